@@ -1,0 +1,44 @@
+# Every source folder is one static library made of the .cpp files it holds;
+# adding a file to a folder needs no change to any CMakeLists.txt.
+
+function(zarnip_add_folder dir)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# zarnip_library(NAME [DEPS target ...])
+function(zarnip_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zarnip_test_folder(NAME [QT] [DEPS target ...]): one GoogleTest program of
+# every *_test.cpp in the folder. QT programs bring their own main (which makes
+# a QApplication) and run headless.
+function(zarnip_test_folder name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support_qt GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest_main GTest::gmock)
+  endif()
+  target_compile_definitions(${name} PRIVATE ZARNIP_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

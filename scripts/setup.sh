@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages zarnip needs to build, test and run.
+# Does nothing (and asks no package server) when every package is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev liblua5.1-0-dev libsnappy-dev
+  libtinyxml2-dev libboost-dev qt6-base-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-noto-cjk
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
