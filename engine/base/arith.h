@@ -1,0 +1,20 @@
+#pragma once
+// Integer arithmetic that rounds toward minus infinity.
+#include <cstdint>
+
+namespace neet {
+
+// Remainder of value / n in 0..n-1, also for negative values (IMod(-1, 5) is 4).
+// n == 0 gives 0; so does a remainder that does not fit in int32_t, which is
+// possible only for n above 2^31 with a negative value.
+int32_t IMod(int32_t value, uint32_t n);
+
+// value / n rounded toward minus infinity (IDiv(-1, 4) is -1, IDiv(-5, 4) is
+// -2). n == 0 gives 0; INT32_MIN / -1 gives INT32_MAX.
+int32_t IDiv(int32_t value, int32_t n);
+
+// True when at most one of bits 0..30 is set, so 0 counts as a power of two
+// and bit 31 is not examined.
+bool IsPower2(int32_t value);
+
+}  // namespace neet

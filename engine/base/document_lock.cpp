@@ -1,0 +1,151 @@
+#include "engine/base/document_lock.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include <tinyxml2.h>
+
+#include "engine/base/file_access.h"
+#include "engine/base/file_names.h"
+#include "engine/base/text_encoding.h"
+#include "engine/base/xml_helpers.h"
+#include "platform/os/text_codec.h"
+#include "platform/os/user_folders.h"
+
+namespace neet {
+namespace {
+
+const wchar_t kLockExt[] = L".lock";
+const wchar_t kUntitled[] = L"Untitled";
+// A lock file holds one user name; anything larger is not one.
+const uint64_t kMaxLockFileBytes = 64 * 1024;
+
+// folder + "lock.xml"; empty when there is no folder.
+std::wstring ListPath(const std::wstring& folder) {
+  if (folder.empty()) return std::wstring();
+  const wchar_t last = folder.back();
+  return folder + (last == L'/' || last == L'\\' ? L"" : L"/") + L"lock.xml";
+}
+
+// Only a file whose name ends in ".lock" after a document's name is ever
+// deleted: a damaged or edited list cannot make us delete a document.
+bool IsLockName(const std::wstring& path) {
+  const std::wstring name = GetFileName(path);
+  const size_t n = std::char_traits<wchar_t>::length(kLockExt);
+  return name.size() > n && name.compare(name.size() - n, n, kLockExt) == 0;
+}
+
+// Deletes a listed lock file; true when it is gone (already gone included).
+bool DeleteLockFile(const std::wstring& path) {
+  if (!IsLockName(path)) return true;  // never ours to delete
+  return NRemoveFile(path) || !IsFileExists(path);
+}
+
+bool WriteLockFile(const std::wstring& path, const std::wstring& user) {
+  const std::string bytes = platform::EncodeUtf16LE(user);
+  CFileSeek file;
+  if (!file.OpenWrite(path)) return false;
+  if (!file.WriteBlock(bytes.data(), bytes.size())) {
+    file.Discard();
+    return false;
+  }
+  file.Close();
+  return !file.WriteError();
+}
+
+}  // namespace
+
+CLockInfo::CLockInfo() : userName_(utf8_to_unicode(platform::UserLoginName())) {
+  if (userName_.empty()) userName_ = L"UserName";
+}
+
+std::wstring CLockInfo::LockPath(const std::wstring& documentPath) { return documentPath + kLockExt; }
+
+bool CLockInfo::ReadLockUser(const std::wstring& documentPath, std::wstring& user) {
+  const std::wstring path = LockPath(documentPath);
+  if (!IsFileExists(path) || IsFolderExists(path)) return false;
+  const uint64_t size = GetFileSize(path);
+  if (size > kMaxLockFileBytes) return false;
+  if (size == 0) {
+    user.clear();
+    return true;
+  }
+  CFileRead file;
+  if (!file.Open(path)) return false;
+  user = platform::DecodeUtf16LE(
+      std::string_view(reinterpret_cast<const char*>(file.data.get()), static_cast<size_t>(file.size)));
+  return true;
+}
+
+void CLockInfo::GetLockList(const std::wstring& folder, std::vector<std::wstring>& list) const {
+  const std::wstring path = ListPath(folder);
+  if (path.empty() || !IsFileExists(path)) return;
+  tinyxml2::XMLDocument doc;
+  if (!LoadXmlFile(doc, path)) return;
+  const tinyxml2::XMLElement* root = doc.FirstChildElement("Files");
+  if (root == nullptr) return;
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement("File"); e != nullptr;
+       e = e->NextSiblingElement("File")) {
+    list.push_back(AttributeNstring(e, "name"));
+  }
+}
+
+bool CLockInfo::SaveLockList(const std::wstring& folder, const std::vector<std::wstring>& list) const {
+  const std::wstring path = ListPath(folder);
+  if (path.empty()) return false;
+  tinyxml2::XMLDocument doc;
+  doc.InsertEndChild(doc.NewDeclaration());  // version="1.0" encoding="UTF-8"
+  tinyxml2::XMLElement* root = doc.NewElement("Files");
+  doc.InsertEndChild(root);
+  for (const std::wstring& name : list) {
+    tinyxml2::XMLElement* e = doc.NewElement("File");
+    SetAttributeNstring(e, "name", name);
+    root->InsertEndChild(e);
+  }
+  return SaveXmlFile(doc, path);
+}
+
+bool CLockInfo::LockAdd(const std::wstring& folder, const std::wstring& documentPath) {
+  if (!enabled_ || documentPath == kUntitled) return true;
+  const std::wstring lockPath = LockPath(documentPath);
+  std::vector<std::wstring> list;
+  GetLockList(folder, list);
+  const bool listed = std::find(list.begin(), list.end(), lockPath) != list.end();
+  if (!listed) list.push_back(lockPath);
+  if (!SaveLockList(folder, list)) return false;
+  if (listed && IsFileExists(lockPath)) return true;
+  return WriteLockFile(lockPath, userName_);
+}
+
+bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& documentPath) {
+  if (!enabled_ || documentPath == kUntitled) return true;
+  const std::wstring lockPath = LockPath(documentPath);
+  std::vector<std::wstring> list;
+  GetLockList(folder, list);
+  bool deleted = true;
+  const auto last = std::find(list.rbegin(), list.rend(), lockPath);
+  if (last != list.rend()) {
+    deleted = DeleteLockFile(*last);
+    if (deleted) list.erase(std::next(last).base());
+  }
+  return SaveLockList(folder, list) && deleted;
+}
+
+bool CLockInfo::LockReleaseAll(const std::wstring& folder) {
+  std::vector<std::wstring> list;
+  GetLockList(folder, list);
+  std::vector<std::wstring> remaining;
+  for (const std::wstring& entry : list) {
+    if (!DeleteLockFile(entry)) remaining.push_back(entry);
+  }
+  const std::wstring path = ListPath(folder);
+  if (path.empty()) return false;
+  if (!remaining.empty()) {
+    SaveLockList(folder, remaining);
+    return false;
+  }
+  return NRemoveFile(path) || !IsFileExists(path);
+}
+
+}  // namespace neet

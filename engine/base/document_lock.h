@@ -1,0 +1,68 @@
+#pragma once
+// Document locks warn a user who opens a document that someone else has open
+// (on a shared folder, say). While a document is open, a lock file named
+// after it with ".lock" appended stands beside it and holds the user's name
+// as UTF-16LE code units, without byte-order mark or terminator. Locks are
+// advisory: nothing stops a user who confirms from opening a locked document.
+//
+// Each installation lists the lock files it made in "lock.xml" in its
+// settings folder, so it can delete them at shutdown and, after a crash, at
+// the next start:
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <Files><File name="/path/to/page.zri.lock"/>...</Files>
+// Only listed files whose names end in ".lock" are ever deleted.
+//
+// Every operation takes the settings folder first (a path with or without
+// the closing separator). Each reads the list, changes it and writes it back
+// whole through a temporary file; UI thread only.
+#include <string>
+#include <vector>
+
+namespace neet {
+
+class CLockInfo {
+ public:
+  // Locking off; the user name is the login name ("UserName" when unknown).
+  CLockInfo();
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  const std::wstring& UserName() const { return userName_; }
+  void SetUserName(const std::wstring& name) { userName_ = name; }
+
+  // Appends the "name" of every "File" element of the folder's "lock.xml";
+  // a missing, unreadable or malformed list appends nothing.
+  void GetLockList(const std::wstring& folder, std::vector<std::wstring>& list) const;
+  // Writes list as the folder's "lock.xml"; false when it cannot be written
+  // (the old file then stays).
+  bool SaveLockList(const std::wstring& folder, const std::vector<std::wstring>& list) const;
+
+  // Locks a document: lists its lock file and writes the user's name into
+  // it. The lock file is made only once it is listed, so every lock file
+  // made can be found again. A document already listed keeps its lock file
+  // (it is written again only when missing). Does nothing, and gives true,
+  // while locking is off and for the never-saved document "Untitled". False
+  // when the list or the lock file cannot be written.
+  bool LockAdd(const std::wstring& folder, const std::wstring& documentPath);
+  // Deletes the document's lock file when this installation listed it, and
+  // unlists it once the file is gone. Does nothing while locking is off and
+  // for "Untitled". False when the list cannot be written or the lock file
+  // cannot be deleted (it then stays listed for a later try).
+  bool LockRelease(const std::wstring& folder, const std::wstring& documentPath);
+  // Deletes every listed lock file (also while locking is off), then the
+  // list itself; a lock file that cannot be deleted stays listed, and the
+  // result is then false.
+  bool LockReleaseAll(const std::wstring& folder);
+
+  // The lock file of a document: its path with ".lock" appended.
+  static std::wstring LockPath(const std::wstring& documentPath);
+  // The user name held in the document's lock file; false when there is no
+  // lock file or it cannot be read or is too large to be one.
+  static bool ReadLockUser(const std::wstring& documentPath, std::wstring& user);
+
+ private:
+  bool enabled_ = false;
+  std::wstring userName_;
+};
+
+}  // namespace neet

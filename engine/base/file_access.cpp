@@ -1,0 +1,284 @@
+// 64-bit file offsets also in 32-bit builds.
+#define _FILE_OFFSET_BITS 64
+
+#include "engine/base/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <new>
+
+#include "engine/base/text_encoding.h"
+
+namespace neet {
+namespace {
+
+// Creates a new temporary file beside target (same folder, so the final
+// rename stays on one file system) and opens it for writing.
+std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
+  static std::atomic<uint32_t> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const uint32_t n = counter.fetch_add(1) ^ (static_cast<uint32_t>(getpid()) << 12);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08x%02x", n, attempt);
+    std::string candidate = target + suffix;
+    // 0666 lets the umask decide, as for any newly created file.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (f == nullptr) {
+      ::close(fd);
+      ::unlink(candidate.c_str());
+      return nullptr;
+    }
+    tempPath = std::move(candidate);
+    return f;
+  }
+  return nullptr;
+}
+
+// A symbolic link as target is followed, so the link stays and the file it
+// names is replaced.
+std::string ResolveTarget(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p(path);
+  if (!std::filesystem::is_symlink(p, ec)) return path;
+  const auto resolved = std::filesystem::weakly_canonical(p, ec);
+  return ec ? path : resolved.string();
+}
+
+}  // namespace
+
+std::string FileSystemPath(const std::wstring& path) { return unicode_to_utf8(path); }
+
+// ---------------------------------------------------------------- CFileSeek
+
+CFileSeek::~CFileSeek() { Close(); }
+
+void CFileSeek::CloseFile(bool commit) {
+  if (file_ != nullptr) {
+    if (tempPath_.empty()) {
+      std::fclose(file_);
+    } else {
+      bool ok = commit && !writeError_;
+      ok = ok && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+      ok = std::fclose(file_) == 0 && ok;
+      ok = ok && std::rename(tempPath_.c_str(), targetPath_.c_str()) == 0;
+      if (!ok) {
+        ::unlink(tempPath_.c_str());
+        writeError_ = true;
+      }
+    }
+  }
+  file_ = nullptr;
+  tempPath_.clear();
+  targetPath_.clear();
+  position_ = 0;
+}
+
+void CFileSeek::Close() { CloseFile(true); }
+
+void CFileSeek::Discard() { CloseFile(false); }
+
+bool CFileSeek::OpenRead(const std::wstring& path) {
+  Close();
+  const std::string p = FileSystemPath(path);
+  // Regular files only: a folder cannot be read, and opening a pipe would
+  // wait for a writer.
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (f == nullptr) return false;
+  file_ = f;
+  readError_ = false;
+  return true;
+}
+
+bool CFileSeek::OpenWrite(const std::wstring& path) {
+  Close();
+  const std::string target = ResolveTarget(FileSystemPath(path));
+  std::error_code ec;
+  if (target.empty() || std::filesystem::is_directory(target, ec)) return false;
+  std::string temp;
+  std::FILE* f = CreateTempBeside(target, temp);
+  if (f == nullptr) return false;
+  file_ = f;
+  tempPath_ = std::move(temp);
+  targetPath_ = target;
+  writeError_ = false;
+  return true;
+}
+
+bool CFileSeek::Seek(int64_t offset) {
+  position_ += static_cast<uint64_t>(offset);
+  return file_ != nullptr && ::fseeko(file_, static_cast<off_t>(offset), SEEK_CUR) == 0;
+}
+
+bool CFileSeek::SeekSet() {
+  position_ = 0;
+  return file_ != nullptr && ::fseeko(file_, 0, SEEK_SET) == 0;
+}
+
+bool CFileSeek::Read(void* buffer, int32_t len) {
+  if (len <= 0) return false;
+  position_ += static_cast<uint64_t>(len);
+  if (file_ == nullptr || std::fread(buffer, static_cast<size_t>(len), 1, file_) != 1) {
+    readError_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool CFileSeek::Write(const void* buffer, int32_t len) {
+  if (len <= 0) return false;
+  position_ += static_cast<uint64_t>(len);
+  if (file_ == nullptr || std::fwrite(buffer, static_cast<size_t>(len), 1, file_) != 1) {
+    writeError_ = true;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Largest piece handed to Read / Write at once.
+constexpr uint64_t kPiece = 1u << 30;
+
+}  // namespace
+
+bool CFileSeek::ReadBlock(void* buffer, uint64_t count) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  for (uint64_t done = 0; done < count;) {
+    const uint64_t piece = count - done < kPiece ? count - done : kPiece;
+    if (!Read(p + done, static_cast<int32_t>(piece))) return false;
+    done += piece;
+  }
+  return true;
+}
+
+bool CFileSeek::WriteBlock(const void* buffer, uint64_t count) {
+  const auto* p = static_cast<const uint8_t*>(buffer);
+  for (uint64_t done = 0; done < count;) {
+    const uint64_t piece = count - done < kPiece ? count - done : kPiece;
+    if (!Write(p + done, static_cast<int32_t>(piece))) return false;
+    done += piece;
+  }
+  return true;
+}
+
+bool CFileSeek::WriteNum(int32_t value, int32_t len) {
+  if (len < 1 || len > 4) return false;
+  const auto v = static_cast<uint32_t>(value);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                            static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  return Write(bytes, len);
+}
+
+void CFileSeek::AlignSeek(int32_t n) {
+  if (n <= 0) return;
+  const uint64_t rest = position_ % static_cast<uint64_t>(n);
+  if (rest != 0) Seek(static_cast<int64_t>(n - rest));
+}
+
+void CFileSeek::AlignWrite(int32_t n) {
+  if (n <= 0) return;
+  const uint64_t rest = position_ % static_cast<uint64_t>(n);
+  if (rest == 0) return;
+  int32_t pad = static_cast<int32_t>(n - rest);
+  static const uint8_t zeros[256] = {};
+  while (pad > 0) {
+    const int32_t chunk = pad < 256 ? pad : 256;
+    Write(zeros, chunk);
+    pad -= chunk;
+  }
+}
+
+uint64_t CFileSeek::FileSize() const {
+  if (file_ == nullptr) return 0;
+  // Buffered writes are not yet in the file; fflush is harmless for reads.
+  std::fflush(file_);
+  struct stat st;
+  if (::fstat(::fileno(file_), &st) != 0 || st.st_size < 0) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+// ---------------------------------------------------------------- CFileRead
+
+bool CFileRead::Open(const std::wstring& path) {
+  CFileSeek file;
+  if (!file.OpenRead(path)) return false;
+  const uint64_t length = file.FileSize();
+  if (length == 0 || length > std::numeric_limits<size_t>::max() ||
+      length > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    return false;
+  }
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
+  if (!block) return false;
+  if (!file.ReadBlock(block.get(), length)) return false;
+  data = std::move(block);
+  size = length;
+  return true;
+}
+
+bool CFileRead::OpenMem(const void* memory, uint64_t count) {
+  if (count > std::numeric_limits<size_t>::max()) return false;
+  std::unique_ptr<uint8_t[]> block;
+  if (count > 0) {
+    if (memory == nullptr) return false;
+    block.reset(new (std::nothrow) uint8_t[static_cast<size_t>(count)]);
+    if (!block) return false;
+    std::memcpy(block.get(), memory, static_cast<size_t>(count));
+  }
+  data = std::move(block);
+  size = count;
+  return true;
+}
+
+// ---------------------------------------------------------------- free functions
+
+uint64_t GetFileSize(const std::wstring& path) {
+  struct stat st;
+  if (::stat(FileSystemPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+bool IsFileExists(const std::wstring& path) {
+  struct stat st;
+  return ::stat(FileSystemPath(path).c_str(), &st) == 0;
+}
+
+bool IsFolderExists(const std::wstring& path) {
+  struct stat st;
+  return ::stat(FileSystemPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool NRemoveFile(const std::wstring& path) {
+  const std::string p = FileSystemPath(path);
+  struct stat st;
+  // Files only: a folder is not removed.
+  if (::lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(p.c_str()) == 0;
+}
+
+std::wstring NTempPath() {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::temp_directory_path(ec);
+  if (ec || p.empty()) return std::wstring();
+  std::string s = p.string();
+  if (s.back() != '/') s += '/';
+  return utf8_to_unicode(s);
+}
+
+}  // namespace neet

@@ -1,0 +1,112 @@
+#pragma once
+// Sequential binary file access and whole-file loading. Paths are wide
+// strings, handed to the file system as UTF-8.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace neet {
+
+// A sequential binary reader or writer over one open file.
+//
+// position counts the bytes moved since the file was opened or rewound:
+// every Read, Write, WriteNum, Seek, AlignSeek and AlignWrite adds the count it
+// was asked to move, whether or not the move succeeded.
+//
+// readError and writeError are true until a successful OpenRead / OpenWrite
+// clears them, are set again by a short read / write, and survive Close, so a
+// writer writes, closes and returns !WriteError().
+//
+// Writing never touches the target until it is complete: OpenWrite creates a
+// temporary file in the target's folder, and Close flushes it to disk and
+// renames it over the target only when every write succeeded (a failed
+// flush or rename sets writeError). Otherwise the temporary file is removed
+// and the target keeps its old content. Discard() abandons a write.
+class CFileSeek {
+ public:
+  CFileSeek() = default;
+  // Closes as Close() does.
+  ~CFileSeek();
+  CFileSeek(const CFileSeek&) = delete;
+  CFileSeek& operator=(const CFileSeek&) = delete;
+
+  bool OpenRead(const std::wstring& path);
+  bool OpenWrite(const std::wstring& path);
+  // Ends a read, or commits a write as described above; position becomes 0.
+  void Close();
+  // Ends a write without touching the target; writeError is set.
+  void Discard();
+
+  // Relative move; true when it succeeded.
+  bool Seek(int64_t offset);
+  // Back to the start; position becomes 0.
+  bool SeekSet();
+  // False for len <= 0 without doing anything; a short read sets readError.
+  bool Read(void* buffer, int32_t len);
+  // False for len <= 0 without doing anything; a short write sets writeError.
+  bool Write(const void* buffer, int32_t len);
+  // Read / Write for blocks of any size (count 0 succeeds at once).
+  bool ReadBlock(void* buffer, uint64_t count);
+  bool WriteBlock(const void* buffer, uint64_t count);
+  // The len (1..4) low bytes of value, least significant first; any other len
+  // writes nothing and returns false.
+  bool WriteNum(int32_t value, int32_t len);
+  // Moves forward to the next multiple of n (n > 0).
+  void AlignSeek(int32_t n);
+  // Writes zero bytes up to the next multiple of n (n > 0).
+  void AlignWrite(int32_t n);
+
+  bool IsOpen() const { return file_ != nullptr; }
+  uint64_t Position() const { return position_; }
+  bool ReadError() const { return readError_; }
+  bool WriteError() const { return writeError_; }
+  // Length of the open file in bytes (0 when closed); readers bound the sizes
+  // and counts they read against it.
+  uint64_t FileSize() const;
+
+ private:
+  void CloseFile(bool commit);
+
+  std::FILE* file_ = nullptr;
+  uint64_t position_ = 0;
+  bool readError_ = true;
+  bool writeError_ = true;
+  // Set while writing: the temporary file and the target it replaces (UTF-8).
+  std::string tempPath_;
+  std::string targetPath_;
+};
+
+// The whole content of a file (or a copy of a memory block) in one block.
+// Callers read data and size directly.
+class CFileRead {
+ public:
+  CFileRead() = default;
+  CFileRead(const CFileRead&) = delete;
+  CFileRead& operator=(const CFileRead&) = delete;
+
+  // Loads the whole file. Fails on a missing, empty or unreadable file and on
+  // a short read, and then keeps the previous content.
+  bool Open(const std::wstring& path);
+  // Replaces the content by a copy of size bytes at memory.
+  bool OpenMem(const void* memory, uint64_t size);
+
+  std::unique_ptr<uint8_t[]> data;
+  uint64_t size = 0;
+};
+
+// Size in bytes; 0 when the file cannot be examined. A file held open by
+// another program can still be sized.
+uint64_t GetFileSize(const std::wstring& path);
+// True when an entry exists at path (a folder counts).
+bool IsFileExists(const std::wstring& path);
+bool IsFolderExists(const std::wstring& path);
+// Deletes the file; true on success.
+bool NRemoveFile(const std::wstring& path);
+// The system's folder for temporary files, ending with '/'; empty on failure.
+std::wstring NTempPath();
+
+// Wide path to the UTF-8 form the file system takes.
+std::string FileSystemPath(const std::wstring& path);
+
+}  // namespace neet

@@ -1,0 +1,86 @@
+#include "engine/base/mru.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/base/number_strings.h"
+
+namespace neet {
+
+void CMRU::Initialize(CConfigFile* store, int32_t maxCount, const std::string& folder,
+                      const std::string& keyPrefix) {
+  store_ = store;
+  maxCount_ = std::max(maxCount, 0);
+  folder_ = folder;
+  keyPrefix_ = keyPrefix;
+  entries_.assign(static_cast<size_t>(maxCount_), std::wstring());
+  count_ = 0;
+}
+
+std::string CMRU::Key(int32_t index) const { return keyPrefix_ + IntToString(index); }
+
+bool CMRU::Open() {
+  if (store_ == nullptr) return false;
+  count_ = 0;
+  for (int32_t i = 0; i < maxCount_; ++i) {
+    entries_[static_cast<size_t>(i)].clear();
+    std::wstring path;
+    if (ConfigGetStrN(*store_, folder_, Key(i), path) && !Exists(path)) {
+      entries_[static_cast<size_t>(count_++)] = path;
+    }
+  }
+  return true;
+}
+
+bool CMRU::Save() {
+  if (store_ == nullptr) return false;
+  for (int32_t i = 0; i < count_; ++i) {
+    ConfigSetStrN(*store_, folder_, Key(i), entries_[static_cast<size_t>(i)]);
+  }
+  // Keys of places no longer in use would load again at the next start. Past
+  // the maximum, keys left by a list that was once longer are removed while
+  // they run on.
+  for (int32_t i = count_; i < maxCount_; ++i) store_->RemoveValue(folder_, Key(i));
+  int32_t i = std::max(count_, maxCount_);
+  while (i < INT32_MAX && store_->RemoveValue(folder_, Key(i))) ++i;
+  return true;
+}
+
+bool CMRU::Add(const std::wstring& path) {
+  if (path.empty() || maxCount_ == 0) return false;
+  for (int32_t i = 0; i < count_; ++i) {
+    if (entries_[static_cast<size_t>(i)] == path) {
+      Top(i);
+      return false;
+    }
+  }
+  count_ = std::min(count_ + 1, maxCount_);
+  // Shift the places in use down by one; a full list drops its last entry.
+  std::move_backward(entries_.begin(), entries_.begin() + count_ - 1, entries_.begin() + count_);
+  entries_[0] = path;
+  return true;
+}
+
+bool CMRU::Top(int32_t index) {
+  if (index < 0 || index >= count_) return false;
+  std::rotate(entries_.begin(), entries_.begin() + index, entries_.begin() + index + 1);
+  return true;
+}
+
+void CMRU::Remove(int32_t index) {
+  if (index < 0 || index >= count_) return;
+  std::move(entries_.begin() + index + 1, entries_.begin() + count_, entries_.begin() + index);
+  --count_;
+  entries_[static_cast<size_t>(count_)].clear();
+}
+
+bool CMRU::Exists(const std::wstring& path) const {
+  return std::find(entries_.begin(), entries_.begin() + count_, path) != entries_.begin() + count_;
+}
+
+std::wstring CMRU::Entry(int32_t index) const {
+  if (index < 0 || index >= count_) return std::wstring();
+  return entries_[static_cast<size_t>(index)];
+}
+
+}  // namespace neet

@@ -1,0 +1,174 @@
+#include "engine/base/number_strings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cwctype>
+#include <system_error>
+
+namespace neet {
+namespace {
+
+// std::to_chars is locale-independent, which is what files need.
+std::string General(double value, int precision) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+  return std::string(buf, r.ptr);
+}
+
+std::string Fixed(double value, int decimals) {
+  char buf[400];  // room for any double in fixed notation with up to 32 decimals
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return General(value, 17);
+  return std::string(buf, r.ptr);
+}
+
+std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+const char kHexLower[] = "0123456789abcdef";
+const char kHexUpper[] = "0123456789ABCDEF";
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string IntToString(int32_t value) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::wstring IntToStringN(int32_t value) { return Widen(IntToString(value)); }
+
+std::string DoubleToString(double value) { return General(value, 6); }
+
+std::string DoubleToString(double value, int32_t decimals) {
+  if (!std::isfinite(value)) return General(value, 6);
+  // Adding 0.0 turns -0.0 into 0.0, so that -0.3 shows as "0" like "%d".
+  const double whole = std::trunc(value) + 0.0;
+  const double frac = std::fabs(value - whole);
+  double limit = 1.0;
+  if (decimals >= 0) {
+    for (int32_t i = 0; i < decimals + 1 && limit > 0.0; ++i) limit *= 0.1;
+  }
+  if (limit > frac) return Fixed(whole, 0);
+  // Beyond 32 decimals a double holds nothing more to show.
+  const int32_t shown = decimals > 32 ? 32 : decimals;
+  double scale = 1.0;
+  for (int32_t k = 1; k < shown; ++k) {
+    scale *= 10.0;
+    const double scaled = value * scale;
+    if (scaled - std::trunc(scaled) == 0.0) return Fixed(value, k);
+  }
+  return Fixed(value, shown);
+}
+
+std::wstring DoubleToStringN(double value) { return Widen(General(value, 17)); }
+
+std::wstring DoubleToStringN(double value, int32_t decimals) {
+  return Widen(DoubleToString(value, decimals));
+}
+
+std::string BoolToString(bool flag) { return flag ? "true" : "false"; }
+
+std::string IntToHexStr(uint8_t byte) {
+  return std::string{kHexLower[byte >> 4], kHexLower[byte & 15]};
+}
+
+std::string IntToHexStr(const void* memory, int32_t count) {
+  std::string s;
+  if (count <= 0 || memory == nullptr) return s;
+  const auto* p = static_cast<const uint8_t*>(memory);
+  s.reserve(static_cast<size_t>(count) * 2);
+  for (int32_t i = 0; i < count; ++i) {
+    s += kHexLower[p[i] >> 4];
+    s += kHexLower[p[i] & 15];
+  }
+  return s;
+}
+
+std::string NumToHexStr(uint32_t value, int32_t digits) {
+  char lowFirst[8];
+  int n = 0;
+  do {
+    lowFirst[n++] = kHexUpper[value & 15];
+    value >>= 4;
+  } while (value != 0);
+  const int32_t width = digits > 32 ? 32 : digits;
+  std::string s;
+  if (width > n) s.assign(static_cast<size_t>(width - n), '0');
+  while (n > 0) s += lowFirst[--n];
+  return s;
+}
+
+bool ToBool(const std::string& text) { return text == "true"; }
+
+bool ToBool(const std::string& text, bool fallback) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return fallback;
+}
+
+bool IsHexStr(const std::string& text) {
+  for (char c : text) {
+    if (HexDigitValue(c) < 0) return false;
+  }
+  return true;
+}
+
+uint32_t HexStrToNum(const std::string& text) {
+  // Shifting in from the left keeps exactly the last eight digits.
+  uint32_t value = 0;
+  for (char c : text) {
+    const int d = HexDigitValue(c);
+    value = (value << 4) | static_cast<uint32_t>(d < 0 ? 0 : d);
+  }
+  return value;
+}
+
+bool IsSingleChar(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return !((b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc));
+}
+
+bool IncludeMultiByte(const char* text) {
+  if (text == nullptr) return false;
+  for (; *text != '\0'; ++text) {
+    if (!IsSingleChar(*text)) return true;
+  }
+  return false;
+}
+
+void ToLower(std::wstring& text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+void ToHigher(std::wstring& text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> pieces;
+  if (text.empty()) return pieces;
+  if (separator.empty()) {
+    pieces.push_back(text);
+    return pieces;
+  }
+  size_t p = 0;
+  while (p < text.size()) {
+    const size_t found = text.find(separator, p);
+    if (found == std::string::npos) {
+      pieces.push_back(text.substr(p));
+      break;
+    }
+    pieces.push_back(text.substr(p, found - p));
+    p = found + separator.size();
+  }
+  return pieces;
+}
+
+}  // namespace neet

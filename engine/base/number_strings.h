@@ -1,0 +1,66 @@
+#pragma once
+// Numbers and booleans as text and back, and a few string tests and edits.
+// Every number is written and read in the "C" locale (a point as decimal
+// separator, no grouping) whatever the user's locale is. Byte strings hold
+// ASCII; functions ending in N return wide strings.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace neet {
+
+// Decimal as "%d" writes it.
+std::string IntToString(int32_t value);
+std::wstring IntToStringN(int32_t value);
+
+// As a default-formatted output stream writes it: general format, at most six
+// significant digits, no trailing zeros (0.1 -> "0.1", 1234567 -> "1.23457e+06").
+std::string DoubleToString(double value);
+// The number form of the XML files and edit boxes: at most `decimals` decimal
+// places, fewer when they suffice exactly, and a plain integer when the
+// fraction is below 0.1^(decimals+1). With 3 decimals: 1.5 -> "1.5",
+// 1.123456 -> "1.123", 2.00001 -> "2", 0.99999 -> "1.000".
+std::string DoubleToString(double value, int32_t decimals);
+// General format with 17 significant digits (round-trips every double).
+std::wstring DoubleToStringN(double value);
+std::wstring DoubleToStringN(double value, int32_t decimals);
+
+// "true" or "false".
+std::string BoolToString(bool flag);
+
+// Two lower-case hexadecimal digits.
+std::string IntToHexStr(uint8_t byte);
+// The two-digit forms of count bytes, first byte first; empty for count <= 0.
+std::string IntToHexStr(const void* memory, int32_t count);
+// Upper-case hexadecimal, left-padded with '0' to at least `digits` digits
+// (at most 32); at least one digit.
+std::string NumToHexStr(uint32_t value, int32_t digits);
+
+// True only for exactly "true".
+bool ToBool(const std::string& text);
+// true for "true", false for "false", else `fallback`.
+bool ToBool(const std::string& text, bool fallback);
+
+// True when every character is a hexadecimal digit (true for "").
+bool IsHexStr(const std::string& text);
+// Value of the hexadecimal digits (either case); a text longer than eight
+// digits gives the value of its last eight. Characters that are not
+// hexadecimal digits count as 0.
+uint32_t HexStrToNum(const std::string& text);
+
+// True when c is not a lead byte of a double-byte character of the legacy
+// code page (CP932: 0x81-0x9F and 0xE0-0xFC).
+bool IsSingleChar(char c);
+// True when some byte of the NUL-terminated text is such a lead byte.
+bool IncludeMultiByte(const char* text);
+
+// In place, through the lower- and upper-case mappings of the current locale.
+void ToLower(std::wstring& text);
+void ToHigher(std::wstring& text);
+
+// The pieces of text between occurrences of separator: "a,b,,c," gives
+// "a", "b", "", "c" (no empty last piece after a final separator); "" gives
+// no pieces. An empty separator gives the whole text as one piece.
+std::vector<std::string> Split(const std::string& text, const std::string& separator);
+
+}  // namespace neet

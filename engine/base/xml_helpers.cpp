@@ -1,0 +1,112 @@
+#include "engine/base/xml_helpers.h"
+
+#include <cstring>
+
+#include "engine/base/file_access.h"
+#include "engine/base/text_encoding.h"
+
+namespace neet {
+
+using tinyxml2::XMLElement;
+
+int32_t TiChildNum(const XMLElement* element, const char* name) {
+  if (element == nullptr) return 0;
+  int32_t n = 0;
+  for (const XMLElement* e = element->FirstChildElement(name); e != nullptr;
+       e = e->NextSiblingElement(name)) {
+    ++n;
+  }
+  return n;
+}
+
+const XMLElement* TiChildElement(const XMLElement* element, const char* name, int32_t index) {
+  if (element == nullptr || index < 0) return nullptr;
+  const XMLElement* e = element->FirstChildElement(name);
+  for (; e != nullptr && index > 0; --index) e = e->NextSiblingElement(name);
+  return e;
+}
+
+XMLElement* TiChildElement(XMLElement* element, const char* name, int32_t index) {
+  return const_cast<XMLElement*>(TiChildElement(static_cast<const XMLElement*>(element), name, index));
+}
+
+const XMLElement* TiChildElement(const XMLElement* element, const char* name, const char* attribute,
+                                 const char* value) {
+  if (element == nullptr || attribute == nullptr || value == nullptr) return nullptr;
+  for (const XMLElement* e = element->FirstChildElement(name); e != nullptr;
+       e = e->NextSiblingElement(name)) {
+    const char* v = e->Attribute(attribute);
+    if (v != nullptr && std::strcmp(v, value) == 0) return e;
+  }
+  return nullptr;
+}
+
+XMLElement* TiChildElement(XMLElement* element, const char* name, const char* attribute,
+                           const char* value) {
+  return const_cast<XMLElement*>(
+      TiChildElement(static_cast<const XMLElement*>(element), name, attribute, value));
+}
+
+const XMLElement* TiLastChild(const XMLElement* element, const char* name) {
+  return element == nullptr ? nullptr : element->LastChildElement(name);
+}
+
+XMLElement* TiLastChild(XMLElement* element, const char* name) {
+  return element == nullptr ? nullptr : element->LastChildElement(name);
+}
+
+std::string Attribute(const XMLElement* element, const char* name) {
+  if (element == nullptr || name == nullptr) return std::string();
+  const char* v = element->Attribute(name);
+  return v == nullptr ? std::string() : std::string(v);
+}
+
+std::string AttributeSJIS(const XMLElement* element, const char* name) {
+  return utf8_to_sjis(Attribute(element, name));
+}
+
+void SetAttributeSJIS(XMLElement* element, const char* name, const char* value) {
+  if (element == nullptr || name == nullptr) return;
+  element->SetAttribute(name, sjis_to_utf8(value == nullptr ? "" : value).c_str());
+}
+
+std::wstring AttributeUnicode(const XMLElement* element, const char* name) {
+  return utf8_to_unicode(Attribute(element, name));
+}
+
+void SetAttributeUnicode(XMLElement* element, const char* name, const std::wstring& value) {
+  if (element == nullptr || name == nullptr) return;
+  element->SetAttribute(name, unicode_to_utf8(value).c_str());
+}
+
+std::wstring AttributeNstring(const XMLElement* element, const char* name) {
+  return AttributeUnicode(element, name);
+}
+
+void SetAttributeNstring(XMLElement* element, const char* name, const std::wstring& value) {
+  SetAttributeUnicode(element, name, value);
+}
+
+bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path) {
+  CFileRead file;
+  if (!file.Open(path)) return false;
+  return doc.Parse(reinterpret_cast<const char*>(file.data.get()), static_cast<size_t>(file.size)) ==
+         tinyxml2::XML_SUCCESS;
+}
+
+bool SaveXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path) {
+  tinyxml2::XMLPrinter printer;
+  doc.Print(&printer);
+  // CStrSize counts the terminating NUL.
+  const size_t length = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
+  CFileSeek file;
+  if (!file.OpenWrite(path)) return false;
+  if (!file.WriteBlock(printer.CStr(), length)) {
+    file.Discard();
+    return false;
+  }
+  file.Close();
+  return !file.WriteError();
+}
+
+}  // namespace neet

@@ -1,0 +1,20 @@
+#pragma once
+// Where this user's settings live and who the user is, for the settings
+// file, the recent-file lists and the document locks.
+#include <string>
+
+namespace platform {
+
+// The settings folder, $XDG_CONFIG_HOME/zarnip++ or, when that variable is
+// unset, empty or not an absolute path, $HOME/.config/zarnip++ (the home
+// folder from the password database when HOME is unset). The folder and any
+// missing parents are created (mode 0700). On success folder is the UTF-8
+// path ending in '/' and the result is true; false and folder empty when no
+// home can be found or the folder cannot be created.
+bool SettingsFolder(std::string& folder);
+
+// The user's login name: $USER, else $LOGNAME, else the password database's
+// entry for the real user id; empty when none is known. UTF-8.
+std::string UserLoginName();
+
+}  // namespace platform

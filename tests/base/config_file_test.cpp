@@ -1,0 +1,299 @@
+#include "engine/base/config_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "engine/base/text_encoding.h"
+#include "platform/os/user_folders.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// True when xmllint finds the file well-formed (and true when xmllint is not
+// installed, so the other checks still run).
+bool XmlLintAccepts(const std::string& path) {
+  if (std::system("command -v xmllint >/dev/null 2>&1") != 0) return true;
+  return std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str()) == 0;
+}
+
+std::string Settings(const std::string& folders) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>" + folders + "</Config>\n";
+}
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  std::wstring Path(const std::string& name) const { return utf8_to_unicode(dir_.file(name)); }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(ConfigFileTest, EveryKindSurvivesSaveAndOpenWithNonAsciiNames) {
+  const std::string folder = "設定";
+  const std::wstring text = L"日本語 <&\"'> \U0001F3A8 tab\tnewline\n";
+  std::vector<uint8_t> bytes(256);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
+
+  CConfigFile store;
+  ConfigSetStrW(store, folder, "名前", text);
+  ConfigSetStr(store, folder, "empty", "");
+  ConfigSetBool(store, folder, "flag", true);
+  ConfigSetNum(store, folder, "low", INT_MIN);
+  ConfigSetReal(store, folder, "ratio", -0.5);
+  CConfigValue bin;
+  bin.SetBin("bytes", bytes);
+  store.SetValue(folder, bin);
+  bin.SetBin("nothing", {});
+  store.SetValue(folder, bin);
+  ConfigSetNum(store, "Empty-folder.x", "gone", 1);
+  ConfigRemoveValue(store, "Empty-folder.x", "gone");
+  const std::wstring path = Path("設定.xml");
+  ASSERT_TRUE(store.Save(path));
+
+  const std::string written = ReadText(dir_.file("設定.xml"));
+  EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_TRUE(XmlLintAccepts(dir_.file("設定.xml")));
+
+  CConfigFile back;
+  ASSERT_TRUE(back.Open(path));
+  std::wstring s;
+  std::string utf8 = "x";
+  bool flag = false;
+  int32_t num = 0;
+  double real = 0.0;
+  EXPECT_TRUE(ConfigGetStrW(back, folder, "名前", s));
+  EXPECT_EQ(s, text);
+  EXPECT_TRUE(ConfigGetStr(back, folder, "empty", utf8));
+  EXPECT_EQ(utf8, "");
+  EXPECT_TRUE(ConfigGetBool(back, folder, "flag", flag));
+  EXPECT_TRUE(flag);
+  EXPECT_TRUE(ConfigGetNum(back, folder, "low", num));
+  EXPECT_EQ(num, INT_MIN);
+  EXPECT_TRUE(ConfigGetReal(back, folder, "ratio", real));
+  EXPECT_EQ(real, -0.5);
+  const CConfigValue* value = nullptr;
+  ASSERT_TRUE(back.GetValue(folder, "bytes", value));
+  EXPECT_EQ(value->type, CConfigValue::kBin);
+  EXPECT_EQ(value->binValue, bytes);
+  ASSERT_TRUE(back.GetValue(folder, "nothing", value));
+  EXPECT_EQ(value->type, CConfigValue::kBin);
+  EXPECT_TRUE(value->binValue.empty());
+  size_t index = 0;
+  EXPECT_TRUE(back.FolderExists("Empty-folder.x", index));  // written as an empty element
+
+  // Saving what was read gives the same file.
+  ASSERT_TRUE(back.Save(Path("again.xml")));
+  EXPECT_EQ(ReadText(dir_.file("again.xml")), written);
+}
+
+TEST_F(ConfigFileTest, RealKeepsSixSignificantDigitsInTheCLocale) {
+  CConfigFile store;
+  ConfigSetReal(store, "F", "r", 0.123456789);
+  ASSERT_TRUE(store.Save(Path("c.xml")));
+  EXPECT_NE(ReadText(dir_.file("c.xml")).find("value=\"0.123457\""), std::string::npos);
+  CConfigFile back;
+  ASSERT_TRUE(back.Open(Path("c.xml")));
+  double r = 0.0;
+  EXPECT_TRUE(ConfigGetReal(back, "F", "r", r));
+  EXPECT_EQ(r, 0.123457);
+}
+
+TEST_F(ConfigFileTest, GettersLeaveTheDefaultForMissingOrOtherKind) {
+  CConfigFile store;
+  ConfigSetReal(store, "F", "real", 1.5);
+  int32_t num = 7;
+  EXPECT_FALSE(ConfigGetNum(store, "F", "real", num));
+  EXPECT_FALSE(ConfigGetNum(store, "F", "missing", num));
+  EXPECT_FALSE(ConfigGetNum(store, "Missing", "real", num));
+  EXPECT_EQ(num, 7);
+}
+
+TEST_F(ConfigFileTest, SetterOfAnotherKindReplacesTheValueInPlace) {
+  CConfigFile store;
+  ConfigSetNum(store, "F", "a", 1);
+  ConfigSetNum(store, "F", "b", 2);
+  ConfigSetBool(store, "F", "a", true);
+  int32_t num = 0;
+  bool flag = false;
+  EXPECT_FALSE(ConfigGetNum(store, "F", "a", num));
+  EXPECT_TRUE(ConfigGetBool(store, "F", "a", flag));
+  EXPECT_TRUE(flag);
+  ASSERT_TRUE(store.Save(Path("c.xml")));
+  const std::string text = ReadText(dir_.file("c.xml"));
+  EXPECT_LT(text.find("<a type=\"bool\""), text.find("<b type=\"num\""));
+}
+
+TEST_F(ConfigFileTest, BadValuesAreSkippedAndTheRestIsRead) {
+  WriteText(dir_.file("c.xml"),
+            Settings("<F>"
+                     "<numEmpty type=\"num\" value=\"\"/><numMissing type=\"num\"/>"
+                     "<numPlus type=\"num\" value=\"+12\"/><boolCaps type=\"bool\" value=\"TRUE\"/>"
+                     "<numText type=\"num\" value=\"12x\"/><numHuge type=\"num\" value=\"3000000000\"/>"
+                     "<realComma type=\"real\" value=\"1,5\"/><realText type=\"real\" value=\"abc\"/>"
+                     "<binBad type=\"bin\" value=\"@@@@\"/><noType value=\"1\"/>"
+                     "<odd type=\"colour\" value=\"1\"/><after type=\"num\" value=\"5\"/>"
+                     "</F>"));
+  CConfigFile store;
+  EXPECT_FALSE(store.Open(Path("c.xml")));
+
+  struct NumCase {
+    const char* key;
+    std::optional<int32_t> expected;  // nullopt: treated as missing
+  };
+  for (const NumCase& c : {NumCase{"numEmpty", 0}, NumCase{"numMissing", 0}, NumCase{"numPlus", 12},
+                           NumCase{"after", 5}, NumCase{"numText", std::nullopt},
+                           NumCase{"numHuge", std::nullopt}}) {
+    int32_t num = -1;
+    EXPECT_EQ(ConfigGetNum(store, "F", c.key, num), c.expected.has_value()) << c.key;
+    EXPECT_EQ(num, c.expected.value_or(-1)) << c.key;
+  }
+  const CConfigValue* value = nullptr;
+  for (const char* key : {"realComma", "realText", "binBad", "noType", "odd"}) {
+    EXPECT_FALSE(store.GetValue("F", key, value)) << key;
+  }
+  bool flag = true;
+  EXPECT_TRUE(ConfigGetBool(store, "F", "boolCaps", flag));
+  EXPECT_FALSE(flag);
+}
+
+TEST_F(ConfigFileTest, OpenMergesIntoTheStore) {
+  WriteText(dir_.file("one.xml"), Settings("<A><x type=\"num\" value=\"1\"/><y type=\"num\" value=\"2\"/></A>"));
+  WriteText(dir_.file("two.xml"), Settings("<A><x type=\"num\" value=\"10\"/></A><B/>"));
+  CConfigFile store;
+  ConfigSetNum(store, "Mine", "z", 3);
+  ASSERT_TRUE(store.Open(Path("one.xml")));
+  ASSERT_TRUE(store.Open(Path("two.xml")));
+  int32_t x = 0, y = 0, z = 0;
+  EXPECT_TRUE(ConfigGetNum(store, "A", "x", x));
+  EXPECT_TRUE(ConfigGetNum(store, "A", "y", y));
+  EXPECT_TRUE(ConfigGetNum(store, "Mine", "z", z));
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 2);
+  EXPECT_EQ(z, 3);
+  size_t index = 0;
+  EXPECT_TRUE(store.FolderExists("B", index));
+}
+
+TEST_F(ConfigFileTest, FilesWithoutSettingsOrDamagedLeaveTheStoreAlone) {
+  WriteText(dir_.file("empty.xml"), "");
+  WriteText(dir_.file("blank.xml"), "  \n");
+  WriteText(dir_.file("other.xml"), "<?xml version=\"1.0\"?><Other><A><x type=\"num\" value=\"9\"/></A></Other>");
+  WriteText(dir_.file("cut.xml"), Settings("<A><x type=\"num\" value=\"9\"/></A>").substr(0, 60));
+  struct Case {
+    const char* name;
+    bool result;
+  };
+  for (const Case& c : {Case{"missing.xml", true}, Case{"empty.xml", true}, Case{"blank.xml", true},
+                        Case{"other.xml", true}, Case{"cut.xml", false}}) {
+    CConfigFile store;
+    ConfigSetNum(store, "A", "x", 1);
+    EXPECT_EQ(store.Open(Path(c.name)), c.result) << c.name;
+    int32_t x = 0;
+    EXPECT_TRUE(ConfigGetNum(store, "A", "x", x));
+    EXPECT_EQ(x, 1) << c.name;
+  }
+}
+
+TEST_F(ConfigFileTest, FailedSaveKeepsTheOldFileWhole) {
+  CConfigFile store;
+  ConfigSetNum(store, "A", "x", 1);
+  const std::wstring path = Path("config.xml");
+  ASSERT_TRUE(store.Save(path));
+  const std::string before = ReadText(dir_.file("config.xml"));
+
+  for (int i = 0; i < 200; ++i) ConfigSetStr(store, "A", "k" + std::to_string(i), std::string(50, 'v'));
+  // A file-size limit below the new content makes the write fail part-way,
+  // also for a user whom permissions do not stop.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = store.Save(path);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadText(dir_.file("config.xml")), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);  // no temporary left
+  EXPECT_FALSE(store.Save(Path("no-such-folder/config.xml")));
+}
+
+TEST_F(ConfigFileTest, BadNamesAreLeftOutAndBadTextIsReplaced) {
+  CConfigFile store;
+  ConfigSetNum(store, "Good", "ok", 1);
+  ConfigSetNum(store, "Good", "two words", 2);
+  ConfigSetNum(store, "Good", "1st", 3);
+  ConfigSetNum(store, "Good", "a:b", 4);
+  ConfigSetNum(store, "<bad>", "x", 5);
+  ConfigSetStr(store, "Good", "control", std::string("a\x01z\xff", 4));
+  EXPECT_FALSE(store.Save(Path("c.xml")));
+  EXPECT_TRUE(XmlLintAccepts(dir_.file("c.xml")));
+
+  CConfigFile back;
+  ASSERT_TRUE(back.Open(Path("c.xml")));
+  int32_t num = 0;
+  EXPECT_TRUE(ConfigGetNum(back, "Good", "ok", num));
+  std::wstring text;
+  EXPECT_TRUE(ConfigGetStrW(back, "Good", "control", text));
+  EXPECT_EQ(text, L"a\uFFFDz\uFFFD");
+  EXPECT_FALSE(ConfigGetNum(back, "Good", "two words", num));
+  size_t index = 0;
+  EXPECT_FALSE(back.FolderExists("<bad>", index));
+}
+
+// The settings folder follows XDG_CONFIG_HOME, falls back to HOME/.config
+// for an unset or relative value, and is created when missing.
+TEST_F(ConfigFileTest, SettingsFolderIsCreatedUnderTheXdgConfigHome) {
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto oldXdg = saved("XDG_CONFIG_HOME");
+  const auto oldHome = saved("HOME");
+
+  const std::string xdg = dir_.file("xdg/deeper");
+  setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  std::string folder;
+  EXPECT_TRUE(platform::SettingsFolder(folder));
+  EXPECT_EQ(folder, xdg + "/zarnip++/");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+  setenv("XDG_CONFIG_HOME", "relative/path", 1);
+  setenv("HOME", dir_.path().c_str(), 1);
+  EXPECT_TRUE(platform::SettingsFolder(folder));
+  EXPECT_EQ(folder, dir_.file(".config/zarnip++/"));
+
+  WriteText(dir_.file("file"), "x");
+  setenv("XDG_CONFIG_HOME", dir_.file("file").c_str(), 1);
+  EXPECT_FALSE(platform::SettingsFolder(folder));
+  EXPECT_EQ(folder, "");
+
+  for (const auto& [name, value] : {std::pair{"XDG_CONFIG_HOME", oldXdg}, std::pair{"HOME", oldHome}}) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace neet

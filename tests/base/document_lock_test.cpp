@@ -1,0 +1,147 @@
+#include "engine/base/document_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/text_encoding.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The settings folder and the documents sit in folders with non-ASCII names,
+// so every path goes through UTF-8 to the file system.
+class DocumentLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(Utf8(settings_));
+    fs::create_directories(Utf8(docs_));
+    lock_.SetEnabled(true);
+    lock_.SetUserName(L"山田 \U0001F3A8");
+  }
+  fs::path Utf8(const std::wstring& path) const { return fs::path(unicode_to_utf8(path)); }
+  std::vector<std::wstring> List() const {
+    std::vector<std::wstring> list;
+    lock_.GetLockList(settings_, list);
+    return list;
+  }
+  fs::path ListFile() const { return Utf8(settings_) / "lock.xml"; }
+
+  testing_support::TempDir dir_;
+  const std::wstring root_ = utf8_to_unicode(dir_.path().string());
+  const std::wstring settings_ = root_ + L"/設定/";
+  const std::wstring docs_ = root_ + L"/原稿";
+  const std::wstring doc_ = docs_ + L"/ページ1.zri";
+  CLockInfo lock_;
+};
+
+TEST_F(DocumentLockTest, LockWritesTheUserNameAndListsTheLockOnce) {
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  // UTF-16LE without byte-order mark or terminator: the emoji is a surrogate pair.
+  EXPECT_EQ(ReadBytes(lockFile), std::string("\x71\x5c\x30\x75\x20\x00\x3c\xd8\xa8\xdf", 10));
+  std::wstring user;
+  EXPECT_TRUE(CLockInfo::ReadLockUser(doc_, user));
+  EXPECT_EQ(user, L"山田 \U0001F3A8");
+
+  // A second lock of the same document neither lists it again nor rewrites
+  // the lock file (which may by now hold someone else's name).
+  WriteBytes(lockFile, std::string("x\0", 2));
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+  EXPECT_EQ(ReadBytes(lockFile), std::string("x\0", 2));
+
+  const std::string xml = ReadBytes(ListFile());
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_NE(xml.find(unicode_to_utf8(doc_ + L".lock")), std::string::npos);
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(("xmllint --noout '" + ListFile().string() + "'").c_str()), 0);
+  }
+}
+
+TEST_F(DocumentLockTest, ReleaseDeletesOnlyTheDocumentsOwnLock) {
+  const std::wstring other = docs_ + L"/ページ2.zri";
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, other));
+  // Another letter case is another document, and was never locked here.
+  WriteBytes(Utf8(docs_ + L"/ページ1.ZRI.lock"), "someone");
+  ASSERT_TRUE(lock_.LockRelease(settings_, docs_ + L"/ページ1.ZRI"));
+  EXPECT_TRUE(fs::exists(Utf8(docs_ + L"/ページ1.ZRI.lock")));
+  EXPECT_EQ(List().size(), 2u);
+
+  ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  EXPECT_TRUE(fs::exists(Utf8(other + L".lock")));
+  EXPECT_EQ(List(), std::vector<std::wstring>{other + L".lock"});
+}
+
+TEST_F(DocumentLockTest, NothingIsLockedWhileOffOrForUntitled) {
+  lock_.SetEnabled(false);
+  EXPECT_TRUE(lock_.LockAdd(settings_, doc_));
+  EXPECT_TRUE(lock_.LockRelease(settings_, doc_));
+  lock_.SetEnabled(true);
+  EXPECT_TRUE(lock_.LockAdd(settings_, L"Untitled"));
+  EXPECT_FALSE(fs::exists(ListFile()));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "Untitled.lock"));
+}
+
+TEST_F(DocumentLockTest, ReleaseAllDeletesOnlyListedLockFiles) {
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  lock_.SetEnabled(false);  // release-all works while locking is off
+  // A damaged or edited list must not make us delete anything but lock files.
+  const std::wstring document = docs_ + L"/大事.zri";
+  const std::wstring backup = docs_ + L"/x.lock.bak";
+  const std::wstring bare = docs_ + L"/.lock";
+  for (const std::wstring& path : {document, backup, bare}) WriteBytes(Utf8(path), "keep");
+  const std::wstring unlisted = docs_ + L"/other.zri.lock";
+  WriteBytes(Utf8(unlisted), "keep");
+  std::vector<std::wstring> list = List();
+  list.insert(list.end(), {document, backup, bare, docs_ + L"/gone.zri.lock"});
+  ASSERT_TRUE(lock_.SaveLockList(settings_, list));
+
+  EXPECT_TRUE(lock_.LockReleaseAll(settings_));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  EXPECT_FALSE(fs::exists(ListFile()));
+  for (const std::wstring& path : {document, backup, bare, unlisted}) {
+    EXPECT_TRUE(fs::exists(Utf8(path))) << unicode_to_utf8(path);
+  }
+}
+
+TEST_F(DocumentLockTest, NoLockFileIsMadeThatCannotBeListed) {
+  const std::wstring missing = root_ + L"/no-such-settings/";
+  EXPECT_FALSE(lock_.LockAdd(missing, doc_));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+
+  // A lock that cannot be written is still listed, so release-all finds it.
+  EXPECT_FALSE(lock_.LockAdd(settings_, root_ + L"/no-such-folder/a.zri"));
+  EXPECT_EQ(List(), std::vector<std::wstring>{root_ + L"/no-such-folder/a.zri.lock"});
+  EXPECT_TRUE(lock_.LockReleaseAll(settings_));
+}
+
+TEST_F(DocumentLockTest, DamagedListReadsAsEmpty) {
+  for (const std::string& text : {std::string("<Files><File name="), std::string("<Other/>"), std::string()}) {
+    WriteBytes(ListFile(), text);
+    EXPECT_TRUE(List().empty()) << text;
+  }
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,155 @@
+#include "engine/base/file_access.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/base/text_encoding.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+std::wstring W(const std::string& s) { return utf8_to_unicode(s); }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(FileSeek, WritesLittleEndianAndAligns) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("out.bin");
+  CFileSeek f;
+  EXPECT_TRUE(f.ReadError());
+  EXPECT_TRUE(f.WriteError());
+  ASSERT_TRUE(f.OpenWrite(W(path)));
+  EXPECT_FALSE(f.WriteError());
+  const uint8_t one = 7;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.Write(&one, 1));
+  f.AlignWrite(2);
+  EXPECT_EQ(f.Position(), 4u);
+  EXPECT_TRUE(f.WriteNum(258, 2));
+  EXPECT_FALSE(f.WriteNum(1, 5));
+  EXPECT_FALSE(f.Write(&one, 0));
+  EXPECT_EQ(f.Position(), 6u);
+  f.Close();
+  EXPECT_FALSE(f.WriteError());
+  EXPECT_EQ(Slurp(path), std::string("\x07\x07\x07\x00\x02\x01", 6));
+}
+
+TEST(FileSeek, ReadsAndReportsShortReads) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("in.bin");
+  Spit(path, "abcdefg");
+  CFileSeek f;
+  ASSERT_TRUE(f.OpenRead(W(path)));
+  EXPECT_EQ(f.FileSize(), 7u);
+  char buf[8] = {};
+  EXPECT_FALSE(f.Read(buf, 0));
+  EXPECT_EQ(f.Position(), 0u);
+  EXPECT_FALSE(f.ReadError());
+  ASSERT_TRUE(f.Read(buf, 3));
+  f.AlignSeek(4);
+  EXPECT_EQ(f.Position(), 4u);
+  ASSERT_TRUE(f.Read(buf, 2));
+  EXPECT_EQ(std::string(buf, 2), "ef");
+  EXPECT_FALSE(f.Read(buf, 5));  // only one byte left
+  EXPECT_TRUE(f.ReadError());
+  ASSERT_TRUE(f.SeekSet());
+  ASSERT_TRUE(f.Read(buf, 1));
+  EXPECT_EQ(buf[0], 'a');
+  f.Close();
+  EXPECT_TRUE(f.ReadError());  // survives Close
+}
+
+TEST(FileSeek, WriteReplacesTargetOnlyWhenComplete) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("doc.bin");
+  Spit(path, "old content");
+  ::chmod(path.c_str(), 0640);
+  {
+    CFileSeek f;
+    ASSERT_TRUE(f.OpenWrite(W(path)));
+    ASSERT_TRUE(f.Write("new", 3));
+    EXPECT_EQ(Slurp(path), "old content");  // untouched while writing
+    f.Discard();
+    EXPECT_TRUE(f.WriteError());
+  }
+  EXPECT_EQ(Slurp(path), "old content");
+  {
+    CFileSeek f;
+    ASSERT_TRUE(f.OpenWrite(W(path)));
+    ASSERT_TRUE(f.Write("new", 3));
+    f.Close();
+    EXPECT_FALSE(f.WriteError());
+  }
+  EXPECT_EQ(Slurp(path), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // mode of the replaced file kept
+  // No temporary files stay behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(FileSeek, OpenFailures) {
+  testing_support::TempDir dir;
+  CFileSeek f;
+  EXPECT_FALSE(f.OpenRead(W(dir.file("missing"))));
+  EXPECT_FALSE(f.OpenRead(W(dir.path().string())));  // a folder
+  EXPECT_FALSE(f.OpenWrite(W(dir.file("no/such/folder.bin"))));
+  EXPECT_FALSE(f.OpenWrite(W(dir.path().string())));
+  EXPECT_TRUE(f.WriteError());
+}
+
+TEST(FileRead, LoadsWholeFilesAndKeepsContentOnFailure) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("日本.bin");
+  Spit(path, std::string("a\0b", 3));
+  Spit(dir.file("empty"), "");
+  CFileRead r;
+  ASSERT_TRUE(r.Open(W(path)));
+  ASSERT_EQ(r.size, 3u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(r.data.get()), 3), std::string("a\0b", 3));
+  EXPECT_FALSE(r.Open(W(dir.file("empty"))));
+  EXPECT_FALSE(r.Open(W(dir.file("missing"))));
+  EXPECT_FALSE(r.Open(W(dir.path().string())));
+  EXPECT_EQ(r.size, 3u);
+  EXPECT_EQ(r.data[2], 'b');
+  ASSERT_TRUE(r.OpenMem("xyz", 2));
+  EXPECT_EQ(r.size, 2u);
+  EXPECT_EQ(r.data[1], 'y');
+}
+
+TEST(FileAccess, FreeFunctions) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("f.txt");
+  Spit(path, "12345");
+  EXPECT_EQ(GetFileSize(W(path)), 5u);
+  EXPECT_EQ(GetFileSize(W(dir.file("missing"))), 0u);
+  EXPECT_TRUE(IsFileExists(W(path)));
+  EXPECT_TRUE(IsFileExists(W(dir.path().string())));
+  EXPECT_FALSE(IsFolderExists(W(path)));
+  EXPECT_TRUE(IsFolderExists(W(dir.path().string())));
+  EXPECT_FALSE(NRemoveFile(W(dir.path().string())));
+  EXPECT_TRUE(NRemoveFile(W(path)));
+  EXPECT_FALSE(IsFileExists(W(path)));
+  EXPECT_FALSE(NRemoveFile(W(path)));
+  const std::wstring temp = NTempPath();
+  ASSERT_FALSE(temp.empty());
+  EXPECT_EQ(temp.back(), L'/');
+  EXPECT_TRUE(IsFolderExists(temp));
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,106 @@
+#include "engine/base/number_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <climits>
+
+namespace neet {
+namespace {
+
+TEST(NumberStrings, Integers) {
+  EXPECT_EQ(IntToString(INT_MIN), "-2147483648");
+  EXPECT_EQ(IntToStringN(INT_MIN), L"-2147483648");
+  EXPECT_EQ(IntToString(0), "0");
+  EXPECT_EQ(BoolToString(true), "true");
+  EXPECT_EQ(BoolToString(false), "false");
+}
+
+TEST(NumberStrings, DoubleToStringGeneral) {
+  EXPECT_EQ(DoubleToString(0.1), "0.1");
+  EXPECT_EQ(DoubleToString(1234567.0), "1.23457e+06");
+  EXPECT_EQ(DoubleToString(-2.5), "-2.5");
+  EXPECT_EQ(DoubleToStringN(0.1), L"0.10000000000000001");
+}
+
+TEST(NumberStrings, DoubleToStringDecimals) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* want;
+  } cases[] = {
+      {1.5, 3, "1.5"},     {1.25, 3, "1.25"},   {1.123456, 3, "1.123"}, {2.00001, 3, "2"},
+      {0.99999, 3, "1.000"}, {1.0, 3, "1"},     {-1.5, 2, "-1.5"},      {1.5, 0, "2"},
+      {1.04, 0, "1"},      {-0.3, -1, "0"},     {-0.0001, 2, "0"},      {-0.25, 2, "-0.25"},
+      {3e9, 2, "3000000000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DoubleToString(c.value, c.decimals), c.want) << c.value << " " << c.decimals;
+  }
+  EXPECT_EQ(DoubleToStringN(1.25, 3), L"1.25");
+}
+
+TEST(NumberStrings, IgnoreTheProcessLocale) {
+  // A locale with a decimal comma, when the system has one.
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+  EXPECT_EQ(DoubleToString(0.5), "0.5");
+  EXPECT_EQ(DoubleToString(1.25, 3), "1.25");
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(NumberStrings, Hex) {
+  EXPECT_EQ(NumToHexStr(255, 6), "0000FF");
+  EXPECT_EQ(NumToHexStr(0, 0), "0");
+  EXPECT_EQ(NumToHexStr(0xABCDEF12u, 2), "ABCDEF12");
+  EXPECT_EQ(NumToHexStr(1, 40).size(), 32u);
+  EXPECT_EQ(IntToHexStr(uint8_t{171}), "ab");
+  const uint8_t bytes[] = {0x00, 0x0f, 0xf0};
+  EXPECT_EQ(IntToHexStr(bytes, 3), "000ff0");
+  EXPECT_EQ(IntToHexStr(bytes, 0), "");
+  EXPECT_EQ(HexStrToNum("ff"), 255u);
+  EXPECT_EQ(HexStrToNum("FF"), 255u);
+  EXPECT_EQ(HexStrToNum(""), 0u);
+  EXPECT_EQ(HexStrToNum("1ffffffff"), HexStrToNum("ffffffff"));
+  EXPECT_TRUE(IsHexStr(""));
+  EXPECT_TRUE(IsHexStr("09afAF"));
+  EXPECT_FALSE(IsHexStr("12g"));
+}
+
+TEST(NumberStrings, Bools) {
+  EXPECT_TRUE(ToBool("true"));
+  EXPECT_FALSE(ToBool("True"));
+  EXPECT_TRUE(ToBool("yes", true));
+  EXPECT_FALSE(ToBool("false", true));
+  EXPECT_TRUE(ToBool("true", false));
+}
+
+TEST(NumberStrings, LeadBytes) {
+  EXPECT_TRUE(IsSingleChar('A'));
+  EXPECT_TRUE(IsSingleChar(static_cast<char>(0xa0)));  // half-width katakana
+  EXPECT_FALSE(IsSingleChar(static_cast<char>(0x82)));
+  EXPECT_FALSE(IsSingleChar(static_cast<char>(0xe0)));
+  EXPECT_FALSE(IncludeMultiByte("abc"));
+  EXPECT_TRUE(IncludeMultiByte("a\x82\xa0"));
+}
+
+TEST(NumberStrings, Split) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Split("a,b,,c,", ","), (V{"a", "b", "", "c"}));
+  EXPECT_EQ(Split(",a", ","), (V{"", "a"}));
+  EXPECT_EQ(Split("", ","), V{});
+  EXPECT_EQ(Split("a<>b", "<>"), (V{"a", "b"}));
+  EXPECT_EQ(Split("ab", ""), V{"ab"});
+}
+
+TEST(NumberStrings, CaseMapping) {
+  std::wstring s = L"AbC1";
+  ToLower(s);
+  EXPECT_EQ(s, L"abc1");
+  ToHigher(s);
+  EXPECT_EQ(s, L"ABC1");
+}
+
+}  // namespace
+}  // namespace neet
