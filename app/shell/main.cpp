@@ -1,7 +1,9 @@
 #include <QApplication>
 
 #include "app/shell/main_form.h"
+#include "app/shell/progress_form.h"
 #include "engine/base/dialog.h"
+#include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_window_services.h"
@@ -16,9 +18,12 @@ int main(int argc, char* argv[]) {
 
   TMainForm mainForm;
   neet::SetDialogTitle(ProgramTitle().toStdWString());
+  TFormProgress progressForm(&mainForm);
+  platform::InstallProgressWindow(&progressForm);
   mainForm.show();
   int result = app.exec();
 
+  platform::InstallProgressWindow(nullptr);
   platform::InstallWindowServices(nullptr);
   return result;
 }

@@ -1,0 +1,153 @@
+// Every blend code of the span blitters over 4096 × 4096 pixels, row by row,
+// for the pairings that compositing and drawing use most: 32 onto 32, 8 onto
+// 32, 1 onto 32 and 8 onto 8. Code 0 of 32 onto 32 is a block copy and marks
+// the memory bandwidth the other codes are measured against.
+//
+// Sources look like layers: runs of transparent, opaque and translucent
+// pixels (or empty, full and partial coverage); destinations are random with
+// the same mix of alphas. Each benchmark starts from a fresh destination.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/image/blend_ops.h"
+#include "engine/image/span_blit.h"
+#include "platform/os/random.h"
+
+namespace {
+
+using neet::TBpp1;
+using neet::TBpp32;
+using neet::TBpp8;
+
+constexpr int kSide = 4096;
+constexpr size_t kPixels = size_t(kSide) * kSide;
+
+// 0 empty, 1 full, 2 partial, in runs of 1..64 pixels.
+template <class Make>
+void Runs(size_t n, Make make) {
+  for (size_t i = 0; i < n;) {
+    const int style = neet::Rand() % 3;
+    const int run = 1 + neet::Rand() % 64;
+    for (int k = 0; k < run && i < n; ++k, ++i) make(i, style);
+  }
+}
+uint8_t Level(int style) { return style == 0 ? 0 : style == 1 ? 255 : uint8_t(1 + neet::Rand() % 254); }
+
+const std::vector<TBpp32>& Image32(uint32_t seed) {
+  static std::vector<TBpp32> images[2];
+  std::vector<TBpp32>& img = images[seed & 1];
+  if (img.empty()) {
+    neet::Srand(seed);
+    img.resize(kPixels);
+    Runs(kPixels, [&](size_t i, int style) {
+      img[i] = TBpp32{uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(neet::Rand()), Level(style)};
+    });
+  }
+  return img;
+}
+const std::vector<TBpp8>& Image8(uint32_t seed) {
+  static std::vector<TBpp8> images[2];
+  std::vector<TBpp8>& img = images[seed & 1];
+  if (img.empty()) {
+    neet::Srand(seed);
+    img.resize(kPixels);
+    Runs(kPixels, [&](size_t i, int style) { img[i] = Level(style); });
+  }
+  return img;
+}
+const std::vector<TBpp1>& Image1() {
+  static std::vector<TBpp1> img;
+  if (img.empty()) {
+    neet::Srand(3);
+    img.resize(kPixels / 8);
+    Runs(img.size(), [&](size_t i, int style) { img[i] = style == 0 ? 0 : style == 1 ? 255 : neet::Rand() & 255; });
+  }
+  return img;
+}
+
+template <class P>
+const std::vector<P>& Source();
+template <>
+const std::vector<TBpp32>& Source() { return Image32(0); }
+template <>
+const std::vector<TBpp8>& Source() { return Image8(0); }
+template <>
+const std::vector<TBpp1>& Source() { return Image1(); }
+template <class P>
+const std::vector<P>& Destination();
+template <>
+const std::vector<TBpp32>& Destination() { return Image32(1); }
+template <>
+const std::vector<TBpp8>& Destination() { return Image8(1); }
+
+// Pixels (1-bit: bytes) from the start of row y.
+template <class P>
+size_t RowOffset(int y) {
+  return std::is_same_v<P, TBpp1> ? size_t(y) * kSide / 8 : size_t(y) * kSide;
+}
+
+// Lays the whole source onto the destination, one span per row, and counts
+// pixels and bytes (source read, destination read and written).
+template <class D, class S>
+void BlitAll(benchmark::State& state, const neet::CBltInfo<D>& info, const std::vector<S>& src, std::vector<D>& dst) {
+  for (auto _ : state) {
+    for (int y = 0; y < kSide; ++y)
+      neet::Blt(&info, src.data() + RowOffset<S>(y), 0, dst.data() + RowOffset<D>(y), 0, kSide);
+    benchmark::ClobberMemory();
+  }
+  const int64_t srcBytes = std::is_same_v<S, TBpp1> ? int64_t(kPixels / 8) : int64_t(kPixels * sizeof(S));
+  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+  state.SetBytesProcessed(state.iterations() * (srcBytes + 2 * int64_t(kPixels * sizeof(D))));
+}
+
+// state.range(0): blend code; state.range(1): opacity.
+template <class D, class S>
+void BM_Blt(benchmark::State& state) {
+  const std::vector<S>& src = Source<S>();
+  std::vector<D> dst = Destination<D>();
+  neet::CBltInfo<D> info;
+  info.type = neet::TBltType(state.range(0));
+  info.alpha = uint8_t(state.range(1));
+  if constexpr (std::is_same_v<D, TBpp32>) {
+    info.colour = neet::Bpp32(0xff3060c0u);
+    info.key = neet::Bpp32(0xff000000u);
+    info.palette = Image32(1).data();
+  } else {
+    info.colour = 200;
+    info.key = 255;
+  }
+  BlitAll(state, info, src, dst);
+}
+
+void EveryCode(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"code", "alpha"});
+  for (int code = 0; code < neet::kBltTypeCount; ++code) b->Args({code, 255});
+  b->Args({neet::bltNormal, 128});
+  b->Args({neet::bltNormalDA, 128});
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp32)->Apply(EveryCode);
+BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp8)->Apply(EveryCode);
+BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp1)->Apply(EveryCode);
+BENCHMARK_TEMPLATE(BM_Blt, TBpp8, TBpp8)->Apply(EveryCode);
+
+// The normal blend of 32 onto 32 at full opacity by source content, to set
+// against the block copy (code 0): state.range(0) is 0 for sources that are
+// all transparent, 1 all opaque, 2 all translucent (every pixel computed).
+void BM_NormalByContent(benchmark::State& state) {
+  const int style = int(state.range(0));
+  std::vector<TBpp32> src(kPixels);
+  neet::Srand(4);
+  for (TBpp32& p : src) p = TBpp32{uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(neet::Rand()), Level(style)};
+  std::vector<TBpp32> dst = Destination<TBpp32>();
+  neet::CBltInfo<TBpp32> info;
+  info.type = neet::bltNormal;
+  BlitAll(state, info, src, dst);
+}
+BENCHMARK(BM_NormalByContent)->ArgName("content")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

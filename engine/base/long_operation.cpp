@@ -1,0 +1,52 @@
+#include "engine/base/long_operation.h"
+
+#include "engine/base/system_services.h"
+#include "platform/os/progress_window.h"
+#include "platform/os/virtual_keys.h"
+
+namespace neet {
+
+int g_mangaProgressCur = 0;
+bool g_mangaProgressKeydown = false;
+
+namespace {
+
+bool ReportToProgressWindow(CProgressCallbackInfo info) {
+  platform::ProgressReport report;
+  report.type = info.type;
+  report.percent = info.percent;
+  report.step = info.step;
+  report.stepCount = info.stepCount;
+  report.count = info.count;
+  return platform::Progress().Report(report);
+}
+
+}  // namespace
+
+void BeforeProgress(bool cancelable) {
+  g_mangaProgressCur = BeginWaitCursor();
+  g_mangaProgressKeydown = IsKeydown(platform::VK_SHIFT) || IsKeydown(platform::VK_CONTROL);
+  platform::ProgressWindow& window = platform::Progress();
+  window.Initialize();
+  window.SetCancelEnabled(cancelable);
+  // A cancellable operation shows the window only once it proves slow.
+  if (!cancelable && !g_mangaProgressKeydown) window.Show();
+}
+
+void AfterProgress() {
+  platform::Progress().Hide();
+  EndWaitCursor(g_mangaProgressCur);
+}
+
+void DisableCancelProgress() {
+  platform::ProgressWindow& window = platform::Progress();
+  if (!window.IsShowing()) return;
+  window.SetCancelEnabled(false);
+  ProcessMessages();
+}
+
+bool KeyDownOnProgress() { return g_mangaProgressKeydown; }
+
+ProgressCallback MangaCallback() { return &ReportToProgressWindow; }
+
+}  // namespace neet

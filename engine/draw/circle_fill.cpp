@@ -1,0 +1,391 @@
+#include "engine/draw/circle_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "engine/draw/circle_fade.h"
+#include "engine/draw/dither_table.h"
+#include "engine/image/bit_flags.h"
+#include "engine/image/blend_ops.h"
+
+namespace neet {
+
+namespace circle_detail {
+
+bool CircleBox(int width, int height, double x, double y, double r, TClipFillInfo& clip) {
+  if (!(r > 0.0) || r > kMaxRadius) return false;
+  // Centres this far out cannot reach any image; the limit keeps every
+  // fixed-point position below defined.
+  constexpr double kFar = 1e8;
+  if (!(std::fabs(x) < kFar) || !(std::fabs(y) < kFar)) return false;
+  const int side = int(2.0 * r + 2.0);
+  clip = TClipFillInfo{int(x - r), int(y - r), side, side};
+  const TClipSize size{width, height};
+  return ClipFillInfo(&size, &clip);
+}
+
+}  // namespace circle_detail
+
+namespace {
+
+using circle_detail::CircleBox;
+using circle_detail::CornerClass;
+using circle_detail::SampleCoverage;
+using circle_detail::TCover;
+
+constexpr int kTileShift = 7;
+constexpr int kTileMask = 127;
+static_assert(CImageTile32::kTileSize == 1 << kTileShift);
+
+// Composites the colour at strength m (1..255) onto a pixel with alpha.
+inline void PaintWithAlpha(TBpp32* p, const TBpp32& c, int m) {
+  if (p->a == 0) {
+    *p = c;
+    if (m != 255) p->a = uint8_t(c.a * m / 255);
+    return;
+  }
+  if (c.a == 255 && m == 255) {
+    *p = c;
+    return;
+  }
+  const int A = c.a * m;
+  const int v = int(Div255(uint32_t(A)));
+  if (p->a == 255) {
+    p->b = uint8_t(Div255(uint32_t(c.b * v + p->b * (255 - v))));
+    p->g = uint8_t(Div255(uint32_t(c.g * v + p->g * (255 - v))));
+    p->r = uint8_t(Div255(uint32_t(c.r * v + p->r * (255 - v))));
+    return;
+  }
+  const int D = 255 * p->a;
+  const int d = int(Div255(uint32_t(D)));
+  const int W = A + D - v * d;
+  if (W <= 0) return;
+  const int keep = (255 - v) * d;
+  auto mix = [&](uint8_t& ch, uint8_t cc) {
+    if (ch != cc) ch = uint8_t((ch * keep + cc * A) / W);
+  };
+  mix(p->b, c.b);
+  mix(p->g, c.g);
+  mix(p->r, c.r);
+  p->a = uint8_t(std::min<uint32_t>(Div255(uint32_t(W)), 255));
+}
+
+inline void Paint8(TBpp8* p, int color, int m, bool above, bool accumulate) {
+  const int old = p->v;
+  if (above) {
+    if (old < m) p->v = uint8_t(m);
+    return;
+  }
+  if (m == 255) {
+    p->v = uint8_t(color);
+    return;
+  }
+  if (accumulate) {
+    const int mc = m * color;
+    const int t = mc + 255 * old + 1 - old * int(Div255(uint32_t(mc)));
+    p->v = uint8_t(std::min((t + t / 256) / 256, 255));
+    return;
+  }
+  p->v = uint8_t(Div255(uint32_t(m * color + (255 - m) * old)));
+}
+
+template <class Pixel>
+struct TileOf;
+template <>
+struct TileOf<TBpp32> {
+  using Type = CImageTile32;
+};
+template <>
+struct TileOf<TBpp8> {
+  using Type = CImageTile8;
+};
+template <>
+struct TileOf<TBpp1> {
+  using Type = CImageTile1;
+};
+
+// Floor division of integers, b > 0.
+inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The largest s >= 0 with s² < a (a > 0).
+inline int64_t RootBelow(int64_t a) {
+  int64_t s = int64_t(std::sqrt(double(a)));
+  while (s > 0 && s * s >= a) --s;
+  while ((s + 1) * (s + 1) < a) ++s;
+  return s;
+}
+
+// The columns of row y whose four corners all lie strictly inside the circle
+// (in 1/8 pixel), as [first, last]; empty when first > last. These are the
+// pixels the corner test calls full.
+template <class Pixel>
+void FullRun(const CFillLineInfo<Pixel>& li, int& first, int& last) {
+  first = 1;
+  last = 0;
+  const int64_t top = li.rowTop8, bottom = top + 8;
+  const int64_t a = li.radius8Sq - std::max(top * top, bottom * bottom);
+  if (a <= 0) return;
+  const int64_t s = RootBelow(a);
+  // −s <= 8x − centerX8 and 8x − centerX8 + 8 <= s.
+  const int64_t lo = -FloorDiv(-(li.centerX8 - s), 8);
+  const int64_t hi = FloorDiv(li.centerX8 + s - 8, 8);
+  first = int(std::clamp<int64_t>(lo, li.clip.x, int64_t(li.clip.x) + li.clip.w));
+  last = int(std::clamp<int64_t>(hi, int64_t(li.clip.x) - 1, int64_t(li.clip.x) + li.clip.w - 1));
+}
+
+// The row filler of every pixel kind.
+template <class Pixel>
+void FillLineTileT(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CFillLineInfo<Pixel>& li, int y) {
+  constexpr bool kOneBit = std::is_same_v<Pixel, TBpp1>;
+  constexpr bool kEightBit = std::is_same_v<Pixel, TBpp8>;
+  if (!dest || !li.info) return;
+  const CCircleInfo<Pixel>& info = *li.info;
+  const bool fade = info.fade && !li.fadeTable.empty();
+  const bool dither = info.dither;
+  const bool antiAlias = info.antiAlias && !kOneBit;
+  const bool above = kEightBit && li.above;
+  const int startStrength = above ? li.target : info.alpha;
+  const int64_t fadeDivisorSmall = li.radius8Sq;
+  const int64_t fadeDivisorLarge = li.radius8Sq / 256;
+  const int64_t fadeSize = int64_t(li.fadeTable.size());
+  const int64_t centreDy8 = int64_t(li.centerY8) - (8 * int64_t(y) + 4);
+  const int64_t dyS = int64_t(y) * li.subDiv - li.centerYSub;
+  const int first = li.clip.x, end = li.clip.x + li.clip.w;
+  const int tileRow = y >> kTileShift;
+  const int tileY = y & kTileMask;
+
+  // Writes strength m (1..255) into pixel tileX of the tile row.
+  auto write = [&](Pixel* row, int tileX, int x, int m) {
+    if constexpr (kOneBit) {
+      const uint8_t bit = uint8_t(BitFlags()[kBitMaskOf + (x & 7)]);
+      uint8_t& byte = row[tileX >> 3].v;
+      byte = (li.color.v & 1) ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+    } else if constexpr (kEightBit) {
+      Paint8(&row[tileX], li.color.v, m, above, info.accumulate);
+    } else if (info.blendAlpha) {
+      PaintWithAlpha(&row[tileX], li.color, m);
+    } else {
+      PixelSet(&row[tileX], &li.color, uint8_t(m));
+    }
+  };
+
+  // Without fade, mask, dither and raise-only, the pixels the corner test
+  // calls full take the start strength: they are written in runs.
+  int runFirst = 1, runLast = 0;
+  if (!fade && !li.small && !mask && !dither && !above && (kOneBit || startStrength > 0))
+    FullRun(li, runFirst, runLast);
+
+  Pixel* row = nullptr;  // 1-bit: the bytes of the tile row
+  const TBpp8* maskRow = nullptr;
+  for (int x = first; x < end; ++x) {
+    if (x == first || (x & kTileMask) == 0) {
+      auto* tile =
+          li.allocateTiles ? dest->TileAlloc(x >> kTileShift, tileRow) : dest->TileGet(x >> kTileShift, tileRow);
+      if (!tile) return;
+      if constexpr (kOneBit)
+        row = tile->PixelAddressY(tileY);
+      else
+        row = tile->PixelAddress(0, tileY);
+      if (!row) return;
+    }
+    if (x >= runFirst && x <= runLast) {
+      // To the end of the run or of this tile, whichever comes first.
+      const int stop = std::min(runLast, x | kTileMask);
+      for (; x < stop; ++x) write(row, x & kTileMask, x, startStrength);
+      write(row, x & kTileMask, x, startStrength);
+      continue;
+    }
+    const int tileX = x & kTileMask;
+    int t = 255;
+    if (mask) {
+      const int mx = li.maskX + (x - first);
+      if (x == first || (mx & kTileMask) == 0 || !maskRow) {
+        const CImage8* mt = mask->TileGet(mx >> kTileShift, li.maskY >> kTileShift);
+        maskRow = mt ? mt->PixelAddress(0, li.maskY & kTileMask) : nullptr;
+      }
+      if (!maskRow) continue;
+      t = maskRow[mx & kTileMask].v;
+      if (kOneBit ? t < 128 : t == 0) continue;
+    }
+    if constexpr (kEightBit) {
+      if (above && row[tileX].v >= li.target) continue;
+    }
+    int m = startStrength;
+    TCover cover;
+    if (fade) {
+      const int64_t dx = int64_t(li.centerX8) - (8 * int64_t(x) + 4);
+      const int64_t d2 = dx * dx + centreDy8 * centreDy8;
+      if (d2 >= li.radius8Sq) continue;
+      int64_t index = 0;
+      if (li.small)
+        index = fadeDivisorSmall ? d2 * li.fadeCount / fadeDivisorSmall : 0;
+      else
+        index = fadeDivisorLarge ? (d2 / 256) * li.fadeCount / fadeDivisorLarge : 0;
+      if (index < 0 || index >= fadeSize) continue;
+      m = li.fadeTable[size_t(index)];
+      if (m <= 0) continue;
+      cover = (li.small && !kOneBit) ? TCover::sample : TCover::full;
+    } else if (li.small) {
+      cover = TCover::sample;
+    } else {
+      cover = CornerClass(li.rowLeft8 + 8 * int64_t(x - first), li.rowTop8, 8, li.radius8Sq, li.inner8Sq);
+      if (cover == TCover::none) continue;
+    }
+    if constexpr (!kOneBit) {
+      if (t != 255) m = (t * (m + 1)) / 256;
+    } else {
+      if (dither && (m <= 0 || DitherTableGet(x, y) > m)) continue;
+    }
+    if (cover == TCover::sample) {
+      const int64_t dxS = int64_t(x) * li.subDiv - li.centerXSub;
+      int coverage = SampleCoverage(dxS, dyS, li.subDiv, li.stepX, li.stepY, li.radiusSubSq);
+      if (!antiAlias) {
+        if (coverage < 128) continue;
+        coverage = 255;
+      }
+      if constexpr (!kOneBit) m = m * coverage / 255;
+    }
+    if constexpr (!kOneBit) {
+      if (m <= 0) continue;
+      if (dither) {
+        if (DitherTableGet(x, y) > m) continue;
+        m = 255;
+      }
+    }
+    write(row, tileX, x, m);
+  }
+}
+
+template <class Pixel>
+bool FillCircleTiled(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, int maskDx, int maskDy, double x,
+                     double y, double r, const CCircleInfo<Pixel>* info) {
+  if (!dest || !info) return false;
+  TClipFillInfo clip;
+  if (!CircleBox(dest->Width(), dest->Height(), x, y, r, clip)) return false;
+  CFillLineInfo<Pixel> line;
+  line.Init(info, clip, x, y, r);
+  for (int row = clip.y; row < clip.y + clip.h; ++row) {
+    line.SetRow(row, maskDx, maskDy);
+    FillLineTileT<Pixel>(dest, mask, line, row);
+  }
+  return true;
+}
+
+// Calls span(row, left, right) for each row of the box whose top edge lies
+// inside the circle; left and right are x ∓ √h unclipped.
+template <class Span>
+bool ForEachHardSpan(int width, int height, double x, double y, double r, Span&& span) {
+  TClipFillInfo clip;
+  if (!CircleBox(width, height, x, y, r, clip)) return false;
+  for (int row = clip.y; row < clip.y + clip.h; ++row) {
+    const double h = r * r - (row - y) * (row - y);
+    if (h <= 0) continue;
+    const double s = std::sqrt(h);
+    span(row, x - s, x + s);
+  }
+  return true;
+}
+
+}  // namespace
+
+template <class Pixel>
+void CFillLineInfo<Pixel>::Init(const CCircleInfo<Pixel>* request, const TClipFillInfo& clipped, double x, double y,
+                                double r) {
+  info = request;
+  clip = clipped;
+  small = r <= 3.0;
+  centerX8 = int32_t(8.0 * x);
+  centerY8 = int32_t(8.0 * y);
+  const int64_t r8 = int64_t(8.0 * r);
+  radius8Sq = r8 * r8;
+  fadeCount = int32_t(4.0 * r);
+  const int64_t inner8 = r - 2.0 > 0.0 ? int64_t(8.0 * (r - 2.0)) : 0;
+  inner8Sq = inner8 * inner8;
+  const circle_detail::TSampleGrid grid = circle_detail::TSampleGrid::Of(*request, x, y, r);
+  subDiv = grid.subDiv;
+  stepX = grid.stepX;
+  stepY = grid.stepY;
+  radiusSub = grid.radius;
+  radiusSubSq = radiusSub * radiusSub;
+  centerXSub = grid.centerX;
+  centerYSub = grid.centerY;
+  above = request->above;
+  if constexpr (std::is_same_v<Pixel, TBpp8>)
+    target = request->alpha * request->color.v / 255;
+  else
+    target = 0;
+  color = request->color;
+  fadeTable.clear();
+  if (request->fade) fadeTable = CDistanceTable::CreateFadeTable(r, request->alpha, request->fadePower);
+}
+
+template struct CFillLineInfo<TBpp32>;
+template struct CFillLineInfo<TBpp8>;
+template struct CFillLineInfo<TBpp1>;
+
+void FillLineTile32(CImageTile32* dest, const CImageTile8* mask, CFillLineInfo<TBpp32>* line, int y) {
+  if (line) FillLineTileT<TBpp32>(dest, mask, *line, y);
+}
+
+void FillLineTile8(CImageTile8* dest, const CImageTile8* mask, CFillLineInfo<TBpp8>* line, int y) {
+  if (line) FillLineTileT<TBpp8>(dest, mask, *line, y);
+}
+
+void FillLineTile1(CImageTile1* dest, const CImageTile8* mask, CFillLineInfo<TBpp1>* line, int y) {
+  if (line) FillLineTileT<TBpp1>(dest, mask, *line, y);
+}
+
+bool FillCircleAA32(CImageTile32* dest, const CImageTile8* mask, int maskDx, int maskDy, double x, double y, double r,
+                    const CCircleInfo<TBpp32>* info) {
+  return FillCircleTiled<TBpp32>(dest, mask, maskDx, maskDy, x, y, r, info);
+}
+
+bool FillCircleAA8(CImageTile8* dest, const CImageTile8* mask, int maskDx, int maskDy, double x, double y, double r,
+                   const CCircleInfo<TBpp8>* info) {
+  return FillCircleTiled<TBpp8>(dest, mask, maskDx, maskDy, x, y, r, info);
+}
+
+bool FillCircleAA8_Test(CImageTile8* dest, const CImageTile8* mask, int maskDx, int maskDy, double x, double y,
+                        double r, const CCircleInfo<TBpp8>* info) {
+  return FillCircleAA8(dest, mask, maskDx, maskDy, x, y, r, info);
+}
+
+bool FillCircle1(CImageTile1* dest, const CImageTile8* mask, int maskDx, int maskDy, double x, double y, double r,
+                 const CCircleInfo<TBpp1>* info) {
+  return FillCircleTiled<TBpp1>(dest, mask, maskDx, maskDy, x, y, r, info);
+}
+
+bool FillCircle32_Fast(CImageTile32* dest, double x, double y, double r, const CCircleInfo<TBpp32>* info) {
+  if (!dest || !info) return false;
+  const int width = dest->Width();
+  return ForEachHardSpan(width, dest->Height(), x, y, r, [&](int row, double left, double right) {
+    if (right < 0 || left >= width) return;
+    dest->DrawXLine(std::max(0, int(left)), int(std::min(right, double(width))), row, info->color, 255);
+  });
+}
+
+bool FillCircle8Fast_Test(CImageTile8* dest, double x, double y, double r, const CCircleInfo<TBpp8>* info) {
+  if (!dest || !info) return false;
+  const int width = dest->Width();
+  return ForEachHardSpan(width, dest->Height(), x, y, r, [&](int row, double left, double right) {
+    if (right < 0 || left >= width) return;
+    const int from = std::max(0, int(left)), to = int(std::min(right, double(width)));
+    if (info->above)
+      dest->DrawXLineAbove(from, to, row, info->color, info->alpha);
+    else
+      dest->DrawXLine(from, to, row, info->color, info->alpha);
+  });
+}
+
+bool FillCircle1Fast(CImageTile1* dest, double x, double y, double r, const CCircleInfo<TBpp1>* info) {
+  if (!dest || !info) return false;
+  const int width = dest->Width();
+  return ForEachHardSpan(width, dest->Height(), x, y, r, [&](int row, double left, double right) {
+    const int from = int(left), to = int(right);
+    if (to < 0 || from >= width) return;
+    dest->DrawXLine(std::max(0, from), std::min(to, width), row, TBpp1(info->color.v & 1), 255);
+  });
+}
+
+}  // namespace neet

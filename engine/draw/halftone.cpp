@@ -1,0 +1,321 @@
+#include "engine/draw/halftone.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/base/arith.h"
+#include "engine/draw/circle_plain.h"
+
+namespace neet {
+
+namespace {
+
+// Set pixels of a 1-bit cell (its spare bits are kept clear).
+int CountInk(const CImage1& cell) {
+  int count = 0;
+  for (int y = 0; y < cell.Height(); ++y) {
+    const TBpp1* row = cell.PixelAddressY(y);
+    for (int i = 0; i < cell.LineBytes(); ++i) count += std::popcount(unsigned(row[i].v));
+  }
+  return count;
+}
+
+CImage1 EmptyCell(int w, int h) {
+  CImage1 cell(w, h);
+  cell.Fill(TBpp1(0));
+  return cell;
+}
+
+CImage1 InvertedCell(const CImage1& source) {
+  CImage1 cell(source.Width(), source.Height());
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < source.Width(); ++x) cell.PixelSetNC(x, y, TBpp1(source.PixelGetNC(x, y) ^ 1));
+  return cell;
+}
+
+// Cells 1 .. w·h − 1: each adds one pixel to the previous one, the pixel
+// whose squared distance from the centre is best by `better`, first in scan
+// order on ties.
+template <class Better>
+void GrowCells(std::vector<CImage1>& cells, int w, int h, double start, Better better) {
+  const size_t count = std::min(cells.size(), size_t(w) * size_t(h));
+  if (count == 0) return;
+  cells[0] = EmptyCell(w, h);
+  for (size_t k = 1; k < count; ++k) {
+    cells[k] = cells[k - 1];
+    double best = start;
+    int bx = -1, by = -1;
+    for (int y = 0; y < h; ++y) {
+      const double ky = (y + 0.5 - h * 0.5) * (y + 0.5 - h * 0.5);
+      for (int x = 0; x < w; ++x) {
+        if (cells[k].PixelGetNC(x, y)) continue;
+        const double key = (x + 0.5 - w * 0.5) * (x + 0.5 - w * 0.5) + ky;
+        if (better(key, best)) {
+          best = key;
+          bx = x;
+          by = y;
+        }
+      }
+    }
+    if (bx >= 0) cells[k].PixelSetNC(bx, by, TBpp1(1));
+  }
+}
+
+// Fills the level cells of a line screen: level a sets the first pixels in
+// the walk order while (a × 100) div 256 >= (b × 100) div (n × n), b the
+// pixels set so far; level 255 is full. `columns` walks column by column.
+void CreateLines(std::vector<CImage1>& levels, int n, bool columns) {
+  n = std::max(n, 2);
+  const int area = n * n;
+  for (int a = 0; a < CHalftoneData::kLevels; ++a) {
+    CImage1& cell = levels[size_t(a)];
+    cell = EmptyCell(n, n);
+    if (a == 0) continue;
+    if (a == CHalftoneData::kLevels - 1) {
+      cell.Fill(TBpp1(1));
+      continue;
+    }
+    int b = 0;
+    for (int i = 0; i < area && (a * 100) / 256 >= (b * 100) / area; ++i, ++b) {
+      const int major = i / n, minor = i % n;
+      if (columns)
+        cell.PixelSetNC(major, minor, TBpp1(1));
+      else
+        cell.PixelSetNC(minor, major, TBpp1(1));
+    }
+  }
+}
+
+}  // namespace
+
+CHalftoneData::CHalftoneData() { std::fill(std::begin(m_fraction), std::end(m_fraction), -1); }
+
+CHalftoneData::CHalftoneData(const CHalftoneData& other) : CHalftoneData() { Copy(&other); }
+
+CHalftoneData& CHalftoneData::operator=(const CHalftoneData& other) {
+  if (this != &other) Copy(&other);
+  return *this;
+}
+
+void CHalftoneData::Clear() {
+  m_growthCells.clear();
+  m_growthCells.shrink_to_fit();
+  m_levelCells.clear();
+  m_levelCells.shrink_to_fit();
+}
+
+void CHalftoneData::Alloc() {
+  m_growthCells.assign(size_t(kLevels), CImage1());
+  m_levelCells.assign(size_t(kLevels), CImage1());
+  for (CImage1& cell : m_growthCells) cell.Free();
+  for (CImage1& cell : m_levelCells) cell.Free();
+}
+
+void CHalftoneData::Copy(const CHalftoneData* other) {
+  if (!other || other == this) return;
+  m_type = other->m_type;
+  m_growthCells = other->m_growthCells;
+  m_levelCells = other->m_levelCells;
+  std::copy(std::begin(other->m_low), std::end(other->m_low), std::begin(m_low));
+  std::copy(std::begin(other->m_high), std::end(other->m_high), std::begin(m_high));
+  std::copy(std::begin(other->m_fraction), std::end(other->m_fraction), std::begin(m_fraction));
+  m_cellWidth = other->m_cellWidth;
+  m_cellHeight = other->m_cellHeight;
+}
+
+void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
+  m_type = type;
+  Clear();
+  Alloc();
+  if (!(lines >= 1.0)) lines = 1.0;
+  const double period = dpi / lines;
+  auto side = [](double v) { return int(std::clamp(std::round(v), 0.0, double(kMaxCellSide))); };
+  switch (type) {
+    case halftoneCircle:
+      CreateCircle(side(period / std::sqrt(2.0)));
+      break;
+    case halftoneXLine:
+      CreateXLine(side(period));
+      break;
+    case halftoneYLine:
+      CreateYLine(side(period));
+      break;
+    default:
+      break;
+  }
+  m_cellWidth = m_levelCells[0].Width();
+  m_cellHeight = m_levelCells[0].Height();
+}
+
+void CHalftoneData::CreateCircle(int n) {
+  n = std::clamp(n, 2, kMaxCellSide);
+  if (m_growthCells.size() != size_t(kLevels) || m_levelCells.size() != size_t(kLevels)) Alloc();
+  const bool smallCell = n * n < kLevels;
+  if (smallCell)
+    CreateCircle_2(n);
+  else
+    CreateCircle_1(n);
+  for (int i = 0; i < kLevels; ++i) {
+    if (i <= 127 || smallCell)
+      m_levelCells[size_t(i)] = m_growthCells[size_t(i)];
+    else
+      m_levelCells[size_t(i)] = InvertedCell(m_growthCells[size_t(255 - i)]);
+  }
+  InterporateCells();
+}
+
+void CHalftoneData::CreateCircle_1(int n) {
+  n = std::clamp(n, 2, kMaxCellSide);
+  if (m_growthCells.size() != size_t(kLevels)) Alloc();
+  constexpr int kCandidates = 1024;
+  const double area = double(n) * n;
+  CCircleInfo<TBpp1> dot;
+  dot.color = TBpp1(1);
+  dot.alpha = 255;
+  dot.antiAlias = true;
+  dot.subDiv = 20;
+  dot.stepX = dot.stepY = 1;
+  const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
+  auto render = [&](int k, CImage1& cell) {
+    cell = EmptyCell(n, n);
+    FillCircle1(&cell, cx, cy, (k / 1023.0) * 0.5 * std::sqrt(2.0) * 1.1 * n, &dot);
+  };
+  // The coverage of every candidate first; only the chosen ones are kept,
+  // so memory stays at 128 cells whatever the cell size.
+  std::vector<double> coverage(kCandidates);
+  CImage1 scratch;
+  for (int k = 0; k < kCandidates; ++k) {
+    render(k, scratch);
+    coverage[size_t(k)] = CountInk(scratch) / area;
+  }
+  for (int j = 0; j < 128; ++j) {
+    const double want = j / 127.0;
+    int best = 0;
+    for (int k = 1; k < kCandidates; ++k)
+      if (std::fabs(coverage[size_t(k)] - want) < std::fabs(coverage[size_t(best)] - want)) best = k;
+    render(best, m_growthCells[size_t(j)]);
+  }
+}
+
+void CHalftoneData::CreateCircle_2(int n) {
+  n = std::max(n, 2);
+  if (m_growthCells.size() != size_t(kLevels)) Alloc();
+  const int m = n * n;
+  std::vector<CImage1> temp(size_t(m), EmptyCell(n, n));
+  SetGrowBaseCircle(temp, n, n);
+  for (int j = 0; j < 128; ++j) m_growthCells[size_t(j)] = temp[size_t(int(j * 0.0078125 * m))];
+  SetGrowBaseCircle2(temp, n, n);
+  for (int j = 0; j < 128; ++j) m_growthCells[size_t(128 + j)] = temp[size_t(int(j / 128.0 * m))];
+}
+
+void CHalftoneData::CreateXLine(int n) {
+  if (m_levelCells.size() != size_t(kLevels)) Alloc();
+  CreateLines(m_levelCells, std::min(n, kMaxCellSide), false);
+  InterporateCells();
+}
+
+void CHalftoneData::CreateYLine(int n) {
+  if (m_levelCells.size() != size_t(kLevels)) Alloc();
+  CreateLines(m_levelCells, std::min(n, kMaxCellSide), true);
+  InterporateCells();
+}
+
+void CHalftoneData::InterporateCells() {
+  if (m_levelCells.size() != size_t(kLevels)) return;
+  int count[kLevels];
+  for (int i = 0; i < kLevels; ++i) count[i] = CountInk(m_levelCells[size_t(i)]);
+  int start = 0;
+  for (int i = 0; i <= kLevels; ++i) {
+    if (i < kLevels && count[i] == count[start]) {
+      m_low[i] = start;
+      continue;
+    }
+    // The run start .. i − 1 ends here.
+    for (int k = start; k < i; ++k) m_high[k] = std::min(i, kLevels - 1);
+    if (i < kLevels) {
+      start = i;
+      m_low[i] = i;
+    }
+  }
+  m_high[kLevels - 1] = kLevels - 1;
+  for (int i = 0; i < kLevels; ++i) {
+    const int span = m_high[i] - m_low[i];
+    m_fraction[i] = span >= 2 ? ((i - m_low[i]) * 64) / span : -1;
+  }
+}
+
+void CHalftoneData::SetGrowBaseCircle(std::vector<CImage1>& cells, int w, int h) {
+  GrowCells(cells, w, h, 1e300, [](double key, double best) { return key < best; });
+}
+
+void CHalftoneData::SetGrowBaseCircle2(std::vector<CImage1>& cells, int w, int h) {
+  GrowCells(cells, w, h, 0.0, [](double key, double best) { return key > best; });
+}
+
+TBpp1 CHalftoneData::CellPixel(int level, int x, int y) const {
+  const CImage1& cell = m_levelCells[size_t(level)];
+  if (cell.Width() != m_cellWidth || cell.Height() != m_cellHeight) return TBpp1(0);
+  return cell.PixelGetNC(IMod(x, uint32_t(m_cellWidth)), IMod(y, uint32_t(m_cellHeight)));
+}
+
+TBpp1 CHalftoneData::DitherPixel(int x, int y, int level) const {
+  if (level <= 0) return TBpp1(0);
+  if (level >= kLevels - 1) return TBpp1(1);
+  TBpp1 out(0);
+  if (!HasCells()) return out;
+  if (m_type == halftoneCircle)
+    DitherPixelCircle(x, y, level, out);
+  else
+    DitherPixelOther(x, y, level, out);
+  return out;
+}
+
+void CHalftoneData::DitherPixelOther(int x, int y, int level, TBpp1& out) const {
+  out = TBpp1(0);
+  if (!HasCells()) return;
+  level = std::clamp(level, 0, kLevels - 1);
+  const int f = m_fraction[level];
+  int cell = level;
+  if (f >= 1) {
+    const int th = kOrder[8 * (IDiv(y, m_cellHeight) & 7) + (IDiv(x, m_cellWidth) & 7)];
+    cell = f < th ? m_low[level] : m_high[level];
+  }
+  out = CellPixel(cell, x, y);
+}
+
+void CHalftoneData::DitherPixelCircle(int x, int y, int level, TBpp1& out) const {
+  out = TBpp1(0);
+  if (!HasCells()) return;
+  level = std::clamp(level, 0, kLevels - 1);
+  const int cx = IDiv(x, m_cellWidth), cy = IDiv(y, m_cellHeight);
+  const int s = cx + cy;
+  const bool even = (s & 1) == 0;
+  if (!even && level < 128) return;
+  if (even && level >= 128) {
+    out = TBpp1(1);
+    return;
+  }
+  const int f = m_fraction[level];
+  if (f <= 0) {
+    out = CellPixel(level, x, y);
+    return;
+  }
+  // The lattice of the 45-degree screen.
+  const int q = IDiv(s, 2);
+  const int th = kOrder[8 * ((cy - cx - q) & 7) + ((cx + q) & 7)];
+  const int high = m_high[level];
+  if (high == 128 || high == kLevels - 1) {
+    out = f >= th ? TBpp1(1) : CellPixel(m_low[level], x, y);
+    return;
+  }
+  out = CellPixel(f < th ? m_low[level] : high, x, y);
+}
+
+TBpp1 CHalftoneData::Pixel(int x, int y, int level) const {
+  if (level <= 0) return TBpp1(0);
+  if (level >= kLevels - 1) return TBpp1(1);
+  return HasCells() ? CellPixel(level, x, y) : TBpp1(0);
+}
+
+}  // namespace neet

@@ -1,0 +1,511 @@
+#pragma once
+// Mipmaps: seven reduced copies of an image for display at small scales.
+// Level k (1..7) is the image scaled by 1/2^k, each level made from the one
+// above it by reducing 2 × 2 blocks:
+//   32-bit: alpha-weighted mean (PixelGetAverage2x2 of blend_ops.h): all
+//     zero when the four alphas are 0, else alpha = sum / 4 and each colour
+//     = sum(colour × alpha) / sum(alpha), truncated;
+//   8-bit: sum / 4, truncated;
+//   1-bit to 8-bit: 64 × the set pixels among the four, 255 for all four.
+//
+// Level sizes: width of level k = integer part of W / 2^k, W the source's
+// width (not level k − 1's); an odd result is made even by adding 1
+// (CMipmapTileLoop: subtracting 1), a result below 1 becomes 1; heights
+// likewise.
+//
+// Templates (slot 0 is the full-size source, set by the owner and not owned;
+// slots 1..7 are owned levels created at construction):
+//   CMipmapTile<Tile, 7>         tiled source, levels of the same depth;
+//   CMipmapTileLoop<Tile, 7>     the same with sizes rounded down (textures);
+//   CMipmapTile2<Tile1, Tile8, 7> 1-bit tiled source, 8-bit levels;
+//   CMipmap<Image, 7, Pixel>     plain source and levels (brush stamps).
+// Writing a level pixel follows the tiled image's on-demand rule: a zero value
+// creates no tile. Operations that need the source or a level do nothing (or
+// return false) while it is missing. Built on the editing thread.
+#include <algorithm>
+#include <concepts>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "engine/image/blend_ops.h"
+#include "engine/image/pixel.h"
+#include "engine/image/rect.h"
+#include "engine/image/span_fill.h"
+#include "engine/image/tiled_image.h"
+
+namespace neet {
+
+// Reduce one 128 × 128 tile (rows of 128 pixels from source) into the 64 × 64
+// block at target inside another tile (rows of 128 pixels): target pixel
+// (i, j) is the reduction of the source block at (2i, 2j). A null source sets
+// the block to zero.
+void BltMipmap32(const TBpp32* source, TBpp32* target);
+void BltMipmap8(const TBpp8* source, TBpp8* target);
+// The 1-bit source form (rows of 16 bytes) into an 8-bit block.
+void BltMipmap1(const TBpp1* source, TBpp8* target);
+
+namespace mipmap_detail {
+
+// Size of level k for a source side of size pixels.
+constexpr int LevelSize(int size, int k, bool roundDown) {
+  int v = size >> k;
+  if (v & 1) v += roundDown ? -1 : 1;
+  return v < 1 ? 1 : v;
+}
+
+// Reduction of the 2 × 2 block at even (x, y) of a 128-pixel tile.
+inline TBpp32 ReduceBlock(const CImage32& tile, int x, int y) {
+  return PixelGetAverage2x2(tile.PixelAddressNC(x, y), tile.Width());
+}
+inline TBpp8 ReduceBlock(const CImage8& tile, int x, int y) {
+  const TBpp8* p = tile.PixelAddressNC(x, y);
+  const int w = tile.Width();
+  return TBpp8(uint8_t((p[0] + p[1] + p[w] + p[w + 1]) >> 2));
+}
+TBpp8 ReduceBlock(const CImage1& tile, int x, int y);
+
+// The reduction of four equal pixels v: a flat tile's level value. A fully
+// transparent colour reduces to the zero pixel, as in the 2 × 2 rule.
+inline TBpp32 LevelValue(TBpp32 v) { return v.a == 0 ? TBpp32{} : v; }
+inline TBpp8 LevelValue(TBpp8 v) { return v; }
+inline TBpp8 LevelValue(TBpp1 v) { return TBpp8((v.v & 1) ? 255 : 0); }
+
+// A whole source tile (or null for zeros) into the quarter of target whose
+// top-left pixel is (x, y).
+inline void ReduceTile(const CImage32* source, CImage32& target, int x, int y) {
+  BltMipmap32(source ? source->PixelAddressNC(0, 0) : nullptr, target.PixelAddressNC(x, y));
+}
+inline void ReduceTile(const CImage8* source, CImage8& target, int x, int y) {
+  BltMipmap8(source ? source->PixelAddressNC(0, 0) : nullptr, target.PixelAddressNC(x, y));
+}
+inline void ReduceTile(const CImage1* source, CImage8& target, int x, int y) {
+  BltMipmap1(source ? source->PixelAddress(0, 0) : nullptr, target.PixelAddressNC(x, y));
+}
+
+// Fills the half-tile block (x, y) of dst with v by a span fill of kind 0,
+// clipped to dst; a zero value creates no tile.
+template <class Dst>
+void FillBlock(Dst& dst, int x, int y, typename Dst::PixelType v) {
+  CFillInfo<typename Dst::PixelType> info;
+  info.kind = 0;
+  info.alpha = 255;
+  info.colour = v;
+  dst.Fill(&info, x, y, Dst::kTileSize / 2, Dst::kTileSize / 2);
+}
+
+// Writes the reductions of every block of source tile (c, r) into dst by the
+// on-demand rule; with writeZeros false zero values are not written at all.
+template <class Dst, class Src>
+void ReduceTileInto(Dst& dst, const typename Src::ImageType& tile, int c, int r, bool writeZeros) {
+  constexpr int T = Src::kTileSize;
+  typename Dst::ImageType* target = dst.TileGet(c >> 1, r >> 1);
+  bool allocationFailed = false;
+  const int x0 = c * (T / 2), y0 = r * (T / 2);
+  for (int by = 0; by < T; by += 2) {
+    const int ty = y0 + by / 2;
+    if (ty >= dst.Height()) break;
+    for (int bx = 0; bx < T; bx += 2) {
+      const int tx = x0 + bx / 2;
+      if (tx >= dst.Width()) break;
+      const auto v = ReduceBlock(tile, bx, by);
+      if (tile_detail::IsZeroPixel(v) && (!writeZeros || !target)) continue;
+      if (!target) {
+        if (allocationFailed) continue;
+        target = dst.TileAlloc(c >> 1, r >> 1);
+        if (!target) {
+          allocationFailed = true;
+          continue;
+        }
+      }
+      target->PixelSetNC(tx & (Dst::kTileSize - 1), ty & (Dst::kTileSize - 1), v);
+    }
+  }
+}
+
+// Builds dst completely from src, the next larger level (or the source).
+template <class Dst, class Src>
+void BuildLevel(Dst* dst, const Src* src) {
+  if (!dst || !src) return;
+  constexpr int H = Src::kTileSize / 2;
+  dst->Clear();
+  for (int r = 0; r < src->TilesDown(); ++r)
+    for (int c = 0; c < src->TilesAcross(); ++c) {
+      const auto* tile = src->TileGet(c, r);
+      if (!tile) continue;
+      typename Src::PixelType flat;
+      if (tile->IsFlat(&flat))
+        FillBlock(*dst, c * H, r * H, LevelValue(flat));
+      else
+        ReduceTileInto<Dst, Src>(*dst, *tile, c, r, false);
+    }
+}
+
+// Rebuilds the part of dst that comes from the rectangle (x, y, w, h) of src,
+// given in src's coordinates and clipped to clipW × clipH (the full-size
+// source's size, whichever level src is). Small rectangles (w + h <= 255)
+// are done block by block, larger ones tile by tile.
+template <class Dst, class Src>
+void BuildLevelRect(Dst* dst, const Src* src, int clipW, int clipH, int x, int y, int w, int h) {
+  if (!dst || !src) return;
+  TClipSize size{clipW, clipH};
+  TClipFillInfo clip{x, y, w, h};
+  if (!ClipFillInfo(&size, &clip)) return;
+  // Blocks start on even pixels, so that no block straddles two tiles.
+  NRECT r(clip.x, clip.y, clip.w, clip.h);
+  r.Align(2);
+  constexpr int T = Src::kTileSize;
+  if (r.w + r.h <= 255) {
+    using Value = typename Dst::PixelType;
+    for (int sy = r.y; sy < r.y + r.h; sy += 2)
+      for (int sx = r.x; sx < r.x + r.w; sx += 2) {
+        Value v{};
+        if (sx < src->Width() && sy < src->Height())
+          if (const auto* tile = src->TileGet(sx / T, sy / T)) v = ReduceBlock(*tile, sx & (T - 1), sy & (T - 1));
+        dst->PixelSet(sx / 2, sy / 2, v);
+      }
+    return;
+  }
+  r.Align(T);
+  if (r.h < T) return;
+  r.Div(T);
+  for (int row = r.y; row < r.y + r.h; ++row)
+    for (int c = r.x; c < r.x + r.w; ++c) {
+      const auto* tile = src->TileGet(c, row);
+      typename Src::PixelType flat;
+      if (!tile)
+        FillBlock(*dst, c * (T / 2), row * (T / 2), typename Dst::PixelType{});
+      else if (tile->IsFlat(&flat))
+        FillBlock(*dst, c * (T / 2), row * (T / 2), LevelValue(flat));
+      else
+        ReduceTileInto<Dst, Src>(*dst, *tile, c, row, true);
+    }
+}
+
+// Zeroes the pixels of dst tile (c, r) that lie beyond dst's width or height.
+// Whole-tile reductions write them; the next level must read them as zero,
+// as every other way of building a level leaves them.
+template <class Dst>
+void ZeroBeyondSize(Dst& dst, int c, int r) {
+  constexpr int T = Dst::kTileSize;
+  auto* tile = dst.TileGet(c, r);
+  if (!tile) return;
+  const int columns = std::min(T, dst.Width() - c * T);
+  const int rows = std::min(T, dst.Height() - r * T);
+  if (columns >= T && rows >= T) return;
+  using Pixel = typename Dst::PixelType;
+  for (int y = 0; y < T; ++y) {
+    const int from = y < rows ? columns : 0;
+    std::memset(static_cast<void*>(tile->PixelAddressNC(from, y)), 0, size_t(T - from) * sizeof(Pixel));
+  }
+}
+
+// Builds dst tile by tile: dst tile (c, r) takes the reductions of source
+// tiles (2c, 2r), (2c + 1, 2r), (2c, 2r + 1), (2c + 1, 2r + 1) in its four
+// quarters (zeros for a missing one); a dst tile whose four source tiles are
+// all missing is deleted.
+template <class Dst, class Src>
+void BuildLevelQuarters(Dst* dst, const Src* src) {
+  if (!dst || !src) return;
+  constexpr int H = Dst::kTileSize / 2;
+  for (int r = 0; r < dst->TilesDown(); ++r)
+    for (int c = 0; c < dst->TilesAcross(); ++c) {
+      const typename Src::ImageType* quarter[4] = {src->TileGet(2 * c, 2 * r), src->TileGet(2 * c + 1, 2 * r),
+                                                   src->TileGet(2 * c, 2 * r + 1),
+                                                   src->TileGet(2 * c + 1, 2 * r + 1)};
+      if (!quarter[0] && !quarter[1] && !quarter[2] && !quarter[3]) {
+        dst->TileFree(c, r);
+        continue;
+      }
+      auto* target = dst->TileAllocNC(c, r);
+      if (!target) continue;
+      for (int q = 0; q < 4; ++q) ReduceTile(quarter[q], *target, (q & 1) * H, (q >> 1) * H);
+      ZeroBeyondSize(*dst, c, r);
+    }
+}
+
+}  // namespace mipmap_detail
+
+// The shape shared by the tiled mipmaps.
+template <class SourceTile, class LevelTile, int Levels, bool RoundDown>
+class CMipmapTileBase {
+ public:
+  static constexpr int kLevels = Levels;
+
+  CMipmapTileBase() {
+    for (auto& level : m_levels) level = std::make_unique<LevelTile>();
+  }
+  CMipmapTileBase(const CMipmapTileBase&) = delete;
+  CMipmapTileBase& operator=(const CMipmapTileBase&) = delete;
+
+  // Slot 0: the full-size source; not owned.
+  void SetSource(SourceTile* source) noexcept { m_source = source; }
+  SourceTile* Source() const noexcept { return m_source; }
+  // Level k (1..Levels), or null outside that range or after FreeMipmap.
+  // Level 0 is the source when it has the levels' type.
+  LevelTile* Level(int k) const noexcept {
+    if (k == 0) {
+      if constexpr (std::is_same_v<SourceTile, LevelTile>) return m_source;
+      return nullptr;
+    }
+    return unsigned(k - 1) < unsigned(Levels) ? m_levels[k - 1].get() : nullptr;
+  }
+  // Size of level k for the current source (0 without one).
+  int LevelWidth(int k) const noexcept {
+    return m_source ? mipmap_detail::LevelSize(m_source->Width(), k, RoundDown) : 0;
+  }
+  int LevelHeight(int k) const noexcept {
+    return m_source ? mipmap_detail::LevelSize(m_source->Height(), k, RoundDown) : 0;
+  }
+
+  // Deletes the levels; their slots become null.
+  void FreeMipmap() noexcept {
+    for (auto& level : m_levels) level.reset();
+  }
+  // Deletes every tile of every level (with a source set).
+  void Clear() noexcept {
+    if (!m_source) return;
+    for (auto& level : m_levels)
+      if (level) level->Clear();
+  }
+  // Sizes every level for the source (with a source set), which leaves it
+  // without tiles. False when a level cannot be sized.
+  bool Resize() {
+    if (!m_source) return true;
+    bool sized = true;
+    for (int k = 1; k <= Levels; ++k)
+      if (LevelTile* level = Level(k)) sized = level->Resize(LevelWidth(k), LevelHeight(k)) && sized;
+    return sized;
+  }
+  // Builds level dst completely from the next larger level src.
+  void CreateMipmap(LevelTile* dst, const LevelTile* src) { mipmap_detail::BuildLevel(dst, src); }
+
+ protected:
+  // Rebuilds levels 1..count over a rectangle in full-size coordinates;
+  // false without a source or when the rectangle misses it.
+  bool UpdateLevels(int x, int y, int w, int h, int count) {
+    if (!m_source) return false;
+    TClipSize size{m_source->Width(), m_source->Height()};
+    TClipFillInfo clip{x, y, w, h};
+    if (!ClipFillInfo(&size, &clip)) return false;
+    for (int i = 0; i < count && i < Levels; ++i) {
+      NRECT r(clip.x, clip.y, clip.w, clip.h);
+      r.Align(2 << i);
+      r.Div(1 << i);
+      if (i == 0)
+        BuildRect(Level(1), m_source, r);
+      else
+        BuildRect(Level(i + 1), Level(i), r);
+    }
+    return true;
+  }
+  template <class Src>
+  void BuildRect(LevelTile* dst, const Src* src, const NRECT& r) {
+    if (!m_source) return;
+    mipmap_detail::BuildLevelRect(dst, src, m_source->Width(), m_source->Height(), r.x, r.y, r.w, r.h);
+  }
+  void CopyLevels(const CMipmapTileBase& other) {
+    for (int k = 1; k <= Levels; ++k)
+      if (Level(k) && other.Level(k)) Level(k)->Copy(*other.Level(k));
+  }
+
+ private:
+  SourceTile* m_source = nullptr;
+  std::unique_ptr<LevelTile> m_levels[Levels];
+};
+
+// Mipmap of a 32-bit or 8-bit tiled image: layers, selections, frames.
+template <class Tile, int Levels>
+class CMipmapTile : public CMipmapTileBase<Tile, Tile, Levels, false> {
+  using Base = CMipmapTileBase<Tile, Tile, Levels, false>;
+
+ public:
+  using Base::CreateMipmap;
+  // Each level becomes a copy of the other's; the source is not touched.
+  void Copy(const CMipmapTile& other) { this->CopyLevels(other); }
+  // Rebuilds the part of dst that comes from the rectangle of src (src's
+  // coordinates, clipped to the source's size).
+  void CreateMipmap(Tile* dst, const Tile* src, int x, int y, int w, int h) {
+    this->BuildRect(dst, src, NRECT(x, y, w, h));
+  }
+  // Rebuilds levels 1..count over a rectangle in full-size coordinates.
+  bool Update(int x, int y, int w, int h, int count) { return this->UpdateLevels(x, y, w, h, count); }
+  // Fills every level completely with value (every tile created).
+  void Fill(TBpp8 value)
+    requires std::same_as<typename Tile::PixelType, TBpp8>
+  {
+    if (!this->Source()) return;
+    for (int k = 1; k <= Levels; ++k)
+      if (Tile* level = this->Level(k)) level->Fill(value);
+  }
+};
+
+// Mipmap of a tiled texture, level sizes rounded down to even.
+template <class Tile, int Levels>
+class CMipmapTileLoop : public CMipmapTileBase<Tile, Tile, Levels, true> {};
+
+// Mipmap of a 1-bit tiled image with 8-bit levels: monochrome reduces to grey.
+template <class Tile1, class Tile8, int Levels>
+class CMipmapTile2 : public CMipmapTileBase<Tile1, Tile8, Levels, false> {
+  using Base = CMipmapTileBase<Tile1, Tile8, Levels, false>;
+
+ public:
+  using Base::CreateMipmap;
+  void Copy(const CMipmapTile2& other) { this->CopyLevels(other); }
+  void CreateMipmap(Tile8* dst, const Tile8* src, int x, int y, int w, int h) {
+    this->BuildRect(dst, src, NRECT(x, y, w, h));
+  }
+  // Level 1 from the 1-bit source, completely or over a rectangle.
+  void CreateMipmapFirst(Tile8* dst, const Tile1* src) { mipmap_detail::BuildLevel(dst, src); }
+  void CreateMipmapFirst(Tile8* dst, const Tile1* src, int x, int y, int w, int h) {
+    this->BuildRect(dst, src, NRECT(x, y, w, h));
+  }
+  bool Update(int x, int y, int w, int h, int count) { return this->UpdateLevels(x, y, w, h, count); }
+  // Rebuilds every level in order; false without a source.
+  bool Update() {
+    if (!this->Source()) return false;
+    for (int k = 0; k < Levels; ++k) Update(k);
+    return true;
+  }
+  // Rebuilds level k + 1 (k = 0: from the source); false without a source.
+  bool Update(int k) {
+    if (!this->Source()) return false;
+    if (k == 0)
+      CreateMipmapFirst(this->Level(1), this->Source());
+    else
+      CreateMipmap(this->Level(k + 1), this->Level(k));
+    return true;
+  }
+};
+
+// Resizes and rebuilds every level of a tiled mipmap, tile by tile wherever
+// the larger level is at least one tile in both directions (and always for
+// the first 8-bit level of a 1-bit source).
+template <class SourceTile, class LevelTile, int Levels, bool RoundDown>
+void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>& m) {
+  if (!m.Source()) return;
+  m.Resize();
+  constexpr int T = SourceTile::kTileSize;
+  for (int k = 1; k <= Levels; ++k) {
+    LevelTile* dst = m.Level(k);
+    if (k == 1) {
+      const SourceTile* src = m.Source();
+      if (!dst) continue;
+      if (!std::is_same_v<SourceTile, LevelTile> || (src->Width() >= T && src->Height() >= T))
+        mipmap_detail::BuildLevelQuarters(dst, src);
+      else
+        mipmap_detail::BuildLevel(dst, src);
+      continue;
+    }
+    const LevelTile* src = m.Level(k - 1);
+    if (!dst || !src) continue;
+    if (src->Width() >= T && src->Height() >= T)
+      mipmap_detail::BuildLevelQuarters(dst, src);
+    else
+      mipmap_detail::BuildLevel(dst, src);
+  }
+}
+
+// Rebuilds, level by level, the whole source tiles that the rectangle (full-
+// size coordinates) touches: the quarter of each level tile that a touched
+// tile of the larger level reduces into. Neither clips nor aligns to the
+// source size, so a stroke in progress costs one tile reduction per touched
+// tile and level. Stops at the first missing level.
+template <class Tile, int Levels>
+void UpdateMipmapFast(CMipmapTile<Tile, Levels>& m, int x, int y, int w, int h) {
+  constexpr int T = Tile::kTileSize;
+  auto floorDiv = [](long long v, long long d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
+  for (int k = 1; k <= Levels; ++k) {
+    const Tile* src = m.Level(k - 1);
+    Tile* dst = m.Level(k);
+    if (!src || !dst) return;
+    const long long d = 1LL << (k - 1);
+    // The pixels of level k − 1 that the rectangle reaches, as source tiles.
+    const long long left = floorDiv(x, d), top = floorDiv(y, d);
+    const long long right = -floorDiv(-(static_cast<long long>(x) + w), d);
+    const long long bottom = -floorDiv(-(static_cast<long long>(y) + h), d);
+    if (right <= left || bottom <= top) return;
+    // Source tiles beyond twice the level's grid map to no level tile.
+    const long long c0 = std::max(floorDiv(left, T), 0LL);
+    const long long c1 = std::min(floorDiv(right - 1, T), 2LL * dst->TilesAcross() - 1);
+    const long long r0 = std::max(floorDiv(top, T), 0LL);
+    const long long r1 = std::min(floorDiv(bottom - 1, T), 2LL * dst->TilesDown() - 1);
+    for (long long row = r0; row <= r1; ++row)
+      for (long long col = c0; col <= c1; ++col) {
+        const int c = static_cast<int>(col), r = static_cast<int>(row);
+        const int qx = (c & 1) * (T / 2), qy = (r & 1) * (T / 2);
+        if (const auto* tile = src->TileGet(c, r)) {
+          if (auto* target = dst->TileAlloc(c >> 1, r >> 1)) {
+            mipmap_detail::ReduceTile(tile, *target, qx, qy);
+            mipmap_detail::ZeroBeyondSize(*dst, c >> 1, r >> 1);
+          }
+        } else if (auto* target = dst->TileGet(c >> 1, r >> 1)) {
+          mipmap_detail::ReduceTile(static_cast<const typename Tile::ImageType*>(nullptr), *target, qx, qy);
+        }
+      }
+  }
+}
+
+// Mipmap of a plain 32-bit or 8-bit image (brush stamps). The levels are
+// owned and created at construction.
+template <class Image, int Levels, class Pixel>
+class CMipmap {
+ public:
+  CMipmap() {
+    for (auto& level : m_levels) level = std::make_unique<Image>();
+  }
+  CMipmap(const CMipmap&) = delete;
+  CMipmap& operator=(const CMipmap&) = delete;
+
+  void SetSource(Image* source) noexcept { m_source = source; }
+  Image* Source() const noexcept { return m_source; }
+  // Level k (1..Levels); level 0 is the source; null otherwise or after
+  // FreeMipmap.
+  Image* Level(int k) const noexcept {
+    if (k == 0) return m_source;
+    return unsigned(k - 1) < unsigned(Levels) ? m_levels[k - 1].get() : nullptr;
+  }
+
+  // Sizes every level for the source (rounded up to even) and fills it with
+  // zero. False when a level cannot be sized.
+  bool Resize() {
+    if (!m_source) return true;
+    bool sized = true;
+    for (int k = 1; k <= Levels; ++k) {
+      Image* level = Level(k);
+      if (!level) continue;
+      if (!level->Resize(mipmap_detail::LevelSize(m_source->Width(), k, false),
+                         mipmap_detail::LevelSize(m_source->Height(), k, false))) {
+        sized = false;
+        continue;
+      }
+      Zero(*level);
+    }
+    return sized;
+  }
+  // Fills dst with zero, then writes the non-zero 2 × 2 averages of src's
+  // blocks that lie wholly inside src at half their position.
+  void CreateMipmap(Image* dst, const Image* src) {
+    if (!dst || !src) return;
+    Zero(*dst);
+    const int w = src->Width(), h = src->Height();
+    for (int y = 0; y + 1 < h; y += 2)
+      for (int x = 0; x + 1 < w; x += 2) {
+        const Pixel v = PixelGetAverage2x2(src->PixelAddressNC(x, y), w);
+        if (!tile_detail::IsZeroPixel(v)) dst->PixelSet(x / 2, y / 2, v);
+      }
+  }
+  void FreeMipmap() noexcept {
+    for (auto& level : m_levels) level.reset();
+  }
+
+ private:
+  static void Zero(Image& image) {
+    if (auto* pixels = image.PixelAddress(0, 0)) std::memset(pixels, 0, image.BlockBytes());
+  }
+
+  Image* m_source = nullptr;
+  std::unique_ptr<Image> m_levels[Levels];
+};
+
+}  // namespace neet

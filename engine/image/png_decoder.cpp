@@ -1,0 +1,178 @@
+#include "engine/image/png_decoder.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <new>
+
+#include "engine/image/image_memory.h"
+#include "engine/image/png_support.h"
+
+namespace neet {
+
+namespace {
+
+// Bytes libpng may allocate for one ancillary chunk; larger ones are dropped
+// with a warning.
+constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+
+struct BlockFree {
+  void operator()(unsigned char* block) const noexcept { NImageFree(block); }
+};
+
+}  // namespace
+
+CPngDecoder::~CPngDecoder() { Release(); }
+
+void CPngDecoder::Release() noexcept {
+  if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  png = nullptr;
+  info = nullptr;
+  file.reset();
+  m_data = nullptr;
+  m_size = 0;
+  m_position = 0;
+  state = State::Closed;
+}
+
+bool CPngDecoder::OpenFile(const std::wstring& path) {
+  Release();
+  std::unique_ptr<CFileSeek> source(new (std::nothrow) CFileSeek);
+  unsigned char signature[8];
+  if (!source || !source->OpenRead(path) || !source->Read(signature, 8) || png_sig_cmp(signature, 0, 8) != 0)
+    return false;
+  file = std::move(source);
+  return Open();
+}
+
+bool CPngDecoder::OpenBuffer(const unsigned char* data, size_t size) {
+  Release();
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+  m_data = data;
+  m_size = size;
+  m_position = 8;
+  return Open();
+}
+
+bool CPngDecoder::Open() {
+  png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorJump, PngIgnoreWarning);
+  if (png) info = png_create_info_struct(png);
+  if (!png || !info) {
+    Release();
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    Release();
+    return false;
+  }
+  png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_benign_errors(png, 1);
+  if (file) {
+    png_set_read_fn(png, file.get(), FileReadFunc);
+  } else {
+    png_set_read_fn(png, this, PngReadFunc);
+  }
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+
+  png_uint_32 w = 0;
+  png_uint_32 h = 0;
+  int depth = 0;
+  int type = 0;
+  int interlace = 0;
+  if (!png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr) || w < 1 || h < 1 ||
+      w > png_uint_32(kPngMaxSide) || h > png_uint_32(kPngMaxSide)) {
+    Release();
+    return false;
+  }
+  width = w;
+  height = h;
+  bitDepth = depth;
+  colorType = type;
+  interlaced = interlace != PNG_INTERLACE_NONE;
+  switch (type) {
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE:
+      bpp = 8;
+      break;
+    case PNG_COLOR_TYPE_RGB:
+      bpp = 24;
+      break;
+    default:
+      bpp = 32;
+      break;
+  }
+  state = State::Open;
+  return true;
+}
+
+void CPngDecoder::FileReadFunc(png_struct_def* png, unsigned char* out, size_t n) {
+  auto* source = static_cast<CFileSeek*>(png_get_io_ptr(png));
+  if (!source->ReadBlock(out, n)) png_error(png, "read error");
+}
+
+void CPngDecoder::PngReadFunc(png_struct_def* png, unsigned char* out, size_t n) {
+  auto* self = static_cast<CPngDecoder*>(png_get_io_ptr(png));
+  if (n > self->m_size - self->m_position) png_error(png, "read past the end of the data");
+  std::memcpy(out, self->m_data + self->m_position, n);
+  self->m_position += n;
+}
+
+int CPngDecoder::SetTransforms() {
+  // The order and kind of these calls are those of libpng's simplified API
+  // reading 8-bit BGRA, so that both give the same pixels.
+  const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  const bool linear = bitDepth == 16;
+  png_set_expand(png);
+  if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  // First call: the file gamma assumed when the file gives none.
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, linear ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+  if (linear) png_set_scale_16(png);
+  if (!hasAlpha) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  // Second call: the output gamma.
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  png_set_bgr(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return passes;
+}
+
+bool CPngDecoder::DecodeRows(unsigned char* buffer, RowSink sink, void* context, ProgressCallback progress) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  const int passes = SetTransforms();
+  const size_t stride = size_t(width) * 4;
+  if (png_get_rowbytes(png, info) != stride) return false;
+  const int rows = int(height);
+  if (!interlaced) {
+    for (int y = 0; y < rows; ++y) {
+      png_read_row(png, buffer, nullptr);
+      if (!sink(context, y, reinterpret_cast<const TBpp32*>(buffer))) return false;
+      CallbackPercent(progress, y, rows);
+    }
+    return true;
+  }
+  // Every pass of an interlaced image fills in pixels of rows kept whole in
+  // the buffer; rows are complete after the last pass.
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < rows; ++y) png_read_row(png, buffer + size_t(y) * stride, nullptr);
+  }
+  for (int y = 0; y < rows; ++y) {
+    if (!sink(context, y, reinterpret_cast<const TBpp32*>(buffer + size_t(y) * stride))) return false;
+    CallbackPercent(progress, y, rows);
+  }
+  return true;
+}
+
+bool CPngDecoder::ReadRows(RowSink sink, void* context, ProgressCallback progress) {
+  if (state != State::Open || !sink) return false;
+  state = State::Decoded;
+  // An interlaced image is decoded whole; otherwise one row at a time.
+  const size_t rows = interlaced ? size_t(height) : 1;
+  std::unique_ptr<unsigned char, BlockFree> buffer(
+      static_cast<unsigned char*>(NImageMallocArray(size_t(width) * 4, rows)));
+  if (!buffer) return false;
+  return DecodeRows(buffer.get(), sink, context, progress);
+}
+
+}  // namespace neet

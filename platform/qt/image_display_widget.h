@@ -1,0 +1,32 @@
+#pragma once
+// A widget that shows engine images. It keeps a backing image of its own size
+// and paints from it; Show copies pixels into the backing image and repaints
+// that rectangle before returning, so a picture drawn during a long operation
+// is on screen at once. Where the widget grows, the new part shows the
+// window colour until something is shown there.
+#include <QImage>
+#include <QWidget>
+
+#include "platform/os/image_display.h"
+
+namespace platform {
+
+class ImageDisplayWidget : public QWidget, public ImageDisplay {
+  Q_OBJECT
+ public:
+  explicit ImageDisplayWidget(QWidget* parent = nullptr);
+
+  void Show(const PixelSource& source, const CopyArea& area) override;
+  void Read(uint8_t* pixels, int width, int height) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Brings the backing image to the widget's size, keeping what it shows.
+  void FitBacking();
+
+  QImage backing_;  // Format_RGB32: the same bytes as the pixels shown
+};
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "engine/draw/halftone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/draw/dither.h"
+
+namespace neet {
+namespace {
+
+int Ink(const CImage1& cell) {
+  int n = 0;
+  for (int y = 0; y < cell.Height(); ++y)
+    for (int x = 0; x < cell.Width(); ++x) n += cell.PixelGet(x, y).v;
+  return n;
+}
+
+TEST(Halftone, CellSizesFollowLinesAndResolution) {
+  struct Case {
+    THalftoneType type;
+    double lines;
+    int dpi;
+    int side;
+  };
+  const Case cases[] = {
+      {halftoneCircle, 60, 600, 7},  {halftoneCircle, 30, 600, 14},  {halftoneCircle, 20, 600, 21},
+      {halftoneCircle, 10, 600, 42}, {halftoneXLine, 60, 600, 10},   {halftoneYLine, 45, 600, 13},
+      {halftoneXLine, 0, 40, 40},    {halftoneCircle, 1000, 600, 2}, {halftoneXLine, 60, -600, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.lines);
+    CHalftoneData screen;
+    screen.Create(c.type, c.lines, c.dpi);
+    EXPECT_EQ(screen.CellWidth(), c.side);
+    EXPECT_EQ(screen.CellHeight(), c.side);
+  }
+  EXPECT_EQ(CDither().Halftone().CellWidth(), 7);
+}
+
+TEST(Halftone, LineCellsGrowRowByRowAndMirrorEachOther) {
+  CHalftoneData rows, columns;
+  rows.Create(halftoneXLine, 60, 600);
+  columns.Create(halftoneYLine, 60, 600);
+  EXPECT_EQ(Ink(*rows.LevelCell(1)), 1);
+  const CImage1& half = *rows.LevelCell(128);
+  EXPECT_EQ(Ink(half), 51);
+  EXPECT_EQ(half.PixelGet(9, 4).v, 1);
+  EXPECT_EQ(half.PixelGet(0, 5).v, 1);
+  EXPECT_EQ(half.PixelGet(1, 5).v, 0);
+  EXPECT_EQ(Ink(*rows.LevelCell(255)), 100);
+  for (int level = 0; level < 256; ++level)
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x)
+        ASSERT_EQ(rows.LevelCell(level)->PixelGet(x, y).v, columns.LevelCell(level)->PixelGet(y, x).v) << level;
+}
+
+TEST(Halftone, DotCellsAboveMiddleAreInvertedDotsBelowIt) {
+  CHalftoneData dots;
+  dots.Create(halftoneCircle, 20, 600);  // 21 × 21: the candidate-circle path
+  for (int i = 0; i < 128; ++i) {
+    const CImage1& low = *dots.LevelCell(i);
+    const CImage1& high = *dots.LevelCell(255 - i);
+    for (int y = 0; y < 21; ++y)
+      for (int x = 0; x < 21; ++x) ASSERT_EQ(low.PixelGet(x, y).v ^ 1, high.PixelGet(x, y).v) << i;
+  }
+  for (int i = 1; i < 128; ++i) EXPECT_GE(Ink(*dots.LevelCell(i)), Ink(*dots.LevelCell(i - 1))) << i;
+  EXPECT_NEAR(Ink(*dots.LevelCell(64)), 441 * 64 / 127.0, 441 * 0.04);
+}
+
+TEST(Halftone, ScreensArePeriodicAndKeepTheirMeanInk) {
+  struct Case {
+    THalftoneType type;
+    double lines;
+    int cellsPerPeriod;  // the 8 × 8 mixing matrix; the 45-degree lattice doubles it
+  };
+  for (const Case c : {Case{halftoneCircle, 60, 16}, Case{halftoneCircle, 20, 16}, Case{halftoneXLine, 53, 8},
+                       Case{halftoneYLine, 60, 8}}) {
+    CHalftoneData screen;
+    screen.Create(c.type, c.lines, 600);
+    const int px = screen.CellWidth() * c.cellsPerPeriod, py = screen.CellHeight() * c.cellsPerPeriod;
+    for (int level : {1, 37, 100, 127, 128, 200, 254}) {
+      SCOPED_TRACE(testing::Message() << "type " << c.type << " lines " << c.lines << " level " << level);
+      int ink = 0;
+      for (int y = -py; y < 0; ++y)
+        for (int x = -px; x < 0; ++x) {
+          const int v = screen.DitherPixel(x, y, level).v;
+          ink += v;
+          ASSERT_EQ(v, screen.DitherPixel(x + px, y, level).v) << x << "," << y;
+          ASSERT_EQ(v, screen.DitherPixel(x, y + py, level).v) << x << "," << y;
+          ASSERT_EQ(v, screen.DitherPixel(x + 3 * px, y + 2 * py, level).v) << x << "," << y;
+        }
+      EXPECT_NEAR(double(ink) / (px * py), level / 255.0, 0.03);
+    }
+  }
+}
+
+TEST(Halftone, DotScreenAtMiddleLevelIsACheckerboard) {
+  CHalftoneData dots;
+  dots.Create(halftoneCircle, 60, 600);
+  for (int y = -14; y < 14; ++y)
+    for (int x = -14; x < 14; ++x) {
+      const int cell = ((x + 14) / 7 + (y + 14) / 7) % 2;
+      ASSERT_EQ(dots.DitherPixel(x, y, 128).v, cell == 0 ? 1 : 0) << x << "," << y;
+    }
+}
+
+TEST(Halftone, ScreensWithoutCellsGiveInkOnlyAtFullLevel) {
+  CHalftoneData never;
+  CHalftoneData none;
+  none.Create(halftoneNone, 60, 600);
+  CHalftoneData cleared;
+  cleared.Create(halftoneXLine, 60, 600);
+  cleared.Clear();
+  for (const CHalftoneData* s : {&never, &none, &cleared})
+    for (int x : {-7, 0, 13})
+      for (int level : {0, 1, 128, 254, 255}) {
+        EXPECT_EQ(s->DitherPixel(x, -x, level).v, level == 255 ? 1 : 0);
+        EXPECT_EQ(s->Pixel(x, -x, level).v, level == 255 ? 1 : 0);
+      }
+}
+
+TEST(Halftone, CopiesLookUpAlike) {
+  CHalftoneData dots;
+  dots.Create(halftoneCircle, 33, 600);
+  const CHalftoneData copy(dots);
+  CHalftoneData assigned;
+  assigned = dots;
+  for (int level = 0; level < 256; level += 17)
+    for (int i = 0; i < 400; ++i) {
+      const int x = i * 7 - 900, y = i * 13 - 2000;
+      ASSERT_EQ(copy.DitherPixel(x, y, level).v, dots.DitherPixel(x, y, level).v);
+      ASSERT_EQ(assigned.DitherPixel(x, y, level).v, dots.DitherPixel(x, y, level).v);
+    }
+}
+
+TEST(Dither, MatrixStyles) {
+  CDither d;
+  EXPECT_EQ(d.Type(), ditherHalftone);
+  d.SetType(ditherThreshold);
+  EXPECT_TRUE(d.Exists(3, 5, 128));
+  EXPECT_FALSE(d.Exists(3, 5, 127));
+  struct Case {
+    TDither style;
+    int firstX, firstY;  // the one position inked at level 1 in each 4 × 4 cell
+  };
+  for (const Case c : {Case{ditherBayer, 0, 0}, Case{ditherXLine, 0, 0}, Case{ditherYLine, 0, 0}}) {
+    d.SetType(c.style);
+    for (int y = -4; y < 4; ++y)
+      for (int x = -4; x < 4; ++x) {
+        EXPECT_EQ(d.Exists(x, y, 1), ((x + 4) % 4 == c.firstX && (y + 4) % 4 == c.firstY)) << x << "," << y;
+        EXPECT_TRUE(d.Exists(x, y, 241));
+        EXPECT_FALSE(d.Exists(x, y, 0));
+      }
+  }
+  // Lines: level 64 (just above 16 × 3) inks the top row of the cell only,
+  // or the left column.
+  d.SetType(ditherXLine);
+  EXPECT_TRUE(d.Exists(3, 0, 64));
+  EXPECT_FALSE(d.Exists(0, 1, 64));
+  d.SetType(ditherYLine);
+  EXPECT_TRUE(d.Exists(0, 3, 64));
+  EXPECT_FALSE(d.Exists(1, 0, 64));
+  d.SetSize(0);
+  EXPECT_FALSE(d.Exists(1, 1, 200));
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,280 @@
+#include "engine/image/mipmap.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/image/tiled_test_support.h"
+
+namespace neet {
+namespace {
+
+using testing_tiles::CountTiles;
+using testing_tiles::Ink;
+using testing_tiles::RandomInt;
+using testing_tiles::RandomPixel;
+using testing_tiles::SamePixels;
+using testing_tiles::Scatter;
+
+using Mip32 = CMipmapTile<CImageTile32, 7>;
+using Mip8 = CMipmapTile<CImageTile8, 7>;
+using Mip1 = CMipmapTile2<CImageTile1, CImageTile8, 7>;
+
+TEST(Mipmap, LevelSizes) {
+  CImageTile32 wide;
+  ASSERT_TRUE(wide.Resize(1001, 1));
+  Mip32 up;
+  CMipmapTileLoop<CImageTile32, 7> down;
+  up.SetSource(&wide);
+  down.SetSource(&wide);
+  ASSERT_TRUE(up.Resize());
+  ASSERT_TRUE(down.Resize());
+  const int upWidths[] = {500, 250, 126, 62, 32, 16, 8};
+  const int downWidths[] = {500, 250, 124, 62, 30, 14, 6};
+  for (int k = 1; k <= 7; ++k) {
+    EXPECT_EQ(up.Level(k)->Width(), upWidths[k - 1]);
+    EXPECT_EQ(down.Level(k)->Width(), downWidths[k - 1]);
+    EXPECT_EQ(up.Level(k)->Height(), 1);
+    EXPECT_EQ(down.Level(k)->Height(), 1);
+  }
+  EXPECT_EQ(up.Level(0), &wide);
+  EXPECT_EQ(up.Level(8), nullptr);
+
+  CImage8 picture(1001, 3);
+  CMipmap<CImage8, 7, TBpp8> plain;
+  plain.SetSource(&picture);
+  ASSERT_TRUE(plain.Resize());
+  EXPECT_EQ(plain.Level(3)->Width(), 126);
+  EXPECT_EQ(plain.Level(3)->Height(), 1);
+}
+
+TEST(Mipmap, BlockReductions) {
+  struct Case {
+    TBpp32 p[4];
+    TBpp32 expected;
+  };
+  const Case cases[] = {
+      {{Bpp32(0xff00000a), Bpp32(0xff000014), Bpp32(0xff00001e), Bpp32(0xff000029)}, Bpp32(0xff000019)},
+      {{Bpp32(0xffc80000), Bpp32(0), Bpp32(0), Bpp32(0)}, Bpp32(0x3fc80000)},
+      {{Bpp32(0x00ffffff), Bpp32(0x00123456), Bpp32(0), Bpp32(0)}, Bpp32(0)},
+      {{Bpp32(0x80ff0000), Bpp32(0x80000000), Bpp32(0x80000000), Bpp32(0x80000000)}, Bpp32(0x803f0000)},
+      {{Bpp32(0xff112233), Bpp32(0xff112233), Bpp32(0xff112233), Bpp32(0xff112233)}, Bpp32(0xff112233)},
+  };
+  for (const Case& c : cases) {
+    // The tile function and the per-block reduction of CreateMipmap agree.
+    std::vector<TBpp32> tile(128 * 128), quarter(128 * 64);
+    tile[0] = c.p[0];
+    tile[1] = c.p[1];
+    tile[128] = c.p[2];
+    tile[129] = c.p[3];
+    BltMipmap32(tile.data(), quarter.data());
+    EXPECT_EQ(quarter[0], c.expected);
+
+    CImageTile32 source;
+    ASSERT_TRUE(source.Resize(2, 2));
+    for (int i = 0; i < 4; ++i) source.PixelSet(i & 1, i >> 1, c.p[i]);
+    Mip32 mip;
+    mip.SetSource(&source);
+    ASSERT_TRUE(mip.Resize());
+    mip.CreateMipmap(mip.Level(1), &source);
+    EXPECT_EQ(mip.Level(1)->PixelGet(0, 0), c.expected);
+  }
+
+  // 1-bit blocks reduce to 64 per set pixel, 255 for four.
+  const int coverage[] = {0, 64, 128, 192, 255};
+  for (int set = 0; set <= 4; ++set) {
+    CImageTile1 bits;
+    ASSERT_TRUE(bits.Resize(130, 2));
+    for (int i = 0; i < set; ++i) bits.PixelSet(128 + (i & 1), i >> 1, TBpp1(1));
+    Mip1 mip;
+    mip.SetSource(&bits);
+    ASSERT_TRUE(mip.Resize());
+    ASSERT_TRUE(mip.Update());
+    EXPECT_EQ(mip.Level(1)->PixelGet(64, 0), coverage[set]);
+  }
+}
+
+TEST(Mipmap, ZeroTilesAndFlatTiles) {
+  CImageTile8 source;
+  ASSERT_TRUE(source.Resize(512, 512));
+  source.TileAlloc(0, 0);  // all zero
+  CFillInfo<TBpp8> fill;
+  fill.colour = TBpp8(33);
+  source.Fill(&fill, 128, 0, 128, 128);  // one flat tile
+  Mip8 mip;
+  mip.SetSource(&source);
+  ASSERT_TRUE(mip.Resize());
+  mip.CreateMipmap(mip.Level(1), &source);
+  EXPECT_EQ(CountTiles(*mip.Level(1)), 1);
+  EXPECT_EQ(mip.Level(1)->PixelGet(64, 0), 33);
+  EXPECT_EQ(mip.Level(1)->PixelGet(127, 63), 33);
+  EXPECT_EQ(mip.Level(1)->PixelGet(63, 0), 0);
+
+  // The fast rectangle form takes whole source tiles: a zero tile gives a
+  // zero quarter in a target tile it creates.
+  mip.Level(1)->Clear();
+  UpdateMipmapFast(mip, 300, 300, 1, 1);
+  EXPECT_EQ(CountTiles(*mip.Level(1)), 0);  // no source tile there, no target tile
+  UpdateMipmapFast(mip, 5, 5, 1, 1);
+  EXPECT_EQ(CountTiles(*mip.Level(1)), 1);
+  EXPECT_EQ(mip.Level(1)->PixelGet(0, 0), 0);
+
+  EXPECT_FALSE(mip.Update(-100, -100, 50, 50, 7));
+  EXPECT_FALSE(mip.Update(512, 0, 5, 5, 7));
+  Mip8 noSource;
+  EXPECT_FALSE(noSource.Update(0, 0, 5, 5, 7));
+  UpdateMipmapFast(noSource);
+}
+
+TEST(Mipmap, TransparentFlatTileReducesToZero) {
+  CImageTile32 source;
+  ASSERT_TRUE(source.Resize(256, 256));
+  CFillInfo<TBpp32> fill;
+  fill.colour = Bpp32(0x00ffffff);
+  source.Fill(&fill, 0, 0, 128, 128);
+  Mip32 mip;
+  mip.SetSource(&source);
+  ASSERT_TRUE(mip.Resize());
+  mip.CreateMipmap(mip.Level(1), &source);
+  EXPECT_EQ(CountTiles(*mip.Level(1)), 0);
+  UpdateMipmapFast(mip, 0, 0, 1, 1);
+  EXPECT_EQ(mip.Level(1)->PixelGet(0, 0), Bpp32(0));
+}
+
+// Kinds of tiled mipmap and how each is rebuilt completely.
+struct ColourKind {
+  using Source = CImageTile32;
+  using Mip = Mip32;
+  static void Rebuild(Mip& m) {
+    m.Resize();
+    for (int k = 1; k <= 7; ++k) m.CreateMipmap(m.Level(k), m.Level(k - 1));
+  }
+};
+struct GreyKind {
+  using Source = CImageTile8;
+  using Mip = Mip8;
+  static void Rebuild(Mip& m) { UpdateMipmapFast(m); }
+};
+struct MonoKind {
+  using Source = CImageTile1;
+  using Mip = Mip1;
+  static void Rebuild(Mip& m) {
+    m.Resize();
+    m.Update();
+  }
+};
+
+template <class Kind>
+class MipmapUpdateTest : public ::testing::Test {};
+using Kinds = ::testing::Types<ColourKind, GreyKind, MonoKind>;
+TYPED_TEST_SUITE(MipmapUpdateTest, Kinds);
+
+template <class Mip>
+::testing::AssertionResult SameLevels(const Mip& a, const Mip& b) {
+  for (int k = 1; k <= 7; ++k) {
+    auto result = SamePixels(*a.Level(k), *b.Level(k));
+    if (!result) return result << " on level " << k;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// After edits of every size, a partial update of the edited rectangle gives
+// the levels that a complete rebuild gives.
+TYPED_TEST(MipmapUpdateTest, PartialUpdateEqualsFullRebuild) {
+  using Source = typename TypeParam::Source;
+  using Mip = typename TypeParam::Mip;
+  using P = typename Source::PixelType;
+  Srand(3);
+  Source source;
+  ASSERT_TRUE(source.Resize(1001, 701));
+  Scatter<P>(1001, 701, 30, source);
+  Mip partial, fast, full;
+  for (Mip* m : {&partial, &fast, &full}) {
+    m->SetSource(&source);
+    TypeParam::Rebuild(*m);
+  }
+  ASSERT_TRUE(SameLevels(partial, full));
+
+  for (int step = 0; step < 40; ++step) {
+    int x = RandomInt(-50, 1001), y = RandomInt(-50, 701);
+    int w = RandomInt(1, step % 3 == 0 ? 400 : 40), h = RandomInt(1, step % 3 == 0 ? 300 : 40);
+    switch (step % 4) {
+      case 0: {  // a flat rectangle, often whole tiles
+        CFillInfo<P> fill;
+        fill.colour = step % 8 ? RandomPixel(P{}) : P{};
+        if (step % 8 == 4) x = x / 128 * 128, y = y / 128 * 128, w = 256, h = 128;
+        source.Fill(&fill, x, y, w, h);
+        break;
+      }
+      case 1:
+        for (int i = 0; i < 30; ++i) source.PixelSet(x + RandomInt(0, w), y + RandomInt(0, h), RandomPixel(P{}));
+        break;
+      case 2:
+        for (int r = y; r < y + h; ++r)
+          for (int c = x; c < x + w; ++c) source.PixelSet(c, r, RandomPixel(P{}));
+        break;
+      default: {  // delete a tile
+        const int c = RandomInt(0, source.TilesAcross()), r = RandomInt(0, source.TilesDown());
+        source.TileFree(c, r);
+        x = c * 128, y = r * 128, w = h = 128;
+      }
+    }
+    ASSERT_TRUE(partial.Update(x, y, w, h, 7) || !NRECT(x, y, w, h).HitTest(1001, 701));
+    if constexpr (!std::is_same_v<Mip, Mip1>) UpdateMipmapFast(fast, x, y, w, h);
+    TypeParam::Rebuild(full);
+    ASSERT_TRUE(SameLevels(partial, full)) << "step " << step;
+    if constexpr (!std::is_same_v<Mip, Mip1>) {
+      ASSERT_TRUE(SameLevels(fast, full)) << "fast, step " << step;
+    }
+  }
+
+  // A rectangle on odd pixels is widened to whole 2 × 2 blocks.
+  source.PixelSet(129, 3, Ink(P{}));
+  partial.CreateMipmap(partial.Level(2), partial.Level(1), 0, 0, 1000, 700);
+  if constexpr (std::is_same_v<Mip, Mip1>)
+    partial.CreateMipmapFirst(partial.Level(1), &source, 127, 3, 3, 1);
+  else
+    partial.CreateMipmap(partial.Level(1), &source, 127, 3, 3, 1);
+  TypeParam::Rebuild(full);
+  EXPECT_EQ(partial.Level(1)->PixelGet(64, 1), full.Level(1)->PixelGet(64, 1));
+}
+
+TEST(Mipmap, CopyAndFill) {
+  CImageTile8 source;
+  ASSERT_TRUE(source.Resize(300, 300));
+  Mip8 mip, copy;
+  mip.SetSource(&source);
+  ASSERT_TRUE(mip.Resize());
+  mip.Fill(TBpp8(9));
+  EXPECT_EQ(CountTiles(*mip.Level(1)), 4);
+  EXPECT_EQ(mip.Level(7)->PixelGet(0, 0), 9);
+  copy.Copy(mip);
+  EXPECT_EQ(copy.Level(1)->PixelGet(149, 149), 9);
+  EXPECT_EQ(copy.Source(), nullptr);
+  mip.Clear();
+  EXPECT_EQ(CountTiles(*mip.Level(1)), 0);
+  mip.FreeMipmap();
+  EXPECT_EQ(mip.Level(1), nullptr);
+  mip.Clear();
+  mip.CreateMipmap(mip.Level(1), &source);
+}
+
+TEST(Mipmap, PlainImages) {
+  CImage32 picture(5, 3);
+  testing_tiles::Zero(picture);
+  picture.PixelSet(0, 0, Bpp32(0xff0000ff));
+  picture.PixelSet(4, 2, Bpp32(0xffffffff));  // in no whole block
+  CMipmap<CImage32, 7, TBpp32> mip;
+  mip.SetSource(&picture);
+  ASSERT_TRUE(mip.Resize());
+  EXPECT_EQ(mip.Level(1)->Width(), 2);
+  EXPECT_EQ(mip.Level(1)->Height(), 2);
+  mip.CreateMipmap(mip.Level(1), &picture);
+  EXPECT_EQ(mip.Level(1)->PixelGet(0, 0), Bpp32(0x3f0000ff));
+  EXPECT_EQ(mip.Level(1)->PixelGet(1, 1), Bpp32(0));
+  mip.CreateMipmap(mip.Level(2), mip.Level(1));
+  EXPECT_EQ(mip.Level(2)->PixelGet(0, 0), Bpp32(0x0f0000ff));
+}
+
+}  // namespace
+}  // namespace neet

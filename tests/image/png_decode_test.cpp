@@ -1,0 +1,319 @@
+#include "engine/image/png_decode.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_encoding.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSuite = fs::path(ZARNIP_TESTDATA) / "pngsuite";
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::wstring W(const fs::path& path) { return utf8_to_unicode(path.string()); }
+
+// The suite's valid files, or (corrupt) those whose name starts with x.
+std::vector<fs::path> SuiteFiles(bool corrupt) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(kSuite)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() == ".png" && (name[0] == 'x') == corrupt) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// libpng's simplified reading API: 8-bit pixels in the given format,
+// composited over `background` when the format drops alpha.
+bool ReadReference(const std::vector<uint8_t>& file, uint32_t format, const png_color* background, int* width,
+                   int* height, std::vector<uint8_t>* pixels) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
+  image.format = format;
+  pixels->assign(PNG_IMAGE_SIZE(image), 0);
+  *width = int(image.width);
+  *height = int(image.height);
+  return png_image_finish_read(&image, background, pixels->data(), 0, nullptr) != 0;
+}
+
+template <class Image>
+std::vector<uint8_t> BytesOf(const Image& image) {
+  const auto* p = reinterpret_cast<const uint8_t*>(image.PixelAddressNC(0, 0));
+  return std::vector<uint8_t>(p, p + image.BlockBytes());
+}
+
+// "" when equal, else where they first differ.
+std::string Difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+  if (got.size() != want.size())
+    return "size " + std::to_string(got.size()) + " != " + std::to_string(want.size());
+  const auto m = std::mismatch(got.begin(), got.end(), want.begin());
+  if (m.first == got.end()) return "";
+  return "byte " + std::to_string(m.first - got.begin()) + ": " + std::to_string(*m.first) +
+         " != " + std::to_string(*m.second);
+}
+
+// libpng's simplified API gives wrong pixels for Adam7-interlaced 16-bit
+// files read as 8-bit (libpng issue 853). For these the reference is the
+// same image stored without interlacing.
+const std::map<std::string, std::string> kInterlaced16Twins = {
+    {"basi0g16.png", "basn0g16.png"}, {"basi2c16.png", "basn2c16.png"}, {"basi4a16.png", "basn4a16.png"},
+    {"basi6a16.png", "basn6a16.png"}, {"bgai4a16.png", "basn4a16.png"},
+};
+
+bool IsInterlaced16(const std::vector<uint8_t>& file) { return file.size() > 28 && file[24] == 16 && file[28] == 1; }
+
+TEST(PngSuite, ValidFilesDecodeAsLibpngSimplifiedApiReadsThem) {
+  const auto files = SuiteFiles(false);
+  ASSERT_GT(files.size(), 100u);
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    const std::vector<uint8_t> file = ReadBytes(path);
+    std::vector<uint8_t> referenceFile = file;
+    if (IsInterlaced16(file)) {
+      const auto twin = kInterlaced16Twins.find(path.filename().string());
+      ASSERT_NE(twin, kInterlaced16Twins.end());
+      referenceFile = ReadBytes(kSuite / twin->second);
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> want;
+    ASSERT_TRUE(ReadReference(referenceFile, PNG_FORMAT_BGRA, nullptr, &w, &h, &want));
+
+    CPngDecoder fromFile;
+    ASSERT_TRUE(fromFile.OpenFile(W(path)));
+    CImage32 image;
+    ASSERT_TRUE(DecodePng32(&fromFile, &image, nullptr));
+    ASSERT_EQ(image.Width(), w);
+    ASSERT_EQ(image.Height(), h);
+    EXPECT_EQ(Difference(BytesOf(image), want), "");
+
+    CPngDecoder fromMemory;
+    ASSERT_TRUE(fromMemory.OpenBuffer(file.data(), file.size()));
+    CImage32 image2;
+    ASSERT_TRUE(DecodePng32(&fromMemory, &image2, nullptr));
+    EXPECT_EQ(Difference(BytesOf(image2), want), "");
+
+    // Grey files as ink: 255 minus the grey laid over white.
+    if (fromFile.ColorType() == PNG_COLOR_TYPE_GRAY) {
+      const png_color white{255, 255, 255};
+      std::vector<uint8_t> grey;
+      ASSERT_TRUE(ReadReference(referenceFile, PNG_FORMAT_GRAY, &white, &w, &h, &grey));
+      for (uint8_t& v : grey) v = uint8_t(255 - v);
+      CPngDecoder decoder;
+      ASSERT_TRUE(decoder.OpenBuffer(file.data(), file.size()));
+      CImage8 ink;
+      ASSERT_TRUE(DecodePng8(&decoder, &ink, nullptr));
+      EXPECT_EQ(Difference(BytesOf(ink), grey), "");
+    }
+  }
+}
+
+TEST(PngSuite, CorruptFilesAreRefused) {
+  const auto files = SuiteFiles(true);
+  ASSERT_GE(files.size(), 14u);
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    CPngDecoder fromFile;
+    CImage32 image;
+    EXPECT_FALSE(fromFile.OpenFile(W(path)) && DecodePng32(&fromFile, &image, nullptr));
+    const std::vector<uint8_t> file = ReadBytes(path);
+    CPngDecoder fromMemory;
+    EXPECT_FALSE(fromMemory.OpenBuffer(file.data(), file.size()) && DecodePng32(&fromMemory, &image, nullptr));
+  }
+}
+
+TEST(PngDecoder, HeaderGivesKindOfPixel) {
+  struct Case {
+    const char* file;
+    int bpp;
+    int colorType;
+  };
+  const Case cases[] = {
+      {"basn0g01.png", 8, 0}, {"basn0g16.png", 8, 0},  {"basn2c16.png", 24, 2}, {"basn3p04.png", 8, 3},
+      {"tbbn3p08.png", 8, 3}, {"basn4a08.png", 32, 4}, {"basn6a16.png", 32, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CPngDecoder decoder;
+    ASSERT_TRUE(decoder.OpenFile(W(kSuite / c.file)));
+    EXPECT_EQ(decoder.Bpp(), c.bpp);
+    EXPECT_EQ(decoder.ColorType(), c.colorType);
+    EXPECT_EQ(decoder.Width(), 32);
+    EXPECT_EQ(decoder.Height(), 32);
+  }
+}
+
+// A prefix of a file decodes only where libpng's simplified API decodes it
+// too (every row's data present; the checksum and IEND may be cut off), and
+// then to the same pixels. Each prefix is its own allocation of exactly its
+// size, so the memory reader must stay inside it.
+TEST(PngDecoder, TruncatedDataDecodesOnlyWhenComplete) {
+  for (const char* name : {"basn6a08.png", "basi3p02.png", "oi9n2c16.png"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> file = ReadBytes(kSuite / name);
+    size_t accepted = 0;
+    for (size_t length = 0; length < file.size(); ++length) {
+      std::unique_ptr<uint8_t[]> prefix(new uint8_t[std::max<size_t>(length, 1)]);
+      std::memcpy(prefix.get(), file.data(), length);
+      CPngDecoder decoder;
+      CImage32 image;
+      const bool decoded = decoder.OpenBuffer(prefix.get(), length) && DecodePng32(&decoder, &image, nullptr);
+      int w = 0, h = 0;
+      std::vector<uint8_t> want;
+      const bool referenceDecoded =
+          ReadReference(std::vector<uint8_t>(file.begin(), file.begin() + std::ptrdiff_t(length)), PNG_FORMAT_BGRA,
+                        nullptr, &w, &h, &want);
+      ASSERT_EQ(decoded, referenceDecoded) << "length " << length;
+      if (decoded) {
+        ASSERT_EQ(Difference(BytesOf(image), want), "") << "length " << length;
+        ++accepted;
+      }
+    }
+    EXPECT_LT(accepted, 60u);  // only the tail after the last row's data
+  }
+}
+
+// ---- Files made here with libpng's writing API.
+
+struct PngSpec {
+  int width = 1;
+  int height = 1;
+  int colorType = PNG_COLOR_TYPE_GRAY;
+  std::vector<png_color> palette;
+  std::vector<png_byte> transparency;  // tRNS alpha of palette entries
+};
+
+void AppendBytes(png_structp png, png_bytep data, size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+bool WriteGuarded(png_structp png, png_infop info, const PngSpec& spec, const std::vector<uint8_t>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, spec.width, spec.height, 8, spec.colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
+  if (!spec.transparency.empty())
+    png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+  png_write_info(png, info);
+  const size_t stride = rows.size() / size_t(spec.height);
+  for (int y = 0; y < spec.height; ++y) png_write_row(png, rows.data() + size_t(y) * stride);
+  png_write_end(png, info);
+  return true;
+}
+
+// An 8-bit PNG of the given rows (one byte per sample).
+std::vector<uint8_t> MakePng(const PngSpec& spec, const std::vector<uint8_t>& rows) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendBytes, nullptr);
+  const bool ok = WriteGuarded(png, info, spec, rows);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) out.clear();
+  return out;
+}
+
+TEST(PngDecoder, SidesAbove32760AreRefused) {
+  struct Case {
+    int width;
+    int height;
+    bool opens;
+  };
+  for (const Case c : {Case{32760, 1, true}, Case{32761, 1, false}, Case{1, 32760, true}, Case{1, 32761, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    PngSpec spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    const std::vector<uint8_t> file = MakePng(spec, std::vector<uint8_t>(size_t(c.width) * size_t(c.height), 0));
+    ASSERT_FALSE(file.empty());
+    CPngDecoder decoder;
+    EXPECT_EQ(decoder.OpenBuffer(file.data(), file.size()), c.opens);
+    CImage32 image;
+    EXPECT_EQ(DecodePng32(&decoder, &image, nullptr), c.opens);
+  }
+}
+
+// tRNS of a palette: alpha for DecodePng32, and for DecodePng8 the ink of
+// the palette colour's mean scaled by its alpha (no ink where transparent).
+TEST(PngDecoder, PaletteTransparencyIsApplied) {
+  PngSpec spec;
+  spec.width = 4;
+  spec.colorType = PNG_COLOR_TYPE_PALETTE;
+  spec.palette = {{30, 60, 90}, {200, 100, 0}, {90, 90, 90}, {0, 0, 0}};
+  spec.transparency = {255, 0, 128};  // entry 3 stays opaque
+  const std::vector<uint8_t> file = MakePng(spec, {0, 1, 2, 3});
+
+  CPngDecoder decoder;
+  ASSERT_TRUE(decoder.OpenBuffer(file.data(), file.size()));
+  CImage32 colour;
+  ASSERT_TRUE(DecodePng32(&decoder, &colour, nullptr));
+  EXPECT_EQ(colour.PixelGet(0, 0), (TBpp32{90, 60, 30, 255}));
+  EXPECT_EQ(colour.PixelGet(1, 0), (TBpp32{0, 100, 200, 0}));
+  EXPECT_EQ(colour.PixelGet(2, 0), (TBpp32{90, 90, 90, 128}));
+  EXPECT_EQ(colour.PixelGet(3, 0), (TBpp32{0, 0, 0, 255}));
+
+  CPngDecoder decoder8;
+  ASSERT_TRUE(decoder8.OpenBuffer(file.data(), file.size()));
+  CImage8 ink;
+  ASSERT_TRUE(DecodePng8(&decoder8, &ink, nullptr));
+  EXPECT_EQ(BytesOf(ink), (std::vector<uint8_t>{195, 0, 83, 255}));
+}
+
+TEST(PngDecoder, RefusesWithoutTouchingTheImage) {
+  testing_support::TempDir dir;
+  const std::string notPng = dir.file("text.png");
+  std::ofstream(notPng) << "not a png file at all";
+
+  CImage32 image(3, 3);
+  image.Fill(Bpp32(0x11223344));
+  CImage8 image8(3, 3);
+  image8.Fill(TBpp8(7));
+  const auto unchanged = [&] {
+    return image.Width() == 3 && image.IsFlat(Bpp32(0x11223344)) && image8.Width() == 3 &&
+           image8.PixelGet(2, 2) == 7;
+  };
+
+  CPngDecoder missing;
+  EXPECT_FALSE(missing.OpenFile(W(dir.path() / "missing.png")));
+  CPngDecoder text;
+  EXPECT_FALSE(text.OpenFile(W(notPng)));
+  EXPECT_FALSE(DecodePng32(&text, &image, nullptr));
+  EXPECT_FALSE(DecodePng32(nullptr, &image, nullptr));
+
+  CPngDecoder colour;
+  ASSERT_TRUE(colour.OpenFile(W(kSuite / "basn2c08.png")));
+  EXPECT_FALSE(DecodePng8(&colour, &image8, nullptr));  // colour files are not 8-bit
+  EXPECT_FALSE(DecodePng32(&colour, nullptr, nullptr));
+  EXPECT_TRUE(unchanged());
+
+  // A decoder decodes once.
+  CImage32 decoded;
+  EXPECT_TRUE(DecodePng32(&colour, &decoded, nullptr));
+  EXPECT_FALSE(colour.IsOpen());
+  EXPECT_FALSE(DecodePng32(&colour, &image, nullptr));
+  EXPECT_TRUE(unchanged());
+}
+
+}  // namespace
+}  // namespace neet
