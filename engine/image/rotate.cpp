@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/image/bilinear.h"
 #include "platform/os/workers.h"
 
 namespace neet {
@@ -202,36 +203,6 @@ class SourceWalk {
 };
 
 // ---- Bilinear sampling ------------------------------------------------------------
-
-struct Bilinear {
-  uint32_t w00, w10, w01, w11;
-};
-
-// The weights of the 2 × 2 block at the 16.16 position; they sum to 255.
-inline Bilinear WeightsAt(int64_t fx, int64_t fy) {
-  const uint32_t ax = uint32_t(fx >> 8) & 255, ay = uint32_t(fy >> 8) & 255;
-  Bilinear w;
-  w.w00 = ((256 - ax) * (255 - ay)) >> 8;
-  w.w10 = ((ax + 1) * (255 - ay)) >> 8;
-  w.w01 = ((256 - ax) * ay) >> 8;
-  w.w11 = 255 - w.w00 - w.w10 - w.w01;
-  return w;
-}
-
-// Alpha-weighted mix (PixelGetAA).
-inline TBpp32 MixAlpha(TBpp32 p00, TBpp32 p10, TBpp32 p01, TBpp32 p11, const Bilinear& w) {
-  const uint32_t a00 = p00.a * w.w00, a10 = p10.a * w.w10, a01 = p01.a * w.w01, a11 = p11.a * w.w11;
-  const uint32_t t = a00 + a10 + a01 + a11;
-  if (t == 0) return TBpp32{};
-  auto channel = [&](uint8_t TBpp32::*c) {
-    return uint8_t((p00.*c * a00 + p10.*c * a10 + p01.*c * a01 + p11.*c * a11) / t);
-  };
-  return TBpp32{channel(&TBpp32::b), channel(&TBpp32::g), channel(&TBpp32::r), uint8_t(t / 255)};
-}
-
-inline TBpp8 MixAlpha(TBpp8 p00, TBpp8 p10, TBpp8 p01, TBpp8 p11, const Bilinear& w) {
-  return TBpp8(uint8_t((p00.v * w.w00 + p10.v * w.w10 + p01.v * w.w01 + p11.v * w.w11) / 255));
-}
 
 // The opaque mix of the 2 × 2 filter of BltRot32: colour weighted without
 // alpha, rounded up by 510 / 256. Red and blue share one 32-bit word as two
