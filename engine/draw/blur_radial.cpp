@@ -1,0 +1,149 @@
+#include "engine/draw/blur_radial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace neet {
+
+namespace {
+
+template <class Tile>
+class RadialCore {
+ public:
+  using P = typename Tile::PixelType;
+  static constexpr bool k32 = std::is_same_v<P, TBpp32>;
+
+  RadialCore(const CFilterInfo* info, Tile& src, Tile& dst, double strength, int cx, int cy)
+      : m_info(info), m_src(src), m_dst(dst), m_strength(strength > 0.0 ? strength : 0.0), m_cx(cx), m_cy(cy) {
+    const double w = src.Width(), h = src.Height();
+    m_diagonal = std::sqrt(w * w + h * h);
+    // Samples further than width + height away from their pixel never land
+    // inside the source.
+    m_maxHalf = 2.0 * (w + h) + 4.0;
+  }
+
+  void Run() {
+    if (m_diagonal <= 0.0) return;
+    const FilterTileRange range(&m_info->rect);
+    range.ForEach(m_src, [&](int column, int row, int index) {
+      const int px0 = column * 128, py0 = row * 128;
+      const int tw = std::min(128, m_src.Width() - px0), th = std::min(128, m_src.Height() - py0);
+      if (tw <= 0 || th <= 0) return;
+      // The farthest pixel of the tile has the longest line.
+      const double fx = std::max(std::abs(px0 - double(m_cx)), std::abs(px0 + tw - 1 - double(m_cx)));
+      const double fy = std::max(std::abs(py0 - double(m_cy)), std::abs(py0 + th - 1 - double(m_cy)));
+      const long long reach = HalfCount(std::sqrt(fx * fx + fy * fy)) / 2 + 1;
+      if (!AnyTileInRect(m_src, px0 - reach, py0 - reach, px0 + tw + reach, py0 + th + reach)) return;
+      CallbackPercent(m_info->callback, index, range.Total());
+      BlurTile(px0, py0, tw, th);
+    });
+  }
+
+ private:
+  long long HalfCount(double d) const {
+    double ratio = d / m_diagonal;
+    if (k32) ratio = std::min(1.0, ratio);
+    return (long long)std::min(ratio * 2.0 * m_strength, m_maxHalf);
+  }
+
+  void BlurTile(int px0, int py0, int tw, int th) {
+    m_row.resize(size_t(tw));
+    m_source.resize(size_t(tw));
+    m_mask.resize(size_t(tw));
+    for (int y = py0; y < py0 + th; ++y) {
+      ReadTileSpan(m_src, px0, y, tw, m_source.data());
+      FilterMaskSpan(m_info, px0, y, tw, m_mask.data());
+      for (int j = 0; j < tw; ++j) m_row[j] = FilterMaskBlend(Sample(px0 + j, y), m_source[j], m_mask[j]);
+      WriteTileSpan(m_dst, px0, y, tw, m_row.data());
+    }
+  }
+
+  P Sample(int x, int y) {
+    const double ddx = x - double(m_cx), ddy = y - double(m_cy);
+    const double d = std::sqrt(ddx * ddx + ddy * ddy);
+    long long half = 0, stepX = 0, stepY = 0;
+    if (d != 0.0) {
+      half = HalfCount(d);
+      stepX = (long long)(ddx / d * 65536.0 * 0.5);
+      stepY = (long long)(ddy / d * 65536.0 * 0.5);
+    }
+    uint64_t sb = 0, sg = 0, sr = 0, sa = 0, count = 0;
+    const typename Tile::ImageType* tile = nullptr;
+    long long tileKey = -1;
+    for (long long k = -half; k <= half; ++k) {
+      const long long sx = x + ((k * stepX) >> 16), sy = y + ((k * stepY) >> 16);
+      if (sx < 0 || sy < 0 || sx >= m_src.Width() || sy >= m_src.Height()) continue;
+      const long long key = (sy >> 7) * m_src.TilesAcross() + (sx >> 7);
+      if (key != tileKey) {
+        tileKey = key;
+        tile = m_src.TileGet(int(sx >> 7), int(sy >> 7));
+      }
+      if (!tile) continue;
+      const P p = tile->PixelGetNC(int(sx & 127), int(sy & 127));
+      ++count;
+      if constexpr (k32) {
+        sa += p.a;
+        sb += uint64_t(p.a) * p.b;
+        sg += uint64_t(p.a) * p.g;
+        sr += uint64_t(p.a) * p.r;
+      } else {
+        sa += p.v;
+      }
+    }
+    if (count == 0) return P{};
+    if constexpr (k32) {
+      if (sa == 0) return TBpp32{};
+      return TBpp32{uint8_t(sb / sa), uint8_t(sg / sa), uint8_t(sr / sa), uint8_t(sa / count)};
+    } else {
+      return TBpp8(uint8_t(sa / count));
+    }
+  }
+
+  const CFilterInfo* m_info;
+  Tile& m_src;
+  Tile& m_dst;
+  double m_strength;
+  int m_cx, m_cy;
+  double m_diagonal = 0.0;
+  double m_maxHalf = 0.0;
+  std::vector<P> m_row, m_source;
+  std::vector<uint8_t> m_mask;
+};
+
+template <class Tile>
+bool Core(const CFilterInfo* info, Tile* src, Tile* dst, double strength, int cx, int cy) {
+  return FilterGuard([&] {
+    if (info && src && dst) RadialCore<Tile>(info, *src, *dst, strength, cx, cy).Run();
+  });
+}
+
+template <class Tile>
+bool InPlace(const CFilterInfo* info, Tile* image, double strength, int cx, int cy) {
+  if (!info || !image) return true;
+  bool done = false;
+  const bool enough = FilterGuard([&] {
+    done = FilterOnCopy(image, [&](Tile* copy, Tile* target) { Core(info, copy, target, strength, cx, cy); });
+  });
+  return enough && done;
+}
+
+}  // namespace
+
+bool RadialBlur(const CFilterInfo* info, CImageTile32* image, double strength, int centreX, int centreY, int) {
+  return InPlace(info, image, strength, centreX, centreY);
+}
+bool RadialBlur(const CFilterInfo* info, CImageTile8* image, double strength, int centreX, int centreY, int) {
+  return InPlace(info, image, strength, centreX, centreY);
+}
+bool RadialBlur(const CFilterInfo* info, CImageTile32* source, CImageTile32* destination, double strength, int centreX,
+                int centreY, int) {
+  return Core(info, source, destination, strength, centreX, centreY);
+}
+bool RadialBlur(const CFilterInfo* info, CImageTile8* source, CImageTile8* destination, double strength, int centreX,
+                int centreY, int) {
+  return Core(info, source, destination, strength, centreX, centreY);
+}
+
+}  // namespace neet

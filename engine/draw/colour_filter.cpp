@@ -1,0 +1,242 @@
+#include "engine/draw/colour_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/draw/filter_tile_walk.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/colour_convert.h"
+#include "engine/image/pixel_helpers.h"
+
+namespace neet {
+
+namespace {
+
+// Lays a new colour over the pixel at mask strength m, keeping the alpha.
+inline void LayOver(TBpp32& p, TBpp32 colour, int m) {
+  colour.a = p.a;
+  PixelSet(&p, &colour, uint8_t(m));
+}
+
+// floor(factor × 1000) for a factor of 0 or more (results are clamped later,
+// so larger factors than 10^6 act alike); 0 for negative factors and NaN.
+int64_t Thousandths(double factor) {
+  const double v = factor * 1000.0;
+  return v >= 0.0 ? int64_t(std::min(v, 1e9)) : 0;
+}
+
+struct HsvOp {
+  int hueShift;               // tenths of a degree, 0 .. 3599
+  int64_t saturation, value;  // thousandths
+
+  HsvOp(double hue, double s, double v) : saturation(Thousandths(s)), value(Thousandths(v)) {
+    // floor(hue × 10) brought into 0 .. 3599.
+    const int64_t tenths = std::isfinite(hue) ? int64_t(std::fmod(hue, 360.0) * 10.0) : 0;
+    hueShift = int(((tenths % 3600) + 3600) % 3600);
+  }
+  TBpp32 Changed(TBpp32 p) const {
+    int h, s, v;
+    RGB2HSV_INT(p, &h, &s, &v);
+    if (h != -1) {
+      h += hueShift;
+      if (h >= 3600) h -= 3600;
+    }
+    s = int(std::clamp<int64_t>(s * saturation / 1000, 0, 1000));
+    v = int(std::clamp<int64_t>(v * value / 1000, 0, 255));
+    HSV2RGB_INT(h, s, v, &p);
+    return p;
+  }
+  void Plain(TBpp32& p) const { p = Changed(p); }
+  void Masked(TBpp32& p, int m) const { LayOver(p, Changed(p), m); }
+};
+
+struct HlsOp {
+  double hueShift, lightness, saturation;
+
+  HlsOp(double hue, double l, double s) : lightness(l), saturation(s) {
+    hueShift = std::isfinite(hue) ? std::fmod(hue, 360.0) : 0.0;
+    if (hueShift < 0) hueShift += 360.0;
+  }
+  TBpp32 Changed(TBpp32 p) const {
+    double h, l, s;
+    RGB2HLS(p, &h, &l, &s);
+    if (h != -1.0) {
+      h += hueShift;
+      if (h >= 360.0) h -= 360.0;
+    }
+    HLS2RGB(h, std::clamp(l * lightness, 0.0, 1.0), std::clamp(s * saturation, 0.0, 1.0), &p);
+    return p;
+  }
+  void Plain(TBpp32& p) const { p = Changed(p); }
+  void Masked(TBpp32& p, int m) const { LayOver(p, Changed(p), m); }
+};
+
+struct BalanceOp {
+  TColorBalance balance;
+  void Plain(TBpp32& p) const { ColorBalance(p, balance); }
+  void Masked(TBpp32& p, int m) const {
+    TBpp32 changed = p;
+    ColorBalance(changed, balance);
+    LayOver(p, changed, m);
+  }
+};
+
+template <int (*Grey)(const TBpp32&)>
+struct MonoOp {
+  void Plain(TBpp32& p) const { p.r = p.g = p.b = uint8_t(Grey(p)); }
+  void Masked(TBpp32& p, int m) const {
+    const int y = Grey(p), im = 255 - m;
+    if (m == 255) return Plain(p);
+    p.r = uint8_t((y * m + p.r * im) / 255);
+    p.g = uint8_t((y * m + p.g * im) / 255);
+    p.b = uint8_t((y * m + p.b * im) / 255);
+  }
+};
+int Luminance(const TBpp32& p) { return ARGB2Y(p); }
+int Average(const TBpp32& p) { return ARGB2Y2(p); }
+using MonoYOp = MonoOp<Luminance>;
+using MonoRgbOp = MonoOp<Average>;
+
+uint8_t Select(int selector, TBpp32 p, uint8_t own) {
+  switch (selector) {
+    case channelA:
+      return p.a;
+    case channelR:
+      return p.r;
+    case channelG:
+      return p.g;
+    case channelB:
+      return p.b;
+    case channelInverseA:
+      return uint8_t(255 - p.a);
+    case channelInverseR:
+      return uint8_t(255 - p.r);
+    case channelInverseG:
+      return uint8_t(255 - p.g);
+    case channelInverseB:
+      return uint8_t(255 - p.b);
+    case channelZero:
+      return 0;
+    case channelFull:
+      return 255;
+    case channelGrey:
+      return uint8_t((p.r + p.g + p.b) / 3);
+    case channelInverseGrey:
+      return uint8_t(255 - (p.r + p.g + p.b) / 3);
+    default:
+      return own;
+  }
+}
+
+}  // namespace
+
+void FilterHSV(CImage32* image, double hue, double saturation, double value) {
+  ApplyPixelOp(image, HsvOp(hue, saturation, value));
+}
+void FilterHSV(CImage32* image, const CImage8* mask, double hue, double saturation, double value) {
+  ApplyPixelOp(image, mask, HsvOp(hue, saturation, value));
+}
+void FilterHSV(const CFilterInfo* info, CImageTile32* image, double hue, double saturation, double value) {
+  ApplyPixelOp(info, image, HsvOp(hue, saturation, value));
+}
+
+void FilterHLS(CImage32* image, double hue, double lightness, double saturation) {
+  ApplyPixelOp(image, HlsOp(hue, lightness, saturation));
+}
+void FilterHLS(CImage32* image, const CImage8* mask, double hue, double lightness, double saturation) {
+  ApplyPixelOp(image, mask, HlsOp(hue, lightness, saturation));
+}
+void FilterHLS(const CFilterInfo* info, CImageTile32* image, double hue, double lightness, double saturation) {
+  ApplyPixelOp(info, image, HlsOp(hue, lightness, saturation));
+}
+
+void ColorBalance(TBpp32& pixel, const TColorBalance& balance) {
+  const int l = ARGB2L(pixel);
+  if (l < 2 || l > 253) return;
+  const int64_t weight = 128 - std::abs(l - 128);
+  const struct {
+    int32_t amount;
+    TBpp32 target;
+  } pushes[] = {
+      {balance.red, TBpp32{0, 0, 255, 255}},   {balance.yellow, TBpp32{0, 255, 255, 255}},
+      {balance.green, TBpp32{0, 255, 0, 255}}, {balance.cyan, TBpp32{255, 255, 0, 255}},
+      {balance.blue, TBpp32{255, 0, 0, 255}},  {balance.magenta, TBpp32{255, 0, 255, 255}},
+  };
+  for (const auto& push : pushes) {
+    if (push.amount <= 0) continue;
+    const uint8_t strength = uint8_t(std::min<int64_t>(255, (push.amount * weight) >> 9));
+    switch (balance.mode) {
+      case 0:
+        PixelSet(&pixel, &push.target, strength);
+        break;
+      case 1:
+        PixelSetAdd(&pixel, &push.target, strength);
+        break;
+      case 2:
+        PixelSetSub(&pixel, &push.target, strength);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void FilterBalance(CImage32* image, TColorBalance balance) { ApplyPixelOp(image, BalanceOp{balance}); }
+void FilterBalance(CImage32* image, const CImage8* mask, TColorBalance balance) {
+  ApplyPixelOp(image, mask, BalanceOp{balance});
+}
+void FilterBalance(const CFilterInfo* info, CImageTile32* image, TColorBalance balance) {
+  ApplyPixelOp(info, image, BalanceOp{balance});
+}
+
+void FilterMonoY(CImage32* image) { ApplyPixelOp(image, MonoYOp{}); }
+void FilterMonoY(CImage32* image, const CImage8* mask) { ApplyPixelOp(image, mask, MonoYOp{}); }
+void FilterMonoY(const CFilterInfo* info, CImageTile32* image) { ApplyPixelOp(info, image, MonoYOp{}); }
+void FilterMonoRGB(CImage32* image) { ApplyPixelOp(image, MonoRgbOp{}); }
+void FilterMonoRGB(CImage32* image, const CImage8* mask) { ApplyPixelOp(image, mask, MonoRgbOp{}); }
+void FilterMonoRGB(const CFilterInfo* info, CImageTile32* image) { ApplyPixelOp(info, image, MonoRgbOp{}); }
+
+void FilterExtractingLines(const CFilterInfo* info, const TLevelTableInfo* level, CImageTile32* image) {
+  if (!info || !level || !image) return;
+  uint8_t table[256];
+  MakeLevelTable(table, level);
+  const FilterTileRange range(&info->rect);
+  uint8_t mask[128];
+  range.ForEach(*image, [&](int column, int row, int) {
+    CImage32* tile = image->TileGet(column, row);
+    if (!tile) return;
+    for (int ly = 0; ly < 128; ++ly) {
+      FilterMaskSpan(info, column * 128, row * 128 + ly, 128, mask);
+      TBpp32* p = tile->PixelAddressNC(0, ly);
+      for (int lx = 0; lx < 128; ++lx) {
+        if (p[lx].a != 255 || mask[lx] < 128) continue;
+        const TBpp32 mapped{table[p[lx].b], table[p[lx].g], table[p[lx].r], 255};
+        p[lx] = TBpp32{0, 0, 0, uint8_t(255 - ARGB2Y(mapped))};
+      }
+    }
+  });
+}
+
+void FilterARGB(const CFilterInfo* info, CImageTile32* image, int alpha, int red, int green, int blue) {
+  if (!info || !image) return;
+  auto remap = [&](TBpp32 p) {
+    return TBpp32{Select(blue, p, p.b), Select(green, p, p.g), Select(red, p, p.r), Select(alpha, p, p.a)};
+  };
+  const TBpp32 fromEmpty = remap(TBpp32{});
+  const FilterTileRange range(&info->rect);
+  range.ForEach(*image, [&](int column, int row, int index) {
+    CImage32* tile = image->TileGet(column, row);
+    if (!tile && fromEmpty.Value() == 0) return;
+    if (!tile && !(tile = image->TileAlloc(column, row))) return;
+    CallbackPercent(info->callback, index, range.Total());
+    const int tw = std::min(128, image->Width() - column * 128);
+    const int th = std::min(128, image->Height() - row * 128);
+    for (int ly = 0; ly < th; ++ly) {
+      TBpp32* p = tile->PixelAddressNC(0, ly);
+      for (int lx = 0; lx < tw; ++lx) p[lx] = remap(p[lx]);
+    }
+  });
+}
+
+}  // namespace neet

@@ -1,0 +1,97 @@
+#include "engine/draw/tile_flip.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace neet {
+
+namespace {
+
+// Pixel access inside a line cache indexed by absolute x; 1-bit lines are
+// packed, least significant bit first.
+template <class P>
+inline P GetAt(const P* line, int x) {
+  return line[x];
+}
+template <class P>
+inline void SetAt(P* line, int x, P v) {
+  line[x] = v;
+}
+template <>
+inline TBpp1 GetAt(const TBpp1* line, int x) {
+  return TBpp1(uint8_t(line[x >> 3].v >> (x & 7) & 1));
+}
+template <>
+inline void SetAt(TBpp1* line, int x, TBpp1 v) {
+  const uint8_t bit = uint8_t(1u << (x & 7));
+  line[x >> 3].v = v.v ? uint8_t(line[x >> 3].v | bit) : uint8_t(line[x >> 3].v & ~bit);
+}
+
+template <class Tiled>
+bool FlipArea(const Tiled& image, const NRECT* rect, NRECT& r) {
+  const NRECT whole(0, 0, image.Width(), image.Height());
+  r = whole;
+  if (rect) r.GetAnd(whole, *rect);
+  return r.w > 0 && r.h > 0;
+}
+
+template <class Tiled>
+void MirrorRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
+  using P = typename Tiled::PixelType;
+  NRECT r;
+  if (!image || !FlipArea(*image, rect, r) || !image->LineCache()) return;
+  P* line = image->LineCache();
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    if (image->IsLineAllocated(r.x, y, r.w) && image->CachePush(line, r.x, y, r.w)) {
+      for (int a = r.x, b = r.x + r.w - 1; a < b; ++a, --b) {
+        const P left = GetAt<P>(line, a);
+        SetAt<P>(line, a, GetAt<P>(line, b));
+        SetAt<P>(line, b, left);
+      }
+      image->CachePop(line, r.x, y, r.w);
+    }
+    CallbackPercent(progress, y - r.y, r.h);
+  }
+}
+
+template <class Tiled>
+void FlipRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
+  using P = typename Tiled::PixelType;
+  NRECT r;
+  if (!image || !FlipArea(*image, rect, r) || !image->LineCache()) return;
+  P* top = image->LineCache();
+  std::vector<uint8_t> other(size_t(image->TilesAcross() + 1) * Tiled::kRowBytes);
+  P* bottom = reinterpret_cast<P*>(other.data());
+  const int pairs = r.h / 2;
+  for (int i = 0; i < pairs; ++i) {
+    const int ya = r.y + i, yb = r.y + r.h - 1 - i;
+    if (image->IsLineAllocated(r.x, ya, r.w) || image->IsLineAllocated(r.x, yb, r.w)) {
+      image->CachePush(top, r.x, ya, r.w);
+      image->CachePush(bottom, r.x, yb, r.w);
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const P v = GetAt<P>(top, x);
+        SetAt<P>(top, x, GetAt<P>(bottom, x));
+        SetAt<P>(bottom, x, v);
+      }
+      image->CachePop(top, r.x, ya, r.w);
+      image->CachePop(bottom, r.x, yb, r.w);
+    }
+    CallbackPercent(progress, i, pairs);
+  }
+}
+
+}  // namespace
+
+void Mirror(CImageTile32* image, const NRECT* rect, ProgressCallback progress) { MirrorRows(image, rect, progress); }
+void Mirror(CImageTile8* image, const NRECT* rect, ProgressCallback progress) { MirrorRows(image, rect, progress); }
+void Mirror(CImageTile1* image, const NRECT* rect, ProgressCallback progress) { MirrorRows(image, rect, progress); }
+
+void UpsideDown(CImageTile32* image, const NRECT* rect, ProgressCallback progress) {
+  FlipRows(image, rect, progress);
+}
+void UpsideDown(CImageTile8* image, const NRECT* rect, ProgressCallback progress) { FlipRows(image, rect, progress); }
+void UpsideDown(CImageTile1* image, const NRECT* rect, ProgressCallback progress) { FlipRows(image, rect, progress); }
+
+}  // namespace neet
