@@ -23,18 +23,6 @@ struct Weights {
 // floor(v + 0.45) truncated toward zero, as an int.
 inline int Round45(float v) { return int(v + 0.45f); }
 
-// Coordinate c of an axis of `size` pixels: wrapped once, or −1 when
-// outside without wrap.
-inline int Axis(int c, int size, bool wrap) {
-  if (wrap) {
-    if (c < 0)
-      c += size;
-    else if (c >= size)
-      c -= size;
-  }
-  return unsigned(c) < unsigned(size) ? c : -1;
-}
-
 template <class Image, class P>
 bool Sample(const Image& image, int64_t x, int64_t y, P& out, bool wrap) {
   // Pixels far outside read 0 like any other outside pixel.
@@ -43,10 +31,10 @@ bool Sample(const Image& image, int64_t x, int64_t y, P& out, bool wrap) {
   const float tx = float((x >> 8) & 255) / 255.0f, ty = float((y >> 8) & 255) / 255.0f;
   P rows[4];
   for (int j = 0; j < 4; ++j) {
-    const int sy = Axis(py - 1 + j, image.Height(), wrap);
+    const int sy = WrapAxisOnce(py - 1 + j, image.Height(), wrap);
     P p[4];
     for (int i = 0; i < 4; ++i) {
-      const int sx = Axis(px - 1 + i, image.Width(), wrap);
+      const int sx = WrapAxisOnce(px - 1 + i, image.Width(), wrap);
       p[i] = sx < 0 || sy < 0 ? P{} : image.PixelGet(sx, sy);
     }
     rows[j] = CBicubicFloat::Get4(p[0], p[1], p[2], p[3], tx);

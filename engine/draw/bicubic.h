@@ -33,6 +33,18 @@ class CBicubicFloat {
 };
 
 // Bicubic sample at the 16.16 position (x, y); always true.
+// Coordinate c of an axis of `size` pixels for the samplers: wrapped once
+// into [0, size) when wrap is set, and -1 when it lies outside.
+inline int WrapAxisOnce(int c, int size, bool wrap) {
+  if (wrap) {
+    if (c < 0)
+      c += size;
+    else if (c >= size)
+      c -= size;
+  }
+  return unsigned(c) < unsigned(size) ? c : -1;
+}
+
 bool PixelGetBC(const CImageTile32* image, int64_t x, int64_t y, TBpp32& out, bool wrap);
 bool PixelGetBC(const CImageTile8* image, int64_t x, int64_t y, TBpp8& out, bool wrap);
 bool PixelGetBC(const CImage8* image, int64_t x, int64_t y, TBpp8& out, bool wrap);

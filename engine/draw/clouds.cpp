@@ -14,17 +14,6 @@ namespace neet {
 
 namespace {
 
-// A coordinate wrapped once into [0, size), or −1 outside without wrap.
-inline int Wrapped(int c, int size, bool wrap) {
-  if (wrap) {
-    if (c < 0)
-      c += size;
-    else if (c >= size)
-      c -= size;
-  }
-  return unsigned(c) < unsigned(size) ? c : -1;
-}
-
 // The noise value of every pixel of the rectangle, row-major, and its range.
 struct NoiseField {
   std::unique_ptr<float[]> values;
@@ -127,8 +116,8 @@ void CEaseFunction::SetCosine() {
 bool PixelGetBL(const CImage8* image, int x, int y, TBpp8& out, const CEaseFunction* ease, bool wrap) {
   const int xi = x >> 16, yi = y >> 16;
   const int fx = (x >> 8) & 255, fy = (y >> 8) & 255;
-  const int x0 = Wrapped(xi - 1, image->Width(), wrap), x1 = Wrapped(xi, image->Width(), wrap);
-  const int y0 = Wrapped(yi - 1, image->Height(), wrap), y1 = Wrapped(yi, image->Height(), wrap);
+  const int x0 = WrapAxisOnce(xi - 1, image->Width(), wrap), x1 = WrapAxisOnce(xi, image->Width(), wrap);
+  const int y0 = WrapAxisOnce(yi - 1, image->Height(), wrap), y1 = WrapAxisOnce(yi, image->Height(), wrap);
   auto at = [&](int px, int py) -> uint32_t { return px < 0 || py < 0 ? 0 : image->PixelGetNC(px, py).v; };
   const uint32_t u = ease ? uint32_t(ease->weight[fx]) : uint32_t(fx);
   const uint32_t v = ease ? uint32_t(ease->weight[fy]) : uint32_t(fy);

@@ -8,6 +8,7 @@
 
 #include "tests/image/tiled_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/refusing_progress.h"
 
 namespace neet {
 namespace {
@@ -333,18 +334,12 @@ TEST(RotatedBlits, SourcesWiderThan32768Map) {
 
 // ---- BltRotSlow
 
-int g_reports = 0;
-testing_support::FakeClock* g_clock = nullptr;
-bool RefuseAndTick(CProgressCallbackInfo) {
-  ++g_reports;
-  g_clock->Advance(100);
-  return false;
-}
+using testing_support::RefusingProgress;
 
 TEST(BltRotSlow, ZeroSamplesChangeNothing) {
   testing_support::FakeClock clock;
-  g_clock = &clock;
-  g_reports = 0;
+  RefusingProgress::clock = &clock;
+  RefusingProgress::reports = 0;
   // Identity mapping: destination pixel (X, Y) samples source (X, Y).
   CImage32 src = Pattern32(32, 24);
   for (int y = 5; y < 15; ++y)
@@ -352,11 +347,11 @@ TEST(BltRotSlow, ZeroSamplesChangeNothing) {
   for (int y = 0; y < 24; ++y) src.PixelSet(0, y, TBpp32{1, 2, 3, 255});
   CImageViewWin32 view(32, 24);
   view.Fill(kMarker);
-  BltRotSlow(&view, &src, 0.0, 1.0, false, nullptr, 0, 0, 32, 24, 16, 12, &RefuseAndTick);
-  EXPECT_EQ(g_reports, 24);
+  BltRotSlow(&view, &src, 0.0, 1.0, false, nullptr, 0, 0, 32, 24, 16, 12, &RefusingProgress::Callback);
+  EXPECT_EQ(RefusingProgress::reports, 24);
   EXPECT_EQ(view.PixelGet(10, 10), kMarker);
   EXPECT_EQ(view.PixelGet(0, 3), (TBpp32{1, 2, 3, 255}));
-  g_clock = nullptr;
+  RefusingProgress::clock = nullptr;
 
   // Tiled: zero samples neither change pixels nor create tiles.
   CImageTile8 tiledSrc, tiledDst;

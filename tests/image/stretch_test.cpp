@@ -8,6 +8,7 @@
 #include "engine/image/tiled_image.h"
 #include "tests/image/tiled_test_support.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/refusing_progress.h"
 
 namespace neet {
 namespace {
@@ -289,27 +290,19 @@ TEST(Stretch, MonochromeNearest) {
     }
 }
 
-int g_reports = 0;
-testing_support::FakeClock* g_clock = nullptr;
-
-// Lets every report through and asks to stop.
-bool RefuseAndTick(CProgressCallbackInfo) {
-  ++g_reports;
-  g_clock->Advance(100);
-  return false;
-}
+using testing_support::RefusingProgress;
 
 TEST(Stretch, ReportsEveryRowAndDoesNotStop) {
   testing_support::FakeClock clock;
-  g_clock = &clock;
-  g_reports = 0;
+  RefusingProgress::clock = &clock;
+  RefusingProgress::reports = 0;
   const CImage32 src = Pattern32(40, 30);
   CImage32 quiet = Flat32(20, 15, kMarker), reported = Flat32(20, 15, kMarker);
   ASSERT_TRUE(Stretch32(&quiet, &src, 0, 0, 20, 15, stretchAverage, nullptr));
-  ASSERT_TRUE(Stretch32(&reported, &src, 0, 0, 20, 15, stretchAverage, &RefuseAndTick));
-  EXPECT_EQ(g_reports, 15);
+  ASSERT_TRUE(Stretch32(&reported, &src, 0, 0, 20, 15, stretchAverage, &RefusingProgress::Callback));
+  EXPECT_EQ(RefusingProgress::reports, 15);
   EXPECT_TRUE(reported.IsSame(quiet));
-  g_clock = nullptr;
+  RefusingProgress::clock = nullptr;
 }
 
 }  // namespace
