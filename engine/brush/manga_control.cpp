@@ -1,0 +1,27 @@
+#include "engine/brush/manga_control.h"
+
+#include <utility>
+
+namespace neet {
+
+CMangaControl::CMangaControl() {
+  stroke.SetInfo(&normalBrush);
+  eraserBrush.SetErase();
+  eraserBrush.minR = 0.0;
+  patternBrush.SetPattern();
+  patternBrush.curR = 30.0;
+}
+
+CBrushInfo* CMangaControl::BrushNormal() {
+  if (std::shared_ptr<CBrushInfo> brush = current.lock()) return brush.get();
+  return &normalBrush;
+}
+
+void CMangaControl::SwapColor() { std::swap(color, colorBG); }
+
+void CMangaControl::InitColor() {
+  color = Bpp32(0xff000000u);
+  colorBG = Bpp32(0xffffffffu);
+}
+
+}  // namespace neet

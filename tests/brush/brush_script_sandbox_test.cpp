@@ -1,0 +1,177 @@
+// Brush scripts are downloaded and shared: a hostile script must be
+// contained, and the program must go on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include "engine/brush/lua_sandbox.h"
+#include "engine/brush/manga_brush.h"
+#include "platform/os/window_services.h"
+#include "tests/brush/script_test_support.h"
+
+namespace neet {
+namespace {
+
+using testing_brush::ScriptRig;
+using testing_brush::WriteScript;
+
+// Runs the script through CheckProgram; returns the error text.
+std::string Check(const std::string& script) {
+  testing_support::TempDir dir;
+  CBrushInfo brush;
+  brush.SetProgram();
+  brush.scriptFile = WriteScript(dir, script);
+  CBrushStroke stroke;
+  stroke.SetInfo(&brush);
+  CMangaBrush engine;
+  EXPECT_FALSE(engine.CheckProgram(&stroke)) << script;
+  return engine.scriptError;
+}
+
+TEST(BrushScriptSandboxTest, HostileScriptsFailCleanly) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"io.open('/etc/passwd')", "io"},
+      {"os.execute('true')", "os"},
+      {"dofile('/etc/passwd')", "dofile"},
+      {"loadfile('/etc/passwd')", "loadfile"},
+      {"require('io')", "require"},
+      {"newproxy(true)", "newproxy"},
+      {"debug.getregistry()", "getregistry"},
+      {"debug.sethook(print, 'c')", "sethook"},
+      {"assert(loadstring(string.dump(function() end)))", "binary"},
+      {"local s, done = string.dump(function() end), false\n"
+       "assert(load(function() if done then return nil end done = true return s end))",
+       "binary"},
+      {"while true do end", "too long"},
+      {"function main() while true do end end", "too long"},
+      {"function main() while true do pcall(function() while true do end end) end end", "too long"},
+      {"function main() local co = coroutine.wrap(function() while true do end end) while true do pcall(co) end end",
+       "too long"},
+      {"local function f(n) return f(n + 1) + 1 end function main() f(1) end", "stack overflow"},
+      {"function main() local s = string.rep('x', 2^30) end", "memory"},
+      {"function main() local t = {} for i = 1, 1e9 do t[i] = i end end", "memory"},
+      {"function main() local s = 'x' for i = 1, 40 do s = s .. s end end", "memory"},
+      {"function main() string.find(string.rep('a', 300000), string.rep('a?', 300000)) end", "too complex"},
+      {"function main() string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b') end", "too complex"},
+      {"function main() error({}) end", "not a string"},
+      {"setmetatable(_G, {__index = function(t, k) error('no ' .. k) end})", "no main"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = Check(c.script);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.script << "\n -> " << error;
+  }
+}
+
+TEST(BrushScriptSandboxTest, OrdinaryUseStillWorks) {
+  testing_support::TempDir dir;
+  CBrushInfo brush;
+  brush.SetProgram();
+  brush.scriptFile = WriteScript(dir,
+                                 "function main()\n"
+                                 "  assert(loadstring('return 1 + 1')() == 2)\n"
+                                 "  local parts = {'return ', '3'}\n"
+                                 "  assert(load(function() return table.remove(parts, 1) end)() == 3)\n"
+                                 "  assert(('a=b'):match('^(%w+)=(%w+)$') == 'a')\n"
+                                 "  assert(select(2, ('a  b   c'):gsub('%s+', ' ')) == 2)\n"
+                                 "  assert(string.find('x.y', '.', 1, true) == 2)\n"
+                                 "  assert(string.rep('ab', 3) == 'ababab' and string.rep('', 1e9) == '')\n"
+                                 "  assert(type(debug.traceback()) == 'string')\n"
+                                 "  assert(pcall(error, 'caught') == false)\n"
+                                 "  assert(math.floor(2.5) == 2 and table.concat({1, 2}, ',') == '1,2')\n"
+                                 "end\n");
+  CBrushStroke stroke;
+  stroke.SetInfo(&brush);
+  CMangaBrush engine;
+  EXPECT_TRUE(engine.CheckProgram(&stroke)) << engine.scriptError;
+}
+
+TEST(BrushScriptSandboxTest, PrecompiledScriptFileIsRefused) {
+  testing_support::TempDir dir;
+  CBrushInfo brush;
+  brush.SetProgram();
+  brush.scriptFile = WriteScript(dir, std::string("\x1bLuaQ\x00\x01\x04\x08", 9) + "garbage");
+  CBrushStroke stroke;
+  stroke.SetInfo(&brush);
+  CMangaBrush engine;
+  EXPECT_FALSE(engine.CheckProgram(&stroke));
+  EXPECT_NE(engine.scriptError.find("binary"), std::string::npos);
+  EXPECT_TRUE(IsLuaBinaryChunk("\x1b", 1));
+  EXPECT_FALSE(IsLuaBinaryChunk("-- \x1bLua", 8));
+}
+
+// Records the message boxes the engine shows.
+class RecordingServices : public platform::WindowServices {
+ public:
+  void ProcessMessages() override {}
+  int BeginWaitCursor() override { return 0; }
+  void EndWaitCursor(int) override {}
+  platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& t,
+                                         platform::MessageIcon, platform::MessageButtons) override {
+    texts.push_back(t);
+    return platform::MessageResult::Ok;
+  }
+  std::wstring ClipboardText() override { return {}; }
+  void SetClipboardText(const std::wstring&) override {}
+  std::vector<std::wstring> texts;
+};
+
+TEST(BrushScriptSandboxTest, RunawayStrokeEndsWithOneMessage) {
+  RecordingServices services;
+  platform::InstallWindowServices(&services);
+  ScriptRig s(8,
+              "calls = 0\n"
+              "function main(x, y) calls = calls + 1 bs_pixel_set(x, y, 0, 0, 0, 255)\n"
+              "  if calls == 3 then while true do end end end\n"
+              "function last() while true do end end\n");
+  s.rig.Point(5.0, 5.0);
+  s.rig.Point(20.0, 5.0);
+  s.Draw();
+  s.rig.engine.LastProgram(&s.rig.stroke, 20.0, 5.0, 1.0);
+  platform::InstallWindowServices(nullptr);
+  ASSERT_EQ(services.texts.size(), 1u);
+  EXPECT_NE(services.texts[0].find(L"too long"), std::wstring::npos);
+  EXPECT_FALSE(s.rig.engine.scriptLoaded);
+  // The dabs before the stop drew; the ones after did not call main.
+  const CImageTile8& layer = *s.rig.buffers.Layer8();
+  EXPECT_EQ(layer.PixelGet(5, 5).v, 255);
+  EXPECT_EQ(layer.PixelGet(15, 5).v, 0);
+
+  // The next stroke with a sound script draws.
+  s.SetScript("function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end");
+  EXPECT_TRUE(s.Draw());
+  EXPECT_EQ(layer.PixelGet(15, 5).v, 255);
+}
+
+TEST(BrushScriptSandboxTest, CallsAreBoundedInTime) {
+  // A budget in milliseconds also stops a script that spends its time in
+  // the library's C functions.
+  TLuaLimits limits;
+  limits.instructions = uint64_t(1) << 60;
+  limits.milliseconds = 50;
+  lua_State* L = OpenLuaSandbox(limits);
+  ASSERT_NE(L, nullptr);
+  struct Job {
+    static int Run(lua_State* state) {
+      static const char kLoop[] = "local s = string.rep('ab', 1e5) while true do s:upper() end";
+      LoadLuaText(state, kLoop, sizeof kLoop - 1, "=loop");
+      lua_call(state, 0, 0);
+      return 0;
+    }
+  };
+  std::string error;
+  EXPECT_NE(RunLuaProtected(L, Job::Run, nullptr, &error), 0);
+  EXPECT_EQ(LuaSandboxStop(L), TLuaStop::timeOut);
+  EXPECT_NE(error.find("too long"), std::string::npos);
+  CloseLuaSandbox(L);
+}
+
+}  // namespace
+}  // namespace neet
