@@ -1,0 +1,411 @@
+#include "engine/image/bmp_decoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "engine/image/bmp_tiff_rows.h"
+
+namespace neet {
+
+namespace {
+
+constexpr size_t kFileHeaderBytes = 14;
+constexpr size_t kRleBufferBytes = 65536;
+
+uint16_t U16(const uint8_t* p) { return file_rows::Load16(p, false); }
+uint32_t U32(const uint8_t* p) { return file_rows::Load32(p, false); }
+
+bool KnownHeaderSize(uint32_t size) {
+  switch (size) {
+    case 12:   // OS/2 1.x
+    case 16:   // OS/2 2.x, shortest form
+    case 40:   // Windows
+    case 52:   // with colour masks
+    case 56:   // with colour and alpha masks
+    case 64:   // OS/2 2.x, full form
+    case 108:  // V4
+    case 124:  // V5
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool KnownBitCount(int bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// A mask of one set run of bits.
+bool Contiguous(uint32_t mask) {
+  const uint32_t run = mask >> std::countr_zero(mask);
+  return (run & (run + 1)) == 0;
+}
+
+}  // namespace
+
+CBmpDecoder::CBmpDecoder() = default;
+CBmpDecoder::~CBmpDecoder() = default;
+
+bool CBmpDecoder::Open(const std::wstring& path) {
+  if (file_.IsOpen() || !file_.OpenRead(path)) return false;
+  if (!ReadHeaders()) {
+    file_.Close();
+    return false;
+  }
+  return true;
+}
+
+bool CBmpDecoder::ReadHeaders() {
+  const uint64_t fileSize = file_.FileSize();
+  // The file header and the information header's size field.
+  uint8_t head[kFileHeaderBytes + 4];
+  if (!file_.Read(head, sizeof head)) return false;
+  if (head[0] != 'B' || head[1] != 'M') return false;
+  const uint32_t declaredFileSize = U32(head + 2);
+  const uint32_t dataOffset = U32(head + 10);
+  const uint32_t headerSize = U32(head + 14);
+  if (declaredFileSize > fileSize || !KnownHeaderSize(headerSize)) return false;
+
+  uint8_t info[124] = {};
+  std::memcpy(info, head + 14, 4);
+  if (!file_.Read(info + 4, int32_t(headerSize - 4))) return false;
+
+  int64_t width, height;
+  int planes;
+  uint32_t imageSize = 0, colourCount = 0;
+  int32_t yPelsPerMeter = 0;
+  if (headerSize == 12) {
+    width = U16(info + 4);
+    height = U16(info + 6);
+    planes = U16(info + 8);
+    bitCount_ = U16(info + 10);
+  } else {
+    width = int32_t(U32(info + 4));
+    height = int32_t(U32(info + 8));
+    planes = U16(info + 12);
+    bitCount_ = U16(info + 14);
+    if (headerSize >= 40) {
+      compression_ = U32(info + 16);
+      imageSize = U32(info + 20);
+      xPelsPerMeter_ = int32_t(U32(info + 24));
+      yPelsPerMeter = int32_t(U32(info + 28));
+      colourCount = U32(info + 32);
+    }
+  }
+  if (planes != 1 || !KnownBitCount(bitCount_)) return false;
+  if (height < 0) {
+    topDown_ = true;
+    height = -height;
+  }
+  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return false;
+  width_ = int32_t(width);
+  height_ = int32_t(height);
+
+  const bool rle = compression_ == kRLE8 || compression_ == kRLE4;
+  const bool masked = compression_ == kBitFields || compression_ == kAlphaBitFields;
+  switch (compression_) {
+    case kRGB:
+      break;
+    case kRLE8:
+    case kRLE4:
+      // Rows of an RLE stream always run bottom-up.
+      if (bitCount_ != (compression_ == kRLE8 ? 8 : 4) || topDown_) return false;
+      break;
+    case kBitFields:
+    case kAlphaBitFields:
+      // In an OS/2 2.x header code 3 means Huffman coding instead.
+      if ((bitCount_ != 16 && bitCount_ != 32) || headerSize == 64) return false;
+      break;
+    default:
+      return false;
+  }
+  if (xPelsPerMeter_ < 0 || xPelsPerMeter_ > kMaxPelsPerMeter || yPelsPerMeter < 0 ||
+      yPelsPerMeter > kMaxPelsPerMeter)
+    return false;
+  if (imageSize > fileSize) return false;
+
+  // Colour masks: inside the longer headers, else right after a 40-byte one.
+  uint64_t paletteStart = kFileHeaderBytes + headerSize;
+  if (bitCount_ == 16 || bitCount_ == 32) {
+    uint32_t masks[4] = {};
+    if (!masked) {
+      masks[0] = bitCount_ == 16 ? 0x7c00 : 0xff0000;
+      masks[1] = bitCount_ == 16 ? 0x03e0 : 0x00ff00;
+      masks[2] = bitCount_ == 16 ? 0x001f : 0x0000ff;
+    } else if (headerSize >= 52) {
+      for (int i = 0; i < 3; ++i) masks[i] = U32(info + 40 + 4 * i);
+      if (headerSize >= 56) masks[3] = U32(info + 52);
+    } else {
+      const int n = compression_ == kAlphaBitFields ? 4 : 3;
+      uint8_t bytes[16];
+      if (!file_.Read(bytes, 4 * n)) return false;
+      for (int i = 0; i < n; ++i) masks[i] = U32(bytes + 4 * i);
+      paletteStart += 4 * n;
+    }
+    if (!SetMasks(masks[0], masks[1], masks[2], masks[3])) return false;
+  }
+
+  // The palette: the declared number of entries, or all that the depth can
+  // index, cut to what lies before the pixel data.
+  if (colourCount > uint32_t(kMaxPalette)) return false;
+  if (dataOffset < paletteStart || dataOffset >= fileSize) return false;
+  if (Indexed()) {
+    uint32_t count = colourCount ? colourCount : (1u << bitCount_);
+    const uint32_t entryBytes = headerSize == 12 ? 3 : 4;
+    count = uint32_t(std::min<uint64_t>(count, (dataOffset - paletteStart) / entryBytes));
+    if (count == 0) return false;
+    uint8_t entries[kMaxPalette * 4];
+    if (!file_.Read(entries, int32_t(count * entryBytes))) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t* e = entries + i * entryBytes;
+      palette_[i] = TBpp32{e[0], e[1], e[2], 255};
+    }
+    for (int i = int(count); i < kMaxPalette; ++i) palette_[i] = TBpp32{0, 0, 0, 255};
+    paletteCount_ = int(count);
+  }
+
+  // The pixel data must be there (uncompressed) or plausible (RLE) before
+  // anyone sizes an image for it.
+  const uint64_t available = fileSize - dataOffset;
+  if (rle) {
+    if (uint64_t(width_) * uint64_t(height_) > kMaxRlePixelsPerByte * available) return false;
+    rleLeft_ = available;
+    rleBuffer_.reset(new (std::nothrow) uint8_t[kRleBufferBytes]);
+    if (!rleBuffer_) return false;
+  } else {
+    const uint64_t rowBits = uint64_t(width_) * uint64_t(bitCount_);
+    stride_ = size_t((rowBits + 31) / 32 * 4);
+    const uint64_t lastRow = (rowBits + 7) / 8;
+    if (uint64_t(stride_) * uint64_t(height_ - 1) + lastRow > available) return false;
+    raw_.reset(new (std::nothrow) uint8_t[stride_]);
+    if (!raw_) return false;
+  }
+  if (Indexed()) {
+    index_.reset(new (std::nothrow) uint8_t[size_t(width_)]);
+    if (!index_) return false;
+  }
+  dataOffset_ = dataOffset;
+  if (!file_.SeekSet() || !file_.Seek(int64_t(dataOffset))) return false;
+  // Streams whose faults show only in the pixels are decoded once first, so
+  // that a refused file is refused before anything is delivered.
+  const bool checkIndices = Indexed() && paletteCount_ < (1 << bitCount_);
+  return !(rle || checkIndices) || Prescan();
+}
+
+bool CBmpDecoder::Prescan() {
+  int32_t y;
+  for (int32_t i = 0; i < height_; ++i)
+    if (!NextRow(&y)) return false;
+  fileRow_ = 0;
+  rleLeft_ = file_.FileSize() - dataOffset_;
+  rlePos_ = rleLen_ = 0;
+  rleX_ = rleBlankRows_ = 0;
+  rleEnded_ = false;
+  return file_.SeekSet() && file_.Seek(int64_t(dataOffset_));
+}
+
+bool CBmpDecoder::SetMasks(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
+  const uint32_t pixelBits = bitCount_ == 32 ? 0xffffffffu : 0xffffu;
+  for (uint32_t m : {red, green, blue}) {
+    if (m == 0 || (m & ~pixelBits) || !Contiguous(m)) return false;
+  }
+  if ((red & green) || (red & blue) || (green & blue)) return false;
+  if ((alpha & ~pixelBits) || (alpha & (red | green | blue))) return false;
+  for (auto [channel, mask] : {std::pair{&red_, red}, std::pair{&green_, green}, std::pair{&blue_, blue}}) {
+    channel->mask = mask;
+    channel->shift = std::countr_zero(mask);
+    channel->max = mask >> channel->shift;
+    if (channel->max < 256) {
+      for (uint32_t v = 0; v <= channel->max; ++v)
+        channel->scale[v] = uint8_t((v * 255 + channel->max / 2) / channel->max);
+    }
+  }
+  standardMasks32_ = bitCount_ == 32 && red == 0xff0000 && green == 0xff00 && blue == 0xff;
+  return true;
+}
+
+bool CBmpDecoder::NextRow(int32_t* y) {
+  if (!file_.IsOpen() || fileRow_ >= height_) return false;
+  const bool rle = compression_ == kRLE8 || compression_ == kRLE4;
+  if (!(rle ? NextRleRow() : NextRawRow())) {
+    // Nothing more after damaged data.
+    file_.Close();
+    return false;
+  }
+  *y = topDown_ ? fileRow_ : height_ - 1 - fileRow_;
+  ++fileRow_;
+  return true;
+}
+
+bool CBmpDecoder::NextRawRow() {
+  // The last row's padding may be missing from the file.
+  const size_t used = size_t((uint64_t(width_) * uint64_t(bitCount_) + 7) / 8);
+  if (!file_.Read(raw_.get(), int32_t(used))) return false;
+  if (fileRow_ + 1 < height_ && used < stride_ && !file_.Seek(int64_t(stride_ - used))) return false;
+  return !Indexed() || UnpackIndices(raw_.get());
+}
+
+bool CBmpDecoder::UnpackIndices(const uint8_t* raw) noexcept {
+  uint8_t* out = index_.get();
+  const int w = width_;
+  switch (bitCount_) {
+    case 8:
+      std::memcpy(out, raw, size_t(w));
+      break;
+    case 4:
+      for (int x = 0; x < w; ++x) out[x] = uint8_t((raw[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0f);
+      break;
+    case 2:
+      for (int x = 0; x < w; ++x) out[x] = uint8_t((raw[x >> 2] >> (6 - 2 * (x & 3))) & 0x03);
+      break;
+    default:
+      for (int x = 0; x < w; ++x) out[x] = uint8_t((raw[x >> 3] >> (7 - (x & 7))) & 0x01);
+      break;
+  }
+  if (paletteCount_ < (1 << bitCount_)) {
+    for (int x = 0; x < w; ++x)
+      if (out[x] >= paletteCount_) return false;
+  }
+  return true;
+}
+
+void CBmpDecoder::ColourRow(TBpp32* out) const noexcept {
+  const int w = width_;
+  if (Indexed()) {
+    const uint8_t* in = index_.get();
+    for (int x = 0; x < w; ++x) out[x] = palette_[in[x]];
+    return;
+  }
+  const uint8_t* p = raw_.get();
+  switch (bitCount_) {
+    case 24:
+      for (int x = 0; x < w; ++x, p += 3) out[x] = TBpp32{p[0], p[1], p[2], 255};
+      break;
+    case 16:
+      for (int x = 0; x < w; ++x, p += 2) {
+        const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
+        out[x] = TBpp32{blue_.Get(v), green_.Get(v), red_.Get(v), 255};
+      }
+      break;
+    default:
+      if (standardMasks32_) {
+        for (int x = 0; x < w; ++x, p += 4) out[x] = TBpp32{p[0], p[1], p[2], 255};
+      } else {
+        for (int x = 0; x < w; ++x, p += 4) {
+          const uint32_t v = U32(p);
+          out[x] = TBpp32{blue_.Get(v), green_.Get(v), red_.Get(v), 255};
+        }
+      }
+      break;
+  }
+}
+
+// ---- RLE ------------------------------------------------------------------
+//
+// The stream is a sequence of two-byte commands: (n > 0, v) a run of n
+// pixels (RLE8: all v; RLE4: the two nibbles of v in turn); (0, 0) end of
+// row; (0, 1) end of image; (0, 2, dx, dy) a jump dx pixels right and dy rows
+// on; (0, n >= 3) n literal pixels (RLE8 bytes, RLE4 nibbles) padded to an
+// even number of bytes. Some encoders fill each row up to the 4-byte padded
+// length of an uncompressed row; pixels there are dropped, anything further
+// out is damage.
+
+bool CBmpDecoder::NextRleRow() {
+  std::memset(index_.get(), 0, size_t(width_));
+  if (rleBlankRows_ > 0) {
+    --rleBlankRows_;
+    return true;
+  }
+  if (rleEnded_) return true;
+  return DecodeRleRow();
+}
+
+bool CBmpDecoder::DecodeRleRow() {
+  for (;;) {
+    uint8_t count, code;
+    if (!RleByte(&count) || !RleByte(&code)) return false;
+    if (count > 0) {
+      if (!RleRun(count, code)) return false;
+      continue;
+    }
+    switch (code) {
+      case 0:
+        rleX_ = 0;
+        return true;
+      case 1:
+        rleEnded_ = true;
+        return true;
+      case 2: {
+        uint8_t dx, dy;
+        if (!RleByte(&dx) || !RleByte(&dy)) return false;
+        if (rleX_ + dx > RleRowEnd()) return false;
+        rleX_ += dx;
+        if (dy == 0) continue;
+        if (int64_t(fileRow_) + dy >= height_) return false;
+        rleBlankRows_ = dy - 1;
+        return true;
+      }
+      default:
+        if (!RleCopy(code)) return false;
+        break;
+    }
+  }
+}
+
+bool CBmpDecoder::RleByte(uint8_t* b) {
+  if (rlePos_ == rleLen_) {
+    if (rleLeft_ == 0) return false;
+    const size_t n = size_t(std::min<uint64_t>(rleLeft_, kRleBufferBytes));
+    if (!file_.Read(rleBuffer_.get(), int32_t(n))) return false;
+    rleLeft_ -= n;
+    rleLen_ = n;
+    rlePos_ = 0;
+  }
+  *b = rleBuffer_[rlePos_++];
+  return true;
+}
+
+int32_t CBmpDecoder::RleKept(int n) const noexcept {
+  return std::max(0, std::min(n, width_ - rleX_));
+}
+
+bool CBmpDecoder::RleRun(int n, uint8_t value) {
+  if (rleX_ + n > RleRowEnd()) return false;
+  const int kept = RleKept(n);
+  uint8_t* out = index_.get() + rleX_;
+  const uint8_t pair[2] = {uint8_t(compression_ == kRLE8 ? value : value >> 4),
+                           uint8_t(compression_ == kRLE8 ? value : value & 0x0f)};
+  for (int i = 0; i < kept; ++i) {
+    if (pair[i & 1] >= paletteCount_) return false;
+    out[i] = pair[i & 1];
+  }
+  rleX_ += n;
+  return true;
+}
+
+bool CBmpDecoder::RleCopy(int n) {
+  if (rleX_ + n > RleRowEnd()) return false;
+  const int kept = RleKept(n);
+  uint8_t* out = index_.get() + rleX_;
+  const int bytes = compression_ == kRLE8 ? n : (n + 1) / 2;
+  for (int i = 0; i < bytes; ++i) {
+    uint8_t b;
+    if (!RleByte(&b)) return false;
+    const int pixels = compression_ == kRLE8 ? 1 : 2;
+    const uint8_t values[2] = {uint8_t(compression_ == kRLE8 ? b : b >> 4), uint8_t(b & 0x0f)};
+    for (int k = 0; k < pixels; ++k) {
+      const int x = pixels * i + k;
+      if (x >= kept) break;
+      if (values[k] >= paletteCount_) return false;
+      out[x] = values[k];
+    }
+  }
+  uint8_t pad;
+  if ((bytes & 1) && !RleByte(&pad)) return false;
+  rleX_ += n;
+  return true;
+}
+
+}  // namespace neet
