@@ -1,5 +1,6 @@
 #pragma once
-// Integer arithmetic that rounds toward minus infinity.
+// Integer arithmetic that rounds toward minus infinity, and the conversion of
+// computed doubles to int32 without undefined behaviour.
 #include <cstdint>
 
 namespace neet {
@@ -16,5 +17,10 @@ int32_t IDiv(int32_t value, int32_t n);
 // True when at most one of bits 0..30 is set, so 0 counts as a power of two
 // and bit 31 is not examined.
 bool IsPower2(int32_t value);
+
+// value truncated toward zero, saturating at the int32_t range; NaN gives 0.
+// Sizes and positions computed from file data may be huge, infinite or NaN,
+// where a plain cast is undefined.
+int32_t TruncToInt32(double value);
 
 }  // namespace neet

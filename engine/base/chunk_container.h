@@ -36,7 +36,8 @@ struct TPackerHeader {
 };
 static_assert(sizeof(TPackerHeader) == 132);
 
-// The writer: Open, AddData / AddFile per chunk, then Save.
+// The writer: Open, AddData / AddFile per chunk, then Save. A writer
+// destroyed without Save leaves the target as it was.
 class CPackerEncode : public CFileSeek {
  public:
   bool Open(const std::wstring& path);

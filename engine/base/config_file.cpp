@@ -10,6 +10,7 @@
 #include "engine/base/number_strings.h"
 #include "engine/base/text_encoding.h"
 #include "engine/base/xml_helpers.h"
+#include "platform/os/text_codec.h"
 
 namespace neet {
 namespace {
@@ -64,11 +65,13 @@ std::string XmlSafeText(const std::string& text) {
     }
   }
   if (plain) return text;
-  std::wstring wide = utf8_to_unicode(text);
+  // The codec directly: utf8_to_unicode stops at a NUL, which would drop the
+  // rest of the text instead of replacing the NUL.
+  std::wstring wide = platform::DecodeUtf8(text);
   for (wchar_t& c : wide) {
     if (!IsXmlChar(c)) c = 0xFFFD;
   }
-  return unicode_to_utf8(wide);
+  return platform::EncodeUtf8(wide);
 }
 
 // A number of a value text, parsed whole in the "C" locale whatever the

@@ -65,7 +65,7 @@ std::string FileSystemPath(const std::wstring& path) { return unicode_to_utf8(pa
 
 // ---------------------------------------------------------------- CFileSeek
 
-CFileSeek::~CFileSeek() { Close(); }
+CFileSeek::~CFileSeek() { CloseFile(false); }
 
 void CFileSeek::CloseFile(bool commit) {
   if (file_ != nullptr) {

@@ -22,11 +22,13 @@ namespace neet {
 // temporary file in the target's folder, and Close flushes it to disk and
 // renames it over the target only when every write succeeded (a failed
 // flush or rename sets writeError). Otherwise the temporary file is removed
-// and the target keeps its old content. Discard() abandons a write.
+// and the target keeps its old content. Discard() abandons a write, and so
+// does destroying a writer that was never closed: a writer that returns
+// early on an error cannot put a half-written file in place.
 class CFileSeek {
  public:
   CFileSeek() = default;
-  // Closes as Close() does.
+  // Ends a read; abandons a write that was not closed, as Discard() does.
   ~CFileSeek();
   CFileSeek(const CFileSeek&) = delete;
   CFileSeek& operator=(const CFileSeek&) = delete;

@@ -6,18 +6,6 @@ namespace neet {
 
 uint64_t g_lastCallbacked = 0;
 
-namespace {
-
-// True when the spacing has passed; then restarts it.
-bool TakeSpacing() {
-  uint64_t t = NTick();
-  if (t - g_lastCallbacked < 100) return false;
-  g_lastCallbacked = t;
-  return true;
-}
-
-}  // namespace
-
 bool ShouldCallback(uint64_t* tick) {
   uint64_t t = NTick();
   if (tick) *tick = t;
@@ -27,7 +15,7 @@ bool ShouldCallback(uint64_t* tick) {
 }
 
 bool CallbackPercent(ProgressCallback callback, int32_t index, int32_t count) {
-  if (!callback || !TakeSpacing() || count == 0) return true;
+  if (!callback || !ShouldCallback(nullptr) || count == 0) return true;
   CProgressCallbackInfo info;
   info.type = 0;
   info.percent = static_cast<double>(index) / static_cast<double>(count) * 100.0;
@@ -35,7 +23,7 @@ bool CallbackPercent(ProgressCallback callback, int32_t index, int32_t count) {
 }
 
 bool CallbackPercent(ProgressCallback callback, double percent) {
-  if (!callback || !TakeSpacing()) return true;
+  if (!callback || !ShouldCallback(nullptr)) return true;
   CProgressCallbackInfo info;
   info.type = 0;
   info.percent = percent;
@@ -43,7 +31,7 @@ bool CallbackPercent(ProgressCallback callback, double percent) {
 }
 
 bool CallbackStep(ProgressCallback callback, int32_t step, int32_t stepCount) {
-  if (!callback || !TakeSpacing()) return true;
+  if (!callback || !ShouldCallback(nullptr)) return true;
   CProgressCallbackInfo info;
   info.type = 1;
   info.step = step;

@@ -1,20 +1,10 @@
 #include "engine/base/units.h"
 
 #include <cmath>
-#include <limits>
+
+#include "engine/base/arith.h"
 
 namespace neet {
-namespace {
-
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t TruncToInt32(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
-
-}  // namespace
 
 double Inch2Pixel(double inch, int32_t dpi) { return inch * dpi; }
 
@@ -32,9 +22,11 @@ double Inch2Cm(double inch) { return inch * 2.54; }
 
 double Cm2Inch(double cm) { return cm / 2.54; }
 
-int32_t PPM2dpi(int32_t ppm) { return static_cast<int32_t>(std::lround(ppm * 2.54 / 100.0)); }
+// std::round takes halves away from zero; a dpi above about 845 million has
+// no pixels-per-metre value in 32 bits and saturates.
+int32_t PPM2dpi(int32_t ppm) { return TruncToInt32(std::round(ppm * 2.54 / 100.0)); }
 
-int32_t dpi2PPM(int32_t dpi) { return static_cast<int32_t>(std::lround(dpi * 100.0 / 2.54)); }
+int32_t dpi2PPM(int32_t dpi) { return TruncToInt32(std::round(dpi * 100.0 / 2.54)); }
 
 namespace {
 

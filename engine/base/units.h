@@ -17,7 +17,8 @@ double Pixel2Inch(double pixels, int32_t dpi);
 double Pixel2Cm(double pixels, int32_t dpi);
 double Inch2Cm(double inch);
 double Cm2Inch(double cm);
-// Rounded to the nearest integer, halves away from zero: 3780 ppm <-> 96 dpi.
+// Rounded to the nearest integer, halves away from zero: 3780 ppm <-> 96 dpi
+// (saturating at the int32_t range).
 int32_t PPM2dpi(int32_t ppm);
 int32_t dpi2PPM(int32_t dpi);
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -167,6 +168,18 @@ TEST_F(ChunkContainer, WriterFailures) {
   CPackerEncode bad;
   EXPECT_FALSE(bad.Open(Path("no/folder/c.bin")));
   EXPECT_FALSE(bad.Save());
+
+  // A writer given up after a refused chunk, never saved, leaves the old
+  // container whole and no temporary file behind.
+  const Bytes old = Write({{"keep", "old", 0}});
+  {
+    CPackerEncode w;
+    ASSERT_TRUE(w.Open(Path("c.bin")));
+    ASSERT_TRUE(w.AddData("new", 3, "a", 0));
+    EXPECT_FALSE(w.AddData("x", 1, "b", 7));
+  }
+  EXPECT_EQ(Slurp(dir_.file("c.bin")), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
 TEST_F(ChunkContainer, RefusesBrokenContainers) {

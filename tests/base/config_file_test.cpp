@@ -243,7 +243,7 @@ TEST_F(ConfigFileTest, BadNamesAreLeftOutAndBadTextIsReplaced) {
   ConfigSetNum(store, "Good", "1st", 3);
   ConfigSetNum(store, "Good", "a:b", 4);
   ConfigSetNum(store, "<bad>", "x", 5);
-  ConfigSetStr(store, "Good", "control", std::string("a\x01z\xff", 4));
+  ConfigSetStr(store, "Good", "control", std::string("a\x01z\xff\0end", 8));
   EXPECT_FALSE(store.Save(Path("c.xml")));
   EXPECT_TRUE(XmlLintAccepts(dir_.file("c.xml")));
 
@@ -253,7 +253,7 @@ TEST_F(ConfigFileTest, BadNamesAreLeftOutAndBadTextIsReplaced) {
   EXPECT_TRUE(ConfigGetNum(back, "Good", "ok", num));
   std::wstring text;
   EXPECT_TRUE(ConfigGetStrW(back, "Good", "control", text));
-  EXPECT_EQ(text, L"a\uFFFDz\uFFFD");
+  EXPECT_EQ(text, L"a\uFFFDz\uFFFD\uFFFDend");  // nothing after the NUL is lost
   EXPECT_FALSE(ConfigGetNum(back, "Good", "two words", num));
   size_t index = 0;
   EXPECT_FALSE(back.FolderExists("<bad>", index));

@@ -10,6 +10,9 @@ TEST(Units, ResolutionConversionsRoundHalfAway) {
   EXPECT_EQ(dpi2PPM(96), 3780);
   EXPECT_EQ(dpi2PPM(72), 2835);
   EXPECT_EQ(dpi2PPM(-72), -2835);
+  // Beyond the int32 range the result saturates instead of wrapping.
+  EXPECT_EQ(dpi2PPM(INT32_MAX), INT32_MAX);
+  EXPECT_EQ(dpi2PPM(INT32_MIN), INT32_MIN);
 }
 
 TEST(Units, LengthsTruncateAndGuardZeroDpi) {
