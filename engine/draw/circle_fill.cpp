@@ -6,7 +6,6 @@
 
 #include "engine/draw/circle_fade.h"
 #include "engine/draw/dither_table.h"
-#include "engine/image/bit_flags.h"
 #include "engine/image/blend_ops.h"
 
 namespace neet {
@@ -71,23 +70,25 @@ inline void PaintWithAlpha(TBpp32* p, const TBpp32& c, int m) {
   p->a = uint8_t(std::min<uint32_t>(Div255(uint32_t(W)), 255));
 }
 
-inline void Paint8(TBpp8* p, int color, int m, bool above, bool accumulate) {
-  const int old = p->v;
-  if (above) {
-    if (old < m) p->v = uint8_t(m);
-    return;
-  }
+// The 8-bit writes at strength m (1..255): raise-only, accumulate and the
+// plain blend.
+inline void Raise8(TBpp8* p, int m) {
+  if (p->v < m) p->v = uint8_t(m);
+}
+
+inline void Accumulate8(TBpp8* p, int color, int m) {
   if (m == 255) {
     p->v = uint8_t(color);
     return;
   }
-  if (accumulate) {
-    const int mc = m * color;
-    const int t = mc + 255 * old + 1 - old * int(Div255(uint32_t(mc)));
-    p->v = uint8_t(std::min((t + t / 256) / 256, 255));
-    return;
-  }
-  p->v = uint8_t(Div255(uint32_t(m * color + (255 - m) * old)));
+  const int old = p->v;
+  const int mc = m * color;
+  const int t = mc + 255 * old + 1 - old * int(Div255(uint32_t(mc)));
+  p->v = uint8_t(std::min((t + t / 256) / 256, 255));
+}
+
+inline void Blend8(TBpp8* p, int color, int m) {
+  p->v = m == 255 ? uint8_t(color) : uint8_t(Div255(uint32_t(m * color + (255 - m) * p->v)));
 }
 
 template <class Pixel>
@@ -134,12 +135,13 @@ void FullRun(const CFillLineInfo<Pixel>& li, int& first, int& last) {
   last = int(std::clamp<int64_t>(hi, int64_t(li.clip.x) - 1, int64_t(li.clip.x) + li.clip.w - 1));
 }
 
-// The row filler of every pixel kind.
-template <class Pixel>
-void FillLineTileT(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CFillLineInfo<Pixel>& li, int y) {
+// The row filler of every pixel kind; write(row, tileX, m) puts strength m
+// (1..255) into pixel tileX of the tile row (1-bit: the bytes of the row).
+template <class Pixel, class Write>
+void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CFillLineInfo<Pixel>& li, int y,
+                 Write write) {
   constexpr bool kOneBit = std::is_same_v<Pixel, TBpp1>;
   constexpr bool kEightBit = std::is_same_v<Pixel, TBpp8>;
-  if (!dest || !li.info) return;
   const CCircleInfo<Pixel>& info = *li.info;
   const bool fade = info.fade && !li.fadeTable.empty();
   const bool dither = info.dither;
@@ -154,21 +156,6 @@ void FillLineTileT(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, 
   const int first = li.clip.x, end = li.clip.x + li.clip.w;
   const int tileRow = y >> kTileShift;
   const int tileY = y & kTileMask;
-
-  // Writes strength m (1..255) into pixel tileX of the tile row.
-  auto write = [&](Pixel* row, int tileX, int x, int m) {
-    if constexpr (kOneBit) {
-      const uint8_t bit = uint8_t(BitFlags()[kBitMaskOf + (x & 7)]);
-      uint8_t& byte = row[tileX >> 3].v;
-      byte = (li.color.v & 1) ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
-    } else if constexpr (kEightBit) {
-      Paint8(&row[tileX], li.color.v, m, above, info.accumulate);
-    } else if (info.blendAlpha) {
-      PaintWithAlpha(&row[tileX], li.color, m);
-    } else {
-      PixelSet(&row[tileX], &li.color, uint8_t(m));
-    }
-  };
 
   // Without fade, mask, dither and raise-only, the pixels the corner test
   // calls full take the start strength: they are written in runs.
@@ -192,8 +179,8 @@ void FillLineTileT(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, 
     if (x >= runFirst && x <= runLast) {
       // To the end of the run or of this tile, whichever comes first.
       const int stop = std::min(runLast, x | kTileMask);
-      for (; x < stop; ++x) write(row, x & kTileMask, x, startStrength);
-      write(row, x & kTileMask, x, startStrength);
+      for (; x < stop; ++x) write(row, x & kTileMask, startStrength);
+      write(row, x & kTileMask, startStrength);
       continue;
     }
     const int tileX = x & kTileMask;
@@ -253,7 +240,37 @@ void FillLineTileT(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, 
         m = 255;
       }
     }
-    write(row, tileX, x, m);
+    write(row, tileX, m);
+  }
+}
+
+// Chooses the write of the request's blend kind once per row.
+template <class Pixel>
+void FillLineTileT(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CFillLineInfo<Pixel>& li, int y) {
+  if (!dest || !li.info) return;
+  const CCircleInfo<Pixel>& info = *li.info;
+  if constexpr (std::is_same_v<Pixel, TBpp1>) {
+    const bool set = (li.color.v & 1) != 0;
+    FillLineRow(dest, mask, li, y, [set](TBpp1* row, int tileX, int) {
+      const uint8_t bit = uint8_t(1u << (tileX & 7));
+      uint8_t& byte = row[tileX >> 3].v;
+      byte = set ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+    });
+  } else if constexpr (std::is_same_v<Pixel, TBpp8>) {
+    const int color = li.color.v;
+    if (li.above)
+      FillLineRow(dest, mask, li, y, [](TBpp8* row, int tileX, int m) { Raise8(&row[tileX], m); });
+    else if (info.accumulate)
+      FillLineRow(dest, mask, li, y, [color](TBpp8* row, int tileX, int m) { Accumulate8(&row[tileX], color, m); });
+    else
+      FillLineRow(dest, mask, li, y, [color](TBpp8* row, int tileX, int m) { Blend8(&row[tileX], color, m); });
+  } else {
+    const TBpp32 color = li.color;
+    if (info.blendAlpha)
+      FillLineRow(dest, mask, li, y, [color](TBpp32* row, int tileX, int m) { PaintWithAlpha(&row[tileX], color, m); });
+    else
+      FillLineRow(dest, mask, li, y,
+                  [color](TBpp32* row, int tileX, int m) { PixelSet(&row[tileX], &color, uint8_t(m)); });
   }
 }
 

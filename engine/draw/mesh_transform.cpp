@@ -125,6 +125,8 @@ bool Texmap(Dst* dest, const Src* src, const CTexMapVertex* quad, const CTexmapI
   }
   const int height = dest->Height(), width = dest->Width();
   if (height <= 0 || width <= 0) return true;
+  // Rows are found from the first vertex's y: a NaN there has no row.
+  if (std::isnan(top) || std::isnan(bottom)) return false;
   const int yTop = int(std::clamp(top, 0.0, double(height - 1)));
   const int yBottom = int(std::clamp(bottom, 0.0, double(height - 1)));
   const bool interpolating = info->sampling == 1 || info->sampling == 2;
@@ -137,15 +139,17 @@ bool Texmap(Dst* dest, const Src* src, const CTexMapVertex* quad, const CTexmapI
     const int l = xs[0] < xs[1] ? 0 : 1, r = 1 - l;
     double x0 = xs[l], x1 = xs[r], sx0 = sxs[l], sy0 = sys[l];
     const double gx = (sxs[r] - sx0) / (x1 - x0), gy = (sys[r] - sy0) / (x1 - x0);
-    if (std::fabs(gx) > 1000.0 || std::fabs(gy) > 1000.0) continue;
+    if (!(std::fabs(gx) <= 1000.0) || !(std::fabs(gy) <= 1000.0)) continue;  // also NaN
     if (x0 < 0) {
       sx0 -= gx * x0;
       sy0 -= gy * x0;
       x0 = 0;
     }
     if (x1 > width) x1 = width;
+    // Tested before the conversion: a start beyond the image (or NaN) is no
+    // int to start from.
+    if (!(x0 < width)) continue;
     const int xs0 = int(std::floor(x0));
-    if (xs0 >= width) continue;
     const double toCentre = 0.5 - (x0 - xs0);
     sx0 += toCentre * gx;
     sy0 += toCentre * gy;

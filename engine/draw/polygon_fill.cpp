@@ -155,10 +155,6 @@ bool FillMany(CImage32* img, const std::vector<std::vector<CVector2<double>>>& p
   return FillSpan(img, sides, minY, maxY, colour, opacity, info, nonZero);
 }
 
-// Signed fractional part.
-inline double Frac(double v) { return v - std::trunc(v); }
-inline int Cover255(int v) { return std::clamp(v, 0, 255); }
-
 // A private edge list of the closed polygon with side information.
 void BuildSides(const std::vector<CVector2<double>>& poly, CPolySides& sides) {
   const size_t n = poly.size();
@@ -205,24 +201,14 @@ bool CPolygonMisc::DrawXLine(CImage32* img, int x0, int x1, int y, TBpp32 colour
 bool CPolygonMisc::DrawXLineAA(CImage32* img, double x0, double x1, int y, TBpp32 colour, uint8_t opacity) {
   const double lo = std::min(x0, x1), hi = std::max(x0, x1);
   if (!img || unsigned(y) >= unsigned(img->Height()) || !(hi >= 0) || !(lo < img->Width())) return false;
-  const int loPixel = CScanCrossings::ScanTrunc(lo), hiPixel = CScanCrossings::ScanTrunc(hi);
-  const int start = std::max(loPixel, 0);
-  const int end = std::min(hiPixel, img->Width() - 1);
-  if (start == end) {
-    img->PixelSetDA(start, y, colour, uint8_t(opacity * Cover255(int((Frac(hi) - Frac(lo)) * 255.0)) / 255));
+  // The ends are clipped to the row before their coverage is measured.
+  const TAASpan span = MeasureAASpan(img->Width(), lo, hi);
+  if (span.single) {
+    img->PixelSetDA(span.first, y, colour, uint8_t(opacity * span.singleCover / 255));
     return true;
   }
-  // A left end in (−1, 0) has a negative fraction: its pixel 0 is covered
-  // wholly, hence the clamps.
-  const int loCover = Cover255(255 - int(Frac(lo) * 255.0)) * opacity / 255;
-  const int hiCover = opacity * Cover255(int(Frac(hi) * 255.0)) / 255;
   TBpp32* row = img->PixelAddressNC(0, y);
-  for (int x = start; x <= end; ++x) {
-    int t = opacity;
-    if (x == loPixel) t = loCover;
-    if (x == hiPixel) t = hiCover;
-    PixelSetDA(&row[x], &colour, uint8_t(t));
-  }
+  for (int x = span.first; x <= span.last; ++x) PixelSetDA(&row[x], &colour, uint8_t(span.Cover(x, opacity)));
   return true;
 }
 

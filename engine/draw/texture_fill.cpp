@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "engine/draw/texture_fill_sampling.h"
+#include "engine/image/blend_ops.h"
 #include "engine/image/colour_convert.h"
 #include "engine/image/pixel_helpers.h"
 #include "engine/image/rotate.h"
@@ -16,11 +17,8 @@ constexpr int kTileShift = 7;
 constexpr int kTileMask = 127;
 constexpr int64_t kMaxCachedTexels = 65535;
 
-// a ⊗ b, the rounded a·b / 255.
-inline uint8_t Mul(int a, int b) {
-  const int p = a * b;
-  return uint8_t((p + ((p + 1) >> 8) + 1) >> 8);
-}
+// a·b / 255 rounded down (a, b in 0..255).
+inline uint8_t Mul(int a, int b) { return uint8_t(Div255(uint32_t(a * b))); }
 
 // trunc(d) when it is finite and below 2^40 in size, so that positions
 // across any image stay far inside 64 bits.

@@ -46,11 +46,8 @@ bool Area(int width, int height, const NRECT* rect, NRECT& r) {
   return r.w > 0 && r.h > 0;
 }
 
-// a ⊗ b, the rounded a·b / 255.
-inline int Mul255(int a, int b) {
-  const int p = a * b;
-  return (p + ((p + 1) >> 8) + 1) >> 8;
-}
+// a·b / 255 rounded down (a, b in 0..255).
+inline int Mul255(int a, int b) { return int(Div255(uint32_t(a * b))); }
 
 }  // namespace
 

@@ -48,6 +48,14 @@ constexpr int kBitCount2 = 304;    // + 0..3
 // The entries of the one table; valid from program start, read-only.
 const uint32_t* BitFlags();
 
+// Coverage 0..255 of a 2 × 2 block of 1-bit pixels given as the two lowest
+// bits of its upper and lower row: 64 per set pixel, 255 for all four.
+inline uint8_t BitPairCoverage(unsigned upper, unsigned lower) {
+  const uint32_t* flags = BitFlags();
+  const unsigned n = flags[kBitCount2 + (upper & 3)] + flags[kBitCount2 + (lower & 3)];
+  return n == 4 ? 255 : uint8_t(64 * n);
+}
+
 // Raster operations of the bit helpers on each destination bit d with source
 // bit s; other values change nothing.
 enum TRop : int {

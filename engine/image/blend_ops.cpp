@@ -40,10 +40,6 @@ TBpp32 PixelGetAverage2x2Fast(const TBpp32* p, int stride) {
   return TBpp32{channel(&TBpp32::b), channel(&TBpp32::g), channel(&TBpp32::r), 255};
 }
 
-TBpp8 PixelGetAverage2x2(const TBpp8* p, int stride) {
-  return TBpp8(uint8_t((uint32_t(p[0].v) + p[1].v + p[stride].v + p[stride + 1].v) >> 2));
-}
-
 CBltTable::CBltTable() {
   for (int i = 0; i < kCurveSize; ++i) m_curve[i] = uint8_t(255.0 * std::pow(i / 255.0, 2.2));
   Randomize(0);

@@ -399,7 +399,9 @@ TBpp32 PixelGetAverage2x2(const TBpp32* p, int stride);
 // Plain average of the colour channels (sum >> 2), alpha 255.
 TBpp32 PixelGetAverage2x2Fast(const TBpp32* p, int stride);
 // Sum of the four values >> 2.
-TBpp8 PixelGetAverage2x2(const TBpp8* p, int stride);
+inline TBpp8 PixelGetAverage2x2(const TBpp8* p, int stride) {
+  return TBpp8(uint8_t((uint32_t(p[0].v) + p[1].v + p[stride].v + p[stride + 1].v) >> 2));
+}
 
 // Two lookup tables built once at start-up and read-only afterwards:
 //   curve: 256 bytes, entry i = int(255 × (i / 255)^2.2);

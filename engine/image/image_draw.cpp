@@ -133,10 +133,7 @@ inline void MergeOver(TBpp32& p, const TBpp32& b) {
     p = b;
     return;
   }
-  auto mix = [A](uint8_t ch, uint8_t bg) {
-    const uint32_t t = ch * A + bg * (255 - A);
-    return uint8_t((t + ((t + 1) >> 8) + 1) >> 8);
-  };
+  auto mix = [A](uint8_t ch, uint8_t bg) { return uint8_t(Div255(ch * A + bg * (255 - A))); };
   p.b = mix(p.b, b.b);
   p.g = mix(p.g, b.g);
   p.r = mix(p.r, b.r);
@@ -440,22 +437,11 @@ bool CImage32::BltStr(const CBltInfo<TBpp32>* info, double dx, double dy, double
   if (!info || !src) return false;
   const TClipSize source = SizeOf(*src), destination = SizeOf(*this);
   TClipBltStrInfo c{sx, sy, sw, sh, dx, dy, dw, dh, 0, 0};
-  if (!ClipBltStrInfo(&source, &destination, &c)) return false;
-  // Source positions are 16.16 fixed point in int for the span function:
-  // refuse sources beyond what that can address rather than wrap.
-  constexpr double kFixed = 65536.0;
-  if ((c.sx + c.sw) * kFixed + 1024 >= double(INT32_MAX) || c.stepX * kFixed >= double(INT32_MAX)) return false;
-  const int offset = info->offset ? 512 : 0;
-  const int xs = int(c.sx * kFixed) + offset;
-  const int stepX = int(c.stepX * kFixed);
-  int64_t ys = int64_t(c.sy * kFixed) + offset;
-  const int64_t stepY = int64_t(c.stepY * kFixed);
-  const int rowFirst = int(c.dy), rowEnd = int(c.dy + c.dh);
-  for (int row = rowFirst; row < rowEnd; ++row, ys += stepY) {
-    const int64_t srcRow = ys / 65536;
-    if (unsigned(row) >= unsigned(Height()) || srcRow < 0 || srcRow >= src->Height()) continue;
-    neet::BltStr(info, src->At(0, int(srcRow)), At(0, row), int(c.dx), int(c.dw), xs, int(c.sw), stepX);
-  }
+  CBltStrWalk walk;
+  if (!ClipBltStrInfo(&source, &destination, &c) || !walk.Setup(c, info->offset, src->Width(), src->Height()))
+    return false;
+  for (int row = walk.FirstRow(); row < walk.EndRow(); ++row)
+    if (unsigned(row) < unsigned(Height())) walk.Row(info, src->At(0, walk.SourceRow(row)), At(0, row));
   return true;
 }
 
@@ -568,9 +554,7 @@ TBpp8 CImage1::PixelGetAverage2x2(int x, int y) const noexcept {
     if ((x & 7) == 7 && nextByte) bits |= unsigned(p[1].v & 1) << 1;
     return bits & 3;
   };
-  const uint32_t* flags = BitFlags();
-  const unsigned sum = flags[kBitCount2 + pair(y)] + flags[kBitCount2 + pair(y + 1)];
-  return TBpp8(uint8_t(std::min(255u, 64 * sum)));
+  return TBpp8(BitPairCoverage(pair(y), pair(y + 1)));
 }
 
 TBpp8 CImage1::PixelGetAverage2x2NC(int x, int y) const noexcept {
@@ -580,9 +564,7 @@ TBpp8 CImage1::PixelGetAverage2x2NC(int x, int y) const noexcept {
   if (shift != 7) {
     if (upper->v == 0 && lower->v == 0) return TBpp8(0);
     if (upper->v == 0xff && lower->v == 0xff) return TBpp8(255);
-    const uint32_t* flags = BitFlags();
-    const unsigned sum = flags[kBitCount2 + ((upper->v >> shift) & 3)] + flags[kBitCount2 + ((lower->v >> shift) & 3)];
-    return TBpp8(uint8_t(std::min(255u, 64 * sum)));
+    return TBpp8(BitPairCoverage(upper->v >> shift, lower->v >> shift));
   }
   return PixelGetAverage2x2(x, y);  // the pair straddles two bytes
 }

@@ -10,12 +10,6 @@ constexpr int kTile = 128;
 constexpr int kHalf = kTile / 2;
 constexpr int kTile1RowBytes = kTile / 8;
 
-// 64 × (set pixels among the two bit pairs), 255 for all four.
-inline uint8_t BitPairCoverage(const uint32_t* flags, unsigned upper, unsigned lower) {
-  const unsigned n = flags[kBitCount2 + (upper & 3)] + flags[kBitCount2 + (lower & 3)];
-  return n == 4 ? 255 : uint8_t(64 * n);
-}
-
 // Calls reduceRow(j, out) for the 64 rows j of the block at target (rows of
 // 128 pixels), or zeroes them when there is no source.
 template <class Out, class ReduceRow>
@@ -37,7 +31,7 @@ TBpp8 ReduceBlock(const CImage1& tile, int x, int y) {
   const TBpp1* upper = tile.PixelAddress(x, y);
   const TBpp1* lower = upper + tile.LineBytes();
   const int shift = x & 7;
-  return TBpp8(BitPairCoverage(BitFlags(), upper->v >> shift, lower->v >> shift));
+  return TBpp8(BitPairCoverage(upper->v >> shift, lower->v >> shift));
 }
 
 }  // namespace mipmap_detail
@@ -67,21 +61,18 @@ void BltMipmap32(const TBpp32* source, TBpp32* target) {
 void BltMipmap8(const TBpp8* source, TBpp8* target) {
   EachBlockRow(source != nullptr, target, [source](int j, TBpp8* out) {
     const TBpp8* upper = source + 2 * j * kTile;
-    const TBpp8* lower = upper + kTile;
-    for (int i = 0; i < kHalf; ++i)
-      out[i] = TBpp8(uint8_t((upper[2 * i] + upper[2 * i + 1] + lower[2 * i] + lower[2 * i + 1]) >> 2));
+    for (int i = 0; i < kHalf; ++i) out[i] = PixelGetAverage2x2(upper + 2 * i, kTile);
   });
 }
 
 void BltMipmap1(const TBpp1* source, TBpp8* target) {
-  const uint32_t* flags = BitFlags();
-  EachBlockRow(source != nullptr, target, [source, flags](int j, TBpp8* out) {
+  EachBlockRow(source != nullptr, target, [source](int j, TBpp8* out) {
     const TBpp1* upper = source + 2 * j * kTile1RowBytes;
     const TBpp1* lower = upper + kTile1RowBytes;
     // Each byte holds four blocks of two pixels.
     for (int byte = 0; byte < kTile1RowBytes; ++byte)
       for (int pair = 0; pair < 4; ++pair)
-        out[byte * 4 + pair] = TBpp8(BitPairCoverage(flags, upper[byte].v >> (2 * pair), lower[byte].v >> (2 * pair)));
+        out[byte * 4 + pair] = TBpp8(BitPairCoverage(upper[byte].v >> (2 * pair), lower[byte].v >> (2 * pair)));
   });
 }
 

@@ -59,9 +59,7 @@ inline TBpp32 ReduceBlock(const CImage32& tile, int x, int y) {
   return PixelGetAverage2x2(tile.PixelAddressNC(x, y), tile.Width());
 }
 inline TBpp8 ReduceBlock(const CImage8& tile, int x, int y) {
-  const TBpp8* p = tile.PixelAddressNC(x, y);
-  const int w = tile.Width();
-  return TBpp8(uint8_t((p[0] + p[1] + p[w] + p[w + 1]) >> 2));
+  return PixelGetAverage2x2(tile.PixelAddressNC(x, y), tile.Width());
 }
 TBpp8 ReduceBlock(const CImage1& tile, int x, int y);
 

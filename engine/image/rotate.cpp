@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/image/bilinear.h"
+#include "engine/image/tile_transform.h"
 #include "platform/os/workers.h"
 
 namespace neet {
@@ -48,38 +49,20 @@ constexpr auto kHalfTo = [](int x, int y, int W, int H) { return Point{W - 1 - x
 constexpr auto kLeftTo = [](int x, int y, int W, int /*H*/) { return Point{y, W - 1 - x}; };
 constexpr auto kRightTo = [](int x, int y, int /*W*/, int H) { return Point{H - 1 - y, x}; };
 
-// Rebuilds a tiled image from the copy in work, visiting only work's tiles;
-// work pixel (x, y) of the old W × H image goes to to(x, y). The result
-// starts empty, so zero pixels need no write and create no tile.
+// Rebuilds a tiled image from the copy in work (tile_detail::RebuildFromCopy);
+// work pixel (x, y) of the old W × H image goes to to(x, y).
 template <class Tile, class To>
 bool TurnTile(Tile& image, Tile& work, bool quarter, To to, ProgressCallback callback) {
-  constexpr int T = Tile::kTileSize;
   if (!work.Copy(image)) return false;
-  const int W = work.Width(), H = work.Height();
   if (quarter) {
-    if (!image.Resize(H, W)) {
+    if (!image.Resize(work.Height(), work.Width())) {
       image.Copy(work);
       return false;
     }
   } else {
     image.Clear();
   }
-  for (int r = 0; r < work.TilesDown(); ++r) {
-    for (int c = 0; c < work.TilesAcross(); ++c) {
-      const auto* tile = work.TileGet(c, r);
-      if (!tile) continue;
-      const int x1 = std::min(c * T + T, W), y1 = std::min(r * T + T, H);
-      for (int y = r * T; y < y1; ++y) {
-        for (int x = c * T; x < x1; ++x) {
-          const auto v = tile->PixelGetNC(x - c * T, y - r * T);
-          if (tile_detail::IsZeroPixel(v)) continue;
-          const Point p = to(x, y, W, H);
-          image.PixelSet(p.x, p.y, v);
-        }
-      }
-    }
-    CallbackStep(callback, r, work.TilesDown());
-  }
+  tile_detail::RebuildFromCopy(image, work, to, callback);
   return true;
 }
 

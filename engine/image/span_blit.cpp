@@ -907,6 +907,35 @@ void BltStr(const CBltInfo<TBpp32>* info, const TBpp1* src, TBpp32* dst, int dst
   }
 }
 
+bool CBltStrWalk::Setup(const TClipBltStrInfo& clip, bool offset, int srcWidth, int srcHeight) {
+  constexpr double kOne = 65536.0;
+  const int64_t extra = offset ? 512 : 0;
+  const int64_t xs = int64_t(clip.sx * kOne) + extra;
+  const int64_t stepX = int64_t(clip.stepX * kOne);
+  m_ys = int64_t(clip.sy * kOne) + extra;
+  m_stepY = int64_t(clip.stepY * kOne);
+  m_firstRow = int(clip.dy);
+  m_endRow = int(clip.dy + clip.dh);
+  m_column = int(clip.dx);
+  m_count = int(clip.dw);
+  m_srcWidth = srcWidth;
+  m_srcHeight = srcHeight;
+  if (srcWidth <= 0 || srcHeight <= 0 || xs + int64_t(m_count) * stepX > INT32_MAX) return false;
+  // Pixels i < inside have xs + i × stepX below the source's right edge.
+  const int64_t edge = int64_t(srcWidth) << 16;
+  int64_t inside = m_count;
+  if (xs >= edge)
+    inside = 0;
+  else if (stepX > 0)
+    inside = std::min<int64_t>(m_count, (edge - xs + stepX - 1) / stepX);
+  m_inside = int(inside);
+  m_xs = int(xs);
+  m_stepX = int(stepX);
+  // Used only when a position reaches the edge, so it fits as those do.
+  m_lastColumn = m_inside < m_count ? int((int64_t(srcWidth) - 1) << 16) : 0;
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Masked spans: g = Div255(v × alpha), then Div255(m × g).
 

@@ -29,8 +29,11 @@
 //   1 ← 32   4, 6 (pixels with sA >= 128 only).
 //   1 ← 8    2, 4, 5.
 //   1 ← 1    0 copy, 1 AND, 2 OR, 3 XOR, 4 clear where set.
+#include <cstdint>
+
 #include "engine/image/blt_info.h"
 #include "engine/image/pixel.h"
+#include "engine/image/span_fill.h"
 
 namespace neet {
 
@@ -55,6 +58,46 @@ void BltStr(const CBltInfo<TBpp32>* info, const TBpp8* src, TBpp32* dst, int dst
             int srcWidth, int step);
 void BltStr(const CBltInfo<TBpp32>* info, const TBpp1* src, TBpp32* dst, int dstIndex, int count, int srcStart,
             int srcWidth, int step);
+
+// The 16.16 fixed-point walk of a stretched blit clipped by ClipBltStrInfo,
+// shared by the plain and the tiled stretch blits: destination rows
+// FirstRow() .. EndRow() − 1, each Count() pixels from column Column(). The
+// source position starts at the clipped source corner (512/65536 of a pixel
+// further along both axes with the offset flag) and advances by the steps
+// per pixel and per row. A position that the offset or the rounding of the
+// steps carries past the last source column or row reads that column or row,
+// never the memory after it.
+class CBltStrWalk {
+ public:
+  // False when the positions of a row would not fit the spans' int.
+  bool Setup(const TClipBltStrInfo& clip, bool offset, int srcWidth, int srcHeight);
+
+  int FirstRow() const noexcept { return m_firstRow; }
+  int EndRow() const noexcept { return m_endRow; }
+  int Column() const noexcept { return m_column; }
+  int Count() const noexcept { return m_count; }
+  // The source row read by destination row `row`.
+  int SourceRow(int row) const noexcept {
+    const int64_t s = (m_ys + int64_t(row - m_firstRow) * m_stepY) >> 16;
+    return int(s < m_srcHeight ? s : m_srcHeight - 1);
+  }
+  // Lays the source row onto the destination row (both indexed by absolute
+  // column).
+  template <class S>
+  void Row(const CBltInfo<TBpp32>* info, const S* srcRow, TBpp32* dstRow) const {
+    BltStr(info, srcRow, dstRow, m_column, m_inside, m_xs, m_srcWidth, m_stepX);
+    if (m_inside < m_count)
+      BltStr(info, srcRow, dstRow, m_column + m_inside, m_count - m_inside, m_lastColumn, m_srcWidth, 0);
+  }
+
+ private:
+  int m_firstRow = 0, m_endRow = 0, m_column = 0, m_count = 0;
+  // The first m_inside pixels of a row read inside the source.
+  int m_inside = 0;
+  int m_xs = 0, m_stepX = 0, m_lastColumn = 0;
+  int64_t m_ys = 0, m_stepY = 0;
+  int m_srcWidth = 0, m_srcHeight = 0;
+};
 
 // Masked span: an 8-bit source painting the request's colour, each pixel
 // further weighted by the mask value at the same source index. Pixels where

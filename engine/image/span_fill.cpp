@@ -16,28 +16,15 @@ inline void Each(Pixel* d, int n, Op op) {
   for (int i = 0; i < n; ++i) op(d[i]);
 }
 
-// The run of pixels an anti-aliased span covers on a row of length pixels,
-// with the coverage (0..255, before the request's alpha) of its end pixels.
-struct AASpan {
-  int first = 0;
-  int last = -1;          // first > last: nothing to draw
-  bool single = false;    // the span lies within pixel first
-  int singleCover = 0;    // coverage of that pixel
-  int left = -1;          // pixel holding the left end, or -1
-  int leftCover = 255;
-  int right = -1;         // pixel holding the right end, or -1
-  int rightCover = 255;
-};
+}  // namespace
 
-// Orders the ends, clips them to [0, length] and measures the end pixels in
-// 1/255: the left end pixel is covered from x0 to its right edge, the right
-// end pixel from its left edge to x1. Clipping first keeps every coverage in
-// 0..255 however far the ends reach beyond the row.
-AASpan MeasureAASpan(int length, double x0, double x1) {
-  AASpan span;
+TAASpan MeasureAASpan(int length, double x0, double x1) {
+  TAASpan span;
   if (length <= 0 || std::isnan(x0) || std::isnan(x1)) return span;
   if (x1 < x0) std::swap(x0, x1);
   if (x1 < 0 || x0 >= length) return span;
+  // Clipping first keeps every coverage in 0..255 however far the ends
+  // reach beyond the row.
   x0 = std::max(x0, 0.0);
   x1 = std::min(x1, double(length));
   const int i0 = int(x0);
@@ -59,15 +46,6 @@ AASpan MeasureAASpan(int length, double x0, double x1) {
   }
   return span;
 }
-
-// Coverage of pixel i of a span of several pixels, times alpha / 255.
-inline int AACover(const AASpan& span, int i, int alpha) {
-  if (i == span.right) return alpha * span.rightCover / 255;
-  if (i == span.left) return span.leftCover * alpha / 255;
-  return alpha;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Fills
@@ -137,7 +115,7 @@ void Fill(const CFillInfo<TBpp1>* info, TBpp1* dst, int index, int count) {
 
 void FillAA(const CFillInfo<TBpp32>* info, TBpp32* dst, int length, double x0, double x1) {
   if (!info || !dst) return;
-  const AASpan span = MeasureAASpan(length, x0, x1);
+  const TAASpan span = MeasureAASpan(length, x0, x1);
   const TBpp32 c = info->colour;
   const int a = info->alpha;
   if (span.single) {
@@ -145,7 +123,7 @@ void FillAA(const CFillInfo<TBpp32>* info, TBpp32* dst, int length, double x0, d
     return;
   }
   for (int i = span.first; i <= span.last; ++i) {
-    const uint8_t cover = uint8_t(AACover(span, i, a));
+    const uint8_t cover = uint8_t(span.Cover(i, a));
     if (dst[i].a == 255)
       PixelSet(&dst[i], &c, cover);
     else
@@ -155,14 +133,14 @@ void FillAA(const CFillInfo<TBpp32>* info, TBpp32* dst, int length, double x0, d
 
 void FillAA(const CFillInfo<TBpp8>* info, TBpp8* dst, int length, double x0, double x1) {
   if (!info || !dst) return;
-  const AASpan span = MeasureAASpan(length, x0, x1);
+  const TAASpan span = MeasureAASpan(length, x0, x1);
   const TBpp8 c = info->colour;
   const int a = info->alpha;
   if (span.single) {
     PixelSet(&dst[span.first], &c, uint8_t(span.singleCover * a / 255));
     return;
   }
-  for (int i = span.first; i <= span.last; ++i) PixelSet(&dst[i], &c, uint8_t(AACover(span, i, a)));
+  for (int i = span.first; i <= span.last; ++i) PixelSet(&dst[i], &c, uint8_t(span.Cover(i, a)));
 }
 
 void FillAA(const CFillInfo<TBpp1>* info, TBpp1* dst, int length, double x0, double x1) {
@@ -183,20 +161,27 @@ void FillAA(const CFillInfo<TBpp1>* info, TBpp1* dst, int length, double x0, dou
 namespace {
 
 // One axis of a blit: the run of len pixels from s in the source and from d
-// in the destination, cut to [0, sourceSize) and [0, destinationSize).
+// in the destination, cut to [0, sourceSize) and [0, destinationSize). The
+// sums are taken in 64 bits, so runs reaching past the int range clip too.
 void ClipBltAxis(int32_t& s, int32_t& d, int32_t& len, int32_t sourceSize, int32_t destinationSize) {
-  if (s + len >= sourceSize) len = sourceSize - s;
-  if (s < 0) {  // a source start before the image moves the destination start
-    d -= s;
-    len += s;
-    s = 0;
+  int64_t S = s, D = d, L = len;
+  if (S + L >= sourceSize) L = sourceSize - S;
+  if (S < 0) {  // a source start before the image moves the destination start
+    D -= S;
+    L += S;
+    S = 0;
   }
-  if (d < 0) {  // and the other way round
-    s -= d;
-    len += d;
-    d = 0;
+  if (D < 0) {  // and the other way round
+    S -= D;
+    L += D;
+    D = 0;
   }
-  if (d + len > destinationSize) len = destinationSize - d;
+  if (D + L > destinationSize) L = destinationSize - D;
+  // A run that is left lies inside both images; the clamps only keep an
+  // empty result defined.
+  s = int32_t(std::clamp<int64_t>(S, INT32_MIN, INT32_MAX));
+  d = int32_t(std::clamp<int64_t>(D, INT32_MIN, INT32_MAX));
+  len = int32_t(std::clamp<int64_t>(L, INT32_MIN, INT32_MAX));
 }
 
 // One axis of a stretched blit (step source pixels per destination pixel):
@@ -230,12 +215,15 @@ void ClipFillAxis(int32_t& x, int32_t& len, int32_t size) {
   len = std::min(len, size - x);
 }
 
+// x + len without overflow.
+int64_t End(int32_t x, int32_t len) { return int64_t(x) + len; }
+
 }  // namespace
 
 bool ClipBltInfo(const TClipSize* source, const TClipSize* destination, TClipBltInfo* info) {
   TClipBltInfo& r = *info;
-  if (r.dx + r.w <= 0 || r.dy + r.h <= 0 || r.dx >= destination->w || r.dy >= destination->h ||
-      r.sx >= source->w || r.sy >= source->h || r.sx + r.w < 0 || r.sy + r.h < 0)
+  if (End(r.dx, r.w) <= 0 || End(r.dy, r.h) <= 0 || r.dx >= destination->w || r.dy >= destination->h ||
+      r.sx >= source->w || r.sy >= source->h || End(r.sx, r.w) < 0 || End(r.sy, r.h) < 0)
     return false;
   ClipBltAxis(r.sx, r.dx, r.w, source->w, destination->w);
   ClipBltAxis(r.sy, r.dy, r.h, source->h, destination->h);
@@ -264,7 +252,8 @@ bool ClipBltStrInfo(const TClipSize* source, const TClipSize* destination, TClip
 
 bool ClipFillInfo(const TClipSize* size, TClipFillInfo* info) {
   TClipFillInfo& r = *info;
-  if (r.w <= 0 || r.h <= 0 || r.x >= size->w || r.y >= size->h || r.x + r.w <= 0 || r.y + r.h <= 0) return false;
+  if (r.w <= 0 || r.h <= 0 || r.x >= size->w || r.y >= size->h || End(r.x, r.w) <= 0 || End(r.y, r.h) <= 0)
+    return false;
   ClipFillAxis(r.x, r.w, size->w);
   ClipFillAxis(r.y, r.h, size->h);
   return true;

@@ -34,6 +34,30 @@ void Fill(const CFillInfo<TBpp32>* info, TBpp32* dst, int index, int count);
 void Fill(const CFillInfo<TBpp8>* info, TBpp8* dst, int index, int count);
 void Fill(const CFillInfo<TBpp1>* info, TBpp1* dst, int index, int count);
 
+// The pixels an anti-aliased span (FillAA below) covers, with the coverage
+// (0..255, before the request's alpha) of its end pixels: the left end pixel
+// is covered from x0 to its right edge, the right end pixel from its left
+// edge to x1, a span inside one pixel by its length.
+struct TAASpan {
+  int first = 0;
+  int last = -1;        // first > last: nothing to draw
+  bool single = false;  // the span lies within pixel first
+  int singleCover = 0;  // coverage of that pixel
+  int left = -1;        // pixel holding the left end, or -1
+  int leftCover = 255;
+  int right = -1;       // pixel holding the right end, or -1
+  int rightCover = 255;
+
+  // Coverage of pixel i of a span of several pixels, times alpha / 255.
+  int Cover(int i, int alpha) const noexcept {
+    if (i == right) return alpha * rightCover / 255;
+    if (i == left) return leftCover * alpha / 255;
+    return alpha;
+  }
+};
+// Orders the ends and clips them to [0, length] before measuring.
+TAASpan MeasureAASpan(int length, double x0, double x1);
+
 // Anti-aliased span from the fractional position x0 to x1 (either order) on a
 // row of length pixels; pixel i covers [i, i + 1). The span is clipped to
 // [0, length]: pixels wholly inside get coverage alpha, the end pixels the

@@ -26,9 +26,9 @@
 // is then taken through a temporary row, and rows run in the order that reads
 // every source row before it is overwritten.
 //
-// Stretched blits use 16.16 fixed-point source positions and so take
-// sources narrower and lower than 32768 pixels; others are refused (false).
-#include <climits>
+// Stretched blits use 16.16 fixed-point source positions in int along a row
+// (CBltStrWalk), so the columns they read must lie below 32768; others are
+// refused (false).
 #include <cstddef>
 #include <type_traits>
 
@@ -177,35 +177,21 @@ bool BltStrP(CBltInfo<typename Dst::Pixel>* info, Dst* dst, double dx, double dy
   TClipSize sourceSize{src.Width(), src.Height()};
   TClipSize destinationSize{dst->Width(), dst->Height()};
   TClipBltStrInfo c{sx, sy, sw, sh, dx, dy, dw, dh};
-  if (!ClipBltStrInfo(&sourceSize, &destinationSize, &c)) return false;
-
-  constexpr double kOne = 65536.0;
-  const long long offset = info->offset ? 512 : 0;
-  const long long xs = static_cast<long long>(c.sx * kOne) + offset;
-  long long ys = static_cast<long long>(c.sy * kOne) + offset;
-  const long long stepX = static_cast<long long>(c.stepX * kOne);
-  const long long stepY = static_cast<long long>(c.stepY * kOne);
-  const int row0 = static_cast<int>(c.dy);
-  const int row1 = static_cast<int>(c.dy + c.dh);
-  const int count = static_cast<int>(c.dw);
-  // Every source position the spans compute must fit the span's int.
-  if (xs + static_cast<long long>(count) * stepX > INT_MAX || ys + (row1 - row0) * stepY > INT_MAX ||
-      stepX > INT_MAX)
+  CBltStrWalk walk;
+  if (!ClipBltStrInfo(&sourceSize, &destinationSize, &c) || !walk.Setup(c, info->offset, src.Width(), src.Height()))
     return false;
-
   typename Src::PixelType* cache = src.LineCache();
   if (!cache) return true;
   const bool skippable = SkipableOp(info->type);
   const int x = static_cast<int>(c.sx);
   const int w = static_cast<int>(c.sw);
-  for (int row = row0; row < row1; ++row, ys += stepY) {
-    const int s = static_cast<int>(ys / 65536);
+  for (int row = walk.FirstRow(); row < walk.EndRow(); ++row) {
+    const int s = walk.SourceRow(row);
     if (skippable && !src.IsLineAllocated(x, s, w)) continue;
-    // Two pixels more than the source width: the last destination pixels may
-    // round onto the pixel after it.
+    // Two pixels more than the source width: the fractions of the clipped
+    // start and width may carry the last positions onto the pixels after it.
     if (!src.CachePush(cache, x, s, w + 2)) continue;
-    neet::BltStr(info, cache, dst->PixelAddress(0, row), static_cast<int>(c.dx), count, static_cast<int>(xs), w,
-                 static_cast<int>(stepX));
+    walk.Row(info, cache, dst->PixelAddress(0, row));
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "tests/draw/filter_fixtures.h"
@@ -78,6 +79,28 @@ TEST(Texmap, IdentityMappingsReturnTheSource) {
   ASSERT_TRUE(greyDest.Resize(300, 200));
   Texmap(&greyDest, &grey, &quad, &info);
   ExpectEqual(greyDest, Plain(grey));
+}
+
+TEST(Texmap, FarAndNonFiniteCornersDrawNothing) {
+  CImageTile8 src, dest;
+  ASSERT_TRUE(src.Resize(16, 16));
+  ASSERT_TRUE(dest.Resize(16, 16));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) src.PixelSet(x, y, TBpp8(200));
+  const CTexmapInfo info;
+  // Rows that lie wholly right of the image beyond the int range, and
+  // quads whose first corner is not a number.
+  const CTexMapVertex far = Quad(0, 0, 16, 16, 3e9, 0);
+  EXPECT_TRUE(Texmap(&dest, &src, &far, &info));
+  for (const bool nanY : {false, true}) {
+    CTexMapVertex nan;
+    nan.Add(nanY ? 0 : std::nan(""), nanY ? std::nan("") : 0, 0, 0);
+    nan.Add(16, 0, 16, 0);
+    nan.Add(16, 16, 16, 16);
+    nan.Add(0, 16, 0, 16);
+    EXPECT_EQ(Texmap(&dest, &src, &nan, &info), !nanY);
+  }
+  EXPECT_EQ(dest.AllocatedRect().w, 0);
 }
 
 TEST(Texmap, AdjacentCellsCoverTheSharedEdgeOnce) {

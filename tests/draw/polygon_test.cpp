@@ -349,5 +349,20 @@ TEST(PolygonMisc, AntiAliasedSpanStartingLeftOfTheImage) {
   EXPECT_EQ(img.PixelGet(6, 0).a, 0);
 }
 
+TEST(PolygonMisc, AntiAliasedSpanClippedIntoOnePixelCoversOnlyItsPart) {
+  struct Case {
+    double x0, x1;
+    int pixel, alpha;
+  };
+  // Only the part of the span inside the image counts toward the pixel.
+  const Case cases[] = {{-5.3, 0.5, 0, 127}, {-0.7, 0.2, 0, 51}, {7.2, 9.9, 7, 204}, {-0.3, 0.0, 0, 0}};
+  for (const Case& c : cases) {
+    CImage32 img(8, 1);
+    img.Fill(TBpp32{});
+    ASSERT_TRUE(CPolygonMisc::DrawXLineAA(&img, c.x0, c.x1, 0, kWhite, 255));
+    EXPECT_EQ(img.PixelGet(c.pixel, 0).a, c.alpha) << c.x0 << " " << c.x1;
+  }
+}
+
 }  // namespace
 }  // namespace neet

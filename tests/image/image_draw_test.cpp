@@ -1,6 +1,8 @@
 // Drawing, blits and colour operations on the plain images.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
@@ -345,6 +347,21 @@ TEST(ImageDrawTest, StretchBlitRepeatsPixels) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.PixelGet(x, y), px[(y / 2) * 2 + x / 2]) << x << "," << y;
   EXPECT_FALSE(dst.BltStr(4, 0, 2, 2, &src));
+}
+
+TEST(ImageDrawTest, MagnifiedStretchBlitWithOffsetKeepsTheLastColumnAndRow) {
+  // At 256 × the sampling offset carries the last destination column and
+  // row past the source's edge; they must still show the edge pixels.
+  CImage32 src(2, 2);
+  const TBpp32 px[4] = {kRed, kWhite, kBlack, Rgba(1, 2, 3, 255)};
+  for (int i = 0; i < 4; ++i) src.PixelSet(i % 2, i / 2, px[i]);
+  CImage32 dst(512, 512);
+  dst.Fill(kClear);
+  CBltInfo<TBpp32> info;
+  info.offset = true;
+  ASSERT_TRUE(dst.BltStr(&info, 0, 0, 512, 512, &src));
+  for (const auto& [x, y] : {std::pair{0, 0}, {511, 0}, {0, 511}, {511, 511}})
+    EXPECT_EQ(dst.PixelGet(x, y), px[(y / 256) * 2 + x / 256]) << x << "," << y;
 }
 
 }  // namespace

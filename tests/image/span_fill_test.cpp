@@ -241,6 +241,23 @@ TEST(SpanFill, ClipFillKeepsExactlyThePixelsInsideTheImage) {
   }
 }
 
+TEST(SpanFill, ClipsRunsReachingPastTheIntRange) {
+  const TClipSize size{4, 4};
+  TClipFillInfo fill{2, -3, INT32_MAX, INT32_MAX};
+  ASSERT_TRUE(ClipFillInfo(&size, &fill));
+  EXPECT_EQ(fill.x, 2);
+  EXPECT_EQ(fill.w, 2);
+  EXPECT_EQ(fill.y, 0);
+  EXPECT_EQ(fill.h, 4);
+  TClipBltInfo blt{1, INT32_MIN + 2, INT32_MAX, INT32_MAX, 2, 0};
+  // Its one source row inside the image lands far below the destination.
+  ASSERT_FALSE(ClipBltInfo(&size, &size, &blt));
+  blt = TClipBltInfo{1, 0, INT32_MAX, INT32_MAX, 2, 1};
+  ASSERT_TRUE(ClipBltInfo(&size, &size, &blt));
+  EXPECT_EQ(blt.w, 2);
+  EXPECT_EQ(blt.h, 3);
+}
+
 // After clipping, the fixed-point walk of a stretched blit (start and step
 // truncated to 16.16) reads only source pixels and writes only destination
 // pixels.

@@ -282,6 +282,19 @@ TEST(TileBlit, StretchOffsetFlag) {
   EXPECT_FALSE(BltStrP(&info, &target, 0.0, 0.0, 0.0, 4.0, source, 0.0, 0.0, 4.0, 1.0));
 }
 
+TEST(TileBlit, MagnifiedStretchWithOffsetKeepsTheLastColumnAndRow) {
+  CImageTile32 source;
+  ASSERT_TRUE(source.Resize(2, 2));
+  for (int i = 0; i < 4; ++i) source.PixelSet(i % 2, i / 2, Bpp32(0xff000000u | uint32_t(i + 1)));
+  CImage32 target(512, 512);
+  Zero(target);
+  CBltInfo<TBpp32> info;
+  info.offset = true;
+  ASSERT_TRUE(BltStrP(&info, &target, 0.0, 0.0, 512.0, 512.0, source, 0.0, 0.0, 2.0, 2.0));
+  for (const auto& [x, y] : {std::pair{0, 0}, {511, 0}, {0, 511}, {511, 511}})
+    EXPECT_EQ(target.PixelGet(x, y).Value(), 0xff000000u | uint32_t((y / 256) * 2 + x / 256 + 1)) << x << "," << y;
+}
+
 TEST(TileBlit, MaskedBlit) {
   CImageTile8 source, mask, target;
   ASSERT_TRUE(source.Resize(200, 200));
