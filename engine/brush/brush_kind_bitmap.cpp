@@ -281,9 +281,19 @@ struct TParticles {
   double size = 0.0;
 };
 
+// The carry is kept finite and below this: the dab spacing allows about a
+// dozen particles per dab at the strongest rate, but a stroke that jumps
+// (absurd coordinates, or dabs that drew nothing for lack of tips and so
+// never moved the previous dab) would otherwise have one dab, and through
+// the carry kept in the brush every later one, throw billions.
+constexpr double kMaxParticleCarry = 1000.0;
+
 TParticles CountParticles(CMangaBrushParam* param, CBrushInfo* brush) {
   const double r = param->radius;
-  if (r > 0.0) brush->scatterCarry += param->travel / (2.0 * r) * ScatterStrong(brush->prop, kStrengthSlot);
+  if (r > 0.0) {
+    const double carry = brush->scatterCarry + param->travel / (2.0 * r) * ScatterStrong(brush->prop, kStrengthSlot);
+    if (carry == carry) brush->scatterCarry = std::min(carry, kMaxParticleCarry);
+  }
   TParticles p;
   p.size = 2.0 * r * Slot(brush, kParticleSizeSlot) / 100.0;
   const int pr = Slot(brush, kParticleRandomSlot);

@@ -7,8 +7,7 @@
 // With `above` set, overlapping dabs of one stroke never raise the density
 // beyond the dab opacity, so the stroke has one even opacity; without it
 // (soft eraser, airbrush) dabs build up.
-#include <algorithm>
-
+#include "engine/brush/dab_request.h"
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/pen_fills.h"
 #include "engine/draw/circle_threads.h"
@@ -28,22 +27,6 @@ constexpr double kAirStep = 0.15;
 
 // The airbrush samples its edge on a fixed 5 × 5 grid.
 constexpr int kAirSubDiv = 5;
-
-// A request with the dab's sample grid and the update's options.
-template <class Pixel>
-CCircleInfo<Pixel> DabRequest(const CMangaBrushParam* param, Pixel colour) {
-  CCircleInfo<Pixel> req;
-  req.color = colour;
-  req.alpha = uint8_t(std::clamp(param->opacity, 0, 255));
-  req.antiAlias = param->info->antiAlias;
-  req.subDiv = param->subDiv;
-  req.stepX = param->stepX;
-  req.stepY = param->stepY;
-  req.blendAlpha = true;
-  req.fadePower = 1.0;
-  req.dither = param->info->dither;
-  return req;
-}
 
 // The bit a 1-bit dab writes: dark colours set, light colours and erasing clear.
 TBpp1 InkBit(const CMangaBrushParam* param, bool clear) {

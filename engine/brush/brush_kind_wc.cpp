@@ -15,6 +15,7 @@
 // the fill itself draws nothing.
 #include <algorithm>
 
+#include "engine/brush/dab_request.h"
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stamp_fills.h"
 #include "engine/draw/circle_threads.h"
@@ -45,27 +46,6 @@ constexpr int kFingerMaxOpacity = 250;
 constexpr double kMixRate = 0.2;
 constexpr double kRefillRate = 0.15;
 constexpr double kMixReach = 0.8;
-
-// A request with the update's anti-aliasing and dither and the given grid.
-template <class Pixel>
-CCircleInfo<Pixel> Request(const CMangaBrushParam* param, Pixel colour, int opacity, int subDiv, int stepX, int stepY) {
-  CCircleInfo<Pixel> req;
-  req.color = colour;
-  req.alpha = uint8_t(std::clamp(opacity, 0, 255));
-  req.antiAlias = param->info->antiAlias;
-  req.subDiv = subDiv;
-  req.stepX = stepX;
-  req.stepY = stepY;
-  req.blendAlpha = true;
-  req.fadePower = 1.0;
-  req.dither = param->info->dither;
-  return req;
-}
-
-template <class Pixel>
-CCircleInfo<Pixel> DabGridRequest(const CMangaBrushParam* param, Pixel colour) {
-  return Request(param, colour, param->opacity, param->subDiv, param->stepX, param->stepY);
-}
 
 int SlotValue(const CBrushInfo* brush, int slot) {
   return brush && unsigned(slot) < unsigned(CBrushProperty::kSlots) ? brush->prop.values[slot] : 0;
@@ -107,12 +87,12 @@ void CMangaBrush::DrawWC(CMangaBrushParam* param, double step, bool& drawn) {
     req.fadePower = kWcFadePower;
   };
   if (depth == 32) {
-    CCircleInfo<TBpp32> req = Request(param, brush->waterColor.Color32(), param->opacity, kWcSubDiv, 1, 1);
+    CCircleInfo<TBpp32> req = DabRequest(param, brush->waterColor.Color32(), param->opacity, kWcSubDiv, 1, 1);
     soft(req);
     if (color32) FillCircleAA32_Auto(color32, mask32, 0, 0, param->x + maskOffsetX, param->y + maskOffsetY, r, &req);
   } else {
     CCircleInfo<TBpp8> req =
-        Request(param, erasing ? TBpp8(0) : brush->waterColor.Color8(), param->opacity, kWcSubDiv, 1, 1);
+        DabRequest(param, erasing ? TBpp8(0) : brush->waterColor.Color8(), param->opacity, kWcSubDiv, 1, 1);
     soft(req);
     if (layer8) FillCircleAA8_Auto(layer8, mask8, maskOffsetX, maskOffsetY, param->x, param->y, r, &req);
   }
@@ -125,13 +105,13 @@ void CMangaBrush::DrawStamp(CMangaBrushParam* param, double step, bool& drawn) {
   if (!brush) return;
   const double r = param->radius;
   if (depth == 32) {
-    CCircleInfo<TBpp8> req = DabGridRequest(param, TBpp8(255));
+    CCircleInfo<TBpp8> req = DabRequest(param, TBpp8(255));
     req.fade = brush->softEdge;
     if (density32) FillCircleAA8(density32, mask32, 0, 0, param->x + maskOffsetX, param->y + maskOffsetY, r, &req);
   } else if (depth == 8 || depth == 1) {
     // The copy goes straight into the layer, from the layer itself.
     auto copy = [&](auto* layer, const CImageTile8* mask, auto zero) {
-      auto req = Request(param, zero, param->opacity, kStampSubDiv, 1, 1);
+      auto req = DabRequest(param, zero, param->opacity, kStampSubDiv, 1, 1);
       req.fade = brush->softEdge;
       if (layer)
         FillCircleStamp(layer, mask, maskOffsetX, maskOffsetY, param->x, param->y, r, &req, brush->stampOffsetX,
@@ -153,7 +133,7 @@ void CMangaBrush::DrawPattern(CMangaBrushParam* param, double step, bool& drawn)
   CBrushInfo* brush = param->stroke ? param->stroke->Info() : nullptr;
   CImageTile8* density = depth == 32 ? density32 : depth == 8 ? density8 : density1;
   CImageTile8* mask = depth == 32 ? mask32 : depth == 8 ? mask8 : mask1;
-  CCircleInfo<TBpp8> req = DabGridRequest(param, TBpp8(255));
+  CCircleInfo<TBpp8> req = DabRequest(param, TBpp8(255));
   req.above = true;
   req.fade = brush && brush->softEdge;
   if (density)
@@ -166,7 +146,7 @@ void CMangaBrush::DrawBlur(CMangaBrushParam* param, double step, bool& drawn) {
   if (!BeginCircleDab(param, step, kBlurStep)) return;
   CImageTile8* density = depth == 32 ? density32 : density8;
   CImageTile8* mask = depth == 32 ? mask32 : mask8;
-  CCircleInfo<TBpp8> req = Request(param, TBpp8(255), param->opacity, kBlurSubDiv, 1, 1);
+  CCircleInfo<TBpp8> req = DabRequest(param, TBpp8(255), param->opacity, kBlurSubDiv, 1, 1);
   req.fade = true;
   req.dither = false;
   if (density) FillCircleAA8(density, mask, 0, 0, param->x + maskOffsetX, param->y + maskOffsetY, param->radius, &req);
@@ -199,7 +179,7 @@ void CMangaBrush::DrawFinger(CMangaBrushParam* param, double step, bool& drawn) 
   const double r = param->radius;
   const int opacity = std::min(param->opacity, kFingerMaxOpacity);
   if (depth == 32) {
-    CCircleInfo<TBpp32> req = Request(param, TBpp32{}, opacity, kBlurSubDiv, 1, 1);
+    CCircleInfo<TBpp32> req = DabRequest(param, TBpp32{}, opacity, kBlurSubDiv, 1, 1);
     req.fade = true;
     req.dither = false;
     SmudgeDab(layer32, lastX, lastY, r, [&](const CImageTile32& snapshot, int x0, int y0) {
@@ -207,7 +187,7 @@ void CMangaBrush::DrawFinger(CMangaBrushParam* param, double step, bool& drawn) 
                          protectAlpha);
     });
   } else {
-    CCircleInfo<TBpp8> req = Request(param, TBpp8(0), opacity, kBlurSubDiv, 1, 1);
+    CCircleInfo<TBpp8> req = DabRequest(param, TBpp8(0), opacity, kBlurSubDiv, 1, 1);
     req.fade = true;
     req.dither = false;
     SmudgeDab(layer8, lastX, lastY, r, [&](const CImageTile8& snapshot, int x0, int y0) {

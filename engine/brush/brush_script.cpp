@@ -514,7 +514,11 @@ void CBrushScript::SetParam(CBrushInfo* info, bool applyDefaults) {
   stroke.SetInfo(info);
   // An engine bound to no layer: the script's drawing does nothing.
   CMangaBrush engine;
-  for (int i = 0; i < CBrushProperty::kSlots; ++i) {
+  // Every read loads the script afresh with a fresh time budget: once the
+  // script failed to load or a read ran over its budget, the rest is not
+  // asked (it would only fail the same way, up to twelve times as slowly).
+  const auto stopped = [&engine] { return !engine.scriptError.empty(); };
+  for (int i = 0; i < CBrushProperty::kSlots && !stopped(); ++i) {
     std::wstring name;
     int min = 0, max = 0, def = 0;
     if (!engine.GetProgramParam(&stroke, i, name, &min, &max, &def)) continue;
@@ -527,10 +531,10 @@ void CBrushScript::SetParam(CBrushInfo* info, bool applyDefaults) {
   prop.ForceValue();
   info->useBase = false;
   bool mark = false;
-  if (engine.GetProgramMark(&stroke, &mark)) info->useBase = mark;
+  if (!stopped() && engine.GetProgramMark(&stroke, &mark)) info->useBase = mark;
   if (applyDefaults) {
     double size = 10.0, ratio = 0.0;
-    engine.GetProgramDefault(&stroke, &size, &ratio);
+    if (!stopped()) engine.GetProgramDefault(&stroke, &size, &ratio);
     info->curR = size;
     info->R = size;
     info->minR = ratio;

@@ -63,9 +63,12 @@ void Hook(lua_State* L, lua_Debug*) {
     if (budget->instructions <= budget->limits.instructions && !overTime) return;
     budget->exhausted = true;
     budget->stop = TLuaStop::timeOut;
-    // From now on every instruction fails, wherever the script catches errors.
-    lua_sethook(L, Hook, LUA_MASKCOUNT, 1);
   }
+  // From now on every instruction of this thread fails, wherever the script
+  // catches errors. Hooks are per thread: a coroutine that ran out of budget
+  // leaves its resumer with the ordinary period, so the resumer is switched
+  // over here at its own next hook.
+  lua_sethook(L, Hook, LUA_MASKCOUNT, 1);
   luaL_where(L, 0);
   lua_pushstring(L, kTooLong);
   lua_concat(L, 2);
@@ -125,8 +128,9 @@ int SafeLoad(lua_State* L) {
 // per quantified item: a hostile pattern could hang the program or overflow
 // the C stack. A pattern is refused when the work it may take on the text
 // exceeds kMaxPatternWork steps, estimated as (text length + 2) raised to the
-// number of *, + and - items (plus one for a pattern not anchored with ^,
-// which is tried at every position), times 2 per ? item.
+// number of *, + and - items, %b balances and %1..%9 back-references (each
+// may scan the rest of the text per attempt), plus one for a pattern not
+// anchored with ^, which is tried at every position, times 2 per ? item.
 constexpr double kMaxPatternWork = 1e9;
 
 bool PatternTooComplex(size_t textSize, const char* p, size_t size, bool anchorable) {
@@ -135,6 +139,12 @@ bool PatternTooComplex(size_t textSize, const char* p, size_t size, bool anchora
   const bool anchored = anchorable && size > 0 && p[0] == '^';
   if (anchored) ++i;
   while (i < size) {
+    if (p[i] == '%' && i + 1 < size && (p[i + 1] == 'b' || (p[i + 1] >= '1' && p[i + 1] <= '9'))) {
+      // %bxy or %n: no quantifier applies to them.
+      ++expanding;
+      i += p[i + 1] == 'b' ? 4 : 2;
+      continue;
+    }
     // One single-character item: %x, [set] or any character.
     if (p[i] == '%') {
       i += 2;

@@ -217,6 +217,9 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
                            TScriptResults* out, std::string* error) {
   InitLua(stroke);
   const bool ok = scriptLoaded && CallScript(name, args, argCount, resultCount, false, out, error);
+  // A call over budget is kept like a load error: the declaration readers
+  // stop asking such a script.
+  if (!ok && scriptLoaded && error && LuaSandboxStop(lua) == TLuaStop::timeOut) scriptError = *error;
   FreeLua();
   return ok;
 }

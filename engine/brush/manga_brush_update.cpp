@@ -39,6 +39,13 @@ constexpr double kMinRadius = 0.1;
 constexpr double kMinRadiusAliased = 0.5;
 constexpr double kExtendFactor = 1.4;
 constexpr double kMinSegmentLength = 0.1;
+// Far beyond any layer. The dabs of a longer segment (absurd or non-finite
+// coordinates) would take practically forever to place, and at such lengths
+// the steps stop advancing pos at all: the segment is skipped. A dab centre
+// farther out (a curve thrown off by an absurd neighbour point) reaches no
+// layer and would overflow the integer rectangles: the dab is skipped.
+constexpr double kMaxSegmentLength = 1e6;
+constexpr double kMaxDabPosition = 1e7;
 
 // The colour-refill slot of each water-colour kind.
 int RefillSlot(TBrushType kind) {
@@ -141,12 +148,30 @@ bool CMangaBrush::Update(CBrushStroke* stroke, NRECT* rect, CMangaBrushUpdateInf
       lastIndex = i;
       pos = i;
     }
+    if (!(length <= kMaxSegmentLength)) {
+      pos = std::floor(pos) + 1.0;
+      continue;
+    }
     length = std::max(length, kMinSegmentLength);
     const double p = brush->Control(std::clamp(pressure, 0.0, 1.0));
 
     double r = std::max(0.5 * brush->Size(info->size, p), kMinRadius);
     if (r < kMinRadiusAliased && !info->antiAlias) r = kMinRadiusAliased;
     if (extend) r *= kExtendFactor;
+
+    // The next pass, unless the dab is a whole segment. A step that would
+    // pass over a whole segment (segments shorter than the spacing, repeated
+    // points, whose length counts as 0.1) stops at the next segment's start
+    // instead, as the live updates, one segment each, do.
+    const double k = std::max(0.2, r);
+    double f = (k < 15.0 && fineSpacingKind) ? 20.0 : 2.0;
+    if (info->fineSpacing) f = 1.0;
+    double next = pos + k * (f / 100.0) / length;
+    if (next >= i + 2.0) next = i + 1.0;
+    if (!(std::fabs(x) < kMaxDabPosition && std::fabs(y) < kMaxDabPosition)) {
+      pos = next;
+      continue;
+    }
 
     int opacity = baseOpacity;
     if (brush->pressTrans) opacity = Trunc(opacity * p + 0.45);
@@ -200,14 +225,7 @@ bool CMangaBrush::Update(CBrushStroke* stroke, NRECT* rect, CMangaBrushUpdateInf
       anyDrawn = true;
     }
 
-    if (param.segmentMode) {
-      pos += 1.0;
-    } else {
-      const double k = std::max(0.2, r);
-      double f = (k < 15.0 && fineSpacingKind) ? 20.0 : 2.0;
-      if (info->fineSpacing) f = 1.0;
-      pos += k * (f / 100.0) / length;
-    }
+    pos = param.segmentMode ? pos + 1.0 : next;
     if (drawn) {
       lastX = x;
       lastY = y;

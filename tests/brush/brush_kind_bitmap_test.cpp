@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stroke_material.h"
 #include "tests/brush/brush_test_support.h"
@@ -114,6 +116,24 @@ TEST(BitmapKindTest, ScatterWaterColourPaints) {
     EXPECT_LT(rig.brush.scatterCarry, 1.0);
     const NRECT painted = depth == 32 ? rig.buffers.Layer32()->AllocatedRect() : rig.buffers.Layer8()->AllocatedRect();
     EXPECT_FALSE(painted.IsNull());
+  }
+}
+
+// A stroke whose curve is thrown far off by an absurd neighbour point makes
+// a huge jump between dabs: the particles of one dab, and the carry the
+// brush keeps for later strokes, stay bounded (and finite).
+TEST(BitmapKindTest, ScatterCarryStaysBounded) {
+  for (double far : {1e300, std::numeric_limits<double>::infinity()}) {
+    StrokeRig rig(32);
+    TipSet tips(2);
+    rig.brush.SetType(brushScatter);
+    rig.brush.material = &tips.set;
+    rig.brush.prop.values[0] = 100;
+    rig.stroke.bezier = true;
+    for (double x : {10.0, 20.0, far}) rig.Point(x, 20.0);
+    rig.Draw(brushScatter);
+    EXPECT_LE(rig.brush.scatterCarry, 1000.0) << far;
+    EXPECT_GE(rig.brush.scatterCarry, 0.0) << far;
   }
 }
 

@@ -55,12 +55,20 @@ TEST(BrushScriptSandboxTest, HostileScriptsFailCleanly) {
       {"function main() while true do pcall(function() while true do end end) end end", "too long"},
       {"function main() local co = coroutine.wrap(function() while true do end end) while true do pcall(co) end end",
        "too long"},
+      // Out of budget first inside a coroutine: the main thread must not go on
+      // catching one error per hook period.
+      {"function main() local co = coroutine.create(function() while true do end end) coroutine.resume(co)\n"
+       "  while true do pcall(function() for i = 1, 1e9 do end end) end end",
+       "too long"},
       {"local function f(n) return f(n + 1) + 1 end function main() f(1) end", "stack overflow"},
       {"function main() local s = string.rep('x', 2^30) end", "memory"},
       {"function main() local t = {} for i = 1, 1e9 do t[i] = i end end", "memory"},
       {"function main() local s = 'x' for i = 1, 40 do s = s .. s end end", "memory"},
       {"function main() string.find(string.rep('a', 300000), string.rep('a?', 300000)) end", "too complex"},
       {"function main() string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b') end", "too complex"},
+      // Balances and back-references rescan the text in C at every attempt.
+      {"function main() string.find(string.rep('(', 200000), '%b()') end", "too complex"},
+      {"function main() string.find(string.rep('a', 20000), '(.-)%1b') end", "too complex"},
       {"function main() error({}) end", "not a string"},
       {"setmetatable(_G, {__index = function(t, k) error('no ' .. k) end})", "no main"},
   };
@@ -80,6 +88,7 @@ TEST(BrushScriptSandboxTest, OrdinaryUseStillWorks) {
                                  "  local parts = {'return ', '3'}\n"
                                  "  assert(load(function() return table.remove(parts, 1) end)() == 3)\n"
                                  "  assert(('a=b'):match('^(%w+)=(%w+)$') == 'a')\n"
+                                 "  assert(('f(a(b))'):match('%b()') == '(a(b))' and ('xyxy'):find('(..)%1') == 1)\n"
                                  "  assert(select(2, ('a  b   c'):gsub('%s+', ' ')) == 2)\n"
                                  "  assert(string.find('x.y', '.', 1, true) == 2)\n"
                                  "  assert(string.rep('ab', 3) == 'ababab' and string.rep('', 1e9) == '')\n"

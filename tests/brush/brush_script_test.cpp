@@ -182,6 +182,16 @@ TEST(BrushScriptTest, SetParamReadsTheDeclarations) {
     EXPECT_FALSE(brush.useBase);
   }
 
+  // A declaration that runs too long ends the reading: each further read
+  // would spend the whole time budget again.
+  brush.scriptFile = WriteScript(dir,
+                                 "function param1() while true do end end\n"
+                                 "function param2() return 'b', 0, 10, 5 end\n"
+                                 "function use_base() return true end\n");
+  CBrushScript::SetParam(&brush, true);
+  EXPECT_EQ(brush.prop.count, 0);
+  EXPECT_FALSE(brush.useBase);
+
   CBrushStroke stroke;
   stroke.SetInfo(&brush);
   brush.scriptFile = WriteScript(dir, "function default_size() return 30, 0.25 end");

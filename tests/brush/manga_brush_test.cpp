@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,33 @@ TEST(MangaBrushTest, DabsKeepTheirSpacingThreshold) {
     else
       EXPECT_GT(reach, 200);
   }
+}
+
+// A segment to an absurdly distant or non-finite point is skipped rather
+// than stepped along (the steps would not even advance), and so is a dab
+// that far out (here on the short segment between two far points); the
+// segments on either side still draw, and the update rectangle stays sane.
+TEST(MangaBrushTest, AbsurdSegmentsAndDabsAreSkipped) {
+  for (double far : {1e300, 1e12, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    StrokeRig rig(8, 64);
+    rig.info.size = 4.0;
+    for (double x : {5.0, 20.0, far, far, 40.0, 55.0}) rig.Point(x, 10.0);
+    rig.Draw(brushPen);
+    const CImageTile8& layer = *rig.buffers.Layer8();
+    EXPECT_EQ(layer.PixelGet(12, 10).v, 255) << far;
+    EXPECT_EQ(layer.PixelGet(47, 10).v, 255) << far;
+    EXPECT_TRUE(rig.rect.Same(NRECT(1, 6, 58, 8))) << far;
+  }
+}
+
+// A repeated point makes a segment of length 0, whose step in segments is
+// large: it must not carry the redraw past the rest of the stroke.
+TEST(MangaBrushTest, RepeatedPointsDoNotEndTheStroke) {
+  StrokeRig rig(8, 64);
+  rig.info.size = 10.0;
+  for (double x : {10.0, 10.0, 10.0, 30.0, 50.0}) rig.Point(x, 10.0);
+  EXPECT_TRUE(rig.Draw(brushPen));
+  for (int x : {10, 20, 40, 50}) EXPECT_EQ(rig.buffers.Layer8()->PixelGet(x, 10).v, 255) << x;
 }
 
 TEST(MangaBrushTest, AirbrushFadesFromItsCentre) {
