@@ -30,11 +30,4 @@ bool IsPower2(int32_t value) {
   return (low & (low - 1)) == 0;
 }
 
-int32_t TruncToInt32(double value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
 }  // namespace neet

@@ -2,6 +2,7 @@
 // Integer arithmetic that rounds toward minus infinity, and the conversion of
 // computed doubles to int32 without undefined behaviour.
 #include <cstdint>
+#include <limits>
 
 namespace neet {
 
@@ -20,7 +21,12 @@ bool IsPower2(int32_t value);
 
 // value truncated toward zero, saturating at the int32_t range; NaN gives 0.
 // Sizes and positions computed from file data may be huge, infinite or NaN,
-// where a plain cast is undefined.
-int32_t TruncToInt32(double value);
+// where a plain cast is undefined. Inline: pixel and dab loops call it.
+inline int32_t TruncToInt32(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
 
 }  // namespace neet

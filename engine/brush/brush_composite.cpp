@@ -70,7 +70,7 @@ void RefreshBlur(Tile* backup, Tile* blur, const NRECT& r, const NRECT& last, do
   std::vector<NRECT> pieces;
   int code = 0;
   if (!DifRect(r, last, pieces, code)) return;  // R equals the previous rectangle: already blurred
-  const int margin = TruncToInt(3.0 * sigma + 2.0);
+  const int margin = TruncToInt32(3.0 * sigma + 2.0);
   Tile temp;
   if (!temp.Resize(backup->Width(), backup->Height())) return;
   const CBltInfo<typename Tile::PixelType> copy;

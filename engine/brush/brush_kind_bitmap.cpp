@@ -133,7 +133,7 @@ void PlaceScratch(CMangaBrush& e, CMangaBrushParam* param, Image& scratch, doubl
                   const TStampColour& paint) {
   constexpr bool kInk = std::is_same_v<typename Image::Pixel, TBpp8>;
   const int w2 = scratch.Width(), h2 = scratch.Height();
-  const int left = TruncToInt(cx - 0.5 * w2), top = TruncToInt(cy - 0.5 * h2);
+  const int left = TruncToInt32(cx - 0.5 * w2), top = TruncToInt32(cy - 0.5 * h2);
   param->rect.Add(NRECT(left, top, w2, h2));
   const uint8_t opacity = uint8_t(std::clamp(param->opacity, 0, 255));
   CImageTile8* mask = e.depth == 32 ? e.mask32 : e.depth == 8 ? e.mask8 : e.mask1;
@@ -173,12 +173,12 @@ TStampColour JitterColour(const CMangaBrush& e, const CMangaBrushParam* param, c
   const int cj = Slot(brush, slots.colourJitter), hj = Slot(brush, slots.hueJitter);
   if (cj > 0) {
     const TBpp32 bg = param->info->colorBG;
-    PixelSet(&c, &bg, uint8_t(TruncToInt(Frand() * cj * 255 / 100)));
+    PixelSet(&c, &bg, uint8_t(TruncToInt32(Frand() * cj * 255 / 100)));
   }
   double hue = 0, saturation = 0, value = 0;
   if (e.depth == 32 && hj > 0 && RGB2HSV(c, &hue, &saturation, &value)) {
     const int range = 360 * hj / 100, half = 360 * hj / 200;
-    hue += TruncToInt(Frand() * range) - half;
+    hue += TruncToInt32(Frand() * range) - half;
     if (hue > 360) hue -= 360;
     if (hue < 0) hue += 360;
     HSV2RGB(hue, saturation, value, &c);
@@ -299,7 +299,7 @@ TParticles CountParticles(CMangaBrushParam* param, CBrushInfo* brush) {
   const int pr = Slot(brush, kParticleRandomSlot);
   if (pr > 0) p.size *= 1.0 - Frand() * pr / 100.0;
   const double n = std::floor(brush->scatterCarry);
-  p.count = n > 0.0 ? TruncToInt(n) : 0;
+  p.count = n > 0.0 ? TruncToInt32(n) : 0;
   return p;
 }
 

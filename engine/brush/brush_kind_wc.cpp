@@ -62,7 +62,7 @@ void CMangaBrush::MixPaint(CBrushInfo* brush, int mixSlot, int refillSlot, doubl
   TBpp32 s[4] = {};
   if (depth == 32 && layer32) {
     for (int k = 0; k < 4; ++k) {
-      const int i = TruncToInt(at[k][0]), j = TruncToInt(at[k][1]);
+      const int i = TruncToInt32(at[k][0]), j = TruncToInt32(at[k][1]);
       s[k] = layer32->PixelGet(i, j);
       if (color32) {
         const TBpp32 paint = color32->PixelGet(i + maskOffsetX, j + maskOffsetY);
@@ -71,7 +71,7 @@ void CMangaBrush::MixPaint(CBrushInfo* brush, int mixSlot, int refillSlot, doubl
     }
     brush->waterColor.Mix32(s[0], s[1], s[2], s[3], mix, refill);
   } else if (depth == 8 && layer8) {
-    for (int k = 0; k < 4; ++k) s[k].r = layer8->PixelGet(TruncToInt(at[k][0]), TruncToInt(at[k][1])).v;
+    for (int k = 0; k < 4; ++k) s[k].r = layer8->PixelGet(TruncToInt32(at[k][0]), TruncToInt32(at[k][1])).v;
     brush->waterColor.Mix8(s[0], s[1], s[2], s[3], mix, refill);
   }
 }
@@ -163,10 +163,10 @@ void SmudgeDab(Tile* layer, double lastX, double lastY, double r, Fill fill) {
   if (!layer) return;
   Tile snapshot;
   if (!snapshot.Resize(layer->Width(), layer->Height())) return;
-  const int reach = TruncToInt(2.0 * r);
+  const int reach = TruncToInt32(2.0 * r);
   const int side = int(std::min<int64_t>(2 * int64_t(reach) + 1, INT32_MAX));
   const CBltInfo<typename Tile::PixelType> copy;
-  const int x0 = TruncToInt(lastX), y0 = TruncToInt(lastY);
+  const int x0 = TruncToInt32(lastX), y0 = TruncToInt32(lastY);
   snapshot.Blt(&copy, x0 - reach, y0 - reach, *layer, x0 - reach, y0 - reach, side, side);
   fill(snapshot, x0, y0);
 }

@@ -32,7 +32,7 @@ double Num(lua_State* L, int n, int k) {
   return index >= 1 ? double(lua_tonumber(L, index)) : 0.0;
 }
 
-int Int(lua_State* L, int n, int k) { return TruncToInt(Num(L, n, k)); }
+int Int(lua_State* L, int n, int k) { return TruncToInt32(Num(L, n, k)); }
 
 // The opaque colour of three integer arguments (low 8 bits each).
 TBpp32 Colour(int r, int g, int b) { return TBpp32{uint8_t(b), uint8_t(g), uint8_t(r), 255}; }
@@ -162,7 +162,7 @@ int bs_forebg(lua_State* L) {
   const CMangaBrush* e = Engine();
   if (!e) return PushColour(L, TBpp32{});
   TBpp32 c = e->scriptBG;
-  PixelSet(&c, &e->scriptFore, uint8_t(TruncToInt(t * 255.0)));
+  PixelSet(&c, &e->scriptFore, uint8_t(TruncToInt32(t * 255.0)));
   return PushColour(L, c);
 }
 

@@ -73,8 +73,8 @@ void CMangaBrush::UpdateSeed() { seed = NTick(); }
 bool CMangaBrush::BeginCircleDab(CMangaBrushParam* param, double step, double threshold) const {
   if (!firstDab && step < threshold) return false;
   const double r = param->radius;
-  const int side = TruncToInt(2.0 * r + 4.0);
-  param->rect.Add(NRECT(TruncToInt(param->x - r - 2.0), TruncToInt(param->y - r - 2.0), side, side));
+  const int side = TruncToInt32(2.0 * r + 4.0);
+  param->rect.Add(NRECT(TruncToInt32(param->x - r - 2.0), TruncToInt32(param->y - r - 2.0), side, side));
   return true;
 }
 

@@ -241,11 +241,11 @@ bool CMangaBrush::GetProgramParam(CBrushStroke* stroke, int i, std::wstring& nam
     return false;
   // A first result that is neither text nor a number gives no name.
   name = results.hasText ? utf8_to_unicode(text) : std::wstring();
-  int lo = TruncToInt(results.numbers[1]), hi = TruncToInt(results.numbers[2]);
+  int lo = TruncToInt32(results.numbers[1]), hi = TruncToInt32(results.numbers[2]);
   if (lo > hi) std::swap(lo, hi);
   if (min) *min = std::max(lo, 0);
   if (max) *max = std::min(hi, 100);
-  if (def) *def = TruncToInt(results.numbers[3]);
+  if (def) *def = TruncToInt32(results.numbers[3]);
   return true;
 }
 
@@ -336,7 +336,7 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
     drawn = false;
   }
   // The first dab always reports its pixel.
-  if (firstDab && luaRect.IsNull()) AddLuaRect(TruncToInt(x), TruncToInt(y));
+  if (firstDab && luaRect.IsNull()) AddLuaRect(TruncToInt32(x), TruncToInt32(y));
   param->scriptRect.Add(luaRect);
 }
 

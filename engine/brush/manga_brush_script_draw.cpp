@@ -234,7 +234,7 @@ void CMangaBrush::ProgRect(int x, int y, int width, int height, TBpp32 colour, u
 void CMangaBrush::ProgCircle(double x, double y, double r, TBpp32 colour, uint8_t opacity, bool hard, double power) {
   if (!LayerBound()) return;
   NRECT b =
-      SafeRect(TruncToInt(x - r - 1.0), TruncToInt(y - r - 1.0), TruncToInt(2.0 * r + 2.0), TruncToInt(2.0 * r + 2.0));
+      SafeRect(TruncToInt32(x - r - 1.0), TruncToInt32(y - r - 1.0), TruncToInt32(2.0 * r + 2.0), TruncToInt32(2.0 * r + 2.0));
   const int subDiv = r < 2.0 ? 9 : r < 3.0 ? 7 : r < 5.0 ? 5 : 4;
   auto request = [&](auto value) {
     CCircleInfo<decltype(value)> req;

@@ -57,7 +57,7 @@ int RefillSlot(TBrushType kind) {
   }
 }
 
-int Trunc(double v) { return TruncToInt(v); }
+int Trunc(double v) { return TruncToInt32(v); }
 
 }  // namespace
 
@@ -271,7 +271,7 @@ void CMangaBrush::MwMh(int w, int h, double scale, double angle, int* outW, int*
   double bw = 0.0, bh = 0.0;
   MinRotRect(NRECT(0, 0, w, h), angle, bw, bh);
   auto even = [scale](double side) {
-    const int a = TruncToInt(std::ceil(side * scale));
+    const int a = TruncToInt32(std::ceil(side * scale));
     return a + (a % 2) + 2;
   };
   if (outW) *outW = even(bw);

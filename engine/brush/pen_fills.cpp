@@ -21,7 +21,7 @@ bool DrawLineDot(Target* target, double x0, double y0, double x1, double y1, int
   const bool writeZero = tile_detail::IsZeroPixel(value);
   double px = x0, py = y0;
   for (;;) {
-    const int left = TruncToInt(px), top = TruncToInt(py);
+    const int left = TruncToInt32(px), top = TruncToInt32(py);
     for (int k = 0; k < size; ++k) {
       const int y = top + k;
       for (int j = 0; j < size; ++j) {

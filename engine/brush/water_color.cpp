@@ -13,7 +13,7 @@ constexpr int kGridSteps = 16;  // 17 × 17 points
 
 template <class Tile>
 typename Tile::PixelType PixelAt(const Tile* image, const CVector2<double>& p) {
-  return image->PixelGet(TruncToInt(p.x), TruncToInt(p.y));
+  return image->PixelGet(TruncToInt32(p.x), TruncToInt32(p.y));
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ NRECT CBezierPath::PathRect(int i) const {
   if (i < 0 || i >= Count()) return r;
   const CBezier& x = x_[i];
   const CBezier& y = y_[i];
-  r.Add(TruncToInt(x.p0), TruncToInt(y.p0));
-  r.Add(TruncToInt(x.p1), TruncToInt(y.p1));
-  r.Add(TruncToInt(x.p2), TruncToInt(y.p2));
-  r.Add(TruncToInt(x.p3), TruncToInt(y.p3));
+  r.Add(TruncToInt32(x.p0), TruncToInt32(y.p0));
+  r.Add(TruncToInt32(x.p1), TruncToInt32(y.p1));
+  r.Add(TruncToInt32(x.p2), TruncToInt32(y.p2));
+  r.Add(TruncToInt32(x.p3), TruncToInt32(y.p3));
   return r;
 }
 
