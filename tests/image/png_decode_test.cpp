@@ -195,7 +195,7 @@ TEST(PngDecoder, TruncatedDataDecodesOnlyWhenComplete) {
 
 // ---- Files made here with libpng's writing API.
 
-struct PngSpec {
+struct PngLayout {
   int width = 1;
   int height = 1;
   int colorType = PNG_COLOR_TYPE_GRAY;
@@ -208,27 +208,27 @@ void AppendBytes(png_structp png, png_bytep data, size_t n) {
   out->insert(out->end(), data, data + n);
 }
 
-bool WriteGuarded(png_structp png, png_infop info, const PngSpec& spec, const std::vector<uint8_t>& rows) {
+bool WriteGuarded(png_structp png, png_infop info, const PngLayout& layout, const std::vector<uint8_t>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, spec.width, spec.height, 8, spec.colorType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, layout.width, layout.height, 8, layout.colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-  if (!spec.transparency.empty())
-    png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+  if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+  if (!layout.transparency.empty())
+    png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
   png_write_info(png, info);
-  const size_t stride = rows.size() / size_t(spec.height);
-  for (int y = 0; y < spec.height; ++y) png_write_row(png, rows.data() + size_t(y) * stride);
+  const size_t stride = rows.size() / size_t(layout.height);
+  for (int y = 0; y < layout.height; ++y) png_write_row(png, rows.data() + size_t(y) * stride);
   png_write_end(png, info);
   return true;
 }
 
 // An 8-bit PNG of the given rows (one byte per sample).
-std::vector<uint8_t> MakePng(const PngSpec& spec, const std::vector<uint8_t>& rows) {
+std::vector<uint8_t> MakePng(const PngLayout& layout, const std::vector<uint8_t>& rows) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendBytes, nullptr);
-  const bool ok = WriteGuarded(png, info, spec, rows);
+  const bool ok = WriteGuarded(png, info, layout, rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) out.clear();
   return out;
@@ -242,10 +242,10 @@ TEST(PngDecoder, SidesAbove32760AreRefused) {
   };
   for (const Case c : {Case{32760, 1, true}, Case{32761, 1, false}, Case{1, 32760, true}, Case{1, 32761, false}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    PngSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    const std::vector<uint8_t> file = MakePng(spec, std::vector<uint8_t>(size_t(c.width) * size_t(c.height), 0));
+    PngLayout layout;
+    layout.width = c.width;
+    layout.height = c.height;
+    const std::vector<uint8_t> file = MakePng(layout, std::vector<uint8_t>(size_t(c.width) * size_t(c.height), 0));
     ASSERT_FALSE(file.empty());
     CPngDecoder decoder;
     EXPECT_EQ(decoder.OpenBuffer(file.data(), file.size()), c.opens);
@@ -257,12 +257,12 @@ TEST(PngDecoder, SidesAbove32760AreRefused) {
 // tRNS of a palette: alpha for DecodePng32, and for DecodePng8 the ink of
 // the palette colour's mean scaled by its alpha (no ink where transparent).
 TEST(PngDecoder, PaletteTransparencyIsApplied) {
-  PngSpec spec;
-  spec.width = 4;
-  spec.colorType = PNG_COLOR_TYPE_PALETTE;
-  spec.palette = {{30, 60, 90}, {200, 100, 0}, {90, 90, 90}, {0, 0, 0}};
-  spec.transparency = {255, 0, 128};  // entry 3 stays opaque
-  const std::vector<uint8_t> file = MakePng(spec, {0, 1, 2, 3});
+  PngLayout layout;
+  layout.width = 4;
+  layout.colorType = PNG_COLOR_TYPE_PALETTE;
+  layout.palette = {{30, 60, 90}, {200, 100, 0}, {90, 90, 90}, {0, 0, 0}};
+  layout.transparency = {255, 0, 128};  // entry 3 stays opaque
+  const std::vector<uint8_t> file = MakePng(layout, {0, 1, 2, 3});
 
   CPngDecoder decoder;
   ASSERT_TRUE(decoder.OpenBuffer(file.data(), file.size()));
