@@ -9,8 +9,10 @@
 // A read returns false, with the image unchanged, for a missing or empty
 // file, data that is not a JPEG image, samples of other precision or kind,
 // a width or height above kJpegMaxSide or progressive data of more than
-// kJpegMaxScans scans. Data that ends early or damage found while decoding
-// also returns false; the image has then been resized and partly written.
+// kJpegMaxScans scans. Data that ends early, or an error the decoder cannot
+// pass over, also returns false; the image has then been resized and partly
+// written. Damage the decoder recovers from (a corrupt marker or entropy
+// segment it resynchronises after) still reads, as other viewers show it.
 // Memory running out is a failed read; nothing is shown to the user.
 //
 // Writing encodes 8-bit YCbCr with libjpeg's defaults (4:2:0 subsampling),
