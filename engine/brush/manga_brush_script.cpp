@@ -8,10 +8,12 @@
 //   use_base()            true when the script wants a base point;
 //   default_size()        diameter in pixels and width ratio at pressure 0.
 // Every stroke loads the script afresh at its first dab, so globals live for
-// one stroke. The script state is sandboxed (lua_sandbox.h): a call that runs
-// too long ends the script for the rest of the stroke with a message to the
-// user; any other error goes to scriptError and the next dab calls main
-// again.
+// one stroke. The script state is sandboxed (lua_sandbox.h) and the whole
+// stroke runs on one time budget (scriptBudget): a script that runs out of
+// it is stopped for the rest of the stroke with a message to the user. Any
+// other error in main goes to scriptError and also ends the script for the
+// rest of the stroke: a script failing at every dab would otherwise cost
+// its error's time once per dab.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -175,7 +177,7 @@ void CMangaBrush::InitLua(CBrushStroke* stroke) {
 
   scriptLoaded = false;
   scriptError.clear();
-  lua = OpenLuaSandbox();
+  lua = OpenLuaSandbox(&scriptBudget);
   if (!lua) {
     scriptError = "not enough memory";
     return;
@@ -225,6 +227,7 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
 }
 
 bool CMangaBrush::CheckProgram(CBrushStroke* stroke) {
+  scriptBudget.Restart();
   const double args[3] = {0.0, 0.0, 1.0};
   TScriptResults results;
   return CallOnce(stroke, "main", args, 3, 1, &results, &scriptError);
@@ -270,6 +273,7 @@ bool CMangaBrush::GetProgramDefault(CBrushStroke* stroke, double* size, double* 
 
 void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double pressure) {
   if (firstDab) {
+    scriptBudget.Restart();
     InitLua(stroke);
     if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
   }
@@ -298,6 +302,7 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   double x = 0, y = 0, pressure = 0, length = 0;
   stroke->GetInterpolate(i, pos - std::floor(pos), &x, &y, &pressure, &length);
   if (firstDab) {
+    scriptBudget.Restart();
     InitLua(stroke);
     if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
   }
@@ -330,8 +335,12 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   if (scriptLoaded && lua) {
     const double args[3] = {x, y, pressure};
     TScriptResults results;
-    if (!CallScript("main", args, 3, 1, false, &results, &scriptError) && LuaSandboxStop(lua) == TLuaStop::timeOut)
-      ScriptStopped();
+    if (!CallScript("main", args, 3, 1, false, &results, &scriptError)) {
+      if (LuaSandboxStop(lua) == TLuaStop::timeOut)
+        ScriptStopped();
+      else
+        scriptLoaded = false;
+    }
   } else {
     drawn = false;
   }
