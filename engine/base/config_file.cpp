@@ -74,6 +74,27 @@ std::string XmlSafeText(const std::string& text) {
   return platform::EncodeUtf8(wide);
 }
 
+// Text for an attribute of a document printed without entity processing:
+// the markup characters as entities, as the printer would write them, and
+// CR as a character reference. A parser turns a CR it reads (and CR LF)
+// into LF; the reference comes back as CR.
+std::string AttributeText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
 // A number of a value text, parsed whole in the "C" locale whatever the
 // process locale is (from_chars); a single leading '+' is accepted as a
 // stream would read it, and the empty text is 0. False for anything else
@@ -103,7 +124,7 @@ bool ValueToText(const CConfigValue& v, const char*& type, std::string& text) {
       return true;
     case CConfigValue::kStr:
       type = kTypeStr;
-      text = XmlSafeText(v.strValue);
+      text = AttributeText(XmlSafeText(v.strValue));
       return true;
     case CConfigValue::kReal:
       type = kTypeReal;
@@ -305,7 +326,9 @@ bool CConfigFile::Open(const std::wstring& path) {
 
 bool CConfigFile::Save(const std::wstring& path) const {
   if (!IsXmlName(rootName_)) return false;
-  tinyxml2::XMLDocument doc;
+  // Printed as given: string values come escaped (AttributeText), the texts
+  // of the other kinds hold no markup characters.
+  tinyxml2::XMLDocument doc(false);
   doc.InsertEndChild(doc.NewDeclaration());  // version="1.0" encoding="UTF-8"
   tinyxml2::XMLElement* root = doc.NewElement(rootName_.c_str());
   doc.InsertEndChild(root);
