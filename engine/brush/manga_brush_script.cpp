@@ -12,8 +12,9 @@
 // stroke runs on one time budget (scriptBudget): a script that runs out of
 // it is stopped for the rest of the stroke with a message to the user. Any
 // other error in main goes to scriptError and also ends the script for the
-// rest of the stroke: a script failing at every dab would otherwise cost
-// its error's time once per dab.
+// rest of the stroke, and a script that fails to load is loaded once per
+// stroke, not at every dab: a script failing at every dab would otherwise
+// cost its error's time once per dab.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -301,10 +302,16 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   if (!stroke || !param->info) return;
   double x = 0, y = 0, pressure = 0, length = 0;
   stroke->GetInterpolate(i, pos - std::floor(pos), &x, &y, &pressure, &length);
+  // A script that fails to load is not loaded again at the next dab, as a
+  // first dab that drew nothing would have it: it would fail the same way,
+  // at the cost of its load (up to the whole budget) every time. The dab of
+  // the attempt counts as drawn, so the stroke goes on without the script.
+  bool loadFailed = false;
   if (firstDab) {
     scriptBudget.Restart();
     InitLua(stroke);
     if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
+    loadFailed = !scriptLoaded && !scriptError.empty();
   }
   if (!g_currentBrush) return;
 
@@ -342,7 +349,7 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
         scriptLoaded = false;
     }
   } else {
-    drawn = false;
+    drawn = loadFailed;
   }
   // The first dab always reports its pixel.
   if (firstDab && luaRect.IsNull()) AddLuaRect(TruncToInt32(x), TruncToInt32(y));

@@ -209,6 +209,23 @@ TEST(BrushScriptSandboxTest, OneBudgetCoversTheWholeStroke) {
   EXPECT_LE(dabs, 4);
 }
 
+TEST(BrushScriptSandboxTest, ScriptThatFailsToLoadIsLoadedOncePerStroke) {
+  // Its top level runs out of time: loading it again at every dab cost the
+  // whole budget and a message per dab.
+  RecordingServices services;
+  platform::InstallWindowServices(&services);
+  ScriptRig s(8, "while true do end function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end");
+  s.rig.engine.scriptBudget.limits.instructions = 1000000;
+  s.rig.Point(5.0, 5.0);
+  s.rig.Point(25.0, 5.0);
+  s.Draw();
+  s.rig.engine.LastProgram(&s.rig.stroke, 25.0, 5.0, 1.0);
+  platform::InstallWindowServices(nullptr);
+  EXPECT_EQ(services.texts.size(), 1u);
+  EXPECT_FALSE(s.rig.engine.scriptLoaded);
+  EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(5, 5).v, 0);
+}
+
 TEST(BrushScriptSandboxTest, DeclarationReadsShareOneBudget) {
   // Every read loads the script afresh: its top level runs once per read
   // and spends 40 % of a budget each time.
