@@ -39,27 +39,32 @@ std::string Handmade(int width, int height, int bits, uint32_t compression, cons
   return file + info + pixels;
 }
 
+// The document readers of every depth into one kind of image.
+template <class TImage32, class TImage8, class TImage1>
+void ReadEveryKind(const std::wstring& path) {
+  int dpi = 0;
+  TImage32 colour;
+  TImage8 grey;
+  TImage1 mono;
+  OpenBitmap24(colour, path, &dpi, nullptr);
+  OpenBitmap8Color(colour, path, &dpi, nullptr);
+  OpenBitmap8(grey, path, &dpi, nullptr);
+  OpenBitmap1(mono, path, &dpi, nullptr);
+}
 
 }  // namespace
 
 std::vector<std::string> FuzzSeeds() {
   std::vector<std::string> seeds;
-  const std::wstring path = ScratchPath("seed.bmp");
   CImageTile32 colour;
   CImageTile8 grey;
   CImageTile1 mono;
-  if (colour.Resize(13, 7)) {
-    FillPattern(colour);
-    if (SaveBitmap24(colour, path, 300, nullptr)) seeds.push_back(FileBytes(path));
-  }
-  if (grey.Resize(9, 5)) {
-    FillPattern(grey);
-    if (SaveBitmap8(grey, path, 72, nullptr)) seeds.push_back(FileBytes(path));
-  }
-  if (mono.Resize(17, 3)) {
-    FillPattern(mono);
-    if (SaveBitmap1(mono, path, 600, nullptr)) seeds.push_back(FileBytes(path));
-  }
+  if (MakePattern(colour, 13, 7))
+    AddWrittenSeed(seeds, [&](auto& path) { return SaveBitmap24(colour, path, 300, nullptr); });
+  if (MakePattern(grey, 9, 5))
+    AddWrittenSeed(seeds, [&](auto& path) { return SaveBitmap8(grey, path, 72, nullptr); });
+  if (MakePattern(mono, 17, 3))
+    AddWrittenSeed(seeds, [&](auto& path) { return SaveBitmap1(mono, path, 600, nullptr); });
   // Run-length streams with a run, a literal, a jump, line ends and the
   // end mark; 16-bit colour with masks; 4-bit and 2-bit palettes.
   seeds.push_back(Handmade(
@@ -77,24 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace neet;
   const std::wstring path = fuzz::InputFile(data, size);
   if (path.empty()) return 0;
-  int bitCount = 0, dpi = 0;
+  int bitCount = 0;
   bool compressed = false, colourPalette = false;
   CheckBitmapHeader(path, &bitCount, &compressed, &colourPalette);
   CImage32 picture;
   OpenBitmapDIB(picture, path);
-  CImage32 plain32;
-  CImage8 plain8;
-  CImage1 plain1;
-  OpenBitmap24(plain32, path, &dpi, nullptr);
-  OpenBitmap8Color(plain32, path, &dpi, nullptr);
-  OpenBitmap8(plain8, path, &dpi, nullptr);
-  OpenBitmap1(plain1, path, &dpi, nullptr);
-  CImageTile32 tiled32;
-  CImageTile8 tiled8;
-  CImageTile1 tiled1;
-  OpenBitmap24(tiled32, path, &dpi, nullptr);
-  OpenBitmap8Color(tiled32, path, &dpi, nullptr);
-  OpenBitmap8(tiled8, path, &dpi, nullptr);
-  OpenBitmap1(tiled1, path, &dpi, nullptr);
+  fuzz::ReadEveryKind<CImage32, CImage8, CImage1>(path);
+  fuzz::ReadEveryKind<CImageTile32, CImageTile8, CImageTile1>(path);
   return 0;
 }

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CStrokeBuffers buffers;
   if (!buffers.Resize(32, 48, 48, 64, 64, 8, 8)) return 0;
-  for (const auto& [x, y, pressure] : {std::tuple{4.0, 5.0, 0.2}, std::tuple{20.0, 9.0, 0.7}, std::tuple{33.0, 40.0, 1.0}}) {
+  const std::tuple<double, double, double> samples[] = {{4.0, 5.0, 0.2}, {20.0, 9.0, 0.7}, {33.0, 40.0, 1.0}};
+  for (const auto& [x, y, pressure] : samples) {
     TStrokePoint point;
     InitStrokePoint(point);
     point.x = x;

@@ -15,13 +15,13 @@ const char* const kNames[] = {"first", "second", "empty", ""};
 
 std::vector<std::string> FuzzSeeds() {
   std::vector<std::string> seeds;
-  const std::wstring path = ScratchPath("seed.pac");
   const std::string text = "chunk bytes, stored and compressed: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
-  CPackerEncode encoder;
-  if (encoder.Open(path) && encoder.AddData(text.data(), int32_t(text.size()), "first", 0) &&
-      encoder.AddData(text.data(), int32_t(text.size()), "second", 1) && encoder.AddData("", 0, "empty", 1) &&
-      encoder.Save())
-    seeds.push_back(FileBytes(path));
+  AddWrittenSeed(seeds, [&text](auto& path) {
+    CPackerEncode encoder;
+    return encoder.Open(path) && encoder.AddData(text.data(), int32_t(text.size()), "first", 0) &&
+           encoder.AddData(text.data(), int32_t(text.size()), "second", 1) && encoder.AddData("", 0, "empty", 1) &&
+           encoder.Save();
+  });
   return seeds;
 }
 

@@ -11,7 +11,6 @@ namespace neet::fuzz {
 
 std::vector<std::string> FuzzSeeds() {
   std::vector<std::string> seeds;
-  const std::wstring path = ScratchPath("seed.xml");
   CConfigFile store;
   ConfigSetStrW(store, "Window", "Title", L"設定 <&\"'> tab\t line\r\n");
   ConfigSetBool(store, "Window", "Visible", true);
@@ -20,7 +19,7 @@ std::vector<std::string> FuzzSeeds() {
   CConfigValue bin;
   bin.SetBin("Bytes", {0, 1, 2, 250, 255});
   store.SetValue("Brush", bin);
-  if (store.Save(path)) seeds.push_back(FileBytes(path));
+  AddWrittenSeed(seeds, [&store](auto& path) { return store.Save(path); });
   seeds.push_back(
       "<?xml version=\"1.0\"?>\n<Config><A><x type=\"num\" value=\"+7\"/><y type=\"real\" value=\"1e-3\"/>"
       "<z type=\"bin\" value=\"QUJD\"/><w type=\"str\" value=\"&#13;&#x1F3A8;&amp;\"/></A><B/></Config>");

@@ -1,4 +1,3 @@
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,12 +27,18 @@ const fs::path& Folder() {
   return folder;
 }
 
-}  // namespace
-
+// A path in the private folder; empty when there is none.
 std::wstring ScratchPath(const char* name) {
   if (Folder().empty()) return std::wstring();
   return utf8_to_unicode((Folder() / name).string());
 }
+
+std::string FileBytes(const std::wstring& path) {
+  std::ifstream in(unicode_to_utf8(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
 
 std::wstring InputFile(const uint8_t* data, size_t size) {
   const std::wstring path = ScratchPath("input");
@@ -43,26 +48,33 @@ std::wstring InputFile(const uint8_t* data, size_t size) {
   return out ? path : std::wstring();
 }
 
-void FillPattern(CImageTile32& image) {
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x)
+bool MakePattern(CImageTile32& image, int w, int h) {
+  if (!image.Resize(w, h)) return false;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
       image.PixelSet(x, y, TBpp32{uint8_t(x * 19), uint8_t(y * 31), uint8_t(x * y), uint8_t(255 - x * 7)});
+  return true;
 }
 
-void FillPattern(CImageTile8& image) {
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) image.PixelSet(x, y, TBpp8(uint8_t(x * 37 + y * 11)));
+bool MakePattern(CImageTile8& image, int w, int h) {
+  if (!image.Resize(w, h)) return false;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.PixelSet(x, y, TBpp8(uint8_t(x * 37 + y * 11)));
+  return true;
 }
 
-void FillPattern(CImageTile1& image) {
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) image.PixelSet(x, y, TBpp1(uint8_t((x + y) & 1)));
+bool MakePattern(CImageTile1& image, int w, int h) {
+  if (!image.Resize(w, h)) return false;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.PixelSet(x, y, TBpp1(uint8_t((x + y) & 1)));
+  return true;
 }
 
-std::string FileBytes(const std::wstring& path) {
-  std::ifstream in(unicode_to_utf8(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+void AddWrittenSeed(std::vector<std::string>& seeds, const std::function<bool(const std::wstring& path)>& write) {
+  const std::wstring path = ScratchPath("seed");
+  if (!path.empty() && write(path)) seeds.push_back(FileBytes(path));
 }
+
 
 }  // namespace neet::fuzz
 

@@ -10,6 +10,7 @@
 // property of the reader is broken, which the fuzzer then reports.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,12 @@ std::vector<std::string> FuzzSeeds();
 // readers that take a path; the same file is rewritten by the next call.
 // Empty when the file cannot be written.
 std::wstring InputFile(const uint8_t* data, size_t size);
-// The whole content of a file that a writer of the project made; empty when
-// it cannot be read.
-std::string FileBytes(const std::wstring& path);
-// A path in the private folder for a writer to write to.
-std::wstring ScratchPath(const char* name);
-// Varied pixels over the whole image (both bit values on a 1-bit image),
-// for seeds that the writers make.
-void FillPattern(CImageTile32& image);
-void FillPattern(CImageTile8& image);
-void FillPattern(CImageTile1& image);
+// The image sized w × h with varied pixels (both bit values on a 1-bit
+// image), for seeds that the writers make; false when it cannot be sized.
+bool MakePattern(CImageTile32& image, int w, int h);
+bool MakePattern(CImageTile8& image, int w, int h);
+bool MakePattern(CImageTile1& image, int w, int h);
+// Appends the file that write(path) writes, when it succeeds.
+void AddWrittenSeed(std::vector<std::string>& seeds, const std::function<bool(const std::wstring& path)>& write);
 
 }  // namespace neet::fuzz

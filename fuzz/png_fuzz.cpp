@@ -68,12 +68,11 @@ std::vector<std::string> FuzzSeeds() {
       {10, 2, 1, PNG_COLOR_TYPE_GRAY, false, false, false, true},
   };
   for (const PngKind& k : kinds) seeds.push_back(Made(k));
-  const std::wstring path = ScratchPath("seed.png");
   CImage32 colour(8, 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 8; ++x) colour.PixelSetNC(x, y, TBpp32{uint8_t(x * 30), uint8_t(y * 80), 7, uint8_t(x * 31)});
-  if (SavePng32(path, &colour, nullptr)) seeds.push_back(FileBytes(path));
-  if (SavePng24(path, &colour, nullptr)) seeds.push_back(FileBytes(path));
+  AddWrittenSeed(seeds, [&colour](auto& path) { return SavePng32(path, &colour, nullptr); });
+  AddWrittenSeed(seeds, [&colour](auto& path) { return SavePng24(path, &colour, nullptr); });
   return seeds;
 }
 

@@ -52,22 +52,15 @@ std::string TwoStrips(bool bigEndian) {
 
 std::vector<std::string> FuzzSeeds() {
   std::vector<std::string> seeds;
-  const std::wstring path = ScratchPath("seed.tif");
   CImageTile32 colour;
   CImageTile8 grey;
   CImageTile1 mono;
-  if (colour.Resize(11, 6)) {
-    FillPattern(colour);
-    if (SaveTiff24(&colour, 300, path, nullptr)) seeds.push_back(FileBytes(path));
-  }
-  if (grey.Resize(9, 5)) {
-    FillPattern(grey);
-    if (SaveTiff8(&grey, 72, path, nullptr)) seeds.push_back(FileBytes(path));
-  }
-  if (mono.Resize(19, 4)) {
-    FillPattern(mono);
-    if (SaveTiff1(&mono, 600, path, nullptr)) seeds.push_back(FileBytes(path));
-  }
+  if (MakePattern(colour, 11, 6))
+    AddWrittenSeed(seeds, [&](auto& path) { return SaveTiff24(&colour, 300, path, nullptr); });
+  if (MakePattern(grey, 9, 5))
+    AddWrittenSeed(seeds, [&](auto& path) { return SaveTiff8(&grey, 72, path, nullptr); });
+  if (MakePattern(mono, 19, 4))
+    AddWrittenSeed(seeds, [&](auto& path) { return SaveTiff1(&mono, 600, path, nullptr); });
   seeds.push_back(TwoStrips(false));
   seeds.push_back(TwoStrips(true));
   return seeds;

@@ -187,22 +187,29 @@ TEST(BrushScriptSandboxTest, RunawayStrokeEndsWithOneMessage) {
   EXPECT_EQ(layer.PixelGet(15, 5).v, 255);
 }
 
-TEST(BrushScriptSandboxTest, OneBudgetCoversTheWholeStroke) {
-  // Each dab stays well under the budget; together they are far over it.
+// Draws a stroke from (5, 5) to (25, 5) and closes it, with the given
+// budget of instructions; returns the messages the user was shown.
+std::vector<std::wstring> StrokeMessages(ScriptRig& s, uint64_t instructions) {
   RecordingServices services;
   platform::InstallWindowServices(&services);
-  ScriptRig s(8,
-              "function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) for i = 1, 1e6 do end end\n"
-              "function last() end\n");
-  s.rig.engine.scriptBudget.limits.instructions = 3500000;
+  s.rig.engine.scriptBudget.limits.instructions = instructions;
   s.rig.engine.scriptBudget.limits.milliseconds = 1000000;
   s.rig.Point(5.0, 5.0);
   s.rig.Point(25.0, 5.0);
   s.Draw();
   s.rig.engine.LastProgram(&s.rig.stroke, 25.0, 5.0, 1.0);
   platform::InstallWindowServices(nullptr);
-  ASSERT_EQ(services.texts.size(), 1u);
-  EXPECT_NE(services.texts[0].find(L"too long"), std::wstring::npos);
+  return services.texts;
+}
+
+TEST(BrushScriptSandboxTest, OneBudgetCoversTheWholeStroke) {
+  // Each dab stays well under the budget; together they are far over it.
+  ScriptRig s(8,
+              "function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) for i = 1, 1e6 do end end\n"
+              "function last() end\n");
+  const std::vector<std::wstring> messages = StrokeMessages(s, 3500000);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(L"too long"), std::wstring::npos);
   int dabs = 0;
   for (int x = 0; x < 32; ++x) dabs += s.rig.buffers.Layer8()->PixelGet(x, 5).v != 0;
   EXPECT_GE(dabs, 2);
@@ -212,16 +219,8 @@ TEST(BrushScriptSandboxTest, OneBudgetCoversTheWholeStroke) {
 TEST(BrushScriptSandboxTest, ScriptThatFailsToLoadIsLoadedOncePerStroke) {
   // Its top level runs out of time: loading it again at every dab cost the
   // whole budget and a message per dab.
-  RecordingServices services;
-  platform::InstallWindowServices(&services);
   ScriptRig s(8, "while true do end function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end");
-  s.rig.engine.scriptBudget.limits.instructions = 1000000;
-  s.rig.Point(5.0, 5.0);
-  s.rig.Point(25.0, 5.0);
-  s.Draw();
-  s.rig.engine.LastProgram(&s.rig.stroke, 25.0, 5.0, 1.0);
-  platform::InstallWindowServices(nullptr);
-  EXPECT_EQ(services.texts.size(), 1u);
+  EXPECT_EQ(StrokeMessages(s, 1000000).size(), 1u);
   EXPECT_FALSE(s.rig.engine.scriptLoaded);
   EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(5, 5).v, 0);
 }
