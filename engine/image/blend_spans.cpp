@@ -193,25 +193,26 @@ NEET_AVX2 inline __m256i NormalHalf(__m256i s16, __m256i d16, __m256i a16) {
 }
 
 // The colour of eight pixels blended by PixelSet; alpha bytes undefined.
+// Transparent and opaque sources need no shortcut: coverage 0 gives d and
+// coverage 255 gives s.
 template <bool kFull>
-NEET_AVX2 inline __m256i NormalColour(__m256i sv, __m256i salpha, __m256i dv, __m256i a16) {
-  if (kFull && All32(salpha, _mm256_set1_epi32(int(0xff000000u)))) return sv;
+NEET_AVX2 inline __m256i NormalColour(__m256i sv, __m256i dv, __m256i a16) {
   const __m256i zero = _mm256_setzero_si256();
   return _mm256_packus_epi16(NormalHalf<kFull>(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), a16),
                              NormalHalf<kFull>(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), a16));
 }
 
+// Every group is computed and stored: on layers, whose runs of transparent,
+// opaque and translucent pixels change every few groups, the arithmetic
+// costs less than the branches that would pass groups over.
 template <bool kFull>
 NEET_AVX2 int NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   const __m256i kAlphaMask = _mm256_set1_epi32(int(0xff000000u));
-  const __m256i zero = _mm256_setzero_si256(), a16 = _mm256_set1_epi16(short(a));
+  const __m256i a16 = _mm256_set1_epi16(short(a));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i sv = Load(s + i), salpha = _mm256_and_si256(sv, kAlphaMask);
-    if (All32(salpha, zero)) continue;
-    const __m256i dv = Load(d + i);
-    const __m256i colour = NormalColour<kFull>(sv, salpha, dv, a16);
-    Store(d + i, _mm256_blendv_epi8(colour, dv, kAlphaMask));
+    const __m256i sv = Load(s + i), dv = Load(d + i);
+    Store(d + i, _mm256_blendv_epi8(NormalColour<kFull>(sv, dv, a16), dv, kAlphaMask));
   }
   return i;
 }
@@ -261,7 +262,7 @@ NEET_AVX2 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
     if (All32(salpha, zero)) continue;
     const __m256i dv = Load(d + i), dalpha = _mm256_and_si256(dv, kAlphaMask);
     if (All32(dalpha, kAlphaMask)) {
-      Store(d + i, _mm256_or_si256(NormalColour<kFull>(sv, salpha, dv, a16), kAlphaMask));
+      Store(d + i, _mm256_or_si256(NormalColour<kFull>(sv, dv, a16), kAlphaMask));
     } else if (All32(dalpha, zero)) {
       __m256i word = sv;
       if (!kFull) {
