@@ -4,12 +4,8 @@
 
 #include "engine/image/blend_ops.h"
 
-#if defined(__SSE2__)
+#if defined(NEET_X86_VECTORS)
 #include <immintrin.h>
-#define NEET_X86_VECTORS 1
-// The AVX2 forms are compiled for that target function by function, so the
-// rest of the program keeps the baseline and runs on any x86-64 processor.
-#define NEET_AVX2 __attribute__((target("avx2,fma")))
 #endif
 
 namespace neet {
@@ -29,18 +25,6 @@ void NormalDAPixel(TBpp32& dp, const TBpp32& sp, uint8_t a) noexcept {
   } else {
     PixelSetDA(&dp, &sp, a);
   }
-}
-
-TSimdLevel BestSimdLevel() noexcept {
-#if defined(NEET_X86_VECTORS)
-  static const TSimdLevel level = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? TSimdLevel::avx2 : TSimdLevel::sse2;
-  }();
-  return level;
-#else
-  return TSimdLevel::scalar;
-#endif
 }
 
 namespace {
@@ -280,18 +264,13 @@ NEET_AVX2 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
 }  // namespace avx2
 #endif
 
-TSimdLevel Usable(TSimdLevel level) {
-  const TSimdLevel best = BestSimdLevel();
-  return int(level) > int(best) ? best : level;
-}
-
 }  // namespace
 
 void NormalSpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a, TSimdLevel level) {
   if (a == 0 || n <= 0) return;
   int i = 0;
 #if defined(NEET_X86_VECTORS)
-  switch (Usable(level)) {
+  switch (UsableSimdLevel(level)) {
     case TSimdLevel::avx2: i = a == 255 ? avx2::NormalSpan<true>(s, d, n, a) : avx2::NormalSpan<false>(s, d, n, a); break;
     case TSimdLevel::sse2: i = a == 255 ? sse2::NormalSpan<true>(s, d, n, a) : sse2::NormalSpan<false>(s, d, n, a); break;
     case TSimdLevel::scalar: break;
@@ -309,7 +288,7 @@ void NormalDASpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a, TSimdLevel lev
   // At opacity 0 only transparent destinations change (they take the source
   // colour at alpha 0): left to the per-pixel form.
   if (a != 0) {
-    switch (Usable(level)) {
+    switch (UsableSimdLevel(level)) {
       case TSimdLevel::avx2:
         i = a == 255 ? avx2::NormalDASpan<true>(s, d, n, a) : avx2::NormalDASpan<false>(s, d, n, a);
         break;

@@ -17,17 +17,9 @@
 #include <cstdint>
 
 #include "engine/image/pixel.h"
+#include "engine/image/simd_level.h"
 
 namespace neet {
-
-enum class TSimdLevel : int {
-  scalar = 0,
-  sse2 = 1,  // the x86-64 baseline
-  avx2 = 2,  // with FMA
-};
-
-// The best level this processor runs, found once.
-TSimdLevel BestSimdLevel() noexcept;
 
 // The spans over n pixels at opacity a. A level above BestSimdLevel() runs as
 // BestSimdLevel().
