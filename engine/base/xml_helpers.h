@@ -15,6 +15,8 @@
 
 namespace neet {
 
+class CFileSeek;
+
 int32_t TiChildNum(const tinyxml2::XMLElement* element, const char* name);
 // The child named name at position index (0 the first); null when there is
 // none there or index < 0.
@@ -45,5 +47,11 @@ bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path);
 // Writes doc as UTF-8 through a temporary file renamed over path; false when
 // any step fails, and the old file is then kept.
 bool SaveXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path);
+// The first phase of SaveXmlFile, for an XML file replaced together with
+// another file: writes doc completely into a temporary file that `file` keeps
+// (CFileSeek::CloseNoRename) and leaves path as it was. file.Commit() then
+// puts it in place; discarding or destroying `file` first removes it. False,
+// with nothing left behind, when any step fails.
+bool PrepareXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path, CFileSeek& file);
 
 }  // namespace neet
