@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -179,23 +178,19 @@ TEST(FileSeek, FailedPhasesKeepTheTarget) {
   Spit(path, "old");
 
   // A write that does not reach the disk cannot be prepared.
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
   {
     CFileSeek f;
     ASSERT_TRUE(f.OpenWrite(W(path)));
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string big(4096, 'x');
-    f.Write(big.data(), static_cast<int32_t>(big.size()));  // may fail now or at the flush
-    EXPECT_FALSE(f.CloseNoRename());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    {
+      testing_support::FileSizeLimit limit(16);
+      ASSERT_TRUE(limit.active());
+      const std::string big(4096, 'x');
+      f.Write(big.data(), static_cast<int32_t>(big.size()));  // may fail now or at the flush
+      EXPECT_FALSE(f.CloseNoRename());
+    }
     EXPECT_TRUE(f.WriteError());
     EXPECT_FALSE(f.Commit());
   }
-  std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(Slurp(path), "old");
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 
