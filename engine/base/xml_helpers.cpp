@@ -87,6 +87,11 @@ void SetAttributeNstring(XMLElement* element, const char* name, const std::wstri
   SetAttributeUnicode(element, name, value);
 }
 
+tinyxml2::XMLElement* NewXmlRoot(tinyxml2::XMLDocument& doc, const char* name) {
+  doc.InsertEndChild(doc.NewDeclaration());
+  return doc.InsertEndChild(doc.NewElement(name))->ToElement();
+}
+
 bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path) {
   CFileRead file;
   if (!file.Open(path)) return false;

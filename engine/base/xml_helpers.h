@@ -41,6 +41,10 @@ void SetAttributeUnicode(tinyxml2::XMLElement* element, const char* name, const 
 std::wstring AttributeNstring(const tinyxml2::XMLElement* element, const char* name);
 void SetAttributeNstring(tinyxml2::XMLElement* element, const char* name, const std::wstring& value);
 
+// Starts an empty doc: the declaration (version "1.0", encoding "UTF-8")
+// and the root element `name`, which is returned.
+tinyxml2::XMLElement* NewXmlRoot(tinyxml2::XMLDocument& doc, const char* name);
+
 // Parses the file at path into doc; false when it cannot be read or is not
 // well-formed XML.
 bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path);

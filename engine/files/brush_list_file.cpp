@@ -137,9 +137,7 @@ bool ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
 bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
                const std::vector<CBrushListGroup>& groups, int32_t active) {
   tinyxml2::XMLDocument doc;
-  doc.InsertEndChild(doc.NewDeclaration());
-  XMLElement* root = doc.NewElement("Root");
-  doc.InsertEndChild(root);
+  XMLElement* root = NewXmlRoot(doc, "Root");
 
   XMLElement* list = doc.NewElement("Brushes");
   root->InsertEndChild(list);

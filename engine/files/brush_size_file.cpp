@@ -35,9 +35,7 @@ bool ReadSizes(const std::wstring& path, std::vector<double>& sizes) {
 
 bool SaveBrushSize(const std::wstring& path, const std::vector<double>& sizes) {
   tinyxml2::XMLDocument doc;
-  doc.InsertEndChild(doc.NewDeclaration());
-  XMLElement* root = doc.NewElement("Root");
-  doc.InsertEndChild(root);
+  XMLElement* root = NewXmlRoot(doc, "Root");
   XMLElement* list = doc.NewElement("Sizes");
   root->InsertEndChild(list);
   for (double size : sizes) {

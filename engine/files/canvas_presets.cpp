@@ -95,9 +95,7 @@ bool CMangaStyles::Open(const std::wstring& path) {
 
 bool CMangaStyles::Save(const std::wstring& path) const {
   tinyxml2::XMLDocument doc;
-  doc.InsertEndChild(doc.NewDeclaration());
-  tinyxml2::XMLElement* root = doc.NewElement("Styles");
-  doc.InsertEndChild(root);
+  tinyxml2::XMLElement* root = NewXmlRoot(doc, "Styles");
   for (const TMangaStyle& style : styles_) {
     tinyxml2::XMLElement* e = doc.NewElement("Style");
     e->SetAttribute("width", DoubleToString(style.width).c_str());

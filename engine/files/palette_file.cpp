@@ -44,9 +44,7 @@ bool ReadPalette(const std::wstring& path, std::vector<CMangaPalette>& entries) 
 
 bool SavePalette(const std::wstring& path, const std::vector<CMangaPalette>& entries) {
   tinyxml2::XMLDocument doc;
-  doc.InsertEndChild(doc.NewDeclaration());
-  tinyxml2::XMLElement* root = doc.NewElement("Palette");
-  doc.InsertEndChild(root);
+  tinyxml2::XMLElement* root = NewXmlRoot(doc, "Palette");
   for (const CMangaPalette& entry : entries) {
     tinyxml2::XMLElement* e = doc.NewElement("Color");
     e->SetAttribute("r", IntToString(entry.color.r).c_str());

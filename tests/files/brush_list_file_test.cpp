@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/files/text_file.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -308,13 +307,7 @@ TEST_F(BrushListFile, FilesThatHoldNoList) {
 TEST_F(BrushListFile, FailedWriteKeepsTheOldFile) {
   const std::string path = dir_.file("brush.xml");
   ASSERT_TRUE(SaveBrush(W(path), {CBrushInfo()}, {}, 0));
-  const std::string old = ReadText(path);
-  {
-    testing_support::FileSizeLimit limit(64);
-    ASSERT_TRUE(limit.active());
-    EXPECT_FALSE(SaveBrush(W(path), std::vector<CBrushInfo>(20), {}, 0));
-  }
-  EXPECT_EQ(ReadText(path), old);
+  testing::ExpectFailedWriteKeepsFile(path, [&] { return SaveBrush(W(path), std::vector<CBrushInfo>(20), {}, 0); });
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tests/files/text_file.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -48,14 +47,7 @@ TEST(BrushSizeFile, WritesAndReadsBack) {
   std::vector<double> sizes;
   ASSERT_TRUE(OpenBrushSize(W(path), sizes));
   EXPECT_EQ(sizes, saved);
-
-  const std::string old = ReadText(path);
-  {
-    testing_support::FileSizeLimit limit(64);
-    ASSERT_TRUE(limit.active());
-    EXPECT_FALSE(SaveBrushSize(W(path), std::vector<double>(20, 1.0)));
-  }
-  EXPECT_EQ(ReadText(path), old);
+  testing::ExpectFailedWriteKeepsFile(path, [&] { return SaveBrushSize(W(path), std::vector<double>(20, 1.0)); });
 }
 
 TEST(BrushSizeFile, FilesThatHoldNoSizes) {

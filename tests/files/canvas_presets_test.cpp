@@ -5,7 +5,6 @@
 #include <string>
 
 #include "tests/files/text_file.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -94,13 +93,7 @@ TEST(CanvasPresets, WritesAndReadsBack) {
   EXPECT_TRUE(CMangaStyles::SameStyle(read.Styles()[1], TMangaStyle{1234570.0, 0.5, 2, 1, 72}));
 
   // A failed write reports it and keeps the old file.
-  for (int i = 0; i < 10; ++i) styles.Add(Style(i));
-  {
-    testing_support::FileSizeLimit limit(64);
-    ASSERT_TRUE(limit.active());
-    EXPECT_FALSE(styles.Save(W(path)));
-  }
-  EXPECT_EQ(ReadText(path), text);
+  testing::ExpectFailedWriteKeepsFile(path, [&] { return styles.Save(W(path)); });
 }
 
 TEST(CanvasPresets, OpenAppendsAndSkipsBadPresets) {

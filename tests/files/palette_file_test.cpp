@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tests/files/text_file.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -93,14 +92,8 @@ TEST(PaletteFile, FailedWriteKeepsTheOldFile) {
   testing_support::TempDir dir;
   const std::string path = dir.file("A.xml");
   ASSERT_TRUE(SavePalette(W(path), OneEntry()));
-  const std::string old = ReadText(path);
   std::vector<CMangaPalette> many(100, CMangaPalette{});
-  {
-    testing_support::FileSizeLimit limit(64);
-    ASSERT_TRUE(limit.active());
-    EXPECT_FALSE(SavePalette(W(path), many));
-  }
-  EXPECT_EQ(ReadText(path), old);
+  testing::ExpectFailedWriteKeepsFile(path, [&] { return SavePalette(W(path), many); });
   EXPECT_FALSE(SavePalette(W(dir.file("no/such/folder.xml")), many));
 }
 
