@@ -155,12 +155,15 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
   section.Paste(&coverage);
   section.Free();
 
-  if (!image->Resize(int(w), int(h))) return Refuse(image);
+  // A turned balloon is composed aside and turned into the image.
+  CImage32 block;
+  CImage32* out = angle != 0.0 ? &block : image;
+  if (!out->Resize(int(w), int(h))) return Refuse(image);
   if (aa && e == 0) {
-    for (int y = 0; y < image->Height(); ++y) {
+    for (int y = 0; y < out->Height(); ++y) {
       const TBpp8* c = coverage.PixelAddressNC(0, y);
-      TBpp32* p = image->PixelAddressNC(0, y);
-      for (int x = 0; x < image->Width(); ++x) p[x] = TBpp32{color.b, color.g, color.r, c[x]};
+      TBpp32* p = out->PixelAddressNC(0, y);
+      for (int x = 0; x < out->Width(); ++x) p[x] = TBpp32{color.b, color.g, color.r, c[x]};
     }
   } else {
     // The edge is the coverage grown by e pixels in the edge colour, under
@@ -168,23 +171,22 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
     CImage8 grown(coverage);
     if (grown.Width() != coverage.Width()) return Refuse(image);
     Extend(&grown, e, nullptr);
-    image->Fill(TBpp32{});
-    LayCoverageImage(*image, grown, edgeColor);
-    LayCoverageImage(*image, coverage, color);
+    out->Fill(TBpp32{});
+    LayCoverageImage(*out, grown, edgeColor);
+    LayCoverageImage(*out, coverage, color);
   }
 
   if (vertical) {
     CImage32 work;
-    if (!RotRight(*image, work, nullptr)) return Refuse(image);
+    if (!RotRight(*out, work, nullptr)) return Refuse(image);
   }
 
   if (angle != 0.0) {
-    CImage32 unrotated(*image);
-    if (unrotated.Width() != image->Width()) return Refuse(image);
     if (!image->Resize(int(turnedW), int(turnedH))) return Refuse(image);
-    image->Fill(TBpp32{});
-    BltRot(image, &unrotated, -angle, 1.0, aa, nullptr, 0, 0, image->Width(), image->Height(),
-           int(unrotated.Width() * 0.5), int(unrotated.Height() * 0.5));
+    // Smoothed turns write every pixel; nearest ones only where the source lies.
+    if (!aa) image->Fill(TBpp32{});
+    BltRot(image, &block, -angle, 1.0, aa, nullptr, 0, 0, image->Width(), image->Height(),
+           int(block.Width() * 0.5), int(block.Height() * 0.5));
   }
   return true;
 }
