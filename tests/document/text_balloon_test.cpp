@@ -208,6 +208,24 @@ TEST(TextBalloon, OutputPixels) {
   }
 }
 
+TEST(TextBalloon, TransparentColoursPaintNothing) {
+  // Coverage blits read an all-zero colour as black: a transparent edge must
+  // still leave the surroundings clear.
+  CTextBalloon b = Balloon({L"永"}, 40);
+  b.edgePixel = 3;
+  b.edgeColor = TBpp32{};
+  CImage32 image;
+  ASSERT_TRUE(b.UpdateImage(&image, 72));
+  CTextBalloon bare = b;
+  bare.edgePixel = 0;
+  CImage32 inner;
+  ASSERT_TRUE(bare.UpdateImage(&inner, 72));
+  EXPECT_EQ(test::InkCount(image), test::InkCount(inner));
+  b.color = TBpp32{};
+  ASSERT_TRUE(b.UpdateImage(&image, 72));
+  EXPECT_TRUE(image.IsNULL());
+}
+
 TEST(TextBalloon, MonochromeImageMatchesTheHardColourRendering) {
   CTextBalloon b = Balloon({L"縦書き", L"ABC"});
   b.vertical = true;
