@@ -1,6 +1,7 @@
 // The wireframe rasteriser of CScene3D (see scene3d.h).
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/3d/clockwise.h"
@@ -48,6 +49,8 @@ void DoubleLine(CImage32* img, double x1, double y1, double x2, double y2, TBpp3
   }
 }
 
+// The axis labels quad face `face` of the kind places: *labelA on its edge
+// c0–c1, *labelB on c1–c2 (−1 for none). False when it places none.
 bool IsMeasured(TPrimitive3D kind, int face, int* labelA, int* labelB) {
   *labelA = *labelB = -1;
   switch (kind) {
