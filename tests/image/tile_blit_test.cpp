@@ -83,6 +83,20 @@ bool ZeroSourceChangesNothing(const CBltInfo<PD>& info) {
   return std::memcmp(before, row, sizeof row) == 0;
 }
 
+// A random request whose code, where skippable, changes nothing over an
+// all-zero source, so that tile blits and plain blits can agree.
+template <class PD, class PS>
+CBltInfo<PD> RandomRequest() {
+  CBltInfo<PD> info;
+  do {
+    info.type = TBltType(RandomInt(0, kBltTypeCount));
+    info.alpha = RandomAlpha();
+    info.colour = RandomPixel(PD{});
+    info.key = RandomPixel(PD{});
+  } while (SkipableOp(info.type) && !ZeroSourceChangesNothing<PS>(info));
+  return info;
+}
+
 TEST(TileBlit, RandomBlitsAndFillsMatchPlainImages) {
   Srand(7);
   Canvas c;
@@ -99,13 +113,7 @@ TEST(TileBlit, RandomBlitsAndFillsMatchPlainImages) {
         WithDepth(c, srcDepth, [&](auto& ps, auto& ts) {
           using PD = typename std::decay_t<decltype(td)>::PixelType;
           using PS = typename std::decay_t<decltype(ts)>::PixelType;
-          CBltInfo<PD> info;
-          do {
-            info.type = TBltType(RandomInt(0, kBltTypeCount));
-            info.alpha = RandomAlpha();
-            info.colour = RandomPixel(PD{});
-            info.key = RandomPixel(PD{});
-          } while (SkipableOp(info.type) && !ZeroSourceChangesNothing<PS>(info));
+          CBltInfo<PD> info = RandomRequest<PD, PS>();
           const int sx = RandomInt(-60, kW), sy = RandomInt(-60, kH);
           const int dx = RandomInt(-60, kW), dy = RandomInt(-60, kH);
           const int w = RandomInt(0, 320), h = RandomInt(0, 220);
@@ -171,13 +179,7 @@ TEST(TileBlit, AlignedTileGridsMatchPlainImages) {
       WithDepth(source, srcDepth, [&](auto& ps, auto& ts) {
         using PD = typename std::decay_t<decltype(td)>::PixelType;
         using PS = typename std::decay_t<decltype(ts)>::PixelType;
-        CBltInfo<PD> info;
-        do {
-          info.type = TBltType(RandomInt(0, kBltTypeCount));
-          info.alpha = RandomAlpha();
-          info.colour = RandomPixel(PD{});
-          info.key = RandomPixel(PD{});
-        } while (SkipableOp(info.type) && !ZeroSourceChangesNothing<PS>(info));
+        CBltInfo<PD> info = RandomRequest<PD, PS>();
         const int sx = RandomInt(-60, kW), sy = RandomInt(-60, kH);
         const int dx = sx + 128 * RandomInt(-2, 3), dy = sy + 128 * RandomInt(-1, 2);
         const int w = RandomInt(0, 320), h = RandomInt(0, 220);
