@@ -50,7 +50,7 @@ void BM_Gauss32(benchmark::State& state) {
   for (auto _ : state) neet::GaussBlur(&info, image.get(), double(state.range(0)));
   state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
 }
-BENCHMARK(BM_Gauss32)->Arg(2)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gauss32)->Arg(2)->Arg(10)->Arg(20)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Gauss8(benchmark::State& state) {
   auto image = MakeImage8();
@@ -58,7 +58,7 @@ void BM_Gauss8(benchmark::State& state) {
   for (auto _ : state) neet::GaussBlur(&info, image.get(), double(state.range(0)));
   state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
 }
-BENCHMARK(BM_Gauss8)->Arg(2)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Gauss8)->Arg(2)->Arg(10)->Arg(20)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Length 50 at 0 degrees (along rows) and at 30 degrees.
 void BM_MotionBlur32(benchmark::State& state) {

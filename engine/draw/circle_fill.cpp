@@ -160,9 +160,10 @@ void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CF
   // The edge samples of this row: sample row j counts the samples whose
   // column lies within ±inner[j] of the centre (−1: none), so a pixel's
   // coverage needs no per-sample test.
+  // Worked out at the row's first sampled pixel.
   const bool tabled = !fade || li.small;
   CEdgeRows edges;
-  if (tabled) edges.Prepare(dyS, li.subDiv, li.stepX, li.stepY, li.radiusSubSq);
+  bool edgesPrepared = false;
 
   Pixel* row = nullptr;  // 1-bit: the bytes of the tile row
   const TBpp8* maskRow = nullptr;
@@ -227,6 +228,10 @@ void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CF
     }
     if (cover == TCover::sample) {
       const int64_t dxS = int64_t(x) * li.subDiv - li.centerXSub;
+      if (tabled && !edgesPrepared) {
+        edges.Prepare(dyS, li.subDiv, li.stepX, li.stepY, li.radiusSubSq);
+        edgesPrepared = true;
+      }
       int coverage = tabled && edges.Ready() ? edges.Coverage(dxS)
                                              : SampleCoverage(dxS, dyS, li.subDiv, li.stepX, li.stepY, li.radiusSubSq);
       if (!antiAlias) {
