@@ -201,6 +201,25 @@ NEET_AVX2 int NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   return i;
 }
 
+// Channel kShift / 8 of eight pixels, in 32-bit lanes.
+template <int kShift>
+NEET_AVX2 inline __m256i ChannelOf(__m256i v) {
+  return _mm256_and_si256(_mm256_srli_epi32(v, kShift), _mm256_set1_epi32(255));
+}
+
+// ⌊(d × wd + W × s) / T⌋ of one channel, or the opaque blend
+// Div255(s × es + d × (255 − es)) in the lanes of opaque destinations.
+template <int kShift>
+NEET_AVX2 inline __m256i OverChannel(__m256i sv, __m256i dv, __m256 Wf, __m256 wdf, __m256 Tf, bool anyOpaque,
+                                     __m256i opaque, __m256i es, __m256i ies) {
+  const __m256i sc = ChannelOf<kShift>(sv), dc = ChannelOf<kShift>(dv);
+  const __m256 nf = _mm256_fmadd_ps(_mm256_cvtepi32_ps(dc), wdf, _mm256_mul_ps(_mm256_cvtepi32_ps(sc), Wf));
+  const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(nf, Tf));
+  if (!anyOpaque) return q;
+  const __m256i mix = Div255In32(_mm256_add_epi32(_mm256_mullo_epi16(sc, es), _mm256_mullo_epi16(dc, ies)));
+  return _mm256_blendv_epi8(q, mix, opaque);
+}
+
 // Code 28 of eight pixels of any alphas, as sse2::NormalDAGeneral with a
 // fused multiply-add.
 NEET_AVX2 inline __m256i NormalDAGeneral(__m256i sv, __m256i dv, __m256i a32) {
@@ -214,21 +233,12 @@ NEET_AVX2 inline __m256i NormalDAGeneral(__m256i sv, __m256i dv, __m256i a32) {
   const __m256 Tf = _mm256_cvtepi32_ps(T), Wf = _mm256_cvtepi32_ps(W), wdf = _mm256_cvtepi32_ps(wd);
   const __m256i opaque = _mm256_cmpeq_epi32(da, byte);
   const bool anyOpaque = !_mm256_testz_si256(opaque, opaque);
-  __m256i q[3];
-  for (int k = 0; k < 3; ++k) {
-    const __m128i count = _mm_cvtsi32_si128(8 * k);
-    const __m256i sc = _mm256_and_si256(_mm256_srl_epi32(sv, count), byte);
-    const __m256i dc = _mm256_and_si256(_mm256_srl_epi32(dv, count), byte);
-    const __m256 nf = _mm256_fmadd_ps(_mm256_cvtepi32_ps(dc), wdf, _mm256_mul_ps(_mm256_cvtepi32_ps(sc), Wf));
-    q[k] = _mm256_cvttps_epi32(_mm256_div_ps(nf, Tf));
-    if (anyOpaque) {
-      const __m256i mix = Div255In32(_mm256_add_epi32(_mm256_mullo_epi16(sc, es), _mm256_mullo_epi16(dc, ies)));
-      q[k] = _mm256_blendv_epi8(q[k], mix, opaque);
-    }
-  }
+  const __m256i b = OverChannel<0>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
+  const __m256i g = OverChannel<8>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
+  const __m256i r = OverChannel<16>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
   // Lanes to bytes: per 128-bit half b0..b3 g0..g3 r0..r3 a0..a3, then
   // interleaved into pixels.
-  const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(q[0], q[1]), _mm256_packus_epi32(q[2], Div255In32(T)));
+  const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, Div255In32(T)));
   const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13,
                                          2, 6, 10, 14, 3, 7, 11, 15);
   const __m256i out = _mm256_shuffle_epi8(packed, order);
