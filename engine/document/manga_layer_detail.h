@@ -50,13 +50,13 @@ CBltInfo<Pixel> CopyRequest() {
 
 namespace neet::layer_detail {
 
-// The thumbnail pixels that show the source rectangle (x, y, w, h) when a
-// whole source is stretched over a whole thumbnail at scales sx, sy
-// (thumbnail over source size): an area-average pixel j reads the source
+// The destination pixels that show the source rectangle (x, y, w, h) when a
+// whole source is stretched over a whole destination at scales sx, sy
+// (destination over source size): an area-average pixel j reads the source
 // span [j / sx, (j + 1) / sx), so the rectangle reaches the columns from
 // floor(x sx) to ceil((x + w) sx) − 1; one pixel more on each side absorbs
-// the fixed-point stepping of the stretch. Clipped by the stretch.
-inline NRECT ThumbRect(int x, int y, int w, int h, double sx, double sy) {
+// the fixed-point stepping of the stretch. The stretch clips it.
+inline NRECT StretchedRect(int x, int y, int w, int h, double sx, double sy) {
   const double left = std::floor(x * sx) - 1, top = std::floor(y * sy) - 1;
   const double right = std::ceil((double(x) + w) * sx) + 1, bottom = std::ceil((double(y) + h) * sy) + 1;
   auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };

@@ -191,8 +191,7 @@ bool CMangaLayer::ResampleImage(Tile& image, double fx, double fy, bool canvasRe
   // Only the destination pixels that come from the source's tiles.
   const NRECT a = image.AllocatedRect();
   const double rx = w > 0 ? double(nw) / w : 1.0, ry = h > 0 ? double(nh) / h : 1.0;
-  const NRECT part(TruncToInt32(a.x * rx), TruncToInt32(a.y * ry), TruncToInt32(a.w * rx) + 1,
-                   TruncToInt32(a.h * ry) + 1);
+  const NRECT part = layer_detail::StretchedRect(a.x, a.y, a.w, a.h, rx, ry);
   Tile scaled;
   if (!scaled.Resize(nw, nh)) return false;
   if (!a.IsNull() && !TStretcher<Tile>::Run(&scaled, &image, part, callback)) return false;

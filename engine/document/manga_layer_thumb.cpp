@@ -10,7 +10,7 @@
 
 namespace neet {
 
-using layer_detail::ThumbRect;
+using layer_detail::StretchedRect;
 
 namespace {
 
@@ -21,7 +21,7 @@ void StretchPart(Dst* thumb, const Src& source, int x, int y, int w, int h, Stre
   if (!thumb || source.Width() <= 0 || source.Height() <= 0) return;
   const double sx = double(thumb->Width()) / source.Width();
   const double sy = double(thumb->Height()) / source.Height();
-  const NRECT r = ThumbRect(x, y, w, h, sx, sy);
+  const NRECT r = StretchedRect(x, y, w, h, sx, sy);
   stretch(thumb, &source, r);
 }
 
