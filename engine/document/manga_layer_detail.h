@@ -2,6 +2,7 @@
 // Small helpers shared by the files of the layer and the selection.
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +36,11 @@ size_t AllocatedLevelTiles(const Mip& mip) {
   for (int k = 1; k <= Mip::kLevels; ++k)
     if (const auto* level = mip.Level(k)) n += AllocatedTiles(*level);
   return n;
+}
+
+// a + b limited to the int32 range: offsets read from files are unbounded.
+inline int32_t AddClamped(int64_t a, int64_t b) {
+  return int32_t(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
 }
 
 // Blit request of the plain copy (kind 0, full opacity).

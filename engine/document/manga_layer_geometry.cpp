@@ -19,6 +19,7 @@
 
 namespace neet {
 
+using layer_detail::AddClamped;
 using layer_detail::CopyRequest;
 
 namespace {
@@ -116,8 +117,8 @@ bool CMangaLayer::Move(int dx, int dy) {
     case layerType8: return MoveImage(m_image8, m_mip8, dx, dy);
     case layerType32: return MoveImage(m_image32, m_mip32, dx, dy);
     case layerTypeText:
-      m_textOffsetX += dx;
-      m_textOffsetY += dy;
+      m_textOffsetX = AddClamped(m_textOffsetX, dx);
+      m_textOffsetY = AddClamped(m_textOffsetY, dy);
       return true;
     default:
       return true;
@@ -247,7 +248,8 @@ void CMangaLayer::TrimImage(Tile& image, const NRECT& rect) {
   Tile trimmed;
   if (!trimmed.Resize(std::max(rect.w, 0), std::max(rect.h, 0))) return;
   const auto copy = CopyRequest<typename Tile::PixelType>();
-  trimmed.Blt(&copy, m_offsetX - rect.x, m_offsetY - rect.y, image, 0, 0, image.Width(), image.Height());
+  trimmed.Blt(&copy, AddClamped(m_offsetX, -int64_t(rect.x)), AddClamped(m_offsetY, -int64_t(rect.y)), image, 0, 0,
+              image.Width(), image.Height());
   trimmed.Optimize();
   image = std::move(trimmed);
   m_offsetX = 0;
@@ -260,8 +262,8 @@ void CMangaLayer::Trim(const NRECT& rect) {
     case layerType8: TrimImage(m_image8, rect); break;
     case layerType32: TrimImage(m_image32, rect); break;
     case layerTypeText:
-      m_textOffsetX -= rect.x;
-      m_textOffsetY -= rect.y;
+      m_textOffsetX = AddClamped(m_textOffsetX, -int64_t(rect.x));
+      m_textOffsetY = AddClamped(m_textOffsetY, -int64_t(rect.y));
       break;
     default: break;
   }
@@ -302,8 +304,8 @@ void CMangaLayer::Rotate(double angle, bool antialias, ProgressCallback callback
     case layerType32: RotateImage(m_image32, angle, aa, rw, rh, callback); break;
     default: break;
   }
-  m_offsetX -= TruncToInt32((rw - w) * 0.5);
-  m_offsetY -= TruncToInt32((rh - h) * 0.5);
+  m_offsetX = AddClamped(m_offsetX, -int64_t(TruncToInt32((rw - w) * 0.5)));
+  m_offsetY = AddClamped(m_offsetY, -int64_t(TruncToInt32((rh - h) * 0.5)));
   RotateMaterials(TruncToInt32(rw), TruncToInt32(rh));
   Move(0, 0);
   AfterResize(TruncToInt32(rw), TruncToInt32(rh));
