@@ -1,9 +1,10 @@
 // What a layer does with the vector objects and the materials it carries.
 //
-// Vector objects and materials are not part of the engine yet: every layer
-// holds none, so the bookkeeping below answers for an empty list. The
-// branches that walk the objects and the materials go here when those types
-// exist; nothing else in the layer changes then.
+// Vector objects are not part of the engine yet: every layer holds none, so
+// the bookkeeping below answers for an empty list. When the object type
+// exists the layer holds its objects in a class_array_sel and these
+// functions run the table bookkeeping of manga_layer_vectors.h over it;
+// nothing else in the layer changes then.
 #include "engine/document/manga_layer.h"
 
 namespace neet {
