@@ -6,6 +6,7 @@
 #include "engine/base/system_services.h"
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer_detail.h"
+#include "engine/document/manga_layer_overlay.h"
 #include "engine/image/tile_blit.h"
 
 namespace neet {
@@ -25,7 +26,11 @@ uint64_t PlainBytes(const CImage32& image) { return 4ull * uint64_t(image.Width(
 }  // namespace
 
 CMangaLayer::CMangaLayer()
-    : m_histogram(256), m_histogramR(256), m_histogramG(256), m_histogramB(256) {
+    : m_materials(std::make_unique<CMangaLayerOverlay>()),
+      m_histogram(256),
+      m_histogramR(256),
+      m_histogramG(256),
+      m_histogramB(256) {
   m_mip32.SetSource(&m_image32);
   m_mip8.SetSource(&m_image8);
   m_mip1.SetSource(&m_image1);
@@ -77,6 +82,7 @@ void CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* docume
       SetHalftone(m_halftoneType, m_halftoneLine, true);
       break;
     case layerTypeText:
+      m_text.Copy(source.m_text);
       m_textOffsetX = source.m_textOffsetX;
       m_textOffsetY = source.m_textOffsetY;
       break;
@@ -93,6 +99,7 @@ bool CMangaLayer::Copy(const CMangaLayer& source, CMangaDocumentBase* document) 
   switch (m_type) {
     case layerType32:
       copied = InitializeOnMove(source.Width(), source.Height());
+      copied = m_materials->Resize(source.Width(), source.Height()) && copied;
       copied = m_image32.Copy(source.m_image32) && copied;
       m_mip32.Copy(source.m_mip32);
       if (m_effectType > 0) UpdateWcEdge(nullptr);
@@ -114,11 +121,15 @@ bool CMangaLayer::Copy(const CMangaLayer& source, CMangaDocumentBase* document) 
     default:
       break;
   }
+  if (source.m_materials->Exists()) copied = m_materials->Copy(*source.m_materials) && copied;
   UpdateHistogram();
   return copied;
 }
 
-bool CMangaLayer::Initialize(int width, int height) { return InitializeOnMove(width, height); }
+bool CMangaLayer::Initialize(int width, int height) {
+  const bool sized = InitializeOnMove(width, height);
+  return m_materials->Resize(width, height) && sized;
+}
 
 // ---- Properties ----
 
@@ -189,18 +200,22 @@ uint64_t CMangaLayer::Size() const {
   for (const CImage32& buffer : m_folderBuffers) bytes += PlainBytes(buffer);
   for (const CImage32& buffer : m_clipBuffers) bytes += PlainBytes(buffer);
   bytes += VectorSize();
+  if (m_materials->Exists()) bytes += m_materials->Size();
   bytes += kBytesTile8 * (AllocatedTiles(m_wcMask) + AllocatedTiles(m_wcWork));
   bytes += kBytesTile32 * (AllocatedTiles(m_wcImage) + AllocatedLevelTiles(m_wcMip));
   return bytes;
 }
 
 uint64_t CMangaLayer::SizeView() const {
+  uint64_t kilobytes = 0;
   switch (m_type) {
-    case layerType32: return 64 * uint64_t(AllocatedTiles(m_image32));
-    case layerType8: return 16 * uint64_t(AllocatedTiles(m_image8));
-    case layerType1: return 2 * uint64_t(AllocatedTiles(m_image1));
-    default: return 0;
+    case layerType32: kilobytes = 64 * uint64_t(AllocatedTiles(m_image32)); break;
+    case layerType8: kilobytes = 16 * uint64_t(AllocatedTiles(m_image8)); break;
+    case layerType1: kilobytes = 2 * uint64_t(AllocatedTiles(m_image1)); break;
+    default: break;
   }
+  if (m_materials->Exists()) kilobytes += m_materials->Size() / 1024;
+  return kilobytes;
 }
 
 // ---- Conversion ----

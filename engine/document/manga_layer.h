@@ -36,11 +36,13 @@
 // manga_layer_thumb.cpp, vector-object bookkeeping in manga_layer_vector.cpp.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/progress.h"
 #include "engine/document/manga_layer_kind.h"
+#include "engine/document/text_balloon.h"
 #include "engine/draw/halftone.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
@@ -53,6 +55,7 @@
 namespace neet {
 
 class CMangaDocumentBase;
+class CMangaLayerOverlay;
 
 class CMangaLayer {
  public:
@@ -85,14 +88,15 @@ class CMangaLayer {
   // edge width and strength, halftone type and ruling, anti-aliasing, name,
   // kind, ID, link group, parent ID, folder open and the list scroll
   // position; the stored size from the source's image of its kind. Then an
-  // 8-bit layer rebuilds its tone cells, and both thumbnails are copied.
+  // 8-bit layer rebuilds its tone cells, a text layer takes the text and its
+  // offsets, and both thumbnails are copied.
   void CopyProp(const CMangaLayer& source, CMangaDocumentBase* document);
   // CopyProp, then the pixels of the kind with their mipmaps (32-bit: also
   // the water-colour edge when an effect is set; 8-bit: the tone cells and
-  // the whole tone), then the histograms. False when an image could not be
-  // allocated whole.
+  // the whole tone), the materials, then the histograms. False when an
+  // image could not be allocated whole.
   bool Copy(const CMangaLayer& source, CMangaDocumentBase* document);
-  // InitializeOnMove(width, height).
+  // InitializeOnMove(width, height), and the materials sized alike.
   bool Initialize(int width, int height);
 
   // ---- Properties ----
@@ -224,11 +228,13 @@ class CMangaLayer {
   // Estimate in bytes of everything the layer holds: tiles of the images,
   // mipmaps and edge buffers (2048 per 1-bit tile, 16384 per 8-bit tile,
   // 65536 per 32-bit tile, 8-bit levels of the bit mipmap included), and
-  // 4 × width × height of the view image and the 24 slot buffers. 64-bit:
-  // a full 32-bit layer at the largest canvas alone passes 4 GiB.
+  // 4 × width × height of the view image and the 24 slot buffers, and the
+  // materials. 64-bit: a full 32-bit layer at the largest canvas alone
+  // passes 4 GiB.
   uint64_t Size() const;
   // The layer panel's figure in kilobytes: 64 per colour tile (32-bit
-  // layers), 16 per grey tile (8-bit), 2 per bit tile (1-bit).
+  // layers), 16 per grey tile (8-bit), 2 per bit tile (1-bit), and the
+  // materials.
   uint64_t SizeView() const;
 
   // ---- Vector bookkeeping (manga_layer_vector.cpp; other kinds 0/false) ----
@@ -409,6 +415,12 @@ class CMangaLayer {
   CImage32& NaviImage() noexcept { return m_navi; }
   // Sized and filled by the canvas view.
   CImage32& ViewImage() noexcept { return m_view; }
+  // The material overlays, drawn into an image of the layer's size.
+  CMangaLayerOverlay& Materials() noexcept { return *m_materials; }
+  const CMangaLayerOverlay& Materials() const noexcept { return *m_materials; }
+  // The text of a text layer.
+  CTextBalloon& Text() noexcept { return m_text; }
+  const CTextBalloon& Text() const noexcept { return m_text; }
   const CImageTile8& WcEdgeMask() const noexcept { return m_wcMask; }
   const CImageTile32& WcEdgeImage() const noexcept { return m_wcImage; }
   const Mipmap32& WcEdgeMip() const noexcept { return m_wcMip; }
@@ -428,11 +440,9 @@ class CMangaLayer {
   bool VectorMovable() const;
   uint64_t VectorSize() const;
   int VectorObjectCount() const;
-  // What a resample, trim or rotation does to the vector objects and the
-  // materials the layer carries.
+  // What a resample or trim does to the vector objects.
   void ResampleObjects(double fx, double fy);
   void TrimObjects(const NRECT& rect);
-  void RotateMaterials(int width, int height);
   // The screen tone of a rectangle of the grey image, with its mipmap.
   void RenderHalftone(int x, int y, int w, int h);
   // Converters of TypeOptimize.
@@ -485,6 +495,9 @@ class CMangaLayer {
   CImageTile32 m_image32;
   CImageTile8 m_image8;
   CImageTile1 m_image1;
+  // Vector objects join here (manga_layer_vector.cpp).
+  std::unique_ptr<CMangaLayerOverlay> m_materials;
+  CTextBalloon m_text;
   int32_t m_textOffsetX = 0;
   int32_t m_textOffsetY = 0;
   int32_t m_vectorCount = 0;

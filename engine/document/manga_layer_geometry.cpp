@@ -14,6 +14,7 @@
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_detail.h"
+#include "engine/document/manga_layer_overlay.h"
 #include "engine/image/rotate.h"
 #include "engine/image/stretch.h"
 
@@ -231,6 +232,7 @@ bool CMangaLayer::Resample(double fx, double fy, bool canvasResized, ProgressCal
     m_textOffsetY = TruncToInt32(fy * m_textOffsetY);
   }
   ResampleObjects(fx, fy);
+  m_materials->Resolution(fx, fy);
   if (!raster) {
     nw = 1;
     nh = 1;
@@ -268,6 +270,7 @@ void CMangaLayer::Trim(const NRECT& rect) {
     default: break;
   }
   TrimObjects(rect);
+  m_materials->Trim(-rect.x, -rect.y, rect.w, rect.h);
   AfterResize(rect.w, rect.h);
 }
 
@@ -306,7 +309,8 @@ void CMangaLayer::Rotate(double angle, bool antialias, ProgressCallback callback
   }
   m_offsetX = AddClamped(m_offsetX, -int64_t(TruncToInt32((rw - w) * 0.5)));
   m_offsetY = AddClamped(m_offsetY, -int64_t(TruncToInt32((rh - h) * 0.5)));
-  RotateMaterials(TruncToInt32(rw), TruncToInt32(rh));
+  m_materials->Resize(TruncToInt32(rw), TruncToInt32(rh));
+  m_materials->Update();
   Move(0, 0);
   AfterResize(TruncToInt32(rw), TruncToInt32(rh));
 }

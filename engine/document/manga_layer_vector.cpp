@@ -1,4 +1,4 @@
-// What a layer does with the vector objects and the materials it carries.
+// What a layer does with the vector objects it carries.
 //
 // Vector objects are not part of the engine yet: every layer holds none, so
 // the bookkeeping below answers for an empty list. When the object type
@@ -32,8 +32,6 @@ void CMangaLayer::VectorDelete() {}
 void CMangaLayer::ResampleObjects(double, double) {}
 
 void CMangaLayer::TrimObjects(const NRECT&) {}
-
-void CMangaLayer::RotateMaterials(int, int) {}
 
 void CMangaLayer::ResampleVector(double, double, bool, bool) { OnUpdate(); }
 

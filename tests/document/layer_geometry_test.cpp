@@ -7,6 +7,7 @@
 
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_system.h"
 #include "platform/os/key_state.h"
 #include "platform/os/random.h"
@@ -239,6 +240,28 @@ TEST(LayerGeometry, RotationSizesAndSmoothing) {
       }
     EXPECT_EQ(painted, 64 * 64);
   }
+}
+
+TEST(LayerGeometry, MaterialsFollowTrimResampleAndRotation) {
+  Fixture f(300, 200);
+  f.layer.Materials().Resize(300, 200);
+  CMangaLayerOverlayProp prop;
+  prop.x0 = 100;
+  prop.y0 = 100;
+  prop.x1 = 150;
+  prop.y1 = 150;
+  prop.fw = 3;
+  ASSERT_NE(f.layer.Materials().AddFrame(prop, true, true), nullptr);
+  ASSERT_EQ(f.layer.Materials().Image().PixelGet(100, 120).a, 255);
+  f.layer.Trim(NRECT(50, 50, 200, 120));
+  EXPECT_EQ(f.layer.Materials().Width(), 200);
+  EXPECT_EQ(f.layer.Materials().Image().PixelGet(50, 70).a, 255);  // moved with the trim
+  f.layer.Resample(2.0, 2.0, true, nullptr);
+  EXPECT_EQ(f.layer.Materials().Width(), 400);
+  EXPECT_EQ(f.layer.Materials().Image().PixelGet(101, 140).a, 255);
+  f.layer.Rotate(0.3, true, nullptr);
+  EXPECT_EQ(f.layer.Materials().Width(), f.layer.StoredWidth());
+  EXPECT_TRUE(f.layer.Materials().Exists());
 }
 
 TEST(LayerGeometry, AfterResizeOfAFolderTakesTheDocumentSize) {

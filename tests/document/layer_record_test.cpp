@@ -4,6 +4,7 @@
 
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_system.h"
 #include "tests/image/tiled_test_support.h"
 #include "tests/support/fake_clock.h"
@@ -293,6 +294,38 @@ TEST(LayerRecord, CopyOfAToneLayerRendersItsTone) {
   EXPECT_EQ(copy.Halftone().CellWidth(), source.Halftone().CellWidth());
   EXPECT_EQ(CountTiles(copy.Image1()), 1);
   EXPECT_TRUE(testing_tiles::SamePixels(copy.Image1(), source.Image1()));
+}
+
+TEST(LayerRecord, CopyTakesTextAndMaterials) {
+  CMangaLayer source;
+  source.Initialize(300, 200);
+  EXPECT_EQ(source.Materials().Width(), 300);
+  CImage32 picture(10, 10);
+  picture.Fill(Bpp32(0xff00ff00));
+  CMangaLayerOverlayProp prop;
+  prop.x = 50;
+  prop.y = 60;
+  ASSERT_NE(source.Materials().AddImg(picture, prop, true), nullptr);
+  EXPECT_EQ(source.SizeView(), source.Materials().Size() / 1024);
+  EXPECT_GE(source.Size(), source.Materials().Size());
+
+  CMangaLayer copy;
+  ASSERT_TRUE(copy.Copy(source, nullptr));
+  EXPECT_TRUE(copy.Materials().Exists());
+  EXPECT_EQ(copy.Materials().Image().PixelGet(50, 60), Bpp32(0xff00ff00));
+
+  CMangaLayer text;
+  text.SetType(layerTypeText);
+  text.Text().AddLine(L"first");
+  text.Text().AddLine(L"second");
+  text.Text().size = 14;
+  text.SetTextOffset(30, -40);
+  CMangaLayer textCopy;
+  textCopy.CopyProp(text, nullptr);
+  EXPECT_EQ(textCopy.Text().LineNum(), 2);
+  EXPECT_EQ(textCopy.Text().Line(1), L"second");
+  EXPECT_EQ(textCopy.Text().size, 14);
+  EXPECT_EQ(textCopy.TextOffsetY(), -40);
 }
 
 TEST(LayerRecord, SlotsAboveElevenHaveNoBuffersAndNoFlags) {
