@@ -32,6 +32,20 @@ NRECT QuarterRect(int x, int y, int w, int h) {
   return NRECT(left, top, right - left, bottom - top);
 }
 
+// From mipmap level 2 when the thumbnail is narrower than it (a quarter of
+// the pixels to read), else from the full image.
+template <class Dst, class Level, class Full, class FromLevel, class FromFull>
+void StretchThumb(Dst* thumb, const Level* level, const Full& full, int x, int y, int w, int h,
+                  FromLevel fromLevel, FromFull fromFull) {
+  if (!thumb) return;
+  if (level && thumb->Width() < level->Width()) {
+    const NRECT q = QuarterRect(x, y, w, h);
+    StretchPart(thumb, *level, q.x, q.y, q.w, q.h, fromLevel);
+  } else {
+    StretchPart(thumb, full, x, y, w, h, fromFull);
+  }
+}
+
 }  // namespace
 
 void CMangaLayer::ResizeThumb() {
@@ -75,33 +89,18 @@ void CMangaLayer::UpdateThumb(CImage32* image32, CImage8* image8, int x, int y, 
   auto stretch1 = [](CImage8* dst, const CImageTile1* src, const NRECT& r) {
     Stretch1to8(dst, src, r.x, r.y, r.w, r.h, stretchAverage, nullptr);
   };
-  // From mipmap level 2 when the thumbnail is narrower than it: a quarter
-  // of the pixels to read.
-  const NRECT q = QuarterRect(x, y, w, h);
   switch (m_type) {
     case layerTypeText:
       StretchPart(image32, m_image32, x, y, w, h, stretch32);
       break;
     case layerType32:
-      if (!image32) break;
-      if (const CImageTile32* level = m_mip32.Level(2); level && image32->Width() < level->Width())
-        StretchPart(image32, *level, q.x, q.y, q.w, q.h, stretch32);
-      else
-        StretchPart(image32, m_image32, x, y, w, h, stretch32);
+      StretchThumb(image32, m_mip32.Level(2), m_image32, x, y, w, h, stretch32, stretch32);
       break;
     case layerType8:
-      if (!image8) break;
-      if (const CImageTile8* level = m_mip8.Level(2); level && image8->Width() < level->Width())
-        StretchPart(image8, *level, q.x, q.y, q.w, q.h, stretch8);
-      else
-        StretchPart(image8, m_image8, x, y, w, h, stretch8);
+      StretchThumb(image8, m_mip8.Level(2), m_image8, x, y, w, h, stretch8, stretch8);
       break;
     case layerType1:
-      if (!image8) break;
-      if (const CImageTile8* level = m_mip1.Level(2); level && image8->Width() < level->Width())
-        StretchPart(image8, *level, q.x, q.y, q.w, q.h, stretch8);
-      else
-        StretchPart(image8, m_image1, x, y, w, h, stretch1);
+      StretchThumb(image8, m_mip1.Level(2), m_image1, x, y, w, h, stretch8, stretch1);
       break;
     default:
       break;
