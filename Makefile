@@ -1,11 +1,15 @@
 # make run:  install what is missing, build, start zarnip
 # make test: install what is missing, build, run every test
+# make asan: the same with AddressSanitizer + UndefinedBehaviorSanitizer in build-asan
 # make fuzz: build the fuzz targets with clang in their own folder, run each
 #            for FUZZ_SECONDS (not part of make test)
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test bench clean fuzz
+.PHONY: all setup configure build run test asan bench clean fuzz
 
 all: build
 
@@ -26,8 +30,16 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-FUZZ_DIR ?= build-fuzz
-FUZZ_SECONDS ?= 30
+asan: setup
+	@if [ ! -f $(ASAN_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIP_SANITIZE=ON; \
+	fi
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=halt_on_error=1:allocator_may_return_null=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan_suppressions.txt \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 fuzz:
 	bash scripts/setup.sh fuzz
@@ -39,4 +51,4 @@ fuzz:
 	bash fuzz/run_fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

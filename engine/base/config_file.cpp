@@ -1,6 +1,5 @@
 #include "engine/base/config_file.h"
 
-#include <charconv>
 #include <limits>
 
 #include <tinyxml2.h>
@@ -95,26 +94,6 @@ std::string AttributeText(const std::string& text) {
   return out;
 }
 
-// A number of a value text, parsed whole in the "C" locale whatever the
-// process locale is (from_chars); a single leading '+' is accepted as a
-// stream would read it, and the empty text is 0. False for anything else
-// that is not a number of type T, out-of-range values included.
-template <typename T>
-bool ParseNumber(const std::string& text, T& value) {
-  if (text.empty()) {
-    value = T(0);
-    return true;
-  }
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  if (text.size() > 1 && begin[0] == '+' && begin[1] != '-' && begin[1] != '+') ++begin;
-  T parsed{};
-  const auto [ptr, ec] = std::from_chars(begin, end, parsed);
-  if (ec != std::errc() || ptr != end) return false;
-  value = parsed;
-  return true;
-}
-
 // The "type" and "value" texts of a value; false for a kind that has none.
 bool ValueToText(const CConfigValue& v, const char*& type, std::string& text) {
   switch (v.type) {
@@ -159,14 +138,15 @@ bool TextToValue(const std::string& key, const std::string& type, const std::str
     return true;
   }
   if (type == kTypeReal) {
+    // An empty value text reads as 0.
     double real = 0.0;
-    if (!ParseNumber(text, real)) return false;
+    if (!text.empty() && !ParseDouble(text, real)) return false;
     v.SetReal(key, real);
     return true;
   }
   if (type == kTypeNum) {
     int32_t num = 0;
-    if (!ParseNumber(text, num)) return false;
+    if (!text.empty() && !ParseInt32(text, num)) return false;
     v.SetNum(key, num);
     return true;
   }

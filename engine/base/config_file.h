@@ -11,6 +11,8 @@
 // Value kinds and their "value" text:
 //   bool "true" / "false"; str the UTF-8 text; num decimal int32;
 //   real six significant digits (DoubleToString); bin Base64 of the bytes.
+//   num and real texts are read with ParseInt32 / ParseDouble, so a real
+//   that is not finite does not convert; an empty num or real text reads as 0.
 // Folder names and keys are element names, so they must be XML names
 // (letters of any script, digits, '_', '-', '.', not starting with a digit,
 // '-' or '.'; no ':'). Names and keys compare as exact byte strings.

@@ -27,6 +27,26 @@ std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end(
 const char kHexLower[] = "0123456789abcdef";
 const char kHexUpper[] = "0123456789ABCDEF";
 
+// from_chars reads a leading '-' but not a '+'; one '+' is taken off here,
+// unless a sign follows it ("+-1" is not a number).
+std::string_view WithoutPlus(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
+  return text;
+}
+
+// from_chars is locale-independent and reports overflow instead of throwing.
+template <typename T>
+bool ParseWhole(std::string_view text, T& value) {
+  text = WithoutPlus(text);
+  if (text.empty()) return false;
+  T parsed{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, parsed);
+  if (ec != std::errc() || ptr != end) return false;
+  value = parsed;
+  return true;
+}
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -103,6 +123,23 @@ std::string NumToHexStr(uint32_t value, int32_t digits) {
   if (width > n) s.assign(static_cast<size_t>(width - n), '0');
   while (n > 0) s += lowFirst[--n];
   return s;
+}
+
+bool ParseInt32(std::string_view text, int32_t& value) { return ParseWhole(text, value); }
+
+bool ParseInt32(const char* text, int32_t& value) {
+  return text != nullptr && ParseInt32(std::string_view(text), value);
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+  double parsed = 0.0;
+  if (!ParseWhole(text, parsed) || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseDouble(const char* text, double& value) {
+  return text != nullptr && ParseDouble(std::string_view(text), value);
 }
 
 bool ToBool(const std::string& text) { return text == "true"; }

@@ -5,6 +5,7 @@
 // ASCII; functions ending in N return wide strings.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace neet {
@@ -35,6 +36,18 @@ std::string IntToHexStr(const void* memory, int32_t count);
 // Upper-case hexadecimal, left-padded with '0' to at least `digits` digits
 // (at most 32); at least one digit.
 std::string NumToHexStr(uint32_t value, int32_t digits);
+
+// Numbers read from files and edit boxes. The whole text is the number:
+// an optional '+' or '-', then decimal digits (ParseDouble: with an optional
+// fraction and exponent) in the "C" locale. Refused, with `value` left as it
+// was: the empty text, blanks anywhere, a hexadecimal prefix, trailing text,
+// a value outside the type's range (for doubles also one too small to be
+// represented) and, for doubles, "nan" and "inf" in any spelling. Nothing
+// throws. A null text is refused.
+bool ParseInt32(std::string_view text, int32_t& value);
+bool ParseInt32(const char* text, int32_t& value);
+bool ParseDouble(std::string_view text, double& value);
+bool ParseDouble(const char* text, double& value);
 
 // True only for exactly "true".
 bool ToBool(const std::string& text);

@@ -162,6 +162,7 @@ TEST_F(ConfigFileTest, BadValuesAreSkippedAndTheRestIsRead) {
                      "<numPlus type=\"num\" value=\"+12\"/><boolCaps type=\"bool\" value=\"TRUE\"/>"
                      "<numText type=\"num\" value=\"12x\"/><numHuge type=\"num\" value=\"3000000000\"/>"
                      "<realComma type=\"real\" value=\"1,5\"/><realText type=\"real\" value=\"abc\"/>"
+                     "<realNan type=\"real\" value=\"nan\"/><realInf type=\"real\" value=\"-inf\"/>"
                      "<binBad type=\"bin\" value=\"@@@@\"/><noType value=\"1\"/>"
                      "<odd type=\"colour\" value=\"1\"/><after type=\"num\" value=\"5\"/>"
                      "</F>"));
@@ -180,7 +181,7 @@ TEST_F(ConfigFileTest, BadValuesAreSkippedAndTheRestIsRead) {
     EXPECT_EQ(num, c.expected.value_or(-1)) << c.key;
   }
   const CConfigValue* value = nullptr;
-  for (const char* key : {"realComma", "realText", "binBad", "noType", "odd"}) {
+  for (const char* key : {"realComma", "realText", "realNan", "realInf", "binBad", "noType", "odd"}) {
     EXPECT_FALSE(store.GetValue("F", key, value)) << key;
   }
   bool flag = true;

@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace neet {
 namespace {
@@ -47,7 +49,65 @@ TEST(NumberStrings, IgnoreTheProcessLocale) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
   EXPECT_EQ(DoubleToString(0.5), "0.5");
   EXPECT_EQ(DoubleToString(1.25, 3), "1.25");
+  double value = 0.0;
+  EXPECT_TRUE(ParseDouble("0.5", value));
+  EXPECT_EQ(value, 0.5);
+  EXPECT_FALSE(ParseDouble("0,5", value));
   std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(NumberStrings, ParseTakesWholeFiniteNumbersOnly) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> asInt;  // nullopt: refused
+    std::optional<double> asDouble;
+  } cases[] = {
+      {"12", 12, 12.0},
+      {"+3", 3, 3.0},
+      {"-7", -7, -7.0},
+      {"007", 7, 7.0},
+      {"2147483647", INT_MAX, 2147483647.0},
+      {"-2147483648", INT_MIN, -2147483648.0},
+      {"2147483648", std::nullopt, 2147483648.0},
+      {"-2147483649", std::nullopt, -2147483649.0},
+      {"1e3", std::nullopt, 1000.0},
+      {"-2.5E-1", std::nullopt, -0.25},
+      {".5", std::nullopt, 0.5},
+      {"1e400", std::nullopt, std::nullopt},
+      {"1e-400", std::nullopt, std::nullopt},
+      {"nan", std::nullopt, std::nullopt},
+      {"-nan", std::nullopt, std::nullopt},
+      {"inf", std::nullopt, std::nullopt},
+      {"-Infinity", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {" 4", std::nullopt, std::nullopt},
+      {"4 ", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {"12x", std::nullopt, std::nullopt},
+      {"1,5", std::nullopt, std::nullopt},
+      {"+", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
+      {"++1", std::nullopt, std::nullopt},
+      {"+-1", std::nullopt, std::nullopt},
+      {"1e", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    int32_t i = -99;
+    EXPECT_EQ(ParseInt32(c.text, i), c.asInt.has_value()) << c.text;
+    EXPECT_EQ(i, c.asInt.value_or(-99)) << c.text;  // untouched when refused
+    double d = -99.0;
+    EXPECT_EQ(ParseDouble(std::string(c.text), d), c.asDouble.has_value()) << c.text;
+    EXPECT_EQ(d, c.asDouble.value_or(-99.0)) << c.text;
+  }
+  // Only the given bytes count: a view into a longer text, and a null text.
+  int32_t i = 0;
+  EXPECT_TRUE(ParseInt32(std::string_view("123456").substr(1, 2), i));
+  EXPECT_EQ(i, 23);
+  EXPECT_FALSE(ParseInt32(std::string_view("1\0" "2", 3), i));
+  const char* none = nullptr;
+  double d = 0.0;
+  EXPECT_FALSE(ParseInt32(none, i));
+  EXPECT_FALSE(ParseDouble(none, d));
 }
 
 TEST(NumberStrings, Hex) {
