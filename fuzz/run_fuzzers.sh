@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build (make fuzz) for a while, one after
 # the other, each from its own corpus folder, which the target seeds itself
-# on its first run and which grows from run to run.
+# on its first run and which grows from run to run; a target with a
+# NAME.dict beside this script gets it as its dictionary.
 #   fuzz/run_fuzzers.sh FOLDER_OF_TARGETS [SECONDS_EACH]
 # What a target finds (crash, leak, hang, single allocation over 2 GB) is
 # kept in FOLDER/findings/NAME, its log in FOLDER/NAME.log; the script then
@@ -9,6 +10,7 @@
 #   FOLDER/fuzz_NAME FOLDER/findings/NAME/crash-...
 set -uo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 folder=${1:?folder of the fuzz targets}
 seconds=${2:-30}
 status=0
@@ -18,7 +20,9 @@ for target in "$folder"/fuzz_*; do
   corpus=$folder/corpus/$name
   findings=$folder/findings/$name
   mkdir -p "$corpus" "$findings"
-  if "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  dictionary=()
+  [ -f "$here/$name.dict" ] && dictionary=(-dict="$here/$name.dict")
+  if "$target" "$corpus" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$folder/$name.log" 2>&1; then
     echo "fuzz $name: ${seconds}s, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$folder/$name.log" | grep -o '[0-9]*$') runs, nothing found"
   else
