@@ -1,0 +1,96 @@
+#pragma once
+// CTextFont: one sized font of the text renderer, the stand-in for a created
+// font handle. Faces come from fontconfig: a name, a character set and a
+// style select a chain of faces, best match first, and each character is
+// drawn by the first face of the chain that covers it, so text never turns
+// into boxes while some installed face has its characters.
+//
+// Names: documents name Windows faces that are not installed here; a small
+// alias table maps them to the installed CJK faces (Gothic and Meiryo kinds
+// to Noto Sans CJK, Mincho kinds to Noto Serif CJK), and the character set
+// picks the Han variant: 128 Japanese, 134 simplified Chinese, 136
+// traditional Chinese, 129 Korean (Japanese otherwise). A name "@Family" is
+// the vertical form of Family (see below).
+//
+// Metrics, in whole pixels. A positive height is the cell height H: every
+// face is scaled so that its ascent + descent (OS/2 winAscent + winDescent,
+// else the horizontal header's) is H. A negative height is the em size
+// (pixels per em) and the cell follows from it; 0 means 12. The ascent A of
+// the first face puts the baseline at cell top + A; faces further down the
+// chain sit on the same baseline. A character's advance is its hinted
+// advance rounded to whole pixels. Bold draws the bold face, or an
+// emboldened outline when the chain's face is not bold; italic the italic
+// face, or a sheared outline. Underline and strike-out are bars across the
+// advance, placed and sized by the first face's tables.
+//
+// Rasterising: anti-aliased fonts draw 256 levels of grey coverage; fonts
+// without anti-aliasing, and every font on a monochrome surface, are hinted
+// and rasterised monochrome (coverage 0 or 255 only).
+//
+// Vertical forms: in an "@" font every full-width character (code point
+// U+1100 or above whose advance is at least 0.9 em) takes its vertical form
+// (the face's 'vert' substitutions through HarfBuzz) and is drawn turned 90
+// degrees counter-clockwise with its vertical advance, centred across the
+// cell, so that turning the whole text block clockwise stands it upright and
+// reads it top to bottom. Other characters (Latin) are drawn as in the plain
+// font and end up on their side, as vertical Japanese typesetting has them.
+//
+// Threads: faces are shared by every font of the process in one cache
+// behind one lock; fonts may be used from any thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/image/pixel.h"
+
+namespace neet {
+
+class CTextSurface;
+
+struct CTextFontSpec {
+  std::wstring face;       // family name, "@Family" for vertical forms; empty: sans-serif
+  int32_t charset = 128;   // character set of the face (see above)
+  int32_t height = 10;     // > 0 cell height, < 0 em size, 0 the default 12
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  bool antialias = true;
+};
+
+class CTextFont {
+ public:
+  // Never null. Without any usable face the font keeps its metrics, every
+  // advance is 0 and nothing is drawn.
+  static std::shared_ptr<const CTextFont> Create(const CTextFontSpec& spec);
+  // The stock fonts: kind 0 the default interface font (sans-serif, 12 px
+  // cell), any other kind the system font (sans-serif, 16 px cell).
+  static std::shared_ptr<const CTextFont> Stock(int kind);
+
+  explicit CTextFont(const CTextFontSpec& spec);
+  CTextFont(const CTextFont&) = delete;
+  CTextFont& operator=(const CTextFont&) = delete;
+  ~CTextFont();
+
+  int CellHeight() const;
+  int Ascent() const;
+  bool Vertical() const;
+  // Pixels per font unit of the first face, its file and face index (empty
+  // and 0 when there is none): what outside checks compare against.
+  double Scale() const;
+  std::string FacePath() const;
+  int FaceIndex() const;
+
+  // Advance of the character in whole pixels, as drawn on a monochrome or a
+  // grey surface (0 when not even a replacement glyph exists).
+  int Advance(char32_t c, bool monochrome) const;
+  // Draws the character with its cell's top-left corner at (x, y) in the
+  // colour and returns its advance (monochrome on a monochrome surface).
+  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
+
+}  // namespace neet

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/document/image_win.h"
+#include "engine/document/text_balloon.h"
+#include "engine/document/text_render.h"
+#include "engine/image/image1.h"
+#include "engine/image/image32.h"
+#include "engine/image/rect.h"
+#include "tests/document/text_ink.h"
+
+namespace neet {
+namespace {
+
+using test::InkBox;
+
+// A pixel-unit balloon in the installed Japanese face.
+CTextBalloon Balloon(std::initializer_list<const wchar_t*> lines, double size = 40, bool aa = false) {
+  CTextBalloon b;
+  b.SetFont(L"Noto Sans CJK JP", 128);
+  b.unit = 1;
+  b.size = size;
+  b.aa = aa;
+  for (const wchar_t* line : lines) b.AddLine(line);
+  return b;
+}
+
+// Width of the text measured by the renderer alone, without the balloon.
+int Measured(const std::wstring& text, int cell, int margin = 0) {
+  CTextRender render;
+  render.SetFont(L"Noto Sans CJK JP", 128);
+  render.SetCharSize(cell);
+  render.SetCharMargin(margin);
+  CImageWin win;
+  win.Create8(1, 1);
+  NRECT out;
+  render.DrawString(win.hDC(), text, 0, 0, &out, false);
+  return out.w;
+}
+
+TEST(TextBalloon, SizesConvertAtTheResolution) {
+  CTextBalloon b;
+  EXPECT_EQ(int(b.SizeToPixel(10, 600)), 83);
+  EXPECT_EQ(b.SizeToPixel(100, 600), 512);
+  EXPECT_EQ(b.SizeToPseudoPt(100, 600), 512);
+  b.unit = 1;
+  EXPECT_DOUBLE_EQ(b.SizeToPixel(12.7, 600), 12.7);
+  EXPECT_DOUBLE_EQ(b.SizeToPixel(1000, 600), 1000);
+
+  // A 10 pt balloon at 600 dpi draws 83-pixel cells: two lines are 166 high.
+  CTextBalloon pt = Balloon({L"あ", L"あ"});
+  pt.unit = 0;
+  pt.size = 10;
+  CImage32 image;
+  ASSERT_TRUE(pt.UpdateImage(&image, 600));
+  EXPECT_EQ(image.Height(), 166);
+  pt.size = 100;
+  ASSERT_TRUE(pt.UpdateImage(&image, 600));
+  EXPECT_EQ(image.Height(), 1024);
+  // Pixel sizes are truncated.
+  CTextBalloon px = Balloon({L"あ"}, 12.7);
+  ASSERT_TRUE(px.UpdateImage(&image, 600));
+  EXPECT_EQ(image.Height(), 12);
+}
+
+TEST(TextBalloon, LayoutOfLinesMarginsEdgeAndItalic) {
+  const int abc = Measured(L"あいう", 40), a = Measured(L"あ", 40);
+  struct Case {
+    const char* name;
+    CTextBalloon balloon;
+    int width, height;
+  };
+  CTextBalloon plus = Balloon({L"あいう"});
+  plus.charMargin = 2;
+  CTextBalloon minus = Balloon({L"あいう"});
+  minus.charMargin = -2;
+  CTextBalloon tight = Balloon({L"あいう", L"あ", L"あ"});
+  tight.lineMargin = -5;  // the union of lines is 3 × 35; the block adds 3 × 5
+  CTextBalloon loose = Balloon({L"あいう", L"あ"});
+  loose.lineMargin = 7;
+  CTextBalloon edge = Balloon({L"あいう"});
+  edge.edgePixel = 3;
+  CTextBalloon italic = Balloon({L"あいう"});
+  italic.italic = true;
+  CTextBalloon blank = Balloon({L"あいう", L"", L"あ"});
+  const Case cases[] = {
+      {"plain", Balloon({L"あいう"}), abc, 40},
+      {"margin +2", plus, Measured(L"あいう", 40, 2), 40},
+      {"margin -2", minus, Measured(L"あいう", 40, -2), 40},
+      {"line margin -5", tight, abc, 120},
+      {"line margin +7", loose, abc, 94},
+      {"edge 3", edge, abc + 6, 46},
+      {"italic", italic, abc + 20, 40},
+      {"empty line", blank, abc, 120},
+  };
+  EXPECT_EQ(Measured(L"あいう", 40, 2), abc + 6);
+  EXPECT_EQ(Measured(L"あいう", 40, -2), abc - 4);
+  for (const Case& c : cases) {
+    CImage32 image;
+    ASSERT_TRUE(c.balloon.UpdateImage(&image, 72)) << c.name;
+    EXPECT_EQ(image.Width(), c.width) << c.name;
+    EXPECT_EQ(image.Height(), c.height) << c.name;
+  }
+
+  // Alignment of a short line under a long one: start, middle, end.
+  for (int align : {0, 1, 2}) {
+    CTextBalloon b = Balloon({L"あいう", L"あ"});
+    b.align = align;
+    CImage32 image;
+    ASSERT_TRUE(b.UpdateImage(&image, 72));
+    CImage32 second(image.Width(), 40);
+    second.Blt(0, 0, &image, 0, 40, image.Width(), 40);
+    const NRECT ink = InkBox(second);
+    const int offset = align == 0 ? 0 : align == 1 ? abc / 2 - a / 2 : abc - a;
+    EXPECT_GE(ink.x, offset) << align;
+    EXPECT_LE(ink.x + ink.w, offset + a) << align;
+  }
+}
+
+TEST(TextBalloon, VerticalPutsTheFirstLineRightmost) {
+  CTextBalloon b = Balloon({L"A", L""});
+  b.vertical = true;
+  CImage32 image;
+  ASSERT_TRUE(b.UpdateImage(&image, 72));
+  EXPECT_EQ(image.Width(), 80);
+  EXPECT_EQ(image.Height(), Measured(L"A", 40));
+  const NRECT ink = InkBox(image);
+  ASSERT_FALSE(ink.IsNull());
+  EXPECT_GE(ink.x, 40);
+
+  // The monochrome rendering turns the same way.
+  CImage1 one;
+  ASSERT_TRUE(b.UpdateImage(&one, 72));
+  EXPECT_EQ(one.Width(), 80);
+  EXPECT_GE(InkBox(one).x, 40);
+}
+
+TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
+  // "一" is one wide, flat stroke and "-" a Latin one. Turning the block lays
+  // both on their side; an "@" face turns the CJK one back, Latin stays.
+  const auto inkOf = [](const wchar_t* face, const wchar_t* text) {
+    CTextBalloon b = Balloon({text}, 80);
+    b.face = face;
+    b.vertical = true;
+    CImage32 image;
+    EXPECT_TRUE(b.UpdateImage(&image, 72));
+    EXPECT_EQ(image.Width(), 80);
+    return InkBox(image);
+  };
+  for (const wchar_t* face : {L"Noto Sans CJK JP", L"@Noto Sans CJK JP", L"@MS Mincho"}) {
+    SCOPED_TRACE(face[0] == L'@' ? "vertical face" : "plain face");
+    const NRECT one = inkOf(face, L"一"), dash = inkOf(face, L"-");
+    if (face[0] == L'@')
+      EXPECT_GT(one.w, 3 * one.h);
+    else
+      EXPECT_GT(one.h, 3 * one.w);
+    EXPECT_GT(dash.h, dash.w);
+  }
+  // Vertical forms: the long-vowel mark of an "@" face becomes a bar along
+  // the column; its horizontal form would lie across it.
+  const NRECT bar = inkOf(L"@Noto Sans CJK JP", L"ー");
+  EXPECT_GT(bar.h, 3 * bar.w);
+  // Full-width characters advance by their vertical advance (the em).
+  CTextBalloon column = Balloon({L"一一一"}, 80);
+  column.face = L"@Noto Sans CJK JP";
+  column.vertical = true;
+  CImage32 image;
+  ASSERT_TRUE(column.UpdateImage(&image, 72));
+  EXPECT_NEAR(image.Height(), 3 * 80.0 * 1000 / 1448, 3.0);
+}
+
+TEST(TextBalloon, OutputPixels) {
+  const TBpp32 text = Bpp32(0xFF102030u), edge = Bpp32(0xFFE0D0C0u);
+  for (bool aa : {false, true}) {
+    for (int e : {0, 3}) {
+      SCOPED_TRACE(testing::Message() << "aa " << aa << " edge " << e);
+      CTextBalloon b = Balloon({L"永あ"}, 40, aa);
+      b.color = text;
+      b.edgeColor = edge;
+      b.edgePixel = e;
+      CImage32 image;
+      ASSERT_TRUE(b.UpdateImage(&image, 72));
+      int partial = 0, texts = 0, edges = 0;
+      for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+          const TBpp32 p = image.PixelGet(x, y);
+          partial += p.a != 0 && p.a != 255;
+          texts += p == text;
+          edges += p == edge;
+        }
+      EXPECT_GT(texts, 0);
+      EXPECT_EQ(partial > 0, aa);
+      EXPECT_EQ(edges > 0, e > 0);
+      // The edge surrounds the ink by e pixels and no more.
+      CTextBalloon bare = b;
+      bare.edgePixel = 0;
+      CImage32 inner;
+      ASSERT_TRUE(bare.UpdateImage(&inner, 72));
+      NRECT grown = InkBox(inner);
+      grown.x += e;
+      grown.y += e;
+      grown.Extend(e, e);
+      EXPECT_TRUE(InkBox(image).Same(grown));
+    }
+  }
+}
+
+TEST(TextBalloon, TransparentColoursPaintNothing) {
+  // Coverage blits read an all-zero colour as black: a transparent edge must
+  // still leave the surroundings clear.
+  CTextBalloon b = Balloon({L"永"}, 40);
+  b.edgePixel = 3;
+  b.edgeColor = TBpp32{};
+  CImage32 image;
+  ASSERT_TRUE(b.UpdateImage(&image, 72));
+  CTextBalloon bare = b;
+  bare.edgePixel = 0;
+  CImage32 inner;
+  ASSERT_TRUE(bare.UpdateImage(&inner, 72));
+  EXPECT_EQ(test::InkCount(image), test::InkCount(inner));
+  b.color = TBpp32{};
+  ASSERT_TRUE(b.UpdateImage(&image, 72));
+  EXPECT_TRUE(image.IsNULL());
+}
+
+TEST(TextBalloon, MonochromeImageMatchesTheHardColourRendering) {
+  CTextBalloon b = Balloon({L"縦書き", L"ABC"});
+  b.vertical = true;
+  CImage1 one;
+  CImage32 colour;
+  ASSERT_TRUE(b.UpdateImage(&one, 72));
+  ASSERT_TRUE(b.UpdateImage(&colour, 72));
+  ASSERT_EQ(one.Width(), colour.Width());
+  ASSERT_EQ(one.Height(), colour.Height());
+  for (int y = 0; y < one.Height(); ++y)
+    for (int x = 0; x < one.Width(); ++x) ASSERT_EQ(one.PixelGet(x, y).v != 0, colour.PixelGet(x, y).a != 0);
+}
+
+TEST(TextBalloon, EmptyBalloonsAndOddValuesRenderSafely) {
+  CImage32 image;
+  CImage1 one;
+  CTextBalloon empty;
+  ASSERT_TRUE(empty.UpdateImage(&image, 72));
+  EXPECT_EQ(image.Width(), 1);
+  EXPECT_EQ(image.Height(), 1);
+  EXPECT_EQ(image.PixelGet(0, 0).a, 0);
+  ASSERT_TRUE(empty.UpdateImage(&one, 72));
+  EXPECT_EQ(one.Width(), 1);
+  EXPECT_EQ(one.PixelGet(0, 0).v, 0);
+  empty.edgePixel = 5;
+  ASSERT_TRUE(empty.UpdateImage(&image, 72));
+  EXPECT_EQ(image.Width(), 10);
+  EXPECT_TRUE(image.IsNULL());
+
+  // Sizes of 0 or below draw at 1 pixel; edges beyond 64 are cut to 64; a
+  // rotation that is not a number is none.
+  CTextBalloon tiny = Balloon({L"あ"}, -7);
+  ASSERT_TRUE(tiny.UpdateImage(&image, 72));
+  EXPECT_EQ(image.Height(), 1);
+  CTextBalloon wide = Balloon({L"あ"});
+  wide.edgePixel = 1000000;
+  ASSERT_TRUE(wide.UpdateImage(&image, 72));
+  EXPECT_EQ(image.Height(), 40 + 128);
+  CTextBalloon straight = Balloon({L"あ"}), nan = Balloon({L"あ"});
+  nan.rotation = std::numeric_limits<double>::quiet_NaN();
+  CImage32 expected;
+  ASSERT_TRUE(straight.UpdateImage(&expected, 72));
+  ASSERT_TRUE(nan.UpdateImage(&image, 72));
+  EXPECT_TRUE(image.IsSame(expected));
+}
+
+TEST(TextBalloon, HostileSizesAreRefused) {
+  std::wstring longLine(2000000, L'あ');
+  CTextBalloon tooWide = Balloon({L"あ"}, 512);
+  tooWide.AddLine(longLine);
+  CTextBalloon tooTall = Balloon({}, 512);
+  for (int i = 0; i < 100000; ++i) tooTall.AddLine(L"");
+  CTextBalloon overlap = tooTall;
+  overlap.lineMargin = -1e9;
+  CTextBalloon huge = Balloon({L"あ", L"あ"}, 1e12);  // cut to 32760 a line
+  CTextBalloon wideMargin = Balloon({L"ああ"}, 40);
+  wideMargin.charMargin = 1e300;
+  // 30 lines of 30000 pixels: the block fits, its turned box does not.
+  CTextBalloon rotated = Balloon({}, 500);
+  for (int i = 0; i < 30; ++i) rotated.AddLine(std::wstring(size_t(30000 / Measured(L"あ", 500)), L'あ'));
+  rotated.rotation = 0.4636;  // atan(15000 / 30000): the widest turn
+  const CTextBalloon* cases[] = {&tooWide, &tooTall, &overlap, &huge, &wideMargin, &rotated};
+  for (const CTextBalloon* b : cases) {
+    CImage32 image(5, 5);
+    EXPECT_FALSE(b->UpdateImage(&image, 72));
+    EXPECT_EQ(image.Width(), 1);
+    EXPECT_EQ(image.Height(), 1);
+    EXPECT_TRUE(image.IsNULL());
+    if (b == &rotated) continue;  // the monochrome image is not rotated
+    CImage1 one(5, 5);
+    EXPECT_FALSE(b->UpdateImage(&one, 72));
+    EXPECT_EQ(one.Width(), 1);
+  }
+}
+
+TEST(TextBalloon, RotationGrowsTheImageToTheTurnedBox) {
+  CTextBalloon b = Balloon({L"あいう"}, 40, true);
+  CImage32 straight, turned;
+  ASSERT_TRUE(b.UpdateImage(&straight, 72));
+  b.rotation = 0.3;
+  ASSERT_TRUE(b.UpdateImage(&turned, 72));
+  double w = 0, h = 0;
+  MinRotRect(NRECT(0, 0, straight.Width(), straight.Height()), 0.3, w, h);
+  EXPECT_EQ(turned.Width(), int(std::ceil(w)));
+  EXPECT_EQ(turned.Height(), int(std::ceil(h)));
+  const auto alphaSum = [](const CImage32& image) {
+    double sum = 0;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) sum += image.PixelGet(x, y).a;
+    return sum;
+  };
+  EXPECT_NEAR(alphaSum(turned), alphaSum(straight), alphaSum(straight) * 0.05);
+}
+
+TEST(TextBalloon, LinesCopyAndJoin) {
+  CTextBalloon a = Balloon({L"one", L"two", L"three"});
+  a.edgePixel = 2;
+  a.rotation = 0.5;
+  CTextBalloon b = Balloon({L"old"});
+  b.Copy(a);
+  EXPECT_EQ(b.LineNum(), 3);
+  EXPECT_EQ(b.JoinedText(L"\n"), L"one\ntwo\nthree");
+  EXPECT_EQ(b.FirstLine(), L"one");
+  EXPECT_EQ(b.Line(3), L"");
+  EXPECT_EQ(b.Line(-1), L"");
+  EXPECT_EQ(b.edgePixel, 2);
+  EXPECT_EQ(b.rotation, 0.5);
+  EXPECT_EQ(CTextBalloon().FirstLine(), L"");
+  EXPECT_EQ(CTextBalloon().JoinedText(L","), L"");
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,78 @@
+// Advances compared with HarfBuzz's own shaping tool (hb-shape, Debian's
+// libharfbuzz-bin); skipped where the tool is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_encoding.h"
+#include "engine/document/text_font.h"
+
+namespace neet {
+namespace {
+
+// Runs the command and returns what it printed; false when it failed.
+bool Output(const std::string& command, std::string& out) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  return pclose(pipe) == 0;
+}
+
+// The advances of hb-shape's output "[g+adv|g+adv…]" (font units) or, for
+// vertical text, "[g@x,y+0,-adv|…]".
+std::vector<int> Advances(const std::string& shaped) {
+  std::vector<int> advances;
+  size_t at = 0;
+  while ((at = shaped.find('+', at)) != std::string::npos) {
+    ++at;
+    const size_t end = shaped.find_first_of("|]", at);
+    std::string value = shaped.substr(at, end - at);
+    const size_t comma = value.find(',');
+    if (comma != std::string::npos) value = value.substr(comma + 1);
+    advances.push_back(std::abs(std::atoi(value.c_str())));
+  }
+  return advances;
+}
+
+TEST(TextShapeInterop, AdvancesMatchHbShape) {
+  std::string probe;
+  if (!Output("hb-shape --version 2>/dev/null", probe)) GTEST_SKIP() << "hb-shape is not installed";
+  const std::u32string text = U"あ漢字Ag「ー」。W1";
+  for (const wchar_t* face : {L"Noto Sans CJK JP", L"@Noto Sans CJK JP", L"MS Mincho"}) {
+    SCOPED_TRACE(unicode_to_utf8(face));
+    CTextFontSpec spec;
+    spec.face = face;
+    spec.height = 83;
+    const auto font = CTextFont::Create(spec);
+    ASSERT_FALSE(font->FacePath().empty());
+    const bool vertical = font->Vertical();
+    std::string command = "hb-shape --no-glyph-names --no-clusters";
+    if (vertical) command = "hb-shape --no-glyph-names --no-clusters --direction=ttb";
+    command += " --face-index=" + std::to_string(font->FaceIndex()) + " '" + font->FacePath() + "' ";
+    std::string shaped;
+    const std::wstring wide(text.begin(), text.end());
+    ASSERT_TRUE(Output(command + "'" + unicode_to_utf8(wide) + "'", shaped)) << command;
+    std::string horizontal;
+    if (vertical) {
+      // Latin stays horizontal in a vertical face.
+      Output("hb-shape --no-glyph-names --no-clusters --face-index=" +
+                 std::to_string(font->FaceIndex()) + " '" + font->FacePath() + "' '" + unicode_to_utf8(wide) + "'",
+             horizontal);
+    }
+    const std::vector<int> units = Advances(shaped), flat = Advances(horizontal);
+    ASSERT_EQ(units.size(), text.size()) << shaped;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const bool latin = text[i] < 0x1100;
+      const int expected = vertical && latin ? flat.at(i) : units[i];
+      EXPECT_NEAR(font->Advance(text[i], false), expected * font->Scale(), 1.0) << "character " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace neet
