@@ -57,15 +57,6 @@ TTileRange TilesOf(const Tile& image, const NRECT* rect) {
   return range;
 }
 
-template <class TImage>
-const uint8_t* PixelBytes(const TImage* tile) {
-  return reinterpret_cast<const uint8_t*>(tile->PixelAddress(0, 0));
-}
-template <class TImage>
-uint8_t* PixelBytes(TImage* tile) {
-  return reinterpret_cast<uint8_t*>(tile->PixelAddress(0, 0));
-}
-
 struct TEntry {
   int32_t tx;
   int32_t ty;
@@ -144,7 +135,7 @@ bool CTilePacker<Tile>::Inflate(Tile& image, const NRECT* rect) {
         slot.length = sizeof value;
       } else if (m_method == kMethodSnappy) {
         slot.code = kCodeSnappy;
-        slot.length = SnappyEncodeTile(PixelBytes(tile), tileBytes, slot.data);
+        slot.length = SnappyEncodeTile(TilePixelBytes(tile), tileBytes, slot.data);
       } else {
         slot.code = int32_t(m_method);  // raw bytes go straight from the tile
       }
@@ -166,7 +157,7 @@ bool CTilePacker<Tile>::Inflate(Tile& image, const NRECT* rect) {
                  packing.WriteBufferByte(slot.data, ptrdiff_t(slot.length)) && packing.WriteAlignDWORD(false);
         case kCodeRaw:
           return packing.WriteDWORD(uint32_t(tileBytes)) &&
-                 packing.WriteBufferByte(PixelBytes(image.TileGet(tx, ty)), ptrdiff_t(tileBytes)) &&
+                 packing.WriteBufferByte(TilePixelBytes(image.TileGet(tx, ty)), ptrdiff_t(tileBytes)) &&
                  packing.WriteAlignDWORD(false);
         default:
           return true;
@@ -218,9 +209,9 @@ bool CTilePacker<Tile>::Deflate(Tile& image) const {
         std::memcpy(&value, e.data, sizeof value);
         tile->Fill(value);
       } else if (e.code == kCodeRaw) {
-        std::memcpy(PixelBytes(tile), e.data, tileBytes);
+        std::memcpy(TilePixelBytes(tile), e.data, tileBytes);
       } else if (e.code == kCodeSnappy) {
-        std::memcpy(PixelBytes(tile), slot.data, tileBytes);
+        std::memcpy(TilePixelBytes(tile), slot.data, tileBytes);
       }
       return true;
     };

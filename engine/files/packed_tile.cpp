@@ -20,15 +20,6 @@ constexpr int32_t kCodecSnappy = 1;
 // Column, row, codec and L.
 constexpr size_t kRecordHeaderBytes = 16;
 
-template <class TImage>
-const uint8_t* PixelBytes(const TImage* tile) {
-  return reinterpret_cast<const uint8_t*>(tile->PixelAddress(0, 0));
-}
-template <class TImage>
-uint8_t* PixelBytes(TImage* tile) {
-  return reinterpret_cast<uint8_t*>(tile->PixelAddress(0, 0));
-}
-
 template <class Tile>
 bool InGrid(const Tile& image, int32_t column, int32_t row) {
   return unsigned(column) < unsigned(image.TilesAcross()) && unsigned(row) < unsigned(image.TilesDown());
@@ -104,7 +95,7 @@ bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib) {
     const size_t tileBytes = Tile::kTileBytes;
     const int32_t codec = zlib ? kCodecZlib : kCodecSnappy;
     const auto compress = [&](size_t i, TTileSlot& slot) {
-      const uint8_t* pixels = PixelBytes(places[i].tile);
+      const uint8_t* pixels = TilePixelBytes(places[i].tile);
       if (zlib) {
         slot.ok = ZlibEncodeTile(pixels, tileBytes, slot.data, slot.length);
       } else {
@@ -154,7 +145,7 @@ bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length) {
       auto* tile = image.TileAlloc(r.column, r.row);
       if (!tile) return false;
       if (r.codec == kCodecZlib || r.codec == kCodecSnappy)
-        std::memcpy(PixelBytes(tile), slot.data, tileBytes);
+        std::memcpy(TilePixelBytes(tile), slot.data, tileBytes);
       return true;
     };
     return RunTilePipeline(records.size(), tileBytes, expand, store);

@@ -8,6 +8,17 @@
 
 namespace neet {
 
+// The pixel bytes of one tile (a CImage32, CImage8 or CImage1), row after
+// row: the block the codecs work on.
+template <class TImage>
+const uint8_t* TilePixelBytes(const TImage* tile) {
+  return reinterpret_cast<const uint8_t*>(tile->PixelAddress(0, 0));
+}
+template <class TImage>
+uint8_t* TilePixelBytes(TImage* tile) {
+  return reinterpret_cast<uint8_t*>(tile->PixelAddress(0, 0));
+}
+
 // Room that any compressed tile of n bytes fits in, for both codecs: twice
 // the tile, above snappy's and zlib's worst case for every tile size here.
 constexpr size_t TileCodecRoom(size_t n) { return 2 * n; }
