@@ -5,7 +5,6 @@
 // cursor where it was. Integers are little-endian.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace neet {
 
@@ -13,7 +12,6 @@ class CByteCursor {
  public:
   CByteCursor(const uint8_t* data, size_t length) noexcept : m_data(data), m_length(data ? length : 0) {}
 
-  size_t Offset() const noexcept { return m_pos; }
   size_t Left() const noexcept { return m_length - m_pos; }
 
   bool ReadU32(uint32_t& v) noexcept {
@@ -34,13 +32,6 @@ class CByteCursor {
     if (Left() < n) return false;
     p = m_data + m_pos;
     m_pos += n;
-    return true;
-  }
-  // Copies the next n bytes into target and moves past them.
-  bool Read(void* target, size_t n) noexcept {
-    const uint8_t* p;
-    if (!Take(n, p)) return false;
-    if (n) std::memcpy(target, p, n);
     return true;
   }
   // Moves to the next offset that is a multiple of 4, or to the end when the
