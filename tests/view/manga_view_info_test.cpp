@@ -88,17 +88,26 @@ TEST(MangaViewInfoTest, ZoomNearestAndConstantLeaveTheZoom) {
   EXPECT_DOUBLE_EQ(info.zoom, 3);
 }
 
-TEST(MangaViewInfoTest, LadderIsReadFromTheOwnerEveryTime) {
+TEST(MangaViewInfoTest, LadderIsReadFromTheSettingsEveryTime) {
   FakeViewOwner owner;
   CMangaViewInfo info(owner);
-  owner.ladder = {0.5, 1, 2};
-  info.SetZoom(100);
-  EXPECT_DOUBLE_EQ(info.zoom, 2);
+  ASSERT_EQ(owner.system.ZoomLadder().size(), 25u);
+  // The finer ladder puts a + 0.2 (b − a) and a + 0.5 (b − a) between
+  // neighbours a, b of the default one.
+  owner.system.SetZoomConstant2();
+  info.SetZoom(1);
+  info.ZoomIn();
+  EXPECT_DOUBLE_EQ(info.zoom, 1.1);
+  info.SetZoom(1);
   info.ZoomOut();
+  EXPECT_DOUBLE_EQ(info.zoom, 0.8325);
+  owner.system.SetZoomConstant();
+  info.ZoomIn();
   EXPECT_DOUBLE_EQ(info.zoom, 1);
 
   // Without a ladder nothing is clamped, but the zoom stays a usable divisor.
-  owner.ladder.clear();
+  const std::vector<double> none;
+  owner.ladder = &none;
   info.SetZoom(100);
   EXPECT_DOUBLE_EQ(info.zoom, 100);
   info.SetZoom(0);
@@ -186,7 +195,7 @@ TEST(RenderScaleTest, Decomposition) {
 
 TEST(RenderScaleTest, ResidualStaysInHalfToOneOverTheLadder) {
   FakeViewOwner owner;
-  for (double z : owner.ladder) {
+  for (double z : owner.system.ZoomLadder()) {
     const TRenderScale s = RenderScale(z);
     EXPECT_GT(s.mz, 0.5) << z;
     EXPECT_LE(s.mz, 1.0) << z;
