@@ -42,8 +42,8 @@ struct Runs {
 };
 
 // The offsets of a run of n pixels along a side, (k, j) for vertical edges
-// and (j, k) for horizontal ones, turned by the angle when `turn` is set,
-// the x component mirrored.
+// and (j, k) for horizontal ones, turned by the angle when `turn` is set and
+// with the x component negated for a mirrored view.
 Runs MakeRuns(bool vertical, int n, bool turn, double c, double s, bool mirrored) {
   Runs runs;
   for (int k = 0; k >= -1; --k) {
