@@ -45,6 +45,13 @@ std::vector<std::string> Written(const CImage32& image) {
   return rows;
 }
 
+int CountWritten(const CImage32& image) {
+  int written = 0;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) written += image.PixelGet(x, y) != kBackground;
+  return written;
+}
+
 void Draw(Ants& ants, CImage32& image, int phase, int ox, int oy) {
   ants.clipX = 0;
   ants.clipY = 0;
@@ -144,10 +151,7 @@ TEST(AntsDrawTest, QuarterTurnFollowsTheViewRotation) {
   Draw(ants, image, 0, 20, 20);
   EXPECT_NE(image.PixelGet(20, 10), kBackground);
   EXPECT_NE(image.PixelGet(21, 10), kBackground);
-  int written = 0;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) written += image.PixelGet(x, y) != kBackground;
-  EXPECT_EQ(written, 2);
+  EXPECT_EQ(CountWritten(image), 2);
   EXPECT_NEAR(ants.angle, 1.5 * kPi, 1e-12);  // wrapped and stored back
 }
 
@@ -238,18 +242,14 @@ TEST(AntsDrawTest, NothingOutsideTheImageOrForABadZoom) {
   ants.clipH = 1000;
   PutRegionFast(ants, image, 0, kWhite, kBlack, -90, -90);
   PutRegionFast(ants, image, 0, kWhite, kBlack, 2147483000, 2147483000);
-  int written = 0;
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 30; ++x) written += image.PixelGet(x, y) != kBackground;
-  EXPECT_GT(written, 0);
+  EXPECT_GT(CountWritten(image), 0);
 
   CImage32 untouched = Canvas(30, 20);
   for (double zoom : {0.0, -1.0, double(NAN), double(INFINITY)}) {
     ants.zoom = zoom;
     PutRegionFast(ants, untouched, 0, kWhite, kBlack, 0, 0);
   }
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 30; ++x) ASSERT_EQ(untouched.PixelGet(x, y), kBackground);
+  EXPECT_EQ(CountWritten(untouched), 0);
 }
 
 }  // namespace
