@@ -108,9 +108,11 @@ bool OpenPSD(const std::wstring& path, CImage32* image) {
   CPsdCursor& cursor = *front.cursor;
   const TPsdHeader& header = front.header;
   if (header.mode > kPsdModeRGB || !SkipLayerSection(cursor)) return false;
-  if (!image->Resize(header.width, header.height)) return false;
-  image->Fill(kWhite);
   return ReadMergedPlanes(cursor, header, PlanesUsed(header), [&](int c, const CImage8& plane) {
+    if (c == 0) {
+      if (!image->Resize(header.width, header.height)) return false;
+      image->Fill(kWhite);
+    }
     PutMergedPlane(header, front.palette, c, plane, *image);
     return true;
   });
@@ -125,8 +127,9 @@ bool OpenPSD(const std::wstring& path, CImage8* grey, CImage1* bits) {
   if (header.channels != 1 || (!bitmap && header.mode != kPsdModeGrey) || (bitmap ? !bits : !grey) ||
       !SkipLayerSection(cursor))
     return false;
-  if (bitmap ? !bits->Resize(header.width, header.height) : !grey->Resize(header.width, header.height)) return false;
   return ReadMergedPlanes(cursor, header, 1, [&](int, const CImage8& plane) {
+    if (bitmap ? !bits->Resize(header.width, header.height) : !grey->Resize(header.width, header.height))
+      return false;
     for (int y = 0; y < header.height; ++y) {
       const auto* in = reinterpret_cast<const uint8_t*>(plane.PixelAddressNC(0, y));
       if (bitmap) {

@@ -4,9 +4,10 @@
 //
 // Every reader checks the file as psd_read_sections.h states before any
 // image is touched (8 bits per channel or 1-bit bitmap, version 1, sizes
-// 1..32760, every section within its length); a file refused there leaves
-// the image as it was. A merged picture whose data is short or damaged
-// fails the read after the image was sized, leaving what was decoded.
+// 1..32760, every section within its length), and sizes the image only
+// once the first plane of the merged picture has decoded whole; a file
+// refused before leaves the image as it was. Damage in a later plane fails
+// the read and leaves what was decoded.
 #include <string>
 
 #include "engine/image/image1.h"

@@ -109,7 +109,10 @@ bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLa
   if (kind == PlaneKind::CMYK && !cmykAlpha.Resize(w, h)) return false;
   bool transparency = false;
   for (const TPsdChannel& channel : record.channels)
-    transparency = transparency || (Used(kind, channel.id) && channel.id == CPSDUtil::kTransparencyId);
+    transparency = transparency || channel.id == CPSDUtil::kTransparencyId;
+  // Set once a colour plane was read: a record without one stays empty
+  // rather than becoming an opaque area no data stands for.
+  bool colour = false;
 
   CImage8 band;
   int step = firstStep;
@@ -133,10 +136,11 @@ bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLa
         }
       });
       if (!ok) return false;
+      colour = colour || id != CPSDUtil::kTransparencyId;
     }
     if (!cursor.Leave()) return false;
   }
-  if (read) {
+  if (colour) {
     if (kind == PlaneKind::CMYK)
       ConvertCmyk(work, transparency ? &cmykAlpha : nullptr);
     else if (!transparency)
@@ -158,9 +162,13 @@ bool ReadMergedPlanes(CPsdCursor& cursor, const TPsdHeader& header, int maxPlane
   }
   const int64_t rowBytes = header.RowBytes();
   const int64_t total = rowBytes * header.height;
+  const int n = std::min<int>(header.channels, maxPlanes);
+  // Nothing is allocated for planes the file cannot hold: raw planes take
+  // their size, packed ones at least 2 bytes per 128 decoded.
+  const uint64_t least = compression == 1 ? uint64_t(total + 127) / 128 * 2 : uint64_t(total);
+  if (least * uint64_t(n) > cursor.Left()) return false;
   CImage8 image;
   if (!image.Resize(int(rowBytes), header.height)) return false;
-  const int n = std::min<int>(header.channels, maxPlanes);
   for (int c = 0; c < n; ++c) {
     const bool ok = compression == 1 ? CPSDUtil::UnPackRLE_Old(cursor.File(), &image, total)
                                      : cursor.Read(image.PixelAddressNC(0, 0), uint64_t(total));

@@ -12,7 +12,8 @@
 //   CMYK          0..3 cyan, magenta, yellow, black (stored as 255 − ink);
 //                 0xFFFF transparency; converted by CMYK2RGB
 //   other modes   0 grey into red, green and blue; 0xFFFF transparency
-// A record without a transparency channel is opaque over its bounds.
+// A record without a transparency channel is opaque over its bounds; one
+// without any colour plane stays empty.
 //
 // Merged picture: a compression word (0 raw, 1 PackBits), for PackBits a
 // row-count table of channels × height entries (skipped), then the planes
@@ -43,7 +44,9 @@ bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLa
 // Reads the merged picture, the cursor at its compression word, and hands
 // each of the first min(channels, maxPlanes) planes to plane(c, image),
 // an image of RowBytes() × height; plane returns false to stop with false.
-// False for an unknown compression, short data or damaged packed data.
+// False for an unknown compression, short data or damaged packed data;
+// data too short for the planes fails before anything is allocated, so
+// callers size their images when plane 0 arrives.
 bool ReadMergedPlanes(CPsdCursor& cursor, const TPsdHeader& header, int maxPlanes,
                       const std::function<bool(int, const CImage8&)>& plane);
 

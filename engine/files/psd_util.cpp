@@ -264,9 +264,7 @@ bool CPSDUtil::UnPackRLE(CFileSeek& file, CImage8* image, const std::vector<uint
     packed.resize(c);
     if (c > 0 && !file.ReadBlock(packed.data(), c)) return false;
     auto* row = reinterpret_cast<uint8_t*>(image->PixelAddressNC(0, int(y)));
-    const int64_t got = UnpackRow(packed.data(), c, row, width);
-    if (got < 0) return false;
-    std::memset(row + got, 0, width - size_t(got));
+    if (UnpackRow(packed.data(), c, row, width) != int64_t(width)) return false;
   }
   return true;
 }

@@ -53,10 +53,11 @@ class CPSDUtil {
 
   // Decodes one packed channel row by row into the 8-bit image: row y takes
   // exactly counts[index × height + y] bytes of the file and must unpack to
-  // at most the image's width (a shorter row is completed with zeros). False
-  // for a null or empty image, an index whose rows are not all in counts, a
-  // short read, or a packet that passes the row's bytes or width; rows
-  // decoded before the failure stay in the image.
+  // exactly the image's width. False for a null or empty image, an index
+  // whose rows are not all in counts, a short read, a packet that passes the
+  // row's bytes or width, or a row that ends short; rows decoded before the
+  // failure stay in the image. (Requiring whole rows also bounds what a
+  // file can make the reader allocate by the file's own size.)
   static bool UnPackRLE(CFileSeek& file, CImage8* image, const std::vector<uint16_t>& counts, int index);
 
   // Decodes packets as one stream, ignoring rows, into the first total bytes

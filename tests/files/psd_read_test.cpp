@@ -92,6 +92,9 @@ TEST(PsdOpenFlat, RefusedFilesLeaveTheImage) {
       {"colour data past the end", colourPastEnd},
       {"resources past the end", resourcesPastEnd},
       {"layer section past the end", layersPastEnd},
+      {"raw picture larger than the file", File(Header(3, 30000, 30000, 8, 3), {}, {}, {}, merged)},
+      {"packed picture larger than the file",
+       File(Header(1, 2, 32760, 8, 1), {}, {}, {}, Bytes().U16(1).U16(2).U16(2).U8(0x81).U8(0))},
       {"only a header", Header(3, 1, 1, 8, 3).v},
       {"empty", {}},
   };

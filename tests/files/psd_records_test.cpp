@@ -186,6 +186,24 @@ TEST(PsdRecords, FarOrHugeBoundsSkipTheChannels) {
   }
 }
 
+// What the reader makes is bounded by what the file holds: a large record
+// with no colour plane stays empty, and packed rows must decode whole.
+TEST(PsdRecords, NothingIsMadeOfDataTheFileDoesNotHold) {
+  Layer maskOnly = Rect(0, 0, 2000, 3000);
+  maskOnly.channels = {RawChannel(0xFFFE, {})};
+  const LayersRead mask = ReadLayers({maskOnly});
+  ASSERT_TRUE(mask.ok);
+  EXPECT_EQ(testing_tiles::CountTiles(*mask.images[0]), 0);
+  Layer emptyRows = Rect(0, 0, 2000, 3000);
+  Channel rows;
+  rows.data.U16(1).Zeros(2 * 2000);
+  for (uint16_t id : {0, 1, 2}) {
+    rows.id = id;
+    emptyRows.channels.push_back(rows);
+  }
+  EXPECT_FALSE(ReadLayers({emptyRows}).ok);
+}
+
 // Damage that fails the read of the layers.
 TEST(PsdRecords, DamagedRecordsFail) {
   Layer badSignature = Rgb2x1({1, 2}, {3, 4}, {5, 6}, {7, 8});

@@ -143,8 +143,8 @@ TEST(PsdUnPackRLE, HostileTable) {
   } cases[] = {
       {"two exact rows", {0xFE, 5, 0x02, 1, 2, 3}, 3, 2, {2, 4}, 0, true, {5, 5, 5, 1, 2, 3}},
       {"-128 consumes a byte", {0x80, 0xFE, 5, 0x80}, 3, 1, {4}, 0, true, {5, 5, 5}},
-      {"short row completed with zeros", {0x00, 9}, 3, 1, {2}, 0, true, {9, 0, 0}},
-      {"empty row", {}, 2, 1, {0}, 0, true, {0, 0}},
+      {"row ends short", {0x00, 9}, 3, 1, {2}, 0, false, {}},
+      {"empty row", {}, 2, 1, {0}, 0, false, {}},
       {"second channel's count", {0x00, 2}, 1, 1, {5, 2}, 1, true, {2}},
       {"run passes the width", {0xFD, 5}, 3, 1, {2}, 0, false, {}},
       {"literal passes the width", {0x03, 1, 2, 3, 4}, 3, 1, {5}, 0, false, {}},
