@@ -18,29 +18,17 @@ bool CPsdCursor::Read(void* out, uint64_t n) {
 
 bool CPsdCursor::ReadU8(uint8_t& v) { return Read(&v, 1); }
 
-bool CPsdCursor::ReadU16(uint16_t& v) {
-  if (!Read(&v, 2)) return false;
+template <class T>
+bool CPsdCursor::ReadBigEndian(T& v) {
+  if (!Read(&v, sizeof v)) return false;
   ESWAP(&v, true);
   return true;
 }
 
-bool CPsdCursor::ReadI16(int16_t& v) {
-  if (!Read(&v, 2)) return false;
-  ESWAP(&v, true);
-  return true;
-}
-
-bool CPsdCursor::ReadU32(uint32_t& v) {
-  if (!Read(&v, 4)) return false;
-  ESWAP(&v, true);
-  return true;
-}
-
-bool CPsdCursor::ReadI32(int32_t& v) {
-  if (!Read(&v, 4)) return false;
-  ESWAP(&v, true);
-  return true;
-}
+bool CPsdCursor::ReadU16(uint16_t& v) { return ReadBigEndian(v); }
+bool CPsdCursor::ReadI16(int16_t& v) { return ReadBigEndian(v); }
+bool CPsdCursor::ReadU32(uint32_t& v) { return ReadBigEndian(v); }
+bool CPsdCursor::ReadI32(int32_t& v) { return ReadBigEndian(v); }
 
 bool CPsdCursor::Skip(uint64_t n) {
   if (n > Left()) return false;

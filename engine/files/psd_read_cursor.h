@@ -52,6 +52,9 @@ class CPsdCursor {
   bool Leave();
 
  private:
+  template <class T>
+  bool ReadBigEndian(T& v);
+
   CFileSeek& file_;
   std::vector<uint64_t> ends_;
 };

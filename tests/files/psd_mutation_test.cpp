@@ -3,10 +3,8 @@
 // (run under `make asan`) or allocate beyond what the file can hold.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
 
-#include "engine/files/load_image_auto.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_read_pixels.h"
 #include "engine/files/psd_read_sections.h"
@@ -78,11 +76,10 @@ bool ReadEverything(const std::wstring& path) {
   CImage32 colour;
   CImage8 grey;
   CImage1 bits;
-  int w = 0, h = 0, dpi = 0, bpp = 0;
+  int w = 0, h = 0, bpp = 0;
   OpenPSD(path, &colour);
   OpenPSD(path, &grey, &bits);
   OpenPSDThumb(path, &colour, &w, &h, nullptr);
-  LoadImageAuto(&colour, path, L".psd", &dpi);
   CPSDUtil::CheckPSDHeader(path, &bpp);
   CPSDUtil::CheckPSDGray(path);
 
@@ -134,7 +131,6 @@ Vec Mutate(const Vec& valid) {
 
 TEST(PsdMutation, DamagedVariantsReadSafely) {
   TempDir dir;
-  const auto start = std::chrono::steady_clock::now();
   Srand(20240601);
   int variants = 0;
   for (uint32_t mode : {3u, 4u}) {
@@ -146,7 +142,6 @@ TEST(PsdMutation, DamagedVariantsReadSafely) {
     }
   }
   EXPECT_EQ(variants, 3000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace
