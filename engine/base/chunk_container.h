@@ -37,7 +37,10 @@ struct TPackerHeader {
 static_assert(sizeof(TPackerHeader) == 132);
 
 // The writer: Open, AddData / AddFile per chunk, then Save. A writer
-// destroyed without Save leaves the target as it was.
+// destroyed without Save leaves the target as it was. A container replaced
+// together with another file is finished with CloseNoRename() instead of
+// Save and put in place with Commit() once the other file is complete too
+// (CFileSeek's two phases).
 class CPackerEncode : public CFileSeek {
  public:
   bool Open(const std::wstring& path);

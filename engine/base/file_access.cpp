@@ -68,29 +68,63 @@ std::string FileSystemPath(const std::wstring& path) { return unicode_to_utf8(pa
 CFileSeek::~CFileSeek() { CloseFile(false); }
 
 void CFileSeek::CloseFile(bool commit) {
-  if (file_ != nullptr) {
-    if (tempPath_.empty()) {
-      std::fclose(file_);
-    } else {
-      bool ok = commit && !writeError_;
-      ok = ok && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-      ok = std::fclose(file_) == 0 && ok;
-      ok = ok && std::rename(tempPath_.c_str(), targetPath_.c_str()) == 0;
-      if (!ok) {
-        ::unlink(tempPath_.c_str());
-        writeError_ = true;
-      }
-    }
+  if (file_ != nullptr && tempPath_.empty()) {
+    std::fclose(file_);
+    file_ = nullptr;
+  } else if (file_ != nullptr && commit) {
+    if (FinishTemp()) RenameTemp();
+  } else if (!tempPath_.empty()) {
+    // A write not to be committed, or a completed one that never was.
+    AbandonTemp();
   }
+  position_ = 0;
+}
+
+bool CFileSeek::FinishTemp() {
+  bool ok = !writeError_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
+  if (!ok) AbandonTemp();
+  return ok;
+}
+
+bool CFileSeek::RenameTemp() {
+  if (std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    AbandonTemp();
+    return false;
+  }
   tempPath_.clear();
   targetPath_.clear();
-  position_ = 0;
+  return true;
+}
+
+void CFileSeek::AbandonTemp() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+  targetPath_.clear();
+  writeError_ = true;
 }
 
 void CFileSeek::Close() { CloseFile(true); }
 
 void CFileSeek::Discard() { CloseFile(false); }
+
+bool CFileSeek::CloseNoRename() {
+  position_ = 0;
+  if (IsPrepared()) return true;
+  if (file_ == nullptr || tempPath_.empty()) {
+    Close();
+    return false;
+  }
+  return FinishTemp();
+}
+
+bool CFileSeek::Commit() {
+  if (file_ != nullptr && !tempPath_.empty() && !CloseNoRename()) return false;
+  return IsPrepared() && RenameTemp();
+}
 
 bool CFileSeek::OpenRead(const std::wstring& path) {
   Close();

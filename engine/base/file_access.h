@@ -25,6 +25,13 @@ namespace neet {
 // and the target keeps its old content. Discard() abandons a write, and so
 // does destroying a writer that was never closed: a writer that returns
 // early on an error cannot put a half-written file in place.
+//
+// Files that must be replaced together (a document and its companion) are
+// written in two phases: CloseNoRename() completes each temporary file
+// without touching its target, and only when all of them are complete does
+// the caller Commit() each in turn. A completed write that is never committed
+// is abandoned and its temporary file removed: by Discard(), Close(), a new
+// OpenRead / OpenWrite or the destructor.
 class CFileSeek {
  public:
   CFileSeek() = default;
@@ -39,6 +46,19 @@ class CFileSeek {
   void Close();
   // Ends a write without touching the target; writeError is set.
   void Discard();
+  // The first phase: flushes the write to disk and closes the temporary
+  // file, leaving the target as it was; position becomes 0. True when every
+  // write succeeded and the complete file now waits for Commit(); otherwise
+  // the temporary file is removed and writeError set. A read is ended and
+  // gives false.
+  bool CloseNoRename();
+  // The second phase: renames the completed temporary file over the target
+  // (a write still open is completed first). False when no write waits, and
+  // when completing or renaming fails: the temporary file is then removed,
+  // the target kept and writeError set.
+  bool Commit();
+  // A completed write waits for Commit().
+  bool IsPrepared() const { return file_ == nullptr && !tempPath_.empty(); }
 
   // Relative move; true when it succeeded.
   bool Seek(int64_t offset);
@@ -69,12 +89,20 @@ class CFileSeek {
 
  private:
   void CloseFile(bool commit);
+  // Flushes and closes the temporary file; false, with it removed, on failure.
+  bool FinishTemp();
+  // Renames the closed temporary file over the target; false, with it
+  // removed, on failure.
+  bool RenameTemp();
+  // Closes and removes the temporary file of a write.
+  void AbandonTemp();
 
   std::FILE* file_ = nullptr;
   uint64_t position_ = 0;
   bool readError_ = true;
   bool writeError_ = true;
-  // Set while writing: the temporary file and the target it replaces (UTF-8).
+  // Set while writing and while a completed write waits for Commit(): the
+  // temporary file and the target it replaces (UTF-8).
   std::string tempPath_;
   std::string targetPath_;
 };

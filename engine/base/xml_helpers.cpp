@@ -87,6 +87,11 @@ void SetAttributeNstring(XMLElement* element, const char* name, const std::wstri
   SetAttributeUnicode(element, name, value);
 }
 
+tinyxml2::XMLElement* NewXmlRoot(tinyxml2::XMLDocument& doc, const char* name) {
+  doc.InsertEndChild(doc.NewDeclaration());
+  return doc.InsertEndChild(doc.NewElement(name))->ToElement();
+}
+
 bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path) {
   CFileRead file;
   if (!file.Open(path)) return false;
@@ -95,18 +100,21 @@ bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path) {
 }
 
 bool SaveXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path) {
+  CFileSeek file;
+  return PrepareXmlFile(doc, path, file) && file.Commit();
+}
+
+bool PrepareXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path, CFileSeek& file) {
   tinyxml2::XMLPrinter printer;
   doc.Print(&printer);
   // CStrSize counts the terminating NUL.
   const size_t length = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
-  CFileSeek file;
   if (!file.OpenWrite(path)) return false;
   if (!file.WriteBlock(printer.CStr(), length)) {
     file.Discard();
     return false;
   }
-  file.Close();
-  return !file.WriteError();
+  return file.CloseNoRename();
 }
 
 }  // namespace neet

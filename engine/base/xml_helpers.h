@@ -15,6 +15,8 @@
 
 namespace neet {
 
+class CFileSeek;
+
 int32_t TiChildNum(const tinyxml2::XMLElement* element, const char* name);
 // The child named name at position index (0 the first); null when there is
 // none there or index < 0.
@@ -39,11 +41,21 @@ void SetAttributeUnicode(tinyxml2::XMLElement* element, const char* name, const 
 std::wstring AttributeNstring(const tinyxml2::XMLElement* element, const char* name);
 void SetAttributeNstring(tinyxml2::XMLElement* element, const char* name, const std::wstring& value);
 
+// Starts an empty doc: the declaration (version "1.0", encoding "UTF-8")
+// and the root element `name`, which is returned.
+tinyxml2::XMLElement* NewXmlRoot(tinyxml2::XMLDocument& doc, const char* name);
+
 // Parses the file at path into doc; false when it cannot be read or is not
 // well-formed XML.
 bool LoadXmlFile(tinyxml2::XMLDocument& doc, const std::wstring& path);
 // Writes doc as UTF-8 through a temporary file renamed over path; false when
 // any step fails, and the old file is then kept.
 bool SaveXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path);
+// The first phase of SaveXmlFile, for an XML file replaced together with
+// another file: writes doc completely into a temporary file that `file` keeps
+// (CFileSeek::CloseNoRename) and leaves path as it was. file.Commit() then
+// puts it in place; discarding or destroying `file` first removes it. False,
+// with nothing left behind, when any step fails.
+bool PrepareXmlFile(const tinyxml2::XMLDocument& doc, const std::wstring& path, CFileSeek& file);
 
 }  // namespace neet

@@ -182,6 +182,26 @@ TEST_F(ChunkContainer, WriterFailures) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
+TEST_F(ChunkContainer, TwoPhaseWriteWaitsForCommit) {
+  const Bytes old = Write({{"keep", "old", 0}});
+  CPackerEncode w;
+  ASSERT_TRUE(w.Open(Path("c.bin")));
+  ASSERT_TRUE(w.AddData("new", 3, "fresh", 1));
+  ASSERT_TRUE(w.CloseNoRename());
+  EXPECT_EQ(Slurp(dir_.file("c.bin")), old);
+  ASSERT_TRUE(w.Commit());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+  const Bytes now = Slurp(dir_.file("c.bin"));
+  EXPECT_EQ(Find(now, "fresh"), "new");
+  EXPECT_EQ(Find(now, "keep"), std::nullopt);
+  // Save after a completed but uncommitted write gives it up.
+  ASSERT_TRUE(w.Open(Path("c.bin")));
+  ASSERT_TRUE(w.AddData("x", 1, "x", 0));
+  ASSERT_TRUE(w.CloseNoRename());
+  EXPECT_FALSE(w.Save());
+  EXPECT_EQ(Slurp(dir_.file("c.bin")), now);
+}
+
 TEST_F(ChunkContainer, RefusesBrokenContainers) {
   const std::string big(5000, 'q');
   const Bytes good = Write({{"s", "stored", 0}, {"z", big, 1}});

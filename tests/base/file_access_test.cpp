@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -100,6 +103,115 @@ TEST(FileSeek, WriteReplacesTargetOnlyWhenComplete) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+size_t EntryCount(const std::filesystem::path& dir) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST(FileSeek, TwoPhaseWriteReplacesTargetOnlyOnCommit) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("doc.bin");
+  Spit(path, "old");
+  CFileSeek f;
+  ASSERT_TRUE(f.OpenWrite(W(path)));
+  ASSERT_TRUE(f.Write("new", 3));
+  ASSERT_TRUE(f.CloseNoRename());
+  EXPECT_TRUE(f.IsPrepared());
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_FALSE(f.WriteError());
+  EXPECT_EQ(Slurp(path), "old");
+  EXPECT_EQ(EntryCount(dir.path()), 2u);  // the complete temporary file waits
+  EXPECT_TRUE(f.CloseNoRename());         // a second call changes nothing
+  ASSERT_TRUE(f.Commit());
+  EXPECT_FALSE(f.IsPrepared());
+  EXPECT_FALSE(f.WriteError());
+  EXPECT_EQ(Slurp(path), "new");
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+  EXPECT_FALSE(f.Commit());  // nothing waits any more
+  EXPECT_FALSE(f.WriteError());
+
+  // Commit also completes a write still open.
+  ASSERT_TRUE(f.OpenWrite(W(path)));
+  ASSERT_TRUE(f.Write("newer", 5));
+  ASSERT_TRUE(f.Commit());
+  EXPECT_EQ(Slurp(path), "newer");
+}
+
+TEST(FileSeek, UncommittedWriteIsAbandoned) {
+  // Every way of leaving a completed write without Commit removes it.
+  const std::vector<std::pair<const char*, void (*)(CFileSeek&, const std::string&)>> ways = {
+      {"destroyed", nullptr},
+      {"Discard", [](CFileSeek& f, const std::string&) { f.Discard(); }},
+      {"Close", [](CFileSeek& f, const std::string&) { f.Close(); }},
+      {"OpenWrite", [](CFileSeek& f, const std::string& other) { ASSERT_TRUE(f.OpenWrite(W(other))); }},
+      {"OpenRead", [](CFileSeek& f, const std::string& other) { ASSERT_TRUE(f.OpenRead(W(other))); }},
+  };
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    testing_support::TempDir dir;
+    const std::string path = dir.file("doc.bin");
+    const std::string other = dir.file("other.bin");
+    Spit(path, "old");
+    Spit(other, "x");
+    {
+      CFileSeek f;
+      ASSERT_TRUE(f.OpenWrite(W(path)));
+      ASSERT_TRUE(f.Write("new", 3));
+      ASSERT_TRUE(f.CloseNoRename());
+      if (leave) {
+        leave(f, other);
+        EXPECT_FALSE(f.IsPrepared());
+        f.Discard();
+        EXPECT_FALSE(f.Commit());
+      }
+    }
+    EXPECT_EQ(Slurp(path), "old");
+    EXPECT_EQ(EntryCount(dir.path()), 2u);  // doc.bin and other.bin only
+  }
+}
+
+TEST(FileSeek, FailedPhasesKeepTheTarget) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("doc.bin");
+  Spit(path, "old");
+
+  // A write that does not reach the disk cannot be prepared.
+  {
+    CFileSeek f;
+    ASSERT_TRUE(f.OpenWrite(W(path)));
+    {
+      testing_support::FileSizeLimit limit(16);
+      ASSERT_TRUE(limit.active());
+      const std::string big(4096, 'x');
+      f.Write(big.data(), static_cast<int32_t>(big.size()));  // may fail now or at the flush
+      EXPECT_FALSE(f.CloseNoRename());
+    }
+    EXPECT_TRUE(f.WriteError());
+    EXPECT_FALSE(f.Commit());
+  }
+  EXPECT_EQ(Slurp(path), "old");
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+
+  // A rename that fails (a folder took the target's place) leaves nothing.
+  const std::string late = dir.file("late.bin");
+  CFileSeek f;
+  ASSERT_TRUE(f.OpenWrite(W(late)));
+  ASSERT_TRUE(f.Write("new", 3));
+  ASSERT_TRUE(f.CloseNoRename());
+  std::filesystem::create_directories(std::filesystem::path(late) / "inside");
+  EXPECT_FALSE(f.Commit());
+  EXPECT_TRUE(f.WriteError());
+  EXPECT_FALSE(f.IsPrepared());
+  EXPECT_EQ(EntryCount(dir.path()), 2u);  // doc.bin and the folder
+
+  // A reader has nothing to prepare or commit.
+  ASSERT_TRUE(f.OpenRead(W(path)));
+  EXPECT_FALSE(f.Commit());
+  EXPECT_TRUE(f.IsOpen());
+  EXPECT_FALSE(f.CloseNoRename());
+  EXPECT_FALSE(f.IsOpen());
 }
 
 TEST(FileSeek, OpenFailures) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
+#include "engine/base/file_access.h"
 #include "engine/base/text_encoding.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,6 +76,42 @@ TEST(XmlHelpers, SaveAndLoadFiles) {
   EXPECT_FALSE(LoadXmlFile(back, utf8_to_unicode(dir.file("broken.xml"))));
   EXPECT_FALSE(LoadXmlFile(back, utf8_to_unicode(dir.file("missing.xml"))));
   EXPECT_FALSE(SaveXmlFile(doc, utf8_to_unicode(dir.file("no/folder.xml"))));
+}
+
+TEST(XmlHelpers, PreparedFileWaitsForCommit) {
+  testing_support::TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("doc.xml"));
+  auto make = [](const char* value) {
+    auto doc = std::make_unique<XMLDocument>();
+    XMLElement* root = doc->NewElement("Doc");
+    root->SetAttribute("v", value);
+    doc->InsertEndChild(root);
+    return doc;
+  };
+  auto read = [&path]() {
+    XMLDocument back;
+    return LoadXmlFile(back, path) ? Attribute(back.RootElement(), "v") : std::string("?");
+  };
+  auto entries = [&dir]() {
+    return std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  };
+  ASSERT_TRUE(SaveXmlFile(*make("old"), path));
+  {
+    CFileSeek file;
+    ASSERT_TRUE(PrepareXmlFile(*make("abandoned"), path, file));
+    EXPECT_EQ(read(), "old");
+  }
+  EXPECT_EQ(read(), "old");
+  EXPECT_EQ(entries(), 1);
+
+  CFileSeek file;
+  ASSERT_TRUE(PrepareXmlFile(*make("new"), path, file));
+  EXPECT_EQ(read(), "old");
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(read(), "new");
+  EXPECT_EQ(entries(), 1);
+  EXPECT_FALSE(PrepareXmlFile(*make("x"), utf8_to_unicode(dir.file("no/doc.xml")), file));
+  EXPECT_FALSE(file.Commit());
 }
 
 }  // namespace

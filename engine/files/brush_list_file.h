@@ -1,0 +1,60 @@
+#pragma once
+// The brush list file ("brush.xml"): the brushes of the brush window, the
+// groups they are sorted into and the selected brush.
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <Root>
+//     <Brushes>
+//       <Brush type="pen" name="A" group="-1" R="10" minR="0" control="1"
+//              alpha="1" pressWidth="true" pressTrans="false" iriNuki="false"/>
+//     </Brushes>
+//     <Groups><Group name="Inks" expand="true"/></Groups>
+//     <Active index="0"/>
+//     <Version ver="1"/>
+//   </Root>
+//
+// "Brush" attributes, in this order: type (the kind's keyword; the kinds
+// never stored in a list are written "pen"), name (UTF-8), group (index into
+// the groups, -1 for none), R (diameter), minR, control (pressure exponent),
+// alpha, pressWidth, pressTrans; then "file" for script brushes (the script)
+// and for the kinds drawing with a tip image (the image), "softEdge" for the
+// kinds that have one, "iriNuki" for pens, and "option0" .. "option(n-1)" for
+// the n property slots in use. Numbers are in the general number format.
+//
+// Files without a version (or "ver" not a number) hold the slots of the
+// bitmap and scatter kinds in their earlier order; the reader converts them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/brush/brush_info.h"
+
+namespace neet {
+
+// One group of the brush list.
+struct CBrushListGroup {
+  bool expand = true;  // its brushes are shown in the list
+  std::wstring name;
+};
+
+// Replaces the file at path atomically; false, with the old file kept, when
+// it cannot be written.
+bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
+               const std::vector<CBrushListGroup>& groups, int32_t active);
+
+// False, with both lists unchanged, for a missing, unreadable or malformed
+// file or one without "Root". Otherwise each of "Brushes" and "Groups" that
+// is present replaces its list, and "Active" gives *active (-1 for an empty
+// index). A brush with a number that cannot be read keeps the fields read
+// before it, is still added, and does not count; the result is true when at
+// least one brush was read whole.
+//
+// Everything read is brought into range: diameters to 1..2000, minR and
+// alpha to 0..1, control to 0.01..4, the slots to their ranges; a group
+// index outside the groups becomes -1. *active (may be null) always ends as
+// an index into brushes, or -1 when brushes is empty: an index outside
+// -1..count-1 becomes 0.
+bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
+               std::vector<CBrushListGroup>& groups, int32_t* active);
+
+}  // namespace neet
