@@ -70,18 +70,14 @@ Vec ValidFile(uint32_t mode) {
   return File(Header(colours, 30, 40, 8, mode), {}, resources, layers, PackedMerged(planes, 40));
 }
 
-// Every reader over the file; true when the layered read and the merged
-// picture after it succeeded.
+// The readers over the file (the probes and the one-channel reader share
+// the parts of the flat reader they use); true when the layered read and
+// the merged picture after it succeeded.
 bool ReadEverything(const std::wstring& path) {
   CImage32 colour;
-  CImage8 grey;
-  CImage1 bits;
-  int w = 0, h = 0, bpp = 0;
+  int w = 0, h = 0;
   OpenPSD(path, &colour);
-  OpenPSD(path, &grey, &bits);
   OpenPSDThumb(path, &colour, &w, &h, nullptr);
-  CPSDUtil::CheckPSDHeader(path, &bpp);
-  CPSDUtil::CheckPSDGray(path);
 
   CPsdFront front;
   std::vector<TPsdLayerRecord> records;

@@ -3,6 +3,7 @@
 // piece is written as the file format lays it out (big-endian numbers,
 // 32-bit section lengths), so a test states exactly which bytes it feeds.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -209,10 +210,14 @@ inline std::vector<uint8_t> File(const Bytes& header, const Bytes& colourData, c
   return b.v;
 }
 
-// Writes the bytes into the folder and returns the path.
+// Writes the bytes into the folder as a new file and returns the path.
+// (Rewriting an existing file in place would make ext4 flush it on close,
+// which slows loops over many variants tenfold.)
 inline std::wstring Save(const testing_support::TempDir& dir, const std::string& name,
                          const std::vector<uint8_t>& bytes) {
   const std::string path = dir.file(name);
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
   testing_support::WriteFileBytes(path, bytes);
   return neet::utf8_to_unicode(path);
 }
