@@ -3,7 +3,9 @@
 #include <vector>
 
 #include <climits>
+#include <cstring>
 
+#include "engine/document/manga_layer.h"
 #include "engine/files/psd_read_pixels.h"
 #include "engine/files/psd_read_sections.h"
 #include "engine/image/bit_flags.h"
@@ -161,6 +163,23 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
   if (!ok && image->Resize(128, 128))
     image->FillChecker(TBpp32{240, 240, 240, 255}, TBpp32{208, 208, 208, 255}, 32);
   return ok;
+}
+
+void KeyToLayerMode(const char* key, CMangaLayer* layer) {
+  static constexpr struct {
+    char key[5];
+    TLayerMode mode;
+  } kModes[] = {
+      {"pass", layerModeThrough}, {"mul ", layerModeMul},   {"lddg", layerModeAdd},  {"over", layerModeOverlay},
+      {"scrn", layerModeScreen},  {"lite", layerModeLight}, {"dark", layerModeDark}, {"diff", layerModeDiff},
+      {"div ", layerModeDodge},   {"idiv", layerModeBurn},
+  };
+  if (!key || !layer) return;
+  for (const auto& m : kModes)
+    if (std::memcmp(key, m.key, 4) == 0) {
+      layer->SetMode(m.mode);
+      return;
+    }
 }
 
 }  // namespace neet

@@ -16,6 +16,8 @@
 
 namespace neet {
 
+class CMangaLayer;
+
 // Decodes size bytes of a compressed thumbnail (JPEG) into the image.
 using PsdThumbDecoder = bool (*)(CImage32* image, void* data, int size);
 
@@ -39,5 +41,12 @@ bool OpenPSD(const std::wstring& path, CImage8* grey, CImage1* bits);
 // usable thumbnail the image becomes a 128 × 128 checkerboard of 16-pixel
 // cells of grey 240 and 208, and the result is false.
 bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* height, PsdThumbDecoder decoder);
+
+// Sets the layer's blend mode from a PSD blend key, compared on all four
+// bytes: "pass" through, "mul " multiply, "lddg" add, "over" overlay,
+// "scrn" screen, "lite" lighten, "dark" darken, "diff" difference, "div "
+// dodge, "idiv" burn. Any other key ("norm" included) leaves the mode as it
+// is (a new layer's is normal); no key gives inverse.
+void KeyToLayerMode(const char* key, CMangaLayer* layer);
 
 }  // namespace neet

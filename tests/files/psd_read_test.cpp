@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/document/manga_layer.h"
 #include "engine/files/psd_read_sections.h"
 #include "tests/files/psd_test_support.h"
 
@@ -238,6 +239,27 @@ TEST(PsdThumbnail, RawRowsJpegAndTheCheckerboard) {
   ASSERT_TRUE(OpenPSDThumb(path, &image, nullptr, nullptr, FakeDecoder));
   EXPECT_EQ(g_decoded, (Vec{0xFF, 0xD8, 0xFF}));
   EXPECT_FALSE(OpenPSDThumb(path, &image, nullptr, nullptr, nullptr));
+}
+
+TEST(PsdBlendKeys, KeysSetTheModeOthersLeaveIt) {
+  const struct {
+    const char* key;
+    TLayerMode mode;
+  } cases[] = {
+      {"pass", layerModeThrough}, {"mul ", layerModeMul},     {"lddg", layerModeAdd},    {"over", layerModeOverlay},
+      {"scrn", layerModeScreen},  {"lite", layerModeLight},   {"dark", layerModeDark},   {"diff", layerModeDiff},
+      {"div ", layerModeDodge},   {"idiv", layerModeBurn},    {"norm", layerModeInverse}, {"hue ", layerModeInverse},
+      {"mul_", layerModeInverse}, {"PASS", layerModeInverse},
+  };
+  for (const auto& c : cases) {
+    CMangaLayer layer;
+    layer.SetMode(layerModeInverse);
+    KeyToLayerMode(c.key, &layer);
+    EXPECT_EQ(layer.Mode(), c.mode) << c.key;
+  }
+  CMangaLayer fresh;
+  KeyToLayerMode("norm", &fresh);
+  EXPECT_EQ(fresh.Mode(), layerModeNormal);
 }
 
 }  // namespace
