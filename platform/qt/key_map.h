@@ -1,16 +1,59 @@
 #pragma once
-// Maps Qt's key codes to virtual-key codes, the numbering of key settings and
-// the key-state table.
+// Maps key events to virtual-key codes, the numbering of key settings,
+// shortcuts and the key-state table.
+//
+// A key is mapped from the physical key, so that its press and release give
+// the same code and a shifted key gives its own key's code (Ctrl+Shift+1 is
+// the "1" key, not "!"):
+// 1. The digit row (X key codes 10..19) is always "1".."9", "0", whatever
+//    the layout puts there unshifted.
+// 2. The key's unshifted (level 0) symbol in the current keyboard group, from
+//    the window system's keyboard map, through the symbol table. Punctuation
+//    follows the Japanese layout that the shortcut names use: ";" 0xBB,
+//    ":" 0xBA, "@" 0xC0, "[" 0xDB, "]" 0xDD, "\" 0xDC, "-" 0xBD, "," 0xBC,
+//    "." 0xBE, "/" 0xBF; symbols of other layouts take the code of the
+//    Windows key that carries them ("=" and "+" 0xBB, "'" and "^" 0xDE,
+//    "`" 0xC0). Keypad keys take the event's own symbol, so Num Lock
+//    decides between digits and movement.
+// 3. Without a keyboard map (no X11 connection), the event's own symbol where
+//    Shift cannot change the key's code: letters and non-printing keys.
+// 4. The key's position (X key code of an evdev keyboard, Japanese
+//    assignment), for layouts whose symbols have no code (Cyrillic, Greek …).
+// 5. Only for an event without a native key code (synthetic events): the Qt
+//    key.
 #include <QKeyEvent>
 #include <cstdint>
 
 namespace platform {
 
-// 0 when the key has no virtual-key code.
+// The window system's keyboard map.
+class KeySymbols {
+ public:
+  virtual ~KeySymbols() = default;
+  // The unshifted (level 0) symbol of the key with this native key code in
+  // the keyboard group given by the event's native modifier state (bits 13
+  // and 14 on X11); 0 when unknown.
+  virtual uint32_t Level0Symbol(uint32_t keycode, uint32_t nativeModifiers) = 0;
+};
+
+// The map that VirtualKeyFromEvent reads; null (the default) where the
+// window system offers none. Not owned.
+void InstallKeySymbols(KeySymbols* symbols);
+KeySymbols* InstalledKeySymbols();
+
+// The code of a key symbol (X11 keysym numbering); 0 when it has none.
+uint16_t VirtualKeyFromSymbol(uint32_t keysym);
+// The code of the key at an X key code position; 0 when it has none.
+uint16_t VirtualKeyFromKeycode(uint32_t keycode);
+// The code of a Qt key; 0 when the key has none.
 uint16_t VirtualKeyFromQt(int qtKey);
 
-// Like VirtualKeyFromQt, but tells left and right modifier keys apart where
-// the event says which one it was.
+// The code of the key of an event by the rules above; 0 when it has none.
+// The first form reads the installed keyboard map.
 uint16_t VirtualKeyFromEvent(const QKeyEvent& event);
+uint16_t VirtualKeyFromEvent(const QKeyEvent& event, KeySymbols* symbols);
+// VK_LSHIFT … VK_RMENU when the event's key is a left or right Shift, Ctrl
+// or Alt key, else 0.
+uint16_t SidedModifierFromEvent(const QKeyEvent& event, KeySymbols* symbols);
 
 }  // namespace platform

@@ -6,22 +6,10 @@
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/key_map.h"
+#include "platform/qt/x11_key_symbols.h"
 
 namespace platform {
 namespace {
-
-// X11 key symbols of the left and right modifier keys.
-uint16_t SidedModifier(quint32 keysym) {
-  switch (keysym) {
-    case 0xFFE1: return VK_LSHIFT;
-    case 0xFFE2: return VK_RSHIFT;
-    case 0xFFE3: return VK_LCONTROL;
-    case 0xFFE4: return VK_RCONTROL;
-    case 0xFFE9: return VK_LMENU;
-    case 0xFFEA: return VK_RMENU;
-    default: return 0;
-  }
-}
 
 uint16_t MouseButtonKey(Qt::MouseButton button) {
   switch (button) {
@@ -32,9 +20,23 @@ uint16_t MouseButtonKey(Qt::MouseButton button) {
   }
 }
 
+// Left and right modifier keys by their own codes (the key-state table keeps
+// the generic code in step), every other key by its code.
+uint16_t RecordedKey(const QKeyEvent& key) {
+  KeySymbols* symbols = InstalledKeySymbols();
+  if (uint16_t sided = SidedModifierFromEvent(key, symbols)) return sided;
+  return VirtualKeyFromEvent(key, symbols);
+}
+
 }  // namespace
 
-KeyStateFilter::KeyStateFilter(QObject* parent) : QObject(parent) {}
+KeyStateFilter::KeyStateFilter(QObject* parent) : QObject(parent), symbols_(X11KeySymbols::Create()) {
+  if (symbols_) InstallKeySymbols(symbols_.get());
+}
+
+KeyStateFilter::~KeyStateFilter() {
+  if (symbols_ && InstalledKeySymbols() == symbols_.get()) InstallKeySymbols(nullptr);
+}
 
 bool KeyStateFilter::eventFilter(QObject* target, QEvent* event) {
   switch (event->type()) {
@@ -42,13 +44,26 @@ bool KeyStateFilter::eventFilter(QObject* target, QEvent* event) {
     case QEvent::KeyRelease: {
       auto* key = static_cast<QKeyEvent*>(event);
       const bool down = event->type() == QEvent::KeyPress;
-      if (!key->isAutoRepeat() || down) {
-        if (uint16_t sided = SidedModifier(key->nativeVirtualKey())) {
-          SetKeyDown(sided, down);
-        } else if (uint16_t vk = VirtualKeyFromEvent(*key)) {
-          SetKeyDown(vk, down);
+      if (key->isAutoRepeat() && !down) break;
+      const uint32_t native = key->nativeScanCode();
+      uint16_t vk = 0;
+      if (native == 0 || native >= held_.size()) {
+        vk = RecordedKey(*key);
+      } else if (down) {
+        uint16_t& held = held_[native];
+        // An auto-repeat press keeps the code of the first press; a new press
+        // replaces a code whose release never came.
+        if (!key->isAutoRepeat() || !held) {
+          const uint16_t now = RecordedKey(*key);
+          if (held && held != now) SetKeyDown(held, false);
+          held = now;
         }
+        vk = held;
+      } else {
+        vk = held_[native] ? held_[native] : RecordedKey(*key);
+        held_[native] = 0;
       }
+      if (vk) SetKeyDown(vk, down);
       break;
     }
     case QEvent::MouseButtonPress:
@@ -60,6 +75,7 @@ bool KeyStateFilter::eventFilter(QObject* target, QEvent* event) {
     }
     case QEvent::ApplicationDeactivate:
       ClearKeyState();
+      held_.fill(0);
       break;
     default:
       break;

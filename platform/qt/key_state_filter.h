@@ -3,10 +3,22 @@
 // and mouse-button event updates it, and it is cleared when the application
 // loses focus (a key released elsewhere would otherwise stay down).
 // The main window can install a hook that sees every event first.
+//
+// Keys are recorded by the code of the physical key (key_map.h). A release
+// clears the code that its key's press set, also when the mapping would now
+// give another one (a modifier or Num Lock changed in between); the releases
+// of X11 auto-repeat (release and press pairs marked as repeats) leave the
+// key down. On X11 the filter also reads and installs the keyboard map for
+// as long as it lives.
 #include <QObject>
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace platform {
+
+class X11KeySymbols;
 
 class KeyStateFilter : public QObject {
   Q_OBJECT
@@ -14,6 +26,7 @@ class KeyStateFilter : public QObject {
   using Hook = std::function<bool(QObject* target, QEvent* event)>;
 
   explicit KeyStateFilter(QObject* parent = nullptr);
+  ~KeyStateFilter() override;
 
   // The hook returns true to consume the event.
   void setHook(Hook hook) { hook_ = std::move(hook); }
@@ -23,6 +36,9 @@ class KeyStateFilter : public QObject {
 
  private:
   Hook hook_;
+  std::unique_ptr<X11KeySymbols> symbols_;
+  // The code each native key code's press recorded, until its release.
+  std::array<uint16_t, 256> held_{};
 };
 
 }  // namespace platform

@@ -1,0 +1,223 @@
+#include "platform/qt/key_map.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <map>
+
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
+
+namespace platform {
+namespace {
+
+// X11 core state bits.
+constexpr uint32_t kXShift = 1, kXControl = 4;
+
+// A keyboard map of fixed level-0 symbols by X key code.
+class FakeSymbols : public KeySymbols {
+ public:
+  explicit FakeSymbols(std::map<uint32_t, uint32_t> level0) : m_level0(std::move(level0)) {}
+  uint32_t Level0Symbol(uint32_t keycode, uint32_t) override {
+    const auto it = m_level0.find(keycode);
+    return it == m_level0.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<uint32_t, uint32_t> m_level0;
+};
+
+// US and Japanese keyboards on evdev key codes (only the keys used here).
+FakeSymbols& Us() {
+  static FakeSymbols map({{10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {20, '-'}, {21, '='},
+                          {34, '['}, {35, ']'}, {38, 'a'}, {47, ';'}, {48, '\''}, {50, 0xffe1}, {51, '\\'},
+                          {62, 0xffe2}, {64, 0xffe9}, {71, 0xffc2}, {87, 0xff9c}, {108, 0xfe03}});
+  return map;
+}
+FakeSymbols& Japanese() {
+  static FakeSymbols map({{11, '2'}, {20, '-'}, {21, '^'}, {34, '@'}, {35, '['}, {47, ';'}, {48, ':'},
+                          {51, ']'}, {132, '\\'}});
+  return map;
+}
+FakeSymbols& French() {
+  static FakeSymbols map({{10, '&'}, {13, '\''}, {24, 'a'}});
+  return map;
+}
+FakeSymbols& Russian() {
+  static FakeSymbols map({{38, 0x6c6}, {47, 0x6d6}});
+  return map;
+}
+
+struct TKeyCase {
+  const char* what;
+  KeySymbols* symbols;
+  int qtKey;
+  Qt::KeyboardModifiers modifiers;
+  uint32_t keycode;  // 0: a synthetic event without native codes
+  uint32_t keysym;   // the event's own (shifted) symbol
+  uint32_t state;
+  uint16_t vk;
+};
+
+QKeyEvent Event(QEvent::Type type, const TKeyCase& c, bool repeat = false) {
+  return QKeyEvent(type, c.qtKey, c.modifiers, c.keycode, c.keysym, c.state, QString(), repeat);
+}
+
+TEST(KeyMap, EventsMapToTheirPhysicalKey) {
+  const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const uint32_t cs = kXControl | kXShift;
+  const TKeyCase cases[] = {
+      {"Ctrl+Shift+1", &Us(), Qt::Key_Exclam, ctrlShift, 10, '!', cs, '1'},
+      {"Ctrl+Shift+2", &Us(), Qt::Key_At, ctrlShift, 11, '@', cs, '2'},
+      {"Ctrl+Shift+3", &Us(), Qt::Key_NumberSign, ctrlShift, 12, '#', cs, '3'},
+      {"Ctrl+Shift+4", &Us(), Qt::Key_Dollar, ctrlShift, 13, '$', cs, '4'},
+      {"Ctrl+Shift+5", &Us(), Qt::Key_Percent, ctrlShift, 14, '%', cs, '5'},
+      {"Ctrl+= (US)", &Us(), Qt::Key_Equal, Qt::ControlModifier, 21, '=', kXControl, VK_OEM_PLUS},
+      {"Ctrl+; (US)", &Us(), Qt::Key_Semicolon, Qt::ControlModifier, 47, ';', kXControl, VK_OEM_PLUS},
+      {"Ctrl+: is Shift+; (US)", &Us(), Qt::Key_Colon, ctrlShift, 47, ':', cs, VK_OEM_PLUS},
+      {"Ctrl+- (US)", &Us(), Qt::Key_Minus, Qt::ControlModifier, 20, '-', kXControl, VK_OEM_MINUS},
+      {"Ctrl+[ (US)", &Us(), Qt::Key_BracketLeft, Qt::ControlModifier, 34, '[', kXControl, VK_OEM_4},
+      {"\\ (US)", &Us(), Qt::Key_Backslash, Qt::NoModifier, 51, '\\', 0, VK_OEM_5},
+      {"Ctrl+; (JP)", &Japanese(), Qt::Key_Semicolon, Qt::ControlModifier, 47, ';', kXControl, VK_OEM_PLUS},
+      {"Ctrl+: (JP)", &Japanese(), Qt::Key_Colon, Qt::ControlModifier, 48, ':', kXControl, VK_OEM_1},
+      {"@ (JP)", &Japanese(), Qt::Key_At, Qt::NoModifier, 34, '@', 0, VK_OEM_3},
+      {"Shift+2 (JP)", &Japanese(), Qt::Key_QuoteDbl, Qt::ShiftModifier, 11, '"', kXShift, '2'},
+      {"[ (JP)", &Japanese(), Qt::Key_BracketLeft, Qt::NoModifier, 35, '[', 0, VK_OEM_4},
+      {"] (JP)", &Japanese(), Qt::Key_BracketRight, Qt::NoModifier, 51, ']', 0, VK_OEM_6},
+      {"\\ (JP)", &Japanese(), Qt::Key_Backslash, Qt::NoModifier, 132, '\\', 0, VK_OEM_5},
+      {"- (JP)", &Japanese(), Qt::Key_Minus, Qt::NoModifier, 20, '-', 0, VK_OEM_MINUS},
+      {"^ (JP)", &Japanese(), Qt::Key_AsciiCircum, Qt::NoModifier, 21, '^', 0, VK_OEM_7},
+      {"A", &Us(), Qt::Key_A, Qt::NoModifier, 38, 'a', 0, 'A'},
+      {"Shift+A", &Us(), Qt::Key_A, Qt::ShiftModifier, 38, 'A', kXShift, 'A'},
+      {"F5", &Us(), Qt::Key_F5, Qt::NoModifier, 71, 0xffc2, 0, VK_F1 + 4},
+      {"keypad 1, Num Lock on", &Us(), Qt::Key_1, Qt::KeypadModifier, 87, 0xffb1, 0x10, VK_NUMPAD0 + 1},
+      {"keypad 1, Num Lock off", &Us(), Qt::Key_End, Qt::KeypadModifier, 87, 0xff9c, 0, VK_END},
+      {"French digit row", &French(), Qt::Key_Ampersand, Qt::ControlModifier, 10, '&', kXControl, '1'},
+      {"French digit row 4", &French(), Qt::Key_Apostrophe, Qt::NoModifier, 13, '\'', 0, '4'},
+      {"French A", &French(), Qt::Key_A, Qt::ControlModifier, 24, 'a', kXControl, 'A'},
+      {"Cyrillic letter by position", &Russian(), 0x424, Qt::ControlModifier, 38, 0x6c6, kXControl, 'A'},
+      {"Cyrillic ; key by position", &Russian(), 0x416, Qt::NoModifier, 47, 0x6d6, 0, VK_OEM_PLUS},
+      // Without a keyboard map: letters and non-printing keys by the event's
+      // own symbol, everything else by position.
+      {"no map: Shift+2", nullptr, Qt::Key_At, Qt::ShiftModifier, 11, '@', kXShift, '2'},
+      {"no map: AZERTY A", nullptr, Qt::Key_A, Qt::ControlModifier, 24, 'a', kXControl, 'A'},
+      {"no map: Shift+;", nullptr, Qt::Key_Colon, Qt::ShiftModifier, 47, ':', kXShift, VK_OEM_PLUS},
+      {"no map: F5", nullptr, Qt::Key_F5, Qt::NoModifier, 71, 0xffc2, 0, VK_F1 + 4},
+      // Synthetic events without native codes: the Qt key.
+      {"Qt ;", nullptr, Qt::Key_Semicolon, Qt::NoModifier, 0, 0, 0, VK_OEM_PLUS},
+      {"Qt :", nullptr, Qt::Key_Colon, Qt::NoModifier, 0, 0, 0, VK_OEM_1},
+      {"Qt =", nullptr, Qt::Key_Equal, Qt::NoModifier, 0, 0, 0, VK_OEM_PLUS},
+      {"Qt A", nullptr, Qt::Key_A, Qt::NoModifier, 0, 0, 0, 'A'},
+      {"Qt keypad 5", nullptr, Qt::Key_5, Qt::KeypadModifier, 0, 0, 0, VK_NUMPAD0 + 5},
+      {"Qt Space", nullptr, Qt::Key_Space, Qt::NoModifier, 0, 0, 0, VK_SPACE},
+      {"Qt F24", nullptr, Qt::Key_F24, Qt::NoModifier, 0, 0, 0, VK_F1 + 23},
+  };
+  for (const TKeyCase& c : cases) {
+    const QKeyEvent press = Event(QEvent::KeyPress, c);
+    EXPECT_EQ(VirtualKeyFromEvent(press, c.symbols), c.vk) << c.what;
+  }
+}
+
+TEST(KeyMap, SidedModifiers) {
+  const TKeyCase cases[] = {
+      {"left Shift", &Us(), Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0, VK_LSHIFT},
+      {"right Shift", &Us(), Qt::Key_Shift, Qt::ShiftModifier, 62, 0xffe2, kXShift, VK_RSHIFT},
+      {"Shift+left Alt (shifted symbol Meta_L)", &Us(), Qt::Key_Meta, Qt::ShiftModifier, 64, 0xffe7, kXShift,
+       VK_LMENU},
+      {"AltGr", &Us(), Qt::Key_AltGr, Qt::NoModifier, 108, 0xfe03, 0, VK_RMENU},
+      {"no map: right Ctrl", nullptr, Qt::Key_Control, Qt::NoModifier, 105, 0xffe4, 0, VK_RCONTROL},
+      {"no map, no symbol: left Alt by position", nullptr, Qt::Key_Alt, Qt::NoModifier, 64, 0, 0, VK_LMENU},
+      {"a letter", &Us(), Qt::Key_A, Qt::NoModifier, 38, 'a', 0, 0},
+      {"synthetic Shift", nullptr, Qt::Key_Shift, Qt::NoModifier, 0, 0, 0, 0},
+  };
+  for (const TKeyCase& c : cases) {
+    const QKeyEvent press = Event(QEvent::KeyPress, c);
+    EXPECT_EQ(SidedModifierFromEvent(press, c.symbols), c.vk) << c.what;
+  }
+}
+
+// The application's key-state filter (installed by the test main) with a
+// keyboard map installed for the test.
+class KeyStateFilterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_saved = InstalledKeySymbols();
+    InstallKeySymbols(&Us());
+    ClearKeyState();
+  }
+  void TearDown() override {
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    InstallKeySymbols(m_saved);
+  }
+  void Send(QEvent::Type type, const TKeyCase& c, bool repeat = false) {
+    QKeyEvent event = Event(type, c, repeat);
+    QApplication::sendEvent(&m_target, &event);
+  }
+
+  QWidget m_target;
+  KeySymbols* m_saved = nullptr;
+};
+
+// Shift+2 is pressed as "@" and released as "2" after Shift; Shift+keypad 1
+// is pressed as End and released as keypad 1: each release clears what its
+// press set.
+TEST_F(KeyStateFilterTest, ReleaseClearsWhatThePressSet) {
+  const TKeyCase shift{"", nullptr, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0, 0};
+  const TKeyCase shiftedTwo{"", nullptr, Qt::Key_At, Qt::ShiftModifier, 11, '@', kXShift, 0};
+  const TKeyCase two{"", nullptr, Qt::Key_2, Qt::NoModifier, 11, '2', 0, 0};
+  Send(QEvent::KeyPress, shift);
+  Send(QEvent::KeyPress, shiftedTwo);
+  EXPECT_TRUE(IsKeyDown('2'));
+  EXPECT_TRUE(IsKeyDown(VK_SHIFT));
+  Send(QEvent::KeyRelease, shift);
+  Send(QEvent::KeyRelease, two);
+  EXPECT_FALSE(IsKeyDown('2'));
+  EXPECT_FALSE(IsKeyDown(VK_OEM_3));
+  EXPECT_FALSE(IsKeyDown(VK_SHIFT));
+
+  const TKeyCase end{"", nullptr, Qt::Key_End, Qt::KeypadModifier | Qt::ShiftModifier, 87, 0xff9c, 0x11, 0};
+  const TKeyCase one{"", nullptr, Qt::Key_1, Qt::KeypadModifier, 87, 0xffb1, 0x10, 0};
+  Send(QEvent::KeyPress, end);
+  EXPECT_TRUE(IsKeyDown(VK_END));
+  Send(QEvent::KeyRelease, one);
+  EXPECT_FALSE(IsKeyDown(VK_END));
+  EXPECT_FALSE(IsKeyDown(VK_NUMPAD0 + 1));
+}
+
+TEST_F(KeyStateFilterTest, AutoRepeatKeepsTheKeyDown) {
+  const TKeyCase a{"", nullptr, Qt::Key_A, Qt::NoModifier, 38, 'a', 0, 0};
+  Send(QEvent::KeyPress, a);
+  for (int i = 0; i < 3; ++i) {
+    Send(QEvent::KeyRelease, a, true);
+    EXPECT_TRUE(IsKeyDown('A'));
+    Send(QEvent::KeyPress, a, true);
+    EXPECT_TRUE(IsKeyDown('A'));
+  }
+  Send(QEvent::KeyRelease, a);
+  EXPECT_FALSE(IsKeyDown('A'));
+}
+
+TEST_F(KeyStateFilterTest, CtrlShiftDigitRecordsTheDigitKey) {
+  const TKeyCase ctrl{"", nullptr, Qt::Key_Control, Qt::NoModifier, 37, 0xffe3, 0, 0};
+  const TKeyCase shift{"", nullptr, Qt::Key_Shift, Qt::ControlModifier, 50, 0xffe1, kXControl, 0};
+  const TKeyCase one{"", nullptr, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, '!',
+                     kXControl | kXShift, 0};
+  Send(QEvent::KeyPress, ctrl);
+  Send(QEvent::KeyPress, shift);
+  Send(QEvent::KeyPress, one);
+  EXPECT_TRUE(IsKeyDown('1'));
+  EXPECT_TRUE(IsKeyDown(VK_LCONTROL));
+  EXPECT_TRUE(IsKeyDown(VK_CONTROL));
+  EXPECT_TRUE(IsKeyDown(VK_LSHIFT));
+  // Leaving the application forgets every key, also the ones held by code.
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QApplication::sendEvent(qApp, &deactivate);
+  EXPECT_FALSE(IsKeyDown('1'));
+  EXPECT_FALSE(IsKeyDown(VK_CONTROL));
+}
+
+}  // namespace
+}  // namespace platform
