@@ -82,19 +82,9 @@ void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 
     const int px = int(std::floor(ox * scale));
     const int py = int(std::floor(oy * scale));
 
-    CBltInfo<TBpp32> setting;
-    setting.alpha = uint8_t(std::clamp(role.opacity, 0, 255));
-    setting.colour = layer->Color();
-    switch (role.mode) {
-      case drawModeNormal: setting.type = layer->MergeOp(); break;
-      case drawModeClip: setting.type = layer->ClipOp(); break;
-      case drawModeBase: setting.type = bltNormalDA; break;
-      case drawModeMask:
-        setting.type = layer->MaskingType() == 1 ? bltEraseAlphaOutside : bltEraseAlpha;
-        setting.alpha = layer->Alpha();
-        setting.colour = TBpp32{};
-        break;
-    }
+    // Masks work at their own opacity here, not the folded one.
+    const int opacity = role.mode == drawModeMask ? layer->Alpha() : role.opacity;
+    const CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, opacity, layer->Color());
     CImage32* out = role.mode == drawModeNormal ? destination : clip;
 
     if (visible && out != nullptr) {

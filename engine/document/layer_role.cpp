@@ -1,5 +1,7 @@
 #include "engine/document/layer_role.h"
 
+#include <algorithm>
+
 #include "engine/document/manga_engine.h"
 #include "engine/image/tile_blit.h"
 
@@ -41,6 +43,22 @@ TLayerRole LayerRole(const CMangaEngine& document, int i) {
   }
   role.mergeBase = document.MergeClipping(layer, i);
   return role;
+}
+
+CBltInfo<TBpp32> LayerSetting(const CMangaLayer& layer, TLayerDrawMode mode, int opacity, TBpp32 colour) {
+  CBltInfo<TBpp32> setting;
+  setting.alpha = uint8_t(std::clamp(opacity, 0, 255));
+  setting.colour = colour;
+  switch (mode) {
+    case drawModeNormal: setting.type = layer.MergeOp(); break;
+    case drawModeClip: setting.type = layer.ClipOp(); break;
+    case drawModeBase: setting.type = bltNormalDA; break;
+    case drawModeMask:
+      setting.type = layer.MaskingType() == 1 ? bltEraseAlphaOutside : bltEraseAlpha;
+      setting.colour = TBpp32{};
+      break;
+  }
+  return setting;
 }
 
 CImage32* PassDestination(const CMangaEngine& document, const TLayerRole& role, CImage32* target, int w, int h,

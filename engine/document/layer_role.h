@@ -5,10 +5,13 @@
 // previews, the canvas view), so that they all agree on folders, pass-through
 // folding and clipping. Filters that only some compositors apply (drafts,
 // animation frames, a folder filter) are left to the caller.
+#include "engine/image/blt_info.h"
+
 namespace neet {
 
 class CImage32;
 class CMangaEngine;
+class CMangaLayer;
 
 // How a layer is drawn: 0 onto its destination with its merge blend; 1 a
 // clipped layer onto the clip buffer with its clip blend; 2 a mask onto the
@@ -41,6 +44,12 @@ struct TLayerRole {
 
 // The role of layer i (valid); an invalid index gives a skipped role.
 TLayerRole LayerRole(const CMangaEngine& document, int i);
+
+// The blit request of a layer drawn in the mode at the opacity: its merge
+// blend (mode 0), its clip blend (1), erasing alpha where the mask has ink,
+// or with masking type 1 where it has none (2, no colour), the plain alpha
+// blend (3); the colour is the ink of 8-bit and 1-bit sources.
+CBltInfo<TBpp32> LayerSetting(const CMangaLayer& layer, TLayerDrawMode mode, int opacity, TBpp32 colour);
 
 // The buffers of one compositing pass of w × h pixels through worker slot
 // `slot`, after InitFirstFolder(slot):

@@ -66,26 +66,8 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
     if (option->contrastColor) colour = IgnoredColor(colour);
     if (option->blackColor) colour = kOpaqueBlack;
 
-    CBltInfo<TBpp32> setting;
-    setting.alpha = uint8_t(std::clamp(role.opacity, 0, 255));
+    const CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, role.opacity, colour);
     CImage32* target = role.mode == drawModeNormal ? destination : clip;
-    switch (role.mode) {
-      case drawModeNormal:
-        setting.type = layer->MergeOp();
-        setting.colour = colour;
-        break;
-      case drawModeClip:
-        setting.type = layer->ClipOp();
-        setting.colour = colour;
-        break;
-      case drawModeMask:
-        setting.type = layer->MaskingType() == 1 ? bltEraseAlphaOutside : bltEraseAlpha;
-        break;
-      case drawModeBase:
-        setting.type = bltNormalDA;
-        setting.colour = colour;
-        break;
-    }
 
     bool drawable = option->drawDraft || !doc.LayerDraft(i);
     if (frameFilter) {
