@@ -16,13 +16,11 @@ namespace {
 using testing_document::BuildTable;
 using testing_document::FillTo;
 using testing_document::IDs;
+using testing_document::k32;
 using testing_document::kCanvas;
+using testing_document::kFolder;
 using testing_document::Parents;
-using testing_document::Row;
 using testing_tiles::CountTiles;
-
-constexpr TLayerType k32 = layerType32;
-constexpr TLayerType kFolder = layerTypeFolder;
 
 // Switches the interface language for one test.
 class Language {

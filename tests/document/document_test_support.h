@@ -14,6 +14,11 @@ namespace neet::testing_document {
 
 constexpr int kCanvas = 16;
 
+constexpr TLayerType k1 = layerType1;
+constexpr TLayerType k8 = layerType8;
+constexpr TLayerType k32 = layerType32;
+constexpr TLayerType kFolder = layerTypeFolder;
+
 struct Row {
   TLayerType type;
   int id;

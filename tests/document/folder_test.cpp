@@ -13,13 +13,11 @@ namespace {
 
 using testing_document::BuildTable;
 using testing_document::IDs;
+using testing_document::k1;
+using testing_document::k32;
+using testing_document::k8;
 using testing_document::kCanvas;
-using testing_document::Row;
-
-constexpr TLayerType k1 = layerType1;
-constexpr TLayerType k8 = layerType8;
-constexpr TLayerType k32 = layerType32;
-constexpr TLayerType kFolder = layerTypeFolder;
+using testing_document::kFolder;
 
 struct Query {
   const char* name;
