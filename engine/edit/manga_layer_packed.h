@@ -31,14 +31,10 @@ class CMangaLayerPacked {
   // snapshot; false also when the pixels could not be written back whole.
   bool Deflate(CMangaLayer& layer, CMangaDocumentBase* core) const;
   void Clear();
-  bool Empty() const noexcept { return m_prop == nullptr; }
 
   // Bytes held: packed stream capacities, the property layer and the
   // materials.
   uint64_t Size() const;
-
-  int Width() const noexcept { return m_width; }
-  int Height() const noexcept { return m_height; }
 
  private:
   std::unique_ptr<CMangaLayer> m_prop;

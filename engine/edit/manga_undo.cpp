@@ -119,6 +119,13 @@ TUndoData* CMangaUndo::BeforePushed() {
   return data;
 }
 
+TUndoData* CMangaUndo::Start(int32_t kind, const std::string& name) {
+  TUndoData* data = BeforePushed();
+  data->type = kind;
+  data->name = name;
+  return data;
+}
+
 void CMangaUndo::AfterPushed() {
   m_serials[size_t(m_position)] = TSerials{m_currentSerial, m_nextSerial};
   m_currentSerial = m_nextSerial++;
@@ -139,6 +146,8 @@ void CMangaUndo::CutBySize() {
     // itself; every other slot is freed, stale ones included.
     const int keep = std::max(n, 1);
     m_count = keep;
+    // Called outside a push, the undone steps may not outnumber those kept.
+    m_redoOffset = std::max(m_redoOffset, -m_count);
     for (int k = 0; k < kSlots - keep; ++k) ClearSlot(Wrap(m_position + k));
     return;
   }
@@ -203,9 +212,7 @@ void CMangaUndo::PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIn
 
 void CMangaUndo::PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
                                     const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoSelectRect;
-  data->name = name;
+  TUndoData* data = Start(undoSelectRect, name);
   data->param1 = selectIndex;
   data->selectType = type;
   if (rect && !rect->IsNull()) {
@@ -219,35 +226,27 @@ void CMangaUndo::PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int se
 }
 
 void CMangaUndo::PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayer;
-  data->name = name;
+  TUndoData* data = Start(undoLayer, name);
   data->param1 = index;
   if (layer) data->layer = PackLayer(*layer);
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoLayerAdd(int index, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerAdd;
-  data->name = name;
+  TUndoData* data = Start(undoLayerAdd, name);
   data->param1 = index;
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoLayerDelete(const CMangaLayer* layer, int index, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerDelete;
-  data->name = name;
+  TUndoData* data = Start(undoLayerDelete, name);
   data->param1 = index;
   if (layer) data->layer = PackLayer(*layer);
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoLayerInsert(const CMangaEngine& engine, int to, int from, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerInsert;
-  data->name = name;
+  TUndoData* data = Start(undoLayerInsert, name);
   data->param1 = to;
   data->param2 = from;
   data->list = LayerParentIDs(engine);
@@ -255,9 +254,7 @@ void CMangaUndo::PushUndoLayerInsert(const CMangaEngine& engine, int to, int fro
 }
 
 void CMangaUndo::PushUndoLayerInserts(const CMangaEngine& engine, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerInserts;
-  data->name = name;
+  TUndoData* data = Start(undoLayerInserts, name);
   data->list2 = LayerIDs(engine);
   data->list = LayerParentIDs(engine);
   AfterPushed();
@@ -265,9 +262,7 @@ void CMangaUndo::PushUndoLayerInserts(const CMangaEngine& engine, const std::str
 
 void CMangaUndo::PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select,
                                      const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerSelect;
-  data->name = name;
+  TUndoData* data = Start(undoLayerSelect, name);
   data->param1 = index;
   if (layer) data->layer = PackLayer(*layer);
   if (select) data->packed8 = PackWhole(select->Mask(), m_mode);
@@ -276,9 +271,7 @@ void CMangaUndo::PushUndoLayerSelect(const CMangaLayer* layer, int index, CManga
 
 void CMangaUndo::PushUndoLayerMerge(const CMangaLayer* upper, int upperIndex, const CMangaLayer* lower,
                                     int lowerIndex, bool flag, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerMerge;
-  data->name = name;
+  TUndoData* data = Start(undoLayerMerge, name);
   data->param1 = upperIndex;
   data->param2 = lowerIndex;
   data->param3 = flag ? 1 : 0;
@@ -288,9 +281,7 @@ void CMangaUndo::PushUndoLayerMerge(const CMangaLayer* upper, int upperIndex, co
 }
 
 void CMangaUndo::PushUndoLayerMove(const CMangaLayer*, int index, int dx, int dy, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerMove;
-  data->name = name;
+  TUndoData* data = Start(undoLayerMove, name);
   data->param1 = index;
   data->param2 = dx;
   data->param3 = dy;
@@ -299,9 +290,7 @@ void CMangaUndo::PushUndoLayerMove(const CMangaLayer*, int index, int dx, int dy
 
 void CMangaUndo::PushUndoLayerMovePart(CMangaLayer* layer, int index, const CMangaSelect* select,
                                        const NRECT* rect, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerMovePart;
-  data->name = name;
+  TUndoData* data = Start(undoLayerMovePart, name);
   data->param1 = index;
   if (layer && rect) {
     data->rect = ClipToLayer(*layer, *rect);
@@ -316,9 +305,7 @@ void CMangaUndo::PushUndoLayerMovePart(CMangaLayer* layer, int index, const CMan
 
 void CMangaUndo::PushUndoLayerMovePartCopy(CMangaLayer* layer, int index, const NRECT* rect,
                                            const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerMovePartCopy;
-  data->name = name;
+  TUndoData* data = Start(undoLayerMovePartCopy, name);
   data->param1 = index;
   if (layer && rect) {
     data->rect = ClipToLayer(*layer, *rect);
@@ -328,9 +315,7 @@ void CMangaUndo::PushUndoLayerMovePartCopy(CMangaLayer* layer, int index, const 
 }
 
 void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, int dy, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayerMoveMany;
-  data->name = name;
+  TUndoData* data = Start(undoLayerMoveMany, name);
   data->list = indices;
   data->param2 = dx;
   data->param3 = dy;
@@ -339,9 +324,7 @@ void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, 
 
 void CMangaUndo::PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB,
                                 const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoLayer2;
-  data->name = name;
+  TUndoData* data = Start(undoLayer2, name);
   data->param1 = indexA;
   data->param2 = indexB;
   if (a) data->layer = PackLayer(*a);
@@ -350,33 +333,25 @@ void CMangaUndo::PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int 
 }
 
 void CMangaUndo::PushUndoGroup(const CMangaEngine& engine, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoGroup;
-  data->name = name;
+  TUndoData* data = Start(undoGroup, name);
   data->list = LayerGroups(engine);
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = kind;
-  data->name = name;
+  TUndoData* data = Start(kind, name);
   data->rotType = rot;
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoCore(const CMangaEngine& engine, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoCore;
-  data->name = name;
+  TUndoData* data = Start(undoCore, name);
   data->engine = PackEngine(engine);
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoRange(const CMangaEngine& engine, int first, int last, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoRange;
-  data->name = name;
+  TUndoData* data = Start(undoRange, name);
   data->param1 = first;
   data->param2 = last;
   data->engine = PackRange(engine, first, last);
@@ -384,27 +359,21 @@ void CMangaUndo::PushUndoRange(const CMangaEngine& engine, int first, int last, 
 }
 
 void CMangaUndo::PushUndoDpi(int before, int after, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoDpi;
-  data->name = name;
+  TUndoData* data = Start(undoDpi, name);
   data->param1 = before;
   data->param2 = after;
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoBG(const CMangaEngine& engine, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoBG;
-  data->name = name;
+  TUndoData* data = Start(undoBG, name);
   StoreBackground(engine, *data);
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoMatAdd(const CMangaLayer* layer, int index, const CImageTile32* image,
                                 const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoMatAdd;
-  data->name = name;
+  TUndoData* data = Start(undoMatAdd, name);
   data->param1 = index;
   if (layer) StoreSelectedMaterial(*layer, *data);
   if (image) data->image32 = CopyImage(*image);
@@ -412,9 +381,7 @@ void CMangaUndo::PushUndoMatAdd(const CMangaLayer* layer, int index, const CImag
 }
 
 void CMangaUndo::PushUndoMatDelete(const CMangaLayer* layer, int index, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoMatDelete;
-  data->name = name;
+  TUndoData* data = Start(undoMatDelete, name);
   data->param1 = index;
   if (layer) {
     StoreSelectedMaterial(*layer, *data);
@@ -425,18 +392,14 @@ void CMangaUndo::PushUndoMatDelete(const CMangaLayer* layer, int index, const st
 }
 
 void CMangaUndo::PushUndoMatMove(const CMangaLayer* layer, int index, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoMatMove;
-  data->name = name;
+  TUndoData* data = Start(undoMatMove, name);
   data->param1 = index;
   if (layer) StoreSelectedMaterial(*layer, *data);
   AfterPushed();
 }
 
 void CMangaUndo::PushUndoMatInsert(const CMangaLayer*, int index, int from, int to, const std::string& name) {
-  TUndoData* data = BeforePushed();
-  data->type = undoMatInsert;
-  data->name = name;
+  TUndoData* data = Start(undoMatInsert, name);
   data->param1 = index;
   data->param2 = from;
   data->param3 = to;

@@ -136,6 +136,8 @@ class CMangaUndo {
     uint64_t after = 0;
   };
 
+  // BeforePushed with the kind and name set.
+  TUndoData* Start(int32_t kind, const std::string& name);
   static int Wrap(int i) noexcept { return ((i % kSlots) + kSlots) % kSlots; }
   void ClearSlot(int slot);
 

@@ -207,6 +207,37 @@ TEST_F(UndoHistory, RectanglesAreClippedToTheImage) {
   EXPECT_EQ(undo.Count(), 3);
 }
 
+// Moving part of a layer keeps the pixels under the clipped rectangle and
+// the selection; the redo capture leaves tiles missing where the layer has
+// none.
+TEST_F(UndoHistory, MovePartKeepsThePixelsUnderTheRectangle) {
+  NoiseTile(Image(), 1, 0, 6);
+  NoiseTile(doc.ActiveSelect()->Mask(), 0, 0, 7);
+  doc.ActiveSelect()->SetShapeState(CMangaSelect::kShapeOther);
+  const NRECT rect(128, -50, 1000, 400);
+  undo.PushUndoLayerMovePart(doc.LayerAt(0), 0, doc.ActiveSelect(), &rect, "Move");
+  const TUndoData* step = undo.NextUndo();
+  EXPECT_EQ(step->rect.x, 128);
+  EXPECT_EQ(step->rect.y, 0);
+  EXPECT_EQ(step->rect.w, kWidth - 128);
+  EXPECT_EQ(step->rect.h, kHeight);
+  ASSERT_NE(step->image32, nullptr);
+  EXPECT_EQ(step->image32->Width(), kWidth - 128);
+  EXPECT_EQ(step->image32->PixelGet(5, 9), Image().PixelGet(133, 9));
+  EXPECT_EQ(step->selectType, CMangaSelect::kShapeOther);
+  ASSERT_NE(step->select, nullptr);
+  EXPECT_TRUE(SameTiles(*step->select, doc.ActiveSelect()->Mask()));
+
+  Image().Clear();
+  NoiseTile(Image(), 2, 1, 8);
+  const TUndoData* back = undo.PopUndo(doc);
+  ASSERT_NE(back, nullptr);
+  const TUndoData* redo = undo.NextRedo();
+  ASSERT_NE(redo->image32, nullptr);
+  EXPECT_EQ(CountTiles(*redo->image32), 1);
+  EXPECT_EQ(redo->image32->PixelGet(130, 130), Image().PixelGet(258, 130));
+}
+
 // A document step: undo captures the document as it is now for the redo.
 TEST_F(UndoHistory, CoreStepKeepsBothDocuments) {
   NoiseTile(Image(), 0, 0, 4);
