@@ -1,8 +1,10 @@
 #pragma once
 // What the engine asks of the window system: the message pump, the wait
-// cursor, message boxes and the clipboard's text. The window side installs
-// its implementation at start-up; until then (and in engine tests) a headless
-// one answers: no messages, no cursor, message boxes answer 0, empty clipboard.
+// cursor, message boxes, the clipboard's text and the window colour. The
+// window side installs its implementation at start-up; until then (and in
+// engine tests) a headless one answers: no messages, no cursor, message boxes
+// answer 0, empty clipboard, light grey windows.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -35,6 +37,11 @@ class WindowServices {
   // The clipboard's Unicode text, empty when it holds none.
   virtual std::wstring ClipboardText() = 0;
   virtual void SetClipboardText(const std::wstring& text) = 0;
+
+  // The colour of window backgrounds as 0xAARRGGBB; without a window
+  // system opaque light grey (240, 240, 240).
+  virtual uint32_t WindowBackgroundColor() { return kHeadlessWindowColor; }
+  static constexpr uint32_t kHeadlessWindowColor = 0xfff0f0f0;
 };
 
 WindowServices& Services();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 
 namespace platform {
@@ -60,6 +61,10 @@ std::wstring QtWindowServices::ClipboardText() {
 
 void QtWindowServices::SetClipboardText(const std::wstring& text) {
   QGuiApplication::clipboard()->setText(QString::fromStdWString(text));
+}
+
+uint32_t QtWindowServices::WindowBackgroundColor() {
+  return QApplication::palette().color(QPalette::Window).rgba();
 }
 
 }  // namespace platform

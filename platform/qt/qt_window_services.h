@@ -13,6 +13,8 @@ class QtWindowServices final : public WindowServices {
                                MessageIcon icon, MessageButtons buttons) override;
   std::wstring ClipboardText() override;
   void SetClipboardText(const std::wstring& text) override;
+  // The application palette's window colour.
+  uint32_t WindowBackgroundColor() override;
 };
 
 }  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// Small helpers shared by the files of the layer and the selection.
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/image/mipmap.h"
+#include "engine/image/tiled_image.h"
+
+namespace neet::layer_detail {
+
+// Number of allocated tiles.
+template <class Tile>
+size_t AllocatedTiles(const Tile& image) {
+  size_t n = 0;
+  for (int r = 0; r < image.TilesDown(); ++r)
+    for (int c = 0; c < image.TilesAcross(); ++c) n += image.TileGet(c, r) != nullptr;
+  return n;
+}
+
+// True when at least one tile is allocated.
+template <class Tile>
+bool HasTiles(const Tile& image) {
+  for (int r = 0; r < image.TilesDown(); ++r)
+    for (int c = 0; c < image.TilesAcross(); ++c)
+      if (image.TileGet(c, r)) return true;
+  return false;
+}
+
+// Allocated tiles of levels 1..7 of a mipmap.
+template <class Mip>
+size_t AllocatedLevelTiles(const Mip& mip) {
+  size_t n = 0;
+  for (int k = 1; k <= Mip::kLevels; ++k)
+    if (const auto* level = mip.Level(k)) n += AllocatedTiles(*level);
+  return n;
+}
+
+// a + b limited to the int32 range: offsets read from files are unbounded.
+inline int32_t AddClamped(int64_t a, int64_t b) {
+  return int32_t(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
+// Blit request of the plain copy (kind 0, full opacity).
+template <class Pixel>
+CBltInfo<Pixel> CopyRequest() {
+  CBltInfo<Pixel> info;
+  info.type = bltCopy;
+  info.alpha = 255;
+  return info;
+}
+
+}  // namespace neet::layer_detail
+
+namespace neet::layer_detail {
+
+// The destination pixels that show the source rectangle (x, y, w, h) when a
+// whole source is stretched over a whole destination at scales sx, sy
+// (destination over source size): an area-average pixel j reads the source
+// span [j / sx, (j + 1) / sx), so the rectangle reaches the columns from
+// floor(x sx) to ceil((x + w) sx) − 1; one pixel more on each side absorbs
+// the fixed-point stepping of the stretch. The stretch clips it.
+inline NRECT StretchedRect(int x, int y, int w, int h, double sx, double sy) {
+  const double left = std::floor(x * sx) - 1, top = std::floor(y * sy) - 1;
+  const double right = std::ceil((double(x) + w) * sx) + 1, bottom = std::ceil((double(y) + h) * sy) + 1;
+  auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+  return NRECT(clampInt(left), clampInt(top), clampInt(right - left), clampInt(bottom - top));
+}
+
+}  // namespace neet::layer_detail

@@ -1,0 +1,318 @@
+// Geometry of a layer: moving its pixels with the image origin on the tile
+// grid, sizing its buffers, resampling, trimming and rotating.
+//
+// Every operation that replaces an image builds the new one beside the old
+// and swaps it in only when it is complete, so a refused or failed step
+// leaves the layer as it was.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "engine/base/arith.h"
+#include "engine/base/vector2.h"
+#include "engine/document/manga_document_base.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_detail.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/image/rotate.h"
+#include "engine/image/stretch.h"
+
+namespace neet {
+
+using layer_detail::AddClamped;
+using layer_detail::CopyRequest;
+
+namespace {
+
+constexpr int64_t kGrid = 128;
+
+// Sizes and positions of a move along one axis (see Move).
+struct TMoveAxis {
+  int64_t offset;  // new image origin in the document: 0 or a negative multiple of 128
+  int64_t size;    // new image size
+  int64_t at;      // image position of the content rectangle
+};
+
+// content: document position of the content rectangle after the move;
+// extent: its size; doc: the document's size along the axis.
+TMoveAxis MoveAxis(int64_t content, int64_t extent, int64_t doc) {
+  int64_t origin = std::min<int64_t>(content, 0);
+  int64_t pad = 0;
+  if (origin % kGrid != 0) {
+    pad = kGrid - (-origin) % kGrid;
+    origin -= pad;
+  }
+  int64_t size = content + extent + pad < doc ? doc - origin : extent + pad + (content < 0 ? -content : content);
+  size = std::max(size, doc - origin);
+  return {origin, size, pad + std::max<int64_t>(content, 0)};
+}
+
+// Rounded to the nearest integer, halves away from zero, within 1..limit.
+int ScaledSize(int size, double factor, int limit) {
+  const double v = std::round(double(size) * factor);
+  return int(std::clamp(v, 1.0, double(limit)));
+}
+
+template <class Tile>
+struct TStretcher;
+template <>
+struct TStretcher<CImageTile32> {
+  static bool Run(CImageTile32* dst, const CImageTile32* src, const NRECT& r, ProgressCallback callback) {
+    return Stretch32(dst, src, r.x, r.y, r.w, r.h, stretchAverage, callback);
+  }
+};
+template <>
+struct TStretcher<CImageTile8> {
+  static bool Run(CImageTile8* dst, const CImageTile8* src, const NRECT& r, ProgressCallback callback) {
+    return Stretch8(dst, src, r.x, r.y, r.w, r.h, stretchAverage, callback);
+  }
+};
+template <>
+struct TStretcher<CImageTile1> {
+  static bool Run(CImageTile1* dst, const CImageTile1* src, const NRECT& r, ProgressCallback callback) {
+    return Stretch1(dst, src, r.x, r.y, r.w, r.h, callback);
+  }
+};
+
+}  // namespace
+
+// ---- Moving ----
+
+template <class Tile, class Mip>
+bool CMangaLayer::MoveImage(Tile& image, Mip& mip, int dx, int dy) {
+  const int docW = DocWidth(), docH = DocHeight();
+  const NRECT r = image.AllocatedRectDetail();
+  if (r.IsNull() || r.w <= 0 || r.h <= 0) {
+    // Nothing to keep: an empty image of the document's size at (0, 0).
+    const bool sized = image.Resize(docW, docH);
+    mip.Resize();
+    m_offsetX = 0;
+    m_offsetY = 0;
+    return sized;
+  }
+  const TMoveAxis ax = MoveAxis(int64_t(r.x) + dx + m_offsetX, r.w, docW);
+  const TMoveAxis ay = MoveAxis(int64_t(r.y) + dy + m_offsetY, r.h, docH);
+  if (ax.size > kMaxImageSide || ay.size > kMaxImageSide) return false;
+
+  // The content goes straight into the new image; everything outside it
+  // is zero in the old one.
+  Tile moved;
+  if (!moved.Resize(int(ax.size), int(ay.size))) return false;
+  const auto copy = CopyRequest<typename Tile::PixelType>();
+  moved.Blt(&copy, int(ax.at), int(ay.at), image, r.x, r.y, r.w, r.h);
+  const bool sized = InitializeOnMove(int(ax.size), int(ay.size));
+  image = std::move(moved);
+  image.Optimize();
+  m_offsetX = int(ax.offset);
+  m_offsetY = int(ay.offset);
+  OnUpdate();
+  return sized;
+}
+
+// CImageTile's move assignment does not touch the address the mipmaps
+// point at, so they stay attached.
+bool CMangaLayer::Move(int dx, int dy) {
+  switch (m_type) {
+    case layerType1: return MoveImage(m_image1, m_mip1, dx, dy);
+    case layerType8: return MoveImage(m_image8, m_mip8, dx, dy);
+    case layerType32: return MoveImage(m_image32, m_mip32, dx, dy);
+    case layerTypeText:
+      m_textOffsetX = AddClamped(m_textOffsetX, dx);
+      m_textOffsetY = AddClamped(m_textOffsetY, dy);
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool CMangaLayer::InitializeOnMove(int width, int height) {
+  m_width = width;
+  m_height = height;
+  bool sized = m_image32.Resize(width, height);
+  sized = m_image8.Resize(width, height) && sized;
+  sized = m_image1.Resize(width, height) && sized;
+  sized = m_mip32.Resize() && sized;
+  sized = m_mip8.Resize() && sized;
+  sized = m_mip1.Resize() && sized;
+  ResizeWcBuffer();
+  return sized;
+}
+
+void CMangaLayer::AdjustSize(int width, int height) {
+  if (Width() == width && Height() == height && m_offsetX == 0 && m_offsetY == 0) return;
+  Move(0, 0);
+  OnUpdate();
+}
+
+double CMangaLayer::MovingX() const {
+  if (m_owner && m_owner->IsShiftKeyDown() && std::abs(m_movingY) > std::abs(m_movingX)) return 0.0;
+  return m_movingX;
+}
+
+double CMangaLayer::MovingY() const {
+  if (m_owner && m_owner->IsShiftKeyDown() && std::abs(m_movingX) > std::abs(m_movingY)) return 0.0;
+  return m_movingY;
+}
+
+// ---- Sizing after canvas changes ----
+
+void CMangaLayer::AfterResize(int width, int height) {
+  if (m_type == layerTypeFolder) {
+    width = DocWidth();
+    height = DocHeight();
+  }
+  m_width = width;
+  m_height = height;
+  ResizeWcBuffer();
+  switch (m_type) {
+    case layerType32:
+      m_mip32.Resize();
+      break;
+    case layerType8:
+      m_mip8.Resize();
+      SetHalftone(m_halftoneType, m_halftoneLine, true);
+      break;
+    case layerType1:
+      m_mip1.Resize();
+      break;
+    default:
+      break;
+  }
+  ResizeThumb();
+  OnUpdate();
+}
+
+void CMangaLayer::SwapWidthHeight() noexcept { std::swap(m_width, m_height); }
+
+template <class Tile>
+bool CMangaLayer::ResampleImage(Tile& image, double fx, double fy, bool canvasResized, ProgressCallback callback,
+                                int& newWidth, int& newHeight) {
+  const int w = image.Width(), h = image.Height();
+  const int nw = ScaledSize(w, fx, kMaxImageSide), nh = ScaledSize(h, fy, kMaxImageSide);
+  // Only the destination pixels that come from the source's tiles.
+  const NRECT a = image.AllocatedRect();
+  const double rx = w > 0 ? double(nw) / w : 1.0, ry = h > 0 ? double(nh) / h : 1.0;
+  const NRECT part = layer_detail::StretchedRect(a.x, a.y, a.w, a.h, rx, ry);
+  Tile scaled;
+  if (!scaled.Resize(nw, nh)) return false;
+  if (!a.IsNull() && !TStretcher<Tile>::Run(&scaled, &image, part, callback)) return false;
+  if (canvasResized) {
+    image = std::move(scaled);
+  } else {
+    // The image never shrinks: the scaled content sits at its origin.
+    Tile enlarged;
+    if (!enlarged.Resize(std::max(nw, w), std::max(nh, h))) return false;
+    enlarged.Copy(0, 0, scaled);
+    image = std::move(enlarged);
+  }
+  image.Optimize();
+  newWidth = image.Width();
+  newHeight = image.Height();
+  return true;
+}
+
+bool CMangaLayer::Resample(double fx, double fy, bool canvasResized, ProgressCallback callback) {
+  if (!(std::isfinite(fx) && std::isfinite(fy) && fx > 0 && fy > 0)) return false;
+  int nw = 1, nh = 1;
+  bool raster = true, done = true;
+  switch (m_type) {
+    case layerType1: done = ResampleImage(m_image1, fx, fy, canvasResized, callback, nw, nh); break;
+    case layerType8: done = ResampleImage(m_image8, fx, fy, canvasResized, callback, nw, nh); break;
+    case layerType32: done = ResampleImage(m_image32, fx, fy, canvasResized, callback, nw, nh); break;
+    default: raster = false; break;
+  }
+  if (!done) return false;
+  if (raster) {
+    m_offsetX = TruncToInt32(fx * m_offsetX);
+    m_offsetY = TruncToInt32(fy * m_offsetY);
+  }
+  if (m_type == layerTypeText) {
+    m_textOffsetX = TruncToInt32(fx * m_textOffsetX);
+    m_textOffsetY = TruncToInt32(fy * m_textOffsetY);
+  }
+  ResampleObjects(fx, fy);
+  m_materials->Resolution(fx, fy);
+  if (!raster) {
+    nw = 1;
+    nh = 1;
+    if (m_type == layerTypeVector && VectorObjectCount() > 0) {
+      nw = m_width;
+      nh = m_height;
+    }
+  }
+  AfterResize(nw, nh);
+  return true;
+}
+
+template <class Tile>
+void CMangaLayer::TrimImage(Tile& image, const NRECT& rect) {
+  Tile trimmed;
+  if (!trimmed.Resize(std::max(rect.w, 0), std::max(rect.h, 0))) return;
+  const auto copy = CopyRequest<typename Tile::PixelType>();
+  trimmed.Blt(&copy, AddClamped(m_offsetX, -int64_t(rect.x)), AddClamped(m_offsetY, -int64_t(rect.y)), image, 0, 0,
+              image.Width(), image.Height());
+  trimmed.Optimize();
+  image = std::move(trimmed);
+  m_offsetX = 0;
+  m_offsetY = 0;
+}
+
+void CMangaLayer::Trim(const NRECT& rect) {
+  switch (m_type) {
+    case layerType1: TrimImage(m_image1, rect); break;
+    case layerType8: TrimImage(m_image8, rect); break;
+    case layerType32: TrimImage(m_image32, rect); break;
+    case layerTypeText:
+      m_textOffsetX = AddClamped(m_textOffsetX, -int64_t(rect.x));
+      m_textOffsetY = AddClamped(m_textOffsetY, -int64_t(rect.y));
+      break;
+    default: break;
+  }
+  TrimObjects(rect);
+  m_materials->Trim(-rect.x, -rect.y, rect.w, rect.h);
+  AfterResize(rect.w, rect.h);
+}
+
+// ---- Rotation ----
+
+template <class Tile>
+void CMangaLayer::RotateImage(Tile& image, double angle, bool antialias, double width, double height,
+                              ProgressCallback callback) {
+  const int w = image.Width(), h = image.Height();
+  Tile turned;
+  if (!turned.Resize(TruncToInt32(width), TruncToInt32(height))) return;
+  const CVector2<double> unit(1.0, 1.0);
+  BltRotSlow(&turned, &image, angle, 1.0, antialias, &unit, 0, 0, turned.Width(), turned.Height(), w / 2, h / 2,
+             callback);
+  turned.Optimize();
+  image = std::move(turned);
+}
+
+void CMangaLayer::Rotate(double angle, bool antialias, ProgressCallback callback) {
+  if (m_type == layerTypeVector) return;
+  const int w = Width(), h = Height();
+  double rw = 0, rh = 0;
+  MinRotRect(NRECT(0, 0, w, h), angle, rw, rh);
+  rw += 4.0;
+  rh += 4.0;
+  if (!(rw <= kMaxImageSide && rh <= kMaxImageSide)) return;
+  // Quarter and half turns map pixels onto pixels: nothing to smooth.
+  constexpr double pi = std::numbers::pi;
+  const bool exactTurn = angle == pi / 2 || angle == -pi / 2 || angle == pi || angle == -pi;
+  const bool aa = antialias && !exactTurn;
+  switch (m_type) {
+    case layerType1: RotateImage(m_image1, angle, aa, rw, rh, callback); break;
+    case layerType8: RotateImage(m_image8, angle, aa, rw, rh, callback); break;
+    case layerType32: RotateImage(m_image32, angle, aa, rw, rh, callback); break;
+    default: break;
+  }
+  m_offsetX = AddClamped(m_offsetX, -int64_t(TruncToInt32((rw - w) * 0.5)));
+  m_offsetY = AddClamped(m_offsetY, -int64_t(TruncToInt32((rh - h) * 0.5)));
+  m_materials->Resize(TruncToInt32(rw), TruncToInt32(rh));
+  m_materials->Update();
+  Move(0, 0);
+  AfterResize(TruncToInt32(rw), TruncToInt32(rh));
+}
+
+}  // namespace neet

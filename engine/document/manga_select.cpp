@@ -1,0 +1,136 @@
+#include "engine/document/manga_select.h"
+
+#include "engine/base/system_services.h"
+#include "engine/document/manga_layer_detail.h"
+#include "engine/image/stretch.h"
+
+namespace neet {
+
+using layer_detail::AllocatedLevelTiles;
+using layer_detail::AllocatedTiles;
+using layer_detail::HasTiles;
+
+CMangaSelect::CMangaSelect() {
+  m_mip.SetSource(&m_mask);
+  m_mip.Resize();
+}
+
+CMangaSelect::~CMangaSelect() = default;
+
+bool CMangaSelect::Copy(const CMangaSelect& source, CMangaDocumentBase* document) {
+  m_owner = document;
+  const bool copied = m_mask.Copy(source.m_mask);
+  CopyOutline(source);
+  m_mip.Copy(source.m_mip);
+  m_thumb.Copy(source.m_thumb);
+  m_shape = source.m_shape;
+  return copied;
+}
+
+void CMangaSelect::Resample(int width, int height, ProgressCallback callback) {
+  CImageTile8 scaled;
+  if (!scaled.Resize(width, height)) return;
+  if (HasTiles(m_mask) && m_mask.Width() > 0 && m_mask.Height() > 0) {
+    // Only the destination pixels that come from the mask's tiles.
+    const NRECT a = m_mask.AllocatedRect();
+    const double rx = double(width) / m_mask.Width(), ry = double(height) / m_mask.Height();
+    const NRECT part = layer_detail::StretchedRect(a.x, a.y, a.w, a.h, rx, ry);
+    if (!Stretch8(&scaled, &m_mask, part.x, part.y, part.w, part.h, stretchAverage, callback)) return;
+  }
+  m_mask = std::move(scaled);
+  AfterMaskResize();
+}
+
+void CMangaSelect::Trim(const NRECT& rect) {
+  CImageTile8 trimmed;
+  if (!trimmed.Resize(rect.w, rect.h)) return;
+  if (HasTiles(m_mask)) {
+    CBltInfo<TBpp8> info;
+    info.type = bltOr;
+    info.alpha = 255;
+    trimmed.Blt(&info, -rect.x, -rect.y, m_mask, 0, 0, m_mask.Width(), m_mask.Height());
+  }
+  m_mask = std::move(trimmed);
+  AfterMaskResize();
+}
+
+void CMangaSelect::AfterMaskResize() {
+  m_mip.Resize();
+  ResizeThumb();
+  OnUpdate();
+  RebuildOutline();
+}
+
+void CMangaSelect::Clear() {
+  m_mask.Clear();
+  m_mip.Clear();
+  ClearOutline();
+  m_shape = kShapeNone;
+}
+
+void CMangaSelect::OnUpdate() {
+  UpdateMipmapFast(m_mip);
+  UpdateThumb();
+}
+
+void CMangaSelect::OnUpdate(int x, int y, int w, int h) {
+  NRECT r(x, y, w, h);
+  r.Align(128);
+  m_mip.Update(r.x, r.y, r.w, r.h, kMipLevels);
+  UpdateThumb(r.x, r.y, r.w, r.h);
+}
+
+void CMangaSelect::OnUpdateNew(int x, int y, int w, int h) {
+  NRECT r(x, y, w, h);
+  r.Align(128);
+  m_mip.Clear();
+  m_mip.Update(r.x, r.y, r.w, r.h, kMipLevels);
+  ClearThumb();
+  UpdateThumb(r.x, r.y, r.w, r.h);
+}
+
+void CMangaSelect::OnUpdateClear() {
+  m_mip.Clear();
+  ClearThumb();
+}
+
+void CMangaSelect::OnUpdateFill() {
+  m_mip.Fill(TBpp8(255));
+  m_thumb.Fill(TBpp8(255));
+}
+
+void CMangaSelect::ResizeThumb() {
+  NRECT fitted;
+  FitRect(kThumbSide, kThumbSide, m_mask.Width(), m_mask.Height(), fitted);
+  m_thumb.Resize(fitted.w, fitted.h);
+}
+
+void CMangaSelect::UpdateThumb() { UpdateThumb(0, 0, m_mask.Width(), m_mask.Height()); }
+
+void CMangaSelect::UpdateThumb(int x, int y, int w, int h) {
+  if (m_mask.Width() <= 0 || m_mask.Height() <= 0) return;
+  const double sx = double(m_thumb.Width()) / m_mask.Width(), sy = double(m_thumb.Height()) / m_mask.Height();
+  const NRECT r = layer_detail::StretchedRect(x, y, w, h, sx, sy);
+  Stretch8(&m_thumb, &m_mask, r.x, r.y, r.w, r.h, stretchNearest, nullptr);
+}
+
+void CMangaSelect::ClearThumb() { m_thumb.Fill(TBpp8(0)); }
+
+void CMangaSelect::Edit() {
+  m_edited = true;
+  m_editTime = NTick();
+}
+
+uint64_t CMangaSelect::Size() const {
+  return 16384ull * (AllocatedTiles(m_mask) + AllocatedLevelTiles(m_mip));
+}
+
+// The marching-ants outline is not part of the engine yet: until it is,
+// a selection has none to empty, rebuild or copy.
+void CMangaSelect::ClearOutline() {}
+
+void CMangaSelect::RebuildOutline() {}
+
+void CMangaSelect::CopyOutline(const CMangaSelect&) {}
+
+}  // namespace neet
