@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -276,6 +277,71 @@ TEST_F(VectorRender, FrameGuidesAcrossTheTarget) {
   EXPECT_EQ(target.PixelGet(20, 58).a, 0);
   EXPECT_GT(target.PixelGet(7, 20).a, 0);   // the gap area
   EXPECT_EQ(target.PixelGet(5, 20).a, 0);
+}
+
+// A slanted frame's guide: its edges moved outward by the gaps and filled.
+TEST_F(VectorRender, SlantedFrameGuideGrowsByTheGaps) {
+  v.SetFrame({{20, 20}, {60, 24}, {60, 60}, {20, 60}}, 1);
+  CImage32 target = Clear(80, 80);
+  CRenderVectorInfo info = Request(1);
+  info.frameGuides = true;
+  info.gapX = 6;
+  info.gapY = 6;
+  info.markedVertex = 2;
+  v.RenderObject(&target, &info);
+  EXPECT_GT(target.PixelGet(17, 40).a, 0);   // the left edge moved 6 to the left
+  EXPECT_EQ(target.PixelGet(12, 40).a, 0);
+  EXPECT_GT(target.PixelGet(40, 65).a, 0);   // the bottom edge moved 6 down
+  EXPECT_EQ(target.PixelGet(40, 67).a, 0);
+  EXPECT_GT(target.PixelGet(60, 2).r, 0);    // the marked point's cross reaches the edges
+  EXPECT_GT(target.PixelGet(78, 61).r, 0);
+}
+
+TEST(VectorLines, ThickLinesCoverTheirRows) {
+  struct Case {
+    void (*draw)(CImage32*, int, int, int, int, TBpp32, uint8_t);
+    bool vertical;
+    std::vector<int> covered;  // offsets across the line that are drawn
+  };
+  const Case cases[] = {{DrawLineX2, false, {-1, 0}}, {DrawLineX3, false, {-1, 0, 1}},
+                        {DrawLineY2, true, {-1, 0}},  {DrawLineY3, true, {-1, 0, 1}}};
+  for (const Case& c : cases) {
+    CImage32 image = Clear(20, 20);
+    if (c.vertical)
+      c.draw(&image, 10, 2, 10, 17, Bpp32(0xff000000u), 255);
+    else
+      c.draw(&image, 2, 10, 17, 10, Bpp32(0xff000000u), 255);
+    for (int d = -2; d <= 2; ++d) {
+      const bool on = std::find(c.covered.begin(), c.covered.end(), d) != c.covered.end();
+      const TBpp32 p = c.vertical ? image.PixelGet(10 + d, 9) : image.PixelGet(9, 10 + d);
+      EXPECT_EQ(p.a == 255, on) << c.vertical << " " << c.covered.size() << " " << d;
+    }
+  }
+}
+
+TEST_F(VectorRender, UpdateTextKeepsPlaceAndPicksDepth) {
+  CTextBalloon balloon;
+  balloon.SetFont(L"Noto Sans CJK JP", 128);
+  balloon.unit = 1;
+  balloon.size = 24;
+  balloon.AddLine(L"AB");
+  v.SetText(L"t");
+  v.rect.Set(30, 40, 0, 0);
+  v.prop.color = Bpp32(0xff3366ccu);
+  ASSERT_TRUE(UpdateText(&v, balloon));
+  EXPECT_EQ(v.bpp, 1);
+  EXPECT_EQ(v.rect.x, 30);
+  EXPECT_EQ(v.rect.y, 40);
+  EXPECT_EQ(v.rect.w, v.image1.Width());
+  EXPECT_GT(v.rect.w, 0);
+  EXPECT_EQ(v.ThumbBpp(), 8);
+  v.prop.aa = true;
+  ASSERT_TRUE(UpdateText(&v, balloon));
+  EXPECT_EQ(v.bpp, 32);
+  EXPECT_EQ(balloon.color.Value(), 0xff3366ccu);
+  EXPECT_EQ(v.rect.h, v.image32.Height());
+  EXPECT_EQ(v.rect.x, 30);
+  EXPECT_EQ(v.prop.type, vectorTypeText);
 }
 
 struct VectorThumb : VectorRender {};
