@@ -1,5 +1,8 @@
 #include "engine/document/manga_select.h"
 
+#include <new>
+#include <vector>
+
 #include "engine/base/system_services.h"
 #include "engine/document/manga_layer_detail.h"
 #include "engine/image/stretch.h"
@@ -125,12 +128,24 @@ uint64_t CMangaSelect::Size() const {
   return 16384ull * (AllocatedTiles(m_mask) + AllocatedLevelTiles(m_mip));
 }
 
-// The marching-ants outline is not part of the engine yet: until it is,
-// a selection has none to empty, rebuild or copy.
-void CMangaSelect::ClearOutline() {}
+void CMangaSelect::ClearOutline() { std::vector<TAntsData>().swap(m_outline.edges); }
 
-void CMangaSelect::RebuildOutline() {}
+void CMangaSelect::RebuildOutline() {
+  ClearOutline();
+  // An outline too large to keep leaves the list empty: no ants, the mask
+  // intact.
+  m_outline.GetRegion(m_mask);
+}
 
-void CMangaSelect::CopyOutline(const CMangaSelect&) {}
+void CMangaSelect::CopyOutline(const CMangaSelect& source) {
+  ClearOutline();
+  try {
+    m_outline.edges = source.m_outline.edges;
+  } catch (const std::bad_alloc&) {
+    ClearOutline();
+  }
+  m_outline.maskW = source.m_outline.maskW;
+  m_outline.maskH = source.m_outline.maskH;
+}
 
 }  // namespace neet

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/base/progress.h"
+#include "engine/draw/ants.h"
 #include "engine/image/image8.h"
 #include "engine/image/mipmap.h"
 #include "engine/image/rect.h"
@@ -25,6 +26,7 @@ class CMangaDocumentBase;
 class CMangaSelect {
  public:
   using Mipmap = CMipmapTile<CImageTile8, 7>;
+  using Outline = CAnts<CImageTile8>;
 
   static constexpr int kThumbSide = 50;
   static constexpr int kMipLevels = 7;
@@ -96,6 +98,9 @@ class CMangaSelect {
   Mipmap& Mip() noexcept { return m_mip; }
   const Mipmap& Mip() const noexcept { return m_mip; }
   const CImage8& Thumb() const noexcept { return m_thumb; }
+  // The marching-ants edge list with its drawing state.
+  Outline& Ants() noexcept { return m_outline; }
+  const Outline& Ants() const noexcept { return m_outline; }
 
  private:
   // Levels resized and rebuilt, thumbnail redrawn, outline rebuilt: what
@@ -110,6 +115,7 @@ class CMangaSelect {
   CImageTile8 m_mask;
   Mipmap m_mip;
   CImage8 m_thumb;
+  Outline m_outline;
   int32_t m_shape = kShapeNone;
   bool m_edited = false;
   uint32_t m_editTime = 0;

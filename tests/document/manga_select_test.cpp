@@ -64,6 +64,26 @@ TEST(MangaSelect, CopyTakesTheCopyingDocumentAsOwner) {
   EXPECT_EQ(copy.EditTime(), 0u);
 }
 
+TEST(MangaSelect, OutlineFollowsTheMask) {
+  CMangaSelect s;
+  Start(s, 300, 200);
+  FillRect(s, 10, 10, 10, 10, 255);
+  s.Resample(300, 200, nullptr);
+  // A 10 × 10 square: 40 sides each way round.
+  EXPECT_EQ(s.Ants().edges.size(), 40u);
+  CMangaSelect copy;
+  copy.Copy(s, nullptr);
+  EXPECT_EQ(copy.Ants().edges.size(), 40u);
+  EXPECT_EQ(copy.Ants().maskW, 300);
+  s.Trim(NRECT(5, 5, 100, 100));  // the square now at 5 .. 14
+  EXPECT_EQ(s.Ants().maskW, 100);
+  ASSERT_EQ(s.Ants().edges.size(), 40u);
+  for (const TAntsData& e : s.Ants().edges) EXPECT_TRUE(e.x >= 5 && e.x <= 15 && e.y >= 5 && e.y <= 15);
+  s.Clear();
+  EXPECT_TRUE(s.Ants().edges.empty());
+  EXPECT_EQ(copy.Ants().edges.size(), 40u);
+}
+
 TEST(MangaSelect, EditStamps) {
   testing_support::FakeClock clock(5000);
   CMangaSelect s;
@@ -128,6 +148,7 @@ TEST(MangaSelect, ResampleAndTrimFollowTheCanvas) {
     empty.Resample(150, 100, nullptr);
     EXPECT_EQ(empty.Mask().Width(), 150);
     EXPECT_EQ(CountTiles(empty.Mask()), 0);
+    EXPECT_TRUE(empty.Ants().edges.empty());
     empty.Trim(NRECT(10, 10, 50, 40));
     EXPECT_EQ(empty.Mask().Height(), 40);
     EXPECT_EQ(CountTiles(empty.Mask()), 0);
