@@ -371,10 +371,6 @@ auto BuiltLevel(const Mipmap& mip, int k) -> decltype(mip.Level(k)) {
   return level;
 }
 
-}  // namespace
-
-namespace {
-
 void RenderContent(CMangaVector& v, CImage32* target, const CRenderVectorInfo& info) {
   const Mapping map{info};
   const double x0 = map.X(v.rect.x), y0 = map.Y(v.rect.y);
@@ -389,8 +385,8 @@ void RenderContent(CMangaVector& v, CImage32* target, const CRenderVectorInfo& i
   blt.type = bltNormalDA;
   blt.alpha = v.prop.alpha;
   blt.colour = WithAlpha(v.prop.color, 255);
-  const bool text = v.prop.type == vectorTypeText;
-  const int columns = text ? 1 : v.RepeatX(), rows = text ? 1 : v.RepeatY();
+  // A text object draws one copy (RepeatX/RepeatY are 1 for it).
+  const int columns = v.RepeatX(), rows = v.RepeatY();
   const int k = sx > 0.5 ? 0 : LevelFor(sx);
   const double rx = sx * std::ldexp(1.0, k), ry = sy * std::ldexp(1.0, k);
   switch (v.bpp) {
