@@ -8,6 +8,7 @@
 // the same mix of alphas. Each benchmark starts from a fresh destination.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -91,9 +92,16 @@ size_t RowOffset(int y) {
 
 // Lays the whole source onto the destination, one span per row, and counts
 // pixels and bytes (source read, destination read and written).
+// The destination is put back before each run (untimed): blends such as 28
+// raise the destination alpha, and a destination that has turned opaque
+// after a few runs would measure another path.
 template <class D, class S>
 void BlitAll(benchmark::State& state, const neet::CBltInfo<D>& info, const std::vector<S>& src, std::vector<D>& dst) {
+  const std::vector<D> fresh = dst;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(fresh.begin(), fresh.end(), dst.begin());
+    state.ResumeTiming();
     for (int y = 0; y < kSide; ++y)
       neet::Blt(&info, src.data() + RowOffset<S>(y), 0, dst.data() + RowOffset<D>(y), 0, kSide);
     benchmark::ClobberMemory();
@@ -122,18 +130,39 @@ void BM_Blt(benchmark::State& state) {
   BlitAll(state, info, src, dst);
 }
 
-void EveryCode(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"code", "alpha"});
-  for (int code = 0; code < neet::kBltTypeCount; ++code) b->Args({code, 255});
-  b->Args({neet::bltNormal, 128});
-  b->Args({neet::bltNormalDA, 128});
-  b->Unit(benchmark::kMillisecond);
+// The codes each pairing acts on (span_blit.h); the others return at once
+// and would measure nothing.
+template <class D, class S>
+std::vector<int> ActedOn() {
+  if constexpr (std::is_same_v<D, TBpp8>)
+    return {0, 1, 2, 4, 5, 6, 7, 17, 25, 27};
+  else if constexpr (std::is_same_v<S, TBpp32>)
+    return {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 22, 23, 25, 28,
+            29, 30, 31, 32, 33, 34, 35, 36, 37, 38};
+  else if constexpr (std::is_same_v<S, TBpp8>)
+    return {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 22, 23, 24, 26, 28,
+            29, 30, 31, 32, 33, 34, 35, 36, 37, 38};
+  else
+    return {0, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 22, 23, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38};
 }
 
-BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp32)->Apply(EveryCode);
-BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp8)->Apply(EveryCode);
-BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp1)->Apply(EveryCode);
-BENCHMARK_TEMPLATE(BM_Blt, TBpp8, TBpp8)->Apply(EveryCode);
+// A warm-up run first, so that the first touch of the 64 MiB destination
+// (page faults) is not timed.
+void Timing(benchmark::internal::Benchmark* b) { b->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond); }
+
+template <class D, class S>
+void EveryCode(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"code", "alpha"});
+  for (int code : ActedOn<D, S>()) b->Args({code, 255});
+  b->Args({neet::bltNormal, 128});
+  b->Args({neet::bltNormalDA, 128});
+  Timing(b);
+}
+
+BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp32)->Apply(EveryCode<TBpp32, TBpp32>);
+BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp8)->Apply(EveryCode<TBpp32, TBpp8>);
+BENCHMARK_TEMPLATE(BM_Blt, TBpp32, TBpp1)->Apply(EveryCode<TBpp32, TBpp1>);
+BENCHMARK_TEMPLATE(BM_Blt, TBpp8, TBpp8)->Apply(EveryCode<TBpp8, TBpp8>);
 
 // The normal blend of 32 onto 32 at full opacity by source content, to set
 // against the block copy (code 0): state.range(0) is 0 for sources that are
@@ -148,6 +177,29 @@ void BM_NormalByContent(benchmark::State& state) {
   info.type = neet::bltNormal;
   BlitAll(state, info, src, dst);
 }
-BENCHMARK(BM_NormalByContent)->ArgName("content")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalByContent)->ArgName("content")->DenseRange(0, 2)->Apply(Timing);
+
+// Codes 6 and 28 of 32 onto 32 where every pixel of both images has a random
+// alpha (1..254), so no group of pixels takes a shortcut: state.range(0) is
+// the code, state.range(1) the opacity.
+void BM_RandomAlpha(benchmark::State& state) {
+  std::vector<TBpp32> src(kPixels), dst(kPixels);
+  neet::Srand(5);
+  auto random = [] {
+    return TBpp32{uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(1 + neet::Rand() % 254)};
+  };
+  for (TBpp32& p : src) p = random();
+  for (TBpp32& p : dst) p = random();
+  neet::CBltInfo<TBpp32> info;
+  info.type = neet::TBltType(state.range(0));
+  info.alpha = uint8_t(state.range(1));
+  BlitAll(state, info, src, dst);
+}
+BENCHMARK(BM_RandomAlpha)
+    ->ArgNames({"code", "alpha"})
+    ->Args({neet::bltNormal, 255})
+    ->Args({neet::bltNormalDA, 255})
+    ->Args({neet::bltNormalDA, 128})
+    ->Apply(Timing);
 
 }  // namespace

@@ -93,6 +93,6 @@ void BM_RoundPenRadius20(benchmark::State& state) {
   const double dabs = Length(samples) / (0.1 * 20.0);
   state.counters["dabs/s"] = benchmark::Counter(dabs * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RoundPenRadius20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundPenRadius20)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

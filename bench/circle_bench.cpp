@@ -104,13 +104,14 @@ BENCHMARK(BM_Circles1)->Apply(Variants);
 // Brush dabs along a stroke on an 8-bit and a 32-bit layer through the
 // automatic fill the brushes call.
 template <class Tile, class Pixel>
-void Dabs(benchmark::State& state, Pixel colour) {
+void Dabs(benchmark::State& state, Pixel colour, bool raiseOnly = false) {
   const double r = double(state.range(0));
   static Tile img;
   img.Resize(2048, 2048);
   CCircleInfo<Pixel> info;
   info.color = colour;
   info.alpha = 180;
+  info.above = raiseOnly;
   int i = 0;
   for (auto _ : state) {
     const double x = 100.0 + (i * 7.3 - std::floor(i * 7.3 / 1800.0) * 1800.0);
@@ -126,8 +127,33 @@ void Dabs(benchmark::State& state, Pixel colour) {
 
 void BM_Dab8(benchmark::State& state) { Dabs<CImageTile8>(state, TBpp8(255)); }
 void BM_Dab32(benchmark::State& state) { Dabs<CImageTile32>(state, TBpp32{30, 60, 90, 255}); }
+// The pen's dabs: anti-aliased discs raising a stroke's 8-bit coverage, a
+// dab every tenth of the radius along lines across a 4096 × 4096 image, as a
+// pen stroke lays them (each dab mostly over the one before). Every tile
+// exists beforehand, so that first touches of memory are not timed.
+void BM_PenDab8(benchmark::State& state) {
+  const double r = double(state.range(0));
+  static CImageTile8 img;
+  if (img.Width() != 4096) {
+    img.Resize(4096, 4096);
+    img.TileAllocPosRect(0, 0, 4096, 4096);
+  }
+  CCircleInfo<TBpp8> info;
+  info.color = TBpp8(255);
+  info.above = true;
+  const int perLine = int((4096 - 4 * r) / (0.1 * r));
+  int i = 0;
+  for (auto _ : state) {
+    const int line = (i / perLine) % int(4096 / (3 * r));
+    const double x = 2 * r + (i % perLine) * 0.1 * r, y = 2 * r + line * 3 * r + 0.37;
+    benchmark::DoNotOptimize(FillCircleAA8_Auto(&img, nullptr, 0, 0, x, y, r, &info));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
 
-BENCHMARK(BM_Dab8)->ArgName("radius")->Arg(1)->Arg(3)->Arg(10)->Arg(25)->Arg(50);
-BENCHMARK(BM_Dab32)->ArgName("radius")->Arg(1)->Arg(3)->Arg(10)->Arg(25)->Arg(50);
+BENCHMARK(BM_Dab8)->ArgName("radius")->Arg(1)->Arg(3)->Arg(10)->Arg(20)->Arg(25)->Arg(50)->MinWarmUpTime(0.1);
+BENCHMARK(BM_PenDab8)->ArgName("radius")->Arg(20)->MinWarmUpTime(0.1);
+BENCHMARK(BM_Dab32)->ArgName("radius")->Arg(1)->Arg(3)->Arg(10)->Arg(20)->Arg(25)->Arg(50)->MinWarmUpTime(0.1);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Image filters on 4096 × 4096 layers: Gaussian blur (sigma 2, 10, 20) on 32-
 // and 8-bit images, motion blur of length 50, levels, hue/saturation/value
 // and a 16-pixel mosaic on 32-bit images. Every image is fully opaque and
-// covered with tiles, the worst case for the filters.
+// covered with tiles, the worst case for the filters. The Gaussian blur runs
+// on worker threads: its times are wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -49,7 +50,7 @@ void BM_Gauss32(benchmark::State& state) {
   for (auto _ : state) neet::GaussBlur(&info, image.get(), double(state.range(0)));
   state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
 }
-BENCHMARK(BM_Gauss32)->Arg(2)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gauss32)->Arg(2)->Arg(10)->Arg(20)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Gauss8(benchmark::State& state) {
   auto image = MakeImage8();
@@ -57,7 +58,7 @@ void BM_Gauss8(benchmark::State& state) {
   for (auto _ : state) neet::GaussBlur(&info, image.get(), double(state.range(0)));
   state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);
 }
-BENCHMARK(BM_Gauss8)->Arg(2)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gauss8)->Arg(2)->Arg(10)->Arg(20)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Length 50 at 0 degrees (along rows) and at 30 degrees.
 void BM_MotionBlur32(benchmark::State& state) {

@@ -1,5 +1,7 @@
 // Area-average reduction of an 8192 × 8192 image to 1024 × 1024 (a
-// thumbnail of a large canvas), from a plain and from a tiled source.
+// thumbnail of a large canvas), from a plain and from a tiled source, and
+// the halving of a 4096 × 4096 image (a mip step of the view) on the calling
+// thread and on worker bands.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -45,7 +47,44 @@ void BM_AverageFromTiles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(kSource) * kSource);
 }
 
-BENCHMARK(BM_AverageFromPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AverageFromTiles)->Unit(benchmark::kMillisecond);
+// A progress report keeps the stretch on the calling thread.
+bool Quiet(neet::CProgressCallbackInfo) { return true; }
+
+// state.range(0): 0 plain source, 1 tiled; state.range(1): 0 calling thread,
+// 1 worker bands.
+void BM_Halve(benchmark::State& state) {
+  constexpr int kSide = 4096;
+  static const neet::CImage32 plain = [] {
+    neet::CImage32 i(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        i.PixelSetNC(x, y, neet::TBpp32{uint8_t(x * 7), uint8_t(y * 3), uint8_t(x ^ y), uint8_t((x * y) % 256)});
+    return i;
+  }();
+  static neet::CImageTile32 tiled;
+  if (tiled.Width() != kSide) tiled.Copy(&plain);
+  neet::CImage32 dst(kSide / 2, kSide / 2);
+  const neet::ProgressCallback callback = state.range(1) ? nullptr : &Quiet;
+  for (auto _ : state) {
+    if (state.range(0))
+      neet::Stretch32(&dst, &tiled, 0, 0, kSide / 2, kSide / 2, neet::stretchAverage, callback);
+    else
+      neet::Stretch32(&dst, &plain, 0, 0, kSide / 2, kSide / 2, neet::stretchAverage, callback);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kSide) * kSide);
+}
+
+BENCHMARK(BM_AverageFromPlain)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AverageFromTiles)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Halve)
+    ->ArgNames({"tiled", "bands"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->MinWarmUpTime(0.2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/image/mipmap.h"
 #include "engine/image/tile_blit.h"
 #include "engine/image/tiled_image.h"
+#include "platform/os/random.h"
 #include "platform/os/workers.h"
 
 namespace neet {
@@ -169,7 +170,7 @@ void BM_BltPLayer(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(LayerFixture::kLayer) * LayerFixture::kLayer);
 }
-BENCHMARK(BM_BltPLayer)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BltPLayer)->Arg(1)->Arg(12)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Layer onto a tiled image of the same size.
 void BM_BltTTLayer(benchmark::State& state) {
@@ -185,7 +186,57 @@ void BM_BltTTLayer(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(LayerFixture::kLayer) * LayerFixture::kLayer);
 }
-BENCHMARK(BM_BltTTLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BltTTLayer)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+
+// 4096 × 4096 images of layer-like content (runs of transparent, opaque and
+// translucent pixels), as plain and as tiled images.
+struct LayerPair {
+  static constexpr int kSide = 4096;
+  CImage32 plain{kSide, kSide};
+  CImageTile32 tiled;
+  explicit LayerPair(uint32_t seed) {
+    Srand(seed);
+    TBpp32* p = plain.PixelAddressNC(0, 0);
+    const size_t n = size_t(kSide) * kSide;
+    for (size_t i = 0; i < n;) {
+      const int style = Rand() % 3, run = 1 + Rand() % 64;
+      for (int k = 0; k < run && i < n; ++k, ++i) {
+        const uint8_t a = style == 0 ? 0 : style == 1 ? 255 : uint8_t(1 + Rand() % 254);
+        p[i] = TBpp32{uint8_t(Rand()), uint8_t(Rand()), uint8_t(Rand()), a};
+      }
+    }
+    tiled.Copy(&plain);
+  }
+};
+
+// Codes 6 and 28 of a whole layer onto a layer, between tiled images (tile
+// by tile) and between plain images (the yardstick); the destination is put
+// back before each run, untimed. state.range(0): the code.
+template <bool kTiled>
+void BM_LayerBlit(benchmark::State& state) {
+  static const LayerPair source(21), destination(22);
+  constexpr int side = LayerPair::kSide;
+  CImage32 plain(side, side);
+  CImageTile32 tiled;
+  CBltInfo<TBpp32> info;
+  info.type = TBltType(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (kTiled)
+      tiled.Copy(destination.tiled);
+    else
+      plain.Copy(destination.plain);
+    state.ResumeTiming();
+    if (kTiled)
+      BltTT(&info, tiled, 0, 0, const_cast<CImageTile32&>(source.tiled), 0, 0, side, side);
+    else
+      BltPP(&info, &plain, 0, 0, &source.plain, 0, 0, side, side);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+}
+BENCHMARK(BM_LayerBlit<true>)->ArgName("code")->Arg(bltNormal)->Arg(bltNormalDA)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerBlit<false>)->ArgName("code")->Arg(bltNormal)->Arg(bltNormalDA)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace neet

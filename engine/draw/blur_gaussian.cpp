@@ -1,14 +1,23 @@
 #include "engine/draw/blur_gaussian.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "engine/draw/filter_kernels.h"
 #include "engine/image/blend_ops.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -365,11 +374,49 @@ void ColumnsPlain(const CFilterInfo* info, Tile& src, Tile& dst, const GaussKern
   }
 }
 
+// Working memory of the strips, megabytes per worker: on Linux in blocks
+// that may be backed by huge pages, so that a blur does not spend its time
+// on first touches of thousands of small pages (which also hold the threads
+// of the process up one another).
+template <class T>
+class ScratchArray {
+ public:
+  explicit ScratchArray(size_t n) {
+    static_assert(std::is_trivial_v<T>);
+    const size_t bytes = std::max<size_t>(n * sizeof(T), 1);
+#if defined(__linux__)
+    constexpr size_t kHuge = size_t(2) << 20;
+    void* block = nullptr;
+    if (bytes >= kHuge && posix_memalign(&block, kHuge, (bytes + kHuge - 1) / kHuge * kHuge) == 0) {
+      madvise(block, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
+      m_data.reset(static_cast<T*>(block));
+    }
+#endif
+    if (!m_data) m_data.reset(static_cast<T*>(std::malloc(bytes)));
+    if (!m_data) throw std::bad_alloc();
+  }
+  T* data() noexcept { return m_data.get(); }
+  const T* data() const noexcept { return m_data.get(); }
+
+ private:
+  struct Free {
+    void operator()(T* p) const noexcept { std::free(p); }
+  };
+  std::unique_ptr<T, Free> m_data;
+};
+
 // Both passes in place without a temporary image: the image is treated in
 // strips of one tile column; each strip's horizontal results (what the
 // temporary image would hold there) are blurred down the strip and written
 // back. The original pixels of the last strips are kept for the horizontal
 // sums of the next ones.
+//
+// Strips are computed in groups, one strip per worker thread: while a group
+// is computed nothing is written, so a strip reads the original pixels to
+// its left from the image inside its group and from the kept columns before
+// it. Then, on the calling thread, the group's original pixels are kept and
+// its results written (tiles are created there only). Every strip gives what
+// it gives alone.
 template <class Tile, class Acc>
 void BlurInPlace(const CFilterInfo* info, Tile& image, double sigma, const PassArea& a) {
   using P = typename Tile::PixelType;
@@ -380,15 +427,29 @@ void BlurInPlace(const CFilterInfo* info, Tile& image, double sigma, const PassA
   // Rows that hold nothing are not blurred horizontally (they stay 0).
   std::vector<uint8_t> active(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) active[i] = RowHasContent(image, a.x0, a.y0 + i, w);
-  // Original pixels of the columns left of the current strip, by column
+  // Original pixels of the columns left of the current group, by column
   // modulo `keep` (at least r).
   const int keep = (r + 127) / 128 * 128;
   std::vector<P> kept(size_t(keep) * n);
-  std::vector<P> horizontal(size_t(128) * n);  // the strip after the horizontal pass
-  std::vector<P> raw(128 + 2 * size_t(r));
-  LineBlur<P, Acc> blurX(kx), blurY(ky);
-  uint8_t used[128];
-  for (int tc = a.x0 >> 7; tc <= (a.x1 - 1) >> 7; ++tc) {
+
+  // The working state of one strip on one worker.
+  struct Strip {
+    Strip(const GaussKernel& kx, const GaussKernel& ky, int n, int r)
+        : horizontal(size_t(128) * n), result(size_t(128) * n), raw(128 + 2 * size_t(r)), blurX(kx), blurY(ky) {}
+    ScratchArray<P> horizontal;  // the strip after the horizontal pass
+    ScratchArray<P> result;      // after the vertical pass
+    std::vector<P> raw;
+    LineBlur<P, Acc> blurX, blurY;
+    uint8_t used[128] = {};
+    int count = 0;
+  };
+  const int firstColumn = a.x0 >> 7, lastColumn = (a.x1 - 1) >> 7;
+  const int workers = std::clamp(platform::ProcessorCount(), 1, std::min(16, lastColumn - firstColumn + 1));
+  std::vector<std::unique_ptr<Strip>> strips;
+  for (int k = 0; k < workers; ++k) strips.push_back(std::make_unique<Strip>(kx, ky, n, r));
+
+  auto compute = [&](Strip& st, int tc, int groupX0) {
+    st.count = 0;
     const int sx0 = std::max(a.x0, tc << 7);
     const int width = std::min(a.x1, (tc + 1) << 7) - sx0;
     const bool content = AnyTileInRect(image, std::max(sx0, a.x0), a.y0, std::min(sx0 + width + r, a.x1), a.y1);
@@ -397,42 +458,74 @@ void BlurInPlace(const CFilterInfo* info, Tile& image, double sigma, const PassA
         if (AnyTileInRect(image, c << 7, a.y0, (c + 1) << 7, a.y1)) return true;
       return false;
     }();
-    int count = 0;
-    if (content || keptContent) {
-      for (int i = 0; i < n; ++i) {
-        P* out = horizontal.data() + size_t(i) * 128;
-        if (!active[i]) {
-          std::fill(out, out + width, P{});
-          continue;
-        }
-        // Columns sx0 − r .. sx0 + width + r − 1, 0 outside the rectangle.
-        const int left = std::min(r, sx0 - a.x0);
-        std::fill(raw.begin(), raw.begin() + (r - left), P{});
-        for (int c = sx0 - left; c < sx0; ++c) raw[size_t(c - sx0 + r)] = kept[size_t(i) * keep + c % keep];
-        const int right = std::min(width + r, a.x1 - sx0);
-        ReadTileSpan(image, sx0, a.y0 + i, right, raw.data() + r);
-        std::fill(raw.begin() + r + right, raw.begin() + (width + 2 * r), P{});
-        if (tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(raw.data()), sizeof(P) * (width + 2 * size_t(r))))
-          blurX.Row(raw.data(), width, r - left, r + right, weightsX.data() + (sx0 - a.x0), out);
-        else
-          std::fill(out, out + width, P{});
+    if (!content && !keptContent) return;
+    std::vector<P>& raw = st.raw;
+    for (int i = 0; i < n; ++i) {
+      P* out = st.horizontal.data() + size_t(i) * 128;
+      if (!active[i]) {
+        std::fill(out, out + width, P{});
+        continue;
       }
-      auto rowAt = [&](int i) -> const P* { return horizontal.data() + size_t(i) * 128; };
-      count = UsedColumns<P>(rowAt, n, width, used);
+      // Columns sx0 − r .. sx0 + width + r − 1, 0 outside the rectangle:
+      // kept originals before the group, the image from the group on.
+      const int left = std::min(r, sx0 - a.x0);
+      std::fill(raw.begin(), raw.begin() + (r - left), P{});
+      const int fromImage = std::max(sx0 - left, groupX0);
+      for (int c = sx0 - left; c < fromImage; ++c) raw[size_t(c - sx0 + r)] = kept[size_t(i) * keep + c % keep];
+      const int right = std::min(width + r, a.x1 - sx0);
+      ReadTileSpan(image, fromImage, a.y0 + i, sx0 + right - fromImage, raw.data() + (fromImage - sx0 + r));
+      std::fill(raw.begin() + r + right, raw.begin() + (width + 2 * r), P{});
+      if (tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(raw.data()), sizeof(P) * (width + 2 * size_t(r))))
+        st.blurX.Row(raw.data(), width, r - left, r + right, weightsX.data() + (sx0 - a.x0), out);
+      else
+        std::fill(out, out + width, P{});
     }
-    // Keep this strip's original pixels before they are overwritten.
-    if (r > 0 && sx0 + width < a.x1)
-      for (int i = 0; i < n; ++i) {
-        P* to = kept.data() + size_t(i) * keep + sx0 % keep;
-        if (const P* p = TileRowOrNull(image, sx0, a.y0 + i))
-          std::copy(p, p + width, to);
-        else
-          std::fill(to, to + width, P{});
+    auto rowAt = [&](int i) -> const P* { return st.horizontal.data() + size_t(i) * 128; };
+    st.count = UsedColumns<P>(rowAt, n, width, st.used);
+    if (st.count > 0)
+      st.blurY.Columns(rowAt, n, width, weightsY.data(), [&](int i, const P* row) {
+        std::copy(row, row + width, st.result.data() + size_t(i) * 128);
+      });
+  };
+
+  for (int group = firstColumn; group <= lastColumn; group += workers) {
+    const int inGroup = std::min(workers, lastColumn - group + 1);
+    const int groupX0 = std::max(a.x0, group << 7);
+    // An allocation failure on a worker is raised again here, where the
+    // filter's guard catches it.
+    std::atomic<bool> failed{false};
+    platform::RunBands(inGroup, [&](int k) {
+      try {
+        compute(*strips[size_t(k)], group + k, groupX0);
+      } catch (const std::bad_alloc&) {
+        failed = true;
       }
-    if (count > 0)
-      blurY.Columns([&](int i) -> const P* { return horizontal.data() + size_t(i) * 128; }, n, width, weightsY.data(),
-                    [&](int i, const P* row) { WriteStripRow(image, sx0, a.y0 + i, width, used, row); });
-    CallbackPercent(info->callback, 100.0 * (sx0 + width - info->rect.x) / info->rect.w);
+    });
+    if (failed) throw std::bad_alloc();
+    for (int k = 0; k < inGroup; ++k) {
+      const int tc = group + k;
+      const int sx0 = std::max(a.x0, tc << 7);
+      const int width = std::min(a.x1, (tc + 1) << 7) - sx0;
+      // Keep this strip's original pixels before they are overwritten.
+      if (r > 0 && sx0 + width < a.x1)
+        for (int i = 0; i < n; ++i) {
+          P* to = kept.data() + size_t(i) * keep + sx0 % keep;
+          if (const P* p = TileRowOrNull(image, sx0, a.y0 + i))
+            std::copy(p, p + width, to);
+          else
+            std::fill(to, to + width, P{});
+        }
+    }
+    for (int k = 0; k < inGroup; ++k) {
+      const int tc = group + k;
+      const int sx0 = std::max(a.x0, tc << 7);
+      const int width = std::min(a.x1, (tc + 1) << 7) - sx0;
+      const Strip& st = *strips[size_t(k)];
+      if (st.count > 0)
+        for (int i = 0; i < n; ++i)
+          WriteStripRow(image, sx0, a.y0 + i, width, st.used, st.result.data() + size_t(i) * 128);
+      CallbackPercent(info->callback, 100.0 * (sx0 + width - info->rect.x) / info->rect.w);
+    }
   }
 }
 

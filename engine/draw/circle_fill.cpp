@@ -30,6 +30,8 @@ namespace {
 
 using circle_detail::CircleBox;
 using circle_detail::CornerClass;
+using circle_detail::CEdgeRows;
+using circle_detail::RootBelow;
 using circle_detail::SampleCoverage;
 using circle_detail::TCover;
 
@@ -109,14 +111,6 @@ struct TileOf<TBpp1> {
 // Floor division of integers, b > 0.
 inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The largest s >= 0 with s² < a (a > 0).
-inline int64_t RootBelow(int64_t a) {
-  int64_t s = int64_t(std::sqrt(double(a)));
-  while (s > 0 && s * s >= a) --s;
-  while ((s + 1) * (s + 1) < a) ++s;
-  return s;
-}
-
 // The columns of row y whose four corners all lie strictly inside the circle
 // (in 1/8 pixel), as [first, last]; empty when first > last. These are the
 // pixels the corner test calls full.
@@ -157,11 +151,19 @@ void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CF
   const int tileRow = y >> kTileShift;
   const int tileY = y & kTileMask;
 
-  // Without fade, mask, dither and raise-only, the pixels the corner test
-  // calls full take the start strength: they are written in runs.
+  // Without fade, mask and dither, the pixels the corner test calls full
+  // take the start strength: they are written in runs (raise-only too: the
+  // write itself leaves pixels that are already as high).
   int runFirst = 1, runLast = 0;
-  if (!fade && !li.small && !mask && !dither && !above && (kOneBit || startStrength > 0))
-    FullRun(li, runFirst, runLast);
+  if (!fade && !li.small && !mask && !dither && (kOneBit || startStrength > 0)) FullRun(li, runFirst, runLast);
+
+  // The edge samples of this row: sample row j counts the samples whose
+  // column lies within ±inner[j] of the centre (−1: none), so a pixel's
+  // coverage needs no per-sample test.
+  // Worked out at the row's first sampled pixel.
+  const bool tabled = !fade || li.small;
+  CEdgeRows edges;
+  bool edgesPrepared = false;
 
   Pixel* row = nullptr;  // 1-bit: the bytes of the tile row
   const TBpp8* maskRow = nullptr;
@@ -226,7 +228,12 @@ void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CF
     }
     if (cover == TCover::sample) {
       const int64_t dxS = int64_t(x) * li.subDiv - li.centerXSub;
-      int coverage = SampleCoverage(dxS, dyS, li.subDiv, li.stepX, li.stepY, li.radiusSubSq);
+      if (tabled && !edgesPrepared) {
+        edges.Prepare(dyS, li.subDiv, li.stepX, li.stepY, li.radiusSubSq);
+        edgesPrepared = true;
+      }
+      int coverage = tabled && edges.Ready() ? edges.Coverage(dxS)
+                                             : SampleCoverage(dxS, dyS, li.subDiv, li.stepX, li.stepY, li.radiusSubSq);
       if (!antiAlias) {
         if (coverage < 128) continue;
         coverage = 255;

@@ -48,6 +48,8 @@
 // reach them; a tile that cannot be had ends that row. Mask tiles are only
 // looked up: a missing mask tile, or a mask position outside the mask's
 // grid, leaves the pixel untouched.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -188,6 +190,62 @@ inline int SampleCoverage(int64_t dx, int64_t dy, int32_t subDiv, int32_t stepX,
   }
   return count > 0 ? inside * 255 / count : 0;
 }
+
+// The largest s >= 0 with s² < a (a > 0).
+inline int64_t RootBelow(int64_t a) noexcept {
+  int64_t s = int64_t(std::sqrt(double(a)));
+  while (s > 0 && s * s >= a) --s;
+  while ((s + 1) * (s + 1) < a) ++s;
+  return s;
+}
+
+// SampleCoverage of the pixels of one row, with the squared distances of
+// each sample row worked out once: sample (dx + i, dy + j) lies inside when
+// |dx + i| <= inner[j], inner[j] the largest s >= 0 with s² < r² − (dy + j)²
+// (−1 when there is none), so each sample row counts its inside samples by
+// two comparisons. Rows of more than kMaxRows sample rows are left to
+// SampleCoverage (Ready() false).
+class CEdgeRows {
+ public:
+  static constexpr int kMaxRows = 64;
+
+  void Prepare(int64_t dy, int32_t subDiv, int32_t stepX, int32_t stepY, int64_t radiusSq) {
+    m_rows = 0;
+    m_subDiv = subDiv;
+    m_stepX = stepX;
+    m_columns = subDiv > 0 ? (subDiv + stepX - 1) / stepX : 0;
+    for (int32_t j = 0; j < subDiv; j += stepY) {
+      if (m_rows == kMaxRows) {
+        m_rows = -1;
+        return;
+      }
+      const int64_t sy = dy + j;
+      const int64_t rest = radiusSq - sy * sy;
+      m_inner[m_rows++] = rest > 0 ? RootBelow(rest) : -1;
+    }
+  }
+  bool Ready() const noexcept { return m_rows >= 0; }
+  int Coverage(int64_t dx) const noexcept {
+    const int count = m_rows * m_columns;
+    if (count <= 0) return 0;
+    int inside = 0;
+    for (int k = 0; k < m_rows; ++k) {
+      // Samples i = 0, stepX, … below subDiv with −inner <= dx + i <= inner.
+      const int64_t lo = std::max<int64_t>(0, -m_inner[k] - dx);
+      const int64_t hi = std::min<int64_t>(m_subDiv - 1, m_inner[k] - dx);
+      if (hi < lo) continue;
+      inside += m_stepX == 1 ? int(hi - lo) + 1 : int(hi) / m_stepX - (int(lo) + m_stepX - 1) / m_stepX + 1;
+    }
+    return inside * 255 / count;
+  }
+
+ private:
+  int64_t m_inner[kMaxRows];
+  int m_rows = -1;
+  int32_t m_subDiv = 1;
+  int32_t m_stepX = 1;
+  int m_columns = 0;
+};
 
 // The edge sample grid of one circle: samples 1 / subDiv pixel apart (grid
 // values below 1 count as 1), the centre and the squared radius in sample

@@ -277,6 +277,14 @@ class CMipmapTileBase {
   }
   // Builds level dst completely from the next larger level src.
   void CreateMipmap(LevelTile* dst, const LevelTile* src) { mipmap_detail::BuildLevel(dst, src); }
+  // True when every level has the size the source asks for.
+  bool IsSized() const noexcept {
+    for (int k = 1; k <= Levels; ++k) {
+      const LevelTile* level = Level(k);
+      if (level && (level->Width() != LevelWidth(k) || level->Height() != LevelHeight(k))) return false;
+    }
+    return true;
+  }
 
  protected:
   // Rebuilds levels 1..count over a rectangle in full-size coordinates;
@@ -378,11 +386,13 @@ class CMipmapTile2 : public CMipmapTileBase<Tile1, Tile8, Levels, false> {
 
 // Resizes and rebuilds every level of a tiled mipmap, tile by tile wherever
 // the larger level is at least one tile in both directions (and always for
-// the first 8-bit level of a 1-bit source).
+// the first 8-bit level of a 1-bit source). Levels already of the right size
+// keep their tiles, which the rebuild overwrites or frees: refreshing a large
+// layer then allocates nothing.
 template <class SourceTile, class LevelTile, int Levels, bool RoundDown>
 void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>& m) {
   if (!m.Source()) return;
-  m.Resize();
+  if (!m.IsSized()) m.Resize();
   constexpr int T = SourceTile::kTileSize;
   for (int k = 1; k <= Levels; ++k) {
     LevelTile* dst = m.Level(k);

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/image/bilinear.h"
+#include "engine/image/simd_level.h"
 #include "engine/image/tile_transform.h"
 #include "platform/os/workers.h"
+
+#if defined(NEET_X86_VECTORS)
+#include <immintrin.h>
+#endif
 
 namespace neet {
 
@@ -170,6 +176,8 @@ class SourceWalk {
   // Added to the position for each next pixel of a row.
   int64_t colX = 0;
   int64_t colY = 0;
+  // Added to a row's first position for each next row.
+  int64_t RowX() const noexcept { return m_rowX; }
 
  private:
   void Formula(int X, int Y, int64_t limit, int64_t& sx, int64_t& sy) const {
@@ -258,9 +266,136 @@ void DrawRot32Run(const Rot32Job& job, TBpp32* d, int n, int64_t fx, int64_t fy)
   }
 }
 
+// ---- Anti-aliased scaling without turning ----
+// When the walk does not turn (no column step down, no row step across) and
+// enlarges (a column step of at most one source pixel), every row starts at
+// the same source column and reads one source row pair: the columns, their
+// fractions and the range whose block lies inside are worked out once, and
+// eight pixels at a time take their four neighbours from eight consecutive
+// source pixels. The pixels are those DrawRot32Run gives.
+
+// The columns of a scaled row: source column and 8-bit fraction of each
+// destination pixel, and the pixels [first, end) whose block lies inside.
+struct ScaledColumns {
+  std::vector<int32_t> column, fraction;
+  int first = 0, end = 0;
+};
+
+bool ScalesWithoutTurning(const Rot32Job& job) {
+  return job.aa && job.walk.colY == 0 && job.walk.RowX() == 0 && job.walk.colX > 0 && job.walk.colX <= 65536;
+}
+
+ScaledColumns ColumnsOfScale(const Rot32Job& job) {
+  ScaledColumns c;
+  int64_t fx, fy;
+  job.walk.RowStart(job.rect.x, job.rect.y, fx, fy);
+  const int64_t W = job.src->Width();
+  const int n = job.rect.w;
+  c.column.resize(size_t(n));
+  c.fraction.resize(size_t(n));
+  c.first = n;
+  c.end = 0;
+  for (int i = 0; i < n; ++i, fx += job.walk.colX) {
+    const int64_t sx = fx >> kFixedShift;
+    const bool inside = uint64_t(sx) < uint64_t(W - 1);
+    c.column[size_t(i)] = inside ? int32_t(sx) : 0;
+    c.fraction[size_t(i)] = int32_t(fx >> 8) & 255;
+    if (inside) {
+      c.first = std::min(c.first, i);
+      c.end = i + 1;
+    }
+  }
+  return c;
+}
+
+// One destination pixel of a scaled row from rows r0 and r1.
+inline TBpp32 ScaledPixel(const TBpp32* r0, const TBpp32* r1, int sx, int ax, int ay) {
+  const TBpp32 p00 = r0[sx], p10 = r0[sx + 1], p01 = r1[sx], p11 = r1[sx + 1];
+  if (p00 == p10 && p00 == p01 && p00 == p11) return p00;
+  return MixOpaque(p00, p10, p01, p11, WeightsAt(int64_t(ax) << 8, int64_t(ay) << 8));
+}
+
+#if defined(NEET_X86_VECTORS)
+// Σ c × w + 510 of the red and blue bytes of four pixels kept in place
+// (16-bit halves of a 32-bit lane: each at most 65535, no carry) and of the
+// green bytes moved down, as in MixOpaque.
+NEET_AVX2 inline __m256i RedBlue(__m256i p, __m256i w) {
+  return _mm256_mullo_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0xff00ff)), w);
+}
+NEET_AVX2 inline __m256i Green(__m256i p, __m256i w) {
+  return _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), _mm256_set1_epi32(255)), w);
+}
+
+// Pixels [i, end) of a scaled row while a group of eight reads inside the
+// two rows (W pixels each); returns the first pixel not drawn.
+NEET_AVX2 int ScaledRowAvx2(const TBpp32* r0, const TBpp32* r1, int64_t W, const ScaledColumns& c, int i, int end,
+                            int ay, TBpp32* d) {
+  const __m256i iay = _mm256_set1_epi32(255 - ay), ay32 = _mm256_set1_epi32(ay);
+  const __m256i k255 = _mm256_set1_epi32(255), k256 = _mm256_set1_epi32(256), one = _mm256_set1_epi32(1);
+  for (; i + 8 <= end; i += 8) {
+    const int base = c.column[size_t(i)];
+    if (base + 9 > W) break;
+    const __m256i cols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.column.data() + i));
+    const __m256i idx = _mm256_sub_epi32(cols, _mm256_set1_epi32(base));
+    const __m256i p00 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + base)), idx);
+    const __m256i p10 =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + base + 1)), idx);
+    const __m256i p01 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + base)), idx);
+    const __m256i p11 =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + base + 1)), idx);
+    const __m256i ax = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.fraction.data() + i));
+    const __m256i iax = _mm256_sub_epi32(k256, ax), ax1 = _mm256_add_epi32(ax, one);
+    const __m256i w00 = _mm256_srli_epi32(_mm256_mullo_epi16(iax, iay), 8);
+    const __m256i w10 = _mm256_srli_epi32(_mm256_mullo_epi16(ax1, iay), 8);
+    const __m256i w01 = _mm256_srli_epi32(_mm256_mullo_epi16(iax, ay32), 8);
+    const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(k255, w00), w10), w01);
+    const __m256i rb = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(RedBlue(p00, w00), RedBlue(p10, w10)),
+                         _mm256_add_epi32(RedBlue(p01, w01), RedBlue(p11, w11))),
+        _mm256_set1_epi32(0x01fe01fe));
+    const __m256i g = _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(Green(p00, w00), Green(p10, w10)),
+                                                        _mm256_add_epi32(Green(p01, w01), Green(p11, w11))),
+                                       _mm256_set1_epi32(510));
+    const __m256i mixed =
+        _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(int(0xff000000u)),
+                                        _mm256_and_si256(_mm256_srli_epi32(rb, 8), _mm256_set1_epi32(0xff00ff))),
+                        _mm256_and_si256(g, _mm256_set1_epi32(0xff00)));
+    const __m256i equal = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(p00, p10), _mm256_cmpeq_epi32(p00, p01)),
+                                           _mm256_cmpeq_epi32(p00, p11));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(mixed, p00, equal));
+  }
+  return i;
+}
+#endif
+
+void DrawScaledRows(const Rot32Job& job, const ScaledColumns& c, int rowBegin, int rowEnd, TSimdLevel level) {
+  const int64_t W = job.src->Width(), H = job.src->Height();
+  for (int Y = rowBegin; Y < rowEnd; ++Y) {
+    int64_t fx, fy;
+    job.walk.RowStart(job.rect.x, Y, fx, fy);
+    const int64_t sy = fy >> kFixedShift;
+    if (uint64_t(sy) >= uint64_t(H - 1)) continue;
+    const TBpp32* r0 = job.src->PixelAddressNC(0, int(sy));
+    const TBpp32* r1 = r0 + W;
+    const int ay = int(fy >> 8) & 255;
+    TBpp32* d = job.dst->PixelAddressNC(job.rect.x, Y);
+    int i = c.first;
+#if defined(NEET_X86_VECTORS)
+    if (UsableSimdLevel(level) == TSimdLevel::avx2) i = ScaledRowAvx2(r0, r1, W, c, i, c.end, ay, d);
+#else
+    (void)level;
+#endif
+    for (; i < c.end; ++i) d[i] = ScaledPixel(r0, r1, c.column[size_t(i)], c.fraction[size_t(i)], ay);
+  }
+}
+
 // Rows [rowBegin, rowEnd) of the clipped rectangle, each walked left to
 // right from its own start, so bands drawn apart give the same pixels.
 void DrawRot32Rows(const Rot32Job& job, int rowBegin, int rowEnd) {
+  if (ScalesWithoutTurning(job)) {
+    DrawScaledRows(job, ColumnsOfScale(job), rowBegin, rowEnd, BestSimdLevel());
+    return;
+  }
   for (int Y = rowBegin; Y < rowEnd; ++Y) {
     int64_t fx, fy;
     job.walk.RowStart(job.rect.x, Y, fx, fy);

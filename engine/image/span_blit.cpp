@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/image/bit_flags.h"
+#include "engine/image/blend_spans.h"
 #include "engine/image/pixel_helpers.h"
 
 #if defined(__SSE2__)
@@ -108,7 +109,8 @@ inline const uint8_t* Bytes(const TBpp1* p) { return &p->v; }
 inline uint8_t* Bytes(TBpp1* p) { return &p->v; }
 
 // ---------------------------------------------------------------------------
-// Kernels of the most used codes. Each has a per-pixel form, the definition,
+// Kernels of the most used codes but 6 and 28 of 32 onto 32 (blend_spans.h).
+// Each has a per-pixel form, the definition,
 // and on SSE2 (the x86-64 baseline) a vector form that handles four pixels at
 // a time and gives the same bytes: every vector formula below is the scalar
 // one with the same operands, and Div255 of 16-bit lanes is exact.
@@ -117,24 +119,6 @@ inline uint8_t* Bytes(TBpp1* p) { return &p->v; }
 //   d' = Div255(c × s + (255 − c) × d)
 // which leaves d for c = 0 and gives s for c = 255, so the early returns of
 // the operators need no separate path.
-
-// Code 28 over a 32-bit source.
-inline void NormalDAPixel(TBpp32& dp, const TBpp32& sp, uint8_t a) {
-  if (sp.a == 0) return;
-  if (dp.a == 0) {
-    dp = sp;
-    if (a != 255) dp.a = uint8_t(Div255(uint32_t(a) * sp.a));
-  } else if (sp.a == 255 && a == 255) {
-    dp = sp;
-  } else if (dp.a == 255) {
-    const uint32_t l = Div255(uint32_t(sp.a) * a), il = 255 - l;
-    dp.b = uint8_t(Div255(sp.b * l + dp.b * il));
-    dp.g = uint8_t(Div255(sp.g * l + dp.g * il));
-    dp.r = uint8_t(Div255(sp.r * l + dp.r * il));
-  } else {
-    PixelSetDA(&dp, &sp, a);
-  }
-}
 
 // Code 6 from an 8-bit source: coverage k = Div255(v × a) of the colour c;
 // k = 255 writes c's colour, otherwise PixelSet of c with k.
@@ -165,78 +149,10 @@ inline __m128i Mix(__m128i s, __m128i d, __m128i c) {
   return Div255(_mm_add_epi16(_mm_mullo_epi16(c, s), _mm_mullo_epi16(ic, d)));
 }
 
-// Each pixel's alpha lane copied to its four lanes (two pixels of 16-bit lanes).
-inline __m128i AlphaLanes(__m128i p) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
 inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-inline bool All32(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xffff; }
 
 inline __m128i AlphaMask() { return _mm_set1_epi32(int(0xff000000u)); }
-
-// The colour of four pixels blended by PixelSet with opacity a (kFull: a is
-// 255, so the coverage is sA itself, and four opaque sources give their own
-// colour); alpha bytes undefined. salpha: the source words' alpha bytes.
-template <bool kFull>
-inline __m128i NormalColour(__m128i sv, __m128i salpha, __m128i dv, __m128i a16) {
-  if (kFull && All32(salpha, AlphaMask())) return sv;
-  const __m128i zero = _mm_setzero_si128();
-  auto half = [&](__m128i s16, __m128i d16) {
-    __m128i c = AlphaLanes(s16);
-    if (!kFull) c = Div255(_mm_mullo_epi16(c, a16));
-    return Mix(s16, d16, c);
-  };
-  return _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
-                          half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
-}
-
-template <bool kFull>
-int NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
-  const __m128i kAlphaMask = AlphaMask();
-  const __m128i zero = _mm_setzero_si128(), a16 = _mm_set1_epi16(short(a));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i sv = Load(s + i), salpha = _mm_and_si128(sv, kAlphaMask);
-    if (All32(salpha, zero)) continue;
-    const __m128i dv = Load(d + i);
-    const __m128i colour = NormalColour<kFull>(sv, salpha, dv, a16);
-    Store(d + i, _mm_or_si128(_mm_andnot_si128(kAlphaMask, colour), _mm_and_si128(dv, kAlphaMask)));
-  }
-  return i;
-}
-
-// Code 28: groups whose destinations are all opaque blend like code 6 and
-// stay opaque; groups whose destinations are all transparent take the source
-// words (alpha Div255(a × sA)) where sA is not 0; mixed groups go pixel by
-// pixel.
-template <bool kFull>
-int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
-  const __m128i kAlphaMask = AlphaMask();
-  const __m128i zero = _mm_setzero_si128(), a16 = _mm_set1_epi16(short(a));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i sv = Load(s + i), salpha = _mm_and_si128(sv, kAlphaMask);
-    if (All32(salpha, zero)) continue;
-    const __m128i dv = Load(d + i), dalpha = _mm_and_si128(dv, kAlphaMask);
-    if (All32(dalpha, kAlphaMask)) {
-      const __m128i colour = NormalColour<kFull>(sv, salpha, dv, a16);
-      Store(d + i, _mm_or_si128(colour, kAlphaMask));
-    } else if (All32(dalpha, zero)) {
-      __m128i word = sv;
-      if (!kFull) {
-        const __m128i alpha = Div255(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), a16));
-        word = _mm_or_si128(_mm_andnot_si128(kAlphaMask, sv), _mm_slli_epi32(alpha, 24));
-      }
-      const __m128i empty = _mm_cmpeq_epi32(salpha, zero);
-      Store(d + i, _mm_or_si128(_mm_and_si128(empty, dv), _mm_andnot_si128(empty, word)));
-    } else {
-      for (int k = 0; k < 4; ++k) NormalDAPixel(d[i + k], s[i + k], a);
-    }
-  }
-  return i;
-}
 
 // Code 6 from an 8-bit source: per pixel coverage k = Div255(v × a) and
 // colour weight 255 when k is 255, else Div255(k × cA).
@@ -340,23 +256,6 @@ int OneBitNormalSpan(const uint8_t* bits, int start, TBpp32* d, int n, TBpp32 c,
 #endif
 
 // The spans of these kernels: the vector part, then the rest pixel by pixel.
-void NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
-  if (a == 0) return;
-  int i = 0;
-#if defined(__SSE2__)
-  i = a == 255 ? sse2::NormalSpan<true>(s, d, n, a) : sse2::NormalSpan<false>(s, d, n, a);
-#endif
-  for (; i < n; ++i) PixelSet(&d[i], &s[i], a);
-}
-
-void NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
-  int i = 0;
-#if defined(__SSE2__)
-  i = a == 255 ? sse2::NormalDASpan<true>(s, d, n, a) : sse2::NormalDASpan<false>(s, d, n, a);
-#endif
-  for (; i < n; ++i) NormalDAPixel(d[i], s[i], a);
-}
-
 void PaintSpan(const TBpp8* s, TBpp32* d, int n, const TBpp32& c, uint8_t a) {
   int i = 0;
 #if defined(__SSE2__)
@@ -440,7 +339,7 @@ void Blt(const CBltInfo<TBpp32>* info, const TBpp32* src, int srcIndex, TBpp32* 
     case bltCopy: std::memmove(d, s, size_t(count) * sizeof(TBpp32)); return;
     case bltAnd: Each(d, s, count, [](TBpp32& dp, const TBpp32& sp) { SetWord(dp, Word(dp) & Word(sp)); }); return;
     case bltOr: Each(d, s, count, [](TBpp32& dp, const TBpp32& sp) { SetWord(dp, Word(dp) | Word(sp)); }); return;
-    case bltNormal: NormalSpan(s, d, count, a); return;
+    case bltNormal: NormalSpan32(s, d, count, a); return;
     case bltColourKey: {
       const uint32_t key = Word(info->key);
       Each(d, s, count, [key, a](TBpp32& dp, const TBpp32& sp) {
@@ -449,7 +348,7 @@ void Blt(const CBltInfo<TBpp32>* info, const TBpp32* src, int srcIndex, TBpp32* 
       return;
     }
     case bltInverse: InverseSpan32(s, d, count, a); return;
-    case bltNormalDA: NormalDASpan(s, d, count, a); return;
+    case bltNormalDA: NormalDASpan32(s, d, count, a); return;
     case bltInverseDA:
       Each(d, s, count, [a](TBpp32& dp, const TBpp32& sp) {
         if (sp.a != 0) PixelSetInvDA(&dp, &sp, a);

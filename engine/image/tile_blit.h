@@ -4,7 +4,11 @@
 // request to both images (false when nothing remains, true otherwise, also
 // when every row was passed over), walks the rectangle row by row, brings
 // tiled rows into line caches, runs the span function of span_blit.h on the
-// row and writes tiled destination rows back.
+// row and writes tiled destination rows back. Two blits read tiles in place
+// instead: BltP, and BltTT between two images whose tile grids line up (the
+// offsets between source and destination multiples of the tile size), which
+// runs tile by tile: the order in which pixels are written differs, the
+// pixels written do not.
 //
 // Arguments: the request, the destination, the destination position, the
 // source, the source position and the size. Of the request the blits read the
@@ -29,7 +33,10 @@
 // Stretched blits use 16.16 fixed-point source positions in int along a row
 // (CBltStrWalk), so the columns they read must lie below 32768; others are
 // refused (false).
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "engine/image/blt_info.h"
@@ -69,15 +76,27 @@ bool BltP(CBltInfo<typename Dst::Pixel>* info, Dst* dst, int dx, int dy, Src& sr
   if (!info || !dst) return false;
   TClipBltInfo c{sx, sy, width, height, dx, dy};
   if (!tile_detail::ClipToBoth(*dst, src, c)) return false;
-  typename Src::PixelType* cache = src.SlotLineCache(info->slot);
-  if (!cache) return true;
+  if (!src.SlotLineCache(info->slot)) return true;
+  // Straight from the source tiles, without a line cache; row by row, since
+  // the rows of a plain destination lie a whole image width apart.
+  using SrcPixel = typename Src::PixelType;
+  constexpr int kShift = std::countr_zero(unsigned(Src::kTileSize));
+  constexpr int kMask = Src::kTileSize - 1;
+  alignas(64) static constexpr uint8_t kZeroRow[Src::kRowBytes] = {};
   const bool skippable = SkipableOp(info->type);
   for (int i = 0; i < c.h; ++i) {
     const int row = c.dy + i;
     const int s = c.sy + i;
     if (skippable && !src.IsLineAllocated(c.sx, s, c.w)) continue;
-    if (!src.CachePush(cache, c.sx, s, c.w)) continue;
-    neet::Blt(info, cache, c.sx, dst->PixelAddress(0, row), c.dx, c.w);
+    auto* dstRow = dst->PixelAddress(0, row);
+    for (int x = c.sx, end = c.sx + c.w; x < end;) {
+      const int n = std::min(end, ((x >> kShift) + 1) * Src::kTileSize) - x;
+      const auto* tile = src.TileGet(x >> kShift, s >> kShift);
+      if (tile || !skippable)
+        neet::Blt(info, tile ? tile_detail::TileRow<Src>(tile, s & kMask) : reinterpret_cast<const SrcPixel*>(kZeroRow),
+                  x & kMask, dstRow, x - c.sx + c.dx, n);
+      x += n;
+    }
     info->changed.Add(c.dx, row);
     info->changed.Add(c.dx + c.w + 1, row);
   }

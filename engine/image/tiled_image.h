@@ -32,6 +32,7 @@
 // Failure: a failed Resize leaves an empty 0 × 0 image and returns false; a
 // tile that cannot be created is skipped (its segment, pixel or copy is left
 // out) and the operation goes on.
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <concepts>
@@ -440,13 +441,75 @@ class RowCopy {
 // lies below the source.
 inline int RowIndex(int i, int n, bool bottomUp) { return bottomUp ? n - 1 - i : i; }
 
+// Row y of a tile, kRowBytes bytes.
+template <class Tile, class Image>
+auto* TileRow(Image* tile, int y) noexcept {
+  using Byte = std::conditional_t<std::is_const_v<Image>, const uint8_t, uint8_t>;
+  using Pixel = std::conditional_t<std::is_const_v<Image>, const typename Tile::PixelType, typename Tile::PixelType>;
+  return reinterpret_cast<Pixel*>(reinterpret_cast<Byte*>(tile->PixelAddress(0, 0)) + size_t(y) * Tile::kRowBytes);
+}
+
+// A clipped blit between two different tiled images whose tile grids line up
+// (the offsets dx − sx and dy − sy are multiples of the tile size), tile row
+// by tile row without line caches: each source tile row is blended straight
+// onto the one destination tile row it covers. A missing source tile reads
+// as zeros (passed over when the blend leaves the destination unchanged over
+// zero); a missing destination tile is created only when the blend gives it
+// a non-zero byte, as CachePop does.
+template <class Dst, class Src>
+void BltAlignedTiles(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src, int sx,
+                     int sy, int w, int h) {
+  constexpr int kSize = Dst::kTileSize;
+  static_assert(Src::kTileSize == kSize);
+  constexpr int kShift = std::countr_zero(unsigned(kSize));
+  constexpr int kMask = kSize - 1;
+  using SrcPixel = typename Src::PixelType;
+  using DstPixel = typename Dst::PixelType;
+  alignas(64) static constexpr uint8_t kZeroRow[Src::kRowBytes] = {};
+  alignas(64) uint8_t scratch[Dst::kRowBytes];
+  const bool skippable = SkipableOp(info->type);
+  // Tile by tile, each tile's rows in turn: every tile is one block of
+  // memory, read and written front to back.
+  for (int y0 = dy, yEnd = dy + h; y0 < yEnd;) {
+    const int rows = std::min(yEnd, ((y0 >> kShift) + 1) * kSize) - y0;
+    for (int x = dx, end = dx + w; x < end;) {
+      const int column = x >> kShift;
+      const int n = std::min(end, (column + 1) * kSize) - x;
+      const int from = x - dx + sx;
+      for (int y = y0; y < y0 + rows; ++y) {
+        const int s = y - dy + sy;
+        const auto* srcTile = src.TileGet(from >> kShift, s >> kShift);
+        if (!srcTile && skippable) break;  // the whole tile is missing
+        const SrcPixel* srcRow =
+            srcTile ? TileRow<Src>(srcTile, s & kMask) : reinterpret_cast<const SrcPixel*>(kZeroRow);
+        if (auto* dstTile = dst.TileGet(column, y >> kShift)) {
+          neet::Blt(info, srcRow, from & kMask, TileRow<Dst>(dstTile, y & kMask), x & kMask, n);
+        } else {
+          std::memset(scratch, 0, sizeof scratch);
+          neet::Blt(info, srcRow, from & kMask, reinterpret_cast<DstPixel*>(scratch), x & kMask, n);
+          if (AnyNonZero(scratch, sizeof scratch))
+            if (auto* created = dst.TileAllocNC(column, y >> kShift))
+              std::memcpy(TileRow<Dst>(created, y & kMask), scratch, sizeof scratch);
+        }
+      }
+      x += n;
+    }
+    y0 += rows;
+  }
+}
+
 // The rows of a clipped blit between two tiled images through the given line
-// caches (one per image). The source may be the destination itself.
+// caches (one per image), or tile by tile when the grids line up. The source
+// may be the destination itself.
 template <class Dst, class Src>
 bool BltTileRows(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src, int sx,
                  int sy, int w, int h, typename Dst::PixelType* dstCache, typename Src::PixelType* srcCache) {
   using SrcPixel = typename Src::PixelType;
   const bool same = static_cast<const void*>(&dst) == static_cast<const void*>(&src);
+  if (!same && ((dx - sx) & (Dst::kTileSize - 1)) == 0 && ((dy - sy) & (Dst::kTileSize - 1)) == 0) {
+    BltAlignedTiles(info, dst, dx, dy, src, sx, sy, w, h);
+    return true;
+  }
   // With one image both caches are one buffer: the source row goes into a
   // separate temporary row instead.
   RowCopy temp;

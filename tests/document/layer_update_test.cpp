@@ -102,6 +102,29 @@ TEST(LayerUpdate, RectangleRefreshesEqualAWholeRebuild) {
   }
 }
 
+TEST(LayerUpdate, WholeRefreshOverOldLevelsEqualsAFreshOne) {
+  Srand(14);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    CMangaLayer layer;
+    MakeLayer(layer, kind);
+    Paint(layer, NRECT(0, 0, kW, kH));
+    layer.OnUpdate();
+    // Whole tiles emptied and others painted: the kept level tiles must
+    // not show what was there.
+    for (int c = 0; c < 6; c += 2) {
+      layer.Image1().TileFree(c, 1);
+      layer.Image8().TileFree(c, 1);
+      layer.Image32().TileFree(c, 1);
+    }
+    Paint(layer, NRECT(300, 0, 200, 100));
+    layer.OnUpdate();
+    CMangaLayer fresh;
+    Rebuild(layer, fresh);
+    EXPECT_TRUE(SameLevels(layer, fresh));
+  }
+}
+
 TEST(LayerUpdate, StrokeRefreshesEqualAWholeRebuild) {
   Srand(12);
   for (const Kind& kind : kKinds) {

@@ -145,6 +145,24 @@ TEST(GaussBlur, SeparatePassesEqualTheWholeBlur) {
   }
 }
 
+// A wide image of many strips, so that strips computed side by side on
+// workers meet kept columns from earlier groups, also with a kernel wider
+// than a strip.
+TEST(GaussBlur, WideImagesEqualTheReference) {
+  for (double sigma : {4.0, 50.0}) {
+    const int w = 2300, h = 24;
+    const NRECT rect(5, 0, w - 10, h);
+    CImageTile32 image;
+    ASSERT_TRUE(image.Resize(w, h));
+    FillRandom(image, 23, [](int c, int) { return c % 3 != 1; });
+    const Reference ref(w, h, rect, sigma);
+    const std::vector<TBpp32> want = ref.Blur(Plain(image));
+    const CFilterInfo info = InfoFor(rect);
+    GaussBlur(&info, &image, sigma);
+    ExpectEqual(image, want);
+  }
+}
+
 TEST(GaussBlur, SumsBeyond32BitsStayExact) {
   // sigma 500 over a 1600-pixel row: the weights add up to about 80000, so
   // light opaque colours sum to about 80000 × 255 × 230, more than 32 bits

@@ -136,16 +136,20 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
       ASSERT_TRUE(FillCircleAA32(&a32, nullptr, 0, 0, c.x, c.y, c.r, &c32));
       ASSERT_TRUE(FillCircleAA32(&b32, &opaqueMask, 0, 0, c.x, c.y, c.r, &c32));
       ExpectSamePixels(a32, b32);
-      CCircleInfo<TBpp8> c8;
-      c8.color = TBpp8(230);
-      c8.antiAlias = antiAlias;
-      c8.accumulate = !antiAlias;
-      CImageTile8 a8, b8;
-      Prepare(a8);
-      Prepare(b8);
-      ASSERT_TRUE(FillCircleAA8(&a8, nullptr, 0, 0, c.x, c.y, c.r, &c8));
-      ASSERT_TRUE(FillCircleAA8(&b8, &opaqueMask, 0, 0, c.x, c.y, c.r, &c8));
-      ExpectSamePixels(a8, b8);
+      for (bool above : {false, true}) {
+        CCircleInfo<TBpp8> c8;
+        c8.color = TBpp8(230);
+        c8.alpha = 200;
+        c8.antiAlias = antiAlias;
+        c8.accumulate = !antiAlias;
+        c8.above = above;
+        CImageTile8 a8, b8;
+        Prepare(a8);
+        Prepare(b8);
+        ASSERT_TRUE(FillCircleAA8(&a8, nullptr, 0, 0, c.x, c.y, c.r, &c8));
+        ASSERT_TRUE(FillCircleAA8(&b8, &opaqueMask, 0, 0, c.x, c.y, c.r, &c8));
+        ExpectSamePixels(a8, b8);
+      }
       CCircleInfo<TBpp1> c1;
       c1.color = TBpp1(antiAlias ? 0 : 1);
       CImageTile1 a1, b1;
@@ -156,6 +160,33 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
       ExpectSamePixels(a1, b1);
     }
   }
+}
+
+// The per-row table of edge samples counts exactly what the sample grid
+// counts, for every grid and step, at random offsets around the edge.
+TEST(CircleFill, EdgeRowsCountAsTheSampleGrid) {
+  uint64_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return int((seed >> 33) % uint64_t(n));
+  };
+  for (int subDiv : {1, 2, 3, 5, 8, 16})
+    for (int stepX : {1, 2, 3})
+      for (int stepY : {1, 2}) {
+        for (int n = 0; n < 400; ++n) {
+          const int64_t radius = 1 + next(2000 * subDiv);
+          const int64_t dy = next(int(2 * radius + 2 * subDiv)) - radius - subDiv;
+          circle_detail::CEdgeRows rows;
+          rows.Prepare(dy, subDiv, stepX, stepY, radius * radius);
+          ASSERT_TRUE(rows.Ready());
+          for (int k = 0; k < 8; ++k) {
+            const int64_t dx = next(int(2 * radius + 2 * subDiv)) - radius - subDiv;
+            ASSERT_EQ(rows.Coverage(dx), circle_detail::SampleCoverage(dx, dy, subDiv, stepX, stepY, radius * radius))
+                << "grid " << subDiv << " steps " << stepX << "," << stepY << " r " << radius << " at " << dx << ","
+                << dy;
+          }
+        }
+      }
 }
 
 TEST(CircleThreads, AutomaticFillSwitchesAtRadius100) {

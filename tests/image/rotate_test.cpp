@@ -180,6 +180,52 @@ TEST(BltRot32, MultiThreadedEqualsSingleThreaded) {
   EXPECT_TRUE(multi.IsSame(single));
 }
 
+// Smoothed scaling without turning (enlargements, which take the row-wise
+// path) by the definition: destination pixel (X, Y) reads the source at
+// origin + (X, Y) / scale in 16.16, the block copied when its four pixels
+// are equal, else mixed opaque with the bilinear weights, rounded up by 510.
+TEST(BltRot32, SmoothScalingFollowsTheDefinition) {
+  CImage32 src(61, 37);
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x)  // blocks of equal pixels beside varied ones
+      src.PixelSet(x, y, (x / 5 + y / 4) % 3 == 0 ? TBpp32{9, 8, 7, 6} : PatternPixel(x, y));
+  struct Case {
+    double scale;
+    int dstW, dstH, cx, cy;
+  };
+  for (const Case c : {Case{1.0, 61, 37, 30, 18}, Case{2.0, 131, 80, 30, 18}, Case{1.37, 90, 50, 25, 20},
+                       Case{3.9, 200, 41, 50, 10}, Case{2.0, 37, 29, 58, 35}}) {
+    CImage32 dst = Flat32(c.dstW, c.dstH, kMarker);
+    BltRot32(&dst, &src, 0.0, c.scale, true, nullptr, c.cx, c.cy);
+    const double k = 1.0 / c.scale;
+    const int64_t step = int64_t(k * 65536.0);
+    const int64_t ox = int64_t((k * -(c.dstW * 0.5) + c.cx) * 65536.0);
+    const int64_t oy = int64_t((k * -(c.dstH * 0.5) + c.cy) * 65536.0);
+    for (int Y = 0; Y < c.dstH; ++Y)
+      for (int X = 0; X < c.dstW; ++X) {
+        const int64_t fx = ox + X * step, fy = oy + Y * step;
+        const int64_t sx = fx >> 16, sy = fy >> 16;
+        TBpp32 want = kMarker;
+        if (sx >= 0 && sy >= 0 && sx < src.Width() - 1 && sy < src.Height() - 1) {
+          const TBpp32 p[4] = {src.PixelGet(int(sx), int(sy)), src.PixelGet(int(sx) + 1, int(sy)),
+                               src.PixelGet(int(sx), int(sy) + 1), src.PixelGet(int(sx) + 1, int(sy) + 1)};
+          if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) {
+            want = p[0];
+          } else {
+            const int ax = int(fx >> 8) & 255, ay = int(fy >> 8) & 255;
+            const int w[4] = {((256 - ax) * (255 - ay)) >> 8, ((ax + 1) * (255 - ay)) >> 8, ((256 - ax) * ay) >> 8, 0};
+            const int w3 = 255 - w[0] - w[1] - w[2];
+            auto mix = [&](uint8_t TBpp32::*ch) {
+              return uint8_t((p[0].*ch * w[0] + p[1].*ch * w[1] + p[2].*ch * w[2] + p[3].*ch * w3 + 510) >> 8);
+            };
+            want = TBpp32{mix(&TBpp32::b), mix(&TBpp32::g), mix(&TBpp32::r), 255};
+          }
+        }
+        ASSERT_EQ(dst.PixelGet(X, Y), want) << "scale " << c.scale << " at " << X << "," << Y;
+      }
+  }
+}
+
 TEST(BltRot32, IdentityCopiesTheSource) {
   for (int w : {20, 21}) {
     const CImage32 src = Pattern32(w, 15);

@@ -191,6 +191,45 @@ TEST(Stretch, AverageFollowsItsDefinition) {
   }
 }
 
+// Halving on both axes (the exact 2 : 1 path, also with a tail of fewer
+// than eight pixels), sizes large enough to run on worker bands, and plain
+// and tiled sources with transparent runs, all by the definition.
+TEST(Stretch, HalvingAndBandedAveragesFollowTheDefinition) {
+  Srand(31);
+  for (const SizeCase& s : {SizeCase{64, 40, 32, 20}, SizeCase{46, 6, 23, 3}, SizeCase{2, 2, 1, 1},
+                            SizeCase{1300, 820, 650, 410}, SizeCase{1000, 700, 730, 390}}) {
+    CImage32 src(s.srcW, s.srcH);
+    for (int y = 0; y < s.srcH; ++y)
+      for (int x = 0; x < s.srcW;) {
+        const int style = Rand() % 3, run = 1 + Rand() % 12;
+        for (int k = 0; k < run && x < s.srcW; ++k, ++x)
+          src.PixelSet(x, y, TBpp32{uint8_t(Rand()), uint8_t(Rand()), uint8_t(Rand()),
+                                    uint8_t(style == 0 ? 0 : style == 1 ? 255 : Rand() & 255)});
+      }
+    CImageTile32 tiled;
+    ASSERT_TRUE(tiled.Copy(&src));
+    CImage32 fromPlain = Flat32(s.dstW, s.dstH, kMarker), fromTiles = Flat32(s.dstW, s.dstH, kMarker);
+    ASSERT_TRUE(Stretch32(&fromPlain, &src, 0, 0, s.dstW, s.dstH, stretchAverage, nullptr));
+    ASSERT_TRUE(Stretch32(&fromTiles, &tiled, 0, 0, s.dstW, s.dstH, stretchAverage, nullptr));
+    const int64_t sx = int64_t(double(s.srcW) / s.dstW * 65536.0), sy = int64_t(double(s.srcH) / s.dstH * 65536.0);
+    for (int i = 0; i < s.dstH; ++i)
+      for (int j = 0; j < s.dstW; ++j) {
+        const TBpp32 want = AverageByDefinition(src, j, i, sx, sy);
+        ASSERT_EQ(fromPlain.PixelGet(j, i), want) << s.srcW << "x" << s.srcH << " at " << j << "," << i;
+        ASSERT_EQ(fromTiles.PixelGet(j, i), want) << s.srcW << "x" << s.srcH << " at " << j << "," << i;
+      }
+  }
+  // Grey halving: the mean of the block, rounded down.
+  CImageTile8 grey;
+  ASSERT_TRUE(grey.Resize(4, 2));
+  const uint8_t values[8] = {0, 3, 200, 255, 1, 0, 255, 254};
+  for (int k = 0; k < 8; ++k) grey.PixelSet(k % 4, k / 4, TBpp8(values[k]));
+  CImage8 half(2, 1);
+  ASSERT_TRUE(Stretch8(&half, &grey, 0, 0, 2, 1, stretchAverage, nullptr));
+  EXPECT_EQ(int(half.PixelGet(0, 0).v), 1);
+  EXPECT_EQ(int(half.PixelGet(1, 0).v), 241);
+}
+
 TEST(Stretch, KindChoice) {
   // Kind 2 and unknown kinds average; enlargements by two or more are nearest.
   const CImage32 src = Pattern32(50, 40);

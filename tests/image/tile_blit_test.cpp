@@ -83,6 +83,20 @@ bool ZeroSourceChangesNothing(const CBltInfo<PD>& info) {
   return std::memcmp(before, row, sizeof row) == 0;
 }
 
+// A random request whose code, where skippable, changes nothing over an
+// all-zero source, so that tile blits and plain blits can agree.
+template <class PD, class PS>
+CBltInfo<PD> RandomRequest() {
+  CBltInfo<PD> info;
+  do {
+    info.type = TBltType(RandomInt(0, kBltTypeCount));
+    info.alpha = RandomAlpha();
+    info.colour = RandomPixel(PD{});
+    info.key = RandomPixel(PD{});
+  } while (SkipableOp(info.type) && !ZeroSourceChangesNothing<PS>(info));
+  return info;
+}
+
 TEST(TileBlit, RandomBlitsAndFillsMatchPlainImages) {
   Srand(7);
   Canvas c;
@@ -99,13 +113,7 @@ TEST(TileBlit, RandomBlitsAndFillsMatchPlainImages) {
         WithDepth(c, srcDepth, [&](auto& ps, auto& ts) {
           using PD = typename std::decay_t<decltype(td)>::PixelType;
           using PS = typename std::decay_t<decltype(ts)>::PixelType;
-          CBltInfo<PD> info;
-          do {
-            info.type = TBltType(RandomInt(0, kBltTypeCount));
-            info.alpha = RandomAlpha();
-            info.colour = RandomPixel(PD{});
-            info.key = RandomPixel(PD{});
-          } while (SkipableOp(info.type) && !ZeroSourceChangesNothing<PS>(info));
+          CBltInfo<PD> info = RandomRequest<PD, PS>();
           const int sx = RandomInt(-60, kW), sy = RandomInt(-60, kH);
           const int dx = RandomInt(-60, kW), dy = RandomInt(-60, kH);
           const int w = RandomInt(0, 320), h = RandomInt(0, 220);
@@ -151,6 +159,46 @@ TEST(TileBlit, RandomBlitsAndFillsMatchPlainImages) {
     ASSERT_TRUE(same) << "step " << step << " op " << op << " depth " << dstDepth << " code " << lastCode << " src " << lastSrc;
   }
   EXPECT_GT(CountTiles(c.t32), 0);
+}
+
+// Blits whose source and destination tile grids line up run tile by tile
+// without line caches: they give what plain images give for every pair of
+// depths, and create a tile only where the blend leaves ink.
+TEST(TileBlit, AlignedTileGridsMatchPlainImages) {
+  Srand(11);
+  // A sparse source: most of its tiles are missing.
+  Canvas c, source;
+  for (int depth = 0; depth < 3; ++depth)
+    WithDepth(source, depth, [](auto& plain, auto& tiled) {
+      Scatter<typename std::decay_t<decltype(tiled)>::PixelType>(kW, kH, 3, plain, tiled);
+    });
+  for (int step = 0; step < 300; ++step) {
+    const int dstDepth = RandomInt(0, 3), srcDepth = RandomInt(0, 3);
+    int lastCode = -1;
+    WithDepth(c, dstDepth, [&](auto& pd, auto& td) {
+      WithDepth(source, srcDepth, [&](auto& ps, auto& ts) {
+        using PD = typename std::decay_t<decltype(td)>::PixelType;
+        using PS = typename std::decay_t<decltype(ts)>::PixelType;
+        CBltInfo<PD> info = RandomRequest<PD, PS>();
+        const int sx = RandomInt(-60, kW), sy = RandomInt(-60, kH);
+        const int dx = sx + 128 * RandomInt(-2, 3), dy = sy + 128 * RandomInt(-1, 2);
+        const int w = RandomInt(0, 320), h = RandomInt(0, 220);
+        EXPECT_EQ(BltTT(&info, td, dx, dy, ts, sx, sy, w, h), BltPP(&info, &pd, dx, dy, &ps, sx, sy, w, h));
+        lastCode = info.type;
+      });
+    });
+    bool same = true;
+    WithDepth(c, dstDepth, [&](auto& plain, auto& tiled) { same = SamePixels(tiled, plain); });
+    ASSERT_TRUE(same) << "step " << step << " depth " << dstDepth << " code " << lastCode << " src " << srcDepth;
+  }
+  // A copy of an empty source into an empty image creates no tile.
+  CImageTile32 empty, target;
+  ASSERT_TRUE(empty.Resize(kW, kH));
+  ASSERT_TRUE(target.Resize(kW, kH));
+  CBltInfo<TBpp32> copy;
+  copy.type = bltCopy;
+  EXPECT_TRUE(BltTT(&copy, target, 128, 0, empty, 0, 0, kW, kH));
+  EXPECT_EQ(CountTiles(target), 0);
 }
 
 // Rows split into 12 bands, each blitted on its own worker with its own

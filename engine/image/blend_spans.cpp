@@ -1,0 +1,317 @@
+#include "engine/image/blend_spans.h"
+
+#include <cstring>
+
+#include "engine/image/blend_ops.h"
+
+#if defined(NEET_X86_VECTORS)
+#include <immintrin.h>
+#endif
+
+namespace neet {
+
+void NormalDAPixel(TBpp32& dp, const TBpp32& sp, uint8_t a) noexcept {
+  if (sp.a == 0) return;
+  if (dp.a == 0) {
+    dp = sp;
+    if (a != 255) dp.a = uint8_t(Div255(uint32_t(a) * sp.a));
+  } else if (sp.a == 255 && a == 255) {
+    dp = sp;
+  } else if (dp.a == 255) {
+    const uint32_t l = Div255(uint32_t(sp.a) * a), il = 255 - l;
+    dp.b = uint8_t(Div255(sp.b * l + dp.b * il));
+    dp.g = uint8_t(Div255(sp.g * l + dp.g * il));
+    dp.r = uint8_t(Div255(sp.r * l + dp.r * il));
+  } else {
+    PixelSetDA(&dp, &sp, a);
+  }
+}
+
+namespace {
+
+#if defined(NEET_X86_VECTORS)
+namespace sse2 {
+
+// x / 255 rounded down in 16-bit lanes (or in 32-bit lanes below 65536):
+// (x × 32897) >> 23, exact for every x < 65536.
+inline __m128i Div255(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(32897))), 7); }
+inline __m128i Div255In32(__m128i x) {
+  return _mm_srli_epi32(_mm_mulhi_epu16(x, _mm_set1_epi32(32897)), 7);
+}
+
+// Div255(c × s + (255 − c) × d) in 16-bit lanes (operands 0..255).
+inline __m128i Mix(__m128i s, __m128i d, __m128i c) {
+  const __m128i ic = _mm_sub_epi16(_mm_set1_epi16(255), c);
+  return Div255(_mm_add_epi16(_mm_mullo_epi16(c, s), _mm_mullo_epi16(ic, d)));
+}
+
+// Each pixel's alpha lane copied to its four lanes (two pixels of 16-bit lanes).
+inline __m128i AlphaLanes(__m128i p) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+inline bool All32(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xffff; }
+inline __m128i AlphaMask() { return _mm_set1_epi32(int(0xff000000u)); }
+
+// The colour of four pixels blended by PixelSet with opacity a (kFull: a is
+// 255, so the coverage is sA itself, and four opaque sources give their own
+// colour); alpha bytes undefined. salpha: the source words' alpha bytes.
+template <bool kFull>
+inline __m128i NormalColour(__m128i sv, __m128i salpha, __m128i dv, __m128i a16) {
+  if (kFull && All32(salpha, AlphaMask())) return sv;
+  const __m128i zero = _mm_setzero_si128();
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i c = AlphaLanes(s16);
+    if (!kFull) c = Div255(_mm_mullo_epi16(c, a16));
+    return Mix(s16, d16, c);
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                          half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+}
+
+template <bool kFull>
+int NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
+  const __m128i kAlphaMask = AlphaMask();
+  const __m128i zero = _mm_setzero_si128(), a16 = _mm_set1_epi16(short(a));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = Load(s + i), salpha = _mm_and_si128(sv, kAlphaMask);
+    if (All32(salpha, zero)) continue;
+    const __m128i dv = Load(d + i);
+    const __m128i colour = NormalColour<kFull>(sv, salpha, dv, a16);
+    Store(d + i, _mm_or_si128(_mm_andnot_si128(kAlphaMask, colour), _mm_and_si128(dv, kAlphaMask)));
+  }
+  return i;
+}
+
+// Code 28 of four pixels of any alphas, one pixel per 32-bit lane (a > 0).
+// T is below 65280 and every numerator n = d × wd + W × s below 2^24, so the
+// float products and sums are exact, and the correctly rounded quotient
+// n / T, truncated, is ⌊n / T⌋: a quotient that is not a whole number lies
+// at least 1 / T below the next one, more than the rounding can move it.
+inline __m128i NormalDAGeneral(__m128i sv, __m128i dv, __m128i a32) {
+  const __m128i byte = _mm_set1_epi32(255);
+  const __m128i sa = _mm_srli_epi32(sv, 24), da = _mm_srli_epi32(dv, 24);
+  const __m128i W = _mm_mullo_epi16(sa, a32);  // at most 65025: fits the low 16 bits
+  const __m128i es = Div255In32(W);
+  const __m128i ies = _mm_sub_epi32(byte, es);
+  const __m128i wd = _mm_mullo_epi16(da, ies);
+  const __m128i T = _mm_add_epi32(W, wd);
+  const __m128 Tf = _mm_cvtepi32_ps(T), Wf = _mm_cvtepi32_ps(W), wdf = _mm_cvtepi32_ps(wd);
+  const __m128i opaque = _mm_cmpeq_epi32(da, byte);
+  const bool anyOpaque = _mm_movemask_epi8(opaque) != 0;
+  __m128i out = _mm_slli_epi32(Div255In32(T), 24);
+  for (int shift = 0; shift < 24; shift += 8) {
+    const __m128i sc = _mm_and_si128(_mm_srli_epi32(sv, shift), byte);
+    const __m128i dc = _mm_and_si128(_mm_srli_epi32(dv, shift), byte);
+    const __m128 nf = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(dc), wdf), _mm_mul_ps(_mm_cvtepi32_ps(sc), Wf));
+    __m128i q = _mm_cvttps_epi32(_mm_div_ps(nf, Tf));
+    if (anyOpaque) {
+      const __m128i mix = Div255In32(_mm_add_epi32(_mm_mullo_epi16(sc, es), _mm_mullo_epi16(dc, ies)));
+      q = _mm_or_si128(_mm_and_si128(opaque, mix), _mm_andnot_si128(opaque, q));
+    }
+    out = _mm_or_si128(out, _mm_slli_epi32(q, shift));
+  }
+  // T = 0 (a transparent source over a transparent destination) keeps d.
+  const __m128i keep = _mm_cmpeq_epi32(T, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
+}
+
+// Code 28: groups whose destinations are all opaque blend like code 6 and
+// stay opaque; groups whose destinations are all transparent take the source
+// words (alpha Div255(a × sA)) where sA is not 0; other groups are computed
+// lane by lane (a > 0).
+template <bool kFull>
+int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
+  const __m128i kAlphaMask = AlphaMask();
+  const __m128i zero = _mm_setzero_si128(), a16 = _mm_set1_epi16(short(a)), a32 = _mm_set1_epi32(a);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = Load(s + i), salpha = _mm_and_si128(sv, kAlphaMask);
+    if (All32(salpha, zero)) continue;
+    const __m128i dv = Load(d + i), dalpha = _mm_and_si128(dv, kAlphaMask);
+    if (All32(dalpha, kAlphaMask)) {
+      const __m128i colour = NormalColour<kFull>(sv, salpha, dv, a16);
+      Store(d + i, _mm_or_si128(colour, kAlphaMask));
+    } else if (All32(dalpha, zero)) {
+      __m128i word = sv;
+      if (!kFull) {
+        const __m128i alpha = Div255(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), a16));
+        word = _mm_or_si128(_mm_andnot_si128(kAlphaMask, sv), _mm_slli_epi32(alpha, 24));
+      }
+      const __m128i empty = _mm_cmpeq_epi32(salpha, zero);
+      Store(d + i, _mm_or_si128(_mm_and_si128(empty, dv), _mm_andnot_si128(empty, word)));
+    } else {
+      Store(d + i, NormalDAGeneral(sv, dv, a32));
+    }
+  }
+  return i;
+}
+
+}  // namespace sse2
+
+namespace avx2 {
+
+NEET_AVX2 inline __m256i Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+NEET_AVX2 inline void Store(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+NEET_AVX2 inline bool All32(__m256i a, __m256i b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+
+// As in sse2: exact x / 255 for x < 65536 in 16-bit lanes, or in 32-bit lanes.
+NEET_AVX2 inline __m256i Div255(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(32897))), 7);
+}
+NEET_AVX2 inline __m256i Div255In32(__m256i x) {
+  return _mm256_srli_epi32(_mm256_mulhi_epu16(x, _mm256_set1_epi32(32897)), 7);
+}
+
+// PixelSet's colour of two halves of four pixels in 16-bit lanes: coverage
+// c = sA (kFull) or Div255(sA × a), then Div255(c × s + (255 − c) × d).
+template <bool kFull>
+NEET_AVX2 inline __m256i NormalHalf(__m256i s16, __m256i d16, __m256i a16) {
+  __m256i c = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  if (!kFull) c = Div255(_mm256_mullo_epi16(c, a16));
+  const __m256i ic = _mm256_sub_epi16(_mm256_set1_epi16(255), c);
+  return Div255(_mm256_add_epi16(_mm256_mullo_epi16(c, s16), _mm256_mullo_epi16(ic, d16)));
+}
+
+// The colour of eight pixels blended by PixelSet; alpha bytes undefined.
+// Transparent and opaque sources need no shortcut: coverage 0 gives d and
+// coverage 255 gives s.
+template <bool kFull>
+NEET_AVX2 inline __m256i NormalColour(__m256i sv, __m256i dv, __m256i a16) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(NormalHalf<kFull>(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), a16),
+                             NormalHalf<kFull>(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), a16));
+}
+
+// Every group is computed and stored: on layers, whose runs of transparent,
+// opaque and translucent pixels change every few groups, the arithmetic
+// costs less than the branches that would pass groups over.
+template <bool kFull>
+NEET_AVX2 int NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
+  const __m256i kAlphaMask = _mm256_set1_epi32(int(0xff000000u));
+  const __m256i a16 = _mm256_set1_epi16(short(a));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = Load(s + i), dv = Load(d + i);
+    Store(d + i, _mm256_blendv_epi8(NormalColour<kFull>(sv, dv, a16), dv, kAlphaMask));
+  }
+  return i;
+}
+
+// Channel kShift / 8 of eight pixels, in 32-bit lanes.
+template <int kShift>
+NEET_AVX2 inline __m256i ChannelOf(__m256i v) {
+  return _mm256_and_si256(_mm256_srli_epi32(v, kShift), _mm256_set1_epi32(255));
+}
+
+// ⌊(d × wd + W × s) / T⌋ of one channel, or the opaque blend
+// Div255(s × es + d × (255 − es)) in the lanes of opaque destinations.
+template <int kShift>
+NEET_AVX2 inline __m256i OverChannel(__m256i sv, __m256i dv, __m256 Wf, __m256 wdf, __m256 Tf, bool anyOpaque,
+                                     __m256i opaque, __m256i es, __m256i ies) {
+  const __m256i sc = ChannelOf<kShift>(sv), dc = ChannelOf<kShift>(dv);
+  const __m256 nf = _mm256_fmadd_ps(_mm256_cvtepi32_ps(dc), wdf, _mm256_mul_ps(_mm256_cvtepi32_ps(sc), Wf));
+  const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(nf, Tf));
+  if (!anyOpaque) return q;
+  const __m256i mix = Div255In32(_mm256_add_epi32(_mm256_mullo_epi16(sc, es), _mm256_mullo_epi16(dc, ies)));
+  return _mm256_blendv_epi8(q, mix, opaque);
+}
+
+// Code 28 of eight pixels of any alphas, as sse2::NormalDAGeneral with a
+// fused multiply-add.
+NEET_AVX2 inline __m256i NormalDAGeneral(__m256i sv, __m256i dv, __m256i a32) {
+  const __m256i byte = _mm256_set1_epi32(255);
+  const __m256i sa = _mm256_srli_epi32(sv, 24), da = _mm256_srli_epi32(dv, 24);
+  const __m256i W = _mm256_mullo_epi16(sa, a32);  // at most 65025: fits the low 16 bits
+  const __m256i es = Div255In32(W);
+  const __m256i ies = _mm256_sub_epi32(byte, es);
+  const __m256i wd = _mm256_mullo_epi16(da, ies);
+  const __m256i T = _mm256_add_epi32(W, wd);
+  const __m256 Tf = _mm256_cvtepi32_ps(T), Wf = _mm256_cvtepi32_ps(W), wdf = _mm256_cvtepi32_ps(wd);
+  const __m256i opaque = _mm256_cmpeq_epi32(da, byte);
+  const bool anyOpaque = !_mm256_testz_si256(opaque, opaque);
+  const __m256i b = OverChannel<0>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
+  const __m256i g = OverChannel<8>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
+  const __m256i r = OverChannel<16>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
+  // Lanes to bytes: per 128-bit half b0..b3 g0..g3 r0..r3 a0..a3, then
+  // interleaved into pixels.
+  const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, Div255In32(T)));
+  const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13,
+                                         2, 6, 10, 14, 3, 7, 11, 15);
+  const __m256i out = _mm256_shuffle_epi8(packed, order);
+  // T = 0 (a transparent source over a transparent destination) keeps d.
+  return _mm256_blendv_epi8(out, dv, _mm256_cmpeq_epi32(T, _mm256_setzero_si256()));
+}
+
+template <bool kFull>
+NEET_AVX2 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
+  const __m256i kAlphaMask = _mm256_set1_epi32(int(0xff000000u));
+  const __m256i zero = _mm256_setzero_si256(), a16 = _mm256_set1_epi16(short(a)), a32 = _mm256_set1_epi32(a);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = Load(s + i), salpha = _mm256_and_si256(sv, kAlphaMask);
+    if (All32(salpha, zero)) continue;
+    const __m256i dv = Load(d + i), dalpha = _mm256_and_si256(dv, kAlphaMask);
+    if (All32(dalpha, kAlphaMask)) {
+      Store(d + i, _mm256_or_si256(NormalColour<kFull>(sv, dv, a16), kAlphaMask));
+    } else if (All32(dalpha, zero)) {
+      __m256i word = sv;
+      if (!kFull) {
+        const __m256i alpha = Div255(_mm256_mullo_epi16(_mm256_srli_epi32(sv, 24), a16));
+        word = _mm256_blendv_epi8(sv, _mm256_slli_epi32(alpha, 24), kAlphaMask);
+      }
+      Store(d + i, _mm256_blendv_epi8(word, dv, _mm256_cmpeq_epi32(salpha, zero)));
+    } else {
+      Store(d + i, NormalDAGeneral(sv, dv, a32));
+    }
+  }
+  return i;
+}
+
+}  // namespace avx2
+#endif
+
+}  // namespace
+
+void NormalSpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a, TSimdLevel level) {
+  if (a == 0 || n <= 0) return;
+  int i = 0;
+#if defined(NEET_X86_VECTORS)
+  switch (UsableSimdLevel(level)) {
+    case TSimdLevel::avx2: i = a == 255 ? avx2::NormalSpan<true>(s, d, n, a) : avx2::NormalSpan<false>(s, d, n, a); break;
+    case TSimdLevel::sse2: i = a == 255 ? sse2::NormalSpan<true>(s, d, n, a) : sse2::NormalSpan<false>(s, d, n, a); break;
+    case TSimdLevel::scalar: break;
+  }
+#else
+  (void)level;
+#endif
+  for (; i < n; ++i) PixelSet(&d[i], &s[i], a);
+}
+
+void NormalDASpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a, TSimdLevel level) {
+  if (n <= 0) return;
+  int i = 0;
+#if defined(NEET_X86_VECTORS)
+  // At opacity 0 only transparent destinations change (they take the source
+  // colour at alpha 0): left to the per-pixel form.
+  if (a != 0) {
+    switch (UsableSimdLevel(level)) {
+      case TSimdLevel::avx2:
+        i = a == 255 ? avx2::NormalDASpan<true>(s, d, n, a) : avx2::NormalDASpan<false>(s, d, n, a);
+        break;
+      case TSimdLevel::sse2:
+        i = a == 255 ? sse2::NormalDASpan<true>(s, d, n, a) : sse2::NormalDASpan<false>(s, d, n, a);
+        break;
+      case TSimdLevel::scalar: break;
+    }
+  }
+#else
+  (void)level;
+#endif
+  for (; i < n; ++i) NormalDAPixel(d[i], s[i], a);
+}
+
+}  // namespace neet

@@ -1,0 +1,127 @@
+#include "engine/image/blend_spans.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/image/blend_ops.h"
+#include "platform/os/random.h"
+
+namespace neet {
+namespace {
+
+using Span32 = void (*)(const TBpp32*, TBpp32*, int, uint8_t, TSimdLevel);
+
+const TSimdLevel kVectorLevels[] = {TSimdLevel::sse2, TSimdLevel::avx2};
+
+uint8_t Byte() {
+  static const uint8_t kEdges[] = {0, 1, 2, 127, 128, 129, 254, 255};
+  const int r = Rand();
+  return (r & 3) == 0 ? kEdges[(r >> 2) & 7] : uint8_t(Rand() & 255);
+}
+TBpp32 Pixel(uint8_t alpha) { return TBpp32{Byte(), Byte(), Byte(), alpha}; }
+
+std::string FirstDifference(const std::vector<TBpp32>& got, const std::vector<TBpp32>& want,
+                            const std::vector<TBpp32>& src, const std::vector<TBpp32>& before) {
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i]) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "pixel %zu: src %08X dst %08X got %08X want %08X", i, unsigned(src[i].Value()),
+                    unsigned(before[i].Value()), unsigned(got[i].Value()), unsigned(want[i].Value()));
+      return buf;
+    }
+  return {};
+}
+
+// Runs the span at every vector level over copies of dst and compares each
+// with the scalar level.
+void ExpectLevelsAgree(Span32 span, const std::vector<TBpp32>& src, const std::vector<TBpp32>& dst, int from,
+                       int count, uint8_t a, const char* what) {
+  std::vector<TBpp32> want = dst;
+  span(src.data() + from, want.data() + from, count, a, TSimdLevel::scalar);
+  for (TSimdLevel level : kVectorLevels) {
+    std::vector<TBpp32> got = dst;
+    span(src.data() + from, got.data() + from, count, a, level);
+    ASSERT_TRUE(got == want) << what << " level " << int(level) << " alpha " << int(a) << " from " << from
+                             << " count " << count << ": " << FirstDifference(got, want, src, dst);
+  }
+}
+
+// Every pair of source and destination alpha (so every output weight the
+// vector division meets) with random colours, at edge and random opacities.
+TEST(BlendSpans, EveryAlphaPairMatchesScalar) {
+  Srand(47);
+  std::vector<TBpp32> src(256 * 256), dst(256 * 256);
+  std::vector<int> opacities = {0, 1, 2, 127, 128, 254, 255};
+  for (int k = 0; k < 6; ++k) opacities.push_back(1 + Rand() % 254);
+  for (int a : opacities) {
+    for (int sa = 0; sa < 256; ++sa)
+      for (int da = 0; da < 256; ++da) {
+        src[sa * 256 + da] = Pixel(uint8_t(sa));
+        dst[sa * 256 + da] = Pixel(uint8_t(da));
+      }
+    ExpectLevelsAgree(NormalDASpan32, src, dst, 0, int(src.size()), uint8_t(a), "over");
+    ExpectLevelsAgree(NormalSpan32, src, dst, 0, int(src.size()), uint8_t(a), "normal");
+  }
+}
+
+// The scalar level is the per-pixel definition: code 28 through PixelSetDA
+// where both alphas are partial, the source word onto transparency and the
+// plain blend onto opaque pixels.
+TEST(BlendSpans, ScalarOverFollowsTheDefinition) {
+  struct Case {
+    uint32_t src, dst;
+    int a;
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {0x00102030u, 0x80405060u, 255, 0x80405060u},  // transparent source: unchanged
+      {0x40102030u, 0x00405060u, 255, 0x40102030u},  // onto transparency: the source word
+      {0x40102030u, 0x00405060u, 0, 0x00102030u},    // ... also at opacity 0, alpha 0
+      {0x80ff0000u, 0xff0000ffu, 255, 0xff80007fu},  // onto opaque: Div255 mix, alpha 255
+      {0xffffffffu, 0x80000000u, 255, 0xffffffffu},  // opaque source at full opacity
+  };
+  for (const Case& c : cases) {
+    TBpp32 d = Bpp32(c.dst);
+    NormalDAPixel(d, Bpp32(c.src), uint8_t(c.a));
+    EXPECT_EQ(d.Value(), c.want) << std::hex << c.src << " over " << c.dst;
+  }
+  // Both partial: PixelSetDA.
+  for (int n = 0; n < 1000; ++n) {
+    const TBpp32 s = Pixel(uint8_t(1 + Rand() % 254)), d0 = Pixel(uint8_t(1 + Rand() % 254));
+    const uint8_t a = Byte();
+    TBpp32 got = d0, want = d0;
+    NormalDAPixel(got, s, a);
+    PixelSetDA(&want, &s, a);
+    ASSERT_EQ(got, want);
+  }
+}
+
+// Layer-like rows (runs of transparent, opaque and translucent pixels) at
+// every start alignment and span length, so every vector group shape and
+// every scalar tail is met.
+TEST(BlendSpans, LayerRunsMatchScalarAtEveryAlignment) {
+  Srand(48);
+  auto runs = [](int n) {
+    std::vector<TBpp32> row(static_cast<size_t>(n));
+    for (int i = 0; i < n;) {
+      const int style = Rand() % 3, run = 1 + Rand() % 12;
+      for (int k = 0; k < run && i < n; ++k, ++i)
+        row[size_t(i)] = Pixel(style == 0 ? uint8_t(0) : style == 1 ? uint8_t(255) : Byte());
+    }
+    return row;
+  };
+  for (int from = 0; from < 16; ++from)
+    for (int count = 0; count < 80; count += 1 + count / 8) {
+      const std::vector<TBpp32> src = runs(from + count + 8), dst = runs(from + count + 8);
+      for (int a : {255, 128, int(Byte())}) {
+        ExpectLevelsAgree(NormalDASpan32, src, dst, from, count, uint8_t(a), "over");
+        ExpectLevelsAgree(NormalSpan32, src, dst, from, count, uint8_t(a), "normal");
+      }
+    }
+}
+
+}  // namespace
+}  // namespace neet
