@@ -204,6 +204,33 @@ TEST_F(VectorRender, HostileRepeatsStayBounded) {
   }
 }
 
+// Zooms that differ across and down scale each axis by its own zoom.
+TEST_F(VectorRender, ImageZoomPerAxis) {
+  CImage32 image(64, 64);
+  image.Fill(Bpp32(0xff00ff00u));
+  v.SetImg32(&image, vectorTypeImage);
+  v.prop.zoomy = 0.4;
+  CImage32 target = Clear(100, 100);
+  CRenderVectorInfo info = Request(1);
+  v.RenderObject(&target, &info);
+  EXPECT_EQ(target.PixelGet(63, 24).a, 255);
+  EXPECT_EQ(target.PixelGet(63, 27).a, 0);
+}
+
+// A text object follows a canvas turn with its own rendering unturned: its
+// rectangle keeps the image's size about the turned centre.
+TEST_F(VectorRender, TextKeepsItsSizeOnQuarterTurns) {
+  CImage32 text(40, 10);
+  text.Fill(Bpp32(0xff000000u));
+  v.SetImg32(&text, vectorTypeText);
+  v.SetOffset(100, 200);  // centre (120, 205) on 1000 × 1000
+  v.RotRight();
+  EXPECT_EQ(v.rect.x, 1000 - 205 - 20);
+  EXPECT_EQ(v.rect.y, 120 - 5);
+  EXPECT_EQ(v.rect.w, 40);
+  EXPECT_EQ(v.rect.h, 10);
+}
+
 TEST_F(VectorRender, HiddenTextDrawsNothing) {
   CImage32 text(10, 10);
   text.Fill(Bpp32(0xff000000u));
