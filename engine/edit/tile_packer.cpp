@@ -107,7 +107,7 @@ bool ScanEntries(CByteCursor& in, uint32_t count, std::vector<TEntry>& entries) 
 }  // namespace
 
 template <class Tile>
-bool CTilePacker<Tile>::Inflate(Tile& image, const NRECT* rect) {
+bool CTilePacker<Tile>::Inflate(const Tile& image, const NRECT* rect) {
   using Pixel = typename Tile::PixelType;
   m_packed = false;
   m_length = 0;

@@ -49,7 +49,7 @@ class CTilePacker {
   // Packs every tile that rect (image pixels; null for the whole image)
   // touches within the grid. False, with nothing packed, when memory runs
   // out.
-  bool Inflate(Tile& image, const NRECT* rect);
+  bool Inflate(const Tile& image, const NRECT* rect);
   // Writes the packed tiles back into the image. False when nothing was
   // packed (the image is untouched), or when the stream is damaged: an
   // entry that is cut short, names a tile outside the grid where it needs
