@@ -1,11 +1,15 @@
 # make run:  install what is missing, build, start zarnip
 # make test: install what is missing, build, run every test
 # make asan: the same with AddressSanitizer + UndefinedBehaviorSanitizer in build-asan
+# make fuzz: build the fuzz targets with clang in their own folder, run each
+#            for FUZZ_SECONDS (not part of make test)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test asan bench clean
+.PHONY: all setup configure build run test asan bench clean fuzz
 
 all: build
 
@@ -37,5 +41,14 @@ asan: setup
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+fuzz:
+	bash scripts/setup.sh fuzz
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZARNIP_FUZZ=ON; \
+	fi
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	bash fuzz/run_fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

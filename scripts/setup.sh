@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages zarnip needs to build, test and run.
+# Installs the Debian packages zarnip needs to build, test and run;
+# `setup.sh fuzz` adds clang and its libFuzzer and sanitizer runtimes
+# (make fuzz only).
 # Does nothing (and asks no package server) when every package is already there.
 set -euo pipefail
 
@@ -10,6 +12,9 @@ packages=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-noto-cjk libxkbcommon-x11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

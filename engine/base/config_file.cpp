@@ -73,6 +73,27 @@ std::string XmlSafeText(const std::string& text) {
   return platform::EncodeUtf8(wide);
 }
 
+// Text for an attribute of a document printed without entity processing:
+// the markup characters as entities, as the printer would write them, and
+// CR as a character reference. A parser turns a CR it reads (and CR LF)
+// into LF; the reference comes back as CR.
+std::string AttributeText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
 // The "type" and "value" texts of a value; false for a kind that has none.
 bool ValueToText(const CConfigValue& v, const char*& type, std::string& text) {
   switch (v.type) {
@@ -82,7 +103,7 @@ bool ValueToText(const CConfigValue& v, const char*& type, std::string& text) {
       return true;
     case CConfigValue::kStr:
       type = kTypeStr;
-      text = XmlSafeText(v.strValue);
+      text = AttributeText(XmlSafeText(v.strValue));
       return true;
     case CConfigValue::kReal:
       type = kTypeReal;
@@ -285,7 +306,9 @@ bool CConfigFile::Open(const std::wstring& path) {
 
 bool CConfigFile::Save(const std::wstring& path) const {
   if (!IsXmlName(rootName_)) return false;
-  tinyxml2::XMLDocument doc;
+  // Printed as given: string values come escaped (AttributeText), the texts
+  // of the other kinds hold no markup characters.
+  tinyxml2::XMLDocument doc(false);
   doc.InsertEndChild(doc.NewDeclaration());  // version="1.0" encoding="UTF-8"
   tinyxml2::XMLElement* root = doc.NewElement(rootName_.c_str());
   doc.InsertEndChild(root);

@@ -512,11 +512,11 @@ void CBrushScript::SetParam(CBrushInfo* info, bool applyDefaults) {
   prop.count = 0;
   CBrushStroke stroke;
   stroke.SetInfo(info);
-  // An engine bound to no layer: the script's drawing does nothing.
+  // An engine bound to no layer: the script's drawing does nothing. Every
+  // read loads the script afresh, and all of them share the fresh engine's
+  // one time budget; once the script failed to load or the budget is spent,
+  // the rest is not asked (it would only fail the same way).
   CMangaBrush engine;
-  // Every read loads the script afresh with a fresh time budget: once the
-  // script failed to load or a read ran over its budget, the rest is not
-  // asked (it would only fail the same way, up to twelve times as slowly).
   const auto stopped = [&engine] { return !engine.scriptError.empty(); };
   for (int i = 0; i < CBrushProperty::kSlots && !stopped(); ++i) {
     std::wstring name;

@@ -54,9 +54,10 @@ class CBrushScript {
   // applyDefaults the values take the declared defaults), every value is
   // clamped into its range, useBase follows use_base, and with applyDefaults
   // the diameters and minR follow default_size (10 and 0 without it). The
-  // script runs on an engine bound to no layer, so it draws nothing. Once
-  // the script fails to load or a declaration runs over its time budget,
-  // nothing further is read from it. Other kinds are left unchanged.
+  // script runs on an engine bound to no layer, so it draws nothing, and all
+  // its reads share one time budget. Once the script fails to load or the
+  // budget is spent, nothing further is read from it. Other kinds are left
+  // unchanged.
   static void SetParam(CBrushInfo* info, bool applyDefaults);
 };
 

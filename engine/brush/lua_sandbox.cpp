@@ -1,8 +1,11 @@
 #include "engine/brush/lua_sandbox.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 extern "C" {
 #include <lauxlib.h>
@@ -22,48 +25,56 @@ constexpr int kHookPeriod = 1000;
 const char kBinaryRefused[] = "binary chunks are not accepted";
 const char kTooLong[] = "the script ran too long and was stopped";
 
-// The limits and the use of one state; the allocator's user data, so that
-// the hook and the allocator find it from the state alone.
-struct TLuaBudget {
-  TLuaLimits limits;
+// One state's sandbox: its budget (its own or a shared one) and its memory
+// in use; the allocator's user data, so that the hook and the allocator
+// find it from the state alone.
+struct TSandbox {
+  TLuaBudget own;
+  TLuaBudget* budget = &own;
   size_t used = 0;
-  uint64_t instructions = 0;
-  uint32_t start = 0;
-  bool exhausted = false;
+  uint32_t callStart = 0;  // NTick at the start of the running call
+  bool closing = false;
   TLuaStop stop = TLuaStop::none;
 };
 
-TLuaBudget* BudgetOf(lua_State* L) {
+TSandbox* SandboxOf(lua_State* L) {
   void* ud = nullptr;
   lua_getallocf(L, &ud);
-  return static_cast<TLuaBudget*>(ud);
+  return static_cast<TSandbox*>(ud);
 }
 
 // Lua frees with nsize 0 and passes osize 0 with a null block (5.1). Growth
 // beyond the limit is refused; shrinking never fails, as Lua requires.
 void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
-  auto* budget = static_cast<TLuaBudget*>(ud);
+  auto* box = static_cast<TSandbox*>(ud);
   if (nsize == 0) {
     std::free(ptr);
-    budget->used -= osize;
+    box->used -= osize;
     return nullptr;
   }
-  if (nsize > osize && nsize - osize > budget->limits.memoryBytes - budget->used) return nullptr;
+  const size_t limit = box->budget->limits.memoryBytes;
+  if (nsize > osize && (box->used > limit || nsize - osize > limit - box->used)) return nullptr;
   void* block = std::realloc(ptr, nsize);
   if (!block) return nsize <= osize ? ptr : nullptr;
-  budget->used = budget->used - osize + nsize;
+  box->used = box->used - osize + nsize;
   return block;
 }
 
+// Milliseconds of the budget spent, the running call included.
+uint64_t SpentMilliseconds(const TSandbox& box) {
+  return uint64_t(box.budget->milliseconds) + uint32_t(NTick() - box.callStart);
+}
+
 void Hook(lua_State* L, lua_Debug*) {
-  TLuaBudget* budget = BudgetOf(L);
-  if (!budget->exhausted) {
-    budget->instructions += kHookPeriod;
-    const bool overTime = uint32_t(NTick() - budget->start) > budget->limits.milliseconds;
-    if (budget->instructions <= budget->limits.instructions && !overTime) return;
-    budget->exhausted = true;
-    budget->stop = TLuaStop::timeOut;
+  TSandbox* box = SandboxOf(L);
+  TLuaBudget& budget = *box->budget;
+  if (!budget.exhausted && !box->closing) {
+    budget.instructions += kHookPeriod;
+    if (budget.instructions <= budget.limits.instructions && SpentMilliseconds(*box) <= budget.limits.milliseconds)
+      return;
+    budget.exhausted = true;
   }
+  box->stop = TLuaStop::timeOut;
   // From now on every instruction of this thread fails, wherever the script
   // catches errors. Hooks are per thread: a coroutine that ran out of budget
   // leaves its resumer with the ordinary period, so the resumer is switched
@@ -125,15 +136,22 @@ int SafeLoad(lua_State* L) {
 }
 
 // Pattern matching runs in C, out of the hook's reach, and recurses once
-// per quantified item: a hostile pattern could hang the program or overflow
-// the C stack. A pattern is refused when the work it may take on the text
-// exceeds kMaxPatternWork steps, estimated as (text length + 2) raised to the
-// number of *, + and - items, %b balances and %1..%9 back-references (each
-// may scan the rest of the text per attempt), plus one for a pattern not
-// anchored with ^, which is tried at every position, times 2 per ? item.
+// per quantified item: a hostile call could hang the program or overflow the
+// C stack. A call is refused before it runs when the work it may take
+// exceeds kMaxPatternWork steps. One attempt at one text position costs up to
+// the pattern's length (a set is scanned whole for every character it is
+// tried on, so it counts its full length); a pattern not anchored with ^ is
+// attempted at every position, a plain search too; every *, + and - item,
+// %b balance and %1..%9 back-reference may scan the rest of the text per
+// attempt; every ? item doubles the attempts. So the estimate is
+// (pattern length + 1) × (text length + 2) raised to the number of scanning
+// items (plus one unless anchored) × 2 per ? item.
 constexpr double kMaxPatternWork = 1e9;
 
-bool PatternTooComplex(size_t textSize, const char* p, size_t size, bool anchorable) {
+double LogPatternWork(size_t textSize, const char* p, size_t size, bool anchorable, bool plain) {
+  const double perText = std::log(double(textSize) + 2.0);
+  const double perAttempt = std::log(double(size) + 1.0);
+  if (plain) return perText + perAttempt;
   int expanding = 0, optional = 0;
   size_t i = 0;
   const bool anchored = anchorable && size > 0 && p[0] == '^';
@@ -166,8 +184,7 @@ bool PatternTooComplex(size_t textSize, const char* p, size_t size, bool anchora
         ++optional, ++i;
     }
   }
-  const double steps = (expanding + (anchored ? 0 : 1)) * std::log(double(textSize) + 2.0) + optional * std::log(2.0);
-  return steps > std::log(kMaxPatternWork);
+  return (expanding + (anchored ? 0 : 1)) * perText + optional * std::log(2.0) + perAttempt;
 }
 
 // string.find, match, gmatch and gsub behind the check above; upvalue 1 is
@@ -178,8 +195,9 @@ int GuardedPattern(lua_State* L) {
   const char* text = lua_tolstring(L, 1, &textSize);
   const char* pattern = lua_tolstring(L, 2, &patternSize);
   const bool plain = lua_toboolean(L, lua_upvalueindex(3)) && lua_toboolean(L, 4);
-  if (text && pattern && !plain &&
-      PatternTooComplex(textSize, pattern, patternSize, lua_toboolean(L, lua_upvalueindex(2))))
+  if (text && pattern &&
+      LogPatternWork(textSize, pattern, patternSize, lua_toboolean(L, lua_upvalueindex(2)), plain) >
+          std::log(kMaxPatternWork))
     luaL_error(L, "pattern too complex for this text");
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
@@ -198,14 +216,73 @@ int GuardedRep(lua_State* L) {
     lua_pushliteral(L, "");
     return 1;
   }
-  if (n * double(size) > double(BudgetOf(L)->limits.memoryBytes)) luaL_error(L, "not enough memory");
+  if (n * double(size) > double(SandboxOf(L)->budget->limits.memoryBytes)) luaL_error(L, "not enough memory");
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, 1);
   return 1;
 }
 
-void GuardStringLibrary(lua_State* L) {
+// unpack(t [, i [, j]]) as the library has it, with the count taken in 64
+// bits: the library counts in int, and for a range near 2^31 the overflowed
+// count passes its stack check and it pushes until it crashes.
+int SafeUnpack(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  const int first = luaL_optint(L, 2, 1);
+  const int last = lua_isnoneornil(L, 3) ? int(lua_objlen(L, 1)) : luaL_checkint(L, 3);
+  if (first > last) return 0;
+  const int64_t count = int64_t(last) - first + 1;
+  if (count > INT_MAX || !lua_checkstack(L, int(count))) return luaL_error(L, "too many results to unpack");
+  for (int i = first;; ++i) {
+    lua_rawgeti(L, 1, i);
+    if (i == last) break;
+  }
+  return int(count);
+}
+
+// table.insert(t, pos, v) only at positions 1..#t + 1: the library moves
+// every element between pos and the end one by one, 2^31 of them for a
+// position far below 1. Upvalue 1 is the library's function.
+int GuardedInsert(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  if (lua_gettop(L) == 3) {
+    const lua_Number position = luaL_checknumber(L, 2);
+    if (!(position >= 1 && position <= lua_Number(lua_objlen(L, 1)) + 1))
+      luaL_argerror(L, 2, "position out of bounds");
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 0);
+  return 0;
+}
+
+// The message handler xpcall installs: upvalue 1 is the script's handler,
+// called only while the budget lasts. Lua 5.1 calls the handler of an error
+// raised by the hook inside the hook, where no hook runs: a handler that
+// loops would never be stopped. Once the budget is spent the message goes
+// back as it is.
+int BudgetedHandler(lua_State* L) {
+  if (SandboxOf(L)->budget->exhausted) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+// xpcall(f, handler) as the library has it, with the handler behind
+// BudgetedHandler.
+int SafeXpcall(lua_State* L) {
+  luaL_checkany(L, 2);
+  lua_settop(L, 2);
+  lua_pushcclosure(L, BudgetedHandler, 1);
+  lua_insert(L, 1);
+  const int status = lua_pcall(L, 0, LUA_MULTRET, 1);
+  lua_pushboolean(L, status == 0);
+  lua_replace(L, 1);
+  return lua_gettop(L);
+}
+
+void GuardLibraries(lua_State* L) {
   lua_getfield(L, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
   const struct {
     const char* name;
@@ -222,6 +299,11 @@ void GuardStringLibrary(lua_State* L) {
   lua_getfield(L, -1, "rep");
   lua_pushcclosure(L, GuardedRep, 1);
   lua_setfield(L, -2, "rep");
+  lua_pop(L, 1);
+  lua_getfield(L, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
+  lua_getfield(L, -1, "insert");
+  lua_pushcclosure(L, GuardedInsert, 1);
+  lua_setfield(L, -2, "insert");
   lua_pop(L, 1);
 }
 
@@ -243,7 +325,11 @@ int OpenLibraries(lua_State* L) {
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
   }
-  GuardStringLibrary(L);
+  GuardLibraries(L);
+  lua_pushcfunction(L, SafeUnpack);
+  lua_setfield(L, LUA_GLOBALSINDEX, "unpack");
+  lua_pushcfunction(L, SafeXpcall);
+  lua_setfield(L, LUA_GLOBALSINDEX, "xpcall");
   lua_pushcfunction(L, SafeLoadString);
   lua_setfield(L, LUA_GLOBALSINDEX, "loadstring");
   lua_pushcfunction(L, SafeLoad);
@@ -258,14 +344,6 @@ int OpenLibraries(lua_State* L) {
   lua_setfield(L, LUA_GLOBALSINDEX, LUA_DBLIBNAME);
   lua_pop(L, 1);
   return 0;
-}
-
-void ResetBudget(lua_State* L, TLuaBudget* budget) {
-  budget->instructions = 0;
-  budget->start = NTick();
-  budget->exhausted = false;
-  budget->stop = TLuaStop::none;
-  lua_sethook(L, Hook, LUA_MASKCOUNT, kHookPeriod);
 }
 
 // The error object on the top as text, without calling into Lua (a number
@@ -286,47 +364,72 @@ std::string ErrorText(lua_State* L) {
   }
 }
 
+// A state over the sandbox, which it then owns (CloseLuaSandbox deletes it
+// after lua_close); null, with the sandbox deleted, on failure.
+lua_State* OpenWith(TSandbox* box) {
+  if (!box) return nullptr;
+  lua_State* L = lua_newstate(Allocate, box);
+  if (!L) {
+    delete box;
+    return nullptr;
+  }
+  // The libraries are opened outside the budget: they are our code, and a
+  // spent budget should show as such at the script's first call.
+  if (lua_cpcall(L, OpenLibraries, nullptr) != 0) {
+    CloseLuaSandbox(L);
+    return nullptr;
+  }
+  lua_sethook(L, Hook, LUA_MASKCOUNT, kHookPeriod);
+  return L;
+}
+
 }  // namespace
 
 bool IsLuaBinaryChunk(const char* text, size_t size) { return text && size > 0 && text[0] == LUA_SIGNATURE[0]; }
 
 lua_State* OpenLuaSandbox(const TLuaLimits& limits) {
-  // The budget is the allocator's user data and lives as long as the state:
-  // CloseLuaSandbox deletes it after lua_close.
-  auto* budget = new TLuaBudget;
-  budget->limits = limits;
-  lua_State* L = lua_newstate(Allocate, budget);
-  if (!L) {
-    delete budget;
-    return nullptr;
-  }
-  if (RunLuaProtected(L, OpenLibraries, nullptr, nullptr) != 0) {
-    CloseLuaSandbox(L);
-    return nullptr;
-  }
-  return L;
+  auto* box = new (std::nothrow) TSandbox;
+  if (box) box->own.limits = limits;
+  return OpenWith(box);
+}
+
+lua_State* OpenLuaSandbox(TLuaBudget* budget) {
+  if (!budget) return nullptr;
+  auto* box = new (std::nothrow) TSandbox;
+  if (box) box->budget = budget;
+  return OpenWith(box);
 }
 
 void CloseLuaSandbox(lua_State* L) {
   if (!L) return;
-  TLuaBudget* budget = BudgetOf(L);
-  budget->exhausted = true;
+  TSandbox* box = SandboxOf(L);
+  box->closing = true;
   lua_sethook(L, Hook, LUA_MASKCOUNT, 1);
   lua_close(L);
-  delete budget;
+  delete box;
 }
 
 int RunLuaProtected(lua_State* L, TLuaProtectedFn fn, void* data, std::string* error) {
-  TLuaBudget* budget = BudgetOf(L);
-  ResetBudget(L, budget);
+  TSandbox* box = SandboxOf(L);
+  TLuaBudget& budget = *box->budget;
+  if (budget.exhausted) {
+    box->stop = TLuaStop::timeOut;
+    if (error) *error = kTooLong;
+    return LUA_ERRRUN;
+  }
+  box->stop = TLuaStop::none;
+  // The count hook keeps counting from where the last call left it, so that
+  // many short calls add up.
+  box->callStart = NTick();
   const int top = lua_gettop(L);
   const int status = lua_cpcall(L, fn, data);
   if (status != 0 && error) *error = ErrorText(L);
   lua_settop(L, top);
+  budget.milliseconds = uint32_t(std::min<uint64_t>(SpentMilliseconds(*box), UINT32_MAX));
   return status;
 }
 
-TLuaStop LuaSandboxStop(lua_State* L) { return BudgetOf(L)->stop; }
+TLuaStop LuaSandboxStop(lua_State* L) { return SandboxOf(L)->stop; }
 
 void LoadLuaText(lua_State* L, const char* text, size_t size, const char* chunkName) {
   if (IsLuaBinaryChunk(text, size)) luaL_error(L, kBinaryRefused);

@@ -8,14 +8,21 @@
 // - memory: the allocator refuses to grow the state beyond a limit, so a
 //   huge allocation fails inside Lua as an ordinary "not enough memory"
 //   error;
-// - time: every protected call gets a budget of VM instructions and of
-//   milliseconds (NTick), checked by a count hook; a call over budget is
-//   aborted with an error, and the hook then fires at every instruction so
-//   that no pcall inside the script can keep it running;
-// - C code: string.find, match, gmatch and gsub refuse patterns whose
-//   backtracking could run for minutes or overflow the C stack on the given
-//   text ("pattern too complex for this text"), and string.rep refuses a
-//   result beyond the memory limit before building it;
+// - time: a budget of VM instructions and of milliseconds (NTick) covers
+//   every protected call of the state, or of every state that shares one
+//   TLuaBudget (one stroke, one reading of a script's declarations), checked
+//   by a count hook. Once it is spent the state stays stopped: the running
+//   call is aborted with an error, the hook then fires at every instruction
+//   so that no pcall inside the script can keep it running, xpcall message
+//   handlers are no longer called, and every later protected call fails at
+//   once;
+// - C code: string.find, match, gmatch and gsub refuse calls whose work
+//   (text length times pattern length, and more for backtracking items)
+//   could run for minutes or overflow the C stack ("pattern too complex for
+//   this text"); string.rep refuses a result beyond the memory limit before
+//   building it; unpack refuses ranges longer than the stack allows and
+//   table.insert positions outside 1..#t + 1 (the library's own loops would
+//   overflow or run for 2^31 steps);
 // - errors: every call from C++ goes through RunLuaProtected, so no Lua error
 //   (including out of memory in the API itself) ever reaches the panic
 //   handler; deep recursion is Lua's "stack overflow" error.
@@ -31,20 +38,41 @@ struct lua_State;
 
 namespace neet {
 
+// What one budget allows.
 struct TLuaLimits {
-  // Bytes the state may hold at once.
+  // Bytes one state may hold at once.
   size_t memoryBytes = size_t(64) << 20;
-  // VM instructions of one protected call (about 0.2 to 0.5 s).
+  // VM instructions of one budget (about 0.2 to 0.5 s).
   uint64_t instructions = 100000000;
-  // Milliseconds of one protected call, C functions included.
+  // Milliseconds of one budget, C functions included.
   uint32_t milliseconds = 3000;
+};
+
+// A time budget: its limits and what protected calls have spent of them.
+// States opened one after another over the same budget share it; it must
+// outlive them.
+struct TLuaBudget {
+  TLuaLimits limits;
+  uint64_t instructions = 0;  // counted in steps of the hook period
+  uint32_t milliseconds = 0;  // inside protected calls only
+  bool exhausted = false;
+
+  // Nothing spent; the limits stay.
+  void Restart() {
+    instructions = 0;
+    milliseconds = 0;
+    exhausted = false;
+  }
 };
 
 // Why the last protected call failed beyond an ordinary script error.
 enum class TLuaStop { none, timeOut };
 
-// A new state with the libraries above; null when it cannot be created.
+// A new state with the libraries above and a budget of its own; null when
+// it cannot be created.
 lua_State* OpenLuaSandbox(const TLuaLimits& limits = TLuaLimits());
+// The same spending the caller's budget (its memory limit holds per state).
+lua_State* OpenLuaSandbox(TLuaBudget* budget);
 // Closes the state; Lua code run while closing (none is expected) gets no
 // budget.
 void CloseLuaSandbox(lua_State* L);
@@ -54,9 +82,9 @@ void CloseLuaSandbox(lua_State* L);
 bool IsLuaBinaryChunk(const char* text, size_t size);
 
 // Runs fn with data as its light-userdata argument (index 1) in protected
-// mode with a fresh budget. 0 on success; otherwise the Lua error code, with
-// the error message in *error (when error is not null). The stack is left as
-// it was.
+// mode on what is left of the budget. 0 on success; otherwise the Lua error
+// code, with the error message in *error (when error is not null); with the
+// budget spent, an error at once. The stack is left as it was.
 using TLuaProtectedFn = int (*)(lua_State* L);
 int RunLuaProtected(lua_State* L, TLuaProtectedFn fn, void* data, std::string* error);
 // The reason of the last failed RunLuaProtected.

@@ -45,6 +45,7 @@
 #include "engine/brush/brush_info.h"
 #include "engine/brush/brush_stroke.h"
 #include "engine/brush/brush_type.h"
+#include "engine/brush/lua_sandbox.h"
 #include "engine/draw/bezier_path.h"
 #include "engine/image/blt_info.h"
 #include "engine/image/dirty_rect.h"
@@ -303,6 +304,9 @@ class CMangaBrush {
 
   // Script state. The Lua state is owned: FreeLua closes it.
   lua_State* lua = nullptr;
+  // The scripts' time: one budget for a whole stroke (load, every main and
+  // last), for one test, and for all declaration reads of one engine.
+  TLuaBudget scriptBudget;
   bool scriptLoaded = false;
   bool scriptAA = true;
   NRECT luaRect;  // pixels touched by the current script call

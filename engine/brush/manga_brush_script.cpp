@@ -8,10 +8,13 @@
 //   use_base()            true when the script wants a base point;
 //   default_size()        diameter in pixels and width ratio at pressure 0.
 // Every stroke loads the script afresh at its first dab, so globals live for
-// one stroke. The script state is sandboxed (lua_sandbox.h): a call that runs
-// too long ends the script for the rest of the stroke with a message to the
-// user; any other error goes to scriptError and the next dab calls main
-// again.
+// one stroke. The script state is sandboxed (lua_sandbox.h) and the whole
+// stroke runs on one time budget (scriptBudget): a script that runs out of
+// it is stopped for the rest of the stroke with a message to the user. Any
+// other error in main goes to scriptError and also ends the script for the
+// rest of the stroke, and a script that fails to load is loaded once per
+// stroke, not at every dab: a script failing at every dab would otherwise
+// cost its error's time once per dab.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -175,7 +178,7 @@ void CMangaBrush::InitLua(CBrushStroke* stroke) {
 
   scriptLoaded = false;
   scriptError.clear();
-  lua = OpenLuaSandbox();
+  lua = OpenLuaSandbox(&scriptBudget);
   if (!lua) {
     scriptError = "not enough memory";
     return;
@@ -225,6 +228,7 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
 }
 
 bool CMangaBrush::CheckProgram(CBrushStroke* stroke) {
+  scriptBudget.Restart();
   const double args[3] = {0.0, 0.0, 1.0};
   TScriptResults results;
   return CallOnce(stroke, "main", args, 3, 1, &results, &scriptError);
@@ -270,6 +274,7 @@ bool CMangaBrush::GetProgramDefault(CBrushStroke* stroke, double* size, double* 
 
 void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double pressure) {
   if (firstDab) {
+    scriptBudget.Restart();
     InitLua(stroke);
     if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
   }
@@ -297,9 +302,16 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   if (!stroke || !param->info) return;
   double x = 0, y = 0, pressure = 0, length = 0;
   stroke->GetInterpolate(i, pos - std::floor(pos), &x, &y, &pressure, &length);
+  // A script that fails to load is not loaded again at the next dab, as a
+  // first dab that drew nothing would have it: it would fail the same way,
+  // at the cost of its load (up to the whole budget) every time. The dab of
+  // the attempt counts as drawn, so the stroke goes on without the script.
+  bool loadFailed = false;
   if (firstDab) {
+    scriptBudget.Restart();
     InitLua(stroke);
     if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
+    loadFailed = !scriptLoaded && !scriptError.empty();
   }
   if (!g_currentBrush) return;
 
@@ -330,10 +342,14 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   if (scriptLoaded && lua) {
     const double args[3] = {x, y, pressure};
     TScriptResults results;
-    if (!CallScript("main", args, 3, 1, false, &results, &scriptError) && LuaSandboxStop(lua) == TLuaStop::timeOut)
-      ScriptStopped();
+    if (!CallScript("main", args, 3, 1, false, &results, &scriptError)) {
+      if (LuaSandboxStop(lua) == TLuaStop::timeOut)
+        ScriptStopped();
+      else
+        scriptLoaded = false;
+    }
   } else {
-    drawn = false;
+    drawn = loadFailed;
   }
   // The first dab always reports its pixel.
   if (firstDab && luaRect.IsNull()) AddLuaRect(TruncToInt32(x), TruncToInt32(y));

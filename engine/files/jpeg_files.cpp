@@ -14,15 +14,24 @@
 #include <cstdlib>
 
 #include "engine/base/file_access.h"
+#include "engine/image/plausible_size.h"
 
 namespace neet {
 
 namespace {
 
+// Huffman-coded data needs at least a bit per 8 × 8 block, so no real file
+// holds more than 512 pixels per byte; arithmetic-coded plain areas could,
+// but not at gigapixel sizes (plausible_size.h).
+constexpr uint64_t kMaxPixelsPerByte = 4096;
+
 // libjpeg reports errors through error_exit, which jumps back to the
 // function that set `jump` (every libjpeg call runs below one) instead of
 // ending the process. Messages are never printed. A warning that the data
-// ended early is remembered: such a file counts as damaged.
+// ended early is remembered: such a file counts as damaged. So does a scan
+// whose entropy-coded data stops at a marker before it is complete, unless
+// that marker is a restart marker (the decoder resynchronises there and
+// the next interval decodes).
 struct ErrorManager {
   jpeg_error_mgr pub;  // first: libjpeg sees only this part
   jmp_buf jump;
@@ -37,6 +46,10 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;  // trace messages
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
   if (err->pub.msg_code == JWRN_JPEG_EOF) err->endedEarly = true;
+  if (err->pub.msg_code == JWRN_HIT_MARKER && cinfo->is_decompressor) {
+    const int marker = reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker;
+    if (marker < JPEG_RST0 || marker > JPEG_RST0 + 7) err->endedEarly = true;
+  }
   ++err->pub.num_warnings;
 }
 
@@ -91,7 +104,8 @@ bool DecodeGuarded(DecodeJob& job, const unsigned char* data, size_t size, CImag
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK || job.err.endedEarly) return false;
   if (cinfo->image_width < 1 || cinfo->image_height < 1 || cinfo->image_width > unsigned(kJpegMaxSide) ||
-      cinfo->image_height > unsigned(kJpegMaxSide))
+      cinfo->image_height > unsigned(kJpegMaxSide) ||
+      !PlausiblePixels(uint64_t(cinfo->image_width) * cinfo->image_height, size, kMaxPixelsPerByte))
     return false;
   bool cmyk = false;
   switch (cinfo->jpeg_color_space) {

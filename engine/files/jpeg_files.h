@@ -8,8 +8,10 @@
 // with an Adobe marker as stored inverted, as Adobe applications write them.
 // A read returns false, with the image unchanged, for a missing or empty
 // file, data that is not a JPEG image, samples of other precision or kind,
-// a width or height above kJpegMaxSide or progressive data of more than
-// kJpegMaxScans scans. Data that ends early, or an error the decoder cannot
+// a width or height above kJpegMaxSide, more pixels than the data could
+// hold (beyond 4096 a byte, plausible_size.h) or progressive data of more
+// than kJpegMaxScans scans. Data that ends early (also a scan cut short by
+// a marker other than a restart marker), or an error the decoder cannot
 // pass over, also returns false; the image has then been resized and partly
 // written. Damage the decoder recovers from (a corrupt marker or entropy
 // segment it resynchronises after) still reads, as other viewers show it.

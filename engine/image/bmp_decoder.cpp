@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/image/bmp_tiff_rows.h"
+#include "engine/image/plausible_size.h"
 
 namespace neet {
 
@@ -170,7 +171,7 @@ bool CBmpDecoder::ReadHeaders() {
   // anyone sizes an image for it.
   const uint64_t available = fileSize - dataOffset;
   if (rle) {
-    if (uint64_t(width_) * uint64_t(height_) > kMaxRlePixelsPerByte * available) return false;
+    if (!PlausiblePixels(uint64_t(width_) * uint64_t(height_), available, kMaxRlePixelsPerByte)) return false;
     rleLeft_ = available;
     rleBuffer_.reset(new (std::nothrow) uint8_t[kRleBufferBytes]);
     if (!rleBuffer_) return false;

@@ -20,7 +20,8 @@
 // resolutions 0..1000000 pixels per metre, at most 256 palette entries that
 // lie before the pixel data, no declared file or image size beyond the file,
 // pixel data wholly inside the file (uncompressed) or plausible for the
-// image size (RLE: at most kMaxRlePixelsPerByte pixels per data byte), every
+// image size (RLE: at most kMaxRlePixelsPerByte pixels per data byte beyond
+// 4 Mpixels, plausible_size.h), every
 // palette index below the palette's length and every RLE run, copy and jump
 // inside the image (a run may spill into the padding of an uncompressed row,
 // as some encoders write it; those pixels are dropped). A file that breaks a rule is refused by Open (false):
@@ -47,7 +48,9 @@ class CBmpDecoder {
   static constexpr int32_t kMaxSide = 32760;
   static constexpr int32_t kMaxPelsPerMeter = 1000000;
   static constexpr int kMaxPalette = 256;
-  static constexpr uint64_t kMaxRlePixelsPerByte = 1024;
+  // A run covers at most 255 pixels with 2 bytes; jumps and line ends
+  // cover more, but encoders use them for gaps, not whole images.
+  static constexpr uint64_t kMaxRlePixelsPerByte = 256;
 
   // Compression codes of the information header.
   static constexpr uint32_t kRGB = 0;

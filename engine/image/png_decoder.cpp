@@ -12,9 +12,18 @@ namespace neet {
 
 namespace {
 
-// Bytes libpng may allocate for one ancillary chunk; larger ones are dropped
-// with a warning.
+// Bytes libpng may allocate for one ancillary chunk (an ICC profile). With
+// benign errors on, libpng only warns about a longer chunk and still
+// allocates it whole: the chunks it would read into memory that the decoder
+// has no use for are therefore skipped unread (kSkippedChunks).
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+// Text, suggested palettes, Exif, calibration and scale: five bytes a name.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL";
+constexpr int kSkippedChunkCount = int(sizeof kSkippedChunks / 5);
+
+// Deflate turns one byte into at most 1032: the most image data a source
+// of n bytes can hold is 1032 n.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 struct BlockFree {
   void operator()(unsigned char* block) const noexcept { NImageFree(block); }
@@ -68,6 +77,7 @@ bool CPngDecoder::Open() {
   png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_set_benign_errors(png, 1);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
   if (file) {
     png_set_read_fn(png, file.get(), FileReadFunc);
   } else {
@@ -83,6 +93,16 @@ bool CPngDecoder::Open() {
   int interlace = 0;
   if (!png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr) || w < 1 || h < 1 ||
       w > png_uint_32(kPngMaxSide) || h > png_uint_32(kPngMaxSide)) {
+    Release();
+    return false;
+  }
+  // Every pixel's bits, without row filters, are the least the image data
+  // inflates to: a header that claims more than the source can hold is
+  // refused before anyone sizes an image for it.
+  const uint64_t pixelBits = uint64_t(png_get_channels(png, info)) * uint64_t(depth);
+  const uint64_t leastData = (uint64_t(w) * h * pixelBits + 7) / 8;
+  const uint64_t sourceBytes = file ? file->FileSize() : uint64_t(m_size);
+  if (leastData / kMaxInflateRatio > sourceBytes) {
     Release();
     return false;
   }

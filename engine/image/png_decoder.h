@@ -2,8 +2,11 @@
 // CPngDecoder: one PNG file or memory block opened for decoding with libpng.
 //
 // Opening checks the 8-byte signature and reads the chunks up to the image
-// data: IHDR must give a width and height of 1..kPngMaxSide pixels, and a
-// damaged or truncated header is refused. Decoding (ReadRows, used by
+// data: IHDR must give a width and height of 1..kPngMaxSide pixels whose
+// pixels the file (or block) is large enough to hold at deflate's best
+// ratio (1032:1), and a damaged or truncated header is refused. Chunks
+// that decoding does not use and that would be read into memory whole
+// (text, suggested palettes, Exif, calibration, scale) are skipped unread. Decoding (ReadRows, used by
 // DecodePng8/DecodePng32) then delivers every row as TBpp32 pixels (bytes B,
 // G, R, A, straight alpha) exactly as libpng's simplified reading API gives
 // 8-bit sRGB: samples below 8 bits unpacked, 16-bit samples scaled to 8, grey

@@ -205,12 +205,19 @@ bool ReadLayout(CFileSeek& file, TLayout& layout) {
   if (hasCounts && (!directory.Numbers(kStripByteCounts, stripCount, counts) || counts.size() != stripCount))
     return false;
   layout.strips.resize(stripCount);
+  std::vector<std::pair<uint64_t, uint64_t>> extents(stripCount);  // [start, end) in the file
   for (uint32_t i = 0; i < stripCount; ++i) {
     const int32_t rows = int32_t(std::min(rowsPerStrip, height - i * rowsPerStrip));
     const uint64_t bytes = uint64_t(rows) * layout.rowBytes;
     if ((hasCounts && counts[i] < bytes) || offsets[i] + bytes > file.FileSize()) return false;
     layout.strips[i] = TStrip{offsets[i], rows};
+    extents[i] = {offsets[i], offsets[i] + bytes};
   }
+  // Strips may not share bytes: otherwise every strip could point at the
+  // same few rows, and a small file would fill the largest image.
+  std::sort(extents.begin(), extents.end());
+  for (uint32_t i = 1; i < stripCount; ++i)
+    if (extents[i].first < extents[i - 1].second) return false;
 
   if (!directory.Number(kResolutionUnit, 2, unit)) return false;
   layout.dpi = Resolution(directory, kYResolution, unit);

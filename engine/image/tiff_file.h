@@ -30,7 +30,8 @@
 // bit) is honoured. Rows come from the strips that StripOffsets and
 // RowsPerStrip give (the StripByteCounts, when present, must cover each
 // strip). Everything is checked before the image is resized: sizes
-// 1..32760, one strip offset per strip, every strip inside the file. Any
+// 1..32760, one strip offset per strip, every strip inside the file and no
+// two strips sharing bytes (so the pixels read are at most the file's). Any
 // other kind (compression, palette, alpha, 16-bit samples, planar storage,
 // tiles) and any damage return false, as does a kind whose image pointer is
 // null. On success *depth receives the kind and *dpi the resolution: the

@@ -270,9 +270,11 @@ class CImageTile {
   }
   // As DrawXLine with fill kind 6: each pixel is raised to at least the value
   // scaled by the opacity.
-  bool DrawXLineAbove(int x1, int x2, int y, TBpp8 value, uint8_t opacity)
-    requires std::same_as<TPixel, TBpp8>
-  {
+  // (A member template, so that an explicit instantiation of another depth
+  // does not instantiate it: clang 14 would, whatever the constraint says.)
+  template <class P = TPixel>
+    requires std::same_as<P, TBpp8>
+  bool DrawXLineAbove(int x1, int x2, int y, TBpp8 value, uint8_t opacity) {
     return DrawSpan(6, x1, x2, y, value, opacity);
   }
   // Anti-aliased span between the fractional positions x1 and x2 of row y

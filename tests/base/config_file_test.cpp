@@ -102,6 +102,22 @@ TEST_F(ConfigFileTest, EveryKindSurvivesSaveAndOpenWithNonAsciiNames) {
   EXPECT_EQ(ReadText(dir_.file("again.xml")), written);
 }
 
+TEST_F(ConfigFileTest, CarriageReturnsSurviveSaveAndOpen) {
+  // A parser reads CR LF and a lone CR as LF: "x\r\ny" came back "x\ny".
+  const std::string texts[] = {"x\r\ny", "\r", "a\rb\r", "&#13; & \r\n <'\">"};
+  CConfigFile store;
+  for (size_t i = 0; i < std::size(texts); ++i) ConfigSetStr(store, "Text", "v" + std::to_string(i), texts[i]);
+  ASSERT_TRUE(store.Save(Path("cr.xml")));
+  EXPECT_TRUE(XmlLintAccepts(dir_.file("cr.xml")));
+  CConfigFile back;
+  ASSERT_TRUE(back.Open(Path("cr.xml")));
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    std::string value;
+    EXPECT_TRUE(ConfigGetStr(back, "Text", "v" + std::to_string(i), value));
+    EXPECT_EQ(value, texts[i]) << i;
+  }
+}
+
 TEST_F(ConfigFileTest, RealKeepsSixSignificantDigitsInTheCLocale) {
   CConfigFile store;
   ConfigSetReal(store, "F", "r", 0.123456789);

@@ -9,6 +9,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "engine/brush/brush_script.h"
 #include "engine/brush/lua_sandbox.h"
 #include "engine/brush/manga_brush.h"
 #include "platform/os/window_services.h"
@@ -20,7 +21,8 @@ namespace {
 using testing_brush::ScriptRig;
 using testing_brush::WriteScript;
 
-// Runs the script through CheckProgram; returns the error text.
+// Runs the script through CheckProgram; returns the error text. The budget
+// is a tenth of the usual one, so that runaway scripts stop sooner.
 std::string Check(const std::string& script) {
   testing_support::TempDir dir;
   CBrushInfo brush;
@@ -29,6 +31,7 @@ std::string Check(const std::string& script) {
   CBrushStroke stroke;
   stroke.SetInfo(&brush);
   CMangaBrush engine;
+  engine.scriptBudget.limits.instructions /= 10;
   EXPECT_FALSE(engine.CheckProgram(&stroke)) << script;
   return engine.scriptError;
 }
@@ -69,6 +72,24 @@ TEST(BrushScriptSandboxTest, HostileScriptsFailCleanly) {
       // Balances and back-references rescan the text in C at every attempt.
       {"function main() string.find(string.rep('(', 200000), '%b()') end", "too complex"},
       {"function main() string.find(string.rep('a', 20000), '(.-)%1b') end", "too complex"},
+      // The library counts unpack's range in int: near 2^31 it pushed until
+      // the program crashed.
+      {"function main() unpack({}, 0, 2^31 - 1) end", "too many results"},
+      {"function main() unpack({}, -2^31) end", "too many results"},
+      {"function main() unpack({1, 2}, 1, 1e6) end", "too many results"},
+      // ... and moved elements one by one from a far position: 2^31 steps.
+      {"function main() table.insert({}, -2^31, 1) end", "out of bounds"},
+      {"function main() table.insert({1}, 3, 1) end", "out of bounds"},
+      // A message handler that loops ran inside the budget hook, where no
+      // hook fires.
+      {"function main() xpcall(error, function() while true do end end) end", "too long"},
+      {"function main() while true do xpcall(function() while true do end end, function(m) return m end) end end",
+       "too long"},
+      // One pattern call costs text length times pattern length: a huge set
+      // or a long literal on a long text ran for minutes in C.
+      {"function main() string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e5) .. ']') end", "too complex"},
+      {"function main() string.find(string.rep('a', 2e5), string.rep('a', 1e5) .. 'b') end", "too complex"},
+      {"function main() string.find(string.rep('a', 2e5), string.rep('a', 1e5) .. 'b', 1, true) end", "too complex"},
       {"function main() error({}) end", "not a string"},
       {"setmetatable(_G, {__index = function(t, k) error('no ' .. k) end})", "no main"},
   };
@@ -95,6 +116,13 @@ TEST(BrushScriptSandboxTest, OrdinaryUseStillWorks) {
                                  "  assert(type(debug.traceback()) == 'string')\n"
                                  "  assert(pcall(error, 'caught') == false)\n"
                                  "  assert(math.floor(2.5) == 2 and table.concat({1, 2}, ',') == '1,2')\n"
+                                 "  assert(select('#', unpack({1, 2, 3})) == 3 and select(2, unpack({1, 2, 3}, 2)) == 3)\n"
+                                 "  assert(unpack({}, 2, 1) == nil and select('#', unpack({}, 1, 3)) == 3)\n"
+                                 "  local t = {'b'} table.insert(t, 1, 'a') table.insert(t, 3, 'c') table.insert(t, 'd')\n"
+                                 "  assert(table.concat(t) == 'abcd')\n"
+                                 "  local ok, m = xpcall(function() error('x', 0) end, function(e) return 'got ' .. e end)\n"
+                                 "  assert(not ok and m == 'got x' and select(2, xpcall(function() return 7 end, print)) == 7)\n"
+                                 "  assert(('key = value'):match('^([%w_]+)%s*=%s*([%w_]+)$') == 'key')\n"
                                  "end\n");
   CBrushStroke stroke;
   stroke.SetInfo(&brush);
@@ -157,6 +185,58 @@ TEST(BrushScriptSandboxTest, RunawayStrokeEndsWithOneMessage) {
   s.SetScript("function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end");
   EXPECT_TRUE(s.Draw());
   EXPECT_EQ(layer.PixelGet(15, 5).v, 255);
+}
+
+// Draws a stroke from (5, 5) to (25, 5) and closes it, with the given
+// budget of instructions; returns the messages the user was shown.
+std::vector<std::wstring> StrokeMessages(ScriptRig& s, uint64_t instructions) {
+  RecordingServices services;
+  platform::InstallWindowServices(&services);
+  s.rig.engine.scriptBudget.limits.instructions = instructions;
+  s.rig.engine.scriptBudget.limits.milliseconds = 1000000;
+  s.rig.Point(5.0, 5.0);
+  s.rig.Point(25.0, 5.0);
+  s.Draw();
+  s.rig.engine.LastProgram(&s.rig.stroke, 25.0, 5.0, 1.0);
+  platform::InstallWindowServices(nullptr);
+  return services.texts;
+}
+
+TEST(BrushScriptSandboxTest, OneBudgetCoversTheWholeStroke) {
+  // Each dab stays well under the budget; together they are far over it.
+  ScriptRig s(8,
+              "function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) for i = 1, 1e6 do end end\n"
+              "function last() end\n");
+  const std::vector<std::wstring> messages = StrokeMessages(s, 3500000);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(L"too long"), std::wstring::npos);
+  int dabs = 0;
+  for (int x = 0; x < 32; ++x) dabs += s.rig.buffers.Layer8()->PixelGet(x, 5).v != 0;
+  EXPECT_GE(dabs, 2);
+  EXPECT_LE(dabs, 4);
+}
+
+TEST(BrushScriptSandboxTest, ScriptThatFailsToLoadIsLoadedOncePerStroke) {
+  // Its top level runs out of time: loading it again at every dab cost the
+  // whole budget and a message per dab.
+  ScriptRig s(8, "while true do end function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end");
+  EXPECT_EQ(StrokeMessages(s, 1000000).size(), 1u);
+  EXPECT_FALSE(s.rig.engine.scriptLoaded);
+  EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(5, 5).v, 0);
+}
+
+TEST(BrushScriptSandboxTest, DeclarationReadsShareOneBudget) {
+  // Every read loads the script afresh: its top level runs once per read
+  // and spends 40 % of a budget each time.
+  testing_support::TempDir dir;
+  CBrushInfo brush;
+  brush.SetProgram();
+  std::string script = "for i = 1, 4e7 do end\n";
+  for (int i = 1; i <= 10; ++i) script += "function param" + std::to_string(i) + "() return 'p', 0, 10, 5 end\n";
+  brush.scriptFile = WriteScript(dir, script);
+  CBrushScript::SetParam(&brush, true);
+  EXPECT_LE(brush.prop.count, 2);
+  EXPECT_EQ(brush.R, 10.0);
 }
 
 TEST(BrushScriptSandboxTest, CallsAreBoundedInTime) {

@@ -87,17 +87,31 @@ TEST(BrushScriptTest, ErrorsLoadingAndInMain) {
   EXPECT_EQ(g_currentBrush, nullptr);
 }
 
-TEST(BrushScriptTest, ErrorInMainKeepsTheStrokeGoing) {
+TEST(BrushScriptTest, ErrorInMainEndsTheScriptForTheStroke) {
   ScriptRig s(8,
               "function main(x, y)\n"
               "  bs_pixel_set(x, y, 0, 0, 0, 255)\n"
               "  if x > 10 then error('too far') end\n"
-              "end\n");
+              "end\n"
+              "function last(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end\n");
   Line(s);
   EXPECT_TRUE(s.Draw());
   EXPECT_NE(s.rig.engine.scriptError.find("too far"), std::string::npos);
-  // Every dab still called main.
-  EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(19, 5).v, 255);
+  EXPECT_FALSE(s.rig.engine.scriptLoaded);
+  // The dabs up to the failing one drew; no later dab called main.
+  const CImageTile8& layer = *s.rig.buffers.Layer8();
+  int drawnPast10 = 0;
+  for (int x = 5; x <= 10; ++x) EXPECT_EQ(layer.PixelGet(x, 5).v, 255) << x;
+  for (int x = 11; x < 32; ++x) drawnPast10 += layer.PixelGet(x, 5).v != 0;
+  EXPECT_EQ(drawnPast10, 1);
+  // Nor is last called.
+  s.rig.engine.LastProgram(&s.rig.stroke, 3.0, 9.0, 1.0);
+  EXPECT_EQ(layer.PixelGet(3, 9).v, 0);
+
+  // The next stroke starts the script again.
+  s.rig.buffers.Layer8()->PixelSet(5, 5, TBpp8(0));
+  EXPECT_TRUE(s.Draw());
+  EXPECT_EQ(layer.PixelGet(5, 5).v, 255);
 }
 
 TEST(BrushScriptTest, ScriptPathAndEmptyScript) {
@@ -118,7 +132,8 @@ TEST(BrushScriptTest, ScriptPathAndEmptyScript) {
     s.rig.brush.scriptFile = L"sub/bare.bs";
     Line(s);
     s.Draw();
-    EXPECT_TRUE(s.rig.engine.scriptLoaded);
+    // It loaded; the failed call of main then ended it for the stroke.
+    EXPECT_FALSE(s.rig.engine.scriptLoaded);
     EXPECT_NE(s.rig.engine.scriptError.find("nil"), std::string::npos);
     EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(5, 5).v, 0);
   }

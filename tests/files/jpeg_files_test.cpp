@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -61,8 +62,10 @@ Bytes Encode(const CImage32& image, int quality) {
   return out;
 }
 
-// A JPEG made directly with libjpeg from samples of the given colour space.
-Bytes MakeJpeg(int w, int h, J_COLOR_SPACE space, int components, bool progressive, const Bytes& samples) {
+// A JPEG made directly with libjpeg from samples of the given colour space,
+// with a restart marker every restartRows MCU rows (0: none).
+Bytes MakeJpeg(int w, int h, J_COLOR_SPACE space, int components, bool progressive, const Bytes& samples,
+               int restartRows = 0) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -77,6 +80,7 @@ Bytes MakeJpeg(int w, int h, J_COLOR_SPACE space, int components, bool progressi
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
   if (progressive) jpeg_simple_progression(&cinfo);
+  cinfo.restart_in_rows = restartRows;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data() + size_t(cinfo.next_scanline) * size_t(w) * components);
@@ -238,6 +242,64 @@ TEST(Jpeg, BadDataIsRefused) {
   EXPECT_FALSE(LoadJpegStream(&image, good.data(), -5));
   EXPECT_FALSE(LoadJpegStream(nullptr, good.data(), int(good.size())));
   EXPECT_FALSE(LoadJpeg(&image, L"/nonexistent/folder/picture.jpg"));
+}
+
+// The position of the first (or last) marker code (0xFF, code); 0 when
+// there is none.
+size_t FindMarker(const Bytes& data, uint8_t code, bool last = false) {
+  size_t found = 0;
+  for (size_t i = 0; i + 1 < data.size(); ++i) {
+    if (data[i] == 0xFF && data[i + 1] == code) {
+      found = i;
+      if (!last) break;
+    }
+  }
+  return found;
+}
+
+TEST(Jpeg, HugeHeaderOverLittleDataIsRefusedBeforeDecoding) {
+  // 8 × 8 pixels of data under a header that says 32760 × 32760: decoding
+  // it took 4 GB and most of a minute (10 GB for the progressive form).
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    Bytes file = MakeJpeg(8, 8, JCS_RGB, 3, progressive, Bytes(8 * 8 * 3, 90));
+    const size_t sof = FindMarker(file, progressive ? 0xC2 : 0xC0);
+    ASSERT_GT(sof, 0u);
+    for (size_t at : {sof + 5, sof + 7}) file[at] = 32760 >> 8, file[at + 1] = 32760 & 0xFF;
+    testing_support::AllocationProbe probe(size_t(64) << 20);
+    CImage32 image;
+    EXPECT_FALSE(Load(file, &image));
+    EXPECT_LT(probe.Largest(), size_t(1) << 20);
+  }
+}
+
+TEST(Jpeg, ScanCutShortAtAMarkerIsDamage) {
+  // The second half of the scan replaced by the end of the image: the rest
+  // would read as plain grey.
+  const Bytes big = Encode(Gradient(256, 256), 90);
+  const size_t sos = FindMarker(big, 0xDA, true);
+  ASSERT_GT(sos, 0u);
+  Bytes cut(big.begin(), big.begin() + std::ptrdiff_t(sos + (big.size() - sos) / 2));
+  cut.insert(cut.end(), {0xFF, 0xD9});
+  CImage32 image;
+  EXPECT_FALSE(Load(cut, &image));
+
+  // An interval cut short before its restart marker is passed over: the
+  // decoder picks up again at the marker.
+  Bytes samples(64 * 64, 0);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 7);
+  const Bytes intact = MakeJpeg(64, 64, JCS_GRAYSCALE, 1, false, samples, 1);
+  const size_t scan = FindMarker(intact, 0xDA);
+  const size_t dataStart = scan + 2 + (size_t(intact[scan + 2]) << 8 | intact[scan + 3]);
+  const size_t firstRestart = FindMarker(intact, 0xD0);
+  ASSERT_GT(firstRestart, dataStart);
+  Bytes emptied = intact;
+  emptied.erase(emptied.begin() + std::ptrdiff_t(dataStart), emptied.begin() + std::ptrdiff_t(firstRestart));
+  CImage32 whole;
+  ASSERT_TRUE(Load(intact, &whole));
+  ASSERT_TRUE(Load(emptied, &image));
+  EXPECT_NE(image.PixelGet(0, 0), whole.PixelGet(0, 0));
+  for (int x = 0; x < 64; ++x) EXPECT_EQ(image.PixelGet(x, 63), whole.PixelGet(x, 63)) << x;
 }
 
 TEST(Jpeg, WriteFailureIsReportedAndKeepsTheTarget) {

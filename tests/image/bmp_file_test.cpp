@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -424,6 +425,43 @@ TEST_F(BmpFileTest, DamagedFilesAreRefusedBeforeTheImageIsTouched) {
     EXPECT_EQ(grey.Width(), 5);
     EXPECT_EQ(dpi, 96);
   }
+}
+
+TEST_F(BmpFileTest, RunLengthDataMustPlausiblyHoldTheImage) {
+  // Rows left by their end marks: 64 KB for 8192 × 8000 pixels (1000 per
+  // byte), which took 256 MB of picture.
+  TBmp sparse = FourColours();
+  sparse.width = 8192;
+  sparse.height = 8000;
+  sparse.compression = 1;
+  sparse.pixels.clear();
+  for (int row = 1; row < sparse.height; ++row) sparse.pixels.insert(sparse.pixels.end(), {0, 0});
+  sparse.pixels.insert(sparse.pixels.end(), {0, 1});
+  sparse.pixels.resize(65536, 0);
+  const std::wstring path = Write(sparse.Build());
+  {
+    testing_support::AllocationProbe probe(size_t(64) << 20);
+    CBmpDecoder decoder;
+    EXPECT_FALSE(decoder.Open(path));
+    CImage32 picture;
+    int dpi = 0;
+    EXPECT_FALSE(OpenBitmap8Color(picture, path, &dpi, nullptr));
+    EXPECT_LT(probe.Largest(), size_t(1) << 20);
+  }
+  // Four times the data is enough.
+  sparse.pixels.resize(4 * 65536, 0);
+  CBmpDecoder decoder;
+  EXPECT_TRUE(decoder.Open(Write(sparse.Build())));
+  // A small image needs no more than its end mark.
+  TBmp blank = FourColours();
+  blank.width = blank.height = 2048;
+  blank.compression = 1;
+  blank.pixels = {0, 1};
+  CImage32 picture;
+  int dpi = 0;
+  ASSERT_TRUE(OpenBitmap8Color(picture, Write(blank.Build()), &dpi, nullptr));
+  EXPECT_EQ(picture.Width(), 2048);
+  EXPECT_EQ(picture.PixelGet(2047, 0), Bpp32(0xff000000));
 }
 
 TEST_F(BmpFileTest, BitFieldMasksMustBeSoundColourRuns) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -278,6 +280,93 @@ TEST(PngDecoder, PaletteTransparencyIsApplied) {
   CImage8 ink;
   ASSERT_TRUE(DecodePng8(&decoder8, &ink, nullptr));
   EXPECT_EQ(BytesOf(ink), (std::vector<uint8_t>{195, 0, 83, 255}));
+}
+
+// ---- Hostile files built chunk by chunk.
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+}
+
+// A chunk of the given data whose length field says declaredLength (the
+// data's own length when 0); the CRC covers what is there.
+void AppendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data,
+                 uint32_t declaredLength = 0) {
+  Put32(out, declaredLength ? declaredLength : uint32_t(data.size()));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  Put32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+// The signature and an IHDR chunk.
+std::vector<uint8_t> PngHead(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorType) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> ihdr;
+  Put32(ihdr, width);
+  Put32(ihdr, height);
+  ihdr.insert(ihdr.end(), {depth, colorType, 0, 0, 0});
+  AppendChunk(out, "IHDR", ihdr);
+  return out;
+}
+
+// Refusals must come before the large allocation: no block beyond this
+// while a hostile file is read.
+constexpr size_t kSmallBlock = size_t(1) << 20;
+constexpr size_t kRefusedBlock = size_t(64) << 20;
+
+TEST(PngDecoder, HugeAncillaryChunksAreSkippedUnread) {
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+    SCOPED_TRACE(type);
+    // 42 bytes whose text chunk claims 2 GB.
+    std::vector<uint8_t> file = PngHead(1, 1, 8, PNG_COLOR_TYPE_GRAY);
+    Put32(file, 0x7ffffff0u);
+    file.insert(file.end(), type, type + 4);
+    file.push_back('k');
+    ASSERT_EQ(file.size(), 42u);
+    testing_support::AllocationProbe probe(kRefusedBlock);
+    CPngDecoder decoder;
+    EXPECT_FALSE(decoder.OpenBuffer(file.data(), file.size()));
+    EXPECT_LT(probe.Largest(), kSmallBlock);
+  }
+  // Well-formed text chunks are passed over as before.
+  PngLayout layout;
+  layout.width = 2;
+  const std::vector<uint8_t> plain = MakePng(layout, {10, 200});
+  std::vector<uint8_t> file(plain.begin(), plain.begin() + 33);  // signature and IHDR
+  AppendChunk(file, "tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'});
+  file.insert(file.end(), plain.begin() + 33, plain.end());
+  CPngDecoder decoder;
+  ASSERT_TRUE(decoder.OpenBuffer(file.data(), file.size()));
+  CImage8 ink;
+  ASSERT_TRUE(DecodePng8(&decoder, &ink, nullptr));
+  EXPECT_EQ(BytesOf(ink), (std::vector<uint8_t>{245, 55}));
+}
+
+TEST(PngDecoder, HeaderClaimingMoreThanTheDataHoldsIsRefused) {
+  testing_support::TempDir dir;
+  struct Case {
+    uint8_t depth;
+    uint8_t colorType;
+  };
+  // 4.3 GB of pixels, and 134 MB of 1-bit data, from a few dozen bytes.
+  for (const Case c : {Case{8, PNG_COLOR_TYPE_RGB_ALPHA}, Case{1, PNG_COLOR_TYPE_GRAY}}) {
+    SCOPED_TRACE(int(c.depth));
+    std::vector<uint8_t> file = PngHead(32760, 32760, c.depth, c.colorType);
+    AppendChunk(file, "IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    AppendChunk(file, "IEND", {});
+    const std::string path = dir.file("huge.png");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+
+    testing_support::AllocationProbe probe(kRefusedBlock);
+    CPngDecoder fromMemory, fromFile;
+    CImage32 image;
+    EXPECT_FALSE(fromMemory.OpenBuffer(file.data(), file.size()));
+    EXPECT_FALSE(DecodePng32(&fromMemory, &image, nullptr));
+    EXPECT_FALSE(fromFile.OpenFile(W(path)));
+    EXPECT_FALSE(DecodePng32(&fromFile, &image, nullptr));
+    EXPECT_LT(probe.Largest(), kSmallBlock);
+  }
 }
 
 TEST(PngDecoder, RefusesWithoutTouchingTheImage) {

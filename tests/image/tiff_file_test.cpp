@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -316,6 +317,16 @@ TEST_F(TiffFileTest, WhatIsNotReadIsRefusedAndTouchesNothing) {
       {"byte count too small", [](TTiff& t) { Find(t, 279)->values = {5}; }},
       {"no strip offsets", [](TTiff& t) { Erase(t, 273); }},
       {"two offsets for one strip", [](TTiff& t) { Find(t, 273)->values = {0, 0}; }},
+      {"strips on the same bytes", [](TTiff& t) {
+         Find(t, 278)->values = {1};
+         Find(t, 273)->values = {0, 0};
+         Find(t, 279)->values = {3, 3};
+       }},
+      {"strips overlapping", [](TTiff& t) {
+         Find(t, 278)->values = {1};
+         Find(t, 273)->values = {2, 0};
+         Find(t, 279)->values = {3, 3};
+       }},
       {"rows per strip 0", [](TTiff& t) { Find(t, 278)->values = {0}; }},
       {"width 0", [](TTiff& t) { Find(t, 256)->values = {0}; }},
       {"width 32761", [](TTiff& t) { Find(t, 256)->values = {32761}; }},
@@ -370,6 +381,25 @@ TEST_F(TiffFileTest, WhatIsNotReadIsRefusedAndTouchesNothing) {
   EXPECT_EQ(depth, -1);
   EXPECT_FALSE(OpenTiff(&colour, static_cast<CImage8*>(nullptr), static_cast<CImage1*>(nullptr), &dpi, &depth,
                         L"/nonexistent/x.tif", nullptr));
+}
+
+TEST_F(TiffFileTest, StripsSharingOneRowAreRefusedBeforeTheImageIsSized) {
+  // One stored row that every strip of a 32760 × 32760 image points at:
+  // 300 KB of file for 1 GB of pixels.
+  constexpr uint32_t kSide = 32760;
+  TTiff t = Grey();
+  t.data.assign(kSide, 0x55);
+  Find(t, 256)->values = {kSide};
+  Find(t, 257)->values = {kSide};
+  Find(t, 278)->values = {1};
+  Find(t, 273)->values.assign(kSide, 0);
+  *Find(t, 279) = {279, kLong, std::vector<uint32_t>(kSide, kSide)};
+  const std::wstring path = Write(t.Build());
+  testing_support::AllocationProbe probe(size_t(64) << 20);
+  CImage8 grey;
+  int dpi = -1, depth = -1;
+  EXPECT_FALSE(OpenGrey(path, grey, dpi, depth));
+  EXPECT_LT(probe.Largest(), size_t(1) << 20);
 }
 
 }  // namespace
