@@ -12,6 +12,7 @@
 
 namespace neet {
 
+class CMangaAlign;
 class CMangaSystem;
 
 class CMangaDocumentBase {
@@ -36,6 +37,9 @@ class CMangaDocumentBase {
 
   // The engine-wide settings, or null.
   CMangaSystem* System() const noexcept { return m_system; }
+  // The ruler and snap state the snap bar owns, or null.
+  CMangaAlign* Align() const noexcept { return m_align; }
+  void SetAlign(CMangaAlign* align) noexcept { m_align = align; }
 
   // Samples whether Shift and Ctrl are held; the document window calls it
   // on key down and key up.
@@ -47,6 +51,7 @@ class CMangaDocumentBase {
 
  private:
   CMangaSystem* m_system;
+  CMangaAlign* m_align = nullptr;
   int32_t m_width = kDefaultSize;
   int32_t m_height = kDefaultSize;
   int32_t m_dpi = kDefaultDpi;

@@ -463,27 +463,27 @@ struct CTextFont::Impl {
   }
 };
 
-CTextFont::CTextFont(const CTextFontSpec& spec) : m(std::make_unique<Impl>()) {
-  std::wstring name = spec.face;
+CTextFont::CTextFont(const CTextFontSpec& request) : m(std::make_unique<Impl>()) {
+  std::wstring name = request.face;
   if (!name.empty() && name[0] == L'@') {
     m->vertical = true;
     name.erase(0, 1);
   }
-  const int64_t height = spec.height;
+  const int64_t height = request.height;
   int emPixels = 0;  // > 0 when the em size was asked for instead of the cell
   if (height > 0) m->cell = int(std::min<int64_t>(height, kMaxCell));
   if (height < 0) emPixels = int(std::min<int64_t>(-height, kMaxCell));
-  m->antialias = spec.antialias;
-  m->bold = spec.bold;
-  m->italic = spec.italic;
-  m->underline = spec.underline;
-  m->strikeOut = spec.strikeOut;
-  m->lang = LanguageOf(spec.charset);
+  m->antialias = request.antialias;
+  m->bold = request.bold;
+  m->italic = request.italic;
+  m->underline = request.underline;
+  m->strikeOut = request.strikeOut;
+  m->lang = LanguageOf(request.charset);
 
   CFontEngine& engine = CFontEngine::Get();
   std::lock_guard<std::mutex> hold(engine.lock);
-  const std::string family = FamilyFor(unicode_to_utf8(name), spec.charset);
-  for (TFaceEntry* entry : engine.Chain(family, m->lang.c_str(), spec.bold, spec.italic))
+  const std::string family = FamilyFor(unicode_to_utf8(name), request.charset);
+  for (TFaceEntry* entry : engine.Chain(family, m->lang.c_str(), request.bold, request.italic))
     m->faces.push_back(Impl::TSizedFace{entry});
   // The first face that opens sets the metrics.
   TFaceEntry* first = nullptr;
@@ -523,20 +523,20 @@ CTextFont::~CTextFont() {
   m.reset();
 }
 
-std::shared_ptr<const CTextFont> CTextFont::Create(const CTextFontSpec& spec) {
+std::shared_ptr<const CTextFont> CTextFont::Create(const CTextFontSpec& request) {
   // Renderers make a font for every string they draw: the last few fonts are
   // kept so that their sized faces and advances are made once.
   struct TRecent {
-    CTextFontSpec spec;
+    CTextFontSpec request;
     std::shared_ptr<const CTextFont> font;
   };
   static std::mutex recentLock;
   static std::vector<TRecent> recent;
-  const auto same = [&spec](const TRecent& r) {
-    const CTextFontSpec& o = r.spec;
-    return o.face == spec.face && o.charset == spec.charset && o.height == spec.height && o.bold == spec.bold &&
-           o.italic == spec.italic && o.underline == spec.underline && o.strikeOut == spec.strikeOut &&
-           o.antialias == spec.antialias;
+  const auto same = [&request](const TRecent& r) {
+    const CTextFontSpec& o = r.request;
+    return o.face == request.face && o.charset == request.charset && o.height == request.height && o.bold == request.bold &&
+           o.italic == request.italic && o.underline == request.underline && o.strikeOut == request.strikeOut &&
+           o.antialias == request.antialias;
   };
   {
     std::lock_guard<std::mutex> hold(recentLock);
@@ -546,23 +546,23 @@ std::shared_ptr<const CTextFont> CTextFont::Create(const CTextFontSpec& spec) {
       return recent.front().font;
     }
   }
-  auto font = std::make_shared<const CTextFont>(spec);
+  auto font = std::make_shared<const CTextFont>(request);
   std::lock_guard<std::mutex> hold(recentLock);
   if (recent.size() >= 8) recent.pop_back();
-  recent.insert(recent.begin(), TRecent{spec, font});
+  recent.insert(recent.begin(), TRecent{request, font});
   return font;
 }
 
 std::shared_ptr<const CTextFont> CTextFont::Stock(int kind) {
   static const std::shared_ptr<const CTextFont> gui = [] {
-    CTextFontSpec spec;
-    spec.height = 12;
-    return Create(spec);
+    CTextFontSpec request;
+    request.height = 12;
+    return Create(request);
   }();
   static const std::shared_ptr<const CTextFont> system = [] {
-    CTextFontSpec spec;
-    spec.height = 16;
-    return Create(spec);
+    CTextFontSpec request;
+    request.height = 16;
+    return Create(request);
   }();
   return kind == 0 ? gui : system;
 }

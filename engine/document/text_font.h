@@ -62,12 +62,12 @@ class CTextFont {
  public:
   // Never null. Without any usable face the font keeps its metrics, every
   // advance is 0 and nothing is drawn.
-  static std::shared_ptr<const CTextFont> Create(const CTextFontSpec& spec);
+  static std::shared_ptr<const CTextFont> Create(const CTextFontSpec& request);
   // The stock fonts: kind 0 the default interface font (sans-serif, 12 px
   // cell), any other kind the system font (sans-serif, 16 px cell).
   static std::shared_ptr<const CTextFont> Stock(int kind);
 
-  explicit CTextFont(const CTextFontSpec& spec);
+  explicit CTextFont(const CTextFontSpec& request);
   CTextFont(const CTextFont&) = delete;
   CTextFont& operator=(const CTextFont&) = delete;
   ~CTextFont();

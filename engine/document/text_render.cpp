@@ -37,16 +37,16 @@ void CTextRender::SetStyle(CTextSurface* dc) {
   if (m_fontKind == trfDefaultGui || m_fontKind == trfSystem) {
     m_font = CTextFont::Stock(m_fontKind);
   } else if (!m_face.empty()) {
-    CTextFontSpec spec;
-    spec.face = m_face;
-    spec.charset = m_charset;
-    spec.height = m_charSize;
-    spec.bold = m_bold;
-    spec.italic = m_italic;
-    spec.underline = m_underline;
-    spec.strikeOut = m_strikeOut;
-    spec.antialias = m_aa;
-    m_font = CTextFont::Create(spec);
+    CTextFontSpec request;
+    request.face = m_face;
+    request.charset = m_charset;
+    request.height = m_charSize;
+    request.bold = m_bold;
+    request.italic = m_italic;
+    request.underline = m_underline;
+    request.strikeOut = m_strikeOut;
+    request.antialias = m_aa;
+    m_font = CTextFont::Create(request);
   }
   if (m_font) m_prevFont = dc->SelectFont(m_font.get());
 }

@@ -129,10 +129,10 @@ TEST(TextRender, AlignmentPlacesTheMeasuredText) {
 }
 
 TEST(TextFont, CellIsWinAscentPlusDescentAndAdvancesAreWholePixels) {
-  CTextFontSpec spec;
-  spec.face = kSans;
-  spec.height = 83;
-  const auto font = CTextFont::Create(spec);
+  CTextFontSpec request;
+  request.face = kSans;
+  request.height = 83;
+  const auto font = CTextFont::Create(request);
   EXPECT_EQ(font->CellHeight(), 83);
   // Noto Sans CJK: winAscent 1160 + winDescent 288 units, full-width 1000 units.
   const double em = 83.0 * 1000 / 1448;
@@ -146,16 +146,16 @@ TEST(TextFont, CellIsWinAscentPlusDescentAndAdvancesAreWholePixels) {
   EXPECT_GE(ink.y, 20);
   EXPECT_LE(ink.y + ink.h, 20 + 83);
   // A negative height is the em size.
-  spec.height = -100;
-  EXPECT_NEAR(CTextFont::Create(spec)->CellHeight(), 144.8, 1.0);
+  request.height = -100;
+  EXPECT_NEAR(CTextFont::Create(request)->CellHeight(), 144.8, 1.0);
 }
 
 TEST(TextFont, WindowsFacesMapToInstalledCjkFaces) {
   const auto path = [](const wchar_t* face, int charset) {
-    CTextFontSpec spec;
-    spec.face = face;
-    spec.charset = charset;
-    const auto font = CTextFont::Create(spec);
+    CTextFontSpec request;
+    request.face = face;
+    request.charset = charset;
+    const auto font = CTextFont::Create(request);
     return std::make_pair(font->FacePath(), font->FaceIndex());
   };
   const auto sansJp = path(kSans, 128);

@@ -45,10 +45,10 @@ TEST(TextShapeInterop, AdvancesMatchHbShape) {
   const std::u32string text = U"あ漢字Ag「ー」。W1";
   for (const wchar_t* face : {L"Noto Sans CJK JP", L"@Noto Sans CJK JP", L"MS Mincho"}) {
     SCOPED_TRACE(unicode_to_utf8(face));
-    CTextFontSpec spec;
-    spec.face = face;
-    spec.height = 83;
-    const auto font = CTextFont::Create(spec);
+    CTextFontSpec request;
+    request.face = face;
+    request.height = 83;
+    const auto font = CTextFont::Create(request);
     ASSERT_FALSE(font->FacePath().empty());
     const bool vertical = font->Vertical();
     std::string command = "hb-shape --no-glyph-names --no-clusters";

@@ -1,0 +1,33 @@
+#pragma once
+// Whole-document previews at power-of-two scales, away from any window's own
+// redraw: the navigator, saved thumbnails and overview caches.
+//
+// DrawPreview composites the layer stack with the same layer rules as the
+// canvas (folders, pass-through folding, clipping groups, masks, animation
+// frame) from the layers' ready-made reduced levels: level 0 for scales
+// above 0.5, else the smallest level L (1..6) with scale > 0.5^(L + 1). A
+// layer is drawn only when the scale is exactly 0.5^L, so callers pass 1,
+// 1/2, 1/4 … 1/64. Unlike the flattening it draws 8-bit layers from their
+// grey levels even with a screen tone, vector layers from their navigator
+// images, and masks at the mask's own opacity. Single-threaded, worker slot
+// 0 of the folder and clip buffers.
+#include "engine/image/image32.h"
+#include "engine/image/pixel.h"
+
+namespace neet {
+
+class CMangaEngine;
+
+// Renders the document into target, which the caller sized to the document
+// size times scale. The target is filled with bg, or with transparent black
+// when the document shows a checkerboard and then finally flattened onto bg.
+void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 background);
+
+// Fills target with the whole document resampled to the target's size
+// (area average) from a power-of-two preview, over opaque white when the
+// document shows a checkerboard, else over its background colour. Leaves
+// the document's canvas preview sized for this call; the navigator preview
+// is kept as it was.
+void DrawThumbnail(CMangaEngine& document, CImage32* target);
+
+}  // namespace neet

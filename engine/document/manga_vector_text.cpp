@@ -1,0 +1,29 @@
+// Re-rendering a text object's balloon into its content image.
+#include "engine/document/manga_vector.h"
+#include "engine/image/image1.h"
+
+namespace neet {
+
+bool UpdateText(CMangaVector* object, CTextBalloon& balloon) {
+  if (!object) return false;
+  const int x = object->rect.x, y = object->rect.y;
+  const int dpi = object->DocumentDpi();
+  bool rendered;
+  // Hard-edged text without edge or turn is exact as one bit per pixel.
+  if (!object->prop.aa && balloon.edgePixel == 0 && balloon.rotation == 0) {
+    CImage1 image;
+    rendered = balloon.UpdateImage(&image, dpi);
+    rendered = object->SetImg1(&image, vectorTypeText) && rendered;
+  } else {
+    balloon.color = object->prop.color;
+    balloon.aa = object->prop.aa;
+    CImage32 image;
+    rendered = balloon.UpdateImage(&image, dpi);
+    rendered = object->SetImg32(&image, vectorTypeText) && rendered;
+  }
+  object->rect.x = x;
+  object->rect.y = y;
+  return rendered;
+}
+
+}  // namespace neet

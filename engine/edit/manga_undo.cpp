@@ -1,0 +1,409 @@
+#include "engine/edit/manga_undo.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/manga_undo_capture.h"
+
+namespace neet {
+
+namespace {
+
+template <class Tile>
+uint64_t TileBytes(const std::unique_ptr<Tile>& image) {
+  return image ? uint64_t(CountAllocatedTiles(*image)) * Tile::kTileBytes : 0;
+}
+
+template <class Packer>
+uint64_t PackerBytes(const std::unique_ptr<Packer>& packer) {
+  return packer ? uint64_t(packer->Size()) : 0;
+}
+
+}  // namespace
+
+CMangaUndo::CMangaUndo() = default;
+
+CMangaUndo::~CMangaUndo() {
+  for (auto& data : m_undo) Clear(&data);
+  for (auto& data : m_redo) Clear(&data);
+}
+
+void CMangaUndo::Clear() {
+  for (auto& data : m_undo) Clear(&data);
+  for (auto& data : m_redo) Clear(&data);
+  m_count = m_position = m_redoOffset = m_editCount = 0;
+  m_serials.fill(TSerials{});
+  // A fresh document counts as saved; serials are never reused, so a
+  // record noted before the clear can never match again.
+  m_currentSerial = m_savedSerial = m_nextSerial++;
+}
+
+void CMangaUndo::Clear(TUndoData* data) {
+  if (!data) return;
+  data->image32.reset();
+  data->image8.reset();
+  data->select.reset();
+  data->image1.reset();
+  data->packed32.reset();
+  data->packed8.reset();
+  data->packed1.reset();
+  data->engine.reset();
+  data->layer.reset();
+  data->layer2.reset();
+}
+
+void CMangaUndo::InitUndoData(TUndoData* data) {
+  if (!data) return;
+  Clear(data);
+  data->name.clear();
+}
+
+void CMangaUndo::ClearSlot(int slot) {
+  Clear(&m_undo[size_t(slot)]);
+  Clear(&m_redo[size_t(slot)]);
+}
+
+const TUndoData* CMangaUndo::NextUndo() const noexcept {
+  return CanUndo() ? &m_undo[size_t(Wrap(m_position + m_redoOffset - 1))] : nullptr;
+}
+
+const TUndoData* CMangaUndo::NextRedo() const noexcept {
+  return CanRedo() ? &m_redo[size_t(Wrap(m_position + m_redoOffset))] : nullptr;
+}
+
+uint64_t CMangaUndo::Size(const TUndoData* data) {
+  if (!data) return 0;
+  uint64_t size = TileBytes(data->image32) + TileBytes(data->image8) + TileBytes(data->select) +
+                  TileBytes(data->image1);
+  size += PackerBytes(data->packed32) + PackerBytes(data->packed8) + PackerBytes(data->packed1);
+  if (data->engine) size += data->engine->Size();
+  if (data->layer) size += data->layer->Size();
+  if (data->layer2) size += data->layer2->Size();
+  return size;
+}
+
+uint64_t CMangaUndo::Size() const {
+  uint64_t size = 0;
+  for (const auto& data : m_undo) size += Size(&data);
+  for (const auto& data : m_redo) size += Size(&data);
+  return size;
+}
+
+// ---- The push frame ----
+
+TUndoData* CMangaUndo::BeforePushed() {
+  if (m_redoOffset != 0) {
+    // The undone steps can never come back: free them now rather than when
+    // their slots are reached again.
+    for (int k = m_redoOffset; k < 0; ++k) ClearSlot(Wrap(m_position + k));
+    m_position = Wrap(m_position + m_redoOffset);
+    m_count += m_redoOffset;
+    m_redoOffset = 0;
+  }
+  ClearSlot(m_position);
+  TUndoData* data = &m_undo[size_t(m_position)];
+  data->name.clear();
+  data->list.clear();
+  data->list2.clear();
+  data->points.clear();
+  data->rect.SetNull();
+  data->param1 = data->param2 = data->param3 = data->param4 = 0;
+  data->values.fill(0);
+  data->color = 0;
+  data->selectType = selectTypeNone;
+  data->rotType = undoRotRight;
+  return data;
+}
+
+TUndoData* CMangaUndo::Start(int32_t kind, const std::string& name) {
+  TUndoData* data = BeforePushed();
+  data->type = kind;
+  data->name = name;
+  return data;
+}
+
+void CMangaUndo::AfterPushed() {
+  m_serials[size_t(m_position)] = TSerials{m_currentSerial, m_nextSerial};
+  m_currentSerial = m_nextSerial++;
+  m_count = std::min(m_count + 1, kSlots);
+  m_position = Wrap(m_position + 1);
+  CutBySize();
+  ++m_editCount;
+}
+
+void CMangaUndo::CutBySize() {
+  if (m_count == 0) return;
+  uint64_t sum = 0;
+  for (int n = 0; n < m_count; ++n) {
+    const int s = Wrap(m_position - 1 - n);
+    sum += Size(&m_undo[size_t(s)]) + Size(&m_redo[size_t(s)]);
+    if (sum <= m_cutSize) continue;
+    // Keep the n newer steps, or the newest alone when it passes the cap by
+    // itself; every other slot is freed, stale ones included.
+    const int keep = std::max(n, 1);
+    m_count = keep;
+    // Called outside a push, the undone steps may not outnumber those kept.
+    m_redoOffset = std::max(m_redoOffset, -m_count);
+    for (int k = 0; k < kSlots - keep; ++k) ClearSlot(Wrap(m_position + k));
+    return;
+  }
+}
+
+// ---- Taking records out ----
+
+const TUndoData* CMangaUndo::PopUndo(const CMangaEngine& engine) {
+  if (!CanUndo()) return nullptr;
+  const int e = Wrap(m_position + m_redoOffset - 1);
+  --m_redoOffset;
+  --m_editCount;
+  TUndoData& undo = m_undo[size_t(e)];
+  TUndoData& redo = m_redo[size_t(e)];
+  Clear(&redo);
+  redo.type = undo.type;
+  redo.name = undo.name;
+  CaptureRedo(undo, redo, engine, m_mode);
+  m_currentSerial = m_serials[size_t(e)].before;
+  return &undo;
+}
+
+const TUndoData* CMangaUndo::PopRedo(const CMangaEngine&) {
+  if (!CanRedo()) return nullptr;
+  const int slot = Wrap(m_position + m_redoOffset);
+  ++m_redoOffset;
+  ++m_editCount;
+  m_currentSerial = m_serials[size_t(slot)].after;
+  return &m_redo[size_t(slot)];
+}
+
+// ---- Pushes ----
+
+namespace {
+
+template <class Tile>
+void PushRect(CMangaUndo& undo, Tile& image, const NRECT* rect, int layerIndex, int32_t kind,
+              std::unique_ptr<CTilePacker<Tile>> TUndoData::*field, int32_t mode, const std::string& name) {
+  if (!rect || rect->IsNull()) return;
+  TUndoData* data = undo.BeforePushed();
+  data->type = kind;
+  data->name = name;
+  data->rect = ClipToImage(*rect, image.Width(), image.Height());
+  data->param1 = layerIndex;
+  data->*field = PackRect(image, data->rect, mode);
+  undo.AfterPushed();
+}
+
+}  // namespace
+
+void CMangaUndo::PushUndoRect(CImageTile32& image, const NRECT* rect, int layerIndex, const std::string& name) {
+  PushRect(*this, image, rect, layerIndex, undoRect32, &TUndoData::packed32, m_mode, name);
+}
+
+void CMangaUndo::PushUndoRect(CImageTile8& image, const NRECT* rect, int layerIndex, const std::string& name) {
+  PushRect(*this, image, rect, layerIndex, undoRect8, &TUndoData::packed8, m_mode, name);
+}
+
+void CMangaUndo::PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIndex, const std::string& name) {
+  PushRect(*this, image, rect, layerIndex, undoRect1, &TUndoData::packed1, m_mode, name);
+}
+
+void CMangaUndo::PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
+                                    const std::string& name) {
+  TUndoData* data = Start(undoSelectRect, name);
+  data->param1 = selectIndex;
+  data->selectType = type;
+  if (rect && !rect->IsNull()) {
+    data->rect = ClipToImage(*rect, mask.Width(), mask.Height());
+    data->packed8 = PackRect(mask, data->rect, m_mode);
+  } else {
+    // Nothing to pack; the step still stands, restoring no pixels.
+    data->packed8.reset(new (std::nothrow) CTilePacker<CImageTile8>(m_mode));
+  }
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name) {
+  TUndoData* data = Start(undoLayer, name);
+  data->param1 = index;
+  if (layer) data->layer = PackLayer(*layer);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerAdd(int index, const std::string& name) {
+  TUndoData* data = Start(undoLayerAdd, name);
+  data->param1 = index;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerDelete(const CMangaLayer* layer, int index, const std::string& name) {
+  TUndoData* data = Start(undoLayerDelete, name);
+  data->param1 = index;
+  if (layer) data->layer = PackLayer(*layer);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerInsert(const CMangaEngine& engine, int to, int from, const std::string& name) {
+  TUndoData* data = Start(undoLayerInsert, name);
+  data->param1 = to;
+  data->param2 = from;
+  data->list = LayerParentIDs(engine);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerInserts(const CMangaEngine& engine, const std::string& name) {
+  TUndoData* data = Start(undoLayerInserts, name);
+  data->list2 = LayerIDs(engine);
+  data->list = LayerParentIDs(engine);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select,
+                                     const std::string& name) {
+  TUndoData* data = Start(undoLayerSelect, name);
+  data->param1 = index;
+  if (layer) data->layer = PackLayer(*layer);
+  if (select) data->packed8 = PackWhole(select->Mask(), m_mode);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerMerge(const CMangaLayer* upper, int upperIndex, const CMangaLayer* lower,
+                                    int lowerIndex, bool flag, const std::string& name) {
+  TUndoData* data = Start(undoLayerMerge, name);
+  data->param1 = upperIndex;
+  data->param2 = lowerIndex;
+  data->param3 = flag ? 1 : 0;
+  if (upper) data->layer = PackLayer(*upper);
+  if (lower) data->layer2 = PackLayer(*lower);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerMove(const CMangaLayer*, int index, int dx, int dy, const std::string& name) {
+  TUndoData* data = Start(undoLayerMove, name);
+  data->param1 = index;
+  data->param2 = dx;
+  data->param3 = dy;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerMovePart(CMangaLayer* layer, int index, const CMangaSelect* select,
+                                       const NRECT* rect, const std::string& name) {
+  TUndoData* data = Start(undoLayerMovePart, name);
+  data->param1 = index;
+  if (layer && rect) {
+    data->rect = ClipToLayer(*layer, *rect);
+    CopyLayerPart(*layer, data->rect, bltCopy, *data);
+  }
+  if (select) {
+    data->selectType = select->ShapeState();
+    data->select = CopyMask(select->Mask());
+  }
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerMovePartCopy(CMangaLayer* layer, int index, const NRECT* rect,
+                                           const std::string& name) {
+  TUndoData* data = Start(undoLayerMovePartCopy, name);
+  data->param1 = index;
+  if (layer && rect) {
+    data->rect = ClipToLayer(*layer, *rect);
+    CopyLayerPart(*layer, data->rect, bltCopy, *data);
+  }
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, int dy, const std::string& name) {
+  TUndoData* data = Start(undoLayerMoveMany, name);
+  data->list = indices;
+  data->param2 = dx;
+  data->param3 = dy;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB,
+                                const std::string& name) {
+  TUndoData* data = Start(undoLayer2, name);
+  data->param1 = indexA;
+  data->param2 = indexB;
+  if (a) data->layer = PackLayer(*a);
+  if (b) data->layer2 = PackLayer(*b);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoGroup(const CMangaEngine& engine, const std::string& name) {
+  TUndoData* data = Start(undoGroup, name);
+  data->list = LayerGroups(engine);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::string& name) {
+  TUndoData* data = Start(kind, name);
+  data->rotType = rot;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoCore(const CMangaEngine& engine, const std::string& name) {
+  TUndoData* data = Start(undoCore, name);
+  data->engine = PackEngine(engine);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoRange(const CMangaEngine& engine, int first, int last, const std::string& name) {
+  TUndoData* data = Start(undoRange, name);
+  data->param1 = first;
+  data->param2 = last;
+  data->engine = PackRange(engine, first, last);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoDpi(int before, int after, const std::string& name) {
+  TUndoData* data = Start(undoDpi, name);
+  data->param1 = before;
+  data->param2 = after;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoBG(const CMangaEngine& engine, const std::string& name) {
+  TUndoData* data = Start(undoBG, name);
+  StoreBackground(engine, *data);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoMatAdd(const CMangaLayer* layer, int index, const CImageTile32* image,
+                                const std::string& name) {
+  TUndoData* data = Start(undoMatAdd, name);
+  data->param1 = index;
+  if (layer) StoreSelectedMaterial(*layer, *data);
+  if (image) data->image32 = CopyImage(*image);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoMatDelete(const CMangaLayer* layer, int index, const std::string& name) {
+  TUndoData* data = Start(undoMatDelete, name);
+  data->param1 = index;
+  if (layer) {
+    StoreSelectedMaterial(*layer, *data);
+    if (const CMangaLayerOverlayData* m = layer->Materials().Materials().at(data->param2))
+      data->image32 = CopyImage(m->image);
+  }
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoMatMove(const CMangaLayer* layer, int index, const std::string& name) {
+  TUndoData* data = Start(undoMatMove, name);
+  data->param1 = index;
+  if (layer) StoreSelectedMaterial(*layer, *data);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoMatInsert(const CMangaLayer*, int index, int from, int to, const std::string& name) {
+  TUndoData* data = Start(undoMatInsert, name);
+  data->param1 = index;
+  data->param2 = from;
+  data->param3 = to;
+  AfterPushed();
+}
+
+}  // namespace neet

@@ -1,0 +1,163 @@
+#pragma once
+// CMangaUndo: the undo history of one document. Up to 128 steps in two
+// parallel rings of records: the undo ring holds what is needed to go back,
+// the redo ring what is needed to go forward again, filled when the step is
+// undone. Every edit pushes one step before it changes the document; the
+// undo and redo commands take records back out with PopUndo / PopRedo and
+// apply them.
+//
+// Ring bookkeeping: `position` is the slot the next step goes to, `count`
+// the steps held (undone ones included), `redoOffset` minus the number of
+// undone steps; the document's state lies after step position + redoOffset
+// − 1. A push drops (and frees) the undone steps first; the 129th step
+// overwrites the oldest. After every push the history is trimmed to its
+// byte cap (64 MiB), newest steps first, keeping at least the newest one.
+//
+// Unsaved changes: every step carries a serial number for the state before
+// it and the state after it. MarkSaved notes the current state's serial;
+// the document is unchanged exactly while the current serial equals the
+// noted one, whatever mix of undo, redo and new edits led there. (A plain
+// count of edits minus undos reads "unchanged" after save, undo, new edit.)
+//
+// UI thread only.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/edit/undo_types.h"
+
+namespace neet {
+
+class CMangaEngine;
+class CMangaLayer;
+class CMangaSelect;
+
+class CMangaUndo {
+ public:
+  static constexpr int kSlots = 128;
+  static constexpr uint64_t kDefaultCutSize = 64ull << 20;
+
+  CMangaUndo();
+  ~CMangaUndo();
+  CMangaUndo(const CMangaUndo&) = delete;
+  CMangaUndo& operator=(const CMangaUndo&) = delete;
+
+  // Frees every record; empty history; the current state counts as saved
+  // (a new or freshly opened document).
+  void Clear();
+  // Frees the record's owned objects; type, name, parameters and lists stay.
+  static void Clear(TUndoData* data);
+  // Empties the name and drops the owned objects of a record.
+  static void InitUndoData(TUndoData* data);
+  void SetCutSize(uint64_t bytes) noexcept { m_cutSize = bytes; }
+  uint64_t CutSize() const noexcept { return m_cutSize; }
+
+  bool CanUndo() const noexcept { return m_count != 0 && m_count != -m_redoOffset; }
+  bool CanRedo() const noexcept { return m_redoOffset != 0; }
+  // The record the next undo / redo would use; null when there is none.
+  const TUndoData* NextUndo() const noexcept;
+  const TUndoData* NextRedo() const noexcept;
+
+  // Bytes held by one record / by both rings (every slot, stale ones too).
+  static uint64_t Size(const TUndoData* data);
+  uint64_t Size() const;
+
+  int Count() const noexcept { return m_count; }
+  int Position() const noexcept { return m_position; }
+  int RedoOffset() const noexcept { return m_redoOffset; }
+  // +1 per push and redo, −1 per undo.
+  int EditCount() const noexcept { return m_editCount; }
+
+  // The save point: call after the document was saved.
+  void MarkSaved() noexcept { m_savedSerial = m_currentSerial; }
+  // True when the document differs from what was last saved (or opened).
+  bool Changed() const noexcept { return m_currentSerial != m_savedSerial; }
+
+  // ---- Pushes: each records the state an edit is about to change ----
+  //
+  // Rectangles are in the image's pixels and are clipped to it before
+  // packing. An all-zero rectangle pushes nothing (PushUndoRect) or a step
+  // without pixels (PushUndoSelectRect).
+
+  void PushUndoRect(CImageTile32& image, const NRECT* rect, int layerIndex, const std::string& name);
+  void PushUndoRect(CImageTile8& image, const NRECT* rect, int layerIndex, const std::string& name);
+  void PushUndoRect(CImageTile1& image, const NRECT* rect, int layerIndex, const std::string& name);
+  void PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
+                          const std::string& name);
+  void PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name);
+  void PushUndoLayerAdd(int index, const std::string& name);
+  void PushUndoLayerDelete(const CMangaLayer* layer, int index, const std::string& name);
+  void PushUndoLayerInsert(const CMangaEngine& engine, int to, int from, const std::string& name);
+  void PushUndoLayerInserts(const CMangaEngine& engine, const std::string& name);
+  void PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select, const std::string& name);
+  void PushUndoLayerMerge(const CMangaLayer* upper, int upperIndex, const CMangaLayer* lower, int lowerIndex,
+                          bool flag, const std::string& name);
+  void PushUndoLayerMove(const CMangaLayer* layer, int index, int dx, int dy, const std::string& name);
+  // The layer's pixels under rect (and the selection's whole mask).
+  void PushUndoLayerMovePart(CMangaLayer* layer, int index, const CMangaSelect* select, const NRECT* rect,
+                             const std::string& name);
+  void PushUndoLayerMovePartCopy(CMangaLayer* layer, int index, const NRECT* rect, const std::string& name);
+  void PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, int dy, const std::string& name);
+  void PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB, const std::string& name);
+  void PushUndoGroup(const CMangaEngine& engine, const std::string& name);
+  void PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::string& name);
+  void PushUndoCore(const CMangaEngine& engine, const std::string& name);
+  void PushUndoRange(const CMangaEngine& engine, int first, int last, const std::string& name);
+  void PushUndoDpi(int before, int after, const std::string& name);
+  void PushUndoBG(const CMangaEngine& engine, const std::string& name);
+  // Pushed after the material was added and selected: `image` is its
+  // picture.
+  void PushUndoMatAdd(const CMangaLayer* layer, int index, const CImageTile32* image, const std::string& name);
+  void PushUndoMatDelete(const CMangaLayer* layer, int index, const std::string& name);
+  void PushUndoMatMove(const CMangaLayer* layer, int index, const std::string& name);
+  void PushUndoMatInsert(const CMangaLayer* layer, int index, int from, int to, const std::string& name);
+
+  // The push frame for callers that fill a record themselves: BeforePushed
+  // drops undone steps and hands out the cleared slot; AfterPushed counts
+  // it, trims by size and moves the serials on.
+  TUndoData* BeforePushed();
+  void AfterPushed();
+  // Trims the history to the byte cap, newest steps first.
+  void CutBySize();
+
+  // ---- Taking records out ----
+
+  // Steps back: captures the document's current state into the step's redo
+  // record and returns its undo record; null when nothing can be undone.
+  const TUndoData* PopUndo(const CMangaEngine& engine);
+  // Steps forward and returns the redo record; null when nothing can be
+  // redone.
+  const TUndoData* PopRedo(const CMangaEngine& engine);
+
+ private:
+  struct TSerials {
+    uint64_t before = 0;
+    uint64_t after = 0;
+  };
+
+  // BeforePushed with the kind and name set.
+  TUndoData* Start(int32_t kind, const std::string& name);
+  static int Wrap(int i) noexcept { return ((i % kSlots) + kSlots) % kSlots; }
+  void ClearSlot(int slot);
+
+  std::array<TUndoData, kSlots> m_undo;
+  std::array<TUndoData, kSlots> m_redo;
+  std::array<TSerials, kSlots> m_serials;
+  int32_t m_mode = CTilePacker<CImageTile8>::kMethodSnappy;
+  uint64_t m_cutSize = kDefaultCutSize;
+  int m_count = 0;
+  int m_position = 0;
+  int m_redoOffset = 0;
+  int m_editCount = 0;
+  uint64_t m_nextSerial = 1;
+  uint64_t m_currentSerial = 0;
+  uint64_t m_savedSerial = 0;
+};
+
+// What undoing a step captures into its redo record, by kind: the state the
+// redo will bring back. Kinds without a capture leave the record at type
+// and name. (manga_undo_capture.cpp)
+void CaptureRedo(const TUndoData& undo, TUndoData& redo, const CMangaEngine& engine, int32_t mode);
+
+}  // namespace neet

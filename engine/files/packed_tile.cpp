@@ -1,0 +1,207 @@
+#include "engine/files/packed_tile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/files/byte_cursor.h"
+#include "engine/files/tile_codec.h"
+#include "engine/files/tile_pipeline.h"
+
+namespace neet {
+
+namespace {
+
+constexpr uint32_t kTileEdge = 128;
+constexpr int32_t kCodecZlib = 0;
+constexpr int32_t kCodecSnappy = 1;
+// Column, row, codec and L.
+constexpr size_t kRecordHeaderBytes = 16;
+
+template <class Tile>
+bool InGrid(const Tile& image, int32_t column, int32_t row) {
+  return unsigned(column) < unsigned(image.TilesAcross()) && unsigned(row) < unsigned(image.TilesDown());
+}
+
+// Bytes of one row-stream record's pixels: the width rounded up to 64.
+template <class Tile>
+size_t RowStreamBytes(int width) {
+  const size_t padded = (size_t(width) + 63) / 64 * 64;
+  return padded * Tile::kRowBytes / Tile::kTileSize;
+}
+
+// A buffer covering every tile column of a row and one more, zeroed.
+template <class Tile>
+std::unique_ptr<uint8_t[]> RowBuffer(const Tile& image) {
+  const size_t bytes = size_t(image.TilesAcross() + 1) * Tile::kRowBytes;
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]());
+}
+
+struct TTileRecord {
+  int32_t column;
+  int32_t row;
+  int32_t codec;
+  const uint8_t* data;
+  size_t length;
+};
+
+// Checks the records of a tile stream after its count and edge; false at
+// the first that is cut short, runs past the end, lies outside the grid or
+// holds a snappy block of another size than a tile.
+template <class Tile>
+bool ScanTileRecords(const Tile& image, CByteCursor& in, uint32_t count, std::vector<TTileRecord>& records) {
+  records.reserve(std::min<size_t>(count, in.Left() / kRecordHeaderBytes));
+  for (uint32_t i = 0; i < count; ++i) {
+    if (in.Left() < kRecordHeaderBytes) return false;
+    TTileRecord r{};
+    int32_t length = 0;
+    in.ReadI32(r.column);
+    in.ReadI32(r.row);
+    in.ReadI32(r.codec);
+    in.ReadI32(length);
+    if (length < 0 || !in.Take(size_t(length), r.data)) return false;
+    if (!InGrid(image, r.column, r.row)) return false;
+    r.length = size_t(length);
+    if (r.codec == kCodecSnappy && !SnappyClaimsTile(r.data, r.length, Tile::kTileBytes)) return false;
+    in.Align4();
+    records.push_back(r);
+  }
+  return true;
+}
+
+}  // namespace
+
+template <class Tile>
+bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib) {
+  static_assert(Tile::kTileSize == int(kTileEdge));
+  if (!out) return false;
+  try {
+    struct TPlace {
+      int32_t column;
+      int32_t row;
+      const typename Tile::ImageType* tile;
+    };
+    std::vector<TPlace> places;
+    for (int r = 0; r < image.TilesDown(); ++r)
+      for (int c = 0; c < image.TilesAcross(); ++c)
+        if (const auto* tile = image.TileGet(c, r)) places.push_back({c, r, tile});
+
+    if (!out->WriteDWORD(uint32_t(places.size()))) return false;
+    if (places.empty()) return true;
+    if (!out->WriteDWORD(kTileEdge)) return false;
+
+    const size_t tileBytes = Tile::kTileBytes;
+    const int32_t codec = zlib ? kCodecZlib : kCodecSnappy;
+    const auto compress = [&](size_t i, TTileSlot& slot) {
+      const uint8_t* pixels = TilePixelBytes(places[i].tile);
+      if (zlib) {
+        slot.ok = ZlibEncodeTile(pixels, tileBytes, slot.data, slot.length);
+      } else {
+        slot.length = SnappyEncodeTile(pixels, tileBytes, slot.data);
+        slot.ok = true;
+      }
+    };
+    const auto write = [&](size_t i, const TTileSlot& slot) {
+      return slot.ok && out->WriteDWORD(uint32_t(places[i].column)) &&
+             out->WriteDWORD(uint32_t(places[i].row)) && out->WriteDWORD(uint32_t(codec)) &&
+             out->WriteDWORD(uint32_t(slot.length)) &&
+             out->WriteBufferByte(slot.data, ptrdiff_t(slot.length)) && out->WriteAlignDWORD(false);
+    };
+    return RunTilePipeline(places.size(), TileCodecRoom(tileBytes), compress, write);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+template <class Tile>
+bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length) {
+  static_assert(Tile::kTileSize == int(kTileEdge));
+  if (length == 0) return true;
+  CByteCursor in(data, length);
+  uint32_t count = 0;
+  if (!in.ReadU32(count)) return false;
+  if (count == 0) return true;
+  uint32_t edge = 0;
+  if (!in.ReadU32(edge) || edge != kTileEdge) return false;
+  try {
+    std::vector<TTileRecord> records;
+    if (!ScanTileRecords(image, in, count, records)) return false;
+
+    const size_t tileBytes = Tile::kTileBytes;
+    const auto expand = [&](size_t i, TTileSlot& slot) {
+      const TTileRecord& r = records[i];
+      if (r.codec == kCodecZlib)
+        slot.ok = ZlibDecodeTile(r.data, r.length, slot.data, tileBytes);
+      else if (r.codec == kCodecSnappy)
+        slot.ok = SnappyDecodeTile(r.data, r.length, slot.data, tileBytes);
+      else
+        slot.ok = true;  // an unknown codec only creates its tile
+    };
+    const auto store = [&](size_t i, const TTileSlot& slot) {
+      const TTileRecord& r = records[i];
+      if (!slot.ok) return false;
+      auto* tile = image.TileAlloc(r.column, r.row);
+      if (!tile) return false;
+      if (r.codec == kCodecZlib || r.codec == kCodecSnappy)
+        std::memcpy(TilePixelBytes(tile), slot.data, tileBytes);
+      return true;
+    };
+    return RunTilePipeline(records.size(), tileBytes, expand, store);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+template <class Tile>
+bool GetPackedTile(Tile& image, CBitStream* out) {
+  if (!out) return false;
+  if (!image.TilesAcross() || !image.TilesDown()) return true;
+  const std::unique_ptr<uint8_t[]> row = RowBuffer(image);
+  if (!row) return false;
+  auto* cache = reinterpret_cast<typename Tile::PixelType*>(row.get());
+  const int width = image.Width();
+  const size_t rowBytes = RowStreamBytes<Tile>(width);
+  for (int y = 0; y < image.Height(); ++y) {
+    if (!image.IsLineAllocated(0, y, width)) continue;
+    image.CachePush(cache, 0, y, width);
+    if (!out->WriteDWORD(uint32_t(y)) || !out->WriteBufferByte(row.get(), ptrdiff_t(rowBytes))) return false;
+  }
+  return true;
+}
+
+template <class Tile>
+bool ExtractRowStream(Tile& image, int width, int height, const uint8_t* data, size_t length) {
+  if (width < 0 || height < 0 || width > kRowStreamMaxSide || height > kRowStreamMaxSide) return false;
+  if (!image.Resize(width, height)) return false;
+  if (length == 0) return true;
+  const std::unique_ptr<uint8_t[]> row = RowBuffer(image);
+  if (!row) return false;
+  const auto* cache = reinterpret_cast<const typename Tile::PixelType*>(row.get());
+  const size_t rowBytes = RowStreamBytes<Tile>(width);
+  CByteCursor in(data, length);
+  while (in.Left() > 0) {
+    int32_t y = 0;
+    const uint8_t* pixels = nullptr;
+    if (!in.ReadI32(y) || !in.Take(rowBytes, pixels)) return false;
+    if (y < 0 || y >= height || width == 0) continue;
+    std::memcpy(row.get(), pixels, rowBytes);
+    image.CachePop(cache, 0, y, width);
+  }
+  return true;
+}
+
+#define ZARNIP_PACKED_TILE_INSTANCES(Tile)                               \
+  template bool GetPackedTile2<Tile>(const Tile&, CBitStream*, bool);    \
+  template bool ExtractPackedTile2<Tile>(Tile&, const uint8_t*, size_t); \
+  template bool GetPackedTile<Tile>(Tile&, CBitStream*);                 \
+  template bool ExtractRowStream<Tile>(Tile&, int, int, const uint8_t*, size_t);
+
+ZARNIP_PACKED_TILE_INSTANCES(CImageTile32)
+ZARNIP_PACKED_TILE_INSTANCES(CImageTile8)
+ZARNIP_PACKED_TILE_INSTANCES(CImageTile1)
+
+#undef ZARNIP_PACKED_TILE_INSTANCES
+
+}  // namespace neet

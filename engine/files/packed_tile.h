@@ -1,0 +1,74 @@
+#pragma once
+// The two byte streams that carry the pixels of a tiled image (128 × 128
+// tiles, 32-, 8- or 1-bit) inside one entry of a document's chunk file. All
+// integers are 32-bit little-endian. Tile pixel bytes are those the tiles
+// store: 32-bit B, G, R, A (65536 bytes a tile); 8-bit one byte (16384);
+// 1-bit eight pixels a byte, pixel x in bit x mod 8 (2048), rows top down.
+//
+// Tile stream (bitmap layers; GetPackedTile2 / ExtractPackedTile2):
+//   count N of tile records; when N is 0 the stream ends here (4 bytes)
+//   edge, always 128
+//   N records in row-major tile order, each starting at a multiple of 4:
+//     column, row, codec (0 zlib, 1 snappy raw), L, L bytes of the whole
+//     compressed tile, 0x00 up to the next multiple of 4
+// Only allocated tiles have a record; every record of a stream has the same
+// codec.
+//
+// Row stream (material and vector-object images; GetPackedTile /
+// ExtractRowStream), no header and no count:
+//   per row y (increasing) that crosses an allocated tile: y, then the row
+//   from x = 0 over W' pixels, W' = width rounded up to a multiple of 64
+//   (W' × 4, W' or W' / 8 bytes). Absent tiles give zero pixels.
+// The stream holds neither width nor height: the reader gets them from the
+// element that names the entry. An image without tiles gives 0 bytes.
+//
+// Compressing and decompressing run on every core; the bytes written are
+// those of a single-threaded run.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/image/bit_stream.h"
+#include "engine/image/tiled_image.h"
+
+namespace neet {
+
+// Largest width or height ExtractRowStream accepts: the project's largest
+// side of an image read from a file.
+constexpr int kRowStreamMaxSide = 100000;
+
+// Appends the tile stream of the image at out's cursor: codec 0 (zlib,
+// default level) for every tile when zlib is true, else codec 1 (snappy).
+// False when a tile does not compress or out cannot grow; what was
+// appended then is not a stream to keep.
+template <class Tile>
+bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib);
+
+// Reads a tile stream of length bytes into the image, which the caller has
+// sized: each record's tile is created (zeroed) or reused and overwritten.
+// A record with another codec only creates its tile. True for length 0 or
+// N = 0 (nothing changes) and after the N-th record; bytes after it are
+// ignored. False, before any tile changes, when the stream is shorter than
+// its records, the edge is not 128, L is negative or runs past the end, a
+// tile lies outside the grid, or a snappy block does not claim exactly the
+// tile's bytes. False, with the records before it kept, when a block does
+// not expand to exactly the tile's bytes or a tile cannot be created.
+// Never reads outside [data, data + length).
+template <class Tile>
+bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length);
+
+// Appends the row stream of the image at out's cursor. False only when out
+// cannot grow.
+template <class Tile>
+bool GetPackedTile(Tile& image, CBitStream* out);
+
+// Reads a row stream of length bytes: the image is first resized to width ×
+// height with no tiles, then each record's row is written over the width,
+// creating a tile only for a 128-pixel segment holding a non-zero pixel.
+// Records whose row lies outside 0 … height − 1 are skipped. False when the
+// size is negative or above kRowStreamMaxSide, the image cannot be sized,
+// or the bytes end inside a record (the rows before it stay). Never reads
+// outside [data, data + length).
+template <class Tile>
+bool ExtractRowStream(Tile& image, int width, int height, const uint8_t* data, size_t length);
+
+}  // namespace neet

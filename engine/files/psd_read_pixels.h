@@ -1,0 +1,63 @@
+#pragma once
+// The pixels of a PSD file: the channel data of layer records and the
+// planes of the merged picture, read through the bounded cursor.
+//
+// Channel data of a record: per channel a compression word (0 raw, 1
+// PackBits with one 16-bit row count per row), then the rows of the
+// record's bounds. Each channel is read within its declared length and the
+// cursor then moves to its declared end, so a user mask (0xFFFE), a vector
+// mask (−3) or any other channel the reader does not use is skipped
+// whatever it holds. Planes by colour mode:
+//   RGB           0, 1, 2 red, green, blue; 0xFFFF transparency
+//   CMYK          0..3 cyan, magenta, yellow, black (stored as 255 − ink);
+//                 0xFFFF transparency; converted by CMYK2RGB
+//   other modes   0 grey into red, green and blue; 0xFFFF transparency
+// A record without a transparency channel is opaque over its bounds; one
+// without any colour plane stays empty.
+//
+// Merged picture: a compression word (0 raw, 1 PackBits), for PackBits a
+// row-count table of channels × height entries (skipped), then the planes
+// one after another, each height rows of RowBytes() bytes. Packed planes
+// decode as one packet stream each (UnPackRLE_Old) that must end exactly
+// at the plane's size.
+#include <functional>
+
+#include "engine/base/progress.h"
+#include "engine/files/psd_read_sections.h"
+#include "engine/image/image8.h"
+#include "engine/image/pixel.h"
+#include "engine/image/tiled_image.h"
+
+namespace neet {
+
+// Reads the channel data of one record, the cursor at its first channel,
+// into work, which is resized to the record's bounds (0 × 0 for empty or
+// skipped bounds, whose channels are passed over). cmykAlpha is the
+// transparency of CMYK records, used while reading. Reports progress step
+// (firstStep + channel, stepCount) per channel. False for a channel that
+// passes the layer info, an unknown compression or damaged packed data;
+// the cursor is then somewhere inside the layer info.
+bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLayerRecord& record,
+                      CImageTile32& work, CImageTile8& cmykAlpha, ProgressCallback progress, int firstStep,
+                      int stepCount);
+
+// Reads the merged picture, the cursor at its compression word, and hands
+// each of the first min(channels, maxPlanes) planes to plane(c, image),
+// an image of RowBytes() × height; plane returns false to stop with false.
+// False for an unknown compression, short data or damaged packed data;
+// data too short for the planes fails before anything is allocated, so
+// callers size their images when plane 0 arrives.
+bool ReadMergedPlanes(CPsdCursor& cursor, const TPsdHeader& header, int maxPlanes,
+                      const std::function<bool(int, const CImage8&)>& plane);
+
+// CMYK staged by CPSDUtil::GetChannel5T (cyan in the alpha byte, magenta
+// in green, yellow in blue, black in red, each stored as 255 − ink) to
+// RGB: red = C × K / 255, green = M × K / 255, blue = Y × K / 255,
+// truncated (the stored values multiply as the complements of the inks).
+// The pixel form leaves the alpha byte to the caller; the tiled form takes
+// every pixel's alpha from the 8-bit transparency image (0 where it has no
+// tile), creating tiles only where the result is not zero.
+void CMYK2RGB(TBpp32& pixel);
+void CMYK2RGB(CImageTile32& image, CImageTile8& alpha);
+
+}  // namespace neet

@@ -1,0 +1,439 @@
+#include "engine/files/psd_util.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/byte_order.h"
+#include "engine/files/psd_read_cursor.h"
+#include "engine/files/psd_read_sections.h"
+
+namespace neet {
+namespace {
+
+constexpr int kTile = CImageTile32::kTileSize;
+constexpr int kTileShift = 7;
+static_assert(1 << kTileShift == kTile);
+
+// Byte of a TBpp32 holding plane 0 red, 1 green, 2 blue, 3 alpha.
+constexpr int kPlaneByte[4] = {2, 1, 0, 3};
+
+uint64_t BytesLeft(const CFileSeek& file) {
+  const uint64_t size = file.FileSize();
+  return file.Position() < size ? size - file.Position() : 0;
+}
+
+// Walks the rows the plane (its row r at image row y0 + r) and the image
+// share, one tile segment at a time:
+// fn(tile row bytes, plane bytes, n) for each segment of n pixels. A missing
+// tile is created only when the segment of the plane holds a non-zero byte,
+// or always when `always` is set.
+template <class Tiled, class Fn>
+void ForEachSegment(Tiled& tiles, const CImage8* plane, int y0, bool always, Fn fn) {
+  if (!plane || y0 < 0) return;
+  const int w = std::min(tiles.Width(), plane->Width());
+  const int h = int(std::min<int64_t>(tiles.Height(), int64_t(y0) + plane->Height()));
+  for (int y = y0; y < h; ++y) {
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(plane->PixelAddressNC(0, y - y0));
+    for (int x0 = 0; x0 < w; x0 += kTile) {
+      const int n = std::min(kTile, w - x0);
+      const int column = x0 >> kTileShift, row = y >> kTileShift;
+      auto* tile = tiles.TileGet(column, row);
+      if (!tile) {
+        if (!always && !tile_detail::AnyNonZero(src + x0, size_t(n))) continue;
+        tile = tiles.TileAllocNC(column, row);
+        if (!tile) continue;
+      }
+      fn(reinterpret_cast<uint8_t*>(tile->PixelAddressNC(0, y & (kTile - 1))), src + x0, n);
+    }
+  }
+}
+
+// The plane into one byte of every pixel.
+void PutPlaneByte(CImageTile32& tiles, const CImage8* plane, int y0, int byte) {
+  ForEachSegment(tiles, plane, y0, false, [byte](uint8_t* out, const uint8_t* in, int n) {
+    for (int i = 0; i < n; ++i) out[4 * i + byte] = in[i];
+  });
+}
+
+// The plane as grey into red, green and blue; with opaque, alpha 255 too.
+void PutPlaneGrey(CImageTile32& tiles, const CImage8* plane, int y0, bool opaque) {
+  ForEachSegment(tiles, plane, y0, opaque, [opaque](uint8_t* out, const uint8_t* in, int n) {
+    for (int i = 0; i < n; ++i) {
+      out[4 * i] = out[4 * i + 1] = out[4 * i + 2] = in[i];
+      if (opaque) out[4 * i + 3] = 255;
+    }
+  });
+}
+
+// Rows of one channel going to the file, raw or packed. Packed rows are
+// preceded by a table of their lengths that is written as zeros first and
+// patched by Finish.
+class CChannelRows {
+ public:
+  CChannelRows(CFileSeek& file, bool rle, int width, int height)
+      : file_(file), rle_(rle && CPSDUtil::RowsPackable(width)), width_(size_t(width)) {
+    if (rle_) {
+      tableStart_ = file.Position();
+      table_.assign(size_t(height) * 2, 0);
+      file.WriteBlock(table_.data(), table_.size());
+      written_ = int64_t(table_.size());
+      table_.clear();
+    }
+  }
+
+  void Row(const uint8_t* bytes) {
+    if (!rle_) {
+      Put(bytes, width_);
+      return;
+    }
+    packed_.clear();
+    CPSDUtil::PackRLE(bytes, width_, packed_);
+    PutPacked();
+  }
+
+  void Constant(uint8_t value) {
+    if (!rle_) {
+      constant_.assign(width_, value);
+      Put(constant_.data(), width_);
+      return;
+    }
+    packed_.clear();
+    CPSDUtil::PackRLERun(int64_t(width_), value, packed_);
+    PutPacked();
+  }
+
+  int64_t Finish() {
+    if (rle_ && !table_.empty()) {
+      const uint64_t end = file_.Position();
+      file_.Seek(-int64_t(end - tableStart_));
+      file_.WriteBlock(table_.data(), table_.size());
+      file_.Seek(int64_t(end - file_.Position()));
+    }
+    return written_;
+  }
+
+ private:
+  void Put(const uint8_t* bytes, size_t n) {
+    file_.WriteBlock(bytes, n);
+    written_ += int64_t(n);
+  }
+  void PutPacked() {
+    const size_t n = packed_.size();  // at most 1.5 × kMaxPackedRowWidth + 1
+    table_.push_back(uint8_t(n >> 8));
+    table_.push_back(uint8_t(n));
+    Put(packed_.data(), n);
+  }
+
+  CFileSeek& file_;
+  const bool rle_;
+  const size_t width_;
+  uint64_t tableStart_ = 0;
+  int64_t written_ = 0;
+  std::vector<uint8_t> table_;
+  std::vector<uint8_t> packed_;
+  std::vector<uint8_t> constant_;
+};
+
+// Writes the rows of rect: rowOf(y, x0, x1, out) fills out[x0 − rect.x ..
+// x1 − rect.x) from the image's columns x0 .. x1 − 1 of row y (the rest of
+// out is 0); rows outside the image are constant zero.
+template <class RowOf>
+int64_t WriteRect(CFileSeek& file, bool rle, const NRECT& rect, int width, int height, RowOf rowOf) {
+  if (rect.w <= 0 || rect.h <= 0) return 0;
+  CChannelRows rows(file, rle, rect.w, rect.h);
+  std::vector<uint8_t> row(size_t(rect.w));
+  const int64_t left = std::max<int64_t>(rect.x, 0);
+  const int64_t right = std::min<int64_t>(int64_t(rect.x) + rect.w, width);
+  for (int64_t y = rect.y; y < int64_t(rect.y) + rect.h; ++y) {
+    if (y < 0 || y >= height || left >= right) {
+      rows.Constant(0);
+      continue;
+    }
+    std::fill(row.begin(), row.end(), uint8_t(0));
+    rowOf(int(y), int(left), int(right), row.data() + (left - rect.x));
+    rows.Row(row.data());
+  }
+  return rows.Finish();
+}
+
+// Plane 0..2 of a layer colour: every row the same byte, packed without
+// reading a pixel.
+int64_t WriteColourPlane(CFileSeek& file, bool rle, const NRECT& rect, TBpp32 colour, int index) {
+  if (rect.w <= 0 || rect.h <= 0) return 0;
+  const uint8_t value = reinterpret_cast<const uint8_t*>(&colour)[kPlaneByte[index]];
+  CChannelRows rows(file, rle, rect.w, rect.h);
+  for (int y = 0; y < rect.h; ++y) rows.Constant(value);
+  return rows.Finish();
+}
+
+// Calls fn(tile or null, first column in the tile, n, output offset) for
+// the tile segments of row y covering columns x0 .. x1 − 1.
+template <class Tiled, class Fn>
+void ForEachTileSpan(const Tiled& tiles, int y, int x0, int x1, Fn fn) {
+  for (int x = x0; x < x1;) {
+    const int inTile = x & (kTile - 1);
+    const int n = std::min(kTile - inTile, x1 - x);
+    fn(tiles.TileGet(x >> kTileShift, y >> kTileShift), inTile, n, x - x0);
+    x += n;
+  }
+}
+
+// Buffered reading of packets for UnPackRLE_Old; what was read beyond the
+// last packet is given back by seeking.
+class CPacketSource {
+ public:
+  explicit CPacketSource(CFileSeek& file) : file_(file), left_(BytesLeft(file)), buffer_(size_t(1) << 16) {}
+
+  // At least n bytes (n ≤ 129) available at Data(); false at the file's end.
+  bool Need(size_t n) {
+    if (len_ - pos_ >= n) return true;
+    std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+    const size_t room = buffer_.size() - len_;
+    const size_t take = size_t(std::min<uint64_t>(room, left_));
+    if (take > 0) {
+      if (!file_.ReadBlock(buffer_.data() + len_, take)) return false;
+      len_ += take;
+      left_ -= take;
+    }
+    return len_ >= n;
+  }
+  const uint8_t* Data() const { return buffer_.data() + pos_; }
+  void Take(size_t n) { pos_ += n; }
+  // Seeks back over the bytes read but not taken.
+  bool GiveBack() { return len_ == pos_ || file_.Seek(-int64_t(len_ - pos_)); }
+
+ private:
+  CFileSeek& file_;
+  uint64_t left_;
+  std::vector<uint8_t> buffer_;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+};
+
+bool ReadHeaderOf(const std::wstring& path, TPsdHeader& header) {
+  CFileSeek file;
+  if (!file.OpenRead(path)) return false;
+  CPsdCursor cursor(file);
+  return ReadPsdHeader(cursor, header);
+}
+
+}  // namespace
+
+bool CPSDUtil::ReadRLECounts(CFileSeek& file, std::vector<uint16_t>& counts, int n) {
+  counts.clear();
+  if (n < 0 || uint64_t(n) * 2 > BytesLeft(file)) return false;
+  counts.resize(size_t(n));
+  if (n > 0 && !file.ReadBlock(counts.data(), uint64_t(n) * 2)) {
+    counts.clear();
+    return false;
+  }
+  for (uint16_t& c : counts) ESWAP(&c, SwapEndian());
+  return true;
+}
+
+int64_t CPSDUtil::UnpackRow(const uint8_t* in, size_t n, uint8_t* out, size_t width) {
+  size_t i = 0, o = 0;
+  while (i < n) {
+    const int header = int8_t(in[i++]);
+    if (header >= 0) {
+      const size_t len = size_t(header) + 1;
+      if (len > n - i || len > width - o) return -1;
+      std::memcpy(out + o, in + i, len);
+      i += len;
+      o += len;
+    } else if (header != -128) {
+      const size_t len = size_t(1 - header);
+      if (i >= n || len > width - o) return -1;
+      std::memset(out + o, in[i++], len);
+      o += len;
+    }
+  }
+  return int64_t(o);
+}
+
+bool CPSDUtil::UnPackRLE(CFileSeek& file, CImage8* image, const std::vector<uint16_t>& counts, int index) {
+  if (!image || image->Width() <= 0 || image->Height() <= 0 || index < 0) return false;
+  const size_t rows = size_t(image->Height());
+  const size_t width = size_t(image->Width());
+  if ((uint64_t(index) + 1) * rows > counts.size()) return false;
+  std::vector<uint8_t> packed;
+  for (size_t y = 0; y < rows; ++y) {
+    const size_t c = counts[size_t(index) * rows + y];
+    packed.resize(c);
+    if (c > 0 && !file.ReadBlock(packed.data(), c)) return false;
+    auto* row = reinterpret_cast<uint8_t*>(image->PixelAddressNC(0, int(y)));
+    if (UnpackRow(packed.data(), c, row, width) != int64_t(width)) return false;
+  }
+  return true;
+}
+
+bool CPSDUtil::UnPackRLE_Old(CFileSeek& file, CImage8* image, int64_t total) {
+  if (!image || total < 0 || uint64_t(total) > image->BlockBytes()) return false;
+  if (total == 0) return true;
+  auto* out = reinterpret_cast<uint8_t*>(image->PixelAddressNC(0, 0));
+  CPacketSource source(file);
+  int64_t produced = 0;
+  bool ok = true;
+  while (produced < total) {
+    if (!source.Need(1)) {
+      ok = false;
+      break;
+    }
+    const int header = int8_t(source.Data()[0]);
+    if (header == -128) {
+      source.Take(1);
+      continue;
+    }
+    const int64_t len = header >= 0 ? header + 1 : 1 - header;
+    const size_t data = header >= 0 ? size_t(len) : 1;
+    if (len > total - produced || !source.Need(1 + data)) {
+      ok = false;
+      break;
+    }
+    const uint8_t* p = source.Data() + 1;
+    if (header >= 0)
+      std::memcpy(out + produced, p, size_t(len));
+    else
+      std::memset(out + produced, *p, size_t(len));
+    source.Take(1 + data);
+    produced += len;
+  }
+  return source.GiveBack() && ok;
+}
+
+bool CPSDUtil::PackRLE(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+  return PackRLE(in.data(), in.size(), out);
+}
+
+bool CPSDUtil::PackRLE(const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
+  if (n == 0) return true;
+  // Segments hold at most 125 bytes: the count i stops at 124.
+  constexpr size_t kMaxCount = 124;
+  size_t pos = 0;
+  for (;;) {
+    const bool run = pos + 1 < n && in[pos + 1] == in[pos];
+    size_t i = 0;
+    uint8_t prev = in[pos];
+    while (pos + 1 + i < n && i + 1 <= kMaxCount) {
+      const uint8_t c = in[pos + 1 + i];
+      if (run ? c != prev : c == prev) break;
+      ++i;
+      prev = c;
+    }
+    if (run) {
+      out.push_back(uint8_t(-int(i)));
+      out.push_back(in[pos]);
+    } else {
+      out.push_back(uint8_t(i));
+      out.insert(out.end(), in + pos, in + pos + i + 1);
+    }
+    if (pos + i + 1 == n) return true;
+    pos += i + 1;
+  }
+}
+
+bool CPSDUtil::PackRLERun(int64_t n, uint8_t value, std::vector<uint8_t>& out) {
+  if (n <= 0) return true;
+  // 0x89 is −119: 120 copies.
+  for (int64_t k = n / 120; k > 0; --k) {
+    out.push_back(0x89);
+    out.push_back(value);
+  }
+  const int r = int(n % 120);
+  if (r != 0) {
+    out.push_back(uint8_t(1 - r));
+    out.push_back(value);
+  }
+  return true;
+}
+
+bool CPSDUtil::Check8BIM(const void* p) { return std::memcmp(p, "8BIM", 4) == 0; }
+
+void CPSDUtil::GetChannel1T(CImageTile32& tiles, const CImage8* plane, int y0) {
+  PutPlaneGrey(tiles, plane, y0, true);
+}
+
+void CPSDUtil::GetChannel2T(CImageTile32& tiles, const CImage8* plane, int id, int y0) {
+  if (id == 0)
+    PutPlaneGrey(tiles, plane, y0, false);
+  else if (id == kTransparencyId)
+    PutPlaneByte(tiles, plane, y0, 3);
+}
+
+void CPSDUtil::GetChannel4T(CImageTile32& tiles, const CImage8* plane, int id, int y0) {
+  if (id >= 0 && id <= 2)
+    PutPlaneByte(tiles, plane, y0, kPlaneByte[id]);
+  else if (id == kTransparencyId)
+    PutPlaneByte(tiles, plane, y0, 3);
+}
+
+void CPSDUtil::GetChannel5T(CImageTile32& tiles, CImageTile8& alpha, const CImage8* plane, int id, int y0) {
+  // Cyan waits in the alpha byte, magenta in green, yellow in blue and
+  // black in red until CMYK2RGB.
+  static constexpr int kStage[4] = {3, 1, 0, 2};
+  if (id >= 0 && id <= 3) {
+    PutPlaneByte(tiles, plane, y0, kStage[id]);
+  } else if (id == kTransparencyId) {
+    ForEachSegment(alpha, plane, y0, false,
+                   [](uint8_t* out, const uint8_t* in, int n) { std::memcpy(out, in, size_t(n)); });
+  }
+}
+
+void CPSDUtil::SetOpaque(CImageTile32& tiles) {
+  for (int y = 0; y < tiles.Height(); ++y)
+    for (int x0 = 0; x0 < tiles.Width(); x0 += kTile) {
+      CImage32* tile = tiles.TileAlloc(x0 >> kTileShift, y >> kTileShift);
+      if (!tile) continue;
+      TBpp32* p = tile->PixelAddressNC(0, y & (kTile - 1));
+      const int n = std::min(kTile, tiles.Width() - x0);
+      for (int i = 0; i < n; ++i) p[i].a = 255;
+    }
+}
+
+int64_t CPSDUtil::SetChannel(CFileSeek& file, CImageTile32& tiles, int index, bool rle, const NRECT& rect) {
+  const int byte = index >= 0 && index <= 3 ? kPlaneByte[index] : 3;
+  return WriteRect(file, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* out) {
+    ForEachTileSpan(tiles, y, x0, x1, [&](const CImage32* tile, int first, int n, int at) {
+      if (!tile) return;
+      const auto* p = reinterpret_cast<const uint8_t*>(tile->PixelAddressNC(first, y & (kTile - 1))) + byte;
+      for (int i = 0; i < n; ++i) out[at + i] = p[4 * i];
+    });
+  });
+}
+
+int64_t CPSDUtil::SetChannel(CFileSeek& file, CImageTile8& tiles, TBpp32 colour, int index, bool rle,
+                             const NRECT& rect) {
+  if (index >= 0 && index <= 2) return WriteColourPlane(file, rle, rect, colour, index);
+  return WriteRect(file, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* out) {
+    ForEachTileSpan(tiles, y, x0, x1, [&](const CImage8* tile, int first, int n, int at) {
+      if (tile) std::memcpy(out + at, tile->PixelAddressNC(first, y & (kTile - 1)), size_t(n));
+    });
+  });
+}
+
+int64_t CPSDUtil::SetChannel(CFileSeek& file, CImageTile1& tiles, TBpp32 colour, int index, bool rle,
+                             const NRECT& rect) {
+  if (index >= 0 && index <= 2) return WriteColourPlane(file, rle, rect, colour, index);
+  return WriteRect(file, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* out) {
+    ForEachTileSpan(tiles, y, x0, x1, [&](const CImage1* tile, int first, int n, int at) {
+      if (!tile) return;
+      for (int i = 0; i < n; ++i) out[at + i] = tile->PixelGetNC(first + i, y & (kTile - 1)).v ? 255 : 0;
+    });
+  });
+}
+
+bool CPSDUtil::CheckPSDHeader(const std::wstring& path, int* bpp) {
+  TPsdHeader header;
+  if (!ReadHeaderOf(path, header)) return false;
+  if (bpp) *bpp = header.DepthClass();
+  return true;
+}
+
+bool CPSDUtil::CheckPSDGray(const std::wstring& path) {
+  TPsdHeader header;
+  return ReadHeaderOf(path, header) && header.mode == kPsdModeGrey;
+}
+
+}  // namespace neet

@@ -1,0 +1,92 @@
+#include "engine/files/tile_pipeline.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <new>
+
+#include "engine/image/image_memory.h"
+#include "platform/os/workers.h"
+
+namespace neet {
+
+namespace {
+
+// Slots per worker: enough that uneven tiles (flat next to noisy) do not
+// hold the ring up behind one slow item.
+constexpr size_t kSlotsPerWorker = 4;
+
+struct ScratchFree {
+  void operator()(uint8_t* p) const noexcept { NImageFree(p); }
+};
+
+// The ring's shared state; every field is guarded by the mutex.
+struct TRing {
+  std::mutex mutex;
+  std::condition_variable freed;
+  size_t next = 0;      // first item no producer has taken
+  size_t consumed = 0;  // items consumed so far
+  bool stopped = false;
+};
+
+}  // namespace
+
+bool RunTilePipeline(size_t count, size_t slotBytes, const TileProducer& produce,
+                     const TileConsumer& consume) {
+  if (count == 0) return true;
+  try {
+    const size_t workers = std::min(size_t(platform::ProcessorCount()), count);
+    const size_t ring = std::min(count, workers * kSlotsPerWorker);
+    std::unique_ptr<uint8_t, ScratchFree> scratch;
+    if (slotBytes > 0) {
+      scratch.reset(static_cast<uint8_t*>(NImageMallocArray(ring, slotBytes)));
+      if (!scratch) return false;
+    }
+    std::unique_ptr<TTileSlot[]> slots(new (std::nothrow) TTileSlot[ring]);
+    std::unique_ptr<bool[]> ready(new (std::nothrow) bool[ring]());
+    if (!slots || !ready) return false;
+    for (size_t k = 0; k < ring; ++k) {
+      slots[k].data = scratch ? scratch.get() + k * slotBytes : nullptr;
+      slots[k].capacity = slotBytes;
+    }
+
+    TRing state;
+    const auto work = [&](int) {
+      std::unique_lock<std::mutex> lock(state.mutex);
+      for (;;) {
+        if (state.stopped || state.next >= count) return;
+        const size_t item = state.next;
+        if (item >= state.consumed + ring) {  // its slot still holds an unconsumed item
+          state.freed.wait(lock);
+          continue;
+        }
+        ++state.next;
+        TTileSlot& slot = slots[item % ring];
+        lock.unlock();
+        slot.length = 0;
+        slot.code = 0;
+        slot.ok = false;
+        produce(item, slot);
+        lock.lock();
+        ready[item % ring] = true;
+        // Whoever finishes the oldest item consumes every finished one in order.
+        bool advanced = false;
+        while (!state.stopped && state.consumed < count && ready[state.consumed % ring]) {
+          const size_t k = state.consumed % ring;
+          ready[k] = false;
+          if (!consume(state.consumed, slots[k])) state.stopped = true;
+          ++state.consumed;
+          advanced = true;
+        }
+        if (advanced) state.freed.notify_all();
+      }
+    };
+    platform::RunBands(int(workers), work);
+    return !state.stopped;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace neet

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/3d/objects3d_list.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_document_base.h"
+#include "engine/document/manga_grid.h"
+#include "engine/document/manga_vector.h"
+
+namespace neet {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void ExpectRect(const NRECT& r, int x, int y, int w, int h) {
+  EXPECT_EQ(r.x, x);
+  EXPECT_EQ(r.y, y);
+  EXPECT_EQ(r.w, w);
+  EXPECT_EQ(r.h, h);
+}
+
+// A small 32-bit image whose pixel (x, y) is a colour made of both.
+void Pattern(CImageTile32& image, int w, int h) {
+  image.Resize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.PixelSet(x, y, Bpp32(0xff000000u | uint32_t(x * 7) << 8 | uint32_t(y * 5)));
+}
+
+struct VectorObject : ::testing::Test {
+  CMangaDocumentBase doc;
+  CMangaVector v;
+  void SetUp() override {
+    doc.SetCanvasSize(1000, 800);
+    doc.SetDpi(300);
+    v.SetParent(&doc);
+  }
+};
+
+TEST_F(VectorObject, SettersTruncateAndNormalise) {
+  v.SetFrameRect(10, 10, -4, -6, 2.7);
+  EXPECT_EQ(v.prop.type, vectorTypeFrameRect);
+  ExpectRect(v.rect, 6, 4, 4, 6);
+  EXPECT_EQ(v.prop.lineWidth, 2);
+  v.SetRect(1.9, -2.9, 1e300, std::nan(""));
+  ExpectRect(v.rect, 1, -2, std::numeric_limits<int>::max(), 0);
+  v.Set3D(L"scene");
+  ExpectRect(v.rect, 0, 0, 640, 480);
+  EXPECT_EQ(v.prop.name, L"scene");
+}
+
+TEST_F(VectorObject, MoveOffsetByKind) {
+  v.SetComic(L"page");
+  v.MoveOffset(5, 5);
+  ExpectRect(v.rect, 0, 0, 0, 0);
+
+  v.SetStroke({{1, 2, 0.25}, {3, 4, 0.5}}, 3, 0.1, true);
+  v.MoveOffset(10, -1);
+  ASSERT_EQ(v.strokePoints.size(), 2u);
+  EXPECT_EQ(v.strokePoints[1].x, 13);
+  EXPECT_EQ(v.strokePoints[1].y, 3);
+  EXPECT_EQ(v.strokePoints[1].pressure, 0.5);
+
+  v.SetRect(std::numeric_limits<int>::max() - 1, 0, 5, 5);
+  v.MoveOffset(100, 0);  // saturates instead of wrapping
+  EXPECT_EQ(v.rect.x, std::numeric_limits<int>::max());
+}
+
+TEST_F(VectorObject, SnapOffsetSnapsRectsAndPointsNotStrokes) {
+  CMangaAlign align;
+  align.SetShape(alignShapeGrid);
+  CMangaGrid grid;
+  grid.unit = 0;
+  grid.pixelX = grid.pixelY = 10;
+  v.SetStroke({{13, 17, 1}}, 1, 0, true);
+  v.SnapOffset(&align, &grid, 300);
+  EXPECT_EQ(v.strokePoints[0].x, 13);
+  v.SetPolygon({{13, 17}, {26, 4}}, false, 1);
+  v.SnapOffset(&align, &grid, 300);
+  EXPECT_EQ(v.points[0], CVector2<double>(10, 20));
+  EXPECT_EQ(v.points[1], CVector2<double>(30, 0));
+  v.SetRect(14, 16, 5, 5);
+  v.SnapOffset(&align, &grid, 300);
+  EXPECT_EQ(v.rect.x, 10);
+  EXPECT_EQ(v.rect.y, 20);
+}
+
+TEST_F(VectorObject, CopyOf3DSceneIsIndependent) {
+  v.Set3D(L"a");
+  SceneAddBox(*v.objects3D, Bpp32(0xff00ff00u));
+  CMangaVector copy;
+  copy.Set3D(L"old");
+  SceneAddBox(*copy.objects3D, Bpp32(0xffff0000u));
+  SceneAddBox(*copy.objects3D, Bpp32(0xffff0000u));
+  copy.Copy(&v, &doc);
+  ASSERT_NE(copy.objects3D.get(), v.objects3D.get());
+  EXPECT_EQ(copy.scene.objects, copy.objects3D.get());
+  ASSERT_EQ(copy.objects3D->count(), 1);
+  copy.objects3D->at(0)->position.x += 50;
+  SceneAddBox(*copy.objects3D, Bpp32(0xff0000ffu));
+  EXPECT_EQ(v.objects3D->count(), 1);
+  EXPECT_EQ(v.objects3D->at(0)->position.x, 0);
+  // Set3D again starts an empty scene.
+  copy.Set3D(L"new");
+  EXPECT_EQ(copy.objects3D->count(), 0);
+  EXPECT_EQ(copy.scene.objects, copy.objects3D.get());
+}
+
+TEST_F(VectorObject, CopyOfImageKeepsOwnDataWhenSourceHasNone) {
+  CImageTile32 image;
+  Pattern(image, 20, 10);
+  v.SetImg32(image, vectorTypeImage);
+  CMangaVector copy;
+  const uint8_t bytes[] = {1, 2, 3};
+  copy.SetImg32Data(bytes, 3, L"mine");
+  ASSERT_TRUE(copy.Copy(&v, &doc));
+  EXPECT_EQ(copy.imageData.size(), 3u);
+  EXPECT_EQ(copy.imageDataName, L"mine");
+  EXPECT_EQ(copy.image32.PixelGet(19, 9).Value(), image.PixelGet(19, 9).Value());
+  ASSERT_NE(copy.mip32.Level(1), nullptr);
+  EXPECT_EQ(copy.mip32.Level(1)->Width(), 10);
+  EXPECT_EQ(copy.mip32.Source(), &copy.image32);  // its own image, not the source's
+  v.SetImg32Data(bytes, 2, L"src");
+  copy.Copy(&v, &doc);
+  EXPECT_EQ(copy.imageData.size(), 2u);
+  EXPECT_EQ(copy.imageDataName, L"src");
+}
+
+TEST_F(VectorObject, OnImageUpdateSizesLevels) {
+  CImageTile32 image;
+  Pattern(image, 3, 1);
+  v.SetImg32(image, vectorTypeImage);
+  const int widths[] = {3, 2, 1, 1, 1, 1, 1, 1};
+  for (int k = 1; k <= CMangaVector::kMipLevels; ++k) {
+    ASSERT_NE(v.mip32.Level(k), nullptr);
+    EXPECT_EQ(v.mip32.Level(k)->Width(), widths[k]) << k;
+    EXPECT_EQ(v.mip32.Level(k)->Height(), 1) << k;
+  }
+}
+
+// Hostile stored values: resolution 0, zoom not a number, 2^31 − 1 copies.
+TEST_F(VectorObject, ImageRegionWithHostileValues) {
+  CImageTile32 image;
+  Pattern(image, 200, 100);
+  v.SetImg32(image, vectorTypeImage);
+  v.prop.dpi = 0;  // counts as 600: half size on the 300 dpi document
+  v.prop.zoomx = std::nan("");
+  v.prop.zoomy = -2;
+  ExpectRect(v.RegionRect(), 0, 0, 100, 50);
+  v.prop.repeatx = std::numeric_limits<int32_t>::max();
+  v.prop.repeaty = -5;
+  ExpectRect(v.RegionRect(), 0, 0, std::numeric_limits<int>::max(), 50);
+  v.prop.zoomx = std::numeric_limits<double>::infinity();
+  v.prop.repeatx = 1;
+  EXPECT_EQ(v.RegionRect().w, 100);
+}
+
+TEST_F(VectorObject, RegionRectByKind) {
+  v.SetFrame({}, 3);
+  ExpectRect(v.RegionRect(), 0, 0, 1, 1);
+  v.SetPolygon({}, true, 1);
+  ExpectRect(v.RegionRect(), 0, 0, 1, 1);
+  v.SetPolygon({{10, 10}, {89.5, 49.9}}, false, 1);
+  ExpectRect(v.RegionRect(), 10, 10, 80, 40);
+  v.prop.round = true;  // grown by an eighth on each side
+  ExpectRect(v.RegionRect(), 0, 5, 100, 50);
+  v.SetLine({{10, 10}, {20, 10}}, false, 1, 4);
+  ExpectRect(v.RegionRect(), 6, 6, 19, 9);
+  v.SetComic(L"c");
+  ExpectRect(v.RegionRect(), 0, 0, 1000, 800);
+  v.SetRect(3, 4, 0, 7);
+  ExpectRect(v.RegionRect(), 3, 4, 1, 7);
+}
+
+TEST_F(VectorObject, HandlesAndAnchors) {
+  v.SetRect(10, 20, 30, 40);
+  EXPECT_EQ(v.RectVertex(3), CVector2<double>(40, 40));
+  EXPECT_EQ(v.RectVertex(5), CVector2<double>(25, 60));
+  EXPECT_EQ(v.RectVertex(8), CVector2<double>(0, 0));
+  EXPECT_EQ(v.RectVertex(-1), CVector2<double>(0, 0));
+  for (int i = 0; i < 9; ++i) v.anchors.push_back(v.RectVertex(i % 8));
+  const auto a2 = v.Anchor2();
+  ASSERT_EQ(a2.size(), 18u);
+  EXPECT_EQ(a2[9], CVector2<double>(17.5, 20));  // between handles 0 and 1
+  EXPECT_EQ(a2[17], v.anchors[0]);             // the ninth anchor repeats the first
+}
+
+TEST_F(VectorObject, ResampleAboutOriginOrOwnCorner) {
+  v.SetPolygon({{10, 10}, {20, 30}}, false, 1);
+  v.Resample(2, 2, true);
+  EXPECT_EQ(v.points[0], CVector2<double>(10, 10));
+  EXPECT_EQ(v.points[1], CVector2<double>(30, 50));
+  v.SetPolygon({{10, 10}, {20, 30}}, false, 1);
+  v.Resample(2, 2, false);
+  EXPECT_EQ(v.points[0], CVector2<double>(20, 20));
+  EXPECT_EQ(v.points[1], CVector2<double>(40, 60));
+  v.SetLine({{0, 0}, {1, 1}}, false, 1, 4);
+  v.Resample(1, 2, true);
+  EXPECT_EQ(v.prop.lineWidth, 6);
+  CImageTile32 image;
+  Pattern(image, 8, 8);
+  v.SetImg32(image, vectorTypeImage);
+  v.SetOffset(10, 10);
+  v.Resample(2, 3, false);
+  ExpectRect(v.rect, 20, 30, 8, 8);
+  EXPECT_EQ(v.prop.zoomx, 2);
+  EXPECT_EQ(v.prop.zoomy, 3);
+}
+
+TEST_F(VectorObject, RotRightMapsPointsAndRects) {
+  v.SetPolygon({{100, 50}}, false, 1);
+  v.RotRight();
+  EXPECT_EQ(v.points[0], CVector2<double>(750, 100));
+  v.SetRect(100, 50, 30, 20);
+  v.RotRight();
+  ExpectRect(v.rect, 730, 100, 20, 30);
+}
+
+// Four quarter turns of the canvas (its sides exchanged after each) and two
+// of each flip give back the object.
+TEST_F(VectorObject, TurnsComposeToIdentity) {
+  CMangaVector poly, box, stroke;
+  poly.SetParent(&doc);
+  box.SetParent(&doc);
+  stroke.SetParent(&doc);
+  poly.SetPolygon({{100, 50}, {321, 7}, {0, 799}}, false, 1);
+  box.SetRect(100, 50, 30, 20);
+  stroke.SetStroke({{5, 6, 0.5}}, 2, 0, true);
+  for (auto turn : {&CMangaVector::RotRight, &CMangaVector::RotLeft}) {
+    for (int i = 0; i < 4; ++i) {
+      for (CMangaVector* o : {&poly, &box, &stroke}) (o->*turn)();
+      doc.SetCanvasSize(doc.Height(), doc.Width());
+    }
+    EXPECT_EQ(poly.points[1], CVector2<double>(321, 7));
+    ExpectRect(box.rect, 100, 50, 30, 20);
+    EXPECT_EQ(stroke.strokePoints[0].x, 5);
+    EXPECT_EQ(stroke.strokePoints[0].pressure, 0.5);
+  }
+  for (auto flip : {&CMangaVector::Rot180, &CMangaVector::Mirror, &CMangaVector::UpsideDown}) {
+    (box.*flip)();
+    (box.*flip)();
+    ExpectRect(box.rect, 100, 50, 30, 20);
+  }
+}
+
+TEST_F(VectorObject, MirrorOfImageUsesShownSize) {
+  CImageTile32 image;
+  Pattern(image, 200, 100);
+  v.SetImg32(image, vectorTypeImage);  // 600 dpi on 300 dpi: shown 100 × 50
+  const TBpp32 leftTop = image.PixelGet(0, 0);
+  v.Mirror();
+  ExpectRect(v.rect, 900, 0, 200, 100);
+  EXPECT_EQ(v.image32.PixelGet(199, 0).Value(), leftTop.Value());
+  // The thumbnail is rebuilt from the flipped pixels, not flipped again.
+  CImage32 expected(v.thumb32.Width(), v.thumb32.Height());
+  v.UpdateThumb(&expected, &v.thumb8);
+  EXPECT_EQ(v.thumb32.PixelGet(0, 0).Value(), expected.PixelGet(0, 0).Value());
+
+  // A quarter turn exchanges the pixel axes and the zooms with them.
+  v.prop.zoomx = 2;
+  v.prop.zoomy = 1;
+  v.SetOffset(0, 0);
+  v.RotRight();
+  ExpectRect(v.rect, 800 - 50, 0, 100, 200);
+  EXPECT_EQ(v.prop.zoomx, 1);
+  EXPECT_EQ(v.prop.zoomy, 2);
+  EXPECT_EQ(v.image32.Width(), 100);
+  EXPECT_EQ(v.RectVertexRect().w, 50);
+  EXPECT_EQ(v.RectVertexRect().h, 200);
+}
+
+TEST_F(VectorObject, StrokeRotateAndMoveCenter) {
+  std::vector<CStrokePoint> pts = {{1, 0, 0.7}};
+  Rotate(pts, 0, 0, kPi / 2);
+  EXPECT_NEAR(pts[0].x, 0, 1e-12);
+  EXPECT_NEAR(pts[0].y, 1, 1e-12);
+  EXPECT_EQ(pts[0].pressure, 0.7);
+
+  v.SetStroke({{0, 0, 1}, {10, 20, 1}}, 1, 0, true);
+  v.AddRoting(kPi, 5, 10);
+  EXPECT_NEAR(v.strokePoints[0].x, 10, 1e-9);
+  EXPECT_NEAR(v.strokePoints[0].y, 20, 1e-9);
+  v.MoveCenter();
+  EXPECT_NEAR(v.strokePoints[0].x, 505, 1e-9);
+  EXPECT_NEAR(v.strokePoints[1].y, 390, 1e-9);
+
+  CImageTile32 image;
+  Pattern(image, 200, 100);
+  v.SetImg32(image, vectorTypeImage);
+  v.MoveCenter();  // centred as shown: 100 × 50
+  EXPECT_EQ(v.rect.x, 450);
+  EXPECT_EQ(v.rect.y, 375);
+  v.SetComic(L"c");
+  EXPECT_FALSE(v.CanMoveCenter());
+}
+
+}  // namespace
+}  // namespace neet
