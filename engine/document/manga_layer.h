@@ -40,8 +40,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/class_array.h"
 #include "engine/base/progress.h"
 #include "engine/document/manga_layer_kind.h"
+#include "engine/document/manga_vector.h"
 #include "engine/document/text_balloon.h"
 #include "engine/draw/halftone.h"
 #include "engine/image/image1.h"
@@ -238,6 +240,10 @@ class CMangaLayer {
   uint64_t SizeView() const;
 
   // ---- Vector bookkeeping (manga_layer_vector.cpp; other kinds 0/false) ----
+  // The vector objects with their selection flags (empty on other kinds).
+  using VectorList = class_array_sel<CMangaVector, 1024>;
+  VectorList& Vectors() noexcept { return m_vectors; }
+  const VectorList& Vectors() const noexcept { return m_vectors; }
 
   // Sum of the point counts of all objects.
   int VertexNum() const;
@@ -495,7 +501,7 @@ class CMangaLayer {
   CImageTile32 m_image32;
   CImageTile8 m_image8;
   CImageTile1 m_image1;
-  // Vector objects join here (manga_layer_vector.cpp).
+  VectorList m_vectors;
   std::unique_ptr<CMangaLayerOverlay> m_materials;
   CTextBalloon m_text;
   int32_t m_textOffsetX = 0;

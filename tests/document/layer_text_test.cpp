@@ -47,7 +47,7 @@ TEST(LayerText, RenderingReplacesTheColourImageAndItsLevels) {
 
 TEST(LayerText, NullLayerIsRefused) {
   CTextBalloon balloon;
-  EXPECT_FALSE(UpdateText(nullptr, balloon));
+  EXPECT_FALSE(UpdateText(static_cast<CMangaLayer*>(nullptr), balloon));
 }
 
 }  // namespace
