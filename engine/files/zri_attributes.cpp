@@ -1,0 +1,48 @@
+#include "engine/files/zri_attributes.h"
+
+#include <cctype>
+
+#include "engine/base/number_strings.h"
+#include "engine/base/xml_helpers.h"
+
+namespace neet {
+
+namespace {
+
+// "nan", "inf" or "infinity" after an optional sign, any case, with an
+// optional "(...)" after "nan".
+bool SpellsNonFinite(const std::string& text) {
+  std::string t;
+  for (char c : text) t += char(std::tolower(static_cast<unsigned char>(c)));
+  size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+  const std::string rest = t.substr(i);
+  if (rest == "inf" || rest == "infinity" || rest == "nan") return true;
+  return rest.size() > 4 && rest.compare(0, 4, "nan(") == 0 && rest.back() == ')';
+}
+
+}  // namespace
+
+TAttrRead ReadIntAttr(const tinyxml2::XMLElement* element, const char* name, int32_t& value) {
+  const std::string text = Attribute(element, name);
+  if (text.empty()) return TAttrRead::absent;
+  return ParseInt32(text, value) ? TAttrRead::ok : TAttrRead::bad;
+}
+
+TAttrRead ReadRealAttr(const tinyxml2::XMLElement* element, const char* name, double& value) {
+  const std::string text = Attribute(element, name);
+  if (text.empty()) return TAttrRead::absent;
+  if (ParseDouble(text, value)) return TAttrRead::ok;
+  return SpellsNonFinite(text) ? TAttrRead::absent : TAttrRead::bad;
+}
+
+void ReadBoolAttr(const tinyxml2::XMLElement* element, const char* name, bool& value) {
+  value = ToBool(Attribute(element, name), value);
+}
+
+TBpp32 ReadColorAttr(const tinyxml2::XMLElement* element, const char* name) {
+  return Bpp32(HexStrToNum(Attribute(element, name)));
+}
+
+std::string ColorString(TBpp32 color) { return NumToHexStr(color.Value(), 8); }
+
+}  // namespace neet

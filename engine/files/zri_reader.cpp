@@ -1,0 +1,516 @@
+#include "engine/files/zri_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <new>
+
+#include <tinyxml2.h>
+
+#include "engine/base/arith.h"
+#include "engine/base/chunk_container.h"
+#include "engine/base/number_strings.h"
+#include "engine/base/xml_helpers.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_merged.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/files/layer_mode_names.h"
+#include "engine/files/packed_tile.h"
+#include "engine/files/vector_layer_file.h"
+#include "engine/files/zri_attributes.h"
+#include "engine/files/zri_layer_overlay.h"
+
+namespace neet {
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+constexpr int kMaxSnaps = 10;
+constexpr int kMaxVanishPoints = 4;
+
+// What the root holds, read completely before the document changes.
+struct TCanvasRead {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t dpi = 0;
+  bool checker = true;
+  int32_t bg[3] = {0, 0, 0};
+  bool bgPresent[3] = {false, false, false};
+  bool hasCreate = false;
+  int32_t createTime = 0;
+  bool hasRev = false;
+  int32_t rev = 0;
+  std::vector<CSnapData> snaps;
+  bool hasGuide = false;
+  CMangaComicGuide guide;
+};
+
+// A value with its default: false only for text that is not a number.
+bool Int(const XMLElement* e, const char* name, int32_t& v) { return ReadIntAttr(e, name, v) != TAttrRead::bad; }
+bool Real(const XMLElement* e, const char* name, double& v) { return ReadRealAttr(e, name, v) != TAttrRead::bad; }
+
+bool ReadPoint(const XMLElement* p, CVector2<double>& point) {
+  return Real(p, "x", point.x) && Real(p, "y", point.y);
+}
+
+bool ReadSnap(const XMLElement* e, CSnapData& s) {
+  s.name = AttributeNstring(e, "name");
+  const std::string type = Attribute(e, "type");
+  if (type == "para") {
+    s.kind = CSnapData::kindParallel;
+    return Real(e, "rad", s.angle);
+  }
+  if (type == "radial" || type == "circle") {
+    s.kind = type == "radial" ? CSnapData::kindRadial : CSnapData::kindCircle;
+    double x = s.centerX, y = s.centerY;
+    if (!Real(e, "x", x) || !Real(e, "y", y)) return false;
+    s.centerX = TruncToInt32(x);
+    s.centerY = TruncToInt32(y);
+    return true;
+  }
+  if (type == "curve") {
+    s.kind = CSnapData::kindCurve;
+    s.ellipse = ToBool(Attribute(e, "ellipse"));
+    for (const XMLElement* p = e->FirstChildElement("point"); p; p = p->NextSiblingElement("point")) {
+      CVector2<double> point(0, 0);
+      if (!ReadPoint(p, point)) return false;
+      s.curve.push_back(point);
+    }
+    return true;
+  }
+  if (type == "vanish") {
+    s.kind = CSnapData::kindVanish;
+    int n = 0;
+    for (const XMLElement* p = e->FirstChildElement("point"); p && n < kMaxVanishPoints;
+         p = p->NextSiblingElement("point"), ++n)
+      if (!ReadPoint(p, s.vanish[n])) return false;
+    s.vanishCount = n;
+  }
+  return true;
+}
+
+bool ReadGuide(const XMLElement* e, CMangaComicGuide& g) {
+  g.present = true;
+  g.visible = false;
+  g.spread = false;
+  ReadBoolAttr(e, "visible", g.visible);
+  ReadBoolAttr(e, "spread", g.spread);
+  g.outerWidth = 2.0;
+  g.outerHeight = 2.0;
+  g.innerWidth = 1.0;
+  g.innerHeight = 1.0;
+  g.nuritashi = 0.3;
+  g.spineWidth = 0.0;
+  return Real(e, "outerWidth", g.outerWidth) && Real(e, "outerHeight", g.outerHeight) &&
+         Real(e, "innerWidth", g.innerWidth) && Real(e, "innerHeight", g.innerHeight) &&
+         Real(e, "nuritashi", g.nuritashi) && Real(e, "spineWidth", g.spineWidth);
+}
+
+bool ReadCanvas(const XMLElement* root, TCanvasRead& c, const CMangaComicGuide& current) {
+  if (!Int(root, "width", c.width) || !Int(root, "height", c.height) || !Int(root, "dpi", c.dpi)) return false;
+  ReadBoolAttr(root, "checkerBG", c.checker);
+  const char* channels[3] = {"bgColorR", "bgColorG", "bgColorB"};
+  for (int k = 0; k < 3; ++k) {
+    const TAttrRead r = ReadIntAttr(root, channels[k], c.bg[k]);
+    if (r == TAttrRead::bad) return false;
+    c.bgPresent[k] = r == TAttrRead::ok;
+  }
+  if (const XMLElement* e = root->FirstChildElement("CreateTime")) {
+    const TAttrRead r = ReadIntAttr(e, "time", c.createTime);
+    if (r == TAttrRead::bad) return false;
+    c.hasCreate = true;
+  }
+  if (const XMLElement* e = root->FirstChildElement("UpdateTime")) {
+    const TAttrRead r = ReadIntAttr(e, "rev", c.rev);
+    if (r == TAttrRead::bad) return false;
+    c.hasRev = true;
+  }
+  if (const XMLElement* snaps = root->FirstChildElement("Snaps")) {
+    for (const XMLElement* e = snaps->FirstChildElement("Snap"); e && int(c.snaps.size()) < kMaxSnaps;
+         e = e->NextSiblingElement("Snap")) {
+      CSnapData s;
+      if (!ReadSnap(e, s)) return false;
+      c.snaps.push_back(std::move(s));
+    }
+  }
+  c.guide = current;
+  if (const XMLElement* e = root->FirstChildElement("ComicGuide")) {
+    c.hasGuide = true;
+    if (!ReadGuide(e, c.guide)) return false;
+  }
+  return true;
+}
+
+void ApplyCanvas(CMangaEngine& doc, const TCanvasRead& c) {
+  doc.Initialize(c.width, c.height);
+  doc.SetDpi(c.dpi);
+  doc.SetCheckerBG(c.checker);
+  TBpp32 bg = doc.BGColor();
+  if (c.bgPresent[0]) bg.r = uint8_t(c.bg[0]);
+  if (c.bgPresent[1]) bg.g = uint8_t(c.bg[1]);
+  if (c.bgPresent[2]) bg.b = uint8_t(c.bg[2]);
+  doc.SetBGColor(bg);
+  if (c.hasCreate) doc.SetCreateTime(c.createTime);
+  if (c.hasRev) doc.SetRevision(uint64_t(uint32_t(c.rev)));
+  for (const CSnapData& s : c.snaps) doc.Snaps().push_back(s);
+  if (c.hasGuide) doc.ComicGuide() = c.guide;
+}
+
+enum class TLayerRead { added, skipped, full, stop };
+
+// Fills a bitmap image from the chunk the element names: a tile stream for
+// "binType" 2, else the older row stream. A damaged stream keeps what it
+// read before the damage.
+template <class Tile>
+void ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks) {
+  TPackerHeader header{};
+  std::unique_ptr<uint8_t[]> payload;
+  const std::string bin = Attribute(e, "bin");
+  if (bin.empty() || !chunks.Get(bin.c_str(), header, payload)) return;
+  const size_t n = header.decodedSize;
+  if (Attribute(e, "binType") == "2") {
+    ExtractPackedTile2(image, payload.get(), n);
+  } else if (n > 0) {
+    ExtractRowStream(image, image.Width(), image.Height(), payload.get(), n);
+  }
+}
+
+bool ReadHalftoneWord(const std::string& word, THalftoneType& type) {
+  static const char* const kWords[] = {"none", "circle", "xline", "yline"};
+  for (int k = 0; k < 4; ++k)
+    if (word == kWords[k]) {
+      type = THalftoneType(k);
+      return true;
+    }
+  return false;
+}
+
+struct TReadContext {
+  CMangaEngine& doc;
+  const CPackerDecode& chunks;
+  CFontList* fonts;
+  bool import;
+  int idBase;
+};
+
+// The properties shared by every kind, in the file's order; false at the
+// first value that is not a number (what was set stays; ID and parent stay
+// those adding gave).
+bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElement* e) {
+  int32_t ofsx = 0, ofsy = 0;
+  if (!Int(e, "ofsx", ofsx) || !Int(e, "ofsy", ofsy)) return false;
+  layer.SetOffset(ofsx, ofsy);
+  if (!layer.IsOffsetAligned()) layer.Move(0, 0);
+  if (ctx.import) layer.AdjustSize(ctx.doc.Width(), ctx.doc.Height());
+  layer.SetName(AttributeNstring(e, "name"));
+  const std::string mode = Attribute(e, "mode");
+  layer.SetMode(mode.empty() ? layerModeNormal : StringMode(mode));
+  int32_t alpha = 255;
+  if (!Int(e, "alpha", alpha)) return false;
+  layer.SetAlpha(uint8_t(alpha));
+  bool flag = true;
+  ReadBoolAttr(e, "visible", flag);
+  layer.SetVisible(flag);
+  flag = false;
+  ReadBoolAttr(e, "protectAlpha", flag);
+  layer.SetProtectAlpha(flag);
+  flag = false;
+  ReadBoolAttr(e, "locked", flag);
+  layer.SetLocked(flag);
+  layer.SetAA(StringAA(Attribute(e, "aa")));
+  flag = false;
+  ReadBoolAttr(e, "clipping", flag);
+  layer.SetClipping(flag);
+  flag = false;
+  ReadBoolAttr(e, "masking", flag);
+  layer.SetMasking(flag);
+  int32_t maskingType = 0, group = -1;
+  if (!Int(e, "maskingType", maskingType)) return false;
+  layer.SetMaskingType(maskingType);
+  if (!Int(e, "group", group)) return false;
+  layer.SetGroup(group);
+  flag = false;
+  ReadBoolAttr(e, "draft", flag);
+  layer.SetDraft(flag);
+  if (layer.Type() == layerTypeText) {
+    int32_t tx = 0, ty = 0;
+    if (!Int(e, "tofsx", tx) || !Int(e, "tofsy", ty)) return false;
+    layer.SetTextOffset(tx, ty);
+    bool taa = true;
+    ReadBoolAttr(e, "taa", taa);
+    layer.Text().aa = taa;
+    layer.Text().color = ReadColorAttr(e, "color");
+  }
+  int32_t id = 0, parent = -1;
+  if (!Int(e, "id", id) || !Int(e, "parentId", parent)) return false;
+  if (ctx.import) {
+    // Shifted past every ID the document holds, so that no imported layer
+    // takes an existing one's and imported folders keep their members.
+    id = int32_t(std::min<int64_t>(INT32_MAX, int64_t(id) + ctx.idBase));
+    if (parent != -1) parent = int32_t(std::min<int64_t>(INT32_MAX, int64_t(parent) + ctx.idBase));
+  }
+  layer.SetID(id);
+  layer.SetParentID(parent);
+  return true;
+}
+
+bool InSide(int32_t v) { return v >= 1 && v <= kZRIMaxLayerSide; }
+bool InOffset(const XMLElement* e, const char* name) {
+  int32_t v = 0;
+  return ReadIntAttr(e, name, v) != TAttrRead::ok || (v >= -kZRIMaxLayerSide && v <= kZRIMaxLayerSide);
+}
+
+TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
+  int32_t width = 0, height = 0;
+  if (ReadIntAttr(e, "width", width) != TAttrRead::ok || ReadIntAttr(e, "height", height) != TAttrRead::ok)
+    return TLayerRead::skipped;
+  if (!InSide(width) || !InSide(height) || !InOffset(e, "ofsx") || !InOffset(e, "ofsy")) return TLayerRead::skipped;
+
+  const std::string type = Attribute(e, "type");
+  CMangaEngine& doc = ctx.doc;
+  int at = -1;
+  CMangaLayer* layer = nullptr;
+  if (type == "32bpp") layer = doc.AddLayer32(&at, false, false);
+  else if (type == "8bpp") layer = doc.AddLayer8(&at, false);
+  else if (type == "1bpp") layer = doc.AddLayer1(&at, false);
+  else if (type == "text") layer = doc.AddLayerText(&at, false);
+  else if (type == "vector") layer = doc.AddLayerVector(&at, false);
+  else if (type == "folder") layer = doc.AddLayerFolder(&at, false);
+  else return TLayerRead::skipped;
+  if (!layer) return TLayerRead::full;
+
+  const bool raster = layer->TypeBitmap() || layer->Type() == layerTypeText;
+  if (raster && !layer->Initialize(width, height)) {
+    doc.RemoveLayer(at);
+    return TLayerRead::skipped;
+  }
+  const std::string stem = "layer" + IntToString(index);
+  bool stop = false;
+  switch (layer->Type()) {
+    case layerType32: {
+      ReadPixels(layer->Image32(), e, ctx.chunks);
+      const std::string effect = Attribute(e, "effect");
+      if (effect == "wcEdge" || effect == "wcEdge2") {
+        layer->SetEffectType(effect == "wcEdge" ? layerEffectWcEdge : layerEffectWcEdge2);
+        int32_t v = 0;
+        if (ReadIntAttr(e, "wcEdgePx", v) == TAttrRead::ok) layer->SetEffectWcPixel(v);
+        if (ReadIntAttr(e, "wcEdgeAlpha", v) == TAttrRead::ok) layer->SetEffectWcAlpha(v);
+        layer->ResizeWcBuffer();
+      }
+      layer->ResizeThumb();
+      layer->OnUpdate();
+      layer->UpdateHistogram();
+      break;
+    }
+    case layerType8: {
+      ReadPixels(layer->Image8(), e, ctx.chunks);
+      layer->ResizeThumb();
+      layer->OnUpdate();
+      layer->UpdateHistogram();
+      layer->SetColor(ReadColorAttr(e, "color"));
+      int32_t lines = 0;
+      if (ReadIntAttr(e, "halftoneLine", lines) == TAttrRead::bad) lines = 60;
+      THalftoneType tone = halftoneNone;
+      if (ReadHalftoneWord(Attribute(e, "halftoneType"), tone)) layer->SetHalftone(tone, lines, true);
+      int32_t ox = 0, oy = 0;
+      if (Int(e, "ofsx", ox) && Int(e, "ofsy", oy)) layer->SetOffset(ox, oy);
+      layer->UpdateHalftone();
+      break;
+    }
+    case layerType1:
+      ReadPixels(layer->Image1(), e, ctx.chunks);
+      layer->ResizeThumb();
+      layer->OnUpdate();
+      layer->SetColor(ReadColorAttr(e, "color"));
+      break;
+    case layerTypeText:
+      ReadPixels(layer->Image32(), e, ctx.chunks);
+      layer->ResizeThumb();
+      layer->OnUpdate();
+      break;
+    case layerTypeVector: {
+      OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr);
+      int32_t count = layer->Vectors().count();
+      if (ReadIntAttr(e, "vectorCount", count) == TAttrRead::bad) stop = true;
+      layer->SetVectorCount(count);
+      layer->OnUpdate();
+      break;
+    }
+    case layerTypeFolder: {
+      bool open = true;
+      ReadBoolAttr(e, "folderOpen", open);
+      layer->SetOpenFolder(open);
+      break;
+    }
+  }
+  if (layer->TypeBitmap() && !OpenLayerOverlay(layer, e, &ctx.chunks, stem + "overlay")) stop = true;
+  if (!stop) ReadProperties(ctx, *layer, e);
+  return stop ? TLayerRead::stop : TLayerRead::added;
+}
+
+// Reads the whole tree; false as OpenZRIProject says.
+bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, const CPackerDecode& chunks, CFontList* fonts,
+                  bool import, ProgressCallback callback) {
+  const XMLElement* root = xml.FirstChildElement("Zarnip");
+  TCanvasRead canvas;
+  if (root && !import && !ReadCanvas(root, canvas, doc.ComicGuide())) return false;
+
+  const TReadContext ctx{doc, chunks, fonts, import, doc.NextLayerID()};
+  int32_t active = doc.LayerNum() - 1;
+  if (import) doc.SetActive(doc.LayerNum() - 1);
+  else doc.Snaps().clear();
+
+  bool complete = true;
+  if (root) {
+    if (!import) ApplyCanvas(doc, canvas);
+    if (const XMLElement* layers = root->FirstChildElement("Layers")) {
+      int32_t stored = active;
+      if (ReadIntAttr(layers, "active", stored) == TAttrRead::ok) active = stored;
+      const int32_t count = TiChildNum(layers, "Layer");
+      int index = 0;
+      for (const XMLElement* e = layers->FirstChildElement("Layer"); e;
+           e = e->NextSiblingElement("Layer"), ++index) {
+        CallbackStep(callback, index, count);
+        const TLayerRead r = ReadLayer(ctx, e, index);
+        if (r == TLayerRead::full) break;
+        if (r == TLayerRead::stop) {
+          complete = false;
+          break;
+        }
+      }
+    }
+  }
+  if (doc.LayerNum() == 0) {
+    int at = -1;
+    doc.AddLayer32(&at, false);
+  }
+  if (import) active = doc.LayerNum() - 1;
+  const CMangaLayer* chosen = doc.LayerAt(std::clamp(active, 0, std::max(0, doc.LayerNum() - 1)));
+  RepairLayerTree(doc);
+  for (int i = 0; i < doc.LayerNum(); ++i)
+    if (doc.LayerAt(i) == chosen) doc.SetActive(i);
+  doc.Merged().AddDirty();
+  return complete;
+}
+
+bool OpenChunks(CPackerDecode& chunks, const std::wstring& chunkPath, int64_t offset, int64_t length) {
+  if (offset < 0 || offset > INT32_MAX || length < offset) return false;
+  if (!chunks.Open(chunkPath) || chunks.Length() != uint64_t(length)) return false;
+  chunks.SetOffset(int32_t(offset));
+  return true;
+}
+
+bool OpenGuarded(const std::function<bool()>& read) {
+  try {
+    return read();
+  } catch (...) {
+    // Memory running out while reading ends the read; the document keeps
+    // what was read.
+    return false;
+  }
+}
+
+}  // namespace
+
+bool OpenZRIProject(CMangaEngine* document, const std::wstring& xmlPath, const std::wstring& chunkPath,
+                    int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
+                    ProgressCallback callback) {
+  if (!document) return false;
+  return OpenGuarded([&] {
+    CPackerDecode chunks;
+    if (!OpenChunks(chunks, chunkPath, chunkOffset, chunkLength)) return false;
+    XMLDocument xml;
+    if (!LoadXmlFile(xml, xmlPath)) return false;
+    return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
+  });
+}
+
+bool OpenZRIProjectText(CMangaEngine* document, const std::vector<char>& xmlText, const std::wstring& chunkPath,
+                        int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
+                        ProgressCallback callback) {
+  if (!document) return false;
+  return OpenGuarded([&] {
+    CPackerDecode chunks;
+    if (!OpenChunks(chunks, chunkPath, chunkOffset, chunkLength)) return false;
+    XMLDocument xml;
+    if (xml.Parse(xmlText.data(), xmlText.size()) != tinyxml2::XML_SUCCESS) return false;
+    return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
+  });
+}
+
+void RepairLayerTree(CMangaEngine& doc) {
+  const int n = doc.LayerNum();
+  if (n == 0) return;
+  std::vector<int32_t> oldId(size_t(n)), newId(size_t(n), -1);
+  int32_t highest = -1;
+  {
+    std::vector<int32_t> kept;
+    for (int i = 0; i < n; ++i) {
+      const int32_t id = doc.LayerAt(i)->ID();
+      oldId[size_t(i)] = id;
+      if (id < 0 || id > kZRIMaxLayerID || std::find(kept.begin(), kept.end(), id) != kept.end()) continue;
+      kept.push_back(id);
+      newId[size_t(i)] = id;
+      highest = std::max(highest, id);
+    }
+  }
+  for (int i = 0; i < n; ++i)
+    if (newId[size_t(i)] < 0) newId[size_t(i)] = ++highest;
+
+  // A parent is the nearest folder above the layer that held the parent's
+  // ID; with none, the layer is at the top level. Parents then always lie
+  // above their members, so no chain can loop.
+  std::vector<int> parentIndex(size_t(n), -1);
+  for (int i = 0; i < n; ++i) {
+    CMangaLayer* layer = doc.LayerAt(i);
+    const int32_t p = layer->ParentID();
+    if (p != -1)
+      for (int j = i + 1; j < n; ++j)
+        if (oldId[size_t(j)] == p && doc.LayerAt(j)->Type() == layerTypeFolder) {
+          parentIndex[size_t(i)] = j;
+          break;
+        }
+  }
+  for (int i = 0; i < n; ++i) {
+    CMangaLayer* layer = doc.LayerAt(i);
+    layer->SetID(newId[size_t(i)]);
+    layer->SetParentID(parentIndex[size_t(i)] < 0 ? -1 : newId[size_t(parentIndex[size_t(i)])]);
+  }
+
+  // The stack from the top: each top-level layer, a folder followed by its
+  // members at once; siblings keep their order.
+  std::vector<std::vector<int>> children(size_t(n));
+  std::vector<int> top;
+  for (int i = n - 1; i >= 0; --i) {
+    if (parentIndex[size_t(i)] < 0) top.push_back(i);
+    else children[size_t(parentIndex[size_t(i)])].push_back(i);
+  }
+  std::vector<int> order;
+  order.reserve(size_t(n));
+  std::vector<int> pending(top.rbegin(), top.rend());
+  while (!pending.empty()) {
+    const int i = pending.back();
+    pending.pop_back();
+    order.push_back(i);
+    const auto& c = children[size_t(i)];
+    for (auto it = c.rbegin(); it != c.rend(); ++it) pending.push_back(*it);
+  }
+  std::reverse(order.begin(), order.end());  // bottom first
+
+  std::vector<CMangaLayer*> wanted(size_t(n));
+  for (int k = 0; k < n; ++k) wanted[size_t(k)] = doc.LayerAt(order[size_t(k)]);
+  auto& table = doc.Layers();
+  for (int k = 0; k < n; ++k) {
+    if (table.at(k) == wanted[size_t(k)]) continue;
+    for (int j = k + 1; j < n; ++j)
+      if (table.at(j) == wanted[size_t(k)]) {
+        table.insert(k, j);
+        break;
+      }
+  }
+}
+
+}  // namespace neet

@@ -1,0 +1,313 @@
+#include "engine/files/zri_writer.h"
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <tinyxml2.h>
+
+#include "engine/base/chunk_container.h"
+#include "engine/base/date_time.h"
+#include "engine/base/file_access.h"
+#include "engine/base/file_names.h"
+#include "engine/base/number_strings.h"
+#include "engine/base/xml_helpers.h"
+#include "engine/document/document_preview.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/files/layer_mode_names.h"
+#include "engine/files/packed_tile.h"
+#include "engine/files/vector_layer_file.h"
+#include "engine/files/zri_attributes.h"
+#include "engine/files/zri_layer_overlay.h"
+#include "engine/image/bit_stream.h"
+#include "engine/image/rect.h"
+
+namespace neet {
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+constexpr int kThumbBox = 256;
+constexpr int kPackGrowth = 1 << 20;
+
+void SetInt(XMLElement* e, const char* name, int32_t v) { e->SetAttribute(name, IntToString(v).c_str()); }
+void SetReal(XMLElement* e, const char* name, double v) { e->SetAttribute(name, DoubleToString(v).c_str()); }
+void SetBool(XMLElement* e, const char* name, bool v) { e->SetAttribute(name, BoolToString(v).c_str()); }
+
+// The file stores times as 32-bit signed seconds.
+void SetTime(XMLElement* e, int64_t seconds) {
+  SetInt(e, "time", int32_t(seconds));
+  e->SetAttribute("timeString", DayClockString(seconds).c_str());
+}
+
+const char* SnapKindWord(int32_t kind) {
+  switch (kind) {
+    case CSnapData::kindParallel: return "para";
+    case CSnapData::kindRadial: return "radial";
+    case CSnapData::kindCircle: return "circle";
+    case CSnapData::kindCurve: return "curve";
+    case CSnapData::kindVanish: return "vanish";
+    default: return nullptr;
+  }
+}
+
+const char* HalftoneWord(THalftoneType type) {
+  switch (type) {
+    case halftoneNone: return "none";
+    case halftoneCircle: return "circle";
+    case halftoneXLine: return "xline";
+    case halftoneYLine: return "yline";
+    default: return nullptr;
+  }
+}
+
+const char* LayerTypeWord(TLayerType type) {
+  switch (type) {
+    case layerType1: return "1bpp";
+    case layerType8: return "8bpp";
+    case layerType32: return "32bpp";
+    case layerTypeVector: return "vector";
+    case layerTypeText: return "text";
+    case layerTypeFolder: return "folder";
+  }
+  return "32bpp";
+}
+
+void AddPoint(XMLElement* parent, const CVector2<double>& p) {
+  XMLElement* e = parent->InsertNewChildElement("point");
+  SetReal(e, "x", p.x);
+  SetReal(e, "y", p.y);
+}
+
+void WriteSnaps(XMLElement* root, const std::vector<CSnapData>& snaps) {
+  XMLElement* list = root->InsertNewChildElement("Snaps");
+  for (const CSnapData& s : snaps) {
+    XMLElement* e = list->InsertNewChildElement("Snap");
+    SetAttributeNstring(e, "name", s.name);
+    const char* word = SnapKindWord(s.kind);
+    if (!word) continue;
+    e->SetAttribute("type", word);
+    switch (s.kind) {
+      case CSnapData::kindParallel: SetReal(e, "rad", s.angle); break;
+      case CSnapData::kindRadial:
+      case CSnapData::kindCircle:
+        SetInt(e, "x", s.centerX);
+        SetInt(e, "y", s.centerY);
+        break;
+      case CSnapData::kindCurve:
+        SetBool(e, "ellipse", s.ellipse);
+        for (const auto& p : s.curve) AddPoint(e, p);
+        break;
+      case CSnapData::kindVanish:
+        for (const auto& p : s.vanish) AddPoint(e, p);
+        break;
+    }
+  }
+}
+
+void WriteComicGuide(XMLElement* root, const CMangaComicGuide& g) {
+  XMLElement* e = root->InsertNewChildElement("ComicGuide");
+  SetBool(e, "visible", g.visible);
+  SetBool(e, "spread", g.spread);
+  SetReal(e, "outerWidth", g.outerWidth);
+  SetReal(e, "outerHeight", g.outerHeight);
+  SetReal(e, "innerWidth", g.innerWidth);
+  SetReal(e, "innerHeight", g.innerHeight);
+  SetReal(e, "nuritashi", g.nuritashi);
+  SetReal(e, "spineWidth", g.spineWidth);
+}
+
+bool WriteThumb(CMangaEngine& doc, XMLElement* root, CPackerEncode& chunks) {
+  NRECT box;
+  FitRect(kThumbBox, kThumbBox, doc.Width(), doc.Height(), box);
+  CImage32 thumb;
+  if (!thumb.Resize(box.w, box.h)) return false;
+  DrawThumbnail(doc, &thumb);
+  XMLElement* e = root->InsertNewChildElement("Thumb");
+  SetInt(e, "width", box.w);
+  SetInt(e, "height", box.h);
+  e->SetAttribute("bin", "thumb");
+  return chunks.AddData(thumb.PixelAddress(0, 0), int32_t(size_t(box.w) * size_t(box.h) * 4), "thumb", 1);
+}
+
+// Packs one tiled image as the tile stream of chunk name, stored (mode 0).
+template <class Tile>
+bool AddTileChunk(const Tile& image, CPackerEncode& chunks, const std::string& name, bool zlib) {
+  CBitStream stream(kPackGrowth);
+  if (!GetPackedTile2(image, &stream, zlib)) return false;
+  const size_t length = stream.Position();
+  if (length > size_t(INT32_MAX)) return false;
+  return chunks.AddData(stream.Buffer(), int32_t(length), name.c_str(), 0);
+}
+
+// The attributes every layer carries, in the file's order.
+void WriteCommon(XMLElement* e, const CMangaLayer& layer) {
+  SetInt(e, "ofsx", layer.OffsetX());
+  SetInt(e, "ofsy", layer.OffsetY());
+  SetInt(e, "width", layer.Width());
+  SetInt(e, "height", layer.Height());
+  e->SetAttribute("mode", ModeString(layer.Mode()).c_str());
+  SetInt(e, "alpha", layer.Alpha());
+  SetBool(e, "visible", layer.Visible());
+  SetBool(e, "protectAlpha", layer.ProtectAlpha());
+  SetBool(e, "locked", layer.Locked());
+  SetBool(e, "clipping", layer.Clipping());
+  SetBool(e, "masking", layer.Masking());
+  SetInt(e, "maskingType", layer.MaskingType());
+  SetInt(e, "group", layer.Group());
+  SetInt(e, "id", layer.ID());
+  SetBool(e, "draft", layer.Draft());
+  SetInt(e, "parentId", layer.ParentID());
+  SetAttributeNstring(e, "name", layer.Name());
+}
+
+// One "Layer" element and its chunks; false when a chunk could not be
+// written.
+bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode& chunks, bool zlib) {
+  XMLElement* e = layers->GetDocument()->NewElement("Layer");
+  const std::string stem = "layer" + IntToString(index);
+  const std::string bin = stem + "img";
+  const TLayerType type = layer.Type();
+  bool ok = true;
+
+  WriteCommon(e, layer);
+  if (type == layerTypeFolder) SetBool(e, "folderOpen", layer.OpenFolder());
+  if (layer.EffectTypeWc()) {
+    e->SetAttribute("effect", layer.EffectType() == layerEffectWcEdge ? "wcEdge" : "wcEdge2");
+    SetInt(e, "wcEdgePx", layer.EffectWcPixel());
+    SetInt(e, "wcEdgeAlpha", layer.EffectWcAlpha());
+  }
+  if (type == layerTypeVector) {
+    SetInt(e, "vectorCount", layer.VectorCount());
+    e->SetAttribute("aa", AAString(layer.AA()).c_str());
+  }
+  SetInt(e, "binType", 2);
+  e->SetAttribute("bin", bin.c_str());
+
+  switch (type) {
+    case layerType32:
+      layer.Image32().Optimize();
+      ok = AddTileChunk(layer.Image32(), chunks, bin, zlib);
+      break;
+    case layerType8:
+      layer.Image8().Optimize();
+      ok = AddTileChunk(layer.Image8(), chunks, bin, zlib);
+      e->SetAttribute("color", ColorString(layer.Color()).c_str());
+      if (const char* word = HalftoneWord(layer.HalftoneType())) e->SetAttribute("halftoneType", word);
+      SetInt(e, "halftoneLine", layer.HalftoneLine());
+      break;
+    case layerType1:
+      layer.Image1().Optimize();
+      ok = AddTileChunk(layer.Image1(), chunks, bin, zlib);
+      e->SetAttribute("color", ColorString(layer.Color()).c_str());
+      break;
+    case layerTypeVector:
+      ok = SaveVectorLayer(&layer, *e, true, &chunks, stem + "vector");
+      break;
+    default:
+      break;
+  }
+  if (layer.Materials().Exists()) ok = SaveLayerOverlay(&layer, *e, &chunks, stem + "overlay") && ok;
+  if (type == layerTypeText) {
+    SetInt(e, "tofsx", layer.TextOffsetX());
+    SetInt(e, "tofsy", layer.TextOffsetY());
+    SetBool(e, "taa", layer.Text().aa);
+    e->SetAttribute("color", ColorString(layer.Text().color).c_str());
+    ok = AddTileChunk(layer.Image32(), chunks, bin, zlib) && ok;
+  }
+  e->SetAttribute("type", LayerTypeWord(type));
+  layers->InsertEndChild(e);
+  return ok;
+}
+
+// Renames both completed files over their targets. The old companion is
+// kept aside until the XML file is in place, so that a failed second rename
+// puts it back and the old pair stays whole.
+bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& companionPath) {
+  namespace fs = std::filesystem;
+  const fs::path target(FileSystemPath(companionPath));
+  const fs::path aside(FileSystemPath(companionPath) + ".previous");
+  std::error_code ec;
+  const bool hadOld = fs::exists(fs::symlink_status(target, ec));
+  if (hadOld) {
+    fs::remove(aside, ec);
+    fs::rename(target, aside, ec);
+    if (ec) return false;
+  }
+  const auto restore = [&] {
+    std::error_code ignored;
+    if (hadOld) fs::rename(aside, target, ignored);
+    else fs::remove(target, ignored);
+  };
+  if (!companion.Commit()) {
+    restore();
+    return false;
+  }
+  if (!xml.Commit()) {
+    restore();
+    return false;
+  }
+  if (hadOld) fs::remove(aside, ec);
+  return true;
+}
+
+}  // namespace
+
+std::wstring ZRICompanionPath(const std::wstring& path) {
+  std::wstring companion = ChangeFileExt(path, L".zribin");
+  if (companion == path) companion += L".zribin";
+  return companion;
+}
+
+bool SaveZRIProject(CMangaEngine* document, const std::wstring& path, bool zlib, ProgressCallback callback) {
+  if (!document || path.empty()) return false;
+  CMangaEngine& doc = *document;
+  CPackerEncode chunks;
+  if (!chunks.Open(ZRICompanionPath(path))) return false;
+
+  XMLDocument xml;
+  XMLElement* root = NewXmlRoot(xml, "Zarnip");
+  SetInt(root, "width", doc.Width());
+  SetInt(root, "height", doc.Height());
+  SetInt(root, "dpi", doc.Dpi());
+  SetBool(root, "checkerBG", doc.CheckerBG());
+  SetInt(root, "bgColorR", doc.BGColor().r);
+  SetInt(root, "bgColorG", doc.BGColor().g);
+  SetInt(root, "bgColorB", doc.BGColor().b);
+
+  const int64_t now = int64_t(std::time(nullptr));
+  const int64_t created = doc.CreateTime() != 0 ? doc.CreateTime() : now;
+  const uint64_t revision = doc.Revision() + 1;
+  SetTime(root->InsertNewChildElement("CreateTime"), created);
+  XMLElement* update = root->InsertNewChildElement("UpdateTime");
+  SetTime(update, now);
+  SetInt(update, "rev", int32_t(revision));
+
+  bool ok = WriteThumb(doc, root, chunks);
+  WriteSnaps(root, doc.Snaps());
+  if (doc.ComicGuide().present) WriteComicGuide(root, doc.ComicGuide());
+
+  XMLElement* layers = root->InsertNewChildElement("Layers");
+  SetInt(layers, "active", doc.ActiveIndex());
+  const int count = doc.LayerNum();
+  for (int i = 0; i < count && ok; ++i) {
+    CallbackStep(callback, i, count);
+    ok = WriteLayer(layers, *doc.LayerAt(i), i, chunks, zlib);
+  }
+  if (!ok) return false;  // the writers' destructors drop both temporary files
+
+  // Both files complete before either replaces its target; the companion
+  // goes first so that an XML file in place never names chunks it lacks.
+  CFileSeek xmlFile;
+  if (!chunks.CloseNoRename() || !PrepareXmlFile(xml, path, xmlFile)) return false;
+  if (!CommitPair(chunks, xmlFile, ZRICompanionPath(path))) return false;
+
+  doc.SetCreateTime(created);
+  doc.SetRevision(revision);
+  return true;
+}
+
+}  // namespace neet

@@ -1,0 +1,249 @@
+// The layered document writer and reader together: round trips, the file
+// layout other readers rely on, and failed saves.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include "engine/base/chunk_container.h"
+#include "engine/base/file_access.h"
+#include "engine/base/xml_helpers.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/files/zri_reader.h"
+#include "engine/files/zri_writer.h"
+#include "tests/files/zri_test_support.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_zri::W;
+
+struct Saved {
+  TempDir dir;
+  std::string xml = dir.file("page.zri");
+  std::string bin = dir.file("page.zribin");
+};
+
+bool Open(CMangaEngine& doc, const Saved& s, bool import = false) {
+  CZRIOpenInfo info;
+  info.import = import;
+  return OpenZRIProject(&doc, W(s.xml), W(s.bin), 0, int64_t(GetFileSize(W(s.bin))), nullptr, &info, nullptr);
+}
+
+TEST(ZRIDocument, RoundTripKeepsEveryLayerKindPropertyAndPixel) {
+  CMangaEngine doc(nullptr, nullptr);
+  testing_zri::BuildRichDocument(doc);
+  Saved s;
+  for (bool zlib : {true, false}) {
+    SCOPED_TRACE(zlib ? "zlib" : "snappy");
+    ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), zlib, nullptr));
+    CMangaEngine back(nullptr, nullptr);
+    ASSERT_TRUE(Open(back, s));
+    EXPECT_EQ(back.Width(), 300);
+    EXPECT_EQ(back.Height(), 200);
+    EXPECT_EQ(back.Dpi(), 350);
+    EXPECT_FALSE(back.CheckerBG());
+    EXPECT_EQ(back.BGColor(), doc.BGColor());
+    EXPECT_EQ(back.CreateTime(), doc.CreateTime());
+    EXPECT_EQ(back.Revision(), doc.Revision());
+    ASSERT_EQ(back.LayerNum(), doc.LayerNum());
+    for (int i = 0; i < doc.LayerNum(); ++i) testing_zri::ExpectSameLayer(*doc.LayerAt(i), *back.LayerAt(i), i);
+    EXPECT_EQ(back.ActiveIndex(), 2);
+
+    ASSERT_EQ(back.Snaps().size(), 4u);
+    EXPECT_EQ(back.Snaps()[0].angle, 0.25);
+    EXPECT_EQ(back.Snaps()[1].curve.size(), 2u);
+    EXPECT_TRUE(back.Snaps()[1].ellipse);
+    EXPECT_EQ(back.Snaps()[2].vanish[3].x, 4);
+    EXPECT_EQ(back.Snaps()[3].centerY, -3);
+    EXPECT_TRUE(back.ComicGuide().present);
+    EXPECT_TRUE(back.ComicGuide().spread);
+    EXPECT_DOUBLE_EQ(back.ComicGuide().outerWidth, 18.2);
+
+    auto& m = back.LayerAt(0)->Materials().Materials();
+    ASSERT_EQ(m.count(), 3);
+    EXPECT_EQ(m[0]->kind, CMangaLayerOverlayData::kindImage);
+    EXPECT_EQ(m[0]->x, 10);  // the centre is stored truncated toward zero
+    EXPECT_EQ(m[0]->y, -3);
+    EXPECT_DOUBLE_EQ(m[0]->rot, 0.123457);
+    EXPECT_TRUE(testing_tiles::SameTiles(m[0]->image, doc.LayerAt(0)->Materials().Materials()[0]->image));
+    EXPECT_EQ(m[1]->fw, 3);
+    EXPECT_EQ(m[1]->x1, 50.5);
+    EXPECT_EQ(m[1]->color, (TBpp32{1, 2, 3, 255}));
+    EXPECT_EQ(m[2]->points.size(), 3u);
+  }
+}
+
+TEST(ZRIDocument, SavingCountsRevisionsAndKeepsTheCreationTime) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(20, 20, layerType32));
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+  const int64_t created = doc.CreateTime();
+  EXPECT_NE(created, 0);
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+  EXPECT_EQ(doc.Revision(), 2u);
+  EXPECT_EQ(doc.CreateTime(), created);
+  tinyxml2::XMLDocument xml;
+  ASSERT_TRUE(LoadXmlFile(xml, W(s.xml)));
+  EXPECT_STREQ(xml.RootElement()->FirstChildElement("UpdateTime")->Attribute("rev"), "2");
+}
+
+// The XML as other readers take it: attribute order and value forms.
+TEST(ZRIDocument, XmlCarriesAttributesInTheFileOrder) {
+  CMangaEngine doc(nullptr, nullptr);
+  testing_zri::BuildRichDocument(doc);
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+  const auto bytes = ReadFileBytes(s.xml);
+  ASSERT_GE(bytes.size(), 5u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "<?xml");  // no byte-order mark
+  tinyxml2::XMLDocument xml;
+  ASSERT_TRUE(LoadXmlFile(xml, W(s.xml)));
+  const auto names = [](const tinyxml2::XMLElement* e) {
+    std::string all;
+    for (const auto* a = e->FirstAttribute(); a; a = a->Next()) all += std::string(a->Name()) + " ";
+    return all;
+  };
+  const auto* root = xml.FirstChildElement("Zarnip");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(names(root), "width height dpi checkerBG bgColorR bgColorG bgColorB ");
+  const auto* layers = root->FirstChildElement("Layers");
+  EXPECT_STREQ(layers->Attribute("active"), "2");
+  const auto* l8 = TiChildElement(layers, "Layer", 1);
+  EXPECT_EQ(names(l8),
+            "ofsx ofsy width height mode alpha visible protectAlpha locked clipping masking maskingType group id "
+            "draft parentId name binType bin color halftoneType halftoneLine type ");
+  EXPECT_STREQ(l8->Attribute("color"), "FFFF0000");
+  EXPECT_STREQ(l8->Attribute("halftoneType"), "circle");
+  EXPECT_STREQ(l8->Attribute("bin"), "layer1img");
+  const auto* l32 = TiChildElement(layers, "Layer", 0);
+  EXPECT_STREQ(l32->Attribute("mode"), "mul");
+  EXPECT_STREQ(l32->Attribute("effect"), "wcEdge2");
+  const auto* material = l32->FirstChildElement("Material");
+  EXPECT_EQ(names(material), "type width height bpp x y mulx muly rot bin ");
+  EXPECT_STREQ(material->Attribute("x"), "10");
+  EXPECT_STREQ(material->Attribute("y"), "-3");
+  EXPECT_STREQ(material->Attribute("rot"), "0.123457");
+  EXPECT_STREQ(material->Attribute("bin"), "layer0overlay0");
+  EXPECT_EQ(names(material->NextSiblingElement()), "type x0 y0 x1 y1 fw red green blue ");
+  EXPECT_EQ(names(material->NextSiblingElement()->NextSiblingElement()),
+            "type num x0 y0 x1 y1 x2 y2 fw red green blue ");
+  const auto* vec = TiChildElement(layers, "Layer", 4);
+  EXPECT_STREQ(vec->Attribute("aa"), "off");
+  EXPECT_STREQ(vec->Attribute("type"), "vector");
+  const auto* folder = TiChildElement(layers, "Layer", 3);
+  EXPECT_STREQ(folder->Attribute("mode"), "through");
+  EXPECT_STREQ(folder->Attribute("folderOpen"), "false");
+  const auto* thumb = root->FirstChildElement("Thumb");
+  EXPECT_STREQ(thumb->Attribute("width"), "256");
+  EXPECT_STREQ(thumb->Attribute("height"), "171");
+}
+
+TEST(ZRIDocument, CompanionHoldsTheChunksInOrder) {
+  CMangaEngine doc(nullptr, nullptr);
+  testing_zri::BuildRichDocument(doc);
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), false, nullptr));
+  const auto bytes = ReadFileBytes(s.bin);
+  std::vector<std::string> names;
+  std::vector<uint32_t> modes;
+  for (size_t at = 0; at + 132 <= bytes.size();) {
+    TPackerHeader h;
+    std::memcpy(&h, bytes.data() + at, sizeof h);
+    names.emplace_back(h.name);
+    modes.push_back(h.mode);
+    at += h.chunkSize;
+  }
+  const std::vector<std::string> expected = {"thumb",     "layer0img", "layer0overlay0", "layer1img",
+                                             "layer2img", "layer5img"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(modes, (std::vector<uint32_t>{1, 0, 1, 0, 0, 0}));
+}
+
+TEST(ZRIDocument, EmptyDocumentWritesNoLayers) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(1000, 200));
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+  tinyxml2::XMLDocument xml;
+  ASSERT_TRUE(LoadXmlFile(xml, W(s.xml)));
+  const auto* root = xml.FirstChildElement("Zarnip");
+  EXPECT_STREQ(root->FirstChildElement("Layers")->Attribute("active"), "-1");
+  EXPECT_EQ(root->FirstChildElement("Layers")->FirstChildElement(), nullptr);
+  EXPECT_STREQ(root->FirstChildElement("Thumb")->Attribute("height"), "51");
+  EXPECT_EQ(root->FirstChildElement("ComicGuide"), nullptr);
+}
+
+TEST(ZRIDocument, FailedSaveLeavesTheOldPairWhole) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(64, 64, layerType32));
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+  const auto oldXml = ReadFileBytes(s.xml);
+  const auto oldBin = ReadFileBytes(s.bin);
+  const uint64_t revision = doc.Revision();
+
+  // Companion not creatable: a folder stands where it goes.
+  {
+    Saved blocked;
+    std::filesystem::create_directory(blocked.bin);
+    EXPECT_FALSE(SaveZRIProject(&doc, W(blocked.xml), true, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(blocked.xml));
+  }
+  // The XML file cannot be replaced: a folder stands at its name.
+  {
+    Saved blocked;
+    std::filesystem::create_directory(blocked.xml);
+    EXPECT_FALSE(SaveZRIProject(&doc, W(blocked.xml), true, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(blocked.bin));
+  }
+  // A read-only folder: nothing can be created beside the pair.
+  if (geteuid() != 0) {
+    chmod(s.dir.path().c_str(), 0500);
+    doc.LayerAt(0)->Image32().PixelSet(1, 1, TBpp32{1, 1, 1, 1});
+    EXPECT_FALSE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+    chmod(s.dir.path().c_str(), 0700);
+    EXPECT_EQ(ReadFileBytes(s.xml), oldXml);
+    EXPECT_EQ(ReadFileBytes(s.bin), oldBin);
+  }
+  EXPECT_EQ(doc.Revision(), revision);
+  for (const auto& entry : std::filesystem::directory_iterator(s.dir.path()))
+    EXPECT_TRUE(entry.path() == s.xml || entry.path() == s.bin) << entry.path();
+}
+
+TEST(ZRIDocument, CompanionPathReplacesOrAddsTheExtension) {
+  EXPECT_EQ(ZRICompanionPath(L"/a/b.zri"), L"/a/b.zribin");
+  EXPECT_EQ(ZRICompanionPath(L"/a/b"), L"/a/b.zribin");
+}
+
+TEST(ZRIDocument, ImportAppendsLayersWithShiftedIDs) {
+  CMangaEngine source(nullptr, nullptr);
+  testing_zri::BuildRichDocument(source);
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&source, W(s.xml), true, nullptr));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(100, 100, layerType32));
+  doc.LayerAt(0)->SetID(7);
+  const int base = doc.NextLayerID();
+  ASSERT_TRUE(Open(doc, s, true));
+  EXPECT_EQ(doc.Width(), 100);  // the canvas stays
+  ASSERT_EQ(doc.LayerNum(), 1 + source.LayerNum());
+  for (int i = 0; i < source.LayerNum(); ++i) {
+    EXPECT_EQ(doc.LayerAt(i + 1)->ID(), source.LayerAt(i)->ID() + base);
+    const int parent = source.LayerAt(i)->ParentID();
+    EXPECT_EQ(doc.LayerAt(i + 1)->ParentID(), parent == -1 ? -1 : parent + base);
+  }
+  EXPECT_EQ(doc.ActiveIndex(), doc.LayerNum() - 1);
+}
+
+}  // namespace
+}  // namespace neet

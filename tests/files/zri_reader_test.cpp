@@ -1,0 +1,269 @@
+// The layered document reader on hand-written files: defaults, tolerance,
+// hostile values and the repair of the layer tree.
+#include "engine/files/zri_reader.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/chunk_container.h"
+#include "engine/base/file_access.h"
+#include "engine/document/manga_engine.h"
+#include "engine/image/bit_stream.h"
+#include "engine/files/packed_tile.h"
+#include "tests/files/zri_test_support.h"
+#include "tests/support/file_bytes.h"
+#include "tests/image/tiled_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+using testing_support::TempDir;
+using testing_zri::W;
+
+// An XML file and a companion holding the given chunks (mode 0).
+class Files {
+ public:
+  explicit Files(const std::string& xml, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks = {}) {
+    testing_support::WriteFileBytes(xmlPath, std::vector<uint8_t>(xml.begin(), xml.end()));
+    CPackerEncode out;
+    EXPECT_TRUE(out.Open(W(binPath)));
+    const uint8_t pad = 0;
+    EXPECT_TRUE(out.AddData(&pad, 1, "thumb", 1));
+    for (const auto& [name, bytes] : chunks) EXPECT_TRUE(out.AddData(bytes.data(), int32_t(bytes.size()), name.c_str(), 0));
+    EXPECT_TRUE(out.Save());
+  }
+  bool Open(CMangaEngine& doc, int64_t lengthDelta = 0, bool import = false) const {
+    CZRIOpenInfo info;
+    info.import = import;
+    return OpenZRIProject(&doc, W(xmlPath), W(binPath), 0, int64_t(GetFileSize(W(binPath))) + lengthDelta, nullptr,
+                          &info, nullptr);
+  }
+  TempDir dir;
+  std::string xmlPath = dir.file("d.zri");
+  std::string binPath = dir.file("d.zribin");
+};
+
+std::string Doc(const std::string& rootAttrs, const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Zarnip " + rootAttrs + ">" + body + "</Zarnip>";
+}
+std::string Layers(const std::string& layers, const std::string& attrs = "") {
+  return "<Layers " + attrs + ">" + layers + "</Layers>";
+}
+std::string Layer(const std::string& attrs) { return "<Layer width=\"16\" height=\"16\" " + attrs + "/>"; }
+
+TEST(ZRIReader, CanvasDefaultsAndTheBackgroundLowByte) {
+  Files f(Doc("width=\"40\" height=\"30\" bgColorR=\"300\"", ""));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  EXPECT_EQ(doc.Width(), 40);
+  EXPECT_EQ(doc.Dpi(), 600);  // absent: 0, which the document stores as 600
+  EXPECT_TRUE(doc.CheckerBG());
+  EXPECT_EQ(doc.BGColor().r, 44);
+  EXPECT_EQ(doc.BGColor().g, 255);  // absent channel keeps white
+  ASSERT_EQ(doc.LayerNum(), 1);  // no "Layers": one empty 32-bit layer
+  EXPECT_EQ(doc.LayerAt(0)->Type(), layerType32);
+  EXPECT_EQ(doc.LayerAt(0)->Width(), 40);
+}
+
+TEST(ZRIReader, RulersStopAtTenAndVanishingPointsAtFour) {
+  std::string snaps;
+  for (int i = 0; i < 11; ++i) snaps += "<Snap type=\"para\" rad=\"0.5\"/>";
+  std::string points;
+  for (int i = 0; i < 6; ++i) points += "<point x=\"" + std::to_string(i) + "\" y=\"1\"/>";
+  Files f(Doc("width=\"16\" height=\"16\"",
+              "<Snaps><Snap type=\"vanish\">" + points + "</Snap>" + snaps + "</Snaps>"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  ASSERT_EQ(doc.Snaps().size(), 10u);
+  EXPECT_EQ(doc.Snaps()[0].kind, CSnapData::kindVanish);
+  EXPECT_EQ(doc.Snaps()[0].vanishCount, 4);
+  EXPECT_EQ(doc.Snaps()[0].vanish[3].x, 3);
+}
+
+TEST(ZRIReader, LayerAttributeDefaults) {
+  struct Case {
+    const char* layer;
+    int layers;            // layers the document ends with
+    int halftoneLine;      // of the first layer, −1 to skip the check
+  };
+  const Case cases[] = {
+      {"type=\"8bpp\" halftoneType=\"circle\" halftoneLine=\"x\"", 1, 60},
+      {"type=\"8bpp\" halftoneType=\"circle\" halftoneLine=\"\"", 1, 5},
+      {"type=\"32bpp\" width=\"0\"", 1, -1},       // skipped: the empty document's own layer
+      {"type=\"32bpp \"", 1, -1},                  // not a type word
+      {"type=\"32bpp\" width=\"2147483648\"", 1, -1},
+      {"type=\"32bpp\" width=\"-5\"", 1, -1},
+      {"type=\"32bpp\" height=\"100001\"", 1, -1},
+      {"type=\"32bpp\" ofsx=\"-3000000\"", 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    const std::string layer = std::string("<Layer width=\"16\" height=\"16\" ") + c.layer + "/>";
+    // Later attributes of the same name win in the hand-written cases.
+    Files f(Doc("width=\"16\" height=\"16\"", Layers(layer)));
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(f.Open(doc));
+    EXPECT_EQ(doc.LayerNum(), c.layers);
+    if (c.halftoneLine >= 0) EXPECT_EQ(doc.LayerAt(0)->HalftoneLine(), c.halftoneLine);
+  }
+}
+
+TEST(ZRIReader, ActiveDefaultsToTheBottomAndIgnoresNonNumbers) {
+  const std::string three = Layer("type=\"32bpp\" id=\"1\"") + Layer("type=\"32bpp\" id=\"2\"") +
+                            Layer("type=\"32bpp\" id=\"3\"");
+  for (const char* attrs : {"", "active=\"x\""}) {
+    Files f(Doc("width=\"16\" height=\"16\"", Layers(three, attrs)));
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(f.Open(doc));
+    EXPECT_EQ(doc.ActiveIndex(), 0) << attrs;
+  }
+  Files f(Doc("width=\"16\" height=\"16\"", Layers(three, "active=\"1\"")));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  EXPECT_EQ(doc.ActiveIndex(), 1);
+}
+
+TEST(ZRIReader, ImportShiftsIDsPastTheDocument) {
+  Files f(Doc("width=\"16\" height=\"16\"",
+              Layers(Layer("type=\"32bpp\" id=\"1\" parentId=\"2\"") + Layer("type=\"folder\" id=\"2\"") +
+                     Layer("type=\"32bpp\" id=\"3\""))));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(16, 16, layerType32));
+  doc.LayerAt(0)->SetID(7);
+  ASSERT_TRUE(f.Open(doc, 0, true));
+  ASSERT_EQ(doc.LayerNum(), 4);
+  EXPECT_EQ(doc.LayerAt(1)->ID(), 9);
+  EXPECT_EQ(doc.LayerAt(1)->ParentID(), 10);
+  EXPECT_EQ(doc.LayerAt(2)->ID(), 10);
+  EXPECT_EQ(doc.LayerAt(3)->ID(), 11);
+  EXPECT_EQ(doc.LayerAt(3)->ParentID(), -1);
+}
+
+TEST(ZRIReader, RefusedFilesLeaveTheDocumentUntouched) {
+  struct Case {
+    const char* what;
+    std::string xml;
+    int64_t lengthDelta;
+  };
+  const std::string good = Doc("width=\"16\" height=\"16\"", Layers(Layer("type=\"32bpp\"")));
+  const Case cases[] = {
+      {"companion grown", good, -1},
+      {"companion shrunk", good, 1},
+      {"cut XML", good.substr(0, good.size() - 9), 0},
+      {"not XML", "garbage", 0},
+      {"width not a number", Doc("width=\"1e3\" height=\"16\"", ""), 0},
+      {"dpi not a number", Doc("width=\"16\" height=\"16\" dpi=\"x\"", ""), 0},
+      {"ruler not a number", Doc("width=\"16\" height=\"16\"", "<Snaps><Snap type=\"para\" rad=\"?\"/></Snaps>"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files f(c.xml);
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(77, 55, layerType8));
+    EXPECT_FALSE(f.Open(doc, c.lengthDelta));
+    EXPECT_EQ(doc.Width(), 77);
+    ASSERT_EQ(doc.LayerNum(), 1);
+    EXPECT_EQ(doc.LayerAt(0)->Type(), layerType8);
+  }
+}
+
+TEST(ZRIReader, NonFiniteRealsTakeTheirDefaults) {
+  Files f(Doc("width=\"16\" height=\"16\"",
+              "<Snaps><Snap type=\"para\" rad=\"nan\"/></Snaps>"
+              "<ComicGuide outerWidth=\"inf\" innerHeight=\"-Infinity\" nuritashi=\"NaN\"/>"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  ASSERT_EQ(doc.Snaps().size(), 1u);
+  EXPECT_TRUE(std::isfinite(doc.Snaps()[0].angle));
+  EXPECT_EQ(doc.ComicGuide().outerWidth, 2.0);
+  EXPECT_EQ(doc.ComicGuide().innerHeight, 1.0);
+  EXPECT_EQ(doc.ComicGuide().nuritashi, 0.3);
+}
+
+TEST(ZRIReader, BadMaterialValueStopsReadingAndKeepsWhatWasRead) {
+  Files f(Doc("width=\"16\" height=\"16\"",
+              Layers(Layer("type=\"32bpp\" id=\"4\"") +
+                     "<Layer width=\"16\" height=\"16\" type=\"32bpp\"><Material type=\"frameRect\" x0=\"1\"/>"
+                     "<Material type=\"frameRect\" fw=\"thick\"/></Layer>" +
+                     Layer("type=\"32bpp\""))));
+  CMangaEngine doc(nullptr, nullptr);
+  EXPECT_FALSE(f.Open(doc));
+  ASSERT_EQ(doc.LayerNum(), 2);
+  EXPECT_EQ(doc.LayerAt(1)->Materials().Materials().count(), 1);
+  EXPECT_EQ(doc.LayerAt(0)->ID(), 4);
+}
+
+TEST(ZRIReader, LayerTreeIsRepaired) {
+  // 0 claims folder 5 (which lies below it), 1 and 2 share ID 3 and form a
+  // cycle of parents, 3 has a negative ID, 4 a huge one and is a folder.
+  Files f(Doc("width=\"16\" height=\"16\"",
+              Layers(Layer("type=\"32bpp\" id=\"1\" parentId=\"9\"") +
+                     Layer("type=\"folder\" id=\"3\" parentId=\"3\"") +
+                     Layer("type=\"folder\" id=\"3\" parentId=\"3\"") + Layer("type=\"32bpp\" id=\"-4\"") +
+                     Layer("type=\"folder\" id=\"99999999\" parentId=\"1\""))));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  ASSERT_EQ(doc.LayerNum(), 5);
+  std::set<int> ids;
+  for (int i = 0; i < doc.LayerNum(); ++i) {
+    const CMangaLayer* l = doc.LayerAt(i);
+    EXPECT_GE(l->ID(), 0);
+    EXPECT_LE(l->ID(), kZRIMaxLayerID);
+    ids.insert(l->ID());
+    if (l->ParentID() != -1) {
+      const CMangaLayer* p = doc.FindLayerByID(l->ParentID());
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->Type(), layerTypeFolder);
+      int at = -1;
+      for (int j = 0; j < doc.LayerNum(); ++j)
+        if (doc.LayerAt(j) == p) at = j;
+      EXPECT_GT(at, i);
+    }
+  }
+  EXPECT_EQ(ids.size(), 5u);
+  EXPECT_GE(doc.GetLevel(0), 0);  // every walk ends
+}
+
+TEST(ZRIReader, ScatteredFolderMembersBecomeOneBlock) {
+  // Bottom to top: member a, stranger, member b, folder.
+  Files f(Doc("width=\"16\" height=\"16\"",
+              Layers(Layer("type=\"32bpp\" id=\"1\" parentId=\"4\" name=\"a\"") +
+                     Layer("type=\"32bpp\" id=\"2\" name=\"s\"") +
+                     Layer("type=\"32bpp\" id=\"3\" parentId=\"4\" name=\"b\"") +
+                     Layer("type=\"folder\" id=\"4\" name=\"f\""))));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  std::wstring order;
+  for (int i = 0; i < doc.LayerNum(); ++i) order += doc.LayerAt(i)->Name();
+  EXPECT_EQ(order, L"sabf");
+}
+
+TEST(ZRIReader, LegacyRowStreamAndDamagedTileStreams) {
+  // Row stream of a 16-pixel-wide 32-bit layer: 64 pixels a record.
+  std::vector<uint8_t> rows;
+  auto u32 = [&](uint32_t v) {
+    for (int k = 0; k < 4; ++k) rows.push_back(uint8_t(v >> (8 * k)));
+  };
+  u32(3);
+  for (int x = 0; x < 64; ++x) u32(x < 16 ? 0xff0000ffu : 0);
+  u32(99);  // a row outside the layer is skipped
+  for (int x = 0; x < 64; ++x) u32(0xffffffffu);
+  std::vector<uint8_t> cut = {2, 0, 0, 0, 128, 0, 0, 0, 0, 0};  // tile stream cut in a record
+  Files f(Doc("width=\"16\" height=\"16\"",
+              Layers(Layer("type=\"32bpp\" bin=\"rows\"") + Layer("type=\"32bpp\" binType=\"2\" bin=\"cut\"") +
+                     Layer("type=\"8bpp\" binType=\"2\" bin=\"missing\""))),
+          {{"rows", rows}, {"cut", cut}});
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  ASSERT_EQ(doc.LayerNum(), 3);
+  EXPECT_EQ(doc.LayerAt(0)->Image32().PixelGet(5, 3).Value(), 0xff0000ffu);
+  EXPECT_EQ(doc.LayerAt(0)->Image32().PixelGet(5, 4).Value(), 0u);
+  EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(1)->Image32()), 0);
+}
+
+}  // namespace
+}  // namespace neet
