@@ -1,0 +1,105 @@
+// The own document format: saving and opening an A4 page of 12 layers at
+// 350 dpi, and saving and opening a 20-layer 4096² single-file document,
+// both with zlib tiles.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/base/file_access.h"
+#include "engine/base/text_encoding.h"
+#include "engine/document/manga_engine.h"
+#include "engine/files/zri_reader.h"
+#include "engine/files/zri_single_file.h"
+#include "engine/files/zri_writer.h"
+
+namespace neet {
+namespace {
+
+// Every tile of the image allocated and painted with smooth ramps and a
+// little grain, as painted layers compress.
+template <class Tile>
+void Paint(Tile& image, uint32_t seed) {
+  for (int r = 0; r < image.TilesDown(); ++r)
+    for (int c = 0; c < image.TilesAcross(); ++c) {
+      auto* tile = image.TileAlloc(c, r);
+      auto* bytes = reinterpret_cast<uint8_t*>(tile->PixelAddress(0, 0));
+      for (size_t i = 0; i < Tile::kTileBytes; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = uint8_t((i >> 9) + (i & 255) / 8 + ((seed >> 28) & 3));
+      }
+    }
+}
+
+// w × h with `layers` layers: 32-bit, 8-bit and 1-bit in turn, all painted.
+void Build(CMangaEngine& doc, int w, int h, int layers) {
+  doc.Initialize(w, h);
+  for (int i = 0; i < layers; ++i) {
+    int at = -1;
+    CMangaLayer* layer = i % 3 == 0 ? doc.AddLayer32(&at, false)
+                         : i % 3 == 1 ? doc.AddLayer8(&at, false)
+                                      : doc.AddLayer1(&at, false);
+    if (layer->Type() == layerType32) Paint(layer->Image32(), uint32_t(i));
+    else if (layer->Type() == layerType8) Paint(layer->Image8(), uint32_t(i));
+    else Paint(layer->Image1(), uint32_t(i));
+    layer->OnUpdate();
+  }
+}
+
+std::wstring TempFile(const char* name) {
+  return utf8_to_unicode((std::filesystem::temp_directory_path() / name).string());
+}
+
+constexpr int kA4Width = 2894;
+constexpr int kA4Height = 4093;
+
+void BM_SaveZRIProjectA4(benchmark::State& state) {
+  CMangaEngine doc(nullptr, nullptr);
+  Build(doc, kA4Width, kA4Height, 12);
+  const std::wstring path = TempFile("bench_a4.zri");
+  for (auto _ : state) benchmark::DoNotOptimize(SaveZRIProject(&doc, path, true, nullptr));
+  NRemoveFile(path);
+  NRemoveFile(ZRICompanionPath(path));
+}
+BENCHMARK(BM_SaveZRIProjectA4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenZRIProjectA4(benchmark::State& state) {
+  const std::wstring path = TempFile("bench_a4_open.zri");
+  {
+    CMangaEngine doc(nullptr, nullptr);
+    Build(doc, kA4Width, kA4Height, 12);
+    SaveZRIProject(&doc, path, true, nullptr);
+  }
+  const std::wstring bin = ZRICompanionPath(path);
+  const int64_t length = int64_t(GetFileSize(bin));
+  for (auto _ : state) {
+    CMangaEngine doc(nullptr, nullptr);
+    CZRIOpenInfo info;
+    benchmark::DoNotOptimize(OpenZRIProject(&doc, path, bin, 0, length, nullptr, &info, nullptr));
+  }
+  NRemoveFile(path);
+  NRemoveFile(bin);
+}
+BENCHMARK(BM_OpenZRIProjectA4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ZRP20Layers4096(benchmark::State& state) {
+  const bool open = state.range(0) != 0;
+  const std::wstring path = TempFile("bench_20.zrp");
+  CMangaEngine doc(nullptr, nullptr);
+  Build(doc, 4096, 4096, 20);
+  SaveZRPProject(&doc, path, true, nullptr);
+  for (auto _ : state) {
+    if (open) {
+      CMangaEngine back(nullptr, nullptr);
+      CZRIOpenInfo info;
+      benchmark::DoNotOptimize(OpenZRPProject(&back, path, nullptr, &info, nullptr));
+    } else {
+      benchmark::DoNotOptimize(SaveZRPProject(&doc, path, true, nullptr));
+    }
+  }
+  NRemoveFile(path);
+}
+BENCHMARK(BM_ZRP20Layers4096)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace neet

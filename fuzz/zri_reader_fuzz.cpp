@@ -1,0 +1,74 @@
+// The layered document reader. An input is a 4-byte little-endian length
+// n, n bytes of XML, then the companion chunk file.
+#include <cstring>
+#include <vector>
+
+#include "engine/base/file_access.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/files/zri_reader.h"
+#include "engine/files/zri_thumb.h"
+#include "engine/files/zri_writer.h"
+#include "engine/image/image32.h"
+#include "fuzz/fuzz_target.h"
+
+namespace neet::fuzz {
+
+std::vector<std::string> FuzzSeeds() {
+  std::vector<std::string> seeds;
+  for (bool zlib : {true, false}) {
+    AddWrittenSeed(seeds, [zlib](const std::wstring& path) {
+      CMangaEngine doc(nullptr, nullptr);
+      if (!doc.Initialize(160, 130, layerType32)) return false;
+      int at = -1;
+      CMangaLayer* grey = doc.AddLayer8(&at, false);
+      CMangaLayer* folder = doc.AddLayerFolder(&at, false);
+      if (!grey || !folder || !MakePattern(doc.LayerAt(0)->Image32(), 160, 130) ||
+          !MakePattern(grey->Image8(), 160, 130))
+        return false;
+      grey->SetParentID(folder->ID());
+      CMangaLayerOverlayProp frame;
+      doc.LayerAt(0)->Materials().AddFrame(frame, true, false);
+      const std::wstring xml = path + L".zri";
+      if (!SaveZRIProject(&doc, xml, zlib, nullptr)) return false;
+      CFileRead x, b;
+      const bool read = x.Open(xml) && b.Open(ZRICompanionPath(xml));
+      NRemoveFile(xml);
+      NRemoveFile(ZRICompanionPath(xml));
+      if (!read) return false;
+      std::vector<uint8_t> all(4);
+      for (int k = 0; k < 4; ++k) all[size_t(k)] = uint8_t(x.size >> (8 * k));
+      all.insert(all.end(), x.data.get(), x.data.get() + x.size);
+      all.insert(all.end(), b.data.get(), b.data.get() + b.size);
+      CFileSeek out;
+      if (!out.OpenWrite(path) || !out.WriteBlock(all.data(), all.size())) return false;
+      out.Close();
+      return !out.WriteError();
+    });
+  }
+  return seeds;
+}
+
+}  // namespace neet::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace neet;
+  if (size < 4) return 0;
+  const uint32_t n = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+  if (n > size - 4) return 0;
+  const std::vector<char> xml(data + 4, data + 4 + n);
+  const std::wstring chunks = fuzz::InputFile(data + 4 + n, size - 4 - n);
+  if (chunks.empty()) return 0;
+  const int64_t length = int64_t(size - 4 - n);
+  CMangaEngine doc(nullptr, nullptr);
+  CZRIOpenInfo info;
+  OpenZRIProjectText(&doc, xml, chunks, 0, length, nullptr, &info, nullptr);
+  info.import = true;
+  OpenZRIProjectText(&doc, xml, chunks, 0, length, nullptr, &info, nullptr);
+  CImage32 thumb;
+  int w = 0, h = 0;
+  OpenZRIThumbFast(&thumb, xml, chunks, 0, length, &w, &h);
+  CZRIDocumentInfo summary;
+  summary.OpenText(xml);
+  return 0;
+}
