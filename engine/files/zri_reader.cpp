@@ -190,7 +190,7 @@ bool ReadHalftoneWord(const std::string& word, THalftoneType& type) {
 
 struct TReadContext {
   CMangaEngine& doc;
-  const CPackerDecode& chunks;
+  CPackerDecode& chunks;
   CFontList* fonts;
   bool import;
   int idBase;
@@ -298,7 +298,6 @@ TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
         int32_t v = 0;
         if (ReadIntAttr(e, "wcEdgePx", v) == TAttrRead::ok) layer->SetEffectWcPixel(v);
         if (ReadIntAttr(e, "wcEdgeAlpha", v) == TAttrRead::ok) layer->SetEffectWcAlpha(v);
-        layer->ResizeWcBuffer();
       }
       layer->ResizeThumb();
       layer->OnUpdate();
@@ -352,7 +351,7 @@ TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
 }
 
 // Reads the whole tree; false as OpenZRIProject says.
-bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, const CPackerDecode& chunks, CFontList* fonts,
+bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chunks, CFontList* fonts,
                   bool import, ProgressCallback callback) {
   const XMLElement* root = xml.FirstChildElement("Zarnip");
   TCanvasRead canvas;
@@ -444,7 +443,7 @@ bool OpenZRIProjectText(CMangaEngine* document, const std::vector<char>& xmlText
 void RepairLayerTree(CMangaEngine& doc) {
   const int n = doc.LayerNum();
   if (n == 0) return;
-  std::vector<int32_t> oldId(size_t(n)), newId(size_t(n), -1);
+  std::vector<int32_t> oldId(static_cast<size_t>(n)), newId(static_cast<size_t>(n), -1);
   int32_t highest = -1;
   {
     std::vector<int32_t> kept;
@@ -463,7 +462,7 @@ void RepairLayerTree(CMangaEngine& doc) {
   // A parent is the nearest folder above the layer that held the parent's
   // ID; with none, the layer is at the top level. Parents then always lie
   // above their members, so no chain can loop.
-  std::vector<int> parentIndex(size_t(n), -1);
+  std::vector<int> parentIndex(static_cast<size_t>(n), -1);
   for (int i = 0; i < n; ++i) {
     CMangaLayer* layer = doc.LayerAt(i);
     const int32_t p = layer->ParentID();
@@ -482,7 +481,7 @@ void RepairLayerTree(CMangaEngine& doc) {
 
   // The stack from the top: each top-level layer, a folder followed by its
   // members at once; siblings keep their order.
-  std::vector<std::vector<int>> children(size_t(n));
+  std::vector<std::vector<int>> children(static_cast<size_t>(n));
   std::vector<int> top;
   for (int i = n - 1; i >= 0; --i) {
     if (parentIndex[size_t(i)] < 0) top.push_back(i);
@@ -500,7 +499,7 @@ void RepairLayerTree(CMangaEngine& doc) {
   }
   std::reverse(order.begin(), order.end());  // bottom first
 
-  std::vector<CMangaLayer*> wanted(size_t(n));
+  std::vector<CMangaLayer*> wanted(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) wanted[size_t(k)] = doc.LayerAt(order[size_t(k)]);
   auto& table = doc.Layers();
   for (int k = 0; k < n; ++k) {

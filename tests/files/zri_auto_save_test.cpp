@@ -107,15 +107,17 @@ TEST_F(AutoSave, FailedPassKeepsTheLastGoodBackupAndIsNotRecorded) {
   EXPECT_EQ(Run(2), (std::vector<int>{0, 1}));
   EXPECT_EQ(testing_support::ReadFileBytes(path), good);
   // A pass that cannot create its file is dropped and tried again later.
+  undo.position = 3;
   EXPECT_EQ(backup.Process(&doc, &undo, W(dir.file("missing/backup.bin")), L"", false), 3);
   EXPECT_FALSE(backup.NeedProcess(&doc, &undo));
   clock.Advance(5000);
   EXPECT_TRUE(backup.NeedProcess(&doc, &undo));
-  // A pass whose file cannot be put in place is not recorded.
-  const std::wstring blocked = W(dir.file("blocked"));
-  std::filesystem::create_directory(dir.file("blocked"));
+  // A pass whose file cannot be put in place at the end is not recorded.
+  const std::string later = dir.file("later.bin");
   std::vector<int> results;
-  for (int i = 0; i < 5; ++i) results.push_back(backup.Process(&doc, &undo, blocked, L"", false));
+  for (int i = 0; i < 4; ++i) results.push_back(backup.Process(&doc, &undo, W(later), L"", false));
+  std::filesystem::create_directory(later);
+  results.push_back(backup.Process(&doc, &undo, W(later), L"", false));
   EXPECT_EQ(results, (std::vector<int>{0, 1, 1, 1, 2}));
   clock.Advance(5000);
   EXPECT_TRUE(backup.NeedProcess(&doc, &undo));

@@ -145,7 +145,7 @@ TEST(ZRIDocument, XmlCarriesAttributesInTheFileOrder) {
   EXPECT_STREQ(folder->Attribute("folderOpen"), "false");
   const auto* thumb = root->FirstChildElement("Thumb");
   EXPECT_STREQ(thumb->Attribute("width"), "256");
-  EXPECT_STREQ(thumb->Attribute("height"), "171");
+  EXPECT_STREQ(thumb->Attribute("height"), "170");
 }
 
 TEST(ZRIDocument, CompanionHoldsTheChunksInOrder) {

@@ -91,24 +91,26 @@ TEST(ZRIReader, LayerAttributeDefaults) {
     int halftoneLine;      // of the first layer, −1 to skip the check
   };
   const Case cases[] = {
-      {"type=\"8bpp\" halftoneType=\"circle\" halftoneLine=\"x\"", 1, 60},
-      {"type=\"8bpp\" halftoneType=\"circle\" halftoneLine=\"\"", 1, 5},
-      {"type=\"32bpp\" width=\"0\"", 1, -1},       // skipped: the empty document's own layer
-      {"type=\"32bpp \"", 1, -1},                  // not a type word
-      {"type=\"32bpp\" width=\"2147483648\"", 1, -1},
-      {"type=\"32bpp\" width=\"-5\"", 1, -1},
-      {"type=\"32bpp\" height=\"100001\"", 1, -1},
-      {"type=\"32bpp\" ofsx=\"-3000000\"", 1, -1},
+      {"width=\"16\" height=\"16\" type=\"8bpp\" halftoneType=\"circle\" halftoneLine=\"x\"", 1, 60},
+      {"width=\"16\" height=\"16\" type=\"8bpp\" halftoneType=\"circle\" halftoneLine=\"\"", 1, 5},
+      {"width=\"0\" height=\"16\" type=\"8bpp\"", 1, -1},  // skipped: the empty document's own layer
+      {"width=\"16\" height=\"16\" type=\"32bpp \"", 1, -1},  // not a type word
+      {"width=\"2147483648\" height=\"16\" type=\"8bpp\"", 1, -1},
+      {"width=\"-5\" height=\"16\" type=\"8bpp\"", 1, -1},
+      {"width=\"16\" height=\"100001\" type=\"8bpp\"", 1, -1},
+      {"width=\"16\" height=\"16\" type=\"8bpp\" ofsx=\"-3000000\"", 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layer);
-    const std::string layer = std::string("<Layer width=\"16\" height=\"16\" ") + c.layer + "/>";
-    // Later attributes of the same name win in the hand-written cases.
+    const std::string layer = std::string("<Layer ") + c.layer + "/>";
     Files f(Doc("width=\"16\" height=\"16\"", Layers(layer)));
     CMangaEngine doc(nullptr, nullptr);
     ASSERT_TRUE(f.Open(doc));
     EXPECT_EQ(doc.LayerNum(), c.layers);
-    if (c.halftoneLine >= 0) EXPECT_EQ(doc.LayerAt(0)->HalftoneLine(), c.halftoneLine);
+    EXPECT_EQ(doc.LayerAt(0)->Type(), c.halftoneLine >= 0 ? layerType8 : layerType32);
+    if (c.halftoneLine >= 0) {
+      EXPECT_EQ(doc.LayerAt(0)->HalftoneLine(), c.halftoneLine);
+    }
   }
 }
 

@@ -146,7 +146,9 @@ TEST_F(ZRPFile, HeaderChecks) {
     CImage32 thumb;
     int w = 0, h = 0;
     EXPECT_EQ(OpenZRPThumb(&thumb, W(path), &w, &h), c.readable);
-    if (c.readable) EXPECT_EQ(thumb.Width(), 1);  // no thumbnail: 1 × 1 transparent
+    if (c.readable) {
+      EXPECT_EQ(thumb.Width(), 1);  // no thumbnail: 1 × 1 transparent
+    }
     CMangaEngine doc(nullptr, nullptr);
     CZRIOpenInfo info;
     EXPECT_FALSE(OpenZRPProject(&doc, W(path), nullptr, &info, nullptr));

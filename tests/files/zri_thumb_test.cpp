@@ -79,7 +79,9 @@ TEST(ZRIThumb, ThumbnailLargerThanItsChunkIsRefused) {
     int w = 0, h = 0;
     EXPECT_EQ(OpenZRIThumbFast(&image, Text(xml), W(bin), 0, 0, &w, &h), c.ok);
     EXPECT_EQ(w, 9);
-    if (c.ok) EXPECT_EQ(image.PixelAddress(3, 3)->b, 0x11);
+    if (c.ok) {
+      EXPECT_EQ(image.PixelAddress(3, 3)->b, 0x11);
+    }
   }
   CImage32 image;
   int w = 0, h = 0;
