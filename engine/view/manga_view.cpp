@@ -26,6 +26,16 @@ CMangaView::CMangaView()
 
 CMangaView::~CMangaView() = default;
 
+void CMangaView::AddDirty() {
+  if (engine) engine->Merged().AddDirty();
+}
+
+void CMangaView::AddDirty(int x, int y, int w, int h) {
+  if (engine) engine->Merged().AddDirty(x, y, w, h);
+}
+
+void CMangaView::UpdateCanvas(int) {}
+
 int CMangaView::ViewImageWidth() const { return viewImage ? viewImage->Width() : 0; }
 int CMangaView::ViewImageHeight() const { return viewImage ? viewImage->Height() : 0; }
 int CMangaView::DocWidth() const { return engine ? engine->Width() : 1; }
