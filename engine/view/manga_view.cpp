@@ -1,6 +1,7 @@
 #include "engine/view/manga_view.h"
 
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_merged.h"
 #include "engine/document/manga_system.h"
 #include "engine/view/manga_view_aux.h"
 #include "engine/view/manga_view_draw.h"
