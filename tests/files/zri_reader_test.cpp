@@ -267,5 +267,12 @@ TEST(ZRIReader, LegacyRowStreamAndDamagedTileStreams) {
   EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(1)->Image32()), 0);
 }
 
+TEST(ZRIReader, UnalignedOffsetsAreMovedOntoTheTileGrid) {
+  Files f(Doc("width=\"300\" height=\"300\"", Layers(Layer("type=\"32bpp\" ofsx=\"5\" ofsy=\"-130\""))));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  EXPECT_TRUE(doc.LayerAt(0)->IsOffsetAligned());
+}
+
 }  // namespace
 }  // namespace neet
