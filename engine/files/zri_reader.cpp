@@ -402,12 +402,20 @@ bool OpenChunks(CPackerDecode& chunks, const std::wstring& chunkPath, int64_t of
   return true;
 }
 
-bool OpenGuarded(const std::function<bool()>& read) {
+// Loads the chunk file, then the XML through loadXml, then reads. Memory
+// running out while reading ends the read (no exception leaves it); the
+// document keeps what was read.
+bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chunkOffset, int64_t chunkLength,
+              CFontList* fonts, const CZRIOpenInfo* info, ProgressCallback callback,
+              const std::function<bool(XMLDocument&)>& loadXml) {
+  if (!document) return false;
   try {
-    return read();
+    CPackerDecode chunks;
+    if (!OpenChunks(chunks, chunkPath, chunkOffset, chunkLength)) return false;
+    XMLDocument xml;
+    if (!loadXml(xml)) return false;
+    return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
   } catch (...) {
-    // Memory running out while reading ends the read; the document keeps
-    // what was read.
     return false;
   }
 }
@@ -417,26 +425,15 @@ bool OpenGuarded(const std::function<bool()>& read) {
 bool OpenZRIProject(CMangaEngine* document, const std::wstring& xmlPath, const std::wstring& chunkPath,
                     int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
                     ProgressCallback callback) {
-  if (!document) return false;
-  return OpenGuarded([&] {
-    CPackerDecode chunks;
-    if (!OpenChunks(chunks, chunkPath, chunkOffset, chunkLength)) return false;
-    XMLDocument xml;
-    if (!LoadXmlFile(xml, xmlPath)) return false;
-    return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
-  });
+  return OpenWith(document, chunkPath, chunkOffset, chunkLength, fonts, info, callback,
+                  [&](XMLDocument& xml) { return LoadXmlFile(xml, xmlPath); });
 }
 
 bool OpenZRIProjectText(CMangaEngine* document, const std::vector<char>& xmlText, const std::wstring& chunkPath,
                         int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
                         ProgressCallback callback) {
-  if (!document) return false;
-  return OpenGuarded([&] {
-    CPackerDecode chunks;
-    if (!OpenChunks(chunks, chunkPath, chunkOffset, chunkLength)) return false;
-    XMLDocument xml;
-    if (xml.Parse(xmlText.data(), xmlText.size()) != tinyxml2::XML_SUCCESS) return false;
-    return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
+  return OpenWith(document, chunkPath, chunkOffset, chunkLength, fonts, info, callback, [&](XMLDocument& xml) {
+    return !xmlText.empty() && xml.Parse(xmlText.data(), xmlText.size()) == tinyxml2::XML_SUCCESS;
   });
 }
 
