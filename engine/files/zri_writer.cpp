@@ -223,9 +223,10 @@ bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode
   return ok;
 }
 
-// Renames both completed files over their targets. The old companion is
-// kept aside until the XML file is in place, so that a failed second rename
-// puts it back and the old pair stays whole.
+// Renames both completed files over their targets. A second name for the
+// old companion is kept until the XML file is in place, so that a failed
+// second rename puts the old companion back and the old pair stays whole;
+// the companion's own name never goes missing on the way.
 bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& companionPath) {
   namespace fs = std::filesystem;
   const fs::path target(FileSystemPath(companionPath));
@@ -234,23 +235,16 @@ bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& compan
   const bool hadOld = fs::exists(fs::symlink_status(target, ec));
   if (hadOld) {
     fs::remove(aside, ec);
-    fs::rename(target, aside, ec);
-    if (ec) return false;
+    fs::create_hard_link(target, aside, ec);
+    if (ec && !fs::copy_file(target, aside, ec)) return false;
   }
-  const auto restore = [&] {
-    std::error_code ignored;
+  std::error_code ignored;
+  if (!companion.Commit() || !xml.Commit()) {
     if (hadOld) fs::rename(aside, target, ignored);
     else fs::remove(target, ignored);
-  };
-  if (!companion.Commit()) {
-    restore();
     return false;
   }
-  if (!xml.Commit()) {
-    restore();
-    return false;
-  }
-  if (hadOld) fs::remove(aside, ec);
+  if (hadOld) fs::remove(aside, ignored);
   return true;
 }
 

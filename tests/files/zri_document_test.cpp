@@ -199,12 +199,19 @@ TEST(ZRIDocument, FailedSaveLeavesTheOldPairWhole) {
     EXPECT_FALSE(SaveZRIProject(&doc, W(blocked.xml), true, nullptr));
     EXPECT_FALSE(std::filesystem::exists(blocked.xml));
   }
-  // The XML file cannot be replaced: a folder stands at its name.
-  {
+  // The XML file cannot be replaced (a folder stands at its name) after the
+  // companion was: the old companion comes back.
+  for (bool hadCompanion : {false, true}) {
     Saved blocked;
     std::filesystem::create_directory(blocked.xml);
+    if (hadCompanion) testing_support::WriteFileBytes(blocked.bin, oldBin);
     EXPECT_FALSE(SaveZRIProject(&doc, W(blocked.xml), true, nullptr));
-    EXPECT_FALSE(std::filesystem::exists(blocked.bin));
+    if (hadCompanion) {
+      EXPECT_EQ(ReadFileBytes(blocked.bin), oldBin);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(blocked.bin));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(blocked.dir.path()), {}), hadCompanion ? 2 : 1);
   }
   // A read-only folder: nothing can be created beside the pair.
   if (geteuid() != 0) {
