@@ -53,6 +53,17 @@ void BM_FlattenVectorPagePlain(benchmark::State& state) {
 }
 BENCHMARK(BM_FlattenVectorPagePlain)->Unit(benchmark::kMillisecond);
 
+void BM_FlattenVectorHidden(benchmark::State& state) {
+  CMangaEngine& doc = Page();
+  neet::CImage32 image;
+  image.Resize(kW, kH);
+  neet::CRasterizeOption option;
+  doc.LayerAt(1)->SetVisible(false);
+  for (auto _ : state) benchmark::DoNotOptimize(doc.Raster().Rasterize(&image, &option, nullptr));
+  doc.LayerAt(1)->SetVisible(true);
+}
+BENCHMARK(BM_FlattenVectorHidden)->Unit(benchmark::kMillisecond);
+
 void BM_FlattenVectorPageTiled(benchmark::State& state) {
   CMangaEngine& doc = Page();
   neet::CRasterizeOption option;
