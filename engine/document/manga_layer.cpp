@@ -47,27 +47,7 @@ CMangaLayer::~CMangaLayer() = default;
 
 bool CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* document) {
   m_owner = document;
-  m_mode = source.m_mode;
-  m_visible = source.m_visible;
-  m_alpha = source.m_alpha;
-  m_color = source.m_color;
-  m_draft = source.m_draft;
-  m_locked = source.m_locked;
-  m_clipping = source.m_clipping;
-  m_protectAlpha = source.m_protectAlpha;
-  m_offsetX = source.m_offsetX;
-  m_offsetY = source.m_offsetY;
-  m_movingX = source.m_movingX;
-  m_movingY = source.m_movingY;
-  m_masking = source.m_masking;
-  m_maskingType = source.m_maskingType;
-  m_effectType = source.m_effectType;
-  m_wcEdgePixel = source.m_wcEdgePixel;
-  m_wcEdgeAlpha = source.m_wcEdgeAlpha;
-  m_halftoneType = source.m_halftoneType;
-  m_halftoneLine = source.m_halftoneLine;
-  m_aa = source.m_aa;
-  m_name = source.m_name;
+  SetProp(source.Prop());
   m_type = source.m_type;
   m_id = source.m_id;
   m_group = source.m_group;
