@@ -14,12 +14,11 @@ namespace neet {
 using layer_detail::AllocatedLevelTiles;
 using layer_detail::AllocatedTiles;
 using layer_detail::HasTiles;
+using layer_detail::ImageSetBytes;
+using layer_detail::kBytesTile32;
+using layer_detail::kBytesTile8;
 
 namespace {
-
-constexpr uint64_t kBytesTile1 = 2048;
-constexpr uint64_t kBytesTile8 = 16384;
-constexpr uint64_t kBytesTile32 = 65536;
 
 uint64_t PlainBytes(const CImage32& image) { return 4ull * uint64_t(image.Width()) * uint64_t(image.Height()); }
 
@@ -223,10 +222,7 @@ int CMangaLayer::DocDpi() const noexcept { return m_owner ? m_owner->Dpi() : CMa
 // ---- Memory figures ----
 
 uint64_t CMangaLayer::Size() const {
-  uint64_t bytes = kBytesTile1 * AllocatedTiles(m_image1) + kBytesTile8 * AllocatedTiles(m_image8) +
-                   kBytesTile32 * AllocatedTiles(m_image32);
-  bytes += kBytesTile8 * (AllocatedLevelTiles(m_mip1) + AllocatedLevelTiles(m_mip8));
-  bytes += kBytesTile32 * AllocatedLevelTiles(m_mip32);
+  uint64_t bytes = ImageSetBytes(m_image1, m_image8, m_image32, m_mip1, m_mip8, m_mip32);
   bytes += PlainBytes(m_view);
   for (const CImage32& buffer : m_folderBuffers) bytes += PlainBytes(buffer);
   for (const CImage32& buffer : m_clipBuffers) bytes += PlainBytes(buffer);

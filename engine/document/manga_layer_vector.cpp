@@ -15,14 +15,8 @@
 
 namespace neet {
 
-using layer_detail::AllocatedLevelTiles;
-using layer_detail::AllocatedTiles;
-
 namespace {
 
-constexpr uint64_t kBytesTile1 = 2048;
-constexpr uint64_t kBytesTile8 = 16384;
-constexpr uint64_t kBytesTile32 = 65536;
 constexpr int kBandRows = 256;
 
 bool ObjectVisible(const CMangaVector& object) { return object.prop.visible; }
@@ -43,11 +37,8 @@ CRenderVectorInfo ContentRequest(TLayerAA aa, double originX, double originY, do
 }  // namespace
 
 uint64_t VectorObjectBytes(const CMangaVector& object) {
-  uint64_t bytes = kBytesTile1 * AllocatedTiles(object.image1) + kBytesTile8 * AllocatedTiles(object.image8) +
-                   kBytesTile32 * AllocatedTiles(object.image32);
-  bytes += kBytesTile8 * (AllocatedLevelTiles(object.mip1) + AllocatedLevelTiles(object.mip8));
-  bytes += kBytesTile32 * AllocatedLevelTiles(object.mip32);
-  return bytes;
+  return layer_detail::ImageSetBytes(object.image1, object.image8, object.image32, object.mip1, object.mip8,
+                                     object.mip32);
 }
 
 bool CMangaLayer::CopyVectors(const CMangaLayer& source, CMangaDocumentBase* document) {
