@@ -145,7 +145,9 @@ void CMangaView::UpdateViewPart(platform::ImageDisplay* hwnd, int x, int y, int 
     UVResizeViewTmp(target, mz, theta);
   }
 
-  int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  // Corners saturate: a rectangle reaching past the 32-bit range still
+  // clamps to the document instead of wrapping round.
+  int x0 = x, y0 = y, x1 = TruncToInt32(double(x) + w), y1 = TruncToInt32(double(y) + h);
   if (!UVShownCoord(&x0, &y0, &x1, &y1, info->viewX / mz, info->viewY / mz, wholeRedraw)) {
     if (wholeRedraw) {
       target->Fill(Bpp32(kSurround));

@@ -128,7 +128,8 @@ TEST(MangaViewPipeline, PartialUpdateShowsOnlyItsClientRange) {
   // Entirely off the document: nothing drawn, nothing shown.
   f.display.areas.clear();
   f.view.viewImage->PixelSet(2, 2, Bpp32(0xff00ff00));
-  for (const NRECT& r : {NRECT(200, 10, 8, 8), NRECT(-50, -50, 10, 10), NRECT(10, 80, 5, 5)}) {
+  for (const NRECT& r : {NRECT(200, 10, 8, 8), NRECT(-50, -50, 10, 10), NRECT(10, 80, 5, 5), NRECT(10, 10, -4, 5),
+                         NRECT(INT32_MAX - 2, 10, 100, 5)}) {
     CUpdateViewState outside;
     f.view.UpdateViewPart(&f.display, r.x, r.y, r.w, r.h, outside);
   }
