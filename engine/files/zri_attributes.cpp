@@ -43,6 +43,11 @@ TBpp32 ReadColorAttr(const tinyxml2::XMLElement* element, const char* name) {
   return Bpp32(HexStrToNum(Attribute(element, name)));
 }
 
+void SetIntAttr(tinyxml2::XMLElement* e, const char* name, int32_t v) { e->SetAttribute(name, IntToString(v).c_str()); }
+void SetRealAttr(tinyxml2::XMLElement* e, const char* name, double v) {
+  e->SetAttribute(name, DoubleToString(v).c_str());
+}
+
 std::string ColorString(TBpp32 color) { return NumToHexStr(color.Value(), 8); }
 
 }  // namespace neet

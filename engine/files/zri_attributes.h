@@ -25,12 +25,25 @@ enum class TAttrRead {
 TAttrRead ReadIntAttr(const tinyxml2::XMLElement* element, const char* name, int32_t& value);
 TAttrRead ReadRealAttr(const tinyxml2::XMLElement* element, const char* name, double& value);
 
+// The value, or the default already in v when absent: false only for text
+// that is not a number.
+inline bool ReadIntOr(const tinyxml2::XMLElement* e, const char* name, int32_t& v) {
+  return ReadIntAttr(e, name, v) != TAttrRead::bad;
+}
+inline bool ReadRealOr(const tinyxml2::XMLElement* e, const char* name, double& v) {
+  return ReadRealAttr(e, name, v) != TAttrRead::bad;
+}
+
 // "true" / "false"; anything else leaves value.
 void ReadBoolAttr(const tinyxml2::XMLElement* element, const char* name, bool& value);
 
 // Eight hexadecimal digits A, R, G, B; an absent attribute gives transparent
 // black.
 TBpp32 ReadColorAttr(const tinyxml2::XMLElement* element, const char* name);
+
+// Numbers in the file's forms: "%d", and six significant digits.
+void SetIntAttr(tinyxml2::XMLElement* e, const char* name, int32_t v);
+void SetRealAttr(tinyxml2::XMLElement* e, const char* name, double v);
 
 // The colour form of the file: eight upper-case hexadecimal digits alpha,
 // red, green, blue.

@@ -21,29 +21,17 @@ constexpr int kPackGrowth = 1024;
 // table could not hold more corners worth drawing.
 constexpr int32_t kMaxPolyPoints = 1 << 20;
 
-void SetInt(tinyxml2::XMLElement* e, const char* name, int32_t v) { e->SetAttribute(name, IntToString(v).c_str()); }
-void SetReal(tinyxml2::XMLElement* e, const char* name, double v) {
-  e->SetAttribute(name, DoubleToString(v).c_str());
-}
 
 void SetFrameColor(tinyxml2::XMLElement* e, const CMangaLayerOverlayData& m) {
-  SetInt(e, "fw", m.fw);
-  SetInt(e, "red", m.color.r);
-  SetInt(e, "green", m.color.g);
-  SetInt(e, "blue", m.color.b);
-}
-
-// Reads one value with its default; false for a value that is not a number.
-bool Int(const tinyxml2::XMLElement* e, const char* name, int32_t& v) {
-  return ReadIntAttr(e, name, v) != TAttrRead::bad;
-}
-bool Real(const tinyxml2::XMLElement* e, const char* name, double& v) {
-  return ReadRealAttr(e, name, v) != TAttrRead::bad;
+  SetIntAttr(e, "fw", m.fw);
+  SetIntAttr(e, "red", m.color.r);
+  SetIntAttr(e, "green", m.color.g);
+  SetIntAttr(e, "blue", m.color.b);
 }
 
 bool ReadFrameColor(const tinyxml2::XMLElement* e, CMangaLayerOverlayProp& prop) {
   int32_t fw = 4, r = 0, g = 0, b = 0;
-  if (!Int(e, "fw", fw) || !Int(e, "red", r) || !Int(e, "green", g) || !Int(e, "blue", b)) return false;
+  if (!ReadIntOr(e, "fw", fw) || !ReadIntOr(e, "red", r) || !ReadIntOr(e, "green", g) || !ReadIntOr(e, "blue", b)) return false;
   prop.fw = fw;
   prop.color = TBpp32{uint8_t(b), uint8_t(g), uint8_t(r), 255};
   return true;
@@ -56,7 +44,7 @@ bool ReadMaterial(CMangaLayerOverlay& list, const tinyxml2::XMLElement* e, const
   CMangaLayerOverlayProp prop;
   if (type == "bitmap") {
     int32_t width = 0, height = 0;
-    if (!Int(e, "width", width) || !Int(e, "height", height)) return false;
+    if (!ReadIntOr(e, "width", width) || !ReadIntOr(e, "height", height)) return false;
     CImageTile32 picture;
     if (companion) {
       TPackerHeader header{};
@@ -65,26 +53,26 @@ bool ReadMaterial(CMangaLayerOverlay& list, const tinyxml2::XMLElement* e, const
         ExtractRowStream(picture, width, height, payload.get(), header.decodedSize);
     }
     int32_t x = 0, y = 0;
-    if (!Int(e, "x", x) || !Int(e, "y", y) || !Real(e, "mulx", prop.mulx) || !Real(e, "muly", prop.muly) ||
-        !Real(e, "rot", prop.rot))
+    if (!ReadIntOr(e, "x", x) || !ReadIntOr(e, "y", y) || !ReadRealOr(e, "mulx", prop.mulx) || !ReadRealOr(e, "muly", prop.muly) ||
+        !ReadRealOr(e, "rot", prop.rot))
       return false;
     prop.x = x;
     prop.y = y;
     list.AddImg(picture, prop, false);
   } else if (type == "frameRect") {
-    if (!Real(e, "x0", prop.x0) || !Real(e, "y0", prop.y0) || !Real(e, "x1", prop.x1) || !Real(e, "y1", prop.y1) ||
+    if (!ReadRealOr(e, "x0", prop.x0) || !ReadRealOr(e, "y0", prop.y0) || !ReadRealOr(e, "x1", prop.x1) || !ReadRealOr(e, "y1", prop.y1) ||
         !ReadFrameColor(e, prop))
       return false;
     list.AddFrame(prop, true, false);
   } else if (type == "framePoly") {
     int32_t num = 0;
-    if (!Int(e, "num", num)) return false;
+    if (!ReadIntOr(e, "num", num)) return false;
     // A count past the attributes the element can hold is a damaged file:
     // every point takes two attributes.
     if (num < 0 || num > kMaxPolyPoints) return false;
     for (int32_t i = 0; i < num; ++i) {
       double px = 0, py = 0;
-      if (!Real(e, ("x" + IntToString(i)).c_str(), px) || !Real(e, ("y" + IntToString(i)).c_str(), py)) return false;
+      if (!ReadRealOr(e, ("x" + IntToString(i)).c_str(), px) || !ReadRealOr(e, ("y" + IntToString(i)).c_str(), py)) return false;
       prop.points.push_back(CVector2<double>(px, py));
     }
     if (!ReadFrameColor(e, prop)) return false;
@@ -106,14 +94,14 @@ bool SaveLayerOverlay(CMangaLayer* layer, tinyxml2::XMLElement& layerElement, CP
     if (m.kind == CMangaLayerOverlayData::kindImage) {
       const std::string name = prefix + IntToString(i);
       e->SetAttribute("type", "bitmap");
-      SetInt(e, "width", m.image.Width());
-      SetInt(e, "height", m.image.Height());
+      SetIntAttr(e, "width", m.image.Width());
+      SetIntAttr(e, "height", m.image.Height());
       e->SetAttribute("bpp", "32");
-      SetInt(e, "x", TruncToInt32(m.x));
-      SetInt(e, "y", TruncToInt32(m.y));
-      SetReal(e, "mulx", m.mulx);
-      SetReal(e, "muly", m.muly);
-      SetReal(e, "rot", m.rot);
+      SetIntAttr(e, "x", TruncToInt32(m.x));
+      SetIntAttr(e, "y", TruncToInt32(m.y));
+      SetRealAttr(e, "mulx", m.mulx);
+      SetRealAttr(e, "muly", m.muly);
+      SetRealAttr(e, "rot", m.rot);
       e->SetAttribute("bin", name.c_str());
       CBitStream stream(kPackGrowth);
       const bool packed = GetPackedTile(m.image, &stream);
@@ -123,17 +111,17 @@ bool SaveLayerOverlay(CMangaLayer* layer, tinyxml2::XMLElement& layerElement, CP
         ok = false;
     } else if (m.kind == CMangaLayerOverlayData::kindFrameRect) {
       e->SetAttribute("type", "frameRect");
-      SetReal(e, "x0", m.x0);
-      SetReal(e, "y0", m.y0);
-      SetReal(e, "x1", m.x1);
-      SetReal(e, "y1", m.y1);
+      SetRealAttr(e, "x0", m.x0);
+      SetRealAttr(e, "y0", m.y0);
+      SetRealAttr(e, "x1", m.x1);
+      SetRealAttr(e, "y1", m.y1);
       SetFrameColor(e, m);
     } else {
       e->SetAttribute("type", "framePoly");
-      SetInt(e, "num", int32_t(m.points.size()));
+      SetIntAttr(e, "num", int32_t(m.points.size()));
       for (size_t p = 0; p < m.points.size(); ++p) {
-        SetReal(e, ("x" + IntToString(int32_t(p))).c_str(), m.points[p].x);
-        SetReal(e, ("y" + IntToString(int32_t(p))).c_str(), m.points[p].y);
+        SetRealAttr(e, ("x" + IntToString(int32_t(p))).c_str(), m.points[p].x);
+        SetRealAttr(e, ("y" + IntToString(int32_t(p))).c_str(), m.points[p].y);
       }
       SetFrameColor(e, m);
     }

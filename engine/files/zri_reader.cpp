@@ -48,12 +48,8 @@ struct TCanvasRead {
   CMangaComicGuide guide;
 };
 
-// A value with its default: false only for text that is not a number.
-bool Int(const XMLElement* e, const char* name, int32_t& v) { return ReadIntAttr(e, name, v) != TAttrRead::bad; }
-bool Real(const XMLElement* e, const char* name, double& v) { return ReadRealAttr(e, name, v) != TAttrRead::bad; }
-
 bool ReadPoint(const XMLElement* p, CVector2<double>& point) {
-  return Real(p, "x", point.x) && Real(p, "y", point.y);
+  return ReadRealOr(p, "x", point.x) && ReadRealOr(p, "y", point.y);
 }
 
 bool ReadSnap(const XMLElement* e, CSnapData& s) {
@@ -61,12 +57,12 @@ bool ReadSnap(const XMLElement* e, CSnapData& s) {
   const std::string type = Attribute(e, "type");
   if (type == "para") {
     s.kind = CSnapData::kindParallel;
-    return Real(e, "rad", s.angle);
+    return ReadRealOr(e, "rad", s.angle);
   }
   if (type == "radial" || type == "circle") {
     s.kind = type == "radial" ? CSnapData::kindRadial : CSnapData::kindCircle;
     double x = s.centerX, y = s.centerY;
-    if (!Real(e, "x", x) || !Real(e, "y", y)) return false;
+    if (!ReadRealOr(e, "x", x) || !ReadRealOr(e, "y", y)) return false;
     s.centerX = TruncToInt32(x);
     s.centerY = TruncToInt32(y);
     return true;
@@ -104,13 +100,13 @@ bool ReadGuide(const XMLElement* e, CMangaComicGuide& g) {
   g.innerHeight = 1.0;
   g.nuritashi = 0.3;
   g.spineWidth = 0.0;
-  return Real(e, "outerWidth", g.outerWidth) && Real(e, "outerHeight", g.outerHeight) &&
-         Real(e, "innerWidth", g.innerWidth) && Real(e, "innerHeight", g.innerHeight) &&
-         Real(e, "nuritashi", g.nuritashi) && Real(e, "spineWidth", g.spineWidth);
+  return ReadRealOr(e, "outerWidth", g.outerWidth) && ReadRealOr(e, "outerHeight", g.outerHeight) &&
+         ReadRealOr(e, "innerWidth", g.innerWidth) && ReadRealOr(e, "innerHeight", g.innerHeight) &&
+         ReadRealOr(e, "nuritashi", g.nuritashi) && ReadRealOr(e, "spineWidth", g.spineWidth);
 }
 
 bool ReadCanvas(const XMLElement* root, TCanvasRead& c, const CMangaComicGuide& current) {
-  if (!Int(root, "width", c.width) || !Int(root, "height", c.height) || !Int(root, "dpi", c.dpi)) return false;
+  if (!ReadIntOr(root, "width", c.width) || !ReadIntOr(root, "height", c.height) || !ReadIntOr(root, "dpi", c.dpi)) return false;
   ReadBoolAttr(root, "checkerBG", c.checker);
   const char* channels[3] = {"bgColorR", "bgColorG", "bgColorB"};
   for (int k = 0; k < 3; ++k) {
@@ -201,7 +197,7 @@ struct TReadContext {
 // those adding gave).
 bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElement* e) {
   int32_t ofsx = 0, ofsy = 0;
-  if (!Int(e, "ofsx", ofsx) || !Int(e, "ofsy", ofsy)) return false;
+  if (!ReadIntOr(e, "ofsx", ofsx) || !ReadIntOr(e, "ofsy", ofsy)) return false;
   layer.SetOffset(ofsx, ofsy);
   if (!layer.IsOffsetAligned()) layer.Move(0, 0);
   if (ctx.import) layer.AdjustSize(ctx.doc.Width(), ctx.doc.Height());
@@ -209,7 +205,7 @@ bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElemen
   const std::string mode = Attribute(e, "mode");
   layer.SetMode(mode.empty() ? layerModeNormal : StringMode(mode));
   int32_t alpha = 255;
-  if (!Int(e, "alpha", alpha)) return false;
+  if (!ReadIntOr(e, "alpha", alpha)) return false;
   layer.SetAlpha(uint8_t(alpha));
   bool flag = true;
   ReadBoolAttr(e, "visible", flag);
@@ -228,16 +224,16 @@ bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElemen
   ReadBoolAttr(e, "masking", flag);
   layer.SetMasking(flag);
   int32_t maskingType = 0, group = -1;
-  if (!Int(e, "maskingType", maskingType)) return false;
+  if (!ReadIntOr(e, "maskingType", maskingType)) return false;
   layer.SetMaskingType(maskingType);
-  if (!Int(e, "group", group)) return false;
+  if (!ReadIntOr(e, "group", group)) return false;
   layer.SetGroup(group);
   flag = false;
   ReadBoolAttr(e, "draft", flag);
   layer.SetDraft(flag);
   if (layer.Type() == layerTypeText) {
     int32_t tx = 0, ty = 0;
-    if (!Int(e, "tofsx", tx) || !Int(e, "tofsy", ty)) return false;
+    if (!ReadIntOr(e, "tofsx", tx) || !ReadIntOr(e, "tofsy", ty)) return false;
     layer.SetTextOffset(tx, ty);
     bool taa = true;
     ReadBoolAttr(e, "taa", taa);
@@ -245,7 +241,7 @@ bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElemen
     layer.Text().color = ReadColorAttr(e, "color");
   }
   int32_t id = 0, parent = -1;
-  if (!Int(e, "id", id) || !Int(e, "parentId", parent)) return false;
+  if (!ReadIntOr(e, "id", id) || !ReadIntOr(e, "parentId", parent)) return false;
   if (ctx.import) {
     // Shifted past every ID the document holds, so that no imported layer
     // takes an existing one's and imported folders keep their members.
@@ -315,7 +311,7 @@ TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
       THalftoneType tone = halftoneNone;
       if (ReadHalftoneWord(Attribute(e, "halftoneType"), tone)) layer->SetHalftone(tone, lines, true);
       int32_t ox = 0, oy = 0;
-      if (Int(e, "ofsx", ox) && Int(e, "ofsy", oy)) layer->SetOffset(ox, oy);
+      if (ReadIntOr(e, "ofsx", ox) && ReadIntOr(e, "ofsy", oy)) layer->SetOffset(ox, oy);
       layer->UpdateHalftone();
       break;
     }

@@ -33,13 +33,11 @@ using tinyxml2::XMLElement;
 constexpr int kThumbBox = 256;
 constexpr int kPackGrowth = 1 << 20;
 
-void SetInt(XMLElement* e, const char* name, int32_t v) { e->SetAttribute(name, IntToString(v).c_str()); }
-void SetReal(XMLElement* e, const char* name, double v) { e->SetAttribute(name, DoubleToString(v).c_str()); }
 void SetBool(XMLElement* e, const char* name, bool v) { e->SetAttribute(name, BoolToString(v).c_str()); }
 
 // The file stores times as 32-bit signed seconds.
 void SetTime(XMLElement* e, int64_t seconds) {
-  SetInt(e, "time", int32_t(seconds));
+  SetIntAttr(e, "time", int32_t(seconds));
   e->SetAttribute("timeString", DayClockString(seconds).c_str());
 }
 
@@ -78,8 +76,8 @@ const char* LayerTypeWord(TLayerType type) {
 
 void AddPoint(XMLElement* parent, const CVector2<double>& p) {
   XMLElement* e = parent->InsertNewChildElement("point");
-  SetReal(e, "x", p.x);
-  SetReal(e, "y", p.y);
+  SetRealAttr(e, "x", p.x);
+  SetRealAttr(e, "y", p.y);
 }
 
 void WriteSnaps(XMLElement* root, const std::vector<CSnapData>& snaps) {
@@ -91,11 +89,11 @@ void WriteSnaps(XMLElement* root, const std::vector<CSnapData>& snaps) {
     if (!word) continue;
     e->SetAttribute("type", word);
     switch (s.kind) {
-      case CSnapData::kindParallel: SetReal(e, "rad", s.angle); break;
+      case CSnapData::kindParallel: SetRealAttr(e, "rad", s.angle); break;
       case CSnapData::kindRadial:
       case CSnapData::kindCircle:
-        SetInt(e, "x", s.centerX);
-        SetInt(e, "y", s.centerY);
+        SetIntAttr(e, "x", s.centerX);
+        SetIntAttr(e, "y", s.centerY);
         break;
       case CSnapData::kindCurve:
         SetBool(e, "ellipse", s.ellipse);
@@ -112,12 +110,12 @@ void WriteComicGuide(XMLElement* root, const CMangaComicGuide& g) {
   XMLElement* e = root->InsertNewChildElement("ComicGuide");
   SetBool(e, "visible", g.visible);
   SetBool(e, "spread", g.spread);
-  SetReal(e, "outerWidth", g.outerWidth);
-  SetReal(e, "outerHeight", g.outerHeight);
-  SetReal(e, "innerWidth", g.innerWidth);
-  SetReal(e, "innerHeight", g.innerHeight);
-  SetReal(e, "nuritashi", g.nuritashi);
-  SetReal(e, "spineWidth", g.spineWidth);
+  SetRealAttr(e, "outerWidth", g.outerWidth);
+  SetRealAttr(e, "outerHeight", g.outerHeight);
+  SetRealAttr(e, "innerWidth", g.innerWidth);
+  SetRealAttr(e, "innerHeight", g.innerHeight);
+  SetRealAttr(e, "nuritashi", g.nuritashi);
+  SetRealAttr(e, "spineWidth", g.spineWidth);
 }
 
 bool WriteThumb(CMangaEngine& doc, XMLElement* root, CPackerEncode& chunks) {
@@ -127,8 +125,8 @@ bool WriteThumb(CMangaEngine& doc, XMLElement* root, CPackerEncode& chunks) {
   if (!thumb.Resize(box.w, box.h)) return false;
   DrawThumbnail(doc, &thumb);
   XMLElement* e = root->InsertNewChildElement("Thumb");
-  SetInt(e, "width", box.w);
-  SetInt(e, "height", box.h);
+  SetIntAttr(e, "width", box.w);
+  SetIntAttr(e, "height", box.h);
   e->SetAttribute("bin", "thumb");
   return chunks.AddData(thumb.PixelAddress(0, 0), int32_t(size_t(box.w) * size_t(box.h) * 4), "thumb", 1);
 }
@@ -145,22 +143,22 @@ bool AddTileChunk(const Tile& image, CPackerEncode& chunks, const std::string& n
 
 // The attributes every layer carries, in the file's order.
 void WriteCommon(XMLElement* e, const CMangaLayer& layer) {
-  SetInt(e, "ofsx", layer.OffsetX());
-  SetInt(e, "ofsy", layer.OffsetY());
-  SetInt(e, "width", layer.Width());
-  SetInt(e, "height", layer.Height());
+  SetIntAttr(e, "ofsx", layer.OffsetX());
+  SetIntAttr(e, "ofsy", layer.OffsetY());
+  SetIntAttr(e, "width", layer.Width());
+  SetIntAttr(e, "height", layer.Height());
   e->SetAttribute("mode", ModeString(layer.Mode()).c_str());
-  SetInt(e, "alpha", layer.Alpha());
+  SetIntAttr(e, "alpha", layer.Alpha());
   SetBool(e, "visible", layer.Visible());
   SetBool(e, "protectAlpha", layer.ProtectAlpha());
   SetBool(e, "locked", layer.Locked());
   SetBool(e, "clipping", layer.Clipping());
   SetBool(e, "masking", layer.Masking());
-  SetInt(e, "maskingType", layer.MaskingType());
-  SetInt(e, "group", layer.Group());
-  SetInt(e, "id", layer.ID());
+  SetIntAttr(e, "maskingType", layer.MaskingType());
+  SetIntAttr(e, "group", layer.Group());
+  SetIntAttr(e, "id", layer.ID());
   SetBool(e, "draft", layer.Draft());
-  SetInt(e, "parentId", layer.ParentID());
+  SetIntAttr(e, "parentId", layer.ParentID());
   SetAttributeNstring(e, "name", layer.Name());
 }
 
@@ -177,14 +175,14 @@ bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode
   if (type == layerTypeFolder) SetBool(e, "folderOpen", layer.OpenFolder());
   if (layer.EffectTypeWc()) {
     e->SetAttribute("effect", layer.EffectType() == layerEffectWcEdge ? "wcEdge" : "wcEdge2");
-    SetInt(e, "wcEdgePx", layer.EffectWcPixel());
-    SetInt(e, "wcEdgeAlpha", layer.EffectWcAlpha());
+    SetIntAttr(e, "wcEdgePx", layer.EffectWcPixel());
+    SetIntAttr(e, "wcEdgeAlpha", layer.EffectWcAlpha());
   }
   if (type == layerTypeVector) {
-    SetInt(e, "vectorCount", layer.VectorCount());
+    SetIntAttr(e, "vectorCount", layer.VectorCount());
     e->SetAttribute("aa", AAString(layer.AA()).c_str());
   }
-  SetInt(e, "binType", 2);
+  SetIntAttr(e, "binType", 2);
   e->SetAttribute("bin", bin.c_str());
 
   switch (type) {
@@ -197,7 +195,7 @@ bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode
       ok = AddTileChunk(layer.Image8(), chunks, bin, zlib);
       e->SetAttribute("color", ColorString(layer.Color()).c_str());
       if (const char* word = HalftoneWord(layer.HalftoneType())) e->SetAttribute("halftoneType", word);
-      SetInt(e, "halftoneLine", layer.HalftoneLine());
+      SetIntAttr(e, "halftoneLine", layer.HalftoneLine());
       break;
     case layerType1:
       layer.Image1().Optimize();
@@ -212,8 +210,8 @@ bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode
   }
   if (layer.Materials().Exists()) ok = SaveLayerOverlay(&layer, *e, &chunks, stem + "overlay") && ok;
   if (type == layerTypeText) {
-    SetInt(e, "tofsx", layer.TextOffsetX());
-    SetInt(e, "tofsy", layer.TextOffsetY());
+    SetIntAttr(e, "tofsx", layer.TextOffsetX());
+    SetIntAttr(e, "tofsy", layer.TextOffsetY());
     SetBool(e, "taa", layer.Text().aa);
     e->SetAttribute("color", ColorString(layer.Text().color).c_str());
     ok = AddTileChunk(layer.Image32(), chunks, bin, zlib) && ok;
@@ -264,13 +262,13 @@ bool SaveZRIProject(CMangaEngine* document, const std::wstring& path, bool zlib,
 
   XMLDocument xml;
   XMLElement* root = NewXmlRoot(xml, "Zarnip");
-  SetInt(root, "width", doc.Width());
-  SetInt(root, "height", doc.Height());
-  SetInt(root, "dpi", doc.Dpi());
+  SetIntAttr(root, "width", doc.Width());
+  SetIntAttr(root, "height", doc.Height());
+  SetIntAttr(root, "dpi", doc.Dpi());
   SetBool(root, "checkerBG", doc.CheckerBG());
-  SetInt(root, "bgColorR", doc.BGColor().r);
-  SetInt(root, "bgColorG", doc.BGColor().g);
-  SetInt(root, "bgColorB", doc.BGColor().b);
+  SetIntAttr(root, "bgColorR", doc.BGColor().r);
+  SetIntAttr(root, "bgColorG", doc.BGColor().g);
+  SetIntAttr(root, "bgColorB", doc.BGColor().b);
 
   const int64_t now = int64_t(std::time(nullptr));
   const int64_t created = doc.CreateTime() != 0 ? doc.CreateTime() : now;
@@ -278,14 +276,14 @@ bool SaveZRIProject(CMangaEngine* document, const std::wstring& path, bool zlib,
   SetTime(root->InsertNewChildElement("CreateTime"), created);
   XMLElement* update = root->InsertNewChildElement("UpdateTime");
   SetTime(update, now);
-  SetInt(update, "rev", int32_t(revision));
+  SetIntAttr(update, "rev", int32_t(revision));
 
   bool ok = WriteThumb(doc, root, chunks);
   WriteSnaps(root, doc.Snaps());
   if (doc.ComicGuide().present) WriteComicGuide(root, doc.ComicGuide());
 
   XMLElement* layers = root->InsertNewChildElement("Layers");
-  SetInt(layers, "active", doc.ActiveIndex());
+  SetIntAttr(layers, "active", doc.ActiveIndex());
   const int count = doc.LayerNum();
   for (int i = 0; i < count && ok; ++i) {
     CallbackStep(callback, i, count);
