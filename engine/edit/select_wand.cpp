@@ -148,7 +148,8 @@ void EventSelectForeColor(EditHub* hub) {
     }
   }
   document.ClearCache();
-  edit.select->SetShapeState(2);
+  // Nothing of the colour: no selection, not an empty shape.
+  edit.select->SetShapeState(mask.AllocatedRect().IsNull() ? 0 : 2);
   edit.select->OnUpdate();
   edit.Outline();
   // The copy, the view and the edit mark follow as for every other edit.
