@@ -9,6 +9,8 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/canvas_edit.h"
+#include "engine/edit/copy_paste.h"
 #include "engine/edit/filter_bracket.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
@@ -159,6 +161,17 @@ std::vector<Case> Cases() {
          CImage32 img(320, 20);
          img.Fill(kRed);
          EventAddImage(&h, img, 10, 10, "Paste");
+       }},
+      {"rotate right", 0, false, [](FakeEditHub& h) { EventRotate(&h, rotateRight); }},
+      {"flip canvas", 0, true, [](FakeEditHub& h) { EventRotate(&h, rotateUpsideDown); }},
+      {"merge without text", 0, false, [](FakeEditHub& h) { EventMergeWithoutTextLayer(&h); }},
+      {"delete drafts", 0, false, [](FakeEditHub& h) { EventDraftDelete(&h); },
+       [](FakeEditHub& h) { h.doc.LayerAt(2)->SetDraft(true); }},
+      {"cut", 0, true, [](FakeEditHub& h) { EventCut(&h); }},
+      {"paste", 1, true,
+       [](FakeEditHub& h) {
+         EventCopy(&h);
+         EventPaste(&h, nullptr);
        }},
       {"add image object", 3, false,
        [](FakeEditHub& h) {
