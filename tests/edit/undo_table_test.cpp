@@ -11,6 +11,8 @@
 #include "engine/document/manga_vector.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/fill_bucket.h"
+#include "engine/edit/fill_shape.h"
 #include "engine/edit/filter_bracket.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
@@ -173,6 +175,14 @@ std::vector<Case> Cases() {
          EventCopy(&h);
          EventPaste(&h, nullptr);
        }},
+      {"fill rect", 1, false, [](FakeEditHub& h) { EventFillRect(&h, 90, 20, 60, 60, 60, 60, kRed, 255); }},
+      {"add ellipse", 3, false, [](FakeEditHub& h) { EventFillEllipse(&h, 5, 5, 40, 30, 40, 30, kRed, 255); }},
+      {"fill frame", 2, false,
+       [](FakeEditHub& h) {
+         std::vector<CVector2<double>> p{{10, 30}, {200, 40}, {120, 180}};
+         EventFillFrame(&h, p, kRed, 255);
+       }},
+      {"bucket", 0, false, [](FakeEditHub& h) { EventFillBucket(&h, 250, 150, kRed, 255, 2, nullptr); }},
       {"add image object", 3, false,
        [](FakeEditHub& h) {
          CImage8 img(20, 20);
