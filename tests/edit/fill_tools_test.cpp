@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/progress.h"
+
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
@@ -77,6 +79,10 @@ TEST_F(FillTools, PointListsAreCheckedAndEmptied) {
 
 bool Refuse(CProgressCallbackInfo) { return false; }
 
+// Reports are spaced 100 ms apart: make the next one due, so that the
+// refusing callback is asked at once.
+void NextReportDue() { g_lastCallbacked = 0; }
+
 TEST_F(FillTools, BucketOnLayersSelectionsAndLines) {
   Start(layerType32);
   CMangaLayer& layer = Layer();
@@ -91,6 +97,7 @@ TEST_F(FillTools, BucketOnLayersSelectionsAndLines) {
   EXPECT_EQ(hub.undo.Count(), 0) << "a click on a protected line";
   EventFillBucket(&hub, -5, 40, kInk, 255, 0, nullptr);
   EXPECT_EQ(hub.undo.Count(), 0) << "a click off the canvas";
+  NextReportDue();
   EventFillBucket(&hub, 40, 40, kInk, 255, 3, &Refuse);
   EXPECT_EQ(hub.undo.Count(), 0) << "a cancelled extension";
   EXPECT_FALSE(EventLocked());
