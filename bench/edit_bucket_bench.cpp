@@ -2,6 +2,8 @@
 // panel borders, filled from the merged picture with an extension of 8.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_edit_hub.h"
+
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -16,24 +18,8 @@ namespace {
 constexpr int kW = 4961;
 constexpr int kH = 7016;
 
-struct Hub : EditHub {
-  Hub() { view.Initialize(&doc); }
-  CMangaView* View() override { return &view; }
-  CMangaUndo* Undo() override { return nullptr; }
-  CMangaControl* Control() override { return &control; }
-  CMangaTool* Tool() override { return nullptr; }
-  CMangaBrush* Brush() override { return nullptr; }
-  bool SetBrushMethod(const TStrokePoint&) override { return true; }
-  bool MousePressed() const override { return false; }
-  void ClearDensityBegin() override {}
-  void ClearDensityClose() override {}
-  CMangaEngine doc{nullptr, nullptr};
-  CMangaView view;
-  CMangaControl control;
-};
-
 void BM_FillBucketMerged(benchmark::State& state) {
-  Hub hub;
+  BenchEditHub hub;
   hub.doc.Initialize(kW, kH, layerType1);
   int index = -1;
   CMangaLayer* lines = hub.doc.LayerAt(0);

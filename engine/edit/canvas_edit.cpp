@@ -13,7 +13,7 @@
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/undo_types.h"
-#include "engine/edit/wait_cursor.h"
+#include "engine/edit/edit_scopes.h"
 
 namespace neet {
 

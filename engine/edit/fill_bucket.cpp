@@ -13,6 +13,7 @@
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/mask_grow_antialias.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_after.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
@@ -22,13 +23,6 @@ namespace neet {
 
 namespace {
 
-class CProgressScope {
- public:
-  CProgressScope() { BeforeProgress(true); }
-  ~CProgressScope() { AfterProgress(); }
-  CProgressScope(const CProgressScope&) = delete;
-  CProgressScope& operator=(const CProgressScope&) = delete;
-};
 
 bool Aligned(const CMangaLayer& layer, int w, int h, int docW, int docH) {
   return layer.OffsetX() == 0 && layer.OffsetY() == 0 && w == docW && h == docH;
@@ -107,7 +101,7 @@ void EventFillBucket(EditHub* hub, int x, int y, TBpp32 colour, uint8_t, int ext
     limitRect = mask.AllocatedRectDetail();
     limit = &limitRect;
   }
-  CProgressScope window;
+  CProgressScope window(true);
   if (layer->Type() == layerTypeVector) return;
   CImageTile8 region;
   if (!region.Resize(document->Width(), document->Height())) return;

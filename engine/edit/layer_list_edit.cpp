@@ -17,7 +17,7 @@
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
-#include "engine/edit/wait_cursor.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"
