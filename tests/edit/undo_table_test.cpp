@@ -13,6 +13,7 @@
 #include "engine/edit/copy_paste.h"
 #include "engine/edit/fill_bucket.h"
 #include "engine/edit/fill_shape.h"
+#include "engine/edit/fill_gradient.h"
 #include "engine/edit/filter_bracket.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
@@ -183,6 +184,16 @@ std::vector<Case> Cases() {
          EventFillFrame(&h, p, kRed, 255);
        }},
       {"bucket", 0, false, [](FakeEditHub& h) { EventFillBucket(&h, 250, 150, kRed, 255, 2, nullptr); }},
+      {"gradient", 0, true, [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 200, 100, nullptr); },
+       [](FakeEditHub& h) { h.doc.UpdateCopy(); }},
+      {"texture", 1, false,
+       [](FakeEditHub& h) {
+         CImageTile8 t;
+         t.Resize(5, 5);
+         t.PixelSet(1, 1, TBpp8(200));
+         CFilterTextureInfo info;
+         EventFillTexture(&h, nullptr, &t, nullptr, info);
+       }},
       {"add image object", 3, false,
        [](FakeEditHub& h) {
          CImage8 img(20, 20);
