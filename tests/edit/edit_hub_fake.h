@@ -3,6 +3,7 @@
 // history, and counters for the calls a hub receives.
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_system.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/view/manga_view.h"
@@ -21,7 +22,8 @@ struct FakeEditHub : EditHub {
   void ClearDensityBegin() override { ++densityBegin; }
   void ClearDensityClose() override { ++densityClose; }
 
-  CMangaEngine doc{nullptr, nullptr};
+  CMangaSystem system;
+  CMangaEngine doc{nullptr, &system};
   CMangaView view;
   CMangaUndo undo;
   CMangaControl control;
