@@ -1,5 +1,7 @@
 #pragma once
 // CMangaViewFilter: the filter preview work area of one view.
+#include "engine/image/tiled_image.h"
+
 namespace neet {
 
 class CMangaView;
@@ -9,6 +11,14 @@ class CMangaViewFilter {
   explicit CMangaViewFilter(CMangaView* owner) : view(owner) {}
   CMangaViewFilter(const CMangaViewFilter&) = delete;
   CMangaViewFilter& operator=(const CMangaViewFilter&) = delete;
+
+  // True while the work images stand in for the active layer.
+  bool Active() const;
+  // The work images, each on the pixel grid of the layer image (or reduced
+  // level) it was copied from.
+  CImageTile32& Work32();
+  CImageTile8& Work8();
+  CImageTile1& Work1();
 
   CMangaView* view;  // the owning view, not owned
 };
