@@ -246,34 +246,34 @@ void CMangaViewSC::DrawShown(CMangaView& view, CImage32* shown, const NRECT& S, 
         GetScrollCache(keyOf(col, row), level, g, &hit, true, col, row);
         hits += hit;
       }
+    // Misses are composited in batches of 12, the k-th of a batch on band
+    // thread k (its worker slot); hits need no thread.
     constexpr int kBatch = CMangaViewDraw::kBandCount;
-    for (size_t first = 0; first < stack.size(); first += kBatch) {
-      const size_t end = std::min(stack.size(), first + kBatch);
-      std::array<TDrawCanvasThread, kBatch> work;
-      int started = 0;
-      for (size_t k = first; k < end; ++k) {
-        const TScrollCacheStack& record = stack[k];
-        if (record.slot == nullptr) continue;
-        TDrawCanvasThread& job = work[size_t(started)];
-        job.stop = record.hit;
-        job.band = started;
-        job.count = kBatch;
-        job.view = &view;
-        job.image = record.slot->image.get();
-        job.rect = record.rect;
-        job.level = record.level;
-        job.g = record.g;
-        job.skipVector = true;
-        job.noOffset = true;
-        ++started;
-      }
+    std::array<TDrawCanvasThread, kBatch> work;
+    int started = 0;
+    auto runBatch = [&] {
       if (started > 0) platform::RunBands(started, [&work](int i) { DrawCanvasThreadProc(&work[size_t(i)]); });
-      for (size_t k = first; k < end; ++k) {
-        const TScrollCacheStack& record = stack[k];
-        if (record.slot != nullptr)
-          shown->Blt(record.col * kTileSize + ox, record.row * kTileSize + oy, record.slot->image.get());
-      }
+      started = 0;
+    };
+    for (const TScrollCacheStack& record : stack) {
+      if (record.slot == nullptr || record.hit) continue;
+      TDrawCanvasThread& job = work[size_t(started)];
+      job.stop = false;
+      job.band = started;
+      job.count = kBatch;
+      job.view = &view;
+      job.image = record.slot->image.get();
+      job.rect = record.rect;
+      job.level = record.level;
+      job.g = record.g;
+      job.skipVector = true;
+      job.noOffset = true;
+      if (++started == kBatch) runBatch();
     }
+    runBatch();
+    for (const TScrollCacheStack& record : stack)
+      if (record.slot != nullptr)
+        shown->Blt(record.col * kTileSize + ox, record.row * kTileSize + oy, record.slot->image.get());
     for (const TScrollCacheStack& record : stack) {
       if (!record.noSlot && record.slot != nullptr) continue;
       if (const CImage32* tile = drawDirect(record.rect, 0))
