@@ -75,10 +75,21 @@ void DrawPlain(CBltInfo<TBpp32> info, CImage32* target, int x, int y, const CIma
     changed->Add(NRECT(x, y, source->Width(), source->Height()));
 }
 
+// A tiled coverage source copied into a plain 8-bit image at (x, y)
+// (1-bit sources as 0 or 255).
+template <class Tiles>
+void CopyCoverage(CImage8* into, int x, int y, Tiles* tiles, int slot) {
+  if (tiles == nullptr) return;
+  CBltInfo<TBpp8> info;
+  info.type = bltCopy;
+  info.slot = slot;
+  BltP(&info, into, x, y, *tiles, 0, 0, tiles->Width(), tiles->Height());
+}
+
 // The rounded pending move of a layer.
 int Rounded(double v) { return FloorInt(v + 0.5); }
 
-bool SelectionShown(const CMangaEngine& doc, const CMangaSystem* system, const CMangaViewFloating& floating) {
+bool SelectionShown(const CMangaSystem* system, const CMangaViewFloating& floating) {
   if (system == nullptr || floating.TransformMode()) return false;
   return system->quickMask || (system->selectDisplay & CMangaSystem::kSelectColor) != 0;
 }
@@ -121,6 +132,16 @@ void MapTransform(CMangaViewFloating& floating, const TPass& pass, CImage32* scr
 
 }  // namespace
 
+void MergeCoverageOver(CImage8* under, const CImage8& over) {
+  if (under == nullptr || under->Width() != over.Width() || under->Height() != over.Height()) return;
+  for (int y = 0; y < under->Height(); ++y) {
+    TBpp8* d = under->PixelAddressNC(0, y);
+    const TBpp8* s = over.PixelAddressNC(0, y);
+    for (int x = 0; x < under->Width(); ++x)
+      if (s[x].v != 0) d[x].v = uint8_t(s[x].v + d[x].v * (255 - s[x].v) / 255);
+  }
+}
+
 void DrawCanvasThreadProc(TDrawCanvasThread* work) {
   if (work == nullptr || work->stop || work->view == nullptr || work->image == nullptr) return;
   const int dy = work->noOffset ? 0 : -work->band * work->image->Height();
@@ -150,7 +171,7 @@ void CMangaViewDraw::DrawCanvas(CImage32* dest, bool whole, const NRECT& S, int 
 
   const CMangaSystem* system = doc.System();
   CMangaSelect* select = doc.ActiveSelect();
-  if (select == nullptr || select->Mask().TileCount() == 0 || !SelectionShown(doc, system, *view->floating)) return;
+  if (select == nullptr || select->Mask().TileCount() == 0 || !SelectionShown(system, *view->floating)) return;
   CBltInfo<TBpp32> tint;
   if (system->quickMask) {
     tint.type = bltNormal;
@@ -240,7 +261,45 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
                        (layer->HalftoneType() == halftoneNone || filtering || transforming);
     const bool mono = type == layerType1 || (type == layerType8 && !grey8);
 
-    if (visible && target != nullptr) {
+    const bool moveHere = whole && moving && isActive && target != nullptr;
+    const NRECT floatRect = moveHere ? floating.FloatingRect() : NRECT();
+    int fx = 0;
+    int fy = 0;
+    if (moveHere) {
+      const bool shift = doc.IsShiftKeyDown();
+      fx = TruncInt((floatRect.x - S.x + std::floor(floating.MovePartOfsX(shift) + 0.5) + layer->OffsetX()) * g);
+      fy = TruncInt((floatRect.y - S.y + std::floor(floating.MovePartOfsY(shift) + 0.5) + layer->OffsetY()) * g) +
+           dy;
+    }
+    // Grey and monochrome content under a move: the layer and the lifted
+    // part are first combined into one coverage image, exactly as the move
+    // writes them, and drawn once (drawing them one over the other would
+    // differ at partial opacity and in the other blend modes).
+    const bool combined = moveHere && (grey8 || mono);
+
+    if (combined) {
+      CImage8 cover;
+      CImage8 lifted;
+      if (cover.Resize(w, h) && lifted.Resize(w, h)) {
+        cover.Fill(TBpp8(0));
+        lifted.Fill(TBpp8(0));
+        const int px = pass.X(ox);
+        const int py = pass.Y(oy);
+        if (grey8) {
+          if (visible) CopyCoverage(&cover, px, py, LevelImage(layer->Image8(), layer->Mip8(), level), slot);
+          CopyCoverage(&lifted, fx, fy, floating.FloatingImage8(level), slot);
+        } else if (level == 0) {
+          if (visible) CopyCoverage(&cover, px, py, &layer->Image1(), slot);
+          CopyCoverage(&lifted, fx, fy, floating.FloatingImage1(), slot);
+        } else {
+          if (visible) CopyCoverage(&cover, px, py, level <= kMaxLevel ? layer->Mip1().Level(level) : nullptr, slot);
+          CopyCoverage(&lifted, fx, fy, floating.FloatingImage8(level), slot);
+        }
+        MergeCoverageOver(&cover, lifted);
+        CBltInfo<TBpp32> info = setting;
+        if (BltPP(&info, target, 0, 0, &cover, 0, 0, w, h) && changed != nullptr) changed->Add(NRECT(0, 0, w, h));
+      }
+    } else if (visible && target != nullptr) {
       const int px = pass.X(ox);
       const int py = pass.Y(oy);
       if (layer->Type32()) {
@@ -264,13 +323,8 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
       }
     }
 
-    // The lifted pixels of a move, over the active layer.
-    if (whole && moving && isActive && target != nullptr) {
-      const NRECT rect = floating.FloatingRect();
-      const bool shift = doc.IsShiftKeyDown();
-      const int fx = TruncInt((rect.x - S.x + std::floor(floating.MovePartOfsX(shift) + 0.5) + layer->OffsetX()) * g);
-      const int fy =
-          TruncInt((rect.y - S.y + std::floor(floating.MovePartOfsY(shift) + 0.5) + layer->OffsetY()) * g) + dy;
+    // The lifted pixels of a colour layer's move, over the layer.
+    if (moveHere && !combined) {
       CImage32 scratch;
       CImage32* into = target;
       if (role.mode != drawModeNormal) {
@@ -278,14 +332,7 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
         if (into != nullptr) into->Fill(TBpp32{});
       }
       if (into != nullptr) {
-        if (layer->Type32())
-          DrawTiles(merge, into, fx, fy, floating.FloatingImage32(level), slot, changed);
-        else if (grey8)
-          DrawTiles(merge, into, fx, fy, floating.FloatingImage8(level), slot, changed);
-        else if (mono && level == 0)
-          DrawTiles(merge, into, fx, fy, floating.FloatingImage1(), slot, changed);
-        else if (mono)
-          DrawTiles(merge, into, fx, fy, floating.FloatingImage8(level), slot, changed);
+        DrawTiles(merge, into, fx, fy, floating.FloatingImage32(level), slot, changed);
         if (into == &scratch) DrawPlain(setting, target, 0, 0, &scratch, changed);
       }
     }

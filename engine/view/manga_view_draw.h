@@ -18,6 +18,7 @@
 #include <array>
 
 #include "engine/image/image32.h"
+#include "engine/image/image8.h"
 #include "engine/image/rect.h"
 
 namespace neet {
@@ -41,6 +42,12 @@ struct TDrawCanvasThread {
   bool skipVector = false;
   bool noOffset = false;
 };
+
+// Coverage of a lifted part pasted over coverage beneath, as a move of an
+// 8-bit or 1-bit layer writes it: each value becomes s + d·(255 − s)/255
+// (integer division), s from `over` and d the value beneath; images of the
+// same size (anything else changes nothing).
+void MergeCoverageOver(CImage8* under, const CImage8& over);
 
 // Thread entry of a band: reads only its record.
 void DrawCanvasThreadProc(TDrawCanvasThread* work);

@@ -1,6 +1,8 @@
 // Canvas compositing: the view's composite agrees with the document's own
 // flattening, the threaded composite with the single one, and a part of the
 // picture with the same part of the whole.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "engine/document/manga_engine.h"
@@ -62,6 +64,7 @@ TEST(ViewDraw, MasksEraseWithTheirOwnOpacityInsidePassThroughFolders) {
   CMangaView view;
   view.Initialize(&doc);
   CImage32 out(64, 64);
+  out.Fill(TBpp32{});
   view.draw->DrawLayers(&out, true, NRECT(0, 0, 64, 64), 0, 1.0, false, -1, 0);
   EXPECT_EQ(out.PixelGet(10, 10).a, 0);
   EXPECT_EQ(out.PixelGet(40, 10).a, 128);
@@ -164,6 +167,55 @@ TEST(ViewDraw, CheckerCellsAreAnchoredAtTheImageOrigin) {
   EXPECT_EQ(out.PixelGet(0, 0), out.PixelGet(7, 0));
   const uint32_t first = out.PixelGet(0, 0).Value();
   EXPECT_TRUE(first == 0xfff8f8f8u || first == 0xffe8e8e8u);
+}
+
+TEST(ViewDraw, MovedGreyCoverageIsPastedOverNotOred) {
+  struct Case {
+    uint8_t beneath, lifted, expected;
+  };
+  const Case cases[] = {
+      {0x20, 0x40, 0x40 + 0x20 * (255 - 0x40) / 255},  // 87, not 0x60
+      {0x7f, 0x80, 0x80 + 0x7f * (255 - 0x80) / 255},  // 191, not 0xff
+      {0x90, 0x00, 0x90},                              // nothing lifted there
+      {0x00, 0xff, 0xff},
+      {0xff, 0xff, 0xff},                              // 1-bit: OR of full values
+  };
+  CImage8 under(int(std::size(cases)), 1);
+  CImage8 over(int(std::size(cases)), 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    under.PixelSetNC(int(i), 0, TBpp8(cases[i].beneath));
+    over.PixelSetNC(int(i), 0, TBpp8(cases[i].lifted));
+  }
+  MergeCoverageOver(&under, over);
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(int(under.PixelGet(int(i), 0).v), int(cases[i].expected)) << i;
+}
+
+TEST(ViewDraw, SkipVectorLeavesOutVectorLayersOnly) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(32, 32));
+  doc.SetCheckerBG(true);
+  CMangaLayer* text = testing_view::Append(doc, layerTypeText, 1);
+  text->Image32().PixelSet(3, 3, Bpp32(0xff102030u));
+  text->OnUpdate();
+  CMangaLayer* vector = testing_view::Append(doc, layerTypeVector, 2);
+  vector->ViewImage().Resize(8, 8);
+  vector->ViewImage().Fill(Bpp32(0xff00ff00u));
+  CMangaView view;
+  view.Initialize(&doc);
+  view.vecOrgX = 10;
+  view.vecOrgY = 12;
+  struct Case {
+    bool skipVector;
+    uint32_t atVector;
+  };
+  for (const Case c : {Case{false, 0xff00ff00u}, Case{true, 0u}}) {
+    CImage32 out(32, 32);
+    out.Fill(TBpp32{});
+    view.draw->DrawLayers(&out, true, NRECT(0, 0, 32, 32), 0, 1.0, c.skipVector, -1, 0);
+    EXPECT_EQ(out.PixelGet(3, 3).Value(), 0xff102030u);
+    EXPECT_EQ(out.PixelGet(10, 12).Value(), c.atVector);
+    EXPECT_EQ(out.PixelGet(9, 12).Value(), 0u);
+  }
 }
 
 }  // namespace
