@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/page_layers.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/image/tile_blit.h"
@@ -21,6 +22,10 @@
 #include "engine/view/manga_view_sc.h"
 
 namespace {
+
+using bench_page::Append;
+using bench_page::PaintGrey;
+using bench_page::PaintLines;
 
 using neet::CImage32;
 using neet::CMangaEngine;
@@ -32,16 +37,6 @@ constexpr int kPageH = 3000;
 constexpr int kViewW = 1920;
 constexpr int kViewH = 1080;
 
-CMangaLayer* Append(CMangaEngine& doc, neet::TLayerType type, int id, int parent) {
-  CMangaLayer proto;
-  proto.SetType(type);
-  proto.SetID(id);
-  proto.SetParentID(parent);
-  CMangaLayer* layer = doc.AddLayer(doc.LayerNum() - 1, &proto);
-  layer->Initialize(doc.Width(), doc.Height());
-  return layer;
-}
-
 // A colour patch with soft alpha, copied into the layer over the rectangle.
 void PaintColour(CMangaLayer* layer, int x0, int y0, int w, int h, uint32_t seed) {
   CImage32 patch(w, h);
@@ -51,16 +46,6 @@ void PaintColour(CMangaLayer* layer, int x0, int y0, int w, int h, uint32_t seed
                                           uint8_t(128 + (x / 80 + y / 80 + seed) % 128)});
   neet::CBltInfo<neet::TBpp32> info;
   neet::BltT(&info, layer->Image32(), x0, y0, &patch, 0, 0, w, h);
-}
-
-void PaintGrey(CMangaLayer* layer, int x0, int y0, int x1, int y1) {
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) layer->Image8().PixelSet(x, y, neet::TBpp8(uint8_t(20 + (x / 96 * 37 + y / 3) % 220)));
-}
-
-void PaintLines(CMangaLayer* layer, int step) {
-  for (int y = 0; y < layer->Height(); ++y)
-    for (int x = (y / 3) % step; x < layer->Width(); x += step) layer->Image1().PixelSet(x, y, neet::TBpp1(1));
 }
 
 // The 20-layer page, built once, with a view bound to it.

@@ -17,15 +17,7 @@ namespace neet::testing_view {
 
 using testing_flatten::Append;
 
-// A deterministic pattern: (x, y, seed) → 0xAARRGGBB, transparent pixels all
-// zero.
-inline uint32_t Pattern(int x, int y, uint32_t seed) {
-  uint32_t v = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ seed * 83492791u;
-  v ^= v >> 13;
-  v *= 0x5bd1e995u;
-  v ^= v >> 15;
-  return (v & 0xff) < 40 ? 0 : (v | 0x20000000u);
-}
+using testing_flatten::Pattern;
 
 inline void PaintPattern(CMangaLayer* layer, int x0, int y0, int x1, int y1, uint32_t seed, uint32_t orMask = 0) {
   for (int y = y0; y < y1; ++y)
@@ -54,16 +46,7 @@ inline void BuildViewStack(CMangaEngine& doc, int w, int h) {
     ++band;
   }
 
-  CMangaLayer* grey = Append(doc, layerType8, 2);
-  for (int y = 0; y < h; y += 3)
-    for (int x = 0; x < w; ++x) grey->Image8().PixelSet(x, y, TBpp8(uint8_t(x + y)));
-  grey->SetMode(layerModeMul);
-  grey->SetColor(Bpp32(0xff3080c0u));
-  CMangaLayer* bits = Append(doc, layerType1, 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = y % 5; x < w; x += 7) bits->Image1().PixelSet(x, y, TBpp1(1));
-  bits->SetOffset(-9, 13);
-  bits->SetColor(Bpp32(0xffd02020u));
+  testing_flatten::AppendGreyAndBits(doc, w, h, 2, 3);
 
   // A top-level clipping group: base, a clipped layer, masks of both types.
   CMangaLayer* groupBase = Append(doc, layerType32, 4);
