@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_animation.h"
+#include "engine/document/manga_engine_merged.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
@@ -167,6 +169,59 @@ TEST(ViewDraw, CheckerCellsAreAnchoredAtTheImageOrigin) {
   EXPECT_EQ(out.PixelGet(0, 0), out.PixelGet(7, 0));
   const uint32_t first = out.PixelGet(0, 0).Value();
   EXPECT_TRUE(first == 0xfff8f8f8u || first == 0xffe8e8e8u);
+}
+
+TEST(ViewDraw, AnimationShowsTheCurrentFrameOverBothOnionSkins) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(32, 32));
+  doc.SetCheckerBG(false);
+  doc.SetBGColor(Bpp32(0xffffffffu));
+  for (int frame = 0; frame < 3; ++frame) {
+    CMangaLayer* layer = testing_view::Append(doc, layerType32, frame + 1);
+    for (int x = 0; x < 32; ++x) layer->Image32().PixelSet(x, 8 * frame, Bpp32(0xff000000u));
+    layer->OnUpdate();
+  }
+  CMangaEngineAnimation& animation = doc.Animation();
+  animation.SetOn(true);
+  animation.SetActiveFromLayer(1);
+  animation.UpdateOnion(1);
+  CMangaView view;
+  view.Initialize(&doc);
+  CImage32 out(32, 32);
+  view.draw->DrawCanvas(&out, true, NRECT(0, 0, 32, 32), 0, 1.0, false, -1, 0);
+  EXPECT_EQ(out.PixelGet(5, 8).Value(), 0xff000000u);  // the current frame
+  const TBpp32 previous = out.PixelGet(5, 0);           // frame 0, tinted red
+  const TBpp32 next = out.PixelGet(5, 16);              // frame 2, tinted green
+  EXPECT_GT(previous.g, 150);
+  EXPECT_LT(previous.g, 255);
+  EXPECT_EQ(previous.r, 255);
+  EXPECT_EQ(next.g, 255);
+  EXPECT_LT(next.r, 255);
+  EXPECT_EQ(out.PixelGet(5, 4).Value(), 0xffffffffu);
+}
+
+TEST(ViewDraw, AReadyMergedImageStandsInForTheLayers) {
+  CMangaEngine doc(nullptr, nullptr);
+  BuildViewStack(doc, 256, 256);
+  doc.SetCheckerBG(true);
+  CMangaView view;
+  view.Initialize(&doc);
+  CImage32 walked(256, 256);
+  view.draw->DrawCanvas(&walked, true, NRECT(0, 0, 256, 256), 0, 1.0, false, -1, 0);
+  CMangaEngineMerged& merged = doc.Merged();
+  merged.SetEnabled(true);
+  merged.UpdateMerged();
+  int percent = 0;
+  while (!merged.BuildMerged(&percent)) {
+  }
+  ASSERT_TRUE(merged.MergedReady());
+  // A change the merged image has not taken in yet does not show.
+  doc.LayerAt(1)->Image32().PixelSet(3, 3, Bpp32(0xff123456u));
+  doc.LayerAt(1)->OnUpdate();
+  CImage32 cached(256, 256);
+  view.draw->DrawCanvas(&cached, true, NRECT(0, 0, 256, 256), 0, 1.0, false, -1, 0);
+  // Inside a tile (the merged image outlines its tiles for the developer).
+  EXPECT_EQ(FirstDifference(Crop(walked, 1, 1, 126, 126), Crop(cached, 1, 1, 126, 126)), -1);
 }
 
 TEST(ViewDraw, MovedGreyCoverageIsPastedOverNotOred) {
