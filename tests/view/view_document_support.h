@@ -47,6 +47,12 @@ inline void BuildViewStack(CMangaEngine& doc, int w, int h) {
   }
 
   testing_flatten::AppendGreyAndBits(doc, w, h, 2, 3);
+  CMangaLayer* tone = Append(doc, layerType8, 8);
+  for (int y = h / 2; y < h; ++y)
+    for (int x = 0; x < w; ++x) tone->Image8().PixelSet(x, y, TBpp8(uint8_t(x / 2 + y / 3)));
+  tone->SetHalftone(halftoneCircle, 60, true);
+  tone->UpdateHalftone();
+  ASSERT_GT(tone->Image1().TileCount(), 0);  // the tone is drawn from its dots
 
   // A top-level clipping group: base, a clipped layer, masks of both types.
   CMangaLayer* groupBase = Append(doc, layerType32, 4);
