@@ -231,7 +231,12 @@ void CaptureSelectRect(TCapture& c) {
   c.redo.param1 = c.undo.param1;
   CMangaSelect* select = c.engine.SelectAt(c.undo.param1);
   if (!select) return;
-  c.redo.selectType = CountAllocatedTiles(select->Mask()) > 0 ? selectTypeOther : selectTypeNone;
+  // The selection's own type, so that a redone rectangle or whole-canvas
+  // selection is one again; a mask without tiles is no selection.
+  const int shape = select->ShapeState();
+  c.redo.selectType = CountAllocatedTiles(select->Mask()) == 0 ? selectTypeNone
+                      : shape == selectTypeNone                 ? selectTypeOther
+                                                                : shape;
   if (c.undo.rect.IsNull())
     c.redo.packed8.reset(new (std::nothrow) CTilePacker<CImageTile8>(c.mode));
   else
@@ -265,7 +270,12 @@ void CaptureMovePart(TCapture& c) {
   c.CopyParams();
   if (c.undo.type == undoLayerMovePart) {
     if (const CMangaSelect* select = c.engine.SelectAt(0)) {
-      c.redo.selectType = CountAllocatedTiles(select->Mask()) > 0 ? selectTypeOther : selectTypeNone;
+      // The selection's own type, so that a redone rectangle or whole-canvas
+  // selection is one again; a mask without tiles is no selection.
+  const int shape = select->ShapeState();
+  c.redo.selectType = CountAllocatedTiles(select->Mask()) == 0 ? selectTypeNone
+                      : shape == selectTypeNone                 ? selectTypeOther
+                                                                : shape;
       c.redo.select = CopyMask(select->Mask());
     }
   }

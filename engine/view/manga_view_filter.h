@@ -1,5 +1,7 @@
 #pragma once
 // CMangaViewFilter: the filter preview work area of one view.
+#include <cstdint>
+
 #include "engine/image/tiled_image.h"
 
 namespace neet {
@@ -19,6 +21,9 @@ class CMangaViewFilter {
   CImageTile32& Work32();
   CImageTile8& Work8();
   CImageTile1& Work1();
+  // Bytes held by the work images: 65,536 per allocated 32-bit tile, 16,384
+  // per 8-bit tile, 2,048 per 1-bit tile and 16,384 per tile of the mask.
+  uint64_t WorkBytes() const;
 
   CMangaView* view;  // the owning view, not owned
 };

@@ -1,5 +1,7 @@
 #pragma once
 // CMangaViewFloating: the floating pixels of a move or transform of one view.
+#include <vector>
+
 #include "engine/base/vector2.h"
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
@@ -25,7 +27,8 @@ class CMangaViewFloating {
   double TransformRot() const;
   double TransformZoomX() const;
   double TransformZoomY() const;
-  CVector2<double>* TransformV(int i);
+  CVector2<double>* TransformV(int index);
+  void GetTransformAnchor8(std::vector<CVector2<double>>& out) const;
   void StoreTransformV();
   // The lifted rectangle in document coordinates.
   NRECT FloatingRect() const;

@@ -6,8 +6,6 @@
 namespace neet {
 
 bool CMangaViewFloating::MoveActive() const { return false; }
-bool CMangaViewFloating::TransformMode() const { return false; }
-bool CMangaViewFloating::TransformFree() const { return false; }
 double CMangaViewFloating::MovePartOfsX(bool) const { return 0; }
 double CMangaViewFloating::MovePartOfsY(bool) const { return 0; }
 double CMangaViewFloating::TransformOfsX() const { return 0; }
@@ -15,10 +13,6 @@ double CMangaViewFloating::TransformOfsY() const { return 0; }
 double CMangaViewFloating::TransformRot() const { return 0; }
 double CMangaViewFloating::TransformZoomX() const { return 1; }
 double CMangaViewFloating::TransformZoomY() const { return 1; }
-CVector2<double>* CMangaViewFloating::TransformV(int) {
-  static CVector2<double> corner;
-  return &corner;
-}
 void CMangaViewFloating::StoreTransformV() {}
 NRECT CMangaViewFloating::FloatingRect() const { return {}; }
 bool CMangaViewFloating::Perspective() const { return true; }

@@ -283,4 +283,9 @@ void CMangaViewSC::DrawShown(CMangaView& view, CImage32* shown, const NRECT& S, 
   hitRate = hits * 100 / (cols * rows);
 }
 
+void CMangaView::UVDrawShownSC(const NRECT& S, int level, double g, CUpdateViewState& /*state*/) {
+  const CMangaSystem* system = engine != nullptr ? engine->System() : nullptr;
+  sc.DrawShown(*this, &shownImage, S, level, g, system != nullptr && system->multiThread);
+}
+
 }  // namespace neet
