@@ -2,6 +2,8 @@
 // CMangaViewFilter: the filter preview work area of one view.
 #include <cstdint>
 
+#include "engine/image/tiled_image.h"
+
 namespace neet {
 
 class CMangaView;
@@ -12,6 +14,13 @@ class CMangaViewFilter {
   CMangaViewFilter(const CMangaViewFilter&) = delete;
   CMangaViewFilter& operator=(const CMangaViewFilter&) = delete;
 
+  // True while the work images stand in for the active layer.
+  bool Active() const;
+  // The work images, each on the pixel grid of the layer image (or reduced
+  // level) it was copied from.
+  CImageTile32& Work32();
+  CImageTile8& Work8();
+  CImageTile1& Work1();
   // Bytes held by the work images: 65,536 per allocated 32-bit tile, 16,384
   // per 8-bit tile, 2,048 per 1-bit tile and 16,384 per tile of the mask.
   uint64_t WorkBytes() const;

@@ -11,15 +11,6 @@
 
 namespace neet {
 
-void CMangaViewDraw::DrawCanvas(CImage32* dest, bool, const NRECT&, int, double, bool, int, int) {
-  const CMangaEngine* document = view->engine;
-  dest->Fill(document && !document->CheckerBG() ? document->BGColor() : TBpp32{});
-}
-void CMangaViewDraw::DrawCanvasMT(CImage32* dest, const NRECT& S, int level, double g, bool skipVector) {
-  DrawCanvas(dest, true, S, level, g, skipVector, -1, 0);
-}
-void CMangaViewDraw::DrawOverlay(CImage32*, const NRECT&, int, double) {}
-
 void CMangaViewAux::DrawAnchor(CMangaLayer*) {}
 void CMangaViewAux::DrawAnchorLine(CImage32*, double, double, double, double) {}
 void CMangaViewAux::DrawAnchorRect(CImage32*, double, double, bool) {}
@@ -42,18 +33,5 @@ CVector2<double>* CMangaViewFloating::TransformV(int) {
 void CMangaViewFloating::GetTransformAnchor8(std::vector<CVector2<double>>& out) const { out.clear(); }
 
 uint64_t CMangaViewFilter::WorkBytes() const { return 0; }
-
-void CMangaViewSC::InitScrollCache(int) {}
-void CMangaViewSC::ClearScrollCache() {}
-void CMangaViewSC::ClearScrollCache(int, int, int, int) {}
-uint64_t CMangaViewSC::Size(int* filled, int* count) const {
-  *filled = 0;
-  *count = 0;
-  return 0;
-}
-
-void CMangaView::UVDrawShownSC(const NRECT& S, int level, double g, CUpdateViewState& state) {
-  UVDrawShownNS(S, level, g, true, state);
-}
 
 }  // namespace neet
