@@ -93,6 +93,12 @@ TEST(FilterTest, FilterRectKeepsToTheSelectionTiles) {
   both.GetAnd(shown, tiles);
   d.view.filter->FilterRect(&r);
   EXPECT_TRUE(r.Same(NRECT(both.x, both.y, both.w + 128, both.h + 128)));
+
+  d.Mask().Clear();
+  d.Mask().PixelSet(5, 5, Bpp8(255));
+  ASSERT_TRUE(shown.x > 128);
+  d.view.filter->FilterRect(&r);
+  EXPECT_TRUE(r.IsNull()) << "nothing selected on screen: nothing to filter";
 }
 
 TEST(FilterTest, NoActiveLayerHasNoEffect) {

@@ -208,6 +208,41 @@ INSTANTIATE_TEST_SUITE_P(Offsets, FloatingMoveTest,
                                            MoveCase{3, -3, true, 3, -3},  // equal: both kept
                                            MoveCase{0.3, -0.4, false, 0, 0}));
 
+// Without selection tiles the content box is lifted; writing the move back
+// cuts that box from the source instead of leaving a copy behind.
+TEST(FloatingTest, MoveWithoutSelectionCutsTheLiftedBox) {
+  ViewDocument d(kW, kH, layerType32);
+  CImageTile32& image = d.Layer().Image32();
+  image.PixelSet(100, 100, Bpp32(0xff00ff00u));
+  image.PixelSet(103, 101, Bpp32(0xff0000ffu));
+  auto& f = *d.view.floating;
+  f.BeginMovePart(true);
+  f.AddMovePartOfs(10, 0);
+  f.RestoreFloating(&d.Layer());
+  f.EndMovePart();
+  EXPECT_EQ(image.PixelGet(110, 100), Bpp32(0xff00ff00u));
+  EXPECT_EQ(image.PixelGet(113, 101), Bpp32(0xff0000ffu));
+  EXPECT_EQ(image.PixelGet(100, 100).a, 0);
+  EXPECT_EQ(image.PixelGet(103, 101).a, 0);
+}
+
+// Pixels of the layer beyond the canvas lie outside every selection: the
+// padding of a transform at the canvas edge must not carry them along.
+TEST(FloatingTest, PaddingBeyondTheCanvasStaysOutsideTheSelection) {
+  ViewDocument d(kW, kH, layerType32);
+  CMangaLayer& layer = d.Layer();
+  layer.Image32().PixelSet(kW - 5, 50, Bpp32(0xffff0000u));
+  layer.Image32().PixelSet(kW - 7, 50, Bpp32(0xff00ff00u));
+  ASSERT_TRUE(layer.Move(5, 0));  // the red pixel now lies at document x kW
+  for (int y = 48; y < 53; ++y)
+    for (int x = kW - 4; x < kW; ++x) d.Mask().PixelSet(x, y, Bpp8(255));
+  auto& f = *d.view.floating;
+  f.BeginTransform();
+  ASSERT_GT(f.rect.x + f.rect.w, kW);
+  EXPECT_EQ(f.floating32.PixelGet(kW - f.rect.x, 50 - f.rect.y).a, 0);
+  EXPECT_EQ(f.floating32.PixelGet(kW - 2 - f.rect.x, 50 - f.rect.y), Bpp32(0xff00ff00u));
+}
+
 TEST(FloatingTest, EightBitPasteCompositesCoverage) {
   ViewDocument d(kW, kH, layerType8);
   CImageTile8& image = d.Layer().Image8();
