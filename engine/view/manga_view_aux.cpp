@@ -76,20 +76,26 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length, std::v
   labels.clear();
   const int period = n > 9999 ? 1000 : n > 999 ? 100 : 10;
   const int doublePeriod = 10 * period;
+  // Marks further off the ruler than a label's width are not kept, and a
+  // pass stops once its positions have left the ruler for good: a long
+  // document zoomed out costs only what is on screen.
+  constexpr int kMargin = 21;
   for (int pass = 0; pass < 2; ++pass) {
+    const bool increasing = (pass == 0) != mirror;
     int lastLabel = -9999999;
     int lastTick = -9999999;
     for (int j = 0; j <= n; ++j) {
       double s = pass == 0 ? j : -j;
       if (mirror) s = -s;
       const int x = int(std::floor(origin + s * pc / 10));
+      if (increasing ? x > length + kMargin : x < -kMargin) break;
       const bool labelCandidate = j % period == 0 && (j == 0 || std::abs(x - lastLabel) > 20);
       const bool tick = j == 0 || ((j % period == 0 || std::abs(x - lastTick) > 4) && (j % 10 == 0 || pc >= 50));
       if (labelCandidate && pc >= 12) lastLabel = x;
       if (tick) {
         lastTick = x;
         const int y0 = j % 10 == 0 ? 4 : j % 5 == 0 ? 9 : 14;
-        ticks.push_back({x, y0, j % doublePeriod == 0});
+        if (x >= -2 && x <= length + 2) ticks.push_back({x, y0, j % doublePeriod == 0});
       }
       if (labelCandidate && pc >= 12 && x + 20 >= 0 && x - 20 <= length) labels.push_back({x, j / 10, j == 0});
     }

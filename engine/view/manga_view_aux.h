@@ -55,7 +55,8 @@ struct TRulerLabel {
 // The marks of one ruler: origin is the client position of the document's
 // edge, pc client pixels per centimetre, n the ruler's length in
 // millimetres, mirror negating the positions, length the ruler image's
-// extent along the ruler.
+// extent along the ruler. Only marks that show are kept: ticks within 2
+// pixels of the ruler, labels within 20.
 void RulerMarks(double origin, double pc, int n, bool mirror, int length, std::vector<TRulerTick>& ticks,
                 std::vector<TRulerLabel>& labels);
 

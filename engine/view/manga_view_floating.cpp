@@ -30,6 +30,30 @@ struct TDepthBlends {
 constexpr TDepthBlends kBlends32{bltEraseAlphaOutside, bltEraseAlpha};
 constexpr TDepthBlends kBlends8{bltEraseOutside, bltErase};
 
+// Calls f(image, erase blend) with the image of the layer's depth; false
+// for kinds that have no single depth of pixels.
+template <class F>
+bool ForDepth(CMangaLayer& layer, F&& f) {
+  switch (layer.Type()) {
+    case layerType32:
+      f(layer.Image32(), kBlends32.erase);
+      return true;
+    case layerType8:
+      f(layer.Image8(), kBlends8.erase);
+      return true;
+    case layerType1:
+      f(layer.Image1(), kBlends8.erase);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Another layer's image of the same depth as image.
+CImageTile32& SameDepth(CMangaLayer& layer, const CImageTile32&) { return layer.Image32(); }
+CImageTile8& SameDepth(CMangaLayer& layer, const CImageTile8&) { return layer.Image8(); }
+CImageTile1& SameDepth(CMangaLayer& layer, const CImageTile1&) { return layer.Image1(); }
+
 bool HasSelection(const CMangaSelect* select) {
   return select != nullptr && !select->Mask().AllocatedRect().IsNull();
 }
@@ -157,28 +181,12 @@ CMangaSelect* CMangaViewFloating::ActiveSelect() const {
 void CMangaViewFloating::EraseSource(CMangaLayer* layer, CMangaSelect* select, bool selected) {
   const int ox = -layer->OffsetX();
   const int oy = -layer->OffsetY();
-  switch (layer->Type()) {
-    case layerType32:
-      if (selected)
-        BlitMask(layer->Image32(), ox, oy, select->Mask(), kBlends32.erase);
-      else
-        FillZero(layer->Image32(), liftX, liftY, rect.w, rect.h);
-      break;
-    case layerType8:
-      if (selected)
-        BlitMask(layer->Image8(), ox, oy, select->Mask(), kBlends8.erase);
-      else
-        FillZero(layer->Image8(), liftX, liftY, rect.w, rect.h);
-      break;
-    case layerType1:
-      if (selected)
-        BlitMask(layer->Image1(), ox, oy, select->Mask(), kBlends8.erase);
-      else
-        FillZero(layer->Image1(), liftX, liftY, rect.w, rect.h);
-      break;
-    default:
-      break;
-  }
+  ForDepth(*layer, [&](auto& image, TBltType erase) {
+    if (selected)
+      BlitMask(image, ox, oy, select->Mask(), erase);
+    else
+      FillZero(image, liftX, liftY, rect.w, rect.h);
+  });
 }
 
 void CMangaViewFloating::CreateFloating(CMangaLayer* layer, CMangaSelect* select, bool cut_, bool pad) {
@@ -195,23 +203,13 @@ void CMangaViewFloating::CreateFloating(CMangaLayer* layer, CMangaSelect* select
   if (selected) {
     r = select->Mask().AllocatedRectDetail();
   } else {
-    switch (layer->Type()) {
-      case layerType32:
-        r = layer->Image32().AllocatedRectDetail();
-        break;
-      case layerType8:
-        r = layer->Image8().AllocatedRectDetail();
-        break;
-      case layerType1:
-        r = layer->Image1().AllocatedRectDetail();
-        break;
-      case layerTypeFolder:
-        if (view && view->engine) r = view->engine->FolderRect();
-        break;
-      default:
-        break;
-    }
-    if (layer->Type() != layerTypeFolder) {
+    if (layer->Type() == layerTypeFolder) {
+      // Already in document coordinates.
+      if (view && view->engine) r = view->engine->FolderRect();
+    } else {
+      // The content of a raster layer; other kinds give an empty rectangle
+      // at the layer's offset.
+      ForDepth(*layer, [&](auto& image, TBltType) { r = image.AllocatedRectDetail(); });
       r.x += layer->OffsetX();
       r.y += layer->OffsetY();
     }
@@ -260,44 +258,19 @@ void CMangaViewFloating::CreateFloating(CMangaLayer* layer, CMangaSelect* select
           const int my = r.y - member->OffsetY();
           const int ox = -member->OffsetX();
           const int oy = -member->OffsetY();
-          bool whole = false;
-          switch (member->Type()) {
-            case layerType32:
-              copy->Image32().Copy(member->Image32());
-              if (selected)
-                BlitMask(member->Image32(), ox, oy, select->Mask(), kBlends32.erase);
-              else {
-                member->Image32().Clear();
-                whole = true;
-              }
-              break;
-            case layerType8:
-              copy->Image8().Copy(member->Image8());
-              if (selected)
-                BlitMask(member->Image8(), ox, oy, select->Mask(), kBlends8.erase);
-              else {
-                member->Image8().Clear();
-                whole = true;
-              }
-              break;
-            case layerType1:
-              copy->Image1().Copy(member->Image1());
-              if (selected)
-                BlitMask(member->Image1(), ox, oy, select->Mask(), kBlends8.erase);
-              else {
-                member->Image1().Clear();
-                whole = true;
-              }
-              break;
-            default:
-              break;
-          }
+          const bool bitmap = ForDepth(*member, [&](auto& image, TBltType erase) {
+            SameDepth(*copy, image).Copy(image);
+            if (selected)
+              BlitMask(image, ox, oy, select->Mask(), erase);
+            else
+              image.Clear();
+          });
           folderCopies.push_back(std::move(copy));
           // An emptied image may have held pixels outside the rectangle
           // (hidden or locked members): everything derived is refreshed.
-          if (whole)
+          if (bitmap && !selected)
             member->OnUpdate();
-          else if (member->TypeBitmap())
+          else if (bitmap)
             member->OnUpdate(mx, my, r.w, r.h);
         }
       }
@@ -333,20 +306,8 @@ void CMangaViewFloating::RestoreFloating(CMangaLayer* layer) {
         for (int i = 0; i < doc->LayerNum(); ++i) {
           CMangaLayer* target = doc->LayerAt(i);
           if (target->ID() != copy->ID()) continue;
-          switch (target->Type()) {
-            case layerType32:
-              target->Image32().Copy(copy->Image32());
-              break;
-            case layerType8:
-              target->Image8().Copy(copy->Image8());
-              break;
-            case layerType1:
-              target->Image1().Copy(copy->Image1());
-              break;
-            default:
-              continue;
-          }
-          target->OnUpdate();
+          if (ForDepth(*target, [&](auto& image, TBltType) { image.Copy(SameDepth(*copy, image)); }))
+            target->OnUpdate();
         }
       }
       return;

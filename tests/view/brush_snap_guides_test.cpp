@@ -73,21 +73,19 @@ TEST_F(SnapFixture, NothingWithoutASnappingToolOrWhenSkipped) {
 
 TEST_F(SnapFixture, ParallelVanishingLinesResetTheRuler) {
   d.align.SetBrush(alignBrushVanish);
-  d.align.vanish[0] = {0, 0};
-  d.align.vanish[1] = {100, 0};
-  d.align.vanish[2] = {0, 50};
-  d.align.vanish[3] = {100, 50};
-  d.align.vanishCount = 4;
-  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  auto place = [&](CVector2<double> a, CVector2<double> b, CVector2<double> c, CVector2<double> e) {
+    d.align.vanish[0] = a;
+    d.align.vanish[1] = b;
+    d.align.vanish[2] = c;
+    d.align.vanish[3] = e;
+    d.align.vanishCount = 4;
+    d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  };
+  place({0, 0}, {100, 0}, {0, 50}, {100, 50});
   EXPECT_EQ(d.align.vanishCount, 0);
   EXPECT_EQ(Colours(), 1u);
 
-  d.align.vanish[0] = {0, 0};
-  d.align.vanish[1] = {100, 50};
-  d.align.vanish[2] = {0, 200};
-  d.align.vanish[3] = {100, 150};
-  d.align.vanishCount = 4;
-  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  place({0, 0}, {100, 50}, {0, 200}, {100, 150});
   EXPECT_EQ(d.align.vanishCount, 4);
   EXPECT_EQ(d.align.vanishCross, (IPOINT{200, 100}));
   EXPECT_GT(Colours(), 1u);

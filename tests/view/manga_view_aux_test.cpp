@@ -252,6 +252,17 @@ TEST(RulerTest, MirroredMarksRunLeftAndSmallScalesHaveNoLabels) {
   EXPECT_TRUE(labels.empty());
 }
 
+TEST(RulerTest, OnlyMarksOnTheRulerAreKept) {
+  std::vector<TRulerTick> ticks;
+  std::vector<TRulerLabel> labels;
+  RulerMarks(-300, 100, 999, false, 500, ticks, labels);
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_LE(ticks.size(), 52u);
+  for (const auto& t : ticks) EXPECT_TRUE(t.pos >= -2 && t.pos <= 502) << t.pos;
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front().centimetres, 3) << "3 cm lies at client x 0";
+}
+
 TEST(RulerTest, UpdateRulerPaintsTicksAndThePointer) {
   ViewDocument d(1000, 500, layerType32);
   d.doc.SetDpi(254);
