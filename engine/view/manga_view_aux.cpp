@@ -103,7 +103,9 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length, std::v
 }
 
 CMangaViewAux::CMangaViewAux(CMangaView* owner)
-    : view(owner), rulerH(std::make_unique<CImageViewWin32>()), rulerV(std::make_unique<CImageViewWin32>()) {}
+    : view(owner),
+      rulerH(std::make_unique<CImageViewWin32>(1, kRulerSize)),
+      rulerV(std::make_unique<CImageViewWin32>(kRulerSize, 1)) {}
 
 CMangaViewAux::~CMangaViewAux() = default;
 

@@ -123,7 +123,8 @@ class CMangaViewAux {
   // Client rectangle of the material icon bar last painted; null while none
   // is shown. The input hub hit-tests it.
   NRECT iconBar;
-  bool anchorsShown = true;
+  // The view paints the anchors of the active vector layer only while set.
+  bool anchorShow = true;
   CImage32 opIcons[kMaterialIcons];
   // Sized by the view: (client width, 20) and (20, client height).
   std::unique_ptr<CImageViewWin32> rulerH;

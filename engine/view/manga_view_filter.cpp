@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer_detail.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/image/tile_blit.h"
@@ -105,6 +106,14 @@ void CMangaViewFilter::WorkClear() {
   work32.Clear();
   work8.Clear();
   work1.Clear();
+}
+
+uint64_t CMangaViewFilter::WorkBytes() const {
+  using layer_detail::AllocatedTiles;
+  uint64_t bytes = 65536 * uint64_t(AllocatedTiles(work32)) + 16384 * uint64_t(AllocatedTiles(work8)) +
+                   2048 * uint64_t(AllocatedTiles(work1));
+  if (levelMask != nullptr) bytes += 16384 * uint64_t(AllocatedTiles(*levelMask));
+  return bytes;
 }
 
 double CMangaViewFilter::MaskOfs(int* x, int* y) const {

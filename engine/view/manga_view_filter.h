@@ -16,6 +16,8 @@
 // Without an active layer the operations have no effect and give empty
 // rectangles. UI thread only; the compositor's workers read the work images
 // while the UI thread waits.
+#include <cstdint>
+
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
 
@@ -42,6 +44,10 @@ class CMangaViewFilter {
   // The part of the shown area a filter must process: within the
   // selection's tiles when it has any. Level mask and scale stay.
   NRECT FilterRect(NRECT* out) const;
+
+  // Bytes held by the work images: 65,536 per allocated 32-bit tile, 16,384
+  // per 8-bit tile, 2,048 per 1-bit tile and 16,384 per tile of the mask.
+  uint64_t WorkBytes() const;
 
   // The level of a zoom (−1: none) and its scale.
   static int LevelOfZoom(double zoom, double* scale);
