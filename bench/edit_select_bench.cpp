@@ -2,6 +2,8 @@
 // with three layers.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_edit_hub.h"
+
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -13,24 +15,8 @@
 namespace neet {
 namespace {
 
-struct Hub : EditHub {
-  Hub() { view.Initialize(&doc); }
-  CMangaView* View() override { return &view; }
-  CMangaUndo* Undo() override { return nullptr; }
-  CMangaControl* Control() override { return &control; }
-  CMangaTool* Tool() override { return nullptr; }
-  CMangaBrush* Brush() override { return nullptr; }
-  bool SetBrushMethod(const TStrokePoint&) override { return true; }
-  bool MousePressed() const override { return false; }
-  void ClearDensityBegin() override {}
-  void ClearDensityClose() override {}
-  CMangaEngine doc{nullptr, nullptr};
-  CMangaView view;
-  CMangaControl control;
-};
-
 void BM_SelectForeColor(benchmark::State& state) {
-  Hub hub;
+  BenchEditHub hub;
   hub.doc.Initialize(4961, 7016, layerType32);
   for (int i = 0; i < 2; ++i) {
     int index = -1;

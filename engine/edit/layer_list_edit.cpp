@@ -17,7 +17,7 @@
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
-#include "engine/edit/wait_cursor.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"
@@ -103,10 +103,16 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
   if (!dragged) return kUpdateLayerInsert;
   if (IsFolder(dragged)) {
     CMangaLayer* below = table.at(to - 1);
-    // Dropped directly above one of its own members: left where it is.
-    if (below && below->ParentID() == dragged->ID()) return kUpdateLayerInsert;
-    if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
     const int n = ContentCount(*document, from);
+    // Dropped inside its own block, or into itself or one of its own
+    // folders: the folder would become its own ancestor. Left in place.
+    if (to - 1 >= from - n && to - 1 < from) return kUpdateLayerInsert;
+    const CMangaLayer* f = folderId != -1 ? document->FindLayerByID(folderId) : nullptr;
+    for (int depth = 0; f && depth < CMangaEngine::kMaxLayers; ++depth) {
+      if (f == dragged) return kUpdateLayerInsert;
+      f = document->FindLayerByID(f->ParentID());
+    }
+    if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
     table.inserts(to, from - n, n + 1);
     dragged->SetParentID(folderId != -1 ? folderId : below ? below->ParentID() : -1);
     document->SetActive(document->ActiveIndex());

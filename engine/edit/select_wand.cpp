@@ -14,6 +14,7 @@
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/mask_grow_antialias.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/select_edit_detail.h"
 #include "engine/image/blend_ops.h"
@@ -27,14 +28,6 @@ using select_detail::SelectEdit;
 
 namespace {
 
-// Opens the progress window for the wand and closes it on every way out.
-class CProgressScope {
- public:
-  explicit CProgressScope(bool cancelable) { BeforeProgress(cancelable); }
-  ~CProgressScope() { AfterProgress(); }
-  CProgressScope(const CProgressScope&) = delete;
-  CProgressScope& operator=(const CProgressScope&) = delete;
-};
 
 // The region around (x, y) of the active layer's pixels into found, sized
 // here to the layer's image (or the document, for vector layers).

@@ -18,7 +18,7 @@
 #include "engine/edit/manga_layer_packed.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/update_flags.h"
-#include "engine/edit/wait_cursor.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/progress.h"
+
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
@@ -77,9 +79,14 @@ TEST_F(SelectEdits, WholeMaskCommands) {
 
 bool Refuse(CProgressCallbackInfo) { return false; }
 
+// Reports are spaced 100 ms apart: make the next one due, so that the
+// refusing callback is asked at once.
+void NextReportDue() { g_lastCallbacked = 0; }
+
 TEST_F(SelectEdits, FiltersHoldTheLockAndACancelRecordsNothing) {
   EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
   const int steps = hub.undo.Count();
+  NextReportDue();
   EventSelectExtend(&hub, 3, &Refuse);
   EXPECT_EQ(hub.undo.Count(), steps);
   EXPECT_EQ(Selected(), 400);

@@ -9,6 +9,12 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/canvas_edit.h"
+#include "engine/edit/copy_paste.h"
+#include "engine/edit/fill_brush.h"
+#include "engine/edit/fill_bucket.h"
+#include "engine/edit/fill_shape.h"
+#include "engine/edit/fill_gradient.h"
 #include "engine/edit/filter_bracket.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
@@ -160,6 +166,37 @@ std::vector<Case> Cases() {
          img.Fill(kRed);
          EventAddImage(&h, img, 10, 10, "Paste");
        }},
+      {"rotate right", 0, false, [](FakeEditHub& h) { EventRotate(&h, rotateRight); }},
+      {"flip canvas", 0, true, [](FakeEditHub& h) { EventRotate(&h, rotateUpsideDown); }},
+      {"merge without text", 0, false, [](FakeEditHub& h) { EventMergeWithoutTextLayer(&h); }},
+      {"delete drafts", 0, false, [](FakeEditHub& h) { EventDraftDelete(&h); },
+       [](FakeEditHub& h) { h.doc.LayerAt(2)->SetDraft(true); }},
+      {"cut", 0, true, [](FakeEditHub& h) { EventCut(&h); }},
+      {"paste", 1, true,
+       [](FakeEditHub& h) {
+         EventCopy(&h);
+         EventPaste(&h, nullptr);
+       }},
+      {"fill rect", 1, false, [](FakeEditHub& h) { EventFillRect(&h, 90, 20, 60, 60, 60, 60, kRed, 255); }},
+      {"add ellipse", 3, false, [](FakeEditHub& h) { EventFillEllipse(&h, 5, 5, 40, 30, 40, 30, kRed, 255); }},
+      {"fill frame", 2, false,
+       [](FakeEditHub& h) {
+         std::vector<CVector2<double>> p{{10, 30}, {200, 40}, {120, 180}};
+         EventFillFrame(&h, p, kRed, 255);
+       }},
+      {"bucket", 0, false, [](FakeEditHub& h) { EventFillBucket(&h, 250, 150, kRed, 255, 2, nullptr); }},
+      {"gradient", 0, true, [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 200, 100, nullptr); },
+       [](FakeEditHub& h) { h.doc.UpdateCopy(); }},
+      {"texture", 1, false,
+       [](FakeEditHub& h) {
+         CImageTile8 t;
+         t.Resize(5, 5);
+         t.PixelSet(1, 1, TBpp8(200));
+         CFilterTextureInfo info;
+         EventFillTexture(&h, nullptr, &t, nullptr, info);
+       }},
+      {"brush shape", 1, false, [](FakeEditHub& h) { EventFillBrush(&h, {{10, 150}, {200, 120}, {280, 190}}, true, true); },
+       [](FakeEditHub& h) { h.doc.UpdateCopy(); }},
       {"add image object", 3, false,
        [](FakeEditHub& h) {
          CImage8 img(20, 20);
