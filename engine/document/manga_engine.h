@@ -335,6 +335,25 @@ class CMangaEngine : public CMangaCore {
   bool Busy() const noexcept { return m_busy; }
   void SetBusy(bool busy) noexcept { m_busy = busy; }
 
+  // ---- Vector objects (manga_engine_vector.cpp) ----
+
+  // A new empty object at `pos` of a vector layer's object table (a pos
+  // outside it appends), bound to this document, current and the only one
+  // selected. Null for a null or non-vector layer or a full table.
+  CMangaVector* AddVector(CMangaLayer* layer, int pos);
+  // Object j of layer i; null when either is out of range.
+  CMangaVector* VectorAt(int i, int j) const;
+  // The object table of the active layer when it is a vector layer, else
+  // null.
+  CMangaLayer::VectorList* ActiveVectors() const;
+  // Visible objects over the vector layers that are visible themselves
+  // (their own flag; folders are not asked).
+  int VisibleVectorObjectNum() const;
+  // Comic page templates over all vector layers.
+  int ComicTemplateNum() const;
+  // Clears the cut mark of every object of every vector layer.
+  void InitCutState();
+
   // ---- Combining layers (manga_engine_combine.cpp) ----
 
   // The active layer may be merged into the layer below: both in one

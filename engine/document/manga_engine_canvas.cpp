@@ -23,7 +23,7 @@ enum TRotateCode : int { rotRight = 0, rotLeft = 1, rotMirror = 2, rotUpsideDown
 // turn lives only for this call. False when a turn found no memory (the
 // image is then as it was, as far as memory allowed).
 template <class Tiles>
-bool TurnTiles(Tiles& image, int code, ProgressCallback callback) {
+bool TurnTilesOnce(Tiles& image, int code, ProgressCallback callback) {
   if (code == rotMirror) {
     Mirror(&image, nullptr, callback);
     return true;
@@ -38,6 +38,16 @@ bool TurnTiles(Tiles& image, int code, ProgressCallback callback) {
     case rotLeft: return RotLeftTile(image, work, callback);
     default: return Rot180Tile(image, work, callback);
   }
+}
+
+// A turn moves content across the tile grid of an image whose size is not
+// a multiple of the tile: tiles it leaves empty are released, so that
+// turning back gives the same tiles as before.
+template <class Tiles>
+bool TurnTiles(Tiles& image, int code, ProgressCallback callback) {
+  const bool turned = TurnTilesOnce(image, code, callback);
+  image.Optimize();
+  return turned;
 }
 
 // The same for a plain colour image (a vector layer's navigator image).
