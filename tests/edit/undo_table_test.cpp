@@ -11,6 +11,7 @@
 #include "engine/document/manga_vector.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/fill_brush.h"
 #include "engine/edit/fill_bucket.h"
 #include "engine/edit/fill_shape.h"
 #include "engine/edit/fill_gradient.h"
@@ -194,6 +195,8 @@ std::vector<Case> Cases() {
          CFilterTextureInfo info;
          EventFillTexture(&h, nullptr, &t, nullptr, info);
        }},
+      {"brush shape", 1, false, [](FakeEditHub& h) { EventFillBrush(&h, {{10, 150}, {200, 120}, {280, 190}}, true, true); },
+       [](FakeEditHub& h) { h.doc.UpdateCopy(); }},
       {"add image object", 3, false,
        [](FakeEditHub& h) {
          CImage8 img(20, 20);
