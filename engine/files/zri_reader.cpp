@@ -184,6 +184,11 @@ bool ReadHalftoneWord(const std::string& word, THalftoneType& type) {
   return false;
 }
 
+bool ReadFlag(const XMLElement* e, const char* name, bool fallback) {
+  ReadBoolAttr(e, name, fallback);
+  return fallback;
+}
+
 struct TReadContext {
   CMangaEngine& doc;
   CPackerDecode& chunks;
@@ -207,37 +212,23 @@ bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElemen
   int32_t alpha = 255;
   if (!ReadIntOr(e, "alpha", alpha)) return false;
   layer.SetAlpha(uint8_t(alpha));
-  bool flag = true;
-  ReadBoolAttr(e, "visible", flag);
-  layer.SetVisible(flag);
-  flag = false;
-  ReadBoolAttr(e, "protectAlpha", flag);
-  layer.SetProtectAlpha(flag);
-  flag = false;
-  ReadBoolAttr(e, "locked", flag);
-  layer.SetLocked(flag);
+  layer.SetVisible(ReadFlag(e, "visible", true));
+  layer.SetProtectAlpha(ReadFlag(e, "protectAlpha", false));
+  layer.SetLocked(ReadFlag(e, "locked", false));
   layer.SetAA(StringAA(Attribute(e, "aa")));
-  flag = false;
-  ReadBoolAttr(e, "clipping", flag);
-  layer.SetClipping(flag);
-  flag = false;
-  ReadBoolAttr(e, "masking", flag);
-  layer.SetMasking(flag);
+  layer.SetClipping(ReadFlag(e, "clipping", false));
+  layer.SetMasking(ReadFlag(e, "masking", false));
   int32_t maskingType = 0, group = -1;
   if (!ReadIntOr(e, "maskingType", maskingType)) return false;
   layer.SetMaskingType(maskingType);
   if (!ReadIntOr(e, "group", group)) return false;
   layer.SetGroup(group);
-  flag = false;
-  ReadBoolAttr(e, "draft", flag);
-  layer.SetDraft(flag);
+  layer.SetDraft(ReadFlag(e, "draft", false));
   if (layer.Type() == layerTypeText) {
     int32_t tx = 0, ty = 0;
     if (!ReadIntOr(e, "tofsx", tx) || !ReadIntOr(e, "tofsy", ty)) return false;
     layer.SetTextOffset(tx, ty);
-    bool taa = true;
-    ReadBoolAttr(e, "taa", taa);
-    layer.Text().aa = taa;
+    layer.Text().aa = ReadFlag(e, "taa", true);
     layer.Text().color = ReadColorAttr(e, "color");
   }
   int32_t id = 0, parent = -1;
