@@ -40,15 +40,11 @@ auto LevelImage(Full& full, const Mip& mip, int level) -> decltype(mip.Level(1))
   return level >= 1 && level <= kMaxLevel ? mip.Level(level) : nullptr;
 }
 
-// One composite of S at a level into a destination band.
+// Where one composite of S at reduction g puts image points in its
+// destination band.
 struct TPass {
-  CMangaEngine& doc;
-  CMangaView& view;
-  CImage32* dest;
   const NRECT& S;
-  int level;
   double g;
-  int slot;
   int dy;
 
   // Destination position of an image point.
@@ -190,7 +186,7 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
                                 int slot, int dy) {
   if (dest == nullptr || view == nullptr || view->engine == nullptr) return;
   CMangaEngine& doc = *view->engine;
-  const TPass pass{doc, *view, dest, S, level, g, slot, dy};
+  const TPass pass{S, g, dy};
   const int w = dest->Width();
   const int h = dest->Height();
   CMangaViewFloating& floating = *view->floating;
