@@ -283,13 +283,13 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
         const int py = pass.Y(oy);
         if (grey8) {
           if (visible) CopyCoverage(&cover, px, py, LevelImage(layer->Image8(), layer->Mip8(), level), slot);
-          CopyCoverage(&lifted, fx, fy, floating.FloatingImage8(level), slot);
+          CopyCoverage(&lifted, fx, fy, LevelImage(floating.floating8, floating.reduced8, level), slot);
         } else if (level == 0) {
           if (visible) CopyCoverage(&cover, px, py, &layer->Image1(), slot);
           CopyCoverage(&lifted, fx, fy, floating.FloatingImage1(), slot);
         } else {
           if (visible) CopyCoverage(&cover, px, py, level <= kMaxLevel ? layer->Mip1().Level(level) : nullptr, slot);
-          CopyCoverage(&lifted, fx, fy, floating.FloatingImage8(level), slot);
+          CopyCoverage(&lifted, fx, fy, level <= kMaxLevel ? floating.reduced1.Level(level) : nullptr, slot);
         }
         MergeCoverageOver(&cover, lifted);
         CBltInfo<TBpp32> info = setting;
@@ -342,8 +342,10 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
           MapTransform(floating, pass, &scratch, floating.FloatingImage32(level), colour);
         else if (mono && level == 0)
           MapTransform(floating, pass, &scratch, floating.FloatingImage1(), colour);
+        else if (mono)
+          MapTransform(floating, pass, &scratch, level <= kMaxLevel ? floating.reduced1.Level(level) : nullptr, colour);
         else
-          MapTransform(floating, pass, &scratch, floating.FloatingImage8(level), colour);
+          MapTransform(floating, pass, &scratch, LevelImage(floating.floating8, floating.reduced8, level), colour);
         DrawPlain(role.mode == drawModeNormal ? merge : setting, target, 0, 0, &scratch, changed);
       }
     }
