@@ -80,6 +80,30 @@ TEST(ViewDrawFloating, AMovedGreyPartPreviewsWhatTheMoveWrites) {
   }
 }
 
+TEST(ViewDrawFloating, ATransformThatChangesNothingPreviewsTheLayerUnchanged) {
+  for (const bool free : {false, true}) {
+    SCOPED_TRACE(free);
+    CMangaEngine doc(nullptr, nullptr);
+    PrepareMove(doc, layerType32, 255);
+    CMangaView view;
+    view.Initialize(&doc);
+    CImage32 before(kSide, kSide);
+    view.draw->DrawCanvas(&before, true, NRECT(0, 0, kSide, kSide), 0, 1.0, false, -1, 0);
+    if (free)
+      view.floating->BeginTransformFree();
+    else
+      view.floating->BeginTransform();
+    ASSERT_TRUE(view.floating->TransformMode());
+    CImage32 preview(kSide, kSide);
+    view.draw->DrawCanvas(&preview, true, NRECT(0, 0, kSide, kSide), 0, 1.0, false, -1, 0);
+    EXPECT_EQ(FirstDifference(before, preview), -1);
+    // The threaded composite draws the same preview.
+    CImage32 threaded(kSide, kSide);
+    view.draw->DrawCanvasMT(&threaded, NRECT(0, 0, kSide, kSide), 0, 1.0, false);
+    EXPECT_EQ(FirstDifference(preview, threaded), -1);
+  }
+}
+
 TEST(ViewDrawFloating, TheFilterPreviewStandsInForTheActiveLayer) {
   CMangaEngine doc(nullptr, nullptr);
   CMangaLayer* layer = PrepareMove(doc, layerType32, 255);
