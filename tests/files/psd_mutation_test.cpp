@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/document/manga_engine.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_read_pixels.h"
 #include "engine/files/psd_read_sections.h"
@@ -78,6 +79,8 @@ bool ReadEverything(const std::wstring& path) {
   int w = 0, h = 0;
   OpenPSD(path, &colour);
   OpenPSDThumb(path, &colour, &w, &h, nullptr);
+  CMangaEngine doc(nullptr, nullptr);
+  OpenPSD(path, &doc, true, false, nullptr);
 
   CPsdFront front;
   std::vector<TPsdLayerRecord> records;
