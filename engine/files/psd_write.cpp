@@ -85,17 +85,21 @@ bool FullyOpaque(const CImageTile32& image) {
   return true;
 }
 
-// The single layer a flat picture shows exactly, or null.
-CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order) {
+// The single layer a flat picture shows exactly, or null. Bitmap and
+// greyscale pictures are black ink: 1-bit and 8-bit layers drawn in
+// another colour keep it in a layered file.
+CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order, const CSavePSDInfo& info) {
   if (order.size() != 1 || order[0] < 0) return nullptr;
   CMangaLayer* layer = document.LayerAt(order[0]);
   if (layer->Materials().Materials().count() > 0 || layer->OffsetX() != 0 || layer->OffsetY() != 0 ||
       layer->Width() != document.Width() || layer->Height() != document.Height() || !layer->Visible() ||
       layer->Alpha() != 255 || layer->Masking())
     return nullptr;
+  TBpp32 ink = layer->Color();
+  if (info.forceBlackWhite) ink = IgnoredColor(ink);
   switch (layer->Type()) {
     case layerType1:
-    case layerType8: return layer;
+    case layerType8: return ink == TBpp32{0, 0, 0, 255} ? layer : nullptr;
     case layerType32: return FullyOpaque(layer->Image32()) ? layer : nullptr;
     case layerTypeText:
       return layer->TextOffsetX() == 0 && layer->TextOffsetY() == 0 && FullyOpaque(layer->Image32()) ? layer
@@ -292,7 +296,7 @@ bool SavePSD(const std::wstring& path, CMangaEngine* document, const CSavePSDInf
   if (!document->CheckerBG() && !restore.AddBackground()) return false;
 
   const std::vector<int> order = PsdRecordOrder(*document);
-  CMangaLayer* flat = FlatLayer(*document, order);
+  CMangaLayer* flat = FlatLayer(*document, order, info);
 
   CFileSeek file;
   if (!file.OpenWrite(path)) return false;

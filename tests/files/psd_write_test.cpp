@@ -8,6 +8,7 @@
 #include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_layer_overlay.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_read_sections.h"
 #include "engine/files/psd_write.h"
@@ -211,15 +212,22 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
     bool opaque;
     uint16_t mode, channels;
     bool flat;
+    TBpp32 ink = TBpp32{0, 0, 0, 255};
   } cases[] = {
-      {layerType32, true, 3, 4, true},  {layerType32, false, 3, 4, false}, {layerType8, false, 1, 1, true},
-      {layerType1, false, 0, 1, true},  {layerTypeFolder, false, 3, 4, false},
+      {layerType32, true, 3, 4, true},
+      {layerType32, false, 3, 4, false},
+      {layerType8, false, 1, 1, true},
+      {layerType1, false, 0, 1, true},
+      {layerTypeFolder, false, 3, 4, false},
+      // Coloured ink keeps its colour in a layered file.
+      {layerType1, false, 3, 4, false, TBpp32{0, 0, 255, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
     CMangaEngine doc(nullptr, nullptr);
     ASSERT_TRUE(doc.Initialize(40, 20));
     CMangaLayer* layer = Append(doc, c.type, 1);
+    layer->SetColor(c.ink);
     PaintRect(layer, 0, 0, c.opaque ? 40 : 30, 20, TBpp32{1, 2, 3, 255});
     ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
     uint32_t section = 99;
@@ -228,7 +236,7 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
     EXPECT_EQ(h.channels, c.channels);
     EXPECT_EQ(section == 0, c.flat);
     CMangaEngine back(nullptr, nullptr);
-    ASSERT_TRUE(OpenPSD(path, &back, false, false, nullptr));
+    ASSERT_TRUE(OpenPSD(path, &back, true, false, nullptr));
     ASSERT_EQ(back.LayerNum(), 1);
     if (c.type == layerType8) {
       EXPECT_EQ(back.LayerAt(0)->Type(), layerType8);
@@ -237,6 +245,7 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
     }
     if (c.type == layerType1) {
       EXPECT_EQ(back.LayerAt(0)->Type(), layerType1);
+      EXPECT_EQ(back.LayerAt(0)->Color(), c.ink);
       for (int x = 0; x < 40; ++x) {
         EXPECT_EQ(back.LayerAt(0)->Image1().PixelGet(x, 3).v, layer->Image1().PixelGet(x, 3).v);
       }
@@ -299,20 +308,13 @@ TEST(PsdWriteFailure, FailuresLeaveTheOldFileAndTheDocument) {
   testing_support::WriteFileBytes(target, {'o', 'l', 'd'});
   const std::wstring path = utf8_to_unicode(target);
 
-  // No room for the background layer: nothing is written.
-  CMangaEngine full(nullptr, nullptr);
-  ASSERT_TRUE(full.Initialize(1, 1));
-  CMangaLayer proto;
-  for (int i = 0; i < CMangaEngine::kMaxLayers; ++i) full.AddLayer(i - 1, &proto);
-  full.SetCheckerBG(false);
-  full.SetActive(5);
-  EXPECT_FALSE(SavePSD(path, &full, nullptr, nullptr, nullptr, nullptr));
-  EXPECT_EQ(full.LayerNum(), CMangaEngine::kMaxLayers);
-  EXPECT_EQ(full.ActiveIndex(), 5);
-  EXPECT_EQ(testing_support::ReadFileBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  // A document without layers has nothing to write.
+  CMangaEngine none(nullptr, nullptr);
+  ASSERT_TRUE(none.Initialize(8, 8));
+  EXPECT_FALSE(SavePSD(path, &none, nullptr, nullptr, nullptr, nullptr));
 
   // A target that cannot be replaced (a folder) and one in a missing
-  // folder: false, the document restored.
+  // folder: false, the document restored (its background layer removed).
   CMangaEngine doc(nullptr, nullptr);
   BuildPage(doc);
   doc.SetCheckerBG(false);
@@ -325,6 +327,7 @@ TEST(PsdWriteFailure, FailuresLeaveTheOldFileAndTheDocument) {
   EXPECT_EQ(doc.LayerNum(), 8);
   EXPECT_EQ(doc.ActiveIndex(), 2);
   EXPECT_EQ(doc.LayerAt(0)->Name(), L"背景");
+  EXPECT_EQ(testing_support::ReadFileBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST(PsdWriteThumbnail, RawRowsAreRedGreenBlue) {
@@ -342,6 +345,48 @@ TEST(PsdWriteThumbnail, RawRowsAreRedGreenBlue) {
   EXPECT_EQ(w, 8);
   EXPECT_EQ(read.Width(), 3);
   EXPECT_EQ(read.PixelGet(2, 1), (TBpp32{30, 20, 10, 255}));
+}
+
+TEST(PsdWriteMaterials, MaterialsAreMergedIntoTheirLayer) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("materials.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(200, 160));
+  CMangaLayer* grey = Append(doc, layerType8, 1, -1, L"frames");
+  grey->SetColor(TBpp32{0, 0, 255, 255});
+  PaintRect(grey, 150, 100, 190, 150, {});
+  ASSERT_TRUE(grey->Move(-20, 0));
+  grey->Materials().Resize(grey->Width(), grey->Height());
+  CMangaLayerOverlayProp frame;
+  frame.x0 = 10;
+  frame.y0 = 12;
+  frame.x1 = 60;
+  frame.y1 = 40;
+  frame.fw = 3;
+  frame.color = TBpp32{0, 200, 0, 255};
+  ASSERT_NE(grey->Materials().AddFrame(frame, true, true), nullptr);
+  ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &back, false, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 1);
+  const CMangaLayer* l = back.LayerAt(0);
+  auto at = [&](int x, int y) { return l->Image32().PixelGet(x - l->OffsetX(), y - l->OffsetY()); };
+  // The ink where it was drawn, the frame's band where the materials
+  // image has it (canvas coordinates), and nothing in the frame's inside.
+  const CImageTile32& m = grey->Materials().Image();
+  int framePixels = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (m.PixelGet(x, y).a != 0) {
+        ++framePixels;
+        EXPECT_EQ(at(x, y), m.PixelGet(x, y)) << x << "," << y;
+      }
+  EXPECT_GT(framePixels, 100);
+  EXPECT_EQ(at(35, 26).a, 0);
+  // The ink, moved 20 px to the left, as alpha of the layer colour.
+  EXPECT_EQ(at(130, 120), (TBpp32{0, 0, 255, grey->Image8().PixelGet(130 - grey->OffsetX(), 120).v}));
+  EXPECT_EQ(at(175, 120).a, 0);
 }
 
 }  // namespace

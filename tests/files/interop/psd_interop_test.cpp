@@ -22,7 +22,7 @@ namespace neet {
 namespace {
 
 // The command's standard output; empty when it fails.
-std::string Run(const std::string& command, bool* ok = nullptr) {
+std::string RunCommand(const std::string& command, bool* ok = nullptr) {
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -37,7 +37,7 @@ std::string Run(const std::string& command, bool* ok = nullptr) {
 
 bool HaveImageMagick() {
   bool ok = false;
-  const std::string version = Run("convert -version 2>/dev/null", &ok);
+  const std::string version = RunCommand("convert -version 2>/dev/null", &ok);
   return ok && version.find("Version: ImageMagick") != std::string::npos;
 }
 
@@ -129,7 +129,7 @@ TEST(PsdInterop, PsdToolsOpensOurFiles) {
   ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
 
   bool ok = false;
-  const std::string out = Run("python3 '" + script + "' '" + psd + "' '" + raw + "'", &ok);
+  const std::string out = RunCommand("python3 '" + script + "' '" + psd + "' '" + raw + "'", &ok);
   ASSERT_TRUE(ok) << out;
   EXPECT_NE(out.find("|base|0,0,64,48|255|NORMAL|0|1"), std::string::npos) << out;
   EXPECT_NE(out.find("|group|"), std::string::npos) << out;
