@@ -219,6 +219,7 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
       {layerType8, false, 1, 1, true},
       {layerType1, false, 0, 1, true},
       {layerTypeFolder, false, 3, 4, false},
+      {layerTypeVector, false, 3, 4, false},
       // Coloured ink keeps its colour in a layered file.
       {layerType1, false, 3, 4, false, TBpp32{0, 0, 255, 255}},
   };
