@@ -9,9 +9,9 @@
 // picture of the whole document.
 //
 // A document of one plain layer that a flat picture shows exactly (a
-// visible 1-bit or 8-bit layer, or a fully opaque 32-bit or text layer, at
-// full opacity, canvas-sized, without offsets or materials) is written
-// without layer records: as a bitmap, greyscale or RGB file.
+// visible 1-bit or 8-bit layer in black ink, or a fully opaque 32-bit or
+// text layer, at full opacity, canvas-sized, without offsets or materials)
+// is written without layer records: as a bitmap, greyscale or RGB file.
 //
 // The file is replaced atomically: on any failure (the file cannot be
 // created, a write fails, a section passes the format's 4 GiB) the old file

@@ -100,9 +100,12 @@ std::unique_ptr<CImageTile32> Combined(CMangaLayer& layer, const CImageTile32* r
     else
       BltTT(&info, *image, 0, 0, layer.Image1(), 0, 0, w, h);
   }
-  CImageTile32& materials = const_cast<CImageTile32&>(layer.Materials().Image());
-  info.colour = TBpp32{};
-  BltTT(&info, *image, -layer.OffsetX(), -layer.OffsetY(), materials, 0, 0, materials.Width(), materials.Height());
+  // The material image lies in canvas coordinates.
+  if (CImageTile32* materials = layer.Materials().Level(0)) {
+    info.colour = TBpp32{};
+    BltTT(&info, *image, -layer.OffsetX(), -layer.OffsetY(), *materials, 0, 0, materials->Width(),
+          materials->Height());
+  }
   return image;
 }
 
