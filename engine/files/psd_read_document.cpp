@@ -46,7 +46,18 @@ void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerReco
                  bool optimize, bool luminanceToAlpha) {
   layer.SetAlpha(record.opacity);
   layer.SetClipping(record.clipping == 1);
-  if (work.Width() > 0 && work.Height() > 0 && work.TileCount() > 0) {
+  // A layer reaches at most one canvas beyond each edge (the largest layer
+  // image is three canvases a side): tiles further out are dropped, so a
+  // small file cannot make a huge layer. Only tiles that hold decoded
+  // pixels size the layer: bounds without data behind them cost nothing.
+  const int64_t w = document.Width(), h = document.Height();
+  for (int row = 0; row < work.TilesDown(); ++row)
+    for (int column = 0; column < work.TilesAcross(); ++column) {
+      const int64_t x = record.left + int64_t(column) * kTile, y = record.top + int64_t(row) * kTile;
+      if (x + kTile <= -w || x >= 2 * w || y + kTile <= -h || y >= 2 * h) work.TileFree(column, row);
+    }
+  const NRECT content = work.AllocatedRect();
+  if (content.w > 0 && content.h > 0) {
     int left = int(record.left), top = int(record.top);
     int offsetX = 0, offsetY = 0;
     if (left < 0) {
@@ -59,8 +70,8 @@ void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerReco
     }
     layer.SetOffset(offsetX, offsetY);
     CImageTile32& image = layer.Image32();
-    const int needW = std::max(image.Width(), left + work.Width());
-    const int needH = std::max(image.Height(), top + work.Height());
+    const int needW = std::max(image.Width(), left + std::min(work.Width(), content.x + content.w));
+    const int needH = std::max(image.Height(), top + std::min(work.Height(), content.y + content.h));
     if ((needW != image.Width() || needH != image.Height()) && !layer.InitializeOnMove(needW, needH)) {
       work.Clear();
       return;

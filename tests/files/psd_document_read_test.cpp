@@ -99,6 +99,19 @@ TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
   EXPECT_EQ(top.ActiveIndex(), 1);
 }
 
+TEST(PsdOpenDocument, ContentFarOutsideTheCanvasIsDropped) {
+  TempDir dir;
+  // Canvas 30 × 20: layers may reach one canvas beyond each edge.
+  const auto path = Save(dir, "far.psd", LayeredFile({Painted(-18, -29, -8, -9), Painted(0, 400, 10, 420)}));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &doc, true, false, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 2);
+  const CMangaLayer* near = doc.LayerAt(0);
+  EXPECT_EQ(near->Image32().PixelGet(-29 - near->OffsetX(), -18 - near->OffsetY()).a, 255);
+  EXPECT_EQ(doc.LayerAt(1)->Image32().AllocatedRect().w, 0);
+  EXPECT_LE(doc.LayerAt(1)->Width(), 3 * 30 + 256);
+}
+
 TEST(PsdOpenDocument, GreyRecordsAndLuminanceToAlpha) {
   TempDir dir;
   Layer grey;
