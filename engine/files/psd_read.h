@@ -52,7 +52,8 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
 // one layer of its depth (1-bit bitmap, 8-bit grey as ink, else 32-bit,
 // opaque) holding the merged picture. With optimize a 32-bit layer is
 // lowered to 8-bit or 1-bit when its pixels allow; with luminanceToAlpha
-// every pixel becomes black ink whose alpha is its darkness.
+// every pixel becomes black ink whose alpha is its darkness. Pixels more
+// than one canvas beyond the canvas edges are dropped.
 // A file refused before its layers are read (bad header, records or any
 // length outside its section) leaves the document as it was; an
 // unsupported colour mode leaves it one empty 32-bit layer of the file's
