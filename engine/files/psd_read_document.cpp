@@ -58,17 +58,12 @@ void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerReco
     }
   const NRECT content = work.AllocatedRect();
   if (content.w > 0 && content.h > 0) {
-    int left = int(record.left), top = int(record.top);
-    int offsetX = 0, offsetY = 0;
-    if (left < 0) {
-      offsetX = left;
-      left = 0;
-    }
-    if (top < 0) {
-      offsetY = top;
-      top = 0;
-    }
-    layer.SetOffset(offsetX, offsetY);
+    // The layer starts at the content, not at the bounds, which may lie
+    // far out; a negative start becomes the layer's offset.
+    const int64_t offsetX = std::min<int64_t>(record.left + content.x, 0);
+    const int64_t offsetY = std::min<int64_t>(record.top + content.y, 0);
+    const int left = int(record.left - offsetX), top = int(record.top - offsetY);
+    layer.SetOffset(int(offsetX), int(offsetY));
     CImageTile32& image = layer.Image32();
     const int needW = std::max(image.Width(), left + std::min(work.Width(), content.x + content.w));
     const int needH = std::max(image.Height(), top + std::min(work.Height(), content.y + content.h));

@@ -102,10 +102,15 @@ TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
 TEST(PsdOpenDocument, ContentFarOutsideTheCanvasIsDropped) {
   TempDir dir;
   // Canvas 30 × 20: layers may reach one canvas beyond each edge.
-  const auto path = Save(dir, "far.psd", LayeredFile({Painted(-18, -29, -8, -9), Painted(0, 400, 10, 420)}));
+  // A layer far out, one near, one reaching from far out onto the canvas.
+  const auto path = Save(dir, "far.psd", LayeredFile({Painted(-18, -29, -8, -9), Painted(0, 400, 10, 420),
+                                                      Painted(0, -3000, 2, 10)}));
   CMangaEngine doc(nullptr, nullptr);
   ASSERT_TRUE(OpenPSD(path, &doc, true, false, nullptr));
-  ASSERT_EQ(doc.LayerNum(), 2);
+  ASSERT_EQ(doc.LayerNum(), 3);
+  const CMangaLayer* reaching = doc.LayerAt(2);
+  EXPECT_EQ(reaching->Image32().PixelGet(5 - reaching->OffsetX(), 1 - reaching->OffsetY()).a, 255);
+  EXPECT_LE(reaching->Width(), 3 * 30 + 256);
   const CMangaLayer* near = doc.LayerAt(0);
   EXPECT_EQ(near->Image32().PixelGet(-29 - near->OffsetX(), -18 - near->OffsetY()).a, 255);
   EXPECT_EQ(doc.LayerAt(1)->Image32().AllocatedRect().w, 0);
