@@ -149,8 +149,8 @@ void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowByt
 
 // The flattened document as RGBA planes. Small canvases are flattened once
 // and kept; larger ones are rendered again, slice by slice, per channel, so
-// that memory stays at one slice.
-void WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, ProgressCallback progress) {
+// that memory stays at one slice. False when a slice cannot be allocated.
+bool WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, ProgressCallback progress) {
   const int w = document.Width(), h = document.Height();
   CRasterizeOption option;
   option.background = document.CheckerBG() ? TBpp32{} : document.BGColor();
@@ -160,6 +160,7 @@ void WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, Prog
   std::vector<CImage32> kept(keep ? size_t(slices) : 1);
   std::vector<bool> ready(kept.size(), false);
   int current = -1, currentChannel = -1;
+  bool ok = true;
   static constexpr int kByte[4] = {2, 1, 0, 3};
   WritePlanes(
       file, rle, 4, h, w,
@@ -174,6 +175,7 @@ void WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, Prog
           currentChannel = c;
         }
         if (slice.Width() != w) {
+          ok = false;
           std::memset(out, 0, size_t(w));
           return;
         }
@@ -181,6 +183,7 @@ void WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, Prog
         for (int x = 0; x < w; ++x) out[x] = p[4 * x];
       },
       progress);
+  return ok;
 }
 
 // The one layer as a flat picture of its kind.
@@ -334,11 +337,11 @@ bool SavePSD(const std::wstring& path, CMangaEngine* document, const CSavePSDInf
     WriteBE(file, 0, 4);
     WriteMergedFlat(file, *flat, info.packBits, progress);
   } else {
-    if (!WritePsdLayerSection(file, *document, order, info, progress)) {
+    if (!WritePsdLayerSection(file, *document, order, info, progress) ||
+        !WriteMergedDocument(file, *document, info.packBits, progress)) {
       file.Discard();
       return false;
     }
-    WriteMergedDocument(file, *document, info.packBits, progress);
   }
   file.Close();
   return !file.WriteError();
