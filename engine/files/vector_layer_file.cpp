@@ -31,18 +31,29 @@ const char* Present(const XMLElement* e, const char* name) {
 
 }  // namespace
 
-bool ReadDouble(const XMLElement* e, const char* name, double& value) {
+namespace {
+
+// value from the attribute by parse; missing or empty text gives 0, or
+// leaves value as it was with keepWhenUnset.
+template <class T>
+bool ReadNumber(const XMLElement* e, const char* name, T& value, bool keepWhenUnset,
+                bool (*parse)(const char*, T&)) {
   const char* text = Present(e, name);
   if (!text) {
-    value = 0;
+    if (!keepWhenUnset) value = 0;
     return true;
   }
-  return ParseDouble(text, value);
+  return parse(text, value);
+}
+
+}  // namespace
+
+bool ReadDouble(const XMLElement* e, const char* name, double& value) {
+  return ReadNumber<double>(e, name, value, false, ParseDouble);
 }
 
 bool ReadDoubleIfSet(const XMLElement* e, const char* name, double& value) {
-  const char* text = Present(e, name);
-  return !text || ParseDouble(text, value);
+  return ReadNumber<double>(e, name, value, true, ParseDouble);
 }
 
 bool ReadTrunc(const XMLElement* e, const char* name, int32_t& value) {
@@ -53,17 +64,11 @@ bool ReadTrunc(const XMLElement* e, const char* name, int32_t& value) {
 }
 
 bool ReadInt(const XMLElement* e, const char* name, int32_t& value) {
-  const char* text = Present(e, name);
-  if (!text) {
-    value = 0;
-    return true;
-  }
-  return ParseInt32(text, value);
+  return ReadNumber<int32_t>(e, name, value, false, ParseInt32);
 }
 
 bool ReadIntIfSet(const XMLElement* e, const char* name, int32_t& value) {
-  const char* text = Present(e, name);
-  return !text || ParseInt32(text, value);
+  return ReadNumber<int32_t>(e, name, value, true, ParseInt32);
 }
 
 bool ReadFlag(const XMLElement* e, const char* name) {
