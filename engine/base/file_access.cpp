@@ -71,6 +71,7 @@ void CFileSeek::CloseFile(bool commit) {
   if (file_ != nullptr && tempPath_.empty()) {
     std::fclose(file_);
     file_ = nullptr;
+    memorySize_ = 0;
   } else if (file_ != nullptr && commit) {
     if (FinishTemp()) RenameTemp();
   } else if (!tempPath_.empty()) {
@@ -124,6 +125,17 @@ bool CFileSeek::CloseNoRename() {
 bool CFileSeek::Commit() {
   if (file_ != nullptr && !tempPath_.empty() && !CloseNoRename()) return false;
   return IsPrepared() && RenameTemp();
+}
+
+bool CFileSeek::OpenReadMemory(const void* data, uint64_t size) {
+  Close();
+  if (data == nullptr || size == 0 || size > std::numeric_limits<size_t>::max()) return false;
+  std::FILE* f = ::fmemopen(const_cast<void*>(data), static_cast<size_t>(size), "rb");
+  if (f == nullptr) return false;
+  file_ = f;
+  memorySize_ = size;
+  readError_ = false;
+  return true;
 }
 
 bool CFileSeek::OpenRead(const std::wstring& path) {
@@ -241,6 +253,7 @@ void CFileSeek::AlignWrite(int32_t n) {
 
 uint64_t CFileSeek::FileSize() const {
   if (file_ == nullptr) return 0;
+  if (memorySize_ != 0) return memorySize_;
   // Buffered writes are not yet in the file; fflush is harmless for reads.
   std::fflush(file_);
   struct stat st;

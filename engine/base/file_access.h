@@ -41,6 +41,9 @@ class CFileSeek {
   CFileSeek& operator=(const CFileSeek&) = delete;
 
   bool OpenRead(const std::wstring& path);
+  // Reads a block of memory the caller keeps alive until Close; the same
+  // reads, seeks and size checks as a file.
+  bool OpenReadMemory(const void* data, uint64_t size);
   bool OpenWrite(const std::wstring& path);
   // Ends a read, or commits a write as described above; position becomes 0.
   void Close();
@@ -98,6 +101,8 @@ class CFileSeek {
   void AbandonTemp();
 
   std::FILE* file_ = nullptr;
+  // Size of a block read through OpenReadMemory, which fstat cannot give.
+  uint64_t memorySize_ = 0;
   uint64_t position_ = 0;
   bool readError_ = true;
   bool writeError_ = true;

@@ -58,6 +58,15 @@ bool CBmpDecoder::Open(const std::wstring& path) {
   return true;
 }
 
+bool CBmpDecoder::OpenMemory(const void* data, uint64_t size) {
+  if (file_.IsOpen() || !file_.OpenReadMemory(data, size)) return false;
+  if (!ReadHeaders()) {
+    file_.Close();
+    return false;
+  }
+  return true;
+}
+
 bool CBmpDecoder::ReadHeaders() {
   const uint64_t fileSize = file_.FileSize();
   // The file header and the information header's size field.

@@ -67,6 +67,9 @@ class CBmpDecoder {
   // Opens the file, checks its headers and reads the palette; the decoder is
   // then positioned at the first row. False for anything refused above.
   bool Open(const std::wstring& path);
+  // The same for a whole file held in memory, which must outlive the
+  // decoder's reading.
+  bool OpenMemory(const void* data, uint64_t size);
 
   int32_t Width() const noexcept { return width_; }
   int32_t Height() const noexcept { return height_; }

@@ -26,7 +26,9 @@ using RowSource = const unsigned char* (*)(void* image, int y, unsigned char* sc
 struct WriteJob {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  CFileSeek* file = nullptr;
+  // Where the bytes go: a CFileSeek or a std::string, by the write function.
+  void* sink = nullptr;
+  png_rw_ptr write = nullptr;
   int width = 0;
   int height = 0;
   Layout layout = Layout::Rgba;
@@ -41,6 +43,15 @@ void WriteData(png_structp png, png_bytep data, size_t length) {
   if (!file->WriteBlock(data, length)) png_error(png, "write failed");
 }
 
+void AppendData(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  try {
+    out->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    png_error(png, "out of memory");
+  }
+}
+
 // The file is flushed and synced when it is closed.
 void FlushData(png_structp /*png*/) {}
 
@@ -49,7 +60,7 @@ bool WriteGuarded(const WriteJob& job) {
   png_structp png = job.png;
   png_infop info = job.info;
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, job.file, WriteData, FlushData);
+  png_set_write_fn(png, job.sink, job.write, FlushData);
   const int colorType = job.layout == Layout::Rgba  ? PNG_COLOR_TYPE_RGB_ALPHA
                         : job.layout == Layout::Rgb ? PNG_COLOR_TYPE_RGB
                                                     : PNG_COLOR_TYPE_GRAY;
@@ -75,17 +86,16 @@ bool WriteGuarded(const WriteJob& job) {
 }
 
 // scratchBytes: the size of the row buffer the source needs.
-bool WritePng(const std::wstring& path, int width, int height, Layout layout, RowSource source, void* image,
-              size_t scratchBytes, ProgressCallback progress) {
+bool Encode(void* sink, png_rw_ptr write, int width, int height, Layout layout, RowSource source, void* image,
+            size_t scratchBytes, ProgressCallback progress) {
   if (width < 1 || height < 1) return false;
   std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[scratchBytes]);
   if (!scratch) return false;
-  CFileSeek file;
-  if (!file.OpenWrite(path)) return false;
   WriteJob job;
   job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorJump, PngIgnoreWarning);
   if (job.png) job.info = png_create_info_struct(job.png);
-  job.file = &file;
+  job.sink = sink;
+  job.write = write;
   job.width = width;
   job.height = height;
   job.layout = layout;
@@ -95,6 +105,22 @@ bool WritePng(const std::wstring& path, int width, int height, Layout layout, Ro
   job.progress = progress;
   const bool written = job.png && job.info && WriteGuarded(job);
   png_destroy_write_struct(&job.png, &job.info);
+  return written;
+}
+
+// A file, or a string when path is null.
+bool WritePng(const std::wstring* path, std::string* out, int width, int height, Layout layout, RowSource source,
+              void* image, size_t scratchBytes, ProgressCallback progress) {
+  if (!path) {
+    out->clear();
+    if (Encode(out, AppendData, width, height, layout, source, image, scratchBytes, progress)) return true;
+    out->clear();
+    return false;
+  }
+  if (width < 1 || height < 1) return false;
+  CFileSeek file;
+  if (!file.OpenWrite(*path)) return false;
+  const bool written = Encode(&file, WriteData, width, height, layout, source, image, scratchBytes, progress);
   if (!written) {
     file.Discard();
     return false;
@@ -139,13 +165,27 @@ const unsigned char* TileRow1(void* image, int y, unsigned char* scratch) {
 
 bool SaveColour(const std::wstring& path, const CImage32* image, Layout layout, ProgressCallback callback) {
   if (!image) return false;
-  return WritePng(path, image->Width(), image->Height(), layout, PlainRow, const_cast<CImage32*>(image), 1,
+  return WritePng(&path, nullptr, image->Width(), image->Height(), layout, PlainRow, const_cast<CImage32*>(image), 1,
                   callback);
 }
 
-bool SaveColour(const std::wstring& path, CImageTile32* image, Layout layout, ProgressCallback callback) {
+bool SaveColour(const std::wstring* path, std::string* out, CImageTile32* image, Layout layout,
+                ProgressCallback callback) {
   if (!image) return false;
-  return WritePng(path, image->Width(), image->Height(), layout, TileRow32, image, TileRowBytes(*image), callback);
+  return WritePng(path, out, image->Width(), image->Height(), layout, TileRow32, image, TileRowBytes(*image),
+                  callback);
+}
+
+bool SaveGrey(const std::wstring* path, std::string* out, CImageTile8* image, ProgressCallback callback) {
+  if (!image) return false;
+  return WritePng(path, out, image->Width(), image->Height(), Layout::Grey, TileRow8, image, TileRowBytes(*image),
+                  callback);
+}
+
+bool SaveMono(const std::wstring* path, std::string* out, CImageTile1* image, ProgressCallback callback) {
+  if (!image) return false;
+  return WritePng(path, out, image->Width(), image->Height(), Layout::Grey, TileRow1, image,
+                  size_t(image->Width()) + TileRowBytes(*image), callback);
 }
 
 }  // namespace
@@ -155,7 +195,7 @@ bool SavePng32(const std::wstring& path, const CImage32* image, ProgressCallback
 }
 
 bool SavePng32(const std::wstring& path, CImageTile32* image, ProgressCallback callback) {
-  return SaveColour(path, image, Layout::Rgba, callback);
+  return SaveColour(&path, nullptr, image, Layout::Rgba, callback);
 }
 
 bool SavePng24(const std::wstring& path, const CImage32* image, ProgressCallback callback) {
@@ -163,19 +203,23 @@ bool SavePng24(const std::wstring& path, const CImage32* image, ProgressCallback
 }
 
 bool SavePng24(const std::wstring& path, CImageTile32* image, ProgressCallback callback) {
-  return SaveColour(path, image, Layout::Rgb, callback);
+  return SaveColour(&path, nullptr, image, Layout::Rgb, callback);
 }
 
 bool SavePng8(const std::wstring& path, CImageTile8* image, ProgressCallback callback) {
-  if (!image) return false;
-  return WritePng(path, image->Width(), image->Height(), Layout::Grey, TileRow8, image, TileRowBytes(*image),
-                  callback);
+  return SaveGrey(&path, nullptr, image, callback);
 }
 
 bool SavePng1(const std::wstring& path, CImageTile1* image, ProgressCallback callback) {
-  if (!image) return false;
-  return WritePng(path, image->Width(), image->Height(), Layout::Grey, TileRow1, image,
-                  size_t(image->Width()) + TileRowBytes(*image), callback);
+  return SaveMono(&path, nullptr, image, callback);
 }
+
+bool EncodePng32(CImageTile32* image, std::string& out) {
+  return SaveColour(nullptr, &out, image, Layout::Rgba, nullptr);
+}
+
+bool EncodePng8(CImageTile8* image, std::string& out) { return SaveGrey(nullptr, &out, image, nullptr); }
+
+bool EncodePng1(CImageTile1* image, std::string& out) { return SaveMono(nullptr, &out, image, nullptr); }
 
 }  // namespace neet

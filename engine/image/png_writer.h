@@ -28,6 +28,11 @@
 namespace neet {
 
 bool SavePng32(const std::wstring& path, const CImage32* image, ProgressCallback callback);
+// The same files as SavePng32, SavePng8 and SavePng1 into memory; false,
+// with out empty, for a null or empty image or a libpng error.
+bool EncodePng32(CImageTile32* image, std::string& out);
+bool EncodePng8(CImageTile8* image, std::string& out);
+bool EncodePng1(CImageTile1* image, std::string& out);
 bool SavePng32(const std::wstring& path, CImageTile32* image, ProgressCallback callback);
 bool SavePng24(const std::wstring& path, const CImage32* image, ProgressCallback callback);
 bool SavePng24(const std::wstring& path, CImageTile32* image, ProgressCallback callback);

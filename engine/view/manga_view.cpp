@@ -1,6 +1,7 @@
 #include "engine/view/manga_view.h"
 
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_merged.h"
 #include "engine/document/manga_system.h"
 #include "engine/view/manga_view_aux.h"
 #include "engine/view/manga_view_draw.h"
@@ -25,6 +26,16 @@ CMangaView::CMangaView()
       marginImage(std::make_unique<CImageViewWin32>(0, 0)) {}
 
 CMangaView::~CMangaView() = default;
+
+void CMangaView::AddDirty() {
+  if (engine) engine->Merged().AddDirty();
+}
+
+void CMangaView::AddDirty(int x, int y, int w, int h) {
+  if (engine) engine->Merged().AddDirty(x, y, w, h);
+}
+
+void CMangaView::UpdateCanvas(int) {}
 
 int CMangaView::ViewImageWidth() const { return viewImage ? viewImage->Width() : 0; }
 int CMangaView::ViewImageHeight() const { return viewImage ? viewImage->Height() : 0; }

@@ -42,6 +42,13 @@ class CMangaView : public CMangaViewOwner {
   // Binds the view to a document (no redraw).
   void Initialize(CMangaEngine* document) { engine = document; }
 
+  // Dirty marking (no redraw; the caller redraws afterwards): the whole
+  // merged-image cache of the document, or an image rectangle of it.
+  void AddDirty();
+  void AddDirty(int x, int y, int w, int h);
+  // Rebuilds the vector cache of layer i, or of every layer for -1.
+  void UpdateCanvas(int i);
+
   // CMangaViewOwner.
   int ClientWidth() const override { return clientW; }
   int ClientHeight() const override { return clientH; }

@@ -1,0 +1,19 @@
+#pragma once
+// The two calls around an image filter run on the active layer, making the
+// run one undo step and leaving the document consistent afterwards. Both
+// work over the filter rectangle: the whole layer image, or with a
+// selection holding tiles the selection's tile area in layer coordinates.
+// Layers without pixels (vector, text, folder) are left alone by both.
+#include <string>
+
+namespace neet {
+
+class EditHub;
+
+// Records the pixels of the filter rectangle as one undo step.
+void EventFilterBefore(EditHub* hub, const std::string& name);
+// Releases emptied tiles and refreshes the layer, the document's copy, the
+// view's dirty area and the edit stamps over the filter rectangle.
+void EventFilterAfter(EditHub* hub);
+
+}  // namespace neet

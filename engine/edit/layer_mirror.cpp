@@ -1,0 +1,130 @@
+#include "engine/edit/layer_mirror.h"
+
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
+#include "engine/draw/tile_flip.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/manga_after.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/update_flags.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/tile_blit.h"
+
+namespace neet {
+
+namespace {
+
+template <class Image>
+void Flip(Image& image, const NRECT& rect, bool horizontal) {
+  if (horizontal)
+    Mirror(&image, &rect, nullptr);
+  else
+    UpsideDown(&image, &rect, nullptr);
+}
+
+template <class Image>
+void MirrorSelected(Image& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal,
+                    TBltType cut, TBltType keep, TBltType put) {
+  Image part;
+  if (!part.Copy(image)) return;
+  CBltInfo<typename Image::PixelType> info;
+  info.type = cut;
+  BltTT(&info, image, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
+  info.type = keep;
+  BltTT(&info, part, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
+  NRECT moved = box;
+  moved.x += dx;
+  moved.y += dy;
+  Flip(part, moved, horizontal);
+  info.type = put;
+  BltTT(&info, image, 0, 0, part, 0, 0, part.Width(), part.Height());
+}
+
+template <class Image>
+void FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect* select, int index,
+                    const std::string& name, bool horizontal) {
+  CMangaUndo* undo = hub->Undo();
+  CImageTile8* mask = select && !select->Mask().AllocatedRect().IsNull() ? &select->Mask() : nullptr;
+  if (!mask) {
+    if (undo) undo->PushUndoLayer(&layer, index, name);
+    Flip(image, NRECT(0, 0, image.Width(), image.Height()), horizontal);
+    return;
+  }
+  const NRECT box = mask->AllocatedRectDetail();
+  const int dx = -layer.OffsetX(), dy = -layer.OffsetY();
+  if (select->ShapeState() == CMangaSelect::kShapeOther) {
+    if (undo) undo->PushUndoLayerSelect(&layer, index, select, name);
+    if constexpr (std::is_same_v<Image, CImageTile32>)
+      MirrorSelected32(image, *mask, box, dx, dy, horizontal);
+    else if constexpr (std::is_same_v<Image, CImageTile8>)
+      MirrorSelected8(image, *mask, box, dx, dy, horizontal);
+    else
+      MirrorSelected1(image, *mask, box, dx, dy, horizontal);
+    // The selection follows the pixels it moved.
+    Flip(*mask, box, horizontal);
+    select->Ants().GetRegion(*mask);
+    select->OnUpdate();
+    return;
+  }
+  NRECT inLayer = box;
+  inLayer.x += dx;
+  inLayer.y += dy;
+  if (undo) undo->PushUndoRect(image, &inLayer, index, name);
+  Flip(image, inLayer, horizontal);
+}
+
+int32_t FlipLayer(EditHub* hub, bool horizontal) {
+  // Another edit (a gradient, a bucket fill) is under way: its undo record
+  // would not match the layer any more.
+  if (EventLocked()) return kUpdateNone;
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer) return kUpdateLayerMirror;
+  const std::string name = horizontal ? "Layer Edit (Mirror)" : "Layer Edit (Upside Down)";
+  const int index = document->ActiveIndex();
+  CMangaSelect* select = document->ActiveSelect();
+  switch (layer->Type()) {
+    case layerTypeVector: {
+      // Recorded here so that every caller gets an undo step.
+      if (hub->Undo()) hub->Undo()->PushUndoLayer(layer, index, name);
+      CMangaLayer::VectorList& objects = layer->Vectors();
+      for (int i = 0; i < objects.count(); ++i) {
+        if (!objects.selected(i)) continue;
+        if (horizontal)
+          objects[i]->Mirror();
+        else
+          objects[i]->UpsideDown();
+      }
+      break;
+    }
+    case layerType1: FlipLayerImage(hub, *layer, layer->Image1(), select, index, name, horizontal); break;
+    case layerType8: FlipLayerImage(hub, *layer, layer->Image8(), select, index, name, horizontal); break;
+    case layerType32: FlipLayerImage(hub, *layer, layer->Image32(), select, index, name, horizontal); break;
+    default: break;
+  }
+  CMangaAfter::LayerEdit(hub->View(), layer);
+  return kUpdateLayerMirror;
+}
+
+}  // namespace
+
+void MirrorSelected32(CImageTile32& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
+  MirrorSelected(image, mask, box, dx, dy, horizontal, bltEraseAlpha, bltEraseAlphaOutside, bltNormalDA);
+}
+
+void MirrorSelected8(CImageTile8& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
+  MirrorSelected(image, mask, box, dx, dy, horizontal, bltErase, bltEraseOutside, bltOr);
+}
+
+void MirrorSelected1(CImageTile1& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
+  MirrorSelected(image, mask, box, dx, dy, horizontal, bltErase, bltEraseOutside, bltOr);
+}
+
+int32_t EventLayerMirror(EditHub* hub) { return FlipLayer(hub, true); }
+
+int32_t EventLayerUpsideDown(EditHub* hub) { return FlipLayer(hub, false); }
+
+}  // namespace neet

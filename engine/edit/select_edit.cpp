@@ -1,0 +1,389 @@
+#include "engine/edit/select_edit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/arith.h"
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/draw/bezier_path.h"
+#include "engine/draw/blur_gaussian.h"
+#include "engine/draw/filter_info.h"
+#include "engine/draw/mask_grow.h"
+#include "engine/draw/polygon_tile_fill.h"
+#include "engine/draw/shape.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/manga_after.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/select_edit_detail.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/image_filter.h"
+#include "engine/image/pixel_helpers.h"
+#include "engine/image/span_fill.h"
+#include "engine/image/tile_blit.h"
+#include "engine/view/manga_view.h"
+
+namespace neet {
+
+namespace select_detail {
+
+bool Begin(EditHub* hub, SelectEdit& edit) {
+  if (!hub || EventLocked()) return false;
+  edit.hub = hub;
+  edit.document = hub->Document();
+  if (!edit.document) return false;
+  edit.select = edit.document->ActiveSelect();
+  if (!edit.select) return false;
+  edit.mask = &edit.select->Mask();
+  edit.index = edit.document->Selects().current();
+  edit.view = hub->View();
+  return true;
+}
+
+NRECT SelectEdit::Whole() const { return NRECT(0, 0, mask->Width(), mask->Height()); }
+
+void SelectEdit::Push(const NRECT& rect, const std::string& name) {
+  if (CMangaUndo* undo = hub->Undo())
+    undo->PushUndoSelectRect(*mask, &rect, index, TSelectType(select->ShapeState()), name);
+}
+
+void SelectEdit::Outline() { select->Ants().GetRegion(*mask); }
+
+void SelectEdit::Refresh(const NRECT& r) { CMangaAfter::SelectEdit(view, select, r.x, r.y, r.w, r.h); }
+
+void SelectEdit::RefreshNew(const NRECT& r) { CMangaAfter::SelectEditNew(view, select, r.x, r.y, r.w, r.h); }
+
+const CMangaControl& Options(EditHub* hub, CMangaControl& fallback) {
+  CMangaControl* control = hub->Control();
+  return control ? *control : fallback;
+}
+
+NRECT Join(NRECT a, const NRECT& b) {
+  a.Add(b);
+  return a;
+}
+
+}  // namespace select_detail
+
+using select_detail::Begin;
+using select_detail::Join;
+using select_detail::SelectEdit;
+
+namespace {
+
+// Runs a filter on a copy of the mask and, when it finishes, records the
+// old mask and takes the result: a cancelled filter leaves no undo step.
+template <class Filter>
+void FilterMask(EditHub* hub, const char* name, Filter filter) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  CEventLockScope lock;
+  CImageTile8 work;
+  if (!work.Copy(*edit.mask) || !filter(work)) return;
+  edit.Push(edit.Whole(), name);
+  *edit.mask = std::move(work);
+  edit.Outline();
+  edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  edit.Refresh(edit.mask->AllocatedRect());
+}
+
+// The painted value over the clipped, whole-pixel rectangle (fill kind 0).
+void FillRect(CImageTile8& mask, const NRECT& r, uint8_t value) {
+  if (r.w <= 0 || r.h <= 0) return;
+  if (value) mask.TileAllocPosRect(r.x, r.y, r.w, r.h);
+  const CFillInfo<TBpp8> info{0, 255, TBpp8(value)};
+  mask.Fill(&info, r.x, r.y, r.w, r.h);
+}
+
+void FillShape(CImageTile8& mask, const std::vector<CVector2<double>>& polygon, uint8_t value, bool aa,
+               bool evenOdd) {
+  CPolygonInfo info;
+  info.antiAlias = aa;
+  if (evenOdd)
+    FillPolygon_(&mask, polygon, TBpp8(value), 255, &info);
+  else
+    FillPolygonNZ_(&mask, polygon, TBpp8(value), 255, &info);
+}
+
+const char* StepName(TSelectOp op, const char* plain, const char* add, const char* subtract) {
+  return op == selectOpAdd ? add : op == selectOpSubtract ? subtract : plain;
+}
+
+// A rectangle or ellipse drag made positive.
+void Normalise(double& x, double& y, double& w, double& h) {
+  if (w < 0) {
+    x += w;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h;
+    h = -h;
+  }
+}
+
+// The square that holds the dragged shape at any rotation.
+NRECT RotatedBounds(double cx, double cy, double rw, double rh) {
+  const double s = 2 * std::sqrt(2.0) * std::hypot(rw / 2, rh / 2) + 10;
+  return NRECT(TruncToInt32(cx - s / 2), TruncToInt32(cy - s / 2), TruncToInt32(s), TruncToInt32(s));
+}
+
+double ViewRotation(EditHub* hub) {
+  CMangaView* view = hub->View();
+  return view && view->info ? view->info->rot : 0.0;
+}
+
+}  // namespace
+
+void EventSelectClear(EditHub* hub) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  edit.Push(edit.Whole(), "Select (Clear)");
+  edit.select->Clear();
+  edit.select->SetShapeState(CMangaSelect::kShapeNone);
+  CMangaAfter::SelectEditClear(edit.view, edit.select);
+}
+
+void EventSelectAll(EditHub* hub) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  edit.Push(edit.Whole(), "Select (All)");
+  edit.mask->Fill(TBpp8(255));
+  edit.select->Ants().GetRegionRect(*edit.mask, 0, 0, edit.mask->Width(), edit.mask->Height());
+  edit.select->SetShapeState(selectTypeAll);
+  CMangaAfter::SelectEditFill(edit.view, edit.select);
+}
+
+void EventSelectInverse(EditHub* hub) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  edit.Push(edit.Whole(), "Select (Inverse)");
+  CImageTile8& mask = *edit.mask;
+  for (int row = 0; row < mask.TilesDown(); ++row)
+    for (int column = 0; column < mask.TilesAcross(); ++column)
+      if (CImage8* tile = mask.TileAlloc(column, row)) tile->Filter(filterNot, TBpp8(0));
+  edit.Outline();
+  edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  edit.Refresh(edit.Whole());
+}
+
+void EventSelectExtend(EditHub* hub, int pixels, ProgressCallback progress) {
+  FilterMask(hub, "Select (Extend)", [&](CImageTile8& m) { return Extend(&m, pixels, progress); });
+}
+
+void EventSelectShrink(EditHub* hub, int pixels, ProgressCallback progress) {
+  FilterMask(hub, "Select (Shrink)", [&](CImageTile8& m) { return Shrink(&m, pixels, progress); });
+}
+
+void EventSelectGauss(EditHub* hub, int radius, ProgressCallback progress) {
+  FilterMask(hub, "Select (Gauss)", [&](CImageTile8& m) {
+    CFilterInfo info;
+    info.callback = progress;
+    info.rect = NRECT(0, 0, m.Width(), m.Height());
+    GaussBlur(&info, &m, double(radius));
+    return true;
+  });
+}
+
+void EventSelectRectize(EditHub* hub, ProgressCallback) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  CEventLockScope lock;
+  edit.Push(edit.Whole(), "Select (to Rect)");
+  const NRECT r = edit.mask->AllocatedRectDetail();
+  edit.mask->Clear();
+  FillRect(*edit.mask, r, 255);
+  edit.select->Ants().GetRegionRect(*edit.mask, r.x, r.y, r.w, r.h);
+  edit.select->SetShapeState(CMangaSelect::kShapeRect);
+  edit.Refresh(r);
+}
+
+void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, ProgressCallback) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  CEventLockScope lock;
+  CMangaLayer* layer = edit.document->LayerAt(index);
+  if (!layer || layer->Type() == layerTypeVector) return;
+  edit.Push(edit.Whole(), "Select Pixels");
+  const NRECT before = edit.mask->AllocatedRect();
+  CImageTile8& mask = *edit.mask;
+  if (!add) mask.Clear();
+
+  CImageTile32 folder;
+  const bool isFolder = layer->Type() == layerTypeFolder;
+  if (isFolder && folder.Resize(edit.document->Width(), edit.document->Height()))
+    edit.document->Raster().RasterizeFolder(&folder, layer);
+  constexpr int kTile = CImageTile8::kTileSize;
+  // Raster offsets are multiples of the tile size, so layer tiles line up
+  // with mask tiles.
+  const int shiftX = isFolder ? 0 : layer->OffsetX() / kTile;
+  const int shiftY = isFolder ? 0 : layer->OffsetY() / kTile;
+  for (int row = 0; row < mask.TilesDown(); ++row)
+    for (int column = 0; column < mask.TilesAcross(); ++column) {
+      const int sc = column - shiftX, sr = row - shiftY;
+      const CImage32* colour = nullptr;
+      const CImage8* grey = nullptr;
+      const CImage1* bits = nullptr;
+      switch (layer->Type()) {
+        case layerTypeFolder: colour = folder.TileGet(column, row); break;
+        case layerType32: colour = layer->Image32().TileGet(sc, sr); break;
+        case layerType8: grey = layer->Image8().TileGet(sc, sr); break;
+        case layerType1: bits = layer->Image1().TileGet(sc, sr); break;
+        default: break;
+      }
+      if (!colour && !grey && !bits) continue;
+      CImage8* out = mask.TileAlloc(column, row);
+      if (!out) continue;
+      for (int j = 0; j < kTile; ++j)
+        for (int i = 0; i < kTile; ++i) {
+          const int m = out->PixelGetNC(i, j);
+          int s = 0;
+          if (colour) {
+            const TBpp32 p = colour->PixelGetNC(i, j);
+            s = p.a;
+            if (mode == 1) s = s * (255 - ARGB2Y(p)) / 255;
+          } else if (grey) {
+            s = grey->PixelGetNC(i, j);
+          } else {
+            const bool set = bits->PixelGetNC(i, j) & 1;
+            if (!set && add) continue;
+            s = set ? 255 : 0;
+          }
+          out->PixelSetNC(i, j, TBpp8(uint8_t(add ? std::max(m, s) : s)));
+        }
+    }
+  edit.Outline();
+  edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  edit.Refresh(Join(mask.AllocatedRect(), before));
+}
+
+void EventSelectRect(EditHub* hub, double x, double y, double w, double h, double rw, double rh, TSelectOp op) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  CMangaControl defaults;
+  const CMangaControl& options = select_detail::Options(hub, defaults);
+  Normalise(x, y, w, h);
+  const double theta = ViewRotation(hub);
+  const bool plain = theta == 0 && !options.selectRound;
+  const double cx = x + w / 2, cy = y + h / 2;
+  CImageTile8& mask = *edit.mask;
+  NRECT box(TruncToInt32(x), TruncToInt32(y), TruncToInt32(w), TruncToInt32(h));
+  bool empty = w * h == 0 && rw * rh == 0;
+  if (plain) {
+    NRECT clipped;
+    clipped.GetAnd(box, edit.Whole());
+    empty = empty || clipped.w <= 0 || clipped.h <= 0;
+    box = clipped;
+  }
+  if (empty) {
+    if (!mask.AllocatedRect().IsNull()) EventSelectClear(hub);
+    return;
+  }
+  const NRECT r = theta == 0 ? box : RotatedBounds(cx, cy, rw, rh);
+  const NRECT before = mask.AllocatedRect();
+  edit.Push(op == selectOpNew ? edit.Whole() : r, StepName(op, "Select (Rect)", "Select (+Rect)", "Select (-Rect)"));
+  if (op == selectOpNew) mask.Clear();
+  edit.select->SetShapeState(op == selectOpNew && plain ? CMangaSelect::kShapeRect : CMangaSelect::kShapeOther);
+  const uint8_t value = op == selectOpSubtract ? 0 : 255;
+  if (plain) {
+    FillRect(mask, box, value);
+  } else {
+    CShape shape;
+    if (options.selectRound)
+      shape.RoundRect(cx, cy, rw, rh, theta, options.selectRoundRatio);
+    else
+      shape.Rect(cx, cy, rw, rh, theta);
+    FillShape(mask, shape.points, value, options.selectAA, true);
+  }
+  if (op == selectOpNew && plain)
+    edit.select->Ants().GetRegionRect(mask, box.x, box.y, box.w, box.h);
+  else
+    edit.Outline();
+  if (op == selectOpNew)
+    edit.RefreshNew(r);
+  else
+    edit.Refresh(Join(r, before));
+}
+
+void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, double rw, double rh, TSelectOp op) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  CMangaControl defaults;
+  const CMangaControl& options = select_detail::Options(hub, defaults);
+  Normalise(x, y, w, h);
+  CImageTile8& mask = *edit.mask;
+  if (w * h == 0 && rw * rh == 0) {
+    if (!mask.AllocatedRect().IsNull()) EventSelectClear(hub);
+    return;
+  }
+  const double theta = ViewRotation(hub);
+  const double cx = x + w / 2, cy = y + h / 2;
+  const NRECT r = theta == 0 ? NRECT(TruncToInt32(x) - 2, TruncToInt32(y) - 2, TruncToInt32(w) + 4, TruncToInt32(h) + 4)
+                             : RotatedBounds(cx, cy, rw, rh);
+  const NRECT before = mask.AllocatedRect();
+  edit.Push(op == selectOpNew ? edit.Whole() : r,
+            StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)"));
+  if (op == selectOpNew) mask.Clear();
+  edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  CShape shape;
+  if (theta == 0)
+    shape.Ellipse(cx, cy, w, h, 0);
+  else
+    shape.Ellipse(cx, cy, rw, rh, theta);
+  FillShape(mask, shape.points, op == selectOpSubtract ? 0 : 255, options.selectAA, true);
+  edit.Outline();
+  if (op == selectOpNew)
+    edit.RefreshNew(r);
+  else
+    edit.Refresh(Join(r, before));
+}
+
+void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSelectOp op) {
+  SelectEdit edit;
+  if (!Begin(hub, edit) || points.empty()) {
+    points.clear();
+    return;
+  }
+  CMangaControl defaults;
+  const CMangaControl& options = select_detail::Options(hub, defaults);
+  NRECT b;
+  for (const auto& p : points) b.Add(TruncToInt32(p.x), TruncToInt32(p.y));
+  b.Extend(1, 1);
+  CImageTile8& mask = *edit.mask;
+  const NRECT before = mask.AllocatedRect();
+  edit.Push(op == selectOpNew ? edit.Whole() : b,
+            StepName(op, "Select (Polygon)", "Select (+Polygon)", "Select (-Polygon)"));
+  if (op == selectOpNew) mask.Clear();
+  edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  std::vector<CVector2<double>> outline = points;
+  if (options.selectRound) {
+    CBezierPath path;
+    path.CreateShape(points, options.selectRoundRatio);
+    outline.clear();
+    path.ExportVertex(outline);
+  }
+  FillShape(mask, outline, op == selectOpSubtract ? 0 : 255, options.selectAA, options.selectOddEven);
+  edit.Outline();
+  edit.Refresh(op == selectOpNew ? Join(b, before) : b);
+  points.clear();
+}
+
+void EventSelectMove(EditHub* hub, int dx, int dy) {
+  SelectEdit edit;
+  if (!Begin(hub, edit)) return;
+  edit.Push(edit.Whole(), "Select (Move)");
+  CImageTile8 copy;
+  if (!copy.Copy(*edit.mask)) return;
+  edit.mask->Clear();
+  CBltInfo<TBpp8> info;
+  info.type = bltOr;
+  BltTT(&info, *edit.mask, dx, dy, copy, 0, 0, copy.Width(), copy.Height());
+  edit.mask->Optimize();
+  edit.Outline();
+  edit.RefreshNew(edit.mask->AllocatedRect());
+}
+
+}  // namespace neet

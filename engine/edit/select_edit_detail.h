@@ -1,0 +1,43 @@
+#pragma once
+// What the selection edits share: the active selection being edited, its
+// undo record and its refreshes.
+#include <string>
+
+#include "engine/image/rect.h"
+#include "engine/image/tiled_image.h"
+
+namespace neet {
+
+class CMangaControl;
+class CMangaEngine;
+class CMangaSelect;
+class CMangaView;
+class EditHub;
+
+namespace select_detail {
+
+struct SelectEdit {
+  EditHub* hub = nullptr;
+  CMangaEngine* document = nullptr;
+  CMangaSelect* select = nullptr;
+  CImageTile8* mask = nullptr;
+  CMangaView* view = nullptr;
+  int index = -1;
+
+  NRECT Whole() const;
+  // The mask over rect, with the selection's type before the change.
+  void Push(const NRECT& rect, const std::string& name);
+  // The marching-ants outline rebuilt from the mask.
+  void Outline();
+  void Refresh(const NRECT& r);
+  void RefreshNew(const NRECT& r);
+};
+
+// False while the edit lock is held or without a document or selection.
+bool Begin(EditHub* hub, SelectEdit& edit);
+// The hub's drawing state, or the defaults when it has none.
+const CMangaControl& Options(EditHub* hub, CMangaControl& fallback);
+NRECT Join(NRECT a, const NRECT& b);
+
+}  // namespace select_detail
+}  // namespace neet

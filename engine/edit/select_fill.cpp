@@ -1,0 +1,222 @@
+#include "engine/edit/select_fill.h"
+
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/draw/mask_grow.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/manga_after.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/update_flags.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/pixel_helpers.h"
+#include "engine/image/span_fill.h"
+#include "engine/image/tile_blit.h"
+
+namespace neet {
+
+namespace {
+
+bool IsRaster(const CMangaLayer& layer) {
+  return layer.Type() == layerType1 || layer.Type() == layerType8 || layer.Type() == layerType32;
+}
+
+// The active layer when an edit may paint into it: visible and unlocked.
+CMangaLayer* EditableLayer(CMangaEngine* document) {
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  return layer && layer->Visible() && !layer->Locked() ? layer : nullptr;
+}
+
+// The selection mask when it holds a tile.
+CImageTile8* SelectionMask(CMangaEngine* document) {
+  CMangaSelect* select = document->ActiveSelect();
+  if (!select || select->Mask().AllocatedRect().IsNull()) return nullptr;
+  return &select->Mask();
+}
+
+NRECT ToLayer(NRECT r, const CMangaLayer& layer) {
+  r.x -= layer.OffsetX();
+  r.y -= layer.OffsetY();
+  return r;
+}
+
+// Records the layer's image of its depth over the layer rectangle.
+void PushLayerRect(CMangaUndo* undo, CMangaLayer& layer, const NRECT& rect, int index, const char* name) {
+  if (!undo) return;
+  switch (layer.Type()) {
+    case layerType1: undo->PushUndoRect(layer.Image1(), &rect, index, name); break;
+    case layerType8: undo->PushUndoRect(layer.Image8(), &rect, index, name); break;
+    default: undo->PushUndoRect(layer.Image32(), &rect, index, name); break;
+  }
+}
+
+// Blends the 8-bit coverage over document rectangle s into the layer's
+// image of its depth: paint (fill kinds) or clear (clear kinds).
+void BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TBpp32 colour, bool clear,
+                   bool keepAlpha) {
+  const int dx = s.x - layer.OffsetX(), dy = s.y - layer.OffsetY();
+  switch (layer.Type()) {
+    case layerType1: {
+      CBltInfo<TBpp1> info;
+      info.type = clear ? bltErase : bltOr;
+      BltTT(&info, layer.Image1(), dx, dy, coverage, s.x, s.y, s.w, s.h);
+      break;
+    }
+    case layerType8: {
+      CBltInfo<TBpp8> info;
+      info.type = clear ? bltErase : bltPaint;
+      info.colour = TBpp8(uint8_t(255 - ARGB2Y(colour)));
+      BltTT(&info, layer.Image8(), dx, dy, coverage, s.x, s.y, s.w, s.h);
+      break;
+    }
+    default: {
+      CBltInfo<TBpp32> info;
+      info.type = clear ? bltEraseAlpha : keepAlpha ? bltNormal : bltNormalDA;
+      info.colour = colour;
+      BltTT(&info, layer.Image32(), dx, dy, coverage, s.x, s.y, s.w, s.h);
+      break;
+    }
+  }
+}
+
+// Every tile of the image created and filled by the request.
+template <class Image>
+void FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info) {
+  for (int row = 0; row < image.TilesDown(); ++row)
+    for (int column = 0; column < image.TilesAcross(); ++column) image.TileAlloc(column, row);
+  image.Fill(&info, 0, 0, image.Width(), image.Height());
+}
+
+NRECT WholeImage(const CMangaLayer& layer) {
+  switch (layer.Type()) {
+    case layerType1: return NRECT(0, 0, layer.Image1().Width(), layer.Image1().Height());
+    case layerType8: return NRECT(0, 0, layer.Image8().Width(), layer.Image8().Height());
+    default: return NRECT(0, 0, layer.Image32().Width(), layer.Image32().Height());
+  }
+}
+
+}  // namespace
+
+int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
+  if (!hub || EventLocked() || hub->MousePressed()) return kUpdateNone;
+  CMangaEngine* document = hub->Document();
+  CMangaLayer* layer = EditableLayer(document);
+  if (!layer) return kUpdateNone;
+  if (!IsRaster(*layer)) return kUpdateFillSelect;
+  const char* name = "Fill (Selected)";
+  if (CImageTile8* mask = SelectionMask(document)) {
+    const NRECT s = mask->AllocatedRect();
+    const NRECT l = ToLayer(s, *layer);
+    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
+    BlendCoverage(*layer, *mask, s, colour, false, layer->ProtectAlpha());
+    CMangaAfter::LayerEdit(hub->View(), layer, l);
+    return kUpdateFillSelect;
+  }
+  const NRECT whole = WholeImage(*layer);
+  PushLayerRect(hub->Undo(), *layer, whole, document->ActiveIndex(), name);
+  switch (layer->Type()) {
+    case layerType1: FillWhole(layer->Image1(), CFillInfo<TBpp1>{0, 255, TBpp1(1)}); break;
+    case layerType8: FillWhole(layer->Image8(), CFillInfo<TBpp8>{0, 255, TBpp8(uint8_t(255 - ARGB2Y(colour)))}); break;
+    default:
+      if (layer->ProtectAlpha()) {
+        const CFillInfo<TBpp32> blend{1, 255, colour};
+        layer->Image32().Fill(&blend, 0, 0, whole.w, whole.h);
+      } else
+        FillWhole(layer->Image32(), CFillInfo<TBpp32>{0, 255, colour});
+      break;
+  }
+  CMangaAfter::LayerEdit(hub->View(), layer, whole);
+  return kUpdateFillSelect;
+}
+
+int32_t EventFillSelect(EditHub* hub) {
+  CMangaControl* control = hub ? hub->Control() : nullptr;
+  if (!control) return kUpdateNone;
+  return EventFillSelect(hub, control->Color());
+}
+
+int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int width, ProgressCallback progress) {
+  if (!hub || width < 1) return kUpdateNone;
+  CEventLockScope lock;
+  if (!lock.Held()) return kUpdateNone;
+  CMangaEngine* document = hub->Document();
+  CMangaLayer* layer = EditableLayer(document);
+  if (!layer || layer->Type() == layerTypeVector) return kUpdateNone;
+  CImageTile8* mask = SelectionMask(document);
+  if (!mask) return kUpdateNone;
+
+  // The band: the outer mask minus the inner one, saturating.
+  CImageTile8 outer, inner;
+  if (!outer.Copy(*mask) || !inner.Copy(*mask)) return kUpdateNone;
+  bool placed = true;
+  switch (place) {
+    case borderInside: placed = Shrink(&inner, width, progress); break;
+    case borderOutside: placed = Extend(&outer, width, progress); break;
+    case borderLine:
+      placed = Extend(&outer, width / 2 + width % 2, progress) && Shrink(&inner, width / 2, progress);
+      break;
+    default: outer.Clear(); break;
+  }
+  if (!placed) return kUpdateNone;
+  CBltInfo<TBpp8> subtract;
+  subtract.type = bltErase;
+  BltTT(&subtract, outer, 0, 0, inner, 0, 0, inner.Width(), inner.Height());
+  outer.Optimize();
+
+  const NRECT r = outer.AllocatedRect();
+  const NRECT l = ToLayer(r, *layer);
+  if (IsRaster(*layer)) {
+    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)");
+    BlendCoverage(*layer, outer, r, colour, false, false);
+  }
+  CMangaAfter::LayerEdit(hub->View(), layer, l);
+  return kUpdateFillSelect;
+}
+
+int32_t EventClearSelect(EditHub* hub) {
+  if (!hub || EventLocked() || hub->MousePressed()) return kUpdateNone;
+  CMangaEngine* document = hub->Document();
+  CMangaLayer* layer = EditableLayer(document);
+  if (!layer) return kUpdateNone;
+  if (!IsRaster(*layer)) return kUpdateFillSelect;
+  const char* name = "Clear (Selected)";
+  if (CImageTile8* mask = SelectionMask(document)) {
+    const NRECT s = mask->AllocatedRect();
+    const NRECT l = ToLayer(s, *layer);
+    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
+    BlendCoverage(*layer, *mask, s, TBpp32{}, true, false);
+    switch (layer->Type()) {
+      case layerType1: layer->Image1().Optimize(&l); break;
+      case layerType8: layer->Image8().Optimize(&l); break;
+      default: layer->Image32().Optimize(&l); break;
+    }
+    CMangaAfter::LayerEdit(hub->View(), layer, l);
+    return kUpdateFillSelect;
+  }
+  switch (layer->Type()) {
+    case layerType1: {
+      const NRECT a = layer->Image1().AllocatedRect();
+      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
+      layer->Image1().Clear();
+      break;
+    }
+    case layerType8: {
+      const NRECT a = layer->Image8().AllocatedRect();
+      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
+      layer->Image8().Clear();
+      break;
+    }
+    default: {
+      const NRECT a = layer->Image32().AllocatedRect();
+      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
+      layer->Image32().Clear();
+      break;
+    }
+  }
+  CMangaAfter::LayerEditClear(hub->View(), layer);
+  return kUpdateFillSelect;
+}
+
+}  // namespace neet

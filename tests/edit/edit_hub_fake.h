@@ -1,0 +1,31 @@
+#pragma once
+// An input hub for edit tests: a view bound to its own document, an undo
+// history, and counters for the calls a hub receives.
+#include "engine/document/manga_engine.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/view/manga_view.h"
+
+namespace neet {
+
+struct FakeEditHub : EditHub {
+  FakeEditHub() { view.Initialize(&doc); }
+  CMangaView* View() override { return &view; }
+  CMangaUndo* Undo() override { return &undo; }
+  CMangaControl* Control() override { return nullptr; }
+  CMangaTool* Tool() override { return nullptr; }
+  CMangaBrush* Brush() override { return nullptr; }
+  bool SetBrushMethod(const TStrokePoint&) override { return true; }
+  bool MousePressed() const override { return pressed; }
+  void ClearDensityBegin() override { ++densityBegin; }
+  void ClearDensityClose() override { ++densityClose; }
+
+  CMangaEngine doc{nullptr, nullptr};
+  CMangaView view;
+  CMangaUndo undo;
+  bool pressed = false;
+  int densityBegin = 0;
+  int densityClose = 0;
+};
+
+}  // namespace neet

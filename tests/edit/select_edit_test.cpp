@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/select_edit.h"
+#include "tests/edit/edit_hub_fake.h"
+
+namespace neet {
+namespace {
+
+constexpr int kW = 300;
+constexpr int kH = 200;
+
+class SelectEdits : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(hub.doc.Initialize(kW, kH, layerType32)); }
+  CMangaSelect& Sel() { return *hub.doc.ActiveSelect(); }
+  CImageTile8& Mask() { return Sel().Mask(); }
+  int Selected() {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) n += Mask().PixelGet(x, y) != 0;
+    return n;
+  }
+  FakeEditHub hub;
+};
+
+TEST_F(SelectEdits, EmptyRectangleClearsOnlyAnExistingSelection) {
+  EventSelectRect(&hub, 10, 10, 0, 0, 0, 0, selectOpAdd);
+  EXPECT_EQ(hub.undo.Count(), 0) << "nothing selected, nothing recorded";
+  EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
+  ASSERT_EQ(Selected(), 400);
+  EventSelectRect(&hub, 10, 10, 0, 0, 0, 0, selectOpSubtract);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Select (Clear)");
+  EXPECT_EQ(Selected(), 0);
+  // A drag wholly outside the canvas counts as empty too.
+  EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
+  EventSelectRect(&hub, -50, -50, 20, 20, 20, 20, selectOpNew);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Select (Clear)");
+}
+
+TEST_F(SelectEdits, RectangleTypesAndSubtraction) {
+  // Dragged right to left and bottom to top: the same box.
+  EventSelectRect(&hub, 30, 30, -20, -20, 20, 20, selectOpNew);
+  EXPECT_EQ(Sel().ShapeState(), CMangaSelect::kShapeRect);
+  EXPECT_TRUE(Mask().AllocatedRectDetail().Same(NRECT(10, 10, 20, 20)));
+  EventSelectRect(&hub, 10, 10, 5, 20, 5, 20, selectOpSubtract);
+  EXPECT_EQ(Sel().ShapeState(), CMangaSelect::kShapeOther);
+  EXPECT_EQ(Mask().PixelGet(12, 12), 0);
+  EXPECT_EQ(Selected(), 300);
+
+  hub.view.info->rot = 0.5;
+  EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
+  EXPECT_EQ(Sel().ShapeState(), CMangaSelect::kShapeOther) << "a rotated view gives a polygon";
+  EXPECT_GT(Selected(), 300);
+}
+
+TEST_F(SelectEdits, WholeMaskCommands) {
+  EventSelectInverse(&hub);
+  EXPECT_EQ(Selected(), kW * kH);
+  EXPECT_EQ(Sel().ShapeState(), CMangaSelect::kShapeOther);
+  EventSelectClear(&hub);
+  EXPECT_EQ(Selected(), 0);
+  // A diagonal stroke to its bounding rectangle.
+  for (int i = 0; i < 50; ++i) Mask().PixelSet(20 + i, 40 + i, TBpp8(90));
+  EventSelectRectize(&hub, nullptr);
+  EXPECT_EQ(Selected(), 2500);
+  EXPECT_EQ(Mask().PixelGet(69, 40), 255);
+  EXPECT_EQ(Sel().ShapeState(), CMangaSelect::kShapeRect);
+  EXPECT_FALSE(EventLocked());
+  // Moving left drops the columns that leave the canvas.
+  EventSelectMove(&hub, -30, 0);
+  EXPECT_EQ(Selected(), 40 * 50);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Select (Move)");
+}
+
+bool Refuse(CProgressCallbackInfo) { return false; }
+
+TEST_F(SelectEdits, FiltersHoldTheLockAndACancelRecordsNothing) {
+  EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
+  const int steps = hub.undo.Count();
+  EventSelectExtend(&hub, 3, &Refuse);
+  EXPECT_EQ(hub.undo.Count(), steps);
+  EXPECT_EQ(Selected(), 400);
+  EXPECT_FALSE(EventLocked());
+  {
+    CEventLockScope other;
+    EventSelectShrink(&hub, 2, nullptr);
+    EXPECT_EQ(hub.undo.Count(), steps);
+  }
+  EventSelectShrink(&hub, 2, nullptr);
+  EXPECT_EQ(Selected(), 16 * 16);
+  EXPECT_FALSE(EventLocked());
+}
+
+TEST_F(SelectEdits, ImportLayerAddsByMaximum) {
+  CMangaLayer& layer = *hub.doc.ActiveLayer();
+  layer.Image32().PixelSet(5, 5, TBpp32{0, 0, 0, 200});
+  layer.Image32().PixelSet(6, 5, TBpp32{0, 0, 0, 50});
+  Mask().PixelSet(6, 5, TBpp8(120));
+  Mask().PixelSet(7, 5, TBpp8(30));
+  EventSelectImportLayer(&hub, hub.doc.ActiveIndex(), 0, true, nullptr);
+  EXPECT_EQ(Mask().PixelGet(5, 5), 200);
+  EXPECT_EQ(Mask().PixelGet(6, 5), 120);
+  EXPECT_EQ(Mask().PixelGet(7, 5), 30);
+  EventSelectImportLayer(&hub, hub.doc.ActiveIndex(), 0, false, nullptr);
+  EXPECT_EQ(Mask().PixelGet(6, 5), 50);
+  EXPECT_EQ(Mask().PixelGet(7, 5), 0);
+  const int steps = hub.undo.Count();
+  EventSelectImportLayer(&hub, 99, 0, false, nullptr);
+  EXPECT_EQ(hub.undo.Count(), steps);
+  EXPECT_FALSE(EventLocked());
+}
+
+TEST_F(SelectEdits, PolygonAndEllipse) {
+  std::vector<CVector2<double>> points{{10, 10}, {110, 10}, {110, 60}, {10, 60}};
+  EventSelectPolygon(&hub, points, selectOpNew);
+  EXPECT_TRUE(points.empty());
+  EXPECT_NEAR(Selected(), 100 * 50, 150);
+  EventSelectEllipse(&hub, 200, 100, 40, 40, 40, 40, selectOpAdd);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Select (+Ellipse)");
+  EXPECT_NE(Mask().PixelGet(220, 120), 0);
+  EXPECT_EQ(Mask().PixelGet(201, 101), 0);
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/layer_mirror.h"
+#include "engine/edit/select_fill.h"
+#include "engine/edit/update_flags.h"
+#include "tests/edit/edit_hub_fake.h"
+
+namespace neet {
+namespace {
+
+constexpr int kW = 300;
+constexpr int kH = 200;
+const TBpp32 kRed{0, 0, 255, 255};
+
+class SelectPaint : public ::testing::Test {
+ protected:
+  void Start(TLayerType type) { ASSERT_TRUE(hub.doc.Initialize(kW, kH, type)); }
+  CMangaLayer& Layer() { return *hub.doc.ActiveLayer(); }
+  CImageTile8& Mask() { return hub.doc.ActiveSelect()->Mask(); }
+  void Select(const NRECT& r, uint8_t v) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) Mask().PixelSet(x, y, TBpp8(v));
+  }
+  FakeEditHub hub;
+};
+
+TEST_F(SelectPaint, FillFollowsTheSelectionValueAndProtectAlpha) {
+  Start(layerType32);
+  Select(NRECT(10, 10, 5, 5), 100);
+  EXPECT_EQ(EventFillSelect(&hub, kRed), kUpdateFillSelect);
+  EXPECT_EQ(Layer().Image32().PixelGet(12, 12).a, 100);
+  EXPECT_EQ(Layer().Image32().PixelGet(12, 12).r, 255);
+  EXPECT_EQ(Layer().Image32().PixelGet(20, 20).a, 0);
+  EXPECT_EQ(hub.undo.Count(), 1);
+
+  FakeEditHub kept;
+  ASSERT_TRUE(kept.doc.Initialize(kW, kH, layerType32));
+  kept.doc.ActiveLayer()->SetProtectAlpha(true);
+  kept.doc.ActiveSelect()->Mask().PixelSet(1, 1, TBpp8(255));
+  EventFillSelect(&kept, kRed);
+  EXPECT_EQ(kept.doc.ActiveLayer()->Image32().PixelGet(1, 1).a, 0);
+}
+
+TEST_F(SelectPaint, GreyAndBitLayers) {
+  Start(layerType8);
+  EventFillSelect(&hub, TBpp32{128, 128, 128, 255});
+  EXPECT_EQ(Layer().Image8().PixelGet(kW - 1, kH - 1), 127);
+
+  FakeEditHub bits;
+  ASSERT_TRUE(bits.doc.Initialize(kW, kH, layerType1));
+  CImageTile8& mask = bits.doc.ActiveSelect()->Mask();
+  mask.PixelSet(3, 3, TBpp8(200));
+  mask.PixelSet(4, 3, TBpp8(127));
+  EventFillSelect(&bits, TBpp32{255, 255, 255, 255});
+  EXPECT_EQ(bits.doc.ActiveLayer()->Image1().PixelGet(3, 3) & 1, 1) << "white still sets bits";
+  EXPECT_EQ(bits.doc.ActiveLayer()->Image1().PixelGet(4, 3) & 1, 0);
+}
+
+TEST_F(SelectPaint, BorderOnTheLineSplitsTheWidth) {
+  Start(layerType32);
+  EXPECT_EQ(EventFillSelectBorder(&hub, kRed, borderLine, 5, nullptr), kUpdateNone) << "no selection";
+  EXPECT_EQ(hub.undo.Count(), 0);
+  Select(NRECT(100, 0, 100, kH), 255);
+  EXPECT_EQ(EventFillSelectBorder(&hub, kRed, borderLine, 5, nullptr), kUpdateFillSelect);
+  EXPECT_FALSE(EventLocked()) << "the lock is released";
+  int outside = 0, inside = 0;
+  for (int x = 90; x < 110; ++x) {
+    if (Layer().Image32().PixelGet(x, 50).a == 0) continue;
+    (x < 100 ? outside : inside)++;
+  }
+  EXPECT_EQ(outside, 3);
+  EXPECT_EQ(inside, 2);
+}
+
+TEST_F(SelectPaint, ClearThroughTheSelectionOrWhole) {
+  Start(layerType32);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 150; ++x) Layer().Image32().PixelSet(x, y, kRed);
+  Select(NRECT(0, 0, 10, 10), 100);
+  EventClearSelect(&hub);
+  EXPECT_EQ(Layer().Image32().PixelGet(5, 5).a, 155);
+  EXPECT_EQ(Layer().Image32().PixelGet(140, 5).a, 255);
+
+  hub.doc.ActiveSelect()->Clear();
+  EXPECT_EQ(EventClearSelect(&hub), kUpdateFillSelect);
+  EXPECT_TRUE(Layer().Image32().AllocatedRect().IsNull());
+  EXPECT_TRUE(hub.undo.NextUndo()->rect.Same(NRECT(0, 0, 256, 128))) << "the former tile area";
+}
+
+TEST_F(SelectPaint, RefusedWhileLockedHiddenOrPressed) {
+  Start(layerType32);
+  {
+    CEventLockScope other;
+    EXPECT_EQ(EventFillSelect(&hub, kRed), kUpdateNone);
+    EXPECT_EQ(EventClearSelect(&hub), kUpdateNone);
+    Select(NRECT(0, 0, 10, 10), 255);
+    EXPECT_EQ(EventFillSelectBorder(&hub, kRed, borderInside, 2, nullptr), kUpdateNone);
+    EXPECT_EQ(EventLayerMirror(&hub), kUpdateNone);
+    EXPECT_TRUE(EventLocked()) << "a refusal leaves the other edit's lock alone";
+  }
+  hub.pressed = true;
+  EXPECT_EQ(EventFillSelect(&hub, kRed), kUpdateNone);
+  hub.pressed = false;
+  Layer().SetVisible(false);
+  EXPECT_EQ(EventClearSelect(&hub), kUpdateNone);
+  EXPECT_EQ(hub.undo.Count(), 0);
+}
+
+TEST_F(SelectPaint, MirrorWholeRectAndLasso) {
+  Start(layerType32);
+  CImageTile32& image = Layer().Image32();
+  image.PixelSet(0, 0, kRed);
+  image.PixelSet(1, 0, TBpp32{0, 255, 0, 255});
+  // Without a selection: twice is the identity.
+  EventLayerMirror(&hub);
+  EXPECT_EQ(image.PixelGet(kW - 1, 0).r, 255);
+  EventLayerMirror(&hub);
+  EXPECT_EQ(image.PixelGet(0, 0).r, 255);
+  EXPECT_EQ(image.PixelGet(1, 0).g, 255);
+
+  // A rectangle selection flips inside its box and stays put.
+  Select(NRECT(0, 0, 4, 1), 255);
+  hub.doc.ActiveSelect()->SetShapeState(CMangaSelect::kShapeRect);
+  EventLayerMirror(&hub);
+  EXPECT_EQ(image.PixelGet(3, 0).r, 255);
+  EXPECT_EQ(image.PixelGet(2, 0).g, 255);
+  EXPECT_EQ(Mask().PixelGet(0, 0), 255);
+
+  // A lasso over columns 2..3 of rows 0..1: the pixels and the mask move
+  // within the box; what was under the new place is covered.
+  FakeEditHub lasso;
+  ASSERT_TRUE(lasso.doc.Initialize(kW, kH, layerType32));
+  CImageTile32& picture = lasso.doc.ActiveLayer()->Image32();
+  picture.PixelSet(2, 0, kRed);
+  picture.PixelSet(0, 5, kRed);
+  CImageTile8& mask = lasso.doc.ActiveSelect()->Mask();
+  mask.PixelSet(2, 0, TBpp8(255));
+  mask.PixelSet(0, 5, TBpp8(255));
+  lasso.doc.ActiveSelect()->SetShapeState(CMangaSelect::kShapeOther);
+  EventLayerUpsideDown(&lasso);
+  EXPECT_EQ(picture.PixelGet(2, 5).r, 255);
+  EXPECT_EQ(picture.PixelGet(0, 0).r, 255);
+  EXPECT_EQ(picture.PixelGet(2, 0).a, 0);
+  EXPECT_EQ(mask.PixelGet(2, 5), 255);
+  EXPECT_EQ(mask.PixelGet(2, 0), 0);
+}
+
+TEST_F(SelectPaint, MirroringAVectorLayerIsOneUndoStep) {
+  Start(layerTypeVector);
+  EXPECT_EQ(EventLayerMirror(&hub), kUpdateLayerMirror);
+  EXPECT_EQ(hub.undo.Count(), 1);
+}
+
+}  // namespace
+}  // namespace neet
