@@ -18,20 +18,17 @@ using tinyxml2::XMLElement;
 
 namespace vector_file {
 
-std::string WriteContext::EntryName() const { return (prefix ? *prefix : std::string()) + std::to_string(index); }
-std::string ReadContext::EntryName() const { return (prefix ? *prefix : std::string()) + std::to_string(index); }
-
 namespace {
+
+std::string Entry(const std::string* prefix, int index) {
+  return (prefix ? *prefix : std::string()) + std::to_string(index);
+}
 
 // The attribute's text, or null when missing or empty.
 const char* Present(const XMLElement* e, const char* name) {
   const char* text = e ? e->Attribute(name) : nullptr;
   return text && *text ? text : nullptr;
 }
-
-}  // namespace
-
-namespace {
 
 // value from the attribute by parse; missing or empty text gives 0, or
 // leaves value as it was with keepWhenUnset.
@@ -47,6 +44,9 @@ bool ReadNumber(const XMLElement* e, const char* name, T& value, bool keepWhenUn
 }
 
 }  // namespace
+
+std::string WriteContext::EntryName() const { return Entry(prefix, index); }
+std::string ReadContext::EntryName() const { return Entry(prefix, index); }
 
 bool ReadDouble(const XMLElement* e, const char* name, double& value) {
   return ReadNumber<double>(e, name, value, false, ParseDouble);
