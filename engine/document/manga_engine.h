@@ -335,6 +335,182 @@ class CMangaEngine : public CMangaCore {
   bool Busy() const noexcept { return m_busy; }
   void SetBusy(bool busy) noexcept { m_busy = busy; }
 
+  // ---- Vector objects (manga_engine_vector.cpp) ----
+
+  // A new empty object at `pos` of a vector layer's object table (a pos
+  // outside it appends), bound to this document, current and the only one
+  // selected. Null for a null or non-vector layer or a full table.
+  CMangaVector* AddVector(CMangaLayer* layer, int pos);
+  // Object j of layer i; null when either is out of range.
+  CMangaVector* VectorAt(int i, int j) const;
+  // The object table of the active layer when it is a vector layer, else
+  // null.
+  CMangaLayer::VectorList* ActiveVectors() const;
+  // Visible objects over the vector layers that are visible themselves
+  // (their own flag; folders are not asked).
+  int VisibleVectorObjectNum() const;
+  // Comic page templates over all vector layers.
+  int ComicTemplateNum() const;
+  // Clears the cut mark of every object of every vector layer.
+  void InitCutState();
+
+  // ---- Combining layers (manga_engine_combine.cpp) ----
+
+  // The active layer may be merged into the layer below: both in one
+  // folder, neither locked, both bitmap layers of a kind pair that merges
+  // (32 onto 32; 8 onto 8 or 32; 1 onto 1, 8 or 32), one mode when the
+  // lower one is not 32-bit, and clipping or masking only where the result
+  // can keep it.
+  bool CanCombineLayer() const;
+  // Merges layer i into layer i − 1 with i's merge blend (its clip blend
+  // when clipped, an alpha erase when a mask) and opacity, removes layer i
+  // and makes i − 1 active. False, with nothing changed, when either layer
+  // is missing or the pair is not of mergeable kinds.
+  bool CombineLower(int i);
+  bool CombineLower() { return CombineLower(ActiveIndex()); }
+  // Room for one more layer and the active layer is a folder with members.
+  bool CanCombineFolder() const;
+  // Replaces the active folder and its members by one 32-bit layer holding
+  // the folder flattened, in the folder's place, parent, mode and name.
+  // False, with nothing changed, unless the active layer is a folder or
+  // when the table has no room for the new layer.
+  bool CombineFolder();
+
+  // ---- Converting layer kinds (manga_engine_convert.cpp) ----
+  //
+  // Conversions run with the busy flag set, refresh the backup copies and
+  // the layer, and leave the document's edited flag to their callers.
+  // Progress is reported per row; its answer does not stop a conversion.
+
+  // 32-bit: set where a visible pixel over white is darker than 128; 8-bit:
+  // the screen tone's dots (at the layer's phase, as displayed), or values
+  // of 128 and more without a tone. Other kinds change only their kind.
+  void ConvertLayerTo1bpp(CMangaLayer* layer, ProgressCallback callback);
+  // 32-bit: the darkness 255 − luminance at the pixel's alpha; 1-bit: 255
+  // where set, or with useColour the darkness of the layer colour, which
+  // becomes opaque black.
+  void ConvertLayerTo8bpp(CMangaLayer* layer, bool useColour, ProgressCallback callback);
+  // 8-bit and 1-bit: the layer colour at the coverage; text: the text image
+  // at its place on a canvas-sized image; vector: the objects rendered at
+  // document size.
+  void ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback callback);
+  // The active 32-bit layer composited over opaque white on its whole area.
+  void ConvertLayerDisableAlpha(ProgressCallback callback);
+  // The active 32-bit layer becomes the colour with its darkness as alpha.
+  void ConvertLayerBright(TBpp32 colour, ProgressCallback callback);
+  // The active 8-bit layer's screen tone burnt into its values (255 where
+  // a dot is, 0 elsewhere); the tone is then removed. Nothing for a layer
+  // without a tone.
+  void ConvertFixHalftone(ProgressCallback callback);
+  // Every layer but folders becomes 32-bit; the layer count.
+  int ForceColorLayer();
+  // 8-bit layers lose their tone, 1-bit layers become 8-bit (255), vector
+  // layers 32-bit; the layer count.
+  int ForceGrayLayer();
+
+  // ---- Canvas size, resolution and rotation (manga_engine_canvas.cpp) ----
+  //
+  // Resample, Trim and Rotate run with the busy flag set and end with
+  // SetActive of the current index.
+
+  // Scales every layer and selection to a canvas of w × h (clamped like
+  // OnResize).
+  bool Resample(int w, int h, ProgressCallback callback);
+  // The top-left corner, in the current canvas, of a w × h canvas placed
+  // at the anchor (0..8: rows top, middle, bottom of columns left, centre,
+  // right). False, with x and y not written, for another anchor.
+  static bool TrimOffset(int canvasW, int canvasH, int w, int h, int anchor, int* x, int* y);
+  bool TrimOffset(int w, int h, int anchor, int* x, int* y) const {
+    return TrimOffset(Width(), Height(), w, h, anchor, x, y);
+  }
+  // Trim to w × h at the anchor; false, with nothing changed, for an anchor
+  // outside 0..8.
+  bool Resize(int w, int h, int anchor, ProgressCallback callback);
+  // The rectangle (which may reach outside; its size clamped like
+  // OnResize) becomes the canvas. False for a null rectangle.
+  bool Trim(const NRECT* rect, ProgressCallback callback);
+  // 0 quarter turn clockwise, 1 counter-clockwise, 2 mirror, 3 upside
+  // down, 4 half turn, of every layer (keeping its place on the turned
+  // canvas), vector object and selection; quarter turns exchange the
+  // canvas sides and those of a single-page comic guide. False for another
+  // code (nothing changed) or when a layer could not be turned for lack of
+  // memory (that layer keeps its pixels and place).
+  bool Rotate(int code, ProgressCallback callback);
+  // ResizeWorkBuffer, then the layer's reduced levels of its kind sized to
+  // its image (32-bit and 8-bit cleared).
+  void OnLayerResize(CMangaLayer* layer);
+  // Screen tones rebuilt and text objects re-rendered at the resolution.
+  void AfterDpiChanged();
+  // Every layer's thumbnail resized and redrawn.
+  void ResizeLayerThumb();
+  // Every layer's reduced levels emptied / rebuilt.
+  void FreeLayerMipmap();
+  void RevertLayerMipmap();
+
+  // ---- Pixel queries and the row cache (manga_engine_pixel.cpp) ----
+
+  // The flattened pixel (transparent background, tones as grey) from the
+  // merged-pixel cache, its 128 × 128 tile flattened on a miss; 0 outside.
+  TBpp32 PixelGet(int x, int y);
+  // Row y flattened over the background (transparent with the checker),
+  // drafts hidden with hideDraft, ink black with black; the pixel over
+  // opaque white. Opaque white outside the canvas.
+  TBpp32 PixelGetDetail(int x, int y, bool black, bool hideDraft);
+  // Row y flattened over opaque white with layer colours turned black or
+  // white; 0 outside the canvas.
+  TBpp32 PixelGetBucketProtect(int x, int y);
+  // A quick blend of the visible bitmap layers at the point (no clipping,
+  // folder modes, tones, vectors or materials), over opaque white.
+  TBpp32 PixelGetB(int x, int y) const;
+  // dst := src blended at the opacity with the destination-alpha operator
+  // of the mode (1..11); other modes leave dst.
+  static void PixelSet(TLayerMode mode, TBpp32* dst, const TBpp32* src, uint8_t opacity);
+  // The active 32-bit layer's pixel in its own image coordinates, opaque
+  // white where it has none; is32 false and 0 for another kind.
+  TBpp32 PixelGetFromLayer(int x, int y, bool& is32) const;
+  // The layers showing a pixel at the point, top first, into layers;
+  // true when any does.
+  bool PixelGetExist(int x, int y, bool skipDraft, std::vector<int>& layers);
+  // The blended canvas sampled into image (sized dst.w × dst.h) from src.
+  void GetOverlay3D(const NRECT& src, const NRECT& dst, CImage32& image) const;
+  // Row y of the flattened document (transparent background, tones as
+  // grey), with the active selection pulled toward grey when asked; rows
+  // are flattened 64 at a time and kept until ClearCache. Null outside the
+  // canvas, or with withSelection and no selection. When a row cannot be
+  // kept, the one-row fallback buffer is returned holding row y.
+  const TBpp32* CacheLine(int y, bool withSelection);
+  // Every cached row and merged-pixel tile dropped.
+  void ClearCache();
+
+  // ---- Restoring from the backup copies (manga_engine_backup.cpp) ----
+
+  // The backup copy takes the rectangle of the active layer's image (the
+  // tiles it touches, or the whole image when the rectangle covers it or
+  // the sizes differ, as after a move); brush colour B and density C
+  // emptied.
+  void UpdateCopy(int x, int y, int w, int h);
+  // The active layer's image restored whole / within the rectangle from
+  // its backup copy, and refreshed.
+  void UnsyncCopy();
+  void UnsyncCopy(const NRECT* rect);
+  // The selection copy takes the rectangle of the active selection's mask.
+  void UpdateCopySelect(int x, int y, int w, int h);
+  // The rectangle of the active selection's mask restored from its copy,
+  // its levels rebuilt there. False without a selection or rectangle.
+  bool UnsyncCopySelect(const NRECT* rect);
+
+  // ---- Previews and statistics (manga_engine_stats.cpp) ----
+
+  // Navigator preview w × h; canvas preview at the power-of-two scale
+  // (1/32 .. 1) that fits w; vector layers' navigator images re-rendered.
+  void ResizePreview(int w, int h);
+  // Appends the faces of the text objects not yet listed.
+  void UsedFonts(std::vector<std::wstring>& fonts) const;
+  // 32 when some visible layer needs colour, else 8.
+  int UsedColor() const;
+  // Bytes held by the document.
+  uint64_t Size() const;
+
  private:
   // Default names: message 28 ("Layer") or 29 ("Folder") and a number.
   static constexpr int kMessageLayer = 28;

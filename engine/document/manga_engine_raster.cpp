@@ -9,6 +9,7 @@
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_engine_overlay.h"
 #include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_vector_render.h"
 #include "engine/image/pixel_helpers.h"
 #include "engine/image/tile_blit.h"
 
@@ -29,6 +30,32 @@ void DrawTiles(const CBltInfo<TBpp32>& setting, CImage32* target, int x, int y, 
 // The kinds whose pixels a folder transform carries.
 bool TransformKind(TLayerType type) {
   return type == layerType1 || type == layerType8 || type == layerType32 || type == layerTypeFolder;
+}
+
+// The visible objects of a vector layer rendered at the slice's origin into
+// the scratch image (sized to the target, cleared), which is then drawn onto
+// the target with the layer's setting. Nothing when the scratch cannot be
+// allocated.
+void DrawVectors(CMangaLayer& layer, const CRasterizeOption& option, int x0, int y0, CImage32& scratch,
+                 const CBltInfo<TBpp32>& setting, CImage32* target) {
+  const int w = target->Width(), h = target->Height();
+  if (scratch.Width() != w || scratch.Height() != h) {
+    if (!scratch.Resize(w, h) || scratch.Width() != w || scratch.Height() != h) return;
+  }
+  scratch.Fill(TBpp32{});
+  CRenderVectorInfo request;
+  request.originX = x0;
+  request.originY = y0;
+  request.scaleX = 1;
+  request.scaleY = 1;
+  request.aaMode = int32_t(layer.AA());
+  request.finalOutput = !option.showGuides;
+  request.hideText = option.skipText;
+  CMangaLayer::VectorList& objects = layer.Vectors();
+  for (int k = 0; k < objects.count(); ++k)
+    if (objects[k]->prop.visible) objects[k]->RenderObject(&scratch, &request);
+  CBltInfo<TBpp32> info = setting;
+  BltPP(&info, target, 0, 0, &scratch, 0, 0, w, h);
 }
 
 }  // namespace
@@ -92,10 +119,9 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
         DrawTiles(setting, target, px, py, layer->Image1());
       } else if (type == layerType8) {
         DrawTiles(setting, target, px, py, layer->Image8());
+      } else if (type == layerTypeVector && layer->VectorVisible()) {
+        DrawVectors(*layer, *option, x0, y0, m_vectorScratch, setting, target);
       }
-      // Vector layers are not drawn yet: their objects' rendering joins here
-      // (a destination-sized scratch image with the objects rendered at
-      // origin (x0, y0), then blitted at (0, 0) with the setting).
       if (layer->Materials().Exists())
         if (CImageTile32* materials = layer->Materials().Level(0)) DrawTiles(setting, target, x0, y0, *materials);
       if (type == layerTypeFolder && !layer->FirstFolder(0)) {

@@ -7,9 +7,11 @@
 // and, per folder that is not pass-through and per clipping group, the
 // layers' slot-0 folder and clip buffers of the same size.
 //
-// The compositor owns nothing but its document pointer. It uses worker slot
-// 0 of the layers' buffers, which the canvas view's first worker also uses;
-// both run on the UI thread and never overlap.
+// The compositor owns its document pointer and one scratch image that
+// vector layers are rendered into, sized to the slice on first use and kept
+// from slice to slice and call to call (at most one slice of memory). It
+// uses worker slot 0 of the layers' buffers, which the canvas view's first
+// worker also uses; both run on the UI thread and never overlap.
 #include <cstdint>
 
 #include "engine/base/progress.h"
@@ -98,6 +100,7 @@ class CMangaEngineRaster {
                       bool locked);
 
   CMangaEngine* m_document;
+  CImage32 m_vectorScratch;
 };
 
 }  // namespace neet

@@ -14,12 +14,11 @@ namespace neet {
 using layer_detail::AllocatedLevelTiles;
 using layer_detail::AllocatedTiles;
 using layer_detail::HasTiles;
+using layer_detail::ImageSetBytes;
+using layer_detail::kBytesTile32;
+using layer_detail::kBytesTile8;
 
 namespace {
-
-constexpr uint64_t kBytesTile1 = 2048;
-constexpr uint64_t kBytesTile8 = 16384;
-constexpr uint64_t kBytesTile32 = 65536;
 
 uint64_t PlainBytes(const CImage32& image) { return 4ull * uint64_t(image.Width()) * uint64_t(image.Height()); }
 
@@ -45,29 +44,9 @@ CMangaLayer::~CMangaLayer() = default;
 
 // ---- Copying ----
 
-void CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* document) {
+bool CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* document) {
   m_owner = document;
-  m_mode = source.m_mode;
-  m_visible = source.m_visible;
-  m_alpha = source.m_alpha;
-  m_color = source.m_color;
-  m_draft = source.m_draft;
-  m_locked = source.m_locked;
-  m_clipping = source.m_clipping;
-  m_protectAlpha = source.m_protectAlpha;
-  m_offsetX = source.m_offsetX;
-  m_offsetY = source.m_offsetY;
-  m_movingX = source.m_movingX;
-  m_movingY = source.m_movingY;
-  m_masking = source.m_masking;
-  m_maskingType = source.m_maskingType;
-  m_effectType = source.m_effectType;
-  m_wcEdgePixel = source.m_wcEdgePixel;
-  m_wcEdgeAlpha = source.m_wcEdgeAlpha;
-  m_halftoneType = source.m_halftoneType;
-  m_halftoneLine = source.m_halftoneLine;
-  m_aa = source.m_aa;
-  m_name = source.m_name;
+  SetProp(source.Prop());
   m_type = source.m_type;
   m_id = source.m_id;
   m_group = source.m_group;
@@ -77,6 +56,7 @@ void CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* docume
   m_width = source.Width();
   m_height = source.Height();
 
+  const bool whole = CopyVectors(source, document);
   switch (m_type) {
     case layerType8:
       SetHalftone(m_halftoneType, m_halftoneLine, true);
@@ -91,31 +71,31 @@ void CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* docume
   }
   m_thumb.Copy(source.m_thumb);
   m_thumb8.Copy(source.m_thumb8);
+  return whole;
 }
 
 bool CMangaLayer::Copy(const CMangaLayer& source, CMangaDocumentBase* document) {
-  CopyProp(source, document);
-  bool copied = true;
+  bool copied = CopyProp(source, document);
   switch (m_type) {
     case layerType32:
-      copied = InitializeOnMove(source.Width(), source.Height());
+      copied = InitializeOnMove(source.Width(), source.Height()) && copied;
       copied = m_materials->Resize(source.Width(), source.Height()) && copied;
       copied = m_image32.Copy(source.m_image32) && copied;
       m_mip32.Copy(source.m_mip32);
       if (m_effectType > 0) UpdateWcEdge(nullptr);
       break;
     case layerType8:
-      copied = m_image8.Copy(source.m_image8);
+      copied = m_image8.Copy(source.m_image8) && copied;
       m_mip8.Copy(source.m_mip8);
       SetHalftone(m_halftoneType, m_halftoneLine, true);
       UpdateHalftone();
       break;
     case layerType1:
-      copied = m_image1.Copy(source.m_image1);
+      copied = m_image1.Copy(source.m_image1) && copied;
       m_mip1.Copy(source.m_mip1);
       break;
     case layerTypeText:
-      copied = m_image32.Copy(source.m_image32);
+      copied = m_image32.Copy(source.m_image32) && copied;
       m_mip32.Copy(source.m_mip32);
       break;
     default:
@@ -132,6 +112,56 @@ bool CMangaLayer::Initialize(int width, int height) {
 }
 
 // ---- Properties ----
+
+TMangaLayerProp CMangaLayer::Prop() const {
+  TMangaLayerProp p;
+  p.mode = m_mode;
+  p.visible = m_visible;
+  p.alpha = m_alpha;
+  p.color = m_color;
+  p.draft = m_draft;
+  p.locked = m_locked;
+  p.clipping = m_clipping;
+  p.protectAlpha = m_protectAlpha;
+  p.offsetX = m_offsetX;
+  p.offsetY = m_offsetY;
+  p.movingX = m_movingX;
+  p.movingY = m_movingY;
+  p.masking = m_masking;
+  p.maskingType = m_maskingType;
+  p.effectType = m_effectType;
+  p.wcEdgePixel = m_wcEdgePixel;
+  p.wcEdgeAlpha = m_wcEdgeAlpha;
+  p.halftoneType = m_halftoneType;
+  p.halftoneLine = m_halftoneLine;
+  p.aa = m_aa;
+  p.name = m_name;
+  return p;
+}
+
+void CMangaLayer::SetProp(const TMangaLayerProp& p) {
+  m_mode = p.mode;
+  m_visible = p.visible;
+  m_alpha = p.alpha;
+  m_color = p.color;
+  m_draft = p.draft;
+  m_locked = p.locked;
+  m_clipping = p.clipping;
+  m_protectAlpha = p.protectAlpha;
+  m_offsetX = p.offsetX;
+  m_offsetY = p.offsetY;
+  m_movingX = p.movingX;
+  m_movingY = p.movingY;
+  m_masking = p.masking;
+  m_maskingType = p.maskingType;
+  m_effectType = p.effectType;
+  SetEffectWcPixel(p.wcEdgePixel);
+  SetEffectWcAlpha(p.wcEdgeAlpha);
+  m_halftoneType = p.halftoneType;
+  m_halftoneLine = p.halftoneLine;
+  m_aa = p.aa;
+  m_name = p.name;
+}
 
 void CMangaLayer::SetEffectWcPixel(int pixels) { m_wcEdgePixel = std::clamp(pixels, 1, 10); }
 
@@ -192,10 +222,7 @@ int CMangaLayer::DocDpi() const noexcept { return m_owner ? m_owner->Dpi() : CMa
 // ---- Memory figures ----
 
 uint64_t CMangaLayer::Size() const {
-  uint64_t bytes = kBytesTile1 * AllocatedTiles(m_image1) + kBytesTile8 * AllocatedTiles(m_image8) +
-                   kBytesTile32 * AllocatedTiles(m_image32);
-  bytes += kBytesTile8 * (AllocatedLevelTiles(m_mip1) + AllocatedLevelTiles(m_mip8));
-  bytes += kBytesTile32 * AllocatedLevelTiles(m_mip32);
+  uint64_t bytes = ImageSetBytes(m_image1, m_image8, m_image32, m_mip1, m_mip8, m_mip32);
   bytes += PlainBytes(m_view);
   for (const CImage32& buffer : m_folderBuffers) bytes += PlainBytes(buffer);
   for (const CImage32& buffer : m_clipBuffers) bytes += PlainBytes(buffer);

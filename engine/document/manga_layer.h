@@ -43,6 +43,7 @@
 #include "engine/base/class_array.h"
 #include "engine/base/progress.h"
 #include "engine/document/manga_layer_kind.h"
+#include "engine/document/manga_layer_prop.h"
 #include "engine/document/manga_vector.h"
 #include "engine/document/text_balloon.h"
 #include "engine/draw/halftone.h"
@@ -58,6 +59,10 @@ namespace neet {
 
 class CMangaDocumentBase;
 class CMangaLayerOverlay;
+
+// Bytes the images and mipmaps of one vector object hold (the layer's and
+// the undo history's memory figures).
+uint64_t VectorObjectBytes(const CMangaVector& object);
 
 class CMangaLayer {
  public:
@@ -90,9 +95,12 @@ class CMangaLayer {
   // edge width and strength, halftone type and ruling, anti-aliasing, name,
   // kind, ID, link group, parent ID, folder open and the list scroll
   // position; the stored size from the source's image of its kind. Then an
-  // 8-bit layer rebuilds its tone cells, a text layer takes the text and its
-  // offsets, and both thumbnails are copied.
-  void CopyProp(const CMangaLayer& source, CMangaDocumentBase* document);
+  // 8-bit layer rebuilds its tone cells, a vector layer takes copies of the
+  // source's objects bound to `document` with their selection flags and
+  // current object (any other kind holds none), a text layer takes the text
+  // and its offsets, and both thumbnails are copied. False when an object
+  // could not be copied whole.
+  bool CopyProp(const CMangaLayer& source, CMangaDocumentBase* document);
   // CopyProp, then the pixels of the kind with their mipmaps (32-bit: also
   // the water-colour edge when an effect is set; 8-bit: the tone cells and
   // the whole tone), the materials, then the histograms. False when an
@@ -102,6 +110,13 @@ class CMangaLayer {
   bool Initialize(int width, int height);
 
   // ---- Properties ----
+
+  // The property block as one value, and put back whole (edge width and
+  // strength clamped as their setters do). SetProp changes no pixels and
+  // renders no screen tone: callers follow it with SetHalftone() and
+  // OnUpdate().
+  TMangaLayerProp Prop() const;
+  void SetProp(const TMangaLayerProp& prop);
 
   CMangaDocumentBase* Owner() const noexcept { return m_owner; }
   void SetOwner(CMangaDocumentBase* document) noexcept { m_owner = document; }
@@ -255,6 +270,8 @@ class CMangaLayer {
   int VectorAddIndex() const;
   // Selects exactly the listed indices that are in range.
   void VectorSelect(const std::vector<int>& indices);
+  // Deletes the listed objects (found by identity; others passed over).
+  void VectorDelete(const std::vector<const CMangaVector*>& objects);
   // Deletes the selected objects.
   void VectorDelete();
 
@@ -449,6 +466,9 @@ class CMangaLayer {
   // What a resample or trim does to the vector objects.
   void ResampleObjects(double fx, double fy);
   void TrimObjects(const NRECT& rect);
+  // The objects of a vector source copied in with their selection; the
+  // list emptied for other kinds. False when an object was not copied whole.
+  bool CopyVectors(const CMangaLayer& source, CMangaDocumentBase* document);
   // The screen tone of a rectangle of the grey image, with its mipmap.
   void RenderHalftone(int x, int y, int w, int h);
   // Converters of TypeOptimize.

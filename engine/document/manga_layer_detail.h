@@ -38,6 +38,22 @@ size_t AllocatedLevelTiles(const Mip& mip) {
   return n;
 }
 
+// Memory figures: bytes of one allocated tile of each depth (the 8-bit
+// levels of a 1-bit mipmap count as 8-bit tiles).
+inline constexpr uint64_t kBytesTile1 = 2048;
+inline constexpr uint64_t kBytesTile8 = 16384;
+inline constexpr uint64_t kBytesTile32 = 65536;
+
+// Bytes of the allocated tiles of a 1-, 8- and 32-bit image and of the
+// reduced levels of their mipmaps (a layer's or a vector object's images).
+template <class Tile1, class Tile8, class Tile32, class Mip1, class Mip8, class Mip32>
+uint64_t ImageSetBytes(const Tile1& image1, const Tile8& image8, const Tile32& image32, const Mip1& mip1,
+                       const Mip8& mip8, const Mip32& mip32) {
+  return kBytesTile1 * AllocatedTiles(image1) + kBytesTile8 * AllocatedTiles(image8) +
+         kBytesTile32 * AllocatedTiles(image32) + kBytesTile8 * (AllocatedLevelTiles(mip1) + AllocatedLevelTiles(mip8)) +
+         kBytesTile32 * AllocatedLevelTiles(mip32);
+}
+
 // a + b limited to the int32 range: offsets read from files are unbounded.
 inline int32_t AddClamped(int64_t a, int64_t b) {
   return int32_t(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));

@@ -41,6 +41,7 @@ class CMangaLayerOverlay {
   // Level 0 is the material image, 1 .. 7 its halvings; null otherwise.
   CImageTile32* Level(int k) const { return m_mipmap.Level(k); }
   const CImageTile32& Image() const { return m_image; }
+  CImageTile32& Image() { return m_image; }
   int Width() const { return m_image.Width(); }
   int Height() const { return m_image.Height(); }
 

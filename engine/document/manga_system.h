@@ -104,6 +104,8 @@ class CMangaSystem {
   int32_t dragZoomDir = 0;                   // "DragZoomDir"
   bool rightSpoit = false;                   // "RightSpoit": right button picks a colour
   bool developerDisplay = false;             // developer view flag
+  bool scrollMargin = false;                 // developer: pre-rendered surround for fast scrolling
+  bool scrollCache = false;                  // developer: render-space tile cache while scrolling
 
  private:
   int32_t m_copyX = 0;

@@ -139,7 +139,12 @@ bool StrokeOutline(CMangaVector& v, const CImage32& target, const Mapping& map) 
   const double grow = 1 + half;
   if (mapped.empty() || !(x1 + grow >= 0 && y1 + grow >= 0 && x0 - grow < W && y0 - grow < H)) return true;
   CBezierBrush brush;
-  const NRECT view(0, 0, target.Width(), target.Height());
+  // Segments wholly outside the target are outlined coarsely; the view is
+  // grown by the half-width so that a segment whose body reaches into the
+  // target (its centre line just outside) keeps its full outline. Otherwise
+  // a flattening by slices would show the coarse outline at every seam.
+  const int margin = int(std::clamp(std::ceil(grow), 0.0, 1e6));
+  const NRECT view(-margin, -margin, target.Width() + 2 * margin, target.Height() + 2 * margin);
   brush.SetViewRect(&view);
   std::vector<bool> corners;
   brush.CreateStroke2(mapped, 1.0, corners);

@@ -63,6 +63,9 @@ struct TMangaVectorProp {
   double cutSize = 0.3;  // bleed outside the trimmed page
   bool open = false;     // two-page spread
   double openOffset = 0.0;
+  // Named by a vector cut waiting on the clipboard (the object list shows
+  // it); not stored in files. CMangaEngine::InitCutState clears it.
+  bool cut = false;
 
   // Every field back to its default.
   void Init() { *this = TMangaVectorProp(); }

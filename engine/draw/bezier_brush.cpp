@@ -1,6 +1,7 @@
 #include "engine/draw/bezier_brush.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace neet {
 
@@ -34,8 +35,11 @@ double CBezierBrush::BrushWidth(double w, double p, double k) { return w * p + (
 
 int CBezierBrush::WalkSamples(int i, int m) const {
   const NRECT& view = ViewRect();
-  if (!view.IsNull() && !PathRect(i).HitTest(view.w, view.h)) return 1;
-  return m;
+  if (view.IsNull()) return m;
+  const NRECT r = PathRect(i);
+  const bool meets = int64_t(r.x) + r.w > view.x && int64_t(r.y) + r.h > view.y &&
+                     r.x < int64_t(view.x) + view.w && r.y < int64_t(view.y) + view.h;
+  return meets ? m : 1;
 }
 
 template <typename Offset>

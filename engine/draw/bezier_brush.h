@@ -54,7 +54,8 @@ class CBezierBrush : public CBezierPath {
 
  private:
   // Samples of segment i for one walk: the given count, or 1 when the view
-  // rectangle is set and the segment lies outside it.
+  // rectangle (x and y included) is set and the segment's control points lie
+  // outside it.
   int WalkSamples(int i, int m) const;
   // Appends both walks; offset(i, t) gives the half-width at t of segment i.
   template <typename Offset>

@@ -9,6 +9,10 @@
 #define FILTER_KERNEL
 #endif
 
+// The vector helpers below are private to this file, so the note that
+// passing 32-byte vectors by value depends on AVX concerns no caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace neet::filter_kernels {
 
 namespace {
@@ -22,8 +26,15 @@ typedef uint8_t V32b __attribute__((vector_size(32)));
 typedef uint16_t V16h __attribute__((vector_size(32), aligned(2), may_alias));
 typedef uint8_t V16b __attribute__((vector_size(16)));
 
-inline V16h& At(uint16_t* p) { return *reinterpret_cast<V16h*>(p); }
-inline const V16h& At(const uint16_t* p) { return *reinterpret_cast<const V16h*>(p); }
+// Rows are only element-aligned: loads and stores go through memcpy, which
+// every compiler turns into unaligned vector moves (a reference to a vector
+// type may be assumed fully aligned whatever its typedef says).
+inline V16h At(const uint16_t* p) {
+  V16h v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(uint16_t* p, const V16h& v) { __builtin_memcpy(p, &v, sizeof v); }
 
 // The low bytes of the eight lanes.
 inline void LowBytes(uint8_t* out, const V8i& v) {
@@ -51,8 +62,12 @@ inline void QuotientBy(V8i& q, const V8i& n, const V8i& d, const V8f& reciprocal
   Correct(q, n, d);
 }
 
-inline V8& At(uint32_t* p) { return *reinterpret_cast<V8*>(p); }
-inline const V8& At(const uint32_t* p) { return *reinterpret_cast<const V8*>(p); }
+inline V8 At(const uint32_t* p) {
+  V8 v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(uint32_t* p, const V8& v) { __builtin_memcpy(p, &v, sizeof v); }
 
 // Elements per block: the block of out stays in the first-level cache while
 // every tap is added to it.
@@ -77,16 +92,16 @@ void ConvolveSymmetric(uint32_t* out, const uint32_t* c, ptrdiff_t stride, int c
       a2 += (At(before + 16) + At(after + 16)) * wm;
       a3 += (At(before + 24) + At(after + 24)) * wm;
     }
-    At(out + i) = a0;
-    At(out + i + 8) = a1;
-    At(out + i + 16) = a2;
-    At(out + i + 24) = a3;
+    Store(out + i, a0);
+    Store(out + i + 8, a1);
+    Store(out + i + 16, a2);
+    Store(out + i + 24, a3);
   }
   for (; i + 8 <= count; i += 8) {
     const uint32_t* p = c + i;
     V8 a = At(p) * w0;
     for (int m = 1; m <= radius; ++m) a += (At(p - m * stride) + At(p + m * stride)) * w[m];
-    At(out + i) = a;
+    Store(out + i, a);
   }
   for (; i < count; ++i) {
     const uint32_t* p = c + i;
@@ -134,7 +149,7 @@ void ConvolveSymmetricBytes(uint32_t* out, const uint16_t* c, ptrdiff_t stride, 
       bound += more;
     }
     Widen(s[0], s[1], a0), Widen(s[2], s[3], a1), Widen(s[4], s[5], a2), Widen(s[6], s[7], a3);
-    for (int k = 0; k < 8; ++k) At(out + i + 8 * k) = s[k];
+    for (int k = 0; k < 8; ++k) Store(out + i + 8 * k, s[k]);
   }
   for (; i + 16 <= count; i += 16) {
     const uint16_t* p = c + i;
@@ -152,8 +167,8 @@ void ConvolveSymmetricBytes(uint32_t* out, const uint16_t* c, ptrdiff_t stride, 
       bound += more;
     }
     Widen(low, high, part);
-    At(out + i) = low;
-    At(out + i + 8) = high;
+    Store(out + i, low);
+    Store(out + i + 8, high);
   }
   for (; i < count; ++i) {
     const uint16_t* p = c + i;
@@ -188,7 +203,7 @@ void ExpandAlphaWeighted(const uint8_t* pixels, int count, uint32_t* out) {
     const V8i v = __builtin_convertvector(bytes, V8i);
     // {a, a, a, 1} for each of the two pixels.
     const V8i alpha = __builtin_shufflevector(v, one, 3, 3, 3, 8, 7, 7, 7, 8);
-    At(out + 4 * j) = V8(v * alpha);
+    Store(out + 4 * j, V8(v * alpha));
   }
   for (; j < count; ++j) {
     const uint32_t a = pixels[4 * j + 3];
@@ -205,7 +220,7 @@ void ExpandBytes(const uint8_t* bytes, int count, uint32_t* out) {
   for (; j + 8 <= count; j += 8) {
     V8b b;
     __builtin_memcpy(&b, bytes + j, 8);
-    At(out + j) = __builtin_convertvector(b, V8);
+    Store(out + j, __builtin_convertvector(b, V8));
   }
   for (; j < count; ++j) out[j] = bytes[j];
 }
@@ -216,7 +231,7 @@ void ExpandBytes(const uint8_t* bytes, int count, uint16_t* out) {
   for (; j + 16 <= count; j += 16) {
     V16b b;
     __builtin_memcpy(&b, bytes + j, 16);
-    At(out + j) = __builtin_convertvector(b, V16h);
+    Store(out + j, __builtin_convertvector(b, V16h));
   }
   for (; j < count; ++j) out[j] = bytes[j];
 }
@@ -297,7 +312,7 @@ uint32_t AndAll(const uint32_t* values, int count) {
 FILTER_KERNEL
 void OrInto(uint32_t* acc, const uint32_t* values, int count) {
   int i = 0;
-  for (; i + 8 <= count; i += 8) At(acc + i) |= At(values + i);
+  for (; i + 8 <= count; i += 8) Store(acc + i, At(acc + i) | (At(values + i)));
   for (; i < count; ++i) acc[i] |= values[i];
 }
 
@@ -306,10 +321,12 @@ void RunningSums(const uint32_t* in, int entries, int channels, uint32_t* out) {
   typedef uint32_t V4 __attribute__((vector_size(16), aligned(4), may_alias));
   if (channels == 4) {
     V4 sum = {0, 0, 0, 0};
-    *reinterpret_cast<V4*>(out) = sum;
+    __builtin_memcpy(out, &sum, sizeof sum);
     for (int e = 0; e < entries; ++e) {
-      sum += *reinterpret_cast<const V4*>(in + 4 * e);
-      *reinterpret_cast<V4*>(out + 4 * (e + 1)) = sum;
+      V4 next;
+      __builtin_memcpy(&next, in + 4 * e, sizeof next);
+      sum += next;
+      __builtin_memcpy(out + 4 * (e + 1), &sum, sizeof sum);
     }
     return;
   }
@@ -322,11 +339,11 @@ FILTER_KERNEL
 void AddScaled(uint32_t* acc, const uint32_t* src, uint32_t w, int count) {
   int i = 0;
   if (w == 1) {
-    for (; i + 8 <= count; i += 8) At(acc + i) += At(src + i);
+    for (; i + 8 <= count; i += 8) Store(acc + i, At(acc + i) + (At(src + i)));
     for (; i < count; ++i) acc[i] += src[i];
     return;
   }
-  for (; i + 8 <= count; i += 8) At(acc + i) += At(src + i) * w;
+  for (; i + 8 <= count; i += 8) Store(acc + i, At(acc + i) + (At(src + i) * w));
   for (; i < count; ++i) acc[i] += src[i] * w;
 }
 
@@ -338,11 +355,11 @@ FILTER_KERNEL
 void AddScaled(uint16_t* acc, const uint16_t* src, uint16_t w, int count) {
   int i = 0;
   if (w == 1) {
-    for (; i + 16 <= count; i += 16) At(acc + i) += At(src + i);
+    for (; i + 16 <= count; i += 16) Store(acc + i, At(acc + i) + (At(src + i)));
     for (; i < count; ++i) acc[i] = uint16_t(acc[i] + src[i]);
     return;
   }
-  for (; i + 16 <= count; i += 16) At(acc + i) += At(src + i) * w;
+  for (; i + 16 <= count; i += 16) Store(acc + i, At(acc + i) + (At(src + i) * w));
   for (; i < count; ++i) acc[i] = uint16_t(acc[i] + src[i] * w);
 }
 
@@ -352,8 +369,8 @@ void AddWidened(uint32_t* acc32, const uint16_t* acc16, int count) {
   for (; i + 16 <= count; i += 16) {
     V8 low = At(acc32 + i), high = At(acc32 + i + 8);
     Widen(low, high, At(acc16 + i));
-    At(acc32 + i) = low;
-    At(acc32 + i + 8) = high;
+    Store(acc32 + i, low);
+    Store(acc32 + i + 8, high);
   }
   for (; i < count; ++i) acc32[i] += acc16[i];
 }
@@ -361,7 +378,7 @@ void AddWidened(uint32_t* acc32, const uint16_t* acc16, int count) {
 FILTER_KERNEL
 void AddDifference(uint32_t* acc, const uint32_t* high, const uint32_t* low, int count) {
   int i = 0;
-  for (; i + 8 <= count; i += 8) At(acc + i) += At(high + i) - At(low + i);
+  for (; i + 8 <= count; i += 8) Store(acc + i, At(acc + i) + (At(high + i) - At(low + i)));
   for (; i < count; ++i) acc[i] += high[i] - low[i];
 }
 

@@ -16,6 +16,7 @@
 // vectors must stay alive and unchanged in size while a list is used.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/vector2.h"
@@ -144,12 +145,13 @@ class CScanCrossings {
   std::vector<TCrossing> m_list;
 };
 
-// First and last pixel of a hard span: r0 = trunc(x0 + 0.5) to
-// max(r0, trunc(x1 + 0.5) − 1), so a span narrower than a pixel still sets
-// pixel r0.
+// First and last pixel of a hard span: r0 = floor(x0 + 0.5) to
+// max(r0, floor(x1 + 0.5) − 1), so a span narrower than a pixel still sets
+// pixel r0. Rounding down, not toward zero: a thin span just left of the
+// image (x0 + 0.5 in (−1, 0)) must not land on column 0.
 inline void HardSpanPixels(double x0, double x1, int& first, int& last) noexcept {
-  first = CScanCrossings::ScanTrunc(x0 + 0.5);
-  const int r1 = CScanCrossings::ScanTrunc(x1 + 0.5);
+  first = CScanCrossings::ScanTrunc(std::floor(x0 + 0.5));
+  const int r1 = CScanCrossings::ScanTrunc(std::floor(x1 + 0.5));
   last = r1 - 1 > first ? r1 - 1 : first;
 }
 

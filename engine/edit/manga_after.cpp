@@ -177,7 +177,7 @@ NRECT CMangaAfter::Fill1HT_(TBpp32 colour, CImageTile8& mask, int lines, int dpi
 void CMangaAfter::LayerEdit(CMangaView* view, CMangaLayer* layer, int x, int y, int w, int h) {
   if (!view || !view->engine || !layer) return;
   layer->OnUpdate(x, y, w, h);
-  view->engine->UpdateCopy();
+  view->engine->UpdateCopy(x, y, w, h);
   view->AddDirty(x + layer->OffsetX(), y + layer->OffsetY(), w, h);
   view->engine->Edit();
   layer->Edit();
@@ -212,7 +212,7 @@ void CMangaAfter::LayerEditClear(CMangaView* view, CMangaLayer* layer) {
 void CMangaAfter::SelectEdit(CMangaView* view, CMangaSelect* select, int x, int y, int w, int h) {
   if (!view || !view->engine || !select) return;
   select->OnUpdate(x, y, w, h);
-  view->engine->UpdateCopySelect();
+  view->engine->UpdateCopySelect(x, y, w, h);
   view->AddDirty();
   select->Edit();
 }

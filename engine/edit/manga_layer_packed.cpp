@@ -18,8 +18,7 @@ std::unique_ptr<CTilePacker<Tile>> PackAllocated(const Tile& image, int32_t meth
   const NRECT allocated = image.AllocatedRect();
   // No tile at all packs the entry count 0 alone.
   const NRECT none(0, 0, 0, 0);
-  // The packer only reads; its interface takes the image as it restores it.
-  if (!packer->Inflate(const_cast<Tile&>(image), allocated.IsNull() ? &none : &allocated)) return nullptr;
+  if (!packer->Inflate(image, allocated.IsNull() ? &none : &allocated)) return nullptr;
   return packer;
 }
 
@@ -46,21 +45,21 @@ bool CMangaLayerPacked::Inflate(const CMangaLayer& layer, CMangaDocumentBase* co
   Clear();
   try {
     m_prop = std::make_unique<CMangaLayer>();
-    m_prop->CopyProp(layer, core);
-    bool packed = true;
+    // The vector objects with their selection are copied here.
+    bool packed = m_prop->CopyProp(layer, core);
     switch (layer.Type()) {
       case layerType1:
         m_packed1 = PackAllocated(layer.Image1(), m_method);
-        packed = m_packed1 != nullptr;
+        packed = m_packed1 != nullptr && packed;
         break;
       case layerType8:
         m_packed8 = PackAllocated(layer.Image8(), m_method);
-        packed = m_packed8 != nullptr;
+        packed = m_packed8 != nullptr && packed;
         break;
       case layerType32:
       case layerTypeText:
         m_packed32 = PackAllocated(layer.Image32(), m_method);
-        packed = m_packed32 != nullptr;
+        packed = m_packed32 != nullptr && packed;
         break;
       default:  // vector layers and folders hold no pixels of their own
         break;
@@ -84,8 +83,8 @@ bool CMangaLayerPacked::Inflate(const CMangaLayer& layer, CMangaDocumentBase* co
 
 bool CMangaLayerPacked::Deflate(CMangaLayer& layer, CMangaDocumentBase* core) const {
   if (!m_prop) return false;
-  layer.CopyProp(*m_prop, core);
-  bool whole = layer.Initialize(m_width, m_height);
+  bool whole = layer.CopyProp(*m_prop, core);
+  whole = layer.Initialize(m_width, m_height) && whole;
   switch (layer.Type()) {
     case layerType1:
       if (m_packed1) whole = m_packed1->Deflate(layer.Image1()) && whole;

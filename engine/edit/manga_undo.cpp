@@ -54,6 +54,7 @@ void CMangaUndo::Clear(TUndoData* data) {
   data->engine.reset();
   data->layer.reset();
   data->layer2.reset();
+  data->vector.reset();
 }
 
 void CMangaUndo::InitUndoData(TUndoData* data) {
@@ -83,6 +84,9 @@ uint64_t CMangaUndo::Size(const TUndoData* data) {
   if (data->engine) size += data->engine->Size();
   if (data->layer) size += data->layer->Size();
   if (data->layer2) size += data->layer2->Size();
+  // An object copy may hold a large placed image: counted, or such steps
+  // would escape the cap.
+  if (data->vector) size += VectorObjectBytes(*data->vector);
   return size;
 }
 
@@ -335,6 +339,76 @@ void CMangaUndo::PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int 
 void CMangaUndo::PushUndoGroup(const CMangaEngine& engine, const std::string& name) {
   TUndoData* data = Start(undoGroup, name);
   data->list = LayerGroups(engine);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoLayerProp(int index, const TMangaLayerProp& prop, const std::string& name) {
+  TUndoData* data = Start(undoLayerProp, name);
+  data->param1 = index;
+  data->layerProp = prop;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoVector(const CMangaVector* object, int layerIndex, int objectIndex,
+                                const std::string& name) {
+  TUndoData* data = Start(undoVector, name);
+  data->param1 = layerIndex;
+  data->param2 = objectIndex;
+  if (object) data->vector = CopyVector(*object);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoVectorAdd(int layerIndex, int objectIndex, const std::string& name) {
+  TUndoData* data = Start(undoVectorAdd, name);
+  data->param1 = layerIndex;
+  data->param2 = objectIndex;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoVectorDelete(const CMangaVector* object, int layerIndex, int objectIndex,
+                                      const std::string& name) {
+  TUndoData* data = Start(undoVectorDelete, name);
+  data->param1 = layerIndex;
+  data->param2 = objectIndex;
+  if (object) data->vector = CopyVector(*object);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoVectorProp(const TMangaVectorProp& prop, int layerIndex, int objectIndex,
+                                    const std::string& name) {
+  TUndoData* data = Start(undoVectorProp, name);
+  data->param1 = layerIndex;
+  data->param2 = objectIndex;
+  data->vectorProp = prop;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoVectorInsert(int layerIndex, int to, int from, const std::string& name) {
+  TUndoData* data = Start(undoVectorInsert, name);
+  data->param1 = layerIndex;
+  data->param2 = to;
+  data->param3 = from;
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoVectorMoves(const CMangaLayer* layer, int layerIndex, double dx, double dy,
+                                     const std::string& name) {
+  TUndoData* data = Start(undoVectorMoves, name);
+  data->param1 = layerIndex;
+  data->values[0] = dx;
+  data->values[1] = dy;
+  if (layer) data->list = VisibleSelectedVectors(*layer);
+  AfterPushed();
+}
+
+void CMangaUndo::PushUndoVectorRotates(const CMangaLayer* layer, int layerIndex, double angle, double cx, double cy,
+                                       const std::string& name) {
+  TUndoData* data = Start(undoVectorRotates, name);
+  data->param1 = layerIndex;
+  data->values[0] = angle;
+  data->values[1] = cx;
+  data->values[2] = cy;
+  if (layer) data->list = VisibleSelectedVectors(*layer);
   AfterPushed();
 }
 

@@ -101,6 +101,20 @@ class CMangaUndo {
   void PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, int dy, const std::string& name);
   void PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB, const std::string& name);
   void PushUndoGroup(const CMangaEngine& engine, const std::string& name);
+  // The layer's properties before the change.
+  void PushUndoLayerProp(int index, const TMangaLayerProp& prop, const std::string& name);
+  // Object pushes: a copy of the object as it is (30, 32), the index of an
+  // added object (31), its properties before the change (33), a move in the
+  // object table (34: to, from), and a move or turn of the visible selected
+  // objects of a layer (35, 36), which the record lists by index.
+  void PushUndoVector(const CMangaVector* object, int layerIndex, int objectIndex, const std::string& name);
+  void PushUndoVectorAdd(int layerIndex, int objectIndex, const std::string& name);
+  void PushUndoVectorDelete(const CMangaVector* object, int layerIndex, int objectIndex, const std::string& name);
+  void PushUndoVectorProp(const TMangaVectorProp& prop, int layerIndex, int objectIndex, const std::string& name);
+  void PushUndoVectorInsert(int layerIndex, int to, int from, const std::string& name);
+  void PushUndoVectorMoves(const CMangaLayer* layer, int layerIndex, double dx, double dy, const std::string& name);
+  void PushUndoVectorRotates(const CMangaLayer* layer, int layerIndex, double angle, double cx, double cy,
+                             const std::string& name);
   void PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::string& name);
   void PushUndoCore(const CMangaEngine& engine, const std::string& name);
   void PushUndoRange(const CMangaEngine& engine, int first, int last, const std::string& name);

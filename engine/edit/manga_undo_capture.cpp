@@ -118,6 +118,25 @@ void CopyLayerPart(CMangaLayer& layer, const NRECT& rect, TBltType op, TUndoData
   }
 }
 
+std::unique_ptr<CMangaVector> CopyVector(const CMangaVector& object) {
+  std::unique_ptr<CMangaVector> copy;
+  try {
+    copy = std::make_unique<CMangaVector>();
+    if (!copy->Copy(&object, object.parent)) copy.reset();
+  } catch (const std::bad_alloc&) {
+    copy.reset();
+  }
+  return copy;
+}
+
+std::vector<int> VisibleSelectedVectors(const CMangaLayer& layer) {
+  std::vector<int> indices;
+  const CMangaLayer::VectorList& objects = layer.Vectors();
+  for (int i = 0; i < objects.count(); ++i)
+    if (objects.selected(i) && objects[i]->prop.visible) indices.push_back(i);
+  return indices;
+}
+
 namespace {
 
 std::vector<int> EveryLayer(const CMangaEngine& engine, int (CMangaLayer::*field)() const noexcept) {
@@ -212,7 +231,12 @@ void CaptureSelectRect(TCapture& c) {
   c.redo.param1 = c.undo.param1;
   CMangaSelect* select = c.engine.SelectAt(c.undo.param1);
   if (!select) return;
-  c.redo.selectType = CountAllocatedTiles(select->Mask()) > 0 ? selectTypeOther : selectTypeNone;
+  // The selection's own type, so that a redone rectangle or whole-canvas
+  // selection is one again; a mask without tiles is no selection.
+  const int shape = select->ShapeState();
+  c.redo.selectType = CountAllocatedTiles(select->Mask()) == 0 ? selectTypeNone
+                      : shape == selectTypeNone                 ? selectTypeOther
+                                                                : shape;
   if (c.undo.rect.IsNull())
     c.redo.packed8.reset(new (std::nothrow) CTilePacker<CImageTile8>(c.mode));
   else
@@ -246,7 +270,12 @@ void CaptureMovePart(TCapture& c) {
   c.CopyParams();
   if (c.undo.type == undoLayerMovePart) {
     if (const CMangaSelect* select = c.engine.SelectAt(0)) {
-      c.redo.selectType = CountAllocatedTiles(select->Mask()) > 0 ? selectTypeOther : selectTypeNone;
+      // The selection's own type, so that a redone rectangle or whole-canvas
+  // selection is one again; a mask without tiles is no selection.
+  const int shape = select->ShapeState();
+  c.redo.selectType = CountAllocatedTiles(select->Mask()) == 0 ? selectTypeNone
+                      : shape == selectTypeNone                 ? selectTypeOther
+                                                                : shape;
       c.redo.select = CopyMask(select->Mask());
     }
   }
@@ -268,6 +297,24 @@ void CaptureLayer2(TCapture& c) {
 }
 
 void CaptureGroup(TCapture& c) { c.redo.list = LayerGroups(c.engine); }
+
+void CaptureLayerProp(TCapture& c) {
+  c.redo.param1 = c.undo.param1;
+  if (const CMangaLayer* layer = c.Layer(c.undo.param1)) c.redo.layerProp = layer->Prop();
+}
+
+// The object the record names, as it is now; null when it is gone.
+const CMangaVector* NamedVector(const TCapture& c) { return c.engine.VectorAt(c.undo.param1, c.undo.param2); }
+
+void CaptureVector(TCapture& c) {
+  c.CopyParams();
+  if (const CMangaVector* object = NamedVector(c)) c.redo.vector = CopyVector(*object);
+}
+
+void CaptureVectorProp(TCapture& c) {
+  c.CopyParams();
+  if (const CMangaVector* object = NamedVector(c)) c.redo.vectorProp = object->prop;
+}
 
 void CaptureVectorMoves(TCapture& c) {
   c.CopyParams();
@@ -307,8 +354,6 @@ struct TCaptureEntry {
   void (*capture)(TCapture&);
 };
 
-// Kinds 20 and 30–33 keep their parameters only until layer property
-// records and vector objects can be copied here.
 constexpr TCaptureEntry kCaptures[] = {
     {undoRect32, CaptureRect},
     {undoRect8, CaptureRect},
@@ -320,7 +365,7 @@ constexpr TCaptureEntry kCaptures[] = {
     {undoLayerInsert, CaptureInsert},
     {undoLayerInserts, CaptureInserts},
     {undoLayerSelect, CaptureLayerSelect},
-    {undoLayerProp, CaptureParams},
+    {undoLayerProp, CaptureLayerProp},
     {undoLayerMerge, CaptureParams},
     {undoLayerMove, CaptureParams},
     {undoLayerMovePart, CaptureMovePart},
@@ -328,10 +373,10 @@ constexpr TCaptureEntry kCaptures[] = {
     {undoLayerMoveMany, CaptureMoveMany},
     {undoLayer2, CaptureLayer2},
     {undoGroup, CaptureGroup},
-    {undoVector, CaptureParams},
-    {undoVectorAdd, CaptureParams},
+    {undoVector, CaptureVector},
+    {undoVectorAdd, CaptureVector},
     {undoVectorDelete, CaptureParams},
-    {undoVectorProp, CaptureParams},
+    {undoVectorProp, CaptureVectorProp},
     {undoVectorInsert, CaptureParams},
     {undoVectorMoves, CaptureVectorMoves},
     {undoVectorRotates, CaptureVectorMoves},

@@ -43,6 +43,13 @@ std::unique_ptr<CImageTile32> CopyImage(const CImageTile32& image);
 // 8-bit, 1-bit; other kinds none), combined by `op`.
 void CopyLayerPart(CMangaLayer& layer, const NRECT& rect, TBltType op, TUndoData& data);
 
+// A copy of the object bound to its own document; null when memory ran out
+// or an image could not be copied whole (a partial copy would restore wrong
+// content).
+std::unique_ptr<CMangaVector> CopyVector(const CMangaVector& object);
+// Indices of the layer's objects that are visible and selected.
+std::vector<int> VisibleSelectedVectors(const CMangaLayer& layer);
+
 // "id", "parentId" and "group" of every layer in table order.
 std::vector<int> LayerIDs(const CMangaEngine& engine);
 std::vector<int> LayerParentIDs(const CMangaEngine& engine);

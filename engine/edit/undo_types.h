@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/base/vector2.h"
+#include "engine/document/manga_layer_prop.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/vector_prop.h"
 #include "engine/edit/manga_engine_packed.h"
 #include "engine/edit/manga_layer_packed.h"
 #include "engine/edit/tile_packer.h"
@@ -87,8 +90,12 @@ struct TUndoData {
   std::unique_ptr<CMangaEnginePacked> engine;
   std::unique_ptr<CMangaLayerPacked> layer;
   std::unique_ptr<CMangaLayerPacked> layer2;
-  // Vector objects (kinds 30–36) and the layer and object property records
-  // (kinds 20, 33) join here once the document model has them.
+  // A copy of one vector object (kinds 30–32), bound to the document it
+  // came from.
+  std::unique_ptr<CMangaVector> vector;
+  // A layer's (kind 20) or an object's (kind 33) properties.
+  TMangaLayerProp layerProp;
+  TMangaVectorProp vectorProp;
   std::vector<int> list;
   std::vector<int> list2;
   int32_t param1 = 0;

@@ -13,4 +13,21 @@ constexpr int32_t kUpdateFillSelect = 0x221;
 // Layer mirror and upside-down flip.
 constexpr int32_t kUpdateLayerMirror = 0x121;
 
+// Undo and redo, by what the applied step changed.
+constexpr int32_t kUpdateUndoPixels = 0x11;         // a rectangle or part of a layer's pixels
+constexpr int32_t kUpdateUndoSelect = 0x100;        // a selection
+constexpr int32_t kUpdateUndoLayer = 0x8a0;         // whole layers, their number or properties
+constexpr int32_t kUpdateUndoLayerOrder = 0x820;    // the order of layers, a merge
+constexpr int32_t kUpdateUndoLayerMoves = 0x91;     // several layers moved
+constexpr int32_t kUpdateUndoGroups = 0x800;        // link groups
+constexpr int32_t kUpdateUndoVector = 0x80a1;       // one object, its properties, order or placement
+constexpr int32_t kUpdateUndoVectorCount = 0x8081;  // an object added or removed
+constexpr int32_t kUpdateUndoRotate = 0xa1;         // the canvas turned or flipped
+constexpr int32_t kUpdateUndoDocument = 0xaa0;      // the whole document
+constexpr int32_t kUpdateUndoLayerRun = 0xa20;      // a run of layers
+constexpr int32_t kUpdateUndoDpi = 0x200;           // the resolution
+constexpr int32_t kUpdateUndoBackground = 0x220;    // background colour
+constexpr int32_t kUpdateUndoMaterials = 0x21;      // a material added, removed or reordered
+constexpr int32_t kUpdateUndoMaterialPlace = 0x20;  // a material's placement
+
 }  // namespace neet

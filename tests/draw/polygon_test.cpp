@@ -366,3 +366,28 @@ TEST(PolygonMisc, AntiAliasedSpanClippedIntoOnePixelCoversOnlyItsPart) {
 
 }  // namespace
 }  // namespace neet
+
+namespace neet {
+namespace {
+
+// A sliver lying wholly left of the image, thinner than a pixel, must not
+// land on column 0.
+TEST(PolygonFill, ThinSpanLeftOfTheImageDrawsNothing) {
+  const std::vector<CVector2<double>> sliver = {CVector2<double>(-1.2, 0), CVector2<double>(-1.0, 0),
+                                                CVector2<double>(-1.1, 10)};
+  CImage32 plain(8, 8);
+  plain.Fill(TBpp32{});
+  CPolygonInfo info;
+  FillPolygon(&plain, sliver, TBpp32{255, 255, 255, 255}, 255, &info);
+  CImageTile8 tiled;
+  ASSERT_TRUE(tiled.Resize(8, 8));
+  CPolygonInfo tileInfo;
+  FillPolygon_(&tiled, sliver, TBpp8(255), 255, &tileInfo);
+  for (int y = 0; y < 8; ++y) {
+    EXPECT_EQ(plain.PixelGet(0, y).a, 0) << y;
+    EXPECT_EQ(tiled.PixelGet(0, y).v, 0) << y;
+  }
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,7 +1,9 @@
 #pragma once
 // An input hub for edit tests: a view bound to its own document, an undo
 // history, and counters for the calls a hub receives.
+#include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_system.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/view/manga_view.h"
@@ -12,7 +14,7 @@ struct FakeEditHub : EditHub {
   FakeEditHub() { view.Initialize(&doc); }
   CMangaView* View() override { return &view; }
   CMangaUndo* Undo() override { return &undo; }
-  CMangaControl* Control() override { return nullptr; }
+  CMangaControl* Control() override { return &control; }
   CMangaTool* Tool() override { return nullptr; }
   CMangaBrush* Brush() override { return nullptr; }
   bool SetBrushMethod(const TStrokePoint&) override { return true; }
@@ -20,9 +22,11 @@ struct FakeEditHub : EditHub {
   void ClearDensityBegin() override { ++densityBegin; }
   void ClearDensityClose() override { ++densityClose; }
 
-  CMangaEngine doc{nullptr, nullptr};
+  CMangaSystem system;
+  CMangaEngine doc{nullptr, &system};
   CMangaView view;
   CMangaUndo undo;
+  CMangaControl control;
   bool pressed = false;
   int densityBegin = 0;
   int densityClose = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/progress.h"
+
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
@@ -77,9 +79,14 @@ TEST_F(SelectEdits, WholeMaskCommands) {
 
 bool Refuse(CProgressCallbackInfo) { return false; }
 
+// Reports are spaced 100 ms apart: make the next one due, so that the
+// refusing callback is asked at once.
+void NextReportDue() { g_lastCallbacked = 0; }
+
 TEST_F(SelectEdits, FiltersHoldTheLockAndACancelRecordsNothing) {
   EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
   const int steps = hub.undo.Count();
+  NextReportDue();
   EventSelectExtend(&hub, 3, &Refuse);
   EXPECT_EQ(hub.undo.Count(), steps);
   EXPECT_EQ(Selected(), 400);
@@ -122,6 +129,45 @@ TEST_F(SelectEdits, PolygonAndEllipse) {
   EXPECT_EQ(hub.undo.NextUndo()->name, "Select (+Ellipse)");
   EXPECT_NE(Mask().PixelGet(220, 120), 0);
   EXPECT_EQ(Mask().PixelGet(201, 101), 0);
+}
+
+}  // namespace
+}  // namespace neet
+
+namespace neet {
+namespace {
+
+TEST_F(SelectEdits, WandFindsExactlyOneColour) {
+  CMangaLayer& layer = *hub.doc.ActiveLayer();
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) layer.Image32().PixelSet(x, y, TBpp32{100, 100, uint8_t(100 + (x + y) % 2), 255});
+  EventSelectWand(&hub, 2, 2, selectOpNew, 0, nullptr);
+  EXPECT_EQ(Selected(), 1) << "neighbours one level apart are not the same colour";
+  EXPECT_EQ(Mask().PixelGet(2, 2), 255);
+  EXPECT_FALSE(EventLocked());
+  EventSelectWand(&hub, 100, 100, selectOpAdd, 0, nullptr);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Select (+Auto)");
+  EXPECT_GT(Selected(), 1000) << "the empty area around";
+  const int steps = hub.undo.Count();
+  EventSelectWand(&hub, -5, -5, selectOpNew, 0, nullptr);
+  EXPECT_EQ(hub.undo.Count(), steps) << "a point off the canvas finds nothing";
+
+  // The active layer as reference, at an offset.
+  hub.control.wandType = 1;
+  EventSelectWand(&hub, 3, 1, selectOpNew, 0, nullptr);
+  EXPECT_EQ(Selected(), 1);
+}
+
+TEST_F(SelectEdits, ForegroundColourPicksOpaquePixelsOfThatColour) {
+  CMangaLayer& layer = *hub.doc.ActiveLayer();
+  hub.control.SetColor(TBpp32{10, 20, 30, 255});
+  layer.Image32().PixelSet(7, 8, TBpp32{10, 20, 30, 255});
+  layer.Image32().PixelSet(9, 8, TBpp32{10, 20, 31, 255});
+  EventSelectForeColor(&hub);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(Mask().PixelGet(7, 8), 255);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Select (Range)");
+  EXPECT_FALSE(EventLocked());
 }
 
 }  // namespace

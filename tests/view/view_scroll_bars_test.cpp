@@ -1,52 +1,12 @@
 #include "engine/view/view_scroll_bars.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
+#include "tests/view/fake_scroll_bar.h"
 #include "tests/view/fake_view_owner.h"
 
 namespace neet {
 namespace {
-
-// A scroll bar that keeps its values and counts the position changes.
-class FakeScrollBar : public platform::ScrollBar {
- public:
-  void SetRange(int min, int max) override {
-    min_ = min;
-    max_ = std::max(min, max);
-    Clamp();
-  }
-  int Min() const override { return min_; }
-  int Max() const override { return max_; }
-  void SetPage(int page) override {
-    page_ = page;
-    Clamp();
-  }
-  int Page() const override { return page_; }
-  int Position() const override { return position_; }
-  void SetPosition(int position) override {
-    ++positionSets;
-    position_ = position;
-    Clamp();
-  }
-  void SetSteps(int small, int large) override {
-    small_ = small;
-    large_ = large;
-  }
-  int SmallStep() const override { return small_; }
-  int LargeStep() const override { return large_; }
-  bool Visible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-
-  int positionSets = 0;
-
- private:
-  void Clamp() { position_ = std::clamp(position_, min_, platform::LastScrollPosition(min_, max_, page_)); }
-
-  int min_ = 0, max_ = 100, page_ = 0, position_ = 0, small_ = 1, large_ = 10;
-  bool visible_ = false;
-};
 
 struct ScrollBarsTest : ::testing::Test {
   ScrollBarsTest() {

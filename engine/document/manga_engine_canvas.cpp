@@ -1,0 +1,263 @@
+// Whole-canvas changes: resampling, trimming or enlarging around an anchor,
+// quarter turns and flips, and the refreshes after a change of resolution
+// or thumbnail size.
+#include <algorithm>
+#include <utility>
+
+#include "engine/base/units.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_busy.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/draw/tile_flip.h"
+#include "engine/image/image_flip.h"
+#include "engine/image/rotate.h"
+
+namespace neet {
+
+namespace {
+
+enum TRotateCode : int { rotRight = 0, rotLeft = 1, rotMirror = 2, rotUpsideDown = 3, rotHalf = 4 };
+
+// Turns or flips a tiled image in place by the code; the scratch copy of a
+// turn lives only for this call. False when a turn found no memory (the
+// image is then as it was, as far as memory allowed).
+template <class Tiles>
+bool TurnTilesOnce(Tiles& image, int code, ProgressCallback callback) {
+  if (code == rotMirror) {
+    Mirror(&image, nullptr, callback);
+    return true;
+  }
+  if (code == rotUpsideDown) {
+    UpsideDown(&image, nullptr, callback);
+    return true;
+  }
+  Tiles work;
+  switch (code) {
+    case rotRight: return RotRightTile(image, work, callback);
+    case rotLeft: return RotLeftTile(image, work, callback);
+    default: return Rot180Tile(image, work, callback);
+  }
+}
+
+// A turn moves content across the tile grid of an image whose size is not
+// a multiple of the tile: tiles it leaves empty are released, so that
+// turning back gives the same tiles as before.
+template <class Tiles>
+bool TurnTiles(Tiles& image, int code, ProgressCallback callback) {
+  const bool turned = TurnTilesOnce(image, code, callback);
+  image.Optimize();
+  return turned;
+}
+
+// The same for a plain colour image (a vector layer's navigator image).
+bool TurnPlain(CImage32& image, int code) {
+  CImage32 work;
+  switch (code) {
+    case rotRight: return RotRight(image, work, nullptr);
+    case rotLeft: return RotLeft(image, work, nullptr);
+    case rotMirror: Mirror(&image, nullptr, nullptr); return true;
+    case rotUpsideDown: UpsideDown(&image, nullptr, nullptr); return true;
+    default: return Rot180(image, work, nullptr);
+  }
+}
+
+void TurnObject(CMangaVector& object, int code) {
+  switch (code) {
+    case rotRight: object.RotRight(); break;
+    case rotLeft: object.RotLeft(); break;
+    case rotMirror: object.Mirror(); break;
+    case rotUpsideDown: object.UpsideDown(); break;
+    default: object.Rot180(); break;
+  }
+}
+
+// The offset that keeps a w × h image at its place on the turned W × H
+// canvas.
+std::pair<int, int> TurnedOffset(int code, int x, int y, int w, int h, int W, int H) {
+  const auto sub = [](int64_t a, int64_t b, int64_t c) { return int(std::clamp<int64_t>(a - b - c, INT32_MIN, INT32_MAX)); };
+  switch (code) {
+    case rotRight: return {sub(H, h, y), x};
+    case rotLeft: return {y, sub(W, w, x)};
+    case rotMirror: return {sub(W, w, x), y};
+    case rotUpsideDown: return {x, sub(H, h, y)};
+    default: return {sub(W, w, x), sub(H, h, y)};
+  }
+}
+
+// The rectangle's size clamped like the canvas's.
+NRECT ClampedCanvasRect(const NRECT& rect) {
+  int32_t w = rect.w, h = rect.h;
+  ForceResolution(w, h);
+  return NRECT(rect.x, rect.y, w, h);
+}
+
+}  // namespace
+
+bool CMangaEngine::Resample(int w, int h, ProgressCallback callback) {
+  CBusyScope busy(*this);
+  const int oldW = Width(), oldH = Height();
+  OnResize(w, h);
+  const double fx = double(Width()) / oldW, fy = double(Height()) / oldH;
+  for (int i = 0; i < LayerNum(); ++i) m_layers[i]->Resample(fx, fy, true, callback);
+  for (int i = 0; i < SelectNum(); ++i) m_selects[i]->Resample(Width(), Height(), callback);
+  SetActive(ActiveIndex());
+  return true;
+}
+
+bool CMangaEngine::TrimOffset(int canvasW, int canvasH, int w, int h, int anchor, int* x, int* y) {
+  if (anchor < 0 || anchor > 8) return false;
+  const int column = anchor % 3, row = anchor / 3;
+  const int64_t left[3] = {0, int64_t(canvasW / 2) - w / 2, int64_t(canvasW) - w};
+  const int64_t top[3] = {0, int64_t(canvasH / 2) - h / 2, int64_t(canvasH) - h};
+  if (x != nullptr) *x = int(std::clamp<int64_t>(left[column], INT32_MIN, INT32_MAX));
+  if (y != nullptr) *y = int(std::clamp<int64_t>(top[row], INT32_MIN, INT32_MAX));
+  return true;
+}
+
+bool CMangaEngine::Resize(int w, int h, int anchor, ProgressCallback callback) {
+  int x = 0, y = 0;
+  if (!TrimOffset(w, h, anchor, &x, &y)) return false;
+  const NRECT rect(x, y, w, h);
+  return Trim(&rect, callback);
+}
+
+bool CMangaEngine::Trim(const NRECT* rect, ProgressCallback callback) {
+  if (rect == nullptr) return false;
+  CBusyScope busy(*this);
+  // Layers and selections take exactly the canvas's size.
+  const NRECT canvas = ClampedCanvasRect(*rect);
+  OnResize(canvas.w, canvas.h);
+  const int steps = LayerNum() + SelectNum();
+  int step = 0;
+  for (int i = 0; i < LayerNum(); ++i) {
+    m_layers[i]->Trim(canvas);
+    CallbackStep(callback, ++step, steps);
+  }
+  for (int i = 0; i < SelectNum(); ++i) {
+    m_selects[i]->Trim(canvas);
+    CallbackStep(callback, ++step, steps);
+  }
+  SetActive(ActiveIndex());
+  return true;
+}
+
+bool CMangaEngine::Rotate(int code, ProgressCallback callback) {
+  if (code < rotRight || code > rotHalf) return false;
+  CBusyScope busy(*this);
+  const int W = Width(), H = Height();
+  const bool quarter = code == rotRight || code == rotLeft;
+  const int steps = LayerNum() + SelectNum();
+  int step = 0;
+  bool turnedAll = true;
+
+  for (int i = 0; i < LayerNum(); ++i) {
+    CMangaLayer& layer = *m_layers[i];
+    const int w = layer.Width(), h = layer.Height();
+    bool turned = true;
+    switch (layer.Type()) {
+      case layerType1: turned = TurnTiles(layer.Image1(), code, nullptr); break;
+      case layerType8: turned = TurnTiles(layer.Image8(), code, nullptr); break;
+      case layerType32: turned = TurnTiles(layer.Image32(), code, nullptr); break;
+      case layerTypeVector:
+        for (int k = 0; k < layer.Vectors().count(); ++k) TurnObject(*layer.Vectors().at(k), code);
+        if (quarter) layer.SwapWidthHeight();
+        TurnPlain(layer.NaviImage(), code);
+        break;
+      default: break;  // text and folders keep their content
+    }
+    if (!turned) {
+      turnedAll = false;
+    } else if (layer.TypeBitmap()) {
+      const auto [x, y] = TurnedOffset(code, layer.OffsetX(), layer.OffsetY(), w, h, W, H);
+      layer.SetOffset(x, y);
+    }
+    if (layer.Type() != layerTypeFolder) {
+      layer.Materials().Resize(layer.Width(), layer.Height());
+      layer.Materials().Update();
+      layer.AfterResize(layer.Width(), layer.Height());
+    }
+    CallbackStep(callback, ++step, steps);
+  }
+
+  for (int i = 0; i < SelectNum(); ++i) {
+    CMangaSelect& select = *m_selects[i];
+    if (!TurnTiles(select.Mask(), code, nullptr)) turnedAll = false;
+    select.Mask().Optimize();
+    select.Ants().edges.clear();
+    select.Ants().GetRegion(select.Mask());
+    select.Mip().Resize();
+    select.Mip().Clear();
+    select.ResizeThumb();
+    select.OnUpdate();
+    CallbackStep(callback, ++step, steps);
+  }
+
+  int newW = W, newH = H;
+  if (quarter) {
+    std::swap(newW, newH);
+    CMangaComicGuide& guide = ComicGuide();
+    if (guide.present && !guide.spread) {
+      std::swap(guide.innerWidth, guide.innerHeight);
+      std::swap(guide.outerWidth, guide.outerHeight);
+    }
+  }
+  OnResize(newW, newH);
+  // Folders take the canvas's size, known only now.
+  for (int i = 0; i < LayerNum(); ++i)
+    if (m_layers[i]->Type() == layerTypeFolder) m_layers[i]->AfterResize(newW, newH);
+  SetActive(ActiveIndex());
+  return turnedAll;
+}
+
+void CMangaEngine::OnLayerResize(CMangaLayer* layer) {
+  ResizeWorkBuffer();
+  if (layer == nullptr) return;
+  switch (layer->Type()) {
+    case layerType32:
+      layer->Mip32().Resize();
+      layer->Mip32().Clear();
+      break;
+    case layerType8:
+      layer->Mip8().Resize();
+      layer->Mip8().Clear();
+      break;
+    case layerType1: layer->Mip1().Resize(); break;
+    default: break;
+  }
+}
+
+void CMangaEngine::AfterDpiChanged() {
+  for (int i = 0; i < LayerNum(); ++i) {
+    CMangaLayer& layer = *m_layers[i];
+    if (layer.Type() == layerType8) {
+      layer.SetHalftone();
+      layer.UpdateHalftone();
+    } else if (layer.TypeVector()) {
+      for (int k = 0; k < layer.Vectors().count(); ++k) {
+        CMangaVector* object = layer.Vectors().at(k);
+        if (object->prop.type == vectorTypeText) UpdateText(object, object->balloon);
+      }
+    }
+  }
+}
+
+void CMangaEngine::ResizeLayerThumb() {
+  for (int i = 0; i < LayerNum(); ++i) {
+    m_layers[i]->ResizeThumb();
+    m_layers[i]->UpdateThumb();
+  }
+}
+
+void CMangaEngine::FreeLayerMipmap() {
+  for (int i = 0; i < LayerNum(); ++i) {
+    m_layers[i]->Mip32().Clear();
+    m_layers[i]->Mip8().Clear();
+    m_layers[i]->Mip1().Clear();
+  }
+}
+
+void CMangaEngine::RevertLayerMipmap() {
+  for (int i = 0; i < LayerNum(); ++i) m_layers[i]->OnUpdate();
+}
+
+}  // namespace neet

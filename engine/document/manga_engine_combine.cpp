@@ -1,0 +1,175 @@
+// Merging a layer into the one below it, and flattening a folder into one
+// colour layer.
+#include <memory>
+#include <string>
+
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/image/tile_blit.h"
+
+namespace neet {
+
+namespace {
+
+// The kind pairs a merge can draw (upper onto lower); vector, text and
+// folder layers never merge.
+bool MergeableKinds(const CMangaLayer& upper, const CMangaLayer& lower) {
+  switch (upper.Type()) {
+    case layerType32: return lower.Type() == layerType32;
+    case layerType8: return lower.Type() == layerType8 || lower.Type() == layerType32;
+    case layerType1: return lower.TypeBitmap();
+    default: return false;
+  }
+}
+
+bool ClippedOrMask(const CMangaLayer& layer) { return layer.Clipping() || layer.Masking(); }
+
+// The blend an upper layer is merged with: an alpha erase for a mask (kind
+// 22 erases where it has ink, 23 where it has none), its clip blend when
+// clipped, else its merge blend.
+CBltInfo<TBpp32> MergeRequest(const CMangaLayer& upper) {
+  CBltInfo<TBpp32> info;
+  if (upper.Masking())
+    info.type = upper.MaskingType() == 0 ? bltEraseAlpha : bltEraseAlphaOutside;
+  else
+    info.type = upper.Clipping() ? upper.ClipOp() : upper.MergeOp();
+  info.alpha = upper.Alpha();
+  return info;
+}
+
+// An 8-bit or 1-bit upper layer painted in its colour into a colour image of
+// its size, so that it can be merged with a colour blend.
+template <class Tiles>
+bool PaintInColour(const CMangaLayer& upper, Tiles& source, CImageTile32& painted) {
+  if (!painted.Resize(source.Width(), source.Height())) return false;
+  CBltInfo<TBpp32> info;
+  info.type = bltNormalDA;
+  info.colour = upper.Color();
+  BltTT(&info, painted, 0, 0, source, 0, 0, source.Width(), source.Height());
+  return true;
+}
+
+}  // namespace
+
+bool CMangaEngine::CanCombineLayer() const {
+  const int i = ActiveIndex();
+  if (i <= 0) return false;
+  const CMangaLayer& upper = *m_layers[i];
+  const CMangaLayer& lower = *m_layers[i - 1];
+  if (upper.ParentID() != lower.ParentID() || upper.Locked() || lower.Locked()) return false;
+  if (!MergeableKinds(upper, lower)) return false;
+  if (lower.Type() != layerType32 && upper.Mode() != lower.Mode()) return false;
+  if (upper.Type() == layerType32) return !ClippedOrMask(upper) || !ClippedOrMask(lower);
+  return lower.Type() == layerType32 || !ClippedOrMask(upper);
+}
+
+bool CMangaEngine::CombineLower(int i) {
+  CMangaLayer* upperLayer = m_layers.at(i);
+  CMangaLayer* lowerLayer = m_layers.at(i - 1);
+  // A pair no branch below draws would lose the upper layer's content.
+  if (upperLayer == nullptr || lowerLayer == nullptr || !MergeableKinds(*upperLayer, *lowerLayer)) return false;
+  CMangaLayer& upper = *upperLayer;
+  CMangaLayer& lower = *lowerLayer;
+  const int dx = int(int64_t(upper.OffsetX()) - lower.OffsetX());
+  const int dy = int(int64_t(upper.OffsetY()) - lower.OffsetY());
+  CBltInfo<TBpp32> merge = MergeRequest(upper);
+
+  switch (upper.Type()) {
+    case layerType32: {
+      // With a water-colour edge on the upper layer only, its edge image is
+      // what shows and what is kept.
+      CImageTile32* source = lower.EffectTypeWc() ? &upper.Image32() : upper.Img32View(0);
+      if (source == nullptr) source = &upper.Image32();
+      CImageTile32 withMaterials;
+      if (upper.Materials().Exists()) {
+        if (!withMaterials.Copy(*source)) return false;
+        if (CImageTile32* materials = upper.Materials().Level(0)) {
+          CBltInfo<TBpp32> over;
+          over.type = bltNormalDA;
+          BltTT(&over, withMaterials, -upper.OffsetX(), -upper.OffsetY(), *materials, 0, 0, materials->Width(),
+                materials->Height());
+        }
+        source = &withMaterials;
+      }
+      BltTT(&merge, lower.Image32(), dx, dy, *source, 0, 0, source->Width(), source->Height());
+      break;
+    }
+    case layerType8: {
+      CImageTile8& source = upper.Image8();
+      if (lower.Type() == layerType8) {
+        CBltInfo<TBpp8> paint;
+        paint.type = bltPaint;
+        paint.alpha = upper.Alpha();
+        paint.colour = TBpp8(255);
+        BltTT(&paint, lower.Image8(), dx, dy, source, 0, 0, source.Width(), source.Height());
+      } else {
+        CImageTile32 painted;
+        if (!PaintInColour(upper, source, painted)) return false;
+        BltTT(&merge, lower.Image32(), dx, dy, painted, 0, 0, painted.Width(), painted.Height());
+      }
+      break;
+    }
+    case layerType1: {
+      CImageTile1& source = upper.Image1();
+      if (lower.Type() == layerType1) {
+        CBltInfo<TBpp1> set;
+        set.type = bltOr;
+        BltTT(&set, lower.Image1(), dx, dy, source, 0, 0, source.Width(), source.Height());
+      } else if (lower.Type() == layerType8) {
+        CBltInfo<TBpp8> set;
+        set.type = bltOr;
+        BltTT(&set, lower.Image8(), dx, dy, source, 0, 0, source.Width(), source.Height());
+      } else {
+        CImageTile32 painted;
+        if (!PaintInColour(upper, source, painted)) return false;
+        BltTT(&merge, lower.Image32(), dx, dy, painted, 0, 0, painted.Width(), painted.Height());
+      }
+      break;
+    }
+    default: return false;
+  }
+
+  lower.OnUpdate();
+  m_layers.erase(i);
+  if (!m_layers.empty()) SetActive(i - 1);
+  Edit();
+  return true;
+}
+
+bool CMangaEngine::CanCombineFolder() const {
+  int first = -1, last = -1;
+  return LayerNum() < kMaxLayers && FolderRange(ActiveIndex(), &first, &last);
+}
+
+bool CMangaEngine::CombineFolder() {
+  CMangaLayer* folder = ActiveLayer();
+  if (folder == nullptr || folder->Type() != layerTypeFolder || m_layers.full()) return false;
+  const std::wstring name = folder->Name();
+  const int parentId = folder->ParentID();
+  const TLayerMode mode = folder->Mode();
+  int index = ActiveIndex();
+
+  CImageTile32 flat;
+  m_raster->RasterizeFolder(&flat, folder);
+
+  CMangaLayer* layer = AddLayer32(&index, false, false);
+  if (layer == nullptr) return false;
+  const int id = layer->ID();
+  layer->Image32().Copy(flat);
+  layer->SetOffset(0, 0);
+  layer->OnUpdate();
+  layer->ResizeThumb();
+  layer->UpdateThumb();
+  layer->SetParentID(parentId);
+  layer->SetMode(mode);
+
+  SetActiveByID(folder->ID());
+  RemoveLayer(ActiveIndex());
+  SetActiveByID(id);
+  if (CMangaLayer* result = FindLayerByID(id)) result->SetName(name);
+  Edit();
+  return true;
+}
+
+}  // namespace neet

@@ -1,0 +1,227 @@
+#include "engine/edit/copy_paste.h"
+
+#include "engine/base/dialog.h"
+#include "engine/base/messages_engine.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/layer_list_edit.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/tile_blit.h"
+#include "engine/view/manga_view.h"
+
+namespace neet {
+
+namespace {
+
+// The selection mask when it holds a tile, and its tight rectangle.
+CImageTile8* Selection(CMangaEngine& document, NRECT& r) {
+  CMangaSelect* select = document.ActiveSelect();
+  if (!select || select->Mask().AllocatedRect().IsNull()) return nullptr;
+  r = select->Mask().AllocatedRectDetail();
+  return &select->Mask();
+}
+
+void Record(CMangaEngine& document, int x, int y, bool dpi) {
+  CMangaSystem* system = document.System();
+  if (!system) return;
+  system->SetCopyPos(x, y, &document);
+  if (dpi) system->SetCopyDpi(document.Dpi());
+}
+
+// The selected part of a layer image: the pixels under R (canvas
+// coordinates) of an image lying at (ofsx, ofsy), the rest removed by keep.
+template <class Image>
+bool SelectedPart(Image& image, int ofsx, int ofsy, const NRECT& r, CImageTile8& mask, TBltType keep, Image& part) {
+  if (!part.Resize(r.w, r.h)) return false;
+  CBltInfo<typename Image::PixelType> info;
+  info.type = bltCopy;
+  BltTT(&info, part, ofsx - r.x, ofsy - r.y, image, 0, 0, image.Width(), image.Height());
+  info.type = keep;
+  BltTT(&info, part, -r.x, -r.y, mask, 0, 0, mask.Width(), mask.Height());
+  return true;
+}
+
+template <class Image>
+void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TBltType keep) {
+  NRECT r;
+  if (CImageTile8* mask = Selection(document, r)) {
+    Image part;
+    if (SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, *mask, keep, part)) SetClipboard(part);
+    Record(document, r.x, r.y, true);
+    return;
+  }
+  if (layer.OffsetX() >= 0 && layer.OffsetY() >= 0) {
+    SetClipboard(image);
+    Record(document, 0, 0, true);
+    return;
+  }
+  // A layer reaching left of or above the canvas: from its first drawn
+  // pixel on, placed where that pixel lies on the canvas.
+  const NRECT drawn = image.AllocatedRectDetail();
+  if (drawn.IsNull()) {
+    SetClipboard(image);
+    Record(document, 0, 0, true);
+    return;
+  }
+  Image part;
+  if (part.Resize(image.Width() - drawn.x, image.Height() - drawn.y)) {
+    CBltInfo<typename Image::PixelType> info;
+    info.type = bltOr;
+    BltTT(&info, part, -drawn.x, -drawn.y, image, 0, 0, image.Width(), image.Height());
+    SetClipboard(part);
+  }
+  Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY(), true);
+}
+
+template <class Image>
+void CutLayerImage(EditHub* hub, CMangaEngine& document, CMangaLayer& layer, Image& image, const NRECT& r,
+                   const NRECT& lr, CImageTile8& mask, TBltType keep, TBltType clear) {
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRect(image, &lr, document.ActiveIndex(), "Cut");
+  Image part;
+  if (SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, mask, keep, part)) SetClipboard(part);
+  CBltInfo<typename Image::PixelType> info;
+  info.type = clear;
+  BltTT(&info, image, -layer.OffsetX(), -layer.OffsetY(), mask, 0, 0, mask.Width(), mask.Height());
+  layer.Edit();
+}
+
+}  // namespace
+
+void EventCopy(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer) return;
+  CWaitCursorScope wait;
+  switch (layer->Type()) {
+    case layerTypeText:
+      SetClipboard(layer->Image32());
+      Record(*document, 0, 0, true);
+      break;
+    case layerTypeFolder: {
+      CImageTile32 work;
+      if (!work.Resize(document->Width(), document->Height())) return;
+      document->Raster().RasterizeFolder(&work, layer);
+      NRECT r;
+      if (CImageTile8* mask = Selection(*document, r)) {
+        CImageTile32 part;
+        if (SelectedPart(work, 0, 0, r, *mask, bltEraseAlphaOutside, part)) SetClipboard(part);
+        Record(*document, r.x, r.y, true);
+      } else {
+        SetClipboard(work);
+        Record(*document, 0, 0, true);
+      }
+      break;
+    }
+    case layerType32: CopyLayerImage(*document, *layer, layer->Image32(), bltEraseAlphaOutside); break;
+    case layerType8: CopyLayerImage(*document, *layer, layer->Image8(), bltEraseOutside); break;
+    case layerType1: CopyLayerImage(*document, *layer, layer->Image1(), bltEraseOutside); break;
+    default: break;
+  }
+}
+
+void EventCopyCombined(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return;
+  CWaitCursorScope wait;
+  CImageTile32 work;
+  if (!work.Resize(document->Width(), document->Height())) return;
+  const CRasterizeOption option;
+  NRECT r;
+  if (CImageTile8* mask = Selection(*document, r)) {
+    document->Raster().Rasterize(&work, &option, r.y, r.h, nullptr);
+    CImageTile32 part;
+    if (SelectedPart(work, 0, 0, r, *mask, bltEraseAlphaOutside, part)) SetClipboard(part);
+    Record(*document, r.x, r.y, true);
+    return;
+  }
+  document->Raster().Rasterize(&work, &option, 0, document->Height(), nullptr);
+  SetClipboard(work);
+  Record(*document, 0, 0, true);
+}
+
+int32_t EventCut(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer) return 0;
+  CWaitCursorScope wait;
+  NRECT r;
+  CImageTile8* mask = Selection(*document, r);
+  if (!mask) return 0;
+  if (layer->Type() == layerTypeVector) return 0;
+  Record(*document, r.x, r.y, false);
+  const NRECT lr(r.x - layer->OffsetX(), r.y - layer->OffsetY(), r.w, r.h);
+  switch (layer->Type()) {
+    case layerType32:
+      CutLayerImage(hub, *document, *layer, layer->Image32(), r, lr, *mask, bltEraseAlphaOutside, bltEraseAlpha);
+      break;
+    case layerType8:
+      CutLayerImage(hub, *document, *layer, layer->Image8(), r, lr, *mask, bltEraseOutside, bltErase);
+      break;
+    case layerType1:
+      CutLayerImage(hub, *document, *layer, layer->Image1(), r, lr, *mask, bltEraseOutside, bltErase);
+      break;
+    default: break;
+  }
+  layer->OnUpdate(lr.x, lr.y, lr.w, lr.h);
+  document->UpdateCopy(lr.x, lr.y, lr.w, lr.h);
+  if (CMangaView* view = hub->View()) view->AddDirty(r.x, r.y, r.w, r.h);
+  document->Edit();
+  layer->Edit();
+  return kUpdateCut;
+}
+
+int32_t EventPaste(EditHub* hub, platform::WindowHandle window) {
+  if (!hub || !hub->Document()) return 0;
+  CImage32 colour;
+  CImage8 grey;
+  CImage1 mono;
+  int depth = 0;
+  if (!GetClipImage(&colour, &grey, &mono, &depth)) return 0;
+  if (depth == 32) {
+    if (!IsLocalClippedBitmap() &&
+        ShowDialog(window, S(TMangaString(0)), DT_INFORMATION, DB_YESNO) != DR_YES) {
+      for (int y = 0; y < colour.Height(); ++y)
+        for (int x = 0; x < colour.Width(); ++x) colour.PixelAddressNC(0, y)[x].a = 255;
+    }
+    EventAddImage(hub, colour, "Paste (32bpp)");
+  } else if (depth == 8) {
+    EventAddImage(hub, grey, "Paste (8bpp)");
+  } else {
+    EventAddImage(hub, mono, "Paste (1bpp)");
+  }
+  return kUpdatePaste;
+}
+
+namespace {
+
+template <class Flat>
+int32_t AddAtCopyPosition(EditHub* hub, const Flat& image, const std::string& name) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return 0;
+  int x = 0, y = 0;
+  if (const CMangaSystem* system = document->System()) system->GetCopyPos(x, y, document);
+  return EventAddImage(hub, image, x, y, name);
+}
+
+}  // namespace
+
+int32_t EventAddImage(EditHub* hub, const CImage32& image, const std::string& name) {
+  return AddAtCopyPosition(hub, image, name);
+}
+
+int32_t EventAddImage(EditHub* hub, const CImage8& image, const std::string& name) {
+  return AddAtCopyPosition(hub, image, name);
+}
+
+int32_t EventAddImage(EditHub* hub, const CImage1& image, const std::string& name) {
+  return AddAtCopyPosition(hub, image, name);
+}
+
+}  // namespace neet

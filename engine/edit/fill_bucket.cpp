@@ -1,0 +1,133 @@
+#include "engine/edit/fill_bucket.h"
+
+#include "engine/base/long_operation.h"
+#include "engine/base/system_services.h"
+#include "engine/brush/manga_control.h"
+#include "engine/document/document_row_source.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_select.h"
+#include "engine/draw/flood_fill.h"
+#include "engine/draw/mask_grow.h"
+#include "engine/draw/mask_grow_antialias.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_after.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/tile_blit.h"
+#include "platform/os/virtual_keys.h"
+
+namespace neet {
+
+namespace {
+
+
+bool Aligned(const CMangaLayer& layer, int w, int h, int docW, int docH) {
+  return layer.OffsetX() == 0 && layer.OffsetY() == 0 && w == docW && h == docH;
+}
+
+// A document-sized copy of a layer image placed at its offset.
+template <class Image>
+bool AlignedCopy(const CMangaLayer& layer, Image& image, int docW, int docH, Image& copy) {
+  if (!copy.Resize(docW, docH)) return false;
+  CBltInfo<typename Image::PixelType> info;
+  info.type = bltCopy;
+  BltTT(&info, copy, layer.OffsetX(), layer.OffsetY(), image, 0, 0, image.Width(), image.Height());
+  return true;
+}
+
+// The region on the active layer's own pixels, in document coordinates.
+bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& region, int x, int y,
+                 const NRECT* limit) {
+  const int W = document.Width(), H = document.Height();
+  switch (layer.Type()) {
+    case layerType32: {
+      CImageTile32& image = layer.Image32();
+      const bool materials = layer.Materials().Exists();
+      if (Aligned(layer, image.Width(), image.Height(), W, H) && !materials)
+        return FillBucket32(image, region, x, y, 255, limit);
+      CImageTile32 copy;
+      if (!AlignedCopy(layer, image, W, H, copy)) return false;
+      if (materials) {
+        CImageTile32& shown = layer.Materials().Image();
+        CBltInfo<TBpp32> info;
+        info.type = bltCopy;
+        BltTT(&info, copy, 0, 0, shown, 0, 0, shown.Width(), shown.Height());
+      }
+      return FillBucket32(copy, region, x, y, 255, limit);
+    }
+    case layerType8: {
+      CImageTile8& image = layer.Image8();
+      if (Aligned(layer, image.Width(), image.Height(), W, H)) return FillBucket(image, region, x, y, 255, limit);
+      CImageTile8 copy;
+      return AlignedCopy(layer, image, W, H, copy) && FillBucket(copy, region, x, y, 255, limit);
+    }
+    case layerType1: {
+      CImageTile1& image = layer.Image1();
+      if (Aligned(layer, image.Width(), image.Height(), W, H)) return FillBucket(image, region, x, y, 255, limit);
+      CImageTile1 copy;
+      return AlignedCopy(layer, image, W, H, copy) && FillBucket(copy, region, x, y, 255, limit);
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void EventFillBucket(EditHub* hub, int x, int y, TBpp32 colour, uint8_t, int extension, ProgressCallback progress) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return;
+  CMangaControl fallback;
+  const CMangaControl& options = hub->Control() ? *hub->Control() : fallback;
+  // Line protection: a click on a black line does nothing unless Ctrl is
+  // held. A click off the canvas is no line (and is refused below).
+  const bool inside = x >= 0 && y >= 0 && x < document->Width() && y < document->Height();
+  if (options.bucketProtect && inside && !IsKeydown(platform::VK_CONTROL)) {
+    const TBpp32 p = document->PixelGetBucketProtect(x, y);
+    if (p.r == 0 && p.g == 0 && p.b == 0) return;
+  }
+  CEventLockScope lock;
+  if (!lock.Held()) return;
+  CMangaLayer* layer = document->ActiveLayer();
+  if (!layer || !layer->Visible() || layer->Locked()) return;
+  NRECT limitRect;
+  const NRECT* limit = nullptr;
+  if (CMangaSelect* select = document->ActiveSelect(); select && !select->Mask().AllocatedRect().IsNull()) {
+    const CImageTile8& mask = select->Mask();
+    if (x < 0 || y < 0 || x >= mask.Width() || y >= mask.Height() || mask.PixelGet(x, y) == 0) return;
+    limitRect = mask.AllocatedRectDetail();
+    limit = &limitRect;
+  }
+  CProgressScope window(true);
+  if (layer->Type() == layerTypeVector) return;
+  CImageTile8 region;
+  if (!region.Resize(document->Width(), document->Height())) return;
+  bool found = false;
+  if (options.bucketType == 0) {
+    CDocumentRowSource rows(*document);
+    found = FillBucketFast(rows, region, x, y, 255, false, limit);
+    document->ClearCache();
+  } else {
+    found = FindOnLayer(*document, *layer, region, x, y, limit);
+  }
+  if (extension != 0) found = Extend(&region, extension, progress);
+  DisableCancelProgress();
+  if (!found) return;
+  if (options.bucketAA) {
+    const NRECT area = region.AllocatedRect();
+    FilterAA(&region, &area);
+  }
+  NRECT r;
+  switch (layer->Type()) {
+    case layerType32: r = CMangaAfter::Fill32_(colour, region, document, hub->Undo(), "Fill (Bucket)"); break;
+    case layerType8: r = CMangaAfter::Fill8_(colour, region, document, hub->Undo(), "Fill (Bucket)"); break;
+    case layerType1: r = CMangaAfter::Fill1_(colour, region, document, hub->Undo(), "Fill (Bucket)"); break;
+    default: return;
+  }
+  CMangaAfter::LayerEdit(hub->View(), layer, r);
+}
+
+}  // namespace neet

@@ -1,0 +1,450 @@
+#include "engine/edit/layer_list_edit.h"
+
+#include <algorithm>
+
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
+#include "engine/3d/object3d.h"
+#include "engine/3d/objects3d_list.h"
+#include "engine/base/arith.h"
+#include "engine/base/messages_engine.h"
+#include "engine/draw/filter_info.h"
+#include "engine/draw/mask_grow.h"
+#include "engine/draw/tone_filter.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/manga_after.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/tile_blit.h"
+#include "engine/view/manga_view.h"
+
+namespace neet {
+
+namespace {
+
+// Grows or shrinks the drawn area of a 1- or 8-bit layer under the lock;
+// every kind is committed.
+template <class Grow>
+void GrowLayer(EditHub* hub, const char* name, Grow grow) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return;
+  CEventLockScope lock;
+  if (!lock.Held()) return;
+  CMangaLayer* layer = document->ActiveLayer();
+  if (!layer) return;
+  const int index = document->ActiveIndex();
+  CMangaUndo* undo = hub->Undo();
+  if (layer->Type() == layerType1) {
+    CImageTile1& image = layer->Image1();
+    const NRECT whole(0, 0, image.Width(), image.Height());
+    if (undo) undo->PushUndoRect(image, &whole, index, name);
+    grow(image);
+  } else if (layer->Type() == layerType8) {
+    CImageTile8& image = layer->Image8();
+    const NRECT whole(0, 0, image.Width(), image.Height());
+    if (undo) undo->PushUndoRect(image, &whole, index, name);
+    grow(image);
+  }
+  CMangaAfter::LayerEdit(hub->View(), layer);
+}
+
+bool IsFolder(const CMangaLayer* layer) { return layer && layer->Type() == layerTypeFolder; }
+
+int ContentCount(const CMangaEngine& document, int i) { return int(document.BelongLayers(i).size()); }
+
+}  // namespace
+
+void EventLayerExtend(EditHub* hub, int pixels, ProgressCallback progress) {
+  GrowLayer(hub, "Layer (Extend)", [&](auto& image) { Extend(&image, pixels, progress); });
+}
+
+void EventLayerShrink(EditHub* hub, int pixels, ProgressCallback progress) {
+  GrowLayer(hub, "Layer (Shrink)", [&](auto& image) { Shrink(&image, pixels, progress); });
+}
+
+void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return;
+  CEventLockScope lock;
+  if (!lock.Held()) return;
+  CMangaLayer* layer = document->ActiveLayer();
+  if (!layer) return;
+  if (layer->Type() == layerType8) {
+    CImageTile8& image = layer->Image8();
+    CFilterInfo info;
+    info.callback = progress;
+    info.rect = NRECT(0, 0, image.Width(), image.Height());
+    NRECT undoRect = info.rect;
+    CMangaSelect* select = document->ActiveSelect();
+    if (select && !select->Mask().AllocatedRect().IsNull()) {
+      info.mask = &select->Mask();
+      info.maskOffsetX = layer->OffsetX();
+      info.maskOffsetY = layer->OffsetY();
+      undoRect = select->Mask().AllocatedRect();
+      undoRect.x -= layer->OffsetX();
+      undoRect.y -= layer->OffsetY();
+    }
+    if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRect(image, &undoRect, document->ActiveIndex(), "Layer (Homogenize)");
+    FilterHomogen(&info, &image, value);
+  }
+  CMangaAfter::LayerEdit(hub->View(), layer);
+}
+
+int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, int folderId) {
+  CMangaEngine* document = view ? view->engine : nullptr;
+  if (!document) return kUpdateLayerInsert;
+  CWaitCursorScope wait;
+  CMangaEngine::LayerTable& table = document->Layers();
+  CMangaLayer* dragged = table.at(from);
+  if (!dragged) return kUpdateLayerInsert;
+  if (IsFolder(dragged)) {
+    CMangaLayer* below = table.at(to - 1);
+    const int n = ContentCount(*document, from);
+    // Dropped inside its own block, or into itself or one of its own
+    // folders: the folder would become its own ancestor. Left in place.
+    if (to - 1 >= from - n && to - 1 < from) return kUpdateLayerInsert;
+    const CMangaLayer* f = folderId != -1 ? document->FindLayerByID(folderId) : nullptr;
+    for (int depth = 0; f && depth < CMangaEngine::kMaxLayers; ++depth) {
+      if (f == dragged) return kUpdateLayerInsert;
+      f = document->FindLayerByID(f->ParentID());
+    }
+    if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+    table.inserts(to, from - n, n + 1);
+    dragged->SetParentID(folderId != -1 ? folderId : below ? below->ParentID() : -1);
+    document->SetActive(document->ActiveIndex());
+    return kUpdateLayerInsert;
+  }
+  if (from < to) --to;
+  if (undo) undo->PushUndoLayerInsert(*document, to, from, "Layer (Insert)");
+  table.insert(to, from);
+  if (CMangaLayer* active = document->ActiveLayer()) {
+    const CMangaLayer* under = table.at(document->ActiveIndex() - 1);
+    active->SetParentID(folderId != -1 ? folderId : under ? under->ParentID() : -1);
+  }
+  view->AddDirty();
+  document->SetActive(document->ActiveIndex());
+  return kUpdateLayerInsert;
+}
+
+void EventLayerInsertUpper(CMangaView* view, CMangaUndo* undo) {
+  CMangaEngine* document = view ? view->engine : nullptr;
+  if (!document || document->LayerNum() < 2) return;
+  CMangaEngine::LayerTable& table = document->Layers();
+  const int m = document->ActiveIndex();
+  CMangaLayer* a = table.at(m);
+  CMangaLayer* b = table.at(m + 1);
+  if (!a || !b) return;
+  if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+  int now = m;
+  if (IsFolder(a)) {
+    const int n = ContentCount(*document, m);
+    if (IsFolder(b) || a->ParentID() == b->ParentID()) {
+      table.inserts(m + 2, m - n, n + 1);
+      now = m + 1;
+      a->SetParentID(b->ParentID());
+    } else {
+      a->SetParentID(b->ParentID());
+    }
+  } else if (IsFolder(b)) {
+    if (a->ParentID() == b->ID()) {
+      a->SetParentID(b->ParentID());
+      table.insert(m + 1, m);
+      now = m + 1;
+    } else {
+      a->SetParentID(b->ID());
+    }
+  } else if (a->ParentID() == b->ParentID()) {
+    table.insert(m + 1, m);
+    now = m + 1;
+  } else {
+    a->SetParentID(b->ParentID());
+  }
+  document->SetActive(now);
+}
+
+void EventLayerInsertLower(CMangaView* view, CMangaUndo* undo) {
+  CMangaEngine* document = view ? view->engine : nullptr;
+  if (!document || document->LayerNum() < 2) return;
+  CMangaEngine::LayerTable& table = document->Layers();
+  const int m = document->ActiveIndex();
+  CMangaLayer* a = table.at(m);
+  if (!a) return;
+  if (m == 0) {
+    if (a->ParentID() == -1) return;
+    if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+    if (const CMangaLayer* folder = document->FindLayerByID(a->ParentID())) a->SetParentID(folder->ParentID());
+    return;
+  }
+  if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+  int now = m;
+  if (IsFolder(a)) {
+    const int n = ContentCount(*document, m);
+    const int k = n + 1;
+    if (m - k < 0) {
+      if (const CMangaLayer* folder = document->FindLayerByID(a->ParentID())) a->SetParentID(folder->ParentID());
+    } else {
+      const CMangaLayer* c = table.at(m - k);
+      const int parent = IsFolder(c) ? c->ID() : c->ParentID();
+      table.inserts(m - k, m - n, n + 1);
+      now = m - 1;
+      a->SetParentID(parent);
+    }
+  } else {
+    CMangaLayer* b = table.at(m - 1);
+    if (IsFolder(b)) {
+      a->SetParentID(b->ID());
+      table.insert(m - 1, m);
+      now = m - 1;
+    } else if (a->ParentID() == b->ParentID()) {
+      table.insert(m - 1, m);
+      now = m - 1;
+    } else {
+      a->SetParentID(b->ParentID());
+    }
+  }
+  document->SetActive(now);
+}
+
+void EventLayerDuplicate(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document || !document->CanDuplicateLayer()) return;
+  CWaitCursorScope wait;
+  CMangaUndo* undo = hub->Undo();
+  if (document->SimpleDuplicate()) {
+    int index = -1;
+    if (document->AddLayerCopy(&index)) {
+      const int j = document->ActiveIndex();
+      if (undo) undo->PushUndoLayerAdd(j, "Layer (Copy)");
+      document->SetActive(j);
+    }
+  } else {
+    if (undo) undo->PushUndoCore(*document, "Folder (Copy)");
+    int index = -1;
+    document->AddLayerCopy(&index);
+  }
+  document->Edit();
+}
+
+void EventLayerRemove(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document || !document->CanRemoveLayer()) return;
+  CWaitCursorScope wait;
+  const int index = document->ActiveIndex();
+  CMangaLayer* layer = document->ActiveLayer();
+  if (!layer) return;
+  if (CMangaUndo* undo = hub->Undo()) {
+    if (IsFolder(layer))
+      undo->PushUndoCore(*document, "Layer (Deletes)");
+    else
+      undo->PushUndoLayerDelete(layer, index, "Layer (Delete)");
+  }
+  document->RemoveLayer(index);
+}
+
+namespace {
+
+// A 3D scene of a stage and a box, 640 × 480, centred on the image point
+// under the centre of the view (kept on the canvas).
+void AddSceneObject(EditHub* hub, CMangaLayer* layer) {
+  CMangaEngine* document = hub->Document();
+  CMangaVector* object = document->AddVector(layer, 0);
+  if (!object) return;
+  object->Set3D(L"3D");
+  if (!object->objects3D) return;
+  CObjects3DList& list = *object->objects3D;
+  if (CObject3D* stage = list.Add(nullptr)) {
+    stage->name = L"Stage";
+    stage->SetPlaneXZ(364, 273, 1, 1);
+    stage->color = CObject3D::ColorStage();
+    stage->color.a = 255;
+    stage->divlong = 4;
+    stage->divshort = 3;
+    stage->SetBottom(0);
+    stage->stage = true;
+  }
+  if (CObject3D* box = list.Add(nullptr)) {
+    box->name = L"Box1";
+    box->SetBox(100, 100, 100);
+    box->color = CObject3D::ColorDefault();
+    box->color.a = 255;
+    box->SetBottom(0);
+  }
+  double px = 0, py = 0;
+  if (CMangaView* view = hub->View(); view && view->info)
+    view->info->ClientToImage(view->clientW / 2, view->clientH / 2, px, py);
+  const int x = std::min(document->Width(), std::max(0, TruncToInt32(px))) - 320;
+  const int y = std::min(document->Height(), std::max(0, TruncToInt32(py))) - 240;
+  object->rect = NRECT(x, y, 640, 480);
+}
+
+}  // namespace
+
+void EventLayerMergeDown(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return;
+  const int m = document->ActiveIndex();
+  CMangaLayer* upper = document->LayerAt(m);
+  CMangaLayer* lower = document->LayerAt(m - 1);
+  // Pairs that cannot be merged would lose the upper layer: refused, with
+  // no undo step.
+  if (!upper || !lower || !document->CanCombineLayer()) return;
+  CWaitCursorScope wait;
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerMerge(upper, m, lower, m - 1, false, "Merge Down");
+  document->CombineLower(m);
+  if (CMangaView* view = hub->View()) view->AddDirty();
+}
+
+void EventLayerMergeFolder(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document || !document->CanCombineFolder()) return;
+  CWaitCursorScope wait;
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Merge Folder");
+  document->CombineFolder();
+}
+
+namespace {
+
+template <class Convert>
+void ConvertActive(EditHub* hub, const char* name, Convert convert) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer) return;
+  CWaitCursorScope wait;
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayer(layer, document->ActiveIndex(), name);
+  convert(*document, layer);
+  document->Edit();
+}
+
+}  // namespace
+
+void EventLayerConvert1(EditHub* hub) {
+  ConvertActive(hub, "Layer (to 1bpp)", [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo1bpp(l, nullptr); });
+}
+
+void EventLayerConvert8(EditHub* hub, bool useColour) {
+  ConvertActive(hub, "Layer (to 8bpp)",
+                [&](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo8bpp(l, useColour, nullptr); });
+}
+
+void EventLayerConvert32(EditHub* hub) {
+  ConvertActive(hub, "Layer (to 32bpp)", [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo32bpp(l, nullptr); });
+}
+
+void EventLayerAdd(EditHub* hub, int32_t kind) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return;
+  const CMangaLayer* above = document->LayerAt(document->LayerNum() == 0 ? 0 : document->ActiveIndex() + 1);
+  const bool clipped = above && above->Clipping();
+  int index = -1;
+  CMangaLayer* layer = nullptr;
+  const char* name = nullptr;
+  switch (kind) {
+    case layerAddFolder: layer = document->AddLayerFolder(&index, true), name = "Layer Add (Folder)"; break;
+    case layerAdd1: layer = document->AddLayer1(&index, true), name = "Layer Add (1bpp)"; break;
+    case layerAdd8: layer = document->AddLayer8(&index, true), name = "Layer Add (8bpp)"; break;
+    case layerAdd32: layer = document->AddLayer32(&index, true, false), name = "Layer Add (32bpp)"; break;
+    case layerAddVector: layer = document->AddLayerVector(&index, true), name = "Layer Add (Vector)"; break;
+    case layerAddText: layer = document->AddLayerText(&index, true), name = "Layer Add (Text)"; break;
+    case layerAdd3D: layer = document->AddLayerVector(&index, true), name = "Layer Add (3D)"; break;
+    default: return;
+  }
+  if (!layer) return;
+  if (kind == layerAdd3D) AddSceneObject(hub, layer);
+  if (clipped) layer->SetClipping(true);
+  CWaitCursorScope wait;
+  const int j = document->ActiveIndex();
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(j, name);
+  document->SetActive(j);
+  document->Edit();
+}
+
+namespace {
+
+template <class Flat>
+CMangaLayer* AddLayerOfDepth(CMangaEngine& document, int* index);
+template <>
+CMangaLayer* AddLayerOfDepth<CImage32>(CMangaEngine& document, int* index) {
+  return document.AddLayer32(index, true, false);
+}
+template <>
+CMangaLayer* AddLayerOfDepth<CImage8>(CMangaEngine& document, int* index) {
+  return document.AddLayer8(index, true);
+}
+template <>
+CMangaLayer* AddLayerOfDepth<CImage1>(CMangaEngine& document, int* index) {
+  return document.AddLayer1(index, true);
+}
+
+CImageTile32& ImageOfDepth(CMangaLayer& layer, const CImage32*) { return layer.Image32(); }
+CImageTile8& ImageOfDepth(CMangaLayer& layer, const CImage8*) { return layer.Image8(); }
+CImageTile1& ImageOfDepth(CMangaLayer& layer, const CImage1*) { return layer.Image1(); }
+
+bool SetImage(CMangaVector* object, const CImage32& image) { return object->SetImg32(&image, vectorTypeImage); }
+bool SetImage(CMangaVector* object, const CImage8& image) { return object->SetImg8(&image, vectorTypeImage); }
+bool SetImage(CMangaVector* object, const CImage1& image) {
+  CImageTile1 tiles;
+  return tiles.Copy(&image) && object->SetImg1(tiles, vectorTypeImage);
+}
+
+// The image as an image object of the active vector layer.
+template <class Flat>
+void AddImageObject(EditHub* hub, const Flat& image, int x, int y, const std::string& name) {
+  CMangaEngine* document = hub->Document();
+  CMangaLayer* layer = document->ActiveLayer();
+  const int at = layer->VectorAddIndex();
+  CMangaVector* object = document->AddVector(layer, at);
+  if (!object) return;
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorAdd(document->ActiveIndex(), at, name);
+  SetImage(object, image);
+  object->prop.name = S(TMangaString(24));
+  object->SetOffset(x, y);
+  object->prop.dpi = document->Dpi();
+}
+
+template <class Flat>
+int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::string& name) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document || !document->ActiveLayer()) return 0;
+  CWaitCursorScope wait;
+  if (document->ActiveLayer()->Type() == layerTypeVector) {
+    AddImageObject(hub, image, x, y, name);
+    return 0;
+  }
+  int index = -1;
+  CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
+  if (!layer) return 0;
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name);
+  auto& target = ImageOfDepth(*layer, &image);
+  const int w = std::max(target.Width(), int(std::min<int64_t>(int64_t(image.Width()) + x, INT32_MAX)));
+  const int h = std::max(target.Height(), int(std::min<int64_t>(int64_t(image.Height()) + y, INT32_MAX)));
+  if ((w != target.Width() || h != target.Height()) && !layer->InitializeOnMove(w, h)) {
+    CMangaAfter::LayerEdit(hub->View(), layer);
+    return 0;
+  }
+  document->OnLayerResize(layer);
+  CBltInfo<typename Flat::Pixel> info;
+  info.type = bltCopy;
+  BltT(&info, target, x, y, &image, 0, 0, image.Width(), image.Height());
+  CMangaAfter::LayerEdit(hub->View(), layer);
+  return 0;
+}
+
+}  // namespace
+
+int32_t EventAddImage(EditHub* hub, const CImage32& image, int x, int y, const std::string& name) {
+  return AddImage(hub, image, x, y, name);
+}
+
+int32_t EventAddImage(EditHub* hub, const CImage8& image, int x, int y, const std::string& name) {
+  return AddImage(hub, image, x, y, name);
+}
+
+int32_t EventAddImage(EditHub* hub, const CImage1& image, int x, int y, const std::string& name) {
+  return AddImage(hub, image, x, y, name);
+}
+
+}  // namespace neet

@@ -1,0 +1,63 @@
+#pragma once
+// Edits of the layer list and of whole layers, each one undo step: growing,
+// shrinking and evening out the drawn area of grey and 1-bit layers,
+// reordering (drag, one step up or down, folders moving with their
+// content), duplicating, deleting, merging, converting the depth, adding a
+// layer of a kind, and adding a flat image as a new layer (or as an image
+// object on a vector layer). Refusals are silent and record nothing.
+#include <cstdint>
+#include <string>
+
+#include "engine/base/progress.h"
+#include "engine/image/image1.h"
+#include "engine/image/image32.h"
+#include "engine/image/image8.h"
+
+namespace neet {
+
+class CMangaUndo;
+class CMangaView;
+class EditHub;
+
+// What EventLayerInsert returns for the main window's update broadcast.
+constexpr int32_t kUpdateLayerInsert = 0x920;
+
+// Kind codes of EventLayerAdd.
+enum TLayerAddKind : int32_t {
+  layerAddFolder = 0,
+  layerAdd1 = 1,
+  layerAdd8 = 8,
+  layerAdd32 = 32,
+  layerAddVector = -1,
+  layerAddText = -2,
+  layerAdd3D = -3,
+};
+
+void EventLayerExtend(EditHub* hub, int pixels, ProgressCallback progress);
+void EventLayerShrink(EditHub* hub, int pixels, ProgressCallback progress);
+// Every drawn pixel of an 8-bit layer (inside the selection, when there is
+// one) becomes value.
+void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress);
+// Drags the active layer at `from` to the drop index `to`; folderId (-1:
+// none) names the folder it joins.
+int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, int folderId);
+void EventLayerInsertUpper(CMangaView* view, CMangaUndo* undo);
+void EventLayerInsertLower(CMangaView* view, CMangaUndo* undo);
+void EventLayerDuplicate(EditHub* hub);
+void EventLayerRemove(EditHub* hub);
+// Merges the active layer into the one below; refused for pairs that
+// cannot be merged.
+void EventLayerMergeDown(EditHub* hub);
+void EventLayerMergeFolder(EditHub* hub);
+void EventLayerConvert1(EditHub* hub);
+// useColour: a 1-bit layer's grey comes from its drawing colour.
+void EventLayerConvert8(EditHub* hub, bool useColour);
+void EventLayerConvert32(EditHub* hub);
+void EventLayerAdd(EditHub* hub, int32_t kind);
+// The image as a new layer of its depth above the active one, placed at
+// (x, y) and grown to hold it; on a vector layer an image object instead.
+int32_t EventAddImage(EditHub* hub, const CImage32& image, int x, int y, const std::string& name);
+int32_t EventAddImage(EditHub* hub, const CImage8& image, int x, int y, const std::string& name);
+int32_t EventAddImage(EditHub* hub, const CImage1& image, int x, int y, const std::string& name);
+
+}  // namespace neet

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/document/manga_engine.h"
+#include "tests/document/flatten_support.h"
+
+namespace neet {
+namespace {
+
+using testing_flatten::Append;
+using testing_flatten::Canvas;
+
+// Non-zero pixels of a layer's image of its kind, by document position.
+using DocPixels = std::map<std::pair<int, int>, uint32_t>;
+
+template <class Tiles, class Value>
+void Collect(const Tiles& image, int ox, int oy, DocPixels& out, Value value) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const uint32_t v = value(image.PixelGet(x, y));
+      if (v != 0) out[{x + ox, y + oy}] = v;
+    }
+}
+
+DocPixels LayerPixels(const CMangaLayer& layer) {
+  DocPixels out;
+  const int ox = layer.OffsetX(), oy = layer.OffsetY();
+  switch (layer.Type()) {
+    case layerType32: Collect(layer.Image32(), ox, oy, out, [](TBpp32 p) { return p.Value(); }); break;
+    case layerType8: Collect(layer.Image8(), ox, oy, out, [](TBpp8 p) { return uint32_t(p.v); }); break;
+    case layerType1: Collect(layer.Image1(), ox, oy, out, [](TBpp1 p) { return uint32_t(p.v & 1); }); break;
+    default: break;
+  }
+  return out;
+}
+
+DocPixels MaskPixels(const CMangaSelect& select) {
+  DocPixels out;
+  Collect(select.Mask(), 0, 0, out, [](TBpp8 p) { return uint32_t(p.v); });
+  return out;
+}
+
+// Where document pixel (x, y) of a W × H canvas goes under a code.
+std::pair<int, int> Turned(int code, int x, int y, int W, int H) {
+  switch (code) {
+    case 0: return {H - 1 - y, x};
+    case 1: return {y, W - 1 - x};
+    case 2: return {W - 1 - x, y};
+    case 3: return {x, H - 1 - y};
+    default: return {W - 1 - x, H - 1 - y};
+  }
+}
+
+DocPixels TurnedPixels(const DocPixels& pixels, int code, int W, int H) {
+  DocPixels out;
+  for (const auto& [at, v] : pixels) out[Turned(code, at.first, at.second, W, H)] = v;
+  return out;
+}
+
+constexpr int kW = 200;
+constexpr int kH = 100;
+
+// A 200 × 100 canvas: a 50 × 20 colour layer at (10, 5), a grey layer
+// reaching out of the canvas at (−128, −30), a bit layer, a vector layer
+// and a folder, and a selection.
+void BuildCanvas(CMangaEngine& doc) {
+  Canvas(doc, kW, kH);
+  CMangaLayer* colour = Append(doc, layerType32, 1);
+  colour->Initialize(50, 20);
+  colour->SetOffset(10, 5);
+  CMangaLayer* grey = Append(doc, layerType8, 2);
+  grey->Initialize(kW + 200, kH + 60);
+  grey->SetOffset(-128, -30);
+  CMangaLayer* bits = Append(doc, layerType1, 3);
+  Append(doc, layerTypeVector, 4)->SetStoredSize(kW, kH);
+  Append(doc, layerTypeFolder, 5);
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int k = 0; k < 300; ++k) {
+    colour->Image32().PixelSet(int(next() % 50), int(next() % 20), Bpp32(next() | 0xff000000u));
+    grey->Image8().PixelSet(int(next() % uint32_t(kW + 200)), int(next() % uint32_t(kH + 60)),
+                            TBpp8(uint8_t(next() % 255 + 1)));
+    bits->Image1().PixelSet(int(next() % kW), int(next() % kH), TBpp1(1));
+    doc.ActiveSelect()->Mask().PixelSet(int(next() % kW), int(next() % kH), TBpp8(uint8_t(next() % 255 + 1)));
+  }
+  doc.SetActive(0);
+}
+
+TEST(DocumentCanvas, OnResizeClampsTheCanvas) {
+  CMangaEngine doc(nullptr, nullptr);
+  doc.OnResize(0, 50000);
+  EXPECT_EQ(doc.Width(), 1);
+  EXPECT_EQ(doc.Height(), 32760);
+}
+
+TEST(DocumentCanvas, TrimOffsetAnchors) {
+  const std::pair<int, int> expected[9] = {{0, 0},   {25, 0},  {49, 0},  {0, 25}, {25, 25},
+                                           {49, 25}, {0, 49}, {25, 49}, {49, 49}};
+  for (int anchor = 0; anchor <= 9; ++anchor) {
+    int x = -7, y = -7;
+    const bool known = CMangaEngine::TrimOffset(100, 100, 51, 51, anchor, &x, &y);
+    if (anchor == 9) {
+      EXPECT_FALSE(known);
+      EXPECT_EQ(x, -7);
+      EXPECT_EQ(y, -7);
+    } else {
+      EXPECT_TRUE(known);
+      EXPECT_EQ(std::make_pair(x, y), expected[anchor]) << "anchor " << anchor;
+    }
+  }
+}
+
+TEST(DocumentCanvas, ResizeAtAnAnchorAndRefusesAnUnknownOne) {
+  CMangaEngine doc(nullptr, nullptr);
+  Canvas(doc, 100, 100);
+  CMangaLayer* layer = Append(doc, layerType32, 1);
+  layer->Image32().PixelSet(30, 30, Bpp32(0xff00ff00u));
+  EXPECT_FALSE(doc.Resize(51, 51, 9, nullptr));
+  EXPECT_EQ(doc.Width(), 100);
+  EXPECT_EQ(layer->Image32().PixelGet(30, 30).Value(), 0xff00ff00u);
+  ASSERT_TRUE(doc.Resize(51, 51, 4, nullptr));
+  EXPECT_EQ(doc.Width(), 51);
+  EXPECT_EQ(doc.Height(), 51);
+  EXPECT_EQ(layer->Image32().PixelGet(5, 5).Value(), 0xff00ff00u);
+  EXPECT_FALSE(doc.Busy());
+}
+
+TEST(DocumentCanvas, TrimClampsTheRectangleLikeTheCanvas) {
+  CMangaEngine doc(nullptr, nullptr);
+  Canvas(doc, 10, 10);
+  CMangaLayer* layer = Append(doc, layerType8, 1);
+  const NRECT huge(0, 0, 40000, 0);
+  ASSERT_TRUE(doc.Trim(&huge, nullptr));
+  EXPECT_EQ(doc.Width(), 32760);
+  EXPECT_EQ(doc.Height(), 1);
+  EXPECT_EQ(layer->Width(), doc.Width());
+  EXPECT_EQ(layer->Height(), doc.Height());
+}
+
+TEST(DocumentCanvas, QuarterTurnsKeepALayerAtItsPlace) {
+  for (const auto& [code, x, y] : {std::tuple{0, 75, 10}, std::tuple{1, 5, 140}}) {
+    CMangaEngine doc(nullptr, nullptr);
+    BuildCanvas(doc);
+    ASSERT_TRUE(doc.Rotate(code, nullptr));
+    EXPECT_EQ(doc.Width(), kH);
+    EXPECT_EQ(doc.Height(), kW);
+    const CMangaLayer* colour = doc.LayerAt(0);
+    EXPECT_EQ(colour->OffsetX(), x) << "code " << code;
+    EXPECT_EQ(colour->OffsetY(), y) << "code " << code;
+    EXPECT_EQ(colour->Width(), 20);
+    EXPECT_EQ(colour->Height(), 50);
+    EXPECT_EQ(doc.LayerAt(3)->StoredWidth(), kH) << "vector layer sides exchanged";
+    EXPECT_EQ(doc.ActiveSelect()->Mask().Width(), kH);
+    EXPECT_FALSE(doc.Busy());
+  }
+}
+
+TEST(DocumentCanvas, EveryCodeTurnsEachLayerAndSelectionInDocumentSpace) {
+  for (int code = 0; code <= 4; ++code) {
+    CMangaEngine doc(nullptr, nullptr);
+    BuildCanvas(doc);
+    std::vector<DocPixels> expected;
+    for (int i = 0; i < 3; ++i) expected.push_back(TurnedPixels(LayerPixels(*doc.LayerAt(i)), code, kW, kH));
+    const DocPixels mask = TurnedPixels(MaskPixels(*doc.ActiveSelect()), code, kW, kH);
+    ASSERT_TRUE(doc.Rotate(code, nullptr));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(LayerPixels(*doc.LayerAt(i)), expected[size_t(i)]) << code << " " << i;
+    EXPECT_EQ(MaskPixels(*doc.ActiveSelect()), mask) << "code " << code;
+    EXPECT_FALSE(doc.ActiveSelect()->Ants().edges.empty());
+  }
+  CMangaEngine doc(nullptr, nullptr);
+  EXPECT_FALSE(doc.Rotate(5, nullptr));
+}
+
+TEST(DocumentCanvas, MirroringTwiceRestoresEverything) {
+  CMangaEngine doc(nullptr, nullptr);
+  BuildCanvas(doc);
+  std::vector<DocPixels> layers;
+  std::vector<std::pair<int, int>> offsets;
+  for (int i = 0; i < 3; ++i) {
+    layers.push_back(LayerPixels(*doc.LayerAt(i)));
+    offsets.emplace_back(doc.LayerAt(i)->OffsetX(), doc.LayerAt(i)->OffsetY());
+  }
+  const DocPixels mask = MaskPixels(*doc.ActiveSelect());
+  ASSERT_TRUE(doc.Rotate(2, nullptr));
+  ASSERT_TRUE(doc.Rotate(2, nullptr));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(LayerPixels(*doc.LayerAt(i)), layers[size_t(i)]) << i;
+    EXPECT_EQ(std::make_pair(doc.LayerAt(i)->OffsetX(), doc.LayerAt(i)->OffsetY()), offsets[size_t(i)]) << i;
+  }
+  EXPECT_EQ(MaskPixels(*doc.ActiveSelect()), mask);
+}
+
+TEST(DocumentCanvas, QuarterTurnsTurnASinglePageGuideOnly) {
+  for (const bool spread : {false, true}) {
+    CMangaEngine doc(nullptr, nullptr);
+    Canvas(doc, 40, 20);
+    CMangaComicGuide& guide = doc.ComicGuide();
+    guide.present = true;
+    guide.spread = spread;
+    guide.innerWidth = 18;
+    guide.innerHeight = 27;
+    guide.outerWidth = 22;
+    guide.outerHeight = 31;
+    ASSERT_TRUE(doc.Rotate(1, nullptr));
+    EXPECT_EQ(guide.innerWidth, spread ? 18 : 27);
+    EXPECT_EQ(guide.innerHeight, spread ? 27 : 18);
+    EXPECT_EQ(guide.outerWidth, spread ? 22 : 31);
+  }
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/canvas_edit.h"
+#include "engine/edit/layer_list_edit.h"
+#include "tests/edit/edit_hub_fake.h"
+
+namespace neet {
+namespace {
+
+TEST(CanvasEdit, TrimToTheSelectionButNotToNothing) {
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  CImageTile8& mask = hub.doc.ActiveSelect()->Mask();
+  mask.PixelSet(10, 10, TBpp8(9));
+  mask.PixelSet(10, 10, TBpp8(0));  // a tile of zeros
+  EXPECT_EQ(EventTrim(&hub, nullptr), 0);
+  EXPECT_EQ(hub.doc.Width(), 300);
+  mask.PixelSet(20, 30, TBpp8(255));
+  mask.PixelSet(59, 79, TBpp8(255));
+  hub.doc.ActiveSelect()->SetShapeState(selectTypeRect);
+  EXPECT_EQ(EventTrim(&hub, nullptr), kUpdateTrim);
+  EXPECT_EQ(hub.doc.Width(), 40);
+  EXPECT_EQ(hub.doc.Height(), 50);
+  EXPECT_FALSE(EventLocked());
+}
+
+TEST(CanvasEdit, RotateRecordsTheTurnAndHoldsTheLock) {
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  EXPECT_EQ(EventRotate(&hub, rotateLeft), kUpdateCanvas);
+  EXPECT_EQ(hub.doc.Width(), 200);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Rotate (Left)");
+  EXPECT_EQ(hub.undo.NextUndo()->rotType, int(undoRotLeft));
+  EXPECT_FALSE(EventLocked());
+  const int steps = hub.undo.Count();
+  EventRotate(&hub, 7);
+  EXPECT_EQ(hub.undo.Count(), steps);
+  {
+    CEventLockScope other;
+    EXPECT_EQ(EventRotate(&hub, rotateRight), 0);
+  }
+  EXPECT_EQ(hub.doc.Width(), 200);
+}
+
+TEST(CanvasEdit, FlattenKeepsTextOnTopWithFreshIds) {
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(64, 64, layerType32));
+  int index = -1;
+  CMangaLayer* folder = hub.doc.AddLayerFolder(&index, false);
+  CMangaLayer* text = hub.doc.AddLayerText(&index, true);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->ParentID(), folder->ID());
+  ASSERT_NE(hub.doc.AddLayer8(&index, false), nullptr);
+  EXPECT_EQ(EventMergeWithoutTextLayer(&hub), kUpdateCanvas);
+  ASSERT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(hub.doc.LayerAt(0)->Type(), layerType32);
+  const CMangaLayer& kept = *hub.doc.LayerAt(1);
+  EXPECT_EQ(kept.Type(), layerTypeText);
+  EXPECT_EQ(kept.ParentID(), -1);
+  EXPECT_NE(kept.ID(), hub.doc.LayerAt(0)->ID());
+}
+
+TEST(CanvasEdit, DraftsInsideADraftFolderDoNotSurvive) {
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(64, 64, layerType32));
+  int index = -1;
+  hub.doc.LayerAt(0)->SetDraft(true);
+  CMangaLayer* folder = hub.doc.AddLayerFolder(&index, false);
+  folder->SetDraft(true);
+  ASSERT_NE(hub.doc.AddLayer32(&index, true), nullptr);  // not a draft, inside one
+  EXPECT_FALSE(CanDraftDelete(&hub)) << "nothing would survive";
+  ASSERT_NE(hub.doc.AddLayer8(&index, false), nullptr);
+  ASSERT_TRUE(CanDraftDelete(&hub));
+  EXPECT_EQ(EventDraftDelete(&hub), kUpdateCanvas);
+  ASSERT_EQ(hub.doc.LayerNum(), 1);
+  EXPECT_EQ(hub.doc.LayerAt(0)->Type(), layerType8);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Delete Draft");
+  EXPECT_TRUE(hub.system.antsEnabled);
+}
+
+TEST(CanvasEdit, AFolderIsNeverDroppedIntoItself) {
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(64, 64, layerType32));
+  int index = -1;
+  // Bottom up: 0 plain, 1 member of inner, 2 inner (in outer), 3 outer.
+  CMangaLayer* member = hub.doc.AddLayer32(&index, false);
+  CMangaLayer* inner = hub.doc.AddLayerFolder(&index, false);
+  CMangaLayer* outer = hub.doc.AddLayerFolder(&index, false);
+  ASSERT_EQ(hub.doc.LayerAt(3), outer);
+  member->SetParentID(inner->ID());
+  inner->SetParentID(outer->ID());
+  ASSERT_EQ(hub.doc.BelongLayers(3).size(), 2u);
+  hub.doc.SetActive(3);
+  const int steps = hub.undo.Count();
+  EventLayerInsert(&hub.view, &hub.undo, 2, 3, -1);          // inside its own block
+  EventLayerInsert(&hub.view, &hub.undo, 0, 3, inner->ID());  // into its own sub-folder
+  EXPECT_EQ(hub.undo.Count(), steps);
+  EXPECT_EQ(outer->ParentID(), -1);
+  EXPECT_EQ(hub.doc.LayerAt(3), outer);
+}
+
+}  // namespace
+}  // namespace neet

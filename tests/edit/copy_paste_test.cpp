@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/copy_paste.h"
+#include "platform/os/clipboard.h"
+#include "tests/edit/edit_hub_fake.h"
+
+namespace neet {
+namespace {
+
+class CopyPaste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClipboardEmpty();
+    ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) layer.Image32().PixelSet(x, y, TBpp32{uint8_t(x), uint8_t(y), 9, 150});
+  }
+  void Select(const NRECT& r) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) hub.doc.ActiveSelect()->Mask().PixelSet(x, y, TBpp8(255));
+  }
+  FakeEditHub hub;
+};
+
+TEST_F(CopyPaste, SelectedPartPastesBackInPlace) {
+  Select(NRECT(100, 50, 100, 100));
+  EventCopy(&hub);
+  EXPECT_EQ(EventPaste(&hub, nullptr), kUpdatePaste);
+  CMangaLayer& pasted = *hub.doc.ActiveLayer();
+  ASSERT_NE(&pasted, hub.doc.LayerAt(0));
+  EXPECT_TRUE(pasted.Image32().AllocatedRectDetail().Same(NRECT(100, 50, 100, 100)));
+  EXPECT_EQ(pasted.Image32().PixelGet(150, 70).a, 150) << "our own picture keeps its alpha";
+  EXPECT_EQ(pasted.Image32().PixelGet(150, 70).b, 150);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Paste (32bpp)");
+
+  // Into another document the picture lands at the origin.
+  FakeEditHub other;
+  ASSERT_TRUE(other.doc.Initialize(300, 200, layerType32));
+  // The copy record lives in the settings all documents share.
+  other.system.SetCopyPos(100, 50, &hub.doc);
+  EventPaste(&other, nullptr);
+  EXPECT_TRUE(other.doc.ActiveLayer()->Image32().AllocatedRectDetail().Same(NRECT(0, 0, 100, 100)));
+}
+
+TEST_F(CopyPaste, CutClearsExactlyTheSelection) {
+  EXPECT_EQ(EventCut(&hub), 0) << "nothing selected";
+  Select(NRECT(10, 10, 20, 20));
+  EXPECT_EQ(EventCut(&hub), kUpdateCut);
+  CMangaLayer& layer = *hub.doc.LayerAt(0);
+  EXPECT_EQ(layer.Image32().PixelGet(15, 15).a, 0);
+  EXPECT_EQ(layer.Image32().PixelGet(35, 15).a, 150);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Cut");
+  EXPECT_TRUE(hub.undo.NextUndo()->rect.Same(NRECT(10, 10, 20, 20)));
+  CImage32 clip;
+  int depth = 0;
+  ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, &depth));
+  EXPECT_EQ(clip.Width(), 20);
+  EXPECT_EQ(clip.PixelGet(0, 0).b, 10);
+
+  FakeEditHub text;
+  ASSERT_TRUE(text.doc.Initialize(64, 64, layerTypeText));
+  text.doc.ActiveSelect()->Mask().PixelSet(1, 1, TBpp8(255));
+  EXPECT_EQ(EventCut(&text), kUpdateCut);
+  EXPECT_EQ(text.undo.Count(), 0);
+  FakeEditHub vector;
+  ASSERT_TRUE(vector.doc.Initialize(64, 64, layerTypeVector));
+  vector.doc.ActiveSelect()->Mask().PixelSet(1, 1, TBpp8(255));
+  EXPECT_EQ(EventCut(&vector), 0);
+}
+
+TEST_F(CopyPaste, DepthsAndForeignPictures) {
+  FakeEditHub grey;
+  ASSERT_TRUE(grey.doc.Initialize(40, 30, layerType8));
+  grey.doc.ActiveLayer()->Image8().PixelSet(3, 4, TBpp8(200));
+  EventCopy(&grey);
+  EventPaste(&grey, nullptr);
+  EXPECT_EQ(grey.doc.ActiveLayer()->Type(), layerType8);
+  EXPECT_EQ(grey.doc.ActiveLayer()->Image8().PixelGet(3, 4), 200);
+  EXPECT_EQ(grey.undo.NextUndo()->name, "Paste (8bpp)");
+
+  // Another program's colour picture: without a yes, opaque.
+  CImageTile32 theirs;
+  ASSERT_TRUE(theirs.Resize(2, 2));
+  theirs.PixelSet(0, 0, TBpp32{1, 2, 3, 40});
+  ASSERT_TRUE(SetClipboard(theirs));
+  auto& board = static_cast<platform::MemoryClipboard&>(platform::ClipboardService());
+  std::string png;
+  ASSERT_TRUE(board.Read(kMimePng, 1 << 20, png));
+  board.Replace({{kMimePng, png}});
+  EXPECT_EQ(EventPaste(&hub, nullptr), kUpdatePaste);
+  EXPECT_EQ(hub.doc.ActiveLayer()->Image32().PixelGet(0, 0).a, 255);
+  SetClipboardEmpty();
+  EXPECT_EQ(EventPaste(&hub, nullptr), 0);
+}
+
+TEST_F(CopyPaste, OffsetLayerCopiesFromItsFirstPixelAndRecordsWhereItLies) {
+  FakeEditHub moved;
+  ASSERT_TRUE(moved.doc.Initialize(256, 256, layerType32));
+  CMangaLayer& layer = *moved.doc.ActiveLayer();
+  ASSERT_TRUE(layer.InitializeOnMove(384, 256));
+  layer.SetOffset(-128, 0);
+  layer.Image32().PixelSet(150, 20, TBpp32{1, 1, 1, 255});
+  EventCopy(&moved);
+  EventPaste(&moved, nullptr);
+  EXPECT_EQ(moved.doc.ActiveLayer()->Image32().PixelGet(22, 20).a, 255) << "where the pixel was shown";
+}
+
+TEST_F(CopyPaste, MergedCopyCompositesTheSelection) {
+  Select(NRECT(5, 6, 7, 8));
+  EventCopyCombined(&hub);
+  CImage32 clip;
+  ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, nullptr));
+  EXPECT_EQ(clip.Width(), 7);
+  EXPECT_EQ(clip.Height(), 8);
+}
+
+}  // namespace
+}  // namespace neet

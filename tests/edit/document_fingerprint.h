@@ -1,0 +1,115 @@
+#pragma once
+// A hash of everything an edit can change in a document: canvas size,
+// resolution and background, every layer's properties, pixels tile by tile
+// (which tiles exist included), vector objects and materials, and every
+// selection with its type. Two documents with equal fingerprints look and
+// behave alike as far as the undo tests can tell.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
+
+namespace neet::testing_fingerprint {
+
+class Hash {
+ public:
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Add(const std::wstring& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size() * sizeof(wchar_t));
+  }
+  uint64_t value = 1469598103934665603ull;
+};
+
+template <class Tile>
+void AddTiles(Hash& h, const Tile& image) {
+  h.Add(image.Width());
+  h.Add(image.Height());
+  for (int row = 0; row < image.TilesDown(); ++row)
+    for (int column = 0; column < image.TilesAcross(); ++column) {
+      const auto* tile = image.TileGet(column, row);
+      h.Add(tile != nullptr);
+      if (!tile) continue;
+      for (int y = 0; y < Tile::kTileSize; ++y)
+        h.Bytes(tile->PixelAddress(0, y), size_t(Tile::kRowBytes));
+    }
+}
+
+inline void AddObject(Hash& h, const CMangaVector& o) {
+  h.Add(int(o.prop.type));
+  h.Add(o.prop.visible);
+  h.Add(o.prop.name);
+  h.Add(o.prop.color);
+  h.Add(o.prop.alpha);
+  h.Add(o.prop.lineWidth);
+  h.Add(o.rect);
+  h.Add(o.points.size());
+  for (const auto& p : o.points) h.Add(p);
+  h.Add(o.strokePoints.size());
+  h.Add(o.bpp);
+  if (o.bpp == 32) AddTiles(h, o.image32);
+  if (o.bpp == 8) AddTiles(h, o.image8);
+  if (o.bpp == 1) AddTiles(h, o.image1);
+}
+
+inline uint64_t DocumentFingerprint(const CMangaEngine& doc) {
+  Hash h;
+  h.Add(doc.Width());
+  h.Add(doc.Height());
+  h.Add(doc.Dpi());
+  h.Add(doc.BGColor());
+  h.Add(doc.CheckerBG());
+  h.Add(doc.LayerNum());
+  for (int i = 0; i < doc.LayerNum(); ++i) {
+    const CMangaLayer& l = *doc.LayerAt(i);
+    h.Add(int(l.Type()));
+    h.Add(l.ID());
+    h.Add(l.ParentID());
+    h.Add(l.Name());
+    h.Add(l.Visible());
+    h.Add(l.Locked());
+    h.Add(l.Alpha());
+    h.Add(int(l.Mode()));
+    h.Add(l.Color());
+    h.Add(l.Clipping());
+    h.Add(l.Group());
+    h.Add(l.OffsetX());
+    h.Add(l.OffsetY());
+    switch (l.Type()) {
+      case layerType1: AddTiles(h, l.Image1()); break;
+      case layerType8: AddTiles(h, l.Image8()); break;
+      case layerType32: AddTiles(h, l.Image32()); break;
+      default: break;
+    }
+    h.Add(l.Vectors().count());
+    for (int k = 0; k < l.Vectors().count(); ++k) AddObject(h, *l.Vectors()[k]);
+    const auto& materials = l.Materials().Materials();
+    h.Add(materials.count());
+    for (int k = 0; k < materials.count(); ++k) {
+      const CMangaLayerOverlayProp& p = *materials[k];
+      h.Add(p.x), h.Add(p.y), h.Add(p.mulx), h.Add(p.muly), h.Add(p.rot);
+      h.Add(p.x0), h.Add(p.y0), h.Add(p.x1), h.Add(p.y1), h.Add(p.fw), h.Add(p.color);
+    }
+  }
+  h.Add(doc.SelectNum());
+  for (int i = 0; i < doc.SelectNum(); ++i) {
+    const CMangaSelect& s = *doc.SelectAt(i);
+    h.Add(s.ShapeState());
+    AddTiles(h, s.Mask());
+  }
+  return h.value;
+}
+
+}  // namespace neet::testing_fingerprint

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/progress.h"
+
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/fill_bucket.h"
+#include "engine/edit/fill_shape.h"
+#include "tests/edit/edit_hub_fake.h"
+
+namespace neet {
+namespace {
+
+const TBpp32 kInk{0, 0, 255, 255};
+
+class FillTools : public ::testing::Test {
+ protected:
+  void Start(TLayerType type) { ASSERT_TRUE(hub.doc.Initialize(300, 200, type)); }
+  CMangaLayer& Layer() { return *hub.doc.ActiveLayer(); }
+  FakeEditHub hub;
+};
+
+TEST_F(FillTools, RectanglesDraggedEitherWayMatch) {
+  Start(layerType32);
+  EventFillRect(&hub, 60, 50, -40, -30, 40, 30, kInk, 255);
+  const NRECT a = Layer().Image32().AllocatedRectDetail();
+  EXPECT_TRUE(a.Same(NRECT(20, 20, 40, 30))) << a.x << "," << a.y << " " << a.w << "x" << a.h;
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Fill (Rect)");
+
+  // A turned view turns the raster shape.
+  FakeEditHub turned;
+  ASSERT_TRUE(turned.doc.Initialize(300, 200, layerType32));
+  turned.view.info->rot = 0.6;
+  EventFillRect(&turned, 100, 100, 80, 20, 80, 20, kInk, 255);
+  const NRECT b = turned.doc.ActiveLayer()->Image32().AllocatedRectDetail();
+  EXPECT_GT(b.h, 30) << "turned, the band is taller than 20";
+}
+
+TEST_F(FillTools, VectorObjectsStayUnturnedAndZeroBoxesAddNothing) {
+  Start(layerTypeVector);
+  hub.view.info->rot = 0.6;
+  EventFillRect(&hub, 10, 20, 30, 40, 30, 40, kInk, 200);
+  ASSERT_EQ(Layer().Vectors().count(), 1);
+  const CMangaVector& rect = *Layer().Vectors()[0];
+  EXPECT_TRUE(rect.rect.Same(NRECT(10, 20, 30, 40)));
+  EXPECT_EQ(rect.prop.alpha, 200);
+  EXPECT_EQ(rect.prop.name.substr(0, 2), L"1 ");
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Add (Rect)");
+  EventFillRect(&hub, 10, 20, 0, 40, 0, 40, kInk, 255);
+  EventFillEllipse(&hub, 10, 20, 30, 0, 30, 0, kInk, 255);
+  EXPECT_EQ(Layer().Vectors().count(), 1);
+  EventFillFrameRect(&hub, 10, 20, 0, 40, 0, 40, kInk, 255);
+  EXPECT_EQ(Layer().Vectors().count(), 2) << "a frame rectangle of no width still counts";
+}
+
+TEST_F(FillTools, PointListsAreCheckedAndEmptied) {
+  Start(layerTypeVector);
+  std::vector<CVector2<double>> two{{1, 1}, {5, 5}};
+  EventFillPolygon(&hub, two, kInk, 255);
+  EXPECT_TRUE(two.empty());
+  EXPECT_EQ(Layer().Vectors().count(), 0);
+  std::vector<CVector2<double>> closed{{10, 10}, {50, 10}, {50, 40}, {10, 10}};
+  EventFillPolygon(&hub, closed, kInk, 255);
+  ASSERT_EQ(Layer().Vectors().count(), 1);
+  EXPECT_EQ(Layer().Vectors()[0]->points.size(), 3u) << "the repeated first point is dropped";
+  std::vector<CVector2<double>> line{{10, 10}, {90, 60}};
+  EventFillLine(&hub, line, kInk, 255);
+  EXPECT_EQ(Layer().Vectors().count(), 2);
+
+  FakeEditHub raster;
+  ASSERT_TRUE(raster.doc.Initialize(300, 200, layerType8));
+  std::vector<CVector2<double>> band{{10, 100}, {290, 100}};
+  EventFillLine(&raster, band, kInk, 255);
+  EXPECT_EQ(raster.doc.ActiveLayer()->Image8().PixelGet(150, 100), 170);
+  EXPECT_EQ(raster.doc.ActiveLayer()->Image8().PixelGet(150, 120), 0);
+}
+
+bool Refuse(CProgressCallbackInfo) { return false; }
+
+// Reports are spaced 100 ms apart: make the next one due, so that the
+// refusing callback is asked at once.
+void NextReportDue() { g_lastCallbacked = 0; }
+
+TEST_F(FillTools, BucketOnLayersSelectionsAndLines) {
+  Start(layerType32);
+  CMangaLayer& layer = Layer();
+  // A closed black box from (20, 20) to (60, 60).
+  for (int i = 20; i <= 60; ++i) {
+    layer.Image32().PixelSet(i, 20, TBpp32{0, 0, 0, 255});
+    layer.Image32().PixelSet(i, 60, TBpp32{0, 0, 0, 255});
+    layer.Image32().PixelSet(20, i, TBpp32{0, 0, 0, 255});
+    layer.Image32().PixelSet(60, i, TBpp32{0, 0, 0, 255});
+  }
+  EventFillBucket(&hub, 20, 40, kInk, 255, 0, nullptr);
+  EXPECT_EQ(hub.undo.Count(), 0) << "a click on a protected line";
+  EventFillBucket(&hub, -5, 40, kInk, 255, 0, nullptr);
+  EXPECT_EQ(hub.undo.Count(), 0) << "a click off the canvas";
+  NextReportDue();
+  EventFillBucket(&hub, 40, 40, kInk, 255, 3, &Refuse);
+  EXPECT_EQ(hub.undo.Count(), 0) << "a cancelled extension";
+  EXPECT_FALSE(EventLocked());
+  EventFillBucket(&hub, 40, 40, kInk, 255, 0, nullptr);
+  EXPECT_EQ(layer.Image32().PixelGet(40, 40).r, 255);
+  EXPECT_EQ(layer.Image32().PixelGet(70, 70).a, 0) << "outside the box";
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Fill (Bucket)");
+  EXPECT_FALSE(EventLocked());
+}
+
+TEST_F(FillTools, BucketOnAnOffsetLayerFillsWhereItIsShown) {
+  Start(layerType8);
+  hub.control.bucketType = 1;
+  CMangaLayer& layer = Layer();
+  ASSERT_TRUE(layer.InitializeOnMove(300 + 128, 200));
+  layer.SetOffset(-128, 0);
+  // A wall at canvas column 30 (layer column 158).
+  for (int y = 0; y < 200; ++y) layer.Image8().PixelSet(158, y, TBpp8(255));
+  EventFillBucket(&hub, 10, 10, TBpp32{0, 0, 0, 255}, 255, 0, nullptr);
+  EXPECT_EQ(layer.Image8().PixelGet(128 + 10, 10), 255);
+  EXPECT_EQ(layer.Image8().PixelGet(128 + 40, 10), 0) << "beyond the wall";
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/layer_list_edit.h"
+#include "tests/edit/edit_hub_fake.h"
+
+namespace neet {
+namespace {
+
+class LayerList : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(hub.doc.Initialize(256, 256, layerType32)); }
+  CMangaLayer* At(int i) { return hub.doc.LayerAt(i); }
+  // n more 32-bit layers at the top level; returns their IDs bottom up.
+  void AddLayers(int n) {
+    for (int i = 0; i < n; ++i) {
+      int index = -1;
+      ASSERT_NE(hub.doc.AddLayer32(&index, false), nullptr);
+    }
+  }
+  FakeEditHub hub;
+};
+
+TEST_F(LayerList, GrowAndEvenOutOnlyTouchGreyAndBitLayers) {
+  EventLayerExtend(&hub, 3, nullptr);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_FALSE(EventLocked());
+
+  int index = -1;
+  CMangaLayer* grey = hub.doc.AddLayer8(&index, false);
+  ASSERT_NE(grey, nullptr);
+  grey->Image8().PixelSet(10, 10, TBpp8(40));
+  grey->Image8().PixelSet(200, 200, TBpp8(90));
+  CImageTile8& sel = hub.doc.ActiveSelect()->Mask();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) sel.PixelSet(x, y, TBpp8(255));
+  EventLayerHomogen(&hub, 200, nullptr);
+  EXPECT_EQ(grey->Image8().PixelGet(10, 10), 200);
+  EXPECT_EQ(grey->Image8().PixelGet(200, 200), 90) << "outside the selection";
+  EXPECT_EQ(grey->Image8().PixelGet(11, 11), 0) << "empty pixels stay empty";
+  EXPECT_TRUE(hub.undo.NextUndo()->rect.Same(NRECT(0, 0, 128, 128)));
+}
+
+TEST_F(LayerList, DraggingLayersAndFolders) {
+  AddLayers(5);  // 0..5
+  const int moved = At(2)->ID();
+  hub.doc.SetActive(2);
+  EXPECT_EQ(EventLayerInsert(&hub.view, &hub.undo, 5, 2, -1), kUpdateLayerInsert);
+  EXPECT_EQ(At(4)->ID(), moved);
+
+  // A folder with three members moves as one block of four.
+  FakeEditHub f;
+  ASSERT_TRUE(f.doc.Initialize(64, 64, layerType32));
+  int index = -1;
+  CMangaLayer* folder = f.doc.AddLayerFolder(&index, false);
+  ASSERT_NE(folder, nullptr);
+  const int folderId = folder->ID();
+  for (int i = 0; i < 3; ++i) ASSERT_NE(f.doc.AddLayer32(&index, true), nullptr);
+  ASSERT_EQ(f.doc.LayerNum(), 5);
+  // Members stand below the folder: find it again.
+  int fi = -1;
+  for (int i = 0; i < f.doc.LayerNum(); ++i)
+    if (f.doc.LayerAt(i)->ID() == folderId) fi = i;
+  ASSERT_EQ(fi, 4);
+  f.doc.SetActive(fi);
+  EventLayerInsert(&f.view, &f.undo, 0, fi, -1);
+  EXPECT_EQ(f.doc.LayerAt(3)->ID(), folderId);
+  EXPECT_EQ(f.doc.LayerAt(4)->ParentID(), -1) << "the old bottom layer is above the block now";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f.doc.LayerAt(i)->ParentID(), folderId);
+}
+
+TEST_F(LayerList, StepsInAndOutOfFolders) {
+  int index = -1;
+  CMangaLayer* folder = hub.doc.AddLayerFolder(&index, false);  // 1, empty
+  ASSERT_NE(folder, nullptr);
+  hub.doc.SetActive(0);
+  EventLayerInsertUpper(&hub.view, &hub.undo);
+  EXPECT_EQ(At(0)->ParentID(), folder->ID()) << "a layer below an empty folder enters it";
+  EXPECT_EQ(hub.doc.ActiveIndex(), 0);
+  EventLayerInsertLower(&hub.view, &hub.undo);
+  EXPECT_EQ(At(0)->ParentID(), -1) << "the bottom member leaves without moving";
+  const int steps = hub.undo.Count();
+  EventLayerInsertLower(&hub.view, &hub.undo);
+  EXPECT_EQ(hub.undo.Count(), steps) << "bottom of the top level: nothing";
+  EventLayerInsertUpper(&hub.view, &hub.undo);  // enters again
+  EventLayerInsertUpper(&hub.view, &hub.undo);  // top member: leaves above
+  EXPECT_EQ(At(1)->ParentID(), -1);
+  EXPECT_EQ(At(0)->ID(), folder->ID());
+}
+
+TEST_F(LayerList, DuplicateDeleteAndAdd) {
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
+  EventLayerDuplicate(&hub);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Layer (Copy)") << "an empty folder copies as one layer";
+  ASSERT_NE(hub.doc.AddLayer32(&index, true), nullptr);  // into the copy
+  for (int i = 0; i < hub.doc.LayerNum(); ++i)
+    if (At(i)->Type() == layerTypeFolder && !hub.doc.BelongLayers(i).empty()) hub.doc.SetActive(i);
+  EventLayerDuplicate(&hub);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Folder (Copy)");
+  EventLayerRemove(&hub);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Layer (Deletes)");
+
+  // A new layer under a clipped one joins the clipping group.
+  hub.doc.SetActive(0);
+  At(1)->SetClipping(true);
+  EventLayerAdd(&hub, layerAdd8);
+  EXPECT_TRUE(hub.doc.ActiveLayer()->Clipping());
+  EXPECT_EQ(hub.doc.ActiveLayer()->Type(), layerType8);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Layer Add (8bpp)");
+
+  FakeEditHub single;
+  ASSERT_TRUE(single.doc.Initialize(64, 64, layerType32));
+  EventLayerRemove(&single);
+  EXPECT_EQ(single.doc.LayerNum(), 1) << "the last layer stays";
+}
+
+TEST_F(LayerList, SceneLayerHoldsAStageAndABox) {
+  hub.view.clientW = 100;
+  hub.view.clientH = 100;
+  EventLayerAdd(&hub, layerAdd3D);
+  CMangaLayer* layer = hub.doc.ActiveLayer();
+  ASSERT_EQ(layer->Vectors().count(), 1);
+  const CMangaVector* object = layer->Vectors()[0];
+  EXPECT_EQ(object->prop.name, L"3D");
+  ASSERT_NE(object->objects3D, nullptr);
+  ASSERT_EQ(object->objects3D->count(), 2);
+  EXPECT_EQ((*object->objects3D)[0]->name, L"Stage");
+  EXPECT_EQ((*object->objects3D)[1]->name, L"Box1");
+  EXPECT_EQ(object->rect.w, 640);
+  EXPECT_EQ(object->rect.h, 480);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Layer Add (3D)");
+}
+
+TEST_F(LayerList, ImagesBecomeLayersOrObjects) {
+  CImage32 picture(300, 200);
+  picture.Fill(TBpp32{1, 2, 3, 255});
+  EventAddImage(&hub, picture, 50, 40, "Paste");
+  CMangaLayer* layer = hub.doc.ActiveLayer();
+  EXPECT_EQ(layer->Image32().Width(), 350);
+  EXPECT_EQ(layer->Image32().Height(), 256);
+  EXPECT_EQ(layer->Image32().PixelGet(50, 40).r, 3);
+  EXPECT_EQ(layer->Image32().PixelGet(49, 40).a, 0);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Paste");
+
+  FakeEditHub vector;
+  ASSERT_TRUE(vector.doc.Initialize(256, 256, layerTypeVector));
+  EventAddImage(&vector, picture, 5, 6, "Paste");
+  EXPECT_EQ(vector.doc.LayerNum(), 1);
+  ASSERT_EQ(vector.doc.ActiveLayer()->Vectors().count(), 1);
+  EXPECT_EQ(vector.doc.ActiveLayer()->Vectors()[0]->prop.type, vectorTypeImage);
+}
+
+TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayerVector(&index, false), nullptr);
+  const int steps = hub.undo.Count();
+  EventLayerMergeDown(&hub);
+  EXPECT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(hub.undo.Count(), steps);
+}
+
+}  // namespace
+}  // namespace neet

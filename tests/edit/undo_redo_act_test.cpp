@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_layer.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/edit/update_flags.h"
+#include "tests/edit/document_fingerprint.h"
+#include "tests/edit/edit_hub_fake.h"
+
+namespace neet {
+namespace {
+
+using testing_fingerprint::DocumentFingerprint;
+
+class UndoAct : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hub.doc.Initialize(200, 100, layerType32));
+    int index = -1;
+    for (int i = 0; i < 2; ++i) ASSERT_NE(hub.doc.AddLayer32(&index, false), nullptr);
+    hub.doc.LayerAt(1)->Image32().PixelSet(3, 4, TBpp32{1, 2, 3, 255});
+  }
+  int32_t Act(int mode, int* kind) { return UndoRedoAct(mode, nullptr, &hub.doc, &hub.view, &hub.undo, kind); }
+  FakeEditHub hub;
+};
+
+TEST_F(UndoAct, NothingToDoAndUnknownModes) {
+  int kind = 5;
+  EXPECT_EQ(Act(undoModeUndo, &kind), 0);
+  EXPECT_EQ(kind, -1);
+  const NRECT r(0, 0, 10, 10);
+  hub.undo.PushUndoRect(hub.doc.LayerAt(1)->Image32(), &r, 1, "Brush");
+  EXPECT_EQ(Act(2, &kind), 0);
+  EXPECT_EQ(kind, -1);
+  EXPECT_TRUE(hub.undo.CanUndo()) << "the history is left as it was";
+  hub.doc.LayerAt(1)->Image32().PixelSet(3, 4, TBpp32{});
+  EXPECT_EQ(Act(undoModeUndo, &kind), kUpdateUndoPixels);
+  EXPECT_EQ(kind, int(undoRect32));
+  EXPECT_EQ(hub.doc.LayerAt(1)->Image32().PixelGet(3, 4).r, 3);
+}
+
+TEST_F(UndoAct, CanvasTurnsUndoTheOtherWay) {
+  const uint64_t before = DocumentFingerprint(hub.doc);
+  ASSERT_TRUE(hub.doc.Rotate(0, nullptr));
+  hub.undo.PushUndoRotate(undoRotate, undoRotRight, "Rotate (Right)");
+  ASSERT_EQ(hub.doc.Width(), 100);
+  int kind = -1;
+  EXPECT_EQ(Act(undoModeUndo, &kind), kUpdateUndoRotate);
+  EXPECT_EQ(hub.doc.Width(), 200);
+  EXPECT_EQ(DocumentFingerprint(hub.doc), before);
+  EXPECT_FALSE(EventLocked());
+  Act(undoModeRedo, &kind);
+  EXPECT_EQ(hub.doc.Width(), 100);
+}
+
+TEST_F(UndoAct, RecordsThatNoLongerFitApplyNothing) {
+  // A reorder whose ids are not a permutation of the layers' would put one
+  // layer in two places.
+  TUndoData* record = hub.undo.BeforePushed();
+  record->type = undoLayerInserts;
+  record->name = "Layer (Inserts)";
+  const int id = hub.doc.LayerAt(0)->ID();
+  record->list2 = {id, id, hub.doc.LayerAt(2)->ID()};
+  record->list = {-1, -1, -1};
+  hub.undo.AfterPushed();
+  const uint64_t before = DocumentFingerprint(hub.doc);
+  int kind = -1;
+  EXPECT_EQ(Act(undoModeUndo, &kind), 0);
+  EXPECT_EQ(kind, int(undoLayerInserts));
+  EXPECT_EQ(DocumentFingerprint(hub.doc), before);
+
+  // A whole-layer record for a layer that has since gone.
+  hub.undo.PushUndoLayer(hub.doc.LayerAt(2), 7, "Layer Edit");
+  EXPECT_EQ(Act(undoModeUndo, &kind), 0);
+  EXPECT_EQ(DocumentFingerprint(hub.doc), before);
+}
+
+}  // namespace
+}  // namespace neet
