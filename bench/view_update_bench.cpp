@@ -65,13 +65,12 @@ struct Scene {
       Paint(tone, 500, 500, 1500, 1500);
       tone->UpdateHalftone();
       Paint(document->AddLayer1(&index, false), 1000, 2000, 2000, 1000);
-      CMangaLayer* folder = document->AddLayerFolder(&index, false);
+      document->AddLayerFolder(&index, false);
       CMangaLayer* base = document->AddLayer32(&index, true);
       Paint(base, 200, 3000, 1500, 1500);
       CMangaLayer* clipped = document->AddLayer32(&index, true);
       clipped->SetClipping(true);
       Paint(clipped, 0, 2800, 2000, 1000);
-      (void)folder;
       document->AddLayerVector(&index, false);
     }
     for (int i = 0; i < document->LayerNum(); ++i) {

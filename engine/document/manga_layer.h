@@ -96,8 +96,9 @@ class CMangaLayer {
   // kind, ID, link group, parent ID, folder open and the list scroll
   // position; the stored size from the source's image of its kind. Then an
   // 8-bit layer rebuilds its tone cells, a vector layer takes copies of the
-  // source's objects bound to `document` with their selection flags and
-  // current object (any other kind holds none), a text layer takes the text
+  // source's objects bound to `document` with their selection flags,
+  // current object and navigator image (any other kind holds no objects), a
+  // text layer takes the text
   // and its offsets, and both thumbnails are copied. False when an object
   // could not be copied whole.
   bool CopyProp(const CMangaLayer& source, CMangaDocumentBase* document);

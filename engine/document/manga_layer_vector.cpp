@@ -159,8 +159,8 @@ int MeanCentre(const CMangaLayer::VectorList& list, Take take, double* x, double
 }  // namespace
 
 int CMangaLayer::VectorCenter(double* x, double* y) const {
-  if (m_type != layerTypeVector) return MeanCentre(m_vectors, [](int) { return false; }, x, y);
-  return MeanCentre(m_vectors, [this](int i) { return m_vectors.selected(i); }, x, y);
+  const bool vector = m_type == layerTypeVector;
+  return MeanCentre(m_vectors, [this, vector](int i) { return vector && m_vectors.selected(i); }, x, y);
 }
 
 int CMangaLayer::VectorCenter(const std::vector<int>& indices, double* x, double* y) const {

@@ -80,7 +80,7 @@ void FillRaster(EditHub* hub, Target& t, TBpp32 colour, const char* name,
 
 // A new object on the vector layer, recorded and named; null when the
 // object table is full.
-CMangaVector* AddObject(EditHub* hub, Target& t, const char* step, int message, TBpp32 colour, uint8_t opacity) {
+CMangaVector* AddObject(EditHub* hub, Target& t, const char* step, int message) {
   const int at = t.layer->VectorAddIndex();
   CMangaVector* object = t.document->AddVector(t.layer, at);
   if (!object) return nullptr;
@@ -115,7 +115,7 @@ void FillBox(EditHub* hub, BoxKind kind, double x, double y, double w, double h,
     if (kind != BoxKind::frame && w * h == 0) return;
     static constexpr const char* kSteps[] = {"Add (Rect)", "Add (Ellipse)", "Add (RectFrame)"};
     static constexpr int kMessages[] = {kMessageRect, kMessageEllipse, kMessageFrame};
-    CMangaVector* object = AddObject(hub, t, kSteps[int(kind)], kMessages[int(kind)], colour, opacity);
+    CMangaVector* object = AddObject(hub, t, kSteps[int(kind)], kMessages[int(kind)]);
     if (!object) return;
     if (kind == BoxKind::rect) object->SetRect(x, y, w, h);
     if (kind == BoxKind::ellipse) object->SetEllipse(x, y, w, h);
@@ -193,7 +193,7 @@ void FillPoints(EditHub* hub, PointKind kind, Points& points, TBpp32 colour, uin
   if (t.layer->Type() == layerTypeVector) {
     static constexpr const char* kSteps[] = {"Add (Polygon)", "Add (Line)", "Add (Frame)"};
     static constexpr int kMessages[] = {kMessagePolygon, kMessageLine, kMessageFrame};
-    CMangaVector* object = AddObject(hub, t, kSteps[int(kind)], kMessages[int(kind)], colour, opacity);
+    CMangaVector* object = AddObject(hub, t, kSteps[int(kind)], kMessages[int(kind)]);
     if (!object) return;
     if (kind == PointKind::polygon) object->SetPolygon(pts, o.fillRound, o.fillRoundRatio);
     if (kind == PointKind::line) object->SetLine(pts, o.fillRound, o.fillRoundRatio, o.fillWidth);

@@ -1,6 +1,7 @@
 #pragma once
 // An input hub for edit tests: a view bound to its own document, an undo
 // history, and counters for the calls a hub receives.
+#include "engine/brush/manga_brush.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_system.h"
@@ -16,8 +17,12 @@ struct FakeEditHub : EditHub {
   CMangaUndo* Undo() override { return &undo; }
   CMangaControl* Control() override { return &control; }
   CMangaTool* Tool() override { return nullptr; }
-  CMangaBrush* Brush() override { return nullptr; }
-  bool SetBrushMethod(const TStrokePoint&) override { return true; }
+  CMangaBrush* Brush() override { return &brush; }
+  // The pen's drawing method: the current brush's kind.
+  bool SetBrushMethod(const TStrokePoint&) override {
+    if (const CBrushInfo* info = control.stroke.Info()) brush.SetType(info->type);
+    return true;
+  }
   bool MousePressed() const override { return pressed; }
   void ClearDensityBegin() override { ++densityBegin; }
   void ClearDensityClose() override { ++densityClose; }
@@ -27,6 +32,7 @@ struct FakeEditHub : EditHub {
   CMangaView view;
   CMangaUndo undo;
   CMangaControl control;
+  CMangaBrush brush;
   bool pressed = false;
   int densityBegin = 0;
   int densityClose = 0;

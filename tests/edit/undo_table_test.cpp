@@ -11,8 +11,10 @@
 #include "engine/document/manga_vector.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/fill_brush.h"
 #include "engine/edit/fill_bucket.h"
 #include "engine/edit/fill_shape.h"
+#include "engine/edit/fill_gradient.h"
 #include "engine/edit/filter_bracket.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
@@ -183,6 +185,18 @@ std::vector<Case> Cases() {
          EventFillFrame(&h, p, kRed, 255);
        }},
       {"bucket", 0, false, [](FakeEditHub& h) { EventFillBucket(&h, 250, 150, kRed, 255, 2, nullptr); }},
+      {"gradient", 0, true, [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 200, 100, nullptr); },
+       [](FakeEditHub& h) { h.doc.UpdateCopy(); }},
+      {"texture", 1, false,
+       [](FakeEditHub& h) {
+         CImageTile8 t;
+         t.Resize(5, 5);
+         t.PixelSet(1, 1, TBpp8(200));
+         CFilterTextureInfo info;
+         EventFillTexture(&h, nullptr, &t, nullptr, info);
+       }},
+      {"brush shape", 1, false, [](FakeEditHub& h) { EventFillBrush(&h, {{10, 150}, {200, 120}, {280, 190}}, true, true); },
+       [](FakeEditHub& h) { h.doc.UpdateCopy(); }},
       {"add image object", 3, false,
        [](FakeEditHub& h) {
          CImage8 img(20, 20);

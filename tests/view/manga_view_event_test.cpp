@@ -84,6 +84,28 @@ TEST(MangaViewEvent, ZoomAtThePointerKeepsTheClampedImagePointUnderIt) {
   EXPECT_FALSE(f.display.areas.empty());
 }
 
+TEST(MangaViewEvent, CentreAndMovePlaceTheImagePointAndRedraw) {
+  ViewFixture<> f(200, 100, 400, 300);
+  f.view.info->SetRot(0.7);
+  f.view.info->mirrorX = -1;
+  double x = 0, y = 0;
+  f.view.event->OnCenter(&f.display, 30, 60);
+  f.view.ImageToClient(30, 60, x, y);
+  EXPECT_NEAR(x, 200, 1e-9);
+  EXPECT_NEAR(y, 150, 1e-9);
+  f.view.event->OnMove(&f.display, 10, 20, 50, 70);
+  f.view.ImageToClient(10, 20, x, y);
+  EXPECT_NEAR(x, 50, 1e-9);
+  EXPECT_NEAR(y, 70, 1e-9);
+  f.view.event->OnMoveNA(&f.display, 15, 25, 60, 80);
+  f.view.ImageToClient(15, 25, x, y);
+  EXPECT_NEAR(x, 60, 1e-9);
+  EXPECT_NEAR(y, 80, 1e-9);
+  EXPECT_EQ(f.display.areas.size(), 3u);
+  f.view.event->OnZoom(&f.display, 1000);
+  EXPECT_DOUBLE_EQ(f.view.info->zoom, 64);
+}
+
 TEST(MangaViewEvent, RotationBetweenTwoAnglesIsDrawnQuickly) {
   ViewFixture<> f(100, 80, 160, 120);
   f.view.event->OnSetRot(&f.display, 0.3, false, false);  // from 0: full quality

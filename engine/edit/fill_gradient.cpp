@@ -1,0 +1,156 @@
+#include "engine/edit/fill_gradient.h"
+
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/draw/dither.h"
+#include "engine/draw/gradient.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_after.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/image/pixel_helpers.h"
+
+namespace neet {
+
+namespace {
+
+NRECT ImageRect(const CMangaLayer& layer) {
+  switch (layer.Type()) {
+    case layerType1: return NRECT(0, 0, layer.Image1().Width(), layer.Image1().Height());
+    case layerType8: return NRECT(0, 0, layer.Image8().Width(), layer.Image8().Height());
+    default: return NRECT(0, 0, layer.Image32().Width(), layer.Image32().Height());
+  }
+}
+
+// The selection's tile area in layer coordinates with its mask, or the
+// fallback area without a mask.
+CImageTile8* Area(CMangaEngine& document, const CMangaLayer& layer, const NRECT& fallback, NRECT& area) {
+  CMangaSelect* select = document.ActiveSelect();
+  if (select && !select->Mask().AllocatedRect().IsNull()) {
+    area = select->Mask().AllocatedRect();
+    area.x -= layer.OffsetX();
+    area.y -= layer.OffsetY();
+    return &select->Mask();
+  }
+  area = fallback;
+  return nullptr;
+}
+
+uint8_t Ink(TBpp32 c) { return uint8_t(255 - ARGB2Y(c)); }
+
+bool IsRaster(const CMangaLayer& layer) {
+  return layer.Type() == layerType1 || layer.Type() == layerType8 || layer.Type() == layerType32;
+}
+
+}  // namespace
+
+void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallback progress) {
+  if (x0 == x1 && y0 == y1) return;
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  if (!document) return;
+  CEventLockScope lock;
+  if (!lock.Held()) return;
+  CMangaLayer* layer = document->ActiveLayer();
+  if (!layer || !layer->Visible() || layer->Locked() || !IsRaster(*layer)) return;
+  CMangaControl fallback;
+  const CMangaControl& o = hub->Control() ? *hub->Control() : fallback;
+  NRECT area;
+  CImageTile8* mask = Area(*document, *layer, ImageRect(*layer), area);
+  const TBpp32 fore = o.Color(), back = o.ColorBG();
+  const auto shape = TGradationType(o.gradType);
+  const auto wrap = TGradationWrap(o.gradWrap);
+  const auto fill = TGradationFill(o.gradFill);
+  const int ofsx = layer->OffsetX(), ofsy = layer->OffsetY();
+  const int ax = x0 - ofsx, ay = y0 - ofsy, bx = x1 - ofsx, by = y1 - ofsy;
+  CProgressScope window(true);
+  bool drawn = false;
+  CMangaSystem* system = document->System();
+  switch (layer->Type()) {
+    case layerType32:
+      drawn = DrawGrad(document->LayerCopy32(), mask, &area, ax, ay, fore, 0, bx, by, back, 0, ofsx, ofsy, shape, wrap,
+                       fill, layer->ProtectAlpha(), progress);
+      break;
+    case layerType8:
+      drawn = DrawGrad(document->LayerCopy8(), mask, &area, ax, ay, TBpp8(Ink(fore)), 0, bx, by, TBpp8(Ink(back)), 0,
+                       ofsx, ofsy, shape, wrap, fill, layer->ProtectAlpha(), progress);
+      break;
+    default:
+      drawn = DrawGrad1(document->LayerCopy1(), mask, &area, ax, ay, Ink(fore), bx, by, Ink(back), ofsx, ofsy, shape,
+                        wrap, fill, system ? &system->Dither() : nullptr, progress);
+      break;
+  }
+  DisableCancelProgress();
+  const int index = document->ActiveIndex();
+  CMangaUndo* undo = hub->Undo();
+  // The layer is still untouched: it gives the undo pixels, then takes the
+  // copy; a failed or cancelled gradient puts the copy back instead.
+  switch (layer->Type()) {
+    case layerType32:
+      if (drawn) {
+        if (undo) undo->PushUndoRect(layer->Image32(), &area, index, "Gradation");
+        layer->Image32().Copy(document->LayerCopy32());
+      } else {
+        document->LayerCopy32().Copy(layer->Image32());
+      }
+      break;
+    case layerType8:
+      if (drawn) {
+        if (undo) undo->PushUndoRect(layer->Image8(), &area, index, "Gradation");
+        layer->Image8().Copy(document->LayerCopy8());
+      } else {
+        document->LayerCopy8().Copy(layer->Image8());
+      }
+      break;
+    default:
+      if (drawn) {
+        if (undo) undo->PushUndoRect(layer->Image1(), &area, index, "Gradation");
+        layer->Image1().Copy(document->LayerCopy1());
+      } else {
+        document->LayerCopy1().Copy(layer->Image1());
+      }
+      break;
+  }
+  if (drawn) CMangaAfter::LayerEdit(hub->View(), layer, area);
+}
+
+void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* texture8, CImageTile1* texture1,
+                      CFilterTextureInfo& info) {
+  if (EventLocked()) return;
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer) return;
+  NRECT area;
+  CImageTile8* mask = Area(*document, *layer, NRECT(0, 0, document->Width(), document->Height()), area);
+  if (!mask) {
+    area.x -= layer->OffsetX();
+    area.y -= layer->OffsetY();
+  }
+  info.offsetX = layer->OffsetX();
+  info.offsetY = layer->OffsetY();
+  info.maskOffsetX = layer->OffsetX();
+  info.maskOffsetY = layer->OffsetY();
+  if (!layer->Visible() || layer->Locked() || !IsRaster(*layer)) return;
+  CImageTile32* t32 = layer->Type() == layerType32 ? &layer->Image32() : nullptr;
+  CImageTile8* t8 = layer->Type() == layerType8 ? &layer->Image8() : nullptr;
+  CImageTile1* t1 = layer->Type() == layerType1 ? &layer->Image1() : nullptr;
+  const int index = document->ActiveIndex();
+  if (CMangaUndo* undo = hub->Undo()) {
+    if (t32) undo->PushUndoRect(*t32, &area, index, "Fill (Texture)");
+    if (t8) undo->PushUndoRect(*t8, &area, index, "Fill (Texture)");
+    if (t1) undo->PushUndoRect(*t1, &area, index, "Fill (Texture)");
+  }
+  CDither none;
+  const CDither& dither = document->System() ? document->System()->Dither() : none;
+  if (texture32)
+    FilterTexture32(t32, t8, t1, area, mask, texture32, texture32->Width(), texture32->Height(), &info, dither);
+  if (texture8)
+    FilterTexture8(t32, t8, t1, area, mask, texture8, texture8->Width(), texture8->Height(), &info, dither);
+  if (texture1) FilterTexture1(t32, t8, t1, area, mask, texture1, texture1->Width(), texture1->Height(), &info);
+  CMangaAfter::LayerEdit(hub->View(), layer, area);
+}
+
+}  // namespace neet
