@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/page_layers.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_engine_merged.h"
@@ -19,21 +20,15 @@
 
 namespace {
 
+using bench_page::Append;
+using bench_page::PaintGrey;
+using bench_page::PaintLines;
+
 using neet::CMangaEngine;
 using neet::CMangaLayer;
 
 constexpr int kPageW = 4960;
 constexpr int kPageH = 7016;
-
-CMangaLayer* Append(CMangaEngine& doc, neet::TLayerType type, int id, int parent) {
-  CMangaLayer proto;
-  proto.SetType(type);
-  proto.SetID(id);
-  proto.SetParentID(parent);
-  CMangaLayer* layer = doc.AddLayer(doc.LayerNum() - 1, &proto);
-  layer->Initialize(doc.Width(), doc.Height());
-  return layer;
-}
 
 void PaintColour(CMangaLayer* layer, int x0, int y0, int x1, int y1, uint32_t seed) {
   for (int y = y0; y < y1; ++y)
@@ -41,16 +36,6 @@ void PaintColour(CMangaLayer* layer, int x0, int y0, int x1, int y1, uint32_t se
       layer->Image32().PixelSet(x, y,
                                 neet::TBpp32{uint8_t(x / 64 * 40 + seed), uint8_t(y / 8), uint8_t((x + y) / 24),
                                              uint8_t(128 + (x / 80 + y / 80 + seed) % 128)});
-}
-
-void PaintGrey(CMangaLayer* layer, int x0, int y0, int x1, int y1) {
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) layer->Image8().PixelSet(x, y, neet::TBpp8(uint8_t(20 + (x / 96 * 37 + y / 3) % 220)));
-}
-
-void PaintLines(CMangaLayer* layer, int step) {
-  for (int y = 0; y < layer->Height(); ++y)
-    for (int x = (y / 3) % step; x < layer->Width(); x += step) layer->Image1().PixelSet(x, y, neet::TBpp1(1));
 }
 
 // The 12-layer page, built once.

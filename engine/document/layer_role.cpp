@@ -89,7 +89,8 @@ CImage32* PassClipBuffer(const CMangaEngine& document, int i, const TLayerRole& 
   return base->FirstClip(slot) ? nullptr : clip;
 }
 
-void PassMergeClip(const CMangaEngine& document, const TLayerRole& role, CImage32* destination, int slot) {
+void PassMergeClip(const CMangaEngine& document, const TLayerRole& role, CImage32* destination, int slot,
+                   const NRECT* region) {
   if (role.mergeBase < 0 || destination == nullptr) return;
   CMangaLayer* base = document.LayerAt(role.mergeBase);
   CImage32* clip = base->ClipBuffer(slot);
@@ -97,7 +98,12 @@ void PassMergeClip(const CMangaEngine& document, const TLayerRole& role, CImage3
   CBltInfo<TBpp32> info;
   info.type = base->MergeOp();
   info.alpha = 255;
-  BltPP(&info, destination, 0, 0, clip, 0, 0, clip->Width(), clip->Height());
+  NRECT area(0, 0, clip->Width(), clip->Height());
+  if (region != nullptr) {
+    area.GetAnd(area, *region);
+    if (area.IsNull()) return;
+  }
+  BltPP(&info, destination, area.x, area.y, clip, area.x, area.y, area.w, area.h);
 }
 
 }  // namespace neet

@@ -60,10 +60,13 @@ CBltInfo<TBpp32> LayerSetting(const CMangaLayer& layer, TLayerDrawMode mode, int
 //   cleared here; a clipped layer's or mask's only when its base prepared it
 //   in this pass (otherwise it would hold an earlier pass); null otherwise;
 // - the merge of a clipping group's buffer onto the destination when layer
-//   i closes the group (at full opacity, in the base's merge blend).
+//   i closes the group (at full opacity, in the base's merge blend), over
+//   the whole buffer or only over `region` (buffer coordinates) when given:
+//   the rest of the buffer is transparent and would change nothing.
 CImage32* PassDestination(const CMangaEngine& document, const TLayerRole& role, CImage32* target, int w, int h,
                           int slot);
 CImage32* PassClipBuffer(const CMangaEngine& document, int i, const TLayerRole& role, int w, int h, int slot);
-void PassMergeClip(const CMangaEngine& document, const TLayerRole& role, CImage32* destination, int slot);
+void PassMergeClip(const CMangaEngine& document, const TLayerRole& role, CImage32* destination, int slot,
+                   const NRECT* region = nullptr);
 
 }  // namespace neet

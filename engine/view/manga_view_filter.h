@@ -49,6 +49,13 @@ class CMangaViewFilter {
   // per 8-bit tile, 2,048 per 1-bit tile and 16,384 per tile of the mask.
   uint64_t WorkBytes() const;
 
+  // What the compositor reads: whether the work images stand in for the
+  // active layer, and the images.
+  bool Active() const { return active; }
+  CImageTile32& Work32() { return work32; }
+  CImageTile8& Work8() { return work8; }
+  CImageTile1& Work1() { return work1; }
+
   // The level of a zoom (−1: none) and its scale.
   static int LevelOfZoom(double zoom, double* scale);
 

@@ -105,6 +105,20 @@ class CMangaViewFloating {
   void GetTransformAnchor8(std::vector<CVector2<double>>& out) const;
   void GetTransformAnchor4(std::vector<CVector2<double>>& out) const;
 
+  // What the compositor reads.
+  bool MoveActive() const { return moveActive; }
+  NRECT FloatingRect() const { return rect; }
+  bool Perspective() const { return perspective; }
+  // The floating pixels at a mip level (0 the lifted image, 1 … 7 its
+  // reductions); a 1-bit image exists at level 0 only, its reductions are
+  // 8-bit. Null when there is none.
+  CImageTile32* FloatingImage32(int level) { return level == 0 ? &floating32 : reduced32.Level(level); }
+  CImageTile8* FloatingImage8(int level) {
+    if (level == 0) return &floating8;
+    return floating1.Width() > 0 ? reduced1.Level(level) : reduced8.Level(level);
+  }
+  CImageTile1* FloatingImage1() { return &floating1; }
+
   CMangaView* view;  // the owning view, not owned
 
   bool moveActive = false;

@@ -20,16 +20,7 @@ namespace {
 using testing_flatten::Append;
 using testing_flatten::Canvas;
 using testing_flatten::Paint;
-
-// A deterministic pixel pattern: (x, y, seed) → 0xAARRGGBB. Alpha is never
-// 0 where colour is not, so a tile freed as transparent holds only zeros.
-uint32_t Pattern(int x, int y, uint32_t seed) {
-  uint32_t v = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ seed * 83492791u;
-  v ^= v >> 13;
-  v *= 0x5bd1e995u;
-  v ^= v >> 15;
-  return (v & 0xff) < 40 ? 0 : (v | 0x20000000u);
-}
+using testing_flatten::Pattern;
 
 // A stack using every part of the compositor: a painted base, an 8-bit
 // multiply layer, a 1-bit layer at an offset, a half-opacity folder holding
@@ -40,16 +31,7 @@ void BuildMixedStack(CMangaEngine& doc, int w, int h) {
   CMangaLayer* base = Append(doc, layerType32, 1);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) base->Image32().PixelSet(x, y, Bpp32(Pattern(x, y, 1)));
-  CMangaLayer* grey = Append(doc, layerType8, 2);
-  for (int y = 0; y < h; y += 3)
-    for (int x = 0; x < w; ++x) grey->Image8().PixelSet(x, y, TBpp8(uint8_t(x + y)));
-  grey->SetMode(layerModeMul);
-  grey->SetColor(Bpp32(0xff3080c0u));
-  CMangaLayer* bits = Append(doc, layerType1, 3);
-  for (int y = 0; y < h; ++y)
-    for (int x = (y % 5); x < w; x += 7) bits->Image1().PixelSet(x, y, TBpp1(1));
-  bits->SetOffset(-9, 13);
-  bits->SetColor(Bpp32(0xffd02020u));
+  testing_flatten::AppendGreyAndBits(doc, w, h, 2, 3);
 
   CMangaLayer* groupBase = Append(doc, layerType32, 11, 10);
   for (int y = 20; y < h - 20; ++y)
