@@ -136,6 +136,21 @@ TEST(FloatingTest, TransformCancelRestoresFolderMembersByID) {
   EXPECT_EQ(Pixels(m8.Image8()), before8);
 }
 
+TEST(FloatingTest, ReducedLevelsFollowTheDepthOfTheLastLift) {
+  ViewDocument d(kW, kH, layerType1);
+  Paint(d.Layer(), 5);
+  auto& f = *d.view.floating;
+  f.BeginMovePart(true);
+  EXPECT_EQ(f.FloatingImage8(1), f.reduced1.Level(1));
+  f.CancelMovePart();
+  d.Layer().SetType(layerType8);
+  d.Layer().Image8().Resize(kW, kH);
+  Paint(d.Layer(), 6);
+  f.BeginMovePart(true);
+  EXPECT_EQ(f.FloatingImage8(1), f.reduced8.Level(1));
+  f.CancelMovePart();
+}
+
 TEST(FloatingTest, EmptySelectionLiftsTheContentBoxAndCutClearsIt) {
   ViewDocument d(kW, kH, layerType32);
   CMangaLayer& layer = d.Layer();
