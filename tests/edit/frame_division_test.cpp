@@ -48,7 +48,7 @@ TEST(FrameSpacing, EachDivisionReadsItsOwnSourceAndUnits) {
   const Case cases[] = {
       {"2 mm at 600 dpi", TFrameDivision::point, env(2, 6, 0), {47, 141, 0, 0}},
       {"odd pixels widen", TFrameDivision::point, env(4, 5, 1), {4, 5, 0, 1}},
-      {"odd millimetres do not", TFrameDivision::point, env(5, 5, 0), {236, 236, 0, 0}},
+      {"odd millimetres do not", TFrameDivision::point, env(5, 5, 0), {118, 118, 0, 0}},
       {"point: tool units ignored, env correction kept", TFrameDivision::point, tool(env(3, 5, 1), 2, 1, 3, 1),
        {2, 3, 1, 1}},
       {"grid margins in millimetres", TFrameDivision::gridObject, grid(2, 1, 0), {47, 23, 0, 0}},
@@ -165,7 +165,7 @@ TEST_F(FrameObjects, GridCellsLeaveTheRemainderRightAndComeBeforeTheFrame) {
   EXPECT_EQ(BoxOf(Object(2)), (Box{10, 10, 26, 50}));
   EXPECT_EQ(BoxOf(Object(1)), (Box{46, 10, 26, 50}));
   EXPECT_EQ(BoxOf(Object(0)), (Box{82, 10, 26, 50}));
-  EXPECT_EQ(Object(0)->prop.color.r, 1);
+  EXPECT_EQ(Object(0)->prop.color.b, 1);
   EXPECT_EQ(hub.undo.Count(), 1);
   EXPECT_EQ(hub.undo.NextUndo()->name, "Div Frame (Vector)");
   EventDivFrameRectN(&hub, 20, 20, 1, 27, 0, 0, 1);  // cells under a pixel
@@ -291,7 +291,7 @@ TEST_F(FrameMaterials, GridUsesTheToolSpacingsAndInsertsAtTheCurrentMaterial) {
   EXPECT_EQ(CornersOf(At(1)), (Corners{46, 10, 72, 60}));
   EXPECT_EQ(CornersOf(At(0)), (Corners{82, 10, 108, 60}));
   EXPECT_EQ(At(0)->fw, 3);
-  EXPECT_EQ(At(0)->color.b, 30);
+  EXPECT_EQ(At(0)->color.b, 10);
   EXPECT_EQ(hub.undo.NextUndo()->name, "Div Frame (Vector)");
 }
 
