@@ -1,6 +1,6 @@
 #include "engine/edit/frame_division.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +22,8 @@ namespace neet {
 namespace {
 
 using Point = CVector2<double>;
+// Rectangle corners x0, y0, x1, y1.
+using Corners = std::array<int64_t, 4>;
 
 struct Target {
   CMangaEngine* document = nullptr;
@@ -51,6 +53,10 @@ bool ObjectRoom(const CMangaLayer* layer, int64_t pieces) {
 
 bool MaterialRoom(const CMangaLayerOverlay& materials, int64_t pieces) {
   return materials.Materials().count() + pieces <= CMangaLayerOverlay::kMaxMaterials;
+}
+
+void SetFrameCorners(CMangaVector* object, const Corners& c, double line) {
+  object->SetFrameRect(double(c[0]), double(c[1]), double(c[2] - c[0]), double(c[3] - c[1]), line);
 }
 
 void RefreshThumb(CMangaVector* object) {
@@ -100,39 +106,32 @@ void EventDivFrameRect(EditHub* hub, int px, int py, bool rows) {
   if (EventLocked()) return;
   Target t;
   if (!ActiveTarget(hub, t)) return;
-  const int at = FindFrameRect(t.layer, px, py);
-  if (at < 0) return;
-  CMangaVector* frame = t.layer->Vectors()[at];
+  const int index = FindFrameRect(t.layer, px, py);
+  if (index < 0) return;
+  CMangaVector* frame = t.layer->Vectors()[index];
   const TFrameSpacing g = ResolveFrameSpacing(TFrameDivision::point, Settings(hub, t.document));
-  const int64_t x0 = frame->rect.x, y0 = frame->rect.y, w0 = frame->rect.w, h0 = frame->rect.h;
   const int64_t line = frame->prop.lineWidth;
-  // Pieces as (x, y, w, h): the divided frame keeps `first`.
-  int64_t first[4], second[4];
-  if (rows) {
-    const int64_t half = g.v / 2;
-    if ((py - y0) - half - 2 * line < 1 || (y0 + h0 - py) - half - 2 * line < 1) return;
-    const int64_t upper = (py - y0 - g.correctionV) - half;
-    const int64_t lower = (y0 + h0 - py) - half;
-    if (upper < 1 || lower < 1) return;
-    first[0] = x0, first[1] = y0, first[2] = w0, first[3] = upper;
-    second[0] = x0, second[1] = py + half, second[2] = w0, second[3] = lower;
-  } else {
-    const int64_t half = g.h / 2;
-    if ((px - x0) - half - 2 * line < 1 || (x0 + w0 - px) - half - 2 * line < 1) return;
-    const int64_t left = (px - x0 - g.correctionH) - half;
-    const int64_t right = (x0 + w0 - px) - half;
-    if (left < 1 || right < 1) return;
-    first[0] = x0, first[1] = y0, first[2] = left, first[3] = h0;
-    second[0] = px + half, second[1] = y0, second[2] = right, second[3] = h0;
-  }
+  // Rows cut across y, columns across x; the divided frame keeps `first`,
+  // made narrower by the correction.
+  const size_t lo = rows ? 1 : 0, hi = lo + 2;
+  const int64_t at = rows ? py : px;
+  const int64_t half = (rows ? g.v : g.h) / 2;
+  const int64_t correction = rows ? g.correctionV : g.correctionH;
+  const NRECT& r = frame->rect;
+  const Corners corners{r.x, r.y, int64_t(r.x) + r.w, int64_t(r.y) + r.h};
+  if ((at - corners[lo]) - half - 2 * line < 1 || (corners[hi] - at) - half - 2 * line < 1) return;
+  Corners first = corners, second = corners;
+  first[hi] = at - correction - half;
+  second[lo] = at + half;
+  if (first[hi] - first[lo] < 1 || second[hi] - second[lo] < 1) return;
   // A full table would leave the step recorded with the frame undivided.
   if (!ObjectRoom(t.layer, 1)) return;
   PushUndo(hub, t, "Div Frame");
-  CMangaVector* piece = t.document->AddVector(t.layer, at);
+  CMangaVector* piece = t.document->AddVector(t.layer, index);
   if (!piece) return;
   piece->Copy(frame, t.document);
-  frame->SetFrameRect(double(first[0]), double(first[1]), double(first[2]), double(first[3]), double(line));
-  piece->SetFrameRect(double(second[0]), double(second[1]), double(second[2]), double(second[3]), double(line));
+  SetFrameCorners(frame, first, double(line));
+  SetFrameCorners(piece, second, double(line));
   RefreshThumb(frame);
   RefreshThumb(piece);
   CMangaAfter::LayerEdit(hub->View(), t.layer);
@@ -228,46 +227,34 @@ void EventDivFrame(EditHub* hub, double x0, double y0, double x1, double y1, boo
 
 namespace {
 
-// One frame object's division, worked out before anything changes.
-struct ObjectCut {
-  CMangaVector* frame = nullptr;
+// One frame's division, worked out before anything changes: two rectangles
+// for a straight cut of a frame rectangle, else two polygons.
+struct FrameCut {
+  int index = -1;
   bool rect = false;
-  double first[4] = {};  // rectangle pieces: x, y, w, h
-  double second[4] = {};
-  TFramePieces pieces;  // polygon pieces
+  Corners first{};
+  Corners second{};
+  TFramePieces pieces;
 };
 
 struct Gutter {
-  int64_t half;  // pulled back on each side of the cut
-  int64_t odd;   // the second piece starts this much closer to the cut
+  int64_t half;  // pulled back from the cut on the first side
+  int64_t odd;   // the second side starts this much closer to the cut
 };
 
-// A frame rectangle cut straight across: the gutter is exactly g (with no
-// gap the pieces overlap by g mod 2). False when a piece would be under one
-// pixel.
-bool CutRectStraight(const NRECT& r, const TFrameCrossing c[2], Gutter gh, Gutter gv, ObjectCut& cut) {
-  const int64_t x = r.x, y = r.y, w = r.w, h = r.h;
+// Cuts the rectangle across x at `at` (vertical) or across y; false when a
+// piece would be under one pixel.
+bool CutRectStraight(const Corners& r, bool vertical, int64_t at, Gutter g, FrameCut& cut) {
+  const int lo = vertical ? 0 : 1, hi = lo + 2;
   cut.rect = true;
-  if (std::fabs(c[0].point.x - c[1].point.x) > std::fabs(c[0].point.y - c[1].point.y)) {
-    const int64_t yc = int64_t(c[0].point.y);
-    const int64_t top = yc - y - gv.half;
-    const int64_t start = yc + gv.half - gv.odd;
-    const int64_t bottom = y + h - start;
-    if (top < 1 || bottom < 1) return false;
-    cut.first[0] = double(x), cut.first[1] = double(y), cut.first[2] = double(w), cut.first[3] = double(top);
-    cut.second[0] = double(x), cut.second[1] = double(start), cut.second[2] = double(w),
-    cut.second[3] = double(bottom);
-  } else {
-    const int64_t xc = int64_t(c[0].point.x);
-    const int64_t left = xc - x - gh.half;
-    const int64_t start = xc + gh.half - gh.odd;
-    const int64_t right = x + w - start;
-    if (left < 1 || right < 1) return false;
-    cut.first[0] = double(x), cut.first[1] = double(y), cut.first[2] = double(left), cut.first[3] = double(h);
-    cut.second[0] = double(start), cut.second[1] = double(y), cut.second[2] = double(right),
-    cut.second[3] = double(h);
-  }
-  return true;
+  cut.first = cut.second = r;
+  cut.first[size_t(hi)] = at - g.half;
+  cut.second[size_t(lo)] = at + g.half - g.odd;
+  return cut.first[size_t(hi)] - r[size_t(lo)] >= 1 && r[size_t(hi)] - cut.second[size_t(lo)] >= 1;
+}
+
+bool SharesAnAxis(const TFrameCrossing c[2]) {
+  return c[0].point.x == c[1].point.x || c[0].point.y == c[1].point.y;
 }
 
 }  // namespace
@@ -282,7 +269,7 @@ void EventDivFrameVector(EditHub* hub, double x0, double y0, double x1, double y
   const Point a(x0, y0), b(x1, y1);
   const double half = double(Steep(x0, y0, x1, y1) ? gh.half : gv.half);
 
-  std::vector<ObjectCut> cuts;
+  std::vector<FrameCut> cuts;
   auto& objects = t.layer->Vectors();
   for (int i = 0; i < objects.count(); ++i) {
     CMangaVector* frame = objects[i];
@@ -292,10 +279,14 @@ void EventDivFrameVector(EditHub* hub, double x0, double y0, double x1, double y
         isRect ? FrameRectOutline(frame->rect.x, frame->rect.y, frame->rect.w, frame->rect.h) : frame->points;
     TFrameCrossing c[2];
     if (!FindFrameCrossings(outline, a, b, half, false, c)) continue;
-    ObjectCut cut;
-    cut.frame = frame;
-    if (isRect && (c[0].point.x == c[1].point.x || c[0].point.y == c[1].point.y)) {
-      if (!CutRectStraight(frame->rect, c, gh, gv, cut)) continue;
+    FrameCut cut;
+    cut.index = i;
+    if (isRect && SharesAnAxis(c)) {
+      const NRECT& r = frame->rect;
+      const bool vertical = !(std::fabs(c[0].point.x - c[1].point.x) > std::fabs(c[0].point.y - c[1].point.y));
+      const Corners corners{r.x, r.y, int64_t(r.x) + r.w, int64_t(r.y) + r.h};
+      const double at = vertical ? c[0].point.x : c[0].point.y;
+      if (!CutRectStraight(corners, vertical, int64_t(at), vertical ? gh : gv, cut)) continue;
     } else {
       // Each piece must reach at least a pixel past its gutter; the moved
       // crossings stay on their edges.
@@ -309,15 +300,15 @@ void EventDivFrameVector(EditHub* hub, double x0, double y0, double x1, double y
   if (cuts.empty() || !ObjectRoom(t.layer, int64_t(cuts.size()))) return;
 
   PushUndo(hub, t, "Div Frame");
-  for (ObjectCut& cut : cuts) {
-    CMangaVector* frame = cut.frame;
+  for (FrameCut& cut : cuts) {
+    CMangaVector* frame = objects[cut.index];
     CMangaVector* piece = t.document->AddVector(t.layer, objects.count());
     if (!piece) break;
     piece->prop = frame->prop;
     const double line = frame->prop.lineWidth;
     if (cut.rect) {
-      frame->SetFrameRect(cut.first[0], cut.first[1], cut.first[2], cut.first[3], line);
-      piece->SetFrameRect(cut.second[0], cut.second[1], cut.second[2], cut.second[3], line);
+      SetFrameCorners(frame, cut.first, line);
+      SetFrameCorners(piece, cut.second, line);
     } else {
       frame->SetFrame(cut.pieces.first, line);
       piece->SetFrame(cut.pieces.second, line);
@@ -329,14 +320,6 @@ void EventDivFrameVector(EditHub* hub, double x0, double y0, double x1, double y
 }
 
 namespace {
-
-struct MaterialCut {
-  CMangaLayerOverlayData* material = nullptr;
-  bool rect = false;
-  double first[4] = {};  // rectangle pieces: corners x0, y0, x1, y1
-  double second[4] = {};
-  TFramePieces pieces;
-};
 
 TFramePoints MaterialOutline(const CMangaLayerOverlayData& m) {
   if (m.kind == CMangaLayerOverlayData::kindFramePoly) return m.points;
@@ -354,10 +337,10 @@ void EventDivFrameLayer(EditHub* hub, double x0, double y0, double x1, double y1
   const TFrameSpacing spacing = ResolveFrameSpacing(TFrameDivision::dragMaterial, Settings(hub, t.document));
   const bool steep = Steep(x0, y0, x1, y1);
   const int64_t g = steep ? spacing.h : spacing.v;
-  const int64_t half = (g + 1) / 2, odd = g % 2;
+  const Gutter gutter{(g + 1) / 2, g % 2};
   const Point a(x0, y0), b(x1, y1);
 
-  std::vector<MaterialCut> cuts;
+  std::vector<FrameCut> cuts;
   for (int i = 0; i < table.count(); ++i) {
     CMangaLayerOverlayData* m = table[i];
     const bool isRect = m->kind == CMangaLayerOverlayData::kindFrameRect;
@@ -365,28 +348,14 @@ void EventDivFrameLayer(EditHub* hub, double x0, double y0, double x1, double y1
     const TFramePoints outline = MaterialOutline(*m);
     TFrameCrossing c[2];
     // Only where each edge holds the gutter on both sides of its crossing.
-    if (!FindFrameCrossings(outline, a, b, double(half), true, c)) continue;
-    MaterialCut cut;
-    cut.material = m;
-    if (isRect && (c[0].point.x == c[1].point.x || c[0].point.y == c[1].point.y)) {
+    if (!FindFrameCrossings(outline, a, b, double(gutter.half), true, c)) continue;
+    FrameCut cut;
+    cut.index = i;
+    if (isRect && SharesAnAxis(c)) {
       const int64_t rx = int64_t(m->x0), ry = int64_t(m->y0);
-      const int64_t rr = rx + int64_t(m->x1 - m->x0), rb = ry + int64_t(m->y1 - m->y0);
-      cut.rect = true;
-      if (steep) {
-        const int64_t xc = int64_t(c[0].point.x);
-        if (xc - half - rx < 1 || rr - (xc + half - odd) < 1) continue;
-        const double first[4] = {double(rx), double(ry), double(xc - half), double(rb)};
-        const double second[4] = {double(xc + half - odd), double(ry), double(rr), double(rb)};
-        std::copy(first, first + 4, cut.first);
-        std::copy(second, second + 4, cut.second);
-      } else {
-        const int64_t yc = int64_t(c[0].point.y);
-        if (yc - half - ry < 1 || rb - (yc + half - odd) < 1) continue;
-        const double first[4] = {double(rx), double(ry), double(rr), double(yc - half)};
-        const double second[4] = {double(rx), double(yc + half - odd), double(rr), double(rb)};
-        std::copy(first, first + 4, cut.first);
-        std::copy(second, second + 4, cut.second);
-      }
+      const Corners corners{rx, ry, rx + int64_t(m->x1 - m->x0), ry + int64_t(m->y1 - m->y0)};
+      const double at = steep ? c[0].point.x : c[0].point.y;
+      if (!CutRectStraight(corners, steep, int64_t(at), gutter, cut)) continue;
     } else {
       cut.pieces = SplitFrameOutline(outline, c, false);
     }
@@ -396,14 +365,16 @@ void EventDivFrameLayer(EditHub* hub, double x0, double y0, double x1, double y1
 
   PushUndo(hub, t, "Div Frame (Material)");
   t.document->Edit();
-  for (MaterialCut& cut : cuts) {
-    CMangaLayerOverlayData* m = cut.material;
+  for (FrameCut& cut : cuts) {
+    CMangaLayerOverlayData* m = table[cut.index];
     CMangaLayerOverlayProp prop;
     prop.color = m->color;
     prop.fw = m->fw;
     if (cut.rect) {
-      m->SetFrameRectPos(cut.first[0], cut.first[1], cut.first[2], cut.first[3], m->fw);
-      prop.x0 = cut.second[0], prop.y0 = cut.second[1], prop.x1 = cut.second[2], prop.y1 = cut.second[3];
+      const Corners& f = cut.first;
+      m->SetFrameRectPos(double(f[0]), double(f[1]), double(f[2]), double(f[3]), m->fw);
+      prop.x0 = double(cut.second[0]), prop.y0 = double(cut.second[1]);
+      prop.x1 = double(cut.second[2]), prop.y1 = double(cut.second[3]);
       materials.AddFrame(-1, prop, true, false);
     } else {
       m->kind = CMangaLayerOverlayData::kindFramePoly;
