@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "engine/base/arith.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -190,8 +190,8 @@ void EventDivFrameRectN_Layer(EditHub* hub, int rows, int columns) {
   auto& table = materials.Materials();
   CMangaLayerOverlayData* frame = table.at(table.current());
   if (!frame || frame->kind != CMangaLayerOverlayData::kindFrameRect || rows < 1 || columns < 1) return;
-  const int64_t rx = int64_t(frame->x0), ry = int64_t(frame->y0);
-  const int64_t rw = int64_t(frame->x1 - frame->x0), rh = int64_t(frame->y1 - frame->y0);
+  const int64_t rx = TruncToInt32(frame->x0), ry = TruncToInt32(frame->y0);
+  const int64_t rw = TruncToInt32(frame->x1 - frame->x0), rh = TruncToInt32(frame->y1 - frame->y0);
   const TFrameSpacing g = ResolveFrameSpacing(TFrameDivision::gridMaterial, Settings(hub, t.document));
   int64_t cw = 0, ch = 0;
   if (!GridCell(rh, rows, g.v, &ch) || !GridCell(rw, columns, g.h, &cw)) return;
@@ -286,7 +286,7 @@ void EventDivFrameVector(EditHub* hub, double x0, double y0, double x1, double y
       const bool vertical = !(std::fabs(c[0].point.x - c[1].point.x) > std::fabs(c[0].point.y - c[1].point.y));
       const Corners corners{r.x, r.y, int64_t(r.x) + r.w, int64_t(r.y) + r.h};
       const double at = vertical ? c[0].point.x : c[0].point.y;
-      if (!CutRectStraight(corners, vertical, int64_t(at), vertical ? gh : gv, cut)) continue;
+      if (!CutRectStraight(corners, vertical, TruncToInt32(at), vertical ? gh : gv, cut)) continue;
     } else {
       // Each piece must reach at least a pixel past its gutter; the moved
       // crossings stay on their edges.
@@ -352,10 +352,10 @@ void EventDivFrameLayer(EditHub* hub, double x0, double y0, double x1, double y1
     FrameCut cut;
     cut.index = i;
     if (isRect && SharesAnAxis(c)) {
-      const int64_t rx = int64_t(m->x0), ry = int64_t(m->y0);
-      const Corners corners{rx, ry, rx + int64_t(m->x1 - m->x0), ry + int64_t(m->y1 - m->y0)};
+      const int64_t rx = TruncToInt32(m->x0), ry = TruncToInt32(m->y0);
+      const Corners corners{rx, ry, rx + TruncToInt32(m->x1 - m->x0), ry + TruncToInt32(m->y1 - m->y0)};
       const double at = steep ? c[0].point.x : c[0].point.y;
-      if (!CutRectStraight(corners, steep, int64_t(at), gutter, cut)) continue;
+      if (!CutRectStraight(corners, steep, TruncToInt32(at), gutter, cut)) continue;
     } else {
       cut.pieces = SplitFrameOutline(outline, c, false);
     }
