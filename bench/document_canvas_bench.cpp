@@ -26,8 +26,8 @@ CMangaLayer* AppendColour(CMangaEngine& doc, int id) {
   return layer;
 }
 
-// Every tile of the layer filled with a pattern of the seed; the area
-// (x0, y0)–(x1, y1) in tiles, the rest left empty.
+// The tiles of an area filled with a pattern of the seed: tile
+// columns c0 .. c1 − 1 and rows r0 .. r1 − 1 of tiles; the rest left empty.
 void PaintTiles(CMangaLayer* layer, int c0, int r0, int c1, int r1, uint32_t seed) {
   neet::CImageTile32& image = layer->Image32();
   for (int r = r0; r < r1 && r < image.TilesDown(); ++r)
@@ -57,7 +57,8 @@ CMangaEngine& TwentyLayers() {
   static std::unique_ptr<CMangaEngine> doc = [] {
     auto d = std::make_unique<CMangaEngine>(nullptr, nullptr);
     d->Initialize(kW, kH);
-    for (int i = 0; i < 20; ++i) PaintTiles(AppendColour(*d, i + 1), i % 5 * 4, i % 7, i % 5 * 4 + 20, i % 7 + 12, uint32_t(i * 13));
+    for (int i = 0; i < 20; ++i)
+      PaintTiles(AppendColour(*d, i + 1), i % 5 * 4, i % 7, i % 5 * 4 + 20, i % 7 + 12, uint32_t(i * 13));
     d->SetActive(0);
     return d;
   }();

@@ -2,6 +2,7 @@
 // quarter turns and flips, and the refreshes after a change of resolution
 // or thumbnail size.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/base/units.h"
@@ -74,7 +75,9 @@ void TurnObject(CMangaVector& object, int code) {
 // The offset that keeps a w × h image at its place on the turned W × H
 // canvas.
 std::pair<int, int> TurnedOffset(int code, int x, int y, int w, int h, int W, int H) {
-  const auto sub = [](int64_t a, int64_t b, int64_t c) { return int(std::clamp<int64_t>(a - b - c, INT32_MIN, INT32_MAX)); };
+  const auto sub = [](int64_t a, int64_t b, int64_t c) {
+    return int(std::clamp<int64_t>(a - b - c, INT32_MIN, INT32_MAX));
+  };
   switch (code) {
     case rotRight: return {sub(H, h, y), x};
     case rotLeft: return {y, sub(W, w, x)};
@@ -98,10 +101,11 @@ bool CMangaEngine::Resample(int w, int h, ProgressCallback callback) {
   const int oldW = Width(), oldH = Height();
   OnResize(w, h);
   const double fx = double(Width()) / oldW, fy = double(Height()) / oldH;
-  for (int i = 0; i < LayerNum(); ++i) m_layers[i]->Resample(fx, fy, true, callback);
+  bool resampled = true;
+  for (int i = 0; i < LayerNum(); ++i) resampled = m_layers[i]->Resample(fx, fy, true, callback) && resampled;
   for (int i = 0; i < SelectNum(); ++i) m_selects[i]->Resample(Width(), Height(), callback);
   SetActive(ActiveIndex());
-  return true;
+  return resampled;
 }
 
 bool CMangaEngine::TrimOffset(int canvasW, int canvasH, int w, int h, int anchor, int* x, int* y) {

@@ -5,6 +5,7 @@
 
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_busy.h"
+#include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer_halftone.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/image/pixel_helpers.h"
@@ -14,7 +15,6 @@ namespace neet {
 
 namespace {
 
-constexpr TBpp32 kOpaqueWhite = Bpp32(0xffffffffu);
 constexpr TBpp32 kOpaqueBlack = Bpp32(0xff000000u);
 
 // Calls visit(x, y, pixel) for every pixel inside the image that lies in an
@@ -51,12 +51,6 @@ void FilterEveryPixel(CImageTile32& image, ProgressCallback callback, Filter&& f
   }
 }
 
-// The pixel as it shows over opaque white.
-TBpp32 OverWhite(TBpp32 pixel) {
-  TBpp32 out = kOpaqueWhite;
-  neet::PixelSet(&out, &pixel, 255);
-  return out;
-}
 
 // The images of a kind emptied with their reduced levels; an 8-bit layer's
 // screen tone lives in the bit image and goes with it.

@@ -29,11 +29,6 @@ CRasterizeOption PlainOption() {
   return option;
 }
 
-TBpp32 OverWhite(TBpp32 pixel) {
-  TBpp32 out = kOpaqueWhite;
-  neet::PixelSet(&out, &pixel, 255);
-  return out;
-}
 
 // The pixel the layer shows at canvas (x, y), by its kind and materials.
 bool ShowsPixel(CMangaLayer& layer, int x, int y, int canvasW) {

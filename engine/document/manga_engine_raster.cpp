@@ -62,6 +62,12 @@ void DrawVectors(CMangaLayer& layer, const CRasterizeOption& option, int x0, int
 
 TBpp32 IgnoredColor(TBpp32 c) { return ARGB2Y(c) < 128 ? kOpaqueBlack : kOpaqueWhite; }
 
+TBpp32 OverWhite(TBpp32 c) {
+  TBpp32 out = kOpaqueWhite;
+  PixelSet(&out, &c, 255);
+  return out;
+}
+
 void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption* option, int slice, int x) {
   if (image == nullptr || option == nullptr || image->Width() < 1 || image->Height() < 1) return;
   CMangaEngine& doc = *m_document;

@@ -51,6 +51,8 @@ struct CRasterizeOption {
 
 // Opaque black when the luminance of c is below 128, else opaque white.
 TBpp32 IgnoredColor(TBpp32 c);
+// The pixel as it shows over opaque white (normal blend at full opacity).
+TBpp32 OverWhite(TBpp32 c);
 
 class CMangaEngineRaster {
  public:

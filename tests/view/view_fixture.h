@@ -30,7 +30,9 @@ constexpr uint32_t kSurroundGrey = 0xff707070;
 template <class View = CMangaView>
 struct ViewFixture {
   ViewFixture(int docW, int docH, int clientW, int clientH) {
+    // The pictures here are the document alone: no rulers, no grid lines.
     system.rulerShow = false;
+    system.grid.visible = false;
     document = std::make_unique<CMangaEngine>(&align, &system);
     EXPECT_TRUE(document->Initialize(docW, docH, layerType32));
     document->SetCheckerBG(false);

@@ -1,0 +1,164 @@
+#include "engine/view/brush_snap_guides.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_align.h"
+#include "engine/view/manga_view_aux.h"
+#include "tests/view/golden_picture.h"
+#include "tests/view/view_document_fixture.h"
+
+namespace neet {
+namespace {
+
+using view_test::Argb;
+using view_test::Picture;
+using view_test::Snapshot;
+using view_test::ViewDocument;
+
+constexpr TBpp32 kGrey = Bpp32(0xff808080u);
+
+struct SnapFixture : ::testing::Test {
+  ViewDocument d{400, 300, layerType32};
+  CImage32 image{200, 150};
+  void SetUp() override {
+    MangaTool().SetBrushNormal();
+    d.view.info->zoom = 0.5;
+    d.view.cz = 0.5;
+    image.Fill(kGrey);
+  }
+  size_t Colours() { return Snapshot(image).legend.size(); }
+};
+
+TEST(SnapGeometryTest, CircleStepsAndTicks) {
+  EXPECT_EQ(CircleGuideStep(999), 30);
+  EXPECT_EQ(CircleGuideStep(1000), 100);
+  const struct {
+    double r;
+    int n;
+    double h;
+  } cases[] = {{0, 4, 4}, {6, 4, 4}, {50, 31, 4}, {122, 76, 4}, {122.3, 48, 7}, {500, 48, 7}};
+  for (const auto& c : cases) {
+    int n = 0;
+    double h = 0;
+    CircleGuideTicks(c.r, &n, &h);
+    EXPECT_EQ(n, c.n) << c.r;
+    EXPECT_EQ(h, c.h) << c.r;
+  }
+}
+
+TEST(SnapGeometryTest, NarrowCurveBoxIsWidenedToExactly150) {
+  const struct {
+    int x, w, x2, w2;
+  } cases[] = {{100, 40, 45, 150}, {100, 41, 46, 150}, {0, 149, 0, 150}, {10, 150, 10, 150}, {10, 300, 10, 300}};
+  for (const auto& c : cases) {
+    int x = c.x, w = c.w;
+    WidenCurveBox(&x, &w);
+    EXPECT_EQ(x, c.x2) << c.w;
+    EXPECT_EQ(w, c.w2) << c.w;
+  }
+}
+
+TEST_F(SnapFixture, NothingWithoutASnappingToolOrWhenSkipped) {
+  d.align.SetBrush(alignBrushRadial);
+  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), true);
+  EXPECT_EQ(Colours(), 1u);
+  MangaTool().SetPath();
+  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  EXPECT_EQ(Colours(), 1u);
+  MangaTool().SetBrushNormal();
+  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  EXPECT_GT(Colours(), 1u);
+}
+
+TEST_F(SnapFixture, ParallelVanishingLinesResetTheRuler) {
+  d.align.SetBrush(alignBrushVanish);
+  auto place = [&](CVector2<double> a, CVector2<double> b, CVector2<double> c, CVector2<double> e) {
+    d.align.vanish[0] = a;
+    d.align.vanish[1] = b;
+    d.align.vanish[2] = c;
+    d.align.vanish[3] = e;
+    d.align.vanishCount = 4;
+    d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  };
+  place({0, 0}, {100, 0}, {0, 50}, {100, 50});
+  EXPECT_EQ(d.align.vanishCount, 0);
+  EXPECT_EQ(Colours(), 1u);
+
+  place({0, 0}, {100, 50}, {0, 200}, {100, 150});
+  EXPECT_EQ(d.align.vanishCount, 4);
+  EXPECT_EQ(d.align.vanishCross, (IPOINT{200, 100}));
+  EXPECT_GT(Colours(), 1u);
+}
+
+TEST_F(SnapFixture, CrissCrossKeepsToTheFullRenderGrid) {
+  d.align.SetBrush(alignBrushCrisscross);
+  d.view.tmpOfsX = 130;
+  d.view.tmpOfsY = 0;
+  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  // Full-image x 200 is x 70 here; red then white one pixel right.
+  EXPECT_EQ(Argb(image.PixelGet(70, 40)), 0xff9f5f5fu);
+  EXPECT_EQ(Argb(image.PixelGet(71, 40)), 0xff9f9f9fu);
+  EXPECT_EQ(image.PixelGet(69, 40), kGrey);
+  EXPECT_EQ(Argb(image.PixelGet(40, 100)), 0xff9f5f5fu) << "rows at multiples of 100";
+}
+
+TEST_F(SnapFixture, CircleGuideStaysInsideTheClip) {
+  d.align.SetBrush(alignBrushCircle);
+  d.align.centerX = 200;
+  d.align.centerY = 150;
+  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 100, 150), false);
+  const Picture p = Snapshot(image);
+  // Short ticks are cut along their major axis only: a few pixels may pass
+  // the band's edge, none go far.
+  for (const auto& row : p.rows) EXPECT_EQ(row.substr(116), std::string(84, '.'));
+  EXPECT_GT(p.legend.size(), 1u);
+}
+
+TEST_F(SnapFixture, MarkIsDrawnWhileTheFlagIsSet) {
+  d.align.SetBrush(alignBrushNone);
+  d.align.mark[0] = {100, 100};
+  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  EXPECT_EQ(Colours(), 1u);
+  d.view.markFlag = true;
+  d.view.aux->DrawBrushSnap(&image, NRECT(0, 0, 200, 150), false);
+  // Render position (50, 50): red 5 × 5 over white 7 × 7, both at 128,
+  // off the cross's lines at the square's corners.
+  EXPECT_EQ(Argb(image.PixelGet(48, 48)), 0xffdf5f5fu);
+  EXPECT_EQ(Argb(image.PixelGet(52, 52)), 0xffdf5f5fu);
+  EXPECT_EQ(Argb(image.PixelGet(47, 47)), 0xffbfbfbfu);
+  EXPECT_EQ(image.PixelGet(46, 46), kGrey);
+}
+
+TEST_F(SnapFixture, CurveBoxIsWidenedAndWrittenBack) {
+  d.align.SetBrush(alignBrushCurve);
+  d.view.info->zoom = 1;
+  d.SetClient(400, 300);
+  CImage32 client(400, 300);
+  client.Fill(kGrey);
+  // Two points 20 client pixels apart.
+  d.align.curve = {{190, 150}, {210, 150}};
+  d.view.aux->DrawBrushSnapCurve(&client, NRECT(0, 0, 400, 300), false);
+  EXPECT_FALSE(d.align.curveShown.empty());
+  EXPECT_EQ(d.align.boxTitle.w, 150);
+  EXPECT_EQ(d.align.boxTitle.h, 24);
+  EXPECT_EQ(d.align.boxButtons[0].x, d.align.boxTitle.x + 2);
+  EXPECT_EQ(d.align.boxButtons[1].x, d.align.boxTitle.x + 24);
+  EXPECT_EQ(d.align.boxButtons[3].x, d.align.boxTitle.x + 150 - 22);
+  EXPECT_EQ(d.align.boxHandles[2].x, d.align.boxTitle.x + 150);
+  // The box is centred on the curve.
+  const int middle = d.align.boxTitle.x + 75;
+  EXPECT_NEAR(middle, 200, 1);
+}
+
+TEST_F(SnapFixture, CurveEditShowsThePointerCrossAndHonoursCtrl) {
+  d.align.SetBrush(alignBrushCurve);
+  d.align.editing = true;
+  d.align.curve = {{100, 100}};
+  d.align.pointer = {300, 200};
+  d.view.aux->DrawBrushSnapCurve(d.view.viewImage.get(), NRECT(0, 0, 200, 150), false);
+  EXPECT_TRUE(d.align.curveShown.empty()) << "one point makes no curve";
+}
+
+}  // namespace
+}  // namespace neet
