@@ -137,7 +137,7 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
     return Refuse(image);
   const int e = layout.edge;
   const int64_t w = std::max<int64_t>(1, layout.width + 2 * e), h = std::max<int64_t>(1, layout.height + 2 * e);
-  if (w > kMaxSide || h > kMaxSide) return Refuse(image);
+  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return Refuse(image);
   // The turned box is known before anything is drawn: refuse it now.
   const double angle = std::isfinite(rotation) ? rotation : 0.0;
   double turnedW = 0, turnedH = 0;
@@ -145,7 +145,7 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
     MinRotRect(vertical ? NRECT(0, 0, int(h), int(w)) : NRECT(0, 0, int(w), int(h)), angle, turnedW, turnedH);
     turnedW = std::max(1.0, std::ceil(turnedW));
     turnedH = std::max(1.0, std::ceil(turnedH));
-    if (turnedW > kMaxSide || turnedH > kMaxSide) return Refuse(image);
+    if (turnedW > kMaxSide || turnedH > kMaxSide || turnedW * turnedH > double(kMaxPixels)) return Refuse(image);
   }
 
   // Coverage of the text: the section is black, the text white.
@@ -199,7 +199,8 @@ bool CTextBalloon::UpdateImage(CImage1* image, int dpi) const {
   if (!section.Create1(1, 1) || !Measure(*this, m_lines, dpi, false, render, section.hDC(), layout))
     return Refuse(image);
   const int64_t w = std::max<int64_t>(1, layout.width), h = std::max<int64_t>(1, layout.height);
-  if (w > kMaxSide || h > kMaxSide || !section.Create1(int(w), int(h))) return Refuse(image);
+  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels || !section.Create1(int(w), int(h)))
+    return Refuse(image);
   DrawLines(m_lines, layout, align, 0, render, section.hDC());
   section.Paste(image);
   if (image->Width() != int(w) || image->Height() != int(h)) return Refuse(image);

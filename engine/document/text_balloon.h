@@ -20,8 +20,10 @@
 // degrees clockwise, so the first line becomes the rightmost column; a face
 // "@Family" stands full-width characters upright in that turn.
 //
-// Output sides never exceed 32760: a balloon that would render larger
-// renders an empty 1 × 1 image and UpdateImage returns false. A balloon
+// Output sides never exceed 32760 and areas never exceed kMaxPixels (a
+// file may ask for any size; a whole page is some 35 M pixels): a balloon
+// that would render larger renders an empty 1 × 1 image and UpdateImage
+// returns false. A balloon
 // without lines renders an empty image of 2 × edge on each side (at least
 // 1 × 1).
 #include <cstdint>
@@ -39,6 +41,7 @@ class CTextBalloon {
  public:
   // Largest side of a rendering, and the edge width kept.
   static constexpr int kMaxSide = 32760;
+  static constexpr int64_t kMaxPixels = int64_t(1) << 26;
   static constexpr int kMaxEdge = 64;
 
   std::wstring face;          // "font"

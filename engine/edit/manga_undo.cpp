@@ -326,6 +326,14 @@ void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, 
   AfterPushed();
 }
 
+void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, const std::vector<int>& offsets,
+                                       const std::string& name) {
+  TUndoData* data = Start(undoLayerMoveMany, name);
+  data->list = indices;
+  data->list2 = offsets;
+  AfterPushed();
+}
+
 void CMangaUndo::PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB,
                                 const std::string& name) {
   TUndoData* data = Start(undoLayer2, name);

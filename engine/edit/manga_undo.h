@@ -99,6 +99,9 @@ class CMangaUndo {
                              const std::string& name);
   void PushUndoLayerMovePartCopy(CMangaLayer* layer, int index, const NRECT* rect, const std::string& name);
   void PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, int dy, const std::string& name);
+  // Each listed layer with its own offset: offsets holds dx, dy per index.
+  void PushUndoLayerMoveMany(const std::vector<int>& indices, const std::vector<int>& offsets,
+                             const std::string& name);
   void PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB, const std::string& name);
   void PushUndoGroup(const CMangaEngine& engine, const std::string& name);
   // The layer's properties before the change.

@@ -287,6 +287,7 @@ void CaptureMoveMany(TCapture& c) {
   c.redo.param2 = c.undo.param2;
   c.redo.param3 = c.undo.param3;
   c.redo.list = c.undo.list;
+  c.redo.list2 = c.undo.list2;
 }
 
 void CaptureLayer2(TCapture& c) {

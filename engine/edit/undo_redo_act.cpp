@@ -312,8 +312,13 @@ int32_t Apply(const Step& s) {
       return kUpdateUndoPixels;
     }
     case undoLayerMoveMany: {
-      const int dx = s.undo ? -r.param2 : r.param2, dy = s.undo ? -r.param3 : r.param3;
-      for (int i : r.list) {
+      // Offsets per layer when the record has them, else one for all.
+      const bool each = r.list2.size() == 2 * r.list.size();
+      const int sign = s.undo ? -1 : 1;
+      for (size_t n = 0; n < r.list.size(); ++n) {
+        const int i = r.list[n];
+        const int dx = sign * (each ? r.list2[2 * n] : r.param2);
+        const int dy = sign * (each ? r.list2[2 * n + 1] : r.param3);
         CMangaLayer* moved = e.LayerAt(i);
         if (!moved) continue;
         if (moved->Type() == layerTypeVector) {

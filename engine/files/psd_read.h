@@ -10,12 +10,14 @@
 // the read and leaves what was decoded.
 #include <string>
 
+#include "engine/base/progress.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
 
 namespace neet {
 
+class CMangaEngine;
 class CMangaLayer;
 
 // Decodes size bytes of a compressed thumbnail (JPEG) into the image.
@@ -41,6 +43,23 @@ bool OpenPSD(const std::wstring& path, CImage8* grey, CImage1* bits);
 // usable thumbnail the image becomes a 128 × 128 checkerboard of 16-pixel
 // cells of grey 240 and 208, and the result is false.
 bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* height, PsdThumbDecoder decoder);
+
+// The whole file into the document: canvas size, resolution, one layer per
+// layer record (name, bounds and offsets, opacity, blend mode, visibility,
+// clipping, protect alpha), folders from the section records with their
+// members found by the dividers (which are then removed), and the target
+// layer (or else the top one) active. A file without layer records becomes
+// one layer of its depth (1-bit bitmap, 8-bit grey as ink, else 32-bit,
+// opaque) holding the merged picture. With optimize a 32-bit layer is
+// lowered to 8-bit or 1-bit when its pixels allow; with luminanceToAlpha
+// every pixel becomes black ink whose alpha is its darkness. Pixels more
+// than one canvas beyond the canvas edges are dropped.
+// A file refused before its layers are read (bad header, records or any
+// length outside its section) leaves the document as it was; an
+// unsupported colour mode leaves it one empty 32-bit layer of the file's
+// size. Damaged pixel data fails the read with the layers read so far.
+bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bool luminanceToAlpha,
+             ProgressCallback progress);
 
 // Sets the layer's blend mode from a PSD blend key, compared on all four
 // bytes: "pass" through, "mul " multiply, "lddg" add, "over" overlay,

@@ -40,15 +40,11 @@ auto LevelImage(Full& full, const Mip& mip, int level) -> decltype(mip.Level(1))
   return level >= 1 && level <= kMaxLevel ? mip.Level(level) : nullptr;
 }
 
-// One composite of S at a level into a destination band.
+// Where one composite of S at reduction g puts image points in its
+// destination band.
 struct TPass {
-  CMangaEngine& doc;
-  CMangaView& view;
-  CImage32* dest;
   const NRECT& S;
-  int level;
   double g;
-  int slot;
   int dy;
 
   // Destination position of an image point.
@@ -190,7 +186,7 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
                                 int slot, int dy) {
   if (dest == nullptr || view == nullptr || view->engine == nullptr) return;
   CMangaEngine& doc = *view->engine;
-  const TPass pass{doc, *view, dest, S, level, g, slot, dy};
+  const TPass pass{S, g, dy};
   const int w = dest->Width();
   const int h = dest->Height();
   CMangaViewFloating& floating = *view->floating;
@@ -287,13 +283,13 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
         const int py = pass.Y(oy);
         if (grey8) {
           if (visible) CopyCoverage(&cover, px, py, LevelImage(layer->Image8(), layer->Mip8(), level), slot);
-          CopyCoverage(&lifted, fx, fy, floating.FloatingImage8(level), slot);
+          CopyCoverage(&lifted, fx, fy, LevelImage(floating.floating8, floating.reduced8, level), slot);
         } else if (level == 0) {
           if (visible) CopyCoverage(&cover, px, py, &layer->Image1(), slot);
           CopyCoverage(&lifted, fx, fy, floating.FloatingImage1(), slot);
         } else {
           if (visible) CopyCoverage(&cover, px, py, level <= kMaxLevel ? layer->Mip1().Level(level) : nullptr, slot);
-          CopyCoverage(&lifted, fx, fy, floating.FloatingImage8(level), slot);
+          CopyCoverage(&lifted, fx, fy, level <= kMaxLevel ? floating.reduced1.Level(level) : nullptr, slot);
         }
         MergeCoverageOver(&cover, lifted);
         CBltInfo<TBpp32> info = setting;
@@ -346,8 +342,10 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
           MapTransform(floating, pass, &scratch, floating.FloatingImage32(level), colour);
         else if (mono && level == 0)
           MapTransform(floating, pass, &scratch, floating.FloatingImage1(), colour);
+        else if (mono)
+          MapTransform(floating, pass, &scratch, level <= kMaxLevel ? floating.reduced1.Level(level) : nullptr, colour);
         else
-          MapTransform(floating, pass, &scratch, floating.FloatingImage8(level), colour);
+          MapTransform(floating, pass, &scratch, LevelImage(floating.floating8, floating.reduced8, level), colour);
         DrawPlain(role.mode == drawModeNormal ? merge : setting, target, 0, 0, &scratch, changed);
       }
     }

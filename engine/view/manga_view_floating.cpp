@@ -224,6 +224,12 @@ void CMangaViewFloating::CreateFloating(CMangaLayer* layer, CMangaSelect* select
   rect = r;
   liftX = r.x - layer->OffsetX();
   liftY = r.y - layer->OffsetY();
+  // A 1-bit image of an earlier lift must not stand for this one: the
+  // reduced levels are chosen by whether it has a size.
+  if (layer->Type() != layerType1) {
+    floating1.Resize(0, 0);
+    reduced1.Resize();
+  }
 
   switch (layer->Type()) {
     case layerType32:

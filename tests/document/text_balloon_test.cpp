@@ -287,7 +287,9 @@ TEST(TextBalloon, HostileSizesAreRefused) {
   CTextBalloon rotated = Balloon({}, 500);
   for (int i = 0; i < 30; ++i) rotated.AddLine(std::wstring(size_t(30000 / Measured(L"あ", 500)), L'あ'));
   rotated.rotation = 0.4636;  // atan(15000 / 30000): the widest turn
-  const CTextBalloon* cases[] = {&tooWide, &tooTall, &overlap, &huge, &wideMargin, &rotated};
+  // Sides within bounds, but some 256 M pixels: a file's resource bomb.
+  CTextBalloon square = Balloon({L"ああ", L"ああ"}, 8000);
+  const CTextBalloon* cases[] = {&tooWide, &tooTall, &overlap, &huge, &wideMargin, &rotated, &square};
   for (const CTextBalloon* b : cases) {
     CImage32 image(5, 5);
     EXPECT_FALSE(b->UpdateImage(&image, 72));

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/document/manga_engine.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_read_pixels.h"
 #include "engine/files/psd_read_sections.h"
@@ -73,11 +74,12 @@ Vec ValidFile(uint32_t mode) {
 // The readers over the file (the probes and the one-channel reader share
 // the parts of the flat reader they use); true when the layered read and
 // the merged picture after it succeeded.
-bool ReadEverything(const std::wstring& path) {
+bool ReadEverything(const std::wstring& path, CMangaEngine& doc) {
   CImage32 colour;
   int w = 0, h = 0;
   OpenPSD(path, &colour);
   OpenPSDThumb(path, &colour, &w, &h, nullptr);
+  OpenPSD(path, &doc, true, false, nullptr);
 
   CPsdFront front;
   std::vector<TPsdLayerRecord> records;
@@ -128,13 +130,15 @@ Vec Mutate(const Vec& valid) {
 TEST(PsdMutation, DamagedVariantsReadSafely) {
   TempDir dir;
   Srand(20240601);
+  // One document serves every read (each read starts it afresh).
+  CMangaEngine doc(nullptr, nullptr);
   int variants = 0;
   for (uint32_t mode : {3u, 4u}) {
     const Vec valid = ValidFile(mode);
-    ASSERT_TRUE(ReadEverything(Save(dir, "valid.psd", valid))) << mode;
+    ASSERT_TRUE(ReadEverything(Save(dir, "valid.psd", valid), doc)) << mode;
     for (int i = 0; i < 1500; ++i, ++variants) {
       const std::wstring path = Save(dir, "m.psd", Mutate(valid));
-      ReadEverything(path);
+      ReadEverything(path, doc);
     }
   }
   EXPECT_EQ(variants, 3000);

@@ -89,11 +89,13 @@ INSTANTIATE_TEST_SUITE_P(Depths, FloatingRestoreTest,
                                             ::testing::Bool()));
 
 TEST(FloatingTest, TransformCancelRestoresFolderMembersByID) {
-  ViewDocument d(kW, kH, layerType32);
+  // Larger than the content, so that a refresh of the lifted rectangle alone
+  // would miss tiles of the members.
+  ViewDocument d(600, 400, layerType32);
   CMangaEngine& doc = d.doc;
   // Table bottom-up: 32-bit member, 8-bit member, folder.
   CMangaLayer proto;
-  ASSERT_TRUE(proto.Initialize(kW, kH));
+  ASSERT_TRUE(proto.Initialize(600, 400));
   proto.SetType(layerType8);
   proto.SetID(5);
   proto.SetParentID(9);
@@ -109,6 +111,10 @@ TEST(FloatingTest, TransformCancelRestoresFolderMembersByID) {
   ASSERT_EQ(m8.Type(), layerType8);
   Paint(m32, 3);
   Paint(m8, 4);
+  // A hidden member with a pixel outside the lifted rectangle.
+  m8.SetVisible(false);
+  m8.Image8().PixelSet(590, 390, Bpp8(200));
+  m8.OnUpdate();
   doc.SetActive(2);
   ASSERT_EQ(doc.ActiveLayer()->Type(), layerTypeFolder);
   const auto before32 = Pixels(m32.Image32());
@@ -121,12 +127,28 @@ TEST(FloatingTest, TransformCancelRestoresFolderMembersByID) {
   EXPECT_FALSE(f.floating32.AllocatedRect().IsNull()) << "the flattened folder floats";
   EXPECT_TRUE(m32.Image32().AllocatedRectDetail().IsNull()) << "cut empties the members";
   EXPECT_TRUE(m8.Image8().AllocatedRectDetail().IsNull());
+  EXPECT_EQ(m8.Mip8().Level(1)->PixelGet(295, 195).v, 0) << "emptied members are refreshed whole";
 
   f.RestoreFloating(doc.ActiveLayer());
   f.EndTransform();
   EXPECT_FALSE(f.TransformMode());
   EXPECT_EQ(Pixels(m32.Image32()), before32);
   EXPECT_EQ(Pixels(m8.Image8()), before8);
+}
+
+TEST(FloatingTest, ReducedLevelsFollowTheDepthOfTheLastLift) {
+  ViewDocument d(kW, kH, layerType1);
+  Paint(d.Layer(), 5);
+  auto& f = *d.view.floating;
+  f.BeginMovePart(true);
+  EXPECT_EQ(f.FloatingImage8(1), f.reduced1.Level(1));
+  f.CancelMovePart();
+  d.Layer().SetType(layerType8);
+  d.Layer().Image8().Resize(kW, kH);
+  Paint(d.Layer(), 6);
+  f.BeginMovePart(true);
+  EXPECT_EQ(f.FloatingImage8(1), f.reduced8.Level(1));
+  f.CancelMovePart();
 }
 
 TEST(FloatingTest, EmptySelectionLiftsTheContentBoxAndCutClearsIt) {

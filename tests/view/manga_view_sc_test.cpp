@@ -7,6 +7,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_draw.h"
+#include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_sc.h"
 #include "tests/view/view_document_support.h"
 
@@ -179,6 +180,19 @@ TEST_P(ScrollCacheStage, ChangingTheSelectionDisplayDropsTintedTiles) {
   system.quickMask = true;
   ExpectStageEqualsDirect(S, 0, 1.0);
   doc.SetCheckerBG(false);
+  ExpectStageEqualsDirect(S, 0, 1.0);
+}
+
+TEST_P(ScrollCacheStage, AMovedPartIsNeitherCachedNorHiddenByCachedTiles) {
+  view.sc.InitScrollCache(40);
+  const NRECT S(0, 0, 400, 300);
+  ExpectStageEqualsDirect(S, 0, 1.0);  // tiles cached before the move
+  doc.SetActive(0);
+  view.floating->BeginMovePart(true);
+  view.floating->AddMovePartOfs(37, 11);
+  doc.LayerAt(0)->OnUpdate();
+  ExpectStageEqualsDirect(S, 0, 1.0);
+  view.floating->CancelMovePart();
   ExpectStageEqualsDirect(S, 0, 1.0);
 }
 

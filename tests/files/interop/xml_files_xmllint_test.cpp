@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/base/text_encoding.h"
+#include "engine/document/manga_document_base.h"
+#include "engine/document/manga_layer.h"
 #include "engine/files/brush_list_file.h"
 #include "engine/files/brush_size_file.h"
 #include "engine/files/canvas_presets.h"
 #include "engine/files/palette_file.h"
+#include "engine/files/vector_layer_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -51,6 +54,24 @@ TEST(XmlFilesInterop, WrittenFilesAreWellFormed) {
          return SaveBrush(p, brushes, {{true, kAwkwardName}}, 1);
        }},
       {"brush_size.xml", [](const std::wstring& p) { return SaveBrushSize(p, {1, 2.5, 2000}); }},
+      {"layer.rvl",
+       [](const std::wstring& p) {
+         CMangaDocumentBase doc;
+         CMangaLayer layer;
+         layer.SetType(layerTypeVector);
+         layer.SetOwner(&doc);
+         CMangaVector* shape = layer.Vectors().add();
+         shape->SetPolygon({{0, 0}, {1.5, 2}}, true, 0.5);
+         shape->prop.name = kAwkwardName + L"\t";
+         CMangaVector* text = layer.Vectors().add();
+         text->SetText(L"");
+         text->balloon.face = kAwkwardName;
+         text->balloon.AddLine(kAwkwardName);
+         CMangaVector* scene = layer.Vectors().add();
+         scene->Set3D(kAwkwardName);
+         scene->objects3D->Add(nullptr)->name = kAwkwardName;
+         return SaveVectorLayer(64, 64, &layer, p, false);
+       }},
   };
   for (const auto& [name, write] : writers) {
     const std::string path = dir.file(name);

@@ -1,0 +1,240 @@
+#include "engine/edit/layer_move.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/arith.h"
+#include "engine/base/system_services.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/edit/manga_after.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/tile_blit.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
+#include "platform/os/virtual_keys.h"
+
+namespace neet {
+
+namespace {
+
+int Round(double v) { return TruncToInt32(std::floor(v + 0.5)); }
+
+void ResetMoving(CMangaEngine& document) {
+  for (int i = 0; i < document.LayerNum(); ++i) document.LayerAt(i)->SetMoving(0, 0);
+}
+
+bool IsRaster(const CMangaLayer& layer) {
+  return layer.Type() == layerType1 || layer.Type() == layerType8 || layer.Type() == layerType32;
+}
+
+void Snap(EditHub* hub, CMangaVector* object) {
+  CMangaEngine* document = hub->Document();
+  const CMangaSystem* system = document->System();
+  object->SnapOffset(document->Align(), system ? &system->grid : nullptr, document->Dpi());
+}
+
+CMangaVector* ActiveObject(CMangaLayer& layer) { return layer.Vectors().at(layer.Vectors().current()); }
+
+bool AnySelected(const CMangaLayer& layer) {
+  for (int i = 0; i < layer.Vectors().count(); ++i)
+    if (layer.Vectors().selected(i)) return true;
+  return false;
+}
+
+}  // namespace
+
+void EventLayerMoveReset(EditHub* hub) {
+  if (CMangaEngine* document = hub ? hub->Document() : nullptr) ResetMoving(*document);
+}
+
+int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer) return 0;
+  const int index = document->ActiveIndex();
+  const int dx = Round(layer->MovingX()), dy = Round(layer->MovingY());
+  if (dx == 0 && dy == 0) return 0;
+  CMangaUndo* undo = hub->Undo();
+  if (layer->Type() == layerTypeFolder || layer->Group() != -1) {
+    // Each layer moves by its own pending offset, and the record keeps
+    // each one, so that undo moves every layer back by what it moved.
+    std::vector<int> moved;
+    std::vector<int> offsets;
+    for (int i = 0; i < document->LayerNum(); ++i) {
+      CMangaLayer* each = document->LayerAt(i);
+      const int dxi = Round(each->MovingX()), dyi = Round(each->MovingY());
+      if (dxi == 0 && dyi == 0) continue;
+      moved.push_back(i);
+      offsets.push_back(dxi);
+      offsets.push_back(dyi);
+      if (each->Type() == layerTypeVector) {
+        for (int k = 0; k < each->Vectors().count(); ++k) {
+          each->Vectors()[k]->MoveOffset(dxi, dyi);
+          each->Vectors()[k]->UpdateThumb();
+        }
+      } else if (each->Type() == layerTypeText) {
+        each->Move(dxi, dyi);
+      } else if (IsRaster(*each)) {
+        each->Move(dxi, dyi);
+        CMangaAfter::LayerEdit(hub->View(), each);
+      }
+    }
+    ResetMoving(*document);
+    if (!moved.empty()) {
+      CMangaAfter::LayerEdit(hub->View(), layer);
+      if (undo) undo->PushUndoLayerMoveMany(moved, offsets, "Move Layers");
+    }
+    return kUpdateLayerMove;
+  }
+  ResetMoving(*document);
+  if (!layer->Visible() || layer->Locked()) return 0;
+  if (layer->Type() == layerTypeVector && ActiveObject(*layer)) {
+    if (!layer->Movable()) return 0;
+    if (AnySelected(*layer)) {
+      if (undo) undo->PushUndoVectorMoves(layer, index, dx, dy, "Move Vector");
+      for (int k = 0; k < layer->Vectors().count(); ++k) {
+        CMangaVector* object = layer->Vectors()[k];
+        if (!layer->Vectors().selected(k) || !object->prop.visible) continue;
+        object->MoveOffset(dx, dy);
+        if (snap) Snap(hub, object);
+        object->UpdateThumb();
+      }
+    }
+    CMangaAfter::VectorEdit(hub, layer, ActiveObject(*layer));
+  } else if (IsRaster(*layer) && layer->Movable()) {
+    if (undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Layer");
+    layer->Move(dx, dy);
+    CMangaAfter::LayerEdit(hub->View(), layer);
+  } else if (layer->Type() == layerTypeText) {
+    if (undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Text");
+    layer->Move(dx, dy);
+    CMangaAfter::LayerEdit(hub->View(), layer);
+  }
+  return kUpdateLayerMove;
+}
+
+int32_t EventLayerMove(EditHub* hub, bool snap) {
+  const int32_t flags = EventLayerMoveMove(hub, snap);
+  EventLayerMoveReset(hub);
+  return flags;
+}
+
+int32_t EventLayerMovePart(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaView* view = hub ? hub->View() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer || !view || !view->floating) return 0;
+  CMangaViewFloating& floating = *view->floating;
+  if (!layer->Visible() || layer->Locked() || layer->Type() == layerTypeVector) {
+    // Refused: the lifted part goes back into the layer, not lost.
+    floating.CancelMovePart();
+    return 0;
+  }
+  const int index = document->ActiveIndex();
+  CMangaSelect* select = document->ActiveSelect();
+  const bool constrain = IsKeydown(platform::VK_SHIFT);
+  const double ox = floating.MovePartOfsX(constrain), oy = floating.MovePartOfsY(constrain);
+  floating.RestoreFloating(layer);
+  const int dx = Round(ox), dy = Round(oy);
+  if (dx == 0 && dy == 0) {
+    floating.EndMovePart();
+    CMangaAfter::LayerEdit(view, layer);
+    return kUpdateLayerMove;
+  }
+  const NRECT rect = floating.RangeMovePart(layer, constrain);
+  const bool cut = floating.cut;
+  if (CMangaUndo* undo = hub->Undo()) {
+    if (cut)
+      undo->PushUndoLayerMovePart(layer, index, select, &rect, "Move Selected");
+    else
+      undo->PushUndoLayerMovePartCopy(layer, index, &rect, "Copy Selected");
+  }
+  floating.EndMovePart();
+  if (cut && select) {
+    CImageTile8 copy;
+    if (copy.Copy(select->Mask())) {
+      CImageTile8& mask = select->Mask();
+      mask.Clear();
+      CBltInfo<TBpp8> info;
+      info.type = bltAdd;
+      BltTT(&info, mask, dx, dy, copy, 0, 0, copy.Width(), copy.Height());
+      mask.Optimize();
+      select->Ants().GetRegion(mask);
+      const NRECT a = mask.AllocatedRect();
+      select->OnUpdateNew(a.x, a.y, a.w, a.h);
+      document->UpdateCopySelect();
+      view->AddDirty();
+      select->Edit();
+    }
+  }
+  CMangaAfter::LayerEdit(view, layer);
+  return kUpdateLayerMove;
+}
+
+int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer || !layer->Visible() || layer->Locked()) return 0;
+  CMangaVector* active = layer->Type() == layerTypeVector ? ActiveObject(*layer) : nullptr;
+  if (!active) return kUpdateLayerMove;
+  const double angle = active->accumulatedRotation;
+  active->accumulatedRotation = 0;
+  if (angle == 0) return 0;
+  if (!AnySelected(*layer)) {
+    CMangaAfter::VectorEdit(hub, layer, active);
+    return kUpdateLayerMove;
+  }
+  bool rotable = false;
+  for (int k = 0; k < layer->Vectors().count(); ++k)
+    rotable = rotable || (layer->Vectors().selected(k) && layer->Vectors()[k]->prop.Rotable());
+  if (!rotable) return 0;
+  if (CMangaUndo* undo = hub->Undo())
+    undo->PushUndoVectorRotates(layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+  for (int k = 0; k < layer->Vectors().count(); ++k) {
+    if (!layer->Vectors().selected(k)) continue;
+    Snap(hub, layer->Vectors()[k]);
+    layer->Vectors()[k]->UpdateThumb();
+  }
+  CMangaAfter::VectorEdit(hub, layer, active);
+  return kUpdateLayerMove;
+}
+
+int32_t EventLayerCenter(EditHub* hub) {
+  CMangaEngine* document = hub ? hub->Document() : nullptr;
+  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
+  if (!layer || !layer->Visible() || layer->Locked()) return 0;
+  CMangaVector* active = layer->Type() == layerTypeVector ? ActiveObject(*layer) : nullptr;
+  if (!active) return kUpdateLayerMove;
+  if (!AnySelected(*layer)) {
+    CMangaAfter::VectorEdit(hub, layer, active);
+    return kUpdateLayerMove;
+  }
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (int k = 0; k < layer->Vectors().count(); ++k) {
+    if (!layer->Vectors().selected(k)) continue;
+    double x = 0, y = 0;
+    layer->Vectors()[k]->RegionCenter(&x, &y);
+    sx += x, sy += y, ++n;
+  }
+  if (n == 0) return 0;
+  const double dx = document->Width() / 2 - sx / n;
+  const double dy = document->Height() / 2 - sy / n;
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorMoves(layer, document->ActiveIndex(), dx, dy, "Vector Centering");
+  for (int k = 0; k < layer->Vectors().count(); ++k) {
+    if (!layer->Vectors().selected(k)) continue;
+    layer->Vectors()[k]->MoveOffset(TruncToInt32(dx), TruncToInt32(dy));
+    layer->Vectors()[k]->UpdateThumb();
+  }
+  CMangaAfter::VectorEdit(hub, layer, active);
+  return kUpdateLayerMove;
+}
+
+}  // namespace neet

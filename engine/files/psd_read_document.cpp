@@ -1,0 +1,290 @@
+// The layered PSD reader: a whole file into a document.
+#include <algorithm>
+#include <vector>
+
+#include "engine/document/manga_engine.h"
+#include "engine/files/psd_read.h"
+#include "engine/files/psd_read_pixels.h"
+#include "engine/files/psd_read_sections.h"
+#include "engine/files/psd_util.h"
+#include "engine/image/bit_flags.h"
+#include "engine/image/blt_info.h"
+#include "engine/image/pixel_helpers.h"
+
+namespace neet {
+namespace {
+
+constexpr int kTile = CImageTile32::kTileSize;
+
+bool IsFolderRecord(const TPsdLayerRecord& r) { return r.sectionType == 1 || r.sectionType == 2; }
+bool IsDivider(const TPsdLayerRecord& r) { return r.sectionType == 3; }
+
+// Every pixel with some alpha becomes black, its alpha scaled by how dark
+// it was: a grey scan's paper turns transparent and its ink stays.
+void LuminanceToAlpha(CImageTile32& work) {
+  for (int row = 0; row < work.TilesDown(); ++row) {
+    for (int column = 0; column < work.TilesAcross(); ++column) {
+      CImage32* tile = work.TileGet(column, row);
+      if (!tile) continue;
+      for (int y = 0; y < kTile; ++y) {
+        TBpp32* p = tile->PixelAddressNC(0, y);
+        for (int x = 0; x < kTile; ++x) {
+          if (p[x].a == 0) continue;
+          const int a = p[x].a * (255 - ARGB2Y(p[x])) / 255;
+          p[x] = TBpp32{0, 0, 0, uint8_t(a)};
+        }
+      }
+    }
+    const NRECT band{0, row * kTile, work.Width(), kTile};
+    work.Optimize(&band);
+  }
+}
+
+// The record's pixels (in work, of the record's bounds) into the new,
+// still empty layer, then the layer brought to its document form.
+void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerRecord& record, CImageTile32& work,
+                 bool optimize, bool luminanceToAlpha) {
+  layer.SetAlpha(record.opacity);
+  layer.SetClipping(record.clipping == 1);
+  // A layer reaches at most one canvas beyond each edge (the largest layer
+  // image is three canvases a side): tiles further out are dropped, so a
+  // small file cannot make a huge layer. Only tiles that hold decoded
+  // pixels size the layer: bounds without data behind them cost nothing.
+  const int64_t w = document.Width(), h = document.Height();
+  for (int row = 0; row < work.TilesDown(); ++row)
+    for (int column = 0; column < work.TilesAcross(); ++column) {
+      const int64_t x = record.left + int64_t(column) * kTile, y = record.top + int64_t(row) * kTile;
+      if (x + kTile <= -w || x >= 2 * w || y + kTile <= -h || y >= 2 * h) work.TileFree(column, row);
+    }
+  const NRECT content = work.AllocatedRect();
+  if (content.w > 0 && content.h > 0) {
+    // The layer starts at the content, not at the bounds, which may lie
+    // far out; a negative start becomes the layer's offset.
+    const int64_t offsetX = std::min<int64_t>(record.left + content.x, 0);
+    const int64_t offsetY = std::min<int64_t>(record.top + content.y, 0);
+    const int left = int(record.left - offsetX), top = int(record.top - offsetY);
+    layer.SetOffset(int(offsetX), int(offsetY));
+    CImageTile32& image = layer.Image32();
+    const int needW = std::max(image.Width(), left + std::min(work.Width(), content.x + content.w));
+    const int needH = std::max(image.Height(), top + std::min(work.Height(), content.y + content.h));
+    if ((needW != image.Width() || needH != image.Height()) && !layer.InitializeOnMove(needW, needH)) {
+      work.Clear();
+      return;
+    }
+    if (luminanceToAlpha) LuminanceToAlpha(work);
+    CBltInfo<TBpp32> info;
+    info.type = bltOr;
+    for (int row = 0; row < work.TilesDown(); ++row)
+      for (int column = 0; column < work.TilesAcross(); ++column) {
+        if (!work.TileGet(column, row)) continue;
+        image.Blt(&info, left + column * kTile, top + row * kTile, work, column * kTile, row * kTile, kTile, kTile);
+        work.TileFree(column, row);
+      }
+    image.Optimize();
+  }
+  work.Clear();
+  layer.AdjustSize(document.Width(), document.Height());
+  if (!optimize || !layer.TypeOptimize()) {
+    layer.OnUpdate();
+    layer.UpdateHistogram();
+  }
+}
+
+// Parent IDs from the section types, records bottom first: a divider opens
+// a folder's contents (going up), the folder record closes them.
+void SetParents(CMangaEngine& document, const std::vector<TPsdLayerRecord>& records) {
+  const int n = int(records.size());
+  int depth = 0;
+  for (int j = 0; j < n; ++j) {
+    const int e = IsFolderRecord(records[size_t(j)]) ? depth - 1 : depth;
+    if (IsDivider(records[size_t(j)])) {
+      depth = e + 1;
+      continue;
+    }
+    depth = e;
+    if (e == 0) continue;
+    int a = e;
+    for (int k = j + 1; k < n; ++k) {
+      if (IsDivider(records[size_t(k)])) ++a;
+      if (IsFolderRecord(records[size_t(k)])) --a;
+      if (a == e - 1) {
+        document.LayerAt(j)->SetParentID(document.LayerAt(k)->ID());
+        break;
+      }
+    }
+  }
+}
+
+// Plane c of the merged picture into the document's one layer.
+void PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c, const CImage8& plane,
+                    CMangaLayer& layer) {
+  const int w = header.width;
+  const int depth = header.DepthClass();
+  for (int y = 0; y < header.height; ++y) {
+    const auto* in = reinterpret_cast<const uint8_t*>(plane.PixelAddressNC(0, y));
+    if (depth == 1) {
+      CImageTile1& bits = layer.Image1();
+      for (int x = 0; x < w; x += 8) {
+        uint8_t byte = in[x >> 3];
+        if (byte == 0) continue;
+        BitUpsideDown8(&byte);
+        for (int k = 0; k < 8 && x + k < w; ++k)
+          if ((byte >> k) & 1) bits.PixelSet(x + k, y, TBpp1(1));
+      }
+      continue;
+    }
+    if (depth == 8) {
+      CImageTile8& grey = layer.Image8();
+      TBpp8* row = grey.CachePush(grey.LineCache(), 0, y, w);
+      if (!row) continue;
+      for (int x = 0; x < w; ++x) row[x].v = uint8_t(255 - in[x]);
+      grey.CachePop(row, 0, y, w);
+      continue;
+    }
+    CImageTile32& colour = layer.Image32();
+    TBpp32* row = colour.CachePush(colour.LineCache(), 0, y, w);
+    if (!row) continue;
+    switch (header.mode) {
+      case kPsdModeIndexed:
+        for (int x = 0; x < w; ++x) row[x] = TBpp32{palette[512 + in[x]], palette[256 + in[x]], palette[in[x]], 255};
+        break;
+      case kPsdModeRGB: {
+        static constexpr int kByte[3] = {2, 1, 0};
+        auto* bytes = reinterpret_cast<uint8_t*>(row) + kByte[c];
+        for (int x = 0; x < w; ++x) {
+          bytes[4 * x] = in[x];
+          row[x].a = 255;
+        }
+        break;
+      }
+      case kPsdModeCMYK: {
+        // Staged as CPSDUtil::GetChannel5T does; converted after the planes.
+        static constexpr int kStage[4] = {3, 1, 0, 2};
+        auto* bytes = reinterpret_cast<uint8_t*>(row) + kStage[c];
+        for (int x = 0; x < w; ++x) bytes[4 * x] = in[x];
+        break;
+      }
+      default:  // greyscale with further channels
+        for (int x = 0; x < w; ++x) row[x] = TBpp32{in[x], in[x], in[x], 255};
+        break;
+    }
+    colour.CachePop(row, 0, y, w);
+  }
+}
+
+// Planes of the merged picture the document reader uses.
+int MergedPlanes(const TPsdHeader& header) {
+  switch (header.mode) {
+    case kPsdModeRGB: return 3;
+    case kPsdModeCMYK: return 4;
+    default: return 1;
+  }
+}
+
+bool ReadMergedIntoLayer(CPsdFront& front, CMangaEngine& document) {
+  const TPsdHeader& header = front.header;
+  const int depth = header.DepthClass();
+  int index = 0;
+  CMangaLayer* layer = document.ActiveLayer();
+  if (!layer)
+    layer = depth == 1   ? document.AddLayer1(&index, false)
+            : depth == 8 ? document.AddLayer8(&index, false)
+                         : document.AddLayer32(&index, false);
+  if (!layer) return false;
+  const bool ok = ReadMergedPlanes(*front.cursor, header, MergedPlanes(header), [&](int c, const CImage8& plane) {
+    PutMergedPlane(header, front.palette, c, plane, *layer);
+    return true;
+  });
+  if (ok && header.mode == kPsdModeCMYK && depth == 32) {
+    CImageTile32& colour = layer->Image32();
+    for (int y = 0; y < header.height; ++y) {
+      TBpp32* row = colour.CachePush(colour.LineCache(), 0, y, header.width);
+      if (!row) continue;
+      for (int x = 0; x < header.width; ++x) {
+        CMYK2RGB(row[x]);
+        row[x].a = 255;
+      }
+      colour.CachePop(row, 0, y, header.width);
+    }
+  }
+  layer->OnUpdate();
+  layer->UpdateHistogram();
+  return ok;
+}
+
+}  // namespace
+
+bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bool luminanceToAlpha,
+             ProgressCallback progress) {
+  if (!document) return false;
+  CPsdFront front;
+  if (!front.Open(path)) return false;
+  const TPsdHeader& header = front.header;
+  if (header.mode > kPsdModeCMYK) {
+    document->Initialize(header.width, header.height, layerType32);
+    return false;
+  }
+  // The records are checked whole before the document is touched.
+  CPsdCursor& cursor = *front.cursor;
+  std::vector<TPsdLayerRecord> records;
+  if (!ReadLayerRecords(cursor, header, records)) return false;
+  if (records.size() > size_t(CMangaEngine::kMaxLayers)) return false;
+
+  if (!document->Initialize(header.width, header.height)) return false;
+  if (front.resources.dpi > 0) document->SetDpi(front.resources.dpi);
+
+  const int count = int(records.size());
+  for (int i = 0; i < count; ++i) {
+    CallbackStep(progress, i, count);
+    int index = 0;
+    CMangaLayer* layer = document->AddLayer32(&index, false, false);
+    if (!layer) return false;
+    const TPsdLayerRecord& r = records[size_t(i)];
+    KeyToLayerMode(r.key, layer);
+    layer->SetProtectAlpha((r.flags & 1) != 0);
+    layer->SetVisible((r.flags & 2) == 0);
+    layer->SetName(r.name);
+  }
+
+  int channels = 0;
+  for (const TPsdLayerRecord& r : records) channels += int(r.channels.size());
+  CImageTile32 work;
+  CImageTile8 cmykAlpha;
+  int step = 0;
+  for (int i = 0; i < count; ++i) {
+    const TPsdLayerRecord& r = records[size_t(i)];
+    if (!ReadRecordPixels(cursor, header, r, work, cmykAlpha, progress, step, channels)) return false;
+    step += int(r.channels.size());
+    FinishLayer(*document, *document->LayerAt(i), r, work, optimize, luminanceToAlpha);
+  }
+  if (!LeaveLayerSection(cursor)) return false;
+
+  if (count == 0) {
+    const bool ok = ReadMergedIntoLayer(front, *document);
+    document->SetActive(0);
+    return ok;
+  }
+
+  for (int i = 0; i < count; ++i) {
+    const TPsdLayerRecord& r = records[size_t(i)];
+    if (!IsFolderRecord(r)) continue;
+    CMangaLayer* folder = document->LayerAt(i);
+    folder->SetType(layerTypeFolder);
+    folder->Image32().Clear();
+    folder->Image8().Clear();
+    folder->Image1().Clear();
+    folder->SetStoredSize(document->Width(), document->Height());
+    folder->SetOpenFolder(r.sectionType == 1);
+    if (r.sectionKeyGiven) KeyToLayerMode(r.sectionKey, folder);
+    folder->OnUpdate();
+  }
+  SetParents(*document, records);
+  for (int i = count - 1; i >= 0; --i)
+    if (IsDivider(records[size_t(i)])) document->RemoveLayer(i);
+
+  int active = front.resources.target >= 0 ? front.resources.target : document->LayerNum() - 1;
+  document->SetActive(std::max(active, 0));
+  return true;
+}
+
+}  // namespace neet

@@ -1,0 +1,156 @@
+// PSD files checked against independent programs: ImageMagick writes
+// layered files we read, and psd-tools (python3) opens the files we write.
+// Each test skips when its tool is missing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_encoding.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/files/psd_read.h"
+#include "engine/files/psd_write.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+// The command's standard output; empty when it fails.
+std::string RunCommand(const std::string& command, bool* ok = nullptr) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    if (ok) *ok = status == 0;
+  } else if (ok) {
+    *ok = false;
+  }
+  return out;
+}
+
+bool HaveImageMagick() {
+  bool ok = false;
+  const std::string version = RunCommand("convert -version 2>/dev/null", &ok);
+  return ok && version.find("Version: ImageMagick") != std::string::npos;
+}
+
+bool HavePsdTools() { return std::system("python3 -c 'import psd_tools' >/dev/null 2>&1") == 0; }
+
+bool Near(uint8_t a, uint8_t b, int tolerance) { return std::abs(int(a) - int(b)) <= tolerance; }
+
+TEST(PsdInterop, ImageMagickLayeredFilesRead) {
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  testing_support::TempDir dir;
+  const std::string psd = dir.file("im.psd"), raw = dir.file("im.rgba");
+  // A composite and two layers: a gradient and a half-transparent patch.
+  ASSERT_EQ(std::system(("convert -size 48x32 gradient:red-blue \\( -size 48x32 gradient:red-blue \\) "
+                         "\\( -size 20x10 xc:'rgba(0,255,0,0.5)' -set page +5+7 \\) '" +
+                         psd + "'")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system(("convert '" + psd + "[0]' -depth 8 rgba:'" + raw + "'").c_str()), 0);
+  const std::vector<uint8_t> expected = testing_support::ReadFileBytes(raw);
+  CImage32 flat;
+  ASSERT_TRUE(OpenPSD(utf8_to_unicode(psd), &flat));
+  ASSERT_EQ(expected.size(), size_t(flat.Width()) * size_t(flat.Height()) * 4);
+  for (int y = 0; y < flat.Height(); ++y)
+    for (int x = 0; x < flat.Width(); ++x) {
+      const uint8_t* e = &expected[(size_t(y) * size_t(flat.Width()) + size_t(x)) * 4];
+      const TBpp32 p = flat.PixelGet(x, y);
+      ASSERT_TRUE(Near(p.r, e[0], 0) && Near(p.g, e[1], 0) && Near(p.b, e[2], 0)) << x << "," << y;
+    }
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(utf8_to_unicode(psd), &doc, true, false, nullptr));
+  EXPECT_EQ(doc.Width(), 48);
+  EXPECT_GE(doc.LayerNum(), 1);
+}
+
+// One line per layer from psd-tools: the folder path, name, bounds,
+// opacity, blend mode, clipping, visibility; then the composite as raw
+// RGBA into a file.
+constexpr const char* kDescribe = R"PY(
+import sys
+from psd_tools import PSDImage
+psd = PSDImage.open(sys.argv[1])
+def walk(group, path):
+    for layer in group:
+        print("%s|%s|%d,%d,%d,%d|%d|%s|%d|%d" % (path, layer.name, layer.left, layer.top, layer.right,
+              layer.bottom, layer.opacity, str(layer.blend_mode).split('.')[-1], int(layer.clipping_layer),
+              int(layer.visible)))
+        if layer.is_group():
+            walk(layer, path + "/" + layer.name)
+walk(psd, "")
+image = psd.composite(ignore_preview=True).convert("RGBA")
+open(sys.argv[2], "wb").write(image.tobytes())
+)PY";
+
+TEST(PsdInterop, PsdToolsOpensOurFiles) {
+  if (!HavePsdTools()) GTEST_SKIP() << "psd-tools is not installed";
+  testing_support::TempDir dir;
+  const std::string psd = dir.file("ours.psd"), raw = dir.file("ours.rgba"), script = dir.file("describe.py");
+  testing_support::WriteFileBytes(script, std::vector<uint8_t>(kDescribe, kDescribe + std::strlen(kDescribe)));
+
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(64, 48));
+  auto add = [&](TLayerType type, int id, int parent, const wchar_t* name) {
+    CMangaLayer proto;
+    proto.SetType(type);
+    proto.SetID(id);
+    proto.SetParentID(parent);
+    proto.SetName(name);
+    if (type == layerTypeFolder) proto.SetMode(layerModeThrough);
+    CMangaLayer* layer = doc.AddLayer(doc.LayerNum() - 1, &proto);
+    layer->Initialize(64, 48);
+    return layer;
+  };
+  CMangaLayer* base = add(layerType32, 1, -1, L"base");
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) base->Image32().PixelSet(x, y, TBpp32{uint8_t(x * 4), uint8_t(y * 5), 90, 255});
+  CMangaLayer* inner = add(layerType32, 2, 9, L"内側");
+  for (int y = 10; y < 30; ++y)
+    for (int x = 8; x < 40; ++x) inner->Image32().PixelSet(x, y, TBpp32{200, 30, 30, 180});
+  inner->SetMode(layerModeMul);
+  inner->SetAlpha(200);
+  CMangaLayer* clip = add(layerType32, 3, 9, L"clip");
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 20; ++x) clip->Image32().PixelSet(x, y, TBpp32{0, 250, 0, 255});
+  clip->SetClipping(true);
+  add(layerTypeFolder, 9, -1, L"group");
+  add(layerType32, 4, -1, L"hidden")->SetVisible(false);
+  for (auto& l : {base, inner, clip}) l->OnUpdate();
+  const std::wstring path = utf8_to_unicode(psd);
+  ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+
+  bool ok = false;
+  const std::string out = RunCommand("python3 '" + script + "' '" + psd + "' '" + raw + "'", &ok);
+  ASSERT_TRUE(ok) << out;
+  EXPECT_NE(out.find("|base|0,0,64,48|255|NORMAL|0|1"), std::string::npos) << out;
+  EXPECT_NE(out.find("|group|"), std::string::npos) << out;
+  EXPECT_NE(out.find("/group|内側|8,10,40,30|200|MULTIPLY|0|1"), std::string::npos) << out;
+  EXPECT_NE(out.find("/group|clip|0,0,20,48|255|NORMAL|1|1"), std::string::npos) << out;
+  EXPECT_NE(out.find("|hidden|"), std::string::npos) << out;
+  EXPECT_NE(out.find("|0|0\n"), std::string::npos) << out;
+
+  CImage32 flat(64, 48);
+  CRasterizeOption option;
+  ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, nullptr));
+  const std::vector<uint8_t> composite = testing_support::ReadFileBytes(raw);
+  ASSERT_EQ(composite.size(), size_t(64 * 48 * 4));
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t* c = &composite[(size_t(y) * 64 + size_t(x)) * 4];
+      const TBpp32 p = flat.PixelGet(x, y);
+      EXPECT_TRUE(Near(p.r, c[0], 1) && Near(p.g, c[1], 1) && Near(p.b, c[2], 1) && Near(p.a, c[3], 1))
+          << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,224 @@
+// The layered PSD reader on files built byte by byte: folders from section
+// records, offsets, the active layer, merged pictures as one layer, and
+// refused files.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/document/manga_engine.h"
+#include "engine/files/psd_read.h"
+#include "tests/files/psd_test_support.h"
+
+namespace neet {
+namespace {
+
+using namespace psd_fixture;
+using testing_support::TempDir;
+using Vec = std::vector<uint8_t>;
+
+// An RGB record of the bounds, every pixel (r, g, b, a); the colour varies
+// along x so that the layer stays 32-bit.
+Layer Painted(int32_t top, int32_t left, int32_t bottom, int32_t right, uint8_t a = 255) {
+  Layer l;
+  l.top = top;
+  l.left = left;
+  l.bottom = bottom;
+  l.right = right;
+  const int w = right - left, h = bottom - top;
+  Vec red(size_t(w) * size_t(h));
+  for (size_t i = 0; i < red.size(); ++i) red[i] = uint8_t(i % size_t(w) * 9);
+  l.channels = {RawChannel(0xFFFF, Vec(red.size(), a)), PackedChannel(0, red, w), RawChannel(1, Vec(red.size(), 7)),
+                RawChannel(2, Vec(red.size(), 9))};
+  return l;
+}
+
+Layer Section(uint32_t type, const std::u16string& name) {
+  Layer l;
+  l.extras = Bytes().Raw(Luni(name)).Raw(Lsct(type));
+  return l;
+}
+
+Vec LayeredFile(const std::vector<Layer>& layers, const Bytes& resources = {}, uint32_t mode = 3) {
+  return File(Header(mode == 3 ? 3 : 1, 20, 30, 8, mode), {}, resources, LayerSection(layers),
+              RawMerged({Vec(600, 1), Vec(600, 2), Vec(600, 3)}));
+}
+
+TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
+  TempDir dir;
+  Layer a = Painted(0, 0, 10, 10);
+  a.extras = Luni(u"A");
+  Layer offset = Painted(-5, -10, 15, 20, 200);
+  offset.extras = Luni(u"offset");
+  offset.key = "div ";
+  offset.opacity = 90;
+  offset.clipping = 1;
+  offset.flags = 3;
+  Layer closed = Section(2, u"closed");
+  Layer lone = Section(1, u"lone");
+  Bytes target;
+  target.U16(0);
+  // Bottom first: A, divider, offset, closed folder, lone folder (no
+  // divider of its own: no members).
+  const auto path = Save(dir, "f.psd",
+                         LayeredFile({a, Section(3, u"</Layer group>"), offset, closed, lone}, Resource(1024, target)));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &doc, true, false, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 4);
+  const CMangaLayer* l0 = doc.LayerAt(0);
+  const CMangaLayer* l1 = doc.LayerAt(1);
+  const CMangaLayer* l2 = doc.LayerAt(2);
+  const CMangaLayer* l3 = doc.LayerAt(3);
+  EXPECT_EQ(l0->Name(), L"A");
+  EXPECT_EQ(l0->ParentID(), -1);
+  EXPECT_EQ(l1->Name(), L"offset");
+  EXPECT_EQ(l1->Mode(), layerModeDodge);
+  EXPECT_EQ(l1->Alpha(), 90);
+  EXPECT_TRUE(l1->Clipping());
+  EXPECT_TRUE(l1->ProtectAlpha());
+  EXPECT_FALSE(l1->Visible());
+  EXPECT_EQ(l1->ParentID(), l2->ID());
+  EXPECT_EQ(l2->Type(), layerTypeFolder);
+  EXPECT_FALSE(l2->OpenFolder());
+  EXPECT_EQ(l2->ParentID(), -1);
+  EXPECT_EQ(l3->Type(), layerTypeFolder);
+  EXPECT_TRUE(l3->OpenFolder());
+  EXPECT_EQ(doc.BelongLayers(3).size(), 0u);
+  // Bounds (−10, −5)-(20, 15) land at their canvas place.
+  auto at = [&](int x, int y) {
+    return l1->Image32().PixelGet(x - l1->OffsetX(), y - l1->OffsetY());
+  };
+  EXPECT_EQ(at(-10, -5).a, 200);
+  EXPECT_EQ(at(19, 14).a, 200);
+  EXPECT_EQ(at(20, 14).a, 0);
+  EXPECT_EQ(at(19, 15).a, 0);
+  EXPECT_EQ(doc.ActiveIndex(), 0);
+
+  // Without a target resource the top layer is active.
+  CMangaEngine top(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(Save(dir, "t.psd", LayeredFile({a, Painted(1, 1, 4, 4)})), &top, true, false, nullptr));
+  EXPECT_EQ(top.ActiveIndex(), 1);
+}
+
+TEST(PsdOpenDocument, ContentFarOutsideTheCanvasIsDropped) {
+  TempDir dir;
+  // Canvas 30 × 20: layers may reach one canvas beyond each edge.
+  // A layer far out, one near, one reaching from far out onto the canvas.
+  const auto path = Save(dir, "far.psd", LayeredFile({Painted(-18, -29, -8, -9), Painted(0, 400, 10, 420),
+                                                      Painted(0, -3000, 2, 10)}));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &doc, true, false, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 3);
+  const CMangaLayer* reaching = doc.LayerAt(2);
+  EXPECT_EQ(reaching->Image32().PixelGet(5 - reaching->OffsetX(), 1 - reaching->OffsetY()).a, 255);
+  EXPECT_LE(reaching->Width(), 3 * 30 + 256);
+  const CMangaLayer* near = doc.LayerAt(0);
+  EXPECT_EQ(near->Image32().PixelGet(-29 - near->OffsetX(), -18 - near->OffsetY()).a, 255);
+  EXPECT_EQ(doc.LayerAt(1)->Image32().AllocatedRect().w, 0);
+  EXPECT_LE(doc.LayerAt(1)->Width(), 3 * 30 + 256);
+}
+
+TEST(PsdOpenDocument, GreyRecordsAndLuminanceToAlpha) {
+  TempDir dir;
+  Layer grey;
+  grey.bottom = 2;
+  grey.right = 3;
+  grey.channels = {RawChannel(0xFFFF, Vec(6, 255)), RawChannel(0, {0, 255, 100, 0, 255, 100})};
+  const auto path = Save(dir, "g.psd",
+                         File(Header(2, 20, 30, 8, 1), {}, {}, LayerSection({grey}), RawMerged({Vec(600), Vec(600)})));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &doc, true, true, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 1);
+  // Black stays as full ink, white vanishes, grey 100 keeps 155 / 255.
+  const CMangaLayer* l = doc.LayerAt(0);
+  EXPECT_EQ(l->Type(), layerType8);
+  EXPECT_EQ(l->Image8().PixelGet(0, 0).v, 255);
+  EXPECT_EQ(l->Image8().PixelGet(1, 0).v, 0);
+  EXPECT_EQ(l->Image8().PixelGet(2, 1).v, 155);
+}
+
+TEST(PsdOpenDocument, FilesWithoutLayersGiveOneLayerOfTheirDepth) {
+  TempDir dir;
+  struct Case {
+    uint32_t channels, mode, depth;
+    std::vector<Vec> planes;
+    TLayerType type;
+  } cases[] = {
+      {1, 1, 8, {Vec(600, 55)}, layerType8},
+      {1, 0, 1, {Vec(80, 0x81)}, layerType1},
+      {3, 3, 8, {Vec(600, 10), Vec(600, 20), Vec(600, 30)}, layerType32},
+      {4, 4, 8, {Vec(600, 255), Vec(600, 255), Vec(600, 255), Vec(600, 0)}, layerType32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const int rowBytes = c.mode == 0 ? 4 : 30;
+    const auto path = Save(dir, "m.psd",
+                           File(Header(c.channels, 20, 30, c.depth, c.mode), {}, {}, {}, PackedMerged(c.planes, rowBytes)));
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(OpenPSD(path, &doc, true, false, nullptr));
+    ASSERT_EQ(doc.LayerNum(), 1);
+    const CMangaLayer* l = doc.LayerAt(0);
+    EXPECT_EQ(l->Type(), c.type);
+    if (c.type == layerType8) {
+      EXPECT_EQ(l->Image8().PixelGet(29, 19).v, 200);
+    }
+    if (c.type == layerType1) {
+      // 0x81: the first and the eighth pixel of every 8 are black.
+      EXPECT_EQ(l->Image1().PixelGet(0, 5).v, 1);
+      EXPECT_EQ(l->Image1().PixelGet(1, 5).v, 0);
+      EXPECT_EQ(l->Image1().PixelGet(7, 5).v, 1);
+    }
+    if (c.mode == 3) {
+      EXPECT_EQ(l->Image32().PixelGet(3, 3), (TBpp32{30, 20, 10, 255}));
+    }
+    // CMYK: no ink but full black.
+    if (c.mode == 4) {
+      EXPECT_EQ(l->Image32().PixelGet(3, 3), (TBpp32{0, 0, 0, 255}));
+    }
+  }
+}
+
+TEST(PsdOpenDocument, RefusedFilesLeaveTheDocument) {
+  TempDir dir;
+  const Vec valid = LayeredFile({Painted(0, 0, 10, 10)});
+  Layer badSignature = Painted(0, 0, 4, 4);
+  badSignature.signature = "8BIX";
+  Layer badCompression = Painted(0, 0, 4, 4);
+  badCompression.channels[1].data.v[1] = 2;
+  Layer shortChannel = Painted(0, 0, 4, 4);
+  shortChannel.channels[2].data.v.resize(5);
+  shortChannel.channels[2].declared = 18;
+  struct Case {
+    const char* what;
+    Vec file;
+    bool untouched;  // refused before the document changes
+  } cases[] = {
+      {"signature", [&] { Vec v = valid; v[0] = 'X'; return v; }(), true},
+      {"version 2", File(Header(3, 20, 30, 8, 3, 2), {}, {}, {}, {}), true},
+      {"16 bits", File(Header(3, 20, 30, 16, 3), {}, {}, {}, {}), true},
+      {"canvas too wide", File(Header(3, 20, 32761, 8, 3), {}, {}, {}, {}), true},
+      // Cut inside the layer section (the merged picture takes 1800 bytes).
+      {"cut short", Vec(valid.begin(), valid.end() - 1900), true},
+      {"blend signature", LayeredFile({badSignature}), true},
+      {"compression 2", LayeredFile({badCompression}), false},
+      {"channel data short", LayeredFile({shortChannel}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(5, 5, layerType8));
+    EXPECT_FALSE(OpenPSD(Save(dir, "bad.psd", c.file), &doc, true, false, nullptr));
+    if (c.untouched) {
+      EXPECT_EQ(doc.Width(), 5);
+      EXPECT_EQ(doc.LayerNum(), 1);
+    }
+  }
+  // An unsupported colour mode: one empty 32-bit layer of the file's size.
+  CMangaEngine lab(nullptr, nullptr);
+  EXPECT_FALSE(OpenPSD(Save(dir, "lab.psd", File(Header(3, 20, 30, 8, 9), {}, {}, {}, {})), &lab, true, false, nullptr));
+  EXPECT_EQ(lab.Width(), 30);
+  ASSERT_EQ(lab.LayerNum(), 1);
+  EXPECT_EQ(lab.LayerAt(0)->Type(), layerType32);
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,394 @@
+// Writing documents as PSD files and reading them back into documents.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/text_encoding.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/files/psd_read.h"
+#include "engine/files/psd_read_sections.h"
+#include "engine/files/psd_write.h"
+#include "engine/files/psd_write_layers.h"
+#include "tests/files/psd_test_support.h"
+
+namespace neet {
+namespace {
+
+using testing_support::TempDir;
+
+CMangaLayer* Append(CMangaEngine& doc, TLayerType type, int id, int parent = -1, const wchar_t* name = L"") {
+  CMangaLayer proto;
+  proto.SetType(type);
+  proto.SetID(id);
+  proto.SetParentID(parent);
+  proto.SetName(name);
+  if (type == layerTypeFolder) proto.SetMode(layerModeThrough);
+  CMangaLayer* layer = doc.AddLayer(doc.LayerNum() - 1, &proto);
+  if (layer) layer->Initialize(doc.Width(), doc.Height());
+  return layer;
+}
+
+void PaintRect(CMangaLayer* layer, int x0, int y0, int x1, int y1, TBpp32 colour) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      // Colour layers vary along x so that reading does not lower them.
+      if (layer->Type32()) layer->Image32().PixelSet(x, y, TBpp32{colour.b, uint8_t(colour.g + x), colour.r, colour.a});
+      if (layer->Type() == layerType8) layer->Image8().PixelSet(x, y, TBpp8(uint8_t(1 + (x * 7 + y) % 253)));
+      if (layer->Type() == layerType1) layer->Image1().PixelSet(x, y, TBpp1(uint8_t((x + y) % 3 == 0)));
+    }
+  layer->OnUpdate();
+}
+
+CImage32 Flatten(CMangaEngine& doc) {
+  CImage32 image(doc.Width(), doc.Height());
+  CRasterizeOption option;
+  EXPECT_TRUE(doc.Raster().Rasterize(&image, &option, nullptr));
+  return image;
+}
+
+bool SameImage(const CImage32& a, const CImage32& b, int tolerance) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const TBpp32 p = a.PixelGet(x, y), q = b.PixelGet(x, y);
+      if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance ||
+          std::abs(p.a - q.a) > tolerance)
+        return false;
+    }
+  return true;
+}
+
+// The name of the folder holding layer i, or "" at the top level.
+std::wstring ParentName(const CMangaEngine& doc, int i) {
+  const CMangaLayer* parent = doc.FindLayerByID(doc.LayerAt(i)->ParentID());
+  return parent ? parent->Name() : L"";
+}
+
+// A 300 × 200 page: a painted background, an open pass-through folder
+// holding a multiplied half-transparent layer clipped onto an offset grey
+// layer and a closed empty folder, a hidden 1-bit layer, a mask, and a top
+// layer with a name outside Shift_JIS.
+void BuildPage(CMangaEngine& doc) {
+  ASSERT_TRUE(doc.Initialize(300, 200));
+  doc.SetDpi(350);
+  PaintRect(Append(doc, layerType32, 1, -1, L"背景"), 0, 0, 300, 150, TBpp32{40, 120, 200, 255});
+  CMangaLayer* grey = Append(doc, layerType8, 2, 10, L"grey");
+  grey->SetColor(TBpp32{0, 0, 255, 255});
+  PaintRect(grey, 20, 30, 180, 140, {});
+  ASSERT_TRUE(grey->Move(-37, 21));
+  CMangaLayer* clipped = Append(doc, layerType32, 3, 10, L"clipped");
+  PaintRect(clipped, 0, 0, 120, 200, TBpp32{10, 200, 30, 200});
+  clipped->SetClipping(true);
+  clipped->SetMode(layerModeMul);
+  clipped->SetAlpha(128);
+  clipped->SetProtectAlpha(true);
+  Append(doc, layerTypeFolder, 11, 10, L"empty")->SetOpenFolder(false);
+  Append(doc, layerTypeFolder, 10, -1, L"folder");
+  CMangaLayer* hidden = Append(doc, layerType1, 4, -1, L"hidden");
+  hidden->SetColor(TBpp32{0, 0, 200, 255});
+  PaintRect(hidden, 100, 50, 250, 190, {});
+  hidden->SetVisible(false);
+  CMangaLayer* mask = Append(doc, layerType8, 5, -1, L"mask");
+  PaintRect(mask, 0, 0, 60, 60, {});
+  mask->SetMasking(true);
+  CMangaLayer* top = Append(doc, layerType32, 6, -1, L"ink \U0001F58B 線");
+  PaintRect(top, 250, 10, 290, 40, TBpp32{0, 0, 0, 255});
+  top->SetMode(layerModeInverse);
+  doc.SetActive(2);
+}
+
+class PsdRoundTrip : public testing::TestWithParam<bool> {};
+
+TEST_P(PsdRoundTrip, LayersFoldersAndPixelsComeBack) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("page.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  BuildPage(doc);
+  CSavePSDInfo info;
+  info.packBits = GetParam();
+  ASSERT_TRUE(SavePSD(path, &doc, &info, nullptr, nullptr, nullptr));
+  EXPECT_EQ(doc.LayerNum(), 8);
+  EXPECT_EQ(doc.ActiveIndex(), 2);
+
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &back, true, false, nullptr));
+  EXPECT_EQ(back.Width(), 300);
+  EXPECT_EQ(back.Height(), 200);
+  EXPECT_EQ(back.Dpi(), 350);
+  ASSERT_EQ(back.LayerNum(), doc.LayerNum());
+  EXPECT_EQ(back.ActiveIndex(), 2);
+  for (int i = 0; i < doc.LayerNum(); ++i) {
+    const CMangaLayer* a = doc.LayerAt(i);
+    const CMangaLayer* b = back.LayerAt(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b->Name(), a->Name());
+    EXPECT_EQ(b->Type(), a->Type());
+    EXPECT_EQ(b->Mode(), a->Mode() == layerModeInverse ? layerModeNormal : a->Mode());
+    EXPECT_EQ(b->Alpha(), a->Alpha());
+    EXPECT_EQ(b->Visible(), a->Visible() && !a->Masking());
+    EXPECT_EQ(b->Clipping(), a->Clipping());
+    EXPECT_EQ(b->ProtectAlpha(), a->ProtectAlpha());
+    EXPECT_EQ(b->OpenFolder(), a->OpenFolder());
+    EXPECT_EQ(ParentName(back, i), ParentName(doc, i));
+    if (a->Type() == layerType8 || a->Type() == layerType1) {
+      EXPECT_EQ(b->Color(), a->Color());
+    }
+  }
+  // Pixels in place, offsets included: the flattened pages agree (the top
+  // layer was inverse and comes back normal, so it is hidden in both).
+  doc.LayerAt(7)->SetVisible(false);
+  back.LayerAt(7)->SetVisible(false);
+  EXPECT_TRUE(SameImage(Flatten(back), Flatten(doc), 0));
+
+  // The merged picture is the flattened document.
+  doc.LayerAt(7)->SetVisible(true);
+  CImage32 merged;
+  ASSERT_TRUE(OpenPSD(path, &merged));
+  EXPECT_TRUE(SameImage(merged, Flatten(doc), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(PackBits, PsdRoundTrip, testing::Bool());
+
+// Record order of folder structures: layers named by letters, bottom of
+// the table first, as (name, id, parent id, folder); the expected records
+// bottom first, "/" for a divider.
+TEST(PsdWriteStructure, FoldersBecomeGroupsClosedByDividers) {
+  struct L {
+    const wchar_t* name;
+    int id, parent;
+    bool folder;
+  };
+  struct Case {
+    std::vector<L> layers;
+    const char* records;
+  } cases[] = {
+      // F holding A (top) and B, above C.
+      {{{L"C", 1, -1, false}, {L"B", 2, 9, false}, {L"A", 3, 9, false}, {L"F", 9, -1, true}}, "C/BAF"},
+      // Nested folders ending at the same place.
+      {{{L"X", 1, 8, false}, {L"I", 8, 9, true}, {L"O", 9, -1, true}}, "//XIO"},
+      // An empty folder E as the lowest member of G, above C.
+      {{{L"C", 1, -1, false}, {L"E", 7, 9, true}, {L"A", 2, 9, false}, {L"G", 9, -1, true}}, "C//EAG"},
+      // A parent naming no layer and a cycle end the walk cleanly.
+      {{{L"A", 1, 42, false}, {L"P", 5, 6, true}, {L"Q", 6, 5, true}}, "A//PQ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(16, 16));
+    for (const L& l : c.layers) Append(doc, l.folder ? layerTypeFolder : layerType32, l.id, l.parent, l.name);
+    std::string got;
+    const std::vector<int> order = PsdRecordOrder(doc);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+      got += *it == kPsdDivider ? "/" : unicode_to_utf8(doc.LayerAt(*it)->Name());
+    EXPECT_EQ(got, c.records);
+    TempDir dir;
+    const std::wstring path = utf8_to_unicode(dir.file("s.psd"));
+    ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+    CMangaEngine back(nullptr, nullptr);
+    ASSERT_TRUE(OpenPSD(path, &back, false, false, nullptr));
+    ASSERT_EQ(back.LayerNum(), doc.LayerNum());
+    if (std::string(c.records) == "A//PQ") continue;  // the cycle cannot come back
+    for (int i = 0; i < doc.LayerNum(); ++i) EXPECT_EQ(ParentName(back, i), ParentName(doc, i)) << i;
+  }
+}
+
+// The header and first section lengths of a written file.
+TPsdHeader HeaderOf(const std::wstring& path, uint32_t* layerSection) {
+  CPsdFront front;
+  EXPECT_TRUE(front.Open(path));
+  front.cursor->ReadU32(*layerSection);
+  return front.header;
+}
+
+TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("flat.psd"));
+  struct Case {
+    TLayerType type;
+    bool opaque;
+    uint16_t mode, channels;
+    bool flat;
+    TBpp32 ink = TBpp32{0, 0, 0, 255};
+  } cases[] = {
+      {layerType32, true, 3, 4, true},
+      {layerType32, false, 3, 4, false},
+      {layerType8, false, 1, 1, true},
+      {layerType1, false, 0, 1, true},
+      {layerTypeFolder, false, 3, 4, false},
+      {layerTypeVector, false, 3, 4, false},
+      // Coloured ink keeps its colour in a layered file.
+      {layerType1, false, 3, 4, false, TBpp32{0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(40, 20));
+    CMangaLayer* layer = Append(doc, c.type, 1);
+    layer->SetColor(c.ink);
+    PaintRect(layer, 0, 0, c.opaque ? 40 : 30, 20, TBpp32{1, 2, 3, 255});
+    ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+    uint32_t section = 99;
+    const TPsdHeader h = HeaderOf(path, &section);
+    EXPECT_EQ(h.mode, c.mode);
+    EXPECT_EQ(h.channels, c.channels);
+    EXPECT_EQ(section == 0, c.flat);
+    CMangaEngine back(nullptr, nullptr);
+    ASSERT_TRUE(OpenPSD(path, &back, true, false, nullptr));
+    ASSERT_EQ(back.LayerNum(), 1);
+    if (c.type == layerType8) {
+      EXPECT_EQ(back.LayerAt(0)->Type(), layerType8);
+      EXPECT_EQ(back.LayerAt(0)->Image8().PixelGet(5, 7).v, layer->Image8().PixelGet(5, 7).v);
+      EXPECT_EQ(back.LayerAt(0)->Image8().PixelGet(35, 7).v, 0);
+    }
+    if (c.type == layerType1) {
+      EXPECT_EQ(back.LayerAt(0)->Type(), layerType1);
+      EXPECT_EQ(back.LayerAt(0)->Color(), c.ink);
+      for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(back.LayerAt(0)->Image1().PixelGet(x, 3).v, layer->Image1().PixelGet(x, 3).v);
+      }
+    }
+    if (c.type == layerTypeFolder) {
+      EXPECT_EQ(back.LayerAt(0)->Type(), layerTypeFolder);
+    }
+  }
+}
+
+TEST(PsdWriteFlat, OpaqueBackgroundAddsABackgroundRecord) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("bg.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(40, 20));
+  PaintRect(Append(doc, layerType32, 1, -1, L"only"), 0, 0, 40, 20, TBpp32{9, 9, 9, 255});
+  doc.SetCheckerBG(false);
+  doc.SetBGColor(TBpp32{0, 128, 255, 255});
+  doc.SetActive(0);
+  ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(doc.LayerNum(), 1);
+  EXPECT_EQ(doc.LayerAt(0)->Name(), L"only");
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &back, true, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 2);
+  EXPECT_EQ(back.LayerAt(0)->Name(), L"BG");
+  EXPECT_EQ(back.LayerAt(0)->Type(), layerType1);
+  EXPECT_EQ(back.LayerAt(0)->Color(), (TBpp32{0, 128, 255, 255}));
+  EXPECT_EQ(back.ActiveIndex(), 0);
+}
+
+TEST(PsdWriteNames, LongShiftJisNamesAreCutOnCharacterBoundaries) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("names.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(8, 8));
+  const std::wstring name(200, L'漢');
+  Append(doc, layerType32, 1, -1, name.c_str());
+  Append(doc, layerType32, 2, -1, L"second");
+  ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+  CPsdFront front;
+  std::vector<TPsdLayerRecord> records;
+  ASSERT_TRUE(front.Open(path));
+  ASSERT_TRUE(ReadLayerRecords(*front.cursor, front.header, records));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].name, name);
+  EXPECT_EQ(records[1].name, L"second");
+  // The Shift_JIS field: 127 whole characters (255 bytes would split one),
+  // then "luni" at the next multiple of 4.
+  const std::vector<uint8_t> bytes = testing_support::ReadFileBytes(dir.file("names.psd"));
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t luni = text.find("8BIMluni");
+  ASSERT_NE(luni, std::string::npos);
+  EXPECT_EQ(uint8_t(text[luni - 256]), 254);
+}
+
+TEST(PsdWriteFailure, FailuresLeaveTheOldFileAndTheDocument) {
+  TempDir dir;
+  const std::string target = dir.file("old.psd");
+  testing_support::WriteFileBytes(target, {'o', 'l', 'd'});
+  const std::wstring path = utf8_to_unicode(target);
+
+  // A document without layers has nothing to write.
+  CMangaEngine none(nullptr, nullptr);
+  ASSERT_TRUE(none.Initialize(8, 8));
+  EXPECT_FALSE(SavePSD(path, &none, nullptr, nullptr, nullptr, nullptr));
+
+  // A target that cannot be replaced (a folder) and one in a missing
+  // folder: false, the document restored (its background layer removed).
+  CMangaEngine doc(nullptr, nullptr);
+  BuildPage(doc);
+  doc.SetCheckerBG(false);
+  const std::string folder = dir.file("folder.psd");
+  std::filesystem::create_directory(folder);
+  testing_support::WriteFileBytes(folder + "/inside", {1});
+  EXPECT_FALSE(SavePSD(utf8_to_unicode(folder), &doc, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/inside"));
+  EXPECT_FALSE(SavePSD(utf8_to_unicode(dir.file("missing/x.psd")), &doc, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(doc.LayerNum(), 8);
+  EXPECT_EQ(doc.ActiveIndex(), 2);
+  EXPECT_EQ(doc.LayerAt(0)->Name(), L"背景");
+  EXPECT_EQ(testing_support::ReadFileBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+TEST(PsdWriteThumbnail, RawRowsAreRedGreenBlue) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("thumb.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(8, 8));
+  Append(doc, layerType32, 1);
+  CImage32 thumb(3, 2);
+  thumb.Fill(TBpp32{30, 20, 10, 255});
+  ASSERT_TRUE(SavePSD(path, &doc, nullptr, &thumb, nullptr, nullptr));
+  CImage32 read;
+  int w = 0, h = 0;
+  ASSERT_TRUE(OpenPSDThumb(path, &read, &w, &h, nullptr));
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(read.Width(), 3);
+  EXPECT_EQ(read.PixelGet(2, 1), (TBpp32{30, 20, 10, 255}));
+}
+
+TEST(PsdWriteMaterials, MaterialsAreMergedIntoTheirLayer) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("materials.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(200, 160));
+  CMangaLayer* grey = Append(doc, layerType8, 1, -1, L"frames");
+  grey->SetColor(TBpp32{0, 0, 255, 255});
+  PaintRect(grey, 150, 100, 190, 150, {});
+  ASSERT_TRUE(grey->Move(-20, 0));
+  grey->Materials().Resize(grey->Width(), grey->Height());
+  CMangaLayerOverlayProp frame;
+  frame.x0 = 10;
+  frame.y0 = 12;
+  frame.x1 = 60;
+  frame.y1 = 40;
+  frame.fw = 3;
+  frame.color = TBpp32{0, 200, 0, 255};
+  ASSERT_NE(grey->Materials().AddFrame(frame, true, true), nullptr);
+  ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &back, false, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 1);
+  const CMangaLayer* l = back.LayerAt(0);
+  auto at = [&](int x, int y) { return l->Image32().PixelGet(x - l->OffsetX(), y - l->OffsetY()); };
+  // The ink where it was drawn, the frame's band where the materials
+  // image has it (canvas coordinates), and nothing in the frame's inside.
+  const CImageTile32& m = grey->Materials().Image();
+  int framePixels = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (m.PixelGet(x, y).a != 0) {
+        ++framePixels;
+        EXPECT_EQ(at(x, y), m.PixelGet(x, y)) << x << "," << y;
+      }
+  EXPECT_GT(framePixels, 100);
+  EXPECT_EQ(at(35, 26).a, 0);
+  // The ink, moved 20 px to the left, as alpha of the layer colour.
+  EXPECT_EQ(at(130, 120), (TBpp32{0, 0, 255, grey->Image8().PixelGet(130 - grey->OffsetX(), 120).v}));
+  EXPECT_EQ(at(175, 120).a, 0);
+}
+
+}  // namespace
+}  // namespace neet
