@@ -16,6 +16,7 @@
 #include "engine/edit/fill_shape.h"
 #include "engine/edit/fill_gradient.h"
 #include "engine/edit/filter_bracket.h"
+#include "engine/edit/frame_division.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/manga_after.h"
@@ -78,6 +79,22 @@ struct Case {
 };
 
 const TBpp32 kRed{0, 0, 255, 255};
+
+// Frames to divide: two frame rectangles on the vector layer, one frame
+// rectangle material on the colour layer (the current material).
+void AddFrames(FakeEditHub& h) {
+  h.system.frameMarginUnit = 1;
+  CMangaLayer* vector = h.doc.ActiveLayer();
+  h.doc.AddVector(vector, vector->Vectors().count())->SetFrameRect(100, 10, 180, 180, 2);
+  h.doc.AddVector(vector, vector->Vectors().count())->SetFrameRect(10, 120, 60, 70, 1);
+}
+
+void AddFrameMaterial(FakeEditHub& h) {
+  CMangaLayerOverlayProp prop;
+  prop.x0 = 100, prop.y0 = 20, prop.x1 = 260, prop.y1 = 180;
+  prop.fw = 4;
+  h.doc.ActiveLayer()->Materials().AddFrame(prop, true, true);
+}
 
 std::vector<Case> Cases() {
   return {
@@ -197,6 +214,15 @@ std::vector<Case> Cases() {
        }},
       {"brush shape", 1, false, [](FakeEditHub& h) { EventFillBrush(&h, {{10, 150}, {200, 120}, {280, 190}}, true, true); },
        [](FakeEditHub& h) { h.doc.UpdateCopy(); }},
+      {"divide frame", 3, false, [](FakeEditHub& h) { EventDivFrameRect(&h, 150, 100, true); }, AddFrames},
+      {"divide frame grid", 3, false, [](FakeEditHub& h) { EventDivFrameRectN(&h, 150, 100, 2, 3, 4, 4, 1); },
+       AddFrames},
+      {"divide frames by drag", 3, false, [](FakeEditHub& h) { EventDivFrame(&h, 0, 90, 300, 140, false); },
+       AddFrames},
+      {"divide material grid", 0, false, [](FakeEditHub& h) { EventDivFrameRectN(&h, 0, 0, 2, 2, 0, 0, 1); },
+       AddFrameMaterial},
+      {"divide materials by drag", 0, false, [](FakeEditHub& h) { EventDivFrame(&h, 150, 0, 170, 199, false); },
+       AddFrameMaterial},
       {"add image object", 3, false,
        [](FakeEditHub& h) {
          CImage8 img(20, 20);
