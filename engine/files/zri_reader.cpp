@@ -225,6 +225,9 @@ bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElemen
   layer.SetGroup(group);
   layer.SetDraft(ReadFlag(e, "draft", false));
   if (layer.Type() == layerTypeText) {
+    // The balloon's settings and lines; the colour below, from the layer's
+    // own attribute. The pixels stay as stored: no rendering again.
+    GetTextProperty(e, layer.Text(), ctx.fonts);
     int32_t tx = 0, ty = 0;
     if (!ReadIntOr(e, "tofsx", tx) || !ReadIntOr(e, "tofsy", ty)) return false;
     layer.SetTextOffset(tx, ty);

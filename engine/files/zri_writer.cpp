@@ -210,6 +210,7 @@ bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode
   }
   if (layer.Materials().Exists()) ok = SaveLayerOverlay(&layer, *e, &chunks, stem + "overlay") && ok;
   if (type == layerTypeText) {
+    SetTextProperty(e, layer.Text());
     SetIntAttr(e, "tofsx", layer.TextOffsetX());
     SetIntAttr(e, "tofsy", layer.TextOffsetY());
     SetBool(e, "taa", layer.Text().aa);

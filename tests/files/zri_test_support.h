@@ -86,6 +86,9 @@ inline void BuildRichDocument(CMangaEngine& doc) {
   text->SetTextOffset(4, -2);
   text->Text().aa = false;
   text->Text().color = TBpp32{9, 8, 7, 255};
+  text->Text().size = 23;
+  text->Text().AddLine(L"ふきだし");
+  text->Text().AddLine(L"two");
   testing_tiles::ByteTile(text->Image32(), 0, 0, 200);
   text->SetLocked(true);
   text->SetDraft(true);
@@ -159,6 +162,9 @@ inline void ExpectSameLayer(CMangaLayer& a, CMangaLayer& b, int i) {
       EXPECT_EQ(a.TextOffsetY(), b.TextOffsetY());
       EXPECT_EQ(a.Text().aa, b.Text().aa);
       EXPECT_EQ(a.Text().color, b.Text().color);
+      EXPECT_EQ(a.Text().size, b.Text().size);
+      ASSERT_EQ(a.Text().LineNum(), b.Text().LineNum());
+      for (int k = 0; k < a.Text().LineNum(); ++k) EXPECT_EQ(a.Text().Line(k), b.Text().Line(k));
       EXPECT_TRUE(testing_tiles::SameTiles(a.Image32(), b.Image32()));
       break;
     case layerTypeVector:
