@@ -7,6 +7,7 @@
 
 #include "engine/base/chunk_container.h"
 #include "engine/base/xml_helpers.h"
+#include "engine/files/vector_layer_file.h"
 #include "engine/files/zri_attributes.h"
 #include "engine/image/image32.h"
 
@@ -98,8 +99,13 @@ bool ReadInfo(CZRIDocumentInfo& info, const XMLDocument& xml) {
   for (const XMLElement* l = layers->FirstChildElement("Layer"); l; l = l->NextSiblingElement("Layer")) {
     ++info.layerCount;
     if (Attribute(l, "type") != "vector") continue;
-    for (const XMLElement* s = l->FirstChildElement("S"); s; s = s->NextSiblingElement("S"))
-      if (Attribute(s, "type") == "comic") ++info.templateCount;
+    for (const XMLElement* s = l->FirstChildElement("S"); s; s = s->NextSiblingElement("S")) {
+      if (Attribute(s, "type") != "comic") continue;
+      // The last template wins; a value that is no number keeps the ones
+      // read before it.
+      GetComicTemplateInfo(s, info.comicTemplate);
+      ++info.templateCount;
+    }
   }
   return true;
 }

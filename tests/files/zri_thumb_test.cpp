@@ -94,13 +94,16 @@ TEST(ZRIThumb, DocumentInfoCountsLayersAndTemplates) {
   EXPECT_EQ(info.dpi, 600);
   ASSERT_TRUE(info.OpenText(Text(
       "<Zarnip width=\"10\" height=\"20\"><Layers>"
-      "<Layer type=\"vector\"><S type=\"comic\"/><S type=\"Comic\"/><S type=\"comic\"/></Layer>"
+      "<Layer type=\"vector\"><S type=\"comic\" innerWidth=\"1\"/><S type=\"Comic\"/>"
+      "<S type=\"comic\" innerWidth=\"182\" open=\"true\"/></Layer>"
       "<Layer type=\"vector \"><S type=\"comic\"/></Layer><Layer type=\"32bpp\"/></Layers></Zarnip>")));
   EXPECT_EQ(info.width, 10);
   EXPECT_EQ(info.height, 20);
   EXPECT_EQ(info.dpi, 0);  // absent in the file
   EXPECT_EQ(info.layerCount, 3);
   EXPECT_EQ(info.templateCount, 2);
+  EXPECT_EQ(info.comicTemplate.innerWidth, 182) << "the last template wins";
+  EXPECT_TRUE(info.comicTemplate.open);
   EXPECT_FALSE(info.OpenText(Text("<Zarnip width=\"x\"/>")));
   EXPECT_FALSE(info.OpenText(Text("<Other/>")));
   info.Clear();
