@@ -130,14 +130,7 @@ void CMangaVector::SetEllipse(double x, double y, double w, double h) {
 
 void CMangaVector::SetFrameRect(double x, double y, double w, double h, double width) {
   prop.type = vectorTypeFrameRect;
-  if (w < 0) {
-    x += w;
-    w = -w;
-  }
-  if (h < 0) {
-    y += h;
-    h = -h;
-  }
+  NormaliseBox(x, y, w, h);
   rect = TruncRect(x, y, w, h);
   prop.lineWidth = TruncToInt32(width);
 }

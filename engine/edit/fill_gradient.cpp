@@ -42,9 +42,6 @@ CImageTile8* Area(CMangaEngine& document, const CMangaLayer& layer, const NRECT&
 
 uint8_t Ink(TBpp32 c) { return uint8_t(255 - ARGB2Y(c)); }
 
-bool IsRaster(const CMangaLayer& layer) {
-  return layer.Type() == layerType1 || layer.Type() == layerType8 || layer.Type() == layerType32;
-}
 
 }  // namespace
 
@@ -55,7 +52,7 @@ void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallbac
   CEventLockScope lock;
   if (!lock.Held()) return;
   CMangaLayer* layer = document->ActiveLayer();
-  if (!layer || !layer->Visible() || layer->Locked() || !IsRaster(*layer)) return;
+  if (!layer || !layer->Visible() || layer->Locked() || !layer->TypeBitmap()) return;
   CMangaControl fallback;
   const CMangaControl& o = hub->Control() ? *hub->Control() : fallback;
   NRECT area;
@@ -133,7 +130,7 @@ void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* textur
   info.offsetY = layer->OffsetY();
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
-  if (!layer->Visible() || layer->Locked() || !IsRaster(*layer)) return;
+  if (!layer->Visible() || layer->Locked() || !layer->TypeBitmap()) return;
   CImageTile32* t32 = layer->Type() == layerType32 ? &layer->Image32() : nullptr;
   CImageTile8* t8 = layer->Type() == layerType8 ? &layer->Image8() : nullptr;
   CImageTile1* t1 = layer->Type() == layerType1 ? &layer->Image1() : nullptr;

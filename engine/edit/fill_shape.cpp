@@ -95,10 +95,6 @@ void SetLook(CMangaVector* object, const Target& t, TBpp32 colour, uint8_t opaci
   object->prop.aa = t.options->fillAA;
 }
 
-void Normalise(double& x, double& y, double& w, double& h) {
-  if (w < 0) x += w, w = -w;
-  if (h < 0) y += h, h = -h;
-}
 
 enum class BoxKind { rect, ellipse, frame };
 
@@ -107,7 +103,7 @@ void FillBox(EditHub* hub, BoxKind kind, double x, double y, double w, double h,
   // Every box tool waits while a long edit holds the lock, the frame
   // rectangle too: it would change a layer the long edit is working on.
   if (EventLocked()) return;
-  if (kind != BoxKind::frame) Normalise(x, y, w, h);
+  if (kind != BoxKind::frame) NormaliseBox(x, y, w, h);
   Target t;
   if (!Editable(hub, t)) return;
   const CMangaControl& o = *t.options;

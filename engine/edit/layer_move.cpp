@@ -30,9 +30,6 @@ void ResetMoving(CMangaEngine& document) {
   for (int i = 0; i < document.LayerNum(); ++i) document.LayerAt(i)->SetMoving(0, 0);
 }
 
-bool IsRaster(const CMangaLayer& layer) {
-  return layer.Type() == layerType1 || layer.Type() == layerType8 || layer.Type() == layerType32;
-}
 
 void Snap(EditHub* hub, CMangaVector* object) {
   CMangaEngine* document = hub->Document();
@@ -81,7 +78,7 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
         }
       } else if (each->Type() == layerTypeText) {
         each->Move(dxi, dyi);
-      } else if (IsRaster(*each)) {
+      } else if (each->TypeBitmap()) {
         each->Move(dxi, dyi);
         CMangaAfter::LayerEdit(hub->View(), each);
       }
@@ -108,7 +105,7 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
       }
     }
     CMangaAfter::VectorEdit(hub, layer, ActiveObject(*layer));
-  } else if (IsRaster(*layer) && layer->Movable()) {
+  } else if (layer->TypeBitmap() && layer->Movable()) {
     if (undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Layer");
     layer->Move(dx, dy);
     CMangaAfter::LayerEdit(hub->View(), layer);

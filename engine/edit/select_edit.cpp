@@ -113,17 +113,6 @@ const char* StepName(TSelectOp op, const char* plain, const char* add, const cha
   return op == selectOpAdd ? add : op == selectOpSubtract ? subtract : plain;
 }
 
-// A rectangle or ellipse drag made positive.
-void Normalise(double& x, double& y, double& w, double& h) {
-  if (w < 0) {
-    x += w;
-    w = -w;
-  }
-  if (h < 0) {
-    y += h;
-    h = -h;
-  }
-}
 
 // The square that holds the dragged shape at any rotation.
 NRECT RotatedBounds(double cx, double cy, double rw, double rh) {
@@ -265,7 +254,7 @@ void EventSelectRect(EditHub* hub, double x, double y, double w, double h, doubl
   if (!Begin(hub, edit)) return;
   CMangaControl defaults;
   const CMangaControl& options = select_detail::Options(hub, defaults);
-  Normalise(x, y, w, h);
+  NormaliseBox(x, y, w, h);
   const double theta = ViewRotation(hub);
   const bool plain = theta == 0 && !options.selectRound;
   const double cx = x + w / 2, cy = y + h / 2;
@@ -313,7 +302,7 @@ void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, do
   if (!Begin(hub, edit)) return;
   CMangaControl defaults;
   const CMangaControl& options = select_detail::Options(hub, defaults);
-  Normalise(x, y, w, h);
+  NormaliseBox(x, y, w, h);
   CImageTile8& mask = *edit.mask;
   if (w * h == 0 && rw * rh == 0) {
     if (!mask.AllocatedRect().IsNull()) EventSelectClear(hub);

@@ -19,9 +19,6 @@ namespace neet {
 
 namespace {
 
-bool IsRaster(const CMangaLayer& layer) {
-  return layer.Type() == layerType1 || layer.Type() == layerType8 || layer.Type() == layerType32;
-}
 
 // The active layer when an edit may paint into it: visible and unlocked.
 CMangaLayer* EditableLayer(CMangaEngine* document) {
@@ -104,7 +101,7 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
   CMangaEngine* document = hub->Document();
   CMangaLayer* layer = EditableLayer(document);
   if (!layer) return kUpdateNone;
-  if (!IsRaster(*layer)) return kUpdateFillSelect;
+  if (!layer->TypeBitmap()) return kUpdateFillSelect;
   const char* name = "Fill (Selected)";
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();
@@ -167,7 +164,7 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
 
   const NRECT r = outer.AllocatedRect();
   const NRECT l = ToLayer(r, *layer);
-  if (IsRaster(*layer)) {
+  if (layer->TypeBitmap()) {
     PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)");
     BlendCoverage(*layer, outer, r, colour, false, false);
   }
@@ -180,7 +177,7 @@ int32_t EventClearSelect(EditHub* hub) {
   CMangaEngine* document = hub->Document();
   CMangaLayer* layer = EditableLayer(document);
   if (!layer) return kUpdateNone;
-  if (!IsRaster(*layer)) return kUpdateFillSelect;
+  if (!layer->TypeBitmap()) return kUpdateFillSelect;
   const char* name = "Clear (Selected)";
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();

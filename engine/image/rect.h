@@ -55,6 +55,12 @@ struct NRECT {
   void Add(int px, int py) { Add(NRECT(px, py, 1, 1)); }
 };
 
+// A dragged box made positive: a negative width or height moves x or y.
+inline void NormaliseBox(double& x, double& y, double& w, double& h) {
+  if (w < 0) x += w, w = -w;
+  if (h < 0) y += h, h = -h;
+}
+
 struct FRECT {
   double x = 0;
   double y = 0;
