@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace neet {
 
@@ -76,16 +77,15 @@ void NRECT::Add(const NRECT& r) {
     *this = r;
     return;
   }
-  if (r.x < x) {
-    w += x - r.x;
-    x = r.x;
-  }
-  if (r.y < y) {
-    h += y - r.y;
-    y = r.y;
-  }
-  if (r.x + r.w > x + w) w = r.x + r.w - x;
-  if (r.y + r.h > y + h) h = r.y + r.h - y;
+  // Edges in 64 bits: points read from files may lie at the ends of the int
+  // range; a box wider than the range keeps its left edge and the widest size.
+  const int64_t left = std::min<int64_t>(x, r.x), top = std::min<int64_t>(y, r.y);
+  const int64_t right = std::max(int64_t(x) + w, int64_t(r.x) + r.w);
+  const int64_t bottom = std::max(int64_t(y) + h, int64_t(r.y) + r.h);
+  x = int(left);
+  y = int(top);
+  w = int(std::min<int64_t>(right - left, INT_MAX));
+  h = int(std::min<int64_t>(bottom - top, INT_MAX));
 }
 
 void FRECT::Add(double px, double py) {

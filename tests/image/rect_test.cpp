@@ -1,5 +1,6 @@
 #include "engine/image/rect.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +63,20 @@ TEST(RectTest, AlignExtendDivAdd) {
   ExpectRect(r, 5, 5, 3, 3);
   r.Add(NRECT(0, 6, 1, 10));
   ExpectRect(r, 0, 5, 8, 11);
+}
+
+// Points at the ends of the int range (coordinates saturated from a file)
+// give a box without overflowing: the box keeps its left edge and the widest
+// size the range holds.
+TEST(RectTest, AddAtTheEndsOfTheRange) {
+  NRECT r;
+  r.Add(INT_MAX, INT_MAX);
+  ExpectRect(r, INT_MAX, INT_MAX, 1, 1);
+  r.Add(INT_MAX - 5, 0);
+  ExpectRect(r, INT_MAX - 5, 0, 6, INT_MAX);
+  r.Set(INT_MIN, 0, 1, 1);
+  r.Add(INT_MAX, 0);
+  ExpectRect(r, INT_MIN, 0, INT_MAX, 1);
 }
 
 TEST(RectTest, InsideOutsideHitTest) {
