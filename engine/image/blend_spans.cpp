@@ -272,6 +272,95 @@ NEET_AVX2 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
 }
 
 }  // namespace avx2
+
+// GCC 12 takes the intrinsics' deliberately undefined start values for
+// uninitialised reads.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace avx512 {
+
+// As in sse2: exact x / 255 for x < 65536, in 32-bit lanes.
+NEET_AVX512 inline __m512i Div255In32(__m512i x) {
+  return _mm512_srli_epi32(_mm512_mulhi_epu16(x, _mm512_set1_epi32(32897)), 7);
+}
+
+// Byte kByte of every pixel, in 32-bit lanes.
+template <int kByte>
+NEET_AVX512 inline __m512i ChannelOf(__m512i v) {
+  if constexpr (kByte == 0) {
+    return _mm512_and_si512(v, _mm512_set1_epi32(255));
+  } else {
+    const char z = char(0x80);
+    const __m128i pick = _mm_setr_epi8(kByte, z, z, z, 4 + kByte, z, z, z, 8 + kByte, z, z, z, 12 + kByte, z, z, z);
+    return _mm512_shuffle_epi8(v, _mm512_broadcast_i32x4(pick));
+  }
+}
+
+// ⌊(d × wd + W × s) / T⌋ of one channel (exact: see NormalDAGeneral).
+template <int kByte>
+NEET_AVX512 inline __m512i OverChannel(__m512i sv, __m512i dv, __m512 Wf, __m512 wdf, __m512 Tf) {
+  const __m512 nf = _mm512_fmadd_ps(_mm512_cvtepi32_ps(ChannelOf<kByte>(dv)), wdf,
+                                    _mm512_mul_ps(_mm512_cvtepi32_ps(ChannelOf<kByte>(sv)), Wf));
+  return _mm512_cvttps_epi32(_mm512_div_ps(nf, Tf));
+}
+
+// Code 28 of sixteen pixels of any alphas (a > 0), every lane by one
+// formula. A lane over an opaque destination takes W = es, wd = 255 − es and
+// T = 255, which turns the quotient into the opaque blend
+// Div255(s × es + d × (255 − es)); its alpha, Div255 of the true T, is 255.
+// A transparent destination gives T = W and the source colour exactly; an
+// opaque source at full opacity gives T = W = 65025 and the source word.
+NEET_AVX512 inline __m512i NormalDAGeneral(__m512i sv, __m512i dv, __m512i a32) {
+  const __m512i byte = _mm512_set1_epi32(255);
+  const __m512i da = _mm512_srli_epi32(dv, 24);
+  const __m512i W = _mm512_mullo_epi16(_mm512_srli_epi32(sv, 24), a32);  // at most 65025
+  const __m512i es = Div255In32(W);
+  const __m512i ies = _mm512_sub_epi32(byte, es);
+  const __m512i wd = _mm512_mullo_epi16(da, ies);
+  const __m512i T = _mm512_add_epi32(W, wd);
+  const __mmask16 opaque = _mm512_cmpeq_epi32_mask(da, byte);
+  const __m512 Wf = _mm512_cvtepi32_ps(_mm512_mask_mov_epi32(W, opaque, es));
+  const __m512 wdf = _mm512_cvtepi32_ps(_mm512_mask_mov_epi32(wd, opaque, ies));
+  const __m512 Tf = _mm512_cvtepi32_ps(_mm512_mask_mov_epi32(T, opaque, byte));
+  const __m512i b = OverChannel<0>(sv, dv, Wf, wdf, Tf);
+  const __m512i g = OverChannel<1>(sv, dv, Wf, wdf, Tf);
+  const __m512i r = OverChannel<2>(sv, dv, Wf, wdf, Tf);
+  const __m512i ga = _mm512_or_si512(_mm512_slli_epi32(g, 8), _mm512_slli_epi32(Div255In32(T), 24));
+  const __m512i out = _mm512_ternarylogic_epi32(b, ga, _mm512_slli_epi32(r, 16), 0xfe);  // b | ga | r
+  // T = 0 (a transparent source over a transparent destination) keeps d.
+  return _mm512_mask_mov_epi32(out, _mm512_cmpeq_epi32_mask(T, _mm512_setzero_si512()), dv);
+}
+
+// Code 28 over the whole span, the last pixels through masked loads and
+// stores (a masked-out lane is neither read nor written). Groups whose
+// sources are all transparent are passed over; every
+// other group is computed whole, which on layers (runs of every kind of
+// pixel) costs less than branching on the destination alphas. The rows are
+// fetched ahead: the arithmetic is long enough that the memory would
+// otherwise wait on it.
+NEET_AVX512 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
+  constexpr uintptr_t kAhead = 1024;  // bytes of each row
+  const __m512i kAlphaMask = _mm512_set1_epi32(int(0xff000000u));
+  const __m512i a32 = _mm512_set1_epi32(a);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    // A prefetch never faults, also past the end of a row.
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s + i) + kAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(d + i) + kAhead), _MM_HINT_T0);
+    const __m512i sv = _mm512_loadu_si512(s + i);
+    if (!_mm512_test_epi32_mask(sv, kAlphaMask)) continue;
+    _mm512_storeu_si512(d + i, NormalDAGeneral(sv, _mm512_loadu_si512(d + i), a32));
+  }
+  if (i < n) {
+    const __mmask16 lanes = __mmask16((1u << (n - i)) - 1);
+    const __m512i sv = _mm512_maskz_loadu_epi32(lanes, s + i);
+    _mm512_mask_storeu_epi32(d + i, lanes, NormalDAGeneral(sv, _mm512_maskz_loadu_epi32(lanes, d + i), a32));
+  }
+  return n;
+}
+
+}  // namespace avx512
+#pragma GCC diagnostic pop
 #endif
 
 }  // namespace
@@ -281,6 +370,7 @@ void NormalSpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a, TSimdLevel level
   int i = 0;
 #if defined(NEET_X86_VECTORS)
   switch (UsableSimdLevel(level)) {
+    case TSimdLevel::avx512:  // code 6 is memory-bound at AVX2 already
     case TSimdLevel::avx2: i = a == 255 ? avx2::NormalSpan<true>(s, d, n, a) : avx2::NormalSpan<false>(s, d, n, a); break;
     case TSimdLevel::sse2: i = a == 255 ? sse2::NormalSpan<true>(s, d, n, a) : sse2::NormalSpan<false>(s, d, n, a); break;
     case TSimdLevel::scalar: break;
@@ -299,6 +389,7 @@ void NormalDASpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a, TSimdLevel lev
   // colour at alpha 0): left to the per-pixel form.
   if (a != 0) {
     switch (UsableSimdLevel(level)) {
+      case TSimdLevel::avx512: i = avx512::NormalDASpan(s, d, n, a); break;
       case TSimdLevel::avx2:
         i = a == 255 ? avx2::NormalDASpan<true>(s, d, n, a) : avx2::NormalDASpan<false>(s, d, n, a);
         break;

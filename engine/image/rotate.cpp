@@ -381,7 +381,7 @@ void DrawScaledRows(const Rot32Job& job, const ScaledColumns& c, int rowBegin, i
     TBpp32* d = job.dst->PixelAddressNC(job.rect.x, Y);
     int i = c.first;
 #if defined(NEET_X86_VECTORS)
-    if (UsableSimdLevel(level) == TSimdLevel::avx2) i = ScaledRowAvx2(r0, r1, W, c, i, c.end, ay, d);
+    if (UsableSimdLevel(level) >= TSimdLevel::avx2) i = ScaledRowAvx2(r0, r1, W, c, i, c.end, ay, d);
 #else
     (void)level;
 #endif

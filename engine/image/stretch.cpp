@@ -384,7 +384,7 @@ NEET_AVX2 int HalveRowAvx2(const TBpp32* r0, const TBpp32* r1, TBpp32* out, int 
 void HalveRow(const TBpp32* r0, const TBpp32* r1, TBpp32* out, int n, TSimdLevel level) {
   int j = 0;
 #if defined(NEET_X86_VECTORS)
-  if (UsableSimdLevel(level) == TSimdLevel::avx2) j = HalveRowAvx2(r0, r1, out, n);
+  if (UsableSimdLevel(level) >= TSimdLevel::avx2) j = HalveRowAvx2(r0, r1, out, n);
 #else
   (void)level;
 #endif

@@ -14,7 +14,7 @@ namespace {
 
 using Span32 = void (*)(const TBpp32*, TBpp32*, int, uint8_t, TSimdLevel);
 
-const TSimdLevel kVectorLevels[] = {TSimdLevel::sse2, TSimdLevel::avx2};
+const TSimdLevel kVectorLevels[] = {TSimdLevel::sse2, TSimdLevel::avx2, TSimdLevel::avx512};
 
 uint8_t Byte() {
   static const uint8_t kEdges[] = {0, 1, 2, 127, 128, 129, 254, 255};
