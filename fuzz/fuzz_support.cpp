@@ -13,18 +13,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The private folder of this process (mkdtemp, 0700), removed at exit.
+// The private folder of this process (mkdtemp, 0700), removed at exit. The
+// path is never destroyed: the exit handler runs after the destructors of
+// statics made later than its registration, and would otherwise read a
+// destroyed path and remove nothing.
 const fs::path& Folder() {
-  static const fs::path folder = [] {
+  static const fs::path* const folder = [] {
     std::string pattern = (fs::temp_directory_path() / "zarnip-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return fs::path();
+    if (!mkdtemp(pattern.data())) return new fs::path();
     std::atexit([] {
       std::error_code ignored;
       fs::remove_all(Folder(), ignored);
     });
-    return fs::path(pattern);
+    return new fs::path(pattern);
   }();
-  return folder;
+  return *folder;
 }
 
 // A path in the private folder; empty when there is none.

@@ -10,8 +10,10 @@
 // property of the reader is broken, which the fuzzer then reports.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/image/tiled_image.h"
@@ -33,5 +35,34 @@ bool MakePattern(CImageTile8& image, int w, int h);
 bool MakePattern(CImageTile1& image, int w, int h);
 // Appends the file that write(path) writes, when it succeeds.
 void AddWrittenSeed(std::vector<std::string>& seeds, const std::function<bool(const std::wstring& path)>& write);
+
+// For targets whose first byte picks the depth (32, 8, 1 bit) of a tiled
+// image: check(std::type_identity<Tile>(), rest, restSize) over the other
+// bytes, trapping when it returns false (a broken property).
+template <class Check>
+void CheckAtPickedDepth(const uint8_t* data, size_t size, Check check) {
+  if (size < 1) return;
+  bool fine = true;
+  switch (data[0] % 3) {
+    case 0: fine = check(std::type_identity<CImageTile32>(), data + 1, size - 1); break;
+    case 1: fine = check(std::type_identity<CImageTile8>(), data + 1, size - 1); break;
+    default: fine = check(std::type_identity<CImageTile1>(), data + 1, size - 1); break;
+  }
+  if (!fine) __builtin_trap();
+}
+
+// True when both images (of one size) have tiles at the same places with the
+// same bytes.
+template <class Tile>
+bool SameTiles(const Tile& a, const Tile& b) {
+  for (int r = 0; r < a.TilesDown(); ++r)
+    for (int c = 0; c < a.TilesAcross(); ++c) {
+      const auto* x = a.TileGet(c, r);
+      const auto* y = b.TileGet(c, r);
+      if (!x != !y) return false;
+      if (x && std::memcmp(x->PixelAddress(0, 0), y->PixelAddress(0, 0), Tile::kTileBytes) != 0) return false;
+    }
+  return true;
+}
 
 }  // namespace neet::fuzz

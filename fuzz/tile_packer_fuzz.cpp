@@ -36,15 +36,7 @@ bool Restores(const uint8_t* data, size_t size) {
       if (auto* tile = target.TileAlloc(c, r)) std::memset(tile->PixelAddress(0, 0), 0x5a, Tile::kTileBytes);
   const bool restored = packer.Deflate(target);
   if (changed) return true;
-  if (!restored) return false;
-  for (int r = 0; r < image.TilesDown(); ++r)
-    for (int c = 0; c < image.TilesAcross(); ++c) {
-      const auto* a = image.TileGet(c, r);
-      const auto* b = target.TileGet(c, r);
-      if (!a != !b) return false;
-      if (a && std::memcmp(a->PixelAddress(0, 0), b->PixelAddress(0, 0), Tile::kTileBytes) != 0) return false;
-    }
-  return true;
+  return restored && SameTiles(image, target);
 }
 
 }  // namespace
@@ -61,14 +53,8 @@ std::vector<std::string> FuzzSeeds() {
 }  // namespace neet::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace neet;
-  if (size < 1) return 0;
-  bool fine = true;
-  switch (data[0] % 3) {
-    case 0: fine = fuzz::Restores<CImageTile32>(data + 1, size - 1); break;
-    case 1: fine = fuzz::Restores<CImageTile8>(data + 1, size - 1); break;
-    default: fine = fuzz::Restores<CImageTile1>(data + 1, size - 1); break;
-  }
-  if (!fine) __builtin_trap();
+  neet::fuzz::CheckAtPickedDepth(data, size, [](auto tile, const uint8_t* rest, size_t restSize) {
+    return neet::fuzz::Restores<typename decltype(tile)::type>(rest, restSize);
+  });
   return 0;
 }

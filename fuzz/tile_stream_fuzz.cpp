@@ -1,8 +1,6 @@
 // Tile streams of documents: the first byte picks the depth (32, 8, 1 bit),
 // the rest is read as a tile stream into a 3 × 3 tile image. A stream that
 // reads as true must survive writing and reading again unchanged.
-#include <cstring>
-
 #include "engine/files/packed_tile.h"
 #include "fuzz/fuzz_target.h"
 
@@ -22,14 +20,7 @@ bool ReadsBack(const uint8_t* data, size_t size) {
   if (!GetPackedTile2(image, &again, true) || !back.Resize(kWidth, kHeight) ||
       !ExtractPackedTile2(back, again.Buffer(), again.Position()))
     return false;
-  for (int r = 0; r < image.TilesDown(); ++r)
-    for (int c = 0; c < image.TilesAcross(); ++c) {
-      const auto* a = image.TileGet(c, r);
-      const auto* b = back.TileGet(c, r);
-      if (!a != !b) return false;
-      if (a && std::memcmp(a->PixelAddress(0, 0), b->PixelAddress(0, 0), Tile::kTileBytes) != 0) return false;
-    }
-  return true;
+  return SameTiles(image, back);
 }
 
 template <class Tile>
@@ -57,14 +48,8 @@ std::vector<std::string> FuzzSeeds() {
 }  // namespace neet::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace neet;
-  if (size < 1) return 0;
-  bool fine = true;
-  switch (data[0] % 3) {
-    case 0: fine = fuzz::ReadsBack<CImageTile32>(data + 1, size - 1); break;
-    case 1: fine = fuzz::ReadsBack<CImageTile8>(data + 1, size - 1); break;
-    default: fine = fuzz::ReadsBack<CImageTile1>(data + 1, size - 1); break;
-  }
-  if (!fine) __builtin_trap();
+  neet::fuzz::CheckAtPickedDepth(data, size, [](auto tile, const uint8_t* rest, size_t restSize) {
+    return neet::fuzz::ReadsBack<typename decltype(tile)::type>(rest, restSize);
+  });
   return 0;
 }
