@@ -201,41 +201,43 @@ NEET_AVX2 int NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   return i;
 }
 
-// Channel kShift / 8 of eight pixels, in 32-bit lanes.
-template <int kShift>
+// Byte kByte of every pixel, in 32-bit lanes.
+template <int kByte>
 NEET_AVX2 inline __m256i ChannelOf(__m256i v) {
-  return _mm256_and_si256(_mm256_srli_epi32(v, kShift), _mm256_set1_epi32(255));
+  const char z = char(0x80);
+  return _mm256_shuffle_epi8(v, _mm256_setr_epi8(kByte, z, z, z, 4 + kByte, z, z, z, 8 + kByte, z, z, z, 12 + kByte,
+                                                 z, z, z, kByte, z, z, z, 4 + kByte, z, z, z, 8 + kByte, z, z, z,
+                                                 12 + kByte, z, z, z));
 }
 
-// ⌊(d × wd + W × s) / T⌋ of one channel, or the opaque blend
-// Div255(s × es + d × (255 − es)) in the lanes of opaque destinations.
-template <int kShift>
-NEET_AVX2 inline __m256i OverChannel(__m256i sv, __m256i dv, __m256 Wf, __m256 wdf, __m256 Tf, bool anyOpaque,
-                                     __m256i opaque, __m256i es, __m256i ies) {
-  const __m256i sc = ChannelOf<kShift>(sv), dc = ChannelOf<kShift>(dv);
-  const __m256 nf = _mm256_fmadd_ps(_mm256_cvtepi32_ps(dc), wdf, _mm256_mul_ps(_mm256_cvtepi32_ps(sc), Wf));
-  const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(nf, Tf));
-  if (!anyOpaque) return q;
-  const __m256i mix = Div255In32(_mm256_add_epi32(_mm256_mullo_epi16(sc, es), _mm256_mullo_epi16(dc, ies)));
-  return _mm256_blendv_epi8(q, mix, opaque);
+// ⌊(d × wd + W × s) / T⌋ of one channel (exact: see sse2::NormalDAGeneral).
+template <int kByte>
+NEET_AVX2 inline __m256i OverChannel(__m256i sv, __m256i dv, __m256 Wf, __m256 wdf, __m256 Tf) {
+  const __m256 nf = _mm256_fmadd_ps(_mm256_cvtepi32_ps(ChannelOf<kByte>(dv)), wdf,
+                                    _mm256_mul_ps(_mm256_cvtepi32_ps(ChannelOf<kByte>(sv)), Wf));
+  return _mm256_cvttps_epi32(_mm256_div_ps(nf, Tf));
 }
 
 // Code 28 of eight pixels of any alphas, as sse2::NormalDAGeneral with a
-// fused multiply-add.
+// fused multiply-add, every lane by one formula: a lane over an opaque
+// destination takes W = es, wd = 255 − es and T = 255, which turns the
+// quotient into the opaque blend Div255(s × es + d × (255 − es)); its alpha,
+// Div255 of the true T, is 255.
 NEET_AVX2 inline __m256i NormalDAGeneral(__m256i sv, __m256i dv, __m256i a32) {
   const __m256i byte = _mm256_set1_epi32(255);
-  const __m256i sa = _mm256_srli_epi32(sv, 24), da = _mm256_srli_epi32(dv, 24);
-  const __m256i W = _mm256_mullo_epi16(sa, a32);  // at most 65025: fits the low 16 bits
+  const __m256i da = _mm256_srli_epi32(dv, 24);
+  const __m256i W = _mm256_mullo_epi16(_mm256_srli_epi32(sv, 24), a32);  // at most 65025
   const __m256i es = Div255In32(W);
   const __m256i ies = _mm256_sub_epi32(byte, es);
   const __m256i wd = _mm256_mullo_epi16(da, ies);
   const __m256i T = _mm256_add_epi32(W, wd);
-  const __m256 Tf = _mm256_cvtepi32_ps(T), Wf = _mm256_cvtepi32_ps(W), wdf = _mm256_cvtepi32_ps(wd);
   const __m256i opaque = _mm256_cmpeq_epi32(da, byte);
-  const bool anyOpaque = !_mm256_testz_si256(opaque, opaque);
-  const __m256i b = OverChannel<0>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
-  const __m256i g = OverChannel<8>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
-  const __m256i r = OverChannel<16>(sv, dv, Wf, wdf, Tf, anyOpaque, opaque, es, ies);
+  const __m256 Wf = _mm256_cvtepi32_ps(_mm256_blendv_epi8(W, es, opaque));
+  const __m256 wdf = _mm256_cvtepi32_ps(_mm256_blendv_epi8(wd, ies, opaque));
+  const __m256 Tf = _mm256_cvtepi32_ps(_mm256_blendv_epi8(T, byte, opaque));
+  const __m256i b = OverChannel<0>(sv, dv, Wf, wdf, Tf);
+  const __m256i g = OverChannel<1>(sv, dv, Wf, wdf, Tf);
+  const __m256i r = OverChannel<2>(sv, dv, Wf, wdf, Tf);
   // Lanes to bytes: per 128-bit half b0..b3 g0..g3 r0..r3 a0..a3, then
   // interleaved into pixels.
   const __m256i packed = _mm256_packus_epi16(_mm256_packus_epi32(b, g), _mm256_packus_epi32(r, Div255In32(T)));
