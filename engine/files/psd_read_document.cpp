@@ -164,6 +164,12 @@ void PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c,
         for (int x = 0; x < w; ++x) bytes[4 * x] = in[x];
         break;
       }
+      case kPsdModeBitmap:  // with further channels: the plane holds bits, 1 black
+        for (int x = 0; x < w; ++x) {
+          const uint8_t v = (in[x >> 3] >> (7 - (x & 7))) & 1 ? 0 : 255;
+          row[x] = TBpp32{v, v, v, 255};
+        }
+        break;
       default:  // greyscale with further channels
         for (int x = 0; x < w; ++x) row[x] = TBpp32{in[x], in[x], in[x], 255};
         break;

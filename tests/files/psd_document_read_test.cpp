@@ -145,6 +145,9 @@ TEST(PsdOpenDocument, FilesWithoutLayersGiveOneLayerOfTheirDepth) {
   } cases[] = {
       {1, 1, 8, {Vec(600, 55)}, layerType8},
       {1, 0, 1, {Vec(80, 0x81)}, layerType1},
+      // Bitmap with a further channel: a colour layer of the plane's bits
+      // (the plane is 4 bytes a row, not 30).
+      {2, 0, 1, {Vec(80, 0x81), Vec(80, 0)}, layerType32},
       {3, 3, 8, {Vec(600, 10), Vec(600, 20), Vec(600, 30)}, layerType32},
       {4, 4, 8, {Vec(600, 255), Vec(600, 255), Vec(600, 255), Vec(600, 0)}, layerType32},
   };
@@ -169,6 +172,11 @@ TEST(PsdOpenDocument, FilesWithoutLayersGiveOneLayerOfTheirDepth) {
     }
     if (c.mode == 3) {
       EXPECT_EQ(l->Image32().PixelGet(3, 3), (TBpp32{30, 20, 10, 255}));
+    }
+    if (c.mode == 0 && c.type == layerType32) {
+      EXPECT_EQ(l->Image32().PixelGet(0, 5), (TBpp32{0, 0, 0, 255}));
+      EXPECT_EQ(l->Image32().PixelGet(1, 5), (TBpp32{255, 255, 255, 255}));
+      EXPECT_EQ(l->Image32().PixelGet(29, 19), (TBpp32{255, 255, 255, 255}));
     }
     // CMYK: no ink but full black.
     if (c.mode == 4) {
