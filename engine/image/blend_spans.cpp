@@ -220,21 +220,25 @@ NEET_AVX2 inline __m256i OverChannel(__m256i sv, __m256i dv, __m256 Wf, __m256 w
 
 // Code 28 of eight pixels of any alphas, as sse2::NormalDAGeneral with a
 // fused multiply-add, every lane by one formula: a lane over an opaque
-// destination takes W = es, wd = 255 − es and T = 255, which turns the
-// quotient into the opaque blend Div255(s × es + d × (255 − es)); its alpha,
-// Div255 of the true T, is 255.
+// destination takes W = 255 × es, so that the quotient is the opaque blend
+// (see avx512::NormalDAGeneral).
+template <bool kFull>
 NEET_AVX2 inline __m256i NormalDAGeneral(__m256i sv, __m256i dv, __m256i a32) {
   const __m256i byte = _mm256_set1_epi32(255);
-  const __m256i da = _mm256_srli_epi32(dv, 24);
-  const __m256i W = _mm256_mullo_epi16(_mm256_srli_epi32(sv, 24), a32);  // at most 65025
-  const __m256i es = Div255In32(W);
-  const __m256i ies = _mm256_sub_epi32(byte, es);
+  const __m256i da = _mm256_srli_epi32(dv, 24), sa = _mm256_srli_epi32(sv, 24);
+  __m256i W, ies;
+  if constexpr (kFull) {
+    W = _mm256_mullo_epi16(sa, byte);
+    ies = _mm256_sub_epi32(byte, sa);
+  } else {
+    const __m256i alpha = _mm256_mullo_epi16(sa, a32);  // at most 65025
+    const __m256i es = Div255In32(alpha);
+    ies = _mm256_sub_epi32(byte, es);
+    W = _mm256_blendv_epi8(alpha, _mm256_mullo_epi16(es, byte), _mm256_cmpeq_epi32(da, byte));
+  }
   const __m256i wd = _mm256_mullo_epi16(da, ies);
   const __m256i T = _mm256_add_epi32(W, wd);
-  const __m256i opaque = _mm256_cmpeq_epi32(da, byte);
-  const __m256 Wf = _mm256_cvtepi32_ps(_mm256_blendv_epi8(W, es, opaque));
-  const __m256 wdf = _mm256_cvtepi32_ps(_mm256_blendv_epi8(wd, ies, opaque));
-  const __m256 Tf = _mm256_cvtepi32_ps(_mm256_blendv_epi8(T, byte, opaque));
+  const __m256 Wf = _mm256_cvtepi32_ps(W), wdf = _mm256_cvtepi32_ps(wd), Tf = _mm256_cvtepi32_ps(T);
   const __m256i b = OverChannel<0>(sv, dv, Wf, wdf, Tf);
   const __m256i g = OverChannel<1>(sv, dv, Wf, wdf, Tf);
   const __m256i r = OverChannel<2>(sv, dv, Wf, wdf, Tf);
@@ -267,7 +271,7 @@ NEET_AVX2 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
       }
       Store(d + i, _mm256_blendv_epi8(word, dv, _mm256_cmpeq_epi32(salpha, zero)));
     } else {
-      Store(d + i, NormalDAGeneral(sv, dv, a32));
+      Store(d + i, NormalDAGeneral<kFull>(sv, dv, a32));
     }
   }
   return i;
@@ -278,7 +282,9 @@ NEET_AVX2 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
 // GCC 12 takes the intrinsics' deliberately undefined start values for
 // uninitialised reads.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 namespace avx512 {
 
 // As in sse2: exact x / 255 for x < 65536, in 32-bit lanes.
@@ -298,7 +304,7 @@ NEET_AVX512 inline __m512i ChannelOf(__m512i v) {
   }
 }
 
-// ⌊(d × wd + W × s) / T⌋ of one channel (exact: see NormalDAGeneral).
+// ⌊(d × wd + W × s) / T⌋ of one channel (exact: see sse2::NormalDAGeneral).
 template <int kByte>
 NEET_AVX512 inline __m512i OverChannel(__m512i sv, __m512i dv, __m512 Wf, __m512 wdf, __m512 Tf) {
   const __m512 nf = _mm512_fmadd_ps(_mm512_cvtepi32_ps(ChannelOf<kByte>(dv)), wdf,
@@ -307,39 +313,51 @@ NEET_AVX512 inline __m512i OverChannel(__m512i sv, __m512i dv, __m512 Wf, __m512
 }
 
 // Code 28 of sixteen pixels of any alphas (a > 0), every lane by one
-// formula. A lane over an opaque destination takes W = es, wd = 255 − es and
-// T = 255, which turns the quotient into the opaque blend
-// Div255(s × es + d × (255 − es)); its alpha, Div255 of the true T, is 255.
+// formula. A lane over an opaque destination takes W = 255 × es, which makes
+// wd = 255 × (255 − es) and T = 65025: the quotient is then the same number as
+// the opaque blend Div255(s × es + d × (255 − es)), so its rounding and
+// truncation give the same byte, and its alpha, Div255(T), is 255. At full
+// opacity W is 255 × sA = 255 × es already, so those lanes need nothing.
 // A transparent destination gives T = W and the source colour exactly; an
 // opaque source at full opacity gives T = W = 65025 and the source word.
+// Lanes of transparent sources are left to the caller (T may be 0 there).
+template <bool kFull>
 NEET_AVX512 inline __m512i NormalDAGeneral(__m512i sv, __m512i dv, __m512i a32) {
   const __m512i byte = _mm512_set1_epi32(255);
-  const __m512i da = _mm512_srli_epi32(dv, 24);
-  const __m512i W = _mm512_mullo_epi16(_mm512_srli_epi32(sv, 24), a32);  // at most 65025
-  const __m512i es = Div255In32(W);
-  const __m512i ies = _mm512_sub_epi32(byte, es);
+  const __m512i da = _mm512_srli_epi32(dv, 24), sa = _mm512_srli_epi32(sv, 24);
+  __m512i W, ies;
+  if constexpr (kFull) {
+    W = _mm512_mullo_epi16(sa, byte);
+    ies = _mm512_sub_epi32(byte, sa);
+  } else {
+    const __m512i alpha = _mm512_mullo_epi16(sa, a32);  // at most 65025
+    const __m512i es = Div255In32(alpha);
+    ies = _mm512_sub_epi32(byte, es);
+    W = _mm512_mask_mov_epi32(alpha, _mm512_cmpeq_epi32_mask(da, byte), _mm512_mullo_epi16(es, byte));
+  }
   const __m512i wd = _mm512_mullo_epi16(da, ies);
   const __m512i T = _mm512_add_epi32(W, wd);
-  const __mmask16 opaque = _mm512_cmpeq_epi32_mask(da, byte);
-  const __m512 Wf = _mm512_cvtepi32_ps(_mm512_mask_mov_epi32(W, opaque, es));
-  const __m512 wdf = _mm512_cvtepi32_ps(_mm512_mask_mov_epi32(wd, opaque, ies));
-  const __m512 Tf = _mm512_cvtepi32_ps(_mm512_mask_mov_epi32(T, opaque, byte));
+  const __m512 Wf = _mm512_cvtepi32_ps(W), wdf = _mm512_cvtepi32_ps(wd), Tf = _mm512_cvtepi32_ps(T);
   const __m512i b = OverChannel<0>(sv, dv, Wf, wdf, Tf);
   const __m512i g = OverChannel<1>(sv, dv, Wf, wdf, Tf);
   const __m512i r = OverChannel<2>(sv, dv, Wf, wdf, Tf);
-  const __m512i ga = _mm512_or_si512(_mm512_slli_epi32(g, 8), _mm512_slli_epi32(Div255In32(T), 24));
-  const __m512i out = _mm512_ternarylogic_epi32(b, ga, _mm512_slli_epi32(r, 16), 0xfe);  // b | ga | r
-  // T = 0 (a transparent source over a transparent destination) keeps d.
-  return _mm512_mask_mov_epi32(out, _mm512_cmpeq_epi32_mask(T, _mm512_setzero_si512()), dv);
+  // Div255(T) << 24 is (T × 32897) >> 23 << 24: the high product word moved
+  // up by 17 with the bits below the alpha byte cleared.
+  const __m512i alphaHigh = _mm512_slli_epi32(_mm512_mulhi_epu16(T, _mm512_set1_epi32(32897)), 17);
+  const __m512i colour = _mm512_ternarylogic_epi32(b, _mm512_slli_epi32(g, 8), _mm512_slli_epi32(r, 16), 0xfe);
+  return _mm512_ternarylogic_epi32(colour, alphaHigh, _mm512_set1_epi32(int(0xff000000u)),
+                                   0xf8);  // colour | (alphaHigh & mask)
 }
 
 // Code 28 over the whole span, the last pixels through masked loads and
-// stores (a masked-out lane is neither read nor written). Groups whose
-// sources are all transparent are passed over; every
-// other group is computed whole, which on layers (runs of every kind of
-// pixel) costs less than branching on the destination alphas. The rows are
+// stores (a masked-out lane is neither read nor written). Pixels whose
+// source is transparent keep their destination, so they are not stored, and
+// groups of them only are passed over; every other group is computed whole,
+// which on layers (runs of every kind of pixel) costs less than branching on
+// the destination alphas. The rows are
 // fetched ahead: the arithmetic is long enough that the memory would
 // otherwise wait on it.
+template <bool kFull>
 NEET_AVX512 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   constexpr uintptr_t kAhead = 1024;  // bytes of each row
   const __m512i kAlphaMask = _mm512_set1_epi32(int(0xff000000u));
@@ -350,13 +368,15 @@ NEET_AVX512 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
     _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s + i) + kAhead), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(d + i) + kAhead), _MM_HINT_T0);
     const __m512i sv = _mm512_loadu_si512(s + i);
-    if (!_mm512_test_epi32_mask(sv, kAlphaMask)) continue;
-    _mm512_storeu_si512(d + i, NormalDAGeneral(sv, _mm512_loadu_si512(d + i), a32));
+    const __mmask16 drawn = _mm512_test_epi32_mask(sv, kAlphaMask);
+    if (!drawn) continue;
+    _mm512_mask_storeu_epi32(d + i, drawn, NormalDAGeneral<kFull>(sv, _mm512_loadu_si512(d + i), a32));
   }
   if (i < n) {
     const __mmask16 lanes = __mmask16((1u << (n - i)) - 1);
     const __m512i sv = _mm512_maskz_loadu_epi32(lanes, s + i);
-    _mm512_mask_storeu_epi32(d + i, lanes, NormalDAGeneral(sv, _mm512_maskz_loadu_epi32(lanes, d + i), a32));
+    const __mmask16 drawn = _mm512_test_epi32_mask(sv, kAlphaMask);
+    _mm512_mask_storeu_epi32(d + i, drawn, NormalDAGeneral<kFull>(sv, _mm512_maskz_loadu_epi32(lanes, d + i), a32));
   }
   return n;
 }
@@ -391,7 +411,9 @@ void NormalDASpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a, TSimdLevel lev
   // colour at alpha 0): left to the per-pixel form.
   if (a != 0) {
     switch (UsableSimdLevel(level)) {
-      case TSimdLevel::avx512: i = avx512::NormalDASpan(s, d, n, a); break;
+      case TSimdLevel::avx512:
+        i = a == 255 ? avx512::NormalDASpan<true>(s, d, n, a) : avx512::NormalDASpan<false>(s, d, n, a);
+        break;
       case TSimdLevel::avx2:
         i = a == 255 ? avx2::NormalDASpan<true>(s, d, n, a) : avx2::NormalDASpan<false>(s, d, n, a);
         break;
