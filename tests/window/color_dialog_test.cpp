@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "tests/support/private_qt_settings.h"
+
 namespace {
 
 // Runs answer on the chooser once it is open.
@@ -17,6 +19,7 @@ void WhenOpen(std::function<void(QColorDialog&)> answer) {
 }
 
 TEST(ColorDialog, ColoursRoundTripAndCustomColoursLastTheRun) {
+  testing_support::PrivateQtSettings settings;
   // The first chooser of the run: red (0x0000FF) in, all custom colours black.
   unsigned long colour = 0xAB0000FF;
   QColor shown;

@@ -8,9 +8,12 @@
 
 #include "tests/support/temp_dir.h"
 
+#include "tests/support/private_qt_settings.h"
+
 namespace {
 
 TEST(FolderDialog, ChosenFolderEndsInASeparatorAndCancelGivesNothing) {
+  testing_support::PrivateQtSettings settings;
   testing_support::TempDir dir;
   const QString folder = QString::fromStdString(dir.path().string());
   QString title;
