@@ -20,7 +20,7 @@ std::string Handmade(uint32_t headerSize, int bits, uint32_t compression, uint32
   Put(b, 1, 2);
   Put(b, uint32_t(bits), 2);
   Put(b, compression, 4);
-  Put(b, 0, 4 * 3);
+  for (int i = 0; i < 3; ++i) Put(b, 0, 4);
   Put(b, colours, 4);
   Put(b, 0, 4);
   for (uint32_t mask : {0xf800u, 0x07e0u, 0x001fu, 0u}) Put(b, mask, 4);

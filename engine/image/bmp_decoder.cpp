@@ -141,7 +141,7 @@ void CBmpDecoder::SetMasks(uint32_t red, uint32_t green, uint32_t blue) {
 
 bool CBmpDecoder::NextRow(int32_t* y) {
   if (!file_.IsOpen() || fileRow_ >= height_) return false;
-  const bool rle = compression_ == kRLE8 || compression_ == kRLE4;
+  const bool rle = compression_ == kDibRLE8 || compression_ == kDibRLE4;
   if (!(rle ? NextRleRow() : NextRawRow())) {
     // Nothing more after damaged data.
     file_.Close();
@@ -288,8 +288,8 @@ bool CBmpDecoder::RleRun(int n, uint8_t value) {
   if (rleX_ + n > RleRowEnd()) return false;
   const int kept = RleKept(n);
   uint8_t* out = index_.get() + rleX_;
-  const uint8_t pair[2] = {uint8_t(compression_ == kRLE8 ? value : value >> 4),
-                           uint8_t(compression_ == kRLE8 ? value : value & 0x0f)};
+  const uint8_t pair[2] = {uint8_t(compression_ == kDibRLE8 ? value : value >> 4),
+                           uint8_t(compression_ == kDibRLE8 ? value : value & 0x0f)};
   for (int i = 0; i < kept; ++i) {
     if (pair[i & 1] >= paletteCount_) return false;
     out[i] = pair[i & 1];
@@ -302,12 +302,12 @@ bool CBmpDecoder::RleCopy(int n) {
   if (rleX_ + n > RleRowEnd()) return false;
   const int kept = RleKept(n);
   uint8_t* out = index_.get() + rleX_;
-  const int bytes = compression_ == kRLE8 ? n : (n + 1) / 2;
+  const int bytes = compression_ == kDibRLE8 ? n : (n + 1) / 2;
   for (int i = 0; i < bytes; ++i) {
     uint8_t b;
     if (!RleByte(&b)) return false;
-    const int pixels = compression_ == kRLE8 ? 1 : 2;
-    const uint8_t values[2] = {uint8_t(compression_ == kRLE8 ? b : b >> 4), uint8_t(b & 0x0f)};
+    const int pixels = compression_ == kDibRLE8 ? 1 : 2;
+    const uint8_t values[2] = {uint8_t(compression_ == kDibRLE8 ? b : b >> 4), uint8_t(b & 0x0f)};
     for (int k = 0; k < pixels; ++k) {
       const int x = pixels * i + k;
       if (x >= kept) break;

@@ -54,12 +54,6 @@ class CBmpDecoder {
   // cover more, but encoders use them for gaps, not whole images.
   static constexpr uint64_t kMaxRlePixelsPerByte = 256;
 
-  // Compression codes of the information header.
-  static constexpr uint32_t kRGB = 0;
-  static constexpr uint32_t kRLE8 = 1;
-  static constexpr uint32_t kRLE4 = 2;
-  static constexpr uint32_t kBitFields = 3;
-  static constexpr uint32_t kAlphaBitFields = 6;
 
   CBmpDecoder();
   ~CBmpDecoder();
@@ -76,6 +70,7 @@ class CBmpDecoder {
   int32_t Width() const noexcept { return width_; }
   int32_t Height() const noexcept { return height_; }
   int BitCount() const noexcept { return bitCount_; }
+  // kDibRGB, kDibRLE8, kDibRLE4, kDibBitFields or kDibAlphaBitFields.
   uint32_t Compression() const noexcept { return compression_; }
   bool TopDown() const noexcept { return topDown_; }
   // 0 when the header has no such field.

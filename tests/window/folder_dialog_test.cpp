@@ -6,9 +6,8 @@
 #include <QFileDialog>
 #include <QTimer>
 
-#include "tests/support/temp_dir.h"
-
 #include "tests/support/private_qt_settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPageLayout>
 #include <QPrinter>
 #include <filesystem>
@@ -53,6 +54,7 @@ TEST(PrintOutInfo, PrintMaxOnlyWhenPrintingCanBegin) {
   noFile.setOutputFormat(QPrinter::PdfFormat);
   EXPECT_FALSE(CPrintOutInfo().PrintMax(&noFile, &image));
   EXPECT_FALSE(CPrintOutInfo().PrintMax(nullptr, &image));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor is gone
 
   testing_support::TempDir dir;
   QPrinter pdf;
@@ -60,6 +62,7 @@ TEST(PrintOutInfo, PrintMaxOnlyWhenPrintingCanBegin) {
   pdf.setOutputFileName(QString::fromStdString(dir.file("page.pdf")));
   EXPECT_FALSE(CPrintOutInfo().PrintMax(&pdf, nullptr));
   EXPECT_TRUE(CPrintOutInfo().PrintMax(&pdf, &image));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_GT(std::filesystem::file_size(dir.path() / "page.pdf"), 0u);
 }
 
