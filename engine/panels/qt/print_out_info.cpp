@@ -4,26 +4,11 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "engine/base/system_services.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/image/image_view.h"
 #include "engine/image/rect.h"
 
 namespace neet {
-namespace {
-
-// Ends the wait cursor however the print job ends.
-class WaitCursor {
- public:
-  WaitCursor() : cursor_(BeginWaitCursor()) {}
-  ~WaitCursor() { EndWaitCursor(cursor_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  int cursor_;
-};
-
-}  // namespace
 
 bool CPrintOutInfo::SetCaps(int dpiXIn, int dpiYIn, int pageW, int pageH, int offX, int offY) {
   *this = CPrintOutInfo();
@@ -64,7 +49,7 @@ bool CPrintOutInfo::GetInfo(QPrinter* printer) {
 }
 
 bool CPrintOutInfo::PrintMax(QPrinter* printer, const CImageViewWin32* image) {
-  WaitCursor wait;
+  CWaitCursorScope wait;
   if (!image || image->Width() < 1 || image->Height() < 1 || !GetInfo(printer)) return false;
   if (printWidth < 1 || printHeight < 1) return false;
   NRECT fit;
