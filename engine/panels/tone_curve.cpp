@@ -90,6 +90,8 @@ void CToneCurve::SetChannel(int channel) { channel_ = std::clamp(channel, 0, 3);
 
 const CToneCurveData& CToneCurve::Curve(int channel) const { return curves_[std::clamp(channel, 0, 3)]; }
 
+CToneCurveData& CToneCurve::Curve(int channel) { return curves_[std::clamp(channel, 0, 3)]; }
+
 void CToneCurve::OnMouseDown(int x, int y, TButtonType button) {
   CToneCurveData& curve = Current();
   std::vector<CVector2<double>>& points = curve.Points();

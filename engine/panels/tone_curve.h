@@ -76,7 +76,9 @@ class CToneCurve {
   // Channel 0..3 (other values are limited to that range).
   void SetChannel(int channel);
   int Channel() const { return channel_; }
+  // The curve of a channel (limited to 0..3).
   const CToneCurveData& Curve(int channel) const;
+  CToneCurveData& Curve(int channel);
   bool Pressed() const { return pressed_; }
   bool Dragging() const { return dragging_; }
   int DraggedPoint() const { return draggedPoint_; }
