@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/draw/circle_plain.h"
@@ -37,14 +38,93 @@ double AngleDegrees(double angle) { return angle * 360.0 / (2.0 * kPi); }
 // v limited to 0..hi; 0 when hi is negative (an empty image).
 int Limit(int v, int hi) { return std::max(0, std::min(v, hi)); }
 
-// The first pixel of the smallest squared RGB distance to the colour in row
-// order; false for an empty image. best is replaced only by a strictly
-// smaller distance, so earlier images and pixels win ties across calls.
-bool NearestPixel(const CImage32& image, TBpp32 colour, int& best, int& bestX, int& bestY) {
+// Blue, green and red of an opaque pixel in the 16-bit lanes 0, 1 and 2.
+constexpr uint64_t Lanes(TBpp32 p) { return uint64_t(p.b) | uint64_t(p.g) << 16 | uint64_t(p.r) << 32; }
+constexpr uint64_t kLaneLow = 0x0000'00ff'00ff'00ffull;
+// Div255 (blend_ops.h) of each lane; every lane at most 65025.
+constexpr uint64_t Div255Lanes(uint64_t v) {
+  const uint64_t ones = 0x0000'0001'0001'0001ull;
+  return ((v + ((v + ones) >> 8 & kLaneLow) + ones) >> 8) & kLaneLow;
+}
+constexpr TBpp32 FromLanes(uint64_t v) { return TBpp32{uint8_t(v), uint8_t(v >> 16), uint8_t(v >> 32), 255}; }
+
+// The rows of the saturation/value square of one hue, W × H (both at least
+// 1), exactly as the steps of DrawGrad leave them:
+//   1. white everywhere;
+//   2. the left column from row 1 down: black over it by PixelSet at
+//      opacity a(y) = trunc(255 y / (H − 1));
+//   3. the right column: the hue, from row 1 down with black over it at a(y);
+//   4. the bottom row black, then (0, 0) white;
+//   5. inside each row, from x = 1 to W − 2: the right end over the left end
+//      by PixelSet at opacity trunc(255 x / W).
+class SquareRows {
+ public:
+  SquareRows(TBpp32 hue, int w, int h) : hue_(hue), w_(w), h_(h), opacity_(w) {
+    hue_.a = 255;
+    for (int x = 0; x < w; ++x) opacity_[x] = uint32_t(255 * x / w);
+  }
+
+  // The end pixels of row y after steps 1 to 4 (one pixel when W is 1).
+  void Ends(int y, TBpp32& left, TBpp32& right) const {
+    const uint8_t a = h_ > 1 ? uint8_t(y * 255 / (h_ - 1)) : 0;
+    TBpp32 grey = kWhite, dark = hue_;
+    PixelSet(&grey, &kBlack, a);
+    PixelSet(&dark, &kBlack, a);
+    if (y == h_ - 1) {
+      left = right = kBlack;
+    } else {
+      left = w_ == 1 ? dark : grey;
+      right = dark;
+    }
+    if (y == 0) left = kWhite;
+    if (w_ == 1) right = left;
+  }
+
+  // Row y into row[0 .. W − 1]. Step 5 runs the three channels at once in
+  // 16-bit lanes: Div255(c × right + (255 − c) × left), no lane above 65280.
+  void Render(int y, TBpp32* row) const {
+    TBpp32 left, right;
+    Ends(y, left, right);
+    row[0] = left;
+    row[w_ - 1] = right;
+    const uint64_t l = Lanes(left), r = Lanes(right);
+    for (int x = 1; x < w_ - 1; ++x) {
+      const uint64_t c = opacity_[x];
+      row[x] = FromLanes(Div255Lanes(c * r + (255 - c) * l));
+    }
+  }
+
+ private:
+  TBpp32 hue_;
+  int w_, h_;
+  std::vector<uint32_t> opacity_;
+};
+
+// Squared distance from v to the channel range between a and b.
+int RangeDistance(int v, int a, int b) {
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  const int d = v < lo ? lo - v : v > hi ? v - hi : 0;
+  return d * d;
+}
+
+// Searches the square of a hue, W × H, for the first pixel in row order
+// whose squared RGB distance to the colour is strictly below best, and then
+// for ever closer ones; true when best improved. Every pixel of a row lies
+// between its two ends channel by channel, so a row whose ends' box lies no
+// nearer than best is skipped without being rendered.
+bool NearestInSquare(TBpp32 hue, int w, int h, TBpp32 colour, std::vector<TBpp32>& row, int& best, int& bestX,
+                     int& bestY) {
+  const SquareRows rows(hue, w, h);
+  row.resize(w);
   bool found = false;
-  for (int y = 0; y < image.Height(); ++y) {
-    const TBpp32* row = image.PixelAddressNC(0, y);
-    for (int x = 0; x < image.Width(); ++x) {
+  for (int y = 0; y < h; ++y) {
+    TBpp32 left, right;
+    rows.Ends(y, left, right);
+    const int bound = RangeDistance(colour.r, left.r, right.r) + RangeDistance(colour.g, left.g, right.g) +
+                      RangeDistance(colour.b, left.b, right.b);
+    if (bound >= best) continue;
+    rows.Render(y, row.data());
+    for (int x = 0; x < w; ++x) {
       const int d = Distance(row[x], colour);
       if (d < best) {
         best = d;
@@ -179,23 +259,8 @@ TBpp32 CColorPalette::HueRadToHue(double angle) const {
 void CColorPalette::DrawGrad(TBpp32 hue, CImage32& image) {
   const int W = image.Width(), H = image.Height();
   if (W < 1 || H < 1) return;
-  hue.a = 255;
-  image.Fill(kWhite);
-  for (int y = 1; y < H; ++y) image.PixelSet(0, y, kBlack, uint8_t(y * 255 / (H - 1)));
-  for (int y = 0; y < H; ++y) {
-    image.PixelSetNC(W - 1, y, hue);
-    if (y >= 1) image.PixelSet(W - 1, y, kBlack, uint8_t(y * 255 / (H - 1)));
-  }
-  image.Fill(0, H - 1, W, 1, kBlack);
-  image.PixelSetNC(0, 0, kWhite);
-  for (int y = 0; y < H; ++y) {
-    TBpp32* row = image.PixelAddressNC(0, y);
-    const TBpp32 left = row[0], right = row[W - 1];
-    for (int x = 1; x < W - 1; ++x) {
-      row[x] = left;
-      PixelSet(&row[x], &right, uint8_t(255 * x / W));
-    }
-  }
+  const SquareRows rows(hue, W, H);
+  for (int y = 0; y < H; ++y) rows.Render(y, image.PixelAddressNC(0, y));
 }
 
 void CColorPalette::DrawCurrent(CImage32& image, int x, int y) {
@@ -296,24 +361,23 @@ void CColorPalette::OnSpoit(TBpp32 colour) {
   double h = 0, s = 0, v = 0;
   RGB2HSV(colour, &h, &s, &v);
   const bool hasHue = h >= 0;
-  CImage32 scratch(gradient_.Width(), gradient_.Height());
+  const int W = gradient_.Width(), H = gradient_.Height();
+  std::vector<TBpp32> row;
   int best = Distance(kBlack, kWhite) + 1;
   int bestX = 0, bestY = 0;
   const int slot = slot_;
   if (type_ == 0) {
-    const int H = hueBar_.Height();
-    const int start = hasHue ? H - int(H * h / 360.0) - 1 : 0;
+    const int bar = hueBar_.Height();
+    const int start = hasHue ? bar - int(bar * h / 360.0) - 1 : 0;
     int bestRow = 0;
     for (int k = -2; k <= 2; ++k) {
-      const int row = ((start + k) % H + H) % H;
-      DrawGrad(hueBar_.PixelGet(1, row), scratch);
-      if (NearestPixel(scratch, colour, best, bestX, bestY)) bestRow = row;
+      const int candidate = ((start + k) % bar + bar) % bar;
+      if (NearestInSquare(hueBar_.PixelGet(1, candidate), W, H, colour, row, best, bestX, bestY)) bestRow = candidate;
     }
     hueRow_[slot] = bestRow;
   } else {
     hueAngle_[slot] = hasHue ? Rad(h) : 0.0;
-    DrawGrad(HueRadToHue(hueAngle_[slot]), scratch);
-    NearestPixel(scratch, colour, best, bestX, bestY);
+    NearestInSquare(HueRadToHue(hueAngle_[slot]), W, H, colour, row, best, bestX, bestY);
   }
   markerX_[slot] = bestX;
   markerY_[slot] = bestY;

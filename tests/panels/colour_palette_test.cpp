@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/image/colour_convert.h"
 
 namespace neet {
 namespace {
@@ -78,6 +81,38 @@ TEST(ColourPicker, SquareFollowsTheHsvModel) {
       const double s = (255 * x / W) / 255.0, v = 1.0 - (y * 255 / (H - 1)) / 255.0;
       ExpectNear(g.PixelGet(x, y), HsvChannel(hue, s, v, 0), HsvChannel(hue, s, v, 1), HsvChannel(hue, s, v, 2),
                  2.0, "square", x, y);
+    }
+  }
+}
+
+// The square drawn step by step with plain pixel operations.
+void StepByStepSquare(TBpp32 hue, CImage32& img) {
+  const int W = img.Width(), H = img.Height();
+  img.Fill(Bpp32(kWhite));
+  for (int y = 1; y < H; ++y) img.PixelSet(0, y, Bpp32(kBlack), uint8_t(int(double(y) / (H - 1) * 255)));
+  for (int y = 0; y < H; ++y) {
+    img.PixelSet(W - 1, y, hue);
+    if (y >= 1) img.PixelSet(W - 1, y, Bpp32(kBlack), uint8_t(int(double(y) / (H - 1) * 255)));
+  }
+  for (int x = 0; x < W; ++x) img.PixelSet(x, H - 1, Bpp32(kBlack));
+  img.PixelSet(0, 0, Bpp32(kWhite));
+  for (int y = 0; y < H; ++y) {
+    const TBpp32 left = img.PixelGet(0, y), right = img.PixelGet(W - 1, y);
+    for (int x = 1; x < W - 1; ++x) {
+      img.PixelSet(x, y, left);
+      img.PixelSet(x, y, right, uint8_t(int(255.0 * x / W)));
+    }
+  }
+}
+
+TEST(ColourPicker, SquareMatchesTheStepByStepDrawing) {
+  const std::pair<int, int> sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {7, 3}, {176, 100}, {376, 300}, {600, 41}};
+  for (auto [w, h] : sizes) {
+    for (uint32_t hue : {0xffff0000u, 0xff3366ccu, 0xff00ff80u}) {
+      CImage32 fast(w, h), slow(w, h);
+      CColorPalette::DrawGrad(Bpp32(hue), fast);
+      StepByStepSquare(Bpp32(hue), slow);
+      EXPECT_TRUE(fast.IsSame(slow)) << w << " x " << h << " hue " << std::hex << hue;
     }
   }
 }
@@ -170,6 +205,55 @@ TEST(ColourPicker, SpoitPlacesTheMarkerOnTheNearestPixel) {
     atMarker.a = 255;
     EXPECT_EQ(got, atMarker) << std::hex << c;
     EXPECT_LE(Distance(got, Bpp32(c)), 3 * 6 * 6) << std::hex << c << " read back as " << got.Value();
+  }
+}
+
+// The search against rendering every candidate square whole and scanning
+// it in row order, on both layouts and random colours.
+TEST(ColourPicker, SpoitFindsWhatAFullScanFinds) {
+  uint32_t seed = 12345;
+  for (int type : {0, 1}) {
+    CColorPalette p;
+    Lay(p, type, 160, 120);
+    const int W = p.Gradient().Width(), H = p.Gradient().Height();
+    for (int n = 0; n < 40; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      // Every fourth colour is a grey: the candidates tie.
+      uint32_t rgb = seed >> 8 & 0xffffff;
+      if (n % 4 == 0) rgb = (rgb & 0xff) * 0x010101u;
+      const TBpp32 colour = Bpp32(0xff000000u | rgb);
+      p.OnSpoit(colour);
+
+      std::vector<int> rows;
+      double hue = 0, s = 0, v = 0;
+      RGB2HSV(colour, &hue, &s, &v);
+      if (type == 0) {
+        const int start = hue >= 0 ? H - int(H * hue / 360.0) - 1 : 0;
+        for (int k = -2; k <= 2; ++k) rows.push_back(((start + k) % H + H) % H);
+      } else {
+        rows.push_back(0);
+      }
+      int best = 1 << 30, bestRow = -1, bestX = -1, bestY = -1;
+      CImage32 square(W, H);
+      for (int row : rows) {
+        CColorPalette::DrawGrad(type == 0 ? p.HueBar().PixelGet(1, row) : p.HueRadToHue(p.HueAngle(0)), square);
+        for (int y = 0; y < H; ++y) {
+          for (int x = 0; x < W; ++x) {
+            const int d = Distance(square.PixelGet(x, y), colour);
+            if (d >= best) continue;
+            best = d;
+            bestRow = row;
+            bestX = x;
+            bestY = y;
+          }
+        }
+      }
+      if (type == 0) {
+        EXPECT_EQ(p.HueRow(0), bestRow) << std::hex << rgb;
+      }
+      EXPECT_EQ(p.MarkerX(0), bestX) << type << " " << std::hex << rgb;
+      EXPECT_EQ(p.MarkerY(0), bestY) << type << " " << std::hex << rgb;
+    }
   }
 }
 
