@@ -19,32 +19,25 @@ void Lay(CColorPalette& p) {
   p.OnResize(400, 300);
 }
 
-void BM_HueDragStep(benchmark::State& state) {
+// Press at (x, y), then one move per iteration along the drag's axis (hue
+// bar: rows; square: columns) with the view composed again.
+void DragSteps(benchmark::State& state, int x, int y, bool alongRows) {
   CColorPalette p;
   Lay(p);
-  p.OnMouseDown(390, 0, btnLeft);
-  int row = 0;
+  p.OnMouseDown(x, y, btnLeft);
+  int step = 0;
   for (auto _ : state) {
-    row = (row + 7) % 300;
-    p.OnMouseMove(390, row, btnLeft);
-    p.UpdateView(Bpp32(0xfff0f0f0));
-    benchmark::DoNotOptimize(p.View().PixelGet(0, 0));
-  }
-}
-BENCHMARK(BM_HueDragStep)->Unit(benchmark::kMillisecond);
-
-void BM_SquareDragStep(benchmark::State& state) {
-  CColorPalette p;
-  Lay(p);
-  p.OnMouseDown(100, 100, btnLeft);
-  int x = 0;
-  for (auto _ : state) {
-    x = (x + 7) % 376;
-    p.OnMouseMove(x, 150, btnLeft);
+    step = (step + 7) % 300;
+    p.OnMouseMove(alongRows ? x : step, alongRows ? step : y, btnLeft);
     p.UpdateView(Bpp32(0xfff0f0f0));
     benchmark::DoNotOptimize(p.GetColor());
   }
 }
+
+void BM_HueDragStep(benchmark::State& state) { DragSteps(state, 390, 0, true); }
+BENCHMARK(BM_HueDragStep)->Unit(benchmark::kMillisecond);
+
+void BM_SquareDragStep(benchmark::State& state) { DragSteps(state, 100, 150, false); }
 BENCHMARK(BM_SquareDragStep)->Unit(benchmark::kMillisecond);
 
 void BM_Spoit(benchmark::State& state) {

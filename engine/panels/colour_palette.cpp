@@ -30,11 +30,6 @@ TBpp32 HueColour(double degrees) {
   return c;
 }
 
-// An angle in radians turned into 0..2π.
-double PositiveAngle(double angle) { return angle < 0 ? angle + 2.0 * kPi : angle; }
-
-double AngleDegrees(double angle) { return angle * 360.0 / (2.0 * kPi); }
-
 // v limited to 0..hi; 0 when hi is negative (an empty image).
 int Limit(int v, int hi) { return std::max(0, std::min(v, hi)); }
 
@@ -228,13 +223,19 @@ void CColorPalette::LayoutRing(int w, int h) {
     for (int x = 0; x < ringMask_.Width(); ++x) {
       const uint8_t m = ringMask_.PixelGetNC(x, y);
       if (m == 0) continue;
-      TBpp32 c = HueColour(AngleDegrees(PositiveAngle(Atan3(y - cy, x - cx))));
+      TBpp32 c = PosToCircleHue(x - cx, y - cy);
       c.a = m;
-      ring_.PixelSetNC(x, y, c);
+      ring_.PixelSet(x, y, c);
     }
   }
   const int t = r - side / 2;
   gradientRect_.Set(t, t, side, side);
+  // A marker left outside a smaller square would read black on the next
+  // hue change.
+  for (int s = 0; s < 2; ++s) {
+    markerX_[s] = Limit(markerX_[s], side - 1);
+    markerY_[s] = Limit(markerY_[s], side - 1);
+  }
 }
 
 int CColorPalette::CHW() const {
@@ -243,7 +244,9 @@ int CColorPalette::CHW() const {
 }
 
 TBpp32 CColorPalette::PosToCircleHue(int x, int y) {
-  return HueColour(AngleDegrees(PositiveAngle(Atan3(y, x))));
+  double angle = Atan3(y, x);
+  if (angle < 0) angle += 2.0 * kPi;
+  return HueColour(angle * 360.0 / (2.0 * kPi));
 }
 
 double CColorPalette::PosToCircleRad(int x, int y) const {
@@ -252,8 +255,7 @@ double CColorPalette::PosToCircleRad(int x, int y) const {
 
 TBpp32 CColorPalette::HueRadToHue(double angle) const {
   const int r = ringMask_.Width() / 2;
-  const int px = int(r * std::cos(angle)), py = int(r * std::sin(angle));
-  return HueColour(AngleDegrees(PositiveAngle(Atan3(py, px))));
+  return PosToCircleHue(int(r * std::cos(angle)), int(r * std::sin(angle)));
 }
 
 void CColorPalette::DrawGrad(TBpp32 hue, CImage32& image) {
@@ -270,17 +272,14 @@ void CColorPalette::DrawCurrent(CImage32& image, int x, int y) {
 
 void CColorPalette::RefreshView(bool full) {
   const int s = slot_;
+  if (full || dragHue_) DrawGrad(type_ == 0 ? hueBar_.PixelGet(0, hueRow_[s]) : HueRadToHue(hueAngle_[s]), gradient_);
+  gradientShown_.Copy(gradient_);
+  DrawCurrent(gradientShown_, markerX_[s], markerY_[s]);
   if (type_ == 0) {
-    if (full || dragHue_) DrawGrad(hueBar_.PixelGet(0, hueRow_[s]), gradient_);
-    gradientShown_.Copy(gradient_);
-    DrawCurrent(gradientShown_, markerX_[s], markerY_[s]);
     hueBarShown_.Copy(hueBar_);
     DrawCurrent(hueBarShown_, 2, hueRow_[s]);
-  } else {
-    if (full || dragHue_) DrawGrad(HueRadToHue(hueAngle_[s]), gradient_);
-    gradientShown_.Copy(gradient_);
-    DrawCurrent(gradientShown_, markerX_[s], markerY_[s]);
   }
+  // The ring's marker is drawn straight into the view by UpdateView.
 }
 
 void CColorPalette::UpdateView(TBpp32 background) {

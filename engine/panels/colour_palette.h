@@ -22,7 +22,8 @@
 // The owner calls SetType, Initialize and OnResize, then UpdateView and shows
 // View(); it forwards press, move and release in paint-box pixels and redraws
 // after each. Until the first press or OnSpoit every resize resets the slots
-// to black and white; afterwards resizes keep the markers. UI thread only.
+// to black and white; afterwards resizes keep the markers, limited to the
+// new square and hue bar. UI thread only.
 #include <cstdint>
 
 #include "engine/3d/pointer_button.h"
@@ -95,9 +96,9 @@ class CColorPalette {
   // each size × size in a black frame at opacity 128; with highlight the
   // foreground square gets a red double frame instead.
   static void DrawForeBG(CImageViewWin32* image, TBpp32 fore, TBpp32 back, int corner, int size, bool highlight);
-  // The transparent-colour swatch: an 8-cell white and light-grey checker
-  // inside a margin, framed in grey; selected adds a red double frame around
-  // the whole image.
+  // The transparent-colour swatch: a white and light-grey checker of
+  // 4-pixel squares (FillChecker cell 8) aligned to the margin inside it,
+  // framed in grey; selected adds a red double frame around the whole image.
   static void DrawToumei(CImageViewWin32* image, int margin, bool selected);
 
   const CImageViewWin32& View() const { return view_; }

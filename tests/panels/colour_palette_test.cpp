@@ -332,6 +332,25 @@ TEST(ColourPicker, RingLayoutAndPresses) {
   EXPECT_EQ(p.GetColor(), at);
 }
 
+// Shrinking the ring's square keeps the marker inside it: a hue change then
+// reads the new square, not black from outside it.
+TEST(ColourPicker, RingResizeKeepsTheMarkerInsideTheSquare) {
+  CColorPalette p;
+  Lay(p, 1, 300, 200);
+  p.OnMouseDown(150, 60, btnLeft);  // marker (105, 15)
+  p.OnMouseUp(150, 60, btnLeft);
+  p.OnResize(120, 120);  // a square of 58
+  EXPECT_EQ(p.Gradient().Width(), 58);
+  EXPECT_EQ(p.MarkerX(0), 57);
+  EXPECT_EQ(p.MarkerY(0), 15);
+  p.OnMouseDown(60, 115, btnLeft);  // on the ring, below the centre
+  ASSERT_TRUE(p.DraggingHue());
+  TBpp32 at = p.Gradient().PixelGet(57, 15);
+  at.a = 255;
+  EXPECT_EQ(p.GetColor(), at);
+  EXPECT_GT(p.GetColor().g, 100);  // the darkened yellow-green hue, not black
+}
+
 TEST(ColourPicker, RingHuesFollowTheOuterPixelGrid) {
   CColorPalette p;
   Lay(p, 1, 200, 200);
