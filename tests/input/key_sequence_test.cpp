@@ -141,6 +141,8 @@ TEST_F(HubTest, ShiftCtrlIsInvertOnly) {
 
 TEST_F(HubTest, RepeatedPressAndUnheldReleaseChangeNothing) {
   Press(VK_SPACE);
+  EXPECT_TRUE(hub.handRedrawDone);  // the full redraw for the hand drag
+  EXPECT_EQ(services.cursorDepth, 0);
   const int mode = hub.keyMode;
   hub.statusText = L"s1";
   hub.statusText2 = L"s2";
@@ -153,9 +155,10 @@ TEST_F(HubTest, RepeatedPressAndUnheldReleaseChangeNothing) {
   EXPECT_EQ(hub.statusText2, L"s2");
   EXPECT_EQ(hub.hintText, L"h");
   EXPECT_EQ(services.waitCursors, cursors);
-  // A matched release empties the tools' text.
+  // A matched release empties the tools' text and ends the hand redraw.
   Release(VK_SPACE);
   EXPECT_EQ(hub.statusText2, L"");
+  EXPECT_FALSE(hub.handRedrawDone);
 }
 
 TEST_F(HubTest, ReleaseLostElsewhereIsRepaired) {

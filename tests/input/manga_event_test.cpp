@@ -9,6 +9,7 @@
 #include "engine/base/messages_engine.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_info.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/input/hub_fixture.h"
@@ -54,9 +55,25 @@ TEST_F(HubTest, FastZoomFlicksKeepAPositiveZoom) {
   EXPECT_TRUE(std::isfinite(view.info->zoom));
   hub.OnNaviZoom(&display, 128, 128, 250);
   EXPECT_GT(view.info->zoom, 0.0);
-  const double before = view.info->zoom;
+  double before = view.info->zoom;
   EXPECT_EQ(hub.OnMulZoom(&display, 2.0), 0x200014);
   EXPECT_GT(view.info->zoom, before);
+  before = view.info->zoom;
+  EXPECT_EQ(hub.OnWheelUp(&display), 0x200014);
+  EXPECT_LT(view.info->zoom, before);
+}
+
+TEST_F(HubTest, ColourPickUnderThePointer) {
+  doc->LayerAt(layer32)->Image32().PixelSet(70, 80, Bpp32(0xff3366ccu));
+  hub.MouseEvent().pointerImageX = 70.5;
+  hub.MouseEvent().pointerImageY = 80.5;
+  EXPECT_EQ(hub.DoSpoit(0, 0), 0x1000);
+  EXPECT_EQ(control.Color().Value(), 0xff3366ccu);
+  control.SetColor(Bpp32(0xff000000u));
+  view.floating->transformMode = true;  // nothing during a floating transform
+  EXPECT_EQ(hub.DoSpoit(0, 0), 0);
+  EXPECT_EQ(control.Color().Value(), 0xff000000u);
+  view.floating->transformMode = false;
 }
 
 TEST_F(HubTest, LayerPick) {
