@@ -14,6 +14,7 @@
 #include "engine/document/manga_vector_render.h"
 #include "engine/draw/dither_table.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/edit/fill_brush.h"
 #include "engine/edit/fill_shape.h"
 #include "engine/edit/select_edit.h"
@@ -35,18 +36,6 @@ namespace neet {
 namespace {
 
 using platform::ImageDisplay;
-
-// The wait cursor for the life of the object.
-class WaitCursor {
- public:
-  WaitCursor() : m_token(BeginWaitCursor()) {}
-  ~WaitCursor() { EndWaitCursor(m_token); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  int m_token;
-};
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // A tap of Muhenkan at most this long (milliseconds) resets the rotation.
@@ -248,7 +237,7 @@ bool CMangaEvent::DragNeedsRedraw() const {
 }
 
 void CMangaEvent::RedrawWithWaitCursor(ImageDisplay* window) {
-  WaitCursor wait;
+  CWaitCursorScope wait;
   view->UpdateView(window);
 }
 
@@ -287,7 +276,7 @@ int CMangaEvent::OnKeyDown(ImageDisplay* window, uint16_t key) {
     view->UpdateView(window);
   }
   if (IsKeydown(platform::VK_SPACE) && !handRedrawDone) {
-    WaitCursor wait;
+    CWaitCursorScope wait;
     CUpdateViewState state = CUpdateViewState::HandScrollStart();
     view->UpdateView(window, state);
     handRedrawDone = true;
@@ -401,7 +390,7 @@ int CMangaEvent::OnMulZoom(ImageDisplay* window, double factor) {
 int CMangaEvent::OnViewRotate(ImageDisplay* window, bool direction, int step) {
   // The step comes from a hand-editable setting.
   if (step <= 0) step = kDefaultRotationStep;
-  WaitCursor wait;
+  CWaitCursorScope wait;
   const int d = static_cast<int>(std::lround(view->info->rot / kRadiansPerDegree));
   const int r = d % step;
   int angle;
@@ -417,7 +406,7 @@ int CMangaEvent::OnViewRotate(ImageDisplay* window, bool direction, int step) {
 void CMangaEvent::OnNaviMouseMove(ImageDisplay* window, int x, int y) { view->event->OnCenter(window, x, y); }
 
 void CMangaEvent::EndHandRedraw(ImageDisplay* window) {
-  WaitCursor wait;
+  CWaitCursorScope wait;
   view->info->AlignView();
   view->UpdateView(window);
   view->ResetMargin();
@@ -446,7 +435,7 @@ int CMangaEvent::SetLayerActive(int x, int y) {
   if (!doc) return 0;
   const std::vector<int> layers = LayersAt(*doc, x, y);
   if (layers.empty()) return 0;
-  WaitCursor wait;
+  CWaitCursorScope wait;
   doc->SetActive(layers.front());
   CMangaLayer* layer = doc->ActiveLayer();
   if (!layer) return kUpdateLayerPick;
@@ -497,7 +486,7 @@ int CMangaEvent::DoSpoit(int, int) {
 int CMangaEvent::FinishPolygon(ImageDisplay* window) {
   if (pressPoints.empty()) return 0;
   if (!view || !control || !tool) return 0;
-  WaitCursor wait;
+  CWaitCursorScope wait;
   TSelectOp op = selectOpNew;
   if (keys.JustKeydown(platform::VK_CONTROL)) op = selectOpSubtract;
   else if (keys.JustKeydown(platform::VK_SHIFT)) op = selectOpAdd;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/input/tablet.h"
-#include "platform/os/window_services.h"
+#include "tests/input/fake_window_services.h"
 
 namespace platform {
 namespace {
@@ -45,22 +45,6 @@ class Canvas : public QWidget {
     ++presses;
     lastPress = event->position();
   }
-};
-
-class AttachedPen : public WindowServices {
- public:
-  AttachedPen() { InstallWindowServices(this); }
-  ~AttachedPen() override { InstallWindowServices(nullptr); }
-  void ProcessMessages() override {}
-  int BeginWaitCursor() override { return 0; }
-  void EndWaitCursor(int) override {}
-  MessageResult ShowMessageBox(WindowHandle, const std::wstring&, const std::wstring&, MessageIcon,
-                               MessageButtons) override {
-    return MessageResult::None;
-  }
-  std::wstring ClipboardText() override { return {}; }
-  void SetClipboardText(const std::wstring&) override {}
-  bool TabletPresent() override { return true; }
 };
 
 struct Received {
@@ -123,7 +107,7 @@ class TabletFilterTest : public ::testing::Test {
                                QString(), QPointingDeviceUniqueId(), qApp);
   }
 
-  AttachedPen m_services;
+  FakeWindowServices m_services;  // a pen attached
   QWidget m_top;
   Canvas* m_canvas = nullptr;
   CTablet m_reader;
