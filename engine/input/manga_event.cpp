@@ -342,7 +342,7 @@ void CMangaEvent::ClearKeyState(ImageDisplay* window) {
 
 void CMangaEvent::ChangeKeyState(ImageDisplay* window) {
   CMangaEventMouse& m = *mouseEvent;
-  const int mode = KeyModeFor(*keyState, tool && tool->IsBrushStamp(), view && view->CursorInside());
+  const int mode = KeyModeFor(keys, tool && tool->IsBrushStamp(), view && view->CursorInside());
   if (mode == 6 || mode == 7) {
     m.dragZoomX = static_cast<int32_t>(m.lastX);
     m.dragZoomY = static_cast<int32_t>(m.lastY);

@@ -29,7 +29,8 @@ bool CMangaKeyState::OnZoomOut() const { return m_keys->JustKeydown({VK_SPACE, V
 bool CMangaKeyState::OnStraightBrush() const { return m_keys->JustKeydown(VK_SHIFT); }
 bool CMangaKeyState::AtClearPoints() { return IsKeydown(VK_ESCAPE); }
 
-int KeyModeFor(const CMangaKeyState& keys, bool stampTool, bool pointerInView) {
+int KeyModeFor(const CKeySequence& sequence, bool stampTool, bool pointerInView) {
+  const CMangaKeyState keys(&sequence);
   int mode = 0;
   if (keys.OnHandMove()) mode = 1;
   else if (keys.OnHandRot()) mode = 2;

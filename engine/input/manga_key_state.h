@@ -39,6 +39,6 @@ class CMangaKeyState {
 
 // The key mode of the held keys for the current tool (stampTool: the stamp
 // tool is chosen) and pointer (pointerInView: inside the canvas view).
-int KeyModeFor(const CMangaKeyState& keys, bool stampTool, bool pointerInView);
+int KeyModeFor(const CKeySequence& sequence, bool stampTool, bool pointerInView);
 
 }  // namespace neet

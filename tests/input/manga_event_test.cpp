@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/messages_engine.h"
+#include "engine/document/manga_vector_render.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/view/manga_view_floating.h"
@@ -92,6 +93,40 @@ TEST_F(HubTest, LayerPick) {
   EXPECT_EQ(doc->ActiveIndex(), layer32);
   EXPECT_EQ(hub.SetLayerActive(-1, 300), 0);
   EXPECT_EQ(services.cursorDepth, 0);
+}
+
+// On a vector layer the topmost object covering the point becomes the
+// active and only selected object.
+TEST_F(HubTest, LayerPickSelectsTheObjectUnderThePoint) {
+  CMangaLayer& layer = *doc->LayerAt(layerVector);
+  doc->AddVector(&layer, 0)->SetRect(10, 10, 100, 100);
+  doc->AddVector(&layer, 1)->SetRect(60, 60, 100, 100);
+  // Where each object alone draws.
+  std::vector<CImage32> drawn(2);
+  CRenderVectorInfo info;
+  info.scaleX = info.scaleY = 1.0;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(drawn[i].Resize(kSide, kSide));
+    drawn[i].Fill(TBpp32{});
+    layer.Vectors()[i]->RenderObject(&drawn[i], &info);
+  }
+  int only0x = -1, only0y = -1, bothx = -1, bothy = -1;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const bool a = drawn[0].PixelGet(x, y).a != 0, b = drawn[1].PixelGet(x, y).a != 0;
+      if (a && !b && only0x < 0) only0x = x, only0y = y;
+      if (a && b && bothx < 0) bothx = x, bothy = y;
+    }
+  ASSERT_GE(only0x, 0);
+  ASSERT_GE(bothx, 0);
+  doc->SetActive(layer32);
+  EXPECT_EQ(hub.SetLayerActive(bothx, bothy), 0x100202);
+  EXPECT_EQ(doc->ActiveIndex(), layerVector);
+  EXPECT_EQ(layer.Vectors().current(), 1);
+  EXPECT_EQ(hub.SetLayerActive(only0x, only0y), 0x100202);
+  EXPECT_EQ(layer.Vectors().current(), 0);
+  EXPECT_TRUE(layer.Vectors().selected(0));
+  EXPECT_FALSE(layer.Vectors().selected(1));
 }
 
 TEST_F(HubTest, LayerPickCaption) {
