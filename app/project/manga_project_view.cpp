@@ -14,8 +14,6 @@ namespace neet {
 
 namespace {
 
-constexpr int kMaxBegin = 9999;
-
 // Absolute, with "." and ".." resolved and no trailing separator; the path
 // as given when the working folder cannot be asked.
 std::wstring NormalPath(const std::wstring& path) {
@@ -89,7 +87,7 @@ bool CMangaProjectView::SetPageNum(int n) {
   return true;
 }
 
-void CMangaProjectView::SetPageBegin(int n) { begin_ = std::clamp(n, -kMaxBegin, kMaxBegin); }
+void CMangaProjectView::SetPageBegin(int n) { begin_ = std::clamp(n, -kProjectMaxBegin, kProjectMaxBegin); }
 
 void CMangaProjectView::SetPageDir(int n) { dir_ = n != 0 ? 1 : 0; }
 

@@ -40,6 +40,8 @@ namespace neet {
 // Page names are four-digit page numbers, so a project holds at most 9999
 // pages.
 constexpr int kProjectMaxPages = 9999;
+// Start page numbers are kept within -9999..9999.
+constexpr int kProjectMaxBegin = 9999;
 // Grid row heights (thumbnail sizes) are kept within 1..1024 pixels.
 constexpr int kProjectMaxThumbSize = 1024;
 
@@ -96,7 +98,7 @@ class CMangaProjectView {
   // Empties the page list and makes n blank pages; false, with nothing
   // changed, for n outside 0..kProjectMaxPages.
   bool SetPageNum(int n);
-  // The start page number, kept within -9999..9999.
+  // The start page number, kept within ±kProjectMaxBegin.
   void SetPageBegin(int n);
   // 0 right-side binding; any other value is left-side binding (1).
   void SetPageDir(int n);

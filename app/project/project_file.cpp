@@ -43,7 +43,6 @@ constexpr uint64_t kMaxProjectFileBytes = 16u << 20;
 // any resolution of 72 dpi or more.
 constexpr double kMaxNombreSize = 512.0;
 constexpr int kMaxAdjust = 1000;
-constexpr int kMaxBegin = 9999;
 constexpr int kMaxEdgePixel = 64;
 constexpr int kMaxDpi = 9600;
 constexpr double kMaxReal = std::numeric_limits<double>::max();
@@ -63,12 +62,12 @@ class AttributeReader {
     else
       stopped_ = true;
   }
-  // A real within lo..hi, above lo when lo is exclusive.
-  void Real(const char* name, double& field, double lo, bool loExclusive, double hi) {
+  // A real above 0 and at most hi.
+  void Positive(const char* name, double& field, double hi) {
     const std::string text = Text(name);
     if (text.empty()) return;
     double value = 0;
-    if (ParseDouble(text, value) && (loExclusive ? value > lo : value >= lo) && value <= hi)
+    if (ParseDouble(text, value) && value > 0 && value <= hi)
       field = value;
     else
       stopped_ = true;
@@ -155,25 +154,22 @@ bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root, bool* badN
     if (++pageCount > kProjectMaxPages) return false;
 
   AttributeReader project(root);
-  int begin = begin_, dir = dir_;
-  project.Int("begin", begin, -kMaxBegin, kMaxBegin);
-  project.Int("dir", dir, 0, 1);
+  project.Int("begin", begin_, -kProjectMaxBegin, kProjectMaxBegin);
+  project.Int("dir", dir_, 0, 1);
   project.Flag("nombre", nombre_);
-  project.Real("width", width, 0, true, kMaxReal);
-  project.Real("height", height, 0, true, kMaxReal);
+  project.Positive("width", width, kMaxReal);
+  project.Positive("height", height, kMaxReal);
   project.Int("unitx", unitx, 0, 2);
   project.Int("unity", unity, 0, 2);
   project.Truncated("dpi", dpi, 1, kMaxDpi);
   project.Int("type", type, -1, 3);
   project.Text("nombreFont", nombreInfo.font);
   project.Int("nombrePos", nombreInfo.position, 0, 3);
-  project.Real("nombreSize", nombreInfo.size, 0, true, kMaxNombreSize);
+  project.Positive("nombreSize", nombreInfo.size, kMaxNombreSize);
   project.Int("nombreAdjustX", nombreInfo.adjustX, -kMaxAdjust, kMaxAdjust);
   project.Int("nombreAdjustY", nombreInfo.adjustY, -kMaxAdjust, kMaxAdjust);
   project.Flag("nombreEdgeEnabled", nombreInfo.edgeEnabled);
   project.Int("nombreEdgePixel", nombreInfo.edgePixel, 0, kMaxEdgePixel);
-  begin_ = begin;
-  dir_ = dir;
 
   pages_.assign(size_t(pageCount), CMangaPage());
   int i = 0;
