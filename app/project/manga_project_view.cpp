@@ -113,20 +113,22 @@ const CMangaPage* CMangaProjectView::Page(int i) const {
   return i >= 0 && i < PageNum() ? &pages_[size_t(i)] : nullptr;
 }
 
+bool CMangaProjectView::IsPageAt(int i, const std::wstring& path) const {
+  const CMangaPage* page = Page(i);
+  return page && page->Exists() && PagePath(i) == path;
+}
+
 CMangaPage* CMangaProjectView::Page(const std::wstring& path, int* index) {
-  for (int i = 0; i < PageNum(); ++i) {
-    if (pages_[size_t(i)].Exists() && PagePath(i) == path) {
-      if (index) *index = i;
-      return &pages_[size_t(i)];
-    }
-  }
-  if (index) *index = -1;
-  return nullptr;
+  int i = 0;
+  while (i < PageNum() && !IsPageAt(i, path)) ++i;
+  if (i == PageNum()) i = -1;
+  if (index) *index = i;
+  return Page(i);
 }
 
 bool CMangaProjectView::PageIncluded(const std::wstring& path) const {
   for (int i = 0; i < PageNum(); ++i)
-    if (pages_[size_t(i)].Exists() && PagePath(i) == path) return true;
+    if (IsPageAt(i, path)) return true;
   return false;
 }
 

@@ -214,6 +214,8 @@ class CMangaProjectView {
   bool Open(const std::wstring& path, bool* missing);
 
  private:
+  // Page i has a document whose full path is path.
+  bool IsPageAt(int i, const std::wstring& path) const;
   // The fields the project file stores besides the pages.
   void CopyStoredSettings(const CMangaProjectView& src);
   // Reads the root element's attributes over the current settings and its

@@ -77,7 +77,7 @@ void CMangaProjectView::UpdateThumb() {
 bool CMangaProjectView::UpdateThumb(const std::wstring& path) {
   bool matched = false, missing = false;
   for (int i = 0; i < PageNum(); ++i) {
-    if (!pages_[size_t(i)].Exists() || PagePath(i) != path) continue;
+    if (!IsPageAt(i, path)) continue;
     UpdateThumbnail(i, &missing);
     matched = true;
   }
