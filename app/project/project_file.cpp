@@ -36,9 +36,9 @@ namespace neet {
 
 namespace {
 
-// A project of kProjectMaxPages pages with long names is well below this;
-// larger files are not read.
-constexpr uint64_t kMaxProjectFileBytes = 16u << 20;
+// A project of kProjectMaxPages pages whose names are 255 bytes of
+// characters that XML escapes stays below this; larger files are not read.
+constexpr uint64_t kMaxProjectFileBytes = 64u << 20;
 // The text renderer caps glyphs at 512 pixels, which 512 points reach at
 // any resolution of 72 dpi or more.
 constexpr double kMaxNombreSize = 512.0;
@@ -54,7 +54,7 @@ class AttributeReader {
   explicit AttributeReader(const tinyxml2::XMLElement* element) : element_(element) {}
 
   void Int(const char* name, int& field, int lo, int hi) {
-    const std::string text = Text(name);
+    const std::string text = Value(name);
     if (text.empty()) return;
     int32_t value = 0;
     if (ParseInt32(text, value) && value >= lo && value <= hi)
@@ -64,7 +64,7 @@ class AttributeReader {
   }
   // A real above 0 and at most hi.
   void Positive(const char* name, double& field, double hi) {
-    const std::string text = Text(name);
+    const std::string text = Value(name);
     if (text.empty()) return;
     double value = 0;
     if (ParseDouble(text, value) && value > 0 && value <= hi)
@@ -74,7 +74,7 @@ class AttributeReader {
   }
   // A real truncated toward zero to a whole number within lo..hi.
   void Truncated(const char* name, int& field, int lo, int hi) {
-    const std::string text = Text(name);
+    const std::string text = Value(name);
     if (text.empty()) return;
     double value = 0;
     const int whole = ParseDouble(text, value) ? TruncToInt32(value) : lo - 1;
@@ -84,7 +84,7 @@ class AttributeReader {
       stopped_ = true;
   }
   void Flag(const char* name, bool& field) {
-    const std::string text = Text(name);
+    const std::string text = Value(name);
     if (!text.empty()) field = text == "true";
   }
   // UTF-8 text; an empty value keeps the field.
@@ -96,7 +96,7 @@ class AttributeReader {
 
  private:
   // Empty once the reading stopped.
-  std::string Text(const char* name) const { return stopped_ ? std::string() : Attribute(element_, name); }
+  std::string Value(const char* name) const { return stopped_ ? std::string() : Attribute(element_, name); }
 
   const tinyxml2::XMLElement* element_;
   bool stopped_ = false;
