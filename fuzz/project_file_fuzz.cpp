@@ -3,14 +3,11 @@
 // as it was; one that opens must hold only values within their ranges and
 // bare page names, and what Save then writes must read back to the same
 // file. Pages named "page.zrp" find a real page document beside the input.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/project/manga_project_view.h"
 #include "engine/base/file_names.h"
-#include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"
@@ -19,11 +16,6 @@
 namespace neet::fuzz {
 
 namespace {
-
-std::string FileBytes(const std::wstring& path) {
-  std::ifstream in(unicode_to_utf8(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A small page document with one comic page template.
 bool WritePage(const std::wstring& path) {
