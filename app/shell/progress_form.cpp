@@ -95,6 +95,9 @@ void TFormProgress::Show() {
     QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
   }
+  // Over a modal dialog the window must be modal itself, or the dialog's
+  // modality would block its Cancel button.
+  setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
   show();
 }
 

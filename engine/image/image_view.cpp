@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+#include "engine/image/png_decode.h"
+#include "resources/builtin_resource.h"
+
 namespace neet {
 
 static_assert(sizeof(TBpp32) == 4 && offsetof(TBpp32, b) == 0 && offsetof(TBpp32, a) == 3,
@@ -22,6 +25,22 @@ void CImageViewWin32::Display(platform::ImageDisplay* target, int x, int y, int 
 
 void CImageViewWin32::Display(platform::ImageDisplay* target, const NRECT& rect) const {
   Display(target, rect.x, rect.y, rect.x, rect.y, rect.w, rect.h);
+}
+
+bool LoadResource(const char* name, CImage32* image) {
+  if (!image) return false;
+  const std::string_view png = BuiltinPicture(name);
+  if (png.empty()) return false;
+  CPngDecoder decoder;
+  CImage32 picture;
+  if (!decoder.OpenBuffer(reinterpret_cast<const unsigned char*>(png.data()), png.size()) ||
+      !DecodePng32(&decoder, &picture, nullptr))
+    return false;
+  for (int y = 0; y < picture.Height(); ++y) {
+    TBpp32* row = picture.PixelAddressNC(0, y);
+    for (int x = 0; x < picture.Width(); ++x) row[x].a = 255;
+  }
+  return image->Copy(picture);
 }
 
 bool GetDCImage(CImage32* image, platform::ImageDisplay& source, int w, int h) {

@@ -16,6 +16,16 @@
 
 namespace neet {
 
+class CImage32;
+
+// Makes image the built-in picture name ("pictures/<name>.png" of
+// resources/builtin_resource.h) at the picture's own size, every pixel
+// opaque: the pictures are colour pictures whose channels may carry other
+// meanings (a tool icon's red is its coverage), read as a screen capture
+// gives them. False, image unchanged, for an unknown name, a picture that
+// does not decode, or an image that cannot take the size.
+bool LoadResource(const char* name, CImage32* image);
+
 class CImageViewWin32 : public CImage32 {
  public:
   CImageViewWin32() : CImage32(8, 8) {}
@@ -30,6 +40,9 @@ class CImageViewWin32 : public CImage32 {
   void Display(platform::ImageDisplay* target, int x, int y, int sx, int sy, int w, int h) const;
   // The part rect at the same place of the target.
   void Display(platform::ImageDisplay* target, const NRECT& rect) const;
+
+  // The built-in picture name (see neet::LoadResource below) at its own size.
+  bool LoadResource(const char* name) { return neet::LoadResource(name, this); }
 };
 
 // Makes image w × h and copies into it what the top-left of the source area

@@ -7,6 +7,7 @@
 // R, A (a little-endian 0xAARRGGBB), rows 4 × width bytes apart with no gap.
 // The area shows colour only: alpha is ignored on the way in and reads back
 // as 255.
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -38,6 +39,17 @@ class ImageDisplay {
   // Copies the area's part of the source (clipped to both) and repaints that
   // part now, not later.
   virtual void Show(const PixelSource& source, const CopyArea& area) = 0;
+
+  // Feedback pixels (rubber bands, guides): sets the n points whose x and y
+  // are xy[2i] and xy[2i + 1] to the plain colour rgb (0x00RRGGBB) on what the
+  // area shows and repaints them before returning, all in one batch. Points
+  // outside the area are skipped. They stay until a Show covers them (the
+  // next redraw); Read sees them. Areas that show no feedback ignore it.
+  virtual void Plot(const int32_t* xy, size_t n, uint32_t rgb) {
+    (void)xy;
+    (void)n;
+    (void)rgb;
+  }
 
   // Fills the width × height buffer (layout above) with what the top-left of
   // the area shows; pixels beyond the area are opaque black.

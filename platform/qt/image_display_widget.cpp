@@ -56,6 +56,24 @@ void ImageDisplayWidget::Read(uint8_t* pixels, int width, int height) {
   }
 }
 
+void ImageDisplayWidget::Plot(const int32_t* xy, size_t n, uint32_t rgb) {
+  if (!xy || n == 0) return;
+  FitBacking();
+  const int w = backing_.width(), h = backing_.height();
+  const uint32_t pixel = 0xFF000000u | rgb;
+  int left = w, top = h, right = -1, bottom = -1;
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t x = xy[2 * i], y = xy[2 * i + 1];
+    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    reinterpret_cast<uint32_t*>(backing_.scanLine(y))[x] = pixel;
+    left = std::min(left, int(x));
+    right = std::max(right, int(x));
+    top = std::min(top, int(y));
+    bottom = std::max(bottom, int(y));
+  }
+  if (right >= 0) repaint(left, top, right - left + 1, bottom - top + 1);
+}
+
 void ImageDisplayWidget::paintEvent(QPaintEvent* event) {
   FitBacking();
   QPainter painter(this);

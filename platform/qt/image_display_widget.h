@@ -3,7 +3,9 @@
 // and paints from it; Show copies pixels into the backing image and repaints
 // that rectangle before returning, so a picture drawn during a long operation
 // is on screen at once. Where the widget grows, the new part shows the
-// window colour until something is shown there.
+// window colour until something is shown there. Plotted feedback pixels are
+// written into the backing image too, so the next Show of their place covers
+// them.
 #include <QImage>
 #include <QWidget>
 
@@ -18,6 +20,7 @@ class ImageDisplayWidget : public QWidget, public ImageDisplay {
 
   void Show(const PixelSource& source, const CopyArea& area) override;
   void Read(uint8_t* pixels, int width, int height) override;
+  void Plot(const int32_t* xy, size_t n, uint32_t rgb) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -14,12 +14,20 @@
 
 namespace neet {
 
-// Records every area shown.
+// Records every area shown and every feedback pixel plotted.
 class RecordingDisplay : public platform::ImageDisplay {
  public:
+  struct Plotted {
+    int32_t x, y;
+    uint32_t rgb;
+  };
   void Show(const platform::PixelSource&, const platform::CopyArea& area) override { areas.push_back(area); }
   void Read(uint8_t*, int, int) override {}
+  void Plot(const int32_t* xy, size_t n, uint32_t rgb) override {
+    for (size_t i = 0; i < n; ++i) plotted.push_back({xy[2 * i], xy[2 * i + 1], rgb});
+  }
   std::vector<platform::CopyArea> areas;
+  std::vector<Plotted> plotted;
 };
 
 // Document background of the fixtures: what the canvas shows where the

@@ -88,3 +88,40 @@ TEST(ImageDisplay, GetDCImageReadsWhatTheWidgetShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Feedback pixels change exactly the plotted pixels of what the widget shows,
+// are read back by Read, and the next Show of that area covers them.
+TEST(ImageDisplay, PlottedPixelsShowUntilCoveredAgain) {
+  CImageViewWin32 picture(kWidgetW, kWidgetH);
+  Fill(picture, PatternPixel);
+  ImageDisplayWidget widget;
+  widget.resize(kWidgetW, kWidgetH);
+  picture.Display(&widget);
+  const QImage before = Shown(widget);
+  std::vector<uint8_t> readBefore(size_t(kWidgetW) * kWidgetH * 4);
+  widget.Read(readBefore.data(), kWidgetW, kWidgetH);
+
+  // Two points inside, one outside on each side.
+  const int32_t xy[] = {1, 2, 7, 5, -1, 3, kWidgetW, 0, 4, kWidgetH};
+  widget.Plot(xy, 5, 0x000000);
+  const int32_t white[] = {2, 2};
+  widget.Plot(white, 1, 0xFFFFFF);
+  const QImage plotted = Shown(widget);
+  for (int y = 0; y < kWidgetH; ++y)
+    for (int x = 0; x < kWidgetW; ++x) {
+      QRgb want = before.pixel(x, y);
+      if ((x == 1 && y == 2) || (x == 7 && y == 5)) want = qRgb(0, 0, 0);
+      if (x == 2 && y == 2) want = qRgb(255, 255, 255);
+      EXPECT_EQ(plotted.pixel(x, y), want) << x << "," << y;
+    }
+
+  picture.Display(&widget, neet::NRECT(0, 0, kWidgetW, kWidgetH));
+  std::vector<uint8_t> readAfter(readBefore.size());
+  widget.Read(readAfter.data(), kWidgetW, kWidgetH);
+  EXPECT_EQ(readAfter, readBefore);
+  EXPECT_EQ(Shown(widget), before);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Keys and wheel turns as the windows' key and wheel handlers expect them.
+//
+// X11 sends a held key as pairs of release and press, both marked as
+// auto-repeat. A form sees only the presses: the release of a pair is
+// dropped (IsRepeatRelease), so a held Space stays down for its handlers as
+// it does in the key-state table.
+//
+// Wheels send 120 per notch; touchpads send many small deltas. A form's
+// wheel handler runs once per whole step of 120: WheelSteps keeps the
+// remainder between events, as the class library's wheel accumulator does.
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace platform {
+
+inline bool IsRepeatRelease(const QKeyEvent& event) {
+  return event.type() == QEvent::KeyRelease && event.isAutoRepeat();
+}
+
+class WheelSteps {
+ public:
+  static constexpr int kStep = 120;
+
+  // Adds a vertical delta (positive away from the user) and returns the
+  // whole steps it completes, signed; the rest waits for the next delta.
+  int Add(int delta) {
+    const long long sum = static_cast<long long>(rest_) + delta;  // |rest_| < kStep: no overflow
+    const long long steps = sum / kStep;                              // truncates toward zero
+    rest_ = static_cast<int>(sum - steps * kStep);
+    return static_cast<int>(steps);
+  }
+  // The steps of a wheel event's vertical angle.
+  int Add(const QWheelEvent& event) { return Add(event.angleDelta().y()); }
+  void Reset() { rest_ = 0; }
+
+ private:
+  int rest_ = 0;
+};
+
+}  // namespace platform

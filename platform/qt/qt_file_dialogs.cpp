@@ -1,0 +1,77 @@
+#include "platform/qt/qt_file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace platform {
+namespace {
+
+void SetFilters(QFileDialog& dialog, const QStringList& filters, int index) {
+  if (filters.isEmpty()) return;
+  dialog.setNameFilters(filters);
+  if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
+}
+
+int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int before) {
+  const qsizetype at = filters.indexOf(dialog.selectedNameFilter());
+  return at >= 0 ? int(at) + 1 : before;
+}
+
+void Prepare(QFileDialog& dialog, const std::wstring& title, const std::wstring& folder) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (!title.empty()) dialog.setWindowTitle(QString::fromStdWString(title));
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdWString(folder));
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const std::wstring& filter) {
+  const QStringList parts = QString::fromStdWString(filter).split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    for (QString& p : patterns) p = p.trimmed();
+    patterns.removeAll(QString());
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  }
+  return filters;
+}
+
+bool QtFileDialogs::OpenFiles(WindowHandle owner, FileOpenRequest& request, std::vector<std::wstring>& files) {
+  QFileDialog dialog(static_cast<QWidget*>(owner));
+  Prepare(dialog, request.title, request.initialFolder);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  const QStringList filters = QtNameFilters(request.filter);
+  SetFilters(dialog, filters, request.filterIndex);
+  if (request.preview) {
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&request](const QString& path) {
+      request.preview(QFileInfo(path).isFile() ? path.toStdWString() : std::wstring());
+    });
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  files.clear();
+  for (const QString& path : dialog.selectedFiles()) files.push_back(path.toStdWString());
+  request.filterIndex = ChosenFilter(dialog, filters, request.filterIndex);
+  return !files.empty();
+}
+
+bool QtFileDialogs::SaveFile(WindowHandle owner, FileSaveRequest& request, std::wstring& path) {
+  QFileDialog dialog(static_cast<QWidget*>(owner));
+  Prepare(dialog, request.title, request.initialFolder);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // Qt adds the suffix before its overwrite question, so the question is
+  // asked about the name that will be written.
+  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdWString(request.defaultExt));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  const QStringList filters = QtNameFilters(request.filter);
+  SetFilters(dialog, filters, request.filterIndex);
+  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdWString(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = dialog.selectedFiles().front().toStdWString();
+  request.filterIndex = ChosenFilter(dialog, filters, request.filterIndex);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/qt/tool_window.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "platform/qt/form_input.h"
+#include "platform/qt/key_map.h"
+
+namespace platform {
+namespace {
+
+ToolWindowHost* g_host = nullptr;
+
+bool NeedsTyping(const QWidget* widget) {
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+      qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+      qobject_cast<const QAbstractItemView*>(widget))
+    return true;
+  if (auto* list = qobject_cast<const QComboBox*>(widget)) return list->isEditable();
+  // The viewport of an item view or a text edit takes the focus for its view.
+  if (const QWidget* parent = widget->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(parent) && NeedsTyping(parent)) return true;
+  return false;
+}
+
+}  // namespace
+
+void SetToolWindowHost(ToolWindowHost* host) { g_host = host; }
+ToolWindowHost* InstalledToolWindowHost() { return g_host; }
+
+void ApplyToolFocusRules(QWidget* window) {
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    if (child->isWindow()) continue;
+    if (!NeedsTyping(child))
+      child->setFocusPolicy(Qt::NoFocus);
+    else if (child->focusPolicy() != Qt::NoFocus)
+      // No tab focus: activating the window must not put the focus into an
+      // edit (Qt focuses the first tab stop of a window activated without a
+      // focus widget), or a click on a slider would route keys to the edit.
+      child->setFocusPolicy(Qt::ClickFocus);
+  }
+}
+
+ToolWindow::ToolWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void ToolWindow::ShowTool() {
+  shown_ = true;
+  show();
+}
+
+void ToolWindow::SetCloseButton(bool visible) {
+  Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+  if (!visible) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const bool wasVisible = isVisible();
+  setWindowFlags(flags);  // hides the window
+  if (wasVisible) show();
+}
+
+void ToolWindow::showEvent(QShowEvent* event) {
+  if (!firstShowDone_) {
+    firstShowDone_ = true;
+    OnFirstShow();
+  }
+  ApplyToolFocusRules(this);
+  QWidget::showEvent(event);
+}
+
+void ToolWindow::setVisible(bool visible) {
+  // Asked before hiding: the window system takes the activation away while
+  // the window hides.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool heldFocus = !visible && isVisible() &&
+                         (QApplication::activeWindow() == this || (focus && isAncestorOf(focus)));
+  QWidget::setVisible(visible);
+  // After the hiding is done, or the window system's own move of the
+  // activation away from the unmapped window would undo ours.
+  if (heldFocus && g_host)
+    QMetaObject::invokeMethod(this, [] { if (g_host) g_host->RestoreFocus(); }, Qt::QueuedConnection);
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event) {
+  shown_ = false;
+  event->accept();  // a tool window is never destroyed by closing: it only hides
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent* event) {
+  const uint16_t vk = VirtualKeyFromEvent(*event);
+  if (!g_host || !vk) return QWidget::keyPressEvent(event);
+  g_host->ToolKeyDown(vk);
+}
+
+void ToolWindow::keyReleaseEvent(QKeyEvent* event) {
+  const uint16_t vk = VirtualKeyFromEvent(*event);
+  if (!g_host || !vk) return QWidget::keyReleaseEvent(event);
+  if (!IsRepeatRelease(*event)) g_host->ToolKeyUp(vk);
+}
+
+}  // namespace platform

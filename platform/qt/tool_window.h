@@ -1,0 +1,73 @@
+#pragma once
+// ToolWindow: the base of every tool window (brushes, layers, colour, ...).
+//
+// - A Qt::Tool window that stays on top of the main window it is parented
+//   to, shown without taking the activation away from the document.
+// - Closing only hides it and clears its shown flag (Shown()), the setting a
+//   window saves as "Visible"; ShowTool() shows it and sets the flag. Hiding
+//   it for other reasons (temporary hiding) keeps the flag.
+// - SetCloseButton(false) gives a frame without the close box (window
+//   managers may ignore it).
+// - OnFirstShow runs once, before the window first shows (caption
+//   translations): tool windows are shown without activation, so their first
+//   activation may never come.
+// - Keyboard: at each showing every child control that needs no typing
+//   (panels, buttons, sliders, check boxes) is set to take no focus; edits,
+//   editable lists and item views take it only when clicked, so activating
+//   the window leaves the focus on no control. Keys that reach the window
+//   itself (no control used them) go to the installed ToolWindowHost as
+//   virtual-key codes without modifiers (the host reads modifiers from the
+//   key-state table); X11 auto-repeat releases are dropped. Hiding or closing
+//   a window that held the focus hands the focus back to the host.
+#include <QWidget>
+#include <cstdint>
+
+namespace platform {
+
+// The main window's side of the tool windows.
+class ToolWindowHost {
+ public:
+  virtual ~ToolWindowHost() = default;
+  virtual void ToolKeyDown(uint16_t vk) = 0;
+  virtual void ToolKeyUp(uint16_t vk) = 0;
+  // Gives the keyboard focus to the active document window's canvas.
+  virtual void RestoreFocus() = 0;
+};
+
+// Installs the host (not owned); nullptr for none.
+void SetToolWindowHost(ToolWindowHost* host);
+ToolWindowHost* InstalledToolWindowHost();
+
+// Sets every child of window that needs no typing to Qt::NoFocus, the others
+// to Qt::ClickFocus.
+void ApplyToolFocusRules(QWidget* window);
+
+class ToolWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ToolWindow(QWidget* mainWindow);
+
+  // The shown flag: true after ShowTool, false after the user closed it.
+  bool Shown() const { return shown_; }
+  void SetShown(bool shown) { shown_ = shown; }
+  // Shows the window without activating it and sets the shown flag.
+  void ShowTool();
+
+  void SetCloseButton(bool visible);
+
+  void setVisible(bool visible) override;
+
+ protected:
+  virtual void OnFirstShow() {}
+
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  bool shown_ = false;
+  bool firstShowDone_ = false;
+};
+
+}  // namespace platform

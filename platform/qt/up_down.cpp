@@ -1,0 +1,101 @@
+#include "platform/qt/up_down.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <algorithm>
+
+#include "engine/base/number_strings.h"
+
+namespace platform {
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  resize(17, 23);
+  for (QToolButton* arrow : {up_, down_}) {
+    arrow->setAutoRepeat(true);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->installEventFilter(this);
+  }
+  up_->setArrowType(Qt::UpArrow);
+  down_->setArrowType(Qt::DownArrow);
+  connect(up_, &QToolButton::pressed, this, [this] { Step(Button::Next); });
+  connect(down_, &QToolButton::pressed, this, [this] { Step(Button::Prev); });
+  PlaceArrows();
+}
+
+void UpDown::resizeEvent(QResizeEvent*) { PlaceArrows(); }
+
+void UpDown::PlaceArrows() {
+  const int upper = height() / 2;
+  up_->setGeometry(0, 0, width(), upper);
+  down_->setGeometry(0, upper, width(), height() - upper);
+}
+
+void UpDown::SetMin(int min) {
+  min_ = min;
+  max_ = std::max(max_, min_);
+  Place(position_);
+}
+
+void UpDown::SetMax(int max) {
+  max_ = max;
+  min_ = std::min(min_, max_);
+  Place(position_);
+}
+
+int UpDown::Position() {
+  if (buddy_) {
+    int32_t typed = 0;
+    if (neet::ParseInt32(buddy_->text().trimmed().toStdString(), typed) && typed >= min_ && typed <= max_)
+      position_ = typed;
+  }
+  return position_;
+}
+
+void UpDown::SetPosition(int position) { Place(position); }
+
+void UpDown::Place(int position) {
+  position_ = std::clamp(position, min_, max_);
+  if (buddy_) buddy_->setText(QString::number(position_));
+}
+
+void UpDown::SetBuddy(QLineEdit* edit) {
+  if (buddy_) buddy_->removeEventFilter(this);
+  buddy_ = edit;
+  if (!edit) return;
+  edit->installEventFilter(this);
+  Place(position_);
+}
+
+void UpDown::SetBuddy(QComboBox* list) { SetBuddy(list ? list->lineEdit() : nullptr); }
+
+void UpDown::Step(Button button) {
+  const int from = Position();
+  if (OnChanging && !OnChanging()) return;
+  // 64 bits: an increment near the int range must not wrap past the bounds.
+  const long long to = (long long)from + (button == Button::Next ? increment_ : -(long long)increment_);
+  Place(int(std::clamp<long long>(to, min_, max_)));
+  if (OnClick) OnClick(button);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == buddy_ && type == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      Step(key == Qt::Key_Up ? Button::Next : Button::Prev);
+      return true;
+    }
+  } else if ((watched == up_ || watched == down_) &&
+             (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
+    const auto& handler = type == QEvent::MouseButtonPress ? OnMouseDown : OnMouseUp;
+    if (handler) handler(mouse->button(), at.x(), at.y());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace platform

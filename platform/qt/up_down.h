@@ -1,0 +1,75 @@
+#pragma once
+// UpDown: the up-down arrows of the dialogs, with an optional buddy (a line
+// edit or an editable list) that shows the position.
+//
+// - The position lies in [Min, Max]; setting it clamps, and every change of
+//   the position rewrites the buddy's text with it (plain decimal).
+// - Position() first takes the buddy's text when it is an integer inside the
+//   range, else keeps the last position: what the user typed counts as soon
+//   as it is valid, and anything else is left for the user to correct
+//   (unlike a spin box, no keystroke is refused).
+// - A user's step (an arrow's press and each auto-repeat while it is held,
+//   Up/Down in the buddy) asks
+//   OnChanging (false refuses it), moves by Increment within the range, then
+//   runs OnClick with the arrow; code changes run neither.
+// - OnMouseDown and OnMouseUp report presses and releases on the arrows, in
+//   this widget's coordinates.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+namespace platform {
+
+class UpDown : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Button { Next, Prev };  // up (adds the increment), down
+
+  explicit UpDown(QWidget* parent = nullptr);
+
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  // A new bound moves the other one when they would cross, and the position
+  // into the range.
+  void SetMin(int min);
+  void SetMax(int max);
+  int Increment() const { return increment_; }
+  void SetIncrement(int increment) { increment_ = increment; }
+
+  int Position();
+  void SetPosition(int position);
+
+  // The buddy is not owned; a list without an edit field is no buddy.
+  void SetBuddy(QLineEdit* edit);
+  void SetBuddy(QComboBox* list);
+
+  std::function<bool()> OnChanging;
+  std::function<void(Button)> OnClick;
+  std::function<void(Qt::MouseButton, int x, int y)> OnMouseDown;
+  std::function<void(Qt::MouseButton, int x, int y)> OnMouseUp;
+
+  // A user's step, as an arrow click makes it.
+  void Step(Button button);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Place(int position);  // clamps, stores, shows in the buddy
+  void PlaceArrows();        // upper half up, lower half down
+
+  int min_ = 0;
+  int max_ = 100;
+  int position_ = 0;
+  int increment_ = 1;
+  QToolButton* up_;
+  QToolButton* down_;
+  QPointer<QLineEdit> buddy_;
+};
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/qt/window_placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "engine/base/config_file.h"
+
+namespace platform {
+namespace {
+
+// Fits one side: at least layout, at most the screen unless the layout is larger.
+int FitSide(int value, int layout, int screen) { return std::max(layout, std::min(value, screen)); }
+
+// Keeps [start, start + length) inside [low, low + span) where it fits, else
+// starts it at low.
+int FitStart(int start, int length, int low, int span) {
+  if (length >= span) return low;
+  return std::clamp(start, low, low + span - length);
+}
+
+QMargins FrameMargins(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+// Sizes the client from the outer size with the margins the frame has now,
+// and again at the window's showing while those margins change.
+class PlacementSizer : public QObject {
+ public:
+  static constexpr const char* kName = "placement_sizer";
+
+  PlacementSizer(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer) {
+    setObjectName(kName);
+    Fit();
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == window_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+      if (window_->isVisible() && FrameMargins(window_) != margins_) Fit();
+      // Once framed, the user's own resizing is left alone.
+      if (window_->isVisible() && !margins_.isNull()) deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  void Fit() {
+    margins_ = FrameMargins(window_);
+    window_->resize(std::max(1, outer_.width() - margins_.left() - margins_.right()),
+                    std::max(1, outer_.height() - margins_.top() - margins_.bottom()));
+  }
+
+  QWidget* window_;
+  QSize outer_;
+  QMargins margins_;
+};
+
+}  // namespace
+
+QList<QRect> AvailableScreenAreas() {
+  QList<QRect> areas;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
+  return areas;
+}
+
+QRect ClampPlacement(const QRect& outer, const QSize& layout, const QList<QRect>& screens) {
+  if (screens.isEmpty())
+    return QRect(outer.topLeft(), QSize(std::max(outer.width(), layout.width()), std::max(outer.height(), layout.height())));
+  // The screen the frame overlaps most (64-bit areas: sizes come from files).
+  QRect screen = screens.front();
+  long long best = 0;
+  for (const QRect& s : screens) {
+    const QRect overlap = s.intersected(outer);
+    const long long area = overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
+    if (area > best) {
+      best = area;
+      screen = s;
+    }
+  }
+  const int w = FitSide(outer.width(), layout.width(), screen.width());
+  const int h = FitSide(outer.height(), layout.height(), screen.height());
+  return QRect(FitStart(outer.left(), w, screen.left(), screen.width()),
+               FitStart(outer.top(), h, screen.top(), screen.height()), w, h);
+}
+
+bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, const QSize& layout,
+                   const QList<QRect>& screens, QRect& outer) {
+  int32_t left = 0, top = outer.top(), width = outer.width(), height = outer.height();
+  if (!neet::ConfigGetNum(store, section, "Left", left)) return false;
+  neet::ConfigGetNum(store, section, "Top", top);
+  neet::ConfigGetNum(store, section, "Width", width);
+  neet::ConfigGetNum(store, section, "Height", height);
+  // QRect keeps right = left + width - 1 in int: bring values from a file
+  // into a range where that cannot overflow before building one.
+  static constexpr int32_t kLimit = 1 << 24;
+  auto bounded = [](int32_t v) { return std::clamp(v, -kLimit, kLimit); };
+  outer = ClampPlacement(QRect(bounded(left), bounded(top), std::max(0, bounded(width)), std::max(0, bounded(height))),
+                         layout, screens);
+  return true;
+}
+
+void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize) {
+  neet::ConfigSetNum(store, section, "Left", outer.left());
+  neet::ConfigSetNum(store, section, "Top", outer.top());
+  if (!withSize) return;
+  neet::ConfigSetNum(store, section, "Width", outer.width());
+  neet::ConfigSetNum(store, section, "Height", outer.height());
+}
+
+QRect OuterGeometry(const QWidget* window) { return window->frameGeometry(); }
+
+void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize) {
+  window->move(outer.topLeft());
+  if (!withSize) return;
+  for (QObject* old : window->findChildren<QObject*>(PlacementSizer::kName, Qt::FindDirectChildrenOnly)) delete old;
+  new PlacementSizer(window, outer.size());
+}
+
+}  // namespace platform

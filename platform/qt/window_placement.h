@@ -1,0 +1,52 @@
+#pragma once
+// Window placement as the settings keep it: "Left", "Top", "Width" and
+// "Height" of a window's section are its outer frame (title bar and border
+// included), in logical pixels.
+//
+// Qt moves a window by its frame but sizes its client area, and the frame's
+// margins are known only once the window manager has framed the window.
+// ApplyPlacement therefore sets the client to the outer size less the
+// margins, and sets it again once the window shows with margins it did not
+// know, so that a window does not grow by its decoration at every start.
+//
+// Values read from a settings file are not trusted: ReadPlacement clamps the
+// size to [layout size, available screen size] and moves the frame onto the
+// connected screen it overlaps most (the first screen when none), so a
+// damaged file with Width 100000 cannot make a window, or the images that
+// follow its size, huge.
+#include <QList>
+#include <QRect>
+#include <string>
+
+class QWidget;
+
+namespace neet {
+class CConfigFile;
+}
+
+namespace platform {
+
+// The available areas of the connected screens, the primary one first.
+QList<QRect> AvailableScreenAreas();
+
+// outer clamped as described above; the size never drops below layout (a
+// window smaller than its layout would hide controls), the position keeps
+// the frame's top-left on the chosen screen. Without screens outer is only
+// held to the layout size.
+QRect ClampPlacement(const QRect& outer, const QSize& layout, const QList<QRect>& screens);
+
+// Reads the placement from the section: false, outer unchanged, when "Left"
+// is missing (the window then takes its default place). A missing "Top",
+// "Width" or "Height" keeps the value outer holds. The result is clamped with
+// the layout size onto the given screens.
+bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, const QSize& layout,
+                   const QList<QRect>& screens, QRect& outer);
+// Writes "Left" and "Top", and "Width" and "Height" when withSize.
+void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize);
+
+// The window's outer frame now (its client geometry while it has no frame).
+QRect OuterGeometry(const QWidget* window);
+// Places the window's frame at outer (see above). Sizes only when withSize.
+void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize = true);
+
+}  // namespace platform

@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""Draws zarnip's own pictures and writes them as PNG files.
+
+    python3 scripts/make_pictures.py            # writes resources/pictures/
+    python3 scripts/make_pictures.py --check    # fails when a file differs
+
+Every picture is drawn from shapes in code, in the picture's own (logical)
+pixel units, once at its designed size as <name>.png and once at twice that
+size as <name>@2x.png, for screens with a device pixel ratio of 2. The output
+is byte-for-byte repeatable, so the committed files change only when a drawing
+does. The build does not run this script; it embeds the committed files.
+
+Adding a picture: write a drawing function taking a Canvas, and add a
+Picture(...) line to PICTURES with its size and encoding:
+
+    rgb       24-bit colour, drawn over the picture's background colour.
+    rgba      colour with alpha (cursors, pictures shown over other things).
+    coverage  24-bit, red = coverage (alpha) of what was drawn, green = its
+              grey level, blue = 0: the encoding of the tool icons.
+
+A cursor also names its hot spot (x, y in logical pixels); the hot spots of
+all pictures are written, one "name x y" line each, to
+resources/pictures/hotspots.txt.
+
+Standard library only (zlib and struct).
+"""
+
+import argparse
+import math
+import os
+import struct
+import sys
+import zlib
+
+SUBROWS = 4  # vertical samples per pixel row; horizontal coverage is exact
+
+
+# ---------------------------------------------------------------- canvas --
+
+def _area(poly):
+    return sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(poly, poly[1:] + poly[:1])) / 2
+
+
+class Canvas:
+    """A straight-alpha RGBA picture of floats 0..1, drawn in logical units.
+
+    Shapes are polygons filled with the non-zero rule; every polygon of one
+    fill() is turned to the same orientation first, so overlapping parts of
+    one shape are covered once. Colours are (r, g, b) or (r, g, b, a) in
+    0..255, or a function of the logical (x, y) giving one.
+    """
+
+    def __init__(self, width, height, scale, background=None):
+        self.w, self.h, self.scale = width * scale, height * scale, scale
+        bg = [c / 255 for c in background] + [1.0] if background else [0.0, 0.0, 0.0, 0.0]
+        self.px = [list(bg) for _ in range(self.w * self.h)]
+
+    # Filling ----------------------------------------------------------
+
+    def fill(self, polys, colour):
+        s = self.scale
+        polys = [[(x * s, y * s) for x, y in p] for p in polys if len(p) >= 3]
+        polys = [p if _area(p) >= 0 else p[::-1] for p in polys]
+        edges = []
+        for p in polys:
+            for (x0, y0), (x1, y1) in zip(p, p[1:] + p[:1]):
+                if y0 != y1:
+                    edges.append((x0, y0, x1, y1))
+        if not edges:
+            return
+        top = max(0, int(math.floor(min(min(e[1], e[3]) for e in edges))))
+        bottom = min(self.h, int(math.ceil(max(max(e[1], e[3]) for e in edges))))
+        left = max(0, int(math.floor(min(min(e[0], e[2]) for e in edges))))
+        right = min(self.w, int(math.ceil(max(max(e[0], e[2]) for e in edges))))
+        if left >= right:
+            return
+        share = 1.0 / SUBROWS
+        for py in range(top, bottom):
+            cov = [0.0] * (right - left)
+            for sub in range(SUBROWS):
+                y = py + (sub + 0.5) * share
+                hits = []
+                for x0, y0, x1, y1 in edges:
+                    if (y0 <= y < y1) or (y1 <= y < y0):
+                        hits.append((x0 + (y - y0) * (x1 - x0) / (y1 - y0), 1 if y1 > y0 else -1))
+                hits.sort()
+                winding = 0
+                for i, (x, d) in enumerate(hits):
+                    before = winding
+                    winding += d
+                    if before == 0 and winding != 0:
+                        start = x
+                    elif before != 0 and winding == 0:
+                        self._span(cov, start - left, x - left, share)
+            self._blend_row(py, left, cov, colour)
+
+    @staticmethod
+    def _span(cov, a, b, weight):
+        a, b = max(a, 0.0), min(b, float(len(cov)))
+        if a >= b:
+            return
+        ia, ib = int(a), int(b)
+        if ia == ib:
+            cov[ia] += (b - a) * weight
+            return
+        cov[ia] += (ia + 1 - a) * weight
+        for i in range(ia + 1, ib):
+            cov[i] += weight
+        if ib < len(cov):
+            cov[ib] += (b - ib) * weight
+
+    def _blend_row(self, py, left, cov, colour):
+        s = self.scale
+        for i, k in enumerate(cov):
+            if k <= 0:
+                continue
+            x = left + i
+            c = colour((x + 0.5) / s, (py + 0.5) / s) if callable(colour) else colour
+            k = min(k, 1.0) * (c[3] / 255 if len(c) > 3 else 1.0)
+            d = self.px[py * self.w + x]
+            a = k + d[3] * (1 - k)
+            if a > 0:
+                for ch in range(3):
+                    d[ch] = (c[ch] / 255 * k + d[ch] * d[3] * (1 - k)) / a
+            d[3] = a
+
+    # Shapes -------------------------------------------------------------
+
+    def rect(self, x, y, w, h, colour):
+        self.fill([[(x, y), (x + w, y), (x + w, y + h), (x, y + h)]], colour)
+
+    def frame(self, x, y, w, h, width, colour):
+        """A rectangle's outline, width inside the rectangle."""
+        outer = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+        inner = [(x + width, y + width), (x + width, y + h - width),
+                 (x + w - width, y + h - width), (x + w - width, y + width)]
+        # The inner ring runs the other way: fill() would turn it, so cut it
+        # out by drawing four bars instead.
+        self.fill([outer[:2] + [inner[3], inner[0]], [outer[1], outer[2], inner[2], inner[3]],
+                   [outer[2], outer[3], inner[1], inner[2]], [outer[3], outer[0], inner[0], inner[1]]], colour)
+
+    def ellipse(self, cx, cy, rx, ry, colour):
+        self.fill([arc(cx, cy, rx, ry, 0, 360)], colour)
+
+    def stroke(self, points, width, colour, closed=False):
+        """A polyline of the given width with round joins and ends."""
+        self.fill(stroke_polys(points, width, closed), colour)
+
+    # Output -------------------------------------------------------------
+
+    def rows(self, encoding):
+        """The picture as PNG rows (bytes) and the PNG colour type."""
+        out = []
+        for y in range(self.h):
+            row = bytearray()
+            for r, g, b, a in self.px[y * self.w:(y + 1) * self.w]:
+                if encoding == "rgba":
+                    row += bytes((_byte(r), _byte(g), _byte(b), _byte(a)))
+                elif encoding == "coverage":
+                    grey = 0.299 * r + 0.587 * g + 0.114 * b
+                    row += bytes((_byte(a), _byte(grey), 0))
+                else:
+                    row += bytes((_byte(r), _byte(g), _byte(b)))
+            out.append(bytes(row))
+        return out, (6 if encoding == "rgba" else 2)
+
+
+def _byte(v):
+    return max(0, min(255, int(v * 255 + 0.5)))
+
+
+def arc(cx, cy, rx, ry, a0, a1, steps=None):
+    """Points of an elliptic arc from a0 to a1 degrees (0 = right, 90 = down)."""
+    if steps is None:
+        steps = max(8, int(abs(a1 - a0) / 360 * 24 * math.sqrt(max(rx, ry, 1))))
+    return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+             cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
+
+
+def stroke_polys(points, width, closed=False):
+    r = width / 2
+    pts = points + points[:1] if closed else points
+    polys = []
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        length = math.hypot(x1 - x0, y1 - y0)
+        if length == 0:
+            continue
+        nx, ny = -(y1 - y0) / length * r, (x1 - x0) / length * r
+        polys.append([(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)])
+    for x, y in pts:
+        polys.append(arc(x, y, r, r, 0, 360, 16)[:-1])
+    return polys
+
+
+# ------------------------------------------------------------------ PNG --
+
+def png_bytes(rows, colour_type, width, height):
+    bpp = 4 if colour_type == 6 else 3
+    raw = bytearray()
+    prev = bytes(len(rows[0])) if rows else b""
+    for row in rows:
+        # The filter with the smallest sum of magnitudes, as most encoders pick.
+        sub = bytes((row[i] - (row[i - bpp] if i >= bpp else 0)) & 255 for i in range(len(row)))
+        up = bytes((row[i] - prev[i]) & 255 for i in range(len(row)))
+        cost = lambda f: sum(v if v < 128 else 256 - v for v in f)
+        kind, data = min(((0, row), (1, sub), (2, up)), key=lambda c: cost(c[1]))
+        raw.append(kind)
+        raw += data
+        prev = row
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+# ------------------------------------------------------------- pictures --
+
+def mix(c0, c1, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(a + (b - a) * t for a, b in zip(c0, c1))
+
+
+INK = (34, 38, 52)
+PAPER = (250, 248, 242)
+
+
+def wordmark(c, x, y, size, colour, width):
+    """"zarnip" in lower-case strokes, x-height size, baseline y + size."""
+    h = size
+    w = size * 0.62
+    gap = size * 0.28
+    strokes = []
+    # z
+    strokes.append([(x, y), (x + w, y), (x, y + h), (x + w, y + h)])
+    x += w + gap
+    # a: bowl and stem
+    strokes.append(arc(x + w * 0.5, y + h * 0.62, w * 0.5, h * 0.38, 0, 360))
+    strokes.append([(x + w, y + h * 0.12), (x + w, y + h)])
+    x += w + gap
+    # r: stem and shoulder
+    strokes.append([(x, y), (x, y + h)])
+    strokes.append(arc(x + w * 0.55, y + h * 0.42, w * 0.55, h * 0.38, 180, 300))
+    x += w * 0.85 + gap
+    # n: stem and arch
+    strokes.append([(x, y), (x, y + h)])
+    strokes.append(arc(x + w * 0.5, y + h * 0.4, w * 0.5, h * 0.36, 180, 360) + [(x + w, y + h)])
+    x += w + gap
+    # i: stem and dot
+    strokes.append([(x, y), (x, y + h)])
+    dot = (x, y - h * 0.38)
+    x += gap
+    # p: stem into the descender and bowl
+    strokes.append([(x, y), (x, y + h * 1.55)])
+    strokes.append(arc(x + w * 0.5, y + h * 0.5, w * 0.5, h * 0.5, 0, 360))
+    polys = []
+    for s in strokes:
+        polys += stroke_polys(s, width)
+    polys.append(arc(dot[0], dot[1], width * 0.7, width * 0.7, 0, 360, 16)[:-1])
+    c.fill(polys, colour)
+
+
+def draw_about(c, width=300, height=200):
+    """The about box's picture: comic panels on paper, a brush stroke through
+    them, a pen nib and the program's name."""
+    sky_top, sky_bottom = (70, 120, 200), (238, 214, 180)
+    c.rect(0, 0, width, height, lambda x, y: mix(sky_top, sky_bottom, y / height))
+    # Three panels of a page, slightly tilted as if the page lay on a desk.
+    page = [(26, 20), (width - 30, 14), (width - 22, height - 22), (18, height - 16)]
+    c.fill([[(x + 4, y + 5) for x, y in page]], (20, 24, 40, 90))  # shadow
+    c.fill([page], PAPER)
+
+    def on_page(u, v):
+        (x0, y0), (x1, y1), (x2, y2), (x3, y3) = page
+        top = (x0 + (x1 - x0) * u, y0 + (y1 - y0) * u)
+        bottom = (x3 + (x2 - x3) * u, y3 + (y2 - y3) * u)
+        return (top[0] + (bottom[0] - top[0]) * v, top[1] + (bottom[1] - top[1]) * v)
+
+    panels = [((0.06, 0.08), (0.58, 0.52)), ((0.62, 0.08), (0.94, 0.52)), ((0.06, 0.57), (0.94, 0.92))]
+    for (u0, v0), (u1, v1) in panels:
+        corners = [on_page(u0, v0), on_page(u1, v0), on_page(u1, v1), on_page(u0, v1)]
+        c.stroke(corners, 2.2, INK, closed=True)
+    # Speed lines in the first panel.
+    cx, cy = on_page(0.32, 0.30)
+    for i in range(18):
+        a = math.radians(i * 20 + 7)
+        r0, r1 = height * 0.09, height * 0.3
+        c.stroke([(cx + math.cos(a) * r0, cy + math.sin(a) * r0 * 0.7),
+                  (cx + math.cos(a) * r1, cy + math.sin(a) * r1 * 0.7)], 0.8, (*INK, 150))
+    # A screen tone of dots in the second panel.
+    for j in range(7):
+        for i in range(6):
+            x, y = on_page(0.66 + i * 0.045, 0.12 + j * 0.055)
+            c.ellipse(x, y, 1.3, 1.3, (*INK, 170))
+    # The brush stroke: a swelling ribbon through the panels.
+    upper, lower = [], []
+    for i in range(41):
+        t = i / 40
+        x = 40 + t * (width - 90)
+        y = height * (0.75 - 0.35 * t + 0.09 * math.sin(t * math.pi * 2.2))
+        half = 1 + height * 0.035 * math.sin(t * math.pi) ** 1.5
+        upper.append((x, y - half))
+        lower.append((x, y + half))
+    c.fill([upper + lower[::-1]], lambda x, y: mix((220, 60, 80), (250, 150, 60), (x - 40) / (width - 90)))
+    # The pen nib at the stroke's end.
+    tip = (width - 50, height * (0.4 + 0.09 * math.sin(2.2 * math.pi)))
+    nib = [tip, (tip[0] + 12, tip[1] - 26), (tip[0] + 26, tip[1] - 40), (tip[0] + 40, tip[1] - 26),
+           (tip[0] + 26, tip[1] - 12)]
+    c.fill([nib], lambda x, y: mix((200, 205, 215), (110, 115, 130), (x - tip[0]) / 40))
+    c.stroke(nib, 1.4, INK, closed=True)
+    c.stroke([tip, (tip[0] + 20, tip[1] - 20)], 1.0, INK)
+    c.ellipse(tip[0] + 20, tip[1] - 20, 2.4, 2.4, INK)
+    # The name.
+    wordmark(c, width * 0.5, height * 0.66, height * 0.1, INK, 3.4)
+
+
+def draw_about_libraries(c):
+    """The second version window's banner: the about picture's colours."""
+    draw_about(c, 320, 140)
+
+
+class Picture:
+    def __init__(self, name, size, encoding, draw, hotspot=None, background=None):
+        self.name, self.size, self.encoding, self.draw = name, size, encoding, draw
+        self.hotspot, self.background = hotspot, background
+
+
+PICTURES = [
+    Picture("about", (300, 200), "rgb", draw_about, background=PAPER),
+    Picture("about_libraries", (320, 140), "rgb", draw_about_libraries, background=PAPER),
+]
+
+
+def render(picture, scale):
+    w, h = picture.size
+    bg = picture.background if picture.encoding == "rgb" else None
+    canvas = Canvas(w, h, scale, bg)
+    picture.draw(canvas)
+    rows, colour_type = canvas.rows(picture.encoding)
+    return png_bytes(rows, colour_type, w * scale, h * scale)
+
+
+def outputs(only):
+    files = {}
+    for p in PICTURES:
+        if only and p.name not in only:
+            continue
+        files[p.name + ".png"] = render(p, 1)
+        files[p.name + "@2x.png"] = render(p, 2)
+    spots = [p for p in PICTURES if p.hotspot]
+    if spots and not only:
+        files["hotspots.txt"] = "".join(f"{p.name} {p.hotspot[0]} {p.hotspot[1]}\n" for p in spots).encode()
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare instead of writing")
+    parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "resources", "pictures"))
+    parser.add_argument("names", nargs="*", help="only these pictures")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    differ = []
+    for name, data in sorted(outputs(set(args.names)).items()):
+        path = os.path.join(args.out, name)
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old == data:
+            continue
+        differ.append(name)
+        if not args.check:
+            with open(path + ".tmp", "wb") as f:
+                f.write(data)
+            os.replace(path + ".tmp", path)
+    for name in differ:
+        print(("differs: " if args.check else "wrote: ") + name)
+    return 1 if args.check and differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+
+#include "platform/qt/qt_file_dialogs.h"
+#include "tests/support/fake_file_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(FileDialogs, FiltersBecomeQtNameFilters) {
+  struct Case {
+    const wchar_t* filter;
+    QStringList want;
+  } cases[] = {
+      {L"Pictures|*.png;*.bmp|All files|*.*", {"Pictures (*.png *.bmp)", "All files (*.*)"}},
+      {L"Documents|*.zri", {"Documents (*.zri)"}},
+      {L"Anything|", {"Anything (*)"}},
+      {L"Spaced| *.a ; *.b ;", {"Spaced (*.a *.b)"}},
+      {L"Half|*.a|dangling", {"Half (*.a)"}},
+      {L"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::QtNameFilters(c.filter), c.want) << QString::fromWCharArray(c.filter).toStdString();
+}
+
+// Qt's own save dialog, answered from a timer: the default extension is
+// added and the chosen filter comes back as a 1-based index.
+TEST(FileDialogs, SaveAddsTheExtensionAndReportsTheFilter) {
+  testing_support::TempDir dir;
+  platform::QtFileDialogs dialogs;
+  platform::FileSaveRequest request;
+  request.filter = L"PNG|*.png|JPEG|*.jpg";
+  request.filterIndex = 1;
+  request.initialFolder = dir.path().wstring();
+  request.defaultExt = L"jpg";
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectNameFilter("JPEG (*.jpg)");
+    dialog->selectFile("page");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  std::wstring path;
+  ASSERT_TRUE(dialogs.SaveFile(nullptr, request, path));
+  EXPECT_EQ(path, (dir.path() / "page.jpg").wstring());
+  EXPECT_EQ(request.filterIndex, 2);
+}
+
+TEST(FileDialogs, InstalledServiceAnswersAndHeadlessCancels) {
+  std::vector<std::wstring> files;
+  platform::FileOpenRequest request;
+  {
+    testing_support::FakeFileDialogs fake;
+    fake.answers.push_back({true, {L"/a.png", L"/b.png"}, 2});
+    std::vector<std::wstring> previewed;
+    request.preview = [&](const std::wstring& f) { previewed.push_back(f); };
+    ASSERT_TRUE(platform::FileDialogs().OpenFiles(nullptr, request, files));
+    EXPECT_EQ(files, previewed);
+    EXPECT_EQ(request.filterIndex, 2);
+  }
+  files.clear();
+  EXPECT_FALSE(platform::FileDialogs().OpenFiles(nullptr, request, files));
+  EXPECT_TRUE(files.empty());
+}
+
+}  // namespace

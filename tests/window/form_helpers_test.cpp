@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <vector>
+
+#include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/dropped_files.h"
+#include "platform/qt/mouse_up_after.h"
+
+namespace {
+
+TEST(DroppedFiles, LocalPathsInOrderOthersSkipped) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/b page.png"), QUrl("https://example.org/x.png"),
+                QUrl::fromLocalFile("/tmp/a.zri")});
+  const std::vector<std::wstring> want = {L"/tmp/b page.png", L"/tmp/a.zri"};
+  EXPECT_EQ(platform::LocalFilePaths(&data), want);
+  QMimeData text;
+  text.setText("/tmp/a.zri");
+  EXPECT_TRUE(platform::LocalFilePaths(&text).empty());
+  EXPECT_TRUE(platform::LocalFilePaths(nullptr).empty());
+}
+
+TEST(MouseUpAfter, HandlerSeesTheToggledBox) {
+  QCheckBox box("lock");
+  box.resize(80, 20);
+  std::vector<bool> seen;
+  platform::OnMouseUpAfter(&box, [&](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+    if (button == Qt::LeftButton) seen.push_back(box.isChecked());
+  });
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+  QCoreApplication::processEvents();
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST(BuiltinPixmaps, TwiceSizePictureOnHiDpiScreens) {
+  struct Case {
+    qreal ratio;
+    qreal wantRatio;
+  } cases[] = {{1.0, 1.0}, {1.25, 2.0}, {2.0, 2.0}};
+  for (const Case& c : cases) {
+    const QPixmap about = platform::BuiltinPixmap("about", c.ratio);
+    EXPECT_EQ(about.deviceIndependentSize(), QSizeF(300, 200)) << c.ratio;
+    EXPECT_EQ(about.devicePixelRatio(), c.wantRatio) << c.ratio;
+  }
+  EXPECT_TRUE(platform::BuiltinPixmap("missing", 2).isNull());
+  EXPECT_FALSE(platform::BuiltinIcon("about").isNull());
+}
+
+}  // namespace

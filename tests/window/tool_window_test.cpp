@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/tool_window.h"
+
+namespace {
+
+// The main window's side: a canvas that should hold the focus, and the keys
+// handed over by tool windows.
+class MainWindow : public QWidget, public platform::ToolWindowHost {
+ public:
+  MainWindow() {
+    canvas = new QLineEdit(this);
+    platform::SetToolWindowHost(this);
+  }
+  ~MainWindow() override { platform::SetToolWindowHost(nullptr); }
+  void ToolKeyDown(uint16_t vk) override { keys.push_back("down " + std::to_string(vk)); }
+  void ToolKeyUp(uint16_t vk) override { keys.push_back("up " + std::to_string(vk)); }
+  void RestoreFocus() override {
+    ++restores;
+    activateWindow();
+    canvas->setFocus();
+  }
+  QLineEdit* canvas;
+  std::vector<std::string> keys;
+  int restores = 0;
+};
+
+class BrushWindow : public platform::ToolWindow {
+ public:
+  explicit BrushWindow(QWidget* main) : ToolWindow(main) {
+    resize(200, 120);
+    slider = new QSlider(Qt::Horizontal, this);
+    slider->setGeometry(10, 10, 180, 20);
+    check = new QCheckBox("lock", this);
+    check->move(10, 40);
+    name = new QLineEdit(this);
+    name->move(10, 70);
+    list = new QComboBox(this);
+    list->setEditable(true);
+    list->move(100, 70);
+  }
+  QSlider* slider;
+  QCheckBox* check;
+  QLineEdit* name;
+  QComboBox* list;
+  int firstShows = 0;
+
+ protected:
+  void OnFirstShow() override { ++firstShows; }
+};
+
+TEST(ToolWindow, KeysGoToTheMainWindowAndFocusComesBack) {
+  MainWindow main;
+  main.resize(400, 300);
+  main.show();
+  main.activateWindow();
+  main.canvas->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+  BrushWindow tool(&main);
+  tool.ShowTool();
+  EXPECT_TRUE(tool.Shown());
+  EXPECT_EQ(tool.firstShows, 1);
+  EXPECT_TRUE(tool.windowFlags() & Qt::Tool);
+  EXPECT_TRUE(tool.windowFlags() & Qt::WindowStaysOnTopHint);
+  // Only what takes typing keeps a focus policy.
+  EXPECT_EQ(tool.slider->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(tool.check->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(tool.name->focusPolicy(), Qt::ClickFocus);
+  EXPECT_EQ(tool.list->focusPolicy(), Qt::ClickFocus);
+
+  // The user clicks the slider; the window manager activates the tool window.
+  QTest::mouseClick(tool.slider, Qt::LeftButton, Qt::NoModifier, QPoint(170, 10));
+  tool.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &tool; }));
+  EXPECT_FALSE(tool.slider->hasFocus());
+  EXPECT_GT(tool.slider->value(), 0);
+
+  // Keys go where the window system sends them: the active window, which
+  // has no focus widget left to take them.
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  ASSERT_EQ(target, &tool);
+  for (auto [type, repeat] : {std::pair{QEvent::KeyPress, false}, {QEvent::KeyPress, true},
+                              {QEvent::KeyRelease, true}, {QEvent::KeyRelease, false}}) {
+    QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+    QApplication::sendEvent(target, &key);
+  }
+  QTest::keyClick(target, Qt::Key_B, Qt::ShiftModifier);  // Shift is pressed around B
+  const std::string space = std::to_string(platform::VK_SPACE), b = std::to_string('B'),
+                    shift = std::to_string(platform::VK_SHIFT);
+  const std::vector<std::string> want = {"down " + space, "down " + space, "up " + space, "down " + shift,
+                                         "down " + b,     "up " + b,         "up " + shift};
+  EXPECT_EQ(main.keys, want);
+
+  // Closing hides, clears the shown flag and hands the focus back.
+  tool.close();
+  EXPECT_FALSE(tool.isVisible());
+  EXPECT_FALSE(tool.Shown());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main.restores == 1; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+  EXPECT_TRUE(main.canvas->hasFocus());
+  tool.ShowTool();
+  EXPECT_EQ(tool.firstShows, 1);
+}
+
+}  // namespace
