@@ -88,6 +88,21 @@ struct TPsdChannel {
   uint32_t length = 0;  // bytes of the channel's data, compression word included
 };
 
+// The user mask of a layer record (channel 0xFFFE): its bounds on the
+// canvas, the value outside them, and whether it is switched off.
+struct TPsdMask {
+  bool present = false;
+  int64_t top = 0;
+  int64_t left = 0;
+  int64_t bottom = 0;
+  int64_t right = 0;
+  uint8_t defaultColour = 0;
+  bool disabled = false;
+
+  int64_t Width() const { return right - left; }
+  int64_t Height() const { return bottom - top; }
+};
+
 // One layer record as read.
 struct TPsdLayerRecord {
   int64_t top = 0;
@@ -99,7 +114,11 @@ struct TPsdLayerRecord {
   uint8_t opacity = 255;
   uint8_t clipping = 0;
   uint8_t flags = 0;
-  // The Shift_JIS name, replaced by the "luni" name when the record has one.
+  // The user mask, when the mask data describes one.
+  TPsdMask mask;
+  // The "luni" name when the record has one; else the name field as UTF-8
+  // when its bytes are valid UTF-8 with a multi-byte character, or as
+  // Shift_JIS.
   std::wstring name;
   // "lsct": 1 open folder, 2 closed folder, 3 divider; 0 without one.
   uint32_t sectionType = 0;
