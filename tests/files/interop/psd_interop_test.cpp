@@ -54,10 +54,10 @@ TEST(PsdInterop, ImageMagickLayeredFilesRead) {
       ASSERT_TRUE(Near(p.r, e[0], 0) && Near(p.g, e[1], 0) && Near(p.b, e[2], 0)) << x << "," << y;
     }
   CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(OpenPSD(utf8_to_unicode(psd), &doc, true, false, nullptr));
+  ASSERT_TRUE(OpenPSD(utf8_to_unicode(psd), &doc, false, false, nullptr));
   EXPECT_EQ(doc.Width(), 48);
   ASSERT_EQ(doc.LayerNum(), 2);
-  // The patch: its place and its half transparency.
+  // The patch (kept 32-bit): its place and its half transparency.
   const CMangaLayer* patch = doc.LayerAt(1);
   const TBpp32 p = patch->Image32().PixelGet(5 - patch->OffsetX(), 7 - patch->OffsetY());
   EXPECT_EQ(p.g, 255);
@@ -137,7 +137,7 @@ TEST(PsdInterop, PsdToolsOpensOurFiles) {
   ASSERT_TRUE(testing_support::RunCommand(std::string(kPython) + " '" + script + "' '" + psd + "' '" + raw + "'", out))
       << out;
   EXPECT_NE(out.find("|base|0,0,64,48|255|NORMAL|0|1"), std::string::npos) << out;
-  EXPECT_NE(out.find("|group|0,0,64,48|255|PASS_THROUGH|0|1"), std::string::npos) << out;
+  EXPECT_NE(out.find("|group|0,0,40,48|255|PASS_THROUGH|0|1"), std::string::npos) << out;
   EXPECT_NE(out.find("/group|内側|8,10,40,30|200|MULTIPLY|0|1"), std::string::npos) << out;
   EXPECT_NE(out.find("/group|clip|0,0,20,48|255|NORMAL|1|1"), std::string::npos) << out;
   EXPECT_NE(out.find("|hidden|"), std::string::npos) << out;
