@@ -88,27 +88,27 @@ struct TPsdChannel {
   uint32_t length = 0;  // bytes of the channel's data, compression word included
 };
 
-// The user mask of a layer record (channel 0xFFFE): its bounds on the
-// canvas, the value outside them, and whether it is switched off.
-struct TPsdMask {
-  bool present = false;
+// A rectangle on the canvas as PSD records give it.
+struct TPsdBounds {
   int64_t top = 0;
   int64_t left = 0;
   int64_t bottom = 0;
   int64_t right = 0;
-  uint8_t defaultColour = 0;
-  bool disabled = false;
 
   int64_t Width() const { return right - left; }
   int64_t Height() const { return bottom - top; }
 };
 
-// One layer record as read.
-struct TPsdLayerRecord {
-  int64_t top = 0;
-  int64_t left = 0;
-  int64_t bottom = 0;
-  int64_t right = 0;
+// The user mask of a layer record (channel 0xFFFE): its bounds, the value
+// outside them, and whether it is switched off.
+struct TPsdMask : TPsdBounds {
+  bool present = false;
+  uint8_t defaultColour = 0;
+  bool disabled = false;
+};
+
+// One layer record as read: the layer's bounds and what follows them.
+struct TPsdLayerRecord : TPsdBounds {
   std::vector<TPsdChannel> channels;
   char key[4] = {'n', 'o', 'r', 'm'};
   uint8_t opacity = 255;
@@ -128,9 +128,6 @@ struct TPsdLayerRecord {
   // Bounds too large or too far from the canvas for a layer: the record's
   // channels are skipped and its layer stays empty.
   bool skipPixels = false;
-
-  int64_t Width() const { return right - left; }
-  int64_t Height() const { return bottom - top; }
 };
 
 // Reads the layer and mask section's length, then the layer info's length,
