@@ -684,9 +684,9 @@ def draw_icon(c, size):
 
 
 class Picture:
-    def __init__(self, name, size, encoding, draw, hotspot=None, background=None, scales=(1, 2)):
+    def __init__(self, name, size, encoding, draw, hotspot=None, background=None):
         self.name, self.size, self.encoding, self.draw = name, size, encoding, draw
-        self.hotspot, self.background, self.scales = hotspot, background, scales
+        self.hotspot, self.background = hotspot, background
 
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -698,7 +698,7 @@ PICTURES = [
     Picture("cursor_" + name, (32, 32), "rgba", cursor_draw(base, kind, extra), hotspot=spot)
     for name, base, kind, extra, spot in CURSORS
 ] + [
-    Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n), scales=(1,)) for n in ICON_SIZES
+    Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
 ]
 
 
@@ -716,8 +716,8 @@ def outputs(only):
     for p in PICTURES:
         if only and p.name not in only:
             continue
-        for scale in p.scales:
-            files[p.name + (".png" if scale == 1 else f"@{scale}x.png")] = render(p, scale)
+        files[p.name + ".png"] = render(p, 1)
+        files[p.name + "@2x.png"] = render(p, 2)
     spots = [p for p in PICTURES if p.hotspot]
     if spots and not only:
         files["hotspots.txt"] = "".join(f"{p.name} {p.hotspot[0]} {p.hotspot[1]}\n" for p in spots).encode()

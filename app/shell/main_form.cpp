@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -25,6 +28,7 @@
 #include "platform/os/system_language.h"
 #include "platform/os/user_folders.h"
 #include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/dropped_files.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_strings.h"
@@ -272,6 +276,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     MainConfig.label.Save(MainConfig.labelPath);
   }
   QMainWindow::closeEvent(event);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!platform::LocalFilePaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  for (const std::wstring& path : paths) OpenProject(path, true, false);
 }
 
 bool TMainForm::AppMessage(QObject* /*target*/, QEvent* /*event*/) { return false; }

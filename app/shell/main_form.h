@@ -138,6 +138,11 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void ToolbarSetActiveTool() override;
 
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped on the main window's own area (document windows take
+  // their own drops): each opened in turn, a refused one does not stop the
+  // rest.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool AppMessage(QObject* target, QEvent* event);
   void OpenSettingsFolder();
 };

@@ -51,6 +51,18 @@ QByteArray Record(const QString& path) {
   return record;
 }
 
+RecordState ParseRecord(const char* data, qint64 size, QString& path) {
+  if (size < kHeaderBytes) return RecordState::kIncomplete;
+  const uint32_t id = qFromLittleEndian<uint32_t>(data);
+  const uint32_t bytes = qFromLittleEndian<uint32_t>(data + 4);
+  if (id != kIdentifier || bytes % 2 != 0 || bytes > kMaxPathBytes) return RecordState::kBad;
+  if (size < kHeaderBytes + static_cast<qint64>(bytes)) return RecordState::kIncomplete;
+  path.resize(static_cast<qsizetype>(bytes / 2));
+  for (uint32_t i = 0; i < bytes / 2; ++i)
+    path[i] = QChar(qFromLittleEndian<uint16_t>(data + kHeaderBytes + 2 * i));
+  return RecordState::kComplete;
+}
+
 InstanceLock::~InstanceLock() {
   if (fd_ >= 0) close(fd_);
 }
@@ -143,20 +155,17 @@ void Server::Accept() {
 
 void Server::Read(QLocalSocket* socket) {
   if (socket->property("zarnipComplete").toBool()) return;
-  if (socket->bytesAvailable() < kHeaderBytes) return;
-  char header[kHeaderBytes];
-  socket->peek(header, kHeaderBytes);
-  const uint32_t id = qFromLittleEndian<uint32_t>(header);
-  const uint32_t bytes = qFromLittleEndian<uint32_t>(header + 4);
-  if (id != kIdentifier || bytes % 2 != 0 || bytes > kMaxPathBytes) {
+  // The socket buffers what arrived (at most one record's worth); look at
+  // it without taking it until the record is whole.
+  const QByteArray received = socket->peek(kHeaderBytes + kMaxPathBytes);
+  QString path;
+  const RecordState state = ParseRecord(received.constData(), received.size(), path);
+  if (state == RecordState::kBad) {
     Drop(socket);
     return;
   }
-  if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(bytes)) return;
-  socket->read(header, kHeaderBytes);
-  const QByteArray data = socket->read(bytes);
-  QString path(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
-  for (uint32_t i = 0; i < bytes / 2; ++i) path[i] = QChar(qFromLittleEndian<uint16_t>(data.constData() + 2 * i));
+  if (state == RecordState::kIncomplete) return;
+  socket->readAll();
   socket->setProperty("zarnipComplete", true);
   if (auto* timer = socket->findChild<QTimer*>(kStallTimer)) timer->stop();
   pending_.push_back({socket, path});

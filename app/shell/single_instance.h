@@ -39,6 +39,13 @@ QString ServerName();
 // The record for a path; empty when the path is too long to send.
 QByteArray Record(const QString& path);
 
+enum class RecordState { kIncomplete, kBad, kComplete };
+// Reads a record from the bytes received so far: kComplete with the path
+// (bytes past the record are ignored), kIncomplete while more must come,
+// kBad for another identifier or a count that is odd or too large (known
+// from the header alone, before any path byte is waited for).
+RecordState ParseRecord(const char* data, qint64 size, QString& path);
+
 // The process-long lock of the first start.
 class InstanceLock {
  public:
