@@ -271,3 +271,33 @@ TEST(ScreenCursors, EveryAssignedNumberHasItsOwnPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainForm, NoSettingsFolderStartsWithDefaultsAndSaysSo) {
+  qputenv("XDG_CONFIG_HOME", "/proc/zarnip-cannot-be-made");
+  TMainForm form;
+  EXPECT_FALSE(form.FormCreate(nullptr));
+  EXPECT_TRUE(form.SettingsFolder.empty());
+  EXPECT_EQ(form.MainConfig.childWidth, 550);
+  form.show();
+  form.close();  // writes nothing, crashes nothing
+  qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(MainForm, DeveloperViewItemSwitchesTheScrollCachesAndRelaysOut) {
+  SettingsHome home;
+  TMainForm form;
+  form.FormCreate(nullptr);
+  EXPECT_TRUE(form.MangaSystem.scrollCache && form.MangaSystem.scrollMargin);
+  auto* doc = new FakeDocument;
+  form.MdiArea->setActiveSubWindow(form.MdiArea->addSubWindow(doc));
+  form.HelpDevViewItemClick();
+  EXPECT_FALSE(form.MangaSystem.scrollCache || form.MangaSystem.scrollMargin);
+  EXPECT_EQ(doc->calls, (std::vector<std::string>{"layout"}));
+  form.HelpDevViewItemClick();
+  EXPECT_TRUE(form.MangaSystem.scrollCache && form.MangaSystem.scrollMargin);
+  form.HelpDevSCItemClick();  // no view: nothing
+}
+
+}  // namespace
