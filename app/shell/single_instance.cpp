@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
+#include <cerrno>
 
 namespace handover {
 namespace {
@@ -145,9 +147,10 @@ void Server::Accept() {
     timer->start(stallMs_);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-      // Before its record was whole: dropped. A queued request stays.
-      if (socket->property("zarnipComplete").toBool()) return;
-      Drop(socket);
+      // What arrived before the close still counts; a record left
+      // incomplete is dropped, a queued request stays.
+      Read(socket);
+      if (!socket->property("zarnipComplete").toBool()) Drop(socket);
     });
     Read(socket);
   }
