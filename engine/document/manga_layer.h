@@ -45,7 +45,7 @@
 #include "engine/document/manga_layer_kind.h"
 #include "engine/document/manga_layer_prop.h"
 #include "engine/document/manga_vector.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/draw/halftone.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"

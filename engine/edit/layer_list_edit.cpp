@@ -10,7 +10,7 @@
 #include "engine/3d/object3d.h"
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/arith.h"
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/tone_filter.h"
