@@ -113,20 +113,20 @@ class PlainDestinationRows {
   Image& m_image;
 };
 
-// Through the image's own line cache; a segment receiving only zeros creates
-// no tile.
+// Through a line cache; a segment receiving only zeros creates no tile.
 template <class Tile>
 class TiledDestinationRows {
  public:
   using Pixel = typename Tile::PixelType;
-  explicit TiledDestinationRows(Tile& image) : m_image(image) {}
-  Pixel* Begin(int y, int x, int w) { return m_image.CachePush(m_image.LineCache(), x, y, w); }
+  explicit TiledDestinationRows(Tile& image) : m_image(image), m_line(image) {}
+  Pixel* Begin(int y, int x, int w) { return m_image.CachePush(m_line.Row(), x, y, w); }
   void End(Pixel* row, int y, int x, int w) {
     if (row) m_image.CachePop(row, x, y, w);
   }
 
  private:
   Tile& m_image;
+  typename Tile::LineCache m_line;
 };
 
 template <class Image>

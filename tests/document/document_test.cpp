@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "tests/document/document_test_support.h"
 #include "tests/image/tiled_test_support.h"
 

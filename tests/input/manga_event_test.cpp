@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_vector_render.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
