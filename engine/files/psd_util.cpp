@@ -242,6 +242,25 @@ int64_t CPSDUtil::UnpackRow(const uint8_t* in, size_t n, uint8_t* out, size_t wi
   size_t i = 0, o = 0;
   while (i < n) {
     const int header = int8_t(in[i++]);
+#if defined(__SSE2__)
+    // A packet of at most 16 bytes with 16 bytes of room in the row (and, for
+    // a literal, 16 bytes of input) is one 16-byte store; the bytes past it
+    // are rewritten by the packets that follow.
+    if (header > -16 && header < 16 && width - o >= 16) {
+      if (header >= 0 && n - i >= 16) {
+        const size_t len = size_t(header) + 1;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        i += len;
+        o += len;
+        continue;
+      }
+      if (header < 0 && i < n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_set1_epi8(char(in[i++])));
+        o += size_t(1 - header);
+        continue;
+      }
+    }
+#endif
     if (header >= 0) {
       const size_t len = size_t(header) + 1;
       if (len > n - i || len > width - o) return -1;
