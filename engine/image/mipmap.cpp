@@ -1,7 +1,11 @@
 #include "engine/image/mipmap.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "engine/image/bit_flags.h"
 #include "engine/image/halve_row.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -58,6 +62,43 @@ void ReduceBlocks(const CImage8* source, int sx, int sy, CImage8& target, int tx
   ReduceBlocksOf(source ? source->PixelAddressNC(0, 0) : nullptr, sx, sy, target.PixelAddressNC(0, 0), tx, ty, cols,
                  rows);
 }
+
+namespace {
+
+template <class Job>
+void RunQuarterJob(const Job& job) {
+  constexpr int H = kTile / 2;
+  for (int q = 0; q < 4; ++q) ReduceTile(job.quarter[q], *job.target, (q & 1) * H, (q >> 1) * H);
+  if (job.columns >= kTile && job.rows >= kTile) return;
+  using Pixel = std::remove_reference_t<decltype(*job.target->PixelAddressNC(0, 0))>;
+  for (int y = 0; y < kTile; ++y) {
+    const int from = y < job.rows ? std::max(job.columns, 0) : 0;
+    std::memset(static_cast<void*>(job.target->PixelAddressNC(from, y)), 0, size_t(kTile - from) * sizeof(Pixel));
+  }
+}
+
+// Level tiles below this count are reduced on the calling thread: the
+// workers' start costs about as much as a few tile reductions.
+constexpr size_t kBandedJobs = 32;
+
+template <class Job>
+void RunQuarterJobs(const Job* jobs, size_t count) {
+  const int bands = count < kBandedJobs ? 1 : std::min(platform::ProcessorCount(), int(count / 8));
+  if (bands <= 1) {
+    for (size_t i = 0; i < count; ++i) RunQuarterJob(jobs[i]);
+    return;
+  }
+  platform::RunBands(bands, [&](int band) {
+    const size_t first = count * size_t(band) / size_t(bands), last = count * size_t(band + 1) / size_t(bands);
+    for (size_t i = first; i < last; ++i) RunQuarterJob(jobs[i]);
+  });
+}
+
+}  // namespace
+
+void ReduceQuarters(const TQuarterJob<CImage32, CImage32>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
+void ReduceQuarters(const TQuarterJob<CImage8, CImage8>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
+void ReduceQuarters(const TQuarterJob<CImage1, CImage8>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
 
 }  // namespace mipmap_detail
 

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/image/blend_ops.h"
 #include "engine/image/pixel.h"
@@ -186,46 +187,46 @@ void BuildLevelRect(Dst* dst, const Src* src, int clipW, int clipH, int x, int y
     }
 }
 
-// Zeroes the pixels of dst tile (c, r) that lie beyond dst's width or height.
-// Whole-tile reductions write them; the next level must read them as zero,
-// as every other way of building a level leaves them.
-template <class Dst>
-void ZeroBeyondSize(Dst& dst, int c, int r) {
-  constexpr int T = Dst::kTileSize;
-  auto* tile = dst.TileGet(c, r);
-  if (!tile) return;
-  const int columns = std::min(T, dst.Width() - c * T);
-  const int rows = std::min(T, dst.Height() - r * T);
-  if (columns >= T && rows >= T) return;
-  using Pixel = typename Dst::PixelType;
-  for (int y = 0; y < T; ++y) {
-    const int from = y < rows ? columns : 0;
-    std::memset(static_cast<void*>(tile->PixelAddressNC(from, y)), 0, size_t(T - from) * sizeof(Pixel));
-  }
-}
+// One level tile of a tile-by-tile build: its four quarters from source
+// tiles (null for zeros), the pixels past the level's width or height zeroed.
+template <class SrcImage, class DstImage>
+struct TQuarterJob {
+  const SrcImage* quarter[4];
+  DstImage* target;
+  int columns;  // pixels of the tile inside the level across
+  int rows;     // and down
+};
+
+// Runs the jobs, on worker threads when there are many.
+void ReduceQuarters(const TQuarterJob<CImage32, CImage32>* jobs, size_t count);
+void ReduceQuarters(const TQuarterJob<CImage8, CImage8>* jobs, size_t count);
+void ReduceQuarters(const TQuarterJob<CImage1, CImage8>* jobs, size_t count);
 
 // Builds dst tile by tile: dst tile (c, r) takes the reductions of source
 // tiles (2c, 2r), (2c + 1, 2r), (2c, 2r + 1), (2c + 1, 2r + 1) in its four
 // quarters (zeros for a missing one); a dst tile whose four source tiles are
-// all missing is deleted.
+// all missing is deleted. Tiles are created and deleted on the calling
+// thread, the reductions then run side by side.
 template <class Dst, class Src>
 void BuildLevelQuarters(Dst* dst, const Src* src) {
   if (!dst || !src) return;
-  constexpr int H = Dst::kTileSize / 2;
+  constexpr int T = Dst::kTileSize;
+  using Job = TQuarterJob<typename Src::ImageType, typename Dst::ImageType>;
+  std::vector<Job> jobs;
+  jobs.reserve(size_t(dst->TilesAcross()) * size_t(dst->TilesDown()));
   for (int r = 0; r < dst->TilesDown(); ++r)
     for (int c = 0; c < dst->TilesAcross(); ++c) {
-      const typename Src::ImageType* quarter[4] = {src->TileGet(2 * c, 2 * r), src->TileGet(2 * c + 1, 2 * r),
-                                                   src->TileGet(2 * c, 2 * r + 1),
-                                                   src->TileGet(2 * c + 1, 2 * r + 1)};
-      if (!quarter[0] && !quarter[1] && !quarter[2] && !quarter[3]) {
+      Job job{{src->TileGet(2 * c, 2 * r), src->TileGet(2 * c + 1, 2 * r), src->TileGet(2 * c, 2 * r + 1),
+               src->TileGet(2 * c + 1, 2 * r + 1)},
+              nullptr, std::min(T, dst->Width() - c * T), std::min(T, dst->Height() - r * T)};
+      if (!job.quarter[0] && !job.quarter[1] && !job.quarter[2] && !job.quarter[3]) {
         dst->TileFree(c, r);
         continue;
       }
-      auto* target = dst->TileAllocNC(c, r);
-      if (!target) continue;
-      for (int q = 0; q < 4; ++q) ReduceTile(quarter[q], *target, (q & 1) * H, (q >> 1) * H);
-      ZeroBeyondSize(*dst, c, r);
+      job.target = dst->TileAllocNC(c, r);
+      if (job.target) jobs.push_back(job);
     }
+  ReduceQuarters(jobs.data(), jobs.size());
 }
 
 }  // namespace mipmap_detail
