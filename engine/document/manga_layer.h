@@ -528,6 +528,9 @@ class CMangaLayer {
   CImageTile8 m_wcWork;
   CImageTile32 m_wcImage;
   Mipmap32 m_wcMip;
+  // False while the four edge buffers are known to hold no tile: clearing
+  // them is skipped then (it walks every tile slot, on every dab).
+  bool m_wcHeld = true;
   CImage32 m_view;
   std::array<CImage32, kSlotCount> m_folderBuffers;
   std::array<CImage32, kSlotCount> m_clipBuffers;

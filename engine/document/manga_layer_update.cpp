@@ -21,9 +21,10 @@ constexpr int kWcEdgeThreshold = 16;
 
 // ---- Refresh entry points ----
 
-// Whole refreshes rebuild every level tile by tile from the one above
+// Whole refreshes rebuild every level tile by tile from the one above, and
+// rectangle refreshes reduce only the blocks the rectangle reaches
 // (UpdateMipmapFast): the same pixels as level-by-level reduction, several
-// times faster on large layers.
+// times faster.
 
 void CMangaLayer::OnUpdate() {
   switch (m_type) {
@@ -54,10 +55,10 @@ void CMangaLayer::OnUpdate(int x, int y, int w, int h) {
   r.Align(128);
   switch (m_type) {
     case layerType32:
-      m_mip32.Update(r.x, r.y, r.w, r.h, kMipLevels);
+      UpdateMipmapFast(m_mip32, r.x, r.y, r.w, r.h);
       break;
     case layerType8:
-      m_mip8.Update(r.x, r.y, r.w, r.h, kMipLevels);
+      UpdateMipmapFast(m_mip8, r.x, r.y, r.w, r.h);
       break;
     case layerType1:
       m_mip1.Update(r.x, r.y, r.w, r.h, kMipLevels);
@@ -174,12 +175,15 @@ int CMangaLayer::ActiveEffect() const noexcept {
 void CMangaLayer::UpdateWcEdge(const NRECT* rect) {
   const int effect = ActiveEffect();
   if (effect <= layerEffectNone) {
+    if (!m_wcHeld) return;
     m_wcMask.Clear();
     m_wcWork.Clear();
     m_wcImage.Clear();
     m_wcMip.Clear();
+    m_wcHeld = false;
     return;
   }
+  m_wcHeld = true;
   const int mode = effect == layerEffectWcEdge ? 0 : 1;
   const int width = std::clamp(m_prop.wcEdgePixel, 1, 10);
   const int w = m_image32.Width(), h = m_image32.Height();
