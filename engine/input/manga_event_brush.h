@@ -29,6 +29,12 @@ class CMangaEventBrush {
   // Ends a stroke that is still running when the hub resets its states, so
   // that no painted pixels are left without an undo step.
   void EndRunningStroke(platform::ImageDisplay* window);
+  // The current brush can paint on the current target: the selection mask
+  // in selection-pen mode (which needs a selection), else the active layer.
+  bool BrushIsOK() const;
+  // The index of the curve ruler's shown subdivision nearest the ruler's
+  // pointer within 100 client pixels (*distance: its distance), or −1.
+  int NearestSnapCurveSubdiv(double* distance) const;
   // Chooses the renderer's drawing method for the current tool; false when
   // it cannot draw.
   bool SetBrushMethod(const TStrokePoint& point);

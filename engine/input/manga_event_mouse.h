@@ -29,6 +29,7 @@ class CMangaEventMouse {
   void ClearStates(bool keysToo);
 
   bool pressed = false;           // a button pressed on the canvas is held
+  int32_t button = 0;             // the button of the latest press (TButtonType)
   double lastX = 0, lastY = 0;    // the latest pointer position, client pixels
   double pointerImageX = 0;       // the latest pointer position, image pixels
   double pointerImageY = 0;
