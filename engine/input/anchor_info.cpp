@@ -13,6 +13,7 @@
 #include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_floating.h"
+#include "engine/view/manga_view_info.h"
 #include "platform/os/virtual_keys.h"
 
 namespace neet {
@@ -33,19 +34,29 @@ bool InsideRect(const NRECT& r, double x, double y) {
 
 // The nearest handle over all candidates, strictly below the hit radius
 // and strictly nearer than any earlier one (so an earlier hit keeps a tie).
+// The view maps image to client pixels by a turn, a mirror, a shift and the
+// zoom, so client distances are image distances times the zoom: the pointer
+// is taken into the image once instead of every handle into the client.
 struct NearestHandle {
-  CMangaEvent* hub;
-  double x, y;
-  double best = 99999999.0;
-  bool hit = false;
-
+  NearestHandle(const CMangaEvent& hub, int x, int y) : zoom(hub.view->info->zoom) {
+    hub.view->ClientToImage(x, y, ix, iy);
+    const double r = hub.hitRadius / zoom;
+    limit = r * r;
+  }
   bool Offer(const CVector2<double>& p) {
-    double d = 0;
-    if (!NearToAnchor(hub, x, y, p.x, p.y, &d) || d >= best) return false;
+    const double dx = p.x - ix, dy = p.y - iy;
+    const double d = dx * dx + dy * dy;
+    if (d >= limit || d >= best) return false;
     best = d;
     hit = true;
     return true;
   }
+
+  double zoom;
+  double ix = 0, iy = 0;
+  double limit = 0;
+  double best = 99999999.0;
+  bool hit = false;
 };
 
 // A hit on handle j: the kind flag of the nearest hit so far.
@@ -115,7 +126,7 @@ bool OnAnchor(CMangaEvent* hub, int x, int y, CAnchorInfo* info) {
   const int l = doc->ActiveIndex();
 
   // First pass: handles of the selected, visible objects, top down.
-  NearestHandle near{hub, double(x), double(y)};
+  NearestHandle near(*hub, x, y);
   int selectedCount = 0;
   for (int i = n - 1; i >= 0; --i) {
     const CMangaVector* v = objects.at(i);
@@ -151,11 +162,9 @@ bool OnAnchor(CMangaEvent* hub, int x, int y, CAnchorInfo* info) {
 
   // Second pass: the topmost visible object holding the pointer decides.
   if (!near.hit) {
-    double ix = 0, iy = 0;
-    hub->view->ClientToImage(x, y, ix, iy);
     for (int i = n - 1; i >= 0; --i) {
       const CMangaVector* v = objects[i];
-      if (!v->prop.visible || !Contains(*v, ix, iy)) continue;
+      if (!v->prop.visible || !Contains(*v, near.ix, near.iy)) continue;
       if (!objects.selected(i)) break;
       info->onObject = true;
       SetAnchorInfo(info, l, active, info->handle);
