@@ -33,6 +33,8 @@ class CMangaEventMouse {
   double lastX = 0, lastY = 0;    // the latest pointer position, client pixels
   double pointerImageX = 0;       // the latest pointer position, image pixels
   double pointerImageY = 0;
+  double straightX = 0;           // the latest stroke sample, image pixels (straight-line start)
+  double straightY = 0;
   double pressImageX = 0;         // where the press was, image pixels
   double pressImageY = 0;
   // Pen and mouse smoothing: the latest and the previous smoothed client points.
