@@ -19,16 +19,6 @@ using platform::VK_SHIFT;
 
 class CursorTest : public HubTest {
  public:
-  // The table rows below arrange the fixture from outside.
-  using HubTest::align;
-  using HubTest::doc;
-  using HubTest::hub;
-  using HubTest::layer32;
-  using HubTest::layerVector;
-  using HubTest::Press;
-  using HubTest::system;
-  using HubTest::tablet;
-  using HubTest::view;
 
   void SetUp() override {
     HubTest::SetUp();
