@@ -61,6 +61,9 @@ class CMangaEventBrush {
   void EndRunningStroke(platform::ImageDisplay* window);
 
   // ---- Snapping (stroke_snap.cpp); points in image coordinates ----
+  // Snaps one sample (image point) by the ruler's mode; the first sample
+  // 15 client pixels out triggers the parallel, crisscross or 3D redraw.
+  void SnapSample(platform::ImageDisplay* window, double& x, double& y);
   // Decides the snap line of a parallel, crisscross or 3D ruler from the
   // stroke so far and repaints the stroke snapped.
   void BrushSnapRedraw(platform::ImageDisplay* window);
@@ -99,8 +102,6 @@ class CMangaEventBrush {
   CMangaBrushUpdateInfo UpdateInfo(const CBrushInfo& brush, bool variants) const;
   // Binds the target of the current mode; its depth (0: nothing to paint).
   int BindTarget();
-  // Per-sample snapping of an image point (modes 1 to 7).
-  void SnapSample(platform::ImageDisplay* window, double& x, double& y);
   // The area painted (layer coordinates) is shown: layer notified, merged
   // image dirty, window part redrawn.
   void ShowPainted(platform::ImageDisplay* window, NRECT r, bool brushUpdate);

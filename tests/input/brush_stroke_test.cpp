@@ -12,23 +12,12 @@
 #include "engine/view/manga_view_info.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/input/hub_fixture.h"
+#include "tests/view/view_document_fixture.h"
 
 namespace neet {
 namespace {
 
-// Every pixel of a tiled image, as 32-bit values.
-template <class Tile>
-std::vector<uint32_t> Pixels(const Tile& image) {
-  std::vector<uint32_t> out;
-  out.reserve(size_t(image.Width()) * size_t(image.Height()));
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) {
-      const auto p = image.PixelGet(x, y);
-      if constexpr (requires { p.Value(); }) out.push_back(p.Value());
-      else out.push_back(p.v);
-    }
-  return out;
-}
+using view_test::Pixels;
 
 class StrokeTest : public HubTest {
  protected:
@@ -100,7 +89,9 @@ TEST_F(StrokeTest, RandomStrokesLeaveOneStepAndASyncedBackup) {
               if (layer.Type() == layerType8) layer.Image8().PixelSet(x, y, Bpp8(200));
               if (layer.Type() == layerType1) layer.Image1().PixelSet(x, y, Bpp1(1));
             }
-          if (offset) ASSERT_TRUE(layer.Move(-100, -60));
+          if (offset) {
+            ASSERT_TRUE(layer.Move(-100, -60));
+          }
           EXPECT_EQ(layer.OffsetX() != 0, offset);
           doc->SetActive(layerIndex);  // the backup follows the layer
           CImageTile8& mask = doc->ActiveSelect()->Mask();
@@ -292,6 +283,53 @@ TEST_F(StrokeTest, CurveSnapWalksRoundAClosedCurve) {
   Draw({At(cx, cy)});
   EXPECT_EQ(align.curveMatch, 42);  // at most 8 steps from the last match
   hub.InitStates(false);
+}
+
+TEST_F(StrokeTest, PenThroughTheReader) {
+  using Kind = platform::TabletMessage::Kind;
+  const auto sample = [](Kind kind, double pressure, bool eraser) {
+    platform::TabletMessage m;
+    m.kind = kind;
+    m.pressure = pressure;
+    m.eraser = eraser;
+    return m;
+  };
+  hub.MouseEvent().pressed = false;  // the pen alone drives the stroke
+  bool handled = false;
+  hub.OnAppMessage(&display, sample(Kind::EnterProximity, 0, false), 0, 0, &handled);
+  const int steps = undo.EditCount();
+  for (int i = 0; i < 10; ++i) {
+    clock.Advance(10);
+    hub.OnAppMessage(&display, sample(Kind::Packet, 0.8, false), 20 + 8 * i, 40, &handled);
+  }
+  EXPECT_TRUE(hub.BrushEvent().running);
+  hub.OnAppMessage(&display, sample(Kind::Release, 0.4, false), 100, 40, &handled);
+  EXPECT_FALSE(hub.BrushEvent().running);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Brush");
+  double x = 0, y = 0;
+  view.ClientToImage(60, 40, x, y);
+  const CImageTile32& image = doc->LayerAt(layer32)->Image32();
+  ASSERT_NE(image.PixelGet(int(x), int(y)).a, 0);
+
+  // The eraser end takes the paint away again.
+  for (int i = 0; i < 10; ++i) {
+    clock.Advance(10);
+    hub.OnAppMessage(&display, sample(Kind::Packet, 1.0, true), 20 + 8 * i, 40, &handled);
+  }
+  hub.OnAppMessage(&display, sample(Kind::Release, 0, true), 100, 40, &handled);
+  EXPECT_EQ(undo.EditCount(), steps + 2);
+  EXPECT_EQ(image.PixelGet(int(x), int(y)).a, 0);
+  EXPECT_EQ(Backup(), Target());
+}
+
+TEST_F(StrokeTest, ShapeFillsDrawFromTheMark) {
+  align.mark[0] = {40, 50};
+  control.brushMode = 2;  // polyline
+  hub.pressPoints = {{10, 10}, {100, 10}, {100, 100}};
+  EXPECT_EQ(hub.FinishPolygon(&display), 0x8013);
+  EXPECT_EQ(hub.BrushEvent().renderer.basePoint, align.mark[0]);
+  EXPECT_EQ(LastStep(), "Brush (Shape)");
 }
 
 }  // namespace
