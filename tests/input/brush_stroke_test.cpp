@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -244,6 +245,10 @@ TEST_F(StrokeTest, SnapGeometry) {
   control.stroke.points = {At(100, 100), At(110, 110)};
   brush.BrushSnapRedraw(&display);
   EXPECT_EQ(align.crossAxis, 1);  // a true diagonal snaps vertically
+  control.stroke.points = {At(100, 100), At(120, 101), At(100, 100)};  // back to the start: no direction
+  brush.BrushSnapRedraw(&display);
+  EXPECT_EQ(align.crossAxis, 1);
+  EXPECT_TRUE(std::isfinite(brush.strokeDirX));
   double x = 0, y = 0;
   brush.SnapXY(130, 140, &x, &y);
   EXPECT_EQ(x, 100);
@@ -258,6 +263,28 @@ TEST_F(StrokeTest, SnapGeometry) {
   EXPECT_EQ(x, 130);
   EXPECT_EQ(y, 140);
   control.stroke.Clear();
+}
+
+TEST_F(StrokeTest, ShortParallelStrokeSnapsAtTheClose) {
+  align.SetBrush(alignBrushParallel);
+  align.angle = 0;
+  hub.MouseEvent().pressImageX = 100;
+  hub.MouseEvent().pressImageY = 100;
+  std::vector<TStrokePoint> points;
+  for (int i = 0; i < 6; ++i) points.push_back(At(100 + 2 * i, 100 + i * 0.5));  // 10 pixels, slightly askew
+  Draw(points);
+  EXPECT_FALSE(hub.BrushEvent().snapRedrawDone);
+  const TStrokePoint end = control.stroke.points.back();
+  EXPECT_NE(end.y, 100.0);
+  hub.BrushEvent().BrushClose(&display, points.back());
+  EXPECT_TRUE(hub.BrushEvent().snapRedrawDone);
+  EXPECT_EQ(align.perpendicular, 0);
+  EXPECT_EQ(LastStep(), "Brush");
+  EXPECT_EQ(Backup(), Target());
+  // Snapped onto the ruler's line through the press point: row 100 only.
+  const CImageTile32& image = doc->LayerAt(layer32)->Image32();
+  EXPECT_NE(image.PixelGet(105, 100).a, 0);
+  EXPECT_EQ(image.PixelGet(110, 114).a, 0);
 }
 
 TEST_F(StrokeTest, CurveSnapWalksRoundAClosedCurve) {
