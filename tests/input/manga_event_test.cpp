@@ -163,6 +163,11 @@ TEST_F(HubTest, FinishPolygonWithFewPoints) {
 // its own position and pressure.
 class PenTest : public HubTest {
  protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    doc->SetActive(layer32);
+    hub.MouseEvent().pressed = true;  // the button is down over the canvas
+  }
   platform::TabletMessage Sample(Kind kind, double pressure, bool eraser = false) {
     platform::TabletMessage m;
     m.kind = kind;
