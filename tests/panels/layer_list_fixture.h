@@ -80,18 +80,12 @@ struct LayerListDocument {
   }
 };
 
-class LayerListTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::ClearKeyState();
+// The document in a list of 300 × 400 with a bar and a display.
+struct LayerListScene {
+  LayerListScene() {
     list.Initialize(&bar, 0);
     list.OnResize(&d.view, kWidth, kHeight);
   }
-  void TearDown() override {
-    platform::ClearKeyState();
-    SetUIMag(1.0);
-  }
-  static void Key(uint16_t vk, bool down = true) { platform::SetKeyDown(vk, down); }
   // The middle of row r.
   static int Mid(int r) { return r * 40 + 20; }
 
@@ -100,7 +94,7 @@ class LayerListTest : public ::testing::Test {
     return list.OnMouseDown(&display, &d.view, x, y, button, event);
   }
   int32_t Release() { return list.OnMouseUp(&display, &d.view, &d.undo, 0, 0, btnLeft); }
-  // A plain drag of row `from`'s body to (x, y).
+  // A plain drag of row `from`'s body to y.
   int32_t Drag(int from, int y) {
     Press(150, Mid(from));
     list.OnMouseMove(&d.view, 150, y);
@@ -111,6 +105,16 @@ class LayerListTest : public ::testing::Test {
   FakeScrollBar bar;
   CountingDisplay display;
   CMangaViewLayer list;
+};
+
+class LayerListTest : public ::testing::Test, public LayerListScene {
+ protected:
+  void SetUp() override { platform::ClearKeyState(); }
+  void TearDown() override {
+    platform::ClearKeyState();
+    SetUIMag(1.0);
+  }
+  static void Key(uint16_t vk, bool down = true) { platform::SetKeyDown(vk, down); }
 };
 
 }  // namespace neet::layer_list_test
