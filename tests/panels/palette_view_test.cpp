@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/view/fake_scroll_bar.h"
+#include "tests/support/fake_scroll_bar.h"
 
 namespace neet {
 namespace {
