@@ -14,6 +14,7 @@
 #include "engine/image/tile_blit.h"
 #include "engine/panels/layer_list_text.h"
 #include "engine/panels/panel_frame.h"
+#include "engine/panels/scroll_bar_fit.h"
 #include "engine/view/manga_view.h"
 #include "platform/os/virtual_keys.h"
 
@@ -185,7 +186,8 @@ void CMangaViewLayer::OnResize(CMangaView* view, int width, int height) {
   std::vector<CMangaLayer*> layers;
   std::vector<int> indices;
   LayerList(view, layers, indices);
-  (void)height;  // bar fitting: see FitBar
+  FitScrollBar(bar_, int(indices.size()), H(), height);
+  ForceScrollBar(bar_);
 }
 
 void CMangaViewLayer::UpdateView(platform::ImageDisplay* window, CMangaView* view) {

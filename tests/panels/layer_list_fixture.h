@@ -25,7 +25,7 @@
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/document/flatten_support.h"
-#include "tests/view/fake_scroll_bar.h"
+#include "tests/support/fake_scroll_bar.h"
 
 namespace neet::layer_list_test {
 

@@ -87,12 +87,22 @@ TEST_F(LayerListTest, RowsShowTheStackUpsideDown) {
 }
 
 TEST_F(LayerListTest, ScrolledListShowsLaterRows) {
-  bar.SetRange(0, 1000);
+  EXPECT_FALSE(bar.Enabled()) << "seven rows fit into 400 pixels";
+  list.OnResize(&d.view, kWidth, 100);
+  EXPECT_TRUE(bar.Enabled());
+  EXPECT_EQ(bar.Max(), 7 * 40);
+  EXPECT_EQ(bar.Page(), 101);
+  bar.SetPosition(1000);
+  list.OnResize(&d.view, kWidth, 100);
+  EXPECT_EQ(bar.Position(), 7 * 40 - 101) << "pulled back to the last page";
   bar.SetPosition(50);
   list.OnMouseMove(&d.view, 150, 0);
   EXPECT_EQ(list.CurrentPos(&d.view), 5) << "list pixel 50 is row 1";
   list.Draw(&d.view);
   EXPECT_EQ(At(list, 299, 29), 0xff000000u) << "row 1's outline ends at list pixel 79";
+  list.OnResize(&d.view, kWidth, kHeight);
+  bar.SetPosition(50);
+  list.Draw(&d.view);
   EXPECT_EQ(At(list, 299, 231), kGrey) << "below the last row";
 }
 
