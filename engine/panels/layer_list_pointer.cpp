@@ -73,10 +73,11 @@ void CMangaViewLayer::EndPress() {
 }
 
 int CMangaViewLayer::CurrentRegion(CMangaView* view) const {
-  const int entry = CurrentPos(view);
+  const TEntries list = Entries(view);
+  const int entry = EntryAtPointer(list, nullptr);
   if (entry < 0) return regionNone;
-  const CMangaEngine& doc = *view->engine;
-  const int i = AbsIndex(view, entry);
+  const CMangaEngine& doc = *list.doc;
+  const int i = list.Abs(entry);
   const int L = ContentEdge(doc, i);
   const int x = pointerX_;
   const int eye = L + VISIBLE_W(), link = eye + LINK_W(), folder = link + FOLDER_W();
@@ -107,14 +108,15 @@ int32_t CMangaViewLayer::OnMouseDown(platform::ImageDisplay* window, CMangaView*
     pressed_ = false;
     return kUpdateNothing;
   }
-  const int entry = CurrentPos(view);
+  const TEntries list = Entries(view);
+  const int entry = EntryAtPointer(list, nullptr);
   if (entry < 0 || button != btnLeft) {
     UpdateView(window, view);
     return kUpdateNothing;
   }
 
-  CMangaEngine& doc = *view->engine;
-  const int a = AbsIndex(view, entry);
+  CMangaEngine& doc = *list.doc;
+  const int a = list.Abs(entry);
   CMangaLayer* layer = doc.LayerAt(a);
   if (!layer) {
     UpdateView(window, view);
@@ -194,9 +196,10 @@ int32_t CMangaViewLayer::OnMouseDown(platform::ImageDisplay* window, CMangaView*
 int32_t CMangaViewLayer::OnMouseMove(CMangaView* view, int x, int y) {
   pointerX_ = x;
   pointerY_ = y;
-  hovered_ = CurrentPos(view);
+  const TEntries list = Entries(view);
+  hovered_ = EntryAtPointer(list, nullptr);
   if (!sweep_ || hovered_ < 0 || !SameAsPress(view)) return kUpdateNothing;
-  const int a = AbsIndex(view, hovered_);
+  const int a = list.Abs(hovered_);
   if (a < 0 || size_t(a) >= swept_.size() || swept_[size_t(a)]) return kUpdateNothing;
   view->engine->LayerAt(a)->SetVisible(!savedVisibility_[size_t(a)]);
   swept_[size_t(a)] = true;
@@ -206,6 +209,10 @@ int32_t CMangaViewLayer::OnMouseMove(CMangaView* view, int x, int y) {
 }
 
 int CMangaViewLayer::InsertPos(CMangaView* view, bool* into) const {
+  return InsertPosIn(view, Entries(view), into);
+}
+
+int CMangaViewLayer::InsertPosIn(CMangaView* view, const TEntries& list, bool* into) const {
   bool scratch = false;
   if (!into) into = &scratch;
   *into = false;
@@ -213,10 +220,7 @@ int CMangaViewLayer::InsertPos(CMangaView* view, bool* into) const {
   if (dragSource_ == -1 || !SameAsPress(view)) return -1;
   const int y = pointerY_;
   if (y < 0 || y >= image_.Height()) return -1;
-  std::vector<CMangaLayer*> layers;
-  std::vector<int> indices;
-  LayerList(view, layers, indices);
-  const int n = int(indices.size());
+  const int n = list.Count();
   const int h = std::max(H(), 1);
   const int v = y + ScrollPos();
   if (v < 0) return -1;
@@ -225,7 +229,7 @@ int CMangaViewLayer::InsertPos(CMangaView* view, bool* into) const {
   if (offset < h / 3) return n - row;
   const int p = n - row - 1;
   if (p < 0) return -1;
-  if (offset <= 2 * (h / 3) && IsFolder(layers[size_t(p)])) *into = true;
+  if (offset <= 2 * (h / 3) && IsFolder(list.layers[size_t(p)])) *into = true;
   return p;
 }
 
@@ -261,20 +265,20 @@ int32_t CMangaViewLayer::OnMouseUp(platform::ImageDisplay*, CMangaView* view, CM
                                    TButtonType) {
   int32_t result = kUpdateNothing;
   bool into = false;
-  const int p = InsertPos(view, &into);
+  const TEntries list = Entries(view);
+  const int p = InsertPosIn(view, list, &into);
   // The move takes the active layer: the one the press made active, unless
   // something else was made active since.
-  if (p != -1 && view->engine->ActiveIndex() == dragSource_) {
-    CMangaEngine& doc = *view->engine;
-    int t = AbsIndex(view, p);
+  if (p != -1 && list.doc->ActiveIndex() == dragSource_) {
+    int t = list.Abs(p);
     // t is the layer count for a drop at the top: there is no layer t.
-    const CMangaLayer* target = doc.LayerAt(t);
+    const CMangaLayer* target = list.doc->LayerAt(t);
     int parent = -1;
     if (into) {
       if (IsFolder(target)) parent = target->ID();
     } else if (IsFolder(target) && !target->OpenFolder()) {
       // Below a closed folder means below its hidden members too.
-      t = p == 0 ? 0 : AbsIndex(view, p - 1) + 1;
+      t = p == 0 ? 0 : list.Abs(p - 1) + 1;
     }
     bool blocked = true;
     const bool allowed = CanInsert(view, t, dragSource_, &blocked);

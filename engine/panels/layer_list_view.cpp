@@ -136,57 +136,56 @@ int CMangaViewLayer::ContentEdge(const CMangaEngine& doc, int i, int* depth, boo
   return d * INDENT_X() + (indented ? CLIP_W() : 0);
 }
 
-int CMangaViewLayer::CurrentPos(CMangaView* view, int* rowOffset) const {
+CMangaViewLayer::TEntries CMangaViewLayer::Entries(CMangaView* view) {
+  TEntries list;
+  list.doc = view ? view->engine : nullptr;
+  if (list.doc) list.doc->UILayerList(list.layers, list.indices);
+  return list;
+}
+
+int CMangaViewLayer::TEntries::Abs(int i) const {
+  if (!doc || i < 0) return 0;
+  return i < Count() ? indices[size_t(i)] : doc->LayerNum();
+}
+
+int CMangaViewLayer::EntryAtPointer(const TEntries& list, int* rowOffset) const {
   const int y = pointerY_;
   if (y < 0 || y >= image_.Height()) return -1;
   const int h = std::max(H(), 1);
   const int a = y + ScrollPos();
   if (a < 0) return -1;
   if (rowOffset) *rowOffset = a % h;
-  std::vector<CMangaLayer*> layers;
-  std::vector<int> indices;
-  LayerList(view, layers, indices);
-  const int n = int(indices.size());
   const int row = a / h;
-  return row < n ? n - 1 - row : -1;
+  return row < list.Count() ? list.Count() - 1 - row : -1;
 }
 
-int CMangaViewLayer::AbsIndex(CMangaView* view, int i) const {
-  if (!view || !view->engine || i < 0) return 0;
-  std::vector<CMangaLayer*> layers;
-  std::vector<int> indices;
-  LayerList(view, layers, indices);
-  if (i >= int(indices.size())) return view->engine->LayerNum();
-  return indices[size_t(i)];
+int CMangaViewLayer::CurrentPos(CMangaView* view, int* rowOffset) const {
+  return EntryAtPointer(Entries(view), rowOffset);
 }
+
+int CMangaViewLayer::AbsIndex(CMangaView* view, int i) const { return Entries(view).Abs(i); }
 
 int CMangaViewLayer::UIIndex(const std::vector<int>& indices, int absolute) {
   if (indices.empty() || absolute < 0) return -1;
   return int(std::find(indices.begin(), indices.end(), absolute) - indices.begin());
 }
 
-int CMangaViewLayer::HoverMark(CMangaView* view) const {
-  if (!view || !view->engine || hovered_ < 0) return 0;
-  const CMangaEngine& doc = *view->engine;
-  std::vector<CMangaLayer*> layers;
-  std::vector<int> indices;
-  doc.UILayerList(layers, indices);
-  if (hovered_ >= int(indices.size()) || !layers[size_t(hovered_)]) return 0;
-  const int L = ContentEdge(doc, indices[size_t(hovered_)]);
+int CMangaViewLayer::HoverMark(const TEntries& list) const {
+  if (!list.doc || hovered_ < 0 || hovered_ >= list.Count()) return 0;
+  const CMangaLayer* layer = list.layers[size_t(hovered_)];
+  if (!layer) return 0;
+  const int L = ContentEdge(*list.doc, list.indices[size_t(hovered_)]);
   const int x = pointerX_;
   const int eye = L + VISIBLE_W(), link = eye + LINK_W(), folder = link + FOLDER_W();
   if (x >= L && x < eye) return IsKeydown(platform::VK_SHIFT) ? 2 : 1;
   if (x >= eye && x < link) return 4;
-  if (layers[size_t(hovered_)]->Type() == layerTypeFolder && x >= link && x < folder) return 3;
+  if (layer->Type() == layerTypeFolder && x >= link && x < folder) return 3;
   return 0;
 }
 
 void CMangaViewLayer::OnResize(CMangaView* view, int width, int height) {
   image_.Resize(width, height);
-  std::vector<CMangaLayer*> layers;
-  std::vector<int> indices;
-  LayerList(view, layers, indices);
-  FitScrollBar(bar_, int(indices.size()), H(), height);
+  FitScrollBar(bar_, Entries(view).Count(), H(), height);
   ForceScrollBar(bar_);
 }
 
@@ -197,12 +196,10 @@ void CMangaViewLayer::UpdateView(platform::ImageDisplay* window, CMangaView* vie
 
 void CMangaViewLayer::Draw(CMangaView* view) {
   image_.Fill(kBackground);
-  std::vector<CMangaLayer*> layers;
-  std::vector<int> indices;
-  LayerList(view, layers, indices);
-  const int n = int(indices.size());
-  if (n == 0 || !view || !view->engine) return;
-  const CMangaEngine& doc = *view->engine;
+  const TEntries list = Entries(view);
+  const int n = list.Count();
+  if (n == 0) return;
+  const CMangaEngine& doc = *list.doc;
 
   TRowContext c;
   c.doc = &doc;
@@ -211,8 +208,8 @@ void CMangaViewLayer::Draw(CMangaView* view) {
   c.active = doc.ActiveIndex();
   c.activeGroup = doc.ActiveLayer() ? doc.ActiveLayer()->Group() : -1;
   c.thumb = doc.System() ? doc.System()->LayerThumb() : CMangaSystem::kDefaultLayerThumb;
-  c.mark = HoverMark(view);
-  c.pointerEntry = CurrentPos(view);
+  c.mark = HoverMark(list);
+  c.pointerEntry = EntryAtPointer(list, nullptr);
 
   if (row_.Width() != c.W || row_.Height() != c.H) row_.Resize(c.W, c.H);
   const int scroll = ScrollPos();
@@ -223,9 +220,9 @@ void CMangaViewLayer::Draw(CMangaView* view) {
     if (Y >= image_.Height()) break;
     if (Y + c.H <= 0) continue;
     const int entry = n - 1 - r;
-    const CMangaLayer* layer = layers[size_t(entry)];
+    const CMangaLayer* layer = list.layers[size_t(entry)];
     if (!layer) continue;
-    const int absolute = indices[size_t(entry)];
+    const int absolute = list.indices[size_t(entry)];
     int depth = 0;
     bool clipOrMask = false;
     const int L = ContentEdge(doc, absolute, &depth, &clipOrMask);
@@ -237,7 +234,7 @@ void CMangaViewLayer::Draw(CMangaView* view) {
       image_.Blt(&multiply, Mag(5) + depth * INDENT_X() - CLIP_W() / 2, Y + Mag(18), &clipIcon_);
     }
   }
-  DrawDropMarker(view, n, scroll);
+  DrawDropMarker(view, list, scroll);
 }
 
 void CMangaViewLayer::DrawRow(const TRowContext& c, const CMangaLayer& layer, int entry, int absolute, int L) {
@@ -346,12 +343,13 @@ void CMangaViewLayer::DrawTexts(const TRowContext& c, const CMangaLayer& layer, 
   text.DrawString(&surface, LayerDetailLine2(layer), x2, y2 + 1, &out, true);
 }
 
-void CMangaViewLayer::DrawDropMarker(CMangaView* view, int n, int scroll) {
+void CMangaViewLayer::DrawDropMarker(CMangaView* view, const TEntries& list, int scroll) {
   bool into = false;
-  const int p = InsertPos(view, &into);
+  const int p = InsertPosIn(view, list, &into);
   if (p == -1) return;
-  const CMangaEngine& doc = *view->engine;
-  const int t = AbsIndex(view, p);
+  const int n = list.Count();
+  const CMangaEngine& doc = *list.doc;
+  const int t = list.Abs(p);
   bool blocked = true;
   const bool allowed = CanInsert(view, t, dragSource_, &blocked);
   if (!(into || allowed) || blocked) return;

@@ -195,17 +195,30 @@ class CMangaViewLayer {
 
  private:
   struct TRowContext;
+  // The interface list of one call, built once per call: the list is
+  // linear in the layer count to build and every helper needs it.
+  struct TEntries {
+    CMangaEngine* doc = nullptr;
+    std::vector<CMangaLayer*> layers;
+    std::vector<int> indices;
+    int Count() const { return int(indices.size()); }
+    // AbsIndex of entry i.
+    int Abs(int i) const;
+  };
+  static TEntries Entries(CMangaView* view);
+  int EntryAtPointer(const TEntries& list, int* rowOffset) const;
+  int InsertPosIn(CMangaView* view, const TEntries& list, bool* into) const;
 
   int ScrollPos() const;
   // Content edge of absolute index i; *depth and *clipOrMask as found.
   static int ContentEdge(const CMangaEngine& doc, int i, int* depth = nullptr, bool* clipOrMask = nullptr);
   // Hover mark of the hovered entry: 1 visibility column (2 with Shift),
   // 3 folder toggle, 4 link column, 0 none.
-  int HoverMark(CMangaView* view) const;
+  int HoverMark(const TEntries& list) const;
   void DrawRow(const TRowContext& c, const CMangaLayer& layer, int entry, int absolute, int edge);
   void DrawThumbnail(const TRowContext& c, const CMangaLayer& layer, bool hoverFolder);
   void DrawTexts(const TRowContext& c, const CMangaLayer& layer, bool active);
-  void DrawDropMarker(CMangaView* view, int n, int scroll);
+  void DrawDropMarker(CMangaView* view, const TEntries& list, int scroll);
 
   // The layers of the document at the press, as IDs in table order, and the
   // document: indexes taken at the press are used later only while the
