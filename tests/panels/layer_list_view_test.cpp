@@ -8,6 +8,7 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/panels/layer_list_text.h"
 #include "tests/panels/layer_list_fixture.h"
+#include "tests/support/language_scope.h"
 
 namespace neet::layer_list_test {
 namespace {
@@ -23,15 +24,6 @@ CImage32 Icon(int w, int h, uint32_t argb) {
   icon.Fill(Bpp32(argb));
   return icon;
 }
-
-class Language {
- public:
-  explicit Language(int locale) : saved_(SLocale()) { SetSLocale(locale); }
-  ~Language() { SetSLocale(saved_); }
-
- private:
-  int saved_;
-};
 
 TEST_F(LayerListTest, EmptyListIsGreyAndPointsNowhere) {
   CMangaSystem system;
@@ -193,7 +185,7 @@ TEST_F(LayerListTest, FolderIconsShowTheFolderState) {
 }
 
 TEST_F(LayerListTest, RowTexts) {
-  Language english(ML_ENGLISH);
+  LanguageScope english(ML_ENGLISH);
   CMangaLayer& tone = *d.At(kTone);
   CMangaLayer& base = *d.At(kBase);
   CMangaLayer& mask = *d.At(kMask);
