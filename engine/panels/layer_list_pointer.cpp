@@ -18,15 +18,14 @@ namespace neet {
 
 namespace {
 
+// Parts of the press words, by what the broadcast refreshes for them.
 constexpr int32_t kUpdateNothing = 0;
-// Bits of the press words: redraw the document window, refresh the
-// navigator, redraw the layer list and the object list, re-lay out the
-// layer window.
-constexpr int32_t kUpdateCanvas = 0x100;
-constexpr int32_t kUpdateRequest = 0x20;     // clipping or mask asked of the window
-constexpr int32_t kUpdateActivated = 0x81;   // another layer became active
+constexpr int32_t kUpdateCanvas = 0x100;    // the document window redraws
+constexpr int32_t kUpdateRequest = 0x20;    // navigator: clipping or mask asked of the window
+constexpr int32_t kUpdateActivated = 0x81;  // layer list and object window: another layer is active
+// The same and the navigator: in animation mode another frame may show.
 constexpr int32_t kUpdateActivatedAnimation = 0xA1;
-constexpr int32_t kUpdateFolderToggled = 0x800;
+constexpr int32_t kUpdateFolderToggled = 0x800;  // the layer window re-lays out: rows came or went
 
 bool Ctrl() { return IsKeydown(platform::VK_CONTROL); }
 bool Shift() { return IsKeydown(platform::VK_SHIFT); }

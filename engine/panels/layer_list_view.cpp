@@ -139,7 +139,7 @@ int CMangaViewLayer::ContentEdge(const CMangaEngine& doc, int i, int* depth, boo
 CMangaViewLayer::TEntries CMangaViewLayer::Entries(CMangaView* view) {
   TEntries list;
   list.doc = view ? view->engine : nullptr;
-  if (list.doc) list.doc->UILayerList(list.layers, list.indices);
+  LayerList(view, list.layers, list.indices);
   return list;
 }
 
