@@ -75,6 +75,9 @@ CMangaMobile::CMangaMobile()
   event->Initialize(view.get(), &MangaTool(), undo.get(), control.get(), nullptr);
   system->grid.visible = false;
   system->rulerShow = false;
+  // Strokes run straight between their samples ("Curve Interp" off).
+  control->brushBezier = 0;
+  control->stroke.bezier = false;
 }
 
 // The hub and the view borrow the rest: they go first.

@@ -38,7 +38,7 @@ struct CFilterInfo;
 class CMangaMobile {
  public:
   // A 500 × 700 document with one 32-bit layer, a 128 × 128 navigator, the
-  // grid and the rulers of its own settings off.
+  // grid, the rulers and the curve interpolation of strokes off.
   CMangaMobile();
   ~CMangaMobile();
   CMangaMobile(const CMangaMobile&) = delete;

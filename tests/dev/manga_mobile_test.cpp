@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
@@ -62,6 +63,8 @@ TEST_F(Mobile, ConstructorState) {
   EXPECT_EQ(fresh.GetLayerBpp(0), 32);
   EXPECT_FALSE(fresh.system->grid.visible);
   EXPECT_FALSE(fresh.system->rulerShow);
+  EXPECT_EQ(fresh.control->brushBezier, 0);
+  EXPECT_FALSE(fresh.control->stroke.bezier);
   EXPECT_EQ(fresh.event->view, fresh.view.get());
   EXPECT_FALSE(fresh.CanUndo());
 }
