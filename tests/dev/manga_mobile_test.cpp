@@ -4,6 +4,7 @@
 #include "app/dev/manga_mobile.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -280,12 +281,21 @@ TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
 }
 
+// Each facade owns a document with its mipmaps, view images and undo
+// history: all of it goes with the facade, so twenty in a row hold no more
+// than the first few (the sanitizer build checks for leaks on its own).
 TEST(MobileLifetime, ManyFacadesComeAndGo) {
-  for (int i = 0; i < 20; ++i) {
+  auto cycle = [] {
     auto m = std::make_unique<CMangaMobile>();
     m->CanvasNew(300, 300, 0);
     m->AddLayer32();
-  }
+    m->FilterSimple(1);
+  };
+  for (int i = 0; i < 3; ++i) cycle();
+  const size_t settled = mallinfo2().uordblks;
+  for (int i = 0; i < 20; ++i) cycle();
+  const size_t after = mallinfo2().uordblks;
+  EXPECT_LT(after, settled + (1u << 20)) << settled << " -> " << after;
 }
 
 }  // namespace
