@@ -150,9 +150,12 @@ TEST_F(Mobile, FiltersByLayerDepth) {
   EXPECT_EQ(UndoCount(), 1);  // a vector layer is left alone
 }
 
-// A 2 × 2 selection at canvas (20, 10) on a layer moved by (8, 4): only the
-// layer pixels under it, at layer (12, 6), change.
+// A 2 × 2 selection at canvas (200, 10) on a 300 × 200 canvas whose layer
+// is moved right by 130: only the layer pixels under it, at layer (70, 10),
+// change. The selection's tile lies at canvas x 128, so a filter rectangle
+// left in canvas coordinates would miss them.
 TEST_F(Mobile, FilterOnOffsetLayerChangesSelectedPixels) {
+  constexpr int CW = 300, CH = 200;
   struct Filter {
     const char* name;
     void (*run)(CMangaMobile&);
@@ -160,23 +163,27 @@ TEST_F(Mobile, FilterOnOffsetLayerChangesSelectedPixels) {
       {"hue", [](CMangaMobile& mm) { mm.FilterHue(120, 100, 100); }},
       {"simple", [](CMangaMobile& mm) { mm.FilterSimple(0); }},
       {"lines", [](CMangaMobile& mm) { mm.FilterLines(0, 64, 255); }},
+      {"gauss", [](CMangaMobile& mm) { mm.FilterGauss(3); }},
   };
   for (const Filter& f : filters) {
-    m.CanvasNew(W, H, 300);
-    Paint();
-    Active().SetOffset(8, 4);
+    m.CanvasNew(CW, CH, 300);
+    for (int y = 0; y < CH; ++y)
+      for (int x = 0; x < CW; ++x)
+        Active().Image32().PixelSet(x, y, Bpp32(0xff000040u | uint32_t(x * 7 & 0xff) << 16 | uint32_t(y * 5 & 0xff) << 8));
+    Active().SetOffset(130, 0);
+    Active().OnUpdate();
     CMangaSelect& select = *m.engine->ActiveSelect();
     for (int y = 10; y < 12; ++y)
-      for (int x = 20; x < 22; ++x) select.Mask().PixelSet(x, y, TBpp8(255));
-    const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
+      for (int x = 200; x < 202; ++x) select.Mask().PixelSet(x, y, TBpp8(255));
+    const std::vector<uint32_t> before = Pixels(Active().Image32(), CW, CH);
     f.run(m);
-    const std::vector<uint32_t> after = Pixels(Active().Image32(), W, H);
+    const std::vector<uint32_t> after = Pixels(Active().Image32(), CW, CH);
     int changed = 0, outside = 0;
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        if (after[y * W + x] == before[y * W + x]) continue;
+    for (int y = 0; y < CH; ++y)
+      for (int x = 0; x < CW; ++x) {
+        if (after[y * CW + x] == before[y * CW + x]) continue;
         ++changed;
-        if (!(x >= 12 && x < 14 && y >= 6 && y < 8)) ++outside;
+        if (!(x >= 70 && x < 72 && y >= 10 && y < 12)) ++outside;
       }
     EXPECT_GT(changed, 0) << f.name;
     EXPECT_EQ(outside, 0) << f.name;
