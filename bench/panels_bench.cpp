@@ -6,6 +6,11 @@
 // The layer list's redraw with 1,024 listed layers in a 300 × 800 list with
 // the detail rows, the pointer moving over it: at most 4 ms, as the list
 // redraws on every pointer move.
+//
+// The navigator's reduction of a 3000-pixel document's 375 × 375 render
+// into a 320 × 320 preview, smooth against the fast stretch. Goal: at most
+// 2 ms smooth, as it runs after every dab's dirty rectangle while the
+// navigator is open.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +21,7 @@
 #include "engine/panels/colour_palette.h"
 #include "engine/panels/layer_list_view.h"
 #include "engine/view/manga_view.h"
+#include "engine/panels/navi_view.h"
 
 namespace {
 
@@ -93,5 +99,28 @@ void BM_LayerListRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LayerListRedraw)->Unit(benchmark::kMillisecond);
+
+// 320 × 320 is the largest preview the navigator always scales smoothly;
+// the fast run times the nearest-pixel stretch it uses above that size.
+void NaviDraw(benchmark::State& state, bool smooth) {
+  CImage32 render(375, 375);
+  for (int y = 0; y < render.Height(); ++y)
+    for (int x = 0; x < render.Width(); ++x)
+      render.PixelSet(x, y, Bpp32(0xff000000u | uint32_t(x * 677 + y * 131) * 2654435761u >> 8));
+  CImage32 preview(320, 320);
+  for (auto _ : state) {
+    if (smooth)
+      CMangaNaviView::Draw(&preview, &render, true);
+    else
+      preview.BltStr(&render);
+    benchmark::DoNotOptimize(preview.PixelGet(160, 160));
+  }
+}
+
+void BM_NaviDrawSmooth(benchmark::State& state) { NaviDraw(state, true); }
+BENCHMARK(BM_NaviDrawSmooth)->Unit(benchmark::kMillisecond);
+
+void BM_NaviDrawFast(benchmark::State& state) { NaviDraw(state, false); }
+BENCHMARK(BM_NaviDrawFast)->Unit(benchmark::kMillisecond);
 
 }  // namespace

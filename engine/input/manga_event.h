@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/base/vector2.h"
+#include "engine/3d/pointer_button.h"
 #include "engine/brush/stroke.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/input/anchor_info.h"
@@ -39,8 +40,12 @@ class CMangaKeyState;
 class CMangaLayer;
 class CMangaSelect;
 
-// The button of a pointer event.
-enum TButtonType : int32_t { buttonLeft = 1, buttonRight = 2, buttonMiddle = 4 };
+// The hub's names for the buttons of a pointer event; the one button type
+// of every view and panel (pointer_button.h), so that a panel can hand its
+// events to the hub.
+inline constexpr TButtonType buttonLeft = btnLeft;
+inline constexpr TButtonType buttonRight = btnRight;
+inline constexpr TButtonType buttonMiddle = btnMiddle;
 
 // The selection commands of OnEvent.
 enum TMangaEvent : int32_t {
