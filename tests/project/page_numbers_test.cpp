@@ -76,6 +76,7 @@ TEST_F(PageNumbers, PlacementsInTheTrimBox) {
   // one; with left-side binding the sides swap. Expected x and y are given
   // from the image's width w and height t.
   struct Case {
+    int begin;
     int dir;
     int page;
     int pos;  // the page's placement; -1 the project's (2, inside)
@@ -85,19 +86,23 @@ TEST_F(PageNumbers, PlacementsInTheTrimBox) {
   const double half = 0.5 * Cm2Pixel(22.0, 600), halfH = 0.5 * Cm2Pixel(31.0, 600);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {0, 0, 1, -half, 0, halfH, -1},  // outside: against the left edge
-      {0, 0, 2, half, -1, halfH, -1},  // inside: against the binding
-      {0, 0, -1, half, -1, halfH, -1},
-      {0, 1, 1, half, -1, halfH, -1},
-      {0, 1, 2, -half, 0, halfH, -1},
-      {1, 0, 1, half, -1, halfH, -1},
-      {0, 0, 0, 0, nan, halfH, -1},  // centre: 3661.417 − t
-      {0, 1, 3, -half, 0, 0, nan},   // hidden: gutter, vertically centred
-      {0, 0, 7, 0, 0, 0, 0},         // unknown placement: the centre point
+      {1, 0, 0, 1, -half, 0, halfH, -1},  // outside: against the left edge
+      {1, 0, 0, 2, half, -1, halfH, -1},  // inside: against the binding
+      {1, 0, 0, -1, half, -1, halfH, -1},
+      {1, 0, 1, 1, half, -1, halfH, -1},
+      {1, 0, 1, 2, -half, 0, halfH, -1},
+      {1, 1, 0, 1, half, -1, halfH, -1},
+      {2, 0, 0, 1, half, -1, halfH, -1},  // number 2: a right-hand page
+      {2, 1, 0, 1, -half, 0, halfH, -1},
+      {1, 0, 0, 0, 0, nan, halfH, -1},  // centre: 3661.417 − t
+      {1, 0, 1, 3, -half, 0, 0, nan},   // hidden: gutter, vertically centred
+      {1, 0, 0, 7, 0, 0, 0, 0},         // unknown placement: the centre point
   };
   project.nombreInfo.position = 2;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "dir " << c.dir << " page " << c.page << " pos " << c.pos);
+    SCOPED_TRACE(testing::Message() << "begin " << c.begin << " dir " << c.dir << " page " << c.page << " pos "
+                                    << c.pos);
+    project.SetPageBegin(c.begin);
     project.SetPageDir(c.dir);
     CMangaPage page = TemplatePage();
     page.nombrePos = c.pos;

@@ -49,39 +49,40 @@ int CentreY(const CMangaProjectView& p, int i) { return p.Page(i)->rect.y + p.Pa
 bool IsChecker(TBpp32 c) { return c.a == 255 && c.r == c.g && c.g == c.b && (c.r == 255 || c.r == 232); }
 
 TEST(ProjectGrid, PagesStandOnTheirSideOfTheirRow) {
-  // 4 pages, begin 1, grid 200 wide: spine at 100, left thumbnails at
-  // 100 − 3 − 64, right ones at 104; row r spans 70r .. 70r + 69.
+  // 4 pages in a grid 200 wide: spine at 100, left thumbnails at
+  // 100 − 3 − 64, right ones at 104; row r spans 70r .. 70r + 69. A page
+  // with an odd number ends its row with marks on the spine.
   struct Case {
+    int begin;
     int dir;
     int row[4];
     bool left[4];
+    bool paired[4];
+    bool marked[3];  // rows 0-2
   };
   const Case cases[] = {
-      {0, {0, 1, 1, 2}, {true, false, true, false}},
-      {1, {0, 1, 1, 2}, {false, true, false, true}},
+      {1, 0, {0, 1, 1, 2}, {true, false, true, false}, {false, true, true, false}, {true, true, false}},
+      {1, 1, {0, 1, 1, 2}, {false, true, false, true}, {false, true, true, false}, {true, true, false}},
+      {2, 0, {0, 0, 1, 1}, {false, true, false, true}, {true, true, true, true}, {true, true, false}},
+      {2, 1, {0, 0, 1, 1}, {true, false, true, false}, {true, true, true, true}, {true, true, false}},
   };
   for (const Case& c : cases) {
     CMangaProjectView p;
-    MakeGrid(p, 4, 1, c.dir, 200, 300);
+    MakeGrid(p, 4, c.begin, c.dir, 200, 300);
     const CImage32& grid = p.GridImage();
     for (int i = 0; i < 4; ++i) {
-      SCOPED_TRACE(testing::Message() << "dir " << c.dir << " page " << i);
+      SCOPED_TRACE(testing::Message() << "begin " << c.begin << " dir " << c.dir << " page " << i);
       const int tx = c.left[i] ? 100 - 3 - kThumb : 104, ty = 70 * c.row[i] + 35 - kThumb / 2;
       EXPECT_TRUE(p.Page(i)->rect.Same(NRECT(tx, ty, kThumb, kThumb)));
       EXPECT_EQ(grid.PixelGet(tx, ty + 20).r, 0) << "the thumbnail's frame";
       EXPECT_TRUE(IsChecker(grid.PixelGet(tx + 20, ty + 20)));
-      // The other side of the same row shows the row band, unless the
-      // partner stands there.
+      // The other side of the row shows the partner or the row band.
       const int otherX = c.left[i] ? 104 + 20 : 100 - 3 - kThumb + 20;
-      const bool partnerThere = (i == 1 || i == 2);
-      EXPECT_EQ(IsChecker(grid.PixelGet(otherX, ty + 20)), partnerThere);
+      EXPECT_EQ(IsChecker(grid.PixelGet(otherX, ty + 20)), c.paired[i]);
     }
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(grid.PixelGet(100, 70 * r + 35).r < 128, c.marked[r]) << "row " << r;
     // Below the last row: the grey background.
     EXPECT_EQ(grid.PixelGet(50, 250).r, 128);
-    // Spine marks end rows 0 and 1 (odd page numbers 1 and 3), not row 2.
-    EXPECT_LT(grid.PixelGet(100, 35).r, 224);
-    EXPECT_LT(grid.PixelGet(100, 105).r, 224);
-    EXPECT_EQ(grid.PixelGet(100, 175).r, 224);
   }
 }
 
@@ -129,29 +130,39 @@ bool CaptionIs(const CImage32& grid, int x, int y, const std::wstring& s) {
 }
 
 TEST(ProjectGrid, SpreadCaptionReadsLeftToRightAndPartnerIsCrossedOut) {
-  // Page index 1 (number 2) carries the spread over page index 2 (number 3).
+  // The page with number 2 carries the spread over number 3 (index 1 with
+  // begin 1, index 0 with begin 2).
   struct Case {
+    int begin;
     int dir;
+    bool left;  // the spread page stands on the left
     const wchar_t* caption;
     const wchar_t* reversed;
   };
-  const Case cases[] = {{0, L"3/2", L"2/3"}, {1, L"2/3", L"3/2"}};
+  const Case cases[] = {
+      {1, 0, false, L"3/2", L"2/3"},
+      {1, 1, true, L"2/3", L"3/2"},
+      {2, 0, false, L"3/2", L"2/3"},
+      {2, 1, true, L"2/3", L"3/2"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dir);
+    SCOPED_TRACE(testing::Message() << "begin " << c.begin << " dir " << c.dir);
     CMangaProjectView p;
-    MakeGrid(p, 4, 1, c.dir, 260, 300);
-    p.Page(1)->spread = true;
+    MakeGrid(p, 4, c.begin, c.dir, 260, 300);
+    const int own = 2 - c.begin, partner = own + 1;
+    p.Page(own)->spread = true;
     p.UpdateView(nullptr);
     const CImage32& grid = p.GridImage();
-    const NRECT spread = p.Page(1)->rect;
-    const bool left = p.Side(1) == 1;
+    const NRECT spread = p.Page(own)->rect;
+    const bool left = c.left;
+    EXPECT_EQ(spread.x < 130, left);
     // Left of a left-hand page by twice 10 pixels; right of a right-hand one by 5.
     const int x = left ? spread.x - 20 : spread.x + spread.w + 5, y = spread.y + spread.h - 10;
     EXPECT_TRUE(CaptionIs(grid, x, y, c.caption));
     EXPECT_FALSE(CaptionIs(grid, x, y, c.reversed));
 
     // The partner is darkened and crossed by a red X through its centre.
-    const NRECT covered = p.Page(2)->rect;
+    const NRECT covered = p.Page(partner)->rect;
     const TBpp32 centre = grid.PixelGet(covered.x + covered.w / 2, covered.y + covered.h / 2);
     EXPECT_EQ(centre.r, 255);
     EXPECT_EQ(centre.g, 0);
