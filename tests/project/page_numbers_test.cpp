@@ -264,6 +264,7 @@ TEST_F(PageNumbers, SpreadPlacesBothNumbersByTheirSides) {
 }
 
 TEST(PageNumberFiles, NumbersNeverReachTheFileOrItsThumbnail) {
+  if (Fonts().FontNum() == 0) GTEST_SKIP() << "no fonts installed";
   // A 22 × 31 cm page at 100 dpi holding one comic page template.
   testing_support::TempDir dir;
   CMangaEngine page(nullptr, nullptr);
@@ -285,7 +286,7 @@ TEST(PageNumberFiles, NumbersNeverReachTheFileOrItsThumbnail) {
   CMangaPage record = TemplatePage();
   project.nombreInfo.size = 40;
   SetNombre(project, record, page, Fonts(), 0);
-  ASSERT_EQ(page.Overlay().OverlayNum(), Fonts().FontNum() > 0 ? 1 : 0);
+  ASSERT_EQ(page.Overlay().OverlayNum(), 1);
   CImage32 after(100, 141);
   DrawThumbnail(page, &after);
   EXPECT_TRUE(after.IsSame(before));
