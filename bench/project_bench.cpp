@@ -64,13 +64,20 @@ const fs::path& ProjectFolder() {
   return folder;
 }
 
-void BM_OpenProject(benchmark::State& state) {
+// The written project file; empty, with the benchmark skipped, when it
+// could not be written.
+std::wstring ProjectFile(benchmark::State& state) {
   const fs::path& dir = ProjectFolder();
   if (dir.empty()) {
     state.SkipWithError("the project could not be written");
-    return;
+    return std::wstring();
   }
-  const std::wstring path = W((dir / "book.zrps").string());
+  return W((dir / "book.zrps").string());
+}
+
+void BM_OpenProject(benchmark::State& state) {
+  const std::wstring path = ProjectFile(state);
+  if (path.empty()) return;
   for (auto _ : state) {
     neet::CMangaProjectView project;
     bool missing = false;
@@ -86,12 +93,8 @@ void BM_OpenProject(benchmark::State& state) {
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
 void BM_FirstGridDraw(benchmark::State& state) {
-  const fs::path& dir = ProjectFolder();
-  if (dir.empty()) {
-    state.SkipWithError("the project could not be written");
-    return;
-  }
-  const std::wstring path = W((dir / "book.zrps").string());
+  const std::wstring path = ProjectFile(state);
+  if (path.empty()) return;
   for (auto _ : state) {
     state.PauseTiming();
     neet::CMangaProjectView project;
