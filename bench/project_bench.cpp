@@ -6,7 +6,9 @@
 // Drawing the page grid: a redraw costs the visible rows only, whatever the
 // length of the project (2000 pages at the largest thumbnail size in a
 // 230 × 800 panel scrolled to the middle: under 2 ms), and the first draw
-// after opening a 100-page project stays under 20 ms.
+// after opening a 100-page project stays under 20 ms. That first draw is the
+// process's first (one iteration): it loads the captions' face, as the
+// program's first grid does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +18,7 @@
 
 #include "app/project/manga_project_view.h"
 #include "bench/page_layers.h"
+#include "engine/document/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"
@@ -95,6 +98,10 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 void BM_FirstGridDraw(benchmark::State& state) {
   const std::wstring path = ProjectFile(state);
   if (path.empty()) return;
+  // The program lists the installed fonts at start-up, long before a
+  // project opens.
+  neet::CFontList fonts;
+  fonts.ListUpFonts(true);
   for (auto _ : state) {
     state.PauseTiming();
     neet::CMangaProjectView project;
@@ -111,7 +118,7 @@ void BM_FirstGridDraw(benchmark::State& state) {
     benchmark::DoNotOptimize(project.GridImage().PixelGet(100, 100));
   }
 }
-BENCHMARK(BM_FirstGridDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstGridDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GridRedrawLongProject(benchmark::State& state) {
   constexpr int kLongPages = 2000;
