@@ -313,6 +313,20 @@ TEST(ProjectGrid, DraggedPageFollowsTheMouse) {
   EXPECT_NE(faded.r, 232);
 }
 
+TEST(ProjectGrid, GridShownBelowATopOffsetIsHitWhereItIsShown) {
+  CMangaProjectView p;
+  CountingDisplay display;
+  p.Initialize(nullptr, 20);
+  MakeGrid(p, 3, 1, 0, 200, 300);
+  p.UpdateView(&display);
+  ASSERT_EQ(display.areas.size(), 1u);
+  EXPECT_EQ(display.areas[0].y, 20);
+  p.OnMouseMove(CentreX(p, 1), p.Page(1)->rect.y + 20);
+  EXPECT_EQ(p.GridMouse().hover, 1);
+  p.OnMouseMove(CentreX(p, 1), p.Page(1)->rect.y + 19);
+  EXPECT_EQ(p.GridMouse().hover, -1);
+}
+
 TEST(ProjectGrid, ScrolledOutRowsAreNotDrawnNorHit) {
   // 5 pages in three rows of 70, 70 pixels visible: the bar's range is
   // 0..210 with a page of 71, so it stops at 139.
