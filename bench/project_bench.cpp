@@ -18,7 +18,7 @@
 
 #include "app/project/manga_project_view.h"
 #include "bench/page_layers.h"
-#include "engine/document/font_list.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"

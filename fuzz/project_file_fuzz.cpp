@@ -11,7 +11,7 @@
 #include "app/project/manga_project_view.h"
 #include "app/project/page_numbers.h"
 #include "engine/base/file_names.h"
-#include "engine/document/font_list.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_overlay.h"
 #include "engine/document/manga_vector.h"

@@ -8,10 +8,10 @@
 #include "app/project/manga_project_view.h"
 #include "engine/base/arith.h"
 #include "engine/base/units.h"
-#include "engine/document/font_list.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_overlay.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 
 namespace neet {
 

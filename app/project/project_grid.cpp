@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/project/manga_project_view.h"
-#include "engine/document/text_render.h"
-#include "engine/document/text_surface.h"
+#include "engine/document/text/text_render.h"
+#include "engine/document/text/text_surface.h"
 #include "engine/draw/line_draw.h"
 #include "engine/panels/panel_frame.h"
 #include "engine/panels/scroll_bar_fit.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/base/stopwatch.h"
 #include "engine/base/system_services.h"
 #include "engine/brush/manga_control.h"

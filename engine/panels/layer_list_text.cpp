@@ -1,6 +1,6 @@
 #include "engine/panels/layer_list_text.h"
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
 

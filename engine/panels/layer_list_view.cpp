@@ -7,7 +7,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
-#include "engine/document/text_render.h"
+#include "engine/document/text/text_render.h"
 #include "engine/draw/circle_plain.h"
 #include "engine/image/image8.h"
 #include "engine/image/stretch.h"

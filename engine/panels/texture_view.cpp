@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/ui_style.h"
-#include "engine/document/text_render.h"
-#include "engine/document/text_surface.h"
+#include "engine/document/text/text_render.h"
+#include "engine/document/text/text_surface.h"
 #include "engine/image/stretch.h"
 #include "engine/panels/panel_frame.h"
 #include "engine/panels/scroll_bar_fit.h"

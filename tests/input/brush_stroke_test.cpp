@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/input/manga_event_brush.h"

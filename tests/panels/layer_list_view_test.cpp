@@ -3,7 +3,7 @@
 // the thumbnail cell and the magnified geometry.
 #include <gtest/gtest.h>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/panels/layer_list_text.h"

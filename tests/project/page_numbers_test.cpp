@@ -12,7 +12,7 @@
 #include "app/project/manga_project_view.h"
 #include "engine/base/units.h"
 #include "engine/document/document_preview.h"
-#include "engine/document/font_list.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_overlay.h"
 #include "engine/document/manga_vector.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/project/manga_project_view.h"
-#include "engine/document/text_render.h"
-#include "engine/document/text_surface.h"
+#include "engine/document/text/text_render.h"
+#include "engine/document/text/text_surface.h"
 #include "platform/os/image_display.h"
 #include "tests/support/fake_scroll_bar.h"
 

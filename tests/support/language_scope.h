@@ -1,6 +1,6 @@
 #pragma once
 // Switches the interface language for one test and restores it afterwards.
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 
 namespace neet {
 
