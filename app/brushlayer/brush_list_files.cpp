@@ -1,11 +1,13 @@
 #include "app/brushlayer/brush_list_files.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
 
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
+#include "engine/base/file_names.h"
 #include "engine/base/file_ops.h"
 #include "engine/base/messages_window.h"
 #include "engine/brush/brush_script.h"
@@ -187,4 +189,37 @@ bool BrushListFiles::AddBs(std::vector<CBrushInfo>& list, const char* resource, 
   info.scriptFile = file;
   list.push_back(info);
   return true;
+}
+
+bool BrushListFiles::ImportBrushMaterial(const std::wstring& source, std::wstring& fileName, std::wstring& path) {
+  const std::wstring ext = neet::GetFileExt(source);
+  const std::wstring leaf = neet::GetFileName(source);
+  const std::wstring base = leaf.substr(0, leaf.size() - ext.size());
+  const std::wstring folder = BitmapBrushFolder();
+  std::wstring name;
+  if (!neet::FreeFileName(folder, base + L"_" + std::to_wstring(int64_t(std::time(nullptr))), ext, name)) return false;
+  // The empty file FreeFileName made holds the name until the copy replaces it.
+  if (!neet::NCopyFile(source, folder + name, true)) {
+    neet::NRemoveFile(folder + name);
+    return false;
+  }
+  fileName = name;
+  path = folder + name;
+  return true;
+}
+
+void BrushListFiles::RemoveMaterialAndScript(const BrushList& list, int index) {
+  if (index < 0 || size_t(index) >= list.size() || !list[size_t(index)]) return;
+  const CBrushInfo& brush = *list[size_t(index)];
+  // The brushes of the list (this one included) that name the file.
+  const auto users = [&list](auto field, const std::wstring& file) {
+    int count = 0;
+    for (const auto& entry : list)
+      if (entry && (*entry).*field == file) ++count;
+    return count;
+  };
+  if (brush.type == neet::brushProgram && users(&CBrushInfo::scriptFile, brush.scriptFile) == 1)
+    neet::NRemoveFileInFolder(neet::CBrushScript::GetRoot(), brush.scriptFile);
+  if (brush.UseBitmapFile() && users(&CBrushInfo::bitmapFile, brush.bitmapFile) == 1)
+    neet::NRemoveFileInFolder(BitmapBrushFolder(), brush.bitmapFile);
 }

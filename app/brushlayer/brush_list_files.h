@@ -66,6 +66,22 @@ class BrushListFiles {
   bool AddBs(std::vector<neet::CBrushInfo>& list, const char* resource, const std::wstring& file,
              const std::wstring& name);
 
+  // Copies the image source into the bitmap folder under a fresh name: its
+  // base name, "_", the seconds since 1970 and its extension ("leaf.png" ->
+  // "leaf_1765500000.png"), with "_2", "_3", ... added when that name is
+  // taken, so two imports never share a file. fileName receives the bare
+  // name, path the full path of the copy. False, with nothing left behind,
+  // when the copy fails.
+  bool ImportBrushMaterial(const std::wstring& source, std::wstring& fileName, std::wstring& path);
+
+  // Before the brush at index is erased from list: deletes its script (a
+  // script brush) and its tip image (a bitmap-file kind) unless another
+  // brush of the list names the same file. Only bare names are deleted, the
+  // script from the script root (CBrushScript::GetRoot) and the image from
+  // the bitmap folder: a full path or a name leading out of the folder, as a
+  // shared brush.xml may hold, deletes nothing. Failures are ignored.
+  void RemoveMaterialAndScript(const neet::BrushList& list, int index);
+
   // Where the last damaged brush.xml was kept; empty when none was.
   const std::wstring& KeptFileName() const { return keptFile_; }
 

@@ -275,4 +275,76 @@ TEST_F(BrushListFilesTest, SavingAnEmptyListDeletesTheFile) {
   EXPECT_TRUE(files.SaveBrushFile({}, groups, -1)) << "nothing to delete";
 }
 
+TEST_F(BrushListFilesTest, ImportedImagesNeverShareAName) {
+  BrushListFiles files = Files();
+  fs::create_directory(Folder() / "brush_bitmap");
+  const fs::path source = Folder() / "leaf.png";
+  Spit(source, "picture");
+  std::wstring first, second, path;
+  ASSERT_TRUE(files.ImportBrushMaterial(W(source), first, path));
+  EXPECT_EQ(path, files.BitmapBrushFolder() + first);
+  ASSERT_TRUE(files.ImportBrushMaterial(W(source), second, path));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first.starts_with(L"leaf_") && first.ends_with(L".png")) << neet::unicode_to_utf8(first);
+  EXPECT_EQ(Slurp(Folder() / "brush_bitmap" / neet::unicode_to_utf8(first)), "picture");
+  EXPECT_EQ(Slurp(Folder() / "brush_bitmap" / neet::unicode_to_utf8(second)), "picture");
+
+  std::wstring kept = L"kept";
+  EXPECT_FALSE(files.ImportBrushMaterial(W(Folder() / "missing.png"), kept, path));
+  EXPECT_EQ(kept, L"kept");
+  int count = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(Folder() / "brush_bitmap")) ++count;
+  EXPECT_EQ(count, 2) << "a failed import leaves no file";
+}
+
+TEST_F(BrushListFilesTest, RemovingABrushDeletesOnlyItsOwnUnsharedFiles) {
+  BrushListFiles files = Files();
+  const fs::path scripts = Folder() / "brush_script", bitmaps = Folder() / "brush_bitmap";
+  fs::create_directory(scripts);
+  fs::create_directory(bitmaps);
+  neet::CBrushScript::SetRoot(files.BrushScriptFolder());
+  const fs::path user = Folder() / "user.txt";
+  for (const fs::path& p : {scripts / "own.bs", bitmaps / "shared.png", bitmaps / "single.png", user}) Spit(p, "x");
+
+  const auto script = [](const std::wstring& file) {
+    CBrushInfo b;
+    b.SetProgram();
+    b.scriptFile = file;
+    return std::make_shared<CBrushInfo>(b);
+  };
+  const auto bitmap = [](const std::wstring& file) {
+    CBrushInfo b;
+    b.SetBitmap();
+    b.bitmapFile = file;
+    return std::make_shared<CBrushInfo>(b);
+  };
+  BrushList list = {script(L"own.bs"), bitmap(L"shared.png"), bitmap(L"shared.png"), bitmap(L"single.png"),
+                    script(L"../user.txt"), script(W(user)), bitmap(L"../user.txt"), nullptr};
+
+  const struct {
+    int index;
+    const char* gone;  // the file the removal deletes, or none
+  } cases[] = {
+      {-1, nullptr}, {8, nullptr}, {7, nullptr},  // outside the list, an empty entry
+      {1, nullptr},                               // the image is shared
+      {4, nullptr}, {5, nullptr}, {6, nullptr},   // names leading out of the folder
+      {3, "brush_bitmap/single.png"},
+      {0, "brush_script/own.bs"},
+  };
+  std::vector<std::string> present = {"brush_script/own.bs", "brush_bitmap/shared.png", "brush_bitmap/single.png",
+                                      "user.txt"};
+  for (const auto& c : cases) {
+    files.RemoveMaterialAndScript(list, c.index);
+    if (c.gone) std::erase(present, c.gone);
+    for (const std::string& file : present) EXPECT_TRUE(fs::exists(Folder() / file)) << c.index << " " << file;
+    if (c.gone) {
+      EXPECT_FALSE(fs::exists(Folder() / c.gone)) << c.index;
+    }
+  }
+  // The last brush naming the shared image takes it along.
+  list.erase(list.begin() + 1);
+  files.RemoveMaterialAndScript(list, 1);
+  EXPECT_FALSE(fs::exists(bitmaps / "shared.png"));
+}
+
 }  // namespace
