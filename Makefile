@@ -3,6 +3,10 @@
 # make asan: the same with AddressSanitizer + UndefinedBehaviorSanitizer in build-asan
 # make fuzz: build the fuzz targets with clang in their own folder, run each
 #            for FUZZ_SECONDS (not part of make test)
+# make interop: install the outside programs our files are checked with
+#            (ImageMagick, psd-tools, assimp, hb-shape, xmllint) and run the
+#            tests labelled interop of the build make test made, where a
+#            missing program fails instead of skipping
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
@@ -12,7 +16,7 @@ JOBS ?= $(shell nproc)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all setup configure build run test asan bench clean fuzz
+.PHONY: all setup configure build run test asan bench clean fuzz interop
 
 all: build
 
@@ -32,6 +36,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+interop: build
+	bash scripts/setup.sh interop
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ZARNIP_REQUIRE_TOOLS=1 \
+	  ctest -L interop --no-tests=error --output-on-failure -j $(JOBS)
 
 asan: setup
 	@if [ ! -f $(ASAN_DIR)/build.ninja ]; then \

@@ -36,12 +36,12 @@ std::wstring ScratchPath(const char* name) {
   return utf8_to_unicode((Folder() / name).string());
 }
 
+}  // namespace
+
 std::string FileBytes(const std::wstring& path) {
   std::ifstream in(unicode_to_utf8(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 std::wstring InputFile(const uint8_t* data, size_t size) {
   const std::wstring path = ScratchPath("input");

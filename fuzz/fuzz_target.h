@@ -28,6 +28,8 @@ std::vector<std::string> FuzzSeeds();
 // readers that take a path; the same file is rewritten by the next call.
 // Empty when the file cannot be written.
 std::wstring InputFile(const uint8_t* data, size_t size);
+// The whole file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::wstring& path);
 // The image sized w × h with varied pixels (both bit values on a 1-bit
 // image), for seeds that the writers make; false when it cannot be sized.
 bool MakePattern(CImageTile32& image, int w, int h);

@@ -14,6 +14,10 @@ std::vector<std::string> FuzzSeeds() {
       "\t}\r\n\tface 1 {\r\n\t\t3 V(0 1 2)\r\n\t}\r\n}\r\n",
       "# cube corner\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1.5 -2\nvn 0 0 1\n"
       "f 1/1/1 2/2/1 3/3/1\nf 1 2 3 4\nf 1 2\nf 9 1 2\n",
+      // A byte-order mark, relative indices, a polygon and comments.
+      "\xEF\xBB\xBFv 0 0 0 # a\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 2 0\nf -5 -4 -3 # b\nf 1 2 3 4 5\nf -1 -2 -9\n",
+      "Metasequoia Document\nObject \"p\" {\n vertex 5 {\n  0 0 0\n  1 0 0\n  1 1 0\n  0 1 0\n  0 2 0\n }\n"
+      " face 1 {\n  5 V(0 1 2 3 4) M(0)\n }\n}\n",
   };
 }
 

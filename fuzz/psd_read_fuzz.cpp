@@ -42,6 +42,41 @@ bool WriteFlat(const std::wstring& path, TLayerType type) {
   return MakePattern(layer->Image1(), 13, 5) && SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr);
 }
 
+// One 3 × 2 RGB layer at (1, 1) of a 4 × 4 file with a user mask of its
+// bounds, the mask channel first, and a UTF-8 name without a Unicode
+// block; built byte by byte, as our writer writes no masks.
+std::string MaskedLayerFile() {
+  std::string b;
+  auto u8 = [&](uint32_t v) { b.push_back(char(v)); };
+  auto u16 = [&](uint32_t v) { u8(v >> 8), u8(v); };
+  auto u32 = [&](uint32_t v) { u16(v >> 16), u16(v); };
+  auto bytes = [&](const char* text, size_t n) { b.append(text, n); };
+  bytes("8BPS", 4), u16(1), u32(0), u16(0), u16(3), u32(4), u32(4), u16(8), u16(3);
+  u32(0), u32(0);  // colour mode data, resources
+  const size_t layerSection = b.size();
+  u32(0), u32(0), u16(1);  // lengths patched below; one record
+  u32(1), u32(1), u32(3), u32(4), u16(5);
+  const uint16_t ids[5] = {0xFFFE, 0xFFFF, 0, 1, 2};
+  for (int c = 0; c < 5; ++c) u16(ids[c]), u32(2 + 6);
+  bytes("8BIMnorm", 8), u8(255), u8(0), u8(0), u8(0);
+  u32(4 + 20 + 4 + 8);  // extra data: mask data, blending ranges, name
+  u32(20), u32(1), u32(1), u32(3), u32(4), u8(0), u8(0), u16(0);
+  u32(0);
+  u8(6), bytes("\xE8\x83\x8C\xE6\x99\xAF", 6), u8(0);
+  for (int c = 0; c < 5; ++c) {
+    u16(0);
+    for (int i = 0; i < 6; ++i) u8(uint32_t(40 * i + 50 * c));
+  }
+  u32(0);  // global mask
+  const uint32_t total = uint32_t(b.size() - layerSection - 4);
+  for (int i = 0; i < 4; ++i) {
+    b[layerSection + size_t(i)] = char(total >> (24 - 8 * i));
+    b[layerSection + 4 + size_t(i)] = char((total - 8) >> (24 - 8 * i));
+  }
+  u16(0), b.append(3 * 16, '\x7F');  // merged picture
+  return b;
+}
+
 }  // namespace
 
 std::vector<std::string> FuzzSeeds() {
@@ -50,6 +85,7 @@ std::vector<std::string> FuzzSeeds() {
   AddWrittenSeed(seeds, [](auto& path) { return WriteLayered(path, false); });
   AddWrittenSeed(seeds, [](auto& path) { return WriteFlat(path, layerType8); });
   AddWrittenSeed(seeds, [](auto& path) { return WriteFlat(path, layerType1); });
+  seeds.push_back(MaskedLayerFile());
   return seeds;
 }
 

@@ -321,15 +321,384 @@ def draw_about_libraries(c):
     draw_about(c, 320, 140)
 
 
+# ------------------------------------------------------------- cursors --
+#
+# Cursors are 32 x 32, black strokes with a white rim so they show on any
+# canvas. Each is a tool glyph (drawn as strokes and filled shapes in the
+# 32 x 32 box) placed beside a cross hair or with its tip on the hot spot,
+# plus an optional badge: "+" adds, "-" subtracts, "x" is not allowed.
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+class Glyph:
+    """Strokes (polylines, width 1.5) and filled polygons in cursor units."""
+
+    def __init__(self):
+        self.lines, self.closed, self.fills = [], [], []
+
+    def line(self, *pts):
+        self.lines.append(list(pts))
+        return self
+
+    def loop(self, *pts):
+        self.closed.append(list(pts))
+        return self
+
+    def fill(self, *pts):
+        self.fills.append(list(pts))
+        return self
+
+    def circle(self, cx, cy, r, filled=False):
+        pts = arc(cx, cy, r, r, 0, 360, 20)[:-1]
+        (self.fills if filled else self.closed).append(pts)
+        return self
+
+
+def draw_glyph(c, g, width=1.5):
+    rim = []
+    for pts in g.lines:
+        rim += stroke_polys(pts, width + 2)
+    for pts in g.closed:
+        rim += stroke_polys(pts, width + 2, closed=True)
+    for pts in g.fills:
+        rim += [pts] + stroke_polys(pts, 2, closed=True)
+    c.fill(rim, WHITE)
+    ink = []
+    for pts in g.lines:
+        ink += stroke_polys(pts, width)
+    for pts in g.closed:
+        ink += stroke_polys(pts, width, closed=True)
+    c.fill(ink + g.fills, BLACK)
+
+
+def cross_hair(g, x=8, y=8):
+    g.line((x - 7, y), (x - 2, y)).line((x + 2, y), (x + 7, y))
+    g.line((x, y - 7), (x, y - 2)).line((x, y + 2), (x, y + 7))
+
+
+def badge(g, kind):
+    if kind == "+":
+        g.line((22, 26), (30, 26)).line((26, 22), (26, 30))
+    elif kind == "-":
+        g.line((22, 26), (30, 26))
+    elif kind == "x":
+        g.circle(26, 26, 4.5).line((23, 29), (29, 23))
+
+
+def pen(g, tip=(2, 30)):
+    x, y = tip
+    g.fill((x, y), (x + 3, y - 8), (x + 8, y - 3))
+    g.loop((x + 3, y - 8), (x + 20, y - 25), (x + 25, y - 20), (x + 8, y - 3))
+
+
+def arrow(g, x=1, y=1):
+    g.fill((x, y), (x, y + 17), (x + 4, y + 13), (x + 7, y + 20), (x + 10, y + 19),
+           (x + 7, y + 12), (x + 12, y + 12))
+
+
+G = {}
+
+
+def glyph(name):
+    def register(fn):
+        G[name] = fn
+        return fn
+    return register
+
+
+@glyph("pen")
+def _pen(g):
+    pen(g)
+
+
+@glyph("eraser")
+def _eraser(g):
+    g.loop((2, 24), (16, 10), (26, 20), (12, 30), (6, 30))
+    g.line((9, 17), (19, 27))
+
+
+@glyph("select")
+def _select(g):
+    cross_hair(g)
+    g.loop((16, 16), (30, 16), (30, 30), (16, 30))
+
+
+@glyph("rect_dashed")
+def _rect_dashed(g):
+    cross_hair(g)
+    for a, b in (((16, 16), (21, 16)), ((25, 16), (30, 16)), ((30, 20), (30, 25)),
+                 ((16, 30), (21, 30)), ((25, 30), (30, 30)), ((16, 20), (16, 25))):
+        g.line(a, b)
+
+
+@glyph("ellipse")
+def _ellipse(g):
+    cross_hair(g)
+    g.closed.append(arc(23, 23, 7, 5, 0, 360, 20)[:-1])
+
+
+@glyph("polygon")
+def _polygon(g):
+    cross_hair(g)
+    g.loop((16, 28), (20, 15), (30, 19), (26, 30))
+
+
+@glyph("rope")
+def _rope(g):
+    cross_hair(g)
+    g.line(*arc(23, 21, 7, 5, 100, 420, 20))
+    g.line((21, 26), (19, 31))
+
+
+@glyph("wand")
+def _wand(g):
+    g.line((3, 29), (18, 14))
+    for a in range(0, 360, 45):
+        r = math.radians(a)
+        g.line((23 + 3 * math.cos(r), 9 + 3 * math.sin(r)), (23 + 7 * math.cos(r), 9 + 7 * math.sin(r)))
+
+
+@glyph("bucket")
+def _bucket(g):
+    g.loop((8, 14), (18, 4), (28, 14), (18, 24))
+    g.fill((4, 18), (8, 14), (6, 26), (2, 26))
+
+
+@glyph("zoom")
+def _zoom(g):
+    g.circle(12, 12, 9)
+    g.line((19, 19), (29, 29))
+
+
+@glyph("spoit")
+def _spoit(g):
+    g.line((2, 30), (5, 27))
+    g.loop((5, 27), (18, 14), (22, 18), (9, 31))
+    g.fill((18, 10), (24, 4), (28, 8), (22, 14))
+
+
+@glyph("ruler")
+def _ruler(g):
+    g.loop((1, 24), (24, 1), (31, 8), (8, 31))
+    for i in range(4, 22, 4):
+        g.line((1 + i, 24 - i), (4 + i, 27 - i))
+
+
+@glyph("stamp")
+def _stamp(g):
+    g.loop((12, 2), (20, 2), (19, 14), (13, 14))
+    g.loop((4, 16), (28, 16), (28, 22), (4, 22))
+    g.line((4, 27), (28, 27))
+
+
+@glyph("hand")
+def _hand(g):
+    for x in (8, 12, 16, 20):
+        g.line((x, 14), (x, 5))
+    g.loop((6, 14), (24, 14), (26, 10), (28, 12), (24, 26), (10, 28), (6, 22))
+
+
+@glyph("rot")
+def _rot(g):
+    g.line(*arc(16, 16, 11, 11, 200, 520, 24))
+    g.fill((14, 1), (21, 5), (14, 9))
+
+
+@glyph("move")
+def _move(g):
+    g.line((16, 2), (16, 30)).line((2, 16), (30, 16))
+    g.fill((16, 0), (12, 5), (20, 5)).fill((16, 32), (12, 27), (20, 27))
+    g.fill((0, 16), (5, 12), (5, 20)).fill((32, 16), (27, 12), (27, 20))
+
+
+@glyph("path")
+def _path(g):
+    arrow(g)
+    g.loop((20, 20), (26, 20), (26, 26), (20, 26))
+
+
+@glyph("path_filled")
+def _path_filled(g):
+    arrow(g)
+    g.fill((20, 20), (26, 20), (26, 26), (20, 26))
+
+
+@glyph("layer")
+def _layer(g):
+    arrow(g)
+    g.loop((14, 22), (23, 18), (31, 22), (22, 26)).line((14, 26), (22, 30), (31, 26))
+
+
+def cursor_draw(base, kind=None, extra=None):
+    def draw(c):
+        g = Glyph()
+        G[base](g)
+        if extra:
+            extra(g)
+        badge(g, kind)
+        draw_glyph(c, g)
+    return draw
+
+
+def arrows_lr(g):
+    g.line((18, 26), (30, 26)).fill((16, 26), (20, 23), (20, 29)).fill((32, 26), (28, 23), (28, 29))
+
+
+def arrows_ud(g):
+    g.line((26, 18), (26, 30)).fill((26, 16), (23, 20), (29, 20)).fill((26, 32), (23, 28), (29, 28))
+
+
+def small_move(g):
+    g.line((20, 26), (30, 26)).line((25, 21), (25, 31))
+
+
+def small_copy(g):
+    g.loop((20, 20), (28, 20), (28, 28), (20, 28)).loop((23, 23), (31, 23), (31, 31), (23, 31))
+
+
+def small_ruler(g):
+    g.loop((18, 28), (28, 18), (31, 21), (21, 31))
+
+
+def small_v(g):
+    g.line((20, 20), (24, 30), (28, 20))
+
+
+def small_straight(g):
+    g.line((18, 30), (30, 18))
+
+
+def small_width(g):
+    g.line((20, 22), (30, 22)).line((20, 28), (30, 28))
+
+
+def small_texture(g):
+    for x in (20, 24, 28):
+        for y in (20, 24, 28):
+            g.circle(x, y, 1, filled=True)
+
+
+def small_clip(g):
+    g.line((22, 18), (22, 30), (30, 30))
+
+
+def small_mask(g):
+    g.circle(26, 24, 5, filled=True)
+
+
+def small_link(g):
+    g.closed.append(arc(22, 25, 4, 3, 0, 360, 12)[:-1])
+    g.closed.append(arc(28, 25, 4, 3, 0, 360, 12)[:-1])
+
+
+def small_rot(g):
+    g.line(*arc(25, 25, 5, 5, 200, 480, 16))
+
+
+# name, glyph, badge, extra, hot spot
+CURSORS = [
+    ("brush", "pen", None, None, (2, 30)),
+    ("eraser", "eraser", None, None, (4, 28)),
+    ("select", "select", None, None, (8, 8)),
+    ("selectplus", "select", "+", None, (8, 8)),
+    ("selectminus", "select", "-", None, (8, 8)),
+    ("bucket", "bucket", None, None, (2, 26)),
+    ("selectwand", "wand", None, None, (3, 29)),
+    ("selectwandplus", "wand", "+", None, (3, 29)),
+    ("selectwandminus", "wand", "-", None, (3, 29)),
+    ("zoomin", "zoom", None, lambda g: g.line((8, 12), (16, 12)).line((12, 8), (12, 16)), (12, 12)),
+    ("zoomout", "zoom", None, lambda g: g.line((8, 12), (16, 12)), (12, 12)),
+    ("spoit", "spoit", None, None, (2, 30)),
+    ("ruler", "ruler", None, None, (1, 24)),
+    ("stamp", "stamp", None, None, (16, 27)),
+    ("stampget", "stamp", "+", None, (16, 27)),
+    ("selectrange", "rect_dashed", None, None, (8, 8)),
+    ("selectrangeplus", "rect_dashed", "+", None, (8, 8)),
+    ("selectrangeminus", "rect_dashed", "-", None, (8, 8)),
+    ("brushdis", "pen", "x", None, (2, 30)),
+    ("selectmove", "select", None, small_move, (8, 8)),
+    ("brushruler", "pen", None, small_ruler, (2, 30)),
+    ("gradation", "select", None, lambda g: g.fill((16, 16), (30, 16), (16, 30)), (8, 8)),
+    ("brushv", "pen", None, small_v, (2, 30)),
+    ("mycross", "select", None, None, (8, 8)),
+    ("brushstr", "pen", None, small_straight, (2, 30)),
+    ("moveselect", "move", None, None, (16, 16)),
+    ("moveselectcopy", "move", None, small_copy, (16, 16)),
+    ("layeractive", "layer", None, None, (1, 1)),
+    ("selectrope", "rope", None, None, (8, 8)),
+    ("selectropeplus", "rope", "+", None, (8, 8)),
+    ("selectropeminus", "rope", "-", None, (8, 8)),
+    ("selectpolygon", "polygon", None, None, (8, 8)),
+    ("selectpolygonplus", "polygon", "+", None, (8, 8)),
+    ("selectpolygonminus", "polygon", "-", None, (8, 8)),
+    ("selectellipse", "ellipse", None, None, (8, 8)),
+    ("selectellipseplus", "ellipse", "+", None, (8, 8)),
+    ("selectellipseminus", "ellipse", "-", None, (8, 8)),
+    ("path", "path", None, None, (1, 1)),
+    ("pathmove", "path", None, small_move, (1, 1)),
+    ("pathplus", "path", "+", None, (1, 1)),
+    ("pathminus", "path", "-", None, (1, 1)),
+    ("pathwidth", "path", None, small_width, (1, 1)),
+    ("path2", "path_filled", None, None, (1, 1)),
+    ("pathmove2", "path_filled", None, small_move, (1, 1)),
+    ("pathplus2", "path_filled", "+", None, (1, 1)),
+    ("pathminus2", "path_filled", "-", None, (1, 1)),
+    ("move", "move", None, None, (16, 16)),
+    ("rot", "rot", None, None, (16, 16)),
+    ("pathlr", "path", None, arrows_lr, (1, 1)),
+    ("pathud", "path", None, arrows_ud, (1, 1)),
+    ("stamptex", "stamp", None, small_texture, (16, 27)),
+    ("handmove", "hand", None, None, (16, 16)),
+    ("handrot", "hand", None, small_rot, (16, 16)),
+    ("clip_enable", "layer", None, small_clip, (1, 1)),
+    ("clip_disable", "layer", "x", None, (1, 1)),
+    ("mask_enable", "layer", None, small_mask, (1, 1)),
+    ("mask_disable", "layer", "x", small_mask, (1, 1)),
+    ("layerlink_enable", "layer", None, small_link, (1, 1)),
+    ("layerlink_disable", "layer", "x", small_link, (1, 1)),
+    ("movelink", "move", None, small_link, (16, 16)),
+]
+
+
+# ---------------------------------------------------------------- icon --
+
+def draw_icon(c, size):
+    """The program's icon: a page with a panel frame and a brush stroke."""
+    s = size / 256
+    c.fill([[(x * s, y * s) for x, y in arc(128, 128, 124, 124, 0, 360, 48)[:-1]]],
+           lambda x, y: mix((70, 120, 200), (238, 214, 180), y / size))
+    page = [(64, 40), (196, 32), (204, 216), (56, 224)]
+    c.fill([[(x * s, y * s) for x, y in page]], PAPER)
+    c.stroke([(p[0] * s, p[1] * s) for p in [(78, 56), (184, 50), (188, 124), (76, 128)]],
+             max(1.0, 7 * s), INK, closed=True)
+    upper, lower = [], []
+    for i in range(21):
+        t = i / 20
+        x, y = 70 + t * 120, 200 - 50 * t - 18 * math.sin(t * math.pi)
+        half = 3 + 13 * math.sin(t * math.pi)
+        upper.append((x * s, (y - half) * s))
+        lower.append((x * s, (y + half) * s))
+    c.fill([upper + lower[::-1]], (220, 60, 80))
+
+
 class Picture:
     def __init__(self, name, size, encoding, draw, hotspot=None, background=None):
         self.name, self.size, self.encoding, self.draw = name, size, encoding, draw
         self.hotspot, self.background = hotspot, background
 
 
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
 PICTURES = [
     Picture("about", (300, 200), "rgb", draw_about, background=PAPER),
     Picture("about_libraries", (320, 140), "rgb", draw_about_libraries, background=PAPER),
+] + [
+    Picture("cursor_" + name, (32, 32), "rgba", cursor_draw(base, kind, extra), hotspot=spot)
+    for name, base, kind, extra, spot in CURSORS
+] + [
+    Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
 ]
 
 

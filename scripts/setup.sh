@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages zarnip needs to build, test and run;
 # `setup.sh fuzz` adds clang and its libFuzzer and sanitizer runtimes
-# (make fuzz only).
+# (make fuzz only); `setup.sh interop` adds the outside programs that the
+# interop tests check our files with (make interop only).
 # Does nothing (and asks no package server) when every package is already there.
 set -euo pipefail
 
@@ -14,6 +15,9 @@ packages=(
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = interop ]; then
+  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils)
 fi
 
 missing=()

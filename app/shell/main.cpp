@@ -1,8 +1,10 @@
 #include <QApplication>
 
+#include "app/registry/window_registry.h"
+#include "app/shell/form_last.h"
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
-#include "engine/base/dialog.h"
+#include "app/shell/single_instance.h"
 #include "platform/os/clipboard.h"
 #include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
@@ -12,6 +14,20 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("zarnip+"));
+  QApplication::setDesktopFileName(QStringLiteral("zarnip"));
+  const QStringList args = QApplication::arguments().mid(1);
+
+  // A later start hands its file to the running program and ends.
+  handover::InstanceLock lock;
+  if (!lock.Acquire()) {
+    handover::HandOver(args);
+    return 0;
+  }
+  // Listening before the windows exist: records that come during start-up
+  // wait until it is through.
+  handover::Server handoverServer;
+  handoverServer.Listen();
 
   platform::QtWindowServices services;
   platform::InstallWindowServices(&services);
@@ -20,13 +36,30 @@ int main(int argc, char* argv[]) {
   platform::KeyStateFilter keyFilter;
   app.installEventFilter(&keyFilter);
 
+  // The windows, in their start-up order: the main window first, TFormLast
+  // last.
   TMainForm mainForm;
-  neet::SetDialogTitle(ProgramTitle().toStdWString());
+  const bool haveSettings = mainForm.FormCreate(&keyFilter);
   TFormProgress progressForm(&mainForm);
+  FormProgress = &progressForm;
   platform::InstallProgressWindow(&progressForm);
-  mainForm.show();
-  int result = app.exec();
+  TFormLast formLast(&mainForm);
+  formLast.FormCreate();
 
+  handoverServer.SetHandlers(
+      [&mainForm](const QString& path) { mainForm.OpenProject(path.toStdWString(), true, false); },
+      [&mainForm] {
+        mainForm.showNormal();
+        mainForm.raise();
+        mainForm.activateWindow();
+      });
+  mainForm.show();
+  handoverServer.SetReady();
+  // Without a settings folder nothing could be kept: end once started.
+  if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
+  const int result = app.exec();
+
+  FormProgress = nullptr;
   platform::InstallProgressWindow(nullptr);
   platform::InstallClipboard(nullptr);
   platform::InstallWindowServices(nullptr);

@@ -1,5 +1,62 @@
 #include "app/shell/main_form.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QUrl>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "engine/base/dialog.h"
+#include "engine/base/messages_engine.h"
+#include "engine/base/messages_window.h"
+#include "engine/base/system_services.h"
+#include "engine/base/text_encoding.h"
+#include "engine/brush/manga_control.h"
+#include "platform/os/system_language.h"
+#include "platform/os/user_folders.h"
+#include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/dropped_files.h"
+#include "platform/qt/key_state_filter.h"
+#include "platform/qt/qt_messages.h"
+#include "platform/qt/qt_strings.h"
+#include "platform/qt/screen_cursors.h"
+#include "platform/qt/window_placement.h"
+
+namespace {
+
+constexpr const char* kSection = "MainWindow";
+// Sizes a settings file may give the main window.
+constexpr int kWindowSizeMin = 100;
+constexpr int kWindowSizeMax = 32767;
+constexpr int kMainStrTabletMissing = 23;
+constexpr int kMainStrConvertHint = 37;
+constexpr int kMainStrConvertAddHint = 38;
+constexpr int kMainStrLanguageExit = 47;
+
+}  // namespace
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string name = "icon_" + std::to_string(size);
+    icon.addPixmap(platform::BuiltinPixmap(name.c_str(), 1.0));
+  }
+  return icon;
+}
+
 QString ProgramTitle() {
   return sizeof(void*) == 8 ? QStringLiteral("zarnip+ (64bit)") : QStringLiteral("zarnip+ (32bit)");
 }
@@ -7,5 +64,233 @@ QString ProgramTitle() {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("TMainForm"));
   setWindowTitle(ProgramTitle());
+  setWindowIcon(ProgramIcon());
   resize(1024, 768);
+
+  MdiArea = new QMdiArea(this);
+  setCentralWidget(MdiArea);
+  StatusPanel0 = new QLabel(this);
+  StatusPanel0->setFixedWidth(250);
+  StatusPanel1 = new QLabel(this);
+  StatusPanel1->setFixedWidth(200);
+  statusBar()->addWidget(StatusPanel0);
+  statusBar()->addWidget(StatusPanel1);
+
+  // The few items start-up touches; the menus that hold them are built
+  // with the main menu.
+  FileTabletItem = new QAction(QStringLiteral("タブレットの設定(&W)"), this);
+  TabletMouseItem = new QAction(this);
+  TabletMouseItem->setCheckable(true);
+  SelectConvertItem = new QAction(QStringLiteral("レイヤーの選択範囲化(&L)"), this);
+  SelectConvertAddItem = new QAction(QStringLiteral("レイヤーの選択範囲を追加(&A)"), this);
+  HelpDevViewItem = new QAction(QStringLiteral("表示テスト"), this);
+  HelpDevViewItem->setCheckable(true);
+
+  TimerWatch.setInterval(50);
+  TimerTablet.setInterval(100);
+  TimerAnt.setInterval(200);
+
+  MainForm = this;
+}
+
+TMainForm::~TMainForm() {
+  if (MainForm == this) MainForm = nullptr;
+}
+
+bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
+  // Every event passes the main window's hook first.
+  if (keyFilter) keyFilter->setHook([this](QObject* target, QEvent* event) { return AppMessage(target, event); });
+  neet::SetDialogTitle(L"zarnip+");
+  FontList.ListUpFonts(true);
+  std::srand(static_cast<unsigned>(neet::NTick()));
+  setAcceptDrops(true);
+
+  std::string folder;
+  const bool haveFolder = platform::SettingsFolder(folder);
+  SettingsFolder = neet::utf8_to_unicode(folder);
+  // Shift held at start: the settings folder opens in the file browser.
+  // The key-state table is still empty here, so ask the window system.
+  if (haveFolder && (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) OpenSettingsFolder();
+
+  // The settings first: the language they choose holds for every text
+  // looked up after them.
+  if (haveFolder) {
+    MainConfig.configPath = SettingsFolder + L"config.xml";
+    MainConfig.labelPath = SettingsFolder + L"label.xml";
+    MainConfig.config.Open(MainConfig.configPath);
+    MainConfig.label.Open(MainConfig.labelPath);
+  }
+  MainConfig.LoadConfig(&MangaSystem);
+  MainConfig.LoadConfigLabel();
+  neet::SetSLocale(neet::LocaleFromLanguageSetting(MainConfig.langIndex, platform::SystemLanguage()));
+
+  if (haveFolder) {
+    TemplateFolder = SettingsFolder + L"template/";
+    QDir().mkpath(neet::ToQString(TemplateFolder));
+  }
+  LastWatched = this;  // matches no document window: the first tick sees a change
+
+  SelectConvertItem->setText(SelectConvertItem->text() + '\t' + NStr(kMainStrConvertHint));
+  SelectConvertAddItem->setText(SelectConvertAddItem->text() + '\t' + NStr(kMainStrConvertAddHint));
+
+  MRUFiles.Initialize(&MainConfig.config, 16, "Config", "MRUFiles");
+  MRUFiles.Open();
+  MRUFolders.Initialize(&MainConfig.config, 8, "Config", "MRUFolders");
+  MRUFolders.Open();
+
+  MangaControl = std::make_unique<neet::CMangaControl>();
+  MangaControl->lowLatency = true;
+  platform::LoadScreenCursors();
+  MangaSystem.scrollMargin = true;
+  MangaSystem.scrollCache = true;
+
+  // No tablet reader yet: the mouse drives.
+  if (!Tablet) {
+    SetStatusText(NStr(kMainStrTabletMissing));
+    FileTabletItem->setEnabled(false);
+  }
+  LoadConfig();
+  return haveFolder;
+}
+
+void TMainForm::LoadConfig() {
+  const neet::CConfigFile& store = MainConfig.config;
+  QRect outer = platform::OuterGeometry(this);
+  int32_t value = 0;
+  if (neet::ConfigGetNum(store, kSection, "Left", value)) outer.moveLeft(value);
+  if (neet::ConfigGetNum(store, kSection, "Top", value)) outer.moveTop(value);
+  int32_t state = 0;
+  if (!neet::ConfigGetNum(store, kSection, "WindowState", state)) {
+    PlaceFullScreenClient();
+  } else if (state == 1) {
+    platform::ApplyPlacement(this, outer, false);
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    if (neet::ConfigGetNum(store, kSection, "Width", value))
+      outer.setWidth(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
+    if (neet::ConfigGetNum(store, kSection, "Height", value))
+      outer.setHeight(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
+    setWindowState(Qt::WindowNoState);
+    platform::ApplyPlacement(this, outer, true);
+  }
+  bool flag = false;
+  if (neet::ConfigGetBool(store, kSection, "MouseCoordinates", flag)) {
+    TabletMouseItem->setChecked(flag);
+    MangaControl->tabletMouse = flag;
+  }
+  if (neet::ConfigGetBool(store, kSection, "FileLock", flag)) LockInfo.SetEnabled(flag);
+  std::wstring user;
+  if (neet::ConfigGetStrN(store, kSection, "FileLockUser", user)) LockInfo.SetUserName(user);
+  // Locks left by a run that ended abnormally.
+  if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
+  if (!SettingsFolder.empty()) Shortcut.Open(SettingsFolder + L"shortcut.xml");
+}
+
+void TMainForm::SaveConfig() {
+  neet::CConfigFile& store = MainConfig.config;
+  const bool minimised = isMinimized();
+  const bool maximised = isMaximized();
+  // A maximised window keeps the place it returns to.
+  QRect outer = platform::OuterGeometry(this);
+  if (maximised) outer = normalGeometry();
+  neet::ConfigSetNum(store, kSection, "Left", outer.left());
+  neet::ConfigSetNum(store, kSection, "Top", outer.top());
+  if (!minimised) {
+    neet::ConfigSetNum(store, kSection, "Width", outer.width());
+    neet::ConfigSetNum(store, kSection, "Height", outer.height());
+    neet::ConfigSetNum(store, kSection, "WindowState", maximised ? 1 : 0);
+  }
+  neet::ConfigSetBool(store, kSection, "MouseCoordinates", TabletMouseItem->isChecked());
+  if (!SettingsFolder.empty()) Shortcut.Save(SettingsFolder + L"shortcut.xml");
+  neet::ConfigSetBool(store, kSection, "FileLock", LockInfo.Enabled());
+  neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
+}
+
+void TMainForm::PlaceFullScreenClient() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  setWindowState(Qt::WindowNoState);
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  platform::ApplyPlacement(this, QRect(area.topLeft(), area.size()), true);
+}
+
+QString TMainForm::StatusText() const { return StatusPanel0->text(); }
+
+void TMainForm::SetStatusText(const QString& text) {
+  if (StatusPanel0->text() != text) StatusPanel0->setText(text);
+}
+
+DocumentWindow* TMainForm::AC() const {
+  // currentSubWindow stays set while a tool window has the focus;
+  // activeSubWindow would then be null.
+  QMdiSubWindow* sub = MdiArea->currentSubWindow();
+  return sub ? dynamic_cast<DocumentWindow*>(sub->widget()) : nullptr;
+}
+
+DocumentWindow* TMainForm::ACI() const {
+  DocumentWindow* child = AC();
+  return child && child->ViewApplied() ? child : nullptr;
+}
+
+void TMainForm::FormUpdate(int flags) { DispatchFormUpdate(flags, AC() != nullptr, *this); }
+
+void TMainForm::RefreshAll() {
+  DocumentWindow* child = AC();
+  if (!child) return;
+  child->FormResize();
+  NaviFormResize();
+  LayerFormResize();
+  ObjectFormResize();
+}
+
+std::wstring TMainForm::Str(int n) const { return MainStr(n); }
+
+QString TMainForm::NStr(int n) const { return neet::NStrOf(&MainStr, n); }
+
+void TMainForm::ChooseLanguage(int langIndex) {
+  if (langIndex == MainConfig.langIndex) return;
+  MainConfig.langIndex = langIndex;
+  ExitLanguage();
+}
+
+void TMainForm::ExitLanguage() {
+  neet::ShowDialog(nullptr, Str(kMainStrLanguageExit), neet::DT_INFORMATION, neet::DB_OK);
+  close();
+}
+
+bool TMainForm::OpenProject(const std::wstring& /*path*/, bool /*addToRecent*/, bool /*third*/) { return false; }
+
+// The settings are written once, at close: the window's own keys, the
+// main settings, the labels and the recent lists, then both files.
+void TMainForm::closeEvent(QCloseEvent* event) {
+  TimerWatch.stop();
+  TimerTablet.stop();
+  TimerAnt.stop();
+  if (!SettingsFolder.empty()) {
+    SaveConfig();
+    MainConfig.SaveConfig(&MangaSystem);
+    MainConfig.SaveConfigLabel();
+    MRUFiles.Save();
+    MRUFolders.Save();
+    MainConfig.config.Save(MainConfig.configPath);
+    MainConfig.label.Save(MainConfig.labelPath);
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!platform::LocalFilePaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  for (const std::wstring& path : paths) OpenProject(path, true, false);
+}
+
+bool TMainForm::AppMessage(QObject* /*target*/, QEvent* /*event*/) { return false; }
+
+void TMainForm::OpenSettingsFolder() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(SettingsFolder)));
 }

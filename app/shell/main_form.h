@@ -1,12 +1,148 @@
 #pragma once
-// The main window.
+// TMainForm: the main window. A frame of document windows (a QMdiArea) with
+// a status bar of two panels; it owns the engine-wide settings, the drawing
+// state, the recent lists, the font list, the document locks and the main
+// settings, and is the ShellHost every window reaches through MainForm.
+//
+// Start-up runs in two steps after construction: FormCreate (settings
+// folder, settings files, language, recent lists, cursors, pen tablet, the
+// window's own placement) and, once every other window exists, TFormLast
+// (form_last.h), which checks the placement against the screens and starts
+// the timers. No timer runs before.
 #include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "app/settings/main_config.h"
+#include "app/settings/zarnip_shortcut.h"
+#include "engine/base/document_lock.h"
+#include "engine/base/mru.h"
+#include "engine/document/font_list.h"
+#include "engine/document/manga_system.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class CTablet;
+namespace neet {
+class CMangaControl;
+}
+namespace platform {
+class KeyStateFilter;
+}
 
 // The title of the program, with the suffix of this build's word size.
 QString ProgramTitle();
+// The program's own icon, 16 to 256 px.
+QIcon ProgramIcon();
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget {
   Q_OBJECT
  public:
   explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Start-up of the main window. keyFilter (may be null) gets the main
+  // window's hook. False when there is no settings folder: the caller
+  // then ends the program once start-up is through.
+  bool FormCreate(platform::KeyStateFilter* keyFilter);
+
+  // ---- ShellHost ----
+  DocumentWindow* AC() const override;
+  DocumentWindow* ACI() const override;
+  void FormUpdate(int flags) override;
+  void RefreshAll() override;
+  std::wstring Str(int n) const override;
+  neet::CMangaSystem& System() override { return MangaSystem; }
+  neet::CMangaControl& Control() override { return *MangaControl; }
+  CMainConfig& Config() override { return MainConfig; }
+
+  QString NStr(int n) const;
+
+  // The language items: a new index is stored and the program ends for it
+  // to take effect (ExitLanguage); the index in force changes nothing.
+  void ChooseLanguage(int langIndex);
+  // Tells the user that the program ends for the new language, then closes.
+  void ExitLanguage();
+
+  // Developer items: scroll caches off while checked; clearing the cache.
+  void HelpDevViewItemClick();
+  void HelpDevSCItemClick();
+
+  // Every way a file comes in ends here. Opening documents is not built
+  // yet: the result is false and nothing changes.
+  bool OpenProject(const std::wstring& path, bool addToRecent, bool third);
+
+  // The window's own keys of section "MainWindow".
+  void LoadConfig();
+  void SaveConfig();
+  // Puts the window at (0, 0) with the available size of its screen.
+  void PlaceFullScreenClient();
+
+  // Status panel 0's text.
+  QString StatusText() const;
+  void SetStatusText(const QString& text);
+
+  // Members, in construction order.
+  neet::CMangaSystem MangaSystem;
+  std::unique_ptr<neet::CMangaControl> MangaControl;  // made by FormCreate
+  const void* LastWatched = nullptr;  // the document window the watch timer saw last
+  neet::CMRU MRUFiles;                // 16 recent files
+  neet::CMRU MRUFolders;              // 8 recent folders
+  // The pen-tablet reader; null while no tablet reader exists (the mouse
+  // drives, pressure options are off).
+  CTablet* Tablet = nullptr;
+  bool FirstActivation = true;
+  std::wstring SettingsFolder;  // with the closing '/'
+  std::wstring TemplateFolder;  // with the closing '/'
+  neet::CFontList FontList;
+  neet::CLockInfo LockInfo;
+  CMainConfig MainConfig;
+  CZarnipShortcut Shortcut;
+
+  QMdiArea* MdiArea = nullptr;
+  QLabel* StatusPanel0 = nullptr;  // 250 px
+  QLabel* StatusPanel1 = nullptr;  // 200 px
+  QAction* FileTabletItem = nullptr;
+  QAction* TabletMouseItem = nullptr;     // draw with mouse coordinates
+  QAction* SelectConvertItem = nullptr;
+  QAction* SelectConvertAddItem = nullptr;
+  QAction* HelpDevViewItem = nullptr;
+  QTimer TimerWatch;   // 50 ms
+  QTimer TimerTablet;  // 100 ms
+  QTimer TimerAnt;     // 200 ms
+
+ private:
+  // FormUpdateTarget: the refreshes of the update broadcast.
+  void BrushListRefresh() override;
+  void BrushControlRefresh() override;
+  void ChildUpdateView() override;
+  void ChildFormResize() override;
+  void ChildScrollBars() override;
+  void ChildLayerPreview() override;
+  void LayerShowActiveTop() override;
+  void ColorUpdateView() override;
+  void ColorOnSpoit() override;
+  void LayerUpdateView() override;
+  void LayerFormResize() override;
+  void ObjectUpdateView() override;
+  void ObjectFormResize() override;
+  void NaviUpdateView() override;
+  void NaviFormResize() override;
+  void AlignUpdateControl() override;
+  void ControlUpdateView() override;
+  void ToolbarUpdateView() override;
+  void ToolbarSetActiveTool() override;
+
+  void closeEvent(QCloseEvent* event) override;
+  // Files dropped on the main window's own area (document windows take
+  // their own drops): each opened in turn, a refused one does not stop the
+  // rest.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool AppMessage(QObject* target, QEvent* event);
+  void OpenSettingsFolder();
 };

@@ -15,13 +15,14 @@ namespace {
 
 using Tokens = std::vector<std::string_view>;
 
-// The file's text up to its first zero byte; false for a missing or empty
-// file.
+// The file's text up to its first zero byte, without a UTF-8 byte-order
+// mark; false for a missing or empty file.
 bool LoadText(const std::wstring& path, CFileRead& file, std::string_view& text) {
   if (!file.Open(path) || file.size == 0) return false;
   const char* begin = reinterpret_cast<const char*>(file.data.get());
   const void* zero = std::memchr(begin, 0, file.size);
   text = std::string_view(begin, zero ? size_t(static_cast<const char*>(zero) - begin) : size_t(file.size));
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   return true;
 }
 
@@ -42,12 +43,14 @@ void Split(std::string_view text, Sep sep, Tokens& out) {
 }
 
 // Calls onLine(tokens) for every line that has tokens; stops and returns
-// false when onLine does.
+// false when onLine does. With a comment character, each line ends before
+// its first one.
 template <class OnLine>
-bool ForEachLine(std::string_view text, OnLine onLine) {
+bool ForEachLine(std::string_view text, char comment, OnLine onLine) {
   Tokens lines, tokens;
   Split(text, IsLineEnd, lines);
   for (std::string_view line : lines) {
+    if (comment) line = line.substr(0, line.find(comment));
     Split(line, IsBlank, tokens);
     if (!tokens.empty() && !onLine(tokens)) return false;
   }
@@ -78,11 +81,16 @@ bool ToPoint(const Tokens& t, size_t first, CVector3& p) {
 // An index computed in 64 bits, as an index of the list or −1.
 int CheckedIndex(int64_t index, const CVertices3D& v) { return index >= 0 && index < v.Count() ? int(index) : -1; }
 
-void AddFace(CMesh3D* mesh, const int* idx, int n) {
+// A triangle or quad as it stands; a polygon of more corners as the fan of
+// triangles (0, k, k + 1) around its first corner, which keeps its winding.
+void AddFace(CMesh3D* mesh, const std::vector<int>& idx) {
+  const size_t n = idx.size();
   if (n == 3) {
     mesh->Add(idx[0], idx[1], idx[2]);
-  } else {
+  } else if (n == 4) {
     mesh->Add(idx[0], idx[1], idx[2], idx[3]);
+  } else {
+    for (size_t k = 1; k + 1 < n; ++k) mesh->Add(idx[0], idx[k], idx[k + 1]);
   }
 }
 
@@ -111,7 +119,8 @@ bool OpenMqo(const std::wstring& path, CVertices3D* vertices, CMesh3D* mesh) {
   bool inVertices = false;
   bool inFaces = false;
   int64_t base = 0;
-  const bool read = ForEachLine(text, [&](const Tokens& t) {
+  std::vector<int> idx;
+  const bool read = ForEachLine(text, '\0', [&](const Tokens& t) {
     if (inVertices && t.size() == 3) {
       CVector3 p;
       if (!ToPoint(t, 0, p)) return false;
@@ -120,16 +129,16 @@ bool OpenMqo(const std::wstring& path, CVertices3D* vertices, CMesh3D* mesh) {
     if (inFaces && t.size() > 3) {
       int32_t n = 0;
       if (!ToInt(t[0], n)) return false;
-      if (n == 3 || n == 4) {
+      if (n >= 3) {
         if (t.size() < size_t(n) + 1) return false;
-        int idx[4];
+        idx.clear();
         for (int k = 0; k < n; ++k) {
           int32_t value = 0;
           if (!ToInt(getNumberPart(std::string(t[size_t(k) + 1])), value)) return false;
-          idx[k] = CheckedIndex(value + base, *vertices);
-          if (idx[k] < 0) return false;
+          idx.push_back(CheckedIndex(value + base, *vertices));
+          if (idx.back() < 0) return false;
         }
-        AddFace(mesh, idx, n);
+        AddFace(mesh, idx);
       }
     }
     if (t[0] == "vertex") {
@@ -151,25 +160,28 @@ bool OpenMayaObj(const std::wstring& path, CVertices3D* vertices, CMesh3D* mesh)
   CFileRead file;
   std::string_view text;
   if (!LoadText(path, file, text)) return false;
-  return ForEachLine(text, [&](const Tokens& t) {
+  std::vector<int> idx;
+  return ForEachLine(text, '#', [&](const Tokens& t) {
     if (t[0] == "v") {
       if (t.size() < 4) return true;
       CVector3 p;
       if (!ToPoint(t, 1, p)) return false;
       vertices->Add(p.x, p.y, p.z);
-    } else if (t[0] == "f" && (t.size() == 4 || t.size() == 5)) {
-      const int n = int(t.size()) - 1;
-      int idx[4];
+    } else if (t[0] == "f" && t.size() >= 4) {
+      idx.clear();
       bool inside = true;
-      for (int k = 0; k < n; ++k) {
-        std::string_view corner = t[size_t(k) + 1];
+      for (size_t k = 1; k < t.size(); ++k) {
+        std::string_view corner = t[k];
         corner = corner.substr(0, corner.find('/'));
         int32_t value = 0;
         if (!ToInt(corner, value)) return false;
-        idx[k] = CheckedIndex(int64_t(value) - 1, *vertices);
-        inside = inside && idx[k] >= 0;
+        // Positive indices count from 1, negative ones back from the last
+        // vertex read so far (−1 is the last); 0 names none.
+        const int64_t index = value > 0 ? int64_t(value) - 1 : value < 0 ? vertices->Count() + int64_t(value) : -1;
+        idx.push_back(CheckedIndex(index, *vertices));
+        inside = inside && idx.back() >= 0;
       }
-      if (inside) AddFace(mesh, idx, n);
+      if (inside) AddFace(mesh, idx);
     }
     return true;
   });

@@ -38,4 +38,9 @@ std::wstring ChangeFileExt(const std::wstring& path, const std::wstring& ext) {
   return dot == std::wstring::npos ? path : path.substr(0, dot) + ext;
 }
 
+std::wstring AddFolderDelimiter(const std::wstring& path) {
+  if (!path.empty() && (path.back() == L'/' || path.back() == L'\\')) return path;
+  return path + L'/';
+}
+
 }  // namespace neet

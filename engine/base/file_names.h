@@ -16,5 +16,8 @@ std::wstring GetFileExt(const std::wstring& path);
 // The path with the file name's extension (last dot onward) replaced by ext;
 // unchanged when the file name is empty or has no dot.
 std::wstring ChangeFileExt(const std::wstring& path, const std::wstring& ext);
+// The folder path ending in a separator: '/' appended unless the path already
+// ends in '/' or '\'; "" gives "/".
+std::wstring AddFolderDelimiter(const std::wstring& path);
 
 }  // namespace neet

@@ -155,7 +155,7 @@ bool CMemoryImage::Blt(CImage32* image) {
   if (!file_ || bitCount_ < 16 || !image || !image->Resize(width_, height_)) return false;
   CBmpDecoder probe;
   if (!probe.OpenMemory(file_->data(), file_->size())) return false;
-  if (bitCount_ == 32 && probe.Compression() == CBmpDecoder::kRGB) {
+  if (bitCount_ == 32 && probe.Compression() == kDibRGB) {
     // Uncompressed 32-bit rows carry alpha, which the decoder drops; the
     // decoder has checked that every row lies inside the file.
     const size_t offset = Get32(*file_, 10);

@@ -30,4 +30,13 @@ constexpr int32_t kUpdateUndoBackground = 0x220;    // background colour
 constexpr int32_t kUpdateUndoMaterials = 0x21;      // a material added, removed or reordered
 constexpr int32_t kUpdateUndoMaterialPlace = 0x20;  // a material's placement
 
+// Input hub entry points.
+constexpr int32_t kUpdateKeyCurveAbandoned = 0x40;   // Esc gave up a snap-curve edit
+constexpr int32_t kUpdateKeyRotationReset = 0x10;    // a Muhenkan tap reset the view rotation
+constexpr int32_t kUpdateZoom = 0x200014;            // wheel and zoom steps
+constexpr int32_t kUpdateViewRotate = 0x10;          // a view rotation step
+constexpr int32_t kUpdateLayerPick = 0x100202;       // a layer picked under the pointer
+constexpr int32_t kUpdateColorPick = 0x1000;         // a colour picked from the canvas
+constexpr int32_t kUpdateFinishPolygon = 0x8013;     // collected points filled or selected
+
 }  // namespace neet

@@ -13,7 +13,7 @@ bool CheckBitmapHeader(const std::wstring& path, int* bitCount, bool* compressed
   CBmpDecoder decoder;
   if (!decoder.Open(path)) return false;
   const int bits = decoder.BitCount();
-  const bool packed = decoder.Compression() != CBmpDecoder::kRGB;
+  const bool packed = decoder.Compression() != kDibRGB;
   if (bitCount) *bitCount = bits;
   if (compressed) *compressed = packed;
   if ((bits != 1 && bits != 8 && bits != 24) || packed) return false;

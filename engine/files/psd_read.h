@@ -46,9 +46,11 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
 
 // The whole file into the document: canvas size, resolution, one layer per
 // layer record (name, bounds and offsets, opacity, blend mode, visibility,
-// clipping, protect alpha), folders from the section records with their
-// members found by the dividers (which are then removed), and the target
-// layer (or else the top one) active. A file without layer records becomes
+// clipping, protect alpha; a user mask multiplied into the alpha), folders
+// from the section records with their members found by the dividers (which
+// are then removed), a folder's mode from its section block's key when it
+// has one, else from its record, and the target layer (or else the top
+// one) active. A file without layer records becomes
 // one layer of its depth (1-bit bitmap, 8-bit grey as ink, else 32-bit,
 // opaque) holding the merged picture. With optimize a 32-bit layer is
 // lowered to 8-bit or 1-bit when its pixels allow; with luminanceToAlpha

@@ -281,7 +281,12 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
     folder->Image1().Clear();
     folder->SetStoredSize(document->Width(), document->Height());
     folder->SetOpenFolder(r.sectionType == 1);
-    if (r.sectionKeyGiven) KeyToLayerMode(r.sectionKey, folder);
+    // A folder's mode stands in its "lsct" block ("pass" for pass-through)
+    // when that has one, whatever the record's key; else in the record.
+    if (r.sectionKeyGiven) {
+      folder->SetMode(layerModeNormal);
+      KeyToLayerMode(r.sectionKey, folder);
+    }
     folder->OnUpdate();
   }
   SetParents(*document, records);

@@ -1,6 +1,7 @@
 #include "engine/files/psd_read_pixels.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/files/psd_util.h"
@@ -84,6 +85,79 @@ void ConvertCmyk(CImageTile32& image, const CImageTile8* alpha) {
     }
 }
 
+// A user mask read into the layer's bounds: hidden holds 255 − mask value
+// inside the mask's bounds (so the common fully shown areas need no tile);
+// outside them the mask's default colour holds.
+struct TMaskPlane {
+  CImageTile8 hidden;
+  // The mask's bounds in the layer's coordinates, clipped to the layer.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  uint8_t outside = 0;
+};
+
+// Whether the record's user mask can be read: present, switched on, and of
+// bounds a layer could have.
+bool MaskUsable(const TPsdLayerRecord& record) {
+  const TPsdMask& m = record.mask;
+  return m.present && !m.disabled && m.Width() >= 0 && m.Height() >= 0 && m.Width() <= kPsdMaxSide &&
+         m.Height() <= kPsdMaxSide;
+}
+
+// Decodes the mask channel (cursor after its compression word) into plane,
+// sized to the layer's w × h.
+bool ReadMask(CPsdCursor& cursor, uint16_t compression, const TPsdLayerRecord& record, int w, int h,
+              CImage8& band, TMaskPlane& plane) {
+  const TPsdMask& m = record.mask;
+  plane.outside = m.defaultColour;
+  plane.x0 = int(std::clamp<int64_t>(m.left - record.left, 0, w));
+  plane.x1 = int(std::clamp<int64_t>(m.right - record.left, 0, w));
+  plane.y0 = int(std::clamp<int64_t>(m.top - record.top, 0, h));
+  plane.y1 = int(std::clamp<int64_t>(m.bottom - record.top, 0, h));
+  if (!plane.hidden.Resize(w, h)) return false;
+  if (m.Width() == 0 || m.Height() == 0) return true;
+  const int n = plane.x1 - plane.x0;
+  const int64_t skip = record.left + plane.x0 - m.left;  // mask columns left of the layer
+  return DecodeChannel(cursor, compression, int(m.Width()), int(m.Height()), band, [&](const CImage8& rows, int y0) {
+    if (n <= 0) return;
+    for (int r = 0; r < rows.Height(); ++r) {
+      const int64_t y = m.top + y0 + r - record.top;
+      if (y < plane.y0 || y >= plane.y1) continue;
+      TBpp8* row = plane.hidden.CachePush(plane.hidden.LineCache(), plane.x0, int(y), n);
+      if (!row) continue;
+      const TBpp8* in = rows.PixelAddressNC(int(skip), r);
+      for (int i = 0; i < n; ++i) row[plane.x0 + i].v = uint8_t(255 - in[i].v);
+      plane.hidden.CachePop(row, plane.x0, int(y), n);
+    }
+  });
+}
+
+// Every pixel's alpha times the mask value / 255, rounded; a pixel the
+// mask hides completely becomes 0 so that its tile can be freed.
+void ApplyMask(CImageTile32& work, const TMaskPlane& plane) {
+  constexpr int kTile = CImageTile32::kTileSize;
+  for (int row = 0; row < work.TilesDown(); ++row)
+    for (int column = 0; column < work.TilesAcross(); ++column) {
+      CImage32* tile = work.TileGet(column, row);
+      if (!tile) continue;
+      const CImage8* hidden = plane.hidden.TileGet(column, row);
+      const int w = std::min(kTile, work.Width() - column * kTile);
+      const int h = std::min(kTile, work.Height() - row * kTile);
+      for (int y = 0; y < h; ++y) {
+        const int ly = row * kTile + y;
+        const bool rowInside = ly >= plane.y0 && ly < plane.y1;
+        TBpp32* p = tile->PixelAddressNC(0, y);
+        for (int x = 0; x < w; ++x) {
+          const int lx = column * kTile + x;
+          int m = plane.outside;
+          if (rowInside && lx >= plane.x0 && lx < plane.x1) m = hidden ? 255 - hidden->PixelGetNC(x, y).v : 255;
+          if (m == 255) continue;
+          const int a = (p[x].a * m + 127) / 255;
+          p[x] = a == 0 ? TBpp32{} : TBpp32{p[x].b, p[x].g, p[x].r, uint8_t(a)};
+        }
+      }
+    }
+}
+
 }  // namespace
 
 void CMYK2RGB(TBpp32& pixel) {
@@ -114,13 +188,20 @@ bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLa
   // rather than becoming an opaque area no data stands for.
   bool colour = false;
 
+  // The user mask, once read; one that does not decode is left out, as
+  // the colour it would hide is there.
+  std::unique_ptr<TMaskPlane> mask;
+
   CImage8 band;
   int step = firstStep;
   for (const TPsdChannel& channel : record.channels) {
     CallbackStep(progress, step++, stepCount);
     if (!cursor.Enter(channel.length)) return false;
     uint16_t compression;
-    if (read && Used(kind, channel.id) && channel.length >= 2) {
+    if (read && channel.id == CPSDUtil::kUserMaskId && MaskUsable(record) && !mask && channel.length >= 2) {
+      mask = std::make_unique<TMaskPlane>();
+      if (!cursor.ReadU16(compression) || !ReadMask(cursor, compression, record, w, h, band, *mask)) mask.reset();
+    } else if (read && Used(kind, channel.id) && channel.length >= 2) {
       if (!cursor.ReadU16(compression)) return false;
       const int id = channel.id;
       const bool ok = DecodeChannel(cursor, compression, w, h, band, [&](const CImage8& plane, int y0) {
@@ -145,6 +226,7 @@ bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLa
       ConvertCmyk(work, transparency ? &cmykAlpha : nullptr);
     else if (!transparency)
       CPSDUtil::SetOpaque(work);
+    if (mask) ApplyMask(work, *mask);
   }
   if (kind == PlaneKind::CMYK) cmykAlpha.Free();
   work.Optimize();

@@ -5,15 +5,21 @@
 // Channel data of a record: per channel a compression word (0 raw, 1
 // PackBits with one 16-bit row count per row), then the rows of the
 // record's bounds. Each channel is read within its declared length and the
-// cursor then moves to its declared end, so a user mask (0xFFFE), a vector
-// mask (−3) or any other channel the reader does not use is skipped
-// whatever it holds. Planes by colour mode:
+// cursor then moves to its declared end, so a vector mask (−3) or any other
+// channel the reader does not use is skipped whatever it holds. Planes by
+// colour mode:
 //   RGB           0, 1, 2 red, green, blue; 0xFFFF transparency
 //   CMYK          0..3 cyan, magenta, yellow, black (stored as 255 − ink);
 //                 0xFFFF transparency; converted by CMYK2RGB
 //   other modes   0 grey into red, green and blue; 0xFFFF transparency
 // A record without a transparency channel is opaque over its bounds; one
 // without any colour plane stays empty.
+//
+// The user mask (0xFFFE, rows of the mask's own bounds from the record's
+// mask data) multiplies the alpha, the mask's default colour standing
+// outside its bounds, so that the layer shows what the file shows: the
+// document keeps no masks. A disabled mask, one of bounds larger than a
+// layer's, and one whose data does not decode are left out.
 //
 // Merged picture: a compression word (0 raw, 1 PackBits), for PackBits a
 // row-count table of channels × height entries (skipped), then the planes

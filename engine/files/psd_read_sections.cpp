@@ -1,5 +1,6 @@
 #include "engine/files/psd_read_sections.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -59,19 +60,46 @@ bool ReadSectionDivider(CPsdCursor& cursor, TPsdLayerRecord& record) {
   return true;
 }
 
+// Mask data: the user mask's top, left, bottom, right (32-bit each), its
+// default colour and flags (bit 1: disabled); what follows (mask
+// parameters, padding, the second mask of a layer with a vector mask) is
+// not used. Data shorter than 18 bytes describes no mask.
+bool ReadMaskData(CPsdCursor& cursor, TPsdMask& mask) {
+  if (cursor.Left() < 18) return true;
+  int32_t top, left, bottom, right;
+  uint8_t flags;
+  if (!cursor.ReadI32(top) || !cursor.ReadI32(left) || !cursor.ReadI32(bottom) || !cursor.ReadI32(right) ||
+      !cursor.ReadU8(mask.defaultColour) || !cursor.ReadU8(flags))
+    return false;
+  mask.present = true;
+  mask.top = top;
+  mask.left = left;
+  mask.bottom = bottom;
+  mask.right = right;
+  mask.disabled = (flags & 2) != 0;
+  return true;
+}
+
+// Valid UTF-8 that holds at least one multi-byte character: what writers
+// that put UTF-8 into the Shift_JIS name field leave there.
+bool IsMultiByteUtf8(const std::string& bytes) {
+  const bool multiByte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 0x80; });
+  return multiByte && platform::EncodeUtf8(platform::DecodeUtf8(bytes)) == bytes;
+}
+
 // The extra data of a record: mask data, blending ranges, name, additional
 // blocks; the cursor is inside the extra data's section.
 bool ReadExtraData(CPsdCursor& cursor, TPsdLayerRecord& record) {
   uint32_t length;
-  // Mask data (20 or 36 bytes, or longer with mask parameters) is not used.
-  if (!cursor.ReadU32(length) || !cursor.Skip(length)) return false;
+  if (!cursor.ReadU32(length) || !cursor.Enter(length) || !ReadMaskData(cursor, record.mask) || !cursor.Leave())
+    return false;
   // Blending ranges.
   if (!cursor.ReadU32(length) || !cursor.Skip(length)) return false;
   uint8_t nameLength;
   if (!cursor.ReadU8(nameLength)) return false;
-  std::string sjis(nameLength, '\0');
-  if (nameLength > 0 && !cursor.Read(sjis.data(), nameLength)) return false;
-  record.name = sjis_to_unicode(sjis);
+  std::string bytes(nameLength, '\0');
+  if (nameLength > 0 && !cursor.Read(bytes.data(), nameLength)) return false;
+  record.name = IsMultiByteUtf8(bytes) ? platform::DecodeUtf8(bytes) : sjis_to_unicode(bytes);
   if (!SkipPadding(cursor, nameLength, 4)) return false;
   // Additional blocks: signature, key, 32-bit length, data. A block that
   // would pass the extra data ends the walk.

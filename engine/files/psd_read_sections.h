@@ -88,18 +88,37 @@ struct TPsdChannel {
   uint32_t length = 0;  // bytes of the channel's data, compression word included
 };
 
-// One layer record as read.
-struct TPsdLayerRecord {
+// A rectangle on the canvas as PSD records give it.
+struct TPsdBounds {
   int64_t top = 0;
   int64_t left = 0;
   int64_t bottom = 0;
   int64_t right = 0;
+
+  int64_t Width() const { return right - left; }
+  int64_t Height() const { return bottom - top; }
+};
+
+// The user mask of a layer record (channel 0xFFFE): its bounds, the value
+// outside them, and whether it is switched off.
+struct TPsdMask : TPsdBounds {
+  bool present = false;
+  uint8_t defaultColour = 0;
+  bool disabled = false;
+};
+
+// One layer record as read: the layer's bounds and what follows them.
+struct TPsdLayerRecord : TPsdBounds {
   std::vector<TPsdChannel> channels;
   char key[4] = {'n', 'o', 'r', 'm'};
   uint8_t opacity = 255;
   uint8_t clipping = 0;
   uint8_t flags = 0;
-  // The Shift_JIS name, replaced by the "luni" name when the record has one.
+  // The user mask, when the mask data describes one.
+  TPsdMask mask;
+  // The "luni" name when the record has one; else the name field as UTF-8
+  // when its bytes are valid UTF-8 with a multi-byte character, or as
+  // Shift_JIS.
   std::wstring name;
   // "lsct": 1 open folder, 2 closed folder, 3 divider; 0 without one.
   uint32_t sectionType = 0;
@@ -109,9 +128,6 @@ struct TPsdLayerRecord {
   // Bounds too large or too far from the canvas for a layer: the record's
   // channels are skipped and its layer stays empty.
   bool skipPixels = false;
-
-  int64_t Width() const { return right - left; }
-  int64_t Height() const { return bottom - top; }
 };
 
 // Reads the layer and mask section's length, then the layer info's length,

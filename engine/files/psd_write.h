@@ -4,9 +4,10 @@
 // Layout written (big-endian): a 26-byte header; an empty colour mode
 // section; image resources (resolution 1005, target layer 1024, thumbnail
 // 1036 when one is given); the layer and mask section (one record per
-// layer, bottom first, folders as groups closed by divider records; the
-// channel data red, green, blue, transparency of every record); the merged
-// picture of the whole document.
+// layer, bottom first, folders as groups closed by divider records, a
+// folder's blend key in its section block as well, "norm" in the record of
+// a pass-through folder; the channel data red, green, blue, transparency
+// of every record); the merged picture of the whole document.
 //
 // A document of one plain layer that a flat picture shows exactly (a
 // visible 1-bit or 8-bit layer in black ink, or a fully opaque 32-bit or

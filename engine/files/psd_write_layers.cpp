@@ -130,12 +130,15 @@ NRECT Union(const NRECT& a, const NRECT& b) {
   return NRECT{x0, y0, x1 - x0, y1 - y0};
 }
 
-void AppendName(BeBytes& b, const std::wstring& name, int sectionType) {
+// The name field, "luni" and, for folders and dividers, "lsct". A folder's
+// blend key (sectionKey) goes into its "lsct" block, where readers take a
+// folder's mode from.
+void AppendName(BeBytes& b, const std::wstring& name, int sectionType, const char* sectionKey) {
   const std::string sjis = ShortName(name);
   const std::u16string units = platform::EncodeUtf16(name);
   const size_t nameField = (1 + sjis.size() + 3) / 4 * 4;
   const uint64_t luni = 12 + 4 + 2 * uint64_t(units.size());
-  const uint64_t lsct = sectionType ? 16 : 0;
+  const uint64_t lsct = sectionType ? (sectionKey ? 24 : 16) : 0;
   b.U32(uint32_t(nameField + 8 + luni + lsct));
   b.U32(0);  // mask data
   b.U32(0);  // blending ranges
@@ -150,8 +153,12 @@ void AppendName(BeBytes& b, const std::wstring& name, int sectionType) {
   if (sectionType) {
     b.Tag("8BIM");
     b.Tag("lsct");
-    b.U32(4);
+    b.U32(sectionKey ? 12 : 4);
     b.U32(uint32_t(sectionType));
+    if (sectionKey) {
+      b.Tag("8BIM");
+      b.Tag(sectionKey);
+    }
   }
 }
 
@@ -168,8 +175,12 @@ void AppendRecord(BeBytes& b, TEntry& e) {
     e.lengthSlot[c] = b.v.size();
     b.U32(0);
   }
+  const bool folder = layer && layer->Type() == layerTypeFolder;
+  const char* key = layer ? BlendKey(layer->Mode()) : "norm";
   b.Tag("8BIM");
-  b.Tag(layer ? BlendKey(layer->Mode()) : "norm");
+  // "pass" is a folder's mode only: the record of a pass-through folder
+  // says "norm" and its "lsct" block "pass", as readers expect.
+  b.Tag(folder && layer->Mode() == layerModeThrough ? "norm" : key);
   b.U8(layer ? layer->Alpha() : 255);
   b.U8(layer && layer->Clipping() ? 1 : 0);
   uint8_t flags = 0x08;
@@ -180,9 +191,9 @@ void AppendRecord(BeBytes& b, TEntry& e) {
   int section = 0;
   if (!layer)
     section = 3;
-  else if (layer->Type() == layerTypeFolder)
+  else if (folder)
     section = layer->OpenFolder() ? 1 : 2;
-  AppendName(b, layer ? layer->Name() : std::wstring(), section);
+  AppendName(b, layer ? layer->Name() : std::wstring(), section, folder ? key : nullptr);
 }
 
 // Writes the four channels of the entry; their lengths into lengths.

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/image/bmp_tiff_rows.h"
+#include "engine/image/dib_header.h"
 #include "engine/image/plausible_size.h"
 
 namespace neet {
@@ -15,34 +16,7 @@ namespace {
 constexpr size_t kFileHeaderBytes = 14;
 constexpr size_t kRleBufferBytes = 65536;
 
-uint16_t U16(const uint8_t* p) { return file_rows::Load16(p, false); }
 uint32_t U32(const uint8_t* p) { return file_rows::Load32(p, false); }
-
-bool KnownHeaderSize(uint32_t size) {
-  switch (size) {
-    case 12:   // OS/2 1.x
-    case 16:   // OS/2 2.x, shortest form
-    case 40:   // Windows
-    case 52:   // with colour masks
-    case 56:   // with colour and alpha masks
-    case 64:   // OS/2 2.x, full form
-    case 108:  // V4
-    case 124:  // V5
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool KnownBitCount(int bits) {
-  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
-// A mask of one set run of bits.
-bool Contiguous(uint32_t mask) {
-  const uint32_t run = mask >> std::countr_zero(mask);
-  return (run & (run + 1)) == 0;
-}
 
 }  // namespace
 
@@ -69,101 +43,37 @@ bool CBmpDecoder::OpenMemory(const void* data, uint64_t size) {
 
 bool CBmpDecoder::ReadHeaders() {
   const uint64_t fileSize = file_.FileSize();
-  // The file header and the information header's size field.
-  uint8_t head[kFileHeaderBytes + 4];
+  uint8_t head[kFileHeaderBytes];
   if (!file_.Read(head, sizeof head)) return false;
   if (head[0] != 'B' || head[1] != 'M') return false;
   const uint32_t declaredFileSize = U32(head + 2);
   const uint32_t dataOffset = U32(head + 10);
-  const uint32_t headerSize = U32(head + 14);
-  if (declaredFileSize > fileSize || !KnownHeaderSize(headerSize)) return false;
+  if (declaredFileSize > fileSize) return false;
 
-  uint8_t info[124] = {};
-  std::memcpy(info, head + 14, 4);
-  if (!file_.Read(info + 4, int32_t(headerSize - 4))) return false;
-
-  int64_t width, height;
-  int planes;
-  uint32_t imageSize = 0, colourCount = 0;
-  int32_t yPelsPerMeter = 0;
-  if (headerSize == 12) {
-    width = U16(info + 4);
-    height = U16(info + 6);
-    planes = U16(info + 8);
-    bitCount_ = U16(info + 10);
-  } else {
-    width = int32_t(U32(info + 4));
-    height = int32_t(U32(info + 8));
-    planes = U16(info + 12);
-    bitCount_ = U16(info + 14);
-    if (headerSize >= 40) {
-      compression_ = U32(info + 16);
-      imageSize = U32(info + 20);
-      xPelsPerMeter_ = int32_t(U32(info + 24));
-      yPelsPerMeter = int32_t(U32(info + 28));
-      colourCount = U32(info + 32);
-    }
-  }
-  if (planes != 1 || !KnownBitCount(bitCount_)) return false;
-  if (height < 0) {
-    topDown_ = true;
-    height = -height;
-  }
-  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return false;
-  width_ = int32_t(width);
-  height_ = int32_t(height);
-
-  const bool rle = compression_ == kRLE8 || compression_ == kRLE4;
-  const bool masked = compression_ == kBitFields || compression_ == kAlphaBitFields;
-  switch (compression_) {
-    case kRGB:
-      break;
-    case kRLE8:
-    case kRLE4:
-      // Rows of an RLE stream always run bottom-up.
-      if (bitCount_ != (compression_ == kRLE8 ? 8 : 4) || topDown_) return false;
-      break;
-    case kBitFields:
-    case kAlphaBitFields:
-      // In an OS/2 2.x header code 3 means Huffman coding instead.
-      if ((bitCount_ != 16 && bitCount_ != 32) || headerSize == 64) return false;
-      break;
-    default:
-      return false;
-  }
-  if (xPelsPerMeter_ < 0 || xPelsPerMeter_ > kMaxPelsPerMeter || yPelsPerMeter < 0 ||
-      yPelsPerMeter > kMaxPelsPerMeter)
-    return false;
-  if (imageSize > fileSize) return false;
-
-  // Colour masks: inside the longer headers, else right after a 40-byte one.
-  uint64_t paletteStart = kFileHeaderBytes + headerSize;
-  if (bitCount_ == 16 || bitCount_ == 32) {
-    uint32_t masks[4] = {};
-    if (!masked) {
-      masks[0] = bitCount_ == 16 ? 0x7c00 : 0xff0000;
-      masks[1] = bitCount_ == 16 ? 0x03e0 : 0x00ff00;
-      masks[2] = bitCount_ == 16 ? 0x001f : 0x0000ff;
-    } else if (headerSize >= 52) {
-      for (int i = 0; i < 3; ++i) masks[i] = U32(info + 40 + 4 * i);
-      if (headerSize >= 56) masks[3] = U32(info + 52);
-    } else {
-      const int n = compression_ == kAlphaBitFields ? 4 : 3;
-      uint8_t bytes[16];
-      if (!file_.Read(bytes, 4 * n)) return false;
-      for (int i = 0; i < n; ++i) masks[i] = U32(bytes + 4 * i);
-      paletteStart += 4 * n;
-    }
-    if (!SetMasks(masks[0], masks[1], masks[2], masks[3])) return false;
-  }
+  const uint64_t blockSize = fileSize - kFileHeaderBytes;
+  uint8_t info[kDibHeaderReadBytes];
+  const size_t infoBytes = size_t(std::min<uint64_t>(sizeof info, blockSize));
+  if (!file_.Read(info, int32_t(infoBytes))) return false;
+  TDibHeader header;
+  if (!ReadDibHeader(info, infoBytes, blockSize, header)) return false;
+  width_ = header.width;
+  height_ = header.height;
+  topDown_ = header.topDown;
+  bitCount_ = header.bitCount;
+  compression_ = header.compression;
+  xPelsPerMeter_ = header.xPelsPerMeter;
+  const bool rle = header.Rle();
+  if (bitCount_ == 16 || bitCount_ == 32) SetMasks(header.masks[0], header.masks[1], header.masks[2]);
+  const uint64_t paletteStart = kFileHeaderBytes + header.PaletteStart();
+  const uint32_t colourCount = header.colourCount;
 
   // The palette: the declared number of entries, or all that the depth can
   // index, cut to what lies before the pixel data.
-  if (colourCount > uint32_t(kMaxPalette)) return false;
   if (dataOffset < paletteStart || dataOffset >= fileSize) return false;
   if (Indexed()) {
+    if (!file_.SeekSet() || !file_.Seek(int64_t(paletteStart))) return false;
     uint32_t count = colourCount ? colourCount : (1u << bitCount_);
-    const uint32_t entryBytes = headerSize == 12 ? 3 : 4;
+    const uint32_t entryBytes = header.paletteEntryBytes;
     count = uint32_t(std::min<uint64_t>(count, (dataOffset - paletteStart) / entryBytes));
     if (count == 0) return false;
     uint8_t entries[kMaxPalette * 4];
@@ -216,13 +126,7 @@ bool CBmpDecoder::Prescan() {
   return file_.SeekSet() && file_.Seek(int64_t(dataOffset_));
 }
 
-bool CBmpDecoder::SetMasks(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
-  const uint32_t pixelBits = bitCount_ == 32 ? 0xffffffffu : 0xffffu;
-  for (uint32_t m : {red, green, blue}) {
-    if (m == 0 || (m & ~pixelBits) || !Contiguous(m)) return false;
-  }
-  if ((red & green) || (red & blue) || (green & blue)) return false;
-  if ((alpha & ~pixelBits) || (alpha & (red | green | blue))) return false;
+void CBmpDecoder::SetMasks(uint32_t red, uint32_t green, uint32_t blue) {
   for (auto [channel, mask] : {std::pair{&red_, red}, std::pair{&green_, green}, std::pair{&blue_, blue}}) {
     channel->mask = mask;
     channel->shift = std::countr_zero(mask);
@@ -233,12 +137,11 @@ bool CBmpDecoder::SetMasks(uint32_t red, uint32_t green, uint32_t blue, uint32_t
     }
   }
   standardMasks32_ = bitCount_ == 32 && red == 0xff0000 && green == 0xff00 && blue == 0xff;
-  return true;
 }
 
 bool CBmpDecoder::NextRow(int32_t* y) {
   if (!file_.IsOpen() || fileRow_ >= height_) return false;
-  const bool rle = compression_ == kRLE8 || compression_ == kRLE4;
+  const bool rle = compression_ == kDibRLE8 || compression_ == kDibRLE4;
   if (!(rle ? NextRleRow() : NextRawRow())) {
     // Nothing more after damaged data.
     file_.Close();
@@ -385,8 +288,8 @@ bool CBmpDecoder::RleRun(int n, uint8_t value) {
   if (rleX_ + n > RleRowEnd()) return false;
   const int kept = RleKept(n);
   uint8_t* out = index_.get() + rleX_;
-  const uint8_t pair[2] = {uint8_t(compression_ == kRLE8 ? value : value >> 4),
-                           uint8_t(compression_ == kRLE8 ? value : value & 0x0f)};
+  const uint8_t pair[2] = {uint8_t(compression_ == kDibRLE8 ? value : value >> 4),
+                           uint8_t(compression_ == kDibRLE8 ? value : value & 0x0f)};
   for (int i = 0; i < kept; ++i) {
     if (pair[i & 1] >= paletteCount_) return false;
     out[i] = pair[i & 1];
@@ -399,12 +302,12 @@ bool CBmpDecoder::RleCopy(int n) {
   if (rleX_ + n > RleRowEnd()) return false;
   const int kept = RleKept(n);
   uint8_t* out = index_.get() + rleX_;
-  const int bytes = compression_ == kRLE8 ? n : (n + 1) / 2;
+  const int bytes = compression_ == kDibRLE8 ? n : (n + 1) / 2;
   for (int i = 0; i < bytes; ++i) {
     uint8_t b;
     if (!RleByte(&b)) return false;
-    const int pixels = compression_ == kRLE8 ? 1 : 2;
-    const uint8_t values[2] = {uint8_t(compression_ == kRLE8 ? b : b >> 4), uint8_t(b & 0x0f)};
+    const int pixels = compression_ == kDibRLE8 ? 1 : 2;
+    const uint8_t values[2] = {uint8_t(compression_ == kDibRLE8 ? b : b >> 4), uint8_t(b & 0x0f)};
     for (int k = 0; k < pixels; ++k) {
       const int x = pixels * i + k;
       if (x >= kept) break;

@@ -6,7 +6,8 @@
 // whose first 4 bytes give its size, optional colour masks, a palette, and
 // the pixel rows at the pixel-data offset.
 //
-// Accepted information headers: 12 bytes (OS/2 1.x: 16-bit width and height,
+// The information header is checked by ReadDibHeader (dib_header.h), which
+// the packed-DIB helpers share. Accepted information headers: 12 bytes (OS/2 1.x: 16-bit width and height,
 // 3-byte palette entries), 16 and 64 bytes (OS/2 2.x), 40 (Windows), 52 and
 // 56 (with colour masks), 108 and 124 (V4, V5). Accepted depths 1, 2, 4, 8
 // (palette indices), 16, 24 and 32 bits; compression none, RLE8 (8-bit),
@@ -39,25 +40,20 @@
 #include <string>
 
 #include "engine/base/file_access.h"
+#include "engine/image/dib_header.h"
 #include "engine/image/pixel.h"
 
 namespace neet {
 
 class CBmpDecoder {
  public:
-  static constexpr int32_t kMaxSide = 32760;
-  static constexpr int32_t kMaxPelsPerMeter = 1000000;
+  static constexpr int32_t kMaxSide = kDibMaxSide;
+  static constexpr int32_t kMaxPelsPerMeter = kDibMaxPelsPerMeter;
   static constexpr int kMaxPalette = 256;
   // A run covers at most 255 pixels with 2 bytes; jumps and line ends
   // cover more, but encoders use them for gaps, not whole images.
   static constexpr uint64_t kMaxRlePixelsPerByte = 256;
 
-  // Compression codes of the information header.
-  static constexpr uint32_t kRGB = 0;
-  static constexpr uint32_t kRLE8 = 1;
-  static constexpr uint32_t kRLE4 = 2;
-  static constexpr uint32_t kBitFields = 3;
-  static constexpr uint32_t kAlphaBitFields = 6;
 
   CBmpDecoder();
   ~CBmpDecoder();
@@ -74,6 +70,7 @@ class CBmpDecoder {
   int32_t Width() const noexcept { return width_; }
   int32_t Height() const noexcept { return height_; }
   int BitCount() const noexcept { return bitCount_; }
+  // kDibRGB, kDibRLE8, kDibRLE4, kDibBitFields or kDibAlphaBitFields.
   uint32_t Compression() const noexcept { return compression_; }
   bool TopDown() const noexcept { return topDown_; }
   // 0 when the header has no such field.
@@ -110,7 +107,8 @@ class CBmpDecoder {
   bool ReadHeaders();
   // Decodes every row once, then rewinds to the first.
   bool Prescan();
-  bool SetMasks(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+  // Channels of masks that the header check found sound.
+  void SetMasks(uint32_t red, uint32_t green, uint32_t blue);
   bool NextRawRow();
   bool UnpackIndices(const uint8_t* raw) noexcept;
   bool NextRleRow();

@@ -4,6 +4,7 @@
 
 #include "engine/base/ui_style.h"
 #include "engine/panels/panel_frame.h"
+#include "engine/panels/scroll_bar_fit.h"
 
 namespace neet {
 
@@ -212,6 +213,11 @@ void CMangaPaletteView::EndPress() {
 
 CPaletteUpdate CMangaPaletteView::OnResize(int width, int height) {
   image_.Resize(width, height);
+  // Rows as the last redraw laid them out; the window redraws next.
+  if (bar_) {
+    FitScrollBar(bar_, rows_, W(), height);
+    ForceScrollBar(bar_);
+  }
   return {};
 }
 

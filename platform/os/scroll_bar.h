@@ -32,6 +32,9 @@ class ScrollBar {
   virtual int LargeStep() const = 0;
   virtual bool Visible() const = 0;
   virtual void SetVisible(bool visible) = 0;
+  // A disabled bar ignores the user; its values stay settable from code.
+  virtual bool Enabled() const = 0;
+  virtual void SetEnabled(bool enabled) = 0;
 };
 
 // The last position of a bar over [min, max] with the given page: max − page

@@ -1,9 +1,10 @@
 #pragma once
 // What the engine asks of the window system: the message pump, the wait
-// cursor, message boxes, the clipboard's text and the window colour. The
-// window side installs its implementation at start-up; until then (and in
-// engine tests) a headless one answers: no messages, no cursor, message boxes
-// answer 0, empty clipboard, light grey windows.
+// cursor, message boxes, the clipboard's text, the window colour and whether a
+// pen tablet is attached. The window side installs its implementation at
+// start-up; until then (and in engine tests) a headless one answers: no
+// messages, no cursor, message boxes answer 0, empty clipboard, light grey
+// windows, no tablet.
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,9 @@ class WindowServices {
   // system opaque light grey (240, 240, 240).
   virtual uint32_t WindowBackgroundColor() { return kHeadlessWindowColor; }
   static constexpr uint32_t kHeadlessWindowColor = 0xfff0f0f0;
+
+  // True when a pen (a stylus-type pointing device) is attached.
+  virtual bool TabletPresent() { return false; }
 };
 
 WindowServices& Services();

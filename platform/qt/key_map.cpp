@@ -45,6 +45,8 @@ constexpr TSymbolKey kSymbolKeys[] = {
     {0xff13, VK_PAUSE},
     {0xff14, VK_SCROLL},
     {0xff1b, VK_ESCAPE},
+    {0xff22, VK_NONCONVERT},  // Muhenkan
+    {0xff23, VK_CONVERT},     // Henkan_Mode
     {0xff50, VK_HOME},
     {0xff51, VK_LEFT},
     {0xff52, VK_UP},
@@ -134,6 +136,8 @@ constexpr std::array<uint16_t, 256> kKeycodeKeys = [] {
   t[95] = uint16_t(VK_F1 + 10);
   t[96] = uint16_t(VK_F1 + 11);
   t[97] = VK_OEM_102;   // \ _ (ro)
+  t[100] = VK_CONVERT;     // Henkan
+  t[102] = VK_NONCONVERT;  // Muhenkan
   t[104] = VK_RETURN;   // keypad Enter
   t[105] = VK_CONTROL;
   t[106] = VK_DIVIDE;
@@ -264,6 +268,8 @@ uint16_t VirtualKeyFromQt(int key) {
     case Qt::Key_Menu: return VK_APPS;
     case Qt::Key_NumLock: return VK_NUMLOCK;
     case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Henkan: return VK_CONVERT;
+    case Qt::Key_Muhenkan: return VK_NONCONVERT;
     default: return 0;
   }
 }

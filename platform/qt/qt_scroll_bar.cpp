@@ -29,6 +29,7 @@ QtScrollBar::QtScrollBar(QScrollBar* bar, QObject* parent) : QObject(parent), ba
   small_ = bar_->singleStep();
   large_ = bar_->pageStep();
   visible_ = !bar_->isHidden();
+  enabled_ = !bar_->testAttribute(Qt::WA_ForceDisabled);
   connect(bar_, &QScrollBar::valueChanged, this, &QtScrollBar::OnValueChanged);
 }
 
@@ -72,6 +73,15 @@ bool QtScrollBar::Visible() const { return bar_ ? !bar_->isHidden() : visible_; 
 void QtScrollBar::SetVisible(bool visible) {
   visible_ = visible;
   if (bar_) bar_->setVisible(visible);
+}
+
+// The bar's own flag (setEnabled(false) marks it WA_ForceDisabled), not
+// isEnabled(), which is also false while a parent is disabled.
+bool QtScrollBar::Enabled() const { return bar_ ? !bar_->testAttribute(Qt::WA_ForceDisabled) : enabled_; }
+
+void QtScrollBar::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (bar_) bar_->setEnabled(enabled);
 }
 
 void QtScrollBar::OnValueChanged(int value) {

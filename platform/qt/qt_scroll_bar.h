@@ -35,6 +35,8 @@ class QtScrollBar : public QObject, public ScrollBar {
   int LargeStep() const override { return large_; }
   bool Visible() const override;
   void SetVisible(bool visible) override;
+  bool Enabled() const override;
+  void SetEnabled(bool enabled) override;
 
  signals:
   void userMoved(int position);
@@ -51,6 +53,7 @@ class QtScrollBar : public QObject, public ScrollBar {
   int small_ = 1;
   int large_ = 10;
   bool visible_ = true;
+  bool enabled_ = true;
   bool setting_ = false;  // a value is being set from code
 };
 

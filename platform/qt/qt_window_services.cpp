@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPointingDevice>
 #include <QPushButton>
 
 namespace platform {
@@ -65,6 +66,14 @@ void QtWindowServices::SetClipboardText(const std::wstring& text) {
 
 uint32_t QtWindowServices::WindowBackgroundColor() {
   return QApplication::palette().color(QPalette::Window).rgba();
+}
+
+bool QtWindowServices::TabletPresent() {
+  for (const QInputDevice* device : QInputDevice::devices()) {
+    const QInputDevice::DeviceType type = device->type();
+    if (type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush) return true;
+  }
+  return false;
 }
 
 }  // namespace platform

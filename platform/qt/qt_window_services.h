@@ -15,6 +15,8 @@ class QtWindowServices final : public WindowServices {
   void SetClipboardText(const std::wstring& text) override;
   // The application palette's window colour.
   uint32_t WindowBackgroundColor() override;
+  // A stylus or airbrush among the window system's pointing devices.
+  bool TabletPresent() override;
 };
 
 }  // namespace platform

@@ -43,7 +43,7 @@ std::string Cube(const std::string& name, double offset) {
   s += "\t}\n\tface 3 {\n";
   s += "\t\t3 V(0 1 2) M(0) UV(0 0 1 0 1 1)\n";
   s += "\t\t4 V(4 5 7 6)\n";
-  s += "\t\t5 V(0 1 2 3 4)\n";  // five corners: ignored
+  s += "\t\t5 V(0 1 2 3 4)\n";  // five corners: a fan of three triangles
   s += "\t}\n}\n";
   return s;
 }
@@ -60,7 +60,9 @@ TEST(ModelFiles, MqoMergesObjectsAndReversesEveryFace) {
   EXPECT_EQ(v.Vertex(9)->pos.x, 11.0);
   EXPECT_EQ(v.Vertex(9)->color, Bpp32(0xff808080));
   EXPECT_EQ(Faces(m), (std::vector<std::vector<int>>{
-                          {2, 1, 0}, {2, 1, 0}, {4, 6, 7, 5}, {10, 9, 8}, {12, 14, 15, 13}}));
+                          {2, 1, 0},
+                          {2, 1, 0}, {4, 6, 7, 5}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0},
+                          {10, 9, 8}, {12, 14, 15, 13}, {10, 9, 8}, {11, 10, 8}, {12, 11, 8}}));
   EXPECT_EQ(v.longAxis, -1);  // the readers leave AddClose to the object
 }
 
@@ -78,7 +80,9 @@ TEST(ModelFiles, MqoRefusesBadFacesAndNumbers) {
       {"  3 V(0 1 2) 0 0 0 0\n", true, 1},
       {"  x V(0 1 2)\n", false, 0},       // a count that is no number
       {"  3 V(0 1 99999999999)\n", false, 0},
-      {"  5 V(0 1 2 0 1)\n", true, 0},
+      {"  5 V(0 1 2 0 1)\n", true, 3},
+      {"  5 V(0 1 2 0)\n", false, 0},    // a polygon short of its corners
+      {"  2 V(0 1) 0 0\n", true, 0},     // an edge is no face
       {"  3 V( 0 1 2)\n", true, 1},       // "V(" reads as 0 (no digits)
   };
   for (const auto& c : cases) {
@@ -114,7 +118,7 @@ TEST(ModelFiles, ObjFacesAndLineEnds) {
       {"f 1/1/1 2/2/2 3/3/3\n", {{0, 1, 2}}},
       {"f 1 2 3\n", {{0, 1, 2}}},
       {"f 1//1 2//1 3//1 4//1\n", {{0, 1, 2, 3}}},
-      {"f 1 2 3 4 1\n", {}},             // five corners
+      {"f 1 2 3 4 1\n", {{0, 1, 2}, {0, 2, 3}, {0, 3, 0}}},  // five corners: a fan
       {"f 1 2 9\nf 4 3 2\n", {{3, 2, 1}}},  // a missing vertex skips the line only
       {"f 0 1 2\n", {}},                  // indices count from 1
       {"f /1 2 3\n", {}},                 // empty index reads 0
@@ -134,6 +138,40 @@ TEST(ModelFiles, ObjFacesAndLineEnds) {
   EXPECT_EQ(v.Vertex(0)->pos.z, 3.0);
   EXPECT_EQ(v.Vertex(1)->pos.x, 4.0);
   EXPECT_EQ(m.Count(), 1);
+}
+
+// Files as other programs write them: relative indices, polygons, comments
+// after data and a byte-order mark all keep their faces.
+TEST(ModelFiles, ObjAndMqoAsOtherProgramsWriteThem) {
+  TempDir dir;
+  const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+  const std::string pentagon = square + "v 0.5 1.5 0\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int vertices;
+    std::vector<std::vector<int>> faces;
+  } cases[] = {
+      {"relative.obj", square + "f -4 -3 -2\nf -4/-4/-4 -2//-2 -1\n", 4, {{0, 1, 2}, {0, 2, 3}}},
+      {"relative_grows.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf -3 -2 -1\nv 0 1 0\nf -4 -2 -1\n", 4,
+       {{0, 1, 2}, {0, 2, 3}}},
+      {"relative_outside.obj", square + "f -5 -2 -1\nf 1 2 3\n", 4, {{0, 1, 2}}},
+      {"pentagon.obj", pentagon + "f 1 2 3 5 4\n", 5, {{0, 1, 2}, {0, 2, 4}, {0, 4, 3}}},
+      {"comments.obj", "v 0 0 0 # origin\nv 1 0 0\nv 1 1 0#tight\nf 1 2 3 # one\n#f 3 2 1\n", 3, {{0, 1, 2}}},
+      {"bom.obj", "\xEF\xBB\xBFv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n", 3, {{0, 1, 2}}},
+      {"bom.mqo", "\xEF\xBB\xBFMetasequoia Document\nvertex 5 {\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 2 0\n}\n"
+                  "face 1 {\n5 V(0 1 2 3 4) M(0)\n}\n",
+       5, {{2, 1, 0}, {3, 2, 0}, {4, 3, 0}}},
+  };
+  for (const auto& c : cases) {
+    CVertices3D v;
+    CMesh3D m;
+    const std::wstring path = Fixture(dir, c.name, c.text);
+    const bool mqo = std::string(c.name).ends_with(".mqo");
+    ASSERT_TRUE(mqo ? OpenMqo(path, &v, &m) : OpenMayaObj(path, &v, &m)) << c.name;
+    EXPECT_EQ(v.Count(), c.vertices) << c.name;
+    EXPECT_EQ(Faces(m), c.faces) << c.name;
+  }
 }
 
 TEST(ModelFiles, ObjRefusesTokensThatAreNotNumbers) {

@@ -34,6 +34,13 @@ TEST(FileNames, ChangeFileExt) {
   EXPECT_EQ(ChangeFileExt(L"/a.b/", L".png"), L"/a.b/");
 }
 
+TEST(FileNames, AddFolderDelimiter) {
+  EXPECT_EQ(AddFolderDelimiter(L""), L"/");
+  EXPECT_EQ(AddFolderDelimiter(L"/home/u/pages"), L"/home/u/pages/");
+  EXPECT_EQ(AddFolderDelimiter(L"/home/u/pages/"), L"/home/u/pages/");
+  EXPECT_EQ(AddFolderDelimiter(L"C:\\pages\\"), L"C:\\pages\\");
+}
+
 TEST(FileNames, IsGoodFilename) {
   EXPECT_TRUE(IsGoodFilename(L"say \"hi\".png"));
   EXPECT_TRUE(IsGoodFilename(L"日本語.zri"));

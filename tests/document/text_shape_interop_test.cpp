@@ -2,26 +2,16 @@
 // libharfbuzz-bin); skipped where the tool is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/base/text_encoding.h"
 #include "engine/document/text_font.h"
+#include "tests/support/outside_tool.h"
 
 namespace neet {
 namespace {
-
-// Runs the command and returns what it printed; false when it failed.
-bool Output(const std::string& command, std::string& out) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return false;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  return pclose(pipe) == 0;
-}
 
 // The advances of hb-shape's output "[g+adv|g+adv…]" (font units) or, for
 // vertical text, "[g@x,y+0,-adv|…]".
@@ -40,8 +30,7 @@ std::vector<int> Advances(const std::string& shaped) {
 }
 
 TEST(TextShapeInterop, AdvancesMatchHbShape) {
-  std::string probe;
-  if (!Output("hb-shape --version 2>/dev/null", probe)) GTEST_SKIP() << "hb-shape is not installed";
+  ZARNIP_NEED_TOOL(testing_support::CommandSucceeds("hb-shape --version"), "hb-shape (libharfbuzz-bin)");
   const std::u32string text = U"あ漢字Ag「ー」。W1";
   for (const wchar_t* face : {L"Noto Sans CJK JP", L"@Noto Sans CJK JP", L"MS Mincho"}) {
     SCOPED_TRACE(unicode_to_utf8(face));
@@ -56,13 +45,14 @@ TEST(TextShapeInterop, AdvancesMatchHbShape) {
     command += " --face-index=" + std::to_string(font->FaceIndex()) + " '" + font->FacePath() + "' ";
     std::string shaped;
     const std::wstring wide(text.begin(), text.end());
-    ASSERT_TRUE(Output(command + "'" + unicode_to_utf8(wide) + "'", shaped)) << command;
+    ASSERT_TRUE(testing_support::RunCommand(command + "'" + unicode_to_utf8(wide) + "'", shaped)) << command;
     std::string horizontal;
     if (vertical) {
       // Latin stays horizontal in a vertical face.
-      Output("hb-shape --no-glyph-names --no-clusters --face-index=" +
-                 std::to_string(font->FaceIndex()) + " '" + font->FacePath() + "' '" + unicode_to_utf8(wide) + "'",
-             horizontal);
+      testing_support::RunCommand("hb-shape --no-glyph-names --no-clusters --face-index=" +
+                                      std::to_string(font->FaceIndex()) + " '" + font->FacePath() + "' '" +
+                                      unicode_to_utf8(wide) + "'",
+                                  horizontal);
     }
     const std::vector<int> units = Advances(shaped), flat = Advances(horizontal);
     ASSERT_EQ(units.size(), text.size()) << shaped;

@@ -12,6 +12,7 @@
 #include "engine/edit/clipboard_dib.h"
 #include "engine/image/pixel_helpers.h"
 #include "platform/os/clipboard.h"
+#include "tests/support/test_data.h"
 
 namespace neet {
 namespace {
@@ -194,7 +195,8 @@ TEST_F(Clipboard, PrivateRecordAndText) {
 // The good files of the BMP suite at the depths the clipboard reads come in
 // as their reference renderings; every bad file is refused.
 TEST_F(Clipboard, BmpSuite) {
-  const fs::path suite = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
+  const fs::path suite = testing_support::TestData("bmpsuite");
+  ZARNIP_NEED_TEST_DATA(suite);
   auto read = [](const fs::path& path, std::string& bytes) {
     FILE* f = std::fopen(path.string().c_str(), "rb");
     if (!f) return false;

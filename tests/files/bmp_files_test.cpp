@@ -12,13 +12,14 @@
 
 #include "engine/base/text_encoding.h"
 #include "engine/image/pixel_helpers.h"
+#include "tests/support/test_data.h"
 
 namespace neet {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSuite = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
+const fs::path kSuite = testing_support::TestData("bmpsuite");
 
 std::wstring Wide(const fs::path& p) { return utf8_to_unicode(p.string()); }
 
@@ -93,6 +94,7 @@ bool OpenAsDocument(const fs::path& path, TOpened& out) {
 }
 
 TEST(BmpSuite, EveryGoodFileDecodesToItsRendering) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   const std::vector<fs::path> files = FilesIn("g");
   ASSERT_EQ(files.size(), kGoodRenderings.size());
   for (const fs::path& file : files) {
@@ -122,6 +124,7 @@ TEST(BmpSuite, EveryGoodFileDecodesToItsRendering) {
 // takes: colour layers hold the picture, grey layers its ink, 1-bit layers
 // the darker of the two colours.
 TEST(BmpSuite, DocumentReadersAgreeWithThePicture) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   int taken = 0;
   for (const fs::path& file : FilesIn("g")) {
     SCOPED_TRACE(file.filename().string());
@@ -155,6 +158,7 @@ TEST(BmpSuite, DocumentReadersAgreeWithThePicture) {
 // Every reader on every questionable and bad file, for the sanitizers; bad
 // files must be refused by all of them, leaving the images as they were.
 TEST(BmpSuite, QuestionableFilesDecodeOrAreRefusedAndBadOnesAreRefused) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   for (const char* folder : {"q", "b"}) {
     const bool bad = std::string(folder) == "b";
     for (const fs::path& file : FilesIn(folder)) {
@@ -182,6 +186,7 @@ TEST(BmpSuite, QuestionableFilesDecodeOrAreRefusedAndBadOnesAreRefused) {
 }
 
 TEST(BmpFiles, CheckBitmapHeaderClassifiesByDepthPaletteAndCompression) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   struct TCase {
     const char* file;
     bool accepted;

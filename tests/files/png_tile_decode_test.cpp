@@ -12,13 +12,14 @@
 #include "engine/image/png_decode.h"
 #include "engine/image/png_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_data.h"
 
 namespace neet {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSuite = fs::path(ZARNIP_TESTDATA) / "pngsuite";
+const fs::path kSuite = testing_support::TestData("pngsuite");
 
 std::wstring W(const fs::path& path) { return utf8_to_unicode(path.string()); }
 
@@ -86,6 +87,7 @@ void ExpectRoundTrip(Tiled& source, bool (*save)(const std::wstring&, Tiled*, Pr
 }
 
 TEST(PngTileDecode, SuiteDecodesAsIntoPlainImages) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   for (const auto& entry : fs::directory_iterator(kSuite)) {
     const fs::path& path = entry.path();
     if (path.extension() != ".png" || path.filename().string()[0] == 'x') continue;
@@ -122,6 +124,7 @@ TEST(PngTileDecode, RoundTripKeepsPixelsAndEmptyTiles) {
 }
 
 TEST(PngTileDecode, RefusalLeavesTheImage) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   CImageTile8 ink;
   ASSERT_TRUE(ink.Resize(10, 10));
   ink.PixelSet(1, 1, TBpp8(9));

@@ -99,6 +99,34 @@ TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
   EXPECT_EQ(top.ActiveIndex(), 1);
 }
 
+// A folder's mode is read from its section block when that has a key (as
+// most writers put it) and from its record otherwise (as older files of
+// ours do).
+TEST(PsdOpenDocument, FolderModesFromEitherPlace) {
+  TempDir dir;
+  const struct {
+    const char* recordKey;
+    const char* sectionKey;
+    TLayerMode mode;
+  } cases[] = {
+      {"pass", nullptr, layerModeThrough}, {"norm", "pass", layerModeThrough}, {"pass", "norm", layerModeNormal},
+      {"mul ", nullptr, layerModeMul},     {"norm", "mul ", layerModeMul},     {"norm", "hue ", layerModeNormal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.recordKey) + "/" + (c.sectionKey ? c.sectionKey : "-"));
+    Layer folder;
+    folder.key = c.recordKey;
+    folder.extras = Lsct(1, c.sectionKey);
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(OpenPSD(Save(dir, "m.psd", LayeredFile({Section(3, u""), Painted(0, 0, 2, 2), folder})), &doc,
+                        true, false, nullptr));
+    ASSERT_EQ(doc.LayerNum(), 2);
+    EXPECT_EQ(doc.LayerAt(1)->Type(), layerTypeFolder);
+    EXPECT_EQ(doc.LayerAt(1)->Mode(), c.mode);
+    EXPECT_EQ(doc.LayerAt(0)->ParentID(), doc.LayerAt(1)->ID());
+  }
+}
+
 TEST(PsdOpenDocument, ContentFarOutsideTheCanvasIsDropped) {
   TempDir dir;
   // Canvas 30 × 20: layers may reach one canvas beyond each edge.

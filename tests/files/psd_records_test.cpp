@@ -83,6 +83,27 @@ TEST(PsdRecords, NamesFromShiftJisAndUnicode) {
   EXPECT_EQ(read.records[1].name, L"a\U0001F600b");
   EXPECT_EQ(read.records[2].name, L"xy");
   EXPECT_EQ(read.records[3].name, L"ab");
+
+  // Without "luni": valid UTF-8 with a multi-byte character is UTF-8,
+  // anything else Shift_JIS.
+  const struct {
+    std::string bytes;
+    std::wstring name;
+  } fields[] = {
+      {"\xE8\x83\x8C\xE6\x99\xAF", L"背景"},
+      {"layer 1", L"layer 1"},
+      {unicode_to_sjis(L"背景"), L"背景"},
+      {"\xE8\x83\x8C\xE6\x99", sjis_to_unicode("\xE8\x83\x8C\xE6\x99")},  // cut short
+      {"\xC0\xAF", sjis_to_unicode("\xC0\xAF")},                               // overlong
+      {"\xED\xA0\x80", sjis_to_unicode("\xED\xA0\x80")},                     // a surrogate
+  };
+  for (const auto& f : fields) {
+    Layer l = Rect(0, 0, 0, 0);
+    l.sjisName = f.bytes;
+    const LayersRead one = ReadLayers({l});
+    ASSERT_TRUE(one.ok);
+    EXPECT_EQ(one.records[0].name, f.name) << f.bytes;
+  }
 }
 
 TEST(PsdRecords, FieldsAndSectionDividers) {
@@ -108,13 +129,16 @@ TEST(PsdRecords, FieldsAndSectionDividers) {
   EXPECT_EQ(f.flags, 0x0B);
 }
 
-// Channels the reader does not use (a user mask, a vector mask −3) are
-// passed over by their lengths whatever they hold, and so is mask data of
-// any length: the colour channels after them still read right.
+// Channels the reader does not use (a disabled user mask, a vector mask
+// −3) are passed over by their lengths whatever they hold, and so is mask
+// data of any length: the colour channels after them still read right.
 TEST(PsdRecords, MasksAndUnknownChannelsAreSkippedByLength) {
   for (size_t maskLength : {20u, 36u, 18u, 7u}) {
     Layer l = Rgb2x1({1, 2}, {3, 4}, {5, 6}, {255, 128});
-    l.mask.Zeros(maskLength);
+    if (maskLength >= 18)
+      l.mask.Zeros(17).U8(2).Zeros(maskLength - 18);  // flags: disabled
+    else
+      l.mask.Zeros(maskLength);
     Channel mask = PackedChannel(0xFFFE, {9, 9, 9, 9, 9}, 5);  // packed for another size
     Channel vectorMask = RawChannel(0xFFFD, {7, 7, 7});
     l.channels.insert(l.channels.begin() + 1, {mask, vectorMask});
@@ -124,6 +148,60 @@ TEST(PsdRecords, MasksAndUnknownChannelsAreSkippedByLength) {
     EXPECT_TRUE(read.landedOnMerged);
     EXPECT_EQ(read.images[0]->PixelGet(1, 0).Value(), 0x80020406u) << maskLength;
     EXPECT_EQ(read.images[1]->PixelGet(0, 0).Value(), 0xFF0A0C0Eu) << maskLength;
+  }
+}
+
+// A user mask multiplies the layer's alpha over its own bounds, its default
+// colour standing outside them. The layer: 4 × 2 at (10, 5).
+TEST(PsdRecords, UserMasksHideWhatTheFileHides) {
+  Bytes badPacking;
+  badPacking.U16(1).U16(2).U8(0xFD).U8(3);  // 4 copies in a row of 2
+  Vec ramp;  // an 8 × 4 mask: 10 × row + column + 1
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) ramp.push_back(uint8_t(10 * y + x + 1));
+  const struct {
+    const char* what;
+    int32_t top, left, bottom, right;
+    uint8_t defaultColour, flags;
+    Channel mask;
+    uint8_t layerAlpha;
+    Vec alphas;  // the layer's 8 pixels, rows top first
+  } cases[] = {
+      {"the layer's bounds", 5, 10, 7, 14, 0, 0, RawChannel(0xFFFE, {255, 128, 0, 255, 64, 255, 255, 1}), 255,
+       {255, 128, 0, 255, 64, 255, 255, 1}},
+      {"rounded products", 5, 10, 7, 14, 0, 0, PackedChannel(0xFFFE, {255, 128, 0, 255, 64, 255, 255, 1}, 4), 200,
+       {200, 100, 0, 200, 50, 200, 200, 1}},
+      {"inside, shown around", 5, 11, 6, 13, 255, 0, RawChannel(0xFFFE, {0, 100}), 255,
+       {255, 0, 100, 255, 255, 255, 255, 255}},
+      {"inside, hidden around", 5, 11, 6, 13, 0, 0, RawChannel(0xFFFE, {0, 100}), 255, {0, 0, 100, 0, 0, 0, 0, 0}},
+      {"disabled", 5, 11, 6, 13, 0, 2, RawChannel(0xFFFE, {0, 100}), 255, Vec(8, 255)},
+      {"larger than the layer", 4, 8, 8, 16, 0, 0, PackedChannel(0xFFFE, ramp, 8), 255,
+       {13, 14, 15, 16, 23, 24, 25, 26}},
+      {"empty, hiding all", 0, 0, 0, 0, 0, 0, RawChannel(0xFFFE, {}), 255, Vec(8, 0)},
+      {"empty, showing all", 0, 0, 0, 0, 255, 0, RawChannel(0xFFFE, {}), 255, Vec(8, 255)},
+      {"damaged: left out", 5, 10, 7, 14, 0, 0, Channel{0xFFFE, badPacking, 0}, 255, Vec(8, 255)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layer l = Rect(5, 10, 7, 14);
+    // The mask first, as some writers order it.
+    l.channels = {c.mask, RawChannel(0xFFFF, Vec(8, c.layerAlpha)), RawChannel(0, Vec(8, 9)), RawChannel(1, Vec(8, 8)),
+                  RawChannel(2, Vec(8, 7))};
+    l.mask.U32(uint32_t(c.top)).U32(uint32_t(c.left)).U32(uint32_t(c.bottom)).U32(uint32_t(c.right));
+    l.mask.U8(c.defaultColour).U8(c.flags).U16(0);
+    const LayersRead read = ReadLayers({l, Rgb2x1({1, 2}, {3, 4}, {5, 6}, {255, 255})});
+    ASSERT_TRUE(read.ok);
+    EXPECT_TRUE(read.landedOnMerged);
+    Vec alphas;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const TBpp32 p = read.images[0]->PixelGet(x, y);
+        alphas.push_back(p.a);
+        if (p.a == 0) EXPECT_EQ(p.Value(), 0u) << "a hidden pixel keeps no colour";
+        else EXPECT_EQ(p.Value() & 0xFFFFFF, 0x090807u);
+      }
+    EXPECT_EQ(alphas, c.alphas);
+    EXPECT_EQ(read.images[1]->PixelGet(1, 0).Value(), 0xFF020406u);
   }
 }
 

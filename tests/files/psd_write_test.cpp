@@ -196,6 +196,43 @@ TEST(PsdWriteStructure, FoldersBecomeGroupsClosedByDividers) {
   }
 }
 
+// A folder's mode goes into its section block, where other readers look for
+// it; the record of a pass-through folder says "norm", since "pass" is no
+// mode of a plain layer.
+TEST(PsdWriteStructure, FolderModesStandInTheirSectionBlocks) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(16, 16));
+  Append(doc, layerType32, 1, 8, L"a")->SetMode(layerModeMul);
+  Append(doc, layerTypeFolder, 8, 9, L"multiplied")->SetMode(layerModeMul);
+  Append(doc, layerTypeFolder, 9, -1, L"through");
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("modes.psd"));
+  ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+  CPsdFront front;
+  ASSERT_TRUE(front.Open(path));
+  std::vector<TPsdLayerRecord> records;
+  ASSERT_TRUE(ReadLayerRecords(*front.cursor, front.header, records));
+  // Bottom first: divider, divider, a, multiplied, through.
+  ASSERT_EQ(records.size(), 5u);
+  const struct {
+    const char* key;
+    const char* sectionKey;  // null: a section block without a key, or none
+  } expected[] = {{"norm", nullptr}, {"norm", nullptr}, {"mul ", nullptr}, {"mul ", "mul "}, {"norm", "pass"}};
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::string(records[i].key, 4), expected[i].key);
+    EXPECT_EQ(records[i].sectionKeyGiven, expected[i].sectionKey != nullptr);
+    if (expected[i].sectionKey) {
+      EXPECT_EQ(std::string(records[i].sectionKey, 4), expected[i].sectionKey);
+    }
+  }
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &back, false, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 3);
+  EXPECT_EQ(back.LayerAt(1)->Mode(), layerModeMul);
+  EXPECT_EQ(back.LayerAt(2)->Mode(), layerModeThrough);
+}
+
 // The header and first section lengths of a written file.
 TPsdHeader HeaderOf(const std::wstring& path, uint32_t* layerSection) {
   CPsdFront front;

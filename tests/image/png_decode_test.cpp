@@ -18,13 +18,14 @@
 #include "engine/base/text_encoding.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_data.h"
 
 namespace neet {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSuite = fs::path(ZARNIP_TESTDATA) / "pngsuite";
+const fs::path kSuite = testing_support::TestData("pngsuite");
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -86,6 +87,7 @@ const std::map<std::string, std::string> kInterlaced16Twins = {
 bool IsInterlaced16(const std::vector<uint8_t>& file) { return file.size() > 28 && file[24] == 16 && file[28] == 1; }
 
 TEST(PngSuite, ValidFilesDecodeAsLibpngSimplifiedApiReadsThem) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   const auto files = SuiteFiles(false);
   ASSERT_GT(files.size(), 100u);
   for (const fs::path& path : files) {
@@ -131,6 +133,7 @@ TEST(PngSuite, ValidFilesDecodeAsLibpngSimplifiedApiReadsThem) {
 }
 
 TEST(PngSuite, CorruptFilesAreRefused) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   const auto files = SuiteFiles(true);
   ASSERT_GE(files.size(), 14u);
   for (const fs::path& path : files) {
@@ -145,6 +148,7 @@ TEST(PngSuite, CorruptFilesAreRefused) {
 }
 
 TEST(PngDecoder, HeaderGivesKindOfPixel) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   struct Case {
     const char* file;
     int bpp;
@@ -170,6 +174,7 @@ TEST(PngDecoder, HeaderGivesKindOfPixel) {
 // then to the same pixels. Each prefix is its own allocation of exactly its
 // size, so the memory reader must stay inside it.
 TEST(PngDecoder, TruncatedDataDecodesOnlyWhenComplete) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   for (const char* name : {"basn6a08.png", "basi3p02.png", "oi9n2c16.png"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> file = ReadBytes(kSuite / name);
@@ -370,6 +375,7 @@ TEST(PngDecoder, HeaderClaimingMoreThanTheDataHoldsIsRefused) {
 }
 
 TEST(PngDecoder, RefusesWithoutTouchingTheImage) {
+  ZARNIP_NEED_TEST_DATA(kSuite);
   testing_support::TempDir dir;
   const std::string notPng = dir.file("text.png");
   std::ofstream(notPng) << "not a png file at all";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/view/fake_scroll_bar.h"
+#include "tests/support/fake_scroll_bar.h"
 
 namespace neet {
 namespace {
@@ -104,6 +104,30 @@ TEST(PaletteGrid, HitTest) {
   EXPECT_EQ(empty.ActivePalette(), nullptr);
   empty.SetColor(Bpp32(0xff000000));
   EXPECT_EQ(empty.ActiveIndex(), -1);
+}
+
+// A resize fits the bound bar to the rows of the last redraw and pulls a
+// position that no longer exists back into range.
+TEST(PaletteGrid, ResizeFitsTheScrollBar) {
+  std::vector<CMangaPalette> set = Set(70);  // 10 rows of 7 at 100 px
+  FakeScrollBar bar;
+  CMangaPaletteView grid;
+  grid.Initialize(&bar, 0, &set);
+  grid.OnResize(100, 60);
+  grid.Draw();
+  grid.OnResize(100, 60);
+  EXPECT_TRUE(bar.Enabled());
+  EXPECT_EQ(bar.Max(), 10 * S);
+  EXPECT_EQ(bar.Page(), 61);
+  bar.SetPosition(bar.Max());
+  const int last = bar.Position();
+  EXPECT_GT(last, 0);
+  grid.OnResize(100, 120);  // taller: less to scroll
+  EXPECT_EQ(bar.Page(), 121);
+  EXPECT_LE(bar.Position(), bar.Max() - bar.Page());
+  EXPECT_LT(bar.Position(), last);
+  grid.OnResize(100, 400);  // everything visible
+  EXPECT_FALSE(bar.Enabled());
 }
 
 TEST(PaletteGrid, ClicksAndDrags) {

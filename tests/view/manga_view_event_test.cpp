@@ -7,7 +7,7 @@
 
 #include "engine/document/manga_select.h"
 #include "engine/view/manga_view_vcl.h"
-#include "tests/view/fake_scroll_bar.h"
+#include "tests/support/fake_scroll_bar.h"
 #include "tests/view/view_fixture.h"
 
 namespace neet {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/view/fake_scroll_bar.h"
+#include "tests/support/fake_scroll_bar.h"
 #include "tests/view/fake_view_owner.h"
 
 namespace neet {

@@ -38,7 +38,7 @@ FakeSymbols& Us() {
 }
 FakeSymbols& Japanese() {
   static FakeSymbols map({{11, '2'}, {20, '-'}, {21, '^'}, {34, '@'}, {35, '['}, {47, ';'}, {48, ':'},
-                          {51, ']'}, {132, '\\'}});
+                          {51, ']'}, {100, 0xff23}, {102, 0xff22}, {132, '\\'}});
   return map;
 }
 FakeSymbols& French() {
@@ -94,6 +94,8 @@ TEST(KeyMap, EventsMapToTheirPhysicalKey) {
       {"F5", &Us(), Qt::Key_F5, Qt::NoModifier, 71, 0xffc2, 0, VK_F1 + 4},
       {"keypad 1, Num Lock on", &Us(), Qt::Key_1, Qt::KeypadModifier, 87, 0xffb1, 0x10, VK_NUMPAD0 + 1},
       {"keypad 1, Num Lock off", &Us(), Qt::Key_End, Qt::KeypadModifier, 87, 0xff9c, 0, VK_END},
+      {"Muhenkan (JP)", &Japanese(), Qt::Key_Muhenkan, Qt::NoModifier, 102, 0xff22, 0, VK_NONCONVERT},
+      {"Henkan (JP)", &Japanese(), Qt::Key_Henkan, Qt::NoModifier, 100, 0xff23, 0, VK_CONVERT},
       {"French digit row", &French(), Qt::Key_Ampersand, Qt::ControlModifier, 10, '&', kXControl, '1'},
       {"French digit row 4", &French(), Qt::Key_Apostrophe, Qt::NoModifier, 13, '\'', 0, '4'},
       {"French A", &French(), Qt::Key_A, Qt::ControlModifier, 24, 'a', kXControl, 'A'},
@@ -104,6 +106,8 @@ TEST(KeyMap, EventsMapToTheirPhysicalKey) {
       {"no map: Shift+2", nullptr, Qt::Key_At, Qt::ShiftModifier, 11, '@', kXShift, '2'},
       {"no map: AZERTY A", nullptr, Qt::Key_A, Qt::ControlModifier, 24, 'a', kXControl, 'A'},
       {"no map: Shift+;", nullptr, Qt::Key_Colon, Qt::ShiftModifier, 47, ':', kXShift, VK_OEM_PLUS},
+      {"no map, no symbol: Muhenkan by position", nullptr, Qt::Key_Muhenkan, Qt::NoModifier, 102, 0, 0,
+       VK_NONCONVERT},
       {"no map: F5", nullptr, Qt::Key_F5, Qt::NoModifier, 71, 0xffc2, 0, VK_F1 + 4},
       // Synthetic events without native codes: the Qt key.
       {"Qt ;", nullptr, Qt::Key_Semicolon, Qt::NoModifier, 0, 0, 0, VK_OEM_PLUS},
@@ -113,6 +117,8 @@ TEST(KeyMap, EventsMapToTheirPhysicalKey) {
       {"Qt keypad 5", nullptr, Qt::Key_5, Qt::KeypadModifier, 0, 0, 0, VK_NUMPAD0 + 5},
       {"Qt Space", nullptr, Qt::Key_Space, Qt::NoModifier, 0, 0, 0, VK_SPACE},
       {"Qt F24", nullptr, Qt::Key_F24, Qt::NoModifier, 0, 0, 0, VK_F1 + 23},
+      {"Qt Muhenkan", nullptr, Qt::Key_Muhenkan, Qt::NoModifier, 0, 0, 0, VK_NONCONVERT},
+      {"Qt Henkan", nullptr, Qt::Key_Henkan, Qt::NoModifier, 0, 0, 0, VK_CONVERT},
   };
   for (const TKeyCase& c : cases) {
     const QKeyEvent press = Event(QEvent::KeyPress, c);

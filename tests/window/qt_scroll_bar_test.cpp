@@ -71,4 +71,21 @@ TEST_F(QtScrollBarTest, VisibilityAndAGoneBar) {
   EXPECT_TRUE(adapter.Visible());
 }
 
+TEST_F(QtScrollBarTest, EnabledIsTheBarsOwnState) {
+  QWidget parent;
+  bar->setParent(&parent);
+  EXPECT_TRUE(adapter.Enabled());
+  parent.setEnabled(false);  // a disabled window does not disable the bar's own state
+  EXPECT_TRUE(adapter.Enabled());
+  adapter.SetEnabled(false);
+  EXPECT_FALSE(adapter.Enabled());
+  parent.setEnabled(true);
+  EXPECT_FALSE(bar->isEnabled());
+  adapter.SetEnabled(true);
+  EXPECT_TRUE(bar->isEnabled());
+  adapter.SetEnabled(false);
+  bar.reset();
+  EXPECT_FALSE(adapter.Enabled());
+}
+
 }  // namespace

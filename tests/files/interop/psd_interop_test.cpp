@@ -3,10 +3,8 @@
 // Each test skips when its tool is missing.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,45 +14,34 @@
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_write.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
 namespace {
 
-// The command's standard output; empty when it fails.
-std::string RunCommand(const std::string& command, bool* ok = nullptr) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    if (ok) *ok = status == 0;
-  } else if (ok) {
-    *ok = false;
-  }
-  return out;
-}
-
 bool HaveImageMagick() {
-  bool ok = false;
-  const std::string version = RunCommand("convert -version 2>/dev/null", &ok);
-  return ok && version.find("Version: ImageMagick") != std::string::npos;
+  std::string version;
+  return testing_support::RunCommand("convert -version 2>/dev/null", version) &&
+         version.find("Version: ImageMagick") != std::string::npos;
 }
 
-bool HavePsdTools() { return std::system("python3 -c 'import psd_tools' >/dev/null 2>&1") == 0; }
+// Debian's psd-tools (python3-psd-tools) belongs to the system's python,
+// whatever python3 comes first on the path.
+constexpr const char* kPython = "/usr/bin/python3";
+bool HavePsdTools() { return testing_support::CommandSucceeds(std::string(kPython) + " -c 'import psd_tools'"); }
 
 bool Near(uint8_t a, uint8_t b, int tolerance) { return std::abs(int(a) - int(b)) <= tolerance; }
 
 TEST(PsdInterop, ImageMagickLayeredFilesRead) {
-  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  ZARNIP_NEED_TOOL(HaveImageMagick(), "ImageMagick (imagemagick)");
   testing_support::TempDir dir;
-  const std::string psd = dir.file("im.psd"), raw = dir.file("im.rgba");
+  const std::string psd = dir.file("im.psd"), deep = dir.file("im16.psd"), raw = dir.file("im.rgba");
   // A composite and two layers: a gradient and a half-transparent patch.
-  ASSERT_EQ(std::system(("convert -size 48x32 gradient:red-blue \\( -size 48x32 gradient:red-blue \\) "
-                         "\\( -size 20x10 xc:'rgba(0,255,0,0.5)' -set page +5+7 \\) '" +
-                         psd + "'")
-                            .c_str()),
-            0);
+  // A Q16 build keeps 16 bits for a gradient unless told otherwise.
+  const std::string layers = "-size 48x32 gradient:red-blue \\( -size 48x32 gradient:red-blue \\) "
+                             "\\( -size 20x10 xc:'rgba(0,255,0,0.5)' -set page +5+7 \\) ";
+  ASSERT_EQ(std::system(("convert " + layers + "-depth 8 '" + psd + "'").c_str()), 0);
   ASSERT_EQ(std::system(("convert '" + psd + "[0]' -depth 8 rgba:'" + raw + "'").c_str()), 0);
   const std::vector<uint8_t> expected = testing_support::ReadFileBytes(raw);
   CImage32 flat;
@@ -67,9 +54,24 @@ TEST(PsdInterop, ImageMagickLayeredFilesRead) {
       ASSERT_TRUE(Near(p.r, e[0], 0) && Near(p.g, e[1], 0) && Near(p.b, e[2], 0)) << x << "," << y;
     }
   CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(OpenPSD(utf8_to_unicode(psd), &doc, true, false, nullptr));
+  ASSERT_TRUE(OpenPSD(utf8_to_unicode(psd), &doc, false, false, nullptr));
   EXPECT_EQ(doc.Width(), 48);
-  EXPECT_GE(doc.LayerNum(), 1);
+  ASSERT_EQ(doc.LayerNum(), 2);
+  // The patch (kept 32-bit): its place and its half transparency.
+  const CMangaLayer* patch = doc.LayerAt(1);
+  const TBpp32 p = patch->Image32().PixelGet(5 - patch->OffsetX(), 7 - patch->OffsetY());
+  EXPECT_EQ(p.g, 255);
+  EXPECT_TRUE(Near(p.a, 128, 1)) << int(p.a);
+  EXPECT_EQ(patch->Image32().PixelGet(4 - patch->OffsetX(), 7 - patch->OffsetY()).a, 0);
+
+  // 16 bits per channel are not read: refused, the image and the document
+  // as they were.
+  ASSERT_EQ(std::system(("convert " + layers + "-depth 16 '" + deep + "'").c_str()), 0);
+  CImage32 untouched(3, 2);
+  EXPECT_FALSE(OpenPSD(utf8_to_unicode(deep), &untouched));
+  EXPECT_EQ(untouched.Width(), 3);
+  EXPECT_FALSE(OpenPSD(utf8_to_unicode(deep), &doc, true, false, nullptr));
+  EXPECT_EQ(doc.LayerNum(), 2);
 }
 
 // One line per layer from psd-tools: the folder path, name, bounds,
@@ -91,8 +93,11 @@ image = psd.composite(ignore_preview=True).convert("RGBA")
 open(sys.argv[2], "wb").write(image.tobytes())
 )PY";
 
+// Our files as psd-tools reads them: every layer's place and properties,
+// folders, and a composite equal to our flattening, a multiplied layer
+// inside a pass-through folder included.
 TEST(PsdInterop, PsdToolsOpensOurFiles) {
-  if (!HavePsdTools()) GTEST_SKIP() << "psd-tools is not installed";
+  ZARNIP_NEED_TOOL(HavePsdTools(), "psd-tools (python3-psd-tools)");
   testing_support::TempDir dir;
   const std::string psd = dir.file("ours.psd"), raw = dir.file("ours.rgba"), script = dir.file("describe.py");
   testing_support::WriteFileBytes(script, std::vector<uint8_t>(kDescribe, kDescribe + std::strlen(kDescribe)));
@@ -128,11 +133,11 @@ TEST(PsdInterop, PsdToolsOpensOurFiles) {
   const std::wstring path = utf8_to_unicode(psd);
   ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
 
-  bool ok = false;
-  const std::string out = RunCommand("python3 '" + script + "' '" + psd + "' '" + raw + "'", &ok);
-  ASSERT_TRUE(ok) << out;
+  std::string out;
+  ASSERT_TRUE(testing_support::RunCommand(std::string(kPython) + " '" + script + "' '" + psd + "' '" + raw + "'", out))
+      << out;
   EXPECT_NE(out.find("|base|0,0,64,48|255|NORMAL|0|1"), std::string::npos) << out;
-  EXPECT_NE(out.find("|group|"), std::string::npos) << out;
+  EXPECT_NE(out.find("|group|0,0,40,48|255|PASS_THROUGH|0|1"), std::string::npos) << out;
   EXPECT_NE(out.find("/group|内側|8,10,40,30|200|MULTIPLY|0|1"), std::string::npos) << out;
   EXPECT_NE(out.find("/group|clip|0,0,20,48|255|NORMAL|1|1"), std::string::npos) << out;
   EXPECT_NE(out.find("|hidden|"), std::string::npos) << out;

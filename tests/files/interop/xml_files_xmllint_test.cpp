@@ -14,12 +14,11 @@
 #include "engine/files/canvas_presets.h"
 #include "engine/files/palette_file.h"
 #include "engine/files/vector_layer_file.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
 namespace {
-
-bool HaveXmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
 
 bool XmllintAccepts(const std::string& path) {
   return std::system(("xmllint --noout '" + path + "'").c_str()) == 0;
@@ -29,7 +28,7 @@ bool XmllintAccepts(const std::string& path) {
 const std::wstring kAwkwardName = L"a&b <c> \"d\" 'e' 漢字";
 
 TEST(XmlFilesInterop, WrittenFilesAreWellFormed) {
-  if (!HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+  ZARNIP_NEED_TOOL(testing_support::CommandSucceeds("command -v xmllint"), "xmllint (libxml2-utils)");
   testing_support::TempDir dir;
   const std::vector<std::pair<const char*, std::function<bool(const std::wstring&)>>> writers = {
       {"palette.xml",

@@ -9,12 +9,11 @@
 #include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
 #include "engine/files/zri_writer.h"
+#include "tests/support/outside_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
 namespace {
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 // Walks the chunk container, inflates every mode-1 chunk, checks the
 // thumbnail's size against the XML and inflates every tile of every tile
@@ -68,7 +67,8 @@ assert first[0] == open(tile_path, 'rb').read()
 )PY";
 
 TEST(ZRIInterop, FilesReadByIndependentTools) {
-  if (!Have("xmllint") || !Have("python3")) GTEST_SKIP() << "xmllint or python3 is not installed";
+  ZARNIP_NEED_TOOL(testing_support::CommandSucceeds("command -v xmllint"), "xmllint (libxml2-utils)");
+  ZARNIP_NEED_TOOL(testing_support::CommandSucceeds("command -v python3"), "python3");
   testing_support::TempDir dir;
   CMangaEngine doc(nullptr, nullptr);
   ASSERT_TRUE(doc.Initialize(300, 200));

@@ -1,5 +1,5 @@
 #pragma once
-// A scroll bar for view tests: keeps its values like a real bar (positions
+// A scroll bar for tests: keeps its values like a real bar (positions
 // clamped to the last one) and counts position changes.
 #include <algorithm>
 
@@ -36,6 +36,8 @@ class FakeScrollBar : public platform::ScrollBar {
   int LargeStep() const override { return large_; }
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }
+  bool Enabled() const override { return enabled_; }
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
 
   int positionSets = 0;
 
@@ -44,6 +46,7 @@ class FakeScrollBar : public platform::ScrollBar {
 
   int min_ = 0, max_ = 100, page_ = 0, position_ = 0, small_ = 1, large_ = 10;
   bool visible_ = false;
+  bool enabled_ = true;
 };
 
 }  // namespace neet

@@ -1,0 +1,28 @@
+#include "app/registry/shell_host.h"
+
+#include "app/registry/document_window.h"
+#include "engine/document/manga_engine.h"
+
+ShellHost* MainForm = nullptr;
+
+namespace {
+DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
+}  // namespace
+
+neet::CMangaView* ActView() {
+  DocumentWindow* child = Active();
+  return child ? child->View() : nullptr;
+}
+
+neet::CMangaUndo* ActUndo() {
+  DocumentWindow* child = Active();
+  return child ? child->Undo() : nullptr;
+}
+
+neet::CMangaLayer* ActLayer() {
+  DocumentWindow* child = Active();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine) return nullptr;
+  const int index = engine->ActiveIndex();
+  return index >= 0 ? engine->LayerAt(index) : nullptr;
+}

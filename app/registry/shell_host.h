@@ -1,0 +1,48 @@
+#pragma once
+// ShellHost: what the windows ask of the main window. The main window
+// implements it and installs itself as MainForm; every window reaches it
+// through that one global instance, so windows depend on this interface
+// and not on the shell that creates them.
+#include <string>
+
+class CMainConfig;
+class DocumentWindow;
+namespace neet {
+class CMangaControl;
+class CMangaLayer;
+class CMangaSystem;
+class CMangaUndo;
+class CMangaView;
+}  // namespace neet
+
+class ShellHost {
+ public:
+  virtual ~ShellHost() = default;
+
+  // The active document window: the frame's current child, also while a
+  // tool window has the focus; null when no document is open.
+  virtual DocumentWindow* AC() const = 0;
+  // The same, but only once its view settings are applied.
+  virtual DocumentWindow* ACI() const = 0;
+  // The update broadcast: refreshes what the flag bits name (form_update.h).
+  virtual void FormUpdate(int flags) = 0;
+  // After wholesale changes of a document's size or layers.
+  virtual void RefreshAll() = 0;
+
+  // Text n of the main window's message table in the current language.
+  virtual std::wstring Str(int n) const = 0;
+
+  virtual neet::CMangaSystem& System() = 0;
+  virtual neet::CMangaControl& Control() = 0;
+  virtual CMainConfig& Config() = 0;
+};
+
+// The main window; null before it exists and after it is gone.
+extern ShellHost* MainForm;
+
+// The active document window's view, undo history and active layer; null
+// without a document window (and the layer also when the document's active
+// index lies outside its layer table).
+neet::CMangaView* ActView();
+neet::CMangaUndo* ActUndo();
+neet::CMangaLayer* ActLayer();

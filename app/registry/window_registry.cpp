@@ -1,0 +1,15 @@
+#include "app/registry/window_registry.h"
+
+TFormProgress* FormProgress = nullptr;
+TFormNavi* FormNavi = nullptr;
+TFormLayer* FormLayer = nullptr;
+TFormObject* FormObject = nullptr;
+TFormColor* FormColor = nullptr;
+TFormPalette* FormPalette = nullptr;
+TFormToolbar* FormToolbar = nullptr;
+TFormAlign* FormAlign = nullptr;
+TFormControl* FormControl = nullptr;
+TFormBrush* FormBrush = nullptr;
+TFormBrushControl* FormBrushControl = nullptr;
+TFormProject* FormProject = nullptr;
+TFormUndo* FormUndo = nullptr;

@@ -1,0 +1,32 @@
+#pragma once
+// The window registry: the one global instance of each window, through
+// which the windows reach each other. The main window creates them at start
+// in a fixed order; each pointer stays null until its window exists (and
+// while its window is not built at all), and every caller skips a null one.
+class TFormAlign;
+class TFormBrush;
+class TFormBrushControl;
+class TFormColor;
+class TFormControl;
+class TFormLayer;
+class TFormNavi;
+class TFormObject;
+class TFormPalette;
+class TFormProgress;
+class TFormProject;
+class TFormToolbar;
+class TFormUndo;
+
+extern TFormProgress* FormProgress;
+extern TFormNavi* FormNavi;
+extern TFormLayer* FormLayer;
+extern TFormObject* FormObject;
+extern TFormColor* FormColor;
+extern TFormPalette* FormPalette;
+extern TFormToolbar* FormToolbar;
+extern TFormAlign* FormAlign;
+extern TFormControl* FormControl;
+extern TFormBrush* FormBrush;
+extern TFormBrushControl* FormBrushControl;
+extern TFormProject* FormProject;
+extern TFormUndo* FormUndo;

@@ -1,0 +1,33 @@
+#include "app/shell/form_last.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "engine/base/dialog.h"
+#include "engine/base/messages_engine.h"
+#include "platform/qt/window_placement.h"
+
+TFormLast::TFormLast(TMainForm* mainForm) : QWidget(nullptr), mainForm_(mainForm) {
+  setObjectName(QStringLiteral("TFormLast"));
+}
+
+void TFormLast::FormCreate() {
+  const QRect outer = platform::OuterGeometry(mainForm_);
+  const QPoint centre(outer.left() + outer.width() / 2, outer.top() + outer.height() / 2);
+  bool onScreen = false;
+  for (const QScreen* screen : QGuiApplication::screens()) onScreen |= screen->geometry().contains(centre);
+  if (!onScreen && !QGuiApplication::screens().isEmpty() &&
+      neet::ShowDialog(nullptr, neet::S(1), neet::DT_INFORMATION, neet::DB_YESNO) ==
+          neet::DR_YES)
+    mainForm_->PlaceFullScreenClient();
+
+  // The brush window's current brush, the toolbar's tool 0, the pressure
+  // options without a tablet and the palette list follow here as those
+  // windows come into the registry.
+
+  mainForm_->TimerWatch.start();
+  mainForm_->TimerTablet.start();
+  mainForm_->TimerAnt.start();
+}

@@ -1,0 +1,73 @@
+// The refreshes of the update broadcast (FormUpdateTarget). Each tool
+// window's refresh calls that window through its registry instance and
+// does nothing while the instance is null; a window whose class is not
+// built yet has no call here, its issue adds it beside the null check.
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+
+void TMainForm::BrushListRefresh() {
+  if (!FormBrush) return;
+}
+
+// The size slider follows the current brush only while a brush is chosen.
+void TMainForm::BrushControlRefresh() {
+  if (!FormBrushControl) return;
+}
+
+void TMainForm::ChildUpdateView() {
+  if (DocumentWindow* child = AC()) child->UpdateView();
+}
+
+void TMainForm::ChildFormResize() {
+  if (DocumentWindow* child = AC()) child->FormResize();
+}
+
+void TMainForm::ChildScrollBars() {
+  if (DocumentWindow* child = AC()) child->ResizeScrollBars();
+}
+
+// Shows the layer window's preview layer; nothing without a layer window.
+void TMainForm::ChildLayerPreview() {
+  if (!FormLayer) return;
+}
+
+void TMainForm::LayerShowActiveTop() {
+  if (!FormLayer) return;
+}
+void TMainForm::ColorUpdateView() {
+  if (!FormColor) return;
+}
+void TMainForm::ColorOnSpoit() {
+  if (!FormColor) return;
+}
+void TMainForm::LayerUpdateView() {
+  if (!FormLayer) return;
+}
+void TMainForm::LayerFormResize() {
+  if (!FormLayer) return;
+}
+void TMainForm::ObjectUpdateView() {
+  if (!FormObject) return;
+}
+void TMainForm::ObjectFormResize() {
+  if (!FormObject) return;
+}
+void TMainForm::NaviUpdateView() {
+  if (!FormNavi) return;
+}
+void TMainForm::NaviFormResize() {
+  if (!FormNavi) return;
+}
+void TMainForm::AlignUpdateControl() {
+  if (!FormAlign) return;
+}
+void TMainForm::ControlUpdateView() {
+  if (!FormControl) return;
+}
+void TMainForm::ToolbarUpdateView() {
+  if (!FormToolbar) return;
+}
+void TMainForm::ToolbarSetActiveTool() {
+  if (!FormToolbar) return;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// One running program per user. The first start holds an advisory lock
+// (flock) on $XDG_RUNTIME_DIR/zar_nip-<uid>.lock (the temporary folder when
+// that variable is unset; the file is the user's own, mode 0600) for as
+// long as it runs, and listens on a local socket named from "zar_nip" and
+// the user id, with user-only access. A later start finds the lock taken,
+// connects (retrying for up to 5 s while the first one is still starting),
+// sends its file and waits for the answer, then ends with 0.
+//
+// Hand-over record, little-endian:
+//   u32 0x48064806   identifier
+//   u32 n            byte count of the path: even, at most 65534
+//   n bytes          the absolute path as UTF-16LE, no terminator
+// n = 0 asks only to bring the running window to the front. The receiver
+// answers with one byte once the file is open (or was refused), then
+// closes. It reads without blocking, checks the count before it reads the
+// path, and drops a client that sends a bad record, closes early or stalls.
+#include <QLocalSocket>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace handover {
+
+constexpr uint32_t kIdentifier = 0x48064806;
+constexpr uint32_t kMaxPathBytes = 65534;  // 32767 UTF-16 units
+constexpr int kConnectMs = 5000;
+constexpr int kStallMs = 10000;
+
+QString LockPath();
+QString ServerName();
+// The record for a path; empty when the path is too long to send.
+QByteArray Record(const QString& path);
+
+enum class RecordState { kIncomplete, kBad, kComplete };
+// Reads a record from the bytes received so far: kComplete with the path
+// (bytes past the record are ignored), kIncomplete while more must come,
+// kBad for another identifier or a count that is odd or too large (known
+// from the header alone, before any path byte is waited for).
+RecordState ParseRecord(const char* data, qint64 size, QString& path);
+
+// The process-long lock of the first start.
+class InstanceLock {
+ public:
+  InstanceLock() = default;
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  // True when this process is the first start (it then holds the lock),
+  // also when no lock can be made at all: better two programs than none.
+  bool Acquire();
+
+ private:
+  int fd_ = -1;
+};
+
+// A later start: the first of args (the command line after the program)
+// made absolute, handed to the running program. False when no program
+// answered within kConnectMs or the path is too long to hand over.
+bool HandOver(const QStringList& args, int connectMs = kConnectMs);
+
+// The running program's side.
+class Server : public QObject {
+  Q_OBJECT
+ public:
+  using OpenHandler = std::function<void(const QString& path)>;
+  using RaiseHandler = std::function<void()>;
+
+  explicit Server(int stallMs = kStallMs, QObject* parent = nullptr);
+  ~Server() override;
+
+  // Removes a stale socket and listens; false when it cannot.
+  bool Listen(const QString& name = ServerName());
+  // open runs for each received path (not for an empty one), then the
+  // client gets its answer, then raise runs.
+  void SetHandlers(OpenHandler open, RaiseHandler raise);
+  // Records received before this wait (start-up); from now on and for the
+  // waiting ones, the handlers run.
+  void SetReady();
+
+  int PendingCount() const { return static_cast<int>(pending_.size()); }
+
+ private:
+  struct Request {
+    QPointer<QLocalSocket> socket;
+    QString path;
+  };
+  void Accept();
+  void Read(QLocalSocket* socket);
+  void Drop(QLocalSocket* socket);
+  void Serve();
+
+  int stallMs_;
+  QLocalServer* server_ = nullptr;
+  bool ready_ = false;
+  bool serving_ = false;
+  std::deque<Request> pending_;
+  OpenHandler open_;
+  RaiseHandler raise_;
+};
+
+}  // namespace handover

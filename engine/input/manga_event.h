@@ -1,0 +1,206 @@
+#pragma once
+// CMangaEvent: the input hub of one document window. Every canvas event of
+// the window passes through it: pointer presses, moves and releases (handed
+// to the mouse handler), pen samples from the tablet reader and mouse samples
+// of a free-hand stroke (handed to the brush handler), key presses and
+// releases (the held keys and the key mode they select), wheel and zoom
+// steps, view rotation, the navigator's drags, and the layer and colour picks.
+//
+// Every event entry point returns a word of update flags (update_flags.h)
+// that the window passes unchanged to the main window's update broadcast.
+//
+// Windows are the view's platform::ImageDisplay (null: the view's images are
+// still rendered, nothing is shown). Client coordinates are pixels of the
+// canvas, image coordinates pixels of the document. The hub runs on the UI
+// thread only. It owns its handlers and key state; the view, tool, undo
+// history, drawing state and tablet reader are borrowed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/vector2.h"
+#include "engine/brush/stroke.h"
+#include "engine/edit/edit_hub.h"
+#include "engine/input/anchor_info.h"
+#include "engine/input/key_sequence.h"
+#include "platform/os/image_display.h"
+#include "platform/os/tablet_message.h"
+
+class CTablet;
+
+namespace neet {
+
+class CMangaEventBrush;
+class CMangaEventDisplay;
+class CMangaEventMouse;
+class CMangaKeyState;
+
+// The button of a pointer event.
+enum TButtonType : int32_t { buttonLeft = 1, buttonRight = 2, buttonMiddle = 4 };
+
+// The selection commands of OnEvent.
+enum TMangaEvent : int32_t {
+  eventSelectAll = 0,
+  eventSelectInverse = 1,
+  eventSelectClear = 2,
+  eventClearSelect = 3,  // clears the pixels inside the selection
+  eventFillSelect = 4,
+  eventCut = 5,
+  eventCopy = 6,
+};
+
+class CMangaEvent : public EditHub {
+ public:
+  CMangaEvent();
+  ~CMangaEvent();
+  CMangaEvent(const CMangaEvent&) = delete;
+  CMangaEvent& operator=(const CMangaEvent&) = delete;
+
+  // Binds the hub; nothing else.
+  void Initialize(CMangaView* view, CMangaTool* tool, CMangaUndo* undo, CMangaControl* control, CTablet* tablet);
+  // Resets the pointer state, ends a running stroke, empties the collected
+  // points; with keysToo also forgets the held keys (key mode 0).
+  void InitStates(bool keysToo);
+  void ClearStates(bool keysToo);
+
+  // ---- Pointer ----
+  int OnMouseDown(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  int OnMouseMove(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  int OnMouseUp(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  int OnMouseDouble(platform::ImageDisplay* window);
+  void OnCancelBrush(platform::ImageDisplay* window);
+  int OnBrushClose(platform::ImageDisplay* window, const TStrokePoint& point);
+  // One mouse sample (client point) into the stroke. Dropped while the pen
+  // drives the stroke, unless forced; the right button erases (altitude -1).
+  void OnMouseBrushDraw(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure,
+                        bool forced);
+
+  // ---- Pen ----
+  // Reads one tablet message into the reader (*handled: it was read) and
+  // feeds the sample at its client point (x, y) into the stroke. 0, or the
+  // flags of a stroke the pen closed.
+  int OnAppMessage(platform::ImageDisplay* window, const platform::TabletMessage& message, double x, double y,
+                   bool* handled);
+  // One pen sample at the client point from the reader's readings; *closed
+  // when it lifted the pen and closed the stroke.
+  int OnTabletMove(platform::ImageDisplay* window, double x, double y, bool* closed);
+  // Smooths a client point of a stroke: a point within 3 client pixels of
+  // the latest one, below zoom 2 and once the stroke holds 2 points, becomes
+  // the mean of itself and the latest two; the point then becomes the latest.
+  void SmoothPoint(double& x, double& y);
+
+  // ---- Keys (Windows virtual keys) ----
+  // 0x40 when Esc gave up a snap-curve edit, else 0.
+  int OnKeyDown(platform::ImageDisplay* window, uint16_t key);
+  // 0x10 when a Muhenkan tap reset the view rotation, else 0.
+  int OnKeyUp(platform::ImageDisplay* window, uint16_t key);
+  // Forgets the held keys (their releases went elsewhere) and re-evaluates.
+  void ClearKeyState(platform::ImageDisplay* window);
+  // Recomputes the key mode from the held keys.
+  void ChangeKeyState(platform::ImageDisplay* window);
+
+  // ---- View ----
+  int OnWheelDown(platform::ImageDisplay* window);
+  int OnWheelUp(platform::ImageDisplay* window);
+  int OnWheelDownCenter(platform::ImageDisplay* window);
+  int OnWheelUpCenter(platform::ImageDisplay* window);
+  int OnSetZoom(platform::ImageDisplay* window, double factor);
+  int OnMulZoom(platform::ImageDisplay* window, double factor);
+  // Turns the view to the next (or previous) multiple of step degrees; a
+  // mirrored view turns the other way. A step of 0 or less uses 30.
+  int OnViewRotate(platform::ImageDisplay* window, bool direction, int step);
+  void OnNaviMouseMove(platform::ImageDisplay* window, int x, int y);
+  void OnNaviMouseUp(platform::ImageDisplay* window);
+  void EndHandUpdate(platform::ImageDisplay* window);
+  void OnNaviZoom(platform::ImageDisplay* window, int x, int y, int delta);
+  void OnDragZoom(platform::ImageDisplay* window, int x, int y, int a, int b, int delta);
+
+  // ---- Picks and commands ----
+  // Makes the topmost layer with a pixel at the image point active (drafts
+  // only when no other has one), with the material or vector object there.
+  int SetLayerActive(int x, int y);
+  int SetLayerActive();
+  // The colour under the pointer becomes the drawing colour.
+  int DoSpoit(int x, int y);
+  // Fills, selects or strokes the collected points.
+  int FinishPolygon(platform::ImageDisplay* window);
+  int OnEvent(platform::ImageDisplay* window, TMangaEvent event);
+  bool ChangeActiveObject(platform::ImageDisplay* window, int a, int b);
+  // Draws the script brush's crosshair through the pointer.
+  void OnMark(platform::ImageDisplay* window);
+
+  // ---- Status texts ----
+  void SetCaptionDefault();
+  void SetCaptionTemporary();
+  void SetCaptionRect();
+  void SetCaptionRuler();
+  void SetCaptionColor();
+  void SetCaptionOffset();
+  // The layer-pick text for the layers listed top first.
+  static std::wstring LayerPickText(const std::vector<std::wstring>& names);
+
+  // ---- Pen and brush questions ----
+  // The stroke takes mouse samples even with a pen near.
+  bool UseMouseEvent() const;
+  // A reader is open and the pen is near.
+  bool UsingTablet() const;
+  bool LowBrushLatency() const;
+
+  // ---- EditHub ----
+  CMangaView* View() override { return view; }
+  CMangaUndo* Undo() override { return undo; }
+  CMangaControl* Control() override { return control; }
+  CMangaTool* Tool() override { return tool; }
+  CMangaBrush* Brush() override;
+  bool SetBrushMethod(const TStrokePoint& point) override;
+  bool MousePressed() const override;
+  void ClearDensityBegin() override;
+  void ClearDensityClose() override;
+
+  CMangaEventBrush& BrushEvent() { return *brushEvent; }
+  CMangaEventMouse& MouseEvent() { return *mouseEvent; }
+  CMangaEventDisplay& DisplayEvent() { return *displayEvent; }
+  CMangaKeyState& KeyState() { return *keyState; }
+
+  CMangaView* view = nullptr;
+  CMangaTool* tool = nullptr;
+  CMangaUndo* undo = nullptr;
+  CMangaControl* control = nullptr;
+  CTablet* tablet = nullptr;  // may be null
+  std::unique_ptr<CMangaEventBrush> brushEvent;
+  std::unique_ptr<CMangaEventDisplay> displayEvent;
+  std::unique_ptr<CMangaEventMouse> mouseEvent;
+  std::wstring statusText;   // pointer coordinates, or a temporary message
+  std::wstring statusText2;  // written by the tools; emptied on every key release
+  std::wstring hintText;     // the tool hint
+  CKeySequence keys;
+  std::unique_ptr<CMangaKeyState> keyState;  // reads keys
+  int32_t keyMode = 0;       // values in manga_key_state.h
+  bool keyDuringStroke = false;
+  bool markShown = false;        // the crosshair is on the window
+  bool handRedrawDone = false;   // the full redraw for a hand drag is made
+  int32_t handStartX = 0;        // client point where key mode 1 or 2 began
+  int32_t handStartY = 0;
+  bool afterTextPopup = false;
+  CAnchorInfo anchorInfo;
+  CTransformInfo transformInfo;
+  double hitRadius = 7.0;
+  std::vector<CVector2<double>> pressPoints;  // polygon, lasso and figure points, image pixels
+  std::vector<CVector2<double>> pointsB;      // emptied together with pressPoints
+  int32_t activeObjectA = -1;
+  int32_t activeObjectB = -1;
+
+ private:
+  CMangaEngine* Doc() const;
+  // The stroke point of a client point with the reader's orientation.
+  TStrokePoint StrokePoint(double x, double y, double pressure, double altitude) const;
+  // The script brush asks for a mark point.
+  bool ScriptAsksMark();
+  // Something being dragged needs the view redrawn after a key.
+  bool DragNeedsRedraw() const;
+  void RedrawWithWaitCursor(platform::ImageDisplay* window);
+  void EndHandRedraw(platform::ImageDisplay* window);
+};
+
+}  // namespace neet

@@ -1,0 +1,59 @@
+#include "engine/panels/unit_size.h"
+
+#include <climits>
+#include <cmath>
+
+#include "engine/base/number_strings.h"
+
+namespace neet {
+namespace {
+
+int SaturatedInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= double(INT_MAX)) return INT_MAX;
+  if (v <= double(INT_MIN)) return INT_MIN;
+  return int(v);
+}
+
+// Halves away from zero.
+int RoundedPixels(double v) {
+  const double whole = std::trunc(v);
+  const double frac = v - whole;
+  if (frac >= 0.5) return SaturatedInt(whole + 1);
+  if (frac <= -0.5) return SaturatedInt(whole - 1);
+  return SaturatedInt(whole);
+}
+
+std::string Decimals(double v) { return std::isfinite(v) ? DoubleToString(v, 2) : std::string("0"); }
+
+}  // namespace
+
+double UnitToPixels(double value, int dpi, int unit, double reference) {
+  switch (unit) {
+    case kUnitPercent: return value / 100 * reference;
+    case kUnitInch: return value * dpi;
+    case kUnitCm: return value * dpi / 2.54;
+    default: return value;
+  }
+}
+
+std::string UnitSizeText(double pixels, int dpi, int unit, double reference, bool truncate) {
+  switch (unit) {
+    case kUnitPixel: return IntToString(truncate ? SaturatedInt(pixels) : RoundedPixels(pixels));
+    case kUnitCm: return Decimals(dpi == 0 ? 0.0 : pixels * 2.54 / dpi);
+    case kUnitInch: return Decimals(dpi == 0 ? 0.0 : pixels / dpi);
+    case kUnitPercent: return Decimals(reference == 0 ? 0.0 : pixels / reference * 100);
+    default: return {};
+  }
+}
+
+bool ParseUnitSize(const std::string& text, int dpi, int unit, double reference, double& pixels) {
+  double value = 0;
+  if (!ParseDouble(text, value)) return false;
+  const double result = UnitToPixels(value, dpi, unit, reference);
+  if (!std::isfinite(result) || std::fabs(result) > double(INT_MAX)) return false;
+  pixels = result;
+  return true;
+}
+
+}  // namespace neet

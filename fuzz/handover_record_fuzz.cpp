@@ -1,0 +1,30 @@
+// The hand-over record a later start sends over the local socket: any
+// bytes, read as the running program reads them.
+#include "app/shell/single_instance.h"
+#include "fuzz/fuzz_target.h"
+
+namespace neet::fuzz {
+
+std::vector<std::string> FuzzSeeds() {
+  std::vector<std::string> seeds;
+  for (const QString& path : {QString("/home/u/page.zri"), QString(), QString("/") + QString(300, QChar(0x6f22))}) {
+    const QByteArray record = handover::Record(path);
+    seeds.emplace_back(record.constData(), record.size());
+  }
+  return seeds;
+}
+
+}  // namespace neet::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  QString path;
+  const auto state = handover::ParseRecord(reinterpret_cast<const char*>(data), static_cast<qint64>(size), path);
+  // A whole record's path fits the limit and comes back byte for byte.
+  if (state == handover::RecordState::kComplete) {
+    if (path.size() * 2 > static_cast<qsizetype>(handover::kMaxPathBytes)) __builtin_trap();
+    const QByteArray again = handover::Record(path);
+    if (size < static_cast<size_t>(again.size()) || std::memcmp(again.constData(), data, again.size()) != 0)
+      __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,118 @@
+#include "platform/qt/mouse_order.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
+
+namespace platform {
+namespace {
+
+int ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return neet::btnLeft;
+    case Qt::RightButton: return neet::btnRight;
+    case Qt::MiddleButton: return neet::btnMiddle;
+    default: return 0;
+  }
+}
+
+Qt::MouseButton QtButtonOf(neet::TButtonType button) {
+  switch (button) {
+    case neet::btnLeft: return Qt::LeftButton;
+    case neet::btnRight: return Qt::RightButton;
+    default: return Qt::MiddleButton;
+  }
+}
+
+void WriteModifier(bool down, uint16_t generic, uint16_t left, uint16_t right) {
+  if (down) {
+    if (!IsKeyDown(left) && !IsKeyDown(right)) SetKeyDown(generic, true);
+  } else {
+    SetKeyDown(left, false);
+    SetKeyDown(right, false);
+    SetKeyDown(generic, false);
+  }
+}
+
+}  // namespace
+
+void WriteModifierKeys(int qtModifiers) {
+  WriteModifier(qtModifiers & Qt::ShiftModifier, VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+  WriteModifier(qtModifiers & Qt::ControlModifier, VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+  WriteModifier(qtModifiers & Qt::AltModifier, VK_MENU, VK_LMENU, VK_RMENU);
+}
+
+bool MouseOrder::Handle(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const int button = ButtonOf(mouse->button());
+      if (!button) return false;
+      WriteModifierKeys(int(mouse->modifiers()));
+      const QPoint p = mouse->position().toPoint();
+      const auto b = neet::TButtonType(button);
+      if (event->type() != QEvent::MouseButtonRelease) {
+        Press(p, b, event->type() == QEvent::MouseButtonDblClick);
+      } else if (releaseSent_ & button) {
+        releaseSent_ &= ~button;
+      } else {
+        held_ &= ~button;
+        if (handlers_.up) handlers_.up(p.x(), p.y(), b);
+      }
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      WriteModifierKeys(int(mouse->modifiers()));
+      Move(mouse->position().toPoint());
+      return true;
+    }
+    case QEvent::Leave:
+      if (held_ == 0) Move(QPoint(-1, -1));
+      return true;
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      WriteModifierKeys(int(wheel->modifiers()));
+      const QPoint p = wheel->position().toPoint();
+      if (handlers_.wheel) handlers_.wheel(p.x(), p.y(), wheel->angleDelta().y());
+      return true;
+    }
+    case QEvent::WindowBlocked:
+      if (inHandler_) blocked_ = true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void MouseOrder::Move(QPoint p) {
+  lastMove_ = p;
+  if (handlers_.move) handlers_.move(p.x(), p.y());
+}
+
+void MouseOrder::Press(QPoint p, neet::TButtonType button, bool doubleClick) {
+  releaseSent_ &= ~int(button);
+  held_ |= button;
+  const bool outer = !inHandler_;
+  inHandler_ = true;
+  if (outer) blocked_ = false;
+  if (doubleClick && handlers_.doubleClick) handlers_.doubleClick(p.x(), p.y(), button);
+  if (p != lastMove_) Move(p);
+  if (handlers_.down) handlers_.down(p.x(), p.y(), button);
+  if (!outer) return;
+  inHandler_ = false;
+  // A modal loop took the release of a button that is no longer held.
+  if (blocked_ && (held_ & button) && !(QGuiApplication::mouseButtons() & QtButtonOf(button))) {
+    held_ &= ~int(button);
+    releaseSent_ |= button;
+    if (handlers_.up) handlers_.up(p.x(), p.y(), button);
+  }
+  blocked_ = false;
+}
+
+}  // namespace platform

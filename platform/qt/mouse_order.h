@@ -1,0 +1,65 @@
+#pragma once
+// The order in which every panel and the canvas see the mouse, the same as
+// on the desktop these windows were designed for:
+// - a double click arrives as press, release, double click, press, release
+//   (Qt sends press, release, double click, release: the double click is
+//   followed by a press);
+// - a press at a point other than the last move comes after a move to that
+//   point (lists hit-test a press at the last move's position);
+// - leaving the widget with no button held is a move to (−1, −1);
+// - Shift, Ctrl and Alt of every mouse and wheel event are written into the
+//   key-state table before the handler runs (key events alone would miss
+//   a modifier pressed while another window had the focus);
+// - a handler that opens a modal dialog runs a nested event loop, which
+//   takes the button's release: when the loop has run and the button is no
+//   longer held, the release is sent once the handler returns, so no drag
+//   stays armed, and a late release of that button from Qt is dropped.
+// Positions are the widget's client pixels; buttons are TButtonType (1 left,
+// 2 right, 4 middle); other buttons are not handled.
+#include <QPoint>
+#include <functional>
+
+#include "engine/3d/pointer_button.h"
+
+class QEvent;
+class QWidget;
+
+namespace platform {
+
+struct MouseHandlers {
+  std::function<void(int x, int y, neet::TButtonType button)> down;
+  std::function<void(int x, int y, neet::TButtonType button)> up;
+  std::function<void(int x, int y)> move;
+  std::function<void(int x, int y, neet::TButtonType button)> doubleClick;
+  // delta: eighths of a degree, positive away from the user (120 a notch).
+  std::function<void(int x, int y, int delta)> wheel;
+};
+
+// Shift, Ctrl and Alt as the modifiers say: a modifier that is up clears its
+// left, right and generic codes; one that is down sets the generic code
+// when neither side is recorded.
+void WriteModifierKeys(int qtModifiers);
+
+class MouseOrder {
+ public:
+  MouseOrder() = default;
+  explicit MouseOrder(MouseHandlers handlers) : handlers_(std::move(handlers)) {}
+  void SetHandlers(MouseHandlers handlers) { handlers_ = std::move(handlers); }
+
+  // Turns one event of the widget into handler calls; true when it was a
+  // press, release, double click, move, wheel or leave handled here.
+  bool Handle(QEvent* event);
+
+ private:
+  void Press(QPoint p, neet::TButtonType button, bool doubleClick);
+  void Move(QPoint p);
+
+  MouseHandlers handlers_;
+  QPoint lastMove_{-1, -1};
+  int held_ = 0;            // buttons pressed here whose release has not come
+  int releaseSent_ = 0;     // buttons whose release was sent after a modal loop
+  bool inHandler_ = false;  // a press handler is running
+  bool blocked_ = false;    // a modal loop ran during it
+};
+
+}  // namespace platform

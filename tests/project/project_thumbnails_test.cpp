@@ -1,0 +1,104 @@
+// Pages read their thumbnail, size, resolution and comic template from
+// their page documents.
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/project/manga_project_view.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_vector.h"
+#include "engine/files/zri_single_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace neet {
+namespace {
+
+using testing_support::TempDir;
+
+std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// A 600 × 300 page at 350 dpi whose vector layer holds `templates` comic
+// page templates, the last one 25.7 cm wide.
+bool WritePage(const std::string& path, int templates) {
+  CMangaEngine doc(nullptr, nullptr);
+  if (!doc.Initialize(600, 300, layerType1)) return false;
+  doc.SetDpi(350);
+  int at = -1;
+  CMangaLayer* layer = doc.AddLayerVector(&at, false);
+  if (!layer) return false;
+  for (int i = 0; i < templates; ++i) {
+    CMangaVector* v = doc.AddVector(layer, -1);
+    if (!v) return false;
+    v->SetComic(L"page");
+    v->prop.outerWidth = 20.0 + i * 5.7;
+  }
+  return SaveZRPProject(&doc, W(path), true, nullptr);
+}
+
+TEST(ProjectPageFiles, ThumbnailSizeAndTemplateFromTheDocument) {
+  TempDir dir;
+  ASSERT_TRUE(WritePage(dir.file("one.zrp"), 1));
+  ASSERT_TRUE(WritePage(dir.file("two.zrp"), 2));
+  CMangaProjectView p;
+  ASSERT_TRUE(p.SetPageNum(4));
+  p.SetPath(W(dir.file("book.zrps")));
+  p.Page(0)->filename = L"one.zrp";
+  p.Page(1)->filename = L"two.zrp";
+  p.Page(2)->filename = L"gone.zrp";
+  bool missing = false;
+  p.UpdateThumbnail(&missing);
+
+  const CMangaPage& one = *p.Page(0);
+  EXPECT_EQ(one.docWidth, 600);
+  EXPECT_EQ(one.docHeight, 300);
+  EXPECT_EQ(one.docDpi, 350);
+  EXPECT_EQ(one.sourceThumb.Width(), 256);
+  EXPECT_EQ(one.thumb.Width(), 64);
+  EXPECT_EQ(one.thumb.Height(), 32);
+  EXPECT_EQ(one.thumb.PixelGet(30, 16).a, 255);
+  EXPECT_TRUE(one.hasTemplate);
+  EXPECT_EQ(one.comicTemplate.outerWidth, 20.0);
+  EXPECT_EQ(one.comicTemplate.outerHeight, 31.0);
+
+  const CMangaPage& two = *p.Page(1);
+  EXPECT_EQ(two.thumb.Width(), 64);
+  EXPECT_FALSE(two.hasTemplate) << "two templates: none is the page's";
+
+  EXPECT_TRUE(missing);
+  EXPECT_FALSE(p.Page(2)->Exists());
+  EXPECT_FALSE(p.Page(3)->Exists());
+
+  // After the page's document is saved again, its thumbnail is read again.
+  ASSERT_TRUE(WritePage(dir.file("two.zrp"), 1));
+  EXPECT_TRUE(p.UpdateThumb(W(dir.file("two.zrp"))));
+  EXPECT_TRUE(p.Page(1)->hasTemplate);
+  EXPECT_FALSE(p.UpdateThumb(W(dir.file("gone.zrp"))));
+}
+
+TEST(ProjectPageFiles, UnreadablePageKeepsWhatItHad) {
+  TempDir dir;
+  const std::string bad = dir.file("bad.zrp");
+  {
+    FILE* f = std::fopen(bad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a page document", f);
+    std::fclose(f);
+  }
+  CMangaProjectView p;
+  ASSERT_TRUE(p.SetPageNum(1));
+  p.SetPath(W(dir.file("book.zrps")));
+  CMangaPage& page = *p.Page(0);
+  page.filename = L"bad.zrp";
+  page.docDpi = 72;
+  bool missing = false;
+  p.UpdateThumbnail(0, &missing);
+  EXPECT_FALSE(missing);
+  EXPECT_TRUE(page.Exists());
+  EXPECT_EQ(page.thumb.Width(), 1);
+  EXPECT_EQ(page.docDpi, 72);
+  EXPECT_FALSE(page.hasTemplate);
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <memory>
+#include <vector>
+
+#include "app/shell/single_instance.h"
+
+namespace {
+
+QProcessEnvironment RuntimeEnvironment(const QString& runtime) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", runtime);
+  return env;
+}
+
+std::unique_ptr<QProcess> StartProbe(const QString& runtime, const QStringList& args) {
+  auto process = std::make_unique<QProcess>();
+  process->setProcessEnvironment(RuntimeEnvironment(runtime));
+  process->start(HANDOVER_PROBE, args);
+  return process;
+}
+
+TEST(HandOver, LaterStartsHandTheirPathsWholeAndWaitDuringStartUp) {
+  QTemporaryDir runtime;
+  // The first start stays in start-up for 800 ms.
+  auto first = StartProbe(runtime.path(), {"--ready-after", "800", "--exit-after", "3000"});
+  ASSERT_TRUE(first->waitForReadyRead(5000));
+  ASSERT_EQ(first->readLine().trimmed(), "listening");
+
+  const QString path259 = "/" + QString(258, 'a');
+  const QString path4000 = "/" + QString(3999, QChar(0x6f22));  // outside ASCII too
+  const QString tooLong = "/" + QString(40000, 'b');
+  struct Later {
+    QStringList args;
+    QByteArray said;
+  };
+  std::vector<Later> later = {{{path259}, "handed"}, {{path4000}, "handed"}, {{}, "handed"},
+                              {{tooLong}, "not handed"}};
+  std::vector<std::unique_ptr<QProcess>> starts;
+  for (const Later& l : later) starts.push_back(StartProbe(runtime.path(), l.args));
+  for (size_t i = 0; i < starts.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(starts[i]->waitForFinished(8000));
+    EXPECT_EQ(starts[i]->exitCode(), 0);
+    EXPECT_EQ(starts[i]->readAllStandardOutput().trimmed(), later[i].said);
+  }
+  first->waitForFinished(8000);
+  const QString out = QString::fromUtf8(first->readAllStandardOutput());
+  EXPECT_TRUE(out.contains("open 259 " + path259 + "\n"));
+  EXPECT_TRUE(out.contains("open 4000 " + path4000 + "\n"));
+  EXPECT_EQ(out.count("open "), 2);
+  // Every handed-over start raises the window, the one without a path too.
+  EXPECT_EQ(out.count("raise"), 3);
+}
+
+TEST(HandOver, BadClientsAreDroppedWithoutHoldingUpTheNextOne) {
+  QTemporaryDir runtime;
+  const QString name = runtime.path() + "/probe";
+  handover::Server server(300);
+  ASSERT_TRUE(server.Listen(name));
+  QStringList opened;
+  int raised = 0;
+  server.SetHandlers([&](const QString& path) { opened << path; }, [&] { ++raised; });
+  server.SetReady();
+
+  auto header = [](uint32_t id, uint32_t bytes) {
+    QByteArray h(8, 0);
+    qToLittleEndian<uint32_t>(id, h.data());
+    qToLittleEndian<uint32_t>(bytes, h.data() + 4);
+    return h;
+  };
+  struct Bad {
+    const char* name;
+    QByteArray data;
+    bool closeEarly;
+  };
+  const std::vector<Bad> bad = {
+      {"odd count", header(handover::kIdentifier, 7) + "abcdefg", false},
+      {"2 GB count", header(handover::kIdentifier, 0x80000000u), false},
+      {"count above 65534", header(handover::kIdentifier, 65536), false},
+      {"other identifier", header(0x12345678, 2) + "a\0", false},
+      {"closed early", header(handover::kIdentifier, 10) + "abcd", true},
+      {"stalled", header(handover::kIdentifier, 10) + "abcd", false},
+  };
+  std::vector<std::unique_ptr<QLocalSocket>> clients;
+  for (const Bad& b : bad) {
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(name);
+    ASSERT_TRUE(socket->waitForConnected(1000)) << b.name;
+    socket->write(b.data);
+    socket->flush();
+    if (b.closeEarly) socket->disconnectFromServer();
+    clients.push_back(std::move(socket));
+  }
+  // A good client after them is served at once.
+  QLocalSocket good;
+  good.connectToServer(name);
+  ASSERT_TRUE(good.waitForConnected(1000));
+  good.write(handover::Record("/x/y.zri"));
+  good.flush();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return good.bytesAvailable() > 0; }, 2000));
+  EXPECT_EQ(opened, QStringList{"/x/y.zri"});
+  EXPECT_EQ(raised, 1);
+  // The bad ones, the stalled one too, have been hung up on.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (auto& c : clients)
+          if (c->state() != QLocalSocket::UnconnectedState) return false;
+        return true;
+      },
+      2000));
+  EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(HandOver, SecondLockFailsWhileTheFirstIsHeld) {
+  QTemporaryDir runtime;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  {
+    handover::InstanceLock first;
+    EXPECT_TRUE(first.Acquire());
+    auto probe = StartProbe(runtime.path(), {});
+    ASSERT_TRUE(probe->waitForFinished(8000));
+    // Nobody listens: the later start gives up after its 5 s.
+    EXPECT_EQ(probe->readAllStandardOutput().trimmed(), "not handed");
+    EXPECT_EQ(QFile(handover::LockPath()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+  }
+  handover::InstanceLock again;
+  EXPECT_TRUE(again.Acquire());
+  qunsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "app/shell/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/registry/document_window.h"
+#include "app/shell/form_last.h"
+#include "engine/base/config_file.h"
+#include "engine/base/messages_engine.h"
+#include "engine/base/messages_window.h"
+#include "platform/os/window_services.h"
+#include "platform/qt/screen_cursors.h"
+
+namespace {
+
+// A settings home of its own, with an optional config.xml, for one test.
+class SettingsHome {
+ public:
+  explicit SettingsHome(const std::string& mainWindowValues = "") {
+    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    if (!mainWindowValues.empty()) {
+      const QString folder = dir_.path() + "/zarnip++";
+      QDir().mkpath(folder);
+      std::ofstream((folder + "/config.xml").toStdString())
+          << "<Config><MainWindow>" << mainWindowValues << "</MainWindow></Config>";
+    }
+  }
+  ~SettingsHome() { qunsetenv("XDG_CONFIG_HOME"); }
+  QString ConfigPath() const { return dir_.path() + "/zarnip++/config.xml"; }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+std::string Num(const char* key, int v) {
+  return std::string("<") + key + " type=\"num\" value=\"" + std::to_string(v) + "\"/>";
+}
+
+// Message boxes recorded and answered.
+class RecordingServices : public platform::WindowServices {
+ public:
+  RecordingServices() : previous_(&platform::Services()) { platform::InstallWindowServices(this); }
+  ~RecordingServices() override { platform::InstallWindowServices(previous_); }
+  void ProcessMessages() override {}
+  int BeginWaitCursor() override { return 0; }
+  void EndWaitCursor(int) override {}
+  platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
+                                         platform::MessageIcon, platform::MessageButtons) override {
+    messages.push_back(text);
+    return answer;
+  }
+  std::wstring ClipboardText() override { return {}; }
+  void SetClipboardText(const std::wstring&) override {}
+
+  std::vector<std::wstring> messages;
+  platform::MessageResult answer = platform::MessageResult::Ok;
+
+ private:
+  platform::WindowServices* previous_;
+};
+
+TEST(MainForm, LanguageIsSetBeforeTheFirstMessageLookup) {
+  struct Case {
+    int langIndex;
+    const char* lang;
+    int locale;
+  };
+  const std::vector<Case> cases = {{0, "zh_CN.UTF-8", 2}, {0, "ja_JP.UTF-8", 0}, {0, "en_US.UTF-8", 1},
+                                   {2, "ja_JP.UTF-8", 1}, {3, "en_US.UTF-8", 2}, {1, "zh_CN.UTF-8", 0}};
+  qunsetenv("LC_ALL");
+  qunsetenv("LC_MESSAGES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.langIndex));
+    qputenv("LANG", c.lang);
+    SettingsHome home(Num("LangIndex", c.langIndex));
+    TMainForm form;
+    ASSERT_TRUE(form.FormCreate(nullptr));
+    EXPECT_EQ(neet::SLocale(), c.locale);
+    // The texts looked up during start-up are in that language too.
+    EXPECT_EQ(form.StatusText().toStdWString(), MainStr(23));
+    EXPECT_TRUE(form.SelectConvertItem->text().endsWith(QString::fromStdWString(MainStr(37))));
+    if (c.locale == 1) {
+      EXPECT_EQ(MainStr(47), L"In order to update the language setting, the program will be closed.  Please restart "
+                             L"the program after closing.");
+    } else {
+      EXPECT_EQ(MainStr(47).substr(0, 4) == L"言語を切", c.locale == 0);
+    }
+    // No tablet reader: the tablet item is off.
+    EXPECT_FALSE(form.FileTabletItem->isEnabled());
+  }
+  qunsetenv("LANG");
+  neet::SetSLocale(1);
+}
+
+TEST(MainForm, WindowPlacementFromTheSettings) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    SettingsHome home(Num("WindowState", 1));
+    TMainForm form;
+    form.FormCreate(nullptr);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+  }
+  {
+    SettingsHome home;
+    TMainForm form;
+    form.FormCreate(nullptr);
+    EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form.size(), available.size());
+  }
+  {
+    SettingsHome home(Num("WindowState", 0) + Num("Left", 10) + Num("Top", 20) + Num("Width", 640) +
+                      Num("Height", 50));
+    TMainForm form;
+    form.FormCreate(nullptr);
+    EXPECT_EQ(form.size(), QSize(640, 100));  // the height held to its minimum
+  }
+}
+
+TEST(MainForm, MinimisedCloseKeepsTheSavedSizeAndState) {
+  SettingsHome home(Num("WindowState", 0) + Num("Width", 700) + Num("Height", 500));
+  TMainForm form;
+  form.FormCreate(nullptr);
+  form.show();
+  form.resize(900, 600);
+  form.setWindowState(Qt::WindowMinimized);
+  form.SaveConfig();
+  int32_t width = 0, height = 0, state = -1;
+  EXPECT_TRUE(neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "Width", width));
+  neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "Height", height);
+  neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "WindowState", state);
+  EXPECT_EQ(width, 700);
+  EXPECT_EQ(height, 500);
+  EXPECT_EQ(state, 0);
+
+  form.setWindowState(Qt::WindowMaximized);
+  form.SaveConfig();
+  neet::ConfigGetNum(form.MainConfig.config, "MainWindow", "WindowState", state);
+  EXPECT_EQ(state, 1);
+}
+
+TEST(MainForm, ClosingWritesTheSettingsFile) {
+  SettingsHome home;
+  {
+    TMainForm form;
+    form.FormCreate(nullptr);
+    form.MainConfig.langIndex = 2;
+    form.MRUFiles.Add(L"/a/b.zri");
+    form.show();
+    form.close();
+  }
+  neet::CConfigFile store;
+  ASSERT_TRUE(store.Open(home.ConfigPath().toStdWString()));
+  int32_t lang = 0;
+  EXPECT_TRUE(neet::ConfigGetNum(store, "MainWindow", "LangIndex", lang));
+  EXPECT_EQ(lang, 2);
+  std::wstring recent;
+  EXPECT_TRUE(neet::ConfigGetStrN(store, "Config", "MRUFiles0", recent));
+  EXPECT_EQ(recent, L"/a/b.zri");
+}
+
+TEST(MainForm, ChoosingAnotherLanguageTellsAndCloses) {
+  SettingsHome home(Num("LangIndex", 2));
+  RecordingServices services;
+  TMainForm form;
+  form.FormCreate(nullptr);
+  form.show();
+  form.ChooseLanguage(2);
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_TRUE(form.isVisible());
+  form.ChooseLanguage(3);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], MainStr(47));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.MainConfig.langIndex, 3);
+  neet::SetSLocale(1);
+}
+
+// A document window that records what the broadcast asks of it.
+class FakeDocument : public QWidget, public DocumentWindow {
+ public:
+  std::vector<std::string> calls;
+  bool applied = true;
+  neet::CMangaEngine* Engine() override { return nullptr; }
+  neet::CMangaView* View() override { return nullptr; }
+  neet::CMangaUndo* Undo() override { return nullptr; }
+  bool ViewApplied() const override { return applied; }
+  void UpdateView() override { calls.push_back("view"); }
+  void FormResize() override { calls.push_back("layout"); }
+  void ResizeScrollBars() override { calls.push_back("scroll bars"); }
+  void ShowLayerPreview(int) override { calls.push_back("preview"); }
+};
+
+TEST(MainForm, ActiveDocumentIsTheCurrentSubWindowAndGetsTheBroadcast) {
+  SettingsHome home;
+  TMainForm form;
+  form.FormCreate(nullptr);
+  EXPECT_EQ(form.AC(), nullptr);
+  EXPECT_EQ(ActLayer(), nullptr);
+  form.FormUpdate(0x300);  // no document: nothing, no crash
+
+  auto* doc = new FakeDocument;
+  QMdiSubWindow* sub = form.MdiArea->addSubWindow(doc);
+  form.show();
+  sub->show();
+  form.MdiArea->setActiveSubWindow(sub);
+  ASSERT_EQ(form.AC(), doc);
+  EXPECT_EQ(MainForm, &form);
+  form.FormUpdate(0x200300);
+  EXPECT_EQ(doc->calls, (std::vector<std::string>{"view", "layout", "scroll bars"}));
+  doc->applied = false;
+  EXPECT_EQ(form.ACI(), nullptr);
+  EXPECT_EQ(ActLayer(), nullptr);  // no engine
+  doc->calls.clear();
+  form.RefreshAll();
+  EXPECT_EQ(doc->calls, (std::vector<std::string>{"layout"}));
+}
+
+TEST(FormLast, TimersStartOnlyAtTheEndOfStartUpAndTheWindowHasItsIcon) {
+  SettingsHome home;
+  RecordingServices services;
+  TMainForm form;
+  form.FormCreate(nullptr);
+  EXPECT_FALSE(form.windowIcon().isNull());
+  EXPECT_FALSE(form.TimerWatch.isActive() || form.TimerTablet.isActive() || form.TimerAnt.isActive());
+  TFormLast last(&form);
+  last.FormCreate();
+  EXPECT_TRUE(form.TimerWatch.isActive() && form.TimerTablet.isActive() && form.TimerAnt.isActive());
+  EXPECT_EQ(form.TimerWatch.interval(), 50);
+  EXPECT_EQ(form.TimerTablet.interval(), 100);
+  EXPECT_EQ(form.TimerAnt.interval(), 200);
+  EXPECT_TRUE(services.messages.empty());  // the window lies on the screen
+}
+
+TEST(FormLast, WindowOffEveryScreenIsBroughtBackOnYes) {
+  SettingsHome home(Num("WindowState", 0) + Num("Left", 50000) + Num("Top", 50000) + Num("Width", 400) +
+                    Num("Height", 300));
+  RecordingServices services;
+  services.answer = platform::MessageResult::Yes;
+  TMainForm form;
+  form.FormCreate(nullptr);
+  TFormLast last(&form);
+  last.FormCreate();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], neet::S(1));
+  EXPECT_EQ(form.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+}
+
+TEST(ScreenCursors, EveryAssignedNumberHasItsOwnPicture) {
+  platform::LoadScreenCursors();
+  for (int n = platform::kFirstScreenCursor; n <= platform::kLastScreenCursor; ++n) {
+    SCOPED_TRACE(n);
+    if (!platform::ScreenCursorName(n)) {
+      EXPECT_TRUE(n == 7 || n == 59);
+      continue;
+    }
+    const QCursor cursor = platform::ScreenCursor(n);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.pixmap().deviceIndependentSize(), QSizeF(32, 32));
+  }
+  EXPECT_EQ(platform::ScreenCursor(5).hotSpot(), QPoint(2, 30));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainForm, NoSettingsFolderStartsWithDefaultsAndSaysSo) {
+  qputenv("XDG_CONFIG_HOME", "/proc/zarnip-cannot-be-made");
+  TMainForm form;
+  EXPECT_FALSE(form.FormCreate(nullptr));
+  EXPECT_TRUE(form.SettingsFolder.empty());
+  EXPECT_EQ(form.MainConfig.childWidth, 550);
+  form.show();
+  form.close();  // writes nothing, crashes nothing
+  qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(MainForm, DeveloperViewItemSwitchesTheScrollCachesAndRelaysOut) {
+  SettingsHome home;
+  TMainForm form;
+  form.FormCreate(nullptr);
+  EXPECT_TRUE(form.MangaSystem.scrollCache && form.MangaSystem.scrollMargin);
+  auto* doc = new FakeDocument;
+  form.MdiArea->setActiveSubWindow(form.MdiArea->addSubWindow(doc));
+  form.HelpDevViewItemClick();
+  EXPECT_FALSE(form.MangaSystem.scrollCache || form.MangaSystem.scrollMargin);
+  EXPECT_EQ(doc->calls, (std::vector<std::string>{"layout"}));
+  form.HelpDevViewItemClick();
+  EXPECT_TRUE(form.MangaSystem.scrollCache && form.MangaSystem.scrollMargin);
+  form.HelpDevSCItemClick();  // no view: nothing
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The real program on an X server of its own: it opens its main window with
+// the program's title, draws it (a screenshot is left for a look), and ends
+// cleanly, writing its settings, when the window is asked to close.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+// Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The first window below root whose name is title; 0 when none.
+Window FindByName(Display* display, Window root, const char* title) {
+  Window parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::string(name) == title) found = children[i];
+      XFree(name);
+    }
+    if (!found) found = FindByName(display, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+
+  QProcess server;
+  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(server.waitForReadyRead(10000));
+  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+
+  QTemporaryDir config, runtime;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_CONFIG_HOME", config.path());
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  env.insert("LANG", "en_US.UTF-8");
+  env.remove("LC_ALL");
+  env.remove("LC_MESSAGES");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(ZARNIP_PROGRAM);
+  ASSERT_TRUE(program.waitForStarted(5000));
+
+  Display* x = XOpenDisplay(display.toLatin1().constData());
+  ASSERT_NE(x, nullptr);
+  Window window = 0;
+  EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), "zarnip+ (64bit)")) != 0; }, 15000));
+  if (window) {
+    QThread::msleep(1000);  // let it draw
+    XWindowAttributes root{};
+    XGetWindowAttributes(x, DefaultRootWindow(x), &root);
+    if (XImage* shot = XGetImage(x, DefaultRootWindow(x), 0, 0, root.width, root.height, AllPlanes, ZPixmap)) {
+      QImage image(root.width, root.height, QImage::Format_RGB32);
+      for (int y = 0; y < root.height; ++y)
+        for (int px = 0; px < root.width; ++px) image.setPixel(px, y, XGetPixel(shot, px, y));
+      const QString path = QDir::temp().filePath("zarnip_main_window.png");
+      image.save(path);
+      std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+      XDestroyImage(shot);
+    }
+    // What a window manager sends when the user closes a window.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, window, False, NoEventMask, &close);
+    XFlush(x);
+  }
+  EXPECT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(QFile::exists(config.path() + "/zarnip++/config.xml"));
+  XCloseDisplay(x);
+  if (program.state() != QProcess::NotRunning) program.kill();
+  program.waitForFinished(2000);
+  server.terminate();
+  server.waitForFinished(5000);
+}
+
+}  // namespace
