@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/script_stroke.h"
 #include "engine/brush/brush_script.h"
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stroke_target.h"
@@ -23,23 +22,6 @@ using namespace neet;
 const char* const kScripts[] = {"bichu",    "fluffy",   "kakeami",   "marker", "osage",
                                 "polka-dot", "symm_rot", "symm_rot2", "symm_x", "thorn"};
 
-// The script written to the system's temporary folder for one benchmark.
-class ScriptFile {
- public:
-  explicit ScriptFile(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() / ("zarnip_bench_" + name + ".bs")) {
-    std::ofstream(path_, std::ios::binary) << BuiltinResource(("brush_script/" + name + ".bs").c_str());
-  }
-  ~ScriptFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  std::wstring Path() const { return path_.wstring(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 void BM_BuiltinScriptStroke(benchmark::State& state) {
   constexpr int kSide = 2048;
   constexpr int kDabs = 1000;
@@ -51,7 +33,7 @@ void BM_BuiltinScriptStroke(benchmark::State& state) {
     state.SkipWithError("cannot allocate the layer");
     return;
   }
-  const ScriptFile file(name);
+  const bench_script::ScriptFile file(name, BuiltinResource(("brush_script/" + name + ".bs").c_str()));
   CBrushInfo brush;
   brush.SetProgram();
   brush.scriptFile = file.Path();
@@ -66,30 +48,13 @@ void BM_BuiltinScriptStroke(benchmark::State& state) {
   CMangaBrush engine;
   engine.SetProgCanvas(kSide, kSide, 600, 0.0);
   const double step = std::max(1.0, 0.01 * width);
-  for (auto _ : state) {
-    state.PauseTiming();
-    buffers.RestartStroke();
-    stroke.Clear();
-    state.ResumeTiming();
-    engine.SetType(brushProgram);
-    BindStrokeTarget(engine, &stroke, buffers);
-    TStrokePoint last{};
-    for (int k = 0; k < kDabs; ++k) {
-      // A wave folded back into the layer: x runs to and fro.
-      const double run = std::fmod(step * k, 2.0 * (kSide - 200));
-      TStrokePoint p;
-      InitStrokePoint(p);
-      p.x = 100.0 + (run < kSide - 200 ? run : 2.0 * (kSide - 200) - run);
-      p.y = 1024.0 + 600.0 * std::sin(k * 0.01);
-      p.pressure = 0.5 + 0.5 * std::sin(k * 0.05);
-      NRECT rect;
-      if (stroke.Add(p, 1.0, true, false)) engine.Update(&stroke, &rect, &info, true);
-      last = p;
-    }
-    engine.LastProgram(&stroke, last.x, last.y, last.pressure);
-  }
-  if (!engine.scriptError.empty()) state.SkipWithError(engine.scriptError.c_str());
-  state.SetItemsProcessed(state.iterations() * kDabs);
+  bench_script::RunScriptStrokes(state, engine, stroke, buffers, info, kDabs, [step](int k, TStrokePoint& p) {
+    // A wave folded back into the layer: x runs to and fro.
+    const double run = std::fmod(step * k, 2.0 * (kSide - 200));
+    p.x = 100.0 + (run < kSide - 200 ? run : 2.0 * (kSide - 200) - run);
+    p.y = 1024.0 + 600.0 * std::sin(k * 0.01);
+    p.pressure = 0.5 + 0.5 * std::sin(k * 0.05);
+  });
 }
 // Arguments: script index, diameter.
 BENCHMARK(BM_BuiltinScriptStroke)
