@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/image/blend_ops.h"
+#include "engine/image/blend_spans.h"
 #include "engine/image/span_blit.h"
 #include "platform/os/random.h"
 
@@ -200,6 +201,38 @@ BENCHMARK(BM_RandomAlpha)
     ->Args({neet::bltNormal, 255})
     ->Args({neet::bltNormalDA, 255})
     ->Args({neet::bltNormalDA, 128})
+    ->Apply(Timing);
+
+// Code 28 with random alphas as above, straight through its span kernel at
+// one vector level (1 SSE2, 2 AVX2, 3 AVX-512): what processors without
+// AVX-512 run.
+void BM_RandomAlphaLevel(benchmark::State& state) {
+  std::vector<TBpp32> src(kPixels), fresh(kPixels), dst(kPixels);
+  neet::Srand(5);
+  auto random = [] {
+    return TBpp32{uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(1 + neet::Rand() % 254)};
+  };
+  for (TBpp32& p : src) p = random();
+  for (TBpp32& p : fresh) p = random();
+  const auto level = neet::TSimdLevel(state.range(0));
+  const auto a = uint8_t(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(fresh.begin(), fresh.end(), dst.begin());
+    state.ResumeTiming();
+    for (int y = 0; y < kSide; ++y)
+      neet::NormalDASpan32(src.data() + size_t(y) * kSide, dst.data() + size_t(y) * kSide, kSide, a, level);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_RandomAlphaLevel)
+    ->ArgNames({"level", "alpha"})
+    ->Args({1, 255})
+    ->Args({1, 128})
+    ->Args({2, 255})
+    ->Args({2, 128})
+    ->Args({3, 255})
     ->Apply(Timing);
 
 }  // namespace

@@ -63,7 +63,7 @@ void BM_OnUpdate32(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kSide) * kSide);
 }
-BENCHMARK(BM_OnUpdate32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnUpdate32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OnUpdateBrushWcEdge(benchmark::State& state) {
   CMangaLayer layer;

@@ -3,11 +3,25 @@
 // and the composed view, as the window redraws after every move) and a
 // colour search of the bar layout (five squares rendered and scanned).
 // Goal: at most 4 ms each, as the picker redraws on every pointer move.
+// The layer list's redraw with 1,024 listed layers in a 300 × 800 list with
+// the detail rows, the pointer moving over it: at most 4 ms, as the list
+// redraws on every pointer move.
+//
+// The navigator's reduction of a 3000-pixel document's 375 × 375 render
+// into a 320 × 320 preview, smooth against the fast stretch. Goal: at most
+// 2 ms smooth, as it runs after every dab's dirty rectangle while the
+// navigator is open.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "bench/page_layers.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_system.h"
 #include "engine/panels/colour_palette.h"
+#include "engine/panels/layer_list_view.h"
+#include "engine/view/manga_view.h"
+#include "engine/panels/navi_view.h"
 
 namespace {
 
@@ -51,5 +65,62 @@ void BM_Spoit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Spoit)->Unit(benchmark::kMillisecond);
+
+// 1,024 layers of every kind, a folder holding each run of 16, all open.
+void BM_LayerListRedraw(benchmark::State& state) {
+  CMangaSystem system;
+  CMangaEngine doc(nullptr, &system);
+  doc.Initialize(256, 256);
+  const TLayerType kinds[] = {layerType32, layerType8, layerType1, layerTypeVector};
+  int id = 1;
+  for (int block = 0; block < 64; ++block) {
+    const int folder = id + 15;
+    for (int i = 0; i < 15; ++i) {
+      CMangaLayer* layer = bench_page::Append(doc, kinds[i % 4], id++, folder);
+      layer->SetName(L"Layer " + std::to_wstring(id));
+      layer->SetClipping(i % 5 == 1);
+      layer->ResizeThumb();
+      layer->ClearThumb();
+    }
+    bench_page::Append(doc, layerTypeFolder, id++, -1)->SetName(L"Folder");
+  }
+  doc.SetActive(500);
+  CMangaView view;
+  view.Initialize(&doc);
+  CMangaViewLayer list;
+  list.SetDetailView(true);
+  list.OnResize(&view, 300, 800);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 37) % 800;
+    list.OnMouseMove(&view, 150, step);
+    list.UpdateView(nullptr, &view);
+    benchmark::DoNotOptimize(list.Image().PixelGet(150, step));
+  }
+}
+BENCHMARK(BM_LayerListRedraw)->Unit(benchmark::kMillisecond);
+
+// 320 × 320 is the largest preview the navigator always scales smoothly;
+// the fast run times the nearest-pixel stretch it uses above that size.
+void NaviDraw(benchmark::State& state, bool smooth) {
+  CImage32 render(375, 375);
+  for (int y = 0; y < render.Height(); ++y)
+    for (int x = 0; x < render.Width(); ++x)
+      render.PixelSet(x, y, Bpp32(0xff000000u | uint32_t(x * 677 + y * 131) * 2654435761u >> 8));
+  CImage32 preview(320, 320);
+  for (auto _ : state) {
+    if (smooth)
+      CMangaNaviView::Draw(&preview, &render, true);
+    else
+      preview.BltStr(&render);
+    benchmark::DoNotOptimize(preview.PixelGet(160, 160));
+  }
+}
+
+void BM_NaviDrawSmooth(benchmark::State& state) { NaviDraw(state, true); }
+BENCHMARK(BM_NaviDrawSmooth)->Unit(benchmark::kMillisecond);
+
+void BM_NaviDrawFast(benchmark::State& state) { NaviDraw(state, false); }
+BENCHMARK(BM_NaviDrawFast)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,13 @@
 // page document's thumbnail and summary, never its layers. 100 pages of
 // 6094 × 8598 1-bit line art (B4 at 600 dpi) with one comic page template
 // each; the goal is under 10 ms per page.
+//
+// Drawing the page grid: a redraw costs the visible rows only, whatever the
+// length of the project (2000 pages at the largest thumbnail size in a
+// 230 × 800 panel scrolled to the middle: under 2 ms), and the first draw
+// after opening a 100-page project stays under 20 ms. That first draw is the
+// process's first (one iteration): it loads the captions' face, as the
+// program's first grid does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,9 +18,11 @@
 
 #include "app/project/manga_project_view.h"
 #include "bench/page_layers.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"
+#include "tests/support/fake_scroll_bar.h"
 
 namespace {
 
@@ -58,13 +67,20 @@ const fs::path& ProjectFolder() {
   return folder;
 }
 
-void BM_OpenProject(benchmark::State& state) {
+// The written project file; empty, with the benchmark skipped, when it
+// could not be written.
+std::wstring ProjectFile(benchmark::State& state) {
   const fs::path& dir = ProjectFolder();
   if (dir.empty()) {
     state.SkipWithError("the project could not be written");
-    return;
+    return std::wstring();
   }
-  const std::wstring path = W((dir / "book.zrps").string());
+  return W((dir / "book.zrps").string());
+}
+
+void BM_OpenProject(benchmark::State& state) {
+  const std::wstring path = ProjectFile(state);
+  if (path.empty()) return;
   for (auto _ : state) {
     neet::CMangaProjectView project;
     bool missing = false;
@@ -78,5 +94,59 @@ void BM_OpenProject(benchmark::State& state) {
       benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+void BM_FirstGridDraw(benchmark::State& state) {
+  const std::wstring path = ProjectFile(state);
+  if (path.empty()) return;
+  // The program lists the installed fonts at start-up, long before a
+  // project opens.
+  neet::CFontList fonts;
+  fonts.ListUpFonts(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    neet::CMangaProjectView project;
+    neet::FakeScrollBar bar;
+    project.Initialize(&bar, 0);
+    bool missing = false;
+    if (!project.Open(path, &missing)) {
+      state.SkipWithError("the project did not open");
+      return;
+    }
+    state.ResumeTiming();
+    project.OnResize(230, 800);
+    project.UpdateView(nullptr);
+    benchmark::DoNotOptimize(project.GridImage().PixelGet(100, 100));
+  }
+}
+BENCHMARK(BM_FirstGridDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GridRedrawLongProject(benchmark::State& state) {
+  constexpr int kLongPages = 2000;
+  neet::CMangaProjectView project;
+  neet::FakeScrollBar bar;
+  project.Initialize(&bar, 0);
+  project.SetH(256);
+  project.SetPath(L"/tmp/book.zrps");
+  if (!project.SetPageNum(kLongPages)) {
+    state.SkipWithError("no pages");
+    return;
+  }
+  // B4 portrait thumbnails, every page with a document.
+  neet::CImage32 thumb(181, 256);
+  thumb.Fill(neet::TBpp32{250, 250, 250, 255});
+  for (int i = 0; i < kLongPages; ++i) {
+    neet::CMangaPage& page = *project.Page(i);
+    page.filename = L"page.zrp";
+    project.SetThumbnail(page, thumb);
+  }
+  project.SetCurrent(kLongPages / 2);
+  project.OnResize(230, 800);
+  bar.SetPosition((bar.Max() - bar.Page()) / 2);
+  for (auto _ : state) {
+    project.UpdateView(nullptr);
+    benchmark::DoNotOptimize(project.GridImage().PixelGet(100, 100));
+  }
+}
+BENCHMARK(BM_GridRedrawLongProject)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/document/font_list.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/font_list.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/image/image32.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // of a 4000 × 3000 document at zoom 0.5 and 1; a 600 dpi page (4299 × 6071)
 // with 20 layers (32-bit, a toned 8-bit, 1-bit, a folder with a clip group,
 // a vector layer) at zoom 0.25, 1 and 3 and turned by 30°; the partial
-// update of one 64 × 64 dab at zoom 1 and 3; and one ants tick of a 2 M-edge
+// update of one 64 × 64 dab at zoom 1 and 3; undo and redo of a large pen
+// stroke; and one ants tick of a 2 M-edge
 // outline (the view's part around PutRegionFast). Layers hold content in
 // blocks, not over the whole page, to keep the memory of the shared machine
 // bounded. The view runs with the multi-thread switch on.
@@ -17,6 +18,8 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/undo_redo_act.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_event.h"
 
@@ -126,6 +129,32 @@ void BM_PartialDab(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PartialDab)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of one 3636 × 3043 pen stroke on the page's bottom layer,
+// the view at zoom 0.25: each undo restores the pixels and captures the redo
+// image, each redo restores them again; both refresh the layer's mip levels
+// and redraw the stroke's area.
+void BM_UndoRedoStroke(benchmark::State& state) {
+  Scene& scene = Page600();
+  scene.view.info->SetZoom(0.25);
+  scene.view.SetViewCenter();
+  scene.view.UpdateView(nullptr);
+  CMangaLayer* layer = scene.document->LayerAt(0);
+  const NRECT stroke(300, 500, 3636, 3043);
+  CMangaUndo undo;
+  undo.PushUndoRect(layer->Image32(), &stroke, 0, "Pen");
+  for (int row = stroke.y; row < stroke.y + stroke.h; ++row) {
+    const int x = stroke.x + (row - stroke.y) * (stroke.w - 40) / stroke.h;
+    layer->Image32().DrawXLine(x, x + 39, row, Bpp32(0xff2040c0u), 255);
+  }
+  UndoRedoAct(undoModeUndo, nullptr, scene.document.get(), &scene.view, &undo, nullptr);
+  UndoRedoAct(undoModeRedo, nullptr, scene.document.get(), &scene.view, &undo, nullptr);
+  for (auto _ : state) {
+    UndoRedoAct(undoModeUndo, nullptr, scene.document.get(), &scene.view, &undo, nullptr);
+    UndoRedoAct(undoModeRedo, nullptr, scene.document.get(), &scene.view, &undo, nullptr);
+  }
+}
+BENCHMARK(BM_UndoRedoStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One ants tick of a dithered 1000 × 1000 selection (two edges per pixel).
 void BM_AntsTick2M(benchmark::State& state) {

@@ -3,12 +3,17 @@
 // as it was; one that opens must hold only values within their ranges and
 // bare page names, and what Save then writes must read back to the same
 // file. Pages named "page.zrp" find a real page document beside the input.
+// What opened is drawn as the page grid and as page numbers over a small
+// page, whose places must stay near the canvas.
 #include <string>
 #include <vector>
 
 #include "app/project/manga_project_view.h"
+#include "app/project/page_numbers.h"
 #include "engine/base/file_names.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_overlay.h"
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"
 #include "fuzz/fuzz_target.h"
@@ -100,6 +105,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < p.PageNum() && i < 16; ++i) {
     CImage32 thumb;
     if (!p.GetPageThumb(i, thumb)) __builtin_trap();
+  }
+  p.OnResize(230, 400);
+  p.UpdateView(nullptr);
+  static const CFontList fonts = [] {
+    CFontList list;
+    list.ListUpFonts(true);
+    return list;
+  }();
+  CMangaEngine numbered(nullptr, nullptr);
+  if (numbered.Initialize(90, 120, layerType1)) {
+    for (int i = 0; i < p.PageNum() && i < 4; ++i) {
+      SetNombre(p, *p.Page(i), numbered, fonts, i);
+      for (int k = 0; k < numbered.Overlay().OverlayNum(); ++k) {
+        const COverlayImage& o = *numbered.Overlay().Overlay(k);
+        if (o.X() < -90 || o.X() > 180 || o.Y() < -120 || o.Y() > 240) __builtin_trap();
+      }
+    }
   }
   // What Save writes reads back to the same file.
   if (p.IsClosed() || !p.Save()) return 0;

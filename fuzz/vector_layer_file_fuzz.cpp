@@ -14,7 +14,7 @@
 #include "engine/base/xml_helpers.h"
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/files/vector_layer_file.h"
 #include "fuzz/fuzz_target.h"
 

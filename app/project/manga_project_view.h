@@ -18,8 +18,12 @@
 // where it enters (Open, SetPath), and a page's full path is the project
 // folder followed by its bare file name.
 //
-// UI thread only. No Qt: the page grid's drawing lives with the window code
-// and reaches the grid image and scroll bar through this class.
+// The page grid (project_grid.cpp) draws the project into the grid image:
+// one row per sheet, the two facing pages as thumbnails left and right of a
+// spine. The window forwards its paint, resize and mouse events; points are
+// client pixels of the window, whose grid image is shown at (0, Top()).
+//
+// UI thread only. No Qt: the window reaches the grid through this class.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@
 #include "engine/image/image_view.h"
 
 namespace platform {
+class ImageDisplay;
 class ScrollBar;
 }
 namespace tinyxml2 {
@@ -200,6 +205,26 @@ class CMangaProjectView {
   // cannot be read keeps what the page had.
   void UpdateThumbnail(int i, bool* missing);
   void UpdateThumbnail(bool* missing);
+
+  // ---- The page grid (project_grid.cpp). The grid is drawn scrolled by the
+  // bar's position; rows outside the image are not drawn and their pages'
+  // cell rectangles stay empty, so they cannot be hit.
+  // Draws the grid and shows it in display at (0, Top()); a null display
+  // only draws. A grid of no width or height draws nothing.
+  void UpdateView(platform::ImageDisplay* display);
+  // The grid image becomes width × height (nothing when either is 0 or
+  // less) and the bar is fitted to the sheets, one row of H() each.
+  void OnResize(int width, int height);
+  // A press on a page makes it current and the drag source; then redraws.
+  void OnMouseDown(platform::ImageDisplay* display, int x, int y);
+  // Tracks the page under the point; leaving the pressed page starts the
+  // drag. The move after a double click ends any drag instead.
+  void OnMouseMove(int x, int y);
+  // Drops a dragged page at the page under the mouse (Move); *moved tells
+  // whether the order changed. Ends the press in every case.
+  void OnMouseUp(bool* moved);
+  // Marks the double click and returns the page under the mouse, or -1.
+  int OnDoubleClick();
 
   // ---- The project file (project_file.cpp).
   // Writes the project to its path, replacing the file only with a complete

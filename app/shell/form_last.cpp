@@ -6,7 +6,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "platform/qt/window_placement.h"
 
 TFormLast::TFormLast(TMainForm* mainForm) : QWidget(nullptr), mainForm_(mainForm) {

@@ -20,7 +20,7 @@
 #include "app/settings/zarnip_shortcut.h"
 #include "engine/base/document_lock.h"
 #include "engine/base/mru.h"
-#include "engine/document/font_list.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_system.h"
 
 class QAction;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/base/long_operation.h"
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/base/system_services.h"
 #include "platform/qt/qt_strings.h"
 

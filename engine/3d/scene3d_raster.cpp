@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/3d/clockwise.h"
+#include "engine/draw/clockwise.h"
 #include "engine/3d/scene3d.h"
 #include "engine/base/arith.h"
 #include "engine/base/geometry.h"

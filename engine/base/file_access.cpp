@@ -46,21 +46,36 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   return nullptr;
 }
 
+<<<<<<< HEAD
 namespace {
 
 // A symbolic link as target is followed, so the link stays and the file it
 // names is replaced.
+=======
+// A symbolic link as target is followed link by link (also to a name where
+// no file is yet), so the link stays and the file it names is written. A
+// chain longer than the system follows is left as it is.
+>>>>>>> main
 std::string ResolveTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  constexpr int kMaxLinks = 40;
   std::error_code ec;
-  const std::filesystem::path p(path);
-  if (!std::filesystem::is_symlink(p, ec)) return path;
-  const auto resolved = std::filesystem::weakly_canonical(p, ec);
-  return ec ? path : resolved.string();
+  fs::path p(path);
+  for (int hop = 0; hop < kMaxLinks && fs::is_symlink(p, ec); ++hop) {
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) return path;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return fs::is_symlink(p, ec) ? path : p.string();
 }
 
 }  // namespace
 
 std::string FileSystemPath(const std::wstring& path) { return unicode_to_utf8(path); }
+
+std::wstring WriteTargetPath(const std::wstring& path) {
+  return utf8_to_unicode(ResolveTarget(FileSystemPath(path)));
+}
 
 // ---------------------------------------------------------------- CFileSeek
 
@@ -81,7 +96,8 @@ void CFileSeek::CloseFile(bool commit) {
 }
 
 bool CFileSeek::FinishTemp() {
-  bool ok = !writeError_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  // ferror: a write that failed inside another call (a seek's flush) counts.
+  bool ok = !writeError_ && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) AbandonTemp();
@@ -92,6 +108,13 @@ bool CFileSeek::RenameTemp() {
   if (std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
     AbandonTemp();
     return false;
+  }
+  // The rename itself on disk: a power cut must not bring the old name back.
+  const std::string folder = std::filesystem::path(targetPath_).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
   tempPath_.clear();
   targetPath_.clear();
@@ -166,14 +189,20 @@ bool CFileSeek::OpenWrite(const std::wstring& path) {
   return true;
 }
 
+// A seek of a write flushes what is buffered: its failure is a failed write,
+// whether or not the caller looks at the result.
 bool CFileSeek::Seek(int64_t offset) {
   position_ += static_cast<uint64_t>(offset);
-  return file_ != nullptr && ::fseeko(file_, static_cast<off_t>(offset), SEEK_CUR) == 0;
+  const bool moved = file_ != nullptr && ::fseeko(file_, static_cast<off_t>(offset), SEEK_CUR) == 0;
+  if (!moved && !tempPath_.empty()) writeError_ = true;
+  return moved;
 }
 
 bool CFileSeek::SeekSet() {
   position_ = 0;
-  return file_ != nullptr && ::fseeko(file_, 0, SEEK_SET) == 0;
+  const bool moved = file_ != nullptr && ::fseeko(file_, 0, SEEK_SET) == 0;
+  if (!moved && !tempPath_.empty()) writeError_ = true;
+  return moved;
 }
 
 bool CFileSeek::Read(void* buffer, int32_t len) {

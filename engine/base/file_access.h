@@ -150,4 +150,10 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
 // Wide path to the UTF-8 form the file system takes.
 std::string FileSystemPath(const std::wstring& path);
 
+// The file a write to path replaces (as OpenWrite resolves it): path itself,
+// or for a symbolic link, also a chain of them or one naming no file yet, the
+// file it names, so that the link stays a link. Files written beside another
+// (a companion) are named from this path.
+std::wstring WriteTargetPath(const std::wstring& path);
+
 }  // namespace neet

@@ -26,7 +26,7 @@ extern "C" {
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
 #include "engine/base/geometry.h"
-#include "engine/base/messages_window.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/base/text_encoding.h"
 #include "engine/brush/brush_script.h"
 #include "engine/brush/lua_sandbox.h"

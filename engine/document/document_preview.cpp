@@ -82,9 +82,8 @@ void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 
     const int px = int(std::floor(ox * scale));
     const int py = int(std::floor(oy * scale));
 
-    // Masks work at their own opacity here, not the folded one.
-    const int opacity = role.mode == drawModeMask ? layer->Alpha() : role.opacity;
-    const CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, opacity, layer->Color());
+    // Masks too at the folded opacity, as the flattening draws them.
+    const CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, role.opacity, layer->Color());
     CImage32* out = role.mode == drawModeNormal ? destination : clip;
 
     if (visible && out != nullptr) {

@@ -49,4 +49,17 @@ bool CDocumentStrokeTarget::ProtectAlpha() const {
   return layer != nullptr && layer->ProtectAlpha();
 }
 
+TStrokeImages CSelectionStrokeTarget::StrokeImages() {
+  TStrokeImages im;
+  CMangaSelect* select = m_document.ActiveSelect();
+  if (select == nullptr) return im;
+  im.depth = 8;
+  im.layer8 = &select->Mask();
+  im.backup8 = &m_document.SelectCopy();
+  im.blur8 = &m_document.BrushDensityC();
+  im.density = &m_document.BrushDensityA();
+  im.innerDensity = &m_document.BrushDensityB();
+  return im;
+}
+
 }  // namespace neet

@@ -29,4 +29,20 @@ class CDocumentStrokeTarget final : public CStrokeTarget {
   CMangaEngine& m_document;
 };
 
+// CSelectionStrokeTarget: the selection pen's view of a document: the
+// active selection's mask painted as an 8-bit layer at offset 0, the
+// document's selection copy as its backup, the 8-bit density images, no
+// mask and no alpha protection. Depth 0 without a selection.
+class CSelectionStrokeTarget final : public CStrokeTarget {
+ public:
+  explicit CSelectionStrokeTarget(CMangaEngine& document) : m_document(document) {}
+
+  TStrokeImages StrokeImages() override;
+  IPOINT LayerOffset() const override { return {}; }
+  bool ProtectAlpha() const override { return false; }
+
+ private:
+  CMangaEngine& m_document;
+};
+
 }  // namespace neet

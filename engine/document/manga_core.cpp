@@ -20,7 +20,10 @@ CEventLockScope::~CEventLockScope() {
   if (m_held) g_eventLocked = false;
 }
 
-CMangaCore::CMangaCore(CMangaAlign* align, CMangaSystem* system) : CMangaDocumentBase(system), m_align(align) {}
+// The base keeps the rulers too: vector objects reach them through it.
+CMangaCore::CMangaCore(CMangaAlign* align, CMangaSystem* system) : CMangaDocumentBase(system), m_align(align) {
+  SetAlign(align);
+}
 
 CMangaCore::~CMangaCore() = default;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_engine_merged.h"
 #include "engine/document/manga_engine_overlay.h"

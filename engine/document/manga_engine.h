@@ -456,8 +456,8 @@ class CMangaEngine : public CMangaCore {
   // drafts hidden with hideDraft, ink black with black; the pixel over
   // opaque white. Opaque white outside the canvas.
   TBpp32 PixelGetDetail(int x, int y, bool black, bool hideDraft);
-  // Row y flattened over opaque white with layer colours turned black or
-  // white; 0 outside the canvas.
+  // The pixel flattened over opaque white with layer colours turned black
+  // or white; 0 outside the canvas.
   TBpp32 PixelGetBucketProtect(int x, int y);
   // A quick blend of the visible bitmap layers at the point (no clipping,
   // folder modes, tones, vectors or materials), over opaque white.

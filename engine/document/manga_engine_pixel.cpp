@@ -97,13 +97,14 @@ TBpp32 CMangaEngine::PixelGetDetail(int x, int y, bool black, bool hideDraft) {
 
 TBpp32 CMangaEngine::PixelGetBucketProtect(int x, int y) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return TBpp32{};
-  CImage32 row;
-  if (!row.Resize(Width(), 1)) return TBpp32{};
+  // Only the one pixel is flattened: the pointer asks on every move.
+  CImage32 pixel;
+  if (!pixel.Resize(1, 1)) return TBpp32{};
   CRasterizeOption option = PlainOption();
   option.background = kOpaqueWhite;
   option.contrastColor = true;
-  m_raster->RasterizeSlice(&row, &option, y, 0);
-  return row.PixelGetNC(x, 0);
+  m_raster->RasterizeSlice(&pixel, &option, y, -x);
+  return pixel.PixelGetNC(0, 0);
 }
 
 void CMangaEngine::PixelSet(TLayerMode mode, TBpp32* dst, const TBpp32* src, uint8_t opacity) {

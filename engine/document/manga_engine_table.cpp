@@ -3,7 +3,7 @@
 #include <climits>
 #include <functional>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
 #include "engine/image/span_fill.h"
 

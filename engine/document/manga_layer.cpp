@@ -46,7 +46,11 @@ CMangaLayer::~CMangaLayer() = default;
 
 bool CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* document) {
   m_owner = document;
-  SetProp(source.Prop());
+  SetProp(source.m_prop);
+  m_offsetX = source.m_offsetX;
+  m_offsetY = source.m_offsetY;
+  m_movingX = source.m_movingX;
+  m_movingY = source.m_movingY;
   m_type = source.m_type;
   m_id = source.m_id;
   m_group = source.m_group;
@@ -59,7 +63,7 @@ bool CMangaLayer::CopyProp(const CMangaLayer& source, CMangaDocumentBase* docume
   const bool whole = CopyVectors(source, document);
   switch (m_type) {
     case layerType8:
-      SetHalftone(m_halftoneType, m_halftoneLine, true);
+      SetHalftone(m_prop.halftoneType, m_prop.halftoneLine, true);
       break;
     case layerTypeText:
       m_text.Copy(source.m_text);
@@ -82,12 +86,12 @@ bool CMangaLayer::Copy(const CMangaLayer& source, CMangaDocumentBase* document) 
       copied = m_materials->Resize(source.Width(), source.Height()) && copied;
       copied = m_image32.Copy(source.m_image32) && copied;
       m_mip32.Copy(source.m_mip32);
-      if (m_effectType > 0) UpdateWcEdge(nullptr);
+      if (m_prop.effectType > 0) UpdateWcEdge(nullptr);
       break;
     case layerType8:
       copied = m_image8.Copy(source.m_image8) && copied;
       m_mip8.Copy(source.m_mip8);
-      SetHalftone(m_halftoneType, m_halftoneLine, true);
+      SetHalftone(m_prop.halftoneType, m_prop.halftoneLine, true);
       UpdateHalftone();
       break;
     case layerType1:
@@ -113,59 +117,15 @@ bool CMangaLayer::Initialize(int width, int height) {
 
 // ---- Properties ----
 
-TMangaLayerProp CMangaLayer::Prop() const {
-  TMangaLayerProp p;
-  p.mode = m_mode;
-  p.visible = m_visible;
-  p.alpha = m_alpha;
-  p.color = m_color;
-  p.draft = m_draft;
-  p.locked = m_locked;
-  p.clipping = m_clipping;
-  p.protectAlpha = m_protectAlpha;
-  p.offsetX = m_offsetX;
-  p.offsetY = m_offsetY;
-  p.movingX = m_movingX;
-  p.movingY = m_movingY;
-  p.masking = m_masking;
-  p.maskingType = m_maskingType;
-  p.effectType = m_effectType;
-  p.wcEdgePixel = m_wcEdgePixel;
-  p.wcEdgeAlpha = m_wcEdgeAlpha;
-  p.halftoneType = m_halftoneType;
-  p.halftoneLine = m_halftoneLine;
-  p.aa = m_aa;
-  p.name = m_name;
-  return p;
-}
-
 void CMangaLayer::SetProp(const TMangaLayerProp& p) {
-  m_mode = p.mode;
-  m_visible = p.visible;
-  m_alpha = p.alpha;
-  m_color = p.color;
-  m_draft = p.draft;
-  m_locked = p.locked;
-  m_clipping = p.clipping;
-  m_protectAlpha = p.protectAlpha;
-  m_offsetX = p.offsetX;
-  m_offsetY = p.offsetY;
-  m_movingX = p.movingX;
-  m_movingY = p.movingY;
-  m_masking = p.masking;
-  m_maskingType = p.maskingType;
-  m_effectType = p.effectType;
+  m_prop = p;
   SetEffectWcPixel(p.wcEdgePixel);
   SetEffectWcAlpha(p.wcEdgeAlpha);
-  m_halftoneType = p.halftoneType;
-  m_halftoneLine = p.halftoneLine;
-  m_aa = p.aa;
-  m_name = p.name;
 }
 
-void CMangaLayer::SetEffectWcPixel(int pixels) { m_wcEdgePixel = std::clamp(pixels, 1, 10); }
+void CMangaLayer::SetEffectWcPixel(int pixels) { m_prop.wcEdgePixel = std::clamp(pixels, 1, 10); }
 
-void CMangaLayer::SetEffectWcAlpha(int alpha) { m_wcEdgeAlpha = std::clamp(alpha, 0, 255); }
+void CMangaLayer::SetEffectWcAlpha(int alpha) { m_prop.wcEdgeAlpha = std::clamp(alpha, 0, 255); }
 
 int CMangaLayer::Width() const noexcept {
   switch (m_type) {
@@ -188,8 +148,8 @@ int CMangaLayer::Height() const noexcept {
 }
 
 bool CMangaLayer::Base() const noexcept {
-  if (m_type == layerTypeFolder && m_mode == layerModeThrough) return true;
-  return !m_clipping && !m_masking;
+  if (m_type == layerTypeFolder && m_prop.mode == layerModeThrough) return true;
+  return !m_prop.clipping && !m_prop.masking;
 }
 
 bool CMangaLayer::PixelExists() const {
@@ -203,7 +163,7 @@ bool CMangaLayer::PixelExists() const {
 }
 
 bool CMangaLayer::Movable() const {
-  if (m_locked) return false;
+  if (m_prop.locked) return false;
   if (m_type == layerTypeVector) return VectorMovable();
   return PixelExists() || m_type == layerTypeText || m_type == layerTypeFolder;
 }
@@ -369,7 +329,7 @@ bool CMangaLayer::OptimizeColour() {
       }
     m_mip8.Resize();
   }
-  m_color = Bpp32(0xff000000 | rgb);
+  m_prop.color = Bpp32(0xff000000 | rgb);
   ResizeThumb();
   OnUpdate();
   UpdateHistogram();

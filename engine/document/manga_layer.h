@@ -45,7 +45,7 @@
 #include "engine/document/manga_layer_kind.h"
 #include "engine/document/manga_layer_prop.h"
 #include "engine/document/manga_vector.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/draw/halftone.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
@@ -90,11 +90,9 @@ class CMangaLayer {
   // ---- Copying (manga_layer.cpp) ----
 
   // Sets the owner and copies the properties of the source (not its
-  // pixels): mode, visibility, opacity, colour, draft, lock, clipping,
-  // protect alpha, offsets, moving offsets, masking and its type, effect,
-  // edge width and strength, halftone type and ruling, anti-aliasing, name,
-  // kind, ID, link group, parent ID, folder open and the list scroll
-  // position; the stored size from the source's image of its kind. Then an
+  // pixels): the property record (TMangaLayerProp) whole, offsets, moving
+  // offsets, kind, ID, link group, parent ID, folder open and the list
+  // scroll position; the stored size from the source's image of its kind. Then an
   // 8-bit layer rebuilds its tone cells, a vector layer takes copies of the
   // source's objects bound to `document` with their selection flags,
   // current object and navigator image (any other kind holds no objects), a
@@ -112,11 +110,11 @@ class CMangaLayer {
 
   // ---- Properties ----
 
-  // The property block as one value, and put back whole (edge width and
-  // strength clamped as their setters do). SetProp changes no pixels and
-  // renders no screen tone: callers follow it with SetHalftone() and
-  // OnUpdate().
-  TMangaLayerProp Prop() const;
+  // The property record as one value, and put back whole (edge width and
+  // strength clamped as their setters do). SetProp changes no pixels, no
+  // geometry (offsets and size stay) and renders no screen tone: callers
+  // follow it with SetHalftone() and OnUpdate().
+  const TMangaLayerProp& Prop() const noexcept { return m_prop; }
   void SetProp(const TMangaLayerProp& prop);
 
   CMangaDocumentBase* Owner() const noexcept { return m_owner; }
@@ -125,54 +123,54 @@ class CMangaLayer {
   TLayerType Type() const noexcept { return m_type; }
   // Changes the kind only; conversions are the document's.
   void SetType(TLayerType type) noexcept { m_type = type; }
-  TLayerMode Mode() const noexcept { return m_mode; }
-  void SetMode(TLayerMode mode) noexcept { m_mode = mode; }
+  TLayerMode Mode() const noexcept { return m_prop.mode; }
+  void SetMode(TLayerMode mode) noexcept { m_prop.mode = mode; }
   // The blit kinds of the mode (manga_layer_kind.h).
-  TBltType MergeOp() const { return neet::MergeOp(m_mode); }
-  TBltType ClipOp() const { return neet::ClipOp(m_mode); }
-  bool Visible() const noexcept { return m_visible; }
-  void SetVisible(bool visible) noexcept { m_visible = visible; }
-  uint8_t Alpha() const noexcept { return m_alpha; }
-  void SetAlpha(uint8_t alpha) noexcept { m_alpha = alpha; }
+  TBltType MergeOp() const { return neet::MergeOp(m_prop.mode); }
+  TBltType ClipOp() const { return neet::ClipOp(m_prop.mode); }
+  bool Visible() const noexcept { return m_prop.visible; }
+  void SetVisible(bool visible) noexcept { m_prop.visible = visible; }
+  uint8_t Alpha() const noexcept { return m_prop.alpha; }
+  void SetAlpha(uint8_t alpha) noexcept { m_prop.alpha = alpha; }
   // Drawing colour of 1-bit and 8-bit layers.
-  TBpp32 Color() const noexcept { return m_color; }
-  void SetColor(TBpp32 color) noexcept { m_color = color; }
-  bool Draft() const noexcept { return m_draft; }
-  void SetDraft(bool draft) noexcept { m_draft = draft; }
-  bool Locked() const noexcept { return m_locked; }
-  void SetLocked(bool locked) noexcept { m_locked = locked; }
-  bool Clipping() const noexcept { return m_clipping; }
-  void SetClipping(bool clipping) noexcept { m_clipping = clipping; }
-  bool ProtectAlpha() const noexcept { return m_protectAlpha; }
-  void SetProtectAlpha(bool protect) noexcept { m_protectAlpha = protect; }
+  TBpp32 Color() const noexcept { return m_prop.color; }
+  void SetColor(TBpp32 color) noexcept { m_prop.color = color; }
+  bool Draft() const noexcept { return m_prop.draft; }
+  void SetDraft(bool draft) noexcept { m_prop.draft = draft; }
+  bool Locked() const noexcept { return m_prop.locked; }
+  void SetLocked(bool locked) noexcept { m_prop.locked = locked; }
+  bool Clipping() const noexcept { return m_prop.clipping; }
+  void SetClipping(bool clipping) noexcept { m_prop.clipping = clipping; }
+  bool ProtectAlpha() const noexcept { return m_prop.protectAlpha; }
+  void SetProtectAlpha(bool protect) noexcept { m_prop.protectAlpha = protect; }
   int OffsetX() const noexcept { return m_offsetX; }
   int OffsetY() const noexcept { return m_offsetY; }
   void SetOffset(int x, int y) noexcept {
     m_offsetX = x;
     m_offsetY = y;
   }
-  bool Masking() const noexcept { return m_masking; }
-  void SetMasking(bool masking) noexcept { m_masking = masking; }
-  int MaskingType() const noexcept { return m_maskingType; }
-  void SetMaskingType(int type) noexcept { m_maskingType = type; }
-  int EffectType() const noexcept { return m_effectType; }
-  void SetEffectType(int type) noexcept { m_effectType = type; }
+  bool Masking() const noexcept { return m_prop.masking; }
+  void SetMasking(bool masking) noexcept { m_prop.masking = masking; }
+  int MaskingType() const noexcept { return m_prop.maskingType; }
+  void SetMaskingType(int type) noexcept { m_prop.maskingType = type; }
+  int EffectType() const noexcept { return m_prop.effectType; }
+  void SetEffectType(int type) noexcept { m_prop.effectType = type; }
   // True for either water-colour edge.
   bool EffectTypeWc() const noexcept {
-    return m_effectType == layerEffectWcEdge || m_effectType == layerEffectWcEdge2;
+    return m_prop.effectType == layerEffectWcEdge || m_prop.effectType == layerEffectWcEdge2;
   }
-  int EffectWcPixel() const noexcept { return m_wcEdgePixel; }
+  int EffectWcPixel() const noexcept { return m_prop.wcEdgePixel; }
   // Edge width, clamped to 1..10.
   void SetEffectWcPixel(int pixels);
-  int EffectWcAlpha() const noexcept { return m_wcEdgeAlpha; }
+  int EffectWcAlpha() const noexcept { return m_prop.wcEdgeAlpha; }
   // Edge strength, clamped to 0..255 (documents carry any number).
   void SetEffectWcAlpha(int alpha);
-  THalftoneType HalftoneType() const noexcept { return m_halftoneType; }
-  int HalftoneLine() const noexcept { return m_halftoneLine; }
-  TLayerAA AA() const noexcept { return m_aa; }
-  void SetAA(TLayerAA aa) noexcept { m_aa = aa; }
-  const std::wstring& Name() const noexcept { return m_name; }
-  void SetName(const std::wstring& name) { m_name = name; }
+  THalftoneType HalftoneType() const noexcept { return m_prop.halftoneType; }
+  int HalftoneLine() const noexcept { return m_prop.halftoneLine; }
+  TLayerAA AA() const noexcept { return m_prop.aa; }
+  void SetAA(TLayerAA aa) noexcept { m_prop.aa = aa; }
+  const std::wstring& Name() const noexcept { return m_prop.name; }
+  void SetName(const std::wstring& name) { m_prop.name = name; }
   int ID() const noexcept { return m_id; }
   void SetID(int id) noexcept { m_id = id; }
   // Link group; −1 none.
@@ -489,27 +487,13 @@ class CMangaLayer {
 
   CMangaDocumentBase* m_owner = nullptr;
   TLayerType m_type = layerType32;
-  TLayerMode m_mode = layerModeNormal;
-  bool m_visible = true;
-  uint8_t m_alpha = 255;
-  TBpp32 m_color = Bpp32(0xff000000);
-  bool m_draft = false;
-  bool m_locked = false;
-  bool m_clipping = false;
-  bool m_protectAlpha = false;
+  // The display properties, kept and copied as one record.
+  TMangaLayerProp m_prop;
+  // Geometry: where the image lies, and the pending drag.
   int32_t m_offsetX = 0;
   int32_t m_offsetY = 0;
   double m_movingX = 0;
   double m_movingY = 0;
-  bool m_masking = false;
-  int32_t m_maskingType = 0;
-  int32_t m_effectType = layerEffectNone;
-  int32_t m_wcEdgePixel = 3;
-  int32_t m_wcEdgeAlpha = 255;
-  THalftoneType m_halftoneType = halftoneNone;
-  int32_t m_halftoneLine = 60;
-  TLayerAA m_aa = layerAAEach;
-  std::wstring m_name;
   int32_t m_id = 0;
   int32_t m_group = -1;
   int32_t m_parentId = -1;
@@ -544,6 +528,9 @@ class CMangaLayer {
   CImageTile8 m_wcWork;
   CImageTile32 m_wcImage;
   Mipmap32 m_wcMip;
+  // False while the four edge buffers are known to hold no tile: clearing
+  // them is skipped then (it walks every tile slot, on every dab).
+  bool m_wcHeld = true;
   CImage32 m_view;
   std::array<CImage32, kSlotCount> m_folderBuffers;
   std::array<CImage32, kSlotCount> m_clipBuffers;

@@ -171,7 +171,7 @@ void CMangaLayer::AfterResize(int width, int height) {
       break;
     case layerType8:
       m_mip8.Resize();
-      SetHalftone(m_halftoneType, m_halftoneLine, true);
+      SetHalftone(m_prop.halftoneType, m_prop.halftoneLine, true);
       break;
     case layerType1:
       m_mip1.Resize();

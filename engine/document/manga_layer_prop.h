@@ -1,9 +1,10 @@
 #pragma once
-// TMangaLayerProp: a layer's property block as one value, taken from a layer
-// and put back whole (CMangaLayer::Prop / SetProp). The layer panel's
-// property dialogs and the undo history keep the properties as they were
-// before a change in it. Kind, IDs, folder membership and pixels are not
-// part of it.
+// TMangaLayerProp: a layer's display properties as one record, which the
+// layer holds and copies whole (CMangaLayer::Prop / SetProp): a new property
+// is added here once. The layer panel's property dialogs and the undo history
+// keep the properties as they were before a change in it. Kind, IDs, folder
+// membership, geometry (offsets, size, the pending drag) and pixels are not
+// part of it: putting a record back never moves a layer.
 #include <cstdint>
 #include <string>
 
@@ -22,11 +23,6 @@ struct TMangaLayerProp {
   bool locked = false;
   bool clipping = false;
   bool protectAlpha = false;
-  int32_t offsetX = 0;
-  int32_t offsetY = 0;
-  // Pending drag offset.
-  double movingX = 0;
-  double movingY = 0;
   bool masking = false;
   int32_t maskingType = 0;
   int32_t effectType = layerEffectNone;

@@ -21,9 +21,10 @@ constexpr int kWcEdgeThreshold = 16;
 
 // ---- Refresh entry points ----
 
-// Whole refreshes rebuild every level tile by tile from the one above
+// Whole refreshes rebuild every level tile by tile from the one above, and
+// rectangle refreshes reduce only the blocks the rectangle reaches
 // (UpdateMipmapFast): the same pixels as level-by-level reduction, several
-// times faster on large layers.
+// times faster.
 
 void CMangaLayer::OnUpdate() {
   switch (m_type) {
@@ -54,10 +55,10 @@ void CMangaLayer::OnUpdate(int x, int y, int w, int h) {
   r.Align(128);
   switch (m_type) {
     case layerType32:
-      m_mip32.Update(r.x, r.y, r.w, r.h, kMipLevels);
+      UpdateMipmapFast(m_mip32, r.x, r.y, r.w, r.h);
       break;
     case layerType8:
-      m_mip8.Update(r.x, r.y, r.w, r.h, kMipLevels);
+      UpdateMipmapFast(m_mip8, r.x, r.y, r.w, r.h);
       break;
     case layerType1:
       m_mip1.Update(r.x, r.y, r.w, r.h, kMipLevels);
@@ -67,7 +68,7 @@ void CMangaLayer::OnUpdate(int x, int y, int w, int h) {
   }
   UpdateWcEdge(&r);
   UpdateThumb(r.x, r.y, r.w, r.h);
-  if (m_type == layerType8 && m_halftoneType != halftoneNone) UpdateHalftone(r.x, r.y, r.w, r.h);
+  if (m_type == layerType8 && m_prop.halftoneType != halftoneNone) UpdateHalftone(r.x, r.y, r.w, r.h);
 }
 
 void CMangaLayer::OnUpdateBrush(int x, int y, int w, int h) {
@@ -106,7 +107,7 @@ void CMangaLayer::OnUpdateClear() {
     default:
       break;
   }
-  if (m_effectType > 0) {
+  if (m_prop.effectType > 0) {
     m_wcMask.Clear();
     m_wcWork.Clear();
     m_wcImage.Clear();
@@ -121,32 +122,32 @@ void CMangaLayer::OnUpdateClear() {
 void CMangaLayer::SetHalftone(THalftoneType type, int lines, bool resize) {
   if (m_type != layerType8) return;
   if (type < halftoneNone || type > halftoneYLine) type = halftoneNone;
-  m_halftoneType = type;
-  m_halftoneLine = std::max(lines, 5);
+  m_prop.halftoneType = type;
+  m_prop.halftoneLine = std::max(lines, 5);
   if (type == halftoneNone) {
     m_halftone.Clear();
     return;
   }
-  m_halftone.Create(type, m_halftoneLine, DocDpi());
+  m_halftone.Create(type, m_prop.halftoneLine, DocDpi());
   if (resize) {
     m_image1.Resize(m_image8.Width(), m_image8.Height());
     m_mip1.Resize();
   }
 }
 
-void CMangaLayer::SetHalftone() { SetHalftone(m_halftoneType, m_halftoneLine, true); }
+void CMangaLayer::SetHalftone() { SetHalftone(m_prop.halftoneType, m_prop.halftoneLine, true); }
 
 void CMangaLayer::UpdateHalftone() {
   if (m_type != layerType8) return;
   m_image1.Clear();
   m_mip1.Clear();
-  if (m_halftoneType == halftoneNone) return;
+  if (m_prop.halftoneType == halftoneNone) return;
   const NRECT r = m_image8.AllocatedRect();
   if (!r.IsNull()) RenderHalftone(r.x, r.y, r.w, r.h);
 }
 
 void CMangaLayer::UpdateHalftone(int x, int y, int w, int h) {
-  if (m_type != layerType8 || m_halftoneType == halftoneNone) return;
+  if (m_type != layerType8 || m_prop.halftoneType == halftoneNone) return;
   RenderHalftone(x, y, w, h);
 }
 
@@ -168,20 +169,23 @@ void CMangaLayer::ResizeWcBuffer() {
 }
 
 int CMangaLayer::ActiveEffect() const noexcept {
-  return m_type == layerType32 && EffectTypeWc() ? m_effectType : layerEffectNone;
+  return m_type == layerType32 && EffectTypeWc() ? m_prop.effectType : layerEffectNone;
 }
 
 void CMangaLayer::UpdateWcEdge(const NRECT* rect) {
   const int effect = ActiveEffect();
   if (effect <= layerEffectNone) {
+    if (!m_wcHeld) return;
     m_wcMask.Clear();
     m_wcWork.Clear();
     m_wcImage.Clear();
     m_wcMip.Clear();
+    m_wcHeld = false;
     return;
   }
+  m_wcHeld = true;
   const int mode = effect == layerEffectWcEdge ? 0 : 1;
-  const int width = std::clamp(m_wcEdgePixel, 1, 10);
+  const int width = std::clamp(m_prop.wcEdgePixel, 1, 10);
   const int w = m_image32.Width(), h = m_image32.Height();
   // A rectangle is refreshed inside buffers of the colour image's size;
   // buffers of another size are rebuilt whole.
@@ -203,7 +207,7 @@ void CMangaLayer::UpdateWcEdge(const NRECT* rect) {
     const auto copy32 = layer_detail::CopyRequest<TBpp32>();
     m_wcMask.Blt(&copy8, r.x, r.y, m_wcWork, r.x, r.y, r.w, r.h);
     m_wcImage.Blt(&copy32, r.x, r.y, m_image32, r.x, r.y, r.w, r.h);
-    ApplyWcEdge(&m_wcMask, &m_wcImage, mode, m_wcEdgeAlpha, &r);
+    ApplyWcEdge(&m_wcMask, &m_wcImage, mode, m_prop.wcEdgeAlpha, &r);
     UpdateMipmapFast(m_wcMip, r.x, r.y, r.w, r.h);
     return;
   }
@@ -215,7 +219,7 @@ void CMangaLayer::UpdateWcEdge(const NRECT* rect) {
   GetWcEdge(&m_image32, &m_wcMask, nullptr, kWcEdgeThreshold);
   if (width >= 2) ExtendBlur8(&m_wcMask, width - 1, true, nullptr);
   m_wcImage.Copy(m_image32);
-  ApplyWcEdge(&m_wcMask, &m_wcImage, mode, m_wcEdgeAlpha, nullptr);
+  ApplyWcEdge(&m_wcMask, &m_wcImage, mode, m_prop.wcEdgeAlpha, nullptr);
   UpdateMipmapFast(m_wcMip);
 }
 

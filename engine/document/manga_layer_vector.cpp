@@ -72,7 +72,7 @@ bool CMangaLayer::VectorMovable() const {
 }
 
 bool CMangaLayer::Rotable() const {
-  if (m_type != layerTypeVector || m_locked) return false;
+  if (m_type != layerTypeVector || m_prop.locked) return false;
   return AnyVector(m_vectors, true, [](const CMangaVector& v) { return v.prop.Rotable(); });
 }
 
@@ -186,7 +186,7 @@ void CMangaLayer::RenderObjects(CImage32* image) {
   if (m_type != layerTypeVector || image == nullptr) return;
   const int w = DocWidth(), h = DocHeight();
   if (w <= 0 || h <= 0 || image->Width() <= 0 || image->Height() <= 0) return;
-  const CRenderVectorInfo info = ContentRequest(m_aa, 0, 0, double(image->Width()) / w, double(image->Height()) / h);
+  const CRenderVectorInfo info = ContentRequest(m_prop.aa, 0, 0, double(image->Width()) / w, double(image->Height()) / h);
   for (int i = 0; i < m_vectors.count(); ++i)
     if (ObjectVisible(*m_vectors[i])) m_vectors[i]->RenderObject(image, &info);
 }
@@ -208,7 +208,7 @@ void CMangaLayer::RenderObjects(CImageTile32* image, ProgressCallback callback) 
     // has nothing to draw.
     if (i * kBandRows < image->Height()) {
       band.Fill(TBpp32{});
-      const CRenderVectorInfo info = ContentRequest(m_aa, 0, -double(kBandRows) * i, sx, sy);
+      const CRenderVectorInfo info = ContentRequest(m_prop.aa, 0, -double(kBandRows) * i, sx, sy);
       for (int k = 0; k < m_vectors.count(); ++k)
         if (ObjectVisible(*m_vectors[k])) m_vectors[k]->RenderObject(&band, &info);
       BltT(&copy, *image, 0, i * kBandRows, &band, 0, 0, band.Width(), kBandRows);

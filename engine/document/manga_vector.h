@@ -30,7 +30,7 @@
 #include "engine/3d/objects3d_list.h"
 #include "engine/3d/scene3d.h"
 #include "engine/base/vector2.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/document/vector_prop.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"

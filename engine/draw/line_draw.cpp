@@ -88,9 +88,28 @@ bool DrawLineAA(T* img, double x0, double y0, uint8_t a0, double x1, double y1, 
   return true;
 }
 
-#define ZARNIP_LINE_DRAW(T)                                                         \
-  template bool DrawLine<T>(T*, double, double, double, double, T::Pixel, uint8_t); \
-  template bool DrawLineAA<T>(T*, double, double, uint8_t, double, double, uint8_t, T::Pixel);
+template <class T>
+bool DrawLineAA2(T* img, double x0, double y0, double x1, double y1, typename T::Pixel colour, uint8_t opacity) {
+  x0 = std::trunc(x0);
+  y0 = std::trunc(y0);
+  x1 = std::trunc(x1);
+  y1 = std::trunc(y1);
+  const bool first = DrawLineAA(img, x0, y0, opacity, x1, y1, opacity, colour);
+  if (std::fabs(x0 - x1) > std::fabs(y0 - y1)) {
+    y0 += 1;
+    y1 += 1;
+  } else {
+    x0 += 1;
+    x1 += 1;
+  }
+  const bool second = DrawLineAA(img, x0, y0, opacity, x1, y1, opacity, colour);
+  return first || second;
+}
+
+#define ZARNIP_LINE_DRAW(T)                                                                    \
+  template bool DrawLine<T>(T*, double, double, double, double, T::Pixel, uint8_t);            \
+  template bool DrawLineAA<T>(T*, double, double, uint8_t, double, double, uint8_t, T::Pixel); \
+  template bool DrawLineAA2<T>(T*, double, double, double, double, T::Pixel, uint8_t);
 
 ZARNIP_LINE_DRAW(CImage32)
 ZARNIP_LINE_DRAW(CImageViewWin32)

@@ -28,6 +28,11 @@
 // opacity step in 16.16 fixed point, and each step writes two pixels across
 // the minor axis: (x, yi) at a × (255 − f) / 255 and (x, yi + 1) at
 // a × f / 255, f the minor fraction in 1/256.
+//
+// DrawLineAA2: a two-pixel-wide DrawLineAA at one opacity between the
+// truncated ends, drawn again one pixel further along the minor axis: one
+// row down for an x-major line, one column right otherwise. False when
+// neither pass drew.
 #include <cstdint>
 
 namespace neet {
@@ -37,5 +42,8 @@ bool DrawLine(T* img, double x0, double y0, double x1, double y1, typename T::Pi
 
 template <class T>
 bool DrawLineAA(T* img, double x0, double y0, uint8_t a0, double x1, double y1, uint8_t a1, typename T::Pixel colour);
+
+template <class T>
+bool DrawLineAA2(T* img, double x0, double y0, double x1, double y1, typename T::Pixel colour, uint8_t opacity);
 
 }  // namespace neet

@@ -211,9 +211,7 @@ bool Morph(T* image, int n, ProgressCallback callback) {
   if (!rows.Resize(image->Width(), image->Height()) || !result.Resize(image->Width(), image->Height())) return false;
   if (!RowPass<Op>(*image, rows, n, callback)) return false;
   if (!ColumnPass<Op>(rows, result, n, callback)) return false;
-  const int caches = image->ThreadLineCacheCount();
   *image = std::move(result);
-  if (image->ThreadLineCacheCount() != caches) image->AllocateCacheOmp(caches);
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/3d/clockwise.h"
+#include "engine/draw/clockwise.h"
 #include "engine/base/geometry.h"
 #include "engine/draw/line.h"
 #include "engine/draw/point_list.h"

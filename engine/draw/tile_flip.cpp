@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace neet {
 
@@ -41,8 +40,10 @@ template <class Tiled>
 void MirrorRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
   using P = typename Tiled::PixelType;
   NRECT r;
-  if (!image || !FlipArea(*image, rect, r) || !image->LineCache()) return;
-  P* line = image->LineCache();
+  if (!image || !FlipArea(*image, rect, r)) return;
+  const typename Tiled::LineCache cache(*image);
+  P* line = cache.Row();
+  if (!line) return;
   for (int y = r.y; y < r.y + r.h; ++y) {
     if (image->IsLineAllocated(r.x, y, r.w) && image->CachePush(line, r.x, y, r.w)) {
       for (int a = r.x, b = r.x + r.w - 1; a < b; ++a, --b) {
@@ -60,10 +61,12 @@ template <class Tiled>
 void FlipRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
   using P = typename Tiled::PixelType;
   NRECT r;
-  if (!image || !FlipArea(*image, rect, r) || !image->LineCache()) return;
-  P* top = image->LineCache();
-  std::vector<uint8_t> other(size_t(image->TilesAcross() + 1) * Tiled::kRowBytes);
-  P* bottom = reinterpret_cast<P*>(other.data());
+  if (!image || !FlipArea(*image, rect, r)) return;
+  const typename Tiled::LineCache topLine(*image);
+  const typename Tiled::LineCache bottomLine(*image);
+  P* top = topLine.Row();
+  P* bottom = bottomLine.Row();
+  if (!top || !bottom) return;
   const int pairs = r.h / 2;
   for (int i = 0; i < pairs; ++i) {
     const int ya = r.y + i, yb = r.y + r.h - 1 - i;

@@ -107,8 +107,9 @@ bool ExtendBlur8(CImageTile8* image, int radius, bool soft, const NRECT* rect) {
   const int tx0 = (r.x >> kTileShift) << kTileShift;
   const int tx1 = std::min(width, (((r.x + r.w - 1) >> kTileShift) + 1) << kTileShift);
   std::vector<uint8_t> across(size_t(r.w) * r.h, 0);
-  TBpp8* line = image->LineCache();
-  if (!line) return true;
+  const CImageTile8::LineCache cache(*image);
+  TBpp8* line = cache.Row();
+  if (!line) return false;
   for (int y = r.y; y < r.y + r.h; ++y) {
     if (!image->IsLineAllocated(tx0, y, tx1 - tx0) || !image->CachePush(line, tx0, y, tx1 - tx0)) continue;
     uint8_t* out = across.data() + size_t(y - r.y) * r.w;

@@ -66,8 +66,9 @@ int32_t EventRotate(EditHub* hub, int32_t kind) {
     CEventLockScope lock;
     if (!lock.Held()) return 0;
     CWaitCursorScope wait;
-    if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRotate(undoRotate, kTurns[kind].undo, kTurns[kind].name);
-    document->Rotate(kind, MangaCallback());
+    // Recorded only once every layer turned: undo turns everything back.
+    if (document->Rotate(kind, MangaCallback()))
+      if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRotate(undoRotate, kTurns[kind].undo, kTurns[kind].name);
   }
   document->Edit();
   return kUpdateCanvas;

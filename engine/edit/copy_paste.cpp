@@ -1,7 +1,7 @@
 #include "engine/edit/copy_paste.h"
 
 #include "engine/base/dialog.h"
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer.h"

@@ -4,6 +4,7 @@
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/document_stroke_target.h"
+#include "engine/document/manga_align.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -52,6 +53,8 @@ void EventFillBrush(EditHub* hub, const std::vector<CVector2<double>>& points, b
   double rotation = 0;
   if (CMangaView* view = hub->View(); view && view->info) rotation = view->info->rot;
   brush->SetProgCanvas(document->Width(), document->Height(), document->Dpi(), rotation);
+  // Script brushes draw from the ruler's mark point, as a pen stroke does.
+  if (const CMangaAlign* align = document->Align()) brush->basePoint = align->mark[0];
   stroke->Clear();
   stroke->bezier = false;
   if (points.size() == 2) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/arith.h"
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"

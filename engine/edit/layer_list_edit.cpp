@@ -10,7 +10,7 @@
 #include "engine/3d/object3d.h"
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/arith.h"
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/tone_filter.h"
@@ -419,8 +419,13 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   if (!layer) return 0;
   if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name);
   auto& target = ImageOfDepth(*layer, &image);
-  const int w = std::max(target.Width(), int(std::min<int64_t>(int64_t(image.Width()) + x, INT32_MAX)));
-  const int h = std::max(target.Height(), int(std::min<int64_t>(int64_t(image.Height()) + y, INT32_MAX)));
+  // A part left of or above the canvas is kept: the image goes in at the
+  // layer's origin and the layer then moves by the overhang, which puts its
+  // origin on the tile grid at a negative offset as every move does.
+  const int shiftX = std::min(x, 0), shiftY = std::min(y, 0);
+  const int64_t px = int64_t(x) - shiftX, py = int64_t(y) - shiftY;
+  const int w = std::max(target.Width(), int(std::min<int64_t>(int64_t(image.Width()) + px, INT32_MAX)));
+  const int h = std::max(target.Height(), int(std::min<int64_t>(int64_t(image.Height()) + py, INT32_MAX)));
   if ((w != target.Width() || h != target.Height()) && !layer->InitializeOnMove(w, h)) {
     CMangaAfter::LayerEdit(hub->View(), layer);
     return 0;
@@ -428,7 +433,8 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   document->OnLayerResize(layer);
   CBltInfo<typename Flat::Pixel> info;
   info.type = bltCopy;
-  BltT(&info, target, x, y, &image, 0, 0, image.Width(), image.Height());
+  BltT(&info, target, int(px), int(py), &image, 0, 0, image.Width(), image.Height());
+  if (shiftX != 0 || shiftY != 0) layer->Move(shiftX, shiftY);
   CMangaAfter::LayerEdit(hub->View(), layer);
   return 0;
 }

@@ -61,27 +61,30 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
   CMangaUndo* undo = hub->Undo();
   if (layer->Type() == layerTypeFolder || layer->Group() != -1) {
     // Each layer moves by its own pending offset, and the record keeps
-    // each one, so that undo moves every layer back by what it moved.
+    // each one that did move (a move may be refused), so that undo moves
+    // every layer back by what it moved.
     std::vector<int> moved;
     std::vector<int> offsets;
     for (int i = 0; i < document->LayerNum(); ++i) {
       CMangaLayer* each = document->LayerAt(i);
       const int dxi = Round(each->MovingX()), dyi = Round(each->MovingY());
       if (dxi == 0 && dyi == 0) continue;
-      moved.push_back(i);
-      offsets.push_back(dxi);
-      offsets.push_back(dyi);
+      bool done = true;
       if (each->Type() == layerTypeVector) {
         for (int k = 0; k < each->Vectors().count(); ++k) {
           each->Vectors()[k]->MoveOffset(dxi, dyi);
           each->Vectors()[k]->UpdateThumb();
         }
       } else if (each->Type() == layerTypeText) {
-        each->Move(dxi, dyi);
+        done = each->Move(dxi, dyi);
       } else if (each->TypeBitmap()) {
-        each->Move(dxi, dyi);
+        done = each->Move(dxi, dyi);
         CMangaAfter::LayerEdit(hub->View(), each);
       }
+      if (!done) continue;
+      moved.push_back(i);
+      offsets.push_back(dxi);
+      offsets.push_back(dyi);
     }
     ResetMoving(*document);
     if (!moved.empty()) {
@@ -106,12 +109,10 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     }
     CMangaAfter::VectorEdit(hub, layer, ActiveObject(*layer));
   } else if (layer->TypeBitmap() && layer->Movable()) {
-    if (undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Layer");
-    layer->Move(dx, dy);
+    if (layer->Move(dx, dy) && undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Layer");
     CMangaAfter::LayerEdit(hub->View(), layer);
   } else if (layer->Type() == layerTypeText) {
-    if (undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Text");
-    layer->Move(dx, dy);
+    if (layer->Move(dx, dy) && undo) undo->PushUndoLayerMove(layer, index, dx, dy, "Move Text");
     CMangaAfter::LayerEdit(hub->View(), layer);
   }
   return kUpdateLayerMove;

@@ -371,6 +371,9 @@ void EventSelectMove(EditHub* hub, int dx, int dy) {
   info.type = bltOr;
   BltTT(&info, *edit.mask, dx, dy, copy, 0, 0, copy.Width(), copy.Height());
   edit.mask->Optimize();
+  // Moved off its place, a whole-canvas selection covers only part of it.
+  if (edit.select->ShapeState() == selectTypeAll && (dx != 0 || dy != 0))
+    edit.select->SetShapeState(CMangaSelect::kShapeOther);
   edit.Outline();
   edit.RefreshNew(edit.mask->AllocatedRect());
 }

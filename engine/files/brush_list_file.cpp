@@ -206,7 +206,7 @@ bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
   const auto count = static_cast<int64_t>(brushes.size());
   if (count == 0) {
     index = -1;
-  } else if (index < -1 || index >= count) {
+  } else if (index < 0 || index >= count) {
     index = 0;
   }
   if (active != nullptr) *active = index;

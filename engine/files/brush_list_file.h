@@ -64,16 +64,15 @@ bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
 
 // False, with both lists unchanged, for a missing, unreadable or malformed
 // file or one without "Root". Otherwise each of "Brushes" and "Groups" that
-// is present replaces its list, and "Active" gives *active (-1 for an empty
-// index). A brush with a number that cannot be read keeps the fields read
+// is present replaces its list, and "Active" gives *active. A brush with a number that cannot be read keeps the fields read
 // before it, is still added, and does not count; the result is true when at
 // least one brush was read whole.
 //
 // Everything read is brought into range: diameters to 1..2000, minR and
 // alpha to 0..1, control to 0.01..4, the slots to their ranges; a group
 // index outside the groups becomes -1. *active (may be null) always ends as
-// an index into brushes, or -1 when brushes is empty: an index outside
-// -1..count-1 becomes 0.
+// an index into brushes, or -1 when brushes is empty: an index that is
+// missing, empty, unreadable or outside 0..count-1 becomes 0.
 // *outcome (may be null) tells why the result is false.
 bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
                std::vector<CBrushListGroup>& groups, int32_t* active, TBrushListRead* outcome = nullptr);

@@ -120,6 +120,8 @@ void PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c,
                     CMangaLayer& layer) {
   const int w = header.width;
   const int depth = header.DepthClass();
+  const CImageTile8::LineCache greyLine(layer.Image8());
+  const CImageTile32::LineCache colourLine(layer.Image32());
   for (int y = 0; y < header.height; ++y) {
     const auto* in = reinterpret_cast<const uint8_t*>(plane.PixelAddressNC(0, y));
     if (depth == 1) {
@@ -135,14 +137,14 @@ void PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c,
     }
     if (depth == 8) {
       CImageTile8& grey = layer.Image8();
-      TBpp8* row = grey.CachePush(grey.LineCache(), 0, y, w);
+      TBpp8* row = grey.CachePush(greyLine.Row(), 0, y, w);
       if (!row) continue;
       for (int x = 0; x < w; ++x) row[x].v = uint8_t(255 - in[x]);
       grey.CachePop(row, 0, y, w);
       continue;
     }
     CImageTile32& colour = layer.Image32();
-    TBpp32* row = colour.CachePush(colour.LineCache(), 0, y, w);
+    TBpp32* row = colour.CachePush(colourLine.Row(), 0, y, w);
     if (!row) continue;
     switch (header.mode) {
       case kPsdModeIndexed:
@@ -203,8 +205,9 @@ bool ReadMergedIntoLayer(CPsdFront& front, CMangaEngine& document) {
   });
   if (ok && header.mode == kPsdModeCMYK && depth == 32) {
     CImageTile32& colour = layer->Image32();
+    const CImageTile32::LineCache line(colour);
     for (int y = 0; y < header.height; ++y) {
-      TBpp32* row = colour.CachePush(colour.LineCache(), 0, y, header.width);
+      TBpp32* row = colour.CachePush(line.Row(), 0, y, header.width);
       if (!row) continue;
       for (int x = 0; x < header.width; ++x) {
         CMYK2RGB(row[x]);

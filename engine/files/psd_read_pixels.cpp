@@ -119,10 +119,11 @@ bool ReadMask(CPsdCursor& cursor, uint16_t compression, const TPsdLayerRecord& r
   const int64_t skip = record.left + plane.x0 - m.left;  // mask columns left of the layer
   return DecodeChannel(cursor, compression, int(m.Width()), int(m.Height()), band, [&](const CImage8& rows, int y0) {
     if (n <= 0) return;
+    const CImageTile8::LineCache line(plane.hidden);
     for (int r = 0; r < rows.Height(); ++r) {
       const int64_t y = m.top + y0 + r - record.top;
       if (y < plane.y0 || y >= plane.y1) continue;
-      TBpp8* row = plane.hidden.CachePush(plane.hidden.LineCache(), plane.x0, int(y), n);
+      TBpp8* row = plane.hidden.CachePush(line.Row(), plane.x0, int(y), n);
       if (!row) continue;
       const TBpp8* in = rows.PixelAddressNC(int(skip), r);
       for (int i = 0; i < n; ++i) row[plane.x0 + i].v = uint8_t(255 - in[i].v);

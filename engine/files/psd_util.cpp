@@ -1,11 +1,16 @@
 #include "engine/files/psd_util.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/base/byte_order.h"
 #include "engine/files/psd_read_cursor.h"
 #include "engine/files/psd_read_sections.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace neet {
 namespace {
@@ -237,6 +242,25 @@ int64_t CPSDUtil::UnpackRow(const uint8_t* in, size_t n, uint8_t* out, size_t wi
   size_t i = 0, o = 0;
   while (i < n) {
     const int header = int8_t(in[i++]);
+#if defined(__SSE2__)
+    // A packet of at most 16 bytes with 16 bytes of room in the row (and, for
+    // a literal, 16 bytes of input) is one 16-byte store; the bytes past it
+    // are rewritten by the packets that follow.
+    if (header > -16 && header < 16 && width - o >= 16) {
+      if (header >= 0 && n - i >= 16) {
+        const size_t len = size_t(header) + 1;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        i += len;
+        o += len;
+        continue;
+      }
+      if (header < 0 && i < n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_set1_epi8(char(in[i++])));
+        o += size_t(1 - header);
+        continue;
+      }
+    }
+#endif
     if (header >= 0) {
       const size_t len = size_t(header) + 1;
       if (len > n - i || len > width - o) return -1;
@@ -307,31 +331,64 @@ bool CPSDUtil::PackRLE(const std::vector<uint8_t>& in, std::vector<uint8_t>& out
   return PackRLE(in.data(), in.size(), out);
 }
 
+namespace {
+
+// The first k in [from, limit) with in[k] == in[k − 1] (from ≥ 1), or limit.
+size_t FirstRepeat(const uint8_t* in, size_t from, size_t limit) {
+  size_t k = from;
+#if defined(__SSE2__)
+  for (; k + 16 <= limit; k += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k - 1));
+    if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(here, before))))
+      return k + size_t(std::countr_zero(mask));
+  }
+#endif
+  for (; k < limit; ++k)
+    if (in[k] == in[k - 1]) return k;
+  return limit;
+}
+
+// The first k in [from, limit) with in[k] != v, or limit.
+size_t FirstOther(const uint8_t* in, size_t from, size_t limit, uint8_t v) {
+  size_t k = from;
+#if defined(__SSE2__)
+  const __m128i value = _mm_set1_epi8(char(v));
+  for (; k + 16 <= limit; k += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(here, value))) ^ 0xffffu)
+      return k + size_t(std::countr_zero(mask));
+  }
+#endif
+  for (; k < limit; ++k)
+    if (in[k] != v) return k;
+  return limit;
+}
+
+}  // namespace
+
 bool CPSDUtil::PackRLE(const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
   if (n == 0) return true;
-  // Segments hold at most 125 bytes: the count i stops at 124.
-  constexpr size_t kMaxCount = 124;
+  // Segments hold at most 125 bytes: a packet at pos looks at most at the
+  // 124 bytes after it. A run takes the bytes equal to its first; a literal
+  // ends before the first byte that equals the one before it.
+  constexpr size_t kMaxFollowing = 124;
   size_t pos = 0;
-  for (;;) {
-    const bool run = pos + 1 < n && in[pos + 1] == in[pos];
-    size_t i = 0;
-    uint8_t prev = in[pos];
-    while (pos + 1 + i < n && i + 1 <= kMaxCount) {
-      const uint8_t c = in[pos + 1 + i];
-      if (run ? c != prev : c == prev) break;
-      ++i;
-      prev = c;
-    }
-    if (run) {
-      out.push_back(uint8_t(-int(i)));
+  while (pos < n) {
+    const size_t limit = std::min(n, pos + 1 + kMaxFollowing);
+    if (pos + 1 < n && in[pos + 1] == in[pos]) {
+      const size_t end = FirstOther(in, pos + 1, limit, in[pos]);
+      out.push_back(uint8_t(-int(end - pos - 1)));
       out.push_back(in[pos]);
+      pos = end;
     } else {
-      out.push_back(uint8_t(i));
-      out.insert(out.end(), in + pos, in + pos + i + 1);
+      const size_t end = FirstRepeat(in, pos + 1, limit);
+      out.push_back(uint8_t(end - pos - 1));
+      out.insert(out.end(), in + pos, in + end);
+      pos = end;
     }
-    if (pos + i + 1 == n) return true;
-    pos += i + 1;
   }
+  return true;
 }
 
 bool CPSDUtil::PackRLERun(int64_t n, uint8_t value, std::vector<uint8_t>& out) {

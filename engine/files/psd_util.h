@@ -69,6 +69,8 @@ class CPSDUtil {
 
   // Decodes exactly n packed bytes into at most width bytes at out. The
   // count of bytes produced, or −1 when a packet passes the input or width.
+  // Bytes of out past the count produced (never past width) may be
+  // overwritten: short packets are written 16 bytes at a time.
   static int64_t UnpackRow(const uint8_t* in, size_t n, uint8_t* out, size_t width);
 
   // Appends the PackBits form of the bytes (always true).

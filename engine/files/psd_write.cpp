@@ -208,21 +208,23 @@ void WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCall
   }
   if (layer.Type() == layerType8) {
     CImageTile8& grey = layer.Image8();
+    const CImageTile8::LineCache line(grey);
     WritePlanes(
         file, rle, 1, h, w,
         [&](int, int y, uint8_t* out) {
-          const TBpp8* row = grey.CachePush(grey.LineCache(), 0, y, w);
+          const TBpp8* row = grey.CachePush(line.Row(), 0, y, w);
           for (int x = 0; x < w; ++x) out[x] = uint8_t(255 - (row ? row[x].v : 0));
         },
         progress);
     return;
   }
   CImageTile32& colour = layer.Image32();
+  const CImageTile32::LineCache line(colour);
   static constexpr int kByte[4] = {2, 1, 0, 3};
   WritePlanes(
       file, rle, 4, h, w,
       [&](int c, int y, uint8_t* out) {
-        const TBpp32* row = colour.CachePush(colour.LineCache(), 0, y, w);
+        const TBpp32* row = colour.CachePush(line.Row(), 0, y, w);
         const auto* p = reinterpret_cast<const uint8_t*>(row) + kByte[c];
         for (int x = 0; x < w; ++x) out[x] = row ? p[4 * x] : 0;
       },

@@ -10,9 +10,9 @@
 
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
-#include "engine/document/font_list.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_vector.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/files/vector_file_detail.h"
 #include "engine/files/vector_layer_file.h"
 

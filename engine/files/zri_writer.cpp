@@ -239,7 +239,11 @@ bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& compan
   }
   std::error_code ignored;
   if (!companion.Commit() || !xml.Commit()) {
-    if (hadOld) fs::rename(aside, target, ignored);
+    // The old companion back under its name; when its own rename was
+    // refused it never left, and renaming one of two links to a file onto
+    // the other would leave both.
+    if (hadOld && fs::equivalent(aside, target, ignored)) fs::remove(aside, ignored);
+    else if (hadOld) fs::rename(aside, target, ignored);
     else fs::remove(target, ignored);
     return false;
   }
@@ -255,8 +259,11 @@ std::wstring ZRICompanionPath(const std::wstring& path) {
   return companion;
 }
 
-bool SaveZRIProject(CMangaEngine* document, const std::wstring& path, bool zlib, ProgressCallback callback) {
-  if (!document || path.empty()) return false;
+bool SaveZRIProject(CMangaEngine* document, const std::wstring& linkOrPath, bool zlib,
+                    ProgressCallback callback) {
+  if (!document || linkOrPath.empty()) return false;
+  // Resolved once: through a link both files go where it points.
+  const std::wstring path = WriteTargetPath(linkOrPath);
   CMangaEngine& doc = *document;
   CPackerEncode chunks;
   if (!chunks.Open(ZRICompanionPath(path))) return false;

@@ -93,9 +93,9 @@ class CRowWriter {
  public:
   using Pixel = typename TImage::Pixel;
 
-  explicit CRowWriter(TImage& image) : image_(image) {
+  explicit CRowWriter(TImage& image) : image_(image), line_(image) {
     if constexpr (TiledImage<TImage>) {
-      buffer_ = image.LineCache();
+      buffer_ = line_.Row();
       if (buffer_) std::memset(static_cast<void*>(buffer_), 0, size_t(image.TilesAcross()) * TImage::kRowBytes);
     }
   }
@@ -137,6 +137,7 @@ class CRowWriter {
 
  private:
   TImage& image_;
+  tile_detail::RowLineFor<TImage> line_;
   Pixel* buffer_ = nullptr;
 };
 

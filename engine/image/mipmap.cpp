@@ -1,6 +1,11 @@
 #include "engine/image/mipmap.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "engine/image/bit_flags.h"
+#include "engine/image/halve_row.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -34,34 +39,82 @@ TBpp8 ReduceBlock(const CImage1& tile, int x, int y) {
   return TBpp8(BitPairCoverage(upper->v >> shift, lower->v >> shift));
 }
 
+template <class Pixel>
+void ReduceBlocksOf(const Pixel* source, int sx, int sy, Pixel* target, int tx, int ty, int cols, int rows) {
+  const TSimdLevel level = BestSimdLevel();
+  for (int j = 0; j < rows; ++j) {
+    Pixel* out = target + (ty + j) * kTile + tx;
+    if (source) {
+      const Pixel* upper = source + (sy + 2 * j) * kTile + sx;
+      HalveRow(upper, upper + kTile, out, cols, level);
+    } else {
+      std::memset(static_cast<void*>(out), 0, size_t(cols) * sizeof(Pixel));
+    }
+  }
+}
+
+void ReduceBlocks(const CImage32* source, int sx, int sy, CImage32& target, int tx, int ty, int cols, int rows) {
+  ReduceBlocksOf(source ? source->PixelAddressNC(0, 0) : nullptr, sx, sy, target.PixelAddressNC(0, 0), tx, ty, cols,
+                 rows);
+}
+
+void ReduceBlocks(const CImage8* source, int sx, int sy, CImage8& target, int tx, int ty, int cols, int rows) {
+  ReduceBlocksOf(source ? source->PixelAddressNC(0, 0) : nullptr, sx, sy, target.PixelAddressNC(0, 0), tx, ty, cols,
+                 rows);
+}
+
+namespace {
+
+template <class Job>
+void RunQuarterJob(const Job& job) {
+  constexpr int H = kTile / 2;
+  for (int q = 0; q < 4; ++q) ReduceTile(job.quarter[q], *job.target, (q & 1) * H, (q >> 1) * H);
+  if (job.columns >= kTile && job.rows >= kTile) return;
+  using Pixel = std::remove_reference_t<decltype(*job.target->PixelAddressNC(0, 0))>;
+  for (int y = 0; y < kTile; ++y) {
+    const int from = y < job.rows ? std::max(job.columns, 0) : 0;
+    std::memset(static_cast<void*>(job.target->PixelAddressNC(from, y)), 0, size_t(kTile - from) * sizeof(Pixel));
+  }
+}
+
+// Level tiles below this count are reduced on the calling thread: the
+// workers' start costs about as much as a few tile reductions.
+constexpr size_t kBandedJobs = 32;
+
+template <class Job>
+void RunQuarterJobs(const Job* jobs, size_t count) {
+  const int bands = count < kBandedJobs ? 1 : std::min(platform::ProcessorCount(), int(count / 8));
+  if (bands <= 1) {
+    for (size_t i = 0; i < count; ++i) RunQuarterJob(jobs[i]);
+    return;
+  }
+  platform::RunBands(bands, [&](int band) {
+    const size_t first = count * size_t(band) / size_t(bands), last = count * size_t(band + 1) / size_t(bands);
+    for (size_t i = first; i < last; ++i) RunQuarterJob(jobs[i]);
+  });
+}
+
+}  // namespace
+
+void ReduceQuarters(const TQuarterJob<CImage32, CImage32>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
+void ReduceQuarters(const TQuarterJob<CImage8, CImage8>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
+void ReduceQuarters(const TQuarterJob<CImage1, CImage8>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
+
 }  // namespace mipmap_detail
 
 void BltMipmap32(const TBpp32* source, TBpp32* target) {
-  EachBlockRow(source != nullptr, target, [source](int j, TBpp32* out) {
+  const TSimdLevel level = BestSimdLevel();
+  EachBlockRow(source != nullptr, target, [source, level](int j, TBpp32* out) {
     const TBpp32* upper = source + 2 * j * kTile;
-    const TBpp32* lower = upper + kTile;
-    for (int i = 0; i < kHalf; ++i) {
-      const TBpp32 p0 = upper[2 * i], p1 = upper[2 * i + 1], p2 = lower[2 * i], p3 = lower[2 * i + 1];
-      if (p0.a != p1.a || p0.a != p2.a || p0.a != p3.a) {
-        out[i] = PixelGetAverage2x2(upper + 2 * i, kTile);
-      } else if (p0.a == 0) {
-        out[i] = TBpp32{};
-      } else if (p0.a == 255 && p0 == p1 && p0 == p2 && p0 == p3) {
-        // Four identical opaque pixels are copied as they are.
-        out[i] = p0;
-      } else {
-        // Equal alphas: the alpha-weighted mean is the plain mean.
-        out[i] = TBpp32{uint8_t((p0.b + p1.b + p2.b + p3.b) >> 2), uint8_t((p0.g + p1.g + p2.g + p3.g) >> 2),
-                        uint8_t((p0.r + p1.r + p2.r + p3.r) >> 2), p0.a};
-      }
-    }
+    HalveRow(upper, upper + kTile, out, kHalf, level);
   });
 }
 
 void BltMipmap8(const TBpp8* source, TBpp8* target) {
-  EachBlockRow(source != nullptr, target, [source](int j, TBpp8* out) {
+  const TSimdLevel level = BestSimdLevel();
+  EachBlockRow(source != nullptr, target, [source, level](int j, TBpp8* out) {
     const TBpp8* upper = source + 2 * j * kTile;
-    for (int i = 0; i < kHalf; ++i) out[i] = PixelGetAverage2x2(upper + 2 * i, kTile);
+    HalveRow(upper, upper + kTile, out, kHalf, level);
   });
 }
 

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/image/blend_ops.h"
 #include "engine/image/pixel.h"
@@ -62,6 +63,12 @@ inline TBpp8 ReduceBlock(const CImage8& tile, int x, int y) {
   return PixelGetAverage2x2(tile.PixelAddressNC(x, y), tile.Width());
 }
 TBpp8 ReduceBlock(const CImage1& tile, int x, int y);
+
+// Reduces rows × cols blocks of a 128-pixel source tile, the first at the
+// even pixel (sx, sy), into target (another 128-pixel tile) from pixel
+// (tx, ty) on; a null source writes zeros.
+void ReduceBlocks(const CImage32* source, int sx, int sy, CImage32& target, int tx, int ty, int cols, int rows);
+void ReduceBlocks(const CImage8* source, int sx, int sy, CImage8& target, int tx, int ty, int cols, int rows);
 
 // The reduction of four equal pixels v: a flat tile's level value. A fully
 // transparent colour reduces to the zero pixel, as in the 2 × 2 rule.
@@ -180,46 +187,46 @@ void BuildLevelRect(Dst* dst, const Src* src, int clipW, int clipH, int x, int y
     }
 }
 
-// Zeroes the pixels of dst tile (c, r) that lie beyond dst's width or height.
-// Whole-tile reductions write them; the next level must read them as zero,
-// as every other way of building a level leaves them.
-template <class Dst>
-void ZeroBeyondSize(Dst& dst, int c, int r) {
-  constexpr int T = Dst::kTileSize;
-  auto* tile = dst.TileGet(c, r);
-  if (!tile) return;
-  const int columns = std::min(T, dst.Width() - c * T);
-  const int rows = std::min(T, dst.Height() - r * T);
-  if (columns >= T && rows >= T) return;
-  using Pixel = typename Dst::PixelType;
-  for (int y = 0; y < T; ++y) {
-    const int from = y < rows ? columns : 0;
-    std::memset(static_cast<void*>(tile->PixelAddressNC(from, y)), 0, size_t(T - from) * sizeof(Pixel));
-  }
-}
+// One level tile of a tile-by-tile build: its four quarters from source
+// tiles (null for zeros), the pixels past the level's width or height zeroed.
+template <class SrcImage, class DstImage>
+struct TQuarterJob {
+  const SrcImage* quarter[4];
+  DstImage* target;
+  int columns;  // pixels of the tile inside the level across
+  int rows;     // and down
+};
+
+// Runs the jobs, on worker threads when there are many.
+void ReduceQuarters(const TQuarterJob<CImage32, CImage32>* jobs, size_t count);
+void ReduceQuarters(const TQuarterJob<CImage8, CImage8>* jobs, size_t count);
+void ReduceQuarters(const TQuarterJob<CImage1, CImage8>* jobs, size_t count);
 
 // Builds dst tile by tile: dst tile (c, r) takes the reductions of source
 // tiles (2c, 2r), (2c + 1, 2r), (2c, 2r + 1), (2c + 1, 2r + 1) in its four
 // quarters (zeros for a missing one); a dst tile whose four source tiles are
-// all missing is deleted.
+// all missing is deleted. Tiles are created and deleted on the calling
+// thread, the reductions then run side by side.
 template <class Dst, class Src>
 void BuildLevelQuarters(Dst* dst, const Src* src) {
   if (!dst || !src) return;
-  constexpr int H = Dst::kTileSize / 2;
+  constexpr int T = Dst::kTileSize;
+  using Job = TQuarterJob<typename Src::ImageType, typename Dst::ImageType>;
+  std::vector<Job> jobs;
+  jobs.reserve(size_t(dst->TilesAcross()) * size_t(dst->TilesDown()));
   for (int r = 0; r < dst->TilesDown(); ++r)
     for (int c = 0; c < dst->TilesAcross(); ++c) {
-      const typename Src::ImageType* quarter[4] = {src->TileGet(2 * c, 2 * r), src->TileGet(2 * c + 1, 2 * r),
-                                                   src->TileGet(2 * c, 2 * r + 1),
-                                                   src->TileGet(2 * c + 1, 2 * r + 1)};
-      if (!quarter[0] && !quarter[1] && !quarter[2] && !quarter[3]) {
+      Job job{{src->TileGet(2 * c, 2 * r), src->TileGet(2 * c + 1, 2 * r), src->TileGet(2 * c, 2 * r + 1),
+               src->TileGet(2 * c + 1, 2 * r + 1)},
+              nullptr, std::min(T, dst->Width() - c * T), std::min(T, dst->Height() - r * T)};
+      if (!job.quarter[0] && !job.quarter[1] && !job.quarter[2] && !job.quarter[3]) {
         dst->TileFree(c, r);
         continue;
       }
-      auto* target = dst->TileAllocNC(c, r);
-      if (!target) continue;
-      for (int q = 0; q < 4; ++q) ReduceTile(quarter[q], *target, (q & 1) * H, (q >> 1) * H);
-      ZeroBeyondSize(*dst, c, r);
+      job.target = dst->TileAllocNC(c, r);
+      if (job.target) jobs.push_back(job);
     }
+  ReduceQuarters(jobs.data(), jobs.size());
 }
 
 }  // namespace mipmap_detail
@@ -414,43 +421,44 @@ void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>&
   }
 }
 
-// Rebuilds, level by level, the whole source tiles that the rectangle (full-
-// size coordinates) touches: the quarter of each level tile that a touched
-// tile of the larger level reduces into. Neither clips nor aligns to the
-// source size, so a stroke in progress costs one tile reduction per touched
-// tile and level. Stops at the first missing level.
+// Rebuilds, level by level, the level pixels that come from the rectangle
+// (full-size coordinates): at each level the blocks the rectangle of the
+// larger level reaches, clipped to the level's size, which leaves every level
+// as a complete rebuild makes it. A level tile is created where its source
+// tile exists and is zeroed where that is missing. Stops at the first missing
+// level or when nothing is left.
 template <class Tile, int Levels>
 void UpdateMipmapFast(CMipmapTile<Tile, Levels>& m, int x, int y, int w, int h) {
-  constexpr int T = Tile::kTileSize;
-  auto floorDiv = [](long long v, long long d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
+  constexpr int T = Tile::kTileSize, H = T / 2;
+  if (w <= 0 || h <= 0) return;
+  auto floorHalf = [](long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
+  // The rectangle [x0, x1) × [y0, y1) in the larger level's pixels.
+  long long x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
   for (int k = 1; k <= Levels; ++k) {
     const Tile* src = m.Level(k - 1);
     Tile* dst = m.Level(k);
     if (!src || !dst) return;
-    const long long d = 1LL << (k - 1);
-    // The pixels of level k − 1 that the rectangle reaches, as source tiles.
-    const long long left = floorDiv(x, d), top = floorDiv(y, d);
-    const long long right = -floorDiv(-(static_cast<long long>(x) + w), d);
-    const long long bottom = -floorDiv(-(static_cast<long long>(y) + h), d);
-    if (right <= left || bottom <= top) return;
-    // Source tiles beyond twice the level's grid map to no level tile.
-    const long long c0 = std::max(floorDiv(left, T), 0LL);
-    const long long c1 = std::min(floorDiv(right - 1, T), 2LL * dst->TilesAcross() - 1);
-    const long long r0 = std::max(floorDiv(top, T), 0LL);
-    const long long r1 = std::min(floorDiv(bottom - 1, T), 2LL * dst->TilesDown() - 1);
-    for (long long row = r0; row <= r1; ++row)
-      for (long long col = c0; col <= c1; ++col) {
-        const int c = static_cast<int>(col), r = static_cast<int>(row);
-        const int qx = (c & 1) * (T / 2), qy = (r & 1) * (T / 2);
-        if (const auto* tile = src->TileGet(c, r)) {
-          if (auto* target = dst->TileAlloc(c >> 1, r >> 1)) {
-            mipmap_detail::ReduceTile(tile, *target, qx, qy);
-            mipmap_detail::ZeroBeyondSize(*dst, c >> 1, r >> 1);
-          }
-        } else if (auto* target = dst->TileGet(c >> 1, r >> 1)) {
-          mipmap_detail::ReduceTile(static_cast<const typename Tile::ImageType*>(nullptr), *target, qx, qy);
-        }
+    x0 = std::max(floorHalf(x0), 0LL);
+    y0 = std::max(floorHalf(y0), 0LL);
+    x1 = std::min(-floorHalf(-x1), static_cast<long long>(dst->Width()));
+    y1 = std::min(-floorHalf(-y1), static_cast<long long>(dst->Height()));
+    if (x1 <= x0 || y1 <= y0) return;
+    // Level pixel (px, py) reduces the block at (2 px, 2 py): source tile
+    // (px / H, py / H), level tile (px / T, py / T).
+    for (int py = static_cast<int>(y0); py < y1;) {
+      const int rowEnd = static_cast<int>(std::min<long long>(y1, (py / H + 1) * H));
+      for (int px = static_cast<int>(x0); px < x1;) {
+        const int colEnd = static_cast<int>(std::min<long long>(x1, (px / H + 1) * H));
+        const int c = px / H, r = py / H;
+        const auto* tile = src->TileGet(c, r);
+        auto* target = tile ? dst->TileAlloc(c >> 1, r >> 1) : dst->TileGet(c >> 1, r >> 1);
+        if (target)
+          mipmap_detail::ReduceBlocks(tile, 2 * px - c * T, 2 * py - r * T, *target, px & (T - 1), py & (T - 1),
+                                      colEnd - px, rowEnd - py);
+        px = colEnd;
       }
+      py = rowEnd;
+    }
   }
 }
 

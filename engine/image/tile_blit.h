@@ -19,12 +19,11 @@
 // SkipableOp(type) is true such a row cannot change the destination and is
 // not read.
 //
-// Slots (BltP, BltTT): −1 uses the images' own line caches (calling thread
-// only); k >= 0 uses per-thread line cache k of each tiled image, so workers
-// blitting disjoint rows of one destination each name their own slot; a slot
-// that an image lacks passes over every row. Tiles are created by CachePop
-// as rows are written, so workers must write into tiles created beforehand
-// (CImageTile::TileAllocPosRect).
+// Line caches come from the calling thread (CImageTile::LineCache), so
+// workers blitting disjoint rows of one destination need nothing of their
+// own; a blit whose line cache cannot be had draws nothing and returns
+// false. Tiles are created by CachePop as rows are written, so workers must
+// write into tiles created beforehand (CImageTile::TileAllocPosRect).
 //
 // Source and destination may be one image (also overlapping): the source row
 // is then taken through a temporary row, and rows run in the order that reads
@@ -57,6 +56,7 @@ bool ClipToBoth(const Dst& dst, const Src& src, TClipBltInfo& clip) {
 
 inline bool SameImage(const void* a, const void* b) { return a == b; }
 
+
 // Bytes of one row of a plain image or of a tiled image's line cache.
 template <class Image>
 size_t RowBytes(const Image& image) {
@@ -76,7 +76,6 @@ bool BltP(CBltInfo<typename Dst::Pixel>* info, Dst* dst, int dx, int dy, Src& sr
   if (!info || !dst) return false;
   TClipBltInfo c{sx, sy, width, height, dx, dy};
   if (!tile_detail::ClipToBoth(*dst, src, c)) return false;
-  if (!src.SlotLineCache(info->slot)) return true;
   // Straight from the source tiles, without a line cache; row by row, since
   // the rows of a plain destination lie a whole image width apart.
   using SrcPixel = typename Src::PixelType;
@@ -115,6 +114,12 @@ bool BltAnyway(CBltInfo<typename Dst::Pixel>* info, Dst& dst, int dx, int dy, Sr
   const bool same = tile_detail::SameImage(&dst, &src);
   tile_detail::RowCopy temp;
   if (!temp.Prepare(same, tile_detail::RowBytes(src))) return false;
+  [[maybe_unused]] typename Src::Pixel* line = nullptr;
+  const tile_detail::RowLineFor<Src> srcLine(src);
+  if constexpr (TiledImage<Src>) {
+    line = srcLine.Row();
+    if (!line) return false;
+  }
   const bool bottomUp = same && c.dy > c.sy;
   for (int i = 0; i < c.h; ++i) {
     const int k = tile_detail::RowIndex(i, c.h, bottomUp);
@@ -123,7 +128,7 @@ bool BltAnyway(CBltInfo<typename Dst::Pixel>* info, Dst& dst, int dx, int dy, Sr
     const typename Src::Pixel* srcRow;
     if constexpr (TiledImage<Src>) {
       if ((info->type == bltNormal || info->type == bltNormalDA) && !src.IsLineAllocated(c.sx, s, c.w)) continue;
-      srcRow = src.CachePush(src.LineCache(), c.sx, s, c.w);
+      srcRow = src.CachePush(line, c.sx, s, c.w);
     } else {
       srcRow = temp.Take(src.CachePush(c.sx, s, c.w));
     }
@@ -143,7 +148,9 @@ bool BltT(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, con
   if (!info || !src) return false;
   TClipBltInfo c{sx, sy, width, height, dx, dy};
   if (!tile_detail::ClipToBoth(dst, *src, c)) return false;
-  typename Dst::PixelType* cache = dst.LineCache();
+  const typename Dst::LineCache line(dst);
+  typename Dst::PixelType* cache = line.Row();
+  if (!cache) return false;
   for (int i = 0; i < c.h; ++i) {
     const int row = c.dy + i;
     if (!dst.CachePush(cache, c.dx, row, c.w)) continue;
@@ -153,18 +160,15 @@ bool BltT(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, con
   return true;
 }
 
-// Tiled source onto a tiled destination of any depth, through the line
-// caches the slot names in both images.
+// Tiled source onto a tiled destination of any depth, through a line cache
+// for each.
 template <TiledImage Dst, TiledImage Src>
 bool BltTT(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src, int sx, int sy, int width,
            int height) {
   if (!info) return false;
   TClipBltInfo c{sx, sy, width, height, dx, dy};
   if (!tile_detail::ClipToBoth(dst, src, c)) return false;
-  typename Dst::PixelType* dstCache = dst.SlotLineCache(info->slot);
-  typename Src::PixelType* srcCache = src.SlotLineCache(info->slot);
-  if (!dstCache || !srcCache) return true;
-  return tile_detail::BltTileRows(info, dst, c.dx, c.dy, src, c.sx, c.sy, c.w, c.h, dstCache, srcCache);
+  return tile_detail::BltTileRows(info, dst, c.dx, c.dy, src, c.sx, c.sy, c.w, c.h);
 }
 
 // Plain source onto a plain or window-bound image.
@@ -199,8 +203,9 @@ bool BltStrP(CBltInfo<typename Dst::Pixel>* info, Dst* dst, double dx, double dy
   CBltStrWalk walk;
   if (!ClipBltStrInfo(&sourceSize, &destinationSize, &c) || !walk.Setup(c, info->offset, src.Width(), src.Height()))
     return false;
-  typename Src::PixelType* cache = src.LineCache();
-  if (!cache) return true;
+  const typename Src::LineCache line(src);
+  typename Src::PixelType* cache = line.Row();
+  if (!cache) return false;
   const bool skippable = SkipableOp(info->type);
   const int x = static_cast<int>(c.sx);
   const int w = static_cast<int>(c.sw);
@@ -226,12 +231,15 @@ bool BltMask(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, 
   if (src.Width() != mask.Width() || src.Height() != mask.Height()) return false;
   TClipBltInfo c{sx, sy, width, height, dx, dy};
   if (!tile_detail::ClipToBoth(dst, src, c)) return false;
-  typename Dst::PixelType* dstCache = dst.LineCache();
-  typename Src::PixelType* srcCache = src.LineCache();
-  typename Mask::PixelType* maskCache = mask.LineCache();
-  if (!dstCache || !srcCache || !maskCache) return true;
+  const typename Dst::LineCache dstLine(dst);
+  const typename Src::LineCache srcLine(src);
+  const typename Mask::LineCache maskLine(mask);
+  typename Dst::PixelType* dstCache = dstLine.Row();
+  typename Src::PixelType* srcCache = srcLine.Row();
+  typename Mask::PixelType* maskCache = maskLine.Row();
+  if (!dstCache || !srcCache || !maskCache) return false;
 
-  // Images that share a line cache need a temporary row for the one read.
+  // An image read twice, or also written, is read through a temporary row.
   const bool srcIsDst = tile_detail::SameImage(&src, &dst);
   const bool maskShared = tile_detail::SameImage(&mask, &dst) || tile_detail::SameImage(&mask, &src);
   tile_detail::RowCopy srcTemp, maskTemp;

@@ -12,9 +12,6 @@ bool CImageTile<I, T, P, M>::Resize(int w, int h) {
   if (w == m_width && h == m_height) return true;
 
   m_tiles.reset();
-  m_lineCache.reset();
-  m_threadCaches.reset();
-  m_threadCacheCount = 0;
   m_width = m_height = m_across = m_down = m_count = 0;
   if (w < 0 || h < 0) return false;
 
@@ -23,40 +20,26 @@ bool CImageTile<I, T, P, M>::Resize(int w, int h) {
   const long long down = (static_cast<long long>(h) + T - 1) / T;
   if (across * T > INT_MAX || down * T > INT_MAX || across * down > INT_MAX) return false;
 
-  const int count = static_cast<int>(across * down);
-  std::unique_ptr<std::unique_ptr<I>[]> tiles;
-  if (count > 0) {
-    tiles.reset(new (std::nothrow) std::unique_ptr<I>[count]);
-    if (!tiles) return false;
-  }
+  // The grid comes with the first tile (EnsureGrid).
   m_across = static_cast<int>(across);
-  tile_detail::ImageBlock cache;
-  if (LineCacheBytes() > 0) {
-    cache = tile_detail::AllocZeroedBlock(LineCacheBytes());
-    if (!cache) {
-      m_across = 0;
-      return false;
-    }
-  }
-  m_tiles = std::move(tiles);
-  m_lineCache = std::move(cache);
   m_width = w;
   m_height = h;
   m_down = static_cast<int>(down);
-  m_count = count;
-  if (!AllocateCacheOmp(kThreadLineCaches)) {
-    Free();
-    return false;
-  }
+  m_count = static_cast<int>(across * down);
   return true;
+}
+
+template <class I, int T, class P, class M>
+bool CImageTile<I, T, P, M>::EnsureGrid() {
+  if (m_tiles) return true;
+  if (m_count <= 0) return false;
+  m_tiles.reset(new (std::nothrow) std::unique_ptr<I>[m_count]);
+  return m_tiles != nullptr;
 }
 
 template <class I, int T, class P, class M>
 void CImageTile<I, T, P, M>::Free() noexcept {
   m_tiles.reset();
-  m_lineCache.reset();
-  m_threadCaches.reset();
-  m_threadCacheCount = 0;
   m_serial.reset();
   m_serialCount = 0;
   m_width = m_height = m_across = m_down = m_count = 0;
@@ -64,29 +47,13 @@ void CImageTile<I, T, P, M>::Free() noexcept {
 
 template <class I, int T, class P, class M>
 void CImageTile<I, T, P, M>::Clear() noexcept {
-  for (int i = 0; i < m_count; ++i) m_tiles[i].reset();
+  m_tiles.reset();
   InvalidateSerialSlots();
 }
 
 template <class I, int T, class P, class M>
-bool CImageTile<I, T, P, M>::AllocateCacheOmp(int n) {
-  m_threadCaches.reset();
-  m_threadCacheCount = 0;
-  if (n <= 0) return true;
-  m_threadCaches.reset(new (std::nothrow) tile_detail::ImageBlock[n]);
-  if (!m_threadCaches) return false;
-  m_threadCacheCount = n;
-  const size_t bytes = LineCacheBytes();
-  if (bytes == 0) return true;
-  for (int k = 0; k < n; ++k) {
-    m_threadCaches[k] = tile_detail::AllocZeroedBlock(bytes);
-    if (!m_threadCaches[k]) return false;
-  }
-  return true;
-}
-
-template <class I, int T, class P, class M>
 I* CImageTile<I, T, P, M>::TileAllocNC(int column, int row) {
+  if (!EnsureGrid()) return nullptr;
   std::unique_ptr<I>& entry = m_tiles[column + row * m_across];
   if (entry) return entry.get();
   std::unique_ptr<I> tile(new (std::nothrow) I);
@@ -120,7 +87,7 @@ void CImageTile<I, T, P, M>::TileAllocPosRect(int x, int y, int w, int h) {
 
 template <class I, int T, class P, class M>
 void CImageTile<I, T, P, M>::TileFree(int column, int row) noexcept {
-  if (!InGrid(column, row)) return;
+  if (!m_tiles || !InGrid(column, row)) return;
   std::unique_ptr<I>& entry = m_tiles[column + row * m_across];
   if (!entry) return;
   entry.reset();
@@ -165,12 +132,12 @@ P* CImageTile<I, T, P, M>::CachePush(P* buffer, int x, int y, int w) {
   if (unsigned(y) >= unsigned(m_height) || m_across == 0) return nullptr;
   int first, last;
   SpanColumns(x, static_cast<long long>(x) + w, first, last);
-  const std::unique_ptr<I>* tiles = &m_tiles[(y >> kShift) * m_across];
+  const std::unique_ptr<I>* tiles = m_tiles ? &m_tiles[(y >> kShift) * m_across] : nullptr;
   const size_t offset = size_t(y & kMask) * kRowBytes;
   auto* out = reinterpret_cast<uint8_t*>(buffer);
   for (int c = first; c <= last; ++c) {
     uint8_t* segment = out + size_t(c) * kRowBytes;
-    if (const I* tile = tiles[c].get())
+    if (const I* tile = tiles ? tiles[c].get() : nullptr)
       std::memcpy(segment, TileBytes(tile) + offset, kRowBytes);
     else
       std::memset(segment, 0, kRowBytes);
@@ -190,7 +157,7 @@ bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w) {
   bool written = false;
   for (int c = first; c <= last; ++c) {
     const uint8_t* segment = in + size_t(c) * kRowBytes;
-    I* tile = m_tiles[c + tileRow * m_across].get();
+    I* tile = TileGet(c, tileRow);
     if (!tile) {
       if (!tile_detail::AnyNonZero(segment, kRowBytes)) continue;
       tile = TileAllocNC(c, tileRow);
@@ -204,7 +171,7 @@ bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w) {
 
 template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::IsLineAllocated(int x, int y, int w) const noexcept {
-  if (unsigned(y) >= unsigned(m_height) || m_across == 0) return false;
+  if (!m_tiles || unsigned(y) >= unsigned(m_height) || m_across == 0) return false;
   int first, last;
   SpanColumns(x, static_cast<long long>(x) + w, first, last);
   const std::unique_ptr<I>* tiles = &m_tiles[(y >> kShift) * m_across];
@@ -219,7 +186,9 @@ bool CImageTile<I, T, P, M>::Fill(const CFillInfo<P>* info, int x, int y, int w,
   TClipSize size{m_width, m_height};
   TClipFillInfo r{x, y, w, h};
   if (!ClipFillInfo(&size, &r)) return false;
-  P* buffer = LineCache();
+  const LineCache line(*this);
+  P* buffer = line.Row();
+  if (!buffer) return false;
   for (int row = r.y; row < r.y + r.h; ++row) {
     if (!CachePush(buffer, r.x, row, r.w)) continue;
     neet::Fill(info, buffer, r.x, r.w);
@@ -241,7 +210,8 @@ bool CImageTile<I, T, P, M>::DrawSpan(int kind, int x1, int x2, int y, P colour,
   info.alpha = opacity;
   info.colour = colour;
   const int n = hi - lo + 1;
-  P* buffer = CachePush(LineCache(), lo, y, n);
+  const LineCache line(*this);
+  P* buffer = CachePush(line.Row(), lo, y, n);
   if (!buffer) return false;
   neet::Fill(&info, buffer, lo, n);
   CachePop(buffer, lo, y, n);
@@ -272,7 +242,9 @@ bool CImageTile<I, T, P, M>::DrawXLineAA(double x1, double x2, int y, P colour, 
   info.kind = 0;
   info.alpha = opacity;
   info.colour = colour;
-  P* buffer = CachePush(LineCache(), start, y, n);
+  const LineCache line(*this);
+  if (!line.Row()) return false;
+  P* buffer = CachePush(line.Row(), start, y, n);
   if (!buffer) return true;
   neet::FillAA(&info, buffer, m_width, lo, hi);
   CachePop(buffer, start, y, n);
@@ -287,15 +259,15 @@ bool CImageTile<I, T, P, M>::Blt(const CBltInfo<P>* info, int dx, int dy, CImage
   TClipSize size{m_width, m_height};
   TClipBltInfo c{sx, sy, w, h, dx, dy};
   if (!ClipBltInfo(&sourceSize, &size, &c)) return false;
-  if (c.h <= 0 || !LineCache() || !source.LineCache()) return true;
-  return tile_detail::BltTileRows(info, *this, c.dx, c.dy, source, c.sx, c.sy, c.w, c.h, LineCache(),
-                                  source.LineCache());
+  if (c.h <= 0) return true;
+  return tile_detail::BltTileRows(info, *this, c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
 }
 
 template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::Copy(const CImageTile& source) {
   if (&source == this) return true;
   if (!Resize(source.m_width, source.m_height)) return false;
+  if (!source.m_tiles) return true;
   bool complete = true;
   for (int i = 0; i < m_count; ++i)
     if (const I* from = source.m_tiles[i].get()) complete = CopyTile(*from, i % m_across, i / m_across) && complete;
@@ -309,7 +281,7 @@ bool CImageTile<I, T, P, M>::Copy(int x, int y, const CImageTile& source) {
   const int shiftRows = y / T;
   if (&source == this) {
     // Tiles change places within the grid; no pixel moves.
-    if (m_count == 0) return true;
+    if (!m_tiles) return true;
     std::unique_ptr<std::unique_ptr<I>[]> moved(new (std::nothrow) std::unique_ptr<I>[m_count]);
     if (!moved) return false;
     for (int r = 0; r < m_down; ++r)
@@ -325,6 +297,7 @@ bool CImageTile<I, T, P, M>::Copy(int x, int y, const CImageTile& source) {
     return true;
   }
   Clear();
+  if (!source.m_tiles) return true;
   bool complete = true;
   for (int r = 0; r < source.m_down; ++r)
     for (int c = 0; c < source.m_across; ++c) {
@@ -342,8 +315,9 @@ template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::Copy(const I* source) {
   if (!source) return false;
   if (!Resize(source->Width(), source->Height())) return false;
-  P* buffer = LineCache();
-  if (!buffer) return true;
+  const LineCache line(*this);
+  P* buffer = line.Row();
+  if (!buffer) return m_across == 0;
   // OR onto the all-zero pushed row: a copy that creates tiles only for
   // non-zero segments.
   CBltInfo<P> info;
@@ -370,7 +344,7 @@ void CImageTile<I, T, P, M>::Sync(const CImageTile& source, const NRECT* rect) {
   const int r1 = std::min((r.y + r.h) / T, m_down);
   for (int row = r0; row < r1; ++row)
     for (int c = c0; c < c1; ++c) {
-      const I* from = source.m_tiles[c + row * m_across].get();
+      const I* from = source.TileGet(c, row);
       if (!from) {
         TileFree(c, row);
         continue;
@@ -381,19 +355,26 @@ void CImageTile<I, T, P, M>::Sync(const CImageTile& source, const NRECT* rect) {
 
 template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::Optimize() {
+  if (!m_tiles) return false;
   bool any = false;
-  for (int i = 0; i < m_count; ++i)
-    if (m_tiles[i] && m_tiles[i]->IsNULL()) {
+  bool kept = false;
+  for (int i = 0; i < m_count; ++i) {
+    if (!m_tiles[i]) continue;
+    if (m_tiles[i]->IsNULL()) {
       m_tiles[i].reset();
       any = true;
+    } else {
+      kept = true;
     }
+  }
+  if (!kept) m_tiles.reset();
   if (any) InvalidateSerialSlots();
   return any;
 }
 
 template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::Optimize(const NRECT* rect) {
-  if (!rect) return false;
+  if (!rect || !m_tiles) return false;
   NRECT r = *rect;
   r.Align(T);
   if (r.h < -(T - 1)) return false;
@@ -418,6 +399,7 @@ bool CImageTile<I, T, P, M>::Optimize(const NRECT* rect) {
 
 template <class I, int T, class P, class M>
 NRECT CImageTile<I, T, P, M>::AllocatedRect() const noexcept {
+  if (!m_tiles) return NRECT();
   int c0 = INT_MAX, c1 = -1, r0 = INT_MAX, r1 = -1;
   for (int r = 0; r < m_down; ++r)
     for (int c = 0; c < m_across; ++c)
@@ -456,6 +438,7 @@ int CImageTile<I, T, P, M>::FindNonZero(const uint8_t* row, int n, bool fromRigh
 
 template <class I, int T, class P, class M>
 NRECT CImageTile<I, T, P, M>::AllocatedRectDetail() const noexcept {
+  if (!m_tiles) return NRECT();
   // Only pixels inside the image count: edge tiles hold pixels beyond it.
   auto columnPixels = [this](int c) { return std::min(T, m_width - c * T); };
   auto rowPixels = [this](int r) { return std::min(T, m_height - r * T); };

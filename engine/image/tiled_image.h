@@ -16,9 +16,13 @@
 // span_fill.h on it as on a plain row of the whole image width (the cache is
 // indexed by absolute x), and writes the segments back (CachePop), which
 // creates a tile only for a segment holding a non-zero byte. The image owns
-// one line cache for the calling thread and ThreadLineCacheCount() more for
-// worker threads (12 after every successful Resize); a blit naming slot k in
-// its CBltInfo uses buffer k, slot −1 the image's own.
+// no line cache: a LineCache takes one from the calling thread's buffers
+// (line_cache.h) for as long as it lives, and an operation whose cache
+// cannot be had fails.
+//
+// Storage grows with content: the grid of tile addresses is made with the
+// first tile and released when the last one goes by Clear or Optimize, so an
+// empty image of any size holds no heap memory.
 //
 // Single pixels: a read gives the tile's pixel, or zero outside the image or
 // in a missing tile; a write of a non-zero value creates the tile, a write of
@@ -30,8 +34,8 @@
 // disjoint rows.
 //
 // Failure: a failed Resize leaves an empty 0 × 0 image and returns false; a
-// tile that cannot be created is skipped (its segment, pixel or copy is left
-// out) and the operation goes on.
+// tile (or the grid) that cannot be created is skipped (its segment, pixel or
+// copy is left out) and the operation goes on.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -40,6 +44,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "engine/image/blt_info.h"
@@ -47,6 +52,7 @@
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
 #include "engine/image/image_memory.h"
+#include "engine/image/line_cache.h"
 #include "engine/image/pixel.h"
 #include "engine/image/rect.h"
 #include "engine/image/span_blit.h"
@@ -120,15 +126,13 @@ class CImageTile {
   // line cache: 512, 128 or 16 for 128-pixel tiles.
   static constexpr int kRowBytes = TileSize * tile_detail::kBitsPerPixel<TPixel> / 8;
   static constexpr size_t kTileBytes = size_t(kRowBytes) * TileSize;
-  // Per-thread line caches made by every successful Resize.
-  static constexpr int kThreadLineCaches = 12;
   // Column and row of a serial-write slot that holds nothing.
   static constexpr int kNoSerialTile = -99999;
 
   CImageTile() = default;
   ~CImageTile() { Free(); }
-  // Copies are made with Copy; a move hands over tiles and caches and leaves
-  // the source empty (0 × 0).
+  // Copies are made with Copy; a move hands over the tiles and leaves the
+  // source empty (0 × 0).
   CImageTile(const CImageTile&) = delete;
   CImageTile& operator=(const CImageTile&) = delete;
   CImageTile(CImageTile&& other) noexcept { TakeFrom(other); }
@@ -148,22 +152,17 @@ class CImageTile {
 
   // ---- Storage -------------------------------------------------------------
 
-  // Deletes every tile, then makes the image w × h with no tiles, a zeroed
-  // line cache and 12 per-thread line caches. The same size keeps grid and
-  // caches. False (the image then 0 × 0 without storage) for a negative size
-  // or when the grid or a cache cannot be allocated.
+  // Deletes every tile, then makes the image w × h with no tiles. False
+  // (the image then 0 × 0) for a negative size or one whose pixel or tile
+  // indices do not fit an int.
   bool Resize(int w, int h);
-  // Releases tiles, grid, line caches and serial-write slots; the image
-  // becomes 0 × 0.
+  // Releases tiles, grid and serial-write slots; the image becomes 0 × 0.
   void Free() noexcept;
-  // Deletes every tile; size, grid and caches stay.
+  // Deletes every tile and the grid; the size stays.
   void Clear() noexcept;
-  // Replaces the per-thread line caches by n new ones of line-cache size.
-  // False when one cannot be allocated; those made so far stay usable.
-  bool AllocateCacheOmp(int n);
 
-  // The tile (column, row), created zeroed when missing; null outside the
-  // grid or when it cannot be created.
+  // The tile (column, row), created zeroed when missing (with the grid, for
+  // the first); null outside the grid or when it cannot be created.
   TImage* TileAlloc(int column, int row) {
     return InGrid(column, row) ? TileAllocNC(column, row) : nullptr;
   }
@@ -175,7 +174,7 @@ class CImageTile {
   // The tile (column, row) without creating it; null when missing or
   // outside the grid.
   TImage* TileGet(int column, int row) const noexcept {
-    return InGrid(column, row) ? m_tiles[column + row * m_across].get() : nullptr;
+    return m_tiles && InGrid(column, row) ? m_tiles[column + row * m_across].get() : nullptr;
   }
   // Deletes the tile (column, row) when it exists.
   void TileFree(int column, int row) noexcept;
@@ -184,7 +183,7 @@ class CImageTile {
 
   // The pixel, or zero outside the image or in a missing tile.
   TPixel PixelGet(int x, int y) const noexcept {
-    if (!Inside(x, y)) return TPixel{};
+    if (!m_tiles || !Inside(x, y)) return TPixel{};
     const TImage* tile = m_tiles[(x >> kShift) + (y >> kShift) * m_across].get();
     return tile ? tile->PixelGetNC(x & kMask, y & kMask) : TPixel{};
   }
@@ -192,7 +191,7 @@ class CImageTile {
   // only into an existing tile. Nothing outside the image.
   void PixelSet(int x, int y, TPixel v) {
     if (!Inside(x, y)) return;
-    TImage* tile = m_tiles[(x >> kShift) + (y >> kShift) * m_across].get();
+    TImage* tile = m_tiles ? m_tiles[(x >> kShift) + (y >> kShift) * m_across].get() : nullptr;
     if (!tile) {
       if (tile_detail::IsZeroPixel(v)) return;
       tile = TileAllocNC(x >> kShift, y >> kShift);
@@ -216,7 +215,7 @@ class CImageTile {
     if (s.column != column || s.row != y) {
       s.column = column;
       s.row = y;
-      TImage* tile = m_tiles[column + (y >> kShift) * m_across].get();
+      TImage* tile = TileGet(column, y >> kShift);
       s.line = tile ? TileBytes(tile) + (y & kMask) * kRowBytes : nullptr;
     }
     if (!s.line) {
@@ -230,19 +229,29 @@ class CImageTile {
 
   // ---- Row access ----------------------------------------------------------
 
-  // The image's own line cache (for the calling thread only), one row of
-  // TilesAcross() tiles indexed by absolute x; null before a Resize.
-  TPixel* LineCache() noexcept { return reinterpret_cast<TPixel*>(m_lineCache.get()); }
-  int ThreadLineCacheCount() const noexcept { return m_threadCacheCount; }
-  // Per-thread line cache k, or null when k is not below the count or the
-  // buffer could not be allocated.
-  TPixel* ThreadLineCache(int k) noexcept {
-    return unsigned(k) < unsigned(m_threadCacheCount) ? reinterpret_cast<TPixel*>(m_threadCaches[k].get())
-                                                      : nullptr;
+  // A line cache for rows of this image on the calling thread while it
+  // lives: TilesAcross() + 1 tile segments indexed by absolute x, the last
+  // (a spare past the grid) zero. Row() is null for an image without
+  // columns or when the buffer cannot be had.
+  class LineCache {
+   public:
+    explicit LineCache(const CImageTile& image) : m_buffer(image.LineCacheBytes(), size_t(kRowBytes)) {}
+    TPixel* Row() const noexcept { return reinterpret_cast<TPixel*>(m_buffer.Data()); }
+
+   private:
+    CLineCacheBuffer m_buffer;
+  };
+  // Bytes of a line cache of this image; 0 without columns.
+  size_t LineCacheBytes() const noexcept {
+    // One spare segment past the last column: stretched reads that round up
+    // by a pixel at the right edge see zeros, never foreign memory.
+    return m_across > 0 ? size_t(m_across + 1) * kRowBytes : 0;
   }
-  // The cache a blit slot names: −1 the own line cache, 0 and up a
-  // per-thread cache; null when the slot names none.
-  TPixel* SlotLineCache(int slot) noexcept { return slot == -1 ? LineCache() : ThreadLineCache(slot); }
+  // Heap bytes the image holds besides its tiles: grid and serial slots.
+  size_t StorageBytes() const noexcept {
+    return (m_tiles ? size_t(m_count) * sizeof(std::unique_ptr<TImage>) : 0) +
+           size_t(m_serialCount) * sizeof(TSerialSlot);
+  }
 
   // Copies row y of the tile columns covering [x, x + w) into the buffer at
   // the same positions (zero bytes for missing tiles). When x + w is a
@@ -259,8 +268,8 @@ class CImageTile {
 
   // ---- Drawing -------------------------------------------------------------
 
-  // Span fill of the rectangle clipped to the image, row by row through the
-  // line cache. False when nothing remains.
+  // Span fill of the rectangle clipped to the image, row by row through a
+  // line cache. False when nothing remains or the cache cannot be had.
   bool Fill(const CFillInfo<TPixel>* info, int x, int y, int w, int h);
   // The inclusive span between x1 and x2 (either order) of row y with fill
   // kind 2 (the drawing blend). False when the row or the span misses the
@@ -278,15 +287,16 @@ class CImageTile {
     return DrawSpan(6, x1, x2, y, value, opacity);
   }
   // Anti-aliased span between the fractional positions x1 and x2 of row y
-  // (FillAA, fill kind 0). False only for a row outside the image.
+  // (FillAA, fill kind 0). False only for a row outside the image or when
+  // the line cache cannot be had.
   bool DrawXLineAA(double x1, double x2, int y, TPixel colour, uint8_t opacity);
   // Blends the rectangle (sx, sy, w, h) of a tiled image of the same depth
-  // onto this one at (dx, dy), row by row through both own line caches. Rows
+  // onto this one at (dx, dy), row by row through two line caches. Rows
   // whose source tiles are all missing are skipped when the blend kind
   // leaves the destination unchanged over zero. The source may be this image
   // (also overlapping): its rows then go through a temporary row, in an order
   // that reads every source row before it is overwritten. False when
-  // clipping leaves nothing.
+  // clipping leaves nothing or a line cache cannot be had.
   bool Blt(const CBltInfo<TPixel>* info, int dx, int dy, CImageTile& source, int sx, int sy, int w, int h);
 
   // ---- Whole-image copies --------------------------------------------------
@@ -350,11 +360,8 @@ class CImageTile {
   static const uint8_t* TileBytes(const TImage* tile) noexcept {
     return reinterpret_cast<const uint8_t*>(tile->PixelAddress(0, 0));
   }
-  size_t LineCacheBytes() const noexcept {
-    // One spare segment past the last column: stretched reads that round up
-    // by a pixel at the right edge see zeros, never foreign memory.
-    return m_across > 0 ? size_t(m_across + 1) * kRowBytes : 0;
-  }
+  // The grid, made when missing; false when it cannot be.
+  bool EnsureGrid();
   // First and last tile column of a span, both limited to the grid.
   void SpanColumns(int x, long long end, int& first, int& last) const noexcept;
   bool DrawSpan(int kind, int x1, int x2, int y, TPixel colour, uint8_t opacity);
@@ -365,9 +372,6 @@ class CImageTile {
   void TakeFrom(CImageTile& other) noexcept {
     m_width = other.m_width;
     m_height = other.m_height;
-    m_lineCache = std::move(other.m_lineCache);
-    m_threadCaches = std::move(other.m_threadCaches);
-    m_threadCacheCount = other.m_threadCacheCount;
     m_tiles = std::move(other.m_tiles);
     m_across = other.m_across;
     m_down = other.m_down;
@@ -382,9 +386,7 @@ class CImageTile {
 
   int m_width = 0;
   int m_height = 0;
-  tile_detail::ImageBlock m_lineCache;
-  std::unique_ptr<tile_detail::ImageBlock[]> m_threadCaches;
-  int m_threadCacheCount = 0;
+  // Null while the image has no tile.
   std::unique_ptr<std::unique_ptr<TImage>[]> m_tiles;
   int m_across = 0;
   int m_down = 0;
@@ -407,6 +409,17 @@ template <class T>
 concept TiledImage = requires { typename T::MipPixelType; T::kTileSize; };
 
 namespace tile_detail {
+
+// A line cache for a tiled image; nothing for a plain one.
+template <class Image>
+struct RowLineFor {
+  explicit RowLineFor(const Image&) {}
+};
+template <class Image>
+  requires TiledImage<Image>
+struct RowLineFor<Image> : Image::LineCache {
+  explicit RowLineFor(const Image& image) : Image::LineCache(image) {}
+};
 
 // A copy of one source row for blits whose source and destination are the
 // same image: the row is taken out before the destination row is written.
@@ -500,12 +513,12 @@ void BltAlignedTiles(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, in
   }
 }
 
-// The rows of a clipped blit between two tiled images through the given line
-// caches (one per image), or tile by tile when the grids line up. The source
-// may be the destination itself.
+// The rows of a clipped blit between two tiled images through a line cache
+// for each, or tile by tile when the grids line up. The source may be the
+// destination itself. False when a line cache cannot be had.
 template <class Dst, class Src>
 bool BltTileRows(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src, int sx,
-                 int sy, int w, int h, typename Dst::PixelType* dstCache, typename Src::PixelType* srcCache) {
+                 int sy, int w, int h) {
   using SrcPixel = typename Src::PixelType;
   const bool same = static_cast<const void*>(&dst) == static_cast<const void*>(&src);
   if (!same && ((dx - sx) & (Dst::kTileSize - 1)) == 0 && ((dy - sy) & (Dst::kTileSize - 1)) == 0) {
@@ -515,9 +528,13 @@ bool BltTileRows(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx
   // With one image both caches are one buffer: the source row goes into a
   // separate temporary row instead.
   RowCopy temp;
-  const size_t rowBytes = size_t(src.TilesAcross() + 1) * Src::kRowBytes;
-  if (!temp.Prepare(same, rowBytes)) return false;
-  SrcPixel* srcRow = same ? temp.Buffer<SrcPixel>() : srcCache;
+  if (!temp.Prepare(same, src.LineCacheBytes())) return false;
+  typename Dst::LineCache dstLine(dst);
+  std::optional<typename Src::LineCache> srcLine;
+  if (!same) srcLine.emplace(src);
+  typename Dst::PixelType* dstCache = dstLine.Row();
+  SrcPixel* srcRow = same ? temp.Buffer<SrcPixel>() : srcLine->Row();
+  if (!dstCache || !srcRow) return false;
   const bool skippable = SkipableOp(info->type);
   const bool bottomUp = same && dy > sy;
   for (int i = 0; i < h; ++i) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/base/system_services.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"

@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "engine/base/vector2.h"
+#include "engine/3d/pointer_button.h"
 #include "engine/brush/stroke.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/input/anchor_info.h"
 #include "engine/input/key_sequence.h"
+#include "engine/input/tool_cursor.h"
 #include "platform/os/image_display.h"
 #include "platform/os/tablet_message.h"
 
@@ -35,9 +37,15 @@ class CMangaEventBrush;
 class CMangaEventDisplay;
 class CMangaEventMouse;
 class CMangaKeyState;
+class CMangaLayer;
+class CMangaSelect;
 
-// The button of a pointer event.
-enum TButtonType : int32_t { buttonLeft = 1, buttonRight = 2, buttonMiddle = 4 };
+// The hub's names for the buttons of a pointer event; the one button type
+// of every view and panel (pointer_button.h), so that a panel can hand its
+// events to the hub.
+inline constexpr TButtonType buttonLeft = btnLeft;
+inline constexpr TButtonType buttonRight = btnRight;
+inline constexpr TButtonType buttonMiddle = btnMiddle;
 
 // The selection commands of OnEvent.
 enum TMangaEvent : int32_t {
@@ -140,6 +148,52 @@ class CMangaEvent : public EditHub {
   // The layer-pick text for the layers listed top first.
   static std::wstring LayerPickText(const std::vector<std::wstring>& names);
 
+  // ---- Cursor and edit questions (tool_cursor.cpp, edit_predicates.cpp) ----
+  // The pointer picture for the current tool, held keys and pointer; the
+  // steps run in a fixed order and a later one overrides an earlier one.
+  TToolCursor Cursor();
+  // False without an active layer, and for the rectangle, ellipse and frame
+  // rectangle fills on a vector layer in a rotated or mirrored view.
+  bool RectEllipseEnabled() const;
+  // The active layer (or the selection, in selection-pen mode) may be
+  // painted now.
+  bool Editable() const;
+  bool Selectable() const;
+  // 2 subtract (exactly Ctrl), 1 add (exactly Shift), else 0 new.
+  int SelectOp() const;
+  bool NoKeydown() const { return keys.NoKeydown(); }
+  bool SelectKeydown() const;
+  bool EllipseKeyDown() const;
+  // The pointer's image point lies on the canvas.
+  bool CursorIsInsideCanvas() const;
+  // The selection mask under the pointer: 255 when the mask has no tile at
+  // all (nothing selected means everything is), else the mask value (0 off
+  // the canvas or on a missing tile).
+  int SelectPixelGet() const;
+  // The mask has a tile and a non-zero value under the pointer.
+  bool SelectPixelExists() const;
+  // The material of the active layer under the pointer, or −1.
+  int InsideMaterial() const;
+  // A visible text object of a visible, unlocked vector layer under the
+  // pointer (topmost layer first); activate makes its layer active.
+  bool CanEditTextVector(int* index, bool activate);
+  // A visible, unlocked text layer under the pointer, the active one first.
+  bool CanEditTextLayer(int* layer) const;
+  // A new text may be placed at the image point (x, y).
+  bool CanAddText(int x, int y) const;
+  // While the selection outline is dragged: pointer minus press point.
+  double SelectMoveX() const;
+  double SelectMoveY() const;
+  void SetAfterTextPopup() { afterTextPopup = true; }
+  void ResetAfterTextPopup() { afterTextPopup = false; }
+  // Replaces the ruler's snap curve by the 33-point ellipse inscribed in the
+  // box from the press point to the pointer (first point repeated last);
+  // with checkSize false for a box of |rx · ry| ≤ 9 (the curve stays empty).
+  bool SetSnapCurveEllipse(bool checkSize);
+  // The open snap curve's vertex under the pointer while Ctrl is down (the
+  // first nearest within 8 client pixels), or −1.
+  int OnSnapCurveVertex() const;
+
   // ---- Pen and brush questions ----
   // The stroke takes mouse samples even with a pen near.
   bool UseMouseEvent() const;
@@ -193,6 +247,18 @@ class CMangaEvent : public EditHub {
 
  private:
   CMangaEngine* Doc() const;
+  // Selection-pen mode: the brush tools paint the selection mask.
+  bool SelectPenMode() const;
+  // The mouse handler is pressed with the button.
+  bool PressedWith(int button) const;
+  // The active selection when its mask has a tile, else null.
+  const CMangaSelect* SelectWithTiles() const;
+  // Steps of Cursor() by tool family; each returns the value so far or its own.
+  int CursorBrush(const CMangaLayer& layer, int value, bool* brushFamily);
+  int CursorTools(const CMangaLayer& layer, int value, bool* textFound);
+  int CursorPath(const CMangaLayer& layer, int value);
+  int CursorSelect(int value);
+  int CursorSnapCurve(int value, bool brushFamily);
   // The stroke point of a client point with the reader's orientation.
   TStrokePoint StrokePoint(double x, double y, double pressure, double altitude) const;
   // The script brush asks for a mark point.

@@ -1,18 +1,31 @@
 #pragma once
 // CMangaEventBrush: the brush side of the input hub. It turns the samples of
 // a free-hand stroke (image coordinates, from the pen or the mouse) into paint
-// on the active layer or the selection mask, and closes or cancels the stroke.
+// on the active 32-, 8- or 1-bit layer or, in selection-pen mode, on the
+// active selection's mask; it snaps strokes to the document's ruler
+// (stroke_snap.cpp) and closes a stroke into exactly one undo step
+// (stroke_close.cpp).
 //
-// Until the painting is built, a sample is only recorded in the drawing
-// state's current stroke: the stroke runs, nothing is painted, and closing
-// or cancelling empties it.
+// Invariant: outside a running stroke the document's backup copy of the
+// active layer (and of the selection mask) equals the layer pixel for pixel.
+// A stroke paints over the layer and reads the backup as the pixels before
+// the stroke; closing pushes the undo record from the backup and then syncs
+// it, cancelling restores the layer from it.
+//
+// Stroke points are in layer coordinates (image minus the active layer's
+// offset), except in selection-pen mode where the mask is canvas-sized.
+#include <cstdint>
+
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stroke.h"
+#include "engine/image/rect.h"
 #include "platform/os/image_display.h"
 
 namespace neet {
 
 class CMangaEvent;
+class CMangaEngine;
+class CMangaLayer;
 
 class CMangaEventBrush {
  public:
@@ -20,30 +33,95 @@ class CMangaEventBrush {
   CMangaEventBrush(const CMangaEventBrush&) = delete;
   CMangaEventBrush& operator=(const CMangaEventBrush&) = delete;
 
-  // One sample into the current stroke.
-  void BrushDraw(platform::ImageDisplay* window, TStrokePoint point, bool force);
-  // Finishes the stroke at its last sample; the update flags of the change.
-  int BrushClose(platform::ImageDisplay* window, TStrokePoint point);
-  // Throws the running stroke away.
-  void CancelBrush(platform::ImageDisplay* window, bool& movingPart, bool& movingLayer);
-  // Ends a stroke that is still running when the hub resets its states, so
-  // that no painted pixels are left without an undo step.
-  void EndRunningStroke(platform::ImageDisplay* window);
-  // Chooses the renderer's drawing method for the current tool; false when
-  // it cannot draw.
+  // The current brush can paint on the current target: the selection mask
+  // in selection-pen mode (which needs a selection), else the active layer.
+  bool BrushIsOK() const;
+  // The ruler snaps brush strokes and the brush figure is free-hand.
+  bool DoSnap() const;
+  // The stroke's sampling: merge filter, correction level, smoothing, Bezier.
+  void SetBrushFeeling(bool lowLatency);
+  // Chooses the renderer's drawing method and erase flag for a new stroke;
+  // false when no method was set.
   bool SetBrushMethod(const TStrokePoint& point);
+  // The held keys and the snap curve let the stroke paint now; otherwise the
+  // hub's second status text names the held keys.
+  bool ValidKeyState();
+
+  // One sample into the current stroke (image coordinates).
+  void BrushDraw(platform::ImageDisplay* window, TStrokePoint point, bool force);
+  // Finishes the stroke: flush, late snap, one undo step, backup synced;
+  // the update flags of the change.
+  int BrushClose(platform::ImageDisplay* window, TStrokePoint point);
+  // Throws the running stroke away, restoring its pixels from the backup;
+  // with the move tool, cancels a pending part or layer move instead.
+  void CancelBrush(platform::ImageDisplay* window, bool& movingPart, bool& movingLayer);
+  // A stroke still running when the hub resets its states is committed (or,
+  // when that is impossible, restored): painted pixels never stay without
+  // an undo step.
+  void EndRunningStroke(platform::ImageDisplay* window);
+
+  // ---- Snapping (stroke_snap.cpp); points in image coordinates ----
+  // Snaps one sample (image point) by the ruler's mode; the first sample
+  // 15 client pixels out triggers the parallel, crisscross or 3D redraw.
+  void SnapSample(platform::ImageDisplay* window, double& x, double& y);
+  // Decides the snap line of a parallel, crisscross or 3D ruler from the
+  // stroke so far and repaints the stroke snapped.
+  void BrushSnapRedraw(platform::ImageDisplay* window);
+  void SnapPara(double x, double y, double* ox, double* oy) const;
+  void SnapXY(double x, double y, double* ox, double* oy) const;
+  void Snap3D(double x, double y, double* ox, double* oy) const;
+  // The same over every stroke point (layer coordinates).
+  void SnapPara(CBrushStroke* stroke) const;
+  void SnapXY(CBrushStroke* stroke) const;
+  void Snap3D(CBrushStroke* stroke) const;
+  // Turns angle by π when it points the way of (dx, dy).
+  static void ParaSnapAdjust(double dx, double dy, double& angle);
+  // The index of the curve ruler's shown subdivision nearest the ruler's
+  // pointer within 100 client pixels (*distance: its distance), or −1.
+  int NearestSnapCurveSubdiv(double* distance) const;
+
   // The document's stroke-density images around a brush-drawn edit.
-  void ClearDensityBegin() {}
-  void ClearDensityClose() {}
+  void ClearDensityBegin();
+  void ClearDensityClose();
 
   CMangaBrush renderer;
+  bool flushOnClose = true;      // the close drains the correction window
+  bool snapRedrawDone = false;   // the stroke was snapped and redrawn once
+  TBrushType brushType = brushNone;  // what SetBrushMethod gave the renderer
+  double strokeDirX = 0, strokeDirY = 0;  // first to last point, set by the snap redraw
   // A stroke has started and not been closed or cancelled.
   bool running = false;
 
  private:
+  CMangaEngine* Doc() const;
+  bool SelectPenMode() const;
+  // The brush the tool paints with: eraser, stamp or the stroke's own.
+  CBrushInfo* ToolBrush() const;
+  // The renderer's update information for the brush (BrushDraw's rules;
+  // variants: the eraser-dither and stamp-type dither).
+  CMangaBrushUpdateInfo UpdateInfo(const CBrushInfo& brush, bool variants) const;
+  // Binds the target of the current mode; its depth (0: nothing to paint).
+  int BindTarget();
+  // The area painted (layer coordinates) is shown: layer notified, merged
+  // image dirty, window part redrawn.
+  void ShowPainted(platform::ImageDisplay* window, NRECT r, bool brushUpdate);
+  // BrushClose; committing: forced by a reset (no flush, no hidden or
+  // locked refusal).
+  int Close(platform::ImageDisplay* window, TStrokePoint point, bool committing);
+  // Empties the stroke and resets the running state.
   void EndStroke();
+  // Restores the stroke's pixels from the backup and ends it.
+  void RestoreStroke(platform::ImageDisplay* window);
 
-  CMangaEvent* m_hub;  // the owner
+  CMangaEvent* m_hub;             // the owner
+  CBrushInfo* m_savedInfo = nullptr;  // the stroke's brush before an eraser or stamp stroke
+  bool m_infoSwapped = false;
 };
+
+// The document's two stroke-density tiles around a stroke: cleared at its
+// start unless the edge pen keeps them while Ctrl is held, and at its close
+// unless kept; the 32-bit stroke tile is always cleared at the close.
+void ClearDensityInBrush_Begin(CMangaEngine* document, const CBrushInfo* brush);
+void ClearDensityInBrush_Close(CMangaEngine* document);
 
 }  // namespace neet

@@ -29,9 +29,12 @@ class CMangaEventMouse {
   void ClearStates(bool keysToo);
 
   bool pressed = false;           // a button pressed on the canvas is held
+  int32_t button = 0;             // the button of the latest press (TButtonType)
   double lastX = 0, lastY = 0;    // the latest pointer position, client pixels
   double pointerImageX = 0;       // the latest pointer position, image pixels
   double pointerImageY = 0;
+  double straightX = 0;           // the latest stroke sample, image pixels (straight-line start)
+  double straightY = 0;
   double pressImageX = 0;         // where the press was, image pixels
   double pressImageY = 0;
   // Pen and mouse smoothing: the latest and the previous smoothed client points.

@@ -102,12 +102,7 @@ void CMangaPaletteView::DrawCell(int i, TBpp32 colour) {
 
 void CMangaPaletteView::Draw() {
   const int S = W(), width = image_.Width(), height = image_.Height();
-  for (int y = 0; y < height; y += kCheckerCell) {
-    for (int x = 0; x < width; x += kCheckerCell) {
-      const bool odd = (x / kCheckerCell + y / kCheckerCell) & 1;
-      image_.Fill(x, y, kCheckerCell, kCheckerCell, odd ? kCheckerGrey : kWhite);
-    }
-  }
+  FillPanelChecker(&image_, 0, 0, width, height, kCheckerCell, kWhite, kCheckerGrey);
 
   // Line ends: a cell whose right edge would reach the image's right edge
   // starts the next line. The first line end fixes the columns; a line end

@@ -16,4 +16,16 @@ void DrawPanelFrame(CImage32* image, int x, int y, int ex, int ey, TBpp32 colour
   DrawLine(image, x + ex, y + 1, x + ex, y + ey - 1, colour, opacity);
 }
 
+void FillPanelChecker(CImage32* image, int x, int y, int w, int h, int cell, TBpp32 first, TBpp32 second) {
+  cell = std::max(cell, 1);
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min<int64_t>(int64_t(x) + w, image->Width());
+  const int y1 = std::min<int64_t>(int64_t(y) + h, image->Height());
+  for (int py = y0; py < y1; ++py) {
+    TBpp32* row = image->PixelAddressNC(0, py);
+    const int band = (py - y) / cell;
+    for (int px = x0; px < x1; ++px) row[px] = ((px - x) / cell + band) & 1 ? second : first;
+  }
+}
+
 }  // namespace neet

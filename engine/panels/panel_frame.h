@@ -1,6 +1,7 @@
 #pragma once
 // The one-pixel rectangle outline that the panels draw around cells,
-// swatches and markers.
+// swatches and markers, and the checkerboard they show under transparent
+// pictures.
 #include <cstdint>
 
 #include "engine/image/image32.h"
@@ -13,5 +14,10 @@ namespace neet {
 // between them, so that no corner pixel is blended twice. Extents below 1
 // count as 1. Clipped to the image.
 void DrawPanelFrame(CImage32* image, int x, int y, int ex, int ey, TBpp32 colour, uint8_t opacity);
+
+// Writes a checkerboard of cell × cell squares over the rectangle (x, y, w,
+// h), clipped to the image: the square at (x, y) is `first`, its neighbours
+// `second`. Any cell size of 1 or more.
+void FillPanelChecker(CImage32* image, int x, int y, int w, int h, int cell, TBpp32 first, TBpp32 second);
 
 }  // namespace neet

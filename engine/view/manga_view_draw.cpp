@@ -244,10 +244,9 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
     }
 
     const TBpp32 colour = layer->Color();
-    // Masks erase with their own opacity: a pass-through folder does not
-    // weaken what a mask removes.
-    const int opacity = role.mode == drawModeMask ? layer->Alpha() : role.opacity;
-    CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, opacity, colour);
+    // Every layer, masks too, at its opacity folded through the pass-through
+    // folders above it, as the flattening draws it.
+    CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, role.opacity, colour);
     if (role.mode == drawModeMask && isActive && (moving || transforming) && layer->MaskingType() == 1)
       setting.type = bltNormalDA;
     const CBltInfo<TBpp32> merge = LayerSetting(*layer, drawModeNormal, role.opacity, colour);

@@ -131,8 +131,10 @@ void PasteOver8(CImageTile8& dst, int dx, int dy, CImageTile8& src) {
   TClipSize destinationSize{dst.Width(), dst.Height()};
   TClipBltInfo c{0, 0, src.Width(), src.Height(), dx, dy};
   if (!ClipBltInfo(&sourceSize, &destinationSize, &c)) return;
-  TBpp8* srcCache = src.LineCache();
-  TBpp8* dstCache = dst.LineCache();
+  const CImageTile8::LineCache srcLine(src);
+  const CImageTile8::LineCache dstLine(dst);
+  TBpp8* srcCache = srcLine.Row();
+  TBpp8* dstCache = dstLine.Row();
   for (int i = 0; i < c.h; ++i) {
     const int sy = c.sy + i;
     const int row = c.dy + i;

@@ -409,6 +409,25 @@ void CMangaView::UVPostProcess(platform::ImageDisplay* hwnd, int x, int y, int w
 
 // ---- Vector caches ----
 
+namespace {
+
+// v′ = (v − render origin) / g + image origin on each axis, the origins as
+// the scene's last rendering recorded them.
+void SceneGuidesToImage(CMangaVector& object, double g) {
+  if (!(g > 0)) return;
+  auto map = [&object, g](double& x, double& y) {
+    x = (x - object.sceneOffsetX) / g + object.sceneOriginX;
+    y = (y - object.sceneOffsetY) / g + object.sceneOriginY;
+  };
+  for (CLine& line : object.scene.screenLines) {
+    map(line.x1, line.y1);
+    map(line.x2, line.y2);
+  }
+  for (CVector2<double>& p : object.scene.vanishingPoints) map(p.x, p.y);
+}
+
+}  // namespace
+
 void CMangaView::UpdateVectorCache(int i) {
   if (!engine) return;
   CMangaLayer* layer = engine->LayerAt(i);
@@ -480,7 +499,11 @@ void CMangaView::UpdateVectorCache(int i) {
     }
     request.frameGuides = dragged;
     request.markedVertex = dragged ? dragVertex : -1;
-    object->RenderObject(&cache, &request);
+    const bool drawn = object->RenderObject(&cache, &request);
+    // A scene that collected its perspective guides left them in cache
+    // pixels relative to the part it drew: into image coordinates.
+    if (drawn && object->prop.type == vectorType3D && object->scene.collectGuides)
+      SceneGuidesToImage(*object, g);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <string>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "platform/qt/qt_strings.h"
 
 namespace neet {

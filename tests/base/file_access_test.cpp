@@ -194,6 +194,25 @@ TEST(FileSeek, FailedPhasesKeepTheTarget) {
   EXPECT_EQ(Slurp(path), "old");
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 
+  // A write that fails while a seek flushes the buffer is a failed write,
+  // though the writer never looks at the seek's result.
+  {
+    CFileSeek f;
+    ASSERT_TRUE(f.OpenWrite(W(path)));
+    const std::string some(64, 'y');
+    ASSERT_TRUE(f.Write(some.data(), static_cast<int32_t>(some.size())));  // buffered
+    {
+      testing_support::FileSizeLimit limit(16);
+      ASSERT_TRUE(limit.active());
+      f.Seek(8);
+    }
+    f.Write("tail", 4);
+    f.Close();
+    EXPECT_TRUE(f.WriteError());
+  }
+  EXPECT_EQ(Slurp(path), "old");
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+
   // A rename that fails (a folder took the target's place) leaves nothing.
   const std::string late = dir.file("late.bin");
   CFileSeek f;

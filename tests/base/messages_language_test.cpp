@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "platform/os/system_language.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/messages_engine.h"
-#include "engine/base/messages_table.h"
-#include "engine/base/messages_window.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
+#include "engine/base/messages/messages_window.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "tests/document/document_test_support.h"
 #include "tests/image/tiled_test_support.h"
+#include "tests/support/language_scope.h"
 
 namespace neet {
 namespace {
@@ -21,16 +22,6 @@ using testing_document::kCanvas;
 using testing_document::kFolder;
 using testing_document::Parents;
 using testing_tiles::CountTiles;
-
-// Switches the interface language for one test.
-class Language {
- public:
-  explicit Language(int locale) : m_saved(SLocale()) { SetSLocale(locale); }
-  ~Language() { SetSLocale(m_saved); }
-
- private:
-  int m_saved;
-};
 
 TEST(MangaCore, DefaultsAndCopy) {
   CMangaCore core(nullptr, nullptr);
@@ -143,7 +134,7 @@ TEST(Document, FirstLayerIdsAndNames) {
 }
 
 TEST(Document, DuplicateNamesAndPlace) {
-  Language english(ML_ENGLISH);
+  LanguageScope english(ML_ENGLISH);
   CMangaEngine doc(nullptr, nullptr);
   BuildTable(doc, {{k32, 0, -1}, {k32, 4, 9}, {kFolder, 9, -1}});
   doc.LayerAt(1)->SetName(L"Ink");

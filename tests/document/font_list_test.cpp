@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/text_encoding.h"
-#include "engine/document/font_list.h"
+#include "engine/document/text/font_list.h"
 
 namespace neet {
 namespace {

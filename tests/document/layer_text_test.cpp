@@ -5,7 +5,7 @@
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_text.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/image/image32.h"
 
 namespace neet {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/document/image_win.h"
-#include "engine/document/text_balloon.h"
-#include "engine/document/text_render.h"
+#include "engine/document/text/image_win.h"
+#include "engine/document/text/text_balloon.h"
+#include "engine/document/text/text_render.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/rect.h"

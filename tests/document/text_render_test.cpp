@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/document/image_win.h"
-#include "engine/document/text_font.h"
-#include "engine/document/text_render.h"
+#include "engine/document/text/image_win.h"
+#include "engine/document/text/text_font.h"
+#include "engine/document/text/text_render.h"
 #include "engine/image/image8.h"
 #include "tests/document/text_ink.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/text_encoding.h"
-#include "engine/document/text_font.h"
+#include "engine/document/text/text_font.h"
 #include "tests/support/outside_tool.h"
 
 namespace neet {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/document/image_win.h"
-#include "engine/document/text_surface.h"
+#include "engine/document/text/image_win.h"
+#include "engine/document/text/text_surface.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"

@@ -109,6 +109,34 @@ TEST_F(CopyPaste, OffsetLayerCopiesFromItsFirstPixelAndRecordsWhereItLies) {
   EXPECT_EQ(moved.doc.ActiveLayer()->Image32().PixelGet(22, 20).a, 255) << "where the pixel was shown";
 }
 
+TEST_F(CopyPaste, ALayerPastOneEdgeComesBackWhole) {
+  // A block moved partly off each edge in turn, copied and pasted: every
+  // pixel of it, on and off the canvas, is where it was.
+  struct Edge {
+    int dx, dy;
+  };
+  for (const Edge e : {Edge{-80, 0}, Edge{0, -90}, Edge{180, 0}, Edge{0, 170}}) {
+    SCOPED_TRACE(e.dx * 1000 + e.dy);
+    FakeEditHub moved;
+    ASSERT_TRUE(moved.doc.Initialize(256, 256, layerType32));
+    CMangaLayer& layer = *moved.doc.ActiveLayer();
+    for (int y = 30; y < 130; ++y)
+      for (int x = 20; x < 120; ++x) layer.Image32().PixelSet(x, y, TBpp32{uint8_t(x), uint8_t(y), 7, 255});
+    ASSERT_TRUE(layer.Move(e.dx, e.dy));
+    EventCopy(&moved);
+    ASSERT_EQ(EventPaste(&moved, nullptr), kUpdatePaste);
+    const CMangaLayer& pasted = *moved.doc.ActiveLayer();
+    ASSERT_NE(&pasted, &layer);
+    EXPECT_EQ(pasted.OffsetX() % 128, 0);
+    EXPECT_EQ(pasted.OffsetY() % 128, 0);
+    for (int y = 30 + e.dy; y < 130 + e.dy; ++y)
+      for (int x = 20 + e.dx; x < 120 + e.dx; ++x)
+        ASSERT_EQ(pasted.Image32().PixelGet(x - pasted.OffsetX(), y - pasted.OffsetY()),
+                  (TBpp32{uint8_t(x - e.dx), uint8_t(y - e.dy), 7, 255}))
+            << x << "," << y;
+  }
+}
+
 TEST_F(CopyPaste, MergedCopyCompositesTheSelection) {
   Select(NRECT(5, 6, 7, 8));
   EventCopyCombined(&hub);

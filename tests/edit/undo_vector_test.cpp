@@ -97,13 +97,15 @@ TEST(LayerProp, TakenAndPutBackWhole) {
   a.SetAA(layerAAOff);
   a.SetName(L"ink");
   CMangaLayer b;
+  b.SetOffset(-384, 0);
   b.SetProp(a.Prop());
   const TMangaLayerProp p = b.Prop();
   EXPECT_EQ(p.mode, layerModeBurn);
   EXPECT_EQ(p.color.Value(), 0xff123456u);
-  EXPECT_EQ(p.offsetX, -128);
-  EXPECT_EQ(p.offsetY, -256);
-  EXPECT_EQ(p.movingY, -2.5);
+  // Geometry is not a property: putting a record back moves nothing.
+  EXPECT_EQ(b.OffsetX(), -384);
+  EXPECT_EQ(b.OffsetY(), 0);
+  EXPECT_EQ(b.MovingY(), 0.0);
   EXPECT_TRUE(p.masking);
   EXPECT_EQ(p.maskingType, 1);
   EXPECT_EQ(p.effectType, 2);

@@ -238,7 +238,9 @@ TEST_F(BrushListFile, ActiveIndexAlwaysNamesABrush) {
     int32_t active;
   } cases[] = {
       {two, 0},
-      {two + "<Active index=\"\"/>", -1},
+      {two + "<Active index=\"\"/>", 0},
+      {two + "<Active index=\"-1\"/>", 0},
+      {"<Brushes/><Active index=\"\"/>", -1},
       {two + "<Active index=\"1\"/>", 1},
       {two + "<Active index=\"2\"/>", 0},
       {two + "<Active index=\"-2\"/>", 0},

@@ -81,6 +81,47 @@ TEST(PsdPackRLE, RunTable) {
   }
 }
 
+// The packets as the format's rule makes them, one byte at a time: a run
+// takes up to 124 following bytes equal to its first, a literal ends before
+// the first byte equal to the one before it (at most 124 following bytes).
+Vec PackBytewise(const Vec& in) {
+  Vec out;
+  for (size_t pos = 0; pos < in.size();) {
+    const bool run = pos + 1 < in.size() && in[pos + 1] == in[pos];
+    size_t k = pos + 1;
+    while (k < in.size() && k - pos <= 124 && (run ? in[k] == in[pos] : in[k] != in[k - 1])) ++k;
+    if (run) {
+      out.push_back(uint8_t(-int(k - pos - 1)));
+      out.push_back(in[pos]);
+    } else {
+      out.push_back(uint8_t(k - pos - 1));
+      out.insert(out.end(), in.begin() + long(pos), in.begin() + long(k));
+    }
+    pos = k;
+  }
+  return out;
+}
+
+// The vector scanner gives the bytewise packets on rows of long and short
+// runs and literals, across the 125-byte limits and the 16-byte blocks.
+TEST(PsdPackRLE, ScannerMatchesTheBytewiseRule) {
+  Srand(19);
+  for (int trial = 0; trial < 400; ++trial) {
+    Vec in;
+    const size_t n = size_t(Rand() % 2000);
+    while (in.size() < n) {
+      const int kind = Rand() % 3;
+      const size_t len = size_t(1 + Rand() % (kind == 0 ? 300 : 40));
+      const uint8_t v = uint8_t(Rand() % 4);
+      for (size_t k = 0; k < len && in.size() < n; ++k)
+        in.push_back(kind == 0 ? v : uint8_t(kind == 1 ? Rand() : Rand() % 3));
+    }
+    Vec packed;
+    ASSERT_TRUE(CPSDUtil::PackRLE(in, packed));
+    ASSERT_EQ(packed, PackBytewise(in)) << "trial " << trial << ", " << n << " bytes";
+  }
+}
+
 // Random rows over small alphabets (many runs and pairs) unpack to
 // themselves, and no row grows beyond 1.5 × its length + 1: the bound that
 // decides which rows can be written packed.

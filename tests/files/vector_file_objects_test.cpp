@@ -9,7 +9,7 @@
 #include "engine/base/chunk_container.h"
 #include "engine/base/xml_helpers.h"
 #include "engine/document/manga_vector.h"
-#include "engine/document/text_balloon.h"
+#include "engine/document/text/text_balloon.h"
 #include "engine/files/packed_tile.h"
 #include "engine/files/vector_layer_file.h"
 #include "engine/image/bit_stream.h"

@@ -227,6 +227,33 @@ TEST(ZRIDocument, FailedSaveLeavesTheOldPairWhole) {
     EXPECT_TRUE(entry.path() == s.xml || entry.path() == s.bin) << entry.path();
 }
 
+TEST(ZRIDocument, SavingThroughALinkWritesThePairWhereTheLinkPoints) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(64, 64, layerType32));
+  Saved real;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(real.xml), true, nullptr));
+  TempDir other;
+  const std::string link = other.file("shortcut.zri");
+  std::filesystem::create_symlink(real.xml, link);
+  doc.LayerAt(0)->Image32().PixelSet(3, 3, TBpp32{1, 2, 3, 255});
+  ASSERT_TRUE(SaveZRIProject(&doc, W(link), true, nullptr));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_FALSE(std::filesystem::exists(other.file("shortcut.zribin")));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(Open(back, real));
+  EXPECT_EQ(back.LayerAt(0)->Image32().PixelGet(3, 3).a, 255) << "new XML over new pixels";
+
+  // A link naming no file yet: the pair is made where it points, and the
+  // link stays.
+  Saved fresh;
+  const std::string dangling = other.file("new.zri");
+  std::filesystem::create_symlink(fresh.xml, dangling);
+  ASSERT_TRUE(SaveZRIProject(&doc, W(dangling), true, nullptr));
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_TRUE(std::filesystem::is_regular_file(fresh.xml));
+  EXPECT_TRUE(std::filesystem::is_regular_file(fresh.bin));
+}
+
 TEST(ZRIDocument, CompanionPathReplacesOrAddsTheExtension) {
   EXPECT_EQ(ZRICompanionPath(L"/a/b.zri"), L"/a/b.zribin");
   EXPECT_EQ(ZRICompanionPath(L"/a/b"), L"/a/b.zribin");

@@ -239,6 +239,22 @@ TYPED_TEST(MipmapUpdateTest, PartialUpdateEqualsFullRebuild) {
   EXPECT_EQ(partial.Level(1)->PixelGet(64, 1), full.Level(1)->PixelGet(64, 1));
 }
 
+// Large levels are built tile by tile on worker threads: the same pixels as
+// a level-by-level build, on a source whose size is no multiple of a tile.
+TEST(Mipmap, BandedTileBuildEqualsLevelByLevel) {
+  Srand(23);
+  CImageTile32 source;
+  ASSERT_TRUE(source.Resize(3001, 2050));
+  Scatter<TBpp32>(3001, 2050, 400, source);
+  for (int y = 0; y < 2050; y += 3)
+    for (int x = (y * 7) % 5; x < 3001; x += 5) source.PixelSet(x, y, RandomPixel(TBpp32{}));
+  Mip32 banded, reference;
+  for (Mip32* m : {&banded, &reference}) m->SetSource(&source);
+  UpdateMipmapFast(banded);
+  ColourKind::Rebuild(reference);
+  EXPECT_TRUE(SameLevels(banded, reference));
+}
+
 TEST(Mipmap, CopyAndFill) {
   CImageTile8 source;
   ASSERT_TRUE(source.Resize(300, 300));

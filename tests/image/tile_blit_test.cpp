@@ -234,12 +234,13 @@ void ExpectSlotsMatchSingleThread(TBltType type, uint32_t seed) {
   });
   EXPECT_TRUE(SamePixels(single, banded));
 
-  // A slot the images do not have passes over every row.
-  Dst untouched;
-  ASSERT_TRUE(untouched.Copy(base));
-  info.slot = kBands;
-  EXPECT_TRUE(BltTT(&info, untouched, dx, dy, source, sx, sy, w, h));
-  EXPECT_TRUE(SamePixels(untouched, base));
+  // Line caches come from the calling thread: any slot number draws, none
+  // passes rows over.
+  Dst other;
+  ASSERT_TRUE(other.Copy(base));
+  info.slot = kBands + 5;
+  EXPECT_TRUE(BltTT(&info, other, dx, dy, source, sx, sy, w, h));
+  EXPECT_TRUE(SamePixels(other, single));
 }
 
 TEST(TileBlit, WorkerSlotsMatchSingleThread) {

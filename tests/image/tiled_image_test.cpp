@@ -1,6 +1,8 @@
 #include "engine/image/tiled_image.h"
 
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,7 +27,8 @@ TYPED_TEST(TiledImageTest, WritingZerosCreatesNoTiles) {
   image.PixelSet(5, 5, P{});
   image.AllocateSerialSlots(1);
   image.PixelSetSerial(0, 130, 7, P{});
-  P* row = image.CachePush(image.LineCache(), 0, 10, 300);
+  const typename TypeParam::LineCache line(image);
+  P* row = image.CachePush(line.Row(), 0, 10, 300);
   ASSERT_NE(row, nullptr);
   EXPECT_FALSE(image.CachePop(row, 0, 10, 300));
   CFillInfo<P> fill;
@@ -38,7 +41,7 @@ TYPED_TEST(TiledImageTest, WritingZerosCreatesNoTiles) {
   // Zeros do go into a tile that exists.
   image.PixelSet(1, 1, Ink(P{}));
   EXPECT_EQ(CountTiles(image), 1);
-  row = image.CachePush(image.LineCache(), 0, 1, 128);
+  row = image.CachePush(line.Row(), 0, 1, 128);
   std::memset(static_cast<void*>(row), 0, size_t(image.TilesAcross()) * TypeParam::kRowBytes);
   EXPECT_TRUE(image.CachePop(row, 0, 1, 128));
   EXPECT_EQ(image.PixelGet(1, 1), P{});
@@ -101,15 +104,10 @@ TYPED_TEST(TiledImageTest, ResizeFreeAndFailure) {
   using P = typename TypeParam::PixelType;
   TypeParam image;
   EXPECT_EQ(image.Width(), 0);
-  EXPECT_EQ(image.CachePush(image.LineCache(), 0, 0, 1), nullptr);
+  EXPECT_EQ(typename TypeParam::LineCache(image).Row(), nullptr);
   ASSERT_TRUE(image.Resize(129, 1));
   EXPECT_EQ(image.TilesAcross(), 2);
   EXPECT_EQ(image.TilesDown(), 1);
-  EXPECT_EQ(image.ThreadLineCacheCount(), 12);
-  EXPECT_NE(image.SlotLineCache(-1), nullptr);
-  EXPECT_NE(image.SlotLineCache(11), nullptr);
-  EXPECT_EQ(image.SlotLineCache(12), nullptr);
-  EXPECT_EQ(image.SlotLineCache(-2), nullptr);
   EXPECT_EQ(image.TileAlloc(-1, 0), nullptr);
   EXPECT_EQ(image.TileAlloc(2, 0), nullptr);
 
@@ -125,12 +123,12 @@ TYPED_TEST(TiledImageTest, ResizeFreeAndFailure) {
     EXPECT_EQ(image.TileCount(), 0);
     EXPECT_EQ(image.PixelGet(3, 0), P{});
     image.PixelSet(3, 0, Ink(P{}));
-    EXPECT_EQ(image.CachePush(image.LineCache(), 0, 0, 10), nullptr);
+    EXPECT_EQ(typename TypeParam::LineCache(image).Row(), nullptr);
     ASSERT_TRUE(image.Resize(129, 1));
   }
 
   ASSERT_TRUE(image.Resize(0, 300));  // rows without columns
-  EXPECT_EQ(image.CachePush(image.LineCache(), 0, 5, 10), nullptr);
+  EXPECT_EQ(typename TypeParam::LineCache(image).Row(), nullptr);
   EXPECT_FALSE(image.IsLineAllocated(0, 5, 10));
   ASSERT_TRUE(image.Resize(129, 1));
 
@@ -138,7 +136,61 @@ TYPED_TEST(TiledImageTest, ResizeFreeAndFailure) {
   image.Free();
   EXPECT_EQ(image.Width(), 0);
   EXPECT_EQ(image.PixelGet(3, 0), P{});
-  EXPECT_EQ(image.ThreadLineCacheCount(), 0);
+  EXPECT_EQ(image.StorageBytes(), 0u);
+}
+
+TYPED_TEST(TiledImageTest, StorageGrowsWithContentOnly) {
+  using P = typename TypeParam::PixelType;
+  TypeParam image;
+  // The largest canvas holds nothing until its first tile.
+  ASSERT_TRUE(image.Resize(32760, 32760));
+  EXPECT_EQ(image.StorageBytes(), 0u);
+  EXPECT_TRUE(image.AllocatedRect().IsNull());
+  EXPECT_TRUE(image.AllocatedRectDetail().IsNull());
+  EXPECT_FALSE(image.IsLineAllocated(0, 0, 32760));
+  EXPECT_FALSE(image.Optimize());
+  image.PixelSet(32759, 32759, Ink(P{}));
+  EXPECT_GT(image.StorageBytes(), 0u);
+  EXPECT_EQ(image.PixelGet(32759, 32759), Ink(P{}));
+  // Emptied by Optimize or Clear, the grid goes too; the size stays.
+  image.PixelSet(32759, 32759, P{});
+  EXPECT_TRUE(image.Optimize());
+  EXPECT_EQ(image.StorageBytes(), 0u);
+  image.PixelSet(5, 5, Ink(P{}));
+  image.Clear();
+  EXPECT_EQ(image.StorageBytes(), 0u);
+  EXPECT_EQ(image.Width(), 32760);
+  EXPECT_EQ(image.PixelGet(5, 5), P{});
+  // Copies of an empty image stay empty.
+  TypeParam copy;
+  ASSERT_TRUE(copy.Copy(image));
+  EXPECT_EQ(copy.StorageBytes(), 0u);
+  EXPECT_TRUE(copy.Copy(0, 128, image));
+  EXPECT_TRUE(image.Copy(128, 0, image));
+  EXPECT_EQ(image.StorageBytes(), 0u);
+}
+
+TYPED_TEST(TiledImageTest, LineCachesHeldTogetherAreDistinctWithAZeroSpare) {
+  using Line = typename TypeParam::LineCache;
+  TypeParam wide, narrow;
+  ASSERT_TRUE(wide.Resize(1000, 4));
+  ASSERT_TRUE(narrow.Resize(300, 4));
+  {
+    // Leave garbage in this thread's buffers.
+    const Line a(wide);
+    const Line b(wide);
+    std::memset(static_cast<void*>(a.Row()), 0xff, wide.LineCacheBytes());
+    std::memset(static_cast<void*>(b.Row()), 0xff, wide.LineCacheBytes());
+  }
+  std::vector<std::unique_ptr<Line>> held;  // more than the thread keeps
+  for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<Line>(narrow));
+  for (size_t i = 0; i < held.size(); ++i) {
+    ASSERT_NE(held[i]->Row(), nullptr);
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(held[i]->Row(), held[j]->Row());
+    const auto* spare =
+        reinterpret_cast<const uint8_t*>(held[i]->Row()) + size_t(narrow.TilesAcross()) * TypeParam::kRowBytes;
+    for (int k = 0; k < TypeParam::kRowBytes; ++k) ASSERT_EQ(spare[k], 0) << i;
+  }
 }
 
 TYPED_TEST(TiledImageTest, CacheSpanColumns) {
@@ -146,7 +198,8 @@ TYPED_TEST(TiledImageTest, CacheSpanColumns) {
   TypeParam image;
   ASSERT_TRUE(image.Resize(400, 200));
   image.PixelSet(300, 2, Ink(P{}));
-  P* cache = image.LineCache();
+  const typename TypeParam::LineCache line(image);
+  P* cache = line.Row();
   // x = −10, w = 20 pushes from 0 with width 10; w = 10 touches nothing.
   EXPECT_EQ(image.CachePush(cache, -10, 2, 20), cache);
   EXPECT_EQ(image.CachePush(cache, -10, 2, 10), nullptr);

@@ -25,7 +25,7 @@
 namespace neet {
 
 class HubTest : public ::testing::Test {
- protected:
+ public:  // table rows arrange the fixture from outside
   static constexpr int kSide = 256;
 
   void SetUp() override {

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_vector_render.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
@@ -163,6 +163,11 @@ TEST_F(HubTest, FinishPolygonWithFewPoints) {
 // its own position and pressure.
 class PenTest : public HubTest {
  protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    doc->SetActive(layer32);
+    hub.MouseEvent().pressed = true;  // the button is down over the canvas
+  }
   platform::TabletMessage Sample(Kind kind, double pressure, bool eraser = false) {
     platform::TabletMessage m;
     m.kind = kind;

@@ -16,8 +16,8 @@
 #include "app/registry/document_window.h"
 #include "app/shell/form_last.h"
 #include "engine/base/config_file.h"
-#include "engine/base/messages_engine.h"
-#include "engine/base/messages_window.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/screen_cursors.h"
 

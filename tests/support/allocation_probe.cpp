@@ -1,5 +1,7 @@
 #include "tests/support/allocation_probe.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cerrno>
 
@@ -32,6 +34,7 @@ bool Note(size_t size) {
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                           void (*free_hook)(const volatile void*));
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 void MallocHook(const volatile void*, size_t size) { Note(size); }
@@ -94,5 +97,22 @@ AllocationProbe::~AllocationProbe() {
 }
 
 size_t AllocationProbe::Largest() const { return g_largest.load(std::memory_order_relaxed); }
+
+bool AllocationProbe::CanRefuse() {
+#ifdef ZARNIP_PROBE_HOOK
+  return false;
+#else
+  return true;
+#endif
+}
+
+size_t HeapBytesInUse() {
+#ifdef ZARNIP_PROBE_HOOK
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 }  // namespace testing_support

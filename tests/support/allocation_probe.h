@@ -27,6 +27,12 @@ class AllocationProbe {
   // The largest block requested since the probe was made, refused ones
   // included.
   size_t Largest() const;
+  // True where probes refuse blocks (not under a sanitizer).
+  static bool CanRefuse();
 };
+
+// Bytes of heap blocks the program holds now (the C library's or the
+// sanitizer's count).
+size_t HeapBytesInUse();
 
 }  // namespace testing_support

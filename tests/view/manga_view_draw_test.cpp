@@ -2,9 +2,12 @@
 // flattening, the threaded composite with the single one, and a part of the
 // picture with the same part of the whole.
 #include <iterator>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/document/document_preview.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_engine_merged.h"
@@ -47,29 +50,111 @@ TEST(ViewDraw, WholeCanvasAtFullSizeEqualsTheFlattening) {
   EXPECT_NE(composite.PixelGet(150, 150).Value(), 0xffffffffu);
 }
 
-TEST(ViewDraw, MasksEraseWithTheirOwnOpacityInsidePassThroughFolders) {
-  // The folder's opacity weakens the base (and so the group) but not what
-  // the mask removes: where it has full ink nothing of the group is left.
+TEST(ViewDraw, MasksInsideFadedPassThroughFoldersEraseAsTheFlatteningDoes) {
+  // White ground; a pass-through folder at 128 holding opaque red and a
+  // mask of full ink at opacity 128: the folded opacity (64) of the mask
+  // erases a quarter of the red group, on the canvas as in the flattening.
   CMangaEngine doc(nullptr, nullptr);
   ASSERT_TRUE(doc.Initialize(64, 64));
-  CMangaLayer* base = testing_view::Append(doc, layerType32, 1, 10);
-  testing_view::PaintPattern(base, 0, 0, 64, 64, 1, 0xff000000u);
+  CMangaLayer* red = testing_view::Append(doc, layerType32, 1, 10);
+  testing_flatten::Paint(red, 64, 64, 0xffff0000u);
   CMangaLayer* mask = testing_view::Append(doc, layerType8, 2, 10);
   mask->SetMasking(true);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 32; ++x) mask->Image8().PixelSet(x, y, TBpp8(255));
+  mask->SetAlpha(128);
+  testing_flatten::Paint(mask, 64, 64, 255);
   CMangaLayer* folder = testing_view::Append(doc, layerTypeFolder, 10);
   folder->SetMode(layerModeThrough);
   folder->SetAlpha(128);
-  for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
-  doc.SetCheckerBG(true);
+  doc.SetCheckerBG(false);
+  doc.SetBGColor(Bpp32(0xffffffffu));
   CMangaView view;
   view.Initialize(&doc);
-  CImage32 out(64, 64);
-  out.Fill(TBpp32{});
-  view.draw->DrawLayers(&out, true, NRECT(0, 0, 64, 64), 0, 1.0, false, -1, 0);
-  EXPECT_EQ(out.PixelGet(10, 10).a, 0);
-  EXPECT_EQ(out.PixelGet(40, 10).a, 128);
+  CImage32 composite(64, 64);
+  view.draw->DrawCanvas(&composite, true, NRECT(0, 0, 64, 64), 0, 1.0, false, -1, 0);
+  CRasterizeOption option;
+  option.background = Bpp32(0xffffffffu);
+  CImage32 flat(64, 64);
+  ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, nullptr));
+  EXPECT_EQ(FirstDifference(composite, flat), -1);
+  const TBpp32 p = composite.PixelGet(30, 30);
+  EXPECT_EQ(p.r, 255);
+  EXPECT_NEAR(p.g, 191, 1);
+  EXPECT_NEAR(p.b, 191, 1);
+}
+
+// Random stacks of clipping groups and masks inside faded (and nested)
+// pass-through folders: the canvas at full size equals the flattening in
+// one band and in twelve, and at reduced levels the bands agree with the
+// single composite and with the document preview of that scale.
+TEST(ViewDraw, RandomFadedPassThroughStacksMatchTheFlattening) {
+  constexpr int W = 200, H = 150;
+  const TLayerMode modes[] = {layerModeNormal, layerModeMul, layerModeScreen, layerModeDiff, layerModeAdd};
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto pick = [&random](int n) { return int(random() % uint32_t(n)); };
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(W, H));
+    int id = 1;
+    CMangaLayer* ground = testing_view::Append(doc, layerType32, id++);
+    testing_view::PaintPattern(ground, 0, 0, W, H, seed);
+    // Up to two nested pass-through folders, each with a group of a base,
+    // clipped layers and masks.
+    int parent = -1;
+    for (int depth = 0; depth < 1 + pick(2); ++depth) {
+      const int folderId = 100 + depth;
+      std::vector<CMangaLayer*> members;
+      CMangaLayer* base = testing_view::Append(doc, layerType32, id++, folderId);
+      testing_view::PaintPattern(base, pick(60), pick(40), W - pick(60), H - pick(40), seed * 7 + uint32_t(depth),
+                                 pick(2) ? 0xff000000u : 0u);
+      base->SetAlpha(uint8_t(128 + pick(128)));
+      for (int k = 0, n = 1 + pick(3); k < n; ++k) {
+        const bool isMask = pick(2) == 0;
+        CMangaLayer* layer = testing_view::Append(doc, isMask ? layerType8 : layerType32, id++, folderId);
+        if (isMask) {
+          layer->SetMasking(true);
+          layer->SetMaskingType(pick(2));
+          for (int y = pick(H / 2); y < H; y += 1 + pick(3))
+            for (int x = 0; x < W; ++x) layer->Image8().PixelSet(x, y, TBpp8(uint8_t(x * 5 + y)));
+        } else {
+          layer->SetClipping(true);
+          layer->SetMode(modes[pick(5)]);
+          testing_view::PaintPattern(layer, pick(W / 2), 0, W, H, seed * 13 + uint32_t(k));
+        }
+        layer->SetAlpha(uint8_t(60 + pick(196)));
+      }
+      CMangaLayer* folder = testing_view::Append(doc, layerTypeFolder, folderId, parent);
+      folder->SetMode(layerModeThrough);
+      folder->SetAlpha(uint8_t(40 + pick(200)));
+      parent = folderId;
+    }
+    for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
+    doc.SetCheckerBG(false);
+    doc.SetBGColor(Bpp32(0xffffffffu));
+    CMangaView view;
+    view.Initialize(&doc);
+
+    CRasterizeOption option;
+    option.background = Bpp32(0xffffffffu);
+    CImage32 flat(W, H);
+    ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, nullptr));
+    for (int level = 0; level <= 2; ++level) {
+      SCOPED_TRACE(level);
+      const double g = 1.0 / (1 << level);
+      const int w = int(W * g), h = int(H * g);
+      CImage32 single(w, h), threaded(w, h);
+      view.draw->DrawCanvas(&single, true, NRECT(0, 0, W, H), level, g, false, -1, 0);
+      view.draw->DrawCanvasMT(&threaded, NRECT(0, 0, W, H), level, g, false);
+      EXPECT_EQ(FirstDifference(single, threaded), -1);
+      if (level == 0) {
+        EXPECT_EQ(FirstDifference(single, flat), -1);
+      } else {
+        CImage32 preview(w, h);
+        DrawPreview(doc, &preview, g, Bpp32(0xffffffffu));
+        EXPECT_EQ(FirstDifference(single, preview), -1);
+      }
+    }
+  }
 }
 
 // A document with every compositing source plus the checkerboard and a

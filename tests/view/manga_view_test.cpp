@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/3d/objects3d_list.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_render.h"
 #include "engine/view/manga_view_event.h"
 #include "tests/view/view_fixture.h"
 
@@ -332,6 +336,46 @@ TEST(MangaViewCursor, IncrementalMovesShowOnlyTheOldAndNewPlace) {
   f.view.SetCursorInside(false);
   f.view.DisplayBrushSize(&f.display, true, false, 0, 0);
   EXPECT_EQ(f.display.areas.size(), 2u);
+}
+
+// The perspective guides of a 3D scene on a vector layer, which the brush
+// snaps to, come out of the view's vector cache in image coordinates at any
+// zoom: where a rendering at document scale puts them.
+TEST(MangaViewVectorCache, SceneGuidesAreMappedToImageCoordinates) {
+  ViewFixture<> f(800, 600, 800, 600);
+  f.align.SetBrush(alignBrush3D);
+  int index = -1;
+  CMangaLayer* layer = f.document->AddLayerVector(&index, false);
+  ASSERT_NE(layer, nullptr);
+  CMangaVector* scene = f.document->AddVector(layer, 0);
+  ASSERT_NE(scene, nullptr);
+  scene->Set3D(L"scene");
+  scene->rect = NRECT(100, 50, 640, 480);
+  ASSERT_NE(SceneAddBox(*scene->objects3D, Bpp32(0xffff0000u)), nullptr);
+
+  // At document scale the picture's pixel (0, 0) is the rectangle's corner.
+  CImage32 plain(800, 600);
+  CRenderVectorInfo request;
+  request.scaleX = request.scaleY = 1;
+  ASSERT_TRUE(scene->RenderObject(&plain, &request));
+  std::vector<CVector2<double>> expected = scene->scene.vanishingPoints;
+  ASSERT_FALSE(expected.empty());
+  for (auto& p : expected) {
+    p.x += 100;
+    p.y += 50;
+  }
+
+  for (double zoom : {1.0, 0.5}) {
+    SCOPED_TRACE(zoom);
+    f.view.info->zoom = zoom;
+    f.view.UpdateVectorCache(index);
+    const auto& got = scene->scene.vanishingPoints;
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k].x, expected[k].x, zoom == 1.0 ? 1e-9 : 2.0) << k;
+      EXPECT_NEAR(got[k].y, expected[k].y, zoom == 1.0 ? 1e-9 : 2.0) << k;
+    }
+  }
 }
 
 }  // namespace

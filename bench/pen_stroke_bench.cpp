@@ -1,0 +1,57 @@
+// A pen stroke on a document layer, one dab per iteration with the layer's
+// per-update bookkeeping: the anti-aliased dab (radius 20, a dab every tenth
+// of the radius along lines across the layer) into a 4096 × 4096 32-bit layer
+// that holds painted content in every tile, then the stroke refresh of the
+// dab's rectangle (mip levels, edge effect) and the document's dirty
+// rectangle. Every tile exists beforehand, so first touches of memory are not
+// timed.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_merged.h"
+#include "engine/document/manga_layer.h"
+#include "engine/draw/circle_threads.h"
+
+namespace {
+
+using namespace neet;
+
+constexpr int kSide = 4096;
+
+TBpp32 Painted(int x, int y) {
+  return TBpp32{uint8_t(x / 64 * 40), uint8_t(y / 8), uint8_t((x + y) / 24), uint8_t(128 + (x / 80 + y / 80) % 128)};
+}
+
+void BM_PenStrokeDab32(benchmark::State& state) {
+  const double r = double(state.range(0));
+  static CMangaEngine doc{nullptr, nullptr};
+  static CMangaLayer* layer = nullptr;
+  if (!layer) {
+    doc.Initialize(kSide, kSide, layerType32);
+    layer = doc.LayerAt(0);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) layer->Image32().PixelSet(x, y, Painted(x, y));
+    layer->OnUpdate();
+  }
+  CCircleInfo<TBpp32> info;
+  info.color = TBpp32{30, 60, 90, 255};
+  info.alpha = 200;
+  const int perLine = int((kSide - 4 * r) / (0.1 * r));
+  int i = 0;
+  for (auto _ : state) {
+    const int line = (i / perLine) % int(kSide / (3 * r));
+    const double x = 2 * r + (i % perLine) * 0.1 * r, y = 2 * r + line * 3 * r + 0.37;
+    FillCircleAA32_Auto(&layer->Image32(), nullptr, 0, 0, x, y, r, &info);
+    const int left = int(std::floor(x - r)) - 1, top = int(std::floor(y - r)) - 1, side = int(2 * r) + 3;
+    layer->OnUpdateBrush(left, top, side, side);
+    doc.Merged().AddDirty(left, top, side, side);
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PenStrokeDab32)->ArgName("radius")->Arg(5)->Arg(20)->Arg(60)->MinWarmUpTime(0.2);
+
+}  // namespace

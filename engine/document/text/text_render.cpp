@@ -1,0 +1,132 @@
+#include "engine/document/text/text_render.h"
+
+#include <algorithm>
+
+#include "engine/document/text/text_font.h"
+
+namespace neet {
+namespace {
+
+// The pen stays within this many pixels of the origin, so that cell
+// rectangles and their unions cannot overflow whatever the text's length.
+constexpr int64_t kPenLimit = int64_t(1) << 30;
+
+}  // namespace
+
+CTextRender::~CTextRender() {
+  if (m_dc) ReleaseStyle(m_dc);
+}
+
+void CTextRender::Clear() {
+  if (m_dc) ReleaseStyle(m_dc);
+  m_clip = nullptr;
+  m_fontKind = trfCreate;
+  m_face = L"MS UI Gothic";
+  m_charset = 128;
+  m_bold = m_italic = m_underline = m_strikeOut = m_aa = false;
+  m_color = Bpp32(0xFF000000u);
+  m_bgColor = Bpp32(0xFFFFFFFFu);
+  m_charSize = 10;
+  m_charMargin = 0;
+}
+
+void CTextRender::SetStyle(CTextSurface* dc) {
+  if (m_dc) ReleaseStyle(m_dc);
+  if (!dc) return;
+  m_dc = dc;
+  if (m_fontKind == trfDefaultGui || m_fontKind == trfSystem) {
+    m_font = CTextFont::Stock(m_fontKind);
+  } else if (!m_face.empty()) {
+    CTextFontSpec request;
+    request.face = m_face;
+    request.charset = m_charset;
+    request.height = m_charSize;
+    request.bold = m_bold;
+    request.italic = m_italic;
+    request.underline = m_underline;
+    request.strikeOut = m_strikeOut;
+    request.antialias = m_aa;
+    m_font = CTextFont::Create(request);
+  }
+  if (m_font) m_prevFont = dc->SelectFont(m_font.get());
+}
+
+void CTextRender::ReleaseStyle(CTextSurface* dc) {
+  if (!dc || dc != m_dc) return;
+  if (m_font) dc->SelectFont(m_prevFont);
+  m_font.reset();
+  m_prevFont = nullptr;
+  m_dc = nullptr;
+}
+
+bool CTextRender::DrawChar(CTextSurface* dc, const std::wstring& text, int x, int y, bool apply, NRECT* out,
+                           bool draw) {
+  if (!dc) {
+    if (out) out->SetNull();
+    return true;
+  }
+  if (apply) SetStyle(dc);
+  const CTextFont& font = dc->Font();
+  const char32_t c = text.empty() ? 0 : char32_t(text[0]);
+  const NRECT cell(x, y, text.empty() ? 0 : font.Advance(c, dc->Monochrome()), font.CellHeight());
+  if (out) *out = cell;
+  if (draw && !text.empty() && (!m_clip || m_clip->Inside(cell))) font.Draw(*dc, c, x, y, m_color);
+  if (apply) ReleaseStyle(dc);
+  return true;
+}
+
+bool CTextRender::Walk(CTextSurface* dc, const std::wstring& text, int x, int y, NRECT* out, bool draw,
+                       int64_t maxWidth) {
+  NRECT total;
+  bool whole = true;
+  SetStyle(dc);
+  if (dc) {
+    int64_t pen = x;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (pen - x > maxWidth || pen > kPenLimit || pen < -kPenLimit) {
+        whole = false;
+        break;
+      }
+      NRECT cell;
+      DrawChar(dc, text.substr(i, 1), int(pen), y, false, &cell, draw);
+      if (m_charMargin >= 0) cell.w += m_charMargin;
+      total.Add(cell);
+      pen += int64_t(cell.w) + (m_charMargin >= 0 ? 0 : m_charMargin);
+    }
+    if (text.empty()) total.Set(x, y, 1, dc->Font().CellHeight());
+  }
+  ReleaseStyle(dc);
+  if (out) *out = total;
+  return whole;
+}
+
+bool CTextRender::DrawString(CTextSurface* dc, const std::wstring& text, int x, int y, NRECT* out, bool draw) {
+  Walk(dc, text, x, y, out, draw, INT64_MAX);
+  return true;
+}
+
+bool CTextRender::MeasureString(CTextSurface* dc, const std::wstring& text, NRECT* out, int64_t maxWidth) {
+  return Walk(dc, text, 0, 0, out, false, maxWidth);
+}
+
+bool CTextRender::DrawStringAlign(CTextSurface* dc, const std::wstring& text, const NRECT& rect,
+                                  int32_t alignment, NRECT* out) {
+  NRECT extent;
+  DrawString(dc, text, 0, 0, &extent, false);
+  int px = rect.x;
+  switch (alignment % 3) {
+    case 1: px = rect.x + rect.w / 2 - extent.w / 2; break;
+    case 2: px = rect.x + rect.w - extent.w; break;
+    default: break;
+  }
+  int py = 0;
+  if (alignment >= 0 && alignment <= 2)
+    py = rect.y;
+  else if (alignment >= 3 && alignment <= 5)
+    py = rect.y + rect.h / 2 - extent.h / 2;
+  else if (alignment >= 6 && alignment <= 8)
+    py = rect.y + rect.h - extent.h;
+  return DrawString(dc, text, px, py, out, true);
+}
+
+}  // namespace neet

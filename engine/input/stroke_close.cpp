@@ -1,0 +1,180 @@
+// Closing a brush stroke: the correction window is drained, a late snap
+// redraws the stroke, the script brush gets its last call, an optional taper
+// re-renders the whole stroke, and exactly one undo step records the stroke
+// area from the document's backup copy, which is then synced to the layer.
+#include <cstdint>
+#include <string>
+
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/draw/dither_table.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/update_flags.h"
+#include "engine/input/manga_event.h"
+#include "engine/input/manga_event_brush.h"
+#include "engine/view/manga_view.h"
+
+namespace neet {
+namespace {
+
+// What a stroke leaves beyond its painted pixels, and the re-rendered
+// area's margin before it is aligned to tiles.
+constexpr int kStrokeMargin = 8;
+constexpr int kRerenderMargin = 64;
+constexpr int kTile = 128;
+// Flags of a selection-pen stroke committed over a vector layer.
+constexpr int kUpdateVectorSelectPen = 0x8080;
+
+template <class Image>
+void CommitRect(CMangaUndo* undo, Image& backup, Image& image, const NRECT& area, int index, const std::string& name) {
+  if (undo) undo->PushUndoRect(backup, &area, index, name);
+  image.Optimize(&area);
+  backup.Sync(image, &area);
+}
+
+}  // namespace
+
+int CMangaEventBrush::BrushClose(platform::ImageDisplay* window, TStrokePoint point) {
+  return Close(window, point, false);
+}
+
+void CMangaEventBrush::EndRunningStroke(platform::ImageDisplay* window) {
+  if (!running) return;
+  CMangaControl* control = m_hub->control;
+  // The paint already happened: commit it whatever the layer's state now;
+  // without a brush to commit with, put the pixels back.
+  if (control && control->stroke.Count() > 0 && control->stroke.Info() && Doc()) {
+    TStrokePoint first = control->stroke.points.front();
+    if (!SelectPenMode())
+      if (const CMangaLayer* layer = Doc()->ActiveLayer()) {
+        first.x += layer->OffsetX();
+        first.y += layer->OffsetY();
+      }
+    Close(window, first, true);
+  }
+  if (running) RestoreStroke(window);
+}
+
+int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, bool committing) {
+  CMangaEngine* doc = Doc();
+  CMangaControl* control = m_hub->control;
+  const CMangaTool* tool = m_hub->tool;
+  if (!doc || !control || !tool || !running) return 0;
+  const bool selectPen = SelectPenMode();
+  if (!selectPen && !tool->IsBrush()) return 0;
+  if (!BrushIsOK()) return 0;
+  CMangaLayer* layer = doc->ActiveLayer();
+  if (!layer) return 0;
+  const int index = doc->ActiveIndex();
+  // A hidden or locked layer refuses the close; the selection pen paints the
+  // mask, which neither concerns. A commit forced by a reset goes on.
+  if (!selectPen && !committing && (!doc->LayerVisible(index) || doc->LayerLocked(index))) return 0;
+
+  CBrushStroke& stroke = control->stroke;
+  CBrushInfo* brush = stroke.Info();
+  if (!brush) return 0;
+  const bool post = control->taperIn != 0, taper = control->taperOut != 0;
+  bool rerender = brush->RedrawEnabled() ? post && tool->IsBrushBrush() && !tool->keepDensity : post && taper;
+  if (selectPen) rerender = false;
+  const bool erasing = selectPen && (doc->System()->quickMaskPaint == 1 || renderer.erasing);
+  const std::string name = !selectPen ? "Brush" : erasing ? "SelectErase" : "SelectPen";
+  CMangaBrushUpdateInfo info = UpdateInfo(*brush, false);
+  const int ofsX = selectPen ? 0 : layer->OffsetX(), ofsY = selectPen ? 0 : layer->OffsetY();
+
+  // Drain the correction window so that the line reaches the last sample.
+  const bool moved = stroke.Count() == 0 || point.x - ofsX != stroke.points.front().x ||
+                     point.y - ofsY != stroke.points.front().y;
+  if (moved && flushOnClose && stroke.Count() >= 5 && !committing) {
+    TStrokePoint last = stroke.lastInput;
+    last.x += ofsX;
+    last.y += ofsY;
+    last.pressure = m_hub->UsingTablet()                          ? 0.0
+                    : point.pressure > 0.0 && point.pressure < 1.0 ? point.pressure
+                                                                   : 1.0;
+    for (int i = 0; i < stroke.window + 3; ++i) BrushDraw(window, last, true);
+  }
+  const CMangaAlign* align = doc->Align();
+  if (!snapRedrawDone && DoSnap() && align &&
+      (align->Brush() == alignBrushParallel || align->Brush() == alignBrushCrisscross ||
+       align->Brush() == alignBrush3D)) {
+    BrushSnapRedraw(window);
+    snapRedrawDone = true;
+  }
+
+  NRECT dirty = stroke.dirtyRect;
+  if (tool->TypeBrushScript() && brush->type == brushProgram && stroke.Count() > 0 && BindTarget() != 0) {
+    const TStrokePoint& end = stroke.lastInput;
+    renderer.LastProgram(&stroke, end.x, end.y, end.pressure);
+    dirty.Add(renderer.luaRect);
+    if (!dirty.IsNull()) ShowPainted(window, dirty, true);
+  }
+  NRECT area = dirty;
+  area.Extend(kStrokeMargin, kStrokeMargin);
+  if (selectPen) area.Clip(doc->Width(), doc->Height());
+  else area.Clip(layer->Width(), layer->Height());
+
+  int result = 0;
+  const bool target = selectPen ? doc->ActiveSelect() != nullptr : layer->TypeBitmap();
+  if (target && !area.IsNull() && area.w > 0 && area.h > 0) {
+    CMangaUndo* undo = m_hub->undo;
+    if (rerender) {
+      if (post && control->taperOut == 1) stroke.SetIriNuki();
+      if (post && control->taperOut == 2) stroke.SetIriNukiRand();
+      if (control->taperOut != 0) stroke.bezier = true;
+      if (control->taperIn == 1) stroke.SetAverage3();
+      doc->BrushDensityA().Clear();
+      doc->BrushDensityB().Clear();
+      doc->BrushColorA().Clear();
+      doc->UnsyncCopy(&area);
+      NRECT r;
+      if (BindTarget() != 0 && renderer.Update(&stroke, &r, &info, 0, stroke.Count())) {
+        r.Clip(layer->Width(), layer->Height());
+        if (layer->Type() == layerType32) CommitRect(undo, doc->LayerCopy32(), layer->Image32(), r, index, name);
+        if (layer->Type() == layerType8) CommitRect(undo, doc->LayerCopy8(), layer->Image8(), r, index, name);
+        if (layer->Type() == layerType1) CommitRect(undo, doc->LayerCopy1(), layer->Image1(), r, index, name);
+        r.Add(area);
+        r.Extend(kRerenderMargin, kRerenderMargin);
+        r.Align(kTile);
+        ShowPainted(window, r, false);
+      }
+    } else if (selectPen) {
+      CMangaSelect* select = doc->ActiveSelect();
+      if (undo) undo->PushUndoSelectRect(doc->SelectCopy(), &area, doc->Selects().current(), selectTypeOther, name);
+      select->Mask().Optimize(&area);
+      doc->SelectCopy().Sync(select->Mask(), &area);
+      select->OnUpdate(area.x, area.y, area.w, area.h);
+      select->SetShapeState(CMangaSelect::kShapeOther);
+      select->Edit();
+    } else {
+      if (layer->Type() == layerType32) CommitRect(undo, doc->LayerCopy32(), layer->Image32(), area, index, name);
+      if (layer->Type() == layerType8) CommitRect(undo, doc->LayerCopy8(), layer->Image8(), area, index, name);
+      if (layer->Type() == layerType1) CommitRect(undo, doc->LayerCopy1(), layer->Image1(), area, index, name);
+      layer->OnUpdateBrushClose(area.x, area.y, area.w, area.h);
+    }
+    m_hub->view->AddDirty(area.x + ofsX, area.y + ofsY, area.w, area.h);
+    ClearDensityInBrush_Close(doc);
+    doc->Edit();
+    layer->Edit();
+    const bool dither1 = layer->Type() == layerType1 && (brush->type == brushWC || brush->type == brushAir);
+    if ((tool->IsBrushBrush() && (control->brushDither || dither1)) ||
+        (tool->IsBrushStamp() && control->stampType == 2) || (tool->IsBrushErase() && control->eraseDither))
+      DitherTableUpdate();
+    if (layer->TypeVector()) result = kUpdateVectorSelectPen;
+  } else {
+    // Nothing to commit: whatever the stroke changed goes back.
+    if (!dirty.IsNull()) {
+      if (selectPen) doc->UnsyncCopySelect(&dirty);
+      else if (layer->TypeBitmap()) doc->UnsyncCopy(&dirty);
+    }
+    ClearDensityInBrush_Close(doc);
+  }
+  EndStroke();
+  return result;
+}
+
+}  // namespace neet

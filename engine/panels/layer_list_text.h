@@ -1,0 +1,26 @@
+#pragma once
+// The texts of a layer list row, in the interface language: the one-line
+// form, and the two lines of the detail form.
+//
+//   name        the layer's name, then " @" and the material count when it
+//               has materials
+//   compact     name + kind suffix: " (Mask)" for a mask layer, else
+//               " (32bpp)", " (8bpp)" or " (8bpp/<lines>L)" with a screen
+//               tone, " (1bpp)", " (Vector)"; text layers and folders none
+//   line 1      name + " [" + opacity·100/255 (truncated) + "%"
+//               (+ " <lines>L" for an 8-bit layer with a screen tone) + "]"
+//   line 2      the blend mode's name, or for a mask layer "Mask" / "Mask
+//               (Invert)" by its mask type; bitmap layers append " <size>KB"
+//               (CMangaLayer::SizeView)
+#include <string>
+
+namespace neet {
+
+class CMangaLayer;
+
+std::wstring LayerListName(const CMangaLayer& layer);
+std::wstring LayerCompactText(const CMangaLayer& layer);
+std::wstring LayerDetailLine1(const CMangaLayer& layer);
+std::wstring LayerDetailLine2(const CMangaLayer& layer);
+
+}  // namespace neet

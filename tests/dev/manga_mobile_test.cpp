@@ -1,0 +1,309 @@
+// The compact document facade on a 64 × 48 document: canvas turns and new
+// canvases, filters and their previews, the layer property table, merging
+// and the selection transform.
+#include "app/dev/manga_mobile.h"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <vector>
+
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/layer_list_edit.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_filter.h"
+#include "engine/view/manga_view_floating.h"
+#include "engine/view/manga_view_info.h"
+#include "tests/view/view_fixture.h"
+
+namespace neet {
+namespace {
+
+constexpr int W = 64, H = 48;
+
+// The pixels of a tiled image over w × h, row by row.
+std::vector<uint32_t> Pixels(const CImageTile32& image, int w, int h) {
+  std::vector<uint32_t> v;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) v.push_back(image.PixelGet(x, y).Value());
+  return v;
+}
+
+struct Mobile : ::testing::Test {
+  Mobile() {
+    m.CanvasNew(W, H, 300);
+    m.OnResize(W, H);
+  }
+  CMangaLayer& Active() { return *m.engine->ActiveLayer(); }
+  // Opaque colours whose red is x and green y over the active 32-bit layer.
+  void Paint() {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) Active().Image32().PixelSet(x, y, Bpp32(0xff000000u | x << 18 | y << 10));
+    Active().OnUpdate();
+  }
+  uint32_t At(int x, int y) { return Active().Image32().PixelGet(x, y).Value(); }
+  int UndoCount() {
+    int n = 0;
+    while (m.CanUndo() && m.Undo(nullptr) >= 0) ++n;
+    for (int i = 0; i < n; ++i) m.Redo(nullptr);
+    return n;
+  }
+
+  CMangaMobile m;
+};
+
+TEST_F(Mobile, ConstructorState) {
+  CMangaMobile fresh;
+  EXPECT_EQ(fresh.engine->Width(), 500);
+  EXPECT_EQ(fresh.engine->Height(), 700);
+  EXPECT_EQ(fresh.GetLayerBpp(0), 32);
+  EXPECT_FALSE(fresh.system->grid.visible);
+  EXPECT_FALSE(fresh.system->rulerShow);
+  EXPECT_EQ(fresh.control->brushBezier, 0);
+  EXPECT_FALSE(fresh.control->stroke.bezier);
+  EXPECT_EQ(fresh.event->view, fresh.view.get());
+  EXPECT_FALSE(fresh.CanUndo());
+}
+
+TEST_F(Mobile, CanvasRotateKinds) {
+  Paint();
+  const uint32_t corner = At(W - 1, 0);
+  struct Case {
+    int kind, w, h, undos;
+    int x, y;  // where the top-right pixel goes
+  } cases[] = {
+      {0, H, W, 1, 0, 0},          // left: top-right to top-left
+      {1, H, W, 1, H - 1, W - 1},  // right: to bottom-right
+      {4, W, H, 0, W - 1, 0},      // no such kind
+  };
+  for (const Case& c : cases) {
+    m.CanvasRotate(c.kind);
+    EXPECT_EQ(m.engine->Width(), c.w) << c.kind;
+    EXPECT_EQ(m.engine->Height(), c.h);
+    EXPECT_EQ(At(c.x, c.y), corner) << c.kind;
+    EXPECT_EQ(UndoCount(), c.undos);
+    if (c.undos) {
+      m.Undo(nullptr);
+      EXPECT_EQ(m.engine->Width(), W);
+      EXPECT_EQ(At(W - 1, 0), corner);
+      EXPECT_FALSE(m.CanUndo());
+    }
+  }
+}
+
+TEST_F(Mobile, RotateKeepsViewCentre) {
+  m.view->SetViewCenter(10, 20);
+  m.CanvasRotate(4);
+  double x, y;
+  m.view->GetViewCenter(x, y);
+  EXPECT_NEAR(x, 10, 1e-9);
+  EXPECT_NEAR(y, 20, 1e-9);
+}
+
+TEST_F(Mobile, NewCanvasResolution) {
+  m.CanvasNew(W, H, 350);
+  m.CanvasNew1(W, H);
+  EXPECT_EQ(m.engine->Dpi(), 350);
+  EXPECT_EQ(m.GetLayerBpp(0), 1);
+  m.CanvasNew8(W, H);
+  EXPECT_EQ(m.engine->Dpi(), 350);
+  EXPECT_EQ(m.GetLayerBpp(0), 8);
+  m.CanvasNew(W, H, 0);
+  EXPECT_EQ(m.engine->Dpi(), 600);
+}
+
+TEST(MobileGamma, Table) {
+  struct Case {
+    int low, middle, high;
+    double gamma;
+  } cases[] = {
+      {0, 127, 255, 1.0}, {0, 64, 255, 0.5}, {0, 192, 255, 3.0},
+      {10, 0, 9, 1.0},     // high + 1 = low: no division by zero
+      {100, 50, 255, 0.0}, // middle below low: ratio clamped to 0
+      {200, 5, 10, 1.0},   // high below low
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(CMangaMobile::Gamma(c.low, c.middle, c.high), c.gamma) << c.low << " " << c.middle << " " << c.high;
+}
+
+TEST_F(Mobile, MosaicZeroIsOnePixelCells) {
+  Paint();
+  const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
+  m.FilterMosaic(0);
+  EXPECT_EQ(Pixels(Active().Image32(), W, H), before);
+  EXPECT_EQ(UndoCount(), 1);
+}
+
+TEST_F(Mobile, FiltersByLayerDepth) {
+  m.CanvasNew8(W, H);
+  m.FilterHue(30, 100, 100);
+  EXPECT_EQ(UndoCount(), 0);  // hue takes 32-bit layers only
+  m.FilterSimple(0);
+  EXPECT_EQ(UndoCount(), 1);  // grey is 32-bit only, but the step is kept
+  m.engine->AddLayerVector(nullptr, false);
+  m.FilterGauss(2);
+  EXPECT_EQ(UndoCount(), 1);  // a vector layer is left alone
+}
+
+// A 2 × 2 selection at canvas (200, 10) on a 300 × 200 canvas whose layer
+// is moved right by 130: only the layer pixels under it, at layer (70, 10),
+// change. The selection's tile lies at canvas x 128, so a filter rectangle
+// left in canvas coordinates would miss them.
+TEST_F(Mobile, FilterOnOffsetLayerChangesSelectedPixels) {
+  constexpr int CW = 300, CH = 200;
+  struct Filter {
+    const char* name;
+    void (*run)(CMangaMobile&);
+  } filters[] = {
+      {"hue", [](CMangaMobile& mm) { mm.FilterHue(120, 100, 100); }},
+      {"simple", [](CMangaMobile& mm) { mm.FilterSimple(0); }},
+      {"lines", [](CMangaMobile& mm) { mm.FilterLines(0, 64, 255); }},
+      {"gauss", [](CMangaMobile& mm) { mm.FilterGauss(3); }},
+  };
+  for (const Filter& f : filters) {
+    m.CanvasNew(CW, CH, 300);
+    for (int y = 0; y < CH; ++y)
+      for (int x = 0; x < CW; ++x)
+        Active().Image32().PixelSet(x, y, Bpp32(0xff000040u | uint32_t(x * 7 & 0xff) << 16 | uint32_t(y * 5 & 0xff) << 8));
+    Active().SetOffset(130, 0);
+    Active().OnUpdate();
+    CMangaSelect& select = *m.engine->ActiveSelect();
+    for (int y = 10; y < 12; ++y)
+      for (int x = 200; x < 202; ++x) select.Mask().PixelSet(x, y, TBpp8(255));
+    const std::vector<uint32_t> before = Pixels(Active().Image32(), CW, CH);
+    f.run(m);
+    const std::vector<uint32_t> after = Pixels(Active().Image32(), CW, CH);
+    int changed = 0, outside = 0;
+    for (int y = 0; y < CH; ++y)
+      for (int x = 0; x < CW; ++x) {
+        if (after[y * CW + x] == before[y * CW + x]) continue;
+        ++changed;
+        if (!(x >= 70 && x < 72 && y >= 10 && y < 12)) ++outside;
+      }
+    EXPECT_GT(changed, 0) << f.name;
+    EXPECT_EQ(outside, 0) << f.name;
+  }
+}
+
+TEST_F(Mobile, PreviewAtHalfScaleMatchesAppliedReduced) {
+  m.CanvasNew(256, 256, 300);
+  m.OnResize(200, 200);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) Active().Image32().PixelSet(x, y, Bpp32((x / 8 + y / 8) & 1 ? 0xffffffffu : 0xff000000u));
+  Active().OnUpdate();
+  m.view->info->SetZoom(0.5);
+  m.view->SetViewCenter(128, 128);
+  m.FilterMosaicPreview(16);
+  ASSERT_DOUBLE_EQ(m.view->filter->levelScale, 0.5);
+  const std::vector<uint32_t> preview = Pixels(m.view->filter->Work32(), 128, 128);
+  m.FilterMosaic(16);
+  // Work pixel (x, y) shows layer pixel (2x, 2y) reduced; compare cell
+  // centres, away from the level's rounding at cell edges.
+  int compared = 0;
+  for (int y = 4; y < 120; y += 8)
+    for (int x = 4; x < 120; x += 8) {
+      const TBpp32 b = Active().Image32().PixelGet(2 * x, 2 * y);
+      EXPECT_NEAR(int(preview[y * 128 + x] >> 16 & 0xff), b.r, 1) << x << "," << y;
+      ++compared;
+    }
+  EXPECT_GT(compared, 100);
+}
+
+TEST_F(Mobile, PropertyTableUndoAndDirty) {
+  struct Case {
+    const char* name;
+    void (*set)(CMangaMobile&, int);
+    bool undoable;
+  } cases[] = {
+      {"visible", [](CMangaMobile& mm, int i) { mm.SetLayerVisible(i, false); }, false},
+      {"folder", [](CMangaMobile& mm, int i) { mm.SetFolderOpen(i, true); }, false},
+      {"alpha", [](CMangaMobile& mm, int i) { mm.SetLayerAlpha(i, 300); }, true},
+      {"blend", [](CMangaMobile& mm, int i) { mm.SetLayerBlend(i, 2); }, true},
+      {"colour", [](CMangaMobile& mm, int i) { mm.SetLayerColor(i, Bpp32(0xff00ff00u)); }, true},
+      {"name", [](CMangaMobile& mm, int i) { mm.SetLayerName(i, L"x"); }, true},
+      {"clipping", [](CMangaMobile& mm, int i) { mm.SetLayerClipping(i, true); }, true},
+      {"lock", [](CMangaMobile& mm, int i) { mm.SetLayerLockAlpha(i, true); }, true},
+      {"effect", [](CMangaMobile& mm, int i) { mm.SetLayerEffect(i, 1, 40); }, true},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    c.set(m, 0);
+    EXPECT_EQ(m.CanUndo(), c.undoable) << c.name;
+    // Out-of-range indices: nothing changes, nothing is recorded.
+    m.CanvasNew(W, H, 300);
+    c.set(m, -1);
+    c.set(m, 1);
+    EXPECT_FALSE(m.CanUndo()) << c.name;
+  }
+  m.SetLayerAlpha(0, 300);
+  EXPECT_EQ(m.GetLayerAlpha(0), 255);
+  m.SetLayerEffect(0, 1, 40);
+  EXPECT_EQ(m.GetLayerEffectPx(0), 10);
+  EXPECT_EQ(m.GetLayerAlpha(1), 0);
+  EXPECT_EQ(m.GetLayerBpp(-1), -1);
+  EXPECT_EQ(m.GetLayerName(5), L"");
+  EXPECT_FALSE(m.GetLayerVisible(1));
+  EXPECT_FALSE(m.LayerClippable(-1));
+}
+
+TEST_F(Mobile, MergeDownOnlyMergeablePairs) {
+  m.AddLayer32();
+  ASSERT_EQ(m.engine->LayerNum(), 2);
+  Active().SetLocked(true);
+  m.LayerMergeDown();
+  EXPECT_EQ(m.engine->LayerNum(), 2);
+  Active().SetLocked(false);
+  m.engine->AddLayerVector(nullptr, false);
+  const int layers = m.engine->LayerNum();
+  m.LayerMergeDown();
+  EXPECT_EQ(m.engine->LayerNum(), layers);
+  m.DeleteLayer();
+  m.engine->SetActive(1);
+  m.LayerMergeDown();
+  EXPECT_EQ(m.engine->LayerNum(), 1);
+  m.Undo(nullptr);
+  EXPECT_EQ(m.engine->LayerNum(), 2);
+}
+
+TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
+  m.BeginSelectTransform(0);
+  EXPECT_FALSE(m.view->floating->TransformMode());  // empty layer
+  m.engine->AddLayerVector(nullptr, false);
+  m.BeginSelectTransform(0);
+  EXPECT_FALSE(m.view->floating->TransformMode());
+  m.engine->SetActive(0);
+  Paint();
+  m.BeginSelectTransform(2);
+  ASSERT_TRUE(m.view->floating->TransformMode());
+  EXPECT_TRUE(m.view->floating->perspective);
+  m.BeginSelectTransform(1);  // a transform runs: unchanged
+  EXPECT_TRUE(m.view->floating->perspective);
+  EXPECT_TRUE(m.CancelSelectTransform());
+  EXPECT_FALSE(m.CancelSelectTransform());
+  EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
+}
+
+// Each facade owns a document with its mipmaps, view images and undo
+// history: all of it goes with the facade, so twenty in a row hold no more
+// than the first few (the sanitizer build checks for leaks on its own).
+TEST(MobileLifetime, ManyFacadesComeAndGo) {
+  auto cycle = [] {
+    auto m = std::make_unique<CMangaMobile>();
+    m->CanvasNew(300, 300, 0);
+    m->AddLayer32();
+    m->FilterSimple(1);
+  };
+  for (int i = 0; i < 3; ++i) cycle();
+  const size_t settled = mallinfo2().uordblks;
+  for (int i = 0; i < 20; ++i) cycle();
+  const size_t after = mallinfo2().uordblks;
+  EXPECT_LT(after, settled + (1u << 20)) << settled << " -> " << after;
+}
+
+}  // namespace
+}  // namespace neet

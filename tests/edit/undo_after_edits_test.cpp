@@ -1,0 +1,145 @@
+// Undo after edits that were refused, moved a whole-canvas selection, or
+// changed a layer's properties around moves: every undo gives back exactly
+// the document before the step it undoes.
+#include <gtest/gtest.h>
+
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/canvas_edit.h"
+#include "engine/edit/layer_move.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/select_edit.h"
+#include "engine/edit/undo_redo_act.h"
+#include "tests/edit/document_fingerprint.h"
+#include "tests/edit/edit_hub_fake.h"
+#include "tests/support/allocation_probe.h"
+
+namespace neet {
+namespace {
+
+using testing_fingerprint::DocumentFingerprint;
+
+void Undo(FakeEditHub& hub) {
+  int kind = -1;
+  UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+}
+
+TEST(UndoAfterEdits, ARefusedCanvasTurnRecordsNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  hub.doc.ActiveLayer()->Image32().PixelSet(10, 10, TBpp32{1, 2, 3, 255});
+  {
+    // A colour tile takes 64 KiB: the turn cannot copy one.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventRotate(&hub, 0);
+  }
+  EXPECT_EQ(hub.undo.Count(), 0);
+  // A turn that succeeds is recorded.
+  EventRotate(&hub, 4);
+  EXPECT_EQ(hub.undo.Count(), 1);
+}
+
+TEST(UndoAfterEdits, RefusedLayerMovesRecordNothing) {
+  // A move that would make the image wider than three canvases is refused.
+  constexpr double kTooFar = 3.0 * 32760;
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  CMangaLayer& single = *hub.doc.ActiveLayer();
+  single.Image32().PixelSet(10, 10, TBpp32{1, 2, 3, 255});
+  single.SetMoving(kTooFar, 0);
+  EventLayerMove(&hub, false);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_EQ(single.OffsetX(), 0);
+
+  // Linked layers: only the one that moved is in the record, and undo
+  // brings back exactly the document before.
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayer32(&index, false), nullptr);
+  for (int i = 0; i < 2; ++i) {
+    hub.doc.LayerAt(i)->SetGroup(1);
+    hub.doc.LayerAt(i)->Image32().PixelSet(20 + i, 20, TBpp32{4, 5, 6, 255});
+  }
+  const uint64_t before = DocumentFingerprint(hub.doc);
+  hub.doc.LayerAt(0)->SetMoving(kTooFar, 0);
+  hub.doc.LayerAt(1)->SetMoving(5, 7);
+  EventLayerMove(&hub, false);
+  ASSERT_EQ(hub.undo.Count(), 1);
+  EXPECT_EQ(hub.undo.NextUndo()->list, std::vector<int>{1});
+  Undo(hub);
+  EXPECT_EQ(DocumentFingerprint(hub.doc), before);
+
+  // When every linked move is refused there is nothing to undo.
+  hub.doc.LayerAt(0)->SetMoving(kTooFar, 0);
+  hub.doc.LayerAt(1)->SetMoving(0, kTooFar);
+  const int steps = hub.undo.Count();
+  EventLayerMove(&hub, false);
+  EXPECT_EQ(hub.undo.Count(), steps);
+}
+
+TEST(UndoAfterEdits, AMovedWholeCanvasSelectionIsNoLongerTheWholeCanvas) {
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  EventSelectAll(&hub);
+  EventSelectMove(&hub, 40, 30);
+  CMangaSelect& select = *hub.doc.ActiveSelect();
+  EXPECT_EQ(select.ShapeState(), CMangaSelect::kShapeOther);
+  const uint64_t moved = DocumentFingerprint(hub.doc);
+  EventSelectAll(&hub);
+  Undo(hub);
+  EXPECT_EQ(DocumentFingerprint(hub.doc), moved);
+  EXPECT_EQ(select.Mask().PixelGet(10, 10), 0);
+  EXPECT_EQ(select.Mask().PixelGet(50, 40), 255);
+}
+
+// A property change recorded as the panels record it.
+void ChangeProperties(FakeEditHub& hub) {
+  CMangaLayer& layer = *hub.doc.ActiveLayer();
+  hub.undo.PushUndoLayerProp(hub.doc.ActiveIndex(), layer.Prop(), "Layer Property");
+  layer.SetAlpha(77);
+  layer.SetName(L"changed");
+}
+
+TEST(UndoAfterEdits, UndoingAPropertyChangeAroundAMoveLeavesThePixelsInPlace) {
+  const TLayerType kinds[] = {layerType32, layerType8, layerType1, layerTypeText};
+  for (TLayerType kind : kinds) {
+    SCOPED_TRACE(int(kind));
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(300, 200, kind));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    layer.Image32().PixelSet(94, 54, TBpp32{1, 2, 3, 255});
+    layer.Image8().PixelSet(94, 54, TBpp8(200));
+    layer.Image1().PixelSet(94, 54, TBpp1(1));
+    const uint64_t before = DocumentFingerprint(hub.doc);
+    ChangeProperties(hub);
+    const uint64_t changed = DocumentFingerprint(hub.doc);
+    layer.SetMoving(-200, -140);
+    EventLayerMove(&hub, false);
+    Undo(hub);
+    EXPECT_EQ(DocumentFingerprint(hub.doc), changed);
+    Undo(hub);
+    EXPECT_EQ(DocumentFingerprint(hub.doc), before);
+  }
+}
+
+TEST(UndoAfterEdits, APropertyChangeAfterATurnUndoesWithoutMovingPixels) {
+  // Turn, change, move, undo, undo: the pixel comes back where the turn
+  // put it, not at an offset the property record kept.
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  CMangaLayer& layer = *hub.doc.ActiveLayer();
+  layer.SetMoving(-150, -100);
+  layer.Image32().PixelSet(244, 154, TBpp32{1, 2, 3, 255});
+  EventLayerMove(&hub, false);
+  EventRotate(&hub, 4);
+  const uint64_t turned = DocumentFingerprint(hub.doc);
+  ChangeProperties(hub);
+  hub.doc.ActiveLayer()->SetMoving(-200, -140);
+  EventLayerMove(&hub, false);
+  Undo(hub);
+  Undo(hub);
+  EXPECT_EQ(DocumentFingerprint(hub.doc), turned);
+}
+
+}  // namespace
+}  // namespace neet
