@@ -9,7 +9,7 @@
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/file_ops.h"
-#include "engine/base/messages_window.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/brush/brush_script.h"
 #include "resources/builtin_resource.h"
 

@@ -46,16 +46,11 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   return nullptr;
 }
 
-<<<<<<< HEAD
 namespace {
 
-// A symbolic link as target is followed, so the link stays and the file it
-// names is replaced.
-=======
 // A symbolic link as target is followed link by link (also to a name where
 // no file is yet), so the link stays and the file it names is written. A
 // chain longer than the system follows is left as it is.
->>>>>>> main
 std::string ResolveTarget(const std::string& path) {
   namespace fs = std::filesystem;
   constexpr int kMaxLinks = 40;

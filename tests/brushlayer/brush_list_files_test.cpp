@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/messages_engine.h"
+#include "engine/base/messages/messages_engine.h"
 #include "engine/base/text_encoding.h"
 #include "engine/brush/brush_script.h"
 #include "platform/os/window_services.h"

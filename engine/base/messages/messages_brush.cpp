@@ -1,16 +1,9 @@
 // The brush palette: default brush names (0-8, 30-40), captions, open-dialog
-<<<<<<< HEAD:engine/base/messages_brush.cpp
 // filters and the messages of brush and pattern commands and of the brush
 // list file (25).
-#include "engine/base/messages_engine.h"
-#include "engine/base/messages_table.h"
-#include "engine/base/messages_window.h"
-=======
-// filters and the messages of brush and pattern commands.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
->>>>>>> main:engine/base/messages/messages_brush.cpp
 
 namespace {
 
