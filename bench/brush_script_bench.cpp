@@ -8,10 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/script_stroke.h"
 #include "engine/brush/brush_preview.h"
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stroke_target.h"
@@ -32,24 +31,9 @@ constexpr char kEllipseScript[] =
     "  bs_ellipse(x, y, w, w * 0.4, bs_atan(dx, dy), r, g, b, 255 * bs_opaque())\n"
     "end\n";
 
-// The script in the system's temporary folder for the life of the program.
-class ScriptFile {
- public:
-  ScriptFile() : path_(std::filesystem::temp_directory_path() / "zarnip_bench_ellipse.bs") {
-    std::ofstream(path_, std::ios::binary) << kEllipseScript;
-  }
-  ~ScriptFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  std::wstring Path() const { return path_.wstring(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-const ScriptFile& Script() {
-  static const ScriptFile file;
+// The script for the life of the program.
+const bench_script::ScriptFile& Script() {
+  static const bench_script::ScriptFile file("ellipse", kEllipseScript);
   return file;
 }
 
@@ -71,28 +55,11 @@ void BM_ScriptStroke(benchmark::State& state) {
   info.color = Bpp32(0xff203040);
   CMangaBrush engine;
   engine.SetProgCanvas(kSide, kSide, 600, 0.0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    buffers.RestartStroke();
-    stroke.Clear();
-    state.ResumeTiming();
-    engine.SetType(brushProgram);
-    BindStrokeTarget(engine, &stroke, buffers);
-    TStrokePoint last{};
-    for (int k = 0; k < 1000; ++k) {
-      TStrokePoint p;
-      InitStrokePoint(p);
-      p.x = 100.0 + 1.8 * k;
-      p.y = 1024.0 + 700.0 * std::sin(k * 0.008);
-      p.pressure = 0.5 + 0.5 * std::sin(k * 0.05);
-      NRECT rect;
-      if (stroke.Add(p, 1.0, true, false)) engine.Update(&stroke, &rect, &info, true);
-      last = p;
-    }
-    engine.LastProgram(&stroke, last.x, last.y, last.pressure);
-  }
-  if (!engine.scriptError.empty()) state.SkipWithError(engine.scriptError.c_str());
-  state.SetItemsProcessed(state.iterations() * 1000);
+  bench_script::RunScriptStrokes(state, engine, stroke, buffers, info, 1000, [](int k, TStrokePoint& p) {
+    p.x = 100.0 + 1.8 * k;
+    p.y = 1024.0 + 700.0 * std::sin(k * 0.008);
+    p.pressure = 0.5 + 0.5 * std::sin(k * 0.05);
+  });
 }
 BENCHMARK(BM_ScriptStroke)->Unit(benchmark::kMillisecond);
 

@@ -18,10 +18,7 @@
 #include "engine/base/text_encoding.h"
 
 namespace neet {
-namespace {
 
-// Creates a new temporary file beside target (same folder, so the final
-// rename stays on one file system) and opens it for writing.
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   static std::atomic<uint32_t> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -48,6 +45,8 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   }
   return nullptr;
 }
+
+namespace {
 
 // A symbolic link as target is followed link by link (also to a name where
 // no file is yet), so the link stays and the file it names is written. A

@@ -141,6 +141,12 @@ bool NRemoveFile(const std::wstring& path);
 // The system's folder for temporary files, ending with '/'; empty on failure.
 std::wstring NTempPath();
 
+// Creates a new empty file beside target (UTF-8 path; same folder, so that a
+// rename onto target stays on one file system), named target + ".tmp" + a
+// unique suffix, and opens it for writing; tempPath receives its path. An
+// existing target lends it its permission bits. Null on failure.
+std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
+
 // Wide path to the UTF-8 form the file system takes.
 std::string FileSystemPath(const std::wstring& path);
 

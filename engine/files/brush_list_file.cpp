@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include "engine/base/file_access.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
 #include "engine/brush/brush_script.h"
@@ -86,12 +87,12 @@ bool ReadBrush(const XMLElement* e, int32_t version, CBrushInfo& info) {
   return complete;
 }
 
-bool ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
-                   std::vector<CBrushListGroup>& groups, int32_t& active) {
+TBrushListRead ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
+                             std::vector<CBrushListGroup>& groups, int32_t& active) {
   tinyxml2::XMLDocument doc;
-  if (!LoadXmlFile(doc, path)) return false;
+  if (!LoadXmlFile(doc, path)) return IsFileExists(path) ? TBrushListRead::damaged : TBrushListRead::missing;
   const XMLElement* root = doc.FirstChildElement("Root");
-  if (root == nullptr) return false;
+  if (root == nullptr) return TBrushListRead::damaged;
 
   int32_t version = 0;
   if (!ParseInt32(Attribute(root->FirstChildElement("Version"), "ver"), version)) version = 0;
@@ -123,13 +124,15 @@ bool ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
     }
   }
 
+  const bool heldBrushes = !readBrushes.empty();
   if (list != nullptr) brushes = std::move(readBrushes);
   if (groupList != nullptr) groups = std::move(readGroups);
   const auto groupCount = static_cast<int64_t>(groups.size());
   for (CBrushInfo& info : brushes) {
     if (info.group < -1 || info.group >= groupCount) info.group = -1;
   }
-  return any;
+  if (any) return TBrushListRead::read;
+  return heldBrushes ? TBrushListRead::damaged : TBrushListRead::noBrush;
 }
 
 }  // namespace
@@ -189,16 +192,17 @@ bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
 }
 
 bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
-               std::vector<CBrushListGroup>& groups, int32_t* active) {
+               std::vector<CBrushListGroup>& groups, int32_t* active, TBrushListRead* outcome) {
   int32_t index = 0;
-  bool any = false;
+  TBrushListRead read = TBrushListRead::damaged;
   // A file too large to hold in memory is refused like a damaged one.
   try {
-    any = ReadBrushList(path, brushes, groups, index);
+    read = ReadBrushList(path, brushes, groups, index);
   } catch (const std::bad_alloc&) {
-    any = false;
+    read = TBrushListRead::damaged;
     index = 0;
   }
+  if (outcome != nullptr) *outcome = read;
   const auto count = static_cast<int64_t>(brushes.size());
   if (count == 0) {
     index = -1;
@@ -206,7 +210,22 @@ bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
     index = 0;
   }
   if (active != nullptr) *active = index;
-  return any;
+  return read == TBrushListRead::read;
+}
+
+BrushList MakeBrushList(const std::vector<CBrushInfo>& brushes) {
+  BrushList list;
+  list.reserve(brushes.size());
+  for (const CBrushInfo& info : brushes) list.push_back(std::make_shared<CBrushInfo>(info));
+  return list;
+}
+
+std::vector<CBrushInfo> BrushValues(const BrushList& list) {
+  std::vector<CBrushInfo> brushes;
+  brushes.reserve(list.size());
+  for (const auto& entry : list)
+    if (entry) brushes.push_back(*entry);
+  return brushes;
 }
 
 }  // namespace neet

@@ -24,6 +24,7 @@
 // Files without a version (or "ver" not a number) hold the slots of the
 // bitmap and scatter kinds in their earlier order; the reader converts them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,25 @@ namespace neet {
 struct CBrushListGroup {
   bool expand = true;  // its brushes are shown in the list
   std::wstring name;
+};
+
+// The brush list of the brush window and the panels that show it. Entries are
+// shared: the drawing state draws with the selected entry itself, so an edit
+// of the entry acts on the current brush at once.
+using BrushList = std::vector<std::shared_ptr<CBrushInfo>>;
+
+// A list of copies of the brushes, in order.
+BrushList MakeBrushList(const std::vector<CBrushInfo>& brushes);
+// Copies of the entries, in order; null entries are left out.
+std::vector<CBrushInfo> BrushValues(const BrushList& list);
+
+// What OpenBrush found.
+enum class TBrushListRead {
+  read,     // at least one brush was read whole
+  missing,  // no file at the path
+  damaged,  // a file that is no brush list (unreadable, not XML, no
+            // "Root") or whose brushes could none be read whole
+  noBrush,  // a brush list holding no brush (groups may have been read)
 };
 
 // Replaces the file at path atomically; false, with the old file kept, when
@@ -53,7 +73,8 @@ bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
 // index outside the groups becomes -1. *active (may be null) always ends as
 // an index into brushes, or -1 when brushes is empty: an index that is
 // missing, empty, unreadable or outside 0..count-1 becomes 0.
+// *outcome (may be null) tells why the result is false.
 bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
-               std::vector<CBrushListGroup>& groups, int32_t* active);
+               std::vector<CBrushListGroup>& groups, int32_t* active, TBrushListRead* outcome = nullptr);
 
 }  // namespace neet

@@ -285,11 +285,12 @@ TEST_F(BrushListFile, FilesThatHoldNoList) {
   const struct {
     const char* what;
     const char* text;
+    TBrushListRead outcome;
   } cases[] = {
-      {"missing", nullptr},
-      {"empty", ""},
-      {"malformed", "<Root><Brushes><Brush></Root>"},
-      {"no Root", "<Brushes><Brush/></Brushes>"},
+      {"missing", nullptr, TBrushListRead::missing},
+      {"empty", "", TBrushListRead::damaged},
+      {"malformed", "<Root><Brushes><Brush></Root>", TBrushListRead::damaged},
+      {"no Root", "<Brushes><Brush/></Brushes>", TBrushListRead::damaged},
   };
   for (const auto& c : cases) {
     const std::string path = dir_.file(c.what);
@@ -298,12 +299,54 @@ TEST_F(BrushListFile, FilesThatHoldNoList) {
     brushes[0].name = L"kept";
     std::vector<CBrushListGroup> groups(1);
     int32_t active = 7;
-    EXPECT_FALSE(OpenBrush(W(path), brushes, groups, &active)) << c.what;
+    TBrushListRead outcome = TBrushListRead::read;
+    EXPECT_FALSE(OpenBrush(W(path), brushes, groups, &active, &outcome)) << c.what;
+    EXPECT_EQ(outcome, c.outcome) << c.what;
     ASSERT_EQ(brushes.size(), 1u) << c.what;
     EXPECT_EQ(brushes[0].name, L"kept");
     EXPECT_EQ(groups.size(), 1u) << c.what;
     EXPECT_EQ(active, 0) << c.what;
   }
+}
+
+// A list without brushes is told apart from one whose brushes are all
+// damaged: only the second holds something of the user's.
+TEST_F(BrushListFile, TellsAnEmptyListFromDamagedBrushes) {
+  const struct {
+    const char* body;
+    TBrushListRead outcome;
+  } cases[] = {
+      {"<Groups><Group name=\"G\"/></Groups>", TBrushListRead::noBrush},
+      {"<Brushes/><Active index=\"3\"/>", TBrushListRead::noBrush},
+      {"<Brushes><Brush R=\"x\"/><Brush alpha=\"?\"/></Brushes>", TBrushListRead::damaged},
+      {"<Brushes><Brush R=\"x\"/><Brush/></Brushes>", TBrushListRead::read},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir_.file("brush.xml");
+    WriteText(path, std::string("<Root>") + c.body + "</Root>");
+    std::vector<CBrushInfo> brushes(3);
+    std::vector<CBrushListGroup> groups;
+    TBrushListRead outcome = TBrushListRead::missing;
+    EXPECT_EQ(OpenBrush(W(path), brushes, groups, nullptr, &outcome), c.outcome == TBrushListRead::read) << c.body;
+    EXPECT_EQ(outcome, c.outcome) << c.body;
+  }
+}
+
+TEST_F(BrushListFile, SharedListConvertsBothWays) {
+  std::vector<CBrushInfo> values(2);
+  values[0].name = L"A";
+  values[1].SetProgram();
+  values[1].scriptFile = L"x.bs";
+  BrushList list = MakeBrushList(values);
+  ASSERT_EQ(list.size(), 2u);
+  list[0]->name = L"changed";
+  EXPECT_EQ(values[0].name, L"A") << "entries are copies";
+  list.insert(list.begin() + 1, nullptr);
+  const std::vector<CBrushInfo> back = BrushValues(list);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].name, L"changed");
+  EXPECT_EQ(back[1].type, brushProgram);
+  EXPECT_EQ(back[1].scriptFile, L"x.bs");
 }
 
 TEST_F(BrushListFile, FailedWriteKeepsTheOldFile) {

@@ -1,5 +1,6 @@
 // The brush palette: default brush names (0-8, 30-40), captions, open-dialog
-// filters and the messages of brush and pattern commands.
+// filters and the messages of brush and pattern commands and of the brush
+// list file (25).
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
@@ -39,6 +40,10 @@ constexpr neet::TMessageRow kRows[] = {
     {22, {L"パターン形式", L"Pattern Format", L"图案格式"}},
     {23, {L"グループ", L"Group", L"组"}},
     {24, {L"画像サイズが大きすぎます", L"Image size is too large", L"Image size is too large"}},
+    {25,
+     {L"ブラシリストを読み込めませんでした。元のファイルは次の名前で残し、標準のブラシを使います。",
+      L"The brush list could not be read. The file was kept under the name below; the built-in brushes are used.",
+      L"无法读取画笔列表。原文件已用下列名称保留，现在使用内置画笔。"}},
     {30, {L"備中鍬", L"Bichu", L"钉耙"}},
     {31, {L"もこもこ", L"Fluffy", L"蓬松"}},
     {32, {L"カケアミ", L"Kakeami", L"手排线"}},

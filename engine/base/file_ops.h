@@ -1,0 +1,45 @@
+#pragma once
+// Copying, renaming, creating and removing files for the windows that keep
+// files of their own in the settings folder (brush scripts and images,
+// patterns). Paths are wide strings, handed to the file system as UTF-8.
+// Every operation returns true on success and leaves no half-written file
+// behind: a copy is written to a temporary file in the target's folder and
+// renamed into place only when complete.
+#include <string>
+
+namespace neet {
+
+// Copies the regular file src to dst. Without overwrite an existing dst is
+// kept and the result is false (also when dst appears while copying).
+bool NCopyFile(const std::wstring& src, const std::wstring& dst, bool overwrite);
+
+// Renames src to dst unless dst exists; then both are kept and the result is
+// false. Where the file system has no no-replace rename, a hard link plus
+// the removal of src does the same; across file systems src is copied
+// (no-replace) and then removed.
+bool NRenameNoReplace(const std::wstring& src, const std::wstring& dst);
+
+// Creates the folder (its parent must exist); true also when it exists
+// already as a folder.
+bool NCreateFolder(const std::wstring& path);
+
+// A name no file in folder has: base + ext, else base + "_2" + ext, "_3" and
+// so on. The file is created empty, exclusively, so two callers never get
+// one name; the caller then writes or replaces it. name receives the bare
+// file name. False when base + ext is not a bare file name or no file can be
+// created in folder.
+bool FreeFileName(const std::wstring& folder, const std::wstring& base, const std::wstring& ext,
+                  std::wstring& name);
+
+// A name that stays inside the folder it is joined to: a good file name
+// (IsGoodFilename), not "." or "..", no zero character, at most 255 bytes in
+// UTF-8.
+bool IsBareFileName(const std::wstring& name);
+
+// Deletes the entry name of folder when name is a bare file name (anything
+// else, such as "../x" or a full path read from a shared file, is refused).
+// A symbolic link is removed itself; what it names is never touched. Folders
+// are not removed.
+bool NRemoveFileInFolder(const std::wstring& folder, const std::wstring& name);
+
+}  // namespace neet
