@@ -18,6 +18,7 @@
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
+#include "platform/qt/window_placement.h"
 
 namespace {
 
@@ -73,12 +74,11 @@ QString TFormAlign::NStr(int n) { return neet::ToQString(Str(n)); }
 
 void TFormAlign::FormCreate(const neet::CConfigFile& store) {
   page_ = 0;
-  int32_t left = 0;
-  if (neet::ConfigGetNum(store, kSection, "Left", left)) {
+  QRect outer = platform::OuterGeometry(this);
+  // A damaged file cannot put the bar off every screen.
+  if (platform::ReadPlacement(store, kSection, size(), platform::AvailableScreenAreas(), outer)) {
     SetShown(true);
-    int32_t top = y();
-    neet::ConfigGetNum(store, kSection, "Top", top);
-    move(left, top);
+    platform::ApplyPlacement(this, outer, false);
     bool visible = Shown();
     if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
     if (Shown()) ShowTool();
@@ -108,8 +108,7 @@ void TFormAlign::InitWindowPos() {
 }
 
 void TFormAlign::SaveConfig(neet::CConfigFile& store) const {
-  neet::ConfigSetNum(store, kSection, "Left", frameGeometry().left());
-  neet::ConfigSetNum(store, kSection, "Top", frameGeometry().top());
+  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), false);
   neet::ConfigSetBool(store, kSection, "Visible", Shown());
 }
 

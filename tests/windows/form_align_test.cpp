@@ -275,6 +275,14 @@ TEST_F(FormAlignTest, PlacementAndVisibilityRoundTripThroughTheSettings) {
   EXPECT_FALSE(visible);
   EXPECT_TRUE(neet::ConfigGetNum(saved, "AlignWindow", "Left", left));
   EXPECT_EQ(left, 40);
+
+  // A damaged file cannot put the bar off every screen.
+  neet::ConfigSetNum(store, "AlignWindow", "Left", 1000000);
+  TFormAlign far(nullptr);
+  far.FormCreate(store);
+  far.SaveConfig(saved);
+  EXPECT_TRUE(neet::ConfigGetNum(saved, "AlignWindow", "Left", left));
+  EXPECT_LT(left, 100000);
   // The curve box's buttons carry our pictures, not the blank default.
   EXPECT_NE(other.Align()->icons[0].PixelAddress(10, 10)->Value(), 0xffffffffu);
 }
