@@ -662,6 +662,112 @@ CURSORS = [
 ]
 
 
+# ------------------------------------------------------------ snap bar --
+# 18 x 18 cells of the snap bar on a light ground, and the 20 x 20 buttons
+# drawn beside a curve ruler on the canvas.
+
+SNAP_BLUE = (40, 110, 200)
+SNAP_RED = (200, 60, 60)
+
+
+def snap_cell(draw_fn):
+    def draw(c):
+        c.rect(0, 0, 18, 18, (246, 246, 240))
+        c.frame(0, 0, 18, 18, 1, (150, 150, 150))
+        draw_fn(c)
+    return draw
+
+
+def _snap_off(c):
+    c.stroke(arc(9, 9, 5, 5, 0, 360, 24), 1.6, INK)
+    c.stroke([(5.5, 12.5), (12.5, 5.5)], 1.6, INK)
+
+
+def _snap_para(c):
+    for d in (0, 4, 8):
+        c.stroke([(3, 11 + d - 4), (15, 3 + d - 4 + 4)], 1.3, SNAP_BLUE)
+
+
+def _snap_xy(c):
+    for v in (5, 9, 13):
+        c.stroke([(v, 3), (v, 15)], 1.2, SNAP_BLUE)
+        c.stroke([(3, v), (15, v)], 1.2, SNAP_BLUE)
+
+
+def _snap_four(c):
+    for x, y in ((3, 15), (15, 15), (3, 9), (15, 9)):
+        c.stroke([(9, 4), (x, y)], 1.2, SNAP_BLUE)
+    c.ellipse(9, 4, 1.8, 1.8, SNAP_RED)
+
+
+def _snap_concent(c):
+    for a in range(0, 360, 45):
+        r = math.radians(a)
+        c.stroke([(9 + 2.5 * math.cos(r), 9 + 2.5 * math.sin(r)), (9 + 7 * math.cos(r), 9 + 7 * math.sin(r))],
+                 1.2, SNAP_BLUE)
+
+
+def _snap_circle(c):
+    for r in (2.5, 4.5, 6.5):
+        c.stroke(arc(9, 9, r, r, 0, 360, 28), 1.1, SNAP_BLUE)
+
+
+def _snap_curve(c):
+    pts = [(3 + 12 * t / 10, 9 - 5 * math.sin(t / 10 * 2 * math.pi)) for t in range(11)]
+    c.stroke(pts, 1.4, SNAP_BLUE)
+    c.ellipse(3, 9, 1.5, 1.5, SNAP_RED)
+    c.ellipse(15, 9, 1.5, 1.5, SNAP_RED)
+
+
+def _snap_3d(c):
+    c.stroke([(3, 6), (9, 3), (15, 6), (15, 12), (9, 15), (3, 12)], 1.2, SNAP_BLUE, closed=True)
+    c.stroke([(3, 6), (9, 9), (15, 6)], 1.2, SNAP_BLUE)
+    c.stroke([(9, 9), (9, 15)], 1.2, SNAP_BLUE)
+
+
+def _shape_grid(c):
+    for v in (3, 7.5, 12, 15):
+        c.stroke([(v, 3), (v, 15)], 1.0, SNAP_BLUE)
+        c.stroke([(3, v), (15, v)], 1.0, SNAP_BLUE)
+
+
+def ruler_cell(ticks):
+    def draw(c):
+        c.rect(2, 6, 14, 7, (240, 220, 150))
+        c.frame(2, 6, 14, 7, 1, INK)
+        for i in range(ticks + 1):
+            x = 3 + 12 * i / ticks
+            c.stroke([(x, 6.5), (x, 9 if i % ticks else 11)], 0.8, INK)
+    return draw
+
+
+def curve_button(draw_fn):
+    def draw(c):
+        c.ellipse(10, 10, 9, 9, (250, 250, 250))
+        c.stroke(arc(10, 10, 9, 9, 0, 360, 32), 1.2, INK)
+        draw_fn(c)
+    return draw
+
+
+SNAP_PICTURES = [
+    ("align_brush_off", _snap_off), ("align_brush_para", _snap_para), ("align_brush_xy", _snap_xy),
+    ("align_brush_four", _snap_four), ("align_brush_concent", _snap_concent),
+    ("align_brush_circle", _snap_circle), ("align_brush_curve", _snap_curve), ("align_brush_3d", _snap_3d),
+    ("align_shape_off", _snap_off), ("align_shape_grid", _shape_grid), ("align_shape_cm", ruler_cell(2)),
+    ("align_shape_mm", ruler_cell(6)),
+]
+
+CURVE_BUTTONS = [
+    ("curve_close", lambda c: (c.stroke([(6, 6), (14, 14)], 1.8, SNAP_RED), c.stroke([(14, 6), (6, 14)], 1.8, SNAP_RED))),
+    ("curve_rotate", lambda c: (c.stroke(arc(10, 10, 5, 5, 30, 300, 20), 1.6, INK),
+                                c.fill([[(13.5, 4), (16.5, 8), (12, 9)]], INK))),
+    ("curve_updown", lambda c: (c.stroke([(10, 4), (10, 16)], 1.6, INK), c.fill([[(7, 7), (10, 3), (13, 7)]], INK),
+                                c.fill([[(7, 13), (10, 17), (13, 13)]], INK))),
+    ("curve_mirror", lambda c: (c.stroke([(10, 3), (10, 17)], 1.0, INK), c.fill([[(8, 5), (8, 15), (3, 10)]], INK),
+                                c.fill([[(12, 5), (12, 15), (17, 10)]], INK))),
+]
+
+
 # ---------------------------------------------------------------- icon --
 
 def draw_icon(c, size):
@@ -697,6 +803,10 @@ PICTURES = [
 ] + [
     Picture("cursor_" + name, (32, 32), "rgba", cursor_draw(base, kind, extra), hotspot=spot)
     for name, base, kind, extra, spot in CURSORS
+] + [
+    Picture(name, (18, 18), "rgb", snap_cell(fn), background=PAPER) for name, fn in SNAP_PICTURES
+] + [
+    Picture(name, (20, 20), "rgba", curve_button(fn)) for name, fn in CURVE_BUTTONS
 ] + [
     Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
 ]

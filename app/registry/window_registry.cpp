@@ -8,6 +8,7 @@ TFormColor* FormColor = nullptr;
 TFormPalette* FormPalette = nullptr;
 TFormToolbar* FormToolbar = nullptr;
 TFormAlign* FormAlign = nullptr;
+TFormDither* FormDither = nullptr;
 TFormControl* FormControl = nullptr;
 TFormBrush* FormBrush = nullptr;
 TFormBrushControl* FormBrushControl = nullptr;

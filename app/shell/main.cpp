@@ -1,3 +1,6 @@
+#include "app/windows/form_align.h"
+#include "app/windows/form_dither.h"
+
 #include <QApplication>
 
 #include "app/registry/window_registry.h"
@@ -43,6 +46,13 @@ int main(int argc, char* argv[]) {
   TFormProgress progressForm(&mainForm);
   FormProgress = &progressForm;
   platform::InstallProgressWindow(&progressForm);
+  // The snap bar comes before any document: every document engine is given
+  // its snap state at creation.
+  TFormAlign formAlign(&mainForm);
+  FormAlign = &formAlign;
+  formAlign.FormCreate(mainForm.MainConfig.config);
+  TFormDither formDither(&mainForm);
+  FormDither = &formDither;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -59,6 +69,8 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  FormDither = nullptr;
+  FormAlign = nullptr;
   FormProgress = nullptr;
   platform::InstallProgressWindow(nullptr);
   platform::InstallClipboard(nullptr);

@@ -1,3 +1,5 @@
+#include "app/windows/form_align.h"
+
 #include "app/shell/main_form.h"
 
 #include <QAction>
@@ -204,6 +206,7 @@ void TMainForm::SaveConfig() {
   if (!SettingsFolder.empty()) Shortcut.Save(SettingsFolder + L"shortcut.xml");
   neet::ConfigSetBool(store, kSection, "FileLock", LockInfo.Enabled());
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
+  if (FormAlign) FormAlign->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

@@ -2,6 +2,8 @@
 // window's refresh calls that window through its registry instance and
 // does nothing while the instance is null; a window whose class is not
 // built yet has no call here, its issue adds it beside the null check.
+#include "app/windows/form_align.h"
+
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
@@ -61,6 +63,7 @@ void TMainForm::NaviFormResize() {
 }
 void TMainForm::AlignUpdateControl() {
   if (!FormAlign) return;
+  FormAlign->UpdateControl();
 }
 void TMainForm::ControlUpdateView() {
   if (!FormControl) return;
