@@ -10,6 +10,7 @@
 
 #include "engine/base/arith.h"
 #include "engine/base/chunk_container.h"
+#include "engine/base/file_access.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
 #include "engine/document/manga_engine.h"
@@ -20,6 +21,7 @@
 #include "engine/files/vector_layer_file.h"
 #include "engine/files/zri_attributes.h"
 #include "engine/files/zri_layer_overlay.h"
+#include "engine/files/zri_save_token.h"
 
 namespace neet {
 
@@ -404,6 +406,11 @@ bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chu
     if (!OpenChunks(chunks, chunkPath, chunkOffset, chunkLength)) return false;
     XMLDocument xml;
     if (!loadXml(xml)) return false;
+    // Both files of one save carry the same token (none for files written
+    // before tokens): any other pair is refused, never shown mixed.
+    const XMLElement* root = xml.RootElement();
+    const char* token = root ? root->Attribute(kZRISaveTokenName) : nullptr;
+    if (ZRIChunkToken(chunks) != (token ? token : "")) return false;
     return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
   } catch (...) {
     return false;
@@ -415,6 +422,9 @@ bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chu
 bool OpenZRIProject(CMangaEngine* document, const std::wstring& xmlPath, const std::wstring& chunkPath,
                     int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
                     ProgressCallback callback) {
+  // A companion file of its own: the pair a killed save left mixed is put
+  // back first, and its length is then the restored file's.
+  if (chunkOffset == 0 && RecoverZRIPair(xmlPath, chunkPath)) chunkLength = int64_t(GetFileSize(chunkPath));
   return OpenWith(document, chunkPath, chunkOffset, chunkLength, fonts, info, callback,
                   [&](XMLDocument& xml) { return LoadXmlFile(xml, xmlPath); });
 }

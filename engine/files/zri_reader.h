@@ -36,8 +36,14 @@ constexpr int32_t kZRIMaxLayerID = 1 << 24;
 // bytes into the file at chunkPath; that file must be exactly chunkLength
 // bytes long.
 //
+// A pair a killed save left mixed is first put back (RecoverZRIPair, when
+// the chunks are a file of their own); chunkLength is then the restored
+// file's length.
+//
 // False, with the document untouched, when the chunk file cannot be read
-// or has another length, the XML cannot be read or is not well-formed, or a
+// or has another length, the XML and the chunks carry different save
+// tokens (zri_save_token.h: files of two saves), the XML cannot be read or
+// is not well-formed, or a
 // canvas value of the root (size, resolution, background, times, rulers,
 // comic guide) is not a number. False, keeping what was read, when a
 // material or object-counter value of a layer is not a number: reading
