@@ -8,7 +8,9 @@
 // unknown element is ignored and a layer that cannot be built is skipped.
 // It is strict about what would break the document: a layer side outside
 // 1 … 100000 or an offset beyond ±100000 skips the layer, non-finite reals
-// count as absent, and after reading the layer tree is repaired (below).
+// count as absent, a chunk backs one layer only and a tile stream is not
+// read from a compressed chunk (the pixels stay empty), and after reading
+// the layer tree is repaired (below).
 #include <cstdint>
 #include <string>
 #include <vector>
