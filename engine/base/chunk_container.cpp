@@ -150,24 +150,40 @@ bool CPackerEncode::Save() {
 
 // ---------------------------------------------------------------- reader
 
-bool CPackerDecode::Get(const char* name, TPackerHeader& header,
-                        std::unique_ptr<uint8_t[]>& payload) const {
-  payload.reset();
-  if (name == nullptr || !data) return false;
+// The first chunk named name in a known mode: its header and stored bytes,
+// or null when the container is broken before it or has none.
+const uint8_t* CPackerDecode::Locate(const char* name, TPackerHeader& header) const {
+  if (name == nullptr || !data) return nullptr;
   uint64_t pos = offset > 0 ? static_cast<uint64_t>(offset) : 0;
   while (pos < size && size - pos >= kHeaderSize) {
     const uint8_t* at = data.get() + pos;
     TPackerHeader h;
     DecodeHeader(at, h);
-    if (!HeaderSound(h, size - pos - kHeaderSize)) return false;
+    if (!HeaderSound(h, size - pos - kHeaderSize)) return nullptr;
     if (NameMatches(h, name) && (h.mode == 0 || h.mode == 1)) {
-      if (!DecodePayload(h, at + kHeaderSize, payload)) return false;
       header = h;
-      return true;
+      return at + kHeaderSize;
     }
     pos += h.chunkSize;
   }
-  return false;
+  return nullptr;
+}
+
+bool CPackerDecode::Find(const char* name, TPackerHeader& header) const {
+  TPackerHeader h;
+  if (!Locate(name, h)) return false;
+  header = h;
+  return true;
+}
+
+bool CPackerDecode::Get(const char* name, TPackerHeader& header,
+                        std::unique_ptr<uint8_t[]>& payload) const {
+  payload.reset();
+  TPackerHeader h;
+  const uint8_t* stored = Locate(name, h);
+  if (!stored || !DecodePayload(h, stored, payload)) return false;
+  header = h;
+  return true;
 }
 
 bool CPackerDecode::GetDirect(const std::wstring& path, int64_t offset, const char* name,

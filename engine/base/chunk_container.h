@@ -72,6 +72,8 @@ class CPackerDecode : public CFileRead {
   // empty chunk. False, with payload null, when the chunk is not found, the
   // container is broken or truncated before it, or its bytes do not decode.
   bool Get(const char* name, TPackerHeader& header, std::unique_ptr<uint8_t[]>& payload) const;
+  // The header alone of that chunk, nothing decoded: false as Get says.
+  bool Find(const char* name, TPackerHeader& header) const;
 
   // The same by reading the file at path header by header, without loading
   // it; the first chunk begins offset bytes into the file.
@@ -79,6 +81,9 @@ class CPackerDecode : public CFileRead {
                         TPackerHeader& header, std::unique_ptr<uint8_t[]>& payload);
 
   int32_t offset = 0;
+
+ private:
+  const uint8_t* Locate(const char* name, TPackerHeader& header) const;
 };
 
 }  // namespace neet

@@ -57,7 +57,8 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
 // every pixel becomes black ink whose alpha is its darkness. Pixels more
 // than one canvas beyond the canvas edges are dropped.
 // A file refused before its layers are read (bad header, records or any
-// length outside its section) leaves the document as it was; an
+// length outside its section, channel lengths the file does not hold)
+// leaves the document as it was; an
 // unsupported colour mode leaves it one empty 32-bit layer of the file's
 // size. Damaged pixel data fails the read with the layers read so far.
 bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bool luminanceToAlpha,

@@ -237,7 +237,12 @@ bool ReadLayerRecords(CPsdCursor& cursor, const TPsdHeader& header, std::vector<
     if (!ReadRecord(cursor, header, record)) return false;
     records.push_back(std::move(record));
   }
-  return true;
+  // The channel data follows the records, each channel at its given
+  // length: together they must fit in what is left of the layer info.
+  uint64_t channelBytes = 0;
+  for (const TPsdLayerRecord& r : records)
+    for (const TPsdChannel& channel : r.channels) channelBytes += channel.length;
+  return channelBytes <= cursor.Left();
 }
 
 bool LeaveLayerSection(CPsdCursor& cursor) { return cursor.Leave() && cursor.Leave(); }

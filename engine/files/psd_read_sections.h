@@ -135,7 +135,9 @@ struct TPsdLayerRecord : TPsdBounds {
 // when they are empty), so that the channel data of the records can be
 // read next (psd_read_pixels.h), after which LeaveLayerSection moves to the
 // section's end. A record with negative bounds, a blend signature other
-// than "8BIM", or any length passing its enclosing block fails the read.
+// than "8BIM", or any length passing its enclosing block fails the read,
+// and so do channel lengths that together pass the layer info: a file
+// cannot make layers for channel data it does not hold.
 bool ReadLayerRecords(CPsdCursor& cursor, const TPsdHeader& header, std::vector<TPsdLayerRecord>& records);
 bool LeaveLayerSection(CPsdCursor& cursor);
 // Skips the whole layer and mask section by its length.

@@ -5,11 +5,14 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <set>
+#include <string>
 
 #include <tinyxml2.h>
 
 #include "engine/base/arith.h"
 #include "engine/base/chunk_container.h"
+#include "engine/base/file_access.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
 #include "engine/document/manga_engine.h"
@@ -20,6 +23,7 @@
 #include "engine/files/vector_layer_file.h"
 #include "engine/files/zri_attributes.h"
 #include "engine/files/zri_layer_overlay.h"
+#include "engine/files/zri_save_token.h"
 
 namespace neet {
 
@@ -159,15 +163,21 @@ enum class TLayerRead { added, skipped, full, stop };
 
 // Fills a bitmap image from the chunk the element names: a tile stream for
 // "binType" 2, else the older row stream. A damaged stream keeps what it
-// read before the damage.
+// read before the damage. A chunk backs one layer only (a later layer
+// naming it stays empty), and a tile stream, which is stored as it is,
+// is not read from a compressed chunk: a small file cannot make the
+// reader decode more than it holds.
 template <class Tile>
-void ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks) {
+void ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, std::set<std::string>& used) {
   TPackerHeader header{};
   std::unique_ptr<uint8_t[]> payload;
   const std::string bin = Attribute(e, "bin");
-  if (bin.empty() || !chunks.Get(bin.c_str(), header, payload)) return;
+  const bool tiles = Attribute(e, "binType") == "2";
+  if (bin.empty() || !used.insert(bin).second || !chunks.Find(bin.c_str(), header)) return;
+  if (tiles && header.mode != 0) return;
+  if (!chunks.Get(bin.c_str(), header, payload)) return;
   const size_t n = header.decodedSize;
-  if (Attribute(e, "binType") == "2") {
+  if (tiles) {
     ExtractPackedTile2(image, payload.get(), n);
   } else if (n > 0) {
     ExtractRowStream(image, image.Width(), image.Height(), payload.get(), n);
@@ -195,6 +205,7 @@ struct TReadContext {
   CFontList* fonts;
   bool import;
   int idBase;
+  std::set<std::string> usedChunks = {};
 };
 
 // The properties shared by every kind, in the file's order; false at the
@@ -253,7 +264,7 @@ bool InOffset(const XMLElement* e, const char* name) {
   return ReadIntAttr(e, name, v) != TAttrRead::ok || (v >= -kZRIMaxLayerSide && v <= kZRIMaxLayerSide);
 }
 
-TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
+TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
   int32_t width = 0, height = 0;
   if (ReadIntAttr(e, "width", width) != TAttrRead::ok || ReadIntAttr(e, "height", height) != TAttrRead::ok)
     return TLayerRead::skipped;
@@ -281,7 +292,7 @@ TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
   bool stop = false;
   switch (layer->Type()) {
     case layerType32: {
-      ReadPixels(layer->Image32(), e, ctx.chunks);
+      ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks);
       const std::string effect = Attribute(e, "effect");
       if (effect == "wcEdge" || effect == "wcEdge2") {
         layer->SetEffectType(effect == "wcEdge" ? layerEffectWcEdge : layerEffectWcEdge2);
@@ -295,7 +306,7 @@ TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
       break;
     }
     case layerType8: {
-      ReadPixels(layer->Image8(), e, ctx.chunks);
+      ReadPixels(layer->Image8(), e, ctx.chunks, ctx.usedChunks);
       layer->ResizeThumb();
       layer->OnUpdate();
       layer->UpdateHistogram();
@@ -310,13 +321,13 @@ TLayerRead ReadLayer(const TReadContext& ctx, const XMLElement* e, int index) {
       break;
     }
     case layerType1:
-      ReadPixels(layer->Image1(), e, ctx.chunks);
+      ReadPixels(layer->Image1(), e, ctx.chunks, ctx.usedChunks);
       layer->ResizeThumb();
       layer->OnUpdate();
       layer->SetColor(ReadColorAttr(e, "color"));
       break;
     case layerTypeText:
-      ReadPixels(layer->Image32(), e, ctx.chunks);
+      ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks);
       layer->ResizeThumb();
       layer->OnUpdate();
       break;
@@ -347,7 +358,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
   TCanvasRead canvas;
   if (root && !import && !ReadCanvas(root, canvas, doc.ComicGuide())) return false;
 
-  const TReadContext ctx{doc, chunks, fonts, import, doc.NextLayerID()};
+  TReadContext ctx{doc, chunks, fonts, import, doc.NextLayerID()};
   int32_t active = doc.LayerNum() - 1;
   if (import) doc.SetActive(doc.LayerNum() - 1);
   else doc.Snaps().clear();
@@ -404,6 +415,11 @@ bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chu
     if (!OpenChunks(chunks, chunkPath, chunkOffset, chunkLength)) return false;
     XMLDocument xml;
     if (!loadXml(xml)) return false;
+    // Both files of one save carry the same token (none for files written
+    // before tokens): any other pair is refused, never shown mixed.
+    const XMLElement* root = xml.RootElement();
+    const char* token = root ? root->Attribute(kZRISaveTokenName) : nullptr;
+    if (ZRIChunkToken(chunks) != (token ? token : "")) return false;
     return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
   } catch (...) {
     return false;
@@ -415,6 +431,9 @@ bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chu
 bool OpenZRIProject(CMangaEngine* document, const std::wstring& xmlPath, const std::wstring& chunkPath,
                     int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
                     ProgressCallback callback) {
+  // A companion file of its own: the pair a killed save left mixed is put
+  // back first, and its length is then the restored file's.
+  if (chunkOffset == 0 && RecoverZRIPair(xmlPath, chunkPath)) chunkLength = int64_t(GetFileSize(chunkPath));
   return OpenWith(document, chunkPath, chunkOffset, chunkLength, fonts, info, callback,
                   [&](XMLDocument& xml) { return LoadXmlFile(xml, xmlPath); });
 }

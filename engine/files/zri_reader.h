@@ -8,7 +8,9 @@
 // unknown element is ignored and a layer that cannot be built is skipped.
 // It is strict about what would break the document: a layer side outside
 // 1 … 100000 or an offset beyond ±100000 skips the layer, non-finite reals
-// count as absent, and after reading the layer tree is repaired (below).
+// count as absent, a chunk backs one layer only and a tile stream is not
+// read from a compressed chunk (the pixels stay empty), and after reading
+// the layer tree is repaired (below).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,8 +38,14 @@ constexpr int32_t kZRIMaxLayerID = 1 << 24;
 // bytes into the file at chunkPath; that file must be exactly chunkLength
 // bytes long.
 //
+// A pair a killed save left mixed is first put back (RecoverZRIPair, when
+// the chunks are a file of their own); chunkLength is then the restored
+// file's length.
+//
 // False, with the document untouched, when the chunk file cannot be read
-// or has another length, the XML cannot be read or is not well-formed, or a
+// or has another length, the XML and the chunks carry different save
+// tokens (zri_save_token.h: files of two saves), the XML cannot be read or
+// is not well-formed, or a
 // canvas value of the root (size, resolution, background, times, rulers,
 // comic guide) is not a number. False, keeping what was read, when a
 // material or object-counter value of a layer is not a number: reading

@@ -20,6 +20,7 @@
 #include "engine/files/vector_layer_file.h"
 #include "engine/files/zri_attributes.h"
 #include "engine/files/zri_layer_overlay.h"
+#include "engine/files/zri_save_token.h"
 #include "engine/image/bit_stream.h"
 #include "engine/image/rect.h"
 
@@ -265,8 +266,14 @@ bool SaveZRIProject(CMangaEngine* document, const std::wstring& linkOrPath, bool
   // Resolved once: through a link both files go where it points.
   const std::wstring path = WriteTargetPath(linkOrPath);
   CMangaEngine& doc = *document;
+  // A pair a killed save left mixed is whole again before this save keeps
+  // its companion aside.
+  RecoverZRIPair(path, ZRICompanionPath(path));
+  const std::string token = NewZRISaveToken();
   CPackerEncode chunks;
-  if (!chunks.Open(ZRICompanionPath(path))) return false;
+  if (!chunks.Open(ZRICompanionPath(path)) ||
+      !chunks.AddData(token.data(), int32_t(token.size()), kZRISaveTokenName, 0))
+    return false;
 
   XMLDocument xml;
   XMLElement* root = NewXmlRoot(xml, "Zarnip");
@@ -277,6 +284,7 @@ bool SaveZRIProject(CMangaEngine* document, const std::wstring& linkOrPath, bool
   SetIntAttr(root, "bgColorR", doc.BGColor().r);
   SetIntAttr(root, "bgColorG", doc.BGColor().g);
   SetIntAttr(root, "bgColorB", doc.BGColor().b);
+  root->SetAttribute(kZRISaveTokenName, token.c_str());
 
   const int64_t now = int64_t(std::time(nullptr));
   const int64_t created = doc.CreateTime() != 0 ? doc.CreateTime() : now;

@@ -8,6 +8,7 @@
 // "true"/"false", reals with six significant digits, colours as eight
 // upper-case hexadecimal digits A R G B, texts in UTF-8):
 //   Zarnip      width height dpi checkerBG bgColorR bgColorG bgColorB
+//               saveToken                (zri_save_token.h)
 //     CreateTime  time timeString          (seconds since 1970, local time)
 //     UpdateTime  time timeString rev
 //     Thumb       width height bin="thumb"
@@ -23,7 +24,8 @@
 //       [tofsx tofsy taa color] type
 //       children: vector objects "S", materials "Material"
 //
-// Companion chunks, in order: "thumb" (mode 1: width × height × 4 bytes
+// Companion chunks, in order: "saveToken" (mode 0: the root's saveToken),
+// "thumb" (mode 1: width × height × 4 bytes
 // B G R A, rows from the top), then per layer i: "layer<i>img" (mode 0: the
 // tile stream of 32-, 8- and 1-bit layers, and of a text layer's rendering
 // after its materials), "layer<i>vector<n>" (vector-object pixels),

@@ -223,6 +223,10 @@ TEST(PsdOpenDocument, RefusedFilesLeaveTheDocument) {
   Layer shortChannel = Painted(0, 0, 4, 4);
   shortChannel.channels[2].data.v.resize(5);
   shortChannel.channels[2].declared = 18;
+  Layer hugeChannels = Painted(0, 0, 1, 1);
+  hugeChannels.bottom = 20;
+  hugeChannels.right = 30;
+  for (Channel& c : hugeChannels.channels) c.declared = 1u << 30;
   struct Case {
     const char* what;
     Vec file;
@@ -236,7 +240,10 @@ TEST(PsdOpenDocument, RefusedFilesLeaveTheDocument) {
       {"cut short", Vec(valid.begin(), valid.end() - 1900), true},
       {"blend signature", LayeredFile({badSignature}), true},
       {"compression 2", LayeredFile({badCompression}), false},
-      {"channel data short", LayeredFile({shortChannel}), false},
+      // Channel lengths are checked against the file before any layer is
+      // made: many canvas-sized records with little data cost nothing.
+      {"channel data short", LayeredFile({shortChannel}), true},
+      {"channel lengths past the file", LayeredFile(std::vector<Layer>(100, hugeChannels)), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

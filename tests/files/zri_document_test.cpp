@@ -115,7 +115,7 @@ TEST(ZRIDocument, XmlCarriesAttributesInTheFileOrder) {
   };
   const auto* root = xml.FirstChildElement("Zarnip");
   ASSERT_NE(root, nullptr);
-  EXPECT_EQ(names(root), "width height dpi checkerBG bgColorR bgColorG bgColorB ");
+  EXPECT_EQ(names(root), "width height dpi checkerBG bgColorR bgColorG bgColorB saveToken ");
   const auto* layers = root->FirstChildElement("Layers");
   EXPECT_STREQ(layers->Attribute("active"), "2");
   const auto* l8 = TiChildElement(layers, "Layer", 1);
@@ -163,10 +163,10 @@ TEST(ZRIDocument, CompanionHoldsTheChunksInOrder) {
     modes.push_back(h.mode);
     at += h.chunkSize;
   }
-  const std::vector<std::string> expected = {"thumb",     "layer0img", "layer0overlay0", "layer1img",
-                                             "layer2img", "layer5img"};
+  const std::vector<std::string> expected = {"saveToken", "thumb",     "layer0img", "layer0overlay0",
+                                             "layer1img", "layer2img", "layer5img"};
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(modes, (std::vector<uint32_t>{1, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(modes, (std::vector<uint32_t>{0, 1, 0, 1, 0, 0, 0}));
 }
 
 TEST(ZRIDocument, EmptyDocumentWritesNoLayers) {
@@ -225,6 +225,61 @@ TEST(ZRIDocument, FailedSaveLeavesTheOldPairWhole) {
   EXPECT_EQ(doc.Revision(), revision);
   for (const auto& entry : std::filesystem::directory_iterator(s.dir.path()))
     EXPECT_TRUE(entry.path() == s.xml || entry.path() == s.bin) << entry.path();
+}
+
+// Files of two saves never open as one document. A save killed between
+// its two renames leaves the old XML, the new companion and the old one
+// kept as ".previous": the old pair comes back on the next open or save.
+TEST(ZRIDocument, MixedPairsAreRefusedAndAKilledSaveIsUndone) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(64, 64, layerType32));
+  Saved s;
+  std::vector<std::vector<uint8_t>> xml, bin;  // [0] old save, [1] new save
+  for (uint8_t v : {10, 20}) {
+    doc.LayerAt(0)->Image32().PixelSet(1, 1, TBpp32{v, v, v, 255});
+    ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), false, nullptr));
+    xml.push_back(ReadFileBytes(s.xml));
+    bin.push_back(ReadFileBytes(s.bin));
+  }
+  const std::string previous = s.bin + ".previous";
+  const struct {
+    const char* what;
+    int xmlOf, binOf, previousOf;  // -1: no ".previous"
+    bool opens;
+    uint8_t pixel;
+  } cases[] = {
+      {"one save", 1, 1, -1, true, 20},
+      {"old XML, new companion", 0, 1, -1, false, 0},
+      {"new XML, old companion", 1, 0, -1, false, 0},
+      {"killed between the renames", 0, 1, 0, true, 10},
+      {"a previous of another save", 0, 1, 1, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::WriteFileBytes(s.xml, xml[size_t(c.xmlOf)]);
+    testing_support::WriteFileBytes(s.bin, bin[size_t(c.binOf)]);
+    std::filesystem::remove(previous);
+    if (c.previousOf >= 0) testing_support::WriteFileBytes(previous, bin[size_t(c.previousOf)]);
+    CMangaEngine read(nullptr, nullptr);
+    ASSERT_TRUE(read.Initialize(5, 5, layerType8));
+    ASSERT_EQ(Open(read, s), c.opens);
+    if (!c.opens) {
+      EXPECT_EQ(read.Width(), 5);
+      continue;
+    }
+    EXPECT_EQ(read.LayerAt(0)->Image32().PixelGet(1, 1).r, c.pixel);
+    EXPECT_FALSE(std::filesystem::exists(previous));
+  }
+  // A save over a killed one's files leaves one whole pair.
+  testing_support::WriteFileBytes(s.xml, xml[0]);
+  testing_support::WriteFileBytes(s.bin, bin[1]);
+  testing_support::WriteFileBytes(previous, bin[0]);
+  doc.LayerAt(0)->Image32().PixelSet(1, 1, TBpp32{30, 30, 30, 255});
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), false, nullptr));
+  EXPECT_FALSE(std::filesystem::exists(previous));
+  CMangaEngine read(nullptr, nullptr);
+  ASSERT_TRUE(Open(read, s));
+  EXPECT_EQ(read.LayerAt(0)->Image32().PixelGet(1, 1).r, 30);
 }
 
 TEST(ZRIDocument, SavingThroughALinkWritesThePairWhereTheLinkPoints) {

@@ -24,7 +24,8 @@ namespace {
 using testing_support::TempDir;
 using testing_zri::W;
 
-// An XML file and a companion holding the given chunks (mode 0).
+// An XML file and a companion holding the given chunks (mode 1 for names
+// starting "zlib", else mode 0).
 class Files {
  public:
   explicit Files(const std::string& xml, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks = {}) {
@@ -33,7 +34,8 @@ class Files {
     EXPECT_TRUE(out.Open(W(binPath)));
     const uint8_t pad = 0;
     EXPECT_TRUE(out.AddData(&pad, 1, "thumb", 1));
-    for (const auto& [name, bytes] : chunks) EXPECT_TRUE(out.AddData(bytes.data(), int32_t(bytes.size()), name.c_str(), 0));
+    for (const auto& [name, bytes] : chunks)
+      EXPECT_TRUE(out.AddData(bytes.data(), int32_t(bytes.size()), name.c_str(), name.starts_with("zlib") ? 1 : 0));
     EXPECT_TRUE(out.Save());
   }
   bool Open(CMangaEngine& doc, int64_t lengthDelta = 0, bool import = false) const {
@@ -265,6 +267,27 @@ TEST(ZRIReader, LegacyRowStreamAndDamagedTileStreams) {
   EXPECT_EQ(doc.LayerAt(0)->Image32().PixelGet(5, 3).Value(), 0xff0000ffu);
   EXPECT_EQ(doc.LayerAt(0)->Image32().PixelGet(5, 4).Value(), 0u);
   EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(1)->Image32()), 0);
+}
+
+// Pixels cost what the file holds: a chunk backs one layer only, and a
+// tile stream is never expanded from a compressed chunk.
+TEST(ZRIReader, ChunksAreDecodedOnceAndTileStreamsOnlyStored) {
+  CImageTile32 painted;
+  ASSERT_TRUE(painted.Resize(16, 16));
+  painted.PixelSet(2, 3, TBpp32{1, 2, 3, 255});
+  CBitStream stream(4096);
+  ASSERT_TRUE(GetPackedTile2(painted, &stream, false));
+  const std::vector<uint8_t> tiles(stream.Buffer(), stream.Buffer() + stream.Position());
+  Files f(Doc("width=\"16\" height=\"16\"",
+              Layers(Layer("type=\"32bpp\" binType=\"2\" bin=\"t\"") + Layer("type=\"32bpp\" binType=\"2\" bin=\"t\"") +
+                     Layer("type=\"32bpp\" binType=\"2\" bin=\"zlibt\""))),
+          {{"t", tiles}, {"zlibt", tiles}});
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(f.Open(doc));
+  ASSERT_EQ(doc.LayerNum(), 3);
+  EXPECT_EQ(doc.LayerAt(0)->Image32().PixelGet(2, 3).a, 255);
+  EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(1)->Image32()), 0);
+  EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(2)->Image32()), 0);
 }
 
 TEST(ZRIReader, UnalignedOffsetsAreMovedOntoTheTileGrid) {
