@@ -10,14 +10,14 @@ packages=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libpng-dev libjpeg62-turbo-dev liblua5.1-0-dev libsnappy-dev
   libtinyxml2-dev libboost-dev qt6-base-dev
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-noto-cjk libxkbcommon-x11-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-noto-cjk libxkbcommon-x11-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = interop ]; then
-  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils)
+  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils)
 fi
 
 missing=()

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/outside_tool.h"
+
 namespace {
 
 TEST(DesktopEntry, PassesTheValidator) {
-  if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "desktop-file-validate is not installed";
+  ZARNIP_NEED_TOOL(testing_support::CommandSucceeds("command -v desktop-file-validate"), "desktop-file-validate");
   EXPECT_EQ(std::system((std::string("desktop-file-validate '") + ZARNIP_DESKTOP_ENTRY + "'").c_str()), 0);
 }
 
