@@ -1,0 +1,86 @@
+#include "app/project/qt/page_setup_controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/project/paper_presets.h"
+#include "engine/base/number_strings.h"
+#include "engine/panels/qt/unit_size_manager.h"
+#include "engine/panels/unit_size.h"
+
+namespace {
+
+constexpr int kRowStep = 26;
+constexpr int kEditWidth = 66;
+constexpr int kUnitWidth = 62;
+constexpr int kRowHeight = 21;
+
+QComboBox* UnitList(QWidget* parent, int x, int y) {
+  auto* list = new QComboBox(parent);
+  list->setGeometry(x, y, kUnitWidth, kRowHeight);
+  for (const char* unit : {"pixel", "cm", "inch"}) list->addItem(QString::fromLatin1(unit));
+  list->setCurrentIndex(0);
+  return list;
+}
+
+QLineEdit* SizeEdit(QWidget* parent, int x, int y) {
+  auto* edit = new QLineEdit(parent);
+  edit->setGeometry(x, y, kEditWidth, kRowHeight);
+  edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+  return edit;
+}
+
+}  // namespace
+
+SizeControls MakeSizeControls(QWidget* parent, int x, int y) {
+  SizeControls c;
+  c.width = SizeEdit(parent, x, y);
+  c.unitX = UnitList(parent, x + kEditWidth + 4, y);
+  c.height = SizeEdit(parent, x, y + kRowStep);
+  c.unitY = UnitList(parent, x + kEditWidth + 4, y + kRowStep);
+  return c;
+}
+
+QComboBox* MakeDpiCombo(QWidget* parent, int x, int y) {
+  auto* list = new QComboBox(parent);
+  list->setEditable(true);
+  list->setCompleter(nullptr);
+  list->setInsertPolicy(QComboBox::NoInsert);
+  list->setGeometry(x, y, kEditWidth, kRowHeight);
+  for (const char* dpi : {"1200", "720", "600", "350", "300", "150", "96"}) list->addItem(QString::fromLatin1(dpi));
+  list->setEditText(QStringLiteral("600"));
+  list->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+  return list;
+}
+
+bool ComboInt(const QComboBox* list, int& value) { return neet::ParseInt32(list->currentText().toStdString(), value); }
+
+void UpdateUSM(neet::CUnitSizeManager& usm, const QComboBox* dpiList, const QString& width, const QString& height) {
+  int dpi = 0;
+  double w = 0, h = 0;
+  if (!ComboInt(dpiList, dpi) || !neet::ParseDouble(width.toStdString(), w) ||
+      !neet::ParseDouble(height.toStdString(), h))
+    return;
+  usm.SetX(neet::kUnitCm, w, dpi);
+  usm.SetY(neet::kUnitCm, h, dpi);
+}
+
+void ApplyPaperPreset(neet::CUnitSizeManager& usm, const QComboBox* dpi, int row, int rows, bool textsLast) {
+  // The manager's units follow the lists even when the resolution does not
+  // parse: what the edits show is then read in the unit shown.
+  usm.widthUnit = usm.heightUnit = neet::kUnitCm;
+  usm.widthUnitCombo->setCurrentIndex(neet::kUnitCm);
+  usm.heightUnitCombo->setCurrentIndex(neet::kUnitCm);
+  std::string w = "10.0", h = "10.0";
+  if (row < rows) neet::GetTemplateSize(w, h, row);
+  const QString width = QString::fromStdString(w), height = QString::fromStdString(h);
+  if (!textsLast) {
+    usm.widthEdit->setText(width);
+    usm.heightEdit->setText(height);
+  }
+  UpdateUSM(usm, dpi, width, height);
+  if (textsLast) {
+    usm.widthEdit->setText(width);
+    usm.heightEdit->setText(height);
+  }
+}
