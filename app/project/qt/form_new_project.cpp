@@ -1,0 +1,275 @@
+#include "app/project/qt/form_new_project.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+
+#include "app/project/manga_project_view.h"
+#include "app/project/page_setup_check.h"
+#include "app/project/paper_presets.h"
+#include "app/project/qt/page_setup_controls.h"
+#include "engine/base/dialog.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
+#include "engine/panels/unit_size.h"
+#include "platform/qt/change_events.h"
+#include "platform/qt/key_handlers.h"
+#include "platform/qt/qt_strings.h"
+
+namespace {
+
+// 436 in the layout; the paper list is widened so that its items show whole.
+constexpr int kClientWidth = 472;
+constexpr int kClientHeight = 215;
+// NewProjectStr rows: binding sides 0-1, paper presets 2-3, layer kinds 4-7,
+// then the refusals.
+constexpr int kFeedEntry = 0;
+constexpr int kFeedItems = 2;
+constexpr int kTypeEntry = 2;
+constexpr int kTypeItems = 2;
+constexpr int kLayerEntry = 4;
+constexpr int kLayerItems = 4;
+constexpr int kPageCountFaultEntry = 8;
+constexpr int kBeginFaultEntry = 9;
+
+QString Q(const std::wstring& text) { return neet::ToQString(text); }
+
+QComboBox* EditableList(QWidget* parent, const QRect& place, std::initializer_list<const char*> items,
+                        const char* text) {
+  auto* list = new QComboBox(parent);
+  list->setEditable(true);
+  list->setCompleter(nullptr);
+  list->setInsertPolicy(QComboBox::NoInsert);
+  list->setGeometry(place);
+  for (const char* item : items) list->addItem(QString::fromLatin1(item));
+  list->setEditText(QString::fromLatin1(text));
+  return list;
+}
+
+QLabel* Label(QWidget* parent, const char* text, int x, int y) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+bool Int(const QComboBox* list, int& value) { return ComboInt(list, value); }
+
+// The side in whole pixels as the project makes its pages: the typed size
+// converted at dpi and truncated.
+bool SidePixels(const QLineEdit* edit, int unit, int dpi, double& pixels) {
+  double typed = 0;
+  if (!neet::ParseDouble(edit->text().toStdString(), typed)) return false;
+  pixels = std::trunc(neet::UnitToPixels(typed, dpi, unit, 0));
+  return std::isfinite(pixels);
+}
+
+}  // namespace
+
+TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent) {
+  setWindowTitle(Q(MainStr(35)));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(kClientWidth, kClientHeight);
+
+  GroupBoxProject = new QGroupBox(QStringLiteral("プロジェクト設定"), this);
+  GroupBoxProject->setGeometry(8, 4, 184, 134);
+  LabelPageNum = Label(GroupBoxProject, "ページ数", 10, 24);
+  ComboBoxPageNum = EditableList(GroupBoxProject, QRect(100, 20, 66, 21), {"15", "19", "31"}, "8");
+  LabelPageBegin = Label(GroupBoxProject, "開始ページ", 10, 50);
+  ComboBoxPageBegin = EditableList(GroupBoxProject, QRect(100, 46, 66, 21), {"1", "2", "3", "4", "5"}, "1");
+  ComboBoxFeed = new QComboBox(GroupBoxProject);
+  ComboBoxFeed->setGeometry(10, 74, 164, 21);
+  for (int i = 0; i < kFeedItems; ++i) ComboBoxFeed->addItem(Q(NewProjectStr(kFeedEntry + i)));
+  CheckBoxNombre = new QCheckBox(QStringLiteral("ノンブル出力"), GroupBoxProject);
+  CheckBoxNombre->move(10, 104);
+  CheckBoxNombre->adjustSize();
+
+  GroupBoxPage = new QGroupBox(QStringLiteral("用紙設定"), this);
+  GroupBoxPage->setGeometry(200, 4, 264, 156);
+  LabelWidth = Label(GroupBoxPage, "幅", 8, 24);
+  LabelHeight = Label(GroupBoxPage, "高さ", 8, 50);
+  LabelType = Label(GroupBoxPage, "規格", 8, 76);
+  LabelReso = Label(GroupBoxPage, "解像度", 8, 102);
+  LabelLayer = Label(GroupBoxPage, "レイヤー", 8, 128);
+  const SizeControls size = MakeSizeControls(GroupBoxPage, 78, 20);
+  EditWidth = size.width;
+  EditHeight = size.height;
+  ComboBoxX = size.unitX;
+  ComboBoxY = size.unitY;
+  ComboBoxType = new QComboBox(GroupBoxPage);
+  ComboBoxType->setGeometry(78, 72, 178, 21);
+  for (int i = 0; i < kTypeItems; ++i) ComboBoxType->addItem(Q(NewProjectStr(kTypeEntry + i)));
+  ComboBoxDpi = MakeDpiCombo(GroupBoxPage, 78, 98);
+  ComboBoxLayer = new QComboBox(GroupBoxPage);
+  ComboBoxLayer->setGeometry(78, 124, 178, 21);
+  for (int i = 0; i < kLayerItems; ++i) ComboBoxLayer->addItem(Q(NewProjectStr(kLayerEntry + i)));
+
+  BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
+  BitBtnOk->setGeometry(20, 152, 80, 25);
+  BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+  BitBtnCancel->setGeometry(112, 152, 80, 25);
+  SetButtonResult(BitBtnOk, platform::kModalOk);
+  SetButtonResult(BitBtnCancel, platform::kModalCancel);
+  SetDefaultButton(BitBtnOk);
+  SetCancelButton(BitBtnCancel);
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setSizeGripEnabled(false);
+  StatusBar->setGeometry(0, kClientHeight - 20, kClientWidth, 20);
+  statusLabel_ = new QLabel(StatusBar);
+  StatusBar->addWidget(statusLabel_, 1);
+
+  usm_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+  usm_.SetDpi(600);
+  ComboBoxFeed->setCurrentIndex(0);
+  ComboBoxType->setCurrentIndex(0);
+  ComboBoxLayer->setCurrentIndex(0);
+
+  platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(true); });
+  platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(false); });
+  platform::OnKeyUp(ComboBoxDpi->lineEdit(), [this](uint16_t, Qt::KeyboardModifiers) { UpdateDpi(); });
+  platform::OnSelect(ComboBoxDpi, [this] { UpdateDpi(); });
+  platform::OnSelect(ComboBoxX, [this] {
+    int dpi = 0;
+    if (Dpi(dpi)) usm_.OnSelectUnitX(dpi);
+  });
+  platform::OnSelect(ComboBoxY, [this] {
+    int dpi = 0;
+    if (Dpi(dpi)) usm_.OnSelectUnitY(dpi);
+  });
+  platform::OnSelect(ComboBoxType, [this] { ComboBoxTypeSelect(); });
+  UpdateStatusCaption();
+}
+
+bool TFormNewProject::Dpi(int& dpi) const { return Int(ComboBoxDpi, dpi); }
+
+void TFormNewProject::GetTemplateSize(QString& width, QString& height, int row) {
+  if (row < 0 || row >= neet::kComicPresetCount) return;
+  std::string w, h;
+  neet::GetTemplateSize(w, h, row);
+  width = QString::fromStdString(w);
+  height = QString::fromStdString(h);
+}
+
+void TFormNewProject::UpdateUSM(const QString& width, const QString& height) {
+  ::UpdateUSM(usm_, ComboBoxDpi, width, height);
+}
+
+void TFormNewProject::InitTemplate() {
+  ApplyPaperPreset(usm_, ComboBoxDpi, 0, neet::kComicPresetCount, true);
+  ComboBoxType->setCurrentIndex(0);
+  UpdateStatusCaption();
+}
+
+void TFormNewProject::GetSetting(const neet::CMangaProjectView& project) {
+  const int unitX = std::clamp(project.unitx, int(neet::kUnitPixel), int(neet::kUnitInch));
+  const int unitY = std::clamp(project.unity, int(neet::kUnitPixel), int(neet::kUnitInch));
+  ComboBoxX->setCurrentIndex(unitX);
+  ComboBoxY->setCurrentIndex(unitY);
+  auto sizeText = [](double value, int unit) {
+    if (unit == neet::kUnitPixel) {
+      const double whole = std::trunc(value);
+      return QString::number(std::isfinite(whole) ? qint64(std::clamp(whole, -2147483648.0, 2147483647.0)) : 0);
+    }
+    return QString::fromStdString(neet::DoubleToString(value, 4));
+  };
+  EditWidth->setText(sizeText(project.width, unitX));
+  EditHeight->setText(sizeText(project.height, unitY));
+  ComboBoxFeed->setCurrentIndex(project.Dir() == 0 ? 0 : 1);
+  CheckBoxNombre->setChecked(project.Nombre());
+  ComboBoxDpi->setEditText(QString::number(project.dpi));
+  ComboBoxType->setCurrentIndex(project.type >= 0 && project.type < kTypeItems ? project.type : -1);
+  ComboBoxLayer->setCurrentIndex(std::clamp(int(project.layerType), 0, kLayerItems - 1));
+  usm_.Set(unitX, unitY, project.width, project.height, project.dpi);
+}
+
+std::wstring TFormNewProject::CheckSetting(bool flag) const {
+  int pages = 0, begin = 0;
+  if (flag && (!Int(ComboBoxPageNum, pages) || pages < 1 || pages > kMaxPages))
+    return NewProjectStr(kPageCountFaultEntry);
+  if (!Int(ComboBoxPageBegin, begin)) return NewProjectStr(kBeginFaultEntry);
+  int dpi = 0;
+  const bool dpiParsed = Dpi(dpi);
+  double width = 0, height = 0;
+  const bool sizeParsed = SidePixels(EditWidth, ComboBoxX->currentIndex(), dpi, width) &&
+                          SidePixels(EditHeight, ComboBoxY->currentIndex(), dpi, height);
+  return neet::PageSetupFaultText(neet::CheckPageSetup(sizeParsed, width, height, dpiParsed, dpi));
+}
+
+bool TFormNewProject::SetSetting(bool flag, neet::CMangaProjectView& project) const {
+  if (!CheckSetting(flag).empty()) return false;
+  // Every text parses now (CheckSetting): the steps that would stop at a
+  // bad text all run.
+  int pages = 0, begin = 0, dpi = 0;
+  double width = 0, height = 0;
+  Int(ComboBoxPageNum, pages);
+  Int(ComboBoxPageBegin, begin);
+  Dpi(dpi);
+  neet::ParseDouble(EditWidth->text().toStdString(), width);
+  neet::ParseDouble(EditHeight->text().toStdString(), height);
+  if (flag && !project.SetPageNum(pages)) return false;
+  project.SetPageBegin(begin);
+  project.SetPageDir(ComboBoxFeed->currentIndex());
+  project.SetNombre(CheckBoxNombre->isChecked());
+  project.width = width;
+  project.height = height;
+  project.dpi = dpi;
+  project.unitx = ComboBoxX->currentIndex();
+  project.unity = ComboBoxY->currentIndex();
+  project.type = ComboBoxType->currentIndex();
+  const int layer = ComboBoxLayer->currentIndex();
+  project.layerType = layer >= 1 && layer <= 3 ? neet::TLayerType(layer) : neet::layerType1;
+  return true;
+}
+
+void TFormNewProject::OnCloseQuery(bool& canClose) {
+  if (ModalResult() != platform::kModalOk) return;
+  const std::wstring fault = CheckSetting(ComboBoxPageNum->isEnabled());
+  if (fault.empty()) return;
+  canClose = false;
+  neet::ShowDialog(this, fault, neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+QString TFormNewProject::StatusText() const { return statusLabel_->text(); }
+
+void TFormNewProject::UpdateStatusCaption() {
+  statusLabel_->setText(QStringLiteral("%1 * %2 pixel")
+                            .arg(neet::RoundedPixels(usm_.widthPixels))
+                            .arg(neet::RoundedPixels(usm_.heightPixels)));
+}
+
+int TFormNewProject::PageDir() const { return ComboBoxFeed->currentIndex(); }
+
+bool TFormNewProject::Nombre() const { return CheckBoxNombre->isChecked(); }
+
+void TFormNewProject::EditKeyUp(bool width) {
+  int dpi = 0;
+  if (Dpi(dpi)) {
+    if (width)
+      usm_.OnWidthKeyUp(dpi);
+    else
+      usm_.OnHeightKeyUp(dpi);
+  }
+  ComboBoxType->setCurrentIndex(-1);
+  UpdateStatusCaption();
+}
+
+void TFormNewProject::ComboBoxTypeSelect() {
+  if (!isVisible()) return;
+  ApplyPaperPreset(usm_, ComboBoxDpi, ComboBoxType->currentIndex(), neet::kComicPresetCount, true);
+  UpdateStatusCaption();
+}
+
+void TFormNewProject::UpdateDpi() {
+  int dpi = 0;
+  if (!Dpi(dpi)) return;
+  usm_.UpdateDpi(dpi);
+  UpdateStatusCaption();
+  ComboBoxType->setCurrentIndex(-1);
+}
