@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/files/zri_single_file.h"
 #include "engine/image/rect.h"
 #include "engine/image/stretch.h"
 
@@ -83,6 +84,16 @@ bool FitThumbnail(const CImage32& source, int boxWidth, int boxHeight, CImage32&
   if (!scaled.Resize(w, h)) return false;
   if (!Stretch32(&scaled, &source, 0, 0, w, h, stretchAverage, nullptr)) return false;
   return out.Copy(scaled);
+}
+
+bool ReadFittedThumbnail(const std::wstring& path, int boxWidth, int boxHeight, CImage32& thumbnail, int* width,
+                         int* height) {
+  CImage32 stored;
+  int w = 1, h = 1;
+  if (!OpenZRPThumb(&stored, path, &w, &h) || !FitThumbnail(stored, boxWidth, boxHeight, thumbnail)) return false;
+  if (width) *width = w;
+  if (height) *height = h;
+  return true;
 }
 
 void DrawCentred(CImage32& buffer, const CImage32* image) {

@@ -5,6 +5,8 @@
 //
 // Colours are opaque; "checker" is white and light grey (224, 224, 224) in
 // 4 × 4 squares, white at the buffer's top-left corner. Sizes are pixels.
+#include <string>
+
 #include "engine/image/image32.h"
 
 namespace neet {
@@ -31,6 +33,12 @@ void DrawPagePreview(CImage32& buffer, int docWidth, int docHeight, int dpi, boo
 // fits a boxWidth × boxHeight box, each side at least 1. False, out
 // unchanged, for an empty source or box or without memory.
 bool FitThumbnail(const CImage32& source, int boxWidth, int boxHeight, CImage32& out);
+
+// The stored thumbnail of the ".zrp" document at path fitted into the box
+// (FitThumbnail) and its canvas size. False, everything unchanged, when
+// the file cannot be read.
+bool ReadFittedThumbnail(const std::wstring& path, int boxWidth, int boxHeight, CImage32& thumbnail, int* width,
+                         int* height);
 
 // The image copied into the buffer centred as the page is above; nothing for
 // a null image.

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
 #include "app/project/new_canvas_preview.h"
 #include "app/project/page_setup_check.h"
@@ -23,12 +22,12 @@
 #include "app/project/qt/page_setup_controls.h"
 #include "engine/base/config_file.h"
 #include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/folder_listing.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/edit/edit_scopes.h"
-#include "engine/files/zri_single_file.h"
 #include "engine/panels/unit_size.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/color_dialog.h"
@@ -70,11 +69,6 @@ QString StyleRow(const neet::TMangaStyle& style) {
   return QString::fromStdString(StyleSide(style.width, style.widthUnit) + " * " +
                                 StyleSide(style.height, style.heightUnit) + " (" + neet::IntToString(style.dpi) +
                                 " dpi)");
-}
-
-bool FileExists(const std::wstring& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }
 
 }  // namespace
@@ -245,7 +239,7 @@ void TFormNew::FormCreate(const neet::CConfigFile& store, const std::wstring& se
   usm_.SetUnitX(std::clamp(unitX, int32_t(neet::kUnitPixel), int32_t(neet::kUnitInch)), dpi);
   usm_.SetUnitY(std::clamp(unitY, int32_t(neet::kUnitPixel), int32_t(neet::kUnitInch)), dpi);
 
-  if (!settingsFolder_.empty() && FileExists(settingsFolder_ + L"style.xml")) styles_.Open(settingsFolder_ + L"style.xml");
+  if (!settingsFolder_.empty() && neet::IsFileExists(settingsFolder_ + L"style.xml")) styles_.Open(settingsFolder_ + L"style.xml");
   UpdateStyle();
   UpdateStatusCaption();
   UpdateView();
@@ -303,7 +297,7 @@ std::wstring TFormNew::TemplateFilename() const {
   const int row = SelectedRow(ListBoxTemplate);
   if (row < 0 || templateFolder_.empty()) return {};
   const std::wstring path = templateFolder_ + neet::FromQString(ListBoxTemplate->item(row)->text());
-  return FileExists(path) ? path : std::wstring();
+  return neet::IsFileExists(path) ? path : std::wstring();
 }
 
 void TFormNew::GetTemplateSize(QString& width, QString& height, int row) {
@@ -489,18 +483,13 @@ void TFormNew::ListBoxTemplateClick() {
   const int row = SelectedRow(ListBoxTemplate);
   if (row < 0 || templateFolder_.empty()) return;
   const std::wstring path = templateFolder_ + neet::FromQString(ListBoxTemplate->item(row)->text());
-  if (!FileExists(path)) return;
+  if (!neet::IsFileExists(path)) return;
   std::wstring ext = neet::GetFileExt(path);
   neet::ToLower(ext);
   if (ext == L".zrp") {
-    neet::CImage32 thumb;
-    int w = 1, h = 1;
-    if (neet::OpenZRPThumb(&thumb, path, &w, &h) &&
-        neet::FitThumbnail(thumb, kPreviewWidth, kPreviewHeight, templateThumb_)) {
-      templateWidth_ = w;
-      templateHeight_ = h;
+    if (neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight, templateThumb_, &templateWidth_,
+                                  &templateHeight_))
       templateRead_ = true;
-    }
   }
   UpdateView();
   FocusAndOkRule();

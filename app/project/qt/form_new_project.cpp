@@ -168,25 +168,9 @@ void TFormNewProject::InitTemplate() {
 }
 
 void TFormNewProject::GetSetting(const neet::CMangaProjectView& project) {
-  const int unitX = std::clamp(project.unitx, int(neet::kUnitPixel), int(neet::kUnitInch));
-  const int unitY = std::clamp(project.unity, int(neet::kUnitPixel), int(neet::kUnitInch));
-  ComboBoxX->setCurrentIndex(unitX);
-  ComboBoxY->setCurrentIndex(unitY);
-  auto sizeText = [](double value, int unit) {
-    if (unit == neet::kUnitPixel) {
-      const double whole = std::trunc(value);
-      return QString::number(std::isfinite(whole) ? qint64(std::clamp(whole, -2147483648.0, 2147483647.0)) : 0);
-    }
-    return QString::fromStdString(neet::DoubleToString(value, 4));
-  };
-  EditWidth->setText(sizeText(project.width, unitX));
-  EditHeight->setText(sizeText(project.height, unitY));
   ComboBoxFeed->setCurrentIndex(project.Dir() == 0 ? 0 : 1);
   CheckBoxNombre->setChecked(project.Nombre());
-  ComboBoxDpi->setEditText(QString::number(project.dpi));
-  ComboBoxType->setCurrentIndex(project.type >= 0 && project.type < kTypeItems ? project.type : -1);
-  ComboBoxLayer->setCurrentIndex(std::clamp(int(project.layerType), 0, kLayerItems - 1));
-  usm_.Set(unitX, unitY, project.width, project.height, project.dpi);
+  ShowPageSetup(usm_, ComboBoxDpi, ComboBoxType, ComboBoxLayer, project);
 }
 
 std::wstring TFormNewProject::CheckSetting(bool flag) const {

@@ -2,7 +2,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
 
+#include "app/project/manga_project_view.h"
 #include "app/project/paper_presets.h"
 #include "engine/base/number_strings.h"
 #include "engine/panels/qt/unit_size_manager.h"
@@ -83,4 +86,23 @@ void ApplyPaperPreset(neet::CUnitSizeManager& usm, const QComboBox* dpi, int row
     usm.widthEdit->setText(width);
     usm.heightEdit->setText(height);
   }
+}
+
+void ShowPageSetup(neet::CUnitSizeManager& usm, QComboBox* dpi, QComboBox* type, QComboBox* layer,
+                   const neet::CMangaProjectView& project) {
+  const int unitX = std::clamp(project.unitx, int(neet::kUnitPixel), int(neet::kUnitInch));
+  const int unitY = std::clamp(project.unity, int(neet::kUnitPixel), int(neet::kUnitInch));
+  usm.widthUnitCombo->setCurrentIndex(unitX);
+  usm.heightUnitCombo->setCurrentIndex(unitY);
+  auto sizeText = [](double value, int unit) {
+    if (unit != neet::kUnitPixel) return QString::fromStdString(neet::DoubleToString(value, 4));
+    const double whole = std::trunc(value);
+    return QString::number(std::isfinite(whole) ? qint64(std::clamp(whole, -2147483648.0, 2147483647.0)) : 0);
+  };
+  usm.widthEdit->setText(sizeText(project.width, unitX));
+  usm.heightEdit->setText(sizeText(project.height, unitY));
+  dpi->setEditText(QString::number(project.dpi));
+  type->setCurrentIndex(project.type >= 0 && project.type < type->count() ? project.type : -1);
+  layer->setCurrentIndex(std::clamp(int(project.layerType), 0, layer->count() - 1));
+  usm.Set(unitX, unitY, project.width, project.height, project.dpi);
 }

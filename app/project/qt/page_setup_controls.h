@@ -10,6 +10,7 @@ class QLineEdit;
 class QWidget;
 
 namespace neet {
+class CMangaProjectView;
 class CUnitSizeManager;
 }
 
@@ -39,3 +40,11 @@ void UpdateUSM(neet::CUnitSizeManager& usm, const QComboBox* dpi, const QString&
 // the edits after UpdateUSM (the edits keep "21.0"), else before it (the
 // edits end as the pixels rewritten, "21").
 void ApplyPaperPreset(neet::CUnitSizeManager& usm, const QComboBox* dpi, int row, int rows, bool textsLast);
+
+// A project's page setup in the controls: units, sizes (cm and inch with up
+// to four decimals, pixels truncated), resolution text, paper preset (none
+// for a row the list does not hold) and layer kind; then the size manager
+// takes them (Set), which rewrites both edits (at most two decimals, pixels
+// rounded).
+void ShowPageSetup(neet::CUnitSizeManager& usm, QComboBox* dpi, QComboBox* type, QComboBox* layer,
+                   const neet::CMangaProjectView& project);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,20 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace testing_support {
 
-// Empties the edit with Backspace and types text, key by key.
+// Empties the edit with Backspace and types text, key by key. Text that no
+// key types (control characters, letters beyond ASCII) arrives as a paste
+// followed by a key (End), so that the key-up handlers see it too.
 inline void TypeInto(QLineEdit* edit, const QString& text) {
   edit->setFocus();
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, text);
+  const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+  if (typeable) {
+    QTest::keyClicks(edit, text);
+  } else {
+    edit->insert(text);
+    QTest::keyClick(edit, Qt::Key_End);
+  }
 }
 
 // The same into an editable list's field.

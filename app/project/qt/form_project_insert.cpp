@@ -1,0 +1,40 @@
+#include "app/project/qt/form_project_insert.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/project/qt/page_count_entry.h"
+#include "platform/qt/up_down.h"
+
+namespace {
+constexpr int kClientWidth = 209;
+constexpr int kClientHeight = 73;
+}  // namespace
+
+TFormProjectInsert::TFormProjectInsert(QWidget* parent) : platform::ModalDialog(parent) {
+  setWindowTitle(QStringLiteral("空白ページの挿入"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(kClientWidth, kClientHeight);
+  const PageCountEntry entry = MakePageCountEntry(this, 12, 10);
+  EditNum = entry.edit;
+  UpDown = entry.upDown;
+  LabelPage = entry.label;
+  BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
+  BitBtnOk->setGeometry(16, 40, 84, 25);
+  BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+  BitBtnCancel->setGeometry(110, 40, 84, 25);
+  SetButtonResult(BitBtnOk, platform::kModalOk);
+  SetButtonResult(BitBtnCancel, platform::kModalCancel);
+  SetDefaultButton(BitBtnOk);
+  SetCancelButton(BitBtnCancel);
+}
+
+int TFormProjectInsert::Execute() {
+  ResetPageCount({EditNum, UpDown, LabelPage});
+  return ShowModal();
+}
+
+int TFormProjectInsert::Count() { return UpDown->Position(); }
+
+void TFormProjectInsert::OnActivate() { FocusPageCount(EditNum); }
