@@ -1,5 +1,10 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_dither.h"
+#include "app/project/qt/form_new.h"
+#include "app/project/qt/form_new_project.h"
+#include "app/project/qt/form_page_add.h"
+#include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_insert.h"
 
 #include <QApplication>
 
@@ -53,6 +58,19 @@ int main(int argc, char* argv[]) {
   formAlign.FormCreate(mainForm.MainConfig.config);
   TFormDither formDither(&mainForm);
   FormDither = &formDither;
+  // The new-document and project dialogs, kept between uses.
+  TFormNew formNew(&mainForm);
+  FormNew = &formNew;
+  formNew.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  TFormNewProject formNewProject(&mainForm);
+  FormNewProject = &formNewProject;
+  TFormPageAdd formPageAdd(&mainForm);
+  FormPageAdd = &formPageAdd;
+  formPageAdd.FormCreate(mainForm.SettingsFolder);
+  TFormProjectDelete formProjectDelete(&mainForm);
+  FormProjectDelete = &formProjectDelete;
+  TFormProjectInsert formProjectInsert(&mainForm);
+  FormProjectInsert = &formProjectInsert;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -69,6 +87,11 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  FormProjectInsert = nullptr;
+  FormProjectDelete = nullptr;
+  FormPageAdd = nullptr;
+  FormNewProject = nullptr;
+  FormNew = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

@@ -18,6 +18,7 @@
 #include "app/project/new_canvas_preview.h"
 #include "app/project/page_setup_check.h"
 #include "app/project/paper_presets.h"
+#include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/list_selection.h"
 #include "app/project/qt/page_setup_controls.h"
 #include "engine/base/config_file.h"
@@ -87,20 +88,8 @@ TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
   BuildSizePage();
   BuildTemplatePage();
 
-  BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BitBtnOk->setGeometry(kClientWidth - 176, 222, 80, 25);
-  BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  BitBtnCancel->setGeometry(kClientWidth - 88, 222, 80, 25);
-  SetButtonResult(BitBtnOk, platform::kModalOk);
-  SetButtonResult(BitBtnCancel, platform::kModalCancel);
-  SetDefaultButton(BitBtnOk);
-  SetCancelButton(BitBtnCancel);
-
-  StatusBar = new QStatusBar(this);
-  StatusBar->setSizeGripEnabled(false);
-  StatusBar->setGeometry(0, kClientHeight - 20, kClientWidth, 20);
-  statusLabel_ = new QLabel(StatusBar);
-  StatusBar->addWidget(statusLabel_, 1);
+  MakeOkCancel(this, kClientWidth - 176, 222, 80, 88, BitBtnOk, BitBtnCancel);
+  statusLabel_ = MakeStatusBar(this, StatusBar);
 
   // The page is bound first; the units and sizes come with FormCreate.
   usm_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
@@ -138,12 +127,7 @@ TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
 
 void TFormNew::BuildSizePage() {
   QWidget* page = TabSheetSize;
-  auto label = [page](const char* text, int x, int y) {
-    auto* l = new QLabel(QString::fromUtf8(text), page);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-  };
+  auto label = [page](const char* text, int x, int y) { return MakeLabel(page, text, x, y); };
   // Left column: labels at 8, controls at 84, rows 26 apart.
   LabelWidth = label("幅", 8, 12);
   LabelHeight = label("高さ", 8, 38);

@@ -13,6 +13,7 @@
 #include "app/project/manga_project_view.h"
 #include "app/project/page_setup_check.h"
 #include "app/project/paper_presets.h"
+#include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/page_setup_controls.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
@@ -40,25 +41,6 @@ constexpr int kBeginFaultEntry = 9;
 
 QString Q(const std::wstring& text) { return neet::ToQString(text); }
 
-QComboBox* EditableList(QWidget* parent, const QRect& place, std::initializer_list<const char*> items,
-                        const char* text) {
-  auto* list = new QComboBox(parent);
-  list->setEditable(true);
-  list->setCompleter(nullptr);
-  list->setInsertPolicy(QComboBox::NoInsert);
-  list->setGeometry(place);
-  for (const char* item : items) list->addItem(QString::fromLatin1(item));
-  list->setEditText(QString::fromLatin1(text));
-  return list;
-}
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
 bool Int(const QComboBox* list, int& value) { return ComboInt(list, value); }
 
 // The side in whole pixels as the project makes its pages: the typed size
@@ -79,10 +61,10 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
 
   GroupBoxProject = new QGroupBox(QStringLiteral("プロジェクト設定"), this);
   GroupBoxProject->setGeometry(8, 4, 184, 134);
-  LabelPageNum = Label(GroupBoxProject, "ページ数", 10, 24);
-  ComboBoxPageNum = EditableList(GroupBoxProject, QRect(100, 20, 66, 21), {"15", "19", "31"}, "8");
-  LabelPageBegin = Label(GroupBoxProject, "開始ページ", 10, 50);
-  ComboBoxPageBegin = EditableList(GroupBoxProject, QRect(100, 46, 66, 21), {"1", "2", "3", "4", "5"}, "1");
+  LabelPageNum = MakeLabel(GroupBoxProject, "ページ数", 10, 24);
+  ComboBoxPageNum = MakeEditableList(GroupBoxProject, 100, 20, 66, {"15", "19", "31"}, QStringLiteral("8"));
+  LabelPageBegin = MakeLabel(GroupBoxProject, "開始ページ", 10, 50);
+  ComboBoxPageBegin = MakeEditableList(GroupBoxProject, 100, 46, 66, {"1", "2", "3", "4", "5"}, QStringLiteral("1"));
   ComboBoxFeed = new QComboBox(GroupBoxProject);
   ComboBoxFeed->setGeometry(10, 74, 164, 21);
   for (int i = 0; i < kFeedItems; ++i) ComboBoxFeed->addItem(Q(NewProjectStr(kFeedEntry + i)));
@@ -92,38 +74,25 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
 
   GroupBoxPage = new QGroupBox(QStringLiteral("用紙設定"), this);
   GroupBoxPage->setGeometry(200, 4, 264, 156);
-  LabelWidth = Label(GroupBoxPage, "幅", 8, 24);
-  LabelHeight = Label(GroupBoxPage, "高さ", 8, 50);
-  LabelType = Label(GroupBoxPage, "規格", 8, 76);
-  LabelReso = Label(GroupBoxPage, "解像度", 8, 102);
-  LabelLayer = Label(GroupBoxPage, "レイヤー", 8, 128);
-  const SizeControls size = MakeSizeControls(GroupBoxPage, 78, 20);
-  EditWidth = size.width;
-  EditHeight = size.height;
-  ComboBoxX = size.unitX;
-  ComboBoxY = size.unitY;
-  ComboBoxType = new QComboBox(GroupBoxPage);
-  ComboBoxType->setGeometry(78, 72, 178, 21);
-  for (int i = 0; i < kTypeItems; ++i) ComboBoxType->addItem(Q(NewProjectStr(kTypeEntry + i)));
-  ComboBoxDpi = MakeDpiCombo(GroupBoxPage, 78, 98);
-  ComboBoxLayer = new QComboBox(GroupBoxPage);
-  ComboBoxLayer->setGeometry(78, 124, 178, 21);
-  for (int i = 0; i < kLayerItems; ++i) ComboBoxLayer->addItem(Q(NewProjectStr(kLayerEntry + i)));
+  QStringList types, layers;
+  for (int i = 0; i < kTypeItems; ++i) types << Q(NewProjectStr(kTypeEntry + i));
+  for (int i = 0; i < kLayerItems; ++i) layers << Q(NewProjectStr(kLayerEntry + i));
+  const PageSetupGroup page = MakePageSetupGroup(GroupBoxPage, types, layers, 178);
+  LabelWidth = page.labelWidth;
+  LabelHeight = page.labelHeight;
+  LabelType = page.labelType;
+  LabelReso = page.labelReso;
+  LabelLayer = page.labelLayer;
+  EditWidth = page.size.width;
+  EditHeight = page.size.height;
+  ComboBoxX = page.size.unitX;
+  ComboBoxY = page.size.unitY;
+  ComboBoxType = page.type;
+  ComboBoxDpi = page.dpi;
+  ComboBoxLayer = page.layer;
 
-  BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BitBtnOk->setGeometry(20, 152, 80, 25);
-  BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  BitBtnCancel->setGeometry(112, 152, 80, 25);
-  SetButtonResult(BitBtnOk, platform::kModalOk);
-  SetButtonResult(BitBtnCancel, platform::kModalCancel);
-  SetDefaultButton(BitBtnOk);
-  SetCancelButton(BitBtnCancel);
-
-  StatusBar = new QStatusBar(this);
-  StatusBar->setSizeGripEnabled(false);
-  StatusBar->setGeometry(0, kClientHeight - 20, kClientWidth, 20);
-  statusLabel_ = new QLabel(StatusBar);
-  StatusBar->addWidget(statusLabel_, 1);
+  MakeOkCancel(this, 20, 152, 80, 92, BitBtnOk, BitBtnCancel);
+  statusLabel_ = MakeStatusBar(this, StatusBar);
 
   usm_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
   usm_.SetDpi(600);

@@ -19,6 +19,7 @@
 #include "app/project/page_names.h"
 #include "app/project/page_setup_check.h"
 #include "app/project/paper_presets.h"
+#include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/list_selection.h"
 #include "app/project/qt/page_setup_controls.h"
 #include "engine/base/dialog.h"
@@ -47,20 +48,6 @@ constexpr int kDefaultDpi = 600;
 const char* const kTypeItems[neet::kComicPresetCount] = {
     "投稿漫画 ( 25.8 x 36.4 cm )", "同人漫画 ( 21.0 x 29.8 cm )", "投稿漫画・見開き", "同人漫画・見開き"};
 const char* const kLayerItems[] = {"1bpp (モノクロ)", "8bpp (グレースケール)", "32bpp (カラー)", "Vector"};
-
-QLabel* Label(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-QComboBox* List(QWidget* parent, const QRect& place, std::initializer_list<const char*> items) {
-  auto* list = new QComboBox(parent);
-  list->setGeometry(place);
-  for (const char* item : items) list->addItem(QString::fromUtf8(item));
-  return list;
-}
 
 // A file list and its preview, side by side under their caption.
 void ListWithPreview(QWidget* page, QListWidget*& list, platform::ImageDisplayWidget*& preview) {
@@ -107,45 +94,35 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   CheckBoxProject->setChecked(true);
   GroupBoxPage = new QGroupBox(QStringLiteral("用紙設定"), TabSheetNew);
   GroupBoxPage->setGeometry(6, 32, 300, 160);
-  LabelWidth = Label(GroupBoxPage, "幅", 8, 24);
-  LabelHeight = Label(GroupBoxPage, "高さ", 8, 50);
-  LabelType = Label(GroupBoxPage, "規格", 8, 76);
-  LabelReso = Label(GroupBoxPage, "解像度", 8, 102);
-  LabelLayer = Label(GroupBoxPage, "レイヤー", 8, 128);
-  const SizeControls size = MakeSizeControls(GroupBoxPage, 78, 20);
-  EditWidth = size.width;
-  EditHeight = size.height;
-  ComboBoxX = size.unitX;
-  ComboBoxY = size.unitY;
-  ComboBoxType = List(GroupBoxPage, QRect(78, 72, 200, 21), {kTypeItems[0], kTypeItems[1], kTypeItems[2], kTypeItems[3]});
-  ComboBoxDpi = MakeDpiCombo(GroupBoxPage, 78, 98);
-  ComboBoxLayer = List(GroupBoxPage, QRect(78, 124, 160, 21), {kLayerItems[0], kLayerItems[1], kLayerItems[2], kLayerItems[3]});
-  ComboBoxType->setCurrentIndex(-1);
+  QStringList types, layers;
+  for (const char* item : kTypeItems) types << QString::fromUtf8(item);
+  for (const char* item : kLayerItems) layers << QString::fromUtf8(item);
+  const PageSetupGroup page = MakePageSetupGroup(GroupBoxPage, types, layers, 200);
+  LabelWidth = page.labelWidth;
+  LabelHeight = page.labelHeight;
+  LabelType = page.labelType;
+  LabelReso = page.labelReso;
+  LabelLayer = page.labelLayer;
+  EditWidth = page.size.width;
+  EditHeight = page.size.height;
+  ComboBoxX = page.size.unitX;
+  ComboBoxY = page.size.unitY;
+  ComboBoxType = page.type;
+  ComboBoxDpi = page.dpi;
+  ComboBoxLayer = page.layer;
 
-  LabelTemplate = Label(TabSheetTemplate, "テンプレート一覧", 6, 4);
+  LabelTemplate = MakeLabel(TabSheetTemplate, "テンプレート一覧", 6, 4);
   ListWithPreview(TabSheetTemplate, ListBoxTemplate, PaintBoxTemplate);
-  LabelZrp = Label(TabSheetFile, "*.zrp形式ファイル一覧", 6, 4);
+  LabelZrp = MakeLabel(TabSheetFile, "*.zrp形式ファイル一覧", 6, 4);
   ListWithPreview(TabSheetFile, ListBox, PaintBox);
 
-  LabelFilename = Label(this, "ファイル名", 10, 258);
+  LabelFilename = MakeLabel(this, "ファイル名", 10, 258);
   EditFilename = new QLineEdit(this);
   EditFilename->setGeometry(84, 254, 180, 21);
-  LabelExt = Label(this, ".zrp", 268, 258);
+  LabelExt = MakeLabel(this, ".zrp", 268, 258);
 
-  BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BitBtnOk->setGeometry(width - 176, 286, 80, 25);
-  BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  BitBtnCancel->setGeometry(width - 88, 286, 80, 25);
-  SetButtonResult(BitBtnOk, platform::kModalOk);
-  SetButtonResult(BitBtnCancel, platform::kModalCancel);
-  SetDefaultButton(BitBtnOk);
-  SetCancelButton(BitBtnCancel);
-
-  StatusBar = new QStatusBar(this);
-  StatusBar->setSizeGripEnabled(false);
-  StatusBar->setGeometry(0, kClientHeight - 20, width, 20);
-  statusLabel_ = new QLabel(StatusBar);
-  StatusBar->addWidget(statusLabel_, 1);
+  MakeOkCancel(this, width - 176, 286, 80, 88, BitBtnOk, BitBtnCancel);
+  statusLabel_ = MakeStatusBar(this, StatusBar);
 
   usm_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
   buffer_.Fill(neet::TBpp32{255, 255, 255, 255});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/project/manga_project_view.h"
+#include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/page_count_entry.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
@@ -42,14 +43,7 @@ TFormProjectDelete::TFormProjectDelete(QWidget* parent) : platform::ModalDialog(
   ListBox->setGeometry(12, 60, kClientWidth - 24, 100);
   ListBox->setEnabled(false);
 
-  BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BitBtnOk->setGeometry(12, 170, 84, 25);
-  BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  BitBtnCancel->setGeometry(106, 170, 84, 25);
-  SetButtonResult(BitBtnOk, platform::kModalOk);
-  SetButtonResult(BitBtnCancel, platform::kModalCancel);
-  SetDefaultButton(BitBtnOk);
-  SetCancelButton(BitBtnCancel);
+  MakeOkCancel(this, 12, 170, 84, 94, BitBtnOk, BitBtnCancel);
 
   platform::OnKeyUp(EditNum, [this](uint16_t, Qt::KeyboardModifiers) { UpdateCaption(); });
   UpDown->OnMouseUp = [this](Qt::MouseButton, int, int) { UpdateCaption(); };

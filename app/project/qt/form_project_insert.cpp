@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/page_count_entry.h"
 #include "platform/qt/up_down.h"
 
@@ -20,14 +21,7 @@ TFormProjectInsert::TFormProjectInsert(QWidget* parent) : platform::ModalDialog(
   EditNum = entry.edit;
   UpDown = entry.upDown;
   LabelPage = entry.label;
-  BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-  BitBtnOk->setGeometry(16, 40, 84, 25);
-  BitBtnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  BitBtnCancel->setGeometry(110, 40, 84, 25);
-  SetButtonResult(BitBtnOk, platform::kModalOk);
-  SetButtonResult(BitBtnCancel, platform::kModalCancel);
-  SetDefaultButton(BitBtnOk);
-  SetCancelButton(BitBtnCancel);
+  MakeOkCancel(this, 16, 40, 84, 94, BitBtnOk, BitBtnCancel);
 }
 
 int TFormProjectInsert::Execute() {

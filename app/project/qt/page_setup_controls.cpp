@@ -1,12 +1,15 @@
 #include "app/project/qt/page_setup_controls.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QStringList>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
 #include "app/project/manga_project_view.h"
 #include "app/project/paper_presets.h"
+#include "app/project/qt/dialog_frame.h"
 #include "engine/base/number_strings.h"
 #include "engine/panels/qt/unit_size_manager.h"
 #include "engine/panels/unit_size.h"
@@ -44,16 +47,32 @@ SizeControls MakeSizeControls(QWidget* parent, int x, int y) {
   return c;
 }
 
+PageSetupGroup MakePageSetupGroup(QWidget* group, const QStringList& types, const QStringList& layers, int listWidth) {
+  auto label = [group](const char* text, int row) { return MakeLabel(group, text, 8, 24 + row * kRowStep); };
+  auto list = [group, listWidth](const QStringList& items, int row) {
+    auto* l = new QComboBox(group);
+    l->setGeometry(78, 20 + row * kRowStep, listWidth, kRowHeight);
+    l->addItems(items);
+    return l;
+  };
+  PageSetupGroup g;
+  g.labelWidth = label("幅", 0);
+  g.labelHeight = label("高さ", 1);
+  g.labelType = label("規格", 2);
+  g.labelReso = label("解像度", 3);
+  g.labelLayer = label("レイヤー", 4);
+  g.size = MakeSizeControls(group, 78, 20);
+  g.type = list(types, 2);
+  g.type->setCurrentIndex(-1);
+  g.dpi = MakeDpiCombo(group, 78, 20 + 3 * kRowStep);
+  g.layer = list(layers, 4);
+  g.layer->setCurrentIndex(0);
+  return g;
+}
+
 QComboBox* MakeDpiCombo(QWidget* parent, int x, int y) {
-  auto* list = new QComboBox(parent);
-  list->setEditable(true);
-  list->setCompleter(nullptr);
-  list->setInsertPolicy(QComboBox::NoInsert);
-  list->setGeometry(x, y, kEditWidth, kRowHeight);
-  for (const char* dpi : {"1200", "720", "600", "350", "300", "150", "96"}) list->addItem(QString::fromLatin1(dpi));
-  list->setEditText(QStringLiteral("600"));
-  list->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
-  return list;
+  return MakeEditableList(parent, x, y, kEditWidth, {"1200", "720", "600", "350", "300", "150", "96"},
+                          QStringLiteral("600"));
 }
 
 bool ComboInt(const QComboBox* list, int& value) { return neet::ParseInt32(list->currentText().toStdString(), value); }

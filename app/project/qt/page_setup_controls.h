@@ -4,8 +4,10 @@
 // resolution list, and the paper presets applied to them through the
 // dialog's size manager.
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -24,6 +26,23 @@ struct SizeControls {
 // Width row at (x, y), height row 26 below: an edit 66 wide without input
 // method (sizes are digits), and a unit list "pixel", "cm", "inch" beside it.
 SizeControls MakeSizeControls(QWidget* parent, int x, int y);
+// The page-setup group of the project dialogs: the labels "幅", "高さ",
+// "規格", "解像度", "レイヤー" at x 8 and their controls at x 78, rows 26
+// apart from y 20; the paper and layer lists, listWidth wide, hold the
+// items given and select none and the first.
+struct PageSetupGroup {
+  QLabel* labelWidth;
+  QLabel* labelHeight;
+  QLabel* labelType;
+  QLabel* labelReso;
+  QLabel* labelLayer;
+  SizeControls size;
+  QComboBox* type;
+  QComboBox* dpi;
+  QComboBox* layer;
+};
+PageSetupGroup MakePageSetupGroup(QWidget* group, const QStringList& types, const QStringList& layers, int listWidth);
+
 // The editable resolution list: "1200" … "96", text "600", no completion.
 QComboBox* MakeDpiCombo(QWidget* parent, int x, int y);
 
