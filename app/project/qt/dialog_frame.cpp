@@ -8,6 +8,12 @@
 
 #include "platform/qt/modal_dialog.h"
 
+void SetUpDialog(platform::ModalDialog* dialog, const QString& title, int width, int height) {
+  dialog->setWindowTitle(title);
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  dialog->setFixedSize(width, height);
+}
+
 void MakeOkCancel(platform::ModalDialog* dialog, int x, int y, int width, int step, QPushButton*& ok,
                   QPushButton*& cancel) {
   ok = new QPushButton(QStringLiteral("OK"), dialog);

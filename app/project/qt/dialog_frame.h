@@ -13,6 +13,10 @@ namespace platform {
 class ModalDialog;
 }
 
+// A fixed-size dialog with a title and a close box but no other frame
+// buttons.
+void SetUpDialog(platform::ModalDialog* dialog, const QString& title, int width, int height);
+
 // OK at (x, y) and Cancel step pixels to its right, each width × 25: OK
 // closes with the OK result and answers Enter, Cancel with the Cancel
 // result and answers Escape.

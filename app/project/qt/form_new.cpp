@@ -75,9 +75,7 @@ QString StyleRow(const neet::TMangaStyle& style) {
 }  // namespace
 
 TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
-  setWindowTitle(QStringLiteral("新規作成"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("新規作成"), kClientWidth, kClientHeight);
 
   PageControl = new QTabWidget(this);
   PageControl->setGeometry(4, 4, kClientWidth - 8, 212);

@@ -55,9 +55,7 @@ bool SidePixels(const QLineEdit* edit, int unit, int dpi, double& pixels) {
 }  // namespace
 
 TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent) {
-  setWindowTitle(Q(MainStr(35)));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
+  SetUpDialog(this, Q(MainStr(35)), kClientWidth, kClientHeight);
 
   GroupBoxProject = new QGroupBox(QStringLiteral("プロジェクト設定"), this);
   GroupBoxProject->setGeometry(8, 4, 184, 134);

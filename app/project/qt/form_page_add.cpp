@@ -70,9 +70,7 @@ void FillList(QListWidget* list, const std::wstring& folder) {
 }  // namespace
 
 TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
-  setWindowTitle(QStringLiteral("ページの追加"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("ページの追加"), kClientWidth, kClientHeight);
 
   PageControl = new QTabWidget(this);
   PageControl->setGeometry(4, 4, kClientWidth - 8, 244);

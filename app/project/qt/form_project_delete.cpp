@@ -29,9 +29,7 @@ std::wstring Number(int64_t n) { return std::to_wstring(n); }
 }  // namespace
 
 TFormProjectDelete::TFormProjectDelete(QWidget* parent) : platform::ModalDialog(parent) {
-  setWindowTitle(QStringLiteral("ページの削除"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("ページの削除"), kClientWidth, kClientHeight);
   const PageCountEntry entry = MakePageCountEntry(this, 12, 10);
   EditNum = entry.edit;
   UpDown = entry.upDown;

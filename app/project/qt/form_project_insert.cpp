@@ -14,9 +14,7 @@ constexpr int kClientHeight = 73;
 }  // namespace
 
 TFormProjectInsert::TFormProjectInsert(QWidget* parent) : platform::ModalDialog(parent) {
-  setWindowTitle(QStringLiteral("空白ページの挿入"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("空白ページの挿入"), kClientWidth, kClientHeight);
   const PageCountEntry entry = MakePageCountEntry(this, 12, 10);
   EditNum = entry.edit;
   UpDown = entry.upDown;
