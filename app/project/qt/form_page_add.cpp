@@ -256,7 +256,7 @@ void TFormPageAdd::UpdateView() {
   }
 }
 
-void TFormPageAdd::OnActivate() {
+void TFormPageAdd::OnShow() {
   {
     const QSignalBlocker fileBlocker(ListBox), templateBlocker(ListBoxTemplate);
     ListBox->clearSelection();

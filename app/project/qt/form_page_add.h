@@ -123,7 +123,8 @@ class TFormPageAdd : public platform::ModalDialog {
   QStatusBar* StatusBar;
 
  protected:
-  void OnActivate() override;
+  // Every showing starts with nothing chosen and the project's setup.
+  void OnShow() override;
   void OnCloseQuery(bool& canClose) override;
 
  private:

@@ -77,4 +77,4 @@ void TFormProjectDelete::UpdateCaption() {
   }
 }
 
-void TFormProjectDelete::OnActivate() { FocusPageCount(EditNum); }
+void TFormProjectDelete::OnShow() { FocusPageCount(EditNum); }

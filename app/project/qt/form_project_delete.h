@@ -41,7 +41,7 @@ class TFormProjectDelete : public platform::ModalDialog {
   QPushButton* BitBtnCancel;
 
  protected:
-  void OnActivate() override;
+  void OnShow() override;
 
  private:
   const neet::CMangaProjectView* project_ = nullptr;

@@ -29,4 +29,4 @@ int TFormProjectInsert::Execute() {
 
 int TFormProjectInsert::Count() { return UpDown->Position(); }
 
-void TFormProjectInsert::OnActivate() { FocusPageCount(EditNum); }
+void TFormProjectInsert::OnShow() { FocusPageCount(EditNum); }

@@ -29,5 +29,5 @@ class TFormProjectInsert : public platform::ModalDialog {
   QPushButton* BitBtnCancel;
 
  protected:
-  void OnActivate() override;
+  void OnShow() override;
 };

@@ -28,6 +28,11 @@ void ResetPageCount(const PageCountEntry& entry) {
 }
 
 void FocusPageCount(QLineEdit* edit) {
-  edit->setFocus();
-  edit->selectAll();
+  QMetaObject::invokeMethod(
+      edit,
+      [edit] {
+        edit->setFocus();
+        edit->selectAll();
+      },
+      Qt::QueuedConnection);
 }

@@ -20,5 +20,7 @@ struct PageCountEntry {
 PageCountEntry MakePageCountEntry(QWidget* parent, int x, int y);
 // Back to 1 before a showing.
 void ResetPageCount(const PageCountEntry& entry);
-// Focus on the edit, all of it selected.
+// Focus on the edit, all of it selected, once the showing that is under way
+// has given the default button its focus (queued): called at every showing,
+// since a window that is shown need not be activated.
 void FocusPageCount(QLineEdit* edit);
