@@ -452,10 +452,10 @@ int CMangaEventMouse::ReleaseStrokeClose(ImageDisplay* window, TButtonType b, do
   // The pen closes its own strokes when it lifts.
   if (m_hub->UsingTablet() && !m_hub->UseMouseEvent()) return 0;
   if (!FreeHandBrush()) return 0;
+  // The brush handler takes stroke points in image coordinates.
   TStrokePoint point;
   InitStrokePoint(point);
-  point.x = x;
-  point.y = y;
+  m_hub->view->ClientToImage(x, y, point.x, point.y);
   point.pressure = pressure;
   point.altitude = b == buttonRight ? -1.0 : 0.0;
   point.tick = NTick();
