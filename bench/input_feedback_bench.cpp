@@ -7,15 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/brush/manga_control.h"
-#include "engine/brush/manga_tool.h"
-#include "engine/document/manga_align.h"
-#include "engine/document/manga_engine.h"
-#include "engine/document/manga_system.h"
-#include "engine/edit/manga_undo.h"
-#include "engine/input/manga_event.h"
+#include "bench/bench_input_hub.h"
 #include "engine/input/manga_event_display.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
 #include "platform/os/image_display.h"
 
@@ -42,26 +37,10 @@ class RecordingWindow : public platform::ImageDisplay {
   size_t plotted = 0;
 };
 
-struct Feedback {
-  CMangaSystem system;
-  CMangaAlign align;
-  CMangaEngine doc{&align, &system};
-  CMangaView view;
-  CMangaUndo undo;
-  CMangaControl control;
-  CMangaTool tool;
-  CMangaEvent hub;
+struct Feedback : BenchInputHub {
   RecordingWindow window;
 
-  Feedback() {
-    system.rulerShow = false;
-    doc.Initialize(kW, kH, layerType32);
-    view.Initialize(&doc);
-    view.ResizeView(kW, kH);
-    control.stroke.SetInfo(&control.normalBrush);
-    hub.Initialize(&view, &tool, &undo, &control, nullptr);
-    view.UpdateView(&window);
-  }
+  Feedback() : BenchInputHub(kW, kH, kW, kH, false) { view.UpdateView(&window); }
   void Pointer(double ix, double iy) {
     CMangaEventMouse& m = hub.MouseEvent();
     m.pointerImageX = m.snapImageX = ix;
