@@ -144,6 +144,42 @@ TEST_F(MouseTest, AMouseDragPaintsOneBrushStepAndTheRightButtonErases) {
   EXPECT_EQ(undo.EditCount(), steps + 2);
 }
 
+TEST_F(MouseTest, ASelectionMoveStartsOnlyFromAPlainLeftPressOnSelectedPixels) {
+  struct Case {
+    const char* what;
+    void (*setup)(MouseTest&);
+    TButtonType button;
+    double x, y;
+    bool moves;
+  } cases[] = {
+      {"inside the selection", [](MouseTest&) {}, buttonLeft, 50, 75, true},
+      {"outside it", [](MouseTest&) {}, buttonLeft, 150, 75, false},
+      {"right button", [](MouseTest&) {}, buttonRight, 50, 75, false},
+      {"Shift held", [](MouseTest& t) { t.Press(platform::VK_SHIFT); }, buttonLeft, 50, 75, false},
+      {"points pending", [](MouseTest& t) { t.hub.pressPoints.push_back({1, 1}); }, buttonLeft, 50, 75, false},
+      {"brush tool", [](MouseTest&) { MangaTool().SetBrushNormal(); }, buttonLeft, 50, 75, false},
+      // The selection pen paints the mask instead.
+      {"selection pen", [](MouseTest& t) { t.system.quickMask = true; }, buttonLeft, 50, 75, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MangaTool().SetSelectRect();
+    CImageTile8& mask = doc->ActiveSelect()->Mask();
+    mask.Clear();
+    for (int y = 0; y < kSide; ++y) mask.DrawXLine(0, 120, y, Bpp8(255), 255);
+    c.setup(*this);
+    Move(c.x, c.y, c.button);
+    Down(c.x, c.y, c.button);
+    EXPECT_EQ(Mouse().movingSelection, c.moves);
+    if (c.what == std::string("selection pen")) EXPECT_TRUE(hub.BrushEvent().running);
+    Up(c.x, c.y, c.button);
+    hub.InitStates(true);
+    Mouse().movingSelection = false;
+    system.quickMask = false;
+    platform::ClearKeyState();
+  }
+}
+
 TEST_F(MouseTest, StraightLineClicksStartAtTheClickUntilSomethingEndedThere) {
   view.SetCursorInside(true);
   Press(platform::VK_SHIFT);
