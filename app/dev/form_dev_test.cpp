@@ -63,7 +63,8 @@ TFormDevTest::TFormDevTest(QWidget* parent)
     auto* button = new QPushButton(QString::fromLatin1(place.caption), this);
     button->setObjectName(QString::fromLatin1(place.name));
     // A caption wider than its designed button widens the button.
-    button->setGeometry(place.left, place.top, std::max(place.width, button->sizeHint().width()), kButtonHeight);
+    const int fit = button->fontMetrics().horizontalAdvance(button->text()) + 10;
+    button->setGeometry(place.left, place.top, std::max(place.width, fit), kButtonHeight);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, place.handler);
     *place.button = button;

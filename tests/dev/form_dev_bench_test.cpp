@@ -14,9 +14,16 @@
 #include <regex>
 
 #include "app/dev/memory_probe.h"
+#include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_merged.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/files/zri_single_file.h"
+#include "engine/image/image32.h"
+#include "tests/support/fake_file_dialogs.h"
 #include "tests/support/private_qt_settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -135,6 +142,42 @@ TEST_F(FormDevBenchTest, UpdateViewSwitchesAndRestoresTheMainSettings) {
     EXPECT_EQ(shell.system.scrollCache, before);
     EXPECT_EQ(shell.system.multiThread, before);
   }
+}
+
+TEST_F(FormDevBenchTest, ScrollCacheTestRefusesDocumentsWithVisibleObjects) {
+  MobileDocument document;
+  shell.document = &document;
+  neet::CMangaEngine& engine = *document.mobile.engine;
+  int index = 0;
+  neet::CMangaLayer* layer = engine.AddLayerVector(&index, false);
+  ASSERT_NE(layer, nullptr);
+  engine.AddVector(layer, 0)->SetRect(4, 4, 20, 10);
+  shell.system.multiThread = true;
+  QTest::mouseClick(form.ButtonUV2, Qt::LeftButton);
+  EXPECT_EQ(MemoLines(form), QStringList{"Bad Test Data"});
+  EXPECT_EQ(document.redraws, 0);
+  EXPECT_TRUE(shell.system.multiThread);
+}
+
+TEST_F(FormDevBenchTest, TestExportWritesASingleFileDocumentWhereChosen) {
+  MobileDocument document;
+  testing_support::FakeFileDialogs dialogs;
+  testing_support::TempDir dir;
+  const std::wstring path = neet::utf8_to_unicode(dir.file("export.zrp"));
+  dialogs.answers = {{true, {path}}, {false, {}}, {true, {neet::utf8_to_unicode(dir.file("missing/x.zrp"))}}};
+  EXPECT_TRUE(form.TestExport(document.Engine()));
+  ASSERT_EQ(dialogs.saved.size(), 1u);
+  EXPECT_EQ(dialogs.saved[0].filter, L"test export (*.zrp)|*.zrp");
+  EXPECT_EQ(dialogs.saved[0].defaultExt, L"zrp");
+  EXPECT_TRUE(dialogs.saved[0].overwritePrompt);
+  neet::CImage32 thumb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(neet::OpenZRPThumb(&thumb, path, &w, &h));
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+  EXPECT_TRUE(form.TestExport(document.Engine()));   // cancelled: nothing to report
+  EXPECT_FALSE(form.TestExport(document.Engine()));  // a folder that does not exist
+  EXPECT_EQ(dialogs.saved.size(), 3u);
 }
 
 }  // namespace
