@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/dev/dev_bench_workloads.h"
+#include "app/dev/dev_buttons.h"
 #include "app/dev/manga_mobile.h"
 #include "app/dev/memory_probe.h"
 #include "app/registry/document_window.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kClientWidth = 428;
 constexpr int kClientHeight = 331;
-constexpr int kButtonHeight = 25;
 
 // Runs the stored action when it goes, however the scope is left.
 class OnExit {
@@ -69,14 +69,7 @@ TFormDevBench::TFormDevBench(QWidget* parent)
   strokeView_->setGeometry(0, 0, 425, 232);
   strokeView_->hide();
 
-  struct ButtonPlace {
-    QPushButton** button;
-    const char* name;
-    const char* caption;
-    int left, top, width;
-    void (TFormDevBench::*handler)();
-  };
-  const ButtonPlace places[] = {
+  const DevButtonPlace<TFormDevBench> places[] = {
       {&ButtonFillTest1, "ButtonFillTest1", "Fill 1", 8, 237, 97, &TFormDevBench::ButtonFillTest1Click},
       {&ButtonFillTest8, "ButtonFillTest8", "Fill 8", 111, 237, 90, &TFormDevBench::ButtonFillTest8Click},
       {&ButtonMipmap, "ButtonMipmap", "Mipmap", 207, 237, 97, &TFormDevBench::ButtonMipmapClick},
@@ -89,14 +82,7 @@ TFormDevBench::TFormDevBench(QWidget* parent)
       {&ButtonUV, "ButtonUV", "UpdateView M", 111, 299, 90, &TFormDevBench::ButtonUVClick},
       {&ButtonUV2, "ButtonUV2", "UpdateView SC", 207, 299, 97, &TFormDevBench::ButtonUV2Click},
   };
-  for (const ButtonPlace& place : places) {
-    auto* button = new QPushButton(QString::fromLatin1(place.caption), this);
-    button->setObjectName(QString::fromLatin1(place.name));
-    button->setGeometry(place.left, place.top, place.width, kButtonHeight);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, place.handler);
-    *place.button = button;
-  }
+  PlaceDevButtons<TFormDevBench>(this, places);
 }
 
 TFormDevBench::~TFormDevBench() = default;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/dev/dev_bench_workloads.h"
+#include "app/dev/dev_buttons.h"
 #include "app/dev/manga_mobile.h"
 #include "app/dev/memory_probe.h"
 #include "engine/base/system_services.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kClientWidth = 500;
 constexpr int kClientHeight = 393;
-constexpr int kButtonHeight = 25;
 constexpr int kStrokeCanvas = 3000;
 
 }  // namespace
@@ -43,14 +43,7 @@ TFormDevTest::TFormDevTest(QWidget* parent)
   display_ = new platform::ImageDisplayWidget(this);
   display_->setGeometry(0, 0, kClientWidth, kClientHeight);
 
-  struct ButtonPlace {
-    QPushButton** button;
-    const char* name;
-    const char* caption;
-    int left, top, width;
-    void (TFormDevTest::*handler)();
-  };
-  const ButtonPlace places[] = {
+  const DevButtonPlace<TFormDevTest> places[] = {
       {&ButtonLine, "ButtonLine", "Line", 8, 8, 49, &TFormDevTest::ButtonLineClick},
       {&ButtonCircle, "ButtonCircle", "Circle", 63, 8, 50, &TFormDevTest::ButtonCircleClick},
       {&ButtonStroke, "ButtonStroke", "Stroke", 119, 8, 74, &TFormDevTest::ButtonStrokeClick},
@@ -59,16 +52,7 @@ TFormDevTest::TFormDevTest(QWidget* parent)
        &TFormDevTest::ButtonLeakPossibleClick},
       {&ButtonLeakRough, "ButtonLeakRough", "Leak (Rough)", 103, 39, 90, &TFormDevTest::ButtonLeakRoughClick},
   };
-  for (const ButtonPlace& place : places) {
-    auto* button = new QPushButton(QString::fromLatin1(place.caption), this);
-    button->setObjectName(QString::fromLatin1(place.name));
-    // A caption wider than its designed button widens the button.
-    const int fit = button->fontMetrics().horizontalAdvance(button->text()) + 10;
-    button->setGeometry(place.left, place.top, std::max(place.width, fit), kButtonHeight);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, place.handler);
-    *place.button = button;
-  }
+  PlaceDevButtons<TFormDevTest>(this, places);
   resize(kClientWidth, kClientHeight);
   image_.Resize(kClientWidth, kClientHeight);
 }

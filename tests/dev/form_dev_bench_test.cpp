@@ -68,7 +68,12 @@ struct FormDevBenchTest : ::testing::Test {
 TEST_F(FormDevBenchTest, LayoutAndSystemReport) {
   EXPECT_EQ(form.size(), QSize(428, 331));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Dev Bench"));
-  EXPECT_EQ(form.ButtonUV2->geometry(), QRect(207, 299, 97, 25));
+  // Designed places; a button grows only where its caption needs it.
+  EXPECT_EQ(form.ButtonUV2->pos(), QPoint(207, 299));
+  EXPECT_EQ(form.ButtonUV2->height(), 25);
+  EXPECT_GE(form.ButtonUV2->width(), 97);
+  EXPECT_GE(form.ButtonUV2->width(), form.ButtonUV2->fontMetrics().horizontalAdvance(form.ButtonUV2->text()));
+  EXPECT_EQ(form.ButtonRot->geometry(), QRect(111, 268, 90, 25));
   EXPECT_EQ(form.ButtonStroke->text(), QStringLiteral("Stroke"));
   form.FormCreate();
   const QStringList lines = MemoLines(form);
