@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/dev/dev_bench_workloads.h"
-#include "app/dev/dev_buttons.h"
+#include "app/dev/dev_window_layout.h"
 #include "app/dev/manga_mobile.h"
 #include "app/dev/memory_probe.h"
 #include "app/registry/document_window.h"
@@ -86,6 +86,8 @@ TFormDevBench::TFormDevBench(QWidget* parent)
 }
 
 TFormDevBench::~TFormDevBench() = default;
+
+void TFormDevBench::OnShow() { CentreOnScreen(this); }
 
 void TFormDevBench::FormCreate() {
   neet::MemoryStatus memory;

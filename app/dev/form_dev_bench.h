@@ -75,6 +75,10 @@ class TFormDevBench : public platform::ModalDialog {
   QPushButton* ButtonUV;
   QPushButton* ButtonUV2;
 
+ protected:
+  // Centred on the screen at each showing.
+  void OnShow() override;
+
  private:
   // Empties the memo and runs work with every button disabled.
   template <class Work>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/dev/dev_bench_workloads.h"
-#include "app/dev/dev_buttons.h"
+#include "app/dev/dev_window_layout.h"
 #include "app/dev/manga_mobile.h"
 #include "app/dev/memory_probe.h"
 #include "engine/base/system_services.h"
@@ -58,6 +58,8 @@ TFormDevTest::TFormDevTest(QWidget* parent)
 }
 
 TFormDevTest::~TFormDevTest() = default;
+
+void TFormDevTest::OnShow() { CentreOnScreen(this); }
 
 void TFormDevTest::SetProbeMemory(neet::ProbeMemory* memory) {
   leaked_.reset();

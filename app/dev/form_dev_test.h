@@ -58,6 +58,8 @@ class TFormDevTest : public platform::ModalDialog {
   QPushButton* ButtonLeakRough;
 
  protected:
+  // Centred on the screen at each showing.
+  void OnShow() override;
   // FormResize: the window image follows the client size.
   void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,7 @@
 #pragma once
-// The button rows of the developer windows: each button named and
+// Layout shared by the developer dialogs.
+//
+// The button rows: each button named and
 // captioned as designed, 25 pixels high at its designed place, never taking
 // Enter as a default button, and wider than designed only where its
 // caption needs the room.
@@ -14,6 +16,9 @@ struct DevButtonPlace {
   int left, top, width;
   void (Form::*handler)();
 };
+
+// Puts the window in the middle of its screen's free area.
+void CentreOnScreen(QWidget* window);
 
 QPushButton* MakeDevButton(QWidget* parent, const char* name, const char* caption, int left, int top, int width);
 

@@ -1,5 +1,6 @@
-#include "app/dev/dev_buttons.h"
+#include "app/dev/dev_window_layout.h"
 
+#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -15,4 +16,12 @@ QPushButton* MakeDevButton(QWidget* parent, const char* name, const char* captio
   button->setGeometry(left, top, std::max(width, fit), kButtonHeight);
   button->setAutoDefault(false);
   return button;
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect outer = window->frameGeometry();
+  window->move(window->pos() + area.center() - outer.center());
 }
