@@ -37,6 +37,16 @@ extern TFormBrush* FormBrush;
 extern TFormBrushControl* FormBrushControl;
 extern TFormProject* FormProject;
 extern TFormUndo* FormUndo;
+
+// The developer windows.
+class TFormDebugLog;
+class TFormDevBench;
+class TFormDevTest;
+extern TFormDebugLog* FormDebugLog;
+extern TFormDevBench* FormDevBench;
+extern TFormDevTest* FormDevTest;
+
+// The new-document and project dialogs.
 extern TFormNew* FormNew;
 extern TFormNewProject* FormNewProject;
 extern TFormPageAdd* FormPageAdd;

@@ -1,3 +1,6 @@
+#include "app/dev/form_debug_log.h"
+#include "app/dev/form_dev_bench.h"
+#include "app/dev/form_dev_test.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_dither.h"
 #include "app/project/qt/form_new.h"
@@ -14,6 +17,7 @@
 #include "app/shell/progress_form.h"
 #include "app/shell/single_instance.h"
 #include "platform/os/clipboard.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/key_state_filter.h"
@@ -71,6 +75,15 @@ int main(int argc, char* argv[]) {
   FormProjectDelete = &formProjectDelete;
   TFormProjectInsert formProjectInsert(&mainForm);
   FormProjectInsert = &formProjectInsert;
+  // The developer windows: the log hidden until Help shows it.
+  TFormDebugLog formDebugLog(&mainForm);
+  FormDebugLog = &formDebugLog;
+  platform::InstallDebugLog(&formDebugLog);
+  TFormDevBench formDevBench(&mainForm);
+  FormDevBench = &formDevBench;
+  formDevBench.FormCreate();
+  TFormDevTest formDevTest(&mainForm);
+  FormDevTest = &formDevTest;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -87,6 +100,10 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  platform::InstallDebugLog(nullptr);
+  FormDevTest = nullptr;
+  FormDevBench = nullptr;
+  FormDebugLog = nullptr;
   FormProjectInsert = nullptr;
   FormProjectDelete = nullptr;
   FormPageAdd = nullptr;
