@@ -768,6 +768,52 @@ CURVE_BUTTONS = [
 ]
 
 
+# ------------------------------------------------------ material icons --
+# The 30 x 30 buttons drawn in a bar beside a selected material on the
+# canvas: rotate, move up, move down, delete and properties.
+
+MATERIAL_BLUE = (40, 110, 200)
+
+
+def material_button(draw_fn):
+    def draw(c):
+        c.rect(0, 0, 30, 30, (238, 238, 232))
+        c.frame(0, 0, 30, 30, 1, (120, 120, 120))
+        draw_fn(c)
+    return draw
+
+
+def _material_rot(c):
+    c.stroke(arc(15, 15, 8, 8, -60, 220, 24), 2.2, MATERIAL_BLUE)
+    c.fill([[(21.5, 4.5), (25.5, 10.5), (18, 11.5)]], MATERIAL_BLUE)
+
+
+def _material_up(c):
+    c.fill([[(15, 5), (24, 15), (19, 15), (19, 25), (11, 25), (11, 15), (6, 15)]], MATERIAL_BLUE)
+
+
+def _material_down(c):
+    c.fill([[(15, 25), (24, 15), (19, 15), (19, 5), (11, 5), (11, 15), (6, 15)]], MATERIAL_BLUE)
+
+
+def _material_delete(c):
+    c.stroke([(8, 8), (22, 22)], 3.0, SNAP_RED)
+    c.stroke([(22, 8), (8, 22)], 3.0, SNAP_RED)
+
+
+def _material_prop(c):
+    for y in (9, 15, 21):
+        c.rect(7, y - 1, 3, 3, INK)
+        c.stroke([(12, y + 0.5), (23, y + 0.5)], 1.6, INK)
+
+
+MATERIAL_PICTURES = [
+    ("ImageMaterialRot", _material_rot), ("ImageMaterialUp", _material_up),
+    ("ImageMaterialDown", _material_down), ("ImageMaterialDelete", _material_delete),
+    ("ImageMaterialProp", _material_prop),
+]
+
+
 # ---------------------------------------------------------------- icon --
 
 def draw_icon(c, size):
@@ -807,6 +853,8 @@ PICTURES = [
     Picture(name, (18, 18), "rgb", snap_cell(fn), background=PAPER) for name, fn in SNAP_PICTURES
 ] + [
     Picture(name, (20, 20), "rgba", curve_button(fn)) for name, fn in CURVE_BUTTONS
+] + [
+    Picture(name, (30, 30), "rgb", material_button(fn), background=PAPER) for name, fn in MATERIAL_PICTURES
 ] + [
     Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
 ]
