@@ -127,7 +127,7 @@ void TMDIChild::BuildTransformPanel() {
   PanelTransform->hide();
   LabelTransform = new QLabel(PanelTransform);
   LabelTransform->setObjectName(QStringLiteral("LabelTransform"));
-  LabelTransform->move(8, 6);
+  LabelTransform->setWordWrap(true);
   SpeedButtonLeft = new QToolButton(PanelTransform);
   SpeedButtonLeft->setObjectName(QStringLiteral("SpeedButtonLeft"));
   SpeedButtonLeft->setArrowType(Qt::LeftArrow);
@@ -240,7 +240,6 @@ void TMDIChild::FormCreate() {
   FormResize();
 
   LabelTransform->setText(ChildText(30));
-  LabelTransform->adjustSize();
   CheckBoxPersp->setText(ChildText(31));
   CheckBoxPersp->adjustSize();
   BitBtnOk->setText(ChildText(33));
@@ -303,11 +302,29 @@ void TMDIChild::LayOut() {
   bottom -= kScrollBarXHeight;
   ScrollBarX->setGeometry(0, bottom, w, kScrollBarXHeight);
   if (PanelTransform->isVisible()) {
-    bottom -= kPanelTransformHeight;
-    PanelTransform->setGeometry(0, bottom, w, kPanelTransformHeight);
+    const int panelH = LayOutTransformPanel(w);
+    bottom -= panelH;
+    PanelTransform->setGeometry(0, bottom, w, panelH);
   }
   ScrollBarY->setGeometry(w - kScrollBarYWidth, 0, kScrollBarYWidth, std::max(0, bottom));
   CanvasWidget->setGeometry(0, 0, std::max(0, w - kScrollBarYWidth), std::max(0, bottom));
+}
+
+// The instruction wraps to the window's width; the controls go below it
+// and the panel grows from its 64 pixels when the text needs more lines.
+int TMDIChild::LayOutTransformPanel(int width) {
+  constexpr int kMargin = 8;
+  const int textW = std::max(1, width - 2 * kMargin);
+  LabelTransform->setGeometry(kMargin, 6, textW, LabelTransform->heightForWidth(textW));
+  const int top = LabelTransform->geometry().bottom() + 6;
+  SpeedButtonLeft->move(kMargin, top);
+  SpeedButtonRight->move(kMargin + 28, top);
+  CheckBoxPersp->move(70, top + 4);
+  const int comboX = std::max(190, CheckBoxPersp->geometry().right() + 12);
+  ComboBoxFilter->move(comboX, top + 1);
+  BitBtnOk->move(comboX + ComboBoxFilter->width() + 10, top);
+  BitBtnCancel->move(BitBtnOk->geometry().right() + 6, top);
+  return std::max(kPanelTransformHeight, top + BitBtnOk->height() + 6);
 }
 
 void TMDIChild::resizeEvent(QResizeEvent* event) {
@@ -476,6 +493,46 @@ void TMDIChild::CheckCursorInside() {
 }
 
 bool TMDIChild::CanUndo() { return undo_.CanUndo() && !event_.MousePressed() && event_.pressPoints.empty(); }
+
+std::vector<std::wstring> TMDIChild::StrokeDebugLines(const uint32_t (&ms)[neet::CMangaBench::kCount],
+                                                      bool waterColour) {
+  const uint64_t c = ms[0], e = ms[1], f = ms[2], g = ms[3];
+  const uint64_t sum = c + e + f + g;
+  auto part = [sum](const wchar_t* name, uint64_t t) {
+    const uint64_t percent = sum ? t * 100 / sum : 0;
+    return name + std::to_wstring(t) + L" (" + std::to_wstring(percent) + L" %)";
+  };
+  auto timer = [&ms](const wchar_t* name, int i) { return name + std::to_wstring(ms[i]); };
+  std::vector<std::wstring> lines;
+  if (c != 0)
+    lines.push_back(part(L"draw ", c) + L", " + part(waterColour ? L"mm+wc " : L"mm ", e) + L", " +
+                    part(L"view ", f) + L", " + part(L"ht ", g));
+  lines.push_back(timer(L"draw:draw ", 11) + L", " + timer(L"draw:blt ", 12));
+  if (waterColour)
+    lines.push_back(timer(L"wc:get ", 13) + L", " + timer(L"wc:ext ", 14) + L", " + timer(L"wc:cpy ", 15) +
+                    L", " + timer(L"wc:apl ", 16) + L", " + timer(L"wc:upd ", 17));
+  lines.emplace_back();
+  return lines;
+}
+
+// The lines are for the debug-log window, which shows them while it is
+// open; without it only the timers start over.
+void TMDIChild::StrokeDebugLog(bool /*show*/) {
+  neet::CMangaBench& bench = *neet::MangaBench();
+  bench.ClearBrush();
+  bench.ClearMB();
+  bench.ClearWCE();
+}
+
+std::wstring TMDIChild::ScrollDebugText() const {
+  int filled = 0, count = 0;
+  const int mb = view_.sc.ScrollCacheMB(&filled, &count);
+  return L"SC: " + std::to_wstring(view_.sc.hitRate) + L" % , " + std::to_wstring(mb) + L" [MB] , " +
+         std::to_wstring(filled) + L"/" + std::to_wstring(count) + L" [units]";
+}
+
+// Shown in the debug-log window's label while it is open.
+void TMDIChild::ScrollDebugLog(bool /*show*/) {}
 
 bool TMDIChild::CanRedo() { return undo_.CanRedo() && !event_.MousePressed() && event_.pressPoints.empty(); }
 

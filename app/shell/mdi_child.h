@@ -20,12 +20,14 @@
 #include "engine/edit/manga_undo.h"
 #include "engine/files/zri_auto_save.h"
 #include "engine/input/manga_event.h"
+#include "engine/base/stopwatch.h"
 #pragma pop_macro("slots")
 
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/registry/document_window.h"
 #include "platform/qt/child_event_forwarder.h"
@@ -123,6 +125,17 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   bool CanUndo();
   bool CanRedo();
 
+  // Developer output of the stroke timers and the scroll cache. The stroke
+  // timers are cleared in every case.
+  void StrokeDebugLog(bool show);
+  void ScrollDebugLog(bool show);
+  // The stroke timers' lines from the milliseconds of the benchmark's
+  // timers (waterColour: the active layer has a water-colour edge).
+  static std::vector<std::wstring> StrokeDebugLines(const uint32_t (&ms)[neet::CMangaBench::kCount],
+                                                    bool waterColour);
+  // The scroll cache's hit rate, megabytes and slots in use.
+  std::wstring ScrollDebugText() const;
+
   // The close question; canClose keeps its value when nothing is asked.
   void FormCloseQuery(bool& canClose);
   // After an accepted close: releases the document's lock.
@@ -168,6 +181,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void BuildPopupMenus();
   // Places the controls in the client area; the canvas takes the rest.
   void LayOut();
+  // Lays the transform panel out for the width; returns its height.
+  int LayOutTransformPanel(int width);
   // Saves before closing; false keeps the window open.
   bool SaveBeforeClose();
   bool Busy() const;

@@ -6,7 +6,9 @@
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
 #include "engine/image/image32.h"
+#include "engine/image/image_view.h"
 #include "engine/image/tiled_image.h"
+#include "engine/view/manga_view_aux.h"
 #include "engine/view/manga_view_event.h"
 #include "engine/view/manga_view_info.h"
 
@@ -386,6 +388,86 @@ TEST_F(MdiChildTest, LayerClearAndFillActOnTheActiveLayer) {
   form.LayerClear();
   EXPECT_EQ(layer.Image32().PixelGet(5, 5).a, 0);
   EXPECT_TRUE(child->Undo()->CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MdiChildTest, MaterialIconsReachTheView) {
+  TMDIChild* child = NewDocument(64, 64);
+  const neet::CMangaViewAux& aux = *child->View()->aux;
+  for (int slot = 0; slot < neet::CMangaViewAux::kMaterialIcons; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(aux.opIcons[slot].Width(), TMDIChild::kMaterialIconSize);
+    EXPECT_EQ(aux.opIcons[slot].Height(), TMDIChild::kMaterialIconSize);
+    // Each icon differs from the one before it: every slot has its own picture.
+    if (slot > 0) {
+      const neet::CImage32& a = aux.opIcons[slot - 1];
+      const neet::CImage32& b = aux.opIcons[slot];
+      bool differ = false;
+      for (int y = 0; y < 30 && !differ; ++y)
+        for (int x = 0; x < 30 && !differ; ++x) differ = a.PixelGet(x, y) != b.PixelGet(x, y);
+      EXPECT_TRUE(differ);
+    }
+  }
+}
+
+TEST_F(MdiChildTest, TinyWindowKeepsTheLastCanvasSize) {
+  TMDIChild* child = NewDocument(64, 64);
+  const int w = child->View()->ClientWidth();
+  const int h = child->View()->ClientHeight();
+  ASSERT_GT(w, 0);
+  child->parentWidget()->resize(12, 12);
+  child->resize(12, 12);
+  EXPECT_EQ(child->View()->ClientWidth(), w);
+  EXPECT_EQ(child->View()->ClientHeight(), h);
+}
+
+TEST_F(MdiChildTest, PointerInsideTheCanvasIsNoted) {
+  TMDIChild* child = NewDocument(64, 64);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QWidget* canvas = child->CanvasWidget;
+  struct Case {
+    QPoint at;
+    bool inside;
+  };
+  const Case cases[] = {{QPoint(50, 50), true}, {QPoint(1, 50), false}, {QPoint(2, 2), true},
+                        {QPoint(canvas->width() - 2, 50), false}, {QPoint(-30, -30), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+    QCursor::setPos(canvas->mapToGlobal(c.at));
+    if (QCursor::pos() != canvas->mapToGlobal(c.at)) GTEST_SKIP() << "this platform does not move the pointer";
+    child->CheckCursorInside();
+    EXPECT_EQ(child->CursorInside(), c.inside);
+    EXPECT_EQ(child->View()->CursorInside(), c.inside);
+  }
+}
+
+TEST_F(MdiChildTest, NewWhitePageShowsWhiteWithTheSelectionTintOn) {
+  form.System().selectDisplay = neet::CMangaSystem::kSelectAnts | neet::CMangaSystem::kSelectColor;
+  TMDIChild* child = form.CreateDocument(300, 300, 600, neet::layerType32, true, neet::Bpp32(0xffffffffu), -1);
+  const neet::CImage32& shown = *child->View()->viewImage;
+  EXPECT_EQ(shown.PixelGet(shown.Width() / 2, shown.Height() / 2).Value() & 0xffffffu, 0xffffffu);
+}
+
+TEST(MdiChildDebugLog, StrokeTimerLines) {
+  uint32_t ms[neet::CMangaBench::kCount] = {};
+  ms[0] = 50;
+  ms[1] = 25;
+  ms[2] = 20;
+  ms[3] = 5;
+  ms[11] = 7;
+  ms[12] = 8;
+  ms[13] = 1;
+  ms[17] = 5;
+  EXPECT_EQ(TMDIChild::StrokeDebugLines(ms, false),
+            (std::vector<std::wstring>{L"draw 50 (50 %), mm 25 (25 %), view 20 (20 %), ht 5 (5 %)",
+                                       L"draw:draw 7, draw:blt 8", L""}));
+  EXPECT_EQ(TMDIChild::StrokeDebugLines(ms, true)[0].substr(0, 32), L"draw 50 (50 %), mm+wc 25 (25 %),");
+  EXPECT_EQ(TMDIChild::StrokeDebugLines(ms, true)[2], L"wc:get 1, wc:ext 0, wc:cpy 0, wc:apl 0, wc:upd 5");
+  ms[0] = 0;  // no drawing time: no percentages, and no division by zero
+  EXPECT_EQ(TMDIChild::StrokeDebugLines(ms, false).size(), 2u);
 }
 
 }  // namespace
