@@ -670,12 +670,18 @@ SNAP_BLUE = (40, 110, 200)
 SNAP_RED = (200, 60, 60)
 
 
-def snap_cell(draw_fn):
-    def draw(c):
-        c.rect(0, 0, 18, 18, (246, 246, 240))
-        c.frame(0, 0, 18, 18, 1, (150, 150, 150))
-        draw_fn(c)
-    return draw
+def framed_cell(size, ground, edge):
+    """A square cell of the given ground with a 1-pixel edge, then draw_fn."""
+    def wrap(draw_fn):
+        def draw(c):
+            c.rect(0, 0, size, size, ground)
+            c.frame(0, 0, size, size, 1, edge)
+            draw_fn(c)
+        return draw
+    return wrap
+
+
+snap_cell = framed_cell(18, (246, 246, 240), (150, 150, 150))
 
 
 def _snap_off(c):
@@ -775,12 +781,7 @@ CURVE_BUTTONS = [
 MATERIAL_BLUE = (40, 110, 200)
 
 
-def material_button(draw_fn):
-    def draw(c):
-        c.rect(0, 0, 30, 30, (238, 238, 232))
-        c.frame(0, 0, 30, 30, 1, (120, 120, 120))
-        draw_fn(c)
-    return draw
+material_button = framed_cell(30, (238, 238, 232), (120, 120, 120))
 
 
 def _material_rot(c):

@@ -45,14 +45,7 @@ void ApplyComicTemplate(neet::CMangaVector& object, int t) {
   else
     neet::InitComicTemplateDoujin(&preset);
   if (t >= 2) preset.open = true;
-  neet::TMangaVectorProp& p = object.prop;
-  p.innerWidth = preset.innerWidth;
-  p.innerHeight = preset.innerHeight;
-  p.outerWidth = preset.outerWidth;
-  p.outerHeight = preset.outerHeight;
-  p.cutSize = preset.cutSize;
-  p.open = preset.open;
-  p.openOffset = preset.openOffset;
+  neet::SetComicTemplate(object.prop, preset);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "engine/document/manga_system.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/image/image_view.h"
-#include "engine/image/rect.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/tablet.h"
 #include "engine/view/manga_view_aux.h"
@@ -33,7 +32,6 @@
 #include <QToolButton>
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
@@ -51,8 +49,6 @@ constexpr int kStatusWidths[TMDIChild::kStatusPanels] = {80, 110, 110, 60, 50};
 constexpr int kHookMask = CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp;
 constexpr int kChildStrSaveQuestion = 5;
 constexpr int kChildStrInvert = 6;
-// Rulers along the top and left of the canvas, pixels.
-constexpr int kRulerSize = 20;
 // The canvas area tested by CheckCursorInside is inset by this much.
 constexpr int kInsideInset = 2;
 
@@ -152,51 +148,57 @@ void TMDIChild::BuildTransformPanel() {
   connect(ComboBoxFilter, &QComboBox::activated, this, [](int index) { g_transformFilter = index; });
 }
 
+namespace {
+
+// One item of a click menu: its name, its ChildStr caption, whether it
+// carries a check mark; a null name is a separator.
+struct MenuItem {
+  const char* name;
+  int caption;
+  bool checkable;
+};
+
+constexpr MenuItem kBrushMenu[] = {
+    {"ItemSnapNone", 10, true},         {"ItemSnapPara", 11, true},
+    {"ItemSnapXY", 12, true},           {"ItemSnapFour", 13, true},
+    {"ItemSnapRad", 14, true},          {"ItemSnapCircle", 15, true},
+    {"ItemSnapCurve", 16, true},        {"ItemSnap3D", 17, true},
+    {nullptr, 0, false},                {"ItemSnapWay", 18, false},
+    {"ItemSnapCenter", 19, false},      {nullptr, 0, false},
+    {"ItemCurveSnapCenter", 24, false}, {"ItemCurveSnapCenterEnd", 25, false},
+    {"ItemCurveSnapFixed", 26, true},   {nullptr, 0, false},
+    {"RowDivItem2", 27, false},         {"ColumnDivItem2", 28, false},
+    {"KomaDivItem2", 29, false},
+};
+constexpr MenuItem kShapeMenu[] = {
+    {"ItemShapeNone", 20, true}, {"ItemShapeGrid", 21, true},  {"ItemShapeRuler", 22, true},
+    {"ItemShapeRuler2", 23, true}, {nullptr, 0, false},         {"RowDivItem", 27, false},
+    {"ColumnDivItem", 28, false},  {"KomaDivItem", 29, false},
+};
+constexpr MenuItem kDivMenu[] = {{"RowDivItem3", 27, false}, {"ColumnDivItem3", 28, false}, {"KomaDivItem3", 29, false}};
+
+template <size_t N>
+QMenu* BuildMenu(QWidget* owner, const char* name, const MenuItem (&items)[N]) {
+  auto* menu = new QMenu(owner);
+  menu->setObjectName(QString::fromLatin1(name));
+  for (const MenuItem& item : items) {
+    if (!item.name) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(ChildText(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name));
+    action->setCheckable(item.checkable);
+  }
+  return menu;
+}
+
+}  // namespace
+
 void TMDIChild::BuildPopupMenus() {
-  auto item = [](QMenu* menu, const char* name, int caption, bool checkable = false) {
-    QAction* action = menu->addAction(ChildText(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(checkable);
-    return action;
-  };
-  PopupMenuBrush = new QMenu(this);
-  PopupMenuBrush->setObjectName(QStringLiteral("PopupMenuBrush"));
-  item(PopupMenuBrush, "ItemSnapNone", 10, true);
-  item(PopupMenuBrush, "ItemSnapPara", 11, true);
-  item(PopupMenuBrush, "ItemSnapXY", 12, true);
-  item(PopupMenuBrush, "ItemSnapFour", 13, true);
-  item(PopupMenuBrush, "ItemSnapRad", 14, true);
-  item(PopupMenuBrush, "ItemSnapCircle", 15, true);
-  item(PopupMenuBrush, "ItemSnapCurve", 16, true);
-  item(PopupMenuBrush, "ItemSnap3D", 17, true);
-  PopupMenuBrush->addSeparator();
-  item(PopupMenuBrush, "ItemSnapWay", 18);
-  item(PopupMenuBrush, "ItemSnapCenter", 19);
-  PopupMenuBrush->addSeparator();
-  item(PopupMenuBrush, "ItemCurveSnapCenter", 24);
-  item(PopupMenuBrush, "ItemCurveSnapCenterEnd", 25);
-  item(PopupMenuBrush, "ItemCurveSnapFixed", 26, true);
-  PopupMenuBrush->addSeparator();
-  item(PopupMenuBrush, "RowDivItem2", 27);
-  item(PopupMenuBrush, "ColumnDivItem2", 28);
-  item(PopupMenuBrush, "KomaDivItem2", 29);
-
-  PopupMenuShape = new QMenu(this);
-  PopupMenuShape->setObjectName(QStringLiteral("PopupMenuShape"));
-  item(PopupMenuShape, "ItemShapeNone", 20, true);
-  item(PopupMenuShape, "ItemShapeGrid", 21, true);
-  item(PopupMenuShape, "ItemShapeRuler", 22, true);
-  item(PopupMenuShape, "ItemShapeRuler2", 23, true);
-  PopupMenuShape->addSeparator();
-  item(PopupMenuShape, "RowDivItem", 27);
-  item(PopupMenuShape, "ColumnDivItem", 28);
-  item(PopupMenuShape, "KomaDivItem", 29);
-
-  PopupMenuDiv = new QMenu(this);
-  PopupMenuDiv->setObjectName(QStringLiteral("PopupMenuDiv"));
-  item(PopupMenuDiv, "RowDivItem3", 27);
-  item(PopupMenuDiv, "ColumnDivItem3", 28);
-  item(PopupMenuDiv, "KomaDivItem3", 29);
+  PopupMenuBrush = BuildMenu(this, "PopupMenuBrush", kBrushMenu);
+  PopupMenuShape = BuildMenu(this, "PopupMenuShape", kShapeMenu);
+  PopupMenuDiv = BuildMenu(this, "PopupMenuDiv", kDivMenu);
 }
 
 TMDIChild* TMDIChild::Create(TMainForm& main) {
@@ -444,26 +446,9 @@ void TMDIChild::Zoom(double factor) {
 void TMDIChild::FitWindow() {
   if (!core_) return;
   neet::CWaitCursorScope wait;
-  const bool rulers = main_.System().rulerShow;
-  double w = view_.ClientWidth();
-  double h = view_.ClientHeight();
-  if (rulers) {
-    w -= kRulerSize;
-    h -= kRulerSize;
-  }
-  if (w < 10 || h < 10) return;
-  double W = core_->Width();
-  double H = core_->Height();
-  if (view_.info->rot != 0) {
-    double rw = 0, rh = 0;
-    neet::MinRotRect(neet::NRECT(0, 0, core_->Width(), core_->Height()), view_.info->rot, rw, rh);
-    W = std::trunc(rw + 1.0);
-    H = std::trunc(rh + 1.0);
-  }
-  if (W <= 0 || H <= 0) return;
-  view_.info->SetZoom(std::min(h / H, w / W) * 0.99);
-  view_.SetViewCenter();
-  if (rulers) view_.info->AddView(kRulerSize / 2, kRulerSize / 2);
+  // Leaves the zoom alone when the canvas (less the rulers) is under 10
+  // pixels a side.
+  view_.event->OnZoomAdjust();
   FormResize();
 }
 

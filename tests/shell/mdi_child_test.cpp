@@ -15,7 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -29,32 +34,10 @@
 #include "app/shell/main_form.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
+#include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
 
 namespace {
-
-// Message boxes recorded and answered.
-class AnsweringServices : public platform::WindowServices {
- public:
-  AnsweringServices() : previous_(&platform::Services()) { platform::InstallWindowServices(this); }
-  ~AnsweringServices() override { platform::InstallWindowServices(previous_); }
-  void ProcessMessages() override {}
-  int BeginWaitCursor() override { return 0; }
-  void EndWaitCursor(int) override {}
-  platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
-                                         platform::MessageIcon, platform::MessageButtons) override {
-    messages.push_back(text);
-    return answer;
-  }
-  std::wstring ClipboardText() override { return {}; }
-  void SetClipboardText(const std::wstring&) override {}
-
-  std::vector<std::wstring> messages;
-  platform::MessageResult answer = platform::MessageResult::Cancel;
-
- private:
-  platform::WindowServices* previous_;
-};
 
 // Counts the paints of a widget: every redraw of the canvas shows at once.
 class PaintCounter : public QObject {
@@ -72,6 +55,7 @@ class PaintCounter : public QObject {
 class MdiChildTest : public ::testing::Test {
  protected:
   MdiChildTest() {
+    services.answer = platform::MessageResult::Cancel;
     qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
     form.FormCreate(nullptr);
     form.System().rulerShow = false;
@@ -94,7 +78,7 @@ class MdiChildTest : public ::testing::Test {
 
   QTemporaryDir home_;
   neet::LanguageScope english_{1};
-  AnsweringServices services;
+  RecordingServices services;
   TMainForm form;
 };
 
@@ -134,6 +118,31 @@ TEST_F(MdiChildTest, CaptionAndStatusTexts) {
   child->UpdateCaption();
   child->UpdateCaption();
   EXPECT_EQ(child->CaptionWrites(), writes);
+}
+
+TEST_F(MdiChildTest, ClickMenusAndTransformPanelCarryTheirTexts) {
+  TMDIChild* child = NewDocument(64, 64);
+  struct Case {
+    QMenu* menu;
+    const char* item;
+    const char* text;
+  };
+  const Case cases[] = {{child->PopupMenuBrush, "ItemSnapPara", "Parallel Snap"},
+                        {child->PopupMenuBrush, "ItemCurveSnapFixed", "Fix Length of Curve Snap"},
+                        {child->PopupMenuBrush, "KomaDivItem2", "Divide Frame..."},
+                        {child->PopupMenuShape, "ItemShapeRuler2", "Ruler Snap (mm)"},
+                        {child->PopupMenuDiv, "ColumnDivItem3", "Divide Frame Column"}};
+  for (const Case& c : cases) {
+    const QAction* action = c.menu->findChild<QAction*>(c.item);
+    ASSERT_NE(action, nullptr) << c.item;
+    EXPECT_EQ(action->text(), c.text);
+  }
+  EXPECT_EQ(child->BitBtnOk->text(), "Apply");
+  ASSERT_EQ(child->ComboBoxFilter->count(), 3);
+  EXPECT_EQ(child->ComboBoxFilter->itemText(2), "Bicubic (Sharp)");
+  EXPECT_EQ(child->ComboBoxFilter->currentIndex(), 1);
+  EXPECT_TRUE(child->CheckBoxPersp->isChecked());
+  EXPECT_FALSE(child->PanelTransform->isVisible());
 }
 
 TEST_F(MdiChildTest, ZoomStepsAndAbsoluteZoomShowInTheCaption) {
