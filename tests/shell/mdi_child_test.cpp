@@ -396,7 +396,12 @@ TEST_F(MdiChildTest, LayerClearAndFillActOnTheActiveLayer) {
   EXPECT_EQ(layer.Image32().PixelGet(5, 5).Value(), 0xff0000ffu);
   form.LayerClear();
   EXPECT_EQ(layer.Image32().PixelGet(5, 5).a, 0);
-  EXPECT_TRUE(child->Undo()->CanUndo());
+  EXPECT_TRUE(child->CanUndo());
+  EXPECT_FALSE(child->CanRedo());
+  // Not while polygon points are being collected.
+  child->Hub().pressPoints.push_back({3.0, 4.0});
+  EXPECT_FALSE(child->CanUndo());
+  child->Hub().pressPoints.clear();
 }
 
 }  // namespace
