@@ -175,7 +175,8 @@ constexpr MenuItem kShapeMenu[] = {
     {"ItemShapeRuler2", 23, true}, {nullptr, 0, false},         {"RowDivItem", 27, false},
     {"ColumnDivItem", 28, false},  {"KomaDivItem", 29, false},
 };
-constexpr MenuItem kDivMenu[] = {{"RowDivItem3", 27, false}, {"ColumnDivItem3", 28, false}, {"KomaDivItem3", 29, false}};
+constexpr MenuItem kDivMenu[] = {
+    {"RowDivItem3", 27, false}, {"ColumnDivItem3", 28, false}, {"KomaDivItem3", 29, false}};
 
 template <size_t N>
 QMenu* BuildMenu(QWidget* owner, const char* name, const MenuItem (&items)[N]) {

@@ -31,7 +31,9 @@
 #include <string>
 #include <vector>
 
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/shell/progress_form.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/recording_services.h"
@@ -276,15 +278,25 @@ TEST_F(MdiChildTest, CloseQuestion) {
 }
 
 TEST_F(MdiChildTest, BusyDocumentRefusesToCloseWithoutAsking) {
-  QPointer<TMDIChild> child = NewDocument(64, 64);
-  child->Core()->SetEdited(true);
-  child->Undo()->PushUndoLayerAdd(0, "edit");
-  child->Core()->SetBusy(true);
-  child->parentWidget()->close();
-  CloseDeferred();
-  EXPECT_TRUE(services.messages.empty());
-  ASSERT_FALSE(child.isNull());
-  child->Core()->SetBusy(false);
+  TFormProgress progress;
+  FormProgress = &progress;
+  for (const char* cause : {"busy", "progress window"}) {
+    SCOPED_TRACE(cause);
+    QPointer<TMDIChild> child = NewDocument(64, 64);
+    child->Core()->SetEdited(true);
+    child->Undo()->PushUndoLayerAdd(0, "edit");
+    if (std::string(cause) == "busy")
+      child->Core()->SetBusy(true);
+    else
+      progress.show();
+    child->parentWidget()->close();
+    CloseDeferred();
+    EXPECT_TRUE(services.messages.empty());
+    ASSERT_FALSE(child.isNull());
+    child->Core()->SetBusy(false);
+    progress.hide();
+  }
+  FormProgress = nullptr;
 }
 
 TEST_F(MdiChildTest, CreateNewChildCopiesTheImageAndRefusesOversizedOnes) {
