@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_align.h"
@@ -144,19 +145,19 @@ void TMainForm::SetChildViewSetting(TMDIChild* child) {
 }
 
 void TMainForm::LayerClear() {
-  auto* child = dynamic_cast<TMDIChild*>(AC());
-  if (!child || !child->Core()) return;
+  DocumentWindow* child = AC();
+  if (!child || !child->Engine() || !child->Hub()) return;
   neet::CWaitCursorScope wait;
-  const neet::CMangaLayer* layer = child->Core()->ActiveLayer();
+  const neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
   // Objects of a vector layer are deleted by the object window.
   if (layer && layer->TypeVector()) return;
-  FormUpdate(neet::EventClearSelect(&child->Hub()));
+  FormUpdate(neet::EventClearSelect(child->Hub()));
 }
 
 void TMainForm::LayerFill(int mode) {
-  auto* child = dynamic_cast<TMDIChild*>(AC());
-  if (!child || !child->Core()) return;
+  DocumentWindow* child = AC();
+  if (!child || !child->Engine() || !child->Hub()) return;
   neet::CWaitCursorScope wait;
   // Mode 1, the pattern paste, belongs to the brush palette.
-  if (mode == 0) FormUpdate(neet::EventFillSelect(&child->Hub()));
+  if (mode == 0) FormUpdate(neet::EventFillSelect(child->Hub()));
 }

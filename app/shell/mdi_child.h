@@ -73,11 +73,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // binds the view to it.
   void SetCore(neet::CMangaEngine* document);
   neet::CMangaEngine* Core() const { return core_.get(); }
-  neet::CMangaEvent& Hub() { return event_; }
+  neet::CMangaEvent* Hub() override { return &event_; }
   neet::CMangaViewVcl& ViewVcl() { return view_; }
   neet::CMangaAutoSave& AutoSave() { return autoSave_; }
   // The canvas as the view's window handle.
-  platform::ImageDisplay* Handle();
+  platform::ImageDisplay* Handle() override;
 
   // ---- DocumentWindow ----
   neet::CMangaEngine* Engine() override { return core_.get(); }
@@ -94,11 +94,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void SetViewApplied(bool applied) { viewApplied_ = applied; }
 
   // The dirty-area redraw, after filters and panel edits.
-  void UpdateViewDirty();
+  void UpdateViewDirty() override;
   // Copies the last picture to the canvas again.
   void FormPaint();
   // Window caption and status texts, each written only when it changed.
-  void UpdateCaption();
+  void UpdateCaption() override;
   // Shows the pointer picture for the hub's cursor value.
   void UpdateCursor(neet::TToolCursor value);
   // The screen cursor number of a hub cursor value: 5..66 for the
@@ -110,20 +110,20 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   static int ScreenCursorOf(int value);
 
   // Zoom steps about the pointer, or about the view centre.
-  void ZoomIn(bool center);
-  void ZoomOut(bool center);
+  void ZoomIn(bool center) override;
+  void ZoomOut(bool center) override;
   // An absolute zoom factor.
-  void Zoom(double factor);
+  void Zoom(double factor) override;
   // Fits the whole document into the canvas (less the rulers).
-  void FitWindow();
+  void FitWindow() override;
   // The user moved a scroll bar.
   void ScrollBarXScroll();
   void ScrollBarYScroll();
   // Notes whether the pointer is over the canvas (less a 2-pixel border).
   void CheckCursorInside();
 
-  bool CanUndo();
-  bool CanRedo();
+  bool CanUndo() override;
+  bool CanRedo() override;
 
   // Developer output of the stroke timers and the scroll cache. The stroke
   // timers are cleared in every case.

@@ -411,9 +411,9 @@ TEST_F(MdiChildTest, LayerClearAndFillActOnTheActiveLayer) {
   EXPECT_TRUE(child->CanUndo());
   EXPECT_FALSE(child->CanRedo());
   // Not while polygon points are being collected.
-  child->Hub().pressPoints.push_back({3.0, 4.0});
+  child->Hub()->pressPoints.push_back({3.0, 4.0});
   EXPECT_FALSE(child->CanUndo());
-  child->Hub().pressPoints.clear();
+  child->Hub()->pressPoints.clear();
 }
 
 }  // namespace
