@@ -670,12 +670,18 @@ SNAP_BLUE = (40, 110, 200)
 SNAP_RED = (200, 60, 60)
 
 
-def snap_cell(draw_fn):
-    def draw(c):
-        c.rect(0, 0, 18, 18, (246, 246, 240))
-        c.frame(0, 0, 18, 18, 1, (150, 150, 150))
-        draw_fn(c)
-    return draw
+def framed_cell(size, ground, edge):
+    """A square cell of the given ground with a 1-pixel edge, then draw_fn."""
+    def wrap(draw_fn):
+        def draw(c):
+            c.rect(0, 0, size, size, ground)
+            c.frame(0, 0, size, size, 1, edge)
+            draw_fn(c)
+        return draw
+    return wrap
+
+
+snap_cell = framed_cell(18, (246, 246, 240), (150, 150, 150))
 
 
 def _snap_off(c):
@@ -768,6 +774,47 @@ CURVE_BUTTONS = [
 ]
 
 
+# ------------------------------------------------------ material icons --
+# The 30 x 30 buttons drawn in a bar beside a selected material on the
+# canvas: rotate, move up, move down, delete and properties.
+
+MATERIAL_BLUE = (40, 110, 200)
+
+
+material_button = framed_cell(30, (238, 238, 232), (120, 120, 120))
+
+
+def _material_rot(c):
+    c.stroke(arc(15, 15, 8, 8, -60, 220, 24), 2.2, MATERIAL_BLUE)
+    c.fill([[(21.5, 4.5), (25.5, 10.5), (18, 11.5)]], MATERIAL_BLUE)
+
+
+def _material_up(c):
+    c.fill([[(15, 5), (24, 15), (19, 15), (19, 25), (11, 25), (11, 15), (6, 15)]], MATERIAL_BLUE)
+
+
+def _material_down(c):
+    c.fill([[(15, 25), (24, 15), (19, 15), (19, 5), (11, 5), (11, 15), (6, 15)]], MATERIAL_BLUE)
+
+
+def _material_delete(c):
+    c.stroke([(8, 8), (22, 22)], 3.0, SNAP_RED)
+    c.stroke([(22, 8), (8, 22)], 3.0, SNAP_RED)
+
+
+def _material_prop(c):
+    for y in (9, 15, 21):
+        c.rect(7, y - 1, 3, 3, INK)
+        c.stroke([(12, y + 0.5), (23, y + 0.5)], 1.6, INK)
+
+
+MATERIAL_PICTURES = [
+    ("ImageMaterialRot", _material_rot), ("ImageMaterialUp", _material_up),
+    ("ImageMaterialDown", _material_down), ("ImageMaterialDelete", _material_delete),
+    ("ImageMaterialProp", _material_prop),
+]
+
+
 # ---------------------------------------------------------------- icon --
 
 def draw_icon(c, size):
@@ -807,6 +854,8 @@ PICTURES = [
     Picture(name, (18, 18), "rgb", snap_cell(fn), background=PAPER) for name, fn in SNAP_PICTURES
 ] + [
     Picture(name, (20, 20), "rgba", curve_button(fn)) for name, fn in CURVE_BUTTONS
+] + [
+    Picture(name, (30, 30), "rgb", material_button(fn), background=PAPER) for name, fn in MATERIAL_PICTURES
 ] + [
     Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
 ]

@@ -4,9 +4,13 @@
 // among the frame's children without knowing its class.
 namespace neet {
 class CMangaEngine;
+class CMangaEvent;
 class CMangaUndo;
 class CMangaView;
 }  // namespace neet
+namespace platform {
+class ImageDisplay;
+}
 
 class DocumentWindow {
  public:
@@ -27,4 +31,24 @@ class DocumentWindow {
   virtual void ResizeScrollBars() = 0;
   // Shows the preview of layer index over the canvas.
   virtual void ShowLayerPreview(int index) = 0;
+
+  // What the tool windows ask of the document window; a window that has
+  // no canvas (a test's stand-in) keeps these defaults.
+  // The input hub, which edits go through; null without one.
+  virtual neet::CMangaEvent* Hub() { return nullptr; }
+  // The canvas the view draws into; null without one.
+  virtual platform::ImageDisplay* Handle() { return nullptr; }
+  // Caption and status texts from the view and the hub.
+  virtual void UpdateCaption() {}
+  // Redraws the dirty area only.
+  virtual void UpdateViewDirty() {}
+  // Zoom steps about the pointer (or the view centre), an absolute zoom
+  // factor, and fitting the whole document into the canvas.
+  virtual void ZoomIn(bool /*center*/) {}
+  virtual void ZoomOut(bool /*center*/) {}
+  virtual void Zoom(double /*factor*/) {}
+  virtual void FitWindow() {}
+  // Undo and redo are possible now (not during a press or a polygon).
+  virtual bool CanUndo() { return false; }
+  virtual bool CanRedo() { return false; }
 };

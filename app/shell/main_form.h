@@ -22,13 +22,26 @@
 #include "engine/base/mru.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_system.h"
+#include "engine/document/manga_layer_kind.h"
+#include "engine/image/pixel.h"
 
 class QAction;
 class QLabel;
 class QMdiArea;
 class CTablet;
+class TMDIChild;
 namespace neet {
+class CMangaAlign;
 class CMangaControl;
+class CImage1;
+class CImage32;
+class CImage8;
+// As tiled_image.h names them, without the template's definition.
+template <class TImage, int TileSize, class TPixel, class TMipPixel>
+class CImageTile;
+using CImageTile32 = CImageTile<CImage32, 128, TBpp32, TBpp32>;
+using CImageTile8 = CImageTile<CImage8, 128, TBpp8, TBpp8>;
+using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
 }
 namespace platform {
 class KeyStateFilter;
@@ -115,6 +128,39 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   QTimer TimerTablet;  // 100 ms
   QTimer TimerAnt;     // 200 ms
 
+  // ---- Document windows (main_form_child.cpp) ----
+
+  // The snap state every new document is built with: the snap bar's, or
+  // the main window's own while there is no snap bar.
+  neet::CMangaAlign* SharedAlign();
+  // Releases this user's lock on the document path (nothing while locking
+  // is off or without a settings folder).
+  void LockRelease(const std::wstring& path);
+  // A new, active document window holding a copy of the given image (the
+  // first given of 32, 8 and 1 bit is used; later ones replace it) at dpi
+  // (0 or less: 600), fitted and centred. Null, with no window made and the
+  // active one untouched, when no image is given, a side lies outside
+  // 1..32760 or the document cannot be built; the caller reports that.
+  TMDIChild* CreateNewChild(const neet::CImageTile32* image32, const neet::CImageTile8* image8,
+                            const neet::CImageTile1* image1, int dpi);
+  TMDIChild* CreateNewChild(const neet::CImage32* image32, const neet::CImage8* image8,
+                            const neet::CImage1* image1, int dpi);
+  // A new canvas (sides clamped into 1..32760) with one layer of the type,
+  // an opaque background of colour when asked, and for templates 0..3 a
+  // comic page template on a vector layer "Background" below it.
+  TMDIChild* CreateDocument(int width, int height, int dpi, neet::TLayerType layerType, bool opaque,
+                            neet::TBpp32 colour, int comicTemplate);
+  // Fits (with FitZoom, documents larger than the canvas only) and centres
+  // the view, then marks the window's view settings applied.
+  void SetChildViewSetting(TMDIChild* child);
+  // Clears the selected pixels of the active layer (the whole layer when
+  // nothing is selected); on a vector layer the object window deletes the
+  // selected objects.
+  void LayerClear();
+  // Mode 0 fills the selection with the drawing colour; mode 1 opens the
+  // pattern paste of the brush palette.
+  void LayerFill(int mode);
+
  private:
   // FormUpdateTarget: the refreshes of the update broadcast.
   void BrushListRefresh() override;
@@ -145,4 +191,7 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void dropEvent(QDropEvent* event) override;
   bool AppMessage(QObject* target, QEvent* event);
   void OpenSettingsFolder();
+
+  // The snap state while no snap bar exists (SharedAlign).
+  std::unique_ptr<neet::CMangaAlign> ownAlign_;
 };

@@ -56,4 +56,18 @@ bool TMangaVectorProp::MovableVertexRect() const {
   return OneOf(type, {vectorTypeRect, vectorTypeEllipse, vectorTypeFrameRect, vectorType3D});
 }
 
+TComicTemplate ComicTemplateOf(const TMangaVectorProp& p) {
+  return TComicTemplate{p.innerWidth, p.innerHeight, p.outerWidth, p.outerHeight, p.cutSize, p.open, p.openOffset};
+}
+
+void SetComicTemplate(TMangaVectorProp& p, const TComicTemplate& t) {
+  p.innerWidth = t.innerWidth;
+  p.innerHeight = t.innerHeight;
+  p.outerWidth = t.outerWidth;
+  p.outerHeight = t.outerHeight;
+  p.cutSize = t.cutSize;
+  p.open = t.open;
+  p.openOffset = t.openOffset;
+}
+
 }  // namespace neet

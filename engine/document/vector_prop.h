@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/document/comic_guide.h"
 #include "engine/image/pixel.h"
 
 namespace neet {
@@ -97,5 +98,9 @@ struct TMangaVectorProp {
   // rectangle, 3D scene.
   bool MovableVertexRect() const;
 };
+
+// The comic page template fields of a record, and setting them all at once.
+TComicTemplate ComicTemplateOf(const TMangaVectorProp& p);
+void SetComicTemplate(TMangaVectorProp& p, const TComicTemplate& t);
 
 }  // namespace neet

@@ -40,6 +40,7 @@ void CMangaUndo::Clear() {
   // A fresh document counts as saved; serials are never reused, so a
   // record noted before the clear can never match again.
   m_currentSerial = m_savedSerial = m_nextSerial++;
+  m_savedNextSerial = m_nextSerial;
 }
 
 void CMangaUndo::Clear(TUndoData* data) {

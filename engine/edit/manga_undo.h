@@ -70,9 +70,16 @@ class CMangaUndo {
   int EditCount() const noexcept { return m_editCount; }
 
   // The save point: call after the document was saved.
-  void MarkSaved() noexcept { m_savedSerial = m_currentSerial; }
+  void MarkSaved() noexcept {
+    m_savedSerial = m_currentSerial;
+    m_savedNextSerial = m_nextSerial;
+  }
   // True when the document differs from what was last saved (or opened).
   bool Changed() const noexcept { return m_currentSerial != m_savedSerial; }
+  // True when a step was pushed since the last save (or clear), even when
+  // undo has since led back to the saved state: the steps since then can
+  // still be redone, so the state on screen may be worth keeping.
+  bool PushedSinceSaved() const noexcept { return m_nextSerial != m_savedNextSerial; }
 
   // ---- Pushes: each records the state an edit is about to change ----
   //
@@ -170,6 +177,7 @@ class CMangaUndo {
   uint64_t m_nextSerial = 1;
   uint64_t m_currentSerial = 0;
   uint64_t m_savedSerial = 0;
+  uint64_t m_savedNextSerial = 1;  // m_nextSerial at the last save or clear
 };
 
 // What undoing a step captures into its redo record, by kind: the state the

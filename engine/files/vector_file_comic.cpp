@@ -36,17 +36,10 @@ void WriteComic(const CMangaVector& v, XMLElement* e) {
 
 bool ReadComic(CMangaVector& v, const XMLElement* e) {
   v.SetComic(v.prop.name);
-  TMangaVectorProp& p = v.prop;
-  TComicTemplate t{p.innerWidth, p.innerHeight, p.outerWidth, p.outerHeight, p.cutSize, p.open, p.openOffset};
+  TComicTemplate t = ComicTemplateOf(v.prop);
   const bool read = GetComicTemplateInfo(e, t);
   // Fields read before a bad number keep their new values.
-  p.innerWidth = t.innerWidth;
-  p.innerHeight = t.innerHeight;
-  p.outerWidth = t.outerWidth;
-  p.outerHeight = t.outerHeight;
-  p.cutSize = t.cutSize;
-  p.open = t.open;
-  p.openOffset = t.openOffset;
+  SetComicTemplate(v.prop, t);
   return read;
 }
 

@@ -167,7 +167,10 @@ void CMangaViewDraw::DrawCanvas(CImage32* dest, bool whole, const NRECT& S, int 
 
   const CMangaSystem* system = doc.System();
   CMangaSelect* select = doc.ActiveSelect();
-  if (select == nullptr || select->Mask().TileCount() == 0 || !SelectionShown(system, *view->floating)) return;
+  // A mask without any allocated tile selects nothing: no tint (TileCount
+  // is the size of the tile grid, allocated or not).
+  if (select == nullptr || select->Mask().AllocatedRect().IsNull() || !SelectionShown(system, *view->floating))
+    return;
   CBltInfo<TBpp32> tint;
   if (system->quickMask) {
     tint.type = bltNormal;

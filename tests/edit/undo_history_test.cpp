@@ -113,24 +113,26 @@ TEST_F(UndoHistory, CutBySizeKeepsTheNewestStepsThatFit) {
   EXPECT_EQ(undo.NextUndo()->name, "big");
 }
 
-// The document counts as unchanged only in the very state it was saved in.
+// The document counts as unchanged only in the very state it was saved in;
+// a step pushed since the save is remembered even when undone again.
 TEST_F(UndoHistory, SavePointFollowsTheState) {
   enum Op { push, undoStep, redoStep, save };
   struct Case {
     const char* what;
     std::vector<Op> ops;
     bool changed;
+    bool pushed;  // a step was pushed since the save (or clear)
   };
   const Case cases[] = {
-      {"fresh", {}, false},
-      {"edited", {push}, true},
-      {"saved", {push, save}, false},
-      {"save, undo", {push, save, undoStep}, true},
-      {"save, undo, redo", {push, save, undoStep, redoStep}, false},
-      {"save, undo, new edit", {push, save, undoStep, push}, true},
-      {"undo to the saved state", {push, save, push, undoStep}, false},
-      {"edit, undo, nothing saved", {push, undoStep}, false},
-      {"save after undo, redo", {push, undoStep, save, redoStep}, true},
+      {"fresh", {}, false, false},
+      {"edited", {push}, true, true},
+      {"saved", {push, save}, false, false},
+      {"save, undo", {push, save, undoStep}, true, false},
+      {"save, undo, redo", {push, save, undoStep, redoStep}, false, false},
+      {"save, undo, new edit", {push, save, undoStep, push}, true, true},
+      {"undo to the saved state", {push, save, push, undoStep}, false, true},
+      {"edit, undo, nothing saved", {push, undoStep}, false, true},
+      {"save after undo, redo", {push, undoStep, save, redoStep}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,6 +148,7 @@ TEST_F(UndoHistory, SavePointFollowsTheState) {
       if (op == save) undo.MarkSaved();
     }
     EXPECT_EQ(undo.Changed(), c.changed);
+    EXPECT_EQ(undo.PushedSinceSaved(), c.pushed);
   }
   // Steps forgotten by the ring do not bring a saved state back.
   undo.Clear();

@@ -20,6 +20,7 @@
 #include "engine/base/messages/messages_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/screen_cursors.h"
+#include "tests/shell/recording_services.h"
 
 namespace {
 
@@ -45,29 +46,6 @@ class SettingsHome {
 std::string Num(const char* key, int v) {
   return std::string("<") + key + " type=\"num\" value=\"" + std::to_string(v) + "\"/>";
 }
-
-// Message boxes recorded and answered.
-class RecordingServices : public platform::WindowServices {
- public:
-  RecordingServices() : previous_(&platform::Services()) { platform::InstallWindowServices(this); }
-  ~RecordingServices() override { platform::InstallWindowServices(previous_); }
-  void ProcessMessages() override {}
-  int BeginWaitCursor() override { return 0; }
-  void EndWaitCursor(int) override {}
-  platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
-                                         platform::MessageIcon, platform::MessageButtons) override {
-    messages.push_back(text);
-    return answer;
-  }
-  std::wstring ClipboardText() override { return {}; }
-  void SetClipboardText(const std::wstring&) override {}
-
-  std::vector<std::wstring> messages;
-  platform::MessageResult answer = platform::MessageResult::Ok;
-
- private:
-  platform::WindowServices* previous_;
-};
 
 TEST(MainForm, LanguageIsSetBeforeTheFirstMessageLookup) {
   struct Case {

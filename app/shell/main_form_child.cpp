@@ -1,0 +1,163 @@
+// The main window's operations that make document windows and act on the
+// active one's layer.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/units.h"
+#include "engine/document/comic_guide.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/select_fill.h"
+#include "engine/image/image1.h"
+#include "engine/image/image8.h"
+#include "engine/image/tiled_image.h"
+#include "engine/view/manga_view_info.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/windows/form_align.h"
+
+namespace {
+
+// The largest side of a canvas, pixels.
+constexpr int kCanvasSideMax = 32760;
+constexpr int kMainStrBackground = 31;
+// Template names, MainStr 14..17 for templates 0..3.
+constexpr int kMainStrTemplateFirst = 14;
+
+template <class Image>
+bool SideOk(const Image* image) {
+  return !image || (image->Width() >= 1 && image->Height() >= 1 && image->Width() <= kCanvasSideMax &&
+                    image->Height() <= kCanvasSideMax);
+}
+
+// The preset of template value t (0..3) into the object's template record.
+void ApplyComicTemplate(neet::CMangaVector& object, int t) {
+  neet::TComicTemplate preset;
+  if (t == 0 || t == 2)
+    neet::InitComicTemplatePro(&preset);
+  else
+    neet::InitComicTemplateDoujin(&preset);
+  if (t >= 2) preset.open = true;
+  neet::SetComicTemplate(object.prop, preset);
+}
+
+}  // namespace
+
+neet::CMangaAlign* TMainForm::SharedAlign() {
+  if (FormAlign) return FormAlign->Align();
+  if (!ownAlign_) ownAlign_ = std::make_unique<neet::CMangaAlign>();
+  return ownAlign_.get();
+}
+
+void TMainForm::LockRelease(const std::wstring& path) {
+  if (SettingsFolder.empty()) return;
+  LockInfo.LockRelease(SettingsFolder, path);
+}
+
+// Both overloads: the document is built and checked before any window is
+// made, so a refused image leaves the active document window as it was.
+template <class I32, class I8, class I1>
+static TMDIChild* NewChildFromImage(TMainForm& main, const I32* image32, const I8* image8, const I1* image1,
+                                    int dpi) {
+  if (!image32 && !image8 && !image1) return nullptr;
+  if (!SideOk(image32) || !SideOk(image8) || !SideOk(image1)) return nullptr;
+  neet::CWaitCursorScope wait;
+  auto engine = std::make_unique<neet::CMangaEngine>(main.SharedAlign(), &main.System());
+  if (image32 && !engine->SetImage(*image32)) return nullptr;
+  if (image8 && !engine->SetImage(*image8)) return nullptr;
+  if (image1 && !engine->SetImage(*image1)) return nullptr;
+  engine->SetDpi(dpi);
+  TMDIChild* child = TMDIChild::Create(main);
+  child->SetCore(engine.release());
+  main.SetChildViewSetting(child);
+  child->FormResize();
+  return child;
+}
+
+TMDIChild* TMainForm::CreateNewChild(const neet::CImageTile32* image32, const neet::CImageTile8* image8,
+                                     const neet::CImageTile1* image1, int dpi) {
+  return NewChildFromImage(*this, image32, image8, image1, dpi);
+}
+
+TMDIChild* TMainForm::CreateNewChild(const neet::CImage32* image32, const neet::CImage8* image8,
+                                     const neet::CImage1* image1, int dpi) {
+  return NewChildFromImage(*this, image32, image8, image1, dpi);
+}
+
+TMDIChild* TMainForm::CreateDocument(int width, int height, int dpi, neet::TLayerType layerType, bool opaque,
+                                     neet::TBpp32 colour, int comicTemplate) {
+  neet::ForceResolution(width, height);
+  TMDIChild* child = TMDIChild::Create(*this);
+  neet::CMangaEngine& engine = *child->Core();
+  engine.Initialize(width, height, layerType);
+  engine.SetDpi(dpi);
+  if (opaque) {
+    colour.a = 255;
+    engine.SetCheckerBG(false);
+    engine.SetBGColor(colour);
+  }
+  if (comicTemplate >= 0 && comicTemplate <= 3) {
+    int index = 0;
+    if (neet::CMangaLayer* layer = engine.AddLayerVector(&index, false)) {
+      layer->SetName(Str(kMainStrBackground));
+      if (neet::CMangaVector* object = layer->Vectors().add()) {
+        object->SetParent(&engine);
+        object->SetComic(Str(kMainStrTemplateFirst + comicTemplate));
+        ApplyComicTemplate(*object, comicTemplate);
+        object->ResizeThumb();
+        object->UpdateThumb();
+      }
+    }
+  }
+  // The template layer goes to the bottom; the drawing layer stays active.
+  if (engine.LayerNum() >= 2) {
+    engine.Layers().insert(0, engine.ActiveIndex());
+    engine.SetActive(1);
+  }
+  child->Undo()->Clear();
+  SetChildViewSetting(child);
+  child->FormResize();
+  return child;
+}
+
+void TMainForm::SetChildViewSetting(TMDIChild* child) {
+  if (!child || !child->Core()) return;
+  neet::CMangaView& view = *child->View();
+  const neet::CMangaEngine& engine = *child->Core();
+  if (MangaSystem.fitZoom && engine.Width() > 0 && engine.Height() > 0) {
+    const double scale = std::min(double(view.ClientHeight()) / engine.Height(),
+                                  double(view.ClientWidth()) / engine.Width());
+    if (scale < 1.0) {
+      view.info->SetZoom(scale);
+      view.info->ZoomOut();
+    }
+  }
+  view.SetViewCenter();
+  child->SetViewApplied(true);
+}
+
+void TMainForm::LayerClear() {
+  DocumentWindow* child = AC();
+  if (!child || !child->Engine() || !child->Hub()) return;
+  neet::CWaitCursorScope wait;
+  const neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
+  // Objects of a vector layer are deleted by the object window.
+  if (layer && layer->TypeVector()) return;
+  FormUpdate(neet::EventClearSelect(child->Hub()));
+}
+
+void TMainForm::LayerFill(int mode) {
+  DocumentWindow* child = AC();
+  if (!child || !child->Engine() || !child->Hub()) return;
+  neet::CWaitCursorScope wait;
+  // Mode 1, the pattern paste, belongs to the brush palette.
+  if (mode == 0) FormUpdate(neet::EventFillSelect(child->Hub()));
+}

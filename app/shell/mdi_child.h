@@ -1,0 +1,213 @@
+#pragma once
+// TMDIChild: the window of one open document, a widget inside a
+// QMdiSubWindow of the main window's frame. It owns the document, its undo
+// history, the input hub and the canvas view, and shows the document in
+// CanvasWidget with two scroll bars, a status bar of five panels and a
+// hidden transform panel.
+//
+// Lifecycle: Create builds the window in the frame (an empty document
+// exists), the main window then attaches the real document with SetCore and
+// applies its view settings (ViewApplied). Closing asks the close question
+// (FormCloseQuery); a refused close keeps the window, an accepted one frees
+// it with its document.
+//
+// manga_view_sc.h has a member named like Qt's `slots` macro; the macro is
+// set aside while the engine headers are read, so this header may follow Qt
+// headers (as it does in the moc files).
+#pragma push_macro("slots")
+#undef slots
+#include "engine/view/manga_view_vcl.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/files/zri_auto_save.h"
+#include "engine/input/manga_event.h"
+#include "engine/base/stopwatch.h"
+#pragma pop_macro("slots")
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/registry/document_window.h"
+#include "platform/qt/child_event_forwarder.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+class QToolButton;
+class TMainForm;
+namespace neet {
+class CMangaEngine;
+}
+namespace platform {
+class ImageDisplayWidget;
+class QtScrollBar;
+}  // namespace platform
+
+class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosition {
+  Q_OBJECT
+ public:
+  static constexpr int kScrollBarXHeight = 18;
+  static constexpr int kScrollBarYWidth = 19;
+  static constexpr int kPanelTransformHeight = 64;
+  static constexpr int kStatusPanels = 5;
+  static constexpr int kCascadeStep = 25;
+  static constexpr int kMaterialIconSize = 30;
+  // The pressure every mouse event carries.
+  static constexpr double MousePressure = 1.0;
+
+  // Builds the window, runs FormCreate, puts it into the main window's
+  // frame at its cascaded place, shows it and makes it the active document
+  // window. Never null.
+  static TMDIChild* Create(TMainForm& main);
+
+  ~TMDIChild() override;
+
+  // Takes ownership of document (not null), replacing the current one, and
+  // binds the view to it.
+  void SetCore(neet::CMangaEngine* document);
+  neet::CMangaEngine* Core() const { return core_.get(); }
+  neet::CMangaEvent* Hub() override { return &event_; }
+  neet::CMangaViewVcl& ViewVcl() { return view_; }
+  neet::CMangaAutoSave& AutoSave() { return autoSave_; }
+  // The canvas as the view's window handle.
+  platform::ImageDisplay* Handle() override;
+
+  // ---- DocumentWindow ----
+  neet::CMangaEngine* Engine() override { return core_.get(); }
+  neet::CMangaView* View() override { return &view_; }
+  neet::CMangaUndo* Undo() override { return &undo_; }
+  bool ViewApplied() const override { return viewApplied_; }
+  // Redraws the canvas and the caption (nothing while busy).
+  void UpdateView() override;
+  // Hands the canvas size to the view, redraws, refreshes the navigator.
+  void FormResize() override;
+  void ResizeScrollBars() override;
+  void ShowLayerPreview(int index) override;
+
+  void SetViewApplied(bool applied) { viewApplied_ = applied; }
+
+  // The dirty-area redraw, after filters and panel edits.
+  void UpdateViewDirty() override;
+  // Copies the last picture to the canvas again.
+  void FormPaint();
+  // Window caption and status texts, each written only when it changed.
+  void UpdateCaption() override;
+  // Shows the pointer picture for the hub's cursor value.
+  void UpdateCursor(neet::TToolCursor value);
+  // The screen cursor number of a hub cursor value: 5..66 for the
+  // program's cursors, kCursorWait/IBeam/Forbidden for the system's, 0 for
+  // the arrow.
+  static constexpr int kCursorWait = -1;
+  static constexpr int kCursorIBeam = -2;
+  static constexpr int kCursorForbidden = -3;
+  static int ScreenCursorOf(int value);
+
+  // Zoom steps about the pointer, or about the view centre.
+  void ZoomIn(bool center) override;
+  void ZoomOut(bool center) override;
+  // An absolute zoom factor.
+  void Zoom(double factor) override;
+  // Fits the whole document into the canvas (less the rulers).
+  void FitWindow() override;
+  // The user moved a scroll bar.
+  void ScrollBarXScroll();
+  void ScrollBarYScroll();
+  // Notes whether the pointer is over the canvas (less a 2-pixel border).
+  void CheckCursorInside();
+
+  bool CanUndo() override;
+  bool CanRedo() override;
+
+  // Developer output of the stroke timers and the scroll cache. The stroke
+  // timers are cleared in every case.
+  void StrokeDebugLog(bool show);
+  void ScrollDebugLog(bool show);
+  // The stroke timers' lines from the milliseconds of the benchmark's
+  // timers (waterColour: the active layer has a water-colour edge).
+  static std::vector<std::wstring> StrokeDebugLines(const uint32_t (&ms)[neet::CMangaBench::kCount],
+                                                    bool waterColour);
+  // The scroll cache's hit rate, megabytes and slots in use.
+  std::wstring ScrollDebugText() const;
+
+  // The close question; canClose keeps its value when nothing is asked.
+  void FormCloseQuery(bool& canClose);
+  // After an accepted close: releases the document's lock.
+  void FormClose();
+
+  // ---- IUndoPosition ----
+  int32_t UndoPosition() const override { return undo_.Position(); }
+
+  // Components, as the window lays them out.
+  platform::ImageDisplayWidget* CanvasWidget = nullptr;
+  QScrollBar* ScrollBarX = nullptr;
+  QScrollBar* ScrollBarY = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QLabel* StatusPanel[kStatusPanels] = {};
+  QFrame* PanelTransform = nullptr;
+  QLabel* LabelTransform = nullptr;
+  QToolButton* SpeedButtonLeft = nullptr;
+  QToolButton* SpeedButtonRight = nullptr;
+  QCheckBox* CheckBoxPersp = nullptr;
+  QComboBox* ComboBoxFilter = nullptr;
+  QPushButton* BitBtnOk = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+  QMenu* PopupMenuBrush = nullptr;
+  QMenu* PopupMenuShape = nullptr;
+  QMenu* PopupMenuDiv = nullptr;
+
+  // Texts written by UpdateCaption since the window was made: an unchanged
+  // caption writes none.
+  int CaptionWrites() const { return captionWrites_; }
+  // The screen cursor number last set on the canvas.
+  int CursorNumber() const { return cursorNumber_; }
+  bool CursorInside() const { return cursorInside_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  explicit TMDIChild(TMainForm& main);
+  // The steps of the form's creation: document, hub, icons, captions.
+  void FormCreate();
+  void BuildTransformPanel();
+  void BuildPopupMenus();
+  // Places the controls in the client area; the canvas takes the rest.
+  void LayOut();
+  // Lays the transform panel out for the width; returns its height.
+  int LayOutTransformPanel(int width);
+  // Saves before closing; false keeps the window open.
+  bool SaveBeforeClose();
+  bool Busy() const;
+  template <class Text>
+  void SetIfChanged(QLabel* label, const Text& text);
+
+  TMainForm& main_;
+  // Members, in the order they are built (destroyed in reverse).
+  std::unique_ptr<neet::CMangaEngine> core_;
+  neet::CMangaUndo undo_;
+  neet::CMangaEvent event_;
+  neet::CMangaViewVcl view_;
+  CHookMessage hookFilter_;
+  CHookMessage hookPersp_;
+  bool viewApplied_ = false;
+  neet::CMangaAutoSave autoSave_;
+  int32_t pressButton_ = 0;
+  uint64_t middleTime_ = 0;
+  uint64_t altTime_ = 0;
+  int32_t pressX_ = 0;
+  int32_t pressY_ = 0;
+  bool cursorInside_ = false;
+
+  platform::QtScrollBar* barX_ = nullptr;  // owned by this widget
+  platform::QtScrollBar* barY_ = nullptr;
+  int captionWrites_ = 0;
+  int cursorNumber_ = 0;
+};
