@@ -14,3 +14,4 @@ TFormBrush* FormBrush = nullptr;
 TFormBrushControl* FormBrushControl = nullptr;
 TFormProject* FormProject = nullptr;
 TFormUndo* FormUndo = nullptr;
+TFormObjectText* FormObjectText = nullptr;

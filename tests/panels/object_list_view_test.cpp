@@ -2,6 +2,8 @@
 // modifier, the visibility sweep, and reorder drags with their undo step.
 #include <gtest/gtest.h>
 
+#include "tests/support/language_scope.h"
+
 #include <cmath>
 
 #include "engine/base/messages/messages_engine.h"
@@ -18,15 +20,6 @@ using platform::VK_SHIFT;
 // Rows of the four-object scene: row r shows object 3 − r.
 constexpr int kTop = 3;
 
-class EnglishScope {
- public:
-  EnglishScope() : saved_(SLocale()) { SetSLocale(ML_ENGLISH); }
-  ~EnglishScope() { SetSLocale(saved_); }
-
- private:
-  int saved_;
-};
-
 std::wstring Visibility(CMangaLayer::VectorList& objects) {
   std::wstring s;
   for (int i = 0; i < objects.count(); ++i) s += objects[i]->prop.visible ? L'V' : L'-';
@@ -40,7 +33,7 @@ std::wstring Selection(CMangaLayer::VectorList& objects) {
 }
 
 TEST(ObjectListText, KindAndNameLines) {
-  EnglishScope english;
+  LanguageScope english(ML_ENGLISH);
   CMangaVector o;
   struct Case {
     const char* what;

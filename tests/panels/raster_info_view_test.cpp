@@ -3,6 +3,8 @@
 // layers of extreme proportions, and narrow panels.
 #include <gtest/gtest.h>
 
+#include "tests/support/language_scope.h"
+
 #include <memory>
 
 #include "engine/base/messages/messages_engine.h"
@@ -16,15 +18,6 @@
 
 namespace neet {
 namespace {
-
-class EnglishScope {
- public:
-  EnglishScope() : saved_(SLocale()) { SetSLocale(ML_ENGLISH); }
-  ~EnglishScope() { SetSLocale(saved_); }
-
- private:
-  int saved_;
-};
 
 // A document of w × h holding one painted layer of the kind, active, shown
 // in a panel of pw × ph.
@@ -51,7 +44,7 @@ struct RasterScene {
 bool Reddish(TBpp32 p) { return p.r > p.g + 40 && p.r > p.b + 40; }
 
 TEST(RasterInfoText, Captions) {
-  EnglishScope english;
+  LanguageScope english(ML_ENGLISH);
   CDither dither;
   dither.SetHalftoneInfo(60, 600);
   dither.SetType(ditherHalftone);
