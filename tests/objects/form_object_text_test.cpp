@@ -28,6 +28,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
+#include "tests/support/fake_shell.h"
 #include "platform/qt/memo_text.h"
 #include "platform/qt/up_down.h"
 #include "tests/document/flatten_support.h"
@@ -67,22 +68,6 @@ class FakeDocument : public DocumentWindow {
   neet::CMangaView view;
   neet::CMangaLayer* layer = nullptr;
   int redraws = 0;
-};
-
-class FakeShell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  void FormUpdate(int) override {}
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-  DocumentWindow* document = nullptr;
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
 };
 
 class FormObjectTextTest : public ::testing::Test {

@@ -16,19 +16,13 @@
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/counting_display.h"
 #include "tests/support/fake_scroll_bar.h"
 
 namespace neet::object_list_test {
 
 constexpr int kWidth = 300;
 constexpr int kHeight = 400;
-
-class CountingDisplay : public platform::ImageDisplay {
- public:
-  void Show(const platform::PixelSource&, const platform::CopyArea&) override { ++shows; }
-  void Read(uint8_t*, int, int) override {}
-  int shows = 0;
-};
 
 struct ObjectDocument {
   CMangaSystem system;
