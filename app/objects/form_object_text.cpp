@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/settings/main_config.h"
@@ -482,7 +483,8 @@ void TFormObjectText::UpdateChild() {
     layer->OnUpdate();
     if (neet::CMangaView* view = document->View()) view->AddDirty();
     document->UpdateView();
-    MainForm->FormUpdate(0);
+    // The object window's list shows the object's new thumbnail and name.
+    MainForm->FormUpdate(update_flags::kObjectResize);
   } else if (layer->Type() == neet::layerTypeText) {
     neet::CWaitCursorScope wait;
     SetStyle(layer, true);
