@@ -82,10 +82,12 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   auto* rows = new QVBoxLayout(panel_);
   rows->setContentsMargins(6, 6, 6, 2);
   rows->setSpacing(4);
+  // Four rows, so that the default 523-pixel width holds every control.
   auto* row1 = new QHBoxLayout;
   auto* row2 = new QHBoxLayout;
   auto* row3 = new QHBoxLayout;
-  for (auto* row : {row1, row2, row3}) {
+  auto* row4 = new QHBoxLayout;
+  for (auto* row : {row1, row2, row3, row4}) {
     row->setSpacing(4);
     rows->addLayout(row);
   }
@@ -93,7 +95,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   row1->addWidget(Label("フォント名", panel_));
   comboBoxFont_ = new QComboBox(panel_);
   comboBoxFont_->setMaxVisibleItems(25);
-  comboBoxFont_->setMinimumWidth(150);
+  comboBoxFont_->setMinimumWidth(120);
   row1->addWidget(comboBoxFont_, 1);
   upDownFont_ = new platform::UpDown(panel_);
   upDownFont_->SetMin(0);
@@ -121,42 +123,42 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   comboBoxUnit_->addItem(QStringLiteral("pt"));
   comboBoxUnit_->addItem(QStringLiteral("pixel"));
   row1->addWidget(comboBoxUnit_);
-  row1->addWidget(Label("文字色", panel_));
-  paintBoxColor_ = new platform::ImageDisplayWidget(panel_);
-  paintBoxColor_->setFixedSize(kSwatch, kSwatch);
-  row1->addWidget(paintBoxColor_);
 
   checkBoxBold_ = new QCheckBox(QString::fromUtf8("太字"), panel_);
   checkBoxItalic_ = new QCheckBox(QString::fromUtf8("イタリック"), panel_);
   checkBoxUnder_ = new QCheckBox(QString::fromUtf8("下線"), panel_);
   checkBoxStrike_ = new QCheckBox(QString::fromUtf8("打ち消し"), panel_);
   for (QCheckBox* box : {checkBoxBold_, checkBoxItalic_, checkBoxUnder_, checkBoxStrike_}) row2->addWidget(box);
-  row2->addWidget(Label("字間", panel_));
+  row2->addWidget(Label("文字色", panel_));
+  paintBoxColor_ = new platform::ImageDisplayWidget(panel_);
+  paintBoxColor_->setFixedSize(kSwatch, kSwatch);
+  row2->addWidget(paintBoxColor_);
+  checkBoxAA_ = new QCheckBox(QStringLiteral("Anti-aliasing"), panel_);
+  checkBoxColumn_ = new QCheckBox(QString::fromUtf8("縦書き"), panel_);
+  row2->addWidget(checkBoxAA_);
+  row2->addWidget(checkBoxColumn_);
+  row2->addStretch(1);
+
+  row3->addWidget(Label("字間", panel_));
   comboBoxCharMargin_ = new QComboBox(panel_);
   comboBoxCharMargin_->setEditable(true);
   comboBoxCharMargin_->setCompleter(nullptr);
   for (int i = 0; i <= 5; ++i) comboBoxCharMargin_->addItem(QString::number(i));
   comboBoxCharMargin_->setEditText(QStringLiteral("0"));
   comboBoxCharMargin_->setFixedWidth(56);
-  row2->addWidget(comboBoxCharMargin_);
+  row3->addWidget(comboBoxCharMargin_);
   upDownCM_ = SpinArrows(panel_);
-  row2->addWidget(upDownCM_);
-  row2->addWidget(Label("行間", panel_));
+  row3->addWidget(upDownCM_);
+  row3->addWidget(Label("行間", panel_));
   comboBoxLineMargin_ = new QComboBox(panel_);
   comboBoxLineMargin_->setEditable(true);
   comboBoxLineMargin_->setCompleter(nullptr);
   for (int i = 0; i <= 8; ++i) comboBoxLineMargin_->addItem(QString::number(i));
   comboBoxLineMargin_->setEditText(QStringLiteral("0"));
   comboBoxLineMargin_->setFixedWidth(56);
-  row2->addWidget(comboBoxLineMargin_);
+  row3->addWidget(comboBoxLineMargin_);
   upDownLM_ = SpinArrows(panel_);
-  row2->addWidget(upDownLM_);
-  row2->addStretch(1);
-
-  checkBoxAA_ = new QCheckBox(QStringLiteral("Anti-aliasing"), panel_);
-  checkBoxColumn_ = new QCheckBox(QString::fromUtf8("縦書き"), panel_);
-  checkBoxEdge_ = new QCheckBox(QString::fromUtf8("ふち取り"), panel_);
-  for (QCheckBox* box : {checkBoxAA_, checkBoxColumn_, checkBoxEdge_}) row3->addWidget(box);
+  row3->addWidget(upDownLM_);
   row3->addWidget(Label("文字揃え", panel_));
   comboBoxAlign_ = new QComboBox(panel_);
   for (int i = 0; i < 3; ++i) comboBoxAlign_->addItem(NStr(i));
@@ -174,14 +176,18 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   upDownRot_->setFixedSize(16, 22);
   row3->addWidget(upDownRot_);
   row3->addWidget(Label("度", panel_));
+  row3->addStretch(1);
+
+  checkBoxEdge_ = new QCheckBox(QString::fromUtf8("ふち取り"), panel_);
+  row4->addWidget(checkBoxEdge_);
   checkBoxPreview_ = new QCheckBox(QString::fromUtf8("プレビュー"), panel_);
   checkBoxPreview_->setChecked(true);
-  row3->addWidget(checkBoxPreview_);
-  row3->addStretch(1);
+  row4->addWidget(checkBoxPreview_);
+  row4->addStretch(1);
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), panel_);
   bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), panel_);
-  row3->addWidget(bitBtnOk_);
-  row3->addWidget(bitBtnCancel_);
+  row4->addWidget(bitBtnOk_);
+  row4->addWidget(bitBtnCancel_);
 
   panelEdge_ = new QWidget(this);
   auto* edgeRow = new QHBoxLayout(panelEdge_);
