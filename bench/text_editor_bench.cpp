@@ -52,7 +52,24 @@ void BM_TextPreview(benchmark::State& state) {
     form.SetStyle(object, true);
     benchmark::DoNotOptimize(neet::UpdateText(object, object->balloon));
   }
+  state.counters["width"] = object->image32.Width();
+  state.counters["height"] = object->image32.Height();
 }
+
+// The balloon alone, rendered into a plain image.
+void BM_TextBalloonImage(benchmark::State& state) {
+  neet::CTextBalloon balloon;
+  balloon.SetFont(L"MS Gothic", 128);
+  balloon.size = 24;
+  balloon.edgePixel = 4;
+  const std::wstring kana = L"あいうえお漢字かきくけこ日本語さしすせそ";
+  for (int i = 0; i < 20; ++i) balloon.AddLine(kana);
+  for (auto _ : state) {
+    neet::CImage32 image;
+    benchmark::DoNotOptimize(balloon.UpdateImage(&image, 600));
+  }
+}
+BENCHMARK(BM_TextBalloonImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
