@@ -246,6 +246,52 @@ TEST_F(FormObjectTextTest, OkNeedsTextAtClickTime) {
   EXPECT_EQ(form.ShowModal(), platform::kModalOk);
 }
 
+TEST_F(FormObjectTextTest, StyleBoxesPreviewAtOnce) {
+  CMangaVector* object = document.AddText(L"one");
+  form.GetStyle(object);
+  form.show();
+  form.CheckBoxBold()->click();
+  EXPECT_EQ(document.redraws, 1);
+  EXPECT_TRUE(object->balloon.bold);
+  // Two selected objects: no preview.
+  document.layer->Vectors().set_selected(0, true);
+  document.AddText(L"two");
+  document.layer->Vectors().set_selected(0, true);
+  form.CheckBoxItalic()->click();
+  EXPECT_EQ(document.redraws, 1);
+  // Preview off: nothing; switched on again: at once.
+  document.layer->Vectors().set_selected(0, false);
+  form.CheckBoxPreview()->click();
+  form.CheckBoxUnder()->click();
+  EXPECT_EQ(document.redraws, 1);
+  form.CheckBoxPreview()->click();
+  EXPECT_EQ(document.redraws, 2);
+}
+
+// Without the preview the dialog itself writes nothing: what a Cancel must
+// undo is only the preview, which the commands restore from their copy.
+TEST_F(FormObjectTextTest, CancelWithoutPreviewLeavesTheObjectAlone) {
+  CMangaVector* a = document.AddText(L"one");
+  CMangaVector* b = document.AddText(L"two");
+  form.GetStyle(b);
+  form.CheckBoxPreview()->setChecked(false);
+  const double size = b->balloon.size;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    form.ComboBoxSize()->setEditText(QStringLiteral("77"));
+    form.Memo()->insertPlainText(QStringLiteral("changed"));
+    form.CheckBoxBold()->setChecked(!form.CheckBoxBold()->isChecked());
+    form.BitBtnCancel()->click();
+    return 0;
+  });
+  EXPECT_EQ(form.ShowModal(), platform::kModalCancel);
+  EXPECT_EQ(b->balloon.size, size);
+  EXPECT_EQ(b->balloon.FirstLine(), L"two");
+  EXPECT_EQ(a->balloon.FirstLine(), L"one");
+  EXPECT_EQ(document.layer->Vectors().current(), 1);
+  EXPECT_FALSE(document.layer->Vectors().selected(0));
+  EXPECT_EQ(document.redraws, 0);
+}
+
 TEST_F(FormObjectTextTest, EveryCloseStopsTheTimer) {
   for (QPushButton* button : {form.BitBtnOk(), form.BitBtnCancel()}) {
     form.Memo()->SetLines({L"abc"});
