@@ -22,3 +22,4 @@ TFormNewProject* FormNewProject = nullptr;
 TFormPageAdd* FormPageAdd = nullptr;
 TFormProjectDelete* FormProjectDelete = nullptr;
 TFormProjectInsert* FormProjectInsert = nullptr;
+TFormObjectText* FormObjectText = nullptr;

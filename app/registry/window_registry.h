@@ -22,6 +22,7 @@ class TFormNewProject;
 class TFormPageAdd;
 class TFormProjectDelete;
 class TFormProjectInsert;
+class TFormObjectText;
 
 extern TFormProgress* FormProgress;
 extern TFormNavi* FormNavi;
@@ -52,3 +53,6 @@ extern TFormNewProject* FormNewProject;
 extern TFormPageAdd* FormPageAdd;
 extern TFormProjectDelete* FormProjectDelete;
 extern TFormProjectInsert* FormProjectInsert;
+
+// The object dialogs.
+extern TFormObjectText* FormObjectText;
