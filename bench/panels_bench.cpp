@@ -11,6 +11,10 @@
 // into a 320 × 320 preview, smooth against the fast stretch. Goal: at most
 // 2 ms smooth, as it runs after every dab's dirty rectangle while the
 // navigator is open.
+//
+// The brush list's redraw with 1,000 brushes in 50 open groups at 300 × 800,
+// the pointer moving over it: at most 2 ms, as the list redraws on every
+// pointer move.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include "bench/page_layers.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_system.h"
+#include "engine/panels/brush_list_view.h"
 #include "engine/panels/colour_palette.h"
 #include "engine/panels/layer_list_view.h"
 #include "engine/view/manga_view.h"
@@ -122,5 +127,30 @@ BENCHMARK(BM_NaviDrawSmooth)->Unit(benchmark::kMillisecond);
 
 void BM_NaviDrawFast(benchmark::State& state) { NaviDraw(state, false); }
 BENCHMARK(BM_NaviDrawFast)->Unit(benchmark::kMillisecond);
+
+void BM_BrushListRedraw(benchmark::State& state) {
+  BrushList brushes;
+  CMangaBrushListView list;
+  for (int g = 0; g < 50; ++g) list.groups.push_back({true, L"Group " + std::to_wstring(g)});
+  for (int i = 0; i < 1000; ++i) {
+    auto b = std::make_shared<CBrushInfo>();
+    b->name = L"Brush " + std::to_wstring(i);
+    b->group = i % 50;
+    b->curR = 1 + i % 300;
+    brushes.push_back(b);
+  }
+  list.Initialize(nullptr, 0, &brushes);
+  list.previewOn = false;
+  list.OnResize(300, 800, 170, 64);
+  list.SetActiveIndex(7);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 7) % 800;
+    list.OnMouseMove(150, step, btnLeft);
+    list.UpdateViewList(nullptr, false);
+    benchmark::DoNotOptimize(list.listImage.PixelGet(150, step));
+  }
+}
+BENCHMARK(BM_BrushListRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
