@@ -27,4 +27,14 @@ class DocumentWindow {
   virtual void ResizeScrollBars() = 0;
   // Shows the preview of layer index over the canvas.
   virtual void ShowLayerPreview(int index) = 0;
+  // A wheel turn that a tool window passes on, so the wheel zooms the
+  // document wherever the pointer is: delta in eighths of a degree (120 a
+  // notch, positive away from the user), (x, y) the pointer on the screen.
+  // True when the window used it.
+  virtual bool FormMouseWheel(int delta, int x, int y) {
+    (void)delta;
+    (void)x;
+    (void)y;
+    return false;
+  }
 };

@@ -1,3 +1,4 @@
+#include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_dither.h"
 
@@ -53,6 +54,12 @@ int main(int argc, char* argv[]) {
   formAlign.FormCreate(mainForm.MainConfig.config);
   TFormDither formDither(&mainForm);
   FormDither = &formDither;
+  TFormBrush formBrush(&mainForm);
+  FormBrush = &formBrush;
+  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
+                   [&formBrush] { formBrush.CheckCursorInside(); });
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -69,6 +76,7 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  FormBrush = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

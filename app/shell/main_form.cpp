@@ -1,3 +1,4 @@
+#include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
 
 #include "app/shell/main_form.h"
@@ -207,6 +208,10 @@ void TMainForm::SaveConfig() {
   neet::ConfigSetBool(store, kSection, "FileLock", LockInfo.Enabled());
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
   if (FormAlign) FormAlign->SaveConfig(store);
+  if (FormBrush) {
+    FormBrush->SaveConfig(store);
+    FormBrush->SaveBrushFile();
+  }
 }
 
 void TMainForm::PlaceFullScreenClient() {
