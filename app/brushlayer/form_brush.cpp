@@ -232,7 +232,10 @@ void TFormBrush::resizeEvent(QResizeEvent* event) {
 
 void TFormBrush::FormResize() {
   if (!files_) return;  // not created yet
-  if (page_ != 0) return;
+  if (page_ != 0) {
+    UpdateView();
+    return;
+  }
   const QSize area = listHost_->Display()->size();
   list_.OnResize(std::max(area.width(), 1), std::max(area.height(), 1), std::max(paintBoxBrush_->width(), 1),
                  std::max(paintBoxBrush_->height(), 1));
@@ -257,6 +260,13 @@ void TFormBrush::UpdateView() {
   if (page_ == 0) {
     list_.UpdateView(listHost_->Display(), Dim());
     if (brushPreview_) list_.previewImage.Display(paintBoxBrush_);
+  } else {
+    // The pattern list is the pattern library's; until it draws here the
+    // brush rows must not stay on show where presses no longer reach them.
+    const QSize area = listHost_->Display()->size();
+    neet::CImageViewWin32 blank(std::max(area.width(), 1), std::max(area.height(), 1));
+    blank.Fill(neet::Bpp32(0xfff0f0f0));
+    blank.Display(listHost_->Display());
   }
   UpdateControl();
 }

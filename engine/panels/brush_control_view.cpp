@@ -12,7 +12,6 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/text/text_render.h"
 #include "engine/draw/circle_plain.h"
-#include "engine/image/blend_ops.h"
 #include "engine/panels/panel_frame.h"
 
 namespace neet {
@@ -46,14 +45,6 @@ constexpr int kTextSize = 12;
 int RowY(int i) { return kRowTop + kRowStep * i; }
 
 int SlotCount(const CBrushInfo& brush) { return std::clamp(int(brush.prop.count), 0, CBrushProperty::kSlots); }
-
-// Highlight 2 shaded toward highlight at opacity a.
-TBpp32 Shade(uint8_t a) {
-  TBpp32 c = Bpp32(UIColorHighlight2());
-  const TBpp32 h = Bpp32(UIColorHighlight());
-  PixelSet(&c, &h, a);
-  return c;
-}
 
 struct SlotLabels {
   TBrushType type;
@@ -212,7 +203,7 @@ void CMangaBrushControlView::DrawOption(const CBrushInfo& brush, int i) {
     return;
   }
   if (kind == 2) {
-    const TBpp32 on = Shade(128);
+    const TBpp32 on = TrackbarShade(128);
     const int cells = std::max(0, prop.maxs[s] - min);
     for (int k = 0; k < cells; ++k)
       panel.Fill(kSliderX + kStepPixels * k, y, 8, 13, int64_t(k) < int64_t(value) - min ? on : kWhite);
@@ -223,7 +214,7 @@ void CMangaBrushControlView::DrawOption(const CBrushInfo& brush, int i) {
     // image or cost a loop per unit.
     const int last = std::min(value, panel.Width() - 1 - kSliderX);
     for (int c = 0; c <= last; ++c) {
-      const TBpp32 colour = c == value ? Bpp32(UIColorHighlight3()) : Shade(uint8_t(std::min(255 * c / kTrackW, 255)));
+      const TBpp32 colour = c == value ? Bpp32(UIColorHighlight3()) : TrackbarShade(uint8_t(std::min(255 * c / kTrackW, 255)));
       for (int r = 0; r < kTrackH; ++r) panel.PixelSet(kSliderX + c, y + r, colour);
     }
     DrawPanelFrame(&panel, kSliderX - 1, y - 1, kTrackW + 1, kTrackH + 1, kTrackFrame, 255);

@@ -10,7 +10,6 @@
 #include "engine/base/ui_style.h"
 #include "engine/base/vector2.h"
 #include "engine/brush/brush_preview.h"
-#include "engine/document/text/text_render.h"
 #include "engine/draw/polygon_fill.h"
 #include "engine/panels/panel_frame.h"
 #include "engine/panels/scroll_bar_fit.h"
@@ -255,15 +254,9 @@ bool CMangaBrushListView::DrawList(CImageViewWin32* image, int x, int y, const C
   image->Fill(cx, cy, k, k, chip);
   DrawPanelFrame(image, cx, cy, std::max(k - 1, 1), std::max(k - 1, 1), kBlack, kChipFrame);
 
-  CTextSurface32 surface(image);
-  CTextRender text;
-  text.SetCharSize((R / 3) * 2);
-  text.SetBold(active);
-  text.SetColor(brush->curR != brush->R ? kRed : kBlack);
-  NRECT out;
-  text.DrawString(&surface, SizeText(brush->curR), x + S(22), y + 4, &out, true);
-  text.SetColor(kBlack);
-  text.DrawString(&surface, NameText(*brush), x + S(54), y + 4, &out, true);
+  const int size = (R / 3) * 2;
+  texts_.Draw(image, SizeText(brush->curR), x + S(22), y + 4, size, active, brush->curR != brush->R ? kRed : kBlack);
+  texts_.Draw(image, NameText(*brush), x + S(54), y + 4, size, active, kBlack);
   return true;
 }
 
@@ -282,10 +275,6 @@ void CMangaBrushListView::UpdateViewList(platform::ImageDisplay* window, bool di
   FillPanelChecker(&image, 0, 0, W, image.Height(), 4, kWhite, kChecker);
   const int scroll = ScrollPos();
   int y = -scroll;
-  CTextSurface32 surface(&image);
-  CTextRender text;
-  text.SetColor(kBlack);
-  text.SetCharSize((R / 3) * 2);
   for (size_t g = 0; g < groups.size(); ++g) {
     const std::vector<int> members = GetGroup(int(g));
     const bool open = groups[g].expand;
@@ -296,8 +285,7 @@ void CMangaBrushListView::UpdateViewList(platform::ImageDisplay* window, bool di
       if (onGroup && onItem == int(g)) image.Fill(0, y, W, R, kRed, kPointedHeader);
       DrawTriangle(&image, R / 2, y + R / 2, R / 4, open ? kPi : kPi / 2, members.empty() ? 32 : 255);
       DrawPanelFrame(&image, 0, y, std::max(W - 1, 1), std::max(R, 1), kGrey, 255);
-      NRECT out;
-      text.DrawString(&surface, groups[g].name, S(24), y + 4, &out, true);
+      texts_.Draw(&image, groups[g].name, S(24), y + 4, (R / 3) * 2, false, kBlack);
     }
     y += R;
     if (!open) continue;

@@ -32,6 +32,7 @@
 #include "engine/files/brush_list_file.h"
 #include "engine/image/image32.h"
 #include "engine/image/image_view.h"
+#include "engine/panels/text_stamp_cache.h"
 #include "platform/os/image_display.h"
 #include "platform/os/scroll_bar.h"
 
@@ -146,6 +147,8 @@ class CMangaBrushListView {
   const BrushList* dragList_ = nullptr;
   size_t dragCount_ = 0;
   std::weak_ptr<CBrushInfo> dragEntry_;
+  // The list redraws on every pointer move: its texts are laid from here.
+  TextStampCache texts_;
 };
 
 }  // namespace neet

@@ -21,14 +21,6 @@ constexpr TBpp32 kStepGround = Bpp32(0xff808080);
 // Arrow pictures are drawn on this ground, which stays transparent.
 constexpr TBpp32 kArrowKey = Bpp32(0xff0000ff);
 
-// Highlight 2 shaded toward highlight at opacity a.
-TBpp32 Shade(uint8_t a) {
-  TBpp32 c = Bpp32(UIColorHighlight2());
-  const TBpp32 h = Bpp32(UIColorHighlight());
-  PixelSet(&c, &h, a);
-  return c;
-}
-
 void DrawSliderFrame(CImage32* image) {
   DrawPanelFrame(image, 0, 0, std::max(image->Width() - 1, 1), std::max(image->Height() - 1, 1), kFrame, 255);
 }
@@ -80,6 +72,13 @@ double CSliderMapper::GetPosValue(double p, int width) const {
 
 // ---- DrawTrackbarGrad ----
 
+TBpp32 TrackbarShade(uint8_t a) {
+  TBpp32 c = Bpp32(UIColorHighlight2());
+  const TBpp32 h = Bpp32(UIColorHighlight());
+  PixelSet(&c, &h, a);
+  return c;
+}
+
 void DrawTrackbarGrad(CImage32* image, int n) {
   if (!image || n < 0) return;
   const int w = image->Width(), h = image->Height();
@@ -87,7 +86,7 @@ void DrawTrackbarGrad(CImage32* image, int n) {
   if (last < 0) return;
   // One row of colours, then stored into every row.
   std::vector<TBpp32> row(size_t(last) + 1);
-  for (int x = 0; x <= last; ++x) row[size_t(x)] = x == n ? Bpp32(UIColorHighlight3()) : Shade(uint8_t(255 * x / w));
+  for (int x = 0; x <= last; ++x) row[size_t(x)] = x == n ? Bpp32(UIColorHighlight3()) : TrackbarShade(uint8_t(255 * x / w));
   for (int y = 0; y < h; ++y) std::copy(row.begin(), row.end(), image->PixelAddressNC(0, y));
 }
 
@@ -339,7 +338,7 @@ void CStepTrackBar::UpdateView() {
   view.Fill(kStepGround);
   const int stepWidth = StepWidth();
   if (stepWidth <= 0) return;
-  const TBpp32 on = Shade(128);
+  const TBpp32 on = TrackbarShade(128);
   // Each cell lies at least a pixel right of the one before: the cells stop
   // at the view's right edge, however large the range.
   const double first = std::trunc(minimum);

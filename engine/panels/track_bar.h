@@ -53,6 +53,9 @@ class CSliderMapper {
 // column x itself highlight 3. Pixels are stored, not blended. x < 0 draws
 // nothing.
 void DrawTrackbarGrad(CImage32* image, int x);
+// The filled part's colour at opacity a: highlight 2 shaded toward
+// highlight (also the "on" colour of step cells, at 128).
+TBpp32 TrackbarShade(uint8_t a);
 
 class CMultiTrackBar {
  public:
