@@ -16,6 +16,10 @@
 // layer and over a 1-bit 10000 × 10000 layer without reduced levels (the
 // full image is scaled down), the pointer moving over it. Goal: at most
 // 8 ms, as the panel redraws on every pointer move.
+//
+// The brush list's redraw with 1,000 brushes in 50 open groups at 300 × 800,
+// the pointer moving over it: at most 2 ms, as the list redraws on every
+// pointer move.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -23,6 +27,7 @@
 #include "bench/page_layers.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_system.h"
+#include "engine/panels/brush_list_view.h"
 #include "engine/panels/colour_palette.h"
 #include "engine/panels/layer_list_view.h"
 #include "engine/view/manga_view.h"
@@ -163,5 +168,29 @@ BENCHMARK(BM_RasterPanel32)->Unit(benchmark::kMillisecond);
 
 void BM_RasterPanel1NoLevels(benchmark::State& state) { RasterPanel(state, layerType1, 10000, 10000, false); }
 BENCHMARK(BM_RasterPanel1NoLevels)->Unit(benchmark::kMillisecond);
+void BM_BrushListRedraw(benchmark::State& state) {
+  BrushList brushes;
+  CMangaBrushListView list;
+  for (int g = 0; g < 50; ++g) list.groups.push_back({true, L"Group " + std::to_wstring(g)});
+  for (int i = 0; i < 1000; ++i) {
+    auto b = std::make_shared<CBrushInfo>();
+    b->name = L"Brush " + std::to_wstring(i);
+    b->group = i % 50;
+    b->curR = 1 + i % 300;
+    brushes.push_back(b);
+  }
+  list.Initialize(nullptr, 0, &brushes);
+  list.previewOn = false;
+  list.OnResize(300, 800, 170, 64);
+  list.SetActiveIndex(7);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 7) % 800;
+    list.OnMouseMove(150, step, btnLeft);
+    list.UpdateViewList(nullptr, false);
+    benchmark::DoNotOptimize(list.listImage.PixelGet(150, step));
+  }
+}
+BENCHMARK(BM_BrushListRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

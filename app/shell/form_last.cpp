@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
@@ -23,7 +24,11 @@ void TFormLast::FormCreate() {
           neet::DR_YES)
     mainForm_->PlaceFullScreenClient();
 
-  // The brush window's current brush, the toolbar's tool 0, the pressure
+  if (FormBrush) {
+    FormBrush->SetCurrentBrush();
+    FormBrush->UpdateControl();
+  }
+  // The toolbar's tool 0, the pressure
   // options without a tablet and the palette list follow here as those
   // windows come into the registry.
 

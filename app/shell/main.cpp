@@ -1,6 +1,7 @@
 #include "app/dev/form_debug_log.h"
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
+#include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_dither.h"
 #include "app/project/qt/form_new.h"
@@ -84,6 +85,12 @@ int main(int argc, char* argv[]) {
   formDevBench.FormCreate();
   TFormDevTest formDevTest(&mainForm);
   FormDevTest = &formDevTest;
+  TFormBrush formBrush(&mainForm);
+  FormBrush = &formBrush;
+  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
+                   [&formBrush] { formBrush.CheckCursorInside(); });
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -109,6 +116,7 @@ int main(int argc, char* argv[]) {
   FormPageAdd = nullptr;
   FormNewProject = nullptr;
   FormNew = nullptr;
+  FormBrush = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

@@ -1,3 +1,4 @@
+#include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
 #include "app/project/qt/form_new.h"
 
@@ -209,6 +210,10 @@ void TMainForm::SaveConfig() {
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
   if (FormAlign) FormAlign->SaveConfig(store);
   if (FormNew) FormNew->SaveConfig(store);
+  if (FormBrush) {
+    FormBrush->SaveConfig(store);
+    FormBrush->SaveBrushFile();
+  }
 }
 
 void TMainForm::PlaceFullScreenClient() {

@@ -2,6 +2,7 @@
 // window's refresh calls that window through its registry instance and
 // does nothing while the instance is null; a window whose class is not
 // built yet has no call here, its issue adds it beside the null check.
+#include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
 
 #include "app/registry/document_window.h"
@@ -10,6 +11,8 @@
 
 void TMainForm::BrushListRefresh() {
   if (!FormBrush) return;
+  FormBrush->FormResize();
+  FormBrush->UpdateView();
 }
 
 // The size slider follows the current brush only while a brush is chosen.
@@ -72,5 +75,7 @@ void TMainForm::ToolbarUpdateView() {
   if (!FormToolbar) return;
 }
 void TMainForm::ToolbarSetActiveTool() {
+  // The brush window's page follows the tool.
+  if (FormBrush) FormBrush->ChangeMode();
   if (!FormToolbar) return;
 }
