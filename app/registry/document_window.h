@@ -27,4 +27,11 @@ class DocumentWindow {
   virtual void ResizeScrollBars() = 0;
   // Shows the preview of layer index over the canvas.
   virtual void ShowLayerPreview(int index) = 0;
+
+  // A brush stroke is being drawn here (the input hub's brush part has one
+  // running): colour swaps and resets wait until it ends.
+  virtual bool StrokeRunning() const { return false; }
+  // Wheel notches that tool windows hand over: zoom as the canvas does.
+  virtual void FormMouseWheelDown() {}
+  virtual void FormMouseWheelUp() {}
 };

@@ -14,3 +14,4 @@ TFormBrush* FormBrush = nullptr;
 TFormBrushControl* FormBrushControl = nullptr;
 TFormProject* FormProject = nullptr;
 TFormUndo* FormUndo = nullptr;
+TFormBgColor* FormBgColor = nullptr;

@@ -17,6 +17,7 @@ class TFormProgress;
 class TFormProject;
 class TFormToolbar;
 class TFormUndo;
+class TFormBgColor;
 
 extern TFormProgress* FormProgress;
 extern TFormNavi* FormNavi;
@@ -32,3 +33,4 @@ extern TFormBrush* FormBrush;
 extern TFormBrushControl* FormBrushControl;
 extern TFormProject* FormProject;
 extern TFormUndo* FormUndo;
+extern TFormBgColor* FormBgColor;

@@ -1,4 +1,6 @@
 #include "app/windows/form_align.h"
+#include "app/windows/form_bg_color.h"
+#include "app/windows/form_color.h"
 #include "app/windows/form_dither.h"
 
 #include <QApplication>
@@ -53,6 +55,11 @@ int main(int argc, char* argv[]) {
   formAlign.FormCreate(mainForm.MainConfig.config);
   TFormDither formDither(&mainForm);
   FormDither = &formDither;
+  TFormColor formColor(&mainForm);
+  FormColor = &formColor;
+  formColor.FormCreate(mainForm.MainConfig.config);
+  TFormBgColor formBgColor(&mainForm);
+  FormBgColor = &formBgColor;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -69,6 +76,8 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  FormBgColor = nullptr;
+  FormColor = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

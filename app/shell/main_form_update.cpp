@@ -3,6 +3,7 @@
 // does nothing while the instance is null; a window whose class is not
 // built yet has no call here, its issue adds it beside the null check.
 #include "app/windows/form_align.h"
+#include "app/windows/form_color.h"
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
@@ -39,9 +40,11 @@ void TMainForm::LayerShowActiveTop() {
 }
 void TMainForm::ColorUpdateView() {
   if (!FormColor) return;
+  FormColor->UpdateView();
 }
 void TMainForm::ColorOnSpoit() {
   if (!FormColor) return;
+  FormColor->OnSpoit();
 }
 void TMainForm::LayerUpdateView() {
   if (!FormLayer) return;
