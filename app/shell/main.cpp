@@ -1,6 +1,7 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
+#include "app/windows/form_palette.h"
 #include "app/windows/form_dither.h"
 
 #include <QApplication>
@@ -58,6 +59,13 @@ int main(int argc, char* argv[]) {
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
+  // Placed from the colour window's place.
+  TFormPalette formPalette(&mainForm, mainForm.SettingsFolder);
+  FormPalette = &formPalette;
+  formPalette.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formPalette, [&formPalette] {
+    formPalette.CheckCursorInside();
+  });
   TFormBgColor formBgColor(&mainForm);
   FormBgColor = &formBgColor;
   TFormLast formLast(&mainForm);
@@ -77,6 +85,7 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   FormBgColor = nullptr;
+  FormPalette = nullptr;
   FormColor = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;

@@ -1,5 +1,6 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
+#include "app/windows/form_palette.h"
 
 #include "app/shell/main_form.h"
 
@@ -209,6 +210,7 @@ void TMainForm::SaveConfig() {
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
   if (FormAlign) FormAlign->SaveConfig(store);
   if (FormColor) FormColor->SaveConfig(store);
+  if (FormPalette) FormPalette->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

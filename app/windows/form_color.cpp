@@ -17,7 +17,10 @@
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
 #include "app/windows/colour_code.h"
+#include "app/windows/document_wheel.h"
+#include "app/windows/form_palette.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -97,7 +100,7 @@ TFormColor::TFormColor(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
       .up = [this](int x, int y, neet::TButtonType b) { FormMouseUp(x, y, b); },
       .move = [this](int x, int y) { FormMouseMove(x, y); },
       .doubleClick = nullptr,
-      .wheel = [this](int, int, int delta) { FormWheel(delta); },
+      .wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); },
   });
 }
 
@@ -220,7 +223,11 @@ void TFormColor::OnSpoit2(bool clearPalette) {
 }
 
 void TFormColor::UpdatePaletteView(bool clearPalette) {
-  (void)clearPalette;
+  if (!FormPalette || !MainForm) return;
+  if (clearPalette) FormPalette->Grid().ClearIndex();
+  FormPalette->Grid().SetColor(MainForm->Control().Color());
+  FormPalette->UpdateView();
+  FormPalette->UpdateControl();
 }
 
 void TFormColor::Init() {
@@ -295,14 +302,6 @@ void TFormColor::FormMouseUp(int x, int y, neet::TButtonType button) {
   if (MainForm) MainForm->FormUpdate(update_flags::kControl);
   UpdateCaption();
   UpdatePaletteView(true);
-}
-
-void TFormColor::FormWheel(int delta) {
-  const int steps = wheel_.Add(delta);
-  DocumentWindow* document = MainForm ? MainForm->AC() : nullptr;
-  if (document == nullptr) return;
-  for (int i = 0; i < steps; ++i) document->FormMouseWheelUp();
-  for (int i = 0; i < -steps; ++i) document->FormMouseWheelDown();
 }
 
 void TFormColor::resizeEvent(QResizeEvent* event) {

@@ -96,7 +96,6 @@ class TFormColor : public platform::ToolWindow {
   void FormMouseDown(int x, int y, neet::TButtonType button);
   void FormMouseMove(int x, int y);
   void FormMouseUp(int x, int y, neet::TButtonType button);
-  void FormWheel(int delta);
   void FormResize();
   void CopyItemClick();
   void CopySharpItemClick();
