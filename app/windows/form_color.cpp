@@ -312,8 +312,16 @@ void TFormColor::resizeEvent(QResizeEvent* event) {
 void TFormColor::FormResize() {
   LayoutPaintBox();
   if (!created_) return;
+  // Until the first press or re-sync a resize puts the picker back to black
+  // and white on the foreground slot, which may not be the drawing colour
+  // (after a swap it is white): then move the picker to the drawing colour
+  // instead of reading the reset picker back into it.
+  const bool colourSet = palette_.ColourSet();
   palette_.OnResize(paintBox_->width(), paintBox_->height());
-  UpdateColor();
+  if (colourSet || !MainForm)
+    UpdateColor();
+  else
+    palette_.OnSpoit(MainForm->Control().Color());
   UpdateView();
 }
 

@@ -1,8 +1,5 @@
 #include "app/windows/palette_sets.h"
 
-#include <cstdio>
-#include <ctime>
-
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_ops.h"
@@ -13,14 +10,6 @@ namespace {
 
 constexpr int kDamagedMessage = 1;
 constexpr const wchar_t* kNames[PaletteSets::kCount] = {L"--", L"A", L"B", L"C", L"D", L"E"};
-
-std::wstring LocalStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char text[32] = {};
-  if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) == 0) return L"0";
-  return std::wstring(text, text + std::char_traits<char>::length(text));
-}
 
 }  // namespace
 
@@ -69,13 +58,10 @@ void PaletteSets::Load() {
     if (!neet::IsFileExists(path) || neet::OpenPalette(path, sets_[i])) continue;
     sets_[i].clear();
     // Damaged: keep it aside under a name no file has yet.
-    std::wstring name;
-    const std::wstring base = DefaultName(i) + L".xml.broken-" + LocalStamp();
-    if (neet::FreeFileName(folder, base, L"", name) &&
-        std::rename(neet::FileSystemPath(path).c_str(), neet::FileSystemPath(folder + name).c_str()) == 0) {
-      kept_.push_back(folder + name);
+    std::wstring kept;
+    if (neet::KeepFileAside(folder, DefaultName(i) + L".xml", kept)) {
+      kept_.push_back(kept);
     } else {
-      if (!name.empty()) neet::NRemoveFile(folder + name);
       stuck_[i] = true;
       kept_.push_back(path);
     }

@@ -264,4 +264,17 @@ TEST_F(FormColorTest, ReflectTypeAndResizeLayThePickerOutAgain) {
   EXPECT_EQ(Control().color, form.Palette().GetColor());
 }
 
+// Before any press the picker is reset by a resize; the drawing colours of
+// a swap must survive it.
+TEST_F(FormColorTest, AResizeAfterASwapKeepsTheSwappedColours) {
+  ClickSwatchPair();
+  ASSERT_EQ(Control().color, Bpp32(kWhite));
+  ASSERT_FALSE(form.Palette().ColourSet());
+  form.resize(form.width() + 20, form.height() + 20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Control().color, Bpp32(kWhite));
+  EXPECT_EQ(Control().colorBG, Bpp32(kBlack));
+  EXPECT_EQ(form.Palette().GetColor(), Bpp32(kWhite));
+}
+
 }  // namespace

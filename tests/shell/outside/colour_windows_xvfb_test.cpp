@@ -1,0 +1,140 @@
+// The colour and palette windows in the real program on an X server of its
+// own, driven with xdotool: a click on the swatch pair swaps the colours on
+// screen (white over black), and "+" then OK adds a swatch that the palette
+// file holds once the program has ended.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+// Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+Window FindNamed(Display* display, Window root, const char* title) {
+  Window parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::string(name) == title) found = children[i];
+      XFree(name);
+    }
+    if (!found) found = FindNamed(display, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool Until(const std::function<bool()>& condition, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+// The window's client origin on the root window.
+QPoint Origin(Display* x, Window window) {
+  int rx = 0, ry = 0;
+  Window child;
+  XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &rx, &ry, &child);
+  return QPoint(rx, ry);
+}
+
+unsigned long PixelAt(Display* x, QPoint p) {
+  XImage* shot = XGetImage(x, DefaultRootWindow(x), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+  if (!shot) return 0;
+  const unsigned long pixel = XGetPixel(shot, 0, 0) & 0xffffff;
+  XDestroyImage(shot);
+  return pixel;
+}
+
+TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  const QString xdotool = QStandardPaths::findExecutable("xdotool");
+  const QString xmllint = QStandardPaths::findExecutable("xmllint");
+  if (xvfb.isEmpty() || xdotool.isEmpty() || xmllint.isEmpty()) GTEST_SKIP() << "Xvfb, xdotool or xmllint is missing";
+
+  QProcess server;
+  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(server.waitForReadyRead(10000));
+  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+
+  QTemporaryDir config, runtime;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_CONFIG_HOME", config.path());
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  env.insert("LANG", "en_US.UTF-8");
+  env.remove("LC_ALL");
+  env.remove("LC_MESSAGES");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(ZARNIP_PROGRAM);
+  ASSERT_TRUE(program.waitForStarted(5000));
+  const auto tool = [&](const QStringList& args) {
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(xdotool, args);
+    run.waitForFinished(5000);
+  };
+
+  Display* x = XOpenDisplay(display.toLatin1().constData());
+  ASSERT_NE(x, nullptr);
+  Window main = 0, colour = 0, palette = 0;
+  EXPECT_TRUE(Until([&] { return (main = FindNamed(x, DefaultRootWindow(x), "zarnip+ (64bit)")) != 0; }, 15000));
+  EXPECT_TRUE(Until([&] { return (colour = FindNamed(x, DefaultRootWindow(x), "Color")) != 0; }, 5000));
+  EXPECT_TRUE(Until([&] { return (palette = FindNamed(x, DefaultRootWindow(x), "Palette")) != 0; }, 5000));
+  if (main && colour && palette) {
+    QThread::msleep(1000);  // let them draw
+    const QPoint c = Origin(x, colour);
+    // Foreground square at (8, 4) of the window, background square 10 further.
+    const QPoint fore = c + QPoint(8 + 10, 4 + 10), back = c + QPoint(8 + 30, 4 + 30);
+    EXPECT_EQ(PixelAt(x, fore), 0x000000ul);
+    EXPECT_EQ(PixelAt(x, back), 0xfffffful);
+    tool({"mousemove", QString::number(c.x() + 20), QString::number(c.y() + 20), "click", "1"});
+    EXPECT_TRUE(Until([&] { return PixelAt(x, fore) == 0xffffff && PixelAt(x, back) == 0; }, 3000));
+
+    const QPoint p = Origin(x, palette);
+    tool({"mousemove", QString::number(p.x() + 12), QString::number(p.y() + 12), "click", "1"});
+    QThread::msleep(1500);  // the entry dialog opens with OK as its default
+    tool({"key", "Return"});
+    QThread::msleep(500);
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = main;
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, main, False, NoEventMask, &close);
+    XFlush(x);
+  }
+  EXPECT_TRUE(program.waitForFinished(10000));
+  XCloseDisplay(x);
+
+  QProcess count;
+  count.start(xmllint, {"--xpath", "count(/Palette/Color)", config.path() + "/zarnip++/palette/--.xml"});
+  count.waitForFinished(5000);
+  EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
+
+  if (program.state() != QProcess::NotRunning) program.kill();
+  program.waitForFinished(2000);
+  server.terminate();
+  server.waitForFinished(5000);
+}
+
+}  // namespace
