@@ -4,45 +4,18 @@
 // file holds once the program has ended.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/shell/outside/x_session.h"
 
 namespace {
 
-Window FindNamed(Display* display, Window root, const char* title) {
-  Window parent, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (std::string(name) == title) found = children[i];
-      XFree(name);
-    }
-    if (!found) found = FindNamed(display, children[i], title);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-bool Until(const std::function<bool()>& condition, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(50);
-  }
-  return true;
-}
+using x_session::FindByName;
+using x_session::WaitFor;
 
 // The window's client origin on the root window.
 QPoint Origin(Display* x, Window window) {
@@ -94,9 +67,9 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
   Display* x = XOpenDisplay(display.toLatin1().constData());
   ASSERT_NE(x, nullptr);
   Window main = 0, colour = 0, palette = 0;
-  EXPECT_TRUE(Until([&] { return (main = FindNamed(x, DefaultRootWindow(x), "zarnip+ (64bit)")) != 0; }, 15000));
-  EXPECT_TRUE(Until([&] { return (colour = FindNamed(x, DefaultRootWindow(x), "Color")) != 0; }, 5000));
-  EXPECT_TRUE(Until([&] { return (palette = FindNamed(x, DefaultRootWindow(x), "Palette")) != 0; }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return (main = FindByName(x, DefaultRootWindow(x), "zarnip+ (64bit)")) != 0; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return (colour = FindByName(x, DefaultRootWindow(x), "Color")) != 0; }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return (palette = FindByName(x, DefaultRootWindow(x), "Palette")) != 0; }, 5000));
   if (main && colour && palette) {
     QThread::msleep(1000);  // let them draw
     const QPoint c = Origin(x, colour);
@@ -105,7 +78,7 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
     EXPECT_EQ(PixelAt(x, fore), 0x000000ul);
     EXPECT_EQ(PixelAt(x, back), 0xfffffful);
     tool({"mousemove", QString::number(c.x() + 20), QString::number(c.y() + 20), "click", "1"});
-    EXPECT_TRUE(Until([&] { return PixelAt(x, fore) == 0xffffff && PixelAt(x, back) == 0; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return PixelAt(x, fore) == 0xffffff && PixelAt(x, back) == 0; }, 3000));
 
     const QPoint p = Origin(x, palette);
     tool({"mousemove", QString::number(p.x() + 12), QString::number(p.y() + 12), "click", "1"});
@@ -113,15 +86,7 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
     tool({"key", "Return"});
     QThread::msleep(500);
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = main;
-    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, main, False, NoEventMask, &close);
-    XFlush(x);
+    x_session::AskToClose(x, main);
   }
   EXPECT_TRUE(program.waitForFinished(10000));
   XCloseDisplay(x);
