@@ -7,6 +7,9 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStatusBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include "app/windows/form_palette_prop.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
+#include "platform/qt/window_placement.h"
 #include "tests/support/language_scope.h"
 #include "tests/support/private_qt_settings.h"
 #include "tests/support/temp_dir.h"
@@ -231,6 +235,38 @@ TEST_F(FormPaletteTest, LockedIsReadOnlyWithAPlacement) {
   TFormPalette placed(nullptr, L"");
   placed.FormCreate(store);
   EXPECT_TRUE(placed.Grid().Locked());
+}
+
+}  // namespace
+
+namespace {
+
+// Below the colour window on a tall screen; on a low one (the offscreen
+// screen is 800 × 600) at the bottom of the main window, left of it.
+TEST(FormPalettePlacement, ALowScreenPutsItAtTheMainWindowsBottomLeftOfTheColourWindow) {
+  testing_support::PrivateQtSettings qtSettings;
+  FakeShell shell;
+  FakeServices services;
+  colour_test::Installed installed{shell, services};
+  QMainWindow main;
+  main.setStatusBar(new QStatusBar);
+  main.statusBar()->setFixedHeight(20);
+  main.setGeometry(0, 0, 780, 560);
+  main.show();
+  TFormColor colour(&main);
+  colour.FormCreate(neet::CConfigFile{});
+  FormColor = &colour;
+  TFormPalette palette(&main, L"");
+  palette.FormCreate(neet::CConfigFile{});
+  FormColor = nullptr;
+  ASSERT_LT(QGuiApplication::primaryScreen()->virtualGeometry().height(), 1000);
+  const QRect c = platform::OuterGeometry(&colour), p = platform::OuterGeometry(&palette);
+  EXPECT_EQ(p.width(), c.width());
+  EXPECT_EQ(p.height(), 100);
+  EXPECT_EQ(p.left(), c.left() - p.width());
+  const QRect frame = main.frameGeometry();
+  EXPECT_EQ(p.top(), frame.top() + frame.height() - 4 - 100 - 20);
+  EXPECT_TRUE(palette.isVisible());
 }
 
 }  // namespace
