@@ -42,7 +42,7 @@ QString ChannelText(uint8_t channel) { return QString::number(channel); }
 }  // namespace
 
 TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
-    : platform::ToolWindow(mainWindow), sets_(std::move(settingsFolder)), prop_(new TFormPaletteProp(mainWindow)) {
+    : platform::ToolWindow(mainWindow), sets_(std::move(settingsFolder)), prop_(new TFormPaletteProp(this)) {
   setObjectName(QStringLiteral("TFormPalette"));
   setWindowTitle(NStr(0));
   setAttribute(Qt::WA_InputMethodEnabled, false);

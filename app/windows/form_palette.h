@@ -11,7 +11,6 @@
 // top panel; pointer positions reach the model in the host's pixels, so the
 // model's top offset is 0. The caption names the swatch under the pointer
 // and returns to "Palette" once the pointer has left the grid.
-#include <memory>
 #include <string>
 
 #include "engine/image/image_view.h"
@@ -71,7 +70,7 @@ class TFormPalette : public platform::ToolWindow {
   PaletteSets& Sets() { return sets_; }
   // The set shown.
   std::vector<neet::CMangaPalette>& ShownSet();
-  TFormPaletteProp* PropDialog() const { return prop_.get(); }
+  TFormPaletteProp* PropDialog() const { return prop_; }
   QToolButton* SpeedButtonAdd() const { return speedButtonAdd_; }
   QToolButton* SpeedButtonDelete() const { return speedButtonDelete_; }
   QLabel* LabelName() const { return labelName_; }
@@ -104,7 +103,7 @@ class TFormPalette : public platform::ToolWindow {
   bool inside_ = false;
   platform::WheelSteps wheel_;
   CHookMessage comboHook_;
-  std::unique_ptr<TFormPaletteProp> prop_;
+  TFormPaletteProp* prop_;  // a child: goes with the window
 
   QWidget* panel_;
   QToolButton* speedButtonAdd_;
