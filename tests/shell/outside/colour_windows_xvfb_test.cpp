@@ -40,19 +40,11 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
   if (xvfb.isEmpty() || xdotool.isEmpty() || xmllint.isEmpty()) GTEST_SKIP() << "Xvfb, xdotool or xmllint is missing";
 
   QProcess server;
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(server.waitForReadyRead(10000));
-  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+  const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
+  ASSERT_FALSE(display.isEmpty());
 
   QTemporaryDir config, runtime;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display);
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("XDG_CONFIG_HOME", config.path());
-  env.insert("XDG_RUNTIME_DIR", runtime.path());
-  env.insert("LANG", "en_US.UTF-8");
-  env.remove("LC_ALL");
-  env.remove("LC_MESSAGES");
+  const QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(ZARNIP_PROGRAM);

@@ -4,6 +4,9 @@
 // window to close as a window manager would. Include after Qt and
 // GoogleTest: Xlib's macros (Bool, Status, None) clash with both.
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
 #include <QThread>
 #include <functional>
 #include <string>
@@ -12,6 +15,29 @@
 #include <X11/Xutil.h>
 
 namespace x_session {
+
+// Starts the X server xvfb with one screen ("1024x768x24") and returns its
+// display name (":N"); empty when it does not start.
+inline QString StartServer(QProcess& server, const QString& xvfb, const QString& screen) {
+  server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+  if (!server.waitForReadyRead(10000)) return {};
+  return ":" + QString::fromLatin1(server.readLine()).trimmed();
+}
+
+// The program's environment on that display, with settings and runtime
+// folders of its own and English messages.
+inline QProcessEnvironment ProgramEnvironment(const QString& display, const QString& config,
+                                              const QString& runtime) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_CONFIG_HOME", config);
+  env.insert("XDG_RUNTIME_DIR", runtime);
+  env.insert("LANG", "en_US.UTF-8");
+  env.remove("LC_ALL");
+  env.remove("LC_MESSAGES");
+  return env;
+}
 
 // The first window below root whose name is title; 0 when none.
 inline Window FindByName(Display* display, Window root, const char* title) {
