@@ -1,3 +1,4 @@
+#include "tests/windows/shell_fixture.h"
 #include "engine/base/config_file.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
@@ -34,21 +35,7 @@ class FakeDocument : public DocumentWindow {
   int redraws = 0;
 };
 
-class FakeShell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  void FormUpdate(int) override {}
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-  DocumentWindow* document = nullptr;
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
-};
+using window_test::FakeShell;
 
 class FocusHost : public platform::ToolWindowHost {
  public:

@@ -1,4 +1,4 @@
-#include "tests/windows/colour_fixture.h"
+#include "tests/windows/shell_fixture.h"
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -10,9 +10,9 @@
 
 namespace {
 
-using colour_test::FakeDocument;
-using colour_test::FakeServices;
-using colour_test::FakeShell;
+using window_test::FakeDocument;
+using window_test::FakeServices;
+using window_test::FakeShell;
 using neet::Bpp32;
 
 class FormBgColorTest : public ::testing::Test {
@@ -38,7 +38,7 @@ class FormBgColorTest : public ::testing::Test {
   testing_support::PrivateQtSettings qtSettings;
   FakeShell shell;
   FakeServices services;
-  colour_test::Installed installed{shell, services};
+  window_test::Installed installed{shell, services};
   FakeDocument document;
   TFormBgColor dialog{nullptr};
 };

@@ -1,4 +1,4 @@
-#include "tests/windows/colour_fixture.h"
+#include "tests/windows/shell_fixture.h"
 #include "engine/base/config_file.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 
 namespace {
 
-using colour_test::FakeDocument;
-using colour_test::FakeServices;
-using colour_test::FakeShell;
+using window_test::FakeDocument;
+using window_test::FakeServices;
+using window_test::FakeShell;
 using neet::Bpp32;
 
 constexpr uint32_t kBlack = 0xff000000u;
@@ -41,7 +41,7 @@ class FormColorTest : public ::testing::Test {
   testing_support::PrivateQtSettings qtSettings;
   FakeShell shell;
   FakeServices services;
-  colour_test::Installed installed{shell, services};
+  window_test::Installed installed{shell, services};
   FakeDocument document;
   TFormColor form{nullptr};
 };

@@ -1,4 +1,4 @@
-#include "tests/windows/colour_fixture.h"
+#include "tests/windows/shell_fixture.h"
 #include "engine/base/config_file.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using colour_test::FakeServices;
-using colour_test::FakeShell;
+using window_test::FakeServices;
+using window_test::FakeShell;
 using neet::Bpp32;
 
 constexpr uint32_t kRed = 0xffff0000u, kGreen = 0xff00ff00u, kBlue = 0xff0000ffu, kGrey = 0xff808080u;
@@ -97,7 +97,7 @@ class FormPaletteTest : public ::testing::Test {
   testing_support::TempDir dir;
   FakeShell shell;
   FakeServices services;
-  colour_test::Installed installed{shell, services};
+  window_test::Installed installed{shell, services};
   TFormColor colour{nullptr};
   TFormPalette palette{nullptr, dir.path().wstring()};
   QString seenName, seenSelected;
@@ -247,7 +247,7 @@ TEST(FormPalettePlacement, ALowScreenPutsItAtTheMainWindowsBottomLeftOfTheColour
   testing_support::PrivateQtSettings qtSettings;
   FakeShell shell;
   FakeServices services;
-  colour_test::Installed installed{shell, services};
+  window_test::Installed installed{shell, services};
   QMainWindow main;
   main.setStatusBar(new QStatusBar);
   main.statusBar()->setFixedHeight(20);

@@ -1,4 +1,4 @@
-#include "tests/windows/colour_fixture.h"
+#include "tests/windows/shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ class PaletteSetsTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir;
-  colour_test::FakeServices services;
+  window_test::FakeServices services;
   PaletteSets sets{dir.path().wstring()};
 };
 

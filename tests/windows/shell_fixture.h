@@ -1,5 +1,5 @@
 #pragma once
-// What the colour and palette window tests share: a main window that keeps
+// What the window tests share: a main window that keeps
 // the drawing state and routes the colour broadcasts as the real one does,
 // a document window that counts redraws, wheel notches and can claim a
 // running stroke, and window services whose clipboard is a plain string.
@@ -16,7 +16,7 @@
 #include "app/settings/main_config.h"
 #include "platform/os/window_services.h"
 
-namespace colour_test {
+namespace window_test {
 
 class FakeDocument : public DocumentWindow {
  public:
@@ -98,4 +98,4 @@ class Installed {
   Installed& operator=(const Installed&) = delete;
 };
 
-}  // namespace colour_test
+}  // namespace window_test
