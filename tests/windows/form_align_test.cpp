@@ -21,20 +21,7 @@ namespace {
 
 using neet::CMangaAlign;
 
-class FakeDocument : public DocumentWindow {
- public:
-  neet::CMangaEngine* Engine() override { return nullptr; }
-  neet::CMangaView* View() override { return &view; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override { ++redraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
-  neet::CMangaView view;
-  int redraws = 0;
-};
-
+using window_test::FakeDocument;
 using window_test::FakeShell;
 
 class FocusHost : public platform::ToolWindowHost {
