@@ -61,4 +61,7 @@ class DocumentWindow {
     (void)y;
     return false;
   }
+  // A brush stroke is being drawn here (the input hub's brush part has one
+  // running): colour swaps and resets wait until it ends.
+  virtual bool StrokeRunning() const { return false; }
 };

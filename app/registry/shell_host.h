@@ -51,3 +51,5 @@ extern ShellHost* MainForm;
 neet::CMangaView* ActView();
 neet::CMangaUndo* ActUndo();
 neet::CMangaLayer* ActLayer();
+// True while the active document window draws a brush stroke.
+bool ActStrokeRunning();

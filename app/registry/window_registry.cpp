@@ -23,3 +23,4 @@ TFormPageAdd* FormPageAdd = nullptr;
 TFormProjectDelete* FormProjectDelete = nullptr;
 TFormProjectInsert* FormProjectInsert = nullptr;
 TFormObjectText* FormObjectText = nullptr;
+TFormBgColor* FormBgColor = nullptr;

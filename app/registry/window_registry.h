@@ -23,6 +23,7 @@ class TFormPageAdd;
 class TFormProjectDelete;
 class TFormProjectInsert;
 class TFormObjectText;
+class TFormBgColor;
 
 extern TFormProgress* FormProgress;
 extern TFormNavi* FormNavi;
@@ -56,3 +57,4 @@ extern TFormProjectInsert* FormProjectInsert;
 
 // The object dialogs.
 extern TFormObjectText* FormObjectText;
+extern TFormBgColor* FormBgColor;

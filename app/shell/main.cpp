@@ -3,6 +3,9 @@
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_bg_color.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_palette.h"
 #include "app/windows/form_dither.h"
 #include "app/project/qt/form_new.h"
 #include "app/project/qt/form_new_project.h"
@@ -91,6 +94,18 @@ int main(int argc, char* argv[]) {
   QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
                    [&formBrush] { formBrush.CheckCursorInside(); });
+  TFormColor formColor(&mainForm);
+  FormColor = &formColor;
+  formColor.FormCreate(mainForm.MainConfig.config);
+  // Placed from the colour window's place.
+  TFormPalette formPalette(&mainForm, mainForm.SettingsFolder);
+  FormPalette = &formPalette;
+  formPalette.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formPalette, [&formPalette] {
+    formPalette.CheckCursorInside();
+  });
+  TFormBgColor formBgColor(&mainForm);
+  FormBgColor = &formBgColor;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -117,6 +132,9 @@ int main(int argc, char* argv[]) {
   FormNewProject = nullptr;
   FormNew = nullptr;
   FormBrush = nullptr;
+  FormBgColor = nullptr;
+  FormPalette = nullptr;
+  FormColor = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

@@ -1,6 +1,8 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
 #include "app/project/qt/form_new.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_palette.h"
 
 #include "app/shell/main_form.h"
 
@@ -214,6 +216,8 @@ void TMainForm::SaveConfig() {
     FormBrush->SaveConfig(store);
     FormBrush->SaveBrushFile();
   }
+  if (FormColor) FormColor->SaveConfig(store);
+  if (FormPalette) FormPalette->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

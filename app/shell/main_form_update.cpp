@@ -4,6 +4,7 @@
 // built yet has no call here, its issue adds it beside the null check.
 #include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_color.h"
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
@@ -42,9 +43,11 @@ void TMainForm::LayerShowActiveTop() {
 }
 void TMainForm::ColorUpdateView() {
   if (!FormColor) return;
+  FormColor->UpdateView();
 }
 void TMainForm::ColorOnSpoit() {
   if (!FormColor) return;
+  FormColor->OnSpoit();
 }
 void TMainForm::LayerUpdateView() {
   if (!FormLayer) return;

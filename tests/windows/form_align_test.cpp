@@ -1,3 +1,4 @@
+#include "tests/windows/shell_fixture.h"
 #include "engine/base/config_file.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
@@ -13,7 +14,6 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
-#include "tests/support/fake_shell.h"
 #include "app/windows/form_align.h"
 #include "tests/support/language_scope.h"
 
@@ -21,19 +21,8 @@ namespace {
 
 using neet::CMangaAlign;
 
-class FakeDocument : public DocumentWindow {
- public:
-  neet::CMangaEngine* Engine() override { return nullptr; }
-  neet::CMangaView* View() override { return &view; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override { ++redraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
-  neet::CMangaView view;
-  int redraws = 0;
-};
+using window_test::FakeDocument;
+using window_test::FakeShell;
 
 class FocusHost : public platform::ToolWindowHost {
  public:
