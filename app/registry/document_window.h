@@ -4,6 +4,7 @@
 // among the frame's children without knowing its class.
 namespace neet {
 class CMangaEngine;
+class CMangaEvent;
 class CMangaUndo;
 class CMangaView;
 }  // namespace neet
@@ -27,4 +28,11 @@ class DocumentWindow {
   virtual void ResizeScrollBars() = 0;
   // Shows the preview of layer index over the canvas.
   virtual void ShowLayerPreview(int index) = 0;
+
+  // The window's input hub; null while it has none.
+  virtual neet::CMangaEvent* Event() { return nullptr; }
+  // The wheel turned over a tool window: the canvas zooms as for its own
+  // wheel (down zooms out).
+  virtual void FormMouseWheelDown() {}
+  virtual void FormMouseWheelUp() {}
 };

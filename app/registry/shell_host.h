@@ -35,6 +35,11 @@ class ShellHost {
   virtual neet::CMangaSystem& System() = 0;
   virtual neet::CMangaControl& Control() = 0;
   virtual CMainConfig& Config() = 0;
+
+  // Ends a free transform of the active document before a tool window acts,
+  // asking the user to apply or discard it; false when the user cancelled
+  // (the caller then does nothing). True while nothing is being transformed.
+  virtual bool EndTransforming() { return true; }
 };
 
 // The main window; null before it exists and after it is gone.

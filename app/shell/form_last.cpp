@@ -1,5 +1,7 @@
 #include "app/shell/form_last.h"
 
+#include "app/windows/form_toolbar.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -23,9 +25,10 @@ void TFormLast::FormCreate() {
           neet::DR_YES)
     mainForm_->PlaceFullScreenClient();
 
-  // The brush window's current brush, the toolbar's tool 0, the pressure
-  // options without a tablet and the palette list follow here as those
-  // windows come into the registry.
+  // The brush window's current brush, the pressure options without a
+  // tablet and the palette list follow here as those windows come into the
+  // registry.
+  if (FormToolbar) FormToolbar->SetActiveTool(0, false);
 
   mainForm_->TimerWatch.start();
   mainForm_->TimerTablet.start();

@@ -1,5 +1,6 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_dither.h"
+#include "app/windows/form_toolbar.h"
 
 #include <QApplication>
 
@@ -53,6 +54,11 @@ int main(int argc, char* argv[]) {
   formAlign.FormCreate(mainForm.MainConfig.config);
   TFormDither formDither(&mainForm);
   FormDither = &formDither;
+  TFormToolbar formToolbar(&mainForm);
+  FormToolbar = &formToolbar;
+  formToolbar.FormCreate(mainForm.MainConfig.config);
+  // The hover of a cell ends soon after the cursor has left the window.
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -69,6 +75,7 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

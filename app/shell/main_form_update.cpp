@@ -3,6 +3,7 @@
 // does nothing while the instance is null; a window whose class is not
 // built yet has no call here, its issue adds it beside the null check.
 #include "app/windows/form_align.h"
+#include "app/windows/form_toolbar.h"
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
@@ -70,7 +71,9 @@ void TMainForm::ControlUpdateView() {
 }
 void TMainForm::ToolbarUpdateView() {
   if (!FormToolbar) return;
+  FormToolbar->UpdateView();
 }
 void TMainForm::ToolbarSetActiveTool() {
   if (!FormToolbar) return;
+  FormToolbar->SetActiveTool();
 }
