@@ -1,5 +1,6 @@
 #include "app/shell/form_last.h"
 
+#include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,10 @@ void TFormLast::FormCreate() {
   // The brush window's current brush, the pressure options without a
   // tablet and the palette list follow here as those windows come into the
   // registry.
+  if (FormControl) {
+    FormControl->TimerUpdate.start();
+    if (!TFormControl::HasPenTablet()) FormControl->DisablePressureOptions();
+  }
   if (FormToolbar) FormToolbar->SetActiveTool(0, false);
 
   mainForm_->TimerWatch.start();

@@ -1,4 +1,5 @@
 #include "app/windows/form_align.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_toolbar.h"
 
@@ -57,6 +58,10 @@ int main(int argc, char* argv[]) {
   TFormToolbar formToolbar(&mainForm);
   FormToolbar = &formToolbar;
   formToolbar.FormCreate(mainForm.MainConfig.config);
+  // The tool options after the snap bar, under which they take their place.
+  TFormControl formControl(&mainForm);
+  FormControl = &formControl;
+  formControl.FormCreate(mainForm.MainConfig.config);
   // The hover of a cell ends soon after the cursor has left the window.
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   TFormLast formLast(&mainForm);
@@ -75,6 +80,7 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  FormControl = nullptr;
   FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;

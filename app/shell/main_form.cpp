@@ -1,4 +1,5 @@
 #include "app/windows/form_align.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
 
 #include "app/shell/main_form.h"
@@ -209,6 +210,7 @@ void TMainForm::SaveConfig() {
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
   if (FormAlign) FormAlign->SaveConfig(store);
   if (FormToolbar) FormToolbar->SaveConfig(store);
+  if (FormControl) FormControl->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

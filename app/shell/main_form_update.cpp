@@ -3,6 +3,7 @@
 // does nothing while the instance is null; a window whose class is not
 // built yet has no call here, its issue adds it beside the null check.
 #include "app/windows/form_align.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
 
 #include "app/registry/document_window.h"
@@ -68,10 +69,12 @@ void TMainForm::AlignUpdateControl() {
 }
 void TMainForm::ControlUpdateView() {
   if (!FormControl) return;
+  FormControl->UpdateView();
 }
 void TMainForm::ToolbarUpdateView() {
   if (!FormToolbar) return;
   FormToolbar->UpdateView();
+  if (FormControl) FormControl->UpdateView();
 }
 void TMainForm::ToolbarSetActiveTool() {
   if (!FormToolbar) return;

@@ -19,6 +19,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_resource.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -33,8 +34,8 @@ constexpr char kSection[] = "ToolWindow";
 // null check.
 class RegistryDependants : public ToolbarDependants {
  public:
-  void ControlUpdateToolView(const neet::CImage32&) override {
-    if (!FormControl) return;
+  void ControlUpdateToolView(const neet::CImage32& image) override {
+    if (FormControl) FormControl->UpdateToolView(image);
   }
   void BrushChangeMode() override {
     if (!FormBrush) return;
@@ -43,13 +44,13 @@ class RegistryDependants : public ToolbarDependants {
     if (FormAlign) FormAlign->UpdateSnapView();
   }
   void ControlEnableDisable() override {
-    if (!FormControl) return;
+    if (FormControl) FormControl->EnableDisable();
   }
   void ControlUpdatePanel() override {
-    if (!FormControl) return;
+    if (FormControl) FormControl->UpdatePanel();
   }
   void ControlUpdateView() override {
-    if (!FormControl) return;
+    if (FormControl) FormControl->UpdateView();
   }
   void BrushControlInitBrush() override {
     if (!FormBrushControl) return;
@@ -60,8 +61,8 @@ class RegistryDependants : public ToolbarDependants {
   void BrushControlUpdateCaption() override {
     if (!FormBrushControl) return;
   }
-  void ControlSetToolCaption(const std::wstring&) override {
-    if (!FormControl) return;
+  void ControlSetToolCaption(const std::wstring& text) override {
+    if (FormControl) FormControl->SetToolCaption(text);
   }
   bool ColorWindowFrame(QRect*) override { return false; }
 };

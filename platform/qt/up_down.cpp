@@ -47,9 +47,18 @@ void UpDown::SetMax(int max) {
 
 int UpDown::Position() {
   if (buddy_) {
+    // Read without a heap copy: timers poll positions many times a second.
+    const QString text = buddy_->text();
+    const QStringView view = QStringView(text).trimmed();
+    char digits[24];
+    if (view.size() >= qsizetype(sizeof(digits))) return position_;
+    size_t n = 0;
+    for (const QChar ch : view) {
+      if (ch.unicode() > 0x7f) return position_;
+      digits[n++] = char(ch.unicode());
+    }
     int32_t typed = 0;
-    if (neet::ParseInt32(buddy_->text().trimmed().toStdString(), typed) && typed >= min_ && typed <= max_)
-      position_ = typed;
+    if (neet::ParseInt32(std::string_view(digits, n), typed) && typed >= min_ && typed <= max_) position_ = typed;
   }
   return position_;
 }
