@@ -35,4 +35,6 @@ class DocumentWindow {
   // wheel (down zooms out).
   virtual void FormMouseWheelDown() {}
   virtual void FormMouseWheelUp() {}
+  // Rebuilds the window's caption (tool and document state).
+  virtual void UpdateCaption() {}
 };

@@ -465,6 +465,8 @@ void TFormControl::ConnectHandlers() {
     if (MainForm) MainForm->System().quickMaskPaint = 1;
   });
   platform::OnClick(box("CheckBoxEnvDiv"), [this] { UpdateDivControl(); });
+  // Choosing "Pattern" also shows a hidden brush window, where the pattern
+  // is picked, once the brush window is in the registry.
   platform::OnSelect(list("ComboBoxStampMode"), [this] { UpdateView(); });
 
   // Fill width.
@@ -540,6 +542,7 @@ void TFormControl::RadioButtonVertexClick(int mode) {
   neet::MangaTool().SetMode(mode);
   if (DocumentWindow* document = ActiveDocument()) {
     if (neet::CMangaEvent* event = document->Event()) event->SetCaptionDefault();
+    document->UpdateCaption();
   }
 }
 

@@ -32,16 +32,31 @@
 
 namespace {
 
+class FakeDocument : public DocumentWindow {
+ public:
+  neet::CMangaEngine* Engine() override { return nullptr; }
+  neet::CMangaView* View() override { return nullptr; }
+  neet::CMangaUndo* Undo() override { return nullptr; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override {}
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+  void UpdateCaption() override { ++captions; }
+  int captions = 0;
+};
+
 class FakeShell : public ShellHost {
  public:
-  DocumentWindow* AC() const override { return nullptr; }
-  DocumentWindow* ACI() const override { return nullptr; }
+  DocumentWindow* AC() const override { return document; }
+  DocumentWindow* ACI() const override { return document; }
   void FormUpdate(int) override {}
   void RefreshAll() override {}
   std::wstring Str(int) const override { return {}; }
   neet::CMangaSystem& System() override { return system; }
   neet::CMangaControl& Control() override { return control; }
   CMainConfig& Config() override { return config; }
+  DocumentWindow* document = nullptr;
   neet::CMangaSystem system;
   neet::CMangaControl control;
   CMainConfig config;
@@ -284,10 +299,14 @@ TEST_F(FormControlTest, HandlersWriteStraightIntoToolAndState) {
   EXPECT_EQ(shell.control.brushMode, 4);
   const char* vertices[] = {"RadioButtonVertexAdd", "RadioButtonVertexDelete", "RadioButtonVertexPick", "RadioButtonVertex"};
   Choose(10);
+  FakeDocument document;
+  shell.document = &document;
   for (int i = 0; i < 4; ++i) {
     QTest::mouseClick(W<QRadioButton>(vertices[i]), Qt::LeftButton);
     EXPECT_EQ(neet::MangaTool().pathTool, (i + 1) % 4) << vertices[i];
   }
+  EXPECT_EQ(document.captions, 4);  // the document's caption names the sub-tool
+  shell.document = nullptr;
   Choose(21);
   QTest::mouseClick(W<QRadioButton>("RadioButtonSelectErase"), Qt::LeftButton);
   EXPECT_EQ(shell.system.quickMaskPaint, 1);
