@@ -4,7 +4,6 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_system.h"
-#include "engine/draw/line_draw.h"
 #include "engine/input/manga_event.h"
 
 #include "app/windows/form_control.h"
@@ -25,6 +24,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/tool_table.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/image_display_widget.h"
@@ -216,17 +216,7 @@ void RoundRow(QWidget* panel, const char* box, const char* label, const char* li
 
 // Checkerboard of 8-pixel squares, white and light grey.
 void Checker(neet::CImage32* image) {
-  image->FillChecker(neet::Bpp32(0xffffffff), neet::Bpp32(0xffd0d0d0), 8);
-}
-
-void FramePreview(neet::CImage32* image) {
-  const int r = image->Width() - 1 > 0 ? image->Width() - 1 : 1;
-  const int b = image->Height() - 1 > 0 ? image->Height() - 1 : 1;
-  const neet::TBpp32 black = neet::Bpp32(0xff000000);
-  neet::DrawLine(image, 0, 0, r, 0, black, 128);
-  neet::DrawLine(image, 0, b, r, b, black, 128);
-  neet::DrawLine(image, 0, 1, 0, b - 1, black, 128);
-  neet::DrawLine(image, r, 1, r, b - 1, black, 128);
+  image->FillChecker(neet::Bpp32(0xffffffff), neet::Bpp32(0xffd0d0d0), 16);  // period 16: 8-pixel squares
 }
 
 }  // namespace
@@ -673,7 +663,7 @@ void TFormControl::UpdateView() {
 void TFormControl::DrawStampPreviews() {
   for (neet::CImageViewWin32& preview : stampPreview_) {
     Checker(&preview);
-    FramePreview(&preview);
+    tool_table::DrawFrame(&preview, 128);
   }
   stampPreview_[0].Display(paintBoxStamp_);
   stampPreview_[1].Display(paintBoxStamp2_);

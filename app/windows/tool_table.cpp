@@ -138,13 +138,17 @@ void DrawToolImage(neet::CImage32* image, const neet::CImage32& icon) {
   neet::CBltInfo<neet::TBpp32> info;
   info.type = neet::bltNormal;
   image->Blt(&info, 0, 0, &icon);
+  DrawFrame(image, 64);
+}
+
+void DrawFrame(neet::CImage32* image, uint8_t opacity) {
   const int r = image->Width() - 1 > 0 ? image->Width() - 1 : 1;
   const int b = image->Height() - 1 > 0 ? image->Height() - 1 : 1;
   const neet::TBpp32 black = neet::Bpp32(0xff000000);
-  neet::DrawLine(image, 0, 0, r, 0, black, 64);
-  neet::DrawLine(image, 0, b, r, b, black, 64);
-  neet::DrawLine(image, 0, 1, 0, b - 1, black, 64);
-  neet::DrawLine(image, r, 1, r, b - 1, black, 64);
+  neet::DrawLine(image, 0, 0, r, 0, black, opacity);
+  neet::DrawLine(image, 0, b, r, b, black, opacity);
+  neet::DrawLine(image, 0, 1, 0, b - 1, black, opacity);
+  neet::DrawLine(image, r, 1, r, b - 1, black, opacity);
 }
 
 }  // namespace tool_table

@@ -85,4 +85,9 @@ void DrawGrid(neet::CImage32* back, const neet::CImage32* icons, int count, int 
 // icon at (0, 0), a black frame at opacity 64.
 void DrawToolImage(neet::CImage32* image, const neet::CImage32& icon);
 
+// A one-pixel black frame at the given opacity along the image's edges,
+// each corner drawn once (an image of side 1 takes 1 for its last index).
+// Also frames the tool-options window's stamp previews.
+void DrawFrame(neet::CImage32* image, uint8_t opacity);
+
 }  // namespace tool_table

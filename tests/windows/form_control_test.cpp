@@ -494,3 +494,21 @@ TEST_F(FormControlTest, ToolWindowSwitchShowsThePanelIconAndName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormControlTest, StampPreviewsAreFramedCheckerboardsUntilASourceExists) {
+  Choose(3);
+  form.UpdateView();
+  for (int i = 0; i < 2; ++i) {
+    const neet::CImageViewWin32& preview = form.StampPreview(i);
+    ASSERT_EQ(preview.Width(), 50);
+    ASSERT_EQ(preview.Height(), 50);
+    EXPECT_EQ(preview.PixelGet(3, 3).Value(), 0xffffffffu);
+    EXPECT_EQ(preview.PixelGet(11, 3).Value(), 0xffd0d0d0u);
+    EXPECT_NEAR(preview.PixelGet(17, 0).r, 127, 2);   // frame at half opacity
+    EXPECT_NEAR(preview.PixelGet(49, 25).r, 104, 2);  // over the grey square
+  }
+}
+
+}  // namespace
