@@ -582,6 +582,10 @@ void TFormControl::UpdateTimer() {
   c->fillWidth = fillWidth_.widthPixels;
   const int stampType = comboBoxStampType_->currentIndex();
   if (stampType >= 0) c->patternBrush.softEdge = stampType != 0;
+  // The pattern stamp follows the brush window's pattern: its previews are
+  // redrawn at every tick (the brush window hooks the pattern in once it is
+  // in the registry).
+  if (neet::MangaTool().IsBrushStamp() && c->stampMode == 1) DrawStampPreviews();
 }
 
 void TFormControl::BeforeUpdatePanel(QFrame* panel) {
@@ -660,11 +664,32 @@ void TFormControl::UpdateView() {
   if (neet::MangaTool().IsBrushStamp()) DrawStampPreviews();
 }
 
+// The pattern repeated over preview 1: a 1-bit pattern in black and white,
+// an 8-bit one as grey 255 − v, a 32-bit one blended by its own alpha. The
+// copy source's previews come with the stamp's copy state in the input hub.
 void TFormControl::DrawStampPreviews() {
-  for (neet::CImageViewWin32& preview : stampPreview_) {
-    Checker(&preview);
-    tool_table::DrawFrame(&preview, 128);
+  for (neet::CImageViewWin32& preview : stampPreview_) Checker(&preview);
+  const neet::CMangaControl* c = Drawing();
+  if (c && c->stampMode == 1) {
+    neet::CImageViewWin32& preview = stampPreview_[0];
+    for (int y = 0; y < preview.Height(); ++y) {
+      for (int x = 0; x < preview.Width(); ++x) {
+        neet::TBpp32 p;
+        if (c->texture32 && c->texture32->Width() > 0 && c->texture32->Height() > 0) {
+          p = c->texture32->PixelGetLoop(x, y);
+        } else if (c->texture8 && c->texture8->Width() > 0 && c->texture8->Height() > 0) {
+          const uint8_t grey = uint8_t(255 - c->texture8->PixelGetLoop(x, y).v);
+          p = neet::TBpp32{grey, grey, grey, 255};
+        } else if (c->texture1 && c->texture1->Width() > 0 && c->texture1->Height() > 0) {
+          p = neet::Bpp32(c->texture1->PixelGetLoop(x, y).v ? 0xff000000 : 0xffffffff);
+        } else {
+          break;
+        }
+        preview.PixelSet(x, y, p, 255);
+      }
+    }
   }
+  for (neet::CImageViewWin32& preview : stampPreview_) tool_table::DrawFrame(&preview, 128);
   stampPreview_[0].Display(paintBoxStamp_);
   stampPreview_[1].Display(paintBoxStamp2_);
 }

@@ -509,6 +509,30 @@ TEST_F(FormControlTest, StampPreviewsAreFramedCheckerboardsUntilASourceExists) {
     EXPECT_NEAR(preview.PixelGet(17, 0).r, 127, 2);   // frame at half opacity
     EXPECT_NEAR(preview.PixelGet(49, 25).r, 104, 2);  // over the grey square
   }
+  // A pattern repeats over the first preview only.
+  shell.control.stampMode = 1;
+  const struct {
+    int depth;
+    uint8_t value;
+    uint32_t shown;
+  } patterns[] = {{1, 1, 0xff000000}, {1, 0, 0xffffffff}, {8, 200, 0xff373737}, {32, 0, 0xff102030}};
+  for (const auto& p : patterns) {
+    neet::CImage1 one(3, 3);
+    neet::CImage8 eight(3, 3);
+    neet::CImage32 full(3, 3);
+    one.Fill(neet::TBpp1{p.value});
+    eight.Fill(neet::TBpp8{p.value});
+    full.Fill(neet::Bpp32(0xff102030));
+    shell.control.texture1 = p.depth == 1 ? &one : nullptr;
+    shell.control.texture8 = p.depth == 8 ? &eight : nullptr;
+    shell.control.texture32 = p.depth == 32 ? &full : nullptr;
+    form.UpdateView();
+    EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), p.shown) << p.depth << " " << int(p.value);
+    EXPECT_EQ(form.StampPreview(1).PixelGet(20, 20).Value(), 0xffffffffu);
+  }
+  shell.control.texture1 = nullptr;
+  shell.control.texture8 = nullptr;
+  shell.control.texture32 = nullptr;
 }
 
 }  // namespace
