@@ -1,3 +1,6 @@
+#include "app/dev/form_debug_log.h"
+#include "app/dev/form_dev_bench.h"
+#include "app/dev/form_dev_test.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
@@ -11,6 +14,7 @@
 #include "app/shell/progress_form.h"
 #include "app/shell/single_instance.h"
 #include "platform/os/clipboard.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/key_state_filter.h"
@@ -64,6 +68,15 @@ int main(int argc, char* argv[]) {
   formControl.FormCreate(mainForm.MainConfig.config);
   // The hover of a cell ends soon after the cursor has left the window.
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
+  // The developer windows: the log hidden until Help shows it.
+  TFormDebugLog formDebugLog(&mainForm);
+  FormDebugLog = &formDebugLog;
+  platform::InstallDebugLog(&formDebugLog);
+  TFormDevBench formDevBench(&mainForm);
+  FormDevBench = &formDevBench;
+  formDevBench.FormCreate();
+  TFormDevTest formDevTest(&mainForm);
+  FormDevTest = &formDevTest;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -80,6 +93,10 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  platform::InstallDebugLog(nullptr);
+  FormDevTest = nullptr;
+  FormDevBench = nullptr;
+  FormDebugLog = nullptr;
   FormControl = nullptr;
   FormToolbar = nullptr;
   FormDither = nullptr;
