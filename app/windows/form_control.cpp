@@ -4,7 +4,9 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_system.h"
+#include "engine/document/manga_layer.h"
 #include "engine/input/manga_event.h"
+#include "engine/input/manga_event_mouse.h"
 
 #include "app/windows/form_control.h"
 
@@ -217,6 +219,33 @@ void RoundRow(QWidget* panel, const char* box, const char* label, const char* li
 // Checkerboard of 8-pixel squares, white and light grey.
 void Checker(neet::CImage32* image) {
   image->FillChecker(neet::Bpp32(0xffffffff), neet::Bpp32(0xffd0d0d0), 16);  // period 16: 8-pixel squares
+}
+
+// The layer blended onto the preview with image point (cx, cy) at the
+// preview's centre (w / 2, h / 2 rounded down). Beyond the layer a 32-bit
+// layer shows white; an 8-bit or 1-bit one, drawn in its colour, nothing.
+void DrawLayerAround(neet::CImage32* preview, const neet::CMangaLayer& layer, int cx, int cy) {
+  const bool deep = layer.Type32();
+  if (!deep && layer.Type() != neet::layerType8 && layer.Type() != neet::layerType1) return;
+  const int ox = preview->Width() / 2 - cx;
+  const int oy = preview->Height() / 2 - cy;
+  neet::TBpp32 ink = layer.Color();
+  for (int y = 0; y < preview->Height(); ++y) {
+    for (int x = 0; x < preview->Width(); ++x) {
+      const int ix = x - ox, iy = y - oy;
+      neet::TBpp32 p;
+      if (deep) {
+        const neet::CImageTile32& image = layer.Image32();
+        const bool inside = ix >= 0 && iy >= 0 && ix < image.Width() && iy < image.Height();
+        p = inside ? image.PixelGet(ix, iy) : neet::Bpp32(0xffffffff);
+      } else {
+        p = ink;
+        p.a = layer.Type() == neet::layerType8 ? layer.Image8().PixelGet(ix, iy).v
+                                               : (layer.Image1().PixelGet(ix, iy).v ? 255 : 0);
+      }
+      preview->PixelSet(x, y, p, 255);
+    }
+  }
 }
 
 }  // namespace
@@ -664,9 +693,11 @@ void TFormControl::UpdateView() {
   if (neet::MangaTool().IsBrushStamp()) DrawStampPreviews();
 }
 
-// The pattern repeated over preview 1: a 1-bit pattern in black and white,
-// an 8-bit one as grey 255 − v, a 32-bit one blended by its own alpha. The
-// copy source's previews come with the stamp's copy state in the input hub.
+// Pattern mode: the pattern repeated over preview 1, a 1-bit pattern in
+// black and white, an 8-bit one as grey 255 − v, a 32-bit one blended by its
+// own alpha. Copy mode: the active layer around the copy source in preview
+// 1 and, once a stroke has begun, around the point being copied now in
+// preview 2.
 void TFormControl::DrawStampPreviews() {
   for (neet::CImageViewWin32& preview : stampPreview_) Checker(&preview);
   const neet::CMangaControl* c = Drawing();
@@ -686,6 +717,20 @@ void TFormControl::DrawStampPreviews() {
           break;
         }
         preview.PixelSet(x, y, p, 255);
+      }
+    }
+  } else if (c && c->stampMode == 0) {
+    DocumentWindow* document = ActiveDocument();
+    neet::CMangaEvent* event = document ? document->Event() : nullptr;
+    neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
+    const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
+    if (event && layer && event->MouseEvent().stampOriginTaken) {
+      const neet::CMangaEventMouse& m = event->MouseEvent();
+      DrawLayerAround(&stampPreview_[0], *layer, m.stampOriginX, m.stampOriginY);
+      if (!m.stampWaiting) {
+        const int dx = static_cast<int>(m.pointerImageX - m.stampTargetX);
+        const int dy = static_cast<int>(m.pointerImageY - m.stampTargetY);
+        DrawLayerAround(&stampPreview_[1], *layer, m.stampOriginX + dx, m.stampOriginY + dy);
       }
     }
   }

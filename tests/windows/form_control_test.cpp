@@ -1,7 +1,11 @@
 #include "engine/base/config_file.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
+#include "engine/input/manga_event.h"
+#include "engine/input/manga_event_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +38,8 @@ namespace {
 
 class FakeDocument : public DocumentWindow {
  public:
-  neet::CMangaEngine* Engine() override { return nullptr; }
+  neet::CMangaEngine* Engine() override { return engine; }
+  neet::CMangaEvent* Event() override { return &event; }
   neet::CMangaView* View() override { return nullptr; }
   neet::CMangaUndo* Undo() override { return nullptr; }
   bool ViewApplied() const override { return true; }
@@ -44,6 +49,8 @@ class FakeDocument : public DocumentWindow {
   void ShowLayerPreview(int) override {}
   void UpdateCaption() override { ++captions; }
   int captions = 0;
+  neet::CMangaEngine* engine = nullptr;
+  neet::CMangaEvent event;
 };
 
 class FakeShell : public ShellHost {
@@ -533,6 +540,50 @@ TEST_F(FormControlTest, StampPreviewsAreFramedCheckerboardsUntilASourceExists) {
   shell.control.texture1 = nullptr;
   shell.control.texture8 = nullptr;
   shell.control.texture32 = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormControlTest, CopyStampPreviewsShowTheSourceAndThePointCopiedNow) {
+  neet::CMangaEngine engine(nullptr, nullptr);
+  ASSERT_TRUE(engine.Initialize(256, 128, neet::layerType32));
+  neet::CMangaLayer* layer = engine.ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  layer->Image32().PixelSet(100, 50, neet::Bpp32(0xffff0000));
+  layer->Image32().PixelSet(103, 50, neet::Bpp32(0xff0000ff));
+  FakeDocument document;
+  document.engine = &engine;
+  shell.document = &document;
+  W<QComboBox>("ComboBoxStampMode")->setCurrentIndex(0);  // copy
+  Choose(3);
+  neet::CMangaEventMouse& mouse = document.event.MouseEvent();
+  form.UpdateView();  // no source yet: plain checkerboards
+  EXPECT_EQ(form.StampPreview(0).PixelGet(25, 25).Value(), 0xffffffffu);
+  mouse.stampOriginTaken = true;
+  mouse.stampOriginX = 100;
+  mouse.stampOriginY = 50;
+  mouse.stampWaiting = true;
+  form.UpdateView();
+  EXPECT_EQ(form.StampPreview(0).PixelGet(25, 25).Value(), 0xffff0000u);
+  EXPECT_EQ(form.StampPreview(0).PixelGet(28, 25).Value(), 0xff0000ffu);
+  EXPECT_EQ(form.StampPreview(1).PixelGet(11, 3).Value(), 0xffd0d0d0u);  // still the checkerboard
+  // The first stroke began at (10, 10); the pointer is now 3.7 pixels right.
+  mouse.stampWaiting = false;
+  mouse.stampTargetX = 10;
+  mouse.stampTargetY = 10;
+  mouse.pointerImageX = 13.7;
+  mouse.pointerImageY = 10.2;
+  form.UpdateView();
+  EXPECT_EQ(form.StampPreview(1).PixelGet(25, 25).Value(), 0xff0000ffu);
+  EXPECT_EQ(form.StampPreview(1).PixelGet(22, 25).Value(), 0xffff0000u);
+  // Near the corner the part beyond a 32-bit layer is white.
+  mouse.stampOriginX = 0;
+  mouse.stampOriginY = 0;
+  form.UpdateView();
+  EXPECT_EQ(form.StampPreview(0).PixelGet(11, 3).Value(), 0xffffffffu);
+  shell.document = nullptr;
 }
 
 }  // namespace
