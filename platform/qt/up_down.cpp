@@ -91,7 +91,9 @@ void UpDown::Step(Button button) {
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == buddy_ && type == QEvent::KeyPress) {
+  // The type first: a buddy being destroyed still sends events, and the
+  // comparison casts to the buddy's class.
+  if (type == QEvent::KeyPress && watched == buddy_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       Step(key == Qt::Key_Up ? Button::Next : Button::Prev);
