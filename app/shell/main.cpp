@@ -12,6 +12,9 @@
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_dither.h"
+#include "app/windows/form_toolbar.h"
 
 #include <QApplication>
 
@@ -79,6 +82,15 @@ int main(int argc, char* argv[]) {
   FormProjectDelete = &formProjectDelete;
   TFormProjectInsert formProjectInsert(&mainForm);
   FormProjectInsert = &formProjectInsert;
+  TFormToolbar formToolbar(&mainForm);
+  FormToolbar = &formToolbar;
+  formToolbar.FormCreate(mainForm.MainConfig.config);
+  // The tool options after the snap bar, under which they take their place.
+  TFormControl formControl(&mainForm);
+  FormControl = &formControl;
+  formControl.FormCreate(mainForm.MainConfig.config);
+  // The hover of a cell ends soon after the cursor has left the window.
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -135,6 +147,8 @@ int main(int argc, char* argv[]) {
   FormBgColor = nullptr;
   FormPalette = nullptr;
   FormColor = nullptr;
+  FormControl = nullptr;
+  FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

@@ -3,6 +3,8 @@
 #include "app/project/qt/form_new.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_palette.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_toolbar.h"
 
 #include "app/shell/main_form.h"
 
@@ -218,6 +220,8 @@ void TMainForm::SaveConfig() {
   }
   if (FormColor) FormColor->SaveConfig(store);
   if (FormPalette) FormPalette->SaveConfig(store);
+  if (FormToolbar) FormToolbar->SaveConfig(store);
+  if (FormControl) FormControl->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {
