@@ -57,11 +57,11 @@ constexpr Entry kEntries[] = {
     {"ImageCurveRotate", "curve_rotate"},
     {"ImageCurveUpdown", "curve_updown"},
     {"ImageCurveMirror", "curve_mirror"},
-    {"ImageMaterialRot", "material_rot"},
-    {"ImageMaterialUp", "material_up"},
-    {"ImageMaterialDown", "material_down"},
-    {"ImageMaterialDelete", "material_delete"},
-    {"ImageMaterialProp", "material_prop"},
+    {"ImageMaterialRot", "ImageMaterialRot"},
+    {"ImageMaterialUp", "ImageMaterialUp"},
+    {"ImageMaterialDown", "ImageMaterialDown"},
+    {"ImageMaterialDelete", "ImageMaterialDelete"},
+    {"ImageMaterialProp", "ImageMaterialProp"},
 };
 
 }  // namespace
