@@ -2,6 +2,7 @@
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
+#include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
@@ -118,6 +119,12 @@ int main(int argc, char* argv[]) {
   });
   TFormBgColor formBgColor(&mainForm);
   FormBgColor = &formBgColor;
+  // The text editor of text objects and text layers, with the main window's
+  // font list.
+  TFormObjectText formObjectText(&mainForm);
+  FormObjectText = &formObjectText;
+  formObjectText.SetFontList(&mainForm.FontList);
+  formObjectText.FormCreate(mainForm.MainConfig.config);
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -144,6 +151,7 @@ int main(int argc, char* argv[]) {
   FormNewProject = nullptr;
   FormNew = nullptr;
   FormBrush = nullptr;
+  FormObjectText = nullptr;
   FormBgColor = nullptr;
   FormPalette = nullptr;
   FormColor = nullptr;

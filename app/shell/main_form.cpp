@@ -1,4 +1,5 @@
 #include "app/brushlayer/form_brush.h"
+#include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/project/qt/form_new.h"
 #include "app/windows/form_color.h"
@@ -219,6 +220,7 @@ void TMainForm::SaveConfig() {
     FormBrush->SaveBrushFile();
   }
   if (FormColor) FormColor->SaveConfig(store);
+  if (FormObjectText) FormObjectText->SaveConfig(store);
   if (FormPalette) FormPalette->SaveConfig(store);
   if (FormToolbar) FormToolbar->SaveConfig(store);
   if (FormControl) FormControl->SaveConfig(store);
