@@ -2,6 +2,7 @@
 #include "app/project/qt/form_new.h"
 
 #include "app/shell/main_form.h"
+#include "app/shell/main_menu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -92,6 +93,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   TimerWatch.setInterval(50);
   TimerTablet.setInterval(100);
   TimerAnt.setInterval(200);
+
+  Menu = std::make_unique<MainMenu>(*this);
 
   MainForm = this;
 }
