@@ -3,6 +3,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_system.h"
+#include "engine/edit/manga_undo.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_info.h"
 
@@ -290,6 +291,8 @@ TEST_F(MainMenuTest, DrawCurveSnapWithoutDocumentRefreshesOnly) {
   child->Undo()->Clear();
   Item("SnapDrawIriItem")->trigger();
   EXPECT_EQ(refreshes, 2);
+  // The stroke went into the document as one undo step.
+  EXPECT_EQ(child->Undo()->Count(), 1);
 }
 
 TEST_F(MainMenuTest, OnionSkinSwitchesTheDocument) {
