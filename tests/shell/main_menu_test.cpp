@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dev/form_debug_log.h"
 #include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/mdi_child.h"
@@ -314,6 +316,43 @@ TEST_F(MainMenuTest, CloseAndQuit) {
   EXPECT_EQ(form.AC(), nullptr);
   EXPECT_TRUE(form.MdiArea->subWindowList().isEmpty());
   Item("FileQuitItem")->trigger();
+  EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, DebugLogItemTogglesTheWindowAndShowsItsState) {
+  TFormDebugLog log(&form);
+  FormDebugLog = &log;
+  QAction* item = Item("HelpDebugViewItem");
+  item->trigger();
+  EXPECT_TRUE(log.Shown());
+  EXPECT_TRUE(item->isChecked());
+  Action("ActionHelpDebug")->Execute();
+  EXPECT_FALSE(log.Shown());
+  EXPECT_FALSE(item->isChecked());
+  // The Help menu's drop-down reads the window's state.
+  log.Toggle();
+  emit form.Menu->Menu("HelpItem")->aboutToShow();
+  EXPECT_TRUE(item->isChecked());
+  log.Toggle();
+  FormDebugLog = nullptr;
+  // Without the window the item does nothing.
+  item->trigger();
+  EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(MainMenuTest, LanguageItemsStoreTheChoiceAndClose) {
+  const int current = form.Config().langIndex;
+  const char* items[] = {"HelpLangAutoItem", "HelpLangJapaneseItem", "HelpLangEnglishItem", "HelpLangChineseItem"};
+  // The language in force changes nothing.
+  Item(items[current])->trigger();
+  EXPECT_TRUE(form.isVisible());
+  const int other = current == 2 ? 3 : 2;
+  Item(items[other])->trigger();
+  EXPECT_EQ(form.Config().langIndex, other);
   EXPECT_FALSE(form.isVisible());
 }
 
