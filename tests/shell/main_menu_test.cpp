@@ -205,6 +205,13 @@ TEST_F(MainMenuTest, ViewSwitchesFlipOnceAndTheSettingFollows) {
   EXPECT_FALSE(system.rulerShow);
   // Refresh always, with or without a document.
   EXPECT_EQ(refreshes, 4);
+
+  // An item without action flips once too: checked, the scroll caches are off.
+  QAction* devView = Item("HelpDevViewItem");
+  ASSERT_FALSE(devView->isChecked());
+  devView->trigger();
+  EXPECT_TRUE(devView->isChecked());
+  EXPECT_FALSE(system.scrollCache);
 }
 
 TEST_F(MainMenuTest, DocumentBoundActionsWithoutDocumentDoNotRefresh) {
