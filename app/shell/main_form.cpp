@@ -8,6 +8,7 @@
 #include "app/windows/form_toolbar.h"
 
 #include "app/shell/main_form.h"
+#include "app/shell/main_menu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -98,6 +99,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   TimerWatch.setInterval(50);
   TimerTablet.setInterval(100);
   TimerAnt.setInterval(200);
+
+  Menu = std::make_unique<MainMenu>(*this);
 
   MainForm = this;
 }
