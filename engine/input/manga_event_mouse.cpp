@@ -244,6 +244,7 @@ int CMangaEventMouse::PressStamp() {
     stampOriginY = iy;
     stampOriginTaken = true;
     stampWaiting = true;
+    m_hub->control->stampSourceSet = true;
     return kUpdateStamp;
   }
   if (m_hub->NoKeydown() && stampWaiting) {
@@ -440,6 +441,7 @@ int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x,
   r |= MoveDragZoom(window, x, y);
   MoveRubberBands(window);
   MoveEyedropperCaption();
+  MoveMeasure(window);
   if (!m_hub->BrushEvent().running) view->UpdateViewRuler(window);
   if (m_hub->tool->IsBrushStamp()) r |= kUpdateStamp;
   return r;

@@ -103,6 +103,7 @@ class CMangaEventMouse {
   int32_t stampOriginX = 0, stampOriginY = 0;  // image, truncated
   int32_t stampTargetX = 0, stampTargetY = 0;
   bool stampWaiting = false;      // an origin waits for its target
+  bool rulerVertexDragged = false;  // this press drags a snap-curve vertex (no shape commits)
 
  private:
   // Steps common to every tool.
@@ -133,6 +134,8 @@ class CMangaEventMouse {
   int MoveHand(platform::ImageDisplay* window, double x, double y, double lastX, double lastY);
   int MoveDragZoom(platform::ImageDisplay* window, double x, double y);
   void MoveEyedropperCaption();
+  // The measuring line and its length while the view-ruler tool drags.
+  void MoveMeasure(platform::ImageDisplay* window);
   int ReleaseHand(platform::ImageDisplay* window);
   int ReleaseMeasure(platform::ImageDisplay* window);
   int ReleaseZoom(platform::ImageDisplay* window, TButtonType button, double x, double y);
