@@ -86,6 +86,7 @@ class CMangaEventMouse {
   // went down, the pointer after each zoom step.
   int32_t dragZoomX = 0, dragZoomY = 0;
   double lastX = 0, lastY = 0;                // the latest move (client)
+  double prevMoveX = 0, prevMoveY = 0;        // the move before it (client): drag deltas start here
   double pointerImageX = 0, pointerImageY = 0;  // the latest move (image)
   double pressX = 0, pressY = 0;              // the press (client)
   double pressImageX = 0, pressImageY = 0;    // the press (image)
@@ -181,8 +182,9 @@ class CMangaEventMouse {
   int ReleaseVector(platform::ImageDisplay* window);
 
   // ---- Snap rulers (mouse_snap_ruler.cpp) ----
-  int PressSnapRuler(platform::ImageDisplay* window, bool* done);
-  int MoveSnapRuler(platform::ImageDisplay* window, bool* done);
+  int PressSnapRuler(platform::ImageDisplay* window, TButtonType button, bool* done);
+  // previousX, previousY: the client point of the move before this one.
+  int MoveSnapRuler(platform::ImageDisplay* window, double previousX, double previousY, bool* done);
   int ReleaseSnapRuler(platform::ImageDisplay* window);
   int DoubleSnapRuler(platform::ImageDisplay* window);
 
