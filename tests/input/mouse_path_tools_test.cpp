@@ -69,6 +69,32 @@ TEST_F(PathTest, AddingOnTheClosingEdgeAppends) {
   EXPECT_EQ(LastStep(), "Anchor (Add)");
 }
 
+TEST_F(PathTest, AStrokeVertexTakesTheMeanPressureOfItsNeighbours) {
+  SubTool(1);
+  CMangaVector* stroke = doc->AddVector(doc->ActiveLayer(), -1);
+  ASSERT_NE(stroke, nullptr);
+  std::vector<CStrokePoint> points(2);
+  points[0] = {60, 100, 0.2};
+  points[1] = {140, 100, 0.6};
+  stroke->SetStroke(points, 6, 0.5, true);
+  DragFrom(100, 100, {});
+  ASSERT_EQ(stroke->strokePoints.size(), 3u);
+  EXPECT_NEAR(stroke->strokePoints[1].pressure, 0.4, 1e-12);
+  EXPECT_NEAR(stroke->strokePoints[1].x, 100, 1.0);
+}
+
+TEST_F(PathTest, AHundredPixelTurnDragTurnsObjectsOneRadian) {
+  CMangaVector* square = Add({{80, 80}, {120, 80}, {120, 120}, {80, 120}});
+  doc->ActiveLayer()->Vectors().set_selected(0, true);
+  MangaTool().SetRot();
+  const double zoom = view.info->zoom;
+  DragFrom(100, 60, {{50, 0}, {100, 0}});
+  // Corner (120, 80) about the centre (100, 100), one radian clockwise on the screen.
+  const double c = std::cos(1.0), s = std::sin(1.0);
+  EXPECT_NEAR(square->points[1].x, 100 + 20 * c + 20 * s, 0.5) << zoom;
+  EXPECT_NEAR(square->points[1].y, 100 + 20 * s - 20 * c, 0.5);
+}
+
 TEST_F(PathTest, AShiftDragMovesAVertexAlongTheLongerAxis) {
   SubTool(0);
   CMangaVector* square = Add({{60, 60}, {100, 60}, {100, 100}, {60, 100}});
