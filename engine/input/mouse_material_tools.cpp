@@ -18,6 +18,7 @@
 #include "engine/input/anchor_info.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/input/select_only.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_aux.h"
 #include "engine/view/manga_view_info.h"
@@ -51,13 +52,6 @@ void PushMaterialUndo(CMangaEvent& hub, const CMangaLayer& layer, const char* na
   if (hub.undo) hub.undo->PushUndoMatMove(&layer, hub.view->engine->ActiveIndex(), name);
 }
 
-template <typename Table>
-void MakeOnlySelected(Table& table, int i) {
-  table.clear_selection();
-  table.set_selected(i, true);
-  table.objects.set_current(i);
-  table.flags.set_current(i);
-}
 
 void Translate(CMangaLayerOverlayData& m, double dx, double dy) {
   switch (m.kind) {
@@ -139,7 +133,7 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   int index = -1;
   if (materials.IsInside(static_cast<int>(pointerImageX), static_cast<int>(pointerImageY), &index) && index >= 0) {
     materialMoving = true;
-    MakeOnlySelected(materials.Materials(), index);
+    SelectOnly(materials.Materials(), index);
     PushMaterialUndo(*m_hub, *layer, "Move Material");
     *done = true;
   }

@@ -24,6 +24,7 @@
 #include "engine/input/anchor_info.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/input/select_only.h"
 #include "engine/input/manga_key_state.h"
 #include "engine/input/pointer_delta.h"
 #include "engine/view/manga_view.h"
@@ -75,13 +76,6 @@ CMangaVector* ActiveObject(const CMangaEvent& hub, int* index) {
   return objects.at(i);
 }
 
-template <typename Table>
-void MakeOnlySelected(Table& table, int i) {
-  table.clear_selection();
-  table.set_selected(i, true);
-  table.objects.set_current(i);
-  table.flags.set_current(i);
-}
 
 // The rectangle handle i dragged to (cx, cy) from the press rectangle
 // (l, t, r, b), normalised to a positive size.
@@ -220,7 +214,7 @@ int CMangaEventMouse::PressTextObject(ImageDisplay*, bool* done) {
   if (!m_hub->tool->IsText() || !m_hub->CanEditTextVector(&index, true)) return 0;
   CMangaLayer* layer = m_hub->view->engine ? m_hub->view->engine->ActiveLayer() : nullptr;
   if (!layer || index < 0 || index >= layer->Vectors().count()) return 0;
-  MakeOnlySelected(layer->Vectors(), index);
+  SelectOnly(layer->Vectors(), index);
   m_hub->anchorInfo.movingObject = true;
   return kUpdateTextObject;
 }
