@@ -8,12 +8,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/brush/manga_control.h"
-#include "engine/brush/manga_tool.h"
-#include "engine/document/manga_align.h"
+#include "bench/bench_input_hub.h"
 #include "engine/document/manga_engine.h"
-#include "engine/document/manga_system.h"
-#include "engine/edit/manga_undo.h"
 #include "engine/input/anchor_info.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
@@ -23,23 +19,8 @@ namespace {
 
 using namespace neet;
 
-struct Hover {
-  CMangaSystem system;
-  CMangaAlign align;
-  CMangaEngine doc{&align, &system};
-  CMangaView view;
-  CMangaUndo undo;
-  CMangaControl control;
-  CMangaTool tool;
-  CMangaEvent hub;
-
-  explicit Hover(int side) {
-    doc.Initialize(side, side, layerType32);
-    view.Initialize(&doc);
-    view.ResizeView(800, 600);
-    control.stroke.SetInfo(&control.normalBrush);
-    hub.Initialize(&view, &tool, &undo, &control, nullptr);
-  }
+struct Hover : BenchInputHub {
+  explicit Hover(int side) : BenchInputHub(side, side, 800, 600) {}
   void PointAt(double ix, double iy) {
     CMangaEventMouse& m = hub.MouseEvent();
     m.pointerImageX = ix;

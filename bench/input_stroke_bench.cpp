@@ -7,12 +7,8 @@
 
 #include <cmath>
 
-#include "engine/brush/manga_control.h"
+#include "bench/bench_input_hub.h"
 #include "engine/brush/manga_tool.h"
-#include "engine/document/manga_align.h"
-#include "engine/document/manga_engine.h"
-#include "engine/document/manga_system.h"
-#include "engine/edit/manga_undo.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
@@ -30,24 +26,13 @@ class NullDisplay : public platform::ImageDisplay {
   int shown = 0;
 };
 
-struct Canvas {
-  CMangaSystem system;
-  CMangaAlign align;
-  CMangaEngine doc{&align, &system};
-  CMangaView view;
-  CMangaUndo undo;
-  CMangaControl control;
-  CMangaEvent hub;
+struct Canvas : BenchInputHub {
   NullDisplay display;
 
-  Canvas() {
-    system.rulerShow = false;
-    doc.Initialize(4096, 4096, layerType32);
-    view.Initialize(&doc);
-    view.ResizeView(1600, 1000);
+  Canvas() : BenchInputHub(4096, 4096, 1600, 1000, false) {
+    // The brush code reads the program-wide tool.
     MangaTool().SetBrushNormal();
     control.normalBrush.curR = 20;
-    control.stroke.SetInfo(&control.normalBrush);
     hub.Initialize(&view, &MangaTool(), &undo, &control, nullptr);
     hub.MouseEvent().pressed = true;
     hub.MouseEvent().button = 1;

@@ -14,3 +14,6 @@ TFormBrush* FormBrush = nullptr;
 TFormBrushControl* FormBrushControl = nullptr;
 TFormProject* FormProject = nullptr;
 TFormUndo* FormUndo = nullptr;
+TFormDebugLog* FormDebugLog = nullptr;
+TFormDevBench* FormDevBench = nullptr;
+TFormDevTest* FormDevTest = nullptr;

@@ -32,3 +32,11 @@ extern TFormBrush* FormBrush;
 extern TFormBrushControl* FormBrushControl;
 extern TFormProject* FormProject;
 extern TFormUndo* FormUndo;
+
+// The developer windows.
+class TFormDebugLog;
+class TFormDevBench;
+class TFormDevTest;
+extern TFormDebugLog* FormDebugLog;
+extern TFormDevBench* FormDevBench;
+extern TFormDevTest* FormDevTest;

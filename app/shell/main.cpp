@@ -1,3 +1,6 @@
+#include "app/dev/form_debug_log.h"
+#include "app/dev/form_dev_bench.h"
+#include "app/dev/form_dev_test.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_dither.h"
 
@@ -9,6 +12,7 @@
 #include "app/shell/progress_form.h"
 #include "app/shell/single_instance.h"
 #include "platform/os/clipboard.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/key_state_filter.h"
@@ -53,6 +57,15 @@ int main(int argc, char* argv[]) {
   formAlign.FormCreate(mainForm.MainConfig.config);
   TFormDither formDither(&mainForm);
   FormDither = &formDither;
+  // The developer windows: the log hidden until Help shows it.
+  TFormDebugLog formDebugLog(&mainForm);
+  FormDebugLog = &formDebugLog;
+  platform::InstallDebugLog(&formDebugLog);
+  TFormDevBench formDevBench(&mainForm);
+  FormDevBench = &formDevBench;
+  formDevBench.FormCreate();
+  TFormDevTest formDevTest(&mainForm);
+  FormDevTest = &formDevTest;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -69,6 +82,10 @@ int main(int argc, char* argv[]) {
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   const int result = app.exec();
 
+  platform::InstallDebugLog(nullptr);
+  FormDevTest = nullptr;
+  FormDevBench = nullptr;
+  FormDebugLog = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

@@ -15,17 +15,16 @@
 #include <limits>
 #include <new>
 
+#include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
 
 namespace neet {
 
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   static std::atomic<uint32_t> counter{0};
+  RemoveStaleWorkFiles(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const uint32_t n = counter.fetch_add(1) ^ (static_cast<uint32_t>(getpid()) << 12);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08x%02x", n, attempt);
-    std::string candidate = target + suffix;
+    std::string candidate = target + WorkFileSuffix(counter.fetch_add(1));
     // 0666 lets the umask decide, as for any newly created file.
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -144,7 +144,8 @@ std::wstring NTempPath();
 // Creates a new empty file beside target (UTF-8 path; same folder, so that a
 // rename onto target stays on one file system), named target + ".tmp" + a
 // unique suffix, and opens it for writing; tempPath receives its path. An
-// existing target lends it its permission bits. Null on failure.
+// existing target lends it its permission bits. What killed saves of target
+// left beside it is removed first (stale_work_files.h). Null on failure.
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
 
 // Wide path to the UTF-8 form the file system takes.

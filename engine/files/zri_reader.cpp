@@ -162,26 +162,25 @@ void ApplyCanvas(CMangaEngine& doc, const TCanvasRead& c) {
 enum class TLayerRead { added, skipped, full, stop };
 
 // Fills a bitmap image from the chunk the element names: a tile stream for
-// "binType" 2, else the older row stream. A damaged stream keeps what it
-// read before the damage. A chunk backs one layer only (a later layer
-// naming it stays empty), and a tile stream, which is stored as it is,
-// is not read from a compressed chunk: a small file cannot make the
-// reader decode more than it holds.
+// "binType" 2, else the older row stream. A chunk backs one layer only (a
+// later layer naming it stays empty), and a tile stream, which is stored as
+// it is, is not read from a compressed chunk: a small file cannot make the
+// reader decode more than it holds. False when the chunk is there but its
+// pixels cannot be had whole (a tile that does not decode, memory running
+// out): the image keeps the tiles before the damage, and reading stops.
 template <class Tile>
-void ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, std::set<std::string>& used) {
+bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, std::set<std::string>& used) {
   TPackerHeader header{};
   std::unique_ptr<uint8_t[]> payload;
   const std::string bin = Attribute(e, "bin");
   const bool tiles = Attribute(e, "binType") == "2";
-  if (bin.empty() || !used.insert(bin).second || !chunks.Find(bin.c_str(), header)) return;
-  if (tiles && header.mode != 0) return;
-  if (!chunks.Get(bin.c_str(), header, payload)) return;
+  if (bin.empty() || !used.insert(bin).second || !chunks.Find(bin.c_str(), header)) return true;
+  if (tiles && header.mode != 0) return true;
+  if (!chunks.Get(bin.c_str(), header, payload)) return false;
   const size_t n = header.decodedSize;
-  if (tiles) {
-    ExtractPackedTile2(image, payload.get(), n);
-  } else if (n > 0) {
-    ExtractRowStream(image, image.Width(), image.Height(), payload.get(), n);
-  }
+  if (tiles) return ExtractPackedTile2(image, payload.get(), n);
+  if (n > 0) ExtractRowStream(image, image.Width(), image.Height(), payload.get(), n);
+  return true;
 }
 
 bool ReadHalftoneWord(const std::string& word, THalftoneType& type) {
@@ -284,15 +283,17 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
   if (!layer) return TLayerRead::full;
 
   const bool raster = layer->TypeBitmap() || layer->Type() == layerTypeText;
+  // Sides and offsets are checked above: a layer that still cannot be sized
+  // met memory running out, and the document cannot be held.
   if (raster && !layer->Initialize(width, height)) {
     doc.RemoveLayer(at);
-    return TLayerRead::skipped;
+    return TLayerRead::stop;
   }
   const std::string stem = "layer" + IntToString(index);
   bool stop = false;
   switch (layer->Type()) {
     case layerType32: {
-      ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks);
+      if (!ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       const std::string effect = Attribute(e, "effect");
       if (effect == "wcEdge" || effect == "wcEdge2") {
         layer->SetEffectType(effect == "wcEdge" ? layerEffectWcEdge : layerEffectWcEdge2);
@@ -306,7 +307,7 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
       break;
     }
     case layerType8: {
-      ReadPixels(layer->Image8(), e, ctx.chunks, ctx.usedChunks);
+      if (!ReadPixels(layer->Image8(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
       layer->OnUpdate();
       layer->UpdateHistogram();
@@ -321,13 +322,13 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
       break;
     }
     case layerType1:
-      ReadPixels(layer->Image1(), e, ctx.chunks, ctx.usedChunks);
+      if (!ReadPixels(layer->Image1(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
       layer->OnUpdate();
       layer->SetColor(ReadColorAttr(e, "color"));
       break;
     case layerTypeText:
-      ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks);
+      if (!ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
       layer->OnUpdate();
       break;

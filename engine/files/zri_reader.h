@@ -48,8 +48,9 @@ constexpr int32_t kZRIMaxLayerID = 1 << 24;
 // is not well-formed, or a
 // canvas value of the root (size, resolution, background, times, rulers,
 // comic guide) is not a number. False, keeping what was read, when a
-// material or object-counter value of a layer is not a number: reading
-// stops there. True otherwise, also without root or "Layers" (a new
+// material or object-counter value of a layer is not a number, when a
+// layer's pixel chunk is there but cannot be read whole (a tile that does
+// not decode) or when memory runs out for a layer: reading stops there. True otherwise, also without root or "Layers" (a new
 // document then holds one 32-bit layer), and when the table fills at 1024
 // layers.
 //

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/base/file_access.h"
+#include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_thumb.h"
@@ -23,11 +24,14 @@ constexpr size_t kCopyBlock = size_t(1) << 20;
 
 // A new folder of its own under the temporary folder, readable by this
 // user only (mkdtemp): no other user or running program can put a file or a
-// link where the work files go. Empty on failure.
+// link where the work files go. Folders that killed saves left are removed
+// first. Empty on failure.
 std::string MakePrivateFolder() {
   const std::wstring temp = NTempPath();
   if (temp.empty()) return {};
-  std::string pattern = FileSystemPath(temp) + "zarnip-XXXXXX";
+  const std::string folder = FileSystemPath(temp);
+  RemoveStalePrivateFolders(folder);
+  std::string pattern = PrivateFolderPattern(folder);
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 

@@ -200,6 +200,8 @@ class CMangaEvent : public EditHub {
   // A reader is open and the pen is near.
   bool UsingTablet() const;
   bool LowBrushLatency() const;
+  // The current brush is a script brush that asks for a mark point.
+  bool ScriptAsksMark();
 
   // ---- EditHub ----
   CMangaView* View() override { return view; }
@@ -261,8 +263,6 @@ class CMangaEvent : public EditHub {
   int CursorSnapCurve(int value, bool brushFamily);
   // The stroke point of a client point with the reader's orientation.
   TStrokePoint StrokePoint(double x, double y, double pressure, double altitude) const;
-  // The script brush asks for a mark point.
-  bool ScriptAsksMark();
   // Something being dragged needs the view redrawn after a key.
   bool DragNeedsRedraw() const;
   void RedrawWithWaitCursor(platform::ImageDisplay* window);

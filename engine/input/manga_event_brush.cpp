@@ -282,6 +282,7 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
   if (stroke.Count() <= 1 && control->taperIn != 0 && control->taperOut != 0) point.pressure = 0.0;
   m_hub->MouseEvent().straightX = point.x;
   m_hub->MouseEvent().straightY = point.y;
+  m_hub->MouseEvent().straightSet = true;
   SnapSample(window, point.x, point.y);
   if (!selectPen) {
     point.x -= layer->OffsetX();

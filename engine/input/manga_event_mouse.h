@@ -1,9 +1,20 @@
 #pragma once
-// CMangaEventMouse: the pointer side of the input hub: presses, moves,
-// releases and double clicks on the canvas, dispatched to the tools. The hub
-// reads and writes the pointer state kept here.
+// CMangaEventMouse: the pointer side of the input hub. It takes every press,
+// move, release and double click on the canvas (client pixels of the
+// document window), decides from the tool, the hub's key mode and its own
+// drag state which tool family handles it, hands free-hand brush samples to
+// the hub, and returns the update flags the window passes to the main
+// window's update broadcast.
 //
-// Until the tools are built, the entry points change nothing and return 0.
+// The four handlers visit the tool families in a fixed order; each family
+// has one step function per place in that order (declared below by family,
+// defined in the family's own file), so the order stays readable here.
+//
+// Image coordinates are document pixels; "snapped" positions are snapped to
+// the grid and the rulers of the document. Press and release come in pairs
+// from the window; moves arrive with the button held or hovering; while a
+// drag runs, moves and the release outside the window arrive with
+// out-of-range client points.
 #include <cstdint>
 
 #include "platform/os/image_display.h"
@@ -11,6 +22,7 @@
 namespace neet {
 
 class CMangaEvent;
+class CBrushInfo;
 enum TButtonType : int32_t;
 
 class CMangaEventMouse {
@@ -19,36 +31,158 @@ class CMangaEventMouse {
   CMangaEventMouse(const CMangaEventMouse&) = delete;
   CMangaEventMouse& operator=(const CMangaEventMouse&) = delete;
 
-  // Pointer events in client coordinates; each returns update flags.
+  // Pointer events in client coordinates (pressure 1.0 for the mouse); each
+  // returns update flags.
   int OnMouseDown(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
   int OnMouseMove(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
   int OnMouseUp(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
   int OnMouseDouble(platform::ImageDisplay* window);
-  // Resets the press and drag state (keysToo: also what held keys started).
+  // Forgets the press (the argument is not used).
   void InitStates(bool keysToo);
+  // Ends the drags of the move, material and pen-size tools; with keysToo
+  // also forgets that a hand key started a gesture (while the key is held
+  // that record must stay, or the gesture is lost until it is pressed again).
   void ClearStates(bool keysToo);
 
-  bool pressed = false;           // a button pressed on the canvas is held
-  int32_t button = 0;             // the button of the latest press (TButtonType)
-  double lastX = 0, lastY = 0;    // the latest pointer position, client pixels
-  double pointerImageX = 0;       // the latest pointer position, image pixels
-  double pointerImageY = 0;
-  double straightX = 0;           // the latest stroke sample, image pixels (straight-line start)
-  double straightY = 0;
-  double pressImageX = 0;         // where the press was, image pixels
-  double pressImageY = 0;
+  // The move tool drags a layer or the anchors' objects.
+  bool ObjectMoving() const;
+  // No layer, part, rotation or selection drag runs, so a hand gesture may.
+  bool HandEnabled() const;
+  // 0 no hand gesture, 1 the view moves, 2 the view turns.
+  int HandMode() const;
+  // The view-move tool with Shift held (it turns the view).
+  bool HandShift() const;
+  // The rectangle of the brush figures (image pixels, w and h ≥ 0), from the
+  // unsnapped press and pointer; upright on the screen in a turned view.
+  void GetBrushRect(double& x, double& y, double& w, double& h) const;
+  // The shape of the fill and selection tools from the snapped press and
+  // pointer: (x, y, w, h) in image pixels (w, h signed) and (rw, rh) its size
+  // on the screen in image pixels; upright on the screen in a turned view.
+  void GetFillSelectRect(double& x, double& y, double& w, double& h, double& rw, double& rh, bool fixAspect,
+                         bool fromCenter) const;
+
+  bool movingLayer = false;       // the move tool drags the layer (or its objects)
+  bool rotating = false;          // the move tool's rotate mode turns the selected objects
+  bool movingPart = false;        // the selected pixels float and follow the drag
+  bool doubleClickPending = false;  // set by a double click, eaten by the next press
   // Pen and mouse smoothing: the latest and the previous smoothed client points.
   double smoothX = 0, smoothY = 0;
   double smoothPrevX = 0, smoothPrevY = 0;
-  int32_t dragZoomX = 0;          // client point a key drag-zoom scales about
-  int32_t dragZoomY = 0;
-  bool handMoveKey = false;       // Space started a hand move
-  bool handRotKey = false;        // a key started a hand rotation
-  bool movingPart = false;        // a part of the layer is being moved
-  bool movingLayer = false;       // the layer is being moved
-  bool movingSelection = false;   // the selection outline is being moved
+  bool pressEntered = false;      // from the start of a press to the start of its release
+  bool pressed = false;           // a press passed the checks; until the end of the release
+  int32_t button = 1;             // the button of the latest press (TButtonType); 1 when idle
+  bool pointsPendingAtPress = false;  // the hub held press points when the press came
+  uint64_t pressTick = 0;         // NTick of the press
+  uint64_t rotationResetTick = 0; // NTick of the last rotation reset by double click
+  bool dragZoomed = false;        // a drag zoom stepped since the press
+  // The latest stroke sample or straight-line end (image pixels): where a
+  // straight-line click continues from. Unset until a stroke or a click sets it.
+  double straightX = 0, straightY = 0;
+  bool straightSet = false;
+  double rotationCenterX = 0, rotationCenterY = 0;  // of the selected objects (image)
+  bool materialMoving = false;
+  bool materialRotating = false;
+  // Drag-zoom reference (client): the press, the pointer when a zoom key
+  // went down, the pointer after each zoom step.
+  int32_t dragZoomX = 0, dragZoomY = 0;
+  double lastX = 0, lastY = 0;                // the latest move (client)
+  double pointerImageX = 0, pointerImageY = 0;  // the latest move (image)
+  double pressX = 0, pressY = 0;              // the press (client)
+  double pressImageX = 0, pressImageY = 0;    // the press (image)
+  double snapX = 0, snapY = 0;                // the latest move snapped (client)
+  double snapImageX = 0, snapImageY = 0;      // the latest move snapped (image)
+  double snapPressX = 0, snapPressY = 0;      // the press snapped (client)
+  double snapPressImageX = 0, snapPressImageY = 0;  // the press snapped (image)
+  bool brushResizing = false;     // a pen-size-key drag changes the brush size
+  bool brushResized = false;      // the pointer moved sideways during it
+  int32_t resizeLastX = 0;        // client x at the last size step
+  bool movingSelection = false;   // the selection outline follows the drag
+  bool handMoveKey = false;       // a key started a hand move (key mode 1)
+  bool handRotKey = false;        // a key started a hand rotation (key mode 2)
+  bool stampOriginTaken = false;
+  int32_t stampOriginX = 0, stampOriginY = 0;  // image, truncated
+  int32_t stampTargetX = 0, stampTargetY = 0;
+  bool stampWaiting = false;      // an origin waits for its target
 
  private:
+  // Steps common to every tool.
+  bool PressInsideClient(double x, double y) const;
+  void TakePressPosition(double x, double y);
+  void TakeMovePosition(double x, double y);
+  void PressScriptMark(platform::ImageDisplay* window);
+  bool MoveScriptMark(platform::ImageDisplay* window);
+  void PressHandRedraw(platform::ImageDisplay* window);
+  void PressBrush(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  int PressStamp();
+  void PressStraightBrush(platform::ImageDisplay* window);
+  int PressEyedropper();
+  void PressSelectionMove();
+  bool MoveBrush(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  void MoveBrushCursor(platform::ImageDisplay* window);
+  void MoveAnchorHover();
+  int ReleaseStrokeClose(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  void ReleaseEpilogue(platform::ImageDisplay* window);
+  // The brush the tool paints with, and the point pressed or moved to.
+  CBrushInfo* ToolBrush() const;
+  bool BrushInput() const;
+  bool FreeHandBrush() const;
+  bool SelectPenMode() const;
+  bool TransformRunning() const;
+
+  // ---- View navigation (mouse_view_tools.cpp) ----
+  int MoveHand(platform::ImageDisplay* window, double x, double y, double lastX, double lastY);
+  int MoveDragZoom(platform::ImageDisplay* window, double x, double y);
+  void MoveEyedropperCaption();
+  int ReleaseHand(platform::ImageDisplay* window);
+  int ReleaseMeasure(platform::ImageDisplay* window);
+  int ReleaseZoom(platform::ImageDisplay* window, TButtonType button, double x, double y);
+  // After every release: a smooth drag zoom redraws at full quality.
+  void EndDragZoom(platform::ImageDisplay* window);
+  int DoubleView(platform::ImageDisplay* window);
+
+  // ---- Selection, fill and shape tools (mouse_shape_tools.cpp) ----
+  int PressPolygonPoints(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  int MoveExtensionLine(platform::ImageDisplay* window);
+  int MoveBrushResize(double x);
+  void MoveRubberBands(platform::ImageDisplay* window);
+  int ReleaseRectShapes(platform::ImageDisplay* window);
+  int ReleaseFrameDivision(platform::ImageDisplay* window);
+  int ReleaseEllipseShapes(platform::ImageDisplay* window);
+  int ReleaseBrushFigures(platform::ImageDisplay* window);
+  int ReleaseLasso(platform::ImageDisplay* window);
+  int ReleaseWand(platform::ImageDisplay* window);
+  int ReleaseSelectionMove(platform::ImageDisplay* window);
+  int ReleasePolygonPoints(platform::ImageDisplay* window);
+  int ReleaseGradient(platform::ImageDisplay* window);
+  int ReleaseBucket(platform::ImageDisplay* window);
+  int ReleaseBrushResize(platform::ImageDisplay* window);
+  int DoubleShapes(platform::ImageDisplay* window);
+
+  // ---- Move tool and floating transform (mouse_move_tools.cpp) ----
+  int PressTransform(platform::ImageDisplay* window, bool* done);
+  int PressMove(platform::ImageDisplay* window, bool* done);
+  int MoveTransform(platform::ImageDisplay* window, double x, double y, bool* done);
+  int MoveMoveTool(platform::ImageDisplay* window, double x, double y);
+  int ReleaseMove(platform::ImageDisplay* window);
+  int ReleaseTransform(platform::ImageDisplay* window);
+
+  // ---- Materials (mouse_material_tools.cpp) ----
+  int PressMaterial(platform::ImageDisplay* window, bool* done);
+  int MoveMaterial(platform::ImageDisplay* window, double x, double y);
+  int ReleaseMaterial(platform::ImageDisplay* window);
+
+  // ---- Vector paths and text (mouse_path_tools.cpp) ----
+  int PressVector(platform::ImageDisplay* window, bool* done);
+  int PressTextObject(platform::ImageDisplay* window, bool* done);
+  int MoveVector(platform::ImageDisplay* window, double x, double y);
+  int ReleaseVector(platform::ImageDisplay* window);
+
+  // ---- Snap rulers (mouse_snap_ruler.cpp) ----
+  int PressSnapRuler(platform::ImageDisplay* window, bool* done);
+  int MoveSnapRuler(platform::ImageDisplay* window, bool* done);
+  int ReleaseSnapRuler(platform::ImageDisplay* window);
+  int DoubleSnapRuler(platform::ImageDisplay* window);
+
   CMangaEvent* m_hub;  // the owner
 };
 

@@ -246,6 +246,8 @@ TEST(ZRIReader, ScatteredFolderMembersBecomeOneBlock) {
   EXPECT_EQ(order, L"sabf");
 }
 
+// A chunk that is not there leaves its layer empty; one that is there but
+// does not decode is damage the reader reports: it stops there, false.
 TEST(ZRIReader, LegacyRowStreamAndDamagedTileStreams) {
   // Row stream of a 16-pixel-wide 32-bit layer: 64 pixels a record.
   std::vector<uint8_t> rows;
@@ -258,15 +260,16 @@ TEST(ZRIReader, LegacyRowStreamAndDamagedTileStreams) {
   for (int x = 0; x < 64; ++x) u32(0xffffffffu);
   std::vector<uint8_t> cut = {2, 0, 0, 0, 128, 0, 0, 0, 0, 0};  // tile stream cut in a record
   Files f(Doc("width=\"16\" height=\"16\"",
-              Layers(Layer("type=\"32bpp\" bin=\"rows\"") + Layer("type=\"32bpp\" binType=\"2\" bin=\"cut\"") +
-                     Layer("type=\"8bpp\" binType=\"2\" bin=\"missing\""))),
+              Layers(Layer("type=\"32bpp\" bin=\"rows\"") + Layer("type=\"8bpp\" binType=\"2\" bin=\"missing\"") +
+                     Layer("type=\"32bpp\" binType=\"2\" bin=\"cut\"") + Layer("type=\"32bpp\" name=\"after\""))),
           {{"rows", rows}, {"cut", cut}});
   CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(f.Open(doc));
+  EXPECT_FALSE(f.Open(doc));
   ASSERT_EQ(doc.LayerNum(), 3);
   EXPECT_EQ(doc.LayerAt(0)->Image32().PixelGet(5, 3).Value(), 0xff0000ffu);
   EXPECT_EQ(doc.LayerAt(0)->Image32().PixelGet(5, 4).Value(), 0u);
-  EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(1)->Image32()), 0);
+  EXPECT_EQ(doc.LayerAt(1)->Type(), layerType8);
+  EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(2)->Image32()), 0);
 }
 
 // Pixels cost what the file holds: a chunk backs one layer only, and a

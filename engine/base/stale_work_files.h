@@ -1,0 +1,31 @@
+#pragma once
+// Names of the work files a save makes, and the removal of those a killed
+// save left behind.
+//
+// A save writes a temporary file beside its target (and the single-file
+// document a private folder under the temporary folder) and renames or
+// removes it when done. A save killed half-way leaves it, as large as the
+// document. Each name carries the id of the process that made it, so the
+// next save can tell a dead save's leftovers from the work of a save still
+// running in another program, and remove only the former.
+#include <cstdint>
+#include <string>
+
+namespace neet {
+
+// ".tmp" + 8 hex digits of this process's id + 8 hex digits of counter.
+std::string WorkFileSuffix(uint32_t counter);
+
+// Removes the files named target + WorkFileSuffix(…) of processes that no
+// longer run: regular files of this user only, never a link or a folder.
+void RemoveStaleWorkFiles(const std::string& target);
+
+// The mkdtemp pattern of a private work folder under folder (which ends in
+// '/'): "zarnip-" + 8 hex digits of this process's id + "-XXXXXX".
+std::string PrivateFolderPattern(const std::string& folder);
+
+// Removes, with their content, the private work folders under folder of
+// processes that no longer run (folders of this user only, never a link).
+void RemoveStalePrivateFolders(const std::string& folder);
+
+}  // namespace neet

@@ -1,0 +1,184 @@
+#include "engine/input/manga_event_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/input/manga_event_mouse.h"
+#include "engine/input/view_draw.h"
+#include "engine/view/manga_view_info.h"
+#include "platform/os/virtual_keys.h"
+#include "tests/input/hub_fixture.h"
+#include "tests/view/view_document_fixture.h"
+
+namespace neet {
+namespace {
+
+using Spot = std::pair<int, int>;
+
+class DisplayTest : public HubTest {
+ protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    doc->SetActive(layer32);
+    view.UpdateView(&display);
+    display.areas.clear();
+    display.plotted.clear();
+  }
+  // The drag from image point (px, py) to (x, y), snapped to itself.
+  void DragState(double px, double py, double x, double y) {
+    CMangaEventMouse& m = hub.MouseEvent();
+    m.pressImageX = m.snapPressImageX = px;
+    m.pressImageY = m.snapPressImageY = py;
+    m.pointerImageX = m.snapImageX = x;
+    m.pointerImageY = m.snapImageY = y;
+    view.ImageToClient(x, y, m.snapX, m.snapY);
+    m.lastX = m.snapX;
+    m.lastY = m.snapY;
+    m.pressed = true;
+  }
+  Spot Client(double ix, double iy) {
+    double cx, cy;
+    view.ImageToClient(ix, iy, cx, cy);
+    return {int(cx), int(cy)};
+  }
+  std::map<Spot, uint32_t> Shown() {
+    std::map<Spot, uint32_t> shown;
+    for (const auto& p : display.plotted) shown[{p.x, p.y}] = p.rgb;
+    return shown;
+  }
+  bool Black(Spot s) {
+    auto shown = Shown();
+    auto it = shown.find(s);
+    return it != shown.end() && it->second == kFeedbackBlack;
+  }
+  CMangaEventDisplay& Feedback() { return hub.DisplayEvent(); }
+};
+
+TEST_F(DisplayTest, RectangleAndEllipseOnlyWhereTheToolMayDrawThem) {
+  MangaTool().SetFillRect();
+  doc->SetActive(layerVector);
+  view.info->SetRot(0.5);
+  ASSERT_FALSE(hub.RectEllipseEnabled());
+  DragState(80, 100, 120, 120);
+  Feedback().DisplayRect(&display);
+  MangaTool().SetFillEllipse();
+  Feedback().DisplayEllipse(&display);
+  EXPECT_TRUE(display.areas.empty());  // not even the refresh
+  EXPECT_TRUE(display.plotted.empty());
+
+  view.info->SetRot(0.0);
+  ASSERT_TRUE(hub.RectEllipseEnabled());
+  Feedback().DisplayEllipse(&display);
+  EXPECT_FALSE(display.areas.empty());
+  EXPECT_FALSE(display.plotted.empty());
+}
+
+TEST_F(DisplayTest, RectangleOutlineFollowsTheDragAndTheOptions) {
+  MangaTool().SetSelectRect();
+  DragState(80.7, 100.2, 120.9, 120.5);  // snapped positions are cut to whole pixels
+  const std::vector<uint32_t> before = view_test::Pixels(*view.viewImage);
+  Feedback().DisplayRect(&display);
+  EXPECT_EQ(display.areas.size(), 1u);  // the refresh
+  const Spot a = Client(80, 100), b = Client(120, 120);
+  EXPECT_TRUE(Black(a));
+  EXPECT_TRUE(Black({b.first, a.second + 1}));
+  EXPECT_TRUE(Black({a.first + 1, b.second}));
+  EXPECT_EQ(view_test::Pixels(*view.viewImage), before);  // the view's picture is untouched
+
+  display.plotted.clear();
+  control.selectCenter = true;  // the press becomes the centre
+  Feedback().DisplayRect(&display);
+  const Spot c = Client(80 - 40, 100 - 20);
+  EXPECT_TRUE(Black({c.first + 2, c.second}));
+  EXPECT_TRUE(Black({b.first, b.second - 1}));
+  control.selectCenter = false;
+
+  display.plotted.clear();
+  control.selectRound = true;
+  Feedback().DisplayRect(&display);
+  EXPECT_FALSE(Black(a));  // the corner is cut round
+  for (const auto& p : display.plotted) {
+    EXPECT_GE(p.x, a.first - 1);
+    EXPECT_LE(p.x, b.first + 2);
+  }
+  control.selectRound = false;
+
+  display.areas.clear();
+  display.plotted.clear();
+  hub.MouseEvent().movingSelection = true;  // the outline moves instead: refresh only
+  Feedback().DisplayRect(&display);
+  Feedback().DisplayEllipse(&display);
+  Feedback().DisplayPolygon(&display, false);
+  EXPECT_EQ(display.areas.size(), 3u);
+  EXPECT_TRUE(display.plotted.empty());
+}
+
+TEST_F(DisplayTest, ShiftConstraintOfLines) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    bool shift;
+    bool level;  // the line is made horizontal
+  } cases[] = {
+      {"frame division, no Shift", [] { MangaTool().SetDiv(); }, false, true},
+      {"frame division, Shift", [] { MangaTool().SetDiv(); }, true, false},
+      {"gradient, Shift", [] { MangaTool().SetGrad(); }, true, true},
+      {"gradient, no Shift", [] { MangaTool().SetGrad(); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tool();
+    platform::SetKeyDown(platform::VK_SHIFT, c.shift);
+    display.plotted.clear();
+    DragState(80, 100, 140, 115);
+    Feedback().DisplayLine(&display);
+    const Spot a = Client(80, 100), b = Client(140, 115);
+    EXPECT_TRUE(Black(a));
+    EXPECT_EQ(Black({b.first - 1, a.second}), c.level);
+    EXPECT_EQ(Black({b.first - 1, b.second}), !c.level);
+  }
+}
+
+TEST_F(DisplayTest, StraightPreviewNeedsAnEndAndNoRulerBeingPlaced) {
+  DragState(0, 0, 140, 115);
+  Feedback().DisplayStraight(&display);
+  EXPECT_EQ(display.areas.size(), 1u);
+  EXPECT_TRUE(display.plotted.empty());  // never from the canvas corner
+
+  hub.MouseEvent().straightX = 80;
+  hub.MouseEvent().straightY = 100;
+  hub.MouseEvent().straightSet = true;
+  align.editing = true;
+  Feedback().DisplayStraight(&display);
+  EXPECT_TRUE(display.plotted.empty());
+  align.editing = false;
+  Feedback().DisplayStraight(&display);
+  EXPECT_TRUE(Black(Client(80, 100)));
+}
+
+TEST_F(DisplayTest, PolygonAndCurveThroughThePressPoints) {
+  DragState(0, 0, 140, 115);
+  Feedback().DisplayPolygon(&display, true);
+  EXPECT_TRUE(display.plotted.empty());  // no points yet
+
+  hub.pressPoints = {{80, 100}};
+  Feedback().DisplayPolygon(&display, true);
+  EXPECT_TRUE(Black(Client(80, 100)));  // to the pointer and back
+  EXPECT_TRUE(Black(Client(140, 115)));
+
+  display.plotted.clear();
+  hub.pressPoints = {{80, 100}, {110, 130}, {150, 100}};
+  Feedback().DisplayCurve(&display);
+  const Spot middle = Client(110, 130);
+  bool near = false;
+  for (const auto& [spot, rgb] : Shown())
+    near |= rgb == kFeedbackBlack && std::abs(spot.first - middle.first) <= 1 && std::abs(spot.second - middle.second) <= 1;
+  EXPECT_TRUE(near);
+}
+
+}  // namespace
+}  // namespace neet
