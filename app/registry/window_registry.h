@@ -17,6 +17,12 @@ class TFormProgress;
 class TFormProject;
 class TFormToolbar;
 class TFormUndo;
+class TFormNew;
+class TFormNewProject;
+class TFormPageAdd;
+class TFormProjectDelete;
+class TFormProjectInsert;
+class TFormObjectText;
 
 extern TFormProgress* FormProgress;
 extern TFormNavi* FormNavi;
@@ -40,3 +46,13 @@ class TFormDevTest;
 extern TFormDebugLog* FormDebugLog;
 extern TFormDevBench* FormDevBench;
 extern TFormDevTest* FormDevTest;
+
+// The new-document and project dialogs.
+extern TFormNew* FormNew;
+extern TFormNewProject* FormNewProject;
+extern TFormPageAdd* FormPageAdd;
+extern TFormProjectDelete* FormProjectDelete;
+extern TFormProjectInsert* FormProjectInsert;
+
+// The object dialogs.
+extern TFormObjectText* FormObjectText;

@@ -3,6 +3,11 @@
 #include "app/dev/form_dev_test.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_dither.h"
+#include "app/project/qt/form_new.h"
+#include "app/project/qt/form_new_project.h"
+#include "app/project/qt/form_page_add.h"
+#include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_insert.h"
 
 #include <QApplication>
 
@@ -57,6 +62,19 @@ int main(int argc, char* argv[]) {
   formAlign.FormCreate(mainForm.MainConfig.config);
   TFormDither formDither(&mainForm);
   FormDither = &formDither;
+  // The new-document and project dialogs, kept between uses.
+  TFormNew formNew(&mainForm);
+  FormNew = &formNew;
+  formNew.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  TFormNewProject formNewProject(&mainForm);
+  FormNewProject = &formNewProject;
+  TFormPageAdd formPageAdd(&mainForm);
+  FormPageAdd = &formPageAdd;
+  formPageAdd.FormCreate(mainForm.SettingsFolder);
+  TFormProjectDelete formProjectDelete(&mainForm);
+  FormProjectDelete = &formProjectDelete;
+  TFormProjectInsert formProjectInsert(&mainForm);
+  FormProjectInsert = &formProjectInsert;
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -86,6 +104,11 @@ int main(int argc, char* argv[]) {
   FormDevTest = nullptr;
   FormDevBench = nullptr;
   FormDebugLog = nullptr;
+  FormProjectInsert = nullptr;
+  FormProjectDelete = nullptr;
+  FormPageAdd = nullptr;
+  FormNewProject = nullptr;
+  FormNew = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

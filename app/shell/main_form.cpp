@@ -1,4 +1,5 @@
 #include "app/windows/form_align.h"
+#include "app/project/qt/form_new.h"
 
 #include "app/shell/main_form.h"
 
@@ -207,6 +208,7 @@ void TMainForm::SaveConfig() {
   neet::ConfigSetBool(store, kSection, "FileLock", LockInfo.Enabled());
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
   if (FormAlign) FormAlign->SaveConfig(store);
+  if (FormNew) FormNew->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

@@ -15,7 +15,10 @@ int SaturatedInt(double v) {
   return int(v);
 }
 
-// Halves away from zero.
+std::string Decimals(double v) { return std::isfinite(v) ? DoubleToString(v, 2) : std::string("0"); }
+
+}  // namespace
+
 int RoundedPixels(double v) {
   const double whole = std::trunc(v);
   const double frac = v - whole;
@@ -23,10 +26,6 @@ int RoundedPixels(double v) {
   if (frac <= -0.5) return SaturatedInt(whole - 1);
   return SaturatedInt(whole);
 }
-
-std::string Decimals(double v) { return std::isfinite(v) ? DoubleToString(v, 2) : std::string("0"); }
-
-}  // namespace
 
 double UnitToPixels(double value, int dpi, int unit, double reference) {
   switch (unit) {

@@ -24,6 +24,10 @@ double UnitToPixels(double value, int dpi, int unit, double reference);
 // range. Empty for a unit outside 0..3.
 std::string UnitSizeText(double pixels, int dpi, int unit, double reference, bool truncate = false);
 
+// A pixel size as a whole number of pixels: rounded, halves away from zero
+// (2.5 gives 3, -2.5 gives -3), saturated at the int range.
+int RoundedPixels(double pixels);
+
 // A typed text as pixels: false, with pixels untouched, when the text is not
 // a number (the whole text, "C" locale) or the size in pixels is not finite
 // or beyond the int range.

@@ -13,6 +13,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
+#include "tests/support/fake_shell.h"
 #include "app/windows/form_align.h"
 #include "tests/support/language_scope.h"
 
@@ -32,22 +33,6 @@ class FakeDocument : public DocumentWindow {
   void ShowLayerPreview(int) override {}
   neet::CMangaView view;
   int redraws = 0;
-};
-
-class FakeShell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  void FormUpdate(int) override {}
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-  DocumentWindow* document = nullptr;
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
 };
 
 class FocusHost : public platform::ToolWindowHost {

@@ -23,6 +23,14 @@ constexpr neet::TMessageRow kRows[] = {
     {12, {L"投稿漫画 (見開き)", L"Pro Manga (2-Page Spread)", L"投稿漫画 (跨页)"}},
     {13, {L"同人漫画 (見開き)", L"Doujin Manga (2-Page Spread)", L"同人漫画 (跨页)"}},
     {14, {L"はがき ( 10.0 x 14.8 cm )", L"Japanese Letter", L"明信片 ( 10.0 x 14.8 cm )"}},
+    {20,
+     {L"幅と高さは 1 から 32760 ピクセルの範囲で指定してください",
+      L"Width and height must be numbers from 1 to 32760 pixels.",
+      L"宽度和高度必须是 1 到 32760 像素之间的数值"}},
+    {21,
+     {L"解像度は 1 から 9600 dpi の整数で指定してください",
+      L"Resolution must be a whole number from 1 to 9600 dpi.",
+      L"分辨率必须是 1 到 9600 dpi 之间的整数"}},
 };
 
 }  // namespace

@@ -1,0 +1,330 @@
+#include "app/project/qt/form_page_add.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "app/project/manga_project_view.h"
+#include "app/project/new_canvas_preview.h"
+#include "app/project/page_names.h"
+#include "app/project/page_setup_check.h"
+#include "app/project/paper_presets.h"
+#include "app/project/qt/dialog_frame.h"
+#include "app/project/qt/list_selection.h"
+#include "app/project/qt/page_setup_controls.h"
+#include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
+#include "engine/base/file_names.h"
+#include "engine/base/folder_listing.h"
+#include "engine/base/number_strings.h"
+#include "engine/edit/edit_scopes.h"
+#include "platform/qt/change_events.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/key_handlers.h"
+#include "platform/qt/mouse_up_after.h"
+#include "platform/qt/qt_strings.h"
+
+const QString TFormPageAdd::kDuplicateText = QStringLiteral("ファイル名が重複しています");
+const QString TFormPageAdd::kInvalidText = QStringLiteral("無効なファイル名です");
+const QString TFormPageAdd::kFileTabText = QStringLiteral("プロジェクトと同一フォルダのファイルのみ、追加できます");
+
+namespace {
+
+constexpr int kClientWidth = 327;
+constexpr int kClientHeight = 342;
+constexpr int kDefaultDpi = 600;
+// The paper list: the comic rows of the new-canvas list, the same texts in
+// every language.
+const char* const kTypeItems[neet::kComicPresetCount] = {
+    "投稿漫画 ( 25.8 x 36.4 cm )", "同人漫画 ( 21.0 x 29.8 cm )", "投稿漫画・見開き", "同人漫画・見開き"};
+const char* const kLayerItems[] = {"1bpp (モノクロ)", "8bpp (グレースケール)", "32bpp (カラー)", "Vector"};
+
+// A file list and its preview, side by side under their caption.
+void ListWithPreview(QWidget* page, QListWidget*& list, platform::ImageDisplayWidget*& preview) {
+  list = new QListWidget(page);
+  list->setGeometry(6, 22, 144, TFormPageAdd::kPreviewHeight);
+  preview = new platform::ImageDisplayWidget(page);
+  preview->setGeometry(154, 22, TFormPageAdd::kPreviewWidth, TFormPageAdd::kPreviewHeight);
+}
+
+void FillList(QListWidget* list, const std::wstring& folder) {
+  const QSignalBlocker blocker(list);
+  list->clear();
+  if (folder.empty()) return;
+  neet::CFileEnum files;
+  files.ExtractAdd(L".zrp");
+  files.ListUp(folder, false);
+  for (const std::wstring& file : files.files) list->addItem(neet::ToQString(neet::GetFileName(file)));
+}
+
+}  // namespace
+
+TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
+  SetUpDialog(this, QStringLiteral("ページの追加"), kClientWidth, kClientHeight);
+
+  PageControl = new QTabWidget(this);
+  PageControl->setGeometry(4, 4, kClientWidth - 8, 244);
+  TabSheetNew = new QWidget;
+  TabSheetTemplate = new QWidget;
+  TabSheetFile = new QWidget;
+  PageControl->addTab(TabSheetNew, QStringLiteral("新規作成"));
+  PageControl->addTab(TabSheetTemplate, QStringLiteral("テンプレートから新規作成"));
+  PageControl->addTab(TabSheetFile, QStringLiteral("ファイルから作成"));
+  // The layout's 327 pixels do not hold the three Japanese tab captions in
+  // this font: the window grows until they show whole, never shrinks.
+  const int width = std::max(kClientWidth, PageControl->tabBar()->sizeHint().width() + 16);
+  setFixedSize(width, kClientHeight);
+  PageControl->resize(width - 8, PageControl->height());
+
+  CheckBoxProject = new QCheckBox(QStringLiteral("プロジェクト設定を使用"), TabSheetNew);
+  CheckBoxProject->move(8, 8);
+  CheckBoxProject->adjustSize();
+  CheckBoxProject->setChecked(true);
+  GroupBoxPage = new QGroupBox(QStringLiteral("用紙設定"), TabSheetNew);
+  GroupBoxPage->setGeometry(6, 32, 300, 160);
+  QStringList types, layers;
+  for (const char* item : kTypeItems) types << QString::fromUtf8(item);
+  for (const char* item : kLayerItems) layers << QString::fromUtf8(item);
+  const PageSetupGroup page = MakePageSetupGroup(GroupBoxPage, types, layers, 200);
+  LabelWidth = page.labelWidth;
+  LabelHeight = page.labelHeight;
+  LabelType = page.labelType;
+  LabelReso = page.labelReso;
+  LabelLayer = page.labelLayer;
+  EditWidth = page.size.width;
+  EditHeight = page.size.height;
+  ComboBoxX = page.size.unitX;
+  ComboBoxY = page.size.unitY;
+  ComboBoxType = page.type;
+  ComboBoxDpi = page.dpi;
+  ComboBoxLayer = page.layer;
+
+  LabelTemplate = MakeLabel(TabSheetTemplate, "テンプレート一覧", 6, 4);
+  ListWithPreview(TabSheetTemplate, ListBoxTemplate, PaintBoxTemplate);
+  LabelZrp = MakeLabel(TabSheetFile, "*.zrp形式ファイル一覧", 6, 4);
+  ListWithPreview(TabSheetFile, ListBox, PaintBox);
+
+  LabelFilename = MakeLabel(this, "ファイル名", 10, 258);
+  EditFilename = new QLineEdit(this);
+  EditFilename->setGeometry(84, 254, 180, 21);
+  LabelExt = MakeLabel(this, ".zrp", 268, 258);
+
+  MakeOkCancel(this, width - 176, 286, 80, 88, BitBtnOk, BitBtnCancel);
+  statusLabel_ = MakeStatusBar(this, StatusBar);
+
+  usm_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+  buffer_.Fill(neet::TBpp32{255, 255, 255, 255});
+
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+    UpdateControl();
+    UpdateView();
+  });
+  platform::OnClick(CheckBoxProject, [this] { UpdateControl(); });
+  platform::OnMouseUpAfter(CheckBoxProject, [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+    CheckBoxProjectMouseUp();
+  });
+  platform::OnKeyUp(EditFilename, [this](uint16_t, Qt::KeyboardModifiers) { UpdateControl(); });
+  platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(true); });
+  platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(false); });
+  platform::OnSelect(ComboBoxX, [this] {
+    int dpi = 0;
+    if (Dpi(dpi)) usm_.OnSelectUnitX(dpi);
+  });
+  platform::OnSelect(ComboBoxY, [this] {
+    int dpi = 0;
+    if (Dpi(dpi)) usm_.OnSelectUnitY(dpi);
+  });
+  platform::OnSelect(ComboBoxType, [this] { ComboBoxTypeSelect(); });
+  platform::OnSelect(ComboBoxDpi, [this] { ComboBoxDpiSelect(); });
+  // Rows chosen by mouse or keys; a click on the chosen row reads it again.
+  auto templateClick = [this] { ListClick(ListBoxTemplate, templateFolder_, templateThumb_, templateRow_); };
+  auto fileClick = [this] { ListClick(ListBox, projectFolder_, fileThumb_, fileRow_); };
+  connect(ListBoxTemplate, &QListWidget::itemSelectionChanged, this, templateClick);
+  connect(ListBoxTemplate, &QListWidget::itemClicked, this, templateClick);
+  connect(ListBox, &QListWidget::itemSelectionChanged, this, fileClick);
+  connect(ListBox, &QListWidget::itemClicked, this, fileClick);
+}
+
+void TFormPageAdd::FormCreate(const std::wstring& settingsFolder) {
+  templateFolder_ = settingsFolder.empty() ? std::wstring() : neet::AddFolderDelimiter(settingsFolder) + L"template/";
+}
+
+int TFormPageAdd::Execute(const neet::CMangaProjectView& project, int index) {
+  const std::wstring folder = neet::GetFileFolder(project.Path());
+  UpdateList(folder);
+  SetProjectFolder(folder);
+  GetSetting(project);
+  EditFilename->setText(neet::ToQString(neet::DefaultPageName(project, index)));
+  return ShowModal();
+}
+
+bool TFormPageAdd::TakeResult(TPageAdd& result) const {
+  const int tab = PageControl->currentIndex();
+  const std::wstring name = neet::FromQString(EditFilename->text());
+  if (tab == 2) {
+    if (!ReadSelected(ListBox, fileRow_)) return false;
+    result.kind = TPageAdd::kFile;
+    result.source = neet::FromQString(ListBox->item(fileRow_)->text());
+    return true;
+  }
+  if (!neet::IsGoodPageName(name) || projectFolder_.empty()) return false;
+  result.target = projectFolder_ + name + L".zrp";
+  if (neet::IsFileExists(result.target)) return false;  // never over another document
+  if (tab == 1) {
+    if (!ReadSelected(ListBoxTemplate, templateRow_)) return false;
+    result.kind = TPageAdd::kTemplate;
+    result.source = templateFolder_ + neet::FromQString(ListBoxTemplate->item(templateRow_)->text());
+    return true;
+  }
+  result.kind = TPageAdd::kNew;
+  auto truncated = [](double v) { return int(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); };
+  result.width = truncated(usm_.widthPixels);
+  result.height = truncated(usm_.heightPixels);
+  if (!Dpi(result.dpi)) result.dpi = kDefaultDpi;
+  const int layer = ComboBoxLayer->currentIndex();
+  result.layerType = layer >= 1 && layer <= 3 ? neet::TLayerType(layer) : neet::layerType1;
+  result.preset = ComboBoxType->currentIndex();
+  return true;
+}
+
+void TFormPageAdd::UpdateList(const std::wstring& folder) {
+  neet::CWaitCursorScope wait;
+  FillList(ListBox, folder.empty() ? folder : neet::AddFolderDelimiter(folder));
+  FillList(ListBoxTemplate, templateFolder_);
+}
+
+void TFormPageAdd::SetProjectFolder(const std::wstring& folder) {
+  projectFolder_ = folder.empty() ? folder : neet::AddFolderDelimiter(folder);
+}
+
+void TFormPageAdd::GetSetting(const neet::CMangaProjectView& project) {
+  project_ = &project;
+  ShowPageSetup(usm_, ComboBoxDpi, ComboBoxType, ComboBoxLayer, project);
+}
+
+bool TFormPageAdd::Dpi(int& dpi) const { return ComboInt(ComboBoxDpi, dpi); }
+
+void TFormPageAdd::UpdateUSM(const QString& width, const QString& height) {
+  ::UpdateUSM(usm_, ComboBoxDpi, width, height);
+}
+
+QString TFormPageAdd::StatusText() const { return statusLabel_->text(); }
+
+void TFormPageAdd::UpdateControl() {
+  GroupBoxPage->setEnabled(!CheckBoxProject->isChecked());
+  const int tab = PageControl->currentIndex();
+  bool ok = false;
+  if (tab == 2) {
+    statusLabel_->setText(kFileTabText);
+    ok = ReadSelected(ListBox, fileRow_);
+  } else {
+    const std::wstring name = neet::FromQString(EditFilename->text());
+    if (!neet::IsGoodPageName(name) || projectFolder_.empty()) {
+      statusLabel_->setText(kInvalidText);
+    } else if (neet::IsFileExists(projectFolder_ + name + L".zrp")) {
+      statusLabel_->setText(kDuplicateText);
+    } else {
+      statusLabel_->clear();
+      ok = true;
+    }
+    if (tab == 1) ok = ok && ReadSelected(ListBoxTemplate, templateRow_);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(LabelFilename), static_cast<QWidget*>(EditFilename),
+                     static_cast<QWidget*>(LabelExt)})
+    w->setEnabled(tab != 2);
+  BitBtnOk->setEnabled(ok);
+}
+
+void TFormPageAdd::UpdateView() {
+  const int tab = PageControl->currentIndex();
+  if (tab == 2) {
+    neet::DrawCheckerPreview(buffer_, fileRow_ >= 0 ? &fileThumb_ : nullptr);
+    buffer_.Display(PaintBox);
+  } else if (tab == 1) {
+    neet::DrawCheckerPreview(buffer_, templateRow_ >= 0 ? &templateThumb_ : nullptr);
+    buffer_.Display(PaintBoxTemplate);
+  }
+}
+
+void TFormPageAdd::OnShow() {
+  {
+    const QSignalBlocker fileBlocker(ListBox), templateBlocker(ListBoxTemplate);
+    ListBox->clearSelection();
+    ListBox->setCurrentRow(-1);
+    ListBoxTemplate->clearSelection();
+    ListBoxTemplate->setCurrentRow(-1);
+  }
+  fileRow_ = templateRow_ = -1;
+  CheckBoxProject->setChecked(true);
+  UpdateControl();
+  UpdateView();
+}
+
+void TFormPageAdd::OnCloseQuery(bool& canClose) {
+  if (ModalResult() != platform::kModalOk || PageControl->currentIndex() != 0) return;
+  int dpi = 0;
+  double width = 0, height = 0;
+  const bool dpiParsed = Dpi(dpi);
+  const bool sizeParsed = neet::ParseDouble(EditWidth->text().toStdString(), width) &&
+                          neet::ParseDouble(EditHeight->text().toStdString(), height);
+  const neet::TPageSetupFault fault = neet::CheckPageSetup(sizeParsed, std::trunc(usm_.widthPixels),
+                                                           std::trunc(usm_.heightPixels), dpiParsed, dpi);
+  if (fault == neet::pageSetupOk) return;
+  canClose = false;
+  neet::ShowDialog(this, neet::PageSetupFaultText(fault), neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+bool TFormPageAdd::ReadSelected(const QListWidget* list, int readRow) {
+  return readRow >= 0 && SelectedRow(list) == readRow;
+}
+
+void TFormPageAdd::ListClick(QListWidget* list, const std::wstring& folder, neet::CImage32& thumb, int& readRow) {
+  const int row = SelectedRow(list);
+  if (row < 0 || folder.empty()) return;
+  const std::wstring path = folder + neet::FromQString(list->item(row)->text());
+  if (!neet::IsFileExists(path)) return;
+  if (neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight, thumb, nullptr, nullptr)) {
+    readRow = row;
+    UpdateView();
+  }
+  UpdateControl();
+}
+
+void TFormPageAdd::CheckBoxProjectMouseUp() {
+  if (!CheckBoxProject->isChecked()) return;
+  if (project_) GetSetting(*project_);
+  UpdateControl();
+}
+
+void TFormPageAdd::EditKeyUp(bool width) {
+  int dpi = 0;
+  if (Dpi(dpi)) {
+    if (width)
+      usm_.OnWidthKeyUp(dpi);
+    else
+      usm_.OnHeightKeyUp(dpi);
+  }
+  ComboBoxType->setCurrentIndex(-1);
+}
+
+void TFormPageAdd::ComboBoxTypeSelect() {
+  if (!isVisible()) return;
+  ApplyPaperPreset(usm_, ComboBoxDpi, ComboBoxType->currentIndex(), neet::kComicPresetCount, true);
+}
+
+void TFormPageAdd::ComboBoxDpiSelect() {
+  int dpi = 0;
+  if (!Dpi(dpi)) return;
+  usm_.SetDpi(dpi);
+  ComboBoxType->setCurrentIndex(-1);
+}
