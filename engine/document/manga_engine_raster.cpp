@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/document/layer_role.h"
@@ -140,6 +141,30 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
   const CMangaEngineAnimation& animation = doc.Animation();
   const bool frameFilter = option->folderId == -1 && animation.On();
 
+  // Draft flags through the folders, from the top down: a parent above its
+  // member (as in every well-formed table) passes its own flag on, so deep
+  // nesting does not walk every chain again; any other layer asks the
+  // document.
+  const size_t n = size_t(std::max(doc.LayerNum(), 0));
+  std::vector<char> draft(n), draftAbove(n);
+  if (!option->drawDraft) {
+    // The lowest index holding each ID.
+    std::unordered_map<int, int> indexOf;
+    for (int i = int(n) - 1; i >= 0; --i) indexOf[doc.LayerAt(i)->ID()] = i;
+    for (int i = int(n) - 1; i >= 0; --i) {
+      const CMangaLayer* layer = doc.LayerAt(i);
+      const auto found = layer->ParentID() == -1 ? indexOf.end() : indexOf.find(layer->ParentID());
+      const int parent = found == indexOf.end() ? -1 : found->second;
+      if (parent > i) {
+        draftAbove[size_t(i)] = doc.LayerAt(parent)->Draft() || draftAbove[size_t(parent)];
+        draft[size_t(i)] = layer->Draft() || draftAbove[size_t(i)];
+      } else {
+        draft[size_t(i)] = doc.LayerDraft(i);
+        draftAbove[size_t(i)] = parent >= 0 && draft[size_t(i)];
+      }
+    }
+  }
+
   // What layer i does in this slice.
   struct Step {
     CMangaLayer* layer = nullptr;
@@ -163,7 +188,7 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
     if (option->contrastColor) colour = IgnoredColor(colour);
     if (option->blackColor) colour = kOpaqueBlack;
     st.setting = LayerSetting(*layer, st.role.mode, st.role.opacity, colour);
-    bool drawable = option->drawDraft || !doc.LayerDraft(i);
+    bool drawable = option->drawDraft || !draft[size_t(i)];
     if (frameFilter) {
       if (!animation.LayerVisible(i)) visible = false;
     } else if (option->forTransform) {
@@ -198,7 +223,6 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
   // so a folder costs what its content covers, however deep the nesting.
   // A first pass measures those areas, bottom up as members come before
   // their folder; over-measuring only costs time.
-  const size_t n = size_t(std::max(doc.LayerNum(), 0));
   std::vector<Step> steps(n);
   for (size_t i = 0; i < n; ++i) steps[i] = stepOf(int(i));
   std::vector<SliceArea> areas(n);
