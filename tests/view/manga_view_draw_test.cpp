@@ -84,6 +84,20 @@ TEST(ViewDraw, MasksInsideFadedPassThroughFoldersEraseAsTheFlatteningDoes) {
   EXPECT_NEAR(p.b, 191, 1);
 }
 
+// A document for one random stack and the numbers that choose it.
+// Finish refreshes every layer and shows the stack over plain white.
+struct RandomStack {
+  RandomStack(uint32_t seed, int w, int h) : random(seed) { EXPECT_TRUE(doc.Initialize(w, h)); }
+  int Pick(int n) { return int(random() % uint32_t(n)); }
+  void Finish() {
+    for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
+    doc.SetCheckerBG(false);
+    doc.SetBGColor(Bpp32(0xffffffffu));
+  }
+  std::mt19937 random;
+  CMangaEngine doc{nullptr, nullptr};
+};
+
 // Random stacks of clipping groups and masks inside faded (and nested)
 // pass-through folders: the canvas at full size equals the flattening in
 // one band and in twelve, and at reduced levels the bands agree with the
@@ -93,10 +107,9 @@ TEST(ViewDraw, RandomFadedPassThroughStacksMatchTheFlattening) {
   const TLayerMode modes[] = {layerModeNormal, layerModeMul, layerModeScreen, layerModeDiff, layerModeAdd};
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
-    auto pick = [&random](int n) { return int(random() % uint32_t(n)); };
-    CMangaEngine doc(nullptr, nullptr);
-    ASSERT_TRUE(doc.Initialize(W, H));
+    RandomStack stack(seed, W, H);
+    CMangaEngine& doc = stack.doc;
+    auto pick = [&stack](int n) { return stack.Pick(n); };
     int id = 1;
     CMangaLayer* ground = testing_view::Append(doc, layerType32, id++);
     testing_view::PaintPattern(ground, 0, 0, W, H, seed);
@@ -130,9 +143,7 @@ TEST(ViewDraw, RandomFadedPassThroughStacksMatchTheFlattening) {
       folder->SetAlpha(uint8_t(40 + pick(200)));
       parent = folderId;
     }
-    for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
-    doc.SetCheckerBG(false);
-    doc.SetBGColor(Bpp32(0xffffffffu));
+    stack.Finish();
     CMangaView view;
     view.Initialize(&doc);
 
@@ -169,10 +180,9 @@ TEST(ViewDraw, RandomNestedFoldersMatchTheFlattening) {
   constexpr int W = 170, H = 600;
   for (uint32_t seed = 1; seed <= 16; ++seed) {
     SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
-    auto pick = [&random](int n) { return int(random() % uint32_t(n)); };
-    CMangaEngine doc(nullptr, nullptr);
-    ASSERT_TRUE(doc.Initialize(W, H));
+    RandomStack stack(seed, W, H);
+    CMangaEngine& doc = stack.doc;
+    auto pick = [&stack](int n) { return stack.Pick(n); };
     int id = 1;
     testing_view::PaintPattern(testing_view::Append(doc, layerType32, id++), 0, 0, W, H / 3, seed);
     // Folders open from the outside in; each gets a few members before the
@@ -212,9 +222,7 @@ TEST(ViewDraw, RandomNestedFoldersMatchTheFlattening) {
       folder->SetMasking(pick(8) == 0);
       folder->SetMaskingType(pick(2));
     }
-    for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
-    doc.SetCheckerBG(false);
-    doc.SetBGColor(Bpp32(0xffffffffu));
+    stack.Finish();
     CMangaView view;
     view.Initialize(&doc);
     CImage32 composite(W, H);
