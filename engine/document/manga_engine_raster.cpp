@@ -231,11 +231,13 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
   for (int i = 0; i < int(n); ++i) {
     const Step& st = steps[size_t(i)];
     if (st.role.skip) continue;
+    // A folder whose blend changes what lies under transparent pixels is
+    // composed over the whole slice, wherever it draws.
+    if (st.type == layerTypeFolder && used[size_t(i)] && st.draws && !SkipableOp(st.setting.type))
+      areas[size_t(i)] = whole;
     if (st.role.folder < 0) continue;
     used[size_t(st.role.folder)] = 1;
     SliceArea& area = areas[size_t(st.role.folder)];
-    if (st.type == layerTypeFolder && used[size_t(i)] && st.draws && !SkipableOp(st.setting.type))
-      areas[size_t(i)] = whole;  // its blend changes what lies under transparent pixels
     if (st.draws && st.role.mode == drawModeNormal) {
       pixelsOf(st, [&](auto& tiles) { area = Union(area, TileExtent(tiles, st.setting.type, st.px, st.py, w, h)); });
       if (st.type == layerTypeVector && st.layer->VectorVisible()) area = whole;

@@ -235,6 +235,37 @@ TEST(ViewDraw, RandomNestedFoldersMatchTheFlattening) {
   }
 }
 
+// A folder that is a mask erasing outside its ink, holding one small patch:
+// its blend reaches past what its member draws, so the flattening composes
+// it over the whole slice, as the view does, at the top level and nested.
+TEST(ViewDraw, FolderMasksEraseOutsideTheirContentAsTheViewDoes) {
+  constexpr int W = 150, H = 300;
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested);
+    RandomStack stack(1, W, H);
+    CMangaEngine& doc = stack.doc;
+    const int outer = nested ? 50 : -1;
+    testing_view::PaintPattern(testing_view::Append(doc, layerType32, 1, outer), 0, 0, W, H, 3, 0xff000000u);
+    testing_view::PaintPattern(testing_view::Append(doc, layerType32, 2, 40), 60, 200, 90, 230, 4, 0xff000000u);
+    CMangaLayer* mask = testing_view::Append(doc, layerTypeFolder, 40, outer);
+    mask->SetMasking(true);
+    mask->SetMaskingType(1);
+    if (nested) testing_view::Append(doc, layerTypeFolder, 50);
+    stack.Finish();
+    CMangaView view;
+    view.Initialize(&doc);
+    CImage32 composite(W, H);
+    view.draw->DrawCanvas(&composite, true, NRECT(0, 0, W, H), 0, 1.0, false, -1, 0);
+    CRasterizeOption option;
+    option.background = Bpp32(0xffffffffu);
+    CImage32 flat(W, H);
+    ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, nullptr));
+    EXPECT_EQ(FirstDifference(composite, flat), -1);
+    // Outside the patch the ground is erased down to the white background.
+    EXPECT_EQ(flat.PixelGet(10, 10).Value(), 0xffffffffu);
+  }
+}
+
 // A document with every compositing source plus the checkerboard and a
 // tinted selection.
 class ViewDrawBands : public ::testing::Test {
