@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -302,10 +303,14 @@ TEST_F(MdiChildInputTest, FirstActivationRunsOnceWithoutAnActivationEvent) {
 // draws nothing.
 class PenInputTest : public MdiChildInputTest {
  protected:
-  void Pen(QEvent::Type type, QPointF p, double pressure) {
-    static const QPointingDevice* device = new QPointingDevice(
+  void Pen(QEvent::Type type, QPointF p, double pressure, bool eraser = false) {
+    static const QPointingDevice* tip = new QPointingDevice(
         QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    static const QPointingDevice* end = new QPointingDevice(
+        QStringLiteral("eraser"), 78, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    const QPointingDevice* device = eraser ? end : tip;
     const QPointF global = Canvas()->mapToGlobal(p);
     QTabletEvent event(type, device, form.mapFromGlobal(global), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
                        type == QEvent::TabletRelease ? Qt::LeftButton : Qt::LeftButton,
@@ -342,6 +347,46 @@ TEST_F(PenInputTest, SamplesReachTheHubOnceEachAndPaint) {
   Pen(QEvent::TabletRelease, QPointF(At(120, 150)), 0.8);
   child->Core()->SetBusy(false);
   EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), drawn);
+}
+
+TEST_F(PenInputTest, EraserEndSwitchesToTheEraserUntilTheTipReturns) {
+  form.Tablet->Initialize(nullptr, 0);
+  form.MainConfig.tailMode = 1;
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0, true);
+  EXPECT_TRUE(neet::MangaTool().IsBrushErase());
+  EXPECT_TRUE(form.EraserSwitched());
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0);
+  EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+  EXPECT_FALSE(form.EraserSwitched());
+  // With the selection pen the tool stays; the tip still ends the switch.
+  neet::MangaTool().SetSelectPen();
+  form.MangaSystem.quickMask = true;
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0, true);
+  EXPECT_TRUE(neet::MangaTool().IsSelectPen());
+  EXPECT_TRUE(form.EraserSwitched());
+  form.MangaSystem.quickMask = false;
+  form.MainConfig.tailMode = 0;
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0);
+  EXPECT_FALSE(form.EraserSwitched());
+  EXPECT_TRUE(neet::MangaTool().IsSelectPen());
+}
+
+TEST_F(PenInputTest, WithoutADocumentTheStatusBarShowsThePen) {
+  form.Tablet->Initialize(nullptr, 0);
+  child->Core()->SetEdited(false);
+  form.MdiArea->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(form.AC(), nullptr);
+  const QPointF global(123.6, 45.2);
+  static const QPointingDevice* device = new QPointingDevice(
+      QStringLiteral("pen2"), 79, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+      QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  QTabletEvent event(QEvent::TabletMove, device, form.mapFromGlobal(global), global, 0.5, 0, 0, 0, 0, 0,
+                     Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+  QApplication::sendEvent(form.windowHandle(), &event);
+  const QString text = form.StatusPanel1->text();
+  EXPECT_TRUE(text.endsWith(QStringLiteral(" x 123 y 45 alt 0.000"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral(" :  p 512/1024"))) << text.toStdString();
 }
 
 }  // namespace
