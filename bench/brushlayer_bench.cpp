@@ -3,13 +3,21 @@
 // brush events feed it. Samples lie one dab spacing apart (1 % of the
 // diameter, at least a pixel) on a wave inside the layer, so that every
 // sample is one dab; time per item is time per dab.
+//
+// The brush window's preview strokes: each of the 19 built-in brushes drawn
+// into the 170 × 64 preview box, as a click on a row redraws it. (The list's
+// own redraw with 1,000 brushes is timed in panels_bench.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "app/brushlayer/brush_list_files.h"
 #include "bench/script_stroke.h"
+#include "engine/base/text_encoding.h"
+#include "engine/brush/brush_preview.h"
 #include "engine/brush/brush_script.h"
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stroke_target.h"
@@ -60,5 +68,25 @@ void BM_BuiltinScriptStroke(benchmark::State& state) {
 BENCHMARK(BM_BuiltinScriptStroke)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {10, 100, 2000}})
     ->Unit(benchmark::kMillisecond);
+
+void BM_BuiltinBrushPreview(benchmark::State& state) {
+  static const std::vector<CBrushInfo> brushes = [] {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zarnip_preview_bench";
+    std::filesystem::create_directories(folder / "brush_script");
+    BrushListFiles files(folder.wstring());
+    CBrushScript::SetRoot(files.BrushScriptFolder());
+    std::vector<CBrushInfo> list;
+    files.InitBrush(list);
+    return list;
+  }();
+  CBrushInfo brush = brushes[size_t(state.range(0)) % brushes.size()];
+  state.SetLabel(unicode_to_utf8(brush.name));
+  CImage32 preview(170, 64);
+  for (auto _ : state) {
+    BrushPreview(&brush, &preview, 1234, true, 0);
+    benchmark::DoNotOptimize(preview.PixelGet(85, 32));
+  }
+}
+BENCHMARK(BM_BuiltinBrushPreview)->DenseRange(0, 18, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,15 @@
 // into a 320 × 320 preview, smooth against the fast stretch. Goal: at most
 // 2 ms smooth, as it runs after every dab's dirty rectangle while the
 // navigator is open.
+//
+// The object window's raster panel (200 × 600) over a 32-bit 8000 × 6000
+// layer and over a 1-bit 10000 × 10000 layer without reduced levels (the
+// full image is scaled down), the pointer moving over it. Goal: at most
+// 8 ms, as the panel redraws on every pointer move.
+//
+// The brush list's redraw with 1,000 brushes in 50 open groups at 300 × 800,
+// the pointer moving over it: at most 2 ms, as the list redraws on every
+// pointer move.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,10 +27,12 @@
 #include "bench/page_layers.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_system.h"
+#include "engine/panels/brush_list_view.h"
 #include "engine/panels/colour_palette.h"
 #include "engine/panels/layer_list_view.h"
 #include "engine/view/manga_view.h"
 #include "engine/panels/navi_view.h"
+#include "engine/panels/object_list_view.h"
 
 namespace {
 
@@ -122,5 +133,64 @@ BENCHMARK(BM_NaviDrawSmooth)->Unit(benchmark::kMillisecond);
 
 void BM_NaviDrawFast(benchmark::State& state) { NaviDraw(state, false); }
 BENCHMARK(BM_NaviDrawFast)->Unit(benchmark::kMillisecond);
+
+// A document of w × h whose one layer of the kind is painted with a
+// diagonal pattern, active and refreshed.
+void RasterPanel(benchmark::State& state, TLayerType kind, int w, int h, bool levels) {
+  CMangaSystem system;
+  CMangaEngine doc(nullptr, &system);
+  doc.Initialize(w, h);
+  CMangaLayer* layer = bench_page::Append(doc, kind, 1, -1);
+  for (int y = 0; y < h; y += 3)
+    for (int x = y % 7; x < w; x += 5) {
+      if (kind == layerType1)
+        layer->Image1().PixelSet(x, y, Bpp1(1));
+      else
+        layer->Image32().PixelSet(x, y, Bpp32(0xff000000u | uint32_t(x * 31 + y * 17)));
+    }
+  layer->OnUpdate();
+  if (!levels) layer->Mip1().FreeMipmap();
+  doc.SetActive(0);
+  CMangaView view;
+  view.Initialize(&doc);
+  CMangaViewObject panel;
+  panel.OnResize(nullptr, &view, 200, 600);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 37) % 600;
+    panel.OnMouseMove(nullptr, &view, 100, step);
+    benchmark::DoNotOptimize(panel.Image().PixelGet(100, 300));
+  }
+}
+
+void BM_RasterPanel32(benchmark::State& state) { RasterPanel(state, layerType32, 8000, 6000, true); }
+BENCHMARK(BM_RasterPanel32)->Unit(benchmark::kMillisecond);
+
+void BM_RasterPanel1NoLevels(benchmark::State& state) { RasterPanel(state, layerType1, 10000, 10000, false); }
+BENCHMARK(BM_RasterPanel1NoLevels)->Unit(benchmark::kMillisecond);
+void BM_BrushListRedraw(benchmark::State& state) {
+  BrushList brushes;
+  CMangaBrushListView list;
+  for (int g = 0; g < 50; ++g) list.groups.push_back({true, L"Group " + std::to_wstring(g)});
+  for (int i = 0; i < 1000; ++i) {
+    auto b = std::make_shared<CBrushInfo>();
+    b->name = L"Brush " + std::to_wstring(i);
+    b->group = i % 50;
+    b->curR = 1 + i % 300;
+    brushes.push_back(b);
+  }
+  list.Initialize(nullptr, 0, &brushes);
+  list.previewOn = false;
+  list.OnResize(300, 800, 170, 64);
+  list.SetActiveIndex(7);
+  int step = 0;
+  for (auto _ : state) {
+    step = (step + 7) % 800;
+    list.OnMouseMove(150, step, btnLeft);
+    list.UpdateViewList(nullptr, false);
+    benchmark::DoNotOptimize(list.listImage.PixelGet(150, step));
+  }
+}
+BENCHMARK(BM_BrushListRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

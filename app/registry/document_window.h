@@ -51,4 +51,17 @@ class DocumentWindow {
   // Undo and redo are possible now (not during a press or a polygon).
   virtual bool CanUndo() { return false; }
   virtual bool CanRedo() { return false; }
+  // A wheel turn that a tool window passes on, so the wheel zooms the
+  // document wherever the pointer is: delta in eighths of a degree (120 a
+  // notch, positive away from the user), (x, y) the pointer on the screen.
+  // True when the window used it.
+  virtual bool FormMouseWheel(int delta, int x, int y) {
+    (void)delta;
+    (void)x;
+    (void)y;
+    return false;
+  }
+  // A brush stroke is being drawn here (the input hub's brush part has one
+  // running): colour swaps and resets wait until it ends.
+  virtual bool StrokeRunning() const { return false; }
 };

@@ -26,3 +26,8 @@ neet::CMangaLayer* ActLayer() {
   const int index = engine->ActiveIndex();
   return index >= 0 ? engine->LayerAt(index) : nullptr;
 }
+
+bool ActStrokeRunning() {
+  DocumentWindow* child = Active();
+  return child && child->StrokeRunning();
+}

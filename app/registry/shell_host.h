@@ -35,6 +35,11 @@ class ShellHost {
   virtual neet::CMangaSystem& System() = 0;
   virtual neet::CMangaControl& Control() = 0;
   virtual CMainConfig& Config() = 0;
+
+  // Settles a pending free transform of the active document (the user may
+  // be asked); false when the user cancelled, so the caller drops the
+  // press that asked. True when nothing was pending.
+  virtual bool EndTransforming() { return true; }
 };
 
 // The main window; null before it exists and after it is gone.
@@ -46,3 +51,5 @@ extern ShellHost* MainForm;
 neet::CMangaView* ActView();
 neet::CMangaUndo* ActUndo();
 neet::CMangaLayer* ActLayer();
+// True while the active document window draws a brush stroke.
+bool ActStrokeRunning();

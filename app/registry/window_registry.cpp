@@ -22,3 +22,5 @@ TFormNewProject* FormNewProject = nullptr;
 TFormPageAdd* FormPageAdd = nullptr;
 TFormProjectDelete* FormProjectDelete = nullptr;
 TFormProjectInsert* FormProjectInsert = nullptr;
+TFormObjectText* FormObjectText = nullptr;
+TFormBgColor* FormBgColor = nullptr;

@@ -22,6 +22,8 @@ class TFormNewProject;
 class TFormPageAdd;
 class TFormProjectDelete;
 class TFormProjectInsert;
+class TFormObjectText;
+class TFormBgColor;
 
 extern TFormProgress* FormProgress;
 extern TFormNavi* FormNavi;
@@ -52,3 +54,7 @@ extern TFormNewProject* FormNewProject;
 extern TFormPageAdd* FormPageAdd;
 extern TFormProjectDelete* FormProjectDelete;
 extern TFormProjectInsert* FormProjectInsert;
+
+// The object dialogs.
+extern TFormObjectText* FormObjectText;
+extern TFormBgColor* FormBgColor;

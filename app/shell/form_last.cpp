@@ -1,8 +1,12 @@
 #include "app/shell/form_last.h"
 
+#include "app/windows/form_control.h"
+#include "app/windows/form_toolbar.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
@@ -23,9 +27,16 @@ void TFormLast::FormCreate() {
           neet::DR_YES)
     mainForm_->PlaceFullScreenClient();
 
-  // The brush window's current brush, the toolbar's tool 0, the pressure
-  // options without a tablet and the palette list follow here as those
-  // windows come into the registry.
+  if (FormBrush) {
+    FormBrush->SetCurrentBrush();
+    FormBrush->UpdateControl();
+  }
+  if (FormControl) {
+    FormControl->TimerUpdate.start();
+    if (!TFormControl::HasPenTablet()) FormControl->DisablePressureOptions();
+  }
+  if (FormToolbar) FormToolbar->SetActiveTool(0, false);
+  // The palette list follows here as its window comes into the registry.
 
   mainForm_->TimerWatch.start();
   mainForm_->TimerTablet.start();

@@ -1,13 +1,21 @@
 #include "app/dev/form_debug_log.h"
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
+#include "app/brushlayer/form_brush.h"
+#include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_bg_color.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_palette.h"
 #include "app/windows/form_dither.h"
 #include "app/project/qt/form_new.h"
 #include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_dither.h"
+#include "app/windows/form_toolbar.h"
 
 #include <QApplication>
 
@@ -75,6 +83,15 @@ int main(int argc, char* argv[]) {
   FormProjectDelete = &formProjectDelete;
   TFormProjectInsert formProjectInsert(&mainForm);
   FormProjectInsert = &formProjectInsert;
+  TFormToolbar formToolbar(&mainForm);
+  FormToolbar = &formToolbar;
+  formToolbar.FormCreate(mainForm.MainConfig.config);
+  // The tool options after the snap bar, under which they take their place.
+  TFormControl formControl(&mainForm);
+  FormControl = &formControl;
+  formControl.FormCreate(mainForm.MainConfig.config);
+  // The hover of a cell ends soon after the cursor has left the window.
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -84,6 +101,30 @@ int main(int argc, char* argv[]) {
   formDevBench.FormCreate();
   TFormDevTest formDevTest(&mainForm);
   FormDevTest = &formDevTest;
+  TFormBrush formBrush(&mainForm);
+  FormBrush = &formBrush;
+  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
+                   [&formBrush] { formBrush.CheckCursorInside(); });
+  TFormColor formColor(&mainForm);
+  FormColor = &formColor;
+  formColor.FormCreate(mainForm.MainConfig.config);
+  // Placed from the colour window's place.
+  TFormPalette formPalette(&mainForm, mainForm.SettingsFolder);
+  FormPalette = &formPalette;
+  formPalette.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formPalette, [&formPalette] {
+    formPalette.CheckCursorInside();
+  });
+  TFormBgColor formBgColor(&mainForm);
+  FormBgColor = &formBgColor;
+  // The text editor of text objects and text layers, with the main window's
+  // font list.
+  TFormObjectText formObjectText(&mainForm);
+  FormObjectText = &formObjectText;
+  formObjectText.SetFontList(&mainForm.FontList);
+  formObjectText.FormCreate(mainForm.MainConfig.config);
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -109,6 +150,13 @@ int main(int argc, char* argv[]) {
   FormPageAdd = nullptr;
   FormNewProject = nullptr;
   FormNew = nullptr;
+  FormBrush = nullptr;
+  FormObjectText = nullptr;
+  FormBgColor = nullptr;
+  FormPalette = nullptr;
+  FormColor = nullptr;
+  FormControl = nullptr;
+  FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

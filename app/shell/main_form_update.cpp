@@ -2,7 +2,11 @@
 // window's refresh calls that window through its registry instance and
 // does nothing while the instance is null; a window whose class is not
 // built yet has no call here, its issue adds it beside the null check.
+#include "app/brushlayer/form_brush.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_toolbar.h"
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
@@ -10,6 +14,8 @@
 
 void TMainForm::BrushListRefresh() {
   if (!FormBrush) return;
+  FormBrush->FormResize();
+  FormBrush->UpdateView();
 }
 
 // The size slider follows the current brush only while a brush is chosen.
@@ -39,9 +45,11 @@ void TMainForm::LayerShowActiveTop() {
 }
 void TMainForm::ColorUpdateView() {
   if (!FormColor) return;
+  FormColor->UpdateView();
 }
 void TMainForm::ColorOnSpoit() {
   if (!FormColor) return;
+  FormColor->OnSpoit();
 }
 void TMainForm::LayerUpdateView() {
   if (!FormLayer) return;
@@ -67,10 +75,16 @@ void TMainForm::AlignUpdateControl() {
 }
 void TMainForm::ControlUpdateView() {
   if (!FormControl) return;
+  FormControl->UpdateView();
 }
 void TMainForm::ToolbarUpdateView() {
   if (!FormToolbar) return;
+  FormToolbar->UpdateView();
+  if (FormControl) FormControl->UpdateView();
 }
 void TMainForm::ToolbarSetActiveTool() {
+  // The brush window's page follows the tool.
+  if (FormBrush) FormBrush->ChangeMode();
   if (!FormToolbar) return;
+  FormToolbar->SetActiveTool();
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
@@ -143,6 +144,27 @@ bool NRemoveFileInFolder(const std::wstring& folder, const std::wstring& name) {
   // unlinkat on a bare name acts on the folder's own entry; flags 0 refuses
   // folders.
   return dir.get() >= 0 && ::unlinkat(dir.get(), FileSystemPath(name).c_str(), 0) == 0;
+}
+
+std::wstring LocalTimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = {};
+  if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) == 0) return L"0";
+  return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+bool KeepFileAside(const std::wstring& folder, const std::wstring& name, std::wstring& kept) {
+  std::wstring aside;
+  // FreeFileName holds the new name with an empty file; the damaged file
+  // then replaces it.
+  if (!FreeFileName(folder, name + L".broken-" + LocalTimeStamp(), L"", aside)) return false;
+  if (std::rename(FileSystemPath(folder + name).c_str(), FileSystemPath(folder + aside).c_str()) != 0) {
+    NRemoveFile(folder + aside);
+    return false;
+  }
+  kept = folder + aside;
+  return true;
 }
 
 }  // namespace neet

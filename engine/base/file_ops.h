@@ -42,4 +42,14 @@ bool IsBareFileName(const std::wstring& name);
 // are not removed.
 bool NRemoveFileInFolder(const std::wstring& folder, const std::wstring& name);
 
+// The local time as "YYYYMMDDhhmmss" ("0" when it cannot be read).
+std::wstring LocalTimeStamp();
+
+// Moves the file name of folder (with its closing '/') aside as
+// name + ".broken-" + LocalTimeStamp(), or that with "_2", "_3" and so on
+// when taken, so that a damaged file the program cannot read is never
+// written over or deleted. kept receives the new path. False, with the file
+// left where it is, when it cannot be moved.
+bool KeepFileAside(const std::wstring& folder, const std::wstring& name, std::wstring& kept);
+
 }  // namespace neet

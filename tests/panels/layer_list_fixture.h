@@ -25,6 +25,7 @@
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/counting_display.h"
 #include "tests/support/fake_scroll_bar.h"
 
 namespace neet::layer_list_test {
@@ -33,14 +34,6 @@ enum Abs : int { kBase = 0, kTone = 1, kMask = 2, kInner = 3, kClip = 4, kFolder
 constexpr int kRows = 7;
 constexpr int kWidth = 300;
 constexpr int kHeight = 400;
-
-// Counts the times the list is shown.
-class CountingDisplay : public platform::ImageDisplay {
- public:
-  void Show(const platform::PixelSource&, const platform::CopyArea&) override { ++shows; }
-  void Read(uint8_t*, int, int) override {}
-  int shows = 0;
-};
 
 struct LayerListDocument {
   CMangaSystem system;

@@ -1,3 +1,4 @@
+#include "tests/windows/shell_fixture.h"
 #include "engine/base/config_file.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
@@ -20,35 +21,8 @@ namespace {
 
 using neet::CMangaAlign;
 
-class FakeDocument : public DocumentWindow {
- public:
-  neet::CMangaEngine* Engine() override { return nullptr; }
-  neet::CMangaView* View() override { return &view; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override { ++redraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
-  neet::CMangaView view;
-  int redraws = 0;
-};
-
-class FakeShell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  void FormUpdate(int) override {}
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-  DocumentWindow* document = nullptr;
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
-};
+using window_test::FakeDocument;
+using window_test::FakeShell;
 
 class FocusHost : public platform::ToolWindowHost {
  public:

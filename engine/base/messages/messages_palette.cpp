@@ -1,4 +1,5 @@
-// The palette window's caption while the pointer is over none of its colours.
+// The palette window's caption while the pointer is over none of its colours,
+// and its reports about the palette files.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
@@ -8,6 +9,12 @@ namespace {
 // Japanese, English, Simplified Chinese.
 constexpr neet::TMessageRow kRows[] = {
     {0, {L"パレット", L"Palette", L"调色板"}},
+    {1,
+     {L"パレットを読み込めませんでした。元のファイルは次の名前で残しました。",
+      L"A palette could not be read. The file was kept under the name below.",
+      L"无法读取调色板。原文件已用下列名称保留。"}},
+    {2,
+     {L"パレットを保存できませんでした。", L"A palette could not be saved.", L"无法保存调色板。"}},
 };
 
 }  // namespace

@@ -71,6 +71,7 @@ class CTextBalloon {
 
   int LineNum() const { return int(m_lines.size()); }
   void AddLine(const std::wstring& text) { m_lines.push_back(text); }
+  void ClearLines() { m_lines.clear(); }
   // Line i, or an empty string for an index out of range.
   std::wstring Line(int i) const;
   std::wstring FirstLine() const { return Line(0); }

@@ -603,3 +603,12 @@ int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colo
 }
 
 }  // namespace neet
+
+namespace neet {
+
+std::string FontFamilyFor(const std::wstring& face, int32_t charset) {
+  const std::wstring name = !face.empty() && face[0] == L'@' ? face.substr(1) : face;
+  return FamilyFor(unicode_to_utf8(name), charset);
+}
+
+}  // namespace neet

@@ -93,4 +93,9 @@ class CTextFont {
   std::unique_ptr<Impl> m;
 };
 
+// The installed family a face name draws with: the alias table's target
+// (Windows faces), else the name itself; "@Family" gives Family's. UTF-8.
+// Windows that show text as it will render (the text editor) use it.
+std::string FontFamilyFor(const std::wstring& face, int32_t charset);
+
 }  // namespace neet

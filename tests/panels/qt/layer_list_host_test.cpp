@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <vector>
 
-#include "platform/qt/panel_widget.h"
+#include "tests/panels/qt/hosted_panel.h"
 
 namespace neet::layer_list_test {
 namespace {
@@ -45,21 +44,8 @@ class HostedLayerList : public ::testing::Test {
   }
   ~HostedLayerList() override { platform::ClearKeyState(); }
 
-  void Mouse(QEvent::Type type, int x, int y) {
-    const QPointF local(x, y);
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, local, panel.Display()->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(panel.Display(), &event);
-  }
-  // The pixel (x, y) the panel shows, as 0xAARRGGBB.
-  uint32_t Shown(int x, int y) {
-    const int w = x + 1, h = y + 1;
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    panel.Display()->Read(pixels.data(), w, h);
-    const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-  }
+  void Mouse(QEvent::Type type, int x, int y) { SendPanelMouse(panel, type, x, y); }
+  uint32_t Shown(int x, int y) { return PanelShown(panel, x, y); }
 
   LayerListScene s;
   platform::PanelWidget panel;

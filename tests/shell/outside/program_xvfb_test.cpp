@@ -3,66 +3,30 @@
 // cleanly, writing its settings, when the window is asked to close.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/shell/outside/x_session.h"
 
 namespace {
 
-// The first window below root whose name is title; 0 when none.
-Window FindByName(Display* display, Window root, const char* title) {
-  Window parent, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (std::string(name) == title) found = children[i];
-      XFree(name);
-    }
-    if (!found) found = FindByName(display, children[i], title);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(50);
-  }
-  return true;
-}
+using x_session::FindByName;
+using x_session::WaitFor;
 
 TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
 
   QProcess server;
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(server.waitForReadyRead(10000));
-  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+  const QString display = x_session::StartServer(server, xvfb, "1024x768x24");
+  ASSERT_FALSE(display.isEmpty());
 
   QTemporaryDir config, runtime;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", display);
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("XDG_CONFIG_HOME", config.path());
-  env.insert("XDG_RUNTIME_DIR", runtime.path());
-  env.insert("LANG", "en_US.UTF-8");
-  env.remove("LC_ALL");
-  env.remove("LC_MESSAGES");
+  const QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(ZARNIP_PROGRAM);
@@ -85,16 +49,7 @@ TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
       std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
       XDestroyImage(shot);
     }
-    // What a window manager sends when the user closes a window.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, window, False, NoEventMask, &close);
-    XFlush(x);
+    x_session::AskToClose(x, window);
   }
   EXPECT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

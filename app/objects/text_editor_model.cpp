@@ -1,0 +1,59 @@
+#include "app/objects/text_editor_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/geometry.h"
+#include "engine/base/number_strings.h"
+
+namespace neet {
+
+bool TextNumber(const std::wstring& text, double& value) {
+  std::string narrow;
+  narrow.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c <= 0 || c > 0x7f) return false;
+    narrow += char(c);
+  }
+  return ParseDouble(narrow, value);
+}
+
+double TextSizePixels(const std::wstring& size, int unit, int dpi) {
+  double v = 10;
+  if (!TextNumber(size, v)) v = 10;
+  if (unit == 1) return v;
+  return v / 72.0 * (dpi > 0 ? dpi : kTextDefaultDpi);
+}
+
+bool TextSizeTooLarge(const std::wstring& size, int unit, int dpi) {
+  return TextSizePixels(size, unit, dpi) > kTextMaxPixels;
+}
+
+bool StepTextSize(std::wstring& text, bool up) {
+  double v = 0;
+  if (!TextNumber(text, v)) return false;
+  v = std::max(0.5, v + (up ? 0.5 : -0.5));
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.1f", v);
+  text.assign(buffer, buffer + std::char_traits<char>::length(buffer));
+  return true;
+}
+
+bool StepTextSpacing(std::wstring& text, bool up) {
+  double v = 0;
+  if (!TextNumber(text, v)) return false;
+  const std::string s = DoubleToString(v + (up ? 0.5 : -0.5), 2);
+  text.assign(s.begin(), s.end());
+  return true;
+}
+
+int RotationDegrees(double radians) {
+  const double d = Deg(radians);
+  if (!std::isfinite(d)) return 0;
+  return int(std::clamp(std::trunc(d), -1e6, 1e6));
+}
+
+double RotationRadians(int degrees) { return Rad(degrees); }
+
+}  // namespace neet

@@ -1,0 +1,91 @@
+#include "app/windows/palette_sets.h"
+
+#include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
+#include "engine/base/file_ops.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
+
+namespace {
+
+constexpr int kDamagedMessage = 1;
+constexpr const wchar_t* kNames[PaletteSets::kCount] = {L"--", L"A", L"B", L"C", L"D", L"E"};
+
+}  // namespace
+
+bool ParseChannel(const std::wstring& text, uint8_t* channel) {
+  // The leading sign and digits, as a whole-number conversion reads them.
+  size_t i = 0;
+  while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) number += static_cast<char>(text[i++]);
+  const size_t digitsStart = number.size();
+  while (i < text.size() && text[i] >= L'0' && text[i] <= L'9' && number.size() < 16)
+    number += static_cast<char>(text[i++]);
+  if (number.size() == digitsStart) return false;
+  // A text with anything after the number is not a whole number.
+  while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') ++i;  // more digits: saturate below
+  if (i != text.size()) return false;
+  double value = 0;
+  if (!neet::ParseDouble(number, value)) return false;
+  *channel = static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+  return true;
+}
+
+std::string RGB2Str(neet::TBpp32 colour) {
+  return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " + std::to_string(colour.b) + ")";
+}
+
+PaletteSets::PaletteSets(std::wstring settingsFolder) : folder_(std::move(settingsFolder)) {
+  if (!folder_.empty() && folder_.back() != L'/') folder_ += L'/';
+}
+
+std::wstring PaletteSets::PaletteFolder() const { return folder_ + L"palette/"; }
+
+std::wstring PaletteSets::DefaultName(int i) { return kNames[i >= 1 && i < kCount ? i : 0]; }
+
+std::wstring PaletteSets::PalettePath(int i) const { return PaletteFolder() + DefaultName(i) + L".xml"; }
+
+void PaletteSets::Load() {
+  kept_.clear();
+  if (!HasFolder()) return;
+  const std::wstring folder = PaletteFolder();
+  if (!neet::IsFolderExists(folder)) neet::NCreateFolder(folder);
+  for (int i = 0; i < kCount; ++i) {
+    sets_[i].clear();
+    stuck_[i] = false;
+    const std::wstring path = PalettePath(i);
+    if (!neet::IsFileExists(path) || neet::OpenPalette(path, sets_[i])) continue;
+    sets_[i].clear();
+    // Damaged: keep it aside under a name no file has yet.
+    std::wstring kept;
+    if (neet::KeepFileAside(folder, DefaultName(i) + L".xml", kept)) {
+      kept_.push_back(kept);
+    } else {
+      stuck_[i] = true;
+      kept_.push_back(path);
+    }
+  }
+  if (kept_.empty()) return;
+  std::wstring text = PaletteStr(kDamagedMessage) + L"\n";
+  for (const std::wstring& kept : kept_) text += L"\n" + kept;
+  neet::ShowDialog(nullptr, text, neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+bool PaletteSets::Save() const {
+  if (!HasFolder()) return true;
+  bool ok = true;
+  for (int i = 0; i < kCount; ++i) {
+    if (stuck_[i]) {
+      ok = false;
+      continue;
+    }
+    const std::wstring path = PalettePath(i);
+    if (sets_[i].empty()) {
+      if (neet::IsFileExists(path) && !neet::NRemoveFile(path)) ok = false;
+    } else if (!neet::SavePalette(path, sets_[i])) {
+      ok = false;
+    }
+  }
+  return ok;
+}

@@ -1,0 +1,89 @@
+#include "platform/qt/memo_text.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace platform {
+
+namespace {
+std::function<void()>& CommitHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+}  // namespace
+
+MemoText::MemoText(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
+  setAttribute(Qt::WA_InputMethodEnabled, true);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { TextChanged(); });
+}
+
+void MemoText::SetCommitHook(std::function<void()> hook) { CommitHook() = std::move(hook); }
+
+std::wstring MemoText::Text() const { return committed_.toStdWString(); }
+
+std::vector<std::wstring> MemoText::Lines(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::wstring> MemoText::Lines() const { return Lines(Text()); }
+
+void MemoText::SetLines(const std::vector<std::wstring>& lines) {
+  QString text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += QLatin1Char('\n');
+    text += QString::fromStdWString(lines[i]);
+  }
+  silent_ = true;
+  setPlainText(text);
+  silent_ = false;
+  committed_ = toPlainText();
+}
+
+void MemoText::CommitComposition() {
+  if (CommitHook())
+    CommitHook()();
+  else if (QInputMethod* method = QGuiApplication::inputMethod())
+    method->commit();
+}
+
+void MemoText::TextChanged() {
+  // The document holds only committed text; preedit lives in the layout.
+  const QString now = toPlainText();
+  if (now == committed_) return;
+  committed_ = now;
+  if (!silent_ && OnChange) OnChange();
+}
+
+void MemoText::inputMethodEvent(QInputMethodEvent* event) {
+  composing_ = !event->preeditString().isEmpty();
+  QPlainTextEdit::inputMethodEvent(event);
+  if (OnActivity) OnActivity();
+}
+
+void MemoText::keyPressEvent(QKeyEvent* event) {
+  QPlainTextEdit::keyPressEvent(event);
+  if (OnActivity) OnActivity();
+}
+
+void MemoText::keyReleaseEvent(QKeyEvent* event) {
+  QPlainTextEdit::keyReleaseEvent(event);
+  if (OnActivity) OnActivity();
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// The text editor's rules without its controls: the size warning, the arrow
+// steps, the rotation in degrees and the preview clock.
+#include <gtest/gtest.h>
+
+#include "app/objects/text_editor_model.h"
+
+#include <cmath>
+
+namespace neet {
+namespace {
+
+TEST(TextEditorModel, SizeWarning) {
+  struct Case {
+    const wchar_t* size;
+    int unit, dpi;
+    bool warns;
+  } cases[] = {
+      {L"106", 0, 350, true},   // 515 px
+      {L"105", 0, 350, false},  // 510 px
+      {L"123", 0, 0, true},     // no document: 300 dpi, 512.5 px
+      {L"122", 0, 0, false},
+      {L"513", 1, 350, true},  // pixels
+      {L"512", 1, 350, false},
+      {L"big", 0, 350, false},  // counts as 10
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextSizeTooLarge(c.size, c.unit, c.dpi), c.warns) << c.size << " " << c.dpi;
+}
+
+TEST(TextEditorModel, ArrowSteps) {
+  std::wstring size = L"0.7";
+  EXPECT_TRUE(StepTextSize(size, false));
+  EXPECT_EQ(size, L"0.5");
+  EXPECT_TRUE(StepTextSize(size, false));
+  EXPECT_EQ(size, L"0.5");
+  size = L"10";
+  EXPECT_TRUE(StepTextSize(size, true));
+  EXPECT_EQ(size, L"10.5");
+  std::wstring spacing = L"0";
+  EXPECT_TRUE(StepTextSpacing(spacing, false));
+  EXPECT_EQ(spacing, L"-0.5");
+  spacing = L"1.5";
+  EXPECT_TRUE(StepTextSpacing(spacing, true));
+  EXPECT_EQ(spacing, L"2");
+  for (const wchar_t* bad : {L"", L"x", L"1,5", L" 2"}) {
+    std::wstring text = bad;
+    EXPECT_FALSE(StepTextSize(text, true)) << bad;
+    EXPECT_FALSE(StepTextSpacing(text, true)) << bad;
+    EXPECT_EQ(text, bad);
+  }
+}
+
+TEST(TextEditorModel, RotationInWholeDegrees) {
+  EXPECT_EQ(RotationDegrees(0.5), 28);
+  EXPECT_EQ(RotationDegrees(-0.5), -28);
+  EXPECT_NEAR(RotationRadians(28), 0.48869, 1e-5);
+  EXPECT_EQ(RotationDegrees(std::nan("")), 0);
+}
+
+TEST(TextEditorModel, PreviewClock) {
+  CTextPreviewClock clock;
+  EXPECT_FALSE(clock.Due(1000));
+  // Changes 400 ms apart never come due.
+  uint32_t t = 1000;
+  for (int i = 0; i < 5; ++i, t += 400) {
+    clock.Change(t);
+    EXPECT_FALSE(clock.Due(t + 100));
+    EXPECT_FALSE(clock.Due(t + 399));
+  }
+  t -= 400;
+  EXPECT_FALSE(clock.Due(t + 500));
+  EXPECT_TRUE(clock.Due(t + 501));
+  EXPECT_FALSE(clock.Due(t + 600)) << "once";
+  // Typing renews the wait; the clock wraps.
+  clock.Change(0xffffff00u);
+  clock.Renew(0xffffff00u + 400);
+  EXPECT_FALSE(clock.Due(0xffffff00u + 800));
+  EXPECT_TRUE(clock.Due(0xffffff00u + 901));
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,82 @@
+#pragma once
+// What the tests of the real program on an X server of its own share:
+// finding a window by its title, waiting for a condition, and asking a
+// window to close as a window manager would. Include after Qt and
+// GoogleTest: Xlib's macros (Bool, Status, None) clash with both.
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <string>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace x_session {
+
+// Starts the X server xvfb with one screen ("1024x768x24") and returns its
+// display name (":N"); empty when it does not start.
+inline QString StartServer(QProcess& server, const QString& xvfb, const QString& screen) {
+  server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+  if (!server.waitForReadyRead(10000)) return {};
+  return ":" + QString::fromLatin1(server.readLine()).trimmed();
+}
+
+// The program's environment on that display, with settings and runtime
+// folders of its own and English messages.
+inline QProcessEnvironment ProgramEnvironment(const QString& display, const QString& config,
+                                              const QString& runtime) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_CONFIG_HOME", config);
+  env.insert("XDG_RUNTIME_DIR", runtime);
+  env.insert("LANG", "en_US.UTF-8");
+  env.remove("LC_ALL");
+  env.remove("LC_MESSAGES");
+  return env;
+}
+
+// The first window below root whose name is title; 0 when none.
+inline Window FindByName(Display* display, Window root, const char* title) {
+  Window parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::string(name) == title) found = children[i];
+      XFree(name);
+    }
+    if (!found) found = FindByName(display, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+inline bool WaitFor(const std::function<bool()>& condition, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+// What a window manager sends when the user closes a window.
+inline void AskToClose(Display* display, Window window) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+}
+
+}  // namespace x_session

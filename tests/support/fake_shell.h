@@ -1,0 +1,25 @@
+#pragma once
+// The main window for window tests: the active document window is whatever
+// the test sets (null: none); the settings, system and tool options are the
+// shell's own.
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_system.h"
+
+#include "app/registry/shell_host.h"
+#include "app/settings/main_config.h"
+
+class FakeShell : public ShellHost {
+ public:
+  DocumentWindow* AC() const override { return document; }
+  DocumentWindow* ACI() const override { return document; }
+  void FormUpdate(int) override {}
+  void RefreshAll() override {}
+  std::wstring Str(int) const override { return {}; }
+  neet::CMangaSystem& System() override { return system; }
+  neet::CMangaControl& Control() override { return control; }
+  CMainConfig& Config() override { return config; }
+  DocumentWindow* document = nullptr;
+  neet::CMangaSystem system;
+  neet::CMangaControl control;
+  CMainConfig config;
+};

@@ -1,0 +1,272 @@
+#include "tests/windows/shell_fixture.h"
+#include "engine/base/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/registry/window_registry.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_palette.h"
+#include "app/windows/form_palette_prop.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/panel_widget.h"
+#include "platform/qt/window_placement.h"
+#include "tests/support/language_scope.h"
+#include "tests/support/private_qt_settings.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using window_test::FakeServices;
+using window_test::FakeShell;
+using neet::Bpp32;
+
+constexpr uint32_t kRed = 0xffff0000u, kGreen = 0xff00ff00u, kBlue = 0xff0000ffu, kGrey = 0xff808080u;
+
+class FormPaletteTest : public ::testing::Test {
+ protected:
+  FormPaletteTest() {
+    FormColor = &colour;
+    FormPalette = &palette;
+    shell.onColorPicked = [this] { colour.OnSpoit(); };
+    colour.FormCreate(neet::CConfigFile{});
+    palette.FormCreate(neet::CConfigFile{});
+    palette.Sets().Set(0) = {{Bpp32(kRed), L"red"}, {Bpp32(kGreen), L"green"}, {Bpp32(kBlue), L"blue"},
+                             {Bpp32(kGrey), L"grey"}};
+    palette.resize(palette.width(), 120);
+    QCoreApplication::processEvents();
+    palette.UpdateView();
+  }
+  ~FormPaletteTest() override {
+    platform::ModalDialog::SetModalAnswer({});
+    FormPalette = nullptr;
+    FormColor = nullptr;
+  }
+  QWidget* Grid() { return palette.GridHost()->Display(); }
+  // The centre of swatch i in the grid's pixels.
+  QPoint Cell(int i) {
+    const int s = palette.Grid().W(), columns = palette.Grid().Columns();
+    return QPoint(i % columns * s + s / 2, i / columns * s + s / 2);
+  }
+  void Drag(int from, int to, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseMove(Grid(), Cell(from));
+    QTest::mousePress(Grid(), button, {}, Cell(from));
+    QTest::mouseMove(Grid(), Cell(to));
+    QTest::mouseRelease(Grid(), button, {}, Cell(to));
+  }
+  // A move with no button held, sent as the window system would.
+  void Hover(QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, Grid()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Grid(), &move);
+  }
+  std::vector<uint32_t> Colours() {
+    std::vector<uint32_t> out;
+    for (const auto& e : palette.Sets().Set(0)) out.push_back(e.color.Value());
+    return out;
+  }
+  neet::CMangaControl& Control() { return shell.control; }
+  // Answers the entry dialog with the four texts (OK) or Cancel.
+  void AnswerEntry(const QString& name, const QString& r, const QString& g, const QString& b, bool ok = true) {
+    platform::ModalDialog::SetModalAnswer([=, this](platform::ModalDialog&) {
+      TFormPaletteProp* d = palette.PropDialog();
+      seenName = d->EditName()->text();
+      seenSelected = d->EditName()->selectedText();
+      d->EditName()->setText(name);
+      d->EditR()->setText(r);
+      d->EditG()->setText(g);
+      d->EditB()->setText(b);
+      QTest::mouseClick(ok ? d->BitBtnOk() : d->BitBtnCancel(), Qt::LeftButton);
+      return 0;
+    });
+  }
+
+  testing_support::PrivateQtSettings qtSettings;
+  testing_support::TempDir dir;
+  FakeShell shell;
+  FakeServices services;
+  window_test::Installed installed{shell, services};
+  TFormColor colour{nullptr};
+  TFormPalette palette{nullptr, dir.path().wstring()};
+  QString seenName, seenSelected;
+};
+
+TEST_F(FormPaletteTest, LeftPressChoosesTheDrawingColourRightClickTheBackgroundOnly) {
+  QTest::mouseClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  EXPECT_EQ(Control().color, Bpp32(kBlue));
+  EXPECT_EQ(palette.Grid().ActiveIndex(), 2);
+  EXPECT_EQ(colour.LabelRGB()->text(), QStringLiteral("#0000FF"));  // the colour window follows
+  EXPECT_EQ(palette.LabelName()->text(), QStringLiteral("blue"));
+  EXPECT_TRUE(palette.SpeedButtonDelete()->isEnabled());
+
+  QTest::mouseClick(Grid(), Qt::RightButton, {}, Cell(1));
+  EXPECT_EQ(Control().colorBG, Bpp32(kGreen));
+  EXPECT_EQ(Control().color, Bpp32(kBlue));
+  EXPECT_EQ(palette.Grid().ActiveIndex(), 2);
+  EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kGrey}));
+  EXPECT_EQ(colour.SwatchImage().PixelGet(30, 30), Bpp32(kGreen));  // the swatch pair shows it
+}
+
+TEST_F(FormPaletteTest, DraggingTheFirstSwatchOntoTheFourthShiftsAndChoosesIt) {
+  Drag(0, 3);
+  EXPECT_EQ(Colours(), (std::vector<uint32_t>{kGreen, kBlue, kGrey, kRed}));
+  EXPECT_EQ(palette.Grid().ActiveIndex(), 3);
+  EXPECT_EQ(Control().color, Bpp32(kRed));
+}
+
+TEST_F(FormPaletteTest, ALockedPaletteChoosesButNeverMoves) {
+  palette.Grid().SetLocked(true);
+  Drag(0, 3);
+  EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kGrey}));
+  EXPECT_EQ(Control().color, Bpp32(kRed));  // chosen on the press
+  Drag(1, 2);
+  EXPECT_EQ(Control().color, Bpp32(kGreen));
+  EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kGrey}));
+}
+
+TEST_F(FormPaletteTest, CaptionNamesThePointedSwatchAndReturnsOnceThePointerLeaves) {
+  neet::LanguageScope english(neet::ML_ENGLISH);
+  QCursor::setPos(Grid()->mapToGlobal(Cell(1)));
+  Hover(Cell(1));
+  EXPECT_EQ(palette.windowTitle(), QStringLiteral("green"));
+  palette.CheckCursorInside();
+  EXPECT_EQ(palette.windowTitle(), QStringLiteral("green"));  // still inside
+  QCursor::setPos(Grid()->mapToGlobal(QPoint(-50, -50)));
+  palette.CheckCursorInside();
+  EXPECT_EQ(palette.windowTitle(), QStringLiteral("Palette"));
+}
+
+TEST_F(FormPaletteTest, AddTakesTheDialogsChannelsUpToTheFirstThatIsNoNumber) {
+  Control().SetColor(Bpp32(0xff102030u));
+  const struct {
+    const char* r;
+    const char* g;
+    const char* b;
+    uint32_t colour;
+  } cases[] = {
+      {"300", "-1", "7", 0xffff0007u},   // clamped, not wrapped
+      {"1", "x", "2", 0xff012030u},      // green and blue keep the drawing colour's
+      {"a", "1", "2", 0xff102030u},
+  };
+  for (const auto& c : cases) {
+    const size_t before = palette.Sets().Set(0).size();
+    Control().SetColor(Bpp32(0xff102030u));
+    AnswerEntry(QStringLiteral("mine"), c.r, c.g, c.b);
+    QTest::mouseClick(palette.SpeedButtonAdd(), Qt::LeftButton);
+    ASSERT_EQ(palette.Sets().Set(0).size(), before + 1);
+    EXPECT_EQ(seenName, QStringLiteral("NONAME"));
+    EXPECT_EQ(seenSelected, QStringLiteral("NONAME"));  // ready to be typed over
+    const neet::CMangaPalette& added = palette.Sets().Set(0).back();
+    EXPECT_EQ(added.color, Bpp32(c.colour)) << c.r << " " << c.g << " " << c.b;
+    EXPECT_EQ(added.name, L"mine");
+    EXPECT_EQ(palette.Grid().ActiveIndex(), int(before));
+    EXPECT_EQ(Control().color, Bpp32(c.colour));
+  }
+  AnswerEntry(QStringLiteral("no"), "1", "2", "3", false);
+  QTest::mouseClick(palette.SpeedButtonAdd(), Qt::LeftButton);
+  EXPECT_EQ(palette.Sets().Set(0).size(), 7u);
+}
+
+TEST_F(FormPaletteTest, DoubleClickEditsTheSwatchAndDeleteRemovesTheActiveOne) {
+  AnswerEntry(QStringLiteral("dark blue"), "0", "0", "128");
+  Hover(Cell(2));
+  QTest::mouseDClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  EXPECT_EQ(seenName, QStringLiteral("blue"));
+  EXPECT_EQ(palette.Sets().Set(0)[2].name, L"dark blue");
+  EXPECT_EQ(palette.Sets().Set(0)[2].color, Bpp32(0xff000080u));
+  EXPECT_EQ(Colours().size(), 4u);  // nothing moved or added
+
+  QTest::mouseClick(Grid(), Qt::LeftButton, {}, Cell(1));
+  QTest::mouseClick(palette.SpeedButtonDelete(), Qt::LeftButton);
+  EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, 0xff000080u, kGrey}));
+  EXPECT_FALSE(palette.SpeedButtonDelete()->isEnabled());
+  EXPECT_EQ(palette.LabelName()->text(), QString());
+}
+
+TEST_F(FormPaletteTest, SetsKeepTheirFileNamesWhateverTheyAreCalled) {
+  shell.config.paletteNames[1] = L"Skin";
+  palette.UpdateCombo();
+  EXPECT_EQ(palette.ComboBox()->itemText(1), QStringLiteral("Skin"));
+  EXPECT_EQ(palette.ComboBox()->itemText(2), QStringLiteral("B"));
+  palette.ComboBox()->setCurrentIndex(1);
+  emit palette.ComboBox()->activated(1);
+  EXPECT_TRUE(palette.ShownSet().empty());
+  AnswerEntry(QStringLiteral("tone"), "250", "220", "200");
+  QTest::mouseClick(palette.SpeedButtonAdd(), Qt::LeftButton);
+  palette.Sets().Set(0).clear();  // every swatch of "--" deleted
+
+  neet::CConfigFile store;
+  ASSERT_TRUE(palette.SaveConfig(store));
+  EXPECT_TRUE(fs::exists(dir.path() / "palette" / "A.xml"));
+  EXPECT_FALSE(fs::exists(dir.path() / "palette" / "--.xml"));
+  bool locked = true;
+  EXPECT_TRUE(neet::ConfigGetBool(store, "PaletteWindow", "Locked", locked));
+  EXPECT_FALSE(locked);
+}
+
+TEST_F(FormPaletteTest, SwitchingSetsMarksTheSwatchOfTheDrawingColour) {
+  palette.Sets().Set(2) = {{Bpp32(kRed), L"r"}, {Bpp32(kGrey), L"g"}};
+  Control().SetColor(Bpp32(kGrey));
+  palette.ComboBox()->setCurrentIndex(2);
+  emit palette.ComboBox()->activated(2);
+  EXPECT_EQ(palette.Grid().ActiveIndex(), 1);
+  EXPECT_EQ(palette.LabelName()->text(), QStringLiteral("g"));
+}
+
+TEST_F(FormPaletteTest, LockedIsReadOnlyWithAPlacement) {
+  neet::CConfigFile store;
+  neet::ConfigSetBool(store, "PaletteWindow", "Locked", true);
+  TFormPalette other(nullptr, L"");
+  other.FormCreate(store);
+  EXPECT_FALSE(other.Grid().Locked());
+  neet::ConfigSetNum(store, "PaletteWindow", "Left", 5);
+  TFormPalette placed(nullptr, L"");
+  placed.FormCreate(store);
+  EXPECT_TRUE(placed.Grid().Locked());
+}
+
+}  // namespace
+
+namespace {
+
+// Below the colour window on a tall screen; on a low one (the offscreen
+// screen is 800 × 600) at the bottom of the main window, left of it.
+TEST(FormPalettePlacement, ALowScreenPutsItAtTheMainWindowsBottomLeftOfTheColourWindow) {
+  testing_support::PrivateQtSettings qtSettings;
+  FakeShell shell;
+  FakeServices services;
+  window_test::Installed installed{shell, services};
+  QMainWindow main;
+  main.setStatusBar(new QStatusBar);
+  main.statusBar()->setFixedHeight(20);
+  main.setGeometry(0, 0, 780, 560);
+  main.show();
+  TFormColor colour(&main);
+  colour.FormCreate(neet::CConfigFile{});
+  FormColor = &colour;
+  TFormPalette palette(&main, L"");
+  palette.FormCreate(neet::CConfigFile{});
+  FormColor = nullptr;
+  ASSERT_LT(QGuiApplication::primaryScreen()->virtualGeometry().height(), 1000);
+  const QRect c = platform::OuterGeometry(&colour), p = platform::OuterGeometry(&palette);
+  EXPECT_EQ(p.width(), c.width());
+  EXPECT_EQ(p.height(), 100);
+  EXPECT_EQ(p.left(), c.left() - p.width());
+  const QRect frame = main.frameGeometry();
+  EXPECT_EQ(p.top(), frame.top() + frame.height() - 4 - 100 - 20);
+  EXPECT_TRUE(palette.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#pragma once
+// What the window tests share: a main window that keeps
+// the drawing state and routes the colour broadcasts as the real one does,
+// a document window that counts redraws, wheel notches and can claim a
+// running stroke, and window services whose clipboard is a plain string.
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_system.h"
+#include "engine/view/manga_view.h"
+
+#include <functional>
+
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "app/settings/main_config.h"
+#include "platform/os/window_services.h"
+
+namespace window_test {
+
+class FakeDocument : public DocumentWindow {
+ public:
+  FakeDocument() { view.Initialize(&engine); }
+  neet::CMangaEngine* Engine() override { return &engine; }
+  neet::CMangaView* View() override { return &view; }
+  neet::CMangaUndo* Undo() override { return nullptr; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override { ++redraws; }
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+  bool StrokeRunning() const override { return stroke; }
+  bool FormMouseWheel(int delta, int, int) override {
+    zoomSteps += delta > 0 ? 1 : -1;
+    return true;
+  }
+
+  neet::CMangaEngine engine{nullptr, nullptr};
+  neet::CMangaView view;
+  int redraws = 0;
+  int zoomSteps = 0;
+  bool stroke = false;
+};
+
+class FakeShell : public ShellHost {
+ public:
+  DocumentWindow* AC() const override { return document; }
+  DocumentWindow* ACI() const override { return document; }
+  // The colour broadcasts reach the test's handlers; the rest are counted.
+  void FormUpdate(int flags) override {
+    broadcasts |= flags;
+    if ((flags & update_flags::kColor) && onColor) onColor();
+    if ((flags & update_flags::kColorPicked) && onColorPicked) onColorPicked();
+  }
+  void RefreshAll() override {}
+  std::wstring Str(int) const override { return {}; }
+  neet::CMangaSystem& System() override { return system; }
+  neet::CMangaControl& Control() override { return control; }
+  CMainConfig& Config() override { return config; }
+
+  DocumentWindow* document = nullptr;
+  neet::CMangaSystem system;
+  neet::CMangaControl control;
+  CMainConfig config;
+  int broadcasts = 0;
+  std::function<void()> onColor;
+  std::function<void()> onColorPicked;
+};
+
+class FakeServices : public platform::WindowServices {
+ public:
+  void ProcessMessages() override {}
+  int BeginWaitCursor() override { return 0; }
+  void EndWaitCursor(int) override {}
+  platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring& caption,
+                                         const std::wstring& text, platform::MessageIcon,
+                                         platform::MessageButtons) override {
+    messages.push_back(caption + L": " + text);
+    return platform::MessageResult::Ok;
+  }
+  std::wstring ClipboardText() override { return clipboard; }
+  void SetClipboardText(const std::wstring& text) override { clipboard = text; }
+
+  std::wstring clipboard;
+  std::vector<std::wstring> messages;
+};
+
+// Installs the fakes for a test's lifetime.
+class Installed {
+ public:
+  Installed(FakeShell& shell, FakeServices& services) {
+    MainForm = &shell;
+    platform::InstallWindowServices(&services);
+  }
+  ~Installed() {
+    platform::InstallWindowServices(nullptr);
+    MainForm = nullptr;
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+};
+
+}  // namespace window_test
