@@ -21,6 +21,8 @@
 #include <cmath>
 
 #include "app/registry/form_update.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_toolbar.h"
 #include "app/shell/main_form.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
@@ -184,8 +186,10 @@ void AppEventHook::EraserSwitch(TMDIChild* child) {
   const CTablet& reader = *main_.Tablet;
   constexpr int kToolFlags = update_flags::kToolbar | update_flags::kToolMode | update_flags::kBrushList;
   if (eraserSwitched_ && reader.Altitude() >= 0.0) {
-    neet::MangaTool().Copy(rememberedTool_.get());
+    // The tool the user last chose: the toolbar's when it exists.
+    neet::MangaTool().Copy(FormToolbar ? &FormToolbar->RememberedTool() : rememberedTool_.get());
     eraserSwitched_ = false;
+    if (FormToolbar) FormToolbar->SetActiveTool();
     main_.FormUpdate(kToolFlags);
   }
   const bool held = child && child->Hub()->MouseEvent().pressed;
@@ -194,6 +198,9 @@ void AppEventHook::EraserSwitch(TMDIChild* child) {
     // The selection pen stays: turning the pen over there erases the mask.
     if (!main_.MangaSystem.quickMask) neet::MangaTool().SetBrushEraser();
     eraserSwitched_ = true;
+    // Applied without being remembered: the pen tip brings the user's
+    // choice back.
+    if (FormToolbar) FormToolbar->SetActiveToolAuto();
     main_.FormUpdate(kToolFlags);
   }
 }
