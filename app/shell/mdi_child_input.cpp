@@ -29,6 +29,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/dev/form_debug_log.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
@@ -133,7 +135,10 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
   if (MainForm) MainForm->FormUpdate(flags);
   UpdateCaption();
   UpdateCursor(event_.Cursor());
-  if (keyMode == kKeyModeStraight) StrokeDebugLog(true);
+  if (keyMode == kKeyModeStraight) {
+    if (FormDebugLog) FormDebugLog->PushString("Straight:");
+    StrokeDebugLog(true);
+  }
 }
 
 void TMDIChild::FormMouseMove(int x, int y) {
