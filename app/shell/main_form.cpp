@@ -29,6 +29,9 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/app_event_hook.h"
+#include "engine/base/long_operation.h"
+#include "engine/input/tablet.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
@@ -111,7 +114,7 @@ TMainForm::~TMainForm() {
 
 bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
   // Every event passes the main window's hook first.
-  if (keyFilter) keyFilter->setHook([this](QObject* target, QEvent* event) { return AppMessage(target, event); });
+  InstallAppHook(keyFilter);
   neet::SetDialogTitle(L"zarnip+");
   FontList.ListUpFonts(true);
   std::srand(static_cast<unsigned>(neet::NTick()));
@@ -156,8 +159,8 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
   MangaSystem.scrollMargin = true;
   MangaSystem.scrollCache = true;
 
-  // No tablet reader yet: the mouse drives.
-  if (!Tablet) {
+  // No pen attached: the mouse drives.
+  if (!Tablet->Opened()) {
     SetStatusText(NStr(kMainStrTabletMissing));
     FileTabletItem->setEnabled(false);
   }
@@ -306,13 +309,14 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+  // A file opened while a save or export pumps events would start a second
+  // operation.
+  if (neet::InLongOperation()) return;
   const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
   if (paths.empty()) return;
   event->acceptProposedAction();
   for (const std::wstring& path : paths) OpenProject(path, true, false);
 }
-
-bool TMainForm::AppMessage(QObject* /*target*/, QEvent* /*event*/) { return false; }
 
 void TMainForm::OpenSettingsFolder() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(SettingsFolder)));

@@ -27,8 +27,10 @@
 #include "engine/image/pixel.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
+class AppEventHook;
 class CTablet;
 class MainMenu;
 class TMDIChild;
@@ -396,6 +398,26 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void ActionBrushLargeExecute(QObject* sender);
   void ActionBrushSmallExecute(QObject* sender);
 
+  // ---- Input routing (app_event_hook.cpp) ----
+  // A key pressed or released in any window, handed to the active
+  // document's hub (nothing without one).
+  void OnWheneverKeydown(uint16_t key);
+  void OnWheneverKeyup(uint16_t key);
+  // The application came back from minimised: the tablet is reopened and
+  // the active hub forgets held buttons, the stroke and held keys.
+  void AppRestore();
+  // Reopens the tablet reader; false without one or during a stroke.
+  bool ResetTablet();
+  // The first activation's work (the file named on the command line);
+  // true when it ran, which happens once.
+  bool FormActivate();
+  // The pen's eraser end made the tool the eraser.
+  bool EraserSwitched() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
  private:
   // FormUpdateTarget: the refreshes of the update broadcast.
   void BrushListRefresh() override;
@@ -425,8 +447,13 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool AppMessage(QObject* target, QEvent* event);
+  // Makes the tablet reader and the application hook.
+  void InstallAppHook(platform::KeyStateFilter* keyFilter);
   void OpenSettingsFolder();
 
   // The snap state while no snap bar exists (SharedAlign).
   std::unique_ptr<neet::CMangaAlign> ownAlign_;
+  std::unique_ptr<CTablet> ownTablet_;
+  // Last: gone first, so no event reaches the hook while the rest goes.
+  std::unique_ptr<AppEventHook> appHook_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/text_encoding.h"
 #include "engine/base/units.h"
@@ -222,6 +223,7 @@ void TMDIChild::FormCreate() {
   hookFilter_.Set(this, ComboBoxFilter, kHookMask);
   hookPersp_.Set(this, CheckBoxPersp, kHookMask);
   cursorInside_ = false;
+  InstallInput();
 
   core_ = std::make_unique<neet::CMangaEngine>(main_.SharedAlign(), &main_.System());
   view_.Initialize(core_.get());
@@ -557,7 +559,8 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
     FormResize();
     if (MainForm) MainForm->FormUpdate(update_flags::kLayerList);
   }
-  if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible())) {
+  if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible()) ||
+      neet::InLongOperation()) {
     canClose = false;
     return;
   }

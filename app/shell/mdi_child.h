@@ -31,6 +31,8 @@
 
 #include "app/registry/document_window.h"
 #include "platform/qt/child_event_forwarder.h"
+#include "platform/qt/form_input.h"
+#include "platform/qt/mouse_order.h"
 
 class QCheckBox;
 class QComboBox;
@@ -142,6 +144,28 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // After an accepted close: releases the document's lock.
   void FormClose();
 
+  // ---- Input (mdi_child_input.cpp) ----
+  // The canvas's pointer, wheel and key events, in client pixels and
+  // virtual-key codes. Presses, releases, double clicks, the wheel and keys
+  // are dropped while the document is busy, previews a filter or a long
+  // operation runs; moves then update only the cursor and the
+  // pointer-inside state.
+  void FormMouseDown(neet::TButtonType button, int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(neet::TButtonType button, int x, int y);
+  void FormDblClick();
+  void FormMouseWheelDown();
+  void FormMouseWheelUp();
+  void FormKeyDown(uint16_t key);
+  void FormKeyUp(uint16_t key);
+  // The tick of the last Alt press taken with no key mode, or of the last
+  // key release: the main window's hook tells a held Alt from a tap by it.
+  uint64_t AltTime() const { return altTime_; }
+  // True while events that would change the document are refused.
+  bool InputRefused() const;
+  // The button of the last press, which moves and releases report.
+  int32_t PressButton() const { return pressButton_; }
+
   // ---- IUndoPosition ----
   int32_t UndoPosition() const override { return undo_.Position(); }
 
@@ -172,6 +196,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The canvas's events, before the canvas sees them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -186,6 +212,14 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   int LayOutTransformPanel(int width);
   // Saves before closing; false keeps the window open.
   bool SaveBeforeClose();
+  // Routes the canvas's events to the Form* handlers.
+  void InstallInput();
+  // Steps 5 and 6 of a release: opens the click menu that the tool and
+  // the snap settings choose, at the global point.
+  void ClickMenu(int32_t button, int x, int y, QPoint global);
+  // Writes the captions, checks and enabled states of the click menus.
+  void PrepareClickMenus(bool canDivide);
+  void RunMenu(QMenu* menu, QPoint global);
   bool Busy() const;
   template <class Text>
   void SetIfChanged(QLabel* label, const Text& text);
@@ -206,6 +240,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   int32_t pressX_ = 0;
   int32_t pressY_ = 0;
   bool cursorInside_ = false;
+  platform::MouseOrder mouseOrder_;
+  platform::WheelSteps wheelSteps_;
 
   platform::QtScrollBar* barX_ = nullptr;  // owned by this widget
   platform::QtScrollBar* barY_ = nullptr;

@@ -11,6 +11,8 @@ bool g_mangaProgressKeydown = false;
 
 namespace {
 
+int g_longOperationDepth = 0;
+
 bool ReportToProgressWindow(CProgressCallbackInfo info) {
   platform::ProgressReport report;
   report.type = info.type;
@@ -24,6 +26,7 @@ bool ReportToProgressWindow(CProgressCallbackInfo info) {
 }  // namespace
 
 void BeforeProgress(bool cancelable) {
+  ++g_longOperationDepth;
   g_mangaProgressCur = BeginWaitCursor();
   g_mangaProgressKeydown = IsKeydown(platform::VK_SHIFT) || IsKeydown(platform::VK_CONTROL);
   platform::ProgressWindow& window = platform::Progress();
@@ -34,6 +37,9 @@ void BeforeProgress(bool cancelable) {
 }
 
 void AfterProgress() {
+  // An unpaired AfterProgress must not leave the count below zero, where
+  // the next operation would not count as running.
+  if (g_longOperationDepth > 0) --g_longOperationDepth;
   platform::Progress().Hide();
   EndWaitCursor(g_mangaProgressCur);
 }
@@ -46,6 +52,8 @@ void DisableCancelProgress() {
 }
 
 bool KeyDownOnProgress() { return g_mangaProgressKeydown; }
+
+bool InLongOperation() { return g_longOperationDepth > 0; }
 
 ProgressCallback MangaCallback() { return &ReportToProgressWindow; }
 

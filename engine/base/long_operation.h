@@ -25,6 +25,22 @@ void DisableCancelProgress();
 
 bool KeyDownOnProgress();
 
+// True between a BeforeProgress and its AfterProgress, nested pairs counted.
+// While it holds, the events that the progress window pumps must not start a
+// second operation on the same document: pointer presses, drops and closes
+// are refused.
+bool InLongOperation();
+
+// BeforeProgress on construction, AfterProgress on destruction, so an early
+// return or an exception cannot leave the flag raised.
+class LongOperationScope {
+ public:
+  explicit LongOperationScope(bool cancelable) { BeforeProgress(cancelable); }
+  ~LongOperationScope() { AfterProgress(); }
+  LongOperationScope(const LongOperationScope&) = delete;
+  LongOperationScope& operator=(const LongOperationScope&) = delete;
+};
+
 // The application's progress callback, for engine operations.
 ProgressCallback MangaCallback();
 

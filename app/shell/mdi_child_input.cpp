@@ -1,0 +1,282 @@
+// The document window's own input: the canvas's pointer, wheel, double-click
+// and key events go to the input hub, whose flag word goes to the update
+// broadcast; a click that draws nothing opens one of the three click menus.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/system_services.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
+#include "engine/edit/frame_division.h"
+#include "engine/input/manga_event_brush.h"
+#include "engine/input/manga_event_mouse.h"
+#include "engine/view/manga_view_filter.h"
+#include "engine/view/manga_view_floating.h"
+#include "engine/view/manga_view_info.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTimer>
+#include <cstdlib>
+#include <vector>
+
+#include "app/dev/form_debug_log.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/key_map.h"
+#include "platform/qt/qt_strings.h"
+
+namespace {
+
+// A middle click opens a menu when its release stays this close to the
+// press, in pixels and milliseconds.
+constexpr int kMiddleSlack = 9;
+constexpr uint64_t kMiddleTime = 299;
+constexpr int kKeyModeStraight = 10;
+constexpr uint16_t kKeyAlt = 0x12;
+// The brush figures whose right click closes the figure instead of
+// opening a menu: polyline, polygon, curve.
+constexpr int64_t kFigurePolyline = 2;
+constexpr int64_t kFigurePolygon = 3;
+constexpr int64_t kFigureCurve = 6;
+
+QAction* Item(QMenu* menu, const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); }
+
+void SetItem(QMenu* menu, const char* name, int caption, bool checked, bool enabled) {
+  QAction* action = Item(menu, name);
+  if (!action) return;
+  action->setText(neet::ToQString(ChildStr(caption)));
+  if (action->isCheckable()) action->setChecked(checked);
+  action->setEnabled(enabled);
+}
+
+}  // namespace
+
+void TMDIChild::InstallInput() {
+  platform::MouseHandlers handlers;
+  handlers.down = [this](int x, int y, neet::TButtonType button) { FormMouseDown(button, x, y); };
+  handlers.up = [this](int x, int y, neet::TButtonType button) { FormMouseUp(button, x, y); };
+  handlers.move = [this](int x, int y) { FormMouseMove(x, y); };
+  handlers.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
+  handlers.wheel = [this](int, int, int delta) {
+    // Touchpads send small deltas: one zoom step per whole notch.
+    for (int steps = wheelSteps_.Add(delta); steps != 0; steps += steps > 0 ? -1 : 1) {
+      if (steps > 0)
+        FormMouseWheelUp();
+      else
+        FormMouseWheelDown();
+    }
+  };
+  mouseOrder_.SetHandlers(std::move(handlers));
+  CanvasWidget->installEventFilter(this);
+  // The wheel over the status bar zooms too, about the view centre since
+  // the pointer is not inside the canvas.
+  StatusBar->installEventFilter(this);
+}
+
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == StatusBar) {
+    if (event->type() == QEvent::Wheel) return mouseOrder_.Handle(event);
+    return QWidget::eventFilter(watched, event);
+  }
+  if (watched != CanvasWidget) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // A held key repeats its press only, as the hub expects: a release
+      // of a repeat pair would make a held Space flap.
+      if (platform::IsRepeatRelease(*key)) return true;
+      const uint16_t vk = platform::VirtualKeyFromEvent(*key);
+      if (event->type() == QEvent::KeyPress)
+        FormKeyDown(vk);
+      else
+        FormKeyUp(vk);
+      // Taken here, so the main window's key handlers (which forward keys
+      // of the tool windows) do not hand the same key to the hub again.
+      // Tab too: it is a tool key, not a focus move.
+      return true;
+    }
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+      // The main window's hook reads the pen; left unaccepted, Qt makes
+      // the mouse events from it.
+      event->ignore();
+      return true;
+    default:
+      return mouseOrder_.Handle(event) || QWidget::eventFilter(watched, event);
+  }
+}
+
+bool TMDIChild::InputRefused() const {
+  return Busy() || (view_.filter && view_.filter->Active()) || neet::InLongOperation();
+}
+
+void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
+  if (InputRefused()) return;
+  const int keyMode = event_.keyMode;
+  pressButton_ = button;
+  if (button == neet::btnMiddle) middleTime_ = neet::NTick();
+  pressX_ = x;
+  pressY_ = y;
+  const int flags = event_.OnMouseDown(Handle(), button, x, y, MousePressure);
+  if (MainForm) MainForm->FormUpdate(flags);
+  UpdateCaption();
+  UpdateCursor(event_.Cursor());
+  if (keyMode == kKeyModeStraight) {
+    if (FormDebugLog) FormDebugLog->PushString("Straight:");
+    StrokeDebugLog(true);
+  }
+}
+
+void TMDIChild::FormMouseMove(int x, int y) {
+  UpdateCursor(event_.Cursor());
+  // While busy the hub is left alone: its colour caption reads pixels that
+  // the running operation is changing.
+  if (!InputRefused()) {
+    const int flags = event_.OnMouseMove(Handle(), neet::TButtonType(pressButton_), x, y, MousePressure);
+    if (MainForm) MainForm->FormUpdate(flags);
+    UpdateCaption();
+  }
+  CheckCursorInside();
+  ScrollDebugLog(neet::IsKeydown(platform::VK_SPACE));
+}
+
+void TMDIChild::FormMouseUp(neet::TButtonType /*button*/, int x, int y) {
+  if (InputRefused()) return;
+  if (PanelTransform->isVisible() && view_.floating) BitBtnOk->setEnabled(view_.floating->TransformEnabled());
+  const bool stroke = event_.BrushEvent().running;
+  const int32_t button = pressButton_;
+  const int flags = event_.OnMouseUp(Handle(), neet::TButtonType(button), x, y, MousePressure);
+  if (MainForm) MainForm->FormUpdate(flags);
+  const QPoint global = CanvasWidget->mapToGlobal(QPoint(x, y));
+
+  const neet::CMangaEventMouse& mouse = event_.MouseEvent();
+  bool menuClick = false;
+  if (event_.NoKeydown()) {
+    if (button == neet::btnRight)
+      menuClick = x == mouse.pressX && y == mouse.pressY;
+    else if (button == neet::btnMiddle)
+      menuClick = std::abs(pressX_ - x) <= kMiddleSlack && std::abs(pressY_ - y) <= kMiddleSlack &&
+                  neet::NTick() - middleTime_ <= kMiddleTime;
+  }
+  if (menuClick) ClickMenu(button, x, y, global);
+
+  // Adding a text object at the click, and the navigator's and the undo
+  // window's refresh, belong to those windows' own update handlers.
+  UpdateCaption();
+  UpdateCursor(event_.Cursor());
+  StrokeDebugLog(stroke);
+}
+
+void TMDIChild::ClickMenu(int32_t /*button*/, int /*x*/, int /*y*/, QPoint global) {
+  const neet::CMangaEventMouse& mouse = event_.MouseEvent();
+  int frame = -1;
+  const bool canDivide = neet::CanEventDivFrameRect(&event_, int(mouse.snapImageX), int(mouse.snapImageY), &frame);
+  PrepareClickMenus(canDivide);
+  const neet::CMangaTool& tool = neet::MangaTool();
+  const neet::CMangaAlign& align = *main_.SharedAlign();
+  if (tool.IsBrush()) {
+    const int64_t figure = main_.Control().brushMode;
+    const bool curveSetting = align.Brush() == neet::alignBrushCurve && align.editing;
+    const bool figureCloses = figure == kFigurePolyline || figure == kFigurePolygon || figure == kFigureCurve;
+    if (!curveSetting && !figureCloses) RunMenu(PopupMenuBrush, global);
+  } else if (tool.IsSelect() || tool.IsFill()) {
+    if (!tool.IsSelectPolygon() && !tool.IsFillPolygon() && !tool.IsFillLine() && !tool.IsFillFrame())
+      RunMenu(PopupMenuShape, global);
+  } else if (!tool.IsView()) {
+    RunMenu(PopupMenuDiv, global);
+  }
+}
+
+void TMDIChild::PrepareClickMenus(bool canDivide) {
+  const neet::CMangaAlign& align = *main_.SharedAlign();
+  const int snap = align.Brush();
+  static constexpr const char* kSnapItems[] = {"ItemSnapNone", "ItemSnapPara", "ItemSnapXY", "ItemSnapFour",
+                                               "ItemSnapRad",  "ItemSnapCircle", "ItemSnapCurve", "ItemSnap3D"};
+  for (int kind = 0; kind < 8; ++kind) SetItem(PopupMenuBrush, kSnapItems[kind], 10 + kind, snap == kind, true);
+  const bool curve = snap == neet::alignBrushCurve;
+  SetItem(PopupMenuBrush, "ItemSnapWay", 18, false, snap == neet::alignBrushParallel);
+  SetItem(PopupMenuBrush, "ItemSnapCenter", 19, false,
+          snap == neet::alignBrushRadial || snap == neet::alignBrushCircle);
+  SetItem(PopupMenuBrush, "ItemCurveSnapCenter", 24, false, curve);
+  SetItem(PopupMenuBrush, "ItemCurveSnapCenterEnd", 25, false, curve && align.fixedCentreSet);
+  SetItem(PopupMenuBrush, "ItemCurveSnapFixed", 26, align.noScale, curve);
+
+  const int shape = align.Shape();
+  static constexpr const char* kShapeItems[] = {"ItemShapeNone", "ItemShapeGrid", "ItemShapeRuler",
+                                                "ItemShapeRuler2"};
+  for (int kind = 0; kind < 4; ++kind) SetItem(PopupMenuShape, kShapeItems[kind], 20 + kind, shape == kind, true);
+
+  struct Div {
+    QMenu* menu;
+    const char* row;
+    const char* column;
+    const char* koma;
+  };
+  for (const Div& d : {Div{PopupMenuShape, "RowDivItem", "ColumnDivItem", "KomaDivItem"},
+                       Div{PopupMenuBrush, "RowDivItem2", "ColumnDivItem2", "KomaDivItem2"},
+                       Div{PopupMenuDiv, "RowDivItem3", "ColumnDivItem3", "KomaDivItem3"}}) {
+    SetItem(d.menu, d.row, 27, false, canDivide);
+    SetItem(d.menu, d.column, 28, false, canDivide);
+    SetItem(d.menu, d.koma, 29, false, canDivide);
+  }
+}
+
+// The chosen item's command runs once the release has finished (text,
+// navigator, caption and cursor), as a command posted to the queue would.
+void TMDIChild::RunMenu(QMenu* menu, QPoint global) {
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  for (QAction* action : menu->actions()) blockers.push_back(std::make_unique<QSignalBlocker>(action));
+  QAction* chosen = menu->exec(global);
+  blockers.clear();
+  if (!chosen) return;
+  QTimer::singleShot(0, chosen, [chosen] { emit chosen->triggered(chosen->isChecked()); });
+}
+
+void TMDIChild::FormDblClick() {
+  if (InputRefused()) return;
+  const int flags = event_.OnMouseDouble(Handle());
+  if (MainForm) MainForm->FormUpdate(flags);
+  // Text property dialogs belong to the object and layer windows.
+}
+
+void TMDIChild::FormMouseWheelDown() {
+  if (InputRefused()) return;
+  ZoomIn(!cursorInside_);
+}
+
+void TMDIChild::FormMouseWheelUp() {
+  if (InputRefused()) return;
+  ZoomOut(!cursorInside_);
+}
+
+void TMDIChild::FormKeyDown(uint16_t key) {
+  if (InputRefused()) return;
+  if (key == kKeyAlt && event_.keyMode == 0) altTime_ = neet::NTick();
+  const int flags = event_.OnKeyDown(Handle(), key);
+  if (MainForm) MainForm->FormUpdate(flags);
+  UpdateCaption();
+  UpdateCursor(event_.Cursor());
+}
+
+void TMDIChild::FormKeyUp(uint16_t key) {
+  if (InputRefused()) return;
+  altTime_ = neet::NTick();
+  const int flags = event_.OnKeyUp(Handle(), key);
+  if (MainForm) MainForm->FormUpdate(flags);
+  UpdateCaption();
+  UpdateCursor(event_.Cursor());
+}

@@ -1,0 +1,392 @@
+// The document window's input: pointer, wheel and keys on the canvas reach
+// the input hub through the application hook and the canvas's handlers.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/long_operation.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/image/tiled_image.h"
+#include "engine/input/manga_event_brush.h"
+#include "engine/input/manga_event_mouse.h"
+#include "engine/input/tablet.h"
+#include "engine/view/manga_view_info.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QStatusBar>
+#include <QTabletEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_form.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/key_state_filter.h"
+#include "tests/shell/recording_services.h"
+
+namespace {
+
+// Reports a pen attached, so the tablet reader opens.
+class PenServices : public RecordingServices {
+ public:
+  bool TabletPresent() override { return true; }
+};
+
+// Counts the key releases that reach a widget's own handlers.
+class ReleaseCounter : public QObject {
+ public:
+  explicit ReleaseCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int releases = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease) ++releases;
+    return false;
+  }
+};
+
+std::vector<uint32_t> LayerPixels(const neet::CMangaLayer& layer) {
+  const neet::CImageTile32& image = layer.Image32();
+  std::vector<uint32_t> out;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
+
+class MdiChildInputTest : public ::testing::Test {
+ public:
+  MdiChildInputTest() {
+    services.answer = platform::MessageResult::Cancel;
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    qApp->installEventFilter(&keyFilter);
+    form.FormCreate(&keyFilter);
+    form.System().rulerShow = false;
+    form.show();
+    neet::MangaTool().SetBrushNormal();
+    form.Control().brushMode = 0;
+    form.Control().normalBrush.curR = 10;
+    form.Control().stroke.SetInfo(&form.Control().normalBrush);
+    child = form.CreateDocument(200, 200, 600, neet::layerType32, true, neet::Bpp32(0xffffffff), -1);
+    form.SetChildViewSetting(child);
+    child->Zoom(1.0);
+    QApplication::processEvents();
+  }
+  ~MdiChildInputTest() override {
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* c = dynamic_cast<TMDIChild*>(sub->widget())) c->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qApp->removeEventFilter(&keyFilter);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  QWidget* Canvas() { return child->CanvasWidget; }
+  // The client point of an image point.
+  QPoint At(double ix, double iy) {
+    double cx = 0, cy = 0;
+    child->ViewVcl().ImageToClient(ix, iy, cx, cy);
+    return QPoint(int(cx), int(cy));
+  }
+  // A mouse event through the whole route: application filter, canvas.
+  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(p), Canvas()->mapToGlobal(QPointF(p)), button, buttons, mods);
+    QApplication::sendEvent(Canvas(), &event);
+  }
+  void Click(QPoint press, QPoint release, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}) {
+    Mouse(QEvent::MouseButtonPress, press, button, mods);
+    Mouse(QEvent::MouseButtonRelease, release, button, mods);
+  }
+  void Key(QEvent::Type type, int key, bool repeat = false, QWidget* to = nullptr) {
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(to ? to : Canvas(), &event);
+  }
+  void Wheel(QWidget* to, int delta) {
+    QWheelEvent event(QPointF(50, 50), to->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(to, &event);
+  }
+  // The name of the click menu that a click opens, or empty.
+  QString MenuOf(const std::function<void()>& click) {
+    QString opened;
+    QTimer::singleShot(50, [&opened] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        opened = popup->objectName();
+        popup->close();
+      }
+    });
+    click();
+    QApplication::processEvents();
+    return opened;
+  }
+
+  QTemporaryDir home_;
+  RecordingServices services;
+  platform::KeyStateFilter keyFilter;
+  TMainForm form;
+  TMDIChild* child = nullptr;
+};
+
+TEST_F(MdiChildInputTest, MouseStrokePaintsTheActiveLayerWithOneUndoRecord) {
+  const std::vector<uint32_t> before = LayerPixels(*child->Core()->ActiveLayer());
+  const int steps = child->Undo()->EditCount();
+  Mouse(QEvent::MouseButtonPress, At(40, 60), Qt::LeftButton);
+  for (int i = 1; i <= 20; ++i) Mouse(QEvent::MouseMove, At(40 + 4 * i, 60 + i), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(120, 80), Qt::LeftButton);
+
+  EXPECT_FALSE(child->Hub()->BrushEvent().running);
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+  ASSERT_NE(child->Undo()->NextUndo(), nullptr);
+  EXPECT_EQ(std::string(child->Undo()->NextUndo()->name), "Brush");
+  const std::vector<uint32_t> after = LayerPixels(*child->Core()->ActiveLayer());
+  // Pixels changed along the path, in its middle too, and not far from it.
+  const size_t mid = size_t(70) * 200 + 80;
+  EXPECT_NE(after[mid], before[mid]);
+  EXPECT_EQ(after[199 * 200 + 199], before[199 * 200 + 199]);
+}
+
+TEST_F(MdiChildInputTest, ClickMenusFollowTheReleaseRules) {
+  struct Case {
+    const char* what;
+    std::function<void(MdiChildInputTest&)> setUp;
+    std::function<void(MdiChildInputTest&)> click;
+    const char* menu;
+  };
+  const QPoint p = At(60, 60);
+  const std::vector<Case> cases = {
+      {"right release at its press", {}, [p](MdiChildInputTest& t) { t.Click(p, p, Qt::RightButton); },
+       "PopupMenuBrush"},
+      {"right release 1 px off", {}, [p](MdiChildInputTest& t) { t.Click(p, p + QPoint(1, 0), Qt::RightButton); },
+       ""},
+      {"right with Shift held", {},
+       [p](MdiChildInputTest& t) {
+         t.Key(QEvent::KeyPress, Qt::Key_Shift);
+         t.Click(p, p, Qt::RightButton, Qt::ShiftModifier);
+         t.Key(QEvent::KeyRelease, Qt::Key_Shift);
+       },
+       ""},
+      {"middle 9 px off", {}, [p](MdiChildInputTest& t) { t.Click(p, p + QPoint(9, -9), Qt::MiddleButton); },
+       "PopupMenuBrush"},
+      {"middle 10 px off", {}, [p](MdiChildInputTest& t) { t.Click(p, p + QPoint(10, 0), Qt::MiddleButton); }, ""},
+      {"middle held 300 ms",
+       {},
+       [p](MdiChildInputTest& t) {
+         t.Mouse(QEvent::MouseButtonPress, p, Qt::MiddleButton);
+         QTest::qWait(330);
+         t.Mouse(QEvent::MouseButtonRelease, p, Qt::MiddleButton);
+       },
+       ""},
+      {"polygon brush figure", [](MdiChildInputTest& t) { t.form.Control().brushMode = 3; },
+       [p](MdiChildInputTest& t) { t.Click(p, p, Qt::RightButton); }, ""},
+      {"selection tool", [](MdiChildInputTest&) { neet::MangaTool().SetSelectRect(); },
+       [p](MdiChildInputTest& t) { t.Click(p, p, Qt::RightButton); }, "PopupMenuShape"},
+      {"hand tool", [](MdiChildInputTest&) { neet::MangaTool().SetViewMove(); },
+       [p](MdiChildInputTest& t) { t.Click(p, p, Qt::RightButton); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    neet::MangaTool().SetBrushNormal();
+    form.Control().brushMode = 0;
+    if (c.setUp) c.setUp(*this);
+    EXPECT_EQ(MenuOf([&] { c.click(*this); }).toStdString(), c.menu);
+  }
+  neet::MangaTool().SetBrushNormal();
+  form.Control().brushMode = 0;
+}
+
+TEST_F(MdiChildInputTest, TouchpadWheelStepsAddUpToOneZoomStep) {
+  const double zoom = child->ViewVcl().info->zoom;
+  for (int i = 0; i < 7; ++i) Wheel(Canvas(), -15);
+  EXPECT_EQ(child->ViewVcl().info->zoom, zoom);
+  Wheel(Canvas(), -15);
+  EXPECT_GT(child->ViewVcl().info->zoom, zoom);
+  // Over the status bar it zooms too (about the centre: the pointer is not
+  // inside the canvas).
+  const double zoomed = child->ViewVcl().info->zoom;
+  Wheel(child->StatusBar, 120);
+  EXPECT_LT(child->ViewVcl().info->zoom, zoomed);
+}
+
+TEST_F(MdiChildInputTest, HeldSpaceStaysDownThroughAutoRepeat) {
+  Key(QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_FALSE(child->Hub()->NoKeydown());
+  for (int i = 0; i < 3; ++i) {
+    Key(QEvent::KeyRelease, Qt::Key_Space, true);
+    EXPECT_FALSE(child->Hub()->NoKeydown());
+    Key(QEvent::KeyPress, Qt::Key_Space, true);
+  }
+  Key(QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+}
+
+TEST_F(MdiChildInputTest, DeactivationForgetsHeldKeys) {
+  Key(QEvent::KeyPress, Qt::Key_Space);
+  ASSERT_FALSE(child->Hub()->NoKeydown());
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QApplication::sendEvent(qApp, &deactivate);
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+}
+
+TEST_F(MdiChildInputTest, HeldAltReleaseGoesToTheHubQuickTapPassesOn) {
+  ReleaseCounter counter(Canvas());
+  for (const auto& [holdMs, consumed] : std::vector<std::pair<int, bool>>{{250, false}, {520, true}}) {
+    SCOPED_TRACE(holdMs);
+    counter.releases = 0;
+    Key(QEvent::KeyPress, Qt::Key_Alt);
+    EXPECT_FALSE(child->Hub()->NoKeydown());
+    QTest::qWait(holdMs);
+    Key(QEvent::KeyRelease, Qt::Key_Alt);
+    EXPECT_TRUE(child->Hub()->NoKeydown());
+    EXPECT_EQ(counter.releases, consumed ? 0 : 1);
+  }
+}
+
+TEST_F(MdiChildInputTest, KeysOfOtherWindowsReachTheActiveHubOnce) {
+  // A key that no widget takes climbs to the main window, which hands it
+  // to the active document; the canvas takes its own keys, so they are not
+  // handed over a second time.
+  form.OnWheneverKeydown(platform::VK_SPACE);
+  EXPECT_FALSE(child->Hub()->NoKeydown());
+  form.OnWheneverKeyup(platform::VK_SPACE);
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+  Key(QEvent::KeyPress, Qt::Key_Space, false, form.statusBar());
+  EXPECT_FALSE(child->Hub()->NoKeydown());
+  Key(QEvent::KeyRelease, Qt::Key_Space, false, form.statusBar());
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+}
+
+TEST_F(MdiChildInputTest, LongOperationFlagCountsNestedPairsAndRefusesPresses) {
+  EXPECT_FALSE(neet::InLongOperation());
+  neet::BeforeProgress(true);
+  neet::BeforeProgress(true);
+  EXPECT_TRUE(neet::InLongOperation());
+  const std::vector<uint32_t> before = LayerPixels(*child->Core()->ActiveLayer());
+  const int steps = child->Undo()->EditCount();
+  Mouse(QEvent::MouseButtonPress, At(40, 60), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(90, 70), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(90, 70), Qt::LeftButton);
+  EXPECT_EQ(child->Undo()->EditCount(), steps);
+  EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
+  neet::AfterProgress();
+  EXPECT_TRUE(neet::InLongOperation());
+  neet::AfterProgress();
+  EXPECT_FALSE(neet::InLongOperation());
+  // An unpaired end leaves the count at zero, so the next pair still counts.
+  neet::AfterProgress();
+  { neet::LongOperationScope scope(false); EXPECT_TRUE(neet::InLongOperation()); }
+  EXPECT_FALSE(neet::InLongOperation());
+}
+
+TEST_F(MdiChildInputTest, FirstActivationRunsOnceWithoutAnActivationEvent) {
+  QApplication::processEvents();
+  EXPECT_FALSE(form.FirstActivation);
+  EXPECT_FALSE(form.FormActivate());
+}
+
+// The pen: with a reader open, every sample reaches the active hub once
+// with its own position and pressure, and draws a stroke; a busy document
+// draws nothing.
+class PenInputTest : public MdiChildInputTest {
+ protected:
+  void Pen(QEvent::Type type, QPointF p, double pressure, bool eraser = false) {
+    static const QPointingDevice* tip = new QPointingDevice(
+        QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    static const QPointingDevice* end = new QPointingDevice(
+        QStringLiteral("eraser"), 78, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    const QPointingDevice* device = eraser ? end : tip;
+    const QPointF global = Canvas()->mapToGlobal(p);
+    QTabletEvent event(type, device, form.mapFromGlobal(global), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
+                       type == QEvent::TabletRelease ? Qt::LeftButton : Qt::LeftButton,
+                       type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+    QApplication::sendEvent(form.windowHandle(), &event);
+  }
+  PenServices pen;
+};
+
+TEST_F(PenInputTest, SamplesReachTheHubOnceEachAndPaint) {
+  ASSERT_TRUE(form.Tablet);
+  form.Tablet->Initialize(nullptr, 0);
+  ASSERT_TRUE(form.Tablet->Opened());
+  const std::vector<uint32_t> before = LayerPixels(*child->Core()->ActiveLayer());
+  const int steps = child->Undo()->EditCount();
+  Pen(QEvent::TabletPress, QPointF(At(40, 60)) + QPointF(0.5, 0), 0.25);
+  EXPECT_DOUBLE_EQ(form.Tablet->Pressure(), 0.25);
+  EXPECT_DOUBLE_EQ(form.Tablet->ScreenX(), Canvas()->mapToGlobal(QPointF(At(40, 60)) + QPointF(0.5, 0)).x());
+  for (int i = 1; i <= 10; ++i) {
+    Pen(QEvent::TabletMove, QPointF(At(40 + 6 * i, 60 + i)), 0.5 + i * 0.04);
+    EXPECT_DOUBLE_EQ(form.Tablet->Pressure(), 0.5 + i * 0.04);
+  }
+  Pen(QEvent::TabletRelease, QPointF(At(100, 70)), 0.9);
+  EXPECT_DOUBLE_EQ(form.Tablet->Pressure(), 0.0);
+  EXPECT_NE(LayerPixels(*child->Core()->ActiveLayer()), before);
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+
+  // Busy: the reader keeps up, the layer stays as it is.
+  const std::vector<uint32_t> drawn = LayerPixels(*child->Core()->ActiveLayer());
+  child->Core()->SetBusy(true);
+  Pen(QEvent::TabletPress, QPointF(At(40, 150)), 0.8);
+  Pen(QEvent::TabletMove, QPointF(At(120, 150)), 0.8);
+  EXPECT_DOUBLE_EQ(form.Tablet->Pressure(), 0.8);
+  Pen(QEvent::TabletRelease, QPointF(At(120, 150)), 0.8);
+  child->Core()->SetBusy(false);
+  EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), drawn);
+}
+
+TEST_F(PenInputTest, EraserEndSwitchesToTheEraserUntilTheTipReturns) {
+  form.Tablet->Initialize(nullptr, 0);
+  form.MainConfig.tailMode = 1;
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0, true);
+  EXPECT_TRUE(neet::MangaTool().IsBrushErase());
+  EXPECT_TRUE(form.EraserSwitched());
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0);
+  EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+  EXPECT_FALSE(form.EraserSwitched());
+  // With the selection pen the tool stays; the tip still ends the switch.
+  neet::MangaTool().SetSelectPen();
+  form.MangaSystem.quickMask = true;
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0, true);
+  EXPECT_TRUE(neet::MangaTool().IsSelectPen());
+  EXPECT_TRUE(form.EraserSwitched());
+  form.MangaSystem.quickMask = false;
+  form.MainConfig.tailMode = 0;
+  Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0);
+  EXPECT_FALSE(form.EraserSwitched());
+  EXPECT_TRUE(neet::MangaTool().IsSelectPen());
+}
+
+TEST_F(PenInputTest, WithoutADocumentTheStatusBarShowsThePen) {
+  form.Tablet->Initialize(nullptr, 0);
+  child->Core()->SetEdited(false);
+  form.MdiArea->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(form.AC(), nullptr);
+  const QPointF global(123.6, 45.2);
+  static const QPointingDevice* device = new QPointingDevice(
+      QStringLiteral("pen2"), 79, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+      QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  QTabletEvent event(QEvent::TabletMove, device, form.mapFromGlobal(global), global, 0.5, 0, 0, 0, 0, 0,
+                     Qt::NoModifier, Qt::LeftButton, Qt::LeftButton);
+  QApplication::sendEvent(form.windowHandle(), &event);
+  const QString text = form.StatusPanel1->text();
+  EXPECT_TRUE(text.endsWith(QStringLiteral(" x 123 y 45 alt 0.000"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral(" :  p 512/1024"))) << text.toStdString();
+}
+
+}  // namespace
