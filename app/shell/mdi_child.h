@@ -156,6 +156,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void FormDblClick();
   void FormMouseWheelDown();
   void FormMouseWheelUp();
+  // A wheel turn from the canvas or handed over by a tool window: whole
+  // notches (touchpads send less) zoom as FormMouseWheelDown/Up do.
+  bool FormMouseWheel(int delta, int x, int y) override;
+  // A brush stroke is running in the hub: colour swaps wait for its end.
+  bool StrokeRunning() const override;
   void FormKeyDown(uint16_t key);
   void FormKeyUp(uint16_t key);
   // The tick of the last Alt press taken with no key mode, or of the last

@@ -69,15 +69,7 @@ void TMDIChild::InstallInput() {
   handlers.up = [this](int x, int y, neet::TButtonType button) { FormMouseUp(button, x, y); };
   handlers.move = [this](int x, int y) { FormMouseMove(x, y); };
   handlers.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
-  handlers.wheel = [this](int, int, int delta) {
-    // Touchpads send small deltas: one zoom step per whole notch.
-    for (int steps = wheelSteps_.Add(delta); steps != 0; steps += steps > 0 ? -1 : 1) {
-      if (steps > 0)
-        FormMouseWheelUp();
-      else
-        FormMouseWheelDown();
-    }
-  };
+  handlers.wheel = [this](int x, int y, int delta) { FormMouseWheel(delta, x, y); };
   mouseOrder_.SetHandlers(std::move(handlers));
   CanvasWidget->installEventFilter(this);
   // The wheel over the status bar zooms too, about the view centre since
@@ -251,6 +243,21 @@ void TMDIChild::FormDblClick() {
   const int flags = event_.OnMouseDouble(Handle());
   if (MainForm) MainForm->FormUpdate(flags);
   // Text property dialogs belong to the object and layer windows.
+}
+
+bool TMDIChild::FormMouseWheel(int delta, int /*x*/, int /*y*/) {
+  // Touchpads send small deltas: one zoom step per whole notch.
+  for (int steps = wheelSteps_.Add(delta); steps != 0; steps += steps > 0 ? -1 : 1) {
+    if (steps > 0)
+      FormMouseWheelUp();
+    else
+      FormMouseWheelDown();
+  }
+  return true;
+}
+
+bool TMDIChild::StrokeRunning() const {
+  return const_cast<neet::CMangaEvent&>(event_).BrushEvent().running;
 }
 
 void TMDIChild::FormMouseWheelDown() {

@@ -6,5 +6,6 @@ namespace platform {
 class WheelSteps;
 }
 
-// delta: eighths of a degree, positive away from the user (zoom in).
+// delta: eighths of a degree, positive away from the user (zooms out, as
+// the canvas does).
 void WheelToDocument(platform::WheelSteps& steps, int delta);
