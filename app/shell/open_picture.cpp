@@ -4,10 +4,12 @@
 #include "engine/files/load_image_auto.h"
 #include "engine/files/png_tile_decode.h"
 #include "engine/files/tiff_files.h"
+#include "engine/image/bmp_decoder.h"
 #include "engine/image/png_decode.h"
 #include "engine/image/png_decoder.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 
 namespace {
@@ -17,8 +19,40 @@ namespace {
 // only the tiles that hold ink, so they are bounded by the side limits.
 constexpr uint64_t kPlainPictureBudget = uint64_t(1) << 31;
 
+// The images one read fills; fallback receives the general loader's
+// picture.
+template <class I32, class I8, class I1>
+struct Target {
+  I32& image32;
+  I8& image8;
+  I1& image1;
+  neet::CImage32& fallback;
+  int depth = 0;
+  int dpi = 600;
+};
+
 template <class P>
-constexpr bool kPlain = std::is_same_v<P, PlainPicture>;
+constexpr bool kPlain = std::is_same_v<P, Target<neet::CImage32, neet::CImage8, neet::CImage1>>;
+
+// True when the header of a PNG or BMP promises a plain picture larger than
+// the budget (TIFF sides are checked by its reader, which reads nothing
+// before; other kinds are small enough by their loaders' own limits).
+bool OverBudget(const std::wstring& path, const std::wstring& ext) {
+  uint64_t w = 0;
+  uint64_t h = 0;
+  if (ext == L".png") {
+    neet::CPngDecoder decoder;
+    if (!decoder.OpenFile(path)) return false;
+    w = uint64_t(decoder.Width());
+    h = uint64_t(decoder.Height());
+  } else if (ext == L".bmp") {
+    neet::CBmpDecoder decoder;
+    if (!decoder.Open(path)) return false;
+    w = uint64_t(std::abs(int64_t(decoder.Width())));
+    h = uint64_t(std::abs(int64_t(decoder.Height())));
+  }
+  return w * h * 4 > kPlainPictureBudget;
+}
 
 template <class P>
 bool ReadBmp(const std::wstring& path, P& out, neet::ProgressCallback progress) {
@@ -59,9 +93,6 @@ template <class P>
 bool ReadPng(const std::wstring& path, P& out, neet::ProgressCallback progress) {
   neet::CPngDecoder decoder;
   if (!decoder.OpenFile(path)) return false;
-  if constexpr (kPlain<P>) {
-    if (uint64_t(decoder.Width()) * uint64_t(decoder.Height()) * 4 > kPlainPictureBudget) return false;
-  }
   out.dpi = 600;
   if (decoder.Bpp() != 8 || decoder.ColorType() == 3) {
     out.depth = 32;
@@ -71,36 +102,55 @@ bool ReadPng(const std::wstring& path, P& out, neet::ProgressCallback progress) 
   return neet::DecodePng8(&decoder, &out.image8, progress);
 }
 
+// False leaves out.depth 0: whatever a failed reader left behind is not
+// used.
 template <class P>
-std::unique_ptr<P> Read(const std::wstring& path, const std::wstring& ext, neet::ProgressCallback progress) {
-  auto out = std::make_unique<P>();
+bool Read(const std::wstring& path, const std::wstring& ext, P& out, bool* fromFallback,
+          neet::ProgressCallback progress) {
+  *fromFallback = false;
+  out.depth = 0;
+  // A plain picture is allocated whole: a header asking too much is refused
+  // before any reader (the general loader included) allocates it.
+  if constexpr (kPlain<P>) {
+    if (OverBudget(path, ext)) return false;
+  }
   bool ok = false;
   if (ext == L".bmp")
-    ok = ReadBmp(path, *out, progress);
+    ok = ReadBmp(path, out, progress);
   else if (ext == L".tif" || ext == L".tiff")
-    ok = ReadTiff(path, *out, progress);
+    ok = ReadTiff(path, out, progress);
   else if (ext == L".png")
-    ok = ReadPng(path, *out, progress);
-  if (ok) return out;
-  // Whatever a failed reader left behind is dropped.
-  out = std::make_unique<P>();
-  if (ext == L".psd") return nullptr;
+    ok = ReadPng(path, out, progress);
+  if (ok) return true;
+  out.depth = 0;
+  out.dpi = 600;
+  if (ext == L".psd") return false;
   int dpi = 600;
-  if (!neet::LoadImageAuto(&out->plain, path, ext, &dpi)) return nullptr;
-  out->depth = 32;
-  out->dpi = dpi;
-  out->fromFallback = true;
-  return out;
+  if (!neet::LoadImageAuto(&out.fallback, path, ext, &dpi)) return false;
+  out.depth = 32;
+  out.dpi = dpi;
+  *fromFallback = true;
+  return true;
 }
 
 }  // namespace
 
 std::unique_ptr<TiledPicture> ReadTiledPicture(const std::wstring& path, const std::wstring& ext,
                                                neet::ProgressCallback progress) {
-  return Read<TiledPicture>(path, ext, progress);
+  auto picture = std::make_unique<TiledPicture>();
+  Target<neet::CImageTile32, neet::CImageTile8, neet::CImageTile1> target{
+      picture->image32, picture->image8, picture->image1, picture->plain};
+  if (!Read(path, ext, target, &picture->fromFallback, progress)) return nullptr;
+  picture->depth = target.depth;
+  picture->dpi = target.dpi;
+  return picture;
 }
 
-std::unique_ptr<PlainPicture> ReadPlainPicture(const std::wstring& path, const std::wstring& ext,
-                                               neet::ProgressCallback progress) {
-  return Read<PlainPicture>(path, ext, progress);
+bool ReadPlainPicture(const std::wstring& path, const std::wstring& ext, neet::CImage32& colour,
+                      neet::CImage8& grey, neet::CImage1& mono, int* depth, neet::ProgressCallback progress) {
+  Target<neet::CImage32, neet::CImage8, neet::CImage1> target{colour, grey, mono, colour};
+  bool fromFallback = false;
+  const bool ok = Read(path, ext, target, &fromFallback, progress);
+  if (depth) *depth = target.depth;
+  return ok;
 }

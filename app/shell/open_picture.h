@@ -13,26 +13,27 @@
 #include "engine/image/image8.h"
 #include "engine/image/tiled_image.h"
 
-// What a picture file gave. depth is 32, 8 or 1 and names the image that
-// holds the picture; fromFallback is set when the general loader read it, the
-// picture then being in `plain` (depth 32) whatever the kind of images.
-template <class I32, class I8, class I1>
-struct OpenedPicture {
-  I32 image32;
-  I8 image8;
-  I1 image1;
+// A picture read as a new document. depth is 32, 8 or 1 and names the image
+// that holds the picture; fromFallback is set when the general loader read
+// it, the picture then being in `plain` (depth 32).
+struct TiledPicture {
+  neet::CImageTile32 image32;
+  neet::CImageTile8 image8;
+  neet::CImageTile1 image1;
   neet::CImage32 plain;
   int depth = 0;
   int dpi = 600;
   bool fromFallback = false;
 };
-using TiledPicture = OpenedPicture<neet::CImageTile32, neet::CImageTile8, neet::CImageTile1>;
-using PlainPicture = OpenedPicture<neet::CImage32, neet::CImage8, neet::CImage1>;
 
 // Reads the file by its lower-cased extension (with the dot) with the
 // readers in table order, then (except for ".psd") the general loader.
 // Null when nothing could read it.
 std::unique_ptr<TiledPicture> ReadTiledPicture(const std::wstring& path, const std::wstring& ext,
                                                neet::ProgressCallback progress);
-std::unique_ptr<PlainPicture> ReadPlainPicture(const std::wstring& path, const std::wstring& ext,
-                                               neet::ProgressCallback progress);
+// The same into plain images (the general loader's picture in colour);
+// *depth becomes 32, 8 or 1 for the image that holds the picture, 0 when
+// nothing could read it (the images' content is then meaningless). Headers
+// promising more than the memory budget for plain images are refused.
+bool ReadPlainPicture(const std::wstring& path, const std::wstring& ext, neet::CImage32& colour,
+                      neet::CImage8& grey, neet::CImage1& mono, int* depth, neet::ProgressCallback progress);
