@@ -18,6 +18,7 @@
 #include "engine/files/vector_layer_file.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
+#include "engine/image/image32.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/open_file_types.h"
 #include "app/shell/open_picture.h"
+#include "app/shell/open_preview.h"
 #include "platform/os/file_dialogs.h"
 
 namespace {
@@ -258,6 +260,16 @@ bool TMainForm::OpenProjectDialog(const std::wstring& folder) {
   request.filterIndex = MainConfig.lastOpenIndex;
   request.initialFolder = folder;
   request.multiple = true;
+  request.previewPicture = [](const std::wstring& file, std::vector<uint32_t>& pixels, int& width, int& height) {
+    neet::CImage32 picture;
+    if (!LoadOpenPreview(file, picture)) return false;
+    width = picture.Width();
+    height = picture.Height();
+    pixels.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels[size_t(y) * width + x] = picture.PixelGetNC(x, y).Value();
+    return true;
+  };
   std::vector<std::wstring> files;
   if (!platform::FileDialogs().OpenFiles(static_cast<QWidget*>(this), request, files)) return false;
   bool opened = false;

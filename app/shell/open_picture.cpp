@@ -37,7 +37,7 @@ constexpr bool kPlain = std::is_same_v<P, Target<neet::CImage32, neet::CImage8, 
 // True when the header of a PNG or BMP promises a plain picture larger than
 // the budget (TIFF sides are checked by its reader, which reads nothing
 // before; other kinds are small enough by their loaders' own limits).
-bool OverBudget(const std::wstring& path, const std::wstring& ext) {
+bool HeaderOverBudget(const std::wstring& path, const std::wstring& ext) {
   uint64_t w = 0;
   uint64_t h = 0;
   if (ext == L".png") {
@@ -112,7 +112,7 @@ bool Read(const std::wstring& path, const std::wstring& ext, P& out, bool* fromF
   // A plain picture is allocated whole: a header asking too much is refused
   // before any reader (the general loader included) allocates it.
   if constexpr (kPlain<P>) {
-    if (OverBudget(path, ext)) return false;
+    if (HeaderOverBudget(path, ext)) return false;
   }
   bool ok = false;
   if (ext == L".bmp")
@@ -154,3 +154,5 @@ bool ReadPlainPicture(const std::wstring& path, const std::wstring& ext, neet::C
   if (depth) *depth = target.depth;
   return ok;
 }
+
+bool PlainPictureOverBudget(const std::wstring& path, const std::wstring& ext) { return HeaderOverBudget(path, ext); }

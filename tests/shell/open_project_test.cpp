@@ -278,6 +278,7 @@ TEST_F(OpenProjectTest, OpenDialogOpensEveryChosenFileInOrder) {
   EXPECT_EQ(dialogs.seen.initialFolder, L"/tmp");
   EXPECT_TRUE(dialogs.seen.multiple);
   EXPECT_EQ(dialogs.seen.filter, OpenImageFilter());
+  EXPECT_TRUE(bool(dialogs.seen.previewPicture));
   const std::vector<TMDIChild*> children = Children();
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(children[0]->Core()->Title(), dialogs.answer[0]);
