@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/shell/main_form.h"
+#include "tests/shell/big_png_fixture.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
 
@@ -29,28 +30,6 @@ namespace fs = std::filesystem;
 
 const fs::path kPng = fs::path(ZARNIP_TESTDATA) / "pngsuite";
 const fs::path kBmp = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
-
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-std::string Be32(uint32_t v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-// A PNG whose header promises a w × h RGBA picture, with enough (empty)
-// image data that the size is plausible for its length.
-void WriteBigPngHeader(const fs::path& path, uint32_t w, uint32_t h, uint32_t dataBytes) {
-  std::string ihdr = "IHDR" + Be32(w) + Be32(h) + std::string{8, 6, 0, 0, 0};
-  std::ofstream out(path, std::ios::binary);
-  out << "\x89PNG\r\n\x1a\n" << Be32(13) << ihdr << Be32(Crc32(ihdr));
-  out << Be32(dataBytes) << "IDAT" << std::string(dataBytes, '\0') << Be32(0);
-}
 
 class AddImageTest : public ::testing::Test {
  protected:
@@ -119,7 +98,7 @@ TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
 TEST_F(AddImageTest, UnreadableFilesChangeNothing) {
   const fs::path big = fs::path(tmp_.path().toStdString()) / "big.png";
   // 30000 × 30000 RGBA would take 3.6 GB as a plain picture.
-  WriteBigPngHeader(big, 30000, 30000, 3600000);
+  test_fixture::WriteBigPngHeader(big, 30000, 30000, 3600000);
   {
     neet::CPngDecoder header;  // the header itself is acceptable
     ASSERT_TRUE(header.OpenFile(big.wstring()));

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/qt/qt_file_dialogs.h"
+#include "tests/shell/big_png_fixture.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ namespace fs = std::filesystem;
 
 const fs::path kPng = fs::path(ZARNIP_TESTDATA) / "pngsuite";
 const fs::path kBmp = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
-
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 bool EncodeJpeg(neet::CImage32* image, void** data, int* size) {
   unsigned char* bytes = nullptr;
@@ -97,13 +87,7 @@ TEST_F(OpenPreviewTest, EachKindGivesItsPicture) {
 TEST_F(OpenPreviewTest, HugePngGivesNoPreview) {
   // A header of 10000 × 10000 RGBA with enough image data to be plausible.
   const std::wstring path = Temp("huge.png");
-  {
-    const std::string ihdr = "IHDR" + Be32(10000) + Be32(10000) + std::string{8, 6, 0, 0, 0};
-    std::ofstream out(fs::path(path), std::ios::binary);
-    out << "\x89PNG\r\n\x1a\n" << Be32(13) << ihdr << Be32(Crc32(ihdr));
-    const uint32_t n = 400000;
-    out << Be32(n) << "IDAT" << std::string(n, '\0') << Be32(0);
-  }
+  test_fixture::WriteBigPngHeader(fs::path(path), 10000, 10000, 400000);
   neet::CPngDecoder header;
   ASSERT_TRUE(header.OpenFile(path));
   neet::CImage32 picture;
