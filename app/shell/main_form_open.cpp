@@ -45,15 +45,6 @@ constexpr int kMainStrNoBinary = 43;
 
 constexpr int kVectorFileDpi = 300;
 
-// The progress window around one read; it cannot be cancelled.
-class ProgressScope {
- public:
-  ProgressScope() { neet::BeforeProgress(false); }
-  ~ProgressScope() { neet::AfterProgress(); }
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-};
-
 // What a branch of the dispatch came to. Reported: it has told the user
 // already, so no "failed to read" follows.
 enum class Outcome { Opened, Failed, Reported };
@@ -164,7 +155,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     auto engine = newEngine();
     bool ok;
     {
-      ProgressScope progress;
+      neet::CProgressScope progress(false);
       ok = neet::OpenZRPProject(engine.get(), path, &FontList, &info, neet::MangaCallback());
     }
     if (ok) adopt(std::move(engine), true);
@@ -181,7 +172,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     auto engine = newEngine();
     bool ok;
     {
-      ProgressScope progress;
+      neet::CProgressScope progress(false);
       ok = neet::OpenZRIProject(engine.get(), path, companion, 0, int64_t(neet::GetFileSize(companion)),
                                 &FontList, &info, neet::MangaCallback());
     }
@@ -198,7 +189,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
       engine->SetDpi(kVectorFileDpi);
       layer->Vectors().clear();
       {
-        ProgressScope progress;
+        neet::CProgressScope progress(false);
         ok = neet::OpenVectorLayer(layer, path, &FontList, neet::MangaCallback());
       }
       if (ok) {
@@ -217,7 +208,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     auto engine = newEngine();
     bool ok;
     {
-      ProgressScope progress;
+      neet::CProgressScope progress(false);
       ok = neet::OpenPSD(path, engine.get(), true, whiteAsClear, neet::MangaCallback());
     }
     if (ok) adopt(std::move(engine), false);
@@ -227,7 +218,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   } else {
     std::unique_ptr<TiledPicture> picture;
     {
-      ProgressScope progress;
+      neet::CProgressScope progress(false);
       picture = ReadTiledPicture(path, ext, neet::MangaCallback());
     }
     if (picture) {

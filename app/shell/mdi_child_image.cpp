@@ -5,6 +5,7 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/number_strings.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
@@ -18,10 +19,8 @@ bool TMDIChild::OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CIm
   if (!path) return false;
   std::wstring ext = neet::GetFileExt(path);
   neet::ToLower(ext);
-  neet::BeforeProgress(false);
-  const bool ok = ReadPlainPicture(path, ext, colour, grey, mono, depth, neet::MangaCallback());
-  neet::AfterProgress();
-  return ok;
+  neet::CProgressScope progress(false);
+  return ReadPlainPicture(path, ext, colour, grey, mono, depth, neet::MangaCallback());
 }
 
 void TMDIChild::AddImage(const wchar_t* path) {
