@@ -284,8 +284,6 @@ void TMainForm::ExitLanguage() {
   close();
 }
 
-bool TMainForm::OpenProject(const std::wstring& /*path*/, bool /*addToRecent*/, bool /*third*/) { return false; }
-
 // The settings are written once, at close: the window's own keys, the
 // main settings, the labels and the recent lists, then both files.
 void TMainForm::closeEvent(QCloseEvent* event) {

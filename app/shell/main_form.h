@@ -37,6 +37,7 @@ class TMDIChild;
 namespace neet {
 class CMangaAlign;
 class CMangaControl;
+class CMangaEngine;
 class CImage1;
 class CImage32;
 class CImage8;
@@ -90,9 +91,26 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void HelpDevViewItemClick();
   void HelpDevSCItemClick();
 
-  // Every way a file comes in ends here. Opening documents is not built
-  // yet: the result is false and nothing changes.
+  // ---- Opening files (main_form_open.cpp) ----
+
+  // Every way a file comes in ends here: a new active document window (or
+  // the brush palette for brush scripts), the recent lists when asked and
+  // the lock. False, with a message and nothing changed, when the file is
+  // missing, refused by the user or cannot be read. third has no effect.
   bool OpenProject(const std::wstring& path, bool addToRecent, bool third);
+  // True when a document window holds the path (".zribin" taken as its
+  // ".zri"), compared exactly.
+  bool AlreadyOpened(std::wstring path);
+  // Finishes a freshly opened window: view settings, panels, recent lists,
+  // the document's path. Nothing for a null window.
+  void AfterOpenProject(TMDIChild* child, const std::wstring& path, bool addToRecent);
+  // One message listing the fonts the document uses that are not installed.
+  void FontCaution(neet::CMangaEngine& document);
+  // True when the document uses a font that is not installed; no message.
+  bool LackFont(neet::CMangaEngine& document);
+  // The open dialog, several files, each opened in turn; true when the last
+  // one opened. folder (may be empty) is where the dialog starts.
+  bool OpenProjectDialog(const std::wstring& folder);
 
   // The window's own keys of section "MainWindow".
   void LoadConfig();

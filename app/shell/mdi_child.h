@@ -45,6 +45,9 @@ class QStatusBar;
 class QToolButton;
 class TMainForm;
 namespace neet {
+class CImage1;
+class CImage32;
+class CImage8;
 class CMangaEngine;
 }
 namespace platform {
@@ -170,6 +173,18 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   bool InputRefused() const;
   // The button of the last press, which moves and releases report.
   int32_t PressButton() const { return pressButton_; }
+
+  // ---- Pictures added to the document (mdi_child_image.cpp) ----
+
+  // Reads a picture file into the image of its depth; *depth (may be null)
+  // becomes 32, 8 or 1, 0 when nothing could read it. The file's
+  // resolution is not used. ".psd" files are never read here.
+  bool OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CImage8& grey, neet::CImage1& mono,
+                 int* depth);
+  // Adds the picture as a new layer of its depth (an image object when a
+  // vector layer is current), one undo step. A file that cannot be read
+  // changes nothing and says nothing.
+  void AddImage(const wchar_t* path);
 
   // ---- IUndoPosition ----
   int32_t UndoPosition() const override { return undo_.Position(); }

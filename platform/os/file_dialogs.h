@@ -7,6 +7,7 @@
 // patterns separated by '|', patterns separated by ';':
 //   "Pictures|*.png;*.bmp|All files|*.*"
 // Filter indices count the pairs from 1.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct FileOpenRequest {
   bool multiple = true;              // more than one file may be chosen
   // Called with the file the dialog's cursor is on, "" when none.
   std::function<void(const std::wstring& path)> preview;
+  // When set, the dialog shows a picture beside its list for the file its
+  // cursor is on: filled with width × height pixels 0xAARRGGBB, rows top
+  // down; false shows none.
+  std::function<bool(const std::wstring& path, std::vector<uint32_t>& pixels, int& width, int& height)>
+      previewPicture;
 };
 
 struct FileSaveRequest {

@@ -1,6 +1,10 @@
 #include "platform/qt/qt_file_dialogs.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 namespace platform {
 namespace {
@@ -20,6 +24,33 @@ void Prepare(QFileDialog& dialog, const std::wstring& title, const std::wstring&
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (!title.empty()) dialog.setWindowTitle(QString::fromStdWString(title));
   if (!folder.empty()) dialog.setDirectory(QString::fromStdWString(folder));
+}
+
+// A label beside the file list showing the picture of the file under the
+// cursor, scaled down to fit.
+void AddPreviewLabel(QFileDialog& dialog, FileOpenRequest& request) {
+  constexpr int kPreviewSide = 200;
+  auto* label = new QLabel(&dialog);
+  label->setObjectName(QStringLiteral("previewPicture"));
+  label->setFixedSize(kPreviewSide, kPreviewSide);
+  label->setAlignment(Qt::AlignCenter);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(label, 1, grid->columnCount(), 1, 1);
+  else if (dialog.layout())
+    dialog.layout()->addWidget(label);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, label, [label, &request](const QString& path) {
+    std::vector<uint32_t> pixels;
+    int w = 0;
+    int h = 0;
+    if (!QFileInfo(path).isFile() || !request.previewPicture(path.toStdWString(), pixels, w, h) || w <= 0 ||
+        h <= 0 || pixels.size() < size_t(w) * size_t(h)) {
+      label->clear();
+      return;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), w, h, w * 4, QImage::Format_ARGB32);
+    label->setPixmap(QPixmap::fromImage(image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio,
+                                                     Qt::SmoothTransformation)));
+  });
 }
 
 }  // namespace
@@ -49,6 +80,7 @@ bool QtFileDialogs::OpenFiles(WindowHandle owner, FileOpenRequest& request, std:
       request.preview(QFileInfo(path).isFile() ? path.toStdWString() : std::wstring());
     });
   }
+  if (request.previewPicture) AddPreviewLabel(dialog, request);
   if (dialog.exec() != QDialog::Accepted) return false;
   files.clear();
   for (const QString& path : dialog.selectedFiles()) files.push_back(path.toStdWString());

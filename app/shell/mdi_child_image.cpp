@@ -1,0 +1,39 @@
+// A picture file added to a document window's document.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/file_names.h"
+#include "engine/base/long_operation.h"
+#include "engine/base/number_strings.h"
+#include "engine/edit/copy_paste.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/image/image1.h"
+#include "engine/image/image32.h"
+#include "engine/image/image8.h"
+
+#include "app/shell/main_form.h"
+#include "app/shell/open_picture.h"
+
+bool TMDIChild::OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CImage8& grey, neet::CImage1& mono,
+                          int* depth) {
+  if (depth) *depth = 0;
+  if (!path) return false;
+  std::wstring ext = neet::GetFileExt(path);
+  neet::ToLower(ext);
+  neet::CProgressScope progress(false);
+  return ReadPlainPicture(path, ext, colour, grey, mono, depth, neet::MangaCallback());
+}
+
+void TMDIChild::AddImage(const wchar_t* path) {
+  neet::CImage32 colour;
+  neet::CImage8 grey;
+  neet::CImage1 mono;
+  int depth = 0;
+  if (!OpenImage(path, colour, grey, mono, &depth)) return;
+  if (depth == 1)
+    neet::EventAddImage(&event_, mono, "Add 1bpp Image");
+  else if (depth == 8)
+    neet::EventAddImage(&event_, grey, "Add 8bpp Image");
+  else
+    neet::EventAddImage(&event_, colour, "Add 32bpp Image");
+  main_.FormUpdate(neet::kUpdatePaste);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The pictures the open dialog shows beside its list: the thumbnail stored
+// in a packed document or a PSD file, a PNG flattened onto white, a BMP or
+// JPEG as it is. Nothing for other kinds, for files that cannot be read and
+// for pictures too large to decode for a glance.
+#include <string>
+
+#include "engine/image/image32.h"
+
+// The largest PNG decoded whole for a preview, in pixels.
+inline constexpr int64_t kPreviewPngMaxPixels = int64_t(64) << 20;
+
+// Fills image with the preview of the file; false when there is none.
+bool LoadOpenPreview(const std::wstring& path, neet::CImage32& image);

@@ -1,0 +1,131 @@
+#include "app/shell/mdi_child.h"
+
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/undo_types.h"
+#include "engine/image/image1.h"
+#include "engine/image/image32.h"
+#include "engine/image/image8.h"
+#include "engine/image/png_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_form.h"
+#include "tests/shell/big_png_fixture.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPng = fs::path(ZARNIP_TESTDATA) / "pngsuite";
+const fs::path kBmp = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
+
+class AddImageTest : public ::testing::Test {
+ protected:
+  AddImageTest() {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.show();
+    child = form.CreateDocument(200, 150, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  }
+  ~AddImageTest() override {
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  std::string LastUndoName() const {
+    const neet::TUndoData* data = child->Undo()->NextUndo();
+    return data ? data->name : std::string();
+  }
+
+  QTemporaryDir home_;
+  QTemporaryDir tmp_;
+  neet::LanguageScope english_{1};
+  RecordingServices services;
+  TMainForm form;
+  TMDIChild* child = nullptr;
+};
+
+TEST_F(AddImageTest, EachDepthBecomesALayerOfItsOwnWithOneUndoStep) {
+  struct Case {
+    fs::path path;
+    neet::TLayerType type;
+    const char* undoName;
+  };
+  const Case cases[] = {
+      {kBmp / "g/pal1.bmp", neet::layerType1, "Add 1bpp Image"},
+      {kPng / "basn0g04.png", neet::layerType8, "Add 8bpp Image"},
+      {kBmp / "g/pal8gs.bmp", neet::layerType8, "Add 8bpp Image"},
+      {kBmp / "g/rgb24.bmp", neet::layerType32, "Add 32bpp Image"},
+      {kPng / "basn4a08.png", neet::layerType32, "Add 32bpp Image"},
+      {kBmp / "g/rgb16.bmp", neet::layerType32, "Add 32bpp Image"},  // through the general loader
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const int layers = child->Core()->LayerNum();
+    const int undo = child->Undo()->Count();
+    child->AddImage(c.path.wstring().c_str());
+    EXPECT_EQ(child->Core()->LayerNum(), layers + 1);
+    EXPECT_EQ(child->Core()->ActiveLayer()->Type(), c.type);
+    EXPECT_EQ(child->Undo()->Count(), undo + 1);
+    EXPECT_EQ(LastUndoName(), c.undoName);
+  }
+}
+
+TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
+  int index = 0;
+  ASSERT_NE(child->Core()->AddLayerVector(&index, false), nullptr);
+  child->Core()->SetActive(index);
+  const int layers = child->Core()->LayerNum();
+  child->AddImage((kPng / "basn2c08.png").wstring().c_str());
+  EXPECT_EQ(child->Core()->LayerNum(), layers);
+  EXPECT_EQ(child->Core()->ActiveLayer()->Vectors().count(), 1);
+  EXPECT_EQ(LastUndoName(), "Add 32bpp Image");
+}
+
+TEST_F(AddImageTest, UnreadableFilesChangeNothing) {
+  const fs::path big = fs::path(tmp_.path().toStdString()) / "big.png";
+  // 30000 × 30000 RGBA would take 3.6 GB as a plain picture.
+  test_fixture::WriteBigPngHeader(big, 30000, 30000, 3600000);
+  {
+    neet::CPngDecoder header;  // the header itself is acceptable
+    ASSERT_TRUE(header.OpenFile(big.wstring()));
+  }
+  const fs::path psd = fs::path(tmp_.path().toStdString()) / "x.psd";
+  std::ofstream(psd) << "8BPS";
+  const std::vector<fs::path> files = {kPng / "xs1n0g01.png", kPng / "xcrn0g04.png", kBmp / "b/badbitcount.bmp",
+                                       big, psd, fs::path(tmp_.path().toStdString()) / "missing.png"};
+  for (const fs::path& p : files) {
+    SCOPED_TRACE(p.string());
+    const int layers = child->Core()->LayerNum();
+    const int undo = child->Undo()->Count();
+    child->AddImage(p.wstring().c_str());
+    EXPECT_EQ(child->Core()->LayerNum(), layers);
+    EXPECT_EQ(child->Undo()->Count(), undo);
+  }
+  EXPECT_TRUE(services.messages.empty());
+  // OpenImage reports the depth it read.
+  neet::CImage32 colour;
+  neet::CImage8 grey;
+  neet::CImage1 mono;
+  int depth = -1;
+  EXPECT_FALSE(child->OpenImage(big.wstring().c_str(), colour, grey, mono, &depth));
+  EXPECT_EQ(depth, 0);
+  EXPECT_TRUE(child->OpenImage((kBmp / "g/pal1.bmp").wstring().c_str(), colour, grey, mono, &depth));
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(mono.Width(), 127);
+}
+
+}  // namespace

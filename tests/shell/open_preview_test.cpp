@@ -1,0 +1,133 @@
+#include "app/shell/open_preview.h"
+
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_system.h"
+#include "engine/files/jpeg_files.h"
+#include "engine/files/psd_write.h"
+#include "engine/files/zri_single_file.h"
+#include "engine/image/png_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/qt/qt_file_dialogs.h"
+#include "tests/shell/big_png_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPng = fs::path(ZARNIP_TESTDATA) / "pngsuite";
+const fs::path kBmp = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
+
+bool EncodeJpeg(neet::CImage32* image, void** data, int* size) {
+  unsigned char* bytes = nullptr;
+  if (!neet::SaveJpegStream(image, 90, &bytes, size)) return false;
+  *data = bytes;
+  return true;
+}
+
+class OpenPreviewTest : public ::testing::Test {
+ protected:
+  std::wstring Temp(const char* name) const { return (tmp_.path() + "/" + name).toStdWString(); }
+  QTemporaryDir tmp_;
+};
+
+TEST_F(OpenPreviewTest, EachKindGivesItsPicture) {
+  neet::CImage32 picture;
+  // PNG: transparency is laid over white.
+  ASSERT_TRUE(LoadOpenPreview((kPng / "basn6a08.png").wstring(), picture));
+  EXPECT_EQ(picture.Width(), 32);
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(picture.PixelGet(x, 0).a, 255);
+  EXPECT_EQ(picture.PixelGet(0, 0).Value(), 0xFFFFFFFFu);  // fully transparent corner
+  // BMP and JPEG as they are.
+  ASSERT_TRUE(LoadOpenPreview((kBmp / "g/rgb24.bmp").wstring(), picture));
+  EXPECT_EQ(picture.Width(), 127);
+  neet::CImage32 red;
+  red.Resize(40, 30);
+  red.Fill(neet::Bpp32(0xFFFF0000u));
+  const std::wstring jpg = Temp("r.JPG");
+  ASSERT_TRUE(neet::SaveJpeg(&red, jpg, 90));
+  ASSERT_TRUE(LoadOpenPreview(jpg, picture));
+  EXPECT_EQ(picture.Width(), 40);
+  EXPECT_GT(picture.PixelGet(20, 15).r, 200);
+
+  // Packed documents and PSD files show their stored thumbnails.
+  neet::CMangaSystem system;
+  neet::CMangaAlign align;
+  neet::CMangaEngine doc(&align, &system);
+  doc.Initialize(300, 200, neet::layerType32);
+  const std::wstring zrp = Temp("d.zrp");
+  ASSERT_TRUE(neet::SaveZRPProject(&doc, zrp, true, nullptr));
+  ASSERT_TRUE(LoadOpenPreview(zrp, picture));
+  EXPECT_GT(picture.Width(), 1);
+  const std::wstring psd = Temp("d.psd");
+  neet::CImage32 thumb;
+  thumb.Resize(60, 40);
+  ASSERT_TRUE(neet::SavePSD(psd, &doc, nullptr, &thumb, &EncodeJpeg, nullptr));
+  ASSERT_TRUE(LoadOpenPreview(psd, picture));
+  EXPECT_EQ(picture.Width(), 60);
+
+  // No preview for other kinds or damaged files.
+  for (const fs::path& p : {kPng / "xs1n0g01.png", kBmp / "b/badbitcount.bmp", fs::path(Temp("d.zribin")),
+                            kBmp / "g/pal8.bmp.missing"})
+    EXPECT_FALSE(LoadOpenPreview(p.wstring(), picture)) << p;
+}
+
+TEST_F(OpenPreviewTest, HugePngGivesNoPreview) {
+  // A header of 10000 × 10000 RGBA with enough image data to be plausible.
+  const std::wstring path = Temp("huge.png");
+  test_fixture::WriteBigPngHeader(fs::path(path), 10000, 10000, 400000);
+  neet::CPngDecoder header;
+  ASSERT_TRUE(header.OpenFile(path));
+  neet::CImage32 picture;
+  EXPECT_FALSE(LoadOpenPreview(path, picture));
+  EXPECT_EQ(picture.Width(), 1);
+}
+
+// The dialog shows the picture of the file its cursor is on.
+TEST_F(OpenPreviewTest, DialogShowsThePreviewBesideTheList) {
+  const QString png = QString::fromStdWString((kPng / "basn2c08.png").wstring());
+  platform::FileOpenRequest request;
+  request.filter = L"PNG|*.png";
+  request.initialFolder = (kPng).wstring();
+  int calls = 0;
+  request.previewPicture = [&calls](const std::wstring& path, std::vector<uint32_t>& pixels, int& w, int& h) {
+    ++calls;
+    neet::CImage32 picture;
+    if (!LoadOpenPreview(path, picture)) return false;
+    w = picture.Width();
+    h = picture.Height();
+    pixels.assign(size_t(w) * h, 0xFF00FF00u);
+    return true;
+  };
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* label = dialog->findChild<QLabel*>("previewPicture");
+    ASSERT_NE(label, nullptr);
+    emit dialog->currentChanged(png);
+    shown = !label->pixmap().isNull();
+    emit dialog->currentChanged(png + ".none");
+    EXPECT_TRUE(label->pixmap().isNull());
+    dialog->reject();
+  });
+  platform::QtFileDialogs dialogs;
+  std::vector<std::wstring> files;
+  EXPECT_FALSE(dialogs.OpenFiles(nullptr, request, files));
+  EXPECT_TRUE(shown);
+  EXPECT_GE(calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/document_lock.h"
+#include "engine/base/file_access.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/files/bmp_files.h"
+#include "engine/files/vector_layer_file.h"
+#include "engine/files/zri_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_form.h"
+#include "app/shell/open_file_types.h"
+#include "platform/os/file_dialogs.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPng = fs::path(ZARNIP_TESTDATA) / "pngsuite";
+const fs::path kBmp = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
+
+// Answers the open dialog with the files it is given.
+class FakeFileDialogs : public platform::FileDialogService {
+ public:
+  FakeFileDialogs() { platform::InstallFileDialogs(this); }
+  ~FakeFileDialogs() override { platform::InstallFileDialogs(nullptr); }
+  bool OpenFiles(platform::WindowHandle, platform::FileOpenRequest& request,
+                 std::vector<std::wstring>& files) override {
+    seen = request;
+    if (answer.empty()) return false;
+    files = answer;
+    request.filterIndex = chosenIndex;
+    return true;
+  }
+  bool SaveFile(platform::WindowHandle, platform::FileSaveRequest&, std::wstring&) override { return false; }
+
+  std::vector<std::wstring> answer;
+  int chosenIndex = 1;
+  platform::FileOpenRequest seen;
+};
+
+class OpenProjectTest : public ::testing::Test {
+ protected:
+  OpenProjectTest() {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.System().rulerShow = false;
+    form.show();
+  }
+  ~OpenProjectTest() override {
+    for (TMDIChild* child : Children()) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  std::vector<TMDIChild*> Children() const {
+    std::vector<TMDIChild*> out;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) out.push_back(child);
+    return out;
+  }
+  TMDIChild* Active() const { return dynamic_cast<TMDIChild*>(form.AC()); }
+  std::wstring Temp(const char* name) const { return (tmp_.path() + "/" + name).toStdWString(); }
+  // A small saved document and its companion; the path of the ".zri".
+  std::wstring SaveZri(const char* name) {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(64, 48, neet::layerType32);
+    const std::wstring path = Temp(name);
+    EXPECT_TRUE(neet::SaveZRIProject(&doc, path, true, nullptr));
+    return path;
+  }
+  // Opening must fail with exactly the read-failure message and change
+  // nothing: no window, the active document and the recent lists kept.
+  void ExpectRefused(const std::wstring& path) {
+    const size_t windows = Children().size();
+    TMDIChild* active = Active();
+    const int recent = form.MRUFiles.Count();
+    services.messages.clear();
+    EXPECT_FALSE(form.OpenProject(path, true, false));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], L"Failed to read the file\n\n" + path);
+    EXPECT_EQ(Children().size(), windows);
+    EXPECT_EQ(Active(), active);
+    EXPECT_EQ(form.MRUFiles.Count(), recent);
+  }
+
+  QTemporaryDir home_;
+  QTemporaryDir tmp_;
+  neet::LanguageScope english_{1};
+  RecordingServices services;
+  TMainForm form;
+};
+
+TEST_F(OpenProjectTest, PicturesOpenAtTheirDepthAndResolution) {
+  auto bmpDpi = [](const fs::path& p) {
+    neet::CImageTile32 image;
+    int dpi = 0;
+    neet::OpenBitmap24(image, p.wstring(), &dpi, nullptr);
+    return dpi;
+  };
+  struct Case {
+    fs::path path;
+    neet::TLayerType type;
+    int dpi;
+  };
+  const Case cases[] = {
+      {kPng / "basn0g04.png", neet::layerType8, 600},   {kPng / "basn3p08.png", neet::layerType32, 600},
+      {kPng / "basn2c08.png", neet::layerType32, 600},  {kPng / "basn4a08.png", neet::layerType32, 600},
+      {kBmp / "g/pal1.bmp", neet::layerType1, -1},      {kBmp / "g/pal8gs.bmp", neet::layerType8, -1},
+      {kBmp / "g/pal8.bmp", neet::layerType32, -1},     {kBmp / "g/rgb24.bmp", neet::layerType32, -1},
+  };
+  const int rgb24Dpi = bmpDpi(kBmp / "g/rgb24.bmp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    services.messages.clear();
+    const std::wstring path = c.path.wstring();
+    ASSERT_TRUE(form.OpenProject(path, true, false));
+    EXPECT_TRUE(services.messages.empty());
+    TMDIChild* child = Active();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Core()->Title(), path);
+    EXPECT_EQ(child->Core()->ActiveLayer()->Type(), c.type);
+    // BMP files keep the resolution they store (every file of the suite
+    // stores the same one).
+    EXPECT_EQ(child->Core()->Dpi(), c.dpi > 0 ? c.dpi : rgb24Dpi);
+    EXPECT_EQ(form.MRUFiles.Entry(0), path);
+    EXPECT_EQ(form.MainConfig.lastOpenFile, path);
+  }
+  EXPECT_EQ(Children().size(), std::size(cases));
+  EXPECT_NE(rgb24Dpi, 600);
+}
+
+TEST_F(OpenProjectTest, DamagedFilesLeaveNoWindowAndNothingChanged) {
+  ASSERT_NE(form.CreateDocument(50, 40, 600, neet::layerType32, false, neet::Bpp32(0), -1), nullptr);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(kPng))
+    if (e.path().filename().string()[0] == 'x') files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(kBmp / "b")) files.push_back(e.path());
+  ASSERT_GT(files.size(), 20u);
+  // Neither a project (no project window here), a file without extension
+  // nor an unknown kind opens.
+  const std::wstring noExt = Temp("noext");
+  std::ofstream(fs::path(noExt)) << "not a picture";
+  const std::wstring zrps = Temp("book.zrps");
+  std::ofstream(fs::path(zrps)) << "<Project/>";
+  const std::wstring badRvl = Temp("bad.rvl");
+  std::ofstream(fs::path(badRvl)) << "<VL><S";
+  files.push_back(noExt);
+  files.push_back(zrps);
+  files.push_back(badRvl);
+  for (const fs::path& p : files) {
+    SCOPED_TRACE(p.string());
+    ExpectRefused(p.wstring());
+  }
+  EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
+}
+
+TEST_F(OpenProjectTest, CompressedBmpOpensThroughTheFallbackOrFailsCleanly) {
+  const std::wstring path = (kBmp / "g/pal8rle.bmp").wstring();
+  if (form.OpenProject(path, true, false)) {
+    EXPECT_EQ(Active()->Core()->ActiveLayer()->Type(), neet::layerType32);
+    EXPECT_EQ(Active()->Core()->Dpi(), 600);
+  } else {
+    EXPECT_TRUE(Children().empty());
+  }
+}
+
+TEST_F(OpenProjectTest, MissingFileIsReported) {
+  const std::wstring path = Temp("gone.png");
+  EXPECT_FALSE(form.OpenProject(path, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], path + L"\n\nFile does not exist");
+  EXPECT_TRUE(Children().empty());
+}
+
+TEST_F(OpenProjectTest, CompanionOpensItsDocumentUnderTheDocumentsName) {
+  const std::wstring zri = SaveZri("a.zri");
+  const std::wstring bin = Temp("a.zribin");
+  form.LockInfo.SetEnabled(true);
+  ASSERT_TRUE(form.OpenProject(bin, true, false));
+  TMDIChild* child = Active();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->Core()->Width(), 64);
+  EXPECT_EQ(child->Core()->Title(), zri);
+  EXPECT_EQ(form.MRUFiles.Entry(0), zri);
+  EXPECT_EQ(form.MainConfig.lastOpenFile, zri);
+  EXPECT_TRUE(form.AlreadyOpened(bin));
+  // The lock is the document's, so closing the window releases it.
+  EXPECT_TRUE(neet::IsFileExists(zri + L".lock"));
+  EXPECT_FALSE(neet::IsFileExists(bin + L".lock"));
+  child->Core()->SetEdited(false);
+  child->parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(neet::IsFileExists(zri + L".lock"));
+
+  // Without its companion only the missing part is named.
+  fs::remove(fs::path(bin));
+  services.messages.clear();
+  EXPECT_FALSE(form.OpenProject(zri, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"BINARY part not found\n\n" + bin);
+  EXPECT_TRUE(Children().empty());
+  EXPECT_FALSE(neet::IsFileExists(zri + L".lock"));
+}
+
+TEST_F(OpenProjectTest, LockedAndAlreadyOpenQuestions) {
+  const std::wstring zri = SaveZri("b.zri");
+  // Another user holds the lock.
+  QTemporaryDir otherSettings;
+  neet::CLockInfo other;
+  other.SetEnabled(true);
+  other.SetUserName(L"Someone Else");
+  ASSERT_TRUE(other.LockAdd(otherSettings.path().toStdWString() + L"/", zri));
+  form.LockInfo.SetEnabled(true);
+  services.answer = platform::MessageResult::Cancel;
+  EXPECT_FALSE(form.OpenProject(zri, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"The file is locked by other user. \n Continue?\n\nSomeone Else");
+  EXPECT_TRUE(Children().empty());
+  EXPECT_EQ(form.MRUFiles.Count(), 0);
+  other.LockReleaseAll(otherSettings.path().toStdWString() + L"/");
+
+  // Locking off: a second open asks, Cancel keeps one window, OK makes two.
+  form.LockInfo.SetEnabled(false);
+  services.answer = platform::MessageResult::Ok;
+  services.messages.clear();
+  ASSERT_TRUE(form.OpenProject(zri, true, false));
+  EXPECT_TRUE(services.messages.empty());
+  services.answer = platform::MessageResult::Cancel;
+  EXPECT_FALSE(form.OpenProject(zri, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], zri + L"\n\nIt is alreay opened. Proceed?");
+  EXPECT_EQ(Children().size(), 1u);
+  services.answer = platform::MessageResult::Ok;
+  EXPECT_TRUE(form.OpenProject(zri, true, false));
+  EXPECT_EQ(Children().size(), 2u);
+  EXPECT_FALSE(neet::IsFileExists(zri + L".lock"));
+}
+
+TEST_F(OpenProjectTest, VectorLayerFileOpensAsOneVectorLayer) {
+  neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+  doc.Initialize(10, 10, neet::layerTypeVector);
+  const std::wstring path = Temp("v.rvl");
+  ASSERT_TRUE(neet::SaveVectorLayer(10, 10, doc.ActiveLayer(), path, false));
+  ASSERT_TRUE(form.OpenProject(path, false, false));
+  neet::CMangaEngine& opened = *Active()->Core();
+  EXPECT_EQ(opened.LayerNum(), 1);
+  EXPECT_TRUE(opened.ActiveLayer()->TypeVector());
+  EXPECT_EQ(opened.Dpi(), 300);
+  EXPECT_EQ(opened.Title(), path);
+  EXPECT_FALSE(Active()->CanUndo());
+  // Not asked for the recent lists.
+  EXPECT_EQ(form.MRUFiles.Count(), 0);
+  EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
+}
+
+TEST_F(OpenProjectTest, OpenDialogOpensEveryChosenFileInOrder) {
+  FakeFileDialogs dialogs;
+  form.MainConfig.lastOpenIndex = 3;
+  dialogs.answer = {(kPng / "basn2c08.png").wstring(), (kBmp / "g/pal1.bmp").wstring()};
+  dialogs.chosenIndex = 7;
+  EXPECT_TRUE(form.OpenProjectDialog(L"/tmp"));
+  EXPECT_EQ(dialogs.seen.filterIndex, 3);
+  EXPECT_EQ(dialogs.seen.initialFolder, L"/tmp");
+  EXPECT_TRUE(dialogs.seen.multiple);
+  EXPECT_EQ(dialogs.seen.filter, OpenImageFilter());
+  EXPECT_TRUE(bool(dialogs.seen.previewPicture));
+  const std::vector<TMDIChild*> children = Children();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0]->Core()->Title(), dialogs.answer[0]);
+  EXPECT_EQ(children[1]->Core()->Title(), dialogs.answer[1]);
+  EXPECT_EQ(form.MainConfig.lastOpenIndex, 7);
+
+  // A failing last file keeps the index; the files before it still open.
+  dialogs.answer = {(kPng / "basn0g04.png").wstring(), (kPng / "xs1n0g01.png").wstring()};
+  dialogs.chosenIndex = 6;
+  EXPECT_FALSE(form.OpenProjectDialog(L""));
+  EXPECT_EQ(Children().size(), 3u);
+  EXPECT_EQ(form.MainConfig.lastOpenIndex, 7);
+  // Cancel.
+  dialogs.answer.clear();
+  EXPECT_FALSE(form.OpenProjectDialog(L""));
+  EXPECT_EQ(Children().size(), 3u);
+}
+
+TEST(OpenFileTypes, ExtensionListsAndFilter) {
+  struct Case {
+    const wchar_t* ext;
+    bool loadable;
+    bool savable;
+  };
+  const Case cases[] = {{L".png", true, true},    {L".PNG", false, false},  {L".jpg", true, true},
+                        {L".jpeg", true, true},   {L".tif", true, true},    {L".tiff", true, true},
+                        {L".bmp", true, true},    {L".rvl", true, false},   {L".zrp", true, true},
+                        {L".zri", true, true},    {L".zrps", true, false},  {L".psd", true, true},
+                        {L".zribin", false, false}, {L".bs", false, false}, {L"", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLoadableExt(c.ext), c.loadable) << std::wstring(c.ext).size();
+    EXPECT_EQ(IsSavableExt(c.ext), c.savable);
+  }
+  neet::LanguageScope english(1);
+  EXPECT_EQ(OpenImageFilter(),
+            L"Image File|*.bmp;*.png;*.jpeg;*.jpg;*.tif;*.tiff;*.zrp;*.zri;*.zribin;*.rvl;*.psd"
+            L"|zarnip+ (*.zrp)|*.zrp|zarnip+ (*.zri+.zribin)|*.zri;*.zribin|zarnip+Project (*.zrps)|*.zrps"
+            L"|PSD (*.psd)|*.psd|PNG (*.png)|*.png|BMP (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg|TIFF (*.tif)|*.tif;*.tiff");
+  EXPECT_EQ(ImportImageFilter(), L"Image File|*.bmp;*.png;*.jpeg;*.jpg;*.tif;*.tiff|PNG (*.png)|*.png|BMP (*.bmp)"
+                                 L"|*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg|TIFF (*.tif)|*.tif;*.tiff");
+}
+
+}  // namespace
