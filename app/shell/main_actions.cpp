@@ -83,7 +83,10 @@ void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionFileOpenExecute(QObject* /*sender*/) {}
+void TMainForm::ActionFileOpenExecute(QObject* /*sender*/) {
+  // No initial folder: the dialog opens where the file chooser last was.
+  OpenProjectDialog(L"");
+}
 
 void TMainForm::ActionFileCloseExecute(QObject* /*sender*/) {
   // The document window's close query decides whether it goes.
