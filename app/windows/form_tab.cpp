@@ -56,5 +56,5 @@ int TFormTab::Execute(Flags& flags) {
 }
 
 void TFormTab::OnActivate() {
-  if (BitBtnOk()->isEnabled()) BitBtnOk()->setFocus();
+  FocusOk();
 }

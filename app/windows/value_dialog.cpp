@@ -35,6 +35,10 @@ void ValueDialog::FocusAll(QLineEdit* edit) {
   edit->selectAll();
 }
 
+void ValueDialog::FocusOk() {
+  if (bitBtnOk_->isEnabled()) bitBtnOk_->setFocus();
+}
+
 void ValueDialog::closeEvent(QCloseEvent* event) {
   if (!titleButtons_ && event->spontaneous() && isVisible()) {
     event->ignore();

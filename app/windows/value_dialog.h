@@ -30,6 +30,8 @@ class ValueDialog : public platform::ModalDialog {
   QLineEdit* NumberEdit(int x, int y, int w, int h);
   // Focus and select the whole text.
   static void FocusAll(QLineEdit* edit);
+  // Focus OK when it is enabled.
+  void FocusOk();
 
   void closeEvent(QCloseEvent* event) override;
 
