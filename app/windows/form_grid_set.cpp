@@ -14,13 +14,6 @@
 
 namespace {
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(x, y);
-  return label;
-}
-
 QLineEdit* PageEdit(QWidget* page, const char* name, int y) {
   auto* edit = new QLineEdit(page);
   edit->setObjectName(QString::fromLatin1(name));

@@ -18,13 +18,6 @@ namespace {
 
 constexpr QRect kPaintBox(167, 13, 75, 80);
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(x, y);
-  return label;
-}
-
 }  // namespace
 
 TFormKomaDiv::TFormKomaDiv(QWidget* parent) : ValueDialog(parent, false) {

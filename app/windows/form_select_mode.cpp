@@ -18,13 +18,6 @@ constexpr QRect kAlpha2(89, 128, 145, 21);
 constexpr QRect kSwatch(89, 64, 17, 17);
 constexpr QRect kSwatch2(89, 156, 17, 17);
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(x, y);
-  return label;
-}
-
 void SetUp(neet::CMultiTrackBar& slider, const QRect& r) {
   slider.InitPos(r.x(), r.y(), r.width(), r.height());
   slider.InitRange(0, 255, 255);

@@ -1,6 +1,7 @@
 #include "app/windows/value_dialog.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -28,6 +29,13 @@ QLineEdit* ValueDialog::NumberEdit(int x, int y, int w, int h) {
   edit->setGeometry(x, y, w, h);
   edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   return edit;
+}
+
+QLabel* ValueDialog::Caption(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(x, y);
+  return label;
 }
 
 void ValueDialog::FocusAll(QLineEdit* edit) {

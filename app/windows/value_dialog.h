@@ -12,6 +12,7 @@
 //   refuse input-method composition, since they hold numbers.
 #include "platform/qt/modal_dialog.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +29,8 @@ class ValueDialog : public platform::ModalDialog {
   void PlaceButtons(int x, int y);
   // A number edit at the rectangle.
   QLineEdit* NumberEdit(int x, int y, int w, int h);
+  // A label named name with its top-left at (x, y) of parent.
+  static QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y);
   // Focus and select the whole text.
   static void FocusAll(QLineEdit* edit);
   // Focus OK when it is enabled.
