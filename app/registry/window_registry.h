@@ -58,3 +58,27 @@ extern TFormProjectInsert* FormProjectInsert;
 // The object dialogs.
 extern TFormObjectText* FormObjectText;
 extern TFormBgColor* FormBgColor;
+
+// The value dialogs.
+class TFormKomaDiv;
+class TFormRot;
+class TFormGridSet;
+class TFormHomo;
+class TFormMove;
+class TFormName;
+class TFormTab;
+class TFormZoom;
+class TFormSelectExtend;
+class TFormSelectBorder;
+class TFormSelectMode;
+extern TFormKomaDiv* FormKomaDiv;
+extern TFormRot* FormRot;
+extern TFormGridSet* FormGridSet;
+extern TFormHomo* FormHomo;
+extern TFormMove* FormMove;
+extern TFormName* FormName;
+extern TFormTab* FormTab;
+extern TFormZoom* FormZoom;
+extern TFormSelectExtend* FormSelectExtend;
+extern TFormSelectBorder* FormSelectBorder;
+extern TFormSelectMode* FormSelectMode;

@@ -16,6 +16,17 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_grid_set.h"
+#include "app/windows/form_homo.h"
+#include "app/windows/form_koma_div.h"
+#include "app/windows/form_move.h"
+#include "app/windows/form_name.h"
+#include "app/windows/form_rot.h"
+#include "app/windows/form_select_border.h"
+#include "app/windows/form_select_extend.h"
+#include "app/windows/form_select_mode.h"
+#include "app/windows/form_tab.h"
+#include "app/windows/form_zoom.h"
 
 #include <QApplication>
 
@@ -125,6 +136,30 @@ int main(int argc, char* argv[]) {
   FormObjectText = &formObjectText;
   formObjectText.SetFontList(&mainForm.FontList);
   formObjectText.FormCreate(mainForm.MainConfig.config);
+  // The value dialogs: created once and kept, so they remember their last
+  // values for the run.
+  TFormKomaDiv formKomaDiv(&mainForm);
+  FormKomaDiv = &formKomaDiv;
+  TFormRot formRot(&mainForm);
+  FormRot = &formRot;
+  TFormGridSet formGridSet(&mainForm);
+  FormGridSet = &formGridSet;
+  TFormHomo formHomo(&mainForm);
+  FormHomo = &formHomo;
+  TFormMove formMove(&mainForm);
+  FormMove = &formMove;
+  TFormName formName(&mainForm);
+  FormName = &formName;
+  TFormTab formTab(&mainForm);
+  FormTab = &formTab;
+  TFormZoom formZoom(&mainForm);
+  FormZoom = &formZoom;
+  TFormSelectExtend formSelectExtend(&mainForm);
+  FormSelectExtend = &formSelectExtend;
+  TFormSelectBorder formSelectBorder(&mainForm);
+  FormSelectBorder = &formSelectBorder;
+  TFormSelectMode formSelectMode(&mainForm);
+  FormSelectMode = &formSelectMode;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -142,6 +177,17 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormSelectMode = nullptr;
+  FormSelectBorder = nullptr;
+  FormSelectExtend = nullptr;
+  FormZoom = nullptr;
+  FormTab = nullptr;
+  FormName = nullptr;
+  FormMove = nullptr;
+  FormHomo = nullptr;
+  FormGridSet = nullptr;
+  FormRot = nullptr;
+  FormKomaDiv = nullptr;
   FormDevTest = nullptr;
   FormDevBench = nullptr;
   FormDebugLog = nullptr;

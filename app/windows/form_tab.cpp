@@ -1,0 +1,60 @@
+#include "app/windows/form_tab.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+TFormTab::TFormTab(QWidget* parent) : ValueDialog(parent, true) {
+  setObjectName(QStringLiteral("FormTab"));
+  setWindowTitle(QStringLiteral("Tabキー設定"));
+  setFixedSize(352, 204);
+  groupBox_ = new QGroupBox(QStringLiteral("隠すウィンドウ"), this);
+  groupBox_->setObjectName(QStringLiteral("GroupBox"));
+  groupBox_->setGeometry(8, 8, 336, 154);
+  struct Box {
+    const char* name;
+    const char* caption;
+  };
+  static const Box kBoxes[CMainConfig::kTabCount] = {
+      {"CheckBoxNavi", "ナビゲータ"},
+      {"CheckBoxLayer", "レイヤー"},
+      {"CheckBoxObject", "オブジェクト/レイヤー情報"},
+      {"CheckBoxBrush", "ブラシ"},
+      {"CheckBoxBrushControl", "ブラシコントロール"},
+      {"CheckBoxColor", "カラー"},
+      {"CheckBoxPalette", "パレット"},
+      {"CheckBoxToolbar", "ツール"},
+      {"CheckBoxControl", "ツールオプション"},
+      {"CheckBoxAlign", "スナップ"},
+      {"CheckBoxProject", "プロジェクト"},
+      {"CheckBoxUndo", "取り消し・やり直し"},
+  };
+  for (int i = 0; i < CMainConfig::kTabCount; ++i) {
+    boxes_[i] = new QCheckBox(QString::fromUtf8(kBoxes[i].caption), groupBox_);
+    boxes_[i]->setObjectName(QString::fromLatin1(kBoxes[i].name));
+    // Two columns of six.
+    boxes_[i]->setGeometry(10 + (i / 6) * 162, 20 + (i % 6) * 21, 160, 20);
+  }
+  PlaceButtons(186, 170);
+}
+
+void TFormTab::SetFlags(const Flags& flags) {
+  for (int i = 0; i < CMainConfig::kTabCount; ++i) boxes_[i]->setChecked(flags[i]);
+}
+
+TFormTab::Flags TFormTab::GetFlags() const {
+  Flags flags{};
+  for (int i = 0; i < CMainConfig::kTabCount; ++i) flags[i] = boxes_[i]->isChecked();
+  return flags;
+}
+
+int TFormTab::Execute(Flags& flags) {
+  SetFlags(flags);
+  const int result = ShowModal();
+  if (result == platform::kModalOk) flags = GetFlags();
+  return result;
+}
+
+void TFormTab::OnActivate() {
+  FocusOk();
+}

@@ -1,0 +1,80 @@
+#include "engine/base/geometry.h"
+#include "engine/base/number_strings.h"
+#include "engine/base/units.h"
+#include "engine/panels/unit_size.h"
+
+#include "app/windows/small_dialog_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <charconv>
+
+namespace dialog_values {
+namespace {
+// Fixed notation in the "C" locale whatever the user's locale is.
+std::string Fixed(double value, int decimals) {
+  char buffer[400];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
+}  // namespace
+
+int HomoValue(const std::string& text) {
+  int32_t v = 0;
+  if (!neet::ParseInt32(text, v)) return 255;
+  return std::clamp(v, 0, 255);
+}
+
+int HomoPer(const std::string& text) {
+  int32_t v = 0;
+  if (!neet::ParseInt32(text, v)) return 100;
+  if (v < 0) return 0;
+  if (v <= 255) return v * 100 / 255;
+  return 100;
+}
+
+int32_t FrameMargin(const std::string& text) {
+  int32_t v = 0;
+  if (!neet::ParseInt32(text, v)) return 0;
+  return std::clamp(v, -kFrameMarginLimit, kFrameMarginLimit);
+}
+
+double SaturateMove(double pixels) {
+  if (std::isnan(pixels)) return 0;
+  return std::clamp(pixels, -kMoveLimit, kMoveLimit);
+}
+
+bool ParseMoveOffset(const std::string& text, int dpi, int unit, double& pixels) {
+  double value = 0;
+  if (!neet::ParseDouble(text, value)) return false;
+  // Infinite products (1e300 cm at 600 dpi) saturate like any other too
+  // large offset.
+  pixels = SaturateMove(neet::UnitToPixels(value, dpi, unit, 0));
+  return true;
+}
+
+bool ParseZoomPercent(const std::string& text, double& percent) {
+  double v = 0;
+  if (!neet::ParseDouble(text, v) || !std::isfinite(v) || v <= 0) return false;
+  percent = std::min(v, kZoomMaxPercent);
+  return true;
+}
+
+std::string MillimetreText(int pixels, int dpi) {
+  return "( " + Fixed(neet::Pixel2Cm(pixels, dpi) * 10, 2) + " mm )";
+}
+
+bool ParseRotation(const std::string& text, bool clockwise, double& radians) {
+  double degrees = 0;
+  if (!neet::ParseDouble(text, degrees)) return false;
+  const double r = degrees / 360 * 2 * neet::kPi;
+  radians = clockwise ? -r : r;
+  return true;
+}
+
+std::string RotationText(double radians, bool clockwise) {
+  const double degrees = (clockwise ? -radians : radians) / neet::kPi * 180;
+  return Fixed(degrees, 1);
+}
+
+}  // namespace dialog_values

@@ -1,0 +1,44 @@
+#pragma once
+// The value rules of the small dialogs and of their callers, without Qt, so
+// that the windows and the commands that read them share one reading of the
+// typed texts. Texts are read whole in the "C" locale (neet::ParseInt32,
+// neet::ParseDouble).
+#include <cstdint>
+#include <string>
+
+namespace dialog_values {
+
+// Make-uniform dialog: the value, 0..255, 255 when the text is no integer.
+int HomoValue(const std::string& text);
+// Its percentage: 100 unreadable, 0 below 0, v × 100 ÷ 255 up to 255, else 100.
+int HomoPer(const std::string& text);
+
+// Frame gaps reach the division edit, which multiplies them; beyond ±32760
+// they would overflow before it refuses the cells. Values in range stay.
+inline constexpr int32_t kFrameMarginLimit = 32760;
+// The gap text as an integer (0 when it is not one), saturated.
+int32_t FrameMargin(const std::string& text);
+
+// Move offsets in pixels are kept within ±65520 so that a typed "1e300" cm
+// cannot make a layer grow without bound.
+inline constexpr double kMoveLimit = 65520;
+double SaturateMove(double pixels);
+// A typed move offset in unit (0 pixel, 1 cm, 2 inch) at dpi: false for a
+// text that is not a number, else the saturated offset in pixels.
+bool ParseMoveOffset(const std::string& text, int dpi, int unit, double& pixels);
+
+// Scale in percent typed in the zoom dialog: false for unreadable, ≤ 0 or
+// non-finite values; else capped at 100000 %.
+inline constexpr double kZoomMaxPercent = 100000;
+bool ParseZoomPercent(const std::string& text, double& percent);
+
+// "( 0.85 mm )": pixels at dpi in millimetres with two decimals (0 at dpi 0).
+std::string MillimetreText(int pixels, int dpi);
+
+// Rotation: an angle text in degrees as radians, negated for clockwise;
+// false (angle untouched) when the text is not a number.
+bool ParseRotation(const std::string& text, bool clockwise, double& radians);
+// The angle in radians as degrees in the chosen direction, one decimal.
+std::string RotationText(double radians, bool clockwise);
+
+}  // namespace dialog_values

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "app/windows/small_dialog_values.h"
+#include "engine/base/geometry.h"
+
+namespace {
+
+using namespace dialog_values;
+
+TEST(SmallDialogValues, HomoValueAndPercent) {
+  struct Case {
+    const char* text;
+    int value;
+    int per;
+  };
+  const Case cases[] = {
+      {"255", 255, 100}, {"128", 128, 50}, {"0", 0, 0},     {"-5", 0, 0},
+      {"300", 255, 100}, {"abc", 255, 100}, {"", 255, 100}, {"1.5", 255, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HomoValue(c.text), c.value);
+    EXPECT_EQ(HomoPer(c.text), c.per);
+  }
+}
+
+TEST(SmallDialogValues, FrameMarginSaturatesOnlyOutsideTheRange) {
+  EXPECT_EQ(FrameMargin("3"), 3);
+  EXPECT_EQ(FrameMargin("32760"), 32760);
+  EXPECT_EQ(FrameMargin("2147483647"), 32760);
+  EXPECT_EQ(FrameMargin("-2147483648"), -32760);
+  EXPECT_EQ(FrameMargin("x"), 0);
+  EXPECT_EQ(FrameMargin("99999999999"), 0);  // not an int at all
+}
+
+TEST(SmallDialogValues, MoveOffsetsSaturate) {
+  double px = 7;
+  ASSERT_TRUE(ParseMoveOffset("1", 600, 1, px));
+  EXPECT_NEAR(px, 236.22, 0.01);
+  ASSERT_TRUE(ParseMoveOffset("1e300", 600, 1, px));
+  EXPECT_EQ(px, 65520);
+  ASSERT_TRUE(ParseMoveOffset("-1e300", 600, 2, px));
+  EXPECT_EQ(px, -65520);
+  px = 7;
+  EXPECT_FALSE(ParseMoveOffset("abc", 600, 0, px));
+  EXPECT_EQ(px, 7);
+}
+
+TEST(SmallDialogValues, ZoomPercentRefusesNonPositiveAndCaps) {
+  double p = 0;
+  EXPECT_TRUE(ParseZoomPercent("150", p));
+  EXPECT_EQ(p, 150);
+  EXPECT_TRUE(ParseZoomPercent("1e9", p));
+  EXPECT_EQ(p, 100000);
+  for (const char* bad : {"0", "-5", "abc", "nan", "inf", "1e999"}) {
+    SCOPED_TRACE(bad);
+    p = 42;
+    EXPECT_FALSE(ParseZoomPercent(bad, p));
+    EXPECT_EQ(p, 42);
+  }
+}
+
+TEST(SmallDialogValues, MillimetreTextIgnoresTheLocale) {
+  // A decimal comma in the user's locale must not reach the label.
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  EXPECT_EQ(MillimetreText(10, 300), "( 0.85 mm )");
+  EXPECT_EQ(MillimetreText(1, 72), "( 0.35 mm )");
+  EXPECT_EQ(MillimetreText(1, 350), "( 0.07 mm )");
+  EXPECT_EQ(MillimetreText(5, 0), "( 0.00 mm )");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(SmallDialogValues, RotationAngleAndText) {
+  double r = 0;
+  ASSERT_TRUE(ParseRotation("90", true, r));
+  EXPECT_DOUBLE_EQ(r, -neet::kPi / 2);
+  ASSERT_TRUE(ParseRotation("90", false, r));
+  EXPECT_DOUBLE_EQ(r, neet::kPi / 2);
+  EXPECT_FALSE(ParseRotation("abc", true, r));
+  EXPECT_DOUBLE_EQ(r, neet::kPi / 2);
+  EXPECT_EQ(RotationText(-neet::kPi / 2, true), "90.0");
+  EXPECT_EQ(RotationText(-neet::kPi / 2, false), "-90.0");
+}
+
+}  // namespace
