@@ -12,6 +12,8 @@
 
 #include "engine/image/image_view.h"
 #include "engine/panels/qt/unit_size_manager.h"
+#include "engine/panels/track_bar.h"
+#include "platform/qt/mouse_order.h"
 #include "platform/qt/tool_window.h"
 
 class CHookMessage;
@@ -28,7 +30,6 @@ class CMangaControl;
 }  // namespace neet
 namespace platform {
 class ImageDisplayWidget;
-class TrackBar;
 class UpDown;
 }  // namespace platform
 
@@ -93,6 +94,20 @@ class TFormControl : public platform::ToolWindow {
   QWidget* Control(const char* name) const;
   const neet::CImageViewWin32& StampPreview(int i) const { return stampPreview_[i]; }
   neet::CUnitSizeManager& FillWidthManager() { return fillWidth_; }
+  neet::CMultiTrackBar& FillAlphaBar() { return fillAlphaBar_; }
+
+  // The fill-opacity slider, in the paint box's pixels.
+  void PaintBoxFillAlphaMouseDown(int x, int y);
+  void PaintBoxFillAlphaMouseMove(int x, int y);
+  void PaintBoxFillAlphaMouseUp(int x, int y);
+  void UpDownFillAlphaClick();
+  void EditFillAlphaKeyUp();
+  void EditFillWidthKeyUp();
+  void UpDownFillWidthClick(bool up);
+  void ComboBoxStampModeSelect();
+
+  // Widths the fill takes, in pixels: above 0, at most this.
+  static constexpr double kMaxFillWidth = 10000;
 
  private:
   void BuildPanels();
@@ -103,9 +118,13 @@ class TFormControl : public platform::ToolWindow {
   // The resolution the fill width is converted at: the active document's,
   // 600 dpi without one.
   static int CurrentDpi();
-  void ApplyFillAlpha(int percent);
-  void UpDownFillWidthClick(bool up);
-  void EditFillAlphaKeyUp();
+  // The unit manager re-reads the edit; a width that is no finite number
+  // above 0 is refused (the last good one stays), one above the maximum
+  // becomes the maximum.
+  void ReadFillWidth();
+  // The arrow at percent and the drawing state's opacity from it.
+  void ApplyFillAlpha(double percent);
+  void ShowFillAlpha();
   void RadioButtonVertexClick(int mode);
   void DrawStampPreviews();
 
@@ -116,6 +135,8 @@ class TFormControl : public platform::ToolWindow {
   std::vector<CHookMessage*> hooks_;
   neet::CUnitSizeManager fillWidth_;
   neet::CImageViewWin32 stampPreview_[2];
+  neet::CMultiTrackBar fillAlphaBar_;
+  platform::MouseOrder fillAlphaMouse_;
 
   platform::ImageDisplayWidget* paintBoxTool_;
   QLabel* labelTool_;
@@ -138,6 +159,6 @@ class TFormControl : public platform::ToolWindow {
   QFrame* panelNone_;
   platform::ImageDisplayWidget* paintBoxStamp_;
   platform::ImageDisplayWidget* paintBoxStamp2_;
-  platform::TrackBar* trackFillAlpha_;
+  platform::ImageDisplayWidget* paintBoxFillAlpha_;
   QComboBox* comboBoxStampType_;
 };
