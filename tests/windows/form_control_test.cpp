@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
@@ -664,6 +665,32 @@ TEST_F(FormControlTest, CopyStampPreviewsShowTheSourceAndThePointCopiedNow) {
   form.UpdateView();
   EXPECT_EQ(form.StampPreview(0).PixelGet(11, 3).Value(), 0xffffffffu);
   shell.document = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormControlTest, ChoosingPatternShowsAHiddenBrushWindow) {
+  TFormBrush brush(nullptr);
+  FormBrush = &brush;
+  Choose(3);
+  auto* modes = W<QComboBox>("ComboBoxStampMode");
+  const auto select = [modes](int index) {
+    modes->setCurrentIndex(index);
+    emit modes->activated(index);
+  };
+  select(0);  // copy leaves the brush window alone
+  EXPECT_FALSE(brush.isVisible());
+  select(1);
+  EXPECT_TRUE(brush.isVisible());
+  EXPECT_TRUE(brush.Shown());
+  // Chosen again while it is visible: nothing changes there.
+  brush.move(123, 45);
+  select(1);
+  EXPECT_TRUE(brush.isVisible());
+  EXPECT_EQ(brush.pos(), QPoint(123, 45));
+  FormBrush = nullptr;
 }
 
 }  // namespace
