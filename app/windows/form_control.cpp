@@ -649,10 +649,21 @@ void TFormControl::UpdateTimer() {
   c->fillWidth = fillWidth_.widthPixels;
   const int stampType = comboBoxStampType_->currentIndex();
   if (stampType >= 0) c->patternBrush.softEdge = stampType != 0;
-  // The pattern stamp follows the brush window's pattern: its previews are
-  // redrawn at every tick (the brush window hooks the pattern in once it is
-  // in the registry).
-  if (neet::MangaTool().IsBrushStamp() && c->stampMode == 1) DrawStampPreviews();
+  // The pattern stamp follows the brush window's pattern, and its previews
+  // are redrawn at every tick.
+  if (neet::MangaTool().IsBrushStamp() && c->stampMode == 1) {
+    if (CurrentPattern) {
+      const PatternImages pattern = CurrentPattern();
+      c->texture32 = nullptr;
+      c->texture8 = nullptr;
+      c->texture1 = nullptr;
+      // A depth other than 1, 8 or 32 leaves the stamp without a pattern.
+      if (pattern.depth == 32) c->texture32 = pattern.image32;
+      if (pattern.depth == 8) c->texture8 = pattern.image8;
+      if (pattern.depth == 1) c->texture1 = pattern.image1;
+    }
+    UpdateView();
+  }
 }
 
 void TFormControl::BeforeUpdatePanel(QFrame* panel) {

@@ -7,6 +7,7 @@
 // the drawing state and its settings key, and drives the copy, the
 // settings of section "ControlWindow" and the tests alike.
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class QLineEdit;
 class QRadioButton;
 
 namespace neet {
+class CImage1;
+class CImage8;
 class CConfigFile;
 class CMangaControl;
 }  // namespace neet
@@ -88,6 +91,19 @@ class TFormControl : public platform::ToolWindow {
   static QString NStr(int n);
 
   QTimer TimerUpdate;
+
+  // The pattern the pattern stamp takes: its bit depth and the image of
+  // that depth (the others may be null).
+  struct PatternImages {
+    int depth = 0;
+    neet::CImage32* image32 = nullptr;
+    neet::CImage8* image8 = nullptr;
+    neet::CImage1* image1 = nullptr;
+  };
+  // Installed by the pattern library: loads the brush window's selected
+  // pattern when the selection changed and gives it. Asked at every tick
+  // while the pattern stamp is the current tool.
+  std::function<PatternImages()> CurrentPattern;
 
   // The panel now shown below the header (PanelBrushType aside).
   QFrame* CurrentPanel() const;

@@ -694,3 +694,49 @@ TEST_F(FormControlTest, ChoosingPatternShowsAHiddenBrushWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormControlTest, PatternStampTakesThePatternOfItsDepthAtEachTick) {
+  neet::CImage32 full(4, 4);
+  neet::CImage8 eight(2, 2);
+  neet::CImage1 one(2, 2);
+  full.Fill(neet::Bpp32(0xff102030));
+  eight.Fill(neet::TBpp8{200});
+  one.Fill(neet::TBpp1{1});
+  int asked = 0;
+  int depth = 8;
+  form.CurrentPattern = [&] {
+    ++asked;
+    return TFormControl::PatternImages{depth, &full, &eight, &one};
+  };
+  Choose(3);
+  W<QComboBox>("ComboBoxStampMode")->setCurrentIndex(1);
+  const struct {
+    int depth;
+    bool is32, is8, is1;
+    uint32_t shown;
+  } cases[] = {{8, false, true, false, 0xff373737},
+               {32, true, false, false, 0xff102030},
+               {1, false, false, true, 0xff000000},
+               {24, false, false, false, 0xffffffff}};
+  for (const auto& c : cases) {
+    depth = c.depth;
+    form.UpdateTimer();
+    EXPECT_EQ(shell.control.texture32 != nullptr, c.is32) << c.depth;
+    EXPECT_EQ(shell.control.texture8 != nullptr, c.is8) << c.depth;
+    EXPECT_EQ(shell.control.texture1 != nullptr, c.is1) << c.depth;
+    EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), c.shown) << c.depth;
+  }
+  // Copy mode, or another tool, does not ask.
+  const int before = asked;
+  W<QComboBox>("ComboBoxStampMode")->setCurrentIndex(0);
+  form.UpdateTimer();
+  EXPECT_EQ(asked, before);
+  form.CurrentPattern = nullptr;
+  shell.control.texture1 = nullptr;
+  shell.control.texture8 = nullptr;
+  shell.control.texture32 = nullptr;
+}
+
+}  // namespace
