@@ -1,3 +1,4 @@
+#include "engine/base/arith.h"
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/brush/manga_control.h"
@@ -22,16 +23,17 @@
 #include <QScreen>
 #include <cmath>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/stamp_preview.h"
 #include "app/windows/tool_table.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
-#include "platform/qt/track_bar.h"
 #include "platform/qt/up_down.h"
 #include "platform/qt/window_placement.h"
 
@@ -216,38 +218,6 @@ void RoundRow(QWidget* panel, const char* box, const char* label, const char* li
   Label(panel, 170, y + 2, QStringLiteral("%"));
 }
 
-// Checkerboard of 8-pixel squares, white and light grey.
-void Checker(neet::CImage32* image) {
-  image->FillChecker(neet::Bpp32(0xffffffff), neet::Bpp32(0xffd0d0d0), 16);  // period 16: 8-pixel squares
-}
-
-// The layer blended onto the preview with image point (cx, cy) at the
-// preview's centre (w / 2, h / 2 rounded down). Beyond the layer a 32-bit
-// layer shows white; an 8-bit or 1-bit one, drawn in its colour, nothing.
-void DrawLayerAround(neet::CImage32* preview, const neet::CMangaLayer& layer, int cx, int cy) {
-  const bool deep = layer.Type32();
-  if (!deep && layer.Type() != neet::layerType8 && layer.Type() != neet::layerType1) return;
-  const int ox = preview->Width() / 2 - cx;
-  const int oy = preview->Height() / 2 - cy;
-  neet::TBpp32 ink = layer.Color();
-  for (int y = 0; y < preview->Height(); ++y) {
-    for (int x = 0; x < preview->Width(); ++x) {
-      const int ix = x - ox, iy = y - oy;
-      neet::TBpp32 p;
-      if (deep) {
-        const neet::CImageTile32& image = layer.Image32();
-        const bool inside = ix >= 0 && iy >= 0 && ix < image.Width() && iy < image.Height();
-        p = inside ? image.PixelGet(ix, iy) : neet::Bpp32(0xffffffff);
-      } else {
-        p = ink;
-        p.a = layer.Type() == neet::layerType8 ? layer.Image8().PixelGet(ix, iy).v
-                                               : (layer.Image1().PixelGet(ix, iy).v ? 255 : 0);
-      }
-      preview->PixelSet(x, y, p, 255);
-    }
-  }
-}
-
 }  // namespace
 
 const std::vector<TFormControl::Binding>& TFormControl::Bindings() { return kBindings; }
@@ -340,11 +310,12 @@ void TFormControl::BuildPanels() {
 
   p = panelFill_ = AddPanel("PanelFill", 129, true);
   MakeText<QLabel>(p, "LabelFillOpacity", 4, 6, QStringLiteral("濃度"));
-  trackFillAlpha_ = Make<platform::TrackBar>(p, "PaintBoxFillAlpha", 40, 4, 62, 18);
-  trackFillAlpha_->setTickPosition(QSlider::NoTicks);
-  trackFillAlpha_->SetMin(0);
-  trackFillAlpha_->SetMax(100);
-  trackFillAlpha_->SetPosition(100);
+  paintBoxFillAlpha_ = Make<platform::ImageDisplayWidget>(p, "PaintBoxFillAlpha", 40, 4, 62, 18);
+  // The panel takes the mouse over the slider (PanelFillMouse).
+  paintBoxFillAlpha_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  fillAlphaBar_.InitPos(0, 0, 62, 18);
+  fillAlphaBar_.InitRange(0, 100, 100);
+  fillAlphaBar_.AddPos(100);
   NumberEdit(p, "EditFillAlpha", "UpDownFillAlpha", 106, 3, 36, 1, 100, 100);
   Label(p, 162, 6, QStringLiteral("%"));
   MakeText<QLabel>(p, "LabelFillWidth", 4, 30, QStringLiteral("線幅"));
@@ -486,12 +457,13 @@ void TFormControl::ConnectHandlers() {
   platform::OnClick(box("CheckBoxEnvDiv"), [this] { UpdateDivControl(); });
   // Choosing "Pattern" also shows a hidden brush window, where the pattern
   // is picked, once the brush window is in the registry.
-  platform::OnSelect(list("ComboBoxStampMode"), [this] { UpdateView(); });
+  platform::OnSelect(list("ComboBoxStampMode"), [this] { ComboBoxStampModeSelect(); });
 
   // Fill width.
   QComboBox* units = list("ComboBoxFillWidth");
   platform::OnSelect(units, [this, units, arrows] {
     fillWidth_.OnSelectUnitX(CurrentDpi());
+    ReadFillWidth();
     arrows("UpDownFillWidth")->setEnabled(units->currentIndex() == 0);
   });
   arrows("UpDownFillWidth")->OnClick = [this](platform::UpDown::Button b) {
@@ -499,20 +471,30 @@ void TFormControl::ConnectHandlers() {
   };
   Control("EditFillWidth")->installEventFilter(this);
 
-  // Fill opacity: the slider sets it when released (or moved by a click or
-  // a key), the up-down at each step, the edit at each key.
-  connect(trackFillAlpha_, &QSlider::sliderReleased, this, [this] { ApplyFillAlpha(trackFillAlpha_->Position()); });
-  platform::OnChange(trackFillAlpha_, [this] {
-    if (!trackFillAlpha_->isSliderDown()) ApplyFillAlpha(trackFillAlpha_->Position());
+  // Fill opacity: the slider sets it when released, the up-down at each
+  // step, the edit at each key.
+  // The panel's pixels to the paint box's.
+  auto boxX = [this] { return paintBoxFillAlpha_->x(); };
+  auto boxY = [this] { return paintBoxFillAlpha_->y(); };
+  fillAlphaMouse_.SetHandlers({
+      .down = [this, boxX, boxY](int x, int y, neet::TButtonType) { PaintBoxFillAlphaMouseDown(x - boxX(), y - boxY()); },
+      .up = [this, boxX, boxY](int x, int y, neet::TButtonType) { PaintBoxFillAlphaMouseUp(x - boxX(), y - boxY()); },
+      .move = [this, boxX, boxY](int x, int y) { PaintBoxFillAlphaMouseMove(x - boxX(), y - boxY()); },
+      .doubleClick = nullptr,
+      .wheel = nullptr,
   });
-  platform::UpDown* alphaArrows = arrows("UpDownFillAlpha");
-  alphaArrows->OnClick = [this, alphaArrows](platform::UpDown::Button) { ApplyFillAlpha(alphaArrows->Position()); };
+  panelFill_->installEventFilter(this);
+  arrows("UpDownFillAlpha")->OnClick = [this](platform::UpDown::Button) { UpDownFillAlphaClick(); };
   Control("EditFillAlpha")->installEventFilter(this);
 }
 
 bool TFormControl::eventFilter(QObject* watched, QEvent* event) {
+  // The panel's mouse over the slider, in the paint box's pixels.
+  if (watched == panelFill_ && event->type() != QEvent::Wheel) {
+    if (fillAlphaMouse_.Handle(event)) return true;
+  }
   if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    if (watched == Control("EditFillWidth")) fillWidth_.OnWidthKeyUp(CurrentDpi());
+    if (watched == Control("EditFillWidth")) EditFillWidthKeyUp();
     if (watched == Control("EditFillAlpha")) EditFillAlphaKeyUp();
   }
   return platform::ToolWindow::eventFilter(watched, event);
@@ -524,7 +506,19 @@ int TFormControl::CurrentDpi() {
   return engine && engine->Dpi() > 0 ? engine->Dpi() : kDefaultDpi;
 }
 
-void TFormControl::SetFillWidth() { fillWidth_.OnWidthKeyUp(CurrentDpi()); }
+void TFormControl::SetFillWidth() { ReadFillWidth(); }
+
+void TFormControl::EditFillWidthKeyUp() { ReadFillWidth(); }
+
+void TFormControl::ReadFillWidth() {
+  const double before = fillWidth_.widthPixels;
+  fillWidth_.OnWidthKeyUp(CurrentDpi());
+  const double now = fillWidth_.widthPixels;
+  if (!std::isfinite(now) || now <= 0)
+    fillWidth_.widthPixels = before;
+  else if (now > kMaxFillWidth)
+    fillWidth_.widthPixels = kMaxFillWidth;
+}
 
 void TFormControl::UpDownFillWidthClick(bool up) {
   if (fillWidth_.widthUnit != 0) return;
@@ -532,18 +526,49 @@ void TFormControl::UpDownFillWidthClick(bool up) {
   bool ok = false;
   int value = edit->text().toInt(&ok);
   if (!ok) return;
-  value = std::max(1, up ? value + 1 : value - 1);
+  // The step stays within the widths the fill takes.
+  const int top = static_cast<int>(kMaxFillWidth);
+  value = up ? (value >= top ? top : value + 1) : (value > top ? top : value - 1);
+  value = std::max(1, value);
   edit->setText(QString::number(value));
-  fillWidth_.OnWidthKeyUp(CurrentDpi());
+  ReadFillWidth();
 }
 
-void TFormControl::ApplyFillAlpha(int percent) {
-  auto* arrows = static_cast<platform::UpDown*>(Control("UpDownFillAlpha"));
-  // The slider reaches 0, the up-down stops at 1.
-  arrows->SetPosition(percent);
-  const QSignalBlocker quiet(trackFillAlpha_);
-  trackFillAlpha_->SetPosition(percent);
-  if (neet::CMangaControl* c = Drawing()) c->fillAlpha = static_cast<int32_t>(std::lround(percent * 255 / 100.0));
+void TFormControl::ApplyFillAlpha(double percent) {
+  fillAlphaBar_.SetPos(0, percent);
+  // std::lround rounds halves away from zero: 50 % is 128.
+  if (neet::CMangaControl* c = Drawing())
+    c->fillAlpha = static_cast<int32_t>(std::lround(fillAlphaBar_.Pos(0) * 255 / 100.0));
+}
+
+void TFormControl::ShowFillAlpha() { fillAlphaBar_.Display(paintBoxFillAlpha_); }
+
+void TFormControl::PaintBoxFillAlphaMouseDown(int x, int y) {
+  fillAlphaBar_.OnMouseDown(x, y);
+  ShowFillAlpha();
+}
+
+// The drag moves only the arrow; the opacity follows at the release.
+void TFormControl::PaintBoxFillAlphaMouseMove(int x, int y) {
+  if (!fillAlphaBar_.dragging) return;
+  fillAlphaBar_.OnMouseMove(x, y);
+  ShowFillAlpha();
+}
+
+void TFormControl::PaintBoxFillAlphaMouseUp(int x, int y) {
+  const bool dragged = fillAlphaBar_.dragging;
+  fillAlphaBar_.OnMouseUp(x, y);
+  ShowFillAlpha();
+  if (!dragged) return;
+  const double v = fillAlphaBar_.Pos(0);
+  // The up-down keeps 1..100: an opacity of 0 is the slider's alone.
+  static_cast<platform::UpDown*>(Control("UpDownFillAlpha"))->SetPosition(static_cast<int>(std::trunc(v)));
+  ApplyFillAlpha(v);
+}
+
+void TFormControl::UpDownFillAlphaClick() {
+  ApplyFillAlpha(static_cast<platform::UpDown*>(Control("UpDownFillAlpha"))->Position());
+  ShowFillAlpha();
 }
 
 void TFormControl::EditFillAlphaKeyUp() {
@@ -553,9 +578,22 @@ void TFormControl::EditFillAlphaKeyUp() {
   auto* arrows = static_cast<platform::UpDown*>(Control("UpDownFillAlpha"));
   arrows->SetPosition(typed);
   ApplyFillAlpha(arrows->Position());
+  ShowFillAlpha();
 }
 
-void TFormControl::UpdateFillAlpha() { trackFillAlpha_->update(); }
+void TFormControl::UpdateFillAlpha() { ShowFillAlpha(); }
+
+void TFormControl::ComboBoxStampModeSelect() {
+  UpdateView();
+  // The pattern is picked in the brush window.
+  if (static_cast<QComboBox*>(Control("ComboBoxStampMode"))->currentIndex() == 1 && FormBrush) {
+    platform::ToolWindow* brush = FormBrush;
+    if (!brush->isVisible()) {
+      brush->ShowTool();
+      brush->SetShown(true);
+    }
+  }
+}
 
 void TFormControl::RadioButtonVertexClick(int mode) {
   neet::MangaTool().SetMode(mode);
@@ -611,10 +649,21 @@ void TFormControl::UpdateTimer() {
   c->fillWidth = fillWidth_.widthPixels;
   const int stampType = comboBoxStampType_->currentIndex();
   if (stampType >= 0) c->patternBrush.softEdge = stampType != 0;
-  // The pattern stamp follows the brush window's pattern: its previews are
-  // redrawn at every tick (the brush window hooks the pattern in once it is
-  // in the registry).
-  if (neet::MangaTool().IsBrushStamp() && c->stampMode == 1) DrawStampPreviews();
+  // The pattern stamp follows the brush window's pattern, and its previews
+  // are redrawn at every tick.
+  if (neet::MangaTool().IsBrushStamp() && c->stampMode == 1) {
+    if (CurrentPattern) {
+      const PatternImages pattern = CurrentPattern();
+      c->texture32 = nullptr;
+      c->texture8 = nullptr;
+      c->texture1 = nullptr;
+      // A depth other than 1, 8 or 32 leaves the stamp without a pattern.
+      if (pattern.depth == 32) c->texture32 = pattern.image32;
+      if (pattern.depth == 8) c->texture8 = pattern.image8;
+      if (pattern.depth == 1) c->texture1 = pattern.image1;
+    }
+    UpdateView();
+  }
 }
 
 void TFormControl::BeforeUpdatePanel(QFrame* panel) {
@@ -693,48 +742,33 @@ void TFormControl::UpdateView() {
   if (neet::MangaTool().IsBrushStamp()) DrawStampPreviews();
 }
 
-// Pattern mode: the pattern repeated over preview 1, a 1-bit pattern in
-// black and white, an 8-bit one as grey 255 − v, a 32-bit one blended by its
-// own alpha. Copy mode: the active layer around the copy source in preview
-// 1 and, once a stroke has begun, around the point being copied now in
-// preview 2.
+// Pattern mode: the pattern over preview 1. Copy mode: the active layer
+// around the copy source in preview 1 and, once a stroke has begun, around
+// the point being copied now in preview 2 (stamp_preview.h).
 void TFormControl::DrawStampPreviews() {
-  for (neet::CImageViewWin32& preview : stampPreview_) Checker(&preview);
   const neet::CMangaControl* c = Drawing();
-  if (c && c->stampMode == 1) {
-    neet::CImageViewWin32& preview = stampPreview_[0];
-    for (int y = 0; y < preview.Height(); ++y) {
-      for (int x = 0; x < preview.Width(); ++x) {
-        neet::TBpp32 p;
-        if (c->texture32 && c->texture32->Width() > 0 && c->texture32->Height() > 0) {
-          p = c->texture32->PixelGetLoop(x, y);
-        } else if (c->texture8 && c->texture8->Width() > 0 && c->texture8->Height() > 0) {
-          const uint8_t grey = uint8_t(255 - c->texture8->PixelGetLoop(x, y).v);
-          p = neet::TBpp32{grey, grey, grey, 255};
-        } else if (c->texture1 && c->texture1->Width() > 0 && c->texture1->Height() > 0) {
-          p = neet::Bpp32(c->texture1->PixelGetLoop(x, y).v ? 0xff000000 : 0xffffffff);
-        } else {
-          break;
-        }
-        preview.PixelSet(x, y, p, 255);
-      }
-    }
-  } else if (c && c->stampMode == 0) {
+  stamp_preview::Pattern pattern;
+  stamp_preview::CopySource copy;
+  bool picked = false;
+  if (c) {
+    pattern = {c->texture32, c->texture8, c->texture1};
     DocumentWindow* document = ActiveDocument();
     neet::CMangaEvent* event = document ? document->Hub() : nullptr;
     neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
     const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
-    if (event && layer && event->MouseEvent().stampOriginTaken) {
+    if (c->stampMode == 0 && event && layer && event->MouseEvent().stampOriginTaken) {
       const neet::CMangaEventMouse& m = event->MouseEvent();
-      DrawLayerAround(&stampPreview_[0], *layer, m.stampOriginX, m.stampOriginY);
-      if (!m.stampWaiting) {
-        const int dx = static_cast<int>(m.pointerImageX - m.stampTargetX);
-        const int dy = static_cast<int>(m.pointerImageY - m.stampTargetY);
-        DrawLayerAround(&stampPreview_[1], *layer, m.stampOriginX + dx, m.stampOriginY + dy);
-      }
+      copy.layer = layer;
+      copy.sourceX = m.stampOriginX;
+      copy.sourceY = m.stampOriginY;
+      copy.second = !m.stampWaiting;
+      // Truncated toward zero; far-off pointer positions saturate.
+      copy.dx = neet::TruncToInt32(m.pointerImageX - m.stampTargetX);
+      copy.dy = neet::TruncToInt32(m.pointerImageY - m.stampTargetY);
+      picked = true;
     }
   }
-  for (neet::CImageViewWin32& preview : stampPreview_) tool_table::DrawFrame(&preview, 128);
+  stamp_preview::Draw(&stampPreview_[0], &stampPreview_[1], c ? c->stampMode : -1, pattern, picked ? &copy : nullptr);
   stampPreview_[0].Display(paintBoxStamp_);
   stampPreview_[1].Display(paintBoxStamp2_);
 }

@@ -7,11 +7,14 @@
 // the drawing state and its settings key, and drives the copy, the
 // settings of section "ControlWindow" and the tests alike.
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/image/image_view.h"
 #include "engine/panels/qt/unit_size_manager.h"
+#include "engine/panels/track_bar.h"
+#include "platform/qt/mouse_order.h"
 #include "platform/qt/tool_window.h"
 
 class CHookMessage;
@@ -23,12 +26,13 @@ class QLineEdit;
 class QRadioButton;
 
 namespace neet {
+class CImage1;
+class CImage8;
 class CConfigFile;
 class CMangaControl;
 }  // namespace neet
 namespace platform {
 class ImageDisplayWidget;
-class TrackBar;
 class UpDown;
 }  // namespace platform
 
@@ -88,11 +92,38 @@ class TFormControl : public platform::ToolWindow {
 
   QTimer TimerUpdate;
 
+  // The pattern the pattern stamp takes: its bit depth and the image of
+  // that depth (the others may be null).
+  struct PatternImages {
+    int depth = 0;
+    neet::CImage32* image32 = nullptr;
+    neet::CImage8* image8 = nullptr;
+    neet::CImage1* image1 = nullptr;
+  };
+  // Installed by the pattern library: loads the brush window's selected
+  // pattern when the selection changed and gives it. Asked at every tick
+  // while the pattern stamp is the current tool.
+  std::function<PatternImages()> CurrentPattern;
+
   // The panel now shown below the header (PanelBrushType aside).
   QFrame* CurrentPanel() const;
   QWidget* Control(const char* name) const;
   const neet::CImageViewWin32& StampPreview(int i) const { return stampPreview_[i]; }
   neet::CUnitSizeManager& FillWidthManager() { return fillWidth_; }
+  neet::CMultiTrackBar& FillAlphaBar() { return fillAlphaBar_; }
+
+  // The fill-opacity slider, in the paint box's pixels.
+  void PaintBoxFillAlphaMouseDown(int x, int y);
+  void PaintBoxFillAlphaMouseMove(int x, int y);
+  void PaintBoxFillAlphaMouseUp(int x, int y);
+  void UpDownFillAlphaClick();
+  void EditFillAlphaKeyUp();
+  void EditFillWidthKeyUp();
+  void UpDownFillWidthClick(bool up);
+  void ComboBoxStampModeSelect();
+
+  // Widths the fill takes, in pixels: above 0, at most this.
+  static constexpr double kMaxFillWidth = 10000;
 
  private:
   void BuildPanels();
@@ -103,9 +134,13 @@ class TFormControl : public platform::ToolWindow {
   // The resolution the fill width is converted at: the active document's,
   // 600 dpi without one.
   static int CurrentDpi();
-  void ApplyFillAlpha(int percent);
-  void UpDownFillWidthClick(bool up);
-  void EditFillAlphaKeyUp();
+  // The unit manager re-reads the edit; a width that is no finite number
+  // above 0 is refused (the last good one stays), one above the maximum
+  // becomes the maximum.
+  void ReadFillWidth();
+  // The arrow at percent and the drawing state's opacity from it.
+  void ApplyFillAlpha(double percent);
+  void ShowFillAlpha();
   void RadioButtonVertexClick(int mode);
   void DrawStampPreviews();
 
@@ -116,6 +151,8 @@ class TFormControl : public platform::ToolWindow {
   std::vector<CHookMessage*> hooks_;
   neet::CUnitSizeManager fillWidth_;
   neet::CImageViewWin32 stampPreview_[2];
+  neet::CMultiTrackBar fillAlphaBar_;
+  platform::MouseOrder fillAlphaMouse_;
 
   platform::ImageDisplayWidget* paintBoxTool_;
   QLabel* labelTool_;
@@ -138,6 +175,6 @@ class TFormControl : public platform::ToolWindow {
   QFrame* panelNone_;
   platform::ImageDisplayWidget* paintBoxStamp_;
   platform::ImageDisplayWidget* paintBoxStamp2_;
-  platform::TrackBar* trackFillAlpha_;
+  platform::ImageDisplayWidget* paintBoxFillAlpha_;
   QComboBox* comboBoxStampType_;
 };

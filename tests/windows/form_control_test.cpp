@@ -15,13 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSlider>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
@@ -29,6 +30,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
 #include "app/windows/tool_table.h"
+#include "engine/panels/track_bar.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/up_down.h"
 #include "tests/support/allocation_probe.h"
@@ -329,26 +331,58 @@ TEST_F(FormControlTest, HandlersWriteStraightIntoToolAndState) {
     EXPECT_TRUE(Enabled(name)) << name;
 }
 
+// The slider takes the mouse through its panel; x is in the slider's pixels.
+void SliderMouse(QWidget* panel, QEvent::Type type, int x) {
+  const QPointF at(40 + x, 4 + 9);  // the slider's corner in the panel
+  const bool held = type != QEvent::MouseButtonRelease;
+  QMouseEvent event(type, at, panel->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(panel, &event);
+}
+
 TEST_F(FormControlTest, FillOpacityFollowsSliderUpDownAndEdit) {
   Choose(4);
   auto* arrows = W<platform::UpDown>("UpDownFillAlpha");
-  auto* slider = W<QSlider>("PaintBoxFillAlpha");
-  slider->setValue(50);  // a click on the groove
+  QWidget* panel = form.Control("PanelFill");
+  neet::CMultiTrackBar& bar = form.FillAlphaBar();
+  EXPECT_DOUBLE_EQ(bar.Pos(0), 100);
+  // Slider at 50 (31 of 62 pixels): 127.5 rounds up; nothing changes
+  // before the release.
+  SliderMouse(panel, QEvent::MouseButtonPress, 10);
+  SliderMouse(panel, QEvent::MouseMove, 31);
+  EXPECT_DOUBLE_EQ(bar.Pos(0), 50);
+  EXPECT_EQ(shell.control.fillAlpha, 255);
+  EXPECT_EQ(arrows->Position(), 100);
+  SliderMouse(panel, QEvent::MouseButtonRelease, 31);
   EXPECT_EQ(shell.control.fillAlpha, 128);
   EXPECT_EQ(arrows->Position(), 50);
-  slider->setValue(0);  // only the slider reaches 0
+  // Only the slider reaches 0; the up-down stops at 1.
+  SliderMouse(panel, QEvent::MouseButtonPress, 0);
+  SliderMouse(panel, QEvent::MouseButtonRelease, 0);
   EXPECT_EQ(shell.control.fillAlpha, 0);
   EXPECT_EQ(arrows->Position(), 1);
+  // A press beside the slider moves nothing.
+  SliderMouse(panel, QEvent::MouseButtonPress, 100);
+  SliderMouse(panel, QEvent::MouseButtonRelease, 100);
+  EXPECT_EQ(shell.control.fillAlpha, 0);
   arrows->SetPosition(2);
   PressArrow(arrows, false);
-  EXPECT_EQ(shell.control.fillAlpha, 3);
-  EXPECT_EQ(slider->value(), 1);
+  EXPECT_EQ(shell.control.fillAlpha, 3);  // 2.55
+  EXPECT_DOUBLE_EQ(bar.Pos(0), 1);
   auto* edit = W<QLineEdit>("EditFillAlpha");
   edit->setText(QStringLiteral("150"));
   QTest::keyRelease(edit, Qt::Key_0);
   EXPECT_EQ(arrows->Position(), 100);
-  EXPECT_EQ(slider->value(), 100);
+  EXPECT_DOUBLE_EQ(bar.Pos(0), 100);
   EXPECT_EQ(shell.control.fillAlpha, 255);
+  edit->setText(QStringLiteral("abc"));
+  QTest::keyRelease(edit, Qt::Key_C);
+  EXPECT_EQ(shell.control.fillAlpha, 255);
+  // The slider image shows the arrow's place: filled left of it only.
+  form.UpdateFillAlpha();
+  arrows->SetPosition(50);
+  form.UpDownFillAlphaClick();
+  EXPECT_NE(bar.view.PixelGet(20, 9).Value(), bar.view.PixelGet(45, 9).Value());
 }
 
 TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
@@ -363,6 +397,17 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   QTest::keyRelease(edit, Qt::Key_1);
   form.UpdateTimer();
   EXPECT_NEAR(shell.control.fillWidth, 600 / 2.54, 0.01);
+  // A 350 dpi document becomes active: the same centimetre is fewer pixels.
+  neet::CMangaEngine engine(nullptr, nullptr);
+  ASSERT_TRUE(engine.Initialize(64, 64, neet::layerType32));
+  engine.SetDpi(350);
+  FakeDocument document;
+  document.engine = &engine;
+  shell.document = &document;
+  form.SetFillWidth();
+  form.UpdateTimer();
+  EXPECT_NEAR(shell.control.fillWidth, 350 / 2.54, 0.01);
+  shell.document = nullptr;
   units->setCurrentIndex(0);
   emit units->activated(0);
   EXPECT_TRUE(arrows->isEnabled());
@@ -378,6 +423,42 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   EXPECT_EQ(edit->text(), QStringLiteral("2.5"));
   form.UpdateTimer();
   EXPECT_DOUBLE_EQ(shell.control.fillWidth, 2.5);
+}
+
+TEST_F(FormControlTest, FillWidthTakesOnlyFinitePositiveWidthsUpToTheMaximum) {
+  Choose(7);
+  auto* edit = W<QLineEdit>("EditFillWidth");
+  auto* units = W<QComboBox>("ComboBoxFillWidth");
+  auto* arrows = W<platform::UpDown>("UpDownFillWidth");
+  const struct {
+    int unit;
+    const char* typed;
+    double pixels;  // from a width of 7 pixels
+  } cases[] = {{0, "0", 7},         {0, "-3", 7},      {0, "nan", 7},        {0, "inf", 7},
+               {1, "1e300", 7},     {0, "20000", 10000}, {0, "10000", 10000}, {0, "0.5", 0.5}};
+  for (const auto& c : cases) {
+    units->setCurrentIndex(0);
+    emit units->activated(0);
+    edit->setText(QStringLiteral("7"));
+    QTest::keyRelease(edit, Qt::Key_7);
+    units->setCurrentIndex(c.unit);
+    emit units->activated(c.unit);
+    edit->setText(QString::fromLatin1(c.typed));
+    QTest::keyRelease(edit, Qt::Key_0);
+    form.UpdateTimer();
+    EXPECT_NEAR(shell.control.fillWidth, c.pixels, 0.1) << c.typed;  // cm shows 2 decimals
+  }
+  // The step saturates at the maximum instead of overflowing.
+  units->setCurrentIndex(0);
+  emit units->activated(0);
+  for (const char* typed : {"2147483647", "10000"}) {
+    edit->setText(QString::fromLatin1(typed));
+    QTest::keyRelease(edit, Qt::Key_7);
+    PressArrow(arrows, true);
+    EXPECT_EQ(edit->text(), QStringLiteral("10000")) << typed;
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.fillWidth, 10000);
+  }
 }
 
 TEST_F(FormControlTest, SettingsRoundTrip) {
@@ -584,6 +665,78 @@ TEST_F(FormControlTest, CopyStampPreviewsShowTheSourceAndThePointCopiedNow) {
   form.UpdateView();
   EXPECT_EQ(form.StampPreview(0).PixelGet(11, 3).Value(), 0xffffffffu);
   shell.document = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormControlTest, ChoosingPatternShowsAHiddenBrushWindow) {
+  TFormBrush brush(nullptr);
+  FormBrush = &brush;
+  Choose(3);
+  auto* modes = W<QComboBox>("ComboBoxStampMode");
+  const auto select = [modes](int index) {
+    modes->setCurrentIndex(index);
+    emit modes->activated(index);
+  };
+  select(0);  // copy leaves the brush window alone
+  EXPECT_FALSE(brush.isVisible());
+  select(1);
+  EXPECT_TRUE(brush.isVisible());
+  EXPECT_TRUE(brush.Shown());
+  // Chosen again while it is visible: nothing changes there.
+  brush.move(123, 45);
+  select(1);
+  EXPECT_TRUE(brush.isVisible());
+  EXPECT_EQ(brush.pos(), QPoint(123, 45));
+  FormBrush = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormControlTest, PatternStampTakesThePatternOfItsDepthAtEachTick) {
+  neet::CImage32 full(4, 4);
+  neet::CImage8 eight(2, 2);
+  neet::CImage1 one(2, 2);
+  full.Fill(neet::Bpp32(0xff102030));
+  eight.Fill(neet::TBpp8{200});
+  one.Fill(neet::TBpp1{1});
+  int asked = 0;
+  int depth = 8;
+  form.CurrentPattern = [&] {
+    ++asked;
+    return TFormControl::PatternImages{depth, &full, &eight, &one};
+  };
+  Choose(3);
+  W<QComboBox>("ComboBoxStampMode")->setCurrentIndex(1);
+  const struct {
+    int depth;
+    bool is32, is8, is1;
+    uint32_t shown;
+  } cases[] = {{8, false, true, false, 0xff373737},
+               {32, true, false, false, 0xff102030},
+               {1, false, false, true, 0xff000000},
+               {24, false, false, false, 0xffffffff}};
+  for (const auto& c : cases) {
+    depth = c.depth;
+    form.UpdateTimer();
+    EXPECT_EQ(shell.control.texture32 != nullptr, c.is32) << c.depth;
+    EXPECT_EQ(shell.control.texture8 != nullptr, c.is8) << c.depth;
+    EXPECT_EQ(shell.control.texture1 != nullptr, c.is1) << c.depth;
+    EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), c.shown) << c.depth;
+  }
+  // Copy mode, or another tool, does not ask.
+  const int before = asked;
+  W<QComboBox>("ComboBoxStampMode")->setCurrentIndex(0);
+  form.UpdateTimer();
+  EXPECT_EQ(asked, before);
+  form.CurrentPattern = nullptr;
+  shell.control.texture1 = nullptr;
+  shell.control.texture8 = nullptr;
+  shell.control.texture32 = nullptr;
 }
 
 }  // namespace
