@@ -1,4 +1,5 @@
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_layer.h"
 #include "app/windows/form_align.h"
 #include "app/project/qt/form_new.h"
 #include "app/windows/form_color.h"
@@ -218,6 +219,7 @@ void TMainForm::SaveConfig() {
   }
   if (FormColor) FormColor->SaveConfig(store);
   if (FormPalette) FormPalette->SaveConfig(store);
+  if (FormLayer) FormLayer->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {
