@@ -187,11 +187,19 @@ void TFormLayer::BuildPanel() {
     b->setFont(small);
     b->setGeometry(x, 51, width, 18);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
     return b;
   };
   checkBoxProtect_ = box("CheckBoxProtect", QStringLiteral("透明度保護"), 8, 74);
   checkBoxClipping_ = box("CheckBoxClipping", QStringLiteral("クリッピング"), 85, 74);
   checkBoxLock_ = box("CheckBoxLock", QStringLiteral("ロック"), 160, 48);
+  // The designed widths were made for a narrower font: each box takes at
+  // least its text's width and the next one starts after it.
+  int x = 8;
+  for (QCheckBox* b : {checkBoxProtect_, checkBoxClipping_, checkBoxLock_}) {
+    b->setGeometry(std::max(x, b->x()), b->y(), std::max(b->width(), b->sizeHint().width()), b->height());
+    x = b->geometry().right() + 2;
+  }
   // OnClick fires for the program's own changes too; UpdateControl's loads
   // are kept out by the flag.
   connect(checkBoxProtect_, &QCheckBox::toggled, this, [this] {
