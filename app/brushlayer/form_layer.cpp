@@ -3,6 +3,7 @@
 #include "engine/base/system_services.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/image_view.h"
 #include "engine/view/manga_view.h"
@@ -50,16 +51,6 @@ constexpr int kAlphaX = 68, kAlphaY = 28, kAlphaW = 100, kAlphaH = 17;
 constexpr int kBlendTextFirst = 98;
 constexpr int kBlendModes = 12;
 
-class WaitCursor {
- public:
-  WaitCursor() : token_(neet::BeginWaitCursor()) {}
-  ~WaitCursor() { neet::EndWaitCursor(token_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  int token_;
-};
 
 // The folder pictures carry coverage in red and the grey level in green.
 void CoverageToAlpha(neet::CImage32& image) {
@@ -533,7 +524,7 @@ void TFormLayer::ComboBoxModeSelect(int index) {
   DocumentWindow* document = Document();
   neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
   if (!layer) return;
-  WaitCursor wait;
+  neet::CWaitCursorScope wait;
   if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Layer Property (Blend)");
   layer->SetMode(neet::TLayerMode(Index2LayerMode(index, layer->Type() == neet::layerTypeFolder)));
   document->UpdateViewDirty();
@@ -567,7 +558,7 @@ void TFormLayer::PaintBoxAlphaMouseUp(int x, int y) {
   neet::CMangaLayer* layer = alphaBar_.dragging ? ActiveLayerOf(document, &active) : nullptr;
   if (layer) {
     // The layer changes once, at the release, also for an unchanged value.
-    WaitCursor wait;
+    neet::CWaitCursorScope wait;
     if (neet::CMangaUndo* undo = document->Undo())
       undo->PushUndoLayerProp(active, layer->Prop(), "Layer Property (Opacity)");
     layer->SetAlpha(uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255)));
@@ -631,7 +622,7 @@ void TFormLayer::OnClipping(bool /*unused*/) {
     UpdateControl();
     return;
   }
-  WaitCursor wait;
+  neet::CWaitCursorScope wait;
   if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Clipping");
   layer->SetClipping(!layer->Clipping());
   if (neet::CMangaView* view = document->View()) view->AddDirty();
@@ -657,7 +648,11 @@ void StepMask(neet::CMangaLayer* layer, int kind) {
 
 }  // namespace
 
-void TFormLayer::OnMask() {
+void TFormLayer::OnMask() { MaskCommand(0); }
+
+void TFormLayer::OnMaskInv() { MaskCommand(1); }
+
+void TFormLayer::MaskCommand(int kind) {
   int active = -1;
   DocumentWindow* document = Document();
   neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
@@ -667,22 +662,7 @@ void TFormLayer::OnMask() {
   // something below to mask starts masking.
   if (layer->Clipping() || (!layer->Masking() && !engine->Maskable(active))) return;
   if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Mask");
-  StepMask(layer, 0);
-  UpdateControl();
-  if (neet::CMangaView* view = document->View()) view->AddDirty();
-  engine->Edit();
-  if (MainForm) MainForm->FormUpdate(0x120);
-}
-
-void TFormLayer::OnMaskInv() {
-  int active = -1;
-  DocumentWindow* document = Document();
-  neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
-  if (!layer) return;
-  neet::CMangaEngine* engine = document->Engine();
-  if (layer->Clipping() || (!layer->Masking() && !engine->Maskable(active))) return;
-  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Mask");
-  StepMask(layer, 1);
+  StepMask(layer, kind);
   UpdateControl();
   if (neet::CMangaView* view = document->View()) view->AddDirty();
   engine->Edit();

@@ -189,6 +189,8 @@ class TFormLayer : public platform::ToolWindow {
   void CheckBoxProtectClick();
   void CheckBoxLockClick();
   void ShowListPopup();
+  // The mask step of OnMask (kind 0) and OnMaskInv (kind 1).
+  void MaskCommand(int kind);
   // The layer captured by the last right release, when its document is
   // still active and the index still in its table.
   neet::CMangaLayer* PopupLayer(DocumentWindow** document, int* index) const;

@@ -6,6 +6,7 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
 #include "engine/input/manga_event.h"
@@ -93,10 +94,9 @@ void TFormLayer::FormMouseDown(int x, int y, neet::TButtonType button) {
       const int index = list_.AbsIndex(view, list_.CurrentPos(view));
       neet::CMangaLayer* layer = LayerIn(engine, index);
       if (layer && layer->Type() != neet::layerTypeVector && document->Hub()) {
-        int token = neet::BeginWaitCursor();
+        neet::CWaitCursorScope wait;
         neet::EventSelectImportLayer(document->Hub(), index, 0, Shift(), neet::MangaCallback());
         document->FormResize();
-        neet::EndWaitCursor(token);
         flags |= update_flags::kNaviResize;
       }
     }

@@ -3,7 +3,9 @@
 // repeated choice, the hover preview, the pop-up's captured row, the flag
 // commands' rules, the status line and the settings section.
 #include "engine/base/config_file.h"
+#include "engine/brush/manga_tool.h"
 #include "engine/edit/undo_types.h"
+#include "engine/input/manga_event.h"
 #include "tests/panels/layer_list_fixture.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +53,9 @@ class LayerDocument : public DocumentWindow {
     LayerListDocument::Name(Append(d.doc, neet::layerTypeVector, 21), L"Vector");
     d.doc.SetActive(L::kTop);
     d.view.Initialize(&d.doc);
+    hub.Initialize(&d.view, &neet::MangaTool(), &d.undo, &control, nullptr);
   }
+  neet::CMangaEvent* Hub() override { return &hub; }
   neet::CMangaEngine* Engine() override { return &d.doc; }
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
@@ -71,6 +75,8 @@ class LayerDocument : public DocumentWindow {
   neet::CMangaLayer* At(int i) { return d.doc.LayerAt(i); }
 
   LayerListDocument d;
+  neet::CMangaControl control;
+  neet::CMangaEvent hub;
   int redraws = 0;
   int zoomSteps = 0;
   std::vector<int> previews;
@@ -137,6 +143,7 @@ TEST_F(FormLayerTest, ModifierPressesInTheList) {
     int x;
     int layer;
     std::string step;  // empty: no step recorded
+    bool belowRows = false;
   };
   const Case cases[] = {
       {"Alt on a clippable layer", Qt::AltModifier, kNameX, L::kTone, "Clipping"},
@@ -145,6 +152,8 @@ TEST_F(FormLayerTest, ModifierPressesInTheList) {
       {"Alt on the bottom layer", Qt::AltModifier, kNameX, L::kBase, ""},
       {"link column", Qt::NoModifier, kLinkX, L::kBase, "Link"},
       {"Ctrl on the vector layer", Qt::ControlModifier, kNameX, kVector, ""},
+      // Below the last row the list maps to the bottom layer, as it stands.
+      {"Ctrl below the last row", Qt::ControlModifier, kNameX, L::kBase, "Select Pixels", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,7 +161,7 @@ TEST_F(FormLayerTest, ModifierPressesInTheList) {
     shell.document = &fresh;
     Create();
     const neet::TMangaLayerProp before = fresh.At(c.layer)->Prop();
-    Click(c.x, Mid(RowOf(c.layer)), c.keys);
+    Click(c.x, c.belowRows ? Mid(kRowCount) : Mid(RowOf(c.layer)), c.keys);
     EXPECT_EQ(fresh.LastStep(), c.step);
     if (c.step == "Clipping") EXPECT_NE(fresh.At(c.layer)->Clipping(), before.clipping);
     if (c.step.empty()) {
