@@ -16,6 +16,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
+#include "tests/support/fake_shell.h"
 
 namespace {
 
@@ -42,25 +43,10 @@ class Document : public DocumentWindow {
   neet::CMangaUndo undo;
 };
 
-class Shell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  void FormUpdate(int) override {}
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-  DocumentWindow* document = nullptr;
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
-};
 
 void BM_LayerWindowRefresh1024(benchmark::State& state) {
   Document document;
-  Shell shell;
+  FakeShell shell;
   shell.document = &document;
   MainForm = &shell;
   {

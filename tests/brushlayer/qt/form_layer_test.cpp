@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -230,6 +231,23 @@ TEST_F(FormLayerTest, WheelOverTheBlendBoxZoomsTheDocument) {
   QApplication::sendEvent(box, &wheel);
   EXPECT_EQ(doc.zoomSteps, 1);
   EXPECT_EQ(box->currentIndex(), index);
+}
+
+TEST_F(FormLayerTest, SpaceOnAHookedCheckBoxDoesNotToggleIt) {
+  Create();
+  QCheckBox* box = form.CheckBoxLock();
+  ASSERT_TRUE(box->isEnabled());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(box, &press);
+  QApplication::sendEvent(box, &release);
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(doc.At(L::kTop)->Locked());
+  // A click does toggle it, and locks the layer without an undo step.
+  const int steps = doc.d.undo.Count();
+  box->click();
+  EXPECT_TRUE(doc.At(L::kTop)->Locked());
+  EXPECT_EQ(doc.d.undo.Count(), steps);
 }
 
 TEST_F(FormLayerTest, PercentAndStatusTexts) {
