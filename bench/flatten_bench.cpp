@@ -84,7 +84,29 @@ void BM_RasterizeSlicePage(benchmark::State& state) {
     }
   state.SetItemsProcessed(state.iterations() * int64_t(kPageW) * kPageH);
 }
+// 1023 folders nested one in the other over one 4096² layer painted over a
+// 600 × 400 patch, flattened whole into a plain image: each folder is
+// composed only over what its members draw.
+void BM_RasterizeDeepFolders(benchmark::State& state) {
+  constexpr int kSide = 4096, kDepth = 1023;
+  static std::unique_ptr<CMangaEngine> doc = [] {
+    auto d = std::make_unique<CMangaEngine>(nullptr, nullptr);
+    d->Initialize(kSide, kSide);
+    PaintColour(Append(*d, neet::layerType32, 1, 100 + kDepth - 1), 1700, 1900, 2300, 2300, 3);
+    for (int k = kDepth - 1; k >= 0; --k) Append(*d, neet::layerTypeFolder, 100 + k, k > 0 ? 100 + k - 1 : -1);
+    return d;
+  }();
+  neet::CRasterizeOption option;
+  option.background = neet::Bpp32(0xffffffffu);
+  neet::CImage32 flat(kSide, kSide);
+  for (auto _ : state) {
+    doc->Raster().Rasterize(&flat, &option, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_RasterizeSlicePage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RasterizeDeepFolders)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_RasterizeTiledPage(benchmark::State& state) {
   CMangaEngine& doc = Page();

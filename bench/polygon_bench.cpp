@@ -74,3 +74,27 @@ void BM_PolygonTile8(benchmark::State& state) {
 BENCHMARK(BM_PolygonTile8)->Apply(Modes);
 
 }  // namespace
+
+namespace {
+
+// A thin 4096-row outline of 200000 vertices going down one side in small
+// zigzags and back up the other (the outline of a long pressure stroke
+// folded down the page): a row meets a handful of its edges, so the fill
+// should cost what those do, not the whole list per band.
+void BM_PolygonManyEdges(benchmark::State& state) {
+  constexpr int kHalf = 100000;
+  std::vector<neet::CVector2<double>> poly;
+  poly.reserve(2 * kHalf);
+  for (int i = 0; i < kHalf; ++i) poly.push_back({1000.0 + (i % 2) * 3.0, i * (kSide - 1.0) / kHalf});
+  for (int i = kHalf - 1; i >= 0; --i) poly.push_back({1012.0 + (i % 2) * 3.0, i * (kSide - 1.0) / kHalf});
+  neet::CImage32 image(kSide, kSide);
+  for (auto _ : state) {
+    neet::CPolygonInfo info;
+    info.antiAlias = true;
+    neet::FillPolygon(&image, poly, neet::TBpp32{10, 20, 30, 255}, 255, &info);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PolygonManyEdges)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "engine/image/image1.h"
 #include "engine/image/image32.h"
+#include "engine/image/image8.h"
 #include "engine/image/stretch.h"
 #include "engine/image/tiled_image.h"
 
@@ -75,8 +77,38 @@ void BM_Halve(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(kSide) * kSide);
 }
 
+// The 40 × 40 thumbnail of a 100000² tiled image holding one band of 128
+// painted rows across its width and a diagonal of single tiles: the cost
+// follows the tiles there are, not the declared area.
+// state.range(0): 0 colour, 1 monochrome into grey.
+void BM_ThumbOfSparseHugeImage(benchmark::State& state) {
+  constexpr int kSide = 100000, kThumbSide = 40;
+  static neet::CImageTile32 colour;
+  static neet::CImageTile1 bits;
+  if (colour.Width() != kSide) {
+    colour.Resize(kSide, kSide);
+    bits.Resize(kSide, kSide);
+    for (int x = 0; x < kSide; ++x) {
+      colour.PixelSet(x, 5, neet::TBpp32{uint8_t(x), 40, 90, 255});
+      colour.PixelSet(x, x, neet::TBpp32{9, uint8_t(x), 90, 200});
+      for (int y = 0; y < 128; ++y) bits.PixelSet(x, y, neet::TBpp1(1));
+      bits.PixelSet(x, x, neet::TBpp1(1));
+    }
+  }
+  neet::CImage32 thumb(kThumbSide, kThumbSide);
+  neet::CImage8 grey(kThumbSide, kThumbSide);
+  for (auto _ : state) {
+    if (state.range(0))
+      neet::Stretch1to8(&grey, &bits, 0, 0, kThumbSide, kThumbSide, neet::stretchAverage, nullptr);
+    else
+      neet::Stretch32(&thumb, &colour, 0, 0, kThumbSide, kThumbSide, neet::stretchAverage, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_AverageFromPlain)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AverageFromTiles)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThumbOfSparseHugeImage)->ArgName("mono")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Halve)
     ->ArgNames({"tiled", "bands"})
     ->Args({0, 0})

@@ -1,5 +1,6 @@
-// Drawing vector objects into a 1920 × 1080 view: a 2000-point pressure
-// stroke across the view, and an 8000 × 6000 placed image at scale 0.3
+// Drawing vector objects into a 1920 × 1080 view: a pressure stroke across
+// the view of 2000 points, and of 50000 and 65536 (the most a file may hold
+// for one object), whose redraw should grow with its points, and an 8000 × 6000 placed image at scale 0.3
 // (from mipmap level 1), 1.0 (unscaled) and 1.7 (stretched).
 #include <benchmark/benchmark.h>
 
@@ -25,8 +26,9 @@ void BM_RenderStroke(benchmark::State& state) {
   CMangaVector v;
   v.SetParent(&doc);
   std::vector<neet::CStrokePoint> pts;
-  for (int i = 0; i < 2000; ++i) {
-    const double t = i / 1999.0;
+  const int count = int(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    const double t = i / double(count - 1);
     pts.push_back({40 + t * 1840, 540 + 400 * std::sin(t * 18), 0.5 + 0.5 * std::sin(t * 40)});
   }
   v.SetStroke(pts, 12, 0.2, true);
@@ -40,7 +42,13 @@ void BM_RenderStroke(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_RenderStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderStroke)
+    ->ArgName("points")
+    ->Arg(2000)
+    ->Arg(50000)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Built once: 8000 × 6000 of soft colour bands with a tile-sized pattern.
 CMangaVector& BigImage(neet::CMangaDocumentBase& doc) {

@@ -964,6 +964,242 @@ LAYER_BUTTONS = [
 ]
 
 
+# ---------------------------------------------------------- tool icons --
+# The 26 icons of the tool window, 24 x 24 in the coverage encoding: dark
+# outlines over light or mid-grey bodies, drawn inside a 1-pixel margin so
+# the focus frame around a cell never covers them.
+
+T_INK = (40, 40, 40)
+T_MID = (140, 140, 140)
+T_LIGHT = (235, 235, 235)
+T_DARK = (90, 90, 90)
+
+
+def _t_pen_body(c, tip, angle, length, width, body, ink=T_INK):
+    """A pen-like body from its tip along angle (degrees, 0 = right)."""
+    a = math.radians(angle)
+    dx, dy = math.cos(a), math.sin(a)
+    nx, ny = -dy * width / 2, dx * width / 2
+    x, y = tip
+    cone = 5
+    shoulder = (x + dx * cone, y + dy * cone)
+    end = (x + dx * length, y + dy * length)
+    poly = [(x, y), (shoulder[0] + nx, shoulder[1] + ny), (end[0] + nx, end[1] + ny),
+            (end[0] - nx, end[1] - ny), (shoulder[0] - nx, shoulder[1] - ny)]
+    c.fill([poly], body)
+    c.stroke(poly, 1.1, ink, closed=True)
+    return shoulder, (nx, ny)
+
+
+def _tool_brush(c):
+    shoulder, (nx, ny) = _t_pen_body(c, (3, 21), -45, 24, 6, T_LIGHT)
+    c.fill([[(3, 21), (shoulder[0] + nx * 0.6, shoulder[1] + ny * 0.6),
+             (shoulder[0] - nx * 0.6, shoulder[1] - ny * 0.6)]], T_INK)
+    c.stroke([(6.5, 17.5), (12, 12)], 1.0, T_MID)
+
+
+def _tool_eraser(c):
+    body = [(3, 15), (12, 6), (21, 15), (12, 22), (10, 22)]
+    c.fill([body], T_LIGHT)
+    c.fill([[(3, 15), (7.5, 10.5), (16.5, 19.5), (12, 22), (10, 22)]], T_MID)
+    c.stroke(body, 1.1, T_INK, closed=True)
+    c.stroke([(7.5, 10.5), (16.5, 19.5)], 1.0, T_INK)
+
+
+def _tool_dot(c):
+    for j in range(4):
+        for i in range(4):
+            g = T_INK if (i + j) % 2 == 0 else T_MID
+            c.rect(4 + i * 4, 4 + j * 4, 3, 3, g)
+    c.frame(3, 3, 18, 18, 1, T_DARK)
+
+
+def _tool_stamp(c):
+    c.fill([[(9, 3), (15, 3), (14, 12), (10, 12)]], T_MID)
+    c.stroke([(9, 3), (15, 3), (14, 12), (10, 12)], 1.1, T_INK, closed=True)
+    c.rect(4, 12, 16, 5, T_LIGHT)
+    c.frame(4, 12, 16, 5, 1.1, T_INK)
+    c.rect(4, 19, 16, 2, T_INK)
+
+
+def _tool_fill_rect(c):
+    c.rect(4, 6, 16, 12, T_MID)
+    c.frame(4, 6, 16, 12, 1.1, T_INK)
+
+
+def _tool_fill_ellipse(c):
+    c.ellipse(12, 12, 8.5, 6.5, T_MID)
+    c.stroke(arc(12, 12, 8, 6, 0, 360, 32), 1.1, T_INK)
+
+
+def _tool_fill_poly(c):
+    pts = [(4, 19), (7, 5), (14, 9), (20, 4), (19, 19)]
+    c.fill([pts], T_MID)
+    c.stroke(pts, 1.1, T_INK, closed=True)
+
+
+def _tool_fill_line(c):
+    c.stroke([(4, 19), (20, 5)], 2.4, T_INK)
+    c.ellipse(4, 19, 1.8, 1.8, T_DARK)
+    c.ellipse(20, 5, 1.8, 1.8, T_DARK)
+
+
+def _tool_fill_frame(c):
+    pts = [(4, 19), (7, 5), (14, 9), (20, 4), (19, 19)]
+    c.stroke(pts, 2.2, T_INK, closed=True)
+
+
+def _tool_fill_frame_rect(c):
+    c.frame(4, 6, 16, 12, 2.2, T_INK)
+
+
+def _tool_path_object(c):
+    c.fill([[(3, 3), (3, 17), (7, 13), (10, 19), (12, 18), (9, 12), (14, 12)]], T_INK)
+    c.stroke(arc(15, 15, 6, 5, 200, 340, 16), 1.2, T_DARK)
+    for x, y in ((10, 17), (20, 16)):
+        c.rect(x - 1.5, y - 1.5, 3, 3, T_LIGHT)
+        c.frame(x - 1.5, y - 1.5, 3, 3, 0.8, T_INK)
+
+
+def _tool_knife(c):
+    c.frame(3, 3, 18, 18, 1.1, T_DARK)
+    c.stroke([(3, 14), (21, 9)], 1.0, T_DARK)
+    blade = [(6, 20), (18, 4), (20, 6), (10, 19)]
+    c.fill([blade], T_LIGHT)
+    c.stroke(blade, 1.0, T_INK, closed=True)
+    c.fill([[(6, 20), (10, 19), (8, 22), (4, 22)]], T_INK)
+
+
+def _tool_fill_bucket(c):
+    body = [(5, 11), (12, 4), (19, 11), (12, 18)]
+    c.fill([body], T_LIGHT)
+    c.stroke(body, 1.1, T_INK, closed=True)
+    c.stroke([(12, 4), (12, 10)], 1.0, T_INK)
+    c.fill([[(4, 12), (6, 13), (5, 20), (3, 20)]], T_INK)
+    c.ellipse(4, 20, 1.6, 1.6, T_INK)
+
+
+def _tool_grad(c):
+    c.rect(3, 6, 18, 12, lambda x, y: mix((30, 30, 30), (240, 240, 240), (x - 3) / 18))
+    c.frame(3, 6, 18, 12, 1.0, T_INK)
+
+
+def _tool_text(c):
+    c.fill([[(5, 4), (19, 4), (19, 8), (17.5, 8), (16.5, 6.2), (13.3, 6.2), (13.3, 18), (15.5, 18),
+             (15.5, 20), (8.5, 20), (8.5, 18), (10.7, 18), (10.7, 6.2), (7.5, 6.2), (6.5, 8), (5, 8)]], T_INK)
+
+
+def _tool_move(c):
+    c.stroke([(12, 4), (12, 20)], 1.6, T_INK)
+    c.stroke([(4, 12), (20, 12)], 1.6, T_INK)
+    for tip, a, b in (((12, 2), (9, 6), (15, 6)), ((12, 22), (9, 18), (15, 18)),
+                      ((2, 12), (6, 9), (6, 15)), ((22, 12), (18, 9), (18, 15))):
+        c.fill([[tip, a, b]], T_INK)
+
+
+def _t_dashes(c, pts, closed=True, dash=2.5, gap=1.5):
+    pts = pts + pts[:1] if closed else pts
+    on = True
+    left = dash
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        length = math.hypot(x1 - x0, y1 - y0)
+        t = 0.0
+        while t < length - 1e-9:
+            step = min(left, length - t)
+            if on:
+                a, b = t / length, (t + step) / length
+                c.stroke([(x0 + (x1 - x0) * a, y0 + (y1 - y0) * a), (x0 + (x1 - x0) * b, y0 + (y1 - y0) * b)],
+                         1.1, T_INK)
+            t += step
+            left -= step
+            if left <= 1e-9:
+                on = not on
+                left = dash if on else gap
+
+
+def _tool_select_rect(c):
+    _t_dashes(c, [(4, 6), (20, 6), (20, 18), (4, 18)])
+
+
+def _tool_select_ellipse(c):
+    _t_dashes(c, arc(12, 12, 8, 6, 0, 360, 32)[:-1], dash=2.0)
+
+
+def _tool_select_poly(c):
+    _t_dashes(c, [(4, 19), (7, 5), (14, 9), (20, 4), (19, 19)])
+
+
+def _tool_select_nawa(c):
+    _t_dashes(c, arc(12, 10, 8, 6, 100, 440, 36), closed=False, dash=2.0)
+    c.stroke([(10, 16), (8, 21)], 1.2, T_INK)
+
+
+def _tool_select_wand(c):
+    c.stroke([(4, 20), (14, 10)], 2.4, T_INK)
+    c.stroke([(4.5, 19.5), (13.5, 10.5)], 0.9, T_LIGHT)
+    for a in range(0, 360, 45):
+        r = math.radians(a)
+        c.stroke([(17 + 2 * math.cos(r), 7 + 2 * math.sin(r)), (17 + 4.5 * math.cos(r), 7 + 4.5 * math.sin(r))],
+                 1.0, T_INK)
+
+
+def _tool_select_pen(c):
+    _t_dashes(c, [(3, 3), (21, 3), (21, 21), (3, 21)], dash=2.0)
+    shoulder, (nx, ny) = _t_pen_body(c, (6, 18), -45, 17, 5, T_MID)
+    c.fill([[(6, 18), (shoulder[0] + nx * 0.6, shoulder[1] + ny * 0.6),
+             (shoulder[0] - nx * 0.6, shoulder[1] - ny * 0.6)]], T_INK)
+
+
+def _tool_view_spoit(c):
+    c.stroke([(3, 21), (6, 18)], 1.4, T_INK)
+    tube = [(5, 17), (14, 8), (16, 10), (7, 19)]
+    c.fill([tube], T_LIGHT)
+    c.stroke(tube, 1.0, T_INK, closed=True)
+    c.fill([[(13, 6), (18, 1.5), (22.5, 6), (18, 11)]], T_INK)
+
+
+def _tool_view_ruler(c):
+    body = [(2, 16), (16, 2), (22, 8), (8, 22)]
+    c.fill([body], T_LIGHT)
+    c.stroke(body, 1.0, T_INK, closed=True)
+    for i in range(1, 7):
+        x, y = 2 + i * 2, 16 - i * 2
+        n = 3 if i % 2 == 0 else 1.8
+        c.stroke([(x, y), (x + n * 0.7, y + n * 0.7)], 0.8, T_INK)
+
+
+def _tool_view_move(c):
+    palm = [(6, 13), (6, 8), (8, 8), (8, 12), (8, 5), (10, 5), (10, 12), (10, 4), (12, 4), (12, 12),
+            (12, 5), (14, 5), (14, 12), (14, 8), (16, 8), (16, 15), (19, 12), (20, 13), (15, 21), (8, 21)]
+    c.fill([palm], T_LIGHT)
+    c.stroke(palm, 1.0, T_INK, closed=True)
+
+
+def _tool_view_rot(c):
+    c.stroke(arc(12, 12, 7.5, 7.5, 210, 500, 32), 1.6, T_INK)
+    c.fill([[(4, 13), (3, 6.5), (9, 9.5)]], T_INK)
+    c.ellipse(12, 12, 1.6, 1.6, T_DARK)
+
+
+# picture name, drawing; in the tool window's order (see tool_table.cpp).
+TOOL_ICONS = [
+    ("tool_brush", _tool_brush), ("tool_eraser", _tool_eraser), ("tool_dot", _tool_dot),
+    ("tool_stamp", _tool_stamp), ("tool_fill_rect", _tool_fill_rect), ("tool_fill_ellipse", _tool_fill_ellipse),
+    ("tool_fill_poly", _tool_fill_poly), ("tool_fill_line", _tool_fill_line), ("tool_fill_frame", _tool_fill_frame),
+    ("tool_fill_frame_rect", _tool_fill_frame_rect), ("tool_path_object", _tool_path_object),
+    ("tool_knife", _tool_knife), ("tool_fill_bucket", _tool_fill_bucket), ("tool_grad", _tool_grad),
+    ("tool_text", _tool_text), ("tool_move", _tool_move), ("tool_select_rect", _tool_select_rect),
+    ("tool_select_ellipse", _tool_select_ellipse), ("tool_select_poly", _tool_select_poly),
+    ("tool_select_lasso", _tool_select_nawa), ("tool_select_wand", _tool_select_wand),
+    ("tool_select_pen", _tool_select_pen), ("tool_spoit", _tool_view_spoit), ("tool_ruler", _tool_view_ruler),
+    ("tool_hand", _tool_view_move), ("tool_hand_rot", _tool_view_rot),
+]
+
+
+def tool_icon_pictures():
+    return [Picture(name, (24, 24), "coverage", fn) for name, fn in TOOL_ICONS]
+
+
 # ---------------------------------------------------------------- icon --
 
 def draw_icon(c, size):
@@ -1013,7 +1249,7 @@ PICTURES = [
     Picture(name, (20, 20), "rgba", fn) for name, fn in LAYER_BUTTONS
 ] + [
     Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
-]
+] + tool_icon_pictures()
 
 
 def render(picture, scale):

@@ -1,5 +1,8 @@
 #include "app/shell/form_last.h"
 
+#include "app/windows/form_control.h"
+#include "app/windows/form_toolbar.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -28,9 +31,12 @@ void TFormLast::FormCreate() {
     FormBrush->SetCurrentBrush();
     FormBrush->UpdateControl();
   }
-  // The toolbar's tool 0, the pressure
-  // options without a tablet and the palette list follow here as those
-  // windows come into the registry.
+  if (FormControl) {
+    FormControl->TimerUpdate.start();
+    if (!TFormControl::HasPenTablet()) FormControl->DisablePressureOptions();
+  }
+  if (FormToolbar) FormToolbar->SetActiveTool(0, false);
+  // The palette list follows here as its window comes into the registry.
 
   mainForm_->TimerWatch.start();
   mainForm_->TimerTablet.start();

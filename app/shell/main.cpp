@@ -3,6 +3,7 @@
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
@@ -13,6 +14,9 @@
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_dither.h"
+#include "app/windows/form_toolbar.h"
 
 #include <QApplication>
 
@@ -80,6 +84,15 @@ int main(int argc, char* argv[]) {
   FormProjectDelete = &formProjectDelete;
   TFormProjectInsert formProjectInsert(&mainForm);
   FormProjectInsert = &formProjectInsert;
+  TFormToolbar formToolbar(&mainForm);
+  FormToolbar = &formToolbar;
+  formToolbar.FormCreate(mainForm.MainConfig.config);
+  // The tool options after the snap bar, under which they take their place.
+  TFormControl formControl(&mainForm);
+  FormControl = &formControl;
+  formControl.FormCreate(mainForm.MainConfig.config);
+  // The hover of a cell ends soon after the cursor has left the window.
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -113,6 +126,12 @@ int main(int argc, char* argv[]) {
   QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
                    [&formLayer] { formLayer.CheckCursorInside(); });
+  // The text editor of text objects and text layers, with the main window's
+  // font list.
+  TFormObjectText formObjectText(&mainForm);
+  FormObjectText = &formObjectText;
+  formObjectText.SetFontList(&mainForm.FontList);
+  formObjectText.FormCreate(mainForm.MainConfig.config);
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -140,9 +159,12 @@ int main(int argc, char* argv[]) {
   FormNew = nullptr;
   FormBrush = nullptr;
   FormLayer = nullptr;
+  FormObjectText = nullptr;
   FormBgColor = nullptr;
   FormPalette = nullptr;
   FormColor = nullptr;
+  FormControl = nullptr;
+  FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;
   FormProgress = nullptr;

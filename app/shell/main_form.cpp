@@ -1,11 +1,15 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/project/qt/form_new.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_palette.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_toolbar.h"
 
 #include "app/shell/main_form.h"
+#include "app/shell/main_menu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -96,6 +100,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   TimerWatch.setInterval(50);
   TimerTablet.setInterval(100);
   TimerAnt.setInterval(200);
+
+  Menu = std::make_unique<MainMenu>(*this);
 
   MainForm = this;
 }
@@ -218,8 +224,11 @@ void TMainForm::SaveConfig() {
     FormBrush->SaveBrushFile();
   }
   if (FormColor) FormColor->SaveConfig(store);
+  if (FormObjectText) FormObjectText->SaveConfig(store);
   if (FormPalette) FormPalette->SaveConfig(store);
   if (FormLayer) FormLayer->SaveConfig(store);
+  if (FormToolbar) FormToolbar->SaveConfig(store);
+  if (FormControl) FormControl->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

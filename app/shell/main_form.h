@@ -11,6 +11,7 @@
 // the timers. No timer runs before.
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class CTablet;
+class MainMenu;
 class TMDIChild;
 namespace neet {
 class CMangaAlign;
@@ -45,6 +47,7 @@ using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
 }
 namespace platform {
 class KeyStateFilter;
+class TAction;
 }
 
 // The title of the program, with the suffix of this build's word size.
@@ -160,6 +163,238 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Mode 0 fills the selection with the drawing colour; mode 1 opens the
   // pattern paste of the brush palette.
   void LayerFill(int mode);
+
+  // ---- Main menu and actions (main_menu.h, main_actions.cpp) ----
+
+  // The ten action lists and the menu bar; made by the constructor.
+  std::unique_ptr<MainMenu> Menu;
+  // The action or menu item of that name; null for an unknown name.
+  platform::TAction* Action(const QString& name) const;
+  QAction* MenuItem(const QString& name) const;
+  // Number of the filter last chosen from the Filter menu (1..19), 0 none.
+  int LastFilter = 0;
+  // Runs the entry of filter number (1..19) with its menu arguments.
+  void RunFilter(int number);
+  // The end of most commands: the active document window forgets the keys
+  // held while the menu had the focus and redraws; the navigator's and the
+  // undo window's buttons follow.
+  void AfterSelectMenu();
+  // Called first by every AfterSelectMenu (tests count refreshes with it).
+  std::function<void()> OnAfterSelectMenu;
+  // The drop-down handlers of the top menus: enable, disable and check
+  // their items just before they show.
+  void FileItemClick();
+  void EditItemClick();
+  void SelectItemClick();
+  void FilterItemClick();
+  void ViewItemClick();
+  void SnapItemClick();
+  void ColorItemClick();
+  void ToolItemClick();
+  void WindowItemClick();
+  void HelpItemClick();
+  // Chooses the interface language by the Help > Language items: 0 auto,
+  // 1 Japanese, 2 English, 3 Chinese.
+  void HelpLangItemClick(int langIndex);
+
+  // The execute handler of each action, named after it. A handler whose
+  // command is not built yet does nothing.
+  // File
+  void ActionFileNewExecute(QObject* sender);
+  void ActionFileProjectExecute(QObject* sender);
+  void ActionFileClipboardExecute(QObject* sender);
+  void ActionFileOpenExecute(QObject* sender);
+  void ActionFileCloseExecute(QObject* sender);
+  void ActionFileSaveExecute(QObject* sender);
+  void ActionFileSaveAsExecute(QObject* sender);
+  void ActionFileRasterizeNewExecute(QObject* sender);
+  void ActionFileRasterizeClipExecute(QObject* sender);
+  void ActionFileSerialExecute(QObject* sender);
+  void ActionFilePrintExecute(QObject* sender);
+  void ActionFilePrintSettingsExecute(QObject* sender);
+  void ActionFileTabletInitExecute(QObject* sender);
+  void ActionFileTabletStdExecute(QObject* sender);
+  void ActionFileTabletPrimaryExecute(QObject* sender);
+  void ActionFileTabletMouseExecute(QObject* sender);
+  void ActionFileEnvExecute(QObject* sender);
+  void ActionFileShortcutExecute(QObject* sender);
+  void ActionFileQuitExecute(QObject* sender);
+  // Edit
+  void ActionEditUndoExecute(QObject* sender);
+  void ActionEditRedoExecute(QObject* sender);
+  void ActionEditCutExecute(QObject* sender);
+  void ActionEditCopyExecute(QObject* sender);
+  void ActionEditCopyMergedExecute(QObject* sender);
+  void ActionEditPasteExecute(QObject* sender);
+  void ActionEditFillExecute(QObject* sender);
+  void ActionEditFillPatExecute(QObject* sender);
+  void ActionEditClearExecute(QObject* sender);
+  void ActionEditCropExecute(QObject* sender);
+  void ActionEditResampleExecute(QObject* sender);
+  void ActionEditResizeExecute(QObject* sender);
+  void ActionEditRotateRightExecute(QObject* sender);
+  void ActionEditRotateLeftExecute(QObject* sender);
+  void ActionEditRotate180Execute(QObject* sender);
+  void ActionEditRotateMirrorExecute(QObject* sender);
+  void ActionEditRotateUpsideExecute(QObject* sender);
+  void ActionEditLayerMergeExecute(QObject* sender);
+  void ActionEditDeleteDraftExecute(QObject* sender);
+  // Select
+  void ActionSelectAllExecute(QObject* sender);
+  void ActionSelectClearExecute(QObject* sender);
+  void ActionSelectInverseExecute(QObject* sender);
+  void ActionSelectExpandExecute(QObject* sender);
+  void ActionSelectContractExecute(QObject* sender);
+  void ActionSelectGaussExecute(QObject* sender);
+  void ActionSelectRectExecute(QObject* sender);
+  void ActionSelectConvertExecute(QObject* sender);
+  void ActionSelectConvertAddExecute(QObject* sender);
+  void ActionSelectForeExecute(QObject* sender);
+  void ActionSelectTransformExecute(QObject* sender);
+  void ActionSelectBorderExecute(QObject* sender);
+  void ActionSelectAntsExecute(QObject* sender);
+  void ActionSelectColorExecute(QObject* sender);
+  void ActionSelectSettingsExecute(QObject* sender);
+  // Filter
+  void ActionFilterRetryExecute(QObject* sender);
+  void ActionFilterColorLevelExecute(QObject* sender);
+  void ActionFilterColorTonecurveExecute(QObject* sender);
+  void ActionFilterColorChannelExecute(QObject* sender);
+  void ActionFilterColorARGBExecute(QObject* sender);
+  void ActionFilterColorHSVExecute(QObject* sender);
+  void ActionFilterColorBalanceExecute(QObject* sender);
+  void ActionFilterColorMonoYExecute(QObject* sender);
+  void ActionFilterColorMonoRGBExecute(QObject* sender);
+  void ActionFilterColorPosterExecute(QObject* sender);
+  void ActionFilterBlurGaussExecute(QObject* sender);
+  void ActionFilterBlurMotionExecute(QObject* sender);
+  void ActionFilterBlurRadialExecute(QObject* sender);
+  void ActionFilterPixelMosaicExecute(QObject* sender);
+  void ActionFilterPixelNoiseExecute(QObject* sender);
+  void ActionFilterDrawConcentExecute(QObject* sender);
+  void ActionFilterDrawRyusenExecute(QObject* sender);
+  void ActionFilterDrawUniExecute(QObject* sender);
+  void ActionFilterDrawCloudExecute(QObject* sender);
+  void ActionFilterDrawSandExecute(QObject* sender);
+  // View
+  void ActionViewZoomInExecute(QObject* sender);
+  void ActionViewZoomOutExecute(QObject* sender);
+  void ActionViewFitExecute(QObject* sender);
+  void ActionViewConst100Execute(QObject* sender);
+  void ActionViewConst12Execute(QObject* sender);
+  void ActionViewConst25Execute(QObject* sender);
+  void ActionViewConst33Execute(QObject* sender);
+  void ActionViewConst50Execute(QObject* sender);
+  void ActionViewConst66Execute(QObject* sender);
+  void ActionViewConst150Execute(QObject* sender);
+  void ActionViewConst200Execute(QObject* sender);
+  void ActionViewConst300Execute(QObject* sender);
+  void ActionViewOpenFitExecute(QObject* sender);
+  void ActionViewLeftExecute(QObject* sender);
+  void ActionViewFlipInitExecute(QObject* sender);
+  void ActionViewRightExecute(QObject* sender);
+  void ActionViewFlipExecute(QObject* sender);
+  void ActionViewRulerExecute(QObject* sender);
+  void ActionViewGridExecute(QObject* sender);
+  void ActionViewPixelGridExecute(QObject* sender);
+  void ActionViewGridSettingsExecute(QObject* sender);
+  void ActionViewBrushSizeExecute(QObject* sender);
+  void ActionViewLayerPreviewExecute(QObject* sender);
+  void ActionViewTransBGExecute(QObject* sender);
+  void ActionViewBGColorExecute(QObject* sender);
+  void ActionViewOnionExecute(QObject* sender);
+  void ActionViewMTExecute(QObject* sender);
+  // Snap
+  void ActionSnapOffExecute(QObject* sender);
+  void ActionSnapBrushParaExecute(QObject* sender);
+  void ActionSnapBrushXYExecute(QObject* sender);
+  void ActionSnapBrushVanishExecute(QObject* sender);
+  void ActionSnapBrushRadialExecute(QObject* sender);
+  void ActionSnapBrushCircleExecute(QObject* sender);
+  void ActionSnapBrushCurveExecute(QObject* sender);
+  void ActionSnapBrush3DExecute(QObject* sender);
+  void ActionSnapShapeGridExecute(QObject* sender);
+  void ActionSnapShapeCmExecute(QObject* sender);
+  void ActionSnapShapeMmExecute(QObject* sender);
+  void ActionSnapDrawExecute(QObject* sender);
+  void ActionSnapDrawIriExecute(QObject* sender);
+  void ActionSnapSaveExecute(QObject* sender);
+  // Color
+  void ActionColorInitExecute(QObject* sender);
+  void ActionColorSwapExecute(QObject* sender);
+  void ActionColorForeBgExecute(QObject* sender);
+  void ActionColorTransExecute(QObject* sender);
+  void ActionColorToggleExecute(QObject* sender);
+  void ActionColorBarExecute(QObject* sender);
+  void ActionColorWheelExecute(QObject* sender);
+  void ActionColorLockPaletteExecute(QObject* sender);
+  // Tool
+  void ActionToolBrushExecute(QObject* sender);
+  void ActionToolEraserExecute(QObject* sender);
+  void ActionToolDotExecute(QObject* sender);
+  void ActionToolStampExecute(QObject* sender);
+  void ActionToolFillRectExecute(QObject* sender);
+  void ActionToolFillEllipseExecute(QObject* sender);
+  void ActionToolFillPolygonExecute(QObject* sender);
+  void ActionToolLineExecute(QObject* sender);
+  void ActionToolFrameExecute(QObject* sender);
+  void ActionToolFrameRectExecute(QObject* sender);
+  void ActionToolObjectExecute(QObject* sender);
+  void ActionToolDivideExecute(QObject* sender);
+  void ActionToolBucketExecute(QObject* sender);
+  void ActionToolGradExecute(QObject* sender);
+  void ActionToolTextExecute(QObject* sender);
+  void ActionToolMoveExecute(QObject* sender);
+  void ActionToolSelectRectExecute(QObject* sender);
+  void ActionToolSelectEllipseExecute(QObject* sender);
+  void ActionToolSelectPolygonExecute(QObject* sender);
+  void ActionToolSelectLassoExecute(QObject* sender);
+  void ActionToolSelectMagicExecute(QObject* sender);
+  void ActionToolSelectPenExecute(QObject* sender);
+  void ActionToolSpoitExecute(QObject* sender);
+  void ActionToolRulerExecute(QObject* sender);
+  void ActionToolHandMoveExecute(QObject* sender);
+  void ActionToolHandRotExecute(QObject* sender);
+  // Window
+  void ActionWindowNaviExecute(QObject* sender);
+  void ActionWindowLayerExecute(QObject* sender);
+  void ActionWindowLayerInfoExecute(QObject* sender);
+  void ActionWindowBrushExecute(QObject* sender);
+  void ActionWindowBrushControlExecute(QObject* sender);
+  void ActionWindowColorExecute(QObject* sender);
+  void ActionWindowPaletteExecute(QObject* sender);
+  void ActionWindowUndoExecute(QObject* sender);
+  void ActionWindowTabExecute(QObject* sender);
+  void ActionWindowTabSettingsExecute(QObject* sender);
+  void ActionWindowInitExecute(QObject* sender);
+  void ActionWindowCanvasFixExecute(QObject* sender);
+  // Help, layer and brush
+  void ActionHelpVersionExecute(QObject* sender);
+  void ActionHelpDevBenchExecute(QObject* sender);
+  void ActionHelpDevTestExecute(QObject* sender);
+  void ActionHelpDebugExecute(QObject* sender);
+  void ActionHelpFolderExecute(QObject* sender);
+  void ActionLayerAdd1Execute(QObject* sender);
+  void ActionLayerAdd8Execute(QObject* sender);
+  void ActionLayerAdd32Execute(QObject* sender);
+  void ActionLayerAddVectorExecute(QObject* sender);
+  void ActionLayerAddFolderExecute(QObject* sender);
+  void ActionLayerProtectAlphaExecute(QObject* sender);
+  void ActionLayerClippingExecute(QObject* sender);
+  void ActionLayerLockExecute(QObject* sender);
+  void ActionLayerDupExecute(QObject* sender);
+  void ActionLayerRasterExecute(QObject* sender);
+  void ActionLayerMaskExecute(QObject* sender);
+  void ActionLayerMaskInvExecute(QObject* sender);
+  void ActionLayerPropExecute(QObject* sender);
+  void ActionLayerMergeDownExecute(QObject* sender);
+  void ActionLayerMergeFolderExecute(QObject* sender);
+  void ActionLayerFore2LayerExecute(QObject* sender);
+  void ActionLayerLayer2ForeExecute(QObject* sender);
+  void ActionBrushPrevExecute(QObject* sender);
+  void ActionBrushNextExecute(QObject* sender);
+  void ActionBrushLargeExecute(QObject* sender);
+  void ActionBrushSmallExecute(QObject* sender);
 
  private:
   // FormUpdateTarget: the refreshes of the update broadcast.

@@ -8,6 +8,8 @@
 #include "app/brushlayer/form_layer.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_toolbar.h"
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
@@ -84,12 +86,16 @@ void TMainForm::AlignUpdateControl() {
 }
 void TMainForm::ControlUpdateView() {
   if (!FormControl) return;
+  FormControl->UpdateView();
 }
 void TMainForm::ToolbarUpdateView() {
   if (!FormToolbar) return;
+  FormToolbar->UpdateView();
+  if (FormControl) FormControl->UpdateView();
 }
 void TMainForm::ToolbarSetActiveTool() {
   // The brush window's page follows the tool.
   if (FormBrush) FormBrush->ChangeMode();
   if (!FormToolbar) return;
+  FormToolbar->SetActiveTool();
 }

@@ -3,9 +3,11 @@
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/text_encoding.h"
 #include "engine/base/units.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/image/image_view.h"
@@ -37,6 +39,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
+#include "platform/os/debug_log.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/qt/qt_strings.h"
@@ -501,10 +504,16 @@ std::vector<std::wstring> TMDIChild::StrokeDebugLines(const uint32_t (&ms)[neet:
   return lines;
 }
 
-// The lines are for the debug-log window, which shows them while it is
-// open; without it only the timers start over.
-void TMDIChild::StrokeDebugLog(bool /*show*/) {
+void TMDIChild::StrokeDebugLog(bool show) {
   neet::CMangaBench& bench = *neet::MangaBench();
+  platform::DebugLog* log = platform::InstalledDebugLog();
+  if (show && log && log->Shown()) {
+    uint32_t ms[neet::CMangaBench::kCount];
+    for (int i = 0; i < neet::CMangaBench::kCount; ++i) ms[i] = bench.Ms(i);
+    const neet::CMangaLayer* layer = core_ ? core_->ActiveLayer() : nullptr;
+    const bool waterColour = layer && layer->EffectTypeWc() && layer->EffectWcPixel() > 0;
+    for (const std::wstring& line : StrokeDebugLines(ms, waterColour)) log->PushString(neet::unicode_to_sjis(line));
+  }
   bench.ClearBrush();
   bench.ClearMB();
   bench.ClearWCE();
@@ -517,8 +526,10 @@ std::wstring TMDIChild::ScrollDebugText() const {
          std::to_wstring(filled) + L"/" + std::to_wstring(count) + L" [units]";
 }
 
-// Shown in the debug-log window's label while it is open.
-void TMDIChild::ScrollDebugLog(bool /*show*/) {}
+void TMDIChild::ScrollDebugLog(bool show) {
+  platform::DebugLog* log = platform::InstalledDebugLog();
+  if (show && log && log->Shown()) log->UpdateLabel(neet::unicode_to_sjis(ScrollDebugText()));
+}
 
 bool TMDIChild::CanRedo() { return undo_.CanRedo() && !event_.MousePressed() && event_.pressPoints.empty(); }
 

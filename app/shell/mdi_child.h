@@ -125,8 +125,9 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   bool CanUndo() override;
   bool CanRedo() override;
 
-  // Developer output of the stroke timers and the scroll cache. The stroke
-  // timers are cleared in every case.
+  // Developer output of the stroke timers (as lines) and the scroll cache
+  // (as the status line) to the debug log while it is shown and show is
+  // set. The stroke timers are cleared in every case.
   void StrokeDebugLog(bool show);
   void ScrollDebugLog(bool show);
   // The stroke timers' lines from the milliseconds of the benchmark's

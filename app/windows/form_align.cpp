@@ -74,17 +74,7 @@ QString TFormAlign::NStr(int n) { return neet::ToQString(Str(n)); }
 
 void TFormAlign::FormCreate(const neet::CConfigFile& store) {
   page_ = 0;
-  QRect outer = platform::OuterGeometry(this);
-  // A damaged file cannot put the bar off every screen.
-  if (platform::ReadPlacement(store, kSection, size(), platform::AvailableScreenAreas(), outer)) {
-    SetShown(true);
-    platform::ApplyPlacement(this, outer, false);
-    bool visible = Shown();
-    if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
-    if (Shown()) ShowTool();
-  } else {
-    InitWindowPos();
-  }
+  if (!platform::RestoreToolWindow(this, store, kSection)) InitWindowPos();
   UpdateControl();
   for (int i = 0; i <= kCells; ++i) neet::LoadResource(kBrushIcons[i], &brushIcons_[i]);
   for (int i = 0; i < 4; ++i) neet::LoadResource(kShapeIcons[i], &shapeIcons_[i]);

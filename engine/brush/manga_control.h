@@ -71,6 +71,7 @@ class CMangaControl {
   int32_t dotSize = 1;       // dot-pen width 1..3
   int64_t stampMode = 0;     // 0 clone stamp, 1 pattern
   int64_t stampType = 0;     // 0 solid, 1 soft, 2 dither
+  bool stampSourceSet = false;  // the clone stamp has a reference source to copy from
   CImage32* texture32 = nullptr;  // stamp-tool patterns, borrowed
   CImage8* texture8 = nullptr;
   CImage1* texture1 = nullptr;

@@ -1,8 +1,11 @@
 #include "engine/document/manga_engine_raster.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/document/layer_role.h"
 #include "engine/document/manga_engine.h"
@@ -10,6 +13,7 @@
 #include "engine/document/manga_engine_overlay.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_vector_render.h"
+#include "engine/image/blend_ops.h"
 #include "engine/image/pixel_helpers.h"
 #include "engine/image/tile_blit.h"
 
@@ -58,6 +62,60 @@ void DrawVectors(CMangaLayer& layer, const CRasterizeOption& option, int x0, int
   BltPP(&info, target, 0, 0, &scratch, 0, 0, w, h);
 }
 
+// A rectangle of a slice, [x0, x1) × [y0, y1).
+struct SliceArea {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  int W() const { return x1 - x0; }
+  int H() const { return y1 - y0; }
+};
+
+// The part of a w × h slice that a rectangle at (x, y) of size sw × sh covers.
+SliceArea Clipped(long long x, long long y, long long sw, long long sh, int w, int h) {
+  SliceArea a;
+  a.x0 = int(std::clamp<long long>(x, 0, w));
+  a.y0 = int(std::clamp<long long>(y, 0, h));
+  a.x1 = int(std::clamp<long long>(x + sw, 0, w));
+  a.y1 = int(std::clamp<long long>(y + sh, 0, h));
+  return a;
+}
+
+// What a tiled image drawn at (x, y) can change on a w × h slice: with a
+// blend that leaves its destination alone under transparent pixels, only the
+// box of its existing tiles in the slice's rows; otherwise its whole rect.
+template <class Tiles>
+SliceArea TileExtent(const Tiles& tiles, TBltType type, int x, int y, int w, int h) {
+  const SliceArea rect = Clipped(x, y, tiles.Width(), tiles.Height(), w, h);
+  if (rect.Empty() || !SkipableOp(type)) return rect;
+  constexpr int kSize = Tiles::kTileSize;
+  const long long top = static_cast<long long>(rect.y0) - y, bottom = static_cast<long long>(rect.y1) - y;
+  const int r0 = int(top / kSize), r1 = int((bottom - 1) / kSize);
+  const long long left = static_cast<long long>(rect.x0) - x, right = static_cast<long long>(rect.x1) - x;
+  const int c0 = int(left / kSize), c1 = int((right - 1) / kSize);
+  int found0 = INT_MAX, found1 = -1, row0 = INT_MAX, row1 = -1;
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      if (tiles.TileGet(c, r)) {
+        found0 = std::min(found0, c);
+        found1 = std::max(found1, c);
+        row0 = std::min(row0, r);
+        row1 = std::max(row1, r);
+      }
+  if (found1 < 0) return SliceArea{};
+  const SliceArea box = Clipped(static_cast<long long>(x) + static_cast<long long>(found0) * kSize,
+                                static_cast<long long>(y) + static_cast<long long>(row0) * kSize,
+                                static_cast<long long>(found1 - found0 + 1) * kSize,
+                                static_cast<long long>(row1 - row0 + 1) * kSize, w, h);
+  return SliceArea{std::max(box.x0, rect.x0), std::max(box.y0, rect.y0), std::min(box.x1, rect.x1),
+                   std::min(box.y1, rect.y1)};
+}
+
+SliceArea Union(const SliceArea& a, const SliceArea& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return SliceArea{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 }  // namespace
 
 TBpp32 IgnoredColor(TBpp32 c) { return ARGB2Y(c) < 128 ? kOpaqueBlack : kOpaqueWhite; }
@@ -83,56 +141,166 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
   const CMangaEngineAnimation& animation = doc.Animation();
   const bool frameFilter = option->folderId == -1 && animation.On();
 
-  for (int i = 0; i < doc.LayerNum(); ++i) {
-    CMangaLayer* layer = doc.LayerAt(i);
-    const TLayerRole role = LayerRole(doc, i);
-    if (role.skip) continue;
-    bool visible = role.visible;
-    const TLayerType type = layer->Type();
+  // Draft flags through the folders, from the top down: a parent above its
+  // member (as in every well-formed table) passes its own flag on, so deep
+  // nesting does not walk every chain again; any other layer asks the
+  // document.
+  const size_t n = size_t(std::max(doc.LayerNum(), 0));
+  std::vector<char> draft(n), draftAbove(n);
+  if (!option->drawDraft) {
+    // The lowest index holding each ID.
+    std::unordered_map<int, int> indexOf;
+    for (int i = int(n) - 1; i >= 0; --i) indexOf[doc.LayerAt(i)->ID()] = i;
+    for (int i = int(n) - 1; i >= 0; --i) {
+      const CMangaLayer* layer = doc.LayerAt(i);
+      const auto found = layer->ParentID() == -1 ? indexOf.end() : indexOf.find(layer->ParentID());
+      const int parent = found == indexOf.end() ? -1 : found->second;
+      if (parent > i) {
+        draftAbove[size_t(i)] = doc.LayerAt(parent)->Draft() || draftAbove[size_t(parent)];
+        draft[size_t(i)] = layer->Draft() || draftAbove[size_t(i)];
+      } else {
+        draft[size_t(i)] = doc.LayerDraft(i);
+        draftAbove[size_t(i)] = parent >= 0 && draft[size_t(i)];
+      }
+    }
+  }
+
+  // What layer i does in this slice.
+  struct Step {
+    CMangaLayer* layer = nullptr;
+    TLayerRole role;
+    TLayerType type = layerTypeFolder;
+    bool draws = false;
+    CBltInfo<TBpp32> setting;
+    int px = 0, py = 0;
+  };
+  auto stepOf = [&](int i) {
+    Step st;
+    st.layer = doc.LayerAt(i);
+    st.role = LayerRole(doc, i);
+    if (st.role.skip) return st;
+    CMangaLayer* layer = st.layer;
+    bool visible = st.role.visible;
+    st.type = layer->Type();
+    const TLayerType type = st.type;
     if (option->folderId != -1 && type != layerTypeFolder && !doc.BelongFolder(i, option->folderId)) visible = false;
-
-    CImage32* destination = PassDestination(doc, role, image, w, h, 0);
-    if (destination == nullptr) continue;
-    CImage32* clip = PassClipBuffer(doc, i, role, w, h, 0);
-
     TBpp32 colour = layer->Color();
     if (option->contrastColor) colour = IgnoredColor(colour);
     if (option->blackColor) colour = kOpaqueBlack;
-
-    const CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, role.opacity, colour);
-    CImage32* target = role.mode == drawModeNormal ? destination : clip;
-
-    bool drawable = option->drawDraft || !doc.LayerDraft(i);
+    st.setting = LayerSetting(*layer, st.role.mode, st.role.opacity, colour);
+    bool drawable = option->drawDraft || !draft[size_t(i)];
     if (frameFilter) {
       if (!animation.LayerVisible(i)) visible = false;
     } else if (option->forTransform) {
       drawable = true;
       if (!TransformKind(type)) visible = false;
     }
+    st.draws = visible && drawable;
+    st.px = layer->OffsetX() + x0;
+    st.py = layer->OffsetY() + y0;
+    if (type == layerTypeText) {
+      st.px += layer->TextOffsetX();
+      st.py += layer->TextOffsetY();
+    }
+    return st;
+  };
+  // The tiled pixels layer draws (null for none).
+  auto pixelsOf = [&](const Step& st, auto&& use) {
+    CMangaLayer* layer = st.layer;
+    if (layer->Type32()) {
+      if (st.type != layerTypeText || !option->skipText)
+        if (CImageTile32* pixels = layer->Img32View(0)) use(*pixels);
+    } else if (st.type == layerType1 ||
+               (st.type == layerType8 && layer->HalftoneType() != halftoneNone && !option->ignoreHalftone)) {
+      use(layer->Image1());
+    } else if (st.type == layerType8) {
+      use(layer->Image8());
+    }
+  };
 
-    if (visible && drawable && target != nullptr) {
-      int px = layer->OffsetX() + x0;
-      int py = layer->OffsetY() + y0;
-      if (type == layerTypeText) {
-        px += layer->TextOffsetX();
-        py += layer->TextOffsetY();
+  // Each folder is composed in a buffer covering only what its members draw
+  // in this slice (the box around their tiles, folders and clipping groups),
+  // so a folder costs what its content covers, however deep the nesting.
+  // A first pass measures those areas, bottom up as members come before
+  // their folder; over-measuring only costs time.
+  std::vector<Step> steps(n);
+  for (size_t i = 0; i < n; ++i) steps[i] = stepOf(int(i));
+  std::vector<SliceArea> areas(n);
+  std::vector<char> used(n);
+  const SliceArea whole{0, 0, w, h};
+  for (int i = 0; i < int(n); ++i) {
+    const Step& st = steps[size_t(i)];
+    if (st.role.skip) continue;
+    // A folder whose blend changes what lies under transparent pixels is
+    // composed over the whole slice, wherever it draws.
+    if (st.type == layerTypeFolder && used[size_t(i)] && st.draws && !SkipableOp(st.setting.type))
+      areas[size_t(i)] = whole;
+    if (st.role.folder < 0) continue;
+    used[size_t(st.role.folder)] = 1;
+    SliceArea& area = areas[size_t(st.role.folder)];
+    if (st.draws && st.role.mode == drawModeNormal) {
+      pixelsOf(st, [&](auto& tiles) { area = Union(area, TileExtent(tiles, st.setting.type, st.px, st.py, w, h)); });
+      if (st.type == layerTypeVector && st.layer->VectorVisible()) area = whole;
+      if (st.layer->Materials().Exists())
+        if (CImageTile32* materials = st.layer->Materials().Level(0))
+          area = Union(area, TileExtent(*materials, st.setting.type, x0, y0, w, h));
+      if (st.type == layerTypeFolder && used[size_t(i)]) area = Union(area, areas[size_t(i)]);
+    }
+    // Clipping groups are merged over the whole slice.
+    if (st.role.mergeBase >= 0) area = whole;
+  }
+
+  for (int i = 0; i < int(n); ++i) {
+    const Step& st = steps[size_t(i)];
+    if (st.role.skip) continue;
+    CMangaLayer* layer = st.layer;
+    const TLayerRole& role = st.role;
+    const TLayerType type = st.type;
+
+    // The destination and where slice pixel (0, 0) lies on it.
+    CImage32* destination = image;
+    int ox = 0, oy = 0;
+    if (role.folder >= 0) {
+      CMangaLayer* folder = doc.LayerAt(role.folder);
+      destination = folder->FolderBuffer(0);
+      if (destination == nullptr) continue;
+      const SliceArea& area = areas[size_t(role.folder)];
+      if (folder->FirstFolder(0)) {
+        // The area sits at the buffer's top left. A buffer large enough is
+        // kept from slice to slice, except that one covering the whole slice
+        // is exactly its size (vector layers and clipping groups draw over
+        // all of it).
+        const int bw = std::max(area.W(), 1), bh = std::max(area.H(), 1);
+        const bool exact = area.W() == w && area.H() == h;
+        const bool fits = exact ? destination->Width() == bw && destination->Height() == bh
+                                : destination->Width() >= bw && destination->Height() >= bh;
+        if (!fits && (!destination->Resize(bw, bh) || destination->Width() != bw || destination->Height() != bh))
+          continue;
+        destination->Fill(0, 0, bw, bh, TBpp32{});
+        folder->SetFirstFolder(false, 0);
       }
-      if (layer->Type32()) {
-        if (type != layerTypeText || !option->skipText)
-          if (CImageTile32* pixels = layer->Img32View(0)) DrawTiles(setting, target, px, py, *pixels);
-      } else if (type == layerType1 ||
-                 (type == layerType8 && layer->HalftoneType() != halftoneNone && !option->ignoreHalftone)) {
-        DrawTiles(setting, target, px, py, layer->Image1());
-      } else if (type == layerType8) {
-        DrawTiles(setting, target, px, py, layer->Image8());
-      } else if (type == layerTypeVector && layer->VectorVisible()) {
-        DrawVectors(*layer, *option, x0, y0, m_vectorScratch, setting, target);
-      }
+      ox = area.x0;
+      oy = area.y0;
+    }
+    CImage32* clip = PassClipBuffer(doc, i, role, w, h, 0);
+    const bool normal = role.mode == drawModeNormal;
+    CImage32* target = normal ? destination : clip;
+    // Clip buffers cover the whole slice.
+    const int tx = normal ? ox : 0, ty = normal ? oy : 0;
+
+    if (st.draws && target != nullptr) {
+      pixelsOf(st, [&](auto& tiles) { DrawTiles(st.setting, target, st.px - tx, st.py - ty, tiles); });
+      if (type == layerTypeVector && layer->VectorVisible())
+        DrawVectors(*layer, *option, x0, y0, m_vectorScratch, st.setting, target);
       if (layer->Materials().Exists())
-        if (CImageTile32* materials = layer->Materials().Level(0)) DrawTiles(setting, target, x0, y0, *materials);
+        if (CImageTile32* materials = layer->Materials().Level(0))
+          DrawTiles(st.setting, target, x0 - tx, y0 - ty, *materials);
       if (type == layerTypeFolder && !layer->FirstFolder(0)) {
-        CBltInfo<TBpp32> info = setting;
-        BltPP(&info, target, 0, 0, layer->FolderBuffer(0), 0, 0, w, h);
+        const SliceArea& drawn = areas[size_t(i)];
+        if (!drawn.Empty()) {
+          CBltInfo<TBpp32> info = st.setting;
+          BltPP(&info, target, drawn.x0 - tx, drawn.y0 - ty, layer->FolderBuffer(0), 0, 0, drawn.W(), drawn.H());
+        }
       }
     }
 

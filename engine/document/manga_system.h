@@ -102,6 +102,7 @@ class CMangaSystem {
   bool zoomCenter = false;                   // "ZoomCenter"
   int32_t dragZoomType = 0;                  // "DragZoomType"
   int32_t dragZoomDir = 0;                   // "DragZoomDir"
+  bool dragZoomReverse = false;              // a vertical drag zoom runs the other way
   bool rightSpoit = false;                   // "RightSpoit": right button picks a colour
   bool developerDisplay = false;             // developer view flag
   bool scrollMargin = false;                 // developer: pre-rendered surround for fast scrolling

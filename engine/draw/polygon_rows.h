@@ -49,15 +49,14 @@ struct TRowExtent {
 template <class Row>
 void ForEachBandRow(const CPolySides& sides, int y0, int y1, bool skipOddRows, Row&& row) {
   CPolySides band;
+  CPolyBandWalker walker(sides);
   bool first = true;
   for (long long yy = y0; yy <= y1; ++yy) {
     const int y = int(yy);
     if (skipOddRows && y % 2 == 1) continue;
     if (first || (y & (kPolygonBandRows - 1)) == 0) {
       first = false;
-      band.Clear();
-      sides.AddInside(band, y, kPolygonBandRows);
-      band.CalcSideInfo();
+      walker.Band(band, y, kPolygonBandRows);
     }
     row(y, band);
   }

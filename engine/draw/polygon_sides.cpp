@@ -57,6 +57,42 @@ bool CPolySides::CrossAt(int i, double sampleY, double* x) const {
   return true;
 }
 
+namespace {
+
+double Top(const CPolySides::TPolySide& s) { return std::min(s.a->y, s.b->y); }
+double Bottom(const CPolySides::TPolySide& s) { return std::max(s.a->y, s.b->y); }
+
+}  // namespace
+
+CPolyBandWalker::CPolyBandWalker(const CPolySides& sides) : m_sides(sides) {
+  const int n = sides.Count();
+  m_byTop.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    const CPolySides::TPolySide& s = sides.Side(i);
+    if (!std::isnan(s.a->y) && !std::isnan(s.b->y)) m_byTop.push_back(i);
+  }
+  std::sort(m_byTop.begin(), m_byTop.end(),
+            [&](int l, int r) { return Top(sides.Side(l)) < Top(sides.Side(r)); });
+}
+
+void CPolyBandWalker::Band(CPolySides& band, double y, double height) {
+  // An edge meets the closed band when its closed y range overlaps it (the
+  // test of EdgeMeetsBand).
+  const double bottom = y + height;
+  while (m_next < m_byTop.size() && Top(m_sides.Side(m_byTop[m_next])) <= bottom)
+    m_active.push_back(m_byTop[m_next++]);
+  m_active.erase(std::remove_if(m_active.begin(), m_active.end(),
+                                [&](int i) { return !(Bottom(m_sides.Side(i)) >= y); }),
+                 m_active.end());
+  std::sort(m_active.begin(), m_active.end());
+  band.Clear();
+  for (int i : m_active) {
+    const CPolySides::TPolySide& s = m_sides.Side(i);
+    if (EdgeMeetsBand(*s.a, *s.b, y, height)) band.Add(s.a, s.b);
+  }
+  band.CalcSideInfo();
+}
+
 void CScanCrossings::Collect(const CPolySides& band, double sampleY) {
   m_list.clear();
   const int n = band.Count();

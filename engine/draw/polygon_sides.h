@@ -83,6 +83,28 @@ class CPolySides {
   std::vector<TPolySide> m_sides;
 };
 
+// The edges of a list that meet successive bands lower and lower down, each
+// band gathered from the edges active there rather than from the whole list:
+// the edges are sorted by their top once, enter when a band reaches them and
+// leave when a band has passed them, so a fill costs what its edges per band
+// cost, however many edges the shape has. Each band lists its edges in the
+// list's order, as AddInside does.
+class CPolyBandWalker {
+ public:
+  explicit CPolyBandWalker(const CPolySides& sides);
+  // Fills band (cleared first, CalcSideInfo done) with the edges meeting
+  // [y, y + height]; y never decreases from call to call.
+  void Band(CPolySides& band, double y, double height);
+
+ private:
+  const CPolySides& m_sides;
+  // Edge indices by top (edges with a coordinate that is not a number meet
+  // no band and are left out), the next to enter, and those active.
+  std::vector<int> m_byTop;
+  size_t m_next = 0;
+  std::vector<int> m_active;
+};
+
 // The crossings of one sample line, sorted by x. The storage grows with the
 // number of crossings and is kept between lines, so a fill allocates only
 // while a row has more crossings than any row before it.

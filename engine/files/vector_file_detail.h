@@ -76,8 +76,9 @@ std::string EncodePoints(const std::vector<CVector2<double>>& points);
 std::string EncodePoints(const std::vector<CStrokePoint>& points);
 // The numbers of a list, split at commas with empty pieces dropped, in
 // groups of `group`; a group cut short takes the last piece for each
-// missing value. False when a piece is not a number.
-bool DecodeNumberList(const char* text, int group, std::vector<double>& values);
+// missing value. False when a piece is not a number, or when the list holds
+// more than maxGroups groups (found before they are all stored).
+bool DecodeNumberList(const char* text, int group, std::vector<double>& values, size_t maxGroups = SIZE_MAX);
 
 // Kind branches. Writers add the kind's attributes (and children) after the
 // common ones; they return false only when a pixel entry could not be

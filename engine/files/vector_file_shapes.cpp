@@ -37,7 +37,7 @@ void WriteRound(const CMangaVector& v, XMLElement* e) {
 
 bool ReadVertices(const XMLElement* e, std::vector<CVector2<double>>& points) {
   std::vector<double> values;
-  if (!DecodeNumberList(e->Attribute("p"), 2, values)) return false;
+  if (!DecodeNumberList(e->Attribute("p"), 2, values, kMaxObjectPoints)) return false;
   points.clear();
   points.reserve(values.size() / 2);
   for (size_t i = 0; i + 1 < values.size(); i += 2) points.push_back(CVector2<double>(values[i], values[i + 1]));
@@ -46,7 +46,7 @@ bool ReadVertices(const XMLElement* e, std::vector<CVector2<double>>& points) {
 
 bool ReadStrokePoints(const XMLElement* e, std::vector<CStrokePoint>& points) {
   std::vector<double> values;
-  if (!DecodeNumberList(e->Attribute("p"), 3, values)) return false;
+  if (!DecodeNumberList(e->Attribute("p"), 3, values, kMaxObjectPoints)) return false;
   points.clear();
   points.reserve(values.size() / 3);
   for (size_t i = 0; i + 2 < values.size(); i += 3) points.push_back(CStrokePoint{values[i], values[i + 1], values[i + 2]});

@@ -120,15 +120,22 @@ std::string EncodePoints(const std::vector<CStrokePoint>& points) {
   });
 }
 
-bool DecodeNumberList(const char* text, int group, std::vector<double>& values) {
+bool DecodeNumberList(const char* text, int group, std::vector<double>& values, size_t maxGroups) {
   values.clear();
   if (!text || group < 1) return true;
   const std::string_view all(text);
+  // More than this many values is more than maxGroups groups, whether or
+  // not the last is cut short.
+  const size_t maxValues = maxGroups > SIZE_MAX / size_t(group) ? SIZE_MAX : maxGroups * size_t(group);
   size_t pos = 0;
   while (pos < all.size()) {
     size_t end = all.find(',', pos);
     if (end == std::string_view::npos) end = all.size();
     if (end > pos) {
+      if (values.size() >= maxValues) {
+        values.clear();
+        return false;
+      }
       double v = 0;
       if (!ParseDouble(all.substr(pos, end - pos), v)) return false;
       values.push_back(v);

@@ -34,7 +34,9 @@
 // layer; the surplus is skipped), each becoming the current and only
 // selected object. A number that does not read (letters, blanks, "nan",
 // "inf", out of range) stops the reading at that attribute: the objects read
-// so far stay, the thumbnails are refreshed and the reader returns false.
+// so far stay, the thumbnails are refreshed and the reader returns false. So
+// does a point list of more than kMaxObjectPoints points (or vertices).
+#include <cstddef>
 #include <string>
 
 #include <tinyxml2.h>
@@ -42,6 +44,12 @@
 #include "engine/base/progress.h"
 
 namespace neet {
+
+// The most points one object's list may hold when read: far more than a
+// stroke drawn by hand (a point per input event) or an outline made in the
+// editor ever holds. Every point costs time on each redraw, so a file
+// holding more is refused rather than redrawn for minutes.
+constexpr size_t kMaxObjectPoints = 65536;
 
 class CMangaLayer;
 class CPackerEncode;

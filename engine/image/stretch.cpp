@@ -1,6 +1,8 @@
 #include "engine/image/stretch.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -56,6 +58,16 @@ class PlainSourceRows {
   PlainSourceRows(const Image& image, int /*first*/, int /*count*/) : m_image(image) {}
   bool Ready() const { return true; }
   const Pixel* Row(int /*slot*/, int y) const { return m_image.PixelAddress(0, y); }
+  // Every row holds pixels.
+  bool RowEmpty(int /*y*/) { return false; }
+  // The pixels of row y from column col on, read as base[col - origin]: the
+  // whole row.
+  struct Segment {
+    const Pixel* base;
+    int origin;
+    int end;
+  };
+  Segment SegmentAt(int y, int /*col*/) const { return {m_image.PixelAddress(0, y), 0, m_image.Width()}; }
 
  private:
   const Image& m_image;
@@ -82,11 +94,60 @@ class TiledSourceRows {
     }
     return m_pushed[slot];
   }
+  // True when no tile of row y's tile row lies under the columns
+  // [first, first + count): the whole row reads 0.
+  bool RowEmpty(int y) {
+    const int tileRow = y >> kShift;
+    if (tileRow != m_emptyTileRow) {
+      m_emptyTileRow = tileRow;
+      m_rowEmpty = true;
+      const int end = (m_first + m_count - 1) >> kShift;
+      for (int t = m_first >> kShift; t <= end && m_rowEmpty; ++t) m_rowEmpty = !m_image.TileGet(t, tileRow);
+    }
+    return m_rowEmpty;
+  }
+  // The pixels of row y from column col up to the end of col's tile, read
+  // as base[col - origin] straight from the tile; base is null over a
+  // missing tile, whose pixels read 0, and the segment then runs on to the
+  // next tile there is.
+  struct Segment {
+    const Pixel* base;
+    int origin;
+    int end;
+  };
+  Segment SegmentAt(int y, int col) {
+    if ((y >> kShift) != m_segmentTileRow) {
+      // The tiles under the columns, looked up once per tile row.
+      m_segmentTileRow = y >> kShift;
+      const int first = m_first >> kShift, last = (m_first + m_count - 1) >> kShift;
+      m_tiles.resize(size_t(last - first + 1));
+      m_nextPresent.resize(m_tiles.size());
+      int next = last + 1;
+      for (int t = last; t >= first; --t) {
+        m_tiles[size_t(t - first)] = m_image.TileGet(t, m_segmentTileRow);
+        if (m_tiles[size_t(t - first)]) next = t;
+        m_nextPresent[size_t(t - first)] = next;
+      }
+    }
+    const int t = col >> kShift;
+    const size_t k = size_t(t - (m_first >> kShift));
+    const auto* tile = m_tiles[k];
+    // A run of missing tiles is one segment, up to the next tile there is.
+    if (!tile) return {nullptr, t << kShift, int(std::min<int64_t>(INT_MAX, int64_t(m_nextPresent[k]) << kShift))};
+    return {tile_detail::TileRow<Tile>(tile, y & (Tile::kTileSize - 1)), t << kShift,
+            int(std::min<int64_t>(INT_MAX, int64_t(t + 1) << kShift))};
+  }
 
  private:
+  static constexpr int kShift = std::countr_zero(unsigned(Tile::kTileSize));
   Tile& m_image;
   int m_first;
   int m_count;
+  int m_emptyTileRow = -1;
+  bool m_rowEmpty = false;
+  int m_segmentTileRow = -1;
+  std::vector<const typename Tile::ImageType*> m_tiles;
+  std::vector<int> m_nextPresent;
   tile_detail::ImageBlock m_buffers[2];
   int m_rows[2] = {-1, -1};
   const Pixel* m_pushed[2] = {nullptr, nullptr};
@@ -288,6 +349,21 @@ Cover CoverOf(int64_t j, int64_t step, int limit) {
   return cover;
 }
 
+// Weight of a pixel at column weight cw in a row of weight rw: cw × rw / 255,
+// so inner pixels (both 255) weigh 255 exactly.
+inline uint32_t ScaledWeight(int columnWeight, int rowWeight) {
+  return uint32_t(rowWeight == 255 ? columnWeight : columnWeight * rowWeight / 255);
+}
+
+// The summed weight of a cover's pixels in one row of weight rw, as the
+// pixel-by-pixel sum adds it up.
+inline uint64_t CoverWeight(const Cover& c, int rowWeight) {
+  if (c.count == 0) return 0;
+  uint64_t w = ScaledWeight(c.wFirst, rowWeight);
+  if (c.count > 1) w += uint64_t(c.count - 2) * ScaledWeight(255, rowWeight) + ScaledWeight(c.wLast, rowWeight);
+  return w;
+}
+
 // Sums of one destination pixel. Colour: W = Σ w, AW = Σ alpha × w / 255 and
 // each channel Σ channel × (alpha × w / 255); grey: W and Σ value × w / 255.
 // 64-bit, so no reduction can overflow them.
@@ -348,7 +424,12 @@ bool StretchAverage(Dst& dst, const Src& src, const Mapping& m, ProgressCallback
   static_assert(std::is_trivial_v<Sum>);
   auto across = NewArray<Cover>(size_t(m.cols.count));
   if (!across) return false;
-  for (int j = 0; j < m.cols.count; ++j) across[j] = CoverOf(m.cols.first + j, m.sx, m.srcW);
+  auto columnTotal = NewArray<uint64_t>(size_t(m.cols.count));
+  if (!columnTotal) return false;
+  for (int j = 0; j < m.cols.count; ++j) {
+    across[j] = CoverOf(m.cols.first + j, m.sx, m.srcW);
+    columnTotal[j] = CoverWeight(across[j], 255);
+  }
   const Cover& last = across[m.cols.count - 1];
   const int lo = across[0].first;
   const bool halve = m.sx == (2 << kFixedShift) && m.sy == (2 << kFixedShift) && std::is_same_v<Out, typename Src::Pixel>;
@@ -380,28 +461,65 @@ bool StretchAverage(Dst& dst, const Src& src, const Mapping& m, ProgressCallback
     Sum* sums = band.sums.get();
     std::memset(static_cast<void*>(sums), 0, sizeof(Sum) * size_t(m.cols.count));
     const Cover down = CoverOf(y, m.sy, m.srcH);
+    // Whole-weight rows that read 0 everywhere: they add only weight, all
+    // at once after the loop, so an empty area costs nothing per pixel.
+    uint64_t emptyRows = 0;
     for (int k = 0; k < down.count; ++k) {
       const int rowWeight = down.Weight(k);
       if (rowWeight == 0) continue;
-      // Covers lie inside the source, so every row is there.
-      const auto* s = band.in->Row(0, down.first + k);
-      if (!s) continue;
+      const int sy = down.first + k;
+      const bool empty = band.in->RowEmpty(sy);
+      if (empty && rowWeight == 255) {
+        ++emptyRows;
+        continue;
+      }
+      // The segment of the row last looked at: covers move right with j.
+      typename SourceRows<Src>::Segment current{nullptr, 0, 0};
       for (int j = 0; j < m.cols.count; ++j) {
         const Cover& c = across[j];
-        Sum& sum = sums[j];
-        // Weight cw × rw / 255: inner pixels (both 255) weigh 255 exactly.
-        auto add = [&](int column, int columnWeight) {
-          const uint32_t w = rowWeight == 255 ? columnWeight : columnWeight * rowWeight / 255;
-          sum.Add(ReadAs(s, column, Tag<Out>{}), w);
-        };
         if (c.count == 0) continue;
-        add(c.first, c.wFirst);
+        Sum& sum = sums[j];
+        if (empty) {
+          sum.w += CoverWeight(c, rowWeight);
+          continue;
+        }
+        // Columns [from, to) at the one weight w, tile by tile: a missing
+        // tile adds its weight without being read.
+        auto addRun = [&](int from, int to, int columnWeight) {
+          const uint32_t w = ScaledWeight(columnWeight, rowWeight);
+          while (from < to) {
+            const auto seg = band.in->SegmentAt(sy, from);
+            const int stop = std::min(seg.end, to);
+            if (seg.base) {
+              for (int col = from; col < stop; ++col) sum.Add(ReadAs(seg.base, col - seg.origin, Tag<Out>{}), w);
+            } else {
+              sum.w += uint64_t(stop - from) * w;
+            }
+            from = stop;
+          }
+        };
         const int end = c.first + c.count - 1;
-        for (int col = c.first + 1; col < end; ++col) add(col, 255);
-        if (c.count > 1) add(end, c.wLast);
+        if (c.first < current.origin || c.first >= current.end) current = band.in->SegmentAt(sy, c.first);
+        const auto& whole = current;
+        if (whole.base && end < whole.end) {
+          // The whole cover in one present tile (or a plain row).
+          auto add = [&](int column, int columnWeight) {
+            sum.Add(ReadAs(whole.base, column - whole.origin, Tag<Out>{}), ScaledWeight(columnWeight, rowWeight));
+          };
+          add(c.first, c.wFirst);
+          for (int col = c.first + 1; col < end; ++col) add(col, 255);
+          if (c.count > 1) add(end, c.wLast);
+          continue;
+        }
+        addRun(c.first, c.first + 1, c.wFirst);
+        addRun(c.first + 1, end, 255);
+        if (c.count > 1) addRun(end, end + 1, c.wLast);
       }
     }
-    for (int j = 0; j < m.cols.count; ++j) Put(row, m.cols.first + j, sums[j].Result());
+    for (int j = 0; j < m.cols.count; ++j) {
+      if (emptyRows) sums[j].w += emptyRows * columnTotal[j];
+      Put(row, m.cols.first + j, sums[j].Result());
+    }
   };
 
   if (bandCount == 1) {

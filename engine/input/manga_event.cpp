@@ -25,6 +25,7 @@
 #include "engine/input/manga_event_display.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/manga_key_state.h"
+#include "engine/input/select_only.h"
 #include "engine/input/tablet.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_event.h"
@@ -48,15 +49,6 @@ constexpr double kSmoothDistance = 3.0;
 constexpr double kTabletMaxWidth = 100.0;
 constexpr int kDefaultRotationStep = 30;
 
-// Makes entry i the current one and the only selected one of a table with
-// selection flags.
-template <class Table>
-void SelectOnly(Table& table, int i) {
-  table.clear_selection();
-  table.set_selected(i, true);
-  table.objects.set_current(i);
-  table.flags.set_current(i);
-}
 
 // The layers with a pixel at the image point, top first: drafts left out,
 // or, when only drafts have one, drafts included.

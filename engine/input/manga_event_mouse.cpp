@@ -244,6 +244,7 @@ int CMangaEventMouse::PressStamp() {
     stampOriginY = iy;
     stampOriginTaken = true;
     stampWaiting = true;
+    m_hub->control->stampSourceSet = true;
     return kUpdateStamp;
   }
   if (m_hub->NoKeydown() && stampWaiting) {
@@ -312,7 +313,7 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
       return 0;
   }
   bool done = false;
-  int r = PressSnapRuler(window, &done);
+  int r = PressSnapRuler(window, b, &done);
   if (done) return r;
 
   const bool editable = m_hub->Editable();
@@ -413,6 +414,8 @@ int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x,
   view->event->OnMouseMove(static_cast<int>(x), static_cast<int>(y));
   // Deltas and angles of the drags are taken against the previous move.
   const double previousX = lastX, previousY = lastY;
+  prevMoveX = previousX;
+  prevMoveY = previousY;
   TakeMovePosition(x, y);
   if (MoveScriptMark(window)) return 0;
   if (m_hub->afterTextPopup) {
@@ -424,7 +427,7 @@ int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x,
   m_hub->SetCaptionDefault();
   m_hub->SetCaptionTemporary();
   bool done = false;
-  int r = MoveSnapRuler(window, &done);
+  int r = MoveSnapRuler(window, previousX, previousY, &done);
   if (done) return r;
   if (MoveBrush(window, b, x, y, pressure)) return 0;
   MoveBrushCursor(window);
@@ -440,6 +443,7 @@ int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x,
   r |= MoveDragZoom(window, x, y);
   MoveRubberBands(window);
   MoveEyedropperCaption();
+  MoveMeasure(window);
   if (!m_hub->BrushEvent().running) view->UpdateViewRuler(window);
   if (m_hub->tool->IsBrushStamp()) r |= kUpdateStamp;
   return r;

@@ -86,6 +86,7 @@ class CMangaEventMouse {
   // went down, the pointer after each zoom step.
   int32_t dragZoomX = 0, dragZoomY = 0;
   double lastX = 0, lastY = 0;                // the latest move (client)
+  double prevMoveX = 0, prevMoveY = 0;        // the move before it (client): drag deltas start here
   double pointerImageX = 0, pointerImageY = 0;  // the latest move (image)
   double pressX = 0, pressY = 0;              // the press (client)
   double pressImageX = 0, pressImageY = 0;    // the press (image)
@@ -103,6 +104,7 @@ class CMangaEventMouse {
   int32_t stampOriginX = 0, stampOriginY = 0;  // image, truncated
   int32_t stampTargetX = 0, stampTargetY = 0;
   bool stampWaiting = false;      // an origin waits for its target
+  bool rulerVertexDragged = false;  // this press drags a snap-curve vertex (no shape commits)
 
  private:
   // Steps common to every tool.
@@ -133,6 +135,8 @@ class CMangaEventMouse {
   int MoveHand(platform::ImageDisplay* window, double x, double y, double lastX, double lastY);
   int MoveDragZoom(platform::ImageDisplay* window, double x, double y);
   void MoveEyedropperCaption();
+  // The measuring line and its length while the view-ruler tool drags.
+  void MoveMeasure(platform::ImageDisplay* window);
   int ReleaseHand(platform::ImageDisplay* window);
   int ReleaseMeasure(platform::ImageDisplay* window);
   int ReleaseZoom(platform::ImageDisplay* window, TButtonType button, double x, double y);
@@ -178,8 +182,9 @@ class CMangaEventMouse {
   int ReleaseVector(platform::ImageDisplay* window);
 
   // ---- Snap rulers (mouse_snap_ruler.cpp) ----
-  int PressSnapRuler(platform::ImageDisplay* window, bool* done);
-  int MoveSnapRuler(platform::ImageDisplay* window, bool* done);
+  int PressSnapRuler(platform::ImageDisplay* window, TButtonType button, bool* done);
+  // previousX, previousY: the client point of the move before this one.
+  int MoveSnapRuler(platform::ImageDisplay* window, double previousX, double previousY, bool* done);
   int ReleaseSnapRuler(platform::ImageDisplay* window);
   int DoubleSnapRuler(platform::ImageDisplay* window);
 

@@ -2,18 +2,218 @@
 // body moves. Steps of CMangaEventMouse, called in the order of its
 // handlers; a press step sets *done when it took the press.
 //
-// Not built yet: every step changes nothing and returns 0.
+// Each drag pushes its one undo step at the press. Keys still run during a
+// drag (undo, delete, a layer change), so every move and release looks the
+// material up again and ends the drag when it is gone.
+#include <cmath>
+
+#include "engine/base/geometry.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_layer_overlay_data.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/material_edit.h"
+#include "engine/input/anchor_info.h"
+#include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/input/select_only.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_aux.h"
+#include "engine/view/manga_view_info.h"
 
 namespace neet {
 
 using platform::ImageDisplay;
 
+namespace {
+
+enum : int { kButtonRotate = 0, kButtonRaise = 1, kButtonLower = 2, kButtonDelete = 3 };
+constexpr int kUpdateMaterialEnd = 0x20;   // a material drag ended
+constexpr int kUpdateMaterialList = 0x221;  // a material raised, lowered or deleted
+
+CMangaLayer* MaterialLayer(const CMangaEvent& hub) {
+  CMangaLayer* layer = hub.view && hub.view->engine ? hub.view->engine->ActiveLayer() : nullptr;
+  return layer && layer->TypeBitmap() ? layer : nullptr;
+}
+
+// The current material of the active raster layer, or null.
+CMangaLayerOverlayData* CurrentMaterial(const CMangaEvent& hub) {
+  CMangaLayer* layer = MaterialLayer(hub);
+  if (!layer) return nullptr;
+  auto& table = layer->Materials().Materials();
+  const int i = table.current();
+  return i >= 0 && i < table.count() ? table.at(i) : nullptr;
+}
+
+// The one undo step of a material drag, pushed at its press.
+void PushMaterialUndo(CMangaEvent& hub, const CMangaLayer& layer, const char* name) {
+  if (hub.undo) hub.undo->PushUndoMatMove(&layer, hub.view->engine->ActiveIndex(), name);
+}
+
+
+void Translate(CMangaLayerOverlayData& m, double dx, double dy) {
+  switch (m.kind) {
+    case CMangaLayerOverlayData::kindImage:
+      m.x += dx;
+      m.y += dy;
+      break;
+    case CMangaLayerOverlayData::kindFrameRect:
+      m.x0 += dx;
+      m.y0 += dy;
+      m.x1 += dx;
+      m.y1 += dy;
+      break;
+    default:
+      for (auto& p : m.points) {
+        p.x += dx;
+        p.y += dy;
+      }
+      break;
+  }
+}
+
+// Handle i of a frame rectangle, clockwise from the top left: corners move
+// both their edges, edge middles one.
+void StretchFrameRect(CMangaLayerOverlayData& m, int i, double dx, double dy) {
+  const bool left = i == 0 || i == 6 || i == 7, right = i == 2 || i == 3 || i == 4;
+  const bool top = i == 0 || i == 1 || i == 2, bottom = i == 4 || i == 5 || i == 6;
+  if (left) m.x0 += dx;
+  if (right) m.x1 += dx;
+  if (top) m.y0 += dy;
+  if (bottom) m.y1 += dy;
+}
+
+}  // namespace
+
 int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   *done = false;
+  CMangaLayer* layer = MaterialLayer(*m_hub);
+  if (!m_hub->tool->IsPath() || !m_hub->NoKeydown() || !layer || !layer->Materials().Exists()) return 0;
+  CMangaLayerOverlay& materials = layer->Materials();
+  CAnchorInfo& anchors = m_hub->anchorInfo;
+  const int px = static_cast<int>(pressX), py = static_cast<int>(pressY);
+  int r = 0;
+  const int handle = OnAnchorMaterial(m_hub, px, py);
+  if (handle != -1) {
+    anchors.materialDrag = true;
+    anchors.materialIndex = handle;
+    PushMaterialUndo(*m_hub, *layer, "Stretch Material");
+    *done = true;
+  }
+  const NRECT& bar = m_hub->view->aux->iconBar;
+  if (bar.h > 0 && bar.Inside(px, py)) {
+    *done = true;
+    switch ((px - bar.x) / bar.h) {
+      case kButtonRotate:
+        if (const CMangaLayerOverlayData* m = CurrentMaterial(*m_hub); m && m->kind == CMangaLayerOverlayData::kindImage) {
+          PushMaterialUndo(*m_hub, *layer, "Rot Material");
+          materialRotating = true;
+        }
+        break;
+      case kButtonRaise:
+        EventUpperMaterial(m_hub, "Upper");
+        r |= kUpdateMaterialList;
+        break;
+      case kButtonLower:
+        EventLowerMaterial(m_hub, "Lower");
+        r |= kUpdateMaterialList;
+        break;
+      case kButtonDelete:
+        EventDeleteMaterial(m_hub, "Delete Material");
+        r |= kUpdateMaterialList;
+        break;
+      default:  // the property button belongs to the window
+        break;
+    }
+    return r;
+  }
+  if (*done) return r;
+  int index = -1;
+  if (materials.IsInside(static_cast<int>(pointerImageX), static_cast<int>(pointerImageY), &index) && index >= 0) {
+    materialMoving = true;
+    SelectOnly(materials.Materials(), index);
+    PushMaterialUndo(*m_hub, *layer, "Move Material");
+    *done = true;
+  }
+  return r;
+}
+
+int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
+  CAnchorInfo& anchors = m_hub->anchorInfo;
+  if (!materialMoving && !materialRotating && !anchors.materialDrag) return 0;
+  CMangaView& view = *m_hub->view;
+  CMangaLayerOverlayData* m = CurrentMaterial(*m_hub);
+  if (!m) {
+    // The material went under the drag: nothing left to write to.
+    materialMoving = materialRotating = anchors.materialDrag = false;
+    return 0;
+  }
+  const double zoom = view.info->zoom;
+  const double dx = (lastX - prevMoveX) / zoom, dy = (lastY - prevMoveY) / zoom;
+  if (materialMoving) {
+    Translate(*m, dx, dy);
+  } else if (materialRotating) {
+    const CVector2<double> centre = m->GetCenterCoordinate();
+    double cx, cy;
+    view.ImageToClient(centre.x, centre.y, cx, cy);
+    double change = Atan3(lastY - cy, lastX - cx) - Atan3(prevMoveY - cy, prevMoveX - cx);
+    if (view.info->UseMirror()) change = -change;
+    m->rot += change;
+  } else {
+    const int i = anchors.materialIndex;
+    if (m->kind == CMangaLayerOverlayData::kindImage) {
+      double sx = m->mulx, sy = m->muly;
+      if (m->GetMul(pointerImageX, pointerImageY, &sx, &sy)) {
+        if (i == 1 || i == 5) m->muly = sy;
+        if (i == 3 || i == 7) m->mulx = sx;
+        if (i == 0 || i == 2 || i == 4 || i == 6) m->mulx = m->muly = (sx + sy) * 0.5;
+      }
+    } else if (m->kind == CMangaLayerOverlayData::kindFrameRect) {
+      StretchFrameRect(*m, i, dx, dy);
+    } else {
+      const int n = static_cast<int>(m->points.size());
+      if (i >= 0 && i < n) {
+        m->points[i].x += dx;
+        m->points[i].y += dy;
+      } else if (i >= n && i < 2 * n) {
+        for (int k : {i - n, (i - n + 1) % n}) {
+          m->points[k].x += dx;
+          m->points[k].y += dy;
+        }
+      } else {
+        anchors.materialDrag = false;
+        return 0;
+      }
+    }
+  }
+  MaterialLayer(*m_hub)->Materials().UpdateMoving(zoom);
+  view.UpdateView(window);
+  view.DisposeScrollCache();
   return 0;
 }
-int CMangaEventMouse::MoveMaterial(ImageDisplay*, double, double) { return 0; }
-int CMangaEventMouse::ReleaseMaterial(ImageDisplay*) { return 0; }
+
+int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
+  CAnchorInfo& anchors = m_hub->anchorInfo;
+  int r = 0;
+  for (const bool handle : {false, true}) {
+    const bool running = handle ? anchors.materialDrag : (materialMoving || materialRotating);
+    if (!running) continue;
+    if (handle)
+      anchors.materialDrag = false;
+    else
+      materialMoving = materialRotating = false;
+    CMangaLayer* layer = MaterialLayer(*m_hub);
+    CMangaLayerOverlayData* m = CurrentMaterial(*m_hub);
+    if (!layer || !m) continue;
+    m->Align();
+    layer->Materials().Update();
+    m_hub->view->UpdateView(window);
+    if (handle) m_hub->view->engine->Edit();
+    r |= kUpdateMaterialEnd;
+  }
+  return r;
+}
 
 }  // namespace neet

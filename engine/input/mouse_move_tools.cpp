@@ -2,27 +2,241 @@
 // transform's handles with the pointer. Steps of CMangaEventMouse, called in
 // the order of its handlers; a press step sets *done when it took the press.
 //
-// Not built yet: every step changes nothing and returns 0.
+// Drags only change pending offsets, angles and factors; the edits that
+// commit them (and push the undo steps) run at the release, or for the
+// transform when the window commits it.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/geometry.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/layer_move.h"
+#include "engine/input/anchor_info.h"
+#include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
+#include "engine/input/manga_key_state.h"
+#include "engine/input/pointer_delta.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
+#include "engine/view/manga_view_info.h"
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
 
 namespace neet {
 
 using platform::ImageDisplay;
 
-int CMangaEventMouse::PressTransform(ImageDisplay*, bool* done) {
+namespace {
+
+CMangaLayer* ActiveLayer(const CMangaEvent& hub) {
+  return hub.view && hub.view->engine ? hub.view->engine->ActiveLayer() : nullptr;
+}
+
+// The pending move of the active layer a reaches the layers that move with
+// it: its link group, and for a folder what lies inside it. Folders always
+// take it, so that their members' own offsets stay relative to them.
+void AddLayerMoving(CMangaEngine& doc, const CMangaLayer& a, double ix, double iy) {
+  const bool folder = a.Type() == layerTypeFolder;
+  for (int j = 0; j < doc.LayerNum(); ++j) {
+    CMangaLayer* layer = doc.LayerAt(j);
+    if (!layer) continue;
+    const bool jFolder = layer->Type() == layerTypeFolder;
+    if (jFolder) layer->AddMoving(ix, iy);
+    bool moves;
+    if (!folder)
+      moves = layer == &a || (a.Group() != -1 && (layer->Group() == a.Group() || doc.LayerLinked(j, a.Group())));
+    else
+      moves = !jFolder && (doc.BelongFolder(j, a.ID()) || (a.Group() != -1 && a.Group() == layer->Group()));
+    if (moves) layer->AddMoving(ix, iy);
+  }
+}
+
+// The transform drags turn the client delta as the view does, with a mirror
+// flipping x instead of the mirror factors.
+void TransformDelta(const CMangaViewInfo& info, double dx, double dy, double& jx, double& jy) {
+  if (info.UseMirror()) dx = -dx;
+  const double c = std::cos(info.rot), s = std::sin(info.rot);
+  jx = (dx * c - dy * s) / info.zoom;
+  jy = (dx * s + dy * c) / info.zoom;
+}
+
+}  // namespace
+
+// ---- Transform -------------------------------------------------------------------------
+
+int CMangaEventMouse::PressTransform(ImageDisplay* window, bool* done) {
   *done = false;
+  CMangaViewFloating& floating = *m_hub->view->floating;
+  if (!floating.TransformMode()) return 0;
+  *done = true;
+  CTransformInfo& record = m_hub->transformInfo;
+  const int hit = OnTransform(m_hub, static_cast<int>(pressX), static_cast<int>(pressY), &record);
+  if (hit == CTransformInfo::resultOutside) record.rotating = true;
+  if (hit == CTransformInfo::resultInside) record.moving = true;
+  if (hit == CTransformInfo::resultHandle) {
+    record.scaling = true;
+    if (IsKeydown(platform::VK_CONTROL) && !floating.freeTransform) {
+      // The free corners start where the rectangle is shown.
+      floating.StoreTransformV();
+      floating.freeTransform = true;
+      m_hub->view->UpdateView(window);
+    }
+  }
   return 0;
 }
-int CMangaEventMouse::PressMove(ImageDisplay*, bool* done) {
+
+int CMangaEventMouse::MoveTransform(ImageDisplay* window, double x, double y, bool* done) {
   *done = false;
+  CMangaView& view = *m_hub->view;
+  CMangaViewFloating& floating = *view.floating;
+  if (!floating.TransformMode()) return 0;
+  CTransformInfo& record = m_hub->transformInfo;
+  const bool space = IsKeydown(platform::VK_SPACE);
+  if (!space && !record.Operating()) OnTransform(m_hub, static_cast<int>(x), static_cast<int>(y), &record);
+  if (pressed && !space && record.Operating()) {
+    *done = true;
+    const CMangaViewInfo& info = *view.info;
+    double jx, jy;
+    TransformDelta(info, x - prevMoveX, y - prevMoveY, jx, jy);
+    const NRECT rect = floating.FloatingRect();
+    const bool free = floating.TransformFree();
+    if (record.moving) {
+      if (free) {
+        for (int i = 0; i < 4; ++i) {
+          floating.TransformV(i)->x += jx;
+          floating.TransformV(i)->y += jy;
+        }
+      } else {
+        floating.ofsX += jx;
+        floating.ofsY += jy;
+      }
+    } else if (record.rotating) {
+      double ix, iy;
+      if (free)
+        floating.TransformVCenter(&ix, &iy);
+      else {
+        ix = rect.x + rect.w * 0.5 + floating.ofsX;
+        iy = rect.y + rect.h * 0.5 + floating.ofsY;
+      }
+      double cx, cy;
+      view.ImageToClient(ix, iy, cx, cy);
+      double change = Atan3(y - cy, x - cx) - Atan3(prevMoveY - cy, prevMoveX - cx);
+      if (info.UseMirror()) change = -change;
+      if (change != 0) {
+        if (free)
+          floating.TransformVRotate(ix, iy, change);
+        else
+          floating.SetTransformRot(floating.TransformRot() + change);
+      }
+    } else if (record.scaling && record.index >= 0) {
+      if (free) {
+        const int i = record.index;
+        if (i < 4) {
+          floating.TransformV(i)->x += jx;
+          floating.TransformV(i)->y += jy;
+        } else if (i < 8) {
+          for (int k : {i - 4, (i - 3) % 4}) {
+            floating.TransformV(k)->x += jx;
+            floating.TransformV(k)->y += jy;
+          }
+        }
+      } else if (rect.w > 0 && rect.h > 0) {
+        double cx, cy;
+        view.ImageToClient(rect.x + rect.w * 0.5 + floating.ofsX, rect.y + rect.h * 0.5 + floating.ofsY, cx, cy);
+        const double a = info.rot - floating.TransformRot();
+        const double ox = x - cx, oy = y - cy;
+        const double tx = (ox * std::cos(a) - oy * std::sin(a)) / info.zoom;
+        const double ty = (ox * std::sin(a) + oy * std::cos(a)) / info.zoom;
+        // A handle dragged onto the centre must not make the transform
+        // singular: at least one pixel each way.
+        const double u = std::max(std::abs(tx) / (rect.w * 0.5), 1.0 / rect.w);
+        const double v = std::max(std::abs(ty) / (rect.h * 0.5), 1.0 / rect.h);
+        const int i = record.index;
+        if (i == 0 || i == 2 || i == 4 || i == 6) {
+          const double mean = (u + v) * 0.5;
+          floating.zoomX = std::max(mean, 1.0 / rect.w);
+          floating.zoomY = std::max(mean, 1.0 / rect.h);
+        }
+        if (i == 1 || i == 5) floating.zoomY = v;
+        if (i == 3 || i == 7) floating.zoomX = u;
+      }
+    }
+    view.UpdateViewDirty(window);
+  }
+  m_hub->SetCaptionOffset();
   return 0;
 }
-int CMangaEventMouse::MoveTransform(ImageDisplay*, double, double, bool* done) {
-  *done = false;
+
+int CMangaEventMouse::ReleaseTransform(ImageDisplay*) {
+  if (m_hub->view->floating->TransformMode())
+    OnTransform(m_hub, static_cast<int>(lastX), static_cast<int>(lastY), &m_hub->transformInfo);
   return 0;
 }
-int CMangaEventMouse::MoveMoveTool(ImageDisplay*, double, double) { return 0; }
-int CMangaEventMouse::ReleaseMove(ImageDisplay*) { return 0; }
-int CMangaEventMouse::ReleaseTransform(ImageDisplay*) { return 0; }
+
+// ---- Move tool -------------------------------------------------------------------------
+
+int CMangaEventMouse::PressMove(ImageDisplay* window, bool* done) {
+  *done = false;
+  const CMangaTool& tool = *m_hub->tool;
+  if (!tool.IsMove()) return 0;
+  const bool keysAllow = m_hub->KeyState().OnSelectable();
+  int r = 0;
+  if (keysAllow && m_hub->control->moveActive && m_hub->Selectable()) r |= m_hub->SetLayerActive();
+  CMangaLayer* layer = ActiveLayer(*m_hub);
+  if (!layer || !m_hub->Editable() || !keysAllow) return r;
+  if (layer->TypeVector()) layer->VectorCenter(&rotationCenterX, &rotationCenterY);
+  if (tool.IsMoveMove() && !layer->Locked()) {
+    if (!m_hub->SelectPixelExists() || layer->TypeVector()) {
+      movingLayer = true;
+    } else {
+      CWaitCursorScope wait;
+      movingPart = true;
+      m_hub->view->floating->BeginMovePart(!IsKeydown(platform::VK_CONTROL));
+      m_hub->view->UpdateView(window);
+    }
+  }
+  if (tool.IsMoveRot()) rotating = true;
+  m_hub->SetCaptionOffset();
+  return r;
+}
+
+int CMangaEventMouse::MoveMoveTool(ImageDisplay* window, double x, double) {
+  const CMangaTool& tool = *m_hub->tool;
+  CMangaView& view = *m_hub->view;
+  CMangaLayer* layer = ActiveLayer(*m_hub);
+  if (!pressed || !tool.IsMove() || !layer || !m_hub->Editable()) return 0;
+  if (tool.IsMoveMove() && (movingLayer || movingPart)) {
+    double ix, iy;
+    ClientDeltaToImage(*view.info, lastX - prevMoveX, lastY - prevMoveY, ix, iy);
+    if (movingLayer) AddLayerMoving(*view.engine, *layer, ix, iy);
+    if (movingPart) view.floating->AddMovePartOfs(ix, iy);
+    view.UpdateViewDirty(window);
+    m_hub->SetCaptionOffset();
+  } else if (tool.IsMoveRot() && rotating) {
+    layer->AddRoting((x - prevMoveX) / 100.0, rotationCenterX, rotationCenterY);
+    view.UpdateViewDirty(window);
+  }
+  return 0;
+}
+
+int CMangaEventMouse::ReleaseMove(ImageDisplay*) {
+  if (!m_hub->tool->IsMove() || (!movingLayer && !movingPart && !rotating)) return 0;
+  int r = 0;
+  if (m_hub->Editable()) {
+    CWaitCursorScope wait;
+    if (movingLayer) r |= EventLayerMove(m_hub, true);
+    if (movingPart) r |= EventLayerMovePart(m_hub);
+    if (rotating) r |= EventLayerRotate(m_hub, rotationCenterX, rotationCenterY);
+  } else if (movingPart) {
+    // The layer became locked under the drag: the lifted pixels go back.
+    m_hub->view->floating->CancelMovePart();
+  }
+  movingLayer = movingPart = rotating = false;
+  return r;
+}
 
 }  // namespace neet

@@ -47,9 +47,18 @@ void UpDown::SetMax(int max) {
 
 int UpDown::Position() {
   if (buddy_) {
+    // Read without a heap copy: timers poll positions many times a second.
+    const QString text = buddy_->text();
+    const QStringView view = QStringView(text).trimmed();
+    char digits[24];
+    if (view.size() >= qsizetype(sizeof(digits))) return position_;
+    size_t n = 0;
+    for (const QChar ch : view) {
+      if (ch.unicode() > 0x7f) return position_;
+      digits[n++] = char(ch.unicode());
+    }
     int32_t typed = 0;
-    if (neet::ParseInt32(buddy_->text().trimmed().toStdString(), typed) && typed >= min_ && typed <= max_)
-      position_ = typed;
+    if (neet::ParseInt32(std::string_view(digits, n), typed) && typed >= min_ && typed <= max_) position_ = typed;
   }
   return position_;
 }
@@ -82,7 +91,9 @@ void UpDown::Step(Button button) {
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == buddy_ && type == QEvent::KeyPress) {
+  // The type first: a buddy being destroyed still sends events, and the
+  // comparison casts to the buddy's class.
+  if (type == QEvent::KeyPress && watched == buddy_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       Step(key == Qt::Key_Up ? Button::Next : Button::Prev);

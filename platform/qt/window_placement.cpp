@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/base/config_file.h"
+#include "platform/qt/tool_window.h"
 
 namespace platform {
 namespace {
@@ -123,6 +124,18 @@ void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize) {
   if (!withSize) return;
   for (QObject* old : window->findChildren<QObject*>(PlacementSizer::kName, Qt::FindDirectChildrenOnly)) delete old;
   new PlacementSizer(window, outer.size());
+}
+
+bool RestoreToolWindow(ToolWindow* window, const neet::CConfigFile& store, const std::string& section) {
+  QRect outer = OuterGeometry(window);
+  // A damaged or stale file cannot put the window off every screen.
+  if (!ReadPlacement(store, section, window->size(), AvailableScreenAreas(), outer)) return false;
+  window->SetShown(true);
+  ApplyPlacement(window, outer, false);
+  bool visible = true;
+  if (neet::ConfigGetBool(store, section, "Visible", visible)) window->SetShown(visible);
+  if (window->Shown()) window->ShowTool();
+  return true;
 }
 
 }  // namespace platform

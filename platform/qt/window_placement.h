@@ -49,4 +49,12 @@ QRect OuterGeometry(const QWidget* window);
 // Places the window's frame at outer (see above). Sizes only when withSize.
 void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize = true);
 
+class ToolWindow;
+// A tool window's start from its section: with "Left" stored, the window
+// goes to its clamped place (its layout size kept), its shown flag becomes
+// "Visible" (true when missing) and it shows when the flag is set; true.
+// Without "Left" nothing changes and the result is false: the caller takes
+// its default place.
+bool RestoreToolWindow(ToolWindow* window, const neet::CConfigFile& store, const std::string& section);
+
 }  // namespace platform

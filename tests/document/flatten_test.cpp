@@ -362,6 +362,35 @@ TEST_P(FlattenStack, GivesTheHandComputedPixels) {
 INSTANTIATE_TEST_SUITE_P(Stacks, FlattenStack, ::testing::ValuesIn(kStacks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// 1023 folders nested one in the other over one layer with a small
+// painted patch: each folder composes only over its members' drawing, so
+// the flattening costs what the patch costs, and it gives the layer's own
+// pixels, as the same layer without folders does (normal folders at full
+// opacity change nothing).
+TEST(Flatten, DeeplyNestedFoldersGiveTheirContent) {
+  constexpr int kSide = 512, kDepth = 1023;
+  auto build = [](CMangaEngine& doc, int depth) {
+    Canvas(doc, kSide, kSide);
+    CMangaLayer* layer = Append(doc, layerType32, 1, depth > 0 ? 100 + depth - 1 : -1);
+    for (int y = 300; y < 380; ++y)
+      for (int x = 300; x < 390; ++x) layer->Image32().PixelSet(x, y, Bpp32(Pattern(x, y, 5)));
+    layer->OnUpdate();
+    // Innermost first: folder 100 + k sits in folder 100 + k − 1.
+    for (int k = depth - 1; k >= 0; --k) Append(doc, layerTypeFolder, 100 + k, k > 0 ? 100 + k - 1 : -1);
+  };
+  CMangaEngine nested(nullptr, nullptr), plain(nullptr, nullptr);
+  build(nested, kDepth);
+  build(plain, 0);
+  ASSERT_EQ(nested.LayerNum(), kDepth + 1);
+  CRasterizeOption option;
+  option.background = Bpp32(0xffffffffu);
+  CImage32 got(kSide, kSide), want(kSide, kSide);
+  ASSERT_TRUE(nested.Raster().Rasterize(&got, &option, nullptr));
+  ASSERT_TRUE(plain.Raster().Rasterize(&want, &option, nullptr));
+  EXPECT_EQ(FirstDifference(got, want), -1);
+  EXPECT_EQ(got.PixelGet(320, 320).Value(), OverWhite(Bpp32(Pattern(320, 320, 5))).Value());
+}
+
 TEST(Flatten, EmptyDocumentGivesTheBackgroundWithOverlaysOnTop) {
   CMangaEngine doc(nullptr, nullptr);
   Canvas(doc, 8, 8);

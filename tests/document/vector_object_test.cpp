@@ -270,6 +270,28 @@ TEST_F(VectorObject, MirrorOfImageUsesShownSize) {
   EXPECT_EQ(v.RectVertexRect().h, 200);
 }
 
+// The thumbnail of an image object declared far larger than its drawing
+// reads only its tiles: a 100000² object holding one band of 128 set rows
+// across its width gets 40 × 40, the top row 128 / 2500 of full coverage and
+// the rest clear. (Averaging the whole declared area took half a minute.)
+TEST_F(VectorObject, ThumbnailOfAHugeSparseImageReadsOnlyItsTiles) {
+  constexpr int kSide = 100000;
+  CImageTile1 bits;
+  ASSERT_TRUE(bits.Resize(kSide, kSide));
+  for (int c = 0; c < bits.TilesAcross(); ++c) {
+    auto* tile = bits.TileAlloc(c, 0);
+    ASSERT_NE(tile, nullptr);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) tile->PixelSetNC(x, y, TBpp1(1));
+  }
+  ASSERT_TRUE(v.SetImg1(bits, vectorTypeImage));
+  ASSERT_EQ(v.thumb8.Width(), CMangaVector::kThumbSide);
+  ASSERT_EQ(v.thumb8.Height(), CMangaVector::kThumbSide);
+  for (int y = 0; y < v.thumb8.Height(); ++y)
+    for (int x = 0; x < v.thumb8.Width(); ++x)
+      ASSERT_EQ(int(v.thumb8.PixelGet(x, y).v), y == 0 ? 128 * 255 / 2500 : 0) << x << "," << y;
+}
+
 TEST_F(VectorObject, StrokeRotateAndMoveCenter) {
   std::vector<CStrokePoint> pts = {{1, 0, 0.7}};
   Rotate(pts, 0, 0, kPi / 2);

@@ -317,6 +317,40 @@ TEST(PolygonTileFill, SpansLeftOfTheImageLeaveColumnZero) {
   EXPECT_EQ(left.PixelGet(15, 10).a, 255);
 }
 
+// The band walker gives each band the edges AddInside gives, in the same
+// order: random edges (horizontal ones, long ones, ones with an infinite or
+// not-a-number end) against bands starting at rising rows, also skipping
+// some and starting above the shape.
+TEST(PolygonBands, WalkerGivesTheEdgesOfAScanOfAll) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> coord(-50.0, 600.0);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<V> points;
+    for (int k = 0; k < 800; ++k) {
+      V v{coord(random), coord(random)};
+      if (k % 97 == 5) v.y = INFINITY;
+      if (k % 89 == 7) v.y = -INFINITY;
+      if (k % 83 == 3) v.y = NAN;
+      if (k % 7 == 1) v.y = points.empty() ? v.y : points.back().y;
+      points.push_back(v);
+    }
+    CPolySides sides;
+    for (size_t k = 0; k + 1 < points.size(); k += 1 + (round % 3)) sides.Add(&points[k], &points[k + 1]);
+    CPolyBandWalker walker(sides);
+    CPolySides got;
+    for (int y = -80 + round; y < 700; y += 16 * (1 + int(random() % 3))) {
+      CPolySides want;
+      sides.AddInside(want, y, 16);
+      walker.Band(got, y, 16);
+      ASSERT_EQ(got.Count(), want.Count()) << "row " << y;
+      for (int i = 0; i < got.Count(); ++i) {
+        ASSERT_EQ(got.Side(i).a, want.Side(i).a) << "row " << y << " edge " << i;
+        ASSERT_EQ(got.Side(i).b, want.Side(i).b) << "row " << y << " edge " << i;
+      }
+    }
+  }
+}
+
 TEST(PolygonFill, SkipOddRowsLeavesOddRows) {
   const Poly square = {V(2, 2), V(20, 2), V(20, 20), V(2, 20)};
   CImage32 img(24, 24);

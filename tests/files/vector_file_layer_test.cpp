@@ -311,6 +311,37 @@ TEST(VectorFileRead, BadNumberStopsKeepingEarlierObjects) {
   }
 }
 
+// A point list is read up to kMaxObjectPoints points (a last group cut
+// short counts as one); one more stops the reading as a bad number does,
+// for strokes (three numbers a point) and vertex lists (two) alike.
+TEST(VectorFileRead, PointListsAreBoundedPerObject) {
+  auto list = [](size_t numbers) {
+    std::string p;
+    for (size_t i = 0; i < numbers; ++i) p += i ? ",1" : "1";
+    return p;
+  };
+  const size_t n = kMaxObjectPoints;
+  const struct {
+    const char* head;
+    size_t numbers;
+    bool read;
+  } cases[] = {
+      {"<S r=\"2\" p=\"", 3 * n, true},          {"<S r=\"2\" p=\"", 3 * n + 1, false},
+      {"<S type=\"poly\" p=\"", 2 * n, true},    {"<S type=\"poly\" p=\"", 2 * n + 1, false},
+      {"<S type=\"line\" r=\"1\" p=\"", 2 * n - 1, true},
+  };
+  for (const auto& c : cases) {
+    VectorLayer f;
+    EXPECT_EQ(ReadXml(f.layer, File(std::string("<S type=\"rect\" x=\"7\"/>") + c.head + list(c.numbers) + "\"/>")),
+              c.read)
+        << c.head << c.numbers;
+    ASSERT_EQ(f.Count(), 2);
+    EXPECT_EQ(f.At(0).rect.x, 7);
+    const size_t points = f.At(1).prop.TypeStroke() ? f.At(1).strokePoints.size() : f.At(1).points.size();
+    EXPECT_EQ(points, c.read ? n : 0u) << c.head << c.numbers;
+  }
+}
+
 TEST(VectorFileRead, ForeignRootOrBrokenFileAddsNothing) {
   testing_support::TempDir dir;
   const std::string path = dir.file("a.rvl");

@@ -1,5 +1,6 @@
 #include "engine/image/stretch.h"
 
+#include <array>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -309,6 +310,64 @@ TEST(Stretch, TransparentResultsCreateNoTiles) {
     ASSERT_TRUE(Stretch8(&greyDst, &empty, 0, 0, 260, 300, kind, nullptr));
     EXPECT_EQ(CountTiles(greyDst), 0);
   }
+}
+
+// A sparse tiled source gives the same average as the same pixels with every
+// tile present (missing tiles are added as weight without being read): tiles
+// present at random, drawn ones partly transparent, rectangles clipped, and
+// reductions whose covers start and end inside tiles and span several.
+template <class Tile, class Dst, class Draw, class Run>
+void CheckSparseAgainstDense(Draw draw, Run run) {
+  Srand(77);
+  for (const SizeCase& s : {SizeCase{1000, 700, 33, 17}, SizeCase{700, 900, 300, 410}, SizeCase{2000, 300, 40, 6},
+                            SizeCase{513, 257, 7, 3}}) {
+    Tile sparse, dense;
+    ASSERT_TRUE(sparse.Resize(s.srcW, s.srcH));
+    ASSERT_TRUE(dense.Resize(s.srcW, s.srcH));
+    for (int r = 0; r < sparse.TilesDown(); ++r)
+      for (int c = 0; c < sparse.TilesAcross(); ++c) {
+        ASSERT_TRUE(dense.TileAlloc(c, r));
+        if (Rand() % 3 != 0) continue;
+        for (int k = 0; k < 300; ++k) {
+          const int x = c * 128 + Rand() % 128, y = r * 128 + Rand() % 128;
+          draw(sparse, x, y);
+          draw(dense, x, y);
+        }
+        // A tile that holds only zeros still counts as present.
+        ASSERT_TRUE(sparse.TileAlloc(c, r));
+      }
+    ASSERT_LT(CountTiles(sparse), CountTiles(dense));
+    Dst fromSparse(s.dstW, s.dstH), fromDense(s.dstW, s.dstH);
+    for (const auto& rect : {std::array<int, 4>{0, 0, s.dstW, s.dstH}, std::array<int, 4>{2, 1, s.dstW / 2, 3}}) {
+      ASSERT_TRUE(run(&fromSparse, &sparse, rect));
+      ASSERT_TRUE(run(&fromDense, &dense, rect));
+      for (int i = 0; i < s.dstH; ++i)
+        for (int j = 0; j < s.dstW; ++j)
+          ASSERT_EQ(fromSparse.PixelGet(j, i), fromDense.PixelGet(j, i)) << s.srcW << "x" << s.srcH << " at " << j
+                                                                          << "," << i;
+    }
+  }
+}
+
+TEST(Stretch, SparseTilesAverageAsDenseOnes) {
+  CheckSparseAgainstDense<CImageTile32, CImage32>(
+      [](CImageTile32& t, int x, int y) {
+        const TBpp32 p = PatternPixel(x, y);
+        t.PixelSet(x, y, (x ^ y) & 1 ? TBpp32{p.b, p.g, p.r, 255} : p);
+      },
+      [](CImage32* d, const CImageTile32* s, std::array<int, 4> r) {
+        return Stretch32(d, s, r[0], r[1], r[2], r[3], stretchAverage, nullptr);
+      });
+  CheckSparseAgainstDense<CImageTile8, CImage8>(
+      [](CImageTile8& t, int x, int y) { t.PixelSet(x, y, TBpp8(uint8_t(x * 7 + y * 3))); },
+      [](CImage8* d, const CImageTile8* s, std::array<int, 4> r) {
+        return Stretch8(d, s, r[0], r[1], r[2], r[3], stretchAverage, nullptr);
+      });
+  CheckSparseAgainstDense<CImageTile1, CImage8>(
+      [](CImageTile1& t, int x, int y) { t.PixelSet(x, y, TBpp1(1)); },
+      [](CImage8* d, const CImageTile1* s, std::array<int, 4> r) {
+        return Stretch1to8(d, s, r[0], r[1], r[2], r[3], stretchAverage, nullptr);
+      });
 }
 
 TEST(Stretch, MonochromeNearest) {

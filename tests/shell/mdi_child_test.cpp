@@ -34,6 +34,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/recording_services.h"
@@ -475,6 +476,40 @@ TEST_F(MdiChildTest, NewWhitePageShowsWhiteWithTheSelectionTintOn) {
   TMDIChild* child = form.CreateDocument(300, 300, 600, neet::layerType32, true, neet::Bpp32(0xffffffffu), -1);
   const neet::CImage32& shown = *child->View()->viewImage;
   EXPECT_EQ(shown.PixelGet(shown.Width() / 2, shown.Height() / 2).Value() & 0xffffffu, 0xffffffu);
+}
+
+// A debug log that keeps what it is given.
+class KeptLog : public platform::DebugLog {
+ public:
+  KeptLog() { platform::InstallDebugLog(this); }
+  ~KeptLog() override { platform::InstallDebugLog(nullptr); }
+  void BeginProc() override {}
+  void EndProc() override {}
+  void PushString(const std::string& text) override { lines.push_back(text); }
+  void UpdateLabel(const std::string& text) override { label = text; }
+  bool Shown() const override { return shown; }
+  bool shown = true;
+  std::vector<std::string> lines;
+  std::string label;
+};
+
+TEST_F(MdiChildTest, DebugOutputGoesToTheShownLogOnly) {
+  TMDIChild* child = NewDocument(64, 64);
+  KeptLog log;
+  child->StrokeDebugLog(false);
+  child->ScrollDebugLog(false);
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.label.empty());
+  child->StrokeDebugLog(true);
+  child->ScrollDebugLog(true);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_EQ(log.lines.back(), "");
+  EXPECT_EQ(log.label.rfind("SC: ", 0), 0u) << log.label;
+  EXPECT_NE(log.label.find(" [units]"), std::string::npos);
+  log.lines.clear();
+  log.shown = false;
+  child->StrokeDebugLog(true);
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(MdiChildDebugLog, StrokeTimerLines) {

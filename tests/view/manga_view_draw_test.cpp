@@ -1,8 +1,10 @@
 // Canvas compositing: the view's composite agrees with the document's own
 // flattening, the threaded composite with the single one, and a part of the
 // picture with the same part of the whole.
+#include <algorithm>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,20 @@ TEST(ViewDraw, MasksInsideFadedPassThroughFoldersEraseAsTheFlatteningDoes) {
   EXPECT_NEAR(p.b, 191, 1);
 }
 
+// A document for one random stack and the numbers that choose it.
+// Finish refreshes every layer and shows the stack over plain white.
+struct RandomStack {
+  RandomStack(uint32_t seed, int w, int h) : random(seed) { EXPECT_TRUE(doc.Initialize(w, h)); }
+  int Pick(int n) { return int(random() % uint32_t(n)); }
+  void Finish() {
+    for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
+    doc.SetCheckerBG(false);
+    doc.SetBGColor(Bpp32(0xffffffffu));
+  }
+  std::mt19937 random;
+  CMangaEngine doc{nullptr, nullptr};
+};
+
 // Random stacks of clipping groups and masks inside faded (and nested)
 // pass-through folders: the canvas at full size equals the flattening in
 // one band and in twelve, and at reduced levels the bands agree with the
@@ -91,10 +107,9 @@ TEST(ViewDraw, RandomFadedPassThroughStacksMatchTheFlattening) {
   const TLayerMode modes[] = {layerModeNormal, layerModeMul, layerModeScreen, layerModeDiff, layerModeAdd};
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
-    auto pick = [&random](int n) { return int(random() % uint32_t(n)); };
-    CMangaEngine doc(nullptr, nullptr);
-    ASSERT_TRUE(doc.Initialize(W, H));
+    RandomStack stack(seed, W, H);
+    CMangaEngine& doc = stack.doc;
+    auto pick = [&stack](int n) { return stack.Pick(n); };
     int id = 1;
     CMangaLayer* ground = testing_view::Append(doc, layerType32, id++);
     testing_view::PaintPattern(ground, 0, 0, W, H, seed);
@@ -128,9 +143,7 @@ TEST(ViewDraw, RandomFadedPassThroughStacksMatchTheFlattening) {
       folder->SetAlpha(uint8_t(40 + pick(200)));
       parent = folderId;
     }
-    for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
-    doc.SetCheckerBG(false);
-    doc.SetBGColor(Bpp32(0xffffffffu));
+    stack.Finish();
     CMangaView view;
     view.Initialize(&doc);
 
@@ -154,6 +167,102 @@ TEST(ViewDraw, RandomFadedPassThroughStacksMatchTheFlattening) {
         EXPECT_EQ(FirstDifference(single, preview), -1);
       }
     }
+  }
+}
+
+// Random stacks of nested folders that are not pass-through (every blend
+// mode, faded, some hidden), holding small layers painted at offsets,
+// 8-bit layers, clipping groups with masks of both kinds and folders that
+// are masks themselves: the flattening, which composes each folder only over
+// what its members drew, equals the view's composite of the whole area, on a
+// canvas of several slices.
+TEST(ViewDraw, RandomNestedFoldersMatchTheFlattening) {
+  constexpr int W = 170, H = 600;
+  for (uint32_t seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomStack stack(seed, W, H);
+    CMangaEngine& doc = stack.doc;
+    auto pick = [&stack](int n) { return stack.Pick(n); };
+    int id = 1;
+    testing_view::PaintPattern(testing_view::Append(doc, layerType32, id++), 0, 0, W, H / 3, seed);
+    // Folders open from the outside in; each gets a few members before the
+    // next one opens inside it, and all close at the end, innermost first.
+    std::vector<std::pair<int, int>> open;  // (folder id, parent)
+    int parent = -1;
+    for (int depth = 0, n = 1 + pick(6); depth < n; ++depth) {
+      const int folderId = 1000 + depth;
+      for (int k = 0, m = pick(4); k < m; ++k) {
+        const int kind = pick(4);
+        if (kind == 3) {
+          CMangaLayer* grey = testing_view::Append(doc, layerType8, id++, folderId);
+          for (int y = pick(H); y < H && y < 400; y += 2)
+            for (int x = pick(W); x < W; ++x) grey->Image8().PixelSet(x, y, TBpp8(uint8_t(x * 3 + y)));
+          grey->SetColor(Bpp32(0xff2060a0u));
+          grey->SetMasking(pick(3) == 0);
+          grey->SetMaskingType(pick(2));
+          continue;
+        }
+        CMangaLayer* layer = testing_view::Append(doc, layerType32, id++, folderId);
+        const int x0 = pick(W), y0 = pick(H);
+        testing_view::PaintPattern(layer, x0, y0, std::min(W, x0 + 10 + pick(60)), std::min(H, y0 + 10 + pick(300)),
+                                   seed * 31 + uint32_t(id), pick(2) ? 0xff000000u : 0u);
+        layer->SetOffset(pick(41) - 20, pick(301) - 150);
+        layer->SetMode(TLayerMode(1 + pick(11)));
+        layer->SetAlpha(uint8_t(60 + pick(196)));
+        layer->SetClipping(kind == 1);
+      }
+      open.emplace_back(folderId, parent);
+      parent = folderId;
+    }
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+      CMangaLayer* folder = testing_view::Append(doc, layerTypeFolder, it->first, it->second);
+      folder->SetMode(TLayerMode(1 + pick(11)));
+      folder->SetAlpha(uint8_t(40 + pick(216)));
+      folder->SetVisible(pick(6) != 0);
+      folder->SetMasking(pick(8) == 0);
+      folder->SetMaskingType(pick(2));
+    }
+    stack.Finish();
+    CMangaView view;
+    view.Initialize(&doc);
+    CImage32 composite(W, H);
+    view.draw->DrawCanvas(&composite, true, NRECT(0, 0, W, H), 0, 1.0, false, -1, 0);
+    CRasterizeOption option;
+    option.background = Bpp32(0xffffffffu);
+    CImage32 flat(W, H);
+    ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, nullptr));
+    EXPECT_EQ(FirstDifference(composite, flat), -1);
+  }
+}
+
+// A folder that is a mask erasing outside its ink, holding one small patch:
+// its blend reaches past what its member draws, so the flattening composes
+// it over the whole slice, as the view does, at the top level and nested.
+TEST(ViewDraw, FolderMasksEraseOutsideTheirContentAsTheViewDoes) {
+  constexpr int W = 150, H = 300;
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested);
+    RandomStack stack(1, W, H);
+    CMangaEngine& doc = stack.doc;
+    const int outer = nested ? 50 : -1;
+    testing_view::PaintPattern(testing_view::Append(doc, layerType32, 1, outer), 0, 0, W, H, 3, 0xff000000u);
+    testing_view::PaintPattern(testing_view::Append(doc, layerType32, 2, 40), 60, 200, 90, 230, 4, 0xff000000u);
+    CMangaLayer* mask = testing_view::Append(doc, layerTypeFolder, 40, outer);
+    mask->SetMasking(true);
+    mask->SetMaskingType(1);
+    if (nested) testing_view::Append(doc, layerTypeFolder, 50);
+    stack.Finish();
+    CMangaView view;
+    view.Initialize(&doc);
+    CImage32 composite(W, H);
+    view.draw->DrawCanvas(&composite, true, NRECT(0, 0, W, H), 0, 1.0, false, -1, 0);
+    CRasterizeOption option;
+    option.background = Bpp32(0xffffffffu);
+    CImage32 flat(W, H);
+    ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, nullptr));
+    EXPECT_EQ(FirstDifference(composite, flat), -1);
+    // Outside the patch the ground is erased down to the white background.
+    EXPECT_EQ(flat.PixelGet(10, 10).Value(), 0xffffffffu);
   }
 }
 

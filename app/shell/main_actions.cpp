@@ -1,0 +1,627 @@
+// The execute handlers of the main window's actions. MainMenu runs them
+// inside the frame of their table row (document check, refresh), so a
+// handler holds only its command; each still checks what it uses, because
+// shortcuts and "Last Filter" reach it whatever state the menu showed.
+// A handler whose command is not built yet is empty: its action and item
+// exist, and the command's own change fills the body.
+// The view header comes before any Qt header: it has a member named like
+// Qt's "slots" keyword macro.
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_animation.h"
+#include "engine/edit/canvas_edit.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/copy_paste.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/fill_brush.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+// Qt after this line.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/dev/form_debug_log.h"
+#include "app/dev/form_dev_bench.h"
+#include "app/dev/form_dev_test.h"
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_menu.h"
+#include "app/windows/form_align.h"
+#include "platform/qt/action_list.h"
+
+namespace {
+
+// Inverts the named item's check mark; the new mark.
+bool InvertMark(TMainForm& form, const char* itemName) {
+  QAction* item = form.MenuItem(QString::fromLatin1(itemName));
+  if (!item) return false;
+  item->setChecked(!item->isChecked());
+  return item->isChecked();
+}
+
+void UpdateSnapBar() {
+  if (FormAlign) FormAlign->UpdateControl();
+}
+
+// Brush snap kind 1..7 from the menu. Choosing one ends a snap definition
+// under way in the active document, except for the curve (6), whose points
+// may still be being placed.
+void ChooseBrushSnap(TMainForm& form, int kind) {
+  neet::CMangaAlign& align = *form.SharedAlign();
+  if (form.AC() && kind != neet::alignBrushCurve) align.editing = false;
+  align.SetBrush(static_cast<neet::TMangaAlignBrush>(kind));
+  UpdateSnapBar();
+}
+
+// A brush stroke along the curve snap's points, tapered at both ends when
+// asked.
+void DrawCurveSnap(TMainForm& form, bool taper) {
+  DocumentWindow* child = form.AC();
+  if (!child || !child->Hub()) return;
+  neet::CWaitCursorScope wait;
+  neet::EventFillBrush(child->Hub(), form.SharedAlign()->curve, taper, true);
+  form.FormUpdate(0x920);
+}
+
+}  // namespace
+
+platform::TAction* TMainForm::Action(const QString& name) const { return Menu ? Menu->Action(name) : nullptr; }
+
+QAction* TMainForm::MenuItem(const QString& name) const { return Menu ? Menu->Item(name) : nullptr; }
+
+// The filter entries come with the filter dialogs; until then a number runs
+// nothing.
+void TMainForm::RunFilter(int /*number*/) {}
+
+void TMainForm::HelpLangItemClick(int langIndex) { ChooseLanguage(langIndex); }
+
+void TMainForm::ActionFileNewExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileOpenExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileCloseExecute(QObject* /*sender*/) {
+  // The document window's close query decides whether it goes.
+  if (QMdiSubWindow* sub = MdiArea->currentSubWindow()) sub->close();
+}
+
+void TMainForm::ActionFileSaveExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileSaveAsExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileRasterizeNewExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileRasterizeClipExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileSerialExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFilePrintExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFilePrintSettingsExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileTabletInitExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileTabletStdExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileTabletPrimaryExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileTabletMouseExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileEnvExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileShortcutExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFileQuitExecute(QObject* /*sender*/) {
+  close();
+}
+
+void TMainForm::ActionEditUndoExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditRedoExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditCutExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditCopyExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditCopyMergedExecute(QObject* /*sender*/) {
+  DocumentWindow* child = AC();
+  if (!child || !child->Hub()) return;
+  neet::SetClipboardEmpty();
+  neet::EventCopyCombined(child->Hub());
+}
+
+void TMainForm::ActionEditPasteExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditFillExecute(QObject* /*sender*/) {
+  LayerFill(0);
+}
+
+void TMainForm::ActionEditFillPatExecute(QObject* /*sender*/) {
+  LayerFill(1);
+}
+
+void TMainForm::ActionEditClearExecute(QObject* /*sender*/) {
+  LayerClear();
+}
+
+void TMainForm::ActionEditCropExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditResampleExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditResizeExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditRotateRightExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditRotateLeftExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditRotate180Execute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditRotateMirrorExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditRotateUpsideExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditLayerMergeExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionEditDeleteDraftExecute(QObject* /*sender*/) {
+  DocumentWindow* child = AC();
+  if (!child || !child->Hub()) return;
+  FormUpdate(neet::EventDraftDelete(child->Hub()));
+}
+
+void TMainForm::ActionSelectAllExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectClearExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectInverseExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectExpandExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectContractExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectGaussExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectRectExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectConvertExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectConvertAddExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectBorderExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectAntsExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectColorExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionSelectSettingsExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionFilterRetryExecute(QObject* /*sender*/) {
+  // The same entry with the same arguments; the number stays.
+  if (LastFilter != 0) RunFilter(LastFilter);
+}
+
+void TMainForm::ActionFilterColorLevelExecute(QObject* /*sender*/) {
+  LastFilter = 1;
+  RunFilter(1);
+}
+
+void TMainForm::ActionFilterColorTonecurveExecute(QObject* /*sender*/) {
+  LastFilter = 2;
+  RunFilter(2);
+}
+
+void TMainForm::ActionFilterColorChannelExecute(QObject* /*sender*/) {
+  LastFilter = 3;
+  RunFilter(3);
+}
+
+void TMainForm::ActionFilterColorARGBExecute(QObject* /*sender*/) {
+  LastFilter = 4;
+  RunFilter(4);
+}
+
+void TMainForm::ActionFilterColorHSVExecute(QObject* /*sender*/) {
+  LastFilter = 5;
+  RunFilter(5);
+}
+
+void TMainForm::ActionFilterColorBalanceExecute(QObject* /*sender*/) {
+  LastFilter = 6;
+  RunFilter(6);
+}
+
+void TMainForm::ActionFilterColorMonoYExecute(QObject* /*sender*/) {
+  LastFilter = 7;
+  RunFilter(7);
+}
+
+void TMainForm::ActionFilterColorMonoRGBExecute(QObject* /*sender*/) {
+  LastFilter = 8;
+  RunFilter(8);
+}
+
+void TMainForm::ActionFilterColorPosterExecute(QObject* /*sender*/) {
+  LastFilter = 9;
+  RunFilter(9);
+}
+
+void TMainForm::ActionFilterBlurGaussExecute(QObject* /*sender*/) {
+  LastFilter = 10;
+  RunFilter(10);
+}
+
+void TMainForm::ActionFilterBlurMotionExecute(QObject* /*sender*/) {
+  LastFilter = 11;
+  RunFilter(11);
+}
+
+void TMainForm::ActionFilterBlurRadialExecute(QObject* /*sender*/) {
+  LastFilter = 12;
+  RunFilter(12);
+}
+
+void TMainForm::ActionFilterPixelMosaicExecute(QObject* /*sender*/) {
+  LastFilter = 13;
+  RunFilter(13);
+}
+
+void TMainForm::ActionFilterPixelNoiseExecute(QObject* /*sender*/) {
+  LastFilter = 14;
+  RunFilter(14);
+}
+
+void TMainForm::ActionFilterDrawConcentExecute(QObject* /*sender*/) {
+  LastFilter = 15;
+  RunFilter(15);
+}
+
+void TMainForm::ActionFilterDrawRyusenExecute(QObject* /*sender*/) {
+  LastFilter = 16;
+  RunFilter(16);
+}
+
+void TMainForm::ActionFilterDrawUniExecute(QObject* /*sender*/) {
+  LastFilter = 17;
+  RunFilter(17);
+}
+
+void TMainForm::ActionFilterDrawCloudExecute(QObject* /*sender*/) {
+  LastFilter = 18;
+  RunFilter(18);
+}
+
+void TMainForm::ActionFilterDrawSandExecute(QObject* /*sender*/) {
+  LastFilter = 19;
+  RunFilter(19);
+}
+
+void TMainForm::ActionViewZoomInExecute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->ZoomIn(true);
+}
+
+void TMainForm::ActionViewZoomOutExecute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->ZoomOut(true);
+}
+
+void TMainForm::ActionViewFitExecute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->FitWindow();
+}
+
+void TMainForm::ActionViewConst100Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(1.0);
+}
+
+void TMainForm::ActionViewConst12Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(0.125);
+}
+
+void TMainForm::ActionViewConst25Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(0.25);
+}
+
+void TMainForm::ActionViewConst33Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(1.0 / 3.0);
+}
+
+void TMainForm::ActionViewConst50Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(0.5);
+}
+
+void TMainForm::ActionViewConst66Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(2.0 / 3.0);
+}
+
+void TMainForm::ActionViewConst150Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(1.5);
+}
+
+void TMainForm::ActionViewConst200Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(2.0);
+}
+
+void TMainForm::ActionViewConst300Execute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) child->Zoom(3.0);
+}
+
+void TMainForm::ActionViewOpenFitExecute(QObject* /*sender*/) {
+  MangaSystem.fitZoom = InvertMark(*this, "ViewOpenFitItem");
+}
+
+void TMainForm::ActionViewLeftExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionViewFlipInitExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionViewRightExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionViewFlipExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionViewRulerExecute(QObject* /*sender*/) {
+  // The mark and the setting are inverted each on its own: they may disagree
+  // until the View menu next drops down.
+  InvertMark(*this, "ViewRulerItem");
+  MangaSystem.rulerShow = !MangaSystem.rulerShow;
+}
+
+void TMainForm::ActionViewGridExecute(QObject* /*sender*/) {
+  MangaSystem.grid.visible = InvertMark(*this, "ViewGridItem");
+}
+
+void TMainForm::ActionViewPixelGridExecute(QObject* /*sender*/) {
+  MangaSystem.gridZoomEnabled = InvertMark(*this, "ViewPixelGridItem");
+}
+
+void TMainForm::ActionViewGridSettingsExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionViewBrushSizeExecute(QObject* /*sender*/) {
+  // The mark is set by the View menu's drop-down.
+  MangaSystem.brushSizeShow = !MangaSystem.brushSizeShow;
+}
+
+void TMainForm::ActionViewLayerPreviewExecute(QObject* /*sender*/) {
+  MangaSystem.layerPreview = InvertMark(*this, "ViewLayerPreviewItem");
+}
+
+void TMainForm::ActionViewTransBGExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionViewBGColorExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionViewOnionExecute(QObject* /*sender*/) {
+  DocumentWindow* child = AC();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine) return;
+  neet::CWaitCursorScope wait;
+  engine->Animation().SetOn(!engine->Animation().On());
+  // Making the active layer active again brings the shown frame along.
+  engine->SetActive(engine->ActiveIndex());
+  if (neet::CMangaView* view = child->View()) view->DisposeScrollCache();
+  FormUpdate(0x120);
+}
+
+void TMainForm::ActionViewMTExecute(QObject* /*sender*/) {
+  MangaSystem.multiThread = InvertMark(*this, "ViewMultiThreadItem");
+}
+
+void TMainForm::ActionSnapOffExecute(QObject* /*sender*/) {
+  neet::CMangaAlign& align = *SharedAlign();
+  // With a document, a snap guide being built ends with the snap.
+  if (AC()) align.editing = false;
+  align.SetBrush(neet::alignBrushNone);
+  UpdateSnapBar();
+  align.SetShape(neet::alignShapeNone);
+  UpdateSnapBar();
+}
+
+void TMainForm::ActionSnapBrushParaExecute(QObject* /*sender*/) {
+  ChooseBrushSnap(*this, 1);
+}
+
+void TMainForm::ActionSnapBrushXYExecute(QObject* /*sender*/) {
+  ChooseBrushSnap(*this, 2);
+}
+
+void TMainForm::ActionSnapBrushVanishExecute(QObject* /*sender*/) {
+  ChooseBrushSnap(*this, 3);
+}
+
+void TMainForm::ActionSnapBrushRadialExecute(QObject* /*sender*/) {
+  ChooseBrushSnap(*this, 4);
+}
+
+void TMainForm::ActionSnapBrushCircleExecute(QObject* /*sender*/) {
+  ChooseBrushSnap(*this, 5);
+}
+
+void TMainForm::ActionSnapBrushCurveExecute(QObject* /*sender*/) {
+  ChooseBrushSnap(*this, 6);
+}
+
+void TMainForm::ActionSnapBrush3DExecute(QObject* /*sender*/) {
+  ChooseBrushSnap(*this, 7);
+}
+
+void TMainForm::ActionSnapShapeGridExecute(QObject* /*sender*/) {
+  SharedAlign()->SetShape(neet::alignShapeGrid);
+  UpdateSnapBar();
+}
+
+void TMainForm::ActionSnapShapeCmExecute(QObject* /*sender*/) {
+  SharedAlign()->SetShape(neet::alignShapeCm);
+  UpdateSnapBar();
+}
+
+void TMainForm::ActionSnapShapeMmExecute(QObject* /*sender*/) {
+  SharedAlign()->SetShape(neet::alignShapeMm);
+  UpdateSnapBar();
+}
+
+void TMainForm::ActionSnapDrawExecute(QObject* /*sender*/) {
+  DrawCurveSnap(*this, false);
+}
+
+void TMainForm::ActionSnapDrawIriExecute(QObject* /*sender*/) {
+  DrawCurveSnap(*this, true);
+}
+
+void TMainForm::ActionSnapSaveExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorInitExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorSwapExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorForeBgExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorTransExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorToggleExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorBarExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorWheelExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionColorLockPaletteExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolBrushExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolEraserExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolDotExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolStampExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolFillRectExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolFillEllipseExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolFillPolygonExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolLineExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolFrameExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolFrameRectExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolObjectExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolDivideExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolBucketExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolGradExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolTextExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolMoveExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolSelectRectExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolSelectEllipseExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolSelectPolygonExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolSelectLassoExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolSelectMagicExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolSelectPenExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolSpoitExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolRulerExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolHandMoveExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionToolHandRotExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowNaviExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowLayerExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowLayerInfoExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowBrushExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowBrushControlExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowColorExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowPaletteExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowTabSettingsExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowInitExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionWindowCanvasFixExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionHelpVersionExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionHelpDevBenchExecute(QObject* /*sender*/) {
+  if (FormDevBench) FormDevBench->ShowModal();
+}
+
+void TMainForm::ActionHelpDevTestExecute(QObject* /*sender*/) {
+  if (FormDevTest) FormDevTest->ShowModal();
+}
+
+void TMainForm::ActionHelpDebugExecute(QObject* /*sender*/) {
+  if (!FormDebugLog) return;
+  FormDebugLog->Toggle();
+  if (QAction* item = MenuItem("HelpDebugViewItem")) item->setChecked(FormDebugLog->Shown());
+}
+
+void TMainForm::ActionHelpFolderExecute(QObject* /*sender*/) {
+  OpenSettingsFolder();
+}
+
+void TMainForm::ActionLayerAdd1Execute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerAdd8Execute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerAdd32Execute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerAddVectorExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerAddFolderExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerProtectAlphaExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerClippingExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerLockExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerDupExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerRasterExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerMaskExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerMaskInvExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerPropExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerMergeDownExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerMergeFolderExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerFore2LayerExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionLayerLayer2ForeExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionBrushPrevExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionBrushNextExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionBrushLargeExecute(QObject* /*sender*/) {}
+
+void TMainForm::ActionBrushSmallExecute(QObject* /*sender*/) {}

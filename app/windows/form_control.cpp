@@ -1,0 +1,840 @@
+#include "engine/base/config_file.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_system.h"
+#include "engine/document/manga_layer.h"
+#include "engine/input/manga_event.h"
+#include "engine/input/manga_event_mouse.h"
+
+#include "app/windows/form_control.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <cmath>
+
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_align.h"
+#include "app/windows/tool_table.h"
+#include "platform/qt/change_events.h"
+#include "platform/qt/child_event_forwarder.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/qt_strings.h"
+#include "platform/qt/track_bar.h"
+#include "platform/qt/up_down.h"
+#include "platform/qt/window_placement.h"
+
+namespace {
+
+constexpr char kSection[] = "ControlWindow";
+constexpr int kDefaultDpi = 600;
+constexpr int kStampSide = 50;
+
+using K = TFormControl::Kind;
+#define FIELD(member) [](neet::CMangaControl& c) -> void* { return &c.member; }
+
+// Every control that feeds the drawing state, and those kept only in the
+// settings (no field).
+const std::vector<TFormControl::Binding> kBindings = {
+    {"ComboBoxBrushBuffer", K::Index64, FIELD(brushBuffer)},
+    {"CheckBoxBrushBezier", K::Check64, FIELD(brushBezier)},
+    {"CheckBoxBrushPress", K::Check, FIELD(brushPress)},
+    {"CheckBoxBrushAA", K::Check, FIELD(brushAA)},
+    {"CheckBoxBrushDither", K::Check, FIELD(brushDither)},
+    {"CheckBoxErasePressureSize", K::Check, FIELD(eraserBrush.pressWidth)},
+    {"CheckBoxErasePressureTrans", K::Check, FIELD(eraserBrush.pressTrans)},
+    {"CheckBoxEraseFade", K::Check, FIELD(eraserBrush.softEdge)},
+    {"CheckBoxEraseDither", K::Check, FIELD(eraseDither)},
+    {"UpDownDot", K::Position, FIELD(dotSize)},
+    {"ComboBoxStampMode", K::Index64, FIELD(stampMode)},
+    {"ComboBoxStampType", K::Index64, FIELD(stampType)},
+    {"CheckBoxFillAA", K::Check, FIELD(fillAA)},
+    {"CheckBoxFillCenter", K::Check, FIELD(fillCenter)},
+    {"CheckBoxFillOddEven", K::Check, FIELD(fillOddEven)},
+    {"CheckBoxFillAspect", K::Check, FIELD(fillAspect)},
+    {"CheckBoxFillRound", K::Check, FIELD(fillRound)},
+    {"UpDownFillRound", K::Ratio, FIELD(fillRoundRatio)},
+    {"ComboBoxBucketType", K::Index, FIELD(bucketType)},
+    {"UpDownBucketExtend", K::Position, FIELD(bucketExtend)},
+    {"CheckBoxBucketAA", K::Check, FIELD(bucketAA)},
+    {"CheckBoxBucketProtect", K::Check, FIELD(bucketProtect)},
+    {"ComboBoxGradType", K::Index, FIELD(gradType)},
+    {"ComboBoxGradWrap", K::Index, FIELD(gradWrap)},
+    {"ComboBoxGradFill", K::Index, FIELD(gradFill)},
+    {"CheckBoxSelectAA", K::Check, FIELD(selectAA)},
+    {"CheckBoxSelectCenter", K::Check, FIELD(selectCenter)},
+    {"CheckBoxSelectOddEven", K::Check, FIELD(selectOddEven)},
+    {"CheckBoxSelectAspect", K::Check, FIELD(selectAspect)},
+    {"CheckBoxSelectRound", K::Check, FIELD(selectRound)},
+    {"UpDownSelectRound", K::Ratio, FIELD(selectRoundRatio)},
+    {"ComboBoxWandType", K::Index, FIELD(wandType)},
+    {"UpDownWandExtend", K::Position, FIELD(wandExtend)},
+    {"CheckBoxWandRef", K::Check, FIELD(wandRef)},
+    {"CheckBoxWandAA", K::Check, FIELD(wandAA)},
+    {"CheckBoxSelectPenAA", K::Check, FIELD(selectPenAA)},
+    {"CheckBoxEnvDiv", K::Check, FIELD(divEnv)},
+    {"UpDownDivWidth", K::Position, FIELD(divWidth)},
+    {"ComboBoxDivWidthUnit", K::Index, FIELD(divWidthUnit)},
+    {"UpDownDivHeight", K::Position, FIELD(divHeight)},
+    {"ComboBoxDivHeightUnit", K::Index, FIELD(divHeightUnit)},
+    {"CheckBoxMoveActive", K::Check, FIELD(moveActive)},
+    {"CheckBoxSpoitIgnore", K::Check, FIELD(spoitIgnoreLayerColor)},
+    {"CheckBoxSpoitDraft", K::Check, FIELD(spoitIgnoreDraft)},
+    // Read by the text tool itself when it makes a text object.
+    {"CheckBoxTextAA", K::Check, nullptr},
+};
+#undef FIELD
+
+// Section "ControlWindow" after "Left", "Top" and "Visible", in the order it
+// is written. A control's key takes the control's state: a check box as
+// bool, a list's index or an up-down's position as num. The eraser sizes
+// and the fill width are written apart.
+struct Setting {
+  const char* key;
+  const char* control;  // null: written apart
+};
+constexpr Setting kSettings[] = {
+    {"BrushAA", "CheckBoxBrushAA"},
+    {"BrushBezier", "CheckBoxBrushBezier"},
+    {"BrushDot", "UpDownDot"},
+    {"BrushStamp", "ComboBoxStampType"},
+    {"BrushStampMode", "ComboBoxStampMode"},
+    {"BrushBuffer", "ComboBoxBrushBuffer"},
+    {"ErasePressureSize", "CheckBoxErasePressureSize"},
+    {"ErasePressureTrans", "CheckBoxErasePressureTrans"},
+    {"EraseSoftEdge", "CheckBoxEraseFade"},
+    {"MoveActive2", "CheckBoxMoveActive"},
+    {"EraserR", nullptr},
+    {"EraserMinR", nullptr},
+    {"EraserAlpha", nullptr},
+    {"FillAA", "CheckBoxFillAA"},
+    {"FillWidth", nullptr},
+    {"FillOddEven", "CheckBoxFillOddEven"},
+    {"FillBucketExtend", "UpDownBucketExtend"},
+    {"FillBucketType", "ComboBoxBucketType"},
+    {"FillBucketAA", "CheckBoxBucketAA"},
+    {"FillBucketProtect", "CheckBoxBucketProtect"},
+    {"SelectAA", "CheckBoxSelectAA"},
+    {"SelectOddEven", "CheckBoxSelectOddEven"},
+    {"SelectWandExtend", "UpDownWandExtend"},
+    {"SelectWandType", "ComboBoxWandType"},
+    {"SelectPenAA", "CheckBoxSelectPenAA"},
+    {"SelectWandRef", "CheckBoxWandRef"},
+    {"SelectWandAA", "CheckBoxWandAA"},
+    {"GradType", "ComboBoxGradType"},
+    {"GradWrap", "ComboBoxGradWrap"},
+    {"GradFill", "ComboBoxGradFill"},
+    {"SpoitIgnoreColor", "CheckBoxSpoitIgnore"},
+    {"SpoitIgnoreDraft", "CheckBoxSpoitDraft"},
+    {"DivideValueX", "UpDownDivWidth"},
+    {"DivideValueY", "UpDownDivHeight"},
+    {"DivideUnitX", "ComboBoxDivWidthUnit"},
+    {"DivideUnitY", "ComboBoxDivHeightUnit"},
+    {"TextAA", "CheckBoxTextAA"},
+};
+
+// Controls whose keys and wheel go to the window (and so to the main
+// window), besides every check box and radio button.
+constexpr const char* kHookedOthers[] = {"ComboBoxBrushType", "EditDivWidth", "EditDivHeight", "ComboBoxDivWidthUnit",
+                                         "ComboBoxDivHeightUnit"};
+
+neet::CMangaControl* Drawing() { return MainForm ? &MainForm->Control() : nullptr; }
+
+DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
+
+template <class T>
+T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  T* widget = new T(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+// A label, check box or radio button at (x, y) as wide as its caption.
+template <class T>
+T* MakeText(QWidget* parent, const char* name, int x, int y, const QString& text) {
+  T* widget = new T(text, parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->move(x, y);
+  widget->adjustSize();
+  return widget;
+}
+
+QLabel* Label(QWidget* parent, int x, int y, const QString& text) {
+  return MakeText<QLabel>(parent, "", x, y, text);
+}
+
+QComboBox* List(QWidget* parent, const char* name, int x, int y, int w, std::initializer_list<int> entries) {
+  QComboBox* list = Make<QComboBox>(parent, name, x, y, w, 20);
+  for (int n : entries) list->addItem(TFormControl::NStr(n));
+  list->setCurrentIndex(0);
+  return list;
+}
+
+platform::UpDown* Arrows(QWidget* parent, const char* name, int x, int y, int min, int max, int position) {
+  platform::UpDown* arrows = Make<platform::UpDown>(parent, name, x, y, 16, 20);
+  arrows->SetMin(min);
+  arrows->SetMax(max);
+  arrows->SetPosition(position);
+  return arrows;
+}
+
+// A number edit with its up-down attached.
+platform::UpDown* NumberEdit(QWidget* parent, const char* edit, const char* upDown, int x, int y, int w, int min,
+                             int max, int position) {
+  QLineEdit* line = Make<QLineEdit>(parent, edit, x, y, w, 20);
+  platform::UpDown* arrows = Arrows(parent, upDown, x + w, y, min, max, position);
+  arrows->SetBuddy(line);
+  arrows->SetPosition(position);
+  return arrows;
+}
+
+// The rounding row: check box, "曲率", the editable list of ratios with its
+// up-down (0..100 in steps of 5) and "%".
+void RoundRow(QWidget* panel, const char* box, const char* label, const char* list, const char* upDown, int y) {
+  MakeText<QCheckBox>(panel, box, 4, y, QStringLiteral("丸める"));
+  MakeText<QLabel>(panel, label, 74, y + 2, QStringLiteral("曲率"));
+  QComboBox* ratios = Make<QComboBox>(panel, list, 104, y, 48, 20);
+  ratios->setEditable(true);
+  for (const char* r : {"100", "80", "60", "40", "20"}) ratios->addItem(QString::fromLatin1(r));
+  ratios->setEditText(QStringLiteral("100"));
+  platform::UpDown* arrows = Arrows(panel, upDown, 152, y, 0, 100, 100);
+  arrows->SetIncrement(5);
+  arrows->SetBuddy(ratios);
+  arrows->SetPosition(100);
+  Label(panel, 170, y + 2, QStringLiteral("%"));
+}
+
+// Checkerboard of 8-pixel squares, white and light grey.
+void Checker(neet::CImage32* image) {
+  image->FillChecker(neet::Bpp32(0xffffffff), neet::Bpp32(0xffd0d0d0), 16);  // period 16: 8-pixel squares
+}
+
+// The layer blended onto the preview with image point (cx, cy) at the
+// preview's centre (w / 2, h / 2 rounded down). Beyond the layer a 32-bit
+// layer shows white; an 8-bit or 1-bit one, drawn in its colour, nothing.
+void DrawLayerAround(neet::CImage32* preview, const neet::CMangaLayer& layer, int cx, int cy) {
+  const bool deep = layer.Type32();
+  if (!deep && layer.Type() != neet::layerType8 && layer.Type() != neet::layerType1) return;
+  const int ox = preview->Width() / 2 - cx;
+  const int oy = preview->Height() / 2 - cy;
+  neet::TBpp32 ink = layer.Color();
+  for (int y = 0; y < preview->Height(); ++y) {
+    for (int x = 0; x < preview->Width(); ++x) {
+      const int ix = x - ox, iy = y - oy;
+      neet::TBpp32 p;
+      if (deep) {
+        const neet::CImageTile32& image = layer.Image32();
+        const bool inside = ix >= 0 && iy >= 0 && ix < image.Width() && iy < image.Height();
+        p = inside ? image.PixelGet(ix, iy) : neet::Bpp32(0xffffffff);
+      } else {
+        p = ink;
+        p.a = layer.Type() == neet::layerType8 ? layer.Image8().PixelGet(ix, iy).v
+                                               : (layer.Image1().PixelGet(ix, iy).v ? 255 : 0);
+      }
+      preview->PixelSet(x, y, p, 255);
+    }
+  }
+}
+
+}  // namespace
+
+const std::vector<TFormControl::Binding>& TFormControl::Bindings() { return kBindings; }
+
+std::wstring TFormControl::Str(int n) { return ::ControlStr(n); }
+
+QString TFormControl::NStr(int n) { return neet::ToQString(Str(n)); }
+
+TFormControl::TFormControl(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
+  setObjectName(QStringLiteral("TFormControl"));
+  setWindowTitle(QStringLiteral("ツールオプション"));
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  SetCloseButton(false);
+  // The fixed 185-pixel panels were laid out for an 11-pixel sans.
+  QFont small = font();
+  small.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+  small.setPixelSize(11);
+  setFont(small);
+
+  paintBoxTool_ = Make<platform::ImageDisplayWidget>(this, "PaintBoxTool", 4, 4, 24, 22);
+  labelTool_ = MakeText<QLabel>(this, "LabelTool", 36, 8, QString());
+  labelTool_->resize(kPanelWidth - 40, 16);
+  BuildPanels();
+  for (const Binding& b : kBindings) bound_.push_back(Control(b.control));
+  InstallKeyHooks();
+  for (const char* name : {"ComboBoxBrushBuffer", "ComboBoxStampMode", "ComboBoxStampType"})
+    Control(name)->setAttribute(Qt::WA_InputMethodEnabled, false);
+  ConnectHandlers();
+
+  TimerUpdate.setInterval(kTimerMs);
+  connect(&TimerUpdate, &QTimer::timeout, this, [this] { UpdateTimer(); });
+
+  // The fill width: pixels, 15, at the resolution of no document.
+  fillWidth_.Init(static_cast<QLineEdit*>(Control("EditFillWidth")), static_cast<QComboBox*>(Control("ComboBoxFillWidth")),
+                  nullptr, nullptr);
+  fillWidth_.Set(0, 0, 15, 1, kDefaultDpi);
+  for (neet::CImageViewWin32& preview : stampPreview_) preview.Resize(kStampSide, kStampSide);
+  setFixedSize(kPanelWidth, kHeader + panelBrushType_->height() + panelBrush_->height());
+}
+
+TFormControl::~TFormControl() {
+  for (CHookMessage* hook : hooks_) delete hook;
+}
+
+QWidget* TFormControl::Control(const char* name) const { return findChild<QWidget*>(QString::fromLatin1(name)); }
+
+QFrame* TFormControl::AddPanel(const char* name, int height, bool bevel) {
+  QFrame* panel = Make<QFrame>(this, name, 0, kHeader, kPanelWidth, height);
+  panel->setFrameShape(bevel ? QFrame::Panel : QFrame::NoFrame);
+  panel->setFrameShadow(QFrame::Raised);
+  panel->setEnabled(false);
+  panel->hide();
+  panels_.push_back(panel);
+  return panel;
+}
+
+void TFormControl::BuildPanels() {
+  panelBrushType_ = AddPanel("PanelBrushType", 28, false);
+  List(panelBrushType_, "ComboBoxBrushType", 4, 4, 177, {20, 21, 22, 23, 24, 25, 26});
+
+  QFrame* p = panelBrush_ = AddPanel("PanelBrush", 82, false);
+  MakeText<QLabel>(p, "LabelLatency", 4, 6, QStringLiteral("手ぶれ補正"));
+  QComboBox* buffer = Make<QComboBox>(p, "ComboBoxBrushBuffer", 100, 3, 60, 20);
+  for (int i = 0; i <= 20; ++i) buffer->addItem(QString::number(i));
+  buffer->setMaxVisibleItems(21);
+  buffer->setCurrentIndex(0);
+  MakeText<QCheckBox>(p, "CheckBoxBrushBezier", 4, 27, QStringLiteral("曲線補完"))->setChecked(true);
+  MakeText<QCheckBox>(p, "CheckBoxBrushPress", 100, 27, QStringLiteral("筆圧適用"))->setChecked(true);
+  MakeText<QCheckBox>(p, "CheckBoxBrushAA", 4, 45, QStringLiteral("アンチエイリアシング"))->setChecked(true);
+  MakeText<QCheckBox>(p, "CheckBoxBrushDither", 4, 63, QStringLiteral("ディザ"));
+
+  p = panelErase_ = AddPanel("PanelErase", 88, false);
+  MakeText<QCheckBox>(p, "CheckBoxErasePressureSize", 4, 4, QStringLiteral("筆圧サイズ"))->setChecked(true);
+  MakeText<QCheckBox>(p, "CheckBoxErasePressureTrans", 4, 24, QStringLiteral("筆圧透明度"));
+  MakeText<QCheckBox>(p, "CheckBoxEraseFade", 4, 44, QStringLiteral("ソフトエッジ"));
+  MakeText<QCheckBox>(p, "CheckBoxEraseDither", 4, 64, QStringLiteral("ディザ合成"));
+
+  p = panelDot_ = AddPanel("PanelDot", 37, false);
+  NumberEdit(p, "EditDot", "UpDownDot", 4, 8, 40, 1, 3, 1);
+  Label(p, 66, 10, QStringLiteral("pixel"));
+
+  p = panelStamp_ = AddPanel("PanelStamp", 117, false);
+  MakeText<QLabel>(p, "LabelStampMode", 4, 6, QStringLiteral("モード"));
+  List(p, "ComboBoxStampMode", 60, 3, 120, {0, 1})->setCurrentIndex(1);
+  MakeText<QLabel>(p, "LabelStampType", 4, 30, QStringLiteral("タイプ"));
+  comboBoxStampType_ = List(p, "ComboBoxStampType", 60, 27, 120, {2, 3, 4});
+  comboBoxStampType_->setCurrentIndex(1);
+  paintBoxStamp_ = Make<platform::ImageDisplayWidget>(p, "PaintBoxStamp", 4, 56, kStampSide, kStampSide);
+  paintBoxStamp2_ = Make<platform::ImageDisplayWidget>(p, "PaintBoxStamp2", 60, 56, kStampSide, kStampSide);
+
+  p = panelFill_ = AddPanel("PanelFill", 129, true);
+  MakeText<QLabel>(p, "LabelFillOpacity", 4, 6, QStringLiteral("濃度"));
+  trackFillAlpha_ = Make<platform::TrackBar>(p, "PaintBoxFillAlpha", 40, 4, 62, 18);
+  trackFillAlpha_->setTickPosition(QSlider::NoTicks);
+  trackFillAlpha_->SetMin(0);
+  trackFillAlpha_->SetMax(100);
+  trackFillAlpha_->SetPosition(100);
+  NumberEdit(p, "EditFillAlpha", "UpDownFillAlpha", 106, 3, 36, 1, 100, 100);
+  Label(p, 162, 6, QStringLiteral("%"));
+  MakeText<QLabel>(p, "LabelFillWidth", 4, 30, QStringLiteral("線幅"));
+  Make<QLineEdit>(p, "EditFillWidth", 40, 27, 50, 20);
+  Arrows(p, "UpDownFillWidth", 90, 27, 0, 10000, 5000);
+  QComboBox* units = Make<QComboBox>(p, "ComboBoxFillWidth", 108, 27, 72, 20);
+  for (const char* u : {"pixel", "cm", "inch"}) units->addItem(QString::fromLatin1(u));
+  MakeText<QCheckBox>(p, "CheckBoxFillAA", 4, 50, QStringLiteral("アンチエイリアシング"))->setChecked(true);
+  MakeText<QCheckBox>(p, "CheckBoxFillCenter", 4, 68, QStringLiteral("中央"));
+  MakeText<QCheckBox>(p, "CheckBoxFillAspect", 70, 68, QStringLiteral("縦横比固定"));
+  MakeText<QCheckBox>(p, "CheckBoxFillOddEven", 4, 86, QStringLiteral("奇偶規則"));
+  RoundRow(p, "CheckBoxFillRound", "LabelFillRoundRate", "ComboBoxFillRound", "UpDownFillRound", 105);
+  // The "%" of the rounding row is named: it is enabled with the row.
+  p->findChildren<QLabel*>().back()->setObjectName(QStringLiteral("LabelFillRoundRatePercent"));
+
+  p = panelBucket_ = AddPanel("PanelBucket", 110, true);
+  MakeText<QLabel>(p, "LabelRefBucket", 4, 7, QStringLiteral("参照"));
+  List(p, "ComboBoxBucketType", 50, 4, 130, {5, 6});
+  MakeText<QLabel>(p, "LabelBucketExpand", 4, 33, QStringLiteral("拡張"));
+  NumberEdit(p, "EditBucketExtend", "UpDownBucketExtend", 50, 30, 40, 0, 32, 0);
+  Label(p, 112, 33, QStringLiteral("px"));
+  MakeText<QCheckBox>(p, "CheckBoxBucketAA", 4, 56, QStringLiteral("アンチエイリアシング"));
+  MakeText<QCheckBox>(p, "CheckBoxBucketProtect", 4, 78, QStringLiteral("主線の保護"))->setChecked(true);
+
+  p = panelGrad_ = AddPanel("PanelGrad", 85, true);
+  MakeText<QLabel>(p, "LabelGradType", 4, 7, QStringLiteral("形状"));
+  List(p, "ComboBoxGradType", 50, 4, 130, {7, 8, 9});
+  MakeText<QLabel>(p, "LabelGradWrap", 4, 33, QStringLiteral("ラップ"));
+  List(p, "ComboBoxGradWrap", 50, 30, 130, {10, 11, 12});
+  MakeText<QLabel>(p, "LabelGradFill", 4, 59, QStringLiteral("塗り"));
+  List(p, "ComboBoxGradFill", 50, 56, 130, {13, 14});
+
+  p = panelSelect_ = AddPanel("PanelSelect", 81, true);
+  MakeText<QCheckBox>(p, "CheckBoxSelectAA", 4, 4, QStringLiteral("アンチエイリアシング"))->setChecked(true);
+  MakeText<QCheckBox>(p, "CheckBoxSelectCenter", 4, 22, QStringLiteral("中央"));
+  MakeText<QCheckBox>(p, "CheckBoxSelectAspect", 70, 22, QStringLiteral("縦横比固定"));
+  MakeText<QCheckBox>(p, "CheckBoxSelectOddEven", 4, 40, QStringLiteral("奇偶規則"));
+  RoundRow(p, "CheckBoxSelectRound", "LabelSelectRoundRatio", "ComboBoxSelectRound", "UpDownSelectRound", 58);
+
+  p = panelWand_ = AddPanel("PanelWand", 111, true);
+  MakeText<QLabel>(p, "LabelRefWand", 4, 7, QStringLiteral("参照"));
+  List(p, "ComboBoxWandType", 50, 4, 130, {5, 6});
+  MakeText<QLabel>(p, "LabelWandExpand", 4, 33, QStringLiteral("拡張"));
+  NumberEdit(p, "EditWandExtend", "UpDownWandExtend", 50, 30, 40, 0, 32, 0);
+  Label(p, 112, 33, QStringLiteral("px"));
+  MakeText<QCheckBox>(p, "CheckBoxWandRef", 4, 56, QStringLiteral("選択範囲も参照する"))->setChecked(true);
+  MakeText<QCheckBox>(p, "CheckBoxWandAA", 4, 78, QStringLiteral("アンチエイリアシング"));
+
+  p = panelSelectPen_ = AddPanel("PanelSelectPen", 79, true);
+  MakeText<QRadioButton>(p, "RadioButtonSelectPen", 4, 4, QStringLiteral("ペン"))->setChecked(true);
+  MakeText<QRadioButton>(p, "RadioButtonSelectErase", 80, 4, QStringLiteral("消しゴム"));
+  MakeText<QCheckBox>(p, "CheckBoxSelectPenAA", 4, 28, QStringLiteral("アンチエイリアシング"))->setChecked(true);
+
+  p = panelPath_ = AddPanel("PanelPath", 94, true);
+  MakeText<QRadioButton>(p, "RadioButtonVertex", 4, 4, QStringLiteral("選択・操作"))->setChecked(true);
+  MakeText<QRadioButton>(p, "RadioButtonVertexAdd", 4, 24, QStringLiteral("(+) 頂点の追加"));
+  MakeText<QRadioButton>(p, "RadioButtonVertexDelete", 4, 44, QStringLiteral("(-) 頂点の削除"));
+  MakeText<QRadioButton>(p, "RadioButtonVertexPick", 4, 64, QStringLiteral("線の変形"));
+
+  p = panelDiv_ = AddPanel("PanelDiv", 94, true);
+  MakeText<QCheckBox>(p, "CheckBoxEnvDiv", 4, 4, QStringLiteral("環境設定の値を使う"))->setChecked(true);
+  MakeText<QLabel>(p, "LabelDivWidth", 4, 32, QStringLiteral("左右の間隔"));
+  NumberEdit(p, "EditDivWidth", "UpDownDivWidth", 84, 29, 38, 1, 1000, 4);
+  List(p, "ComboBoxDivWidthUnit", 139, 29, 44, {})->addItems({QStringLiteral("px"), QStringLiteral("mm")});
+  MakeText<QLabel>(p, "LabelDivHeight", 4, 58, QStringLiteral("上下の間隔"));
+  NumberEdit(p, "EditDivHeight", "UpDownDivHeight", 84, 55, 38, 1, 1000, 4);
+  List(p, "ComboBoxDivHeightUnit", 139, 55, 44, {})->addItems({QStringLiteral("px"), QStringLiteral("mm")});
+  for (const char* name : {"ComboBoxDivWidthUnit", "ComboBoxDivHeightUnit"})
+    static_cast<QComboBox*>(Control(name))->setCurrentIndex(0);
+
+  p = panelText_ = AddPanel("PanelText", 36, true);
+  MakeText<QCheckBox>(p, "CheckBoxTextAA", 4, 9, QStringLiteral("アンチエイリアシング"));
+
+  p = panelMove_ = AddPanel("PanelMove", 36, true);
+  MakeText<QCheckBox>(p, "CheckBoxMoveActive", 4, 9, QStringLiteral("クリック位置のレイヤーを選択"));
+
+  p = panelSpoit_ = AddPanel("PanelSpoit", 59, true);
+  MakeText<QCheckBox>(p, "CheckBoxSpoitIgnore", 4, 8, QStringLiteral("レイヤーカラーを無視する"));
+  MakeText<QCheckBox>(p, "CheckBoxSpoitDraft", 4, 32, QStringLiteral("下書きレイヤーを無視する"))->setChecked(true);
+
+  p = panelNone_ = AddPanel("PanelNone", 33, true);
+  MakeText<QLabel>(p, "LabelNoToolOption", 4, 9, QStringLiteral("ツール設定はありません"));
+
+  // The brush group's panels sit below the drawing-mode strip.
+  for (QFrame* panel : {panelBrush_, panelErase_, panelDot_, panelStamp_})
+    panel->move(0, kHeader + panelBrushType_->height());
+}
+
+void TFormControl::InstallKeyHooks() {
+  std::vector<QWidget*> hooked;
+  for (QCheckBox* box : findChildren<QCheckBox*>()) hooked.push_back(box);
+  for (QRadioButton* button : findChildren<QRadioButton*>()) hooked.push_back(button);
+  for (const char* name : kHookedOthers) hooked.push_back(Control(name));
+  for (QWidget* control : hooked) {
+    auto* hook = new CHookMessage;
+    hook->Set(this, control, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+    hooks_.push_back(hook);
+  }
+}
+
+void TFormControl::ConnectHandlers() {
+  auto box = [this](const char* name) { return static_cast<QCheckBox*>(Control(name)); };
+  auto list = [this](const char* name) { return static_cast<QComboBox*>(Control(name)); };
+  auto arrows = [this](const char* name) { return static_cast<platform::UpDown*>(Control(name)); };
+  auto radio = [this](const char* name) { return static_cast<QRadioButton*>(Control(name)); };
+
+  QComboBox* brushType = list("ComboBoxBrushType");
+  platform::OnSelect(brushType, [brushType] {
+    const int index = brushType->currentIndex();
+    if (neet::CMangaControl* c = Drawing(); c && index >= 0 && index <= 6) c->brushMode = index;
+  });
+  for (const char* name : {"ComboBoxGradType", "ComboBoxGradWrap", "ComboBoxGradFill"})
+    platform::OnSelect(list(name), [this] { UpdateView(); });
+  platform::OnClick(box("CheckBoxFillRound"), [this] { EnableDisable(); });
+  platform::OnClick(box("CheckBoxSelectRound"), [this] { EnableDisable(); });
+  platform::OnSelect(list("ComboBoxWandType"), [this] { EnableDisable(); });
+  // Choosing a rounding value turns rounding on.
+  for (const auto& [boxName, listName, arrowsName] :
+       {std::tuple{"CheckBoxFillRound", "ComboBoxFillRound", "UpDownFillRound"},
+        std::tuple{"CheckBoxSelectRound", "ComboBoxSelectRound", "UpDownSelectRound"}}) {
+    QCheckBox* round = box(boxName);
+    auto roundOn = [this, round] {
+      round->setChecked(true);
+      EnableDisable();
+    };
+    platform::OnSelect(list(listName), roundOn);
+    arrows(arrowsName)->OnMouseDown = [roundOn](Qt::MouseButton, int, int) { roundOn(); };
+  }
+  const char* vertices[] = {"RadioButtonVertex", "RadioButtonVertexAdd", "RadioButtonVertexDelete",
+                            "RadioButtonVertexPick"};
+  for (int mode = 0; mode < 4; ++mode)
+    platform::OnClick(radio(vertices[mode]), [this, mode] { RadioButtonVertexClick(mode); });
+  platform::OnClick(radio("RadioButtonSelectPen"), [] {
+    if (MainForm) MainForm->System().quickMaskPaint = 0;
+  });
+  platform::OnClick(radio("RadioButtonSelectErase"), [] {
+    if (MainForm) MainForm->System().quickMaskPaint = 1;
+  });
+  platform::OnClick(box("CheckBoxEnvDiv"), [this] { UpdateDivControl(); });
+  // Choosing "Pattern" also shows a hidden brush window, where the pattern
+  // is picked, once the brush window is in the registry.
+  platform::OnSelect(list("ComboBoxStampMode"), [this] { UpdateView(); });
+
+  // Fill width.
+  QComboBox* units = list("ComboBoxFillWidth");
+  platform::OnSelect(units, [this, units, arrows] {
+    fillWidth_.OnSelectUnitX(CurrentDpi());
+    arrows("UpDownFillWidth")->setEnabled(units->currentIndex() == 0);
+  });
+  arrows("UpDownFillWidth")->OnClick = [this](platform::UpDown::Button b) {
+    UpDownFillWidthClick(b == platform::UpDown::Button::Next);
+  };
+  Control("EditFillWidth")->installEventFilter(this);
+
+  // Fill opacity: the slider sets it when released (or moved by a click or
+  // a key), the up-down at each step, the edit at each key.
+  connect(trackFillAlpha_, &QSlider::sliderReleased, this, [this] { ApplyFillAlpha(trackFillAlpha_->Position()); });
+  platform::OnChange(trackFillAlpha_, [this] {
+    if (!trackFillAlpha_->isSliderDown()) ApplyFillAlpha(trackFillAlpha_->Position());
+  });
+  platform::UpDown* alphaArrows = arrows("UpDownFillAlpha");
+  alphaArrows->OnClick = [this, alphaArrows](platform::UpDown::Button) { ApplyFillAlpha(alphaArrows->Position()); };
+  Control("EditFillAlpha")->installEventFilter(this);
+}
+
+bool TFormControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    if (watched == Control("EditFillWidth")) fillWidth_.OnWidthKeyUp(CurrentDpi());
+    if (watched == Control("EditFillAlpha")) EditFillAlphaKeyUp();
+  }
+  return platform::ToolWindow::eventFilter(watched, event);
+}
+
+int TFormControl::CurrentDpi() {
+  DocumentWindow* document = ActiveDocument();
+  neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
+  return engine && engine->Dpi() > 0 ? engine->Dpi() : kDefaultDpi;
+}
+
+void TFormControl::SetFillWidth() { fillWidth_.OnWidthKeyUp(CurrentDpi()); }
+
+void TFormControl::UpDownFillWidthClick(bool up) {
+  if (fillWidth_.widthUnit != 0) return;
+  auto* edit = static_cast<QLineEdit*>(Control("EditFillWidth"));
+  bool ok = false;
+  int value = edit->text().toInt(&ok);
+  if (!ok) return;
+  value = std::max(1, up ? value + 1 : value - 1);
+  edit->setText(QString::number(value));
+  fillWidth_.OnWidthKeyUp(CurrentDpi());
+}
+
+void TFormControl::ApplyFillAlpha(int percent) {
+  auto* arrows = static_cast<platform::UpDown*>(Control("UpDownFillAlpha"));
+  // The slider reaches 0, the up-down stops at 1.
+  arrows->SetPosition(percent);
+  const QSignalBlocker quiet(trackFillAlpha_);
+  trackFillAlpha_->SetPosition(percent);
+  if (neet::CMangaControl* c = Drawing()) c->fillAlpha = static_cast<int32_t>(std::lround(percent * 255 / 100.0));
+}
+
+void TFormControl::EditFillAlphaKeyUp() {
+  bool ok = false;
+  const int typed = static_cast<QLineEdit*>(Control("EditFillAlpha"))->text().toInt(&ok);
+  if (!ok) return;
+  auto* arrows = static_cast<platform::UpDown*>(Control("UpDownFillAlpha"));
+  arrows->SetPosition(typed);
+  ApplyFillAlpha(arrows->Position());
+}
+
+void TFormControl::UpdateFillAlpha() { trackFillAlpha_->update(); }
+
+void TFormControl::RadioButtonVertexClick(int mode) {
+  neet::MangaTool().SetMode(mode);
+  if (DocumentWindow* document = ActiveDocument()) {
+    if (neet::CMangaEvent* event = document->Hub()) event->SetCaptionDefault();
+    document->UpdateCaption();
+  }
+}
+
+void TFormControl::UpdateDivControl() {
+  const bool own = !static_cast<QCheckBox*>(Control("CheckBoxEnvDiv"))->isChecked();
+  for (const char* name : {"LabelDivWidth", "EditDivWidth", "UpDownDivWidth", "ComboBoxDivWidthUnit", "LabelDivHeight",
+                           "EditDivHeight", "UpDownDivHeight", "ComboBoxDivHeightUnit"})
+    Control(name)->setEnabled(own);
+}
+
+// A fixed pass over the table every 250 ms; it allocates nothing.
+void TFormControl::UpdateTimer() {
+  neet::CMangaControl* c = Drawing();
+  if (!c) return;
+  for (size_t i = 0; i < kBindings.size(); ++i) {
+    const Binding& b = kBindings[i];
+    if (!b.field) continue;
+    void* field = b.field(*c);
+    QWidget* control = bound_[i];
+    switch (b.kind) {
+      case Kind::Check:
+        *static_cast<bool*>(field) = static_cast<QCheckBox*>(control)->isChecked();
+        break;
+      case Kind::Check64:
+        *static_cast<int64_t*>(field) = static_cast<QCheckBox*>(control)->isChecked() ? 1 : 0;
+        break;
+      case Kind::Index:
+      case Kind::Index64: {
+        // A list showing no item leaves the tool's value as it was: the
+        // tools index their tables with it.
+        const int index = static_cast<QComboBox*>(control)->currentIndex();
+        if (index < 0) break;
+        if (b.kind == Kind::Index)
+          *static_cast<int32_t*>(field) = index;
+        else
+          *static_cast<int64_t*>(field) = index;
+        break;
+      }
+      case Kind::Position:
+        *static_cast<int32_t*>(field) = static_cast<platform::UpDown*>(control)->Position();
+        break;
+      case Kind::Ratio:
+        *static_cast<double*>(field) = static_cast<platform::UpDown*>(control)->Position() / 100.0;
+        break;
+    }
+  }
+  c->fillWidth = fillWidth_.widthPixels;
+  const int stampType = comboBoxStampType_->currentIndex();
+  if (stampType >= 0) c->patternBrush.softEdge = stampType != 0;
+  // The pattern stamp follows the brush window's pattern: its previews are
+  // redrawn at every tick (the brush window hooks the pattern in once it is
+  // in the registry).
+  if (neet::MangaTool().IsBrushStamp() && c->stampMode == 1) DrawStampPreviews();
+}
+
+void TFormControl::BeforeUpdatePanel(QFrame* panel) {
+  if (!panel->isEnabled()) return;
+  panel->setEnabled(false);
+  panel->hide();
+}
+
+QFrame* TFormControl::CurrentPanel() const {
+  for (QFrame* panel : panels_) {
+    if (panel != panelBrushType_ && panel->isEnabled()) return panel;
+  }
+  return nullptr;
+}
+
+void TFormControl::UpdatePanel() {
+  for (QFrame* panel : panels_) BeforeUpdatePanel(panel);
+  const neet::CMangaTool& tool = neet::MangaTool();
+  QFrame* panel = panelNone_;
+  int extra = 0;
+  if (tool.IsBrush()) {
+    panelBrushType_->setEnabled(true);
+    panelBrushType_->show();
+    extra = panelBrushType_->height();
+    panel = tool.IsBrushStamp() ? panelStamp_ : tool.IsBrushErase() ? panelErase_ : tool.IsBrushDot() ? panelDot_ : panelBrush_;
+  } else if (tool.IsFill()) {
+    panel = tool.IsFillBucket() ? panelBucket_ : panelFill_;
+  } else if (tool.IsGrad()) {
+    panel = panelGrad_;
+  } else if (tool.IsSelect()) {
+    panel = tool.IsSelectWand() ? panelWand_ : tool.IsSelectPen() ? panelSelectPen_ : panelSelect_;
+  } else if (tool.IsPath()) {
+    panel = panelPath_;
+  } else if (tool.IsView()) {
+    panel = tool.IsViewSpoit() ? panelSpoit_ : panelNone_;
+  } else if (tool.IsMove()) {
+    panel = panelMove_;
+  } else if (tool.IsDiv()) {
+    panel = panelDiv_;
+  } else if (tool.IsText()) {
+    panel = panelText_;
+  }
+  setFixedSize(panel->width(), panel->height() + kHeader + extra);
+  panel->setEnabled(true);
+  panel->show();
+}
+
+void TFormControl::EnableDisable() {
+  UpdateTimer();
+  const neet::CMangaTool& tool = neet::MangaTool();
+  neet::CMangaControl* c = Drawing();
+  auto enable = [this](std::initializer_list<const char*> names, bool on) {
+    for (const char* name : names) Control(name)->setEnabled(on);
+  };
+  if (tool.IsBrushBrush() && c) enable({"CheckBoxBrushDither"}, c->BrushNormal()->DitherEnabled());
+  if (tool.IsFill()) {
+    const bool line = tool.IsFillLine() || tool.IsFillFrame() || tool.IsFillFrameRect();
+    enable({"EditFillWidth", "LabelFillWidth", "ComboBoxFillWidth"}, line);
+    enable({"CheckBoxFillRound", "ComboBoxFillRound", "UpDownFillRound", "LabelFillRoundRate", "LabelFillRoundRatePercent"},
+           tool.IsFillPolygon() || tool.IsFillRect());
+    enable({"CheckBoxFillAspect", "CheckBoxFillCenter"}, tool.IsFillRect() || tool.IsFillEllipse() || tool.IsFillFrameRect());
+    enable({"CheckBoxFillAA"}, !(tool.IsFillRect() && c && !c->fillRound));
+    enable({"CheckBoxFillOddEven"}, tool.IsFillPolygon());
+  }
+  if (tool.IsSelect()) {
+    enable({"CheckBoxSelectOddEven"}, tool.IsSelectPolygon() || tool.IsSelectRope());
+    enable({"CheckBoxSelectAspect", "CheckBoxSelectCenter"}, tool.IsSelectRect() || tool.IsSelectEllipse());
+    enable({"CheckBoxSelectRound", "ComboBoxSelectRound", "UpDownSelectRound"}, tool.IsSelectPolygon() || tool.IsSelectRect());
+    enable({"CheckBoxSelectAA"}, !(tool.IsSelectRect() && c && !c->selectRound));
+    enable({"CheckBoxWandRef"}, static_cast<QComboBox*>(Control("ComboBoxWandType"))->currentIndex() == 0);
+  }
+}
+
+void TFormControl::UpdateView() {
+  if (neet::MangaTool().IsFill()) UpdateFillAlpha();
+  if (neet::MangaTool().IsBrushStamp()) DrawStampPreviews();
+}
+
+// Pattern mode: the pattern repeated over preview 1, a 1-bit pattern in
+// black and white, an 8-bit one as grey 255 − v, a 32-bit one blended by its
+// own alpha. Copy mode: the active layer around the copy source in preview
+// 1 and, once a stroke has begun, around the point being copied now in
+// preview 2.
+void TFormControl::DrawStampPreviews() {
+  for (neet::CImageViewWin32& preview : stampPreview_) Checker(&preview);
+  const neet::CMangaControl* c = Drawing();
+  if (c && c->stampMode == 1) {
+    neet::CImageViewWin32& preview = stampPreview_[0];
+    for (int y = 0; y < preview.Height(); ++y) {
+      for (int x = 0; x < preview.Width(); ++x) {
+        neet::TBpp32 p;
+        if (c->texture32 && c->texture32->Width() > 0 && c->texture32->Height() > 0) {
+          p = c->texture32->PixelGetLoop(x, y);
+        } else if (c->texture8 && c->texture8->Width() > 0 && c->texture8->Height() > 0) {
+          const uint8_t grey = uint8_t(255 - c->texture8->PixelGetLoop(x, y).v);
+          p = neet::TBpp32{grey, grey, grey, 255};
+        } else if (c->texture1 && c->texture1->Width() > 0 && c->texture1->Height() > 0) {
+          p = neet::Bpp32(c->texture1->PixelGetLoop(x, y).v ? 0xff000000 : 0xffffffff);
+        } else {
+          break;
+        }
+        preview.PixelSet(x, y, p, 255);
+      }
+    }
+  } else if (c && c->stampMode == 0) {
+    DocumentWindow* document = ActiveDocument();
+    neet::CMangaEvent* event = document ? document->Hub() : nullptr;
+    neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
+    const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
+    if (event && layer && event->MouseEvent().stampOriginTaken) {
+      const neet::CMangaEventMouse& m = event->MouseEvent();
+      DrawLayerAround(&stampPreview_[0], *layer, m.stampOriginX, m.stampOriginY);
+      if (!m.stampWaiting) {
+        const int dx = static_cast<int>(m.pointerImageX - m.stampTargetX);
+        const int dy = static_cast<int>(m.pointerImageY - m.stampTargetY);
+        DrawLayerAround(&stampPreview_[1], *layer, m.stampOriginX + dx, m.stampOriginY + dy);
+      }
+    }
+  }
+  for (neet::CImageViewWin32& preview : stampPreview_) tool_table::DrawFrame(&preview, 128);
+  stampPreview_[0].Display(paintBoxStamp_);
+  stampPreview_[1].Display(paintBoxStamp2_);
+}
+
+void TFormControl::UpdateToolView(const neet::CImage32& image) {
+  neet::CImageViewWin32 shown;
+  shown.Copy(image);
+  shown.Display(paintBoxTool_);
+}
+
+void TFormControl::SetToolCaption(const std::wstring& text) { labelTool_->setText(neet::ToQString(text)); }
+
+void TFormControl::DisablePressureOptions() {
+  for (const char* name : {"CheckBoxBrushPress", "CheckBoxErasePressureSize", "CheckBoxErasePressureTrans"})
+    Control(name)->setEnabled(false);
+}
+
+bool TFormControl::HasPenTablet() {
+  for (const QInputDevice* device : QInputDevice::devices()) {
+    if (device->type() == QInputDevice::DeviceType::Stylus) return true;
+  }
+  return false;
+}
+
+void TFormControl::InitWindowPos() {
+  ShowTool();
+  QRect outer = platform::OuterGeometry(this);
+  if (FormAlign) {
+    const QRect bar = platform::OuterGeometry(FormAlign);
+    outer.moveTopLeft(QPoint(bar.left(), bar.top() + bar.height()));
+  } else {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    outer.moveTopLeft(QPoint(area.right() - 200, area.top() + 260));
+  }
+  platform::ApplyPlacement(this, platform::ClampPlacement(outer, size(), platform::AvailableScreenAreas()), false);
+}
+
+void TFormControl::FormCreate(const neet::CConfigFile& store) {
+  if (!platform::RestoreToolWindow(this, store, kSection)) InitWindowPos();
+  for (const Setting& s : kSettings) {
+    if (!s.control) continue;
+    QWidget* control = Control(s.control);
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      bool on = box->isChecked();
+      if (neet::ConfigGetBool(store, kSection, s.key, on)) box->setChecked(on);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      int32_t index = 0;
+      // An index the list does not have would leave it showing nothing:
+      // the control keeps its default.
+      if (neet::ConfigGetNum(store, kSection, s.key, index) && index >= 0 && index < list->count())
+        list->setCurrentIndex(index);
+    } else if (auto* arrows = qobject_cast<platform::UpDown*>(control)) {
+      int32_t position = 0;
+      if (neet::ConfigGetNum(store, kSection, s.key, position)) arrows->SetPosition(position);
+    }
+  }
+  int32_t width = 0;
+  if (neet::ConfigGetNum(store, kSection, "FillWidth", width)) {
+    static_cast<QLineEdit*>(Control("EditFillWidth"))->setText(QString::number(width));
+    fillWidth_.OnWidthKeyUp(CurrentDpi());
+  }
+  if (neet::CMangaControl* c = Drawing()) {
+    // Sizes from the file are brought into the brush's own ranges; a value
+    // that is no finite number is ignored.
+    neet::CBrushInfo& eraser = c->eraserBrush;
+    double value = 0;
+    if (neet::ConfigGetReal(store, kSection, "EraserR", value) && std::isfinite(value)) {
+      eraser.curR = eraser.R = std::clamp(value, -1e9, 1e9);
+      eraser.ForceR();
+    }
+    if (neet::ConfigGetReal(store, kSection, "EraserMinR", value) && std::isfinite(value)) eraser.SetRMin(value);
+    if (neet::ConfigGetReal(store, kSection, "EraserAlpha", value) && std::isfinite(value))
+      eraser.alpha = std::clamp(value, 0.0, 1.0);
+  }
+  for (neet::CImageViewWin32& preview : stampPreview_) preview.Resize(kStampSide, kStampSide);
+  UpdatePanel();
+  UpdateDivControl();
+}
+
+void TFormControl::SaveConfig(neet::CConfigFile& store) const {
+  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), false);
+  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  const neet::CMangaControl* c = MainForm ? &MainForm->Control() : nullptr;
+  for (const Setting& s : kSettings) {
+    QWidget* control = s.control ? Control(s.control) : nullptr;
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      neet::ConfigSetBool(store, kSection, s.key, box->isChecked());
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      neet::ConfigSetNum(store, kSection, s.key, list->currentIndex());
+    } else if (auto* arrows = qobject_cast<platform::UpDown*>(control)) {
+      neet::ConfigSetNum(store, kSection, s.key, arrows->Position());
+    } else if (std::string(s.key) == "FillWidth") {
+      neet::ConfigSetNum(store, kSection, s.key, static_cast<int32_t>(std::trunc(fillWidth_.widthPixels)));
+    } else if (c && std::string(s.key) == "EraserR") {
+      neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.curR);
+    } else if (c && std::string(s.key) == "EraserMinR") {
+      neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.minR);
+    } else if (c && std::string(s.key) == "EraserAlpha") {
+      neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.alpha);
+    }
+  }
+}

@@ -1,0 +1,339 @@
+// The move tool, the floating transform's handles and the snap rulers
+// through the pointer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_layer_overlay_data.h"
+#include "engine/view/manga_view_aux.h"
+#include "engine/view/manga_view_floating.h"
+#include "engine/view/manga_view_info.h"
+#include "platform/os/virtual_keys.h"
+#include "tests/input/mouse_fixture.h"
+
+namespace neet {
+namespace {
+
+class MoveRulerTest : public MouseTest {
+ public:
+  // A press at the client point after a hover move there.
+  int Click(double x, double y, TButtonType b = buttonLeft) {
+    Move(x, y, b);
+    return Down(x, y, b) | Up(x, y, b);
+  }
+  // An opaque square of the 32-bit layer, selected.
+  void SelectedSquare(int x, int y, int side) {
+    CImageTile32& image = doc->LayerAt(layer32)->Image32();
+    CImageTile8& mask = doc->ActiveSelect()->Mask();
+    for (int row = y; row < y + side; ++row) {
+      image.DrawXLine(x, x + side - 1, row, Bpp32(0xff0000ffu), 255);
+      mask.DrawXLine(x, x + side - 1, row, Bpp8(255), 255);
+    }
+  }
+  uint8_t Alpha(int x, int y) { return doc->LayerAt(layer32)->Image32().PixelGet(x, y).a; }
+};
+
+// ---- Snap rulers ---------------------------------------------------------------------------
+
+TEST_F(MoveRulerTest, TheFifthVanishingClickStartsANewSet) {
+  align.SetBrush(alignBrushVanish);
+  align.editing = true;
+  // Two lines that cross.
+  for (auto [x, y] : {std::pair{40, 50}, {60, 60}, {40, 100}, {60, 90}}) EXPECT_EQ(Click(x, y), 0x40);
+  EXPECT_EQ(align.vanishCount, 4);
+  EXPECT_FALSE(align.editing);
+  align.editing = true;
+  Click(150, 100);
+  EXPECT_EQ(align.vanishCount, 1);
+  EXPECT_EQ(align.vanish[0].x, Image(150, 100).x);
+  Click(150, 100, buttonRight);
+  EXPECT_EQ(align.vanishCount, 0);
+}
+
+TEST_F(MoveRulerTest, CtrlSnapsTheParallelRulerTo15Degrees) {
+  align.SetBrush(alignBrushParallel);
+  align.editing = true;
+  align.parallelPoint = IPOINT{100, 100};
+  struct Case {
+    double degrees;
+    bool ctrl;
+    double expected;
+  } cases[] = {{52.5, true, 45}, {53.5, true, 60}, {7.5, true, 0}, {8.5, true, 15}, {52.5, false, 52.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << (c.ctrl ? " with Ctrl" : ""));
+    if (c.ctrl) Press(platform::VK_CONTROL);
+    const CVector2<double> p = Client(100 + 40 * std::cos(Rad(c.degrees)), 100 + 40 * std::sin(Rad(c.degrees)));
+    Move(p.x, p.y);
+    EXPECT_NEAR(Deg(align.angle), c.expected, 0.6);
+    if (c.ctrl) Release(platform::VK_CONTROL);
+  }
+}
+
+TEST_F(MoveRulerTest, ADoubleClickAfterTwoCurveClicksRestoresTheOldCurve) {
+  const std::vector<CVector2<double>> old = {{10, 10}, {50, 20}, {90, 10}};
+  align.SetBrush(alignBrushCurve);
+  align.curveCopy = old;
+  align.curve.clear();
+  align.editing = true;
+  Click(50, 50);
+  Click(80, 60);
+  ASSERT_EQ(align.curve.size(), 2u);
+  EXPECT_EQ(hub.OnMouseDouble(&display) & 0x40, 0x40);
+  EXPECT_FALSE(align.editing);
+  EXPECT_EQ(align.curve, old);
+
+  // Three clicks make a curve that stays.
+  align.editing = true;
+  align.curve.clear();
+  for (double x : {40.0, 60.0, 80.0}) {
+    hub.InitStates(false);
+    Click(x, 50);
+  }
+  hub.OnMouseDouble(&display);
+  EXPECT_EQ(align.curve.size(), 3u);
+  EXPECT_EQ(align.curveCopy, align.curve);
+}
+
+TEST_F(MoveRulerTest, TurnAndScalePressedAtTheCentroidKeepTheCurve) {
+  // A curve whose centroid is the image point under client (100, 75).
+  const CVector2<double> c = Image(100, 75);
+  const std::vector<CVector2<double>> curve = {{c.x - 10, c.y - 5}, {c.x + 10, c.y - 5}, {c.x, c.y + 10}};
+  align.SetBrush(alignBrushCurve);
+  struct Case {
+    const char* what;
+    void (*box)(CMangaAlign&);
+  } cases[] = {
+      {"scale both", [](CMangaAlign& a) { a.boxHandles[2] = NRECT{90, 65, 20, 20}; }},
+      {"scale x", [](CMangaAlign& a) { a.boxHandles[0] = NRECT{90, 65, 20, 20}; }},
+      {"turn",
+       [](CMangaAlign& a) {
+         a.boxTitle = NRECT{60, 65, 60, 20};
+         a.boxButtons[3] = NRECT{90, 65, 20, 20};
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    align.boxTitle = NRECT{};
+    for (NRECT& r : align.boxHandles) r = NRECT{};
+    for (NRECT& r : align.boxButtons) r = NRECT{};
+    k.box(align);
+    align.curve = align.curveCopy = curve;
+    Move(100, 75);
+    Down(100, 75);
+    Move(130, 95);
+    for (const auto& p : align.curve) {
+      EXPECT_TRUE(std::isfinite(p.x));
+      EXPECT_TRUE(std::isfinite(p.y));
+    }
+    Up(130, 95);
+  }
+  // Scaling from a press away from the centre scales by the distance ratio.
+  align.boxTitle = NRECT{};
+  align.boxHandles[2] = NRECT{100, 65, 30, 20};
+  align.curve = align.curveCopy = curve;
+  const CVector2<double> from = Client(c.x + 20, c.y), to = Client(c.x + 40, c.y);
+  Move(from.x, from.y);
+  Down(from.x, from.y);
+  Move(to.x, to.y);
+  EXPECT_NEAR(align.curve[0].x, c.x - 20, 0.2);
+  EXPECT_NEAR(align.curve[2].y, c.y + 20, 0.4);
+  Up(to.x, to.y);
+  EXPECT_EQ(align.curveCopy, align.curve);
+}
+
+TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
+  align.SetBrush(alignBrushCurve);
+  const CVector2<double> p = Image(60, 60);
+  align.curve = align.curveCopy = {{p.x, p.y}, {p.x + 40, p.y}, {p.x + 40, p.y + 40}};
+  MangaTool().SetFillRect();
+  Press(platform::VK_CONTROL);  // Ctrl on a vertex picks it
+  const int steps = undo.EditCount();
+  Drag({{60, 60}, {80, 80}});
+  EXPECT_EQ(undo.EditCount(), steps);
+  Release(platform::VK_CONTROL);
+}
+
+// ---- Move tool -------------------------------------------------------------------------------
+
+TEST_F(MoveRulerTest, APartMoveLeavesAHoleAndACtrlMoveCopies) {
+  for (bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "Ctrl" : "plain");
+    doc->LayerAt(layer32)->Image32().Clear();
+    doc->ActiveSelect()->Mask().Clear();
+    const CVector2<double> at = Image(60, 60);
+    SelectedSquare(int(at.x), int(at.y), 10);
+    MangaTool().SetMove();
+    if (ctrl) platform::SetKeyDown(platform::VK_CONTROL, true);
+    Move(65, 65);
+    Down(65, 65);
+    EXPECT_TRUE(Mouse().movingPart);
+    platform::SetKeyDown(platform::VK_CONTROL, false);
+    Move(85, 65);
+    Move(105, 65);
+    Up(105, 65);
+    EXPECT_FALSE(Mouse().movingPart);
+    EXPECT_NE(Alpha(int(at.x) + 45, int(at.y) + 5), 0);  // arrived
+    EXPECT_EQ(Alpha(int(at.x) + 5, int(at.y) + 5) != 0, ctrl);
+  }
+}
+
+TEST_F(MoveRulerTest, ALockedLayerCommitsNothingAndLinkedLayersMoveTogether) {
+  MangaTool().SetMove();
+  doc->LayerAt(layer32)->SetLocked(true);
+  const int steps = undo.EditCount();
+  EXPECT_EQ(Drag({{50, 50}, {80, 70}}), 0);
+  EXPECT_EQ(undo.EditCount(), steps);
+  EXPECT_EQ(doc->LayerAt(layer32)->OffsetX(), 0);
+  doc->LayerAt(layer32)->SetLocked(false);
+
+  doc->LayerAt(layer32)->SetGroup(3);
+  doc->LayerAt(layer8)->SetGroup(3);
+  const double zoom = view.info->zoom;
+  Move(50, 50);
+  Down(50, 50);
+  Move(80, 70);
+  EXPECT_NEAR(doc->LayerAt(layer32)->MovingX(), 30 / zoom, 1e-9);
+  EXPECT_NEAR(doc->LayerAt(layer8)->MovingX(), 30 / zoom, 1e-9);
+  EXPECT_NEAR(doc->LayerAt(layer8)->MovingY(), 20 / zoom, 1e-9);
+  EXPECT_EQ(doc->LayerAt(layer1)->MovingX(), 0);
+  Up(80, 70);
+  EXPECT_EQ(undo.EditCount(), steps + 1);  // one step moves them all
+  EXPECT_FALSE(Mouse().movingLayer);
+}
+
+// ---- Materials -------------------------------------------------------------------------------
+
+class MaterialTest : public MoveRulerTest {
+ public:
+  void SetUp() override {
+    MoveRulerTest::SetUp();
+    MangaTool().SetPath();
+    CMangaLayerOverlayProp prop;
+    prop.x0 = 100;
+    prop.y0 = 100;
+    prop.x1 = 140;
+    prop.y1 = 130;
+    ASSERT_NE(Materials().AddFrame(prop, true, false), nullptr);
+    Materials().Update();
+  }
+  CMangaLayerOverlay& Materials() { return doc->LayerAt(layer32)->Materials(); }
+  CMangaLayerOverlayData& Frame() { return *Materials().Materials().at(Materials().Materials().current()); }
+};
+
+TEST_F(MaterialTest, HandleSevenMovesTheLeftEdgeOnly) {
+  const CVector2<double> handle = Client(100, 115);
+  const double zoom = view.info->zoom;
+  const int steps = undo.EditCount();
+  Move(handle.x, handle.y);
+  Down(handle.x, handle.y);
+  ASSERT_TRUE(hub.anchorInfo.materialDrag);
+  EXPECT_EQ(hub.anchorInfo.materialIndex, 7);
+  Move(handle.x - 10, handle.y + 7);
+  EXPECT_NEAR(Frame().x0, 100 - 10 / zoom, 1e-9);
+  EXPECT_EQ(Frame().y0, 100);
+  EXPECT_EQ(Frame().x1, 140);
+  EXPECT_EQ(Frame().y1, 130);
+  EXPECT_EQ(Up(handle.x - 10, handle.y + 7) & 0x20, 0x20);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Stretch Material");
+}
+
+TEST_F(MaterialTest, TheButtonBar) {
+  view.aux->iconBar = NRECT{10, 10, 100, 20};
+  const int steps = undo.EditCount();
+  // Turning is for placed images only.
+  EXPECT_EQ(Drag({{15, 15}, {40, 40}}), 0);
+  EXPECT_EQ(undo.EditCount(), steps);
+  // Delete, with the material under the bar: no move starts.
+  Frame().x0 = Frame().y0 = 0;
+  Frame().x1 = Frame().y1 = 255;
+  Materials().Update();
+  Move(75, 15);
+  EXPECT_EQ(Down(75, 15) & 0x221, 0x221);
+  EXPECT_FALSE(Mouse().materialMoving);
+  Up(75, 15);
+  EXPECT_EQ(Materials().Materials().count(), 0);
+  EXPECT_EQ(LastStep(), "Delete Material");
+}
+
+TEST_F(MaterialTest, ABodyDragMovesTheMaterialAndAnUndoMidDragEndsIt) {
+  const CVector2<double> inside = Client(120, 115);
+  Move(inside.x, inside.y);
+  Down(inside.x, inside.y);
+  ASSERT_TRUE(Mouse().materialMoving);
+  Move(inside.x + 10, inside.y);
+  EXPECT_NEAR(Frame().x0, 100 + 10 / view.info->zoom, 1e-9);
+  Materials().Materials().clear();  // the material goes under the drag
+  Move(inside.x + 20, inside.y);
+  EXPECT_FALSE(Mouse().materialMoving);
+  EXPECT_EQ(Up(inside.x + 20, inside.y) & 0x20, 0);
+}
+
+// ---- Transform -------------------------------------------------------------------------------
+
+class TransformTest : public MoveRulerTest {
+ public:
+  void SetUp() override {
+    MoveRulerTest::SetUp();
+    const CVector2<double> at = Image(60, 50);
+    SelectedSquare(int(at.x), int(at.y), 40);
+    view.floating->BeginTransform();
+    ASSERT_TRUE(view.floating->TransformMode());
+  }
+  // Handle i (clockwise from the top left) on the client.
+  CVector2<double> Handle(int i) {
+    std::vector<CVector2<double>> handles;
+    view.floating->GetTransformAnchor8(handles);
+    return Client(handles[i].x, handles[i].y);
+  }
+  CVector2<double> Centre() { return (Handle(0) + Handle(4)) * 0.5; }
+};
+
+TEST_F(TransformTest, ACornerDraggedTwiceAsFarDoublesTheScale) {
+  const CVector2<double> corner = Handle(0), centre = Centre();
+  Move(corner.x, corner.y);
+  Down(corner.x, corner.y);
+  ASSERT_TRUE(hub.transformInfo.scaling);
+  const CVector2<double> to = centre + (corner - centre) * 2.0;
+  Move(to.x, to.y);
+  EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
+  EXPECT_NEAR(view.floating->TransformZoomY(), 2.0, 0.06);
+  // Onto the centre: one pixel, never 0.
+  Move(centre.x, centre.y);
+  const NRECT rect = view.floating->FloatingRect();
+  EXPECT_GE(view.floating->TransformZoomX(), 1.0 / rect.w - 1e-12);
+  EXPECT_GE(view.floating->TransformZoomY(), 1.0 / rect.h - 1e-12);
+  Up(centre.x, centre.y);
+}
+
+TEST_F(TransformTest, SpaceBlocksTheDragAndCtrlMakesItFree) {
+  const CVector2<double> inside = Centre();
+  Move(inside.x, inside.y);
+  Down(inside.x, inside.y);
+  ASSERT_TRUE(hub.transformInfo.moving);
+  platform::SetKeyDown(platform::VK_SPACE, true);
+  Move(inside.x + 20, inside.y);
+  EXPECT_EQ(view.floating->TransformOfsX(), 0);
+  platform::SetKeyDown(platform::VK_SPACE, false);
+  Move(inside.x + 40, inside.y);
+  EXPECT_NEAR(view.floating->TransformOfsX(), 20 / view.info->zoom, 1e-9);
+  Up(inside.x + 40, inside.y);
+
+  const CVector2<double> corner = Handle(2);
+  Move(corner.x, corner.y);
+  platform::SetKeyDown(platform::VK_CONTROL, true);
+  Down(corner.x, corner.y);
+  platform::SetKeyDown(platform::VK_CONTROL, false);
+  EXPECT_TRUE(view.floating->TransformFree());
+  const CVector2<double> before = *view.floating->TransformV(1);
+  Move(corner.x + 10, corner.y);
+  EXPECT_NEAR(view.floating->TransformV(1)->x - before.x, 10 / view.info->zoom, 1e-9);
+  Up(corner.x + 10, corner.y);
+}
+
+}  // namespace
+}  // namespace neet

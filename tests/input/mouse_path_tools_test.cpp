@@ -1,0 +1,164 @@
+// Vector path editing through the pointer: adding, moving and removing
+// vertices, bending and swinging lines, and drags whose object changes
+// under them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/document/manga_vector.h"
+#include "platform/os/virtual_keys.h"
+#include "tests/input/mouse_fixture.h"
+
+namespace neet {
+namespace {
+
+using Points = std::vector<CVector2<double>>;
+
+class PathTest : public MouseTest {
+ public:
+  void SetUp() override {
+    MouseTest::SetUp();
+    doc->SetActive(layerVector);
+    MangaTool().SetPath();
+  }
+  void SubTool(int i) { MangaTool().pathTool = i; }  // 0 operate, 1 add, 2 delete, 3 deform
+  CMangaVector* Add(const Points& points, TVectorType type = vectorTypePolygon) {
+    CMangaVector* v = doc->AddVector(doc->ActiveLayer(), -1);
+    EXPECT_NE(v, nullptr);
+    if (type == vectorTypeLine)
+      v->SetLine(points, false, 1.0, 2);
+    else
+      v->SetPolygon(points, false, 1.0);
+    return v;
+  }
+  // Hover, press, moves by the client offsets and release, at image points.
+  void DragFrom(double ix, double iy, const std::vector<std::pair<double, double>>& offsets) {
+    const CVector2<double> c = Client(ix, iy);
+    Move(c.x, c.y);
+    Down(c.x, c.y);
+    for (const auto& [dx, dy] : offsets) Move(c.x + dx, c.y + dy);
+    const auto& end = offsets.empty() ? std::pair<double, double>{0, 0} : offsets.back();
+    Up(c.x + end.first, c.y + end.second);
+  }
+};
+
+TEST_F(PathTest, RemovingAVertexStopsAtTheMinimum) {
+  SubTool(2);
+  CMangaVector* triangle = Add({{100, 100}, {140, 100}, {120, 130}});
+  const int steps = undo.EditCount();
+  DragFrom(140, 100, {});
+  EXPECT_EQ(triangle->points.size(), 3u);
+  EXPECT_EQ(undo.EditCount(), steps);
+
+  CMangaVector* square = Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
+  DragFrom(90, 60, {});
+  ASSERT_EQ(square->points.size(), 3u);
+  EXPECT_EQ(square->points[1].y, 90);
+  EXPECT_EQ(LastStep(), "Remove Vertex");
+}
+
+TEST_F(PathTest, AddingOnTheClosingEdgeAppends) {
+  SubTool(1);
+  CMangaVector* square = Add({{60, 60}, {100, 60}, {100, 100}, {60, 100}});
+  DragFrom(60, 80, {});  // on the edge from the last vertex back to the first
+  ASSERT_EQ(square->points.size(), 5u);
+  EXPECT_NEAR(square->points[4].x, 60, 1.0);
+  EXPECT_NEAR(square->points[4].y, 80, 1.0);
+  EXPECT_EQ(LastStep(), "Anchor (Add)");
+}
+
+TEST_F(PathTest, AStrokeVertexTakesTheMeanPressureOfItsNeighbours) {
+  SubTool(1);
+  CMangaVector* stroke = doc->AddVector(doc->ActiveLayer(), -1);
+  ASSERT_NE(stroke, nullptr);
+  std::vector<CStrokePoint> points(2);
+  points[0] = {60, 100, 0.2};
+  points[1] = {140, 100, 0.6};
+  stroke->SetStroke(points, 6, 0.5, true);
+  DragFrom(100, 100, {});
+  ASSERT_EQ(stroke->strokePoints.size(), 3u);
+  EXPECT_NEAR(stroke->strokePoints[1].pressure, 0.4, 1e-12);
+  EXPECT_NEAR(stroke->strokePoints[1].x, 100, 1.0);
+}
+
+TEST_F(PathTest, AHundredPixelTurnDragTurnsObjectsOneRadian) {
+  CMangaVector* square = Add({{80, 80}, {120, 80}, {120, 120}, {80, 120}});
+  doc->ActiveLayer()->Vectors().set_selected(0, true);
+  MangaTool().SetRot();
+  const double zoom = view.info->zoom;
+  DragFrom(100, 60, {{50, 0}, {100, 0}});
+  // Corner (120, 80) about the centre (100, 100), one radian clockwise on the screen.
+  const double c = std::cos(1.0), s = std::sin(1.0);
+  EXPECT_NEAR(square->points[1].x, 100 + 20 * c + 20 * s, 0.5) << zoom;
+  EXPECT_NEAR(square->points[1].y, 100 + 20 * s - 20 * c, 0.5);
+}
+
+TEST_F(PathTest, AShiftDragMovesAVertexAlongTheLongerAxis) {
+  SubTool(0);
+  CMangaVector* square = Add({{60, 60}, {100, 60}, {100, 100}, {60, 100}});
+  const double zoom = view.info->zoom;
+  Press(platform::VK_SHIFT);
+  DragFrom(100, 100, {{10 * zoom, 3 * zoom}});
+  Release(platform::VK_SHIFT);
+  EXPECT_EQ(square->points[2].x, 110);
+  EXPECT_EQ(square->points[2].y, 100);
+  EXPECT_EQ(LastStep(), "Anchor (Move)");
+}
+
+TEST_F(PathTest, ABendInTheMiddleIsSymmetric) {
+  SubTool(3);
+  CMangaVector* line = Add({{60, 100}, {80, 100}, {100, 100}, {120, 100}, {140, 100}}, vectorTypeLine);
+  const double zoom = view.info->zoom;
+  const int steps = undo.EditCount();
+  DragFrom(100, 100, {{0, 5 * zoom}, {0, 20 * zoom}});
+  EXPECT_EQ(undo.EditCount(), steps + 1);  // one step for the whole drag
+  EXPECT_EQ(LastStep(), "Transform (Line)");
+  const double moved = 20 * std::sin(kPi / 4);
+  EXPECT_NEAR(line->points[1].y, 100 + moved, 1e-6);
+  EXPECT_NEAR(line->points[3].y, 100 + moved, 1e-6);
+  EXPECT_NEAR(line->points[2].y, 120, 1e-6);
+  EXPECT_EQ(line->points[0].y, 100);
+  EXPECT_EQ(line->points[4].y, 100);
+}
+
+TEST_F(PathTest, ASwingScalesAlongTheChordAndKeepsTheOffsets) {
+  SubTool(3);
+  CMangaVector* line = Add({{100, 100}, {110, 105}, {120, 100}}, vectorTypeLine);
+  DragFrom(100, 100, {{-20 * view.info->zoom, 0}});
+  EXPECT_NEAR(line->points[0].x, 80, 1e-6);
+  EXPECT_NEAR(line->points[1].x, 100, 1e-6);
+  EXPECT_NEAR(line->points[1].y, 105, 1e-6);
+  EXPECT_NEAR(line->points[2].x, 120, 1e-6);
+}
+
+TEST_F(PathTest, AnObjectChangedUnderTheDragEndsIt) {
+  SubTool(3);
+  CMangaVector* line = Add({{60, 100}, {80, 100}, {100, 100}, {120, 100}, {140, 100}}, vectorTypeLine);
+  const CVector2<double> c = Client(100, 100);
+  Move(c.x, c.y);
+  Down(c.x, c.y);
+  ASSERT_TRUE(hub.anchorInfo.transformingPath);
+  line->points.resize(2);  // what an undo in the middle of the drag may leave
+  const Points left = line->points;
+  Move(c.x, c.y + 20);
+  EXPECT_FALSE(hub.anchorInfo.transformingPath);
+  EXPECT_EQ(line->points, left);
+  Up(c.x, c.y + 20);
+
+  // A vertex drag whose object went away writes nothing either.
+  SubTool(0);
+  Add({{60, 60}, {100, 60}, {100, 100}, {60, 100}});
+  const CVector2<double> v = Client(100, 60);
+  Move(v.x, v.y);
+  Down(v.x, v.y);
+  ASSERT_TRUE(hub.anchorInfo.movingVertex);
+  doc->ActiveLayer()->Vectors().clear();
+  Move(v.x + 10, v.y);
+  EXPECT_FALSE(hub.anchorInfo.movingVertex);
+  Up(v.x + 10, v.y);
+}
+
+}  // namespace
+}  // namespace neet

@@ -1,0 +1,378 @@
+// The view and shape tools through the pointer: drag zoom, hand gestures,
+// zoom tools, the rectangle, brush-figure, seed and pen-size drags.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/view/manga_view_info.h"
+#include "platform/os/virtual_keys.h"
+#include "tests/input/mouse_fixture.h"
+
+namespace neet {
+namespace {
+
+using view_test::Pixels;
+
+constexpr int kZoomFlags = 0x200014;
+
+class MouseToolsTest : public MouseTest {
+ public:
+  double Zoom() const { return view.info->zoom; }
+  // Space+Ctrl: the zoom-in key mode.
+  void HoldZoomKeys() {
+    view.SetCursorInside(true);
+    Press(platform::VK_SPACE);
+    Press(platform::VK_CONTROL);
+    ASSERT_EQ(hub.keyMode, 6);
+  }
+  struct Box {
+    int x0, y0, x1, y1;  // inclusive
+  };
+  // The bounding box of the opaque pixels of the 32-bit layer.
+  Box PaintedBox() {
+    const std::vector<uint32_t> pixels = Pixels(doc->LayerAt(layer32)->Image32());
+    int x0 = kSide, y0 = kSide, x1 = -1, y1 = -1;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        if (pixels[size_t(y) * kSide + x] >> 24) {
+          x0 = std::min(x0, x);
+          y0 = std::min(y0, y);
+          x1 = std::max(x1, x);
+          y1 = std::max(y1, y);
+        }
+    return Box{x0, y0, x1, y1};
+  }
+  int Selected() {
+    int n = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) n += doc->ActiveSelect()->Mask().PixelGet(x, y) != 0;
+    return n;
+  }
+};
+
+TEST_F(MouseToolsTest, ConstantDragZoomStepsAt60ThenEvery30Pixels) {
+  system.dragZoomType = 0;
+  HoldZoomKeys();
+  const double z0 = Zoom();
+  Move(100, 40);
+  Down(100, 40);
+  EXPECT_EQ(Move(100, 100) & kZoomFlags, 0);  // 60: not yet
+  EXPECT_EQ(Zoom(), z0);
+  EXPECT_EQ(Move(100, 101) & kZoomFlags, kZoomFlags);
+  const double z1 = Zoom();
+  EXPECT_GT(z1, z0);
+  EXPECT_TRUE(Mouse().dragZoomed);
+  EXPECT_EQ(Move(100, 131), 0);  // 30 more: not yet
+  EXPECT_EQ(Zoom(), z1);
+  Move(100, 132);
+  const double z2 = Zoom();
+  EXPECT_GT(z2, z1);
+  // Back up past the threshold: one step out.
+  Move(100, 100);
+  EXPECT_EQ(Zoom(), z1);
+  // The release of a drag that zoomed adds no click step.
+  EXPECT_EQ(Up(100, 100) & kZoomFlags, 0);
+  EXPECT_EQ(Zoom(), z1);
+  EXPECT_FALSE(Mouse().dragZoomed);
+
+  // A click with the keys is one step in at the pointer.
+  Move(100, 60);
+  Down(100, 60);
+  EXPECT_EQ(Up(100, 60) & kZoomFlags, kZoomFlags);
+  EXPECT_GT(Zoom(), z1);
+}
+
+TEST_F(MouseToolsTest, SmoothDragZoomFollowsTheDragAndStaysPositive) {
+  system.dragZoomType = 1;
+  HoldZoomKeys();
+  const double z0 = Zoom();
+  Move(100, 70);
+  Down(100, 70);
+  EXPECT_EQ(Move(100, 85), 0);  // 15: not yet
+  EXPECT_EQ(Move(100, 86) & kZoomFlags, kZoomFlags);
+  EXPECT_GT(Zoom(), z0);  // down zooms in: OnDragZoom(-16)
+  const double z1 = Zoom();
+  Move(100, 84);  // then every pixel counts
+  EXPECT_LT(Zoom(), z1);
+  Move(100, 0);
+  Move(100, -1000);  // far beyond the factor's zero
+  EXPECT_GT(Zoom(), 0);
+  Up(100, -1000);
+
+  // Reversed, a drag down zooms out.
+  system.dragZoomReverse = true;
+  view.info->SetZoom(1.0);
+  const double z2 = Zoom();
+  Move(100, 40);
+  Down(100, 40);
+  Move(100, 80);
+  EXPECT_LT(Zoom(), z2);
+  Up(100, 80);
+}
+
+TEST_F(MouseToolsTest, HandRotationTurnsByTheAngleAboutTheCentre) {
+  struct Case {
+    const char* what;
+    bool mirrored;
+    double rot;  // after a quarter turn clockwise on the screen
+  } cases[] = {{"plain", false, 3 * kPi / 2}, {"mirrored", true, kPi / 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MangaTool().SetViewRot();
+    view.info->SetRot(0);
+    view.info->mirrorX = c.mirrored ? -1 : 1;
+    clock.Advance(1000);
+    // Client centre (100, 75): from its right to below it.
+    Move(150, 75);
+    Down(150, 75);
+    Move(100, 125);
+    EXPECT_NEAR(view.info->rot, c.rot, 1e-9);
+    EXPECT_EQ(Up(100, 125) & 0x10, 0x10);
+  }
+}
+
+TEST_F(MouseToolsTest, ADoubleClickResetsTheRotationAndHoldsItBriefly) {
+  MangaTool().SetViewRot();
+  view.info->SetRot(1.0);
+  EXPECT_EQ(hub.OnMouseDouble(&display) & 0x10, 0x10);
+  EXPECT_EQ(view.info->rot, 0);
+  Move(150, 75);
+  Down(150, 75);  // the press after the double click goes on for this tool
+  Move(100, 125);
+  EXPECT_EQ(view.info->rot, 0);  // within 500 ms
+  clock.Advance(500);
+  Move(150, 75);
+  EXPECT_NE(view.info->rot, 0);
+  Up(150, 75);
+}
+
+TEST_F(MouseToolsTest, HandMoveScrollsByThePointerDelta) {
+  MangaTool().SetViewMove();
+  const CVector2<double> before = Client(100, 100);
+  EXPECT_EQ(Drag({{50, 50}, {60, 55}, {70, 60}}) & 0x10, 0x10);
+  const CVector2<double> after = Client(100, 100);
+  EXPECT_NEAR(after.x - before.x, 20, 1e-9);
+  EXPECT_NEAR(after.y - before.y, 10, 1e-9);
+}
+
+TEST_F(MouseToolsTest, ZoomToolsClickOnceWithoutKeys) {
+  MangaTool().SetViewZoomIn();
+  const double z0 = Zoom();
+  EXPECT_EQ(Drag({{50, 50}}) & kZoomFlags, kZoomFlags);
+  const double z1 = Zoom();
+  EXPECT_GT(z1, z0);
+  Drag({{50, 50}}, buttonRight);  // only the first button
+  EXPECT_EQ(Zoom(), z1);
+  Press(platform::VK_SPACE);  // a held key
+  Drag({{50, 50}});
+  EXPECT_EQ(Zoom(), z1);
+  Release(platform::VK_SPACE);
+  MangaTool().SetViewZoomOut();
+  Drag({{50, 50}});
+  EXPECT_LT(Zoom(), z1);
+}
+
+TEST_F(MouseToolsTest, RightButtonEyedropperSkipsPendingPolygonPoints) {
+  system.rightSpoit = true;
+  CImageTile32& image = doc->LayerAt(layer32)->Image32();
+  for (int y = 0; y < kSide; ++y) image.DrawXLine(0, kSide - 1, y, Bpp32(0xff336699u), 255);
+  MangaTool().SetSelectPolygon();
+  hub.pressPoints.push_back({10, 10});
+  Drag({{50, 50}}, buttonRight);
+  EXPECT_EQ(control.Color().r, 0);
+  hub.pressPoints.clear();
+  EXPECT_EQ(Drag({{50, 50}}, buttonRight) & 0x1000, 0x1000);
+  EXPECT_EQ(control.Color().r, 0x33);
+}
+
+TEST_F(MouseToolsTest, RectangleFillsAndSelections) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    TButtonType button;
+    double dx, dy;
+    bool filled, selected;
+  } cases[] = {
+      {"fill", [] { MangaTool().SetFillRect(); }, buttonLeft, 20, 10, true, false},
+      {"zero-size fill", [] { MangaTool().SetFillRect(); }, buttonLeft, 0, 0, false, false},
+      {"right-button fill", [] { MangaTool().SetFillRect(); }, buttonRight, 20, 10, true, false},
+      {"select", [] { MangaTool().SetSelectRect(); }, buttonLeft, 20, 10, false, true},
+      {"right-button select", [] { MangaTool().SetSelectRect(); }, buttonRight, 20, 10, false, false},
+  };
+  control.SetColor(Bpp32(0xff000000u));
+  control.SetColorBG(Bpp32(0xffff0000u));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->LayerAt(layer32)->Image32().Clear();
+    doc->ActiveSelect()->Mask().Clear();
+    c.tool();
+    const int steps = undo.EditCount();
+    const int r = Drag({{50, 50}, {50 + c.dx, 50 + c.dy}}, c.button);
+    EXPECT_EQ(Painted() > 0, c.filled);
+    EXPECT_EQ((r & 0x8081) == 0x8081, c.filled);
+    if (c.filled) {
+      const CVector2<double> p = Image(55, 55);
+      const TBpp32 pixel = doc->LayerAt(layer32)->Image32().PixelGet(int(p.x), int(p.y));
+      EXPECT_EQ(pixel.r, c.button == buttonRight ? 255 : 0);
+    }
+    if (c.selected) EXPECT_EQ(Selected(), 200);
+    if (!c.filled && !c.selected && c.button == buttonRight) EXPECT_EQ(undo.EditCount(), steps);
+  }
+  // A zero-size select rectangle still selects (an empty selection: a click
+  // that drops the old one).
+  MangaTool().SetSelectRect();
+  for (int y = 0; y < kSide; ++y) doc->ActiveSelect()->Mask().DrawXLine(0, kSide - 1, y, Bpp8(255), 255);
+  Drag({{150, 140}, {150, 140}});
+  EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(MouseToolsTest, InATurnedViewTheRectangleIsUprightOnTheScreen) {
+  view.info->SetRot(Rad(30));
+  CMangaEventMouse& m = Mouse();
+  Move(60, 50);
+  Down(60, 50);
+  Move(100, 70);
+  // The corners as the window shows them (snapped to whole pixels).
+  const CVector2<double> c0 = Client(m.snapPressImageX, m.snapPressImageY), c1 = Client(m.snapImageX, m.snapImageY);
+  ASSERT_NEAR(c1.x - c0.x, 40, 1);
+  ASSERT_NEAR(c1.y - c0.y, 20, 1);
+  double x, y, w, h, rw, rh;
+  m.GetFillSelectRect(x, y, w, h, rw, rh, false, false);
+  const double zoom = view.info->zoom;
+  EXPECT_NEAR(w, (c1.x - c0.x) / zoom, 1e-6);
+  EXPECT_NEAR(h, (c1.y - c0.y) / zoom, 1e-6);
+  EXPECT_EQ(rw, w);
+  EXPECT_EQ(rh, h);
+  const CVector2<double> centre = Client(x + w / 2, y + h / 2);
+  EXPECT_NEAR(centre.x, (c0.x + c1.x) / 2, 1e-6);
+  EXPECT_NEAR(centre.y, (c0.y + c1.y) / 2, 1e-6);
+  // Fixed aspect squares the screen size as well.
+  m.GetFillSelectRect(x, y, w, h, rw, rh, true, false);
+  EXPECT_NEAR(rw, (c1.x - c0.x) / zoom, 1e-6);
+  EXPECT_NEAR(rh, (c1.x - c0.x) / zoom, 1e-6);
+  Up(100, 70);
+}
+
+TEST_F(MouseToolsTest, DotBrushRectangleRunsThroughPixelCentres) {
+  struct Case {
+    double x0, y0, x1, y1;
+    int dot;
+    Box box;  // painted pixels
+  } cases[] = {
+      {102.4, 103.6, 107.5, 109.4, 1, {102, 104, 107, 108}},
+      {107.5, 109.4, 102.4, 103.6, 1, {102, 104, 107, 108}},
+      // The 2-pixel dot covers its centre pixel and the next: the far
+      // edges step in so that it ends on the dragged pixels.
+      {102.4, 103.6, 107.5, 109.4, 2, {102, 104, 107, 108}},
+  };
+  MangaTool().SetBrushDot();
+  control.brushMode = 4;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << ", " << c.y0 << " - " << c.x1 << ", " << c.y1 << " dot " << c.dot);
+    doc->LayerAt(layer32)->Image32().Clear();
+    control.dotSize = c.dot;
+    const CVector2<double> a = Client(c.x0, c.y0), b = Client(c.x1, c.y1);
+    Mouse().pressImageX = 0;
+    Move(a.x, a.y);
+    Down(a.x, a.y);
+    Move(b.x, b.y);
+    Up(b.x, b.y);
+    const Box box = PaintedBox();
+    EXPECT_EQ(box.x0, c.box.x0);
+    EXPECT_EQ(box.y0, c.box.y0);
+    EXPECT_EQ(box.x1, c.box.x1);
+    EXPECT_EQ(box.y1, c.box.y1);
+  }
+}
+
+TEST_F(MouseToolsTest, BucketAndWandPressedOffTheCanvasDoNothing) {
+  view.info->SetZoom(0.5);  // the canvas no longer fills the client area
+  const CVector2<double> corner = Image(3, 3);
+  ASSERT_LT(corner.x, 0);
+  control.wandExtend = 2;
+  struct Case {
+    void (*tool)();
+    int flags;
+  } cases[] = {{[] { MangaTool().SetFillBucket(); }, 0x23}, {[] { MangaTool().SetSelectWand(); }, 0x220}};
+  for (const auto& c : cases) {
+    c.tool();
+    const int steps = undo.EditCount();
+    EXPECT_EQ(Drag({{3, 3}}) & c.flags, 0);
+    EXPECT_EQ(undo.EditCount(), steps);
+    EXPECT_EQ(Drag({{100, 75}}) & c.flags, c.flags);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+  }
+}
+
+TEST_F(MouseToolsTest, PenSizeDragStepsAQuarterPixelPerPixel) {
+  Press(platform::VK_MENU);
+  Press(platform::VK_CONTROL);
+  ASSERT_EQ(hub.keyMode, 3);
+  control.normalBrush.curR = control.normalBrush.R = 10;
+  Move(50, 50);
+  Down(50, 50);
+  EXPECT_EQ(Move(90, 50) & 0x4, 0x4);
+  EXPECT_NEAR(control.normalBrush.curR, 20, 1e-9);
+  EXPECT_EQ(Up(90, 50) & 0x404, 0x404);
+  EXPECT_NEAR(control.normalBrush.curR, 20, 1e-9);  // moved: kept
+
+  control.normalBrush.curR = 120;
+  Move(50, 50);
+  Down(50, 50);
+  Move(90, 50);
+  EXPECT_NEAR(control.normalBrush.curR, 140, 1e-9);  // doubled above 100
+  Move(90, 80);  // vertical moves change nothing
+  EXPECT_NEAR(control.normalBrush.curR, 140, 1e-9);
+  Up(90, 80);
+
+  control.normalBrush.curR = 37;
+  Down(90, 80);
+  Up(90, 80);
+  EXPECT_NEAR(control.normalBrush.curR, 10, 1e-9);  // a press without movement restores the stored size
+}
+
+TEST_F(MouseToolsTest, PolygonPointsAreWholePixelsWithoutRepeats) {
+  MangaTool().SetSelectPolygon();
+  const CVector2<double> p = Image(50.0, 50.0);
+  Drag({{50, 50}});
+  Drag({{50, 50}});
+  ASSERT_EQ(hub.pressPoints.size(), 1u);
+  EXPECT_EQ(hub.pressPoints[0].x, int(p.x + 0.5));
+  EXPECT_EQ(hub.pressPoints[0].y, int(p.y + 0.5));
+  Drag({{80, 50}});
+  EXPECT_EQ(hub.pressPoints.size(), 2u);
+  const size_t released = hub.pointsB.size();
+  Drag({{80, 50}}, buttonRight);
+  EXPECT_EQ(hub.pressPoints.size(), 1u);
+  EXPECT_EQ(hub.pointsB.size(), released - 1);
+  Drag({{80, 50}});
+  Drag({{80, 90}});
+  EXPECT_EQ(hub.OnMouseDouble(&display), 0x8013);
+  EXPECT_TRUE(hub.pressPoints.empty());
+  EXPECT_GT(Selected(), 0);
+}
+
+TEST_F(MouseToolsTest, LassoCollectsTheDragAndADoubleClickClears) {
+  MangaTool().SetSelectRope();
+  Drag({{50, 50}, {90, 50}, {90, 90}, {50, 90}});
+  EXPECT_TRUE(hub.pressPoints.empty());
+  EXPECT_GT(Selected(), 1000);
+  hub.OnMouseDouble(&display);
+  EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(MouseToolsTest, TheGradientReleaseAlwaysReportsItself) {
+  MangaTool().SetGrad();
+  doc->LayerAt(layer32)->SetLocked(true);
+  const int steps = undo.EditCount();
+  EXPECT_EQ(Drag({{50, 50}, {90, 50}}) & 0x8291, 0x8291);
+  EXPECT_EQ(undo.EditCount(), steps);
+  doc->LayerAt(layer32)->SetLocked(false);
+  EXPECT_EQ(Drag({{50, 50}, {90, 50}}) & 0x8291, 0x8291);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+}
+
+}  // namespace
+}  // namespace neet

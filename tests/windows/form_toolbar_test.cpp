@@ -1,0 +1,351 @@
+#include "engine/base/config_file.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/input/manga_event.h"
+
+#include <gtest/gtest.h>
+
+#include <QStatusBar>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/settings/main_config.h"
+#include "app/windows/form_toolbar.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/window_placement.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class FakeDocument : public DocumentWindow {
+ public:
+  explicit FakeDocument(Log* log) : log_(log) {}
+  neet::CMangaEngine* Engine() override { return engine; }
+  neet::CMangaView* View() override { return nullptr; }
+  neet::CMangaUndo* Undo() override { return nullptr; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override { log_->push_back("document"); }
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+  neet::CMangaEvent* Hub() override { return &event; }
+  bool FormMouseWheel(int delta, int, int) override {
+    log_->push_back(delta < 0 ? "wheel down" : "wheel up");
+    return true;
+  }
+  neet::CMangaEngine* engine = nullptr;
+  neet::CMangaEvent event;
+
+ private:
+  Log* log_;
+};
+
+class FakeShell : public ShellHost {
+ public:
+  explicit FakeShell(Log* log) : log_(log) {}
+  DocumentWindow* AC() const override { return document; }
+  DocumentWindow* ACI() const override { return document; }
+  void FormUpdate(int) override {}
+  void RefreshAll() override {}
+  std::wstring Str(int) const override { return {}; }
+  neet::CMangaSystem& System() override { return system; }
+  neet::CMangaControl& Control() override { return control; }
+  CMainConfig& Config() override { return config; }
+  bool EndTransforming() override {
+    log_->push_back("end transforming");
+    return settle;
+  }
+  DocumentWindow* document = nullptr;
+  bool settle = true;
+  neet::CMangaSystem system;
+  neet::CMangaControl control;
+  CMainConfig config;
+
+ private:
+  Log* log_;
+};
+
+class Recorder : public ToolbarDependants {
+ public:
+  explicit Recorder(Log* log) : log_(log) {}
+  void ControlUpdateToolView(const neet::CImage32& image) override {
+    log_->push_back("tool view");
+    toolImage.Copy(image);
+  }
+  void BrushChangeMode() override { log_->push_back("brush mode"); }
+  void AlignUpdateSnapView() override { log_->push_back("snap view"); }
+  void ControlEnableDisable() override { log_->push_back("enable"); }
+  void ControlUpdatePanel() override { log_->push_back("panel"); }
+  void ControlUpdateView() override { log_->push_back("control view"); }
+  void BrushControlInitBrush() override { log_->push_back("brush control init"); }
+  void BrushControlUpdateView() override { log_->push_back("brush control view"); }
+  void BrushControlUpdateCaption() override { log_->push_back("brush control caption"); }
+  void ControlSetToolCaption(const std::wstring& text) override {
+    log_->push_back("caption");
+    caption = text;
+  }
+  bool ColorWindowFrame(QRect* frame) override {
+    if (!colour.isValid()) return false;
+    *frame = colour;
+    return true;
+  }
+  neet::CImage32 toolImage;
+  std::wstring caption;
+  QRect colour;
+
+ private:
+  Log* log_;
+};
+
+class FormToolbarTest : public ::testing::Test {
+ protected:
+  FormToolbarTest() {
+    MainForm = &shell;
+    saved.Copy(&neet::MangaTool());
+    neet::MangaTool().SetBrushNormal();
+    form.SetDependants(&recorder);
+    neet::CConfigFile store;
+    neet::ConfigSetNum(store, "ToolWindow", "Left", 20);
+    neet::ConfigSetNum(store, "ToolWindow", "Top", 30);
+    form.FormCreate(store);
+    log.clear();
+  }
+  ~FormToolbarTest() override {
+    neet::MangaTool().Copy(&saved);
+    MainForm = nullptr;
+  }
+  static QPoint CellCentre(int index) { return {(index % 2) * 24 + 13, (index / 2) * 24 + 13}; }
+  // What the engine draws for this state, as the window must show it.
+  neet::CImage32 Expected(int active, int hover) {
+    neet::CImage32 image(50, 314);
+    std::vector<neet::CImage32> icons(tool_table::kToolCount);
+    for (int i = 0; i < tool_table::kToolCount; ++i) icons[i].Copy(form.Icon(i));
+    tool_table::DrawGrid(&image, icons.data(), tool_table::kToolCount, 2, active, hover, shell.system.BGColor());
+    return image;
+  }
+  // Pixels of the window's grid on screen that differ from image.
+  int Differences(const neet::CImage32& image) {
+    const QImage shown = form.PaintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.width(), image.Width());
+    EXPECT_EQ(shown.height(), image.Height());
+    int differ = 0;
+    for (int y = 0; y < std::min(shown.height(), image.Height()); ++y)
+      for (int x = 0; x < std::min(shown.width(), image.Width()); ++x)
+        differ += (shown.pixel(x, y) & 0xffffff) != (image.PixelGet(x, y).Value() & 0xffffff);
+    return differ;
+  }
+
+  Log log;
+  FakeShell shell{&log};
+  Recorder recorder{&log};
+  FakeDocument document{&log};
+  neet::CMangaTool saved;
+  TFormToolbar form{nullptr};
+};
+
+TEST_F(FormToolbarTest, ToolChangeRefreshesItsDependantsInOrder) {
+  shell.document = &document;
+  document.event.anchorInfo.materialDrag = true;
+  form.SetActiveTool(tool_table::kSelectPen, false);
+  const Log expected = {"document",        "tool view",          "brush mode",           "snap view",
+                        "enable",          "panel",              "control view",         "brush control init",
+                        "brush control view", "brush control caption", "caption"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(document.event.anchorInfo.materialDrag);  // the anchor drag ended
+  EXPECT_TRUE(neet::MangaTool().IsSelectPen());
+  EXPECT_TRUE(form.RememberedTool().IsSelectPen());
+  // Without a document the document steps are skipped, the rest runs.
+  shell.document = nullptr;
+  log.clear();
+  form.SetActiveTool(0, false);
+  EXPECT_EQ(log, Log(expected.begin() + 1, expected.end()));
+}
+
+TEST_F(FormToolbarTest, IndexOutsideTheTableChangesNothing) {
+  shell.document = &document;
+  for (int index : {-1, tool_table::kToolCount, 1000}) {
+    form.SetActiveTool(index, false);
+    EXPECT_TRUE(log.empty()) << index;
+    EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+  }
+}
+
+TEST_F(FormToolbarTest, QuickMaskRedrawsTheDocumentOnlyWhenItChanges) {
+  neet::CMangaEngine engine(nullptr, nullptr);
+  ASSERT_TRUE(engine.Initialize(256, 128, neet::layerType32));
+  document.engine = &engine;
+  shell.document = &document;
+  neet::CMangaSelect* select = engine.ActiveSelect();
+  ASSERT_NE(select, nullptr);
+  const struct {
+    int index;
+    bool quickMask;
+    bool redraw;
+  } steps[] = {{16, false, false}, {21, true, true}, {21, true, false}, {0, false, true}, {4, false, false}};
+  for (const auto& s : steps) {
+    if (s.index == 0) {
+      // The pen painted a pixel and left an empty tile behind.
+      select->Mask().PixelSet(10, 10, neet::TBpp8{255});
+      select->Mask().PixelSet(200, 10, neet::TBpp8{255});
+      select->Mask().PixelSet(200, 10, neet::TBpp8{0});
+      ASSERT_TRUE(select->Mask().IsLineAllocated(200, 10, 1));
+    }
+    log.clear();
+    form.SetActiveTool(s.index, false);
+    EXPECT_EQ(shell.system.quickMask, s.quickMask) << s.index;
+    EXPECT_EQ(!log.empty() && log.front() == "document", s.redraw) << s.index;
+  }
+  // Leaving the pen freed the empty tile and traced the pixel's outline.
+  EXPECT_FALSE(select->Mask().IsLineAllocated(200, 10, 1));
+  EXPECT_EQ(select->Ants().edges.size(), 4u);
+}
+
+TEST_F(FormToolbarTest, AutomaticSwitchKeepsTheRememberedTool) {
+  form.SetActiveTool(16, false);
+  neet::MangaTool().SetBrushEraser();  // the pen's eraser end
+  form.SetActiveToolAuto();
+  EXPECT_TRUE(neet::MangaTool().IsBrushErase());
+  EXPECT_TRUE(form.RememberedTool().IsSelectRect());
+  // Back to the pen: the remembered tool becomes current again.
+  neet::MangaTool().Copy(&form.RememberedTool());
+  form.SetActiveTool();
+  EXPECT_TRUE(neet::MangaTool().IsSelectRect());
+  form.SetActiveTool(1, false);
+  EXPECT_TRUE(form.RememberedTool().IsBrushErase());
+}
+
+TEST_F(FormToolbarTest, StateOutsideTheTableBecomesTheBrush) {
+  neet::LanguageScope english(1);
+  neet::MangaTool().SetViewZoomIn();
+  form.UpdateCaption();
+  EXPECT_EQ(recorder.caption, L"");
+  form.UpdateView();
+  EXPECT_EQ(Differences(Expected(0, -1)), 0);  // the brush cell framed
+  form.SetActiveTool();
+  EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+  EXPECT_EQ(recorder.caption, L"Brush");
+}
+
+TEST_F(FormToolbarTest, LeftClickChoosesTheCellAndFramesIt) {
+  neet::LanguageScope english(1);
+  QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(13, 13 + 24 * 8));
+  EXPECT_TRUE(neet::MangaTool().IsSelectRect());
+  EXPECT_EQ(recorder.caption, L"Select Rect");
+  EXPECT_EQ(log.front(), "end transforming");
+  EXPECT_EQ(form.BackBuffer().PixelGet(1 + 2, 1 + 24 * 8).Value(), tool_table::kFocusColour);
+  EXPECT_EQ(Differences(Expected(16, -1)), 0);
+  // The tool-options image is the framed icon.
+  neet::CImage32 image;
+  tool_table::DrawToolImage(&image, form.Icon(16));
+  ASSERT_EQ(recorder.toolImage.Width(), 24);
+  ASSERT_EQ(recorder.toolImage.Height(), 22);
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 24; ++x) ASSERT_EQ(recorder.toolImage.PixelGet(x, y), image.PixelGet(x, y));
+  // Outside the grid nothing is chosen.
+  QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(13, 320));
+  EXPECT_TRUE(neet::MangaTool().IsSelectRect());
+}
+
+TEST_F(FormToolbarTest, RightPressAndCancelledTransformSelectNothing) {
+  QTest::mousePress(&form, Qt::RightButton, {}, CellCentre(5));
+  EXPECT_EQ(log, Log{"end transforming"});
+  EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+  shell.settle = false;
+  log.clear();
+  QTest::mousePress(&form, Qt::LeftButton, {}, CellCentre(5));
+  EXPECT_EQ(log, Log{"end transforming"});
+  EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+}
+
+TEST_F(FormToolbarTest, HoverDrawsInactiveCellsAtHalfOpacityUntilTheCursorLeaves) {
+  form.SetActiveTool(3, false);
+  QTest::mouseMove(&form, CellCentre(7));
+  EXPECT_EQ(form.HoverIndex(), 7);
+  EXPECT_EQ(Differences(Expected(3, 7)), 0);
+  EXPECT_GT(Differences(Expected(3, -1)), 0);  // the hover shows
+  QTest::mouseMove(&form, CellCentre(3));
+  EXPECT_EQ(Differences(Expected(3, -1)), 0);  // the active cell stays full
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&form, &leave);
+  EXPECT_EQ(form.HoverIndex(), -1);
+}
+
+TEST_F(FormToolbarTest, WheelGoesToTheActiveDocument) {
+  const QPoint at = CellCentre(0);
+  auto wheel = [&](int delta) {
+    QWheelEvent event(at, form.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&form, &event);
+  };
+  wheel(-120);  // no document: nothing
+  EXPECT_TRUE(log.empty());
+  shell.document = &document;
+  wheel(-120);
+  wheel(120);
+  EXPECT_EQ(log, (Log{"wheel down", "wheel up"}));
+}
+
+TEST_F(FormToolbarTest, WindowIsTheGridAboveA19PixelStatusBar) {
+  EXPECT_EQ(form.IconCount(), 26);
+  EXPECT_EQ(form.size(), QSize(50, 314 + 19));
+  EXPECT_EQ(form.PaintBox()->geometry(), QRect(0, 0, 50, 314));
+  EXPECT_EQ(form.findChild<QStatusBar*>()->geometry(), QRect(0, 314, 50, 19));
+}
+
+TEST_F(FormToolbarTest, SettingsPlaceTheWindowAndKeepWhetherTheUserClosedIt) {
+  // Stored place: used, and shown.
+  EXPECT_EQ(platform::OuterGeometry(&form).topLeft(), QPoint(20, 30));
+  EXPECT_TRUE(form.isVisible());
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+  neet::CConfigFile store;
+  form.SaveConfig(store);
+  bool visible = true;
+  ASSERT_TRUE(neet::ConfigGetBool(store, "ToolWindow", "Visible", visible));
+  EXPECT_FALSE(visible);
+  int left = 0;
+  ASSERT_TRUE(neet::ConfigGetNum(store, "ToolWindow", "Left", left));
+  EXPECT_EQ(left, 20);
+  // The next start keeps it hidden.
+  TFormToolbar next(nullptr);
+  next.SetDependants(&recorder);
+  next.FormCreate(store);
+  EXPECT_FALSE(next.isVisible());
+  EXPECT_FALSE(next.Shown());
+}
+
+TEST_F(FormToolbarTest, WithoutLeftTheWindowSitsBesideTheColourWindowAndShows) {
+  recorder.colour = QRect(400, 100, 200, 300);
+  neet::CConfigFile store;
+  neet::ConfigSetBool(store, "ToolWindow", "Visible", false);  // not read without "Left"
+  TFormToolbar fresh(nullptr);
+  fresh.SetDependants(&recorder);
+  fresh.FormCreate(store);
+  const QRect outer = platform::OuterGeometry(&fresh);
+  EXPECT_EQ(outer.right(), 400 - 2 - 1);
+  EXPECT_EQ(outer.top(), 100);
+  EXPECT_TRUE(fresh.isVisible());
+  EXPECT_TRUE(fresh.Shown());
+}
+
+TEST_F(FormToolbarTest, StoredPlaceOffEveryScreenIsBroughtBack) {
+  neet::CConfigFile store;
+  neet::ConfigSetNum(store, "ToolWindow", "Left", -30000);
+  neet::ConfigSetNum(store, "ToolWindow", "Top", 90000);
+  TFormToolbar lost(nullptr);
+  lost.SetDependants(&recorder);
+  lost.FormCreate(store);
+  const QRect outer = platform::OuterGeometry(&lost);
+  bool onScreen = false;
+  for (const QRect& area : platform::AvailableScreenAreas()) onScreen |= area.contains(outer.topLeft());
+  EXPECT_TRUE(onScreen) << outer.left() << "," << outer.top();
+}
+
+}  // namespace
