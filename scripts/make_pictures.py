@@ -815,6 +815,155 @@ MATERIAL_PICTURES = [
 ]
 
 
+# -------------------------------------------------------- layer window --
+# The layer list's icons and the layer bar's buttons. The list icons are
+# opaque pictures like the other list pictures; the two folder pictures are
+# coverage maps (red = coverage, green = grey level) that the window turns
+# into alpha, so the folder blends over the selected row's colour.
+
+LAYER_BLUE = (60, 110, 190)
+LAYER_FRAME = (110, 110, 110)
+
+
+def _kind_icon(inside):
+    def draw(c):
+        c.frame(0, 0, 11, 11, 1.0, LAYER_FRAME)
+        inside(c)
+    return draw
+
+
+def _kind_colour(c):
+    c.rect(2, 2, 4, 4, (210, 60, 60))
+    c.rect(5, 2, 4, 4, (60, 170, 80))
+    c.rect(3, 5, 5, 4, (60, 100, 200))
+
+
+def _kind_grey(c):
+    for i, g in enumerate((40, 100, 160, 220)):
+        c.rect(2 + i * 2, 2, 2, 7, (g, g, g))
+
+
+def _kind_mono(c):
+    c.rect(2, 2, 7, 7, INK)
+    c.rect(5.5, 2, 3.5, 7, (255, 255, 255))
+
+
+def _kind_vector(c):
+    c.stroke([(2.5, 8.5), (5.5, 3), (8.5, 8.5)], 1.1, LAYER_BLUE)
+    c.rect(1.5, 7.5, 2, 2, INK)
+    c.rect(7.5, 7.5, 2, 2, INK)
+
+
+def _kind_mask(c):
+    c.rect(2, 2, 7, 7, (200, 200, 200))
+    c.ellipse(5.5, 5.5, 2.6, 2.6, INK)
+
+
+def _kind_mask_inv(c):
+    c.rect(2, 2, 7, 7, INK)
+    c.ellipse(5.5, 5.5, 2.6, 2.6, (200, 200, 200))
+
+
+def _kind_text(c):
+    c.stroke([(2.5, 2.8), (8.5, 2.8)], 1.3, INK)
+    c.stroke([(5.5, 2.8), (5.5, 9)], 1.3, INK)
+
+
+def _pin(active):
+    colour = (220, 70, 60) if active else (150, 150, 150)
+
+    def draw(c):
+        c.ellipse(8, 14, 4, 4, colour)
+        c.stroke([(8, 17), (8, 27)], 1.4, INK)
+    return draw
+
+
+def _draft(c):
+    c.frame(0.5, 0.5, 11, 11, 1.0, LAYER_BLUE)
+    c.stroke([(3, 9), (9, 3)], 1.4, LAYER_BLUE)
+
+
+def _lock(c):
+    c.stroke(arc(4.5, 5.5, 2.6, 3.2, 180, 360, 12), 1.3, INK)
+    c.rect(0.5, 6, 8, 7.5, (200, 160, 40))
+
+
+def _clip(c):
+    c.stroke([(2, 0.5), (2, 7), (8, 7)], 1.4, INK)
+    c.fill([[(6, 4), (9, 7), (6, 10)]], INK)
+
+
+def _folder(is_open):
+    # Red carries the coverage, green the grey level of the folder.
+    def draw(c):
+        body = (255, 200, 0)
+        edge = (255, 90, 0)
+        c.fill([[(4, 10), (16, 10), (19, 14), (37, 14), (37, 34), (4, 34)]], body)
+        c.frame(4, 10, 33, 24, 1.2, edge)
+        if is_open:
+            c.fill([[(8, 19), (40, 19), (35, 34), (4, 34)]], (255, 235, 0))
+            c.stroke([(8, 19), (40, 19), (35, 34)], 1.2, edge)
+    return draw
+
+
+def _button_layer(label_colour, mark=None):
+    def draw(c):
+        c.fill([[(3, 7), (13, 4), (17, 8), (7, 11)]], LAYER_FRAME)
+        c.fill([[(3, 10), (13, 7), (17, 11), (7, 14)]], label_colour)
+        if mark:
+            mark(c)
+    return draw
+
+
+def _plus(c):
+    c.stroke([(14, 13), (14, 19)], 1.6, (40, 150, 60))
+    c.stroke([(11, 16), (17, 16)], 1.6, (40, 150, 60))
+
+
+def _button_custom(c):
+    _button_layer((230, 170, 60), _plus)(c)
+    c.fill([[(2, 16), (8, 16), (5, 19)]], INK)
+
+
+def _button_folder(c):
+    c.fill([[(3, 6), (8, 6), (10, 8), (16, 8), (16, 15), (3, 15)]], (230, 190, 90))
+    c.frame(3, 6, 13, 9, 1.0, (150, 110, 40))
+    _plus(c)
+
+
+def _button_remove(c):
+    c.fill([[(6, 4), (14, 4), (13, 17), (7, 17)]], (150, 150, 150))
+    c.stroke([(4, 4), (16, 4)], 1.4, INK)
+    c.stroke([(8, 7), (8, 15)], 1.0, INK)
+    c.stroke([(12, 7), (12, 15)], 1.0, INK)
+
+
+LAYER_ICONS = [
+    ("layer_kind_colour", (11, 11), _kind_icon(_kind_colour)),
+    ("layer_kind_grey", (11, 11), _kind_icon(_kind_grey)),
+    ("layer_kind_mono", (11, 11), _kind_icon(_kind_mono)),
+    ("layer_kind_vector", (11, 11), _kind_icon(_kind_vector)),
+    ("layer_kind_mask", (11, 11), _kind_icon(_kind_mask)),
+    ("layer_kind_mask_inv", (11, 11), _kind_icon(_kind_mask_inv)),
+    ("layer_kind_text", (11, 11), _kind_icon(_kind_text)),
+    ("layer_pin", (16, 40), _pin(True)),
+    ("layer_pin2", (16, 40), _pin(False)),
+    ("layer_draft", (12, 12), _draft),
+    ("layer_lock", (9, 14), _lock),
+    ("layer_clip", (9, 10), _clip),
+]
+LAYER_FOLDERS = [("layer_folder_open", _folder(True)), ("layer_folder_close", _folder(False))]
+LAYER_BUTTONS = [
+    ("layer_add1", _button_layer((40, 40, 40), _plus)),
+    ("layer_add8", _button_layer((140, 140, 140), _plus)),
+    ("layer_add32", _button_layer((80, 140, 220), _plus)),
+    ("layer_add_vector", _button_layer((255, 255, 255), lambda c: (c.stroke([(9, 17), (12, 12), (15, 17)], 1.2, LAYER_BLUE), _plus(c)))),
+    ("layer_add_custom", _button_custom),
+    ("layer_add_folder", _button_folder),
+    ("layer_remove", _button_remove),
+]
+
+
 # ---------------------------------------------------------- tool icons --
 # The 26 icons of the tool window, 24 x 24 in the coverage encoding: dark
 # outlines over light or mid-grey bodies, drawn inside a 1-pixel margin so
@@ -1092,6 +1241,12 @@ PICTURES = [
     Picture(name, (20, 20), "rgba", curve_button(fn)) for name, fn in CURVE_BUTTONS
 ] + [
     Picture(name, (30, 30), "rgb", material_button(fn), background=PAPER) for name, fn in MATERIAL_PICTURES
+] + [
+    Picture(name, size, "rgb", fn, background=(255, 255, 255)) for name, size, fn in LAYER_ICONS
+] + [
+    Picture(name, (41, 41), "rgb", fn, background=(0, 0, 0)) for name, fn in LAYER_FOLDERS
+] + [
+    Picture(name, (20, 20), "rgba", fn) for name, fn in LAYER_BUTTONS
 ] + [
     Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
 ] + tool_icon_pictures()

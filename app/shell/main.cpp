@@ -2,6 +2,7 @@
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
@@ -130,6 +131,12 @@ int main(int argc, char* argv[]) {
   });
   TFormBgColor formBgColor(&mainForm);
   FormBgColor = &formBgColor;
+  TFormLayer formLayer(&mainForm);
+  FormLayer = &formLayer;
+  formLayer.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
+                   [&formLayer] { formLayer.CheckCursorInside(); });
   // The text editor of text objects and text layers, with the main window's
   // font list.
   TFormObjectText formObjectText(&mainForm);
@@ -197,6 +204,7 @@ int main(int argc, char* argv[]) {
   FormNewProject = nullptr;
   FormNew = nullptr;
   FormBrush = nullptr;
+  FormLayer = nullptr;
   FormObjectText = nullptr;
   FormBgColor = nullptr;
   FormPalette = nullptr;

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/brushlayer/form_layer.h"
 #include "app/dev/form_debug_log.h"
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
@@ -597,19 +598,29 @@ void TMainForm::ActionLayerAddVectorExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionLayerAddFolderExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionLayerProtectAlphaExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerProtectAlphaExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnProtectAlpha(false);
+}
 
-void TMainForm::ActionLayerClippingExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerClippingExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnClipping(false);
+}
 
-void TMainForm::ActionLayerLockExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerLockExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnLock(false);
+}
 
 void TMainForm::ActionLayerDupExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionLayerRasterExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionLayerMaskExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerMaskExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnMask();
+}
 
-void TMainForm::ActionLayerMaskInvExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerMaskInvExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnMaskInv();
+}
 
 void TMainForm::ActionLayerPropExecute(QObject* /*sender*/) {}
 

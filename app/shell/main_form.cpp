@@ -1,4 +1,5 @@
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/project/qt/form_new.h"
@@ -228,6 +229,7 @@ void TMainForm::SaveConfig() {
   if (FormColor) FormColor->SaveConfig(store);
   if (FormObjectText) FormObjectText->SaveConfig(store);
   if (FormPalette) FormPalette->SaveConfig(store);
+  if (FormLayer) FormLayer->SaveConfig(store);
   if (FormToolbar) FormToolbar->SaveConfig(store);
   if (FormControl) FormControl->SaveConfig(store);
 }

@@ -2,7 +2,10 @@
 // window's refresh calls that window through its registry instance and
 // does nothing while the instance is null; a window whose class is not
 // built yet has no call here, its issue adds it beside the null check.
+#include "engine/document/manga_engine.h"
+
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_layer.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
@@ -38,10 +41,14 @@ void TMainForm::ChildScrollBars() {
 // Shows the layer window's preview layer; nothing without a layer window.
 void TMainForm::ChildLayerPreview() {
   if (!FormLayer) return;
+  DocumentWindow* child = AC();
+  const int index = FormLayer->PreviewIndex();
+  if (child && child->Engine() && index >= 0 && index < child->Engine()->LayerNum()) child->ShowLayerPreview(index);
 }
 
 void TMainForm::LayerShowActiveTop() {
   if (!FormLayer) return;
+  FormLayer->ShowActiveTop();
 }
 void TMainForm::ColorUpdateView() {
   if (!FormColor) return;
@@ -53,9 +60,13 @@ void TMainForm::ColorOnSpoit() {
 }
 void TMainForm::LayerUpdateView() {
   if (!FormLayer) return;
+  FormLayer->UpdateView();
+  FormLayer->UpdateControl();
 }
 void TMainForm::LayerFormResize() {
   if (!FormLayer) return;
+  FormLayer->FormResize();
+  FormLayer->UpdateControl();
 }
 void TMainForm::ObjectUpdateView() {
   if (!FormObject) return;

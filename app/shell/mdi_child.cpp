@@ -1,5 +1,7 @@
 #include "app/shell/mdi_child.h"
 
+#include "engine/view/view_preview.h"
+
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/base/long_operation.h"
@@ -299,7 +301,10 @@ void TMDIChild::ResizeScrollBars() {
 
 // Layer previews belong to the layer window, which draws them through the
 // view; without it there is nothing to show.
-void TMDIChild::ShowLayerPreview(int /*index*/) {}
+void TMDIChild::ShowLayerPreview(int index) {
+  // The layer window's hover preview: the one layer over the canvas.
+  neet::DisplayLayerPreview(Handle(), View(), index);
+}
 
 void TMDIChild::LayOut() {
   const int w = width();

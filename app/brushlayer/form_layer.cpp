@@ -1,0 +1,787 @@
+#include "engine/base/config_file.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/system_services.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/image/image_view.h"
+#include "engine/view/manga_view.h"
+
+#include "app/brushlayer/form_layer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "app/windows/document_wheel.h"
+#include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/child_event_forwarder.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/mouse_up_after.h"
+#include "platform/qt/panel_widget.h"
+#include "platform/qt/qt_strings.h"
+#include "platform/qt/window_placement.h"
+
+namespace {
+
+constexpr char kSection[] = "LayerWindow";
+constexpr int kLayerOpHeight = 22;
+constexpr int kStatusHeight = 19;
+constexpr int kScrollWidth = 17;
+constexpr int kAlphaX = 68, kAlphaY = 28, kAlphaW = 100, kAlphaH = 17;
+// Engine texts 98..109: "Through", "Normal" … "Burn".
+constexpr int kBlendTextFirst = 98;
+constexpr int kBlendModes = 12;
+
+
+// The folder pictures carry coverage in red and the grey level in green.
+void CoverageToAlpha(neet::CImage32& image) {
+  for (int y = 0; y < image.Height(); ++y) {
+    neet::TBpp32* row = image.PixelAddressNC(0, y);
+    for (int x = 0; x < image.Width(); ++x) {
+      const uint8_t alpha = row[x].r;
+      const uint8_t grey = row[x].g;
+      row[x].r = row[x].g = row[x].b = grey;
+      row[x].a = alpha;
+    }
+  }
+}
+
+QFont PanelFont(int pixels) {
+  QFont font(QStringLiteral("Noto Sans CJK JP"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+}  // namespace
+
+TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
+  setObjectName(QStringLiteral("TFormLayer"));
+  setWindowTitle(QStringLiteral("レイヤー"));
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setFont(PanelFont(12));
+  resize(kClientWidth, kClientHeight);
+  Tick = [] { return neet::NTick(); };
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  mainMenu_ = new QMenuBar(this);
+  mainMenu_->setObjectName(QStringLiteral("MainMenu"));
+  layout->setMenuBar(mainMenu_);
+
+  BuildPanel();
+  layout->addWidget(panel_);
+
+  listHost_ = new platform::PanelWidget(this);
+  listHost_->setObjectName(QStringLiteral("ListLayer"));
+  listHost_->VScrollBarWidget()->setObjectName(QStringLiteral("ScrollBarY"));
+  listHost_->VScrollBarWidget()->setFixedWidth(kScrollWidth);
+  listHost_->VScrollBarWidget()->setFocusPolicy(Qt::NoFocus);
+  listHost_->Display()->setFocusPolicy(Qt::ClickFocus);
+  layout->addWidget(listHost_, 1);
+  platform::PanelCallbacks c;
+  c.resize = [this](int, int) { FormResize(); };
+  c.down = [this](int x, int y, neet::TButtonType b) { FormMouseDown(x, y, b); };
+  c.move = [this](int x, int y) { FormMouseMove(x, y); };
+  c.up = [this](int x, int y, neet::TButtonType b) { FormMouseUp(x, y, b); };
+  c.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
+  c.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
+  c.scrolled = [this](int) { UpdateView(); };
+  listHost_->SetCallbacks(c);
+
+  BuildButtons();
+  layout->addWidget(panelLayerOp_);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setFixedHeight(kStatusHeight);
+  statusBar_->setSizeGripEnabled(false);
+  layout->addWidget(statusBar_);
+
+  popupMenu_ = new QMenu(this);
+  popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
+  popupFore2Layer_ = popupMenu_->addAction(QStringLiteral("Fore Color to Layer Color"));
+  popupFore2Layer_->setObjectName(QStringLiteral("PopupFore2Layer"));
+  popupLayer2Fore_ = popupMenu_->addAction(QStringLiteral("Layer Color to Fore Color"));
+  popupLayer2Fore_->setObjectName(QStringLiteral("PopupLayer2Fore"));
+  connect(popupFore2Layer_, &QAction::triggered, this, [this] { PopupFore2LayerClick(); });
+  connect(popupLayer2Fore_, &QAction::triggered, this, [this] { PopupLayer2ForeClick(); });
+  BuildMenus();
+
+  // Wheel and keys over the blend box and the check boxes go to the
+  // window: they zoom the document and never change the control.
+  for (QWidget* control : {static_cast<QWidget*>(comboBoxMode_), static_cast<QWidget*>(checkBoxProtect_),
+                           static_cast<QWidget*>(checkBoxLock_), static_cast<QWidget*>(checkBoxClipping_)}) {
+    hooks_.push_back(std::make_unique<CHookMessage>());
+    hooks_.back()->Set(this, control, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+  }
+}
+
+TFormLayer::~TFormLayer() = default;
+
+void TFormLayer::BuildPanel() {
+  panel_ = new QWidget(this);
+  panel_->setObjectName(QStringLiteral("Panel"));
+  panel_->setFixedHeight(kPanelHeight);
+  const QFont small = PanelFont(11);
+  auto label = [&](const char* name, const QString& text, int x, int y) {
+    auto* l = new QLabel(text, panel_);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(small);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+  };
+  labelMode_ = label("LabelMode", QStringLiteral("ブレンド"), 8, 10);
+  labelAlpha_ = label("LabelAlpha", QStringLiteral("不透明度"), 8, 32);
+  labelAlphaValue_ = label("LabelAlphaValue", QStringLiteral("100%"), 174, 32);
+  labelAlphaValue_->setMinimumWidth(40);
+
+  comboBoxMode_ = new QComboBox(panel_);
+  comboBoxMode_->setObjectName(QStringLiteral("ComboBoxMode"));
+  comboBoxMode_->setGeometry(68, 6, 100, 20);
+  comboBoxMode_->setMaxVisibleItems(12);
+  comboBoxMode_->setFocusPolicy(Qt::ClickFocus);
+  comboBoxMode_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  // User choices only, and also the same item again: every choice is a step.
+  connect(comboBoxMode_, &QComboBox::activated, this, [this](int index) { ComboBoxModeSelect(index); });
+
+  paintBoxAlpha_ = new platform::ImageDisplayWidget(panel_);
+  paintBoxAlpha_->setObjectName(QStringLiteral("PaintBoxAlpha"));
+  paintBoxAlpha_->setGeometry(kAlphaX, kAlphaY, kAlphaW, kAlphaH);
+  paintBoxAlpha_->installEventFilter(this);
+  alphaBar_.InitPos(0, 0, kAlphaW, kAlphaH);
+  alphaBar_.InitRange(0, 255, 255);
+  alphaBar_.AddPos(255);
+
+  auto box = [&](const char* name, const QString& text, int x, int width) {
+    auto* b = new QCheckBox(text, panel_);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(small);
+    b->setGeometry(x, 51, width, 18);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+    return b;
+  };
+  checkBoxProtect_ = box("CheckBoxProtect", QStringLiteral("透明度保護"), 8, 74);
+  checkBoxClipping_ = box("CheckBoxClipping", QStringLiteral("クリッピング"), 85, 74);
+  checkBoxLock_ = box("CheckBoxLock", QStringLiteral("ロック"), 160, 48);
+  // The designed widths were made for a narrower font: each box takes at
+  // least its text's width and the next one starts after it.
+  int x = 8;
+  for (QCheckBox* b : {checkBoxProtect_, checkBoxClipping_, checkBoxLock_}) {
+    b->setGeometry(std::max(x, b->x()), b->y(), std::max(b->width(), b->sizeHint().width()), b->height());
+    x = b->geometry().right() + 2;
+  }
+  // OnClick fires for the program's own changes too; UpdateControl's loads
+  // are kept out by the flag.
+  connect(checkBoxProtect_, &QCheckBox::toggled, this, [this] {
+    if (!updatingControls_) CheckBoxProtectClick();
+  });
+  connect(checkBoxLock_, &QCheckBox::toggled, this, [this] {
+    if (!updatingControls_) CheckBoxLockClick();
+  });
+  platform::OnMouseUpAfter(checkBoxClipping_, [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+    if (button == Qt::LeftButton) OnClipping(false);
+  });
+}
+
+void TFormLayer::BuildButtons() {
+  panelLayerOp_ = new QWidget(this);
+  panelLayerOp_->setObjectName(QStringLiteral("PanelLayerOp"));
+  panelLayerOp_->setFixedHeight(kLayerOpHeight);
+  struct Button {
+    const char* name;
+    const char* picture;
+    const char* hint;
+    int x;
+  };
+  static const Button kButtons[7] = {
+      {"SpeedButtonAdd1", "layer_add1", "1 bpp レイヤーを追加", 0},
+      {"SpeedButtonAdd8", "layer_add8", "8 bpp レイヤーを追加", 20},
+      {"SpeedButtonAdd32", "layer_add32", "32 bpp レイヤーを追加", 40},
+      {"SpeedButtonAddVector", "layer_add_vector", "ベクターレイヤーを追加", 60},
+      {"SpeedButtonAddCustom", "layer_add_custom", "カスタムレイヤーを追加", 84},
+      {"SpeedButtonAddFolder", "layer_add_folder", "フォルダーを追加", 110},
+      {"SpeedButtonRemove", "layer_remove", "レイヤーを削除", 213},
+  };
+  for (size_t i = 0; i < 7; ++i) {
+    auto* b = new QToolButton(panelLayerOp_);
+    b->setObjectName(QString::fromLatin1(kButtons[i].name));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setIcon(platform::BuiltinIcon(kButtons[i].picture));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(QString::fromUtf8(kButtons[i].hint));
+    b->setGeometry(kButtons[i].x, 1, 20, 20);
+    speedButtons_[i] = b;
+  }
+  // Adding and removing layers are the layer commands' (not built here):
+  // the buttons enable as they should and do nothing yet.
+}
+
+void TFormLayer::BuildMenus() {
+  layerItem_ = mainMenu_->addMenu(QStringLiteral("レイヤー(&L)"));
+  layerItem_->setObjectName(QStringLiteral("LayerItem"));
+  editItem_ = mainMenu_->addMenu(QStringLiteral("Edit"));
+  editItem_->setObjectName(QStringLiteral("EditItem"));
+  convertItem_ = mainMenu_->addMenu(QStringLiteral("Convert"));
+  convertItem_->setObjectName(QStringLiteral("ConvertItem"));
+
+  auto add = [](QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+  };
+  // The layer commands that are not this window's own yet: present, idle.
+  add(layerItem_, "LayerAdd1Item", QStringLiteral("追加・1bpp / モノクロ(&M)"));
+  add(layerItem_, "LayerAdd8Item", QStringLiteral("追加・8bpp / グレー(&G)"));
+  add(layerItem_, "LayerAdd32Item", QStringLiteral("追加・32bpp / カラー(&T)"));
+  add(layerItem_, "LayerAddVectorItem", QStringLiteral("追加・ベクター(&V)"));
+  add(layerItem_, "LayerAddFolderItem", QStringLiteral("追加・フォルダー(&F)"));
+  layerItem_->addSeparator();
+  QMenu* custom = layerItem_->addMenu(QStringLiteral("追加・カスタム(&A)"));
+  custom->setObjectName(QStringLiteral("LayerAddCustomItem"));
+  add(layerItem_, "LayerAddFileItem", QStringLiteral("追加・ファイルから(I)..."));
+  layerItem_->addSeparator();
+  add(layerItem_, "LayerCopyItem", QStringLiteral("複製(&C)"));
+  add(layerItem_, "LayerRasterItem", QStringLiteral("ラスタライズ(&R)..."));
+  layerItem_->addSeparator();
+  layerMaskItem_ = add(layerItem_, "LayerMaskItem", QStringLiteral("下のレイヤーのマスクにする(&K)"));
+  layerMaskInverseItem_ = add(layerItem_, "LayerMaskInverseItem", QStringLiteral("下のレイヤーの逆マスクにする(&I)"));
+  connect(layerMaskItem_, &QAction::triggered, this, [this] { OnMask(); });
+  connect(layerMaskInverseItem_, &QAction::triggered, this, [this] { OnMaskInv(); });
+  layerItem_->addSeparator();
+  QAction* prop = add(layerItem_, "LayerPropertyItem", QStringLiteral("プロパティ(&P)..."));
+  connect(prop, &QAction::triggered, this, [this] {
+    int index = -1;
+    ActiveLayerOf(Document(), &index);
+    if (PopupProp) PopupProp(index);
+  });
+  layerItem_->addSeparator();
+  add(layerItem_, "LayerDeleteItem", QStringLiteral("削除(&D)"));
+  connect(custom, &QMenu::aboutToShow, this, [this, custom, add] {
+    custom->clear();
+    for (int i = 0; i < kCustomSlots; ++i) {
+      const std::wstring& name = custom_[size_t(i)].name;
+      QAction* a = custom->addAction(name.empty() ? QStringLiteral("-") : neet::ToQString(name));
+      a->setObjectName(QStringLiteral("LayerAddCustom%1Item").arg(i));
+      a->setEnabled(!name.empty());
+    }
+    custom->addSeparator();
+    add(custom, "LayerAddCustomCurrentItem", QStringLiteral("アクティブレイヤーの設定を登録..."));
+  });
+  connect(layerItem_, &QMenu::aboutToShow, this, [this] {
+    int index = -1;
+    DocumentWindow* document = Document();
+    neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
+    const bool maskable = layer && !layer->Clipping() && document->Engine()->Maskable(index);
+    layerMaskItem_->setEnabled(maskable || (layer && layer->Masking()));
+    layerMaskInverseItem_->setEnabled(layerMaskItem_->isEnabled());
+  });
+
+  add(editItem_, "EditMergeItem", QStringLiteral("Merge Down"));
+  add(editItem_, "EditMergeFolderItem", QStringLiteral("Merge Folder"));
+  QMenu* rotate = editItem_->addMenu(QStringLiteral("Rotate"));
+  rotate->setObjectName(QStringLiteral("EditRotateItem"));
+  add(rotate, "EditRotateMirrorItem", QStringLiteral("Flip Horizontal"));
+  add(rotate, "EditRotateUpsideItem", QStringLiteral("Flip Vertical"));
+  add(rotate, "EditRotateRightItem", QStringLiteral("Rotate Right"));
+  add(rotate, "EditRotateLeftItem", QStringLiteral("Rotate Left"));
+  add(rotate, "EditRotate180Item", QStringLiteral("Rotate 180 deg"));
+  add(rotate, "EditRotateRadItem", QStringLiteral("Rotate..."));
+  add(editItem_, "EditStretchItem", QStringLiteral("Stretch..."));
+  add(editItem_, "EditExpandItem", QStringLiteral("Expand..."));
+  add(editItem_, "EditContractItem", QStringLiteral("Contract..."));
+  add(editItem_, "EditHomogenItem", QStringLiteral("Homogenization..."));
+  editItem_->addSeparator();
+  add(editItem_, "EditFore2LayerItem", QStringLiteral("ForeColor -> LayerColor"));
+  add(editItem_, "EditLayer2ForeItem", QStringLiteral("LayerColor -> ForeColor"));
+  editItem_->addSeparator();
+  etcDetailViewItem_ = add(editItem_, "EtcDetailViewItem", QStringLiteral("レイヤーの詳細表示(&D)"));
+  etcDetailViewItem_->setCheckable(true);
+  connect(etcDetailViewItem_, &QAction::triggered, this, [this] { EtcDetailViewItemClick(); });
+  connect(editItem_, &QMenu::aboutToShow, this, [this] { etcDetailViewItem_->setChecked(list_.DetailView()); });
+
+  add(convertItem_, "Convert1bppItem", QStringLiteral("To 1bpp Layer..."));
+  add(convertItem_, "Convert8bppItem", QStringLiteral("To 8bpp Layer..."));
+  add(convertItem_, "Convert32bppItem", QStringLiteral("To Color Layer..."));
+  add(convertItem_, "ConvertHalftoneItem", QStringLiteral("Fixing Halftone..."));
+  add(convertItem_, "ConvertAlphaItem", QStringLiteral("Opaque..."));
+  add(convertItem_, "ConvertBrightItem", QStringLiteral("Convert to Lineart..."));
+}
+
+void TFormLayer::LoadIcons() {
+  static const char* const kKinds[neet::CMangaViewLayer::kLayerIconCount] = {
+      "layer_kind_colour", "layer_kind_grey", "layer_kind_mono", "layer_kind_vector",
+      "layer_kind_mask",   "layer_kind_mask_inv", "layer_kind_text"};
+  for (int i = 0; i < neet::CMangaViewLayer::kLayerIconCount; ++i) {
+    neet::LoadResource(kKinds[i], &layerIcons_[size_t(i)]);
+    list_.SetLayerIcon(&layerIcons_[size_t(i)], i);
+  }
+  neet::LoadResource("layer_pin", &pinIcons_[0]);
+  neet::LoadResource("layer_pin2", &pinIcons_[1]);
+  list_.SetPinIcon(&pinIcons_[0], 0);
+  list_.SetPinIcon(&pinIcons_[1], 1);
+  neet::CImage32 icon;
+  if (neet::LoadResource("layer_draft", &icon)) list_.SetDraftIcon(icon);
+  if (neet::LoadResource("layer_lock", &icon)) list_.SetLockIcon(icon);
+  if (neet::LoadResource("layer_clip", &icon)) list_.SetClipIcon(icon);
+  const char* const kFolders[2] = {"layer_folder_open", "layer_folder_close"};
+  for (int i = 0; i < 2; ++i) {
+    if (!neet::LoadResource(kFolders[i], &icon)) continue;
+    CoverageToAlpha(icon);
+    list_.SetFolderIcon(icon, i);
+  }
+}
+
+void TFormLayer::FormCreate(const neet::CConfigFile& store) {
+  previewIndex_ = -1;
+  previewDocument_ = nullptr;
+  lastPress_ = 0;
+  list_.Initialize(listHost_->VScrollBar(), 0);
+  list_.SetDetailView(true);
+  LoadIcons();
+
+  QRect outer = platform::OuterGeometry(this);
+  // The layout needs the panel, one row and the bar; the clamp keeps a
+  // damaged file from sizing the list's image to gigabytes.
+  const QSize layout(kClientWidth / 2, kPanelHeight + kLayerOpHeight + kStatusHeight + 40);
+  if (platform::ReadPlacement(store, kSection, layout, platform::AvailableScreenAreas(), outer)) {
+    SetShown(true);
+    platform::ApplyPlacement(this, outer, true);
+    bool visible = true;
+    if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+    bool detail = true;
+    if (neet::ConfigGetBool(store, kSection, "DetailView", detail)) list_.SetDetailView(detail);
+    if (Shown()) ShowTool();
+  } else {
+    InitWindowPos();
+  }
+  ReadCustomLayers(store);
+  created_ = true;
+  FormResize();
+  UpdateControl();
+}
+
+void TFormLayer::InitWindowPos() {
+  // The main window's lower right corner, above its status bar.
+  QRect frame;
+  int statusHeight = 0;
+  int minTop = 0;
+  if (const auto* main = qobject_cast<const QMainWindow*>(parentWidget()); main && main->isVisible()) {
+    frame = main->frameGeometry();
+    if (const QStatusBar* bar = main->findChild<QStatusBar*>()) statusHeight = bar->height();
+    minTop = main->geometry().top() + (main->menuWidget() ? main->menuWidget()->height() : 0) + 8;
+  } else {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    frame = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    minTop = frame.top() + 8;
+  }
+  const int left = frame.left() + frame.width() - 2 - kDefaultWidth;
+  const int top = std::max(frame.top() + frame.height() - 4 - kDefaultHeight - statusHeight, minTop);
+  platform::ApplyPlacement(this, QRect(left, top, kDefaultWidth, kDefaultHeight), true);
+  ShowTool();
+}
+
+void TFormLayer::ReadCustomLayers(const neet::CConfigFile& store) {
+  for (int i = 0; i < kCustomSlots; ++i) {
+    TCustomLayerPreset& slot = custom_[size_t(i)];
+    const std::string n = std::to_string(i);
+    int32_t v = 0;
+    if (neet::ConfigGetNum(store, kSection, "CustomLayerType" + n, v)) slot.type = uint8_t(v);
+    if (neet::ConfigGetNum(store, kSection, "CustomLayerMode" + n, v)) slot.mode = uint8_t(v);
+    if (neet::ConfigGetNum(store, kSection, "CustomLayerAlpha" + n, v)) slot.alpha = uint8_t(v);
+    if (neet::ConfigGetNum(store, kSection, "CustomLayerColorR" + n, v)) slot.color.r = uint8_t(v);
+    if (neet::ConfigGetNum(store, kSection, "CustomLayerColorG" + n, v)) slot.color.g = uint8_t(v);
+    if (neet::ConfigGetNum(store, kSection, "CustomLayerColorB" + n, v)) slot.color.b = uint8_t(v);
+    slot.color.a = 255;
+    neet::ConfigGetBool(store, kSection, "CustomLayerDraft" + n, slot.draft);
+    neet::ConfigGetBool(store, kSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
+    if (neet::ConfigGetNum(store, kSection, "CustomLayerHalftoneLine" + n, v)) slot.halftoneLine = v;
+    neet::ConfigGetStrN(store, kSection, "CustomLayerName" + n, slot.name);
+  }
+}
+
+void TFormLayer::WriteCustomLayers(neet::CConfigFile& store) const {
+  for (int i = 0; i < kCustomSlots; ++i) {
+    const TCustomLayerPreset& slot = custom_[size_t(i)];
+    if (slot.name.empty()) continue;
+    const std::string n = std::to_string(i);
+    neet::ConfigSetNum(store, kSection, "CustomLayerType" + n, slot.type);
+    neet::ConfigSetNum(store, kSection, "CustomLayerMode" + n, slot.mode);
+    neet::ConfigSetNum(store, kSection, "CustomLayerAlpha" + n, slot.alpha);
+    neet::ConfigSetNum(store, kSection, "CustomLayerColorR" + n, slot.color.r);
+    neet::ConfigSetNum(store, kSection, "CustomLayerColorG" + n, slot.color.g);
+    neet::ConfigSetNum(store, kSection, "CustomLayerColorB" + n, slot.color.b);
+    neet::ConfigSetBool(store, kSection, "CustomLayerDraft" + n, slot.draft);
+    neet::ConfigSetBool(store, kSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
+    neet::ConfigSetNum(store, kSection, "CustomLayerHalftoneLine" + n, slot.halftoneLine);
+    neet::ConfigSetStrN(store, kSection, "CustomLayerName" + n, slot.name);
+  }
+}
+
+void TFormLayer::SaveConfig(neet::CConfigFile& store) const {
+  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  neet::ConfigSetBool(store, kSection, "DetailView", list_.DetailView());
+  WriteCustomLayers(store);
+}
+
+DocumentWindow* TFormLayer::Document() { return MainForm ? MainForm->AC() : nullptr; }
+
+neet::CMangaLayer* TFormLayer::ActiveLayerOf(DocumentWindow* document, int* index) {
+  *index = -1;
+  neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
+  if (!engine) return nullptr;
+  const int i = engine->ActiveIndex();
+  if (i < 0 || i >= engine->LayerNum()) return nullptr;
+  *index = i;
+  return engine->LayerAt(i);
+}
+
+void TFormLayer::resizeEvent(QResizeEvent* event) {
+  platform::ToolWindow::resizeEvent(event);
+  LayoutButtons();
+  FormResize();
+}
+
+void TFormLayer::showEvent(QShowEvent* event) {
+  platform::ToolWindow::showEvent(event);
+  LayoutButtons();
+  FormResize();
+}
+
+void TFormLayer::LayoutButtons() {
+  // The remove button keeps its right edge 1 pixel inside the bar's.
+  QToolButton* remove = speedButtons_[6];
+  remove->move(std::max(panelLayerOp_->width() - remove->width() - 1, 0), remove->y());
+}
+
+void TFormLayer::FormResize() {
+  if (!created_) return;
+  DocumentWindow* document = Document();
+  neet::CMangaView* view = document ? document->View() : nullptr;
+  const QSize area = listHost_->Display()->size();
+  list_.OnResize(view, std::max(area.width(), 1), std::max(area.height(), 1));
+  // A preview belongs to the document it was drawn for.
+  if (previewDocument_ && previewDocument_ != document) {
+    previewIndex_ = -1;
+    previewDocument_ = nullptr;
+  }
+  UpdateView();
+}
+
+void TFormLayer::UpdateView() {
+  if (!created_) return;
+  DocumentWindow* document = Document();
+  list_.UpdateView(listHost_->Display(), document ? document->View() : nullptr);
+  DrawAlphaBar();
+}
+
+void TFormLayer::DrawAlphaBar() { alphaBar_.Display(paintBoxAlpha_); }
+
+// ---- Blend modes ----
+
+void TFormLayer::SetBlendCombo(QComboBox* box, const neet::CMangaLayer* layer) {
+  box->clear();
+  const bool folder = layer && layer->Type() == neet::layerTypeFolder;
+  for (int mode = folder ? 0 : 1; mode < kBlendModes; ++mode)
+    box->addItem(neet::ToQString(neet::S(kBlendTextFirst + mode)));
+  box->setCurrentIndex(LayerMode2Index(layer));
+}
+
+int TFormLayer::LayerMode2Index(const neet::CMangaLayer* layer) {
+  if (!layer) return -1;
+  return layer->Type() == neet::layerTypeFolder ? int(layer->Mode()) : int(layer->Mode()) - 1;
+}
+
+int TFormLayer::Index2LayerMode(int index, bool folder) {
+  if (folder) return index >= 0 && index < kBlendModes ? index : neet::layerModeNormal;
+  return index >= 0 && index < kBlendModes - 1 ? index + 1 : neet::layerModeNormal;
+}
+
+void TFormLayer::ComboBoxModeSelect(int index) {
+  int active = -1;
+  DocumentWindow* document = Document();
+  neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
+  if (!layer) return;
+  neet::CWaitCursorScope wait;
+  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Layer Property (Blend)");
+  layer->SetMode(neet::TLayerMode(Index2LayerMode(index, layer->Type() == neet::layerTypeFolder)));
+  document->UpdateViewDirty();
+  document->Engine()->Edit();
+  if (MainForm) MainForm->FormUpdate(update_flags::kNaviResize);
+  UpdateView();
+}
+
+// ---- Opacity ----
+
+QString TFormLayer::Per(int alpha) {
+  return QString::number(int(double(alpha) / 255.0 * 100.0)) + QLatin1Char('%');
+}
+
+void TFormLayer::PaintBoxAlphaMouseDown(int x, int y) {
+  if (!Document()) return;
+  alphaBar_.OnMouseDown(x, y);
+  PaintBoxAlphaMouseMove(x, y);
+}
+
+void TFormLayer::PaintBoxAlphaMouseMove(int x, int y) {
+  alphaBar_.OnMouseMove(x, y);
+  if (!alphaBar_.dragging) return;
+  DrawAlphaBar();
+  labelAlphaValue_->setText(Per(int(alphaBar_.Pos(0))));
+}
+
+void TFormLayer::PaintBoxAlphaMouseUp(int x, int y) {
+  int active = -1;
+  DocumentWindow* document = Document();
+  neet::CMangaLayer* layer = alphaBar_.dragging ? ActiveLayerOf(document, &active) : nullptr;
+  if (layer) {
+    // The layer changes once, at the release, also for an unchanged value.
+    neet::CWaitCursorScope wait;
+    if (neet::CMangaUndo* undo = document->Undo())
+      undo->PushUndoLayerProp(active, layer->Prop(), "Layer Property (Opacity)");
+    layer->SetAlpha(uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255)));
+    document->UpdateViewDirty();
+    document->Engine()->Edit();
+    UpdateView();
+    if (MainForm) MainForm->FormUpdate(update_flags::kNaviResize);
+  }
+  alphaBar_.OnMouseUp(x, y);
+  alphaBar_.dragging = false;
+  DrawAlphaBar();
+}
+
+// ---- Flags ----
+
+void TFormLayer::CheckBoxProtectClick() {
+  int active = -1;
+  if (neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active)) layer->SetProtectAlpha(checkBoxProtect_->isChecked());
+}
+
+void TFormLayer::OnProtectAlpha(bool fromBox) {
+  int active = -1;
+  neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active);
+  if (!layer || !checkBoxProtect_->isEnabled()) return;
+  if (!fromBox) {
+    updatingControls_ = true;
+    checkBoxProtect_->setChecked(!checkBoxProtect_->isChecked());
+    updatingControls_ = false;
+  }
+  layer->SetProtectAlpha(checkBoxProtect_->isChecked());
+}
+
+void TFormLayer::CheckBoxLockClick() {
+  int active = -1;
+  if (neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active)) layer->SetLocked(checkBoxLock_->isChecked());
+  UpdateView();
+}
+
+void TFormLayer::OnLock(bool fromBox) {
+  int active = -1;
+  neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active);
+  if (!layer) return;
+  if (!fromBox) {
+    updatingControls_ = true;
+    checkBoxLock_->setChecked(!checkBoxLock_->isChecked());
+    updatingControls_ = false;
+  }
+  layer->SetLocked(checkBoxLock_->isChecked());
+  UpdateView();
+}
+
+void TFormLayer::OnClipping(bool /*unused*/) {
+  int active = -1;
+  DocumentWindow* document = Document();
+  neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
+  if (!layer) return;
+  neet::CMangaEngine* engine = document->Engine();
+  // The rule of the check box: a masked layer never clips, and only a
+  // layer with something to clip to starts clipping.
+  if (layer->Masking() || (!layer->Clipping() && !engine->Clippable(active))) {
+    UpdateControl();
+    return;
+  }
+  neet::CWaitCursorScope wait;
+  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Clipping");
+  layer->SetClipping(!layer->Clipping());
+  if (neet::CMangaView* view = document->View()) view->AddDirty();
+  engine->Edit();
+  if (MainForm) MainForm->FormUpdate(0x121);
+  UpdateControl();
+}
+
+namespace {
+
+// The mask steps: none → normal / inverted, and a second press of the same
+// kind removes it.
+void StepMask(neet::CMangaLayer* layer, int kind) {
+  if (!layer->Masking()) {
+    layer->SetMasking(true);
+    layer->SetMaskingType(kind);
+  } else if (layer->MaskingType() == kind) {
+    layer->SetMasking(false);
+  } else {
+    layer->SetMaskingType(kind);
+  }
+}
+
+}  // namespace
+
+void TFormLayer::OnMask() { MaskCommand(0); }
+
+void TFormLayer::OnMaskInv() { MaskCommand(1); }
+
+void TFormLayer::MaskCommand(int kind) {
+  int active = -1;
+  DocumentWindow* document = Document();
+  neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
+  if (!layer) return;
+  neet::CMangaEngine* engine = document->Engine();
+  // As the menu: a clipped layer never masks, and only a layer with
+  // something below to mask starts masking.
+  if (layer->Clipping() || (!layer->Masking() && !engine->Maskable(active))) return;
+  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Mask");
+  StepMask(layer, kind);
+  UpdateControl();
+  if (neet::CMangaView* view = document->View()) view->AddDirty();
+  engine->Edit();
+  if (MainForm) MainForm->FormUpdate(0x120);
+}
+
+void TFormLayer::EtcDetailViewItemClick() {
+  list_.SetDetailView(!list_.DetailView());
+  FormResize();
+}
+
+// ---- Controls and status ----
+
+void TFormLayer::UpdateControl() {
+  updatingControls_ = true;
+  int active = -1;
+  DocumentWindow* document = Document();
+  neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
+  if (layer) {
+    neet::CMangaEngine* engine = document->Engine();
+    comboBoxMode_->setEnabled(true);
+    SetBlendCombo(comboBoxMode_, layer);
+    if (!alphaBar_.dragging) {
+      alphaBar_.SetPosForce(0, layer->Alpha());
+      labelAlphaValue_->setText(Per(layer->Alpha()));
+    }
+    labelAlphaValue_->setVisible(true);
+    checkBoxLock_->setEnabled(true);
+    checkBoxLock_->setChecked(layer->Locked());
+    checkBoxClipping_->setEnabled(layer->Clipping() || engine->Clippable(active));
+    checkBoxClipping_->setChecked(layer->Clipping());
+    if (layer->Masking()) checkBoxClipping_->setEnabled(false);
+    const bool colour = layer->Type() == neet::layerType32;
+    checkBoxProtect_->setEnabled(colour);
+    checkBoxProtect_->setChecked(colour && layer->ProtectAlpha());
+    const bool canAdd = engine->CanAddLayer();
+    for (size_t i = 0; i < 6; ++i) speedButtons_[i]->setEnabled(canAdd);
+    speedButtons_[6]->setEnabled(engine->CanRemoveLayer());
+  } else {
+    comboBoxMode_->clear();
+    comboBoxMode_->setEnabled(false);
+    alphaBar_.SetPosForce(0, 255);
+    labelAlphaValue_->setVisible(false);
+    labelAlphaValue_->setText(QStringLiteral("255"));
+    for (QCheckBox* box : {checkBoxProtect_, checkBoxLock_, checkBoxClipping_}) {
+      box->setEnabled(false);
+      box->setChecked(false);
+    }
+    for (QToolButton* button : speedButtons_) button->setEnabled(false);
+  }
+  updatingControls_ = false;
+  DrawAlphaBar();
+}
+
+QString TFormLayer::StatusText(uint64_t undoBytes, uint64_t totalBytes) {
+  constexpr uint64_t kTwoDecimalsBelow = 10ull * 1048576ull;
+  QString undo;
+  if (undoBytes != 0 && undoBytes < kTwoDecimalsBelow)
+    undo = QString::number(double(undoBytes) / 1048576.0, 'f', 2);
+  else
+    undo = QString::number(undoBytes >> 20);
+  return QStringLiteral("Undo ") + undo + QStringLiteral("MB / Total ") + QString::number(totalBytes >> 20) +
+         QStringLiteral("MB");
+}
+
+void TFormLayer::UpdateStatus() {
+  QString text;
+  DocumentWindow* document = Document();
+  if (document && document->Engine()) {
+    // Kept in 64 bits all the way: a history past 2 GiB stays positive.
+    const uint64_t undo = document->Undo() ? document->Undo()->Size() : 0;
+    const uint64_t total =
+        document->Engine()->Size() + undo + (document->View() ? document->View()->Size() : 0);
+    text = StatusText(undo, total);
+  }
+  if (statusBar_->currentMessage() != text) statusBar_->showMessage(text);
+}
+
+// ---- Events ----
+
+bool TFormLayer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == paintBoxAlpha_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton) PaintBoxAlphaMouseDown(int(m->position().x()), int(m->position().y()));
+        return true;
+      }
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        PaintBoxAlphaMouseMove(int(m->position().x()), int(m->position().y()));
+        return true;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        PaintBoxAlphaMouseUp(int(m->position().x()), int(m->position().y()));
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return platform::ToolWindow::eventFilter(watched, event);
+}
+
+void TFormLayer::wheelEvent(QWheelEvent* event) {
+  WheelToDocument(wheel_, event->angleDelta().y());
+  event->accept();
+}
+
+void TFormLayer::keyPressEvent(QKeyEvent* event) {
+  platform::ToolWindow::keyPressEvent(event);
+  UpdateView();
+  UpdateCursor();
+}
+
+void TFormLayer::keyReleaseEvent(QKeyEvent* event) {
+  platform::ToolWindow::keyReleaseEvent(event);
+  UpdateView();
+  UpdateCursor();
+}

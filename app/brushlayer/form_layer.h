@@ -1,0 +1,251 @@
+#pragma once
+// TFormLayer: the layer window. The top panel edits the active layer's
+// blend mode, opacity, alpha protection, clipping and lock; below it the
+// layer list (CMangaViewLayer on a panel host) shows the active document's
+// layers and takes the mouse (layer_form_list.cpp); the bar at the bottom
+// adds and removes layers and the status line shows the undo memory.
+//
+// The window owns no document: every handler asks the main window for the
+// active document window and does nothing without one. Undoable property
+// changes record the layer's property record as it was before the change.
+//
+// Settings section "LayerWindow": Left, Top, Width, Height (outer frame),
+// Visible, DetailView, and the ten keys of every named custom-layer slot.
+#include "engine/document/manga_layer_prop.h"
+#include "engine/image/image32.h"
+#include "engine/panels/layer_list_view.h"
+#include "engine/panels/track_bar.h"
+
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/qt/form_input.h"
+#include "platform/qt/tool_window.h"
+
+class CHookMessage;
+class DocumentWindow;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolButton;
+
+namespace neet {
+class CConfigFile;
+class CMangaLayer;
+}  // namespace neet
+namespace platform {
+class ImageDisplayWidget;
+class PanelWidget;
+}  // namespace platform
+
+// One custom-layer slot; a slot with an empty name is free.
+struct TCustomLayerPreset {
+  uint8_t type = 0;
+  uint8_t mode = 0;
+  uint8_t alpha = 255;
+  neet::TBpp32 color = neet::Bpp32(0xff000000u);
+  bool draft = false;
+  bool halftoneEnabled = false;
+  int32_t halftoneLine = 60;
+  std::wstring name;
+};
+
+class TFormLayer : public platform::ToolWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kCustomSlots = 8;
+  // Design client size and the default outer size.
+  static constexpr int kClientWidth = 234;
+  static constexpr int kClientHeight = 365;
+  static constexpr int kDefaultWidth = 230;
+  static constexpr int kDefaultHeight = 280;
+  static constexpr int kPanelHeight = 73;
+  // A preview starts this long after the last press in the list.
+  static constexpr uint32_t kPreviewDelay = 400;
+
+  explicit TFormLayer(QWidget* mainWindow);
+  ~TFormLayer() override;
+
+  // Reads the settings (or takes the default place) and the custom slots,
+  // loads the icons and lays the window out.
+  void FormCreate(const neet::CConfigFile& store);
+  void SaveConfig(neet::CConfigFile& store) const;
+  void InitWindowPos();
+
+  void FormResize();
+  void UpdateView();
+  void UpdateControl();
+  void UpdateStatus();
+
+  // Blend box: a folder offers "Through" first; the others start at
+  // "Normal". Index2LayerMode maps back (anything out of range: normal).
+  static void SetBlendCombo(QComboBox* box, const neet::CMangaLayer* layer);
+  static int LayerMode2Index(const neet::CMangaLayer* layer);
+  static int Index2LayerMode(int index, bool folder);
+  // Opacity 0..255 as "N%", N = trunc(a / 255 · 100).
+  static QString Per(int alpha);
+  // The status line for undo and total sizes in bytes.
+  static QString StatusText(uint64_t undoBytes, uint64_t totalBytes);
+
+  // Flag commands. A false argument toggles the box first (the main
+  // window's actions), true takes the box as it stands.
+  void OnProtectAlpha(bool fromBox);
+  void OnLock(bool fromBox);
+  // Toggles clipping of the active layer when its check box would allow it.
+  void OnClipping(bool unused);
+  // Mask cycles; only for a layer that may be masked and is not clipped.
+  void OnMask();
+  void OnMaskInv();
+
+  // ---- The list (layer_form_list.cpp); positions are list pixels ----
+  void FormMouseDown(int x, int y, neet::TButtonType button);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(int x, int y, neet::TButtonType button);
+  void FormDblClick();
+  void CheckCursorInside();
+  bool CursorIsInsideView() const;
+  void UpdateCursor();
+  void ClearLayerPreview();
+  bool LayerPreviewShowing() const { return previewIndex_ != -1; }
+  int PreviewIndex() const { return previewIndex_; }
+  void AutoScroll();
+  // The main window's watch timer (50 ms): reloads the window when the
+  // active document changed, refreshes the status line about once a second
+  // and scrolls during a row drag.
+  void WatchTick();
+  void ShowActiveTop();
+  // The cursor number for the keys held and the layer under the pointer
+  // (0 default, −18 the "no" cursor, else a screen cursor number).
+  // layerUnder is null when no row is under the pointer.
+  static int CursorFor(bool ctrl, bool shift, bool alt, bool pastIndent, const neet::CMangaEngine* engine,
+                       int layerUnder);
+  int CursorNumber() const { return cursorNumber_; }
+
+  // The property dialog for a layer index, installed once it exists.
+  std::function<void(int index)> PopupProp;
+  // The main window's layer-preview option.
+  bool LayerPreviewOption = true;
+  // A press checks whether the system still holds a button after
+  // EndTransforming (a question there swallows the release); events made
+  // up without the system's button state turn this off.
+  bool ReleaseLostCheck = true;
+  // The clock of the preview delay (milliseconds); tests set their own.
+  std::function<uint32_t()> Tick;
+
+  const std::array<TCustomLayerPreset, kCustomSlots>& CustomLayers() const { return custom_; }
+  std::array<TCustomLayerPreset, kCustomSlots>& CustomLayers() { return custom_; }
+  neet::CMangaViewLayer& ListView() { return list_; }
+  platform::PanelWidget* ListHost() const { return listHost_; }
+  QComboBox* ComboBoxMode() const { return comboBoxMode_; }
+  platform::ImageDisplayWidget* PaintBoxAlpha() const { return paintBoxAlpha_; }
+  QLabel* LabelAlphaValue() const { return labelAlphaValue_; }
+  QCheckBox* CheckBoxProtect() const { return checkBoxProtect_; }
+  QCheckBox* CheckBoxClipping() const { return checkBoxClipping_; }
+  QCheckBox* CheckBoxLock() const { return checkBoxLock_; }
+  QToolButton* SpeedButton(int i) const { return speedButtons_[size_t(i)]; }
+  QToolButton* SpeedButtonRemove() const { return speedButtons_[6]; }
+  QStatusBar* StatusBar() const { return statusBar_; }
+  QMenu* PopupMenu() const { return popupMenu_; }
+  QAction* PopupFore2Layer() const { return popupFore2Layer_; }
+  QAction* PopupLayer2Fore() const { return popupLayer2Fore_; }
+  QAction* EtcDetailViewItem() const { return etcDetailViewItem_; }
+  QMenuBar* MainMenu() const { return mainMenu_; }
+  const neet::CMultiTrackBar& AlphaBar() const { return alphaBar_; }
+
+  // The pop-up's two entries, acting on the row captured at the release.
+  void PopupFore2LayerClick();
+  void PopupLayer2ForeClick();
+  void EtcDetailViewItemClick();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildPanel();
+  void BuildMenus();
+  void BuildButtons();
+  void LoadIcons();
+  void ReadCustomLayers(const neet::CConfigFile& store);
+  void WriteCustomLayers(neet::CConfigFile& store) const;
+  void ComboBoxModeSelect(int index);
+  void PaintBoxAlphaMouseDown(int x, int y);
+  void PaintBoxAlphaMouseMove(int x, int y);
+  void PaintBoxAlphaMouseUp(int x, int y);
+  void DrawAlphaBar();
+  void LayoutButtons();
+  void CheckBoxProtectClick();
+  void CheckBoxLockClick();
+  void ShowListPopup();
+  // The mask step of OnMask (kind 0) and OnMaskInv (kind 1).
+  void MaskCommand(int kind);
+  // The layer captured by the last right release, when its document is
+  // still active and the index still in its table.
+  neet::CMangaLayer* PopupLayer(DocumentWindow** document, int* index) const;
+  // Ends a preview: the document window redrawn, index −1.
+  void EndPreview();
+  // The active document and its active layer; null when either is missing
+  // or the active index lies outside the table.
+  static DocumentWindow* Document();
+  static neet::CMangaLayer* ActiveLayerOf(DocumentWindow* document, int* index);
+
+  neet::CMangaViewLayer list_;
+  neet::CMultiTrackBar alphaBar_;
+  std::array<neet::CImage32, neet::CMangaViewLayer::kLayerIconCount> layerIcons_;
+  std::array<neet::CImage32, neet::CMangaViewLayer::kPinIconCount> pinIcons_;
+  std::array<TCustomLayerPreset, kCustomSlots> custom_;
+  platform::WheelSteps wheel_;
+  std::vector<std::unique_ptr<CHookMessage>> hooks_;
+
+  bool created_ = false;
+  bool updatingControls_ = false;
+  // List state: the preview (with its document), the last press, the
+  // pointer inside the list, the button of the last press.
+  int previewIndex_ = -1;
+  DocumentWindow* previewDocument_ = nullptr;
+  uint32_t lastPress_ = 0;
+  bool cursorInside_ = false;
+  DocumentWindow* watchedDocument_ = nullptr;
+  int watchTicks_ = 0;
+  neet::TButtonType pressedButton_ = neet::btnLeft;
+  int cursorNumber_ = 0;
+  // The row the pop-up acts on, captured at the right release.
+  DocumentWindow* popupDocument_ = nullptr;
+  int popupIndex_ = -1;
+
+  QMenuBar* mainMenu_;
+  QWidget* panel_;
+  QLabel* labelMode_;
+  QComboBox* comboBoxMode_;
+  QLabel* labelAlpha_;
+  platform::ImageDisplayWidget* paintBoxAlpha_;
+  QLabel* labelAlphaValue_;
+  QCheckBox* checkBoxProtect_;
+  QCheckBox* checkBoxClipping_;
+  QCheckBox* checkBoxLock_;
+  platform::PanelWidget* listHost_;
+  QWidget* panelLayerOp_;
+  std::array<QToolButton*, 7> speedButtons_{};
+  QStatusBar* statusBar_;
+  QMenu* layerItem_;
+  QMenu* editItem_;
+  QMenu* convertItem_;
+  QMenu* popupMenu_;
+  QAction* popupFore2Layer_;
+  QAction* popupLayer2Fore_;
+  QAction* layerMaskItem_;
+  QAction* layerMaskInverseItem_;
+  QAction* etcDetailViewItem_;
+};

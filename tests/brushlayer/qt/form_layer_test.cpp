@@ -1,0 +1,459 @@
+// The layer window driven headless over a real document and undo history:
+// modifier presses in the list, opacity at release only, the blend box's
+// repeated choice, the hover preview, the pop-up's captured row, the flag
+// commands' rules, the status line and the settings section.
+#include "engine/base/config_file.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/edit/undo_types.h"
+#include "engine/input/manga_event.h"
+#include "tests/panels/layer_list_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QToolButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QWheelEvent>
+#include <string>
+#include <vector>
+
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/panel_widget.h"
+#include "platform/qt/window_placement.h"
+#include "tests/windows/shell_fixture.h"
+
+namespace {
+
+using neet::layer_list_test::LayerListDocument;
+namespace L = neet::layer_list_test;
+
+// Two more layers over the panel fixture's seven, so the rows read:
+//   0 Vector(8)  1 Mono(7)  2 Top(6)  3 Folder(5)  4 Clip(4)  5 Inner(3)
+//   6 Mask(2)    7 Tone(1)  8 Base(0)
+constexpr int kMono = 7, kVector = 8;
+constexpr int kRowCount = 9;
+int RowOf(int absolute) { return kRowCount - 1 - absolute; }
+int Mid(int row) { return row * 40 + 20; }
+constexpr int kEyeX = 10, kLinkX = 28, kNameX = 120;
+
+class LayerDocument : public DocumentWindow {
+ public:
+  LayerDocument() {
+    using neet::testing_flatten::Append;
+    LayerListDocument::Name(Append(d.doc, neet::layerType1, 20), L"Mono");
+    LayerListDocument::Name(Append(d.doc, neet::layerTypeVector, 21), L"Vector");
+    d.doc.SetActive(L::kTop);
+    d.view.Initialize(&d.doc);
+    hub.Initialize(&d.view, &neet::MangaTool(), &d.undo, &control, nullptr);
+  }
+  neet::CMangaEvent* Hub() override { return &hub; }
+  neet::CMangaEngine* Engine() override { return &d.doc; }
+  neet::CMangaView* View() override { return &d.view; }
+  neet::CMangaUndo* Undo() override { return &d.undo; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override { ++redraws; }
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int index) override { previews.push_back(index); }
+  bool FormMouseWheel(int delta, int, int) override {
+    zoomSteps += delta > 0 ? 1 : -1;
+    return true;
+  }
+  std::string LastStep() const {
+    const neet::TUndoData* step = d.undo.NextUndo();
+    return step ? step->name : std::string();
+  }
+  neet::CMangaLayer* At(int i) { return d.doc.LayerAt(i); }
+
+  LayerListDocument d;
+  neet::CMangaControl control;
+  neet::CMangaEvent hub;
+  int redraws = 0;
+  int zoomSteps = 0;
+  std::vector<int> previews;
+};
+
+class FormLayerTest : public ::testing::Test {
+ protected:
+  FormLayerTest() : installed(shell, services) {
+    platform::ClearKeyState();
+    shell.document = &doc;
+    FormLayer = &form;
+    form.ReleaseLostCheck = false;
+    form.Tick = [this] { return now; };
+  }
+  ~FormLayerTest() override {
+    FormLayer = nullptr;
+    platform::ClearKeyState();
+  }
+  void Create(const neet::CConfigFile& store = neet::CConfigFile{}) {
+    form.FormCreate(store);
+    form.resize(300, 600);
+    form.show();
+    QApplication::processEvents();
+    form.FormResize();
+    form.UpdateControl();
+  }
+  // A mouse event on the list with the event's own modifiers.
+  void Mouse(QEvent::Type type, int x, int y, Qt::KeyboardModifiers keys = Qt::NoModifier,
+             Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* area = form.ListHost()->Display();
+    const QPointF local(x, y);
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(changed);
+    QMouseEvent event(type, local, area->mapToGlobal(local), changed, held, keys);
+    QApplication::sendEvent(area, &event);
+  }
+  void Click(int x, int y, Qt::KeyboardModifiers keys = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(QEvent::MouseMove, x, y, keys);
+    Mouse(QEvent::MouseButtonPress, x, y, keys, button);
+    Mouse(QEvent::MouseButtonRelease, x, y, keys, button);
+  }
+  void Alpha(QEvent::Type type, int x) {
+    QWidget* box = form.PaintBoxAlpha();
+    const QPointF local(x, 8);
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, box->mapToGlobal(local), changed,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
+                      Qt::NoModifier);
+    QApplication::sendEvent(box, &event);
+  }
+
+  window_test::FakeShell shell;
+  window_test::FakeServices services;
+  window_test::Installed installed;
+  LayerDocument doc;
+  TFormLayer form{nullptr};
+  uint32_t now = 100000;
+};
+
+TEST_F(FormLayerTest, ModifierPressesInTheList) {
+  struct Case {
+    const char* what;
+    Qt::KeyboardModifiers keys;
+    int x;
+    int layer;
+    std::string step;  // empty: no step recorded
+    bool belowRows = false;
+  };
+  const Case cases[] = {
+      {"Alt on a clippable layer", Qt::AltModifier, kNameX, L::kTone, "Clipping"},
+      {"Alt on a masked layer", Qt::AltModifier, kNameX, L::kMask, ""},
+      {"Alt+Shift on a clipped layer", Qt::AltModifier | Qt::ShiftModifier, kNameX, L::kClip, ""},
+      {"Alt on the bottom layer", Qt::AltModifier, kNameX, L::kBase, ""},
+      {"link column", Qt::NoModifier, kLinkX, L::kBase, "Link"},
+      {"Ctrl on the vector layer", Qt::ControlModifier, kNameX, kVector, ""},
+      // Below the last row the list maps to the bottom layer, as it stands.
+      {"Ctrl below the last row", Qt::ControlModifier, kNameX, L::kBase, "Select Pixels", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayerDocument fresh;
+    shell.document = &fresh;
+    Create();
+    const neet::TMangaLayerProp before = fresh.At(c.layer)->Prop();
+    Click(c.x, c.belowRows ? Mid(kRowCount) : Mid(RowOf(c.layer)), c.keys);
+    EXPECT_EQ(fresh.LastStep(), c.step);
+    if (c.step == "Clipping") EXPECT_NE(fresh.At(c.layer)->Clipping(), before.clipping);
+    if (c.step.empty()) {
+      EXPECT_EQ(fresh.At(c.layer)->Clipping(), before.clipping);
+      EXPECT_EQ(fresh.At(c.layer)->Masking(), before.masking);
+    }
+    if (c.step == "Link") EXPECT_EQ(fresh.At(c.layer)->Group(), fresh.At(L::kTop)->Group());
+    shell.document = &doc;
+  }
+}
+
+TEST_F(FormLayerTest, ShiftOnAnEyeSolosThatLayer) {
+  Create();
+  Click(kEyeX, Mid(RowOf(L::kTone)), Qt::ShiftModifier);
+  EXPECT_TRUE(doc.At(L::kTone)->Visible());
+  EXPECT_FALSE(doc.At(L::kBase)->Visible());
+  EXPECT_FALSE(doc.At(L::kTop)->Visible());
+}
+
+TEST_F(FormLayerTest, OpacityChangesOnceAtRelease) {
+  Create();
+  const int steps = doc.d.undo.Count();
+  Alpha(QEvent::MouseButtonPress, 50);
+  Alpha(QEvent::MouseMove, 25);
+  EXPECT_EQ(form.LabelAlphaValue()->text(), TFormLayer::Per(25 * 255 / 100));
+  EXPECT_EQ(doc.At(L::kTop)->Alpha(), 255) << "the layer waits for the release";
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+  Alpha(QEvent::MouseButtonRelease, 25);
+  EXPECT_EQ(doc.d.undo.Count(), steps + 1);
+  EXPECT_EQ(doc.LastStep(), "Layer Property (Opacity)");
+  EXPECT_EQ(doc.At(L::kTop)->Alpha(), 25 * 255 / 100);
+
+  // A press and release at one place still records its step.
+  Alpha(QEvent::MouseButtonPress, 25);
+  Alpha(QEvent::MouseButtonRelease, 25);
+  EXPECT_EQ(doc.d.undo.Count(), steps + 2);
+}
+
+TEST_F(FormLayerTest, BlendBoxRecordsEveryChoice) {
+  Create();
+  QComboBox* box = form.ComboBoxMode();
+  ASSERT_EQ(box->count(), 11);
+  const int steps = doc.d.undo.Count();
+  emit box->activated(1);
+  emit box->activated(1);
+  EXPECT_EQ(doc.d.undo.Count(), steps + 2);
+  EXPECT_EQ(doc.LastStep(), "Layer Property (Blend)");
+  EXPECT_EQ(doc.At(L::kTop)->Mode(), neet::layerModeMul);
+
+  // A folder offers "Through" first.
+  doc.d.doc.SetActive(L::kFolder);
+  form.UpdateControl();
+  EXPECT_EQ(box->count(), 12);
+  emit box->activated(0);
+  EXPECT_EQ(doc.At(L::kFolder)->Mode(), neet::layerModeThrough);
+  EXPECT_EQ(TFormLayer::Index2LayerMode(0, false), neet::layerModeNormal);
+  EXPECT_EQ(TFormLayer::Index2LayerMode(11, false), neet::layerModeNormal);
+}
+
+TEST_F(FormLayerTest, WheelOverTheBlendBoxZoomsTheDocument) {
+  Create();
+  QComboBox* box = form.ComboBoxMode();
+  const int index = box->currentIndex();
+  QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+  EXPECT_EQ(doc.zoomSteps, 1);
+  EXPECT_EQ(box->currentIndex(), index);
+}
+
+TEST_F(FormLayerTest, SpaceOnAHookedCheckBoxDoesNotToggleIt) {
+  Create();
+  QCheckBox* box = form.CheckBoxLock();
+  ASSERT_TRUE(box->isEnabled());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(box, &press);
+  QApplication::sendEvent(box, &release);
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(doc.At(L::kTop)->Locked());
+  // A click does toggle it, and locks the layer without an undo step.
+  const int steps = doc.d.undo.Count();
+  box->click();
+  EXPECT_TRUE(doc.At(L::kTop)->Locked());
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+}
+
+TEST_F(FormLayerTest, PercentAndStatusTexts) {
+  const std::pair<int, const char*> percents[] = {{0, "0%"}, {1, "0%"}, {3, "1%"}, {128, "50%"}, {254, "99%"}, {255, "100%"}};
+  for (const auto& [alpha, text] : percents) EXPECT_EQ(TFormLayer::Per(alpha), QString::fromLatin1(text)) << alpha;
+  const uint64_t total = 37ull << 20;
+  const std::pair<uint64_t, const char*> undos[] = {
+      {0, "Undo 0MB / Total 37MB"},
+      {524288, "Undo 0.50MB / Total 37MB"},
+      {10485759, "Undo 10.00MB / Total 37MB"},
+      {10485760, "Undo 10MB / Total 37MB"},
+      {3ull << 30, "Undo 3072MB / Total 37MB"},
+  };
+  for (const auto& [undo, text] : undos) EXPECT_EQ(TFormLayer::StatusText(undo, total), QString::fromLatin1(text));
+  EXPECT_EQ(TFormLayer::StatusText(0, 5ull << 30), QStringLiteral("Undo 0MB / Total 5120MB"));
+}
+
+TEST_F(FormLayerTest, HoverPreviewAfterTheDelay) {
+  Create();
+  const int y = Mid(RowOf(L::kTone));
+  now = 200000;
+  Click(kNameX, Mid(RowOf(L::kBase)));  // the press starts the delay
+  doc.previews.clear();
+  now += 399;
+  Mouse(QEvent::MouseMove, kNameX + 1, y);
+  EXPECT_TRUE(doc.previews.empty());
+  now += 1;
+  Mouse(QEvent::MouseMove, kNameX + 2, y);
+  Mouse(QEvent::MouseMove, kNameX + 3, y);
+  EXPECT_EQ(doc.previews, std::vector<int>{L::kTone}) << "shown once";
+  EXPECT_TRUE(form.LayerPreviewShowing());
+
+  // Moving to the eye ends it with a redraw of the document.
+  const int redraws = doc.redraws;
+  Mouse(QEvent::MouseMove, kEyeX, y);
+  EXPECT_FALSE(form.LayerPreviewShowing());
+  EXPECT_GT(doc.redraws, redraws);
+}
+
+TEST_F(FormLayerTest, PreviewForgetsASwitchedDocument) {
+  Create();
+  now = 300000;
+  Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)));
+  ASSERT_TRUE(form.LayerPreviewShowing());
+  LayerDocument other;
+  shell.document = &other;
+  form.FormResize();
+  EXPECT_FALSE(form.LayerPreviewShowing());
+  EXPECT_EQ(other.redraws, 0) << "the other document is not drawn over";
+  shell.FormUpdate(0);
+  EXPECT_TRUE(other.previews.empty());
+}
+
+TEST_F(FormLayerTest, PopupActsOnTheRowItWasOpenedFor) {
+  Create();
+  shell.control.SetColor(neet::Bpp32(0xff00ff00u));
+  const neet::TBpp32 bottom = doc.At(L::kBase)->Color();
+  Click(kNameX, Mid(RowOf(L::kTone)), Qt::NoModifier, Qt::RightButton);
+  ASSERT_TRUE(form.PopupFore2Layer()->isEnabled());
+  // The pointer moves onto the menu: the list forgets its row.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(form.ListHost()->Display(), &leave);
+  form.PopupMenu()->hide();
+  form.PopupFore2Layer()->trigger();
+  EXPECT_EQ(doc.At(L::kTone)->Color().g, 0xff);
+  EXPECT_EQ(doc.LastStep(), "LayerColor");
+  EXPECT_EQ(doc.At(L::kBase)->Color().g, bottom.g);
+
+  // A 32-bit row leaves both entries disabled.
+  Click(kNameX, Mid(RowOf(L::kBase)), Qt::NoModifier, Qt::RightButton);
+  form.PopupMenu()->hide();
+  EXPECT_FALSE(form.PopupFore2Layer()->isEnabled());
+  EXPECT_FALSE(form.PopupLayer2Fore()->isEnabled());
+}
+
+TEST_F(FormLayerTest, FlagCommandsKeepTheirControlsRules) {
+  Create();
+  // Nothing below the bottom layer to clip to.
+  doc.d.doc.SetActive(L::kBase);
+  form.UpdateControl();
+  EXPECT_FALSE(form.CheckBoxClipping()->isEnabled());
+  form.OnClipping(false);
+  EXPECT_FALSE(doc.At(L::kBase)->Clipping());
+  form.OnMask();
+  EXPECT_FALSE(doc.At(L::kBase)->Masking());
+  // A clipped layer does not mask.
+  doc.d.doc.SetActive(L::kClip);
+  form.OnMask();
+  EXPECT_FALSE(doc.At(L::kClip)->Masking());
+  // Mask cycles on a layer that may mask.
+  doc.d.doc.SetActive(L::kTone);
+  form.OnMask();
+  EXPECT_TRUE(doc.At(L::kTone)->Masking());
+  form.OnMaskInv();
+  EXPECT_EQ(doc.At(L::kTone)->MaskingType(), 1);
+  form.OnMaskInv();
+  EXPECT_FALSE(doc.At(L::kTone)->Masking());
+  EXPECT_EQ(doc.LastStep(), "Mask");
+  // With a mask, clipping stays off.
+  form.OnMask();
+  form.OnClipping(false);
+  EXPECT_FALSE(doc.At(L::kTone)->Clipping());
+}
+
+TEST_F(FormLayerTest, ReleaseLostToAQuestionIsSupplied) {
+  Create();
+  form.ReleaseLostCheck = true;  // the events here carry no system button state
+  Mouse(QEvent::MouseMove, kEyeX, Mid(RowOf(L::kTone)));
+  Mouse(QEvent::MouseButtonPress, kEyeX, Mid(RowOf(L::kTone)));
+  EXPECT_FALSE(form.ListView().Pressed());
+  EXPECT_FALSE(doc.At(L::kTone)->Visible());
+  Mouse(QEvent::MouseMove, kEyeX, Mid(RowOf(L::kBase)));
+  EXPECT_TRUE(doc.At(L::kBase)->Visible()) << "no sweep without a held button";
+}
+
+TEST_F(FormLayerTest, CursorTable) {
+  neet::CMangaEngine& e = doc.d.doc;
+  struct Case {
+    bool ctrl, shift, alt;
+    int layer;
+    int cursor;
+  };
+  const Case cases[] = {
+      {true, false, false, L::kTone, 21},   {true, true, false, L::kTone, 22},  {true, false, false, kVector, -18},
+      {false, true, false, L::kTop, -18},   {false, true, false, L::kTone, 64}, {false, false, true, L::kTone, 60},
+      {false, false, true, L::kClip, 61},   {false, false, true, L::kMask, -18}, {false, false, true, L::kBase, -18},
+      {false, true, true, L::kMask, 63},    {false, true, true, L::kClip, -18}, {false, false, false, L::kTone, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TFormLayer::CursorFor(c.ctrl, c.shift, c.alt, true, &e, c.layer), c.cursor)
+        << c.ctrl << c.shift << c.alt << " layer " << c.layer;
+  EXPECT_EQ(TFormLayer::CursorFor(true, false, false, false, &e, L::kTone), 0);
+  EXPECT_EQ(TFormLayer::CursorFor(true, false, false, true, &e, -1), 0);
+}
+
+std::vector<std::string> SlotKeys(const neet::CConfigFile& store) {
+  static const char* const kKeys[] = {"CustomLayerType",  "CustomLayerMode",  "CustomLayerAlpha",
+                                      "CustomLayerColorR", "CustomLayerColorG", "CustomLayerColorB",
+                                      "CustomLayerDraft",  "CustomLayerHalftoneEnabled",
+                                      "CustomLayerHalftoneLine", "CustomLayerName"};
+  std::vector<std::string> found;
+  for (int i = 0; i < 10; ++i)
+    for (const char* key : kKeys) {
+      const neet::CConfigValue* value = nullptr;
+      const std::string name = key + std::to_string(i);
+      if (store.GetValue("LayerWindow", name, value)) found.push_back(name);
+    }
+  return found;
+}
+
+TEST_F(FormLayerTest, SettingsSection) {
+  Create();
+  for (const TCustomLayerPreset& slot : form.CustomLayers()) EXPECT_TRUE(slot.name.empty());
+  EXPECT_TRUE(form.ListView().DetailView());
+  neet::CConfigFile saved;
+  form.SaveConfig(saved);
+  EXPECT_TRUE(SlotKeys(saved).empty());
+
+  form.CustomLayers()[3].name = L"Ink";
+  form.CustomLayers()[3].color = neet::Bpp32(0xff102030u);
+  neet::CConfigFile named;
+  form.SaveConfig(named);
+  const std::vector<std::string> keys = SlotKeys(named);
+  ASSERT_EQ(keys.size(), 10u);
+  for (const std::string& key : keys) EXPECT_EQ(key.back(), '3');
+
+  TFormLayer reread(nullptr);
+  neet::ConfigSetNum(named, "LayerWindow", "Width", 100000);
+  neet::ConfigSetBool(named, "LayerWindow", "Visible", false);
+  reread.FormCreate(named);
+  EXPECT_EQ(reread.CustomLayers()[3].name, L"Ink");
+  EXPECT_EQ(reread.CustomLayers()[3].color.r, 0x10);
+  EXPECT_EQ(reread.CustomLayers()[3].color.a, 255);
+  EXPECT_FALSE(reread.isVisible());
+  EXPECT_LT(platform::OuterGeometry(&reread).width(), 100000);
+}
+
+TEST_F(FormLayerTest, DefaultPlaceAndTinyWindow) {
+  Create();
+  TFormLayer fresh(nullptr);
+  fresh.FormCreate(neet::CConfigFile{});
+  EXPECT_TRUE(fresh.Shown());
+  QApplication::processEvents();
+  EXPECT_EQ(platform::OuterGeometry(&fresh).size(), QSize(TFormLayer::kDefaultWidth, TFormLayer::kDefaultHeight));
+  form.resize(50, 50);
+  QApplication::processEvents();
+  form.FormResize();
+  form.UpdateView();
+  Click(kNameX, 5);
+  // The remove button keeps to the right edge.
+  form.resize(300, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(form.SpeedButtonRemove()->geometry().right(), form.SpeedButtonRemove()->parentWidget()->width() - 2);
+}
+
+TEST_F(FormLayerTest, EmptyStateWithoutDocument) {
+  shell.document = nullptr;
+  Create();
+  EXPECT_FALSE(form.ComboBoxMode()->isEnabled());
+  EXPECT_FALSE(form.LabelAlphaValue()->isVisibleTo(&form));
+  EXPECT_FALSE(form.SpeedButtonRemove()->isEnabled());
+  form.UpdateStatus();
+  EXPECT_TRUE(form.StatusBar()->currentMessage().isEmpty());
+  Click(kNameX, Mid(0));
+  form.OnMask();
+  form.OnClipping(false);
+}
+
+}  // namespace
