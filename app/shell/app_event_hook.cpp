@@ -22,8 +22,10 @@
 
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/shortcut_dispatch.h"
 #include "app/windows/form_toolbar.h"
 #include "app/shell/main_form.h"
+#include "app/shell/shortcut_dispatch.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_map.h"
@@ -215,6 +217,8 @@ void TMainForm::InstallAppHook(platform::KeyStateFilter* keyFilter) {
 }
 
 bool TMainForm::AppMessage(QObject* target, QEvent* event) {
+  // A key that runs an action through its shortcut goes no further.
+  if (Dispatcher && Dispatcher->Dispatch(target, event)) return true;
   return appHook_ && appHook_->Handle(target, event);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/shortcut_dispatch.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -105,6 +106,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   TimerAnt.setInterval(200);
 
   Menu = std::make_unique<MainMenu>(*this);
+  Dispatcher = std::make_unique<ShortcutDispatcher>(Menu->Lists());
 
   MainForm = this;
 }
@@ -200,6 +202,7 @@ void TMainForm::LoadConfig() {
   // Locks left by a run that ended abnormally.
   if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
   if (!SettingsFolder.empty()) Shortcut.Open(SettingsFolder + L"shortcut.xml");
+  ApplyShortcuts();
 }
 
 void TMainForm::SaveConfig() {
@@ -217,7 +220,10 @@ void TMainForm::SaveConfig() {
     neet::ConfigSetNum(store, kSection, "WindowState", maximised ? 1 : 0);
   }
   neet::ConfigSetBool(store, kSection, "MouseCoordinates", TabletMouseItem->isChecked());
-  if (!SettingsFolder.empty()) Shortcut.Save(SettingsFolder + L"shortcut.xml");
+  // The old file stays when writing fails; say so rather than lose the
+  // keys silently.
+  if (!SettingsFolder.empty() && !Shortcut.Save(SettingsFolder + L"shortcut.xml"))
+    qWarning("zarnip: the keyboard shortcuts could not be saved");
   neet::ConfigSetBool(store, kSection, "FileLock", LockInfo.Enabled());
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
   if (FormAlign) FormAlign->SaveConfig(store);

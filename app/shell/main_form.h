@@ -33,6 +33,7 @@ class QMdiArea;
 class AppEventHook;
 class CTablet;
 class MainMenu;
+class ShortcutDispatcher;
 class TMDIChild;
 namespace neet {
 class CMangaAlign;
@@ -115,6 +116,10 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The window's own keys of section "MainWindow".
   void LoadConfig();
   void SaveConfig();
+  // Gives every action of the shortcut table its key (main_shortcuts.cpp).
+  void ApplyShortcuts();
+  // Runs the actions of key presses; fed by AppMessage.
+  std::unique_ptr<ShortcutDispatcher> Dispatcher;
   // Puts the window at (0, 0) with the available size of its screen.
   void PlaceFullScreenClient();
 

@@ -108,6 +108,50 @@ QString ShortCutToText(uint16_t shortCut) {
   return text + key;
 }
 
+namespace {
+
+// The keys a shortcut entry can name, a subset of the names above.
+bool IsEntryKey(uint8_t vk) {
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= 0x70 && vk <= 0x7B)) return true;
+  switch (vk) {
+    case 0x08: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27: case 0x28:
+    case 0x2D: case 0x2E: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBE: case 0xC0: case 0xDB:
+    case 0xDC: case 0xDD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+uint16_t TextToShortCut(const QString& text) {
+  struct Modifier {
+    QLatin1String word;
+    uint16_t bit;
+  };
+  const Modifier modifiers[] = {{QLatin1String("Ctrl+"), kCtrl},
+                                {QLatin1String("Shift+"), kShift},
+                                {QLatin1String("Alt+"), kAlt}};
+  uint16_t bits = 0;
+  QStringView rest(text);
+  for (bool more = true; more;) {
+    more = false;
+    for (const Modifier& m : modifiers)
+      // "+" alone is no key name, so a word is never mistaken for one.
+      if (rest.startsWith(m.word)) {
+        bits |= m.bit;
+        rest = rest.mid(m.word.size());
+        more = true;
+      }
+  }
+  if (rest.isEmpty()) return 0;
+  for (int vk = 1; vk < 256; ++vk)
+    if (IsEntryKey(static_cast<uint8_t>(vk)) && KeyText(static_cast<uint8_t>(vk)) == rest)
+      return static_cast<uint16_t>(bits | vk);
+  return 0;
+}
+
 QString MenuItemText(const QString& caption, uint16_t shortCut) {
   const QString key = ShortCutToText(shortCut);
   return key.isEmpty() ? caption : caption + QLatin1Char('\t') + key;

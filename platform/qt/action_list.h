@@ -88,6 +88,11 @@ class TActionList : public QObject {
 // "Ctrl+Shift+Alt+" and the key's name ("A", "F1", "Tab", "Num +", "@");
 // empty for 0 or a key without a name.
 QString ShortCutToText(uint16_t shortCut);
+// The reverse for the shortcut table's texts: the words "Ctrl+", "Shift+"
+// and "Alt+" in any order, then exactly one of the names a shortcut entry
+// may hold (digits, letters, F1 to F12, the 19 named keys of the key-capture
+// dialog) or "-"; 0 for anything else, such as "" or "Ctrl+".
+uint16_t TextToShortCut(const QString& text);
 // A menu item's text: the caption, and after a tab the shortcut's text
 // when there is one.
 QString MenuItemText(const QString& caption, uint16_t shortCut);

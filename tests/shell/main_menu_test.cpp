@@ -119,7 +119,7 @@ TEST_F(MainMenuTest, MenuBarInOrderWithCaptionsAndKeys) {
     QString text;
   };
   const std::vector<Text> texts = {
-      {"FileSaveItem", "保存(&S)"},
+      {"FileSaveItem", "保存(&S)\tCtrl+S"},  // bound from the shortcut table at start
       {"FileTabletItem", "タブレットの設定(&W)"},
       {"FileTabletInitItem", "タブレットの初期化(&I) "},
       {"ColorTransItem", "透明色 (ブラシ・図形)"},

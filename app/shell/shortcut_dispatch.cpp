@@ -1,0 +1,83 @@
+#include "app/shell/shortcut_dispatch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/action_list.h"
+#include "platform/qt/key_map.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr uint16_t kShift = 0x2000;
+constexpr uint16_t kCtrl = 0x4000;
+constexpr uint16_t kAlt = 0x8000;
+
+bool IsModifierKey(uint16_t vk) {
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_LSHIFT && vk <= VK_RMENU);
+}
+
+// The object the key goes to: the widget itself, or a window's focus.
+QObject* KeyReceiver(QObject* target) {
+  if (auto* window = qobject_cast<QWindow*>(target)) return window->focusObject();
+  return target;
+}
+
+// Whether the receiver wants the key itself; editors answer the same
+// question Qt asks before its own shortcuts.
+bool ClaimedByReceiver(QObject* receiver, const QKeyEvent& key) {
+  if (!receiver) return false;
+  QKeyEvent ask(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
+  ask.ignore();
+  QCoreApplication::sendEvent(receiver, &ask);
+  return ask.isAccepted();
+}
+
+}  // namespace
+
+uint16_t ShortcutDispatcher::ShortCutOfKey(uint16_t vk) {
+  if (vk == 0 || vk > 0xFF || IsModifierKey(vk)) return 0;
+  uint16_t value = vk;
+  if (platform::IsKeyDown(VK_SHIFT)) value |= kShift;
+  if (platform::IsKeyDown(VK_CONTROL)) value |= kCtrl;
+  if (platform::IsKeyDown(VK_MENU)) value |= kAlt;
+  return value;
+}
+
+bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  // A dialog or an open menu owns the keyboard.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  const uint16_t value = ShortCutOfKey(platform::VirtualKeyFromEvent(key));
+  if (!value) return false;
+
+  platform::TAction* found = nullptr;
+  QObject* sender = nullptr;
+  for (const auto& list : lists_)
+    for (const auto& action : list->Actions())
+      if (!found && action->ShortCut() == value) {
+          found = action.get();
+          sender = found;
+        }
+  if (!found)
+    for (const auto& list : lists_)
+      for (const auto& action : list->Actions())
+        if (!found && action->ShortCut() == 0)
+          for (QAction* item : action->Items())
+            if (!found && platform::ItemShortCut(item) == value) {
+              found = action.get();
+              sender = item;
+            }
+  if (!found) return false;
+  if (ClaimedByReceiver(KeyReceiver(target), key)) return false;
+  found->Execute(sender);
+  return true;
+}

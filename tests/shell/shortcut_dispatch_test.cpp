@@ -1,0 +1,203 @@
+// Keys reach the main window's actions through the application hook: from
+// start-up, whatever the menus left their items in, never past a modal
+// dialog or a text editor's own keys.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <list>
+
+#include "app/settings/zarnip_shortcut.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_menu.h"
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/action_list.h"
+#include "platform/qt/key_state_filter.h"
+#include "platform/qt/tool_window.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+using platform::VK_CONTROL;
+using platform::VK_SHIFT;
+
+// Every key name of a shortcut entry, with "-": text → value → text.
+TEST(ShortcutText, EveryEntryKeyNameRoundTrips) {
+  std::vector<uint16_t> codes;
+  for (uint16_t vk = '0'; vk <= '9'; ++vk) codes.push_back(vk);
+  for (uint16_t vk = 'A'; vk <= 'Z'; ++vk) codes.push_back(vk);
+  for (uint16_t vk = 0x70; vk <= 0x7B; ++vk) codes.push_back(vk);
+  for (uint16_t vk : {0x08, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2D, 0x2E, 0xBA, 0xBB, 0xBC, 0xBE,
+                      0xC0, 0xDB, 0xDC, 0xDD})
+    codes.push_back(vk);
+  ASSERT_EQ(codes.size(), 67u);
+  codes.push_back(0xBD);
+  for (uint16_t vk : codes) {
+    const QString name = platform::ShortCutToText(vk);
+    ASSERT_FALSE(name.isEmpty()) << vk;
+    EXPECT_EQ(platform::TextToShortCut(name), vk) << name.toStdString();
+    EXPECT_EQ(platform::TextToShortCut("Alt+Shift+Ctrl+" + name), vk | 0xE000) << name.toStdString();
+  }
+  const struct {
+    const char* text;
+    uint16_t value;
+  } cases[] = {{"", 0},        {"Ctrl+", 0},         {"Ctrl+Shift+", 0},   {"Tab", 0},           {"Space", 0},
+               {"F13", 0},     {"Num +", 0},         {"ctrl+S", 0},        {"Ctrl+S+", 0},       {"S+Ctrl", 0},
+               {"Ctrl+;", 0x40BB}, {"Shift+Ctrl+S", 0x6053}, {"Ctrl+-", 0x40BD}, {"\\", 0xDC}};
+  for (const auto& c : cases) EXPECT_EQ(platform::TextToShortCut(c.text), c.value) << c.text;
+}
+
+class ShortcutDispatchTest : public ::testing::Test {
+ protected:
+  ShortcutDispatchTest() {
+    services.answer = platform::MessageResult::Cancel;
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    qApp->installEventFilter(&filter);
+    form.FormCreate(&filter);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    platform::ClearKeyState();
+  }
+  ~ShortcutDispatchTest() override {
+    qApp->removeEventFilter(&filter);
+    platform::ClearKeyState();
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  // Counts the runs of the action.
+  int* Count(const char* name) {
+    platform::TAction* action = form.Action(name);
+    EXPECT_NE(action, nullptr) << name;
+    auto* count = &counts_.emplace_back(0);
+    if (action) action->OnExecute = [count](QObject*) { ++*count; };
+    return count;
+  }
+  // A press and release with the modifiers held in the key-state table,
+  // as the window system's keys give them.
+  void Press(QWidget* widget, Qt::Key key, std::initializer_list<uint16_t> held = {}, const QString& text = {},
+             quint32 native = 0) {
+    for (uint16_t vk : held) platform::SetKeyDown(vk, true);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, native, 0, 0, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, native, 0, 0, text);
+    QApplication::sendEvent(widget, &release);
+    for (uint16_t vk : held) platform::SetKeyDown(vk, false);
+  }
+
+  QTemporaryDir home_;
+  neet::LanguageScope japanese_{0};
+  RecordingServices services;
+  platform::KeyStateFilter filter;
+  TMainForm form;
+  std::list<int> counts_;
+};
+
+TEST_F(ShortcutDispatchTest, StartUpBindsTheDefaults) {
+  EXPECT_EQ(form.Action("ActionFileSaveAs")->ShortCut(), 0x6053);
+  EXPECT_EQ(form.Action("ActionViewZoomIn")->ShortCut(), 0x40BB);
+  EXPECT_EQ(form.Action("ActionViewZoomOut")->ShortCut(), 0x40BD);
+  EXPECT_EQ(form.Action("ActionSnapShapeGrid")->ShortCut(), 0x70);
+  EXPECT_EQ(form.Action("ActionColorForeBg")->ShortCut(), 0);
+  // Every id names an existing action.
+  for (const CShortcutPattern& entry : form.Shortcut.table) {
+    form.Shortcut.Overwrite(CShortcutPattern(entry.id, false, false, false, L""));
+  }
+  form.Shortcut.SetDefault();
+  form.Shortcut.Overwrite(CShortcutPattern(L"EditUndo", false, false, false, L""));
+  form.Shortcut.Overwrite(CShortcutPattern(L"ColorForeBG", true, false, true, L"Q"));
+  form.ApplyShortcuts();
+  EXPECT_EQ(form.Action("ActionEditUndo")->ShortCut(), 0);
+  EXPECT_EQ(form.Action("ActionColorForeBg")->ShortCut(), 0xC051);
+  EXPECT_EQ(form.Action("ActionWindowTab")->ShortCut(), 0x09);  // not in the table: untouched
+}
+
+TEST_F(ShortcutDispatchTest, KeysRunActionsWhateverTheMenuShowed) {
+  int* save = Count("ActionFileSave");
+  int* saveAs = Count("ActionFileSaveAs");
+  // As the File menu leaves its items without a document.
+  form.MenuItem("FileSaveItem")->setEnabled(false);
+  form.MenuItem("FileSaveAsItem")->setEnabled(false);
+  Press(&form, Qt::Key_S, {VK_CONTROL}, "s");
+  EXPECT_EQ(*save, 1);
+  EXPECT_EQ(*saveAs, 0);
+  Press(&form, Qt::Key_S, {VK_CONTROL, VK_SHIFT}, "S");
+  EXPECT_EQ(*saveAs, 1);
+  Press(&form, Qt::Key_S, {}, "s");  // plain S: the selection pen, not Save
+  EXPECT_EQ(*save, 1);
+}
+
+TEST_F(ShortcutDispatchTest, PhysicalKeysOfShiftedDigitsAndPunctuation) {
+  int* add1 = Count("ActionLayerAdd1");
+  int* zoomIn = Count("ActionViewZoomIn");
+  int* snapOff = Count("ActionSnapOff");
+  // Ctrl+Shift+1 gives "!" on the "1" key (X key code 10).
+  Press(&form, Qt::Key_Exclam, {VK_CONTROL, VK_SHIFT}, "!", 10);
+  EXPECT_EQ(*add1, 1);
+  EXPECT_EQ(*snapOff, 0);
+  Press(&form, Qt::Key_1, {}, "1", 10);
+  EXPECT_EQ(*snapOff, 1);
+  Press(&form, Qt::Key_Semicolon, {VK_CONTROL}, ";");
+  EXPECT_EQ(*zoomIn, 1);
+}
+
+TEST_F(ShortcutDispatchTest, TabAndTheShapeSnapKeys) {
+  int* tab = Count("ActionWindowTab");
+  int* grid = Count("ActionSnapShapeGrid");
+  int* mm = Count("ActionSnapShapeMm");
+  Press(&form, Qt::Key_Tab);
+  EXPECT_EQ(*tab, 1);
+  Press(&form, Qt::Key_F1);
+  EXPECT_EQ(*grid, 1);
+  // With the table's key cleared, the item's own F3 still runs it.
+  form.Shortcut.Delete(CShortcutPattern(L"SnapMm"));
+  form.ApplyShortcuts();
+  Press(&form, Qt::Key_F3);
+  EXPECT_EQ(*mm, 1);
+}
+
+TEST_F(ShortcutDispatchTest, NothingRunsUnderAModalDialog) {
+  int* save = Count("ActionFileSave");
+  QDialog dialog(&form);
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  Press(&form, Qt::Key_S, {VK_CONTROL}, "s");
+  Press(&dialog, Qt::Key_S, {VK_CONTROL}, "s");
+  EXPECT_EQ(*save, 0);
+  dialog.hide();
+  Press(&form, Qt::Key_S, {VK_CONTROL}, "s");
+  EXPECT_EQ(*save, 1);
+}
+
+TEST_F(ShortcutDispatchTest, AnEditKeepsTheKeysItTypes) {
+  int* snapOff = Count("ActionSnapOff");
+  int* clear = Count("ActionEditClear");
+  int* left = Count("ActionViewLeft");
+  int* save = Count("ActionFileSave");
+  platform::ToolWindow tool(&form);
+  auto* edit = new QLineEdit(&tool);
+  auto* layout = new QVBoxLayout(&tool);
+  layout->addWidget(edit);
+  tool.show();
+  edit->setFocus();
+  edit->setText("ab");
+  QTest::keyClick(edit, Qt::Key_1, Qt::NoModifier);
+  EXPECT_EQ(edit->text(), "ab1");
+  QTest::keyClick(edit, Qt::Key_Left);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  EXPECT_EQ(edit->text(), "ab");
+  EXPECT_EQ(*snapOff + *clear + *left, 0);
+  // A command key the edit has no use for still runs its action.
+  QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(*save, 1);
+  EXPECT_EQ(edit->text(), "ab");
+}
+
+}  // namespace
