@@ -22,7 +22,6 @@
 
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
-#include "app/shell/shortcut_dispatch.h"
 #include "app/windows/form_toolbar.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shortcut_dispatch.h"
