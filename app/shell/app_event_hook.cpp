@@ -67,7 +67,8 @@ QString Fixed3(double v) {
 AppEventHook::AppEventHook(TMainForm& main, platform::KeyStateFilter* keyFilter)
     : main_(main), keyFilter_(keyFilter), rememberedTool_(std::make_unique<neet::CMangaTool>()) {
   tablet_.setSink(nullptr, [this](const platform::TabletMessage& m, QPointF client) { TabletSample(m, client); });
-  if (keyFilter_) keyFilter_->setHook([this](QObject* target, QEvent* event) { return Handle(target, event); });
+  // Through the main window's hook: its shortcut dispatch comes first.
+  if (keyFilter_) keyFilter_->setHook([this](QObject* target, QEvent* event) { return main_.AppMessage(target, event); });
 }
 
 AppEventHook::~AppEventHook() {

@@ -469,6 +469,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // rest.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The application hook (AppEventHook) hands every event here: shortcut
+  // dispatch first, then the hook's own routing.
+  friend class AppEventHook;
   bool AppMessage(QObject* target, QEvent* event);
   // Makes the tablet reader and the application hook.
   void InstallAppHook(platform::KeyStateFilter* keyFilter);
