@@ -82,3 +82,7 @@ extern TFormZoom* FormZoom;
 extern TFormSelectExtend* FormSelectExtend;
 extern TFormSelectBorder* FormSelectBorder;
 extern TFormSelectMode* FormSelectMode;
+
+// The export dialogs.
+class TFormExport;
+extern TFormExport* FormExport;

@@ -28,6 +28,7 @@
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
 #include "app/windows/form_zoom.h"
+#include "app/windows/form_export.h"
 
 #include <QApplication>
 
@@ -167,6 +168,8 @@ int main(int argc, char* argv[]) {
   FormSelectBorder = &formSelectBorder;
   TFormSelectMode formSelectMode(&mainForm);
   FormSelectMode = &formSelectMode;
+  TFormExport formExport(&mainForm);
+  FormExport = &formExport;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -184,6 +187,7 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormExport = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
   FormSelectExtend = nullptr;

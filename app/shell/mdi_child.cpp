@@ -587,9 +587,6 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   }
 }
 
-// Saving from the close question comes with the save commands; until then
-// Yes keeps the window open like Cancel, so nothing is lost.
-bool TMDIChild::SaveBeforeClose() { return false; }
 
 void TMDIChild::FormClose() {
   if (core_) main_.LockRelease(core_->Title());

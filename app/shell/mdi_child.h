@@ -186,6 +186,48 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // changes nothing and says nothing.
   void AddImage(const wchar_t* path);
 
+  // ---- Saving and export (mdi_child_save.cpp) ----
+  // cancelled (may be null) tells a stop by the user from a failure, so
+  // that callers show no failure message after a Cancel.
+
+  // Saves under the path when its extension may be saved again (else a
+  // message and false).
+  bool SaveProject(const wchar_t* path, bool addToRecent, bool* cancelled = nullptr);
+  // Save As: the save dialog in the folder of the document's path.
+  bool SaveProject(bool* cancelled = nullptr);
+  // The save dialog starting in folder (empty: the last saved file's);
+  // a failure other than a stop is reported here.
+  bool SaveProjectFolder(const std::wstring& folder, bool* cancelled = nullptr);
+  // The document is a page of the project the project window shows.
+  bool ProjectManaged() const;
+  // Writes the document as ext (lower case, with its dot) says; after
+  // success the path is the document's and the lists and lock follow it.
+  bool ExportProject(const std::wstring& path, const std::wstring& ext, bool* cancelled, bool addToRecent);
+  // The export settings (shown only when something is asked); width and
+  // height become the canvas size within 1..32760. False when cancelled.
+  bool ExportDialog(int* width, int* height, bool alphaEnabled, bool* alpha, int* quality);
+  // The export settings, then the flattened document at the export size.
+  // False when the user stopped or the flat image does not fit in memory
+  // (reported); an image left empty means the flattening failed.
+  bool RenderImage(neet::CImage32* image, bool alphaEnabled, bool* alpha, int* quality);
+  bool RenderImage(neet::CImageTile32* image, bool alphaEnabled, bool* alpha, int* quality);
+  // The current layer placed at its offset on a canvas-sized image.
+  void TrimLayer32(neet::CImageTile32& image);
+  void TrimLayer8(neet::CImageTile8& image);
+  void TrimLayer1(neet::CImageTile1& image);
+
+  // ---- Beside a saved document (mdi_child_save_extras.cpp) ----
+  // True when the path's folder may be written (probed on network folders).
+  bool CheckDriveAlive(const std::wstring& path);
+  // A dated copy of the document (and its companion) about to be
+  // overwritten; true when copies were made.
+  bool BackupAuto(const std::wstring& path, const std::wstring& ext);
+  static std::wstring DayTimeFilename();
+  // The thumbnail; false only when thumbnails are switched off.
+  bool SaveThumbAuto(const std::wstring& path);
+  // The text of the text objects, when there is any.
+  void SaveTextAuto(const std::wstring& path);
+
   // ---- IUndoPosition ----
   int32_t UndoPosition() const override { return undo_.Position(); }
 
@@ -240,6 +282,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // Writes the captions, checks and enabled states of the click menus.
   void PrepareClickMenus(bool canDivide);
   void RunMenu(QMenu* menu, QPoint global);
+  // The writing steps of ExportProject; flattened tells whether the
+  // document went out as one picture.
+  bool WriteDocument(const std::wstring& path, const std::wstring& ext, bool& stopped, bool& flattened);
+  // What a successful write changes: path, save point, lock, lists.
+  void AfterExport(const std::wstring& path, bool addToRecent, bool flattened);
   bool Busy() const;
   template <class Text>
   void SetIfChanged(QLabel* label, const Text& text);

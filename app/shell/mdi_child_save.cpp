@@ -1,0 +1,445 @@
+// The document window's saving and export: one operation, ExportProject,
+// whose target extension decides what is written (the program's layered
+// formats, PSD, or a flat PNG, BMP, TIFF or JPEG picture), the save dialog
+// in front of it, and the export settings and flattening it needs.
+//
+// Whatever fails, the document's path, its modified state, the undo save
+// point, the lock and the settings stay as they were: they change only in
+// AfterExport, once a file is in place. A stop by the user is told apart
+// from a failure (cancelled), so no failure message follows a Cancel.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/dialog.h"
+#include "engine/base/file_names.h"
+#include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
+#include "engine/base/units.h"
+#include "engine/document/document_preview.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/files/jpeg_files.h"
+#include "engine/files/psd_write.h"
+#include "engine/files/zri_single_file.h"
+#include "engine/files/zri_writer.h"
+#include "engine/image/bmp_file.h"
+#include "engine/image/png_writer.h"
+#include "engine/image/rect.h"
+#include "engine/image/tiff_file.h"
+
+#include <QCheckBox>
+#include <memory>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/export_rules.h"
+#include "app/shell/main_form.h"
+#include "app/windows/form_export.h"
+#include "platform/os/file_dialogs.h"
+#include "platform/qt/track_bar.h"
+
+namespace {
+
+constexpr int kChildStrNoMemory = 0;
+constexpr int kChildStrNotSavable = 1;
+constexpr int kChildStrMerge = 2;
+constexpr int kChildStrSaveFailed = 4;
+// The side of the thumbnail stored inside a PSD file.
+constexpr int kPsdThumbSide = 112;
+constexpr int kPsdThumbQuality = 90;
+
+std::wstring LowerExt(const std::wstring& path) {
+  std::wstring ext = neet::GetFileExt(path);
+  neet::ToLower(ext);
+  return ext;
+}
+
+bool IsRasterLayer(const neet::CMangaLayer& layer) {
+  return layer.Type() == neet::layerType1 || layer.Type() == neet::layerType8 ||
+         layer.Type() == neet::layerType32;
+}
+
+bool FitsCanvas(const neet::CMangaLayer& layer, const neet::CMangaEngine& document) {
+  return layer.OffsetX() == 0 && layer.OffsetY() == 0 && layer.Width() == document.Width() &&
+         layer.Height() == document.Height();
+}
+
+// The layer's image placed at its offset on a canvas-sized image. Offsets on
+// the tile grid move whole tiles; any other offset needs a pixel copy, since
+// a tile moved by a fraction of its side would put every pixel in the
+// wrong place.
+template <class Tiles>
+void PlaceOnCanvas(Tiles& target, Tiles& source, int x, int y, int width, int height) {
+  target.Free();
+  target.Resize(width, height);
+  if (x % Tiles::kTileSize == 0 && y % Tiles::kTileSize == 0 && target.Copy(x, y, source)) return;
+  neet::CBltInfo<typename Tiles::PixelType> info;
+  info.type = neet::bltCopy;
+  target.Blt(&info, x, y, source, 0, 0, source.Width(), source.Height());
+}
+
+// What the PSD options ask; the defaults write every layer, compressed.
+struct PsdChoice {
+  bool compress = true;
+  bool colour = false;
+  bool halftone = false;
+  bool merged = false;
+  bool ignoreText = false;
+  int depthIndex = 0;  // 0 colour, 1 grey; merged only
+};
+
+// The options dialog of PSD export; false when the user stopped. Without
+// the dialog the defaults are used.
+bool AskPsdOptions(neet::CMangaEngine& /*document*/, PsdChoice& /*choice*/) { return true; }
+
+bool SaveJpegCallback(neet::CImage32* image, void** buffer, int* size) {
+  unsigned char* data = nullptr;
+  if (!neet::SaveJpegStream(image, kPsdThumbQuality, &data, size)) return false;
+  *buffer = data;
+  return true;
+}
+
+}  // namespace
+
+// ---- Save, Save As, the save dialog ----
+
+bool TMDIChild::SaveProject(const wchar_t* path, bool addToRecent, bool* cancelled) {
+  if (cancelled) *cancelled = false;
+  const std::wstring target = path ? path : L"";
+  const std::wstring ext = LowerExt(target);
+  if (!export_rules::IsSavableExt(ext)) {
+    neet::ShowDialog(nullptr, ChildStr(kChildStrNotSavable), neet::DT_EXCLAMATION, neet::DB_OK);
+    return false;
+  }
+  return ExportProject(target, ext, cancelled, addToRecent);
+}
+
+bool TMDIChild::SaveProject(bool* cancelled) {
+  const std::wstring& title = core_->Title();
+  const std::wstring folder = title == neet::CMangaCore::kDefaultTitle ? std::wstring() : neet::GetFileFolder(title);
+  return SaveProjectFolder(folder, cancelled);
+}
+
+bool TMDIChild::SaveProjectFolder(const std::wstring& folder, bool* cancelled) {
+  if (cancelled) *cancelled = false;
+  const std::wstring& title = core_->Title();
+  const bool untitled = title == neet::CMangaCore::kDefaultTitle;
+  platform::FileSaveRequest request;
+  request.filter = export_rules::SaveFilter();
+  request.defaultExt = L"zrp";
+  request.overwritePrompt = true;
+  request.fileName = neet::ChangeFileExt(neet::GetFileName(title), L"");
+  if (!untitled) request.filterIndex = export_rules::FilterIndexOf(LowerExt(title));
+  request.initialFolder = !folder.empty() ? folder : neet::GetFileFolder(main_.MainConfig.lastSaveFile);
+  std::wstring file;
+  if (!platform::FileDialogs().SaveFile(static_cast<QWidget*>(this), request, file)) {
+    if (cancelled) *cancelled = true;
+    return false;
+  }
+  // A name typed without an extension takes the chosen entry's.
+  if (neet::GetFileExt(neet::GetFileName(file)).empty())
+    file += export_rules::ExtensionOfFilter(request.filterIndex);
+  bool stopped = false;
+  if (!ExportProject(file, LowerExt(file), &stopped, true)) {
+    if (cancelled) *cancelled = stopped;
+    if (!stopped) neet::ShowDialog(nullptr, ChildStr(kChildStrSaveFailed), neet::DT_EXCLAMATION, neet::DB_OK);
+    return false;
+  }
+  main_.MainConfig.lastSaveFile = file;
+  return true;
+}
+
+bool TMDIChild::ProjectManaged() const {
+  // Pages of a project are known only to the project window, which is not
+  // built into this program yet: no document is a page.
+  return false;
+}
+
+// ---- The operation ----
+
+bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext, bool* cancelled,
+                              bool addToRecent) {
+  bool stopped = false;
+  if (cancelled) *cancelled = false;
+  if (!core_) return false;
+  view_.sc.ClearScrollCache();
+  if (!CheckDriveAlive(path)) {
+    neet::ShowDialog(nullptr, L"Access Failed\n\n" + neet::GetFileFolder(path), neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    if (cancelled) *cancelled = true;
+    return false;
+  }
+  bool flattened = false;
+  const bool written = WriteDocument(path, ext, stopped, flattened);
+  if (cancelled) *cancelled = stopped;
+  if (!written) return false;
+  AfterExport(path, addToRecent, flattened);
+  return true;
+}
+
+bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext, bool& stopped, bool& flattened) {
+  neet::CMangaEngine& doc = *core_;
+  neet::CMangaLayer* layer = doc.ActiveLayer();
+  const int dpi = doc.Dpi();
+  const neet::ProgressCallback callback = neet::MangaCallback();
+
+  // One raster layer over a transparent background: the layer's own pixels
+  // at its own depth, without flattening.
+  if (doc.LayerNum() == 1 && layer && IsRasterLayer(*layer) && doc.CheckerBG()) {
+    const bool bmp = ext == L".bmp";
+    const bool tiff = ext == L".tif" || ext == L".tiff";
+    const bool png = ext == L".png" && layer->Type() != neet::layerType32;
+    if (bmp || tiff || png) {
+      const bool fits = FitsCanvas(*layer, doc);
+      neet::LongOperationScope progress(false);
+      switch (layer->Type()) {
+        case neet::layerType32: {
+          neet::CImageTile32 placed;
+          if (!fits) TrimLayer32(placed);
+          neet::CImageTile32& image = fits ? layer->Image32() : placed;
+          return bmp ? neet::SaveBitmap24(image, path, dpi, callback) : neet::SaveTiff24(&image, dpi, path, callback);
+        }
+        case neet::layerType8: {
+          neet::CImageTile8 placed;
+          if (!fits) TrimLayer8(placed);
+          neet::CImageTile8& image = fits ? layer->Image8() : placed;
+          if (bmp) return neet::SaveBitmap8(image, path, dpi, callback);
+          if (tiff) return neet::SaveTiff8(&image, dpi, path, callback);
+          return neet::SavePng8(path, &image, callback);
+        }
+        default: {
+          neet::CImageTile1 placed;
+          if (!fits) TrimLayer1(placed);
+          neet::CImageTile1& image = fits ? layer->Image1() : placed;
+          if (bmp) return neet::SaveBitmap1(image, path, dpi, callback);
+          if (tiff) return neet::SaveTiff1(&image, dpi, path, callback);
+          return neet::SavePng1(path, &image, callback);
+        }
+      }
+    }
+  }
+
+  if (ext == L".zri" || ext == L".zrp") {
+    neet::LongOperationScope progress(false);
+    BackupAuto(path, ext);
+    bool ok;
+    if (ext == L".zri") {
+      ok = neet::SaveZRIProject(&doc, path, true, callback);
+    } else {
+      int w = 0;
+      int h = 0;
+      view_.ArrangeHeapBeforeSave(w, h);
+      ok = neet::SaveZRPProject(&doc, path, true, callback);
+      view_.ArrangeHeapAfterSave(w, h);
+    }
+    if (!ok) return false;
+    SaveThumbAuto(path);
+    SaveTextAuto(path);
+    return true;
+  }
+
+  if (ext == L".psd") {
+    PsdChoice choice;
+    if (!AskPsdOptions(doc, choice)) {
+      stopped = true;
+      return false;
+    }
+    neet::LongOperationScope progress(false);
+    neet::NRECT fit;
+    neet::FitRect(kPsdThumbSide, kPsdThumbSide, doc.Width(), doc.Height(), fit);
+    neet::CImage32 thumbnail(std::max(fit.w, 1), std::max(fit.h, 1));
+    neet::DrawThumbnail(doc, &thumbnail);
+    if (!choice.merged) {
+      const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
+      return neet::SavePSD(path, &doc, &info, &thumbnail, SaveJpegCallback, callback);
+    }
+    flattened = true;
+    neet::CRasterizeOption option;
+    option.background = doc.CheckerBG() ? neet::TBpp32{} : doc.BGColor();
+    option.contrastColor = choice.colour;
+    option.ignoreHalftone = choice.halftone;
+    option.skipText = choice.ignoreText;
+    neet::CMangaEngineRaster raster(&doc);
+    neet::CMangaEngine merged(main_.SharedAlign(), &main_.System());
+    bool ok = false;
+    if (choice.depthIndex == 0) {
+      neet::CImageTile32 image;
+      ok = image.Resize(doc.Width(), doc.Height()) && raster.Rasterize(&image, &option, 0, doc.Height(), callback) &&
+           merged.SetImage(image);
+    } else if (choice.depthIndex == 1) {
+      neet::CImageTile8 image;
+      ok = image.Resize(doc.Width(), doc.Height()) && raster.Rasterize(&image, &option, 0, doc.Height(), callback) &&
+           merged.SetImage(image);
+    }
+    if (!ok) return false;
+    merged.SetDpi(dpi);
+    const neet::CSavePSDInfo info{choice.compress, false, false};
+    return neet::SavePSD(path, &merged, &info, &thumbnail, SaveJpegCallback, callback);
+  }
+
+  // Everything else is flattened into one picture.
+  flattened = true;
+  const bool jpeg = ext == L".jpg" || ext == L".jpeg";
+  bool alphaEnabled = ext == L".png" && doc.CheckerBG();
+  bool alpha = alphaEnabled;
+  int quality = jpeg ? export_rules::ClampJpegQuality(main_.MainConfig.jpegQuality) : 0;
+  if (doc.LayerNum() == 1) {
+    if (layer && export_rules::LayerCoversCanvasOpaque(*layer, doc.Width(), doc.Height())) {
+      alphaEnabled = false;
+      alpha = false;
+    } else if (!layer || layer->Type() != neet::layerType32) {
+      alpha = false;
+    }
+  } else if (neet::ShowDialog(nullptr, ChildStr(kChildStrMerge), neet::DT_INFORMATION, neet::DB_OKCANCEL) !=
+             neet::DR_OK) {
+    stopped = true;
+    return false;
+  }
+
+  if (!jpeg) {
+    neet::CImageTile32 image;
+    if (!RenderImage(&image, alphaEnabled, &alpha, &quality)) {
+      stopped = true;
+      return false;
+    }
+    if (image.Width() <= 0) return false;
+    neet::LongOperationScope progress(false);
+    if (ext == L".bmp") return neet::SaveBitmap24(image, path, dpi, callback);
+    if (ext == L".tif" || ext == L".tiff") return neet::SaveTiff24(&image, dpi, path, callback);
+    if (ext == L".png") return alpha ? neet::SavePng32(path, &image, callback) : neet::SavePng24(path, &image, callback);
+    return false;
+  }
+  neet::CImage32 image;
+  if (!RenderImage(&image, alphaEnabled, &alpha, &quality)) {
+    stopped = true;
+    return false;
+  }
+  if (image.Width() <= 0) return false;
+  neet::CWaitCursorScope wait;
+  image.Filter(neet::filterOverColor, neet::Bpp32(0xFFFFFFFFu));
+  quality = export_rules::ClampJpegQuality(quality);
+  if (!neet::SaveJpeg(&image, path, quality)) return false;
+  main_.MainConfig.jpegQuality = quality;
+  return true;
+}
+
+void TMDIChild::AfterExport(const std::wstring& path, bool addToRecent, bool flattened) {
+  const std::wstring previous = core_->Title();
+  core_->SetTitle(path);
+  // A flattened picture of a layered document holds less than the
+  // document: it stays modified, so closing still offers to save it.
+  const bool lossless = !flattened || (core_->LayerNum() == 1 && IsRasterLayer(*core_->LayerAt(0)));
+  if (lossless) {
+    core_->SetEdited(false);
+    undo_.MarkSaved();
+  }
+  if (previous != path) {
+    main_.LockRelease(previous);
+    if (main_.LockInfo.Enabled() && !main_.SettingsFolder.empty()) main_.LockInfo.LockAdd(main_.SettingsFolder, path);
+  }
+  if (addToRecent) {
+    main_.MRUFiles.Add(path);
+    main_.MRUFolders.Add(neet::GetFileFolder(path));
+  }
+  main_.RefreshAll();
+  UpdateCaption();
+  main_.setFocus();
+}
+
+// ---- Export settings and flattening ----
+
+bool TMDIChild::ExportDialog(int* width, int* height, bool alphaEnabled, bool* alpha, int* quality) {
+  int32_t w = core_->Width();
+  int32_t h = core_->Height();
+  neet::ForceResolution(w, h);
+  *width = w;
+  *height = h;
+  if (!export_rules::ExportDialogNeeded(alphaEnabled, *quality)) return true;
+  if (!FormExport) return true;
+  FormExport->Prepare(alphaEnabled, *alpha, *quality);
+  if (FormExport->ShowModal() != platform::kModalOk) return false;
+  *alpha = FormExport->CheckBoxAlpha->isChecked();
+  if (*quality != 0) *quality = FormExport->TrackBarJpeg->Position();
+  return true;
+}
+
+namespace {
+
+neet::CRasterizeOption ExportOption(const neet::CMangaEngine& doc, bool alpha) {
+  neet::CRasterizeOption option;
+  option.background = alpha ? neet::TBpp32{} : doc.BGColor();
+  return option;
+}
+
+}  // namespace
+
+bool TMDIChild::RenderImage(neet::CImage32* image, bool alphaEnabled, bool* alpha, int* quality) {
+  int w = 0;
+  int h = 0;
+  if (!ExportDialog(&w, &h, alphaEnabled, alpha, quality)) return false;
+  // Linux hands out memory it does not have and kills the program later
+  // (with every open document): the size is checked against what is free.
+  bool allocated = export_rules::FitsMemory(export_rules::FlatImageBytes(w, h), export_rules::AvailableMemory());
+  if (allocated) {
+    neet::CWaitCursorScope wait;
+    allocated = image->Resize(w, h);
+  }
+  if (!allocated) {
+    image->Free();
+    neet::ShowDialog(nullptr,
+                     ChildStr(kChildStrNoMemory) + L"\n\n" +
+                         std::to_wstring(export_rules::FlatImageMegabytes(w, h)) + L" MB",
+                     neet::DT_EXCLAMATION, neet::DB_OK);
+    return false;
+  }
+  neet::LongOperationScope progress(false);
+  const neet::CRasterizeOption option = ExportOption(*core_, *alpha);
+  neet::CMangaEngineRaster raster(core_.get());
+  // A refused flattening (the edit lock is held) leaves nothing to write.
+  if (!raster.Rasterize(image, &option, neet::MangaCallback())) image->Free();
+  return true;
+}
+
+bool TMDIChild::RenderImage(neet::CImageTile32* image, bool alphaEnabled, bool* alpha, int* quality) {
+  int w = 0;
+  int h = 0;
+  if (!ExportDialog(&w, &h, alphaEnabled, alpha, quality)) return false;
+  neet::LongOperationScope progress(false);
+  image->Free();
+  if (!image->Resize(w, h)) return true;
+  const neet::CRasterizeOption option = ExportOption(*core_, *alpha);
+  neet::CMangaEngineRaster raster(core_.get());
+  if (!raster.Rasterize(image, &option, 0, core_->Height(), neet::MangaCallback())) image->Free();
+  return true;
+}
+
+void TMDIChild::TrimLayer32(neet::CImageTile32& image) {
+  neet::CMangaLayer* layer = core_->ActiveLayer();
+  PlaceOnCanvas(image, layer->Image32(), layer->OffsetX(), layer->OffsetY(), core_->Width(), core_->Height());
+}
+
+void TMDIChild::TrimLayer8(neet::CImageTile8& image) {
+  neet::CMangaLayer* layer = core_->ActiveLayer();
+  PlaceOnCanvas(image, layer->Image8(), layer->OffsetX(), layer->OffsetY(), core_->Width(), core_->Height());
+}
+
+void TMDIChild::TrimLayer1(neet::CImageTile1& image) {
+  neet::CMangaLayer* layer = core_->ActiveLayer();
+  PlaceOnCanvas(image, layer->Image1(), layer->OffsetX(), layer->OffsetY(), core_->Width(), core_->Height());
+}
+
+// ---- Saving from the close question ----
+
+bool TMDIChild::SaveBeforeClose() {
+  constexpr int kMainStrSaveFailed = 46;
+  bool cancelled = false;
+  const std::wstring path = core_->Title();
+  const bool saved = path == neet::CMangaCore::kDefaultTitle
+                         ? SaveProject(&cancelled)
+                         : SaveProject(path.c_str(), !ProjectManaged(), &cancelled);
+  // A stop by the user keeps the window open without a failure message.
+  if (!saved && !cancelled)
+    neet::ShowDialog(nullptr, main_.Str(kMainStrSaveFailed), neet::DT_EXCLAMATION, neet::DB_OK);
+  return saved;
+}

@@ -1,0 +1,94 @@
+// What a layered save leaves beside the document, each switched by its own
+// setting: a dated backup of the version about to be overwritten, a PNG
+// thumbnail and a text file of every text object; and the probe of a network
+// folder before anything is written.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
+#include "engine/base/file_names.h"
+#include "engine/base/file_ops.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/system_services.h"
+#include "engine/document/document_preview.h"
+#include "engine/document/manga_engine.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/image/png_writer.h"
+
+#include "app/shell/export_rules.h"
+#include "app/shell/main_form.h"
+
+namespace {
+
+constexpr int kChildStrBackupFailed = 3;
+constexpr const wchar_t* kBackupFolderDefault = L"_backup_";
+constexpr const wchar_t* kThumbFolderDefault = L"_thumb_";
+
+// The document's base name: its file name without extension.
+std::wstring BaseName(const std::wstring& path) { return neet::ChangeFileExt(neet::GetFileName(path), L""); }
+
+}  // namespace
+
+bool TMDIChild::CheckDriveAlive(const std::wstring& path) {
+  // Local folders fail in the writer, which reports it; only a network
+  // folder, which may hang or refuse late, is probed first.
+  const std::wstring folder = neet::GetFileFolder(path);
+  if (!export_rules::IsNetworkFolder(folder)) return true;
+  neet::CWaitCursorScope wait;
+  return export_rules::ProbeFolderWritable(folder, neet::NTick());
+}
+
+std::wstring TMDIChild::DayTimeFilename() { return export_rules::DayTimeFilename(); }
+
+bool TMDIChild::BackupAuto(const std::wstring& path, const std::wstring& ext) {
+  const CMainConfig& config = main_.MainConfig;
+  if (!config.autoBackup || !neet::IsFileExists(path)) return false;
+  const std::wstring folder = neet::GetFileFolder(path) +
+                              export_rules::SafeFolderName(config.autoBackupFolderName, kBackupFolderDefault);
+  neet::NCreateFolder(folder);
+  std::vector<export_rules::BackupSource> sources{{path, ext}};
+  if (ext == L".zri") sources.push_back({neet::ChangeFileExt(path, L".zribin"), L".zribin"});
+  else if (ext != L".zrp") return false;
+  // Two saves within one second share a stamp: the second gets "_2".
+  if (!export_rules::CopyToFreeNames(sources, folder, BaseName(path) + L"_" + DayTimeFilename())) {
+    neet::ShowDialog(nullptr, ChildStr(kChildStrBackupFailed), neet::DT_EXCLAMATION, neet::DB_OK);
+    return false;
+  }
+  return true;
+}
+
+bool TMDIChild::SaveThumbAuto(const std::wstring& path) {
+  const CMainConfig& config = main_.MainConfig;
+  if (!config.thumbSave) return false;
+  int w = 1;
+  int h = 1;
+  export_rules::ThumbnailSize(core_->Width(), core_->Height(), config.thumbWidth, w, h);
+  neet::CImage32 thumbnail;
+  if (!thumbnail.Resize(w, h)) return true;
+  neet::DrawThumbnail(*core_, &thumbnail);
+  std::wstring file;
+  if (config.thumbFolder) {
+    const std::wstring folder = neet::GetFileFolder(path) +
+                                export_rules::SafeFolderName(config.thumbFolderName, kThumbFolderDefault);
+    neet::NCreateFolder(folder);
+    file = neet::AddFolderDelimiter(folder) + BaseName(path) + L".png";
+  } else {
+    file = neet::GetFileFolder(path) + BaseName(path) + L"_t.png";
+  }
+  // A thumbnail that cannot be written does not make the save fail.
+  neet::SavePng24(file, &thumbnail, nullptr);
+  return true;
+}
+
+void TMDIChild::SaveTextAuto(const std::wstring& path) {
+  if (!main_.MainConfig.textSave) return;
+  bool any = false;
+  const std::wstring text = export_rules::DocumentText(*core_, any);
+  // Without text an earlier file stays as it was.
+  if (!any) return;
+  const std::string bytes = export_rules::TextFileBytes(text);
+  neet::CFileSeek file;
+  if (!file.OpenWrite(neet::GetFileFolder(path) + BaseName(path) + L"_t.txt")) return;
+  file.WriteBlock(bytes.data(), bytes.size());
+  file.Close();
+}

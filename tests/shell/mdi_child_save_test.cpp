@@ -1,0 +1,416 @@
+// Saving and exporting a document window: the save dialog, the questions
+// in front of a flat export, what a success and a failure change, and the
+// files written beside a layered save.
+#include "engine/base/document_lock.h"
+#include "engine/base/file_access.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/vector_prop.h"
+#include "engine/files/load_image_auto.h"
+#include "engine/input/manga_event_brush.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/shell/export_rules.h"
+#include "platform/qt/image_display_widget.h"
+#include "tests/shell/save_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
+  std::vector<uint32_t> out;
+  out.reserve(size_t(image.Width()) * size_t(image.Height()));
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
+
+size_t CountFiles(const std::string& folder) {
+  if (!fs::exists(folder)) return 0;
+  return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+using SaveTest = SaveFixture;
+
+// The journey a painter makes: draw, save, close, open again; the pixels
+// come back byte for byte.
+TEST_F(SaveTest, DrawSaveCloseAndReopenGivesTheSamePixels) {
+  neet::MangaTool().SetBrushNormal();
+  form.Control().brushMode = 0;
+  form.Control().normalBrush.curR = 6;
+  form.Control().stroke.SetInfo(&form.Control().normalBrush);
+  form.Control().SetColor(neet::Bpp32(0xff000000u));
+  TMDIChild* child = NewDocument(400, 300, neet::layerType32);
+  ASSERT_NE(child, nullptr);
+  child->Zoom(1.0);
+  QApplication::processEvents();
+  const std::vector<uint32_t> blank = Pixels(child->Core()->ActiveLayer()->Image32());
+
+  QWidget* canvas = child->CanvasWidget;
+  auto at = [child](double ix, double iy) {
+    double cx = 0, cy = 0;
+    child->ViewVcl().ImageToClient(ix, iy, cx, cy);
+    return QPoint(int(cx), int(cy));
+  };
+  auto send = [canvas](QEvent::Type type, QPoint p) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(p), canvas->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+  };
+  send(QEvent::MouseButtonPress, at(50, 40));
+  for (int i = 1; i <= 30; ++i) send(QEvent::MouseMove, at(50 + 8 * i, 40 + 6 * i));
+  send(QEvent::MouseButtonRelease, at(290, 220));
+  const neet::CMangaLayer& drawn = *child->Core()->ActiveLayer();
+  const std::vector<uint32_t> before = Pixels(drawn.Image32());
+  ASSERT_NE(before, blank);
+  ASSERT_TRUE(child->Core()->Edited());
+
+  const std::wstring path = Temp("journey.zri");
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(child->Core()->Title(), path);
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_FALSE(child->Undo()->Changed());
+  EXPECT_EQ(form.MRUFiles.Entry(0), path);
+
+  // Closing asks nothing now.
+  child->parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(services.messages.empty());
+  ASSERT_TRUE(Children().empty());
+
+  ASSERT_TRUE(form.OpenProject(path, true, false));
+  ASSERT_EQ(Children().size(), 1u);
+  neet::CMangaEngine& reopened = *Children()[0]->Core();
+  EXPECT_EQ(reopened.Width(), 400);
+  EXPECT_EQ(reopened.Height(), 300);
+  ASSERT_EQ(reopened.LayerNum(), 1);
+  EXPECT_EQ(Pixels(reopened.ActiveLayer()->Image32()), before);
+}
+
+TEST_F(SaveTest, SaveDialogProposesTheNameFilterAndFolder) {
+  form.MainConfig.lastSaveFile = Temp("older/last.zrp");
+  TMDIChild* child = NewDocument(64, 48, neet::layerType32);
+  Touch(child);
+  // A new document: "Untitled", entry 1, the folder of the last save; a
+  // name typed without extension takes the chosen entry's (PNG).
+  dialogs.answers.push_back({true, {Temp("picture")}, 4});
+  ASSERT_TRUE(child->SaveProject());
+  ASSERT_EQ(dialogs.saved.size(), 1u);
+  const platform::FileSaveRequest& first = dialogs.saved[0];
+  EXPECT_EQ(first.filter, export_rules::SaveFilter());
+  EXPECT_EQ(first.fileName, L"Untitled");
+  EXPECT_EQ(first.filterIndex, 1);
+  EXPECT_EQ(first.defaultExt, L"zrp");
+  EXPECT_TRUE(first.overwritePrompt);
+  EXPECT_EQ(first.initialFolder, Temp("older/"));
+  EXPECT_TRUE(fs::exists(TempUtf8("picture.png")));
+  EXPECT_EQ(child->Core()->Title(), Temp("picture.png"));
+  EXPECT_EQ(form.MainConfig.lastSaveFile, Temp("picture.png"));
+  EXPECT_EQ(form.MRUFiles.Entry(0), Temp("picture.png"));
+  EXPECT_EQ(form.MRUFolders.Entry(0), Temp(""));
+
+  // Save As again: the document's own folder, name and format.
+  dialogs.answers.push_back({false, {}, 0});
+  bool cancelled = false;
+  EXPECT_FALSE(child->SaveProject(&cancelled));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(dialogs.saved.size(), 2u);
+  EXPECT_EQ(dialogs.saved[1].fileName, L"picture");
+  EXPECT_EQ(dialogs.saved[1].filterIndex, 4);
+  EXPECT_EQ(dialogs.saved[1].initialFolder, Temp(""));
+  EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(SaveTest, FilterIndexFollowsTheExtension) {
+  const std::pair<const wchar_t*, int> cases[] = {{L".tiff", 7}, {L".tif", 7}, {L".jpeg", 6}, {L".jpg", 6},
+                                                  {L".bmp", 5},  {L".png", 4}, {L".psd", 3},  {L".zri", 2},
+                                                  {L".zrp", 1},  {L".gif", 1}, {L"", 1}};
+  for (const auto& [ext, index] : cases) EXPECT_EQ(export_rules::FilterIndexOf(ext), index) << ext;
+  for (int i = 1; i <= export_rules::kFilterCount; ++i)
+    EXPECT_EQ(export_rules::FilterIndexOf(export_rules::ExtensionOfFilter(i)), i);
+}
+
+// A failed write changes nothing: path, modified state, save point,
+// settings, lists and the old lock stay; the save dialog reports it.
+TEST_F(SaveTest, FailedSaveKeepsEveryState) {
+  form.LockInfo.SetEnabled(true);
+  TMDIChild* child = NewDocument(64, 48, neet::layerType32);
+  const std::wstring original = Temp("original.zrp");
+  ASSERT_TRUE(child->SaveProject(original.c_str(), true));
+  ASSERT_TRUE(neet::IsFileExists(neet::CLockInfo::LockPath(original)));
+  Touch(child);
+  form.MainConfig.lastSaveFile = L"/kept/last.zrp";
+  form.MainConfig.jpegQuality = 77;
+  const int recent = form.MRUFiles.Count();
+
+  const std::wstring unwritable = Temp("missing-folder/page.zri");
+  dialogs.answers.push_back({true, {unwritable}, 0});
+  bool cancelled = true;
+  EXPECT_FALSE(child->SaveProject(&cancelled));
+  EXPECT_FALSE(cancelled);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"Failed to save.", 0), 0u);
+  EXPECT_EQ(child->Core()->Title(), original);
+  EXPECT_TRUE(child->Core()->Edited());
+  EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+  EXPECT_EQ(form.MainConfig.lastSaveFile, L"/kept/last.zrp");
+  EXPECT_EQ(form.MainConfig.jpegQuality, 77);
+  EXPECT_EQ(form.MRUFiles.Count(), recent);
+  EXPECT_TRUE(neet::IsFileExists(neet::CLockInfo::LockPath(original)));
+
+  // A JPEG that cannot be written keeps the quality too.
+  services.messages.clear();
+  exportAnswer = [](TFormExport& f) { f.TrackBarJpeg->SetPosition(40); };
+  EXPECT_FALSE(child->SaveProject(Temp("missing-folder/page.jpg").c_str(), true));
+  EXPECT_EQ(form.MainConfig.jpegQuality, 77);
+  EXPECT_EQ(child->Core()->Title(), original);
+  form.LockInfo.SetEnabled(false);
+}
+
+// Saving under a new name moves the lock to it.
+TEST_F(SaveTest, SuccessMovesTheLockToTheNewPath) {
+  form.LockInfo.SetEnabled(true);
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  const std::wstring first = Temp("first.zrp");
+  const std::wstring second = Temp("second.zrp");
+  ASSERT_TRUE(child->SaveProject(first.c_str(), true));
+  ASSERT_TRUE(child->SaveProject(second.c_str(), true));
+  EXPECT_FALSE(neet::IsFileExists(neet::CLockInfo::LockPath(first)));
+  EXPECT_TRUE(neet::IsFileExists(neet::CLockInfo::LockPath(second)));
+  child->FormClose();
+  form.LockInfo.SetEnabled(false);
+}
+
+TEST_F(SaveTest, CancelAtTheMergeQuestionWritesNothingAndReportsNothing) {
+  TMDIChild* child = NewDocument(64, 48, neet::layerType32);
+  ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+  services.answer = platform::MessageResult::Cancel;
+  dialogs.answers.push_back({true, {Temp("merged.bmp")}, 0});
+  bool cancelled = false;
+  EXPECT_FALSE(child->SaveProject(&cancelled));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Proceed to save a file with merged layers condition?");
+  EXPECT_FALSE(fs::exists(TempUtf8("merged.bmp")));
+  EXPECT_EQ(child->Core()->Title(), L"Untitled");
+
+  // Cancel in the export dialog stops as quietly.
+  services.messages.clear();
+  services.answer = platform::MessageResult::Ok;
+  exportResult = platform::kModalCancel;
+  cancelled = false;
+  EXPECT_FALSE(child->ExportProject(Temp("merged.jpg"), L".jpg", &cancelled, true));
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(exportShown, 1);
+  EXPECT_FALSE(fs::exists(TempUtf8("merged.jpg")));
+}
+
+// A flat picture of a layered document loses the layers: the document stays
+// modified so closing still offers to save it. A layered save clears it.
+TEST_F(SaveTest, FlatExportOfLayersKeepsTheDocumentModified) {
+  TMDIChild* child = NewDocument(64, 48, neet::layerType32);
+  ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+  Touch(child);
+  ASSERT_TRUE(child->SaveProject(Temp("flat.png").c_str(), true));
+  EXPECT_EQ(child->Core()->Title(), Temp("flat.png"));
+  EXPECT_TRUE(child->Core()->Edited());
+  EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+  ASSERT_TRUE(child->SaveProject(Temp("layers.zri").c_str(), true));
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_FALSE(child->Undo()->PushedSinceSaved());
+}
+
+TEST_F(SaveTest, NotSavableExtensionIsRefused) {
+  TMDIChild* child = NewDocument(16, 16, neet::layerType32);
+  EXPECT_FALSE(child->SaveProject(Temp("a.gif").c_str(), true));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"This file format cannot be overwritten.");
+}
+
+// When the export settings are asked, and what they offer.
+TEST_F(SaveTest, ExportSettingsAreAskedOnlyWhenThereIsAChoice) {
+  struct Case {
+    const char* name;
+    const wchar_t* ext;
+    bool opaqueBackground;
+    bool fillLayer;     // every pixel opaque
+    bool hideLayer;
+    int shown;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"opaque layer to png", L".png", false, true, false, 0, false},
+      {"hidden opaque layer to png", L".png", false, true, true, 1, true},
+      {"missing tiles to png", L".png", false, false, false, 1, true},
+      {"opaque background to png", L".png", true, false, false, 0, false},
+      {"jpeg", L".jpg", false, false, false, 1, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* child = NewDocument(200, 150, neet::layerType32, c.opaqueBackground);
+    neet::CMangaLayer* layer = child->Core()->ActiveLayer();
+    if (c.fillLayer) {
+      for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) layer->Image32().PixelSet(x, y, neet::Bpp32(0xff204060u));
+    } else {
+      layer->Image32().PixelSet(10, 10, neet::Bpp32(0xff204060u));
+    }
+    layer->SetVisible(!c.hideLayer);
+    exportShown = 0;
+    ASSERT_TRUE(child->SaveProject(Temp("ask" + std::to_string(n++) + std::string(c.ext, c.ext + 4)).c_str(), true));
+    EXPECT_EQ(exportShown, c.shown);
+    if (c.shown && std::wstring(c.ext) == L".png") {
+      EXPECT_EQ(alphaOffered, c.offered);
+    }
+  }
+}
+
+TEST_F(SaveTest, JpegQualityComesFromAndGoesToTheSettings) {
+  form.MainConfig.jpegQuality = 70;
+  TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+  exportAnswer = [](TFormExport& f) { f.TrackBarJpeg->SetPosition(55); };
+  ASSERT_TRUE(child->SaveProject(Temp("q.jpg").c_str(), true));
+  EXPECT_EQ(qualityShown, 70);
+  EXPECT_FALSE(alphaOffered);
+  EXPECT_EQ(form.MainConfig.jpegQuality, 55);
+  // An out-of-range setting reaches the dialog and the writer clamped.
+  form.MainConfig.jpegQuality = 1000;
+  exportAnswer = nullptr;
+  ASSERT_TRUE(child->SaveProject(Temp("q2.jpg").c_str(), true));
+  EXPECT_EQ(qualityShown, 95);
+  EXPECT_EQ(form.MainConfig.jpegQuality, 95);
+}
+
+// A layer off the tile grid is placed pixel by pixel.
+TEST_F(SaveTest, OffsetLayerIsWrittenAtItsPlaceOnTheCanvas) {
+  for (int offset : {128, 50}) {
+    SCOPED_TRACE(offset);
+    TMDIChild* child = NewDocument(300, 200, neet::layerType32);
+    neet::CMangaLayer* layer = child->Core()->ActiveLayer();
+    layer->Image32().PixelSet(0, 0, neet::Bpp32(0xffff0000u));
+    layer->Image32().PixelSet(3, 2, neet::Bpp32(0xff00ff00u));
+    layer->SetOffset(offset, offset / 2);
+    neet::CImageTile32 placed;
+    child->TrimLayer32(placed);
+    EXPECT_EQ(placed.Width(), 300);
+    EXPECT_EQ(placed.Height(), 200);
+    EXPECT_EQ(placed.PixelGet(offset, offset / 2).Value(), 0xffff0000u);
+    EXPECT_EQ(placed.PixelGet(offset + 3, offset / 2 + 2).Value(), 0xff00ff00u);
+    EXPECT_EQ(placed.PixelGet(0, 0).Value(), 0u);
+  }
+}
+
+// ---- Beside a layered save ----
+
+TEST_F(SaveTest, TwoSavesInOneSecondMakeTwoBackups) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  const std::wstring path = Temp("page.zri");
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  EXPECT_EQ(CountFiles(TempUtf8("_backup_")), 0u);  // nothing to back up yet
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  // Two pairs (".zri" and ".zribin"), unless the clock turned a second.
+  EXPECT_EQ(CountFiles(TempUtf8("_backup_")), 4u);
+  EXPECT_TRUE(services.messages.empty());
+
+  // A folder name that leaves the document's folder falls back to the
+  // default.
+  form.MainConfig.autoBackupFolderName = L"../escape";
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  EXPECT_EQ(CountFiles(TempUtf8("_backup_")), 6u);
+}
+
+TEST_F(SaveTest, MissingCompanionReportsTheBackupAndStillSaves) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  const std::wstring path = Temp("page.zri");
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  fs::remove(TempUtf8("page.zribin"));
+  Touch(child);
+  EXPECT_TRUE(child->SaveProject(path.c_str(), true));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"Failed to backup.", 0), 0u);
+  EXPECT_TRUE(fs::exists(TempUtf8("page.zribin")));
+}
+
+TEST_F(SaveTest, ThumbnailBesideOrInItsFolder) {
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbWidth = 256;
+  struct Case {
+    int w, h;
+    bool folder;
+    const char* file;
+    int tw, th;
+  };
+  const Case cases[] = {{1000, 500, false, "wide_t.png", 256, 128},
+                        {100, 50, false, "small_t.png", 100, 50},
+                        {1, 4000, true, "_thumb_/thin.png", 1, 256}};
+  const char* names[] = {"wide", "small", "thin"};
+  for (size_t i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.file);
+    form.MainConfig.thumbFolder = c.folder;
+    form.MainConfig.thumbFolderName = L"_thumb_";
+    TMDIChild* child = NewDocument(c.w, c.h, neet::layerType32);
+    ASSERT_TRUE(child->SaveProject(Temp(std::string(names[i]) + ".zrp").c_str(), true));
+    neet::CImage32 thumb;
+    ASSERT_TRUE(neet::LoadImageAuto(&thumb, Temp(c.file), L".png", nullptr));
+    EXPECT_EQ(thumb.Width(), c.tw);
+    EXPECT_EQ(thumb.Height(), c.th);
+  }
+}
+
+TEST_F(SaveTest, TextFileHoldsEveryTextLineAsUtf16) {
+  form.MainConfig.textSave = true;
+  TMDIChild* child = NewDocument(64, 64, neet::layerType32);
+  const std::wstring path = Temp("words.zrp");
+  // No text: no file, and an older one stays.
+  std::ofstream(TempUtf8("words_t.txt")) << "old";
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  EXPECT_EQ(ReadAll(TempUtf8("words_t.txt")), "old");
+
+  neet::CMangaEngine& doc = *child->Core();
+  ASSERT_NE(doc.AddLayerVector(nullptr, false), nullptr);
+  neet::CMangaVector* object = doc.ActiveLayer()->Vectors().add();
+  ASSERT_NE(object, nullptr);
+  object->prop.type = neet::vectorTypeText;
+  object->balloon.AddLine(L"A");
+  object->balloon.AddLine(L"");
+  object->balloon.AddLine(L"B\U0001F600");
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  const std::string bytes = ReadAll(TempUtf8("words_t.txt"));
+  const std::string expected("\xFF\xFE"
+                             "A\0\n\0B\0\x3D\xD8\x00\xDE\n\0\n\0",
+                             16);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST_F(SaveTest, DriveProbeNeverTouchesAFileOfItsName) {
+  const std::string folder = tmp_.path().toStdString();
+  std::ofstream(folder + "/4242.tmp") << "precious";
+  EXPECT_TRUE(export_rules::ProbeFolderWritable(tmp_.path().toStdWString(), 4242));
+  EXPECT_EQ(ReadAll(folder + "/4242.tmp"), "precious");
+  EXPECT_FALSE(fs::exists(folder + "/4243.tmp"));
+  EXPECT_FALSE(export_rules::ProbeFolderWritable(Temp("no-such-folder"), 4242));
+  // Local folders are not probed at all.
+  EXPECT_FALSE(export_rules::IsNetworkFolder(tmp_.path().toStdWString()));
+}
+
+}  // namespace
