@@ -414,3 +414,24 @@ TEST_F(SaveTest, DriveProbeNeverTouchesAFileOfItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layered PSD keeps its layers and the document's resolution.
+TEST_F(SaveTest, PsdKeepsTheLayers) {
+  TMDIChild* child = NewDocument(90, 60, neet::layerType32);
+  child->Core()->SetDpi(300);
+  ASSERT_NE(child->Core()->AddLayer8(nullptr, false), nullptr);
+  child->Core()->ActiveLayer()->Image8().PixelSet(3, 4, neet::TBpp8{255});
+  const std::wstring path = Temp("layers.psd");
+  ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+  EXPECT_EQ(child->Core()->Title(), path);
+  EXPECT_FALSE(child->Core()->Edited());
+  ASSERT_TRUE(form.OpenProject(path, false, false));
+  neet::CMangaEngine& reopened = *Children().back()->Core();
+  EXPECT_EQ(reopened.LayerNum(), 2);
+  EXPECT_EQ(reopened.Width(), 90);
+  EXPECT_EQ(reopened.Dpi(), 300);
+}
+
+}  // namespace
