@@ -94,10 +94,6 @@ void TMainForm::ActionFileCloseExecute(QObject* /*sender*/) {
   if (QMdiSubWindow* sub = MdiArea->currentSubWindow()) sub->close();
 }
 
-void TMainForm::ActionFileSaveExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFileSaveAsExecute(QObject* /*sender*/) {}
-
 void TMainForm::ActionFileRasterizeNewExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFileRasterizeClipExecute(QObject* /*sender*/) {}
@@ -105,16 +101,6 @@ void TMainForm::ActionFileRasterizeClipExecute(QObject* /*sender*/) {}
 void TMainForm::ActionFileSerialExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFilePrintExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFilePrintSettingsExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFileTabletInitExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFileTabletStdExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFileTabletPrimaryExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFileTabletMouseExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFileEnvExecute(QObject* /*sender*/) {}
 
@@ -200,12 +186,6 @@ void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {}
 void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionSelectBorderExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionSelectAntsExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionSelectColorExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionSelectSettingsExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFilterRetryExecute(QObject* /*sender*/) {
   // The same entry with the same arguments; the number stays.
@@ -561,12 +541,6 @@ void TMainForm::ActionWindowPaletteExecute(QObject* /*sender*/) {}
 void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionWindowTabSettingsExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionWindowInitExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionWindowCanvasFixExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionHelpVersionExecute(QObject* /*sender*/) {}
 

@@ -37,7 +37,7 @@ const ActionRow kActions[] = {
     {0, "ActionFileRecentFile", "最近開いたファイル(&F)", nullptr, false, false},
     {0, "ActionFileRecentFolder", "最近開いたフォルダ(&D)", nullptr, false, false},
     {0, "ActionFileClose", "閉じる(&C)", H(ActionFileClose), true, false},
-    {0, "ActionFileSave", "保存(&S)", H(ActionFileSave), false, true},
+    {0, "ActionFileSave", "保存(&S)", H(ActionFileSave), false, false},
     {0, "ActionFileSaveAs", "名前を付けて保存(&A)...", H(ActionFileSaveAs), true, true},
     {0, "ActionFileRasterize", "ラスタライズ(&I)", nullptr, false, false},
     {0, "ActionFileRasterizeNew", "新規画像として書き出す(&N)...", H(ActionFileRasterizeNew), false, true},

@@ -31,4 +31,11 @@ void AlignLineWORD(int32_t bits, int32_t& bytes, int32_t& padBits);
 // Clamps a canvas size into 1..32760 in each direction.
 void ForceResolution(int32_t& x, int32_t& y);
 
+// The resolutions a user may give a document (new documents, resolution
+// dialogs). Far above any printer: beyond it every screen-tone rebuild
+// would run at its largest cell for nothing. What file readers accept is
+// their own bound.
+inline constexpr int32_t kMinDpi = 1;
+inline constexpr int32_t kMaxDpi = 9600;
+
 }  // namespace neet

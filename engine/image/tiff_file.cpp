@@ -35,7 +35,7 @@ constexpr uint16_t kShort = 3;
 constexpr uint16_t kLong = 4;
 constexpr uint16_t kRational = 5;
 
-constexpr int32_t kMaxDpi = 100000;
+constexpr int32_t kMaxFileDpi = 100000;
 
 struct TEntry {
   uint16_t type = 0;
@@ -139,7 +139,7 @@ int32_t Resolution(CDirectory& directory, uint16_t tag, uint32_t unit) {
   if ((unit != 2 && unit != 3) || !directory.Rational(tag, numerator, denominator)) return 0;
   const double dpi =
       unit == 2 ? double(numerator / denominator) : std::round(double(numerator) * 2.54 / double(denominator));
-  return dpi >= 1 && dpi <= kMaxDpi ? int32_t(dpi) : 0;
+  return dpi >= 1 && dpi <= kMaxFileDpi ? int32_t(dpi) : 0;
 }
 
 }  // namespace

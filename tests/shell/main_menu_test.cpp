@@ -254,6 +254,7 @@ TEST_F(MainMenuTest, LastFilterRunsOnlyAfterAFilter) {
 }
 
 TEST_F(MainMenuTest, DisabledItemDoesNotStopItsAction) {
+  NewDocument();  // Save does nothing without a document
   QAction* save = Item("FileSaveItem");
   save->setEnabled(false);
   save->trigger();  // a disabled item ignores clicks

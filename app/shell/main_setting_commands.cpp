@@ -1,0 +1,117 @@
+// The main window's commands that change a display or window setting: the
+// printer, the pen tablet, how the selection shows, the windows Tab hides,
+// the tool windows' first positions and the place of new document windows.
+// Each changes the settings in memory; they reach the file at close.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/dialog.h"
+#include "engine/brush/manga_control.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <algorithm>
+
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_printer.h"
+#include "app/windows/form_align.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_palette.h"
+#include "app/windows/form_select_mode.h"
+#include "app/windows/form_tab.h"
+#include "app/windows/form_toolbar.h"
+
+namespace {
+
+constexpr int kMainStrTabletReady = 22;
+constexpr int kMainStrInitPositions = 29;
+// The overlay opacities the colour settings accept: never invisible, never
+// hiding the picture.
+constexpr int kOverlayAlphaMin = 16;
+constexpr int kOverlayAlphaMax = 240;
+
+}  // namespace
+
+void TMainForm::ActionFilePrintSettingsExecute(QObject* /*sender*/) {
+  // The printer chosen stays with the program's one printer object, which
+  // printing reads; the dialog's answer itself is not needed.
+  QPrintDialog dialog(&MainPrinter(), this);
+  dialog.exec();
+}
+
+void TMainForm::ActionFileTabletInitExecute(QObject* /*sender*/) {
+  if (ResetTablet()) SetStatusText(NStr(kMainStrTabletReady));
+}
+
+void TMainForm::ActionFileTabletStdExecute(QObject* sender) {
+  MainConfig.tabletMode = 0;
+  ActionFileTabletInitExecute(sender);
+}
+
+void TMainForm::ActionFileTabletPrimaryExecute(QObject* sender) {
+  MainConfig.tabletMode = 1;
+  ActionFileTabletInitExecute(sender);
+}
+
+void TMainForm::ActionFileTabletMouseExecute(QObject* /*sender*/) {
+  TabletMouseItem->setChecked(!TabletMouseItem->isChecked());
+  MangaControl->tabletMouse = TabletMouseItem->isChecked();
+}
+
+// One of the two displays always stays on: switching off the only one
+// that shows switches the other on.
+void TMainForm::ActionSelectAntsExecute(QObject* /*sender*/) {
+  using S = neet::CMangaSystem;
+  uint32_t& mode = MangaSystem.selectDisplay;
+  if (mode == S::kSelectAnts || mode == (S::kSelectAnts | S::kSelectColor)) mode = S::kSelectColor;
+  else if (mode == S::kSelectColor) mode = S::kSelectAnts | S::kSelectColor;
+}
+
+void TMainForm::ActionSelectColorExecute(QObject* /*sender*/) {
+  using S = neet::CMangaSystem;
+  uint32_t& mode = MangaSystem.selectDisplay;
+  if (mode == S::kSelectAnts) mode = S::kSelectAnts | S::kSelectColor;
+  else if (mode == S::kSelectColor || mode == (S::kSelectAnts | S::kSelectColor)) mode = S::kSelectAnts;
+}
+
+void TMainForm::ActionSelectSettingsExecute(QObject* /*sender*/) {
+  if (!FormSelectMode || FormSelectMode->Execute(MangaSystem) != platform::kModalOk) return;
+  MangaSystem.selectAlpha = uint8_t(std::clamp<int>(MangaSystem.selectAlpha, kOverlayAlphaMin, kOverlayAlphaMax));
+  MangaSystem.quickMaskAlpha =
+      uint8_t(std::clamp<int>(MangaSystem.quickMaskAlpha, kOverlayAlphaMin, kOverlayAlphaMax));
+  if (DocumentWindow* child = AC()) child->FormResize();
+}
+
+void TMainForm::ActionWindowTabSettingsExecute(QObject* /*sender*/) {
+  if (FormTab) FormTab->Execute(MainConfig.tabHide);
+}
+
+void TMainForm::ActionWindowInitExecute(QObject* /*sender*/) {
+  if (neet::ShowDialog(nullptr, Str(kMainStrInitPositions), neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK)
+    return;
+  // The tool windows that exist, in the order the command has always used.
+  if (FormAlign) FormAlign->InitWindowPos();
+  if (FormControl) FormControl->InitWindowPos();
+  if (FormLayer) FormLayer->InitWindowPos();
+  if (FormBrush) FormBrush->InitWindowPos();
+  if (FormColor) FormColor->InitWindowPos();
+  if (FormPalette) FormPalette->InitWindowPos();
+  if (FormToolbar) FormToolbar->InitWindowPos();
+  MainConfig.InitFixedChild();
+  AfterSelectMenu();
+}
+
+void TMainForm::ActionWindowCanvasFixExecute(QObject* /*sender*/) {
+  QMdiSubWindow* sub = MdiArea->currentSubWindow();
+  if (!sub || !dynamic_cast<TMDIChild*>(sub->widget())) return;
+  if (sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
+  const QRect frame = sub->geometry();
+  MainConfig.childLeft = frame.x();
+  MainConfig.childTop = frame.y();
+  MainConfig.childWidth = frame.width();
+  MainConfig.childHeight = frame.height();
+}
