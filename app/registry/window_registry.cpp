@@ -37,3 +37,5 @@ TFormSelectBorder* FormSelectBorder = nullptr;
 TFormSelectMode* FormSelectMode = nullptr;
 
 TFormExport* FormExport = nullptr;
+TFormPSDOption* FormPSDOption = nullptr;
+TFormRasterizeOption* FormRasterizeOption = nullptr;

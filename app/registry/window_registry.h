@@ -85,4 +85,8 @@ extern TFormSelectMode* FormSelectMode;
 
 // The export dialogs.
 class TFormExport;
+class TFormPSDOption;
+class TFormRasterizeOption;
 extern TFormExport* FormExport;
+extern TFormPSDOption* FormPSDOption;
+extern TFormRasterizeOption* FormRasterizeOption;

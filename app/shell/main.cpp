@@ -29,6 +29,8 @@
 #include "app/windows/form_tab.h"
 #include "app/windows/form_zoom.h"
 #include "app/windows/form_export.h"
+#include "app/windows/form_psd_option.h"
+#include "app/windows/form_rasterize_option.h"
 
 #include <QApplication>
 
@@ -170,6 +172,12 @@ int main(int argc, char* argv[]) {
   FormSelectMode = &formSelectMode;
   TFormExport formExport(&mainForm);
   FormExport = &formExport;
+  TFormPSDOption formPSDOption(&mainForm);
+  FormPSDOption = &formPSDOption;
+  formPSDOption.FormCreate(mainForm.MainConfig.config);
+  TFormRasterizeOption formRasterizeOption(&mainForm);
+  FormRasterizeOption = &formRasterizeOption;
+  formRasterizeOption.FormCreate(&mainForm.MainConfig.config);
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -187,6 +195,8 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormRasterizeOption = nullptr;
+  FormPSDOption = nullptr;
   FormExport = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;

@@ -31,6 +31,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_psd_option.h"
 #include "app/shell/app_event_hook.h"
 #include "engine/base/long_operation.h"
 #include "engine/input/tablet.h"
@@ -304,6 +305,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     MainConfig.SaveConfigLabel();
     MRUFiles.Save();
     MRUFolders.Save();
+    if (FormPSDOption) FormPSDOption->SaveConfig(MainConfig.config);
     MainConfig.config.Save(MainConfig.configPath);
     MainConfig.label.Save(MainConfig.labelPath);
   }

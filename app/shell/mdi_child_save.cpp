@@ -30,12 +30,14 @@
 #include "engine/image/tiff_file.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <memory>
 
 #include "app/registry/window_registry.h"
 #include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_export.h"
+#include "app/windows/form_psd_option.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/track_bar.h"
 
@@ -91,7 +93,20 @@ struct PsdChoice {
 
 // The options dialog of PSD export; false when the user stopped. Without
 // the dialog the defaults are used.
-bool AskPsdOptions(neet::CMangaEngine& /*document*/, PsdChoice& /*choice*/) { return true; }
+bool AskPsdOptions(neet::CMangaEngine& document, PsdChoice& choice) {
+  if (!FormPSDOption) return true;
+  TFormPSDOption& form = *FormPSDOption;
+  form.PrepareForDocument(document);
+  if (form.ShowModal() != platform::kModalOk) return false;
+  choice.compress = form.CheckBoxCompress->isChecked();
+  choice.colour = form.CheckBoxColor->isChecked();
+  choice.halftone = form.CheckBoxHalftone->isChecked();
+  // A disabled merge box still counts with its check mark.
+  choice.merged = form.CheckBoxCombine->isChecked();
+  choice.ignoreText = form.CheckBoxIgnoreText->isChecked();
+  choice.depthIndex = form.ComboBoxBpp->currentIndex();
+  return true;
+}
 
 bool SaveJpegCallback(neet::CImage32* image, void** buffer, int* size) {
   unsigned char* data = nullptr;

@@ -11,12 +11,14 @@
 #include "engine/input/manga_event_brush.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/shell/export_rules.h"
+#include "app/windows/form_psd_option.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/save_fixture.h"
 
@@ -432,6 +434,39 @@ TEST_F(SaveTest, PsdKeepsTheLayers) {
   EXPECT_EQ(reopened.LayerNum(), 2);
   EXPECT_EQ(reopened.Width(), 90);
   EXPECT_EQ(reopened.Dpi(), 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The PSD options: Cancel stops quietly; a merged save writes one layer.
+TEST_F(SaveTest, PsdOptionsDecideLayersOrOnePicture) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  TMDIChild* child = NewDocument(90, 60, neet::layerType32);
+  ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+  bool cancelled = false;
+  EXPECT_FALSE(child->ExportProject(Temp("stop.psd"), L".psd", &cancelled, true));
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(std::filesystem::exists(TempUtf8("stop.psd")));
+  EXPECT_TRUE(services.messages.empty());
+
+  otherResult = platform::kModalOk;
+  psd.CheckBoxCombine->setChecked(true);
+  Touch(child);
+  ASSERT_TRUE(child->SaveProject(Temp("merged.psd").c_str(), true));
+  // Merged layers are gone from the file: the document stays modified.
+  EXPECT_TRUE(child->Core()->Edited());
+  ASSERT_TRUE(form.OpenProject(Temp("merged.psd"), false, false));
+  EXPECT_EQ(Children().back()->Core()->LayerNum(), 1);
+
+  psd.CheckBoxCombine->setChecked(false);
+  ASSERT_TRUE(child->SaveProject(Temp("layers.psd").c_str(), true));
+  ASSERT_TRUE(form.OpenProject(Temp("layers.psd"), false, false));
+  EXPECT_EQ(Children().back()->Core()->LayerNum(), 2);
+  FormPSDOption = nullptr;
 }
 
 }  // namespace

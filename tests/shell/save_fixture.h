@@ -37,7 +37,7 @@ class SaveFixture : public ::testing::Test {
     FormExport = &exportForm;
     // The export dialog is answered with what the test asks and counted.
     platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog& dialog) {
-      if (&dialog != &exportForm) return platform::kModalCancel;
+      if (&dialog != &exportForm) return otherResult;
       ++exportShown;
       alphaOffered = exportForm.CheckBoxAlpha->isEnabled();
       alphaTicked = exportForm.CheckBoxAlpha->isChecked();
@@ -90,5 +90,7 @@ class SaveFixture : public ::testing::Test {
   bool alphaTicked = false;
   int qualityShown = 0;
   int exportResult = platform::kModalOk;
+  // The answer of every other dialog.
+  int otherResult = platform::kModalCancel;
   std::function<void(TFormExport&)> exportAnswer;
 };

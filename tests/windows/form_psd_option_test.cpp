@@ -1,0 +1,139 @@
+// The PSD and rasterize option dialogs: what they enable for a document,
+// what they preselect and what they keep in the settings.
+#include "engine/base/config_file.h"
+#include "tests/windows/shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/windows/form_psd_option.h"
+#include "app/windows/form_rasterize_option.h"
+#include "platform/qt/modal_dialog.h"
+
+namespace {
+
+using window_test::FakeDocument;
+using window_test::FakeServices;
+using window_test::FakeShell;
+
+class OptionDialogs : public ::testing::Test {
+ protected:
+  OptionDialogs() { shell.document = &document; }
+  FakeShell shell;
+  FakeServices services;
+  window_test::Installed installed{shell, services};
+  FakeDocument document;
+  neet::CConfigFile store;
+};
+
+TEST_F(OptionDialogs, OneLayerDocumentKeepsTheMergeCheckedButDisabled) {
+  document.engine.Initialize(64, 64, neet::layerType8);
+  TFormPSDOption form;
+  form.FormCreate(store);
+  form.PrepareForDocument(document.engine);
+  EXPECT_FALSE(form.CheckBoxCombine->isEnabled());
+  EXPECT_TRUE(form.CheckBoxCombine->isChecked());
+  EXPECT_FALSE(form.GroupBoxRange->isEnabled());
+  EXPECT_FALSE(form.EditBegin->isEnabled());
+  // Black-and-white grey content preselects 8 bpp; no screen tone, no
+  // coloured layer: those boxes are disabled.
+  EXPECT_EQ(form.ComboBoxBpp->currentIndex(), 1);
+  EXPECT_FALSE(form.CheckBoxHalftone->isEnabled());
+  EXPECT_FALSE(form.CheckBoxColor->isEnabled());
+  // Unchecking by code disables the merged-picture controls at once.
+  form.CheckBoxCombine->setChecked(false);
+  EXPECT_FALSE(form.ComboBoxBpp->isEnabled());
+  EXPECT_FALSE(form.LabelDepth->isEnabled());
+  EXPECT_FALSE(form.CheckBoxIgnoreText->isEnabled());
+  form.CheckBoxCombine->setChecked(true);
+  EXPECT_TRUE(form.ComboBoxBpp->isEnabled());
+  EXPECT_TRUE(form.CheckBoxIgnoreText->isEnabled());
+}
+
+TEST_F(OptionDialogs, ColourLayersEnableTheirBoxesAndPreselectColour) {
+  document.engine.Initialize(64, 64, neet::layerType8);
+  document.engine.ActiveLayer()->SetColor(neet::Bpp32(0xff3366ccu));
+  ASSERT_NE(document.engine.AddLayer32(nullptr, false), nullptr);
+  TFormPSDOption form;
+  form.FormCreate(store);
+  form.PrepareForDocument(document.engine);
+  EXPECT_TRUE(form.CheckBoxCombine->isEnabled());
+  EXPECT_TRUE(form.CheckBoxColor->isEnabled());
+  EXPECT_EQ(form.ComboBoxBpp->currentIndex(), 0);
+  EXPECT_EQ(form.ComboBoxBpp->count(), 2);
+}
+
+TEST_F(OptionDialogs, MergeChoiceIsKeptAcrossRuns) {
+  TFormPSDOption first;
+  first.FormCreate(store);
+  first.CheckBoxCombine->setChecked(false);
+  first.SaveConfig(store);
+  TFormPSDOption second;
+  EXPECT_TRUE(second.CheckBoxCombine->isChecked());
+  second.FormCreate(store);
+  EXPECT_FALSE(second.CheckBoxCombine->isChecked());
+}
+
+TEST_F(OptionDialogs, RasterizeSizeIsWrittenOnlyWhenBothAreNumbers) {
+  TFormRasterizeOption form;
+  form.FormCreate(&store);
+  EXPECT_FALSE(form.GroupBox->isEnabled());
+  form.CheckBoxResize->setChecked(true);
+  EXPECT_TRUE(form.GroupBox->isEnabled());
+  EXPECT_TRUE(form.EditHeight->isEnabled());
+
+  // Letters in the height and Cancel: nothing written.
+  platform::ModalDialog::SetModalAnswer([&form](platform::ModalDialog&) {
+    form.EditWidth->setText(QStringLiteral("300"));
+    form.EditHeight->setText(QStringLiteral("abc"));
+    form.BitBtnCancel()->click();
+    return 0;
+  });
+  EXPECT_EQ(form.ShowModal(), platform::kModalCancel);
+  int32_t value = 0;
+  EXPECT_FALSE(neet::ConfigGetNum(store, TFormRasterizeOption::kSection, "Width", value));
+  EXPECT_FALSE(neet::ConfigGetNum(store, TFormRasterizeOption::kSection, "Height", value));
+  int w = 0, h = 0;
+  EXPECT_FALSE(form.FitSize(w, h));
+
+  // Both numbers: both written, whatever button closes.
+  platform::ModalDialog::SetModalAnswer([&form](platform::ModalDialog&) {
+    form.EditWidth->setText(QStringLiteral("0"));
+    form.EditHeight->setText(QStringLiteral("40000"));
+    form.BitBtnCancel()->click();
+    return 0;
+  });
+  form.ShowModal();
+  platform::ModalDialog::SetModalAnswer({});
+  ASSERT_TRUE(neet::ConfigGetNum(store, TFormRasterizeOption::kSection, "Width", value));
+  EXPECT_EQ(value, 0);
+  ASSERT_TRUE(neet::ConfigGetNum(store, TFormRasterizeOption::kSection, "Height", value));
+  EXPECT_EQ(value, 40000);
+  // The fit size is clamped into the canvas range.
+  ASSERT_TRUE(form.FitSize(w, h));
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(h, 32760);
+
+  TFormRasterizeOption again;
+  again.FormCreate(&store);
+  EXPECT_EQ(again.EditHeight->text(), QStringLiteral("40000"));
+}
+
+TEST_F(OptionDialogs, RasterizeWidthTakesDigitsOnly) {
+  TFormRasterizeOption form;
+  form.FormCreate(&store);
+  form.CheckBoxResize->setChecked(true);
+  form.EditWidth->clear();
+  form.EditWidth->setFocus();
+  QTest::keyClicks(form.EditWidth, QStringLiteral("1a2-3"));
+  EXPECT_EQ(form.EditWidth->text(), QStringLiteral("123"));
+}
+
+}  // namespace
