@@ -3,6 +3,7 @@
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
@@ -113,12 +114,6 @@ int main(int argc, char* argv[]) {
   formDevBench.FormCreate();
   TFormDevTest formDevTest(&mainForm);
   FormDevTest = &formDevTest;
-  TFormBrush formBrush(&mainForm);
-  FormBrush = &formBrush;
-  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
-                   [&formBrush] { formBrush.CheckCursorInside(); });
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
@@ -137,6 +132,20 @@ int main(int argc, char* argv[]) {
   QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
                    [&formLayer] { formLayer.CheckCursorInside(); });
+  // Left of the layer window by default.
+  TFormObject formObject(&mainForm);
+  FormObject = &formObject;
+  formObject.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formObject, [&formObject] { formObject.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formObject,
+                   [&formObject] { formObject.CheckCursorInside(); });
+  // Above the object window by default.
+  TFormBrush formBrush(&mainForm);
+  FormBrush = &formBrush;
+  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
+                   [&formBrush] { formBrush.CheckCursorInside(); });
   // The text editor of text objects and text layers, with the main window's
   // font list.
   TFormObjectText formObjectText(&mainForm);
@@ -205,6 +214,7 @@ int main(int argc, char* argv[]) {
   FormNew = nullptr;
   FormBrush = nullptr;
   FormLayer = nullptr;
+  FormObject = nullptr;
   FormObjectText = nullptr;
   FormBgColor = nullptr;
   FormPalette = nullptr;
