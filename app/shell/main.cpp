@@ -4,6 +4,11 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object.h"
+#include "app/objects/form_object_add.h"
+#include "app/objects/form_object_add_polygon.h"
+#include "app/objects/form_object_comic.h"
+#include "app/objects/form_object_img.h"
+#include "app/objects/form_object_property.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
@@ -152,6 +157,17 @@ int main(int argc, char* argv[]) {
   FormObjectText = &formObjectText;
   formObjectText.SetFontList(&mainForm.FontList);
   formObjectText.FormCreate(mainForm.MainConfig.config);
+  // The object dialogs, kept for the run with their last values.
+  TFormObjectAdd formObjectAdd(&mainForm);
+  FormObjectAdd = &formObjectAdd;
+  TFormObjectAddPolygon formObjectAddPolygon(&mainForm);
+  FormObjectAddPolygon = &formObjectAddPolygon;
+  TFormObjectComic formObjectComic(&mainForm);
+  FormObjectComic = &formObjectComic;
+  TFormObjectImg formObjectImg(&mainForm);
+  FormObjectImg = &formObjectImg;
+  TFormObjectProperty formObjectProperty(&mainForm);
+  FormObjectProperty = &formObjectProperty;
   // The value dialogs: created once and kept, so they remember their last
   // values for the run.
   TFormKomaDiv formKomaDiv(&mainForm);
@@ -215,6 +231,11 @@ int main(int argc, char* argv[]) {
   FormBrush = nullptr;
   FormLayer = nullptr;
   FormObject = nullptr;
+  FormObjectProperty = nullptr;
+  FormObjectImg = nullptr;
+  FormObjectComic = nullptr;
+  FormObjectAddPolygon = nullptr;
+  FormObjectAdd = nullptr;
   FormObjectText = nullptr;
   FormBgColor = nullptr;
   FormPalette = nullptr;
