@@ -1181,6 +1181,70 @@ def _tool_view_rot(c):
     c.ellipse(12, 12, 1.6, 1.6, T_DARK)
 
 
+# The object window's kind icons (12 x 12), one per object kind of the list.
+OBJECT_BLUE = (60, 110, 190)
+
+
+def _obj_text(c):
+    c.stroke([(2.5, 2.5), (9.5, 2.5)], 1.4, INK)
+    c.stroke([(6, 2.5), (6, 10)], 1.4, INK)
+
+
+def _obj_rect(c):
+    c.rect(2, 3, 8, 6, OBJECT_BLUE)
+
+
+def _obj_polygon(c):
+    c.fill([[(6, 1.5), (10.5, 5), (8.8, 10.5), (3.2, 10.5), (1.5, 5)]], OBJECT_BLUE)
+
+
+def _obj_circle(c):
+    c.ellipse(6, 6, 4.3, 4.3, OBJECT_BLUE)
+
+
+def _obj_img(c):
+    c.rect(1.5, 2, 9, 8, (170, 210, 240))
+    c.fill([[(1.5, 10), (5, 5.5), (8, 8.5), (10.5, 6.5), (10.5, 10)]], (70, 150, 80))
+    c.ellipse(8, 4.3, 1.2, 1.2, (240, 190, 40))
+
+
+def _obj_stroke(c):
+    c.stroke([(2, 9), (4, 4), (7, 8), (10, 3)], 1.5, INK)
+
+
+def _obj_frame(c):
+    c.stroke([(2, 2), (10, 3), (9, 10), (2.5, 9)], 1.4, INK, closed=True)
+
+
+def _obj_line(c):
+    c.stroke([(2, 10), (10, 2)], 1.4, INK)
+
+
+def _obj_comic(c):
+    c.frame(1.5, 1, 9, 10, 1.0, (150, 150, 150))
+    c.stroke([(3, 5.5), (9, 5.5)], 1.0, INK)
+    c.stroke([(6, 5.5), (6, 9.5)], 1.0, INK)
+
+
+def _obj_3d(c):
+    c.fill([[(6, 1.5), (10.5, 4), (6, 6.5), (1.5, 4)]], (150, 180, 230))
+    c.fill([[(1.5, 4), (6, 6.5), (6, 11), (1.5, 8.5)]], OBJECT_BLUE)
+    c.fill([[(10.5, 4), (6, 6.5), (6, 11), (10.5, 8.5)]], (40, 70, 130))
+
+
+def _obj_frame_rect(c):
+    c.frame(1.5, 2, 9, 8, 1.4, INK)
+
+
+# In the list's slot order (object_list_text.h).
+OBJECT_ICONS = [
+    ("object_kind_text", _obj_text), ("object_kind_rect", _obj_rect), ("object_kind_polygon", _obj_polygon),
+    ("object_kind_circle", _obj_circle), ("object_kind_img", _obj_img), ("object_kind_stroke", _obj_stroke),
+    ("object_kind_frame", _obj_frame), ("object_kind_line", _obj_line), ("object_kind_comic", _obj_comic),
+    ("object_kind_3d", _obj_3d), ("object_kind_frame_rect", _obj_frame_rect),
+]
+
+
 # picture name, drawing; in the tool window's order (see tool_table.cpp).
 TOOL_ICONS = [
     ("tool_brush", _tool_brush), ("tool_eraser", _tool_eraser), ("tool_dot", _tool_dot),
@@ -1249,7 +1313,9 @@ PICTURES = [
     Picture(name, (20, 20), "rgba", fn) for name, fn in LAYER_BUTTONS
 ] + [
     Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
-] + tool_icon_pictures()
+] + tool_icon_pictures() + [
+    Picture(name, (12, 12), "rgb", fn, background=(255, 255, 255)) for name, fn in OBJECT_ICONS
+]
 
 
 def render(picture, scale):

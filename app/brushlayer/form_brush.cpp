@@ -204,12 +204,22 @@ void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& 
 }
 
 void TFormBrush::InitWindowPos() {
-  // The right side of the screen, where the object window's default place
-  // puts this window directly above it.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  platform::ApplyPlacement(this, QRect(area.right() - kDefaultWidth - 200, area.top() + 260, kDefaultWidth, kDefaultHeight),
-                           true);
+  // Directly above the object window. It is looked up by name: the object
+  // window's library stands on this one. Without it, the right side of the
+  // screen where the object window's default place would be.
+  const QWidget* object =
+      parentWidget() ? parentWidget()->findChild<QWidget*>(QStringLiteral("TFormObject"), Qt::FindDirectChildrenOnly)
+                     : nullptr;
+  if (object) {
+    const QRect below = platform::OuterGeometry(object);
+    platform::ApplyPlacement(this, QRect(below.left(), below.top() - kDefaultHeight, kDefaultWidth, kDefaultHeight),
+                             true);
+  } else {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    platform::ApplyPlacement(
+        this, QRect(area.right() - kDefaultWidth - 200, area.top() + 260, kDefaultWidth, kDefaultHeight), true);
+  }
   ShowTool();
 }
 

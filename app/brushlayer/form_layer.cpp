@@ -31,6 +31,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/default_place.h"
 #include "app/windows/document_wheel.h"
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/child_event_forwarder.h"
@@ -384,20 +385,9 @@ void TFormLayer::FormCreate(const neet::CConfigFile& store) {
 
 void TFormLayer::InitWindowPos() {
   // The main window's lower right corner, above its status bar.
-  QRect frame;
-  int statusHeight = 0;
-  int minTop = 0;
-  if (const auto* main = qobject_cast<const QMainWindow*>(parentWidget()); main && main->isVisible()) {
-    frame = main->frameGeometry();
-    if (const QStatusBar* bar = main->findChild<QStatusBar*>()) statusHeight = bar->height();
-    minTop = main->geometry().top() + (main->menuWidget() ? main->menuWidget()->height() : 0) + 8;
-  } else {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    frame = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    minTop = frame.top() + 8;
-  }
-  const int left = frame.left() + frame.width() - 2 - kDefaultWidth;
-  const int top = std::max(frame.top() + frame.height() - 4 - kDefaultHeight - statusHeight, minTop);
+  const TMainWindowFrame m = MainWindowFrame(parentWidget());
+  const int left = m.frame.left() + m.frame.width() - 2 - kDefaultWidth;
+  const int top = std::max(m.frame.top() + m.frame.height() - 4 - kDefaultHeight - m.statusHeight, m.minTop);
   platform::ApplyPlacement(this, QRect(left, top, kDefaultWidth, kDefaultHeight), true);
   ShowTool();
 }

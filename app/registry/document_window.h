@@ -2,6 +2,8 @@
 // What the main window and the update broadcast need of a document window:
 // the document window implements it, so the shell can find the active one
 // among the frame's children without knowing its class.
+#include <cstdint>
+
 namespace neet {
 class CMangaEngine;
 class CMangaEvent;
@@ -64,4 +66,14 @@ class DocumentWindow {
   // A brush stroke is being drawn here (the input hub's brush part has one
   // running): colour swaps and resets wait until it ends.
   virtual bool StrokeRunning() const { return false; }
+
+  // The window's name in this program's clipboard records: a per-run random
+  // base plus a serial, never 0 and never given to two windows of one run,
+  // so a record naming a closed window (or one from an earlier run or
+  // another instance) finds no live window by chance.
+  uint32_t ClipboardId() const { return clipboardId_; }
+
+ private:
+  const uint32_t clipboardId_ = NextDocumentClipboardId();
+  static uint32_t NextDocumentClipboardId();
 };

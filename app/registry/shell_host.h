@@ -4,10 +4,12 @@
 // through that one global instance, so windows depend on this interface
 // and not on the shell that creates them.
 #include <string>
+#include <vector>
 
 class CMainConfig;
 class DocumentWindow;
 namespace neet {
+class CFontList;
 class CMangaControl;
 class CMangaLayer;
 class CMangaSystem;
@@ -40,6 +42,12 @@ class ShellHost {
   // be asked); false when the user cancelled, so the caller drops the
   // press that asked. True when nothing was pending.
   virtual bool EndTransforming() { return true; }
+
+  // The open document windows in the frame's order; empty without any.
+  virtual std::vector<DocumentWindow*> Documents() const { return {}; }
+  // The installed-font list the readers of text objects take; null when
+  // there is none.
+  virtual neet::CFontList* Fonts() { return nullptr; }
 };
 
 // The main window; null before it exists and after it is gone.

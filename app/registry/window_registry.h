@@ -57,6 +57,16 @@ extern TFormProjectInsert* FormProjectInsert;
 
 // The object dialogs.
 extern TFormObjectText* FormObjectText;
+class TFormObjectAdd;
+class TFormObjectAddPolygon;
+class TFormObjectComic;
+class TFormObjectImg;
+class TFormObjectProperty;
+extern TFormObjectAdd* FormObjectAdd;
+extern TFormObjectAddPolygon* FormObjectAddPolygon;
+extern TFormObjectComic* FormObjectComic;
+extern TFormObjectImg* FormObjectImg;
+extern TFormObjectProperty* FormObjectProperty;
 extern TFormBgColor* FormBgColor;
 
 // The value dialogs.

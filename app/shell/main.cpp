@@ -3,6 +3,12 @@
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
+#include "app/objects/form_object_add.h"
+#include "app/objects/form_object_add_polygon.h"
+#include "app/objects/form_object_comic.h"
+#include "app/objects/form_object_img.h"
+#include "app/objects/form_object_property.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
@@ -116,12 +122,6 @@ int main(int argc, char* argv[]) {
   formDevBench.FormCreate();
   TFormDevTest formDevTest(&mainForm);
   FormDevTest = &formDevTest;
-  TFormBrush formBrush(&mainForm);
-  FormBrush = &formBrush;
-  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
-                   [&formBrush] { formBrush.CheckCursorInside(); });
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
@@ -140,12 +140,37 @@ int main(int argc, char* argv[]) {
   QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
                    [&formLayer] { formLayer.CheckCursorInside(); });
+  // Left of the layer window by default.
+  TFormObject formObject(&mainForm);
+  FormObject = &formObject;
+  formObject.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formObject, [&formObject] { formObject.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formObject,
+                   [&formObject] { formObject.CheckCursorInside(); });
+  // Above the object window by default.
+  TFormBrush formBrush(&mainForm);
+  FormBrush = &formBrush;
+  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
+                   [&formBrush] { formBrush.CheckCursorInside(); });
   // The text editor of text objects and text layers, with the main window's
   // font list.
   TFormObjectText formObjectText(&mainForm);
   FormObjectText = &formObjectText;
   formObjectText.SetFontList(&mainForm.FontList);
   formObjectText.FormCreate(mainForm.MainConfig.config);
+  // The object dialogs, kept for the run with their last values.
+  TFormObjectAdd formObjectAdd(&mainForm);
+  FormObjectAdd = &formObjectAdd;
+  TFormObjectAddPolygon formObjectAddPolygon(&mainForm);
+  FormObjectAddPolygon = &formObjectAddPolygon;
+  TFormObjectComic formObjectComic(&mainForm);
+  FormObjectComic = &formObjectComic;
+  TFormObjectImg formObjectImg(&mainForm);
+  FormObjectImg = &formObjectImg;
+  TFormObjectProperty formObjectProperty(&mainForm);
+  FormObjectProperty = &formObjectProperty;
   // The value dialogs: created once and kept, so they remember their last
   // values for the run.
   TFormKomaDiv formKomaDiv(&mainForm);
@@ -219,6 +244,12 @@ int main(int argc, char* argv[]) {
   FormNew = nullptr;
   FormBrush = nullptr;
   FormLayer = nullptr;
+  FormObject = nullptr;
+  FormObjectProperty = nullptr;
+  FormObjectImg = nullptr;
+  FormObjectComic = nullptr;
+  FormObjectAddPolygon = nullptr;
+  FormObjectAdd = nullptr;
   FormObjectText = nullptr;
   FormBgColor = nullptr;
   FormPalette = nullptr;

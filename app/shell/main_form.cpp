@@ -1,5 +1,6 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/project/qt/form_new.h"
@@ -237,6 +238,7 @@ void TMainForm::SaveConfig() {
   if (FormObjectText) FormObjectText->SaveConfig(store);
   if (FormPalette) FormPalette->SaveConfig(store);
   if (FormLayer) FormLayer->SaveConfig(store);
+  if (FormObject) FormObject->SaveConfig(store);
   if (FormToolbar) FormToolbar->SaveConfig(store);
   if (FormControl) FormControl->SaveConfig(store);
 }
@@ -260,6 +262,13 @@ DocumentWindow* TMainForm::AC() const {
   // activeSubWindow would then be null.
   QMdiSubWindow* sub = MdiArea->currentSubWindow();
   return sub ? dynamic_cast<DocumentWindow*>(sub->widget()) : nullptr;
+}
+
+std::vector<DocumentWindow*> TMainForm::Documents() const {
+  std::vector<DocumentWindow*> documents;
+  for (QMdiSubWindow* sub : MdiArea->subWindowList())
+    if (auto* document = dynamic_cast<DocumentWindow*>(sub->widget())) documents.push_back(document);
+  return documents;
 }
 
 DocumentWindow* TMainForm::ACI() const {

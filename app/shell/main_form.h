@@ -79,6 +79,8 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   neet::CMangaSystem& System() override { return MangaSystem; }
   neet::CMangaControl& Control() override { return *MangaControl; }
   CMainConfig& Config() override { return MainConfig; }
+  std::vector<DocumentWindow*> Documents() const override;
+  neet::CFontList* Fonts() override { return &FontList; }
 
   QString NStr(int n) const;
 

@@ -6,6 +6,7 @@
 
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
@@ -70,9 +71,11 @@ void TMainForm::LayerFormResize() {
 }
 void TMainForm::ObjectUpdateView() {
   if (!FormObject) return;
+  FormObject->UpdateView();
 }
 void TMainForm::ObjectFormResize() {
   if (!FormObject) return;
+  FormObject->FormResize();
 }
 void TMainForm::NaviUpdateView() {
   if (!FormNavi) return;

@@ -1,0 +1,177 @@
+#pragma once
+// TFormObject: the object window. For the active document it shows the
+// objects of the active vector layer (newest on top; click to select, drag
+// to reorder) or the information of the active bitmap layer, both drawn by
+// the panel CMangaViewObject on a panel host. Its Object and Select menus
+// reach the vector-object commands; a right click over a 1-bit layer pops
+// up the screen-line counts of the pattern dither.
+//
+// The vector clipboard (object_clipboard.cpp) and the ".rvl" import and
+// export (object_rvl.cpp) are members too: the main window's copy, cut and
+// paste call them.
+//
+// Settings section "ObjectWindow": Left (gates the rest), Top, Width,
+// Height (outer frame) and Visible.
+#include "engine/base/class_array.h"
+#include "engine/image/image32.h"
+#include "engine/panels/object_list_view.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/form_input.h"
+#include "platform/qt/tool_window.h"
+
+class DocumentWindow;
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace neet {
+class CConfigFile;
+class CMangaLayer;
+class CMangaVector;
+struct TClipboardHeader;
+}  // namespace neet
+namespace platform {
+class PanelWidget;
+}  // namespace platform
+
+class TFormObject : public platform::ToolWindow {
+  Q_OBJECT
+ public:
+  using Objects = neet::class_array_sel<neet::CMangaVector, 1024>;
+
+  // Design client size and the default outer size.
+  static constexpr int kClientWidth = 204;
+  static constexpr int kClientHeight = 350;
+  static constexpr int kDefaultWidth = 212;
+  static constexpr int kDefaultHeight = 225;
+  static constexpr int kScrollWidth = 17;
+  // Pixels the list scrolls per watch tick while a row is dragged past it.
+  static constexpr int kAutoScrollStep = 20;
+  // The screen-line counts of the pop-up, in its order.
+  static constexpr std::array<int, 8> kHalftoneLines = {80, 70, 60, 50, 40, 30, 20, 10};
+
+  explicit TFormObject(QWidget* mainWindow);
+  ~TFormObject() override;
+
+  // Reads the settings (or takes the default place), loads the kind icons
+  // and puts an empty record on the clipboard.
+  void FormCreate(const neet::CConfigFile& store);
+  void SaveConfig(neet::CConfigFile& store) const;
+  // 212 × 225 to the left of the layer window, above the main window's
+  // status bar; shown.
+  void InitWindowPos();
+
+  void UpdateView();
+  void FormResize();
+  // Caption and the two menus' enabling from what the panel drew last.
+  void UpdateControl();
+  // The active layer's objects; null without a document or when the active
+  // layer is not a vector layer.
+  Objects* ActiveVector();
+  // The refresh after an object edit of layer in child.
+  void Refresh(DocumentWindow* child, neet::CMangaLayer* layer);
+  // Records a font name in the main window's recent fonts.
+  void UpdateRecentFont(const std::wstring& name);
+  // Tablet timer: the hover mark goes when the pointer has left the panel.
+  void CheckCursorInside();
+  // Watch timer: scrolls while a row is dragged above or below the list.
+  void AutoScroll();
+  // The pattern dither's halftone screen at lines per inch.
+  void SetHalftoneLine(int lines);
+
+  // ---- Menus ----
+  void ObjectItemClick();
+  void SelectItemClick();
+  void SelectAllItemClick();
+  void SelectInverseItemClick();
+
+  // ---- Vector clipboard (object_clipboard.cpp) ----
+
+  // Writes the record naming the selected objects of the active layer
+  // (mode kClipVectorCopy or kClipVectorCut), replacing the clipboard.
+  void SetClipboard(int mode);
+  void SetClipboardCopy();
+  void SetClipboardCut();
+  // A copy or cut record with a payload is on the clipboard.
+  bool ClipboardIsVector();
+  // Reads and checks the record against the open documents: its source
+  // window, layer (a vector layer still holding the recorded count) and
+  // objects (in the record's order). False when anything does not hold.
+  bool GetClipVector(neet::TClipboardHeader& header, DocumentWindow** child, std::vector<int>& indices,
+                     std::vector<neet::CMangaVector*>& objects, int* layerIndex);
+  // Clears every cut mark, then marks the objects of a cut record.
+  void ChangeCutState();
+  // The empty record, added to what this program has on the clipboard.
+  void ClearVectorClipboard();
+  // Copies the recorded objects into the active vector layer (a cut also
+  // removes the pasted ones from their source).
+  void PasteClipboard();
+
+  // ---- ".rvl" files (object_rvl.cpp) ----
+  void ObjectImportFileItemClick();
+  // Reads the file into the active (empty) vector layer as one undo step;
+  // false, with a message and layer and history untouched, when the file
+  // cannot be read.
+  bool ImportRVL(const std::wstring& path);
+  void ObjectExportItemClick();
+  // The save dialog, then the file; false when cancelled or not written.
+  bool ExportRVL();
+  // Writes every object of the active layer; false, with a message, when
+  // the file could not be written.
+  bool ExportRVL(const std::wstring& path);
+
+  // ---- The panel; positions are panel pixels ----
+  void FormMouseDown(int x, int y, neet::TButtonType button);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(int x, int y, neet::TButtonType button);
+  void FormDblClick();
+
+  // The property dialogs of an object index (-1 none), installed once they
+  // exist.
+  std::function<void(int index)> PopupProp;
+
+  neet::CMangaViewObject& ListView() { return list_; }
+  platform::PanelWidget* ListHost() const { return listHost_; }
+  QMenuBar* MainMenu() const { return mainMenu_; }
+  QMenu* PopupMenu() const { return popupMenu_; }
+  QMenu* ObjectMenu() const { return objectItem_; }
+  QMenu* SelectMenu() const { return selectItem_; }
+  // A menu action by its object name; null when there is none.
+  QAction* Item(const char* name) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void LoadIcons();
+  void ShowHalftonePopup(neet::TButtonType button);
+  static DocumentWindow* Document();
+  // The active layer of document and its index; null when there is none.
+  static neet::CMangaLayer* ActiveLayerOf(DocumentWindow* document, int* index);
+  // Both refreshes after a selection command.
+  void AfterSelect(DocumentWindow* document);
+
+  neet::CMangaViewObject list_;
+  std::array<neet::CImage32, neet::CMangaViewObject::kIconSlots> icons_;
+  platform::WheelSteps wheel_;
+  bool created_ = false;
+  bool cursorInside_ = false;
+  neet::TButtonType pressedButton_ = neet::btnLeft;
+
+  QMenuBar* mainMenu_;
+  platform::PanelWidget* listHost_;
+  QMenu* objectItem_ = nullptr;
+  QMenu* selectItem_ = nullptr;
+  QMenu* popupMenu_ = nullptr;
+  std::array<QAction*, 8> lineItems_{};
+};

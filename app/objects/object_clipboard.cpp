@@ -1,0 +1,187 @@
+// The vector clipboard of the object window. The clipboard carries only a
+// record naming the source window, layer and selected objects
+// (vector_clip_record.h); paste copies the objects from the live source
+// document, and a cut removes them from it when it is pasted, once.
+#include "engine/base/dialog.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_undo.h"
+
+#include "app/objects/form_object.h"
+
+#include <algorithm>
+
+#include "app/objects/vector_clip_record.h"
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+
+namespace {
+
+// The update word of a paste: layer window resized, object window resized,
+// navigator resized.
+constexpr int kPasteUpdate = 0x88A0;
+
+}  // namespace
+
+void TFormObject::SetClipboard(int mode) {
+  DocumentWindow* document = Document();
+  int layerIndex = -1;
+  neet::CMangaLayer* layer = ActiveLayerOf(document, &layerIndex);
+  TVectorClipRecord record;
+  record.source = document ? document->ClipboardId() : 0;
+  record.layer = layerIndex;
+  if (layer && layer->TypeVector()) {
+    const Objects& list = layer->Vectors();
+    record.count = list.count();
+    for (int i = 0; i < list.count(); ++i)
+      if (list.selected(i)) record.indices.push_back(i);
+  }
+  const std::string payload = BuildVectorClipPayload(record);
+  neet::TClipboardHeader header;
+  header.kind = mode;
+  header.size = int32_t(payload.size());
+  neet::SetClipboardOwn(header, payload.data(), true);
+  ChangeCutState();
+}
+
+void TFormObject::SetClipboardCopy() {
+  neet::CWaitCursorScope wait;
+  SetClipboard(neet::kClipVectorCopy);
+}
+
+void TFormObject::SetClipboardCut() {
+  neet::CWaitCursorScope wait;
+  SetClipboard(neet::kClipVectorCut);
+}
+
+bool TFormObject::ClipboardIsVector() {
+  neet::TClipboardHeader header;
+  if (!neet::GetClipboardOwn(header, nullptr)) return false;
+  return header.size != 0 && (header.kind == neet::kClipVectorCopy || header.kind == neet::kClipVectorCut);
+}
+
+bool TFormObject::GetClipVector(neet::TClipboardHeader& header, DocumentWindow** child, std::vector<int>& indices,
+                                std::vector<neet::CMangaVector*>& objects, int* layerIndex) {
+  *child = nullptr;
+  *layerIndex = -1;
+  indices.clear();
+  objects.clear();
+  std::string payload;
+  if (!neet::GetClipboardOwn(header, &payload) || header.size == 0) return false;
+  TVectorClipRecord record;
+  if (!ParseVectorClipPayload(header.kind, payload, record) || !MainForm) return false;
+  DocumentWindow* source = nullptr;
+  for (DocumentWindow* document : MainForm->Documents())
+    if (document->ClipboardId() == record.source) source = document;
+  neet::CMangaEngine* engine = source ? source->Engine() : nullptr;
+  if (!engine || record.layer >= engine->LayerNum()) return false;
+  const neet::CMangaLayer* layer = engine->LayerAt(record.layer);
+  // The layer changed since the copy when its count differs.
+  if (!layer || !layer->TypeVector() || layer->Vectors().count() != record.count) return false;
+  for (int32_t index : record.indices) {
+    neet::CMangaVector* object = layer->Vectors().at(index);
+    if (!object) return false;
+    indices.push_back(index);
+    objects.push_back(object);
+  }
+  *child = source;
+  *layerIndex = record.layer;
+  return true;
+}
+
+void TFormObject::ChangeCutState() {
+  if (MainForm)
+    for (DocumentWindow* document : MainForm->Documents())
+      if (neet::CMangaEngine* engine = document->Engine()) engine->InitCutState();
+  neet::TClipboardHeader header;
+  DocumentWindow* child = nullptr;
+  std::vector<int> indices;
+  std::vector<neet::CMangaVector*> objects;
+  int layerIndex = -1;
+  if (GetClipVector(header, &child, indices, objects, &layerIndex) && header.kind == neet::kClipVectorCut)
+    for (neet::CMangaVector* object : objects) object->prop.cut = true;
+  UpdateView();
+}
+
+void TFormObject::ClearVectorClipboard() {
+  neet::TClipboardHeader header;
+  neet::SetClipboardOwn(header, nullptr, false);
+}
+
+void TFormObject::PasteClipboard() {
+  neet::CWaitCursorScope wait;
+  neet::TClipboardHeader header;
+  DocumentWindow* source = nullptr;
+  std::vector<int> indices;
+  std::vector<neet::CMangaVector*> objects;
+  int sourceIndex = -1;
+  if (!GetClipVector(header, &source, indices, objects, &sourceIndex)) {
+    ClearVectorClipboard();
+    ChangeCutState();
+    return;
+  }
+  DocumentWindow* active = Document();
+  int destIndex = -1;
+  neet::CMangaLayer* dest = ActiveLayerOf(active, &destIndex);
+  if (!dest || !dest->TypeVector()) return;
+  neet::CMangaLayer* sourceLayer = source->Engine()->LayerAt(sourceIndex);
+  const bool cut = header.kind == neet::kClipVectorCut;
+  // Neither end of a locked layer changes; the record stays for later.
+  if (dest->Locked() || (cut && sourceLayer->Locked())) {
+    neet::ShowDialog(this, neet::S(59), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
+  // A full destination takes as many as fit; only those leave the source.
+  const int room = decltype(Objects::objects)::capacity() - dest->Vectors().count();
+  objects.resize(size_t(std::max(0, std::min(int(objects.size()), room))));
+  if (objects.empty()) return;
+
+  neet::CMangaEngine* destEngine = active->Engine();
+  if (neet::CMangaUndo* undo = active->Undo()) {
+    if (cut && source == active)
+      undo->PushUndoLayer2(sourceLayer, dest, sourceIndex, destIndex, "Cut/Paste Vector");
+    else
+      undo->PushUndoLayer(dest, destIndex, "Paste Vector");
+  }
+  // The source pointers were taken before any append, so a cut pasted
+  // into its own layer copies what was cut.
+  Objects& list = dest->Vectors();
+  std::vector<int> pasted;
+  for (const neet::CMangaVector* object : objects) {
+    int at = -1;
+    neet::CMangaVector* copy = list.add(&at);
+    if (!copy) break;
+    copy->Copy(object, destEngine);
+    pasted.push_back(at);
+  }
+  dest->UpdateNavi();
+  dest->UpdateThumb();
+  destEngine->InitCutState();
+  list.clear_selection();
+  for (int at : pasted) {
+    list.set_selected(at, true);
+    list.objects.set_current(at);
+    list.select_adjust();
+  }
+  destEngine->Edit();
+
+  if (cut) {
+    if (source != active)
+      if (neet::CMangaUndo* undo = source->Undo()) undo->PushUndoLayer(sourceLayer, sourceIndex, "Cut Vector");
+    std::vector<const neet::CMangaVector*> gone(objects.begin(), objects.begin() + ptrdiff_t(pasted.size()));
+    sourceLayer->VectorDelete(gone);
+    sourceLayer->UpdateNavi();
+    sourceLayer->UpdateThumb();
+    source->Engine()->Edit();
+    if (source != active) source->UpdateView();
+    // A cut is pasted once.
+    ClearVectorClipboard();
+    ChangeCutState();
+  }
+  active->FormResize();
+  if (MainForm) MainForm->FormUpdate(kPasteUpdate);
+}

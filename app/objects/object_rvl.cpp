@@ -1,0 +1,115 @@
+// The object window's ".rvl" import and export: the objects of one vector
+// layer to and from a standalone vector-layer file. Objects keep their
+// canvas coordinates both ways; a document of another size does not scale
+// them.
+#include "engine/base/dialog.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/files/vector_layer_file.h"
+
+#include "app/objects/form_object.h"
+
+#include <memory>
+
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "platform/os/file_dialogs.h"
+
+namespace {
+
+constexpr wchar_t kFilter[] = L"RVL (*.rvl)|*.rvl";
+
+}  // namespace
+
+void TFormObject::ObjectImportFileItemClick() {
+  platform::FileOpenRequest request;
+  request.filter = kFilter;
+  request.multiple = false;
+  std::vector<std::wstring> files;
+  if (!platform::FileDialogs().OpenFiles(this, request, files) || files.empty()) return;
+  ImportRVL(files.front());
+}
+
+bool TFormObject::ImportRVL(const std::wstring& path) {
+  DocumentWindow* document = Document();
+  int index = -1;
+  neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
+  if (!layer || !layer->TypeVector()) return false;
+  if (layer->Locked()) {
+    neet::ShowDialog(this, neet::S(59), neet::DT_EXCLAMATION, neet::DB_OK);
+    return false;
+  }
+  neet::CMangaEngine* engine = document->Engine();
+  // The reader keeps what it read before a bad value: the file goes into a
+  // layer of its own first, and only a whole file reaches the document.
+  neet::CMangaLayer scratch;
+  scratch.SetType(neet::layerTypeVector);
+  bool ok = false;
+  {
+    neet::CWaitCursorScope wait;
+    ok = neet::OpenVectorLayer(&scratch, path, MainForm ? MainForm->Fonts() : nullptr, neet::ProgressCallback());
+  }
+  if (!ok) {
+    neet::ShowDialog(this, ::ObjectStr(5) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
+    return false;
+  }
+  neet::CWaitCursorScope wait;
+  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayer(layer, index, "Vector (Import)");
+  Objects& list = layer->Vectors();
+  list.clear();
+  Objects& read = scratch.Vectors();
+  for (int i = 0; i < read.count(); ++i) {
+    int at = -1;
+    if (!list.add(&at)) break;
+    // The read object moves in; the empty one added takes its place in
+    // the scratch layer.
+    auto moving = std::make_unique<neet::CMangaVector>();
+    read.objects.swap_entry(i, moving);
+    list.objects.swap_entry(at, moving);
+    neet::CMangaVector* object = list[at];
+    object->SetParent(engine);
+    object->ResizeThumb();
+    object->UpdateThumb();
+  }
+  layer->UpdateNavi();
+  layer->UpdateThumb();
+  engine->Edit();
+  document->UpdateView();
+  if (MainForm) MainForm->FormUpdate(update_flags::kLayerResize | update_flags::kNaviResize);
+  FormResize();
+  return true;
+}
+
+void TFormObject::ObjectExportItemClick() { ExportRVL(); }
+
+bool TFormObject::ExportRVL() {
+  platform::FileSaveRequest request;
+  request.filter = kFilter;
+  request.filterIndex = 1;
+  request.defaultExt = L"rvl";
+  request.overwritePrompt = true;
+  std::wstring path;
+  if (!platform::FileDialogs().SaveFile(this, request, path)) return false;
+  return ExportRVL(path);
+}
+
+bool TFormObject::ExportRVL(const std::wstring& path) {
+  DocumentWindow* document = Document();
+  int index = -1;
+  const neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
+  if (!layer || !layer->TypeVector()) return false;
+  const neet::CMangaEngine* engine = document->Engine();
+  bool ok = false;
+  {
+    neet::CWaitCursorScope wait;
+    ok = neet::SaveVectorLayer(engine->Width(), engine->Height(), layer, path, false);
+  }
+  if (!ok) neet::ShowDialog(this, ::ChildStr(4), neet::DT_EXCLAMATION, neet::DB_OK);
+  return ok;
+}

@@ -1,0 +1,444 @@
+// The object window over the real main window and two document windows:
+// copy, cut and paste between and within documents (undo included), the
+// refusals (locked layers, stale records, full layers), ".rvl" round trips
+// and failures, a row dragged in the panel, the caption, the halftone
+// pop-up and the window's place.
+#include "app/objects/form_object.h"
+
+#include "engine/base/config_file.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_system.h"
+#include "engine/document/manga_vector.h"
+#include "engine/draw/dither.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/edit/undo_types.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/objects/vector_clip_record.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/mdi_child.h"
+#include "platform/os/clipboard.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/panel_widget.h"
+#include "platform/qt/window_placement.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/fake_file_dialogs.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+class FormObjectTest : public ::testing::Test {
+ protected:
+  FormObjectTest() {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    platform::ClipboardService().Clear();
+    main.FormCreate(nullptr);
+    main.show();
+    FormObject = &object;
+    object.FormCreate(neet::CConfigFile{});
+    a = main.CreateDocument(300, 200, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    b = main.CreateDocument(800, 600, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  }
+  ~FormObjectTest() override {
+    FormObject = nullptr;
+    for (TMDIChild* child : {a, b})
+      if (child) child->Core()->SetEdited(false);
+    main.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ClipboardService().Clear();
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  void Activate(TMDIChild* child) {
+    main.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    ASSERT_EQ(main.AC(), child);
+  }
+  static neet::CMangaLayer* Layer(TMDIChild* child) { return child->Core()->ActiveLayer(); }
+  static neet::CMangaLayer::VectorList& List(TMDIChild* child) { return Layer(child)->Vectors(); }
+  // n rectangles named "0", "1", … with widths 10, 11, …, all unselected
+  // but the last (the table's rule keeps the current one selected).
+  static void AddRects(TMDIChild* child, int n) {
+    for (int i = 0; i < n; ++i) {
+      neet::CMangaVector* v = List(child).add();
+      v->SetParent(child->Core());
+      v->SetRect(5 + i, 5, 10 + i, 10);
+      v->prop.name = std::to_wstring(List(child).count() - 1);
+    }
+  }
+  static void Select(TMDIChild* child, std::vector<int> indices) {
+    neet::CMangaLayer::VectorList& list = List(child);
+    list.clear_selection();
+    for (int i : indices) list.set_selected(i, true);
+    list.objects.set_current(indices.empty() ? 0 : indices.back());
+  }
+  static std::vector<std::wstring> Names(TMDIChild* child) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < List(child).count(); ++i) names.push_back(List(child)[i]->prop.name);
+    return names;
+  }
+  static std::string LastStep(TMDIChild* child) {
+    const neet::TUndoData* step = child->Undo()->NextUndo();
+    return step ? step->name : std::string();
+  }
+  static void Undo(TMDIChild* child) {
+    int kind = -1;
+    neet::UndoRedoAct(neet::undoModeUndo, nullptr, child->Core(), child->View(), child->Undo(), &kind);
+  }
+  void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* area = object.ListHost()->Display();
+    const QPointF local(x, y);
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, local, area->mapToGlobal(local), changed, held, Qt::NoModifier);
+    QApplication::sendEvent(area, &event);
+  }
+
+  QTemporaryDir home_;
+  QTemporaryDir tmp_;
+  neet::LanguageScope english_{1};
+  RecordingServices services;
+  TMainForm main;
+  TFormObject object{&main};
+  TMDIChild* a = nullptr;
+  TMDIChild* b = nullptr;
+};
+
+TEST_F(FormObjectTest, CopyPastesTheObjectsAsTheyAreAtEachPaste) {
+  AddRects(a, 3);
+  Select(a, {0, 1, 2});
+  Activate(a);
+  object.SetClipboardCopy();
+  EXPECT_TRUE(object.ClipboardIsVector());
+  List(a)[1]->prop.color = neet::Bpp32(0xff00ff00u);
+  Activate(b);
+  const int steps = b->Undo()->Count();
+  object.PasteClipboard();
+  object.PasteClipboard();
+  ASSERT_EQ(List(b).count(), 6);
+  EXPECT_EQ(b->Undo()->Count(), steps + 2);
+  EXPECT_EQ(LastStep(b), "Paste Vector");
+  EXPECT_EQ(List(b)[4]->prop.color.g, 0xff) << "the copy has the colour of paste time";
+  EXPECT_EQ(List(b)[4]->parent, b->Core());
+  // Exactly the last pasted are selected, the last one current.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(List(b).selected(i), i >= 3) << i;
+  EXPECT_EQ(List(b).current(), 5);
+  EXPECT_TRUE(object.ClipboardIsVector()) << "a copy can be pasted again";
+  EXPECT_EQ(List(a).count(), 3);
+  // An added object in the source makes the record stale: nothing more.
+  AddRects(a, 1);
+  object.PasteClipboard();
+  EXPECT_EQ(List(b).count(), 6);
+  EXPECT_FALSE(object.ClipboardIsVector());
+}
+
+TEST_F(FormObjectTest, CutAndPasteInTheSameLayerIsOneStepThatUndoes) {
+  AddRects(a, 4);
+  Select(a, {0, 2});
+  Activate(a);
+  object.SetClipboardCut();
+  EXPECT_TRUE(List(a)[0]->prop.cut);
+  EXPECT_FALSE(List(a)[1]->prop.cut);
+  const int steps = a->Undo()->Count();
+  object.PasteClipboard();
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"3", L"0", L"2"}));
+  EXPECT_EQ(a->Undo()->Count(), steps + 1);
+  EXPECT_EQ(LastStep(a), "Cut/Paste Vector");
+  EXPECT_FALSE(object.ClipboardIsVector()) << "a cut is pasted once";
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(List(a)[i]->prop.cut);
+  Undo(a);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"1", L"2", L"3"}));
+}
+
+TEST_F(FormObjectTest, CutInOneDocumentPastedInAnotherRecordsTheSourceLayer) {
+  AddRects(a, 3);
+  Select(a, {1});
+  Activate(a);
+  object.SetClipboardCut();
+  // Another layer of A is active by the time B pastes.
+  int top = -1;
+  ASSERT_NE(a->Core()->AddLayer32(&top, false), nullptr);
+  a->Core()->SetActive(top);
+  ASSERT_NE(top, 0);
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"1"}));
+  EXPECT_EQ(LastStep(b), "Paste Vector");
+  EXPECT_EQ(LastStep(a), "Cut Vector");
+  EXPECT_EQ(a->Undo()->NextUndo()->param1, 0) << "the record's layer, not A's active one";
+  const neet::CMangaLayer* source = a->Core()->LayerAt(0);
+  ASSERT_EQ(source->Vectors().count(), 2);
+  EXPECT_EQ(source->Vectors()[0]->prop.name, L"0");
+  EXPECT_EQ(source->Vectors()[1]->prop.name, L"2");
+  object.PasteClipboard();
+  EXPECT_EQ(List(b).count(), 1) << "a second paste does nothing";
+}
+
+TEST_F(FormObjectTest, AFullDestinationKeepsTheSourcesItCouldNotTake) {
+  AddRects(a, 3);
+  Select(a, {0, 1, 2});
+  Activate(a);
+  object.SetClipboardCut();
+  for (int i = 0; i < 1023; ++i) List(b).add();
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(List(b).count(), 1024);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"2"})) << "only the pasted one left";
+  // Nothing fits any more: a new cut leaves source and record alone.
+  Activate(a);
+  Select(a, {0});
+  object.SetClipboardCut();
+  Activate(b);
+  const int steps = b->Undo()->Count();
+  object.PasteClipboard();
+  EXPECT_EQ(List(a).count(), 2);
+  EXPECT_EQ(b->Undo()->Count(), steps);
+  EXPECT_TRUE(object.ClipboardIsVector());
+}
+
+TEST_F(FormObjectTest, LockedLayersRefuseAndKeepTheRecord) {
+  struct Case {
+    const char* what;
+    bool lockSource;
+    bool cut;
+  };
+  const Case cases[] = {{"cut from a locked source", true, true}, {"into a locked destination", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    List(a).clear();
+    List(b).clear();
+    Layer(a)->SetLocked(false);
+    Layer(b)->SetLocked(false);
+    services.messages.clear();
+    AddRects(a, 2);
+    Select(a, {0, 1});
+    Activate(a);
+    c.cut ? object.SetClipboardCut() : object.SetClipboardCopy();
+    (c.lockSource ? Layer(a) : Layer(b))->SetLocked(true);
+    Activate(b);
+    const int steps = b->Undo()->Count();
+    object.PasteClipboard();
+    EXPECT_EQ(List(b).count(), 0);
+    EXPECT_EQ(List(a).count(), 2);
+    EXPECT_EQ(b->Undo()->Count(), steps);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], neet::S(59));
+    EXPECT_TRUE(object.ClipboardIsVector());
+  }
+}
+
+TEST_F(FormObjectTest, TheNextCopyClearsTheCutMarks) {
+  AddRects(a, 2);
+  Select(a, {0, 1});
+  Activate(a);
+  object.SetClipboardCut();
+  EXPECT_TRUE(List(a)[0]->prop.cut && List(a)[1]->prop.cut);
+  object.SetClipboardCopy();
+  EXPECT_FALSE(List(a)[0]->prop.cut || List(a)[1]->prop.cut);
+}
+
+TEST_F(FormObjectTest, RecordsNamingNoLiveWindowPasteNothing) {
+  AddRects(a, 2);
+  Select(a, {0});
+  Activate(a);
+  struct Case {
+    const char* what;
+    uint32_t source;
+  };
+  const Case cases[] = {{"an id of no window", a->ClipboardId() + 1000}, {"id 0", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TVectorClipRecord record;
+    record.source = c.source;
+    record.layer = 0;
+    record.count = 2;
+    record.indices = {0};
+    const std::string payload = BuildVectorClipPayload(record);
+    neet::TClipboardHeader header;
+    header.kind = neet::kClipVectorCut;
+    header.size = int32_t(payload.size());
+    neet::SetClipboardOwn(header, payload.data(), true);
+    Activate(b);
+    object.PasteClipboard();
+    EXPECT_EQ(List(b).count(), 0);
+    EXPECT_EQ(List(a).count(), 2);
+    EXPECT_FALSE(object.ClipboardIsVector()) << "the record is emptied";
+  }
+  // The source closed after the copy.
+  Activate(a);
+  object.SetClipboardCopy();
+  a->Core()->SetEdited(false);
+  main.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+  main.MdiArea->closeActiveSubWindow();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  a = nullptr;
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(List(b).count(), 0);
+  EXPECT_FALSE(object.ClipboardIsVector());
+  EXPECT_NE(b->ClipboardId(), 0u);
+}
+
+TEST_F(FormObjectTest, RvlRoundTripAcrossDocumentSizesWithUndo) {
+  AddRects(a, 3);
+  List(a)[2]->prop.color = neet::Bpp32(0xff123456u);
+  Activate(a);
+  const std::wstring path = (tmp_.path() + "/three.rvl").toStdWString();
+  testing_support::FakeFileDialogs dialogs;
+  dialogs.answers.push_back({true, {path}});
+  ASSERT_TRUE(object.ExportRVL());
+  ASSERT_EQ(dialogs.saved.size(), 1u);
+  EXPECT_EQ(dialogs.saved[0].filter, L"RVL (*.rvl)|*.rvl");
+  EXPECT_TRUE(dialogs.saved[0].overwritePrompt);
+
+  Activate(b);
+  const int steps = b->Undo()->Count();
+  dialogs.answers.push_back({true, {path}});
+  object.ObjectImportFileItemClick();
+  ASSERT_EQ(List(b).count(), 3);
+  EXPECT_EQ(b->Undo()->Count(), steps + 1);
+  EXPECT_EQ(LastStep(b), "Vector (Import)");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(List(b)[i]->parent, b->Core());
+    EXPECT_EQ(List(b)[i]->rect.x, List(a)[i]->rect.x) << "not scaled to the larger canvas";
+    EXPECT_EQ(List(b)[i]->rect.w, List(a)[i]->rect.w);
+  }
+  EXPECT_EQ(List(b)[2]->prop.color.r, 0x12);
+  EXPECT_EQ(List(b)[2]->prop.color.b, 0x56);
+  Undo(b);
+  EXPECT_EQ(List(b).count(), 0);
+}
+
+TEST_F(FormObjectTest, ADamagedRvlLeavesLayerAndHistoryAlone) {
+  const std::wstring path = (tmp_.path() + "/bad.rvl").toStdWString();
+  // The first object reads; the second's alpha is a number that does not.
+  std::ofstream(tmp_.path().toStdString() + "/bad.rvl")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VL w=\"10\" h=\"10\">"
+         "<S name=\"a\" type=\"rect\" x=\"1\" y=\"1\" w=\"2\" h=\"2\"/>"
+         "<S name=\"b\" type=\"rect\" x=\"1e999\" y=\"1\" w=\"2\" h=\"2\"/></VL>";
+  Activate(b);
+  const int steps = b->Undo()->Count();
+  EXPECT_FALSE(object.ImportRVL(path));
+  EXPECT_EQ(List(b).count(), 0);
+  EXPECT_EQ(b->Undo()->Count(), steps);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(path), std::wstring::npos);
+}
+
+TEST_F(FormObjectTest, AnExportThatCannotBeWrittenReportsFailure) {
+  AddRects(a, 1);
+  Activate(a);
+  EXPECT_FALSE(object.ExportRVL((tmp_.path() + "/missing/folder/x.rvl").toStdWString()));
+  EXPECT_EQ(services.messages.size(), 1u);
+}
+
+TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
+  AddRects(a, 3);
+  Select(a, {2});
+  Activate(a);
+  object.resize(260, 400);
+  object.show();
+  QApplication::processEvents();
+  object.FormResize();
+  const int steps = a->Undo()->Count();
+  // Row 0 shows object 2; dropped on row 1 it goes below object 1.
+  Mouse(QEvent::MouseMove, 100, 20);
+  Mouse(QEvent::MouseButtonPress, 100, 20);
+  Mouse(QEvent::MouseMove, 100, 45);
+  Mouse(QEvent::MouseMove, 100, 62);
+  Mouse(QEvent::MouseButtonRelease, 100, 62);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"2", L"1"}));
+  EXPECT_EQ(a->Undo()->Count(), steps + 1);
+  EXPECT_EQ(LastStep(a), "Vector (Insert)");
+}
+
+TEST_F(FormObjectTest, CaptionAndMenusFollowTheActiveLayer) {
+  object.show();
+  Activate(a);
+  object.UpdateView();
+  EXPECT_EQ(object.windowTitle(), QStringLiteral("Layer Information (Vector)"));
+  EXPECT_TRUE(object.ObjectMenu()->menuAction()->isEnabled());
+  int index = -1;
+  a->Core()->AddLayer8(&index, false);
+  a->Core()->SetActive(index);
+  object.UpdateView();
+  EXPECT_EQ(object.windowTitle(), QStringLiteral("Layer Information (Bitmap)"));
+  EXPECT_FALSE(object.SelectMenu()->menuAction()->isEnabled());
+  // The Object menu's items follow the layer when it opens.
+  a->Core()->SetActive(0);
+  AddRects(a, 1);
+  Layer(a)->SetLocked(true);
+  emit object.ObjectMenu()->aboutToShow();
+  EXPECT_FALSE(object.Item("ObjectDeleteItem")->isEnabled());
+  EXPECT_TRUE(object.Item("ObjectExportItem")->isEnabled());
+  EXPECT_FALSE(object.Item("ObjectImportFileItem")->isEnabled());
+}
+
+TEST_F(FormObjectTest, RightReleaseOverAOneBitLayerOffersTheScreenLines) {
+  object.resize(260, 400);
+  object.show();
+  Activate(a);
+  neet::CDither& dither = main.System().Dither();
+  dither.SetHalftoneInfo(60, 600);
+  dither.SetType(neet::ditherHalftone);
+  int index = -1;
+  a->Core()->AddLayer8(&index, false);
+  a->Core()->SetActive(index);
+  Mouse(QEvent::MouseMove, 50, 50);
+  Mouse(QEvent::MouseButtonPress, 50, 50, Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, 50, 50, Qt::RightButton);
+  EXPECT_FALSE(object.PopupMenu()->isVisible()) << "not over an 8-bit layer";
+  a->Core()->AddLayer1(&index, false);
+  a->Core()->SetActive(index);
+  Mouse(QEvent::MouseButtonPress, 50, 50, Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, 50, 50, Qt::RightButton);
+  EXPECT_TRUE(object.PopupMenu()->isVisible());
+  EXPECT_TRUE(object.Item("L60Item")->isChecked());
+  EXPECT_FALSE(object.Item("L80Item")->isChecked());
+  object.PopupMenu()->hide();
+  object.Item("L30Item")->trigger();
+  EXPECT_EQ(dither.ScreenLines(), 30);
+}
+
+TEST_F(FormObjectTest, SettingsAndDefaultPlace) {
+  TFormObject fresh(&main);
+  fresh.FormCreate(neet::CConfigFile{});
+  EXPECT_TRUE(fresh.Shown());
+  EXPECT_EQ(platform::OuterGeometry(&fresh).size(), QSize(TFormObject::kDefaultWidth, TFormObject::kDefaultHeight));
+  neet::CConfigFile store;
+  fresh.move(40, 50);
+  fresh.SaveConfig(store);
+  fresh.close();
+  EXPECT_FALSE(fresh.Shown());
+  neet::CConfigFile hidden;
+  fresh.SaveConfig(hidden);
+  bool visible = true;
+  ASSERT_TRUE(neet::ConfigGetBool(hidden, "ObjectWindow", "Visible", visible));
+  EXPECT_FALSE(visible);
+  // "Left" without "Visible" shows the window.
+  neet::CConfigFile leftOnly;
+  neet::ConfigSetNum(leftOnly, "ObjectWindow", "Left", 40);
+  TFormObject placed(&main);
+  placed.FormCreate(leftOnly);
+  EXPECT_TRUE(placed.Shown());
+  EXPECT_TRUE(placed.isVisible());
+}
+
+}  // namespace
