@@ -16,6 +16,7 @@
 #include "engine/edit/fill_brush.h"
 #include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
 // Qt after this line.
 #include <QAction>
 #include <QMdiArea>
@@ -124,9 +125,13 @@ void TMainForm::ActionFileQuitExecute(QObject* /*sender*/) {
   close();
 }
 
-void TMainForm::ActionEditUndoExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditUndoExecute(QObject* /*sender*/) {
+  UndoRedo(0);
+}
 
-void TMainForm::ActionEditRedoExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRedoExecute(QObject* /*sender*/) {
+  UndoRedo(1);
+}
 
 void TMainForm::ActionEditCutExecute(QObject* /*sender*/) {}
 
@@ -177,11 +182,17 @@ void TMainForm::ActionEditDeleteDraftExecute(QObject* /*sender*/) {
   FormUpdate(neet::EventDraftDelete(child->Hub()));
 }
 
-void TMainForm::ActionSelectAllExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectAllExecute(QObject* /*sender*/) {
+  DoSelect(0);
+}
 
-void TMainForm::ActionSelectClearExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectClearExecute(QObject* /*sender*/) {
+  DoSelect(1);
+}
 
-void TMainForm::ActionSelectInverseExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectInverseExecute(QObject* /*sender*/) {
+  DoSelect(2);
+}
 
 void TMainForm::ActionSelectExpandExecute(QObject* /*sender*/) {}
 
@@ -197,7 +208,14 @@ void TMainForm::ActionSelectConvertAddExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {
+  // The same item begins a transform and, while one is pending, ends it.
+  DocumentWindow* child = AC();
+  if (child && child->View() && child->View()->floating && child->View()->floating->TransformMode())
+    EndTransforming();
+  else
+    BeginTransforming();
+}
 
 void TMainForm::ActionSelectBorderExecute(QObject* /*sender*/) {}
 
@@ -359,13 +377,21 @@ void TMainForm::ActionViewOpenFitExecute(QObject* /*sender*/) {
   MangaSystem.fitZoom = InvertMark(*this, "ViewOpenFitItem");
 }
 
-void TMainForm::ActionViewLeftExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewLeftExecute(QObject* /*sender*/) {
+  SetView(3);
+}
 
-void TMainForm::ActionViewFlipInitExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewFlipInitExecute(QObject* /*sender*/) {
+  SetView(2);
+}
 
-void TMainForm::ActionViewRightExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewRightExecute(QObject* /*sender*/) {
+  SetView(4);
+}
 
-void TMainForm::ActionViewFlipExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewFlipExecute(QObject* /*sender*/) {
+  SetView(0);
+}
 
 void TMainForm::ActionViewRulerExecute(QObject* /*sender*/) {
   // The mark and the setting are inverted each on its own: they may disagree

@@ -186,6 +186,15 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // changes nothing and says nothing.
   void AddImage(const wchar_t* path);
 
+  // ---- The transform panel (mdi_child_transform.cpp) ----
+  // Hides the panel and commits the pending transform of the floating
+  // selection into the active layer as one undo step.
+  void ApplyTransform();
+  // Hides the panel, puts the lifted pixels back and ends the transform.
+  void CancelTransform();
+  // One 15-degree step of the pending transform (right: clockwise as seen).
+  void TransformRot(bool right);
+
   // ---- IUndoPosition ----
   int32_t UndoPosition() const override { return undo_.Position(); }
 
