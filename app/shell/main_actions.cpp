@@ -30,6 +30,8 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/rotate_commands.h"
+#include "app/shell/select_commands.h"
 #include "app/windows/form_align.h"
 #include "platform/qt/action_list.h"
 
@@ -164,15 +166,25 @@ void TMainForm::ActionEditResampleExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionEditResizeExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionEditRotateRightExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateRightExecute(QObject* /*sender*/) {
+  Rotate(0);
+}
 
-void TMainForm::ActionEditRotateLeftExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateLeftExecute(QObject* /*sender*/) {
+  Rotate(1);
+}
 
-void TMainForm::ActionEditRotate180Execute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotate180Execute(QObject* /*sender*/) {
+  Rotate(4);
+}
 
-void TMainForm::ActionEditRotateMirrorExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateMirrorExecute(QObject* /*sender*/) {
+  Rotate(2);
+}
 
-void TMainForm::ActionEditRotateUpsideExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateUpsideExecute(QObject* /*sender*/) {
+  Rotate(3);
+}
 
 void TMainForm::ActionEditLayerMergeExecute(QObject* /*sender*/) {}
 
@@ -194,19 +206,33 @@ void TMainForm::ActionSelectInverseExecute(QObject* /*sender*/) {
   DoSelect(2);
 }
 
-void TMainForm::ActionSelectExpandExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectExpandExecute(QObject* /*sender*/) {
+  SelectExtend();
+}
 
-void TMainForm::ActionSelectContractExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectContractExecute(QObject* /*sender*/) {
+  SelectShrink();
+}
 
-void TMainForm::ActionSelectGaussExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectGaussExecute(QObject* /*sender*/) {
+  SelectBlur();
+}
 
-void TMainForm::ActionSelectRectExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectRectExecute(QObject* /*sender*/) {
+  SelectRectize();
+}
 
-void TMainForm::ActionSelectConvertExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectConvertExecute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) SelectImportLayer(child->Engine()->ActiveIndex(), false);
+}
 
-void TMainForm::ActionSelectConvertAddExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectConvertAddExecute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) SelectImportLayer(child->Engine()->ActiveIndex(), true);
+}
 
-void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {
+  SelectForeColor();
+}
 
 void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {
   // The same item begins a transform and, while one is pending, ends it.
@@ -217,7 +243,9 @@ void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {
     BeginTransforming();
 }
 
-void TMainForm::ActionSelectBorderExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectBorderExecute(QObject* /*sender*/) {
+  SelectFillBorder();
+}
 
 void TMainForm::ActionSelectAntsExecute(QObject* /*sender*/) {}
 
