@@ -40,6 +40,9 @@ class ShellHost {
   // be asked); false when the user cancelled, so the caller drops the
   // press that asked. True when nothing was pending.
   virtual bool EndTransforming() { return true; }
+  // One undo (kind 0) or redo (1) step of the active document, as the
+  // Edit menu runs it (nothing while it is not possible).
+  virtual void UndoRedo(int kind) { (void)kind; }
 };
 
 // The main window; null before it exists and after it is gone.

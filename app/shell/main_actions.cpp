@@ -33,6 +33,7 @@
 #include "app/shell/rotate_commands.h"
 #include "app/shell/select_commands.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/action_list.h"
 
 namespace {
@@ -612,7 +613,16 @@ void TMainForm::ActionWindowColorExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionWindowPaletteExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {
+  if (!FormUndo) return;
+  if (FormUndo->isVisible()) {
+    FormUndo->hide();
+    FormUndo->SetShown(false);
+  } else {
+    FormUndo->ShowTool();
+    FormUndo->UpdateControl();
+  }
+}
 
 void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) {}
 

@@ -28,6 +28,8 @@
 
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_undo.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ void TMainForm::UndoRedo(int kind) {
   if (kind == neet::undoModeUndo ? !child->CanUndo() : !child->CanRedo()) return;
   int recordKind = -1;
   FormUpdate(neet::UndoRedoAct(kind, child->Handle(), child->Engine(), child->View(), child->Undo(), &recordKind));
+  if (FormUndo) FormUndo->UpdateControl();
   AfterSelectMenu();
 }
 

@@ -7,6 +7,7 @@
 #include "app/windows/form_palette.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
 
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
@@ -238,6 +239,7 @@ void TMainForm::SaveConfig() {
   if (FormLayer) FormLayer->SaveConfig(store);
   if (FormToolbar) FormToolbar->SaveConfig(store);
   if (FormControl) FormControl->SaveConfig(store);
+  if (FormUndo) FormUndo->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

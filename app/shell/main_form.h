@@ -227,7 +227,7 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Each does nothing without an active document window.
   // 0 undo, 1 redo: nothing while Space is held, a hand mode or a press is
   // in progress, the edit lock is held or a long operation runs.
-  void UndoRedo(int kind);
+  void UndoRedo(int kind) override;
   // 0 select all, 1 clear, 2 invert.
   void DoSelect(int kind);
   // 0 mirror, 2 reset rotation and mirror, 3 turn back, 4 turn forward.

@@ -43,6 +43,7 @@
 #include "app/shell/progress_form.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_palette.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/action_list.h"
 
 namespace {
@@ -150,6 +151,7 @@ void MainMenu::ConnectDropDowns(TMainForm& form) {
 
 void TMainForm::AfterSelectMenu() {
   if (OnAfterSelectMenu) OnAfterSelectMenu();
+  if (FormUndo) FormUndo->UpdateControl();
   DocumentWindow* child = AC();
   if (!child) return;
   // Keys pressed while the menu had the focus never reached the hub with
@@ -443,6 +445,7 @@ void TMainForm::WindowItemClick() {
       {"WindowBrushItem", [] { return FormBrush && FormBrush->isVisible(); }},
       {"WindowColorItem", [] { return FormColor && FormColor->isVisible(); }},
       {"WindowPaletteItem", [] { return FormPalette && FormPalette->isVisible(); }},
+      {"WindowUndoItem", [] { return FormUndo && FormUndo->isVisible(); }},
   };
   for (const auto& [item, visible] : shown) items.Check(QString::fromLatin1(item), visible());
 
