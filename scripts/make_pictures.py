@@ -774,6 +774,62 @@ CURVE_BUTTONS = [
 ]
 
 
+# ------------------------------------------------------- view buttons --
+# The 20 x 20 buttons of the undo window (undo, redo) and the navigator's
+# tool bar (zoom in, zoom out, 100 %, turn left, turn right, mirror, reset).
+
+
+def _curved_arrow(c, forward):
+    # A hook bending back over itself, its head at the start of the step.
+    sign = 1 if forward else -1
+    pts = arc(10, 11, 6, 5, 200, 340, 16) if forward else arc(10, 11, 6, 5, -160, -20, 16)
+    c.stroke(pts, 1.8, INK)
+    hx = 10 + sign * 6.2
+    c.fill([[(hx - 3.5 * sign, 11), (hx + 2.5 * sign, 11), (hx - 0.5 * sign, 16)]], INK)
+
+
+def _lens(c, sign):
+    c.stroke(arc(8.5, 8.5, 5.5, 5.5, 0, 360, 28), 1.6, INK)
+    c.stroke([(12.5, 12.5), (17, 17)], 2.4, INK)
+    c.stroke([(6, 8.5), (11, 8.5)], 1.4, INK)
+    if sign > 0:
+        c.stroke([(8.5, 6), (8.5, 11)], 1.4, INK)
+
+
+def _hundred(c):
+    c.frame(3, 4, 14, 12, 1.2, INK)
+    c.stroke([(7, 7), (7, 13)], 1.4, INK)
+    c.stroke([(10, 7), (13, 13)], 1.2, INK)
+    c.stroke([(13, 7), (10, 13)], 1.2, INK)
+
+
+def _turn(c, right):
+    if right:
+        c.stroke(arc(10, 10, 6, 6, 150, 390, 24), 1.6, INK)
+        c.fill([[(14.5, 3.5), (18, 8.5), (12.5, 8.5)]], INK)
+    else:
+        c.stroke(arc(10, 10, 6, 6, -210, 30, 24), 1.6, INK)
+        c.fill([[(5.5, 3.5), (2, 8.5), (7.5, 8.5)]], INK)
+
+
+def _mirror(c):
+    c.stroke([(10, 2), (10, 18)], 1.0, INK)
+    c.fill([[(8, 5), (8, 15), (2, 15)]], INK)
+    c.stroke([(12, 5), (12, 15), (18, 15), (12, 5)], 1.2, INK, closed=True)
+
+
+def _view_reset(c):
+    c.frame(4, 4, 12, 12, 1.4, INK)
+    c.stroke([(7, 10), (9, 13), (14, 7)], 1.8, INK)
+
+
+VIEW_BUTTONS = [
+    ("undo", lambda c: _curved_arrow(c, False)), ("redo", lambda c: _curved_arrow(c, True)),
+    ("navi_zoom_in", lambda c: _lens(c, 1)), ("navi_zoom_out", lambda c: _lens(c, -1)),
+    ("navi_zoom_default", _hundred), ("navi_left", lambda c: _turn(c, False)),
+    ("navi_right", lambda c: _turn(c, True)), ("navi_flip", _mirror), ("navi_default", _view_reset),
+]
+
 # ------------------------------------------------------ material icons --
 # The 30 x 30 buttons drawn in a bar beside a selected material on the
 # canvas: rotate, move up, move down, delete and properties.
@@ -1303,6 +1359,8 @@ PICTURES = [
     Picture(name, (18, 18), "rgb", snap_cell(fn), background=PAPER) for name, fn in SNAP_PICTURES
 ] + [
     Picture(name, (20, 20), "rgba", curve_button(fn)) for name, fn in CURVE_BUTTONS
+] + [
+    Picture(name, (20, 20), "rgba", fn) for name, fn in VIEW_BUTTONS
 ] + [
     Picture(name, (30, 30), "rgb", material_button(fn), background=PAPER) for name, fn in MATERIAL_PICTURES
 ] + [

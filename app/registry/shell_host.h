@@ -48,6 +48,9 @@ class ShellHost {
   // The installed-font list the readers of text objects take; null when
   // there is none.
   virtual neet::CFontList* Fonts() { return nullptr; }
+  // One undo (kind 0) or redo (1) step of the active document, as the
+  // Edit menu runs it (nothing while it is not possible).
+  virtual void UndoRedo(int kind) { (void)kind; }
 };
 
 // The main window; null before it exists and after it is gone.

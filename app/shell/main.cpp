@@ -23,6 +23,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_koma_div.h"
@@ -111,6 +112,10 @@ int main(int argc, char* argv[]) {
   TFormControl formControl(&mainForm);
   FormControl = &formControl;
   formControl.FormCreate(mainForm.MainConfig.config);
+  // The undo buttons take their default place under the tool options.
+  TFormUndo formUndo(&mainForm);
+  FormUndo = &formUndo;
+  formUndo.FormCreate(mainForm.MainConfig.config);
   // The hover of a cell ends soon after the cursor has left the window.
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   // The developer windows: the log hidden until Help shows it.
@@ -255,6 +260,7 @@ int main(int argc, char* argv[]) {
   FormPalette = nullptr;
   FormColor = nullptr;
   FormControl = nullptr;
+  FormUndo = nullptr;
   FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/edit/fill_brush.h"
 #include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
 // Qt after this line.
 #include <QAction>
 #include <QMdiArea>
@@ -29,7 +30,10 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/rotate_commands.h"
+#include "app/shell/select_commands.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/action_list.h"
 
 namespace {
@@ -110,9 +114,13 @@ void TMainForm::ActionFileQuitExecute(QObject* /*sender*/) {
   close();
 }
 
-void TMainForm::ActionEditUndoExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditUndoExecute(QObject* /*sender*/) {
+  UndoRedo(0);
+}
 
-void TMainForm::ActionEditRedoExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRedoExecute(QObject* /*sender*/) {
+  UndoRedo(1);
+}
 
 void TMainForm::ActionEditCutExecute(QObject* /*sender*/) {}
 
@@ -145,15 +153,25 @@ void TMainForm::ActionEditResampleExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionEditResizeExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionEditRotateRightExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateRightExecute(QObject* /*sender*/) {
+  Rotate(0);
+}
 
-void TMainForm::ActionEditRotateLeftExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateLeftExecute(QObject* /*sender*/) {
+  Rotate(1);
+}
 
-void TMainForm::ActionEditRotate180Execute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotate180Execute(QObject* /*sender*/) {
+  Rotate(4);
+}
 
-void TMainForm::ActionEditRotateMirrorExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateMirrorExecute(QObject* /*sender*/) {
+  Rotate(2);
+}
 
-void TMainForm::ActionEditRotateUpsideExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditRotateUpsideExecute(QObject* /*sender*/) {
+  Rotate(3);
+}
 
 void TMainForm::ActionEditLayerMergeExecute(QObject* /*sender*/) {}
 
@@ -163,29 +181,58 @@ void TMainForm::ActionEditDeleteDraftExecute(QObject* /*sender*/) {
   FormUpdate(neet::EventDraftDelete(child->Hub()));
 }
 
-void TMainForm::ActionSelectAllExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectAllExecute(QObject* /*sender*/) {
+  DoSelect(0);
+}
 
-void TMainForm::ActionSelectClearExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectClearExecute(QObject* /*sender*/) {
+  DoSelect(1);
+}
 
-void TMainForm::ActionSelectInverseExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectInverseExecute(QObject* /*sender*/) {
+  DoSelect(2);
+}
 
-void TMainForm::ActionSelectExpandExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectExpandExecute(QObject* /*sender*/) {
+  SelectExtend();
+}
 
-void TMainForm::ActionSelectContractExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectContractExecute(QObject* /*sender*/) {
+  SelectShrink();
+}
 
-void TMainForm::ActionSelectGaussExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectGaussExecute(QObject* /*sender*/) {
+  SelectBlur();
+}
 
-void TMainForm::ActionSelectRectExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectRectExecute(QObject* /*sender*/) {
+  SelectRectize();
+}
 
-void TMainForm::ActionSelectConvertExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectConvertExecute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) SelectImportLayer(child->Engine()->ActiveIndex(), false);
+}
 
-void TMainForm::ActionSelectConvertAddExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectConvertAddExecute(QObject* /*sender*/) {
+  if (DocumentWindow* child = AC()) SelectImportLayer(child->Engine()->ActiveIndex(), true);
+}
 
-void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {
+  SelectForeColor();
+}
 
-void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectTransformExecute(QObject* /*sender*/) {
+  // The same item begins a transform and, while one is pending, ends it.
+  DocumentWindow* child = AC();
+  if (child && child->View() && child->View()->floating && child->View()->floating->TransformMode())
+    EndTransforming();
+  else
+    BeginTransforming();
+}
 
-void TMainForm::ActionSelectBorderExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSelectBorderExecute(QObject* /*sender*/) {
+  SelectFillBorder();
+}
 
 void TMainForm::ActionFilterRetryExecute(QObject* /*sender*/) {
   // The same entry with the same arguments; the number stays.
@@ -339,13 +386,21 @@ void TMainForm::ActionViewOpenFitExecute(QObject* /*sender*/) {
   MangaSystem.fitZoom = InvertMark(*this, "ViewOpenFitItem");
 }
 
-void TMainForm::ActionViewLeftExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewLeftExecute(QObject* /*sender*/) {
+  SetView(3);
+}
 
-void TMainForm::ActionViewFlipInitExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewFlipInitExecute(QObject* /*sender*/) {
+  SetView(2);
+}
 
-void TMainForm::ActionViewRightExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewRightExecute(QObject* /*sender*/) {
+  SetView(4);
+}
 
-void TMainForm::ActionViewFlipExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewFlipExecute(QObject* /*sender*/) {
+  SetView(0);
+}
 
 void TMainForm::ActionViewRulerExecute(QObject* /*sender*/) {
   // The mark and the setting are inverted each on its own: they may disagree
@@ -538,7 +593,16 @@ void TMainForm::ActionWindowColorExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionWindowPaletteExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {
+  if (!FormUndo) return;
+  if (FormUndo->isVisible()) {
+    FormUndo->hide();
+    FormUndo->SetShown(false);
+  } else {
+    FormUndo->ShowTool();
+    FormUndo->UpdateControl();
+  }
+}
 
 void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) {}
 

@@ -8,6 +8,7 @@
 #include "app/windows/form_palette.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
 
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
@@ -241,6 +242,7 @@ void TMainForm::SaveConfig() {
   if (FormObject) FormObject->SaveConfig(store);
   if (FormToolbar) FormToolbar->SaveConfig(store);
   if (FormControl) FormControl->SaveConfig(store);
+  if (FormUndo) FormUndo->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
@@ -223,6 +224,44 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Chooses the interface language by the Help > Language items: 0 auto,
   // 1 Japanese, 2 English, 3 Chinese.
   void HelpLangItemClick(int langIndex);
+
+  // ---- Commands on the active document (main_commands.cpp) ----
+  // Each does nothing without an active document window.
+  // 0 undo, 1 redo: nothing while Space is held, a hand mode or a press is
+  // in progress, the edit lock is held or a long operation runs.
+  void UndoRedo(int kind) override;
+  // 0 select all, 1 clear, 2 invert.
+  void DoSelect(int kind);
+  // 0 mirror, 2 reset rotation and mirror, 3 turn back, 4 turn forward.
+  void SetView(int kind);
+  // Lifts the active layer (or its selected part) into a free transform
+  // and shows the document window's transform panel.
+  void BeginTransforming();
+  // Settles a pending transform, asking whether to apply a changed one;
+  // false when the user cancelled (the transform stays pending).
+  bool EndTransforming() override;
+  // Window menu document item index (0..4): activates that window.
+  void MDIChildItemClick(int index);
+  // The document windows, the active one first, then by last activation.
+  std::vector<TMDIChild*> ChildrenByActivation() const;
+  // The lowest top edge a tool window may take: below the main window's
+  // title bar and menu bar.
+  int MaxTop(int y) const;
+
+  // ---- Recent files and folders (main_recent.cpp) ----
+  // Opens recent file index (an unsupported extension is reported and
+  // stays listed); false when nothing opened.
+  bool OpenMRUFile(int index);
+  // The open dialog in recent folder index.
+  bool OpenMRUFolder(int index);
+  // The active document saved under a new name, the dialog starting in
+  // recent folder index, through SaveIntoFolder.
+  bool SaveMRUFolder(int index);
+  // Saving the active document into a folder, installed by the save flow;
+  // unset, nothing is saved.
+  std::function<bool(const std::wstring& folder)> SaveIntoFolder;
+  // The tool windows are shown (not hidden for the moment by Tab).
+  bool ToolWindowsShown = true;
 
   // The execute handler of each action, named after it. A handler whose
   // command is not built yet does nothing.

@@ -556,6 +556,7 @@ std::map<QString, QAction*> ExistingItems(TMainForm& form) {
 MainMenu::MainMenu(TMainForm& form) {
   BuildActions(form);
   BuildMenus(form);
+  ConnectDropDowns(form);
 }
 
 MainMenu::~MainMenu() = default;

@@ -40,6 +40,9 @@ class MainMenu {
  private:
   void BuildActions(TMainForm& form);
   void BuildMenus(TMainForm& form);
+  // The numbered items' clicks and the re-enabling of every item when a
+  // drop-down closes (main_menu_state.cpp).
+  void ConnectDropDowns(TMainForm& form);
 
   std::vector<std::unique_ptr<platform::TActionList>> lists_;
   std::map<QString, QAction*> items_;

@@ -152,6 +152,10 @@ void TMDIChild::BuildTransformPanel() {
   BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
   BitBtnCancel->setGeometry(450, 30, 75, 25);
   connect(ComboBoxFilter, &QComboBox::activated, this, [](int index) { g_transformFilter = index; });
+  connect(BitBtnOk, &QPushButton::clicked, this, [this] { ApplyTransform(); });
+  connect(BitBtnCancel, &QPushButton::clicked, this, [this] { CancelTransform(); });
+  connect(SpeedButtonLeft, &QToolButton::clicked, this, [this] { TransformRot(false); });
+  connect(SpeedButtonRight, &QToolButton::clicked, this, [this] { TransformRot(true); });
 }
 
 namespace {
@@ -555,15 +559,8 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
 
 void TMDIChild::FormCloseQuery(bool& canClose) {
   if (!main_.AC() || !core_) return;
-  if (view_.floating && view_.floating->TransformMode()) {
-    // An open selection transform is given up: its pixels go back.
-    PanelTransform->hide();
-    neet::CWaitCursorScope wait;
-    view_.floating->RestoreFloating(core_->ActiveLayer());
-    view_.floating->EndTransform();
-    FormResize();
-    if (MainForm) MainForm->FormUpdate(update_flags::kLayerList);
-  }
+  // An open selection transform is given up: its pixels go back.
+  if (view_.floating && view_.floating->TransformMode()) CancelTransform();
   if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible()) ||
       neet::InLongOperation()) {
     canClose = false;

@@ -227,6 +227,14 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   bool SaveThumbAuto(const std::wstring& path);
   // The text of the text objects, when there is any.
   void SaveTextAuto(const std::wstring& path);
+  // ---- The transform panel (mdi_child_transform.cpp) ----
+  // Hides the panel and commits the pending transform of the floating
+  // selection into the active layer as one undo step.
+  void ApplyTransform();
+  // Hides the panel, puts the lifted pixels back and ends the transform.
+  void CancelTransform();
+  // One 15-degree step of the pending transform (right: clockwise as seen).
+  void TransformRot(bool right);
 
   // ---- IUndoPosition ----
   int32_t UndoPosition() const override { return undo_.Position(); }

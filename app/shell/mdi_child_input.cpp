@@ -32,6 +32,7 @@
 #include "app/dev/form_debug_log.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/windows/form_undo.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_map.h"
@@ -171,6 +172,7 @@ void TMDIChild::FormMouseUp(neet::TButtonType /*button*/, int x, int y) {
   UpdateCaption();
   UpdateCursor(event_.Cursor());
   StrokeDebugLog(stroke);
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 void TMDIChild::ClickMenu(int32_t /*button*/, int /*x*/, int /*y*/, QPoint global) {

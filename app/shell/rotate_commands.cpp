@@ -1,0 +1,130 @@
+#include "engine/base/long_operation.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/canvas_edit.h"
+#include "engine/edit/layer_turn.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/image/rect.h"
+#include "engine/input/manga_event.h"
+// Qt after this line.
+#include "app/shell/rotate_commands.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <cmath>
+
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_rot.h"
+#include "platform/qt/image_display_widget.h"
+
+namespace {
+
+const char* const kUndoName = "Layer (Rotate)";
+
+DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
+
+// The active layer when it is one of pixels: 1-, 8- or 32-bit.
+neet::CMangaLayer* BitmapLayer(neet::CMangaEngine& engine) {
+  neet::CMangaLayer* layer = engine.ActiveLayer();
+  return layer && layer->TypeBitmap() ? layer : nullptr;
+}
+
+// The refresh after a layer turn: document window, navigator, layer list
+// and the undo buttons.
+void AfterLayerTurn(DocumentWindow& child) {
+  neet::CMangaEngine& engine = *child.Engine();
+  child.FormResize();
+  engine.Edit();
+  MainForm->FormUpdate(update_flags::kNaviResize | update_flags::kLayerResize);
+}
+
+// Thumbnail of the layer fitted into the dialog's preview: 32-bit layers as
+// they are, 1- and 8-bit layers in black on white whatever their colour.
+void FillRotationSource(TFormRot& dialog, neet::CMangaLayer& layer) {
+  platform::ImageDisplayWidget* box = dialog.PaintBox();
+  neet::NRECT fitted;
+  neet::FitRect(box->width(), box->height(), layer.Width(), layer.Height(), fitted);
+  const int w = std::max(1, fitted.w), h = std::max(1, fitted.h);
+  neet::CImage32 thumb32;
+  neet::CImage8 thumb8;
+  thumb32.Resize(w, h);
+  thumb8.Resize(w, h);
+  layer.UpdateThumb(&thumb32, &thumb8);
+  neet::CImage32& source = dialog.Source();
+  source.Resize(w, h);
+  if (layer.Type() == neet::layerType32) {
+    source.Copy(thumb32);
+    return;
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t v = uint8_t(255 - thumb8.PixelGet(x, y).v);
+      source.PixelSet(x, y, neet::TBpp32{v, v, v, 255});
+    }
+}
+
+void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
+  neet::CMangaEngine& engine = *child.Engine();
+  neet::CMangaLayer* layer = BitmapLayer(engine);
+  if (!layer || !std::isfinite(angle)) return;
+  neet::CEventLockScope lock;
+  if (!lock.Held()) return;
+  {
+    neet::LongOperationScope progress(false);
+    child.Undo()->PushUndoLayer(layer, engine.ActiveIndex(), kUndoName);
+    layer->Rotate(angle, antialias, neet::MangaCallback());
+    engine.UpdateCopy();
+  }
+  AfterLayerTurn(child);
+}
+
+}  // namespace
+
+void Rotate(int kind) {
+  DocumentWindow* child = ActiveWindow();
+  if (!child || !child->Hub() || neet::EventLocked()) return;
+  int flags = 0;
+  {
+    neet::LongOperationScope progress(false);
+    flags = neet::EventRotate(child->Hub(), kind);
+  }
+  MainForm->FormUpdate(flags);
+}
+
+void RotateLayer(int kind) {
+  DocumentWindow* child = ActiveWindow();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  neet::CMangaLayer* layer = engine ? BitmapLayer(*engine) : nullptr;
+  if (!layer || kind < neet::layerTurnRight || kind > neet::layerTurn180) return;
+  neet::CEventLockScope lock;
+  if (!lock.Held()) return;
+  {
+    neet::LongOperationScope progress(false);
+    child->Undo()->PushUndoLayer(layer, engine->ActiveIndex(), kUndoName);
+    neet::TurnLayer(*layer, kind, neet::MangaCallback());
+    engine->UpdateCopy();
+  }
+  AfterLayerTurn(*child);
+}
+
+void RotateLayerRad() {
+  DocumentWindow* child = ActiveWindow();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  neet::CMangaLayer* layer = engine ? BitmapLayer(*engine) : nullptr;
+  if (!layer || !FormRot || neet::EventLocked()) return;
+  FillRotationSource(*FormRot, *layer);
+  FormRot->EditDeg()->setText(QStringLiteral("0"));
+  FormRot->SetRad(0);
+  FormRot->UpdateView();
+  if (FormRot->ShowModal() != platform::kModalOk || FormRot->Rad() == 0) return;
+  TurnByAngle(*child, FormRot->Rad(), FormRot->CheckBoxAA()->isChecked());
+}
+
+void RotateLayerRad(double angle) {
+  if (DocumentWindow* child = ActiveWindow(); child && child->Engine()) TurnByAngle(*child, angle, false);
+}

@@ -1,0 +1,115 @@
+#include "app/windows/form_undo.h"
+
+#include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_control.h"
+#include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/window_drag.h"
+#include "platform/qt/window_placement.h"
+
+namespace {
+
+constexpr char kSection[] = "UndoWindow";
+
+}  // namespace
+
+TFormUndo::TFormUndo(QWidget* mainWindow) : ToolWindow(mainWindow) {
+  setObjectName(QStringLiteral("FormUndo"));
+  // No title bar: the grip moves it.
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  setFixedSize(kClientWidth, kClientHeight);
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("ToolBar"));
+  toolBar_->setGeometry(kGripWidth, 0, kClientWidth - kGripWidth, kClientHeight);
+  toolBar_->setIconSize(QSize(20, 20));
+  toolBar_->setMovable(false);
+  auto button = [this](const char* name, const char* picture, const QString& hint) {
+    auto* b = new QToolButton(toolBar_);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(platform::BuiltinIcon(picture));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setEnabled(false);
+    b->setFixedSize(kClientHeight, kClientHeight);
+    toolBar_->addWidget(b);
+    // Every button acts on its press: QToolButton's own signals know only
+    // the left button and the release.
+    b->installEventFilter(this);
+    return b;
+  };
+  undo_ = button("ToolButtonUndo", "undo", QStringLiteral("取り消し"));
+  redo_ = button("ToolButtonRedo", "redo", QStringLiteral("やり直し"));
+}
+
+void TFormUndo::FormCreate(const neet::CConfigFile& store) {
+  QRect outer = platform::OuterGeometry(this);
+  // Read through the shared placement: hostile "Left"/"Top" values land on
+  // a connected screen, never off every screen of a window without title.
+  if (!platform::ReadPlacement(store, kSection, QSize(kClientWidth, kClientHeight), platform::AvailableScreenAreas(),
+                               outer)) {
+    InitWindowPos();
+    return;
+  }
+  platform::ApplyPlacement(this, outer, false);
+  bool visible = true;
+  neet::ConfigGetBool(store, kSection, "Visible", visible);
+  SetShown(visible);
+  if (visible) ShowTool();
+}
+
+void TFormUndo::SaveConfig(neet::CConfigFile& store) const {
+  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), false);
+  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+}
+
+void TFormUndo::InitWindowPos() {
+  QRect anchor;
+  if (FormControl) {
+    anchor = platform::OuterGeometry(FormControl);
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    anchor = QRect(area.right() - 200, area.top(), 200, 100);
+  }
+  move(anchor.left() + anchor.width() - kClientWidth, anchor.top() + anchor.height());
+  ShowTool();
+}
+
+void TFormUndo::UpdateControl() {
+  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+  undo_->setEnabled(child && child->CanUndo());
+  redo_->setEnabled(child && child->CanRedo());
+}
+
+bool TFormUndo::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+    return ToolWindow::eventFilter(watched, event);
+  auto* button = qobject_cast<QToolButton*>(watched);
+  if (!button || !button->isEnabled()) return false;
+  // A press while a long operation pumps events would step the history
+  // under tiles that operation is still writing.
+  if (MainForm && !neet::InLongOperation()) MainForm->UndoRedo(button == undo_ ? 0 : 1);
+  UpdateControl();
+  // The press is the command; the button neither sinks nor clicks.
+  return true;
+}
+
+void TFormUndo::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    platform::StartWindowDrag(this);
+    event->accept();
+    return;
+  }
+  ToolWindow::mousePressEvent(event);
+}

@@ -1,0 +1,439 @@
+// The menus' drop-down state, the recent lists and the commands the menus
+// run on the active document.
+#include "engine/base/long_operation.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
+#include "engine/view/manga_view_info.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_form.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/mdi_child.h"
+#include "app/shell/menu_captions.h"
+#include "platform/qt/action_list.h"
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/key_state_filter.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+class MenuStateTest : public ::testing::Test {
+ public:
+  MenuStateTest() {
+    services.answer = platform::MessageResult::Cancel;
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    qApp->installEventFilter(&filter);
+    form.FormCreate(&filter);
+    form.System().rulerShow = false;
+    form.OnAfterSelectMenu = [this] { ++refreshes; };
+    form.show();
+  }
+  ~MenuStateTest() override {
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList()) {
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    }
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qApp->removeEventFilter(&filter);
+    platform::ClearKeyState();
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  TMDIChild* NewDocument(neet::TLayerType type = neet::layerType32) {
+    TMDIChild* child = form.CreateDocument(200, 150, 600, type, false, neet::Bpp32(0), -1);
+    if (child) form.SetChildViewSetting(child);
+    return child;
+  }
+  // Paints the whole active layer with the drawing colour, selecting nothing.
+  void Paint() {
+    form.DoSelect(0);
+    form.LayerFill(0);
+    form.DoSelect(1);
+  }
+  QAction* Item(const QString& name) {
+    QAction* item = form.MenuItem(name);
+    EXPECT_NE(item, nullptr) << name.toStdString();
+    return item;
+  }
+  // Opens a top menu's drop-down as the menu bar does.
+  void Open(const char* top) { emit form.Menu->Menu(top)->aboutToShow(); }
+  void Close(const char* top) { emit form.Menu->Menu(top)->aboutToHide(); }
+
+  QTemporaryDir home_;
+  neet::LanguageScope japanese_{0};
+  RecordingServices services;
+  platform::KeyStateFilter filter;
+  TMainForm form;
+  int refreshes = 0;
+};
+
+// Enabled ('+'), disabled ('-'), checked ('x'), unchecked ('o') per item.
+using Expect = std::map<QString, char>;
+
+void CheckItems(TMainForm& form, const Expect& expect, const std::string& state) {
+  for (const auto& [name, want] : expect) {
+    QAction* item = form.MenuItem(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    if (want == '+' || want == '-')
+      EXPECT_EQ(item->isEnabled(), want == '+') << state << ": " << name.toStdString();
+    else
+      EXPECT_EQ(item->isChecked(), want == 'x') << state << ": " << name.toStdString();
+  }
+}
+
+TEST_F(MenuStateTest, ItemsFollowTheDocumentState) {
+  struct Case {
+    const char* state;
+    std::function<void(MenuStateTest&)> setUp;
+    const char* menu;
+    Expect expect;
+  };
+  auto selectAll = [](MenuStateTest& t) { t.form.DoSelect(0); };
+  auto lockLayer = [](MenuStateTest& t) { t.form.AC()->Engine()->ActiveLayer()->SetLocked(true); };
+  auto transform = [](MenuStateTest& t) {
+    t.Paint();
+    t.form.BeginTransforming();
+  };
+  const std::vector<Case> cases = {
+      {"no document", [](MenuStateTest&) {}, "FileItem",
+       {{"FileSaveItem", '-'}, {"FileCloseItem", '-'}, {"FilePrintItem", '-'}, {"FileTabletItem", '+'},
+        {"FileRecentFileItem", '-'}, {"FileNewProjectItem", '+'}, {"FileTabletMode0Item", 'x'}}},
+      {"no document", [](MenuStateTest&) {}, "EditItem",
+       {{"EditUndoItem", '-'}, {"EditCopyItem", '-'}, {"EditPasteItem", '-'}, {"EditResizeItem", '-'},
+        {"EditRotateItem", '-'}}},
+      {"no document", [](MenuStateTest&) {}, "SelectItem",
+       {{"SelectAllItem", '-'}, {"SelectTransformItem", '-'}, {"SelectConvertItem", '-'}}},
+      {"no document", [](MenuStateTest&) {}, "ViewItem",
+       {{"ViewZoomInItem", '-'}, {"ViewMirrorItem", '-'}, {"ViewCheckerItem", 'o'}, {"ViewRulerItem", 'o'}}},
+      {"no document", [](MenuStateTest&) {}, "HelpItem", {{"HelpLangItem", '+'}, {"HelpDevSCItem", '-'}}},
+      {"new document", [](MenuStateTest& t) { t.NewDocument(); }, "FileItem",
+       {{"FileSaveItem", '+'}, {"FileSaveAsItem", '+'}, {"FileCloseItem", '+'}, {"FileSerialItem", '-'},
+        {"FileSaveAsFolderItem", '-'}}},
+      {"new document", [](MenuStateTest& t) { t.NewDocument(); }, "EditItem",
+       {{"EditUndoItem", '-'}, {"EditRedoItem", '-'}, {"EditCopyItem", '+'}, {"EditCutItem", '-'},
+        {"EditFillItem", '+'}, {"EditClearItem", '+'}, {"EditCropItem", '-'}, {"EditLayerMergeItem", '-'},
+        {"EditRotateItem", '+'}}},
+      {"new document", [](MenuStateTest& t) { t.NewDocument(); }, "SelectItem",
+       {{"SelectAllItem", '+'}, {"SelectClearItem", '-'}, {"SelectRectItem", '-'}, {"SelectForeItem", '+'}}},
+      {"new document", [](MenuStateTest& t) { t.NewDocument(); }, "ViewItem",
+       {{"ViewZoomInItem", '+'}, {"ViewAllEndItem", '-'}, {"ViewMirrorItem", 'o'}, {"ViewCheckerItem", 'x'},
+        {"ViewBGColorItem", '-'}}},
+      {"new document", [](MenuStateTest& t) { t.NewDocument(); }, "HelpItem",
+       {{"HelpLangItem", '-'}, {"HelpDevSCItem", '+'}}},
+      {"select all", [&](MenuStateTest& t) { t.NewDocument(); selectAll(t); }, "EditItem",
+       {{"EditUndoItem", '+'}, {"EditCutItem", '+'}, {"EditCropItem", '+'}}},
+      {"select all", [&](MenuStateTest& t) { t.NewDocument(); selectAll(t); }, "SelectItem",
+       {{"SelectClearItem", '+'}, {"SelectInverseItem", '+'}, {"SelectBorderItem", '+'}, {"SelectRectItem", '-'}}},
+      {"locked layer", [&](MenuStateTest& t) { t.NewDocument(); selectAll(t); lockLayer(t); }, "EditItem",
+       {{"EditCutItem", '-'}, {"EditFillItem", '-'}, {"EditCopyItem", '+'}}},
+      {"mirrored view", [](MenuStateTest& t) { t.NewDocument(); t.form.SetView(0); }, "ViewItem",
+       {{"ViewMirrorItem", 'x'}, {"ViewAllEndItem", '+'}}},
+      {"vector layer", [](MenuStateTest& t) { t.NewDocument(neet::layerTypeVector); }, "EditItem",
+       {{"EditCopyItem", '-'}, {"EditCutItem", '-'}, {"EditClearItem", '-'}, {"EditFillItem", '-'}}},
+      {"transform", [&](MenuStateTest& t) { t.NewDocument(); transform(t); }, "FileItem",
+       {{"FileSaveItem", '-'}, {"FileCloseItem", '-'}, {"FilePrintItem", '-'}}},
+      {"transform", [&](MenuStateTest& t) { t.NewDocument(); transform(t); }, "SelectItem",
+       {{"SelectTransformItem", '+'}, {"SelectAllItem", '-'}, {"SelectForeItem", '-'}}},
+      {"transform", [&](MenuStateTest& t) { t.NewDocument(); transform(t); }, "FilterItem",
+       {{"FilterBlurGaussItem", '-'}, {"FilterRetryItem", '-'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " / " + c.menu);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    c.setUp(*this);
+    Open(c.menu);
+    CheckItems(form, c.expect, c.state);
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) {
+        if (child->View()->floating->TransformMode()) child->CancelTransform();
+        child->Core()->SetEdited(false);
+      }
+    Close(c.menu);
+  }
+}
+
+TEST_F(MenuStateTest, NoDocumentGreysEditUntilTheDropDownCloses) {
+  Open("EditItem");
+  for (QAction* item : form.Menu->Menu("EditItem")->actions()) {
+    if (!item->isSeparator()) {
+      EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    }
+  }
+  Open("SelectItem");
+  EXPECT_EQ(Item("SelectTransformItem")->text(), "&Transform selected image");
+  Close("EditItem");
+  for (QAction* item : form.Menu->Menu("EditItem")->actions()) EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(MenuStateTest, TransformItemReadsApplyWhilePending) {
+  NewDocument();
+  Paint();
+  form.BeginTransforming();
+  Open("SelectItem");
+  EXPECT_EQ(Item("SelectTransformItem")->text().section('\t', 0, 0), "Apply Transform");
+  dynamic_cast<TMDIChild*>(form.AC())->CancelTransform();
+}
+
+TEST_F(MenuStateTest, SixteenRecentFilesCarryTheirAccelerators) {
+  for (int i = 15; i >= 0; --i) form.MRUFiles.Add(L"/p/a&b" + std::to_wstring(i) + L".png");
+  Open("FileItem");
+  const char* keys = "1234567890qwerty";
+  for (int i = 0; i < 16; ++i) {
+    QAction* item = Item(QStringLiteral("ReOpenItem%1").arg(i));
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_EQ(item->text(), QStringLiteral("&%1  /p/a&&b%2.png").arg(QChar(keys[i])).arg(i));
+  }
+  EXPECT_TRUE(Item("FileRecentFileItem")->isEnabled());
+  EXPECT_FALSE(Item("ReOpenFolder0")->isVisible());
+  form.MRUFolders.Add(L"/p/");
+  Open("FileItem");
+  EXPECT_EQ(Item("ReOpenFolder0")->text(), "&1  /p/");
+  EXPECT_EQ(Item("ReSaveFolder0")->text(), "&1  /p/");
+  EXPECT_TRUE(Item("ReSaveFolder0")->isVisible());
+}
+
+TEST(MenuCaptions, RemoveKakkoAndPrefixes) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const std::vector<Case> cases = {{"ガウスぼかし(&G)...", "ガウスぼかし..."},
+                                   {"Gaussian Blur...", "Gaussian Blur..."},
+                                   {"A (x) (&G)", "A (x) (&G)"},
+                                   {"(&G)", ""},
+                                   {")(&G)", ")(&G)"}};
+  for (const Case& c : cases) EXPECT_EQ(RemoveKakko(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  EXPECT_EQ(RecentFilePrefix(8), "&9  ");
+  EXPECT_EQ(RecentFilePrefix(9), "&0  ");
+  EXPECT_EQ(RecentFilePrefix(15), "&y  ");
+  EXPECT_EQ(RecentFolderPrefix(7), "&8  ");
+  EXPECT_EQ(SnapPresetCaption(9, 99, L"a&b"), "&0  : a&&b");
+}
+
+TEST_F(MenuStateTest, LastFilterCaptionAndStateFollowTheLayer) {
+  NewDocument(neet::layerType1);
+  form.LastFilter = 10;  // Gauss blur, which one-bit layers do not take
+  Open("FilterItem");
+  EXPECT_EQ(Item("FilterRetryItem")->text().section('\t', 0, 0), "ガウスぼかし...");
+  EXPECT_FALSE(Item("FilterRetryItem")->isEnabled());
+  EXPECT_TRUE(Item("FilterPixelNoiseItem")->isEnabled());
+  form.LastFilter = 14;
+  Open("FilterItem");
+  EXPECT_TRUE(Item("FilterRetryItem")->isEnabled());
+  form.AC()->Engine()->ActiveLayer()->SetLocked(true);
+  Open("FilterItem");
+  EXPECT_FALSE(Item("FilterRetryItem")->isEnabled());
+  EXPECT_FALSE(Item("FilterPixelNoiseItem")->isEnabled());
+}
+
+TEST_F(MenuStateTest, WindowMenuListsDocumentsActiveFirst) {
+  TMDIChild* a = NewDocument();
+  a->Engine()->SetTitle(L"/a.zri");
+  TMDIChild* b = NewDocument();
+  b->Engine()->SetTitle(L"/b.zri");
+  TMDIChild* c = NewDocument();
+  c->Engine()->SetTitle(L"/c.zri");
+  // a becomes active again: a, c, b.
+  form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+  ASSERT_EQ(form.AC(), a);
+  Open("WindowItem");
+  const std::vector<QString> want = {"&1 /a.zri", "&2 /c.zri", "&3 /b.zri"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Item(QStringLiteral("MDIChildItem%1").arg(i))->text(), want[size_t(i)]);
+  EXPECT_TRUE(Item("MDIChildItem0")->isChecked());
+  EXPECT_FALSE(Item("MDIChildItem1")->isChecked());
+  EXPECT_FALSE(Item("MDIChildItem3")->isVisible());
+  EXPECT_TRUE(Item("MDIChildSepalate")->isVisible());
+  // The third item activates b.
+  Item("MDIChildItem2")->trigger();
+  EXPECT_EQ(form.AC(), b);
+}
+
+TEST_F(MenuStateTest, CtrlSAfterTheFileMenuSawNoDocument) {
+  int saves = 0;
+  form.Action("ActionFileSave")->OnExecute = [&saves](QObject*) { ++saves; };
+  Open("FileItem");
+  Close("FileItem");
+  NewDocument();
+  platform::SetKeyDown(platform::VK_CONTROL, true);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+  QApplication::sendEvent(&form, &press);
+  platform::SetKeyDown(platform::VK_CONTROL, false);
+  EXPECT_EQ(saves, 1);
+}
+
+std::vector<uint32_t> Pixels(const neet::CMangaLayer& layer) {
+  std::vector<uint32_t> out;
+  const neet::CImageTile32& image = layer.Image32();
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
+
+TEST_F(MenuStateTest, UndoRedoOfAStrokeRestoresThePixels) {
+  TMDIChild* child = NewDocument();
+  child->Undo()->Clear();
+  const neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  const std::vector<uint32_t> before = Pixels(layer);
+  form.SharedAlign()->curve = {{10, 10}, {80, 90}, {150, 20}};
+  Item("SnapDrawItem")->trigger();
+  const std::vector<uint32_t> drawn = Pixels(layer);
+  ASSERT_NE(drawn, before);
+  refreshes = 0;
+  Item("EditUndoItem")->trigger();
+  EXPECT_EQ(Pixels(layer), before);
+  EXPECT_EQ(refreshes, 1);
+  Item("EditRedoItem")->trigger();
+  EXPECT_EQ(Pixels(layer), drawn);
+  form.Action("ActionEditUndo")->Execute();
+  EXPECT_EQ(Pixels(layer), before);
+  EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(MenuStateTest, UndoWaitsForPressesLocksAndLongOperations) {
+  TMDIChild* child = NewDocument();
+  form.DoSelect(0);
+  ASSERT_TRUE(child->Undo()->CanUndo());
+  const int position = child->Undo()->EditCount();
+  struct Case {
+    const char* name;
+    std::function<void()> begin;
+    std::function<void()> end;
+  };
+  const std::vector<Case> cases = {
+      {"space held", [] { platform::SetKeyDown(platform::VK_SPACE, true); }, [] { platform::SetKeyDown(platform::VK_SPACE, false); }},
+      {"edit lock", [] { neet::SetEventLocked(true); }, [] { neet::SetEventLocked(false); }},
+      {"long operation", [] { neet::BeforeProgress(false); }, [] { neet::AfterProgress(); }},
+  };
+  for (const Case& c : cases) {
+    c.begin();
+    form.UndoRedo(0);
+    c.end();
+    EXPECT_EQ(child->Undo()->EditCount(), position) << c.name;
+  }
+  EXPECT_FALSE(neet::InLongOperation());
+  EXPECT_FALSE(neet::EventLocked());
+  EXPECT_TRUE(child->CanUndo());
+  form.UndoRedo(0);
+  EXPECT_NE(child->Undo()->EditCount(), position);
+}
+
+TEST_F(MenuStateTest, ViewTurnsAndMirrorsThenResets) {
+  TMDIChild* child = NewDocument();
+  const neet::CMangaViewInfo& info = *child->View()->info;
+  Item("ViewRightItem")->trigger();
+  EXPECT_TRUE(info.UseRM());
+  Item("ViewMirrorItem")->trigger();
+  EXPECT_TRUE(info.UseMirror());
+  Item("ViewLeftItem")->trigger();
+  Item("ViewLeftItem")->trigger();
+  Item("ViewAllEndItem")->trigger();
+  EXPECT_FALSE(info.UseRM());
+  EXPECT_EQ(refreshes, 5);
+}
+
+TEST_F(MenuStateTest, EndingATransform) {
+  TMDIChild* child = NewDocument();
+  Paint();
+  child->Undo()->Clear();
+  neet::CMangaViewFloating& floating = *child->View()->floating;
+  // Unchanged: no question, the transform ends.
+  Item("SelectTransformItem")->trigger();
+  ASSERT_TRUE(floating.TransformMode());
+  EXPECT_TRUE(child->PanelTransform->isVisibleTo(child));
+  EXPECT_TRUE(form.EndTransforming());
+  EXPECT_FALSE(floating.TransformMode());
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_FALSE(child->PanelTransform->isVisibleTo(child));
+
+  struct Case {
+    platform::MessageResult answer;
+    bool result;
+    bool pending;
+    int undoRecords;
+  };
+  const std::vector<Case> cases = {{platform::MessageResult::Cancel, false, true, 0},
+                                   {platform::MessageResult::No, true, false, 0},
+                                   {platform::MessageResult::Yes, true, false, 1}};
+  for (const Case& c : cases) {
+    form.BeginTransforming();
+    floating.SetTransformRot(0.5);
+    services.answer = c.answer;
+    services.messages.clear();
+    EXPECT_EQ(form.EndTransforming(), c.result);
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(floating.TransformMode(), c.pending);
+    EXPECT_EQ(child->Undo()->Count(), c.undoRecords);
+    if (floating.TransformMode()) child->CancelTransform();
+  }
+}
+
+TEST_F(MenuStateTest, RecentFileItems) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("PIC.PNG");
+  QImage(8, 8, QImage::Format_ARGB32).save(png, "PNG");
+  form.MRUFiles.Add(png.toStdWString());
+  form.MRUFiles.Add(L"/x/notes.txt");
+  form.MRUFiles.Add((dir.path() + "/gone.png").toStdWString());
+  // A vanished file: the open path reports it; nothing opens.
+  EXPECT_FALSE(form.OpenMRUFile(0));
+  EXPECT_EQ(form.AC(), nullptr);
+  // An extension no reader takes: the message, and the entry stays.
+  services.messages.clear();
+  EXPECT_FALSE(form.OpenMRUFile(1));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Unsupported filename extension");
+  EXPECT_EQ(form.MRUFiles.Entry(1), L"/x/notes.txt");
+  // Capital letters in the extension open, and the file moves to the top.
+  EXPECT_TRUE(form.OpenMRUFile(2));
+  ASSERT_NE(form.AC(), nullptr);
+  EXPECT_EQ(form.MRUFiles.Entry(0), png.toStdWString());
+  EXPECT_FALSE(form.OpenMRUFile(16));
+  EXPECT_FALSE(form.OpenMRUFile(-1));
+}
+
+TEST_F(MenuStateTest, SaveIntoRecentFolderNeedsADocument) {
+  std::wstring folder;
+  form.SaveIntoFolder = [&folder](const std::wstring& f) {
+    folder = f;
+    return true;
+  };
+  form.MRUFolders.Add(L"/d/");
+  Item("ReSaveFolder0")->trigger();
+  EXPECT_TRUE(folder.empty());
+  NewDocument();
+  EXPECT_TRUE(form.SaveMRUFolder(0));
+  EXPECT_EQ(folder, L"/d/");
+  EXPECT_FALSE(form.SaveMRUFolder(1));
+}
+
+TEST_F(MenuStateTest, MaxTopKeepsToolWindowsBelowTheMenu) {
+  const int edge = form.MaxTop(-100000);
+  EXPECT_GE(edge, form.geometry().top() + form.menuBar()->height() + 8);
+  EXPECT_EQ(form.MaxTop(edge + 50), edge + 50);
+}
+
+}  // namespace

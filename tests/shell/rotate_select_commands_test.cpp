@@ -1,0 +1,265 @@
+// Turning the canvas and the active layer, and the selection commands, as
+// the menus run them on the active document window.
+#include "engine/base/long_operation.h"
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/select_edit.h"
+#include "engine/edit/select_fill.h"
+#include "engine/input/manga_event.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/mdi_child.h"
+#include "app/shell/rotate_commands.h"
+#include "app/shell/select_commands.h"
+#include "app/windows/form_rot.h"
+#include "app/windows/form_select_border.h"
+#include "app/windows/form_select_extend.h"
+#include "platform/qt/modal_dialog.h"
+#include "platform/qt/up_down.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
+
+std::vector<uint8_t> Mask(const neet::CMangaSelect& select) {
+  std::vector<uint8_t> out;
+  const neet::CImageTile8& mask = select.Mask();
+  for (int y = 0; y < mask.Height(); ++y)
+    for (int x = 0; x < mask.Width(); ++x) out.push_back(mask.PixelGet(x, y).v);
+  return out;
+}
+
+class RotateSelectTest : public ::testing::Test {
+ public:
+  RotateSelectTest() {
+    services.answer = platform::MessageResult::Cancel;
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.System().rulerShow = false;
+    form.show();
+    FormRot = &rot;
+    FormSelectExtend = &extend;
+    FormSelectBorder = &border;
+  }
+  ~RotateSelectTest() override {
+    platform::ModalDialog::SetModalAnswer({});
+    FormRot = nullptr;
+    FormSelectExtend = nullptr;
+    FormSelectBorder = nullptr;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  // A 200 × 150 document whose active layer holds a pattern and a
+  // rectangle selected in the middle.
+  TMDIChild* NewDocument(neet::TLayerType type = neet::layerType32) {
+    TMDIChild* child = form.CreateDocument(200, 150, 600, type, false, neet::Bpp32(0), -1);
+    form.SetChildViewSetting(child);
+    neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+    if (type == neet::layerType32) {
+      for (int y = 10; y < 120; ++y)
+        for (int x = 20; x < 170; ++x)
+          layer.Image32().PixelSet(x, y, neet::TBpp32{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255});
+      layer.OnUpdate();
+    }
+    child->Undo()->Clear();
+    return child;
+  }
+  static void Select(TMDIChild* child) {
+    neet::EventSelectRect(child->Hub(), 50, 40, 60, 50, 60, 50, neet::selectOpNew);
+  }
+  // OK with the amount typed into the dialog's edit.
+  static void AnswerAmount(int amount, int placement = -1) {
+    platform::ModalDialog::SetModalAnswer([amount, placement](platform::ModalDialog& dialog) {
+      if (auto* select = dynamic_cast<SelectAmountDialog*>(&dialog)) select->UpDownPixel()->SetPosition(amount);
+      if (auto* b = dynamic_cast<TFormSelectBorder*>(&dialog); b && placement >= 0)
+        b->ComboBox()->setCurrentIndex(placement);
+      return platform::kModalOk;
+    });
+  }
+
+  QTemporaryDir home_;
+  neet::LanguageScope japanese_{0};
+  RecordingServices services;
+  TMainForm form;
+  TFormRot rot{&form};
+  TFormSelectExtend extend{&form};
+  TFormSelectBorder border{&form};
+};
+
+TEST_F(RotateSelectTest, CanvasTurnsSwapOrKeepTheSizeAndUndoRestores) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+  struct Case {
+    int kind;
+    bool swaps;
+  };
+  for (const Case& c : std::vector<Case>{{0, true}, {1, true}, {2, false}, {3, false}, {4, false}}) {
+    Rotate(c.kind);
+    EXPECT_EQ(engine.Width(), c.swaps ? 150 : 200) << c.kind;
+    EXPECT_EQ(engine.Height(), c.swaps ? 200 : 150) << c.kind;
+    EXPECT_NE(Pixels(engine.ActiveLayer()->Image32()), before) << c.kind;
+    form.UndoRedo(0);
+    EXPECT_EQ(engine.Width(), 200) << c.kind;
+    EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before) << c.kind;
+  }
+  // The edit lock held elsewhere: nothing turns.
+  neet::SetEventLocked(true);
+  Rotate(0);
+  neet::SetEventLocked(false);
+  EXPECT_EQ(engine.Width(), 200);
+}
+
+TEST_F(RotateSelectTest, LayerTurnIsOneUndoStep) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  const std::vector<uint32_t> before = Pixels(layer.Image32());
+  RotateLayer(0);
+  EXPECT_EQ(child->Undo()->Count(), 1);
+  EXPECT_NE(Pixels(layer.Image32()), before);
+  EXPECT_TRUE(child->Engine()->Edited());
+  form.UndoRedo(0);
+  EXPECT_EQ(Pixels(child->Engine()->ActiveLayer()->Image32()), before);
+}
+
+TEST_F(RotateSelectTest, NothingToTurnMakesNoUndoRecord) {
+  struct Case {
+    const char* name;
+    neet::TLayerType type;
+    std::function<void()> run;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {"vector layer, quarter", neet::layerTypeVector, [] { RotateLayer(0); }},
+      {"vector layer, angle", neet::layerTypeVector, [] { RotateLayerRad(0.5); }},
+      {"infinite angle", neet::layerType32, [inf] { RotateLayerRad(inf); }},
+      {"not a number", neet::layerType32, [] { RotateLayerRad(std::nan("")); }},
+      {"unknown kind", neet::layerType32, [] { RotateLayer(3); }},
+      {"edit lock", neet::layerType32, [] {
+         neet::SetEventLocked(true);
+         RotateLayer(0);
+         neet::SetEventLocked(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    TMDIChild* child = NewDocument(c.type);
+    c.run();
+    EXPECT_EQ(child->Undo()->Count(), 0) << c.name;
+  }
+  // A folder as the active layer.
+  TMDIChild* child = NewDocument();
+  int index = 0;
+  child->Engine()->AddLayerFolder(&index, false);
+  child->Engine()->SetActive(index);
+  ASSERT_EQ(child->Engine()->ActiveLayer()->Type(), neet::layerTypeFolder);
+  RotateLayer(1);
+  RotateLayerRad(1.0);
+  EXPECT_EQ(child->Undo()->Count(), 0);
+}
+
+TEST_F(RotateSelectTest, FreeAngleThroughTheDialog) {
+  TMDIChild* child = NewDocument();
+  // OK without typing: angle 0, nothing changes.
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  RotateLayerRad();
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_GT(rot.Source().Width(), 0);
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+    rot.EditDeg()->setText(QStringLiteral("30"));
+    rot.UpdateRad();
+    return platform::kModalOk;
+  });
+  RotateLayerRad();
+  EXPECT_EQ(child->Undo()->Count(), 1);
+  EXPECT_EQ(child->Undo()->NextUndo() ? std::string(child->Undo()->NextUndo()->name) : std::string(),
+            "Layer (Rotate)");
+}
+
+TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
+  struct Case {
+    const char* name;
+    std::function<void()> command;  // with the dialog answered
+    std::function<void(neet::CMangaEvent*)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"extend", [] { AnswerAmount(7); SelectExtend(); },
+       [](neet::CMangaEvent* hub) { neet::EventSelectExtend(hub, 7, nullptr); }},
+      {"shrink", [] { AnswerAmount(5); SelectShrink(); },
+       [](neet::CMangaEvent* hub) { neet::EventSelectShrink(hub, 5, nullptr); }},
+      {"blur", [] { AnswerAmount(4); SelectBlur(); },
+       [](neet::CMangaEvent* hub) { neet::EventSelectGauss(hub, 4, nullptr); }},
+      {"rectize", [] { SelectRectize(); }, [](neet::CMangaEvent* hub) { neet::EventSelectRectize(hub, nullptr); }},
+      {"from layer, add", [this] { SelectImportLayer(form.AC()->Engine()->ActiveIndex(), true); },
+       [](neet::CMangaEvent* hub) {
+         neet::EventSelectImportLayer(hub, hub->Document()->ActiveIndex(), 0, true, nullptr);
+       }},
+      {"foreground colour", [] { SelectForeColor(); },
+       [](neet::CMangaEvent* hub) { neet::EventSelectForeColor(hub); }},
+  };
+  for (const Case& c : cases) {
+    TMDIChild* twin = NewDocument();
+    Select(twin);
+    c.edit(twin->Hub());
+    TMDIChild* child = NewDocument();
+    Select(child);
+    const int records = child->Undo()->Count();
+    c.command();
+    EXPECT_EQ(Mask(*child->Engine()->ActiveSelect()), Mask(*twin->Engine()->ActiveSelect())) << c.name;
+    EXPECT_EQ(child->Undo()->Count(), records + 1) << c.name;
+  }
+  // The dialog's caption tells which command runs.
+  AnswerAmount(3);
+  SelectBlur();
+  EXPECT_EQ(extend.windowTitle().toStdWString(), neet::S(33));
+  // A cancelled dialog changes nothing.
+  TMDIChild* child = NewDocument();
+  Select(child);
+  const std::vector<uint8_t> mask = Mask(*child->Engine()->ActiveSelect());
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  SelectExtend();
+  EXPECT_EQ(Mask(*child->Engine()->ActiveSelect()), mask);
+}
+
+TEST_F(RotateSelectTest, BorderPaintsWithTheForegroundColour) {
+  TMDIChild* twin = NewDocument();
+  Select(twin);
+  neet::EventFillSelectBorder(twin->Hub(), neet::TBpp32{0, 0, 255, 255}, neet::borderOutside, 3, nullptr);
+  TMDIChild* child = NewDocument();
+  Select(child);
+  form.Control().SetColor(neet::TBpp32{0, 0, 255, 255});
+  AnswerAmount(3, neet::borderOutside);
+  SelectFillBorder();
+  EXPECT_EQ(Pixels(child->Engine()->ActiveLayer()->Image32()), Pixels(twin->Engine()->ActiveLayer()->Image32()));
+  EXPECT_EQ(border.windowTitle().toStdWString(), neet::S(34));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The undo window: its buttons follow the active document and act on the
+// press of any mouse button; its place survives a damaged settings file.
+#include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
+#include "engine/document/manga_engine.h"
+#include "engine/edit/manga_undo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/mdi_child.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_undo.h"
+#include "platform/qt/window_placement.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+class UndoWindowTest : public ::testing::Test {
+ public:
+  UndoWindowTest() {
+    services.answer = platform::MessageResult::Cancel;
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.show();
+    FormUndo = &undo;
+  }
+  ~UndoWindowTest() override {
+    FormUndo = nullptr;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  static void Press(QWidget* target, Qt::MouseButton button, QEvent::Type type = QEvent::MouseButtonPress) {
+    const QPointF at(5, 5);
+    QMouseEvent event(type, at, target->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+
+  QTemporaryDir home_;
+  neet::LanguageScope japanese_{0};
+  RecordingServices services;
+  TMainForm form;
+  TFormUndo undo{&form};
+};
+
+TEST_F(UndoWindowTest, ButtonsFollowTheHistoryAndActOnThePress) {
+  undo.UpdateControl();
+  EXPECT_FALSE(undo.ToolButtonUndo()->isEnabled());
+  EXPECT_FALSE(undo.ToolButtonRedo()->isEnabled());
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  child->Undo()->Clear();
+  form.DoSelect(0);
+  form.DoSelect(1);
+  // The menu command's end refreshed the buttons.
+  EXPECT_TRUE(undo.ToolButtonUndo()->isEnabled());
+  EXPECT_FALSE(undo.ToolButtonRedo()->isEnabled());
+
+  const int edits = child->Undo()->EditCount();
+  Press(undo.ToolButtonUndo(), Qt::LeftButton);
+  EXPECT_EQ(child->Undo()->EditCount(), edits - 1);
+  EXPECT_TRUE(undo.ToolButtonUndo()->isEnabled());
+  EXPECT_TRUE(undo.ToolButtonRedo()->isEnabled());
+  // The release does nothing more; a right press is a press like any.
+  Press(undo.ToolButtonUndo(), Qt::LeftButton, QEvent::MouseButtonRelease);
+  EXPECT_EQ(child->Undo()->EditCount(), edits - 1);
+  Press(undo.ToolButtonUndo(), Qt::RightButton);
+  EXPECT_EQ(child->Undo()->EditCount(), edits - 2);
+  EXPECT_FALSE(undo.ToolButtonUndo()->isEnabled());
+  // While a long operation pumps events a press changes nothing.
+  neet::BeforeProgress(false);
+  Press(undo.ToolButtonRedo(), Qt::LeftButton);
+  neet::AfterProgress();
+  EXPECT_EQ(child->Undo()->EditCount(), edits - 2);
+  Press(undo.ToolButtonRedo(), Qt::MiddleButton);
+  EXPECT_EQ(child->Undo()->EditCount(), edits - 1);
+}
+
+TEST_F(UndoWindowTest, HostilePlacesLandOnAScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const auto& [left, top] : std::vector<std::pair<int, int>>{{-99999, -99999}, {1000000000, 1000000000}}) {
+    neet::CConfigFile store;
+    neet::ConfigSetNum(store, "UndoWindow", "Left", left);
+    neet::ConfigSetNum(store, "UndoWindow", "Top", top);
+    TFormUndo window(&form);
+    window.FormCreate(store);
+    const QRect outer = platform::OuterGeometry(&window);
+    EXPECT_TRUE(screen.intersects(outer)) << left << " " << top;
+    EXPECT_TRUE(window.isVisible());
+  }
+}
+
+TEST_F(UndoWindowTest, ClosedStaysClosedAndFirstStartSitsUnderTheToolOptions) {
+  TFormControl control(&form);
+  FormControl = &control;
+  control.setGeometry(400, 300, 200, 150);
+  control.show();
+  neet::CConfigFile empty;
+  TFormUndo window(&form);
+  window.FormCreate(empty);
+  EXPECT_TRUE(window.isVisible());
+  const QRect anchor = platform::OuterGeometry(&control);
+  EXPECT_EQ(window.pos(), QPoint(anchor.left() + anchor.width() - TFormUndo::kClientWidth, anchor.bottom() + 1));
+  window.close();
+  neet::CConfigFile store;
+  window.SaveConfig(store);
+  bool visible = true;
+  ASSERT_TRUE(neet::ConfigGetBool(store, "UndoWindow", "Visible", visible));
+  EXPECT_FALSE(visible);
+  TFormUndo again(&form);
+  again.FormCreate(store);
+  EXPECT_FALSE(again.isVisible());
+  FormControl = nullptr;
+}
+
+}  // namespace
