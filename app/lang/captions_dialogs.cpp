@@ -1,0 +1,8 @@
+// The dialogs' tables, one file per group (captions_dialogs_*.cpp).
+#include "app/lang/caption_table.h"
+
+namespace lang {
+
+void AddDialogCaptions(std::vector<WindowCaptions>& out) { (void)out; }
+
+}  // namespace lang
