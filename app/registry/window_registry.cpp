@@ -35,3 +35,5 @@ TFormZoom* FormZoom = nullptr;
 TFormSelectExtend* FormSelectExtend = nullptr;
 TFormSelectBorder* FormSelectBorder = nullptr;
 TFormSelectMode* FormSelectMode = nullptr;
+TFormShortcut* FormShortcut = nullptr;
+TFormShortcutInput* FormShortcutInput = nullptr;

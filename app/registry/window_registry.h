@@ -82,3 +82,9 @@ extern TFormZoom* FormZoom;
 extern TFormSelectExtend* FormSelectExtend;
 extern TFormSelectBorder* FormSelectBorder;
 extern TFormSelectMode* FormSelectMode;
+
+// The shortcut dialogs.
+class TFormShortcut;
+class TFormShortcutInput;
+extern TFormShortcut* FormShortcut;
+extern TFormShortcutInput* FormShortcutInput;
