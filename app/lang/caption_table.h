@@ -53,5 +53,9 @@ const char* RowText(const CaptionRow& row, int language);
 void AddMainMenuCaptions(std::vector<WindowCaptions>& out);
 void AddToolWindowCaptions(std::vector<WindowCaptions>& out);
 void AddDialogCaptions(std::vector<WindowCaptions>& out);
+void AddCanvasDialogCaptions(std::vector<WindowCaptions>& out);
+void AddSettingsDialogCaptions(std::vector<WindowCaptions>& out);
+void AddEditDialogCaptions(std::vector<WindowCaptions>& out);
+void AddObjectDialogCaptions(std::vector<WindowCaptions>& out);
 
 }  // namespace lang

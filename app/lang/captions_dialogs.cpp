@@ -3,6 +3,11 @@
 
 namespace lang {
 
-void AddDialogCaptions(std::vector<WindowCaptions>& out) { (void)out; }
+void AddDialogCaptions(std::vector<WindowCaptions>& out) {
+  AddCanvasDialogCaptions(out);
+  AddSettingsDialogCaptions(out);
+  AddEditDialogCaptions(out);
+  AddObjectDialogCaptions(out);
+}
 
 }  // namespace lang

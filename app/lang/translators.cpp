@@ -10,6 +10,8 @@
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/settings/qt/form_shortcut.h"
+#include "app/settings/qt/form_shortcut_input.h"
 #include "app/shell/progress_form.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
@@ -122,8 +124,8 @@ TRANSLATOR(TranslateRot, FormRot)
 TRANSLATOR(TranslateSelectBorder, FormSelectBorder)
 TRANSLATOR(TranslateSelectExtend, FormSelectExtend)
 TRANSLATOR(TranslateSelectMode, FormSelectMode)
-NOT_BUILT(TranslateShortcut)
-NOT_BUILT(TranslateShortcutInput)
+TRANSLATOR(TranslateShortcut, FormShortcut)
+TRANSLATOR(TranslateShortcutInput, FormShortcutInput)
 TRANSLATOR(TranslateTab, FormTab)
 NOT_BUILT(TranslateTextureName)
 NOT_BUILT(TranslateTextureProperty)

@@ -6,7 +6,22 @@
 #include "app/brushlayer/form_layer.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/objects/form_object_text.h"
+#include "app/settings/qt/form_shortcut.h"
+#include "app/settings/qt/form_shortcut_input.h"
+#include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
+#include "app/windows/form_dither.h"
+#include "app/windows/form_grid_set.h"
+#include "app/windows/form_homo.h"
+#include "app/windows/form_koma_div.h"
+#include "app/windows/form_move.h"
+#include "app/windows/form_rot.h"
+#include "app/windows/form_select_border.h"
+#include "app/windows/form_select_extend.h"
+#include "app/windows/form_select_mode.h"
+#include "app/windows/form_tab.h"
+#include "app/windows/form_zoom.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_toolbar.h"
@@ -16,6 +31,12 @@
 namespace caption_test {
 
 namespace {
+
+// The shortcut table the shortcut dialogs of a test edit.
+CZarnipShortcut& TestShortcuts() {
+  static CZarnipShortcut table;
+  return table;
+}
 
 // A window made by make, installed in its global instance while it lives.
 template <class T>
@@ -29,6 +50,12 @@ std::unique_ptr<BuiltWindow> Install(T*& instance, std::function<T*()> make) {
     delete window;
   };
   return built;
+}
+
+// A dialog built with its parent only.
+template <class T>
+std::unique_ptr<BuiltWindow> Dialog(T*& instance) {
+  return Install<T>(instance, [] { return new T(nullptr); });
 }
 
 using Maker = std::function<std::unique_ptr<BuiltWindow>()>;
@@ -60,6 +87,37 @@ const std::map<std::string, Maker>& Makers() {
        [] { return Install<TFormControl>(FormControl, [] { return new TFormControl(nullptr); }); }},
       {"TranslateBrush", [] { return Install<TFormBrush>(FormBrush, [] { return new TFormBrush(nullptr); }); }},
       {"TranslateLayer", [] { return Install<TFormLayer>(FormLayer, [] { return new TFormLayer(nullptr); }); }},
+      {"TranslateBgColor", [] { return Dialog(FormBgColor); }},
+      {"TranslateDither", [] { return Dialog(FormDither); }},
+      {"TranslateGridSet", [] { return Dialog(FormGridSet); }},
+      {"TranslateHomo", [] { return Dialog(FormHomo); }},
+      {"TranslateKomaDiv", [] { return Dialog(FormKomaDiv); }},
+      {"TranslateMove", [] { return Dialog(FormMove); }},
+      {"TranslateRot", [] { return Dialog(FormRot); }},
+      {"TranslateSelectBorder", [] { return Dialog(FormSelectBorder); }},
+      {"TranslateSelectExtend", [] { return Dialog(FormSelectExtend); }},
+      {"TranslateSelectMode", [] { return Dialog(FormSelectMode); }},
+      {"TranslateTab", [] { return Dialog(FormTab); }},
+      {"TranslateZoom", [] { return Dialog(FormZoom); }},
+      {"TranslateObjectText", [] { return Dialog(FormObjectText); }},
+      {"TranslateShortcutInput",
+       [] {
+         return Install<TFormShortcutInput>(FormShortcutInput,
+                                            [] { return new TFormShortcutInput(TestShortcuts(), nullptr); });
+       }},
+      {"TranslateShortcut",
+       [] {
+         // The capture dialog lives as long as the settings dialog.
+         auto* input = new TFormShortcutInput(TestShortcuts());
+         auto built = Install<TFormShortcut>(
+             FormShortcut, [input] { return new TFormShortcut(TestShortcuts(), *input, nullptr); });
+         built->release = [form = static_cast<TFormShortcut*>(built->window), input] {
+           FormShortcut = nullptr;
+           delete form;
+           delete input;
+         };
+         return built;
+       }},
   };
   return makers;
 }
@@ -149,6 +207,9 @@ bool Buildable(const std::string& translator) { return Makers().count(translator
 
 const std::set<std::string>& NotYetInWindow(const std::string& translator) {
   static const std::map<std::string, std::set<std::string>> gaps = {
+      // These dialogs take their titles from the commands that open them.
+      {"TranslateZoom", {"FormZoom"}},
+      {"TranslateObjectText", {"FormObjectText"}},
       // The brush window names itself after its page from its message
       // table, and its brush and pattern commands are not built yet.
       {"TranslateBrush",
