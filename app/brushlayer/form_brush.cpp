@@ -41,6 +41,7 @@
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -523,3 +524,6 @@ void TFormBrush::wheelEvent(QWheelEvent* event) {
   ForwardWheel(event->angleDelta().y(), event->globalPosition().toPoint());
   event->accept();
 }
+
+// The captions in the interface language, once, before the window first shows.
+void TFormBrush::OnFirstShow() { TranslateBrush(); }

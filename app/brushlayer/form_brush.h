@@ -105,6 +105,7 @@ class TFormBrush : public platform::ToolWindow {
   QAction* ViewBrushPreviewItem() const { return viewBrushPreviewItem_; }
 
  protected:
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -40,6 +40,7 @@
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -279,7 +280,11 @@ void TFormLayer::BuildMenus() {
   });
   layerItem_->addSeparator();
   add(layerItem_, "LayerDeleteItem", QStringLiteral("削除(&D)"));
-  connect(custom, &QMenu::aboutToShow, this, [this, custom, add] {
+  // Owned by the window, not the submenu, so the refill below keeps it and
+  // its caption (translated once) instead of making a new Japanese one.
+  auto* customCurrent = new QAction(QStringLiteral("アクティブレイヤーの設定を登録..."), this);
+  customCurrent->setObjectName(QStringLiteral("LayerAddCustomCurrentItem"));
+  connect(custom, &QMenu::aboutToShow, this, [this, custom, customCurrent] {
     custom->clear();
     for (int i = 0; i < kCustomSlots; ++i) {
       const std::wstring& name = custom_[size_t(i)].name;
@@ -288,7 +293,7 @@ void TFormLayer::BuildMenus() {
       a->setEnabled(!name.empty());
     }
     custom->addSeparator();
-    add(custom, "LayerAddCustomCurrentItem", QStringLiteral("アクティブレイヤーの設定を登録..."));
+    custom->addAction(customCurrent);
   });
   connect(layerItem_, &QMenu::aboutToShow, this, [this] {
     int index = -1;
@@ -775,3 +780,6 @@ void TFormLayer::keyReleaseEvent(QKeyEvent* event) {
   UpdateView();
   UpdateCursor();
 }
+
+// The captions in the interface language, once, before the window first shows.
+void TFormLayer::OnFirstShow() { TranslateLayer(); }

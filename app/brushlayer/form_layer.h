@@ -166,6 +166,7 @@ class TFormLayer : public platform::ToolWindow {
   void EtcDetailViewItemClick();
 
  protected:
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <initializer_list>
+#include <utility>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -49,7 +51,12 @@ constexpr int kSpinMiddle = 5000;
 constexpr uint32_t kSwatchFrame = 0xffff0000u;
 const wchar_t kSizeWarning[] = L"最大文字サイズ(512px) を越えています";
 
-QLabel* Label(const char* utf8, QWidget* parent) { return new QLabel(QString::fromUtf8(utf8), parent); }
+// A label named as in the layout, so the caption translations find it.
+QLabel* Label(const char* name, const char* utf8, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(utf8), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
 
 // Swatches take colours as 0x00BBGGRR.
 unsigned long ToDialog(neet::TBpp32 c) { return c.r | unsigned(c.g) << 8 | unsigned(c.b) << 16; }
@@ -92,7 +99,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
     rows->addLayout(row);
   }
 
-  row1->addWidget(Label("フォント名", panel_));
+  row1->addWidget(Label("LabelFont", "フォント名", panel_));
   comboBoxFont_ = new QComboBox(panel_);
   comboBoxFont_->setMaxVisibleItems(25);
   comboBoxFont_->setMinimumWidth(120);
@@ -106,7 +113,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   speedButton_ = new QToolButton(panel_);
   speedButton_->setText(QStringLiteral(">>"));
   row1->addWidget(speedButton_);
-  row1->addWidget(Label("サイズ", panel_));
+  row1->addWidget(Label("LabelSize", "サイズ", panel_));
   comboBoxSize_ = new QComboBox(panel_);
   comboBoxSize_->setEditable(true);
   comboBoxSize_->setCompleter(nullptr);
@@ -118,7 +125,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   row1->addWidget(comboBoxSize_);
   upDownSize_ = SpinArrows(panel_);
   row1->addWidget(upDownSize_);
-  row1->addWidget(Label("単位", panel_));
+  row1->addWidget(Label("LabelUnit", "単位", panel_));
   comboBoxUnit_ = new QComboBox(panel_);
   comboBoxUnit_->addItem(QStringLiteral("pt"));
   comboBoxUnit_->addItem(QStringLiteral("pixel"));
@@ -129,7 +136,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   checkBoxUnder_ = new QCheckBox(QString::fromUtf8("下線"), panel_);
   checkBoxStrike_ = new QCheckBox(QString::fromUtf8("打ち消し"), panel_);
   for (QCheckBox* box : {checkBoxBold_, checkBoxItalic_, checkBoxUnder_, checkBoxStrike_}) row2->addWidget(box);
-  row2->addWidget(Label("文字色", panel_));
+  row2->addWidget(Label("LabelColor", "文字色", panel_));
   paintBoxColor_ = new platform::ImageDisplayWidget(panel_);
   paintBoxColor_->setFixedSize(kSwatch, kSwatch);
   row2->addWidget(paintBoxColor_);
@@ -139,7 +146,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   row2->addWidget(checkBoxColumn_);
   row2->addStretch(1);
 
-  row3->addWidget(Label("字間", panel_));
+  row3->addWidget(Label("LabelCharMargin", "字間", panel_));
   comboBoxCharMargin_ = new QComboBox(panel_);
   comboBoxCharMargin_->setEditable(true);
   comboBoxCharMargin_->setCompleter(nullptr);
@@ -149,7 +156,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   row3->addWidget(comboBoxCharMargin_);
   upDownCM_ = SpinArrows(panel_);
   row3->addWidget(upDownCM_);
-  row3->addWidget(Label("行間", panel_));
+  row3->addWidget(Label("LabelLineMargin", "行間", panel_));
   comboBoxLineMargin_ = new QComboBox(panel_);
   comboBoxLineMargin_->setEditable(true);
   comboBoxLineMargin_->setCompleter(nullptr);
@@ -159,12 +166,12 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   row3->addWidget(comboBoxLineMargin_);
   upDownLM_ = SpinArrows(panel_);
   row3->addWidget(upDownLM_);
-  row3->addWidget(Label("文字揃え", panel_));
+  row3->addWidget(Label("LabelAlign", "文字揃え", panel_));
   comboBoxAlign_ = new QComboBox(panel_);
   for (int i = 0; i < 3; ++i) comboBoxAlign_->addItem(NStr(i));
   comboBoxAlign_->setCurrentIndex(0);
   row3->addWidget(comboBoxAlign_);
-  row3->addWidget(Label("回転", panel_));
+  row3->addWidget(Label("LabelRot", "回転", panel_));
   editRot_ = new QLineEdit(panel_);
   editRot_->setFixedWidth(44);
   row3->addWidget(editRot_);
@@ -175,7 +182,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   upDownRot_->SetPosition(0);
   upDownRot_->setFixedSize(16, 22);
   row3->addWidget(upDownRot_);
-  row3->addWidget(Label("度", panel_));
+  row3->addWidget(Label("LabelDeg", "度", panel_));
   row3->addStretch(1);
 
   checkBoxEdge_ = new QCheckBox(QString::fromUtf8("ふち取り"), panel_);
@@ -186,6 +193,14 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   row4->addStretch(1);
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), panel_);
   bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), panel_);
+  // The names the caption translations address.
+  setObjectName(QStringLiteral("FormObjectText"));
+  for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
+           {checkBoxBold_, "CheckBoxBold"}, {checkBoxItalic_, "CheckBoxItalic"}, {checkBoxUnder_, "CheckBoxUnder"},
+           {checkBoxStrike_, "CheckBoxStrike"}, {checkBoxAA_, "CheckBoxAA"}, {checkBoxColumn_, "CheckBoxColumn"},
+           {checkBoxEdge_, "CheckBoxEdge"}, {checkBoxPreview_, "CheckBoxPreview"}, {bitBtnOk_, "BitBtnOk"},
+           {bitBtnCancel_, "BitBtnCancel"}})
+    widget->setObjectName(QString::fromLatin1(name));
   row4->addWidget(bitBtnOk_);
   row4->addWidget(bitBtnCancel_);
 
@@ -193,11 +208,11 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   auto* edgeRow = new QHBoxLayout(panelEdge_);
   edgeRow->setContentsMargins(6, 0, 6, 2);
   edgeRow->setSpacing(4);
-  edgeRow->addWidget(Label("ふち色", panelEdge_));
+  edgeRow->addWidget(Label("LabelEdgeColor", "ふち色", panelEdge_));
   paintBoxEdge_ = new platform::ImageDisplayWidget(panelEdge_);
   paintBoxEdge_->setFixedSize(kSwatch, kSwatch);
   edgeRow->addWidget(paintBoxEdge_);
-  edgeRow->addWidget(Label("ふち幅", panelEdge_));
+  edgeRow->addWidget(Label("LabelEdgeWidth", "ふち幅", panelEdge_));
   editEdge_ = new QLineEdit(panelEdge_);
   editEdge_->setFixedWidth(44);
   edgeRow->addWidget(editEdge_);

@@ -44,3 +44,5 @@ TFormObjectAddPolygon* FormObjectAddPolygon = nullptr;
 TFormObjectComic* FormObjectComic = nullptr;
 TFormObjectImg* FormObjectImg = nullptr;
 TFormObjectProperty* FormObjectProperty = nullptr;
+TFormShortcut* FormShortcut = nullptr;
+TFormShortcutInput* FormShortcutInput = nullptr;

@@ -100,3 +100,8 @@ class TFormRasterizeOption;
 extern TFormExport* FormExport;
 extern TFormPSDOption* FormPSDOption;
 extern TFormRasterizeOption* FormRasterizeOption;
+// The shortcut dialogs.
+class TFormShortcut;
+class TFormShortcutInput;
+extern TFormShortcut* FormShortcut;
+extern TFormShortcutInput* FormShortcutInput;

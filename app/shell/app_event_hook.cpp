@@ -2,6 +2,7 @@
 
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
 #include "engine/brush/manga_tool.h"
@@ -30,6 +31,7 @@
 #include "platform/qt/key_map.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_strings.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -263,6 +265,8 @@ void TMainForm::AppRestore() {
 bool TMainForm::FormActivate() {
   if (!FirstActivation) return false;
   FirstActivation = false;
+  // The menu and every dialog, shown yet or not, in the interface language.
+  if (neet::SLocale() != 0) ZarnipMenuTranslate();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() >= 2 && QFileInfo(args[1]).isFile()) OpenProject(args[1].toStdWString(), true, false);
   return true;

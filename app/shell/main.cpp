@@ -46,6 +46,8 @@
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
 #include "app/shell/single_instance.h"
+#include "app/settings/qt/form_shortcut.h"
+#include "app/settings/qt/form_shortcut_input.h"
 #include "platform/os/clipboard.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
@@ -208,6 +210,12 @@ int main(int argc, char* argv[]) {
   TFormRasterizeOption formRasterizeOption(&mainForm);
   FormRasterizeOption = &formRasterizeOption;
   formRasterizeOption.FormCreate(&mainForm.MainConfig.config);
+  // The shortcut dialogs, after the tool windows whose names they show.
+  TFormShortcutInput formShortcutInput(mainForm.Shortcut, &mainForm);
+  FormShortcutInput = &formShortcutInput;
+  TFormShortcut formShortcut(mainForm.Shortcut, formShortcutInput, &mainForm);
+  FormShortcut = &formShortcut;
+  formShortcut.FormCreate();
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -228,6 +236,8 @@ int main(int argc, char* argv[]) {
   FormRasterizeOption = nullptr;
   FormPSDOption = nullptr;
   FormExport = nullptr;
+  FormShortcut = nullptr;
+  FormShortcutInput = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
   FormSelectExtend = nullptr;

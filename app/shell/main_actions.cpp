@@ -34,6 +34,7 @@
 #include "app/shell/select_commands.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_undo.h"
+#include "app/settings/qt/form_shortcut.h"
 #include "platform/qt/action_list.h"
 
 namespace {
@@ -108,7 +109,16 @@ void TMainForm::ActionFilePrintExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFileEnvExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionFileShortcutExecute(QObject* /*sender*/) {}
+void TMainForm::ActionFileShortcutExecute(QObject* /*sender*/) {
+  if (!FormShortcut) return;
+  // The dialog edits the table in place: only OK keeps the edits, and only
+  // then do the actions take the keys.
+  Shortcut.backup = Shortcut.table;
+  if (FormShortcut->ShowModal() == platform::kModalOk)
+    ApplyShortcuts();
+  else
+    Shortcut.table = Shortcut.backup;
+}
 
 void TMainForm::ActionFileQuitExecute(QObject* /*sender*/) {
   close();

@@ -39,6 +39,7 @@ TFormBgColor::TFormBgColor(QWidget* parent) : platform::ModalDialog(parent) {
   setMouseTracking(true);
 
   labelColor_ = new QLabel(QStringLiteral("Color"), this);
+  labelColor_->setObjectName(QStringLiteral("LabelColor"));
   labelColor_->move(12, 10);
   labelColor_->adjustSize();
   paintBox_ = new platform::ImageDisplayWidget(this);
@@ -58,6 +59,7 @@ TFormBgColor::TFormBgColor(QWidget* parent) : platform::ModalDialog(parent) {
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(62, 142, 75, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(142, 142, 75, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

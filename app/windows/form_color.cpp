@@ -25,6 +25,7 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -182,9 +183,7 @@ void TFormColor::SaveConfig(neet::CConfigFile& store) const {
   neet::ConfigSetNum(store, kSection, "Type", Type);
 }
 
-void TFormColor::OnFirstShow() {
-  if (neet::SLocale() == neet::ML_ENGLISH) setWindowTitle(QStringLiteral("Color"));
-}
+void TFormColor::OnFirstShow() { TranslateColor(); }
 
 void TFormColor::UpdateCaption() {
   if (!MainForm) return;

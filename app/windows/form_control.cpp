@@ -36,6 +36,7 @@
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -872,3 +873,6 @@ void TFormControl::SaveConfig(neet::CConfigFile& store) const {
     }
   }
 }
+
+// The captions in the interface language, once, before the window first shows.
+void TFormControl::OnFirstShow() { TranslateControl(); }

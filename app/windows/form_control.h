@@ -145,6 +145,7 @@ class TFormControl : public platform::ToolWindow {
   void DrawStampPreviews();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void OnFirstShow() override;
 
   std::vector<QFrame*> panels_;
   std::vector<QWidget*> bound_;  // Bindings() resolved, same order

@@ -52,6 +52,13 @@ TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
   statusBar_->setSizeGripEnabled(false);
   statusBar_->setGeometry(0, 122, 216, 20);
   statusBar_->showMessage(QStringLiteral("Apply to Gradient,Pattern"));
+  // The names the caption translations address.
+  setObjectName(QStringLiteral("FormDither"));
+  labelStyle_->setObjectName(QStringLiteral("LabelStyle"));
+  labelLine_->setObjectName(QStringLiteral("LabelLine"));
+  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
 
   // Also fires when code selects a style, so the ruling follows it.
   connect(comboBoxStyle_, &QComboBox::currentIndexChanged, this, [this] { ComboBoxStyleChange(); });

@@ -55,8 +55,11 @@ TFormGridSet::TFormGridSet(QWidget* parent) : ValueDialog(parent, false) {
        "ButtonResetCm", "cm", "1.0"},
   };
   for (const Page& p : pages) {
-    Caption(p.sheet, "LabelWidth", QStringLiteral("幅"), 8, 10);
-    Caption(p.sheet, "LabelHeight", QStringLiteral("高さ"), 8, 36);
+    // The cm page's labels have names of their own (the translations
+    // address each page's labels).
+    const bool pixel = p.sheet == tabSheetPixel_;
+    Caption(p.sheet, pixel ? "LabelWidth" : "LabelWidth2", QStringLiteral("幅"), 8, 10);
+    Caption(p.sheet, pixel ? "LabelHeight" : "LabelHeight2", QStringLiteral("高さ"), 8, 36);
     *p.width = PageEdit(p.sheet, p.widthName, 8);
     *p.height = PageEdit(p.sheet, p.heightName, 34);
     (*p.width)->setText(QString::fromLatin1(p.resetText));

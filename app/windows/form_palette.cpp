@@ -28,6 +28,7 @@
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -315,3 +316,6 @@ void TFormPalette::resizeEvent(QResizeEvent* event) {
 }
 
 void TFormPalette::wheelEvent(QWheelEvent* event) { WheelToDocument(wheel_, event->angleDelta().y()); }
+
+// The captions in the interface language, once, before the window first shows.
+void TFormPalette::OnFirstShow() { TranslatePalette(); }

@@ -82,6 +82,7 @@ class TFormPalette : public platform::ToolWindow {
   void SpeedButtonDeleteClick();
 
  protected:
+  void OnFirstShow() override;
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -24,6 +24,7 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -261,3 +262,6 @@ void TFormToolbar::showEvent(QShowEvent* event) {
   platform::ToolWindow::showEvent(event);
   UpdateView();
 }
+
+// The captions in the interface language, once, before the window first shows.
+void TFormToolbar::OnFirstShow() { TranslateTool(); }

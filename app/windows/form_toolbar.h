@@ -95,6 +95,7 @@ class TFormToolbar : public platform::ToolWindow {
   void SetDependants(ToolbarDependants* dependants);
 
  protected:
+  void OnFirstShow() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

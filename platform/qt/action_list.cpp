@@ -169,7 +169,9 @@ void SetItemShortCut(QAction* item, uint16_t shortCut) {
 
 void SetItemCaption(QAction* item, const QString& caption) {
   item->setProperty(kItemCaption, caption);
-  item->setText(MenuItemText(caption, ItemShortCut(item)));
+  // An item already linked keeps the key text its action gave it.
+  const int tab = int(item->text().indexOf(QLatin1Char('\t')));
+  item->setText(tab < 0 ? MenuItemText(caption, ItemShortCut(item)) : caption + item->text().mid(tab));
 }
 
 void LinkMenuItem(QAction* item, TAction* action) {

@@ -1,0 +1,225 @@
+#include "app/lang/caption_apply.h"
+
+#include "engine/base/messages/messages_engine.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <cstring>
+
+#include "platform/qt/action_list.h"
+#include "platform/qt/caption.h"
+
+namespace lang {
+
+namespace {
+
+// True when object lies in window itself and not in a nested window of its
+// own (a tool window or dialog parented to it); a menu's pop-up is a window
+// too, but its items belong to the window holding the menu.
+bool BelongsTo(QObject* object, QWidget* window) {
+  for (QObject* o = object; o && o != window; o = o->parent()) {
+    auto* widget = qobject_cast<QWidget*>(o);
+    if (widget && widget->isWindow() && !qobject_cast<QMenu*>(widget)) return false;
+  }
+  return true;
+}
+
+// The tab widget that shows page as one of its tabs, or null.
+QTabWidget* TabOf(QWidget* page) {
+  auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+  return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+}
+
+// A control that grew with its caption past its parent's edge widens the
+// parent, and so on up to the window, so a longer English or Chinese text
+// is never cut off by a panel or a fixed-size dialog. Parents that a layout
+// manages are left to it.
+void GrowToFit(QWidget* control, QWidget* window) {
+  constexpr int kMargin = 4;
+  for (QWidget* child = control; child != window && child->parentWidget();) {
+    QWidget* parent = child->parentWidget();
+    if (parent->layout() && parent->layout()->indexOf(child) >= 0) return;
+    const int needed = child->geometry().right() + 1 + kMargin;
+    if (needed <= parent->width()) return;
+    if (parent->minimumWidth() == parent->maximumWidth())
+      parent->setFixedWidth(needed);
+    else
+      parent->resize(needed, parent->height());
+    child = parent;
+  }
+}
+
+QString MenuText(const QAction* item) {
+  QString text = item->text();
+  const int tab = text.indexOf(QLatin1Char('\t'));
+  return tab < 0 ? text : text.left(tab);
+}
+
+bool SetText(QObject* target, QWidget* window, CaptionProp prop, const QString& text) {
+  switch (prop) {
+    case CaptionProp::Caption: {
+      if (target == window) {
+        window->setWindowTitle(text);
+        return true;
+      }
+      if (auto* item = qobject_cast<QAction*>(target)) {
+        // The item's own caption: an action of the main window bound to it
+        // keeps its text for the tool bars and the shortcut list.
+        platform::SetItemCaption(item, text);
+        return true;
+      }
+      auto* widget = qobject_cast<QWidget*>(target);
+      if (!widget) return false;
+      if (QTabWidget* tabs = TabOf(widget)) {
+        tabs->setTabText(tabs->indexOf(widget), text);
+        return true;
+      }
+      if (!platform::SetCaption(widget, text)) return false;
+      GrowToFit(widget, window);
+      return true;
+    }
+    case CaptionProp::Hint:
+      if (auto* item = qobject_cast<QAction*>(target)) {
+        item->setToolTip(text);
+        return true;
+      }
+      if (auto* widget = qobject_cast<QWidget*>(target)) {
+        widget->setToolTip(text);
+        return true;
+      }
+      return false;
+    case CaptionProp::SimpleText:
+      if (auto* bar = qobject_cast<QStatusBar*>(target)) {
+        bar->showMessage(text);
+        return true;
+      }
+      if (auto* label = qobject_cast<QLabel*>(target)) {
+        label->setText(text);
+        return true;
+      }
+      return false;
+    case CaptionProp::Items:
+      if (auto* combo = qobject_cast<QComboBox*>(target)) {
+        // The entry the window had chosen stays chosen (clamped to the new
+        // list) and no change handler runs: the controls it enabled and the
+        // values it set keep matching what the list shows.
+        const QSignalBlocker blocker(combo);
+        const int index = combo->currentIndex();
+        const QStringList items = text.split(QLatin1Char('\n'));
+        combo->clear();
+        combo->addItems(items);
+        combo->setCurrentIndex(index < 0 ? 0 : std::min(index, int(items.size()) - 1));
+        return true;
+      }
+      return false;
+    case CaptionProp::Columns: {
+      const QStringList columns = text.split(QLatin1Char('\n'));
+      if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
+        tree->setColumnCount(int(columns.size()));
+        tree->setHeaderLabels(columns);
+        return true;
+      }
+      if (auto* table = qobject_cast<QTableWidget*>(target)) {
+        table->setColumnCount(int(columns.size()));
+        table->setHorizontalHeaderLabels(columns);
+        return true;
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+QString AAStr() {
+  return neet::SLocale() == 2 ? QStringLiteral("消除锯齿") : QStringLiteral("Anti-aliasing");
+}
+
+QObject* FindComponent(QWidget* window, const WindowCaptions& table, const char* name) {
+  if (!window) return nullptr;
+  if (std::strcmp(name, table.window) == 0) return window;
+  QObject* found = nullptr;
+  for (QObject* candidate : window->findChildren<QObject*>(QString::fromLatin1(name))) {
+    if (!BelongsTo(candidate, window)) continue;
+    // A menu and its item share the name: the item carries the caption.
+    if (auto* menu = qobject_cast<QMenu*>(candidate)) candidate = menu->menuAction();
+    if (!found || (qobject_cast<QAction*>(candidate) && !qobject_cast<QAction*>(found))) found = candidate;
+  }
+  return found;
+}
+
+QStringList ApplyCaptions(QWidget* window, const WindowCaptions& table, int language) {
+  QStringList unresolved;
+  if (!window) return unresolved;
+  for (size_t i = 0; i < table.count; ++i) {
+    const CaptionRow& row = table.rows[i];
+    const char* text = RowText(row, language);
+    if (!text) continue;
+    QObject* target = FindComponent(window, table, row.component);
+    if (!target || !SetText(target, window, row.prop, QString::fromUtf8(text)))
+      unresolved << QString::fromLatin1(row.component);
+  }
+  return unresolved;
+}
+
+QStringList ApplyCaptions(QWidget* window, const char* translator) {
+  const WindowCaptions* table = FindCaptions(translator);
+  if (!table) return {QString::fromLatin1(translator)};
+  return ApplyCaptions(window, *table, neet::SLocale());
+}
+
+QString ComponentText(QObject* component, CaptionProp prop) {
+  if (!component) return {};
+  auto* widget = qobject_cast<QWidget*>(component);
+  auto* item = qobject_cast<QAction*>(component);
+  switch (prop) {
+    case CaptionProp::Caption:
+      if (item) return MenuText(item);
+      if (!widget) return {};
+      if (widget->isWindow()) return widget->windowTitle();
+      if (QTabWidget* tabs = TabOf(widget)) return tabs->tabText(tabs->indexOf(widget));
+      if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+      if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
+      return {};
+    case CaptionProp::Hint:
+      return item ? item->toolTip() : widget ? widget->toolTip() : QString();
+    case CaptionProp::SimpleText:
+      if (auto* bar = qobject_cast<QStatusBar*>(component)) return bar->currentMessage();
+      if (auto* label = qobject_cast<QLabel*>(component)) return label->text();
+      return {};
+    case CaptionProp::Items:
+      if (auto* combo = qobject_cast<QComboBox*>(component)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        return items.join(QLatin1Char('\n'));
+      }
+      return {};
+    case CaptionProp::Columns: {
+      QStringList columns;
+      if (auto* tree = qobject_cast<QTreeWidget*>(component)) {
+        for (int i = 0; i < tree->columnCount(); ++i) columns << tree->headerItem()->text(i);
+      } else if (auto* table = qobject_cast<QTableWidget*>(component)) {
+        for (int i = 0; i < table->columnCount(); ++i)
+          if (QTableWidgetItem* h = table->horizontalHeaderItem(i)) columns << h->text();
+      }
+      return columns.join(QLatin1Char('\n'));
+    }
+  }
+  return {};
+}
+
+}  // namespace lang

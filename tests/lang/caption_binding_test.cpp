@@ -1,0 +1,110 @@
+// Every caption table against its window: each row names a component the
+// window has, sets the text, and (for Chinese written here) follows the
+// layout's accelerator and ellipsis.
+#include "tests/lang/caption_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/lang/caption_apply.h"
+#include "app/lang/caption_table.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+using lang::CaptionProp;
+using lang::CaptionRow;
+using lang::WindowCaptions;
+
+std::vector<std::string> TranslatorNames() {
+  std::vector<std::string> names;
+  for (const WindowCaptions& table : lang::CaptionTables()) names.emplace_back(table.translator);
+  return names;
+}
+
+// The accelerator letter of a layout caption: "(&X)"; empty without one.
+QString Accelerator(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("\\(&(.)\\)"));
+  const QRegularExpressionMatch m = re.match(text);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool HasEllipsis(QString text) { return text.trimmed().endsWith(QStringLiteral("...")); }
+
+class CaptionBinding : public ::testing::TestWithParam<std::string> {
+ protected:
+  caption_test::Environment environment;
+};
+
+TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
+  const WindowCaptions* table = lang::FindCaptions(GetParam().c_str());
+  ASSERT_NE(table, nullptr);
+  const auto translator = caption_test::Translators().find(GetParam());
+  ASSERT_NE(translator, caption_test::Translators().end()) << "no translator function";
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP() << table->window << " is not built yet";
+
+  const std::set<std::string>& gaps = caption_test::NotYetInWindow(GetParam());
+  auto checked = [&gaps](const CaptionRow& row) { return !gaps.count(row.component); };
+  for (const std::string& gap : gaps) std::printf("not in the window yet: %s\n", gap.c_str());
+
+  neet::LanguageScope japanese(0);
+  auto built = caption_test::Build(GetParam());
+  ASSERT_NE(built->window, nullptr);
+
+  // The layout's own texts: every translated component shows one.
+  std::vector<QString> layout(table->count);
+  for (size_t i = 0; i < table->count; ++i) {
+    const CaptionRow& row = table->rows[i];
+    if (!checked(row)) continue;
+    QObject* component = lang::FindComponent(built->window, *table, row.component);
+    ASSERT_NE(component, nullptr) << row.component;
+    layout[i] = lang::ComponentText(component, row.prop);
+    if (!row.ja) EXPECT_FALSE(layout[i].isEmpty()) << row.component << " has no layout text";
+  }
+
+  for (int language : {1, 2}) {
+    neet::LanguageScope scope(language);
+    // The translator itself, so a missing window header or instance shows.
+    translator->second();
+    for (const QString& name : lang::ApplyCaptions(built->window, *table, language))
+      EXPECT_TRUE(gaps.count(name.toStdString())) << "unresolved: " << name.toStdString();
+    for (size_t i = 0; i < table->count; ++i) {
+      const CaptionRow& row = table->rows[i];
+      if (!checked(row)) continue;
+      QObject* component = lang::FindComponent(built->window, *table, row.component);
+      EXPECT_EQ(lang::ComponentText(component, row.prop), QString::fromUtf8(lang::RowText(row, language)))
+          << row.component << " in language " << language;
+    }
+  }
+
+  // Chinese written here keeps the layout's accelerator as "(&X)" before any
+  // "...", and has "..." exactly where the layout has it.
+  for (size_t i = 0; i < table->count; ++i) {
+    const CaptionRow& row = table->rows[i];
+    if (!row.zhInvented || row.prop != CaptionProp::Caption || !checked(row)) continue;
+    const QString zh = QString::fromUtf8(row.zh).trimmed();
+    EXPECT_EQ(HasEllipsis(zh), HasEllipsis(layout[i])) << row.component << ": " << layout[i].toStdString();
+    const QString key = Accelerator(layout[i]);
+    QString stem = zh;
+    if (stem.endsWith(QStringLiteral("..."))) stem.chop(3);
+    if (key.isEmpty())
+      EXPECT_FALSE(stem.contains(QLatin1Char('&'))) << row.component;
+    else
+      EXPECT_TRUE(stem.endsWith(QStringLiteral("(&") + key + QLatin1Char(')')))
+          << row.component << ": " << layout[i].toStdString() << " -> " << zh.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CaptionBinding, ::testing::ValuesIn(TranslatorNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(std::strlen("Translate"));
+                         });
+
+}  // namespace

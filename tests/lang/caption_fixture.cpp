@@ -1,0 +1,242 @@
+// Window headers first: some carry engine view headers, which go before any
+// Qt header.
+#include "tests/lang/caption_fixture.h"
+
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/objects/form_object_text.h"
+#include "app/settings/qt/form_shortcut.h"
+#include "app/settings/qt/form_shortcut_input.h"
+#include "app/windows/form_bg_color.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_dither.h"
+#include "app/windows/form_grid_set.h"
+#include "app/windows/form_homo.h"
+#include "app/windows/form_koma_div.h"
+#include "app/windows/form_move.h"
+#include "app/windows/form_rot.h"
+#include "app/windows/form_select_border.h"
+#include "app/windows/form_select_extend.h"
+#include "app/windows/form_select_mode.h"
+#include "app/windows/form_tab.h"
+#include "app/windows/form_zoom.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_palette.h"
+#include "app/windows/form_toolbar.h"
+
+#include "app/lang/translators.h"
+
+namespace caption_test {
+
+namespace {
+
+// The shortcut table the shortcut dialogs of a test edit.
+CZarnipShortcut& TestShortcuts() {
+  static CZarnipShortcut table;
+  return table;
+}
+
+// A window made by make, installed in its global instance while it lives.
+template <class T>
+std::unique_ptr<BuiltWindow> Install(T*& instance, std::function<T*()> make) {
+  auto built = std::make_unique<BuiltWindow>();
+  T* window = make();
+  instance = window;
+  built->window = window;
+  built->release = [&instance, window] {
+    instance = nullptr;
+    delete window;
+  };
+  return built;
+}
+
+// A dialog built with its parent only.
+template <class T>
+std::unique_ptr<BuiltWindow> Dialog(T*& instance) {
+  return Install<T>(instance, [] { return new T(nullptr); });
+}
+
+using Maker = std::function<std::unique_ptr<BuiltWindow>()>;
+
+// One entry per built window: a window that lands gets its line here and its
+// binding test runs instead of being skipped.
+const std::map<std::string, Maker>& Makers() {
+  static const std::map<std::string, Maker> makers = {
+      {"TranslateMainMenu",
+       [] {
+         auto built = std::make_unique<BuiltWindow>();
+         ShellHost* saved = MainForm;
+         auto* form = new TMainForm;
+         form->FormCreate(nullptr);
+         built->window = form;
+         built->release = [form, saved] {
+           delete form;
+           MainForm = saved;
+         };
+         return built;
+       }},
+      {"TranslateColor", [] { return Install<TFormColor>(FormColor, [] { return new TFormColor(nullptr); }); }},
+      {"TranslatePalette",
+       [] {
+         return Install<TFormPalette>(FormPalette, [] { return new TFormPalette(nullptr, std::wstring()); });
+       }},
+      {"TranslateTool", [] { return Install<TFormToolbar>(FormToolbar, [] { return new TFormToolbar(nullptr); }); }},
+      {"TranslateControl",
+       [] { return Install<TFormControl>(FormControl, [] { return new TFormControl(nullptr); }); }},
+      {"TranslateBrush", [] { return Install<TFormBrush>(FormBrush, [] { return new TFormBrush(nullptr); }); }},
+      {"TranslateLayer", [] { return Install<TFormLayer>(FormLayer, [] { return new TFormLayer(nullptr); }); }},
+      {"TranslateBgColor", [] { return Dialog(FormBgColor); }},
+      {"TranslateDither", [] { return Dialog(FormDither); }},
+      {"TranslateGridSet", [] { return Dialog(FormGridSet); }},
+      {"TranslateHomo", [] { return Dialog(FormHomo); }},
+      {"TranslateKomaDiv", [] { return Dialog(FormKomaDiv); }},
+      {"TranslateMove", [] { return Dialog(FormMove); }},
+      {"TranslateRot", [] { return Dialog(FormRot); }},
+      {"TranslateSelectBorder", [] { return Dialog(FormSelectBorder); }},
+      {"TranslateSelectExtend", [] { return Dialog(FormSelectExtend); }},
+      {"TranslateSelectMode", [] { return Dialog(FormSelectMode); }},
+      {"TranslateTab", [] { return Dialog(FormTab); }},
+      {"TranslateZoom", [] { return Dialog(FormZoom); }},
+      {"TranslateObjectText", [] { return Dialog(FormObjectText); }},
+      {"TranslateShortcutInput",
+       [] {
+         return Install<TFormShortcutInput>(FormShortcutInput,
+                                            [] { return new TFormShortcutInput(TestShortcuts(), nullptr); });
+       }},
+      {"TranslateShortcut",
+       [] {
+         // The capture dialog lives as long as the settings dialog.
+         auto* input = new TFormShortcutInput(TestShortcuts());
+         auto built = Install<TFormShortcut>(
+             FormShortcut, [input] { return new TFormShortcut(TestShortcuts(), *input, nullptr); });
+         built->release = [form = static_cast<TFormShortcut*>(built->window), input] {
+           FormShortcut = nullptr;
+           delete form;
+           delete input;
+         };
+         return built;
+       }},
+  };
+  return makers;
+}
+
+}  // namespace
+
+const std::map<std::string, Translator>& Translators() {
+  static const std::map<std::string, Translator> translators = {
+      {"TranslateMainMenu", TranslateMainMenu},
+      {"TranslateColor", TranslateColor},
+      {"TranslatePalette", TranslatePalette},
+      {"TranslateTool", TranslateTool},
+      {"TranslateNavi", TranslateNavi},
+      {"TranslateControl", TranslateControl},
+      {"TranslateBrush", TranslateBrush},
+      {"TranslateBrushControl", TranslateBrushControl},
+      {"TranslateLayer", TranslateLayer},
+      {"TranslateObject", TranslateObject},
+      {"TranslateProject", TranslateProject},
+      {"TranslateBgColor", TranslateBgColor},
+      {"TranslateBrushDesign", TranslateBrushDesign},
+      {"TranslateBrushSizeList", TranslateBrushSizeList},
+      {"TranslateCustomLayer", TranslateCustomLayer},
+      {"TranslateCanvasReso", TranslateCanvasReso},
+      {"TranslateCanvasSize", TranslateCanvasSize},
+      {"TranslateDither", TranslateDither},
+      {"TranslateEnv", TranslateEnv},
+      {"TranslateExport", TranslateExport},
+      {"TranslateGridSet", TranslateGridSet},
+      {"TranslateHomo", TranslateHomo},
+      {"TranslateKomaDiv", TranslateKomaDiv},
+      {"TranslateLayerHalftone", TranslateLayerHalftone},
+      {"TranslateLayerProperty", TranslateLayerProperty},
+      {"TranslateMove", TranslateMove},
+      {"TranslateMoveItem", TranslateMoveItem},
+      {"TranslateName", TranslateName},
+      {"TranslateNew", TranslateNew},
+      {"TranslateNewProject", TranslateNewProject},
+      {"TranslateObject3D", TranslateObject3D},
+      {"TranslateObject3DProperty", TranslateObject3DProperty},
+      {"TranslateObjectAdd", TranslateObjectAdd},
+      {"TranslateObjectAddPolygon", TranslateObjectAddPolygon},
+      {"TranslateObjectComic", TranslateObjectComic},
+      {"TranslateObjectImg", TranslateObjectImg},
+      {"TranslateObjectProperty", TranslateObjectProperty},
+      {"TranslateObjectText", TranslateObjectText},
+      {"TranslatePageAdd", TranslatePageAdd},
+      {"TranslatePaletteProp", TranslatePaletteProp},
+      {"TranslatePrintOut", TranslatePrintOut},
+      {"TranslateProgress", TranslateProgress},
+      {"TranslateProjectDelete", TranslateProjectDelete},
+      {"TranslateProjectExport", TranslateProjectExport},
+      {"TranslateProjectInsert", TranslateProjectInsert},
+      {"TranslateProjectWeb", TranslateProjectWeb},
+      {"TranslatePSDOption", TranslatePSDOption},
+      {"TranslateRasterizeOption", TranslateRasterizeOption},
+      {"TranslateRot", TranslateRot},
+      {"TranslateSelectBorder", TranslateSelectBorder},
+      {"TranslateSelectExtend", TranslateSelectExtend},
+      {"TranslateSelectMode", TranslateSelectMode},
+      {"TranslateShortcut", TranslateShortcut},
+      {"TranslateShortcutInput", TranslateShortcutInput},
+      {"TranslateTab", TranslateTab},
+      {"TranslateTextureName", TranslateTextureName},
+      {"TranslateTextureProperty", TranslateTextureProperty},
+      {"TranslateZoom", TranslateZoom},
+      {"TranslateFilterARGB", TranslateFilterARGB},
+      {"TranslateFilterBalance", TranslateFilterBalance},
+      {"TranslateFilterChannel", TranslateFilterChannel},
+      {"TranslateFilterConcent", TranslateFilterConcent},
+      {"TranslateFilterGauss", TranslateFilterGauss},
+      {"TranslateFilterHSV", TranslateFilterHSV},
+      {"TranslateFilterLevel", TranslateFilterLevel},
+      {"TranslateFilterMosaic", TranslateFilterMosaic},
+      {"TranslateFilterMotion", TranslateFilterMotion},
+      {"TranslateFilterNoise", TranslateFilterNoise},
+      {"TranslateFilterPoster", TranslateFilterPoster},
+      {"TranslateFilterRadial", TranslateFilterRadial},
+      {"TranslateFilterRyusen", TranslateFilterRyusen},
+      {"TranslateFilterTonecurve", TranslateFilterTonecurve},
+      {"TranslateFilterUni", TranslateFilterUni},
+  };
+  return translators;
+}
+
+bool Buildable(const std::string& translator) { return Makers().count(translator) != 0; }
+
+const std::set<std::string>& NotYetInWindow(const std::string& translator) {
+  static const std::map<std::string, std::set<std::string>> gaps = {
+      // These dialogs take their titles from the commands that open them.
+      {"TranslateZoom", {"FormZoom"}},
+      {"TranslateObjectText", {"FormObjectText"}},
+      // The brush window names itself after its page from its message
+      // table, and its brush and pattern commands are not built yet.
+      {"TranslateBrush",
+       {"FormBrush", "BrushAddItem", "BrushAddBtiampItem", "BrushAddScriptItem", "BrushAddGroupItem", "BrushCopyItem",
+        "BrushDeleteItem", "BrushPrevItem", "BrushNextItem", "BrushLargeItem", "BrushSmallItem", "BrushSizeListItem",
+        "BrushPropertyItem", "PatternAddFileItem", "PatternAddDocumentItem", "PatternMoveItem", "PatternNameItem",
+        "PatternFolderOpenItem", "PatternFolderCreateItem", "PatternDeleteItem", "ViewPatternNormalItem",
+        "ViewPatternListItem", "ViewPatternCatalogueItem", "ViewPatternPreviewItem"}},
+  };
+  static const std::set<std::string> none;
+  auto found = gaps.find(translator);
+  return found == gaps.end() ? none : found->second;
+}
+
+std::unique_ptr<BuiltWindow> Build(const std::string& translator) {
+  auto found = Makers().find(translator);
+  return found == Makers().end() ? nullptr : found->second();
+}
+
+Environment::Environment() {
+  qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+  installed_ = std::make_unique<window_test::Installed>(shell, services);
+}
+
+Environment::~Environment() {
+  installed_.reset();
+  qunsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace caption_test

@@ -1,0 +1,68 @@
+// When the translations run: the main window's first activation (not in
+// Japanese) and each tool window's first showing, once.
+#include "tests/lang/caption_fixture.h"
+
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include "platform/qt/action_list.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+QString ItemCaption(const QAction* item) { return item->text().section(QLatin1Char('\t'), 0, 0); }
+
+class MainFormActivation : public ::testing::Test {
+ protected:
+  MainFormActivation() { form.FormCreate(nullptr); }
+  ~MainFormActivation() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  caption_test::Environment environment;
+  TMainForm form;
+};
+
+TEST_F(MainFormActivation, JapaneseKeepsTheLayoutMenu) {
+  neet::LanguageScope japanese(0);
+  EXPECT_TRUE(form.FormActivate());
+  EXPECT_EQ(ItemCaption(form.MenuItem("FileNewItem")), QStringLiteral("新規作成(&N)..."));
+  EXPECT_EQ(ItemCaption(form.MenuItem("FileItem")), QStringLiteral("ファイル(&F)"));
+}
+
+TEST_F(MainFormActivation, EnglishOnceOnTheItemsNotTheActions) {
+  neet::LanguageScope english(1);
+  EXPECT_TRUE(form.FormActivate());
+  QAction* save = form.MenuItem("FileSaveItem");
+  EXPECT_EQ(ItemCaption(save), QStringLiteral("&Save"));
+  EXPECT_TRUE(save->text().contains(QLatin1Char('\t'))) << "the key stays beside the caption";
+  EXPECT_EQ(ItemCaption(form.MenuItem("SnapItem")), QStringLiteral("S&nap"));
+  EXPECT_EQ(ItemCaption(form.MenuItem("HelpLangItem")), QStringLiteral("Language"));
+  // The tool bars and the shortcut list read the action's caption.
+  EXPECT_EQ(form.Action("ActionFileSave")->Caption(), QStringLiteral("保存(&S)"));
+
+  // A caption the window rewrites later is not put back.
+  platform::SetItemCaption(save, QStringLiteral("rewritten"));
+  EXPECT_FALSE(form.FormActivate());
+  EXPECT_EQ(ItemCaption(save), QStringLiteral("rewritten"));
+}
+
+TEST(ToolWindowFirstShow, TranslatesOnceBeforeTheWindowShows) {
+  caption_test::Environment environment;
+  neet::LanguageScope chinese(2);
+  TFormLayer layer(nullptr);
+  FormLayer = &layer;
+  EXPECT_EQ(layer.windowTitle(), QStringLiteral("レイヤー"));
+  layer.show();
+  EXPECT_EQ(layer.windowTitle(), QStringLiteral("图层"));
+  layer.setWindowTitle(QStringLiteral("rewritten"));
+  layer.hide();
+  layer.show();
+  EXPECT_EQ(layer.windowTitle(), QStringLiteral("rewritten"));
+  FormLayer = nullptr;
+}
+
+}  // namespace
