@@ -35,3 +35,6 @@ TFormZoom* FormZoom = nullptr;
 TFormSelectExtend* FormSelectExtend = nullptr;
 TFormSelectBorder* FormSelectBorder = nullptr;
 TFormSelectMode* FormSelectMode = nullptr;
+TFormLayerProperty* FormLayerProperty = nullptr;
+TFormLayerHalftone* FormLayerHalftone = nullptr;
+TFormCustomLayer* FormCustomLayer = nullptr;

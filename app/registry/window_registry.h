@@ -82,3 +82,11 @@ extern TFormZoom* FormZoom;
 extern TFormSelectExtend* FormSelectExtend;
 extern TFormSelectBorder* FormSelectBorder;
 extern TFormSelectMode* FormSelectMode;
+
+// The layer dialogs.
+class TFormLayerProperty;
+class TFormLayerHalftone;
+class TFormCustomLayer;
+extern TFormLayerProperty* FormLayerProperty;
+extern TFormLayerHalftone* FormLayerHalftone;
+extern TFormCustomLayer* FormCustomLayer;

@@ -3,6 +3,8 @@
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/brushlayer/form_layer_halftone.h"
+#include "app/brushlayer/form_layer_property.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
@@ -167,6 +169,11 @@ int main(int argc, char* argv[]) {
   FormSelectBorder = &formSelectBorder;
   TFormSelectMode formSelectMode(&mainForm);
   FormSelectMode = &formSelectMode;
+  // The layer window's property and halftone dialogs.
+  TFormLayerProperty formLayerProperty(&mainForm);
+  FormLayerProperty = &formLayerProperty;
+  TFormLayerHalftone formLayerHalftone(&mainForm);
+  FormLayerHalftone = &formLayerHalftone;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -184,6 +191,8 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormLayerHalftone = nullptr;
+  FormLayerProperty = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
   FormSelectExtend = nullptr;
