@@ -408,6 +408,8 @@ void TFormLayerProperty::FormMouseUp(int x, int y, neet::TButtonType button) {
   }
   if (neet::CMangaView* view = document->View()) view->AddDirty();
   document->FormResize();
+  // The value labels read the layer, which has only now taken the sliders.
+  UpdateView();
 }
 
 void TFormLayerProperty::ComboBoxModeSelect() {
