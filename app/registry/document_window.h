@@ -64,4 +64,7 @@ class DocumentWindow {
   // A brush stroke is being drawn here (the input hub's brush part has one
   // running): colour swaps and resets wait until it ends.
   virtual bool StrokeRunning() const { return false; }
+  // Adds the picture file as a new layer of its depth, one undo step; a
+  // file that cannot be read adds nothing.
+  virtual void AddImage(const wchar_t* path) { (void)path; }
 };

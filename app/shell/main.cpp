@@ -2,6 +2,7 @@
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
@@ -136,6 +137,7 @@ int main(int argc, char* argv[]) {
   TFormLayer formLayer(&mainForm);
   FormLayer = &formLayer;
   formLayer.FormCreate(mainForm.MainConfig.config);
+  formLayer.Fonts = &mainForm.FontList;
   QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
                    [&formLayer] { formLayer.CheckCursorInside(); });
@@ -174,6 +176,8 @@ int main(int argc, char* argv[]) {
   FormLayerProperty = &formLayerProperty;
   TFormLayerHalftone formLayerHalftone(&mainForm);
   FormLayerHalftone = &formLayerHalftone;
+  TFormCustomLayer formCustomLayer(&mainForm);
+  FormCustomLayer = &formCustomLayer;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -191,6 +195,7 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormCustomLayer = nullptr;
   FormLayerHalftone = nullptr;
   FormLayerProperty = nullptr;
   FormSelectMode = nullptr;

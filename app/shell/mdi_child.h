@@ -184,7 +184,7 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // Adds the picture as a new layer of its depth (an image object when a
   // vector layer is current), one undo step. A file that cannot be read
   // changes nothing and says nothing.
-  void AddImage(const wchar_t* path);
+  void AddImage(const wchar_t* path) override;
 
   // ---- IUndoPosition ----
   int32_t UndoPosition() const override { return undo_.Position(); }
