@@ -40,13 +40,8 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
 
   comboBoxHalftoneLine_ = new QComboBox(this);
   comboBoxHalftoneLine_->setObjectName(QStringLiteral("ComboBoxHalftoneLine"));
-  comboBoxHalftoneLine_->setEditable(true);
-  // Enter must not append the typed count to the list.
-  comboBoxHalftoneLine_->setInsertPolicy(QComboBox::NoInsert);
-  comboBoxHalftoneLine_->setCompleter(nullptr);
   comboBoxHalftoneLine_->setGeometry(112, 104, 57, 21);
-  for (const char* lines : {"80", "70", "60", "50", "40", "30", "20", "10"})
-    comboBoxHalftoneLine_->addItem(QString::fromLatin1(lines));
+  SetUpLineCombo(comboBoxHalftoneLine_);
   comboBoxHalftoneLine_->lineEdit()->installEventFilter(this);
   labelLine_ = new QLabel(QStringLiteral("Lines"), this);
   labelLine_->setObjectName(QStringLiteral("LabelLine"));
@@ -88,6 +83,14 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
 std::wstring TFormLayerHalftone::Str(int n) { return ::LayerHalftoneStr(n); }
 
 QString TFormLayerHalftone::NStr(int n) { return neet::ToQString(Str(n)); }
+
+void TFormLayerHalftone::SetUpLineCombo(QComboBox* box) {
+  box->setEditable(true);
+  // Enter must not append the typed count to the list.
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setCompleter(nullptr);
+  for (const char* lines : {"80", "70", "60", "50", "40", "30", "20", "10"}) box->addItem(QString::fromLatin1(lines));
+}
 
 void TFormLayerHalftone::LoadControls(neet::THalftoneType type, int lines) {
   const THalftoneControls controls = HalftoneToControls(type, lines);

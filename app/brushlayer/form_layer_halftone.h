@@ -47,6 +47,9 @@ class TFormLayerHalftone : public platform::ModalDialog {
 
   static std::wstring Str(int n);
   static QString NStr(int n);
+  // The editable line-count list of both layer dialogs: "80" down to "10",
+  // typed text never added to the list.
+  static void SetUpLineCombo(QComboBox* box);
 
   QCheckBox* CheckBoxHalftone() const { return checkBoxHalftone_; }
   QComboBox* ComboBoxHalftoneLine() const { return comboBoxHalftoneLine_; }

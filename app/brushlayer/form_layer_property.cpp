@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "app/brushlayer/form_layer.h"
+#include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/layer_halftone_choice.h"
 #include "app/brushlayer/layer_property_draw.h"
 #include "app/registry/document_window.h"
@@ -128,12 +129,7 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   checkBoxHalftone_->move(116, 240);
   checkBoxHalftone_->adjustSize();
   comboBoxHalftoneLine_ = MakeList(this, "ComboBoxHalftoneLine", 116, 264, 57, 20);
-  comboBoxHalftoneLine_->setEditable(true);
-  // Enter must not append the typed count to the list.
-  comboBoxHalftoneLine_->setInsertPolicy(QComboBox::NoInsert);
-  comboBoxHalftoneLine_->setCompleter(nullptr);
-  for (const char* lines : {"80", "70", "60", "50", "40", "30", "20", "10"})
-    comboBoxHalftoneLine_->addItem(QString::fromLatin1(lines));
+  TFormLayerHalftone::SetUpLineCombo(comboBoxHalftoneLine_);
   comboBoxHalftoneType_ = MakeList(this, "ComboBoxHalftoneType", 116, 290, 105, 20);
   for (int i = 0; i < 3; ++i) comboBoxHalftoneType_->addItem(NStr(i));
   comboBoxHalftoneType_->setCurrentIndex(0);
