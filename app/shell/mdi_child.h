@@ -216,6 +216,10 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped on the document are added to it as layers, each its own
+  // step (mdi_child_image.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   // The canvas's events, before the canvas sees them.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
