@@ -82,6 +82,8 @@ TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
   setFont(PanelFont(12));
   resize(kClientWidth, kClientHeight);
   Tick = [] { return neet::NTick(); };
+  PopupProp = [this](int index) { PopupLayerProp(index); };
+  setAcceptDrops(true);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -236,8 +238,20 @@ void TFormLayer::BuildButtons() {
     b->setGeometry(kButtons[i].x, 1, 20, 20);
     speedButtons_[i] = b;
   }
-  // Adding and removing layers are the layer commands' (not built here):
-  // the buttons enable as they should and do nothing yet.
+  connect(speedButtons_[0], &QToolButton::clicked, this, [this] { AddLayer1(); });
+  connect(speedButtons_[1], &QToolButton::clicked, this, [this] { AddLayer8(); });
+  connect(speedButtons_[2], &QToolButton::clicked, this, [this] { AddLayer32(); });
+  connect(speedButtons_[3], &QToolButton::clicked, this, [this] { AddLayerVector(); });
+  connect(speedButtons_[4], &QToolButton::clicked, this, [this] { SpeedButtonAddCustomClick(); });
+  connect(speedButtons_[5], &QToolButton::clicked, this, [this] { AddLayerFolder(); });
+  connect(speedButtons_[6], &QToolButton::clicked, this, [this] { RemoveLayer(true); });
+  popupMenuCustom_ = new QMenu(this);
+  popupMenuCustom_->setObjectName(QStringLiteral("PopupMenuCustom"));
+  for (int i = 0; i < kCustomSlots; ++i) {
+    QAction* a = popupMenuCustom_->addAction(QStringLiteral("Undefined%1").arg(i));
+    a->setObjectName(QStringLiteral("Custom%1Item").arg(i));
+    connect(a, &QAction::triggered, this, [this, i] { AddCustomLayer(i); });
+  }
 }
 
 void TFormLayer::BuildMenus() {
@@ -253,18 +267,30 @@ void TFormLayer::BuildMenus() {
     a->setObjectName(QString::fromLatin1(name));
     return a;
   };
-  // The layer commands that are not this window's own yet: present, idle.
-  add(layerItem_, "LayerAdd1Item", QStringLiteral("追加・1bpp / モノクロ(&M)"));
-  add(layerItem_, "LayerAdd8Item", QStringLiteral("追加・8bpp / グレー(&G)"));
-  add(layerItem_, "LayerAdd32Item", QStringLiteral("追加・32bpp / カラー(&T)"));
-  add(layerItem_, "LayerAddVectorItem", QStringLiteral("追加・ベクター(&V)"));
-  add(layerItem_, "LayerAddFolderItem", QStringLiteral("追加・フォルダー(&F)"));
+  auto command = [&](const char* name, const QString& caption, void (TFormLayer::*handler)()) {
+    QAction* a = add(layerItem_, name, caption);
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+  };
+  command("LayerAdd1Item", QStringLiteral("追加・1bpp / モノクロ(&M)"), &TFormLayer::AddLayer1);
+  command("LayerAdd8Item", QStringLiteral("追加・8bpp / グレー(&G)"), &TFormLayer::AddLayer8);
+  command("LayerAdd32Item", QStringLiteral("追加・32bpp / カラー(&T)"), &TFormLayer::AddLayer32);
+  command("LayerAddVectorItem", QStringLiteral("追加・ベクター(&V)"), &TFormLayer::AddLayerVector);
+  command("LayerAddFolderItem", QStringLiteral("追加・フォルダー(&F)"), &TFormLayer::AddLayerFolder);
   layerItem_->addSeparator();
-  QMenu* custom = layerItem_->addMenu(QStringLiteral("追加・カスタム(&A)"));
-  custom->setObjectName(QStringLiteral("LayerAddCustomItem"));
-  add(layerItem_, "LayerAddFileItem", QStringLiteral("追加・ファイルから(I)..."));
+  layerAddCustomItem_ = layerItem_->addMenu(QStringLiteral("追加・カスタム(&A)"));
+  layerAddCustomItem_->setObjectName(QStringLiteral("LayerAddCustomItem"));
+  for (int i = 0; i < kCustomSlots; ++i) {
+    QAction* a = layerAddCustomItem_->addAction(QStringLiteral("Undefined%1").arg(i));
+    a->setObjectName(QStringLiteral("LayerAddCustom%1Item").arg(i));
+    connect(a, &QAction::triggered, this, [this, i] { AddCustomLayer(i); });
+  }
+  layerAddCustomItem_->addSeparator();
+  QAction* current = add(layerAddCustomItem_, "LayerAddCustomCurrentItem", QStringLiteral("アクティブレイヤーの設定を保存(&A)..."));
+  connect(current, &QAction::triggered, this, [this] { LayerAddCustomCurrentItemClick(); });
+  command("LayerAddFileItem", QStringLiteral("追加・ファイルから(I)..."), &TFormLayer::LayerAddFileItemClick);
   layerItem_->addSeparator();
-  add(layerItem_, "LayerCopyItem", QStringLiteral("複製(&C)"));
+  command("LayerCopyItem", QStringLiteral("複製(&C)"), &TFormLayer::OnDuplicate);
   add(layerItem_, "LayerRasterItem", QStringLiteral("ラスタライズ(&R)..."));
   layerItem_->addSeparator();
   layerMaskItem_ = add(layerItem_, "LayerMaskItem", QStringLiteral("下のレイヤーのマスクにする(&K)"));
@@ -272,12 +298,7 @@ void TFormLayer::BuildMenus() {
   connect(layerMaskItem_, &QAction::triggered, this, [this] { OnMask(); });
   connect(layerMaskInverseItem_, &QAction::triggered, this, [this] { OnMaskInv(); });
   layerItem_->addSeparator();
-  QAction* prop = add(layerItem_, "LayerPropertyItem", QStringLiteral("プロパティ(&P)..."));
-  connect(prop, &QAction::triggered, this, [this] {
-    int index = -1;
-    ActiveLayerOf(Document(), &index);
-    if (PopupProp) PopupProp(index);
-  });
+  command("LayerPropertyItem", QStringLiteral("プロパティ(&P)..."), &TFormLayer::OnProp);
   layerItem_->addSeparator();
   add(layerItem_, "LayerDeleteItem", QStringLiteral("削除(&D)"));
   // Owned by the window, not the submenu, so the refill below keeps it and
@@ -303,6 +324,8 @@ void TFormLayer::BuildMenus() {
     layerMaskItem_->setEnabled(maskable || (layer && layer->Masking()));
     layerMaskInverseItem_->setEnabled(layerMaskItem_->isEnabled());
   });
+  command("LayerDeleteItem", QStringLiteral("削除(&D)"), &TFormLayer::OnDelete);
+  connect(layerItem_, &QMenu::aboutToShow, this, [this] { LayerItemClick(); });
 
   add(editItem_, "EditMergeItem", QStringLiteral("Merge Down"));
   add(editItem_, "EditMergeFolderItem", QStringLiteral("Merge Folder"));

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "app/brushlayer/custom_layer_preset.h"
 #include "platform/qt/form_input.h"
 #include "platform/qt/tool_window.h"
 
@@ -30,6 +31,8 @@ class CHookMessage;
 class DocumentWindow;
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -39,6 +42,7 @@ class QToolButton;
 
 namespace neet {
 class CConfigFile;
+class CFontList;
 class CMangaLayer;
 }  // namespace neet
 namespace platform {
@@ -46,22 +50,10 @@ class ImageDisplayWidget;
 class PanelWidget;
 }  // namespace platform
 
-// One custom-layer slot; a slot with an empty name is free.
-struct TCustomLayerPreset {
-  uint8_t type = 0;
-  uint8_t mode = 0;
-  uint8_t alpha = 255;
-  neet::TBpp32 color = neet::Bpp32(0xff000000u);
-  bool draft = false;
-  bool halftoneEnabled = false;
-  int32_t halftoneLine = 60;
-  std::wstring name;
-};
-
 class TFormLayer : public platform::ToolWindow {
   Q_OBJECT
  public:
-  static constexpr int kCustomSlots = 8;
+  static constexpr int kCustomSlots = kCustomLayerSlots;
   // Design client size and the default outer size.
   static constexpr int kClientWidth = 234;
   static constexpr int kClientHeight = 365;
@@ -160,6 +152,43 @@ class TFormLayer : public platform::ToolWindow {
   QMenuBar* MainMenu() const { return mainMenu_; }
   const neet::CMultiTrackBar& AlphaBar() const { return alphaBar_; }
 
+  // ---- Adding, removing and opening layers (layer_form_add.cpp) ----
+  // Every structure change does nothing without a document or while a free
+  // transform of the floating selection is pending.
+  void AddLayer1();
+  void AddLayer8();
+  void AddLayer32();
+  void AddLayerVector();
+  void AddLayerFolder();
+  // Removes the active layer; ask: after the question with its name.
+  void RemoveLayer(bool ask);
+  void OnDelete() { RemoveLayer(false); }
+  void OnDuplicate();
+  // The property dialog of the active layer.
+  void OnProp();
+  // A packed document (".zrp", by the file name's extension in any case)
+  // imported as layers, any other file added as an image layer.
+  void AddLayerFile(const std::wstring& path);
+  void LayerAddFileItemClick();
+  // Enables, checks and captions the Layer menu's items.
+  void LayerItemClick();
+  // The property dialog for the layer at index, made active first; the
+  // default PopupProp.
+  void PopupLayerProp(int index);
+  // The halftone dialog for the layer at index, made active first.
+  void PopupHalftone(int index);
+  // A layer from preset slot 0..7.
+  void AddCustomLayer(int slot);
+  // Stores the active layer into a preset through the preset dialog.
+  void LayerAddCustomCurrentItemClick();
+  // Drops the preset pop-up down at the pointer.
+  void SpeedButtonAddCustomClick();
+  QMenu* LayerMenu() const { return layerItem_; }
+  QMenu* LayerAddCustomItem() const { return layerAddCustomItem_; }
+  QMenu* PopupMenuCustom() const { return popupMenuCustom_; }
+  // The main window's font list, for packed documents with text layers.
+  neet::CFontList* Fonts = nullptr;
+
   // The pop-up's two entries, acting on the row captured at the release.
   void PopupFore2LayerClick();
   void PopupLayer2ForeClick();
@@ -173,8 +202,18 @@ class TFormLayer : public platform::ToolWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  void AddLayerKind(int kind);
+  static bool Transforming(DocumentWindow* document);
+  // The active document when structure changes are allowed, else null.
+  static DocumentWindow* EditableDocument();
+  neet::CMangaLayer* ActivateForDialog(DocumentWindow* document, int index);
+  // A text layer's properties are its text, in the text editor.
+  void PopupTextLayer(DocumentWindow* document, int index, neet::CMangaLayer* layer);
+  static void CaptionCustomItems(QMenu* menu, const char* pattern, const std::array<TPresetCaption, 8>& captions);
   void BuildPanel();
   void BuildMenus();
   void BuildButtons();
@@ -206,7 +245,7 @@ class TFormLayer : public platform::ToolWindow {
   neet::CMultiTrackBar alphaBar_;
   std::array<neet::CImage32, neet::CMangaViewLayer::kLayerIconCount> layerIcons_;
   std::array<neet::CImage32, neet::CMangaViewLayer::kPinIconCount> pinIcons_;
-  std::array<TCustomLayerPreset, kCustomSlots> custom_;
+  TCustomLayerPresets custom_;
   platform::WheelSteps wheel_;
   std::vector<std::unique_ptr<CHookMessage>> hooks_;
 
@@ -244,6 +283,8 @@ class TFormLayer : public platform::ToolWindow {
   QMenu* editItem_;
   QMenu* convertItem_;
   QMenu* popupMenu_;
+  QMenu* popupMenuCustom_;
+  QMenu* layerAddCustomItem_;
   QAction* popupFore2Layer_;
   QAction* popupLayer2Fore_;
   QAction* layerMaskItem_;

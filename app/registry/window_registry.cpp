@@ -46,3 +46,6 @@ TFormObjectImg* FormObjectImg = nullptr;
 TFormObjectProperty* FormObjectProperty = nullptr;
 TFormShortcut* FormShortcut = nullptr;
 TFormShortcutInput* FormShortcutInput = nullptr;
+TFormLayerProperty* FormLayerProperty = nullptr;
+TFormLayerHalftone* FormLayerHalftone = nullptr;
+TFormCustomLayer* FormCustomLayer = nullptr;

@@ -105,3 +105,10 @@ class TFormShortcut;
 class TFormShortcutInput;
 extern TFormShortcut* FormShortcut;
 extern TFormShortcutInput* FormShortcutInput;
+// The layer dialogs.
+class TFormLayerProperty;
+class TFormLayerHalftone;
+class TFormCustomLayer;
+extern TFormLayerProperty* FormLayerProperty;
+extern TFormLayerHalftone* FormLayerHalftone;
+extern TFormCustomLayer* FormCustomLayer;

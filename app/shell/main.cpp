@@ -2,6 +2,7 @@
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object.h"
 #include "app/objects/form_object_add.h"
@@ -9,6 +10,8 @@
 #include "app/objects/form_object_comic.h"
 #include "app/objects/form_object_img.h"
 #include "app/objects/form_object_property.h"
+#include "app/brushlayer/form_layer_halftone.h"
+#include "app/brushlayer/form_layer_property.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
@@ -144,6 +147,7 @@ int main(int argc, char* argv[]) {
   TFormLayer formLayer(&mainForm);
   FormLayer = &formLayer;
   formLayer.FormCreate(mainForm.MainConfig.config);
+  formLayer.Fonts = &mainForm.FontList;
   QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
                    [&formLayer] { formLayer.CheckCursorInside(); });
@@ -216,6 +220,13 @@ int main(int argc, char* argv[]) {
   TFormShortcut formShortcut(mainForm.Shortcut, formShortcutInput, &mainForm);
   FormShortcut = &formShortcut;
   formShortcut.FormCreate();
+  // The layer window's property and halftone dialogs.
+  TFormLayerProperty formLayerProperty(&mainForm);
+  FormLayerProperty = &formLayerProperty;
+  TFormLayerHalftone formLayerHalftone(&mainForm);
+  FormLayerHalftone = &formLayerHalftone;
+  TFormCustomLayer formCustomLayer(&mainForm);
+  FormCustomLayer = &formCustomLayer;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -238,6 +249,9 @@ int main(int argc, char* argv[]) {
   FormExport = nullptr;
   FormShortcut = nullptr;
   FormShortcutInput = nullptr;
+  FormCustomLayer = nullptr;
+  FormLayerHalftone = nullptr;
+  FormLayerProperty = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
   FormSelectExtend = nullptr;

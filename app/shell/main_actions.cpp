@@ -636,15 +636,25 @@ void TMainForm::ActionHelpFolderExecute(QObject* /*sender*/) {
   OpenSettingsFolder();
 }
 
-void TMainForm::ActionLayerAdd1Execute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerAdd1Execute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->AddLayer1();
+}
 
-void TMainForm::ActionLayerAdd8Execute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerAdd8Execute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->AddLayer8();
+}
 
-void TMainForm::ActionLayerAdd32Execute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerAdd32Execute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->AddLayer32();
+}
 
-void TMainForm::ActionLayerAddVectorExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerAddVectorExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->AddLayerVector();
+}
 
-void TMainForm::ActionLayerAddFolderExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerAddFolderExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->AddLayerFolder();
+}
 
 void TMainForm::ActionLayerProtectAlphaExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnProtectAlpha(false);
@@ -658,7 +668,9 @@ void TMainForm::ActionLayerLockExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnLock(false);
 }
 
-void TMainForm::ActionLayerDupExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerDupExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnDuplicate();
+}
 
 void TMainForm::ActionLayerRasterExecute(QObject* /*sender*/) {}
 
@@ -670,7 +682,9 @@ void TMainForm::ActionLayerMaskInvExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnMaskInv();
 }
 
-void TMainForm::ActionLayerPropExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerPropExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnProp();
+}
 
 void TMainForm::ActionLayerMergeDownExecute(QObject* /*sender*/) {}
 

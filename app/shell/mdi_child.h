@@ -184,7 +184,7 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // Adds the picture as a new layer of its depth (an image object when a
   // vector layer is current), one undo step. A file that cannot be read
   // changes nothing and says nothing.
-  void AddImage(const wchar_t* path);
+  void AddImage(const wchar_t* path) override;
 
   // ---- Saving and export (mdi_child_save.cpp) ----
   // cancelled (may be null) tells a stop by the user from a failure, so
@@ -266,6 +266,10 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped on the document are added to it as layers, each its own
+  // step (mdi_child_image.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   // The canvas's events, before the canvas sees them.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -10,6 +10,15 @@
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/qt/dropped_files.h"
+
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/open_picture.h"
 
@@ -36,4 +45,18 @@ void TMDIChild::AddImage(const wchar_t* path) {
   else
     neet::EventAddImage(&event_, colour, "Add 32bpp Image");
   main_.FormUpdate(neet::kUpdatePaste);
+}
+
+void TMDIChild::dragEnterEvent(QDragEnterEvent* event) {
+  if (!platform::LocalFilePaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TMDIChild::dropEvent(QDropEvent* event) {
+  const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
+  if (paths.empty() || !FormLayer || neet::InLongOperation()) return;
+  event->acceptProposedAction();
+  // The layer window adds to the active document: this one.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && main_.MdiArea) main_.MdiArea->setActiveSubWindow(sub);
+  if (main_.AC() != this) return;
+  for (const std::wstring& path : paths) FormLayer->AddLayerFile(path);
 }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -19,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "tests/shell/big_png_fixture.h"
 #include "tests/shell/recording_services.h"
@@ -126,6 +131,29 @@ TEST_F(AddImageTest, UnreadableFilesChangeNothing) {
   EXPECT_TRUE(child->OpenImage((kBmp / "g/pal1.bmp").wstring().c_str(), colour, grey, mono, &depth));
   EXPECT_EQ(depth, 1);
   EXPECT_EQ(mono.Width(), 127);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AddImageTest, FilesDroppedOnTheDocumentBecomeLayersInOrder) {
+  TFormLayer layerWindow(&form);
+  FormLayer = &layerWindow;
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdWString((kPng / "basn0g04.png").wstring())),
+                QUrl::fromLocalFile(QString::fromStdWString((kBmp / "g/rgb24.bmp").wstring()))});
+  const int layers = child->Core()->LayerNum();
+  const int undo = child->Undo()->Count();
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(child, &enter);
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(child, &drop);
+  FormLayer = nullptr;
+  EXPECT_EQ(child->Core()->LayerNum(), layers + 2);
+  EXPECT_EQ(child->Undo()->Count(), undo + 2);
+  EXPECT_EQ(child->Core()->ActiveLayer()->Type(), neet::layerType32);
+  EXPECT_EQ(LastUndoName(), "Add 32bpp Image");
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include "app/brushlayer/custom_layer_preset.h"
+
+#include "engine/base/arith.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/manga_undo.h"
+
+namespace {
+
+// Engine texts 98..109: the blend modes' names, pass-through first.
+constexpr int kBlendTextFirst = 98;
+constexpr uint8_t kThroughCode = 6;
+constexpr uint8_t kLastBlendCode = 11;
+
+}  // namespace
+
+uint8_t CustomKindCode(neet::TLayerType type) {
+  switch (type) {
+    case neet::layerType8: return 1;
+    case neet::layerType32: return 2;
+    case neet::layerTypeVector: return 3;
+    case neet::layerTypeFolder: return 4;
+    default: return 0;  // 1-bit and text layers
+  }
+}
+
+uint8_t CustomBlendCode(neet::TLayerMode mode) {
+  if (mode == neet::layerModeThrough) return kThroughCode;
+  if (mode >= neet::layerModeNormal && mode <= neet::layerModeScreen) return uint8_t(mode - 1);
+  if (mode > neet::layerModeScreen && mode <= neet::layerModeBurn) return uint8_t(mode);
+  return 0;
+}
+
+neet::TLayerMode CustomBlendMode(uint8_t code, bool folder) {
+  if (code == kThroughCode) return folder ? neet::layerModeThrough : neet::layerModeNormal;
+  if (code < kThroughCode) return neet::TLayerMode(code + 1);
+  if (code <= kLastBlendCode) return neet::TLayerMode(code);
+  return neet::layerModeNormal;
+}
+
+TPresetCaption CustomPresetCaption(int slot, const TCustomLayerPreset& preset) {
+  TPresetCaption caption;
+  if (preset.name.empty()) {
+    caption.text = L"Undefined" + std::to_wstring(slot);
+    return caption;
+  }
+  std::wstring name;
+  for (wchar_t c : preset.name) {
+    name += c;
+    if (c == L'&') name += L'&';
+  }
+  caption.text = L"&" + std::to_wstring(slot + 1) + L" " + name;
+  caption.enabled = true;
+  return caption;
+}
+
+std::wstring CustomPresetLine(int slot, const TCustomLayerPreset& preset) {
+  return preset.name.empty() ? L"Undefined" + std::to_wstring(slot) : preset.name;
+}
+
+int FirstFreePreset(const TCustomLayerPresets& presets) {
+  for (int i = 0; i < kCustomLayerSlots; ++i)
+    if (presets[size_t(i)].name.empty()) return i;
+  return 0;
+}
+
+std::wstring CustomPresetDescription(const neet::CMangaLayer& layer) {
+  std::wstring text;
+  switch (layer.Type()) {
+    case neet::layerType1: text = L"1bpp "; break;
+    case neet::layerType8: text = L"8bpp "; break;
+    case neet::layerType32: text = L"32bpp "; break;
+    case neet::layerTypeVector: text = L"Vector "; break;
+    case neet::layerTypeFolder: text = L"Folder "; break;
+    default: break;
+  }
+  text += std::to_wstring(neet::TruncToInt32(double(layer.Alpha()) / 255.0 * 100.0)) + L"%";
+  const int mode = int(layer.Mode());
+  text += L" [" + (mode >= 0 && mode <= neet::layerModeBurn ? neet::S(kBlendTextFirst + mode) : std::wstring()) + L"]";
+  text += L" ...";
+  return text;
+}
+
+TCustomLayerPreset CaptureCustomPreset(const neet::CMangaLayer& layer, const std::wstring& name) {
+  TCustomLayerPreset preset;
+  preset.name = name;
+  preset.type = CustomKindCode(layer.Type());
+  preset.mode = CustomBlendCode(layer.Mode());
+  preset.alpha = layer.Alpha();
+  preset.draft = layer.Draft();
+  preset.color = layer.Color();
+  if (layer.Type() == neet::layerType8) {
+    preset.halftoneEnabled = layer.HalftoneType() != neet::halftoneNone;
+    preset.halftoneLine = layer.HalftoneLine();
+  }
+  return preset;
+}
+
+bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TCustomLayerPreset& preset) {
+  int index = -1;
+  neet::CMangaLayer* layer = nullptr;
+  switch (preset.type) {
+    case 0: layer = engine.AddLayer1(&index, true); break;
+    case 1: layer = engine.AddLayer8(&index, true); break;
+    case 2: layer = engine.AddLayer32(&index, true); break;
+    case 3: layer = engine.AddLayerVector(&index, true); break;
+    case 4: layer = engine.AddLayerFolder(&index, true); break;
+    default: return false;
+  }
+  if (!layer) return false;
+  if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add");
+  // Code 0 keeps the new layer's own mode.
+  if (preset.mode != 0) layer->SetMode(CustomBlendMode(preset.mode, layer->Type() == neet::layerTypeFolder));
+  layer->SetName(preset.name);
+  layer->SetAlpha(preset.alpha);
+  layer->SetDraft(preset.draft);
+  if (preset.type == 0 || preset.type == 1) layer->SetColor(preset.color);
+  if (preset.type == 1 && preset.halftoneEnabled) layer->SetHalftone(neet::halftoneCircle, preset.halftoneLine, true);
+  engine.Edit();
+  return true;
+}

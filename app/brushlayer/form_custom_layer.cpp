@@ -1,0 +1,80 @@
+#include "app/brushlayer/form_custom_layer.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+
+#include "platform/qt/qt_strings.h"
+
+namespace {
+constexpr int kClientWidth = 260;
+constexpr int kClientHeight = 100;
+constexpr int kStatusHeight = 20;
+}  // namespace
+
+TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(parent) {
+  setObjectName(QStringLiteral("TFormCustomLayer"));
+  setWindowTitle(QStringLiteral("Custom Layer Settings"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(kClientWidth, kClientHeight + kStatusHeight);
+
+  labelSlot_ = new QLabel(QStringLiteral("Save To"), this);
+  labelSlot_->setObjectName(QStringLiteral("LabelSlot"));
+  labelSlot_->move(12, 12);
+  labelSlot_->adjustSize();
+  comboBox_ = new QComboBox(this);
+  comboBox_->setObjectName(QStringLiteral("ComboBox"));
+  comboBox_->setGeometry(80, 8, 168, 21);
+  comboBox_->setMaxVisibleItems(kCustomLayerSlots);
+  labelName_ = new QLabel(QStringLiteral("Name"), this);
+  labelName_->setObjectName(QStringLiteral("LabelName"));
+  labelName_->move(12, 40);
+  labelName_->adjustSize();
+  editName_ = new QLineEdit(this);
+  editName_->setObjectName(QStringLiteral("EditName"));
+  editName_->setGeometry(80, 36, 168, 21);
+
+  bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
+  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
+  bitBtnOk_->setGeometry(62, 68, 89, 25);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
+  bitBtnCancel_->setGeometry(159, 68, 89, 25);
+  SetButtonResult(bitBtnOk_, platform::kModalOk);
+  SetButtonResult(bitBtnCancel_, platform::kModalCancel);
+  SetDefaultButton(bitBtnOk_);
+  SetCancelButton(bitBtnCancel_);
+
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setSizeGripEnabled(false);
+  statusBar_->setGeometry(0, kClientHeight, kClientWidth, kStatusHeight);
+
+  // Also for the caller's own setText: OK follows the field whatever set it.
+  connect(editName_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { bitBtnOk_->setEnabled(!text.isEmpty()); });
+  bitBtnOk_->setEnabled(false);
+}
+
+void TFormCustomLayer::Load(const TCustomLayerPresets& presets, const std::wstring& name,
+                            const std::wstring& description) {
+  editName_->setText(neet::ToQString(name));
+  bitBtnOk_->setEnabled(!editName_->text().isEmpty());
+  comboBox_->clear();
+  for (int i = 0; i < kCustomLayerSlots; ++i)
+    comboBox_->addItem(neet::ToQString(CustomPresetLine(i, presets[size_t(i)])));
+  comboBox_->setCurrentIndex(FirstFreePreset(presets));
+  statusBar_->showMessage(neet::ToQString(description));
+}
+
+int TFormCustomLayer::Slot() const { return std::clamp(comboBox_->currentIndex(), 0, kCustomLayerSlots - 1); }
+
+std::wstring TFormCustomLayer::Name() const { return neet::FromQString(editName_->text()); }
+
+void TFormCustomLayer::OnActivate() {
+  editName_->setFocus();
+  editName_->selectAll();
+}

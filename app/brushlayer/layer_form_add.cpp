@@ -1,0 +1,388 @@
+// The layer window's layer-level commands: adding, removing and duplicating
+// layers, importing files as layers (menu and drops), the Layer menu's
+// state, the property and halftone dialogs and the custom layer presets.
+#include "engine/base/dialog.h"
+#include "engine/base/file_names.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
+#include "engine/base/system_services.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_text.h"
+#include "engine/document/text/font_list.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/layer_list_edit.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/files/zri_reader.h"
+#include "engine/files/zri_single_file.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_floating.h"
+
+#include "app/brushlayer/form_layer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/brushlayer/form_custom_layer.h"
+#include "app/brushlayer/form_layer_halftone.h"
+#include "app/brushlayer/form_layer_property.h"
+#include "app/brushlayer/layer_halftone_choice.h"
+#include "app/brushlayer/layer_menu_state.h"
+#include "app/objects/form_object_text.h"
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/file_dialogs.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/dropped_files.h"
+#include "platform/qt/qt_strings.h"
+
+namespace {
+
+// Resize and reload the layer window; resize the document window, the
+// object window and the navigator.
+constexpr int kUpdateLayers = 0xAA0;
+// Resize the document window, the object window and the navigator.
+constexpr int kUpdateProperty = 0x2A0;
+
+void Broadcast(int flags) {
+  if (MainForm) MainForm->FormUpdate(flags);
+}
+
+neet::CMangaLayer* LayerAt(neet::CMangaEngine* engine, int index) {
+  return engine && index >= 0 && index < engine->LayerNum() ? engine->LayerAt(index) : nullptr;
+}
+
+void ShowFileError(QWidget* owner, const std::wstring& path) {
+  neet::ShowDialog(owner, L"The file could not be read.\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+}  // namespace
+
+bool TFormLayer::Transforming(DocumentWindow* document) {
+  neet::CMangaView* view = document ? document->View() : nullptr;
+  return view && view->floating && view->floating->TransformMode();
+}
+
+DocumentWindow* TFormLayer::EditableDocument() {
+  DocumentWindow* document = Document();
+  if (!document || !document->Engine() || Transforming(document)) return nullptr;
+  return document;
+}
+
+// ---- Adding, removing, duplicating ----
+
+void TFormLayer::AddLayerKind(int kind) {
+  DocumentWindow* document = EditableDocument();
+  if (!document || !document->Hub()) return;
+  neet::EventLayerAdd(document->Hub(), kind);
+  Broadcast(kUpdateLayers);
+}
+
+void TFormLayer::AddLayer1() { AddLayerKind(neet::layerAdd1); }
+void TFormLayer::AddLayer8() { AddLayerKind(neet::layerAdd8); }
+void TFormLayer::AddLayer32() { AddLayerKind(neet::layerAdd32); }
+void TFormLayer::AddLayerVector() { AddLayerKind(neet::layerAddVector); }
+void TFormLayer::AddLayerFolder() { AddLayerKind(neet::layerAddFolder); }
+
+void TFormLayer::RemoveLayer(bool ask) {
+  DocumentWindow* document = EditableDocument();
+  if (!document || !document->Hub() || !document->Engine()->CanRemoveLayer()) return;
+  if (ask) {
+    int index = -1;
+    const neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
+    const std::wstring text = ::LayerStr(7) + L"\n\n" + (layer ? layer->Name() : std::wstring());
+    if (neet::ShowDialog(this, text, neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK) return;
+  }
+  neet::EventLayerRemove(document->Hub());
+  Broadcast(kUpdateLayers);
+}
+
+void TFormLayer::OnDuplicate() {
+  // A pending free transform belongs to the active layer: copying it now
+  // would copy the layer without the transformed pixels.
+  DocumentWindow* document = EditableDocument();
+  if (!document || !document->Hub()) return;
+  neet::EventLayerDuplicate(document->Hub());
+  Broadcast(kUpdateLayers);
+}
+
+void TFormLayer::OnProp() {
+  int index = -1;
+  ActiveLayerOf(Document(), &index);
+  if (PopupProp) PopupProp(index);
+}
+
+// ---- Files ----
+
+void TFormLayer::AddLayerFile(const std::wstring& path) {
+  DocumentWindow* document = EditableDocument();
+  if (!document) return;
+  // The extension of the file's own name: a folder named "x.zrp" does not
+  // make its pictures packed documents.
+  std::wstring ext = neet::GetFileExt(neet::GetFileName(path));
+  neet::ToLower(ext);
+  if (ext != L".zrp") {
+    document->AddImage(path.c_str());
+    return;
+  }
+  // An unreadable file records no step: the check reads only the header
+  // and the sizes, the import itself leaves the document untouched when it
+  // fails.
+  if (!neet::IsValidZRPFile(path)) {
+    ShowFileError(this, path);
+    return;
+  }
+  bool ok = false;
+  {
+    neet::CWaitCursorScope wait;
+    neet::CMangaEngine* engine = document->Engine();
+    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoCore(*engine, "Import Layers");
+    neet::CZRIOpenInfo info;
+    info.import = true;
+    ok = neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
+    if (MainForm) MainForm->RefreshAll();
+  }
+  if (!ok) ShowFileError(this, path);
+}
+
+void TFormLayer::LayerAddFileItemClick() {
+  if (!EditableDocument()) return;
+  platform::FileOpenRequest request;
+  request.filter = L"zarnip+ (*.zrp)|*.zrp";
+  request.multiple = false;
+  std::vector<std::wstring> files;
+  if (!platform::FileDialogs().OpenFiles(static_cast<QWidget*>(this), request, files) || files.empty()) return;
+  AddLayerFile(files.front());
+}
+
+void TFormLayer::dragEnterEvent(QDragEnterEvent* event) {
+  if (!platform::LocalFilePaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TFormLayer::dropEvent(QDropEvent* event) {
+  const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
+  if (paths.empty() || !Document()) return;
+  event->acceptProposedAction();
+  // In the drop's order, each its own step.
+  for (const std::wstring& path : paths) AddLayerFile(path);
+}
+
+// ---- The Layer menu ----
+
+void TFormLayer::LayerItemClick() {
+  DocumentWindow* document = Document();
+  const neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
+  const TLayerMenuState s = LayerMenuState(engine, Transforming(document), custom_);
+  auto item = [this](const char* name) { return layerItem_->findChild<QAction*>(QString::fromLatin1(name)); };
+  for (const char* name : {"LayerAdd1Item", "LayerAdd8Item", "LayerAdd32Item", "LayerAddVectorItem", "LayerAddFolderItem"})
+    if (QAction* a = item(name)) a->setEnabled(s.add);
+  layerAddCustomItem_->setEnabled(s.addCustom);
+  if (QAction* a = item("LayerAddFileItem")) a->setEnabled(s.addFile);
+  if (QAction* a = item("LayerCopyItem")) a->setEnabled(s.copy);
+  if (QAction* a = item("LayerRasterItem")) a->setEnabled(s.raster);
+  if (QAction* a = item("LayerPropertyItem")) a->setEnabled(s.property);
+  if (QAction* a = item("LayerDeleteItem")) a->setEnabled(s.remove);
+  layerMaskItem_->setEnabled(s.mask);
+  layerMaskInverseItem_->setEnabled(s.maskInverse);
+  layerMaskItem_->setCheckable(true);
+  layerMaskInverseItem_->setCheckable(true);
+  layerMaskItem_->setChecked(s.maskChecked);
+  layerMaskInverseItem_->setChecked(s.maskInverseChecked);
+  CaptionCustomItems(layerAddCustomItem_, "LayerAddCustom%1Item", s.custom);
+}
+
+void TFormLayer::CaptionCustomItems(QMenu* menu, const char* pattern, const std::array<TPresetCaption, 8>& captions) {
+  for (int i = 0; i < kCustomSlots; ++i) {
+    QAction* a = menu->findChild<QAction*>(QString::fromLatin1(pattern).arg(i));
+    if (!a) continue;
+    a->setText(neet::ToQString(captions[size_t(i)].text));
+    a->setEnabled(captions[size_t(i)].enabled);
+  }
+}
+
+// ---- Property and halftone dialogs ----
+
+neet::CMangaLayer* TFormLayer::ActivateForDialog(DocumentWindow* document, int index) {
+  neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
+  neet::CMangaLayer* layer = LayerAt(engine, index);
+  if (!layer) return nullptr;
+  // The dialogs preview on and record the active layer: the one they show
+  // must be it, whatever row a double click's second press fell on.
+  if (engine->ActiveIndex() != index) {
+    engine->SetActive(index);
+    UpdateControl();
+    UpdateView();
+  }
+  return layer;
+}
+
+void TFormLayer::PopupLayerProp(int index) {
+  DocumentWindow* document = Document();
+  if (!document || !document->Engine()) return;
+  if (neet::IsKeydown(platform::VK_CONTROL) || neet::IsKeydown(platform::VK_MENU)) return;
+  neet::CMangaLayer* layer = ActivateForDialog(document, index);
+  if (!layer) return;
+  EndPreview();
+  if (layer->Type() == neet::layerTypeText) {
+    PopupTextLayer(document, index, layer);
+    return;
+  }
+  TFormLayerProperty* dialog = FormLayerProperty;
+  if (!dialog) return;
+  dialog->Initialize(layer);
+  const neet::THalftoneType oldType = layer->HalftoneType();
+  const int oldLines = layer->HalftoneLine();
+  dialog->SavedProp = layer->Prop();
+  const int result = dialog->ShowModal();
+  neet::CWaitCursorScope wait;
+  // The dialog keeps its modal loop on the UI thread: the document and its
+  // table are as they were, so the index still names the layer.
+  neet::CMangaEngine* engine = document->Engine();
+  if (LayerAt(engine, index) != layer) return;
+  if (result == platform::kModalOk) {
+    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, dialog->SavedProp, "Layer Property");
+    layer->SetName(neet::FromQString(dialog->EditName()->text()));
+    neet::TMangaLayerProp prop = layer->Prop();
+    dialog->ControlToProp(prop, layer->Type() == neet::layerTypeFolder);
+    layer->SetProp(prop);
+    const std::optional<THalftoneChoice> choice =
+        HalftoneFromControls(dialog->CheckBoxHalftone()->isChecked(), dialog->ComboBoxHalftoneType()->currentIndex(),
+                             neet::FromQString(dialog->ComboBoxHalftoneLine()->currentText()));
+    if (layer->Type() == neet::layerType8 && choice && (choice->type != oldType || choice->lines != oldLines)) {
+      const uint32_t start = neet::NTick();
+      layer->SetHalftone(choice->type, choice->lines, true);
+      layer->UpdateHalftone();
+      if (platform::DebugLog* log = platform::InstalledDebugLog())
+        log->PushString(std::to_string(neet::NTick() - start) + " [ms]");
+    }
+    UpdateControl();
+    UpdateView();
+    if (neet::CMangaView* view = document->View()) view->AddDirty();
+    Broadcast(kUpdateProperty);
+    engine->Edit();
+  } else {
+    layer->SetProp(dialog->SavedProp);
+    layer->OnUpdate();
+    if (neet::CMangaView* view = document->View()) view->AddDirty();
+    document->FormResize();
+  }
+}
+
+void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMangaLayer* layer) {
+  TFormObjectText* editor = FormObjectText;
+  if (!editor) return;
+  const std::wstring face = layer->Text().face;
+  int fontIndex = -1;
+  if (Fonts && !Fonts->FontExists(face, &fontIndex)) {
+    const std::wstring text = neet::S(30) + L"\n\n" + face;
+    if (neet::ShowDialog(this, text, neet::DT_EXCLAMATION,
+                         neet::DB_OKCANCEL) != neet::DR_OK)
+      return;
+  }
+  // The editor previews on the layer itself; the copy takes it back.
+  neet::CMangaLayer backup;
+  {
+    neet::CWaitCursorScope wait;
+    editor->UpdateFontList();
+    editor->GetStyle(layer);
+    editor->CheckBoxPreview()->setEnabled(true);
+    editor->SpeedButton()->setEnabled(TFormObjectText::EnabledRecentFont());
+    backup.Copy(*layer, layer->Owner());
+  }
+  editor->Timer()->start();
+  const int result = editor->ShowModal();
+  neet::CMangaEngine* engine = document->Engine();
+  if (LayerAt(engine, index) != layer) return;
+  layer->Copy(backup, layer->Owner());
+  if (result == platform::kModalOk) {
+    neet::CWaitCursorScope wait;
+    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayer(layer, index, "Edit Text");
+    editor->SetStyle(layer, true);
+    neet::UpdateText(layer, layer->Text());
+    document->FormResize();
+    engine->Edit();
+    FormResize();
+  }
+  if (neet::CMangaView* view = document->View()) view->AddDirty();
+  document->FormResize();
+}
+
+void TFormLayer::PopupHalftone(int index) {
+  DocumentWindow* document = Document();
+  TFormLayerHalftone* dialog = FormLayerHalftone;
+  neet::CMangaLayer* layer = dialog ? ActivateForDialog(document, index) : nullptr;
+  if (!layer) return;
+  const neet::TMangaLayerProp saved = layer->Prop();
+  if (FormLayerProperty) FormLayerProperty->SavedProp = saved;
+  // Filled while hidden: the dialog's handlers leave the layer alone.
+  dialog->LoadControls(saved.halftoneType, saved.halftoneLine);
+  const int result = dialog->ShowModal();
+  if (LayerAt(document->Engine(), index) != layer) return;
+  if (result == platform::kModalOk) {
+    neet::CWaitCursorScope wait;
+    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, saved, "Layer Property (Halftone)");
+    // Compared with the screen before the dialog: its preview has already
+    // put the new one into the layer.
+    const std::optional<THalftoneChoice> choice = dialog->Choice();
+    const bool changed = choice && (choice->type != saved.halftoneType || choice->lines != saved.halftoneLine);
+    if (changed) {
+      layer->SetHalftone(choice->type, choice->lines, true);
+      layer->UpdateHalftone();
+    }
+    UpdateControl();
+    UpdateView();
+    if (neet::CMangaView* view = document->View()) view->AddDirty();
+    Broadcast(kUpdateProperty);
+    document->Engine()->Edit();
+    if (changed) return;
+  }
+  neet::CWaitCursorScope wait;
+  layer->SetHalftone(saved.halftoneType, saved.halftoneLine, false);
+  Broadcast(update_flags::kObjectResize);
+}
+
+// ---- Custom layer presets ----
+
+void TFormLayer::AddCustomLayer(int slot) {
+  if (unsigned(slot) >= unsigned(kCustomSlots)) return;
+  DocumentWindow* document = EditableDocument();
+  if (!document) return;
+  ::AddCustomLayer(*document->Engine(), document->Undo(), custom_[size_t(slot)]);
+  Broadcast(kUpdateLayers);
+}
+
+void TFormLayer::LayerAddCustomCurrentItemClick() {
+  int index = -1;
+  const neet::CMangaLayer* layer = ActiveLayerOf(Document(), &index);
+  TFormCustomLayer* dialog = FormCustomLayer;
+  if (!layer || !dialog) return;
+  dialog->Load(custom_, layer->Name(), CustomPresetDescription(*layer));
+  if (dialog->ShowModal() != platform::kModalOk) return;
+  // The modal loop may have closed the document.
+  layer = ActiveLayerOf(Document(), &index);
+  if (!layer) return;
+  custom_[size_t(dialog->Slot())] = CaptureCustomPreset(*layer, dialog->Name());
+}
+
+void TFormLayer::SpeedButtonAddCustomClick() {
+  if (!EditableDocument()) return;
+  std::array<TPresetCaption, kCustomLayerSlots> captions;
+  for (int i = 0; i < kCustomSlots; ++i) captions[size_t(i)] = CustomPresetCaption(i, custom_[size_t(i)]);
+  CaptionCustomItems(popupMenuCustom_, "Custom%1Item", captions);
+  popupMenuCustom_->popup(QCursor::pos());
+}

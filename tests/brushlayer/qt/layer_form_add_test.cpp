@@ -1,0 +1,434 @@
+// The layer window's layer-level commands over a real document, input hub
+// and undo history: the adds and their undo names, refusals during a free
+// transform and at 1024 layers, the remove question, importing packed
+// documents and images by name, menu and drop, the property dialog of a
+// double click that straddles two rows, the halftone dialog's commit and
+// restore, and the custom presets through their dialog and menus.
+#include "engine/base/messages/messages_engine.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/edit/undo_types.h"
+#include "engine/document/text/font_list.h"
+#include "engine/files/zri_single_file.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view_floating.h"
+#include "tests/panels/layer_list_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/brushlayer/form_custom_layer.h"
+#include "app/brushlayer/form_layer.h"
+#include "app/brushlayer/form_layer_halftone.h"
+#include "app/brushlayer/form_layer_property.h"
+#include "app/objects/form_object_text.h"
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "platform/os/file_dialogs.h"
+#include "tests/windows/shell_fixture.h"
+
+namespace {
+
+using neet::layer_list_test::LayerListDocument;
+namespace L = neet::layer_list_test;
+using platform::ModalDialog;
+namespace fs = std::filesystem;
+
+class AddDocument : public DocumentWindow {
+ public:
+  AddDocument() { hub.Initialize(&d.view, &neet::MangaTool(), &d.undo, &control, nullptr); }
+  neet::CMangaEvent* Hub() override { return &hub; }
+  neet::CMangaEngine* Engine() override { return &d.doc; }
+  neet::CMangaView* View() override { return &d.view; }
+  neet::CMangaUndo* Undo() override { return &d.undo; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override {}
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+  void AddImage(const wchar_t* path) override { images.push_back(path); }
+  std::string LastStep() const {
+    const neet::TUndoData* step = d.undo.NextUndo();
+    return step ? step->name : std::string();
+  }
+  void UndoOnce() { neet::UndoRedoAct(neet::undoModeUndo, nullptr, &d.doc, &d.view, &d.undo, nullptr); }
+
+  LayerListDocument d;
+  neet::CMangaControl control;
+  neet::CMangaEvent hub;
+  std::vector<std::wstring> images;
+};
+
+// Message boxes answered as the test says.
+class AnsweringServices : public window_test::FakeServices {
+ public:
+  platform::MessageResult ShowMessageBox(platform::WindowHandle owner, const std::wstring& caption,
+                                         const std::wstring& text, platform::MessageIcon icon,
+                                         platform::MessageButtons buttons) override {
+    FakeServices::ShowMessageBox(owner, caption, text, icon, buttons);
+    return answer;
+  }
+  platform::MessageResult answer = platform::MessageResult::Ok;
+};
+
+class FakeDialogs : public platform::FileDialogService {
+ public:
+  bool OpenFiles(platform::WindowHandle, platform::FileOpenRequest& request, std::vector<std::wstring>& files) override {
+    filter = request.filter;
+    if (answer.empty()) return false;
+    files = {answer};
+    return true;
+  }
+  bool SaveFile(platform::WindowHandle, platform::FileSaveRequest&, std::wstring&) override { return false; }
+  std::wstring answer;
+  std::wstring filter;
+};
+
+class LayerFormAddTest : public ::testing::Test {
+ protected:
+  LayerFormAddTest() : installed(shell, services) {
+    locale = neet::g_mangaLocale;
+    neet::g_mangaLocale = neet::ML_ENGLISH;
+    shell.document = &doc;
+    FormLayer = &form;
+    FormLayerProperty = &property;
+    FormLayerHalftone = &halftone;
+    FormCustomLayer = &custom;
+    platform::InstallFileDialogs(&dialogs);
+    form.ReleaseLostCheck = false;
+    form.FormCreate(neet::CConfigFile{});
+    folder = fs::temp_directory_path() / ("layer_form_add_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+  }
+  ~LayerFormAddTest() override {
+    ModalDialog::SetModalAnswer({});
+    platform::InstallFileDialogs(nullptr);
+    FormCustomLayer = nullptr;
+    FormLayerHalftone = nullptr;
+    FormLayerProperty = nullptr;
+    FormLayer = nullptr;
+    neet::g_mangaLocale = locale;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  // A packed document of `layers` 32-bit layers of 64 × 64.
+  std::wstring WritePacked(const char* name, int layers) {
+    neet::CMangaSystem system;
+    neet::CMangaEngine source(nullptr, &system);
+    EXPECT_TRUE(source.Initialize(64, 64));
+    for (int i = 0; i < layers; ++i) neet::testing_flatten::Append(source, neet::layerType32, 500 + i);
+    const std::wstring path = (folder / name).wstring();
+    EXPECT_TRUE(neet::SaveZRPProject(&source, path, true, nullptr));
+    return path;
+  }
+
+  int locale = 0;
+  window_test::FakeShell shell;
+  AnsweringServices services;
+  window_test::Installed installed;
+  FakeDialogs dialogs;
+  AddDocument doc;
+  TFormLayerProperty property;
+  TFormLayerHalftone halftone;
+  TFormCustomLayer custom;
+  TFormLayer form{nullptr};
+  fs::path folder;
+};
+
+TEST_F(LayerFormAddTest, AddsRecordTheirStepsAndRefuseDuringATransform) {
+  struct Case {
+    void (TFormLayer::*add)();
+    const char* step;
+    neet::TLayerType kind;
+  };
+  const Case cases[] = {
+      {&TFormLayer::AddLayer1, "Layer Add (1bpp)", neet::layerType1},
+      {&TFormLayer::AddLayer8, "Layer Add (8bpp)", neet::layerType8},
+      {&TFormLayer::AddLayer32, "Layer Add (32bpp)", neet::layerType32},
+      {&TFormLayer::AddLayerVector, "Layer Add (Vector)", neet::layerTypeVector},
+      {&TFormLayer::AddLayerFolder, "Layer Add (Folder)", neet::layerTypeFolder},
+  };
+  for (const Case& c : cases) {
+    const int count = doc.d.doc.LayerNum();
+    shell.broadcasts = 0;
+    (form.*c.add)();
+    EXPECT_EQ(doc.d.doc.LayerNum(), count + 1);
+    EXPECT_EQ(doc.LastStep(), c.step);
+    EXPECT_EQ(doc.d.doc.ActiveLayer()->Type(), c.kind);
+    EXPECT_EQ(shell.broadcasts & 0xAA0, 0xAA0);
+  }
+  // A pending free transform: no add, duplicate, removal or import.
+  doc.d.view.floating->transformMode = true;
+  const int count = doc.d.doc.LayerNum();
+  const std::string step = doc.LastStep();
+  form.AddLayer32();
+  form.OnDuplicate();
+  form.RemoveLayer(false);
+  form.AddLayerFile(L"/tmp/a.png");
+  form.AddCustomLayer(0);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count);
+  EXPECT_EQ(doc.LastStep(), step);
+  EXPECT_TRUE(doc.images.empty());
+  form.LayerItemClick();
+  EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerAdd32Item")->isEnabled());
+  EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerCopyItem")->isEnabled());
+  doc.d.view.floating->transformMode = false;
+  form.LayerItemClick();
+  EXPECT_TRUE(form.LayerMenu()->findChild<QAction*>("LayerAdd32Item")->isEnabled());
+}
+
+TEST_F(LayerFormAddTest, RemoveButtonAsksWithTheNameAndCancelKeepsTheLayer) {
+  const int count = doc.d.doc.LayerNum();
+  services.answer = platform::MessageResult::Cancel;
+  form.SpeedButtonRemove()->click();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"Proceed to delete the layer?\n\nTop"), std::wstring::npos);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count);
+  services.answer = platform::MessageResult::Ok;
+  form.SpeedButtonRemove()->click();
+  EXPECT_EQ(doc.d.doc.LayerNum(), count - 1);
+  EXPECT_EQ(doc.LastStep(), "Layer (Delete)");
+  // The menu's removal asks nothing; a locked layer stays.
+  doc.d.doc.SetActive(L::kBase);
+  doc.d.At(L::kBase)->SetLocked(true);
+  form.OnDelete();
+  EXPECT_EQ(doc.d.doc.LayerNum(), count - 1);
+  EXPECT_EQ(services.messages.size(), 2u);
+  form.LayerItemClick();
+  EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerDeleteItem")->isEnabled());
+  EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerPropertyItem")->isEnabled());
+}
+
+TEST_F(LayerFormAddTest, FilesByTheirOwnNamesExtension) {
+  const std::wstring packed = WritePacked("a.ZRP", 2);
+  const int count = doc.d.doc.LayerNum();
+  form.AddLayerFile(packed);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count + 2);
+  EXPECT_EQ(doc.LastStep(), "Import Layers");
+  EXPECT_EQ(doc.d.doc.Width(), 64);
+  fs::create_directories(folder / "x.zrp");
+  const std::wstring inFolder = (folder / "x.zrp" / "c.png").wstring();
+  form.AddLayerFile(L"/pictures/b.png");
+  form.AddLayerFile(inFolder);
+  EXPECT_EQ(doc.images, (std::vector<std::wstring>{L"/pictures/b.png", inFolder}));
+  // A damaged packed document: a message naming it and no step.
+  const std::wstring damaged = (folder / "d.zrp").wstring();
+  { std::ofstream(fs::path(damaged), std::ios::binary) << "zripack but nothing else"; }
+  const std::string step = doc.LastStep();
+  form.AddLayerFile(damaged);
+  EXPECT_EQ(doc.LastStep(), step);
+  ASSERT_FALSE(services.messages.empty());
+  EXPECT_NE(services.messages.back().find(damaged), std::wstring::npos);
+  // The menu's chooser offers packed documents only.
+  dialogs.answer = packed;
+  form.LayerAddFileItemClick();
+  EXPECT_EQ(dialogs.filter, L"zarnip+ (*.zrp)|*.zrp");
+  EXPECT_EQ(doc.d.doc.LayerNum(), count + 4);
+}
+
+TEST_F(LayerFormAddTest, ImportStopsAtTheLayerLimit) {
+  while (doc.d.doc.LayerNum() < 1020) neet::testing_flatten::Append(doc.d.doc, neet::layerTypeFolder, 2000 + doc.d.doc.LayerNum());
+  form.AddLayerFile(WritePacked("ten.zrp", 10));
+  EXPECT_EQ(doc.d.doc.LayerNum(), 1024);
+  form.AddLayer32();
+  EXPECT_EQ(doc.d.doc.LayerNum(), 1024);
+}
+
+TEST_F(LayerFormAddTest, DropsEveryLocalFileInOrder) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/p/one.png"), QUrl("https://example.com/x.png"), QUrl::fromLocalFile("/p/two.bmp"),
+                QUrl::fromLocalFile("/p/three.jpg")});
+  // As the window system delivers a drop: the drag enters first.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(doc.images, (std::vector<std::wstring>{L"/p/one.png", L"/p/two.bmp", L"/p/three.jpg"}));
+  shell.document = nullptr;
+  QDropEvent again(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &again);
+  EXPECT_EQ(doc.images.size(), 3u);
+}
+
+TEST_F(LayerFormAddTest, PropertiesOfTheRowTheyOpenForOnlyAndUndoOfIt) {
+  // The first press made Top active; the double click names Tone.
+  doc.d.doc.SetActive(L::kTop);
+  const neet::TMangaLayerProp top = doc.d.At(L::kTop)->Prop();
+  const neet::TMangaLayerProp tone = doc.d.At(L::kTone)->Prop();
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    property.ComboBoxMode()->setCurrentIndex(1);
+    emit property.ComboBoxMode()->activated(1);
+    property.EditName()->setText(QStringLiteral("Tone 2"));
+    property.ComboBoxHalftoneLine()->setEditText(QStringLiteral("45"));
+    return platform::kModalOk;
+  });
+  form.PopupProp(L::kTone);
+  EXPECT_EQ(doc.d.doc.ActiveIndex(), int(L::kTone));
+  EXPECT_EQ(doc.LastStep(), "Layer Property");
+  neet::CMangaLayer* layer = doc.d.At(L::kTone);
+  EXPECT_EQ(layer->Name(), L"Tone 2");
+  EXPECT_EQ(layer->Mode(), neet::layerModeMul);
+  EXPECT_EQ(layer->HalftoneLine(), 45);
+  EXPECT_EQ(doc.d.At(L::kTop)->Mode(), top.mode);
+  doc.UndoOnce();
+  EXPECT_EQ(doc.d.At(L::kTone)->Name(), tone.name);
+  EXPECT_EQ(doc.d.At(L::kTone)->Mode(), tone.mode);
+  EXPECT_EQ(doc.d.At(L::kTone)->HalftoneLine(), tone.halftoneLine);
+  EXPECT_EQ(doc.d.At(L::kTop)->Name(), top.name);
+
+  // Cancel puts every live change back and records nothing; bad line
+  // text on OK keeps the screen.
+  const std::string step = doc.LastStep();
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    property.ComboBoxMode()->setCurrentIndex(4);
+    emit property.ComboBoxMode()->activated(4);
+    return platform::kModalCancel;
+  });
+  form.PopupProp(L::kTone);
+  EXPECT_EQ(doc.d.At(L::kTone)->Mode(), tone.mode);
+  EXPECT_EQ(doc.LastStep(), step);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    property.ComboBoxHalftoneLine()->setEditText(QStringLiteral("abc"));
+    return platform::kModalOk;
+  });
+  form.PopupProp(L::kTone);
+  EXPECT_EQ(doc.d.At(L::kTone)->HalftoneLine(), tone.halftoneLine);
+  EXPECT_EQ(doc.d.At(L::kTone)->HalftoneType(), tone.halftoneType);
+}
+
+TEST_F(LayerFormAddTest, HalftoneDialogCommitsAgainstTheSavedScreen) {
+  neet::CMangaLayer* tone = doc.d.At(L::kTone);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) tone->Image8().PixelSet(x, y, neet::TBpp8(uint8_t(x * 4)));
+  tone->OnUpdate();
+  auto toneImage = [&] {
+    std::vector<int> bits;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) bits.push_back(tone->Image1().PixelGet(x, y).v);
+    return bits;
+  };
+  const auto before = toneImage();
+  // Cancel after a live change: the old screen is back.
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    halftone.ComboBoxHalftoneType()->setCurrentIndex(2);
+    emit halftone.ComboBoxHalftoneType()->activated(2);
+    EXPECT_EQ(tone->HalftoneType(), neet::halftoneYLine);
+    return platform::kModalCancel;
+  });
+  form.PopupHalftone(L::kTone);
+  EXPECT_EQ(tone->HalftoneType(), neet::halftoneCircle);
+  EXPECT_EQ(toneImage(), before);
+  // OK after the same live change: compared with the saved screen, so it
+  // is applied and the tone image rebuilt.
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    halftone.ComboBoxHalftoneType()->setCurrentIndex(2);
+    emit halftone.ComboBoxHalftoneType()->activated(2);
+    return platform::kModalOk;
+  });
+  form.PopupHalftone(L::kTone);
+  EXPECT_EQ(doc.LastStep(), "Layer Property (Halftone)");
+  EXPECT_EQ(tone->HalftoneType(), neet::halftoneYLine);
+  EXPECT_NE(toneImage(), before);
+  // Out of range: nothing.
+  form.PopupHalftone(-1);
+  form.PopupHalftone(doc.d.doc.LayerNum());
+}
+
+TEST_F(LayerFormAddTest, PresetsThroughTheDialogAndTheMenus) {
+  doc.d.doc.SetActive(L::kTone);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(custom.ComboBox()->count(), 8);
+    EXPECT_EQ(custom.ComboBox()->itemText(0), QStringLiteral("Undefined0"));
+    EXPECT_EQ(custom.ComboBox()->currentIndex(), 0);
+    EXPECT_EQ(custom.StatusBar()->currentMessage(), QStringLiteral("8bpp 100% [Normal] ..."));
+    custom.EditName()->clear();
+    EXPECT_FALSE(custom.BitBtnOk()->isEnabled());
+    custom.EditName()->setText(QStringLiteral("Sketch"));
+    EXPECT_TRUE(custom.BitBtnOk()->isEnabled());
+    return platform::kModalOk;
+  });
+  form.LayerAddCustomCurrentItemClick();
+  EXPECT_EQ(form.CustomLayers()[0].name, L"Sketch");
+  EXPECT_EQ(form.CustomLayers()[0].type, 1);
+  EXPECT_TRUE(form.CustomLayers()[0].halftoneEnabled);
+  // The next capture preselects the next free slot; Cancel stores nothing.
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(custom.ComboBox()->currentIndex(), 1);
+    return platform::kModalCancel;
+  });
+  form.LayerAddCustomCurrentItemClick();
+  EXPECT_TRUE(form.CustomLayers()[1].name.empty());
+
+  form.LayerItemClick();
+  QAction* first = form.LayerAddCustomItem()->findChild<QAction*>("LayerAddCustom0Item");
+  EXPECT_EQ(first->text(), QStringLiteral("&1 Sketch"));
+  EXPECT_TRUE(first->isEnabled());
+  EXPECT_FALSE(form.LayerAddCustomItem()->findChild<QAction*>("LayerAddCustom1Item")->isEnabled());
+  const int count = doc.d.doc.LayerNum();
+  first->trigger();
+  EXPECT_EQ(doc.d.doc.LayerNum(), count + 1);
+  EXPECT_EQ(doc.d.doc.ActiveLayer()->Name(), L"Sketch");
+  EXPECT_EQ(doc.LastStep(), "Layer Add");
+  form.SpeedButtonAddCustomClick();
+  form.PopupMenuCustom()->hide();
+  QAction* item = form.PopupMenuCustom()->findChild<QAction*>("Custom0Item");
+  EXPECT_EQ(item->text(), QStringLiteral("&1 Sketch"));
+  EXPECT_EQ(form.PopupMenuCustom()->findChild<QAction*>("Custom7Item")->text(), QStringLiteral("Undefined7"));
+  item->trigger();
+  EXPECT_EQ(doc.d.doc.LayerNum(), count + 2);
+  form.AddCustomLayer(8);
+  form.AddCustomLayer(-1);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count + 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerFormAddTest, TextLayerWithAMissingFontAsksFirst) {
+  neet::CMangaLayer* text = neet::testing_flatten::Append(doc.d.doc, neet::layerTypeText, 77);
+  text->SetName(L"Words");
+  text->Text().face = L"No Such Face Anywhere";
+  neet::CFontList fonts;
+  form.Fonts = &fonts;
+  TFormObjectText editor;
+  FormObjectText = &editor;
+  const std::string step = doc.LastStep();
+  services.answer = platform::MessageResult::Cancel;
+  form.PopupProp(doc.d.doc.LayerNum() - 1);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"No Such Face Anywhere"), std::wstring::npos);
+  EXPECT_EQ(doc.LastStep(), step);
+  EXPECT_EQ(text->Name(), L"Words");
+  // Going on: the editor opens on the layer; its Cancel leaves the layer
+  // and the history as they were.
+  services.answer = platform::MessageResult::Ok;
+  bool opened = false;
+  ModalDialog::SetModalAnswer([&](ModalDialog& shown) {
+    opened = &shown == &editor;
+    return platform::kModalCancel;
+  });
+  form.PopupProp(doc.d.doc.LayerNum() - 1);
+  FormObjectText = nullptr;
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(doc.LastStep(), step);
+  EXPECT_EQ(text->Name(), L"Words");
+  EXPECT_EQ(text->Text().face, L"No Such Face Anywhere");
+}
+
+}  // namespace
