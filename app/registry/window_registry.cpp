@@ -35,3 +35,4 @@ TFormZoom* FormZoom = nullptr;
 TFormSelectExtend* FormSelectExtend = nullptr;
 TFormSelectBorder* FormSelectBorder = nullptr;
 TFormSelectMode* FormSelectMode = nullptr;
+TFormFilterGauss* FormFilterGauss = nullptr;

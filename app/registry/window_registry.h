@@ -82,3 +82,7 @@ extern TFormZoom* FormZoom;
 extern TFormSelectExtend* FormSelectExtend;
 extern TFormSelectBorder* FormSelectBorder;
 extern TFormSelectMode* FormSelectMode;
+
+// The filter dialogs.
+class TFormFilterGauss;
+extern TFormFilterGauss* FormFilterGauss;

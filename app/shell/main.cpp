@@ -28,6 +28,7 @@
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
 #include "app/windows/form_zoom.h"
+#include "app/windows/filters/form_filter_gauss.h"
 
 #include <QApplication>
 
@@ -167,6 +168,9 @@ int main(int argc, char* argv[]) {
   FormSelectBorder = &formSelectBorder;
   TFormSelectMode formSelectMode(&mainForm);
   FormSelectMode = &formSelectMode;
+  // The filter dialogs, kept hidden between uses.
+  TFormFilterGauss formFilterGauss(&mainForm);
+  FormFilterGauss = &formFilterGauss;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -184,6 +188,7 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormFilterGauss = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
   FormSelectExtend = nullptr;

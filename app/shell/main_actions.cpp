@@ -29,6 +29,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/windows/filters/filter_entries.h"
 #include "app/windows/form_align.h"
 #include "platform/qt/action_list.h"
 
@@ -72,9 +73,9 @@ platform::TAction* TMainForm::Action(const QString& name) const { return Menu ? 
 
 QAction* TMainForm::MenuItem(const QString& name) const { return Menu ? Menu->Item(name) : nullptr; }
 
-// The filter entries come with the filter dialogs; until then a number runs
-// nothing.
-void TMainForm::RunFilter(int /*number*/) {}
+// The filter dialogs' entries by number; numbers whose dialog is not built
+// run nothing.
+void TMainForm::RunFilter(int number) { RunFilterByNumber(number); }
 
 void TMainForm::HelpLangItemClick(int langIndex) { ChooseLanguage(langIndex); }
 
