@@ -2,6 +2,10 @@
 // at most a 1920 × 1080 view plus its margins, taken here as a 2048 × 1280
 // 32-bit tiled image fully covered and opaque (the worst case).
 //   Gauss preview at the largest radius (sigma 20.2): goal under 150 ms.
+//   Radial lines at the dialog's defaults: the OK path into a 4096 × 4096
+//   8-bit coverage, the full preview into the work image (goal under
+//   150 ms), the worst accepted settings (width 4, density 100), and a
+//   centre 200000 px away with and without the document as the clip.
 // Where OpenCV is installed the same work on a plain 2048 × 1280 RGBA
 // buffer runs beside it as a yardstick (cv::GaussianBlur).
 #include <benchmark/benchmark.h>
@@ -10,6 +14,8 @@
 #include <memory>
 
 #include "engine/draw/blur_gaussian.h"
+#include "engine/draw/effect_lines.h"
+#include "platform/os/random.h"
 #include "engine/draw/filter_info.h"
 #include "engine/image/tiled_image.h"
 
@@ -56,6 +62,62 @@ void BM_GaussPreview32(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GaussPreview32)->Arg(6)->Arg(202)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The radial lines dialog's defaults: length 50, width 33, density 25,
+// length and spacing jitter 20.
+neet::CFilterLine DefaultLines() {
+  neet::CFilterLine line;
+  line.lineLength = 0.5;
+  line.lineWidth = 33 * 0.25;
+  line.lineDensity = 0.25;
+  line.lengthJitter = 0.2;
+  line.spacingJitter = 0.2;
+  line.widthJitter = 0;
+  return line;
+}
+
+// Arg 0: the OK path into a 4096² coverage; 1: the full preview into the
+// 2048 × 1280 work image; 2: the worst settings (width 4, density 100) into
+// the preview.
+void BM_RadialLines(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  const int w = mode == 0 ? 4096 : kWidth, h = mode == 0 ? 4096 : kHeight;
+  neet::CImageTile8 target;
+  target.Resize(w, h);
+  for (auto _ : state) {
+    state.PauseTiming();
+    target.Clear();
+    state.ResumeTiming();
+    neet::CFilterLine line = DefaultLines();
+    if (mode == 2) {
+      line.lineWidth = 4 * 0.25;
+      line.lineDensity = 1.0;
+    }
+    if (mode != 0) line.clipRect = neet::NRECT(0, 0, w, h);
+    neet::NRECT area(0, 0, w, h);
+    neet::Srand(7);
+    line.Rasterlize(&target, &area, 1.0, w / 2.0, h / 2.0, neet::TBpp8(255));
+  }
+}
+BENCHMARK(BM_RadialLines)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A centre 200000 px off a 2048 × 1280 document: every line is long and
+// most miss the page. Arg 1 clips to the document.
+void BM_RadialLinesFarCentre(benchmark::State& state) {
+  neet::CImageTile8 target;
+  target.Resize(kWidth, kHeight);
+  for (auto _ : state) {
+    state.PauseTiming();
+    target.Clear();
+    state.ResumeTiming();
+    neet::CFilterLine line = DefaultLines();
+    if (state.range(0)) line.clipRect = neet::NRECT(0, 0, kWidth, kHeight);
+    neet::NRECT area(0, 0, kWidth, kHeight);
+    neet::Srand(7);
+    line.Rasterlize(&target, &area, 1.0, 200000.0, 640.0, neet::TBpp8(255));
+  }
+}
+BENCHMARK(BM_RadialLinesFarCentre)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ZARNIP_HAVE_OPENCV
 cv::Mat MakeMat() {

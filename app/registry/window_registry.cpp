@@ -36,3 +36,6 @@ TFormSelectExtend* FormSelectExtend = nullptr;
 TFormSelectBorder* FormSelectBorder = nullptr;
 TFormSelectMode* FormSelectMode = nullptr;
 TFormFilterGauss* FormFilterGauss = nullptr;
+TFormFilterConcent* FormFilterConcent = nullptr;
+TFormFilterRyusen* FormFilterRyusen = nullptr;
+TFormFilterUni* FormFilterUni = nullptr;

@@ -85,4 +85,10 @@ extern TFormSelectMode* FormSelectMode;
 
 // The filter dialogs.
 class TFormFilterGauss;
+class TFormFilterConcent;
+class TFormFilterRyusen;
+class TFormFilterUni;
 extern TFormFilterGauss* FormFilterGauss;
+extern TFormFilterConcent* FormFilterConcent;
+extern TFormFilterRyusen* FormFilterRyusen;
+extern TFormFilterUni* FormFilterUni;

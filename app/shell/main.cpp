@@ -28,7 +28,10 @@
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
 #include "app/windows/form_zoom.h"
+#include "app/windows/filters/form_filter_concent.h"
 #include "app/windows/filters/form_filter_gauss.h"
+#include "app/windows/filters/form_filter_ryusen.h"
+#include "app/windows/filters/form_filter_uni.h"
 
 #include <QApplication>
 
@@ -171,6 +174,12 @@ int main(int argc, char* argv[]) {
   // The filter dialogs, kept hidden between uses.
   TFormFilterGauss formFilterGauss(&mainForm);
   FormFilterGauss = &formFilterGauss;
+  TFormFilterConcent formFilterConcent(&mainForm);
+  FormFilterConcent = &formFilterConcent;
+  TFormFilterRyusen formFilterRyusen(&mainForm);
+  FormFilterRyusen = &formFilterRyusen;
+  TFormFilterUni formFilterUni(&mainForm);
+  FormFilterUni = &formFilterUni;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -188,6 +197,9 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormFilterUni = nullptr;
+  FormFilterRyusen = nullptr;
+  FormFilterConcent = nullptr;
   FormFilterGauss = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
