@@ -49,3 +49,7 @@ TFormShortcutInput* FormShortcutInput = nullptr;
 TFormLayerProperty* FormLayerProperty = nullptr;
 TFormLayerHalftone* FormLayerHalftone = nullptr;
 TFormCustomLayer* FormCustomLayer = nullptr;
+TFormFilterGauss* FormFilterGauss = nullptr;
+TFormFilterConcent* FormFilterConcent = nullptr;
+TFormFilterRyusen* FormFilterRyusen = nullptr;
+TFormFilterUni* FormFilterUni = nullptr;

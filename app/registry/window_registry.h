@@ -112,3 +112,12 @@ class TFormCustomLayer;
 extern TFormLayerProperty* FormLayerProperty;
 extern TFormLayerHalftone* FormLayerHalftone;
 extern TFormCustomLayer* FormCustomLayer;
+// The filter dialogs.
+class TFormFilterGauss;
+class TFormFilterConcent;
+class TFormFilterRyusen;
+class TFormFilterUni;
+extern TFormFilterGauss* FormFilterGauss;
+extern TFormFilterConcent* FormFilterConcent;
+extern TFormFilterRyusen* FormFilterRyusen;
+extern TFormFilterUni* FormFilterUni;

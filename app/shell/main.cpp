@@ -41,6 +41,10 @@
 #include "app/windows/form_export.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
+#include "app/windows/filters/form_filter_concent.h"
+#include "app/windows/filters/form_filter_gauss.h"
+#include "app/windows/filters/form_filter_ryusen.h"
+#include "app/windows/filters/form_filter_uni.h"
 
 #include <QApplication>
 
@@ -227,6 +231,15 @@ int main(int argc, char* argv[]) {
   FormLayerHalftone = &formLayerHalftone;
   TFormCustomLayer formCustomLayer(&mainForm);
   FormCustomLayer = &formCustomLayer;
+  // The filter dialogs, kept hidden between uses.
+  TFormFilterGauss formFilterGauss(&mainForm);
+  FormFilterGauss = &formFilterGauss;
+  TFormFilterConcent formFilterConcent(&mainForm);
+  FormFilterConcent = &formFilterConcent;
+  TFormFilterRyusen formFilterRyusen(&mainForm);
+  FormFilterRyusen = &formFilterRyusen;
+  TFormFilterUni formFilterUni(&mainForm);
+  FormFilterUni = &formFilterUni;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -252,6 +265,10 @@ int main(int argc, char* argv[]) {
   FormCustomLayer = nullptr;
   FormLayerHalftone = nullptr;
   FormLayerProperty = nullptr;
+  FormFilterUni = nullptr;
+  FormFilterRyusen = nullptr;
+  FormFilterConcent = nullptr;
+  FormFilterGauss = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
   FormSelectExtend = nullptr;

@@ -32,6 +32,7 @@
 #include "app/shell/main_menu.h"
 #include "app/shell/rotate_commands.h"
 #include "app/shell/select_commands.h"
+#include "app/windows/filters/filter_entries.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_undo.h"
 #include "app/settings/qt/form_shortcut.h"
@@ -77,9 +78,9 @@ platform::TAction* TMainForm::Action(const QString& name) const { return Menu ? 
 
 QAction* TMainForm::MenuItem(const QString& name) const { return Menu ? Menu->Item(name) : nullptr; }
 
-// The filter entries come with the filter dialogs; until then a number runs
-// nothing.
-void TMainForm::RunFilter(int /*number*/) {}
+// The filter dialogs' entries by number; numbers whose dialog is not built
+// run nothing.
+void TMainForm::RunFilter(int number) { RunFilterByNumber(number); }
 
 void TMainForm::HelpLangItemClick(int langIndex) { ChooseLanguage(langIndex); }
 

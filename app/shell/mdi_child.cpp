@@ -40,6 +40,7 @@
 
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/filters/filter_frame.h"
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
 #include "platform/os/debug_log.h"
@@ -291,6 +292,8 @@ void TMDIChild::UpdateViewDirty() {
   view_.UpdateViewDirty(Handle());
   UpdateCaption();
 }
+
+double TMDIChild::SetFilterInfo(neet::CFilterInfo* info) { return ColourPreviewInfo(&view_, info); }
 
 void TMDIChild::FormPaint() {
   if (!core_) return;

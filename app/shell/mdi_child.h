@@ -45,6 +45,7 @@ class QStatusBar;
 class QToolButton;
 class TMainForm;
 namespace neet {
+struct CFilterInfo;
 class CImage1;
 class CImage32;
 class CImage8;
@@ -100,6 +101,9 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
 
   // The dirty-area redraw, after filters and panel edits.
   void UpdateViewDirty() override;
+  // The filter block of a colour filter's canvas preview (filter_frame.h);
+  // returns the work level's scale.
+  double SetFilterInfo(neet::CFilterInfo* info);
   // Copies the last picture to the canvas again.
   void FormPaint();
   // Window caption and status texts, each written only when it changed.

@@ -64,6 +64,11 @@ double CFilterLineBase::CornerRadius(const NRECT& area, double cx, double cy) {
   return r;
 }
 
+int CFilterLineBase::WidthMargin(double width) {
+  // Anti-aliasing and over-sampling reach one pixel further.
+  return std::isfinite(width) ? int(std::min(std::ceil(std::fabs(width)), 1e6)) + 2 : 0;
+}
+
 double CFilterLineBase::NextWidth() const { return lineWidth * (1 + Frand() * 3 * widthJitter); }
 
 bool CFilterLineBase::Clipped(double x1, double y1, double x2, double y2, int margin) const {
@@ -117,7 +122,9 @@ void CFilterLine::Rasterlize(NRECT* area, double scale, double cx, double cy) {
     const double ox = cx + outer * c * fx, oy = cy + outer * s * fy;
     const double ix = cx + r * c * fx, iy = cy + r * s * fy;
     const double w = NextWidth();
-    if (!Clipped(ox, oy, ix, iy, 0)) {
+    // The margin covers the line's own width, so a line that reaches into
+    // the clip with its side is drawn as it would be unclipped.
+    if (!Clipped(ox, oy, ix, iy, WidthMargin(w))) {
       shape.NLineTri(ox * scale, oy * scale, ix * scale, iy * scale, w * scale);
       DrawLine(shape, ox * scale, oy * scale, ix * scale, iy * scale);
     }
@@ -169,7 +176,9 @@ void CFilterUni::Rasterlize(NRECT* area, double scale, double cx, double cy) {
     const double ox = cx + hx * outerF * c, oy = cy + hy * outerF * s;
     const double ix = cx + hx * innerF * c, iy = cy + hy * innerF * s;
     const double w = NextWidth();
-    if (!Clipped(ox, oy, ix, iy, 0)) {
+    // The margin covers the line's own width, so a line that reaches into
+    // the clip with its side is drawn as it would be unclipped.
+    if (!Clipped(ox, oy, ix, iy, WidthMargin(w))) {
       const double x1 = ox * scale, y1 = oy * scale, x2 = ix * scale, y2 = iy * scale, sw = w * scale;
       if (outerTaper && innerTaper)
         shape.NLineDia(x1, y1, x2, y2, sw, taperCentre);
@@ -224,7 +233,7 @@ void CFilterRyusen::Rasterlize(NRECT* area, double scale) {
     const double sx = cx - radius * ux + o * vx, sy = cy - radius * uy + o * vy;
     const double ex = cx + (length - radius) * ux + o * vx, ey = cy + (length - radius) * uy + o * vy;
     const double w = NextWidth();
-    if (!Clipped(sx, sy, ex, ey, margin)) {
+    if (!Clipped(sx, sy, ex, ey, std::max(margin, WidthMargin(w)))) {
       if (taper)
         shape.NLineTri(sx * scale, sy * scale, ex * scale, ey * scale, w * scale);
       else

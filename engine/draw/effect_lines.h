@@ -9,7 +9,9 @@
 // colour; with fastPreview it is a one-pixel line instead. The lines are
 // randomised by Frand(), so a run repeats exactly after the same Srand().
 // Every Frand() of a line is drawn before the line is clipped against
-// clipRect, so clipping never changes the lines that follow.
+// clipRect, so clipping never changes the lines that follow; a line is
+// skipped only when it lies, with its width, wholly outside clipRect, so
+// clipping never changes the pixels inside clipRect either.
 //
 // Run set-up: with selectionMask the area becomes the mask's tight bounds;
 // clipRect (when not null) and the centre are moved by (−originX, −originY)
@@ -72,6 +74,9 @@ class CFilterLineBase {
   static double CornerRadius(const NRECT& area, double cx, double cy);
   // The line width of this line (draws one Frand()).
   double NextWidth() const;
+  // The clip margin of a line of this width: lines are skipped only when
+  // no part of their width can reach into clipRect.
+  static int WidthMargin(double width);
   // True when the segment lies wholly left, right, above or below clipRect
   // grown by margin (false without clipRect).
   bool Clipped(double x1, double y1, double x2, double y2, int margin) const;

@@ -37,8 +37,15 @@ bool FillTileRows(T* img, const CPolySides& sides, typename T::PixelType colour,
       if (info->antiAlias) {
         img->DrawXLineAA(c0, c1, y, colour, opacity);
       } else {
+        // The pixels of the whole span, then cut by the image: a span that
+        // ends just inside the left edge must pick the same pixels as it
+        // would in a wider image (clamping its start to 0 first would add
+        // pixel 0).
         int from, to;
-        HardSpanPixels(c0, c1, from, to);
+        HardSpanPixels(x0, x1, from, to);
+        from = std::max(from, 0);
+        to = std::min(to, img->Width() - 1);
+        if (from > to) return;
         img->DrawXLine(from, to, y, colour, opacity);
       }
       info->dirty.Add(FloorInt(c0), y);

@@ -91,7 +91,8 @@ void CMangaViewFilter::WorkUpdate() {
       break;
     case layerType1:
       // Reduced 1-bit levels are grey: the 8-bit work image holds them.
-      if (level >= 1 && layer->Mip1().Level(level) != nullptr)
+      monoInWork8 = level >= 1 && layer->Mip1().Level(level) != nullptr;
+      if (monoInWork8)
         CopyShown(work8, layer->Mip1().Level(level), r);
       else
         CopyShown(work1, &layer->Image1(), r);

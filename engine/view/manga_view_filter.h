@@ -70,6 +70,9 @@ class CMangaViewFilter {
   double levelScale = 1.0;
   // The work images stand in for the active layer.
   bool active = false;
+  // The last WorkUpdate copied a 1-bit layer's reduced level into work8
+  // (else a 1-bit layer's work image is work1).
+  bool monoInWork8 = false;
 
  private:
   // The image rectangle in the active layer's coordinates at the level.

@@ -26,7 +26,7 @@ int InkedPixels(const CImageTile8& img) {
 
 // Draws focus lines, a burst or speed lines with jitter everywhere after
 // seeding the generator; clip is passed as clipRect.
-CImageTile8 Draw(int kind, uint32_t seed, NRECT clip, bool fast) {
+CImageTile8 Draw(int kind, uint32_t seed, NRECT clip, bool fast, double width = 4) {
   CImageTile8 img;
   img.Resize(300, 200);
   NRECT area(0, 0, 300, 200);
@@ -34,7 +34,7 @@ CImageTile8 Draw(int kind, uint32_t seed, NRECT clip, bool fast) {
   auto setUp = [&](CFilterLineBase& f) {
     f.clipRect = clip;
     f.fastPreview = fast;
-    f.lineWidth = 4;
+    f.lineWidth = width;
     f.widthJitter = 0.3;
     f.waveCount = 5;
   };
@@ -72,6 +72,21 @@ TEST(EffectLines, ReproducibleForASeedAndUnchangedByClipping) {
       EXPECT_TRUE(SameInside(a, clipped, visible)) << kind;
       EXPECT_LT(InkedPixels(clipped), InkedPixels(a)) << kind;
     }
+}
+
+// Wide lines whose centre line misses a small clip still reach into it with
+// their width: the clipped run must draw them there all the same (a preview
+// zoomed into a small part of the page).
+TEST(EffectLines, WideLinesAreNotLostAtTheClipEdge) {
+  for (int kind = 0; kind < 3; ++kind) {
+    const CImageTile8 a = Draw(kind, 5, NRECT(), false, 25);
+    for (int y = 0; y < 200; y += 20)
+      for (int x = 0; x < 300; x += 20) {
+        const NRECT visible(x, y, 6, 6);
+        const CImageTile8 clipped = Draw(kind, 5, visible, false, 25);
+        EXPECT_TRUE(SameInside(a, clipped, visible)) << kind << " " << x << "," << y;
+      }
+  }
 }
 
 testing_support::FakeClock* g_clock = nullptr;

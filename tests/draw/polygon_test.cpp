@@ -317,6 +317,26 @@ TEST(PolygonTileFill, SpansLeftOfTheImageLeaveColumnZero) {
   EXPECT_EQ(left.PixelGet(15, 10).a, 255);
 }
 
+// A hard span that ends just inside the left edge picks the pixels it would
+// pick in a wider image: a thin sliver from x −0.7 to 0.3 covers no pixel
+// centre, so column 0 stays empty, as its copy 128 pixels to the right
+// leaves column 128 empty.
+TEST(PolygonTileFill, SpansEndingJustInsideTheLeftEdgeMatchAWiderImage) {
+  CImageTile8 narrow, wide;
+  ASSERT_TRUE(narrow.Resize(40, 40));
+  ASSERT_TRUE(wide.Resize(168, 40));
+  const Poly sliver = {V(-0.7, 5), V(0.3, 5), V(0.3, 20), V(-0.7, 20)};
+  Poly shifted = sliver;
+  for (V& v : shifted) v.x += 128;
+  CPolygonInfo a, b;
+  FillPolygon_(&narrow, sliver, TBpp8(255), 255, &a);
+  FillPolygon_(&wide, shifted, TBpp8(255), 255, &b);
+  for (int y = 0; y < 40; ++y) {
+    EXPECT_EQ(wide.PixelGet(128, y).v, 0) << y;
+    EXPECT_EQ(narrow.PixelGet(0, y).v, wide.PixelGet(128, y).v) << y;
+  }
+}
+
 // The band walker gives each band the edges AddInside gives, in the same
 // order: random edges (horizontal ones, long ones, ones with an infinite or
 // not-a-number end) against bands starting at rising rows, also skipping

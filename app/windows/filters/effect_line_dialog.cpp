@@ -1,0 +1,255 @@
+#include "engine/base/long_operation.h"
+#include "engine/base/system_services.h"
+#include "engine/brush/manga_control.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/draw/effect_lines.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/filter_area.h"
+#include "engine/edit/manga_after.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_filter.h"
+#include "platform/os/random.h"
+
+#include "app/windows/filters/effect_line_dialog.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <optional>
+
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "platform/qt/change_events.h"
+#include "platform/qt/qt_strings.h"
+#include "platform/qt/track_bar.h"
+#include "platform/qt/up_down.h"
+
+TFormEffectLine::TFormEffectLine(QWidget* parent) : platform::ModalDialog(parent) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  seed_ = int(neet::NTick());
+  timer_ = new QTimer(this);
+  timer_->setInterval(100);
+  connect(timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
+}
+
+EffectSlider TFormEffectLine::AddSlider(const QString& caption, int min, int max, int position, int x, int y) {
+  EffectSlider s;
+  s.caption = new QLabel(caption, this);
+  s.caption->move(x, y + 6);
+  s.caption->adjustSize();
+  s.bar = new platform::TrackBar(this);
+  s.bar->setGeometry(x + 96, y, 170, 26);
+  s.bar->SetMin(min);
+  s.bar->SetMax(max);
+  s.bar->SetFrequency(10);
+  s.bar->SetPosition(position);
+  s.value = new QLabel(QString::number(position), this);
+  s.value->setGeometry(x + 270, y + 6, 130, 16);
+  platform::OnChange(s.bar, [this] { TrackBarLenChange(); });
+  return s;
+}
+
+void TFormEffectLine::AddWaveNum(int x, int y) {
+  labelWaveNum_ = new QLabel(QStringLiteral("波の数"), this);
+  labelWaveNum_->move(x, y + 4);
+  labelWaveNum_->adjustSize();
+  editWaveNum_ = new QLineEdit(this);
+  editWaveNum_->setGeometry(x + 96, y, 50, 21);
+  // Whole numbers only: no input-method composition.
+  editWaveNum_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  upDownWaveNum_ = new platform::UpDown(this);
+  upDownWaveNum_->setGeometry(x + 146, y, 16, 21);
+  upDownWaveNum_->SetMin(0);
+  upDownWaveNum_->SetMax(1024);
+  upDownWaveNum_->SetBuddy(editWaveNum_);
+  upDownWaveNum_->SetPosition(0);
+  // The count only notes the time: the timer previews once it has settled.
+  upDownWaveNum_->OnChanging = [this] {
+    StampChange();
+    return true;
+  };
+  upDownWaveNum_->OnMouseDown = [this](Qt::MouseButton, int, int) { StampChange(); };
+  editWaveNum_->installEventFilter(this);
+}
+
+void TFormEffectLine::AddButtons(int w, int h) {
+  checkBoxAADraw_ = new QCheckBox(QStringLiteral("アンチエイリアス"), this);
+  checkBoxAADraw_->setChecked(true);
+  checkBoxAADraw_->adjustSize();
+  buttonReset_ = new QPushButton(QStringLiteral("リセット"), this);
+  buttonRnd_ = new QPushButton(QStringLiteral("乱数初期化"), this);
+  bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  const int y = h - 20 - 33;
+  buttonReset_->setGeometry(w - 4 * 84, y, 80, 25);
+  buttonRnd_->setGeometry(w - 3 * 84, y, 80, 25);
+  bitBtnOk_->setGeometry(w - 2 * 84, y, 80, 25);
+  bitBtnCancel_->setGeometry(w - 84, y, 80, 25);
+  SetButtonResult(bitBtnOk_, platform::kModalOk);
+  SetButtonResult(bitBtnCancel_, platform::kModalCancel);
+  SetDefaultButton(bitBtnOk_);
+  SetCancelButton(bitBtnCancel_);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setSizeGripEnabled(false);
+  statusBar_->setGeometry(0, h - 20, w, 20);
+  setFixedSize(w, h);
+  platform::OnClick(checkBoxAADraw_, [this] { UpdateChild(false); });
+  platform::OnClick(buttonRnd_, [this] { ButtonRndClick(); });
+}
+
+int TFormEffectLine::WaveNum() const { return upDownWaveNum_ ? upDownWaveNum_->Position() : 0; }
+
+void TFormEffectLine::UpdateWaveEnabled() {
+  const bool on = effect_lines::WaveControlsEnabled(WaveNum());
+  for (EffectSlider* s : {sliderWavePower_, sliderWavePhase_}) {
+    if (!s) continue;
+    for (QWidget* w : {static_cast<QWidget*>(s->caption), static_cast<QWidget*>(s->bar),
+                       static_cast<QWidget*>(s->value)})
+      if (w->isEnabled() != on) w->setEnabled(on);
+  }
+}
+
+void TFormEffectLine::TrackBarLenChange() {
+  if (resetting_) return;
+  UpdateChild(true);
+  lastChange_ = neet::NTick();
+}
+
+void TFormEffectLine::StampChange() {
+  if (!resetting_) lastChange_ = neet::NTick();
+}
+
+void TFormEffectLine::ButtonRndClick() {
+  seed_ = int(neet::NTick());
+  UpdateChild(false);
+}
+
+void TFormEffectLine::InitState() {
+  snapshot_.Take(Values());
+  lastChange_ = neet::NTick();
+  if (statusBar_) statusBar_->clearMessage();
+}
+
+bool TFormEffectLine::StateChanged() const { return snapshot_.Changed(Values()); }
+
+void TFormEffectLine::TimerTimer() {
+  if (!isVisible()) return;
+  UpdateWaveEnabled();
+  if (effect_lines::FullPreviewDue(neet::NTick(), lastChange_, true, StateChanged())) {
+    InitState();
+    UpdateChild(false);
+  }
+}
+
+void TFormEffectLine::UpdateLabel() {
+  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+  const int dpi = child && child->Engine() ? child->Engine()->Dpi() : effect_lines::kDefaultDpi;
+  for (EffectSlider& s : sliders_) {
+    if (&s == sliderWidth_)
+      s.value->setText(neet::ToQString(effect_lines::WidthLabel(s.bar->Position(), dpi)));
+    else
+      s.value->setText(QString::number(s.bar->Position()));
+  }
+}
+
+int TFormEffectLine::RunModal() {
+  timer_->start();
+  const int result = ShowModal();
+  timer_->stop();
+  return result;
+}
+
+bool TFormEffectLine::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editWaveNum_ && event->type() == QEvent::KeyPress) StampChange();
+  return platform::ModalDialog::eventFilter(watched, event);
+}
+
+void TFormEffectLine::OnActivate() {
+  if (bitBtnOk_->isEnabled()) bitBtnOk_->setFocus();
+}
+
+void TFormEffectLine::Setup(neet::CFilterLineBase& g, const LineRun& run) {
+  g.selectionMask = run.mask;
+  g.originX = run.originX;
+  g.originY = run.originY;
+  g.clipRect = run.clip;
+  g.progress = run.progress;
+  g.fastPreview = run.fast;
+  if (run.forceAA) g.aaDraw = true;
+}
+
+void TFormEffectLine::UpdateChild(bool quick) {
+  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+  if (!child || !child->Engine() || !child->View() || !child->View()->filter) return;
+  neet::CMangaEngine* document = child->Engine();
+  neet::CMangaView* view = child->View();
+  neet::CMangaLayer* layer = document->ActiveLayer();
+  if (!layer) return;
+  UpdateLabel();
+  // Refilled from the layer: the lines of the last preview go.
+  view->filter->WorkUpdate();
+  std::optional<neet::CWaitCursorScope> wait;
+  if (!quick) wait.emplace();
+  LineRun run;
+  run.mask = neet::FilterSelectionMask(document);
+  run.originX = layer->OffsetX();
+  run.originY = layer->OffsetY();
+  run.clip = view->ShownClient();
+  // The scale of the level the work area copied, so the lines land in the
+  // shown image at its size.
+  run.scale = view->filter->MaskOfs(nullptr, nullptr);
+  run.area = neet::NRECT(0, 0, document->Width(), document->Height());
+  run.target = WorkTarget(view);
+  const neet::CMangaControl& control = MainForm->Control();
+  run.colour32 = control.Color();
+  run.value8 = neet::TBpp8(control.Color8());
+  run.value1 = control.Color1();
+  const uint32_t start = neet::NTick();
+  run.fast = effect_lines::QuickDrawing(quick, lastFullMs_);
+  neet::Srand(uint32_t(seed_));
+  if (run.target.image32 || run.target.image8 || run.target.image1) Rasterize(run);
+  if (!quick) lastFullMs_ = neet::NTick() - start;
+  view->UpdateViewDirty(child->Handle());
+}
+
+void TFormEffectLine::Filter() {
+  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+  if (!CanEditActiveLayer(child)) return;
+  neet::CMangaEngine* document = child->Engine();
+  neet::CMangaLayer* layer = document->ActiveLayer();
+  if (!(FilterKindOf(layer) & Kinds())) return;
+  neet::LongOperationScope progress(false);
+  LineRun run;
+  run.mask = neet::FilterSelectionMask(document);
+  // Lines wholly off the selection's pixels, or off the page, would leave
+  // no coverage anyway; skipping them keeps a far centre cheap.
+  run.clip = run.mask ? run.mask->AllocatedRectDetail() : neet::NRECT(0, 0, document->Width(), document->Height());
+  run.progress = neet::MangaCallback();
+  neet::CImageTile8 coverage;
+  if (!coverage.Resize(document->Width(), document->Height())) return;
+  run.target.image8 = &coverage;
+  run.value8 = neet::TBpp8(255);
+  run.area = neet::NRECT(0, 0, coverage.Width(), coverage.Height());
+  const int halftone = layer->Type() == neet::layerType1 ? HalftoneLines() : 0;
+  run.forceAA = halftone > 0;
+  neet::Srand(uint32_t(seed_));
+  Rasterize(run);
+  const neet::TBpp32 colour = MainForm->Control().Color();
+  neet::CMangaUndo* undo = child->Undo();
+  neet::NRECT rect;
+  switch (layer->Type()) {
+    case neet::layerType32: rect = neet::CMangaAfter::Fill32_(colour, coverage, document, undo, UndoName()); break;
+    case neet::layerType8: rect = neet::CMangaAfter::Fill8_(colour, coverage, document, undo, UndoName()); break;
+    default:
+      rect = halftone > 0 ? neet::CMangaAfter::Fill1HT_(colour, coverage, halftone, document->Dpi(), document, undo,
+                                                        UndoName())
+                          : neet::CMangaAfter::Fill1_(colour, coverage, document, undo, UndoName());
+      break;
+  }
+  if (!rect.IsNull()) neet::CMangaAfter::LayerEdit(child->View(), layer, rect);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// TFormEffectLine: the part the three effect-line dialogs share. Their
+// sliders preview at once in quick form; the 100 ms timer (running only
+// while the dialog is shown modally) renders the full preview once the
+// controls have been still for 800 ms (effect_line_core.h). The preview and
+// the final drawing run the same generator with the same seed, so OK draws
+// exactly the lines the preview showed:
+//   preview: work images refilled, the generator draws into the work image
+//            the work area filled, at its level scale, clipped to the shown
+//            area, with the layer's offset as origin;
+//   OK:      the generator draws coverage 255 into a document-sized 8-bit
+//            image at scale 1, which the edit layer's fill helpers lay into
+//            the layer in the foreground colour (selection, alpha lock and
+//            erase colour honoured; one undo step).
+#include <string>
+#include <vector>
+
+#include "app/windows/filters/effect_line_core.h"
+#include "app/windows/filters/filter_frame.h"
+#include "engine/base/progress.h"
+#include "engine/image/pixel.h"
+#include "engine/image/rect.h"
+#include "platform/qt/modal_dialog.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+namespace platform {
+class TrackBar;
+class UpDown;
+}  // namespace platform
+namespace neet {
+class CFilterLineBase;
+}
+
+// One slider row: caption, bar and value caption.
+struct EffectSlider {
+  QLabel* caption = nullptr;
+  platform::TrackBar* bar = nullptr;
+  QLabel* value = nullptr;
+};
+
+class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
+  Q_OBJECT
+ public:
+  explicit TFormEffectLine(QWidget* parent = nullptr);
+
+  unsigned Kinds() const override { return kFilterMono | kFilterGrey | kFilterColour; }
+  // The timer runs exactly around the modal run.
+  int RunModal() override;
+  void Filter() override;
+  // The live preview; quick while a control is being dragged.
+  void UpdateChild(bool quick);
+  void TimerTimer();
+  void UpdateLabel();
+  // The snapshot of the controls and the last-change tick.
+  void InitState();
+  bool StateChanged() const;
+
+  int Seed() const { return seed_; }
+  uint32_t LastFullMs() const { return lastFullMs_; }
+  void SetLastFullMs(uint32_t ms) { lastFullMs_ = ms; }
+
+  QTimer* Timer() const { return timer_; }
+  QCheckBox* CheckBoxAADraw() const { return checkBoxAADraw_; }
+  QPushButton* ButtonReset() const { return buttonReset_; }
+  QPushButton* ButtonRnd() const { return buttonRnd_; }
+  QPushButton* BitBtnOk() const { return bitBtnOk_; }
+  QPushButton* BitBtnCancel() const { return bitBtnCancel_; }
+  QStatusBar* StatusBar() const { return statusBar_; }
+
+ protected:
+  // Where one run of the generator draws.
+  struct LineRun {
+    FilterTarget target;
+    neet::TBpp32 colour32{};
+    neet::TBpp8 value8{255};
+    neet::TBpp1 value1{1};
+    neet::NRECT area;
+    double scale = 1.0;
+    neet::CImageTile8* mask = nullptr;
+    int originX = 0;
+    int originY = 0;
+    neet::NRECT clip;
+    neet::ProgressCallback progress = nullptr;
+    bool fast = false;
+    bool forceAA = false;
+  };
+  // Applies the run's common settings to a generator.
+  static void Setup(neet::CFilterLineBase& generator, const LineRun& run);
+  // The snapshot values of the dialog's controls.
+  virtual std::vector<int> Values() const = 0;
+  // Draws the lines of the current controls for the run.
+  virtual void Rasterize(LineRun& run) = 0;
+  virtual std::string UndoName() const { return "Filter (Line)"; }
+  // The 1-bit halftone of parallel lines: the ruling, 0 for none.
+  virtual int HalftoneLines() const { return 0; }
+
+  void OnActivate() override;
+  // Key presses in the wave count edit note the time.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // A slider row at y: caption at x, bar, value caption.
+  EffectSlider AddSlider(const QString& caption, int min, int max, int position, int x, int y);
+  // The wave count edit and its up-down at (x, y).
+  void AddWaveNum(int x, int y);
+  // The buttons and status bar for a client area of w × h.
+  void AddButtons(int w, int h);
+  // Enables the wave sliders and captions exactly while the count is not 0.
+  void UpdateWaveEnabled();
+  // A slider moved: a quick preview and the change tick, unless resetting.
+  void TrackBarLenChange();
+  // The change tick only (the wave count edit and arrows).
+  void StampChange();
+  void ButtonRndClick();
+  int WaveNum() const;
+
+  std::vector<EffectSlider> sliders_;
+  EffectSlider* sliderWidth_ = nullptr;
+  EffectSlider* sliderWavePower_ = nullptr;
+  EffectSlider* sliderWavePhase_ = nullptr;
+  QLabel* labelWaveNum_ = nullptr;
+  QLineEdit* editWaveNum_ = nullptr;
+  platform::UpDown* upDownWaveNum_ = nullptr;
+  QCheckBox* checkBoxAADraw_ = nullptr;
+  QPushButton* buttonReset_ = nullptr;
+  QPushButton* buttonRnd_ = nullptr;
+  QPushButton* bitBtnOk_ = nullptr;
+  QPushButton* bitBtnCancel_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QTimer* timer_ = nullptr;
+
+  int seed_ = 0;
+  effect_lines::Snapshot snapshot_;
+  uint32_t lastChange_ = 0;
+  uint32_t lastFullMs_ = 0;
+  bool resetting_ = false;
+};

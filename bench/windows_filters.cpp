@@ -1,0 +1,144 @@
+// The filter dialogs' canvas previews: each runs on the view's work image,
+// at most a 1920 × 1080 view plus its margins, taken here as a 2048 × 1280
+// 32-bit tiled image fully covered and opaque (the worst case).
+//   Gauss preview at the largest radius (sigma 20.2): goal under 150 ms.
+//   Radial lines at the dialog's defaults: the OK path into a 4096 × 4096
+//   8-bit coverage, the full preview into the work image (goal under
+//   150 ms), the worst accepted settings (width 4, density 100), and a
+//   centre 200000 px away with and without the document as the clip.
+// Where OpenCV is installed the same work on a plain 2048 × 1280 RGBA
+// buffer runs beside it as a yardstick (cv::GaussianBlur).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/draw/blur_gaussian.h"
+#include "engine/draw/effect_lines.h"
+#include "platform/os/random.h"
+#include "engine/draw/filter_info.h"
+#include "engine/image/tiled_image.h"
+
+#ifdef ZARNIP_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+constexpr int kWidth = 2048;
+constexpr int kHeight = 1280;
+
+neet::TBpp32 Sample(int x, int y) {
+  return neet::TBpp32{uint8_t(x >> 3), uint8_t(y >> 3), uint8_t((x ^ y) & 255), 255};
+}
+
+std::unique_ptr<neet::CImageTile32> MakeWork32() {
+  auto image = std::make_unique<neet::CImageTile32>();
+  image->Resize(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) image->PixelSet(x, y, Sample(x, y));
+  return image;
+}
+
+neet::CFilterInfo Whole() {
+  neet::CFilterInfo info;
+  info.rect = neet::NRECT(0, 0, kWidth, kHeight);
+  return info;
+}
+
+void BM_GaussPreview32(benchmark::State& state) {
+  const auto source = MakeWork32();
+  auto work = std::make_unique<neet::CImageTile32>();
+  work->Resize(kWidth, kHeight);
+  const neet::CFilterInfo info = Whole();
+  const double sigma = state.range(0) / 10.0;
+  for (auto _ : state) {
+    // A preview starts from a fresh copy of the layer, as WorkUpdate does.
+    state.PauseTiming();
+    work->Copy(*source);
+    state.ResumeTiming();
+    neet::GaussBlur(&info, work.get(), sigma);
+  }
+}
+BENCHMARK(BM_GaussPreview32)->Arg(6)->Arg(202)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The radial lines dialog's defaults: length 50, width 33, density 25,
+// length and spacing jitter 20.
+neet::CFilterLine DefaultLines() {
+  neet::CFilterLine line;
+  line.lineLength = 0.5;
+  line.lineWidth = 33 * 0.25;
+  line.lineDensity = 0.25;
+  line.lengthJitter = 0.2;
+  line.spacingJitter = 0.2;
+  line.widthJitter = 0;
+  return line;
+}
+
+// Arg 0: the OK path into a 4096² coverage; 1: the full preview into the
+// 2048 × 1280 work image; 2: the worst settings (width 4, density 100) into
+// the preview.
+void BM_RadialLines(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  const int w = mode == 0 ? 4096 : kWidth, h = mode == 0 ? 4096 : kHeight;
+  neet::CImageTile8 target;
+  target.Resize(w, h);
+  for (auto _ : state) {
+    state.PauseTiming();
+    target.Clear();
+    state.ResumeTiming();
+    neet::CFilterLine line = DefaultLines();
+    if (mode == 2) {
+      line.lineWidth = 4 * 0.25;
+      line.lineDensity = 1.0;
+    }
+    if (mode != 0) line.clipRect = neet::NRECT(0, 0, w, h);
+    neet::NRECT area(0, 0, w, h);
+    neet::Srand(7);
+    line.Rasterlize(&target, &area, 1.0, w / 2.0, h / 2.0, neet::TBpp8(255));
+  }
+}
+BENCHMARK(BM_RadialLines)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A centre 200000 px off a 2048 × 1280 document: every line is long and
+// most miss the page. Arg 1 clips to the document.
+void BM_RadialLinesFarCentre(benchmark::State& state) {
+  neet::CImageTile8 target;
+  target.Resize(kWidth, kHeight);
+  for (auto _ : state) {
+    state.PauseTiming();
+    target.Clear();
+    state.ResumeTiming();
+    neet::CFilterLine line = DefaultLines();
+    if (state.range(0)) line.clipRect = neet::NRECT(0, 0, kWidth, kHeight);
+    neet::NRECT area(0, 0, kWidth, kHeight);
+    neet::Srand(7);
+    line.Rasterlize(&target, &area, 1.0, 200000.0, 640.0, neet::TBpp8(255));
+  }
+}
+BENCHMARK(BM_RadialLinesFarCentre)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef ZARNIP_HAVE_OPENCV
+cv::Mat MakeMat() {
+  cv::Mat mat(kHeight, kWidth, CV_8UC4);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const neet::TBpp32 p = Sample(x, y);
+      mat.at<cv::Vec4b>(y, x) = cv::Vec4b(p.b, p.g, p.r, p.a);
+    }
+  return mat;
+}
+
+void BM_OpenCvGauss(benchmark::State& state) {
+  const cv::Mat source = MakeMat();
+  cv::Mat out;
+  const double sigma = state.range(0) / 10.0;
+  // The same support as the engine's kernel: radius floor(3 sigma).
+  const int radius = int(3 * sigma);
+  for (auto _ : state) cv::GaussianBlur(source, out, cv::Size(2 * radius + 1, 2 * radius + 1), sigma);
+}
+BENCHMARK(BM_OpenCvGauss)->Arg(6)->Arg(202)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+}  // namespace

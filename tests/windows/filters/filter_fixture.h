@@ -1,0 +1,132 @@
+#pragma once
+// A real document window for the filter dialogs: document, view with its
+// filter work area, undo history and input hub, behind the shell fakes of
+// the window tests; plus the helpers the filter tests share (image hashes,
+// undo, a scripted modal run).
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/edit/undo_types.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_filter.h"
+#include "engine/view/view_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/registry/document_window.h"
+#include "platform/qt/modal_dialog.h"
+#include "tests/support/fake_clock.h"
+#include "tests/windows/shell_fixture.h"
+
+namespace filter_test {
+
+class FilterDocument : public DocumentWindow {
+ public:
+  FilterDocument(int w, int h, neet::TLayerType type) {
+    system.rulerShow = false;
+    system.grid.visible = false;
+    EXPECT_TRUE(doc.Initialize(w, h, type));
+    view.Initialize(&doc);
+    view.ResizeView(400, 300);
+    neet::SetViewCenter(*view.info);
+    hub.Initialize(&view, &neet::MangaTool(), &undo, &control, nullptr);
+  }
+  neet::CMangaEvent* Hub() override { return &hub; }
+  neet::CMangaEngine* Engine() override { return &doc; }
+  neet::CMangaView* View() override { return &view; }
+  neet::CMangaUndo* Undo() override { return &undo; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override {}
+  void UpdateViewDirty() override { ++dirtyRedraws; }
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+
+  neet::CMangaLayer& Layer() { return *doc.ActiveLayer(); }
+  neet::CMangaViewFilter& Work() { return *view.filter; }
+  // Fills a rectangle of the selection mask (document coordinates).
+  void Select(int x, int y, int w, int h) {
+    neet::CImageTile8& mask = doc.ActiveSelect()->Mask();
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) mask.PixelSet(i, j, neet::TBpp8(255));
+    doc.ActiveSelect()->OnUpdate();
+  }
+  std::string LastStep() const {
+    const neet::TUndoData* step = undo.NextUndo();
+    return step ? step->name : std::string();
+  }
+  void UndoOnce() {
+    int kind = -1;
+    neet::UndoRedoAct(neet::undoModeUndo, nullptr, &doc, &view, &undo, &kind);
+  }
+
+  neet::CMangaSystem system;
+  neet::CMangaAlign align;
+  neet::CMangaEngine doc{&align, &system};
+  neet::CMangaView view;
+  neet::CMangaUndo undo;
+  neet::CMangaControl control;
+  neet::CMangaEvent hub;
+  int dirtyRedraws = 0;
+};
+
+// Every pixel of a tiled image as 32-bit values, row by row.
+template <class Tile>
+std::vector<uint32_t> Pixels(const Tile& image) {
+  std::vector<uint32_t> out;
+  out.reserve(size_t(image.Width()) * size_t(image.Height()));
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const auto p = image.PixelGet(x, y);
+      if constexpr (sizeof(p) == 4)
+        out.push_back(p.Value());
+      else
+        out.push_back(uint32_t(p.v));
+    }
+  return out;
+}
+
+// A colour picture with hard edges: opaque black square on opaque white,
+// and a transparent stripe, so blurs change many pixels.
+inline void PaintSquare(neet::CImageTile32& image) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const bool inside = x >= image.Width() / 4 && x < image.Width() * 3 / 4 && y >= image.Height() / 4 &&
+                          y < image.Height() * 3 / 4;
+      uint32_t c = inside ? 0xff000000u : 0xffffffffu;
+      if (y % 37 < 3) c = 0;
+      image.PixelSet(x, y, neet::Bpp32(c));
+    }
+}
+inline void PaintSquare(neet::CImageTile8& image) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x)
+      image.PixelSet(x, y, neet::TBpp8(((x / 16 + y / 16) & 1) ? 255 : 0));
+}
+
+// The shell fakes with the document installed as the active window, a fake
+// clock, and no modal answer left behind.
+class FilterTest : public ::testing::Test {
+ protected:
+  FilterTest() : installed(shell, services) {}
+  ~FilterTest() override { platform::ModalDialog::SetModalAnswer(nullptr); }
+  void Open(FilterDocument& d) { shell.document = &d; }
+
+  window_test::FakeShell shell;
+  window_test::FakeServices services;
+  window_test::Installed installed;
+  testing_support::FakeClock clock;
+};
+
+}  // namespace filter_test

@@ -1,0 +1,317 @@
+// The three effect-line dialogs driven through their entries: the preview
+// shows the lines OK then draws, the timer's settle rule, resets and
+// presets, the direction box, the halftone option and the burst's switches.
+#include "engine/draw/effect_lines.h"
+#include "engine/edit/manga_after.h"
+#include "platform/os/random.h"
+#include "tests/windows/filters/filter_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cstdlib>
+
+#include "app/registry/window_registry.h"
+#include "app/windows/filters/filter_entries.h"
+#include "app/windows/filters/form_filter_concent.h"
+#include "app/windows/filters/form_filter_ryusen.h"
+#include "app/windows/filters/form_filter_uni.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/track_bar.h"
+#include "platform/qt/up_down.h"
+
+namespace {
+
+using filter_test::FilterDocument;
+using platform::ModalDialog;
+
+class EffectLinesTest : public filter_test::FilterTest {
+ protected:
+  EffectLinesTest() {
+    FormFilterConcent = &concent;
+    FormFilterRyusen = &ryusen;
+    FormFilterUni = &uni;
+  }
+  ~EffectLinesTest() override {
+    FormFilterConcent = nullptr;
+    FormFilterRyusen = nullptr;
+    FormFilterUni = nullptr;
+  }
+  // The shown part of the layer after the last preview against the layer
+  // after OK, over the document area the view shows; the largest
+  // difference, or −1 when the preview drew nothing there.
+  template <class Run>
+  int PreviewAgainstFinal(FilterDocument& d, Run entry) {
+    std::vector<uint32_t> preview;
+    neet::NRECT shown;
+    ModalDialog::SetModalAnswer([&](ModalDialog& dialog) {
+      shown = d.view.ShownClient();
+      preview = filter_test::Pixels(d.Work().work8);
+      QTest::mouseClick(static_cast<TFormEffectLine&>(dialog).BitBtnOk(), Qt::LeftButton);
+      return platform::kModalNone;
+    });
+    entry();
+    EXPECT_EQ(d.LastStep().empty(), false);
+    const std::vector<uint32_t> final = filter_test::Pixels(d.Layer().Image8());
+    EXPECT_EQ(preview.size(), final.size());
+    if (preview.size() != final.size()) return 999;
+    int worst = 0;
+    bool drawn = false;
+    const int w = d.Layer().Image8().Width();
+    for (int y = shown.y; y < shown.y + shown.h; ++y)
+      for (int x = shown.x - d.Layer().OffsetX(); x < shown.x + shown.w - d.Layer().OffsetX(); ++x) {
+        if (x < 0 || x >= w || y < 0 || y >= d.Layer().Image8().Height()) continue;
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        worst = std::max(worst, std::abs(int(preview[i]) - int(final[i])));
+        drawn |= preview[i] != 0;
+      }
+    return drawn ? worst : -1;
+  }
+
+  TFormFilterConcent concent;
+  TFormFilterRyusen ryusen;
+  TFormFilterUni uni;
+};
+
+TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
+  enum Case { kWhole, kHalfShown, kOffsetLayer };
+  for (Case c : {kWhole, kHalfShown, kOffsetLayer})
+    for (bool aa : {false, true})
+      for (int dialog = 0; dialog < 3; ++dialog) {
+        SCOPED_TRACE(testing::Message() << "case " << int(c) << " aa " << aa << " dialog " << dialog);
+        FilterDocument d(300, 200, neet::layerType8);
+        Open(d);
+        if (c == kHalfShown) {
+          d.view.ResizeView(150, 200);
+          neet::SetViewCenter(*d.view.info, 225, 100);
+        }
+        if (c == kOffsetLayer) {
+          d.Layer().Image8().Resize(428, 200);
+          d.Layer().SetOffset(-128, 0);
+        }
+        concent.CheckBoxAADraw()->setChecked(aa);
+        ryusen.CheckBoxAADraw()->setChecked(aa);
+        uni.CheckBoxAADraw()->setChecked(aa);
+        void (*entries[])() = {FilterConcentExecute, FilterRyusenExecute, FilterUniExecute};
+        const int worst = PreviewAgainstFinal(d, entries[dialog]);
+        EXPECT_GE(worst, 0) << "the preview drew lines on the shown part";
+        EXPECT_LE(worst, aa ? 1 : 0);
+        EXPECT_EQ(d.LastStep(), dialog == 2 ? "Filter (Uni)" : "Filter (Line)");
+        EXPECT_EQ(shell.broadcasts & 0x21, 0x21);
+      }
+}
+
+TEST_F(EffectLinesTest, TimerWaitsForCalmAndFollowsTheWaveCount) {
+  FilterDocument d(300, 200, neet::layerType32);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_TRUE(concent.Timer()->isActive()) << "the timer runs while the dialog is shown";
+    concent.UpDownWaveNum()->SetPosition(0);
+    concent.TimerTimer();
+    for (auto s : {TFormFilterConcent::kWavePower, TFormFilterConcent::kWavePhase}) {
+      EXPECT_FALSE(concent.Bar(s)->isEnabled());
+      EXPECT_FALSE(concent.ValueLabel(s)->isEnabled());
+    }
+    concent.UpDownWaveNum()->SetPosition(3);
+    concent.TimerTimer();
+    EXPECT_TRUE(concent.Bar(TFormFilterConcent::kWavePower)->isEnabled());
+
+    concent.Bar(TFormFilterConcent::kLen)->SetPosition(70);
+    EXPECT_TRUE(concent.StateChanged());
+    clock.Advance(799);
+    concent.TimerTimer();
+    EXPECT_TRUE(concent.StateChanged()) << "no full preview 799 ms after the change";
+    clock.Advance(2);
+    concent.TimerTimer();
+    EXPECT_FALSE(concent.StateChanged()) << "the full preview took the snapshot";
+    return platform::kModalCancel;
+  });
+  FilterConcentExecute();
+  EXPECT_FALSE(concent.Timer()->isActive());
+  EXPECT_EQ(d.undo.Count(), 0);
+  EXPECT_FALSE(d.Work().Active());
+}
+
+TEST_F(EffectLinesTest, ResetKeepsAntiAliasingCentreAndSeed) {
+  FilterDocument d(1001, 700, neet::layerType32);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(concent.CentreX(), 500);
+    EXPECT_EQ(concent.CentreY(), 350);
+    concent.CheckBoxAADraw()->setChecked(false);
+    // Drag the marker somewhere else.
+    QWidget* box = concent.PaintBox();
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 40), box->mapToGlobal(QPointF(30, 40)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    const double cx = concent.CentreX(), cy = concent.CentreY();
+    EXPECT_NE(cx, 500);
+    const int seed = concent.Seed();
+    concent.Bar(TFormFilterConcent::kWidth)->SetPosition(90);
+    concent.UpDownWaveNum()->SetPosition(7);
+    QTest::mouseClick(concent.ButtonReset(), Qt::LeftButton);
+    EXPECT_EQ(concent.Bar(TFormFilterConcent::kWidth)->Position(), 33);
+    EXPECT_EQ(concent.UpDownWaveNum()->Position(), 0);
+    EXPECT_EQ(concent.ValueLabel(TFormFilterConcent::kWidth)->text(), QStringLiteral("16.50 px / 0.70 mm"));
+    EXPECT_FALSE(concent.CheckBoxAADraw()->isChecked());
+    EXPECT_EQ(concent.CentreX(), cx);
+    EXPECT_EQ(concent.CentreY(), cy);
+    EXPECT_EQ(concent.Seed(), seed);
+    return platform::kModalCancel;
+  });
+  FilterConcentExecute();
+  concent.CheckBoxAADraw()->setChecked(true);
+}
+
+TEST_F(EffectLinesTest, CentreFollowsTheSelectionAndSurvivesThinDocuments) {
+  {
+    FilterDocument d(1001, 700, neet::layerType32);
+    d.Select(100, 60, 200, 200);
+    Open(d);
+    ModalDialog::SetModalAnswer([](ModalDialog&) { return platform::kModalCancel; });
+    FilterUniExecute();
+    EXPECT_EQ(uni.CentreX(), 200);
+    EXPECT_EQ(uni.CentreY(), 160);
+  }
+  FilterDocument thin(100, 30000, neet::layerType8);
+  Open(thin);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QWidget* box = concent.PaintBox();
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 20), box->mapToGlobal(QPointF(150, 20)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    EXPECT_TRUE(std::isfinite(concent.CentreX()) && std::isfinite(concent.CentreY()));
+    return platform::kModalCancel;
+  });
+  FilterConcentExecute();
+  EXPECT_GE(concent.Thumb().width, 1);
+}
+
+TEST_F(EffectLinesTest, PresetsAndTheHookedPresetList) {
+  FilterDocument d(300, 200, neet::layerType32);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QComboBox* type = ryusen.ComboBoxType();
+    // Wheel and arrows go to the form: the preset stays.
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down);
+    QWheelEvent wheel(QPointF(5, 5), type->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(type, &wheel);
+    EXPECT_EQ(type->currentIndex(), 0);
+
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    const int line[] = {100, 25, 25, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(ryusen.Bar(TFormFilterRyusen::Slider(i))->Position(), line[i]) << i;
+    EXPECT_EQ(ryusen.ComboBoxRad()->currentText(), QStringLiteral("0"));
+    EXPECT_FALSE(ryusen.CheckBoxNuki()->isChecked());
+    type->setCurrentIndex(0);
+    emit type->activated(0);
+    const int standard[] = {75, 33, 25, 20, 20, 0};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(ryusen.Bar(TFormFilterRyusen::Slider(i))->Position(), standard[i]) << i;
+    EXPECT_EQ(ryusen.ComboBoxRad()->currentText(), QStringLiteral("90"));
+    EXPECT_TRUE(ryusen.CheckBoxNuki()->isChecked());
+    return platform::kModalCancel;
+  });
+  FilterRyusenExecute();
+}
+
+TEST_F(EffectLinesTest, DirectionIsDraggedInTheBox) {
+  FilterDocument d(300, 200, neet::layerType32);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QWidget* box = ryusen.PaintBox();
+    const struct {
+      int x, y;
+      const char* text;
+    } cases[] = {{190, 146, "0"}, {100, 280, "90"}, {100, 5, "-90"}, {5, 146, "180"}};
+    for (const auto& c : cases) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(c.x, c.y), box->mapToGlobal(QPointF(c.x, c.y)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(box, &move);
+      EXPECT_EQ(ryusen.ComboBoxRad()->currentText(), QString::fromLatin1(c.text));
+    }
+    // Without the button nothing changes.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(190, 146), box->mapToGlobal(QPointF(190, 146)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &hover);
+    EXPECT_EQ(ryusen.ComboBoxRad()->currentText(), QStringLiteral("180"));
+    // Not an integer: 0 degrees, the text left as typed.
+    ryusen.ComboBoxRad()->setEditText(QStringLiteral("abc"));
+    EXPECT_EQ(ryusen.Rad(), 0);
+    EXPECT_EQ(ryusen.ComboBoxRad()->currentText(), QStringLiteral("abc"));
+    ryusen.ComboBoxRad()->setEditText(QStringLiteral("90"));
+    return platform::kModalCancel;
+  });
+  FilterRyusenExecute();
+}
+
+// On a 1-bit layer with halftone checked the coverage goes through the
+// 70-line screen at the document's resolution, drawn anti-aliased.
+TEST_F(EffectLinesTest, HalftoneOnAMonochromeLayerMatchesTheScreenFill) {
+  FilterDocument d(300, 200, neet::layerType1);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_TRUE(ryusen.CheckBoxHalftone()->isEnabled());
+    EXPECT_FALSE(ryusen.CheckBoxAADraw()->isEnabled());
+    ryusen.CheckBoxAADraw()->setChecked(false);
+    QTest::mouseClick(ryusen.CheckBoxHalftone(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ryusen.CheckBoxHalftone()->isChecked());
+    EXPECT_TRUE(ryusen.StatusBar()->currentMessage().startsWith(QStringLiteral("ハーフトーン処理で")));
+    return platform::kModalOk;
+  });
+  FilterRyusenExecute();
+  ryusen.CheckBoxHalftone()->setChecked(false);
+  ryusen.CheckBoxAADraw()->setChecked(true);
+  const std::vector<uint32_t> drawn = filter_test::Pixels(d.Layer().Image1());
+
+  // The oracle: the same lines as coverage, anti-aliased, through Fill1HT_.
+  FilterDocument o(300, 200, neet::layerType1);
+  neet::CImageTile8 coverage;
+  coverage.Resize(300, 200);
+  neet::CFilterRyusen line;
+  ryusen.GetLineInfo(line);
+  line.aaDraw = true;
+  neet::NRECT area(0, 0, 300, 200);
+  neet::Srand(uint32_t(ryusen.Seed()));
+  line.Rasterlize(&coverage, &area, 1.0, neet::TBpp8(255));
+  neet::CMangaAfter::Fill1HT_(shell.control.Color(), coverage, 70, o.doc.Dpi(), &o.doc, &o.undo, "x");
+  EXPECT_EQ(drawn, filter_test::Pixels(o.Layer().Image1()));
+  EXPECT_NE(drawn, filter_test::Pixels(FilterDocument(300, 200, neet::layerType1).Layer().Image1()));
+}
+
+TEST_F(EffectLinesTest, BurstTaperCentreFollowsBothSwitches) {
+  FilterDocument d(300, 200, neet::layerType32);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_TRUE(uni.Timer()->isActive());
+    EXPECT_TRUE(uni.TrackBarCenter()->isEnabled());
+    QTest::mouseClick(uni.CheckBoxOutside(), Qt::LeftButton);
+    EXPECT_FALSE(uni.TrackBarCenter()->isEnabled());
+    QTest::mouseClick(uni.CheckBoxInside(), Qt::LeftButton);
+    EXPECT_FALSE(uni.TrackBarCenter()->isEnabled());
+    uni.TrackBarCenter()->SetPosition(80);
+    QTest::mouseClick(uni.ButtonReset(), Qt::LeftButton);
+    EXPECT_TRUE(uni.CheckBoxOutside()->isChecked());
+    EXPECT_TRUE(uni.CheckBoxInside()->isChecked());
+    EXPECT_TRUE(uni.TrackBarCenter()->isEnabled());
+    EXPECT_EQ(uni.TrackBarCenter()->Position(), 50);
+    return platform::kModalCancel;
+  });
+  FilterUniExecute();
+  EXPECT_FALSE(uni.Timer()->isActive());
+}
+
+}  // namespace
