@@ -15,12 +15,13 @@
 #include "engine/view/manga_view.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_design.h"
+#include "app/brushlayer/brush_groups.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -54,10 +55,9 @@ constexpr int kPanelBrushHeight = 70;
 constexpr int kPanelPatternHeight = 90;
 constexpr int kPanelPatternHeightSmall = 24;
 constexpr int kPreviewX = 2, kPreviewY = 2, kPreviewW = 170, kPreviewH = 64;
-// Brush-window messages: the captions of the two pages, the refused tip.
+// Brush-window messages: the captions of the two pages.
 constexpr int kBrushCaption = 17;
 constexpr int kPatternCaption = 18;
-constexpr int kTipTooLarge = 24;
 
 // Shows the wait cursor for a scope, restored on every path.
 class WaitCursor {
@@ -131,6 +131,15 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
 
 TFormBrush::~TFormBrush() = default;
 
+TFormBrushDesign* TFormBrush::BrushDesign() {
+  if (!design_) {
+    design_ = std::make_unique<TFormBrushDesign>(parentWidget());
+    design_->SetSharedStamps(stamps_.get());
+  }
+  if (files_) design_->SetFolders(files_->BrushScriptFolder(), files_->BitmapBrushFolder());
+  return design_.get();
+}
+
 void TFormBrush::BuildMenus() {
   brushItem_ = mainMenuBrush_->addMenu(neet::ToQString(BrushStr(kBrushCaption)));
   brushItem_->setObjectName(QStringLiteral("BrushItem"));
@@ -151,6 +160,27 @@ void TFormBrush::BuildMenus() {
   patternItem_->menuAction()->setVisible(false);
   viewPatternItem_->menuAction()->setVisible(false);
 
+  const auto item = [this](const char* name, const char* caption, void (TFormBrush::*handler)()) {
+    QAction* action = brushItem_->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+  };
+  item("BrushAddItem", "追加...", &TFormBrush::BrushAddItemClick);
+  item("BrushAddBtiampItem", "追加（ビットマップブラシ）...", static_cast<void (TFormBrush::*)()>(&TFormBrush::AddBrushBitmap));
+  item("BrushAddScriptItem", "追加（スクリプト）...", &TFormBrush::AddBrushScript);
+  brushItem_->addSeparator();
+  item("BrushAddGroupItem", "グループの追加...", &TFormBrush::BrushAddGroupItemClick);
+  brushItem_->addSeparator();
+  brushCopyItem_ = item("BrushCopyItem", "複製", &TFormBrush::BrushCopyItemClick);
+  brushDeleteItem_ = item("BrushDeleteItem", "削除...", &TFormBrush::BrushDeleteItemClick);
+  brushItem_->addSeparator();
+  brushPrevItem_ = item("BrushPrevItem", "前のブラシ", &TFormBrush::OnPrevBrush);
+  brushNextItem_ = item("BrushNextItem", "次のブラシ", &TFormBrush::OnNextBrush);
+  brushItem_->addSeparator();
+  brushPropertyItem_ = item("BrushPropertyItem", "プロパティ...", &TFormBrush::BrushPropertyItemClick);
+  connect(brushItem_, &QMenu::aboutToShow, this, [this] { BrushItemClick(); });
+
   renameGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Rename Group..."));
   renameGroupItem_->setObjectName(QStringLiteral("RenameGroupItem"));
   deleteGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Delete Group"));
@@ -160,6 +190,10 @@ void TFormBrush::BuildMenus() {
   upperGroupItem_->setObjectName(QStringLiteral("UpperGroupItem"));
   lowerGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Move Group Lower"));
   lowerGroupItem_->setObjectName(QStringLiteral("LowerGroupItem"));
+  connect(renameGroupItem_, &QAction::triggered, this, [this] { RenameGroupItemClick(); });
+  connect(deleteGroupItem_, &QAction::triggered, this, [this] { DeleteGroupItemClick(); });
+  connect(upperGroupItem_, &QAction::triggered, this, [this] { UpperGroupItemClick(); });
+  connect(lowerGroupItem_, &QAction::triggered, this, [this] { LowerGroupItemClick(); });
 }
 
 void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& settingsFolder) {
@@ -322,25 +356,7 @@ neet::CBrushInfo* TFormBrush::CurrentBrush() {
 
 bool TFormBrush::LoadBitmapBrush(neet::CBrushInfo& brush) {
   if (!files_ || !neet::IsBareFileName(brush.bitmapFile)) return false;
-  const std::wstring path = files_->BitmapBrushFolder() + brush.bitmapFile;
-  // The header first: a huge picture would cost gigabytes to decode.
-  QImageReader header(neet::ToQString(path));
-  const QSize size = header.size();
-  if (size.isValid() && (size.width() > kMaxTipSide || size.height() > kMaxTipSide)) {
-    neet::ShowDialog(nullptr, BrushStr(kTipTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
-    return false;
-  }
-  neet::CImage32 tip;
-  std::wstring ext = neet::GetFileExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(), ::towlower);
-  if (!neet::LoadImageAuto(&tip, path, ext, nullptr)) return false;
-  if (tip.Width() > kMaxTipSide || tip.Height() > kMaxTipSide) {
-    neet::ShowDialog(nullptr, BrushStr(kTipTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
-    return false;
-  }
-  stamps_->Clear();
-  stamps_->Set(&tip, 0);
-  return true;
+  return LoadBitmapBrush(files_->BitmapBrushFolder() + brush.bitmapFile);
 }
 
 void TFormBrush::SetCurrentBrush() {
@@ -419,12 +435,14 @@ void TFormBrush::ListMouseUp(int x, int y, neet::TButtonType button) {
 void TFormBrush::ShowGroupMenu() {
   // The target is set, and the items enabled, before the menu opens.
   const int n = int(list_.groups.size());
-  const int g = list_.onGroup && list_.onItem >= 0 && list_.onItem < n ? list_.onItem : -1;
-  groupMenuTarget_ = g;
-  renameGroupItem_->setEnabled(g != -1);
-  deleteGroupItem_->setEnabled(g != -1 && list_.GetGroup(g).empty());
-  upperGroupItem_->setEnabled(g != -1 && n > 1 && g > 0);
-  lowerGroupItem_->setEnabled(g != -1 && n > 1 && g < n - 1);
+  const int pointed = list_.onGroup && list_.onItem >= 0 && list_.onItem < n ? list_.onItem : -1;
+  const brush_groups::GroupMenuState state =
+      brush_groups::GroupMenu(pointed, n, pointed != -1 && list_.GetGroup(pointed).empty());
+  groupMenuTarget_ = state.target;
+  renameGroupItem_->setEnabled(state.rename);
+  deleteGroupItem_->setEnabled(state.remove);
+  upperGroupItem_->setEnabled(state.up);
+  lowerGroupItem_->setEnabled(state.down);
   popupMenuBrush_->popup(QCursor::pos());
 }
 
@@ -433,7 +451,7 @@ void TFormBrush::ListDoubleClick() {
   list_.OnDoubleClick();
   bool isGroup = false;
   const int i = list_.GetIndex(list_.pointerY, &isGroup);
-  if (i != -1 && !isGroup && PropPopupBrush) PropPopupBrush();
+  if (i != -1 && !isGroup) PropPopupBrush();
 }
 
 void TFormBrush::UpdateBrushCursor() {
@@ -443,7 +461,7 @@ void TFormBrush::UpdateBrushCursor() {
 bool TFormBrush::eventFilter(QObject* watched, QEvent* event) {
   if (watched == paintBoxBrush_) {
     if (event->type() == QEvent::MouseMove) UpdateBrushCursor();
-    if (event->type() == QEvent::MouseButtonPress && CurrentBrush() && PropPopupBrush) PropPopupBrush();
+    if (event->type() == QEvent::MouseButtonPress && CurrentBrush()) PropPopupBrush();
   } else if (watched == panelBrush_ && event->type() == QEvent::Resize) {
     // The preview box keeps its margins as the window is resized.
     paintBoxBrush_->setGeometry(kPreviewX, kPreviewY, std::max(panelBrush_->width() - (kClientWidth - kPreviewW), 1),
@@ -487,11 +505,10 @@ bool TFormBrush::IsBrushScriptFile(const std::wstring& path) {
 void TFormBrush::DropFiles(const std::vector<std::wstring>& paths) {
   if (paths.empty() || page_ != 0) return;
   const std::wstring& path = paths.front();
-  if (IsBrushScriptFile(path)) {
-    if (DropBrushScript) DropBrushScript(path);
-  } else if (AddBrushBitmap) {
-    AddBrushBitmap(path);
-  }
+  if (IsBrushScriptFile(path))
+    DropBrushScript(path);
+  else
+    DropBitmapBrush(path);
 }
 
 void TFormBrush::dragEnterEvent(QDragEnterEvent* event) {
