@@ -17,7 +17,10 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_brush_design.h"
 #include "app/brushlayer/brush_groups.h"
+#include "app/windows/form_move_item.h"
+#include "app/windows/form_texture_name.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -37,6 +40,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
@@ -105,7 +109,24 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
   panelPattern_->setObjectName(QStringLiteral("PanelPattern"));
   panelPattern_->setFixedHeight(kPanelPatternHeight);
   panelPattern_->hide();
+  comboBoxPattern_ = new QComboBox(panelPattern_);
+  comboBoxPattern_->setObjectName(QStringLiteral("ComboBoxPattern"));
+  comboBoxPattern_->setGeometry(2, 1, 164, 21);
+  comboBoxPattern_->setMaxVisibleItems(20);
+  comboBoxPattern_->setFocusPolicy(Qt::ClickFocus);
+  paintBoxPattern_ = new platform::ImageDisplayWidget(panelPattern_);
+  paintBoxPattern_->setObjectName(QStringLiteral("PaintBoxPattern"));
+  paintBoxPattern_->setGeometry(kPreviewX, 24, kPreviewW, kPanelPatternHeight - 24 - 2);
+  paintBoxPattern_->setMouseTracking(true);
+  paintBoxPattern_->installEventFilter(this);
+  panelPattern_->installEventFilter(this);
   layout->addWidget(panelPattern_);
+  connect(comboBoxPattern_, &QComboBox::activated, this, [this] { ComboBoxPatternSelect(); });
+  // The wheel and the shortcut keys reach the window while the combo has the
+  // focus.
+  patternHook_ = new CHookMessage();
+  patternHook_->setParent(this);
+  patternHook_->Set(this, comboBoxPattern_, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
 
   listHost_ = new platform::PanelWidget(this);
   listHost_->setObjectName(QStringLiteral("ListBrush"));
@@ -121,7 +142,10 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
   c.up = [this](int x, int y, neet::TButtonType b) { ListMouseUp(x, y, b); };
   c.doubleClick = [this](int, int, neet::TButtonType) { ListDoubleClick(); };
   c.wheel = [this](int, int, int delta) { ForwardWheel(delta, QCursor::pos()); };
-  c.scrolled = [this](int) { UpdateView(); };
+  c.scrolled = [this](int) {
+    UpdateView();
+    if (page_ == 1) UpdatePatternListState();
+  };
   listHost_->SetCallbacks(c);
 
   popupMenuBrush_ = new QMenu(this);
@@ -159,6 +183,51 @@ void TFormBrush::BuildMenus() {
   });
   patternItem_->menuAction()->setVisible(false);
   viewPatternItem_->menuAction()->setVisible(false);
+
+  const auto patternItem = [this](const char* name, const char* caption, void (TFormBrush::*handler)()) {
+    QAction* action = patternItem_->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+  };
+  patternItem("PatternAddFileItem", "追加（ファイルから）...", &TFormBrush::TextureAddDialog);
+  patternAddDocumentItem_ =
+      patternItem("PatternAddDocumentItem", "追加（キャンバスから）", &TFormBrush::PatternAddDocumentItemClick);
+  patternItem_->addSeparator();
+  patternMoveItem_ = patternItem("PatternMoveItem", "移動...", &TFormBrush::PatternMoveItemClick);
+  patternNameItem_ = patternItem("PatternNameItem", "名前の変更...", &TFormBrush::PatternNameItemClick);
+  patternItem_->addSeparator();
+  patternItem("PatternFolderOpenItem", "パターンフォルダを開く...", &TFormBrush::PatternFolderOpenItemClick);
+  patternItem("PatternFolderCreateItem", "パターンフォルダの作成...", &TFormBrush::PatternFolderCreateItemClick);
+  patternItem_->addSeparator();
+  patternDeleteItem_ = patternItem("PatternDeleteItem", "削除", &TFormBrush::PatternDeleteItemClick);
+  connect(patternItem_, &QMenu::aboutToShow, this, [this] { PatternItemClick(); });
+
+  const char* const modeNames[3] = {"ViewPatternNormalItem", "ViewPatternListItem", "ViewPatternCatalogueItem"};
+  const char* const modeCaptions[3] = {"通常", "リスト", "カタログ"};
+  for (int mode = 0; mode < 3; ++mode) {
+    QAction* action = viewPatternItem_->addAction(QString::fromUtf8(modeCaptions[mode]));
+    action->setObjectName(QString::fromLatin1(modeNames[mode]));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, mode] {
+      patternViewMode_ = mode;
+      textureView_.SetMode(mode);
+      FormResize();
+    });
+    viewPatternModeItems_[mode] = action;
+  }
+  viewPatternItem_->addSeparator();
+  viewPatternPreviewItem_ = viewPatternItem_->addAction(QStringLiteral("プレビュー表示"));
+  viewPatternPreviewItem_->setObjectName(QStringLiteral("ViewPatternPreviewItem"));
+  viewPatternPreviewItem_->setCheckable(true);
+  connect(viewPatternPreviewItem_, &QAction::triggered, this, [this] {
+    patternPreview_ = !patternPreview_;
+    UpdatePatternPanel();
+  });
+  connect(viewPatternItem_, &QMenu::aboutToShow, this, [this] {
+    for (int mode = 0; mode < 3; ++mode) viewPatternModeItems_[mode]->setChecked(textureView_.Mode() == mode);
+    viewPatternPreviewItem_->setChecked(patternPreview_);
+  });
 
   const auto item = [this](const char* name, const char* caption, void (TFormBrush::*handler)()) {
     QAction* action = brushItem_->addAction(QString::fromUtf8(caption));
@@ -233,6 +302,15 @@ void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& 
     if (entry) entry->material = stamps_.get();
   list_.previewOn = brushPreview_;
   list_.SetActiveIndex(active);
+
+  slots_.fill(PatternSlot{});
+  textureView_.Initialize(listHost_->VScrollBar(), 0, &textures_);
+  textureView_.SetMode(patternViewMode_);
+  neet::NCreateFolder(settingsFolder + L"pattern");
+  patterns_ = std::make_unique<PatternLibrary>(settingsFolder + L"pattern/");
+  ListUpTextureFolder(true);
+  ListUpTexture(0);
+  comboBoxPattern_->setCurrentIndex(comboBoxPattern_->count() > 0 ? 0 : -1);
   UpdateBrushPanel();
   if (Shown()) ShowTool();
 }
@@ -266,11 +344,13 @@ void TFormBrush::resizeEvent(QResizeEvent* event) {
 
 void TFormBrush::FormResize() {
   if (!files_) return;  // not created yet
+  const QSize area = listHost_->Display()->size();
   if (page_ != 0) {
+    textureView_.OnResize(std::max(area.width(), 1), std::max(area.height(), 1),
+                          std::max(paintBoxPattern_->width(), 1), std::max(paintBoxPattern_->height(), 1));
     UpdateView();
     return;
   }
-  const QSize area = listHost_->Display()->size();
   list_.OnResize(std::max(area.width(), 1), std::max(area.height(), 1), std::max(paintBoxBrush_->width(), 1),
                  std::max(paintBoxBrush_->height(), 1));
   if (brushPreview_) list_.UpdateBrushPreview();
@@ -295,12 +375,8 @@ void TFormBrush::UpdateView() {
     list_.UpdateView(listHost_->Display(), Dim());
     if (brushPreview_) list_.previewImage.Display(paintBoxBrush_);
   } else {
-    // The pattern list is the pattern library's; until it draws here the
-    // brush rows must not stay on show where presses no longer reach them.
-    const QSize area = listHost_->Display()->size();
-    neet::CImageViewWin32 blank(std::max(area.width(), 1), std::max(area.height(), 1));
-    blank.Fill(neet::Bpp32(0xfff0f0f0));
-    blank.Display(listHost_->Display());
+    textureView_.UpdateView(listHost_->Display());
+    if (patternPreview_) textureView_.PreviewImage().Display(paintBoxPattern_);
   }
   UpdateControl();
 }
@@ -312,7 +388,13 @@ void TFormBrush::UpdateCaption() {
 
 void TFormBrush::UpdateControl() {
   if (page_ != 0) {
-    UpdateCaption();
+    const int hovered = textureView_.PointedIndex();
+    if (hovered < 0 || size_t(hovered) >= textures_.size() || !cursorInside_) {
+      UpdateCaption();
+    } else if (textureView_.Mode() != 1) {
+      const QString name = neet::ToQString(textures_[size_t(hovered)].name);
+      if (windowTitle() != name) setWindowTitle(name);
+    }
     return;
   }
   const int n = int(brushes_.size());
@@ -336,6 +418,7 @@ void TFormBrush::ChangeMode(int page) {
     const bool brushPage = page == 0;
     panelPattern_->setVisible(!brushPage);
     panelPattern_->setFixedHeight(patternPreview_ ? kPanelPatternHeight : kPanelPatternHeightSmall);
+    paintBoxPattern_->setVisible(patternPreview_);
     panelBrush_->setVisible(brushPage && brushPreview_);
     brushItem_->menuAction()->setVisible(brushPage);
     viewBrushItem_->menuAction()->setVisible(brushPage);
@@ -410,12 +493,19 @@ void TFormBrush::ListMouseDown(int x, int y, neet::TButtonType button) {
       result = list_.OnMouseDown(x, y, neet::TButtonType(pressedKind_));
     }
     if ((result.first & 0xff) == 1) TakeActiveBrush();
+  } else {
+    const int64_t result = textureView_.OnMouseDown(x, y, neet::TButtonType(pressedKind_));
+    FormUpdate2(int(result & 0xffffffff));
+    UpdatePatternListState();
   }
   UpdateView();
 }
 
 void TFormBrush::ListMouseMove(int x, int y) {
-  if (page_ == 0) list_.OnMouseMove(x, y, neet::TButtonType(pressedKind_));
+  if (page_ == 0)
+    list_.OnMouseMove(x, y, neet::TButtonType(pressedKind_));
+  else
+    textureView_.OnMouseMove(x, y, neet::TButtonType(pressedKind_));
   cursorInside_ = true;
   UpdateView();
   UpdateControl();
@@ -429,6 +519,7 @@ void TFormBrush::ListMouseUp(int x, int y, neet::TButtonType button) {
     if (button == neet::btnRight) ShowGroupMenu();
     return;
   }
+  textureView_.OnMouseUp(x, y, neet::TButtonType(pressedKind_));
   UpdateView();
 }
 
@@ -462,6 +553,14 @@ bool TFormBrush::eventFilter(QObject* watched, QEvent* event) {
   if (watched == paintBoxBrush_) {
     if (event->type() == QEvent::MouseMove) UpdateBrushCursor();
     if (event->type() == QEvent::MouseButtonPress && CurrentBrush()) PropPopupBrush();
+  } else if (watched == paintBoxPattern_) {
+    if (event->type() == QEvent::MouseMove) UpdateTextureCursor();
+    const int active = textureView_.ActiveIndex();
+    if (event->type() == QEvent::MouseButtonPress && active >= 0 && size_t(active) < textures_.size())
+      FormUpdate2(2);
+  } else if (watched == panelPattern_ && event->type() == QEvent::Resize) {
+    paintBoxPattern_->setGeometry(kPreviewX, 24, std::max(panelPattern_->width() - 2 * kPreviewX, 1),
+                                  std::max(panelPattern_->height() - 24 - 2, 1));
   } else if (watched == panelBrush_ && event->type() == QEvent::Resize) {
     // The preview box keeps its margins as the window is resized.
     paintBoxBrush_->setGeometry(kPreviewX, kPreviewY, std::max(panelBrush_->width() - (kClientWidth - kPreviewW), 1),
@@ -490,6 +589,7 @@ void TFormBrush::CheckCursorInside() {
   if (cursorInside_ && !inside) {
     list_.SetOnIndex(-1);
     list_.SetOnIndexGroup(-1);
+    textureView_.SetOnIndex(-1);
     UpdateCaption();
     UpdateView();
   }
@@ -503,7 +603,11 @@ bool TFormBrush::IsBrushScriptFile(const std::wstring& path) {
 }
 
 void TFormBrush::DropFiles(const std::vector<std::wstring>& paths) {
-  if (paths.empty() || page_ != 0) return;
+  if (paths.empty()) return;
+  if (page_ != 0) {
+    DropPatterns(paths);
+    return;
+  }
   const std::wstring& path = paths.front();
   if (IsBrushScriptFile(path))
     DropBrushScript(path);

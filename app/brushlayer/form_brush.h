@@ -5,8 +5,8 @@
 // current brush. The "Brush" menu and the group pop-up menu add, duplicate,
 // delete and edit brushes (through the design dialog) and manage groups;
 // scripts and pictures become brushes from the menu or by dropping. The
-// pattern page belongs to the pattern library; the page follows the current
-// tool.
+// pattern page shows the pattern library (pattern_library.h) by group, with
+// its "Pattern" and "View" menus; the page follows the current tool.
 //
 // The list holds its entries by shared pointer and the drawing state draws
 // with the active entry itself (not a copy), so the brush-control sliders
@@ -17,23 +17,30 @@
 // drawn with after it is freed.
 //
 // Settings section "BrushWindow": Left, Top, Width, Height (outer frame),
-// Visible, BrushPreview (PatternViewMode and PatternPreview are the pattern
-// library's and are kept as read).
+// Visible, BrushPreview, PatternViewMode, PatternPreview.
 #include "engine/panels/brush_list_view.h"
+#include "engine/panels/texture_view.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/brushlayer/brush_list_files.h"
+#include "app/brushlayer/pattern_library.h"
 #include "platform/qt/tool_window.h"
 
 class QAction;
 class QMenu;
 class QMenuBar;
+class QComboBox;
 class QScrollBar;
 class TFormBrushDesign;
+class CHookMessage;
+class TFormMoveItem;
+class TFormTextureName;
 
 namespace neet {
 class CConfigFile;
@@ -134,6 +141,54 @@ class TFormBrush : public platform::ToolWindow {
   // when at least one tip was loaded. A tip over the size limit is reported.
   bool LoadBitmapBrush(const std::wstring& path);
 
+  // ---- Pattern page (form_brush_patterns.cpp) ----
+
+  // The groups, with the default ones on a first start; the combo follows.
+  void ListUpTextureFolder(bool defaults);
+  // The patterns of group g (or of the group chosen in the combo), pattern
+  // 0 active.
+  void ListUpTexture(int g);
+  void ListUpTexture();
+  std::wstring TextureFolder(int g) const;
+  void ComboBoxPatternSelect();
+  // Remembers the active pattern and scroll position of the shown group.
+  void UpdatePatternListState();
+  void UpdateTextureCursor();
+  // The pattern list's answer to a press: 1 a new active pattern, 2 the
+  // active one pressed again.
+  void FormUpdate2(int code);
+  void UpdatePatternPanel();
+  void PatternItemClick();
+  void TextureAddDialog();
+  void PatternAddDocumentItemClick();
+  void PatternMoveItemClick();
+  void MoveTexture(int group);
+  void PatternNameItemClick();
+  void PatternFolderOpenItemClick();
+  void PatternFolderCreateItemClick();
+  void PatternDeleteItemClick();
+  // Adds a decoded picture's file to the shown group; false, with the
+  // reason shown, when it is not added.
+  bool AddTexture(const neet::CImage32& image, const std::wstring& path);
+  // Pictures dropped on the pattern page.
+  void DropPatterns(const std::vector<std::wstring>& paths);
+
+  std::vector<neet::CTextureInfo>& Textures() { return textures_; }
+  neet::CMangaTextureView& TextureView() { return textureView_; }
+  PatternLibrary* Patterns() { return patterns_.get(); }
+  QComboBox* ComboBoxPattern() const { return comboBoxPattern_; }
+  platform::ImageDisplayWidget* PaintBoxPattern() const { return paintBoxPattern_; }
+  QMenu* PatternMenu() const { return patternItem_; }
+  QMenu* ViewPatternMenu() const { return viewPatternItem_; }
+  TFormTextureName* TextureNameDialog();
+  TFormMoveItem* MoveItemDialog();
+  struct PatternSlot {
+    int32_t active = 0;
+    int32_t scroll = 0;
+  };
+  static constexpr int kPatternSlots = 64;
+  const PatternSlot& Slot(int g) const { return slots_[size_t(g)]; }
+
   // The design dialog, made on first use and kept.
   TFormBrushDesign* BrushDesign();
   neet::CStrokeMaterialMulti* Stamps() const { return stamps_.get(); }
@@ -184,6 +239,13 @@ class TFormBrush : public platform::ToolWindow {
   std::unique_ptr<neet::CStrokeMaterialMulti> stamps_;
   std::unique_ptr<BrushListFiles> files_;
   std::unique_ptr<TFormBrushDesign> design_;
+  std::unique_ptr<PatternLibrary> patterns_;
+  std::vector<neet::CTextureInfo> textures_;
+  neet::CMangaTextureView textureView_;
+  std::array<PatternSlot, kPatternSlots> slots_{};
+  std::unique_ptr<TFormTextureName> textureName_;
+  std::unique_ptr<TFormMoveItem> moveItem_;
+  CHookMessage* patternHook_;
   // The entries the stroke definition may still point at (the current one
   // and, while a stroke runs, the one it started with).
   std::vector<std::shared_ptr<neet::CBrushInfo>> strokeEntries_;
@@ -212,6 +274,14 @@ class TFormBrush : public platform::ToolWindow {
   QWidget* panelBrush_;
   platform::ImageDisplayWidget* paintBoxBrush_;
   QWidget* panelPattern_;
+  QComboBox* comboBoxPattern_;
+  platform::ImageDisplayWidget* paintBoxPattern_;
+  QAction* patternDeleteItem_;
+  QAction* patternNameItem_;
+  QAction* patternMoveItem_;
+  QAction* patternAddDocumentItem_;
+  QAction* viewPatternModeItems_[3];
+  QAction* viewPatternPreviewItem_;
   platform::PanelWidget* listHost_;
   QMenu* popupMenuBrush_;
   QAction* renameGroupItem_;
