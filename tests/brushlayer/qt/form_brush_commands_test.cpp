@@ -25,13 +25,8 @@ namespace {
 using namespace form_brush_testing;
 namespace fs = std::filesystem;
 
-class FormBrushCommandsTest : public FormBrushTest {
+class FormBrushCommandsTest : public FormBrushDialogsTest {
  protected:
-  FormBrushCommandsTest() { FormName = &nameDialog; }
-  ~FormBrushCommandsTest() override {
-    platform::ModalDialog::SetModalAnswer(nullptr);
-    FormName = nullptr;
-  }
   // Every dialog is answered by answer(dialog), counted.
   void Answer(std::function<int(platform::ModalDialog&)> answer) {
     platform::ModalDialog::SetModalAnswer([this, answer](platform::ModalDialog& d) {
@@ -68,7 +63,6 @@ class FormBrushCommandsTest : public FormBrushTest {
     return path;
   }
 
-  TFormName nameDialog;
   int shown = 0;
 };
 

@@ -23,10 +23,13 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
 #include "app/settings/main_config.h"
+#include "app/windows/form_name.h"
 #include "engine/base/messages/messages_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
+#include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/window_placement.h"
 #include "tests/support/temp_dir.h"
@@ -128,6 +131,18 @@ class FormBrushTest : public ::testing::Test {
   FakeShell shell;
   neet::CMangaTool savedTool;
   TFormBrush form{nullptr};
+};
+
+// With the name dialog the commands ask through; every modal answer a test
+// installs is withdrawn at its end.
+class FormBrushDialogsTest : public FormBrushTest {
+ protected:
+  FormBrushDialogsTest() { FormName = &nameDialog; }
+  ~FormBrushDialogsTest() override {
+    platform::ModalDialog::SetModalAnswer(nullptr);
+    FormName = nullptr;
+  }
+  TFormName nameDialog;
 };
 
 }  // namespace form_brush_testing

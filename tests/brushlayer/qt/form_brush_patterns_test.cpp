@@ -24,13 +24,8 @@ namespace {
 using namespace form_brush_testing;
 namespace fs = std::filesystem;
 
-class FormBrushPatternsTest : public FormBrushTest {
+class FormBrushPatternsTest : public FormBrushDialogsTest {
  protected:
-  FormBrushPatternsTest() { FormName = &nameDialog; }
-  ~FormBrushPatternsTest() override {
-    platform::ModalDialog::SetModalAnswer(nullptr);
-    FormName = nullptr;
-  }
   void CreatePatternPage() {
     Create();
     neet::MangaTool().SetSelectRect();
@@ -54,7 +49,6 @@ class FormBrushPatternsTest : public FormBrushTest {
     EXPECT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
     return path.wstring();
   }
-  TFormName nameDialog;
 };
 
 TEST_F(FormBrushPatternsTest, FirstStartShowsTheDefaultGroups) {
