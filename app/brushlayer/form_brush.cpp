@@ -15,12 +15,16 @@
 #include "engine/view/manga_view.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_design.h"
+#include "app/brushlayer/brush_groups.h"
+#include "app/windows/form_move_item.h"
+#include "app/windows/form_texture_name.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -36,6 +40,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
@@ -55,10 +60,9 @@ constexpr int kPanelBrushHeight = 70;
 constexpr int kPanelPatternHeight = 90;
 constexpr int kPanelPatternHeightSmall = 24;
 constexpr int kPreviewX = 2, kPreviewY = 2, kPreviewW = 170, kPreviewH = 64;
-// Brush-window messages: the captions of the two pages, the refused tip.
+// Brush-window messages: the captions of the two pages.
 constexpr int kBrushCaption = 17;
 constexpr int kPatternCaption = 18;
-constexpr int kTipTooLarge = 24;
 
 // Shows the wait cursor for a scope, restored on every path.
 class WaitCursor {
@@ -106,7 +110,24 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
   panelPattern_->setObjectName(QStringLiteral("PanelPattern"));
   panelPattern_->setFixedHeight(kPanelPatternHeight);
   panelPattern_->hide();
+  comboBoxPattern_ = new QComboBox(panelPattern_);
+  comboBoxPattern_->setObjectName(QStringLiteral("ComboBoxPattern"));
+  comboBoxPattern_->setGeometry(2, 1, 164, 21);
+  comboBoxPattern_->setMaxVisibleItems(20);
+  comboBoxPattern_->setFocusPolicy(Qt::ClickFocus);
+  paintBoxPattern_ = new platform::ImageDisplayWidget(panelPattern_);
+  paintBoxPattern_->setObjectName(QStringLiteral("PaintBoxPattern"));
+  paintBoxPattern_->setGeometry(kPreviewX, 24, kPreviewW, kPanelPatternHeight - 24 - 2);
+  paintBoxPattern_->setMouseTracking(true);
+  paintBoxPattern_->installEventFilter(this);
+  panelPattern_->installEventFilter(this);
   layout->addWidget(panelPattern_);
+  connect(comboBoxPattern_, &QComboBox::activated, this, [this] { ComboBoxPatternSelect(); });
+  // The wheel and the shortcut keys reach the window while the combo has the
+  // focus.
+  patternHook_ = new CHookMessage();
+  patternHook_->setParent(this);
+  patternHook_->Set(this, comboBoxPattern_, CHookMessage::kWheel | CHookMessage::kKeyDown | CHookMessage::kKeyUp);
 
   listHost_ = new platform::PanelWidget(this);
   listHost_->setObjectName(QStringLiteral("ListBrush"));
@@ -122,7 +143,10 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
   c.up = [this](int x, int y, neet::TButtonType b) { ListMouseUp(x, y, b); };
   c.doubleClick = [this](int, int, neet::TButtonType) { ListDoubleClick(); };
   c.wheel = [this](int, int, int delta) { ForwardWheel(delta, QCursor::pos()); };
-  c.scrolled = [this](int) { UpdateView(); };
+  c.scrolled = [this](int) {
+    UpdateView();
+    if (page_ == 1) UpdatePatternListState();
+  };
   listHost_->SetCallbacks(c);
 
   popupMenuBrush_ = new QMenu(this);
@@ -131,6 +155,15 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
 }
 
 TFormBrush::~TFormBrush() = default;
+
+TFormBrushDesign* TFormBrush::BrushDesign() {
+  if (!design_) {
+    design_ = std::make_unique<TFormBrushDesign>(parentWidget());
+    design_->SetSharedStamps(stamps_.get());
+  }
+  if (files_) design_->SetFolders(files_->BrushScriptFolder(), files_->BitmapBrushFolder());
+  return design_.get();
+}
 
 void TFormBrush::BuildMenus() {
   brushItem_ = mainMenuBrush_->addMenu(neet::ToQString(BrushStr(kBrushCaption)));
@@ -152,6 +185,72 @@ void TFormBrush::BuildMenus() {
   patternItem_->menuAction()->setVisible(false);
   viewPatternItem_->menuAction()->setVisible(false);
 
+  const auto patternItem = [this](const char* name, const char* caption, void (TFormBrush::*handler)()) {
+    QAction* action = patternItem_->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+  };
+  patternItem("PatternAddFileItem", "追加（ファイルから）...", &TFormBrush::TextureAddDialog);
+  patternAddDocumentItem_ =
+      patternItem("PatternAddDocumentItem", "追加（キャンバスから）", &TFormBrush::PatternAddDocumentItemClick);
+  patternItem_->addSeparator();
+  patternMoveItem_ = patternItem("PatternMoveItem", "移動...", &TFormBrush::PatternMoveItemClick);
+  patternNameItem_ = patternItem("PatternNameItem", "名前の変更...", &TFormBrush::PatternNameItemClick);
+  patternItem_->addSeparator();
+  patternItem("PatternFolderOpenItem", "パターンフォルダを開く...", &TFormBrush::PatternFolderOpenItemClick);
+  patternItem("PatternFolderCreateItem", "パターンフォルダの作成...", &TFormBrush::PatternFolderCreateItemClick);
+  patternItem_->addSeparator();
+  patternDeleteItem_ = patternItem("PatternDeleteItem", "削除", &TFormBrush::PatternDeleteItemClick);
+  connect(patternItem_, &QMenu::aboutToShow, this, [this] { PatternItemClick(); });
+
+  const char* const modeNames[3] = {"ViewPatternNormalItem", "ViewPatternListItem", "ViewPatternCatalogueItem"};
+  const char* const modeCaptions[3] = {"通常", "リスト", "カタログ"};
+  for (int mode = 0; mode < 3; ++mode) {
+    QAction* action = viewPatternItem_->addAction(QString::fromUtf8(modeCaptions[mode]));
+    action->setObjectName(QString::fromLatin1(modeNames[mode]));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, mode] {
+      patternViewMode_ = mode;
+      textureView_.SetMode(mode);
+      FormResize();
+    });
+    viewPatternModeItems_[mode] = action;
+  }
+  viewPatternItem_->addSeparator();
+  viewPatternPreviewItem_ = viewPatternItem_->addAction(QStringLiteral("プレビュー表示"));
+  viewPatternPreviewItem_->setObjectName(QStringLiteral("ViewPatternPreviewItem"));
+  viewPatternPreviewItem_->setCheckable(true);
+  connect(viewPatternPreviewItem_, &QAction::triggered, this, [this] {
+    patternPreview_ = !patternPreview_;
+    UpdatePatternPanel();
+  });
+  connect(viewPatternItem_, &QMenu::aboutToShow, this, [this] {
+    for (int mode = 0; mode < 3; ++mode) viewPatternModeItems_[mode]->setChecked(textureView_.Mode() == mode);
+    viewPatternPreviewItem_->setChecked(patternPreview_);
+  });
+
+  const auto item = [this](const char* name, const char* caption, void (TFormBrush::*handler)()) {
+    QAction* action = brushItem_->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+  };
+  item("BrushAddItem", "追加...", &TFormBrush::BrushAddItemClick);
+  item("BrushAddBtiampItem", "追加（ビットマップブラシ）...", static_cast<void (TFormBrush::*)()>(&TFormBrush::AddBrushBitmap));
+  item("BrushAddScriptItem", "追加（スクリプト）...", &TFormBrush::AddBrushScript);
+  brushItem_->addSeparator();
+  item("BrushAddGroupItem", "グループの追加...", &TFormBrush::BrushAddGroupItemClick);
+  brushItem_->addSeparator();
+  brushCopyItem_ = item("BrushCopyItem", "複製", &TFormBrush::BrushCopyItemClick);
+  brushDeleteItem_ = item("BrushDeleteItem", "削除...", &TFormBrush::BrushDeleteItemClick);
+  brushItem_->addSeparator();
+  brushPrevItem_ = item("BrushPrevItem", "前のブラシ", &TFormBrush::OnPrevBrush);
+  brushNextItem_ = item("BrushNextItem", "次のブラシ", &TFormBrush::OnNextBrush);
+  brushItem_->addSeparator();
+  brushPropertyItem_ = item("BrushPropertyItem", "プロパティ...", &TFormBrush::BrushPropertyItemClick);
+  connect(brushItem_, &QMenu::aboutToShow, this, [this] { BrushItemClick(); });
+
   renameGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Rename Group..."));
   renameGroupItem_->setObjectName(QStringLiteral("RenameGroupItem"));
   deleteGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Delete Group"));
@@ -161,6 +260,10 @@ void TFormBrush::BuildMenus() {
   upperGroupItem_->setObjectName(QStringLiteral("UpperGroupItem"));
   lowerGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Move Group Lower"));
   lowerGroupItem_->setObjectName(QStringLiteral("LowerGroupItem"));
+  connect(renameGroupItem_, &QAction::triggered, this, [this] { RenameGroupItemClick(); });
+  connect(deleteGroupItem_, &QAction::triggered, this, [this] { DeleteGroupItemClick(); });
+  connect(upperGroupItem_, &QAction::triggered, this, [this] { UpperGroupItemClick(); });
+  connect(lowerGroupItem_, &QAction::triggered, this, [this] { LowerGroupItemClick(); });
 }
 
 void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& settingsFolder) {
@@ -200,6 +303,15 @@ void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& 
     if (entry) entry->material = stamps_.get();
   list_.previewOn = brushPreview_;
   list_.SetActiveIndex(active);
+
+  slots_.fill(PatternSlot{});
+  textureView_.Initialize(listHost_->VScrollBar(), 0, &textures_);
+  textureView_.SetMode(patternViewMode_);
+  neet::NCreateFolder(settingsFolder + L"pattern");
+  patterns_ = std::make_unique<PatternLibrary>(settingsFolder + L"pattern/");
+  ListUpTextureFolder(true);
+  ListUpTexture(0);
+  comboBoxPattern_->setCurrentIndex(comboBoxPattern_->count() > 0 ? 0 : -1);
   UpdateBrushPanel();
   if (Shown()) ShowTool();
 }
@@ -243,11 +355,13 @@ void TFormBrush::resizeEvent(QResizeEvent* event) {
 
 void TFormBrush::FormResize() {
   if (!files_) return;  // not created yet
+  const QSize area = listHost_->Display()->size();
   if (page_ != 0) {
+    textureView_.OnResize(std::max(area.width(), 1), std::max(area.height(), 1),
+                          std::max(paintBoxPattern_->width(), 1), std::max(paintBoxPattern_->height(), 1));
     UpdateView();
     return;
   }
-  const QSize area = listHost_->Display()->size();
   list_.OnResize(std::max(area.width(), 1), std::max(area.height(), 1), std::max(paintBoxBrush_->width(), 1),
                  std::max(paintBoxBrush_->height(), 1));
   if (brushPreview_) list_.UpdateBrushPreview();
@@ -272,12 +386,8 @@ void TFormBrush::UpdateView() {
     list_.UpdateView(listHost_->Display(), Dim());
     if (brushPreview_) list_.previewImage.Display(paintBoxBrush_);
   } else {
-    // The pattern list is the pattern library's; until it draws here the
-    // brush rows must not stay on show where presses no longer reach them.
-    const QSize area = listHost_->Display()->size();
-    neet::CImageViewWin32 blank(std::max(area.width(), 1), std::max(area.height(), 1));
-    blank.Fill(neet::Bpp32(0xfff0f0f0));
-    blank.Display(listHost_->Display());
+    textureView_.UpdateView(listHost_->Display());
+    if (patternPreview_) textureView_.PreviewImage().Display(paintBoxPattern_);
   }
   UpdateControl();
 }
@@ -289,7 +399,13 @@ void TFormBrush::UpdateCaption() {
 
 void TFormBrush::UpdateControl() {
   if (page_ != 0) {
-    UpdateCaption();
+    const int hovered = textureView_.PointedIndex();
+    if (hovered < 0 || size_t(hovered) >= textures_.size() || !cursorInside_) {
+      UpdateCaption();
+    } else if (textureView_.Mode() != 1) {
+      const QString name = neet::ToQString(textures_[size_t(hovered)].name);
+      if (windowTitle() != name) setWindowTitle(name);
+    }
     return;
   }
   const int n = int(brushes_.size());
@@ -313,6 +429,7 @@ void TFormBrush::ChangeMode(int page) {
     const bool brushPage = page == 0;
     panelPattern_->setVisible(!brushPage);
     panelPattern_->setFixedHeight(patternPreview_ ? kPanelPatternHeight : kPanelPatternHeightSmall);
+    paintBoxPattern_->setVisible(patternPreview_);
     panelBrush_->setVisible(brushPage && brushPreview_);
     brushItem_->menuAction()->setVisible(brushPage);
     viewBrushItem_->menuAction()->setVisible(brushPage);
@@ -333,25 +450,7 @@ neet::CBrushInfo* TFormBrush::CurrentBrush() {
 
 bool TFormBrush::LoadBitmapBrush(neet::CBrushInfo& brush) {
   if (!files_ || !neet::IsBareFileName(brush.bitmapFile)) return false;
-  const std::wstring path = files_->BitmapBrushFolder() + brush.bitmapFile;
-  // The header first: a huge picture would cost gigabytes to decode.
-  QImageReader header(neet::ToQString(path));
-  const QSize size = header.size();
-  if (size.isValid() && (size.width() > kMaxTipSide || size.height() > kMaxTipSide)) {
-    neet::ShowDialog(nullptr, BrushStr(kTipTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
-    return false;
-  }
-  neet::CImage32 tip;
-  std::wstring ext = neet::GetFileExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(), ::towlower);
-  if (!neet::LoadImageAuto(&tip, path, ext, nullptr)) return false;
-  if (tip.Width() > kMaxTipSide || tip.Height() > kMaxTipSide) {
-    neet::ShowDialog(nullptr, BrushStr(kTipTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
-    return false;
-  }
-  stamps_->Clear();
-  stamps_->Set(&tip, 0);
-  return true;
+  return LoadBitmapBrush(files_->BitmapBrushFolder() + brush.bitmapFile);
 }
 
 void TFormBrush::SetCurrentBrush() {
@@ -405,12 +504,19 @@ void TFormBrush::ListMouseDown(int x, int y, neet::TButtonType button) {
       result = list_.OnMouseDown(x, y, neet::TButtonType(pressedKind_));
     }
     if ((result.first & 0xff) == 1) TakeActiveBrush();
+  } else {
+    const int64_t result = textureView_.OnMouseDown(x, y, neet::TButtonType(pressedKind_));
+    FormUpdate2(int(result & 0xffffffff));
+    UpdatePatternListState();
   }
   UpdateView();
 }
 
 void TFormBrush::ListMouseMove(int x, int y) {
-  if (page_ == 0) list_.OnMouseMove(x, y, neet::TButtonType(pressedKind_));
+  if (page_ == 0)
+    list_.OnMouseMove(x, y, neet::TButtonType(pressedKind_));
+  else
+    textureView_.OnMouseMove(x, y, neet::TButtonType(pressedKind_));
   cursorInside_ = true;
   UpdateView();
   UpdateControl();
@@ -424,18 +530,21 @@ void TFormBrush::ListMouseUp(int x, int y, neet::TButtonType button) {
     if (button == neet::btnRight) ShowGroupMenu();
     return;
   }
+  textureView_.OnMouseUp(x, y, neet::TButtonType(pressedKind_));
   UpdateView();
 }
 
 void TFormBrush::ShowGroupMenu() {
   // The target is set, and the items enabled, before the menu opens.
   const int n = int(list_.groups.size());
-  const int g = list_.onGroup && list_.onItem >= 0 && list_.onItem < n ? list_.onItem : -1;
-  groupMenuTarget_ = g;
-  renameGroupItem_->setEnabled(g != -1);
-  deleteGroupItem_->setEnabled(g != -1 && list_.GetGroup(g).empty());
-  upperGroupItem_->setEnabled(g != -1 && n > 1 && g > 0);
-  lowerGroupItem_->setEnabled(g != -1 && n > 1 && g < n - 1);
+  const int pointed = list_.onGroup && list_.onItem >= 0 && list_.onItem < n ? list_.onItem : -1;
+  const brush_groups::GroupMenuState state =
+      brush_groups::GroupMenu(pointed, n, pointed != -1 && list_.GetGroup(pointed).empty());
+  groupMenuTarget_ = state.target;
+  renameGroupItem_->setEnabled(state.rename);
+  deleteGroupItem_->setEnabled(state.remove);
+  upperGroupItem_->setEnabled(state.up);
+  lowerGroupItem_->setEnabled(state.down);
   popupMenuBrush_->popup(QCursor::pos());
 }
 
@@ -444,7 +553,7 @@ void TFormBrush::ListDoubleClick() {
   list_.OnDoubleClick();
   bool isGroup = false;
   const int i = list_.GetIndex(list_.pointerY, &isGroup);
-  if (i != -1 && !isGroup && PropPopupBrush) PropPopupBrush();
+  if (i != -1 && !isGroup) PropPopupBrush();
 }
 
 void TFormBrush::UpdateBrushCursor() {
@@ -454,7 +563,15 @@ void TFormBrush::UpdateBrushCursor() {
 bool TFormBrush::eventFilter(QObject* watched, QEvent* event) {
   if (watched == paintBoxBrush_) {
     if (event->type() == QEvent::MouseMove) UpdateBrushCursor();
-    if (event->type() == QEvent::MouseButtonPress && CurrentBrush() && PropPopupBrush) PropPopupBrush();
+    if (event->type() == QEvent::MouseButtonPress && CurrentBrush()) PropPopupBrush();
+  } else if (watched == paintBoxPattern_) {
+    if (event->type() == QEvent::MouseMove) UpdateTextureCursor();
+    const int active = textureView_.ActiveIndex();
+    if (event->type() == QEvent::MouseButtonPress && active >= 0 && size_t(active) < textures_.size())
+      FormUpdate2(2);
+  } else if (watched == panelPattern_ && event->type() == QEvent::Resize) {
+    paintBoxPattern_->setGeometry(kPreviewX, 24, std::max(panelPattern_->width() - 2 * kPreviewX, 1),
+                                  std::max(panelPattern_->height() - 24 - 2, 1));
   } else if (watched == panelBrush_ && event->type() == QEvent::Resize) {
     // The preview box keeps its margins as the window is resized.
     paintBoxBrush_->setGeometry(kPreviewX, kPreviewY, std::max(panelBrush_->width() - (kClientWidth - kPreviewW), 1),
@@ -483,6 +600,7 @@ void TFormBrush::CheckCursorInside() {
   if (cursorInside_ && !inside) {
     list_.SetOnIndex(-1);
     list_.SetOnIndexGroup(-1);
+    textureView_.SetOnIndex(-1);
     UpdateCaption();
     UpdateView();
   }
@@ -496,13 +614,16 @@ bool TFormBrush::IsBrushScriptFile(const std::wstring& path) {
 }
 
 void TFormBrush::DropFiles(const std::vector<std::wstring>& paths) {
-  if (paths.empty() || page_ != 0) return;
-  const std::wstring& path = paths.front();
-  if (IsBrushScriptFile(path)) {
-    if (DropBrushScript) DropBrushScript(path);
-  } else if (AddBrushBitmap) {
-    AddBrushBitmap(path);
+  if (paths.empty()) return;
+  if (page_ != 0) {
+    DropPatterns(paths);
+    return;
   }
+  const std::wstring& path = paths.front();
+  if (IsBrushScriptFile(path))
+    DropBrushScript(path);
+  else
+    DropBitmapBrush(path);
 }
 
 void TFormBrush::dragEnterEvent(QDragEnterEvent* event) {

@@ -2,8 +2,11 @@
 // TFormBrush: the brush palette. The brush page lists the user's brushes in
 // named groups (CMangaBrushListView on a panel host) under a preview stroke
 // of the active brush; the entry the user picks becomes the drawing state's
-// current brush. The pattern page belongs to the pattern library and shows
-// nothing of its own yet; the page follows the current tool.
+// current brush. The "Brush" menu and the group pop-up menu add, duplicate,
+// delete and edit brushes (through the design dialog) and manage groups;
+// scripts and pictures become brushes from the menu or by dropping. The
+// pattern page shows the pattern library (pattern_library.h) by group, with
+// its "Pattern" and "View" menus; the page follows the current tool.
 //
 // The list holds its entries by shared pointer and the drawing state draws
 // with the active entry itself (not a copy), so the brush-control sliders
@@ -14,25 +17,34 @@
 // drawn with after it is freed.
 //
 // Settings section "BrushWindow": Left, Top, Width, Height (outer frame),
-// Visible, BrushPreview (PatternViewMode and PatternPreview are the pattern
-// library's and are kept as read).
+// Visible, BrushPreview, PatternViewMode, PatternPreview.
 #include "engine/panels/brush_list_view.h"
+#include "engine/panels/texture_view.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/brushlayer/brush_list_files.h"
+#include "app/brushlayer/pattern_library.h"
 #include "platform/qt/tool_window.h"
 
 class QAction;
 class QMenu;
 class QMenuBar;
+class QComboBox;
 class QScrollBar;
+class TFormBrushDesign;
+class CHookMessage;
+class TFormMoveItem;
+class TFormTextureName;
 
 namespace neet {
 class CConfigFile;
+class CMangaBrush;
 class CStrokeMaterialMulti;
 }  // namespace neet
 namespace platform {
@@ -43,9 +55,6 @@ class PanelWidget;
 class TFormBrush : public platform::ToolWindow {
   Q_OBJECT
  public:
-  // Tip images larger than this on either side are refused.
-  static constexpr int kMaxTipSide = 2048;
-
   explicit TFormBrush(QWidget* mainWindow);
   ~TFormBrush() override;
 
@@ -82,16 +91,107 @@ class TFormBrush : public platform::ToolWindow {
   void AutoScroll();
   void CheckCursorInside();
   // Files dropped on the window: on the brush page only the first; ".bs" in
-  // any letter case goes to DropBrushScript, anything else to AddBrushBitmap.
+  // any letter case goes to DropBrushScript, anything else to
+  // DropBitmapBrush.
   void DropFiles(const std::vector<std::wstring>& paths);
   static bool IsBrushScriptFile(const std::wstring& path);
 
-  // The script and bitmap brush paths of the window, installed when those
-  // are built; null entries do nothing.
-  std::function<void(const std::wstring& path)> DropBrushScript;
-  std::function<void(const std::wstring& path)> AddBrushBitmap;
-  // The design dialog for the active brush (double click, preview press).
-  std::function<bool()> PropPopupBrush;
+  // ---- Brush and group commands (form_brush_commands.cpp) ----
+
+  // Enables the items of the "Brush" menu as it opens.
+  void BrushItemClick();
+  void BrushAddItemClick();
+  void BrushCopyItemClick();
+  void BrushDeleteItemClick();
+  void BrushPropertyItemClick() { PropPopupBrush(); }
+  // Edits the current brush in the design dialog; true after OK.
+  bool PropPopupBrush();
+  // Lets the user finish a candidate in the design dialog and appends it
+  // (no group) after OK; true when it was added.
+  bool NewBrushDialog(neet::CBrushInfo& candidate);
+  void OnNextBrush();
+  void OnPrevBrush();
+  void BrushAddGroupItemClick();
+  void RenameGroupItemClick();
+  void DeleteGroupItemClick();
+  void UpperGroupItemClick();
+  void LowerGroupItemClick();
+  // Exchanges group t with the group-menu target, brushes included.
+  void InsertGroup(int t, int shiftT, int shiftG);
+
+  // ---- Script and bitmap brushes (form_brush_imports.cpp) ----
+
+  // "Add (Script)...": a script chosen in the file dialog, tried first.
+  void AddBrushScript();
+  // A script dropped on the brush page or opened through File > Open.
+  void DropBrushScript(const std::wstring& path);
+  // The script's error: the message, the name as given and the engine's
+  // error text.
+  void ShowErrorBS(const neet::CMangaBrush& engine, const std::wstring& name);
+  // "Add (Bitmap Brush)...".
+  void AddBrushBitmap();
+  // Makes a bitmap brush from an image or packed document: checks it,
+  // imports a copy into the bitmap folder (copy receives its path, empty
+  // when nothing was imported) and offers the brush in the design dialog.
+  // True when the brush was added.
+  bool AddBrushBitmap(const std::wstring& path, std::wstring& copy);
+  // AddBrushBitmap(path, copy), the copy deleted unless the brush was added.
+  void DropBitmapBrush(const std::wstring& path);
+  // Fills the shared tip set from the file (see bitmap_brush_tips.h); true
+  // when at least one tip was loaded. A tip over the size limit is reported.
+  bool LoadBitmapBrush(const std::wstring& path);
+
+  // ---- Pattern page (form_brush_patterns.cpp) ----
+
+  // The groups, with the default ones on a first start; the combo follows.
+  void ListUpTextureFolder(bool defaults);
+  // The patterns of group g (or of the group chosen in the combo), pattern
+  // 0 active.
+  void ListUpTexture(int g);
+  void ListUpTexture();
+  std::wstring TextureFolder(int g) const;
+  void ComboBoxPatternSelect();
+  // Remembers the active pattern and scroll position of the shown group.
+  void UpdatePatternListState();
+  void UpdateTextureCursor();
+  // The pattern list's answer to a press: 1 a new active pattern, 2 the
+  // active one pressed again.
+  void FormUpdate2(int code);
+  void UpdatePatternPanel();
+  void PatternItemClick();
+  void TextureAddDialog();
+  void PatternAddDocumentItemClick();
+  void PatternMoveItemClick();
+  void MoveTexture(int group);
+  void PatternNameItemClick();
+  void PatternFolderOpenItemClick();
+  void PatternFolderCreateItemClick();
+  void PatternDeleteItemClick();
+  // Adds a decoded picture's file to the shown group; false, with the
+  // reason shown, when it is not added.
+  bool AddTexture(const neet::CImage32& image, const std::wstring& path);
+  // Pictures dropped on the pattern page.
+  void DropPatterns(const std::vector<std::wstring>& paths);
+
+  std::vector<neet::CTextureInfo>& Textures() { return textures_; }
+  neet::CMangaTextureView& TextureView() { return textureView_; }
+  PatternLibrary* Patterns() { return patterns_.get(); }
+  QComboBox* ComboBoxPattern() const { return comboBoxPattern_; }
+  platform::ImageDisplayWidget* PaintBoxPattern() const { return paintBoxPattern_; }
+  QMenu* PatternMenu() const { return patternItem_; }
+  QMenu* ViewPatternMenu() const { return viewPatternItem_; }
+  TFormTextureName* TextureNameDialog();
+  TFormMoveItem* MoveItemDialog();
+  struct PatternSlot {
+    int32_t active = 0;
+    int32_t scroll = 0;
+  };
+  static constexpr int kPatternSlots = 64;
+  const PatternSlot& Slot(int g) const { return slots_[size_t(g)]; }
+
+  // The design dialog, made on first use and kept.
+  TFormBrushDesign* BrushDesign();
+  neet::CStrokeMaterialMulti* Stamps() const { return stamps_.get(); }
 
   int Page() const { return page_; }
   int GroupMenuTarget() const { return groupMenuTarget_; }
@@ -102,6 +202,7 @@ class TFormBrush : public platform::ToolWindow {
   platform::PanelWidget* ListHost() const { return listHost_; }
   platform::ImageDisplayWidget* PaintBoxBrush() const { return paintBoxBrush_; }
   QMenu* PopupMenuBrush() const { return popupMenuBrush_; }
+  QMenu* BrushMenu() const { return brushItem_; }
   QAction* ViewBrushPreviewItem() const { return viewBrushPreviewItem_; }
 
  protected:
@@ -123,8 +224,13 @@ class TFormBrush : public platform::ToolWindow {
   void ShowGroupMenu();
   void ForwardWheel(int delta, QPoint global);
   // Loads the bitmap kind's tip into the shared stamp set; false (tip left
-  // out of use) when it cannot be read or is larger than kMaxTipSide.
+  // out of use) when it names no file of the bitmap folder or cannot be
+  // loaded.
   bool LoadBitmapBrush(neet::CBrushInfo& brush);
+  // A name from the name dialog, proposed as name; false when cancelled.
+  bool AskName(std::wstring& name);
+  // After adding, removing or moving entries.
+  void AfterListChange();
   void UpdateBrushCursor();
   bool Dim() const;
 
@@ -133,6 +239,14 @@ class TFormBrush : public platform::ToolWindow {
   // The tips of the bitmap brush made current last; every entry points at it.
   std::unique_ptr<neet::CStrokeMaterialMulti> stamps_;
   std::unique_ptr<BrushListFiles> files_;
+  std::unique_ptr<TFormBrushDesign> design_;
+  std::unique_ptr<PatternLibrary> patterns_;
+  std::vector<neet::CTextureInfo> textures_;
+  neet::CMangaTextureView textureView_;
+  std::array<PatternSlot, kPatternSlots> slots_{};
+  std::unique_ptr<TFormTextureName> textureName_;
+  std::unique_ptr<TFormMoveItem> moveItem_;
+  CHookMessage* patternHook_;
   // The entries the stroke definition may still point at (the current one
   // and, while a stroke runs, the one it started with).
   std::vector<std::shared_ptr<neet::CBrushInfo>> strokeEntries_;
@@ -149,6 +263,11 @@ class TFormBrush : public platform::ToolWindow {
 
   QMenuBar* mainMenuBrush_;
   QMenu* brushItem_;
+  QAction* brushDeleteItem_;
+  QAction* brushCopyItem_;
+  QAction* brushPropertyItem_;
+  QAction* brushPrevItem_;
+  QAction* brushNextItem_;
   QMenu* patternItem_;
   QMenu* viewBrushItem_;
   QMenu* viewPatternItem_;
@@ -156,6 +275,14 @@ class TFormBrush : public platform::ToolWindow {
   QWidget* panelBrush_;
   platform::ImageDisplayWidget* paintBoxBrush_;
   QWidget* panelPattern_;
+  QComboBox* comboBoxPattern_;
+  platform::ImageDisplayWidget* paintBoxPattern_;
+  QAction* patternDeleteItem_;
+  QAction* patternNameItem_;
+  QAction* patternMoveItem_;
+  QAction* patternAddDocumentItem_;
+  QAction* viewPatternModeItems_[3];
+  QAction* viewPatternPreviewItem_;
   platform::PanelWidget* listHost_;
   QMenu* popupMenuBrush_;
   QAction* renameGroupItem_;

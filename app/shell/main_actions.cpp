@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/dev/form_debug_log.h"
 #include "app/dev/form_dev_bench.h"
@@ -695,9 +696,13 @@ void TMainForm::ActionLayerFore2LayerExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionLayerLayer2ForeExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionBrushPrevExecute(QObject* /*sender*/) {}
+void TMainForm::ActionBrushPrevExecute(QObject* /*sender*/) {
+  if (FormBrush) FormBrush->OnPrevBrush();
+}
 
-void TMainForm::ActionBrushNextExecute(QObject* /*sender*/) {}
+void TMainForm::ActionBrushNextExecute(QObject* /*sender*/) {
+  if (FormBrush) FormBrush->OnNextBrush();
+}
 
 void TMainForm::ActionBrushLargeExecute(QObject* /*sender*/) {}
 

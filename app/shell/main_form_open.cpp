@@ -113,7 +113,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   }
   const std::wstring ext = LowerExt(givenPath);
   if (ext == L".bs") {
-    if (FormBrush && FormBrush->DropBrushScript) FormBrush->DropBrushScript(givenPath);
+    if (FormBrush) FormBrush->DropBrushScript(givenPath);
     return false;
   }
   // A companion file stands for its document: the question, the lock, the

@@ -44,6 +44,8 @@ constexpr neet::TMessageRow kRows[] = {
      {L"ブラシリストを読み込めませんでした。元のファイルは次の名前で残し、標準のブラシを使います。",
       L"The brush list could not be read. The file was kept under the name below; the built-in brushes are used.",
       L"无法读取画笔列表。原文件已用下列名称保留，现在使用内置画笔。"}},
+    {26, {L"ファイルを設定フォルダにコピーできませんでした", L"The file could not be copied into the settings folder.",
+          L"无法将文件复制到设置文件夹"}},
     {30, {L"備中鍬", L"Bichu", L"钉耙"}},
     {31, {L"もこもこ", L"Fluffy", L"蓬松"}},
     {32, {L"カケアミ", L"Kakeami", L"手排线"}},

@@ -1,0 +1,162 @@
+// Script and bitmap brushes brought in from files: the "Add (Script)..."
+// and "Add (Bitmap Brush)..." commands, files dropped on the brush page and
+// scripts opened through File > Open, and the loading of a bitmap brush's
+// tips into the shared tip set.
+#include "engine/base/dialog.h"
+#include "engine/base/file_names.h"
+#include "engine/base/file_ops.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/text_encoding.h"
+#include "engine/brush/brush_script.h"
+#include "engine/brush/brush_stroke.h"
+#include "engine/brush/manga_brush.h"
+#include "engine/brush/stroke_material.h"
+#include "engine/document/manga_align.h"
+#include "engine/edit/edit_scopes.h"
+
+#include "app/brushlayer/form_brush.h"
+
+#include <vector>
+
+#include "app/brushlayer/bitmap_brush_tips.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_align.h"
+#include "platform/os/file_dialogs.h"
+
+namespace {
+
+constexpr int kScriptError = 12;       // BrushStr
+constexpr int kScriptFilter = 15;      // BrushStr
+constexpr int kImageFilter = 16;       // BrushStr
+constexpr int kUnsupported = 20;       // BrushStr
+constexpr int kTooLarge = 24;          // BrushStr
+constexpr int kNotCopied = 26;         // BrushStr
+
+// The file name without its extension: the name a new brush is offered with.
+std::wstring BaseName(const std::wstring& path) {
+  const std::wstring leaf = neet::GetFileName(path);
+  return leaf.substr(0, leaf.size() - neet::GetFileExt(leaf).size());
+}
+
+// One file from the open dialog; false when cancelled.
+bool ChooseFile(QWidget* owner, const std::wstring& filter, std::wstring& path) {
+  platform::FileOpenRequest request;
+  request.filter = filter;
+  request.multiple = false;
+  std::vector<std::wstring> files;
+  if (!platform::FileDialogs().OpenFiles(owner, request, files) || files.empty()) return false;
+  path = files.front();
+  return true;
+}
+
+}  // namespace
+
+void TFormBrush::ShowErrorBS(const neet::CMangaBrush& engine, const std::wstring& name) {
+  neet::ShowDialog(static_cast<QWidget*>(this),
+                   BrushStr(kScriptError) + L"\n\n" + name + L"\n\n" + neet::utf8_to_unicode(engine.scriptError),
+                   neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+namespace {
+
+// A script brush for path, tried by a run of the script before it is
+// offered: false, with the error shown under shownName, when it fails.
+bool ScriptCandidate(TFormBrush& form, const std::wstring& path, const std::wstring& shownName,
+                     neet::CBrushInfo& candidate) {
+  neet::CBrushInfo trial;
+  trial.SetProgram();
+  trial.scriptFile = path;
+  neet::CBrushStroke stroke;
+  stroke.SetInfo(&trial);
+  neet::CMangaBrush engine;
+  if (!engine.CheckProgram(&stroke)) {
+    form.ShowErrorBS(engine, shownName);
+    return false;
+  }
+  candidate = neet::CBrushInfo();
+  candidate.SetProgram();
+  candidate.scriptFile = path;
+  candidate.name = BaseName(path);
+  // The script's parameters and default size, reset to its defaults.
+  neet::CBrushScript::SetParam(&candidate, true);
+  return true;
+}
+
+}  // namespace
+
+void TFormBrush::AddBrushScript() {
+  std::wstring path;
+  if (!ChooseFile(this, BrushStr(kScriptFilter), path)) return;
+  neet::CBrushInfo candidate;
+  if (ScriptCandidate(*this, path, path, candidate)) NewBrushDialog(candidate);
+}
+
+void TFormBrush::DropBrushScript(const std::wstring& path) {
+  neet::CBrushInfo candidate;
+  if (ScriptCandidate(*this, path, neet::GetFileName(path), candidate)) NewBrushDialog(candidate);
+}
+
+void TFormBrush::AddBrushBitmap() {
+  std::wstring path;
+  if (!ChooseFile(this, BrushStr(kImageFilter), path)) return;
+  DropBitmapBrush(path);
+}
+
+void TFormBrush::DropBitmapBrush(const std::wstring& path) {
+  std::wstring copy;
+  if (!AddBrushBitmap(path, copy) && !copy.empty() && files_)
+    neet::NRemoveFileInFolder(files_->BitmapBrushFolder(), neet::GetFileName(copy));
+}
+
+bool TFormBrush::AddBrushBitmap(const std::wstring& path, std::wstring& copy) {
+  copy.clear();
+  if (!files_) return false;
+  QWidget* owner = this;
+  // Checked before anything is copied: a file that is no picture, or one
+  // too large to be a tip, never becomes a brush that draws nothing.
+  switch (bitmap_brush_tips::CheckTipSource(path)) {
+    case bitmap_brush_tips::TipRead::ok: break;
+    case bitmap_brush_tips::TipRead::tooLarge:
+      neet::ShowDialog(owner, BrushStr(kTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
+      return false;
+    case bitmap_brush_tips::TipRead::unsupported:
+      neet::ShowDialog(owner, BrushStr(kUnsupported) + L"\n\n" + neet::GetFileName(path), neet::DT_EXCLAMATION,
+                       neet::DB_OK);
+      return false;
+  }
+  std::wstring fileName;
+  if (!files_->ImportBrushMaterial(path, fileName, copy)) {
+    neet::ShowDialog(owner, BrushStr(kNotCopied) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
+    return false;
+  }
+  if (!LoadBitmapBrush(copy)) {
+    // A header that promised a picture the decoder then refused.
+    neet::ShowDialog(owner, BrushStr(kUnsupported) + L"\n\n" + neet::GetFileName(path), neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    return false;
+  }
+  neet::CBrushInfo candidate;
+  candidate.SetBitmap();
+  candidate.name = BaseName(path);
+  candidate.bitmapFile = fileName;
+  candidate.material = stamps_.get();
+  return NewBrushDialog(candidate);
+}
+
+bool TFormBrush::LoadBitmapBrush(const std::wstring& path) {
+  neet::CWaitCursorScope wait;
+  // The temporary document of a packed file takes the snap bar's rulers
+  // when there is one; its pixels are all that is used.
+  neet::CMangaAlign ownAlign;
+  neet::CMangaAlign* align = FormAlign ? FormAlign->Align() : &ownAlign;
+  neet::CMangaSystem* system = MainForm ? &MainForm->System() : nullptr;
+  std::vector<neet::CImage32> tips;
+  const bitmap_brush_tips::TipRead read = bitmap_brush_tips::ReadTips(path, align, system, tips);
+  if (read == bitmap_brush_tips::TipRead::tooLarge)
+    neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
+  if (read != bitmap_brush_tips::TipRead::ok) return false;
+  stamps_->Clear();
+  for (size_t i = 0; i < tips.size(); ++i) stamps_->Set(&tips[i], int(i));
+  return true;
+}

@@ -1,0 +1,122 @@
+#include "app/brushlayer/pattern_data.h"
+
+#include "app/brushlayer/pattern_library.h"
+#include "app/brushlayer/pattern_texture.h"
+#include "engine/base/file_names.h"
+#include "engine/base/number_strings.h"
+#include "engine/files/bmp_files.h"
+#include "engine/files/image_file_size.h"
+#include "engine/image/bmp_file.h"
+#include "engine/image/blt_info.h"
+#include "engine/image/tile_blit.h"
+
+namespace {
+
+// The plain picture copied into each of n × n cells of the tiled texture.
+template <class Tile, class Plain>
+bool Repeat(Tile& tiled, const Plain& plain) {
+  const int w = plain.Width(), h = plain.Height();
+  if (w < 1 || h < 1) return false;
+  const int n = pattern_texture::TileRepeat(w, h);
+  if (!tiled.Resize(n * w, n * h)) return false;
+  neet::CBltInfo<typename Tile::PixelType> copy;
+  copy.type = neet::bltCopy;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      if (!neet::BltT(&copy, tiled, i * w, j * h, &plain, 0, 0, w, h)) return false;
+  return true;
+}
+
+std::wstring Lower(std::wstring s) {
+  neet::ToLower(s);
+  return s;
+}
+
+}  // namespace
+
+PatternData::PatternData() {
+  plain32_.Resize(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool white = (x < 16) == (y < 16);
+      *plain32_.PixelAddress(x, y) = white ? neet::TBpp32{255, 255, 255, 255} : neet::TBpp32{0, 0, 0, 255};
+    }
+  plain8_.Resize(32, 32);
+  plain1_.Resize(32, 32);
+  UpdateTextureT(32);
+}
+
+int PatternData::CheckTextureBpp(const std::wstring& path, neet::CImage1* bits, neet::CImage8* grey) {
+  if (Lower(neet::GetFileExt(path)) != L".bmp") return 32;
+  int bitCount = 0;
+  bool compressed = false, colourPalette = false;
+  if (!neet::CheckBitmapHeader(path, &bitCount, &compressed, &colourPalette)) return 32;
+  if (bitCount == 1 && bits && neet::OpenBitmap1(*bits, path, nullptr, nullptr)) return 1;
+  if (bitCount == 8 && !colourPalette && grey && neet::OpenBitmap8(*grey, path, nullptr, nullptr)) return 8;
+  return 32;
+}
+
+int PatternData::Width() const {
+  if (empty_) return 0;
+  return depth_ == 1 ? plain1_.Width() : depth_ == 8 ? plain8_.Width() : plain32_.Width();
+}
+
+int PatternData::Height() const {
+  if (empty_) return 0;
+  return depth_ == 1 ? plain1_.Height() : depth_ == 8 ? plain8_.Height() : plain32_.Height();
+}
+
+void PatternData::KeepOnly(int depth) {
+  if (depth != 32) {
+    plain32_.Resize(1, 1);
+    tiled32_.Resize(1, 1);
+  }
+  if (depth != 8) {
+    plain8_.Resize(1, 1);
+    tiled8_.Resize(1, 1);
+  }
+  if (depth != 1) {
+    plain1_.Resize(1, 1);
+    tiled1_.Resize(1, 1);
+  }
+}
+
+void PatternData::Clear() {
+  KeepOnly(0);
+  depth_ = 32;
+  empty_ = true;
+  path_.clear();
+}
+
+bool PatternData::UpdateTextureT(int depth) {
+  if (depth == 1) return Repeat(tiled1_, plain1_);
+  if (depth == 8) return Repeat(tiled8_, plain8_);
+  return Repeat(tiled32_, plain32_);
+}
+
+PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
+  if (!path_.empty() && path == path_) return Load::same;
+  int64_t w = 0, h = 0;
+  if (!neet::ReadImageFileSize(path, Lower(neet::GetFileExt(path)), &w, &h)) {
+    Clear();
+    return Load::unsupported;
+  }
+  if (!pattern_texture::SizeAllowed(w, h)) {
+    Clear();
+    return Load::tooLarge;
+  }
+  int depth = CheckTextureBpp(path, &plain1_, &plain8_);
+  if (depth == 32 && !PatternLibrary::OpenImage(&plain32_, path)) {
+    Clear();
+    return Load::unsupported;
+  }
+  KeepOnly(depth);
+  depth_ = depth;
+  if (!UpdateTextureT(depth)) {
+    Clear();
+    return Load::unsupported;
+  }
+  empty_ = false;
+  path_ = path;
+  return Load::loaded;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The pattern a paste uses, decoded at its own depth: 1-bit and grey 8-bit
+// BMP files stay 1-bit and 8-bit (they paste as ink), everything else is
+// colour. The plain picture is kept with its tiled texture: the picture
+// repeated 4, 8 or 16 times each way when small (so that the reduced levels
+// of a small pattern still repeat seamlessly), itself from 128 × 128 up.
+//
+// Loading checks the picture's header against the pattern limits
+// (pattern_texture.h) before anything is decoded, and a file that cannot be
+// used leaves no earlier picture behind: the data and the remembered path
+// are cleared, so nothing pastes a different picture than the one chosen.
+// No Qt.
+#include <string>
+
+#include "engine/image/image1.h"
+#include "engine/image/image32.h"
+#include "engine/image/image8.h"
+#include "engine/image/tiled_image.h"
+
+class PatternData {
+ public:
+  enum class Load { same, loaded, unsupported, tooLarge };
+
+  // 32-bit, a 32 × 32 black and white checkerboard.
+  PatternData();
+
+  // 1 or 8 when the file is a BMP of 1-bit or grey 8-bit pixels, read into
+  // the image of that depth; 32 otherwise (decoded as colour by the caller).
+  static int CheckTextureBpp(const std::wstring& path, neet::CImage1* bits, neet::CImage8* grey);
+
+  // Loads the pattern at path unless it is the one loaded already.
+  Load UpdateCurrentTexture(const std::wstring& path);
+  // Builds the tiled texture of the depth from its plain picture.
+  bool UpdateTextureT(int depth);
+
+  int Depth() const { return depth_; }
+  const std::wstring& Path() const { return path_; }
+  // The plain picture of the current depth: width and height (0 when none).
+  int Width() const;
+  int Height() const;
+  const neet::CImage32& Plain32() const { return plain32_; }
+  const neet::CImage8& Plain8() const { return plain8_; }
+  const neet::CImage1& Plain1() const { return plain1_; }
+  const neet::CImageTile32& Tiled32() const { return tiled32_; }
+  const neet::CImageTile8& Tiled8() const { return tiled8_; }
+  const neet::CImageTile1& Tiled1() const { return tiled1_; }
+  bool Empty() const { return empty_; }
+
+ private:
+  // Every depth reduced to nothing, the path forgotten.
+  void Clear();
+  // The depths other than depth reduced to 1 × 1 without tiles.
+  void KeepOnly(int depth);
+
+  int depth_ = 32;
+  bool empty_ = false;
+  std::wstring path_;
+  neet::CImage32 plain32_;
+  neet::CImage8 plain8_;
+  neet::CImage1 plain1_;
+  neet::CImageTile32 tiled32_;
+  neet::CImageTile8 tiled8_;
+  neet::CImageTile1 tiled1_;
+};

@@ -1,0 +1,91 @@
+// The pattern a paste uses: its depth by file kind, the tiled texture's
+// size, the same file kept, and files that must not leave an old picture.
+#include "app/brushlayer/pattern_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/image/bmp_file.h"
+#include "engine/image/png_writer.h"
+#include "tests/support/allocation_probe.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Load = PatternData::Load;
+
+class PatternDataTest : public ::testing::Test {
+ protected:
+  std::wstring Png(const char* name, int w, int h) {
+    neet::CImage32 image(w, h);
+    image.Fill(neet::TBpp32{20, 40, 60, 255});
+    const std::wstring path = (dir.path() / name).wstring();
+    EXPECT_TRUE(neet::SavePng32(path, &image, nullptr));
+    return path;
+  }
+  testing_support::TempDir dir;
+  PatternData data;
+};
+
+TEST_F(PatternDataTest, TiledTextureRepeatsSmallPictures) {
+  EXPECT_EQ(data.Tiled32().Width(), 32 * 8) << "the start checkerboard";
+  struct Case {
+    int w, h, tw, th;
+  };
+  const Case cases[] = {{16, 16, 256, 256}, {40, 40, 320, 320}, {100, 40, 400, 160}, {128, 128, 128, 128}};
+  for (const Case& c : cases) {
+    const std::wstring path = Png(("p" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png").c_str(), c.w, c.h);
+    ASSERT_EQ(data.UpdateCurrentTexture(path), Load::loaded) << c.w;
+    EXPECT_EQ(data.Depth(), 32);
+    EXPECT_EQ(data.Tiled32().Width(), c.tw) << c.w;
+    EXPECT_EQ(data.Tiled32().Height(), c.th) << c.w;
+    EXPECT_EQ(data.Tiled32().PixelGet(c.tw - 1, c.th - 1).b, 20) << "the last cell holds the picture too";
+  }
+  EXPECT_EQ(data.UpdateCurrentTexture(data.Path()), Load::same) << "the same file is not read again";
+}
+
+TEST_F(PatternDataTest, GreyBitmapsStayGreyColourPalettesBecomeColour) {
+  neet::CImageTile8 grey;
+  ASSERT_TRUE(grey.Resize(20, 10));
+  grey.PixelSet(3, 3, neet::TBpp8{200});
+  const std::wstring greyPath = (dir.path() / "grey.bmp").wstring();
+  ASSERT_TRUE(neet::SaveBitmap8(grey, greyPath, 72, nullptr));
+  ASSERT_EQ(data.UpdateCurrentTexture(greyPath), Load::loaded);
+  EXPECT_EQ(data.Depth(), 8);
+  EXPECT_EQ(data.Width(), 20);
+  EXPECT_EQ(data.Tiled8().Width(), 20 * 16) << "both sides below 32: sixteen times";
+  EXPECT_EQ(data.Plain32().Width(), 1) << "the other depths are freed";
+
+  // An 8-bit BMP whose palette holds a colour is pasted as colour.
+  std::vector<uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1,
+                              0,   8,   0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 2, 0, 0, 0, 0, 0, 0, 0,
+                              0,   0,   255, 0, 0, 255, 0, 0, 1, 0, 0};
+  bmp[2] = uint8_t(bmp.size());
+  const std::string colour = (dir.path() / "colour.bmp").string();
+  ASSERT_TRUE(testing_support::WriteFileBytes(colour, bmp));
+  EXPECT_EQ(PatternData::CheckTextureBpp(std::wstring(colour.begin(), colour.end()), nullptr, nullptr), 32);
+}
+
+TEST_F(PatternDataTest, UnusableFilesLeaveNoOldPicture) {
+  ASSERT_EQ(data.UpdateCurrentTexture(Png("ok.png", 8, 8)), Load::loaded);
+  const std::string text = (dir.path() / "text.png").string();
+  std::ofstream(text) << "no picture";
+  EXPECT_EQ(data.UpdateCurrentTexture(std::wstring(text.begin(), text.end())), Load::unsupported);
+  EXPECT_TRUE(data.Empty());
+  EXPECT_EQ(data.Path(), L"");
+  EXPECT_EQ(data.Width(), 0);
+
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                              0,    0,   0xea, 0x60, 0, 0, 0xea, 0x60, 8, 6, 0, 0, 0};
+  const std::string huge = (dir.path() / "huge.png").string();
+  ASSERT_TRUE(testing_support::WriteFileBytes(huge, png));
+  testing_support::AllocationProbe probe;
+  EXPECT_EQ(data.UpdateCurrentTexture(std::wstring(huge.begin(), huge.end())), Load::tooLarge);
+  EXPECT_LT(probe.Largest(), size_t(1) << 24);
+  EXPECT_TRUE(data.Empty());
+}
+
+}  // namespace

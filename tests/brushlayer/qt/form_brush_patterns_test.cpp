@@ -1,0 +1,183 @@
+// The pattern page of the brush palette driven headless: the groups of a
+// first start, adding from a file and by dropping, the remembered place of
+// each group, deleting, renaming, moving and creating groups.
+#include "engine/image/png_writer.h"
+#include "engine/brush/manga_tool.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/registry/window_registry.h"
+#include "app/windows/form_move_item.h"
+#include "app/windows/form_name.h"
+#include "app/windows/form_texture_name.h"
+#include "engine/base/messages/messages_window.h"
+#include "platform/qt/modal_dialog.h"
+#include "platform/qt/qt_strings.h"
+#include "tests/brushlayer/qt/form_brush_fixture.h"
+#include "tests/support/fake_file_dialogs.h"
+
+namespace {
+
+using namespace form_brush_testing;
+namespace fs = std::filesystem;
+
+class FormBrushPatternsTest : public FormBrushDialogsTest {
+ protected:
+  void CreatePatternPage() {
+    Create();
+    neet::MangaTool().SetSelectRect();
+    form.ChangeMode();
+    ASSERT_EQ(form.Page(), 1);
+  }
+  fs::path Group(const char* name) const { return dir.path() / "pattern" / name; }
+  int G(const char* name) const {
+    for (int i = 0; i < form.ComboBoxPattern()->count(); ++i)
+      if (form.ComboBoxPattern()->itemText(i) == QString::fromUtf8(name)) return i;
+    return -1;
+  }
+  void Show(const char* group) {
+    form.ComboBoxPattern()->setCurrentIndex(G(group));
+    emit form.ComboBoxPattern()->activated(G(group));
+  }
+  std::wstring Picture(const char* name, int w, int h) {
+    neet::CImage32 image(w, h);
+    image.Fill(neet::TBpp32{40, 80, 120, 255});
+    const fs::path path = dir.path() / name;
+    EXPECT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
+    return path.wstring();
+  }
+};
+
+TEST_F(FormBrushPatternsTest, FirstStartShowsTheDefaultGroups) {
+  CreatePatternPage();
+  EXPECT_EQ(form.ComboBoxPattern()->count(), 4);
+  for (const char* name : {"--", "A", "B", "C"}) {
+    EXPECT_NE(G(name), -1) << name;
+    EXPECT_TRUE(fs::is_directory(Group(name) / "thumb")) << name;
+    EXPECT_TRUE(fs::is_directory(Group(name) / "loop")) << name;
+  }
+  EXPECT_EQ(form.ComboBoxPattern()->currentIndex(), 0);
+  EXPECT_EQ(form.windowTitle(), neet::ToQString(BrushStr(18)));
+  form.PatternItemClick();
+  for (QAction* a : form.PatternMenu()->actions()) {
+    if (a->objectName() == "PatternDeleteItem" || a->objectName() == "PatternNameItem" ||
+        a->objectName() == "PatternMoveItem" || a->objectName() == "PatternAddDocumentItem") {
+      EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(FormBrushPatternsTest, AddFromFileAndByDropping) {
+  CreatePatternPage();
+  Show("A");
+  testing_support::FakeFileDialogs dialogs;
+  dialogs.answers.push_back({true, {Picture("leaf.png", 20, 10)}});
+  form.TextureAddDialog();
+  ASSERT_EQ(form.Textures().size(), 1u);
+  EXPECT_EQ(form.TextureView().ActiveIndex(), 0);
+  EXPECT_TRUE(fs::exists(Group("A") / "leaf.png"));
+  EXPECT_EQ(form.Textures()[0].thumbnail.Width(), 50);
+  EXPECT_EQ(form.Textures()[0].thumbnail.PixelGet(25, 12).a, 0) << "20 × 10 placed at (0, 13)";
+
+  form.DropFiles({Picture("stone.png", 8, 8), Picture("leaf.png", 4, 4), (dir.path() / "none.png").wstring()});
+  ASSERT_EQ(form.Textures().size(), 2u) << "the taken name and the missing file are not added";
+  EXPECT_EQ(services.texts.back(), BrushStr(19) + L"\n\nleaf.png");
+  EXPECT_EQ(form.TextureView().ActiveIndex(), 1);
+  EXPECT_EQ(form.Textures()[1].name, L"stone.png");
+}
+
+TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) {
+  CreatePatternPage();
+  Show("B");
+  form.DropFiles({Picture("a.png", 4, 4), Picture("b.png", 4, 4), Picture("c.png", 4, 4)});
+  ASSERT_EQ(form.Textures().size(), 3u);
+  form.TextureView().SetActiveIndex(1);
+  const std::wstring third = form.Textures()[2].name;
+  form.PatternDeleteItemClick();
+  ASSERT_EQ(form.Textures().size(), 2u);
+  EXPECT_EQ(form.Textures()[size_t(form.TextureView().ActiveIndex())].name, third);
+  EXPECT_EQ(services.texts.back().rfind(BrushStr(21) + L"\n\n", 0), 0u);
+  form.TextureView().SetActiveIndex(1);
+  form.PatternDeleteItemClick();
+  EXPECT_EQ(form.TextureView().ActiveIndex(), 0) << "the last one deleted: the first becomes active";
+  services.answer = platform::MessageResult::Cancel;
+  form.PatternDeleteItemClick();
+  EXPECT_EQ(form.Textures().size(), 1u);
+
+  form.DropFiles({Picture("d.png", 4, 4), Picture("e.png", 4, 4)});
+  form.TextureView().SetActiveIndex(2);
+  form.UpdatePatternListState();
+  Show("C");
+  EXPECT_EQ(form.Textures().size(), 0u);
+  Show("B");
+  EXPECT_EQ(form.TextureView().ActiveIndex(), 2) << "the group's remembered pattern";
+}
+
+TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
+  CreatePatternPage();
+  Show("A");
+  form.DropFiles({Picture("leaf.png", 4, 4)});
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    auto& name = dynamic_cast<TFormTextureName&>(d);
+    EXPECT_FALSE(name.BitBtnOk()->isEnabled()) << "the unchanged name";
+    name.EditName()->setText(QStringLiteral("fern"));
+    name.UpdateControl();
+    return platform::kModalOk;
+  });
+  form.PatternNameItemClick();
+  EXPECT_TRUE(fs::exists(Group("A") / "fern.png"));
+  EXPECT_TRUE(fs::exists(Group("A") / "thumb" / "fern_png.png"));
+  ASSERT_EQ(form.Textures().size(), 1u);
+  EXPECT_EQ(form.Textures()[0].name, L"fern.png");
+
+  const int target = G("C");
+  platform::ModalDialog::SetModalAnswer([target](platform::ModalDialog& d) {
+    auto& move = dynamic_cast<TFormMoveItem&>(d);
+    move.ComboBox()->setCurrentIndex(target);
+    return platform::kModalOk;
+  });
+  form.PatternMoveItemClick();
+  EXPECT_TRUE(fs::exists(Group("C") / "fern.png"));
+  EXPECT_TRUE(form.Textures().empty()) << "the shown group lost it";
+
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    dynamic_cast<TFormName&>(d).EditName()->setText(QStringLiteral("../x"));
+    return platform::kModalOk;
+  });
+  form.PatternFolderCreateItemClick();
+  EXPECT_FALSE(fs::exists(dir.path() / "x"));
+  EXPECT_EQ(services.texts.back(), TextureNameStr(0) + L"\n\n../x");
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    dynamic_cast<TFormName&>(d).EditName()->setText(QStringLiteral("Tones"));
+    return platform::kModalOk;
+  });
+  form.PatternFolderCreateItemClick();
+  EXPECT_TRUE(fs::is_directory(Group("Tones") / "loop"));
+  EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
+}
+
+TEST_F(FormBrushPatternsTest, PressOnTheListChoosesAPattern) {
+  CreatePatternPage();
+  Show("A");
+  form.DropFiles({Picture("a.png", 4, 4), Picture("b.png", 4, 4)});
+  form.TextureView().SetActiveIndex(0);
+  form.FormUpdate2(1);
+  // Normal mode: 50 × 50 cells from the list's top-left.
+  QWidget* area = form.ListHost()->Display();
+  const QPointF second(75, 25);
+  QMouseEvent move(QEvent::MouseMove, second, area->mapToGlobal(second), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &move);
+  QMouseEvent press(QEvent::MouseButtonPress, second, area->mapToGlobal(second), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(area, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, second, area->mapToGlobal(second), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(area, &release);
+  EXPECT_EQ(form.TextureView().ActiveIndex(), 1);
+  EXPECT_EQ(form.Slot(G("A")).active, 1) << "remembered at once";
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The pattern paste dialog driven headless: slider areas taken in the
+// dialog's coordinates, typed values, the offset drag and its captions, the
+// resets, and the previews it asks for.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <vector>
+
+#include "app/windows/form_texture_property.h"
+
+namespace {
+
+class FormTexturePropertyTest : public ::testing::Test {
+ protected:
+  FormTexturePropertyTest() {
+    dialog.OnPreview = [this](bool fast) { previews.push_back(fast); };
+    dialog.HasDocument = [] { return true; };
+    dialog.ViewScale = [] { return 1.0; };
+  }
+  void Mouse(QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(at), dialog.mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &event);
+  }
+  void Click(QPoint at) {
+    Mouse(QEvent::MouseButtonPress, at);
+    Mouse(QEvent::MouseButtonRelease, at);
+  }
+  void Type(QWidget* edit, const QString& text) {
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    line->setText(text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier);
+    QApplication::sendEvent(line, &release);
+  }
+  TFormTextureProperty dialog;
+  std::vector<bool> previews;
+};
+
+TEST_F(FormTexturePropertyTest, SlidersTakeThePointerInTheDialogsCoordinates) {
+  const QRect zoom = TFormTextureProperty::ZoomRect(), deg = TFormTextureProperty::DegRect();
+  for (auto [x, percent] : {std::pair{45, 50}, {135, 250}, {0, 5}, {179, 396}}) {
+    Click(zoom.topLeft() + QPoint(x, 5));
+    EXPECT_EQ(dialog.ZoomPercent(), percent) << x;
+    EXPECT_EQ(dialog.ComboBoxZoom()->currentText(), QString::number(percent));
+  }
+  for (auto [x, degrees] : {std::pair{0, -180}, {90, 0}, {179, 178}}) {
+    Click(deg.topLeft() + QPoint(x, 5));
+    EXPECT_EQ(dialog.Angle(), degrees) << x;
+  }
+  EXPECT_EQ(previews.back(), false) << "a release settles with a full preview";
+  EXPECT_EQ(previews[previews.size() - 2], true) << "the press previews fast";
+
+  Type(dialog.EditFillAlpha(), QStringLiteral("33"));
+  EXPECT_EQ(dialog.Alpha(), 84);
+  Type(dialog.EditFillAlpha(), QStringLiteral("x"));
+  EXPECT_EQ(dialog.Alpha(), 84) << "not an integer: unchanged";
+  Type(dialog.ComboBoxZoom()->lineEdit(), QStringLiteral("500"));
+  EXPECT_EQ(dialog.Zoom(), 5.0);
+  Type(dialog.ComboBoxZoom()->lineEdit(), QStringLiteral("20000"));
+  EXPECT_EQ(dialog.Zoom(), 100.0);
+  Type(dialog.EditDeg(), QStringLiteral("250"));
+  EXPECT_EQ(dialog.Angle(), 250) << "a typed angle is taken as typed";
+}
+
+TEST_F(FormTexturePropertyTest, OffsetDragFollowsTheTurnedPattern) {
+  const QPoint start = TFormTextureProperty::PaintBoxRect().center();
+  Mouse(QEvent::MouseButtonPress, start);
+  Mouse(QEvent::MouseMove, start + QPoint(10, 0));
+  Mouse(QEvent::MouseButtonRelease, start + QPoint(10, 0));
+  EXPECT_DOUBLE_EQ(dialog.OffsetX(), -10);
+  EXPECT_EQ(dialog.LabelX()->text(), QStringLiteral("X : 10"));
+
+  dialog.ButtonReset()->click();
+  EXPECT_EQ(dialog.OffsetX(), 0);
+  Type(dialog.EditDeg(), QStringLiteral("90"));
+  Type(dialog.ComboBoxZoom()->lineEdit(), QStringLiteral("200"));
+  Mouse(QEvent::MouseButtonPress, start);
+  Mouse(QEvent::MouseMove, start + QPoint(10, 0));
+  Mouse(QEvent::MouseButtonRelease, start + QPoint(10, 0));
+  EXPECT_NEAR(dialog.OffsetX(), 0, 1e-9);
+  EXPECT_NEAR(dialog.OffsetY(), 5, 1e-9);
+  EXPECT_EQ(dialog.LabelY()->text(), QStringLiteral("Y : -5"));
+
+  // A long drag far beyond the int range stays a defined label.
+  Mouse(QEvent::MouseButtonPress, start);
+  for (int i = 0; i < 3; ++i) {
+    Mouse(QEvent::MouseMove, start + QPoint(0, 1000000));
+    Mouse(QEvent::MouseMove, start);
+  }
+  Mouse(QEvent::MouseButtonRelease, start);
+  EXPECT_FALSE(dialog.LabelY()->text().isEmpty());
+
+  dialog.ButtonResetRad()->click();
+  EXPECT_EQ(dialog.Angle(), 0);
+  EXPECT_NE(dialog.OffsetY(), 0) << "the angle reset keeps the offset";
+  dialog.Initialize();
+  EXPECT_EQ(dialog.ZoomPercent(), 100);
+  EXPECT_EQ(dialog.Alpha(), 255);
+  EXPECT_EQ(dialog.Hue(), 0);
+}
+
+TEST_F(FormTexturePropertyTest, NoPreviewWithoutADocument) {
+  dialog.HasDocument = [] { return false; };
+  Click(TFormTextureProperty::ZoomRect().topLeft() + QPoint(45, 5));
+  dialog.CheckBoxSelect()->click();
+  EXPECT_TRUE(previews.empty());
+}
+
+}  // namespace
