@@ -300,30 +300,6 @@ void TFormLayer::BuildMenus() {
   layerItem_->addSeparator();
   command("LayerPropertyItem", QStringLiteral("プロパティ(&P)..."), &TFormLayer::OnProp);
   layerItem_->addSeparator();
-  add(layerItem_, "LayerDeleteItem", QStringLiteral("削除(&D)"));
-  // Owned by the window, not the submenu, so the refill below keeps it and
-  // its caption (translated once) instead of making a new Japanese one.
-  auto* customCurrent = new QAction(QStringLiteral("アクティブレイヤーの設定を登録..."), this);
-  customCurrent->setObjectName(QStringLiteral("LayerAddCustomCurrentItem"));
-  connect(custom, &QMenu::aboutToShow, this, [this, custom, customCurrent] {
-    custom->clear();
-    for (int i = 0; i < kCustomSlots; ++i) {
-      const std::wstring& name = custom_[size_t(i)].name;
-      QAction* a = custom->addAction(name.empty() ? QStringLiteral("-") : neet::ToQString(name));
-      a->setObjectName(QStringLiteral("LayerAddCustom%1Item").arg(i));
-      a->setEnabled(!name.empty());
-    }
-    custom->addSeparator();
-    custom->addAction(customCurrent);
-  });
-  connect(layerItem_, &QMenu::aboutToShow, this, [this] {
-    int index = -1;
-    DocumentWindow* document = Document();
-    neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
-    const bool maskable = layer && !layer->Clipping() && document->Engine()->Maskable(index);
-    layerMaskItem_->setEnabled(maskable || (layer && layer->Masking()));
-    layerMaskInverseItem_->setEnabled(layerMaskItem_->isEnabled());
-  });
   command("LayerDeleteItem", QStringLiteral("削除(&D)"), &TFormLayer::OnDelete);
   connect(layerItem_, &QMenu::aboutToShow, this, [this] { LayerItemClick(); });
 
