@@ -102,8 +102,6 @@ int main(int argc, char* argv[]) {
   TFormControl formControl(&mainForm);
   FormControl = &formControl;
   formControl.FormCreate(mainForm.MainConfig.config);
-  // The hover of a cell ends soon after the cursor has left the window.
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -116,9 +114,6 @@ int main(int argc, char* argv[]) {
   TFormBrush formBrush(&mainForm);
   FormBrush = &formBrush;
   formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
-                   [&formBrush] { formBrush.CheckCursorInside(); });
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
@@ -126,17 +121,11 @@ int main(int argc, char* argv[]) {
   TFormPalette formPalette(&mainForm, mainForm.SettingsFolder);
   FormPalette = &formPalette;
   formPalette.FormCreate(mainForm.MainConfig.config);
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formPalette, [&formPalette] {
-    formPalette.CheckCursorInside();
-  });
   TFormBgColor formBgColor(&mainForm);
   FormBgColor = &formBgColor;
   TFormLayer formLayer(&mainForm);
   FormLayer = &formLayer;
   formLayer.FormCreate(mainForm.MainConfig.config);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
-                   [&formLayer] { formLayer.CheckCursorInside(); });
   // The text editor of text objects and text layers, with the main window's
   // font list.
   TFormObjectText formObjectText(&mainForm);

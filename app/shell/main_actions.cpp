@@ -560,7 +560,7 @@ void TMainForm::ActionWindowPaletteExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) { ChangeTabState(); }
 
 void TMainForm::ActionWindowTabSettingsExecute(QObject* /*sender*/) {}
 
