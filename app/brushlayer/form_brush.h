@@ -26,6 +26,8 @@
 #include "app/brushlayer/brush_list_files.h"
 #include "platform/qt/tool_window.h"
 
+class BrushSizeFile;
+class TFormBrushSizeList;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -86,6 +88,27 @@ class TFormBrush : public platform::ToolWindow {
   void DropFiles(const std::vector<std::wstring>& paths);
   static bool IsBrushScriptFile(const std::wstring& path);
 
+  // ---- Brush sizes (form_brush_sizes.cpp) ----
+  // The candidates become the 30 built-in sizes.
+  void InitSizeList();
+  static void InitSizeList(std::vector<double>& list);
+  // settings folder + "brush_size.xml".
+  std::wstring BrushSizeFileName() const;
+  // Reads the candidates; an unreadable file is put aside with one message
+  // and the built-in sizes stay.
+  void OpenBrushSizeFile();
+  // Writes the candidates; false when they could not be written.
+  bool SaveBrushSizeFile();
+  int NearestBrushSizeIndex(double size) const;
+  // The current brush's working diameter one candidate larger or smaller,
+  // in list order; nothing without a current brush or candidates.
+  void OnLargeSize();
+  void OnSmallSize();
+  // The candidates editor ("Diameter List...").
+  void BrushSizeListItemClick();
+  std::vector<double>& SizeList() { return sizeList_; }
+  TFormBrushSizeList* SizeListEditor();
+
   // The script and bitmap brush paths of the window, installed when those
   // are built; null entries do nothing.
   std::function<void(const std::wstring& path)> DropBrushScript;
@@ -132,6 +155,11 @@ class TFormBrush : public platform::ToolWindow {
   // The tips of the bitmap brush made current last; every entry points at it.
   std::unique_ptr<neet::CStrokeMaterialMulti> stamps_;
   std::unique_ptr<BrushListFiles> files_;
+  std::vector<double> sizeList_;
+  std::unique_ptr<BrushSizeFile> sizeFile_;
+  TFormBrushSizeList* sizeListEditor_ = nullptr;  // made at first use, a child
+  // Applies a new working diameter to the current brush.
+  void SetCurrentSize(double size);
   // The entries the stroke definition may still point at (the current one
   // and, while a stroke runs, the one it started with).
   std::vector<std::shared_ptr<neet::CBrushInfo>> strokeEntries_;
@@ -161,4 +189,5 @@ class TFormBrush : public platform::ToolWindow {
   QAction* deleteGroupItem_;
   QAction* upperGroupItem_;
   QAction* lowerGroupItem_;
+  QAction* brushSizeListItem_;
 };

@@ -2,6 +2,7 @@
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object_text.h"
 #include "app/windows/form_align.h"
@@ -114,6 +115,10 @@ int main(int argc, char* argv[]) {
   TFormBrush formBrush(&mainForm);
   FormBrush = &formBrush;
   formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  // Above the brush window, whose size candidates its picker offers.
+  TFormBrushControl formBrushControl(&mainForm, &formBrush.SizeList());
+  FormBrushControl = &formBrushControl;
+  formBrushControl.FormCreate(mainForm.MainConfig.config);
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
@@ -192,6 +197,7 @@ int main(int argc, char* argv[]) {
   FormPageAdd = nullptr;
   FormNewProject = nullptr;
   FormNew = nullptr;
+  FormBrushControl = nullptr;
   FormBrush = nullptr;
   FormLayer = nullptr;
   FormObjectText = nullptr;

@@ -21,6 +21,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/dev/form_debug_log.h"
 #include "app/dev/form_dev_bench.h"
@@ -552,7 +554,15 @@ void TMainForm::ActionWindowLayerInfoExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionWindowBrushExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionWindowBrushControlExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowBrushControlExecute(QObject* /*sender*/) {
+  if (!FormBrushControl) return;
+  if (FormBrushControl->isVisible()) {
+    FormBrushControl->hide();
+    FormBrushControl->SetShown(false);
+  } else {
+    FormBrushControl->ShowTool();
+  }
+}
 
 void TMainForm::ActionWindowColorExecute(QObject* /*sender*/) {}
 
@@ -636,6 +646,10 @@ void TMainForm::ActionBrushPrevExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionBrushNextExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionBrushLargeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionBrushLargeExecute(QObject* /*sender*/) {
+  if (FormBrush) FormBrush->OnLargeSize();
+}
 
-void TMainForm::ActionBrushSmallExecute(QObject* /*sender*/) {}
+void TMainForm::ActionBrushSmallExecute(QObject* /*sender*/) {
+  if (FormBrush) FormBrush->OnSmallSize();
+}

@@ -2,6 +2,7 @@
 #include "app/shell/mdi_child.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object_text.h"
 #include "app/project/qt/form_new.h"
@@ -61,8 +62,9 @@ void TMainForm::FormClose() {
     if (FormBrush) {
       FormBrush->SaveConfig(store);
       check(FormBrush->SaveBrushFile(), SettingsFolder + L"brush.xml");
+      check(FormBrush->SaveBrushSizeFile(), FormBrush->BrushSizeFileName());
     }
-
+    if (FormBrushControl) FormBrushControl->SaveConfig(store);
     if (FormAlign) FormAlign->SaveConfig(store);
     if (FormControl) FormControl->SaveConfig(store);
     if (FormColor) FormColor->SaveConfig(store);
@@ -83,7 +85,7 @@ void TMainForm::FormClose() {
     LockInfo.LockReleaseAll(SettingsFolder);
   }
 
-  for (QWidget* window : std::initializer_list<QWidget*>{FormLayer, FormObjectText, FormBrush, FormAlign, FormColor,
+  for (QWidget* window : std::initializer_list<QWidget*>{FormLayer, FormObjectText, FormBrush, FormBrushControl, FormAlign, FormColor,
                                                         FormPalette, FormToolbar, FormControl, FormNew}) {
     if (window) window->hide();
   }
@@ -102,6 +104,7 @@ void TMainForm::ChangeTabState() {
   // setting. Windows not built yet are null and skipped.
   const std::pair<platform::ToolWindow*, int> windows[] = {
       {FormLayer, CMainConfig::kTabLayer},     {FormBrush, CMainConfig::kTabBrush},
+      {FormBrushControl, CMainConfig::kTabBrushControl},
       {FormColor, CMainConfig::kTabColor},     {FormPalette, CMainConfig::kTabPalette},
       {FormToolbar, CMainConfig::kTabToolbar}, {FormControl, CMainConfig::kTabControl},
       {FormAlign, CMainConfig::kTabAlign},

@@ -19,6 +19,7 @@
 #include "engine/view/manga_view_info.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_control.h"
@@ -99,6 +100,10 @@ void TMainForm::TimerWatchTimer() {
     }
     if (FormAlign) FormAlign->UpdateControl();
     if (FormBrush) FormBrush->UpdateView();
+    if (FormBrushControl) {
+      FormBrushControl->UpdateView();
+      FormBrushControl->UpdateCaption(0);
+    }
     if (child) {
       StatusPanel0->clear();
       StatusPanel1->clear();
@@ -142,6 +147,7 @@ void TMainForm::TimerWatchTimer() {
 
 void TMainForm::TimerTabletTimer() {
   if (FormBrush) FormBrush->CheckCursorInside();
+  if (FormBrushControl) FormBrushControl->CheckCursorInside();
   if (FormPalette) FormPalette->CheckCursorInside();
   if (FormLayer) FormLayer->CheckCursorInside();
   if (FormToolbar) FormToolbar->CheckCursorInside();
