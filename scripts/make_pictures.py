@@ -1341,6 +1341,47 @@ def draw_icon(c, size):
     c.fill([upper + lower[::-1]], (220, 60, 80))
 
 
+# ------------------------------------------------------ brush control --
+# The brush-control panel's row icons (15 x 15: diameter, minimum width,
+# opacity) and its option check box (22 x 15, off and on), over the panel's
+# grey.
+BRUSH_PANEL = (128, 128, 128)
+
+
+def _brush_size(c):
+    c.ellipse(7.5, 7.5, 6, 6, (250, 250, 250))
+    c.stroke([(2.5, 7.5), (12.5, 7.5)], 1.2, INK)
+    c.fill([[(1.5, 7.5), (4, 5.5), (4, 9.5)]], INK)
+    c.fill([[(13.5, 7.5), (11, 5.5), (11, 9.5)]], INK)
+
+
+def _brush_rate(c):
+    c.fill([[(1.5, 7.5), (13.5, 3), (13.5, 12)]], (250, 250, 250))
+    c.stroke([(1.5, 7.5), (13.5, 3), (13.5, 12), (1.5, 7.5)], 1.0, INK)
+
+
+def _brush_trans(c):
+    c.rect(2, 2, 11, 11, (250, 250, 250))
+    c.fill([[(2, 13), (13, 2), (13, 13)]], INK)
+    c.frame(2, 2, 11, 11, 1.0, INK)
+
+
+def _brush_check(on):
+    def draw(c):
+        c.rect(4, 1, 13, 13, (250, 250, 250))
+        c.frame(4, 1, 13, 13, 1.0, INK)
+        if on:
+            c.stroke([(6.5, 7.5), (9.5, 10.5), (14.5, 4)], 2.0, (30, 110, 200))
+    return draw
+
+
+BRUSH_CONTROL_PICTURES = [
+    ("brush_control_size", (15, 15), _brush_size), ("brush_control_rate", (15, 15), _brush_rate),
+    ("brush_control_trans", (15, 15), _brush_trans), ("brush_control_unchecked", (22, 15), _brush_check(False)),
+    ("brush_control_checked", (22, 15), _brush_check(True)),
+]
+
+
 class Picture:
     def __init__(self, name, size, encoding, draw, hotspot=None, background=None):
         self.name, self.size, self.encoding, self.draw = name, size, encoding, draw
@@ -1371,6 +1412,8 @@ PICTURES = [
     Picture(name, (20, 20), "rgba", fn) for name, fn in LAYER_BUTTONS
 ] + [
     Picture(f"icon_{n}", (n, n), "rgba", lambda c, n=n: draw_icon(c, n)) for n in ICON_SIZES
+] + [
+    Picture(name, size, "rgb", fn, background=BRUSH_PANEL) for name, size, fn in BRUSH_CONTROL_PICTURES
 ] + tool_icon_pictures() + [
     Picture(name, (12, 12), "rgb", fn, background=(255, 255, 255)) for name, fn in OBJECT_ICONS
 ]

@@ -19,6 +19,7 @@
 #include "app/brushlayer/brush_groups.h"
 #include "app/windows/form_move_item.h"
 #include "app/windows/form_texture_name.h"
+#include "app/brushlayer/brush_sizes.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -182,6 +183,9 @@ void TFormBrush::BuildMenus() {
     brushPreview_ = !brushPreview_;
     UpdateBrushPanel();
   });
+  brushSizeListItem_ = brushItem_->addAction(QStringLiteral("Diameter List..."));
+  brushSizeListItem_->setObjectName(QStringLiteral("BrushSizeListItem"));
+  connect(brushSizeListItem_, &QAction::triggered, this, [this] { BrushSizeListItemClick(); });
   patternItem_->menuAction()->setVisible(false);
   viewPatternItem_->menuAction()->setVisible(false);
 
@@ -293,6 +297,9 @@ void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& 
   if (neet::SLocale() == 1) neet::CBrushScript::SetLang("en");
   if (neet::SLocale() == 2) neet::CBrushScript::SetLang("zh");
   files_ = std::make_unique<BrushListFiles>(settingsFolder);
+  sizeFile_ = std::make_unique<BrushSizeFile>(settingsFolder);
+  InitSizeList();
+  OpenBrushSizeFile();
   std::vector<neet::CBrushListGroup> groups;
   int active = 0;
   files_->LoadBrushList(brushes_, groups, &active);

@@ -32,6 +32,8 @@
 #include "app/brushlayer/pattern_library.h"
 #include "platform/qt/tool_window.h"
 
+class BrushSizeFile;
+class TFormBrushSizeList;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -193,6 +195,28 @@ class TFormBrush : public platform::ToolWindow {
   TFormBrushDesign* BrushDesign();
   neet::CStrokeMaterialMulti* Stamps() const { return stamps_.get(); }
 
+  // ---- Brush sizes (form_brush_sizes.cpp) ----
+  // The candidates become the 30 built-in sizes.
+  void InitSizeList();
+  static void InitSizeList(std::vector<double>& list);
+  // settings folder + "brush_size.xml".
+  std::wstring BrushSizeFileName() const;
+  // Reads the candidates; an unreadable file is put aside with one message
+  // and the built-in sizes stay.
+  void OpenBrushSizeFile();
+  // Writes the candidates; false when they could not be written.
+  bool SaveBrushSizeFile();
+  int NearestBrushSizeIndex(double size) const;
+  // The current brush's working diameter one candidate larger or smaller,
+  // in list order; nothing without a current brush or candidates.
+  void OnLargeSize();
+  void OnSmallSize();
+  // The candidates editor ("Diameter List...").
+  void BrushSizeListItemClick();
+  std::vector<double>& SizeList() { return sizeList_; }
+  TFormBrushSizeList* SizeListEditor();
+
+
   int Page() const { return page_; }
   int GroupMenuTarget() const { return groupMenuTarget_; }
   bool BrushPreviewOn() const { return brushPreview_; }
@@ -247,6 +271,11 @@ class TFormBrush : public platform::ToolWindow {
   std::unique_ptr<TFormTextureName> textureName_;
   std::unique_ptr<TFormMoveItem> moveItem_;
   CHookMessage* patternHook_;
+  std::vector<double> sizeList_;
+  std::unique_ptr<BrushSizeFile> sizeFile_;
+  TFormBrushSizeList* sizeListEditor_ = nullptr;  // made at first use, a child
+  // Applies a new working diameter to the current brush.
+  void SetCurrentSize(double size);
   // The entries the stroke definition may still point at (the current one
   // and, while a stroke runs, the one it started with).
   std::vector<std::shared_ptr<neet::CBrushInfo>> strokeEntries_;
@@ -289,4 +318,5 @@ class TFormBrush : public platform::ToolWindow {
   QAction* deleteGroupItem_;
   QAction* upperGroupItem_;
   QAction* lowerGroupItem_;
+  QAction* brushSizeListItem_;
 };

@@ -109,7 +109,12 @@ TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
   c.up = [this](int x, int y, neet::TButtonType b) { FormMouseUp(x, y, b); };
   c.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
   c.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
-  c.scrolled = [this](int) { UpdateView(); };
+  c.scrolled = [this](int position) {
+    // Each document remembers its own place in the list.
+    if (DocumentWindow* document = Document(); document && document->Engine())
+      document->Engine()->SetLayerListScroll(position);
+    UpdateView();
+  };
   listHost_->SetCallbacks(c);
 
   BuildButtons();

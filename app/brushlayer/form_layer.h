@@ -109,10 +109,9 @@ class TFormLayer : public platform::ToolWindow {
   bool LayerPreviewShowing() const { return previewIndex_ != -1; }
   int PreviewIndex() const { return previewIndex_; }
   void AutoScroll();
-  // The main window's watch timer (50 ms): reloads the window when the
-  // active document changed, refreshes the status line about once a second
-  // and scrolls during a row drag.
-  void WatchTick();
+  // Sets the list's scroll bar to a document's remembered position and
+  // redraws, when the bar is elsewhere.
+  void RestoreListScroll(int position);
   void ShowActiveTop();
   // The cursor number for the keys held and the layer under the pointer
   // (0 default, −18 the "no" cursor, else a screen cursor number).
@@ -257,8 +256,6 @@ class TFormLayer : public platform::ToolWindow {
   DocumentWindow* previewDocument_ = nullptr;
   uint32_t lastPress_ = 0;
   bool cursorInside_ = false;
-  DocumentWindow* watchedDocument_ = nullptr;
-  int watchTicks_ = 0;
   neet::TButtonType pressedButton_ = neet::btnLeft;
   int cursorNumber_ = 0;
   // The row the pop-up acts on, captured at the right release.

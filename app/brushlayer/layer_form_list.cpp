@@ -295,18 +295,11 @@ void TFormLayer::AutoScroll() {
   }
 }
 
-void TFormLayer::WatchTick() {
-  DocumentWindow* document = Document();
-  if (document != watchedDocument_) {
-    watchedDocument_ = document;
-    FormResize();
-    UpdateControl();
-    UpdateStatus();
-  } else if (++watchTicks_ >= 20) {
-    watchTicks_ = 0;
-    UpdateStatus();
-  }
-  AutoScroll();
+void TFormLayer::RestoreListScroll(int position) {
+  platform::ScrollBar* bar = listHost_->VScrollBar();
+  if (bar->Position() == position) return;
+  bar->SetPosition(position);
+  UpdateView();
 }
 
 void TFormLayer::ShowActiveTop() {

@@ -3,6 +3,7 @@
 #include "app/dev/form_dev_test.h"
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_custom_layer.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object.h"
 #include "app/objects/form_object_add.h"
@@ -125,8 +126,6 @@ int main(int argc, char* argv[]) {
   TFormUndo formUndo(&mainForm);
   FormUndo = &formUndo;
   formUndo.FormCreate(mainForm.MainConfig.config);
-  // The hover of a cell ends soon after the cursor has left the window.
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -143,32 +142,24 @@ int main(int argc, char* argv[]) {
   TFormPalette formPalette(&mainForm, mainForm.SettingsFolder);
   FormPalette = &formPalette;
   formPalette.FormCreate(mainForm.MainConfig.config);
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formPalette, [&formPalette] {
-    formPalette.CheckCursorInside();
-  });
   TFormBgColor formBgColor(&mainForm);
   FormBgColor = &formBgColor;
   TFormLayer formLayer(&mainForm);
   FormLayer = &formLayer;
   formLayer.FormCreate(mainForm.MainConfig.config);
   formLayer.Fonts = &mainForm.FontList;
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formLayer, [&formLayer] { formLayer.WatchTick(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formLayer,
-                   [&formLayer] { formLayer.CheckCursorInside(); });
   // Left of the layer window by default.
   TFormObject formObject(&mainForm);
   FormObject = &formObject;
   formObject.FormCreate(mainForm.MainConfig.config);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formObject, [&formObject] { formObject.AutoScroll(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formObject,
-                   [&formObject] { formObject.CheckCursorInside(); });
   // Above the object window by default.
   TFormBrush formBrush(&mainForm);
   FormBrush = &formBrush;
   formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
-                   [&formBrush] { formBrush.CheckCursorInside(); });
+  // Above the brush window, whose size candidates its picker offers.
+  TFormBrushControl formBrushControl(&mainForm, &formBrush.SizeList());
+  FormBrushControl = &formBrushControl;
+  formBrushControl.FormCreate(mainForm.MainConfig.config);
   // The text editor of text objects and text layers, with the main window's
   // font list.
   TFormObjectText formObjectText(&mainForm);
@@ -288,6 +279,7 @@ int main(int argc, char* argv[]) {
   FormPageAdd = nullptr;
   FormNewProject = nullptr;
   FormNew = nullptr;
+  FormBrushControl = nullptr;
   FormBrush = nullptr;
   FormLayer = nullptr;
   FormObject = nullptr;

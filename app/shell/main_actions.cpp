@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/dev/form_debug_log.h"
 #include "app/dev/form_dev_bench.h"
@@ -599,7 +600,15 @@ void TMainForm::ActionWindowLayerInfoExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionWindowBrushExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionWindowBrushControlExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowBrushControlExecute(QObject* /*sender*/) {
+  if (!FormBrushControl) return;
+  if (FormBrushControl->isVisible()) {
+    FormBrushControl->hide();
+    FormBrushControl->SetShown(false);
+  } else {
+    FormBrushControl->ShowTool();
+  }
+}
 
 void TMainForm::ActionWindowColorExecute(QObject* /*sender*/) {}
 
@@ -616,7 +625,7 @@ void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {
   }
 }
 
-void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) { ChangeTabState(); }
 
 void TMainForm::ActionHelpVersionExecute(QObject* /*sender*/) {}
 
@@ -704,6 +713,10 @@ void TMainForm::ActionBrushNextExecute(QObject* /*sender*/) {
   if (FormBrush) FormBrush->OnNextBrush();
 }
 
-void TMainForm::ActionBrushLargeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionBrushLargeExecute(QObject* /*sender*/) {
+  if (FormBrush) FormBrush->OnLargeSize();
+}
 
-void TMainForm::ActionBrushSmallExecute(QObject* /*sender*/) {}
+void TMainForm::ActionBrushSmallExecute(QObject* /*sender*/) {
+  if (FormBrush) FormBrush->OnSmallSize();
+}

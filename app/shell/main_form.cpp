@@ -107,6 +107,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   TimerWatch.setInterval(50);
   TimerTablet.setInterval(100);
   TimerAnt.setInterval(200);
+  connect(&TimerWatch, &QTimer::timeout, this, &TMainForm::TimerWatchTimer);
+  connect(&TimerTablet, &QTimer::timeout, this, &TMainForm::TimerTabletTimer);
+  connect(&TimerAnt, &QTimer::timeout, this, &TMainForm::TimerAntTimer);
 
   Menu = std::make_unique<MainMenu>(*this);
   Dispatcher = std::make_unique<ShortcutDispatcher>(Menu->Lists());
@@ -115,6 +118,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+  // The document windows go first: their hubs point to the drawing state,
+  // the snap state and the tablet reader, which are members.
+  for (QMdiSubWindow* sub : MdiArea->subWindowList()) delete sub;
   if (MainForm == this) MainForm = nullptr;
 }
 
@@ -149,7 +155,6 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
     TemplateFolder = SettingsFolder + L"template/";
     QDir().mkpath(neet::ToQString(TemplateFolder));
   }
-  LastWatched = this;  // matches no document window: the first tick sees a change
 
   SelectConvertItem->setText(SelectConvertItem->text() + '\t' + NStr(kMainStrConvertHint));
   SelectConvertAddItem->setText(SelectConvertAddItem->text() + '\t' + NStr(kMainStrConvertAddHint));
@@ -208,7 +213,7 @@ void TMainForm::LoadConfig() {
   ApplyShortcuts();
 }
 
-void TMainForm::SaveConfig() {
+bool TMainForm::SaveConfig() {
   neet::CConfigFile& store = MainConfig.config;
   const bool minimised = isMinimized();
   const bool maximised = isMaximized();
@@ -223,26 +228,10 @@ void TMainForm::SaveConfig() {
     neet::ConfigSetNum(store, kSection, "WindowState", maximised ? 1 : 0);
   }
   neet::ConfigSetBool(store, kSection, "MouseCoordinates", TabletMouseItem->isChecked());
-  // The old file stays when writing fails; say so rather than lose the
-  // keys silently.
-  if (!SettingsFolder.empty() && !Shortcut.Save(SettingsFolder + L"shortcut.xml"))
-    qWarning("zarnip: the keyboard shortcuts could not be saved");
   neet::ConfigSetBool(store, kSection, "FileLock", LockInfo.Enabled());
   neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
-  if (FormAlign) FormAlign->SaveConfig(store);
-  if (FormNew) FormNew->SaveConfig(store);
-  if (FormBrush) {
-    FormBrush->SaveConfig(store);
-    FormBrush->SaveBrushFile();
-  }
-  if (FormColor) FormColor->SaveConfig(store);
-  if (FormObjectText) FormObjectText->SaveConfig(store);
-  if (FormPalette) FormPalette->SaveConfig(store);
-  if (FormLayer) FormLayer->SaveConfig(store);
-  if (FormObject) FormObject->SaveConfig(store);
-  if (FormToolbar) FormToolbar->SaveConfig(store);
-  if (FormControl) FormControl->SaveConfig(store);
-  if (FormUndo) FormUndo->SaveConfig(store);
+  // The old file stays when writing fails; the caller tells the user.
+  return SettingsFolder.empty() || Shortcut.Save(SettingsFolder + L"shortcut.xml");
 }
 
 void TMainForm::PlaceFullScreenClient() {
@@ -304,22 +293,14 @@ void TMainForm::ExitLanguage() {
   close();
 }
 
-// The settings are written once, at close: the window's own keys, the
-// main settings, the labels and the recent lists, then both files.
+// Every document is asked before anything is written or closed: one
+// refusal keeps the program as it was.
 void TMainForm::closeEvent(QCloseEvent* event) {
-  TimerWatch.stop();
-  TimerTablet.stop();
-  TimerAnt.stop();
-  if (!SettingsFolder.empty()) {
-    SaveConfig();
-    MainConfig.SaveConfig(&MangaSystem);
-    MainConfig.SaveConfigLabel();
-    MRUFiles.Save();
-    MRUFolders.Save();
-    if (FormPSDOption) FormPSDOption->SaveConfig(MainConfig.config);
-    MainConfig.config.Save(MainConfig.configPath);
-    MainConfig.label.Save(MainConfig.labelPath);
+  if (!CloseQueryAll()) {
+    event->ignore();
+    return;
   }
+  FormClose();
   QMainWindow::closeEvent(event);
 }
 

@@ -10,6 +10,7 @@
 // (form_last.h), which checks the placement against the screens and starts
 // the timers. No timer runs before.
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ class QAction;
 class QKeyEvent;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class AppEventHook;
 class CTablet;
 class MainMenu;
@@ -116,9 +118,10 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // one opened. folder (may be empty) is where the dialog starts.
   bool OpenProjectDialog(const std::wstring& folder);
 
-  // The window's own keys of section "MainWindow".
+  // The window's own keys of section "MainWindow"; SaveConfig also writes
+  // the shortcut file and is false when that failed.
   void LoadConfig();
-  void SaveConfig();
+  bool SaveConfig();
   // Gives every action of the shortcut table its key (main_shortcuts.cpp).
   void ApplyShortcuts();
   // Runs the actions of key presses; fed by AppMessage.
@@ -133,7 +136,6 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Members, in construction order.
   neet::CMangaSystem MangaSystem;
   std::unique_ptr<neet::CMangaControl> MangaControl;  // made by FormCreate
-  const void* LastWatched = nullptr;  // the document window the watch timer saw last
   neet::CMRU MRUFiles;                // 16 recent files
   neet::CMRU MRUFolders;              // 8 recent folders
   // The pen-tablet reader; null while no tablet reader exists (the mouse
@@ -462,6 +464,44 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void ActionBrushLargeExecute(QObject* sender);
   void ActionBrushSmallExecute(QObject* sender);
 
+  // ---- Timers (main_form_timers.cpp) ----
+  // Watch (50 ms): a change of the active document window refreshes every
+  // tool window for it; histograms and the selection mark once an edit has
+  // rested; list drags scroll.
+  void TimerWatchTimer();
+  // Tablet (100 ms): hover states end, and the canvas scrolls while a drag
+  // is held past the document window's edge.
+  void TimerTabletTimer();
+  // Ants (200..1500 ms): the selection outline marches; the interval
+  // follows the time the drawing took.
+  void TimerAntTimer();
+  // The ants interval after a drawing that took ms milliseconds.
+  static int AntsInterval(uint32_t ms);
+  // The automatic scroll of one axis for the pointer at pos in a client
+  // side of size: +40 before the first 3 pixels, −40 within the last 2.
+  static int AutoScrollStep(int pos, int size);
+  // Full refreshes made by the watch since start (the tests count them).
+  int WatchRefreshes = 0;
+  // Grows by one at every outline drawing; wraps.
+  uint32_t AntsPhase = 0;
+  // The pointer on the screen and the millisecond clock the timers read;
+  // tests set their own (offscreen has no pointer to move).
+  std::function<QPoint()> PointerPos;
+  std::function<uint32_t()> TimerClock;
+
+  // ---- Shutdown (main_form_close.cpp) ----
+  // Every document window is asked first; true when none refused.
+  bool CloseQueryAll();
+  // The close steps once every document agreed: each window's settings,
+  // the settings files and lists, the locks, the tool windows hidden. One
+  // message names the files that could not be written.
+  void FormClose();
+  // The Window menu's hide command: hides the tool windows chosen by the
+  // Tab settings, or shows every one again by its own shown flag.
+  void ChangeTabState();
+  // True while the tool windows are not hidden by ChangeTabState.
+  bool WindowsShown = true;
+
   // ---- Input routing (app_event_hook.cpp) ----
   // A key pressed or released in any window, handed to the active
   // document's hub (nothing without one).
@@ -518,6 +558,11 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void InstallAppHook(platform::KeyStateFilter* keyFilter);
   void OpenSettingsFolder();
 
+  // The document window the watch saw last: none yet before the first
+  // tick; a window that was destroyed since counts as a change.
+  QPointer<QMdiSubWindow> lastWatched_;
+  bool watchedOnce_ = false;
+  bool lastWatchedWindow_ = false;
   // The snap state while no snap bar exists (SharedAlign).
   std::unique_ptr<neet::CMangaAlign> ownAlign_;
   std::unique_ptr<CTablet> ownTablet_;

@@ -5,6 +5,7 @@
 #include "engine/document/manga_engine.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object.h"
 #include "app/windows/form_align.h"
@@ -24,7 +25,7 @@ void TMainForm::BrushListRefresh() {
 
 // The size slider follows the current brush only while a brush is chosen.
 void TMainForm::BrushControlRefresh() {
-  if (!FormBrushControl) return;
+  if (FormBrushControl) FormBrushControl->BrushChanged();
 }
 
 void TMainForm::ChildUpdateView() {

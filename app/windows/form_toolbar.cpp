@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
@@ -53,8 +54,10 @@ class RegistryDependants : public ToolbarDependants {
   void ControlUpdateView() override {
     if (FormControl) FormControl->UpdateView();
   }
+  // The brush-control window lies above this folder: the update
+  // broadcast's brush-control refresh runs its InitBrush, view and caption.
   void BrushControlInitBrush() override {
-    if (!FormBrushControl) return;
+    if (FormBrushControl && MainForm) MainForm->FormUpdate(update_flags::kBrushControl);
   }
   void BrushControlUpdateView() override {
     if (!FormBrushControl) return;

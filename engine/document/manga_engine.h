@@ -334,6 +334,10 @@ class CMangaEngine : public CMangaCore {
   // rotation runs: the windows then leave the document alone.
   bool Busy() const noexcept { return m_busy; }
   void SetBusy(bool busy) noexcept { m_busy = busy; }
+  // Where the layer window's list was scrolled while this document was
+  // active: each document comes back to its own place in the list.
+  int LayerListScroll() const noexcept { return m_layerListScroll; }
+  void SetLayerListScroll(int position) noexcept { m_layerListScroll = position; }
 
   // ---- Vector objects (manga_engine_vector.cpp) ----
 
@@ -566,6 +570,7 @@ class CMangaEngine : public CMangaCore {
   std::unique_ptr<CMangaEngineOverlay> m_overlay;
   std::vector<CSnapData> m_snaps;
   bool m_busy = false;
+  int32_t m_layerListScroll = 0;
 };
 
 }  // namespace neet

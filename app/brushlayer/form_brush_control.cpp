@@ -1,0 +1,286 @@
+#include "engine/base/config_file.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/system_services.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_info.h"
+
+#include "app/brushlayer/form_brush_control.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/brushlayer/brush_sizes.h"
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_size.h"
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/document_wheel.h"
+#include "platform/qt/panel_widget.h"
+#include "platform/qt/qt_strings.h"
+#include "platform/qt/window_placement.h"
+
+namespace {
+
+constexpr const char* kSection = "BrushControlWindow";
+// Status-bar texts of BrushControlStr.
+constexpr int kStrSizeReset = 0;
+constexpr int kStrClickToReset = 1;
+constexpr int kStrDiameter = 2;
+constexpr int kStrMinWidth = 3;
+constexpr int kStrOpacity = 4;
+constexpr int kStrClickForList = 5;
+// The picker stands this far from the window.
+constexpr int kPickerGap = 10;
+constexpr double kMaxPreviewSize = 2000;
+constexpr int kOptionRow = 16;
+
+// The pictures, in the panel's order: three row icons, two check boxes.
+constexpr const char* kPictures[] = {"brush_control_size", "brush_control_rate", "brush_control_trans",
+                                     "brush_control_unchecked", "brush_control_checked"};
+
+DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
+
+}  // namespace
+
+TFormBrushControl::TFormBrushControl(QWidget* mainWindow, const std::vector<double>* sizeList)
+    : platform::ToolWindow(mainWindow), sizeList_(sizeList) {
+  setObjectName(QStringLiteral("TFormBrushControl"));
+  setWindowTitle(QStringLiteral("ブラシコントロール"));
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  panelHost_ = new platform::PanelWidget(this);
+  panelHost_->setObjectName(QStringLiteral("PanelHost"));
+  panelHost_->VScrollBarWidget()->hide();
+  layout->addWidget(panelHost_, 1);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setFixedHeight(kStatusHeight);
+  statusBar_->setSizeGripEnabled(false);
+  layout->addWidget(statusBar_);
+
+  platform::PanelCallbacks c;
+  c.resize = [this](int, int) { FormResize(); };
+  c.down = [this](int x, int y, neet::TButtonType b) { FormMouseDown(x, y, b); };
+  c.move = [this](int x, int y) { FormMouseMove(x, y); };
+  c.up = [this](int x, int y, neet::TButtonType b) { FormMouseUp(x, y, b); };
+  c.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
+  panelHost_->SetCallbacks(c);
+
+  picker_ = new TFormBrushSize(sizeList_, this);
+}
+
+TFormBrushControl::~TFormBrushControl() = default;
+
+std::wstring TFormBrushControl::Str(int n) { return BrushControlStr(n); }
+
+uint32_t TFormBrushControl::Now() const { return Tick ? Tick() : neet::NTick(); }
+
+int TFormBrushControl::ClientHeightFor(int options) {
+  const int n = std::clamp(options, 0, int(neet::CBrushProperty::kSlots));
+  return kOptionRow * n + kStatusHeight + kPreviewSide + (n > 0 ? 1 : 0);
+}
+
+void TFormBrushControl::FormCreate(const neet::CConfigFile& store) {
+  lastCaption_ = 0;
+  resetTime_ = 0;
+  for (size_t i = 0; i < pictures_.size(); ++i) {
+    // A missing picture draws nothing; the rows still work.
+    if (!neet::LoadResource(kPictures[i], &pictures_[i])) pictures_[i].Resize(1, 1);
+  }
+  panel_.Initialize(&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], &pictures_[4],
+                    MainForm ? &MainForm->Control() : nullptr);
+  resize(kOuterWidth, ClientHeightFor(0) + kOptionRow * 3);
+  if (!platform::RestoreToolWindow(this, store, kSection)) InitWindowPos();
+  InitBrush();
+}
+
+void TFormBrushControl::InitWindowPos() {
+  SetShown(true);
+  if (!isVisible()) ShowTool();
+  QRect outer = platform::OuterGeometry(this);
+  if (FormBrush) {
+    const QRect brush = platform::OuterGeometry(FormBrush);
+    outer.moveTopLeft(QPoint(brush.left(), brush.top() - outer.height()));
+  }
+  outer = platform::ClampPlacement(outer, size(), platform::AvailableScreenAreas());
+  platform::ApplyPlacement(this, outer, false);
+}
+
+void TFormBrushControl::SaveConfig(neet::CConfigFile& store) const {
+  const QRect outer = platform::OuterGeometry(this);
+  neet::ConfigSetNum(store, kSection, "Left", outer.left());
+  neet::ConfigSetNum(store, kSection, "Top", outer.top());
+  neet::ConfigSetNum(store, kSection, "ClientWidth", width());
+  neet::ConfigSetNum(store, kSection, "ClientHeight", height());
+  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+}
+
+void TFormBrushControl::InitBrush() {
+  if (MainForm) {
+    neet::CMangaControl& control = MainForm->Control();
+    const neet::CMangaTool& tool = neet::MangaTool();
+    neet::CBrushInfo* brush = control.BrushNormal();
+    if (tool.IsBrushErase()) brush = &control.eraserBrush;
+    if (tool.IsBrushStamp()) brush = &control.patternBrush;
+    // A running stroke keeps the brush it started with.
+    if (control.stroke.Count() == 0) control.stroke.SetInfo(brush);
+  }
+  const neet::CBrushInfo* brush = panel_.Brush();
+  panel_.sizeSlider.SetMinValue(neet::CBrushInfo::MinR());
+  panel_.sizeSlider.SetValue(brush ? brush->curR : neet::CBrushInfo::MinR());
+  panel_.minSlider.SetMinOp(neet::CBrushInfo::MinRMin());
+  panel_.minSlider.SetPos(0, brush ? brush->minR : 0.0);
+  panel_.opacitySlider.SetPos(0, brush ? brush->alpha : 1.0);
+  // The frame around the client stays as it is; the client takes the rows.
+  const int frameWidth = platform::OuterGeometry(this).width() - width();
+  resize(std::max(1, kOuterWidth - frameWidth), ClientHeightFor(brush ? brush->prop.count : 0));
+}
+
+void TFormBrushControl::BrushChanged() {
+  InitBrush();
+  FormResize();
+  UpdateCaption(0);
+}
+
+void TFormBrushControl::FormResize() {
+  panel_.OnResize(panelHost_->Display()->width(), panelHost_->Display()->height());
+  UpdateView();
+}
+
+void TFormBrushControl::resizeEvent(QResizeEvent* event) {
+  platform::ToolWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TFormBrushControl::closeEvent(QCloseEvent* event) {
+  if (picker_->isVisible()) picker_->hide();
+  platform::ToolWindow::closeEvent(event);
+}
+
+void TFormBrushControl::UpdateView() {
+  if (panel_.sizeSlider.dragging) UpdateCaption(0);
+  if (panel_.minSlider.dragging) UpdateCaption(1);
+  if (panel_.opacitySlider.dragging) UpdateCaption(2);
+  double zoom = 1.0;
+  if (DocumentWindow* document = ActiveDocument(); document && document->View() && document->View()->info)
+    zoom = document->View()->info->zoom;
+  panel_.UpdateView(panelHost_->Display(), zoom);
+}
+
+void TFormBrushControl::UpdateCaption(int index) {
+  lastCaption_ = index;
+  const neet::CBrushInfo* brush = panel_.Brush();
+  if (!brush) return;
+  std::wstring text;
+  if (index == 0) {
+    DocumentWindow* document = ActiveDocument();
+    const int dpi = document && document->Engine() ? document->Engine()->Dpi() : 0;
+    text = DiameterCaption(Str(kStrDiameter), brush->curR, dpi);
+  } else if (index == 1) {
+    text = PercentCaption(Str(kStrMinWidth), brush->minR);
+  } else if (index == 2) {
+    text = PercentCaption(Str(kStrOpacity), brush->alpha);
+  }
+  SetStatus(text);
+}
+
+void TFormBrushControl::SetStatus(const std::wstring& text) {
+  const QString q = neet::ToQString(text);
+  if (!q.isEmpty() && statusBar_->currentMessage() != q) statusBar_->showMessage(q);
+}
+
+QString TFormBrushControl::StatusText() const { return statusBar_->currentMessage(); }
+
+void TFormBrushControl::FormMouseDown(int x, int y, neet::TButtonType button) {
+  pressButton_ = button;
+  panel_.OnMouseDown(x, y, button);
+  neet::CBrushInfo* brush = panel_.Brush();
+  if (x < kPreviewSide && y < kPreviewSide && brush && brush->curR != brush->R) {
+    neet::CWaitCursorScope wait;
+    brush->curR = brush->R;
+    panel_.sizeSlider.SetValue(brush->curR);
+    SetStatus(Str(kStrSizeReset));
+    resetTime_ = Now();
+    if (FormBrush) FormBrush->FormResize();
+  }
+  UpdateView();
+  if (x < kPreviewSide) ShowPicker();
+}
+
+void TFormBrushControl::ShowPicker() {
+  picker_->DoResize();
+  const QRect outer = platform::OuterGeometry(this);
+  int left = outer.left() - picker_->width() - kPickerGap;
+  int top = outer.top();
+  if (left <= 0) {
+    left = outer.left();
+    top = outer.top() + outer.height() + kPickerGap;
+  }
+  picker_->move(left, top);
+  picker_->show();
+}
+
+void TFormBrushControl::FormMouseMove(int x, int y) {
+  panel_.OnMouseMove(x, y, pressButton_);
+  UpdateView();
+  DocumentWindow* document = ActiveDocument();
+  if (panel_.sizeSlider.dragging && document && document->View())
+    document->View()->DisplayBrushSize(document->Handle(), std::min(panel_.sizeSlider.GetValue(), kMaxPreviewSize));
+  // Only over the preview itself: a move reported from beyond the window's
+  // left or top edge (the pointer over the picker) is not the preview.
+  if (x >= 0 && y >= 0 && x < kPreviewSide && y < kPreviewSide) {
+    // The reset message stays a moment, or it would be gone at once.
+    if (Now() - resetTime_ > kResetHold) {
+      const neet::CBrushInfo* current = FormBrush ? FormBrush->CurrentBrush() : nullptr;
+      SetStatus(Str(current && current->curR != current->R ? kStrClickToReset : kStrClickForList));
+    }
+  } else {
+    UpdateCaption();
+  }
+}
+
+void TFormBrushControl::FormMouseUp(int x, int y, neet::TButtonType button) {
+  DocumentWindow* document = ActiveDocument();
+  if (panel_.sizeSlider.dragging && document && document->View()) document->View()->DisplayView(document->Handle());
+  panel_.OnMouseUp(x, y, button);
+  UpdateView();
+  if (FormBrush) {
+    neet::CWaitCursorScope wait;
+    FormBrush->FormResize();
+  }
+  // The picker's cell is read before hiding it forgets it.
+  const int cell = picker_->Hover();
+  neet::CBrushInfo* current = FormBrush ? FormBrush->CurrentBrush() : nullptr;
+  if (sizeList_ && cell >= 0 && size_t(cell) < sizeList_->size() && current) {
+    current->curR = (*sizeList_)[size_t(cell)];
+    current->ForceR();
+    panel_.sizeSlider.SetValue(panel_.Brush() ? panel_.Brush()->curR : current->curR);
+    FormBrush->UpdateView();
+    UpdateCaption(0);
+    UpdateView();
+  }
+  if (picker_->isVisible()) picker_->hide();
+}
+
+void TFormBrushControl::CheckCursorInside() {
+  if (panel_.pressed) return;
+  const QPoint p = panelHost_->Display()->mapFromGlobal(PointerPos ? PointerPos() : QCursor::pos());
+  const bool inside = QRect(0, 0, panel_.panel.Width(), panel_.panel.Height()).contains(p);
+  if (cursorInside_ && !inside) {
+    panel_.OnMouseMove(-1, -1, neet::btnLeft);
+    UpdateView();
+    UpdateCaption();
+  }
+  cursorInside_ = inside;
+}

@@ -1,0 +1,63 @@
+// The brush window's size candidates: stepping, the file and the editor.
+#include "engine/base/dialog.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/brush/brush_info.h"
+
+#include "app/brushlayer/form_brush.h"
+
+#include "app/brushlayer/brush_sizes.h"
+#include "app/brushlayer/form_brush_size_list.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+
+namespace {
+
+constexpr int kSizeListDamagedMessage = 27;
+
+}  // namespace
+
+void TFormBrush::InitSizeList() { InitSizeList(sizeList_); }
+
+void TFormBrush::InitSizeList(std::vector<double>& list) { list = BuiltInBrushSizes(); }
+
+std::wstring TFormBrush::BrushSizeFileName() const { return sizeFile_ ? sizeFile_->FileName() : std::wstring(); }
+
+void TFormBrush::OpenBrushSizeFile() {
+  if (!sizeFile_ || sizeFile_->Open(sizeList_)) return;
+  const std::wstring& where = sizeFile_->KeptFile().empty() ? sizeFile_->FileName() : sizeFile_->KeptFile();
+  neet::ShowDialog(nullptr, BrushStr(kSizeListDamagedMessage) + L"\n\n" + where, neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+bool TFormBrush::SaveBrushSizeFile() { return sizeFile_ && sizeFile_->Save(sizeList_); }
+
+int TFormBrush::NearestBrushSizeIndex(double size) const { return ::NearestBrushSizeIndex(sizeList_, size); }
+
+void TFormBrush::SetCurrentSize(double size) {
+  neet::CBrushInfo* brush = CurrentBrush();
+  if (!brush) return;
+  brush->curR = size;
+  brush->ForceR();
+  SetCurrentBrush();
+  FormResize();
+}
+
+void TFormBrush::OnLargeSize() {
+  const neet::CBrushInfo* brush = CurrentBrush();
+  if (brush && !sizeList_.empty()) SetCurrentSize(StepLarger(sizeList_, brush->curR));
+}
+
+void TFormBrush::OnSmallSize() {
+  const neet::CBrushInfo* brush = CurrentBrush();
+  if (brush && !sizeList_.empty()) SetCurrentSize(StepSmaller(sizeList_, brush->curR));
+}
+
+TFormBrushSizeList* TFormBrush::SizeListEditor() {
+  if (!sizeListEditor_) sizeListEditor_ = new TFormBrushSizeList(this);
+  return sizeListEditor_;
+}
+
+void TFormBrush::BrushSizeListItemClick() {
+  TFormBrushSizeList* editor = SizeListEditor();
+  editor->SetList(sizeList_);
+  if (editor->ShowModal() == platform::kModalOk) editor->GetList(sizeList_);
+}

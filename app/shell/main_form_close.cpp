@@ -1,0 +1,135 @@
+// The main window's shutdown and the temporary hiding of the tool windows.
+#include "app/shell/mdi_child.h"
+
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
+#include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
+#include "app/objects/form_object_text.h"
+#include "app/project/qt/form_new.h"
+#include "app/windows/form_align.h"
+#include "app/windows/form_color.h"
+#include "app/windows/form_control.h"
+#include "app/windows/form_palette.h"
+#include "app/windows/form_psd_option.h"
+#include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "engine/base/dialog.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/edit/edit_scopes.h"
+
+namespace {
+
+constexpr int kChildStrSaveFailed = 4;
+
+}  // namespace
+
+bool TMainForm::CloseQueryAll() {
+  // Qt's closeAllSubWindows would close the first documents before a later
+  // one refuses; each is asked, and nothing closes until all agreed.
+  for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
+    auto* child = dynamic_cast<TMDIChild*>(sub->widget());
+    if (!child) continue;
+    bool canClose = true;
+    child->FormCloseQuery(canClose);
+    if (!canClose) return false;
+  }
+  return true;
+}
+
+void TMainForm::FormClose() {
+  TimerWatch.stop();
+  TimerAnt.stop();
+  TimerTablet.stop();
+
+  // The files that could not be written, told once after every write was
+  // tried: a failure neither stops the rest nor passes silently.
+  std::vector<std::wstring> failed;
+  auto check = [&failed](bool written, const std::wstring& path) {
+    if (!written) failed.push_back(path);
+  };
+  if (!SettingsFolder.empty()) {
+    neet::CConfigFile& store = MainConfig.config;
+    // Each window writes into the store held in memory; the files follow.
+    if (FormLayer) FormLayer->SaveConfig(store);
+    if (FormObject) FormObject->SaveConfig(store);
+    if (FormUndo) FormUndo->SaveConfig(store);
+    if (FormPSDOption) FormPSDOption->SaveConfig(store);
+    if (FormObjectText) FormObjectText->SaveConfig(store);
+    if (FormBrush) {
+      FormBrush->SaveConfig(store);
+      check(FormBrush->SaveBrushFile(), SettingsFolder + L"brush.xml");
+      check(FormBrush->SaveBrushSizeFile(), FormBrush->BrushSizeFileName());
+    }
+    if (FormBrushControl) FormBrushControl->SaveConfig(store);
+    if (FormAlign) FormAlign->SaveConfig(store);
+    if (FormControl) FormControl->SaveConfig(store);
+    if (FormColor) FormColor->SaveConfig(store);
+    // The palette tells of its own folder when it cannot write it.
+    if (FormPalette) FormPalette->SaveConfig(store);
+    if (FormToolbar) FormToolbar->SaveConfig(store);
+    if (FormNew) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
+    check(SaveConfig(), SettingsFolder + L"shortcut.xml");
+
+    MainConfig.SaveConfig(&MangaSystem);
+    MainConfig.SaveConfigLabel();
+    MRUFiles.Save();
+    MRUFolders.Save();
+    check(MainConfig.config.Save(MainConfig.configPath), MainConfig.configPath);
+    check(MainConfig.label.Save(MainConfig.labelPath), MainConfig.labelPath);
+
+    // Every lock of this program goes, whether locking is on or not.
+    LockInfo.LockReleaseAll(SettingsFolder);
+  }
+
+  for (QWidget* window : std::initializer_list<QWidget*>{FormLayer, FormObject, FormUndo, FormObjectText, FormBrush,
+                                                        FormBrushControl, FormAlign, FormColor, FormPalette, FormToolbar,
+                                                        FormControl, FormNew}) {
+    if (window) window->hide();
+  }
+  if (QMdiSubWindow* sub = MdiArea->currentSubWindow(); sub && sub->isMaximized()) sub->showNormal();
+
+  if (!failed.empty()) {
+    std::wstring text = ChildStr(kChildStrSaveFailed) + L"\n";
+    for (const std::wstring& path : failed) text += L"\n" + path;
+    neet::ShowDialog(nullptr, text, neet::DT_EXCLAMATION, neet::DB_OK);
+  }
+}
+
+void TMainForm::ChangeTabState() {
+  neet::CWaitCursorScope wait;
+  // The windows in the order they are hidden and shown, each with its Tab
+  // setting. Windows not built yet are null and skipped.
+  const std::pair<platform::ToolWindow*, int> windows[] = {
+      {FormLayer, CMainConfig::kTabLayer},     {FormObject, CMainConfig::kTabObject},
+      {FormBrush, CMainConfig::kTabBrush},
+      {FormBrushControl, CMainConfig::kTabBrushControl},
+      {FormColor, CMainConfig::kTabColor},     {FormPalette, CMainConfig::kTabPalette},
+      {FormToolbar, CMainConfig::kTabToolbar}, {FormControl, CMainConfig::kTabControl},
+      {FormAlign, CMainConfig::kTabAlign},     {FormUndo, CMainConfig::kTabUndo},
+  };
+  for (const auto& [window, tab] : windows) {
+    if (!window) continue;
+    if (WindowsShown) {
+      if (MainConfig.tabHide[size_t(tab)]) window->hide();
+    } else {
+      // Back as the Window menu last left each one, whatever the settings.
+      if (window->Shown())
+        window->ShowTool();
+      else
+        window->hide();
+    }
+  }
+  raise();
+  activateWindow();
+  WindowsShown = !WindowsShown;
+}

@@ -1,0 +1,214 @@
+// Brush sizes in the brush window and the brush-control window driven
+// headless: stepping through the candidates, the candidates editor, a
+// damaged candidates file, the window's height and brush by tool, the
+// diameter reset and the size picker read at the release.
+#include "engine/base/config_file.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_system.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/brushlayer/brush_sizes.h"
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
+#include "app/brushlayer/form_brush_size.h"
+#include "app/brushlayer/form_brush_size_list.h"
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/settings/main_config.h"
+#include "platform/os/window_services.h"
+#include "platform/qt/memo_text.h"
+#include "platform/qt/modal_dialog.h"
+#include "platform/qt/panel_widget.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/fake_shell.h"
+#include "tests/support/language_scope.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class BrushSizeWindows : public ::testing::Test {
+ protected:
+  BrushSizeWindows() {
+    MainForm = &shell;
+    savedTool.Copy(&neet::MangaTool());
+    neet::MangaTool().SetBrushNormal();
+  }
+  ~BrushSizeWindows() override {
+    platform::ModalDialog::SetModalAnswer({});
+    FormBrush = nullptr;
+    FormBrushControl = nullptr;
+    neet::MangaTool().Copy(&savedTool);
+    MainForm = nullptr;
+  }
+  std::wstring Folder() const { return dir.path().wstring() + L"/"; }
+  void Create() {
+    brush.FormCreate(neet::CConfigFile{}, Folder());
+    FormBrush = &brush;
+    brush.SetCurrentBrush();
+    control.FormCreate(neet::CConfigFile{});
+    FormBrushControl = &control;
+    control.show();
+    QApplication::processEvents();
+    control.BrushChanged();
+  }
+  void Mouse(QEvent::Type type, QPoint at) {
+    QWidget* area = control.PanelHost()->Display();
+    const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(at), QPointF(area->mapToGlobal(at)), changed, held, Qt::NoModifier);
+    QApplication::sendEvent(area, &event);
+  }
+  neet::CBrushInfo& Current() { return *brush.CurrentBrush(); }
+
+  neet::LanguageScope english{1};
+  RecordingServices services;
+  testing_support::TempDir dir;
+  FakeShell shell;
+  neet::CMangaTool savedTool;
+  TFormBrush brush{nullptr};
+  TFormBrushControl control{nullptr, &brush.SizeList()};
+};
+
+TEST_F(BrushSizeWindows, LargerAndSmallerStepThroughTheCandidatesInListOrder) {
+  Create();
+  Current().curR = 13;
+  brush.OnLargeSize();
+  EXPECT_EQ(Current().curR, 15);
+  brush.OnLargeSize();
+  EXPECT_EQ(Current().curR, 20);
+  brush.OnSmallSize();
+  EXPECT_EQ(Current().curR, 15);
+  brush.SizeList() = {50, 10, 30};
+  Current().curR = 10;
+  brush.OnLargeSize();
+  EXPECT_EQ(Current().curR, 30);
+  EXPECT_EQ(shell.control.stroke.Info(), &Current()) << "the entry itself is drawn with";
+  brush.SizeList().clear();
+  brush.OnLargeSize();
+  EXPECT_EQ(Current().curR, 30) << "no candidates: nothing";
+}
+
+TEST_F(BrushSizeWindows, EditorReplacesTheCandidatesOnOkOnly) {
+  Create();
+  brush.SizeList() = {1.5, 2, 2.25};
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    QString shown;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      TFormBrushSizeList* editor = brush.SizeListEditor();
+      shown = editor->Memo()->toPlainText();
+      editor->Memo()->setPlainText("5\nabc\n0.5\n3000\n\nnan\ninf\n");
+      QTest::mouseClick(ok ? editor->BitBtnOk() : editor->BitBtnCancel(), Qt::LeftButton);
+      return 0;
+    });
+    brush.BrushSizeListItemClick();
+    EXPECT_EQ(shown, "1.5\n2\n2.25\n");
+    if (ok)
+      EXPECT_EQ(brush.SizeList(), (std::vector<double>{5, 1, 2000}));
+    else
+      EXPECT_EQ(brush.SizeList(), (std::vector<double>{1.5, 2, 2.25}));
+  }
+  ASSERT_TRUE(brush.SaveBrushSizeFile());
+  TFormBrush again{nullptr};
+  again.FormCreate(neet::CConfigFile{}, Folder());
+  EXPECT_EQ(again.SizeList(), (std::vector<double>{5, 1, 2000}));
+}
+
+TEST_F(BrushSizeWindows, DamagedCandidatesFileIsKeptAndToldOnce) {
+  std::ofstream(dir.file("brush_size.xml")) << "<Root><Sizes><Size value=";
+  Create();
+  EXPECT_EQ(brush.SizeList(), BuiltInBrushSizes());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"brush_size.xml.broken-"), std::wstring::npos);
+  ASSERT_TRUE(brush.SaveBrushSizeFile());
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    kept += entry.path().filename().string().rfind("brush_size.xml.broken-", 0) == 0;
+  EXPECT_EQ(kept, 1);
+}
+
+TEST_F(BrushSizeWindows, HeightFollowsTheOptionRowsAndTheToolChoosesTheBrush) {
+  EXPECT_EQ(TFormBrushControl::ClientHeightFor(0), 64 + 19);
+  EXPECT_EQ(TFormBrushControl::ClientHeightFor(10), 16 * 10 + 65 + 19);
+  Create();
+  EXPECT_EQ(control.height(), TFormBrushControl::ClientHeightFor(Current().prop.count));
+  neet::MangaTool().SetBrushEraser();
+  control.BrushChanged();
+  EXPECT_EQ(shell.control.stroke.Info(), &shell.control.eraserBrush);
+  EXPECT_EQ(control.height(), TFormBrushControl::ClientHeightFor(shell.control.eraserBrush.prop.count));
+  neet::MangaTool().SetBrushNormal();
+  control.BrushChanged();
+  EXPECT_EQ(shell.control.stroke.Info(), &Current());
+}
+
+TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRelease) {
+  Create();
+  uint32_t now = 10000;
+  control.Tick = [&now] { return now; };
+  Current().R = 8;
+  Current().curR = 33;
+  control.BrushChanged();
+  Mouse(QEvent::MouseMove, QPoint(20, 20));
+  Mouse(QEvent::MouseButtonPress, QPoint(20, 20));
+  EXPECT_EQ(Current().curR, 8) << "the corner resets the diameter";
+  EXPECT_EQ(control.StatusText(), "Size has been reset");
+  TFormBrushSize* picker = control.SizePicker();
+  ASSERT_TRUE(picker->isVisible()) << "the picker opens while the button is held";
+  EXPECT_EQ(picker->height(), 300);
+  now += 400;
+  Mouse(QEvent::MouseMove, QPoint(20, 21));
+  EXPECT_EQ(control.StatusText(), "Size has been reset") << "held for a moment";
+  now += 200;
+  Mouse(QEvent::MouseMove, QPoint(20, 22));
+  EXPECT_EQ(control.StatusText(), "Click to show size list");
+
+  // The pointer is over the candidate 20 when the button comes up.
+  picker->SetHover(12);
+  Mouse(QEvent::MouseButtonRelease, QPoint(20, 22));
+  EXPECT_EQ(Current().curR, 20);
+  EXPECT_EQ(control.StatusText(), "Diameter: 20.0 [px]");
+  EXPECT_FALSE(picker->isVisible());
+  EXPECT_EQ(picker->Hover(), -1);
+  // A move reported from over the picker, left of the window, is not the
+  // preview: the diameter stays in the status bar.
+  now += 1000;
+  Mouse(QEvent::MouseMove, QPoint(-30, 10));
+  EXPECT_EQ(control.StatusText(), "Diameter: 20.0 [px]");
+
+  // An empty cell or none changes nothing; a press lower down only opens.
+  brush.SizeList() = {3, 4, 5};
+  Mouse(QEvent::MouseButtonPress, QPoint(20, 70));
+  EXPECT_EQ(picker->height(), 50);
+  picker->SetHover(4);
+  Mouse(QEvent::MouseButtonRelease, QPoint(20, 70));
+  EXPECT_EQ(Current().curR, 20);
+}
+
+TEST_F(BrushSizeWindows, SettingsSection) {
+  Create();
+  neet::CConfigFile store;
+  control.SaveConfig(store);
+  int32_t value = 0;
+  for (const char* key : {"Left", "Top", "ClientWidth", "ClientHeight"})
+    EXPECT_TRUE(neet::ConfigGetNum(store, "BrushControlWindow", key, value)) << key;
+  neet::ConfigGetNum(store, "BrushControlWindow", "ClientHeight", value);
+  EXPECT_EQ(value, control.height());
+  bool visible = false;
+  EXPECT_TRUE(neet::ConfigGetBool(store, "BrushControlWindow", "Visible", visible));
+  EXPECT_TRUE(visible);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// The main window's timers and its shutdown, driven tick by tick.
+#include "app/shell/mdi_child.h"
+
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/input/manga_event_mouse.h"
+#include "engine/view/manga_view_info.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <deque>
+#include <fstream>
+
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
+#include "platform/os/scroll_bar.h"
+#include "platform/qt/panel_widget.h"
+#include "app/shell/main_form.h"
+#include "app/shell/progress_form.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+// Answers the message boxes in turn from a queue (Ok once it runs dry).
+class QueuedAnswers : public RecordingServices {
+ public:
+  platform::MessageResult ShowMessageBox(platform::WindowHandle w, const std::wstring& c, const std::wstring& text,
+                                         platform::MessageIcon i, platform::MessageButtons b) override {
+    RecordingServices::ShowMessageBox(w, c, text, i, b);
+    if (queue.empty()) return platform::MessageResult::Ok;
+    const platform::MessageResult next = queue.front();
+    queue.pop_front();
+    return next;
+  }
+  std::deque<platform::MessageResult> queue;
+};
+
+class MainTimersTest : public ::testing::Test {
+ protected:
+  MainTimersTest() {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.System().rulerShow = false;
+    form.show();
+  }
+  ~MainTimersTest() override {
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList()) {
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    }
+    form.MdiArea->closeAllSubWindows();
+    Settle();
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  TMDIChild* NewDocument() { return form.CreateDocument(200, 200, 600, neet::layerType32, false, neet::Bpp32(0), -1); }
+  static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  QString ConfigPath() const { return home_.path() + "/zarnip++/config.xml"; }
+  static void MakeEdited(TMDIChild* child) {
+    child->Undo()->PushUndoLayerAdd(0, "edit");
+    child->Core()->SetEdited(true);
+  }
+
+  QTemporaryDir home_;
+  neet::LanguageScope english_{1};
+  QueuedAnswers services;
+  TMainForm form;
+};
+
+TEST_F(MainTimersTest, WatchRefreshesOncePerChangeOfTheActiveDocument) {
+  form.TimerWatchTimer();
+  EXPECT_EQ(form.WatchRefreshes, 1) << "the first tick always refreshes";
+  form.TimerWatchTimer();
+  EXPECT_EQ(form.WatchRefreshes, 1);
+
+  form.SetStatusText("left over");
+  QPointer<TMDIChild> first = NewDocument();
+  form.TimerWatchTimer();
+  form.TimerWatchTimer();
+  EXPECT_EQ(form.WatchRefreshes, 2);
+  EXPECT_TRUE(form.StatusText().isEmpty()) << "a new document empties the status bar";
+
+  // A busy document is left alone until it is free again.
+  TMDIChild* second = NewDocument();
+  second->Core()->SetBusy(true);
+  form.TimerWatchTimer();
+  EXPECT_EQ(form.WatchRefreshes, 2);
+  second->Core()->SetBusy(false);
+  form.TimerWatchTimer();
+  EXPECT_EQ(form.WatchRefreshes, 3);
+
+  // Closing both, the second already gone before the tick: one refresh for
+  // no document.
+  second->parentWidget()->close();
+  Settle();
+  form.TimerWatchTimer();
+  EXPECT_EQ(form.WatchRefreshes, 4);
+  first->parentWidget()->close();
+  Settle();
+  ASSERT_TRUE(first.isNull());
+  form.TimerWatchTimer();
+  form.TimerWatchTimer();
+  EXPECT_EQ(form.WatchRefreshes, 5);
+}
+
+TEST_F(MainTimersTest, WatchForgetsHeldStatesOfTheNewDocument) {
+  TMDIChild* child = NewDocument();
+  child->Hub()->MouseEvent().pressed = true;
+  form.TimerWatchTimer();
+  EXPECT_FALSE(child->Hub()->MousePressed());
+}
+
+TEST(MainTimers, AntsIntervalFollowsTheDrawingTime) {
+  const std::pair<uint32_t, int> cases[] = {{0, 200},   {50, 200},  {100, 200},  {101, 500}, {150, 500},
+                                            {200, 500}, {250, 1000}, {300, 1000}, {400, 1500}};
+  for (auto [ms, interval] : cases) EXPECT_EQ(TMainForm::AntsInterval(ms), interval) << ms;
+}
+
+TEST(MainTimers, AutoScrollStepAtTheEdges) {
+  const struct {
+    int pos, size, step;
+  } cases[] = {{-50, 300, 40}, {2, 300, 40}, {3, 300, 0}, {297, 300, 0}, {298, 300, -40}, {500, 300, -40},
+               {1, 2, -40}};
+  for (const auto& c : cases) EXPECT_EQ(TMainForm::AutoScrollStep(c.pos, c.size), c.step) << c.pos << " " << c.size;
+}
+
+TEST_F(MainTimersTest, AntsIntervalIsSetFromEachDrawingAndStopsUnderTheProgressWindow) {
+  NewDocument();
+  std::deque<uint32_t> ticks;
+  form.TimerClock = [&ticks] {
+    const uint32_t t = ticks.front();
+    ticks.pop_front();
+    return t;
+  };
+  // Start and end of each drawing; the clock wraps in the last one.
+  const std::pair<std::pair<uint32_t, uint32_t>, int> drawings[] = {
+      {{1000, 1150}, 500}, {{2000, 2250}, 1000}, {{3000, 3400}, 1500}, {{4000, 4050}, 200}, {{0xffffffe0u, 20}, 200}};
+  for (const auto& [span, interval] : drawings) {
+    ticks = {span.first, span.second};
+    form.TimerAntTimer();
+    EXPECT_EQ(form.TimerAnt.interval(), interval) << span.second - span.first;
+  }
+  EXPECT_EQ(form.AntsPhase, 5u);
+
+  TFormProgress progress;
+  FormProgress = &progress;
+  progress.show();
+  ticks = {5000, 5400};
+  form.TimerAntTimer();
+  EXPECT_EQ(form.AntsPhase, 5u) << "no drawing while the progress window shows";
+  EXPECT_EQ(form.TimerAnt.interval(), 200) << "a skipped tick leaves the interval";
+  progress.hide();
+  FormProgress = nullptr;
+}
+
+TEST_F(MainTimersTest, DragPastTheEdgeScrollsFortyPixelsPerTick) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaTool& tool = neet::MangaTool();
+  const neet::CMangaTool saved = tool;
+  tool.SetSelectRect();
+  neet::CMangaViewInfo& info = *child->ViewVcl().info;
+  struct Case {
+    const char* where;
+    QPoint at;
+    bool held;
+    double dx, dy;
+  };
+  const QPoint left(-20, child->height() / 2), below(child->width() / 2, child->height() + 20);
+  const Case cases[] = {{"left, held", left, true, 40, 0},
+                        {"below, held", below, true, 0, -40},
+                        {"left, not held", left, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QPoint global = child->mapToGlobal(c.at);
+    QCursor::setPos(global);
+    if (QCursor::pos() != global) GTEST_SKIP() << "this platform does not move the pointer";
+    form.PointerPos = [global] { return global; };
+    child->Hub()->MouseEvent().pressed = c.held;
+    const double x0 = info.viewX, y0 = info.viewY;
+    form.TimerTabletTimer();
+    form.TimerTabletTimer();
+    EXPECT_DOUBLE_EQ(info.viewX - x0, 2 * c.dx);
+    EXPECT_DOUBLE_EQ(info.viewY - y0, 2 * c.dy);
+  }
+  child->Hub()->MouseEvent().pressed = false;
+  tool = saved;
+}
+
+TEST_F(MainTimersTest, CancelInAnyDocumentKeepsEverythingAsItWas) {
+  std::vector<QPointer<TMDIChild>> children;
+  for (int i = 0; i < 3; ++i) {
+    children.emplace_back(NewDocument());
+    MakeEdited(children.back());
+  }
+  // A lock of an earlier run of this program, released only by a close.
+  const std::wstring folder = form.SettingsFolder;
+  const std::wstring document = (home_.path() + "/page.zri").toStdWString();
+  form.LockInfo.SetEnabled(true);
+  ASSERT_TRUE(form.LockInfo.LockAdd(folder, document));
+  form.LockInfo.SetEnabled(false);
+  form.TimerWatch.start();
+
+  // The first is asked and may be discarded, the second refuses.
+  services.queue = {platform::MessageResult::No, platform::MessageResult::Cancel};
+  form.close();
+  Settle();
+  EXPECT_EQ(services.messages.size(), 2u);
+  EXPECT_TRUE(form.isVisible());
+  for (const auto& child : children) EXPECT_FALSE(child.isNull());
+  EXPECT_FALSE(QFile::exists(ConfigPath())) << "nothing is written";
+  EXPECT_TRUE(QFile::exists(QString::fromStdWString(neet::CLockInfo::LockPath(document))));
+  EXPECT_TRUE(form.TimerWatch.isActive());
+
+  // Everyone agrees: the settings are written and every lock goes, also
+  // with locking switched off.
+  services.queue = {platform::MessageResult::No, platform::MessageResult::No, platform::MessageResult::No};
+  services.messages.clear();
+  form.MRUFiles.Add(L"/a/b.zri");
+  form.close();
+  EXPECT_EQ(services.messages.size(), 3u);
+  EXPECT_FALSE(form.TimerWatch.isActive());
+  EXPECT_FALSE(QFile::exists(QString::fromStdWString(neet::CLockInfo::LockPath(document))));
+  ASSERT_TRUE(QFile::exists(ConfigPath()));
+  if (QStandardPaths::findExecutable("xmllint").isEmpty()) return;
+  for (const char* path : {"//MainWindow/Left", "//MRUFiles0"}) {
+    SCOPED_TRACE(path);
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--xpath", path, ConfigPath()});
+    ASSERT_TRUE(xmllint.waitForFinished());
+    EXPECT_EQ(xmllint.exitCode(), 0);
+  }
+}
+
+TEST_F(MainTimersTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
+  // The settings folder taken away and a file put in its place.
+  QDir(QString::fromStdWString(form.SettingsFolder)).removeRecursively();
+  std::ofstream(QString::fromStdWString(form.SettingsFolder).chopped(1).toStdString()) << "x";
+  form.close();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"config.xml"), std::wstring::npos);
+  EXPECT_NE(services.messages[0].find(L"label.xml"), std::wstring::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class TabStateTest : public MainTimersTest {
+ protected:
+  TabStateTest() {
+    FormLayer = &layer;
+    layer.FormCreate(form.MainConfig.config);
+    layer.ShowTool();
+  }
+  ~TabStateTest() override { FormLayer = nullptr; }
+  TFormLayer layer{&form};
+};
+
+TEST_F(TabStateTest, HideCommandHidesTheChosenWindowsAndRestoresEachByItsOwnFlag) {
+  auto& hide = form.MainConfig.tabHide[CMainConfig::kTabLayer];
+  hide = false;
+  form.ChangeTabState();
+  EXPECT_TRUE(layer.isVisible()) << "not chosen: left alone";
+  EXPECT_FALSE(form.WindowsShown);
+  form.ChangeTabState();
+  EXPECT_TRUE(form.WindowsShown);
+
+  hide = true;
+  form.ChangeTabState();
+  EXPECT_FALSE(layer.isVisible());
+  EXPECT_TRUE(layer.Shown()) << "hiding for a moment keeps the shown flag";
+  form.ChangeTabState();
+  EXPECT_TRUE(layer.isVisible());
+
+  // A window the user closed stays closed when the others come back.
+  layer.SetShown(false);
+  layer.hide();
+  form.ChangeTabState();
+  form.ChangeTabState();
+  EXPECT_FALSE(layer.isVisible());
+}
+
+TEST_F(TabStateTest, EachDocumentComesBackToItsOwnLayerListPlace) {
+  layer.resize(layer.width(), 200);
+  TMDIChild* first = NewDocument();
+  for (int i = 0, index = 0; i < 40; ++i) first->Core()->AddLayer32(&index, false);
+  form.TimerWatchTimer();
+  platform::ScrollBar* bar = layer.ListHost()->VScrollBar();
+  ASSERT_GT(bar->Max(), 100) << "the list must scroll";
+  first->Core()->SetLayerListScroll(100);
+  TMDIChild* second = NewDocument();
+  form.TimerWatchTimer();
+  EXPECT_EQ(bar->Position(), 0);
+  form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+  form.TimerWatchTimer();
+  EXPECT_EQ(bar->Position(), 100);
+  (void)second;
+}
+
+}  // namespace
