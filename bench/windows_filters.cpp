@@ -6,6 +6,9 @@
 //   8-bit coverage, the full preview into the work image (goal under
 //   150 ms), the worst accepted settings (width 4, density 100), and a
 //   centre 200000 px away with and without the document as the clip.
+//   One slider step of each colour dialog's preview (hue/saturation/value,
+//   balance, channel gain, levels, tone curve, posterize), without a mask
+//   and under a mask over half the image: goal under 20 ms each.
 // Where OpenCV is installed the same work on a plain 2048 × 1280 RGBA
 // buffer runs beside it as a yardstick (cv::GaussianBlur).
 #include <benchmark/benchmark.h>
@@ -14,7 +17,9 @@
 #include <memory>
 
 #include "engine/draw/blur_gaussian.h"
+#include "engine/draw/colour_filter.h"
 #include "engine/draw/effect_lines.h"
+#include "engine/draw/tone_filter.h"
 #include "platform/os/random.h"
 #include "engine/draw/filter_info.h"
 #include "engine/image/tiled_image.h"
@@ -62,6 +67,45 @@ void BM_GaussPreview32(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GaussPreview32)->Arg(6)->Arg(202)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: the colour filter (0 HSV, 1 balance, 2 gain, 3 levels, 4 curve,
+// 5 posterize); arg 1: under a mask over the left half.
+void BM_ColourPreview32(benchmark::State& state) {
+  const auto source = MakeWork32();
+  auto work = std::make_unique<neet::CImageTile32>();
+  work->Resize(kWidth, kHeight);
+  neet::CImageTile8 mask;
+  mask.Resize(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth / 2; ++x) mask.PixelSet(x, y, neet::TBpp8(200));
+  neet::CFilterInfo info = Whole();
+  if (state.range(1)) info.mask = &mask;
+  double curve[256];
+  for (int i = 0; i < 256; ++i) curve[i] = 255.0 * (i / 255.0) * (i / 255.0);
+  neet::TLevelTableInfo level;
+  level.inLow = 30;
+  level.inHigh = 220;
+  level.gamma = 1.4;
+  neet::TColorBalance balance;
+  balance.red = 60;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work->Copy(*source);
+    state.ResumeTiming();
+    switch (state.range(0)) {
+      case 0: neet::FilterHSV(&info, work.get(), 40, 1.2, 0.9); break;
+      case 1: neet::FilterBalance(&info, work.get(), balance); break;
+      case 2: neet::FilterMul(&info, work.get(), 150, 80, 100); break;
+      case 3: neet::FilterLevel(&info, work.get(), &level, &level, &level); break;
+      case 4: neet::FilterCurve(&info, work.get(), curve, curve, curve); break;
+      default: neet::FilterPoster(&info, work.get(), 5); break;
+    }
+  }
+}
+BENCHMARK(BM_ColourPreview32)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The radial lines dialog's defaults: length 50, width 33, density 25,
 // length and spacing jitter 20.
@@ -139,6 +183,15 @@ void BM_OpenCvGauss(benchmark::State& state) {
   for (auto _ : state) cv::GaussianBlur(source, out, cv::Size(2 * radius + 1, 2 * radius + 1), sigma);
 }
 BENCHMARK(BM_OpenCvGauss)->Arg(6)->Arg(202)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A table lookup over the same buffer: the yardstick of the tone filters.
+void BM_OpenCvLut(benchmark::State& state) {
+  const cv::Mat source = MakeMat();
+  cv::Mat table(1, 256, CV_8UC1), out;
+  for (int i = 0; i < 256; ++i) table.at<uint8_t>(i) = uint8_t(255 - i);
+  for (auto _ : state) cv::LUT(source, table, out);
+}
+BENCHMARK(BM_OpenCvLut)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace

@@ -1390,9 +1390,26 @@ class Picture:
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
+# The key colour of slider thumbs: these pixels are left transparent.
+THUMB_KEY = (0, 0, 255)
+
+
+def draw_filter_thumb(c):
+    """The 9 x 19 thumb of the filter dialogs' sliders: a pointer with its tip
+    at the top on the track, built of whole-pixel steps so no edge pixel
+    blends with the key colour."""
+    dark, light = (64, 64, 64), (216, 216, 216)
+    for row, (x0, x1) in enumerate([(4, 5), (3, 6), (2, 7), (1, 8)]):
+        c.rect(x0, row, x1 - x0, 1, dark)
+    c.rect(0, 4, 9, 15, dark)
+    for row, (x0, x1) in enumerate([(4, 5), (3, 6), (2, 7)], start=1):
+        c.rect(x0, row + 1, x1 - x0, 1, light)
+    c.rect(1, 5, 7, 13, light)
+
 PICTURES = [
     Picture("about", (300, 200), "rgb", draw_about, background=PAPER),
     Picture("about_libraries", (320, 140), "rgb", draw_about_libraries, background=PAPER),
+    Picture("filter_thumb", (9, 19), "rgb", draw_filter_thumb, background=THUMB_KEY),
 ] + [
     Picture("cursor_" + name, (32, 32), "rgba", cursor_draw(base, kind, extra), hotspot=spot)
     for name, base, kind, extra, spot in CURSORS

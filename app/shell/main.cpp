@@ -42,6 +42,12 @@
 #include "app/windows/form_export.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
+#include "app/windows/filters/form_filter_balance.h"
+#include "app/windows/filters/form_filter_channel.h"
+#include "app/windows/filters/form_filter_hsv.h"
+#include "app/windows/filters/form_filter_level.h"
+#include "app/windows/filters/form_filter_tonecurve.h"
+#include "app/windows/filters/form_filter_poster.h"
 #include "app/windows/filters/form_filter_concent.h"
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
@@ -231,6 +237,18 @@ int main(int argc, char* argv[]) {
   FormFilterRyusen = &formFilterRyusen;
   TFormFilterUni formFilterUni(&mainForm);
   FormFilterUni = &formFilterUni;
+  TFormFilterBalance formFilterBalance(&mainForm);
+  FormFilterBalance = &formFilterBalance;
+  TFormFilterChannel formFilterChannel(&mainForm);
+  FormFilterChannel = &formFilterChannel;
+  TFormFilterHSV formFilterHSV(&mainForm);
+  FormFilterHSV = &formFilterHSV;
+  TFormFilterLevel formFilterLevel(&mainForm);
+  FormFilterLevel = &formFilterLevel;
+  TFormFilterTonecurve formFilterTonecurve(&mainForm);
+  FormFilterTonecurve = &formFilterTonecurve;
+  TFormFilterPoster formFilterPoster(&mainForm);
+  FormFilterPoster = &formFilterPoster;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -256,6 +274,12 @@ int main(int argc, char* argv[]) {
   FormCustomLayer = nullptr;
   FormLayerHalftone = nullptr;
   FormLayerProperty = nullptr;
+  FormFilterPoster = nullptr;
+  FormFilterTonecurve = nullptr;
+  FormFilterLevel = nullptr;
+  FormFilterHSV = nullptr;
+  FormFilterChannel = nullptr;
+  FormFilterBalance = nullptr;
   FormFilterUni = nullptr;
   FormFilterRyusen = nullptr;
   FormFilterConcent = nullptr;

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "platform/qt/change_events.h"
+#include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/track_bar.h"
 #include "platform/qt/up_down.h"
@@ -164,8 +166,26 @@ int TFormEffectLine::RunModal() {
   return result;
 }
 
+void TFormEffectLine::AddPreviewBox() {
+  paintBox_ = new platform::ImageDisplayWidget(this);
+  paintBox_->setObjectName(QStringLiteral("PaintBox"));
+  paintBox_->setGeometry(4, 2, kBoxW, kBoxH);
+  paintBox_->setCursor(Qt::PointingHandCursor);
+  paintBox_->installEventFilter(this);
+  surface_.Resize(kBoxW, kBoxH);
+}
+
 bool TFormEffectLine::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editWaveNum_ && event->type() == QEvent::KeyPress) StampChange();
+  if (paintBox_ && watched == paintBox_) {
+    if (event->type() == QEvent::MouseMove) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint p = mouse->position().toPoint();
+      PaintBoxMouseMoved(mouse->buttons(), p.x(), p.y());
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      PaintBoxReleased();
+    }
+  }
   return platform::ModalDialog::eventFilter(watched, event);
 }
 

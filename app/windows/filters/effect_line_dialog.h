@@ -18,6 +18,7 @@
 #include "app/windows/filters/effect_line_core.h"
 #include "app/windows/filters/filter_frame.h"
 #include "engine/base/progress.h"
+#include "engine/image/image_view.h"
 #include "engine/image/pixel.h"
 #include "engine/image/rect.h"
 #include "platform/qt/modal_dialog.h"
@@ -29,6 +30,7 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 namespace platform {
+class ImageDisplayWidget;
 class TrackBar;
 class UpDown;
 }  // namespace platform
@@ -91,6 +93,18 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
   };
   // Applies the run's common settings to a generator.
   static void Setup(neet::CFilterLineBase& generator, const LineRun& run);
+  // Sets the generator up for the run and draws into the run's target; the
+  // centre (x, y) for the generators that take one.
+  template <class Generator, class... Centre>
+  static void DrawRun(Generator& generator, LineRun& run, Centre... centre) {
+    Setup(generator, run);
+    if (run.target.image32)
+      generator.Rasterlize(run.target.image32, &run.area, run.scale, centre..., run.colour32);
+    else if (run.target.image8)
+      generator.Rasterlize(run.target.image8, &run.area, run.scale, centre..., run.value8);
+    else if (run.target.image1)
+      generator.Rasterlize(run.target.image1, &run.area, run.scale, centre..., run.value1);
+  }
   // The snapshot values of the dialog's controls.
   virtual std::vector<int> Values() const = 0;
   // Draws the lines of the current controls for the run.
@@ -102,6 +116,16 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
   void OnActivate() override;
   // Key presses in the wave count edit note the time.
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // The 200 × 293 preview box at the top left, with its surface; its left
+  // drags go to PaintBoxMouseMove, its releases to PaintBoxMouseUp.
+  void AddPreviewBox();
+  virtual void PaintBoxMouseMoved(Qt::MouseButtons buttons, int x, int y) {
+    (void)buttons;
+    (void)x;
+    (void)y;
+  }
+  virtual void PaintBoxReleased() {}
 
   // A slider row at y: caption at x, bar, value caption.
   EffectSlider AddSlider(const QString& caption, int min, int max, int position, int x, int y);
@@ -118,6 +142,10 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
   void ButtonRndClick();
   int WaveNum() const;
 
+  static constexpr int kBoxW = 200;
+  static constexpr int kBoxH = 293;
+  platform::ImageDisplayWidget* paintBox_ = nullptr;
+  neet::CImageViewWin32 surface_;
   std::vector<EffectSlider> sliders_;
   EffectSlider* sliderWidth_ = nullptr;
   EffectSlider* sliderWavePower_ = nullptr;

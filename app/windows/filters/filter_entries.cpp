@@ -2,6 +2,12 @@
 
 #include "app/registry/window_registry.h"
 #include "app/windows/filters/filter_frame.h"
+#include "app/windows/filters/form_filter_balance.h"
+#include "app/windows/filters/form_filter_channel.h"
+#include "app/windows/filters/form_filter_hsv.h"
+#include "app/windows/filters/form_filter_level.h"
+#include "app/windows/filters/form_filter_tonecurve.h"
+#include "app/windows/filters/form_filter_poster.h"
 #include "app/windows/filters/form_filter_concent.h"
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
@@ -16,6 +22,17 @@ void Enter(Form* form) {
 
 }  // namespace
 
+void FilterLevelExecute(int display) {
+  if (!FormFilterLevel) return;
+  FormFilterLevel->SetDisplay(display);
+  Enter(FormFilterLevel);
+  FormFilterLevel->SetDisplay(-1);
+}
+void FilterTonecurveExecute() { Enter(FormFilterTonecurve); }
+void FilterChannelExecute() { Enter(FormFilterChannel); }
+void FilterHSVExecute() { Enter(FormFilterHSV); }
+void FilterBalanceExecute() { Enter(FormFilterBalance); }
+void FilterPosterExecute() { Enter(FormFilterPoster); }
 void FilterGaussExecute() { Enter(FormFilterGauss); }
 void FilterConcentExecute() { Enter(FormFilterConcent); }
 void FilterRyusenExecute() { Enter(FormFilterRyusen); }
@@ -23,6 +40,12 @@ void FilterUniExecute() { Enter(FormFilterUni); }
 
 void RunFilterByNumber(int n) {
   switch (n) {
+    case 1: FilterLevelExecute(-1); break;
+    case 2: FilterTonecurveExecute(); break;
+    case 3: FilterChannelExecute(); break;
+    case 5: FilterHSVExecute(); break;
+    case 6: FilterBalanceExecute(); break;
+    case 9: FilterPosterExecute(); break;
     case 10: FilterGaussExecute(); break;
     case 15: FilterConcentExecute(); break;
     case 16: FilterRyusenExecute(); break;

@@ -3,11 +3,22 @@
 // the lookup by the main window's filter number (used by the repeat-last-
 // filter action). Each entry does nothing without a usable active layer
 // (filter_frame.h) or when its dialog does not exist.
+void FilterLevelExecute(int display);
+void FilterTonecurveExecute();
+void FilterChannelExecute();
+void FilterHSVExecute();
+void FilterBalanceExecute();
+void FilterPosterExecute();
 void FilterGaussExecute();
 void FilterConcentExecute();
 void FilterRyusenExecute();
 void FilterUniExecute();
 
-// Runs the entry of filter number n (10 Gauss, 15 radial lines, 16
-// parallel lines, 17 sea urchin lines); other numbers do nothing.
+// FilterLevelExecute's display is the histogram display to preselect
+// (0 luminance, 1 RGB), −1 to keep the last one.
+//
+// Runs the entry of filter number n (1 levels with the last display, 2 tone
+// curve, 3 channel gain, 5 hue/saturation/value, 6 colour balance, 9
+// posterize, 10 Gauss, 15 radial lines, 16 parallel lines, 17 sea urchin
+// lines); other numbers do nothing.
 void RunFilterByNumber(int n);

@@ -16,19 +16,9 @@
 #include "platform/qt/track_bar.h"
 #include "platform/qt/up_down.h"
 
-namespace {
-constexpr int kBoxW = 200;
-constexpr int kBoxH = 293;
-}  // namespace
-
 TFormFilterConcent::TFormFilterConcent(QWidget* parent) : TFormEffectLine(parent) {
   setWindowTitle(QStringLiteral("集中線"));
-  paintBox_ = new platform::ImageDisplayWidget(this);
-  paintBox_->setObjectName(QStringLiteral("PaintBox"));
-  paintBox_->setGeometry(4, 2, kBoxW, kBoxH);
-  paintBox_->setCursor(Qt::PointingHandCursor);
-  paintBox_->installEventFilter(this);
-  surface_.Resize(kBoxW, kBoxH);
+  AddPreviewBox();
 
   const int x = 214;
   int y = 4;
@@ -85,13 +75,7 @@ void TFormFilterConcent::GetLineInfo(neet::CFilterLine& line) const {
 void TFormFilterConcent::Rasterize(LineRun& run) {
   neet::CFilterLine line;
   GetLineInfo(line);
-  Setup(line, run);
-  if (run.target.image32)
-    line.Rasterlize(run.target.image32, &run.area, run.scale, centreX_, centreY_, run.colour32);
-  else if (run.target.image8)
-    line.Rasterlize(run.target.image8, &run.area, run.scale, centreX_, centreY_, run.value8);
-  else if (run.target.image1)
-    line.Rasterlize(run.target.image1, &run.area, run.scale, centreX_, centreY_, run.value1);
+  DrawRun(line, run, centreX_, centreY_);
 }
 
 void TFormFilterConcent::Prepare() {
@@ -133,19 +117,6 @@ void TFormFilterConcent::PaintBoxMouseMove(Qt::MouseButtons buttons, int x, int 
 }
 
 void TFormFilterConcent::PaintBoxMouseUp() { snapshot_.SetMoved(); }
-
-bool TFormFilterConcent::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == paintBox_) {
-    if (event->type() == QEvent::MouseMove) {
-      const auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint p = mouse->position().toPoint();
-      PaintBoxMouseMove(mouse->buttons(), p.x(), p.y());
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-      PaintBoxMouseUp();
-    }
-  }
-  return TFormEffectLine::eventFilter(watched, event);
-}
 
 void TFormFilterConcent::ButtonResetClick() {
   resetting_ = true;

@@ -43,11 +43,10 @@ class TFormFilterConcent : public TFormEffectLine {
   std::vector<int> Values() const override;
   void Rasterize(LineRun& run) override;
   void OnShow() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void PaintBoxMouseMoved(Qt::MouseButtons buttons, int x, int y) override { PaintBoxMouseMove(buttons, x, y); }
+  void PaintBoxReleased() override { PaintBoxMouseUp(); }
 
  private:
-  platform::ImageDisplayWidget* paintBox_;
-  neet::CImageViewWin32 surface_;
   neet::CImage32 thumb_;
   effect_lines::ThumbFit fit_;
   double centreX_ = 0;

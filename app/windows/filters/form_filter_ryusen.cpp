@@ -23,19 +23,9 @@
 #include "platform/qt/mouse_up_after.h"
 #include "platform/qt/track_bar.h"
 
-namespace {
-constexpr int kBoxW = 200;
-constexpr int kBoxH = 293;
-}  // namespace
-
 TFormFilterRyusen::TFormFilterRyusen(QWidget* parent) : TFormEffectLine(parent) {
   setWindowTitle(QStringLiteral("流線"));
-  paintBox_ = new platform::ImageDisplayWidget(this);
-  paintBox_->setObjectName(QStringLiteral("PaintBox"));
-  paintBox_->setGeometry(4, 2, kBoxW, kBoxH);
-  paintBox_->setCursor(Qt::PointingHandCursor);
-  paintBox_->installEventFilter(this);
-  surface_.Resize(kBoxW, kBoxH);
+  AddPreviewBox();
 
   const int x = 214;
   int y = 4;
@@ -131,13 +121,7 @@ void TFormFilterRyusen::GetLineInfo(neet::CFilterRyusen& line) const {
 void TFormFilterRyusen::Rasterize(LineRun& run) {
   neet::CFilterRyusen line;
   GetLineInfo(line);
-  Setup(line, run);
-  if (run.target.image32)
-    line.Rasterlize(run.target.image32, &run.area, run.scale, run.colour32);
-  else if (run.target.image8)
-    line.Rasterlize(run.target.image8, &run.area, run.scale, run.value8);
-  else if (run.target.image1)
-    line.Rasterlize(run.target.image1, &run.area, run.scale, run.value1);
+  DrawRun(line, run);
 }
 
 int TFormFilterRyusen::HalftoneLines() const { return checkBoxHalftone_->isChecked() ? kHalftoneLines : 0; }
@@ -215,15 +199,7 @@ void TFormFilterRyusen::PaintBoxMouseMove(Qt::MouseButtons buttons, int x, int y
 void TFormFilterRyusen::PaintBoxMouseUp() { snapshot_.SetMoved(); }
 
 bool TFormFilterRyusen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == paintBox_) {
-    if (event->type() == QEvent::MouseMove) {
-      const auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint p = mouse->position().toPoint();
-      PaintBoxMouseMove(mouse->buttons(), p.x(), p.y());
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-      PaintBoxMouseUp();
-    }
-  } else if (watched == comboBoxRad_->lineEdit() && event->type() == QEvent::KeyRelease &&
+  if (watched == comboBoxRad_->lineEdit() && event->type() == QEvent::KeyRelease &&
              !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
     ComboBoxRadSelect();
   }

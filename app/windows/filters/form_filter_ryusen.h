@@ -49,13 +49,13 @@ class TFormFilterRyusen : public TFormEffectLine {
   void Rasterize(LineRun& run) override;
   int HalftoneLines() const override;
   void OnShow() override;
+  void PaintBoxMouseMoved(Qt::MouseButtons buttons, int x, int y) override { PaintBoxMouseMove(buttons, x, y); }
+  void PaintBoxReleased() override { PaintBoxMouseUp(); }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CheckBoxHalftoneMouseUp();
 
-  platform::ImageDisplayWidget* paintBox_;
-  neet::CImageViewWin32 surface_;
   QComboBox* comboBoxRad_;
   QComboBox* comboBoxType_;
   QCheckBox* checkBoxNuki_;

@@ -93,13 +93,7 @@ void TFormFilterUni::GetLineInfo(neet::CFilterUni& line) const {
 void TFormFilterUni::Rasterize(LineRun& run) {
   neet::CFilterUni line;
   GetLineInfo(line);
-  Setup(line, run);
-  if (run.target.image32)
-    line.Rasterlize(run.target.image32, &run.area, run.scale, centreX_, centreY_, run.colour32);
-  else if (run.target.image8)
-    line.Rasterlize(run.target.image8, &run.area, run.scale, centreX_, centreY_, run.value8);
-  else if (run.target.image1)
-    line.Rasterlize(run.target.image1, &run.area, run.scale, centreX_, centreY_, run.value1);
+  DrawRun(line, run, centreX_, centreY_);
 }
 
 void TFormFilterUni::Prepare() {

@@ -27,6 +27,7 @@
 #include "app/registry/document_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/support/fake_clock.h"
+#include "tests/view/view_document_fixture.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace filter_test {
@@ -82,20 +83,7 @@ class FilterDocument : public DocumentWindow {
 };
 
 // Every pixel of a tiled image as 32-bit values, row by row.
-template <class Tile>
-std::vector<uint32_t> Pixels(const Tile& image) {
-  std::vector<uint32_t> out;
-  out.reserve(size_t(image.Width()) * size_t(image.Height()));
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) {
-      const auto p = image.PixelGet(x, y);
-      if constexpr (sizeof(p) == 4)
-        out.push_back(p.Value());
-      else
-        out.push_back(uint32_t(p.v));
-    }
-  return out;
-}
+using neet::view_test::Pixels;
 
 // A colour picture with hard edges: opaque black square on opaque white,
 // and a transparent stripe, so blurs change many pixels.

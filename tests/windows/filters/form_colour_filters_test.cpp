@@ -1,0 +1,330 @@
+// The colour-adjustment dialogs through their entries: balance bars on the
+// form, channel gains and hue against the engine, levels dragged with the
+// mouse, tone curves per channel and posterize levels.
+#include "engine/draw/colour_filter.h"
+#include "engine/draw/filter_info.h"
+#include "engine/draw/tone_filter.h"
+#include "tests/windows/filters/filter_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "app/registry/window_registry.h"
+#include "app/windows/filters/filter_entries.h"
+#include "app/windows/filters/form_filter_balance.h"
+#include "app/windows/filters/form_filter_channel.h"
+#include "app/windows/filters/form_filter_hsv.h"
+#include "app/windows/filters/form_filter_level.h"
+#include "app/windows/filters/form_filter_poster.h"
+#include "app/windows/filters/form_filter_tonecurve.h"
+#include "platform/qt/track_bar.h"
+#include "platform/qt/up_down.h"
+
+namespace {
+
+using filter_test::FilterDocument;
+using filter_test::Pixels;
+using platform::ModalDialog;
+
+// A colour ramp: red x, green 255 − x, blue 4y, alpha 200, on 256 × 64.
+void PaintRamp(neet::CImageTile32& image) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x)
+      image.PixelSet(x, y, neet::TBpp32{uint8_t(y * 4), uint8_t(255 - x), uint8_t(x), 200});
+}
+void PaintRamp(neet::CImageTile8& image) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) image.PixelSet(x, y, neet::TBpp8(uint8_t(x)));
+}
+
+void Mouse(QWidget* form, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+  const QPointF p(x, y);
+  const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, p, form->mapToGlobal(p), changed, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(form, &event);
+}
+
+class ColourFilterTest : public filter_test::FilterTest {
+ protected:
+  ColourFilterTest() {
+    FormFilterBalance = &balance;
+    FormFilterChannel = &channel;
+    FormFilterHSV = &hsv;
+    FormFilterLevel = &level;
+    FormFilterTonecurve = &curve;
+    FormFilterPoster = &poster;
+  }
+  ~ColourFilterTest() override {
+    FormFilterBalance = nullptr;
+    FormFilterChannel = nullptr;
+    FormFilterHSV = nullptr;
+    FormFilterLevel = nullptr;
+    FormFilterTonecurve = nullptr;
+    FormFilterPoster = nullptr;
+  }
+  // The layer as the engine filter leaves a copy of it.
+  template <class Run>
+  std::vector<uint32_t> Oracle32(FilterDocument& d, Run run) {
+    neet::CImageTile32 copy;
+    copy.Resize(d.Layer().Image32().Width(), d.Layer().Image32().Height());
+    copy.Copy(d.Layer().Image32());
+    neet::CFilterInfo info;
+    info.rect = neet::NRECT(0, 0, copy.Width(), copy.Height());
+    run(info, copy);
+    return Pixels(copy);
+  }
+
+  TFormFilterBalance balance;
+  TFormFilterChannel channel;
+  TFormFilterHSV hsv;
+  TFormFilterLevel level;
+  TFormFilterTonecurve curve;
+  TFormFilterPoster poster;
+};
+
+TEST_F(ColourFilterTest, BalanceBarsTruncateAndZeroEachOther) {
+  const struct {
+    double value;
+    int red, cyan;
+  } cases[] = {{-0.9, 0, 0}, {37.6, 37, 0}, {-255, 0, 255}};
+  for (const auto& c : cases) {
+    balance.Bar(0).SetPosForce(0, c.value);
+    const neet::TColorBalance b = balance.GetBalance();
+    EXPECT_EQ(b.red, c.red) << c.value;
+    EXPECT_EQ(b.cyan, c.cyan) << c.value;
+  }
+  balance.show();
+  for (bool multi : {false, true}) {
+    SCOPED_TRACE(multi);
+    balance.CheckBox()->setChecked(multi);
+    balance.Bar(0).SetPosForce(0, 50);
+    balance.Bar(2).SetPosForce(0, -40);
+    // Press on bar 2 at its middle, then one move to the right.
+    Mouse(&balance, QEvent::MouseButtonPress, 64 + 100, 50);
+    Mouse(&balance, QEvent::MouseMove, 64 + 150, 50);
+    EXPECT_EQ(balance.Bar(0).Pos(0), multi ? 50 : 0);
+    EXPECT_EQ(balance.Bar(2).Pos(0), multi ? -40 : 0);
+    EXPECT_GT(balance.Bar(1).Pos(0), 100);
+    EXPECT_EQ(balance.Edit(1)->text(), QString::number(int(balance.Bar(1).Pos(0))));
+    Mouse(&balance, QEvent::MouseButtonRelease, 64 + 150, 50);
+  }
+  balance.hide();
+}
+
+TEST_F(ColourFilterTest, BalanceOkMatchesTheEngineAndResetClearsTheMode) {
+  FilterDocument d(256, 64, neet::layerType32);
+  PaintRamp(d.Layer().Image32());
+  Open(d);
+  neet::TColorBalance chosen;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    balance.ComboBoxType()->setCurrentIndex(2);
+    balance.Bar(1).SetPosForce(0, 120);
+    QTest::mouseClick(balance.ButtonReset(), Qt::LeftButton);
+    EXPECT_EQ(balance.ComboBoxType()->currentIndex(), 0);
+    EXPECT_EQ(balance.Bar(1).Pos(0), 0);
+    balance.ComboBoxType()->setCurrentIndex(1);
+    balance.Bar(0).SetPosForce(0, -80);
+    chosen = balance.GetBalance();
+    return platform::kModalOk;
+  });
+  const auto expected = Oracle32(d, [&](neet::CFilterInfo& info, neet::CImageTile32& image) {
+    neet::TColorBalance b;
+    b.cyan = 80;
+    b.mode = 1;
+    neet::FilterBalance(&info, &image, b);
+  });
+  FilterBalanceExecute();
+  EXPECT_EQ(chosen.cyan, 80);
+  EXPECT_EQ(d.LastStep(), "Filter (Balance)");
+  EXPECT_EQ(Pixels(d.Layer().Image32()), expected);
+}
+
+TEST_F(ColourFilterTest, ChannelGainAgainstTheEngine) {
+  FilterDocument d(256, 64, neet::layerType32);
+  PaintRamp(d.Layer().Image32());
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(channel.Label(0)->text(), QStringLiteral("100 %"));
+    channel.TrackBar(0)->SetPosition(300);
+    channel.TrackBar(1)->SetPosition(0);
+    EXPECT_EQ(channel.Label(0)->text(), QStringLiteral("300 %"));
+    return platform::kModalOk;
+  });
+  FilterChannelExecute();
+  EXPECT_EQ(d.LastStep(), "Filter (Channel)");
+  const neet::CImageTile32& image = d.Layer().Image32();
+  EXPECT_EQ(image.PixelGet(84, 5).r, 252);  // 84 × 3
+  EXPECT_EQ(image.PixelGet(85, 5).r, 255);  // 85 × 3, capped
+  EXPECT_EQ(image.PixelGet(10, 5).g, 0);
+  EXPECT_EQ(image.PixelGet(10, 5).b, 20) << "blue kept";
+  EXPECT_EQ(image.PixelGet(10, 5).a, 200);
+}
+
+TEST_F(ColourFilterTest, FullHueTurnIsTheIdentityAndGreyLayersAreRefused) {
+  FilterDocument d(256, 64, neet::layerType32);
+  PaintRamp(d.Layer().Image32());
+  Open(d);
+  // A full turn gives what no turn gives (the engine's own round trip
+  // through its integer steps).
+  const std::vector<uint32_t> unturned = Oracle32(d, [](neet::CFilterInfo& info, neet::CImageTile32& image) {
+    neet::FilterHSV(&info, &image, 0, 1.0, 1.0);
+  });
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    hsv.TrackBarH()->SetPosition(360);
+    hsv.TrackBarS()->SetPosition(0);
+    EXPECT_EQ(hsv.TrackBarS()->Position(), 1) << "saturation stops at 1 %";
+    hsv.TrackBarS()->SetPosition(100);
+    return platform::kModalOk;
+  });
+  FilterHSVExecute();
+  EXPECT_EQ(d.LastStep(), "Filter (HSV)");
+  EXPECT_EQ(Pixels(d.Layer().Image32()), unturned);
+
+  FilterDocument grey(256, 64, neet::layerType8);
+  Open(grey);
+  int shown = 0;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    ++shown;
+    return platform::kModalOk;
+  });
+  for (int n : {3, 5, 6}) RunFilterByNumber(n);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(grey.undo.Count(), 0);
+}
+
+// Dragging the input black arrow 100 px right: the grey point follows to
+// the middle, gamma stays 1, and the canvas follows every move.
+TEST_F(ColourFilterTest, LevelsDragPreviewsEveryMove) {
+  FilterDocument d(256, 64, neet::layerType8);
+  PaintRamp(d.Layer().Image8());
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_TRUE(level.LabelGamma()->text().endsWith(QStringLiteral(": 1.00")));
+    Mouse(&level, QEvent::MouseButtonPress, 44, 118);
+    std::vector<uint32_t> last = Pixels(d.Work().work8);
+    for (int x = 54; x <= 144; x += 30) {
+      Mouse(&level, QEvent::MouseMove, x, 118);
+      const std::vector<uint32_t> now = Pixels(d.Work().work8);
+      EXPECT_NE(now, last) << x;
+      last = now;
+    }
+    Mouse(&level, QEvent::MouseButtonRelease, 144, 118);
+    EXPECT_EQ(level.Edit(0)->text(), QStringLiteral("99"));
+    EXPECT_EQ(level.Edit(1)->text(), QStringLiteral("177"));
+    EXPECT_TRUE(level.LabelGamma()->text().endsWith(QStringLiteral(": 1.00")));
+    // The output arrows crossed: black at 200, white at 30.
+    level.Output().SetPosForce(0, 200);
+    level.Output().SetPosForce(1, 30);
+    return platform::kModalOk;
+  });
+  FilterLevelExecute(-1);
+  EXPECT_EQ(d.LastStep(), "Filter (Level)");
+  neet::TLevelTableInfo info = level.LevelInfo();
+  EXPECT_EQ(info.outLow, 200);
+  EXPECT_EQ(info.outHigh, 30);
+  FilterDocument o(256, 64, neet::layerType8);
+  PaintRamp(o.Layer().Image8());
+  neet::CFilterInfo block;
+  block.rect = neet::NRECT(0, 0, 256, 64);
+  neet::FilterLevel(&block, &o.Layer().Image8(), &info);
+  EXPECT_EQ(Pixels(d.Layer().Image8()), Pixels(o.Layer().Image8()));
+  EXPECT_GT(d.Layer().Image8().PixelGet(50, 0).v, d.Layer().Image8().PixelGet(250, 0).v) << "inverted";
+}
+
+TEST_F(ColourFilterTest, LevelsHistogramOfAGreyLayerHasNoColour) {
+  FilterDocument d(256, 64, neet::layerType8);
+  PaintRamp(d.Layer().Image8());
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(level.ComboBoxHist()->currentIndex(), 1) << "the entry's argument preselects";
+    for (int which = 1; which < 4; ++which)
+      for (uint32_t count : level.Histogram(which)) EXPECT_EQ(count, 0u);
+    EXPECT_EQ(level.Histogram(0)[10], 64u);
+    return platform::kModalCancel;
+  });
+  FilterLevelExecute(1);
+  level.ComboBoxHist()->setCurrentIndex(0);
+}
+
+TEST_F(ColourFilterTest, ToneCurveChannelsAndTheMaster) {
+  FilterDocument d(256, 64, neet::layerType32);
+  PaintRamp(d.Layer().Image32());
+  Open(d);
+  const std::vector<uint32_t> before = Pixels(d.Layer().Image32());
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_TRUE(curve.ComboBoxCh()->isEnabled());
+    // Channel R: drag the middle of the line up.
+    curve.ComboBoxCh()->setCurrentIndex(1);
+    emit curve.ComboBoxCh()->activated(1);
+    Mouse(&curve, QEvent::MouseButtonPress, 4 + 128, 4 + 255 - 128);
+    Mouse(&curve, QEvent::MouseMove, 4 + 128, 4 + 255 - 200);
+    Mouse(&curve, QEvent::MouseButtonRelease, 4 + 128, 4 + 255 - 200);
+    EXPECT_GT(curve.Curve().Curve(1).Curve(128), 190);
+    EXPECT_DOUBLE_EQ(curve.Curve().Curve(2).Curve(128), 128);
+    return platform::kModalOk;
+  });
+  FilterTonecurveExecute();
+  const neet::CImageTile32& image = d.Layer().Image32();
+  for (int x : {0, 100, 200}) {
+    const neet::TBpp32 a = neet::Bpp32(before[size_t(x) + 256 * 32]), b = image.PixelGet(x, 32);
+    EXPECT_EQ(a.g, b.g);
+    EXPECT_EQ(a.b, b.b);
+  }
+  EXPECT_GT(image.PixelGet(128, 32).r, 128 + 40);
+
+  // On RGB an edit replaces all three channel curves.
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    curve.ComboBoxCh()->setCurrentIndex(1);
+    emit curve.ComboBoxCh()->activated(1);
+    Mouse(&curve, QEvent::MouseButtonPress, 4 + 64, 4 + 255 - 64);
+    Mouse(&curve, QEvent::MouseMove, 4 + 64, 4 + 255 - 10);
+    Mouse(&curve, QEvent::MouseButtonRelease, 4 + 64, 4 + 255 - 10);
+    curve.ComboBoxCh()->setCurrentIndex(0);
+    emit curve.ComboBoxCh()->activated(0);
+    Mouse(&curve, QEvent::MouseButtonPress, 4 + 192, 4 + 255 - 192);
+    Mouse(&curve, QEvent::MouseMove, 4 + 192, 4 + 255 - 240);
+    Mouse(&curve, QEvent::MouseButtonRelease, 4 + 192, 4 + 255 - 240);
+    for (int ch = 1; ch <= 3; ++ch)
+      for (int i = 0; i < 256; i += 15) EXPECT_DOUBLE_EQ(curve.Curve().Curve(ch).Curve(i), curve.Curve().Curve(0).Curve(i));
+    return platform::kModalCancel;
+  });
+  FilterTonecurveExecute();
+
+  FilterDocument grey(256, 64, neet::layerType8);
+  Open(grey);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_FALSE(curve.ComboBoxCh()->isEnabled());
+    return platform::kModalCancel;
+  });
+  FilterTonecurveExecute();
+}
+
+TEST_F(ColourFilterTest, PosterizeLevelsMatchTheFormula) {
+  for (int n : {2, 5, 256}) {
+    SCOPED_TRACE(n);
+    FilterDocument d(256, 4, neet::layerType8);
+    PaintRamp(d.Layer().Image8());
+    Open(d);
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      poster.UpDownStep()->SetPosition(n);
+      return platform::kModalOk;
+    });
+    RunFilterByNumber(9);
+    EXPECT_EQ(d.LastStep(), "Filter (Poster)");
+    for (int v = 0; v < 256; ++v) {
+      const int expected = std::min(255, int(255.0 / (n - 1) * std::floor(v / (255.0 / n))));
+      EXPECT_EQ(d.Layer().Image8().PixelGet(v, 0).v, expected) << v;
+    }
+  }
+}
+
+}  // namespace
