@@ -16,31 +16,20 @@
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
 
-namespace {
-
-QCheckBox* Box(QWidget* parent, const char* name, const QString& text, int x, int y, bool checked) {
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->move(x, y);
-  box->setChecked(checked);
-  box->adjustSize();
-  return box;
-}
-
-}  // namespace
-
 TFormPSDOption::TFormPSDOption(QWidget* parent) : ValueDialog(parent, true) {
   setObjectName(QStringLiteral("FormPSDOption"));
   setWindowTitle(QStringLiteral("PSD保存オプション"));
-  CheckBoxCompress = Box(this, "CheckBoxCompress", QStringLiteral("圧縮 (PackBits)"), 12, 10, true);
-  CheckBoxCombine = Box(this, "CheckBoxCombine", QStringLiteral("レイヤーを統合した状態で保存"), 12, 34, true);
+  CheckBoxCompress = CheckBoxAt(this, "CheckBoxCompress", QStringLiteral("圧縮 (PackBits)"), 12, 10);
+  CheckBoxCombine = CheckBoxAt(this, "CheckBoxCombine", QStringLiteral("レイヤーを統合した状態で保存"), 12, 34);
+  CheckBoxCompress->setChecked(true);
+  CheckBoxCombine->setChecked(true);
   LabelDepth = Caption(this, "LabelDepth", QStringLiteral("色深度"), 28, 62);
   LabelDepth->adjustSize();
   ComboBoxBpp = new QComboBox(this);
   ComboBoxBpp->setObjectName(QStringLiteral("ComboBoxBpp"));
-  CheckBoxColor = Box(this, "CheckBoxColor", QStringLiteral("レイヤーカラーを黒か白に強制する"), 28, 86, false);
-  CheckBoxHalftone = Box(this, "CheckBoxHalftone", QStringLiteral("ハーフトーン情報を無視する"), 28, 108, false);
-  CheckBoxIgnoreText = Box(this, "CheckBoxIgnoreText", QStringLiteral("テキストオブジェクトを無視する"), 28, 130, false);
+  CheckBoxColor = CheckBoxAt(this, "CheckBoxColor", QStringLiteral("レイヤーカラーを黒か白に強制する"), 28, 86);
+  CheckBoxHalftone = CheckBoxAt(this, "CheckBoxHalftone", QStringLiteral("ハーフトーン情報を無視する"), 28, 108);
+  CheckBoxIgnoreText = CheckBoxAt(this, "CheckBoxIgnoreText", QStringLiteral("テキストオブジェクトを無視する"), 28, 130);
 
   GroupBoxRange = new QGroupBox(QStringLiteral("出力範囲"), this);
   GroupBoxRange->setObjectName(QStringLiteral("GroupBoxRange"));

@@ -19,13 +19,6 @@
 
 namespace {
 
-QCheckBox* Box(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->move(x, y);
-  box->adjustSize();
-  return box;
-}
 
 bool WholeNumber(const QLineEdit* edit, int32_t& value) {
   return neet::ParseInt32(edit->text().trimmed().toStdString(), value);
@@ -40,9 +33,9 @@ TFormRasterizeOption::TFormRasterizeOption(QWidget* parent) : ValueDialog(parent
   LabelDepth->adjustSize();
   ComboBoxBpp = new QComboBox(this);
   ComboBoxBpp->setObjectName(QStringLiteral("ComboBoxBpp"));
-  CheckBoxColor = Box(this, "CheckBoxColor", QStringLiteral("レイヤーカラーを黒か白に強制する"), 12, 42);
-  CheckBoxHalftone = Box(this, "CheckBoxHalftone", QStringLiteral("ハーフトーン情報を無視する"), 12, 64);
-  CheckBoxResize = Box(this, "CheckBoxResize", QStringLiteral("ラスタライズ後にリサイズする"), 12, 90);
+  CheckBoxColor = CheckBoxAt(this, "CheckBoxColor", QStringLiteral("レイヤーカラーを黒か白に強制する"), 12, 42);
+  CheckBoxHalftone = CheckBoxAt(this, "CheckBoxHalftone", QStringLiteral("ハーフトーン情報を無視する"), 12, 64);
+  CheckBoxResize = CheckBoxAt(this, "CheckBoxResize", QStringLiteral("ラスタライズ後にリサイズする"), 12, 90);
   GroupBox = new QGroupBox(QStringLiteral("このサイズに収める"), this);
   GroupBox->setObjectName(QStringLiteral("GroupBox"));
   LabelWidth = Caption(GroupBox, "LabelWidth", QStringLiteral("幅"), 12, 28);

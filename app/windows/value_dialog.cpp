@@ -1,5 +1,6 @@
 #include "app/windows/value_dialog.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,14 @@ QLabel* ValueDialog::Caption(QWidget* parent, const char* name, const QString& t
   label->setObjectName(QString::fromLatin1(name));
   label->move(x, y);
   return label;
+}
+
+QCheckBox* ValueDialog::CheckBoxAt(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->move(x, y);
+  box->adjustSize();
+  return box;
 }
 
 void ValueDialog::FocusAll(QLineEdit* edit) {

@@ -12,6 +12,7 @@
 //   refuse input-method composition, since they hold numbers.
 #include "platform/qt/modal_dialog.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +32,8 @@ class ValueDialog : public platform::ModalDialog {
   QLineEdit* NumberEdit(int x, int y, int w, int h);
   // A label named name with its top-left at (x, y) of parent.
   static QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y);
+  // A check box named name at (x, y) of parent, sized to its text.
+  static QCheckBox* CheckBoxAt(QWidget* parent, const char* name, const QString& text, int x, int y);
   // Focus and select the whole text.
   static void FocusAll(QLineEdit* edit);
   // Focus OK when it is enabled.
