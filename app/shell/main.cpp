@@ -17,6 +17,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
@@ -31,6 +32,9 @@
 #include "app/windows/form_zoom.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 
 #include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
@@ -107,6 +111,16 @@ int main(int argc, char* argv[]) {
   TFormUndo formUndo(&mainForm);
   FormUndo = &formUndo;
   formUndo.FormCreate(mainForm.MainConfig.config);
+  // The navigator follows the active document window and, on the watch
+  // timer, the document's changes.
+  TFormNavi formNavi(&mainForm);
+  FormNavi = &formNavi;
+  formNavi.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(mainForm.MdiArea, &QMdiArea::subWindowActivated, &formNavi, [&formNavi] {
+    formNavi.UpdateToolbar();
+    formNavi.FormResize();
+  });
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formNavi, [&formNavi] { formNavi.CheckDirty(); });
   // The hover of a cell ends soon after the cursor has left the window.
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formToolbar, &TFormToolbar::CheckCursorInside);
   // The developer windows: the log hidden until Help shows it.
@@ -216,6 +230,7 @@ int main(int argc, char* argv[]) {
   FormColor = nullptr;
   FormControl = nullptr;
   FormUndo = nullptr;
+  FormNavi = nullptr;
   FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;

@@ -7,6 +7,7 @@
 #include "app/windows/form_palette.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 
 #include "app/shell/main_form.h"
@@ -240,6 +241,7 @@ void TMainForm::SaveConfig() {
   if (FormToolbar) FormToolbar->SaveConfig(store);
   if (FormControl) FormControl->SaveConfig(store);
   if (FormUndo) FormUndo->SaveConfig(store);
+  if (FormNavi) FormNavi->SaveConfig(store);
 }
 
 void TMainForm::PlaceFullScreenClient() {

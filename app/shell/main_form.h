@@ -231,7 +231,7 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // 0 select all, 1 clear, 2 invert.
   void DoSelect(int kind);
   // 0 mirror, 2 reset rotation and mirror, 3 turn back, 4 turn forward.
-  void SetView(int kind);
+  void SetView(int kind) override;
   // Lifts the active layer (or its selected part) into a free transform
   // and shows the document window's transform panel.
   void BeginTransforming();

@@ -13,6 +13,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_navi.h"
 #include "app/shell/main_form.h"
 
 void TMainForm::BrushListRefresh() {
@@ -76,9 +77,11 @@ void TMainForm::ObjectFormResize() {
 }
 void TMainForm::NaviUpdateView() {
   if (!FormNavi) return;
+  FormNavi->UpdateView();
 }
 void TMainForm::NaviFormResize() {
   if (!FormNavi) return;
+  FormNavi->FormResize();
 }
 void TMainForm::AlignUpdateControl() {
   if (!FormAlign) return;
