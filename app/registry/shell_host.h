@@ -51,6 +51,9 @@ class ShellHost {
   // One undo (kind 0) or redo (1) step of the active document, as the
   // Edit menu runs it (nothing while it is not possible).
   virtual void UndoRedo(int kind) { (void)kind; }
+  // The view commands of the View menu: 0 mirror, 2 reset rotation and
+  // mirror, 3 and 4 turn back and forward.
+  virtual void SetView(int kind) { (void)kind; }
 };
 
 // The main window; null before it exists and after it is gone.

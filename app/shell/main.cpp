@@ -27,6 +27,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
@@ -54,6 +55,9 @@
 #include "app/windows/filters/form_filter_uni.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 
 #include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
@@ -132,6 +136,16 @@ int main(int argc, char* argv[]) {
   TFormUndo formUndo(&mainForm);
   FormUndo = &formUndo;
   formUndo.FormCreate(mainForm.MainConfig.config);
+  // The navigator follows the active document window and, on the watch
+  // timer, the document's changes.
+  TFormNavi formNavi(&mainForm);
+  FormNavi = &formNavi;
+  formNavi.FormCreate(mainForm.MainConfig.config);
+  QObject::connect(mainForm.MdiArea, &QMdiArea::subWindowActivated, &formNavi, [&formNavi] {
+    formNavi.UpdateToolbar();
+    formNavi.FormResize();
+  });
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formNavi, [&formNavi] { formNavi.CheckDirty(); });
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -318,6 +332,7 @@ int main(int argc, char* argv[]) {
   FormColor = nullptr;
   FormControl = nullptr;
   FormUndo = nullptr;
+  FormNavi = nullptr;
   FormToolbar = nullptr;
   FormDither = nullptr;
   FormAlign = nullptr;

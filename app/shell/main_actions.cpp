@@ -36,6 +36,7 @@
 #include "app/shell/select_commands.h"
 #include "app/windows/filters/filter_entries.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "platform/qt/action_list.h"
@@ -592,7 +593,16 @@ void TMainForm::ActionToolHandMoveExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionToolHandRotExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionWindowNaviExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowNaviExecute(QObject* /*sender*/) {
+  if (!FormNavi) return;
+  if (FormNavi->isVisible()) {
+    FormNavi->hide();
+    FormNavi->SetShown(false);
+  } else {
+    FormNavi->ShowTool();
+    FormNavi->FormResize();
+  }
+}
 
 void TMainForm::ActionWindowLayerExecute(QObject* /*sender*/) {}
 

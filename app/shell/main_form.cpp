@@ -8,6 +8,7 @@
 #include "app/windows/form_palette.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 
 #include "app/shell/main_form.h"

@@ -235,7 +235,7 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // 0 select all, 1 clear, 2 invert.
   void DoSelect(int kind);
   // 0 mirror, 2 reset rotation and mirror, 3 turn back, 4 turn forward.
-  void SetView(int kind);
+  void SetView(int kind) override;
   // Lifts the active layer (or its selected part) into a free transform
   // and shows the document window's transform panel.
   void BeginTransforming();
@@ -259,11 +259,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The active document saved under a new name, the dialog starting in
   // recent folder index, through SaveIntoFolder.
   bool SaveMRUFolder(int index);
-  // Saving the active document into a folder, installed by the save flow;
-  // unset, nothing is saved.
+  // Saving the active document into a folder; unset, the document
+  // window's own save flow does it (tests put a recorder here).
   std::function<bool(const std::wstring& folder)> SaveIntoFolder;
-  // The tool windows are shown (not hidden for the moment by Tab).
-  bool ToolWindowsShown = true;
 
   // The execute handler of each action, named after it. A handler whose
   // command is not built yet does nothing.

@@ -10,6 +10,7 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_toolbar.h"
@@ -63,6 +64,7 @@ void TMainForm::FormClose() {
     if (FormLayer) FormLayer->SaveConfig(store);
     if (FormObject) FormObject->SaveConfig(store);
     if (FormUndo) FormUndo->SaveConfig(store);
+    if (FormNavi) FormNavi->SaveConfig(store);
     if (FormPSDOption) FormPSDOption->SaveConfig(store);
     if (FormObjectText) FormObjectText->SaveConfig(store);
     if (FormBrush) {
@@ -91,7 +93,7 @@ void TMainForm::FormClose() {
     LockInfo.LockReleaseAll(SettingsFolder);
   }
 
-  for (QWidget* window : std::initializer_list<QWidget*>{FormLayer, FormObject, FormUndo, FormObjectText, FormBrush,
+  for (QWidget* window : std::initializer_list<QWidget*>{FormNavi, FormLayer, FormObject, FormUndo, FormObjectText, FormBrush,
                                                         FormBrushControl, FormAlign, FormColor, FormPalette, FormToolbar,
                                                         FormControl, FormNew}) {
     if (window) window->hide();
@@ -110,7 +112,8 @@ void TMainForm::ChangeTabState() {
   // The windows in the order they are hidden and shown, each with its Tab
   // setting. Windows not built yet are null and skipped.
   const std::pair<platform::ToolWindow*, int> windows[] = {
-      {FormLayer, CMainConfig::kTabLayer},     {FormObject, CMainConfig::kTabObject},
+      {FormNavi, CMainConfig::kTabNavi},       {FormLayer, CMainConfig::kTabLayer},
+      {FormObject, CMainConfig::kTabObject},
       {FormBrush, CMainConfig::kTabBrush},
       {FormBrushControl, CMainConfig::kTabBrushControl},
       {FormColor, CMainConfig::kTabColor},     {FormPalette, CMainConfig::kTabPalette},

@@ -15,6 +15,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_navi.h"
 #include "app/shell/main_form.h"
 
 void TMainForm::BrushListRefresh() {
@@ -80,9 +81,11 @@ void TMainForm::ObjectFormResize() {
 }
 void TMainForm::NaviUpdateView() {
   if (!FormNavi) return;
+  FormNavi->UpdateView();
 }
 void TMainForm::NaviFormResize() {
   if (!FormNavi) return;
+  FormNavi->FormResize();
 }
 void TMainForm::AlignUpdateControl() {
   if (!FormAlign) return;

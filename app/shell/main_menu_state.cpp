@@ -43,6 +43,7 @@
 #include "app/shell/progress_form.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_palette.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "platform/qt/action_list.h"
 
@@ -152,6 +153,7 @@ void MainMenu::ConnectDropDowns(TMainForm& form) {
 void TMainForm::AfterSelectMenu() {
   if (OnAfterSelectMenu) OnAfterSelectMenu();
   if (FormUndo) FormUndo->UpdateControl();
+  if (FormNavi) FormNavi->UpdateControl();
   DocumentWindow* child = AC();
   if (!child) return;
   // Keys pressed while the menu had the focus never reached the hub with
@@ -436,8 +438,8 @@ void TMainForm::WindowItemClick() {
     items.Check(name, child == AC());
   }
 
-  platform::SetItemCaption(items("WindowTabItem"), NStr(ToolWindowsShown ? kMainStrHideWindows : kMainStrRestoreWindows));
-  items.Enable({"WindowTabSettingItem", "WindowInitItem"}, ToolWindowsShown);
+  platform::SetItemCaption(items("WindowTabItem"), NStr(WindowsShown ? kMainStrHideWindows : kMainStrRestoreWindows));
+  items.Enable({"WindowTabSettingItem", "WindowInitItem"}, WindowsShown);
 
   // The tool windows that exist; the others join as they are built.
   const std::pair<const char*, std::function<bool()>> shown[] = {
@@ -446,6 +448,7 @@ void TMainForm::WindowItemClick() {
       {"WindowColorItem", [] { return FormColor && FormColor->isVisible(); }},
       {"WindowPaletteItem", [] { return FormPalette && FormPalette->isVisible(); }},
       {"WindowUndoItem", [] { return FormUndo && FormUndo->isVisible(); }},
+      {"WindowNaviItem", [] { return FormNavi && FormNavi->isVisible(); }},
   };
   for (const auto& [item, visible] : shown) items.Check(QString::fromLatin1(item), visible());
 

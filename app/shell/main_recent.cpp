@@ -1,6 +1,8 @@
 // The items of the recent-files and recent-folders lists: reopening a
 // file, the open dialog in a folder and saving the active document into a
 // folder. The drop-down handler of the File menu captions and shows them.
+#include "app/shell/mdi_child.h"
+
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/base/messages/messages_window.h"
@@ -40,6 +42,7 @@ bool TMainForm::OpenMRUFolder(int index) {
 bool TMainForm::SaveMRUFolder(int index) {
   if (index < 0 || index >= MRUFolders.Count() || !AC()) return false;
   AfterSelectMenu();
-  // Saving under a new name comes with the document window's save flow.
-  return SaveIntoFolder ? SaveIntoFolder(MRUFolders.Entry(index)) : false;
+  if (SaveIntoFolder) return SaveIntoFolder(MRUFolders.Entry(index));
+  auto* child = dynamic_cast<TMDIChild*>(AC());
+  return child && child->SaveProjectFolder(MRUFolders.Entry(index));
 }

@@ -1,0 +1,319 @@
+#include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
+#include "engine/base/stopwatch.h"
+#include "engine/base/system_services.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_merged.h"
+#include "engine/document/manga_system.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_info.h"
+// Qt after this line.
+#include "app/windows/form_navi.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "app/dev/form_debug_log.h"
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/settings/main_config.h"
+#include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/window_placement.h"
+
+namespace {
+
+constexpr char kSection[] = "NaviWindow";
+
+DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
+
+}  // namespace
+
+TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
+  setObjectName(QStringLiteral("FormNavi"));
+  setWindowTitle(QStringLiteral("ナビゲータ"));
+  resize(kClientWidth, kClientHeight);
+  setCursor(Qt::PointingHandCursor);
+  view_ = new platform::ImageDisplayWidget(this);
+  view_->setObjectName(QStringLiteral("PanelView"));
+  view_->setMouseTracking(true);
+  view_->installEventFilter(this);
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("ToolBar"));
+  toolBar_->setIconSize(QSize(20, 20));
+  toolBar_->setMovable(false);
+  toolBar_->hide();
+  struct Spec {
+    const char* name;
+    const char* picture;
+    const char* hint;
+  };
+  const Spec specs[kButtons] = {{"ToolButtonZoomIn", "navi_zoom_in", "ズームイン"},
+                                {"ToolButtonZoomOut", "navi_zoom_out", "ズームアウト"},
+                                {"ToolButtonZoomDefault", "navi_zoom_default", "100%表示"},
+                                {"ToolButtonLeft", "navi_left", "左回転"},
+                                {"ToolButtonRight", "navi_right", "右回転"},
+                                {"ToolButtonFlip", "navi_flip", "左右反転"},
+                                {"ToolButtonDefault", "navi_default", "回転・反転の解除"}};
+  for (int i = 0; i < kButtons; ++i) {
+    if (i == kLeft) toolBar_->addSeparator();
+    auto* b = new QToolButton(toolBar_);
+    b->setObjectName(QString::fromLatin1(specs[i].name));
+    b->setIcon(platform::BuiltinIcon(specs[i].picture));
+    b->setToolTip(QString::fromUtf8(specs[i].hint));
+    b->setAutoRaise(true);
+    b->setFixedSize(24, kToolBarHeight);
+    // Each acts on the press of any button, as the Part's buttons do.
+    b->installEventFilter(this);
+    toolBar_->addWidget(b);
+    buttons_[i] = b;
+  }
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setSizeGripEnabled(false);
+  for (int i = 0; i < 2; ++i) {
+    panels_[i] = new QLabel(statusBar_);
+    statusBar_->addWidget(panels_[i], i == 0 ? 0 : 1);
+  }
+  navi_.Initialize(kToolBarHeight);
+}
+
+void TFormNavi::FormCreate(const neet::CConfigFile& store) {
+  QRect outer = platform::OuterGeometry(this);
+  if (!platform::ReadPlacement(store, kSection, QSize(80, 80), platform::AvailableScreenAreas(), outer)) {
+    InitWindowPos();
+    FormResize();
+    return;
+  }
+  SetShown(true);
+  platform::ApplyPlacement(this, outer, true);
+  bool visible = true;
+  if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+  if (Shown()) ShowTool();
+  FormResize();
+}
+
+void TFormNavi::SaveConfig(neet::CConfigFile& store) const {
+  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+}
+
+void TFormNavi::InitWindowPos() {
+  int left = 0;
+  int top = 0;
+  if (const auto* main = qobject_cast<const QMainWindow*>(parentWidget())) {
+    const QRect frame = main->frameGeometry();
+    left = frame.left() + frame.width() - 2 - kDefaultWidth;
+    top = main->geometry().top() + (main->menuWidget() ? main->menuWidget()->height() : 0) + 8;
+  }
+  platform::ApplyPlacement(this, QRect(left, top, kDefaultWidth, kDefaultHeight), true);
+  ShowTool();
+}
+
+bool TFormNavi::AlwaysHQ() const { return MainForm && MainForm->Config().naviHQ; }
+
+void TFormNavi::resizeEvent(QResizeEvent* event) {
+  ToolWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TFormNavi::FormResize() {
+  const int w = width();
+  const int h = std::max(0, height() - kStatusHeight);
+  statusBar_->setGeometry(0, h, w, kStatusHeight);
+  toolBar_->setGeometry(0, 0, w, kToolBarHeight);
+  view_->setGeometry(0, 0, w, h);
+  toolBar_->raise();
+  DocumentWindow* child = Active();
+  navi_.OnResize(child ? child->View() : nullptr, w, h, AlwaysHQ());
+  if (isVisible()) navi_.UpdateView(view_, child ? child->View() : nullptr);
+  UpdateControl();
+  panels_[0]->setFixedWidth(w / 2);
+}
+
+void TFormNavi::UpdateView() {
+  if (!isVisible()) return;
+  DocumentWindow* child = Active();
+  navi_.UpdateView(view_, child ? child->View() : nullptr);
+}
+
+void TFormNavi::UpdateToolbar() {
+  toolBar_->setVisible(Active() != nullptr);
+  UpdateControl();
+}
+
+void TFormNavi::UpdateControl() {
+  DocumentWindow* child = Active();
+  if (!child || !child->View()) {
+    panels_[0]->clear();
+    panels_[1]->clear();
+    return;
+  }
+  const neet::CMangaViewInfo& info = *child->View()->info;
+  buttons_[kZoomDefault]->setEnabled(info.zoom != 1.0);
+  buttons_[kDefault]->setEnabled(info.UseRM());
+  const neet::CMangaUndo* undo = child->Undo();
+  const neet::TUndoData* next = undo ? undo->NextUndo() : nullptr;
+  const neet::TUndoData* back = undo ? undo->NextRedo() : nullptr;
+  const QString undoName = next ? QString::fromStdString(next->name) : QString();
+  const QString redoName = back ? QString::fromStdString(back->name) : QString();
+  panels_[0]->setText(undoName.isEmpty() ? QString() : QStringLiteral("<< ") + undoName);
+  panels_[1]->setText(redoName.isEmpty() ? QString() : QStringLiteral(">> ") + redoName);
+}
+
+void TFormNavi::CheckDirty() {
+  DocumentWindow* child = Active();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine || engine->Busy()) return;
+  const neet::NRECT* dirty = engine->Merged().DirtyRect();
+  if (!dirty || dirty->IsNull()) return;
+  // The resize renders the preview anew and clears the dirty rectangle.
+  FormResize();
+}
+
+void TFormNavi::FpsCaption(uint32_t ms) {
+  if (!Active()) return;
+  ringPosition_ = (ringPosition_ + 1) % 8;
+  ring_[ringPosition_] = ms;
+  uint64_t sum = 0;
+  for (uint32_t v : ring_) sum += v;
+  const uint64_t average = sum / 8;
+  if (average == 0) return;
+  const QString text = QStringLiteral("%1 [ms] / %2 [fps] ").arg(average).arg(1000 / average);
+  if (text != statusBar_->currentMessage()) statusBar_->showMessage(text);
+}
+
+void TFormNavi::ClearCaption() { statusBar_->clearMessage(); }
+
+void TFormNavi::AddLog() {
+  neet::CMangaBench* bench = neet::MangaBench();
+  if (FormDebugLog && FormDebugLog->Shown()) {
+    auto ms = [bench](int i) { return std::to_string(bench->Ms(i)); };
+    FormDebugLog->PushString("res tmp " + ms(4) + ", res show " + ms(5) + ", vector " + ms(6) + " , draw show " +
+                             ms(7));
+    FormDebugLog->PushString("show tmp " + ms(8) + ", tmp dest " + ms(9) + ", post " + ms(10));
+    FormDebugLog->PushString("");
+  }
+  bench->ClearUV();
+}
+
+void TFormNavi::ButtonPressed(int index) {
+  DocumentWindow* child = Active();
+  // A press while a long operation pumps events would move the view under
+  // the operation's feet.
+  if (!child || !MainForm || neet::InLongOperation()) return;
+  switch (index) {
+    case kZoomIn: child->ZoomIn(true); break;
+    case kZoomOut: child->ZoomOut(true); break;
+    case kZoomDefault: child->Zoom(1.0); break;
+    case kLeft:
+    case kRight:
+      if (child->Hub())
+        MainForm->FormUpdate(
+            child->Hub()->OnViewRotate(child->Handle(), index == kRight, MainForm->System().viewRotDeg));
+      break;
+    case kFlip: MainForm->SetView(0); break;
+    case kDefault: MainForm->SetView(2); break;
+    default: break;
+  }
+  UpdateControl();
+}
+
+void TFormNavi::MouseDown(int x, int y, neet::TButtonType button) {
+  DocumentWindow* child = Active();
+  pressed_ = true;
+  pressButton_ = button;
+  pressWindow_ = child;
+  lastY_ = y;
+  navi_.OnMouseDown(view_, child ? child->Handle() : nullptr, child ? child->Hub() : nullptr, x, y, button);
+}
+
+void TFormNavi::MouseMove(int x, int y) {
+  DocumentWindow* child = Active();
+  // A drag acts only on the document window it began on.
+  if (pressed_ && child != pressWindow_) child = nullptr;
+  if (pressed_ && pressButton_ == neet::btnRight) {
+    // The zoom factor of this step; a pointer thrown far up would give none.
+    const double factor = 1.0 - (lastY_ - y) / 100.0;
+    if (!(factor > 0) || !std::isfinite(factor)) return;
+    lastY_ = y;
+  }
+  const uint32_t start = neet::NTick();
+  navi_.OnMouseMove(view_, child ? child->Handle() : nullptr, child ? child->Hub() : nullptr, x, y, pressButton_);
+  if (!child || !pressed_) return;
+  if (pressButton_ == neet::btnLeft) FpsCaption(neet::NTick() - start);
+  if (pressButton_ == neet::btnRight) child->UpdateCaption();
+}
+
+void TFormNavi::MouseUp(int x, int y) {
+  DocumentWindow* child = Active();
+  const bool same = child == pressWindow_;
+  pressed_ = false;
+  pressWindow_ = nullptr;
+  // Ended without a document when the active one changed during the drag.
+  navi_.OnMouseUp(view_, same && child ? child->Handle() : nullptr, same && child ? child->Hub() : nullptr, x, y,
+                  pressButton_);
+  if (same && child && pressButton_ == neet::btnRight) {
+    // The brush windows show sizes at the zoom.
+    if (MainForm) MainForm->FormUpdate(update_flags::kBrushList | update_flags::kBrushControl);
+    ++brushRefreshes_;
+  }
+  ClearCaption();
+  UpdateControl();
+  AddLog();
+}
+
+bool TFormNavi::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* button = qobject_cast<QToolButton*>(watched)) {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    if (!button->isEnabled()) return false;
+    for (int i = 0; i < kButtons; ++i)
+      if (buttons_[i] == button) ButtonPressed(i);
+    return true;
+  }
+  if (watched != view_) return ToolWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const neet::TButtonType b = mouse->button() == Qt::RightButton    ? neet::btnRight
+                                  : mouse->button() == Qt::MiddleButton ? neet::btnMiddle
+                                                                        : neet::btnLeft;
+      MouseDown(int(mouse->position().x()), int(mouse->position().y()), b);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      MouseMove(int(mouse->position().x()), int(mouse->position().y()));
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->buttons() == Qt::NoButton) MouseUp(int(mouse->position().x()), int(mouse->position().y()));
+      return true;
+    }
+    case QEvent::MouseButtonDblClick:
+      if (MainForm && Active()) MainForm->SetView(2);
+      return true;
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      if (DocumentWindow* child = Active()) {
+        const QPoint global = wheel->globalPosition().toPoint();
+        child->FormMouseWheel(wheel->angleDelta().y(), global.x(), global.y());
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,177 @@
+// The navigator: buttons and status panels that follow the active document,
+// the frame-time caption, and drags that belong to the document they began
+// on.
+#include "engine/document/manga_engine.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_info.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/mdi_child.h"
+#include "app/windows/form_navi.h"
+#include "platform/qt/image_display_widget.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+class NavigatorTest : public ::testing::Test {
+ public:
+  NavigatorTest() {
+    services.answer = platform::MessageResult::Cancel;
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.show();
+    FormNavi = &navi;
+    navi.resize(220, 220);
+    navi.ShowTool();
+  }
+  ~NavigatorTest() override {
+    FormNavi = nullptr;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  TMDIChild* NewDocument() {
+    TMDIChild* child = form.CreateDocument(600, 400, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+    form.SetChildViewSetting(child);
+    child->Zoom(2.0);
+    navi.UpdateToolbar();
+    navi.FormResize();
+    return child;
+  }
+  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button) {
+    QWidget* panel = navi.PanelView();
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(p), panel->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(panel, &event);
+  }
+  void Drag(QPoint from, QPoint to, Qt::MouseButton button, const std::function<void()>& between = {}) {
+    Mouse(QEvent::MouseButtonPress, from, button);
+    if (between) between();
+    Mouse(QEvent::MouseMove, (from + to) / 2, button);
+    Mouse(QEvent::MouseMove, to, button);
+    Mouse(QEvent::MouseButtonRelease, to, button);
+  }
+  static void Press(QWidget* target, Qt::MouseButton button) {
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(4, 4), target->mapToGlobal(QPointF(4, 4)), button, button,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  }
+
+  QTemporaryDir home_;
+  neet::LanguageScope japanese_{0};
+  RecordingServices services;
+  TMainForm form;
+  TFormNavi navi{&form};
+};
+
+TEST_F(NavigatorTest, ButtonsAndPanelsFollowTheDocument) {
+  navi.UpdateToolbar();
+  EXPECT_FALSE(navi.ToolBar()->isVisibleTo(&navi));
+  EXPECT_TRUE(navi.Panel(0)->text().isEmpty());
+  TMDIChild* child = NewDocument();
+  EXPECT_TRUE(navi.ToolBar()->isVisibleTo(&navi));
+  EXPECT_TRUE(navi.Button(TFormNavi::kZoomDefault)->isEnabled());
+  EXPECT_FALSE(navi.Button(TFormNavi::kDefault)->isEnabled());
+  // "100%" on the press of any button; then it is off.
+  Press(navi.Button(TFormNavi::kZoomDefault), Qt::RightButton);
+  EXPECT_DOUBLE_EQ(child->View()->info->zoom, 1.0);
+  EXPECT_FALSE(navi.Button(TFormNavi::kZoomDefault)->isEnabled());
+  Press(navi.Button(TFormNavi::kFlip), Qt::LeftButton);
+  EXPECT_TRUE(child->View()->info->UseMirror());
+  EXPECT_TRUE(navi.Button(TFormNavi::kDefault)->isEnabled());
+
+  // The names of the steps Undo and Redo would take; an unnamed step shows
+  // nothing, not a lone "<< ".
+  child->Undo()->Clear();
+  form.DoSelect(0);
+  const std::string name = child->Undo()->NextUndo()->name;
+  EXPECT_EQ(navi.Panel(0)->text(), QStringLiteral("<< ") + QString::fromStdString(name));
+  EXPECT_TRUE(navi.Panel(1)->text().isEmpty());
+  form.UndoRedo(0);
+  EXPECT_EQ(navi.Panel(1)->text(), QStringLiteral(">> ") + QString::fromStdString(name));
+  child->Undo()->PushUndoLayer(child->Engine()->ActiveLayer(), child->Engine()->ActiveIndex(), "");
+  navi.UpdateControl();
+  EXPECT_TRUE(navi.Panel(0)->text().isEmpty());
+}
+
+TEST_F(NavigatorTest, FrameTimeCaption) {
+  NewDocument();
+  navi.FpsCaption(0);
+  EXPECT_TRUE(navi.StatusBar()->currentMessage().isEmpty());
+  for (int i = 0; i < 8; ++i) navi.FpsCaption(3);
+  EXPECT_EQ(navi.StatusBar()->currentMessage(), "3 [ms] / 333 [fps] ");
+  // The ring is never cleared: zeros bring the average down step by step,
+  // and an average of 0 leaves the last text.
+  for (int i = 0; i < 8; ++i) navi.FpsCaption(0);
+  EXPECT_EQ(navi.StatusBar()->currentMessage(), "1 [ms] / 1000 [fps] ");
+  navi.ClearCaption();
+  EXPECT_TRUE(navi.StatusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(NavigatorTest, DragsScrollOrZoomAndRefreshTheBrushWindowsAfterZooming) {
+  TMDIChild* child = NewDocument();
+  const neet::CMangaViewInfo& info = *child->View()->info;
+  const double x = info.viewX, y = info.viewY;
+  Drag(QPoint(60, 80), QPoint(150, 140), Qt::LeftButton);
+  EXPECT_TRUE(info.viewX != x || info.viewY != y);
+  EXPECT_EQ(navi.BrushRefreshes(), 0);
+  const double zoom = info.zoom;
+  Drag(QPoint(100, 100), QPoint(100, 130), Qt::RightButton);
+  EXPECT_NE(info.zoom, zoom);
+  EXPECT_GT(info.zoom, 0.0);
+  EXPECT_EQ(navi.BrushRefreshes(), 1);
+  // A pointer thrown far up in one step gives no zoom at all, not a
+  // negative one.
+  Drag(QPoint(100, 150), QPoint(100, -400), Qt::RightButton);
+  EXPECT_GT(info.zoom, 0.0);
+}
+
+TEST_F(NavigatorTest, ADragActsOnlyOnTheDocumentItBeganOn) {
+  TMDIChild* first = NewDocument();
+  TMDIChild* second = NewDocument();
+  auto activate = [this](TMDIChild* child) {
+    form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    QApplication::processEvents();
+  };
+  // Both windows laid out once, so activation moves neither view.
+  activate(first);
+  activate(second);
+  activate(first);
+  activate(second);
+  const neet::CMangaViewInfo& a = *first->View()->info;
+  const neet::CMangaViewInfo& b = *second->View()->info;
+  const double ax = a.viewX, ay = a.viewY;
+  double bx = 0, by = 0;
+  ASSERT_EQ(form.AC(), second);
+  // The press centres the view it began on; then the other window becomes
+  // active and the rest of the drag moves neither.
+  Drag(QPoint(60, 80), QPoint(150, 140), Qt::LeftButton, [&] {
+    bx = b.viewX;
+    by = b.viewY;
+    activate(first);
+  });
+  ASSERT_EQ(form.AC(), first);
+  EXPECT_EQ(a.viewX, ax);
+  EXPECT_EQ(a.viewY, ay);
+  EXPECT_EQ(b.viewX, bx);
+  EXPECT_EQ(b.viewY, by);
+}
+
+}  // namespace
