@@ -35,6 +35,8 @@
 #include "app/windows/form_tab.h"
 #include "app/windows/form_zoom.h"
 
+#include "engine/base/config_file.h"
+
 #include <QApplication>
 
 #include "app/registry/window_registry.h"
@@ -119,6 +121,12 @@ int main(int argc, char* argv[]) {
   formDevBench.FormCreate();
   TFormDevTest formDevTest(&mainForm);
   FormDevTest = &formDevTest;
+  TFormBrush formBrush(&mainForm);
+  FormBrush = &formBrush;
+  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
+  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
+                   [&formBrush] { formBrush.CheckCursorInside(); });
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
@@ -141,16 +149,12 @@ int main(int argc, char* argv[]) {
   TFormObject formObject(&mainForm);
   FormObject = &formObject;
   formObject.FormCreate(mainForm.MainConfig.config);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formObject, [&formObject] { formObject.AutoScroll(); });
+  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formObject, [&formObject] { formObject.WatchTick(); });
   QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formObject,
                    [&formObject] { formObject.CheckCursorInside(); });
-  // Above the object window by default.
-  TFormBrush formBrush(&mainForm);
-  FormBrush = &formBrush;
-  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formBrush, [&formBrush] { formBrush.AutoScroll(); });
-  QObject::connect(&mainForm.TimerTablet, &QTimer::timeout, &formBrush,
-                   [&formBrush] { formBrush.CheckCursorInside(); });
+  // The brush window's default place is above the object window's.
+  int32_t brushLeft = 0;
+  if (!neet::ConfigGetNum(mainForm.MainConfig.config, "BrushWindow", "Left", brushLeft)) formBrush.InitWindowPos();
   // The text editor of text objects and text layers, with the main window's
   // font list.
   TFormObjectText formObjectText(&mainForm);
