@@ -456,6 +456,20 @@ void TFormObject::AutoScroll() {
   UpdateView();
 }
 
+void TFormObject::WatchTick() {
+  DocumentWindow* document = Document();
+  int index = -1;
+  const neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
+  const int count = layer && layer->TypeVector() ? layer->Vectors().count() : -1;
+  if (document != watchedDocument_ || layer != watchedLayer_ || count != watchedCount_) {
+    watchedDocument_ = document;
+    watchedLayer_ = layer;
+    watchedCount_ = count;
+    FormResize();
+  }
+  AutoScroll();
+}
+
 // ---- Wheel and keys: they act on the active document ----
 
 void TFormObject::wheelEvent(QWheelEvent* event) {

@@ -81,6 +81,10 @@ class TFormObject : public platform::ToolWindow {
   void CheckCursorInside();
   // Watch timer: scrolls while a row is dragged above or below the list.
   void AutoScroll();
+  // The main window's watch timer (50 ms): the panel follows another
+  // document, another active layer or a changed object count, which come
+  // without an update word; then AutoScroll.
+  void WatchTick();
   // The pattern dither's halftone screen at lines per inch.
   void SetHalftoneLine(int lines);
 
@@ -167,6 +171,10 @@ class TFormObject : public platform::ToolWindow {
   bool created_ = false;
   bool cursorInside_ = false;
   neet::TButtonType pressedButton_ = neet::btnLeft;
+  // What the panel showed at the last watch tick.
+  const void* watchedDocument_ = nullptr;
+  const void* watchedLayer_ = nullptr;
+  int watchedCount_ = -1;
 
   QMenuBar* mainMenu_;
   platform::PanelWidget* listHost_;

@@ -90,8 +90,11 @@ TFormObjectAddPolygon::TFormObjectAddPolygon(QWidget* parent) : ValueDialog(pare
   connect(editNum_, &QLineEdit::textEdited, this, [this] { UpdateGearView(); });
   upDown_->OnMouseUp = [this](Qt::MouseButton, int, int) { UpdateGearView(); };
   upDown_->OnClick = [this](platform::UpDown::Button) { UpdateGearView(); };
-  UpdateGearView();
 }
+
+// Drawn at each showing, not at creation: the dialog is made at start-up,
+// hidden, and draws in the drawing colour of the moment it opens.
+void TFormObjectAddPolygon::OnShow() { UpdateGearView(); }
 
 void TFormObjectAddPolygon::SetDpi(int dpi) {
   dpi_ = dpi;

@@ -56,6 +56,9 @@ class TFormObjectAddPolygon : public ValueDialog {
   platform::UpDown* UpDown() const { return upDown_; }
   platform::ImageDisplayWidget* PaintBox() const { return paintBox_; }
 
+ protected:
+  void OnShow() override;
+
  private:
   // The corner count when the edit holds an integer in range.
   bool Corners(int& corners) const;

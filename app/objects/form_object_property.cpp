@@ -144,8 +144,11 @@ TFormObjectProperty::TFormObjectProperty(QWidget* parent) : platform::ModalDialo
   upDownLineWidth_->OnClick = [this](platform::UpDown::Button b) {
     UpDownLineWidthClick(b == platform::UpDown::Button::Next);
   };
-  UpdateView();
 }
+
+// Drawn when shown (GetStyle draws too): nothing is drawn into the hidden
+// dialog made at start-up.
+void TFormObjectProperty::OnShow() { UpdateView(); }
 
 int TFormObjectProperty::ActiveDpi() {
   DocumentWindow* document = MainForm ? MainForm->AC() : nullptr;

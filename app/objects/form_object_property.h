@@ -73,6 +73,7 @@ class TFormObjectProperty : public platform::ModalDialog {
   QPushButton* BitBtnCancel() const { return bitBtnCancel_; }
 
  protected:
+  void OnShow() override;
   void OnActivate() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -54,6 +54,8 @@
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
 
+#include "engine/base/config_file.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -155,6 +157,9 @@ int main(int argc, char* argv[]) {
   formDevBench.FormCreate();
   TFormDevTest formDevTest(&mainForm);
   FormDevTest = &formDevTest;
+  TFormBrush formBrush(&mainForm);
+  FormBrush = &formBrush;
+  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
@@ -172,10 +177,9 @@ int main(int argc, char* argv[]) {
   TFormObject formObject(&mainForm);
   FormObject = &formObject;
   formObject.FormCreate(mainForm.MainConfig.config);
-  // Above the object window by default.
-  TFormBrush formBrush(&mainForm);
-  FormBrush = &formBrush;
-  formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  // The brush window's default place is above the object window's.
+  int32_t brushLeft = 0;
+  if (!neet::ConfigGetNum(mainForm.MainConfig.config, "BrushWindow", "Left", brushLeft)) formBrush.InitWindowPos();
   // Above the brush window, whose size candidates its picker offers.
   TFormBrushControl formBrushControl(&mainForm, &formBrush.SizeList());
   FormBrushControl = &formBrushControl;

@@ -75,6 +75,8 @@ void TMainForm::TimerWatchTimer() {
   TMDIChild* child = ChildOf(sub);
   neet::CMangaEngine* document = child ? child->Core() : nullptr;
   if (child && (!child->ViewApplied() || !document || document->Busy())) return;
+  // The object list follows document, layer and object count itself.
+  if (FormObject) FormObject->WatchTick();
 
   // A window destroyed since the last tick is a change even when none took
   // its place (the last document closed).
@@ -135,7 +137,6 @@ void TMainForm::TimerWatchTimer() {
   // The navigator's preview follows once the edit rested (no navigator
   // window yet).
   if (FormLayer) FormLayer->AutoScroll();
-  if (FormObject) FormObject->AutoScroll();
 
   neet::CMangaSelect* select = document->ActiveSelect();
   if (!select) return;

@@ -391,6 +391,24 @@ TEST_F(FormObjectTest, CaptionAndMenusFollowTheActiveLayer) {
   EXPECT_FALSE(object.Item("ObjectImportFileItem")->isEnabled());
 }
 
+TEST_F(FormObjectTest, TheWatchTickFollowsTheActiveDocument) {
+  // No update word comes with a switch of documents or layers: the watch
+  // tick redraws the panel for them.
+  object.show();
+  int index = -1;
+  b->Core()->AddLayer8(&index, false);
+  b->Core()->SetActive(index);
+  Activate(a);
+  object.WatchTick();
+  EXPECT_EQ(object.windowTitle(), QStringLiteral("Layer Information (Vector)"));
+  Activate(b);
+  object.WatchTick();
+  EXPECT_EQ(object.windowTitle(), QStringLiteral("Layer Information (Bitmap)"));
+  Activate(a);
+  object.WatchTick();
+  EXPECT_EQ(object.windowTitle(), QStringLiteral("Layer Information (Vector)"));
+}
+
 TEST_F(FormObjectTest, RightReleaseOverAOneBitLayerOffersTheScreenLines) {
   object.resize(260, 400);
   object.show();
