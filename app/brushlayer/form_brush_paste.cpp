@@ -216,13 +216,20 @@ void TFormBrush::PropPopupTexture() {
         info.antiAlias = false;
         neet::EventFillTexture(child->Hub(), nullptr, nullptr, const_cast<neet::CImageTile1*>(&p.Tiled1()), info);
       } else {
-        info.zoom = z;
-        info.antiAlias = info.rotation != 0 || z != 1.0;
+        // A small zoom samples the reduced copy just above it, so the zoom
+        // left to apply lies between 0.5 and 1 and the picture stays clean;
+        // exactly 1 with no angle takes the plain, unsampled path. The
+        // layer's offset is scaled to that copy's pixels.
+        const pattern_texture::Level level = pattern_texture::PasteLevel(z);
+        info.zoom = level.zoom;
+        info.pixelScale = level.factor;
+        info.antiAlias = info.rotation != 0 || level.zoom != 1.0;
         if (p.Depth() == 32)
-          neet::EventFillTexture(child->Hub(), const_cast<neet::CImageTile32*>(&p.Tiled32()), nullptr, nullptr,
-                                 info);
+          neet::EventFillTexture(child->Hub(), const_cast<neet::CImageTile32*>(p.Level32(level.level)), nullptr,
+                                 nullptr, info);
         else
-          neet::EventFillTexture(child->Hub(), nullptr, const_cast<neet::CImageTile8*>(&p.Tiled8()), nullptr, info);
+          neet::EventFillTexture(child->Hub(), nullptr, const_cast<neet::CImageTile8*>(p.Level8(level.level)),
+                                 nullptr, info);
       }
       child->FormResize();
       neet::AfterProgress();

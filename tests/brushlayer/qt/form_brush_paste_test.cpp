@@ -15,6 +15,7 @@
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_filter.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,6 +243,21 @@ TEST_F(FormBrushPasteTest, TheSamePatternKeepsItsSettingsANewOneResetsDensity) {
   form.FormUpdate2(2);
   EXPECT_EQ(density, 100) << "a new pattern starts at full density";
   EXPECT_EQ(angle, 30) << "and keeps the angle";
+}
+
+TEST_F(FormBrushPasteTest, HalfZoomPastesFromTheHalvedCopy) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    auto& dialog = static_cast<TFormTextureProperty&>(d);
+    Type(dialog.ComboBoxZoom()->lineEdit(), QStringLiteral("50"));
+    return platform::kModalOk;
+  });
+  form.FormUpdate2(2);
+  ASSERT_EQ(document.undo.EditCount(), 1);
+  // The 16-pixel pattern at 50 %: 4 red, 4 blue, repeated every 8 pixels.
+  for (auto [x, red] : {std::pair{0, true}, {3, true}, {4, false}, {7, false}, {8, true}, {60, false}})
+    EXPECT_TRUE(Same(document.Layer()->Image32().PixelGet(x, 10), red ? kRed : kBlue)) << x;
 }
 
 }  // namespace
