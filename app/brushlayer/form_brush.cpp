@@ -17,6 +17,8 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_brush_design.h"
 #include "app/brushlayer/brush_groups.h"
+#include "app/brushlayer/pattern_data.h"
+#include "app/windows/form_texture_property.h"
 #include "app/windows/form_move_item.h"
 #include "app/windows/form_texture_name.h"
 #include "app/brushlayer/brush_sizes.h"

@@ -43,6 +43,8 @@ class TFormBrushDesign;
 class CHookMessage;
 class TFormMoveItem;
 class TFormTextureName;
+class TFormTextureProperty;
+class PatternData;
 
 namespace neet {
 class CConfigFile;
@@ -159,6 +161,18 @@ class TFormBrush : public platform::ToolWindow {
   // The pattern list's answer to a press: 1 a new active pattern, 2 the
   // active one pressed again.
   void FormUpdate2(int code);
+
+  // ---- Pattern paste (form_brush_paste.cpp) ----
+
+  // The paste dialog with the active pattern, previewed live on the active
+  // document; OK fills the active layer as one undo step.
+  void PropPopupTexture();
+  // Loads the active pattern into the paste data unless it is loaded.
+  void UpdateCurrentTexture();
+  // Draws the preview into the active document's filter work images.
+  void UpdateChildTexture(bool fast);
+  TFormTextureProperty* TextureProperty();
+  PatternData& Pattern();
   void UpdatePatternPanel();
   void PatternItemClick();
   void TextureAddDialog();
@@ -269,6 +283,10 @@ class TFormBrush : public platform::ToolWindow {
   neet::CMangaTextureView textureView_;
   std::array<PatternSlot, kPatternSlots> slots_{};
   std::unique_ptr<TFormTextureName> textureName_;
+  std::unique_ptr<TFormTextureProperty> textureProperty_;
+  std::unique_ptr<PatternData> pattern_;
+  // The last pattern read was refused for its size (not its format).
+  bool patternTooLarge_ = false;
   std::unique_ptr<TFormMoveItem> moveItem_;
   CHookMessage* patternHook_;
   std::vector<double> sizeList_;

@@ -107,7 +107,8 @@ void TFormBrush::FormUpdate2(int code) {
     UpdateView();
     UpdateCaption();
   }
-  // Code 2 (the active pattern pressed again) opens the pattern paste.
+  // The active pattern pressed again opens the pattern paste.
+  if (code == 2) PropPopupTexture();
 }
 
 void TFormBrush::UpdatePatternPanel() {

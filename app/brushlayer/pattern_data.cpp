@@ -67,6 +67,10 @@ int PatternData::Height() const {
 }
 
 void PatternData::KeepOnly(int depth) {
+  // The levels of the depths going away are emptied with their textures.
+  if (depth != 32) mip32_.Clear();
+  if (depth != 8) mip8_.Clear();
+  if (depth != 1) mip1_.Clear();
   if (depth != 32) {
     plain32_.Resize(1, 1);
     tiled32_.Resize(1, 1);
@@ -89,9 +93,22 @@ void PatternData::Clear() {
 }
 
 bool PatternData::UpdateTextureT(int depth) {
-  if (depth == 1) return Repeat(tiled1_, plain1_);
-  if (depth == 8) return Repeat(tiled8_, plain8_);
-  return Repeat(tiled32_, plain32_);
+  if (depth == 1) {
+    if (!Repeat(tiled1_, plain1_)) return false;
+    mip1_.SetSource(&tiled1_);
+    neet::UpdateMipmapFast(mip1_);
+    return true;
+  }
+  if (depth == 8) {
+    if (!Repeat(tiled8_, plain8_)) return false;
+    mip8_.SetSource(&tiled8_);
+    neet::UpdateMipmapFast(mip8_);
+    return true;
+  }
+  if (!Repeat(tiled32_, plain32_)) return false;
+  mip32_.SetSource(&tiled32_);
+  neet::UpdateMipmapFast(mip32_);
+  return true;
 }
 
 PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {

@@ -15,6 +15,7 @@
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
+#include "engine/image/mipmap.h"
 #include "engine/image/tiled_image.h"
 
 class PatternData {
@@ -45,6 +46,13 @@ class PatternData {
   const neet::CImageTile8& Tiled8() const { return tiled8_; }
   const neet::CImageTile1& Tiled1() const { return tiled1_; }
   bool Empty() const { return empty_; }
+  // Level k (0: the tiled texture itself, 1..7: halved k times) of a colour
+  // or grey pattern, built once per load so a paste at a small zoom samples
+  // a reduced copy; null for another depth or outside the levels.
+  const neet::CImageTile32* Level32(int k) const { return depth_ == 32 && !empty_ ? mip32_.Level(k) : nullptr; }
+  const neet::CImageTile8* Level8(int k) const { return depth_ == 8 && !empty_ ? mip8_.Level(k) : nullptr; }
+  // The grey levels of a 1-bit pattern (k = 1..7).
+  const neet::CImageTile8* Level1(int k) const { return depth_ == 1 && !empty_ ? mip1_.Level(k) : nullptr; }
 
  private:
   // Every depth reduced to nothing, the path forgotten.
@@ -61,4 +69,7 @@ class PatternData {
   neet::CImageTile32 tiled32_;
   neet::CImageTile8 tiled8_;
   neet::CImageTile1 tiled1_;
+  neet::CMipmapTileLoop<neet::CImageTile32, 7> mip32_;
+  neet::CMipmapTileLoop<neet::CImageTile8, 7> mip8_;
+  neet::CMipmapTile2<neet::CImageTile1, neet::CImageTile8, 7> mip1_;
 };

@@ -43,6 +43,12 @@ TEST_F(PatternDataTest, TiledTextureRepeatsSmallPictures) {
     EXPECT_EQ(data.Tiled32().Width(), c.tw) << c.w;
     EXPECT_EQ(data.Tiled32().Height(), c.th) << c.w;
     EXPECT_EQ(data.Tiled32().PixelGet(c.tw - 1, c.th - 1).b, 20) << "the last cell holds the picture too";
+    // The reduced copies are built with the texture, level 0 being itself.
+    EXPECT_EQ(data.Level32(0), &data.Tiled32());
+    ASSERT_NE(data.Level32(2), nullptr);
+    EXPECT_EQ(data.Level32(2)->Width(), c.tw / 4 - (c.tw / 4) % 2) << c.w;
+    EXPECT_EQ(data.Level32(2)->PixelGet(0, 0).b, 20) << c.w;
+    EXPECT_EQ(data.Level8(1), nullptr) << "no grey levels for a colour pattern";
   }
   EXPECT_EQ(data.UpdateCurrentTexture(data.Path()), Load::same) << "the same file is not read again";
 }
@@ -58,6 +64,9 @@ TEST_F(PatternDataTest, GreyBitmapsStayGreyColourPalettesBecomeColour) {
   EXPECT_EQ(data.Width(), 20);
   EXPECT_EQ(data.Tiled8().Width(), 20 * 16) << "both sides below 32: sixteen times";
   EXPECT_EQ(data.Plain32().Width(), 1) << "the other depths are freed";
+  ASSERT_NE(data.Level8(1), nullptr);
+  EXPECT_EQ(data.Level8(1)->Width(), 160);
+  EXPECT_EQ(data.Level32(1), nullptr);
 
   // An 8-bit BMP whose palette holds a colour is pasted as colour.
   std::vector<uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1,

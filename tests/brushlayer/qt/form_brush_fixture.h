@@ -41,8 +41,8 @@ inline int Mid(int row) { return row * R + R / 2; }
 
 class FakeShell : public ShellHost {
  public:
-  DocumentWindow* AC() const override { return nullptr; }
-  DocumentWindow* ACI() const override { return nullptr; }
+  DocumentWindow* AC() const override { return document; }
+  DocumentWindow* ACI() const override { return document; }
   void FormUpdate(int) override {}
   void RefreshAll() override {}
   std::wstring Str(int) const override { return {}; }
@@ -54,6 +54,7 @@ class FakeShell : public ShellHost {
   neet::CMangaControl control;
   CMainConfig config;
   bool allowPress = true;
+  DocumentWindow* document = nullptr;
 };
 
 // Records the message boxes and answers them with `answer` (OK).

@@ -1,0 +1,263 @@
+// Pasting the active pattern, driven through the brush palette and the paste
+// dialog on a real document: the live preview in the work images, the fill
+// as one undo step that undo takes back, Cancel, the layers that refuse the
+// paste, unreadable files, and the settings kept for the same pattern.
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_system.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/image/png_writer.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_filter.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/windows/form_texture_property.h"
+#include "platform/qt/modal_dialog.h"
+#include "tests/brushlayer/qt/form_brush_fixture.h"
+#include "tests/support/fake_file_dialogs.h"
+
+namespace {
+
+using namespace form_brush_testing;
+namespace fs = std::filesystem;
+
+constexpr int kSide = 64;
+const neet::TBpp32 kRed{0, 0, 255, 255};
+const neet::TBpp32 kBlue{255, 0, 0, 255};
+
+bool Same(neet::TBpp32 a, neet::TBpp32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+class PasteDocument : public DocumentWindow {
+ public:
+  PasteDocument() {
+    doc = std::make_unique<neet::CMangaEngine>(&align, &system);
+    doc->Initialize(kSide, kSide, neet::layerType32);
+    view.Initialize(doc.get());
+    view.ResizeView(kSide, kSide);
+    hub.Initialize(&view, &neet::MangaTool(), &undo, &control, nullptr);
+  }
+  neet::CMangaEvent* Hub() override { return &hub; }
+  neet::CMangaEngine* Engine() override { return doc.get(); }
+  neet::CMangaView* View() override { return &view; }
+  neet::CMangaUndo* Undo() override { return &undo; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override { ++redraws; }
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+  neet::CMangaLayer* Layer() { return doc->ActiveLayer(); }
+  std::vector<neet::TBpp32> Pixels() {
+    std::vector<neet::TBpp32> out;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) out.push_back(Layer()->Image32().PixelGet(x, y));
+    return out;
+  }
+
+  neet::CMangaSystem system;
+  neet::CMangaAlign align;
+  std::unique_ptr<neet::CMangaEngine> doc;
+  neet::CMangaView view;
+  neet::CMangaUndo undo;
+  neet::CMangaControl control;
+  neet::CMangaEvent hub;
+  int redraws = 0;
+};
+
+class FormBrushPasteTest : public FormBrushDialogsTest {
+ protected:
+  FormBrushPasteTest() { shell.document = &document; }
+  ~FormBrushPasteTest() override { platform::ModalDialog::SetModalAnswer({}); }
+  void CreatePatternPage() {
+    Create();
+    neet::MangaTool().SetSelectRect();
+    form.ChangeMode();
+    ASSERT_EQ(form.Page(), 1);
+  }
+  // A 16 × 16 pattern, red on the left half, blue on the right.
+  std::wstring Halves(const char* name) {
+    neet::CImage32 image(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) image.PixelSet(x, y, x < 8 ? kRed : kBlue);
+    const fs::path path = dir.path() / name;
+    EXPECT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
+    return path.wstring();
+  }
+  void Add(const std::wstring& path) {
+    testing_support::FakeFileDialogs dialogs;
+    dialogs.answers.push_back({true, {path}});
+    form.TextureAddDialog();
+  }
+  // Opens the paste as the user does, by pressing the pattern preview box.
+  void PressPreview() {
+    QWidget* box = form.PaintBoxPattern();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+  }
+  void Type(QLineEdit* line, const QString& text) {
+    line->setText(text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier);
+    QApplication::sendEvent(line, &release);
+  }
+
+  PasteDocument document;
+};
+
+TEST_F(FormBrushPasteTest, PastePreviewsTilesAndIsOneUndoStep) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  const std::vector<neet::TBpp32> before = document.Pixels();
+  bool previewed = false, enabled = false;
+  QString status;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    auto& dialog = static_cast<TFormTextureProperty&>(d);
+    enabled = dialog.BitBtnOk()->isEnabled();
+    status = dialog.StatusBar()->currentMessage();
+    neet::CMangaViewFilter& filter = *document.view.filter;
+    previewed = filter.Active() && Same(filter.Work32().PixelGet(1, 1), kRed) &&
+                Same(filter.Work32().PixelGet(9, 1), kBlue) && Same(filter.Work32().PixelGet(17, 1), kRed);
+    return platform::kModalOk;
+  });
+  PressPreview();
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(status, QStringLiteral("16 * 16 pixel (32bpp)"));
+  EXPECT_TRUE(previewed) << "the live preview tiles the pattern in the work image";
+  EXPECT_FALSE(document.view.filter->Active()) << "the work images go with the dialog";
+  EXPECT_TRUE(Same(document.Layer()->Image32().PixelGet(0, 0), kRed));
+  EXPECT_TRUE(Same(document.Layer()->Image32().PixelGet(8, 30), kBlue));
+  EXPECT_TRUE(Same(document.Layer()->Image32().PixelGet(63, 63), kBlue));
+  ASSERT_NE(document.undo.NextUndo(), nullptr);
+  EXPECT_EQ(document.undo.NextUndo()->name, "Fill (Texture)");
+  EXPECT_EQ(document.undo.EditCount(), 1) << "one step";
+
+  int kind = 0;
+  neet::UndoRedoAct(neet::undoModeUndo, nullptr, document.doc.get(), &document.view, &document.undo, &kind);
+  const std::vector<neet::TBpp32> after = document.Pixels();
+  bool restored = true;
+  for (size_t i = 0; i < before.size(); ++i) restored = restored && Same(before[i], after[i]);
+  EXPECT_TRUE(restored) << "undo gives back the bytes";
+}
+
+TEST_F(FormBrushPasteTest, CancelAndLayersThatRefuseChangeNothing) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  const std::vector<neet::TBpp32> before = document.Pixels();
+  struct Case {
+    const char* what;
+    bool hidden, locked, result;
+  };
+  for (const Case c : {Case{"cancel", false, false, false}, Case{"hidden", true, false, true},
+                       Case{"locked", false, true, true}}) {
+    document.Layer()->SetVisible(!c.hidden);
+    document.Layer()->SetLocked(c.locked);
+    bool enabled = true;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      enabled = static_cast<TFormTextureProperty&>(d).BitBtnOk()->isEnabled();
+      return c.result ? platform::kModalOk : platform::kModalCancel;
+    });
+    form.FormUpdate2(2);
+    EXPECT_EQ(enabled, !c.hidden && !c.locked) << c.what;
+    EXPECT_EQ(document.undo.EditCount(), 0) << c.what;
+    EXPECT_FALSE(document.view.filter->Active()) << c.what;
+  }
+  const std::vector<neet::TBpp32> after = document.Pixels();
+  bool same = true;
+  for (size_t i = 0; i < before.size(); ++i) same = same && Same(before[i], after[i]);
+  EXPECT_TRUE(same);
+}
+
+TEST_F(FormBrushPasteTest, WithoutADocumentTheDialogOpensWithoutPaste) {
+  shell.document = nullptr;
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  bool enabled = true;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    enabled = static_cast<TFormTextureProperty&>(d).BitBtnOk()->isEnabled();
+    return platform::kModalOk;
+  });
+  form.FormUpdate2(2);
+  EXPECT_FALSE(enabled);
+}
+
+TEST_F(FormBrushPasteTest, AnUnreadablePatternKeepsNoOldPicture) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  Add(Halves("second.png"));
+  ASSERT_EQ(form.Textures().size(), 2u);
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) { return platform::kModalCancel; });
+  form.TextureView().SetActiveIndex(0);
+  form.FormUpdate2(2);
+  // The library keeps its own copy: that one is spoilt after a first paste
+  // loaded a good picture.
+  std::ofstream(fs::path(form.Textures()[1].path), std::ios::trunc) << "not a picture at all";
+  form.TextureView().SetActiveIndex(1);
+
+  bool enabled = true;
+  QString status;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    auto& dialog = static_cast<TFormTextureProperty&>(d);
+    enabled = dialog.BitBtnOk()->isEnabled();
+    status = dialog.StatusBar()->currentMessage();
+    return platform::kModalOk;
+  });
+  form.FormUpdate2(2);
+  EXPECT_FALSE(enabled) << "nothing else is pasted in its place";
+  EXPECT_EQ(status, QString::fromStdWString(BrushStr(20)));
+  EXPECT_EQ(document.undo.EditCount(), 0);
+}
+
+TEST_F(FormBrushPasteTest, TheSamePatternKeepsItsSettingsANewOneResetsDensity) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  Add(Halves("other.png"));
+  form.TextureView().SetActiveIndex(0);
+  int density = 0, angle = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    auto& dialog = static_cast<TFormTextureProperty&>(d);
+    density = int(dialog.Density());
+    angle = dialog.Angle();
+    Type(dialog.EditFillAlpha(), QStringLiteral("40"));
+    Type(dialog.EditDeg(), QStringLiteral("30"));
+    return platform::kModalCancel;
+  });
+  form.FormUpdate2(2);
+  EXPECT_EQ(density, 100);
+  form.FormUpdate2(2);
+  EXPECT_EQ(density, 40) << "the same file is not reloaded";
+  EXPECT_EQ(angle, 30);
+  form.TextureView().SetActiveIndex(1);
+  form.FormUpdate2(2);
+  EXPECT_EQ(density, 100) << "a new pattern starts at full density";
+  EXPECT_EQ(angle, 30) << "and keeps the angle";
+}
+
+TEST_F(FormBrushPasteTest, HalfZoomPastesFromTheHalvedCopy) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    auto& dialog = static_cast<TFormTextureProperty&>(d);
+    Type(dialog.ComboBoxZoom()->lineEdit(), QStringLiteral("50"));
+    return platform::kModalOk;
+  });
+  form.FormUpdate2(2);
+  ASSERT_EQ(document.undo.EditCount(), 1);
+  // The 16-pixel pattern at 50 %: 4 red, 4 blue, repeated every 8 pixels.
+  for (auto [x, red] : {std::pair{0, true}, {3, true}, {4, false}, {7, false}, {8, true}, {60, false}})
+    EXPECT_TRUE(Same(document.Layer()->Image32().PixelGet(x, 10), red ? kRed : kBlue)) << x;
+}
+
+}  // namespace
