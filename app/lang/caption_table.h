@@ -57,5 +57,8 @@ void AddCanvasDialogCaptions(std::vector<WindowCaptions>& out);
 void AddSettingsDialogCaptions(std::vector<WindowCaptions>& out);
 void AddEditDialogCaptions(std::vector<WindowCaptions>& out);
 void AddObjectDialogCaptions(std::vector<WindowCaptions>& out);
+void AddProjectDialogCaptions(std::vector<WindowCaptions>& out);
+void AddFilterDialogCaptions(std::vector<WindowCaptions>& out);
+void AddOutputDialogCaptions(std::vector<WindowCaptions>& out);
 
 }  // namespace lang

@@ -8,6 +8,9 @@ void AddDialogCaptions(std::vector<WindowCaptions>& out) {
   AddSettingsDialogCaptions(out);
   AddEditDialogCaptions(out);
   AddObjectDialogCaptions(out);
+  AddProjectDialogCaptions(out);
+  AddFilterDialogCaptions(out);
+  AddOutputDialogCaptions(out);
 }
 
 }  // namespace lang

@@ -7,6 +7,13 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/objects/form_object_text.h"
+#include "app/project/qt/form_new.h"
+#include "app/project/qt/form_new_project.h"
+#include "app/project/qt/form_page_add.h"
+#include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_insert.h"
+#include "app/shell/progress_form.h"
+#include "app/windows/form_name.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
 #include "app/windows/form_bg_color.h"
@@ -100,6 +107,13 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateTab", [] { return Dialog(FormTab); }},
       {"TranslateZoom", [] { return Dialog(FormZoom); }},
       {"TranslateObjectText", [] { return Dialog(FormObjectText); }},
+      {"TranslateName", [] { return Dialog(FormName); }},
+      {"TranslateProgress", [] { return Dialog(FormProgress); }},
+      {"TranslateNew", [] { return Dialog(FormNew); }},
+      {"TranslateNewProject", [] { return Dialog(FormNewProject); }},
+      {"TranslatePageAdd", [] { return Dialog(FormPageAdd); }},
+      {"TranslateProjectDelete", [] { return Dialog(FormProjectDelete); }},
+      {"TranslateProjectInsert", [] { return Dialog(FormProjectInsert); }},
       {"TranslateShortcutInput",
        [] {
          return Install<TFormShortcutInput>(FormShortcutInput,

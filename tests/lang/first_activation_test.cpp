@@ -3,14 +3,20 @@
 #include "tests/lang/caption_fixture.h"
 
 #include "app/brushlayer/form_layer.h"
+#include "app/project/qt/form_new.h"
+#include "app/shell/progress_form.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QCoreApplication>
 
+#include "app/lang/translators.h"
 #include "platform/qt/action_list.h"
 #include "tests/support/language_scope.h"
 
@@ -63,6 +69,34 @@ TEST(ToolWindowFirstShow, TranslatesOnceBeforeTheWindowShows) {
   layer.show();
   EXPECT_EQ(layer.windowTitle(), QStringLiteral("rewritten"));
   FormLayer = nullptr;
+}
+
+// All dialogs at once, shown or not, and only their layout texts: the lists
+// the dialogs fill from their message tables keep those texts.
+TEST(DialogTranslation, EveryDialogAtOnceAndMessageTableFillsStay) {
+  caption_test::Environment environment;
+  neet::LanguageScope chinese(2);
+  TFormNew formNew(nullptr);
+  TFormProgress progress(nullptr);
+  FormNew = &formNew;
+  FormProgress = &progress;
+  QStringList layers;
+  for (int i = 0; i < formNew.ComboBoxLayer->count(); ++i) layers << formNew.ComboBoxLayer->itemText(i);
+  const int chosen = formNew.ComboBoxLayer->currentIndex();
+
+  ZarnipMenuTranslate();
+  EXPECT_EQ(formNew.windowTitle(), QStringLiteral("新建图像"));
+  EXPECT_EQ(formNew.BitBtnCancel->text(), QStringLiteral("取消"));
+  EXPECT_EQ(formNew.BitBtnOk->text(), QStringLiteral("OK"));
+  QStringList after;
+  for (int i = 0; i < formNew.ComboBoxLayer->count(); ++i) after << formNew.ComboBoxLayer->itemText(i);
+  EXPECT_EQ(after, layers);
+  EXPECT_EQ(formNew.ComboBoxLayer->currentIndex(), chosen);
+  // The progress window's Cancel reads "interrupt" in Chinese.
+  EXPECT_EQ(progress.windowTitle(), QStringLiteral("正在处理..."));
+  EXPECT_EQ(progress.BitBtnCancel->text(), QStringLiteral("中断"));
+  FormNew = nullptr;
+  FormProgress = nullptr;
 }
 
 }  // namespace

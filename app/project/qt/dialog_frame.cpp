@@ -53,3 +53,8 @@ QComboBox* MakeEditableList(QWidget* parent, int x, int y, int width, const QStr
   list->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
   return list;
 }
+
+void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls) {
+  for (const auto& [control, name] : controls)
+    if (control) control->setObjectName(QString::fromLatin1(name));
+}

@@ -2,8 +2,11 @@
 // The frame the new-document and project dialogs share: the OK and Cancel
 // buttons and the one-panel status bar.
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 
 class QComboBox;
+class QObject;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -33,3 +36,8 @@ QComboBox* MakeEditableList(QWidget* parent, int x, int y, int width, const QStr
 // A status bar of one text along the bottom of the dialog (20 high, the
 // dialog's width when called); returns the label that holds the text.
 QLabel* MakeStatusBar(platform::ModalDialog* dialog, QStatusBar*& bar);
+
+// Gives controls their layout names, by which the caption translations
+// find them: NameControls({NAMED(LabelWidth), NAMED(BitBtnOk)}).
+#define NAMED(member) std::pair<QObject*, const char*>(member, #member)
+void NameControls(std::initializer_list<std::pair<QObject*, const char*>> controls);

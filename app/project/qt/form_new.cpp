@@ -121,6 +121,8 @@ TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
     UpdateView();
   });
   PaintBoxColor->installEventFilter(this);
+  // The names the caption translations address.
+  NameControls({NAMED(TabSheetSize), NAMED(TabSheetTemplate), NAMED(LabelWidth), NAMED(LabelHeight), NAMED(LabelType), NAMED(LabelReso), NAMED(LabelLayer), NAMED(LabelBG), NAMED(LabelPreview), NAMED(LabelStyle), NAMED(LabelPreview2), NAMED(LabelTemplateFile), NAMED(ButtonDelete), NAMED(ButtonTemplate), NAMED(BitBtnOk), NAMED(BitBtnCancel)});
 }
 
 void TFormNew::BuildSizePage() {

@@ -112,6 +112,8 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
   });
   platform::OnSelect(ComboBoxType, [this] { ComboBoxTypeSelect(); });
   UpdateStatusCaption();
+  // The names the caption translations address.
+  NameControls({NAMED(GroupBoxProject), NAMED(LabelPageNum), NAMED(LabelPageBegin), NAMED(CheckBoxNombre), NAMED(GroupBoxPage), NAMED(LabelWidth), NAMED(LabelHeight), NAMED(LabelType), NAMED(LabelReso), NAMED(LabelLayer), NAMED(BitBtnOk), NAMED(BitBtnCancel)});
 }
 
 bool TFormNewProject::Dpi(int& dpi) const { return Int(ComboBoxDpi, dpi); }

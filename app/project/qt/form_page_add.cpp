@@ -153,6 +153,8 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   connect(ListBoxTemplate, &QListWidget::itemClicked, this, templateClick);
   connect(ListBox, &QListWidget::itemSelectionChanged, this, fileClick);
   connect(ListBox, &QListWidget::itemClicked, this, fileClick);
+  // The names the caption translations address.
+  NameControls({NAMED(TabSheetNew), NAMED(TabSheetTemplate), NAMED(TabSheetFile), NAMED(CheckBoxProject), NAMED(GroupBoxPage), NAMED(LabelWidth), NAMED(LabelHeight), NAMED(LabelType), NAMED(LabelReso), NAMED(LabelLayer), NAMED(LabelTemplate), NAMED(LabelZrp), NAMED(LabelFilename), NAMED(BitBtnOk), NAMED(BitBtnCancel)});
 }
 
 void TFormPageAdd::FormCreate(const std::wstring& settingsFolder) {

@@ -45,6 +45,8 @@ TFormProjectDelete::TFormProjectDelete(QWidget* parent) : platform::ModalDialog(
 
   platform::OnKeyUp(EditNum, [this](uint16_t, Qt::KeyboardModifiers) { UpdateCaption(); });
   UpDown->OnMouseUp = [this](Qt::MouseButton, int, int) { UpdateCaption(); };
+  // The names the caption translations address.
+  NameControls({NAMED(LabelPage), NAMED(LabelTarget), NAMED(BitBtnOk), NAMED(BitBtnCancel)});
 }
 
 int TFormProjectDelete::Execute(const neet::CMangaProjectView& project) {

@@ -20,6 +20,8 @@ TFormProjectInsert::TFormProjectInsert(QWidget* parent) : platform::ModalDialog(
   UpDown = entry.upDown;
   LabelPage = entry.label;
   MakeOkCancel(this, 16, 40, 84, 94, BitBtnOk, BitBtnCancel);
+  // The names the caption translations address.
+  NameControls({NAMED(LabelPage), NAMED(BitBtnOk), NAMED(BitBtnCancel)});
 }
 
 int TFormProjectInsert::Execute() {

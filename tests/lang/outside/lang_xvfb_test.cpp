@@ -14,25 +14,12 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
-// Xlib last: its macros clash with Qt and GoogleTest.
-#include <X11/Xlib.h>
+// Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
+#include "tests/support/x11_popups.h"
 
 namespace {
 
-int TallestPopup(Display* display) {
-  Window root = DefaultRootWindow(display), parent, *children = nullptr;
-  unsigned count = 0;
-  int tallest = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-        attributes.map_state == IsViewable)
-      tallest = std::max(tallest, attributes.height);
-  }
-  if (children) XFree(children);
-  return tallest;
-}
+using x11_test::TallestPopup;
 
 struct ProgramRun {
   int altTPopup = 0;           // height of the menu Alt+T opened

@@ -12,26 +12,11 @@
 #include <algorithm>
 #include <cstdio>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include <X11/Xlib.h>
+#include "tests/support/x11_popups.h"
 
 namespace {
 
-// The height of the tallest mapped pop-up (override-redirect) window on the
-// screen; 0 when none is shown.
-int TallestPopup(Display* display) {
-  Window root = DefaultRootWindow(display), parent, *children = nullptr;
-  unsigned count = 0;
-  int tallest = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-        attributes.map_state == IsViewable)
-      tallest = std::max(tallest, attributes.height);
-  }
-  if (children) XFree(children);
-  return tallest;
-}
+using x11_test::TallestPopup;
 
 TEST(MenuOnX, AltVOpensTheViewMenu) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
