@@ -163,6 +163,8 @@ TFormBrushDesign* TFormBrush::BrushDesign() {
   if (!design_) {
     design_ = std::make_unique<TFormBrushDesign>(parentWidget());
     design_->SetSharedStamps(stamps_.get());
+    // Made after the start-up translation: its captions follow now.
+    if (FormBrush == this) TranslateBrushDesign();
   }
   if (files_) design_->SetFolders(files_->BrushScriptFolder(), files_->BitmapBrushFolder());
   return design_.get();

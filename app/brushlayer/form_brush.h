@@ -198,6 +198,9 @@ class TFormBrush : public platform::ToolWindow {
   QMenu* ViewPatternMenu() const { return viewPatternItem_; }
   TFormTextureName* TextureNameDialog();
   TFormMoveItem* MoveItemDialog();
+  // The pattern dialogs if made yet (null before their first use).
+  TFormTextureName* MadeTextureNameDialog() const { return textureName_.get(); }
+  TFormMoveItem* MadeMoveItemDialog() const { return moveItem_.get(); }
   struct PatternSlot {
     int32_t active = 0;
     int32_t scroll = 0;
@@ -207,6 +210,7 @@ class TFormBrush : public platform::ToolWindow {
 
   // The design dialog, made on first use and kept.
   TFormBrushDesign* BrushDesign();
+  TFormBrushDesign* MadeBrushDesign() const { return design_.get(); }
   neet::CStrokeMaterialMulti* Stamps() const { return stamps_.get(); }
 
   // ---- Brush sizes (form_brush_sizes.cpp) ----

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QUrl>
 
+#include "app/lang/translators.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
@@ -48,12 +49,19 @@ constexpr int kInvalidName = 0;       // TextureNameStr
 }  // namespace
 
 TFormTextureName* TFormBrush::TextureNameDialog() {
-  if (!textureName_) textureName_ = std::make_unique<TFormTextureName>(parentWidget());
+  if (!textureName_) {
+    textureName_ = std::make_unique<TFormTextureName>(parentWidget());
+    // Made after the start-up translation: its captions follow now.
+    if (FormBrush == this) TranslateTextureName();
+  }
   return textureName_.get();
 }
 
 TFormMoveItem* TFormBrush::MoveItemDialog() {
-  if (!moveItem_) moveItem_ = std::make_unique<TFormMoveItem>(parentWidget());
+  if (!moveItem_) {
+    moveItem_ = std::make_unique<TFormMoveItem>(parentWidget());
+    if (FormBrush == this) TranslateMoveItem();
+  }
   return moveItem_.get();
 }
 

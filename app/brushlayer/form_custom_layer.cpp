@@ -22,7 +22,7 @@ TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(pare
   setFixedSize(kClientWidth, kClientHeight + kStatusHeight);
 
   labelSlot_ = new QLabel(QStringLiteral("Save To"), this);
-  labelSlot_->setObjectName(QStringLiteral("LabelSlot"));
+  labelSlot_->setObjectName(QStringLiteral("LabelUpdate"));
   labelSlot_->move(12, 12);
   labelSlot_->adjustSize();
   comboBox_ = new QComboBox(this);

@@ -138,7 +138,7 @@ const CaptionRow kLayer[] = {
     I("LayerAddVectorItem", "LayerItem", "Add Vector Layer", "添加矢量图层(&V)"),
     I("LayerAddFolderItem", "LayerItem", "Add Folder Layer", "添加图层文件夹(&F)"),
     I("LayerAddCustomItem", "LayerItem", "Add Custom Layer", "添加自定义图层(&A)"),
-    I("LayerAddCustomCurrentItem", "LayerAddCustomItem", "Save Current Layer' Setting...", "登记当前图层的设置..."),
+    I("LayerAddCustomCurrentItem", "LayerAddCustomItem", "Save Current Layer' Setting...", "登记当前图层的设置(&A)..."),
     G("LayerAddFileItem", "LayerItem", "Add From File...", "从文件添加(I)..."),
     I("LayerCopyItem", "LayerItem", "Duplicate", "复制(&C)"),
     I("LayerRasterItem", "LayerItem", "Rasterize", "栅格化(&R)..."),

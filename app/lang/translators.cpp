@@ -3,7 +3,16 @@
 // Window headers come first: some carry engine view headers, which go
 // before any Qt header.
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_design.h"
+#include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/brushlayer/form_layer_halftone.h"
+#include "app/brushlayer/form_layer_property.h"
+#include "app/objects/form_object_add.h"
+#include "app/objects/form_object_add_polygon.h"
+#include "app/objects/form_object_comic.h"
+#include "app/objects/form_object_img.h"
+#include "app/objects/form_object_property.h"
 #include "app/objects/form_object_text.h"
 #include "app/project/qt/form_new.h"
 #include "app/project/qt/form_new_project.h"
@@ -13,21 +22,31 @@
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
 #include "app/shell/progress_form.h"
+#include "app/windows/filters/form_filter_concent.h"
+#include "app/windows/filters/form_filter_gauss.h"
+#include "app/windows/filters/form_filter_ryusen.h"
+#include "app/windows/filters/form_filter_uni.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
+#include "app/windows/form_export.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_koma_div.h"
 #include "app/windows/form_move.h"
+#include "app/windows/form_move_item.h"
 #include "app/windows/form_name.h"
 #include "app/windows/form_palette.h"
+#include "app/windows/form_palette_prop.h"
+#include "app/windows/form_psd_option.h"
+#include "app/windows/form_rasterize_option.h"
 #include "app/windows/form_rot.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
+#include "app/windows/form_texture_name.h"
 #include "app/windows/form_toolbar.h"
 #include "app/windows/form_zoom.h"
 
@@ -67,6 +86,12 @@ void Apply(T* instance, const char* translator) {
   void fn() { Apply(instance, #fn); }
 #define NOT_BUILT(fn) \
   void fn() {}
+// A dialog its window owns; the window translates it when it makes it, and
+// the start-up translation covers it if it is made by then.
+#define OWNED(fn, owner, dialog) \
+  void fn() {                 \
+    if (owner) Apply(owner->dialog(), #fn); \
+  }
 
 void TranslateMainMenu() {
   if (auto* window = dynamic_cast<QWidget*>(MainForm)) lang::ApplyCaptions(window, "TranslateMainMenu");
@@ -84,42 +109,42 @@ TRANSLATOR(TranslateObject, FormObject)
 TRANSLATOR(TranslateProject, FormProject)
 
 TRANSLATOR(TranslateBgColor, FormBgColor)
-NOT_BUILT(TranslateBrushDesign)
+OWNED(TranslateBrushDesign, FormBrush, MadeBrushDesign)
 NOT_BUILT(TranslateBrushSizeList)
-NOT_BUILT(TranslateCustomLayer)
+TRANSLATOR(TranslateCustomLayer, FormCustomLayer)
 NOT_BUILT(TranslateCanvasReso)
 NOT_BUILT(TranslateCanvasSize)
 TRANSLATOR(TranslateDither, FormDither)
 NOT_BUILT(TranslateEnv)
-NOT_BUILT(TranslateExport)
+TRANSLATOR(TranslateExport, FormExport)
 TRANSLATOR(TranslateGridSet, FormGridSet)
 TRANSLATOR(TranslateHomo, FormHomo)
 TRANSLATOR(TranslateKomaDiv, FormKomaDiv)
-NOT_BUILT(TranslateLayerHalftone)
-NOT_BUILT(TranslateLayerProperty)
+TRANSLATOR(TranslateLayerHalftone, FormLayerHalftone)
+TRANSLATOR(TranslateLayerProperty, FormLayerProperty)
 TRANSLATOR(TranslateMove, FormMove)
-NOT_BUILT(TranslateMoveItem)
+OWNED(TranslateMoveItem, FormBrush, MadeMoveItemDialog)
 TRANSLATOR(TranslateName, FormName)
 TRANSLATOR(TranslateNew, FormNew)
 TRANSLATOR(TranslateNewProject, FormNewProject)
 NOT_BUILT(TranslateObject3D)
 NOT_BUILT(TranslateObject3DProperty)
-NOT_BUILT(TranslateObjectAdd)
-NOT_BUILT(TranslateObjectAddPolygon)
-NOT_BUILT(TranslateObjectComic)
-NOT_BUILT(TranslateObjectImg)
-NOT_BUILT(TranslateObjectProperty)
+TRANSLATOR(TranslateObjectAdd, FormObjectAdd)
+TRANSLATOR(TranslateObjectAddPolygon, FormObjectAddPolygon)
+TRANSLATOR(TranslateObjectComic, FormObjectComic)
+TRANSLATOR(TranslateObjectImg, FormObjectImg)
+TRANSLATOR(TranslateObjectProperty, FormObjectProperty)
 TRANSLATOR(TranslateObjectText, FormObjectText)
 TRANSLATOR(TranslatePageAdd, FormPageAdd)
-NOT_BUILT(TranslatePaletteProp)
+OWNED(TranslatePaletteProp, FormPalette, PropDialog)
 NOT_BUILT(TranslatePrintOut)
 TRANSLATOR(TranslateProgress, FormProgress)
 TRANSLATOR(TranslateProjectDelete, FormProjectDelete)
 NOT_BUILT(TranslateProjectExport)
 TRANSLATOR(TranslateProjectInsert, FormProjectInsert)
 NOT_BUILT(TranslateProjectWeb)
-NOT_BUILT(TranslatePSDOption)
-NOT_BUILT(TranslateRasterizeOption)
+TRANSLATOR(TranslatePSDOption, FormPSDOption)
+TRANSLATOR(TranslateRasterizeOption, FormRasterizeOption)
 TRANSLATOR(TranslateRot, FormRot)
 TRANSLATOR(TranslateSelectBorder, FormSelectBorder)
 TRANSLATOR(TranslateSelectExtend, FormSelectExtend)
@@ -127,14 +152,14 @@ TRANSLATOR(TranslateSelectMode, FormSelectMode)
 TRANSLATOR(TranslateShortcut, FormShortcut)
 TRANSLATOR(TranslateShortcutInput, FormShortcutInput)
 TRANSLATOR(TranslateTab, FormTab)
-NOT_BUILT(TranslateTextureName)
+OWNED(TranslateTextureName, FormBrush, MadeTextureNameDialog)
 NOT_BUILT(TranslateTextureProperty)
 TRANSLATOR(TranslateZoom, FormZoom)
 NOT_BUILT(TranslateFilterARGB)
 NOT_BUILT(TranslateFilterBalance)
 NOT_BUILT(TranslateFilterChannel)
-NOT_BUILT(TranslateFilterConcent)
-NOT_BUILT(TranslateFilterGauss)
+TRANSLATOR(TranslateFilterConcent, FormFilterConcent)
+TRANSLATOR(TranslateFilterGauss, FormFilterGauss)
 NOT_BUILT(TranslateFilterHSV)
 NOT_BUILT(TranslateFilterLevel)
 NOT_BUILT(TranslateFilterMosaic)
@@ -142,9 +167,9 @@ NOT_BUILT(TranslateFilterMotion)
 NOT_BUILT(TranslateFilterNoise)
 NOT_BUILT(TranslateFilterPoster)
 NOT_BUILT(TranslateFilterRadial)
-NOT_BUILT(TranslateFilterRyusen)
+TRANSLATOR(TranslateFilterRyusen, FormFilterRyusen)
 NOT_BUILT(TranslateFilterTonecurve)
-NOT_BUILT(TranslateFilterUni)
+TRANSLATOR(TranslateFilterUni, FormFilterUni)
 
 void ZarnipMenuTranslate() {
   TranslateMainMenu();

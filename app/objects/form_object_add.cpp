@@ -40,7 +40,7 @@ TFormObjectAdd::TFormObjectAdd(QWidget* parent) : ValueDialog(parent, true) {
   tabs_->addTab(tabSheet_, QString());
 
   auto* groupPos = new QGroupBox(QStringLiteral("位置"), tabSheet_);
-  groupPos->setObjectName(QStringLiteral("GroupBoxPos"));
+  groupPos->setObjectName(QStringLiteral("LabelPos"));
   groupPos->setGeometry(6, 4, 226, 104);
   comboBoxPos_ = new QComboBox(groupPos);
   comboBoxPos_->setObjectName(QStringLiteral("ComboBoxPos"));
@@ -54,7 +54,7 @@ TFormObjectAdd::TFormObjectAdd(QWidget* parent) : ValueDialog(parent, true) {
   comboBoxY_ = UnitCombo(groupPos, "ComboBoxY", 136, 74);
 
   auto* groupSize = new QGroupBox(QStringLiteral("サイズ"), tabSheet_);
-  groupSize->setObjectName(QStringLiteral("GroupBoxSize"));
+  groupSize->setObjectName(QStringLiteral("LabelSize"));
   groupSize->setGeometry(6, 110, 226, 76);
   Caption(groupSize, "LabelW", QStringLiteral("幅"), 12, 23);
   editW_ = Edit(groupSize, "EditW", 50, 20);

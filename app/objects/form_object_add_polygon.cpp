@@ -35,7 +35,7 @@ TFormObjectAddPolygon::TFormObjectAddPolygon(QWidget* parent) : ValueDialog(pare
   sheet->setObjectName(QStringLiteral("TabSheetGear"));
   tabs_->addTab(sheet, QStringLiteral("歯車"));
 
-  Caption(sheet, "LabelR", QStringLiteral("直径"), 8, 13);
+  Caption(sheet, "LabelDia", QStringLiteral("直径"), 8, 13);
   editR_ = new QLineEdit(sheet);
   editR_->setObjectName(QStringLiteral("EditR"));
   editR_->setGeometry(52, 10, 60, 21);
@@ -56,7 +56,7 @@ TFormObjectAddPolygon::TFormObjectAddPolygon(QWidget* parent) : ValueDialog(pare
   labelPer_ = Caption(sheet, "LabelPer", QStringLiteral("50%"), 138, 48);
   labelPer_->setMinimumWidth(30);
 
-  Caption(sheet, "LabelNum", QStringLiteral("角数"), 8, 89);
+  Caption(sheet, "LabelVertex", QStringLiteral("角数"), 8, 89);
   editNum_ = new QLineEdit(sheet);
   editNum_->setObjectName(QStringLiteral("EditNum"));
   editNum_->setGeometry(52, 86, 44, 21);

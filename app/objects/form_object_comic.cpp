@@ -81,7 +81,7 @@ TFormObjectComic::TFormObjectComic(QWidget* parent) : ValueDialog(parent, false)
   Caption(group, "LabelOuterX", QStringLiteral("×"), 174, 45);
   editOuterHeight_ = LengthEdit(group, "EditOuterHeight", "12", 188, 42);
   Caption(group, "LabelOuterCm", QStringLiteral("cm"), 252, 45);
-  Caption(group, "LabelCut", QStringLiteral("塗り足し幅"), 10, 73);
+  Caption(group, "LabelBleed", QStringLiteral("塗り足し幅"), 10, 73);
   editCut_ = LengthEdit(group, "EditCut", "3", 110, 70);
   upDownCut_ = new platform::UpDown(group);
   upDownCut_->setObjectName(QStringLiteral("UpDownCut"));

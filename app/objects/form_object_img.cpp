@@ -72,10 +72,10 @@ TFormObjectImg::TFormObjectImg(QWidget* parent) : platform::ModalDialog(parent) 
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(236, 10, 148, 21);
-  Caption(this, "LabelAlphaCaption", "不透明度", 166, 43);
+  Caption(this, "LabelOpacity", "不透明度", 166, 43);
   labelAlpha_ = Caption(this, "LabelAlpha", "100%", kAlphaX, kAlphaY + kAlphaH + 2);
   labelAlpha_->setMinimumWidth(40);
-  Caption(this, "LabelDpi", "解像度", 166, 91);
+  Caption(this, "LabelReso", "解像度", 166, 91);
   comboBoxDpi_ = new QComboBox(this);
   comboBoxDpi_->setObjectName(QStringLiteral("ComboBoxDpi"));
   comboBoxDpi_->setEditable(true);
@@ -84,7 +84,7 @@ TFormObjectImg::TFormObjectImg(QWidget* parent) : platform::ModalDialog(parent) 
   comboBoxDpi_->setEditText(QStringLiteral("150"));
   comboBoxDpi_->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
   Caption(this, "LabelDpiUnit", "dpi", 320, 91);
-  Caption(this, "LabelZoom", "拡大率", 166, 119);
+  Caption(this, "LabelMul", "拡大率", 166, 119);
   editZoom_ = NumberEdit(this, "EditZoom", 236, 116, 60);
   upDownZoom_ = Arrows(this, "UpDownZoom", editZoom_, 1, 10000, 100);
   upDownZoom_->SetIncrement(10);

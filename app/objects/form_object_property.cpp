@@ -39,7 +39,7 @@ TFormObjectProperty::TFormObjectProperty(QWidget* parent) : platform::ModalDialo
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(64, 10, 226, 21);
-  caption(this, "LabelAlphaCaption", "不透明度", 10, 43);
+  caption(this, "LabelOpaque", "不透明度", 10, 43);
   paintBoxAlpha_ = new platform::ImageDisplayWidget(this);
   paintBoxAlpha_->setObjectName(QStringLiteral("PaintBoxAlpha"));
   paintBoxAlpha_->setGeometry(kAlphaX, kAlphaY, kAlphaW, kAlphaH);

@@ -28,6 +28,7 @@ TFormPaletteProp::TFormPaletteProp(QWidget* parent) : platform::ModalDialog(pare
   setFixedSize(kClientWidth, kClientHeight);
 
   labelName_ = MakeLabel(this, QStringLiteral("名前"), 8, 12);
+  labelName_->setObjectName(QStringLiteral("LabelName"));
   // The edit starts right of its label whatever the label's width.
   const int nameLeft = std::max(48, labelName_->x() + labelName_->width() + 6);
   editName_ = MakeEdit(this, QString(), nameLeft, 8, kClientWidth - 8 - nameLeft);
@@ -39,8 +40,10 @@ TFormPaletteProp::TFormPaletteProp(QWidget* parent) : platform::ModalDialog(pare
   editB_ = MakeEdit(this, QStringLiteral("255"), 162, 38, 44);
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
+  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   bitBtnOk_->setGeometry(62, 70, 75, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(142, 70, 75, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

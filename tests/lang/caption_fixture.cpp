@@ -3,35 +3,54 @@
 #include "tests/lang/caption_fixture.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_design.h"
+#include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
-#include "app/registry/window_registry.h"
-#include "app/shell/main_form.h"
+#include "app/brushlayer/form_layer_halftone.h"
+#include "app/brushlayer/form_layer_property.h"
+#include "app/objects/form_object_add.h"
+#include "app/objects/form_object_add_polygon.h"
+#include "app/objects/form_object_comic.h"
+#include "app/objects/form_object_img.h"
+#include "app/objects/form_object_property.h"
 #include "app/objects/form_object_text.h"
 #include "app/project/qt/form_new.h"
 #include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
-#include "app/shell/progress_form.h"
-#include "app/windows/form_name.h"
+#include "app/registry/window_registry.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
+#include "app/shell/main_form.h"
+#include "app/shell/progress_form.h"
+#include "app/windows/filters/form_filter_concent.h"
+#include "app/windows/filters/form_filter_gauss.h"
+#include "app/windows/filters/form_filter_ryusen.h"
+#include "app/windows/filters/form_filter_uni.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
+#include "app/windows/form_export.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_koma_div.h"
 #include "app/windows/form_move.h"
+#include "app/windows/form_move_item.h"
+#include "app/windows/form_name.h"
+#include "app/windows/form_palette.h"
+#include "app/windows/form_palette_prop.h"
+#include "app/windows/form_psd_option.h"
+#include "app/windows/form_rasterize_option.h"
 #include "app/windows/form_rot.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
-#include "app/windows/form_zoom.h"
-#include "app/windows/form_control.h"
-#include "app/windows/form_palette.h"
+#include "app/windows/form_texture_name.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_zoom.h"
 
 #include "app/lang/translators.h"
 
@@ -57,6 +76,19 @@ std::unique_ptr<BuiltWindow> Install(T*& instance, std::function<T*()> make) {
     delete window;
   };
   return built;
+}
+
+// A dialog its window owns: the window is made and installed, and the
+// dialog taken from it.
+template <class T, class D>
+std::unique_ptr<BuiltWindow> Owned(T*& owner, std::function<T*()> make, std::function<D*(T*)> dialog) {
+  auto built = Install<T>(owner, std::move(make));
+  built->window = dialog(static_cast<T*>(built->window));
+  return built;
+}
+
+std::unique_ptr<BuiltWindow> BrushOwned(std::function<QWidget*(TFormBrush*)> dialog) {
+  return Owned<TFormBrush, QWidget>(FormBrush, [] { return new TFormBrush(nullptr); }, std::move(dialog));
 }
 
 // A dialog built with its parent only.
@@ -114,6 +146,30 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslatePageAdd", [] { return Dialog(FormPageAdd); }},
       {"TranslateProjectDelete", [] { return Dialog(FormProjectDelete); }},
       {"TranslateProjectInsert", [] { return Dialog(FormProjectInsert); }},
+      {"TranslateBrushDesign", [] { return BrushOwned([](TFormBrush* b) { return b->BrushDesign(); }); }},
+      {"TranslateMoveItem", [] { return BrushOwned([](TFormBrush* b) { return b->MoveItemDialog(); }); }},
+      {"TranslateTextureName", [] { return BrushOwned([](TFormBrush* b) { return b->TextureNameDialog(); }); }},
+      {"TranslatePaletteProp",
+       [] {
+         return Owned<TFormPalette, QWidget>(
+             FormPalette, [] { return new TFormPalette(nullptr, std::wstring()); },
+             [](TFormPalette* p) { return p->PropDialog(); });
+       }},
+      {"TranslateLayerProperty", [] { return Dialog(FormLayerProperty); }},
+      {"TranslateLayerHalftone", [] { return Dialog(FormLayerHalftone); }},
+      {"TranslateCustomLayer", [] { return Dialog(FormCustomLayer); }},
+      {"TranslateObjectAdd", [] { return Dialog(FormObjectAdd); }},
+      {"TranslateObjectAddPolygon", [] { return Dialog(FormObjectAddPolygon); }},
+      {"TranslateObjectComic", [] { return Dialog(FormObjectComic); }},
+      {"TranslateObjectImg", [] { return Dialog(FormObjectImg); }},
+      {"TranslateObjectProperty", [] { return Dialog(FormObjectProperty); }},
+      {"TranslateExport", [] { return Dialog(FormExport); }},
+      {"TranslatePSDOption", [] { return Dialog(FormPSDOption); }},
+      {"TranslateRasterizeOption", [] { return Dialog(FormRasterizeOption); }},
+      {"TranslateFilterGauss", [] { return Dialog(FormFilterGauss); }},
+      {"TranslateFilterConcent", [] { return Dialog(FormFilterConcent); }},
+      {"TranslateFilterRyusen", [] { return Dialog(FormFilterRyusen); }},
+      {"TranslateFilterUni", [] { return Dialog(FormFilterUni); }},
       {"TranslateShortcutInput",
        [] {
          return Install<TFormShortcutInput>(FormShortcutInput,
@@ -224,6 +280,14 @@ const std::set<std::string>& NotYetInWindow(const std::string& translator) {
       // These dialogs take their titles from the commands that open them.
       {"TranslateZoom", {"FormZoom"}},
       {"TranslateObjectText", {"FormObjectText"}},
+      // The add-object dialog names its page after the shape being added.
+      {"TranslateObjectAdd", {"TabSheet"}},
+      // The layer property dialog shows its name, opacity, blend and line
+      // controls without captions beside them.
+      {"TranslateLayerProperty", {"LabelName", "LabelTrans", "LabelOp", "LabelLine"}},
+      // The comic guide dialog sets width and height side by side ("×")
+      // without a caption over each.
+      {"TranslateObjectComic", {"LabelInnerWidth", "LabelInnerHeight", "LabelOuterWidth", "LabelOuterHeight"}},
       // The brush window names itself after its page from its message
       // table, and its brush and pattern commands are not built yet.
       {"TranslateBrush",

@@ -2,9 +2,13 @@
 // Japanese) and each tool window's first showing, once.
 #include "tests/lang/caption_fixture.h"
 
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_design.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/project/qt/form_new.h"
 #include "app/shell/progress_form.h"
+#include "app/windows/form_move_item.h"
+#include "app/windows/form_texture_name.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 
@@ -97,6 +101,29 @@ TEST(DialogTranslation, EveryDialogAtOnceAndMessageTableFillsStay) {
   EXPECT_EQ(progress.BitBtnCancel->text(), QStringLiteral("中断"));
   FormNew = nullptr;
   FormProgress = nullptr;
+}
+
+// The brush window makes its dialogs on first use, after the start-up
+// translation: each comes out in the interface language, once, and in
+// Japanese keeps its layout text.
+TEST(OwnedDialogTranslation, MadeAfterStartUpInTheLanguage) {
+  caption_test::Environment environment;
+  {
+    neet::LanguageScope chinese(2);
+    TFormBrush brush(nullptr);
+    FormBrush = &brush;
+    EXPECT_EQ(brush.BrushDesign()->windowTitle(), QStringLiteral("定制画笔"));
+    EXPECT_EQ(brush.MoveItemDialog()->windowTitle(), QStringLiteral("移动项目"));
+    EXPECT_EQ(brush.TextureNameDialog()->windowTitle(), QStringLiteral("重命名图案"));
+    brush.BrushDesign()->setWindowTitle(QStringLiteral("rewritten"));
+    EXPECT_EQ(brush.BrushDesign()->windowTitle(), QStringLiteral("rewritten"));
+    FormBrush = nullptr;
+  }
+  neet::LanguageScope japanese(0);
+  TFormBrush brush(nullptr);
+  FormBrush = &brush;
+  EXPECT_EQ(brush.MoveItemDialog()->windowTitle(), QStringLiteral("アイテムの移動"));
+  FormBrush = nullptr;
 }
 
 }  // namespace

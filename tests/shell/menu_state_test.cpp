@@ -184,7 +184,7 @@ TEST_F(MenuStateTest, NoDocumentGreysEditUntilTheDropDownCloses) {
     }
   }
   Open("SelectItem");
-  EXPECT_EQ(Item("SelectTransformItem")->text(), "&Transform selected image");
+  EXPECT_EQ(Item("SelectTransformItem")->text().section(QLatin1Char('\t'), 0, 0), "&Transform selected image");
   Close("EditItem");
   for (QAction* item : form.Menu->Menu("EditItem")->actions()) EXPECT_TRUE(item->isEnabled());
 }

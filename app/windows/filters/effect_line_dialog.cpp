@@ -58,6 +58,7 @@ EffectSlider TFormEffectLine::AddSlider(const QString& caption, int min, int max
 
 void TFormEffectLine::AddWaveNum(int x, int y) {
   labelWaveNum_ = new QLabel(QStringLiteral("波の数"), this);
+  labelWaveNum_->setObjectName(QStringLiteral("LabelWaveNum"));
   labelWaveNum_->move(x, y + 4);
   labelWaveNum_->adjustSize();
   editWaveNum_ = new QLineEdit(this);
@@ -81,12 +82,17 @@ void TFormEffectLine::AddWaveNum(int x, int y) {
 
 void TFormEffectLine::AddButtons(int w, int h) {
   checkBoxAADraw_ = new QCheckBox(QStringLiteral("アンチエイリアス"), this);
+  checkBoxAADraw_->setObjectName(QStringLiteral("CheckBoxAADraw"));
   checkBoxAADraw_->setChecked(true);
   checkBoxAADraw_->adjustSize();
   buttonReset_ = new QPushButton(QStringLiteral("リセット"), this);
   buttonRnd_ = new QPushButton(QStringLiteral("乱数初期化"), this);
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  buttonReset_->setObjectName(QStringLiteral("ButtonReset"));
+  buttonRnd_->setObjectName(QStringLiteral("ButtonRnd"));
+  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   const int y = h - 20 - 33;
   buttonReset_->setGeometry(w - 4 * 84, y, 80, 25);
   buttonRnd_->setGeometry(w - 3 * 84, y, 80, 25);

@@ -17,28 +17,30 @@
 #include "platform/qt/up_down.h"
 
 TFormFilterConcent::TFormFilterConcent(QWidget* parent) : TFormEffectLine(parent) {
+  setObjectName(QStringLiteral("FormFilterConcent"));
   setWindowTitle(QStringLiteral("集中線"));
   AddPreviewBox();
 
   const int x = 214;
   int y = 4;
   const auto& r = effect_lines::kConcentReset;
-  auto row = [&](const char* caption, int min, int max, int position) {
+  auto row = [&](const char* name, const char* caption, int min, int max, int position) {
     sliders_.push_back(AddSlider(QString::fromUtf8(caption), min, max, position, x, y));
+    sliders_.back().caption->setObjectName(QString::fromLatin1(name));
     y += 25;
   };
   sliders_.reserve(9);
-  row("長さ", 4, 100, r[0]);
-  row("線の太さ", 4, 100, r[1]);
-  row("密度", 1, 100, r[2]);
-  row("長さの揺れ", 0, 100, r[3]);
-  row("太さの揺れ", 0, 100, r[4]);
-  row("間隔の揺れ", 0, 100, r[5]);
+  row("LabelLength", "長さ", 4, 100, r[0]);
+  row("LabelWidth", "線の太さ", 4, 100, r[1]);
+  row("LabelDensity", "密度", 1, 100, r[2]);
+  row("LabelLengthRandom", "長さの揺れ", 0, 100, r[3]);
+  row("LabelWidthRandom", "太さの揺れ", 0, 100, r[4]);
+  row("LabelDensityRandom", "間隔の揺れ", 0, 100, r[5]);
   AddWaveNum(x, y + 2);
   y += 25;
-  row("波の振幅", 0, 50, r[7]);
-  row("波の位相", 0, 100, r[8]);
-  row("縦横比", -100, 100, r[9]);
+  row("LabelWavePower", "波の振幅", 0, 50, r[7]);
+  row("LabelWavePhase", "波の位相", 0, 100, r[8]);
+  row("LabelAspect", "縦横比", -100, 100, r[9]);
   sliderWidth_ = &sliders_[kWidth];
   sliderWavePower_ = &sliders_[kWavePower];
   sliderWavePhase_ = &sliders_[kWavePhase];

@@ -19,11 +19,13 @@ constexpr int kOpeningPosition = 2;
 }
 
 TFormFilterGauss::TFormFilterGauss(QWidget* parent) : platform::ModalDialog(parent) {
+  setObjectName(QStringLiteral("FormFilterGauss"));
   setWindowTitle(QStringLiteral("ガウスぼかし"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(330, 112);
 
   labelStrength_ = new QLabel(QStringLiteral("強度"), this);
+  labelStrength_->setObjectName(QStringLiteral("LabelStrength"));
   labelStrength_->move(10, 16);
   labelStrength_->adjustSize();
   trackBarValue_ = new platform::TrackBar(this);
@@ -35,13 +37,16 @@ TFormFilterGauss::TFormFilterGauss(QWidget* parent) : platform::ModalDialog(pare
   labelPixel_->setGeometry(264, 16, 56, 16);
   labelPixel_->setText(QString::number(Radius(kOpeningPosition), 'f', 2));
   checkBoxPreview_ = new QCheckBox(QStringLiteral("プレビュー(&P)"), this);
+  checkBoxPreview_->setObjectName(QStringLiteral("CheckBoxPreview"));
   checkBoxPreview_->move(10, 48);
   checkBoxPreview_->adjustSize();
   checkBoxPreview_->setChecked(true);
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
+  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   bitBtnOk_->setGeometry(160, 78, 75, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(244, 78, 75, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

@@ -24,26 +24,29 @@
 #include "platform/qt/track_bar.h"
 
 TFormFilterRyusen::TFormFilterRyusen(QWidget* parent) : TFormEffectLine(parent) {
+  setObjectName(QStringLiteral("FormFilterRyusen"));
   setWindowTitle(QStringLiteral("流線"));
   AddPreviewBox();
 
   const int x = 214;
   int y = 4;
   const effect_lines::RyusenPreset& first = effect_lines::kRyusenPresets[0];
-  auto row = [&](const char* caption, int min, int max, int position) {
+  auto row = [&](const char* name, const char* caption, int min, int max, int position) {
     sliders_.push_back(AddSlider(QString::fromUtf8(caption), min, max, position, x, y));
+    sliders_.back().caption->setObjectName(QString::fromLatin1(name));
     y += 25;
   };
   sliders_.reserve(6);
-  row("長さ", 4, 100, first.sliders[0]);
-  row("線の太さ", 4, 100, first.sliders[1]);
-  row("密度", 1, 100, first.sliders[2]);
-  row("長さの揺れ", 0, 100, first.sliders[3]);
-  row("間隔の揺れ", 0, 100, first.sliders[4]);
-  row("太さの揺れ", 0, 100, first.sliders[5]);
+  row("LabelLength", "長さ", 4, 100, first.sliders[0]);
+  row("LabelWidth", "線の太さ", 4, 100, first.sliders[1]);
+  row("LabelDensity", "密度", 1, 100, first.sliders[2]);
+  row("LabelLengthRandom", "長さの揺れ", 0, 100, first.sliders[3]);
+  row("LabelDensityRandom", "間隔の揺れ", 0, 100, first.sliders[4]);
+  row("LabelWidthRandom", "太さの揺れ", 0, 100, first.sliders[5]);
   sliderWidth_ = &sliders_[kWidth];
 
   auto* labelAngle = new QLabel(QStringLiteral("角度"), this);
+  labelAngle->setObjectName(QStringLiteral("LabelAngle"));
   labelAngle->move(x, y + 8);
   labelAngle->adjustSize();
   comboBoxRad_ = new QComboBox(this);
@@ -57,9 +60,11 @@ TFormFilterRyusen::TFormFilterRyusen(QWidget* parent) : TFormEffectLine(parent) 
   comboBoxRad_->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
   comboBoxRad_->lineEdit()->installEventFilter(this);
   auto* labelDeg = new QLabel(QStringLiteral("度"), this);
+  labelDeg->setObjectName(QStringLiteral("LabelDeg"));
   labelDeg->move(x + 170, y + 8);
   labelDeg->adjustSize();
   comboBoxType_ = new QComboBox(this);
+  comboBoxType_->setObjectName(QStringLiteral("ComboBoxType"));
   comboBoxType_->setGeometry(x + 220, y + 4, 150, 22);
   comboBoxType_->addItem(QStringLiteral("デフォルト設定"));
   comboBoxType_->addItem(QStringLiteral("万線設定"));
@@ -70,10 +75,12 @@ TFormFilterRyusen::TFormFilterRyusen(QWidget* parent) : TFormEffectLine(parent) 
   y += 32;
 
   checkBoxNuki_ = new QCheckBox(QStringLiteral("抜き"), this);
+  checkBoxNuki_->setObjectName(QStringLiteral("CheckBoxNuki"));
   checkBoxNuki_->move(x, y);
   checkBoxNuki_->adjustSize();
   checkBoxNuki_->setChecked(first.fadeOut);
   checkBoxHalftone_ = new QCheckBox(QStringLiteral("ハーフトーン"), this);
+  checkBoxHalftone_->setObjectName(QStringLiteral("CheckBoxHalftone"));
   checkBoxHalftone_->move(x + 96, y);
   checkBoxHalftone_->adjustSize();
   AddButtons(616, 317);

@@ -15,36 +15,40 @@
 #include "platform/qt/up_down.h"
 
 TFormFilterUni::TFormFilterUni(QWidget* parent) : TFormEffectLine(parent) {
+  setObjectName(QStringLiteral("FormFilterUni"));
   setWindowTitle(QStringLiteral("ウニフラッシュ"));
   const int x = 8;
   int y = 4;
   const auto& r = effect_lines::kUniReset;
-  auto row = [&](const char* caption, int min, int max, int position) {
+  auto row = [&](const char* name, const char* caption, int min, int max, int position) {
     sliders_.push_back(AddSlider(QString::fromUtf8(caption), min, max, position, x, y));
+    sliders_.back().caption->setObjectName(QString::fromLatin1(name));
     y += 25;
   };
   sliders_.reserve(9);
-  row("長さ", 4, 100, r[0]);
-  row("線の太さ", 4, 100, r[1]);
-  row("密度", 1, 100, r[2]);
-  row("長さの揺れ", 0, 100, r[3]);
-  row("太さの揺れ", 0, 100, r[4]);
-  row("間隔の揺れ", 0, 100, r[5]);
-  row("位置の揺れ", 0, 100, r[6]);
+  row("LabelLength", "長さ", 4, 100, r[0]);
+  row("LabelWidth", "線の太さ", 4, 100, r[1]);
+  row("LabelDensity", "密度", 1, 100, r[2]);
+  row("LabelLengthRandom", "長さの揺れ", 0, 100, r[3]);
+  row("LabelWidthRandom", "太さの揺れ", 0, 100, r[4]);
+  row("LabelDensityRandom", "間隔の揺れ", 0, 100, r[5]);
+  row("LabelOffsetRandom", "位置の揺れ", 0, 100, r[6]);
   AddWaveNum(x, y + 2);
   const int waveRow = y;
   y += 25;
-  row("波の振幅", 0, 50, r[8]);
-  row("波の位相", 0, 100, r[9]);
+  row("LabelWavePower", "波の振幅", 0, 50, r[8]);
+  row("LabelWavePhase", "波の位相", 0, 100, r[9]);
   sliderWidth_ = &sliders_[kWidth];
   sliderWavePower_ = &sliders_[kWavePower];
   sliderWavePhase_ = &sliders_[kWavePhase];
 
   checkBoxOutside_ = new QCheckBox(QStringLiteral("外抜き"), this);
+  checkBoxOutside_->setObjectName(QStringLiteral("CheckBoxOutside"));
   checkBoxOutside_->move(x, y + 4);
   checkBoxOutside_->adjustSize();
   checkBoxOutside_->setChecked(true);
   checkBoxInside_ = new QCheckBox(QStringLiteral("内抜き"), this);
+  checkBoxInside_->setObjectName(QStringLiteral("CheckBoxInside"));
   checkBoxInside_->move(x + 110, y + 4);
   checkBoxInside_->adjustSize();
   checkBoxInside_->setChecked(true);
