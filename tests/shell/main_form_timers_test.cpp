@@ -241,9 +241,14 @@ TEST_F(MainTimersTest, CancelInAnyDocumentKeepsEverythingAsItWas) {
 }
 
 TEST_F(MainTimersTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
-  // The settings folder taken away and a file put in its place.
-  QDir(QString::fromStdWString(form.SettingsFolder)).removeRecursively();
-  std::ofstream(QString::fromStdWString(form.SettingsFolder).chopped(1).toStdString()) << "x";
+  // The settings folder taken away and a file put in its place; only ever
+  // the private folder of this test (an empty name would be the working
+  // folder).
+  const QString folder = QString::fromStdWString(form.SettingsFolder);
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_TRUE(folder.startsWith(home_.path() + "/")) << folder.toStdString();
+  QDir(folder).removeRecursively();
+  std::ofstream(folder.chopped(1).toStdString()) << "x";
   form.close();
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_NE(services.messages[0].find(L"config.xml"), std::wstring::npos);
