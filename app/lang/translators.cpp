@@ -17,6 +17,7 @@
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
+#include "app/windows/form_env.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_koma_div.h"
@@ -90,7 +91,7 @@ NOT_BUILT(TranslateCustomLayer)
 NOT_BUILT(TranslateCanvasReso)
 NOT_BUILT(TranslateCanvasSize)
 TRANSLATOR(TranslateDither, FormDither)
-NOT_BUILT(TranslateEnv)
+TRANSLATOR(TranslateEnv, FormEnv)
 NOT_BUILT(TranslateExport)
 TRANSLATOR(TranslateGridSet, FormGridSet)
 TRANSLATOR(TranslateHomo, FormHomo)
