@@ -87,6 +87,9 @@ TFormEnv::TFormEnv(QWidget* parent) : ValueDialog(parent, false) {
     pageControl_->addTab(page, QString::fromUtf8(p.caption));
   }
   pageControl_->setCurrentIndex(0);
+  // Five tabs share 315 pixels: narrow padding keeps them all in view
+  // without the scroll arrows.
+  pageControl_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
   PlaceButtons(156, 278);
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
@@ -103,7 +106,7 @@ TFormEnv::TFormEnv(QWidget* parent) : ValueDialog(parent, false) {
 }
 
 void TFormEnv::BuildSave(QWidget* page) {
-  auto* thumb = GroupAt(page, "GroupBoxThumb", QStringLiteral("自動サムネイル生成 (zrp/zri 形式保存時)"), 6, 4, 296, 112);
+  auto* thumb = GroupAt(page, "GroupBoxThumb", QStringLiteral("自動サムネイル生成 (zrp/zri 形式保存時)"), 6, 2, 296, 108);
   checkBoxThumb_ = CheckBoxAt(thumb, "CheckBoxThumb", QStringLiteral("サムネイルを自動生成する"), 10, 18);
   checkBoxThumbFolder_ = CheckBoxAt(thumb, "CheckBoxThumbFolder", QStringLiteral("フォルダを作成し保存"), 10, 40);
   checkBoxThumbFolder_->setChecked(true);
@@ -119,10 +122,10 @@ void TFormEnv::BuildSave(QWidget* page) {
                      static_cast<QWidget*>(editFolderThumb_), static_cast<QWidget*>(comboBoxLong_)})
     w->setFocusPolicy(Qt::ClickFocus);
 
-  auto* text = GroupAt(page, "GroupBoxText", QStringLiteral("テキストの自動保存 (zrp/zri形式保存時)"), 6, 120, 296, 46);
+  auto* text = GroupAt(page, "GroupBoxText", QStringLiteral("テキストの自動保存 (zrp/zri形式保存時)"), 6, 112, 296, 44);
   checkBoxText_ = CheckBoxAt(text, "CheckBoxText", QStringLiteral("テキストオブジェクトの文字列をファイル保存"), 10, 20);
 
-  auto* backup = GroupAt(page, "GroupBoxBackup", QStringLiteral("自動バックアップ (zrp/zri 形式保存時)"), 6, 170, 296, 70);
+  auto* backup = GroupAt(page, "GroupBoxBackup", QStringLiteral("自動バックアップ (zrp/zri 形式保存時)"), 6, 158, 296, 68);
   checkBoxBackup_ = CheckBoxAt(backup, "CheckBoxBackup", QStringLiteral("上書き前にバックアップを作る"), 10, 20);
   Caption(backup, "LabelFolderBackup", QStringLiteral("フォルダ名"), 28, 44);
   editFolderBackup_ = EditAt(backup, QStringLiteral("EditFolderBackup"), 150, 41, 136);
