@@ -31,6 +31,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_export.h"
+#include "app/windows/form_env.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_koma_div.h"
@@ -115,8 +116,8 @@ TRANSLATOR(TranslateCustomLayer, FormCustomLayer)
 NOT_BUILT(TranslateCanvasReso)
 NOT_BUILT(TranslateCanvasSize)
 TRANSLATOR(TranslateDither, FormDither)
-NOT_BUILT(TranslateEnv)
 TRANSLATOR(TranslateExport, FormExport)
+TRANSLATOR(TranslateEnv, FormEnv)
 TRANSLATOR(TranslateGridSet, FormGridSet)
 TRANSLATOR(TranslateHomo, FormHomo)
 TRANSLATOR(TranslateKomaDiv, FormKomaDiv)

@@ -59,3 +59,6 @@ TFormFilterHSV* FormFilterHSV = nullptr;
 TFormFilterLevel* FormFilterLevel = nullptr;
 TFormFilterTonecurve* FormFilterTonecurve = nullptr;
 TFormFilterPoster* FormFilterPoster = nullptr;
+TFormEnv* FormEnv = nullptr;
+TAboutBox* AboutBox = nullptr;
+TAboutBox2* AboutBox2 = nullptr;

@@ -133,3 +133,10 @@ class TFormFilterTonecurve;
 extern TFormFilterTonecurve* FormFilterTonecurve;
 class TFormFilterPoster;
 extern TFormFilterPoster* FormFilterPoster;
+// The environment dialog and the about boxes.
+class TFormEnv;
+extern TFormEnv* FormEnv;
+class TAboutBox;
+extern TAboutBox* AboutBox;
+class TAboutBox2;
+extern TAboutBox2* AboutBox2;

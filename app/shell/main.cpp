@@ -29,6 +29,8 @@
 #include "app/windows/form_toolbar.h"
 #include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
+#include "app/windows/about_box.h"
+#include "app/windows/form_env.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_koma_div.h"
@@ -225,6 +227,12 @@ int main(int argc, char* argv[]) {
   FormSelectBorder = &formSelectBorder;
   TFormSelectMode formSelectMode(&mainForm);
   FormSelectMode = &formSelectMode;
+  TFormEnv formEnv(&mainForm);
+  FormEnv = &formEnv;
+  TAboutBox aboutBox(&mainForm);
+  AboutBox = &aboutBox;
+  TAboutBox2 aboutBox2(&mainForm);
+  AboutBox2 = &aboutBox2;
   TFormExport formExport(&mainForm);
   FormExport = &formExport;
   TFormPSDOption formPSDOption(&mainForm);
@@ -302,6 +310,9 @@ int main(int argc, char* argv[]) {
   FormFilterRyusen = nullptr;
   FormFilterConcent = nullptr;
   FormFilterGauss = nullptr;
+  AboutBox2 = nullptr;
+  AboutBox = nullptr;
+  FormEnv = nullptr;
   FormSelectMode = nullptr;
   FormSelectBorder = nullptr;
   FormSelectExtend = nullptr;

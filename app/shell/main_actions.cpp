@@ -111,7 +111,6 @@ void TMainForm::ActionFileSerialExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFilePrintExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionFileEnvExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFileShortcutExecute(QObject* /*sender*/) {
   if (!FormShortcut) return;
@@ -431,7 +430,6 @@ void TMainForm::ActionViewPixelGridExecute(QObject* /*sender*/) {
   MangaSystem.gridZoomEnabled = InvertMark(*this, "ViewPixelGridItem");
 }
 
-void TMainForm::ActionViewGridSettingsExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionViewBrushSizeExecute(QObject* /*sender*/) {
   // The mark is set by the View menu's drop-down.
@@ -637,7 +635,6 @@ void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {
 
 void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) { ChangeTabState(); }
 
-void TMainForm::ActionHelpVersionExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionHelpDevBenchExecute(QObject* /*sender*/) {
   if (FormDevBench) FormDevBench->ShowModal();

@@ -33,6 +33,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_export.h"
+#include "app/windows/form_env.h"
 #include "app/windows/form_grid_set.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_koma_div.h"
@@ -128,6 +129,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateLayer", [] { return Install<TFormLayer>(FormLayer, [] { return new TFormLayer(nullptr); }); }},
       {"TranslateBgColor", [] { return Dialog(FormBgColor); }},
       {"TranslateDither", [] { return Dialog(FormDither); }},
+      {"TranslateEnv", [] { return Dialog(FormEnv); }},
       {"TranslateGridSet", [] { return Dialog(FormGridSet); }},
       {"TranslateHomo", [] { return Dialog(FormHomo); }},
       {"TranslateKomaDiv", [] { return Dialog(FormKomaDiv); }},
