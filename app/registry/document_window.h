@@ -73,10 +73,11 @@ class DocumentWindow {
   // another instance) finds no live window by chance.
   uint32_t ClipboardId() const { return clipboardId_; }
 
- private:
-  const uint32_t clipboardId_ = NextDocumentClipboardId();
-  static uint32_t NextDocumentClipboardId();
   // Adds the picture file as a new layer of its depth, one undo step; a
   // file that cannot be read adds nothing.
   virtual void AddImage(const wchar_t* path) { (void)path; }
+
+ private:
+  const uint32_t clipboardId_ = NextDocumentClipboardId();
+  static uint32_t NextDocumentClipboardId();
 };

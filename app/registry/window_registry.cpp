@@ -53,3 +53,4 @@ TFormFilterGauss* FormFilterGauss = nullptr;
 TFormFilterConcent* FormFilterConcent = nullptr;
 TFormFilterRyusen* FormFilterRyusen = nullptr;
 TFormFilterUni* FormFilterUni = nullptr;
+TFormFilterARGB* FormFilterARGB = nullptr;

@@ -121,3 +121,5 @@ extern TFormFilterGauss* FormFilterGauss;
 extern TFormFilterConcent* FormFilterConcent;
 extern TFormFilterRyusen* FormFilterRyusen;
 extern TFormFilterUni* FormFilterUni;
+class TFormFilterARGB;
+extern TFormFilterARGB* FormFilterARGB;

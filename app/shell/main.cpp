@@ -45,6 +45,7 @@
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
+#include "app/windows/filters/form_filter_argb.h"
 
 #include <QApplication>
 
@@ -240,6 +241,8 @@ int main(int argc, char* argv[]) {
   FormFilterRyusen = &formFilterRyusen;
   TFormFilterUni formFilterUni(&mainForm);
   FormFilterUni = &formFilterUni;
+  TFormFilterARGB formFilterARGB(&mainForm);
+  FormFilterARGB = &formFilterARGB;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -265,6 +268,7 @@ int main(int argc, char* argv[]) {
   FormCustomLayer = nullptr;
   FormLayerHalftone = nullptr;
   FormLayerProperty = nullptr;
+  FormFilterARGB = nullptr;
   FormFilterUni = nullptr;
   FormFilterRyusen = nullptr;
   FormFilterConcent = nullptr;
