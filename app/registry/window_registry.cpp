@@ -62,3 +62,4 @@ TFormFilterPoster* FormFilterPoster = nullptr;
 TFormEnv* FormEnv = nullptr;
 TAboutBox* AboutBox = nullptr;
 TAboutBox2* AboutBox2 = nullptr;
+TFormFilterARGB* FormFilterARGB = nullptr;

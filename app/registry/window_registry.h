@@ -140,3 +140,5 @@ class TAboutBox;
 extern TAboutBox* AboutBox;
 class TAboutBox2;
 extern TAboutBox2* AboutBox2;
+class TFormFilterARGB;
+extern TFormFilterARGB* FormFilterARGB;

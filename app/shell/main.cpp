@@ -55,6 +55,7 @@
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
+#include "app/windows/filters/form_filter_argb.h"
 
 #include "engine/base/config_file.h"
 
@@ -275,6 +276,8 @@ int main(int argc, char* argv[]) {
   FormFilterTonecurve = &formFilterTonecurve;
   TFormFilterPoster formFilterPoster(&mainForm);
   FormFilterPoster = &formFilterPoster;
+  TFormFilterARGB formFilterARGB(&mainForm);
+  FormFilterARGB = &formFilterARGB;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -306,6 +309,7 @@ int main(int argc, char* argv[]) {
   FormFilterHSV = nullptr;
   FormFilterChannel = nullptr;
   FormFilterBalance = nullptr;
+  FormFilterARGB = nullptr;
   FormFilterUni = nullptr;
   FormFilterRyusen = nullptr;
   FormFilterConcent = nullptr;

@@ -218,25 +218,95 @@ void FilterExtractingLines(const CFilterInfo* info, const TLevelTableInfo* level
   });
 }
 
+namespace {
+
+// A channel mapping without the grey sources as bit operations on the
+// 0xAARRGGBB value: output channel k is ((v >> shift) & mask) ^ flip, so a
+// row runs without a branch per pixel and the compiler can vectorise it.
+struct ChannelPlan {
+  bool grey = false;  // some output needs the mean: the general path
+  uint32_t shift[4] = {}, mask[4] = {}, flip[4] = {};
+
+  // Selectors in output order blue, green, red, alpha.
+  explicit ChannelPlan(const int (&selectors)[4]) {
+    static const uint32_t kShiftOf[4] = {24, 16, 8, 0};  // A, R, G, B
+    for (int k = 0; k < 4; ++k) {
+      const int s = selectors[k];
+      mask[k] = 255;
+      if (s >= channelA && s <= channelInverseB) {
+        shift[k] = kShiftOf[s & 3];
+        flip[k] = s >= channelInverseA ? 255 : 0;
+      } else if (s == channelZero || s == channelFull) {
+        mask[k] = 0;
+        flip[k] = s == channelFull ? 255 : 0;
+      } else if (s == channelGrey || s == channelInverseGrey) {
+        grey = true;
+      } else {
+        shift[k] = uint32_t(8 * k);  // an unknown selector keeps the channel
+      }
+    }
+  }
+  uint32_t Apply(uint32_t v) const {
+    return (((v >> shift[0]) & mask[0]) ^ flip[0]) | ((((v >> shift[1]) & mask[1]) ^ flip[1]) << 8) |
+           ((((v >> shift[2]) & mask[2]) ^ flip[2]) << 16) | ((((v >> shift[3]) & mask[3]) ^ flip[3]) << 24);
+  }
+};
+
+}  // namespace
+
 void FilterARGB(const CFilterInfo* info, CImageTile32* image, int alpha, int red, int green, int blue) {
   if (!info || !image) return;
   auto remap = [&](TBpp32 p) {
     return TBpp32{Select(blue, p, p.b), Select(green, p, p.g), Select(red, p, p.r), Select(alpha, p, p.a)};
   };
+  const int selectors[4] = {blue, green, red, alpha};
+  const ChannelPlan plan(selectors);
   const TBpp32 fromEmpty = remap(TBpp32{});
-  const FilterTileRange range(&info->rect);
-  range.ForEach(*image, [&](int column, int row, int index) {
-    CImage32* tile = image->TileGet(column, row);
-    if (!tile && fromEmpty.Value() == 0) return;
-    if (!tile && !(tile = image->TileAlloc(column, row))) return;
-    CallbackPercent(info->callback, index, range.Total());
-    const int tw = std::min(128, image->Width() - column * 128);
-    const int th = std::min(128, image->Height() - row * 128);
-    for (int ly = 0; ly < th; ++ly) {
-      TBpp32* p = tile->PixelAddressNC(0, ly);
-      for (int lx = 0; lx < tw; ++lx) p[lx] = remap(p[lx]);
+  // Only the pixels of the rectangle: the undo record of the caller covers
+  // exactly that, so nothing outside it may change or gain a tile.
+  const long long x0 = std::max(info->rect.x, 0), y0 = std::max(info->rect.y, 0);
+  const long long x1 = std::min<long long>(static_cast<long long>(info->rect.x) + info->rect.w, image->Width());
+  const long long y1 = std::min<long long>(static_cast<long long>(info->rect.y) + info->rect.h, image->Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  const int c0 = int(x0 >> 7), c1 = int((x1 - 1) >> 7), r0 = int(y0 >> 7), r1 = int((y1 - 1) >> 7);
+  const int total = (c1 - c0 + 1) * (r1 - r0 + 1);
+  uint8_t mask[128];
+  int index = 0;
+  for (int row = r0; row <= r1; ++row)
+    for (int column = c0; column <= c1; ++column) {
+      ++index;
+      const int sx = std::max<int>(int(x0), column * 128), ex = std::min<int>(int(x1), column * 128 + 128);
+      const int sy = std::max<int>(int(y0), row * 128), ey = std::min<int>(int(y1), row * 128 + 128);
+      CImage32* tile = image->TileGet(column, row);
+      if (!tile) {
+        if (fromEmpty.Value() == 0) continue;
+        // A missing tile gains pixels only where the mask lets some through.
+        bool reached = !info->mask;
+        for (int y = sy; y < ey && !reached; ++y) {
+          FilterMaskSpan(info, sx, y, ex - sx, mask);
+          reached = std::any_of(mask, mask + (ex - sx), [](uint8_t m) { return m != 0; });
+        }
+        if (!reached || !(tile = image->TileAlloc(column, row))) continue;
+      }
+      CallbackPercent(info->callback, index, total);
+      for (int y = sy; y < ey; ++y) {
+        TBpp32* p = tile->PixelAddressNC(sx & 127, y & 127);
+        const int n = ex - sx;
+        if (!info->mask) {
+          if (plan.grey)
+            for (int i = 0; i < n; ++i) p[i] = remap(p[i]);
+          else
+            for (int i = 0; i < n; ++i) p[i] = Bpp32(plan.Apply(p[i].Value()));
+          continue;
+        }
+        FilterMaskSpan(info, sx, y, n, mask);
+        for (int i = 0; i < n; ++i) {
+          if (!mask[i]) continue;
+          const TBpp32 mixed = plan.grey ? remap(p[i]) : Bpp32(plan.Apply(p[i].Value()));
+          p[i] = FilterMaskBlend(mixed, p[i], mask[i]);
+        }
+      }
     }
-  });
 }
 
 }  // namespace neet

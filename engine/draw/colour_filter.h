@@ -82,10 +82,12 @@ enum TChannelSelector : int {
   channelGrey = 10,         // (R + G + B) / 3
   channelInverseGrey = 11,  // 255 − (R + G + B) / 3
 };
-// Every pixel of the range's tiles gets alpha, red, green, blue chosen by
-// the selectors from the pixel as it was (an unknown selector keeps the
-// channel). Missing tiles read 0 and are filled where that gives a pixel
-// other than 0. The mask is not used.
+// Every pixel of info->rect (clipped to the image) gets alpha, red, green,
+// blue chosen by the selectors from the pixel as it was (an unknown selector
+// keeps the channel); with a mask the result is blended in by
+// FilterMaskBlend, and mask 0 leaves a pixel alone. Missing tiles read 0 and
+// are created only where that gives a pixel other than 0 and the mask
+// reaches them; nothing outside the rectangle changes.
 void FilterARGB(const CFilterInfo* info, CImageTile32* image, int alpha, int red, int green, int blue);
 
 }  // namespace neet

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/document/layer_top_left.h"
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
@@ -321,6 +322,26 @@ TEST(LayerGeometry, ThumbnailFitsTheSystemSquare) {
   f.layer.ResizeThumb();
   EXPECT_EQ(f.layer.Thumb8().Width(), 72);
   EXPECT_EQ(f.layer.Thumb8().Height(), 36);
+}
+
+// The first allocated tile in reading order gives its centre, whatever the
+// layer's depth; the offset is not added; nothing at all gives (0, 0).
+TEST(LayerGeometry, TopLeftPositionIsTheFirstTilesCentre) {
+  for (TLayerType type : {layerType32, layerType8, layerType1}) {
+    Fixture f(1000, 800, type);
+    int x = -1, y = -1;
+    GetTopLeftPos(&f.layer, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    if (type == layerType32) f.layer.Image32().PixelSet(400, 200, Bpp32(0xff000000));
+    if (type == layerType8) f.layer.Image8().PixelSet(400, 200, TBpp8(9));
+    if (type == layerType1) f.layer.Image1().PixelSet(400, 200, TBpp1(1));
+    if (type == layerType32) f.layer.Image32().PixelSet(900, 700, Bpp32(0xff000000));
+    GetTopLeftPos(&f.layer, &x, &y);
+    EXPECT_EQ(x, 448) << int(type);
+    EXPECT_EQ(y, 192) << int(type);
+  }
+  GetTopLeftPos(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -212,5 +212,58 @@ TEST(ColourFilter, GreyLinesAndChannels) {
   EXPECT_EQ(image.PixelGet(2, 0), (TBpp32{10, 0, 10, 235}));
 }
 
+// Every selector, in each output channel, from one pixel (B 10, G 20, R 90,
+// A 200): the mean of R, G, B is 40; 12 is unknown and keeps the channel.
+TEST(ColourFilter, ChannelMixerSelectorTable) {
+  const int source[4] = {200, 90, 20, 10};  // A, R, G, B by selector
+  const int expected[13] = {200, 90, 20, 10, 55, 165, 235, 245, 0, 255, 40, 215, -1};
+  for (int out = 0; out < 4; ++out)  // A, R, G, B
+    for (int sel = 0; sel < 13; ++sel) {
+      CImageTile32 image;
+      ASSERT_TRUE(image.Resize(4, 1));
+      image.PixelSet(1, 0, TBpp32{10, 20, 90, 200});
+      const CFilterInfo info = InfoFor(NRECT(0, 0, 4, 1));
+      int s[4] = {channelA, channelR, channelG, channelB};
+      s[out] = sel;
+      FilterARGB(&info, &image, s[0], s[1], s[2], s[3]);
+      const TBpp32 p = image.PixelGet(1, 0);
+      const int got[4] = {p.a, p.r, p.g, p.b};
+      for (int k = 0; k < 4; ++k) {
+        const int want = k != out ? source[k] : expected[sel] < 0 ? source[k] : expected[sel];
+        EXPECT_EQ(got[k], want) << "output " << out << " selector " << sel << " channel " << k;
+      }
+    }
+}
+
+// The channel mixer stays inside its rectangle and its mask: pixels outside
+// either keep their values, and no tile appears where the mask is 0.
+TEST(ColourFilter, ChannelMixerHonoursRectangleAndMask) {
+  CImageTile32 image;
+  ASSERT_TRUE(image.Resize(512, 256));
+  for (int x = 0; x < 200; ++x) image.PixelSet(x, 5, TBpp32{10, 20, 30, 40});
+  CImageTile8 mask;
+  ASSERT_TRUE(mask.Resize(512, 256));
+  for (int x = 60; x < 100; ++x) mask.PixelSet(x, 5, TBpp8(255));
+  mask.PixelSet(100, 5, TBpp8(128));
+  CFilterInfo info = InfoFor(NRECT(0, 0, 140, 100));
+  info.mask = &mask;
+  FilterARGB(&info, &image, channelFull, channelB, channelG, channelR);
+  EXPECT_EQ(image.PixelGet(59, 5), (TBpp32{10, 20, 30, 40}));
+  EXPECT_EQ(image.PixelGet(60, 5), (TBpp32{30, 20, 10, 255}));
+  EXPECT_EQ(image.PixelGet(100, 5), FilterMaskBlend(TBpp32{30, 20, 10, 255}, TBpp32{10, 20, 30, 40}, 128));
+  EXPECT_EQ(image.PixelGet(150, 5), (TBpp32{10, 20, 30, 40}));
+  EXPECT_EQ(image.TileGet(2, 0), nullptr);
+  EXPECT_EQ(image.TileGet(0, 1), nullptr) << "alpha 255 reaches no tile the mask leaves out";
+
+  // Without a mask only the rectangle changes, and its missing tiles fill.
+  info.mask = nullptr;
+  info.rect = NRECT(0, 128, 130, 10);
+  FilterARGB(&info, &image, channelFull, channelR, channelG, channelB);
+  EXPECT_EQ(image.PixelGet(129, 137), (TBpp32{0, 0, 0, 255}));
+  EXPECT_EQ(image.PixelGet(130, 137), (TBpp32{}));
+  EXPECT_EQ(image.PixelGet(0, 138), (TBpp32{}));
+  EXPECT_EQ(image.TileGet(2, 1), nullptr);
+}
+
 }  // namespace
 }  // namespace neet

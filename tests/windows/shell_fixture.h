@@ -85,6 +85,18 @@ class FakeServices : public platform::WindowServices {
   std::vector<std::wstring> messages;
 };
 
+// Message boxes answered as the test says.
+class AnsweringServices : public FakeServices {
+ public:
+  platform::MessageResult ShowMessageBox(platform::WindowHandle owner, const std::wstring& caption,
+                                         const std::wstring& text, platform::MessageIcon icon,
+                                         platform::MessageButtons buttons) override {
+    FakeServices::ShowMessageBox(owner, caption, text, icon, buttons);
+    return answer;
+  }
+  platform::MessageResult answer = platform::MessageResult::Ok;
+};
+
 // Installs the fakes for a test's lifetime.
 class Installed {
  public:

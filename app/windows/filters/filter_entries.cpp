@@ -1,6 +1,7 @@
 #include "app/windows/filters/filter_entries.h"
 
 #include "app/registry/window_registry.h"
+#include "app/windows/filters/filter_cloud.h"
 #include "app/windows/filters/filter_frame.h"
 #include "app/windows/filters/form_filter_balance.h"
 #include "app/windows/filters/form_filter_channel.h"
@@ -8,6 +9,7 @@
 #include "app/windows/filters/form_filter_level.h"
 #include "app/windows/filters/form_filter_tonecurve.h"
 #include "app/windows/filters/form_filter_poster.h"
+#include "app/windows/filters/form_filter_argb.h"
 #include "app/windows/filters/form_filter_concent.h"
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
@@ -33,6 +35,7 @@ void FilterChannelExecute() { Enter(FormFilterChannel); }
 void FilterHSVExecute() { Enter(FormFilterHSV); }
 void FilterBalanceExecute() { Enter(FormFilterBalance); }
 void FilterPosterExecute() { Enter(FormFilterPoster); }
+void FilterARGBExecute() { Enter(FormFilterARGB); }
 void FilterGaussExecute() { Enter(FormFilterGauss); }
 void FilterConcentExecute() { Enter(FormFilterConcent); }
 void FilterRyusenExecute() { Enter(FormFilterRyusen); }
@@ -46,10 +49,13 @@ void RunFilterByNumber(int n) {
     case 5: FilterHSVExecute(); break;
     case 6: FilterBalanceExecute(); break;
     case 9: FilterPosterExecute(); break;
+    case 4: FilterARGBExecute(); break;
     case 10: FilterGaussExecute(); break;
     case 15: FilterConcentExecute(); break;
     case 16: FilterRyusenExecute(); break;
     case 17: FilterUniExecute(); break;
+    case 18: FilterCloudExecute(kPatternCloud); break;
+    case 19: FilterCloudExecute(kPatternSand); break;
     default: break;
   }
 }

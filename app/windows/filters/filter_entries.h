@@ -9,6 +9,7 @@ void FilterChannelExecute();
 void FilterHSVExecute();
 void FilterBalanceExecute();
 void FilterPosterExecute();
+void FilterARGBExecute();
 void FilterGaussExecute();
 void FilterConcentExecute();
 void FilterRyusenExecute();
@@ -18,7 +19,7 @@ void FilterUniExecute();
 // (0 luminance, 1 RGB), −1 to keep the last one.
 //
 // Runs the entry of filter number n (1 levels with the last display, 2 tone
-// curve, 3 channel gain, 5 hue/saturation/value, 6 colour balance, 9
-// posterize, 10 Gauss, 15 radial lines, 16 parallel lines, 17 sea urchin
-// lines); other numbers do nothing.
+// curve, 3 channel gain, 4 channel mixer, 5 hue/saturation/value, 6 colour
+// balance, 9 posterize, 10 Gauss, 15 radial lines, 16 parallel lines, 17 sea
+// urchin lines, 18 clouds, 19 sand); other numbers do nothing.
 void RunFilterByNumber(int n);

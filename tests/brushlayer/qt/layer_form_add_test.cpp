@@ -74,17 +74,7 @@ class AddDocument : public DocumentWindow {
   std::vector<std::wstring> images;
 };
 
-// Message boxes answered as the test says.
-class AnsweringServices : public window_test::FakeServices {
- public:
-  platform::MessageResult ShowMessageBox(platform::WindowHandle owner, const std::wstring& caption,
-                                         const std::wstring& text, platform::MessageIcon icon,
-                                         platform::MessageButtons buttons) override {
-    FakeServices::ShowMessageBox(owner, caption, text, icon, buttons);
-    return answer;
-  }
-  platform::MessageResult answer = platform::MessageResult::Ok;
-};
+using window_test::AnsweringServices;
 
 class FakeDialogs : public platform::FileDialogService {
  public:

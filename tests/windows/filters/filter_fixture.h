@@ -85,6 +85,21 @@ class FilterDocument : public DocumentWindow {
 // Every pixel of a tiled image as 32-bit values, row by row.
 using neet::view_test::Pixels;
 
+// The number of pixels that differ between two images of the given width,
+// each checked to lie in both rectangles (layer pixels).
+inline int ChangedWithin(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width,
+                         const neet::NRECT& selection, const neet::NRECT& area) {
+  int changed = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    ++changed;
+    const int x = int(i % size_t(width)), y = int(i / size_t(width));
+    EXPECT_TRUE(selection.Inside(x, y)) << x << "," << y;
+    EXPECT_TRUE(area.Inside(x, y)) << x << "," << y;
+  }
+  return changed;
+}
+
 // A colour picture with hard edges: opaque black square on opaque white,
 // and a transparent stripe, so blurs change many pixels.
 inline void PaintSquare(neet::CImageTile32& image) {

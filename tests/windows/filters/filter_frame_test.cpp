@@ -141,17 +141,8 @@ TEST_F(FilterTest, SelectionOnAnOffsetLayerIsFilteredThereAndUndoneExactly) {
   // coordinates.
   EXPECT_TRUE(seen.Same(neet::NRECT(256, 0, 256, 256))) << seen.x << "," << seen.y << " " << seen.w << "x" << seen.h;
   const std::vector<uint32_t> after = Pixels(d.Layer().Image32());
-  int changed = 0;
-  for (int y = 0; y < 384; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const size_t i = size_t(y) * 640 + size_t(x);
-      if (before[i] == after[i]) continue;
-      ++changed;
-      const int docX = x - 128;
-      EXPECT_TRUE(docX >= 150 && docX < 270 && y >= 100 && y < 190) << x << "," << y;
-      EXPECT_TRUE(seen.Inside(x, y)) << x << "," << y;
-    }
-  EXPECT_GT(changed, 1000);
+  // The selection (150, 100, 120, 90) in layer pixels.
+  EXPECT_GT(filter_test::ChangedWithin(before, after, 640, neet::NRECT(278, 100, 120, 90), seen), 1000);
   EXPECT_TRUE(d.doc.Edited());
   d.UndoOnce();
   EXPECT_EQ(Pixels(d.Layer().Image32()), before);
