@@ -87,12 +87,6 @@ void TMainForm::RunFilter(int number) { RunFilterByNumber(number); }
 
 void TMainForm::HelpLangItemClick(int langIndex) { ChooseLanguage(langIndex); }
 
-void TMainForm::ActionFileNewExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {}
-
 void TMainForm::ActionFileOpenExecute(QObject* /*sender*/) {
   // No initial folder: the dialog opens where the file chooser last was.
   OpenProjectDialog(L"");

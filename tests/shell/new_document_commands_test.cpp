@@ -1,0 +1,303 @@
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/file_access.h"
+#include "engine/base/units.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/clipboard.h"
+#include "engine/files/zri_single_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QListWidget>
+#include <string>
+#include <vector>
+
+#include "app/project/qt/form_new.h"
+#include "app/project/qt/form_new_project.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "engine/base/config_file.h"
+#include "platform/os/clipboard.h"
+#include "platform/os/file_dialogs.h"
+#include "tests/project/qt/dialog_driving.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+using testing_support::TypeInto;
+
+// Answers the save dialog with one path (none: cancelled).
+class SaveAnswer : public platform::FileDialogService {
+ public:
+  SaveAnswer() { platform::InstallFileDialogs(this); }
+  ~SaveAnswer() override { platform::InstallFileDialogs(nullptr); }
+  bool OpenFiles(platform::WindowHandle, platform::FileOpenRequest&, std::vector<std::wstring>&) override {
+    return false;
+  }
+  bool SaveFile(platform::WindowHandle, platform::FileSaveRequest& request, std::wstring& path) override {
+    seen = request;
+    if (answer.empty()) return false;
+    path = answer;
+    return true;
+  }
+  std::wstring answer;
+  platform::FileSaveRequest seen;
+};
+
+class NewDocumentTest : public ::testing::Test {
+ protected:
+  NewDocumentTest() {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.System().rulerShow = false;
+    form.show();
+    settings_ = (tmp_.path() + "/settings/").toStdWString();
+    QDir().mkpath(tmp_.path() + "/settings/template");
+    formNew_ = new TFormNew(&form);
+    formNew_->FormCreate(config_, settings_);
+    formNewProject_ = new TFormNewProject(&form);
+    FormNew = formNew_;
+    FormNewProject = formNewProject_;
+    platform::InstallClipboard(&clipboard_);
+  }
+  ~NewDocumentTest() override {
+    platform::ModalDialog::SetModalAnswer({});
+    platform::InstallClipboard(nullptr);
+    FormNew = nullptr;
+    FormNewProject = nullptr;
+    for (TMDIChild* child : Children()) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  std::vector<TMDIChild*> Children() const {
+    std::vector<TMDIChild*> out;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) out.push_back(child);
+    return out;
+  }
+  TMDIChild* Active() const { return dynamic_cast<TMDIChild*>(form.AC()); }
+  void Trigger(const char* item) {
+    QAction* action = form.MenuItem(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  }
+  // File > New with the size page filled as a user types it, then OK.
+  void NewCanvas(const QString& width, const QString& height, const QString& dpi, int layer) {
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      formNew_->PageControl->setCurrentWidget(formNew_->TabSheetSize);
+      testing_support::Choose(formNew_->ComboBoxX, 0);
+      testing_support::Choose(formNew_->ComboBoxY, 0);
+      TypeInto(formNew_->ComboBoxDpi, dpi);
+      TypeInto(formNew_->EditWidth, width);
+      TypeInto(formNew_->EditHeight, height);
+      formNew_->ComboBoxLayer->setCurrentIndex(layer);
+      return platform::kModalOk;
+    });
+    Trigger("FileNewItem");
+    platform::ModalDialog::SetModalAnswer({});
+  }
+
+  QTemporaryDir home_;
+  QTemporaryDir tmp_;
+  neet::LanguageScope english_{1};
+  RecordingServices services;
+  SaveAnswer saves;
+  platform::MemoryClipboard clipboard_;
+  neet::CConfigFile config_;
+  std::wstring settings_;
+  TMainForm form;
+  TFormNew* formNew_ = nullptr;
+  TFormNewProject* formNewProject_ = nullptr;
+};
+
+TEST_F(NewDocumentTest, SizePageMakesTheRoundedCanvasAndRemembersTheSize) {
+  NewCanvas("1023.5", "767.49", "350", -1);
+  ASSERT_EQ(Children().size(), 1u);
+  const neet::CMangaEngine& doc = *Active()->Core();
+  EXPECT_EQ(doc.Width(), 1024);
+  EXPECT_EQ(doc.Height(), 767);
+  EXPECT_EQ(doc.Dpi(), 350);
+  // No layer kind chosen: a monochrome layer.
+  EXPECT_EQ(doc.ActiveLayer()->Type(), neet::layerType1);
+  ASSERT_FALSE(formNew_->Styles().Styles().empty());
+  EXPECT_EQ(formNew_->Styles().Styles().front().width, 1023.5);
+  EXPECT_EQ(formNew_->Styles().Styles().front().dpi, 350);
+
+  NewCanvas("20", "30", "600", 2);
+  ASSERT_EQ(Children().size(), 2u);
+  EXPECT_EQ(Active()->Core()->ActiveLayer()->Type(), neet::layerType32);
+}
+
+// Whatever the user types, File > New either makes nothing (the dialog
+// says why, no size is stored) or a canvas the engine can hold, at a
+// resolution in range.
+TEST_F(NewDocumentTest, TextsTheCanvasCannotTakeGiveNoAbsurdCanvas) {
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* dpi;
+  };
+  const Case cases[] = {
+      {"100", "100", "abc"}, {"1e12", "100", "600"}, {"nan", "100", "600"},
+      {"100", "100", "1000000"}, {"0.4", "100", "600"}, {"-5", "100", "600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " " + c.dpi);
+    services.messages.clear();
+    const size_t windows = Children().size();
+    const size_t styles = formNew_->Styles().Styles().size();
+    NewCanvas(c.width, c.height, c.dpi, 1);
+    if (Children().size() == windows) {
+      EXPECT_FALSE(services.messages.empty());
+      EXPECT_EQ(formNew_->Styles().Styles().size(), styles);
+      continue;
+    }
+    const neet::CMangaEngine& doc = *Active()->Core();
+    EXPECT_GE(doc.Width(), 1);
+    EXPECT_LE(doc.Width(), 32760);
+    EXPECT_GE(doc.Height(), 1);
+    EXPECT_LE(doc.Height(), 32760);
+    EXPECT_GE(doc.Dpi(), neet::kMinDpi);
+    EXPECT_LE(doc.Dpi(), neet::kMaxDpi);
+  }
+  // A resolution of letters can never make a document.
+  services.messages.clear();
+  const size_t windows = Children().size();
+  NewCanvas("100", "100", "abc", 1);
+  EXPECT_EQ(Children().size(), windows);
+}
+
+TEST_F(NewDocumentTest, TemplateOpensUntitledAndStaysOutOfRecentFiles) {
+  const std::wstring path = settings_ + L"template/page.zrp";
+  {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(64, 48, neet::layerType8);
+    ASSERT_TRUE(neet::SaveZRPProject(&doc, path, true, nullptr));
+  }
+  formNew_->UpdateTemplateList();
+  ASSERT_GT(formNew_->ListBoxTemplate->count(), 0);
+  const int recent = form.MRUFiles.Count();
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    formNew_->PageControl->setCurrentWidget(formNew_->TabSheetTemplate);
+    formNew_->ListBoxTemplate->setCurrentRow(0);
+    return platform::kModalOk;
+  });
+  Trigger("FileNewItem");
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->Core()->Title(), neet::CMangaCore::kDefaultTitle);
+  EXPECT_EQ(Active()->Core()->Width(), 64);
+  EXPECT_EQ(form.MRUFiles.Count(), recent);
+}
+
+TEST_F(NewDocumentTest, ClipboardPictureBecomesADocument) {
+  neet::CImageTile32 picture;
+  picture.Resize(5, 4);
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 5; x++) picture.PixelSet(x, y, neet::TBpp32{10, 20, 30, 100});
+  ASSERT_TRUE(neet::SetClipboard(picture));
+
+  // This program's own picture keeps its transparency without a question.
+  Trigger("FileNewClipItem");
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(Active()->Core()->Width(), 5);
+  // Its transparency kept.
+  EXPECT_EQ(Active()->Core()->ActiveLayer()->Image32().PixelGet(2, 2).a, 100);
+  EXPECT_EQ(Active()->Core()->ActiveLayer()->Name(), L"From Clipboard");
+
+  // The same picture from another program: "No" makes it opaque.
+  std::string png;
+  ASSERT_TRUE(clipboard_.Read(neet::kMimePng, 1 << 20, png));
+  clipboard_.Replace({{neet::kMimePng, png}});
+  services.answer = platform::MessageResult::No;
+  {
+    neet::LanguageScope japanese(0);
+    Trigger("FileNewClipItem");
+    ASSERT_EQ(Children().size(), 2u);
+    EXPECT_EQ(Active()->Core()->ActiveLayer()->Name(), L"クリップボードから作成");
+  }
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"不透明度を維持しますか？");
+  const neet::CMangaLayer* layer = Active()->Core()->ActiveLayer();
+  ASSERT_EQ(layer->Type(), neet::layerType32);
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 5; x++) EXPECT_EQ(layer->Image32().PixelGet(x, y).a, 255);
+}
+
+TEST_F(NewDocumentTest, ClipboardWithoutUsablePictureIsRefused) {
+  // Nothing on the clipboard, then a picture no canvas can hold.
+  Trigger("FileNewClipItem");
+  QImage wide(40000, 1, QImage::Format_ARGB32);
+  wide.fill(Qt::red);
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(wide.save(&buffer, "PNG"));
+  }
+  clipboard_.Replace({{neet::kMimePng, bytes.toStdString()}});
+  Trigger("FileNewClipItem");
+  EXPECT_TRUE(Children().empty());
+  ASSERT_EQ(services.messages.size(), 2u);
+  EXPECT_EQ(services.messages[0], L"Unsupported color mode");
+  EXPECT_EQ(services.messages[1], L"Unsupported color mode");
+}
+
+TEST_F(NewDocumentTest, NewProjectWritesOnlyIntoAFolderWithoutProject) {
+  auto run = [&](const std::wstring& path) {
+    saves.answer = path;
+    services.messages.clear();
+    platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+    Trigger("FileNewProjectItem");
+    platform::ModalDialog::SetModalAnswer({});
+  };
+  QDir().mkpath(tmp_.path() + "/a");
+  const std::wstring first = (tmp_.path() + "/a/book.zrps").toStdWString();
+  run(first);
+  EXPECT_EQ(saves.seen.defaultExt, L"zrps");
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_TRUE(neet::IsFileExists(first));
+  EXPECT_EQ(form.MRUFiles.Entry(0), first);
+  EXPECT_EQ(formNewProject_->windowTitle(), QStringLiteral("New Project"));
+
+  // A second project in that folder, even under an upper-case extension.
+  QDir().mkpath(tmp_.path() + "/b");
+  QFile upper(tmp_.path() + "/b/OLD.ZRPS");
+  ASSERT_TRUE(upper.open(QIODevice::WriteOnly));
+  upper.close();
+  for (const std::wstring& path : {first, (tmp_.path() + "/b/new.zrps").toStdWString()}) {
+    const int recent = form.MRUFiles.Count();
+    run(path);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], L"Cannot be created in a folder that contains an existed project.");
+    EXPECT_EQ(form.MRUFiles.Count(), recent);
+  }
+  EXPECT_FALSE(neet::IsFileExists((tmp_.path() + "/b/new.zrps").toStdWString()));
+}
+
+TEST_F(NewDocumentTest, NewProjectThatCannotBeWrittenIsReportedAndNotRecent) {
+  // A folder that does not exist cannot take the file.
+  const std::wstring path = (tmp_.path() + "/missing/book.zrps").toStdWString();
+  saves.answer = path;
+  const int recent = form.MRUFiles.Count();
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  Trigger("FileNewProjectItem");
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Failed to save the file\n\n" + path);
+  EXPECT_EQ(form.MRUFiles.Count(), recent);
+}
+
+}  // namespace
