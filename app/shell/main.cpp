@@ -67,6 +67,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
 #include "app/shell/main_form.h"
+#include "app/shell/main_form_project.h"
 #include "app/shell/progress_form.h"
 #include "app/shell/single_instance.h"
 #include "app/settings/qt/form_shortcut.h"
@@ -130,6 +131,10 @@ int main(int argc, char* argv[]) {
   FormProjectDelete = &formProjectDelete;
   TFormProjectInsert formProjectInsert(&mainForm);
   FormProjectInsert = &formProjectInsert;
+  // The project window, hidden until a project is made or opened.
+  TFormProject formProject(&mainForm);
+  MainProjectHost projectHost(mainForm);
+  ConnectProjectWindow(mainForm, formProject, projectHost);
   TFormToolbar formToolbar(&mainForm);
   FormToolbar = &formToolbar;
   formToolbar.FormCreate(mainForm.MainConfig.config);
@@ -332,6 +337,7 @@ int main(int argc, char* argv[]) {
   FormDevBench = nullptr;
   FormDebugLog = nullptr;
   FormProjectInsert = nullptr;
+  FormProject = nullptr;
   FormProjectDelete = nullptr;
   FormPageAdd = nullptr;
   FormNewProject = nullptr;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/registry/window_registry.h"
+#include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
@@ -80,6 +81,7 @@ void TMainForm::FormClose() {
     if (FormPalette) FormPalette->SaveConfig(store);
     if (FormToolbar) FormToolbar->SaveConfig(store);
     if (FormNew) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
+    if (FormProject) FormProject->SaveConfig(store);
     check(SaveConfig(), SettingsFolder + L"shortcut.xml");
 
     MainConfig.SaveConfig(&MangaSystem);
@@ -95,7 +97,7 @@ void TMainForm::FormClose() {
 
   for (QWidget* window : std::initializer_list<QWidget*>{FormNavi, FormLayer, FormObject, FormUndo, FormObjectText, FormBrush,
                                                         FormBrushControl, FormAlign, FormColor, FormPalette, FormToolbar,
-                                                        FormControl, FormNew}) {
+                                                        FormControl, FormNew, FormProject}) {
     if (window) window->hide();
   }
   if (QMdiSubWindow* sub = MdiArea->currentSubWindow(); sub && sub->isMaximized()) sub->showNormal();
@@ -131,6 +133,14 @@ void TMainForm::ChangeTabState() {
       else
         window->hide();
     }
+  }
+  // The project window only while a project is open; it comes back as it
+  // was.
+  if (FormProject && !FormProject->Project().IsClosed()) {
+    if (WindowsShown)
+      FormProject->hide();
+    else if (FormProject->Restore())
+      FormProject->ShowTool();
   }
   raise();
   activateWindow();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/registry/window_registry.h"
+#include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/open_file_types.h"
 #include "app/shell/open_picture.h"
@@ -213,8 +214,16 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     }
     if (ok) adopt(std::move(engine), false);
   } else if (ext == L".zrps") {
-    // Multi-page projects open in the project window, which this build
-    // does not have: the file is refused below and nothing changes.
+    // Multi-page projects open in the project window; a file it cannot read
+    // leaves the open project and the window as they were.
+    if (FormProject && FormProject->OpenProjectFile(path)) {
+      if (addToRecent) {
+        MRUFiles.Add(path);
+        MRUFolders.Add(neet::GetFileFolder(path));
+        MainConfig.lastOpenFile = path;
+      }
+      return true;
+    }
   } else {
     std::unique_ptr<TiledPicture> picture;
     {

@@ -34,6 +34,7 @@
 #include <memory>
 
 #include "app/registry/window_registry.h"
+#include "app/project/qt/project_form.h"
 #include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_export.h"
@@ -166,9 +167,8 @@ bool TMDIChild::SaveProjectFolder(const std::wstring& folder, bool* cancelled) {
 }
 
 bool TMDIChild::ProjectManaged() const {
-  // Pages of a project are known only to the project window, which is not
-  // built into this program yet: no document is a page.
-  return false;
+  // Pages of a project are known only to the project window.
+  return FormProject && core_ && FormProject->PageIncluded(core_->Title());
 }
 
 // ---- The operation ----
@@ -357,6 +357,8 @@ void TMDIChild::AfterExport(const std::wstring& path, bool addToRecent, bool fla
     main_.MRUFiles.Add(path);
     main_.MRUFolders.Add(neet::GetFileFolder(path));
   }
+  // A page of the open project shows its new thumbnail.
+  if (FormProject) FormProject->UpdateThumb(path);
   main_.RefreshAll();
   UpdateCaption();
   main_.setFocus();

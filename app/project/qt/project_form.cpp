@@ -1,0 +1,580 @@
+#include "app/project/qt/project_form.h"
+
+#include "app/project/page_numbers.h"
+#include "app/project/qt/form_new_project.h"
+#include "app/project/qt/form_page_add.h"
+#include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_insert.h"
+#include "engine/base/config_file.h"
+#include "engine/base/dialog.h"
+#include "engine/base/file_names.h"
+#include "engine/document/manga_engine.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/panels/scroll_bar_fit.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/lang/translators.h"
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/default_place.h"
+#include "platform/os/progress_window.h"
+#include "platform/qt/panel_widget.h"
+#include "platform/qt/qt_strings.h"
+#include "platform/qt/window_placement.h"
+
+namespace {
+
+constexpr char kSection[] = "ProjectWindow";
+
+// The window's messages.
+const wchar_t* const kProjectStr[] = {L"Proceed to overwrite the file?", L"Proceed to overwrite the file?",
+                                      L"The printer could not be obtained.", L"Project Settings",
+                                      L"Proceed to remove from the project?"};
+const wchar_t kSaveFailed[] = L"The project file could not be written.";
+
+bool ValidThumbSize(int size) {
+  for (int s : TFormProject::kViewSizes)
+    if (s == size) return true;
+  return false;
+}
+
+std::wstring DocumentPath(DocumentWindow* window) {
+  neet::CMangaEngine* engine = window ? window->Engine() : nullptr;
+  return engine ? engine->Title() : std::wstring();
+}
+
+// The view items' object names, in the order of kViewSizes.
+const char* const kViewItems[5] = {"ManageViewLarge3Item", "ManageViewLarge2Item", "ManageViewLargeItem",
+                                   "ManageViewMiddleItem", "ManageViewSmallItem"};
+
+}  // namespace
+
+TFormProject::TFormProject(QWidget* mainWindow)
+    : platform::ToolWindow(mainWindow), project_(std::make_unique<neet::CMangaProjectView>()) {
+  setObjectName(QStringLiteral("FormProject"));
+  setWindowTitle(QStringLiteral("プロジェクト"));
+  // No border icons: a title bar only (the window manager decides the rest).
+  setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+  setWindowFlag(Qt::WindowCloseButtonHint, false);
+  setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  resize(kClientWidth, kClientHeight);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  mainMenu_ = new QMenuBar(this);
+  mainMenu_->setObjectName(QStringLiteral("MainMenu"));
+  layout->setMenuBar(mainMenu_);
+
+  grid_ = new platform::PanelWidget(this);
+  grid_->setObjectName(QStringLiteral("Grid"));
+  grid_->VScrollBarWidget()->setObjectName(QStringLiteral("ScrollBarY"));
+  grid_->VScrollBarWidget()->setFixedWidth(kScrollWidth);
+  grid_->VScrollBarWidget()->setFocusPolicy(Qt::NoFocus);
+  grid_->VScrollBarWidget()->setEnabled(false);
+  grid_->Display()->setAttribute(Qt::WA_InputMethodEnabled, false);
+  layout->addWidget(grid_, 1);
+  platform::PanelCallbacks c;
+  c.resize = [this](int, int) { FormResize(); };
+  c.down = [this](int x, int y, neet::TButtonType b) { FormMouseDown(x, y, b); };
+  c.move = [this](int x, int y) { FormMouseMove(x, y); };
+  c.up = [this](int, int, neet::TButtonType) { FormMouseUp(); };
+  c.doubleClick = [this](int x, int y, neet::TButtonType) { FormDblClick(x, y); };
+  c.wheel = [this](int, int, int delta) { FormMouseWheel(delta); };
+  c.scrolled = [this](int) { UpdateView(); };
+  grid_->SetCallbacks(c);
+
+  BuildMenus();
+  project_->Initialize(grid_->VScrollBar(), 0);
+}
+
+TFormProject::~TFormProject() = default;
+
+QAction* TFormProject::Item(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
+bool TFormProject::ExportEmpty() const { return Item("ManageExportEmptyItem")->isChecked(); }
+
+void TFormProject::BuildMenus() {
+  auto add = [](QMenu* menu, const char* name, const char* caption) {
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+  };
+  auto sub = [](QMenu* menu, const char* name, const char* caption) {
+    QMenu* m = menu->addMenu(QString::fromUtf8(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+  // The Japanese captions of the layout (to be reviewed); the translation
+  // tables give the English and Chinese ones.
+  manageItem_ = mainMenu_->addMenu(QStringLiteral("管理(&M)"));
+  manageItem_->setObjectName(QStringLiteral("ManageItem"));
+  manageItem_->menuAction()->setObjectName(QStringLiteral("ManageItem"));
+  connect(add(manageItem_, "ManagePropertyItem", "プロジェクト設定(&P)..."), &QAction::triggered, this,
+          [this] { ManagePropertyItemClick(); });
+  QMenu* exportMenu = sub(manageItem_, "ManageExportItem", "出力(&E)");
+  // Page export and printing are not part of this window yet.
+  add(exportMenu, "ManageExportPSDItem", "PSDファイル(&P)...")->setEnabled(false);
+  add(exportMenu, "ManageExportWebItem", "Web用画像(&W)...")->setEnabled(false);
+  add(exportMenu, "ManageExportPrintItem", "印刷(&P)...")->setEnabled(false);
+  exportMenu->addSeparator();
+  // A checkable action toggles itself: no handler toggles it again.
+  add(exportMenu, "ManageExportEmptyItem", "空白ページも出力(&E)")->setCheckable(true);
+  manageItem_->addSeparator();
+  // The page-number style dialog is not part of this window yet.
+  add(manageItem_, "ManageNombreItem", "ノンブル設定(&N)...");
+  QMenu* viewMenu = sub(manageItem_, "ManageViewItem", "表示(&V)");
+  const char* viewCaptions[5] = {"サムネイル/特大", "サムネイル/超大", "サムネイル/大", "サムネイル/中",
+                                 "サムネイル/小"};
+  auto* group = new QActionGroup(this);
+  group->setExclusive(true);
+  for (int i = 0; i < 5; ++i) {
+    QAction* a = add(viewMenu, kViewItems[i], viewCaptions[i]);
+    a->setCheckable(true);
+    group->addAction(a);
+    const int size = kViewSizes[i];
+    connect(a, &QAction::triggered, this, [this, size] { ManageViewClick(size); });
+  }
+  manageItem_->addSeparator();
+  connect(add(manageItem_, "ManageFolderItem", "プロジェクトフォルダを開く(&O)..."), &QAction::triggered, this,
+          [this] { ManageFolderItemClick(); });
+  manageItem_->addSeparator();
+  connect(add(manageItem_, "ManageCloseItem", "閉じる(&C)"), &QAction::triggered, this,
+          [this] { ManageCloseItemClick(); });
+  connect(manageItem_, &QMenu::aboutToShow, this, [this] { ManageItemClick(); });
+
+  pageItem_ = mainMenu_->addMenu(QStringLiteral("ページ(&P)"));
+  pageItem_->setObjectName(QStringLiteral("PageItem"));
+  pageItem_->menuAction()->setObjectName(QStringLiteral("PageItem"));
+  connect(add(pageItem_, "PageCreateItem", "作成(&C)..."), &QAction::triggered, this,
+          [this] { PageCreateItemClick(); });
+  QAction* spread = add(pageItem_, "PageSpreadItem", "見開き(&S)");
+  spread->setCheckable(true);
+  connect(spread, &QAction::triggered, this, [this] { PageSpreadItemClick(); });
+  pageItem_->addSeparator();
+  QMenu* adjust = sub(pageItem_, "PageNombreAdjustItem", "ノンブル調整(&N)");
+  const char* posNames[5] = {"PageNombreDefaultItem", "PageNombreCenterItem", "PageNombreOutsideItem",
+                             "PageNombreInsideItem", "PageNombreHideItem"};
+  const char* posCaptions[5] = {"デフォルトの配置(&D)", "中央(&C)", "外側(&O)", "内側(&I)", "非表示(&H)"};
+  for (int i = 0; i < 5; ++i) {
+    QAction* a = add(adjust, posNames[i], posCaptions[i]);
+    a->setCheckable(true);
+    const int pos = i - 1;
+    connect(a, &QAction::triggered, this, [this, pos] { PageNombrePosClick(pos); });
+    if (i == 0) adjust->addSeparator();
+  }
+  adjust->addSeparator();
+  // The per-page adjustment dialog is not part of this window yet.
+  add(adjust, "PageNombrePageAdjustItem", "ページ個別調整(&P)");
+  QAction* disable = add(pageItem_, "PageNombreDisableItem", "ノンブル無効(&D)");
+  disable->setCheckable(true);
+  connect(disable, &QAction::triggered, this, [this] { PageNombreDisableItemClick(); });
+  pageItem_->addSeparator();
+  connect(add(pageItem_, "PageInsertItem", "挿入(&I)..."), &QAction::triggered, this,
+          [this] { PageInsertItemClick(); });
+  connect(add(pageItem_, "PageRemoveItem", "削除(&R)..."), &QAction::triggered, this,
+          [this] { PageRemoveItemClick(); });
+  connect(add(pageItem_, "PageClearItem", "クリア(&C)..."), &QAction::triggered, this,
+          [this] { PageClearItemClick(); });
+  connect(pageItem_, &QMenu::aboutToShow, this, [this] { PageItemClick(); });
+}
+
+// ---- Settings ----
+
+void TFormProject::FormCreate(const neet::CConfigFile& store) {
+  QRect outer = platform::OuterGeometry(this);
+  const QSize layout(kClientWidth, kClientHeight);
+  if (platform::ReadPlacement(store, kSection, layout, platform::AvailableScreenAreas(), outer)) {
+    restore_ = true;
+    platform::ApplyPlacement(this, outer, true);
+    int32_t size = 0;
+    if (neet::ConfigGetNum(store, kSection, "ProjectThumbSize", size) && ValidThumbSize(size)) project_->SetH(size);
+    bool empty = false;
+    if (neet::ConfigGetBool(store, kSection, "ProjectEmpty", empty)) Item("ManageExportEmptyItem")->setChecked(empty);
+  } else {
+    InitWindowPos();
+  }
+}
+
+void TFormProject::InitWindowPos() {
+  const TMainWindowFrame m = MainWindowFrame(parentWidget());
+  const int top = host_ ? host_->MaxTop(m.frame.top()) : m.minTop;
+  platform::ApplyPlacement(this, QRect(0, top, kDefaultWidth, kDefaultHeight), true);
+}
+
+void TFormProject::SaveConfig(neet::CConfigFile& store) const {
+  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetNum(store, kSection, "ProjectThumbSize", project_->H());
+  neet::ConfigSetBool(store, kSection, "ProjectEmpty", ExportEmpty());
+}
+
+void TFormProject::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivation_) {
+    firstActivation_ = false;
+    TranslateProject();
+  }
+  platform::ToolWindow::changeEvent(event);
+}
+
+// ---- Showing the project ----
+
+bool TFormProject::OpenProjectFile(const std::wstring& path) {
+  if (Busy()) return false;
+  bool missing = false;
+  if (!project_->Open(path, &missing)) return false;
+  project_->SetCurrent(0);
+  ShowProject();
+  return true;
+}
+
+void TFormProject::ShowProject() {
+  ShowTool();
+  restore_ = true;
+  FormResize();
+}
+
+void TFormProject::FormResize() {
+  if (!project_) return;
+  const QSize s = grid_->Display()->size();
+  project_->OnResize(s.width(), s.height());
+  UpdateView();
+}
+
+void TFormProject::UpdateView() { project_->UpdateView(grid_->Display()); }
+
+bool TFormProject::SaveProjectFile() {
+  if (project_->IsClosed()) return false;
+  if (project_->Save()) return true;
+  ++failedSaves_;
+  neet::ShowDialog(this, std::wstring(kSaveFailed) + L"\n\n" + project_->Path(), neet::DT_EXCLAMATION, neet::DB_OK);
+  return false;
+}
+
+void TFormProject::Changed(bool resize) {
+  SaveProjectFile();
+  if (resize)
+    FormResize();
+  else
+    UpdateView();
+}
+
+// ---- The grid's mouse ----
+
+void TFormProject::FormMouseDown(int x, int y, neet::TButtonType button) {
+  button_ = button == neet::btnRight ? 2 : button == neet::btnMiddle ? 4 : 1;
+  project_->OnMouseDown(grid_->Display(), x, y);
+}
+
+void TFormProject::FormMouseMove(int x, int y) {
+  // No drag may start while page indices are held elsewhere.
+  if (Busy()) return;
+  project_->OnMouseMove(x, y);
+  UpdateView();
+}
+
+void TFormProject::FormMouseUp() {
+  bool moved = false;
+  if (Busy()) project_->GridMouse().dragging = false;
+  project_->OnMouseUp(&moved);
+  if (moved) {
+    SaveProjectFile();
+  }
+  UpdateView();
+}
+
+void TFormProject::FormDblClick(int x, int y) {
+  const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+  if (mods & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) return;
+  // The page under the double click itself: no move need have come first.
+  int& hover = project_->GridMouse().hover;
+  hover = -1;
+  for (int i = project_->PageNum() - 1; i >= 0 && hover < 0; --i)
+    if (project_->Page(i)->rect.Inside(x, y - project_->Top())) hover = i;
+  const int index = project_->OnDoubleClick();
+  if (index >= 0) EditPage(index);
+  project_->GridMouse().doubleClicked = true;
+}
+
+void TFormProject::FormMouseWheel(int delta) {
+  platform::ScrollBar* bar = grid_->VScrollBar();
+  const int step = project_->H() / 4;
+  bar->SetPosition(bar->Position() + (delta < 0 ? step : -step));
+  neet::ForceScrollBar(bar);
+  UpdateView();
+}
+
+// ---- Pages ----
+
+std::wstring TFormProject::PageString(int n) {
+  std::wstring s = std::to_wstring(n);
+  if (n < 1000) s = L"0" + s;
+  if (n < 100) s = L"0" + s;
+  if (n <= 9) s = L"0" + s;
+  return s;
+}
+
+bool TFormProject::PageIncluded(const std::wstring& path) const {
+  return !project_->IsClosed() && project_->PageIncluded(path);
+}
+
+void TFormProject::FindChildren(std::vector<DocumentWindow*>& list) const {
+  if (!MainForm || project_->IsClosed()) return;
+  for (DocumentWindow* w : MainForm->Documents())
+    if (project_->PageIncluded(DocumentPath(w))) list.push_back(w);
+}
+
+DocumentWindow* TFormProject::FindChild() const {
+  const neet::CMangaPage* page = project_->Page(project_->Current());
+  if (!MainForm || !page || !page->Exists()) return nullptr;
+  const std::wstring path = project_->PagePath(project_->Current());
+  for (DocumentWindow* w : MainForm->Documents())
+    if (DocumentPath(w) == path) return w;
+  return nullptr;
+}
+
+void TFormProject::UpdateNombre(DocumentWindow* window) {
+  neet::CMangaEngine* doc = window ? window->Engine() : nullptr;
+  if (!doc) return;
+  int index = -1;
+  neet::CMangaPage* page = project_->Page(doc->Title(), &index);
+  if (!page) return;
+  neet::CFontList* fonts = MainForm ? MainForm->Fonts() : nullptr;
+  if (project_->Nombre() && fonts)
+    neet::SetNombre(*project_, *page, *doc, *fonts, index);
+  else
+    neet::ClearNombre(*doc);
+  window->FormResize();
+}
+
+void TFormProject::UpdateThumb(const std::wstring& path) {
+  if (project_->IsClosed()) return;
+  if (project_->UpdateThumb(path)) UpdateView();
+}
+
+void TFormProject::UpdateNombrePos() {
+  if (DocumentWindow* w = FindChild()) UpdateNombre(w);
+  SaveProjectFile();
+}
+
+void TFormProject::ResizeProjectThumb(int size) {
+  neet::CWaitCursorScope wait;
+  project_->SetH(size);
+  project_->UpdateThumb();
+  FormResize();
+}
+
+void TFormProject::AfterOpen(int i, DocumentWindow* window) {
+  neet::CFontList* fonts = MainForm ? MainForm->Fonts() : nullptr;
+  const neet::CMangaPage* page = project_->Page(i);
+  if (project_->Nombre() && fonts && page && window->Engine())
+    neet::SetNombre(*project_, *page, *window->Engine(), *fonts, i);
+  window->UpdateView();
+}
+
+void TFormProject::EditPage(int i) {
+  neet::CMangaPage* page = project_->Page(i);
+  if (!page || !host_ || Busy()) return;
+  BusyScope busy(*this);
+  if (page->Exists()) {
+    const std::wstring path = project_->PagePath(i);
+    if (host_->AlreadyOpened(path)) {
+      if (MainForm)
+        for (DocumentWindow* w : MainForm->Documents())
+          if (DocumentPath(w) == path) {
+            host_->FocusDocument(w);
+            break;
+          }
+      return;
+    }
+    if (DocumentWindow* w = host_->OpenDocument(path)) AfterOpen(i, w);
+    return;
+  }
+  // A blank partner of a spread is covered by the spread's document.
+  const int partner = project_->NeighborIndex(i);
+  const neet::CMangaPage* other = project_->Page(partner);
+  if (other && other->spread) return;
+  if (!FormPageAdd) return;
+  if (FormPageAdd->Execute(*project_, i) != platform::kModalOk) return;
+  TPageAdd setup;
+  if (!FormPageAdd->TakeResult(setup)) return;
+  CreatePage(i, setup);
+}
+
+void TFormProject::CreatePage(int i, const TPageAdd& setup) {
+  if (setup.kind == TPageAdd::kFile) {
+    project_->Page(i)->filename = neet::GetFileName(setup.source);
+    bool missing = false;
+    project_->UpdateThumbnail(i, &missing);
+    Changed(false);
+    return;
+  }
+  DocumentWindow* window = setup.kind == TPageAdd::kNew ? host_->CreateDocument(setup)
+                                                        : host_->OpenDocument(setup.source);
+  if (!window) return;
+  // The page names its file only once the file is there: a page must never
+  // name a document that was not written.
+  if (!host_->SaveDocument(window, setup.target)) return;
+  window->UpdateCaption();
+  neet::CMangaPage* page = project_->Page(i);
+  if (!page) return;
+  page->filename = neet::GetFileName(setup.target);
+  bool missing = false;
+  project_->UpdateThumbnail(i, &missing);
+  SaveProjectFile();
+  AfterOpen(i, window);
+  UpdateView();
+}
+
+// ---- Menus ----
+
+void TFormProject::ManageItemClick() {
+  Item("ManageNombreItem")->setEnabled(false);
+  Item("ManageCloseItem")->setEnabled(!platform::Progress().IsShowing() && !Busy());
+  for (int i = 0; i < 5; ++i) Item(kViewItems[i])->setChecked(project_->H() == kViewSizes[i]);
+  Item("ManagePropertyItem")->setEnabled(!project_->IsClosed() && !Busy());
+}
+
+void TFormProject::PageItemClick() {
+  const neet::CMangaPage* page = project_->Page(project_->Current());
+  const char* all[] = {"PageCreateItem",        "PageSpreadItem",       "PageNombreAdjustItem",
+                       "PageNombreDisableItem", "PageNombreDefaultItem", "PageNombreCenterItem",
+                       "PageNombreOutsideItem", "PageNombreInsideItem", "PageNombreHideItem",
+                       "PageNombrePageAdjustItem", "PageInsertItem",    "PageRemoveItem",
+                       "PageClearItem"};
+  if (!page) {
+    for (const char* n : all) Item(n)->setEnabled(false);
+    return;
+  }
+  const int i = project_->Current();
+  const bool named = page->Exists();
+  const int e = page->nombrePos;
+  const int f = project_->nombreInfo.position;
+  const neet::CMangaPage* partner = project_->Page(project_->NeighborIndex(i));
+  const bool nombre = project_->Nombre();
+  const bool busy = Busy();
+  Item("PageNombreAdjustItem")->setEnabled(nombre && named && !page->nombreDisabled && page->hasTemplate);
+  Item("PageNombreDisableItem")->setEnabled(nombre && page->hasTemplate);
+  Item("PageNombreDisableItem")->setChecked(page->nombreDisabled);
+  Item("PageNombreDefaultItem")->setEnabled(e != -1 && e != f);
+  Item("PageNombreDefaultItem")->setChecked(e == -1 || e == f);
+  const char* pos[4] = {"PageNombreCenterItem", "PageNombreOutsideItem", "PageNombreInsideItem",
+                        "PageNombreHideItem"};
+  for (int k = 0; k < 4; ++k) {
+    Item(pos[k])->setEnabled(f != k);
+    Item(pos[k])->setChecked(e == k);
+  }
+  // The per-page adjustment dialog is not part of this window yet.
+  Item("PageNombrePageAdjustItem")->setEnabled(false);
+  Item("PageCreateItem")->setEnabled(!named && !(partner && partner->spread) && !busy);
+  Item("PageClearItem")->setEnabled(named && !busy);
+  Item("PageSpreadItem")->setEnabled(partner && !partner->spread && !busy);
+  Item("PageSpreadItem")->setChecked(page->spread);
+  Item("PageRemoveItem")->setEnabled(project_->PageNum() > 1 && !busy);
+  Item("PageInsertItem")->setEnabled(!busy);
+}
+
+void TFormProject::PageCreateItemClick() {
+  if (project_->Page()) EditPage(project_->Current());
+}
+
+void TFormProject::PageSpreadItemClick() {
+  neet::CMangaPage* page = project_->Page();
+  if (!page || Busy()) return;
+  page->spread = !page->spread;
+  project_->UpdateSpreadPage();
+  Changed(false);
+}
+
+void TFormProject::PageNombrePosClick(int pos) {
+  neet::CMangaPage* page = project_->Page();
+  if (!page) return;
+  page->ResetNombreAdjust();
+  page->nombrePos = pos < 0 ? project_->nombreInfo.position : pos;
+  UpdateNombrePos();
+}
+
+void TFormProject::PageNombreDisableItemClick() {
+  neet::CMangaPage* page = project_->Page();
+  if (!page) return;
+  page->nombreDisabled = !page->nombreDisabled;
+  if (DocumentWindow* w = FindChild()) UpdateNombre(w);
+  Changed(false);
+}
+
+void TFormProject::PageInsertItemClick() {
+  if (!project_->Page() || Busy() || !FormProjectInsert) return;
+  if (FormProjectInsert->Execute() != platform::kModalOk) return;
+  if (Busy() || !project_->Insert(FormProjectInsert->Count())) return;
+  Changed(true);
+}
+
+void TFormProject::PageRemoveItemClick() {
+  if (!project_->Page() || Busy() || !FormProjectDelete) return;
+  if (FormProjectDelete->Execute(*project_) != platform::kModalOk) return;
+  if (Busy() || project_->Remove(FormProjectDelete->Count()) == 0) return;
+  Changed(true);
+}
+
+void TFormProject::PageClearItemClick() {
+  neet::CMangaPage* page = project_->Page();
+  if (!page || !page->Exists() || Busy()) return;
+  if (neet::ShowDialog(this, std::wstring(kProjectStr[4]) + L"\n\n" + page->filename, neet::DT_INFORMATION,
+                       neet::DB_OKCANCEL) != neet::DR_OK)
+    return;
+  page = project_->Page();
+  if (!page || Busy()) return;
+  page->Clear();
+  Changed(false);
+}
+
+void TFormProject::ManagePropertyItemClick() {
+  if (project_->IsClosed() || Busy() || !FormNewProject) return;
+  TFormNewProject& d = *FormNewProject;
+  d.setWindowTitle(QString::fromWCharArray(kProjectStr[3]));
+  d.LabelPageNum->setEnabled(false);
+  d.ComboBoxPageNum->setEnabled(false);
+  d.GetSetting(*project_);
+  d.ComboBoxPageNum->setEditText(QString::number(project_->PageNum()));
+  d.ComboBoxPageBegin->setEditText(QString::number(project_->Begin()));
+  d.ComboBoxFeed->setCurrentIndex(project_->Dir());
+  const int result = d.ShowModal();
+  d.LabelPageNum->setEnabled(true);
+  d.ComboBoxPageNum->setEnabled(true);
+  if (result != platform::kModalOk || !d.SetSetting(false, *project_)) return;
+  Changed(true);
+  std::vector<DocumentWindow*> windows;
+  FindChildren(windows);
+  for (DocumentWindow* w : windows) UpdateNombre(w);
+}
+
+void TFormProject::ManageViewClick(int size) { ResizeProjectThumb(size); }
+
+void TFormProject::ManageFolderItemClick() {
+  if (project_->Path().empty()) return;
+  neet::CWaitCursorScope wait;
+  // Without a file manager nothing opens; there is nothing to report.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(neet::GetFileFolder(project_->Path()))));
+}
+
+void TFormProject::ManageCloseItemClick() {
+  if (platform::Progress().IsShowing() || Busy()) return;
+  SaveProjectFile();
+  project_->Close();
+  restore_ = false;
+  hide();
+  SetShown(false);
+}

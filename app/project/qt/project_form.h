@@ -1,0 +1,170 @@
+#pragma once
+// TFormProject: the floating window of the open multi-page project. It owns
+// the one CMangaProjectView, shows its page grid (facing thumbnails, one
+// sheet a row) and through its menus opens and creates pages, reorders them
+// by dragging, inserts, removes and clears pages, marks spreads and sets
+// the page-number placement. Every change is written to the project file at
+// once; a failed write says so (one message per failed save).
+//
+// The window reaches the main window's documents through ProjectFormHost,
+// which the shell implements: the project library does not know the shell.
+//
+// While a page is being opened or created (dialogs and document opening run
+// event loops) the page indices in hand must stay valid: a busy flag then
+// refuses every change of the page list and every grid drag.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/project/manga_project_view.h"
+#include "engine/3d/pointer_button.h"
+#include "platform/qt/tool_window.h"
+
+class DocumentWindow;
+class QAction;
+class QMenu;
+class QMenuBar;
+struct TPageAdd;
+namespace neet {
+class CConfigFile;
+}
+namespace platform {
+class PanelWidget;
+}
+
+// What the project window asks of the main window.
+class ProjectFormHost {
+ public:
+  virtual ~ProjectFormHost() = default;
+  // A document window holds path.
+  virtual bool AlreadyOpened(const std::wstring& path) = 0;
+  // Opens path in a new document window (messages on failure); the new
+  // window, or null.
+  virtual DocumentWindow* OpenDocument(const std::wstring& path) = 0;
+  // A new document of the add page dialog's "new" tab; null on failure.
+  virtual DocumentWindow* CreateDocument(const TPageAdd& setup) = 0;
+  // Saves the window's document to path without touching the recent
+  // lists; false when it was not written.
+  virtual bool SaveDocument(DocumentWindow* window, const std::wstring& path) = 0;
+  virtual void FocusDocument(DocumentWindow* window) = 0;
+  // The folder of page templates, with its closing '/'.
+  virtual std::wstring TemplateFolder() const = 0;
+  // The highest top a tool window may take.
+  virtual int MaxTop(int y) const = 0;
+};
+
+class TFormProject : public platform::ToolWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kClientWidth = 192;
+  static constexpr int kClientHeight = 320;
+  static constexpr int kDefaultWidth = 230;
+  static constexpr int kDefaultHeight = 360;
+  static constexpr int kScrollWidth = 17;
+  // The thumbnail sizes of the view items, largest first.
+  static constexpr int kViewSizes[5] = {256, 200, 150, 110, 70};
+
+  explicit TFormProject(QWidget* mainWindow);
+  ~TFormProject() override;
+
+  void SetHost(ProjectFormHost* host) { host_ = host; }
+
+  void FormCreate(const neet::CConfigFile& store);
+  void InitWindowPos();
+  void SaveConfig(neet::CConfigFile& store) const;
+
+  neet::CMangaProjectView& Project() { return *project_; }
+  // Opens the project file and shows the window; false, with the open
+  // project and the window as they were, when the file cannot be read.
+  bool OpenProjectFile(const std::wstring& path);
+  // Shows the window for a project just made or opened.
+  void ShowProject();
+
+  void FormResize();
+  void UpdateView();
+
+  // Opens page i, focuses its window, or asks how to create it.
+  void EditPage(int i);
+  // n with leading zeros to four digits.
+  static std::wstring PageString(int n);
+  // Every document window of the project.
+  void FindChildren(std::vector<DocumentWindow*>& list) const;
+  // The document window of the current page, or null.
+  DocumentWindow* FindChild() const;
+  void UpdateNombre(DocumentWindow* window);
+  // Reloads the thumbnails of the pages stored at path; redraws when any.
+  void UpdateThumb(const std::wstring& path);
+  void UpdateNombrePos();
+  void ResizeProjectThumb(int size);
+  // The document at path is a page of the open project.
+  bool PageIncluded(const std::wstring& path) const;
+
+  // Writes the project file; one exclamation when it fails.
+  bool SaveProjectFile();
+
+  // Refreshes the menus' enabled and checked states (their aboutToShow).
+  void ManageItemClick();
+  void PageItemClick();
+
+  // Page and project commands of the menus.
+  void PageCreateItemClick();
+  void PageSpreadItemClick();
+  void PageNombrePosClick(int pos);  // -1: default placement
+  void PageNombreDisableItemClick();
+  void PageInsertItemClick();
+  void PageRemoveItemClick();
+  void PageClearItemClick();
+  void ManagePropertyItemClick();
+  void ManageViewClick(int size);
+  void ManageFolderItemClick();
+  void ManageCloseItemClick();
+
+  // While a page is opened or created (or an export runs): page-list
+  // changes and drags are refused.
+  bool Busy() const { return busy_ > 0; }
+  class BusyScope {
+   public:
+    explicit BusyScope(TFormProject& form) : form_(form) { ++form_.busy_; }
+    ~BusyScope() { --form_.busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    TFormProject& form_;
+  };
+
+  QAction* Item(const char* name) const;
+  platform::PanelWidget* Grid() const { return grid_; }
+  bool ExportEmpty() const;
+  // The window had a place in the settings or was shown for a project.
+  bool Restore() const { return restore_; }
+  // Saves that failed since creation.
+  int FailedSaves() const { return failedSaves_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void FormMouseDown(int x, int y, neet::TButtonType button);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp();
+  void FormDblClick(int x, int y);
+  void FormMouseWheel(int delta);
+  // Page change after a command: save, refit, redraw.
+  void Changed(bool resize);
+  void CreatePage(int i, const TPageAdd& setup);
+  void AfterOpen(int i, DocumentWindow* window);
+
+  ProjectFormHost* host_ = nullptr;
+  std::unique_ptr<neet::CMangaProjectView> project_;
+  QMenuBar* mainMenu_ = nullptr;
+  QMenu* manageItem_ = nullptr;
+  QMenu* pageItem_ = nullptr;
+  platform::PanelWidget* grid_ = nullptr;
+  bool firstActivation_ = true;
+  bool restore_ = false;
+  int button_ = 1;
+  int busy_ = 0;
+  int failedSaves_ = 0;
+};

@@ -1,0 +1,58 @@
+// The main window's side of the project window: what the project window may
+// ask of the documents, and its creation and wiring.
+#include "app/project/qt/project_form.h"
+#include "app/project/qt/form_page_add.h"
+#include "engine/document/manga_engine.h"
+#include "engine/image/pixel.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_project.h"
+#include "app/shell/mdi_child.h"
+
+namespace {
+
+TMDIChild* AsChild(DocumentWindow* window) { return dynamic_cast<TMDIChild*>(window); }
+
+}  // namespace
+
+MainProjectHost::MainProjectHost(TMainForm& main) : main_(main) {}
+
+bool MainProjectHost::AlreadyOpened(const std::wstring& path) { return main_.AlreadyOpened(path); }
+
+DocumentWindow* MainProjectHost::OpenDocument(const std::wstring& path) {
+  if (!main_.OpenProject(path, false, true)) return nullptr;
+  return main_.AC();
+}
+
+DocumentWindow* MainProjectHost::CreateDocument(const TPageAdd& setup) {
+  return main_.CreateDocument(setup.width, setup.height, setup.dpi, setup.layerType, false,
+                              neet::Bpp32(0xffffffffu), setup.preset);
+}
+
+bool MainProjectHost::SaveDocument(DocumentWindow* window, const std::wstring& path) {
+  TMDIChild* child = AsChild(window);
+  return child && child->SaveProject(path.c_str(), false);
+}
+
+void MainProjectHost::FocusDocument(DocumentWindow* window) {
+  for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
+    if (sub->widget() == AsChild(window)) {
+      main_.MdiArea->setActiveSubWindow(sub);
+      sub->widget()->setFocus();
+      return;
+    }
+}
+
+std::wstring MainProjectHost::TemplateFolder() const { return main_.TemplateFolder; }
+
+int MainProjectHost::MaxTop(int y) const { return main_.MaxTop(y); }
+
+void ConnectProjectWindow(TMainForm& main, TFormProject& form, MainProjectHost& host) {
+  form.SetHost(&host);
+  FormProject = &form;
+  form.FormCreate(main.MainConfig.config);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The project window's host in the main window (main_form_project.cpp).
+#include "app/project/qt/project_form.h"
+
+class TMainForm;
+
+class MainProjectHost : public ProjectFormHost {
+ public:
+  explicit MainProjectHost(TMainForm& main);
+  bool AlreadyOpened(const std::wstring& path) override;
+  DocumentWindow* OpenDocument(const std::wstring& path) override;
+  DocumentWindow* CreateDocument(const TPageAdd& setup) override;
+  bool SaveDocument(DocumentWindow* window, const std::wstring& path) override;
+  void FocusDocument(DocumentWindow* window) override;
+  std::wstring TemplateFolder() const override;
+  int MaxTop(int y) const override;
+
+ private:
+  TMainForm& main_;
+};
+
+// Makes form the program's project window (FormProject), served by host,
+// and reads its settings.
+void ConnectProjectWindow(TMainForm& main, TFormProject& form, MainProjectHost& host);

@@ -1,0 +1,319 @@
+#include "app/project/qt/project_form.h"
+
+#include "app/project/qt/form_page_add.h"
+#include "app/project/qt/form_project_delete.h"
+#include "app/shell/mdi_child.h"
+#include "engine/document/manga_engine.h"
+#include "engine/files/zri_single_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_form_project.h"
+#include "engine/base/config_file.h"
+#include "platform/qt/modal_dialog.h"
+#include "platform/qt/panel_widget.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+class ProjectWindowTest : public ::testing::Test {
+ protected:
+  ProjectWindowTest() : host(form) {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.System().rulerShow = false;
+    form.show();
+    FormPageAdd = &pageAdd;
+    FormProjectDelete = &projectDelete;
+    pageAdd.FormCreate(form.SettingsFolder);
+    ConnectProjectWindow(form, window, host);
+    WriteFixture();
+  }
+  ~ProjectWindowTest() override {
+    platform::ModalDialog::SetModalAnswer({});
+    FormProject = nullptr;
+    FormPageAdd = nullptr;
+    FormProjectDelete = nullptr;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  std::wstring Folder() const { return dir_.path().toStdWString() + L"/"; }
+  std::wstring ProjectPath() const { return Folder() + L"book.zrps"; }
+
+  // Four pages: "0001", "0002" and "0004" written, page 3 blank.
+  void WriteFixture() {
+    const wchar_t* names[4] = {L"0001.zrp", L"0002.zrp", nullptr, L"0004.zrp"};
+    neet::CMangaProjectView p;
+    p.width = 60;
+    p.height = 80;
+    ASSERT_TRUE(p.SetPageNum(4));
+    p.SetPath(ProjectPath());
+    for (int i = 0; i < 4; ++i) {
+      if (!names[i]) continue;
+      neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+      doc.Initialize(60, 80, neet::layerType32);
+      ASSERT_TRUE(neet::SaveZRPProject(&doc, Folder() + names[i], true, nullptr));
+      p.Page(i)->filename = names[i];
+    }
+    ASSERT_TRUE(p.Save());
+  }
+  // The page names stored in the project file, in order.
+  std::vector<std::wstring> StoredNames() const {
+    neet::CMangaProjectView p;
+    bool missing = false;
+    EXPECT_TRUE(p.Open(ProjectPath(), &missing));
+    std::vector<std::wstring> out;
+    for (int i = 0; i < p.PageNum(); ++i) out.push_back(p.Page(i)->filename);
+    return out;
+  }
+  void Open() {
+    ASSERT_TRUE(form.OpenProject(ProjectPath(), false, false));
+    ASSERT_TRUE(window.isVisible());
+    window.resize(400, 600);
+    QCoreApplication::processEvents();
+    window.FormResize();
+  }
+  QPoint Center(int i) {
+    const neet::NRECT& r = window.Project().Page(i)->rect;
+    return QPoint(r.x + r.w / 2, r.y + r.h / 2 + window.Project().Top());
+  }
+  QWidget* Display() { return window.Grid()->Display(); }
+  // As a hand does it: over the page first, then the double click.
+  void DoubleClick(int i) {
+    QTest::mouseMove(Display(), Center(i) + QPoint(1, 1));
+    QTest::mouseMove(Display(), Center(i));
+    QTest::mouseDClick(Display(), Qt::LeftButton, {}, Center(i));
+  }
+  int Documents() const { return int(form.MdiArea->subWindowList().size()); }
+
+  RecordingServices services;
+  neet::LanguageScope japanese_{0};
+  QTemporaryDir home_;
+  QTemporaryDir dir_;
+  TMainForm form;
+  MainProjectHost host;
+  TFormPageAdd pageAdd;
+  TFormProjectDelete projectDelete;
+  TFormProject window{&form};
+};
+
+TEST(ProjectWindowPageString, PadsToFourDigits) {
+  EXPECT_EQ(TFormProject::PageString(1), L"0001");
+  EXPECT_EQ(TFormProject::PageString(42), L"0042");
+  EXPECT_EQ(TFormProject::PageString(999), L"0999");
+  EXPECT_EQ(TFormProject::PageString(1000), L"1000");
+}
+
+TEST_F(ProjectWindowTest, OpeningShowsTheBookAndAFailedOpenKeepsIt) {
+  EXPECT_FALSE(window.isVisible());
+  Open();
+  EXPECT_EQ(window.Project().PageNum(), 4);
+  // A file that is no project leaves the open one and the window.
+  QFile bad(QString::fromStdWString(Folder() + L"bad.zrps"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a project");
+  bad.close();
+  EXPECT_FALSE(form.OpenProject(Folder() + L"bad.zrps", false, false));
+  EXPECT_EQ(window.Project().Path(), ProjectPath());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(ProjectWindowTest, ClickPicksAPageAndFramesItRed) {
+  Open();
+  QTest::mouseClick(Display(), Qt::LeftButton, {}, Center(2));
+  EXPECT_EQ(window.Project().Current(), 2);
+  const neet::NRECT& r = window.Project().Page(2)->rect;
+  const QImage shot = Display()->grab().toImage();
+  // Somewhere on the cell's border the frame of the current page is red.
+  bool red = false;
+  for (int x = r.x - 3; x <= r.x + r.w + 3 && !red; ++x)
+    for (int y = r.y - 3; y <= r.y + 3 && !red; ++y) {
+      const QColor c = shot.pixelColor(x, y + window.Project().Top());
+      red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+  EXPECT_TRUE(red);
+}
+
+TEST_F(ProjectWindowTest, DoubleClickOnABlankPageCreatesItsDocument) {
+  Open();
+  int asked = 0;
+  platform::ModalDialog::SetModalAnswer([&asked](platform::ModalDialog& d) {
+    ++asked;
+    static_cast<TFormPageAdd&>(d).PageControl->setCurrentIndex(0);
+    return platform::kModalOk;
+  });
+  DoubleClick(2);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Documents(), 1);
+  EXPECT_TRUE(std::filesystem::exists(Folder() + L"0003.zrp"));
+  EXPECT_EQ(StoredNames(), (std::vector<std::wstring>{L"0001.zrp", L"0002.zrp", L"0003.zrp", L"0004.zrp"}));
+  EXPECT_TRUE(window.Project().PageIncluded(form.AC()->Engine()->Title()));
+  // A second double click on the now open page focuses that window.
+  DoubleClick(2);
+  EXPECT_EQ(Documents(), 1);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(ProjectWindowTest, CancelledCreationNamesNoFile) {
+  Open();
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  DoubleClick(2);
+  EXPECT_EQ(Documents(), 0);
+  EXPECT_TRUE(window.Project().Page(2)->filename.empty());
+  EXPECT_TRUE(StoredNames()[2].empty());
+}
+
+TEST_F(ProjectWindowTest, DoubleClickOpensANamedPageOnce) {
+  Open();
+  DoubleClick(0);
+  ASSERT_EQ(Documents(), 1);
+  EXPECT_EQ(form.AC()->Engine()->Title(), Folder() + L"0001.zrp");
+  DoubleClick(0);
+  EXPECT_EQ(Documents(), 1);
+}
+
+TEST_F(ProjectWindowTest, CrossedOutPartnerIgnoresADoubleClick) {
+  Open();
+  // Pages 2 and 3 (indices 1 and 2) share a sheet; page 2 takes the spread.
+  window.Project().SetCurrent(1);
+  window.PageSpreadItemClick();
+  ASSERT_TRUE(window.Project().Page(1)->spread);
+  ASSERT_EQ(window.Project().NeighborIndex(1), 2);
+  window.FormResize();
+  int asked = 0;
+  platform::ModalDialog::SetModalAnswer([&asked](platform::ModalDialog&) {
+    ++asked;
+    return platform::kModalCancel;
+  });
+  window.EditPage(2);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Documents(), 0);
+}
+
+TEST_F(ProjectWindowTest, DragReordersAndSavesAtOnce) {
+  Open();
+  const QPoint from = Center(0);
+  const QPoint to = Center(2);
+  QTest::mousePress(Display(), Qt::LeftButton, {}, from);
+  for (int k = 1; k <= 8; ++k) QTest::mouseMove(Display(), from + (to - from) * k / 8);
+  QTest::mouseRelease(Display(), Qt::LeftButton, {}, to);
+  const std::vector<std::wstring> names = StoredNames();
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_NE(names[0], L"0001.zrp");
+  EXPECT_EQ(names[2], L"0001.zrp");
+}
+
+TEST_F(ProjectWindowTest, RemoveIsRefusedWhileBusyAndKeepsTheLastPage) {
+  Open();
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  window.Project().SetCurrent(1);
+  {
+    TFormProject::BusyScope busy(window);
+    window.PageItemClick();
+    EXPECT_FALSE(window.Item("PageRemoveItem")->isEnabled());
+    window.PageRemoveItemClick();
+    EXPECT_EQ(window.Project().PageNum(), 4);
+  }
+  window.PageRemoveItemClick();
+  EXPECT_EQ(window.Project().PageNum(), 3);
+  EXPECT_EQ(StoredNames().size(), 3u);
+  // A one-page project keeps its page.
+  ASSERT_TRUE(window.Project().SetPageNum(1));
+  window.Project().SetCurrent(0);
+  window.PageRemoveItemClick();
+  EXPECT_EQ(window.Project().PageNum(), 1);
+}
+
+TEST_F(ProjectWindowTest, MenuTablesFollowThePage) {
+  window.PageItemClick();
+  EXPECT_FALSE(window.Item("PageCreateItem")->isEnabled());
+  EXPECT_FALSE(window.Item("PageRemoveItem")->isEnabled());
+  Open();
+  window.Project().SetCurrent(2);  // blank
+  window.PageItemClick();
+  EXPECT_TRUE(window.Item("PageCreateItem")->isEnabled());
+  EXPECT_FALSE(window.Item("PageClearItem")->isEnabled());
+  EXPECT_TRUE(window.Item("PageSpreadItem")->isEnabled());
+  EXPECT_TRUE(window.Item("PageRemoveItem")->isEnabled());
+  window.Project().SetCurrent(1);  // named, takes the spread
+  window.PageSpreadItemClick();
+  window.PageItemClick();
+  EXPECT_TRUE(window.Item("PageSpreadItem")->isChecked());
+  EXPECT_TRUE(window.Item("PageClearItem")->isEnabled());
+  window.Project().SetCurrent(2);  // its partner now
+  window.PageItemClick();
+  EXPECT_FALSE(window.Item("PageCreateItem")->isEnabled());
+  EXPECT_FALSE(window.Item("PageSpreadItem")->isEnabled());
+  window.ManageItemClick();
+  EXPECT_TRUE(window.Item("ManageViewSmallItem")->isChecked());
+  window.Item("ManageViewLargeItem")->trigger();
+  EXPECT_EQ(window.Project().H(), 150);
+  window.ManageItemClick();
+  EXPECT_TRUE(window.Item("ManageViewLargeItem")->isChecked());
+  EXPECT_FALSE(window.Item("ManageViewSmallItem")->isChecked());
+  // The check mark of empty-page export toggles once per trigger.
+  window.Item("ManageExportEmptyItem")->trigger();
+  EXPECT_TRUE(window.ExportEmpty());
+}
+
+TEST_F(ProjectWindowTest, ClearAndCloseSaveAndHide) {
+  Open();
+  window.Project().SetCurrent(0);
+  window.PageClearItemClick();
+  EXPECT_TRUE(StoredNames()[0].empty());
+  EXPECT_TRUE(std::filesystem::exists(Folder() + L"0001.zrp"));
+  window.ManageCloseItemClick();
+  EXPECT_TRUE(window.Project().IsClosed());
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ProjectWindowTest, SettingsKeepOnlyTheViewSizes) {
+  struct Case {
+    bool left;
+    int size;
+    int expected;
+  } cases[] = {{true, 100, 70}, {true, 150, 150}, {false, 150, 70}};
+  for (const Case& c : cases) {
+    neet::CConfigFile store;
+    if (c.left) {
+      neet::ConfigSetNum(store, "ProjectWindow", "Left", 10);
+      neet::ConfigSetNum(store, "ProjectWindow", "Top", 10);
+      neet::ConfigSetNum(store, "ProjectWindow", "Width", 230);
+      neet::ConfigSetNum(store, "ProjectWindow", "Height", 360);
+    }
+    neet::ConfigSetNum(store, "ProjectWindow", "ProjectThumbSize", c.size);
+    TFormProject w(&form);
+    w.FormCreate(store);
+    EXPECT_EQ(w.Project().H(), c.expected) << c.size << " " << c.left;
+  }
+}
+
+TEST_F(ProjectWindowTest, AFailedSaveSaysSo) {
+  Open();
+  window.Project().SetPath(Folder() + L"gone/book.zrps");
+  services.messages.clear();
+  window.Project().SetCurrent(0);
+  window.PageSpreadItemClick();
+  EXPECT_EQ(window.FailedSaves(), 1);
+  EXPECT_EQ(services.messages.size(), 1u);
+}
+
+}  // namespace
