@@ -21,6 +21,7 @@
 #include "app/project/manga_project_view.h"
 #include "app/project/qt/form_new.h"
 #include "app/project/qt/form_new_project.h"
+#include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "platform/os/file_dialogs.h"
@@ -100,6 +101,8 @@ void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {
   }
   MRUFiles.Add(path);
   MRUFolders.Add(neet::GetFileFolder(path));
+  // The new book opens in the project window, ready for its first page.
+  if (FormProject) FormProject->OpenProjectFile(path);
 }
 
 void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {
