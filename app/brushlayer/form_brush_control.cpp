@@ -27,6 +27,7 @@
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -284,3 +285,5 @@ void TFormBrushControl::CheckCursorInside() {
   }
   cursorInside_ = inside;
 }
+
+void TFormBrushControl::OnFirstShow() { TranslateBrushControl(); }

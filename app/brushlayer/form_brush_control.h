@@ -96,6 +96,8 @@ class TFormBrushControl : public platform::ToolWindow {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The captions in the interface language, once, before the window first shows.
+  void OnFirstShow() override;
 
  private:
   void SetStatus(const std::wstring& text);

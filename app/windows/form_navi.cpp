@@ -31,6 +31,7 @@
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/window_placement.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -317,3 +318,5 @@ bool TFormNavi::eventFilter(QObject* watched, QEvent* event) {
       return false;
   }
 }
+
+void TFormNavi::OnFirstShow() { TranslateNavi(); }

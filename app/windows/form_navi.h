@@ -74,6 +74,8 @@ class TFormNavi : public platform::ToolWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The captions in the interface language, once, before the window first shows.
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
