@@ -20,7 +20,7 @@ std::vector<std::string> FuzzSeeds() {
   AddWrittenSeed(seeds, [&](auto& path) { return SaveJpeg(&plain, path, 80); });
   AddWrittenSeed(seeds, [&](auto& path) { return SaveBitmap24(tiled, path, 72, nullptr); });
   AddWrittenSeed(seeds, [&](auto& path) { return SaveTiff24(&tiled, 72, path, nullptr); });
-  seeds.push_back(std::string("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\7\0\0\0\15\0\10", 26));
+  seeds.push_back(std::string("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\7\0\0\0\15\0\10", 24));
   return seeds;
 }
 
