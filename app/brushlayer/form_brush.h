@@ -233,6 +233,7 @@ class TFormBrush : public platform::ToolWindow {
   void BrushSizeListItemClick();
   std::vector<double>& SizeList() { return sizeList_; }
   TFormBrushSizeList* SizeListEditor();
+  TFormBrushSizeList* MadeSizeListEditor() const { return sizeListEditor_; }
 
 
   int Page() const { return page_; }

@@ -9,6 +9,8 @@
 #include "app/brushlayer/form_brush_size_list.h"
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/lang/translators.h"
 
 namespace {
 
@@ -52,7 +54,11 @@ void TFormBrush::OnSmallSize() {
 }
 
 TFormBrushSizeList* TFormBrush::SizeListEditor() {
-  if (!sizeListEditor_) sizeListEditor_ = new TFormBrushSizeList(this);
+  if (!sizeListEditor_) {
+    sizeListEditor_ = new TFormBrushSizeList(this);
+    // Made after the start-up translation: its captions follow now.
+    if (FormBrush == this) TranslateBrushSizeList();
+  }
   return sizeListEditor_;
 }
 

@@ -52,6 +52,18 @@
 #include "app/windows/form_texture_name.h"
 #include "app/windows/form_toolbar.h"
 #include "app/windows/form_zoom.h"
+#include "app/windows/form_navi.h"
+#include "app/brushlayer/form_brush_control.h"
+#include "app/brushlayer/form_brush_size_list.h"
+#include "app/objects/form_object.h"
+#include "app/project/qt/project_form.h"
+#include "app/windows/filters/form_filter_argb.h"
+#include "app/windows/filters/form_filter_balance.h"
+#include "app/windows/filters/form_filter_channel.h"
+#include "app/windows/filters/form_filter_hsv.h"
+#include "app/windows/filters/form_filter_level.h"
+#include "app/windows/filters/form_filter_poster.h"
+#include "app/windows/filters/form_filter_tonecurve.h"
 
 #include "app/lang/translators.h"
 
@@ -127,6 +139,14 @@ const std::map<std::string, Maker>& Makers() {
        [] { return Install<TFormControl>(FormControl, [] { return new TFormControl(nullptr); }); }},
       {"TranslateBrush", [] { return Install<TFormBrush>(FormBrush, [] { return new TFormBrush(nullptr); }); }},
       {"TranslateLayer", [] { return Install<TFormLayer>(FormLayer, [] { return new TFormLayer(nullptr); }); }},
+      {"TranslateNavi", [] { return Install<TFormNavi>(FormNavi, [] { return new TFormNavi(nullptr); }); }},
+      {"TranslateBrushControl",
+       [] {
+         static const std::vector<double> sizes = {1, 2, 3};
+         return Install<TFormBrushControl>(FormBrushControl, [] { return new TFormBrushControl(nullptr, &sizes); });
+       }},
+      {"TranslateObject", [] { return Install<TFormObject>(FormObject, [] { return new TFormObject(nullptr); }); }},
+      {"TranslateProject", [] { return Install<TFormProject>(FormProject, [] { return new TFormProject(nullptr); }); }},
       {"TranslateBgColor", [] { return Dialog(FormBgColor); }},
       {"TranslateDither", [] { return Dialog(FormDither); }},
       {"TranslateEnv", [] { return Dialog(FormEnv); }},
@@ -151,6 +171,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateBrushDesign", [] { return BrushOwned([](TFormBrush* b) { return b->BrushDesign(); }); }},
       {"TranslateMoveItem", [] { return BrushOwned([](TFormBrush* b) { return b->MoveItemDialog(); }); }},
       {"TranslateTextureName", [] { return BrushOwned([](TFormBrush* b) { return b->TextureNameDialog(); }); }},
+      {"TranslateBrushSizeList", [] { return BrushOwned([](TFormBrush* b) { return b->SizeListEditor(); }); }},
       {"TranslatePaletteProp",
        [] {
          return Owned<TFormPalette, QWidget>(
@@ -172,6 +193,13 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateFilterConcent", [] { return Dialog(FormFilterConcent); }},
       {"TranslateFilterRyusen", [] { return Dialog(FormFilterRyusen); }},
       {"TranslateFilterUni", [] { return Dialog(FormFilterUni); }},
+      {"TranslateFilterARGB", [] { return Dialog(FormFilterARGB); }},
+      {"TranslateFilterBalance", [] { return Dialog(FormFilterBalance); }},
+      {"TranslateFilterChannel", [] { return Dialog(FormFilterChannel); }},
+      {"TranslateFilterHSV", [] { return Dialog(FormFilterHSV); }},
+      {"TranslateFilterLevel", [] { return Dialog(FormFilterLevel); }},
+      {"TranslateFilterPoster", [] { return Dialog(FormFilterPoster); }},
+      {"TranslateFilterTonecurve", [] { return Dialog(FormFilterTonecurve); }},
       {"TranslateShortcutInput",
        [] {
          return Install<TFormShortcutInput>(FormShortcutInput,

@@ -37,12 +37,14 @@ TFormFilterARGB::TFormFilterARGB(QWidget* parent) : platform::ModalDialog(parent
     connect(comboBox_[i], &QComboBox::activated, this, [this] { ComboBoxSelect(); });
   }
   buttonReset_ = new QPushButton(QStringLiteral("リセット"), this);
+  buttonReset_->setObjectName(QStringLiteral("ButtonReset"));
   buttonReset_->setGeometry(48, 163, 145, 25);
   connect(buttonReset_, &QPushButton::clicked, this, [this] { ButtonResetClick(); });
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(24, 210, 80, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(112, 210, 80, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

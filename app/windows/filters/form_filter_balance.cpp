@@ -32,11 +32,17 @@ TFormFilterBalance::TFormFilterBalance(QWidget* parent) : platform::ModalDialog(
   const bool haveThumb = thumb.LoadResource("filter_thumb");
   const char* left[3] = {"シアン", "マゼンダ", "イエロー"};
   const char* right[3] = {"レッド", "グリーン", "ブルー"};
+  const char* leftNames[3] = {"LabelCyan", "LabelMazenda", "LabelYellow"};
+  const char* rightNames[3] = {"LabelRed", "LabelGreen", "LabelBlue"};
   for (int i = 0; i < 3; ++i) {
     auto* l = new QLabel(QString::fromUtf8(left[i]), this);
+    l->setObjectName(QString::fromLatin1(leftNames[i]));
+    // Right-aligned: a longer translation grows away from its bar.
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->adjustSize();
     l->move(kLeft - 4 - l->width(), kTops[i] + 3);
     auto* r = new QLabel(QString::fromUtf8(right[i]), this);
+    r->setObjectName(QString::fromLatin1(rightNames[i]));
     r->move(kLeft + kWidth + 4, kTops[i] + 3);
     r->adjustSize();
     paintBoxes_[i] = new platform::ImageDisplayWidget(this);
@@ -44,7 +50,7 @@ TFormFilterBalance::TFormFilterBalance(QWidget* parent) : platform::ModalDialog(
     paintBoxes_[i]->setGeometry(kLeft, kTops[i], kWidth, 21);
     paintBoxes_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     edits_[i] = new QLineEdit(QStringLiteral("0"), this);
-    edits_[i]->setGeometry(kLeft + kWidth + 50, kTops[i], 40, 21);
+    edits_[i]->setGeometry(kLeft + kWidth + 60, kTops[i], 40, 21);
     edits_[i]->setReadOnly(true);
     edits_[i]->setEnabled(false);
     bars_[i].InitPos(kLeft, kTops[i], kWidth, 21);
@@ -54,6 +60,7 @@ TFormFilterBalance::TFormFilterBalance(QWidget* parent) : platform::ModalDialog(
     if (haveThumb) bars_[i].AddArrow(&thumb, 2);
   }
   checkBox_ = new QCheckBox(QStringLiteral("多チャンネル操作"), this);
+  checkBox_->setObjectName(QStringLiteral("CheckBox"));
   checkBox_->move(kLeft, 98);
   checkBox_->adjustSize();
   comboBoxType_ = new QComboBox(this);
@@ -62,11 +69,13 @@ TFormFilterBalance::TFormFilterBalance(QWidget* parent) : platform::ModalDialog(
   comboBoxType_->setCurrentIndex(0);
   platform::OnSelect(comboBoxType_, [this] { UpdateChild(); });
   buttonReset_ = new QPushButton(QStringLiteral("リセット"), this);
+  buttonReset_->setObjectName(QStringLiteral("ButtonReset"));
   buttonReset_->setGeometry(kLeft + 106, 118, 70, 25);
   platform::OnClick(buttonReset_, [this] { ButtonResetClick(); });
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(290, 90, 80, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(290, 120, 80, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

@@ -27,6 +27,7 @@ TFormFilterChannel::TFormFilterChannel(QWidget* parent) : platform::ModalDialog(
     labels_[i] = new QLabel(this);
     labels_[i]->setGeometry(300, y + 8, 56, 16);
     buttons_[i] = new QPushButton(QStringLiteral("リセット"), this);
+    buttons_[i]->setObjectName(QStringLiteral("Button") + QString::fromLatin1(names[i]));
     buttons_[i]->setGeometry(360, y + 3, 80, 25);
     platform::OnChange(bars_[i], [this] { TrackBarChange(); });
     platform::OnClick(buttons_[i], [this, i] {
@@ -41,6 +42,7 @@ TFormFilterChannel::TFormFilterChannel(QWidget* parent) : platform::ModalDialog(
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(276, 120, 80, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(360, 120, 80, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

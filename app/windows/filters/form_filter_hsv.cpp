@@ -19,27 +19,32 @@ const int kReset[3] = {0, 100, 100};
 TFormFilterHSV::TFormFilterHSV(QWidget* parent) : platform::ModalDialog(parent) {
   setWindowTitle(QStringLiteral("色相・彩度・明度"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(306, 162);
+  // The name column is wide enough for "Saturation" and its Chinese.
+  constexpr int kBarLeft = 80;
+  setFixedSize(kBarLeft + 256, 162);
   const char* names[3] = {"色相", "彩度", "明度"};
+  const char* objectNames[3] = {"LabelHue", "LabelSaturation", "LabelValue"};
   for (int i = 0; i < 3; ++i) {
     const int y = 8 + i * 36;
     auto* name = new QLabel(QString::fromUtf8(names[i]), this);
+    name->setObjectName(QString::fromLatin1(objectNames[i]));
     name->move(10, y + 8);
     name->adjustSize();
     bars_[i] = new platform::TrackBar(this);
-    bars_[i]->setGeometry(50, y, 190, 30);
+    bars_[i]->setGeometry(kBarLeft, y, 190, 30);
     bars_[i]->SetMin(kMin[i]);
     bars_[i]->SetMax(kMax[i]);
     bars_[i]->SetFrequency(10);
     bars_[i]->SetPosition(kReset[i]);
     labels_[i] = new QLabel(this);
-    labels_[i]->setGeometry(246, y + 8, 56, 16);
+    labels_[i]->setGeometry(kBarLeft + 196, y + 8, 56, 16);
     platform::OnChange(bars_[i], [this] { TrackBarChange(); });
   }
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setGeometry(130, 128, 80, 25);
+  bitBtnOk_->setGeometry(kBarLeft + 80, 128, 80, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setGeometry(216, 128, 80, 25);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
+  bitBtnCancel_->setGeometry(kBarLeft + 166, 128, 80, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);
   SetDefaultButton(bitBtnOk_);

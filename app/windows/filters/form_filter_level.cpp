@@ -22,9 +22,12 @@
 
 namespace {
 
-constexpr QRect kHist(44, 4, 256, 100);
-constexpr QRect kInput(44, 108, 256, 21);
-constexpr QRect kOutput(44, 136, 256, 21);
+// The left column is wide enough for the longest translation of "Output".
+constexpr int kBarLeft = 56;
+constexpr int kRight = kBarLeft + 264;  // the column right of the bars
+constexpr QRect kHist(kBarLeft, 4, 256, 100);
+constexpr QRect kInput(kBarLeft, 108, 256, 21);
+constexpr QRect kOutput(kBarLeft, 136, 256, 21);
 
 platform::ImageDisplayWidget* Box(QWidget* parent, const char* name, const QRect& r) {
   auto* box = new platform::ImageDisplayWidget(parent);
@@ -47,38 +50,45 @@ void AddThumbs(neet::CMultiTrackBar& bar, int count) {
 TFormFilterLevel::TFormFilterLevel(QWidget* parent) : platform::ModalDialog(parent) {
   setWindowTitle(QStringLiteral("レベル補正"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(418, 194);
+  setFixedSize(kRight + 110, 194);
   setMouseTracking(true);
   paintBox3_ = Box(this, "PaintBox3", kHist);
   paintBox1_ = Box(this, "PaintBox1", kInput);
   paintBox2_ = Box(this, "PaintBox2", kOutput);
+  // Right-aligned against the bars: a longer translation grows leftwards.
   auto* labelInput = new QLabel(QStringLiteral("入力"), this);
-  labelInput->move(8, kInput.y() + 3);
+  labelInput->setObjectName(QStringLiteral("LabelInput"));
+  labelInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   labelInput->adjustSize();
+  labelInput->move(kInput.x() - 4 - labelInput->width(), kInput.y() + 3);
   auto* labelOutput = new QLabel(QStringLiteral("出力"), this);
-  labelOutput->move(8, kOutput.y() + 3);
+  labelOutput->setObjectName(QStringLiteral("LabelOutput"));
+  labelOutput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   labelOutput->adjustSize();
-  const QRect editRects[5] = {{308, 108, 32, 21}, {342, 108, 32, 21}, {376, 108, 32, 21},
-                              {308, 136, 32, 21}, {376, 136, 32, 21}};
+  labelOutput->move(kOutput.x() - 4 - labelOutput->width(), kOutput.y() + 3);
+  const QRect editRects[5] = {{kRight, 108, 32, 21}, {kRight + 34, 108, 32, 21}, {kRight + 68, 108, 32, 21},
+                              {kRight, 136, 32, 21}, {kRight + 68, 136, 32, 21}};
   for (int i = 0; i < 5; ++i) {
     edits_[i] = new QLineEdit(this);
     edits_[i]->setGeometry(editRects[i]);
     edits_[i]->setEnabled(false);
   }
   labelGamma_ = new QLabel(this);
-  labelGamma_->setGeometry(308, 84, 108, 16);
+  labelGamma_->setGeometry(kRight, 84, 108, 16);
   auto* labelHist = new QLabel(QStringLiteral("ヒストグラム表示"), this);
-  labelHist->move(308, 8);
+  labelHist->setObjectName(QStringLiteral("LabelHistogram"));
+  labelHist->move(kRight, 8);
   labelHist->adjustSize();
   comboBoxHist_ = new QComboBox(this);
-  comboBoxHist_->setGeometry(308, 28, 100, 22);
+  comboBoxHist_->setGeometry(kRight, 28, 100, 22);
   for (int i = 0; i < 2; ++i) comboBoxHist_->addItem(neet::ToQString(FilterLevelStr(i)));
   comboBoxHist_->setCurrentIndex(0);
   connect(comboBoxHist_, &QComboBox::activated, this, [this] { UpdateView(); });
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setGeometry(246, 162, 80, 25);
+  bitBtnOk_->setGeometry(kRight - 62, 162, 80, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setGeometry(330, 162, 80, 25);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
+  bitBtnCancel_->setGeometry(kRight + 22, 162, 80, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);
   SetDefaultButton(bitBtnOk_);

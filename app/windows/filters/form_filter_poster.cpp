@@ -18,6 +18,7 @@ TFormFilterPoster::TFormFilterPoster(QWidget* parent) : platform::ModalDialog(pa
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(235, 82);
   auto* labelStep = new QLabel(QStringLiteral("階調"), this);
+  labelStep->setObjectName(QStringLiteral("LabelStep"));
   labelStep->move(10, 14);
   labelStep->adjustSize();
   editStep_ = new QLineEdit(this);
@@ -32,6 +33,7 @@ TFormFilterPoster::TFormFilterPoster(QWidget* parent) : platform::ModalDialog(pa
   upDownStep_->OnClick = [this](platform::UpDown::Button) { UpdateView(); };
   editStep_->installEventFilter(this);
   checkBoxPreview_ = new QCheckBox(QStringLiteral("プレビュー"), this);
+  checkBoxPreview_->setObjectName(QStringLiteral("CheckBoxPreview"));
   checkBoxPreview_->move(130, 12);
   checkBoxPreview_->adjustSize();
   checkBoxPreview_->setChecked(true);
@@ -45,6 +47,7 @@ TFormFilterPoster::TFormFilterPoster(QWidget* parent) : platform::ModalDialog(pa
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(60, 48, 80, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(146, 48, 80, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

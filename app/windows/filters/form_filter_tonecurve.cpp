@@ -36,6 +36,7 @@ TFormFilterTonecurve::TFormFilterTonecurve(QWidget* parent) : platform::ModalDia
   paintBoxView_->setAttribute(Qt::WA_TransparentForMouseEvents);
   image_.Resize(256, 256);
   labelEdit_ = new QLabel(QStringLiteral("操作チャンネル"), this);
+  labelEdit_->setObjectName(QStringLiteral("LabelEdit"));
   labelEdit_->move(268, 8);
   labelEdit_->adjustSize();
   comboBoxCh_ = new QComboBox(this);
@@ -49,6 +50,7 @@ TFormFilterTonecurve::TFormFilterTonecurve(QWidget* parent) : platform::ModalDia
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(284, 200, 80, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(284, 232, 80, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);

@@ -209,15 +209,16 @@ TEST_F(ColourFilterTest, LevelsDragPreviewsEveryMove) {
   Open(d);
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     EXPECT_TRUE(level.LabelGamma()->text().endsWith(QStringLiteral(": 1.00")));
-    Mouse(&level, QEvent::MouseButtonPress, 44, 118);
+    const int left = level.Input().rect.x;  // the input bar's left end
+    Mouse(&level, QEvent::MouseButtonPress, left, 118);
     std::vector<uint32_t> last = Pixels(d.Work().work8);
-    for (int x = 54; x <= 144; x += 30) {
+    for (int x = left + 10; x <= left + 100; x += 30) {
       Mouse(&level, QEvent::MouseMove, x, 118);
       const std::vector<uint32_t> now = Pixels(d.Work().work8);
       EXPECT_NE(now, last) << x;
       last = now;
     }
-    Mouse(&level, QEvent::MouseButtonRelease, 144, 118);
+    Mouse(&level, QEvent::MouseButtonRelease, left + 100, 118);
     EXPECT_EQ(level.Edit(0)->text(), QStringLiteral("99"));
     EXPECT_EQ(level.Edit(1)->text(), QStringLiteral("177"));
     EXPECT_TRUE(level.LabelGamma()->text().endsWith(QStringLiteral(": 1.00")));
