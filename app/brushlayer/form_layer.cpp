@@ -37,6 +37,7 @@
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/mouse_up_after.h"
+#include "platform/qt/menu_panel_frame.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
@@ -67,39 +68,26 @@ void CoverageToAlpha(neet::CImage32& image) {
   }
 }
 
-QFont PanelFont(int pixels) {
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(pixels);
-  return font;
-}
-
 }  // namespace
 
 TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
   setObjectName(QStringLiteral("TFormLayer"));
   setWindowTitle(QStringLiteral("レイヤー"));
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  setFont(PanelFont(12));
+  setFont(platform::PanelFont(12));
   resize(kClientWidth, kClientHeight);
   Tick = [] { return neet::NTick(); };
   PopupProp = [this](int index) { PopupLayerProp(index); };
   setAcceptDrops(true);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  mainMenu_ = new QMenuBar(this);
-  mainMenu_->setObjectName(QStringLiteral("MainMenu"));
-  layout->setMenuBar(mainMenu_);
+  const platform::MenuPanelFrame frame = platform::AddMenuPanelFrame(this);
+  QVBoxLayout* layout = frame.layout;
+  mainMenu_ = frame.menu;
 
   BuildPanel();
   layout->addWidget(panel_);
 
-  listHost_ = new platform::PanelWidget(this);
-  listHost_->setObjectName(QStringLiteral("ListLayer"));
-  listHost_->VScrollBarWidget()->setObjectName(QStringLiteral("ScrollBarY"));
-  listHost_->VScrollBarWidget()->setFixedWidth(kScrollWidth);
-  listHost_->VScrollBarWidget()->setFocusPolicy(Qt::NoFocus);
+  listHost_ = platform::MakeListPanel(this, QStringLiteral("ListLayer"), kScrollWidth);
   listHost_->Display()->setFocusPolicy(Qt::ClickFocus);
   layout->addWidget(listHost_, 1);
   platform::PanelCallbacks c;
@@ -150,7 +138,7 @@ void TFormLayer::BuildPanel() {
   panel_ = new QWidget(this);
   panel_->setObjectName(QStringLiteral("Panel"));
   panel_->setFixedHeight(kPanelHeight);
-  const QFont small = PanelFont(11);
+  const QFont small = platform::PanelFont(11);
   auto label = [&](const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, panel_);
     l->setObjectName(QString::fromLatin1(name));

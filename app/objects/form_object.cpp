@@ -35,6 +35,7 @@
 #include "app/windows/default_place.h"
 #include "app/windows/document_wheel.h"
 #include "platform/qt/image_display_widget.h"
+#include "platform/qt/menu_panel_frame.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
@@ -49,12 +50,6 @@ constexpr const char* kIconNames[neet::CMangaViewObject::kIconSlots] = {
     "object_kind_img",   "object_kind_stroke", "object_kind_frame",  "object_kind_line",
     "object_kind_comic", "object_kind_3d",    "object_kind_frame_rect"};
 
-QFont PanelFont(int pixels) {
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(pixels);
-  return font;
-}
-
 }  // namespace
 
 TFormObject::TFormObject(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
@@ -62,25 +57,15 @@ TFormObject::TFormObject(QWidget* mainWindow) : platform::ToolWindow(mainWindow)
   setWindowTitle(QStringLiteral("情報"));
   // Tool keys pass with an input method on.
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  setFont(PanelFont(12));
+  setFont(platform::PanelFont(12));
   resize(kClientWidth, kClientHeight);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  mainMenu_ = new QMenuBar(this);
-  mainMenu_->setObjectName(QStringLiteral("MainMenu"));
-  layout->setMenuBar(mainMenu_);
-
-  listHost_ = new platform::PanelWidget(this);
-  listHost_->setObjectName(QStringLiteral("ListObject"));
-  listHost_->VScrollBarWidget()->setObjectName(QStringLiteral("ScrollBarY"));
-  listHost_->VScrollBarWidget()->setFixedWidth(kScrollWidth);
-  listHost_->VScrollBarWidget()->setFocusPolicy(Qt::NoFocus);
+  const platform::MenuPanelFrame frame = platform::AddMenuPanelFrame(this);
+  mainMenu_ = frame.menu;
+  listHost_ = platform::MakeListPanel(this, QStringLiteral("ListObject"), kScrollWidth);
   listHost_->VScrollBarWidget()->setEnabled(false);
   listHost_->Display()->setFocusPolicy(Qt::ClickFocus);
-  listHost_->Display()->setAttribute(Qt::WA_InputMethodEnabled, false);
-  layout->addWidget(listHost_, 1);
+  frame.layout->addWidget(listHost_, 1);
   platform::PanelCallbacks c;
   c.resize = [this](int, int) { FormResize(); };
   c.down = [this](int x, int y, neet::TButtonType b) { FormMouseDown(x, y, b); };

@@ -30,6 +30,7 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/default_place.h"
 #include "platform/os/progress_window.h"
+#include "platform/qt/menu_panel_frame.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
@@ -72,21 +73,11 @@ TFormProject::TFormProject(QWidget* mainWindow)
   setAttribute(Qt::WA_InputMethodEnabled, false);
   resize(kClientWidth, kClientHeight);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  mainMenu_ = new QMenuBar(this);
-  mainMenu_->setObjectName(QStringLiteral("MainMenu"));
-  layout->setMenuBar(mainMenu_);
-
-  grid_ = new platform::PanelWidget(this);
-  grid_->setObjectName(QStringLiteral("Grid"));
-  grid_->VScrollBarWidget()->setObjectName(QStringLiteral("ScrollBarY"));
-  grid_->VScrollBarWidget()->setFixedWidth(kScrollWidth);
-  grid_->VScrollBarWidget()->setFocusPolicy(Qt::NoFocus);
+  const platform::MenuPanelFrame frame = platform::AddMenuPanelFrame(this);
+  mainMenu_ = frame.menu;
+  grid_ = platform::MakeListPanel(this, QStringLiteral("Grid"), kScrollWidth);
   grid_->VScrollBarWidget()->setEnabled(false);
-  grid_->Display()->setAttribute(Qt::WA_InputMethodEnabled, false);
-  layout->addWidget(grid_, 1);
+  frame.layout->addWidget(grid_, 1);
   platform::PanelCallbacks c;
   c.resize = [this](int, int) { FormResize(); };
   c.down = [this](int x, int y, neet::TButtonType b) { FormMouseDown(x, y, b); };

@@ -1,0 +1,39 @@
+#include "platform/qt/menu_panel_frame.h"
+
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "platform/qt/panel_widget.h"
+
+namespace platform {
+
+MenuPanelFrame AddMenuPanelFrame(QWidget* window) {
+  MenuPanelFrame frame;
+  frame.layout = new QVBoxLayout(window);
+  frame.layout->setContentsMargins(0, 0, 0, 0);
+  frame.layout->setSpacing(0);
+  frame.menu = new QMenuBar(window);
+  frame.menu->setObjectName(QStringLiteral("MainMenu"));
+  frame.layout->setMenuBar(frame.menu);
+  return frame;
+}
+
+PanelWidget* MakeListPanel(QWidget* window, const QString& name, int scrollWidth) {
+  auto* list = new PanelWidget(window);
+  list->setObjectName(name);
+  QScrollBar* bar = list->VScrollBarWidget();
+  bar->setObjectName(QStringLiteral("ScrollBarY"));
+  bar->setFixedWidth(scrollWidth);
+  bar->setFocusPolicy(Qt::NoFocus);
+  list->Display()->setAttribute(Qt::WA_InputMethodEnabled, false);
+  return list;
+}
+
+QFont PanelFont(int pixels) {
+  QFont font(QStringLiteral("Noto Sans CJK JP"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+}  // namespace platform
