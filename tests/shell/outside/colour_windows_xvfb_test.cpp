@@ -25,6 +25,11 @@ QPoint Origin(Display* x, Window window) {
   return QPoint(rx, ry);
 }
 
+bool Viewable(Display* x, Window window) {
+  XWindowAttributes attributes;
+  return window && XGetWindowAttributes(x, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 unsigned long PixelAt(Display* x, QPoint p) {
   XImage* shot = XGetImage(x, DefaultRootWindow(x), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
   if (!shot) return 0;
@@ -63,20 +68,26 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
   EXPECT_TRUE(WaitFor([&] { return (colour = FindByName(x, DefaultRootWindow(x), "Color")) != 0; }, 5000));
   EXPECT_TRUE(WaitFor([&] { return (palette = FindByName(x, DefaultRootWindow(x), "Palette")) != 0; }, 5000));
   if (main && colour && palette) {
-    QThread::msleep(1000);  // let them draw
     const QPoint c = Origin(x, colour);
-    // Foreground square at (8, 4) of the window, background square 10 further.
+    // Foreground square at (8, 4) of the window, background square 10 further;
+    // waited for, as a loaded machine draws the windows late.
     const QPoint fore = c + QPoint(8 + 10, 4 + 10), back = c + QPoint(8 + 30, 4 + 30);
-    EXPECT_EQ(PixelAt(x, fore), 0x000000ul);
-    EXPECT_EQ(PixelAt(x, back), 0xfffffful);
+    EXPECT_TRUE(WaitFor([&] { return PixelAt(x, fore) == 0 && PixelAt(x, back) == 0xffffff; }, 10000))
+        << std::hex << PixelAt(x, fore) << " " << PixelAt(x, back);
     tool({"mousemove", QString::number(c.x() + 20), QString::number(c.y() + 20), "click", "1"});
     EXPECT_TRUE(WaitFor([&] { return PixelAt(x, fore) == 0xffffff && PixelAt(x, back) == 0; }, 3000));
 
     const QPoint p = Origin(x, palette);
     tool({"mousemove", QString::number(p.x() + 12), QString::number(p.y() + 12), "click", "1"});
-    QThread::msleep(1500);  // the entry dialog opens with OK as its default
-    tool({"key", "Return"});
-    QThread::msleep(500);
+    // The entry dialog opens with OK as its default and the keyboard focus.
+    Window entry = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] { return Viewable(x, entry = FindByName(x, DefaultRootWindow(x), "Palette Property")); }, 10000));
+    if (entry) {
+      QThread::msleep(300);  // mapped is not yet focused
+      tool({"key", "Return"});
+      EXPECT_TRUE(WaitFor([&] { return !Viewable(x, FindByName(x, DefaultRootWindow(x), "Palette Property")); }, 10000));
+    }
 
     x_session::AskToClose(x, main);
   }
