@@ -22,7 +22,9 @@ using testing_brush::ScriptRig;
 using testing_brush::WriteScript;
 
 // Runs the script through CheckProgram; returns the error text. The budget
-// is a tenth of the usual one, so that runaway scripts stop sooner.
+// is a tenth of the usual one in instructions, so that runaway scripts stop
+// sooner; its clock is generous, so that a loaded or sanitized run still
+// meets each case's own limit first (the clock has a test of its own).
 std::string Check(const std::string& script) {
   testing_support::TempDir dir;
   CBrushInfo brush;
@@ -32,6 +34,7 @@ std::string Check(const std::string& script) {
   stroke.SetInfo(&brush);
   CMangaBrush engine;
   engine.scriptBudget.limits.instructions /= 10;
+  engine.scriptBudget.limits.milliseconds = 60000;
   EXPECT_FALSE(engine.CheckProgram(&stroke)) << script;
   return engine.scriptError;
 }
