@@ -9,14 +9,25 @@
 //   One slider step of each colour dialog's preview (hue/saturation/value,
 //   balance, channel gain, levels, tone curve, posterize), without a mask
 //   and under a mask over half the image: goal under 20 ms each.
+//   The in-dialog peeks of the motion blur (length 128) and noise (512)
+//   dialogs: the same time on a 512² and a 16384² layer, under 20 ms.
+//   Motion blur of length 128 on the work image: under 400 ms. Mosaic 2 × 2
+//   on the work image: under 30 ms. Radial blur of a 2048² image with the
+//   centre far outside: the 8-bit core within 1.5 × the 32-bit time.
 // Where OpenCV is installed the same work on a plain 2048 × 1280 RGBA
 // buffer runs beside it as a yardstick (cv::GaussianBlur).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
+#include "engine/document/layer_peek_preview.h"
+#include "engine/document/manga_layer.h"
 #include "engine/draw/blur_gaussian.h"
+#include "engine/draw/blur_motion.h"
+#include "engine/draw/blur_radial.h"
+#include "engine/draw/mosaic.h"
 #include "engine/draw/colour_filter.h"
 #include "engine/draw/effect_lines.h"
 #include "engine/draw/tone_filter.h"
@@ -162,6 +173,96 @@ void BM_RadialLinesFarCentre(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RadialLinesFarCentre)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: layer side; arg 1: 0 motion blur 128, 1 noise 512. The peek looks
+// at the middle of the layer, painted fully within 512 px of it; beyond, a
+// tile in every fourth column and row (64 MB at 16384², where a full layer
+// would be 1 GB) is enough for work over the whole layer to show.
+void BM_PeekPreview(benchmark::State& state) {
+  const int side = int(state.range(0));
+  neet::CMangaLayer layer;
+  layer.Initialize(side, side);
+  neet::CImageTile32& image = layer.Image32();
+  for (int y = 0; y < side; y += 128)
+    for (int x = 0; x < side; x += 128) {
+      const bool near = std::abs(x - side / 2) <= 512 && std::abs(y - side / 2) <= 512;
+      if (!near && ((x >> 7) % 4 || (y >> 7) % 4)) continue;
+      image.PixelSet(x, y, Sample(x, y));  // allocates the tile
+      image.TileGet(x >> 7, y >> 7)->Fill(Sample(x, y));
+    }
+  neet::CImage32 surface(neet::kPeekSide, neet::kPeekSide);
+  neet::PeekEffect effect;
+  if (state.range(1) == 0) {
+    effect.kind = neet::PeekEffect::kMotionBlur;
+    effect.length = 128;
+    effect.angle = 0.7;
+  } else {
+    effect.kind = neet::PeekEffect::kNoise;
+    effect.strength = 512;
+  }
+  const int offset = neet::kPeekSide / 2 - side / 2;
+  for (auto _ : state) {
+    neet::DrawLayerPeek(&surface, &layer, offset, offset, effect);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PeekPreview)
+    ->Args({512, 0})
+    ->Args({16384, 0})
+    ->Args({512, 1})
+    ->Args({16384, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_MotionBlurPreview32(benchmark::State& state) {
+  const auto source = MakeWork32();
+  auto work = std::make_unique<neet::CImageTile32>();
+  work->Resize(kWidth, kHeight);
+  const neet::CFilterInfo info = Whole();
+  for (auto _ : state) {
+    state.PauseTiming();
+    work->Copy(*source);
+    state.ResumeTiming();
+    neet::MotionBlur(&info, work.get(), 128.0, 0.7);
+  }
+}
+BENCHMARK(BM_MotionBlurPreview32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MosaicPreview32(benchmark::State& state) {
+  const auto source = MakeWork32();
+  auto work = std::make_unique<neet::CImageTile32>();
+  work->Resize(kWidth, kHeight);
+  const neet::CFilterInfo info = Whole();
+  for (auto _ : state) {
+    state.PauseTiming();
+    work->Copy(*source);
+    state.ResumeTiming();
+    neet::Mosaic(&info, source.get(), work.get(), 2, 2, 1);
+  }
+}
+BENCHMARK(BM_MosaicPreview32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: 32-bit, 1: 8-bit; the centre 100000 px off a 2048² image at
+// strength 100 (the samples per pixel are capped for both depths).
+void BM_RadialBlurFarCentre(benchmark::State& state) {
+  constexpr int kSide = 2048;
+  neet::CFilterInfo info;
+  info.rect = neet::NRECT(0, 0, kSide, kSide);
+  if (state.range(0) == 0) {
+    neet::CImageTile32 image;
+    image.Resize(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) image.PixelSet(x, y, Sample(x, y));
+    for (auto _ : state) neet::RadialBlur(&info, &image, 100.0, -100000, 1024, 0);
+  } else {
+    neet::CImageTile8 image;
+    image.Resize(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) image.PixelSet(x, y, neet::TBpp8(uint8_t(x ^ y)));
+    for (auto _ : state) neet::RadialBlur(&info, &image, 100.0, -100000, 1024, 0);
+  }
+}
+BENCHMARK(BM_RadialBlurFarCentre)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ZARNIP_HAVE_OPENCV
 cv::Mat MakeMat() {

@@ -27,6 +27,10 @@
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
+#include "app/windows/filters/form_filter_mosaic.h"
+#include "app/windows/filters/form_filter_motion.h"
+#include "app/windows/filters/form_filter_noise.h"
+#include "app/windows/filters/form_filter_radial.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
@@ -164,11 +168,11 @@ TRANSLATOR(TranslateFilterConcent, FormFilterConcent)
 TRANSLATOR(TranslateFilterGauss, FormFilterGauss)
 TRANSLATOR(TranslateFilterHSV, FormFilterHSV)
 TRANSLATOR(TranslateFilterLevel, FormFilterLevel)
-NOT_BUILT(TranslateFilterMosaic)
-NOT_BUILT(TranslateFilterMotion)
-NOT_BUILT(TranslateFilterNoise)
+TRANSLATOR(TranslateFilterMosaic, FormFilterMosaic)
+TRANSLATOR(TranslateFilterMotion, FormFilterMotion)
+TRANSLATOR(TranslateFilterNoise, FormFilterNoise)
 TRANSLATOR(TranslateFilterPoster, FormFilterPoster)
-NOT_BUILT(TranslateFilterRadial)
+TRANSLATOR(TranslateFilterRadial, FormFilterRadial)
 TRANSLATOR(TranslateFilterRyusen, FormFilterRyusen)
 TRANSLATOR(TranslateFilterTonecurve, FormFilterTonecurve)
 TRANSLATOR(TranslateFilterUni, FormFilterUni)

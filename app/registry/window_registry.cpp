@@ -63,3 +63,7 @@ TFormEnv* FormEnv = nullptr;
 TAboutBox* AboutBox = nullptr;
 TAboutBox2* AboutBox2 = nullptr;
 TFormFilterARGB* FormFilterARGB = nullptr;
+TFormFilterMotion* FormFilterMotion = nullptr;
+TFormFilterRadial* FormFilterRadial = nullptr;
+TFormFilterNoise* FormFilterNoise = nullptr;
+TFormFilterMosaic* FormFilterMosaic = nullptr;

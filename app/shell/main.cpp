@@ -56,6 +56,10 @@
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
 #include "app/windows/filters/form_filter_argb.h"
+#include "app/windows/filters/form_filter_mosaic.h"
+#include "app/windows/filters/form_filter_motion.h"
+#include "app/windows/filters/form_filter_noise.h"
+#include "app/windows/filters/form_filter_radial.h"
 
 #include "engine/base/config_file.h"
 
@@ -283,6 +287,14 @@ int main(int argc, char* argv[]) {
   FormFilterPoster = &formFilterPoster;
   TFormFilterARGB formFilterARGB(&mainForm);
   FormFilterARGB = &formFilterARGB;
+  TFormFilterMotion formFilterMotion(&mainForm);
+  FormFilterMotion = &formFilterMotion;
+  TFormFilterRadial formFilterRadial(&mainForm);
+  FormFilterRadial = &formFilterRadial;
+  TFormFilterNoise formFilterNoise(&mainForm);
+  FormFilterNoise = &formFilterNoise;
+  TFormFilterMosaic formFilterMosaic(&mainForm);
+  FormFilterMosaic = &formFilterMosaic;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 

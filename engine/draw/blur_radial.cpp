@@ -43,8 +43,9 @@ class RadialCore {
 
  private:
   long long HalfCount(double d) const {
-    double ratio = d / m_diagonal;
-    if (k32) ratio = std::min(1.0, ratio);
+    // Capped for both depths: a centre dragged far outside the image would
+    // otherwise give every pixel tens of thousands of samples.
+    const double ratio = std::min(1.0, d / m_diagonal);
     return (long long)std::min(ratio * 2.0 * m_strength, m_maxHalf);
   }
 

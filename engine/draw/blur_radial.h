@@ -5,7 +5,7 @@
 //
 // For pixel (x, y) at distance d from the centre (cx, cy), with D the
 // diagonal of the source image, the half count is
-//   32-bit: V = floor(min(1, d / D) 2 strength),  8-bit: V = floor(d / D 2 strength),
+//   V = floor(min(1, d / D) 2 strength)
 // and the samples k = −V .. V lie half a pixel apart along the unit direction
 // (ddx / d, ddy / d) in 16.16 steps, as in the motion blur (blur_motion.h); at
 // d = 0 only the pixel itself is sampled. Samples outside the source or in

@@ -174,6 +174,20 @@ TEST(MotionBlur, FlatImageStaysFlatAndEmptyTilesDoNotFade) {
     for (int x = 0; x < 256; ++x) ASSERT_EQ(image.PixelGet(x, y), colour) << x << "," << y;
 }
 
+// The sample offsets of pixel (x, y) for a centre and strength.
+auto RadialSamples(int cx, int cy, double strength, double diagonal) {
+  return [=](int x, int y) {
+    const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+    Offsets o;
+    if (d == 0) return Offsets{{0, 0}};
+    const double ratio = std::min(1.0, d / diagonal);
+    const long long v = (long long)(ratio * 2.0 * strength);
+    const long long sx = (long long)(dx / d * 32768.0), sy = (long long)(dy / d * 32768.0);
+    for (long long k = -v; k <= v; ++k) o.push_back({(k * sx) >> 16, (k * sy) >> 16});
+    return o;
+  };
+}
+
 TEST(RadialBlur, EqualsDirectSampling) {
   const int cx = 90, cy = 170;
   for (double strength : {0.0, 3.0, 40.0}) {
@@ -181,22 +195,10 @@ TEST(RadialBlur, EqualsDirectSampling) {
     CFilterInfo info;
     info.rect = NRECT(0, 0, 300, 260);
     const double diagonal = std::sqrt(300.0 * 300.0 + 260.0 * 260.0);
-    auto samples = [&](bool clampRatio) {
-      return [=](int x, int y) {
-        const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
-        Offsets o;
-        if (d == 0) return Offsets{{0, 0}};
-        const double ratio = clampRatio ? std::min(1.0, d / diagonal) : d / diagonal;
-        const long long v = (long long)(ratio * 2.0 * strength);
-        const long long sx = (long long)(dx / d * 32768.0), sy = (long long)(dy / d * 32768.0);
-        for (long long k = -v; k <= v; ++k) o.push_back({(k * sx) >> 16, (k * sy) >> 16});
-        return o;
-      };
-    };
     CImageTile32 image;
     ASSERT_TRUE(image.Resize(300, 260));
     FillRandom(image, 15, Sparse);
-    const auto want = Reference(image, info, samples(true), false);
+    const auto want = Reference(image, info, RadialSamples(cx, cy, strength, diagonal), false);
     const TBpp32 centre = image.PixelGet(cx, cy);
     EXPECT_TRUE(RadialBlur(&info, &image, strength, cx, cy, 0));
     ExpectEqual(image, want);
@@ -206,10 +208,26 @@ TEST(RadialBlur, EqualsDirectSampling) {
     CImageTile8 grey;
     ASSERT_TRUE(grey.Resize(300, 260));
     FillRandom(grey, 16, Sparse);
-    const auto wantGrey = Reference(grey, info, samples(false), false);
+    const auto wantGrey = Reference(grey, info, RadialSamples(cx, cy, strength, diagonal), false);
     EXPECT_TRUE(RadialBlur(&info, &grey, strength, cx, cy, 0));
     ExpectEqual(grey, wantGrey);
   }
+}
+
+// A centre far outside: grey images take the same min(1, d / D) cap as
+// colour ones, so the line per pixel stays at most 4 × strength + 1 samples.
+TEST(RadialBlur, GreyFarCentreIsCappedLikeColour) {
+  const int cx = -30000, cy = 100;
+  const double strength = 30.0;
+  CFilterInfo info;
+  info.rect = NRECT(0, 0, 200, 150);
+  const double diagonal = std::sqrt(200.0 * 200.0 + 150.0 * 150.0);
+  CImageTile8 grey;
+  ASSERT_TRUE(grey.Resize(200, 150));
+  FillRandom(grey, 17, Sparse);
+  const auto want = Reference(grey, info, RadialSamples(cx, cy, strength, diagonal), false);
+  EXPECT_TRUE(RadialBlur(&info, &grey, strength, cx, cy, 0));
+  ExpectEqual(grey, want);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
+#include "app/windows/filters/form_filter_mosaic.h"
+#include "app/windows/filters/form_filter_motion.h"
+#include "app/windows/filters/form_filter_noise.h"
+#include "app/windows/filters/form_filter_radial.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
@@ -200,6 +204,10 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateFilterLevel", [] { return Dialog(FormFilterLevel); }},
       {"TranslateFilterPoster", [] { return Dialog(FormFilterPoster); }},
       {"TranslateFilterTonecurve", [] { return Dialog(FormFilterTonecurve); }},
+      {"TranslateFilterMotion", [] { return Dialog(FormFilterMotion); }},
+      {"TranslateFilterRadial", [] { return Dialog(FormFilterRadial); }},
+      {"TranslateFilterNoise", [] { return Dialog(FormFilterNoise); }},
+      {"TranslateFilterMosaic", [] { return Dialog(FormFilterMosaic); }},
       {"TranslateShortcutInput",
        [] {
          return Install<TFormShortcutInput>(FormShortcutInput,

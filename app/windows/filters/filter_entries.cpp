@@ -14,6 +14,10 @@
 #include "app/windows/filters/form_filter_gauss.h"
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
+#include "app/windows/filters/form_filter_mosaic.h"
+#include "app/windows/filters/form_filter_motion.h"
+#include "app/windows/filters/form_filter_noise.h"
+#include "app/windows/filters/form_filter_radial.h"
 
 namespace {
 
@@ -40,6 +44,10 @@ void FilterGaussExecute() { Enter(FormFilterGauss); }
 void FilterConcentExecute() { Enter(FormFilterConcent); }
 void FilterRyusenExecute() { Enter(FormFilterRyusen); }
 void FilterUniExecute() { Enter(FormFilterUni); }
+void FilterMotionExecute() { Enter(FormFilterMotion); }
+void FilterRadialExecute() { Enter(FormFilterRadial); }
+void FilterMosaicExecute() { Enter(FormFilterMosaic); }
+void FilterNoiseExecute() { Enter(FormFilterNoise); }
 
 void RunFilterByNumber(int n) {
   switch (n) {
@@ -51,6 +59,10 @@ void RunFilterByNumber(int n) {
     case 9: FilterPosterExecute(); break;
     case 4: FilterARGBExecute(); break;
     case 10: FilterGaussExecute(); break;
+    case 11: FilterMotionExecute(); break;
+    case 12: FilterRadialExecute(); break;
+    case 13: FilterMosaicExecute(); break;
+    case 14: FilterNoiseExecute(); break;
     case 15: FilterConcentExecute(); break;
     case 16: FilterRyusenExecute(); break;
     case 17: FilterUniExecute(); break;

@@ -14,12 +14,17 @@ void FilterGaussExecute();
 void FilterConcentExecute();
 void FilterRyusenExecute();
 void FilterUniExecute();
+void FilterMotionExecute();
+void FilterRadialExecute();
+void FilterMosaicExecute();
+void FilterNoiseExecute();
 
 // FilterLevelExecute's display is the histogram display to preselect
 // (0 luminance, 1 RGB), −1 to keep the last one.
 //
 // Runs the entry of filter number n (1 levels with the last display, 2 tone
 // curve, 3 channel gain, 4 channel mixer, 5 hue/saturation/value, 6 colour
-// balance, 9 posterize, 10 Gauss, 15 radial lines, 16 parallel lines, 17 sea
+// balance, 9 posterize, 10 Gauss, 11 motion blur, 12 radial blur, 13 mosaic,
+// 14 noise, 15 radial lines, 16 parallel lines, 17 sea
 // urchin lines, 18 clouds, 19 sand); other numbers do nothing.
 void RunFilterByNumber(int n);

@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -131,5 +135,50 @@ class FilterTest : public ::testing::Test {
   window_test::Installed installed;
   testing_support::FakeClock clock;
 };
+
+}  // namespace filter_test
+
+namespace filter_test {
+
+// A mouse event of the given kind at (x, y) of the widget, sent directly
+// (QTest's moves carry no button state).
+inline void SendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
+                      Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+// A left-button drag: press at the first point, moves through the rest
+// with the button held; no release.
+inline void LeftDrag(QWidget* widget, std::initializer_list<QPoint> points) {
+  bool first = true;
+  for (const QPoint& p : points) {
+    if (first)
+      SendMouse(widget, QEvent::MouseButtonPress, p.x(), p.y(), Qt::LeftButton, Qt::LeftButton);
+    else
+      SendMouse(widget, QEvent::MouseMove, p.x(), p.y(), Qt::NoButton, Qt::LeftButton);
+    first = false;
+  }
+}
+inline void LeftRelease(QWidget* widget, int x, int y) {
+  SendMouse(widget, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+}
+
+// The number of tiles a tiled image holds.
+template <class Tile>
+int AllocatedTiles(const Tile& image) {
+  int n = 0;
+  for (int r = 0; r < image.TilesDown(); ++r)
+    for (int c = 0; c < image.TilesAcross(); ++c) n += image.TileGet(c, r) != nullptr;
+  return n;
+}
+
+// Every pixel of a plain image as 32-bit values, row by row.
+inline std::vector<uint32_t> Grab(const neet::CImage32& image) {
+  std::vector<uint32_t> out;
+  out.reserve(size_t(image.Width()) * size_t(image.Height()));
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
 
 }  // namespace filter_test
