@@ -36,6 +36,7 @@
 #include "app/shell/select_commands.h"
 #include "app/windows/filters/filter_entries.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_color.h"
 #include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "app/settings/qt/form_shortcut.h"
@@ -75,6 +76,19 @@ void DrawCurveSnap(TMainForm& form, bool taper) {
   form.FormUpdate(0x920);
 }
 
+// The colour window's picker, 0 hue bar or 1 wheel; the colours start
+// again from black and white.
+void ChoosePicker(TMainForm& form, int type) {
+  if (FormColor) {
+    FormColor->Type = type;
+    FormColor->ReflectType();
+  }
+  form.DoColor(0);
+}
+
+constexpr int kFilterMonoY = 7;
+constexpr int kFilterMonoRGB = 8;
+
 }  // namespace
 
 platform::TAction* TMainForm::Action(const QString& name) const { return Menu ? Menu->Action(name) : nullptr; }
@@ -83,7 +97,13 @@ QAction* TMainForm::MenuItem(const QString& name) const { return Menu ? Menu->It
 
 // The filter dialogs' entries by number; numbers whose dialog is not built
 // run nothing.
-void TMainForm::RunFilter(int number) { RunFilterByNumber(number); }
+void TMainForm::RunFilter(int number) {
+  // The two grey filters have no dialog: they are the main window's own.
+  if (number == kFilterMonoY || number == kFilterMonoRGB)
+    FilterMono(number - kFilterMonoY);
+  else
+    RunFilterByNumber(number);
+}
 
 void TMainForm::HelpLangItemClick(int langIndex) { ChooseLanguage(langIndex); }
 
@@ -129,9 +149,13 @@ void TMainForm::ActionEditRedoExecute(QObject* /*sender*/) {
   UndoRedo(1);
 }
 
-void TMainForm::ActionEditCutExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditCutExecute(QObject* /*sender*/) {
+  DoCut();
+}
 
-void TMainForm::ActionEditCopyExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditCopyExecute(QObject* /*sender*/) {
+  DoCopy();
+}
 
 void TMainForm::ActionEditCopyMergedExecute(QObject* /*sender*/) {
   DocumentWindow* child = AC();
@@ -140,7 +164,9 @@ void TMainForm::ActionEditCopyMergedExecute(QObject* /*sender*/) {
   neet::EventCopyCombined(child->Hub());
 }
 
-void TMainForm::ActionEditPasteExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditPasteExecute(QObject* /*sender*/) {
+  DoPaste();
+}
 
 void TMainForm::ActionEditFillExecute(QObject* /*sender*/) {
   LayerFill(0);
@@ -434,9 +460,13 @@ void TMainForm::ActionViewLayerPreviewExecute(QObject* /*sender*/) {
   MangaSystem.layerPreview = InvertMark(*this, "ViewLayerPreviewItem");
 }
 
-void TMainForm::ActionViewTransBGExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewTransBGExecute(QObject* /*sender*/) {
+  DoTransBG();
+}
 
-void TMainForm::ActionViewBGColorExecute(QObject* /*sender*/) {}
+void TMainForm::ActionViewBGColorExecute(QObject* /*sender*/) {
+  DoBGColor();
+}
 
 void TMainForm::ActionViewOnionExecute(QObject* /*sender*/) {
   DocumentWindow* child = AC();
@@ -465,7 +495,7 @@ void TMainForm::ActionSnapOffExecute(QObject* /*sender*/) {
 }
 
 void TMainForm::ActionSnapBrushParaExecute(QObject* /*sender*/) {
-  ChooseBrushSnap(*this, 1);
+  DoSnapBrush(1);
 }
 
 void TMainForm::ActionSnapBrushXYExecute(QObject* /*sender*/) {
@@ -515,11 +545,17 @@ void TMainForm::ActionSnapDrawIriExecute(QObject* /*sender*/) {
   DrawCurveSnap(*this, true);
 }
 
-void TMainForm::ActionSnapSaveExecute(QObject* /*sender*/) {}
+void TMainForm::ActionSnapSaveExecute(QObject* /*sender*/) {
+  SaveSnap();
+}
 
-void TMainForm::ActionColorInitExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorInitExecute(QObject* /*sender*/) {
+  DoColor(0);
+}
 
-void TMainForm::ActionColorSwapExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorSwapExecute(QObject* /*sender*/) {
+  DoColor(1);
+}
 
 void TMainForm::ActionColorForeBgExecute(QObject* /*sender*/) {}
 
@@ -527,9 +563,13 @@ void TMainForm::ActionColorTransExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionColorToggleExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionColorBarExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorBarExecute(QObject* /*sender*/) {
+  ChoosePicker(*this, 0);
+}
 
-void TMainForm::ActionColorWheelExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorWheelExecute(QObject* /*sender*/) {
+  ChoosePicker(*this, 1);
+}
 
 void TMainForm::ActionColorLockPaletteExecute(QObject* /*sender*/) {}
 

@@ -516,6 +516,38 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The pen's eraser end made the tool the eraser.
   bool EraserSwitched() const;
 
+  // ---- Clipboard, colour and image commands (main_edit_commands.cpp) ----
+  // Each but DoColor and UpdateIriNuki does nothing without an active
+  // document window. Cut, copy and paste take vector objects through the
+  // object window on a vector layer, pixels otherwise; a locked layer
+  // refuses a cut with a message.
+  void DoCut();
+  void DoCopy();
+  void DoPaste();
+  // Greys the active colour layer (or its selected part), one undo step:
+  // kind 0 by luminance, 1 by the mean of red, green and blue.
+  void FilterMono(int kind);
+  // Toggles the checkerboard background; one undo step.
+  void DoTransBG();
+  // The background-colour dialog; OK is one undo step.
+  void DoBGColor();
+  // 0 black on white again, 1 the drawing colours swapped; nothing while
+  // a stroke is being drawn.
+  void DoColor(int kind);
+  // The stroke's taper switches from the current brush (before a press).
+  void UpdateIriNuki();
+
+  // ---- Snap commands and presets (main_snap_commands.cpp) ----
+  // The parallel snap (mode 1): with a document a direction pick from the
+  // last pointer position starts, or the pick under way ends.
+  void DoSnapBrush(int mode);
+  // Stores the shared snap state as a named preset of the active document
+  // (newest first, at most kSnapPresets).
+  void SaveSnap();
+  // Writes preset index into the shared snap state and moves it first.
+  void LoadSnap(int index);
+  static constexpr int kSnapPresets = 10;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;

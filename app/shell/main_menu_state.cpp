@@ -148,6 +148,8 @@ void MainMenu::ConnectDropDowns(TMainForm& form) {
   }
   for (int i = 0; i < kChildItems; ++i)
     connect(QStringLiteral("MDIChildItem%1").arg(i), [&form, i] { form.MDIChildItemClick(i); });
+  for (int i = 0; i < kSnapItems; ++i)
+    connect(QStringLiteral("Snap%1Item").arg(i), [&form, i] { form.LoadSnap(i); });
 }
 
 void TMainForm::AfterSelectMenu() {

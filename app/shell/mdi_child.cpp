@@ -157,6 +157,7 @@ void TMDIChild::BuildTransformPanel() {
   connect(BitBtnCancel, &QPushButton::clicked, this, [this] { CancelTransform(); });
   connect(SpeedButtonLeft, &QToolButton::clicked, this, [this] { TransformRot(false); });
   connect(SpeedButtonRight, &QToolButton::clicked, this, [this] { TransformRot(true); });
+  connect(CheckBoxPersp, &QCheckBox::toggled, this, [this] { CheckBoxPerspClick(); });
 }
 
 namespace {
@@ -211,6 +212,7 @@ void TMDIChild::BuildPopupMenus() {
   PopupMenuBrush = BuildMenu(this, "PopupMenuBrush", kBrushMenu);
   PopupMenuShape = BuildMenu(this, "PopupMenuShape", kShapeMenu);
   PopupMenuDiv = BuildMenu(this, "PopupMenuDiv", kDivMenu);
+  ConnectPopupMenus();
 }
 
 TMDIChild* TMDIChild::Create(TMainForm& main) {

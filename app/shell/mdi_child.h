@@ -239,6 +239,36 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void CancelTransform();
   // One 15-degree step of the pending transform (right: clockwise as seen).
   void TransformRot(bool right);
+  // The perspective box: free transforms map the corners with or without
+  // perspective correction.
+  void CheckBoxPerspClick();
+
+  // ---- Click-menu commands (mdi_child_commands.cpp) ----
+  // The positions are those the hub kept from the click that opened the
+  // menu: the press and the last snapped pointer position, in image
+  // pixels (truncated toward zero where whole pixels are needed).
+
+  // Brush snap kind 0..7 (neet::TMangaAlignBrush) and shape snap 0..3.
+  void SnapItemClick(int kind);
+  void ShapeItemClick(int kind);
+  // The radial and circle snaps' centre to the press.
+  void SnapCenterItemClick();
+  // The curve snap's rotation centre to the press (kept fractional), or
+  // back to none; the curve's length-fixed switch.
+  void CurveSnapCenterItemClick();
+  void CurveSnapCenterEndItemClick();
+  void CurveSnapFixedItemClick();
+  // The frame under the last snapped position cut in two rows or columns;
+  // the document and the object, layer and navigator windows re-lay out.
+  void DivItemClick(bool rows);
+  // The parallel snap, with its direction to be picked by the next drag
+  // from (x, y) (image pixels); also the main window's parallel command.
+  void StartRulerDirection(int x, int y);
+  // Snap off and no direction pick pending.
+  void StartRulerNone();
+  // The frame-division dialog; on OK the frame under the last snapped
+  // position is cut into its rows and columns with its gaps.
+  void DivFrameRectN();
 
   // ---- IUndoPosition ----
   int32_t UndoPosition() const override { return undo_.Position(); }
@@ -284,6 +314,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void FormCreate();
   void BuildTransformPanel();
   void BuildPopupMenus();
+  // Runs each click-menu item's command when it is chosen.
+  void ConnectPopupMenus();
   // Places the controls in the client area; the canvas takes the rest.
   void LayOut();
   // Lays the transform panel out for the width; returns its height.

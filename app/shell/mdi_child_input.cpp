@@ -31,6 +31,7 @@
 
 #include "app/dev/form_debug_log.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/click_menu_items.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_undo.h"
 #include "platform/os/virtual_keys.h"
@@ -124,6 +125,8 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
   if (button == neet::btnMiddle) middleTime_ = neet::NTick();
   pressX_ = x;
   pressY_ = y;
+  // The taper switches follow the brush the stroke is about to use.
+  main_.UpdateIriNuki();
   const int flags = event_.OnMouseDown(Handle(), button, x, y, MousePressure);
   if (MainForm) MainForm->FormUpdate(flags);
   UpdateCaption();
@@ -198,9 +201,7 @@ void TMDIChild::ClickMenu(int32_t /*button*/, int /*x*/, int /*y*/, QPoint globa
 void TMDIChild::PrepareClickMenus(bool canDivide) {
   const neet::CMangaAlign& align = *main_.SharedAlign();
   const int snap = align.Brush();
-  static constexpr const char* kSnapItems[] = {"ItemSnapNone", "ItemSnapPara", "ItemSnapXY", "ItemSnapFour",
-                                               "ItemSnapRad",  "ItemSnapCircle", "ItemSnapCurve", "ItemSnap3D"};
-  for (int kind = 0; kind < 8; ++kind) SetItem(PopupMenuBrush, kSnapItems[kind], 10 + kind, snap == kind, true);
+  for (int kind = 0; kind < 8; ++kind) SetItem(PopupMenuBrush, kBrushSnapItems[kind], 10 + kind, snap == kind, true);
   const bool curve = snap == neet::alignBrushCurve;
   SetItem(PopupMenuBrush, "ItemSnapWay", 18, false, snap == neet::alignBrushParallel);
   SetItem(PopupMenuBrush, "ItemSnapCenter", 19, false,
@@ -210,22 +211,13 @@ void TMDIChild::PrepareClickMenus(bool canDivide) {
   SetItem(PopupMenuBrush, "ItemCurveSnapFixed", 26, align.noScale, curve);
 
   const int shape = align.Shape();
-  static constexpr const char* kShapeItems[] = {"ItemShapeNone", "ItemShapeGrid", "ItemShapeRuler",
-                                                "ItemShapeRuler2"};
-  for (int kind = 0; kind < 4; ++kind) SetItem(PopupMenuShape, kShapeItems[kind], 20 + kind, shape == kind, true);
+  for (int kind = 0; kind < 4; ++kind) SetItem(PopupMenuShape, kShapeSnapItems[kind], 20 + kind, shape == kind, true);
 
-  struct Div {
-    QMenu* menu;
-    const char* row;
-    const char* column;
-    const char* koma;
-  };
-  for (const Div& d : {Div{PopupMenuShape, "RowDivItem", "ColumnDivItem", "KomaDivItem"},
-                       Div{PopupMenuBrush, "RowDivItem2", "ColumnDivItem2", "KomaDivItem2"},
-                       Div{PopupMenuDiv, "RowDivItem3", "ColumnDivItem3", "KomaDivItem3"}}) {
-    SetItem(d.menu, d.row, 27, false, canDivide);
-    SetItem(d.menu, d.column, 28, false, canDivide);
-    SetItem(d.menu, d.koma, 29, false, canDivide);
+  QMenu* const menus[] = {PopupMenuShape, PopupMenuBrush, PopupMenuDiv};
+  for (int i = 0; i < 3; ++i) {
+    SetItem(menus[i], kDivisionItems[i].row, 27, false, canDivide);
+    SetItem(menus[i], kDivisionItems[i].column, 28, false, canDivide);
+    SetItem(menus[i], kDivisionItems[i].koma, 29, false, canDivide);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_info.h"
 // Qt after this line.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
@@ -66,6 +67,13 @@ void TMDIChild::TransformRot(bool right) {
     floating->SetTransformRot(floating->TransformRot() + step);
   }
   BitBtnOk->setEnabled(floating->TransformEnabled());
+  neet::CWaitCursorScope wait;
+  FormResize();
+}
+
+void TMDIChild::CheckBoxPerspClick() {
+  if (!view_.floating) return;
+  view_.floating->perspective = CheckBoxPersp->isChecked();
   neet::CWaitCursorScope wait;
   FormResize();
 }

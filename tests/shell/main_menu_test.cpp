@@ -273,7 +273,8 @@ TEST_F(MainMenuTest, SnapItems) {
     neet::TMangaAlignBrush brush;
     bool editingAfter;  // a definition under way survives
   };
-  const std::vector<Case> cases = {{"SnapBrushParaItem", neet::alignBrushParallel, false},
+  // Parallel starts picking its direction, whatever was being defined.
+  const std::vector<Case> cases = {{"SnapBrushParaItem", neet::alignBrushParallel, true},
                                    {"SnapBrushXyItem", neet::alignBrushCrisscross, false},
                                    {"SnapBrushCurveItem", neet::alignBrushCurve, true},
                                    {"SnapBrush3DItem", static_cast<neet::TMangaAlignBrush>(7), false}};

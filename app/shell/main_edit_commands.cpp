@@ -1,0 +1,166 @@
+// The main window's clipboard, colour and image commands on the active
+// document: cut, copy and paste (objects on vector layers, pixels on the
+// others), the two grey filters, the checkerboard and the paper colour, and
+// the drawing colours.
+#include "engine/base/dialog.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/draw/colour_filter.h"
+#include "engine/draw/filter_info.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/copy_paste.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+// Qt after this line.
+#include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/windows/filters/filter_frame.h"
+#include "app/windows/form_bg_color.h"
+#include "app/windows/form_color.h"
+
+namespace {
+
+constexpr const char* kUndoBackground = "BG Color";
+// A paste adds a layer: the document window and the navigator re-lay out.
+constexpr int kAfterPaste = update_flags::kChildResize | update_flags::kNaviResize;
+constexpr int kNavigator = update_flags::kNaviResize | update_flags::kNaviView;
+constexpr int kMessageLayerLocked = 59;
+
+bool IsVector(const neet::CMangaLayer* layer) { return layer && layer->TypeVector(); }
+
+}  // namespace
+
+void TMainForm::DoCut() {
+  DocumentWindow* child = AC();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine || !child->Hub()) return;
+  const neet::CMangaLayer* layer = engine->ActiveLayer();
+  if (layer && engine->LayerLocked(engine->ActiveIndex())) {
+    neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
+  // Objects cut stay until they are pasted elsewhere.
+  if (IsVector(layer)) {
+    if (FormObject) FormObject->SetClipboardCut();
+  } else {
+    FormUpdate(neet::EventCut(child->Hub()));
+  }
+  AfterSelectMenu();
+}
+
+void TMainForm::DoCopy() {
+  DocumentWindow* child = AC();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine || !child->Hub()) return;
+  if (IsVector(engine->ActiveLayer())) {
+    if (FormObject) FormObject->SetClipboardCopy();
+  } else {
+    // A pending object cut is forgotten with the clipboard it lived on, and
+    // its marks leave the object list.
+    neet::SetClipboardEmpty();
+    if (FormObject) {
+      FormObject->ChangeCutState();
+      FormObject->UpdateView();
+    }
+    neet::EventCopy(child->Hub());
+  }
+  AfterSelectMenu();
+}
+
+void TMainForm::DoPaste() {
+  DocumentWindow* child = AC();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine || !child->Hub()) return;
+  // A picture is pasted as a layer even over a vector layer.
+  if (neet::ClipboardIsImage() || !IsVector(engine->ActiveLayer())) {
+    FormUpdate(neet::EventPaste(child->Hub(), nullptr) | kAfterPaste);
+  } else if (FormObject) {
+    FormObject->PasteClipboard();
+  }
+  AfterSelectMenu();
+  if (FormLayer) FormLayer->UpdateStatus();
+}
+
+void TMainForm::FilterMono(int kind) {
+  DocumentWindow* child = AC();
+  if (!child || !child->Engine()) return;
+  const std::string name = kind == 0 ? "Filter (Mono/Y)" : "Filter (Mono/RGB)";
+  // The shared filter frame takes the selection's area in the layer's own
+  // pixels, so a moved layer greys exactly the selected pixels.
+  ApplyLayerFilter(child, name, kFilterColour, [kind](const neet::CFilterInfo& info, const FilterTarget& target, double) {
+    if (kind == 0)
+      neet::FilterMonoY(&info, target.image32);
+    else
+      neet::FilterMonoRGB(&info, target.image32);
+  });
+  child->FormResize();
+}
+
+void TMainForm::DoTransBG() {
+  DocumentWindow* child = AC();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine || !child->Undo()) return;
+  child->Undo()->PushUndoBG(*engine, kUndoBackground);
+  engine->SetCheckerBG(!engine->CheckerBG());
+  if (neet::CMangaView* view = child->View()) view->AddDirty();
+  FormUpdate(kNavigator);
+  AfterSelectMenu();
+}
+
+void TMainForm::DoBGColor() {
+  DocumentWindow* child = AC();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (!engine || !child->Undo() || !FormBgColor) return;
+  const neet::TBpp32 before = engine->BGColor();
+  FormBgColor->InitColor(before);
+  if (FormBgColor->ShowModal() == platform::kModalOk) {
+    // The dialog previewed into the document: the undo record must hold
+    // the colour from before the dialog.
+    const neet::TBpp32 chosen = engine->BGColor();
+    engine->SetBGColor(before);
+    child->Undo()->PushUndoBG(*engine, kUndoBackground);
+    engine->SetBGColor(chosen);
+    if (neet::CMangaView* view = child->View()) view->AddDirty();
+    FormUpdate(update_flags::kNaviResize);
+  } else {
+    FormBgColor->RevertColor();
+  }
+  AfterSelectMenu();
+}
+
+void TMainForm::DoColor(int kind) {
+  if (!MangaControl) return;
+  if (DocumentWindow* child = AC(); child && child->StrokeRunning()) return;
+  if (kind == 0) {
+    MangaControl->InitColor();
+    if (FormColor) FormColor->Palette().InitColor();
+  } else if (kind == 1) {
+    MangaControl->SwapColor();
+    if (FormColor) FormColor->Palette().SwapColor();
+  }
+  if (FormColor) {
+    FormColor->UpdateView();
+    FormColor->OnSpoit();
+  }
+}
+
+void TMainForm::UpdateIriNuki() {
+  if (!MangaControl) return;
+  neet::CMangaControl& control = *MangaControl;
+  control.taperIn = 0;
+  control.taperOut = 0;
+  if (!neet::MangaTool().IsBrushBrush()) return;
+  const neet::CBrushInfo* brush = control.BrushNormal();
+  if (brush && brush->type == neet::brushPen && brush->iriNuki) {
+    control.taperIn = 1;
+    control.taperOut = 1;
+  }
+}
