@@ -6,6 +6,8 @@
 #include "engine/base/number_strings.h"
 #include "engine/files/bmp_files.h"
 #include "engine/files/image_file_size.h"
+#include "engine/files/psd_read.h"
+#include "engine/files/psd_util.h"
 #include "engine/image/bmp_file.h"
 #include "engine/image/blt_info.h"
 #include "engine/image/tile_blit.h"
@@ -47,7 +49,15 @@ PatternData::PatternData() {
 }
 
 int PatternData::CheckTextureBpp(const std::wstring& path, neet::CImage1* bits, neet::CImage8* grey) {
-  if (Lower(neet::GetFileExt(path)) != L".bmp") return 32;
+  const std::wstring ext = Lower(neet::GetFileExt(path));
+  if (ext == L".psd") {
+    int bpp = 32;
+    if (!neet::CPSDUtil::CheckPSDHeader(path, &bpp)) return 32;
+    if (bpp == 1 && bits && neet::OpenPSD(path, nullptr, bits)) return 1;
+    if (bpp == 8 && grey && neet::OpenPSD(path, grey, nullptr)) return 8;
+    return 32;
+  }
+  if (ext != L".bmp") return 32;
   int bitCount = 0;
   bool compressed = false, colourPalette = false;
   if (!neet::CheckBitmapHeader(path, &bitCount, &compressed, &colourPalette)) return 32;
@@ -111,8 +121,14 @@ bool PatternData::UpdateTextureT(int depth) {
   return true;
 }
 
+void PatternData::Forget() {
+  path_.clear();
+  failed_.clear();
+}
+
 PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
   if (!path_.empty() && path == path_) return Load::same;
+  failed_ = path;
   int64_t w = 0, h = 0;
   if (!neet::ReadImageFileSize(path, Lower(neet::GetFileExt(path)), &w, &h)) {
     Clear();
@@ -135,5 +151,6 @@ PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
   }
   empty_ = false;
   path_ = path;
+  failed_.clear();
   return Load::loaded;
 }

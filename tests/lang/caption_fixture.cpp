@@ -50,6 +50,7 @@
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
 #include "app/windows/form_texture_name.h"
+#include "app/windows/form_texture_property.h"
 #include "app/windows/form_toolbar.h"
 #include "app/windows/form_zoom.h"
 
@@ -151,6 +152,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateBrushDesign", [] { return BrushOwned([](TFormBrush* b) { return b->BrushDesign(); }); }},
       {"TranslateMoveItem", [] { return BrushOwned([](TFormBrush* b) { return b->MoveItemDialog(); }); }},
       {"TranslateTextureName", [] { return BrushOwned([](TFormBrush* b) { return b->TextureNameDialog(); }); }},
+      {"TranslateTextureProperty", [] { return BrushOwned([](TFormBrush* b) { return b->TextureProperty(); }); }},
       {"TranslatePaletteProp",
        [] {
          return Owned<TFormPalette, QWidget>(
