@@ -54,6 +54,41 @@ TEST_F(PatternDataTest, TiledTextureRepeatsSmallPictures) {
   EXPECT_EQ(data.UpdateCurrentTexture(data.Path()), Load::same) << "the same file is not read again";
 }
 
+// Every texel of the tiled texture is the picture's pixel it repeats, also
+// where a cell edge falls inside a tile (40 and 24 do not divide 128).
+TEST_F(PatternDataTest, EveryTexelRepeatsItsPixel) {
+  neet::CImage32 colour(40, 24);
+  neet::CImageTile8 grey;
+  ASSERT_TRUE(grey.Resize(40, 24));
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) {
+      colour.PixelSet(x, y, neet::TBpp32{uint8_t(x), uint8_t(y), 7, 255});
+      grey.PixelSet(x, y, neet::TBpp8{uint8_t(1 + x + 40 * (y % 6))});
+    }
+  const std::wstring colourPath = (dir.path() / "grid.png").wstring();
+  const std::wstring greyPath = (dir.path() / "grid.bmp").wstring();
+  ASSERT_TRUE(neet::SavePng32(colourPath, &colour, nullptr));
+  ASSERT_TRUE(neet::SaveBitmap8(grey, greyPath, 72, nullptr));
+
+  ASSERT_EQ(data.UpdateCurrentTexture(colourPath), Load::loaded);
+  ASSERT_EQ(data.Tiled32().Width(), 320);
+  ASSERT_EQ(data.Tiled32().Height(), 192);
+  int wrong = 0;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const neet::TBpp32 t = data.Tiled32().PixelGet(x, y);
+      wrong += t.b != x % 40 || t.g != y % 24 || t.a != 255;
+    }
+  EXPECT_EQ(wrong, 0);
+
+  ASSERT_EQ(data.UpdateCurrentTexture(greyPath), Load::loaded);
+  ASSERT_EQ(data.Depth(), 8);
+  for (int y = 0; y < data.Tiled8().Height(); ++y)
+    for (int x = 0; x < data.Tiled8().Width(); ++x)
+      wrong += data.Tiled8().PixelGet(x, y).v != data.Plain8().PixelGet(x % 40, y % 24).v;
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(PatternDataTest, GreyBitmapsStayGreyColourPalettesBecomeColour) {
   neet::CImageTile8 grey;
   ASSERT_TRUE(grey.Resize(20, 10));
