@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/brushlayer/pattern_data.h"
+#include "app/brushlayer/pattern_library.h"
 #include "app/brushlayer/pattern_texture.h"
 #include "engine/draw/texture_fill.h"
 #include "engine/image/png_writer.h"
@@ -40,6 +41,27 @@ void BM_UpdateCurrentTexture2048(benchmark::State& state) {
   fs::remove(path);
 }
 BENCHMARK(BM_UpdateCurrentTexture2048)->Unit(benchmark::kMillisecond);
+
+// The parts of that load: decoding the file alone, and the tiled texture
+// with its reduced copies built from the decoded picture.
+void BM_DecodePattern2048(benchmark::State& state) {
+  const std::wstring path = Picture(2048);
+  for (auto _ : state) {
+    neet::CImage32 image;
+    benchmark::DoNotOptimize(PatternLibrary::OpenImage(&image, path));
+  }
+  fs::remove(path);
+}
+BENCHMARK(BM_DecodePattern2048)->Unit(benchmark::kMillisecond);
+
+void BM_BuildTexture2048(benchmark::State& state) {
+  const std::wstring path = Picture(2048);
+  PatternData data;
+  data.UpdateCurrentTexture(path);
+  for (auto _ : state) benchmark::DoNotOptimize(data.UpdateTextureT(32));
+  fs::remove(path);
+}
+BENCHMARK(BM_BuildTexture2048)->Unit(benchmark::kMillisecond);
 
 void Fill(benchmark::State& state, int w, int h, double zoom, double degrees, bool smooth) {
   PatternData data;

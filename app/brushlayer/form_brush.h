@@ -43,6 +43,7 @@ class TFormBrushDesign;
 class CHookMessage;
 class TFormMoveItem;
 class TFormTextureName;
+class TFormControl;
 class TFormTextureProperty;
 class PatternData;
 
@@ -169,6 +170,11 @@ class TFormBrush : public platform::ToolWindow {
   void PropPopupTexture();
   // Loads the active pattern into the paste data unless it is loaded.
   void UpdateCurrentTexture();
+  // A pattern of the shown group is active: there is something to paste.
+  bool PatternChosen() const;
+  // Makes the tool options' pattern stamp take the active pattern, loaded as
+  // for a paste, at the depth it was read; the hook goes with this window.
+  void ConnectStamp(TFormControl& control);
   // Draws the preview into the active document's filter work images.
   void UpdateChildTexture(bool fast);
   TFormTextureProperty* TextureProperty();
@@ -200,6 +206,7 @@ class TFormBrush : public platform::ToolWindow {
   TFormMoveItem* MoveItemDialog();
   // The pattern dialogs if made yet (null before their first use).
   TFormTextureName* MadeTextureNameDialog() const { return textureName_.get(); }
+  TFormTextureProperty* MadeTextureProperty() const { return textureProperty_.get(); }
   TFormMoveItem* MadeMoveItemDialog() const { return moveItem_.get(); }
   struct PatternSlot {
     int32_t active = 0;

@@ -1,5 +1,6 @@
 // Pasting the active pattern: the paste dialog, its live preview in the
 // active document's filter work images and the fill itself, one undo step.
+#include "engine/base/arith.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/long_operation.h"
@@ -11,6 +12,7 @@
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/fill_gradient.h"
 #include "engine/input/manga_event.h"
+#include "engine/panels/texture_view.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_filter.h"
 #include "engine/view/manga_view_info.h"
@@ -21,12 +23,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 
 #include "app/brushlayer/pattern_data.h"
 #include "app/brushlayer/pattern_texture.h"
+#include "app/lang/translators.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_texture_property.h"
 #include "app/windows/texture_slider_math.h"
 
@@ -50,9 +56,47 @@ bool SelectionExists(neet::CMangaEngine* engine) {
 
 // A layer the paste can change: a visible, unlocked layer with pixels of
 // its own (a text layer is accepted, the fill leaves it as it is).
+// The dialog's offset in full-size texels, scaled to the pixels of a copy
+// reduced by factor.
+pattern_texture::Offset PatternOffset(const TFormTextureProperty& dialog, double factor) {
+  return {dialog.OffsetX() * factor, dialog.OffsetY() * factor};
+}
+
 bool PasteAllowed(const neet::CMangaLayer* layer) {
   if (!layer || !layer->Visible() || layer->Locked()) return false;
   return layer->Type() != neet::layerTypeVector && layer->Type() != neet::layerTypeFolder;
+}
+
+// The dialog's own picture of the pattern over a light checkerboard: a
+// small pattern repeated at full size; a large one (four times the box or
+// more each way) as its quarter-size copy, so more of it shows.
+void DrawPatternPicture(neet::CImage32& out, const PatternData& p) {
+  const neet::TBpp32 white{255, 255, 255, 255}, light{0xe8, 0xe8, 0xe8, 255}, black{0, 0, 0, 255};
+  for (int y = 0; y < out.Height(); ++y)
+    for (int x = 0; x < out.Width(); ++x) out.PixelSet(x, y, (x / 5 + y / 5) % 2 ? light : white);
+  if (p.Empty()) return;
+  if (p.Width() < 4 * out.Width() || p.Height() < 4 * out.Height()) {
+    if (p.Depth() == 32) neet::CMangaTextureView::GetLoopImg(&out, &p.Plain32());
+    if (p.Depth() == 8) neet::CMangaTextureView::GetLoopImg(&out, &p.Plain8());
+    if (p.Depth() == 1) neet::CMangaTextureView::GetLoopImg(&out, &p.Plain1());
+    return;
+  }
+  if (p.Depth() == 32) {
+    const neet::CImageTile32* level = p.Level32(2);
+    if (!level) return;
+    neet::CImage32 part(std::min(out.Width(), level->Width()), std::min(out.Height(), level->Height()));
+    for (int y = 0; y < part.Height(); ++y)
+      for (int x = 0; x < part.Width(); ++x) part.PixelSet(x, y, level->PixelGet(x, y));
+    out.Blt(0, 0, &part, 255);
+    return;
+  }
+  // Grey copies, of 8-bit and 1-bit patterns alike, are ink: black at that
+  // opacity.
+  const neet::CImageTile8* level = p.Depth() == 8 ? p.Level8(2) : p.Level1(2);
+  if (!level) return;
+  for (int y = 0; y < std::min(out.Height(), level->Height()); ++y)
+    for (int x = 0; x < std::min(out.Width(), level->Width()); ++x)
+      if (const uint8_t a = level->PixelGet(x, y).v) out.PixelSet(x, y, black, a);
 }
 
 }  // namespace
@@ -71,7 +115,31 @@ TFormTextureProperty* TFormBrush::TextureProperty() {
     return child && child->View()->info ? child->View()->info->zoom : 1.0;
   };
   textureProperty_->OnPreview = [this](bool fast) { UpdateChildTexture(fast); };
+  // Made after the start-up translation: its captions follow now.
+  if (FormBrush == this) TranslateTextureProperty();
   return textureProperty_.get();
+}
+
+bool TFormBrush::PatternChosen() const {
+  const int active = textureView_.ActiveIndex();
+  return active >= 0 && size_t(active) < textures_.size();
+}
+
+void TFormBrush::ConnectStamp(TFormControl& control) {
+  control.CurrentPattern = [this] {
+    // A file that could not be read is not read again at every tick.
+    if (PatternChosen() && textures_[size_t(textureView_.ActiveIndex())].path != Pattern().FailedPath())
+      UpdateCurrentTexture();
+    TFormControl::PatternImages images;
+    PatternData& p = Pattern();
+    if (p.Empty()) return images;
+    images.depth = p.Depth();
+    images.image32 = p.StampImage32();
+    images.image8 = p.StampImage8();
+    images.image1 = p.StampImage1();
+    return images;
+  };
+  connect(this, &QObject::destroyed, &control, [&control] { control.CurrentPattern = nullptr; });
 }
 
 void TFormBrush::UpdateCurrentTexture() {
@@ -82,6 +150,7 @@ void TFormBrush::UpdateCurrentTexture() {
   const PatternData::Load load = Pattern().UpdateCurrentTexture(textures_[size_t(active)].path);
   if (load == PatternData::Load::same) return;
   patternTooLarge_ = load == PatternData::Load::tooLarge;
+  DrawPatternPicture(dialog->PatternPreview(), Pattern());
   // A different pattern (or one that failed) starts from full density, no
   // hue shift and 100 %; the angle and offset are kept.
   dialog->SetDepth(Pattern().Depth());
@@ -105,22 +174,24 @@ void TFormBrush::UpdateChildTexture(bool fast) {
   const neet::CImageTile8* mask =
       dialog->CheckBoxSelect()->isChecked() && SelectionExists(engine) ? filter.levelMask : nullptr;
 
-  const double s = view->info ? view->info->zoom : 1.0;
+  // The work images hold the layer at the view's reduced level; the
+  // pattern's copy reduced as much is drawn into them at the dialog's zoom,
+  // so the preview costs what the shown pixels cost at any pattern size.
   double g = 1.0;
-  neet::CMangaViewFilter::LevelOfZoom(s, &g);
+  const int level = neet::CMangaViewFilter::LevelOfZoom(view->info ? view->info->zoom : 1.0, &g);
   if (!(g > 0)) g = 1.0;
-
-  // The full-size texture drawn at the view's level: its zoom carries the
-  // level's reduction, so the preview places the pattern as the paste will.
+  const pattern_texture::Offset offset = PatternOffset(*dialog, g);
   neet::CFilterTextureInfo info;
   info.opacity = dialog->Alpha();
   info.hueShift = dialog->Hue();
-  info.pixelScale = 1.0;
-  info.maskOffsetX = int(std::trunc(layer->OffsetX() * g));
-  info.maskOffsetY = int(std::trunc(layer->OffsetY() * g));
+  info.pixelScale = g;
+  info.maskOffsetX = neet::TruncToInt32(layer->OffsetX() * g);
+  info.maskOffsetY = neet::TruncToInt32(layer->OffsetY() * g);
   info.offsetX = layer->OffsetX();
   info.offsetY = layer->OffsetY();
-  info.zoom = dialog->Zoom() * g;
+  info.patternX = neet::TruncToInt32(offset.x);
+  info.patternY = neet::TruncToInt32(offset.y);
+  info.zoom = dialog->Zoom();
   info.rotation = dialog->Angle() / 360.0 * 2 * kPi;
   info.antiAlias = !fast;
   info.tile = true;
@@ -132,34 +203,44 @@ void TFormBrush::UpdateChildTexture(bool fast) {
   switch (layer->Type()) {
     case neet::layerType32: t32 = &filter.Work32(); break;
     case neet::layerType8: t8 = &filter.Work8(); break;
+    // A 1-bit layer's reduced levels are grey: its work image is the one
+    // the filter copied the layer into.
     case neet::layerType1:
-      if (g >= 1.0)
-        t1 = &filter.Work1();
-      else
+      if (filter.monoInWork8)
         t8 = &filter.Work8();
+      else
+        t1 = &filter.Work1();
       break;
-    default: return;
+    default: child->UpdateViewDirty(); return;
   }
   PatternData& p = Pattern();
   const neet::CDither dither = MainForm ? MainForm->System().Dither() : neet::CDither();
+  // The period is the tiled texture's size at the level, so the odd pixel a
+  // reduced copy loses does not shift the repeat.
+  const int tw = p.Depth() == 1 ? p.Tiled1().Width() : p.Depth() == 8 ? p.Tiled8().Width() : p.Tiled32().Width();
+  const int th = p.Depth() == 1 ? p.Tiled1().Height() : p.Depth() == 8 ? p.Tiled8().Height() : p.Tiled32().Height();
+  const double pw = tw * g, ph = th * g;
   if (p.Depth() == 32) {
-    auto* texture = const_cast<neet::CImageTile32*>(&p.Tiled32());
-    std::unique_ptr<neet::CWaitCursorScope> wait;
-    if (neet::IsFillTextureSlow(texture, &info)) wait = std::make_unique<neet::CWaitCursorScope>();
-    neet::FilterTexture32(t32, t8, t1, shown, mask, texture, texture->Width(), texture->Height(), &info, dither);
+    if (const neet::CImageTile32* texture = level >= 0 ? p.Level32(level) : nullptr) {
+      std::unique_ptr<neet::CWaitCursorScope> wait;
+      if (neet::IsFillTextureSlow(texture, &info)) wait = std::make_unique<neet::CWaitCursorScope>();
+      neet::FilterTexture32(t32, t8, t1, shown, mask, texture, pw, ph, &info, dither);
+    }
   } else if (p.Depth() == 8) {
-    const neet::CImageTile8& texture = p.Tiled8();
-    neet::FilterTexture8(t32, t8, t1, shown, mask, &texture, texture.Width(), texture.Height(), &info, dither);
+    if (const neet::CImageTile8* texture = level >= 0 ? p.Level8(level) : nullptr)
+      neet::FilterTexture8(t32, t8, t1, shown, mask, texture, pw, ph, &info, dither);
+  } else if (const neet::CImageTile8* grey = level >= 1 ? p.Level1(level) : nullptr) {
+    // A 1-bit pattern seen reduced is drawn from its grey copies.
+    neet::FilterTexture8(t32, t8, t1, shown, mask, grey, pw, ph, &info, dither);
   } else {
-    const neet::CImageTile1& texture = p.Tiled1();
-    neet::FilterTexture1(t32, t8, t1, shown, mask, &texture, texture.Width(), texture.Height(), &info);
+    neet::FilterTexture1(t32, t8, t1, shown, mask, &p.Tiled1(), pw, ph, &info);
   }
-  child->UpdateView();
+  // Only what the preview changed is drawn again, inside the modal loop.
+  child->UpdateViewDirty();
 }
 
 void TFormBrush::PropPopupTexture() {
-  const int active = textureView_.ActiveIndex();
-  if (textures_.empty() || active < 0 || size_t(active) >= textures_.size()) return;
+  if (!PatternChosen()) return;
   UpdateCurrentTexture();
   TFormTextureProperty* dialog = TextureProperty();
   PatternData& p = Pattern();
@@ -207,6 +288,13 @@ void TFormBrush::PropPopupTexture() {
       info.hueShift = dialog->Hue();
       info.pixelScale = 1.0;
       info.rotation = dialog->Angle() / 360.0 * 2 * kPi;
+      {
+        // The dialog's offset in texels of the texture pasted from.
+        const double level = p.Depth() == 1 ? 1.0 : pattern_texture::PasteLevel(dialog->Zoom()).factor;
+        const pattern_texture::Offset offset = PatternOffset(*dialog, level);
+        info.patternX = neet::TruncToInt32(offset.x);
+        info.patternY = neet::TruncToInt32(offset.y);
+      }
       info.protectAlpha = layer->ProtectAlpha();
       info.tile = true;
       info.callback = neet::MangaCallback();
@@ -238,7 +326,7 @@ void TFormBrush::PropPopupTexture() {
   // The work images live only while the dialog is up.
   if (child) {
     child->View()->filter->WorkClear();
-    child->UpdateView();
+    child->UpdateViewDirty();
   }
   textureView_.UpdateTexturePreview();
   UpdateView();

@@ -11,6 +11,7 @@
 #include "engine/panels/scroll_bar_fit.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/pattern_data.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -155,6 +156,8 @@ bool TFormBrush::AddTexture(const neet::CImage32& image, const std::wstring& pat
   }
   textures_.push_back(std::move(added));
   textureView_.SetActiveIndex(int(textures_.size()) - 1);
+  // The library's file may now hold another picture under a known path.
+  if (pattern_) pattern_->Forget();
   return true;
 }
 

@@ -6,13 +6,52 @@
 #include "engine/base/number_strings.h"
 #include "engine/files/bmp_files.h"
 #include "engine/files/image_file_size.h"
+#include "engine/files/psd_read.h"
+#include "engine/files/psd_util.h"
 #include "engine/image/bmp_file.h"
 #include "engine/image/blt_info.h"
 #include "engine/image/tile_blit.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// The plain picture copied into each of n × n cells of the tiled texture.
+// The plain picture copied into each of n × n cells of the tiled texture,
+// tile by tile: every texture row of a tile is the plain row it repeats,
+// copied in spans that wrap at the picture's right edge. One copy of the
+// pixels, where a blit through a line cache would copy each row three times
+// (a 2048 × 2048 pattern is 16 MB).
+template <class Tile, class Plain>
+bool RepeatByTiles(Tile& tiled, const Plain& plain) {
+  using Pixel = typename Tile::PixelType;
+  const int w = plain.Width(), h = plain.Height();
+  if (w < 1 || h < 1) return false;
+  const int n = pattern_texture::TileRepeat(w, h);
+  if (!tiled.Resize(n * w, n * h)) return false;
+  constexpr int T = Tile::kTileSize;
+  const int tw = tiled.Width(), th = tiled.Height();
+  for (int row = 0; row < tiled.TilesDown(); ++row)
+    for (int column = 0; column < tiled.TilesAcross(); ++column) {
+      auto* tile = tiled.TileAlloc(column, row);
+      if (!tile) return false;
+      const int x0 = column * T, y0 = row * T;
+      const int cw = std::min(T, tw - x0), ch = std::min(T, th - y0);
+      for (int y = 0; y < ch; ++y) {
+        const Pixel* source = plain.PixelAddressNC(0, (y0 + y) % h);
+        Pixel* out = tile->PixelAddressNC(0, y);
+        for (int x = 0; x < cw;) {
+          const int sx = (x0 + x) % w;
+          const int span = std::min(cw - x, w - sx);
+          std::memcpy(static_cast<void*>(out + x), source + sx, size_t(span) * sizeof(Pixel));
+          x += span;
+        }
+      }
+    }
+  return true;
+}
+
+// 1-bit pictures pack eight pixels a byte: copied through the blit.
 template <class Tile, class Plain>
 bool Repeat(Tile& tiled, const Plain& plain) {
   const int w = plain.Width(), h = plain.Height();
@@ -47,7 +86,15 @@ PatternData::PatternData() {
 }
 
 int PatternData::CheckTextureBpp(const std::wstring& path, neet::CImage1* bits, neet::CImage8* grey) {
-  if (Lower(neet::GetFileExt(path)) != L".bmp") return 32;
+  const std::wstring ext = Lower(neet::GetFileExt(path));
+  if (ext == L".psd") {
+    int bpp = 32;
+    if (!neet::CPSDUtil::CheckPSDHeader(path, &bpp)) return 32;
+    if (bpp == 1 && bits && neet::OpenPSD(path, nullptr, bits)) return 1;
+    if (bpp == 8 && grey && neet::OpenPSD(path, grey, nullptr)) return 8;
+    return 32;
+  }
+  if (ext != L".bmp") return 32;
   int bitCount = 0;
   bool compressed = false, colourPalette = false;
   if (!neet::CheckBitmapHeader(path, &bitCount, &compressed, &colourPalette)) return 32;
@@ -100,19 +147,25 @@ bool PatternData::UpdateTextureT(int depth) {
     return true;
   }
   if (depth == 8) {
-    if (!Repeat(tiled8_, plain8_)) return false;
+    if (!RepeatByTiles(tiled8_, plain8_)) return false;
     mip8_.SetSource(&tiled8_);
     neet::UpdateMipmapFast(mip8_);
     return true;
   }
-  if (!Repeat(tiled32_, plain32_)) return false;
+  if (!RepeatByTiles(tiled32_, plain32_)) return false;
   mip32_.SetSource(&tiled32_);
   neet::UpdateMipmapFast(mip32_);
   return true;
 }
 
+void PatternData::Forget() {
+  path_.clear();
+  failed_.clear();
+}
+
 PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
   if (!path_.empty() && path == path_) return Load::same;
+  failed_ = path;
   int64_t w = 0, h = 0;
   if (!neet::ReadImageFileSize(path, Lower(neet::GetFileExt(path)), &w, &h)) {
     Clear();
@@ -135,5 +188,6 @@ PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
   }
   empty_ = false;
   path_ = path;
+  failed_.clear();
   return Load::loaded;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The pattern a paste uses, decoded at its own depth: 1-bit and grey 8-bit
-// BMP files stay 1-bit and 8-bit (they paste as ink), everything else is
-// colour. The plain picture is kept with its tiled texture: the picture
+// BMP files and bitmap and one-channel greyscale PSD files stay 1-bit and
+// 8-bit (they paste as ink), everything else is colour. The plain picture is kept with its tiled texture: the picture
 // repeated 4, 8 or 16 times each way when small (so that the reduced levels
 // of a small pattern still repeat seamlessly), itself from 128 × 128 up.
 //
@@ -25,8 +25,9 @@ class PatternData {
   // 32-bit, a 32 × 32 black and white checkerboard.
   PatternData();
 
-  // 1 or 8 when the file is a BMP of 1-bit or grey 8-bit pixels, read into
-  // the image of that depth; 32 otherwise (decoded as colour by the caller).
+  // 1 or 8 when the file is a BMP of 1-bit or grey 8-bit pixels or a PSD in
+  // bitmap or one-channel greyscale mode, read into the image of that depth;
+  // 32 otherwise (decoded as colour by the caller).
   static int CheckTextureBpp(const std::wstring& path, neet::CImage1* bits, neet::CImage8* grey);
 
   // Loads the pattern at path unless it is the one loaded already.
@@ -34,14 +35,26 @@ class PatternData {
   // Builds the tiled texture of the depth from its plain picture.
   bool UpdateTextureT(int depth);
 
+  // The next load reads its file even when it is the one loaded (a pattern
+  // added to the library may have replaced the file under the same path).
+  void Forget();
+
   int Depth() const { return depth_; }
   const std::wstring& Path() const { return path_; }
+  // The file of the last load that failed (empty after a good one), so that
+  // a caller asking on every tick does not read a bad file again and again.
+  const std::wstring& FailedPath() const { return failed_; }
   // The plain picture of the current depth: width and height (0 when none).
   int Width() const;
   int Height() const;
   const neet::CImage32& Plain32() const { return plain32_; }
   const neet::CImage8& Plain8() const { return plain8_; }
   const neet::CImage1& Plain1() const { return plain1_; }
+  // The plain pictures lent to the pattern stamp: the same objects for the
+  // data's whole life, only resized by loads.
+  neet::CImage32* StampImage32() { return &plain32_; }
+  neet::CImage8* StampImage8() { return &plain8_; }
+  neet::CImage1* StampImage1() { return &plain1_; }
   const neet::CImageTile32& Tiled32() const { return tiled32_; }
   const neet::CImageTile8& Tiled8() const { return tiled8_; }
   const neet::CImageTile1& Tiled1() const { return tiled1_; }
@@ -63,6 +76,7 @@ class PatternData {
   int depth_ = 32;
   bool empty_ = false;
   std::wstring path_;
+  std::wstring failed_;
   neet::CImage32 plain32_;
   neet::CImage8 plain8_;
   neet::CImage1 plain1_;

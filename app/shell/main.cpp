@@ -172,6 +172,8 @@ int main(int argc, char* argv[]) {
   TFormBrush formBrush(&mainForm);
   FormBrush = &formBrush;
   formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
+  // The pattern stamp of the tool options takes the brush window's pattern.
+  formBrush.ConnectStamp(formControl);
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
@@ -157,7 +158,11 @@ void TMainForm::LayerClear() {
 void TMainForm::LayerFill(int mode) {
   DocumentWindow* child = AC();
   if (!child || !child->Engine() || !child->Hub()) return;
+  // Mode 1, the pattern paste, is the brush palette's with its pattern.
+  if (mode == 1) {
+    if (FormBrush) FormBrush->PropPopupTexture();
+    return;
+  }
   neet::CWaitCursorScope wait;
-  // Mode 1, the pattern paste, belongs to the brush palette.
   if (mode == 0) FormUpdate(neet::EventFillSelect(child->Hub()));
 }

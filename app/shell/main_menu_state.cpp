@@ -227,8 +227,8 @@ void TMainForm::EditItemClick() {
   items.Enable("EditCutItem", vector ? hasObjects : SelectNotEmpty(engine) && !locked && !textOrFolder);
   // The object window's own clipboard record joins these once it exists.
   items.Enable("EditPasteItem", vector ? clipboardData && !locked : clipboardData);
-  // No pattern list exists to choose a pattern from: pattern fill stays off.
-  items.Enable("EditFillPatternItem", false);
+  // Pattern fill pastes the brush palette's chosen pattern.
+  items.Enable("EditFillPatternItem", FormBrush && FormBrush->PatternChosen());
   items.Enable("EditFillItem", IsBitmap(layer) && !locked);
   items.Enable("EditLayerMergeItem", engine.LayerNum() > 1);
   items.Enable("EditDraftDeleteItem", neet::CanDraftDelete(child->Hub()));

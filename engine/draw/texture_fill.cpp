@@ -42,6 +42,9 @@ bool Place(const NRECT& rect, int texW, int texH, double periodW, double periodH
   if (!ToFixed(info.offsetX * info.pixelScale * 65536.0, offU) ||
       !ToFixed(info.offsetY * info.pixelScale * 65536.0, offV))
     return false;
+  // Whole texels, so the layer's part keeps its own truncation.
+  offU += int64_t(info.patternX) * 65536;
+  offV += int64_t(info.patternY) * 65536;
   if (rotated) {
     const double c = std::cos(info.rotation), s = std::sin(info.rotation);
     int64_t atU, atV;

@@ -8,14 +8,14 @@
 // with W × H the texture's size:
 // - rotated (rotation ≠ 0, or antiAlias; for 1-bit textures rotation ≠ 0
 //   only), c = cos, s = sin of the rotation, z the zoom:
-//     u = (x c + y s) / z · 65536 + trunc(offsetX · pixelScale · 65536)
-//     v = (−x s + y c) / z · 65536 + trunc(offsetY · pixelScale · 65536)
+//     u = (x c + y s) / z · 65536 + trunc(offsetX · pixelScale · 65536) + patternX · 65536
+//     v = (−x s + y c) / z · 65536 + trunc(offsetY · pixelScale · 65536) + patternY · 65536
 //   taken at the rectangle's top-left pixel (the rotated part truncated
 //   there) and stepped by trunc(65536 c / z), trunc(−65536 s / z) per
 //   column and trunc(65536 s / z), trunc(65536 c / z) per row;
 // - axis-aligned otherwise: u steps by trunc(65536 / z · W / periodWidth)
-//   per column from trunc(offsetX · pixelScale · 65536) at x = 0, v by
-//   trunc(H / periodHeight · 65536 / z) per row likewise.
+//   per column from trunc(offsetX · pixelScale · 65536) + patternX · 65536
+//   at x = 0, v by trunc(H / periodHeight · 65536 / z) per row likewise.
 // Positions are kept in 64-bit integers, so large canvases and small zooms
 // map without overflow. A zoom that is not a positive finite number, a
 // period that is not positive, a step or offset of 2^40 or more (in 16.16
@@ -66,6 +66,11 @@ struct CFilterTextureInfo {
   int maskOffsetY = 0;
   int offsetX = 0;             // texture offset in document pixels
   int offsetY = 0;
+  // The pattern's own shift in texels of the texture drawn (the paste
+  // dialog's offset). Kept apart from offsetX/Y, which a fill of the layer
+  // sets to the layer's offset.
+  int patternX = 0;
+  int patternY = 0;
   double zoom = 1;             // magnification
   double rotation = 0;         // radians
   bool antiAlias = false;      // bilinear sampling; forces the rotated path

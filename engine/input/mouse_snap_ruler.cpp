@@ -4,7 +4,8 @@
 //
 // Set-up clicks place the points of the ruler being set up; a finished curve
 // ruler is moved, turned, scaled, flipped and reshaped through its box and
-// its vertices. The curve's saved points (curveCopy) are what a drag starts
+// its vertices; while the 3D ruler is being set up, the scene object under
+// the pointer becomes its scene's current one. The curve's saved points (curveCopy) are what a drag starts
 // from and what an abandoned edit returns to.
 #include <cmath>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "engine/base/geometry.h"
 #include "engine/base/system_services.h"
 #include "engine/document/manga_align.h"
+#include "engine/3d/objects3d_list.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
@@ -78,6 +82,30 @@ double ParallelAngle(double angle, bool ctrl) {
   if (!ctrl) return angle;
   const int d = static_cast<int>(Deg(angle));
   return Rad(d + 7 - ((d + 367) % 15));
+}
+
+// The 3D ruler follows the scene object under the pointer: every 3D scene
+// of every vector layer whose rectangle holds (x, y) is asked which of its
+// objects is there, and the last scene asked decides. True when that made
+// another object the scene's current one.
+bool PickSceneObject(CMangaEngine& document, int x, int y) {
+  CObjects3DList* list = nullptr;
+  int found = -1;
+  for (int i = 0; i < document.LayerNum(); ++i) {
+    CMangaLayer* layer = document.LayerAt(i);
+    if (!layer || layer->Type() != layerTypeVector) continue;
+    CMangaLayer::VectorList& vectors = layer->Vectors();
+    for (int k = 0; k < vectors.count(); ++k) {
+      CMangaVector* v = vectors.at(k);
+      if (!v || v->prop.type != vectorType3D || !v->objects3D || !v->rect.Inside(x, y)) continue;
+      const NRECT shown(0, 0, v->rect.w, v->rect.h);
+      list = v->objects3D.get();
+      found = v->scene.ObjectIndex(&shown, x - v->rect.x, y - v->rect.y);
+    }
+  }
+  if (!list || found < 0 || found >= list->count() || found == list->current()) return false;
+  list->SelectOnly(found);
+  return true;
 }
 
 }  // namespace
@@ -202,6 +230,14 @@ int CMangaEventMouse::MoveSnapRuler(ImageDisplay* window, double previousX, doub
         view.UpdateView(window);
         *done = true;
         return 0;
+      case alignBrush3D:
+        if (view.engine && PickSceneObject(*view.engine, static_cast<int32_t>(pointerImageX),
+                                           static_cast<int32_t>(pointerImageY))) {
+          view.UpdateView(window);
+          *done = true;
+          return 0;
+        }
+        break;
       default:
         break;
     }

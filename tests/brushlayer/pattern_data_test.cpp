@@ -9,6 +9,7 @@
 
 #include "engine/image/bmp_file.h"
 #include "engine/image/png_writer.h"
+#include "tests/files/psd_test_support.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -53,6 +54,41 @@ TEST_F(PatternDataTest, TiledTextureRepeatsSmallPictures) {
   EXPECT_EQ(data.UpdateCurrentTexture(data.Path()), Load::same) << "the same file is not read again";
 }
 
+// Every texel of the tiled texture is the picture's pixel it repeats, also
+// where a cell edge falls inside a tile (40 and 24 do not divide 128).
+TEST_F(PatternDataTest, EveryTexelRepeatsItsPixel) {
+  neet::CImage32 colour(40, 24);
+  neet::CImageTile8 grey;
+  ASSERT_TRUE(grey.Resize(40, 24));
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) {
+      colour.PixelSet(x, y, neet::TBpp32{uint8_t(x), uint8_t(y), 7, 255});
+      grey.PixelSet(x, y, neet::TBpp8{uint8_t(1 + x + 40 * (y % 6))});
+    }
+  const std::wstring colourPath = (dir.path() / "grid.png").wstring();
+  const std::wstring greyPath = (dir.path() / "grid.bmp").wstring();
+  ASSERT_TRUE(neet::SavePng32(colourPath, &colour, nullptr));
+  ASSERT_TRUE(neet::SaveBitmap8(grey, greyPath, 72, nullptr));
+
+  ASSERT_EQ(data.UpdateCurrentTexture(colourPath), Load::loaded);
+  ASSERT_EQ(data.Tiled32().Width(), 320);
+  ASSERT_EQ(data.Tiled32().Height(), 192);
+  int wrong = 0;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const neet::TBpp32 t = data.Tiled32().PixelGet(x, y);
+      wrong += t.b != x % 40 || t.g != y % 24 || t.a != 255;
+    }
+  EXPECT_EQ(wrong, 0);
+
+  ASSERT_EQ(data.UpdateCurrentTexture(greyPath), Load::loaded);
+  ASSERT_EQ(data.Depth(), 8);
+  for (int y = 0; y < data.Tiled8().Height(); ++y)
+    for (int x = 0; x < data.Tiled8().Width(); ++x)
+      wrong += data.Tiled8().PixelGet(x, y).v != data.Plain8().PixelGet(x % 40, y % 24).v;
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(PatternDataTest, GreyBitmapsStayGreyColourPalettesBecomeColour) {
   neet::CImageTile8 grey;
   ASSERT_TRUE(grey.Resize(20, 10));
@@ -95,6 +131,52 @@ TEST_F(PatternDataTest, UnusableFilesLeaveNoOldPicture) {
   EXPECT_EQ(data.UpdateCurrentTexture(std::wstring(huge.begin(), huge.end())), Load::tooLarge);
   EXPECT_LT(probe.Largest(), size_t(1) << 24);
   EXPECT_TRUE(data.Empty());
+}
+
+// PSD files keep their depth like BMP files: bitmap mode pastes as 1-bit,
+// one-channel greyscale as 8-bit ink; grey with an alpha channel and RGB are
+// colour.
+TEST_F(PatternDataTest, PsdDepthByModeAndChannels) {
+  using namespace psd_fixture;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int depth;
+  };
+  const Case cases[] = {
+      {"bits.psd", File(Header(1, 1, 10, 1, 0), {}, {}, {}, RawMerged({{0xA0, 0x40}})), 1},
+      {"grey.psd", File(Header(1, 1, 2, 8, 1), {}, {}, {}, RawMerged({{0x10, 0xF0}})), 8},
+      {"grey_alpha.psd", File(Header(2, 1, 2, 8, 1), {}, {}, {}, RawMerged({{0x10, 0xF0}, {255, 255}})), 32},
+      {"rgb.psd", File(Header(3, 1, 2, 8, 3), {}, {}, {}, RawMerged({{1, 2}, {3, 4}, {5, 6}})), 32},
+  };
+  for (const Case& c : cases) {
+    const std::wstring path = Save(dir, c.name, c.bytes);
+    ASSERT_EQ(data.UpdateCurrentTexture(path), Load::loaded) << c.name;
+    EXPECT_EQ(data.Depth(), c.depth) << c.name;
+  }
+  // The last grey one read as ink: 255 − grey.
+  ASSERT_EQ(data.UpdateCurrentTexture(Save(dir, "grey2.psd", File(Header(1, 1, 2, 8, 1), {}, {}, {},
+                                                                    RawMerged({{0x10, 0xF0}})))),
+            Load::loaded);
+  EXPECT_EQ(data.Plain8().PixelGet(0, 0).v, 255 - 0x10);
+  EXPECT_EQ(data.Plain8().PixelGet(1, 0).v, 255 - 0xF0);
+  EXPECT_EQ(data.Plain32().Width(), 1) << "the colour depth is freed";
+}
+
+// A file that failed is remembered, so the stamp's tick does not read it
+// again; Forget makes the next load read even the loaded file anew.
+TEST_F(PatternDataTest, FailedFileRememberedAndForgetReloads) {
+  const std::string text = (dir.path() / "bad.png").string();
+  std::ofstream(text) << "no picture";
+  const std::wstring bad(text.begin(), text.end());
+  EXPECT_EQ(data.UpdateCurrentTexture(bad), Load::unsupported);
+  EXPECT_EQ(data.FailedPath(), bad);
+  const std::wstring good = Png("good.png", 8, 8);
+  EXPECT_EQ(data.UpdateCurrentTexture(good), Load::loaded);
+  EXPECT_EQ(data.FailedPath(), L"");
+  EXPECT_EQ(data.UpdateCurrentTexture(good), Load::same);
+  data.Forget();
+  EXPECT_EQ(data.UpdateCurrentTexture(good), Load::loaded);
 }
 
 }  // namespace

@@ -66,6 +66,32 @@ TEST(FillGradient, TextureFollowsTheDocumentOnAnOffsetLayer) {
   EXPECT_EQ(moved.undo.NextUndo()->name, "Fill (Texture)");
 }
 
+// The paste dialog's own offset travels in its own fields: the fill sets
+// offsetX/Y to the layer's and must not lose it, on a plain or offset layer.
+TEST(FillGradient, TextureKeepsThePatternOffsetBesideTheLayerOffset) {
+  CImageTile32 texture;
+  ASSERT_TRUE(texture.Resize(3, 3));
+  const TBpp32 red{0, 0, 255, 255};
+  for (int y = 0; y < 3; ++y) texture.PixelSet(0, y, red);
+  for (int layerOffset : {0, -128}) {
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(256, 256, layerType32));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    if (layerOffset) {
+      ASSERT_TRUE(layer.InitializeOnMove(256 - layerOffset, 256));
+      layer.SetOffset(layerOffset, 0);
+    }
+    CFilterTextureInfo info;
+    info.patternX = 1;  // the texel one to the right lands on each pixel
+    EventFillTexture(&hub, &texture, nullptr, nullptr, info);
+    EXPECT_EQ(info.patternX, 1);
+    EXPECT_EQ(info.offsetX, layerOffset);
+    const int docZero = -layerOffset;  // layer x of document x 0
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(layer.Image32().PixelGet(docZero + x, 4).r == 255, x % 3 == 2) << layerOffset << " " << x;
+  }
+}
+
 TEST(PathRect, DragsClicksAndTheNearestAnchor) {
   FakeEditHub hub;
   hub.view.clientW = 300;

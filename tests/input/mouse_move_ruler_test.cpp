@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/3d/objects3d_list.h"
 #include "engine/base/geometry.h"
+#include "engine/document/manga_vector.h"
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_layer_overlay_data.h"
@@ -52,6 +54,48 @@ TEST_F(MoveRulerTest, TheFifthVanishingClickStartsANewSet) {
   EXPECT_EQ(align.vanish[0].x, Image(150, 100).x);
   Click(150, 100, buttonRight);
   EXPECT_EQ(align.vanishCount, 0);
+}
+
+// While the 3D ruler is set up, the scene object under the pointer becomes
+// its scene's current one; the scene rectangle may lie anywhere.
+TEST_F(MoveRulerTest, The3DRulerPicksTheSceneObjectUnderThePointer) {
+  CMangaVector* v = doc->AddVector(doc->LayerAt(layerVector), -1);
+  ASSERT_NE(v, nullptr);
+  v->Set3D(L"scene");
+  v->rect.x = 20;
+  v->rect.y = 10;
+  v->scene.rotX = 0;
+  v->scene.rotY = 0;
+  v->scene.distance = 100;
+  v->scene.SetAim();
+  SceneAddBox(*v->objects3D, Bpp32(0xff0000ffu))->position = CVector3(50, -50, 0);  // near, right of centre
+  SceneAddBox(*v->objects3D, Bpp32(0xffff0000u))->position = CVector3(0, -50, 200);  // far, wider
+  ASSERT_EQ(v->objects3D->current(), 1);
+  align.SetBrush(alignBrush3D);
+  const auto moveTo = [&](double imageX, double imageY) {
+    const CVector2<double> p = Client(imageX, imageY);
+    Move(p.x, p.y);
+  };
+  align.editing = false;
+  moveTo(20 + 400, 10 + 240);
+  EXPECT_EQ(v->objects3D->current(), 1) << "only while the ruler is set up";
+  align.editing = true;
+  struct Case {
+    double x, y;
+    int current;
+  } cases[] = {{420, 250, 0}, {320, 250, 1}, {420, 250, 0}, {25, 15, 0} /* empty sky keeps it */};
+  for (const Case& c : cases) {
+    moveTo(c.x, c.y);
+    EXPECT_EQ(v->objects3D->current(), c.current) << c.x;
+    EXPECT_TRUE(v->objects3D->selected(c.current));
+    EXPECT_FALSE(v->objects3D->selected(1 - c.current)) << "the only selected object";
+  }
+  // A later scene over the same place has the last word, even with nothing
+  // there.
+  CMangaVector* empty = doc->AddVector(doc->LayerAt(layerVector), -1);
+  empty->Set3D(L"empty");
+  moveTo(320, 250);
+  EXPECT_EQ(v->objects3D->current(), 0);
 }
 
 TEST_F(MoveRulerTest, CtrlSnapsTheParallelRulerTo15Degrees) {

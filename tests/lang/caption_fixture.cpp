@@ -54,6 +54,7 @@
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
 #include "app/windows/form_texture_name.h"
+#include "app/windows/form_texture_property.h"
 #include "app/windows/form_toolbar.h"
 #include "app/windows/form_zoom.h"
 #include "app/windows/form_navi.h"
@@ -176,6 +177,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateMoveItem", [] { return BrushOwned([](TFormBrush* b) { return b->MoveItemDialog(); }); }},
       {"TranslateTextureName", [] { return BrushOwned([](TFormBrush* b) { return b->TextureNameDialog(); }); }},
       {"TranslateBrushSizeList", [] { return BrushOwned([](TFormBrush* b) { return b->SizeListEditor(); }); }},
+      {"TranslateTextureProperty", [] { return BrushOwned([](TFormBrush* b) { return b->TextureProperty(); }); }},
       {"TranslatePaletteProp",
        [] {
          return Owned<TFormPalette, QWidget>(

@@ -11,6 +11,9 @@
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_info.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/edit/undo_types.h"
+#include "engine/image/png_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_brush.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/mdi_child.h"
@@ -37,7 +42,9 @@
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/key_state_filter.h"
 #include "tests/shell/recording_services.h"
+#include "tests/support/fake_file_dialogs.h"
 #include "tests/support/language_scope.h"
+#include "platform/qt/modal_dialog.h"
 
 namespace {
 
@@ -187,6 +194,54 @@ TEST_F(MenuStateTest, NoDocumentGreysEditUntilTheDropDownCloses) {
   EXPECT_EQ(Item("SelectTransformItem")->text().section(QLatin1Char('\t'), 0, 0), "&Transform selected image");
   Close("EditItem");
   for (QAction* item : form.Menu->Menu("EditItem")->actions()) EXPECT_TRUE(item->isEnabled());
+}
+
+// Edit > Pattern Fill is the brush palette's paste: on once a pattern is
+// chosen, and running it pastes that pattern as one undo step.
+TEST_F(MenuStateTest, PatternFillPastesTheChosenPattern) {
+  QTemporaryDir folder;
+  const std::wstring base = folder.path().toStdWString() + L"/";
+  neet::CMangaTool savedTool;
+  savedTool.Copy(&neet::MangaTool());
+  TFormBrush brush(nullptr);
+  brush.FormCreate(neet::CConfigFile{}, base);
+  FormBrush = &brush;
+  TMDIChild* child = NewDocument();
+  ASSERT_NE(child, nullptr);
+  Open("EditItem");
+  EXPECT_FALSE(Item("EditFillPatternItem")->isEnabled()) << "no pattern chosen";
+  Close("EditItem");
+
+  neet::CImage32 red(8, 8);
+  red.Fill(neet::TBpp32{0, 0, 255, 255});
+  ASSERT_TRUE(neet::SavePng32(base + L"red.png", &red, nullptr));
+  neet::MangaTool().SetSelectRect();  // the selection tools show the pattern page
+  brush.ChangeMode();
+  {
+    testing_support::FakeFileDialogs dialogs;
+    dialogs.answers.push_back({true, {base + L"red.png"}});
+    brush.TextureAddDialog();
+  }
+  ASSERT_TRUE(brush.PatternChosen());
+  Open("EditItem");
+  EXPECT_TRUE(Item("EditFillPatternItem")->isEnabled());
+  Close("EditItem");
+
+  bool asked = false;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    asked = true;
+    return platform::kModalOk;
+  });
+  form.ActionEditFillPatExecute(nullptr);
+  platform::ModalDialog::SetModalAnswer({});
+  EXPECT_TRUE(asked);
+  const neet::TBpp32 at = child->Engine()->ActiveLayer()->Image32().PixelGet(100, 70);
+  EXPECT_EQ(at.r, 255);
+  EXPECT_EQ(at.a, 255);
+  ASSERT_NE(child->Undo()->NextUndo(), nullptr);
+  EXPECT_EQ(child->Undo()->NextUndo()->name, "Fill (Texture)");
+  FormBrush = nullptr;
+  neet::MangaTool().Copy(&savedTool);
 }
 
 TEST_F(MenuStateTest, TransformItemReadsApplyWhilePending) {

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/windows/form_control.h"
 #include "app/windows/form_texture_property.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
@@ -56,6 +57,7 @@ class PasteDocument : public DocumentWindow {
   neet::CMangaUndo* Undo() override { return &undo; }
   bool ViewApplied() const override { return true; }
   void UpdateView() override { ++redraws; }
+  void UpdateViewDirty() override { ++dirtyRedraws; }
   void FormResize() override {}
   void ResizeScrollBars() override {}
   void ShowLayerPreview(int) override {}
@@ -75,6 +77,7 @@ class PasteDocument : public DocumentWindow {
   neet::CMangaControl control;
   neet::CMangaEvent hub;
   int redraws = 0;
+  int dirtyRedraws = 0;
 };
 
 class FormBrushPasteTest : public FormBrushDialogsTest {
@@ -113,6 +116,18 @@ class FormBrushPasteTest : public FormBrushDialogsTest {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier);
     QApplication::sendEvent(line, &release);
   }
+
+  // Drags the pattern in the dialog's pattern box by dx screen pixels.
+  static void DragPattern(TFormTextureProperty& dialog, int dx) {
+    const QPoint from = TFormTextureProperty::PaintBoxRect().center();
+    for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, from}, {QEvent::MouseMove, from + QPoint(dx, 0)},
+                            {QEvent::MouseButtonRelease, from + QPoint(dx, 0)}}) {
+      QMouseEvent e(type, QPointF(at), dialog.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&dialog, &e);
+    }
+  }
+  bool RedAt(int x, int y) { return Same(document.Layer()->Image32().PixelGet(x, y), kRed); }
 
   PasteDocument document;
 };
@@ -258,6 +273,113 @@ TEST_F(FormBrushPasteTest, HalfZoomPastesFromTheHalvedCopy) {
   // The 16-pixel pattern at 50 %: 4 red, 4 blue, repeated every 8 pixels.
   for (auto [x, red] : {std::pair{0, true}, {3, true}, {4, false}, {7, false}, {8, true}, {60, false}})
     EXPECT_TRUE(Same(document.Layer()->Image32().PixelGet(x, 10), red ? kRed : kBlue)) << x;
+}
+
+// The offset dragged in the dialog is where the paste puts the pattern:
+// 4 screen pixels on a view at 100 % move it 4 document pixels, at any
+// paste zoom (the reduced copy takes the offset in its own pixels).
+TEST_F(FormBrushPasteTest, TheDraggedOffsetReachesThePaste) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  for (const char* zoom : {"100", "50"}) {
+    document.doc->ActiveLayer()->Image32().Clear();
+    document.undo.Clear();
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      auto& dialog = static_cast<TFormTextureProperty&>(d);
+      dialog.ButtonReset()->click();
+      Type(dialog.ComboBoxZoom()->lineEdit(), QString::fromLatin1(zoom));
+      DragPattern(dialog, 4);
+      return platform::kModalOk;
+    });
+    form.FormUpdate2(2);
+    const int period = std::string(zoom) == "100" ? 16 : 8;
+    for (int x : {0, 3, 4, 5, period / 2 + 3, period / 2 + 4, period + 5})
+      EXPECT_EQ(RedAt(x, 10), ((x - 4 + period) % period) < period / 2) << zoom << " % at x " << x;
+  }
+}
+
+// On a view at 50 % the preview is drawn from the halved pattern into the
+// halved work image, the offset scaled with it: it shows what Paste makes.
+// Each preview redraws the dirty part of the document window.
+TEST_F(FormBrushPasteTest, AReducedViewPreviewsWhatThePastePlaces) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  document.view.info->SetZoom(0.5);
+  ASSERT_EQ(document.view.info->zoom, 0.5);
+  std::vector<bool> preview;
+  int dirtyBefore = 0, dirtyAfter = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    auto& dialog = static_cast<TFormTextureProperty&>(d);
+    dialog.ButtonReset()->click();
+    dirtyBefore = document.dirtyRedraws;
+    DragPattern(dialog, 4);  // 8 document pixels at 50 %
+    dirtyAfter = document.dirtyRedraws;
+    for (int xv = 0; xv < 16; ++xv) preview.push_back(Same(document.view.filter->Work32().PixelGet(xv, 3), kRed));
+    return platform::kModalOk;
+  });
+  form.FormUpdate2(2);
+  EXPECT_GE(dirtyAfter - dirtyBefore, 2) << "the move and the release redraw the preview";
+  ASSERT_EQ(preview.size(), 16u);
+  for (int xv = 0; xv < 16; ++xv) {
+    if (xv % 4 == 0) continue;  // a boundary texel, blended when sampled smoothly
+    EXPECT_EQ(preview[size_t(xv)], RedAt(2 * xv, 6)) << xv;
+    EXPECT_EQ(RedAt(2 * xv, 6), ((2 * xv - 8 + 16) % 16) < 8) << xv;
+  }
+}
+
+// The tool options' pattern stamp takes the active pattern as the paste
+// loads it, the same image objects every time; an unreadable pattern gives
+// the stamp nothing.
+TEST_F(FormBrushPasteTest, TheStampTakesTheActivePattern) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  Add(Halves("spoilt.png"));
+  TFormControl control(nullptr);
+  form.ConnectStamp(control);
+  form.TextureView().SetActiveIndex(0);
+  const TFormControl::PatternImages first = control.CurrentPattern();
+  ASSERT_EQ(first.depth, 32);
+  ASSERT_NE(first.image32, nullptr);
+  EXPECT_EQ(first.image32->Width(), 16);
+  EXPECT_TRUE(Same(first.image32->PixelGet(9, 3), kBlue));
+  EXPECT_EQ(control.CurrentPattern().image32, first.image32) << "the same object is lent again";
+
+  std::ofstream(fs::path(form.Textures()[1].path), std::ios::trunc) << "spoilt";
+  form.TextureView().SetActiveIndex(1);
+  EXPECT_EQ(control.CurrentPattern().depth, 0);
+  EXPECT_EQ(control.CurrentPattern().depth, 0);
+}
+
+// The dialog shows the pattern itself: a small one repeated at full size,
+// a large one as its quarter-size copy, an unreadable one not at all.
+TEST_F(FormBrushPasteTest, TheDialogShowsThePatternItself) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  neet::CImage32 large(1200, 1200);
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1200; ++x) large.PixelSet(x, y, x < 600 ? kRed : kBlue);
+  const fs::path largePath = dir.path() / "large.png";
+  ASSERT_TRUE(neet::SavePng32(largePath.wstring(), &large, nullptr));
+  Add(largePath.wstring());
+  Add(Halves("spoilt.png"));
+  std::ofstream(fs::path(form.Textures()[2].path), std::ios::trunc) << "spoilt";
+  struct Case {
+    int index;
+    std::vector<std::pair<int, neet::TBpp32>> pixels;
+  };
+  const neet::TBpp32 white{255, 255, 255, 255}, light{0xe8, 0xe8, 0xe8, 255};
+  const Case cases[] = {
+      {0, {{1, kRed}, {9, kBlue}, {17, kRed}}},
+      {1, {{140, kRed}, {160, kBlue}}},  // 1200 / 4: red up to 150
+      {2, {{1, white}, {6, light}}},
+  };
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  for (const Case& c : cases) {
+    form.TextureView().SetActiveIndex(c.index);
+    form.FormUpdate2(2);
+    for (const auto& [x, colour] : c.pixels)
+      EXPECT_TRUE(Same(form.TextureProperty()->PatternPreview().PixelGet(x, 2), colour)) << c.index << " x " << x;
+  }
 }
 
 }  // namespace
