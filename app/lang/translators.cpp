@@ -45,6 +45,7 @@
 #include "app/windows/form_name.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_palette_prop.h"
+#include "app/windows/form_print_out.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
 #include "app/windows/form_rot.h"
@@ -143,7 +144,7 @@ TRANSLATOR(TranslateObjectProperty, FormObjectProperty)
 TRANSLATOR(TranslateObjectText, FormObjectText)
 TRANSLATOR(TranslatePageAdd, FormPageAdd)
 OWNED(TranslatePaletteProp, FormPalette, PropDialog)
-NOT_BUILT(TranslatePrintOut)
+TRANSLATOR(TranslatePrintOut, FormPrintOut)
 TRANSLATOR(TranslateProgress, FormProgress)
 TRANSLATOR(TranslateProjectDelete, FormProjectDelete)
 NOT_BUILT(TranslateProjectExport)

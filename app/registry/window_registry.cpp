@@ -39,6 +39,7 @@ TFormSelectMode* FormSelectMode = nullptr;
 TFormExport* FormExport = nullptr;
 TFormPSDOption* FormPSDOption = nullptr;
 TFormRasterizeOption* FormRasterizeOption = nullptr;
+TFormPrintOut* FormPrintOut = nullptr;
 TFormObjectAdd* FormObjectAdd = nullptr;
 TFormObjectAddPolygon* FormObjectAddPolygon = nullptr;
 TFormObjectComic* FormObjectComic = nullptr;

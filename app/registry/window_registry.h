@@ -100,6 +100,9 @@ class TFormRasterizeOption;
 extern TFormExport* FormExport;
 extern TFormPSDOption* FormPSDOption;
 extern TFormRasterizeOption* FormRasterizeOption;
+// The print options, before printing a document or project pages.
+class TFormPrintOut;
+extern TFormPrintOut* FormPrintOut;
 // The shortcut dialogs.
 class TFormShortcut;
 class TFormShortcutInput;

@@ -45,6 +45,8 @@
 #include "app/windows/form_export.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
+#include "app/windows/form_print_out.h"
+#include "app/shell/main_printer.h"
 #include "app/windows/filters/form_filter_balance.h"
 #include "app/windows/filters/form_filter_channel.h"
 #include "app/windows/filters/form_filter_hsv.h"
@@ -253,6 +255,9 @@ int main(int argc, char* argv[]) {
   TFormRasterizeOption formRasterizeOption(&mainForm);
   FormRasterizeOption = &formRasterizeOption;
   formRasterizeOption.FormCreate(&mainForm.MainConfig.config);
+  TFormPrintOut formPrintOut(&mainForm);
+  FormPrintOut = &formPrintOut;
+  formPrintOut.SetPrinter(&MainPrinter());
   // The shortcut dialogs, after the tool windows whose names they show.
   TFormShortcutInput formShortcutInput(mainForm.Shortcut, &mainForm);
   FormShortcutInput = &formShortcutInput;
@@ -314,6 +319,7 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormPrintOut = nullptr;
   FormRasterizeOption = nullptr;
   FormPSDOption = nullptr;
   FormExport = nullptr;

@@ -111,3 +111,24 @@ void TFormPSDOption::PrepareForDocument(const neet::CMangaEngine& document) {
   CheckBoxCombine->setEnabled(document.LayerNum() != 1);
   UpdateControl();
 }
+
+void TFormPSDOption::PrepareForProject(int firstPage, int pageCount) {
+  EnableRange(true);
+  // Pages are always written merged; checking by code runs the merge
+  // handler, so the choices below come after it.
+  CheckBoxCombine->setChecked(true);
+  CheckBoxCombine->setEnabled(false);
+  LabelDepth->setEnabled(true);
+  ComboBoxBpp->setEnabled(true);
+  ComboBoxBpp->setCurrentIndex(1);
+  CheckBoxColor->setChecked(true);
+  CheckBoxColor->setEnabled(true);
+  CheckBoxHalftone->setEnabled(true);
+  const int last = firstPage + std::max(pageCount, 1) - 1;
+  for (platform::UpDown* upDown : {UpDownBegin, UpDownTo}) {
+    upDown->SetMin(firstPage);
+    upDown->SetMax(last);
+  }
+  UpDownBegin->SetPosition(firstPage);
+  UpDownTo->SetPosition(last);
+}

@@ -43,6 +43,10 @@ class TFormPSDOption : public ValueDialog {
   // Prepares the dialog for saving one document: no range, the colour box
   // for coloured 1- and 8-bit layers, the merge box for several layers.
   void PrepareForDocument(const neet::CMangaEngine& document);
+  // Prepares the dialog for exporting project pages numbered firstPage ..
+  // firstPage + pageCount − 1: always merged, 8 bpp preselected, layer
+  // colours forced, the whole range preset.
+  void PrepareForProject(int firstPage, int pageCount);
 
   QCheckBox* CheckBoxCompress = nullptr;
   QCheckBox* CheckBoxCombine = nullptr;

@@ -53,6 +53,11 @@ double PreviewScaleFor(int w, int canvasWidth) {
 }  // namespace
 
 void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 background) {
+  DrawPreviewWindow(document, target, scale, background, 0, 0);
+}
+
+void DrawPreviewWindow(CMangaEngine& document, CImage32* target, double scale, TBpp32 background, int originX,
+                       int originY) {
   if (target == nullptr || target->Width() < 1 || target->Height() < 1 || !(scale > 0)) return;
   const int w = target->Width();
   const int h = target->Height();
@@ -79,8 +84,8 @@ void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 
       ox += layer->TextOffsetX();
       oy += layer->TextOffsetY();
     }
-    const int px = int(std::floor(ox * scale));
-    const int py = int(std::floor(oy * scale));
+    const int px = int(std::floor(ox * scale)) - originX;
+    const int py = int(std::floor(oy * scale)) - originY;
 
     // Masks too at the folded opacity, as the flattening draws them.
     const CBltInfo<TBpp32> setting = LayerSetting(*layer, role.mode, role.opacity, layer->Color());
@@ -102,7 +107,8 @@ void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 
             break;
           default: break;
         }
-        if (layer->Materials().Exists()) DrawLevel(setting, out, 0, 0, layer->Materials().Level(level.level));
+        if (layer->Materials().Exists())
+          DrawLevel(setting, out, -originX, -originY, layer->Materials().Level(level.level));
       }
       if (layer->Type() == layerTypeVector) {
         CBltInfo<TBpp32> info = setting;
@@ -119,9 +125,33 @@ void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 
   if (checker) target->MergeColor(background);
 }
 
+namespace {
+
+// Vector layers are drawn from navigator images of the scaled document size.
+void SizeVectorNavi(CMangaEngine& document, int pw, int ph) {
+  for (int i = 0; i < document.LayerNum(); ++i) {
+    CMangaLayer* layer = document.LayerAt(i);
+    if (!layer->TypeVector()) continue;
+    layer->NaviImage().Resize(pw, ph);
+    layer->UpdateNavi();
+  }
+}
+
+bool HasVectorLayer(CMangaEngine& document) {
+  for (int i = 0; i < document.LayerNum(); ++i)
+    if (document.LayerAt(i)->TypeVector()) return true;
+  return false;
+}
+
+TBpp32 ThumbnailBackground(const CMangaEngine& document) {
+  return document.CheckerBG() ? Bpp32(0xffffffffu) : document.BGColor();
+}
+
+}  // namespace
+
 void DrawThumbnail(CMangaEngine& document, CImage32* target) {
   if (target == nullptr || target->Width() < 1 || target->Height() < 1) return;
-  const TBpp32 background = document.CheckerBG() ? Bpp32(0xffffffffu) : document.BGColor();
+  const TBpp32 background = ThumbnailBackground(document);
   const CImage32 navigator = document.NaviPreview();
 
   // The preview buffers sized for a navigator of the target's size.
@@ -134,18 +164,39 @@ void DrawThumbnail(CMangaEngine& document, CImage32* target) {
   const int ph = std::max(1, int(document.Height() * scale));
   preview.Resize(pw, ph);
   document.SetPreviewScale(scale);
-  for (int i = 0; i < document.LayerNum(); ++i) {
-    CMangaLayer* layer = document.LayerAt(i);
-    if (!layer->TypeVector()) continue;
-    layer->NaviImage().Resize(pw, ph);
-    layer->UpdateNavi();
-  }
+  SizeVectorNavi(document, pw, ph);
 
   if (preview.Width() == pw && preview.Height() == ph) {
     DrawPreview(document, &preview, scale, background);
     Stretch32(target, &preview, 0, 0, tw, th, stretchAverage, nullptr);
   }
   document.NaviPreview() = navigator;
+}
+
+void DrawThumbnailWindow(CMangaEngine& document, CImage32* target, int fullWidth, int fullHeight, int x, int y) {
+  if (target == nullptr || target->Width() < 1 || target->Height() < 1 || fullWidth < 1 || fullHeight < 1) return;
+  const int tw = target->Width();
+  const int th = target->Height();
+  double scale = PreviewScaleFor(fullWidth, document.Width());
+  // Navigator images span the whole scaled document: keep them modest.
+  constexpr double kMaxVectorPixels = 4096.0 * 4096.0;
+  if (HasVectorLayer(document))
+    while (scale > 1.0 / 64 && double(document.Width()) * scale * document.Height() * scale > kMaxVectorPixels)
+      scale /= 2;
+  // Scaled document pixels per thumbnail pixel; the window covers the
+  // target's part of the thumbnail.
+  const double kx = scale * document.Width() / fullWidth;
+  const double ky = scale * document.Height() / fullHeight;
+  const int x0 = int(std::floor(x * kx));
+  const int y0 = int(std::floor(y * ky));
+  const int x1 = int(std::ceil((double(x) + tw) * kx));
+  const int y1 = int(std::ceil((double(y) + th) * ky));
+  CImage32 window;
+  if (!window.Resize(std::max(1, x1 - x0), std::max(1, y1 - y0))) return;
+  if (HasVectorLayer(document))
+    SizeVectorNavi(document, std::max(1, int(document.Width() * scale)), std::max(1, int(document.Height() * scale)));
+  DrawPreviewWindow(document, &window, scale, ThumbnailBackground(document), x0, y0);
+  Stretch32(target, &window, 0, 0, tw, th, stretchAverage, nullptr);
 }
 
 }  // namespace neet

@@ -22,6 +22,12 @@ class CMangaEngine;
 // size times scale. The target is filled with bg, or with transparent black
 // when the document shows a checkerboard and then finally flattened onto bg.
 void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 background);
+// The same for a window of the scaled document: target pixel (0, 0) shows
+// scaled pixel (originX, originY), so a large scale costs only the window.
+// Vector layers are drawn from navigator images the caller sized to the
+// document size times scale.
+void DrawPreviewWindow(CMangaEngine& document, CImage32* target, double scale, TBpp32 background, int originX,
+                       int originY);
 
 // Fills target with the whole document resampled to the target's size
 // (area average) from a power-of-two preview, over opaque white when the
@@ -29,5 +35,10 @@ void DrawPreview(CMangaEngine& document, CImage32* target, double scale, TBpp32 
 // the document's canvas preview sized for this call; the navigator preview
 // is kept as it was.
 void DrawThumbnail(CMangaEngine& document, CImage32* target);
+// The part at (x, y) of a thumbnail fullWidth × fullHeight, the target's
+// size, drawn from the same preview level without making the whole
+// thumbnail: a large thumbnail of which a small part shows costs only that
+// part.
+void DrawThumbnailWindow(CMangaEngine& document, CImage32* target, int fullWidth, int fullHeight, int x, int y);
 
 }  // namespace neet

@@ -46,6 +46,7 @@
 #include "app/windows/form_name.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_palette_prop.h"
+#include "app/windows/form_print_out.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
 #include "app/windows/form_rot.h"
@@ -195,6 +196,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateExport", [] { return Dialog(FormExport); }},
       {"TranslatePSDOption", [] { return Dialog(FormPSDOption); }},
       {"TranslateRasterizeOption", [] { return Dialog(FormRasterizeOption); }},
+      {"TranslatePrintOut", [] { return Dialog(FormPrintOut); }},
       {"TranslateFilterGauss", [] { return Dialog(FormFilterGauss); }},
       {"TranslateFilterConcent", [] { return Dialog(FormFilterConcent); }},
       {"TranslateFilterRyusen", [] { return Dialog(FormFilterRyusen); }},

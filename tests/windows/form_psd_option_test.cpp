@@ -16,6 +16,7 @@
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
 #include "platform/qt/modal_dialog.h"
+#include "platform/qt/up_down.h"
 
 namespace {
 
@@ -68,6 +69,36 @@ TEST_F(OptionDialogs, ColourLayersEnableTheirBoxesAndPreselectColour) {
   EXPECT_TRUE(form.CheckBoxColor->isEnabled());
   EXPECT_EQ(form.ComboBoxBpp->currentIndex(), 0);
   EXPECT_EQ(form.ComboBoxBpp->count(), 2);
+}
+
+TEST_F(OptionDialogs, ProjectPagesOfferTheirWholeRangeMergedAt8Bpp) {
+  document.engine.Initialize(64, 64, neet::layerType32);
+  TFormPSDOption form;
+  form.FormCreate(store);
+  form.PrepareForDocument(document.engine);
+  form.CheckBoxCombine->setChecked(false);
+  form.PrepareForProject(5, 3);
+  EXPECT_TRUE(form.GroupBoxRange->isEnabled());
+  EXPECT_TRUE(form.EditBegin->isEnabled());
+  EXPECT_TRUE(form.UpDownTo->isEnabled());
+  EXPECT_EQ(form.UpDownBegin->Min(), 5);
+  EXPECT_EQ(form.UpDownBegin->Max(), 7);
+  EXPECT_EQ(form.UpDownTo->Min(), 5);
+  EXPECT_EQ(form.UpDownTo->Max(), 7);
+  EXPECT_EQ(form.UpDownBegin->Position(), 5);
+  EXPECT_EQ(form.UpDownTo->Position(), 7);
+  EXPECT_EQ(form.EditTo->text(), QStringLiteral("7"));
+  EXPECT_TRUE(form.CheckBoxCombine->isChecked());
+  EXPECT_FALSE(form.CheckBoxCombine->isEnabled());
+  EXPECT_EQ(form.ComboBoxBpp->currentIndex(), 1);
+  EXPECT_TRUE(form.ComboBoxBpp->isEnabled());
+  EXPECT_TRUE(form.CheckBoxColor->isChecked());
+  EXPECT_TRUE(form.CheckBoxColor->isEnabled());
+  EXPECT_TRUE(form.CheckBoxHalftone->isEnabled());
+  // A later project from page 1 with 10 pages widens the range again.
+  form.PrepareForProject(1, 10);
+  EXPECT_EQ(form.UpDownBegin->Min(), 1);
+  EXPECT_EQ(form.UpDownTo->Position(), 10);
 }
 
 TEST_F(OptionDialogs, MergeChoiceIsKeptAcrossRuns) {
