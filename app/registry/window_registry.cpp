@@ -63,3 +63,5 @@ TFormEnv* FormEnv = nullptr;
 TAboutBox* AboutBox = nullptr;
 TAboutBox2* AboutBox2 = nullptr;
 TFormFilterARGB* FormFilterARGB = nullptr;
+TFormObject3D* FormObject3D = nullptr;
+TFormObject3DProperty* FormObject3DProperty = nullptr;

@@ -142,3 +142,8 @@ class TAboutBox2;
 extern TAboutBox2* AboutBox2;
 class TFormFilterARGB;
 extern TFormFilterARGB* FormFilterARGB;
+// The 3D scene editor and its object property dialog.
+class TFormObject3D;
+class TFormObject3DProperty;
+extern TFormObject3D* FormObject3D;
+extern TFormObject3DProperty* FormObject3DProperty;
