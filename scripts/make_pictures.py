@@ -1406,6 +1406,54 @@ def draw_filter_thumb(c):
         c.rect(x0, row + 1, x1 - x0, 1, light)
     c.rect(1, 5, 7, 13, light)
 
+
+# The 3D scene editor: the axis letters drawn beside the measured edges of
+# the active object (blue is their transparent key) and the three tool icons
+# of its strip (select, move, rotate).
+LABEL_KEY = (0, 0, 255)
+
+
+def _axis_x(c):
+    c.stroke([(4, 2.5), (12, 12.5)], 2.0, BLACK)
+    c.stroke([(12, 2.5), (4, 12.5)], 2.0, BLACK)
+
+
+def _axis_y(c):
+    c.stroke([(3.5, 3), (7.5, 10)], 2.0, BLACK)
+    c.stroke([(11.5, 3), (7.5, 10)], 2.0, BLACK)
+    c.stroke([(7.5, 10), (7.5, 17)], 2.0, BLACK)
+
+
+def _axis_z(c):
+    c.stroke([(2.5, 2.5), (10.5, 2.5), (2.5, 12.5), (10.5, 12.5)], 2.0, BLACK)
+
+
+def _scene_tool_select(c):
+    c.fill([[(8, 3), (8, 17), (11, 14), (13, 18.5), (15, 17.5), (13, 13.5), (17, 13.5)]], INK)
+
+
+def _scene_tool_move(c):
+    c.stroke([(12, 3), (12, 17)], 1.6, INK)
+    c.stroke([(5, 10), (19, 10)], 1.6, INK)
+    for tip in [[(12, 1.5), (9, 5), (15, 5)], [(12, 18.5), (9, 15), (15, 15)],
+                [(3.5, 10), (7, 7), (7, 13)], [(20.5, 10), (17, 7), (17, 13)]]:
+        c.fill([tip], INK)
+
+
+def _scene_tool_rot(c):
+    c.stroke(arc(12, 10, 6.5, 6.5, 40, 320), 1.6, INK)
+    c.fill([[(17, 2.5), (20, 8), (14, 7.5)]], INK)
+
+
+SCENE3D_PICTURES = [
+    ("scene3d_axis_x", (16, 15), _axis_x, LABEL_KEY),
+    ("scene3d_axis_y", (15, 20), _axis_y, LABEL_KEY),
+    ("scene3d_axis_z", (13, 15), _axis_z, LABEL_KEY),
+    ("scene3d_tool_select", (24, 20), _scene_tool_select, (255, 255, 255)),
+    ("scene3d_tool_move", (24, 20), _scene_tool_move, (255, 255, 255)),
+    ("scene3d_tool_rot", (24, 20), _scene_tool_rot, (255, 255, 255)),
+]
+
 PICTURES = [
     Picture("about", (300, 200), "rgb", draw_about, background=PAPER),
     Picture("about_libraries", (320, 140), "rgb", draw_about_libraries, background=PAPER),
@@ -1433,6 +1481,8 @@ PICTURES = [
     Picture(name, size, "rgb", fn, background=BRUSH_PANEL) for name, size, fn in BRUSH_CONTROL_PICTURES
 ] + tool_icon_pictures() + [
     Picture(name, (12, 12), "rgb", fn, background=(255, 255, 255)) for name, fn in OBJECT_ICONS
+] + [
+    Picture(name, size, "rgb", fn, background=bg) for name, size, fn, bg in SCENE3D_PICTURES
 ]
 
 

@@ -8,6 +8,8 @@
 #include "app/brushlayer/form_layer.h"
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
+#include "app/objects/form_object3d.h"
+#include "app/objects/form_object3d_property.h"
 #include "app/objects/form_object_add.h"
 #include "app/objects/form_object_add_polygon.h"
 #include "app/objects/form_object_comic.h"
@@ -134,8 +136,8 @@ OWNED(TranslateMoveItem, FormBrush, MadeMoveItemDialog)
 TRANSLATOR(TranslateName, FormName)
 TRANSLATOR(TranslateNew, FormNew)
 TRANSLATOR(TranslateNewProject, FormNewProject)
-NOT_BUILT(TranslateObject3D)
-NOT_BUILT(TranslateObject3DProperty)
+TRANSLATOR(TranslateObject3D, FormObject3D)
+TRANSLATOR(TranslateObject3DProperty, FormObject3DProperty)
 TRANSLATOR(TranslateObjectAdd, FormObjectAdd)
 TRANSLATOR(TranslateObjectAddPolygon, FormObjectAddPolygon)
 TRANSLATOR(TranslateObjectComic, FormObjectComic)

@@ -68,3 +68,5 @@ TFormFilterMotion* FormFilterMotion = nullptr;
 TFormFilterRadial* FormFilterRadial = nullptr;
 TFormFilterNoise* FormFilterNoise = nullptr;
 TFormFilterMosaic* FormFilterMosaic = nullptr;
+TFormObject3D* FormObject3D = nullptr;
+TFormObject3DProperty* FormObject3DProperty = nullptr;

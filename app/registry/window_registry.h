@@ -153,3 +153,8 @@ extern TFormFilterMotion* FormFilterMotion;
 extern TFormFilterRadial* FormFilterRadial;
 extern TFormFilterNoise* FormFilterNoise;
 extern TFormFilterMosaic* FormFilterMosaic;
+// The 3D scene editor and its object property dialog.
+class TFormObject3D;
+class TFormObject3DProperty;
+extern TFormObject3D* FormObject3D;
+extern TFormObject3DProperty* FormObject3DProperty;

@@ -1,6 +1,7 @@
 #include "app/shell/app_event_hook.h"
 
 #include "app/shell/mdi_child.h"
+#include "app/objects/form_object3d.h"
 
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
@@ -219,6 +220,11 @@ void TMainForm::InstallAppHook(platform::KeyStateFilter* keyFilter) {
 }
 
 bool TMainForm::AppMessage(QObject* target, QEvent* event) {
+  // Space belongs to the open 3D scene editor as a held key: no control and
+  // no document takes it.
+  if (FormObject3D && AC() && event->type() == QEvent::KeyPress &&
+      FormObject3D->IgnoreKeyMessage(platform::VirtualKeyFromEvent(*static_cast<QKeyEvent*>(event))))
+    return true;
   // A key that runs an action through its shortcut goes no further.
   if (Dispatcher && Dispatcher->Dispatch(target, event)) return true;
   return appHook_ && appHook_->Handle(target, event);

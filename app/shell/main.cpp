@@ -14,6 +14,8 @@
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
 #include "app/objects/form_object_text.h"
+#include "app/objects/form_object3d.h"
+#include "app/objects/form_object3d_property.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_color.h"
@@ -217,6 +219,11 @@ int main(int argc, char* argv[]) {
   FormObjectImg = &formObjectImg;
   TFormObjectProperty formObjectProperty(&mainForm);
   FormObjectProperty = &formObjectProperty;
+  // The 3D scene editor and its property dialog.
+  TFormObject3DProperty formObject3DProperty(&mainForm);
+  FormObject3DProperty = &formObject3DProperty;
+  TFormObject3D formObject3D(&mainForm);
+  FormObject3D = &formObject3D;
   // The value dialogs: created once and kept, so they remember their last
   // values for the run.
   TFormKomaDiv formKomaDiv(&mainForm);
@@ -367,6 +374,8 @@ int main(int argc, char* argv[]) {
   FormLayer = nullptr;
   FormObject = nullptr;
   FormObjectProperty = nullptr;
+  FormObject3D = nullptr;
+  FormObject3DProperty = nullptr;
   FormObjectImg = nullptr;
   FormObjectComic = nullptr;
   FormObjectAddPolygon = nullptr;

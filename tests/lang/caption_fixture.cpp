@@ -8,6 +8,8 @@
 #include "app/brushlayer/form_layer.h"
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
+#include "app/objects/form_object3d.h"
+#include "app/objects/form_object3d_property.h"
 #include "app/objects/form_object_add.h"
 #include "app/objects/form_object_add_polygon.h"
 #include "app/objects/form_object_comic.h"
@@ -191,6 +193,8 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateObjectAdd", [] { return Dialog(FormObjectAdd); }},
       {"TranslateObjectAddPolygon", [] { return Dialog(FormObjectAddPolygon); }},
       {"TranslateObjectComic", [] { return Dialog(FormObjectComic); }},
+      {"TranslateObject3D", [] { return Dialog(FormObject3D); }},
+      {"TranslateObject3DProperty", [] { return Dialog(FormObject3DProperty); }},
       {"TranslateObjectImg", [] { return Dialog(FormObjectImg); }},
       {"TranslateObjectProperty", [] { return Dialog(FormObjectProperty); }},
       {"TranslateExport", [] { return Dialog(FormExport); }},

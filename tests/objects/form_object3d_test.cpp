@@ -1,0 +1,470 @@
+// The 3D scene editor driven headless over a small document: a new scene,
+// the object and camera commands, models read from files, closing with and
+// without edits to lose, the layout of small windows, and the property
+// dialog.
+#include "engine/base/geometry.h"
+#include "engine/document/manga_vector.h"
+#include "tests/windows/shell_fixture.h"
+
+#include "app/objects/form_object3d.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "app/objects/form_object3d_property.h"
+#include "app/registry/window_registry.h"
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/image_display_widget.h"
+#include "tests/support/fake_file_dialogs.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+void Mouse(QWidget* target, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+  const QPointF local(x, y);
+  const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+void Drag(QWidget* target, int x0, int y0, int x1, int y1) {
+  Mouse(target, QEvent::MouseMove, x0, y0);
+  Mouse(target, QEvent::MouseButtonPress, x0, y0);
+  Mouse(target, QEvent::MouseMove, (x0 + x1) / 2, (y0 + y1) / 2);
+  Mouse(target, QEvent::MouseMove, x1, y1);
+  Mouse(target, QEvent::MouseButtonRelease, x1, y1);
+}
+
+class FormObject3DTest : public ::testing::Test {
+ protected:
+  FormObject3DTest() {
+    shell.document = &document;
+    FormObject3D = &editor;
+    FormObject3DProperty = &property;
+    editor.ObjectRect = neet::NRECT(10, 20, 300, 200);
+    editor.InitScene();
+  }
+  ~FormObject3DTest() override {
+    platform::ModalDialog::SetModalAnswer(nullptr);
+    platform::ClearKeyState();
+    FormObject3D = nullptr;
+    FormObject3DProperty = nullptr;
+  }
+
+  std::wstring WriteFile(const char* name, const std::string& text) {
+    const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
+    std::ofstream(path, std::ios::binary) << text;
+    return std::wstring(path.begin(), path.end());
+  }
+
+  neet::LanguageScope english{1};
+  window_test::FakeDocument document;
+  window_test::FakeShell shell;
+  window_test::AnsweringServices services;
+  window_test::Installed installed{shell, services};
+  QTemporaryDir dir;
+  TFormObject3DProperty property;
+  TFormObject3D editor;
+};
+
+TEST_F(FormObject3DTest, NewSceneIsTheStageSeenFromTheDefaultCamera) {
+  ASSERT_EQ(editor.List().count(), 1);
+  const neet::CObject3D* stage = editor.List().Active();
+  ASSERT_NE(stage, nullptr);
+  EXPECT_TRUE(stage->IsStage());
+  EXPECT_EQ(stage->name, L"Stage");
+  EXPECT_EQ(stage->planeWidth, 364);
+  EXPECT_EQ(stage->planeDepth, 273);
+  EXPECT_EQ(stage->divlong, 4);
+  EXPECT_EQ(stage->divshort, 3);
+  EXPECT_EQ(stage->color.a, 255);
+  EXPECT_EQ(editor.Scene().distance, 600);
+  EXPECT_NEAR(neet::Deg(editor.Scene().rotX), -30, 1e-9);
+  EXPECT_EQ(editor.Scene().viewAngle, 90);
+  EXPECT_EQ(editor.View().pictureSize.w, 300);
+  EXPECT_EQ(editor.View().pictureSize.h, 200);
+  EXPECT_EQ(editor.View().mode, 0);
+  // The stage's page is the only tab.
+  EXPECT_TRUE(editor.PageControl()->isTabVisible(editor.PageControl()->indexOf(editor.Page("TabSheetPlane"))));
+  EXPECT_FALSE(editor.PageControl()->isTabVisible(editor.PageControl()->indexOf(editor.Page("TabSheetBox"))));
+
+  // Selection tiles of no size: the aspect falls back instead of dividing by 0.
+  editor.ObjectRect = neet::NRECT(0, 0, 0, 0);
+  editor.InitScene();
+  EXPECT_EQ(editor.View().pictureSize.w, 640);
+  EXPECT_EQ(editor.View().pictureSize.h, 480);
+}
+
+TEST_F(FormObject3DTest, NamesCountOnAndConversionsKeepSizes) {
+  editor.AddBox();
+  editor.AddBox();
+  editor.DeleteActive();
+  editor.AddBox();
+  std::vector<std::wstring> names;
+  for (int i = 0; i < editor.List().count(); ++i) names.push_back(editor.List().at(i)->name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Stage", L"Box1", L"Box3"}));
+
+  editor.AddPlane();
+  EXPECT_EQ(editor.List().Active()->name, L"Plane1");
+  editor.ConvertToBox();
+  const neet::CObject3D* o = editor.List().Active();
+  EXPECT_EQ(o->kind, neet::prim3DBox);
+  EXPECT_EQ(o->boxWidth, 200);
+  EXPECT_EQ(o->boxHeight, 1);
+  EXPECT_EQ(o->boxDepth, 200);
+  editor.ConvertToPlane();
+  editor.ConvertToRoof();
+  EXPECT_EQ(o->kind, neet::prim3DRoof);
+  EXPECT_EQ(o->roofWidth, 200);
+  EXPECT_EQ(o->roofHeight, 10);
+  EXPECT_EQ(o->roofDepth, 200);
+  EXPECT_EQ(o->roofRidge, 0.5);
+
+  // The stage is never deleted or converted.
+  editor.List().SelectOnly(0);
+  editor.DeleteActive();
+  editor.ConvertToBox();
+  EXPECT_TRUE(editor.List().at(0)->IsStage());
+  EXPECT_EQ(editor.List().count(), 4);
+}
+
+TEST_F(FormObject3DTest, DeletingHandsTheViewToTheNextCamera) {
+  editor.Scene().distance = 300;
+  editor.Scene().SetAim();
+  editor.SaveCamera();
+  EXPECT_EQ(editor.List().Active()->name, L"Camera1");
+  EXPECT_TRUE(editor.List().Active()->defaultCamera);
+  editor.AddBox();
+  editor.ResetCamera();
+  ASSERT_EQ(editor.Scene().distance, 600);
+  editor.DeleteActive();
+  ASSERT_EQ(editor.List().Active()->kind, neet::prim3DCamera);
+  EXPECT_EQ(editor.Scene().distance, 300);
+  // The default camera command goes back to it too.
+  editor.ResetCamera();
+  editor.DefaultCamera();
+  EXPECT_EQ(editor.Scene().distance, 300);
+}
+
+TEST_F(FormObject3DTest, AFullListDisablesAndRefusesTheAdds) {
+  while (editor.List().count() < neet::CObjects3DList::kMaxObjects)
+    neet::SceneAddBox(editor.List(), neet::CObject3D::ColorDefault());
+  editor.ObjectItemClick();
+  for (const char* name :
+       {"ObjectAddBoxItem", "ObjectAddPlaneItem", "ObjectAddRoofItem", "ObjectAddStairwayItem", "ObjectAddFileItem"})
+    EXPECT_FALSE(editor.Item(name)->isEnabled()) << name;
+  EXPECT_FALSE(editor.Item("ObjectDupItem")->isEnabled());
+  editor.CameraItemClick();
+  EXPECT_FALSE(editor.Item("CameraAddItem")->isEnabled());
+  editor.AddBox();
+  editor.AddRoof();
+  editor.SaveCamera();
+  editor.Duplicate();
+  EXPECT_EQ(editor.List().count(), neet::CObjects3DList::kMaxObjects);
+}
+
+TEST_F(FormObject3DTest, MenuStateFollowsTheActiveObject) {
+  editor.ObjectItemClick();
+  EXPECT_FALSE(editor.Item("ObjectDeleteItem")->isEnabled());
+  EXPECT_FALSE(editor.Item("ObjectConvertItem")->isEnabled());
+  EXPECT_TRUE(editor.Item("ObjectAddBoxItem")->isEnabled());
+  editor.AddPlane();
+  editor.ObjectItemClick();
+  EXPECT_TRUE(editor.Item("ObjectDeleteItem")->isEnabled());
+  EXPECT_TRUE(editor.Item("ObjectConvertBoxItem")->isEnabled());
+  EXPECT_FALSE(editor.Item("ObjectConvertPlaneItem")->isEnabled());
+  EXPECT_FALSE(editor.Item("ObjectRotXItem")->isEnabled());
+  editor.CameraItemClick();
+  EXPECT_FALSE(editor.Item("CameraDefaultItem")->isEnabled());
+  editor.SaveCamera();
+  editor.CameraItemClick();
+  EXPECT_TRUE(editor.Item("CameraDefaultItem")->isEnabled());
+  editor.ObjectItemClick();
+  EXPECT_FALSE(editor.Item("ObjectGroundItem")->isEnabled());
+  EXPECT_FALSE(editor.Item("ObjectDupItem")->isEnabled());
+}
+
+TEST_F(FormObject3DTest, ModelsStandThirtyCentimetresTall) {
+  const std::string tall = "# a block\r\nv\t0 0 0\r\nv 2\t0 0\r\nv 2 4 0\r\nv 0 4 1\r\nf 1 2 3\r\nf 1 3 4\r\n";
+  const std::string mqo =
+      "Metasequoia Document\r\nFormat Text Ver 1.0\r\n\r\nObject \"a\" {\r\n\tvertex 4 {\r\n\t\t0 0 0\r\n"
+      "\t\t2 0 0\r\n\t\t2 4 0\r\n\t\t0 4 1\r\n\t}\r\n\tface 1 {\r\n\t\t3 V(0 1 2)\r\n\t}\r\n}\r\nEof\r\n";
+  struct Case {
+    const char* file;
+    std::string text;
+    double x, y, z;
+  };
+  const Case cases[] = {
+      {"block.obj", tall, 15, 30, 7.5},
+      {"BLOCK2.OBJ", tall, 15, 30, 7.5},
+      {"block.mqo", mqo, 15, 30, 7.5},
+      // Flat: no height, the wider side is the 30 cm.
+      {"flat.obj", "v 0 1 0\nv 2 1 0\nv 2 1 1\nf 1 2 3\n", 30, 0, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int before = editor.List().count();
+    ASSERT_TRUE(editor.AddModelFile(WriteFile(c.file, c.text)));
+    ASSERT_EQ(editor.List().count(), before + 1);
+    const neet::CObject3D* o = editor.List().Active();
+    EXPECT_EQ(o->kind, neet::prim3DMesh);
+    EXPECT_EQ(o->name, std::wstring(c.file, c.file + strlen(c.file)));
+    EXPECT_DOUBLE_EQ(o->meshSize[0], c.x);
+    EXPECT_DOUBLE_EQ(o->meshSize[1], c.y);
+    EXPECT_DOUBLE_EQ(o->meshSize[2], c.z);
+    EXPECT_EQ(o->color.a, 255);
+    for (double s : o->meshScale) EXPECT_TRUE(std::isfinite(s));
+    EXPECT_NEAR(o->position.y + o->meshBound[2] * o->meshScale[1], 0, 1e-9);
+  }
+  EXPECT_TRUE(services.messages.empty());
+
+  const std::pair<const char*, std::string> refused[] = {
+      {"notes.txt", tall},
+      {"empty.obj", ""},
+      {"points.obj", "v 0 0 0\nv 1 1 1\n"},
+      {"broken.mqo", "Object {\r\n\tvertex 1 {\r\n\t\t0 0 x\r\n\t}\r\n}\r\n"},
+  };
+  for (const auto& [file, text] : refused) {
+    SCOPED_TRACE(file);
+    services.messages.clear();
+    const int before = editor.List().count();
+    EXPECT_FALSE(editor.AddModelFile(WriteFile(file, text)));
+    EXPECT_EQ(editor.List().count(), before);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].find(L"Unsupported file format."), std::wstring::npos);
+  }
+}
+
+TEST_F(FormObject3DTest, AddingFromTheFileDialog) {
+  testing_support::FakeFileDialogs dialogs;
+  dialogs.answers.push_back({true, {WriteFile("m.obj", "v 0 0 0\nv 1 0 0\nv 0 2 0\nf 1 2 3\n")}, 0});
+  dialogs.answers.push_back({false, {}, 0});
+  editor.Item("ObjectAddFileItem")->trigger();
+  ASSERT_EQ(dialogs.opened.size(), 1u);
+  EXPECT_EQ(dialogs.opened[0].filter, L"3D-Model (*.obj;*.mqo)|*.obj;*.mqo|obj (*.obj)|*.obj|mqo (*.mqo)|*.mqo");
+  EXPECT_EQ(editor.List().Active()->name, L"m.obj");
+  editor.AddFromFile();
+  EXPECT_EQ(editor.List().count(), 2);
+}
+
+TEST_F(FormObject3DTest, ClosingAsksOnlyAfterAViewDrag) {
+  // Menu edits alone: the close box closes at once, with Cancel.
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog& d) {
+    if (&d != &editor) return platform::kModalNone;
+    editor.AddBox();
+    editor.ToggleCulling();
+    d.close();
+    return platform::kModalNone;
+  });
+  EXPECT_EQ(editor.ShowModal(), platform::kModalCancel);
+  EXPECT_TRUE(services.messages.empty());
+
+  // A camera turn in the view: the close box asks; No keeps the window.
+  services.answer = platform::MessageResult::No;
+  int asked = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d != &editor) return platform::kModalNone;
+    if (asked++ == 0) {
+      platform::SetKeyDown(platform::VK_SPACE, true);
+      Drag(editor.FormSurface(), 200, 200, 240, 200);
+      platform::SetKeyDown(platform::VK_SPACE, false);
+      d.close();
+      EXPECT_TRUE(d.isVisible());
+      // Escape neither closes nor drops the edit.
+      QTest::keyClick(&d, Qt::Key_Escape);
+      QApplication::processEvents();
+      EXPECT_TRUE(d.isVisible());
+      services.answer = platform::MessageResult::Yes;
+      d.close();
+    }
+    return platform::kModalNone;
+  });
+  const double rotY = editor.Scene().rotY;
+  EXPECT_EQ(editor.ShowModal(), platform::kModalCancel);
+  EXPECT_NE(editor.Scene().rotY, rotY);
+  ASSERT_EQ(services.messages.size(), 2u);
+  EXPECT_NE(services.messages[0].find(L"Do you want to exit without applying the editing?"), std::wstring::npos);
+}
+
+TEST_F(FormObject3DTest, OkHandsTheSceneToTheObjectAndCancelLeavesIt) {
+  neet::CMangaVector object;
+  object.objects3D = std::make_unique<neet::CObjects3DList>();
+  object.scene.Initialize(object.objects3D.get());
+  editor.SetStyle(&object);
+  ASSERT_EQ(object.objects3D->count(), 1);
+  object.rect = neet::NRECT(0, 0, 400, 300);
+
+  // The object window's round: GetStyle, edit, OK → SetStyle.
+  auto edit = [&](int button) {
+    editor.GetStyle(&object);
+    platform::ModalDialog::SetModalAnswer([&, button](platform::ModalDialog& d) {
+      if (&d != &editor) return platform::kModalNone;
+      editor.AddBox();
+      platform::SetKeyDown(platform::VK_SPACE, true);
+      Drag(editor.FormSurface(), 200, 200, 260, 220);
+      platform::SetKeyDown(platform::VK_SPACE, false);
+      if (button == platform::kModalOk) {
+        QTest::mouseClick(editor.BitBtnOk(), Qt::LeftButton);
+      } else {
+        d.close();
+      }
+      return platform::kModalNone;
+    });
+    const int result = editor.ShowModal();
+    if (result == platform::kModalOk) editor.SetStyle(&object);
+    return result;
+  };
+  services.answer = platform::MessageResult::Yes;
+  EXPECT_EQ(edit(platform::kModalCancel), platform::kModalCancel);
+  EXPECT_EQ(object.objects3D->count(), 1);
+  EXPECT_EQ(object.scene.distance, 600);
+  services.messages.clear();
+  EXPECT_EQ(edit(platform::kModalOk), platform::kModalOk);
+  EXPECT_TRUE(services.messages.empty());
+  ASSERT_EQ(object.objects3D->count(), 2);
+  EXPECT_EQ(object.objects3D->at(1)->name, L"Box1");
+  EXPECT_EQ(object.scene.rotY, editor.Scene().rotY);
+  EXPECT_NE(object.scene.rotY, 0);
+  EXPECT_EQ(editor.View().pictureSize.w, 400);
+}
+
+TEST_F(FormObject3DTest, SmallAndMinimisedWindowsDrawNothingNegative) {
+  editor.show();
+  for (const auto& [w, h] : {std::pair{300, 200}, std::pair{120, 60}, std::pair{900, 700}}) {
+    editor.resize(w, h);
+    QApplication::processEvents();
+    EXPECT_GE(editor.ViewWidth(), 0);
+    EXPECT_GE(editor.ViewHeight(), 0);
+    editor.AddBox();
+    editor.UpdateView();
+  }
+  EXPECT_EQ(editor.ViewWidth(), editor.Client()->width() - 196);
+  editor.showMinimized();
+  QApplication::processEvents();
+  editor.AddRoof();
+  editor.showNormal();
+  editor.hide();
+}
+
+TEST_F(FormObject3DTest, ToolStripShowsTheModeClear) {
+  editor.show();
+  editor.resize(681, 486 + editor.MainMenu()->height());
+  QApplication::processEvents();
+  editor.View().mode = 1;
+  editor.UpdateDisplay();
+  const neet::CImageViewWin32& strip = editor.ToolStrip();
+  // The inactive icons' corners are the checker dimmed by black at 64.
+  const neet::TBpp32 active = *strip.PixelAddress(24, 0);
+  const neet::TBpp32 dimmed = *strip.PixelAddress(0, 0);
+  EXPECT_GT(int(active.r), int(dimmed.r));
+  EXPECT_EQ(int(dimmed.r), 255 - 255 * 64 / 255);
+  editor.hide();
+}
+
+TEST_F(FormObject3DTest, PropertyDialogKeepsOrRestores) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  box->position = neet::CVector3(12.5, 0, -40);
+  property.GetProperty(box);
+  EXPECT_EQ(property.EditBoxX()->text(), QStringLiteral("12.5"));
+  EXPECT_EQ(property.EditBoxY()->text(), QStringLiteral("0"));
+  EXPECT_EQ(property.EditBoxZ()->text(), QStringLiteral("-40"));
+  EXPECT_TRUE(property.EditBoxX()->isEnabled());
+
+  const neet::TBpp32 before = box->color;
+  const QRect grad = TFormObject3DProperty::PaintBoxGradRect();
+  std::vector<uint32_t> seen;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d != &property) return platform::kModalNone;
+    QWidget* s = property.FormSurface();
+    Mouse(s, QEvent::MouseMove, grad.x() + 100, grad.y() + 10);
+    Mouse(s, QEvent::MouseButtonPress, grad.x() + 100, grad.y() + 10);
+    seen.push_back(box->color.Value());
+    Mouse(s, QEvent::MouseMove, grad.x() + 40, grad.y() + 60);
+    seen.push_back(box->color.Value());
+    EXPECT_EQ(property.LabelR()->text(), QStringLiteral("R : %1").arg(box->color.r));
+    Mouse(s, QEvent::MouseButtonRelease, grad.x() + 40, grad.y() + 60);
+    property.EditBoxX()->setText(QStringLiteral("7"));
+    return platform::kModalCancel;
+  });
+  editor.Prop(editor.List().current());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0], before.Value());
+  EXPECT_NE(seen[1], seen[0]);
+  EXPECT_EQ(box->color.Value(), before.Value());
+  EXPECT_EQ(box->position.x, 12.5);
+
+  // OK: name, colour (also for new objects) and a typed position.
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d != &property) return platform::kModalNone;
+    Mouse(property.FormSurface(), QEvent::MouseMove, grad.x() + 20, grad.y() + 100);
+    Mouse(property.FormSurface(), QEvent::MouseButtonPress, grad.x() + 20, grad.y() + 100);
+    Mouse(property.FormSurface(), QEvent::MouseButtonRelease, grad.x() + 20, grad.y() + 100);
+    property.EditName()->setText(QStringLiteral("Desk"));
+    property.EditBoxX()->setText(QStringLiteral("3"));
+    return platform::kModalOk;
+  });
+  editor.Prop(editor.List().current());
+  EXPECT_EQ(box->name, L"Desk");
+  EXPECT_EQ(box->position.x, 3);
+  EXPECT_EQ(editor.NewColor.Value(), box->color.Value());
+  EXPECT_NE(box->color.Value(), before.Value());
+
+  // A position that is not a number keeps the old one.
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d != &property) return platform::kModalNone;
+    property.EditBoxY()->setText(QStringLiteral("up"));
+    return platform::kModalOk;
+  });
+  editor.Prop(editor.List().current());
+  EXPECT_EQ(box->position.x, 3);
+}
+
+TEST_F(FormObject3DTest, PropertyDialogForCamerasAndTheStage) {
+  editor.SaveCamera();
+  property.GetProperty(editor.List().Active());
+  EXPECT_FALSE(property.LabelColor()->isEnabled());
+  EXPECT_EQ(property.LabelR()->text(), QStringLiteral("R : ---"));
+  EXPECT_EQ(property.LabelB()->text(), QStringLiteral("B : ---"));
+  EXPECT_FALSE(property.EditBoxX()->isEnabled());
+  const neet::TBpp32 colour = editor.List().Active()->color;
+  property.SetTarget(editor.List().Active());
+  const QRect grad = TFormObject3DProperty::PaintBoxGradRect();
+  Mouse(property.FormSurface(), QEvent::MouseButtonPress, grad.x() + 30, grad.y() + 30);
+  Mouse(property.FormSurface(), QEvent::MouseButtonRelease, grad.x() + 30, grad.y() + 30);
+  EXPECT_EQ(editor.List().Active()->color.Value(), colour.Value());
+  // The picker area shows the checkerboard.
+  const neet::TBpp32 corner = *property.Surface().PixelAddress(grad.x(), grad.y());
+  EXPECT_EQ(corner.Value(), 0xffffffffu);
+  property.SetTarget(nullptr);
+
+  editor.List().SelectOnly(0);
+  property.GetProperty(editor.List().Active());
+  EXPECT_TRUE(property.LabelColor()->isEnabled());
+  EXPECT_FALSE(property.EditBoxX()->isEnabled());
+
+  // The name rule: an empty name disables OK, a character enables it again.
+  property.show();
+  property.EditName()->setFocus();
+  property.EditName()->selectAll();
+  QTest::keyClick(property.EditName(), Qt::Key_Delete);
+  EXPECT_FALSE(property.BitBtnOk()->isEnabled());
+  QTest::keyClick(property.EditName(), Qt::Key_A);
+  EXPECT_TRUE(property.BitBtnOk()->isEnabled());
+  property.hide();
+}
+
+}  // namespace

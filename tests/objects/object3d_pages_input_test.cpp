@@ -1,0 +1,305 @@
+// The 3D scene editor's pages and input driven as the user does: typing
+// sizes, the arrows, templates, bars and the camera page, the wheel over a
+// focused box, the mode keys while OK has the focus, and a double click that
+// opens the property dialog.
+#include "engine/base/geometry.h"
+#include "tests/windows/shell_fixture.h"
+
+#include "app/objects/form_object3d.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <fstream>
+
+#include "app/objects/form_object3d_property.h"
+#include "app/registry/window_registry.h"
+#include "platform/os/key_state.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/set_text_if_changed.h"
+#include "platform/qt/track_bar.h"
+#include "platform/qt/up_down.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+void Mouse(QWidget* target, QEvent::Type type, int x, int y) {
+  const QPointF local(x, y);
+  const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+  QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+void Wheel(QWidget* target, int delta) {
+  const QPointF local(5, 5);
+  QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+// Types into an edit as the user does, each key pressed and released.
+void Type(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+class PagesTest : public ::testing::Test {
+ protected:
+  PagesTest() {
+    shell.document = &document;
+    FormObject3D = &editor;
+    FormObject3DProperty = &property;
+    editor.ObjectRect = neet::NRECT(0, 0, 400, 300);
+    editor.InitScene();
+    editor.show();
+    QApplication::processEvents();
+  }
+  ~PagesTest() override {
+    editor.hide();
+    platform::ModalDialog::SetModalAnswer(nullptr);
+    platform::ClearKeyState();
+    FormObject3D = nullptr;
+    FormObject3DProperty = nullptr;
+  }
+
+  neet::LanguageScope english{1};
+  window_test::FakeDocument document;
+  window_test::FakeShell shell;
+  window_test::AnsweringServices services;
+  window_test::Installed installed{shell, services};
+  TFormObject3DProperty property;
+  TFormObject3D editor;
+};
+
+TEST(SetTextIfChanged, EqualTextKeepsTheCaret) {
+  QLineEdit edit(QStringLiteral("12.5"));
+  edit.setCursorPosition(2);
+  EXPECT_FALSE(platform::SetTextIfChanged(&edit, QStringLiteral("12.5")));
+  EXPECT_EQ(edit.cursorPosition(), 2);
+  EXPECT_TRUE(platform::SetTextIfChanged(&edit, QStringLiteral("13")));
+  EXPECT_EQ(edit.text(), QStringLiteral("13"));
+}
+
+TEST_F(PagesTest, TypingASizeKeepsThePointAndTheCaret) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  QLineEdit* x = editor.Edit("EditBoxX");
+  Type(x, QStringLiteral("12."));
+  EXPECT_EQ(box->boxWidth, 12);
+  EXPECT_EQ(x->text(), QStringLiteral("12."));
+  QTest::keyClicks(x, QStringLiteral("5"));
+  EXPECT_EQ(box->boxWidth, 12.5);
+  EXPECT_EQ(x->text(), QStringLiteral("12.5"));
+  EXPECT_EQ(x->cursorPosition(), 4);
+  // Not a number: nothing from that box on is stored.
+  Type(editor.Edit("EditBoxY"), QStringLiteral("a"));
+  EXPECT_EQ(box->boxHeight, 100);
+}
+
+TEST_F(PagesTest, CubeRuleAndArrows) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  box->divlong = 3;
+  editor.UpdateControl();
+  EXPECT_EQ(box->divlong, 1);
+  EXPECT_FALSE(editor.Edit("EditBoxDivLong")->isEnabled());
+  Type(editor.Edit("EditBoxX"), QStringLiteral("120"));
+  EXPECT_TRUE(editor.Edit("EditBoxDivLong")->isEnabled());
+  EXPECT_EQ(box->divlong, 1);
+
+  platform::UpDown* up = editor.UpDown("UpDownBoxDivShort");
+  up->Step(platform::UpDown::Button::Next);
+  EXPECT_EQ(box->divshort, 2);
+  up->Step(platform::UpDown::Button::Prev);
+  up->Step(platform::UpDown::Button::Prev);
+  EXPECT_EQ(box->divshort, 1);
+  EXPECT_EQ(editor.Edit("EditBoxDivShort")->text(), QStringLiteral("1"));
+}
+
+TEST_F(PagesTest, PlaneTemplatesAndCellLabels) {
+  ASSERT_TRUE(editor.List().Active()->IsStage());
+  QComboBox* templates = editor.ComboBoxPlaneTemplate();
+  templates->setCurrentIndex(1);
+  emit templates->activated(1);
+  const neet::CObject3D* stage = editor.List().Active();
+  EXPECT_EQ(stage->planeWidth, 364);
+  EXPECT_EQ(stage->planeDepth, 273);
+  EXPECT_EQ(stage->divlong, 4);
+  EXPECT_EQ(stage->divshort, 3);
+  EXPECT_TRUE(stage->IsStage());
+  EXPECT_EQ(editor.Label("LabelPlaneLongValue")->text(), QStringLiteral("91 cm"));
+  EXPECT_EQ(editor.Label("LabelPlaneShortValue")->text(), QStringLiteral("91 cm"));
+  EXPECT_EQ(templates->currentIndex(), -1);
+
+  // A division typed as 0 shows no cell instead of dividing by it; a huge one
+  // is kept within what the renderer draws.
+  Type(editor.Edit("EditPlaneDivShort"), QStringLiteral("0"));
+  EXPECT_EQ(editor.Label("LabelPlaneShortValue")->text(), QString());
+  Type(editor.Edit("EditPlaneDivLong"), QStringLiteral("1000000000"));
+  EXPECT_LE(stage->divlong, 1024);
+  editor.UpdateView();
+
+  // A square plane has no long-side label.
+  templates->setCurrentIndex(3);
+  emit templates->activated(3);
+  EXPECT_EQ(editor.Label("LabelPlaneLongValue")->text(), QString());
+}
+
+TEST_F(PagesTest, RoofBarAndStairwaySteps) {
+  editor.AddRoof();
+  neet::CObject3D* roof = editor.List().Active();
+  editor.TrackBarRoofCenter()->SetPosition(30);
+  EXPECT_DOUBLE_EQ(roof->roofRidge, 0.3);
+  EXPECT_EQ(editor.Label("LabelRoofCenterValue")->text(), QStringLiteral("0.3"));
+
+  editor.AddStairway();
+  neet::CObject3D* stairs = editor.List().Active();
+  EXPECT_EQ(editor.Edit("EditStairwayStep")->text(), QStringLiteral("5"));
+  Type(editor.Edit("EditStairwayStep"), QStringLiteral("1000000000"));
+  EXPECT_LE(stairs->steps, 1024);
+  Type(editor.Edit("EditStairwayStep"), QStringLiteral("-5"));
+  EXPECT_GE(stairs->steps, 0);
+  editor.UpdateView();
+}
+
+TEST_F(PagesTest, CameraPageAndUpdate) {
+  editor.SaveCamera();
+  editor.Scene().distance = 400;
+  editor.SaveCamera();
+  neet::CObject3D* second = editor.List().Active();
+  EXPECT_FALSE(editor.ButtonCameraUpdate()->isEnabled());
+  EXPECT_TRUE(editor.CheckBoxDefaultCamera()->isEnabled());
+  editor.TrackBarCameraAngle()->SetPosition(60);
+  EXPECT_EQ(editor.Scene().viewAngle, 60);
+  EXPECT_EQ(editor.Label("LabelCameraAngleValue")->text(), QStringLiteral("60 deg"));
+  EXPECT_TRUE(editor.ButtonCameraUpdate()->isEnabled());
+  QTest::mouseClick(editor.ButtonCameraUpdate(), Qt::LeftButton);
+  EXPECT_EQ(second->camera.angle, 60);
+  EXPECT_FALSE(editor.ButtonCameraUpdate()->isEnabled());
+
+  // Checking the second camera's box makes it the only default camera.
+  editor.CheckBoxDefaultCamera()->setChecked(true);
+  EXPECT_TRUE(second->defaultCamera);
+  EXPECT_FALSE(editor.List().at(1)->defaultCamera);
+  EXPECT_FALSE(editor.CheckBoxDefaultCamera()->isEnabled());
+}
+
+TEST_F(PagesTest, MeshSizesKeepProportions) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("b.obj")).toStdString();
+  std::ofstream(path) << "v 0 0 0\nv 2 0 0\nv 2 4 0\nv 0 4 1\nf 1 2 3 4\n";
+  ASSERT_TRUE(editor.AddModelFile(std::wstring(path.begin(), path.end())));
+  const neet::CObject3D* mesh = editor.List().Active();
+  Type(editor.Edit("EditObjY"), QStringLiteral("60"));
+  EXPECT_DOUBLE_EQ(mesh->meshSize[0], 30);
+  EXPECT_DOUBLE_EQ(mesh->meshSize[1], 60);
+  EXPECT_DOUBLE_EQ(mesh->meshSize[2], 15);
+  EXPECT_EQ(editor.Edit("EditObjZ")->text(), QStringLiteral("15"));
+  editor.CheckBoxObjAspect()->setChecked(false);
+  Type(editor.Edit("EditObjX"), QStringLiteral("10"));
+  EXPECT_DOUBLE_EQ(mesh->meshSize[0], 10);
+  EXPECT_DOUBLE_EQ(mesh->meshSize[1], 60);
+}
+
+TEST_F(PagesTest, WheelOverAFocusedBoxZooms) {
+  editor.AddBox();
+  QLineEdit* x = editor.Edit("EditBoxX");
+  x->setFocus();
+  ASSERT_EQ(editor.Scene().distance, 600);
+  Wheel(x, -120);
+  EXPECT_EQ(editor.Scene().distance, 580);
+  EXPECT_EQ(x->text(), QStringLiteral("100"));
+  // Up from 580 steps by the 400-600 band's 15.
+  Wheel(editor.FormSurface(), 120);
+  EXPECT_EQ(editor.Scene().distance, 595);
+  EXPECT_TRUE(editor.View().changed);
+}
+
+TEST_F(PagesTest, ModeKeysWhileOkHasTheFocus) {
+  editor.BitBtnOk()->setFocus();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_2);
+  EXPECT_EQ(editor.View().mode, 1);
+  EXPECT_EQ(editor.StatusText(), QStringLiteral("[Move Object] Move an active object"));
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_3, Qt::KeypadModifier);
+  EXPECT_EQ(editor.View().mode, 2);
+  EXPECT_TRUE(editor.isVisible());
+  // A digit typed into an edit stays there.
+  editor.AddBox();
+  Type(editor.Edit("EditBoxX"), QStringLiteral("1"));
+  EXPECT_EQ(editor.View().mode, 2);
+  EXPECT_EQ(editor.Edit("EditBoxX")->text(), QStringLiteral("1"));
+}
+
+TEST_F(PagesTest, ToolStripStatusCaptionAndCursor) {
+  const int vw = editor.ViewWidth();
+  QWidget* s = editor.FormSurface();
+  Mouse(s, QEvent::MouseMove, vw + 30, 5);
+  Mouse(s, QEvent::MouseButtonPress, vw + 30, 5);
+  Mouse(s, QEvent::MouseButtonRelease, vw + 30, 5);
+  EXPECT_EQ(editor.View().mode, 1);
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral("Object Op: Drag to move horizontal, RightDrag to move vertical"));
+  Mouse(s, QEvent::MouseButtonPress, vw + 75, 5);
+  Mouse(s, QEvent::MouseButtonRelease, vw + 75, 5);
+  EXPECT_EQ(editor.View().mode, 1);
+
+  // The stage cannot move: the "no" cursor, Alt the default, Space the hand.
+  Mouse(s, QEvent::MouseMove, 100, 100);
+  EXPECT_EQ(editor.CursorShape(), Qt::ForbiddenCursor);
+  platform::SetKeyDown(platform::VK_MENU, true);
+  editor.UpdateCursor();
+  EXPECT_EQ(editor.CursorShape(), Qt::PointingHandCursor);
+  platform::SetKeyDown(platform::VK_MENU, false);
+  platform::SetKeyDown(platform::VK_SPACE, true);
+  platform::SetKeyDown(platform::VK_CONTROL, true);
+  editor.UpdateCursor();
+  EXPECT_TRUE(editor.ZoomCursor());
+  platform::ClearKeyState();
+
+  // Dragging the stage in move mode says it cannot move.
+  Mouse(s, QEvent::MouseButtonPress, 100, 100);
+  Mouse(s, QEvent::MouseMove, 140, 110);
+  EXPECT_EQ(editor.StatusText(), QStringLiteral("Cannot move/rotate the stage"));
+  Mouse(s, QEvent::MouseButtonRelease, 140, 110);
+  EXPECT_FALSE(editor.Pressed());
+
+  // Select mode: the camera line.
+  editor.View().mode = 0;
+  Mouse(s, QEvent::MouseMove, 120, 120);
+  EXPECT_EQ(editor.StatusText(), QStringLiteral("Distance: 600 cm / Rotate Angle: 0 deg "));
+}
+
+TEST_F(PagesTest, DoubleClickOpensThePropertiesAndEndsTheDrag) {
+  editor.AddBox();
+  const int x = editor.ViewWidth() + 60;
+  const int y = editor.ListView().top + 10;
+  int opened = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d == &property) ++opened;
+    return platform::kModalCancel;
+  });
+  QWidget* s = editor.FormSurface();
+  Mouse(s, QEvent::MouseMove, x, y);
+  Mouse(s, QEvent::MouseButtonPress, x, y);
+  Mouse(s, QEvent::MouseButtonRelease, x, y);
+  Mouse(s, QEvent::MouseButtonDblClick, x, y);
+  Mouse(s, QEvent::MouseButtonRelease, x, y);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(editor.Pressed());
+  EXPECT_EQ(editor.ListView().DragFrom(), -1);
+  Mouse(s, QEvent::MouseMove, x, y + 60);
+  EXPECT_EQ(editor.ListView().DragPos(), -1);
+}
+
+}  // namespace
