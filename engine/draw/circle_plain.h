@@ -31,4 +31,8 @@ bool FillCircleAA(TImage* img, double x, double y, double r, const CCircleInfo<T
 template <class TImage>
 bool FillCircle1(TImage* img, double x, double y, double r, const CCircleInfo<TBpp1>* info);
 
+// How many pixels FillCircle1 sets on an empty width × height image, without
+// the image: the halftone screens measure many candidate dots this way.
+int64_t CountCircle1(int width, int height, double x, double y, double r, const CCircleInfo<TBpp1>* info);
+
 }  // namespace neet

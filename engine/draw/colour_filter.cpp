@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/draw/filter_tile_walk.h"
+#include "engine/draw/hsv_adjust.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/colour_convert.h"
 #include "engine/image/pixel_helpers.h"
@@ -13,42 +15,11 @@ namespace neet {
 
 namespace {
 
-// Lays a new colour over the pixel at mask strength m, keeping the alpha.
-inline void LayOver(TBpp32& p, TBpp32 colour, int m) {
-  colour.a = p.a;
-  PixelSet(&p, &colour, uint8_t(m));
-}
-
-// floor(factor × 1000) for a factor of 0 or more (results are clamped later,
-// so larger factors than 10^6 act alike); 0 for negative factors and NaN.
-int64_t Thousandths(double factor) {
-  const double v = factor * 1000.0;
-  return v >= 0.0 ? int64_t(std::min(v, 1e9)) : 0;
-}
-
 struct HsvOp {
-  int hueShift;               // tenths of a degree, 0 .. 3599
-  int64_t saturation, value;  // thousandths
+  CHsvAdjust adjust;
 
-  HsvOp(double hue, double s, double v) : saturation(Thousandths(s)), value(Thousandths(v)) {
-    // floor(hue × 10) brought into 0 .. 3599.
-    const int64_t tenths = std::isfinite(hue) ? int64_t(std::fmod(hue, 360.0) * 10.0) : 0;
-    hueShift = int(((tenths % 3600) + 3600) % 3600);
-  }
-  TBpp32 Changed(TBpp32 p) const {
-    int h, s, v;
-    RGB2HSV_INT(p, &h, &s, &v);
-    if (h != -1) {
-      h += hueShift;
-      if (h >= 3600) h -= 3600;
-    }
-    s = int(std::clamp<int64_t>(s * saturation / 1000, 0, 1000));
-    v = int(std::clamp<int64_t>(v * value / 1000, 0, 255));
-    HSV2RGB_INT(h, s, v, &p);
-    return p;
-  }
-  void Plain(TBpp32& p) const { p = Changed(p); }
-  void Masked(TBpp32& p, int m) const { LayOver(p, Changed(p), m); }
+  HsvOp(double hue, double s, double v) : adjust(hue, s, v) {}
+  void Row(const TBpp32* in, TBpp32* out, int n) const { adjust.Row(in, out, n); }
 };
 
 struct HlsOp {
@@ -72,13 +43,34 @@ struct HlsOp {
   void Masked(TBpp32& p, int m) const { LayOver(p, Changed(p), m); }
 };
 
+// ColorBalance of a pixel whose lightness is l (2..253).
+void ColorBalanceAt(TBpp32& pixel, const TColorBalance& balance, int l);
+
+// Every push of ColorBalance blends each channel on its own, toward 0 or 255
+// at a strength that depends on the pixel's lightness alone; so for each
+// lightness each channel's result is a table of its old value, worked out
+// once per filter (256 × 256 entries a channel).
 struct BalanceOp {
-  TColorBalance balance;
-  void Plain(TBpp32& p) const { ColorBalance(p, balance); }
-  void Masked(TBpp32& p, int m) const {
-    TBpp32 changed = p;
-    ColorBalance(changed, balance);
-    LayOver(p, changed, m);
+  std::vector<uint8_t> tables;  // [(l × 256 + v) × 4 + channel], channels in memory order
+
+  explicit BalanceOp(const TColorBalance& balance) : tables(size_t(256) * 256 * 4) {
+    for (int l = 0; l < 256; ++l)
+      for (int v = 0; v < 256; ++v) {
+        TBpp32 p{uint8_t(v), uint8_t(v), uint8_t(v), 255};
+        if (l >= 2 && l <= 253) ColorBalanceAt(p, balance, l);
+        std::copy_n(&p.b, 4, &tables[(size_t(l) * 256 + size_t(v)) * 4]);
+      }
+  }
+  void Row(const TBpp32* in, TBpp32* out, int n) const {
+    const uint8_t* t = tables.data();
+    for (int i = 0; i < n; ++i) {
+      TBpp32 p = in[i];
+      const uint8_t* row = t + size_t(ARGB2L(p)) * 1024;
+      p.b = row[size_t(p.b) * 4];
+      p.g = row[size_t(p.g) * 4 + 1];
+      p.r = row[size_t(p.r) * 4 + 2];
+      out[i] = p;
+    }
   }
 };
 
@@ -132,13 +124,13 @@ uint8_t Select(int selector, TBpp32 p, uint8_t own) {
 }  // namespace
 
 void FilterHSV(CImage32* image, double hue, double saturation, double value) {
-  ApplyPixelOp(image, HsvOp(hue, saturation, value));
+  ApplyRowOp(image, HsvOp(hue, saturation, value));
 }
 void FilterHSV(CImage32* image, const CImage8* mask, double hue, double saturation, double value) {
-  ApplyPixelOp(image, mask, HsvOp(hue, saturation, value));
+  ApplyRowOp(image, mask, HsvOp(hue, saturation, value));
 }
 void FilterHSV(const CFilterInfo* info, CImageTile32* image, double hue, double saturation, double value) {
-  ApplyPixelOp(info, image, HsvOp(hue, saturation, value));
+  ApplyRowOp(info, image, HsvOp(hue, saturation, value));
 }
 
 void FilterHLS(CImage32* image, double hue, double lightness, double saturation) {
@@ -154,6 +146,12 @@ void FilterHLS(const CFilterInfo* info, CImageTile32* image, double hue, double 
 void ColorBalance(TBpp32& pixel, const TColorBalance& balance) {
   const int l = ARGB2L(pixel);
   if (l < 2 || l > 253) return;
+  ColorBalanceAt(pixel, balance, l);
+}
+
+namespace {
+
+void ColorBalanceAt(TBpp32& pixel, const TColorBalance& balance, int l) {
   const int64_t weight = 128 - std::abs(l - 128);
   const struct {
     int32_t amount;
@@ -182,12 +180,14 @@ void ColorBalance(TBpp32& pixel, const TColorBalance& balance) {
   }
 }
 
-void FilterBalance(CImage32* image, TColorBalance balance) { ApplyPixelOp(image, BalanceOp{balance}); }
+}  // namespace
+
+void FilterBalance(CImage32* image, TColorBalance balance) { ApplyRowOp(image, BalanceOp(balance)); }
 void FilterBalance(CImage32* image, const CImage8* mask, TColorBalance balance) {
-  ApplyPixelOp(image, mask, BalanceOp{balance});
+  ApplyRowOp(image, mask, BalanceOp(balance));
 }
 void FilterBalance(const CFilterInfo* info, CImageTile32* image, TColorBalance balance) {
-  ApplyPixelOp(info, image, BalanceOp{balance});
+  ApplyRowOp(info, image, BalanceOp(balance));
 }
 
 void FilterMonoY(CImage32* image) { ApplyPixelOp(image, MonoYOp{}); }

@@ -6,9 +6,17 @@
 //   void Masked(TBpp32& p, int m) const  the change at mask value m (1..255).
 // Unmasked, every pixel is changed (also fully transparent ones); masked,
 // only pixels whose mask value is not 0 and whose alpha is not 0.
+//
+// An operation whose masked change is its unmasked one laid over the pixel
+// (PixelSet at mask strength, the pixel's alpha kept) may instead offer
+//   void Row(const TBpp32* in, TBpp32* out, int n) const
+// the unmasked change of n pixels, and run through ApplyRowOp, which hands
+// it whole rows so that it can keep per-pixel work out of its loop.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/draw/filter_info.h"
+#include "engine/image/blend_ops.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
 
@@ -55,6 +63,68 @@ void ApplyPixelOp(const CFilterInfo* info, CImageTile32* image, const Op& op) {
       TBpp32* p = tile->PixelAddressNC(0, ly);
       for (int lx = 0; lx < 128; ++lx)
         if (mask[lx] != 0 && p[lx].a != 0) op.Masked(p[lx], mask[lx]);
+    }
+  });
+}
+
+// The colour of changed laid over p at mask strength m, p's alpha kept.
+inline void LayOver(TBpp32& p, TBpp32 changed, int m) {
+  changed.a = p.a;
+  PixelSet(&p, &changed, uint8_t(m));
+}
+
+// The row forms of ApplyPixelOp, same pixels and order of progress.
+template <class Op>
+void ApplyRowOp(CImage32* image, const Op& op) {
+  if (!image) return;
+  for (int y = 0; y < image->Height(); ++y) {
+    TBpp32* row = image->PixelAddressNC(0, y);
+    op.Row(row, row, image->Width());
+  }
+}
+
+// Changes the pixels of row p (n of them) whose mask value and alpha are
+// not 0; mask[i] is the mask value of p[i].
+template <class Op>
+void ApplyRowOpMasked(TBpp32* p, const uint8_t* mask, int n, const Op& op) {
+  TBpp32 changed[128];
+  for (int x0 = 0; x0 < n; x0 += 128) {
+    const int count = std::min(128, n - x0);
+    if (std::all_of(mask + x0, mask + x0 + count, [](uint8_t m) { return m == 0; })) continue;
+    op.Row(p + x0, changed, count);
+    for (int i = 0; i < count; ++i)
+      if (mask[x0 + i] != 0 && p[x0 + i].a != 0) LayOver(p[x0 + i], changed[i], mask[x0 + i]);
+  }
+}
+
+template <class Op>
+void ApplyRowOp(CImage32* image, const CImage8* mask, const Op& op) {
+  if (!image) return;
+  if (!mask) return ApplyRowOp(image, op);
+  uint8_t values[128];
+  for (int y = 0; y < image->Height(); ++y) {
+    TBpp32* row = image->PixelAddressNC(0, y);
+    for (int x0 = 0; x0 < image->Width(); x0 += 128) {
+      const int count = std::min(128, image->Width() - x0);
+      for (int i = 0; i < count; ++i) values[i] = mask->PixelGet(x0 + i, y).v;
+      ApplyRowOpMasked(row + x0, values, count, op);
+    }
+  }
+}
+
+template <class Op>
+void ApplyRowOp(const CFilterInfo* info, CImageTile32* image, const Op& op) {
+  if (!info || !image) return;
+  const FilterTileRange range(&info->rect);
+  uint8_t mask[128];
+  range.ForEach(*image, [&](int column, int row, int index) {
+    CImage32* tile = image->TileGet(column, row);
+    if (!tile) return;
+    CallbackPercent(info->callback, index, range.Total());
+    if (!info->mask) return ApplyRowOp(tile, op);
+    for (int ly = 0; ly < 128; ++ly) {
+      FilterMaskSpan(info, column * 128, row * 128 + ly, 128, mask);
+      ApplyRowOpMasked(tile->PixelAddressNC(0, ly), mask, 128, op);
     }
   });
 }

@@ -13,10 +13,19 @@ namespace {
 
 // Set pixels of a 1-bit cell (its spare bits are kept clear).
 int CountInk(const CImage1& cell) {
+  // Bits per byte from a table: the baseline instruction set has no
+  // population count, and a library call per byte would dominate.
+  static const auto kBits = [] {
+    struct Table {
+      uint8_t v[256];
+    } t{};
+    for (int i = 0; i < 256; ++i) t.v[i] = uint8_t(std::popcount(unsigned(i)));
+    return t;
+  }();
   int count = 0;
   for (int y = 0; y < cell.Height(); ++y) {
     const TBpp1* row = cell.PixelAddressY(y);
-    for (int i = 0; i < cell.LineBytes(); ++i) count += std::popcount(unsigned(row[i].v));
+    for (int i = 0; i < cell.LineBytes(); ++i) count += kBits.v[row[i].v];
   }
   return count;
 }
@@ -27,11 +36,15 @@ CImage1 EmptyCell(int w, int h) {
   return cell;
 }
 
-CImage1 InvertedCell(const CImage1& source) {
-  CImage1 cell(source.Width(), source.Height());
-  for (int y = 0; y < source.Height(); ++y)
-    for (int x = 0; x < source.Width(); ++x) cell.PixelSetNC(x, y, TBpp1(source.PixelGetNC(x, y) ^ 1));
-  return cell;
+// Inverts every pixel, the spare bits of each row's last byte kept clear.
+void Invert(CImage1& cell) {
+  const int bytes = cell.LineBytes();
+  const uint8_t last = cell.LastByteMask();
+  for (int y = 0; y < cell.Height(); ++y) {
+    TBpp1* row = cell.PixelAddressY(y);
+    for (int i = 0; i < bytes; ++i) row[i].v = uint8_t(~row[i].v);
+    row[bytes - 1].v &= last;
+  }
 }
 
 // Cells 1 .. w·h − 1: each adds one pixel to the previous one, the pixel
@@ -126,8 +139,10 @@ void CHalftoneData::Copy(const CHalftoneData* other) {
 
 void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
   m_type = type;
-  Clear();
-  Alloc();
+  // The cells keep their storage from the last screen: each stage writes
+  // every cell it makes (a cell of the same size reuses its pixels), and the
+  // cells no stage writes are emptied below, as freshly allocated ones.
+  if (m_growthCells.size() != size_t(kLevels) || m_levelCells.size() != size_t(kLevels)) Alloc();
   if (!(lines >= 1.0)) lines = 1.0;
   const double period = dpi / lines;
   auto side = [](double v) { return int(std::clamp(std::round(v), 0.0, double(kMaxCellSide))); };
@@ -144,6 +159,15 @@ void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
     default:
       break;
   }
+  // Growth cells are made only by dots, and large dots only up to level 127.
+  int grown = 0;
+  if (type == halftoneCircle) {
+    const int n = std::clamp(side(period / std::sqrt(2.0)), 2, kMaxCellSide);
+    grown = n * n < kLevels ? kLevels : 128;
+  }
+  for (size_t i = size_t(grown); i < m_growthCells.size(); ++i) m_growthCells[i].Free();
+  if (type != halftoneCircle && type != halftoneXLine && type != halftoneYLine)
+    for (CImage1& cell : m_levelCells) cell.Free();
   m_cellWidth = m_levelCells[0].Width();
   m_cellHeight = m_levelCells[0].Height();
 }
@@ -157,10 +181,12 @@ void CHalftoneData::CreateCircle(int n) {
   else
     CreateCircle_1(n);
   for (int i = 0; i < kLevels; ++i) {
-    if (i <= 127 || smallCell)
+    if (i <= 127 || smallCell) {
       m_levelCells[size_t(i)] = m_growthCells[size_t(i)];
-    else
-      m_levelCells[size_t(i)] = InvertedCell(m_growthCells[size_t(255 - i)]);
+    } else {
+      m_levelCells[size_t(i)] = m_growthCells[size_t(255 - i)];
+      Invert(m_levelCells[size_t(i)]);
+    }
   }
   InterporateCells();
 }
@@ -177,18 +203,18 @@ void CHalftoneData::CreateCircle_1(int n) {
   dot.subDiv = 20;
   dot.stepX = dot.stepY = 1;
   const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
+  auto Radius = [n](int k) { return (k / 1023.0) * 0.5 * std::sqrt(2.0) * 1.1 * n; };
   auto render = [&](int k, CImage1& cell) {
-    cell = EmptyCell(n, n);
-    FillCircle1(&cell, cx, cy, (k / 1023.0) * 0.5 * std::sqrt(2.0) * 1.1 * n, &dot);
+    if (cell.Width() != n || cell.Height() != n) cell.Resize(n, n);
+    cell.Fill(TBpp1(0));
+    FillCircle1(&cell, cx, cy, Radius(k), &dot);
   };
-  // The coverage of every candidate first; only the chosen ones are kept,
-  // so memory stays at 128 cells whatever the cell size.
+  // The coverage of every candidate first, counted without drawing; only
+  // the chosen ones are drawn, so memory stays at 128 cells whatever the
+  // cell size.
   std::vector<double> coverage(kCandidates);
-  CImage1 scratch;
-  for (int k = 0; k < kCandidates; ++k) {
-    render(k, scratch);
-    coverage[size_t(k)] = CountInk(scratch) / area;
-  }
+  for (int k = 0; k < kCandidates; ++k)
+    coverage[size_t(k)] = double(CountCircle1(n, n, cx, cy, Radius(k), &dot)) / area;
   for (int j = 0; j < 128; ++j) {
     const double want = j / 127.0;
     int best = 0;
@@ -310,6 +336,66 @@ void CHalftoneData::DitherPixelCircle(int x, int y, int level, TBpp1& out) const
     return;
   }
   out = CellPixel(f < th ? m_low[level] : high, x, y);
+}
+
+void CHalftoneData::DitherRow(int x, int y, const TBpp8* levels, int n, uint8_t* ink) const {
+  if (n <= 0) return;
+  if (!HasCells()) {
+    for (int i = 0; i < n; ++i) ink[i] = levels[i].v >= kLevels - 1 ? 1 : 0;
+    return;
+  }
+  const int cy = IDiv(y, m_cellHeight), ly = IMod(y, uint32_t(m_cellHeight));
+  int cx = IDiv(x, m_cellWidth), lx = IMod(x, uint32_t(m_cellWidth));
+  // Bit lx of row ly of a level cell; cells of another size read 0.
+  auto cellBit = [&](int level) -> uint8_t {
+    const CImage1& cell = m_levelCells[size_t(level)];
+    if (cell.Width() != m_cellWidth || cell.Height() != m_cellHeight) return 0;
+    return uint8_t(cell.PixelAddressY(ly)[lx >> 3].v >> (lx & 7) & 1);
+  };
+  const bool circle = m_type == halftoneCircle;
+  const int otherRow = 8 * (cy & 7);
+  for (int i = 0; i < n; ++i) {
+    const int level = levels[i].v;
+    uint8_t out;
+    if (level <= 0) {
+      out = 0;
+    } else if (level >= kLevels - 1) {
+      out = 1;
+    } else if (circle) {
+      // As DitherPixelCircle.
+      const int s = cx + cy;
+      const bool even = (s & 1) == 0;
+      if (!even && level < 128) {
+        out = 0;
+      } else if (even && level >= 128) {
+        out = 1;
+      } else {
+        const int f = m_fraction[level];
+        if (f <= 0) {
+          out = cellBit(level);
+        } else {
+          const int q = s >> 1;  // floor(s / 2)
+          const int th = kOrder[8 * ((cy - cx - q) & 7) + ((cx + q) & 7)];
+          const int high = m_high[level];
+          if (high == 128 || high == kLevels - 1)
+            out = f >= th ? 1 : cellBit(m_low[level]);
+          else
+            out = cellBit(f < th ? m_low[level] : high);
+        }
+      }
+    } else {
+      // As DitherPixelOther.
+      const int f = m_fraction[level];
+      int cell = level;
+      if (f >= 1) cell = f < kOrder[otherRow + (cx & 7)] ? m_low[level] : m_high[level];
+      out = cellBit(cell);
+    }
+    ink[i] = out;
+    if (++lx == m_cellWidth) {
+      lx = 0;
+      ++cx;
+    }
+  }
 }
 
 TBpp1 CHalftoneData::Pixel(int x, int y, int level) const {

@@ -96,6 +96,9 @@ class CHalftoneData {
   void DitherPixelOther(int x, int y, int level, TBpp1& out) const;
   // The level's own cell, without mixing.
   TBpp1 Pixel(int x, int y, int level) const;
+  // DitherPixel(x + i, y, levels[i]) into ink[i] (0 or 1) for i < n, with
+  // the cell arithmetic of the row worked out once.
+  void DitherRow(int x, int y, const TBpp8* levels, int n, uint8_t* ink) const;
 
   THalftoneType Type() const noexcept { return m_type; }
   int CellWidth() const noexcept { return m_cellWidth; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "engine/draw/circle_fill.h"
 #include "engine/draw/circle_plain.h"
@@ -384,6 +385,66 @@ TEST(CircleFill, PlainOneBitDotCoversItsArea) {
   for (int y = 0; y < 42; ++y)
     for (int x = 0; x < 42; ++x) set += cell.PixelGet(x, y).v;
   EXPECT_NEAR(set, M_PI * 15.3 * 15.3, 12);
+}
+
+}  // namespace
+}  // namespace neet
+
+namespace neet {
+namespace {
+
+// The coverage fill as a per-pixel loop: the corner class of every pixel of
+// the box, and the sample grid where it is neither full nor empty.
+void ReferenceFillCircle1(CImage1& img, double x, double y, double r, const CCircleInfo<TBpp1>& info) {
+  TClipFillInfo clip;
+  if (!circle_detail::CircleBox(img.Width(), img.Height(), x, y, r, clip)) return;
+  const int64_t cx8 = int64_t(8.0 * x), cy8 = int64_t(8.0 * y), r8 = int64_t(8.0 * r);
+  const int64_t inner8 = r - 2.0 > 0.0 ? int64_t(8.0 * (r - 2.0)) : 0;
+  const circle_detail::TSampleGrid grid = circle_detail::TSampleGrid::Of(info, x, y, r);
+  for (int row = clip.y; row < clip.y + clip.h; ++row)
+    for (int col = clip.x; col < clip.x + clip.w; ++col) {
+      circle_detail::TCover cover = circle_detail::TCover::sample;
+      if (r > 3.0)
+        cover = circle_detail::CornerClass(8 * int64_t(col) - cx8, 8 * int64_t(row) - cy8, 8, r8 * r8, inner8 * inner8);
+      if (cover == circle_detail::TCover::none) continue;
+      if (cover == circle_detail::TCover::sample && grid.Coverage(col, row) < 128) continue;
+      img.PixelSet(col, row, TBpp1(info.color.v & 1));
+    }
+}
+
+// The run-wise fill and its count equal the per-pixel loop: random centres
+// (also off the image), radii from below 3 to beyond the image, sample
+// grids with steps and beyond the per-row table, both colours over content.
+TEST(CircleFill, PlainOneBitRunsMatchThePerPixelLoop) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 600; ++round) {
+    const int w = 1 + int(random() % 90), h = 1 + int(random() % 90);
+    CCircleInfo<TBpp1> info;
+    info.color = TBpp1(round % 5 == 0 ? 0 : 1);
+    const int grids[] = {20, 20, 1, 8, 70};
+    info.subDiv = grids[round % 5];
+    info.stepX = round % 7 == 0 ? 3 : 1;
+    info.stepY = round % 11 == 0 ? 2 : 1;
+    const double x = unit(random) * (w + 40) - 20, y = unit(random) * (h + 40) - 20;
+    const double r = round % 4 == 0 ? unit(random) * 3.2 : unit(random) * 70;
+    CImage1 want(w, h), got(w, h);
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < w; ++xx) want.PixelSet(xx, yy, TBpp1((xx * 7 + yy * 3) % 5 == 0 ? 1 : 0));
+    got.Copy(want);
+    CImage1 empty(w, h);
+    empty.Fill(TBpp1(0));
+    ReferenceFillCircle1(want, x, y, r, info);
+    FillCircle1(&got, x, y, r, &info);
+    ASSERT_TRUE(got.IsSame(want)) << "round " << round << " " << w << "x" << h << " at " << x << "," << y << " r " << r;
+    CCircleInfo<TBpp1> ink = info;
+    ink.color = TBpp1(1);
+    ReferenceFillCircle1(empty, x, y, r, ink);
+    int64_t set = 0;
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < w; ++xx) set += empty.PixelGet(xx, yy).v;
+    ASSERT_EQ(CountCircle1(w, h, x, y, r, &info), set) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/draw/circle_plain.h"
 #include "engine/draw/dither.h"
 
 namespace neet {
@@ -132,6 +134,72 @@ TEST(Halftone, CopiesLookUpAlike) {
       ASSERT_EQ(copy.DitherPixel(x, y, level).v, dots.DitherPixel(x, y, level).v);
       ASSERT_EQ(assigned.DitherPixel(x, y, level).v, dots.DitherPixel(x, y, level).v);
     }
+}
+
+// Large dots as first made: every one of the 1024 candidate circles drawn
+// and its ink counted, the closest to each level chosen (first on ties).
+TEST(Halftone, LargeDotsAreTheClosestOfTheDrawnCandidates) {
+  for (double lines : {26.5, 18.0, 7.0}) {
+    CHalftoneData dots;
+    dots.Create(halftoneCircle, lines, 600);
+    const int n = dots.CellWidth();
+    ASSERT_GE(n * n, 256);
+    CCircleInfo<TBpp1> dot;
+    dot.color = TBpp1(1);
+    dot.alpha = 255;
+    dot.antiAlias = true;
+    dot.subDiv = 20;
+    const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
+    auto draw = [&](int k) {
+      CImage1 cell(n, n);
+      cell.Fill(TBpp1(0));
+      FillCircle1(&cell, cx, cy, (k / 1023.0) * 0.5 * std::sqrt(2.0) * 1.1 * n, &dot);
+      return cell;
+    };
+    std::vector<double> coverage(1024);
+    for (int k = 0; k < 1024; ++k) coverage[size_t(k)] = Ink(draw(k)) / (double(n) * n);
+    for (int j = 0; j < 128; ++j) {
+      const double want = j / 127.0;
+      int best = 0;
+      for (int k = 1; k < 1024; ++k)
+        if (std::fabs(coverage[size_t(k)] - want) < std::fabs(coverage[size_t(best)] - want)) best = k;
+      const CImage1 cell = draw(best);
+      ASSERT_TRUE(dots.LevelCell(j)->IsSame(cell)) << "n " << n << " level " << j;
+    }
+  }
+}
+
+// A screen made over another keeps nothing of it: cells, runs and sizes
+// equal a fresh screen's after every change of type and size.
+TEST(Halftone, RemadeScreensEqualFreshOnes) {
+  struct Step {
+    THalftoneType type;
+    double lines;
+  };
+  const Step steps[] = {{halftoneCircle, 20}, {halftoneXLine, 30}, {halftoneCircle, 7},  {halftoneCircle, 200},
+                        {halftoneCircle, 7},  {halftoneYLine, 60}, {halftoneNone, 60}, {halftoneCircle, 33}};
+  CHalftoneData reused;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.type << " " << step.lines);
+    reused.Create(step.type, step.lines, 600);
+    CHalftoneData fresh;
+    fresh.Create(step.type, step.lines, 600);
+    ASSERT_EQ(reused.CellWidth(), fresh.CellWidth());
+    ASSERT_EQ(reused.HasCells(), fresh.HasCells());
+    for (int i = 0; i < 256; ++i) {
+      ASSERT_EQ(reused.LevelCell(i)->Width(), fresh.LevelCell(i)->Width()) << i;
+      ASSERT_EQ(reused.LevelCell(i)->Height(), fresh.LevelCell(i)->Height()) << i;
+      if (fresh.LevelCell(i)->Width() > 0) ASSERT_TRUE(reused.LevelCell(i)->IsSame(*fresh.LevelCell(i))) << i;
+      if (step.type != halftoneNone) {
+        ASSERT_EQ(reused.LowLevel(i), fresh.LowLevel(i)) << i;
+        ASSERT_EQ(reused.HighLevel(i), fresh.HighLevel(i)) << i;
+        ASSERT_EQ(reused.Fraction(i), fresh.Fraction(i)) << i;
+      }
+    }
+    const CHalftoneData copy(reused);
+    for (int i = 0; i < 300; ++i)
+      ASSERT_EQ(copy.DitherPixel(i * 7 - 500, i * 3 - 200, i % 256).v, fresh.DitherPixel(i * 7 - 500, i * 3 - 200, i % 256).v);
+  }
 }
 
 TEST(Dither, MatrixStyles) {
