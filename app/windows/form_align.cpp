@@ -217,7 +217,9 @@ void TFormAlign::BeginSetting() {
       if (neet::CMangaView* view = document->View()) view->GetViewCenter(cx, cy);
       align_.SetBrush(neet::alignBrushParallel);
       align_.editing = true;
-      align_.editStart = neet::IPOINT{static_cast<int32_t>(cx), static_cast<int32_t>(cy)};
+      // The drag that follows turns the ruler about this point.
+      align_.parallelPoint = neet::IPOINT{static_cast<int32_t>(cx), static_cast<int32_t>(cy)};
+      align_.editStart = align_.parallelPoint;
       UpdateControl();
       break;
     }

@@ -208,12 +208,16 @@ TEST_F(FormAlignTest, BeginSettingStartsTheDefinitionOfTheMode) {
 
   shell.document = &document;
   Align().SetBrush(neet::alignBrushParallel);
+  Align().parallelPoint = neet::IPOINT{-5, -5};  // a ruler placed before
   form.BeginSetting();
   double cx = 0, cy = 0;
   document.view.GetViewCenter(cx, cy);
   EXPECT_TRUE(Align().editing);
   EXPECT_EQ(Align().editStart.x, static_cast<int32_t>(cx));
   EXPECT_EQ(Align().editStart.y, static_cast<int32_t>(cy));
+  // The pointer's drag turns the ruler about the same point, not an old one.
+  EXPECT_EQ(Align().parallelPoint.x, static_cast<int32_t>(cx));
+  EXPECT_EQ(Align().parallelPoint.y, static_cast<int32_t>(cy));
   EXPECT_FALSE(form.SpeedButtonBrush()->isEnabled());
 
   for (auto mode : {neet::alignBrushVanish, neet::alignBrushCurve, neet::alignBrush3D}) {
