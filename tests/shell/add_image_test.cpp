@@ -26,7 +26,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "tests/shell/big_png_fixture.h"
-#include "tests/shell/recording_services.h"
+#include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -36,30 +36,14 @@ namespace fs = std::filesystem;
 const fs::path kPng = fs::path(ZARNIP_TESTDATA) / "pngsuite";
 const fs::path kBmp = fs::path(ZARNIP_TESTDATA) / "bmpsuite";
 
-class AddImageTest : public ::testing::Test {
+class AddImageTest : public MainWindowFixture {
  protected:
-  AddImageTest() {
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    form.FormCreate(nullptr);
-    form.show();
-    child = form.CreateDocument(200, 150, 600, neet::layerType32, false, neet::Bpp32(0), -1);
-  }
-  ~AddImageTest() override {
-    child->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qunsetenv("XDG_CONFIG_HOME");
-  }
+  AddImageTest() { child = form.CreateDocument(200, 150, 600, neet::layerType32, false, neet::Bpp32(0), -1); }
   std::string LastUndoName() const {
     const neet::TUndoData* data = child->Undo()->NextUndo();
     return data ? data->name : std::string();
   }
 
-  QTemporaryDir home_;
-  QTemporaryDir tmp_;
-  neet::LanguageScope english_{1};
-  RecordingServices services;
-  TMainForm form;
   TMDIChild* child = nullptr;
 };
 

@@ -37,7 +37,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
-#include "tests/shell/recording_services.h"
+#include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -55,34 +55,14 @@ class PaintCounter : public QObject {
   }
 };
 
-class MdiChildTest : public ::testing::Test {
+class MdiChildTest : public MainWindowFixture {
  protected:
-  MdiChildTest() {
-    services.answer = platform::MessageResult::Cancel;
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    form.FormCreate(nullptr);
-    form.System().rulerShow = false;
-    form.show();
-  }
-  ~MdiChildTest() override {
-    // Windows close without questions.
-    for (QMdiSubWindow* sub : form.MdiArea->subWindowList()) {
-      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
-    }
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qunsetenv("XDG_CONFIG_HOME");
-  }
+  MdiChildTest() { services.answer = platform::MessageResult::Cancel; }
   TMDIChild* NewDocument(int w, int h) {
     return form.CreateDocument(w, h, 600, neet::layerType32, false, neet::Bpp32(0), -1);
   }
   static QString Title(TMDIChild* child) { return child->parentWidget()->windowTitle(); }
   static void CloseDeferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-  QTemporaryDir home_;
-  neet::LanguageScope english_{1};
-  RecordingServices services;
-  TMainForm form;
 };
 
 TEST_F(MdiChildTest, CaptionAndStatusTexts) {

@@ -31,7 +31,7 @@
 #include "platform/os/clipboard.h"
 #include "platform/os/file_dialogs.h"
 #include "tests/project/qt/dialog_driving.h"
-#include "tests/shell/recording_services.h"
+#include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -56,13 +56,9 @@ class SaveAnswer : public platform::FileDialogService {
   platform::FileSaveRequest seen;
 };
 
-class NewDocumentTest : public ::testing::Test {
+class NewDocumentTest : public MainWindowFixture {
  protected:
   NewDocumentTest() {
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    form.FormCreate(nullptr);
-    form.System().rulerShow = false;
-    form.show();
     settings_ = (tmp_.path() + "/settings/").toStdWString();
     QDir().mkpath(tmp_.path() + "/settings/template");
     formNew_ = new TFormNew(&form);
@@ -77,18 +73,7 @@ class NewDocumentTest : public ::testing::Test {
     platform::InstallClipboard(nullptr);
     FormNew = nullptr;
     FormNewProject = nullptr;
-    for (TMDIChild* child : Children()) child->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qunsetenv("XDG_CONFIG_HOME");
   }
-  std::vector<TMDIChild*> Children() const {
-    std::vector<TMDIChild*> out;
-    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
-      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) out.push_back(child);
-    return out;
-  }
-  TMDIChild* Active() const { return dynamic_cast<TMDIChild*>(form.AC()); }
   void Trigger(const char* item) {
     QAction* action = form.MenuItem(item);
     ASSERT_NE(action, nullptr) << item;
@@ -110,15 +95,10 @@ class NewDocumentTest : public ::testing::Test {
     platform::ModalDialog::SetModalAnswer({});
   }
 
-  QTemporaryDir home_;
-  QTemporaryDir tmp_;
-  neet::LanguageScope english_{1};
-  RecordingServices services;
   SaveAnswer saves;
   platform::MemoryClipboard clipboard_;
   neet::CConfigFile config_;
   std::wstring settings_;
-  TMainForm form;
   TFormNew* formNew_ = nullptr;
   TFormNewProject* formNewProject_ = nullptr;
 };

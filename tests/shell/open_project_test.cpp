@@ -23,7 +23,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/open_file_types.h"
 #include "platform/os/file_dialogs.h"
-#include "tests/shell/recording_services.h"
+#include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -53,28 +53,8 @@ class FakeFileDialogs : public platform::FileDialogService {
   platform::FileOpenRequest seen;
 };
 
-class OpenProjectTest : public ::testing::Test {
+class OpenProjectTest : public MainWindowFixture {
  protected:
-  OpenProjectTest() {
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    form.FormCreate(nullptr);
-    form.System().rulerShow = false;
-    form.show();
-  }
-  ~OpenProjectTest() override {
-    for (TMDIChild* child : Children()) child->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qunsetenv("XDG_CONFIG_HOME");
-  }
-  std::vector<TMDIChild*> Children() const {
-    std::vector<TMDIChild*> out;
-    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
-      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) out.push_back(child);
-    return out;
-  }
-  TMDIChild* Active() const { return dynamic_cast<TMDIChild*>(form.AC()); }
-  std::wstring Temp(const char* name) const { return (tmp_.path() + "/" + name).toStdWString(); }
   // A small saved document and its companion; the path of the ".zri".
   std::wstring SaveZri(const char* name) {
     neet::CMangaEngine doc(form.SharedAlign(), &form.System());
@@ -98,11 +78,6 @@ class OpenProjectTest : public ::testing::Test {
     EXPECT_EQ(form.MRUFiles.Count(), recent);
   }
 
-  QTemporaryDir home_;
-  QTemporaryDir tmp_;
-  neet::LanguageScope english_{1};
-  RecordingServices services;
-  TMainForm form;
 };
 
 TEST_F(OpenProjectTest, PicturesOpenAtTheirDepthAndResolution) {

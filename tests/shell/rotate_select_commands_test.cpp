@@ -35,7 +35,7 @@
 #include "app/windows/form_select_extend.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
-#include "tests/shell/recording_services.h"
+#include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -55,14 +55,10 @@ std::vector<uint8_t> Mask(const neet::CMangaSelect& select) {
   return out;
 }
 
-class RotateSelectTest : public ::testing::Test {
+class RotateSelectTest : public MainWindowFixture {
  public:
-  RotateSelectTest() {
+  RotateSelectTest() : MainWindowFixture(0) {
     services.answer = platform::MessageResult::Cancel;
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    form.FormCreate(nullptr);
-    form.System().rulerShow = false;
-    form.show();
     FormRot = &rot;
     FormSelectExtend = &extend;
     FormSelectBorder = &border;
@@ -72,11 +68,6 @@ class RotateSelectTest : public ::testing::Test {
     FormRot = nullptr;
     FormSelectExtend = nullptr;
     FormSelectBorder = nullptr;
-    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
-      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qunsetenv("XDG_CONFIG_HOME");
   }
   // A 200 × 150 document whose active layer holds a pattern and a
   // rectangle selected in the middle.
@@ -106,10 +97,6 @@ class RotateSelectTest : public ::testing::Test {
     });
   }
 
-  QTemporaryDir home_;
-  neet::LanguageScope japanese_{0};
-  RecordingServices services;
-  TMainForm form;
   TFormRot rot{&form};
   TFormSelectExtend extend{&form};
   TFormSelectBorder border{&form};

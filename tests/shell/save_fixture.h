@@ -1,7 +1,6 @@
 #pragma once
-// A main window with its export dialog, scripted file dialogs and recorded
-// message boxes, for the tests of saving and exporting documents. Each test
-// gets its own settings folder and scratch folder.
+// A main window (main_window_fixture.h) with its export dialog and scripted
+// file dialogs, for the tests of saving and exporting documents.
 #include "app/shell/mdi_child.h"
 
 #include "engine/document/manga_engine.h"
@@ -23,17 +22,12 @@
 #include "app/windows/form_export.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/track_bar.h"
-#include "tests/shell/recording_services.h"
+#include "tests/shell/main_window_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
-#include "tests/support/language_scope.h"
 
-class SaveFixture : public ::testing::Test {
+class SaveFixture : public MainWindowFixture {
  protected:
   SaveFixture() {
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    form.FormCreate(nullptr);
-    form.System().rulerShow = false;
-    form.show();
     FormExport = &exportForm;
     // The export dialog is answered with what the test asks and counted.
     platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog& dialog) {
@@ -49,19 +43,8 @@ class SaveFixture : public ::testing::Test {
   ~SaveFixture() override {
     platform::ModalDialog::SetModalAnswer({});
     FormExport = nullptr;
-    for (TMDIChild* child : Children()) child->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qunsetenv("XDG_CONFIG_HOME");
   }
 
-  std::vector<TMDIChild*> Children() const {
-    std::vector<TMDIChild*> out;
-    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
-      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) out.push_back(child);
-    return out;
-  }
-  std::wstring Temp(const std::string& name) const { return (tmp_.path() + "/" + name.c_str()).toStdWString(); }
   std::string TempUtf8(const std::string& name) const { return (tmp_.path() + "/" + name.c_str()).toStdString(); }
 
   // A new document of one layer of the type over a transparent background.
@@ -77,12 +60,7 @@ class SaveFixture : public ::testing::Test {
     child->Core()->SetEdited(true);
   }
 
-  QTemporaryDir home_;
-  QTemporaryDir tmp_;
-  neet::LanguageScope english_{1};
-  RecordingServices services;
   testing_support::FakeFileDialogs dialogs;
-  TMainForm form;
   TFormExport exportForm{&form};
 
   int exportShown = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests share: a main window that keeps
-// the drawing state and routes the colour broadcasts as the real one does,
+// the drawing state and routes the colour broadcasts as the real one does
+// (tests/support/fake_shell.h),
 // a document window that counts redraws, wheel notches and can claim a
 // running stroke, and window services whose clipboard is a plain string.
 #include "engine/brush/manga_control.h"
@@ -15,6 +16,7 @@
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
 #include "platform/os/window_services.h"
+#include "tests/support/fake_shell.h"
 
 namespace window_test {
 
@@ -42,30 +44,7 @@ class FakeDocument : public DocumentWindow {
   bool stroke = false;
 };
 
-class FakeShell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  // The colour broadcasts reach the test's handlers; the rest are counted.
-  void FormUpdate(int flags) override {
-    broadcasts |= flags;
-    if ((flags & update_flags::kColor) && onColor) onColor();
-    if ((flags & update_flags::kColorPicked) && onColorPicked) onColorPicked();
-  }
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-
-  DocumentWindow* document = nullptr;
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
-  int broadcasts = 0;
-  std::function<void()> onColor;
-  std::function<void()> onColorPicked;
-};
+using ::FakeShell;
 
 class FakeServices : public platform::WindowServices {
  public:
