@@ -17,7 +17,7 @@ if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = interop ]; then
-  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils)
+  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils poppler-utils ghostscript)
 fi
 
 missing=()

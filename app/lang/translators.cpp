@@ -21,6 +21,7 @@
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/project/qt/form_project_web.h"
 #include "app/project/qt/project_form.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
@@ -151,7 +152,7 @@ TRANSLATOR(TranslateProgress, FormProgress)
 TRANSLATOR(TranslateProjectDelete, FormProjectDelete)
 NOT_BUILT(TranslateProjectExport)
 TRANSLATOR(TranslateProjectInsert, FormProjectInsert)
-NOT_BUILT(TranslateProjectWeb)
+TRANSLATOR(TranslateProjectWeb, FormProjectWeb)
 TRANSLATOR(TranslatePSDOption, FormPSDOption)
 TRANSLATOR(TranslateRasterizeOption, FormRasterizeOption)
 TRANSLATOR(TranslateRot, FormRot)

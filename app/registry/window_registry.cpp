@@ -22,6 +22,7 @@ TFormNewProject* FormNewProject = nullptr;
 TFormPageAdd* FormPageAdd = nullptr;
 TFormProjectDelete* FormProjectDelete = nullptr;
 TFormProjectInsert* FormProjectInsert = nullptr;
+TFormProjectWeb* FormProjectWeb = nullptr;
 TFormObjectText* FormObjectText = nullptr;
 TFormBgColor* FormBgColor = nullptr;
 TFormKomaDiv* FormKomaDiv = nullptr;

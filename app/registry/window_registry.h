@@ -54,6 +54,8 @@ extern TFormNewProject* FormNewProject;
 extern TFormPageAdd* FormPageAdd;
 extern TFormProjectDelete* FormProjectDelete;
 extern TFormProjectInsert* FormProjectInsert;
+class TFormProjectWeb;
+extern TFormProjectWeb* FormProjectWeb;
 
 // The object dialogs.
 extern TFormObjectText* FormObjectText;

@@ -26,6 +26,7 @@
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/project/qt/form_project_web.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_toolbar.h"
@@ -139,6 +140,9 @@ int main(int argc, char* argv[]) {
   FormProjectDelete = &formProjectDelete;
   TFormProjectInsert formProjectInsert(&mainForm);
   FormProjectInsert = &formProjectInsert;
+  TFormProjectWeb formProjectWeb(&mainForm);
+  FormProjectWeb = &formProjectWeb;
+  formProjectWeb.FormCreate(mainForm.MainConfig.config);
   // The project window, hidden until a project is made or opened.
   TFormProject formProject(&mainForm);
   MainProjectHost projectHost(mainForm);
@@ -364,6 +368,7 @@ int main(int argc, char* argv[]) {
   FormDevBench = nullptr;
   FormDebugLog = nullptr;
   FormProjectInsert = nullptr;
+  FormProjectWeb = nullptr;
   FormProject = nullptr;
   FormProjectDelete = nullptr;
   FormPageAdd = nullptr;

@@ -123,7 +123,7 @@ void TMainForm::ActionFileRasterizeClipExecute(QObject* /*sender*/) {}
 
 void TMainForm::ActionFileSerialExecute(QObject* /*sender*/) {}
 
-void TMainForm::ActionFilePrintExecute(QObject* /*sender*/) {}
+void TMainForm::ActionFilePrintExecute(QObject* /*sender*/) { PrintDocument(); }
 
 
 void TMainForm::ActionFileShortcutExecute(QObject* /*sender*/) {

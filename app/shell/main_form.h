@@ -277,6 +277,8 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void ActionFileRasterizeClipExecute(QObject* sender);
   void ActionFileSerialExecute(QObject* sender);
   void ActionFilePrintExecute(QObject* sender);
+  // Prints the active document through the print options dialog.
+  void PrintDocument();
   void ActionFilePrintSettingsExecute(QObject* sender);
   void ActionFileTabletInitExecute(QObject* sender);
   void ActionFileTabletStdExecute(QObject* sender);

@@ -7,6 +7,7 @@
 #include "app/objects/form_object.h"
 #include "app/objects/form_object_text.h"
 #include "app/project/qt/form_new.h"
+#include "app/project/qt/form_project_web.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
@@ -67,6 +68,7 @@ void TMainForm::FormClose() {
     if (FormUndo) FormUndo->SaveConfig(store);
     if (FormNavi) FormNavi->SaveConfig(store);
     if (FormPSDOption) FormPSDOption->SaveConfig(store);
+    if (FormProjectWeb) FormProjectWeb->SaveConfig(store);
     if (FormObjectText) FormObjectText->SaveConfig(store);
     if (FormBrush) {
       FormBrush->SaveConfig(store);

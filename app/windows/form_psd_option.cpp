@@ -12,6 +12,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/page_range.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
@@ -124,11 +125,5 @@ void TFormPSDOption::PrepareForProject(int firstPage, int pageCount) {
   CheckBoxColor->setChecked(true);
   CheckBoxColor->setEnabled(true);
   CheckBoxHalftone->setEnabled(true);
-  const int last = firstPage + std::max(pageCount, 1) - 1;
-  for (platform::UpDown* upDown : {UpDownBegin, UpDownTo}) {
-    upDown->SetMin(firstPage);
-    upDown->SetMax(last);
-  }
-  UpDownBegin->SetPosition(firstPage);
-  UpDownTo->SetPosition(last);
+  SetPageRange(UpDownBegin, UpDownTo, firstPage, pageCount);
 }

@@ -21,6 +21,7 @@
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/project/qt/form_project_web.h"
 #include "app/registry/window_registry.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
@@ -176,6 +177,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslatePageAdd", [] { return Dialog(FormPageAdd); }},
       {"TranslateProjectDelete", [] { return Dialog(FormProjectDelete); }},
       {"TranslateProjectInsert", [] { return Dialog(FormProjectInsert); }},
+      {"TranslateProjectWeb", [] { return Dialog(FormProjectWeb); }},
       {"TranslateBrushDesign", [] { return BrushOwned([](TFormBrush* b) { return b->BrushDesign(); }); }},
       {"TranslateMoveItem", [] { return BrushOwned([](TFormBrush* b) { return b->MoveItemDialog(); }); }},
       {"TranslateTextureName", [] { return BrushOwned([](TFormBrush* b) { return b->TextureNameDialog(); }); }},

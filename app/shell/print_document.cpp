@@ -1,0 +1,97 @@
+// The main window's print command and the printing of one document on the
+// program's printer.
+#include "engine/base/dialog.h"
+#include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/document/manga_engine.h"
+#include "engine/image/image32.h"
+#include "engine/panels/qt/print_out_info.h"
+
+#include "app/shell/print_document.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/main_printer.h"
+#include "app/shell/print_job.h"
+#include "app/windows/form_print_out.h"
+#include "platform/qt/modal_dialog.h"
+
+namespace {
+
+class PrinterSink : public print_job::Sink {
+ public:
+  PrinterSink(QPrinter& printer, const neet::CPrintOutInfo& info) : printer_(printer) {
+    // In full-page mode the painter's origin is the paper's corner, else the
+    // printable area's, which the job's positions are measured from.
+    if (printer.fullPage()) origin_ = QPoint(info.offsetX, info.offsetY);
+  }
+  bool Begin() override {
+    if (!painter_.begin(&printer_)) return false;
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
+    return true;
+  }
+  void Draw(int x, int y, const neet::CImage32& image) override {
+    // The rows are Format_ARGB32 bytes; alpha is not printed.
+    const QImage picture(reinterpret_cast<const uchar*>(image.PixelAddressNC(0, 0)), image.Width(), image.Height(),
+                         qsizetype(image.Width()) * 4, QImage::Format_RGB32);
+    painter_.drawImage(origin_ + QPoint(x, y), picture);
+  }
+  bool End() override { return painter_.end(); }
+  void Abort() override {
+    printer_.abort();
+    if (painter_.isActive()) painter_.end();
+  }
+
+ private:
+  QPrinter& printer_;
+  QPainter painter_;
+  QPoint origin_;
+};
+
+void CannotPrint() { neet::ShowDialog(nullptr, PrintOutStr(0), neet::DT_EXCLAMATION, neet::DB_OK); }
+
+}  // namespace
+
+bool PrinterMissing(const QPrinter& printer) {
+  return !printer.isValid() ||
+         (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty());
+}
+
+bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const neet::CPrintOutInfo& info,
+                         int placement) {
+  print_job::Page page;
+  page.dpiX = info.dpiX;
+  page.dpiY = info.dpiY;
+  page.printWidth = info.printWidth;
+  page.printHeight = info.printHeight;
+  PrinterSink sink(printer, info);
+  print_job::Result result;
+  {
+    neet::LongOperationScope progress(false);
+    result = print_job::Print(sink, document, page, placement, neet::MangaCallback());
+  }
+  if (result == print_job::Result::kNotStarted || result == print_job::Result::kEndFailed) CannotPrint();
+  return result == print_job::Result::kPrinted;
+}
+
+void TMainForm::PrintDocument() {
+  DocumentWindow* child = AC();
+  if (!child || !child->Engine() || !FormPrintOut) return;
+  QPrinter& printer = MainPrinter();
+  if (PrinterMissing(printer)) {
+    CannotPrint();
+    return;
+  }
+  TFormPrintOut& form = *FormPrintOut;
+  form.SetPrinter(&printer);
+  if (!form.Initialize(child->Engine())) return;
+  form.ResetCopies(true);
+  if (form.ShowModal() != platform::kModalOk) return;
+  printer.setCopyCount(form.Copies());
+  PrintDocument_Print(printer, *child->Engine(), form.Info(), form.Position());
+}

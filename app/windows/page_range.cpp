@@ -1,0 +1,15 @@
+#include "app/windows/page_range.h"
+
+#include <algorithm>
+
+#include "platform/qt/up_down.h"
+
+void SetPageRange(platform::UpDown* begin, platform::UpDown* to, int firstPage, int pageCount) {
+  const int last = firstPage + std::max(pageCount, 1) - 1;
+  for (platform::UpDown* upDown : {begin, to}) {
+    upDown->SetMin(firstPage);
+    upDown->SetMax(last);
+  }
+  begin->SetPosition(firstPage);
+  to->SetPosition(last);
+}

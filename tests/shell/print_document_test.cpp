@@ -1,0 +1,84 @@
+// The print command: the options dialog before the job, the copies and the
+// position it passes on, and the refusal without anywhere to print.
+#include "tests/shell/save_fixture.h"
+
+#include "engine/base/messages/messages_window.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+
+#include "app/shell/main_printer.h"
+#include "app/shell/print_document.h"
+#include "app/windows/form_print_out.h"
+#include "platform/qt/up_down.h"
+
+namespace {
+
+class PrintCommand : public SaveFixture {
+ protected:
+  PrintCommand() {
+    FormPrintOut = &printOut;
+    saved = MainPrinter().outputFileName();
+  }
+  ~PrintCommand() override {
+    FormPrintOut = nullptr;
+    MainPrinter().setOutputFileName(saved);
+  }
+  TFormPrintOut printOut{&form};
+  QString saved;
+};
+
+TEST_F(PrintCommand, DialogThenJobWithItsCopiesAndPosition) {
+  TMDIChild* child = NewDocument(600, 600, neet::layerType8);
+  ASSERT_NE(child, nullptr);
+  child->Core()->ActiveLayer()->Image8().PixelSet(5, 5, neet::TBpp8{255});
+  const QString pdf = QString::fromStdWString(Temp("print.pdf"));
+  QPrinter& printer = MainPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  bool editable = false;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& dialog) {
+    if (&dialog != &printOut) return platform::kModalCancel;
+    editable = printOut.EditNum->isEnabled();
+    printOut.EditNum->setText(QStringLiteral("3"));
+    printOut.ComboBoxPos->setCurrentIndex(1);
+    return platform::kModalOk;
+  });
+  form.PrintDocument();
+  EXPECT_TRUE(editable);
+  EXPECT_EQ(printOut.LabelPrinterName->text(), pdf);
+  EXPECT_EQ(printer.copyCount(), 3);
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  EXPECT_TRUE(services.messages.empty());
+
+  // Cancel prints nothing.
+  file.close();
+  QFile::remove(pdf);
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  form.PrintDocument();
+  EXPECT_FALSE(QFile::exists(pdf));
+  printer.setCopyCount(1);
+}
+
+TEST_F(PrintCommand, PdfWithoutAFileIsNoPrinter) {
+  ASSERT_NE(NewDocument(100, 100, neet::layerType8), nullptr);
+  QPrinter& printer = MainPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString());
+  int shown = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    ++shown;
+    return platform::kModalOk;
+  });
+  form.PrintDocument();
+  EXPECT_EQ(shown, 0);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(PrintOutStr(0)), std::wstring::npos);
+}
+
+}  // namespace
