@@ -3,11 +3,13 @@
 // Window headers come first: some carry engine view headers, which go
 // before any Qt header.
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_brush_design.h"
 #include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
+#include "app/objects/form_object.h"
 #include "app/objects/form_object_add.h"
 #include "app/objects/form_object_add_polygon.h"
 #include "app/objects/form_object_comic.h"
@@ -39,6 +41,7 @@
 #include "app/windows/form_move.h"
 #include "app/windows/form_move_item.h"
 #include "app/windows/form_name.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_palette_prop.h"
 #include "app/windows/form_psd_option.h"

@@ -486,3 +486,7 @@ void TFormObject::keyReleaseEvent(QKeyEvent* event) {
   platform::ToolWindow::keyReleaseEvent(event);
   UpdateView();
 }
+
+void TFormObject::OnFirstShow() {
+  if (ObjectWindowTranslator) ObjectWindowTranslator();
+}

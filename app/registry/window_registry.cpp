@@ -63,3 +63,4 @@ TFormEnv* FormEnv = nullptr;
 TAboutBox* AboutBox = nullptr;
 TAboutBox2* AboutBox2 = nullptr;
 TFormFilterARGB* FormFilterARGB = nullptr;
+void (*ObjectWindowTranslator)() = nullptr;

@@ -142,3 +142,9 @@ class TAboutBox2;
 extern TAboutBox2* AboutBox2;
 class TFormFilterARGB;
 extern TFormFilterARGB* FormFilterARGB;
+
+// The object window's caption translator. The caption library reaches the
+// windows' dialogs through the brush window's library, which links the
+// object windows, so those cannot link it back: the program installs the
+// translator here and the object window calls it at its first showing.
+extern void (*ObjectWindowTranslator)();

@@ -64,11 +64,13 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "app/lang/translators.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_project.h"
 #include "app/shell/progress_form.h"
+#include "app/shell/screen_probe.h"
 #include "app/shell/single_instance.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
@@ -171,6 +173,10 @@ int main(int argc, char* argv[]) {
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
+  // The tool window's default place is left of the colour window, which did
+  // not exist when the tool window was made.
+  int32_t toolLeft = 0;
+  if (!neet::ConfigGetNum(mainForm.MainConfig.config, "ToolWindow", "Left", toolLeft)) formToolbar.InitWindowPos();
   // Placed from the colour window's place.
   TFormPalette formPalette(&mainForm, mainForm.SettingsFolder);
   FormPalette = &formPalette;
@@ -184,6 +190,7 @@ int main(int argc, char* argv[]) {
   // Left of the layer window by default.
   TFormObject formObject(&mainForm);
   FormObject = &formObject;
+  ObjectWindowTranslator = TranslateObject;
   formObject.FormCreate(mainForm.MainConfig.config);
   // The brush window's default place is above the object window's.
   int32_t brushLeft = 0;
@@ -285,6 +292,14 @@ int main(int argc, char* argv[]) {
   FormFilterARGB = &formFilterARGB;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
+  // The brush control window takes its final height only with the current
+  // brush: its default place sits on the brush window by that height, the
+  // brush window giving up height where the screen is too low for both.
+  int32_t brushControlLeft = 0;
+  if (!neet::ConfigGetNum(mainForm.MainConfig.config, "BrushControlWindow", "Left", brushControlLeft)) {
+    if (!neet::ConfigGetNum(mainForm.MainConfig.config, "BrushWindow", "Left", brushLeft)) formBrush.InitWindowPos();
+    formBrushControl.InitWindowPos();
+  }
 
   handoverServer.SetHandlers(
       [&mainForm](const QString& path) { mainForm.OpenProject(path.toStdWString(), true, false); },
@@ -297,6 +312,7 @@ int main(int argc, char* argv[]) {
   handoverServer.SetReady();
   // Without a settings folder nothing could be kept: end once started.
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
+  ScreenProbe probe;
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);

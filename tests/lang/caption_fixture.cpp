@@ -3,11 +3,13 @@
 #include "tests/lang/caption_fixture.h"
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_brush_design.h"
 #include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
+#include "app/objects/form_object.h"
 #include "app/objects/form_object_add.h"
 #include "app/objects/form_object_add_polygon.h"
 #include "app/objects/form_object_comic.h"
@@ -40,6 +42,7 @@
 #include "app/windows/form_move.h"
 #include "app/windows/form_move_item.h"
 #include "app/windows/form_name.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_palette_prop.h"
 #include "app/windows/form_psd_option.h"
@@ -127,6 +130,13 @@ const std::map<std::string, Maker>& Makers() {
        [] { return Install<TFormControl>(FormControl, [] { return new TFormControl(nullptr); }); }},
       {"TranslateBrush", [] { return Install<TFormBrush>(FormBrush, [] { return new TFormBrush(nullptr); }); }},
       {"TranslateLayer", [] { return Install<TFormLayer>(FormLayer, [] { return new TFormLayer(nullptr); }); }},
+      {"TranslateNavi", [] { return Install<TFormNavi>(FormNavi, [] { return new TFormNavi(nullptr); }); }},
+      {"TranslateBrushControl",
+       [] {
+         static const std::vector<double> sizes = {1, 2, 3};
+         return Install<TFormBrushControl>(FormBrushControl, [] { return new TFormBrushControl(nullptr, &sizes); });
+       }},
+      {"TranslateObject", [] { return Install<TFormObject>(FormObject, [] { return new TFormObject(nullptr); }); }},
       {"TranslateBgColor", [] { return Dialog(FormBgColor); }},
       {"TranslateDither", [] { return Dialog(FormDither); }},
       {"TranslateEnv", [] { return Dialog(FormEnv); }},
