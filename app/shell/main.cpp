@@ -80,6 +80,7 @@
 #include "platform/os/window_services.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_window_services.h"
 
 int main(int argc, char* argv[]) {
@@ -103,6 +104,9 @@ int main(int argc, char* argv[]) {
   platform::InstallWindowServices(&services);
   platform::QtClipboard clipboard;
   platform::InstallClipboard(&clipboard);
+  // Without it every open and save dialog answered "cancelled" at once.
+  platform::QtFileDialogs fileDialogs;
+  platform::InstallFileDialogs(&fileDialogs);
   platform::KeyStateFilter keyFilter;
   app.installEventFilter(&keyFilter);
 
@@ -380,6 +384,7 @@ int main(int argc, char* argv[]) {
   FormProgress = nullptr;
   platform::InstallProgressWindow(nullptr);
   platform::InstallClipboard(nullptr);
+  platform::InstallFileDialogs(nullptr);
   platform::InstallWindowServices(nullptr);
   return result;
 }

@@ -134,12 +134,17 @@ QString ScreenProbe::Report() {
                                                       Clean(window->windowTitle()));
     Items(out, window);
     for (const QWidget* child : window->findChildren<QWidget*>()) {
-      if (!child->isVisible() || child->objectName().isEmpty()) continue;
+      if (!child->isVisible()) continue;
+      // A menu bar's items are reported, named or not.
+      Items(out, child);
+      // Controls a user types into or picks from are reported by their
+      // class where they have no name; other nameless widgets are frames.
+      const bool input = qobject_cast<const QLineEdit*>(child) || qobject_cast<const QComboBox*>(child);
+      if (child->objectName().isEmpty() && !input) continue;
       const QRect global(child->mapToGlobal(QPoint(0, 0)), child->size());
       out += QStringLiteral("control\t%1\t%2\t%3\t%4\t%5\n")
-                 .arg(NameOf(window), child->objectName(), QString::fromLatin1(child->metaObject()->className()),
+                 .arg(NameOf(window), NameOf(child), QString::fromLatin1(child->metaObject()->className()),
                       Rect(global), Clean(ControlText(child)));
-      Items(out, child);
     }
   }
   return out;

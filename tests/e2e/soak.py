@@ -118,8 +118,8 @@ class Soak:
 
     def random_menu(self, p):
         s, r = self.s, self.r
-        tops = [i for i in p.items if i[0] == "MainMenu" or i[0] == "TMainForm" or i[0].endswith("MenuBar")]
-        tops = [i for i in tops if i[1] != "HelpItem"]
+        # The main window's menus and the tool windows' own.
+        tops = [i for i in p.items if i[0] in ("QMenuBar", "MainMenu", "MainMenuBrush") and i[1] != "HelpItem"]
         if not tops:
             return
         s.click_rect(r.choice(tops)[2:6])
