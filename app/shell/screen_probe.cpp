@@ -1,5 +1,7 @@
 #include "engine/document/manga_engine.h"
 
+#include "app/shell/main_form.h"
+
 #include "app/shell/screen_probe.h"
 
 #include <QAbstractButton>
@@ -10,6 +12,8 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -118,10 +122,18 @@ ScreenProbe::ScreenProbe() {
 
 QString ScreenProbe::Report() {
   QString out;
-  if (MainForm) {
-    if (DocumentWindow* document = MainForm->AC(); document && document->Engine()) {
+  if (auto* main = dynamic_cast<TMainForm*>(MainForm); main && main->MdiArea) {
+    const DocumentWindow* active = main->AC();
+    for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) {
+      auto* document = dynamic_cast<DocumentWindow*>(sub->widget());
+      if (!document || !document->Engine()) continue;
       const neet::CMangaEngine& engine = *document->Engine();
-      out += QStringLiteral("document\t%1\t%2\t%3\n").arg(engine.Width()).arg(engine.Height()).arg(engine.LayerNum());
+      out += QStringLiteral("document\t%1\t%2\t%3\t%4\t%5\n")
+                 .arg(engine.Width())
+                 .arg(engine.Height())
+                 .arg(engine.LayerNum())
+                 .arg(document == active ? 1 : 0)
+                 .arg(Clean(QString::fromStdWString(engine.Title())));
     }
   }
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -137,9 +149,12 @@ QString ScreenProbe::Report() {
       if (!child->isVisible()) continue;
       // A menu bar's items are reported, named or not.
       Items(out, child);
-      // Controls a user types into or picks from are reported by their
-      // class where they have no name; other nameless widgets are frames.
-      const bool input = qobject_cast<const QLineEdit*>(child) || qobject_cast<const QComboBox*>(child);
+      // Controls a user types into, picks from or presses, and labels with
+      // a text (a question's), are reported by their class where they have
+      // no name; other nameless widgets are frames.
+      const auto* label = qobject_cast<const QLabel*>(child);
+      const bool input = qobject_cast<const QLineEdit*>(child) || qobject_cast<const QComboBox*>(child) ||
+                         qobject_cast<const QAbstractButton*>(child) || (label && !label->text().isEmpty());
       if (child->objectName().isEmpty() && !input) continue;
       const QRect global(child->mapToGlobal(QPoint(0, 0)), child->size());
       out += QStringLiteral("control\t%1\t%2\t%3\t%4\t%5\n")

@@ -9,7 +9,7 @@
 // nothing runs.
 //
 // One record a line, fields separated by tabs:
-//   document WIDTH HEIGHT LAYERS  (the active document, if any)
+//   document WIDTH HEIGHT LAYERS ACTIVE TITLE  (each open document; ACTIVE 1 or 0)
 //   window  NAME  X Y W H  TITLE
 //   control WINDOW NAME CLASS  X Y W H  TEXT (a drop-down: INDEX|CHOICE|...)
 //   item    MENU NAME  X Y W H  TEXT

@@ -32,10 +32,14 @@ class Probe:
         self.items = []  # (menu, name, x, y, w, h, text)
         self.clipped = []  # (window, name, class, width, needed, text)
         self.document = None  # (width, height, layers) of the active document
+        self.documents = []  # (width, height, layers, active, title) of each open one
         for line in text.splitlines():
             f = line.split("\t")
-            if f[0] == "document" and len(f) >= 4:
-                self.document = (int(f[1]), int(f[2]), int(f[3]))
+            if f[0] == "document" and len(f) >= 6:
+                d = (int(f[1]), int(f[2]), int(f[3]), f[4] == "1", f[5])
+                self.documents.append(d)
+                if d[3]:
+                    self.document = d[:3]
             elif f[0] == "window" and len(f) >= 6:
                 self.windows[f[1]] = (int(f[2]), int(f[3]), int(f[4]), int(f[5]), f[6] if len(f) > 6 else "")
             elif f[0] == "control" and len(f) >= 8:
@@ -72,6 +76,7 @@ class Session:
         self.shot = 0
         os.makedirs(out_dir, exist_ok=True)
         self.home = home or tempfile.mkdtemp(prefix="zarnip-e2e-")
+        self.own_home = home is None
         for sub in ("config", "runtime", "tmp", "files"):
             os.makedirs(os.path.join(self.home, sub), exist_ok=True)
         os.chmod(os.path.join(self.home, "runtime"), 0o700)
@@ -138,6 +143,9 @@ class Session:
                 self.xvfb.kill()
         if self.log:
             self.log.close()
+        # The scratch folders go unless asked to stay for a look.
+        if self.own_home and not os.environ.get("ZARNIP_E2E_KEEP"):
+            shutil.rmtree(self.home, ignore_errors=True)
 
     # The report.
     def probe(self):

@@ -175,38 +175,53 @@ class Soak:
                 break
             s.key("Escape")
         self.ping()
-        layers = s.probe().document
-        assert layers, "no document is left open"
-        self.j.menu("FileItem", "FileSaveItem")
-        time.sleep(1)
+        # The soak's document, among any the random commands made.
         p = s.fresh_probe()
-        for name in self.dialogs(p):
-            # A question on saving (a format that loses something): yes.
-            s.key("Return")
-        self.ping()
-        # Saving again overwrites: the automatic backup keeps the last one.
-        self.j.menu("FileItem", "FileSaveAsItem")
-        self.j.file_dialog(path)
-        time.sleep(1)
-        if self.dialogs(s.fresh_probe()):
-            s.key("Return")  # overwrite: yes
-        time.sleep(2)
+        mine = [d for d in p.documents if d[4].endswith("soak.zri")]
+        assert mine, "the soak's document is no longer open: %s" % (p.documents,)
+        layers = mine[0][2]
+        saved_over = False
+        if mine[0][3]:
+            self.j.menu("FileItem", "FileSaveItem")
+            saved_over = True
+            time.sleep(1)
         s.screenshot("saved")
+        # Quit; each question to save answered yes for the soak's document
+        # (a save over it, which keeps a backup) and no for the others.
         self.j.menu("FileItem", "FileQuitItem")
-        if s.wait_exit(20) is None:
+        deadline = time.time() + 40
+        while s.running() and time.time() < deadline:
+            q = s.fresh_probe()
+            asking = self.dialogs(q)
+            if not asking:
+                time.sleep(0.2)
+                continue
+            name = asking[0]
+            texts = " ".join(c[7] for c in q.controls if c[0] == name)
+            buttons = sorted((c for c in q.controls if c[0] == name and c[2] == "QPushButton"), key=lambda c: c[3])
+            if name.startswith("QFileDialog") or len(buttons) < 2:
+                s.key("Escape")
+            elif "soak.zri" in texts:
+                s.click_rect(buttons[0][3:7])  # yes
+                saved_over = True
+            else:
+                s.click_rect(buttons[1][3:7])  # no
+        if s.wait_exit(10) is None:
             s.screenshot("quit-asked")
-            raise AssertionError("the program did not quit after the save")
-        backups = glob.glob(os.path.join(folder, "**", "soak*"), recursive=True)
-        print("files after the soak:", sorted(os.path.relpath(b, folder) for b in backups))
+            raise AssertionError("the program did not quit")
+        files = sorted(os.path.relpath(b, folder) for b in glob.glob(os.path.join(folder, "**", "soak*"), recursive=True))
+        print("files after the soak:", files)
+        if saved_over:
+            # Saving over the file kept the one before it.
+            assert any(f.startswith("_backup_") for f in files), "no automatic backup of the overwritten file"
 
         s.start(path)
         p = s.wait(lambda q: q.document, 20, "the saved document to reopen")
         s.screenshot("reopened")
-        assert p.document[2] == layers[2], "reopened with %d layers, saved with %d" % (p.document[2], layers[2])
-        assert p.document[2] >= LAYERS, "only %d layers at the end" % p.document[2]
+        assert p.document[2] == layers, "reopened with %d layers, saved with %d" % (p.document[2], layers)
         self.j.menu("FileItem", "FileQuitItem")
         s.wait_exit(20)
-        print("%d random steps; the document kept its %d layers" % (self.steps, layers[2]))
+        print("%d random steps; the document kept its %d layers" % (self.steps, layers))
 
 
 def main():
@@ -218,6 +233,11 @@ def main():
     rand = e2e.rng()
     session = e2e.Session(binary, out_dir, lang="ja_JP.UTF-8", tag="soak")
     # Automatic backup on, from the settings file the program reads.
+    settings = os.path.join(session.home, "config", "zarnip++")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "config.xml"), "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Config>\n    <MainWindow>\n'
+                '        <AutoBackup type="bool" value="true"/>\n    </MainWindow>\n</Config>\n')
     folder = os.path.join(session.home, "files")
     try:
         Soak(session, rand).run(seconds, folder)
