@@ -52,12 +52,16 @@ e2e: build
 	bash scripts/setup.sh e2e
 	cd $(BUILD_DIR) && ctest -L e2e --no-tests=error --output-on-failure -j $(JOBS)
 
-soak: asan
+soak: setup
 	bash scripts/setup.sh e2e
+	@if [ ! -f $(ASAN_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIP_SANITIZE=ON $(LAUNCHER); \
+	fi
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target zarnip
 	cd $(ASAN_DIR) && ZARNIP_SOAK_SECONDS=$(SOAK_SECONDS) \
 	  ASAN_OPTIONS=halt_on_error=1:allocator_may_return_null=1:detect_leaks=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest -R e2e_soak --no-tests=error --output-on-failure --timeout $$(( $(SOAK_SECONDS) + 300 ))
+	  ctest -R e2e_soak --no-tests=error --output-on-failure
 
 asan: setup
 	@if [ ! -f $(ASAN_DIR)/build.ninja ]; then \

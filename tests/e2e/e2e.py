@@ -74,6 +74,7 @@ class Session:
         self.out_dir = out_dir
         self.tag = tag
         self.shot = 0
+        self.screen = screen
         os.makedirs(out_dir, exist_ok=True)
         self.home = home or tempfile.mkdtemp(prefix="zarnip-e2e-")
         self.own_home = home is None
@@ -114,7 +115,10 @@ class Session:
     def start(self, *args):
         if os.path.exists(self.probe_path):
             os.remove(self.probe_path)
-        self.log = open(os.path.join(self.out_dir, "%s-program.log" % self.tag), "ab")
+        # A session's log starts empty: an earlier run's lines do not count.
+        mode = "ab" if getattr(self, "log_started", False) else "wb"
+        self.log_started = True
+        self.log = open(os.path.join(self.out_dir, "%s-program.log" % self.tag), mode)
         self.program = subprocess.Popen([self.binary, *args], env=self.env, stdout=self.log, stderr=self.log)
         return self.wait(lambda p: "TMainForm" in p.windows, 30, "the main window to show")
 
@@ -193,7 +197,11 @@ class Session:
         subprocess.run(["xdotool", *[str(a) for a in args]], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def on_screen(self, x, y):
+        return min(max(x, 0), self.screen[0] - 1), min(max(y, 0), self.screen[1] - 1)
+
     def click(self, x, y, button=1):
+        x, y = self.on_screen(x, y)
         self.xdo("mousemove", "--sync", x, y)
         self.xdo("click", button)
         time.sleep(0.15)
@@ -202,6 +210,7 @@ class Session:
         self.click(*centre(rect), button=button)
 
     def drag(self, points, button=1, step=0.01):
+        points = [self.on_screen(x, y) for x, y in points]
         self.xdo("mousemove", "--sync", *points[0])
         self.xdo("mousedown", button)
         for x, y in points[1:]:

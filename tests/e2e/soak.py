@@ -77,8 +77,11 @@ class Soak:
             self.s.key("Return")
 
     def random_point(self, rect):
+        # Windows dragged partly off the screen: only their part on it.
         x, y, w, h = rect[:4]
-        return x + self.r.randrange(max(w, 1)), y + self.r.randrange(max(h, 1))
+        sw, sh = self.s.screen
+        px, py = x + self.r.randrange(max(w, 1)), y + self.r.randrange(max(h, 1))
+        return min(max(px, 0), sw - 1), min(max(py, 0), sh - 1)
 
     def step(self):
         s, r = self.s, self.r
@@ -241,11 +244,17 @@ def main():
     folder = os.path.join(session.home, "files")
     try:
         Soak(session, rand).run(seconds, folder)
-    except AssertionError as fault:
-        print("FAILED:", fault)
+    except (AssertionError, subprocess.CalledProcessError) as fault:
+        print("FAILED after the seed above:", fault)
         return 1
     finally:
         session.close()
+    # A sanitizer's report fails the soak even where the program went on.
+    with open(os.path.join(out_dir, "soak-program.log"), errors="replace") as f:
+        reports = [line for line in f if "Sanitizer" in line or "runtime error:" in line]
+    if reports:
+        print("FAILED: sanitizer reports in soak-program.log:\n" + "".join(reports[:20]))
+        return 1
     return 0
 
 
