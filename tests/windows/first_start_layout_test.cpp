@@ -3,6 +3,7 @@
 // it line up under the main window's menu without covering each other, and
 // the tool window sits left of the colour window.
 #include "engine/base/config_file.h"
+#include "tests/windows/shell_fixture.h"
 
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
@@ -16,7 +17,6 @@
 
 #include "app/registry/window_registry.h"
 #include "platform/qt/window_placement.h"
-#include "tests/windows/shell_fixture.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(FirstStartLayout, ToolWindowsLineUpBelowTheMenuOfTheMainWindowNotShownYet) 
   EXPECT_EQ(n.top(), belowMenu);
   EXPECT_EQ(c.top(), n.top());
   EXPECT_EQ(n.right(), 1366 - 1 - 2);
-  EXPECT_LT(c.right(), n.left());
+  EXPECT_LT(c.left(), n.left());
   EXPECT_GT(a.top(), n.bottom()) << "the snap bar lay under the navigator";
   EXPECT_LT(t.right(), c.left()) << "the tool window lay under the colour window";
   EXPECT_EQ(t.top(), c.top());

@@ -224,7 +224,7 @@ TEST_F(BrushSizeWindows, DefaultPlaceSitsOnTheBrushWindowBelowTheColourWindow) {
   struct Case {
     int colourTop;  // the brush window stays at (500, 400, 212, 220)
     bool roomy;
-  } cases[] = {{10, true}, {300, false}};
+  } cases[] = {{10, true}, {150, false}};
   for (const Case& c : cases) {
     platform::ApplyPlacement(&colour, QRect(500, c.colourTop, 212, 196), true);
     platform::ApplyPlacement(&brush, QRect(500, 400, 212, 220), true);
