@@ -7,16 +7,22 @@
 #            (ImageMagick, psd-tools, assimp, hb-shape, xmllint) and run the
 #            tests labelled interop of the build make test made, where a
 #            missing program fails instead of skipping
+# make e2e:  install Xvfb and xdotool when missing, build, and run the tests
+#            labelled e2e (the real program on a private X server, driven
+#            through the screen; screenshots in $(BUILD_DIR)/e2e)
+# make soak: the random-input soak in the sanitizer build for SOAK_SECONDS
+#            (ten minutes unless told); ZARNIP_E2E_SEED replays a run
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
+SOAK_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 # ccache, where installed, lets several work trees share compiled objects.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all setup configure build run test asan bench clean fuzz interop
+.PHONY: all setup configure build run test asan bench clean fuzz interop e2e soak
 
 all: build
 
@@ -35,12 +41,27 @@ run: build
 	./$(BUILD_DIR)/app/shell/zarnip
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j $(JOBS)
 
 interop: build
 	bash scripts/setup.sh interop
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ZARNIP_REQUIRE_TOOLS=1 \
 	  ctest -L interop --no-tests=error --output-on-failure -j $(JOBS)
+
+e2e: build
+	bash scripts/setup.sh e2e
+	cd $(BUILD_DIR) && ctest -L e2e --no-tests=error --output-on-failure -j $(JOBS)
+
+soak: setup
+	bash scripts/setup.sh e2e
+	@if [ ! -f $(ASAN_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIP_SANITIZE=ON $(LAUNCHER); \
+	fi
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target zarnip
+	cd $(ASAN_DIR) && ZARNIP_SOAK_SECONDS=$(SOAK_SECONDS) \
+	  ASAN_OPTIONS=halt_on_error=1:allocator_may_return_null=1:detect_leaks=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest -R e2e_soak --no-tests=error --output-on-failure
 
 asan: setup
 	@if [ ! -f $(ASAN_DIR)/build.ninja ]; then \

@@ -2,7 +2,9 @@
 # Installs the Debian packages zarnip needs to build, test and run;
 # `setup.sh fuzz` adds clang and its libFuzzer and sanitizer runtimes
 # (make fuzz only); `setup.sh interop` adds the outside programs that the
-# interop tests check our files with (make interop only).
+# interop tests check our files with (make interop only); `setup.sh e2e`
+# adds the private X server, the input driver and ImageMagick the
+# end-to-end tests use (make e2e and make soak).
 # Does nothing (and asks no package server) when every package is already there.
 set -euo pipefail
 
@@ -15,6 +17,9 @@ packages=(
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = e2e ]; then
+  packages+=(xvfb xdotool imagemagick python3)
 fi
 if [ "${1:-}" = interop ]; then
   packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils poppler-utils ghostscript)

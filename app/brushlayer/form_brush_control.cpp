@@ -24,12 +24,16 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/document_wheel.h"
+#include "app/windows/form_color.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
 #include "app/lang/translators.h"
 
 namespace {
+
+// The least height the brush window keeps when it gives room to this one.
+constexpr int kLeastBrushHeight = 120;
 
 constexpr const char* kSection = "BrushControlWindow";
 // Status-bar texts of BrushControlStr.
@@ -111,8 +115,20 @@ void TFormBrushControl::InitWindowPos() {
   if (!isVisible()) ShowTool();
   QRect outer = platform::OuterGeometry(this);
   if (FormBrush) {
-    const QRect brush = platform::OuterGeometry(FormBrush);
+    QRect brush = platform::OuterGeometry(FormBrush);
     outer.moveTopLeft(QPoint(brush.left(), brush.top() - outer.height()));
+    // On a low screen the column of colour, brush control, brush and object
+    // windows is taller than the room: the brush list gives up height
+    // rather than this window lying over the colour window above it.
+    if (FormColor) {
+      const QRect colour = platform::OuterGeometry(FormColor);
+      const bool sameColumn = colour.left() < outer.right() && outer.left() < colour.right();
+      if (sameColumn && outer.top() <= colour.bottom()) {
+        outer.moveTop(colour.bottom() + 1);
+        brush.setTop(std::min(outer.bottom() + 1, brush.bottom() - kLeastBrushHeight));
+        platform::ApplyPlacement(FormBrush, brush, true);
+      }
+    }
   }
   outer = platform::ClampPlacement(outer, size(), platform::AvailableScreenAreas());
   platform::ApplyPlacement(this, outer, false);

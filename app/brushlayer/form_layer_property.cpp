@@ -104,7 +104,7 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   speedButton_->setObjectName(QStringLiteral("SpeedButton"));
   speedButton_->setText(QStringLiteral(">>"));
   speedButton_->setAutoRaise(true);
-  speedButton_->setGeometry(222, 7, 22, 22);
+  speedButton_->setGeometry(222, 7, 26, 22);
   popupMenu_ = new QMenu(this);
   popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
   for (int i = 0; i < kNamePresets; ++i) {

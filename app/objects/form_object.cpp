@@ -471,3 +471,7 @@ void TFormObject::keyReleaseEvent(QKeyEvent* event) {
   platform::ToolWindow::keyReleaseEvent(event);
   UpdateView();
 }
+
+void TFormObject::OnFirstShow() {
+  if (ObjectWindowTranslator) ObjectWindowTranslator();
+}

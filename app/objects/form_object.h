@@ -149,6 +149,9 @@ class TFormObject : public platform::ToolWindow {
   QAction* Item(const char* name) const;
 
  protected:
+  // The captions in the interface language, once, before the window first
+  // shows (through the registry's ObjectWindowTranslator).
+  void OnFirstShow() override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

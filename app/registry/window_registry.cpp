@@ -71,3 +71,4 @@ TFormFilterNoise* FormFilterNoise = nullptr;
 TFormFilterMosaic* FormFilterMosaic = nullptr;
 TFormObject3D* FormObject3D = nullptr;
 TFormObject3DProperty* FormObject3DProperty = nullptr;
+void (*ObjectWindowTranslator)() = nullptr;

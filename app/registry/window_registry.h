@@ -160,3 +160,9 @@ class TFormObject3D;
 class TFormObject3DProperty;
 extern TFormObject3D* FormObject3D;
 extern TFormObject3DProperty* FormObject3DProperty;
+
+// The object window's caption translator. The caption library reaches the
+// windows' dialogs through the brush window's library, which links the
+// object windows, so those cannot link it back: the program installs the
+// translator here and the object window calls it at its first showing.
+extern void (*ObjectWindowTranslator)();

@@ -73,11 +73,13 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "app/lang/translators.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_project.h"
 #include "app/shell/progress_form.h"
+#include "app/shell/screen_probe.h"
 #include "app/shell/single_instance.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
@@ -87,6 +89,7 @@
 #include "platform/os/window_services.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_window_services.h"
 
 int main(int argc, char* argv[]) {
@@ -110,6 +113,9 @@ int main(int argc, char* argv[]) {
   platform::InstallWindowServices(&services);
   platform::QtClipboard clipboard;
   platform::InstallClipboard(&clipboard);
+  // Without it every open and save dialog answered "cancelled" at once.
+  platform::QtFileDialogs fileDialogs;
+  platform::InstallFileDialogs(&fileDialogs);
   platform::KeyStateFilter keyFilter;
   app.installEventFilter(&keyFilter);
 
@@ -185,6 +191,10 @@ int main(int argc, char* argv[]) {
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
+  // The tool window's default place is left of the colour window, which did
+  // not exist when the tool window was made.
+  int32_t toolLeft = 0;
+  if (!neet::ConfigGetNum(mainForm.MainConfig.config, "ToolWindow", "Left", toolLeft)) formToolbar.InitWindowPos();
   // Placed from the colour window's place.
   TFormPalette formPalette(&mainForm, mainForm.SettingsFolder);
   FormPalette = &formPalette;
@@ -198,6 +208,7 @@ int main(int argc, char* argv[]) {
   // Left of the layer window by default.
   TFormObject formObject(&mainForm);
   FormObject = &formObject;
+  ObjectWindowTranslator = TranslateObject;
   formObject.FormCreate(mainForm.MainConfig.config);
   // The brush window's default place is above the object window's.
   int32_t brushLeft = 0;
@@ -315,6 +326,14 @@ int main(int argc, char* argv[]) {
   FormFilterMosaic = &formFilterMosaic;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
+  // The brush control window takes its final height only with the current
+  // brush: its default place sits on the brush window by that height, the
+  // brush window giving up height where the screen is too low for both.
+  int32_t brushControlLeft = 0;
+  if (!neet::ConfigGetNum(mainForm.MainConfig.config, "BrushControlWindow", "Left", brushControlLeft)) {
+    if (!neet::ConfigGetNum(mainForm.MainConfig.config, "BrushWindow", "Left", brushLeft)) formBrush.InitWindowPos();
+    formBrushControl.InitWindowPos();
+  }
 
   handoverServer.SetHandlers(
       [&mainForm](const QString& path) { mainForm.OpenProject(path.toStdWString(), true, false); },
@@ -327,6 +346,7 @@ int main(int argc, char* argv[]) {
   handoverServer.SetReady();
   // Without a settings folder nothing could be kept: end once started.
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
+  ScreenProbe probe;
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
@@ -398,6 +418,7 @@ int main(int argc, char* argv[]) {
   FormProgress = nullptr;
   platform::InstallProgressWindow(nullptr);
   platform::InstallClipboard(nullptr);
+  platform::InstallFileDialogs(nullptr);
   platform::InstallWindowServices(nullptr);
   return result;
 }

@@ -91,9 +91,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   StatusPanel0 = new QLabel(this);
   StatusPanel0->setFixedWidth(250);
   StatusPanel1 = new QLabel(this);
-  StatusPanel1->setFixedWidth(200);
+  // The hint panel takes the rest of the bar: at a fixed 200 pixels the
+  // tools' hints were cut off mid-sentence.
+  // Its text never widens the window (a long hint is cut at the window's edge).
+  StatusPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  StatusPanel1->setMinimumWidth(200);
   statusBar()->addWidget(StatusPanel0);
-  statusBar()->addWidget(StatusPanel1);
+  statusBar()->addWidget(StatusPanel1, 1);
 
   // The few items start-up touches; the menus that hold them are built
   // with the main menu.

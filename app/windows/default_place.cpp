@@ -2,15 +2,27 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 
+namespace {
+
+// A bar's height; before its window first shows, the height it will take.
+int BarHeight(const QWidget* bar) { return bar->isVisible() ? bar->height() : bar->sizeHint().height(); }
+
+}  // namespace
+
 TMainWindowFrame MainWindowFrame(const QWidget* mainWindow) {
   TMainWindowFrame f;
-  if (const auto* main = qobject_cast<const QMainWindow*>(mainWindow); main && main->isVisible()) {
+  const auto* main = qobject_cast<const QMainWindow*>(mainWindow);
+  // At start the tool windows take their places before the main window
+  // shows, but after it was given its own: measuring from that place keeps
+  // them below its menu, where they lie once it shows.
+  if (main && (main->isVisible() || main->testAttribute(Qt::WA_Resized))) {
     f.frame = main->frameGeometry();
-    if (const QStatusBar* bar = main->findChild<QStatusBar*>()) f.statusHeight = bar->height();
-    f.minTop = main->geometry().top() + (main->menuWidget() ? main->menuWidget()->height() : 0) + 8;
+    if (const QStatusBar* bar = main->findChild<QStatusBar*>(); bar && !bar->isHidden()) f.statusHeight = BarHeight(bar);
+    f.minTop = main->geometry().top() + (main->menuWidget() ? BarHeight(main->menuWidget()) : 0) + 8;
   } else {
     const QScreen* screen = QGuiApplication::primaryScreen();
     f.frame = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

@@ -6,6 +6,7 @@
 #include "engine/view/manga_view.h"
 
 #include "app/windows/form_align.h"
+#include "app/windows/form_navi.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
+#include "app/windows/default_place.h"
 #include "platform/qt/window_placement.h"
 
 namespace {
@@ -90,10 +92,12 @@ void TFormAlign::FormCreate(const neet::CConfigFile& store) {
 }
 
 void TFormAlign::InitWindowPos() {
-  // Below the navigator's default place at the screen's top right.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  move(area.right() - 200, area.top() + 220);
+  // Below the navigator's default place at the top right. Measured from the
+  // main window as the navigator measures itself: a bar at a fixed height
+  // from the screen's top lay under the navigator once the main window's
+  // menu moved it down, and so did the tool options placed below the bar.
+  const TMainWindowFrame m = MainWindowFrame(parentWidget());
+  move(m.frame.left() + m.frame.width() - 1 - 200, m.minTop + TFormNavi::kDefaultHeight + 12);
   ShowTool();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/os/window_services.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
+#include "app/windows/default_place.h"
 #include "platform/qt/window_placement.h"
 #include "app/lang/translators.h"
 
@@ -154,18 +155,9 @@ void TFormColor::FormCreate(const neet::CConfigFile& store) {
 void TFormColor::InitWindowPos() {
   // Left of the navigator's default place: 2 pixels inside the main
   // window's right edge, 8 pixels below its menu bar.
-  QRect frame;
-  int top = 0;
-  if (const auto* main = qobject_cast<const QMainWindow*>(parentWidget()); main && main->isVisible()) {
-    frame = main->frameGeometry();
-    top = main->geometry().top() + (main->menuWidget() ? main->menuWidget()->height() : 0) + 8;
-  } else {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    frame = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    top = frame.top() + 8;
-  }
-  const int naviLeft = frame.left() + frame.width() - 2 - kNaviWidth;
-  platform::ApplyPlacement(this, QRect(naviLeft - kDefaultWidth, top, kDefaultWidth, kDefaultHeight), true);
+  const TMainWindowFrame m = MainWindowFrame(parentWidget());
+  const int naviLeft = m.frame.left() + m.frame.width() - 2 - kNaviWidth;
+  platform::ApplyPlacement(this, QRect(naviLeft - kDefaultWidth, m.minTop, kDefaultWidth, kDefaultHeight), true);
   LayoutPaintBox();
   ShowTool();
 }

@@ -68,7 +68,7 @@ TFormGridSet::TFormGridSet(QWidget* parent) : ValueDialog(parent, false) {
     Caption(p.sheet, "LabelUnit2", QString::fromLatin1(p.unit), 124, 36);
     *p.reset = new QPushButton(QStringLiteral("リセット"), p.sheet);
     (*p.reset)->setObjectName(QString::fromLatin1(p.resetName));
-    (*p.reset)->setGeometry(150, 20, 52, 25);
+    (*p.reset)->setGeometry(146, 20, 56, 25);
     // Reset only rewrites the page's edits; nothing is stored before OK.
     QLineEdit* w = *p.width;
     QLineEdit* h = *p.height;

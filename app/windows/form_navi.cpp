@@ -28,6 +28,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/settings/main_config.h"
+#include "app/windows/default_place.h"
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/window_placement.h"
@@ -111,14 +112,12 @@ void TFormNavi::SaveConfig(neet::CConfigFile& store) const {
 }
 
 void TFormNavi::InitWindowPos() {
-  int left = 0;
-  int top = 0;
-  if (const auto* main = qobject_cast<const QMainWindow*>(parentWidget())) {
-    const QRect frame = main->frameGeometry();
-    left = frame.left() + frame.width() - 2 - kDefaultWidth;
-    top = main->geometry().top() + (main->menuWidget() ? main->menuWidget()->height() : 0) + 8;
-  }
-  platform::ApplyPlacement(this, QRect(left, top, kDefaultWidth, kDefaultHeight), true);
+  // 2 pixels inside the main window's right edge, 8 below its menu: measured
+  // as the colour window and the snap bar measure it, so that they line up
+  // beside and below it whether or not the main window shows yet.
+  const TMainWindowFrame m = MainWindowFrame(parentWidget());
+  const int left = m.frame.left() + m.frame.width() - 2 - kDefaultWidth;
+  platform::ApplyPlacement(this, QRect(left, m.minTop, kDefaultWidth, kDefaultHeight), true);
   ShowTool();
 }
 

@@ -1,5 +1,7 @@
 #include "app/windows/form_tab.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -32,8 +34,12 @@ TFormTab::TFormTab(QWidget* parent) : ValueDialog(parent, true) {
   for (int i = 0; i < CMainConfig::kTabCount; ++i) {
     boxes_[i] = new QCheckBox(QString::fromUtf8(kBoxes[i].caption), groupBox_);
     boxes_[i]->setObjectName(QString::fromLatin1(kBoxes[i].name));
-    // Two columns of six.
-    boxes_[i]->setGeometry(10 + (i / 6) * 162, 20 + (i % 6) * 21, 160, 20);
+    // Two columns of six; the first holds the longest caption
+    // ("オブジェクト/レイヤー情報"), which a column of 160 cut off.
+    // Each box as wide as its caption, within its column.
+    const int column = i < 6 ? 180 : 142;
+    boxes_[i]->setGeometry(i < 6 ? 10 : 192, 20 + (i % 6) * 21,
+                           std::min(boxes_[i]->sizeHint().width(), column), 20);
   }
   PlaceButtons(186, 170);
 }

@@ -20,6 +20,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_resource.h"
 #include "platform/qt/image_display_widget.h"
@@ -68,7 +69,11 @@ class RegistryDependants : public ToolbarDependants {
   void ControlSetToolCaption(const std::wstring& text) override {
     if (FormControl) FormControl->SetToolCaption(text);
   }
-  bool ColorWindowFrame(QRect*) override { return false; }
+  bool ColorWindowFrame(QRect* frame) override {
+    if (!FormColor) return false;
+    *frame = platform::OuterGeometry(FormColor);
+    return true;
+  }
 };
 
 RegistryDependants registryDependants;

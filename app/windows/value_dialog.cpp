@@ -36,6 +36,9 @@ QLabel* ValueDialog::Caption(QWidget* parent, const char* name, const QString& t
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->move(x, y);
+  // Sized to its text: a label outside a layout keeps Qt's default width,
+  // which cut off the longer captions.
+  label->adjustSize();
   return label;
 }
 

@@ -71,10 +71,9 @@ TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
 
   for (int language : {1, 2}) {
     neet::LanguageScope scope(language);
-    // The translator itself, so a missing window header or instance shows.
+    // The translator alone, as the program runs it: a window whose header or
+    // instance the translators miss is left in Japanese and shows here.
     translator->second();
-    for (const QString& name : lang::ApplyCaptions(built->window, *table, language))
-      EXPECT_TRUE(gaps.count(name.toStdString())) << "unresolved: " << name.toStdString();
     for (size_t i = 0; i < table->count; ++i) {
       const CaptionRow& row = table->rows[i];
       if (!checked(row)) continue;
@@ -82,6 +81,8 @@ TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
       EXPECT_EQ(lang::ComponentText(component, row.prop), QString::fromUtf8(lang::RowText(row, language)))
           << row.component << " in language " << language;
     }
+    for (const QString& name : lang::ApplyCaptions(built->window, *table, language))
+      EXPECT_TRUE(gaps.count(name.toStdString())) << "unresolved: " << name.toStdString();
   }
 
   // Chinese written here keeps the layout's accelerator as "(&X)" before any

@@ -5,6 +5,7 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_brush_design.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
 #include "app/project/qt/form_new.h"
 #include "app/shell/progress_form.h"
 #include "app/windows/form_move_item.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -73,6 +75,23 @@ TEST(ToolWindowFirstShow, TranslatesOnceBeforeTheWindowShows) {
   layer.show();
   EXPECT_EQ(layer.windowTitle(), QStringLiteral("rewritten"));
   FormLayer = nullptr;
+}
+
+// The object window cannot call its translator directly; it reaches it
+// through the registry, installed by the program.
+TEST(ToolWindowFirstShow, ObjectWindowThroughTheRegistry) {
+  caption_test::Environment environment;
+  for (int language : {1, 2}) {
+    neet::LanguageScope scope(language);
+    TFormObject object(nullptr);
+    FormObject = &object;
+    ObjectWindowTranslator = TranslateObject;
+    EXPECT_EQ(object.ObjectMenu()->title(), QStringLiteral("オブジェクト(&O)"));
+    object.show();
+    EXPECT_EQ(object.ObjectMenu()->title(), language == 1 ? QStringLiteral("&Object") : QStringLiteral("对象(&O)"));
+    ObjectWindowTranslator = nullptr;
+    FormObject = nullptr;
+  }
 }
 
 // All dialogs at once, shown or not, and only their layout texts: the lists

@@ -24,6 +24,7 @@
 #include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_brush_size.h"
 #include "app/brushlayer/form_brush_size_list.h"
+#include "app/windows/form_color.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
@@ -32,6 +33,7 @@
 #include "platform/qt/memo_text.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
+#include "platform/qt/window_placement.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/fake_shell.h"
 #include "tests/support/language_scope.h"
@@ -209,6 +211,33 @@ TEST_F(BrushSizeWindows, SettingsSection) {
   bool visible = false;
   EXPECT_TRUE(neet::ConfigGetBool(store, "BrushControlWindow", "Visible", visible));
   EXPECT_TRUE(visible);
+}
+
+// Its default place is on the brush window; where the colour window above
+// leaves too little room, the brush window gives up height, never the
+// colour window its bottom.
+TEST_F(BrushSizeWindows, DefaultPlaceSitsOnTheBrushWindowBelowTheColourWindow) {
+  Create();
+  TFormColor colour(nullptr);
+  FormColor = &colour;
+  colour.show();
+  struct Case {
+    int colourTop;  // the brush window stays at (500, 400, 212, 220)
+    bool roomy;
+  } cases[] = {{10, true}, {150, false}};
+  for (const Case& c : cases) {
+    platform::ApplyPlacement(&colour, QRect(500, c.colourTop, 212, 196), true);
+    platform::ApplyPlacement(&brush, QRect(500, 400, 212, 220), true);
+    control.InitWindowPos();
+    const QRect mine = platform::OuterGeometry(&control);
+    const QRect below = platform::OuterGeometry(&brush);
+    const QRect above = platform::OuterGeometry(&colour);
+    EXPECT_EQ(mine.bottom() + 1, below.top()) << c.colourTop;
+    EXPECT_GT(mine.top(), above.bottom()) << c.colourTop;
+    EXPECT_EQ(below.bottom(), 400 + 220 - 1) << "the brush window keeps its bottom";
+    EXPECT_EQ(below.height() == 220, c.roomy) << c.colourTop;
+  }
+  FormColor = nullptr;
 }
 
 }  // namespace
