@@ -28,6 +28,8 @@
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
 #include "app/windows/form_bg_color.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
@@ -114,8 +116,8 @@ TRANSLATOR(TranslateBgColor, FormBgColor)
 OWNED(TranslateBrushDesign, FormBrush, MadeBrushDesign)
 NOT_BUILT(TranslateBrushSizeList)
 TRANSLATOR(TranslateCustomLayer, FormCustomLayer)
-NOT_BUILT(TranslateCanvasReso)
-NOT_BUILT(TranslateCanvasSize)
+TRANSLATOR(TranslateCanvasReso, FormCanvasReso)
+TRANSLATOR(TranslateCanvasSize, FormCanvasSize)
 TRANSLATOR(TranslateDither, FormDither)
 TRANSLATOR(TranslateExport, FormExport)
 TRANSLATOR(TranslateEnv, FormEnv)

@@ -63,3 +63,5 @@ TFormEnv* FormEnv = nullptr;
 TAboutBox* AboutBox = nullptr;
 TAboutBox2* AboutBox2 = nullptr;
 TFormFilterARGB* FormFilterARGB = nullptr;
+TFormCanvasReso* FormCanvasReso = nullptr;
+TFormCanvasSize* FormCanvasSize = nullptr;

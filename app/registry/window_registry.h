@@ -142,3 +142,8 @@ class TAboutBox2;
 extern TAboutBox2* AboutBox2;
 class TFormFilterARGB;
 extern TFormFilterARGB* FormFilterARGB;
+// The image-size and canvas-size dialogs.
+class TFormCanvasReso;
+class TFormCanvasSize;
+extern TFormCanvasReso* FormCanvasReso;
+extern TFormCanvasSize* FormCanvasSize;

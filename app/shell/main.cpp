@@ -45,6 +45,8 @@
 #include "app/windows/form_export.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
 #include "app/windows/filters/form_filter_balance.h"
 #include "app/windows/filters/form_filter_channel.h"
 #include "app/windows/filters/form_filter_hsv.h"
@@ -283,6 +285,10 @@ int main(int argc, char* argv[]) {
   FormFilterPoster = &formFilterPoster;
   TFormFilterARGB formFilterARGB(&mainForm);
   FormFilterARGB = &formFilterARGB;
+  TFormCanvasReso formCanvasReso(&mainForm);
+  FormCanvasReso = &formCanvasReso;
+  TFormCanvasSize formCanvasSize(&mainForm);
+  FormCanvasSize = &formCanvasSize;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
 
@@ -300,6 +306,8 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
+  FormCanvasSize = nullptr;
+  FormCanvasReso = nullptr;
   FormRasterizeOption = nullptr;
   FormPSDOption = nullptr;
   FormExport = nullptr;

@@ -32,6 +32,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/canvas_commands.h"
 #include "app/shell/rotate_commands.h"
 #include "app/shell/select_commands.h"
 #include "app/windows/filters/filter_entries.h"
@@ -154,11 +155,11 @@ void TMainForm::ActionEditClearExecute(QObject* /*sender*/) {
   LayerClear();
 }
 
-void TMainForm::ActionEditCropExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditCropExecute(QObject* /*sender*/) { EditTrim(); }
 
-void TMainForm::ActionEditResampleExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditResampleExecute(QObject* /*sender*/) { EditResample(); }
 
-void TMainForm::ActionEditResizeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditResizeExecute(QObject* /*sender*/) { EditResize(); }
 
 void TMainForm::ActionEditRotateRightExecute(QObject* /*sender*/) {
   Rotate(0);

@@ -29,6 +29,8 @@
 #include "app/windows/filters/form_filter_ryusen.h"
 #include "app/windows/filters/form_filter_uni.h"
 #include "app/windows/form_bg_color.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
@@ -129,6 +131,8 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateLayer", [] { return Install<TFormLayer>(FormLayer, [] { return new TFormLayer(nullptr); }); }},
       {"TranslateBgColor", [] { return Dialog(FormBgColor); }},
       {"TranslateDither", [] { return Dialog(FormDither); }},
+      {"TranslateCanvasReso", [] { return Dialog(FormCanvasReso); }},
+      {"TranslateCanvasSize", [] { return Dialog(FormCanvasSize); }},
       {"TranslateEnv", [] { return Dialog(FormEnv); }},
       {"TranslateGridSet", [] { return Dialog(FormGridSet); }},
       {"TranslateHomo", [] { return Dialog(FormHomo); }},
