@@ -71,6 +71,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_project.h"
 #include "app/shell/progress_form.h"
+#include "app/shell/rotate_commands.h"
 #include "app/shell/single_instance.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
@@ -183,6 +184,12 @@ int main(int argc, char* argv[]) {
   FormLayer = &formLayer;
   formLayer.FormCreate(mainForm.MainConfig.config);
   formLayer.Fonts = &mainForm.FontList;
+  formLayer.RotateLayer = [](int kind) {
+    if (kind == 3)
+      RotateLayerRad();
+    else
+      ::RotateLayer(kind);
+  };
   // Left of the layer window by default.
   TFormObject formObject(&mainForm);
   FormObject = &formObject;

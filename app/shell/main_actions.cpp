@@ -685,7 +685,9 @@ void TMainForm::ActionLayerDupExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnDuplicate();
 }
 
-void TMainForm::ActionLayerRasterExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerRasterExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnRasterize();
+}
 
 void TMainForm::ActionLayerMaskExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnMask();
@@ -699,13 +701,21 @@ void TMainForm::ActionLayerPropExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnProp();
 }
 
-void TMainForm::ActionLayerMergeDownExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerMergeDownExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnMergeDown();
+}
 
-void TMainForm::ActionLayerMergeFolderExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerMergeFolderExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnMergeFolder();
+}
 
-void TMainForm::ActionLayerFore2LayerExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerFore2LayerExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnFore2Layer();
+}
 
-void TMainForm::ActionLayerLayer2ForeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerLayer2ForeExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnLayer2Fore();
+}
 
 void TMainForm::ActionBrushPrevExecute(QObject* /*sender*/) {
   if (FormBrush) FormBrush->OnPrevBrush();

@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kStrProceedToExpand = 37;
 
-QComboBox* UnitCombo(QWidget* parent, const char* name, int x, int y) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  combo->setGeometry(x, y, 65, 21);
-  combo->addItems({QStringLiteral("pixel"), QStringLiteral("cm"), QStringLiteral("inch"), QStringLiteral("%")});
-  return combo;
-}
-
 }  // namespace
 
 TFormCanvasReso::TFormCanvasReso(QWidget* parent) : ValueDialog(parent, false) {
@@ -36,11 +28,11 @@ TFormCanvasReso::TFormCanvasReso(QWidget* parent) : ValueDialog(parent, false) {
   editWidth_ = NumberEdit(84, 13, 61, 21);
   editWidth_->setObjectName(QStringLiteral("EditWidth"));
   editWidth_->setText(QStringLiteral("512"));
-  comboBoxX_ = UnitCombo(this, "ComboBoxX", 148, 13);
+  comboBoxX_ = UnitSizeCombo(this, "ComboBoxX", 148, 13);
   editHeight_ = NumberEdit(84, 37, 61, 21);
   editHeight_->setObjectName(QStringLiteral("EditHeight"));
   editHeight_->setText(QStringLiteral("512"));
-  comboBoxY_ = UnitCombo(this, "ComboBoxY", 148, 37);
+  comboBoxY_ = UnitSizeCombo(this, "ComboBoxY", 148, 37);
   checkBoxAspect_ = CheckBoxAt(this, "CheckBoxAspect", QStringLiteral("縦横比を固定"), 84, 65);
   checkBoxAspect_->setChecked(true);
   labelReso_ = Caption(this, "LabelReso", QStringLiteral("解像度"), 20, 98);
@@ -142,4 +134,12 @@ bool ConfirmCanvasEnlarge(QWidget* owner, int width, int height) {
   const std::wstring text = neet::S(kStrProceedToExpand) + L"\n\n" + neet::IntToStringN(width) + L" px * " +
                             neet::IntToStringN(height) + L" px";
   return neet::ShowDialog(owner, text, neet::DT_INFORMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+}
+
+QComboBox* UnitSizeCombo(QWidget* parent, const char* name, int x, int y) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->setGeometry(x, y, 65, 21);
+  combo->addItems({QStringLiteral("pixel"), QStringLiteral("cm"), QStringLiteral("inch"), QStringLiteral("%")});
+  return combo;
 }

@@ -87,6 +87,10 @@ class TFormCanvasReso : public ValueDialog {
   neet::CUnitSizeManager usm_;
 };
 
+// A unit list of the size dialogs at (x, y): "pixel", "cm", "inch", "%"
+// (the item index is the unit).
+QComboBox* UnitSizeCombo(QWidget* parent, const char* name, int x, int y);
+
 // The question before a canvas or layer grows: "Proceed to expand?", a blank
 // line and "<width> px * <height> px", with OK and Cancel; true on OK.
 bool ConfirmCanvasEnlarge(QWidget* owner, int width, int height);

@@ -11,18 +11,11 @@
 #include <QStatusBar>
 
 #include "app/windows/canvas_size_outline.h"
+#include "app/windows/form_canvas_reso.h"
 #include "app/windows/small_dialog_values.h"
 #include "platform/qt/image_display_widget.h"
 
 namespace {
-
-QComboBox* UnitCombo(QWidget* parent, const char* name, int x, int y) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  combo->setGeometry(x, y, 65, 21);
-  combo->addItems({QStringLiteral("pixel"), QStringLiteral("cm"), QStringLiteral("inch"), QStringLiteral("%")});
-  return combo;
-}
 
 // A one-pixel rectangle outline with inclusive corners.
 void Outline(neet::CImage32& image, int left, int top, int right, int bottom, neet::TBpp32 colour, uint8_t alpha) {
@@ -60,8 +53,8 @@ TFormCanvasSize::TFormCanvasSize(QWidget* parent) : ValueDialog(parent, false) {
   editHeight_ = NumberEdit(267, 48, 50, 21);
   editHeight_->setObjectName(QStringLiteral("EditHeight"));
   editHeight_->setText(QStringLiteral("512"));
-  comboBoxX_ = UnitCombo(this, "ComboBoxX", 324, 24);
-  comboBoxY_ = UnitCombo(this, "ComboBoxY", 324, 48);
+  comboBoxX_ = UnitSizeCombo(this, "ComboBoxX", 324, 24);
+  comboBoxY_ = UnitSizeCombo(this, "ComboBoxY", 324, 48);
   checkBoxAspect_ = CheckBoxAt(this, "CheckBoxAspect", QStringLiteral("縦横比を固定"), 256, 76);
   PlaceButtons(226, 118);
   statusBar_ = new QStatusBar(this);
