@@ -317,7 +317,7 @@ void TFormLayer::BuildMenus() {
   etcDetailViewItem_ = add(editItem_, "EtcDetailViewItem", QStringLiteral("レイヤーの詳細表示(&D)"));
   etcDetailViewItem_->setCheckable(true);
   connect(etcDetailViewItem_, &QAction::triggered, this, [this] { EtcDetailViewItemClick(); });
-  connect(editItem_, &QMenu::aboutToShow, this, [this] { etcDetailViewItem_->setChecked(list_.DetailView()); });
+  connect(editItem_, &QMenu::aboutToShow, this, [this] { EditItemClick(); });
 
   add(convertItem_, "Convert1bppItem", QStringLiteral("To 1bpp Layer..."));
   add(convertItem_, "Convert8bppItem", QStringLiteral("To 8bpp Layer..."));
@@ -325,6 +325,8 @@ void TFormLayer::BuildMenus() {
   add(convertItem_, "ConvertHalftoneItem", QStringLiteral("Fixing Halftone..."));
   add(convertItem_, "ConvertAlphaItem", QStringLiteral("Opaque..."));
   add(convertItem_, "ConvertBrightItem", QStringLiteral("Convert to Lineart..."));
+  connect(convertItem_, &QMenu::aboutToShow, this, [this] { ConvertItemClick(); });
+  ConnectLayerCommands();
 }
 
 void TFormLayer::LoadIcons() {

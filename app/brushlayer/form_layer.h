@@ -193,6 +193,44 @@ class TFormLayer : public platform::ToolWindow {
   void PopupLayer2ForeClick();
   void EtcDetailViewItemClick();
 
+  // ---- The Edit and Convert menus (layer_form_commands.cpp) ----
+  // Every command does nothing unless the rule that enables its menu item
+  // holds now (layer_menu_rules.h): no document, a pending free transform
+  // or a locked active layer stop them all, from a menu or a shortcut.
+  void EditItemClick();
+  void ConvertItemClick();
+  void OnMergeDown();
+  void OnMergeFolder();
+  // A vector layer or folder flattened into a new colour layer beside it.
+  void OnRasterize();
+  void OnFore2Layer();
+  void OnLayer2Fore();
+  // The depth conversions without their questions.
+  void To1bpp();
+  void To8bpp(bool useColour);
+  void To32bpp();
+  void FixHalftone();
+  // The menu items, with their questions and dialogs.
+  void Convert1bppItemClick();
+  void Convert8bppItemClick();
+  void Convert32bppItemClick();
+  void ConvertHalftoneItemClick();
+  void ConvertAlphaItemClick();
+  void ConvertBrightItemClick();
+  void EditStretchItemClick();
+  void EditRotateMirrorItemClick();
+  void EditRotateUpsideItemClick();
+  // kind 0 right, 1 left, 2 half turn, 3 by an angle from the dialog.
+  void EditRotateItemClick(int kind);
+  void EditExpandItemClick();
+  void EditContractItemClick();
+  void EditHomogenItemClick();
+  QMenu* EditMenu() const { return editItem_; }
+  QMenu* ConvertMenu() const { return convertItem_; }
+  // The shell's layer turns (0 right, 1 left, 2 half turn, 3 by an angle
+  // from the rotation dialog), installed once the shell exists.
+  std::function<void(int kind)> RotateLayer;
+
  protected:
   void OnFirstShow() override;
   void resizeEvent(QResizeEvent* event) override;
@@ -235,6 +273,15 @@ class TFormLayer : public platform::ToolWindow {
   neet::CMangaLayer* PopupLayer(DocumentWindow** document, int* index) const;
   // Ends a preview: the document window redrawn, index −1.
   void EndPreview();
+  // Drawing colour into the layer's colour, one "LayerColor" step.
+  static void ForeToLayerColour(DocumentWindow* document, int index, neet::CMangaLayer* layer);
+  // The depth conversions' shared question and run: to 1, 8 or 32.
+  void ConvertDepth(int depth);
+  // Opaque (kind 0) or line art (1) of the active colour layer.
+  void ConvertColour(int kind);
+  void ExtendCommand(bool expand);
+  // The Edit and Convert items and the rasterize item to their handlers.
+  void ConnectLayerCommands();
   // The active document and its active layer; null when either is missing
   // or the active index lies outside the table.
   static DocumentWindow* Document();

@@ -178,10 +178,7 @@ void TFormLayer::PopupFore2LayerClick() {
   int index = -1;
   neet::CMangaLayer* layer = PopupLayer(&document, &index);
   if (!layer || !popupFore2Layer_->isEnabled() || !MainForm) return;
-  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, layer->Prop(), "LayerColor");
-  layer->SetColor(MainForm->Control().Color());
-  document->Engine()->Edit();
-  MainForm->FormUpdate(0x221);
+  ForeToLayerColour(document, index, layer);
 }
 
 void TFormLayer::PopupLayer2ForeClick() {

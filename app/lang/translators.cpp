@@ -45,6 +45,8 @@
 #include "app/windows/filters/form_filter_noise.h"
 #include "app/windows/filters/form_filter_radial.h"
 #include "app/windows/form_bg_color.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
@@ -134,8 +136,8 @@ TRANSLATOR(TranslateBgColor, FormBgColor)
 OWNED(TranslateBrushDesign, FormBrush, MadeBrushDesign)
 OWNED(TranslateBrushSizeList, FormBrush, MadeSizeListEditor)
 TRANSLATOR(TranslateCustomLayer, FormCustomLayer)
-NOT_BUILT(TranslateCanvasReso)
-NOT_BUILT(TranslateCanvasSize)
+TRANSLATOR(TranslateCanvasReso, FormCanvasReso)
+TRANSLATOR(TranslateCanvasSize, FormCanvasSize)
 TRANSLATOR(TranslateDither, FormDither)
 TRANSLATOR(TranslateExport, FormExport)
 TRANSLATOR(TranslateEnv, FormEnv)

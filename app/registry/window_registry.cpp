@@ -72,3 +72,5 @@ TFormFilterMosaic* FormFilterMosaic = nullptr;
 TFormObject3D* FormObject3D = nullptr;
 TFormObject3DProperty* FormObject3DProperty = nullptr;
 void (*ObjectWindowTranslator)() = nullptr;
+TFormCanvasReso* FormCanvasReso = nullptr;
+TFormCanvasSize* FormCanvasSize = nullptr;

@@ -166,3 +166,8 @@ extern TFormObject3DProperty* FormObject3DProperty;
 // object windows, so those cannot link it back: the program installs the
 // translator here and the object window calls it at its first showing.
 extern void (*ObjectWindowTranslator)();
+// The image-size and canvas-size dialogs.
+class TFormCanvasReso;
+class TFormCanvasSize;
+extern TFormCanvasReso* FormCanvasReso;
+extern TFormCanvasSize* FormCanvasSize;

@@ -50,6 +50,8 @@
 #include "app/windows/form_rasterize_option.h"
 #include "app/windows/form_print_out.h"
 #include "app/shell/main_printer.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
 #include "app/windows/filters/form_filter_balance.h"
 #include "app/windows/filters/form_filter_channel.h"
 #include "app/windows/filters/form_filter_hsv.h"
@@ -80,6 +82,7 @@
 #include "app/shell/main_form_project.h"
 #include "app/shell/progress_form.h"
 #include "app/shell/screen_probe.h"
+#include "app/shell/rotate_commands.h"
 #include "app/shell/single_instance.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
@@ -205,6 +208,12 @@ int main(int argc, char* argv[]) {
   FormLayer = &formLayer;
   formLayer.FormCreate(mainForm.MainConfig.config);
   formLayer.Fonts = &mainForm.FontList;
+  formLayer.RotateLayer = [](int kind) {
+    if (kind == 3)
+      RotateLayerRad();
+    else
+      ::RotateLayer(kind);
+  };
   // Left of the layer window by default.
   TFormObject formObject(&mainForm);
   FormObject = &formObject;
@@ -324,6 +333,10 @@ int main(int argc, char* argv[]) {
   FormFilterNoise = &formFilterNoise;
   TFormFilterMosaic formFilterMosaic(&mainForm);
   FormFilterMosaic = &formFilterMosaic;
+  TFormCanvasReso formCanvasReso(&mainForm);
+  FormCanvasReso = &formCanvasReso;
+  TFormCanvasSize formCanvasSize(&mainForm);
+  FormCanvasSize = &formCanvasSize;
   TFormLast formLast(&mainForm);
   formLast.FormCreate();
   // The brush control window takes its final height only with the current
@@ -351,6 +364,8 @@ int main(int argc, char* argv[]) {
 
   platform::InstallDebugLog(nullptr);
   FormPrintOut = nullptr;
+  FormCanvasSize = nullptr;
+  FormCanvasReso = nullptr;
   FormRasterizeOption = nullptr;
   FormPSDOption = nullptr;
   FormExport = nullptr;

@@ -32,6 +32,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/canvas_commands.h"
 #include "app/shell/rotate_commands.h"
 #include "app/shell/select_commands.h"
 #include "app/windows/filters/filter_entries.h"
@@ -180,11 +181,11 @@ void TMainForm::ActionEditClearExecute(QObject* /*sender*/) {
   LayerClear();
 }
 
-void TMainForm::ActionEditCropExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditCropExecute(QObject* /*sender*/) { EditTrim(); }
 
-void TMainForm::ActionEditResampleExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditResampleExecute(QObject* /*sender*/) { EditResample(); }
 
-void TMainForm::ActionEditResizeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditResizeExecute(QObject* /*sender*/) { EditResize(); }
 
 void TMainForm::ActionEditRotateRightExecute(QObject* /*sender*/) {
   Rotate(0);
@@ -724,7 +725,9 @@ void TMainForm::ActionLayerDupExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnDuplicate();
 }
 
-void TMainForm::ActionLayerRasterExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerRasterExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnRasterize();
+}
 
 void TMainForm::ActionLayerMaskExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnMask();
@@ -738,13 +741,21 @@ void TMainForm::ActionLayerPropExecute(QObject* /*sender*/) {
   if (FormLayer) FormLayer->OnProp();
 }
 
-void TMainForm::ActionLayerMergeDownExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerMergeDownExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnMergeDown();
+}
 
-void TMainForm::ActionLayerMergeFolderExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerMergeFolderExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnMergeFolder();
+}
 
-void TMainForm::ActionLayerFore2LayerExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerFore2LayerExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnFore2Layer();
+}
 
-void TMainForm::ActionLayerLayer2ForeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionLayerLayer2ForeExecute(QObject* /*sender*/) {
+  if (FormLayer) FormLayer->OnLayer2Fore();
+}
 
 void TMainForm::ActionBrushPrevExecute(QObject* /*sender*/) {
   if (FormBrush) FormBrush->OnPrevBrush();

@@ -77,4 +77,25 @@ std::string RotationText(double radians, bool clockwise) {
   return Fixed(degrees, 1);
 }
 
+int ResolutionDpi(const std::string& text) {
+  int32_t v = 0;
+  if (!neet::ParseInt32(text, v) || v <= 0) return kDefaultDpi;
+  return std::min(v, neet::kMaxDpi);
+}
+
+double SaturatedSide(double pixels) {
+  if (std::isnan(pixels)) return 1;
+  return std::clamp(pixels, 1.0, 32760.0);
+}
+
+int CanvasSide(double pixels) { return static_cast<int>(std::round(SaturatedSide(pixels))); }
+
+bool AreaGrows(int w, int h, int w0, int h0) { return int64_t(w) * h > int64_t(w0) * h0; }
+
+bool AspectSide(double other, double side, double otherSide, double& out) {
+  if (!(side >= 1) || !(otherSide >= 1) || std::isnan(other)) return false;
+  out = std::clamp(other * (side / otherSide), 0.0, 2147483647.0);
+  return true;
+}
+
 }  // namespace dialog_values

@@ -41,4 +41,26 @@ bool ParseRotation(const std::string& text, bool clockwise, double& radians);
 // The angle in radians as degrees in the chosen direction, one decimal.
 std::string RotationText(double radians, bool clockwise);
 
+// Resolution typed in the image-size dialogs: the integer of the text; 600
+// when it is no integer or not above 0 (a 0 dpi would make every cm and
+// inch size 0 pixels), neet::kMaxDpi above that (tones and text would be
+// re-rendered at any size stored).
+inline constexpr int kDefaultDpi = 600;
+int ResolutionDpi(const std::string& text);
+
+// A size dialog's pixel double clamped to 1..32760 (NaN gives 1).
+double SaturatedSide(double pixels);
+// A canvas side from a size dialog's pixel double: rounded half away from
+// zero, clamped to 1..32760 in double arithmetic first, so that a typed
+// "1e300" or an infinity never reaches an int conversion. NaN gives 1.
+int CanvasSide(double pixels);
+
+// w × h is larger than w0 × h0, compared in 64 bits (46341² overflows int).
+bool AreaGrows(int w, int h, int w0, int h0);
+
+// The side that keeps the proportions source : other, other × (side /
+// otherSide), saturated to 0..INT32_MAX; false, with out untouched, when a
+// source side is below 1 (nothing to keep).
+bool AspectSide(double other, double side, double otherSide, double& out);
+
 }  // namespace dialog_values

@@ -38,6 +38,8 @@
 #include "app/windows/filters/form_filter_noise.h"
 #include "app/windows/filters/form_filter_radial.h"
 #include "app/windows/form_bg_color.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
@@ -158,6 +160,8 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateProject", [] { return Install<TFormProject>(FormProject, [] { return new TFormProject(nullptr); }); }},
       {"TranslateBgColor", [] { return Dialog(FormBgColor); }},
       {"TranslateDither", [] { return Dialog(FormDither); }},
+      {"TranslateCanvasReso", [] { return Dialog(FormCanvasReso); }},
+      {"TranslateCanvasSize", [] { return Dialog(FormCanvasSize); }},
       {"TranslateEnv", [] { return Dialog(FormEnv); }},
       {"TranslateGridSet", [] { return Dialog(FormGridSet); }},
       {"TranslateHomo", [] { return Dialog(FormHomo); }},

@@ -1,0 +1,151 @@
+#include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/edit/canvas_edit.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view.h"
+// Qt after this line.
+#include "app/shell/canvas_commands.h"
+
+#include <QLineEdit>
+#include <QWidget>
+#include <cstdint>
+
+#include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
+#include "app/registry/document_window.h"
+#include "app/registry/form_update.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
+#include "app/windows/form_dither.h"
+#include "app/windows/form_undo.h"
+#include "app/windows/small_dialog_values.h"
+
+namespace {
+
+constexpr int kStrChangeCanvasSize = 6;
+constexpr int kStrChangeImageSize = 7;
+
+DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
+
+// A missing font: its text objects cannot be re-rendered, so the change of
+// resolution is recorded with the whole document.
+bool LacksFont(neet::CMangaEngine& engine) {
+  auto* shell = dynamic_cast<TMainForm*>(MainForm);
+  return shell && shell->LackFont(engine);
+}
+
+bool ConfirmEnlarge(DocumentWindow* child, int width, int height) {
+  return ConfirmCanvasEnlarge(dynamic_cast<QWidget*>(child), width, height);
+}
+
+}  // namespace
+
+void AfterEditXXX(DocumentWindow* child, bool recentre) {
+  if (!child) return;
+  if (recentre && child->View()) child->View()->SetViewCenter();
+  child->FormResize();
+  child->Engine()->Edit();
+  if (FormLayer) FormLayer->UpdateControl();
+  MainForm->FormUpdate(update_flags::kNaviResize | update_flags::kLayerResize | update_flags::kObjectResize);
+}
+
+void EditResample() {
+  DocumentWindow* child = ActiveWindow();
+  if (!child || !child->Engine() || !FormCanvasReso) return;
+  neet::CMangaEngine& engine = *child->Engine();
+  const int w0 = engine.Width(), h0 = engine.Height();
+  TFormCanvasReso& dialog = *FormCanvasReso;
+  dialog.Prepare(&engine, 0, w0, h0, QString::fromStdWString(neet::S(kStrChangeImageSize)));
+  if (dialog.ShowModal() != platform::kModalOk) return;
+  const int dpi = dialog.Dpi();
+  const int w = dialog_values::CanvasSide(dialog.WidthPixels());
+  const int h = dialog_values::CanvasSide(dialog.HeightPixels());
+  const bool proceed = !dialog_values::AreaGrows(w, h, w0, h0) || ConfirmEnlarge(child, w, h);
+  if (neet::EventLocked()) return;
+  if (proceed && (w != w0 || h != h0)) {
+    {
+      neet::CWaitCursorScope wait;
+      child->Undo()->PushUndoCore(engine, "Resolution");
+      engine.SetDpi(dpi);
+    }
+    {
+      neet::CEventLockScope lock;
+      neet::LongOperationScope progress(false);
+      engine.Resample(w, h, neet::MangaCallback());
+    }
+    AfterEditXXX(child, true);
+  } else if (dpi != engine.Dpi()) {
+    {
+      neet::CWaitCursorScope wait;
+      if (LacksFont(engine))
+        child->Undo()->PushUndoCore(engine, "dpi*");
+      else
+        child->Undo()->PushUndoDpi(engine.Dpi(), dpi, "dpi");
+      engine.SetDpi(dpi);
+      engine.AfterDpiChanged();
+    }
+    child->FormResize();
+  }
+  engine.Edit();
+  if (FormUndo) FormUndo->UpdateControl();
+  if (FormDither) FormDither->DitherUpdate(&engine, false);
+  MainForm->FormUpdate(update_flags::kObjectResize);
+}
+
+void EditResize() {
+  DocumentWindow* child = ActiveWindow();
+  if (!child || !child->Engine() || !FormCanvasSize) return;
+  neet::CMangaEngine& engine = *child->Engine();
+  const int w0 = engine.Width(), h0 = engine.Height();
+  TFormCanvasSize& dialog = *FormCanvasSize;
+  dialog.setWindowTitle(QString::fromStdWString(neet::S(kStrChangeCanvasSize)));
+  dialog.document = &engine;
+  dialog.Usm().Set(0, 0, w0, h0, engine.Dpi());
+  dialog.Initialize();
+  if (dialog.ShowModal() != platform::kModalOk) return;
+  const int w = dialog_values::CanvasSide(dialog.WidthPixels());
+  const int h = dialog_values::CanvasSide(dialog.HeightPixels());
+  if (dialog_values::AreaGrows(w, h, w0, h0) && !ConfirmEnlarge(child, w, h)) return;
+  if (w == w0 && h == h0) return;
+  neet::CEventLockScope lock;
+  if (!lock.Held()) return;
+  {
+    neet::CWaitCursorScope wait;
+    child->Undo()->PushUndoCore(engine, "Resize");
+  }
+  {
+    neet::LongOperationScope progress(false);
+    engine.Resize(w, h, dialog.Anchor(), neet::MangaCallback());
+  }
+  AfterEditXXX(child, true);
+}
+
+void EditTrim() {
+  DocumentWindow* child = ActiveWindow();
+  if (!child || !child->Engine() || !child->Hub() || neet::EventLocked()) return;
+  neet::CMangaEngine& engine = *child->Engine();
+  // Nothing to crop to (no selected pixel): no step that changes nothing.
+  const neet::CMangaSelect* select = engine.ActiveSelect();
+  if (!select) return;
+  const neet::NRECT box = select->Mask().AllocatedRectDetail();
+  if (box.w <= 0 || box.h <= 0) return;
+  {
+    neet::CWaitCursorScope wait;
+    child->Undo()->PushUndoCore(engine, "Trimming");
+  }
+  neet::LongOperationScope progress(false);
+  neet::CMangaSystem& system = MainForm->System();
+  system.antsEnabled = false;
+  neet::EventTrim(child->Hub(), neet::MangaCallback());
+  AfterEditXXX(child, true);
+  system.antsEnabled = true;
+}

@@ -1,0 +1,355 @@
+// The layer window's Edit and Convert menus over a real document, input hub
+// and undo history: the enabling rules, the questions of the depth
+// conversions, the layer stretch through the resolution dialog, rasterizing
+// a folder, and the refusals (lock, pending transform, no layer) that every
+// entry applies whether it comes from a menu or a shortcut.
+#include "engine/base/messages/messages_engine.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/select_edit.h"
+#include "engine/edit/undo_types.h"
+#include "engine/image/tiled_image.h"
+#include "engine/input/manga_event.h"
+#include "engine/view/manga_view_floating.h"
+#include "tests/panels/layer_list_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <deque>
+
+#include "app/brushlayer/form_layer.h"
+#include "app/brushlayer/layer_menu_rules.h"
+#include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_canvas_reso.h"
+#include "tests/windows/shell_fixture.h"
+
+namespace {
+
+using neet::layer_list_test::LayerListDocument;
+namespace L = neet::layer_list_test;
+using neet::testing_flatten::Append;
+using platform::MessageResult;
+using platform::ModalDialog;
+
+class CommandDocument : public DocumentWindow {
+ public:
+  CommandDocument() { hub.Initialize(&d.view, &neet::MangaTool(), &d.undo, &control, nullptr); }
+  neet::CMangaEvent* Hub() override { return &hub; }
+  neet::CMangaEngine* Engine() override { return &d.doc; }
+  neet::CMangaView* View() override { return &d.view; }
+  neet::CMangaUndo* Undo() override { return &d.undo; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override {}
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+  std::string LastStep() const {
+    const neet::TUndoData* step = d.undo.NextUndo();
+    return step ? step->name : std::string();
+  }
+
+  LayerListDocument d;
+  neet::CMangaControl control;
+  neet::CMangaEvent hub;
+};
+
+// Message boxes answered in turn from a queue (then Ok).
+class QueueServices : public window_test::FakeServices {
+ public:
+  MessageResult ShowMessageBox(platform::WindowHandle owner, const std::wstring& caption, const std::wstring& text,
+                               platform::MessageIcon icon, platform::MessageButtons buttons) override {
+    FakeServices::ShowMessageBox(owner, caption, text, icon, buttons);
+    texts.push_back(text);
+    if (answers.empty()) return MessageResult::Ok;
+    const MessageResult r = answers.front();
+    answers.pop_front();
+    return r;
+  }
+  std::deque<MessageResult> answers;
+  std::vector<std::wstring> texts;
+};
+
+class LayerCommandsTest : public ::testing::Test {
+ protected:
+  LayerCommandsTest() : installed(shell, services) {
+    locale = neet::g_mangaLocale;
+    neet::g_mangaLocale = neet::ML_ENGLISH;
+    shell.document = &doc;
+    FormLayer = &form;
+    FormCanvasReso = &reso;
+    form.ReleaseLostCheck = false;
+    form.FormCreate(neet::CConfigFile{});
+  }
+  ~LayerCommandsTest() override {
+    ModalDialog::SetModalAnswer({});
+    FormCanvasReso = nullptr;
+    FormLayer = nullptr;
+    neet::g_mangaLocale = locale;
+  }
+  neet::CMangaEngine& Engine() { return doc.d.doc; }
+  TLayerEditMenuState EditRules(bool selection = false, bool transforming = false) {
+    return EditMenuState(&Engine(), selection, transforming, true);
+  }
+  QAction* EditAction(const char* name) { return form.EditMenu()->findChild<QAction*>(name); }
+  // OK in the resolution dialog with the sizes pasted in, proportions off.
+  void AnswerStretch(const QString& width, const QString& height) {
+    ModalDialog::SetModalAnswer([=](ModalDialog& dialog) {
+      auto* d = dynamic_cast<TFormCanvasReso*>(&dialog);
+      if (!d) return platform::kModalCancel;
+      d->CheckBoxAspect()->setChecked(false);
+      for (auto [edit, text] : {std::pair{d->EditWidth(), width}, {d->EditHeight(), height}}) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+      }
+      return platform::kModalOk;
+    });
+  }
+
+  int locale = 0;
+  window_test::FakeShell shell;
+  QueueServices services;
+  window_test::Installed installed;
+  CommandDocument doc;
+  TFormCanvasReso reso{nullptr};
+  TFormLayer form{nullptr};
+};
+
+TEST_F(LayerCommandsTest, EditRulesFollowTheLayerTheSelectionAndTheLock) {
+  // "Top", a colour layer, no selection.
+  TLayerEditMenuState s = EditRules();
+  EXPECT_TRUE(s.stretch && s.rotateMenu && s.flip && s.rotate);
+  EXPECT_FALSE(s.expand || s.homogen || s.layerColour);
+  // A selection: stretch, turns, expand and contract off; flips stay.
+  s = EditRules(true);
+  EXPECT_FALSE(s.stretch || s.rotate || s.expand);
+  EXPECT_TRUE(s.flip);
+  // An 8-bit layer: expand, make uniform, layer colour.
+  Engine().SetActive(L::kMask);
+  s = EditRules();
+  EXPECT_TRUE(s.expand && s.homogen && s.layerColour);
+  // A folder never stretches.
+  Engine().SetActive(L::kFolder);
+  EXPECT_FALSE(EditRules().stretch);
+  // Locked, or a transform pending: all off, the detail check still set.
+  Engine().SetActive(L::kTop);
+  doc.d.At(L::kTop)->SetLocked(true);
+  const TLayerEditMenuState off = EditRules();
+  EXPECT_FALSE(off.merge || off.mergeFolder || off.stretch || off.rotateMenu || off.flip || off.rotate ||
+               off.expand || off.homogen || off.layerColour);
+  EXPECT_TRUE(off.detailChecked);
+  doc.d.At(L::kTop)->SetLocked(false);
+  EXPECT_FALSE(EditRules(false, true).stretch);
+  EXPECT_FALSE(EditMenuState(nullptr, false, false, false).stretch);
+  // Text and vector layers: stretch and the submenu, its items off.
+  for (neet::TLayerType kind : {neet::layerTypeText, neet::layerTypeVector}) {
+    Append(Engine(), kind, 90 + int(kind));
+    Engine().SetActive(Engine().LayerNum() - 1);
+    s = EditRules();
+    EXPECT_TRUE(s.stretch && s.rotateMenu) << kind;
+    EXPECT_FALSE(s.flip || s.rotate) << kind;
+  }
+  // The window applies them when the menu opens.
+  form.EditItemClick();
+  EXPECT_TRUE(EditAction("EditStretchItem")->isEnabled());
+  EXPECT_FALSE(EditAction("EditRotateMirrorItem")->isEnabled());
+  EXPECT_TRUE(EditAction("EtcDetailViewItem")->isChecked() == form.ListView().DetailView());
+}
+
+TEST_F(LayerCommandsTest, ConvertRulesByKind) {
+  struct Case {
+    int index;  // -1: append a layer of kind
+    neet::TLayerType kind;
+    TLayerConvertMenuState want;
+  };
+  const Case cases[] = {
+      {L::kTop, neet::layerType32, {true, true, false, false, true, true}},
+      {L::kTone, neet::layerType8, {true, false, true, true, false, false}},   // with a screen tone
+      {L::kMask, neet::layerType8, {true, false, true, false, false, false}},  // without
+      {-1, neet::layerType1, {false, true, true, false, false, false}},
+      {-1, neet::layerTypeText, {false, false, true, false, false, false}},
+      {-1, neet::layerTypeVector, {}},
+      {L::kFolder, neet::layerTypeFolder, {}},
+  };
+  for (const Case& c : cases) {
+    if (c.index < 0) Append(Engine(), c.kind, 100 + int(c.kind));
+    Engine().SetActive(c.index < 0 ? Engine().LayerNum() - 1 : c.index);
+    const TLayerConvertMenuState s = ConvertMenuState(&Engine(), false);
+    EXPECT_EQ(std::tuple(s.to1, s.to8, s.to32, s.fixHalftone, s.opaque, s.lineart),
+              std::tuple(c.want.to1, c.want.to8, c.want.to32, c.want.fixHalftone, c.want.opaque, c.want.lineart))
+        << c.kind;
+  }
+  form.ConvertItemClick();
+  EXPECT_FALSE(form.ConvertMenu()->findChild<QAction*>("Convert32bppItem")->isEnabled());
+}
+
+TEST_F(LayerCommandsTest, ToEightBitAsksForTheColourOnlyForAColouredOneBitLayer) {
+  neet::CMangaLayer* bits = Append(Engine(), neet::layerType1, 70);
+  bits->SetColor(neet::Bpp32(0xff000000u));
+  Engine().SetActive(Engine().LayerNum() - 1);
+  form.Convert8bppItemClick();
+  EXPECT_EQ(services.texts.size(), 1u);
+  EXPECT_EQ(Engine().ActiveLayer()->Type(), neet::layerType8);
+  EXPECT_EQ(doc.LastStep(), "Layer (to 8bpp)");
+
+  neet::CMangaLayer* red = Append(Engine(), neet::layerType1, 71);
+  red->SetColor(neet::Bpp32(0xffff0000u));
+  Engine().SetActive(Engine().LayerNum() - 1);
+  services.texts.clear();
+  services.answers = {MessageResult::Ok, MessageResult::No};
+  form.Convert8bppItemClick();
+  ASSERT_EQ(services.texts.size(), 2u);
+  EXPECT_EQ(services.texts[1], L"Apply the layer color to the opacity level?");
+  EXPECT_EQ(Engine().ActiveLayer()->Type(), neet::layerType8);
+  EXPECT_EQ(Engine().ActiveLayer()->Color(), neet::Bpp32(0xffff0000u));  // No: the colour stays
+  // Cancel at the first question: nothing.
+  const int steps = doc.d.undo.Count();
+  Engine().SetActive(L::kTop);
+  services.answers = {MessageResult::Cancel};
+  form.Convert1bppItemClick();
+  EXPECT_EQ(Engine().ActiveLayer()->Type(), neet::layerType32);
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+}
+
+TEST_F(LayerCommandsTest, StretchAsksOnlyWhenTheAreaGrowsAndClampsTheSizes) {
+  ASSERT_TRUE(Engine().Initialize(400, 300, neet::layerType32));
+  neet::CMangaLayer* layer = Engine().ActiveLayer();
+  AnswerStretch(QStringLiteral("400"), QStringLiteral("300"));
+  form.EditStretchItemClick();
+  EXPECT_TRUE(services.texts.empty());
+  EXPECT_EQ(doc.d.undo.Count(), 0);
+  EXPECT_EQ(reso.windowTitle(), QStringLiteral("Scale Layer Size"));
+  EXPECT_FALSE(reso.EditDpi()->isEnabled());
+
+  services.answers = {MessageResult::Cancel};
+  AnswerStretch(QStringLiteral("401"), QStringLiteral("300"));
+  form.EditStretchItemClick();
+  ASSERT_EQ(services.texts.size(), 1u);
+  EXPECT_EQ(services.texts[0], L"Proceed to expand?\n\n401 px * 300 px");
+  EXPECT_EQ(layer->Width(), 400);
+
+  AnswerStretch(QStringLiteral("200"), QStringLiteral("600"));
+  form.EditStretchItemClick();
+  EXPECT_EQ(services.texts.size(), 1u);  // the same area: no question
+  EXPECT_EQ(layer->Height(), 600);       // grown; a layer image never shrinks
+  EXPECT_EQ(doc.LastStep(), "Layer (Resize)");
+
+  // Typed sizes rounded and clamped before the question shows them (the
+  // layer is 400 × 600 now).
+  struct Case {
+    const char* w;
+    const char* h;
+    const wchar_t* asked;  // null: no question, scaled
+  };
+  const Case cases[] = {{"99.5", "0", nullptr},
+                        {"40000", "300", L"Proceed to expand?\n\n32760 px * 300 px"},
+                        {"1e9", "1e9", L"Proceed to expand?\n\n32760 px * 32760 px"}};
+  for (const Case& c : cases) {
+    services.texts.clear();
+    services.answers = {MessageResult::Cancel};
+    const int steps = doc.d.undo.Count();
+    AnswerStretch(QString::fromLatin1(c.w), QString::fromLatin1(c.h));
+    form.EditStretchItemClick();
+    if (c.asked) {
+      ASSERT_EQ(services.texts.size(), 1u) << c.w;
+      EXPECT_EQ(services.texts[0], c.asked);
+      EXPECT_EQ(doc.d.undo.Count(), steps);
+    } else {
+      EXPECT_TRUE(services.texts.empty()) << c.w;
+      EXPECT_EQ(doc.d.undo.Count(), steps + 1);
+    }
+  }
+}
+
+TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {
+  // Outer folder 40 holding folder 41 holding a drawn colour layer.
+  neet::CMangaLayer* drawn = Append(Engine(), neet::layerType32, 42, 41);
+  for (int y = 6; y < 16; ++y)
+    for (int x = 5; x < 15; ++x) drawn->Image32().PixelSet(x, y, neet::Bpp32(0xff123456u));
+  Append(Engine(), neet::layerTypeFolder, 41, 40);
+  Append(Engine(), neet::layerTypeFolder, 40);
+  const int inner = Engine().LayerNum() - 2;
+  Engine().SetActive(inner);
+  neet::CMangaLayer* folder = Engine().ActiveLayer();
+  neet::CImageTile32 expected;
+  ASSERT_TRUE(expected.Resize(Engine().Width(), Engine().Height()));
+  Engine().Raster().RasterizeFolder(&expected, folder);
+  const int count = Engine().LayerNum();
+  form.OnRasterize();
+  ASSERT_EQ(Engine().LayerNum(), count + 1);
+  neet::CMangaLayer* added = Engine().ActiveLayer();
+  EXPECT_EQ(added->Type(), neet::layerType32);
+  EXPECT_EQ(added->ParentID(), 40);
+  EXPECT_EQ(doc.LastStep(), "Layer (Rasterize)");
+  EXPECT_EQ(added->Image32().PixelGet(7, 8), expected.PixelGet(7, 8));
+  EXPECT_EQ(added->Image32().PixelGet(7, 8), neet::Bpp32(0xff123456u));
+  EXPECT_EQ(shell.broadcasts & 0xAA0, 0xAA0);
+
+  // At 1024 layers: nothing, no step, no broadcast.
+  while (Engine().LayerNum() < 1024) Append(Engine(), neet::layerType8, 3000 + Engine().LayerNum());
+  Engine().SetActive(inner);
+  const int steps = doc.d.undo.Count();
+  shell.broadcasts = 0;
+  form.OnRasterize();
+  EXPECT_EQ(Engine().LayerNum(), 1024);
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+  EXPECT_EQ(shell.broadcasts, 0);
+}
+
+TEST_F(LayerCommandsTest, RefusedCommandsChangeAndRecordNothing) {
+  const int count = Engine().LayerNum();
+  const auto unchanged = [&](const char* what) {
+    EXPECT_EQ(Engine().LayerNum(), count) << what;
+    EXPECT_EQ(doc.d.undo.Count(), 0) << what;
+  };
+  // Merge down on a folder, on a locked layer, during a transform.
+  Engine().SetActive(L::kFolder);
+  form.OnMergeDown();
+  unchanged("folder");
+  Engine().SetActive(L::kTop);
+  doc.d.At(L::kTop)->SetLocked(true);
+  form.OnMergeDown();
+  form.OnFore2Layer();
+  unchanged("locked");
+  doc.d.At(L::kTop)->SetLocked(false);
+  doc.d.view.floating->transformMode = true;
+  form.OnMergeDown();
+  form.OnMergeFolder();
+  form.OnRasterize();
+  form.To32bpp();
+  unchanged("transforming");
+  doc.d.view.floating->transformMode = false;
+  // Merge folder on a layer that is not a folder.
+  form.OnMergeFolder();
+  unchanged("not a folder");
+  // Allowed, it happens: "Tone" merged into "Base".
+  Engine().SetActive(L::kTone);
+  form.OnMergeDown();
+  EXPECT_EQ(Engine().LayerNum(), count - 1);
+  EXPECT_EQ(doc.LastStep(), "Merge Down");
+  // Fix halftone in a document without layers: no step.
+  ASSERT_TRUE(Engine().Initialize(64, 64));
+  const int steps = doc.d.undo.Count();
+  form.FixHalftone();
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+}
+
+TEST_F(LayerCommandsTest, LayerColourCommandsOnTheActiveToneLayer) {
+  Engine().SetActive(L::kMask);
+  shell.control.SetColor(neet::Bpp32(0xff00ff00u));
+  form.OnFore2Layer();
+  EXPECT_EQ(Engine().ActiveLayer()->Color(), neet::Bpp32(0xff00ff00u));
+  EXPECT_EQ(doc.LastStep(), "LayerColor");
+  Engine().SetActive(L::kTone);
+  const int steps = doc.d.undo.Count();
+  form.OnLayer2Fore();
+  EXPECT_EQ(shell.control.Color(), neet::Bpp32(0xffff0000u));
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+}
+
+}  // namespace

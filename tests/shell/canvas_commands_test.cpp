@@ -1,0 +1,220 @@
+// The Edit menu's resample, canvas-size and crop commands on the active
+// document window, with their dialogs answered as a user would.
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/select_edit.h"
+#include "engine/edit/undo_types.h"
+#include "engine/input/manga_event.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/canvas_commands.h"
+#include "app/shell/main_form.h"
+#include "app/shell/mdi_child.h"
+#include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_canvas_size.h"
+#include "platform/qt/modal_dialog.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
+
+class CanvasCommandsTest : public ::testing::Test {
+ public:
+  CanvasCommandsTest() {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.System().rulerShow = false;
+    form.show();
+    FormCanvasReso = &reso;
+    FormCanvasSize = &size;
+  }
+  ~CanvasCommandsTest() override {
+    platform::ModalDialog::SetModalAnswer({});
+    FormCanvasReso = nullptr;
+    FormCanvasSize = nullptr;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  // A 200 × 150 document at 600 dpi with a pattern in its layer.
+  TMDIChild* NewDocument() {
+    TMDIChild* child = form.CreateDocument(200, 150, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+    form.SetChildViewSetting(child);
+    neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x)
+        layer.Image32().PixelSet(x, y, neet::TBpp32{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255});
+    layer.OnUpdate();
+    child->Undo()->Clear();
+    child->Core()->SetEdited(false);
+    return child;
+  }
+  // OK in the resolution dialog after typing: width, height (empty: left),
+  // dpi (empty: left), proportions off.
+  void AnswerReso(const QString& width, const QString& height, const QString& dpi = {}) {
+    platform::ModalDialog::SetModalAnswer([=](platform::ModalDialog& dialog) {
+      auto* d = dynamic_cast<TFormCanvasReso*>(&dialog);
+      if (!d) return platform::kModalCancel;
+      d->CheckBoxAspect()->setChecked(false);
+      for (auto [edit, text] : {std::pair{d->EditWidth(), width}, {d->EditHeight(), height}, {d->EditDpi(), dpi}})
+        if (!text.isEmpty()) {
+          edit->setText(text);
+          emit edit->textEdited(text);
+        }
+      return platform::kModalOk;
+    });
+  }
+  void AnswerSize(const QString& width, const QString& height, int anchor) {
+    platform::ModalDialog::SetModalAnswer([=](platform::ModalDialog& dialog) {
+      auto* d = dynamic_cast<TFormCanvasSize*>(&dialog);
+      if (!d) return platform::kModalCancel;
+      d->CheckBoxAspect()->setChecked(false);
+      d->SetAnchor(anchor);
+      for (auto [edit, text] : {std::pair{d->EditWidth(), width}, {d->EditHeight(), height}}) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+      }
+      return platform::kModalOk;
+    });
+  }
+  static std::string LastRecord(TMDIChild* child) {
+    const neet::TUndoData* data = child->Undo()->NextUndo();
+    return data ? data->name : std::string();
+  }
+
+  QTemporaryDir home_;
+  neet::LanguageScope english_{1};
+  RecordingServices services;
+  TMainForm form;
+  TFormCanvasReso reso{&form};
+  TFormCanvasSize size{&form};
+};
+
+TEST_F(CanvasCommandsTest, ResampleRoundsAsksBeforeGrowingAndUndoes) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+  AnswerReso(QStringLiteral("100.5"), QStringLiteral("75.49"));
+  EditResample();
+  EXPECT_TRUE(services.messages.empty());  // smaller: no question
+  EXPECT_EQ(engine.Width(), 101);
+  EXPECT_EQ(engine.Height(), 75);
+  EXPECT_EQ(LastRecord(child), "Resolution");
+  EXPECT_EQ(reso.windowTitle(), QStringLiteral("Change Image Size"));
+  form.UndoRedo(0);
+  EXPECT_EQ(engine.Width(), 200);
+  EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
+
+  // 40000 is shown clamped; Cancel keeps the size but a new dpi still applies.
+  services.answer = platform::MessageResult::Cancel;
+  AnswerReso(QStringLiteral("40000"), QStringLiteral("150"), QStringLiteral("300"));
+  EditResample();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Proceed to expand?\n\n32760 px * 150 px");
+  EXPECT_EQ(engine.Width(), 200);
+  EXPECT_EQ(engine.Dpi(), 300);
+  EXPECT_EQ(LastRecord(child), "dpi");
+  form.UndoRedo(0);
+  EXPECT_EQ(engine.Dpi(), 600);
+}
+
+TEST_F(CanvasCommandsTest, ResampleToTheSameSizeAndDpiRecordsNothingButMarksEdited) {
+  TMDIChild* child = NewDocument();
+  AnswerReso(QStringLiteral("200"), QStringLiteral("150"), QStringLiteral("600"));
+  EditResample();
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_TRUE(child->Core()->Edited());
+  // Cancel: nothing at all.
+  child->Core()->SetEdited(false);
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  EditResample();
+  EXPECT_FALSE(child->Core()->Edited());
+  // Hostile texts: a clamped size and 600 dpi (the document's: no step)
+  // after the question.
+  services.answer = platform::MessageResult::Cancel;
+  AnswerReso(QStringLiteral("1e9"), QStringLiteral("1e9"), QStringLiteral("abc"));
+  EditResample();
+  EXPECT_EQ(services.messages.back(), L"Proceed to expand?\n\n32760 px * 32760 px");
+  EXPECT_EQ(child->Engine()->Width(), 200);
+  EXPECT_EQ(child->Undo()->Count(), 0);
+}
+
+TEST_F(CanvasCommandsTest, ResizeKeepsTheContentAtTheAnchorAndUndoes) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const neet::TBpp32 corner = engine.ActiveLayer()->Image32().PixelGet(199, 149);
+  AnswerSize(QStringLiteral("100"), QStringLiteral("50"), 8);
+  EditResize();
+  EXPECT_EQ(size.windowTitle(), QStringLiteral("Change Canvas Size"));
+  ASSERT_EQ(engine.Width(), 100);
+  ASSERT_EQ(engine.Height(), 50);
+  EXPECT_EQ(engine.ActiveLayer()->Image32().PixelGet(99, 49), corner);
+  EXPECT_EQ(LastRecord(child), "Resize");
+  form.UndoRedo(0);
+  EXPECT_EQ(engine.Width(), 200);
+  // The same size: nothing; a larger one declined: nothing.
+  const int records = child->Undo()->Count();
+  AnswerSize(QStringLiteral("200"), QStringLiteral("150"), 4);
+  EditResize();
+  services.answer = platform::MessageResult::Cancel;
+  AnswerSize(QStringLiteral("300"), QStringLiteral("150"), 4);
+  EditResize();
+  EXPECT_EQ(services.messages.back(), L"Proceed to expand?\n\n300 px * 150 px");
+  EXPECT_EQ(engine.Width(), 200);
+  EXPECT_EQ(child->Undo()->Count(), records);
+}
+
+TEST_F(CanvasCommandsTest, CropClearsARectangleKeepsAFreeFormAndUndoes) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+  const neet::TBpp32 inside = engine.ActiveLayer()->Image32().PixelGet(50, 40);
+  neet::EventSelectRect(child->Hub(), 50, 40, 60, 30, 60, 30, neet::selectOpNew);
+  EditTrim();
+  ASSERT_EQ(engine.Width(), 60);
+  ASSERT_EQ(engine.Height(), 30);
+  EXPECT_EQ(engine.ActiveLayer()->Image32().PixelGet(0, 0), inside);
+  EXPECT_EQ(engine.ActiveSelect()->Mask().AllocatedRectDetail().w, 0);
+  EXPECT_EQ(LastRecord(child), "Trimming");
+  EXPECT_TRUE(form.System().antsEnabled);
+  form.UndoRedo(0);
+  EXPECT_EQ(engine.Width(), 200);
+  EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
+
+  std::vector<neet::CVector2<double>> triangle = {{10, 10}, {90, 10}, {10, 70}};
+  neet::EventSelectPolygon(child->Hub(), triangle, neet::selectOpNew);
+  EditTrim();
+  EXPECT_LE(engine.Width(), 81);
+  EXPECT_GT(engine.ActiveSelect()->Mask().AllocatedRectDetail().w, 0);  // kept, cropped
+
+  // Nothing selected: no step.
+  engine.ActiveSelect()->Clear();
+  const int records = child->Undo()->Count();
+  EditTrim();
+  EXPECT_EQ(child->Undo()->Count(), records);
+}
+
+}  // namespace
