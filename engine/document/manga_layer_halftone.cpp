@@ -40,18 +40,14 @@ void UpdateHalftone_Tile(const CHalftoneData& cells, CImage1& toneTile, const CI
   GetHalftoneOffset(cells, offsetX, offsetY, px, py);
   const int x0 = px + kTile * column;
   const int y0 = py + kTile * row;
+  uint8_t ink[kTile];
   for (int j = 0; j < kTile; ++j) {
-    const TBpp8* grey = greyTile.PixelAddressNC(0, j);
+    // Levels 0 and 255 are fixed whatever the cells.
+    cells.DitherRow(x0, y0 + j, greyTile.PixelAddressNC(0, j), kTile, ink);
     TBpp1* bits = toneTile.PixelAddressY(j);
     for (int bx = 0; bx < kTile / 8; ++bx) {
       uint8_t byte = 0;
-      for (int b = 0; b < 8; ++b) {
-        const int i = bx * 8 + b;
-        const uint8_t v = grey[i];
-        // Levels 0 and 255 are fixed whatever the cells.
-        const bool ink = v == 0 ? false : v == 255 ? true : (cells.DitherPixel(x0 + i, y0 + j, v).v & 1) != 0;
-        if (ink) byte = uint8_t(byte | (1u << b));
-      }
+      for (int b = 0; b < 8; ++b) byte = uint8_t(byte | (ink[bx * 8 + b] << b));
       bits[bx] = TBpp1(byte);
     }
   }

@@ -99,32 +99,43 @@ void FillBlock(Dst& dst, int x, int y, typename Dst::PixelType v) {
   dst.Fill(&info, x, y, Dst::kTileSize / 2, Dst::kTileSize / 2);
 }
 
+// The 64 × 64 block reductions of a whole 128-pixel tile into rows of 128
+// pixels (the same values as ReduceBlock, by the row kernels).
+inline void ReduceTileRows(const CImage32& tile, TBpp32* out) { BltMipmap32(tile.PixelAddressNC(0, 0), out); }
+inline void ReduceTileRows(const CImage8& tile, TBpp8* out) { BltMipmap8(tile.PixelAddressNC(0, 0), out); }
+inline void ReduceTileRows(const CImage1& tile, TBpp8* out) { BltMipmap1(tile.PixelAddress(0, 0), out); }
+
 // Writes the reductions of every block of source tile (c, r) into dst by the
 // on-demand rule; with writeZeros false zero values are not written at all.
+// The target tile is made only for a non-zero value; a failed allocation
+// writes nothing.
 template <class Dst, class Src>
 void ReduceTileInto(Dst& dst, const typename Src::ImageType& tile, int c, int r, bool writeZeros) {
   constexpr int T = Src::kTileSize;
+  constexpr int H = T / 2;
+  static_assert(T == 128 && Dst::kTileSize == 128, "the row kernels reduce 128-pixel tiles");
+  const int x0 = c * H, y0 = r * H;
+  const int cols = std::min(H, dst.Width() - x0), rows = std::min(H, dst.Height() - y0);
+  if (cols <= 0 || rows <= 0) return;
+  using Value = typename Dst::PixelType;
+  Value reduced[H * T];
+  ReduceTileRows(tile, reduced);
   typename Dst::ImageType* target = dst.TileGet(c >> 1, r >> 1);
-  bool allocationFailed = false;
-  const int x0 = c * (T / 2), y0 = r * (T / 2);
-  for (int by = 0; by < T; by += 2) {
-    const int ty = y0 + by / 2;
-    if (ty >= dst.Height()) break;
-    for (int bx = 0; bx < T; bx += 2) {
-      const int tx = x0 + bx / 2;
-      if (tx >= dst.Width()) break;
-      const auto v = ReduceBlock(tile, bx, by);
-      if (tile_detail::IsZeroPixel(v) && (!writeZeros || !target)) continue;
-      if (!target) {
-        if (allocationFailed) continue;
-        target = dst.TileAlloc(c >> 1, r >> 1);
-        if (!target) {
-          allocationFailed = true;
-          continue;
+  if (!target) {
+    bool ink = false;
+    for (int j = 0; j < rows && !ink; ++j)
+      for (int i = 0; i < cols; ++i)
+        if (!tile_detail::IsZeroPixel(reduced[j * T + i])) {
+          ink = true;
+          break;
         }
-      }
-      target->PixelSetNC(tx & (Dst::kTileSize - 1), ty & (Dst::kTileSize - 1), v);
-    }
+    if (!ink || !(target = dst.TileAlloc(c >> 1, r >> 1))) return;
+  }
+  const int tx = x0 & (Dst::kTileSize - 1), ty = y0 & (Dst::kTileSize - 1);
+  for (int j = 0; j < rows; ++j) {
+    const Value* from = reduced + j * T;
+    for (int i = 0; i < cols; ++i)
+      if (writeZeros || !tile_detail::IsZeroPixel(from[i])) target->PixelSetNC(tx + i, ty + j, from[i]);
   }
 }
 

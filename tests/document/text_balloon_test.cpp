@@ -3,13 +3,17 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/document/text/image_win.h"
 #include "engine/document/text/text_balloon.h"
 #include "engine/document/text/text_render.h"
+#include "engine/draw/mask_grow.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
+#include "engine/image/image8.h"
 #include "engine/image/rect.h"
+#include "engine/image/span_blit.h"
 #include "tests/document/text_ink.h"
 
 namespace neet {
@@ -206,6 +210,57 @@ TEST(TextBalloon, OutputPixels) {
       EXPECT_TRUE(InkBox(image).Same(grown));
     }
   }
+}
+
+// The composed balloon equals the whole-image steps it is made of: the
+// text's coverage (read from a bare rendering), grown by the edge, laid in
+// the edge colour over a clear image, then the coverage in the text colour.
+TEST(TextBalloon, EdgeCompositionEqualsWholeImagePasses) {
+  const TBpp32 text = Bpp32(0xC0102030u), edge = Bpp32(0x80E0D0C0u);
+  for (bool aa : {false, true})
+    for (int e : {0, 1, 4}) {
+      if (aa && e == 0) continue;  // no composition: colour and coverage as alpha
+      SCOPED_TRACE(testing::Message() << "aa " << aa << " edge " << e);
+      CTextBalloon b = Balloon({L"永あ漢", L"gj"}, 30, aa);
+      b.color = text;
+      b.edgeColor = edge;
+      b.edgePixel = e;
+      CImage32 image;
+      ASSERT_TRUE(b.UpdateImage(&image, 72));
+      // The coverage of the bare text, placed e pixels in.
+      CImage8 coverage;
+      ASSERT_TRUE(coverage.Resize(image.Width(), image.Height()));
+      coverage.Fill(TBpp8(0));
+      CTextBalloon bare = b;
+      bare.edgePixel = 0;
+      if (aa) {
+        bare.color = Bpp32(0xFFFFFFFFu);
+        CImage32 plain;
+        ASSERT_TRUE(bare.UpdateImage(&plain, 72));
+        for (int y = 0; y < plain.Height(); ++y)
+          for (int x = 0; x < plain.Width(); ++x) coverage.PixelSet(x + e, y + e, TBpp8(plain.PixelGet(x, y).a));
+      } else {
+        CImage1 one;
+        ASSERT_TRUE(bare.UpdateImage(&one, 72));
+        for (int y = 0; y < one.Height(); ++y)
+          for (int x = 0; x < one.Width(); ++x)
+            coverage.PixelSet(x + e, y + e, TBpp8(one.PixelGet(x, y).v ? 255 : 0));
+      }
+      CImage8 grown(coverage);
+      Extend(&grown, e, nullptr);
+      CImage32 want(image.Width(), image.Height());
+      want.Fill(TBpp32{});
+      for (const auto& [layer, colour] : {std::pair{&grown, edge}, std::pair{&coverage, text}}) {
+        CBltInfo<TBpp32> info;
+        info.type = bltNormalDA;
+        info.colour = colour;
+        for (int y = 0; y < want.Height(); ++y)
+          Blt(&info, layer->PixelAddressNC(0, y), 0, want.PixelAddressNC(0, y), 0, want.Width());
+      }
+      for (int y = 0; y < want.Height(); ++y)
+        for (int x = 0; x < want.Width(); ++x)
+          ASSERT_EQ(image.PixelGet(x, y).Value(), want.PixelGet(x, y).Value()) << x << "," << y;
+    }
 }
 
 TEST(TextBalloon, TransparentColoursPaintNothing) {

@@ -202,6 +202,33 @@ TEST(Halftone, RemadeScreensEqualFreshOnes) {
   }
 }
 
+// The row lookup gives DitherPixel's ink for every screen kind, at negative
+// and positive positions, across cell and matrix boundaries.
+TEST(Halftone, RowLookupEqualsPixelLookups) {
+  struct Case {
+    THalftoneType type;
+    double lines;
+  };
+  const Case cases[] = {{halftoneCircle, 60}, {halftoneCircle, 18}, {halftoneCircle, 300}, {halftoneXLine, 53},
+                        {halftoneYLine, 20},  {halftoneNone, 60}};
+  uint32_t seed = 1;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 8); };
+  for (const Case& c : cases) {
+    CHalftoneData screen;
+    screen.Create(c.type, c.lines, 600);
+    for (int round = 0; round < 200; ++round) {
+      const int x = next() % 4000 - 2000, y = next() % 4000 - 2000, n = 1 + next() % 300;
+      std::vector<TBpp8> levels(static_cast<size_t>(n));
+      for (TBpp8& v : levels) v = TBpp8(uint8_t(round % 3 == 0 ? (next() % 2) * 255 : next()));
+      std::vector<uint8_t> ink(static_cast<size_t>(n));
+      screen.DitherRow(x, y, levels.data(), n, ink.data());
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(ink[size_t(i)], screen.DitherPixel(x + i, y, levels[size_t(i)].v).v)
+            << "type " << c.type << " at " << x + i << "," << y << " level " << int(levels[size_t(i)].v);
+    }
+  }
+}
+
 TEST(Dither, MatrixStyles) {
   CDither d;
   EXPECT_EQ(d.Type(), ditherHalftone);

@@ -255,6 +255,53 @@ TEST(Mipmap, BandedTileBuildEqualsLevelByLevel) {
   EXPECT_TRUE(SameLevels(banded, reference));
 }
 
+// Levels of every kind equal the 2 × 2 block rule applied pixel by pixel
+// (ReduceBlock on the level above, zero where its tile is missing), on a
+// source whose size is no multiple of a tile.
+template <class Mip, class Source>
+void ExpectLevelsByBlockRule(const Mip& mip, const Source& source) {
+  for (int k = 1; k <= 3; ++k) {
+    const auto& level = *mip.Level(k);
+    for (int y = 0; y < level.Height(); ++y)
+      for (int x = 0; x < level.Width(); ++x) {
+        typename std::remove_reference_t<decltype(level)>::PixelType want{};
+        auto blockOf = [&](const auto& above) {
+          if (const auto* tile = above.TileGet(2 * x / 128, 2 * y / 128))
+            want = mipmap_detail::ReduceBlock(*tile, (2 * x) & 127, (2 * y) & 127);
+        };
+        if (k == 1)
+          blockOf(source);
+        else
+          blockOf(*mip.Level(k - 1));
+        ASSERT_EQ(level.PixelGet(x, y), want) << "level " << k << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(Mipmap, LevelsFollowTheBlockRule) {
+  Srand(29);
+  CImageTile1 mono;
+  ASSERT_TRUE(mono.Resize(777, 519));
+  Scatter<TBpp1>(777, 519, 60, mono);
+  for (int y = 0; y < 300; y += 2)
+    for (int x = (y * 3) % 7; x < 777; x += 3) mono.PixelSet(x, y, TBpp1(1));
+  Mip1 mip1;
+  mip1.SetSource(&mono);
+  ASSERT_TRUE(mip1.Resize());
+  ASSERT_TRUE(mip1.Update(0, 0, 777, 519, 7));
+  ExpectLevelsByBlockRule(mip1, mono);
+
+  CImageTile32 colour;
+  ASSERT_TRUE(colour.Resize(777, 519));
+  Scatter<TBpp32>(777, 519, 60, colour);
+  for (int y = 0; y < 519; y += 5)
+    for (int x = 0; x < 400; x += 2) colour.PixelSet(x, y, RandomPixel(TBpp32{}));
+  Mip32 mip32;
+  mip32.SetSource(&colour);
+  ColourKind::Rebuild(mip32);
+  ExpectLevelsByBlockRule(mip32, colour);
+}
+
 TEST(Mipmap, CopyAndFill) {
   CImageTile8 source;
   ASSERT_TRUE(source.Resize(300, 300));

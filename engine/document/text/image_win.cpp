@@ -113,6 +113,12 @@ void CImageWin::Paste(CImage8* image) const {
   }
 }
 
+void CImageWin::PasteRow(int y, TBpp8* out) const {
+  if (!out || !m_bits || m_depth != 8 || unsigned(y) >= unsigned(m_height)) return;
+  const uint8_t* row = Row(y);
+  for (int x = 0; x < m_width; ++x) out[x] = TBpp8(row[x]);
+}
+
 void CImageWin::Paste(CImage32* image) const {
   if (!image || !m_bits || m_depth != 24) return;
   const int w = std::min(m_width, image->Width()), h = std::min(m_height, image->Height());

@@ -55,6 +55,9 @@ class CImageWin {
   // Only for an 8-bit section: copies the grey values into the image where
   // both overlap (the image should already have the section's size).
   void Paste(CImage8* image) const;
+  // Only for an 8-bit section: the Width() grey values of row y (0 at the
+  // top), so that a caller can work row by row without a whole copy.
+  void PasteRow(int y, TBpp8* out) const;
   // Only for a 24-bit section: the same, as opaque colours.
   void Paste(CImage32* image) const;
 

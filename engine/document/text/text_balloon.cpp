@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/base/arith.h"
 #include "engine/document/text/image_win.h"
@@ -98,14 +99,14 @@ bool Refuse(Image* image) {
   return false;
 }
 
-// Lays coverage onto the output in the colour (destination-alpha blend).
-void LayCoverageImage(CImage32& out, const CImage8& coverage, TBpp32 colour) {
+// Lays a row of coverage onto an output row in the colour (destination-alpha
+// blend).
+void LayCoverageRow(TBpp32* out, const TBpp8* coverage, int width, TBpp32 colour) {
   if (colour.a == 0) return;  // nothing to paint (an all-zero colour would read as black)
   CBltInfo<TBpp32> info;
   info.type = bltNormalDA;
   info.colour = colour;
-  for (int y = 0; y < out.Height(); ++y)
-    Blt(&info, coverage.PixelAddressNC(0, y), 0, out.PixelAddressNC(0, y), 0, out.Width());
+  Blt(&info, coverage, 0, out, 0, width);
 }
 
 }  // namespace
@@ -148,33 +149,39 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
     if (turnedW > kMaxSide || turnedH > kMaxSide || turnedW * turnedH > double(kMaxPixels)) return Refuse(image);
   }
 
-  // Coverage of the text: the section is black, the text white.
-  CImage8 coverage;
-  if (!section.Create8(int(w), int(h)) || !coverage.Resize(int(w), int(h))) return Refuse(image);
+  // Coverage of the text: the section is black, the text white. It is read
+  // from the section row by row; only the grown edge needs a whole copy.
+  if (!section.Create8(int(w), int(h))) return Refuse(image);
   DrawLines(m_lines, layout, align, e, render, section.hDC());
-  section.Paste(&coverage);
-  section.Free();
 
   // A turned balloon is composed aside and turned into the image.
   CImage32 block;
   CImage32* out = angle != 0.0 ? &block : image;
   if (!out->Resize(int(w), int(h))) return Refuse(image);
+  std::vector<TBpp8> coverage(static_cast<size_t>(w));
   if (aa && e == 0) {
     for (int y = 0; y < out->Height(); ++y) {
-      const TBpp8* c = coverage.PixelAddressNC(0, y);
+      section.PasteRow(y, coverage.data());
       TBpp32* p = out->PixelAddressNC(0, y);
-      for (int x = 0; x < out->Width(); ++x) p[x] = TBpp32{color.b, color.g, color.r, c[x]};
+      for (int x = 0; x < out->Width(); ++x) p[x] = TBpp32{color.b, color.g, color.r, coverage[size_t(x)].v};
     }
   } else {
     // The edge is the coverage grown by e pixels in the edge colour, under
     // the text in its colour. Without anti-aliasing this runs also for e = 0.
-    CImage8 grown(coverage);
-    if (grown.Width() != coverage.Width()) return Refuse(image);
+    // Each output row is made whole while it is in cache.
+    CImage8 grown;
+    if (!grown.Resize(int(w), int(h))) return Refuse(image);
+    section.Paste(&grown);
     Extend(&grown, e, nullptr);
-    out->Fill(TBpp32{});
-    LayCoverageImage(*out, grown, edgeColor);
-    LayCoverageImage(*out, coverage, color);
+    for (int y = 0; y < out->Height(); ++y) {
+      TBpp32* p = out->PixelAddressNC(0, y);
+      std::fill_n(p, out->Width(), TBpp32{});
+      LayCoverageRow(p, grown.PixelAddressNC(0, y), out->Width(), edgeColor);
+      section.PasteRow(y, coverage.data());
+      LayCoverageRow(p, coverage.data(), out->Width(), color);
+    }
   }
+  section.Free();
 
   if (vertical) {
     CImage32 work;
