@@ -33,6 +33,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/canvas_commands.h"
+#include "app/shell/rasterize_commands.h"
 #include "app/shell/rotate_commands.h"
 #include "app/shell/select_commands.h"
 #include "app/windows/filters/filter_entries.h"
@@ -118,9 +119,9 @@ void TMainForm::ActionFileCloseExecute(QObject* /*sender*/) {
   if (QMdiSubWindow* sub = MdiArea->currentSubWindow()) sub->close();
 }
 
-void TMainForm::ActionFileRasterizeNewExecute(QObject* /*sender*/) {}
+void TMainForm::ActionFileRasterizeNewExecute(QObject* /*sender*/) { RenderNew(); }
 
-void TMainForm::ActionFileRasterizeClipExecute(QObject* /*sender*/) {}
+void TMainForm::ActionFileRasterizeClipExecute(QObject* /*sender*/) { RenderCopy(); }
 
 void TMainForm::ActionFileSerialExecute(QObject* /*sender*/) {}
 
@@ -207,7 +208,7 @@ void TMainForm::ActionEditRotateUpsideExecute(QObject* /*sender*/) {
   Rotate(3);
 }
 
-void TMainForm::ActionEditLayerMergeExecute(QObject* /*sender*/) {}
+void TMainForm::ActionEditLayerMergeExecute(QObject* /*sender*/) { EditLayerCombine(); }
 
 void TMainForm::ActionEditDeleteDraftExecute(QObject* /*sender*/) {
   DocumentWindow* child = AC();

@@ -1,0 +1,142 @@
+#include "engine/base/long_operation.h"
+#include "engine/base/units.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_system.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/image/blend_ops.h"
+#include "engine/image/rect.h"
+#include "engine/image/stretch.h"
+#include "engine/image/tile_blit.h"
+// Qt after this line.
+#include "app/shell/rasterize_commands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <algorithm>
+
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/shell/canvas_commands.h"
+#include "app/shell/main_form.h"
+#include "app/windows/form_rasterize_option.h"
+
+namespace {
+
+// The flatten of one depth: rows limited to the selection's box when there
+// is a selection, the outside removed by keep; then the fit. False when
+// nothing was produced.
+template <class Tile>
+bool Flatten(neet::CMangaEngine& document, const neet::CRasterizeOption& option, neet::TBltType keep, bool fit,
+             int fitW, int fitH, Tile& out) {
+  neet::CMangaEngineRaster& raster = document.Raster();
+  const neet::CMangaSelect* select = document.ActiveSelect();
+  if (select && !select->Mask().AllocatedRect().IsNull()) {
+    const neet::NRECT r = select->Mask().AllocatedRectDetail();
+    // Tiles that hold only zeros select nothing: no 0 × 0 picture.
+    if (r.w <= 0 || r.h <= 0) return false;
+    Tile work;
+    if (!work.Resize(document.Width(), document.Height())) return false;
+    if (!raster.Rasterize(&work, &option, r.y, r.h, neet::MangaCallback())) return false;
+    if (!out.Resize(r.w, r.h)) return false;
+    neet::CBltInfo<typename Tile::PixelType> info;
+    info.type = neet::bltCopy;
+    neet::BltTT(&info, out, -r.x, -r.y, work, 0, 0, work.Width(), work.Height());
+    info.type = keep;
+    auto& mask = const_cast<neet::CMangaSelect*>(select)->Mask();
+    neet::BltTT(&info, out, -r.x, -r.y, mask, 0, 0, mask.Width(), mask.Height());
+  } else {
+    if (!out.Resize(document.Width(), document.Height())) return false;
+    if (!raster.Rasterize(&out, &option, 0, document.Height(), neet::MangaCallback())) return false;
+  }
+  if (!fit) return true;
+  neet::NRECT target;
+  neet::FitRect(fitW, fitH, out.Width(), out.Height(), target);
+  Tile scaled;
+  if (!scaled.Resize(std::max(target.w, 1), std::max(target.h, 1))) return false;
+  if constexpr (std::is_same_v<typename Tile::PixelType, neet::TBpp32>)
+    neet::Stretch32(&scaled, &out, 0, 0, scaled.Width(), scaled.Height(), neet::stretchAverage, nullptr);
+  else
+    neet::Stretch8(&scaled, &out, 0, 0, scaled.Width(), scaled.Height(), neet::stretchAverage, nullptr);
+  std::swap(out, scaled);
+  return true;
+}
+
+}  // namespace
+
+int RenderBase(neet::CImageTile32& colour, neet::CImageTile8& grey, int* dpi) {
+  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+  neet::CMangaEngine* document = child ? child->Engine() : nullptr;
+  if (!document || !FormRasterizeOption) return -1;
+  if (dpi) *dpi = document->Dpi();
+  TFormRasterizeOption& dialog = *FormRasterizeOption;
+  dialog.PrepareForDocument(*document);
+  if (dialog.ShowModal() != platform::kModalOk) return -1;
+  neet::LongOperationScope progress(false);
+  neet::CRasterizeOption option;
+  option.background = document->CheckerBG() ? neet::TBpp32{} : document->BGColor();
+  option.contrastColor = dialog.CheckBoxColor->isChecked();
+  option.ignoreHalftone = dialog.CheckBoxHalftone->isChecked();
+  int fitW = 0, fitH = 0;
+  const bool fit = dialog.FitSize(fitW, fitH);
+  switch (dialog.ComboBoxBpp->currentIndex()) {
+    case 0:
+      return Flatten(*document, option, neet::bltEraseAlphaOutside, fit, fitW, fitH, colour) ? 32 : -1;
+    case 1:
+      return Flatten(*document, option, neet::bltEraseOutside, fit, fitW, fitH, grey) ? 8 : -1;
+    default:
+      return -1;
+  }
+}
+
+void RenderNew() {
+  neet::CImageTile32 colour;
+  neet::CImageTile8 grey;
+  int dpi = 0;
+  const int result = RenderBase(colour, grey, &dpi);
+  auto* shell = dynamic_cast<TMainForm*>(MainForm);
+  if (result == -1 || !shell) return;
+  shell->CreateNewChild(result == 32 ? &colour : nullptr, result == 8 ? &grey : nullptr, nullptr, dpi);
+  MainForm->RefreshAll();
+}
+
+void RenderCopy() {
+  neet::CImageTile32 colour;
+  neet::CImageTile8 grey;
+  int dpi = 0;
+  const int result = RenderBase(colour, grey, &dpi);
+  if (result == -1) return;
+  neet::CWaitCursorScope wait;
+  if (result == 32)
+    neet::SetClipboard(colour);
+  else
+    neet::SetClipboard(grey);
+}
+
+void EditLayerCombine() {
+  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+  if (!child || !child->Engine()) return;
+  neet::CImageTile32 colour;
+  neet::CImageTile8 grey;
+  int dpi = 0;
+  const int result = RenderBase(colour, grey, &dpi);
+  if (result == -1) return;
+  neet::CMangaEngine& engine = *child->Engine();
+  {
+    neet::CWaitCursorScope wait;
+    child->Undo()->PushUndoCore(engine, "Combine Layers");
+  }
+  neet::CMangaSystem& system = MainForm->System();
+  system.antsEnabled = false;
+  if (result == 32)
+    engine.SetImage(colour);
+  else
+    engine.SetImage(grey);
+  AfterEditXXX(child, false);
+  system.antsEnabled = true;
+}

@@ -1,0 +1,153 @@
+// Flattening the active document: the options dialog answered as a user
+// would, the selection crop, the fit size, the edit lock, and Combine Layers
+// with its undo.
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/select_edit.h"
+#include "engine/edit/undo_types.h"
+#include "engine/input/manga_event.h"
+#include "tests/document/flatten_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include "app/registry/window_registry.h"
+#include "app/shell/main_form.h"
+#include "app/shell/mdi_child.h"
+#include "app/shell/rasterize_commands.h"
+#include "app/windows/form_rasterize_option.h"
+#include "platform/qt/modal_dialog.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace {
+
+class RasterizeCommandsTest : public ::testing::Test {
+ public:
+  RasterizeCommandsTest() {
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    form.FormCreate(nullptr);
+    form.System().rulerShow = false;
+    form.show();
+    options.FormCreate(nullptr);
+    FormRasterizeOption = &options;
+  }
+  ~RasterizeCommandsTest() override {
+    platform::ModalDialog::SetModalAnswer({});
+    FormRasterizeOption = nullptr;
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* child = dynamic_cast<TMDIChild*>(sub->widget())) child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  // A w × h document with a drawn colour layer and a second, empty one.
+  TMDIChild* NewDocument(int w, int h) {
+    TMDIChild* child = form.CreateDocument(w, h, 350, neet::layerType32, false, neet::Bpp32(0), -1);
+    form.SetChildViewSetting(child);
+    neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+    for (int y = 0; y < std::min(h, 150); ++y)
+      for (int x = 0; x < std::min(w, 200); ++x)
+        layer.Image32().PixelSet(x, y, neet::TBpp32{uint8_t(x), uint8_t(y), 90, 255});
+    layer.OnUpdate();
+    neet::testing_flatten::Append(*child->Engine(), neet::layerType32, 77);
+    child->Undo()->Clear();
+    return child;
+  }
+  // OK with the depth item and, when fit is set, the box to fit into.
+  void Answer(int depth, const QString& fit = {}) {
+    platform::ModalDialog::SetModalAnswer([=](platform::ModalDialog& dialog) {
+      auto* d = dynamic_cast<TFormRasterizeOption*>(&dialog);
+      if (!d) return platform::kModalCancel;
+      d->ComboBoxBpp->setCurrentIndex(depth);
+      d->CheckBoxResize->setChecked(!fit.isEmpty());
+      if (!fit.isEmpty()) {
+        d->EditWidth->setText(fit);
+        d->EditHeight->setText(fit);
+      }
+      return platform::kModalOk;
+    });
+  }
+
+  QTemporaryDir home_;
+  neet::LanguageScope english_{1};
+  RecordingServices services;
+  TMainForm form;
+  TFormRasterizeOption options{&form};
+};
+
+TEST_F(RasterizeCommandsTest, SelectionCropIsTheBoundingBoxWithTheOutsideCleared) {
+  TMDIChild* child = NewDocument(200, 150);
+  neet::EventSelectRect(child->Hub(), 50, 40, 60, 30, 60, 30, neet::selectOpNew);
+  neet::CImageTile32 colour;
+  neet::CImageTile8 grey;
+  int dpi = 0;
+  Answer(0);
+  ASSERT_EQ(RenderBase(colour, grey, &dpi), 32);
+  EXPECT_EQ(dpi, 350);
+  EXPECT_EQ(colour.Width(), 60);
+  EXPECT_EQ(colour.Height(), 30);
+  EXPECT_EQ(colour.PixelGet(0, 0), (neet::TBpp32{50, 40, 90, 255}));
+  EXPECT_EQ(colour.PixelGet(59, 29), (neet::TBpp32{109, 69, 90, 255}));
+  neet::CImageTile32 colour2;
+  neet::CImageTile8 grey2;
+  Answer(1);
+  ASSERT_EQ(RenderBase(colour2, grey2, &dpi), 8);
+  EXPECT_EQ(grey2.Width(), 60);
+  EXPECT_EQ(grey2.Height(), 30);
+  EXPECT_NE(grey2.PixelGet(5, 5).v, 0);
+}
+
+TEST_F(RasterizeCommandsTest, FitBoxAndRefusals) {
+  NewDocument(2000, 1000);
+  neet::CImageTile32 colour;
+  neet::CImageTile8 grey;
+  int dpi = 0;
+  Answer(0, QStringLiteral("512"));
+  ASSERT_EQ(RenderBase(colour, grey, &dpi), 32);
+  EXPECT_EQ(colour.Width(), 512);
+  EXPECT_EQ(colour.Height(), 256);
+  // Cancel, or the edit lock held elsewhere: nothing.
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  neet::CImageTile32 c2;
+  neet::CImageTile8 g2;
+  EXPECT_EQ(RenderBase(c2, g2, &dpi), -1);
+  Answer(0);
+  neet::SetEventLocked(true);
+  EXPECT_EQ(RenderBase(c2, g2, &dpi), -1);
+  neet::SetEventLocked(false);
+}
+
+TEST_F(RasterizeCommandsTest, CombineReplacesTheLayersAndUndoRestoresThem) {
+  TMDIChild* child = NewDocument(200, 150);
+  neet::CMangaEngine& engine = *child->Engine();
+  ASSERT_EQ(engine.LayerNum(), 2);
+  Answer(0);
+  EditLayerCombine();
+  EXPECT_EQ(engine.LayerNum(), 1);
+  EXPECT_EQ(engine.Dpi(), 350);
+  ASSERT_NE(child->Undo()->NextUndo(), nullptr);
+  EXPECT_EQ(child->Undo()->NextUndo()->name, "Combine Layers");
+  EXPECT_EQ(engine.ActiveLayer()->Image32().PixelGet(20, 30), (neet::TBpp32{20, 30, 90, 255}));
+  form.UndoRedo(0);
+  EXPECT_EQ(engine.LayerNum(), 2);
+  // The lock held: no step, the layers stay.
+  const int steps = child->Undo()->Count();
+  neet::SetEventLocked(true);
+  EditLayerCombine();
+  neet::SetEventLocked(false);
+  EXPECT_EQ(engine.LayerNum(), 2);
+  EXPECT_EQ(child->Undo()->Count(), steps);
+}
+
+}  // namespace
