@@ -7,6 +7,20 @@ function(zarnip_add_folder dir)
   endif()
 endfunction()
 
+# Windows reach each other through the registry's typed global pointers
+# without linking each other's libraries. The sanitizer's dynamic-type check
+# of such a call names the callee's type information, which would make every
+# window library (and every window test) link every other one; the sanitizer
+# build leaves that one check out for window code. The engine keeps it.
+function(zarnip_window_sanitize target)
+  if(ZARNIP_SANITIZE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(rel MATCHES "^app/" OR rel MATCHES "^tests/")
+      target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+    endif()
+  endif()
+endfunction()
+
 # zarnip_library(NAME [DEPS target ...])
 function(zarnip_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -15,6 +29,7 @@ function(zarnip_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    zarnip_window_sanitize(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -33,6 +48,7 @@ function(zarnip_test_folder name)
   endif()
   add_executable(${name} ${srcs})
   if(ARG_QT)
+    zarnip_window_sanitize(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support_qt GTest::gtest GTest::gmock)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest_main GTest::gmock)
