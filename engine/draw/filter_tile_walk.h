@@ -45,11 +45,11 @@ void ApplyPixelOp(CImage32* image, const CImage8* mask, const Op& op) {
   }
 }
 
-// The tiles of GetFilterRange(info->rect): each existing tile is changed
-// whole, the mask read at every pixel's position plus the mask offsets;
-// progress after each tile.
-template <class Op>
-void ApplyPixelOp(const CFilterInfo* info, CImageTile32* image, const Op& op) {
+// The existing tiles of GetFilterRange(info->rect), progress after each:
+// without a mask whole(tile), else masked(row, values) for each of the
+// tile's 128 rows, values[i] the mask at row[i] plus the mask offsets.
+template <class Whole, class MaskedRow>
+void WalkFilterTiles(const CFilterInfo* info, CImageTile32* image, const Whole& whole, const MaskedRow& masked) {
   if (!info || !image) return;
   const FilterTileRange range(&info->rect);
   uint8_t mask[128];
@@ -57,14 +57,24 @@ void ApplyPixelOp(const CFilterInfo* info, CImageTile32* image, const Op& op) {
     CImage32* tile = image->TileGet(column, row);
     if (!tile) return;
     CallbackPercent(info->callback, index, range.Total());
-    if (!info->mask) return ApplyPixelOp(tile, op);
+    if (!info->mask) return whole(tile);
     for (int ly = 0; ly < 128; ++ly) {
       FilterMaskSpan(info, column * 128, row * 128 + ly, 128, mask);
-      TBpp32* p = tile->PixelAddressNC(0, ly);
-      for (int lx = 0; lx < 128; ++lx)
-        if (mask[lx] != 0 && p[lx].a != 0) op.Masked(p[lx], mask[lx]);
+      masked(tile->PixelAddressNC(0, ly), mask);
     }
   });
+}
+
+// Each existing tile of the filter's range changed whole, masked pixel by
+// pixel.
+template <class Op>
+void ApplyPixelOp(const CFilterInfo* info, CImageTile32* image, const Op& op) {
+  WalkFilterTiles(
+      info, image, [&](CImage32* tile) { ApplyPixelOp(tile, op); },
+      [&](TBpp32* p, const uint8_t* mask) {
+        for (int lx = 0; lx < 128; ++lx)
+          if (mask[lx] != 0 && p[lx].a != 0) op.Masked(p[lx], mask[lx]);
+      });
 }
 
 // The colour of changed laid over p at mask strength m, p's alpha kept.
@@ -114,19 +124,9 @@ void ApplyRowOp(CImage32* image, const CImage8* mask, const Op& op) {
 
 template <class Op>
 void ApplyRowOp(const CFilterInfo* info, CImageTile32* image, const Op& op) {
-  if (!info || !image) return;
-  const FilterTileRange range(&info->rect);
-  uint8_t mask[128];
-  range.ForEach(*image, [&](int column, int row, int index) {
-    CImage32* tile = image->TileGet(column, row);
-    if (!tile) return;
-    CallbackPercent(info->callback, index, range.Total());
-    if (!info->mask) return ApplyRowOp(tile, op);
-    for (int ly = 0; ly < 128; ++ly) {
-      FilterMaskSpan(info, column * 128, row * 128 + ly, 128, mask);
-      ApplyRowOpMasked(tile->PixelAddressNC(0, ly), mask, 128, op);
-    }
-  });
+  WalkFilterTiles(
+      info, image, [&](CImage32* tile) { ApplyRowOp(tile, op); },
+      [&](TBpp32* p, const uint8_t* mask) { ApplyRowOpMasked(p, mask, 128, op); });
 }
 
 }  // namespace neet
