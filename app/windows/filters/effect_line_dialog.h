@@ -140,6 +140,15 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
     int value;
   };
   static constexpr SliderRow kWaveNumRow{nullptr, nullptr, 0, 0, 0};
+  // The first six rows of the radial and sea urchin lines, values 0 to 5.
+  static constexpr SliderRow kLineRows[] = {
+      {"LabelLength", "長さ", 4, 100, 0},
+      {"LabelWidth", "線の太さ", 4, 100, 1},
+      {"LabelDensity", "密度", 1, 100, 2},
+      {"LabelLengthRandom", "長さの揺れ", 0, 100, 3},
+      {"LabelWidthRandom", "太さの揺れ", 0, 100, 4},
+      {"LabelDensityRandom", "間隔の揺れ", 0, 100, 5},
+  };
   // Where a slider table ended: the y below its last row, and the y of its
   // wave count row (−1 without one).
   struct SliderTableEnd {

@@ -24,18 +24,13 @@ TFormFilterConcent::TFormFilterConcent(QWidget* parent) : TFormEffectLine(parent
 
   const int x = 214;
   static constexpr SliderRow kRows[] = {
-      {"LabelLength", "長さ", 4, 100, 0},
-      {"LabelWidth", "線の太さ", 4, 100, 1},
-      {"LabelDensity", "密度", 1, 100, 2},
-      {"LabelLengthRandom", "長さの揺れ", 0, 100, 3},
-      {"LabelWidthRandom", "太さの揺れ", 0, 100, 4},
-      {"LabelDensityRandom", "間隔の揺れ", 0, 100, 5},
       kWaveNumRow,
       {"LabelWavePower", "波の振幅", 0, 50, 7},
       {"LabelWavePhase", "波の位相", 0, 100, 8},
       {"LabelAspect", "縦横比", -100, 100, 9},
   };
-  AddSliderTable(kRows, std::size(kRows), effect_lines::kConcentReset.data(), x, 4);
+  const int* values = effect_lines::kConcentReset.data();
+  AddSliderTable(kRows, std::size(kRows), values, x, AddSliderTable(kLineRows, std::size(kLineRows), values, x, 4).y);
   sliderWidth_ = &sliders_[kWidth];
   sliderWavePower_ = &sliders_[kWavePower];
   sliderWavePhase_ = &sliders_[kWavePhase];

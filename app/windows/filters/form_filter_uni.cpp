@@ -21,18 +21,13 @@ TFormFilterUni::TFormFilterUni(QWidget* parent) : TFormEffectLine(parent) {
   const int x = 8;
   const auto& r = effect_lines::kUniReset;
   static constexpr SliderRow kRows[] = {
-      {"LabelLength", "長さ", 4, 100, 0},
-      {"LabelWidth", "線の太さ", 4, 100, 1},
-      {"LabelDensity", "密度", 1, 100, 2},
-      {"LabelLengthRandom", "長さの揺れ", 0, 100, 3},
-      {"LabelWidthRandom", "太さの揺れ", 0, 100, 4},
-      {"LabelDensityRandom", "間隔の揺れ", 0, 100, 5},
       {"LabelOffsetRandom", "位置の揺れ", 0, 100, 6},
       kWaveNumRow,
       {"LabelWavePower", "波の振幅", 0, 50, 8},
       {"LabelWavePhase", "波の位相", 0, 100, 9},
   };
-  const SliderTableEnd table = AddSliderTable(kRows, std::size(kRows), r.data(), x, 4);
+  const int linesEnd = AddSliderTable(kLineRows, std::size(kLineRows), r.data(), x, 4).y;
+  const SliderTableEnd table = AddSliderTable(kRows, std::size(kRows), r.data(), x, linesEnd);
   const int y = table.y;
   const int waveRow = table.waveY;
   sliderWidth_ = &sliders_[kWidth];
