@@ -242,8 +242,9 @@ void BM_MosaicPreview32(benchmark::State& state) {
 }
 BENCHMARK(BM_MosaicPreview32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg 0: 32-bit, 1: 8-bit; the centre 100000 px off a 2048² image at
-// strength 100 (the samples per pixel are capped for both depths).
+// Arg 0: 32-bit, 1: 8-bit; the centre 100000 px off a 2048² image at the
+// dialog's opening strength 25 (the samples per pixel are capped for both
+// depths).
 void BM_RadialBlurFarCentre(benchmark::State& state) {
   constexpr int kSide = 2048;
   neet::CFilterInfo info;
@@ -253,13 +254,13 @@ void BM_RadialBlurFarCentre(benchmark::State& state) {
     image.Resize(kSide, kSide);
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) image.PixelSet(x, y, Sample(x, y));
-    for (auto _ : state) neet::RadialBlur(&info, &image, 100.0, -100000, 1024, 0);
+    for (auto _ : state) neet::RadialBlur(&info, &image, 25.0, -100000, 1024, 0);
   } else {
     neet::CImageTile8 image;
     image.Resize(kSide, kSide);
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) image.PixelSet(x, y, neet::TBpp8(uint8_t(x ^ y)));
-    for (auto _ : state) neet::RadialBlur(&info, &image, 100.0, -100000, 1024, 0);
+    for (auto _ : state) neet::RadialBlur(&info, &image, 25.0, -100000, 1024, 0);
   }
 }
 BENCHMARK(BM_RadialBlurFarCentre)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -56,6 +56,24 @@ EffectSlider TFormEffectLine::AddSlider(const QString& caption, int min, int max
   return s;
 }
 
+TFormEffectLine::SliderTableEnd TFormEffectLine::AddSliderTable(const SliderRow* rows, size_t count,
+                                                                 const int* values, int x, int y) {
+  SliderTableEnd end{y, -1};
+  sliders_.reserve(sliders_.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    const SliderRow& row = rows[i];
+    if (!row.name) {
+      AddWaveNum(x, end.y + 2);
+      end.waveY = end.y;
+    } else {
+      sliders_.push_back(AddSlider(QString::fromUtf8(row.caption), row.min, row.max, values[row.value], x, end.y));
+      sliders_.back().caption->setObjectName(QString::fromLatin1(row.name));
+    }
+    end.y += 25;
+  }
+  return end;
+}
+
 void TFormEffectLine::AddWaveNum(int x, int y) {
   labelWaveNum_ = new QLabel(QStringLiteral("波の数"), this);
   labelWaveNum_->setObjectName(QStringLiteral("LabelWaveNum"));

@@ -129,6 +129,35 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
 
   // A slider row at y: caption at x, bar, value caption.
   EffectSlider AddSlider(const QString& caption, int min, int max, int position, int x, int y);
+  // One row of a dialog's slider table: the caption's object name and
+  // Japanese text, the range and the index of the opening position in the
+  // dialog's value list; a row without a name is the wave count edit.
+  struct SliderRow {
+    const char* name;
+    const char* caption;
+    int min;
+    int max;
+    int value;
+  };
+  static constexpr SliderRow kWaveNumRow{nullptr, nullptr, 0, 0, 0};
+  // The first six rows of the radial and sea urchin lines, values 0 to 5.
+  static constexpr SliderRow kLineRows[] = {
+      {"LabelLength", "長さ", 4, 100, 0},
+      {"LabelWidth", "線の太さ", 4, 100, 1},
+      {"LabelDensity", "密度", 1, 100, 2},
+      {"LabelLengthRandom", "長さの揺れ", 0, 100, 3},
+      {"LabelWidthRandom", "太さの揺れ", 0, 100, 4},
+      {"LabelDensityRandom", "間隔の揺れ", 0, 100, 5},
+  };
+  // Where a slider table ended: the y below its last row, and the y of its
+  // wave count row (−1 without one).
+  struct SliderTableEnd {
+    int y;
+    int waveY;
+  };
+  // Adds the rows 25 px apart from (x, y) down, the sliders to sliders_ in
+  // table order, their positions from values.
+  SliderTableEnd AddSliderTable(const SliderRow* rows, size_t count, const int* values, int x, int y);
   // The wave count edit and its up-down at (x, y).
   void AddWaveNum(int x, int y);
   // The buttons and status bar for a client area of w × h.

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <iterator>
 #include <QMouseEvent>
 
 #include "app/registry/document_window.h"
@@ -22,25 +23,14 @@ TFormFilterConcent::TFormFilterConcent(QWidget* parent) : TFormEffectLine(parent
   AddPreviewBox();
 
   const int x = 214;
-  int y = 4;
-  const auto& r = effect_lines::kConcentReset;
-  auto row = [&](const char* name, const char* caption, int min, int max, int position) {
-    sliders_.push_back(AddSlider(QString::fromUtf8(caption), min, max, position, x, y));
-    sliders_.back().caption->setObjectName(QString::fromLatin1(name));
-    y += 25;
+  static constexpr SliderRow kRows[] = {
+      kWaveNumRow,
+      {"LabelWavePower", "波の振幅", 0, 50, 7},
+      {"LabelWavePhase", "波の位相", 0, 100, 8},
+      {"LabelAspect", "縦横比", -100, 100, 9},
   };
-  sliders_.reserve(9);
-  row("LabelLength", "長さ", 4, 100, r[0]);
-  row("LabelWidth", "線の太さ", 4, 100, r[1]);
-  row("LabelDensity", "密度", 1, 100, r[2]);
-  row("LabelLengthRandom", "長さの揺れ", 0, 100, r[3]);
-  row("LabelWidthRandom", "太さの揺れ", 0, 100, r[4]);
-  row("LabelDensityRandom", "間隔の揺れ", 0, 100, r[5]);
-  AddWaveNum(x, y + 2);
-  y += 25;
-  row("LabelWavePower", "波の振幅", 0, 50, r[7]);
-  row("LabelWavePhase", "波の位相", 0, 100, r[8]);
-  row("LabelAspect", "縦横比", -100, 100, r[9]);
+  const int* values = effect_lines::kConcentReset.data();
+  AddSliderTable(kRows, std::size(kRows), values, x, AddSliderTable(kLineRows, std::size(kLineRows), values, x, 4).y);
   sliderWidth_ = &sliders_[kWidth];
   sliderWavePower_ = &sliders_[kWavePower];
   sliderWavePhase_ = &sliders_[kWavePhase];

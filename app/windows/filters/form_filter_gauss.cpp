@@ -11,6 +11,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/filters/filter_buttons.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/track_bar.h"
 
@@ -42,16 +43,9 @@ TFormFilterGauss::TFormFilterGauss(QWidget* parent) : platform::ModalDialog(pare
   checkBoxPreview_->adjustSize();
   checkBoxPreview_->setChecked(true);
 
-  bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
-  bitBtnOk_->setGeometry(160, 78, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
-  bitBtnCancel_->setGeometry(244, 78, 75, 25);
-  SetButtonResult(bitBtnOk_, platform::kModalOk);
-  SetButtonResult(bitBtnCancel_, platform::kModalCancel);
-  SetDefaultButton(bitBtnOk_);
-  SetCancelButton(bitBtnCancel_);
+  const FilterButtons buttons = AddFilterButtons(this, 160, 78);
+  bitBtnOk_ = buttons.ok;
+  bitBtnCancel_ = buttons.cancel;
 
   platform::OnChange(trackBarValue_, [this] { TrackBarValueChange(); });
   // Runs for the whole life of the dialog; each tick does nothing while the

@@ -18,6 +18,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/filters/filter_buttons.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
 
@@ -104,16 +105,9 @@ TFormFilterMosaic::TFormFilterMosaic(QWidget* parent) : platform::ModalDialog(pa
   checkBoxPreview_->adjustSize();
   checkBoxPreview_->setChecked(true);
 
-  bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
-  bitBtnOk_->setGeometry(40, 150, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
-  bitBtnCancel_->setGeometry(124, 150, 75, 25);
-  SetButtonResult(bitBtnOk_, platform::kModalOk);
-  SetButtonResult(bitBtnCancel_, platform::kModalCancel);
-  SetDefaultButton(bitBtnOk_);
-  SetCancelButton(bitBtnCancel_);
+  const FilterButtons buttons = AddFilterButtons(this, 40, 150);
+  bitBtnOk_ = buttons.ok;
+  bitBtnCancel_ = buttons.cancel;
 
   // Runs for the whole life of the dialog; each tick does nothing while the
   // dialog is hidden.

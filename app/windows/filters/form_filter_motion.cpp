@@ -18,6 +18,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/filters/filter_buttons.h"
 #include "app/windows/filters/peek_box.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/image_display_widget.h"
@@ -71,16 +72,9 @@ TFormFilterMotion::TFormFilterMotion(QWidget* parent) : platform::ModalDialog(pa
   checkBoxPreview_->adjustSize();
   checkBoxPreview_->setChecked(false);
 
-  bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
-  bitBtnOk_->setGeometry(264, 142, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
-  bitBtnCancel_->setGeometry(348, 142, 75, 25);
-  SetButtonResult(bitBtnOk_, platform::kModalOk);
-  SetButtonResult(bitBtnCancel_, platform::kModalCancel);
-  SetDefaultButton(bitBtnOk_);
-  SetCancelButton(bitBtnCancel_);
+  const FilterButtons buttons = AddFilterButtons(this, 264, 142);
+  bitBtnOk_ = buttons.ok;
+  bitBtnCancel_ = buttons.cancel;
 
   platform::OnChange(trackBarStrength_, [this] { TrackBarStrengthChange(); });
   // Runs for the whole life of the dialog; each tick does nothing while the

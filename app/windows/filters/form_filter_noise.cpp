@@ -12,6 +12,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/filters/filter_buttons.h"
 #include "app/windows/filters/peek_box.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/image_display_widget.h"
@@ -60,16 +61,9 @@ TFormFilterNoise::TFormFilterNoise(QWidget* parent) : platform::ModalDialog(pare
   comboBox_->addItem(QStringLiteral("グレースケール"));
   comboBox_->setCurrentIndex(0);
 
-  bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
-  bitBtnOk_->setGeometry(265, 133, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
-  bitBtnCancel_->setGeometry(349, 133, 75, 25);
-  SetButtonResult(bitBtnOk_, platform::kModalOk);
-  SetButtonResult(bitBtnCancel_, platform::kModalCancel);
-  SetDefaultButton(bitBtnOk_);
-  SetCancelButton(bitBtnCancel_);
+  const FilterButtons buttons = AddFilterButtons(this, 265, 133);
+  bitBtnOk_ = buttons.ok;
+  bitBtnCancel_ = buttons.cancel;
 
   platform::OnChange(trackBar_, [this] { TrackBarChange(); });
   platform::OnChange(comboBox_, [this] {

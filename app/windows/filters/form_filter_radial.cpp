@@ -19,6 +19,7 @@
 
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/filters/filter_buttons.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/track_bar.h"
@@ -83,16 +84,9 @@ TFormFilterRadial::TFormFilterRadial(QWidget* parent) : platform::ModalDialog(pa
   labelStrengthValue_->setObjectName(QStringLiteral("LabelStrengthValue"));
   labelStrengthValue_->setGeometry(362, 20, 36, 16);
 
-  bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
-  bitBtnOk_->setGeometry(236, 132, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
-  bitBtnCancel_->setGeometry(320, 132, 75, 25);
-  SetButtonResult(bitBtnOk_, platform::kModalOk);
-  SetButtonResult(bitBtnCancel_, platform::kModalCancel);
-  SetDefaultButton(bitBtnOk_);
-  SetCancelButton(bitBtnCancel_);
+  const FilterButtons buttons = AddFilterButtons(this, 236, 132);
+  bitBtnOk_ = buttons.ok;
+  bitBtnCancel_ = buttons.cancel;
 
   platform::OnChange(trackBarStrength_, [this] { TrackBarStrengthChange(); });
 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <iterator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -29,20 +30,16 @@ TFormFilterRyusen::TFormFilterRyusen(QWidget* parent) : TFormEffectLine(parent) 
   AddPreviewBox();
 
   const int x = 214;
-  int y = 4;
   const effect_lines::RyusenPreset& first = effect_lines::kRyusenPresets[0];
-  auto row = [&](const char* name, const char* caption, int min, int max, int position) {
-    sliders_.push_back(AddSlider(QString::fromUtf8(caption), min, max, position, x, y));
-    sliders_.back().caption->setObjectName(QString::fromLatin1(name));
-    y += 25;
+  static constexpr SliderRow kRows[] = {
+      {"LabelLength", "長さ", 4, 100, 0},
+      {"LabelWidth", "線の太さ", 4, 100, 1},
+      {"LabelDensity", "密度", 1, 100, 2},
+      {"LabelLengthRandom", "長さの揺れ", 0, 100, 3},
+      {"LabelDensityRandom", "間隔の揺れ", 0, 100, 4},
+      {"LabelWidthRandom", "太さの揺れ", 0, 100, 5},
   };
-  sliders_.reserve(6);
-  row("LabelLength", "長さ", 4, 100, first.sliders[0]);
-  row("LabelWidth", "線の太さ", 4, 100, first.sliders[1]);
-  row("LabelDensity", "密度", 1, 100, first.sliders[2]);
-  row("LabelLengthRandom", "長さの揺れ", 0, 100, first.sliders[3]);
-  row("LabelDensityRandom", "間隔の揺れ", 0, 100, first.sliders[4]);
-  row("LabelWidthRandom", "太さの揺れ", 0, 100, first.sliders[5]);
+  int y = AddSliderTable(kRows, std::size(kRows), first.sliders.data(), x, 4).y;
   sliderWidth_ = &sliders_[kWidth];
 
   auto* labelAngle = new QLabel(QStringLiteral("角度"), this);

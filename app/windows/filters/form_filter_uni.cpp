@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <iterator>
 #include <QTimer>
 
 #include "app/registry/document_window.h"
@@ -18,26 +19,17 @@ TFormFilterUni::TFormFilterUni(QWidget* parent) : TFormEffectLine(parent) {
   setObjectName(QStringLiteral("FormFilterUni"));
   setWindowTitle(QStringLiteral("ウニフラッシュ"));
   const int x = 8;
-  int y = 4;
   const auto& r = effect_lines::kUniReset;
-  auto row = [&](const char* name, const char* caption, int min, int max, int position) {
-    sliders_.push_back(AddSlider(QString::fromUtf8(caption), min, max, position, x, y));
-    sliders_.back().caption->setObjectName(QString::fromLatin1(name));
-    y += 25;
+  static constexpr SliderRow kRows[] = {
+      {"LabelOffsetRandom", "位置の揺れ", 0, 100, 6},
+      kWaveNumRow,
+      {"LabelWavePower", "波の振幅", 0, 50, 8},
+      {"LabelWavePhase", "波の位相", 0, 100, 9},
   };
-  sliders_.reserve(9);
-  row("LabelLength", "長さ", 4, 100, r[0]);
-  row("LabelWidth", "線の太さ", 4, 100, r[1]);
-  row("LabelDensity", "密度", 1, 100, r[2]);
-  row("LabelLengthRandom", "長さの揺れ", 0, 100, r[3]);
-  row("LabelWidthRandom", "太さの揺れ", 0, 100, r[4]);
-  row("LabelDensityRandom", "間隔の揺れ", 0, 100, r[5]);
-  row("LabelOffsetRandom", "位置の揺れ", 0, 100, r[6]);
-  AddWaveNum(x, y + 2);
-  const int waveRow = y;
-  y += 25;
-  row("LabelWavePower", "波の振幅", 0, 50, r[8]);
-  row("LabelWavePhase", "波の位相", 0, 100, r[9]);
+  const int linesEnd = AddSliderTable(kLineRows, std::size(kLineRows), r.data(), x, 4).y;
+  const SliderTableEnd table = AddSliderTable(kRows, std::size(kRows), r.data(), x, linesEnd);
+  const int y = table.y;
+  const int waveRow = table.waveY;
   sliderWidth_ = &sliders_[kWidth];
   sliderWavePower_ = &sliders_[kWavePower];
   sliderWavePhase_ = &sliders_[kWavePhase];
