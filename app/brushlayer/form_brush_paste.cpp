@@ -145,9 +145,13 @@ void TFormBrush::ConnectStamp(TFormControl& control) {
 void TFormBrush::UpdateCurrentTexture() {
   const int active = textureView_.ActiveIndex();
   if (active < 0 || size_t(active) >= textures_.size()) return;
+  const std::wstring& path = textures_[size_t(active)].path;
+  // The pattern stamp asks at every tick: the loaded pattern costs nothing,
+  // not even a wait cursor.
+  if (!Pattern().Path().empty() && Pattern().Path() == path) return;
   TFormTextureProperty* dialog = TextureProperty();
   neet::CWaitCursorScope wait;
-  const PatternData::Load load = Pattern().UpdateCurrentTexture(textures_[size_t(active)].path);
+  const PatternData::Load load = Pattern().UpdateCurrentTexture(path);
   if (load == PatternData::Load::same) return;
   patternTooLarge_ = load == PatternData::Load::tooLarge;
   DrawPatternPicture(dialog->PatternPreview(), Pattern());

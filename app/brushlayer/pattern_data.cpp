@@ -9,6 +9,7 @@
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_util.h"
 #include "engine/image/bmp_file.h"
+#include "engine/image/png_decoder.h"
 #include "engine/image/blt_info.h"
 #include "engine/image/tile_blit.h"
 
@@ -105,15 +106,60 @@ int PatternData::CheckTextureBpp(const std::wstring& path, neet::CImage1* bits, 
 
 int PatternData::Width() const {
   if (empty_) return 0;
+  if (depth_ == 32 && plainInTexture_) return tiled32_.Width();
   return depth_ == 1 ? plain1_.Width() : depth_ == 8 ? plain8_.Width() : plain32_.Width();
 }
 
 int PatternData::Height() const {
   if (empty_) return 0;
+  if (depth_ == 32 && plainInTexture_) return tiled32_.Height();
   return depth_ == 1 ? plain1_.Height() : depth_ == 8 ? plain8_.Height() : plain32_.Height();
 }
 
+bool PatternData::DecodeIntoTexture(const std::wstring& path) {
+  neet::CPngDecoder decoder;
+  if (!decoder.OpenFile(path) || pattern_texture::TileRepeat(decoder.Width(), decoder.Height()) != 1) return false;
+  if (!tiled32_.Resize(decoder.Width(), decoder.Height())) return false;
+  const auto store = [](void* context, int y, const neet::TBpp32* row) {
+    auto& tiled = *static_cast<neet::CImageTile32*>(context);
+    constexpr int T = neet::CImageTile32::kTileSize;
+    for (int column = 0; column < tiled.TilesAcross(); ++column) {
+      neet::CImage32* tile = tiled.TileAlloc(column, y / T);
+      if (!tile) return false;
+      const int n = std::min(T, tiled.Width() - column * T);
+      std::memcpy(static_cast<void*>(tile->PixelAddressNC(0, y % T)), row + column * T,
+                  size_t(n) * sizeof(neet::TBpp32));
+    }
+    return true;
+  };
+  if (!decoder.ReadRows(store, &tiled32_, nullptr)) {
+    tiled32_.Resize(1, 1);
+    return false;
+  }
+  plain32_.Resize(1, 1);
+  plainInTexture_ = true;
+  return true;
+}
+
+void PatternData::MakePlain32() const {
+  if (!plainInTexture_) return;
+  plainInTexture_ = false;
+  constexpr int T = neet::CImageTile32::kTileSize;
+  const int w = tiled32_.Width(), h = tiled32_.Height();
+  if (!plain32_.Resize(w, h)) return;
+  for (int y = 0; y < h; ++y)
+    for (int column = 0; column < tiled32_.TilesAcross(); ++column) {
+      const int n = std::min(T, w - column * T);
+      neet::TBpp32* out = plain32_.PixelAddressNC(column * T, y);
+      if (const neet::CImage32* tile = tiled32_.TileGet(column, y / T))
+        std::memcpy(static_cast<void*>(out), tile->PixelAddressNC(0, y % T), size_t(n) * sizeof(neet::TBpp32));
+      else
+        std::memset(static_cast<void*>(out), 0, size_t(n) * sizeof(neet::TBpp32));
+    }
+}
+
 void PatternData::KeepOnly(int depth) {
+  if (depth != 32) plainInTexture_ = false;
   // The levels of the depths going away are emptied with their textures.
   if (depth != 32) mip32_.Clear();
   if (depth != 8) mip8_.Clear();
@@ -152,7 +198,8 @@ bool PatternData::UpdateTextureT(int depth) {
     neet::UpdateMipmapFast(mip8_);
     return true;
   }
-  if (!RepeatByTiles(tiled32_, plain32_)) return false;
+  // A texture decoded in place is already the picture.
+  if (!plainInTexture_ && !RepeatByTiles(tiled32_, plain32_)) return false;
   mip32_.SetSource(&tiled32_);
   neet::UpdateMipmapFast(mip32_);
   return true;
@@ -176,7 +223,9 @@ PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
     return Load::tooLarge;
   }
   int depth = CheckTextureBpp(path, &plain1_, &plain8_);
-  if (depth == 32 && !PatternLibrary::OpenImage(&plain32_, path)) {
+  plainInTexture_ = false;
+  if (depth == 32 && !(Lower(neet::GetFileExt(path)) == L".png" && DecodeIntoTexture(path)) &&
+      !PatternLibrary::OpenImage(&plain32_, path)) {
     Clear();
     return Load::unsupported;
   }

@@ -1,9 +1,11 @@
 #pragma once
 // The pattern a paste uses, decoded at its own depth: 1-bit and grey 8-bit
 // BMP files and bitmap and one-channel greyscale PSD files stay 1-bit and
-// 8-bit (they paste as ink), everything else is colour. The plain picture is kept with its tiled texture: the picture
-// repeated 4, 8 or 16 times each way when small (so that the reduced levels
-// of a small pattern still repeat seamlessly), itself from 128 × 128 up.
+// 8-bit (they paste as ink), everything else is colour. The plain picture
+// is kept with its tiled texture: the picture repeated 4, 8 or 16 times each
+// way when small (so that the reduced levels of a small pattern still repeat
+// seamlessly), itself from 128 × 128 up (a PNG picture that size is decoded
+// into the texture alone, its plain copy made only when asked for).
 //
 // Loading checks the picture's header against the pattern limits
 // (pattern_texture.h) before anything is decoded, and a file that cannot be
@@ -47,12 +49,18 @@ class PatternData {
   // The plain picture of the current depth: width and height (0 when none).
   int Width() const;
   int Height() const;
-  const neet::CImage32& Plain32() const { return plain32_; }
+  const neet::CImage32& Plain32() const {
+    MakePlain32();
+    return plain32_;
+  }
   const neet::CImage8& Plain8() const { return plain8_; }
   const neet::CImage1& Plain1() const { return plain1_; }
   // The plain pictures lent to the pattern stamp: the same objects for the
   // data's whole life, only resized by loads.
-  neet::CImage32* StampImage32() { return &plain32_; }
+  neet::CImage32* StampImage32() {
+    MakePlain32();
+    return &plain32_;
+  }
   neet::CImage8* StampImage8() { return &plain8_; }
   neet::CImage1* StampImage1() { return &plain1_; }
   const neet::CImageTile32& Tiled32() const { return tiled32_; }
@@ -72,12 +80,21 @@ class PatternData {
   void Clear();
   // The depths other than depth reduced to 1 × 1 without tiles.
   void KeepOnly(int depth);
+  // A large PNG picture (no repeat) is decoded straight into the tiled
+  // texture, which then holds its only copy: one 16 MB write instead of two
+  // for a 2048 × 2048 pattern. False (nothing kept) when it cannot be.
+  bool DecodeIntoTexture(const std::wstring& path);
+  // The plain picture made from the texture when it was decoded there and
+  // something asks for it (the pattern stamp, the dialog's picture).
+  void MakePlain32() const;
 
   int depth_ = 32;
   bool empty_ = false;
   std::wstring path_;
   std::wstring failed_;
-  neet::CImage32 plain32_;
+  mutable neet::CImage32 plain32_;
+  // plain32_ is still to be made from tiled32_.
+  mutable bool plainInTexture_ = false;
   neet::CImage8 plain8_;
   neet::CImage1 plain1_;
   neet::CImageTile32 tiled32_;

@@ -89,6 +89,38 @@ TEST_F(PatternDataTest, EveryTexelRepeatsItsPixel) {
   EXPECT_EQ(wrong, 0);
 }
 
+// A PNG picture large enough not to repeat is decoded into the texture
+// itself; the plain picture the stamp borrows is made from it on demand,
+// the same image object, pixel for pixel (tiles cut at 128, 200 and 130 not
+// multiples of it).
+TEST_F(PatternDataTest, LargePngDecodedIntoTheTextureGivesThePlainPictureOnDemand) {
+  neet::CImage32 picture(200, 130);
+  for (int y = 0; y < 130; ++y)
+    for (int x = 0; x < 200; ++x) picture.PixelSet(x, y, neet::TBpp32{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255});
+  const std::wstring path = (dir.path() / "large.png").wstring();
+  ASSERT_TRUE(neet::SavePng32(path, &picture, nullptr));
+  neet::CImage32* lent = data.StampImage32();
+  ASSERT_EQ(data.UpdateCurrentTexture(path), Load::loaded);
+  EXPECT_EQ(data.Width(), 200);
+  EXPECT_EQ(data.Height(), 130);
+  ASSERT_EQ(data.Tiled32().Width(), 200);
+  ASSERT_NE(data.Level32(1), nullptr);
+  EXPECT_EQ(data.Level32(1)->Width(), 100);
+  int wrong = 0;
+  for (int y = 0; y < 130; ++y)
+    for (int x = 0; x < 200; ++x) wrong += data.Tiled32().PixelGet(x, y).Value() != picture.PixelGet(x, y).Value();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(data.StampImage32(), lent) << "the stamp keeps borrowing the same object";
+  ASSERT_EQ(lent->Width(), 200);
+  ASSERT_EQ(lent->Height(), 130);
+  for (int y = 0; y < 130; ++y)
+    for (int x = 0; x < 200; ++x) wrong += lent->PixelGet(x, y).Value() != picture.PixelGet(x, y).Value();
+  EXPECT_EQ(wrong, 0);
+  // Built again (as after a change of depth), the texture is still the picture.
+  ASSERT_TRUE(data.UpdateTextureT(32));
+  EXPECT_EQ(data.Tiled32().PixelGet(199, 129).Value(), picture.PixelGet(199, 129).Value());
+}
+
 TEST_F(PatternDataTest, GreyBitmapsStayGreyColourPalettesBecomeColour) {
   neet::CImageTile8 grey;
   ASSERT_TRUE(grey.Resize(20, 10));

@@ -61,7 +61,10 @@ class FakeShell : public ShellHost {
 class CountingServices : public platform::WindowServices {
  public:
   void ProcessMessages() override {}
-  int BeginWaitCursor() override { return 0; }
+  int BeginWaitCursor() override {
+    ++waits;
+    return 0;
+  }
   void EndWaitCursor(int) override {}
   platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
                                          platform::MessageIcon, platform::MessageButtons) override {
@@ -71,6 +74,7 @@ class CountingServices : public platform::WindowServices {
   std::wstring ClipboardText() override { return {}; }
   void SetClipboardText(const std::wstring&) override {}
   std::vector<std::wstring> texts;
+  int waits = 0;
   platform::MessageResult answer = platform::MessageResult::Ok;
 };
 

@@ -342,7 +342,9 @@ TEST_F(FormBrushPasteTest, TheStampTakesTheActivePattern) {
   ASSERT_NE(first.image32, nullptr);
   EXPECT_EQ(first.image32->Width(), 16);
   EXPECT_TRUE(Same(first.image32->PixelGet(9, 3), kBlue));
+  const int waits = services.waits;
   EXPECT_EQ(control.CurrentPattern().image32, first.image32) << "the same object is lent again";
+  EXPECT_EQ(services.waits, waits) << "asked at every tick: no wait cursor once the pattern is loaded";
 
   std::ofstream(fs::path(form.Textures()[1].path), std::ios::trunc) << "spoilt";
   form.TextureView().SetActiveIndex(1);
