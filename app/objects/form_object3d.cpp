@@ -455,8 +455,6 @@ void TFormObject3D::OnShow() {
   bitBtnOk_->setFocus();
 }
 
-void TFormObject3D::resizeEvent(QResizeEvent* event) { platform::ModalDialog::resizeEvent(event); }
-
 // ---- Menu state ----
 
 void TFormObject3D::ObjectItemClick() {

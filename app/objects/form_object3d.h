@@ -190,7 +190,6 @@ class TFormObject3D : public platform::ModalDialog {
   void OnCloseQuery(bool& canClose) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildMenus();
