@@ -258,8 +258,10 @@ bool TFormObjectProperty::eventFilter(QObject* watched, QEvent* event) {
     PaintBoxMouseDown();
     return true;
   }
-  if (watched == paintBoxAlpha_) {
-    auto* m = static_cast<QMouseEvent*>(event);
+  // Every event of the bar passes here (polish, paint, ...): only mouse
+  // events are read as such.
+  auto* m = watched == paintBoxAlpha_ ? dynamic_cast<QMouseEvent*>(event) : nullptr;
+  if (m) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:

@@ -82,6 +82,14 @@ TEST_P(BuiltinScripts, PlainLuaTextThatChecksAndDeclaresSaneParameters) {
   EXPECT_EQ(brush.useBase, name().starts_with("symm")) << "symmetry scripts ask for a base point";
 }
 
+// A bound far inside the scripts' time budget; the sanitizers' checks slow
+// every access several times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kDrawBoundSeconds = 5.0;
+#else
+constexpr double kDrawBoundSeconds = 0.5;
+#endif
+
 TEST_P(BuiltinScripts, DrawsOnEveryDepthAndWidthInBoundedTime) {
   for (int depth : {1, 8, 32}) {
     for (double width : {1.0, 30.0, 2000.0}) {
@@ -96,7 +104,7 @@ TEST_P(BuiltinScripts, DrawsOnEveryDepthAndWidthInBoundedTime) {
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       EXPECT_FALSE(s.rig.rect.IsNull()) << depth << " " << width;
       EXPECT_EQ(s.rig.engine.scriptError, "") << depth << " " << width;
-      EXPECT_LT(seconds, 0.5) << depth << " " << width;
+      EXPECT_LT(seconds, kDrawBoundSeconds) << depth << " " << width;
     }
   }
 }
