@@ -53,7 +53,8 @@ TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
   }
   EXPECT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
+  // What the program said on its way out (a sanitizer report, a Qt warning).
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().right(4000).toStdString();
   EXPECT_TRUE(QFile::exists(config.path() + "/zarnip++/config.xml"));
   XCloseDisplay(x);
   if (program.state() != QProcess::NotRunning) program.kill();
