@@ -65,9 +65,7 @@ NRECT CMangaViewFilter::ShownClientFilter(NRECT* out) {
     double scale = 1.0;
     const int level = LevelOfZoom(view->info->zoom, &scale);
     r = ToLevel(ShownClient(*view->info), scale);
-    CMangaSelect* select = view->engine->ActiveSelect();
-    levelMask = nullptr;
-    if (select != nullptr && level >= 0) levelMask = level == 0 ? &select->Mask() : select->Mip().Level(level);
+    levelMask = SelectionAtLevel(level);
     levelScale = scale;
   }
   if (out) *out = r;
@@ -102,8 +100,15 @@ void CMangaViewFilter::WorkUpdate() {
   }
 }
 
+CImageTile8* CMangaViewFilter::SelectionAtLevel(int level) const {
+  CMangaSelect* select = view->engine ? view->engine->ActiveSelect() : nullptr;
+  if (select == nullptr || level < 0) return nullptr;
+  return level == 0 ? &select->Mask() : select->Mip().Level(level);
+}
+
 void CMangaViewFilter::WorkClear() {
   active = false;
+  levelMask = nullptr;
   work32.Clear();
   work8.Clear();
   work1.Clear();
@@ -113,7 +118,12 @@ uint64_t CMangaViewFilter::WorkBytes() const {
   using layer_detail::AllocatedTiles;
   uint64_t bytes = 65536 * uint64_t(AllocatedTiles(work32)) + 16384 * uint64_t(AllocatedTiles(work8)) +
                    2048 * uint64_t(AllocatedTiles(work1));
-  if (levelMask != nullptr) bytes += 16384 * uint64_t(AllocatedTiles(*levelMask));
+  // Looked up afresh: levelMask is only good for the preview that set it, and
+  // a command that replaces the selections (Combine Layers, an undo) frees
+  // what it pointed at.
+  if (active && view->info != nullptr)
+    if (const CImageTile8* mask = SelectionAtLevel(LevelOfZoom(view->info->zoom, nullptr)))
+      bytes += 16384 * uint64_t(AllocatedTiles(*mask));
   return bytes;
 }
 

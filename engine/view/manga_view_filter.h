@@ -77,6 +77,8 @@ class CMangaViewFilter {
  private:
   // The image rectangle in the active layer's coordinates at the level.
   NRECT ToLevel(NRECT r, double scale) const;
+  // The active selection's mask at a level (0 full size), or null.
+  CImageTile8* SelectionAtLevel(int level) const;
 };
 
 }  // namespace neet

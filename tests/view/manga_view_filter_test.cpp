@@ -61,6 +61,26 @@ TEST(FilterTest, WorkUpdateCopiesTheShownLevelWithAMargin) {
   EXPECT_EQ(f.work32.Width(), d.Layer().Mip32().Level(1)->Width()) << "sizes are kept";
 }
 
+// The preview's mask pointer belongs to the document's selection: a command
+// that replaces the document (Combine Layers) frees it, while the status
+// timer keeps asking the view for its memory.
+TEST(FilterTest, WorkBytesOutliveTheSelectionsThePreviewSawAndEndWithIt) {
+  ViewDocument d(400, 300, layerType32);
+  d.Mask().PixelSet(10, 10, Bpp8(255));
+  d.view.info->zoom = 1.0;
+  auto& f = *d.view.filter;
+  f.WorkUpdate();
+  ASSERT_EQ(f.levelMask, &d.Mask());
+  const uint64_t during = f.WorkBytes();
+  EXPECT_GE(during, 16384u) << "the mask's tile counts while the preview runs";
+
+  d.doc.Initialize(400, 300, layerType32);  // every selection made anew
+  EXPECT_EQ(f.WorkBytes(), during - 16384) << "the freed mask is neither read nor counted";
+  f.WorkClear();
+  EXPECT_EQ(f.levelMask, nullptr);
+  EXPECT_EQ(f.WorkBytes(), 0u);
+}
+
 TEST(FilterTest, OneBitLayerAtReducedZoomUsesTheGreyWorkImage) {
   ViewDocument d(400, 300, layerType1);
   for (int y = 144; y < 152; ++y)

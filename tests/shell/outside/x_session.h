@@ -39,8 +39,14 @@ inline QProcessEnvironment ProgramEnvironment(const QString& display, const QStr
   return env;
 }
 
+// A window can go between listing the tree and asking for its name (a
+// dialog closing while a test waits for it): such an error only means "not
+// this one", where Xlib's default handler would end the test program.
+inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // The first window below root whose name is title; 0 when none.
 inline Window FindByName(Display* display, Window root, const char* title) {
+  XSetErrorHandler(IgnoreXErrors);
   Window parent, *children = nullptr;
   unsigned count = 0;
   Window found = 0;
