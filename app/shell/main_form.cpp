@@ -253,17 +253,28 @@ void TMainForm::SetStatusText(const QString& text) {
   if (StatusPanel0->text() != text) StatusPanel0->setText(text);
 }
 
+namespace {
+
+// A document window's frame that is still whole. A frame being destroyed
+// stays listed while its children go, and their events reach the
+// application's filters, which ask for the active document: its Qt type has
+// then fallen back to QWidget and it must not be used as a frame.
+QMdiSubWindow* WholeFrame(QMdiSubWindow* sub) { return qobject_cast<QMdiSubWindow*>(static_cast<QObject*>(sub)); }
+
+}  // namespace
+
 DocumentWindow* TMainForm::AC() const {
   // currentSubWindow stays set while a tool window has the focus;
   // activeSubWindow would then be null.
-  QMdiSubWindow* sub = MdiArea->currentSubWindow();
+  QMdiSubWindow* sub = WholeFrame(MdiArea->currentSubWindow());
   return sub ? dynamic_cast<DocumentWindow*>(sub->widget()) : nullptr;
 }
 
 std::vector<DocumentWindow*> TMainForm::Documents() const {
   std::vector<DocumentWindow*> documents;
-  for (QMdiSubWindow* sub : MdiArea->subWindowList())
-    if (auto* document = dynamic_cast<DocumentWindow*>(sub->widget())) documents.push_back(document);
+  for (QMdiSubWindow* listed : MdiArea->subWindowList())
+    if (QMdiSubWindow* sub = WholeFrame(listed))
+      if (auto* document = dynamic_cast<DocumentWindow*>(sub->widget())) documents.push_back(document);
   return documents;
 }
 
