@@ -88,17 +88,8 @@ TFormObject::~TFormObject() = default;
 QAction* TFormObject::Item(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
 void TFormObject::BuildMenus() {
-  auto add = [](QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-  };
-  auto sub = [](QMenu* menu, const char* name, const char* caption) {
-    QMenu* m = menu->addMenu(QString::fromUtf8(caption));
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    return m;
-  };
+  const auto add = &platform::AddNamedItem;
+  const auto sub = &platform::AddNamedMenu;
   objectItem_ = mainMenu_->addMenu(QStringLiteral("オブジェクト(&O)"));
   objectItem_->setObjectName(QStringLiteral("ObjectItem"));
   objectItem_->menuAction()->setObjectName(QStringLiteral("ObjectItem"));

@@ -1,5 +1,6 @@
 #include "platform/qt/menu_panel_frame.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -28,6 +29,19 @@ PanelWidget* MakeListPanel(QWidget* window, const QString& name, int scrollWidth
   bar->setFocusPolicy(Qt::NoFocus);
   list->Display()->setAttribute(Qt::WA_InputMethodEnabled, false);
   return list;
+}
+
+QAction* AddNamedItem(QMenu* menu, const char* name, const char* caption) {
+  QAction* item = menu->addAction(QString::fromUtf8(caption));
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+QMenu* AddNamedMenu(QMenu* menu, const char* name, const char* caption) {
+  QMenu* child = menu->addMenu(QString::fromUtf8(caption));
+  child->setObjectName(QString::fromLatin1(name));
+  child->menuAction()->setObjectName(QString::fromLatin1(name));
+  return child;
 }
 
 QFont PanelFont(int pixels) {

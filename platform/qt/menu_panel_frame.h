@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+class QAction;
+class QMenu;
 class QMenuBar;
 class QVBoxLayout;
 class QWidget;
@@ -26,6 +28,11 @@ MenuPanelFrame AddMenuPanelFrame(QWidget* window);
 // takes no input-method text (tool keys pass with an input method on).
 // The caller adds it to the frame's layout where it belongs.
 PanelWidget* MakeListPanel(QWidget* window, const QString& name, int scrollWidth);
+
+// Menu entries named for the caption tables and the menu-state code: an item,
+// and a sub-menu whose own item carries the same name.
+QAction* AddNamedItem(QMenu* menu, const char* name, const char* caption);
+QMenu* AddNamedMenu(QMenu* menu, const char* name, const char* caption);
 
 // The panels' row font at pixels height.
 QFont PanelFont(int pixels);

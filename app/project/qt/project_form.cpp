@@ -99,17 +99,8 @@ QAction* TFormProject::Item(const char* name) const { return findChild<QAction*>
 bool TFormProject::ExportEmpty() const { return Item("ManageExportEmptyItem")->isChecked(); }
 
 void TFormProject::BuildMenus() {
-  auto add = [](QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-  };
-  auto sub = [](QMenu* menu, const char* name, const char* caption) {
-    QMenu* m = menu->addMenu(QString::fromUtf8(caption));
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    return m;
-  };
+  const auto add = &platform::AddNamedItem;
+  const auto sub = &platform::AddNamedMenu;
   // The Japanese captions of the layout (to be reviewed); the translation
   // tables give the English and Chinese ones.
   manageItem_ = mainMenu_->addMenu(QStringLiteral("管理(&M)"));
