@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Numbers a user feels, on a private Xvfb: start to the main window shown
-(warm cache, median of several starts) and the memory held once started.
+(warm cache, median of several starts), the memory held once started, and
+the time from a pointer event on the canvas to its pixels on the screen while
+drawing on a 4096 x 4096 page of 20 layers, at 100 % and at 25 %.
 
 usage: bench/e2e_numbers.py build/app/shell/zarnip [STARTS]
+The page comes from make_page_document in the same build folder.
 """
 
 import os
@@ -14,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import e2e  # noqa: E402
+from journey import Journey  # noqa: E402
 
 
 def one_start(binary):
@@ -34,6 +38,48 @@ def one_start(binary):
         session.close()
 
 
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def pointer_to_pixels(binary):
+    """Draws strokes over the big page at each zoom; the program's latency
+    probe writes, per input, the microseconds until the canvas painted."""
+    build = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(binary))))
+    maker = os.path.join(build, "bench", "make_page_document")
+    session = e2e.Session(binary, os.path.join(tempfile.gettempdir(), "zarnip-e2e-bench"), tag="latency")
+    log = os.path.join(session.home, "latency.txt")
+    session.env["ZARNIP_LATENCY_LOG"] = log
+    page = os.path.join(session.home, "files", "page.zri")
+    try:
+        subprocess.run([maker, page], check=True)
+        session.start(page)
+        journey = Journey(session)
+        session.wait(lambda q: q.control("CanvasWidget") and q.documents, 60, "the page to open")
+        results = []
+        for item, name in (("ViewZoom100Item", "100 %"), ("ViewZoom25Item", "25 %")):
+            journey.menu("ViewItem", "ViewConstItem", item)
+            time.sleep(1)
+            x, y, w, h = session.fresh_probe().control("CanvasWidget")[3:7]
+            open(log, "w").close()
+            for stroke in range(6):
+                top = y + h * (stroke + 1) // 8
+                path = [(x + w // 10 + (w * 8 // 10) * i // 60, top + (h // 10) * ((i // 10) % 2)) for i in range(61)]
+                session.drag(path, step=0.008)
+            session.screenshot("zoom-" + name.split()[0])
+            with open(log) as f:
+                micros = [int(line) for line in f if line.strip()]
+            if micros:
+                results.append("pointer to pixels at %s: median %.1f ms, 95th %.1f ms, %d inputs" % (
+                    name, statistics.median(micros) / 1000, percentile(micros, 0.95) / 1000, len(micros)))
+            else:
+                results.append("pointer to pixels at %s: nothing painted" % name)
+        return results
+    finally:
+        session.close()
+
+
 def main():
     if not e2e.have_tools():
         print("Xvfb, xdotool or ImageMagick missing")
@@ -45,6 +91,8 @@ def main():
     print("start to main window shown: median %.0f ms (%s)" %
           (1000 * statistics.median(r[0] for r in runs), ", ".join("%.0f" % (1000 * r[0]) for r in runs)))
     print("memory after start: median %.0f MB" % statistics.median(r[1] for r in runs))
+    for line in pointer_to_pixels(binary):
+        print(line)
     return 0
 
 

@@ -78,6 +78,7 @@
 #include "app/lang/translators.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
+#include "app/shell/latency_probe.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_project.h"
 #include "app/shell/progress_form.h"
@@ -360,6 +361,7 @@ int main(int argc, char* argv[]) {
   // Without a settings folder nothing could be kept: end once started.
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   ScreenProbe probe;
+  LatencyProbe latency;
   const int result = app.exec();
 
   platform::InstallDebugLog(nullptr);
