@@ -138,8 +138,8 @@ void TFormNavi::FormResize() {
   DocumentWindow* child = Active();
   navi_.OnResize(child ? child->View() : nullptr, w, h, AlwaysHQ());
   if (isVisible()) navi_.UpdateView(view_, child ? child->View() : nullptr);
-  UpdateControl();
   panels_[0]->setFixedWidth(w / 2);
+  UpdateControl();
 }
 
 void TFormNavi::UpdateView() {
@@ -168,8 +168,16 @@ void TFormNavi::UpdateControl() {
   const neet::TUndoData* back = undo ? undo->NextRedo() : nullptr;
   const QString undoName = next ? QString::fromStdString(next->name) : QString();
   const QString redoName = back ? QString::fromStdString(back->name) : QString();
-  panels_[0]->setText(undoName.isEmpty() ? QString() : QStringLiteral("<< ") + undoName);
-  panels_[1]->setText(redoName.isEmpty() ? QString() : QStringLiteral(">> ") + redoName);
+  ShowStep(panels_[0], undoName.isEmpty() ? QString() : QStringLiteral("<< ") + undoName);
+  ShowStep(panels_[1], redoName.isEmpty() ? QString() : QStringLiteral(">> ") + redoName);
+}
+
+void TFormNavi::ShowStep(QLabel* panel, const QString& text) {
+  // Each name has half of a window that is often narrow: a long one ends in
+  // an ellipsis instead of being cut mid-letter, and shows whole as a tip.
+  const int room = std::max(0, width() / 2 - kStepMargin);
+  panel->setText(panel->fontMetrics().elidedText(text, Qt::ElideRight, room));
+  panel->setToolTip(text);
 }
 
 void TFormNavi::CheckDirty() {

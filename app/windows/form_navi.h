@@ -84,6 +84,10 @@ class TFormNavi : public platform::ToolWindow {
   void MouseMove(int x, int y);
   void MouseUp(int x, int y);
   bool AlwaysHQ() const;
+  // A step's name in its panel, shortened to fit.
+  void ShowStep(QLabel* panel, const QString& text);
+  // What a status bar panel takes of its half for frame and spacing.
+  static constexpr int kStepMargin = 8;
 
   QToolBar* toolBar_;
   QToolButton* buttons_[kButtons] = {};

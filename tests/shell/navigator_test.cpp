@@ -109,6 +109,16 @@ TEST_F(NavigatorTest, ButtonsAndPanelsFollowTheDocument) {
   child->Undo()->PushUndoLayer(child->Engine()->ActiveLayer(), child->Engine()->ActiveIndex(), "");
   navi.UpdateControl();
   EXPECT_TRUE(navi.Panel(0)->text().isEmpty());
+
+  // A name longer than its half of the bar ends in an ellipsis inside it;
+  // the whole name is the tip.
+  const std::string longName = "Layer (Combine all visible layers into one new layer)";
+  child->Undo()->PushUndoLayer(child->Engine()->ActiveLayer(), child->Engine()->ActiveIndex(), longName);
+  navi.UpdateControl();
+  const QLabel* panel = navi.Panel(0);
+  EXPECT_TRUE(panel->text().endsWith(QChar(0x2026))) << panel->text().toStdString();
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), navi.width() / 2);
+  EXPECT_EQ(panel->toolTip(), QStringLiteral("<< ") + QString::fromStdString(longName));
 }
 
 TEST_F(NavigatorTest, FrameTimeCaption) {
