@@ -49,7 +49,6 @@
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
 #include "app/windows/form_print_out.h"
-#include "app/shell/main_printer.h"
 #include "app/windows/form_canvas_reso.h"
 #include "app/windows/form_canvas_size.h"
 #include "app/windows/filters/form_filter_balance.h"
@@ -287,9 +286,10 @@ int main(int argc, char* argv[]) {
   TFormRasterizeOption formRasterizeOption(&mainForm);
   FormRasterizeOption = &formRasterizeOption;
   formRasterizeOption.FormCreate(&mainForm.MainConfig.config);
+  // Its printer is handed over when a print begins: making the printer asks
+  // the print system for its queues, which start-up need not wait for.
   TFormPrintOut formPrintOut(&mainForm);
   FormPrintOut = &formPrintOut;
-  formPrintOut.SetPrinter(&MainPrinter());
   // The shortcut dialogs, after the tool windows whose names they show.
   TFormShortcutInput formShortcutInput(mainForm.Shortcut, &mainForm);
   FormShortcutInput = &formShortcutInput;
