@@ -23,8 +23,10 @@ void BM_HalftoneKey(benchmark::State& state) {
   neet::CMangaLayer* layer = doc.AddLayer8(&index, false);
   const int lines = int(state.range(1));
   for (auto _ : state) {
-    // Two keys: the first digit, then the whole count, as typing gives.
-    layer->SetHalftone(neet::halftoneCircle, lines / 10 > 0 ? lines / 10 : 1, false);
+    // Two keys: the first digit, then the whole count, as typing gives; a
+    // one-digit count follows the count above it (typed over it), since a
+    // count that keeps the cell side keeps the cells.
+    layer->SetHalftone(neet::halftoneCircle, lines >= 10 ? lines / 10 : lines + 1, false);
     layer->SetHalftone(neet::halftoneCircle, lines, false);
     benchmark::ClobberMemory();
   }

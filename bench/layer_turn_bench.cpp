@@ -30,7 +30,7 @@ void BM_TurnLayer8WithTone(benchmark::State& state) {
   layer.OnUpdate();
   for (auto _ : state) TurnLayer(layer, layerTurnRight, nullptr);
 }
-BENCHMARK(BM_TurnLayer8WithTone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TurnLayer8WithTone)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 void BM_PlainTurnAndLevels8(benchmark::State& state) {
   CImageTile8 image;
@@ -46,7 +46,7 @@ void BM_PlainTurnAndLevels8(benchmark::State& state) {
     UpdateMipmapFast(levels);
   }
 }
-BENCHMARK(BM_PlainTurnAndLevels8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainTurnAndLevels8)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace neet

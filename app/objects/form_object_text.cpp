@@ -5,6 +5,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_text.h"
+#include "engine/document/manga_vector_text.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/text/text_font.h"
 #include "engine/edit/edit_scopes.h"
@@ -461,7 +462,10 @@ void TFormObjectText::OnShow() {
   if (memo_->isVisible() && memo_->isEnabled()) memo_->setFocus();
 }
 
-void TFormObjectText::OnClose() { timer_->stop(); }
+void TFormObjectText::OnClose() {
+  timer_->stop();
+  scratch_.Free();
+}
 
 void TFormObjectText::OkClick() {
   // A composition still open is committed first; an empty memo (visible)
@@ -500,7 +504,7 @@ void TFormObjectText::UpdateChild() {
     if (!object || object->prop.type != neet::vectorTypeText || selected > 1) return;
     neet::CWaitCursorScope wait;
     SetStyle(object, true);
-    neet::UpdateText(object, object->balloon);
+    neet::UpdateText(object, object->balloon, scratch_);
     layer->OnUpdate();
     if (neet::CMangaView* view = document->View()) view->AddDirty();
     document->UpdateView();

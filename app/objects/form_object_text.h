@@ -16,6 +16,7 @@
 
 #include "app/objects/text_editor_model.h"
 #include "engine/document/manga_vector.h"
+#include "engine/document/text/text_scratch.h"
 #include "engine/image/image_view.h"
 #include "platform/qt/modal_dialog.h"
 
@@ -165,6 +166,8 @@ class TFormObjectText : public platform::ModalDialog {
   neet::CImageViewWin32 edgeImage_;
   bool updating_ = false;
   neet::CTextPreviewClock clock_;
+  // The preview's rendering memory, kept while the editor is open.
+  neet::CTextScratch scratch_;
 
   QWidget* panel_;
   QComboBox* comboBoxFont_;

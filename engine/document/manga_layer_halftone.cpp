@@ -42,9 +42,15 @@ void UpdateHalftone_Tile(const CHalftoneData& cells, CImage1& toneTile, const CI
   const int y0 = py + kTile * row;
   uint8_t ink[kTile];
   for (int j = 0; j < kTile; ++j) {
-    // Levels 0 and 255 are fixed whatever the cells.
-    cells.DitherRow(x0, y0 + j, greyTile.PixelAddressNC(0, j), kTile, ink);
     TBpp1* bits = toneTile.PixelAddressY(j);
+    // Levels 0 and 255 are fixed whatever the cells; an empty row is all
+    // of most tiles.
+    const TBpp8* grey = greyTile.PixelAddressNC(0, j);
+    if (!tile_detail::AnyNonZero(&grey->v, kTile)) {
+      std::memset(bits, 0, kTile / 8);
+      continue;
+    }
+    cells.DitherRow(x0, y0 + j, grey, kTile, ink);
     for (int bx = 0; bx < kTile / 8; ++bx) {
       uint8_t byte = 0;
       for (int b = 0; b < 8; ++b) byte = uint8_t(byte | (ink[bx * 8 + b] << b));

@@ -143,7 +143,14 @@ void CMangaLayer::UpdateHalftone() {
   m_mip1.Clear();
   if (m_prop.halftoneType == halftoneNone) return;
   const NRECT r = m_image8.AllocatedRect();
-  if (!r.IsNull()) RenderHalftone(r.x, r.y, r.w, r.h);
+  if (r.IsNull()) return;
+  // The whole tone is new: sized levels are rebuilt whole, tile by tile on
+  // the workers, which leaves what the rectangle rebuild leaves.
+  if (!m_mip1.IsSized()) {
+    RenderHalftone(r.x, r.y, r.w, r.h);
+  } else if (neet::UpdateHalftone(m_halftone, m_image1, m_image8, r.x, r.y, r.w, r.h, m_offsetX, m_offsetY)) {
+    UpdateMipmapFast(m_mip1);
+  }
 }
 
 void CMangaLayer::UpdateHalftone(int x, int y, int w, int h) {

@@ -1,10 +1,16 @@
 // Re-rendering a text object's balloon into its content image.
-#include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_text.h"
+
 #include "engine/image/image1.h"
 
 namespace neet {
 
 bool UpdateText(CMangaVector* object, CTextBalloon& balloon) {
+  CTextScratch scratch;
+  return UpdateText(object, balloon, scratch);
+}
+
+bool UpdateText(CMangaVector* object, CTextBalloon& balloon, CTextScratch& scratch) {
   if (!object) return false;
   const int x = object->rect.x, y = object->rect.y;
   const int dpi = object->DocumentDpi();
@@ -17,9 +23,13 @@ bool UpdateText(CMangaVector* object, CTextBalloon& balloon) {
   } else {
     balloon.color = object->prop.color;
     balloon.aa = object->prop.aa;
-    CImage32 image;
-    rendered = balloon.UpdateImage(&image, dpi);
-    rendered = object->SetImg32(&image, vectorTypeText) && rendered;
+    // Straight into the object's tiles; then what SetImg32 does after its
+    // copy.
+    rendered = UpdateImage(balloon, &object->image32, dpi, scratch);
+    object->prop.type = vectorTypeText;
+    object->bpp = 32;
+    object->rect.Set(0, 0, object->image32.Width(), object->image32.Height());
+    object->OnImageUpdate();
   }
   object->rect.x = x;
   object->rect.y = y;

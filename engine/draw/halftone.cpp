@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/arith.h"
 #include "engine/draw/circle_plain.h"
@@ -138,14 +139,22 @@ void CHalftoneData::Copy(const CHalftoneData* other) {
 }
 
 void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
+  if (!(lines >= 1.0)) lines = 1.0;
+  const double period = dpi / lines;
+  auto side = [](double v) { return int(std::clamp(std::round(v), 0.0, double(kMaxCellSide))); };
+  const int made = std::clamp(type == halftoneCircle ? side(period / std::sqrt(2.0)) : side(period), 2, kMaxCellSide);
+  // The cells depend only on the type and the cell side, and only Create
+  // and Copy set the type and the cell size: a line count that keeps both
+  // (61 after 60 at 1200 dpi) keeps the cells.
+  const bool screen = type == halftoneCircle || type == halftoneXLine || type == halftoneYLine;
+  if (screen && type == m_type && HasCells() && m_cellWidth == made && m_cellHeight == made &&
+      m_levelCells[0].Width() == made && m_levelCells[0].Height() == made)
+    return;
   m_type = type;
   // The cells keep their storage from the last screen: each stage writes
   // every cell it makes (a cell of the same size reuses its pixels), and the
   // cells no stage writes are emptied below, as freshly allocated ones.
   if (m_growthCells.size() != size_t(kLevels) || m_levelCells.size() != size_t(kLevels)) Alloc();
-  if (!(lines >= 1.0)) lines = 1.0;
-  const double period = dpi / lines;
-  auto side = [](double v) { return int(std::clamp(std::round(v), 0.0, double(kMaxCellSide))); };
   switch (type) {
     case halftoneCircle:
       CreateCircle(side(period / std::sqrt(2.0)));
@@ -209,17 +218,84 @@ void CHalftoneData::CreateCircle_1(int n) {
     cell.Fill(TBpp1(0));
     FillCircle1(&cell, cx, cy, Radius(k), &dot);
   };
-  // The coverage of every candidate first, counted without drawing; only
-  // the chosen ones are drawn, so memory stays at 128 cells whatever the
-  // cell size.
-  std::vector<double> coverage(kCandidates);
-  for (int k = 0; k < kCandidates; ++k)
-    coverage[size_t(k)] = double(CountCircle1(n, n, cx, cy, Radius(k), &dot)) / area;
+  // Only the chosen candidates are drawn, so memory stays at 128 cells
+  // whatever the cell size. Counting is what costs: a larger radius never
+  // covers fewer pixels, so each level searches the counts it needs, taken
+  // on demand, instead of counting all candidates.
+  std::vector<int64_t> counts(kCandidates, -1);
+  auto coverage = [&](int k) {
+    int64_t& c = counts[size_t(k)];
+    if (c < 0) c = CountCircle1(n, n, cx, cy, Radius(k), &dot);
+    return double(c) / area;
+  };
+  // The first candidate of the run of equal counts that k belongs to.
+  auto runStart = [&](int k) {
+    int lo = -1, hi = k;  // count(lo) < count(k) (lo −1: none), count(hi) == count(k)
+    const double c = coverage(k);
+    if (k > 0 && coverage(k - 1) < c) return k;
+    while (hi - lo > 1) {
+      const int mid = lo + (hi - lo) / 2;
+      if (coverage(mid) < c)
+        lo = mid;
+      else
+        hi = mid;
+    }
+    return hi;
+  };
+  int below = -1;  // a candidate covering less than the level wants (−1: none)
+  int step = 0;    // how far the last level's first candidate moved on
   for (int j = 0; j < 128; ++j) {
     const double want = j / 127.0;
+    // The first candidate covering at least `want` (kCandidates: none) lies
+    // in (lo, hi], hi narrowed by what is counted already. Levels are evenly
+    // spaced, so the last level's step is the first guess, and a guess is
+    // mostly off by a candidate or two: walk from it. A poor one gives way
+    // to interpolating the square roots (coverage grows about with the
+    // square of the radius), every other step halving to bound the search.
+    int lo = below, hi = kCandidates;
+    if (coverage(kCandidates - 1) < want) {
+      lo = kCandidates - 1;
+    } else {
+      hi = kCandidates - 1;
+      for (int k = lo + 1; k < hi; ++k)
+        if (counts[size_t(k)] >= 0 && coverage(k) >= want) {
+          hi = k;
+          break;
+        }
+    }
+    int k = hi - lo > 1 ? std::clamp(lo + 1 + step, lo + 1, hi - 1) : hi;
+    int walked = 0;
+    bool halve = false;
+    while (hi - lo > 1) {
+      const int before = hi - lo;
+      const bool enough = coverage(k) >= want;
+      if (enough)
+        hi = k;
+      else
+        lo = k;
+      if (hi - lo <= 1) break;
+      if (++walked < 4) {
+        k = enough ? hi - 1 : lo + 1;
+        continue;
+      }
+      if (halve) {
+        k = lo + (hi - lo) / 2;
+      } else {
+        const double s0 = lo < 0 ? 0.0 : std::sqrt(coverage(lo)), s1 = std::sqrt(coverage(hi));
+        const double t = s1 > s0 ? (std::sqrt(want) - s0) / (s1 - s0) : 0.5;
+        k = std::clamp(int(std::lround(std::max(lo, 0) + t * (hi - std::max(lo, 0)))), lo + 1, hi - 1);
+      }
+      halve = !halve && (hi - lo) * 2 > before;
+    }
+    // Below `hi` the best is the first of the highest count under `want`;
+    // from `hi` on, `hi` itself. The first of equally close ones wins.
     int best = 0;
-    for (int k = 1; k < kCandidates; ++k)
-      if (std::fabs(coverage[size_t(k)] - want) < std::fabs(coverage[size_t(best)] - want)) best = k;
+    if (hi > 0) {
+      const bool under = hi == kCandidates || std::fabs(coverage(hi - 1) - want) <= std::fabs(coverage(hi) - want);
+      best = under ? runStart(hi - 1) : hi;
+    }
+    step = hi - (below + 1);
+    below = hi - 1;
     render(best, m_growthCells[size_t(j)]);
   }
 }
@@ -355,6 +431,17 @@ void CHalftoneData::DitherRow(int x, int y, const TBpp8* levels, int n, uint8_t*
   const bool circle = m_type == halftoneCircle;
   const int otherRow = 8 * (cy & 7);
   for (int i = 0; i < n; ++i) {
+    // Eight empty or eight full levels at once: most of a layer is either.
+    if (i + 8 <= n) {
+      uint64_t eight;
+      std::memcpy(&eight, levels + i, 8);
+      if (eight == 0 || eight == ~uint64_t(0)) {
+        std::memset(ink + i, eight ? 1 : 0, 8);
+        i += 7;
+        for (lx += 8; lx >= m_cellWidth; lx -= m_cellWidth) ++cx;
+        continue;
+      }
+    }
     const int level = levels[i].v;
     uint8_t out;
     if (level <= 0) {

@@ -148,5 +148,42 @@ TEST(LayerHalftone, MoveAndBackRendersTheSameTone) {
   EXPECT_TRUE(testing_tiles::SamePixels(layer.Image1(), before));
 }
 
+// A whole refresh rebuilds the tone's levels whole: sizes, tiles and pixels
+// as the rectangle rebuild over the content leaves them, for sizes that are
+// not whole tiles and a layer moved off the origin.
+TEST(LayerHalftone, WholeRefreshLevelsEqualTheRectangleRebuild) {
+  CMangaDocumentBase document;
+  document.SetCanvasSize(1000, 700);
+  for (int offset : {0, -96}) {
+    SCOPED_TRACE(offset);
+    CMangaLayer whole, rect;
+    for (CMangaLayer* layer : {&whole, &rect}) {
+      layer->SetOwner(&document);
+      layer->SetType(layerType8);
+      layer->Initialize(1000, 700);
+      layer->SetHalftone(halftoneCircle, 45, true);
+      // Content in a band and a corner, empty tiles between.
+      for (int y = 130; y < 420; ++y)
+        for (int x = 40; x < 900; x += 1 + y % 3) layer->Image8().PixelSet(x, y, TBpp8(uint8_t(x * 255 / 900)));
+      for (int y = 600; y < 700; ++y)
+        for (int x = 950; x < 1000; ++x) layer->Image8().PixelSet(x, y, TBpp8(255));
+      if (offset) ASSERT_TRUE(layer->Move(offset, 0));
+    }
+    whole.UpdateHalftone();
+    rect.Image1().Clear();
+    rect.Mip1().Clear();
+    const NRECT r = rect.Image8().AllocatedRect();
+    rect.UpdateHalftone(r.x, r.y, r.w, r.h);
+    ASSERT_TRUE(testing_tiles::SamePixels(whole.Image1(), rect.Image1()));
+    for (int k = 1; k <= 7; ++k) {
+      const CImageTile8* a = whole.Mip1().Level(k);
+      const CImageTile8* b = rect.Mip1().Level(k);
+      ASSERT_TRUE(a && b);
+      EXPECT_TRUE(testing_tiles::SamePixels(*a, *b)) << "level " << k;
+      EXPECT_EQ(CountTiles(*a), CountTiles(*b)) << "level " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace neet

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -8,12 +9,14 @@
 #include "engine/document/text/image_win.h"
 #include "engine/document/text/text_balloon.h"
 #include "engine/document/text/text_render.h"
+#include "engine/document/text/text_scratch.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
 #include "engine/image/rect.h"
 #include "engine/image/span_blit.h"
+#include "engine/image/tiled_image.h"
 #include "tests/document/text_ink.h"
 
 namespace neet {
@@ -375,6 +378,55 @@ TEST(TextBalloon, RotationGrowsTheImageToTheTurnedBox) {
     return sum;
   };
   EXPECT_NEAR(alphaSum(turned), alphaSum(straight), alphaSum(straight) * 0.05);
+}
+
+// Rendering into tiles with one kept scratch, over whatever the tiles held,
+// leaves what a copy of a fresh plain rendering leaves: the same size, tiles
+// only where there is ink, every byte equal (zeros past the edges).
+TEST(TextBalloon, TileRenderingEqualsACopyOfAFreshImage) {
+  CTextBalloon large = Balloon({L"永あ漢字かな", L"gj", L"", L"あいうえおか"}, 60, true);
+  large.edgePixel = 4;
+  CTextBalloon hard = large;
+  hard.aa = false;
+  CTextBalloon vertical = large;
+  vertical.vertical = true;
+  CTextBalloon turned = large;
+  turned.rotation = 0.5;
+  CTextBalloon both = vertical;
+  both.rotation = -2.0;
+  hard.rotation = 0.3;
+  CTextBalloon bare = Balloon({L"永あ", L"gj"}, 50, true);
+  // As wide as the bare balloon's first line, without ink: its tiles go.
+  CTextBalloon blank = Balloon({L"\u3000\u3000", L"  "}, 50, true);
+  CTextBalloon refused = Balloon({L"ああ", L"ああ"}, 8000);
+  const std::pair<const char*, const CTextBalloon*> steps[] = {
+      {"large", &large}, {"large again", &large}, {"hard turned", &hard},   {"vertical", &vertical},
+      {"turned", &turned}, {"both", &both},       {"bare", &bare},          {"blank", &blank},
+      {"refused", &refused}, {"large", &large},   {"bare", &bare}};
+  CTextScratch scratch;
+  CImageTile32 tiles;
+  for (const auto& [name, balloon] : steps) {
+    SCOPED_TRACE(name);
+    CImage32 image;
+    const bool want = balloon->UpdateImage(&image, 72);
+    CImageTile32 fresh;
+    ASSERT_TRUE(fresh.Copy(&image));
+    ASSERT_EQ(UpdateImage(*balloon, &tiles, 72, scratch), want);
+    ASSERT_EQ(tiles.Width(), fresh.Width());
+    ASSERT_EQ(tiles.Height(), fresh.Height());
+    int inked = 0;
+    for (int r = 0; r < fresh.TilesDown(); ++r)
+      for (int c = 0; c < fresh.TilesAcross(); ++c) {
+        const CImage32* a = tiles.TileGet(c, r);
+        const CImage32* b = fresh.TileGet(c, r);
+        ASSERT_EQ(a != nullptr, b != nullptr) << c << "," << r;
+        if (!b) continue;
+        ++inked;
+        ASSERT_EQ(std::memcmp(a->PixelAddress(0, 0), b->PixelAddress(0, 0), CImageTile32::kTileBytes), 0)
+            << c << "," << r;
+      }
+    EXPECT_EQ(inked > 0, balloon != &blank && balloon != &refused);
+  }
 }
 
 TEST(TextBalloon, LinesCopyAndJoin) {

@@ -139,9 +139,15 @@ TEST(Halftone, CopiesLookUpAlike) {
 // Large dots as first made: every one of the 1024 candidate circles drawn
 // and its ink counted, the closest to each level chosen (first on ties).
 TEST(Halftone, LargeDotsAreTheClosestOfTheDrawnCandidates) {
-  for (double lines : {26.5, 18.0, 7.0}) {
+  // The best candidates are searched, not all counted: sizes from the
+  // smallest large cell up to a 1200 dpi key.
+  const struct {
+    double lines;
+    int dpi;
+  } cases[] = {{26.5, 600}, {18.0, 600}, {7.0, 600}, {3.0, 600}, {5.0, 1200}};
+  for (const auto [lines, dpi] : cases) {
     CHalftoneData dots;
-    dots.Create(halftoneCircle, lines, 600);
+    dots.Create(halftoneCircle, lines, dpi);
     const int n = dots.CellWidth();
     ASSERT_GE(n * n, 256);
     CCircleInfo<TBpp1> dot;
@@ -177,7 +183,9 @@ TEST(Halftone, RemadeScreensEqualFreshOnes) {
     double lines;
   };
   const Step steps[] = {{halftoneCircle, 20}, {halftoneXLine, 30}, {halftoneCircle, 7},  {halftoneCircle, 200},
-                        {halftoneCircle, 7},  {halftoneYLine, 60}, {halftoneNone, 60}, {halftoneCircle, 33}};
+                        {halftoneCircle, 7},  {halftoneYLine, 60}, {halftoneNone, 60}, {halftoneCircle, 33},
+                        // Same side again (kept), then another kind of the same side.
+                        {halftoneCircle, 33.2}, {halftoneXLine, 33.2}, {halftoneYLine, 33.2}, {halftoneCircle, 33}};
   CHalftoneData reused;
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.type << " " << step.lines);
@@ -220,6 +228,13 @@ TEST(Halftone, RowLookupEqualsPixelLookups) {
       const int x = next() % 4000 - 2000, y = next() % 4000 - 2000, n = 1 + next() % 300;
       std::vector<TBpp8> levels(static_cast<size_t>(n));
       for (TBpp8& v : levels) v = TBpp8(uint8_t(round % 3 == 0 ? (next() % 2) * 255 : next()));
+      // Runs of empty, full and other levels, as layers have them.
+      if (round % 3 == 1)
+        for (int i = 0; i < n;) {
+          const int pick = next() % 3, len = 1 + next() % 24;
+          const uint8_t v = uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : next());
+          for (int k = 0; k < len && i < n; ++k, ++i) levels[size_t(i)] = TBpp8(v);
+        }
       std::vector<uint8_t> ink(static_cast<size_t>(n));
       screen.DitherRow(x, y, levels.data(), n, ink.data());
       for (int i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 #include "engine/document/text/image_win.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/image/pixel_helpers.h"
@@ -60,16 +61,26 @@ CImageWin::~CImageWin() = default;
 
 void CImageWin::Free() {
   m_bits.reset();
+  m_capacity = 0;
   m_width = m_height = m_depth = 0;
   m_lineBytes = 0;
 }
 
 bool CImageWin::Create(int width, int height, int depth) {
-  Free();
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+    Free();
+    return false;
+  }
   const size_t lineBytes = (size_t(width) * size_t(depth) + 31) / 32 * 4;
-  m_bits.reset(new (std::nothrow) uint8_t[lineBytes * size_t(height)]());
-  if (!m_bits) return false;
+  const size_t bytes = lineBytes * size_t(height);
+  if (m_bits && bytes <= m_capacity) {
+    std::memset(m_bits.get(), 0, bytes);
+  } else {
+    Free();
+    m_bits.reset(new (std::nothrow) uint8_t[bytes]());
+    if (!m_bits) return false;
+    m_capacity = bytes;
+  }
   m_width = width;
   m_height = height;
   m_depth = depth;

@@ -31,8 +31,10 @@ class CImageWin {
 
   // Releases the section; hDC() and hBitmap() are null afterwards.
   void Free();
-  // Frees any section and makes a zeroed one of the size and depth. False
-  // (no section) for a side below 1 or above 32760, or without memory.
+  // Makes a zeroed section of the size and depth. A section no larger than
+  // the memory this object holds reuses it (a preview rendered again and
+  // again then faults no fresh pages in); Free gives it back. False (no
+  // section) for a side below 1 or above 32760, or without memory.
   bool Create24(int width, int height) { return Create(width, height, 24); }
   bool Create8(int width, int height) { return Create(width, height, 8); }
   bool Create1(int width, int height) { return Create(width, height, 1); }
@@ -71,6 +73,7 @@ class CImageWin {
   int m_height = 0;
   int m_depth = 0;
   size_t m_lineBytes = 0;
+  size_t m_capacity = 0;  // bytes held by m_bits
   std::unique_ptr<uint8_t[]> m_bits;
   std::unique_ptr<CSurface> m_surface;
 };

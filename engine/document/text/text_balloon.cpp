@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/arith.h"
 #include "engine/document/text/image_win.h"
 #include "engine/document/text/text_render.h"
+#include "engine/document/text/text_scratch.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
@@ -15,6 +17,7 @@
 #include "engine/image/rect.h"
 #include "engine/image/rotate.h"
 #include "engine/image/span_blit.h"
+#include "engine/image/tiled_image.h"
 
 namespace neet {
 namespace {
@@ -129,73 +132,203 @@ double CTextBalloon::SizeToPixel(double value, int dpi) const {
   return std::min(value / 72.0 * dpi, 512.0);
 }
 
-bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
-  if (!image) return false;
+struct CTextScratch::Buffers {
   CImageWin section;
+  CImage8 grown;
+  CImage32 block, work, turned;
+  std::vector<TBpp8> coverage;
+  std::vector<TBpp32> row;
+  std::vector<uint8_t> inked;
+};
+
+CTextScratch::CTextScratch() : m(std::make_unique<Buffers>()) {}
+CTextScratch::~CTextScratch() = default;
+void CTextScratch::Free() { m = std::make_unique<Buffers>(); }
+
+namespace {
+
+// Where a rendering's rows go: Begin sizes the output, then every row y
+// in order is written whole into Row(y) and handed over by Put(y).
+class CTextRows {
+ public:
+  virtual ~CTextRows() = default;
+  virtual bool Begin(int w, int h) = 0;
+  virtual TBpp32* Row(int y) = 0;
+  virtual void Put(int y) = 0;
+  // The refused result: an empty 1 × 1 output; returns false.
+  virtual bool Refuse() = 0;
+};
+
+class CImageRows final : public CTextRows {
+ public:
+  explicit CImageRows(CImage32& image) : m_image(image) {}
+  bool Begin(int w, int h) override { return m_image.Resize(w, h); }
+  TBpp32* Row(int y) override { return m_image.PixelAddressNC(0, y); }
+  void Put(int) override {}
+  bool Refuse() override { return neet::Refuse(&m_image); }
+
+ private:
+  CImage32& m_image;
+};
+
+// Rows written into a tiled image as CImageTile::Copy of a plain image
+// would leave it (a tile only where a row segment holds a non-zero byte,
+// zeros past the width and height), but into the tiles the image already
+// has while its size stays.
+class CTileRows final : public CTextRows {
+ public:
+  CTileRows(CImageTile32& tiles, std::vector<TBpp32>& row, std::vector<uint8_t>& inked)
+      : m_tiles(tiles), m_row(row), m_inked(inked) {}
+
+  bool Begin(int w, int h) override {
+    if ((m_tiles.Width() != w || m_tiles.Height() != h) && !m_tiles.Resize(w, h)) return false;
+    m_height = h;
+    const size_t across = size_t(m_tiles.TilesAcross());
+    m_row.assign(across * kTile, TBpp32{});
+    m_inked.assign(across, 0);
+    return true;
+  }
+  TBpp32* Row(int) override { return m_row.data(); }
+  void Put(int y) override {
+    const int band = y / kTile;
+    for (int c = 0; c < m_tiles.TilesAcross(); ++c) {
+      const TBpp32* segment = m_row.data() + size_t(c) * kTile;
+      const bool ink = tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(segment), kRowBytes);
+      CImage32* tile = ink ? m_tiles.TileAllocNC(c, band) : m_tiles.TileGet(c, band);
+      if (!tile) continue;
+      std::memcpy(tile->PixelAddressNC(0, y % kTile), segment, kRowBytes);
+      if (ink) m_inked[size_t(c)] = 1;
+    }
+    if (y % kTile != kTile - 1 && y != m_height - 1) return;
+    // The band is done: rows below the image read zero, and a tile that
+    // took no ink would not exist in a copy.
+    for (int c = 0; c < m_tiles.TilesAcross(); ++c) {
+      if (!m_inked[size_t(c)]) {
+        m_tiles.TileFree(c, band);
+        continue;
+      }
+      m_inked[size_t(c)] = 0;
+      CImage32* tile = m_tiles.TileGet(c, band);
+      for (int r = y % kTile + 1; tile && r < kTile; ++r) std::memset(tile->PixelAddressNC(0, r), 0, kRowBytes);
+    }
+  }
+  bool Refuse() override {
+    m_tiles.Resize(1, 1);
+    return false;
+  }
+
+ private:
+  static constexpr int kTile = CImageTile32::kTileSize;
+  static constexpr size_t kRowBytes = size_t(CImageTile32::kRowBytes);
+  CImageTile32& m_tiles;
+  std::vector<TBpp32>& m_row;
+  std::vector<uint8_t>& m_inked;
+  int m_height = 0;
+};
+
+// A plain image handed over row by row.
+bool PutImage(const CImage32& image, CTextRows& out) {
+  if (!out.Begin(image.Width(), image.Height())) return out.Refuse();
+  for (int y = 0; y < image.Height(); ++y) {
+    std::memcpy(out.Row(y), image.PixelAddressNC(0, y), size_t(image.Width()) * sizeof(TBpp32));
+    out.Put(y);
+  }
+  return true;
+}
+
+// The 32-bit rendering of the balloon (see text_balloon.h) into the rows.
+bool Render(const CTextBalloon& balloon, int dpi, CTextScratch::Buffers& buffers, CTextRows& rows) {
+  constexpr int kMaxSide = CTextBalloon::kMaxSide;
+  constexpr int64_t kMaxPixels = CTextBalloon::kMaxPixels;
+  const bool aa = balloon.aa, vertical = balloon.vertical;
+  const TBpp32 color = balloon.color, edgeColor = balloon.edgeColor;
+  std::vector<std::wstring> lines(size_t(balloon.LineNum()));
+  for (size_t i = 0; i < lines.size(); ++i) lines[i] = balloon.Line(int(i));
+  CImageWin& section = buffers.section;
   CTextRender render;
   TBalloonLayout layout;
-  if (!section.Create8(1, 1) || !Measure(*this, m_lines, dpi, aa, render, section.hDC(), layout))
-    return Refuse(image);
+  if (!section.Create8(1, 1) || !Measure(balloon, lines, dpi, aa, render, section.hDC(), layout))
+    return rows.Refuse();
   const int e = layout.edge;
   const int64_t w = std::max<int64_t>(1, layout.width + 2 * e), h = std::max<int64_t>(1, layout.height + 2 * e);
-  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return Refuse(image);
+  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return rows.Refuse();
   // The turned box is known before anything is drawn: refuse it now.
-  const double angle = std::isfinite(rotation) ? rotation : 0.0;
+  const double angle = std::isfinite(balloon.rotation) ? balloon.rotation : 0.0;
   double turnedW = 0, turnedH = 0;
   if (angle != 0.0) {
     MinRotRect(vertical ? NRECT(0, 0, int(h), int(w)) : NRECT(0, 0, int(w), int(h)), angle, turnedW, turnedH);
     turnedW = std::max(1.0, std::ceil(turnedW));
     turnedH = std::max(1.0, std::ceil(turnedH));
-    if (turnedW > kMaxSide || turnedH > kMaxSide || turnedW * turnedH > double(kMaxPixels)) return Refuse(image);
+    if (turnedW > kMaxSide || turnedH > kMaxSide || turnedW * turnedH > double(kMaxPixels)) return rows.Refuse();
   }
 
   // Coverage of the text: the section is black, the text white. It is read
   // from the section row by row; only the grown edge needs a whole copy.
-  if (!section.Create8(int(w), int(h))) return Refuse(image);
-  DrawLines(m_lines, layout, align, e, render, section.hDC());
+  if (!section.Create8(int(w), int(h))) return rows.Refuse();
+  DrawLines(lines, layout, balloon.align, e, render, section.hDC());
 
-  // A turned balloon is composed aside and turned into the image.
-  CImage32 block;
-  CImage32* out = angle != 0.0 ? &block : image;
-  if (!out->Resize(int(w), int(h))) return Refuse(image);
-  std::vector<TBpp8> coverage(static_cast<size_t>(w));
+  // A balloon to turn is composed aside and turned before it goes out.
+  const bool aside = vertical || angle != 0.0;
+  CImageRows block(buffers.block);
+  CTextRows& out = aside ? block : rows;
+  if (!out.Begin(int(w), int(h))) return rows.Refuse();
+  std::vector<TBpp8>& coverage = buffers.coverage;
+  coverage.resize(static_cast<size_t>(w));
   if (aa && e == 0) {
-    for (int y = 0; y < out->Height(); ++y) {
+    for (int y = 0; y < int(h); ++y) {
       section.PasteRow(y, coverage.data());
-      TBpp32* p = out->PixelAddressNC(0, y);
-      for (int x = 0; x < out->Width(); ++x) p[x] = TBpp32{color.b, color.g, color.r, coverage[size_t(x)].v};
+      TBpp32* p = out.Row(y);
+      for (int x = 0; x < int(w); ++x) p[x] = TBpp32{color.b, color.g, color.r, coverage[size_t(x)].v};
+      out.Put(y);
     }
   } else {
     // The edge is the coverage grown by e pixels in the edge colour, under
     // the text in its colour. Without anti-aliasing this runs also for e = 0.
     // Each output row is made whole while it is in cache.
-    CImage8 grown;
-    if (!grown.Resize(int(w), int(h))) return Refuse(image);
+    CImage8& grown = buffers.grown;
+    if (!grown.Resize(int(w), int(h))) return rows.Refuse();
     section.Paste(&grown);
     Extend(&grown, e, nullptr);
-    for (int y = 0; y < out->Height(); ++y) {
-      TBpp32* p = out->PixelAddressNC(0, y);
-      std::fill_n(p, out->Width(), TBpp32{});
-      LayCoverageRow(p, grown.PixelAddressNC(0, y), out->Width(), edgeColor);
+    for (int y = 0; y < int(h); ++y) {
+      TBpp32* p = out.Row(y);
+      std::fill_n(p, int(w), TBpp32{});
+      LayCoverageRow(p, grown.PixelAddressNC(0, y), int(w), edgeColor);
       section.PasteRow(y, coverage.data());
-      LayCoverageRow(p, coverage.data(), out->Width(), color);
+      LayCoverageRow(p, coverage.data(), int(w), color);
+      out.Put(y);
     }
   }
-  section.Free();
+  if (!aside) return true;
 
-  if (vertical) {
-    CImage32 work;
-    if (!RotRight(*out, work, nullptr)) return Refuse(image);
-  }
-
+  CImage32* result = &buffers.block;
+  if (vertical && !RotRight(buffers.block, buffers.work, nullptr)) return rows.Refuse();
   if (angle != 0.0) {
-    if (!image->Resize(int(turnedW), int(turnedH))) return Refuse(image);
-    // Smoothed turns write every pixel; nearest ones only where the source lies.
-    if (!aa) image->Fill(TBpp32{});
-    BltRot(image, &block, -angle, 1.0, aa, nullptr, 0, 0, image->Width(), image->Height(),
-           int(block.Width() * 0.5), int(block.Height() * 0.5));
+    CImage32& turned = buffers.turned;
+    if (!turned.Resize(int(turnedW), int(turnedH))) return rows.Refuse();
+    // Smoothed turns write every pixel; nearest ones only where the source
+    // lies (a reused image holds the last turn: clear it either way).
+    turned.Fill(TBpp32{});
+    BltRot(&turned, &buffers.block, -angle, 1.0, aa, nullptr, 0, 0, turned.Width(), turned.Height(),
+           int(buffers.block.Width() * 0.5), int(buffers.block.Height() * 0.5));
+    result = &turned;
   }
-  return true;
+  return PutImage(*result, rows);
+}
+
+}  // namespace
+
+bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
+  if (!image) return false;
+  CTextScratch scratch;
+  CImageRows rows(*image);
+  return Render(*this, dpi, scratch.Get(), rows);
+}
+
+bool UpdateImage(const CTextBalloon& balloon, CImageTile32* tiles, int dpi, CTextScratch& scratch) {
+  if (!tiles) return false;
+  CTextScratch::Buffers& buffers = scratch.Get();
+  CTileRows rows(*tiles, buffers.row, buffers.inked);
+  return Render(balloon, dpi, buffers, rows);
 }
 
 bool CTextBalloon::UpdateImage(CImage1* image, int dpi) const {
