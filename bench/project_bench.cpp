@@ -9,6 +9,11 @@
 // after opening a 100-page project stays under 20 ms. That first draw is the
 // process's first (one iteration): it loads the captions' face, as the
 // program's first grid does.
+//
+// Exporting a page: one A4 page at 600 dpi (4961 × 7016 1-bit line art)
+// opened, flattened, scaled into 512 × 724 and written as a grey PNG or a
+// JPEG: under 1 s a page. The PSD export of the same page is for the
+// record.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -17,6 +22,7 @@
 #include <string>
 
 #include "app/project/manga_project_view.h"
+#include "app/project/project_export.h"
 #include "bench/page_layers.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
@@ -148,5 +154,56 @@ void BM_GridRedrawLongProject(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GridRedrawLongProject)->Unit(benchmark::kMicrosecond);
+
+// A one-page project of an A4 page, written once.
+const fs::path& ExportFolder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "zarnip-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return fs::path();
+    const fs::path dir(pattern);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(ExportFolder(), ignored);
+    });
+    neet::CMangaEngine doc(nullptr, nullptr);
+    if (!doc.Initialize(4961, 7016, neet::layerType1)) return fs::path();
+    bench_page::PaintLines(doc.LayerAt(0), 7);
+    if (!neet::SaveZRPProject(&doc, W((dir / "0001.zrp").string()), true, nullptr)) return fs::path();
+    fs::create_directory(dir / "out");
+    return dir;
+  }();
+  return folder;
+}
+
+enum TExportBench { kPng, kJpeg, kPsd };
+
+void BM_ExportPage(benchmark::State& state) {
+  const fs::path& dir = ExportFolder();
+  if (dir.empty()) {
+    state.SkipWithError("the page could not be written");
+    return;
+  }
+  neet::CMangaProjectView project;
+  project.SetPath(W((dir / "book.zrps").string()));
+  if (!project.SetPageNum(1)) return;
+  project.Page(0)->filename = L"0001.zrp";
+  neet::TProjectExportOptions options;
+  options.folder = W((dir / "out").string()) + L"/";
+  options.first = options.last = 1;
+  options.maxWidth = 512;
+  options.maxHeight = 724;
+  options.jpeg = state.range(0) == kJpeg;
+  options.grey = state.range(0) != kJpeg;
+  neet::ProjectExportSink sink;
+  for (auto _ : state) {
+    const std::vector<int64_t> failed = state.range(0) == kPsd ? neet::ExportProjectPSD(project, options, sink)
+                                                               : neet::ExportProjectWeb(project, options, sink);
+    if (!failed.empty()) {
+      state.SkipWithError("the page was not written");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ExportPage)->ArgName("png0_jpeg1_psd2")->Arg(kPng)->Arg(kJpeg)->Arg(kPsd)->Unit(benchmark::kMillisecond);
 
 }  // namespace

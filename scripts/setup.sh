@@ -22,7 +22,7 @@ if [ "${1:-}" = e2e ]; then
   packages+=(xvfb xdotool imagemagick python3)
 fi
 if [ "${1:-}" = interop ]; then
-  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils poppler-utils ghostscript)
+  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils poppler-utils ghostscript pngcheck)
 fi
 
 missing=()

@@ -23,6 +23,7 @@
 #include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_export.h"
 #include "app/project/qt/form_project_insert.h"
 #include "app/project/qt/form_project_web.h"
 #include "app/project/qt/project_form.h"
@@ -164,7 +165,7 @@ OWNED(TranslatePaletteProp, FormPalette, PropDialog)
 TRANSLATOR(TranslatePrintOut, FormPrintOut)
 TRANSLATOR(TranslateProgress, FormProgress)
 TRANSLATOR(TranslateProjectDelete, FormProjectDelete)
-NOT_BUILT(TranslateProjectExport)
+TRANSLATOR(TranslateProjectExport, FormProjectExport)
 TRANSLATOR(TranslateProjectInsert, FormProjectInsert)
 TRANSLATOR(TranslateProjectWeb, FormProjectWeb)
 TRANSLATOR(TranslatePSDOption, FormPSDOption)

@@ -2,12 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cwctype>
 
 #include "app/project/manga_page.h"
 #include "app/project/manga_project_view.h"
 #include "app/project/page_names.h"
+#include "app/project/page_numbers.h"
+#include "engine/base/file_names.h"
 #include "engine/base/units.h"
+#include "engine/document/document_preview.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/files/jpeg_files.h"
+#include "engine/files/psd_write.h"
+#include "engine/files/zri_reader.h"
+#include "engine/files/zri_single_file.h"
+#include "engine/image/blt_info.h"
+#include "engine/image/png_writer.h"
 #include "engine/image/rect.h"
+#include "engine/image/stretch.h"
 
 namespace neet {
 
@@ -15,6 +30,127 @@ namespace {
 
 constexpr int kMaxSide = 32760;
 constexpr int kMaxWebSide = 5000;
+constexpr int kPsdThumbSide = 112;
+constexpr int kPsdThumbQuality = 90;
+constexpr int kWebJpegQuality = 95;
+
+bool EncodeThumb(CImage32* image, void** buffer, int* size) {
+  unsigned char* data = nullptr;
+  if (!SaveJpegStream(image, kPsdThumbQuality, &data, size)) return false;
+  *buffer = data;
+  return true;
+}
+
+// One page to write: its record as it was when the export began.
+struct TExportPage {
+  int index;
+  CMangaPage page;
+};
+
+std::vector<TExportPage> CopyPages(const CMangaProjectView& project, const std::vector<int>& indices) {
+  std::vector<TExportPage> out;
+  out.reserve(indices.size());
+  for (int i : indices) out.push_back({i, *project.Page(i)});
+  return out;
+}
+
+// The flattening of a page: white behind the layers unless the document
+// has its own opaque background.
+CRasterizeOption RasterOption(const CMangaEngine& document, const TProjectExportOptions& options, bool skipText) {
+  CRasterizeOption option;
+  option.background = document.CheckerBG() ? Bpp32(0xffffffffu) : document.BGColor();
+  option.contrastColor = options.forceBlackWhite;
+  option.ignoreHalftone = options.ignoreHalftone;
+  option.skipText = skipText;
+  return option;
+}
+
+template <class Tiles>
+bool Flatten(CMangaEngine& document, const CRasterizeOption& option, Tiles& image, ProgressCallback progress) {
+  CMangaEngineRaster raster(&document);
+  return image.Resize(document.Width(), document.Height()) &&
+         raster.Rasterize(&image, &option, 0, document.Height(), progress);
+}
+
+// The page flattened into a new one-layer document of its resolution.
+std::unique_ptr<CMangaEngine> FlattenToDocument(CMangaEngine& document, const CRasterizeOption& option, bool grey,
+                                                ProjectExportSink& sink) {
+  std::unique_ptr<CMangaEngine> merged = sink.NewDocument();
+  bool ok;
+  if (grey) {
+    CImageTile8 image;
+    ok = Flatten(document, option, image, sink.Progress()) && merged->SetImage(image);
+  } else {
+    CImageTile32 image;
+    ok = Flatten(document, option, image, sink.Progress()) && merged->SetImage(image);
+  }
+  if (!ok) return nullptr;
+  merged->SetDpi(document.Dpi());
+  return merged;
+}
+
+// A page loaded, with its numbers when asked; null when it cannot be read.
+std::unique_ptr<CMangaEngine> LoadPage(const CMangaProjectView& project, const TExportPage& p, bool nombre,
+                                       ProjectExportSink& sink, CImage32* thumbnail) {
+  std::unique_ptr<CMangaEngine> document = sink.NewDocument();
+  if (!SetExportCore(project, *document, p.page, sink.Fonts(), sink.Progress())) return nullptr;
+  if (thumbnail) {
+    // Taken before the numbers: the file's preview shows the page itself.
+    NRECT fit;
+    FitRect(kPsdThumbSide, kPsdThumbSide, document->Width(), document->Height(), fit);
+    if (thumbnail->Resize(std::max(fit.w, 1), std::max(fit.h, 1))) DrawThumbnail(*document, thumbnail);
+  }
+  if (nombre && sink.Fonts()) SetNombre(project, p.page, *document, *sink.Fonts(), p.index);
+  return document;
+}
+
+// The flattened page cut to its trim box, centred; parts of the box
+// outside the page stay empty.
+template <class Tiles>
+bool CutToTrim(Tiles& image, int width, int height) {
+  Tiles cut;
+  if (!cut.Resize(width, height)) return false;
+  const CBltInfo<typename Tiles::PixelType> copy;
+  cut.Blt(&copy, width / 2 - image.Width() / 2, height / 2 - image.Height() / 2, image, 0, 0, image.Width(),
+          image.Height());
+  image = std::move(cut);
+  return true;
+}
+
+template <class Tiles>
+bool FlattenForWeb(CMangaEngine& document, const CMangaPage& page, const TProjectExportOptions& options,
+                   ProgressCallback progress, Tiles& image, int& widthFactor) {
+  if (!Flatten(document, RasterOption(document, options, false), image, progress)) return false;
+  int trimWidth = 0, trimHeight = 0;
+  if (ExportTrimSize(page, document.Dpi(), options.cut, trimWidth, trimHeight, widthFactor))
+    return CutToTrim(image, trimWidth, trimHeight);
+  return true;
+}
+
+bool WriteWebPage(CMangaEngine& document, const CMangaPage& page, const TProjectExportOptions& options,
+                  const std::wstring& path, ProjectExportSink& sink) {
+  const ProgressCallback progress = sink.Progress();
+  int factor = 1, width = 1, height = 1;
+  if (options.grey && !options.jpeg) {
+    CImageTile8 image;
+    if (!FlattenForWeb(document, page, options, progress, image, factor)) return false;
+    ExportWebSize(options.maxWidth, options.maxHeight, factor, image.Width(), image.Height(), width, height);
+    CImageTile8 out;
+    return out.Resize(width, height) &&
+           Stretch8(&out, &image, 0, 0, width, height, stretchAverage, progress) && sink.WritePng8(path, out);
+  }
+  CImageTile32 image;
+  if (!FlattenForWeb(document, page, options, progress, image, factor)) return false;
+  ExportWebSize(options.maxWidth, options.maxHeight, factor, image.Width(), image.Height(), width, height);
+  if (options.jpeg) {
+    CImage32 out;
+    return out.Resize(width, height) &&
+           Stretch32(&out, &image, 0, 0, width, height, stretchAverage, progress) && sink.WriteJpeg(path, out);
+  }
+  CImageTile32 out;
+  return out.Resize(width, height) && Stretch32(&out, &image, 0, 0, width, height, stretchAverage, progress) &&
+         sink.WritePng32(path, out);
+}
 
 }  // namespace
 
@@ -76,5 +212,116 @@ void ExportWebSize(int maxWidth, int maxHeight, int widthFactor, int imageWidth,
 }
 
 int ClampWebSide(int side) { return std::clamp(side, 1, kMaxWebSide); }
+
+bool SetExportCore(const CMangaProjectView& project, CMangaEngine& document, const CMangaPage& page,
+                   CFontList* fonts, ProgressCallback progress) {
+  if (!page.Exists()) {
+    int32_t w = project.PixelWidth(), h = project.PixelHeight();
+    ForceResolution(w, h);
+    if (!document.Initialize(w, h, layerType1)) return false;
+    document.SetDpi(project.dpi);
+    return true;
+  }
+  std::wstring ext = GetFileExt(page.filename);
+  for (wchar_t& c : ext) c = wchar_t(std::towlower(wint_t(c)));
+  if (ext != L".zrp" || project.Path().empty()) return false;
+  CZRIOpenInfo info;
+  return OpenZRPProject(&document, GetFileFolder(project.Path()) + page.filename, fonts, &info, progress);
+}
+
+int FirstExistPage(const CMangaProjectView& project) {
+  for (int i = 0; i < project.PageNum(); ++i)
+    if (project.Page(i)->Exists()) return i;
+  return 0;
+}
+
+std::unique_ptr<CMangaEngine> ProjectExportSink::NewDocument() {
+  return std::make_unique<CMangaEngine>(nullptr, nullptr);
+}
+
+bool ProjectExportSink::WritePSD(const std::wstring& path, CMangaEngine& document, const CSavePSDInfo& info,
+                                 CImage32& thumbnail) {
+  return SavePSD(path, &document, &info, thumbnail.Width() > 0 ? &thumbnail : nullptr, &EncodeThumb, Progress());
+}
+
+bool ProjectExportSink::WritePng8(const std::wstring& path, CImageTile8& image) {
+  return SavePng8(path, &image, Progress());
+}
+
+bool ProjectExportSink::WritePng32(const std::wstring& path, CImageTile32& image) {
+  return SavePng32(path, &image, Progress());
+}
+
+bool ProjectExportSink::WriteJpeg(const std::wstring& path, const CImage32& image) {
+  return SaveJpeg(&image, path, kWebJpegQuality);
+}
+
+std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                      ProjectExportSink& sink) {
+  std::vector<int64_t> failed;
+  for (const TExportPage& p : CopyPages(project, ExportPages(project, options.first, options.last,
+                                                              options.exportEmpty))) {
+    CImage32 thumbnail;
+    std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, &thumbnail);
+    std::unique_ptr<CMangaEngine> merged;
+    if (document)
+      merged = FlattenToDocument(*document, RasterOption(*document, options, options.ignoreText), options.grey, sink);
+    CSavePSDInfo info;
+    info.packBits = options.packBits;
+    info.forceBlackWhite = false;
+    info.ignoreHalftone = false;
+    if (!merged || !sink.WritePSD(options.folder + ExportPSDName(project, p.index), *merged, info, thumbnail))
+      failed.push_back(project.PageNumber(p.index));
+  }
+  return failed;
+}
+
+std::vector<int64_t> ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                      ProjectExportSink& sink) {
+  std::vector<int64_t> failed;
+  for (const TExportPage& p : CopyPages(project, ExportPages(project, options.first, options.last,
+                                                              options.exportEmpty))) {
+    const std::wstring path =
+        options.folder + (options.jpeg ? ExportJpegName(project, p.index) : ExportPNGName(project, p.index));
+    std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, nullptr);
+    if (!document || !WriteWebPage(*document, p.page, options, path, sink))
+      failed.push_back(project.PageNumber(p.index));
+  }
+  return failed;
+}
+
+std::vector<int64_t> ExportProjectPrint(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                        ProjectExportSink& sink) {
+  std::vector<int64_t> failed;
+  const std::vector<TExportPage> pages =
+      CopyPages(project, ExportPages(project, project.Begin(), project.PageNumber(project.PageNum() - 1),
+                                     options.exportEmpty));
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const TExportPage& p = pages[k];
+    std::unique_ptr<CMangaEngine> document = LoadPage(project, p, options.nombre, sink, nullptr);
+    std::unique_ptr<CMangaEngine> merged;
+    if (document) merged = FlattenToDocument(*document, RasterOption(*document, options, false), true, sink);
+    if (merged && sink.Print(*merged)) continue;
+    failed.push_back(project.PageNumber(p.index));
+    // A document that cannot be read costs one page; a printer that fails
+    // would fail (and say so) for every page that follows.
+    if (merged) {
+      for (size_t r = k + 1; r < pages.size(); ++r) failed.push_back(project.PageNumber(pages[r].index));
+      break;
+    }
+  }
+  return failed;
+}
+
+std::wstring PageNumberList(const std::vector<int64_t>& pages) {
+  std::wstring out;
+  for (int64_t n : pages) {
+    if (!out.empty()) out += L", ";
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld", static_cast<long long>(n));
+    out += std::wstring(text, text + std::strlen(text));
+  }
+  return out;
+}
 
 }  // namespace neet

@@ -1,10 +1,16 @@
 #pragma once
-// What exporting a project's pages decides before any page is flattened:
-// the file names, which pages are written, the trim box cut from a page,
-// and the size a web picture is scaled to.
+// Exporting a project's pages: the file names, which pages are written, the
+// trim box cut from a page, the size a web picture is scaled to, and the
+// loops that flatten every page and write it or print it.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/base/progress.h"
+#include "engine/image/image32.h"
+#include "engine/image/tiled_image.h"
 
 namespace neet {
 
@@ -43,5 +49,81 @@ void ExportWebSize(int maxWidth, int maxHeight, int widthFactor, int imageWidth,
                    int& height);
 // The web dialog's maximum sides: 1 .. 5000.
 int ClampWebSide(int side);
+
+// ---- Writing the pages ----------------------------------------------------
+
+class CFontList;
+class CMangaEngine;
+struct CSavePSDInfo;
+
+// Loads page (of project) into a fresh document: a blank page becomes an
+// empty page of the project's page setup with one 1-bit layer; a page
+// document (".zrp", any case) is read from the project folder. False when
+// the document cannot be read, and for a page whose file is of any other
+// kind: exporting an empty document in its place would pass it off as the
+// page.
+bool SetExportCore(const CMangaProjectView& project, CMangaEngine& document, const CMangaPage& page,
+                   CFontList* fonts, ProgressCallback progress);
+
+// The first page that has a document, else page 0.
+int FirstExistPage(const CMangaProjectView& project);
+
+// What an export writes, as the option dialogs gave it.
+struct TProjectExportOptions {
+  std::wstring folder;       // ends with '/'
+  int64_t first = 1;         // page numbers of the range (print: all pages)
+  int64_t last = 0;
+  bool exportEmpty = false;  // blank pages too
+  bool forceBlackWhite = false;
+  bool ignoreHalftone = false;
+  bool ignoreText = false;   // PSD only
+  bool grey = true;          // 8-bit grey, else 32-bit colour
+  bool packBits = true;      // PSD compression
+  bool jpeg = false;         // web: JPEG (always colour), else PNG
+  int maxWidth = 512;        // web: the box the picture is fitted into
+  int maxHeight = 512;
+  bool nombre = false;       // page numbers drawn on the pages
+  bool cut = false;          // web: cut to the trim box of the template
+};
+
+// Where the loops get their documents and put their results. The default
+// writers are the program's own; tests replace what they watch.
+class ProjectExportSink {
+ public:
+  virtual ~ProjectExportSink() = default;
+  // A fresh document with the program's settings.
+  virtual std::unique_ptr<CMangaEngine> NewDocument();
+  // The installed fonts, for text objects and page numbers (may be null:
+  // no numbers then).
+  virtual CFontList* Fonts() { return nullptr; }
+  virtual ProgressCallback Progress() { return nullptr; }
+  virtual bool WritePSD(const std::wstring& path, CMangaEngine& document, const CSavePSDInfo& info,
+                        CImage32& thumbnail);
+  virtual bool WritePng8(const std::wstring& path, CImageTile8& image);
+  virtual bool WritePng32(const std::wstring& path, CImageTile32& image);
+  virtual bool WriteJpeg(const std::wstring& path, const CImage32& image);
+  // One print job of the flattened page; false when it did not print.
+  virtual bool Print(CMangaEngine& page) {
+    (void)page;
+    return false;
+  }
+};
+
+// The loops: every page of the range that the filter keeps, flattened and
+// written to folder + its export name (print: every page of the project,
+// one job each). A page that cannot be read, flattened or written is left
+// and the others still go; the page numbers left are returned in order.
+// The page records are copied first: the progress window handles events
+// while the loop runs.
+std::vector<int64_t> ExportProjectPSD(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                      ProjectExportSink& sink);
+std::vector<int64_t> ExportProjectWeb(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                      ProjectExportSink& sink);
+// After the first page that does not print, the rest are not tried.
+std::vector<int64_t> ExportProjectPrint(const CMangaProjectView& project, const TProjectExportOptions& options,
+                                        ProjectExportSink& sink);
+
+// "0003, 0007" for the message about pages not written.
+std::wstring PageNumberList(const std::vector<int64_t>& pages);
 
 }  // namespace neet

@@ -74,3 +74,5 @@ TFormObject3DProperty* FormObject3DProperty = nullptr;
 void (*ObjectWindowTranslator)() = nullptr;
 TFormCanvasReso* FormCanvasReso = nullptr;
 TFormCanvasSize* FormCanvasSize = nullptr;
+TFormProjectExport* FormProjectExport = nullptr;
+TFormNombreAdjust* FormNombreAdjust = nullptr;

@@ -171,3 +171,8 @@ class TFormCanvasReso;
 class TFormCanvasSize;
 extern TFormCanvasReso* FormCanvasReso;
 extern TFormCanvasSize* FormCanvasSize;
+// The project's page-number style and a page's number shift.
+class TFormProjectExport;
+class TFormNombreAdjust;
+extern TFormProjectExport* FormProjectExport;
+extern TFormNombreAdjust* FormNombreAdjust;

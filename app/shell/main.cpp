@@ -27,6 +27,8 @@
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
 #include "app/project/qt/form_project_web.h"
+#include "app/project/qt/form_project_export.h"
+#include "app/project/qt/form_nombre_adjust.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_toolbar.h"
@@ -152,6 +154,10 @@ int main(int argc, char* argv[]) {
   TFormProjectWeb formProjectWeb(&mainForm);
   FormProjectWeb = &formProjectWeb;
   formProjectWeb.FormCreate(mainForm.MainConfig.config);
+  TFormProjectExport formProjectExport(&mainForm);
+  FormProjectExport = &formProjectExport;
+  TFormNombreAdjust formNombreAdjust(&mainForm);
+  FormNombreAdjust = &formNombreAdjust;
   // The project window, hidden until a project is made or opened.
   TFormProject formProject(&mainForm);
   MainProjectHost projectHost(mainForm);
@@ -406,6 +412,8 @@ int main(int argc, char* argv[]) {
   FormDebugLog = nullptr;
   FormProjectInsert = nullptr;
   FormProjectWeb = nullptr;
+  FormProjectExport = nullptr;
+  FormNombreAdjust = nullptr;
   FormProject = nullptr;
   FormProjectDelete = nullptr;
   FormPageAdd = nullptr;

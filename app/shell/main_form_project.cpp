@@ -7,10 +7,13 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_project.h"
+#include "app/shell/main_printer.h"
+#include "app/shell/print_document.h"
 #include "app/shell/mdi_child.h"
 
 namespace {
@@ -50,6 +53,19 @@ void MainProjectHost::FocusDocument(DocumentWindow* window) {
 std::wstring MainProjectHost::TemplateFolder() const { return main_.TemplateFolder; }
 
 int MainProjectHost::MaxTop(int y) const { return main_.MaxTop(y); }
+
+std::unique_ptr<neet::CMangaEngine> MainProjectHost::NewDocument() {
+  return std::make_unique<neet::CMangaEngine>(main_.SharedAlign(), &main_.System());
+}
+
+QPrinter* MainProjectHost::Printer() { return &MainPrinter(); }
+
+bool MainProjectHost::PrinterMissing() { return ::PrinterMissing(MainPrinter()); }
+
+bool MainProjectHost::PrintPage(neet::CMangaEngine& page, const neet::CPrintOutInfo& info, int placement) {
+  MainPrinter().setCopyCount(1);
+  return PrintDocument_Print(MainPrinter(), page, info, placement);
+}
 
 void ConnectProjectWindow(TMainForm& main, TFormProject& form, MainProjectHost& host) {
   form.SetHost(&host);

@@ -14,6 +14,10 @@ class MainProjectHost : public ProjectFormHost {
   void FocusDocument(DocumentWindow* window) override;
   std::wstring TemplateFolder() const override;
   int MaxTop(int y) const override;
+  std::unique_ptr<neet::CMangaEngine> NewDocument() override;
+  QPrinter* Printer() override;
+  bool PrinterMissing() override;
+  bool PrintPage(neet::CMangaEngine& page, const neet::CPrintOutInfo& info, int placement) override;
 
  private:
   TMainForm& main_;

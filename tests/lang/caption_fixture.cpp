@@ -22,6 +22,7 @@
 #include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_export.h"
 #include "app/project/qt/form_project_insert.h"
 #include "app/project/qt/form_project_web.h"
 #include "app/registry/window_registry.h"
@@ -182,6 +183,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateProjectDelete", [] { return Dialog(FormProjectDelete); }},
       {"TranslateProjectInsert", [] { return Dialog(FormProjectInsert); }},
       {"TranslateProjectWeb", [] { return Dialog(FormProjectWeb); }},
+      {"TranslateProjectExport", [] { return Dialog(FormProjectExport); }},
       {"TranslateBrushDesign", [] { return BrushOwned([](TFormBrush* b) { return b->BrushDesign(); }); }},
       {"TranslateMoveItem", [] { return BrushOwned([](TFormBrush* b) { return b->MoveItemDialog(); }); }},
       {"TranslateTextureName", [] { return BrushOwned([](TFormBrush* b) { return b->TextureNameDialog(); }); }},

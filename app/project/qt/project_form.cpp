@@ -1,19 +1,27 @@
 #include "app/project/qt/project_form.h"
 
 #include "app/project/page_numbers.h"
+#include "app/project/project_export.h"
+#include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_export.h"
 #include "app/project/qt/form_project_insert.h"
+#include "app/project/qt/form_project_web.h"
 #include "engine/base/config_file.h"
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
+#include "engine/base/file_access.h"
+#include "engine/base/long_operation.h"
+#include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/panels/scroll_bar_fit.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -24,12 +32,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/qt/up_down.h"
+
 #include "app/lang/translators.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/default_place.h"
+#include "app/windows/form_print_out.h"
+#include "app/windows/form_psd_option.h"
+#include "app/windows/form_rasterize_option.h"
 #include "platform/os/progress_window.h"
+#include "platform/qt/folder_dialog.h"
 #include "platform/qt/menu_panel_frame.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -44,6 +58,26 @@ const wchar_t* const kProjectStr[] = {L"Proceed to overwrite the file?", L"Proce
                                       L"The printer could not be obtained.", L"Project Settings",
                                       L"Proceed to remove from the project?"};
 const wchar_t kSaveFailed[] = L"The project file could not be written.";
+const wchar_t kNotWritten[] = L"These pages could not be written:";
+const wchar_t kNotPrinted[] = L"These pages could not be printed:";
+
+enum TExportKind { kExportPSD, kExportWeb, kExportPrint };
+
+// The export loops' documents, fonts, progress and printer: the program's.
+class WindowExportSink : public neet::ProjectExportSink {
+ public:
+  WindowExportSink(ProjectFormHost& host, TFormPrintOut* print) : host_(host), print_(print) {}
+  std::unique_ptr<neet::CMangaEngine> NewDocument() override { return host_.NewDocument(); }
+  neet::CFontList* Fonts() override { return MainForm ? MainForm->Fonts() : nullptr; }
+  neet::ProgressCallback Progress() override { return neet::MangaCallback(); }
+  bool Print(neet::CMangaEngine& page) override {
+    return print_ && host_.PrintPage(page, print_->Info(), print_->Position());
+  }
+
+ private:
+  ProjectFormHost& host_;
+  TFormPrintOut* print_;
+};
 
 bool ValidThumbSize(int size) {
   for (int s : TFormProject::kViewSizes)
@@ -61,6 +95,12 @@ const char* const kViewItems[5] = {"ManageViewLarge3Item", "ManageViewLarge2Item
                                    "ManageViewMiddleItem", "ManageViewSmallItem"};
 
 }  // namespace
+
+std::unique_ptr<neet::CMangaEngine> ProjectFormHost::NewDocument() {
+  return std::make_unique<neet::CMangaEngine>(nullptr, nullptr);
+}
+
+std::wstring ProjectFormHost::ChooseFolder(QWidget* owner) { return neet::CFolderDialog().GetPath(owner); }
 
 TFormProject::TFormProject(QWidget* mainWindow)
     : platform::ToolWindow(mainWindow), project_(std::make_unique<neet::CMangaProjectView>()) {
@@ -109,16 +149,18 @@ void TFormProject::BuildMenus() {
   connect(add(manageItem_, "ManagePropertyItem", "プロジェクト設定(&P)..."), &QAction::triggered, this,
           [this] { ManagePropertyItemClick(); });
   QMenu* exportMenu = sub(manageItem_, "ManageExportItem", "出力(&E)");
-  // Page export and printing are not part of this window yet.
-  add(exportMenu, "ManageExportPSDItem", "PSDファイル(&P)...")->setEnabled(false);
-  add(exportMenu, "ManageExportWebItem", "Web用画像(&W)...")->setEnabled(false);
-  add(exportMenu, "ManageExportPrintItem", "印刷(&P)...")->setEnabled(false);
+  connect(add(exportMenu, "ManageExportPSDItem", "PSDファイル(&P)..."), &QAction::triggered, this,
+          [this] { ManageExportPSDItemClick(); });
+  connect(add(exportMenu, "ManageExportWebItem", "Web用画像(&W)..."), &QAction::triggered, this,
+          [this] { ManageExportWebItemClick(); });
+  connect(add(exportMenu, "ManageExportPrintItem", "印刷(&P)..."), &QAction::triggered, this,
+          [this] { ManageExportPrintItemClick(); });
   exportMenu->addSeparator();
   // A checkable action toggles itself: no handler toggles it again.
   add(exportMenu, "ManageExportEmptyItem", "空白ページも出力(&E)")->setCheckable(true);
   manageItem_->addSeparator();
-  // The page-number style dialog is not part of this window yet.
-  add(manageItem_, "ManageNombreItem", "ノンブル設定(&N)...");
+  connect(add(manageItem_, "ManageNombreItem", "ノンブル設定(&N)..."), &QAction::triggered, this,
+          [this] { ManageNombreItemClick(); });
   QMenu* viewMenu = sub(manageItem_, "ManageViewItem", "表示(&V)");
   const char* viewCaptions[5] = {"サムネイル/特大", "サムネイル/超大", "サムネイル/大", "サムネイル/中",
                                  "サムネイル/小"};
@@ -160,8 +202,8 @@ void TFormProject::BuildMenus() {
     if (i == 0) adjust->addSeparator();
   }
   adjust->addSeparator();
-  // The per-page adjustment dialog is not part of this window yet.
-  add(adjust, "PageNombrePageAdjustItem", "ページ個別調整(&P)");
+  connect(add(adjust, "PageNombrePageAdjustItem", "ページ個別調整(&P)"), &QAction::triggered, this,
+          [this] { PageNombrePageAdjustItemClick(); });
   QAction* disable = add(pageItem_, "PageNombreDisableItem", "ノンブル無効(&D)");
   disable->setCheckable(true);
   connect(disable, &QAction::triggered, this, [this] { PageNombreDisableItemClick(); });
@@ -424,7 +466,10 @@ void TFormProject::CreatePage(int i, const TPageAdd& setup) {
 // ---- Menus ----
 
 void TFormProject::ManageItemClick() {
-  Item("ManageNombreItem")->setEnabled(false);
+  const bool open = !project_->IsClosed() && !Busy();
+  Item("ManageNombreItem")->setEnabled(open && project_->Nombre());
+  for (const char* name : {"ManageExportPSDItem", "ManageExportWebItem", "ManageExportPrintItem"})
+    Item(name)->setEnabled(open);
   Item("ManageCloseItem")->setEnabled(!platform::Progress().IsShowing() && !Busy());
   for (int i = 0; i < 5; ++i) Item(kViewItems[i])->setChecked(project_->H() == kViewSizes[i]);
   Item("ManagePropertyItem")->setEnabled(!project_->IsClosed() && !Busy());
@@ -459,8 +504,7 @@ void TFormProject::PageItemClick() {
     Item(pos[k])->setEnabled(f != k);
     Item(pos[k])->setChecked(e == k);
   }
-  // The per-page adjustment dialog is not part of this window yet.
-  Item("PageNombrePageAdjustItem")->setEnabled(false);
+  Item("PageNombrePageAdjustItem")->setEnabled(e != 3 && !(e == -1 && f == 3) && !busy);
   Item("PageCreateItem")->setEnabled(!named && !(partner && partner->spread) && !busy);
   Item("PageClearItem")->setEnabled(named && !busy);
   Item("PageSpreadItem")->setEnabled(partner && !partner->spread && !busy);
@@ -559,4 +603,185 @@ void TFormProject::ManageCloseItemClick() {
   restore_ = false;
   hide();
   SetShown(false);
+}
+
+// ---- Export ----
+
+bool TFormProject::MayOverwrite(const std::wstring& folder, bool web, int message) {
+  std::vector<std::wstring (*)(const neet::CMangaProjectView&, int)> names;
+  if (web)
+    names = {&neet::ExportPNGName, &neet::ExportJpegName};
+  else
+    names = {&neet::ExportPSDName};
+  if (!neet::AnyExportNameTaken(*project_, folder, names, [](const std::wstring& p) { return neet::IsFileExists(p); }))
+    return true;
+  return neet::ShowDialog(this, kProjectStr[message], neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+}
+
+void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& options) {
+  BusyScope busy(*this);
+  WindowExportSink sink(*host_, kind == kExportPrint ? FormPrintOut : nullptr);
+  std::vector<int64_t> failed;
+  {
+    neet::LongOperationScope progress(false);
+    if (kind == kExportPSD)
+      failed = neet::ExportProjectPSD(*project_, options, sink);
+    else if (kind == kExportWeb)
+      failed = neet::ExportProjectWeb(*project_, options, sink);
+    else
+      failed = neet::ExportProjectPrint(*project_, options, sink);
+  }
+  if (failed.empty()) return;
+  neet::ShowDialog(this,
+                   std::wstring(kind == kExportPrint ? kNotPrinted : kNotWritten) + L"\n\n" +
+                       neet::PageNumberList(failed),
+                   neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+void TFormProject::ManageExportPSDItemClick() {
+  if (project_->IsClosed() || Busy() || !host_ || !FormPSDOption) return;
+  neet::TProjectExportOptions o;
+  {
+    BusyScope busy(*this);
+    o.folder = host_->ChooseFolder(this);
+    if (o.folder.empty() || !MayOverwrite(o.folder, false, 0)) return;
+    TFormPSDOption& d = *FormPSDOption;
+    d.PrepareForProject(project_->Begin(), project_->PageNum());
+    if (d.ShowModal() != platform::kModalOk) return;
+    o.packBits = d.CheckBoxCompress->isChecked();
+    o.forceBlackWhite = d.CheckBoxColor->isChecked();
+    o.ignoreHalftone = d.CheckBoxHalftone->isChecked();
+    o.ignoreText = d.CheckBoxIgnoreText->isChecked();
+    o.grey = d.ComboBoxBpp->currentIndex() == 1;
+    o.first = d.UpDownBegin->Position();
+    o.last = d.UpDownTo->Position();
+  }
+  o.exportEmpty = ExportEmpty();
+  o.nombre = project_->Nombre();
+  RunExport(kExportPSD, o);
+}
+
+void TFormProject::ManageExportWebItemClick() {
+  if (project_->IsClosed() || Busy() || !host_ || !FormProjectWeb) return;
+  neet::TProjectExportOptions o;
+  {
+    BusyScope busy(*this);
+    o.folder = host_->ChooseFolder(this);
+    if (o.folder.empty() || !MayOverwrite(o.folder, true, 1)) return;
+    TFormProjectWeb& d = *FormProjectWeb;
+    d.PrepareForProject(project_->Begin(), project_->PageNum(), project_->Nombre());
+    if (d.ShowModal() != platform::kModalOk) return;
+    if (!d.MaxSize(o.maxWidth, o.maxHeight)) return;
+    o.forceBlackWhite = d.CheckBoxIgnoreLayercolor->isChecked();
+    o.ignoreHalftone = d.CheckBoxIgnoreHalftone->isChecked();
+    o.grey = d.ComboBoxBpp->currentIndex() == 1;
+    o.jpeg = d.ComboBoxFormat->currentIndex() != 0;
+    o.first = d.UpDownBegin->Position();
+    o.last = d.UpDownTo->Position();
+    o.nombre = project_->Nombre() && d.CheckBoxNombre->isChecked();
+    o.cut = d.CheckBoxCut->isChecked();
+  }
+  o.exportEmpty = ExportEmpty();
+  RunExport(kExportWeb, o);
+}
+
+void TFormProject::ManageExportPrintItemClick() {
+  if (project_->IsClosed() || Busy() || !host_ || !FormRasterizeOption || !FormPrintOut) return;
+  QPrinter* printer = host_->Printer();
+  // Asked before the print dialog reads the printer: a printer that would
+  // print nowhere is no printer.
+  if (!printer || host_->PrinterMissing()) {
+    neet::ShowDialog(this, kProjectStr[2], neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
+  neet::TProjectExportOptions o;
+  {
+    BusyScope busy(*this);
+    TFormRasterizeOption& r = *FormRasterizeOption;
+    r.ComboBoxBpp->setCurrentIndex(1);
+    r.ComboBoxBpp->setEnabled(false);
+    r.CheckBoxHalftone->setEnabled(true);
+    const int answer = r.ShowModal();
+    r.ComboBoxBpp->setEnabled(true);
+    if (answer != platform::kModalOk) return;
+    o.forceBlackWhite = r.CheckBoxColor->isChecked();
+    o.ignoreHalftone = r.CheckBoxHalftone->isChecked();
+
+    // The print dialog previews the first page that has a document.
+    std::unique_ptr<neet::CMangaEngine> first = host_->NewDocument();
+    bool loaded;
+    {
+      neet::LongOperationScope progress(false);
+      const neet::CMangaPage* page = project_->Page(neet::FirstExistPage(*project_));
+      loaded = page && neet::SetExportCore(*project_, *first, *page, MainForm ? MainForm->Fonts() : nullptr,
+                                           neet::MangaCallback());
+      if (!loaded) {
+        first = host_->NewDocument();
+        loaded = neet::SetExportCore(*project_, *first, neet::CMangaPage(), nullptr, nullptr);
+      }
+    }
+    TFormPrintOut& p = *FormPrintOut;
+    p.SetPrinter(printer);
+    if (!loaded || !p.Initialize(first.get())) return;
+    first.reset();
+    p.ResetCopies(false);
+    if (p.ShowModal() != platform::kModalOk) return;
+  }
+  o.exportEmpty = ExportEmpty();
+  o.nombre = project_->Nombre();
+  RunExport(kExportPrint, o);
+}
+
+// ---- Page numbers ----
+
+void TFormProject::ManageNombreItemClick() {
+  if (project_->IsClosed() || Busy() || !FormProjectExport) return;
+  BusyScope busy(*this);
+  neet::CMangaNombreInfo& style = project_->nombreInfo;
+  const neet::CMangaNombreInfo copy = style;
+  TFormProjectExport& d = *FormProjectExport;
+  d.Initialize(project_.get());
+  neet::CFontList* fonts = MainForm ? MainForm->Fonts() : nullptr;
+  int index = -1;
+  if (fonts && fonts->FontExists(style.font, &index)) {
+    d.FirstInit();
+    d.ComboBoxFont->setCurrentIndex(index);
+  }
+  d.ComboBoxAlign->setCurrentIndex(style.position);
+  d.ComboBoxPt->setEditText(QString::number(int(style.size)));
+  d.CheckBoxEdge->setChecked(style.edgeEnabled);
+  d.ComboBoxEdge->setEditText(QString::number(style.edgePixel));
+  d.UpDownInside->SetPosition(style.adjustX);
+  d.UpDownUpper->SetPosition(style.adjustY);
+  d.UpdateControl();
+  d.UpdateView();
+  if (d.ShowModal() == platform::kModalOk) {
+    d.ReadStyle(style, true);
+    SaveProjectFile();
+  } else {
+    style = copy;
+    if (DocumentWindow* w = FindChild()) UpdateNombre(w);
+  }
+  d.Initialize(nullptr);
+}
+
+void TFormProject::PageNombrePageAdjustItemClick() {
+  neet::CMangaPage* page = project_->Page();
+  if (!page || Busy() || !FormNombreAdjust) return;
+  BusyScope busy(*this);
+  const int x = page->nombreAdjustX, y = page->nombreAdjustY;
+  TFormNombreAdjust& d = *FormNombreAdjust;
+  d.Initialize(page);
+  d.UpDownInside->SetPosition(x);
+  d.UpDownUpper->SetPosition(y);
+  if (d.ShowModal() == platform::kModalOk) {
+    page->nombreAdjustX = d.UpDownInside->Position();
+    page->nombreAdjustY = d.UpDownUpper->Position();
+    SaveProjectFile();
+  } else {
+    page->nombreAdjustX = x;
+    page->nombreAdjustY = y;
+    if (DocumentWindow* w = FindChild()) UpdateNombre(w);
+  }
+  d.Initialize(nullptr);
 }

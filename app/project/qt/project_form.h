@@ -22,11 +22,15 @@
 
 class DocumentWindow;
 class QAction;
+class QPrinter;
 class QMenu;
 class QMenuBar;
 struct TPageAdd;
 namespace neet {
 class CConfigFile;
+class CMangaEngine;
+class CPrintOutInfo;
+struct TProjectExportOptions;
 }
 namespace platform {
 class PanelWidget;
@@ -51,6 +55,21 @@ class ProjectFormHost {
   virtual std::wstring TemplateFolder() const = 0;
   // The highest top a tool window may take.
   virtual int MaxTop(int y) const = 0;
+
+  // What the page exports use. A fresh document with the program's snap
+  // state and settings.
+  virtual std::unique_ptr<neet::CMangaEngine> NewDocument();
+  // The folder the pages go to, ending in '/'; "" when the user cancels.
+  virtual std::wstring ChooseFolder(QWidget* owner);
+  // The program's printer; null, or missing (it would print nowhere), when
+  // there is none to print on.
+  virtual QPrinter* Printer() { return nullptr; }
+  virtual bool PrinterMissing() { return true; }
+  // One print job of a flattened page; false when it did not print.
+  virtual bool PrintPage(neet::CMangaEngine& page, const neet::CPrintOutInfo& info, int placement) {
+    (void)page, (void)info, (void)placement;
+    return false;
+  }
 };
 
 class TFormProject : public platform::ToolWindow {
@@ -118,6 +137,13 @@ class TFormProject : public platform::ToolWindow {
   void ManageViewClick(int size);
   void ManageFolderItemClick();
   void ManageCloseItemClick();
+  // Every page flattened into PSD files, web pictures or the printer.
+  void ManageExportPSDItemClick();
+  void ManageExportWebItemClick();
+  void ManageExportPrintItemClick();
+  // The page-number style dialog; the current page's number shift dialog.
+  void ManageNombreItemClick();
+  void PageNombrePageAdjustItemClick();
 
   // While a page is opened or created (or an export runs): page-list
   // changes and drags are refused.
@@ -155,6 +181,12 @@ class TFormProject : public platform::ToolWindow {
   void Changed(bool resize);
   void CreatePage(int i, const TPageAdd& setup);
   void AfterOpen(int i, DocumentWindow* window);
+  // False when an export name of any page is taken in the folder and the
+  // user does not want it overwritten.
+  bool MayOverwrite(const std::wstring& folder, bool web, int message);
+  // Runs one export loop under the progress window; one message naming the
+  // pages that were not written (or printed).
+  void RunExport(int kind, const neet::TProjectExportOptions& options);
 
   ProjectFormHost* host_ = nullptr;
   std::unique_ptr<neet::CMangaProjectView> project_;
