@@ -1,6 +1,6 @@
 // Flattening a document for the rasterize commands: a 1000 × 1000
-// selection of an 8000 × 8000 document, where only the 256-row slices over
-// the selection are composited, against the whole document flattened. The
+// selection of an 8000 × 8000 document, where only the selection's box is
+// composited, against the whole document flattened. The
 // first must stay at least ten times faster than the second.
 //
 // The document: a painted colour layer over the whole canvas, a grey

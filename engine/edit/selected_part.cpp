@@ -1,9 +1,12 @@
 #include "engine/edit/selected_part.h"
 
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_select.h"
 #include "engine/image/tile_blit.h"
+
+#include <type_traits>
 
 namespace neet {
 
@@ -20,22 +23,45 @@ bool Crop(Image& image, int ofsx, int ofsy, const NRECT& r, CImageTile8& mask, T
   return true;
 }
 
+// Only the box's columns of the 256-row slices over its rows are
+// composited: a small selection of a large page costs what its area costs.
+// Pixels as the whole-width flatten gives them (blit kinds included);
+// refused while the edit lock is held elsewhere.
+template <class Image>
+bool FlattenBox(CMangaEngine& document, const CRasterizeOption& option, const NRECT& r, Image& work,
+                ProgressCallback callback) {
+  CEventLockScope lock;
+  if (!lock.Held()) return false;
+  constexpr int kSlice = CMangaEngineRaster::kSliceHeight;
+  CImage32 scratch;
+  if (!scratch.Resize(r.w, kSlice)) return false;
+  CBltInfo<typename Image::PixelType> info;
+  info.type = std::is_same_v<typename Image::PixelType, TBpp32> ? bltOr : bltInk;
+  const int first = r.y / kSlice;
+  const int last = (r.y + r.h - 1) / kSlice;
+  for (int i = first; i <= last; ++i) {
+    CallbackStep(callback, i - first, last - first + 1);
+    document.Raster().RasterizeSlice(&scratch, &option, i, -r.x);
+    BltT(&info, work, r.x, i * kSlice, &scratch, 0, 0, r.w, kSlice);
+  }
+  return true;
+}
+
 template <class Image>
 bool Flatten(CMangaEngine& document, const CRasterizeOption& option, TBltType keep, Image& out,
              ProgressCallback callback) {
-  CMangaEngineRaster& raster = document.Raster();
   NRECT r;
   CImageTile8* mask = SelectionBox(document, r);
   if (!mask) {
     if (!out.Resize(document.Width(), document.Height())) return false;
-    return raster.Rasterize(&out, &option, 0, document.Height(), callback);
+    return document.Raster().Rasterize(&out, &option, 0, document.Height(), callback);
   }
   // Tiles that hold only zeros select nothing: no 0 × 0 picture.
   if (r.w <= 0 || r.h <= 0) return false;
-  // Canvas-sized, but tiles are made only in the rows flattened.
+  // Canvas-sized, but tiles are made only under the box.
   Image work;
   if (!work.Resize(document.Width(), document.Height())) return false;
-  if (!raster.Rasterize(&work, &option, r.y, r.h, callback)) return false;
+  if (!FlattenBox(document, option, r, work, callback)) return false;
   return SelectedPart(work, 0, 0, r, *mask, keep, out);
 }
 

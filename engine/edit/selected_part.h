@@ -31,9 +31,10 @@ bool SelectedPart(CImageTile1& image, int ofsx, int ofsy, const NRECT& r, CImage
                   CImageTile1& part);
 
 // The document flattened with option into out (empty on entry). With a
-// selection only the 256-row slices over its box are composited, never the
-// whole canvas, and out is the selected part (colour: alpha lowered; grey:
-// value lowered); without one out is the whole canvas. False when nothing
+// selection only its box is composited (the box's columns of the 256-row
+// slices over its rows), never the whole canvas, and out is the selected
+// part (colour: alpha lowered; grey: value lowered); without one out is the
+// whole canvas. False when nothing
 // was produced: the flatten refused (the edit lock held elsewhere), a
 // selection whose tiles hold no selected pixel, or no memory.
 bool FlattenSelected(CMangaEngine& document, const CRasterizeOption& option, CImageTile32& out,
