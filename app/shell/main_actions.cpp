@@ -33,6 +33,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/canvas_commands.h"
+#include "app/shell/frame_export.h"
 #include "app/shell/rasterize_commands.h"
 #include "app/shell/rotate_commands.h"
 #include "app/shell/select_commands.h"
@@ -123,7 +124,7 @@ void TMainForm::ActionFileRasterizeNewExecute(QObject* /*sender*/) { RenderNew()
 
 void TMainForm::ActionFileRasterizeClipExecute(QObject* /*sender*/) { RenderCopy(); }
 
-void TMainForm::ActionFileSerialExecute(QObject* /*sender*/) {}
+void TMainForm::ActionFileSerialExecute(QObject* /*sender*/) { ExportFramesCommand(this); }
 
 void TMainForm::ActionFilePrintExecute(QObject* /*sender*/) { PrintDocument(); }
 

@@ -3,15 +3,13 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
-#include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
-#include "engine/image/blend_ops.h"
+#include "engine/edit/selected_part.h"
 #include "engine/image/rect.h"
 #include "engine/image/stretch.h"
-#include "engine/image/tile_blit.h"
 // Qt after this line.
 #include "app/shell/rasterize_commands.h"
 
@@ -28,32 +26,12 @@
 
 namespace {
 
-// The flatten of one depth: rows limited to the selection's box when there
-// is a selection, the outside removed by keep; then the fit. False when
-// nothing was produced.
+// The flatten of one depth (rows limited to the selection's box when there
+// is a selection), then the fit. False when nothing was produced.
 template <class Tile>
-bool Flatten(neet::CMangaEngine& document, const neet::CRasterizeOption& option, neet::TBltType keep, bool fit,
-             int fitW, int fitH, Tile& out) {
-  neet::CMangaEngineRaster& raster = document.Raster();
-  const neet::CMangaSelect* select = document.ActiveSelect();
-  if (select && !select->Mask().AllocatedRect().IsNull()) {
-    const neet::NRECT r = select->Mask().AllocatedRectDetail();
-    // Tiles that hold only zeros select nothing: no 0 × 0 picture.
-    if (r.w <= 0 || r.h <= 0) return false;
-    Tile work;
-    if (!work.Resize(document.Width(), document.Height())) return false;
-    if (!raster.Rasterize(&work, &option, r.y, r.h, neet::MangaCallback())) return false;
-    if (!out.Resize(r.w, r.h)) return false;
-    neet::CBltInfo<typename Tile::PixelType> info;
-    info.type = neet::bltCopy;
-    neet::BltTT(&info, out, -r.x, -r.y, work, 0, 0, work.Width(), work.Height());
-    info.type = keep;
-    auto& mask = const_cast<neet::CMangaSelect*>(select)->Mask();
-    neet::BltTT(&info, out, -r.x, -r.y, mask, 0, 0, mask.Width(), mask.Height());
-  } else {
-    if (!out.Resize(document.Width(), document.Height())) return false;
-    if (!raster.Rasterize(&out, &option, 0, document.Height(), neet::MangaCallback())) return false;
-  }
+bool Flatten(neet::CMangaEngine& document, const neet::CRasterizeOption& option, bool fit, int fitW, int fitH,
+             Tile& out) {
+  if (!neet::FlattenSelected(document, option, out, neet::MangaCallback())) return false;
   if (!fit) return true;
   neet::NRECT target;
   neet::FitRect(fitW, fitH, out.Width(), out.Height(), target);
@@ -86,9 +64,9 @@ int RenderBase(neet::CImageTile32& colour, neet::CImageTile8& grey, int* dpi) {
   const bool fit = dialog.FitSize(fitW, fitH);
   switch (dialog.ComboBoxBpp->currentIndex()) {
     case 0:
-      return Flatten(*document, option, neet::bltEraseAlphaOutside, fit, fitW, fitH, colour) ? 32 : -1;
+      return Flatten(*document, option, fit, fitW, fitH, colour) ? 32 : -1;
     case 1:
-      return Flatten(*document, option, neet::bltEraseOutside, fit, fitW, fitH, grey) ? 8 : -1;
+      return Flatten(*document, option, fit, fitW, fitH, grey) ? 8 : -1;
     default:
       return -1;
   }

@@ -12,6 +12,7 @@
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/edit/selected_part.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"
@@ -20,14 +21,6 @@ namespace neet {
 
 namespace {
 
-// The selection mask when it holds a tile, and its tight rectangle.
-CImageTile8* Selection(CMangaEngine& document, NRECT& r) {
-  CMangaSelect* select = document.ActiveSelect();
-  if (!select || select->Mask().AllocatedRect().IsNull()) return nullptr;
-  r = select->Mask().AllocatedRectDetail();
-  return &select->Mask();
-}
-
 void Record(CMangaEngine& document, int x, int y, bool dpi) {
   CMangaSystem* system = document.System();
   if (!system) return;
@@ -35,23 +28,10 @@ void Record(CMangaEngine& document, int x, int y, bool dpi) {
   if (dpi) system->SetCopyDpi(document.Dpi());
 }
 
-// The selected part of a layer image: the pixels under R (canvas
-// coordinates) of an image lying at (ofsx, ofsy), the rest removed by keep.
-template <class Image>
-bool SelectedPart(Image& image, int ofsx, int ofsy, const NRECT& r, CImageTile8& mask, TBltType keep, Image& part) {
-  if (!part.Resize(r.w, r.h)) return false;
-  CBltInfo<typename Image::PixelType> info;
-  info.type = bltCopy;
-  BltTT(&info, part, ofsx - r.x, ofsy - r.y, image, 0, 0, image.Width(), image.Height());
-  info.type = keep;
-  BltTT(&info, part, -r.x, -r.y, mask, 0, 0, mask.Width(), mask.Height());
-  return true;
-}
-
 template <class Image>
 void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TBltType keep) {
   NRECT r;
-  if (CImageTile8* mask = Selection(document, r)) {
+  if (CImageTile8* mask = SelectionBox(document, r)) {
     Image part;
     if (SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, *mask, keep, part)) SetClipboard(part);
     Record(document, r.x, r.y, true);
@@ -109,7 +89,7 @@ void EventCopy(EditHub* hub) {
       if (!work.Resize(document->Width(), document->Height())) return;
       document->Raster().RasterizeFolder(&work, layer);
       NRECT r;
-      if (CImageTile8* mask = Selection(*document, r)) {
+      if (CImageTile8* mask = SelectionBox(*document, r)) {
         CImageTile32 part;
         if (SelectedPart(work, 0, 0, r, *mask, bltEraseAlphaOutside, part)) SetClipboard(part);
         Record(*document, r.x, r.y, true);
@@ -134,7 +114,7 @@ void EventCopyCombined(EditHub* hub) {
   if (!work.Resize(document->Width(), document->Height())) return;
   const CRasterizeOption option;
   NRECT r;
-  if (CImageTile8* mask = Selection(*document, r)) {
+  if (CImageTile8* mask = SelectionBox(*document, r)) {
     document->Raster().Rasterize(&work, &option, r.y, r.h, nullptr);
     CImageTile32 part;
     if (SelectedPart(work, 0, 0, r, *mask, bltEraseAlphaOutside, part)) SetClipboard(part);
@@ -152,7 +132,7 @@ int32_t EventCut(EditHub* hub) {
   if (!layer) return 0;
   CWaitCursorScope wait;
   NRECT r;
-  CImageTile8* mask = Selection(*document, r);
+  CImageTile8* mask = SelectionBox(*document, r);
   if (!mask) return 0;
   if (layer->Type() == layerTypeVector) return 0;
   Record(*document, r.x, r.y, false);

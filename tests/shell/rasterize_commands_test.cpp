@@ -5,11 +5,14 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/edit/clipboard.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/undo_types.h"
 #include "engine/input/manga_event.h"
 #include "tests/document/flatten_support.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,18 @@ class RasterizeCommandsTest : public ::testing::Test {
       return platform::kModalOk;
     });
   }
+
+  // The picture at both depths, each answered OK.
+  void RenderBoth(neet::CImageTile32& colour, neet::CImageTile8& grey) {
+    neet::CImageTile32 otherColour;
+    neet::CImageTile8 otherGrey;
+    int dpi = 0;
+    Answer(0);
+    ASSERT_EQ(RenderBase(colour, otherGrey, &dpi), 32);
+    Answer(1);
+    ASSERT_EQ(RenderBase(otherColour, grey, &dpi), 8);
+  }
+  size_t Windows() const { return size_t(form.MdiArea->subWindowList().size()); }
 
   QTemporaryDir home_;
   neet::LanguageScope english_{1};
@@ -148,6 +163,106 @@ TEST_F(RasterizeCommandsTest, CombineReplacesTheLayersAndUndoRestoresThem) {
   neet::SetEventLocked(false);
   EXPECT_EQ(engine.LayerNum(), 2);
   EXPECT_EQ(child->Undo()->Count(), steps);
+}
+
+TEST_F(RasterizeCommandsTest, TheDialogOpensOnTheDepthTheDocumentUses) {
+  struct Case {
+    neet::TLayerType type;
+    int item;
+  };
+  const Case cases[] = {{neet::layerType8, 1}, {neet::layerType1, 1}, {neet::layerType32, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    TMDIChild* child = form.CreateDocument(64, 48, 72, c.type, false, neet::Bpp32(0), -1);
+    form.SetChildViewSetting(child);
+    // The item left from the last use must not decide.
+    options.ComboBoxBpp->setCurrentIndex(1 - c.item);
+    int shown = -1;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      shown = options.ComboBoxBpp->currentIndex();
+      return platform::kModalCancel;
+    });
+    neet::CImageTile32 colour;
+    neet::CImageTile8 grey;
+    int dpi = 0;
+    EXPECT_EQ(RenderBase(colour, grey, &dpi), -1);
+    EXPECT_EQ(shown, c.item);
+    EXPECT_EQ(dpi, 72);
+  }
+}
+
+// A soft selection edge keeps that share of each pixel, measured against
+// the whole document flattened: alpha (colour) or value (grey) lowered by
+// the unselected share, the colour itself kept, and the crop taken at the
+// right place.
+TEST_F(RasterizeCommandsTest, SoftSelectionEdgesKeepTheirShareOfThePixel) {
+  TMDIChild* child = NewDocument(200, 150);
+  neet::CMangaEngine& engine = *child->Engine();
+  // A half-covered pixel too: its alpha is lowered, not replaced.
+  engine.ActiveLayer()->Image32().PixelSet(60, 45, neet::TBpp32{9, 8, 7, 200});
+  engine.ActiveLayer()->OnUpdate();
+  neet::CImageTile32 wholeColour;
+  neet::CImageTile8 wholeGrey;
+  ASSERT_NO_FATAL_FAILURE(RenderBoth(wholeColour, wholeGrey));
+
+  neet::EventSelectRect(child->Hub(), 50, 40, 60, 30, 60, 30, neet::selectOpNew);
+  neet::CImageTile8& mask = engine.ActiveSelect()->Mask();
+  struct Edge {
+    int x, y, mask;
+  };
+  const Edge edges[] = {{50, 40, 100}, {51, 40, 1}, {55, 45, 0}, {60, 45, 180}, {109, 69, 254}, {70, 50, 255}};
+  for (const Edge& e : edges) mask.PixelSet(e.x, e.y, neet::TBpp8(uint8_t(e.mask)));
+  neet::CImageTile32 colour;
+  neet::CImageTile8 grey;
+  ASSERT_NO_FATAL_FAILURE(RenderBoth(colour, grey));
+  ASSERT_EQ(colour.Width(), 60);
+  ASSERT_EQ(grey.Height(), 30);
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(::testing::Message() << e.x << "," << e.y);
+    const int cut = 255 - e.mask;
+    neet::TBpp32 expected = wholeColour.PixelGet(e.x, e.y);
+    expected.a = uint8_t(std::max(0, int(expected.a) - cut));
+    const neet::TBpp32 got = colour.PixelGet(e.x - 50, e.y - 40);
+    EXPECT_EQ(got.a, expected.a);
+    if (expected.a != 0) EXPECT_EQ(got, expected);
+    EXPECT_EQ(grey.PixelGet(e.x - 50, e.y - 40).v, std::max(0, int(wholeGrey.PixelGet(e.x, e.y).v) - cut));
+  }
+}
+
+TEST_F(RasterizeCommandsTest, ToTheClipboardAndToANewDocument) {
+  NewDocument(200, 150);
+  neet::SetClipboard(std::string("before"));
+  const size_t windows = Windows();
+  // Cancelled, or the edit lock held: clipboard and window list unchanged.
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  RenderCopy();
+  RenderNew();
+  Answer(0);
+  neet::SetEventLocked(true);
+  RenderCopy();
+  RenderNew();
+  neet::SetEventLocked(false);
+  EXPECT_FALSE(neet::ClipboardIsImage());
+  EXPECT_EQ(Windows(), windows);
+
+  Answer(1);
+  RenderCopy();
+  neet::CImage8 clip;
+  int depth = 0;
+  ASSERT_TRUE(neet::GetClipImage(nullptr, &clip, nullptr, &depth));
+  EXPECT_EQ(depth, 8);
+  EXPECT_EQ(clip.Width(), 200);
+  EXPECT_EQ(clip.Height(), 150);
+
+  // Fitted into 512: the new document is enlarged and keeps the resolution.
+  Answer(0, QStringLiteral("512"));
+  RenderNew();
+  ASSERT_EQ(Windows(), windows + 1);
+  neet::CMangaEngine& made = *form.AC()->Engine();
+  EXPECT_EQ(made.Width(), 512);
+  EXPECT_EQ(made.Height(), 384);
+  EXPECT_EQ(made.Dpi(), 350);
+  EXPECT_EQ(made.LayerNum(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
+#include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_animation.h"
+#include "engine/document/manga_engine_raster.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/image/image_filter.h"
+#include "engine/image/png_writer.h"
+// Qt after this line.
+#include "app/shell/frame_export.h"
+
+#include <QWidget>
+#include <vector>
+
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "platform/qt/folder_dialog.h"
+
+namespace {
+
+constexpr int kMainStrFileExists = 45;
+constexpr int kMainStrSaveFailed = 46;
+
+bool WritePng(const std::wstring& path, neet::CImageTile32* image) { return neet::SavePng32(path, image, nullptr); }
+
+void Warn(int message, const std::wstring& path) {
+  neet::ShowDialog(nullptr, MainStr(message) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+// Every tile of the grid present (empty places become transparent tiles)
+// and composited over the colour, so empty areas show the background too.
+void OverBackground(neet::CImageTile32& image, neet::TBpp32 colour) {
+  for (int row = 0; row < image.TilesDown(); ++row)
+    for (int column = 0; column < image.TilesAcross(); ++column)
+      if (neet::CImage32* tile = image.TileAlloc(column, row)) tile->Filter(neet::filterOverColor, colour);
+}
+
+}  // namespace
+
+std::wstring FrameFileName(const std::wstring& folder, int frame) {
+  std::wstring number = neet::IntToStringN(frame);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), L'0');
+  return folder + number + L".png";
+}
+
+bool ExportFrames(neet::CMangaEngine& document, const std::wstring& folder, FrameWriter writer) {
+  if (!writer) writer = WritePng;
+  const std::vector<int> frames = document.Animation().GetExportLayerIndex();
+  std::vector<std::wstring> names;
+  names.reserve(frames.size());
+  for (size_t k = 0; k < frames.size(); ++k) {
+    names.push_back(FrameFileName(folder, int(k)));
+    if (neet::IsFileExists(names.back())) {
+      Warn(kMainStrFileExists, names.back());
+      return false;
+    }
+  }
+  std::wstring firstFailure;
+  {
+    neet::CWaitCursorScope wait;
+    for (size_t k = 0; k < frames.size(); ++k) {
+      // One frame image at a time: a long animation never holds more.
+      neet::CImageTile32 image;
+      bool written = image.Resize(document.Width(), document.Height());
+      if (written) {
+        document.Raster().RasterizeFolder(&image, document.LayerAt(frames[k]));
+        if (!document.CheckerBG()) OverBackground(image, document.BGColor());
+        written = writer(names[k], &image);
+      }
+      if (!written && firstFailure.empty()) firstFailure = names[k];
+    }
+  }
+  if (firstFailure.empty()) return true;
+  Warn(kMainStrSaveFailed, firstFailure);
+  return false;
+}
+
+void ExportFramesCommand(QWidget* owner) {
+  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+  neet::CMangaEngine* document = child ? child->Engine() : nullptr;
+  if (!document) return;
+  const std::wstring folder = neet::CFolderDialog().GetPath(owner);
+  if (folder.empty()) return;
+  ExportFrames(*document, folder);
+}
