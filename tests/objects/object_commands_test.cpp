@@ -313,6 +313,33 @@ TEST_F(ObjectCommandsTest, AFullListAddsNothingAsksNothingAndLeavesNoWaitCursor)
   }
 }
 
+TEST_F(ObjectCommandsTest, ALockedLayerIsLeftAloneWhateverCalls) {
+  AddRect(10, 10, 20, 20, L"a");
+  neet::CMangaVector* p = Doc().AddVector(Layer(), -1);
+  p->SetPolygon({{500, 100}, {600, 100}, {600, 180}, {500, 180}}, false, 1.0);
+  Select({1});
+  Layer()->SetLocked(true);
+  const std::string before = Fingerprint();
+  const int steps = Steps();
+  const struct {
+    const char* what;
+    void (TFormObject::*run)();
+  } cases[] = {
+      {"rect", &TFormObject::ObjectAddRectItemClick},       {"text", &TFormObject::ObjectAddTextItemClick},
+      {"duplicate", &TFormObject::ObjectCopyItemClick},     {"delete", &TFormObject::ObjectDeleteItemClick},
+      {"convert", &TFormObject::ObjectConvertFrameItemClick}, {"mirror", &TFormObject::ObjectMirrorItemClick},
+      {"centre", &TFormObject::ObjectCenterItemClick},      {"move", &TFormObject::ObjectMoveItemClick},
+      {"stretch", &TFormObject::ObjectStretchItemClick},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    (object.*c.run)();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Fingerprint(), before);
+  }
+}
+
 TEST_F(ObjectCommandsTest, AddTextPreviewsAPlaceholderAndAddsOneObjectOnOk) {
   AddRect(10, 10, 20, 20, L"a");
   AddRect(30, 10, 20, 20, L"b");

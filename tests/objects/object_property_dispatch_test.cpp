@@ -101,6 +101,12 @@ TEST_F(PropertyDispatchTest, BitmapBandsOpenTheDialogOfTheirBand) {
     EXPECT_EQ(display, c.display);
     EXPECT_FALSE(object.ListView().Pressed()) << "no drag stays armed after the dialog";
   }
+  // Once the pointer has left the panel no band is under it.
+  Doc().SetActive(i1);
+  object.FormMouseMove(-1, -1);
+  shown.clear();
+  object.PopupProp(-1);
+  EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(counting.messages.empty());
 }
 
