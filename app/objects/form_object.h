@@ -238,6 +238,8 @@ class TFormObject : public platform::ToolWindow {
   void PopupText(const VectorTarget& t, int index, neet::CMangaVector* object, bool multi);
   void PopupComic(const VectorTarget& t, int index, neet::CMangaVector* object);
   void Popup3D(const VectorTarget& t, int index, neet::CMangaVector* object);
+  // The scene editor's scene into object, then thumbnails and refreshes.
+  void StoreScene(const VectorTarget& t, neet::CMangaVector* object);
   void PopupShape(const VectorTarget& t, int index, neet::CMangaVector* object);
   // Connects the Object menu's command items.
   void ConnectCommands();

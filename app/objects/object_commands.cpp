@@ -442,13 +442,7 @@ void TFormObject::ObjectAdd3DItemClick() {
   object->Set3D(neet::S(kMsg3D));
   object->SetParent(t.engine);
   object->rect = target;
-  editor->SetStyle(object);
-  object->ResizeThumb();
-  object->UpdateThumb();
-  t.layer->UpdateThumb();
-  t.engine->Edit();
-  if (neet::CMangaView* view = t.document->View()) view->AddDirty();
-  Refresh(t.document, t.layer);
+  StoreScene(t, object);
 }
 
 // ---- Duplicate and delete ----

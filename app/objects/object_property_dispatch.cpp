@@ -316,7 +316,11 @@ void TFormObject::Popup3D(const VectorTarget& t, int index, neet::CMangaVector* 
   }
   neet::CWaitCursorScope wait;
   if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVector(object, t.layerIndex, index, "Vector(3D)");
-  editor->SetStyle(object);
+  StoreScene(t, object);
+}
+
+void TFormObject::StoreScene(const VectorTarget& t, neet::CMangaVector* object) {
+  if (FormObject3D) FormObject3D->SetStyle(object);
   object->ResizeThumb();
   object->UpdateThumb();
   t.layer->UpdateThumb();

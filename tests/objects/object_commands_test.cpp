@@ -119,10 +119,7 @@ TEST_F(ObjectCommandsTest, EveryCommandIsOneNamedStepThatOneUndoTakesBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
-    while (List().count() > 0) {
-      List().flags.erase(0);
-      List().objects.erase(0);
-    }
+    ClearObjects();
     AddRect(10, 10, 100, 50, L"a");
     AddRect(300, 200, 40, 40, L"b");
     neet::CMangaVector* p = Doc().AddVector(Layer(), -1);
@@ -203,10 +200,7 @@ TEST_F(ObjectCommandsTest, StretchScalesTheSelectedOrEndsSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.x) + " " + c.y + (c.fixed ? " fixed" : ""));
-    while (List().count() > 0) {
-      List().flags.erase(0);
-      List().objects.erase(0);
-    }
+    ClearObjects();
     AddRect(7, 9, 10, 10, L"left alone");
     AddRect(100, 60, 40, 20, L"stretched");
     Select({1});

@@ -159,10 +159,7 @@ TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    while (List().count() > 0) {
-      List().flags.erase(0);
-      List().objects.erase(0);
-    }
+    ClearObjects();
     c.make(*this);
     object.FormResize();
     const std::string before = Fingerprint();
@@ -243,10 +240,7 @@ TEST_F(PropertyDispatchTest, CtrlDoubleClickEditsOnlyItsRow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    while (List().count() > 0) {
-      List().flags.erase(0);
-      List().objects.erase(0);
-    }
+    ClearObjects();
     c.make(*this);
     Select({0, 1});
     object.FormResize();

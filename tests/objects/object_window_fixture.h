@@ -119,6 +119,12 @@ class ObjectWindowFixture : public MainWindowFixture {
     v->prop.color = neet::Bpp32(0xff000000u);
     return v;
   }
+  void ClearObjects() {
+    while (List().count() > 0) {
+      List().flags.erase(0);
+      List().objects.erase(0);
+    }
+  }
   void Select(const std::vector<int>& indices) {
     List().clear_selection();
     for (int i : indices) List().set_selected(i, true);
