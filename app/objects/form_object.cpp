@@ -34,6 +34,7 @@
 #include "app/settings/main_config.h"
 #include "app/windows/default_place.h"
 #include "app/windows/document_wheel.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/menu_panel_frame.h"
 #include "platform/qt/panel_widget.h"
@@ -129,14 +130,11 @@ void TFormObject::BuildMenus() {
   connect(exportItem, &QAction::triggered, this, [this] { ObjectExportItemClick(); });
   objectItem_->addSeparator();
   QAction* property = add(objectItem_, "ObjectPropertyItem", "プロパティ(&P)...");
-  connect(property, &QAction::triggered, this, [this] {
-    Objects* objects = ActiveVector();
-    if (!Document() || !PopupProp) return;
-    PopupProp(objects && objects->count() > 0 ? objects->current() : -1);
-  });
+  connect(property, &QAction::triggered, this, [this] { ObjectPropertyItemClick(); });
   objectItem_->addSeparator();
   add(objectItem_, "ObjectDeleteItem", "削除(&D)");
   connect(objectItem_, &QMenu::aboutToShow, this, [this] { ObjectItemClick(); });
+  ConnectCommands();
 
   selectItem_ = mainMenu_->addMenu(QStringLiteral("選択(&S)"));
   selectItem_->setObjectName(QStringLiteral("SelectItem"));
@@ -279,6 +277,7 @@ void TFormObject::Refresh(DocumentWindow* child, neet::CMangaLayer* layer) {
   if (child) child->UpdateViewDirty();
   if (MainForm) MainForm->FormUpdate(update_flags::kNaviResize);
   if (FormLayer) FormLayer->UpdateView();
+  if (FormUndo) FormUndo->UpdateControl();
   FormResize();
 }
 
@@ -375,8 +374,8 @@ void TFormObject::FormMouseUp(int x, int y, neet::TButtonType button) {
 
 void TFormObject::FormDblClick() {
   const int index = list_.OnDoubleClick(listHost_->Display(), ActView());
-  if (!PopupProp) return;
-  neet::CWaitCursorScope wait;
+  // The dialogs wait for the user: PopupProp holds the wait cursor only
+  // while it prepares them, never over one that is open.
   PopupProp(index);
 }
 

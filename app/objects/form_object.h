@@ -31,6 +31,7 @@ class QMenuBar;
 
 namespace neet {
 class CConfigFile;
+class CMangaEngine;
 class CMangaLayer;
 class CMangaVector;
 struct TClipboardHeader;
@@ -129,15 +130,57 @@ class TFormObject : public platform::ToolWindow {
   // the file could not be written.
   bool ExportRVL(const std::wstring& path);
 
+  // ---- Object commands (object_commands.cpp) ----
+  // Each acts on the active vector layer of the active document and does
+  // nothing unless the rule that enables its menu item holds now, so a
+  // stale menu or another caller cannot edit a locked layer. Adds check
+  // for a full object list before they ask anything.
+  void ObjectAddRectItemClick();
+  void ObjectAddEllipseItemClick();
+  void ObjectAddFrameRectItemClick();
+  void ObjectAddFrameItemClick();
+  void ObjectAddPolygonItemClick();
+  void ObjectAddTextItemClick();
+  // The text editor for a new text object with its top-left at (x, y)
+  // (canvas pixels); also the text tool's release on a vector layer.
+  void AddText(int x, int y);
+  void ObjectAddImageItemClick();
+  // The picture file as a new image object, one undo step; false (with a
+  // message when the file cannot be read) when nothing was added.
+  bool AddImageFile(const std::wstring& path);
+  void ObjectAddComicItemClick();
+  void ObjectAdd3DItemClick();
+  void ObjectCopyItemClick();
+  void ObjectDeleteItemClick();
+  void ObjectConvertPolygonItemClick();
+  void ObjectConvertFrameItemClick();
+  void ObjectConvertFrameRectItemClick();
+  void ObjectConvertImageItemClick();
+  void ObjectMirrorItemClick();
+  void ObjectUpsideItemClick();
+  void ObjectCenterItemClick();
+  void ObjectMoveItemClick();
+  void ObjectStretchItemClick();
+  void ObjectStretchFixedItemClick();
+  // Scales the selected objects by the percentages of the zoom dialog,
+  // about the canvas origin or (fixed) each about its own top-left.
+  void Zoom(bool fixed);
+  // The refresh after a move of child's objects.
+  void AfterMoveObject(DocumentWindow* child);
+
+  // ---- Property dialogs (object_property_dispatch.cpp) ----
+  // The dialog of object index of the active vector layer (-1: none), or
+  // on a bitmap layer the dialog of the information band last under the
+  // pointer. Changes made while it is open are undone on Cancel; OK
+  // records one undo step.
+  void PopupProp(int index);
+  void ObjectPropertyItemClick();
+
   // ---- The panel; positions are panel pixels ----
   void FormMouseDown(int x, int y, neet::TButtonType button);
   void FormMouseMove(int x, int y);
   void FormMouseUp(int x, int y, neet::TButtonType button);
   void FormDblClick();
-
-  // The property dialogs of an object index (-1 none), installed once they
-  // exist.
-  std::function<void(int index)> PopupProp;
 
   neet::CMangaViewObject& ListView() { return list_; }
   platform::PanelWidget* ListHost() const { return listHost_; }
@@ -167,6 +210,39 @@ class TFormObject : public platform::ToolWindow {
   static neet::CMangaLayer* ActiveLayerOf(DocumentWindow* document, int* index);
   // Both refreshes after a selection command.
   void AfterSelect(DocumentWindow* document);
+
+  // What a command works on: the active document and its active vector
+  // layer, taken once at the command's start.
+  struct VectorTarget {
+    DocumentWindow* document = nullptr;
+    neet::CMangaEngine* engine = nullptr;
+    neet::CMangaLayer* layer = nullptr;
+    int layerIndex = -1;
+    Objects* objects = nullptr;
+  };
+  // False without an active document whose active layer is a vector layer,
+  // and while a long edit holds the edit lock.
+  static bool ActiveTarget(VectorTarget& t);
+  // After a modal dialog: the document is still open and the layer still
+  // at its index (the dialog's loop may have run anything).
+  static bool StillThere(const VectorTarget& t);
+  // The object at index when it is still object.
+  static bool StillThere(const VectorTarget& t, int index, const neet::CMangaVector* object);
+  void AddShape(int kind);
+  void Convert(int kind);
+  void Flip(bool horizontal);
+  // The property branches of PopupProp.
+  void PopupRasterBand(DocumentWindow* document, neet::CMangaLayer* layer, int layerIndex);
+  void ShowObject(DocumentWindow* document, neet::CMangaVector* object);
+  void PopupImage(const VectorTarget& t, int index, neet::CMangaVector* object);
+  void PopupText(const VectorTarget& t, int index, neet::CMangaVector* object, bool multi);
+  void PopupComic(const VectorTarget& t, int index, neet::CMangaVector* object);
+  void Popup3D(const VectorTarget& t, int index, neet::CMangaVector* object);
+  // The scene editor's scene into object, then thumbnails and refreshes.
+  void StoreScene(const VectorTarget& t, neet::CMangaVector* object);
+  void PopupShape(const VectorTarget& t, int index, neet::CMangaVector* object);
+  // Connects the Object menu's command items.
+  void ConnectCommands();
 
   neet::CMangaViewObject list_;
   std::array<neet::CImage32, neet::CMangaViewObject::kIconSlots> icons_;

@@ -498,10 +498,19 @@ void TFormObjectText::UpdateChild() {
   neet::CMangaLayer* layer = engine->ActiveLayer();
   if (!layer) return;
   if (neet::CMangaLayer::VectorList* objects = engine->ActiveVectors()) {
-    neet::CMangaVector* object = objects->at(objects->current());
-    int selected = 0;
-    for (int i = 0; i < objects->count(); ++i) selected += objects->selected(i) ? 1 : 0;
-    if (!object || object->prop.type != neet::vectorTypeText || selected > 1) return;
+    neet::CMangaVector* object = nullptr;
+    if (target_) {
+      // The row the editor was opened for, which need not be the current
+      // one (a Ctrl+double-click leaves another current).
+      for (int i = 0; i < objects->count() && !object; ++i)
+        if ((*objects)[i] == target_) object = target_;
+    } else {
+      object = objects->at(objects->current());
+      int selected = 0;
+      for (int i = 0; i < objects->count(); ++i) selected += objects->selected(i) ? 1 : 0;
+      if (selected > 1) return;
+    }
+    if (!object || object->prop.type != neet::vectorTypeText) return;
     neet::CWaitCursorScope wait;
     SetStyle(object, true);
     neet::UpdateText(object, object->balloon, scratch_);

@@ -81,6 +81,11 @@ class TFormObjectText : public platform::ModalDialog {
 
   // The live preview on the active document (see the class comment).
   void UpdateChild();
+  // The text object the preview restyles, while it is in the active vector
+  // layer; null: the current object when it alone is selected (or the
+  // active text layer).
+  void SetTarget(neet::CMangaVector* object) { target_ = object; }
+  neet::CMangaVector* Target() const { return target_; }
   // The memo's face and the size check.
   void UpdateMemoStyle();
   // Repaints both colour swatches.
@@ -158,6 +163,7 @@ class TFormObjectText : public platform::ModalDialog {
   std::vector<std::wstring> MemoLines() const;
 
   const neet::CFontList* fonts_ = nullptr;
+  neet::CMangaVector* target_ = nullptr;
   bool fontListPending_ = true;
   int lastFontIndex_ = 0;
   neet::TBpp32 textColor_ = neet::Bpp32(0xff000000u);

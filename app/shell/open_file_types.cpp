@@ -25,12 +25,6 @@ std::wstring OpenImageFilter() {
   return f;
 }
 
-std::wstring ImportImageFilter() {
-  return MainStr(kMainStrImageFile) +
-         L"|*.bmp;*.png;*.jpeg;*.jpg;*.tif;*.tiff|PNG (*.png)|*.png|BMP (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg"
-         L"|TIFF (*.tif)|*.tif;*.tiff";
-}
-
 bool IsLoadableExt(const std::wstring& ext) {
   return AnyOf(ext, {L".jpg", L".jpeg", L".png", L".tif", L".tiff", L".bmp", L".rvl", L".zrp", L".zri", L".zrps",
                      L".psd"});

@@ -4,10 +4,11 @@
 // document window may save to.
 #include <string>
 
+// ImportImageFilter: the filter for placing a picture into a vector layer.
+#include "app/windows/import_image_filter.h"
+
 // The open dialog's filter, "desc|patterns|..." in the current language.
 std::wstring OpenImageFilter();
-// The filter for placing a picture into a vector layer.
-std::wstring ImportImageFilter();
 // Extensions with their dot, compared exactly: callers lower-case them.
 bool IsLoadableExt(const std::wstring& ext);
 bool IsSavableExt(const std::wstring& ext);

@@ -76,7 +76,7 @@ void FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect
   Flip(image, inLayer, horizontal);
 }
 
-int32_t FlipLayer(EditHub* hub, bool horizontal) {
+int32_t FlipLayer(EditHub* hub, bool horizontal, const char* vectorStep) {
   // Another edit (a gradient, a bucket fill) is under way: its undo record
   // would not match the layer any more.
   if (EventLocked()) return kUpdateNone;
@@ -89,7 +89,7 @@ int32_t FlipLayer(EditHub* hub, bool horizontal) {
   switch (layer->Type()) {
     case layerTypeVector: {
       // Recorded here so that every caller gets an undo step.
-      if (hub->Undo()) hub->Undo()->PushUndoLayer(layer, index, name);
+      if (hub->Undo()) hub->Undo()->PushUndoLayer(layer, index, vectorStep ? std::string(vectorStep) : name);
       CMangaLayer::VectorList& objects = layer->Vectors();
       for (int i = 0; i < objects.count(); ++i) {
         if (!objects.selected(i)) continue;
@@ -123,8 +123,8 @@ void MirrorSelected1(CImageTile1& image, CImageTile8& mask, const NRECT& box, in
   MirrorSelected(image, mask, box, dx, dy, horizontal, bltErase, bltEraseOutside, bltOr);
 }
 
-int32_t EventLayerMirror(EditHub* hub) { return FlipLayer(hub, true); }
+int32_t EventLayerMirror(EditHub* hub, const char* vectorStep) { return FlipLayer(hub, true, vectorStep); }
 
-int32_t EventLayerUpsideDown(EditHub* hub) { return FlipLayer(hub, false); }
+int32_t EventLayerUpsideDown(EditHub* hub, const char* vectorStep) { return FlipLayer(hub, false, vectorStep); }
 
 }  // namespace neet

@@ -13,8 +13,10 @@ namespace neet {
 
 class EditHub;
 
-int32_t EventLayerMirror(EditHub* hub);
-int32_t EventLayerUpsideDown(EditHub* hub);
+// vectorStep, when given, names the undo step of a vector layer (the
+// object window records its flips under names of its own).
+int32_t EventLayerMirror(EditHub* hub, const char* vectorStep = nullptr);
+int32_t EventLayerUpsideDown(EditHub* hub, const char* vectorStep = nullptr);
 
 // Flips the part of the layer image under the selection mask inside box
 // (document coordinates); (dx, dy) is the mask's origin in layer

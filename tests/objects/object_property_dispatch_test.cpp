@@ -1,0 +1,288 @@
+// Double clicks in the object window on the real main window: the bands of
+// a bitmap layer's information, the lock message, the property dialog of
+// each object kind (live changes taken back on Cancel, one named step on OK
+// that one undo takes back), several text objects at once, a
+// Ctrl+double-click that edits only its row, and the view brought to an
+// object out of sight.
+#include "engine/base/messages/messages_engine.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_vector.h"
+#include "engine/view/manga_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/qt/memo_text.h"
+#include "platform/qt/mouse_order.h"
+#include "tests/objects/object_window_fixture.h"
+
+namespace {
+
+using platform::kModalCancel;
+using platform::kModalOk;
+
+class PropertyDispatchTest : public ObjectWindowFixture {
+ public:
+  neet::CMangaVector* AddText(const wchar_t* line) {
+    neet::CMangaVector* v = Doc().AddVector(Layer(), -1);
+    v->SetText(line);
+    v->balloon.AddLine(line);
+    neet::UpdateText(v, v->balloon);
+    v->SetOffset(20, 20);
+    return v;
+  }
+  // A live change in whichever dialog is open.
+  static void ChangeLive(platform::ModalDialog& d) {
+    if (auto* p = dynamic_cast<TFormObjectProperty*>(&d)) {
+      p->SetColour(neet::Bpp32(0xffff0000u));
+      p->ApplyStyle();
+    } else if (auto* text = dynamic_cast<TFormObjectText*>(&d)) {
+      text->Memo()->SetLines({L"changed"});
+      text->CheckBoxPreview()->setChecked(true);
+      text->UpdateChild();
+    } else if (auto* img = dynamic_cast<TFormObjectImg*>(&d)) {
+      // A press and release on the opacity slider's left end.
+      QWidget* surface = img->FormSurface();
+      const QPointF at(TFormObjectImg::kAlphaX + 2, TFormObjectImg::kAlphaY + TFormObjectImg::kAlphaH / 2);
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, surface->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(surface, &e);
+      }
+    } else if (auto* comic = dynamic_cast<TFormObjectComic*>(&d)) {
+      comic->EditName()->setText(QStringLiteral("renamed"));
+    } else if (auto* scene = dynamic_cast<TFormObject3D*>(&d)) {
+      scene->AddBox();
+    }
+  }
+};
+
+TEST_F(PropertyDispatchTest, BitmapBandsOpenTheDialogOfTheirBand) {
+  int i1 = -1, i8 = -1, i32 = -1;
+  Doc().AddLayer1(&i1, false);
+  Doc().AddLayer8(&i8, false);
+  Doc().AddLayer32(&i32, false);
+  const char* kLevel = "TFormFilterLevel";
+  const struct {
+    int* layer;
+    int y;
+    const char* dialog;  // null: none
+    int display;         // the levels filter's preselected display
+  } cases[] = {
+      {&i1, 69, "TFormDither", -1},  {&i1, 70, nullptr, -1},     {&i1, 139, nullptr, -1}, {&i1, 140, nullptr, -1},
+      {&i8, 69, kLevel, 0},          {&i8, 70, "TFormLayerHalftone", -1},
+      {&i8, 139, "TFormLayerHalftone", -1},                      {&i8, 140, nullptr, -1},
+      {&i32, 0, kLevel, 0},          {&i32, 69, kLevel, 0},      {&i32, 70, kLevel, 1},   {&i32, 139, kLevel, 1},
+      {&i32, 140, nullptr, -1},
+  };
+  int display = -1;
+  answer = [&](platform::ModalDialog& d) {
+    if (auto* l = dynamic_cast<TFormFilterLevel*>(&d)) display = l->ComboBoxHist()->currentIndex();
+    return kModalCancel;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("layer " + std::to_string(*c.layer) + " y " + std::to_string(c.y));
+    Doc().SetActive(*c.layer);
+    object.FormResize();
+    shown.clear();
+    display = -1;
+    DoubleClick(60, c.y);
+    if (c.dialog) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0], c.dialog);
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(display, c.display);
+    EXPECT_FALSE(object.ListView().Pressed()) << "no drag stays armed after the dialog";
+  }
+  // Once the pointer has left the panel no band is under it.
+  Doc().SetActive(i1);
+  object.FormMouseMove(-1, -1);
+  shown.clear();
+  object.PopupProp(-1);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(counting.messages.empty());
+}
+
+TEST_F(PropertyDispatchTest, ALockedLayerShowsTheMessageOnly) {
+  AddRect(10, 10, 20, 20, L"a");
+  int i8 = -1;
+  Doc().AddLayer8(&i8, false);
+  for (int layer : {0, i8}) {
+    SCOPED_TRACE(layer);
+    Doc().SetActive(layer);
+    Layer()->SetLocked(true);
+    object.FormResize();
+    counting.messages.clear();
+    shown.clear();
+    object.PopupProp(layer == 0 ? 0 : -1);
+    if (layer == i8) DoubleClick(60, 10);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_FALSE(counting.messages.empty());
+    EXPECT_EQ(counting.messages.back(), neet::S(59));
+  }
+}
+
+TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne) {
+  neet::CImage32 picture(6, 4);
+  picture.Fill(neet::Bpp32(0xff336699u));
+  const struct {
+    const char* kind;
+    bool live;  // the document shows the change while the dialog is open
+    const char* step;
+    std::function<void(PropertyDispatchTest&)> make;
+  } cases[] = {
+      {"shape", true, "Vector Property", [](PropertyDispatchTest& t) { t.AddRect(10, 10, 30, 20, L"a"); }},
+      {"image", true, "Vector Property",
+       [&picture](PropertyDispatchTest& t) {
+         neet::CMangaVector* v = t.Doc().AddVector(t.Layer(), -1);
+         v->SetImg32(&picture, neet::vectorTypeImage);
+         v->prop.name = L"pic";
+       }},
+      {"text", true, "Vector Property", [](PropertyDispatchTest& t) { t.AddText(L"before"); }},
+      {"page template", false, "Comic Template",
+       [](PropertyDispatchTest& t) {
+         neet::CMangaVector* v = t.Doc().AddVector(t.Layer(), -1);
+         v->SetComic(L"Custom");
+       }},
+      {"3D scene", false, "Vector(3D)",
+       [](PropertyDispatchTest& t) {
+         neet::CMangaVector* v = t.Doc().AddVector(t.Layer(), -1);
+         v->Set3D(L"scene");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClearObjects();
+    c.make(*this);
+    object.FormResize();
+    const std::string before = Fingerprint();
+    const int steps = Steps();
+    for (int result : {kModalCancel, kModalOk}) {
+      std::string during;
+      answer = [&](platform::ModalDialog& d) {
+        EXPECT_EQ(counting.depth, 0) << "no wait cursor over an open dialog";
+        ChangeLive(d);
+        during = Fingerprint();
+        return result;
+      };
+      DoubleClick(60, RowY(0));
+      ASSERT_EQ(shown.size(), 1u);
+      shown.clear();
+      EXPECT_EQ(during != before, c.live) << during;
+      if (result == kModalCancel) {
+        EXPECT_EQ(Fingerprint(), before);
+        EXPECT_EQ(Steps(), steps);
+      }
+    }
+    EXPECT_NE(Fingerprint(), before);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(LastStep(), c.step);
+    Undo();
+    EXPECT_EQ(Fingerprint(), before);
+  }
+}
+
+TEST_F(PropertyDispatchTest, SeveralTextObjectsAreRestyledTogetherKeepingTheirTexts) {
+  AddText(L"one");
+  AddRect(10, 10, 20, 20, L"box");
+  AddText(L"two");
+  Select({0, 1, 2});
+  const std::string before = Fingerprint();
+  const int steps = Steps();
+  answer = [](platform::ModalDialog& d) {
+    auto* editor = dynamic_cast<TFormObjectText*>(&d);
+    if (!editor) return kModalCancel;
+    EXPECT_TRUE(editor->Memo()->isHidden());
+    EXPECT_FALSE(editor->CheckBoxPreview()->isEnabled());
+    EXPECT_EQ(editor->windowTitle(), QString::fromStdWString(neet::S(95)));
+    editor->CheckBoxBold()->setChecked(true);
+    editor->BitBtnOk()->click();
+    return platform::kModalNone;
+  };
+  object.PopupProp(2);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(LastStep(), "Vector Property");
+  EXPECT_TRUE(List()[0]->balloon.bold);
+  EXPECT_TRUE(List()[2]->balloon.bold);
+  EXPECT_EQ(List()[0]->balloon.FirstLine(), L"one");
+  EXPECT_EQ(List()[2]->balloon.FirstLine(), L"two");
+  EXPECT_FALSE(List()[1]->balloon.bold);
+  EXPECT_FALSE(text.Memo()->isHidden()) << "the next opening of the editor has its memo";
+  Undo();
+  EXPECT_EQ(Fingerprint(), before);
+  EXPECT_FALSE(List()[0]->balloon.bold);
+}
+
+TEST_F(PropertyDispatchTest, CtrlDoubleClickEditsOnlyItsRow) {
+  // Both rows selected; the Ctrl press of the double click unselects the
+  // row, which leaves the other one current.
+  const struct {
+    const char* kind;
+    std::function<void(PropertyDispatchTest&)> make;
+  } cases[] = {
+      {"shapes",
+       [](PropertyDispatchTest& t) {
+         t.AddRect(10, 10, 30, 20, L"a");
+         t.AddRect(60, 10, 30, 20, L"b");
+       }},
+      {"texts",
+       [](PropertyDispatchTest& t) {
+         t.AddText(L"a");
+         t.AddText(L"b");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClearObjects();
+    c.make(*this);
+    Select({0, 1});
+    object.FormResize();
+    const std::wstring other = List()[1]->prop.name;
+    const neet::TBpp32 otherColour = List()[1]->prop.color;
+    answer = [](platform::ModalDialog& d) {
+      ChangeLive(d);
+      return kModalOk;
+    };
+    DoubleClick(60, RowY(0), Qt::ControlModifier);
+    ASSERT_EQ(shown.size(), 1u);
+    shown.clear();
+    EXPECT_EQ(List()[1]->prop.name, other);
+    EXPECT_EQ(List()[1]->prop.color.r, otherColour.r);
+    const bool edited = List()[0]->prop.name == L"changed" || List()[0]->prop.color.r == 0xff;
+    EXPECT_TRUE(edited);
+  }
+  platform::WriteModifierKeys(0);
+}
+
+TEST_F(PropertyDispatchTest, AnObjectOutOfSightIsBroughtIntoViewUnlessSeveralAreSelected) {
+  AddRect(580, 385, 40, 30, L"far");
+  AddRect(10, 10, 20, 20, L"near");
+  neet::CMangaView& view = *child->View();
+  answer = [](platform::ModalDialog&) { return kModalCancel; };
+  for (bool several : {true, false}) {
+    SCOPED_TRACE(several);
+    Select(several ? std::vector<int>{0, 1} : std::vector<int>{0});
+    child->Zoom(8.0);
+    view.SetViewCenter(20, 20);
+    double x0 = 0, y0 = 0, cx = 0, cy = 0;
+    view.GetViewCenter(x0, y0);
+    object.PopupProp(0);
+    view.GetViewCenter(cx, cy);
+    if (several) {
+      EXPECT_EQ(cx, x0);
+      EXPECT_EQ(cy, y0);
+    } else {
+      EXPECT_NEAR(cx, 600, 2);
+      EXPECT_NEAR(cy, 400, 2);
+    }
+  }
+}
+
+}  // namespace
