@@ -22,3 +22,15 @@ set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/cmake 
 set(FIND_LIBRARY_USE_LIB64_PATHS OFF)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(PKG_CONFIG_EXECUTABLE /usr/bin/pkg-config)
+
+# Some virtual machines with a 64-bit x86 kernel run no 32-bit program (the
+# 32-bit loader fails with "Exec format error"). There the tests, and the
+# listing of their cases, run under qemu-i386, the user-mode emulator;
+# elsewhere they run as they are.
+execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE zarnip_native32 OUTPUT_QUIET ERROR_QUIET)
+if(NOT zarnip_native32 EQUAL 0)
+  find_program(ZARNIP_QEMU_I386 qemu-i386)
+  if(ZARNIP_QEMU_I386)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${ZARNIP_QEMU_I386})
+  endif()
+endif()

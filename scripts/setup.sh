@@ -31,6 +31,9 @@ if [ "${1:-}" = test32 ]; then
     libtinyxml2-dev:i386 qt6-base-dev:i386
     libfreetype-dev:i386 libfontconfig-dev:i386 libharfbuzz-dev:i386 libxkbcommon-x11-dev:i386 libx11-dev:i386
     libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386)
+  # Hosts that run no 32-bit program (some virtual machines) run the tests
+  # under the user-mode emulator (cmake/i686-linux-gnu.cmake).
+  if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then packages+=(qemu-user); fi
 fi
 if [ "${1:-}" = interop ]; then
   packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils poppler-utils ghostscript)
