@@ -10,9 +10,14 @@
 # make e2e:  install Xvfb and xdotool when missing, build, and run the tests
 #            labelled e2e (the real program on a private X server, driven
 #            through the screen; screenshots in $(BUILD_DIR)/e2e)
+# make test32: the 32-bit x86 build of the same sources in build32 (adds
+#            Debian's i386 architecture and the i386 libraries when
+#            missing), then every test there but the e2e ones, as make test
+# make run32: the 32-bit build, started
 # make soak: the random-input soak in the sanitizer build for SOAK_SECONDS
 #            (ten minutes unless told); ZARNIP_E2E_SEED replays a run
 BUILD_DIR ?= build
+BUILD32_DIR ?= build32
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
@@ -22,7 +27,7 @@ JOBS ?= $(shell nproc)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all setup configure build run test asan bench clean fuzz interop e2e soak
+.PHONY: all setup configure build run test asan bench clean fuzz interop e2e soak build32 run32 test32
 
 all: build
 
@@ -42,6 +47,22 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j $(JOBS)
+
+# The toolchain file points the compiler, pkg-config and Qt at the i386
+# libraries; moc, rcc and uic stay the host's own.
+build32: setup
+	bash scripts/setup.sh test32
+	@if [ ! -f $(BUILD32_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD32_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux-gnu.cmake $(LAUNCHER); \
+	fi
+	cmake --build $(BUILD32_DIR) -j $(JOBS)
+
+run32: build32
+	./$(BUILD32_DIR)/app/shell/zarnip
+
+test32: build32
+	cd $(BUILD32_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j $(JOBS)
 
 interop: build
 	bash scripts/setup.sh interop
@@ -84,4 +105,4 @@ fuzz:
 	bash fuzz/run_fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD32_DIR) $(ASAN_DIR) $(FUZZ_DIR)

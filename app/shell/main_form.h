@@ -180,7 +180,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
                             const neet::CImage1* image1, int dpi);
   // A new canvas (sides clamped into 1..32760) with one layer of the type,
   // an opaque background of colour when asked, and for templates 0..3 a
-  // comic page template on a vector layer "Background" below it.
+  // comic page template on a vector layer "Background" below it. Null,
+  // after the out-of-memory message, for a canvas this process cannot
+  // address (memory_refusal.h).
   TMDIChild* CreateDocument(int width, int height, int dpi, neet::TLayerType layerType, bool opaque,
                             neet::TBpp32 colour, int comicTemplate);
   // Fits (with FitZoom, documents larger than the canvas only) and centres

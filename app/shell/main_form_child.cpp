@@ -23,6 +23,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/shell/memory_refusal.h"
 #include "app/windows/form_align.h"
 
 namespace {
@@ -96,6 +97,7 @@ TMDIChild* TMainForm::CreateNewChild(const neet::CImage32* image32, const neet::
 TMDIChild* TMainForm::CreateDocument(int width, int height, int dpi, neet::TLayerType layerType, bool opaque,
                                      neet::TBpp32 colour, int comicTemplate) {
   neet::ForceResolution(width, height);
+  if (RefuseUnaddressable(width, height)) return nullptr;
   TMDIChild* child = TMDIChild::Create(*this);
   neet::CMangaEngine& engine = *child->Core();
   engine.Initialize(width, height, layerType);

@@ -13,6 +13,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/files/image_file_size.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_util.h"
 #include "engine/files/vector_layer_file.h"
@@ -28,6 +29,7 @@
 #include "app/registry/window_registry.h"
 #include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
+#include "app/shell/memory_refusal.h"
 #include "app/shell/open_file_types.h"
 #include "app/shell/open_picture.h"
 #include "app/shell/open_preview.h"
@@ -135,6 +137,12 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
                          neet::DB_OKCANCEL) != neet::DR_OK)
       return false;
   }
+
+  // A picture larger than this process can address is refused from its
+  // header, before its reader fills memory with it.
+  if (int64_t width = 0, height = 0; neet::ReadImageFileSize(path, ext, &width, &height) &&
+                                     RefuseUnaddressable(width, height))
+    return false;
 
   TMDIChild* child = nullptr;
   Outcome outcome = Outcome::Failed;

@@ -25,6 +25,7 @@
 #include "engine/files/zri_single_file.h"
 #include "engine/files/zri_writer.h"
 #include "engine/image/bmp_file.h"
+#include "engine/image/addressable_size.h"
 #include "engine/image/png_writer.h"
 #include "engine/image/rect.h"
 #include "engine/image/tiff_file.h"
@@ -37,6 +38,7 @@
 #include "app/project/qt/project_form.h"
 #include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
+#include "app/shell/memory_refusal.h"
 #include "app/windows/form_export.h"
 #include "app/windows/form_psd_option.h"
 #include "platform/os/file_dialogs.h"
@@ -44,7 +46,6 @@
 
 namespace {
 
-constexpr int kChildStrNoMemory = 0;
 constexpr int kChildStrNotSavable = 1;
 constexpr int kChildStrMerge = 2;
 constexpr int kChildStrSaveFailed = 4;
@@ -397,17 +398,16 @@ bool TMDIChild::RenderImage(neet::CImage32* image, bool alphaEnabled, bool* alph
   if (!ExportDialog(&w, &h, alphaEnabled, alpha, quality)) return false;
   // Linux hands out memory it does not have and kills the program later
   // (with every open document): the size is checked against what is free.
-  bool allocated = export_rules::FitsMemory(export_rules::FlatImageBytes(w, h), export_rules::AvailableMemory());
+  // A 32-bit process cannot address the largest images at all.
+  bool allocated = neet::ImageAddressable(w, h) &&
+                   export_rules::FitsMemory(export_rules::FlatImageBytes(w, h), export_rules::AvailableMemory());
   if (allocated) {
     neet::CWaitCursorScope wait;
     allocated = image->Resize(w, h);
   }
   if (!allocated) {
     image->Free();
-    neet::ShowDialog(nullptr,
-                     ChildStr(kChildStrNoMemory) + L"\n\n" +
-                         std::to_wstring(export_rules::FlatImageMegabytes(w, h)) + L" MB",
-                     neet::DT_EXCLAMATION, neet::DB_OK);
+    ShowNoMemory(w, h);
     return false;
   }
   neet::LongOperationScope progress(false);

@@ -38,6 +38,7 @@ inline void BuildRichDocument(CMangaEngine& doc) {
   l32->OnUpdate();
   CImage32 picture;
   ASSERT_TRUE(picture.Resize(130, 3));
+  picture.Fill(TBpp32{});  // new pixels are not cleared
   for (int x = 0; x < 130; ++x) *picture.PixelAddress(x, 1) = TBpp32{uint8_t(x), 2, 3, 255};
   CMangaLayerOverlayProp placed;
   placed.x = 10.9;

@@ -23,6 +23,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/open_file_types.h"
 #include "platform/os/file_dialogs.h"
+#include "tests/shell/big_png_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
@@ -142,6 +143,37 @@ TEST_F(OpenProjectTest, DamagedFilesLeaveNoWindowAndNothingChanged) {
     ExpectRefused(p.wstring());
   }
   EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
+}
+
+// A 32-bit process cannot address a 32760 × 32760 picture or canvas (4 GiB
+// as one image): both are refused with the out-of-memory message before
+// anything is read or made, and the open document is kept as it was. A
+// 64-bit process reads the picture, whose data here does not decode.
+TEST_F(OpenProjectTest, PictureOrCanvasBeyondTheAddressSpaceIsRefusedKeepingTheOpenDocument) {
+  TMDIChild* open = form.CreateDocument(50, 40, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(open, nullptr);
+  open->Core()->ActiveLayer()->Image32().PixelSet(3, 4, neet::Bpp32(0xff102030u));
+  open->Core()->SetEdited(true);
+  const std::wstring big = Temp("big.png");
+  test_fixture::WriteBigPngHeader(fs::path(big), 32760, 32760, 4300000);
+  const bool narrow = sizeof(void*) == 4;
+  const std::wstring noMemory = L"Insufficient memory to rasterize.\n\n4094 MB";
+  const int recent = form.MRUFiles.Count();
+
+  services.messages.clear();
+  EXPECT_FALSE(form.OpenProject(big, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], narrow ? noMemory : L"Failed to read the file\n\n" + big);
+  if (narrow) {
+    services.messages.clear();
+    EXPECT_EQ(form.CreateDocument(32760, 32760, 600, neet::layerType32, false, neet::Bpp32(0), -1), nullptr);
+    EXPECT_EQ(services.messages, std::vector<std::wstring>{noMemory});
+  }
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active(), open);
+  EXPECT_TRUE(open->Core()->Edited());
+  EXPECT_EQ(open->Core()->ActiveLayer()->Image32().PixelGet(3, 4).Value(), 0xff102030u);
+  EXPECT_EQ(form.MRUFiles.Count(), recent);
 }
 
 TEST_F(OpenProjectTest, CompressedBmpOpensThroughTheFallbackOrFailsCleanly) {

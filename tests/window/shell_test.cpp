@@ -13,7 +13,7 @@ namespace {
 
 TEST(MainForm, TitleNamesTheProgramAndItsWordSize) {
   TMainForm form;
-  EXPECT_EQ(form.windowTitle(), QString("zarnip+ (64bit)"));
+  EXPECT_EQ(form.windowTitle(), QString(sizeof(void*) == 8 ? "zarnip+ (64bit)" : "zarnip+ (32bit)"));
 }
 
 TEST(KeyStateFilter, KeyEventsFeedTheTableAndDeactivationClearsIt) {

@@ -64,7 +64,7 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
   Display* x = XOpenDisplay(display.toLatin1().constData());
   ASSERT_NE(x, nullptr);
   Window main = 0, colour = 0, palette = 0;
-  EXPECT_TRUE(WaitFor([&] { return (main = FindByName(x, DefaultRootWindow(x), "zarnip+ (64bit)")) != 0; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return (main = FindByName(x, DefaultRootWindow(x), x_session::ProgramTitle())) != 0; }, 15000));
   EXPECT_TRUE(WaitFor([&] { return (colour = FindByName(x, DefaultRootWindow(x), "Color")) != 0; }, 5000));
   EXPECT_TRUE(WaitFor([&] { return (palette = FindByName(x, DefaultRootWindow(x), "Palette")) != 0; }, 5000));
   if (main && colour && palette) {

@@ -35,7 +35,7 @@ TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
   Display* x = XOpenDisplay(display.toLatin1().constData());
   ASSERT_NE(x, nullptr);
   Window window = 0;
-  EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), "zarnip+ (64bit)")) != 0; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), x_session::ProgramTitle())) != 0; }, 15000));
   if (window) {
     QThread::msleep(1000);  // let it draw
     XWindowAttributes root{};

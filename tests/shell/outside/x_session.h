@@ -44,6 +44,10 @@ inline QProcessEnvironment ProgramEnvironment(const QString& display, const QStr
 // this one", where Xlib's default handler would end the test program.
 inline int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+// The main window's title: the program under test is built for the same
+// word size as this test.
+inline const char* ProgramTitle() { return sizeof(void*) == 8 ? "zarnip+ (64bit)" : "zarnip+ (32bit)"; }
+
 // The first window below root whose name is title; 0 when none.
 inline Window FindByName(Display* display, Window root, const char* title) {
   XSetErrorHandler(IgnoreXErrors);
