@@ -29,10 +29,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/brushlayer/form_layer.h"
 #include "app/dev/form_debug_log.h"
+#include "app/objects/form_object.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/click_menu_items.h"
 #include "app/shell/main_form.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
@@ -170,8 +173,17 @@ void TMDIChild::FormMouseUp(neet::TButtonType /*button*/, int x, int y) {
   }
   if (menuClick) ClickMenu(button, x, y, global);
 
-  // Adding a text object at the click, and the navigator's and the undo
-  // window's refresh, belong to those windows' own update handlers.
+  // A click of the text tool whose press and release both lie where no text
+  // could be edited places a new text object at the release.
+  double pressIx = 0, pressIy = 0, ix = 0, iy = 0;
+  view_.ClientToImage(mouse.pressX, mouse.pressY, pressIx, pressIy);
+  view_.ClientToImage(x, y, ix, iy);
+  if (FormObject && event_.CanAddText(int(pressIx), int(pressIy)) && event_.CanAddText(int(ix), int(iy)))
+    FormObject->AddText(int(ix), int(iy));
+  if (FormNavi) {
+    FormNavi->ClearCaption();
+    FormNavi->UpdateControl();
+  }
   UpdateCaption();
   UpdateCursor(event_.Cursor());
   StrokeDebugLog(stroke);
@@ -236,7 +248,18 @@ void TMDIChild::FormDblClick() {
   if (InputRefused()) return;
   const int flags = event_.OnMouseDouble(Handle());
   if (MainForm) MainForm->FormUpdate(flags);
-  // Text property dialogs belong to the object and layer windows.
+  // A double click on a text that can be edited opens its dialog: a text
+  // object in the object window, else a text layer in the layer window.
+  int index = -1;
+  if (FormObject && event_.CanEditTextVector(&index, true)) {
+    FormObject->PopupProp(index);
+    event_.SetAfterTextPopup();
+  }
+  index = -1;
+  if (FormLayer && FormLayer->PopupProp && event_.CanEditTextLayer(&index)) {
+    FormLayer->PopupProp(index);
+    event_.SetAfterTextPopup();
+  }
 }
 
 bool TMDIChild::FormMouseWheel(int delta, int /*x*/, int /*y*/) {
