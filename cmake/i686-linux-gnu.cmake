@@ -32,5 +32,7 @@ if(NOT zarnip_native32 EQUAL 0)
   find_program(ZARNIP_QEMU_I386 qemu-i386)
   if(ZARNIP_QEMU_I386)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${ZARNIP_QEMU_I386})
+    # Tests that bound a time allow for the emulator's slowness.
+    string(APPEND CMAKE_CXX_FLAGS_INIT " -DZARNIP_UNDER_EMULATOR=1")
   endif()
 endif()

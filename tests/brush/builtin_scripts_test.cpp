@@ -82,9 +82,10 @@ TEST_P(BuiltinScripts, PlainLuaTextThatChecksAndDeclaresSaneParameters) {
   EXPECT_EQ(brush.useBase, name().starts_with("symm")) << "symmetry scripts ask for a base point";
 }
 
-// A bound far inside the scripts' time budget; the sanitizers' checks slow
-// every access several times over.
-#if defined(__SANITIZE_ADDRESS__)
+// A bound far inside the scripts' time budget; the sanitizers' checks, and
+// the emulator the 32-bit tests run under where the kernel cannot run them,
+// slow every access several times over.
+#if defined(__SANITIZE_ADDRESS__) || defined(ZARNIP_UNDER_EMULATOR)
 constexpr double kDrawBoundSeconds = 5.0;
 #else
 constexpr double kDrawBoundSeconds = 0.5;
