@@ -15,6 +15,7 @@
 
 #include "engine/image/blend_ops.h"
 #include "engine/image/blend_spans.h"
+#include "engine/image/mode_spans.h"
 #include "engine/image/span_blit.h"
 #include "platform/os/random.h"
 
@@ -233,6 +234,32 @@ BENCHMARK(BM_RandomAlphaLevel)
     ->Args({2, 255})
     ->Args({2, 128})
     ->Args({3, 255})
+    ->Apply(Timing);
+
+// The layer blend modes of 32 onto 32 over layer-like rows, straight through
+// their span kernels at one vector level (0 the per-pixel form, 1 SSE2,
+// 2 AVX2, 3 AVX-512): state.range(0) is the code, state.range(1) the level.
+void BM_ModeLevel(benchmark::State& state) {
+  const std::vector<TBpp32>& src = Source<TBpp32>();
+  std::vector<TBpp32> dst = Destination<TBpp32>();
+  const std::vector<TBpp32> fresh = dst;
+  const auto type = neet::TBltType(state.range(0));
+  const auto level = neet::TSimdLevel(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(fresh.begin(), fresh.end(), dst.begin());
+    state.ResumeTiming();
+    for (int y = 0; y < kSide; ++y)
+      neet::ModeSpan32(type, src.data() + size_t(y) * kSide, dst.data() + size_t(y) * kSide, kSide, 200, level);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_ModeLevel)
+    ->ArgNames({"code", "level"})
+    ->ArgsProduct({{neet::bltMul, neet::bltOverlay, neet::bltMulDA, neet::bltOverlayDA, neet::bltInverseDA,
+                    neet::bltDodgeDA},
+                   {0, 1, 2, 3}})
     ->Apply(Timing);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Canvas compositing of a 20-layer 4000 × 3000 page into a 1920 × 1080
+// Canvas compositing of a 20-layer 4096 × 4096 page into a 1920 × 1080
 // view: the single-threaded and the 12-band composite at zoom 0.25, 1 and 3
 // (the shown rectangle at its mip level), the document's own flattening of
 // the same rectangle at zoom 1 as the baseline, and the scroll cache's hit
@@ -7,7 +7,7 @@
 // The page: twelve 32-bit layers in every blend mode, three 8-bit layers
 // (one with a screen tone), two 1-bit layers, a pass-through folder, a
 // normal folder and a clipping group with a mask. Layers are painted over
-// parts of the page, as on a real page, which keeps the set-up near 400 MB.
+// parts of the page, as on a real page, which keeps the set-up near 600 MB.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,8 +32,8 @@ using neet::CMangaEngine;
 using neet::CMangaLayer;
 using neet::NRECT;
 
-constexpr int kPageW = 4000;
-constexpr int kPageH = 3000;
+constexpr int kPageW = 4096;
+constexpr int kPageH = 4096;
 constexpr int kViewW = 1920;
 constexpr int kViewH = 1080;
 
@@ -188,5 +188,31 @@ void BM_ScrollCacheHitStage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(kViewW) * kViewH);
 }
 BENCHMARK(BM_ScrollCacheHitStage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Every tile missing (the cache emptied before each run, untimed): the whole
+// 1920 × 1080 view composited tile by tile, on one thread or on the band
+// threads, at zoom 0.25 and 1.
+void BM_ScrollCacheMissStage(benchmark::State& state) {
+  Page& page = ThePage();
+  neet::CMangaViewSC& sc = page.view.sc;
+  const Shown s = ShownAt(kZooms[state.range(0)]);
+  const bool threaded = state.range(1) != 0;
+  sc.InitScrollCache(6 * (kViewW / 256 + 2) * (kViewH / 256 + 2));
+  CImage32 shown(kViewW, kViewH);
+  for (auto _ : state) {
+    state.PauseTiming();
+    sc.ClearScrollCache();
+    state.ResumeTiming();
+    sc.DrawShown(page.view, &shown, s.S, s.level, s.g, threaded);
+    benchmark::DoNotOptimize(shown.PixelAddress(0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kViewW) * kViewH);
+  state.SetLabel(state.range(0) == 0 ? "zoom 0.25" : "zoom 1");
+}
+BENCHMARK(BM_ScrollCacheMissStage)
+    ->ArgNames({"zoom", "threaded"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

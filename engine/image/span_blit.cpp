@@ -6,6 +6,7 @@
 
 #include "engine/image/bit_flags.h"
 #include "engine/image/blend_spans.h"
+#include "engine/image/mode_spans.h"
 #include "engine/image/pixel_helpers.h"
 
 #if defined(__SSE2__)
@@ -302,25 +303,6 @@ void OneBitNormalSpan(const uint8_t* bits, int start, TBpp32* d, int n, const TB
   });
 }
 
-// Code 11 over a 32-bit source: inversion by the source's darkness, alpha kept.
-void InverseSpan32(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
-  for (int i = 0; i < n; ++i) {
-    const TBpp32& sp = s[i];
-    if (sp.a == 0) continue;
-    TBpp32& dp = d[i];
-    if (sp.a == 255 && a == 255) {
-      dp.b = uint8_t(InvertBy(dp.b, 255 - sp.b));
-      dp.g = uint8_t(InvertBy(dp.g, 255 - sp.g));
-      dp.r = uint8_t(InvertBy(dp.r, 255 - sp.r));
-    } else {
-      const int m = ((a * (sp.a + 1)) >> 8) + 1;
-      dp.b = uint8_t(InvertBy(dp.b, (m * (255 - sp.b)) >> 8));
-      dp.g = uint8_t(InvertBy(dp.g, (m * (255 - sp.g)) >> 8));
-      dp.r = uint8_t(InvertBy(dp.r, (m * (255 - sp.r)) >> 8));
-    }
-  }
-}
-
 // Codes 22 and 23: lower the destination alpha by an amount, colours untouched.
 inline void EraseAlpha(TBpp32& d, uint32_t amount) { d.a = SubClamp(d.a, int(amount)); }
 
@@ -347,13 +329,7 @@ void Blt(const CBltInfo<TBpp32>* info, const TBpp32* src, int srcIndex, TBpp32* 
       });
       return;
     }
-    case bltInverse: InverseSpan32(s, d, count, a); return;
     case bltNormalDA: NormalDASpan32(s, d, count, a); return;
-    case bltInverseDA:
-      Each(d, s, count, [a](TBpp32& dp, const TBpp32& sp) {
-        if (sp.a != 0) PixelSetInvDA(&dp, &sp, a);
-      });
-      return;
     case bltEraseAlpha:
       Each(d, s, count, [a](TBpp32& dp, const TBpp32& sp) {
         if (sp.a != 0) EraseAlpha(dp, Div255(uint32_t(sp.a) * a));
@@ -366,19 +342,8 @@ void Blt(const CBltInfo<TBpp32>* info, const TBpp32* src, int srcIndex, TBpp32* 
       return;
     default: break;
   }
-  // Codes 7..16 and 29..38 (11 and 33 are handled above); under the
-  // destination-alpha codes a transparent destination takes the source word.
-  WithOperator(type, [&]<Op32 op, bool kDA>() {
-    Each(d, s, count, [a](TBpp32& dp, const TBpp32& sp) {
-      if (sp.a == 0) return;
-      if (kDA && dp.a == 0) {
-        dp = sp;
-        if (a != 255) dp.a = uint8_t(Div255(uint32_t(a) * sp.a));
-      } else {
-        op(&dp, &sp, a);
-      }
-    });
-  });
+  // Codes 7..16 and 29..38: the blend modes' own spans.
+  ModeSpan32(type, s, d, count, a);
 }
 
 // ---------------------------------------------------------------------------

@@ -391,9 +391,12 @@ void CMangaViewDraw::DrawCanvasMT(CImage32* dest, const NRECT& S, int level, dou
     // Bands wholly below dest would be clipped away.
     record.stop = i * b >= dest->Height();
   }
-  platform::RunBands(kBandCount, [&work](int i) { DrawCanvasThreadProc(&work[size_t(i)]); });
-  for (int i = 0; i < kBandCount; ++i)
+  // Each band lays itself into its own rows of dest as soon as it is drawn,
+  // so that the copies run side by side as well.
+  platform::RunBands(kBandCount, [&](int i) {
+    DrawCanvasThreadProc(&work[size_t(i)]);
     if (!work[size_t(i)].stop) dest->Blt(0, i * b, &bands[size_t(i)]);
+  });
 }
 
 void CMangaViewDraw::DrawOverlay(CImage32* dest, const NRECT& S, int level, double g) {

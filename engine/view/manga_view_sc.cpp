@@ -1,7 +1,9 @@
 #include "engine/view/manga_view_sc.h"
 
-#include <array>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_select.h"
@@ -246,31 +248,32 @@ void CMangaViewSC::DrawShown(CMangaView& view, CImage32* shown, const NRECT& S, 
         GetScrollCache(keyOf(col, row), level, g, &hit, true, col, row);
         hits += hit;
       }
-    // Misses are composited in batches of 12, the k-th of a batch on band
-    // thread k (its worker slot); hits need no thread.
-    constexpr int kBatch = CMangaViewDraw::kBandCount;
-    std::array<TDrawCanvasThread, kBatch> work;
-    int started = 0;
-    auto runBatch = [&] {
-      if (started > 0) platform::RunBands(started, [&work](int i) { DrawCanvasThreadProc(&work[size_t(i)]); });
-      started = 0;
-    };
-    for (const TScrollCacheStack& record : stack) {
-      if (record.slot == nullptr || record.hit) continue;
-      TDrawCanvasThread& job = work[size_t(started)];
-      job.stop = false;
-      job.band = started;
-      job.count = kBatch;
-      job.view = &view;
-      job.image = record.slot->image.get();
-      job.rect = record.rect;
-      job.level = record.level;
-      job.g = record.g;
-      job.skipVector = true;
-      job.noOffset = true;
-      if (++started == kBatch) runBatch();
-    }
-    runBatch();
+    // Misses are composited by the band threads, each through its own
+    // worker slot, every thread taking the next miss as soon as it is done
+    // with one: none waits for the slowest tile of a batch. Hits need no
+    // thread.
+    std::vector<const TScrollCacheStack*> misses;
+    for (const TScrollCacheStack& record : stack)
+      if (record.slot != nullptr && !record.hit) misses.push_back(&record);
+    std::atomic<size_t> next{0};
+    const int workers = int(std::min<size_t>(misses.size(), CMangaViewDraw::kBandCount));
+    if (workers > 0)
+      platform::RunBands(workers, [&](int band) {
+        for (size_t k = next++; k < misses.size(); k = next++) {
+          const TScrollCacheStack& record = *misses[k];
+          TDrawCanvasThread job;
+          job.band = band;
+          job.count = CMangaViewDraw::kBandCount;
+          job.view = &view;
+          job.image = record.slot->image.get();
+          job.rect = record.rect;
+          job.level = record.level;
+          job.g = record.g;
+          job.skipVector = true;
+          job.noOffset = true;
+          DrawCanvasThreadProc(&job);
+        }
+      });
     for (const TScrollCacheStack& record : stack)
       if (record.slot != nullptr)
         shown->Blt(record.col * kTileSize + ox, record.row * kTileSize + oy, record.slot->image.get());

@@ -1,0 +1,118 @@
+#include "engine/image/mode_spans.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/image/blend_ops.h"
+#include "platform/os/random.h"
+
+namespace neet {
+namespace {
+
+const TSimdLevel kVectorLevels[] = {TSimdLevel::sse2, TSimdLevel::avx2, TSimdLevel::avx512};
+
+std::vector<TBltType> ModeCodes() {
+  std::vector<TBltType> codes;
+  for (int t = 0; t < kBltTypeCount; ++t)
+    if (HasModeSpan32(TBltType(t))) codes.push_back(TBltType(t));
+  return codes;
+}
+
+// Colour bytes: the edges of every formula (0, 127/128 where overlay turns,
+// 255) a quarter of the time, random otherwise.
+uint8_t Byte() {
+  static const uint8_t kEdges[] = {0, 1, 2, 127, 128, 129, 254, 255};
+  const int r = Rand();
+  return (r & 3) == 0 ? kEdges[(r >> 2) & 7] : uint8_t(Rand() & 255);
+}
+TBpp32 Pixel(uint8_t alpha) { return TBpp32{Byte(), Byte(), Byte(), alpha}; }
+
+std::string FirstDifference(const std::vector<TBpp32>& got, const std::vector<TBpp32>& want,
+                            const std::vector<TBpp32>& src, const std::vector<TBpp32>& before) {
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != want[i]) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "pixel %zu: src %08X dst %08X got %08X want %08X", i, unsigned(src[i].Value()),
+                    unsigned(before[i].Value()), unsigned(got[i].Value()), unsigned(want[i].Value()));
+      return buf;
+    }
+  return {};
+}
+
+// Runs the span at every vector level over copies of dst and compares each
+// with the scalar level.
+void ExpectLevelsAgree(TBltType type, const std::vector<TBpp32>& src, const std::vector<TBpp32>& dst, int from,
+                       int count, uint8_t a) {
+  std::vector<TBpp32> want = dst;
+  ModeSpan32(type, src.data() + from, want.data() + from, count, a, TSimdLevel::scalar);
+  for (TSimdLevel level : kVectorLevels) {
+    std::vector<TBpp32> got = dst;
+    ModeSpan32(type, src.data() + from, got.data() + from, count, a, level);
+    ASSERT_TRUE(got == want) << "code " << int(type) << " level " << int(level) << " alpha " << int(a) << " from "
+                             << from << " count " << count << ": " << FirstDifference(got, want, src, dst);
+  }
+}
+
+// Every mode at every pair of source and destination alpha (so every output
+// weight the vector divisions meet) with random and edge colours, at edge and
+// random opacities.
+TEST(ModeSpans, EveryModeAndAlphaPairMatchesScalar) {
+  Srand(67);
+  std::vector<TBpp32> src(256 * 256), dst(256 * 256);
+  std::vector<int> opacities = {0, 1, 127, 128, 254, 255};
+  for (int k = 0; k < 3; ++k) opacities.push_back(1 + Rand() % 254);
+  for (TBltType type : ModeCodes())
+    for (int a : opacities) {
+      for (int sa = 0; sa < 256; ++sa)
+        for (int da = 0; da < 256; ++da) {
+          src[sa * 256 + da] = Pixel(uint8_t(sa));
+          dst[sa * 256 + da] = Pixel(uint8_t(da));
+        }
+      ExpectLevelsAgree(type, src, dst, 0, int(src.size()), uint8_t(a));
+    }
+}
+
+// Every colour pair of one channel at a few alpha pairs: the blend values'
+// own cases (overlay's halves, dodge and burn reaching their limits) meet
+// every operand.
+TEST(ModeSpans, EveryColourPairMatchesScalar) {
+  std::vector<TBpp32> src(256 * 256), dst(256 * 256);
+  const int alphas[][2] = {{255, 255}, {255, 128}, {128, 255}, {77, 200}};
+  for (TBltType type : ModeCodes())
+    for (const auto& pair : alphas) {
+      for (int s = 0; s < 256; ++s)
+        for (int d = 0; d < 256; ++d) {
+          src[s * 256 + d] = TBpp32{uint8_t(s), uint8_t(255 - s), uint8_t(s ^ 0x55), uint8_t(pair[0])};
+          dst[s * 256 + d] = TBpp32{uint8_t(d), uint8_t(d ^ 0xaa), uint8_t(255 - d), uint8_t(pair[1])};
+        }
+      for (int a : {255, 200}) ExpectLevelsAgree(type, src, dst, 0, int(src.size()), uint8_t(a));
+    }
+}
+
+// Every start alignment and span length, so every vector group shape and
+// every per-pixel tail is met, with runs of transparent, opaque and
+// translucent pixels as on layers.
+TEST(ModeSpans, LayerRunsMatchScalarAtEveryAlignment) {
+  Srand(68);
+  auto runs = [](int n) {
+    std::vector<TBpp32> row(static_cast<size_t>(n));
+    for (int i = 0; i < n;) {
+      const int style = Rand() % 3, run = 1 + Rand() % 12;
+      for (int k = 0; k < run && i < n; ++k, ++i)
+        row[size_t(i)] = Pixel(style == 0 ? uint8_t(0) : style == 1 ? uint8_t(255) : Byte());
+    }
+    return row;
+  };
+  for (TBltType type : ModeCodes())
+    for (int from = 0; from < 16; ++from)
+      for (int count = 0; count < 70; count += 1 + count / 8) {
+        const std::vector<TBpp32> src = runs(from + count + 8), dst = runs(from + count + 8);
+        for (int a : {255, int(Byte())}) ExpectLevelsAgree(type, src, dst, from, count, uint8_t(a));
+      }
+}
+
+}  // namespace
+}  // namespace neet
