@@ -54,4 +54,34 @@ void BM_PenStrokeDab32(benchmark::State& state) {
 }
 BENCHMARK(BM_PenStrokeDab32)->ArgName("radius")->Arg(5)->Arg(20)->Arg(60)->MinWarmUpTime(0.2);
 
+// The bookkeeping alone, per dab of radius 20 on the same path: the stroke
+// refresh and the dirty rectangle, and with "frame" 16 the view at zoom 0.25
+// reading level 2 after every 16 dabs (a frame's worth of a fast stroke).
+void BM_PenStrokeBookkeeping32(benchmark::State& state) {
+  constexpr double r = 20;
+  const int frame = int(state.range(0));
+  static CMangaEngine doc{nullptr, nullptr};
+  static CMangaLayer* layer = nullptr;
+  if (!layer) {
+    doc.Initialize(kSide, kSide, layerType32);
+    layer = doc.LayerAt(0);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) layer->Image32().PixelSet(x, y, Painted(x, y));
+    layer->OnUpdate();
+  }
+  const int perLine = int((kSide - 4 * r) / (0.1 * r));
+  int i = 0;
+  for (auto _ : state) {
+    const int line = (i / perLine) % int(kSide / (3 * r));
+    const double x = 2 * r + (i % perLine) * 0.1 * r, y = 2 * r + line * 3 * r + 0.37;
+    const int left = int(std::floor(x - r)) - 1, top = int(std::floor(y - r)) - 1, side = int(2 * r) + 3;
+    layer->OnUpdateBrush(left, top, side, side);
+    doc.Merged().AddDirty(left, top, side, side);
+    if (frame > 0 && ++i % frame == 0) benchmark::DoNotOptimize(layer->Mip32().Level(2));
+    if (frame == 0) ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PenStrokeBookkeeping32)->ArgName("frame")->Arg(0)->Arg(16)->MinWarmUpTime(0.2);
+
 }  // namespace

@@ -22,9 +22,9 @@ constexpr int kWcEdgeThreshold = 16;
 // ---- Refresh entry points ----
 
 // Whole refreshes rebuild every level tile by tile from the one above, and
-// rectangle refreshes reduce only the blocks the rectangle reaches
-// (UpdateMipmapFast): the same pixels as level-by-level reduction, several
-// times faster.
+// rectangle refreshes mark the blocks the rectangle reaches stale, reduced
+// when a level is next read (UpdateMipmapFast): the same pixels as
+// level-by-level reduction, several times faster, and nothing per dab.
 
 void CMangaLayer::OnUpdate() {
   switch (m_type) {

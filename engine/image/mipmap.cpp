@@ -1,6 +1,8 @@
 #include "engine/image/mipmap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <type_traits>
 
 #include "engine/image/bit_flags.h"
@@ -28,9 +30,48 @@ void EachBlockRow(bool haveSource, Out* target, ReduceRow reduceRow) {
   }
 }
 
+std::atomic<int> g_simdLevel{int(TSimdLevel::avx512)};
+
 }  // namespace
 
+TSimdLevel MipmapSimdLevel() noexcept {
+  return UsableSimdLevel(TSimdLevel(g_simdLevel.load(std::memory_order_relaxed)));
+}
+
+void SetMipmapSimdLevel(TSimdLevel level) noexcept { g_simdLevel.store(int(level), std::memory_order_relaxed); }
+
 namespace mipmap_detail {
+
+namespace {
+
+int64_t Area(const NRECT& r) { return int64_t(r.w) * r.h; }
+
+NRECT Union(const NRECT& a, const NRECT& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return NRECT(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+// Consecutive dabs overlap most of the previous one, so their union costs
+// less to reduce than the two apart; rectangles far apart stay apart until
+// the list is full, then the new one joins the one it grows least.
+void CStaleRects::Add(const NRECT& r) noexcept {
+  int best = -1;
+  int64_t bestExtra = 0;
+  for (int i = 0; i < m_count; ++i) {
+    const NRECT& o = m_rects[size_t(i)];
+    if (o.Inside(r)) return;
+    const int64_t extra = Area(Union(o, r)) - Area(o) - Area(r);
+    if (best < 0 || extra < bestExtra) best = i, bestExtra = extra;
+  }
+  if (best >= 0 && (bestExtra <= 0 || m_count == kMax)) {
+    m_rects[size_t(best)] = Union(m_rects[size_t(best)], r);
+    return;
+  }
+  m_rects[size_t(m_count++)] = r;
+}
 
 TBpp8 ReduceBlock(const CImage1& tile, int x, int y) {
   const TBpp1* upper = tile.PixelAddress(x, y);
@@ -41,7 +82,7 @@ TBpp8 ReduceBlock(const CImage1& tile, int x, int y) {
 
 template <class Pixel>
 void ReduceBlocksOf(const Pixel* source, int sx, int sy, Pixel* target, int tx, int ty, int cols, int rows) {
-  const TSimdLevel level = BestSimdLevel();
+  const TSimdLevel level = MipmapSimdLevel();
   for (int j = 0; j < rows; ++j) {
     Pixel* out = target + (ty + j) * kTile + tx;
     if (source) {
@@ -103,7 +144,7 @@ void ReduceQuarters(const TQuarterJob<CImage1, CImage8>* jobs, size_t count) { R
 }  // namespace mipmap_detail
 
 void BltMipmap32(const TBpp32* source, TBpp32* target) {
-  const TSimdLevel level = BestSimdLevel();
+  const TSimdLevel level = MipmapSimdLevel();
   EachBlockRow(source != nullptr, target, [source, level](int j, TBpp32* out) {
     const TBpp32* upper = source + 2 * j * kTile;
     HalveRow(upper, upper + kTile, out, kHalf, level);
@@ -111,7 +152,7 @@ void BltMipmap32(const TBpp32* source, TBpp32* target) {
 }
 
 void BltMipmap8(const TBpp8* source, TBpp8* target) {
-  const TSimdLevel level = BestSimdLevel();
+  const TSimdLevel level = MipmapSimdLevel();
   EachBlockRow(source != nullptr, target, [source, level](int j, TBpp8* out) {
     const TBpp8* upper = source + 2 * j * kTile;
     HalveRow(upper, upper + kTile, out, kHalf, level);

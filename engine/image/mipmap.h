@@ -22,20 +22,37 @@
 // Writing a level pixel follows the tiled image's on-demand rule: a zero value
 // creates no tile. Operations that need the source or a level do nothing (or
 // return false) while it is missing. Built on the editing thread.
+//
+// Rectangle updates of CMipmapTile (UpdateMipmapFast with a rectangle) only
+// mark the levels stale there; Level(k) brings levels 1..k up to date before
+// handing level k out, so a painter working at full size pays for no level,
+// and the view at a small zoom, thumbnails and the navigator pay for the
+// levels they read, once for many dabs. The pixels are those of a complete
+// rebuild either way.
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
 #include "engine/image/blend_ops.h"
 #include "engine/image/pixel.h"
 #include "engine/image/rect.h"
+#include "engine/image/simd_level.h"
 #include "engine/image/span_fill.h"
 #include "engine/image/tiled_image.h"
 
 namespace neet {
+
+// The vector level of the 2 × 2 reductions: the best this processor runs
+// unless lowered (tests run every level).
+TSimdLevel MipmapSimdLevel() noexcept;
+void SetMipmapSimdLevel(TSimdLevel level) noexcept;
 
 // Reduce one 128 × 128 tile (rows of 128 pixels from source) into the 64 × 64
 // block at target inside another tile (rows of 128 pixels): target pixel
@@ -198,6 +215,61 @@ void BuildLevelRect(Dst* dst, const Src* src, int clipW, int clipH, int x, int y
     }
 }
 
+// A rectangle [x0, x1) × [y0, y1) of one level's pixels.
+struct TSpan {
+  int x0, y0, x1, y1;
+};
+
+// The pixels of the next smaller level (width × height) that come from span
+// of the larger one: whole 2 × 2 blocks, clipped. False when none is left.
+inline bool HalveSpan(TSpan& s, int width, int height) {
+  s.x0 = std::max(s.x0 >> 1, 0);
+  s.y0 = std::max(s.y0 >> 1, 0);
+  s.x1 = std::min((s.x1 + 1) >> 1, width);
+  s.y1 = std::min((s.y1 + 1) >> 1, height);
+  return s.x0 < s.x1 && s.y0 < s.y1;
+}
+
+// Reduces the level pixels of span (dst's coordinates) from the blocks of src
+// below them. A level tile is created where its source tile exists and is
+// zeroed where that is missing.
+template <class Tile>
+void ReduceSpan(Tile& dst, const Tile& src, const TSpan& s) {
+  constexpr int T = Tile::kTileSize, H = T / 2;
+  // Level pixel (px, py) reduces the block at (2 px, 2 py): source tile
+  // (px / H, py / H), level tile (px / T, py / T).
+  for (int py = s.y0; py < s.y1;) {
+    const int rowEnd = std::min(s.y1, (py / H + 1) * H);
+    for (int px = s.x0; px < s.x1;) {
+      const int colEnd = std::min(s.x1, (px / H + 1) * H);
+      const int c = px / H, r = py / H;
+      const auto* tile = src.TileGet(c, r);
+      auto* target = tile ? dst.TileAlloc(c >> 1, r >> 1) : dst.TileGet(c >> 1, r >> 1);
+      if (target)
+        ReduceBlocks(tile, 2 * px - c * T, 2 * py - r * T, *target, px & (T - 1), py & (T - 1), colEnd - px,
+                     rowEnd - py);
+      px = colEnd;
+    }
+    py = rowEnd;
+  }
+}
+
+// Rectangles of a level that wait for their reduction: a few, merged where
+// that costs little more than keeping them apart.
+class CStaleRects {
+ public:
+  static constexpr int kMax = 16;
+  bool Empty() const noexcept { return m_count == 0; }
+  void Clear() noexcept { m_count = 0; }
+  void Add(const NRECT& r) noexcept;
+  const NRECT* begin() const noexcept { return m_rects.data(); }
+  const NRECT* end() const noexcept { return m_rects.data() + m_count; }
+
+ private:
+  std::array<NRECT, kMax> m_rects{};
+  int m_count = 0;
+};
+
 // One level tile of a tile-by-tile build: its four quarters from source
 // tiles (null for zeros), the pixels past the level's width or height zeroed.
 template <class SrcImage, class DstImage>
@@ -258,13 +330,47 @@ class CMipmapTileBase {
   void SetSource(SourceTile* source) noexcept { m_source = source; }
   SourceTile* Source() const noexcept { return m_source; }
   // Level k (1..Levels), or null outside that range or after FreeMipmap.
-  // Level 0 is the source when it has the levels' type.
+  // Level 0 is the source when it has the levels' type. Stale parts of
+  // levels 1..k are reduced first; callers on several threads at once wait
+  // for the one that does it.
   LevelTile* Level(int k) const noexcept {
     if (k == 0) {
       if constexpr (std::is_same_v<SourceTile, LevelTile>) return m_source;
       return nullptr;
     }
+    if (unsigned(k - 1) >= unsigned(Levels)) return nullptr;
+    if (m_staleLevels.load(std::memory_order_acquire) & ((2u << k) - 2u))
+      const_cast<CMipmapTileBase*>(this)->Freshen(k);
+    return m_levels[k - 1].get();
+  }
+  // Level k as it stands, stale parts included: for building the levels.
+  LevelTile* LevelAsIs(int k) const noexcept {
+    if (k == 0) {
+      if constexpr (std::is_same_v<SourceTile, LevelTile>) return m_source;
+      return nullptr;
+    }
     return unsigned(k - 1) < unsigned(Levels) ? m_levels[k - 1].get() : nullptr;
+  }
+  // True while some level waits for a reduction.
+  bool HasStale() const noexcept { return m_staleLevels.load(std::memory_order_acquire) != 0; }
+  // Marks every level stale where it comes from the rectangle (full-size
+  // coordinates, clipped to the source).
+  void MarkStale(int x, int y, int w, int h) {
+    static_assert(std::is_same_v<SourceTile, LevelTile>, "levels of another depth are built at once");
+    if (!m_source || w <= 0 || h <= 0) return;
+    TClipSize size{m_source->Width(), m_source->Height()};
+    TClipFillInfo clip{x, y, w, h};
+    if (!ClipFillInfo(&size, &clip)) return;
+    const NRECT r(clip.x, clip.y, clip.w, clip.h);
+    std::lock_guard<std::mutex> lock(m_staleLock);
+    for (auto& rects : m_stale) rects.Add(r);
+    m_staleLevels.store(((2u << Levels) - 2u), std::memory_order_release);
+  }
+  // Forgets the stale rectangles: the levels are rebuilt or emptied whole.
+  void DropStale() noexcept {
+    std::lock_guard<std::mutex> lock(m_staleLock);
+    for (auto& rects : m_stale) rects.Clear();
+    m_staleLevels.store(0, std::memory_order_release);
   }
   // Size of level k for the current source (0 without one).
   int LevelWidth(int k) const noexcept {
@@ -276,11 +382,13 @@ class CMipmapTileBase {
 
   // Deletes the levels; their slots become null.
   void FreeMipmap() noexcept {
+    DropStale();
     for (auto& level : m_levels) level.reset();
   }
   // Deletes every tile of every level (with a source set).
   void Clear() noexcept {
     if (!m_source) return;
+    DropStale();
     for (auto& level : m_levels)
       if (level) level->Clear();
   }
@@ -288,9 +396,10 @@ class CMipmapTileBase {
   // without tiles. False when a level cannot be sized.
   bool Resize() {
     if (!m_source) return true;
+    DropStale();
     bool sized = true;
     for (int k = 1; k <= Levels; ++k)
-      if (LevelTile* level = Level(k)) sized = level->Resize(LevelWidth(k), LevelHeight(k)) && sized;
+      if (LevelTile* level = LevelAsIs(k)) sized = level->Resize(LevelWidth(k), LevelHeight(k)) && sized;
     return sized;
   }
   // Builds level dst completely from the next larger level src.
@@ -298,7 +407,7 @@ class CMipmapTileBase {
   // True when every level has the size the source asks for.
   bool IsSized() const noexcept {
     for (int k = 1; k <= Levels; ++k) {
-      const LevelTile* level = Level(k);
+      const LevelTile* level = LevelAsIs(k);
       if (level && (level->Width() != LevelWidth(k) || level->Height() != LevelHeight(k))) return false;
     }
     return true;
@@ -329,13 +438,54 @@ class CMipmapTileBase {
     mipmap_detail::BuildLevelRect(dst, src, m_source->Width(), m_source->Height(), r.x, r.y, r.w, r.h);
   }
   void CopyLevels(const CMipmapTileBase& other) {
+    DropStale();
     for (int k = 1; k <= Levels; ++k)
-      if (Level(k) && other.Level(k)) Level(k)->Copy(*other.Level(k));
+      if (LevelAsIs(k) && other.Level(k)) LevelAsIs(k)->Copy(*other.Level(k));
   }
 
  private:
+  // Reduces the stale rectangles of levels 1..k, in order, so that each
+  // level reads an up-to-date level above it.
+  void Freshen(int k) noexcept {
+    std::lock_guard<std::mutex> lock(m_staleLock);
+    uint32_t stale = m_staleLevels.load(std::memory_order_relaxed);
+    if constexpr (std::is_same_v<SourceTile, LevelTile>) {
+      // Levels not of the source's size are rebuilt whole by whoever sizes
+      // them; a missing level stops the chain, as a rebuild does.
+      if (m_source && IsSized()) {
+        for (int level = 1; level <= k; ++level) {
+          const uint32_t bit = 1u << level;
+          if (!(stale & bit)) continue;
+          LevelTile* dst = LevelAsIs(level);
+          const LevelTile* src = LevelAsIs(level - 1);
+          if (!dst || !src) {
+            for (int rest = level; rest <= Levels; ++rest) m_stale[rest - 1].Clear();
+            stale = 0;
+            break;
+          }
+          for (const NRECT& r : m_stale[level - 1]) {
+            mipmap_detail::TSpan span{r.x, r.y, r.x + r.w, r.y + r.h};
+            bool left = true;
+            for (int i = 1; i <= level && left; ++i) left = mipmap_detail::HalveSpan(span, LevelWidth(i), LevelHeight(i));
+            if (left) mipmap_detail::ReduceSpan(*dst, *src, span);
+          }
+          m_stale[level - 1].Clear();
+          stale &= ~bit;
+        }
+        m_staleLevels.store(stale, std::memory_order_release);
+        return;
+      }
+    }
+    for (auto& rects : m_stale) rects.Clear();
+    m_staleLevels.store(0, std::memory_order_release);
+  }
+
   SourceTile* m_source = nullptr;
   std::unique_ptr<LevelTile> m_levels[Levels];
+  // Bit k set while level k has stale rectangles.
+  mutable std::atomic<uint32_t> m_staleLevels{0};
+  mutable std::mutex m_staleLock;
+  mipmap_detail::CStaleRects m_stale[Levels];
 };
 
 // Mipmap of a 32-bit or 8-bit tiled image: layers, selections, frames.
@@ -359,8 +509,9 @@ class CMipmapTile : public CMipmapTileBase<Tile, Tile, Levels, false> {
     requires std::same_as<typename Tile::PixelType, TBpp8>
   {
     if (!this->Source()) return;
+    this->DropStale();
     for (int k = 1; k <= Levels; ++k)
-      if (Tile* level = this->Level(k)) level->Fill(value);
+      if (Tile* level = this->LevelAsIs(k)) level->Fill(value);
   }
 };
 
@@ -410,10 +561,11 @@ class CMipmapTile2 : public CMipmapTileBase<Tile1, Tile8, Levels, false> {
 template <class SourceTile, class LevelTile, int Levels, bool RoundDown>
 void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>& m) {
   if (!m.Source()) return;
+  m.DropStale();
   if (!m.IsSized()) m.Resize();
   constexpr int T = SourceTile::kTileSize;
   for (int k = 1; k <= Levels; ++k) {
-    LevelTile* dst = m.Level(k);
+    LevelTile* dst = m.LevelAsIs(k);
     if (k == 1) {
       const SourceTile* src = m.Source();
       if (!dst) continue;
@@ -423,7 +575,7 @@ void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>&
         mipmap_detail::BuildLevel(dst, src);
       continue;
     }
-    const LevelTile* src = m.Level(k - 1);
+    const LevelTile* src = m.LevelAsIs(k - 1);
     if (!dst || !src) continue;
     if (src->Width() >= T && src->Height() >= T)
       mipmap_detail::BuildLevelQuarters(dst, src);
@@ -432,45 +584,13 @@ void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>&
   }
 }
 
-// Rebuilds, level by level, the level pixels that come from the rectangle
-// (full-size coordinates): at each level the blocks the rectangle of the
-// larger level reaches, clipped to the level's size, which leaves every level
-// as a complete rebuild makes it. A level tile is created where its source
-// tile exists and is zeroed where that is missing. Stops at the first missing
-// level or when nothing is left.
+// Marks the level pixels that come from the rectangle (full-size
+// coordinates) stale: the next Level(k) reduces them, level by level, which
+// leaves every level as a complete rebuild makes it. A level tile is created
+// where its source tile exists and is zeroed where that is missing.
 template <class Tile, int Levels>
 void UpdateMipmapFast(CMipmapTile<Tile, Levels>& m, int x, int y, int w, int h) {
-  constexpr int T = Tile::kTileSize, H = T / 2;
-  if (w <= 0 || h <= 0) return;
-  auto floorHalf = [](long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };
-  // The rectangle [x0, x1) × [y0, y1) in the larger level's pixels.
-  long long x0 = x, y0 = y, x1 = x0 + w, y1 = y0 + h;
-  for (int k = 1; k <= Levels; ++k) {
-    const Tile* src = m.Level(k - 1);
-    Tile* dst = m.Level(k);
-    if (!src || !dst) return;
-    x0 = std::max(floorHalf(x0), 0LL);
-    y0 = std::max(floorHalf(y0), 0LL);
-    x1 = std::min(-floorHalf(-x1), static_cast<long long>(dst->Width()));
-    y1 = std::min(-floorHalf(-y1), static_cast<long long>(dst->Height()));
-    if (x1 <= x0 || y1 <= y0) return;
-    // Level pixel (px, py) reduces the block at (2 px, 2 py): source tile
-    // (px / H, py / H), level tile (px / T, py / T).
-    for (int py = static_cast<int>(y0); py < y1;) {
-      const int rowEnd = static_cast<int>(std::min<long long>(y1, (py / H + 1) * H));
-      for (int px = static_cast<int>(x0); px < x1;) {
-        const int colEnd = static_cast<int>(std::min<long long>(x1, (px / H + 1) * H));
-        const int c = px / H, r = py / H;
-        const auto* tile = src->TileGet(c, r);
-        auto* target = tile ? dst->TileAlloc(c >> 1, r >> 1) : dst->TileGet(c >> 1, r >> 1);
-        if (target)
-          mipmap_detail::ReduceBlocks(tile, 2 * px - c * T, 2 * py - r * T, *target, px & (T - 1), py & (T - 1),
-                                      colEnd - px, rowEnd - py);
-        px = colEnd;
-      }
-      py = rowEnd;
-    }
-  }
+  m.MarkStale(x, y, w, h);
 }
 
 // Mipmap of a plain 32-bit or 8-bit image (brush stamps). The levels are

@@ -5,6 +5,7 @@
 #include "engine/edit/update_flags.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/image/tiled_test_support.h"
 
 namespace neet {
 namespace {
@@ -36,6 +37,39 @@ TEST_F(UndoAct, NothingToDoAndUnknownModes) {
   EXPECT_EQ(Act(undoModeUndo, &kind), kUpdateUndoPixels);
   EXPECT_EQ(kind, int(undoRect32));
   EXPECT_EQ(hub.doc.LayerAt(1)->Image32().PixelGet(3, 4).r, 3);
+}
+
+// Undo and redo of a stroke restore its rectangle's pixels exactly (tiles it
+// created included), and the layer's mip levels, refreshed over the
+// rectangle only, equal a complete rebuild.
+TEST_F(UndoAct, StrokeUndoAndRedoRestoreExactPixelsAndLevels) {
+  CMangaLayer* layer = hub.doc.LayerAt(1);
+  CImageTile32& image = layer->Image32();
+  for (int y = 0; y < 100; y += 3)
+    for (int x = (y * 7) % 5; x < 200; x += 2) image.PixelSet(x, y, TBpp32{uint8_t(x), uint8_t(y), 9, uint8_t(x + y)});
+  layer->OnUpdate();
+  CImageTile32 before, after;
+  ASSERT_TRUE(before.Copy(image));
+  const NRECT stroke(37, 11, 150, 80);
+  hub.undo.PushUndoRect(image, &stroke, 1, "Pen");
+  for (int row = stroke.y; row < stroke.y + stroke.h; ++row)
+    image.DrawXLine(stroke.x + row - stroke.y, stroke.x + row - stroke.y + 60, row, TBpp32{200, 40, 30, 180}, 255);
+  layer->OnUpdate(stroke.x, stroke.y, stroke.w, stroke.h);
+  ASSERT_TRUE(after.Copy(image));
+  auto expectState = [&](const CImageTile32& want, const char* what) {
+    EXPECT_TRUE(testing_tiles::SamePixels(image, want)) << what;
+    CMangaLayer::Mipmap32 full;
+    full.SetSource(&image);
+    UpdateMipmapFast(full);
+    for (int k = 1; k <= 7; ++k)
+      EXPECT_TRUE(testing_tiles::SamePixels(*layer->Mip32().Level(k), *full.Level(k))) << what << ", level " << k;
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Act(undoModeUndo, nullptr), kUpdateUndoPixels);
+    expectState(before, "undone");
+    EXPECT_EQ(Act(undoModeRedo, nullptr), kUpdateUndoPixels);
+    expectState(after, "redone");
+  }
 }
 
 TEST_F(UndoAct, CanvasTurnsUndoTheOtherWay) {

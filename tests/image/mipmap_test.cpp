@@ -1,5 +1,6 @@
 #include "engine/image/mipmap.h"
 
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,72 @@ TYPED_TEST(MipmapUpdateTest, PartialUpdateEqualsFullRebuild) {
     partial.CreateMipmap(partial.Level(1), &source, 127, 3, 3, 1);
   TypeParam::Rebuild(full);
   EXPECT_EQ(partial.Level(1)->PixelGet(64, 1), full.Level(1)->PixelGet(64, 1));
+}
+
+// Rectangle updates leave the levels stale until read. After any sequence of
+// edits, updates and reads of single levels (a read brings only the levels
+// up to it up to date), at every vector level, each level equals a complete
+// rebuild by the scalar rule; readers on several threads at once see the
+// same.
+TYPED_TEST(MipmapUpdateTest, StaleLevelsEqualFullRebuildWhenRead) {
+  using Source = typename TypeParam::Source;
+  using Mip = typename TypeParam::Mip;
+  using P = typename Source::PixelType;
+  if constexpr (!std::is_same_v<Mip, Mip1>) {
+    for (TSimdLevel simd : {TSimdLevel::scalar, TSimdLevel::sse2, TSimdLevel::avx2, TSimdLevel::avx512}) {
+      Srand(41);
+      Source source;
+      ASSERT_TRUE(source.Resize(1001, 701));
+      Scatter<P>(1001, 701, 30, source);
+      Mip lazy, full;
+      lazy.SetSource(&source);
+      full.SetSource(&source);
+      SetMipmapSimdLevel(simd);
+      UpdateMipmapFast(lazy);
+      auto expectRebuilt = [&](int step) {
+        SetMipmapSimdLevel(TSimdLevel::scalar);
+        TypeParam::Rebuild(full);
+        SetMipmapSimdLevel(simd);
+        return SameLevels(lazy, full) << ", vector level " << int(simd) << ", step " << step;
+      };
+      for (int step = 0; step < 120; ++step) {
+        // Mostly dabs along a path, some far apart (more rectangles than a
+        // level keeps apart), some large fills and deleted tiles.
+        int x = step % 5 == 0 ? RandomInt(-60, 1001) : 100 + 7 * step % 900;
+        int y = step % 5 == 0 ? RandomInt(-60, 701) : 50 + 5 * step % 650;
+        int w = RandomInt(1, 50), h = RandomInt(1, 50);
+        if (step % 11 == 0) {
+          const int c = RandomInt(0, source.TilesAcross()), r = RandomInt(0, source.TilesDown());
+          source.TileFree(c, r);
+          x = c * 128, y = r * 128, w = h = 128;
+        } else if (step % 7 == 0) {
+          CFillInfo<P> fill;
+          fill.colour = step % 2 ? RandomPixel(P{}) : P{};
+          w = RandomInt(100, 400), h = RandomInt(100, 300);
+          source.Fill(&fill, x, y, w, h);
+        } else {
+          for (int r = y; r < y + h; ++r)
+            for (int c = x; c < x + w; ++c)
+              if (RandomInt(0, 3)) source.PixelSet(c, r, RandomPixel(P{}));
+        }
+        UpdateMipmapFast(lazy, x, y, w, h);
+        if (step % 3 == 0) lazy.Level(RandomInt(1, 8));
+        if (step % 40 == 39) ASSERT_TRUE(expectRebuilt(step));
+      }
+      for (int step = 0; step < 30; ++step) {
+        const int x = RandomInt(0, 990), y = RandomInt(0, 690);
+        source.PixelSet(x, y, RandomPixel(P{}));
+        UpdateMipmapFast(lazy, x, y, 1, 1);
+      }
+      ASSERT_TRUE(lazy.HasStale());
+      std::vector<std::thread> readers;
+      for (int t = 0; t < 4; ++t) readers.emplace_back([&lazy, t] { lazy.Level(t % 2 ? 7 : 3); });
+      for (auto& reader : readers) reader.join();
+      ASSERT_TRUE(expectRebuilt(-1));
+      EXPECT_FALSE(lazy.HasStale());
+    }
+    SetMipmapSimdLevel(TSimdLevel::avx512);
+  }
 }
 
 // Large levels are built tile by tile on worker threads: the same pixels as
