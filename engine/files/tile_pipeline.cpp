@@ -27,6 +27,7 @@ struct TRing {
   std::condition_variable freed;
   size_t next = 0;      // first item no producer has taken
   size_t consumed = 0;  // items consumed so far
+  bool consuming = false;  // a worker is running consumers
   bool stopped = false;
 };
 
@@ -70,16 +71,25 @@ bool RunTilePipeline(size_t count, size_t slotBytes, const TileProducer& produce
         produce(item, slot);
         lock.lock();
         ready[item % ring] = true;
-        // Whoever finishes the oldest item consumes every finished one in order.
-        bool advanced = false;
+        // One worker at a time consumes every finished item in order, with
+        // the lock released so that the others go on producing meanwhile
+        // (a consumer writes a file or copies a tile; run under the lock it
+        // held every producer up). An item finished while a consumer runs
+        // is seen by that consumer, which checks again after each item.
+        if (state.consuming) continue;
+        state.consuming = true;
         while (!state.stopped && state.consumed < count && ready[state.consumed % ring]) {
-          const size_t k = state.consumed % ring;
+          const size_t index = state.consumed;
+          const size_t k = index % ring;
+          lock.unlock();
+          const bool ok = consume(index, slots[k]);
+          lock.lock();
           ready[k] = false;
-          if (!consume(state.consumed, slots[k])) state.stopped = true;
+          if (!ok) state.stopped = true;
           ++state.consumed;
-          advanced = true;
+          state.freed.notify_all();
         }
-        if (advanced) state.freed.notify_all();
+        state.consuming = false;
       }
     };
     platform::RunBands(int(workers), work);

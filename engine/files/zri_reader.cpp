@@ -176,9 +176,13 @@ bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, s
   const bool tiles = Attribute(e, "binType") == "2";
   if (bin.empty() || !used.insert(bin).second || !chunks.Find(bin.c_str(), header)) return true;
   if (tiles && header.mode != 0) return true;
+  if (tiles) {
+    // Stored as it is: decoded where it lies in the loaded file.
+    const uint8_t* stored = nullptr;
+    return chunks.View(bin.c_str(), header, &stored) && ExtractPackedTile2(image, stored, header.decodedSize);
+  }
   if (!chunks.Get(bin.c_str(), header, payload)) return false;
   const size_t n = header.decodedSize;
-  if (tiles) return ExtractPackedTile2(image, payload.get(), n);
   if (n > 0) ExtractRowStream(image, image.Width(), image.Height(), payload.get(), n);
   return true;
 }
