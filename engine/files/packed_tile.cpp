@@ -94,19 +94,19 @@ bool RecordsFillNewTiles(const Tile& image, const std::vector<TTileRecord>& reco
 }
 
 // Decodes the records straight into new tiles on every core (see
-// RecordsFillNewTiles): the tiles are created first, uncleared, on this
-// thread, then each worker writes whole tiles. On damage the tiles from the
-// first bad record on are deleted again, as the record-by-record path
-// leaves them.
+// RecordsFillNewTiles): the tiles are created first on this thread, then
+// each worker writes whole tiles. On damage the tiles from the first bad
+// record on are deleted again, as the record-by-record path leaves them.
 template <class Tile>
 bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
   using Image = typename Tile::ImageType;
   const size_t count = records.size();
   std::vector<Image*> targets(count, nullptr);
   size_t created = 0;
-  while (created < count && (targets[created] = image.TileAllocUncleared(records[created].column,
-                                                                          records[created].row)))
-    ++created;
+  for (; created < count; ++created) {
+    targets[created] = image.TileAllocNC(records[created].column, records[created].row);
+    if (!targets[created]) break;
+  }
 
   std::atomic<size_t> firstBad{created};
   std::atomic<size_t> next{0};
@@ -121,8 +121,7 @@ bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
         ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
       else if (r.codec == kCodecSnappy)
         ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
-      else
-        std::memset(pixels, 0, Tile::kTileBytes);  // an unknown codec only creates its tile
+      // An unknown codec only creates its tile, which stays zero.
       if (ok) continue;
       size_t seen = firstBad.load(std::memory_order_relaxed);
       while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {

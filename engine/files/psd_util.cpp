@@ -357,32 +357,23 @@ bool CPSDUtil::PackRLE(const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
   if (n == 0) return true;
   // Segments hold at most 125 bytes: a packet at pos looks at most at the
   // 124 bytes after it. A run takes the bytes equal to its first; a literal
-  // ends before the first byte that equals the one before it. Packets go
-  // through a pointer into room for the longest form (a header per two
-  // bytes and one more), cut to what was written at the end.
+  // ends before the first byte that equals the one before it.
   constexpr size_t kMaxFollowing = 124;
-  const size_t base = out.size();
-  out.resize(base + n + n / 2 + 2);
-  uint8_t* const first = out.data() + base;
-  uint8_t* o = first;
   size_t pos = 0;
   while (pos < n) {
     const size_t limit = std::min(n, pos + 1 + kMaxFollowing);
     if (pos + 1 < n && in[pos + 1] == in[pos]) {
       const size_t end = FirstOther(in, pos + 1, limit, in[pos]);
-      o[0] = uint8_t(-int(end - pos - 1));
-      o[1] = in[pos];
-      o += 2;
+      out.push_back(uint8_t(-int(end - pos - 1)));
+      out.push_back(in[pos]);
       pos = end;
     } else {
       const size_t end = FirstRepeat(in, pos + 1, limit);
-      *o++ = uint8_t(end - pos - 1);
-      std::memcpy(o, in + pos, end - pos);
-      o += end - pos;
+      out.push_back(uint8_t(end - pos - 1));
+      out.insert(out.end(), in + pos, in + end);
       pos = end;
     }
   }
-  out.resize(base + size_t(o - first));
   return true;
 }
 

@@ -1,12 +1,14 @@
 #include "engine/files/zri_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -24,6 +26,8 @@
 #include "engine/files/zri_attributes.h"
 #include "engine/files/zri_layer_overlay.h"
 #include "engine/files/zri_save_token.h"
+#include "engine/image/mipmap.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -202,6 +206,12 @@ bool ReadFlag(const XMLElement* e, const char* name, bool fallback) {
   return fallback;
 }
 
+// A bitmap layer whose derived images wait for the end of the read.
+struct TPendingRefresh {
+  CMangaLayer* layer;
+  bool histogram;  // 32-bit and 8-bit layers keep one
+};
+
 struct TReadContext {
   CMangaEngine& doc;
   CPackerDecode& chunks;
@@ -209,7 +219,40 @@ struct TReadContext {
   bool import;
   int idBase;
   std::set<std::string> usedChunks = {};
+  std::vector<TPendingRefresh> pending = {};
 };
+
+// The whole-layer refresh (OnUpdate, then the histogram) of every layer
+// read. Building the mip levels is most of it and touches nothing but the
+// layer's own levels, so the layers build theirs side by side on workers;
+// the steps that read them (edge, thumbnails, tone, histogram) follow on
+// this thread, layer by layer, in OnUpdate's order.
+void RefreshLayers(const std::vector<TPendingRefresh>& pending) {
+  std::atomic<size_t> next{0};
+  const auto build = [&](int) {
+    for (size_t i; (i = next.fetch_add(1)) < pending.size();) {
+      CMangaLayer& layer = *pending[i].layer;
+      switch (layer.Type()) {
+        case layerType32:
+        case layerTypeText: UpdateMipmapFast(layer.Mip32()); break;
+        case layerType8: UpdateMipmapFast(layer.Mip8()); break;
+        case layerType1: UpdateMipmapFast(layer.Mip1()); break;
+        default: break;
+      }
+    }
+  };
+  const size_t workers = std::min(pending.size(), size_t(platform::ProcessorCount()));
+  if (workers <= 1)
+    build(0);
+  else
+    platform::RunBands(int(workers), build);
+  for (const TPendingRefresh& p : pending) {
+    p.layer->UpdateWcEdge(nullptr);
+    p.layer->UpdateThumb();
+    p.layer->UpdateHalftone();
+    if (p.histogram) p.layer->UpdateHistogram();
+  }
+}
 
 // The properties shared by every kind, in the file's order; false at the
 // first value that is not a number (what was set stays; ID and parent stay
@@ -306,15 +349,13 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
         if (ReadIntAttr(e, "wcEdgeAlpha", v) == TAttrRead::ok) layer->SetEffectWcAlpha(v);
       }
       layer->ResizeThumb();
-      layer->OnUpdate();
-      layer->UpdateHistogram();
+      ctx.pending.push_back({layer, true});
       break;
     }
     case layerType8: {
       if (!ReadPixels(layer->Image8(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
-      layer->OnUpdate();
-      layer->UpdateHistogram();
+      ctx.pending.push_back({layer, true});
       layer->SetColor(ReadColorAttr(e, "color"));
       int32_t lines = 0;
       if (ReadIntAttr(e, "halftoneLine", lines) == TAttrRead::bad) lines = 60;
@@ -328,13 +369,13 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
     case layerType1:
       if (!ReadPixels(layer->Image1(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
-      layer->OnUpdate();
+      ctx.pending.push_back({layer, false});
       layer->SetColor(ReadColorAttr(e, "color"));
       break;
     case layerTypeText:
       if (!ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
-      layer->OnUpdate();
+      ctx.pending.push_back({layer, false});
       break;
     case layerTypeVector: {
       OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr);
@@ -388,6 +429,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
       }
     }
   }
+  RefreshLayers(ctx.pending);
   if (doc.LayerNum() == 0) {
     int at = -1;
     doc.AddLayer32(&at, false);

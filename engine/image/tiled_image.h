@@ -168,11 +168,6 @@ class CImageTile {
   }
   // The same for a place the caller has checked.
   TImage* TileAllocNC(int column, int row);
-  // A missing tile (column, row) created with its pixels left as they come,
-  // for a caller that writes every byte of it before anything reads it
-  // (decoders, on worker threads); an existing tile is returned as it is.
-  // Null outside the grid or when it cannot be created.
-  TImage* TileAllocUncleared(int column, int row);
   // Creates every tile that the pixel rectangle touches (tiles outside the
   // grid are skipped); run before workers start writing into the area.
   void TileAllocPosRect(int x, int y, int w, int h);
