@@ -10,7 +10,6 @@
 #include "engine/files/byte_cursor.h"
 #include "engine/files/tile_codec.h"
 #include "engine/files/tile_pipeline.h"
-#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -109,31 +108,22 @@ bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
   }
 
   std::atomic<size_t> firstBad{created};
-  std::atomic<size_t> next{0};
-  const auto work = [&](int) {
-    for (;;) {
-      const size_t i = next.fetch_add(1, std::memory_order_relaxed);
-      if (i >= firstBad.load(std::memory_order_relaxed)) return;
-      const TTileRecord& r = records[i];
-      uint8_t* pixels = TilePixelBytes(targets[i]);
-      bool ok = true;
-      if (r.codec == kCodecZlib)
-        ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
-      else if (r.codec == kCodecSnappy)
-        ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
-      // An unknown codec only creates its tile, which stays zero.
-      if (ok) continue;
-      size_t seen = firstBad.load(std::memory_order_relaxed);
-      while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
-      }
-    }
-  };
   // A few tiles a worker at least, so that small images stay on one thread.
-  const size_t workers = std::clamp<size_t>(created / 8, 1, size_t(platform::ProcessorCount()));
-  if (workers == 1)
-    work(0);
-  else
-    platform::RunBands(int(workers), work);
+  RunItems(created, 8, [&](size_t i) {
+    if (i >= firstBad.load(std::memory_order_relaxed)) return;
+    const TTileRecord& r = records[i];
+    uint8_t* pixels = TilePixelBytes(targets[i]);
+    bool ok = true;
+    if (r.codec == kCodecZlib)
+      ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+    else if (r.codec == kCodecSnappy)
+      ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+    // An unknown codec only creates its tile, which stays zero.
+    if (ok) return;
+    size_t seen = firstBad.load(std::memory_order_relaxed);
+    while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+    }
+  });
 
   const size_t kept = firstBad.load();
   for (size_t i = kept; i < created; ++i) image.TileFree(records[i].column, records[i].row);

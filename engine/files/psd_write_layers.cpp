@@ -1,7 +1,6 @@
 #include "engine/files/psd_write_layers.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 
 #include "engine/base/text_encoding.h"
@@ -9,6 +8,7 @@
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/psd_util.h"
+#include "engine/files/tile_pipeline.h"
 #include "engine/image/blt_info.h"
 #include "engine/image/tile_blit.h"
 #include "platform/os/text_codec.h"
@@ -230,15 +230,8 @@ void PackEntries(std::vector<TEntry>& entries, size_t first, size_t last, const 
   const size_t jobs = 4 * (last - first);
   blocks.resize(jobs);
   for (auto& b : blocks) b.clear();
-  std::atomic<size_t> next{0};
-  const auto work = [&](int) {
-    for (size_t j; (j = next.fetch_add(1)) < jobs;) PackEntryChannel(entries[first + j / 4], int(j % 4), empty, info, blocks[j]);
-  };
-  const size_t workers = std::min(jobs, size_t(platform::ProcessorCount()));
-  if (workers <= 1)
-    work(0);
-  else
-    platform::RunBands(int(workers), work);
+  RunItems(jobs, 1,
+           [&](size_t j) { PackEntryChannel(entries[first + j / 4], int(j % 4), empty, info, blocks[j]); });
 }
 
 }  // namespace

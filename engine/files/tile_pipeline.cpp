@@ -1,6 +1,7 @@
 #include "engine/files/tile_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,19 @@ bool RunTilePipeline(size_t count, size_t slotBytes, const TileProducer& produce
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+void RunItems(size_t count, size_t minPerWorker, const std::function<void(size_t item)>& fn) {
+  std::atomic<size_t> next{0};
+  const auto work = [&](int) {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) fn(i);
+  };
+  const size_t workers =
+      std::clamp<size_t>(count / std::max<size_t>(minPerWorker, 1), 1, size_t(platform::ProcessorCount()));
+  if (workers == 1)
+    work(0);
+  else
+    platform::RunBands(int(workers), work);
 }
 
 }  // namespace neet

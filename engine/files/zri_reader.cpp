@@ -1,7 +1,6 @@
 #include "engine/files/zri_reader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -22,12 +21,12 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/layer_mode_names.h"
 #include "engine/files/packed_tile.h"
+#include "engine/files/tile_pipeline.h"
 #include "engine/files/vector_layer_file.h"
 #include "engine/files/zri_attributes.h"
 #include "engine/files/zri_layer_overlay.h"
 #include "engine/files/zri_save_token.h"
 #include "engine/image/mipmap.h"
-#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -228,24 +227,16 @@ struct TReadContext {
 // the steps that read them (edge, thumbnails, tone, histogram) follow on
 // this thread, layer by layer, in OnUpdate's order.
 void RefreshLayers(const std::vector<TPendingRefresh>& pending) {
-  std::atomic<size_t> next{0};
-  const auto build = [&](int) {
-    for (size_t i; (i = next.fetch_add(1)) < pending.size();) {
-      CMangaLayer& layer = *pending[i].layer;
-      switch (layer.Type()) {
-        case layerType32:
-        case layerTypeText: UpdateMipmapFast(layer.Mip32()); break;
-        case layerType8: UpdateMipmapFast(layer.Mip8()); break;
-        case layerType1: UpdateMipmapFast(layer.Mip1()); break;
-        default: break;
-      }
+  RunItems(pending.size(), 1, [&](size_t i) {
+    CMangaLayer& layer = *pending[i].layer;
+    switch (layer.Type()) {
+      case layerType32:
+      case layerTypeText: UpdateMipmapFast(layer.Mip32()); break;
+      case layerType8: UpdateMipmapFast(layer.Mip8()); break;
+      case layerType1: UpdateMipmapFast(layer.Mip1()); break;
+      default: break;
     }
-  };
-  const size_t workers = std::min(pending.size(), size_t(platform::ProcessorCount()));
-  if (workers <= 1)
-    build(0);
-  else
-    platform::RunBands(int(workers), build);
+  });
   for (const TPendingRefresh& p : pending) {
     p.layer->UpdateWcEdge(nullptr);
     p.layer->UpdateThumb();
