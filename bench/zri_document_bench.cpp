@@ -1,6 +1,7 @@
 // The own document format: saving and opening an A4 page of 12 layers at
 // 350 dpi, and saving and opening a 20-layer 4096² single-file document,
-// both with zlib tiles.
+// both with zlib tiles; saving and opening the 20-layer document as a .zri
+// pair with snappy and with zlib tiles (598 MiB of tiles).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -100,6 +101,36 @@ void BM_ZRP20Layers4096(benchmark::State& state) {
   NRemoveFile(path);
 }
 BENCHMARK(BM_ZRP20Layers4096)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Save and open of the 20-layer 4096² document as a .zri pair, snappy
+// (codec 0) or zlib (codec 1) tiles. The first round of each warms the page
+// cache and the allocator.
+void BM_ZRI20Layers4096(benchmark::State& state) {
+  const bool open = state.range(0) != 0;
+  const bool zlib = state.range(1) != 0;
+  const std::wstring path = TempFile(zlib ? "bench_20z.zri" : "bench_20s.zri");
+  const std::wstring bin = ZRICompanionPath(path);
+  CMangaEngine doc(nullptr, nullptr);
+  Build(doc, 4096, 4096, 20);
+  SaveZRIProject(&doc, path, zlib, nullptr);
+  const int64_t length = int64_t(GetFileSize(bin));
+  for (auto _ : state) {
+    if (open) {
+      CMangaEngine back(nullptr, nullptr);
+      CZRIOpenInfo info;
+      benchmark::DoNotOptimize(OpenZRIProject(&back, path, bin, 0, length, nullptr, &info, nullptr));
+    } else {
+      benchmark::DoNotOptimize(SaveZRIProject(&doc, path, zlib, nullptr));
+    }
+  }
+  NRemoveFile(path);
+  NRemoveFile(bin);
+}
+BENCHMARK(BM_ZRI20Layers4096)
+    ->ArgNames({"open", "zlib"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace neet

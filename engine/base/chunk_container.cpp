@@ -130,6 +130,27 @@ bool CPackerEncode::AddData(const void* data, int32_t size, const char* name, ui
   return Write(bytes, kHeaderSize) && WriteBlock(stored, h.storedSize);
 }
 
+bool CPackerEncode::AddStream(const char* name, const std::function<bool(const ChunkSink& sink)>& fill) {
+  if (name == nullptr || std::strlen(name) >= kNameField || !IsOpen()) return false;
+  TPackerHeader h{};
+  std::memcpy(h.magic, kMagic, 4);
+  std::memcpy(h.name, name, std::strlen(name));
+  uint8_t bytes[kHeaderSize];
+  EncodeHeader(h, bytes);
+  if (!Write(bytes, kHeaderSize)) return false;
+  uint64_t stored = 0;
+  const ChunkSink sink = [&](const void* piece, size_t n) {
+    stored += n;
+    return stored <= uint64_t(std::numeric_limits<int32_t>::max()) && WriteBlock(piece, n);
+  };
+  if (!fill(sink)) return false;
+  h.storedSize = h.decodedSize = static_cast<uint32_t>(stored);
+  h.chunkSize = kHeaderSize + h.storedSize;
+  EncodeHeader(h, bytes);
+  const int64_t back = int64_t(stored) + int64_t(kHeaderSize);
+  return Seek(-back) && Write(bytes, kHeaderSize) && Seek(int64_t(stored));
+}
+
 bool CPackerEncode::AddFile(const std::wstring& path, const char* name, uint32_t mode) {
   if (name == nullptr || std::strlen(name) > 62) return false;
   CFileRead file;
@@ -182,6 +203,17 @@ bool CPackerDecode::Get(const char* name, TPackerHeader& header,
   TPackerHeader h;
   const uint8_t* stored = Locate(name, h);
   if (!stored || !DecodePayload(h, stored, payload)) return false;
+  header = h;
+  return true;
+}
+
+bool CPackerDecode::View(const char* name, TPackerHeader& header, const uint8_t** bytes) const {
+  if (!bytes) return false;
+  *bytes = nullptr;
+  TPackerHeader h;
+  const uint8_t* stored = Locate(name, h);
+  if (!stored || h.mode != 0 || h.decodedSize != h.storedSize) return false;
+  if (h.decodedSize > 0) *bytes = stored;
   header = h;
   return true;
 }

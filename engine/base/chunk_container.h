@@ -16,7 +16,9 @@
 //   68  64 name         0..63 bytes, NUL-padded
 // Names compare as exact byte strings; a search returns the first chunk of a
 // name in file order.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +51,13 @@ class CPackerEncode : public CFileSeek {
   // not open or a block that cannot be compressed. A failed write is
   // reported by Save.
   bool AddData(const void* data, int32_t size, const char* name, uint32_t mode);
+  // Appends one chunk in mode 0 whose bytes fill hands, piece by piece, to
+  // the sink it is given; the header's sizes are written once the last piece
+  // is in. False for a name over 63 bytes, a writer that is not open, a fill
+  // that returns false or more than 2^31 − 1 bytes; what was written of the
+  // chunk then stays, and the container is not one to keep.
+  using ChunkSink = std::function<bool(const void* bytes, size_t n)>;
+  bool AddStream(const char* name, const std::function<bool(const ChunkSink& sink)>& fill);
   // Appends the whole file at path as one chunk (an empty file gives an empty
   // chunk). False for a missing or unreadable file, a name over 62 bytes, or
   // when AddData fails.
@@ -72,6 +81,11 @@ class CPackerDecode : public CFileRead {
   // empty chunk. False, with payload null, when the chunk is not found, the
   // container is broken or truncated before it, or its bytes do not decode.
   bool Get(const char* name, TPackerHeader& header, std::unique_ptr<uint8_t[]>& payload) const;
+  // The stored bytes of that chunk where they lie in the loaded block, for
+  // a chunk in mode 0 (no copy): header is filled and *bytes points at
+  // decodedSize bytes (null for an empty chunk), valid while the decoder
+  // holds the block. False, as Get says, and for a chunk in mode 1.
+  bool View(const char* name, TPackerHeader& header, const uint8_t** bytes) const;
   // The header alone of that chunk, nothing decoded: false as Get says.
   bool Find(const char* name, TPackerHeader& header) const;
 

@@ -1,6 +1,7 @@
 #include "engine/files/packed_tile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -19,6 +20,13 @@ constexpr int32_t kCodecZlib = 0;
 constexpr int32_t kCodecSnappy = 1;
 // Column, row, codec and L.
 constexpr size_t kRecordHeaderBytes = 16;
+
+void PutU32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+  p[2] = uint8_t(v >> 16);
+  p[3] = uint8_t(v >> 24);
+}
 
 template <class Tile>
 bool InGrid(const Tile& image, int32_t column, int32_t row) {
@@ -71,12 +79,62 @@ bool ScanTileRecords(const Tile& image, CByteCursor& in, uint32_t count, std::ve
   return true;
 }
 
+// True when every record names a tile the image lacks and no other
+// record's: each tile then has one writer and nothing to keep.
+template <class Tile>
+bool RecordsFillNewTiles(const Tile& image, const std::vector<TTileRecord>& records) {
+  std::vector<bool> named(size_t(image.TilesAcross()) * size_t(image.TilesDown()));
+  for (const TTileRecord& r : records) {
+    const size_t at = size_t(r.column) + size_t(r.row) * size_t(image.TilesAcross());
+    if (named[at] || image.TileGet(r.column, r.row)) return false;
+    named[at] = true;
+  }
+  return true;
+}
+
+// Decodes the records straight into new tiles on every core (see
+// RecordsFillNewTiles): the tiles are created first on this thread, then
+// each worker writes whole tiles. On damage the tiles from the first bad
+// record on are deleted again, as the record-by-record path leaves them.
+template <class Tile>
+bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
+  using Image = typename Tile::ImageType;
+  const size_t count = records.size();
+  std::vector<Image*> targets(count, nullptr);
+  size_t created = 0;
+  for (; created < count; ++created) {
+    targets[created] = image.TileAllocNC(records[created].column, records[created].row);
+    if (!targets[created]) break;
+  }
+
+  std::atomic<size_t> firstBad{created};
+  // A few tiles a worker at least, so that small images stay on one thread.
+  RunItems(created, 8, [&](size_t i) {
+    if (i >= firstBad.load(std::memory_order_relaxed)) return;
+    const TTileRecord& r = records[i];
+    uint8_t* pixels = TilePixelBytes(targets[i]);
+    bool ok = true;
+    if (r.codec == kCodecZlib)
+      ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+    else if (r.codec == kCodecSnappy)
+      ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+    // An unknown codec only creates its tile, which stays zero.
+    if (ok) return;
+    size_t seen = firstBad.load(std::memory_order_relaxed);
+    while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+    }
+  });
+
+  const size_t kept = firstBad.load();
+  for (size_t i = kept; i < created; ++i) image.TileFree(records[i].column, records[i].row);
+  return kept == count;
+}
+
 }  // namespace
 
 template <class Tile>
-bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib) {
+bool GetPackedTile2(const Tile& image, const ByteSink& out, bool zlib) {
   static_assert(Tile::kTileSize == int(kTileEdge));
-  if (!out) return false;
   try {
     struct TPlace {
       int32_t column;
@@ -88,31 +146,46 @@ bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib) {
       for (int c = 0; c < image.TilesAcross(); ++c)
         if (const auto* tile = image.TileGet(c, r)) places.push_back({c, r, tile});
 
-    if (!out->WriteDWORD(uint32_t(places.size()))) return false;
-    if (places.empty()) return true;
-    if (!out->WriteDWORD(kTileEdge)) return false;
+    uint8_t head[8];
+    PutU32(head, uint32_t(places.size()));
+    PutU32(head + 4, kTileEdge);
+    if (places.empty()) return out(head, 4);
+    if (!out(head, 8)) return false;
 
+    // Each worker writes its whole record, header and padding included,
+    // into its slot, so that the consumer hands on one block per tile.
     const size_t tileBytes = Tile::kTileBytes;
     const int32_t codec = zlib ? kCodecZlib : kCodecSnappy;
     const auto compress = [&](size_t i, TTileSlot& slot) {
       const uint8_t* pixels = TilePixelBytes(places[i].tile);
+      uint8_t* body = slot.data + kRecordHeaderBytes;
+      size_t length = 0;
       if (zlib) {
-        slot.ok = ZlibEncodeTile(pixels, tileBytes, slot.data, slot.length);
+        if (!ZlibEncodeTile(pixels, tileBytes, body, length)) return;
       } else {
-        slot.length = SnappyEncodeTile(pixels, tileBytes, slot.data);
-        slot.ok = true;
+        length = SnappyEncodeTile(pixels, tileBytes, body);
       }
+      PutU32(slot.data, uint32_t(places[i].column));
+      PutU32(slot.data + 4, uint32_t(places[i].row));
+      PutU32(slot.data + 8, uint32_t(codec));
+      PutU32(slot.data + 12, uint32_t(length));
+      const size_t padded = (length + 3) & ~size_t(3);
+      std::memset(body + length, 0, padded - length);
+      slot.length = kRecordHeaderBytes + padded;
+      slot.ok = true;
     };
-    const auto write = [&](size_t i, const TTileSlot& slot) {
-      return slot.ok && out->WriteDWORD(uint32_t(places[i].column)) &&
-             out->WriteDWORD(uint32_t(places[i].row)) && out->WriteDWORD(uint32_t(codec)) &&
-             out->WriteDWORD(uint32_t(slot.length)) &&
-             out->WriteBufferByte(slot.data, ptrdiff_t(slot.length)) && out->WriteAlignDWORD(false);
-    };
-    return RunTilePipeline(places.size(), TileCodecRoom(tileBytes), compress, write);
+    const auto write = [&](size_t, const TTileSlot& slot) { return slot.ok && out(slot.data, slot.length); };
+    return RunTilePipeline(places.size(), kRecordHeaderBytes + TileCodecRoom(tileBytes) + 3, compress, write);
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+template <class Tile>
+bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib) {
+  if (!out) return false;
+  return GetPackedTile2(
+      image, [out](const void* bytes, size_t n) { return out->WriteBufferByte(bytes, ptrdiff_t(n)); }, zlib);
 }
 
 template <class Tile>
@@ -128,6 +201,7 @@ bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length) {
   try {
     std::vector<TTileRecord> records;
     if (!ScanTileRecords(image, in, count, records)) return false;
+    if (RecordsFillNewTiles(image, records)) return DecodeIntoNewTiles(image, records);
 
     const size_t tileBytes = Tile::kTileBytes;
     const auto expand = [&](size_t i, TTileSlot& slot) {
@@ -194,6 +268,7 @@ bool ExtractRowStream(Tile& image, int width, int height, const uint8_t* data, s
 
 #define ZARNIP_PACKED_TILE_INSTANCES(Tile)                               \
   template bool GetPackedTile2<Tile>(const Tile&, CBitStream*, bool);    \
+  template bool GetPackedTile2<Tile>(const Tile&, const ByteSink&, bool); \
   template bool ExtractPackedTile2<Tile>(Tile&, const uint8_t*, size_t); \
   template bool GetPackedTile<Tile>(Tile&, CBitStream*);                 \
   template bool ExtractRowStream<Tile>(Tile&, int, int, const uint8_t*, size_t);

@@ -26,6 +26,7 @@
 // those of a single-threaded run.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "engine/image/bit_stream.h"
 #include "engine/image/tiled_image.h"
@@ -42,6 +43,15 @@ constexpr int kRowStreamMaxSide = 100000;
 // appended then is not a stream to keep.
 template <class Tile>
 bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib);
+
+// Where a stream goes piece by piece, in order; false stops the stream.
+using ByteSink = std::function<bool(const void* bytes, size_t n)>;
+
+// The same stream handed to out a whole record at a time (the count and
+// edge first), so that it can go to a file without a copy in memory. False
+// when a tile does not compress or out refuses a piece.
+template <class Tile>
+bool GetPackedTile2(const Tile& image, const ByteSink& out, bool zlib);
 
 // Reads a tile stream of length bytes into the image, which the caller has
 // sized: each record's tile is created (zeroed) or reused and overwritten.

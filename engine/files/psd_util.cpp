@@ -70,82 +70,59 @@ void PutPlaneGrey(CImageTile32& tiles, const CImage8* plane, int y0, bool opaque
   });
 }
 
-// Rows of one channel going to the file, raw or packed. Packed rows are
-// preceded by a table of their lengths that is written as zeros first and
-// patched by Finish.
+// Rows of one channel appended to a block of memory, raw or packed. Packed
+// rows are preceded by a table of their lengths, filled in as rows come.
 class CChannelRows {
  public:
-  CChannelRows(CFileSeek& file, bool rle, int width, int height)
-      : file_(file), rle_(rle && CPSDUtil::RowsPackable(width)), width_(size_t(width)) {
-    if (rle_) {
-      tableStart_ = file.Position();
-      table_.assign(size_t(height) * 2, 0);
-      file.WriteBlock(table_.data(), table_.size());
-      written_ = int64_t(table_.size());
-      table_.clear();
-    }
+  CChannelRows(std::vector<uint8_t>& out, bool rle, int width, int height)
+      : out_(out), start_(out.size()), rle_(rle && CPSDUtil::RowsPackable(width)), width_(size_t(width)) {
+    if (rle_) out.resize(start_ + size_t(height) * 2, 0);
   }
 
   void Row(const uint8_t* bytes) {
     if (!rle_) {
-      Put(bytes, width_);
+      out_.insert(out_.end(), bytes, bytes + width_);
       return;
     }
-    packed_.clear();
-    CPSDUtil::PackRLE(bytes, width_, packed_);
-    PutPacked();
+    const size_t before = out_.size();
+    CPSDUtil::PackRLE(bytes, width_, out_);
+    PutLength(out_.size() - before);
   }
 
   void Constant(uint8_t value) {
     if (!rle_) {
-      constant_.assign(width_, value);
-      Put(constant_.data(), width_);
+      out_.resize(out_.size() + width_, value);
       return;
     }
-    packed_.clear();
-    CPSDUtil::PackRLERun(int64_t(width_), value, packed_);
-    PutPacked();
+    const size_t before = out_.size();
+    CPSDUtil::PackRLERun(int64_t(width_), value, out_);
+    PutLength(out_.size() - before);
   }
 
-  int64_t Finish() {
-    if (rle_ && !table_.empty()) {
-      const uint64_t end = file_.Position();
-      file_.Seek(-int64_t(end - tableStart_));
-      file_.WriteBlock(table_.data(), table_.size());
-      file_.Seek(int64_t(end - file_.Position()));
-    }
-    return written_;
-  }
+  int64_t Finish() const { return int64_t(out_.size() - start_); }
 
  private:
-  void Put(const uint8_t* bytes, size_t n) {
-    file_.WriteBlock(bytes, n);
-    written_ += int64_t(n);
-  }
-  void PutPacked() {
-    const size_t n = packed_.size();  // at most 1.5 × kMaxPackedRowWidth + 1
-    table_.push_back(uint8_t(n >> 8));
-    table_.push_back(uint8_t(n));
-    Put(packed_.data(), n);
+  // At most 1.5 × kMaxPackedRowWidth + 1 bytes: fits 16 bits.
+  void PutLength(size_t n) {
+    out_[start_ + 2 * row_] = uint8_t(n >> 8);
+    out_[start_ + 2 * row_ + 1] = uint8_t(n);
+    ++row_;
   }
 
-  CFileSeek& file_;
+  std::vector<uint8_t>& out_;
+  const size_t start_;
   const bool rle_;
   const size_t width_;
-  uint64_t tableStart_ = 0;
-  int64_t written_ = 0;
-  std::vector<uint8_t> table_;
-  std::vector<uint8_t> packed_;
-  std::vector<uint8_t> constant_;
+  size_t row_ = 0;
 };
 
-// Writes the rows of rect: rowOf(y, x0, x1, out) fills out[x0 − rect.x ..
+// Appends the rows of rect: rowOf(y, x0, x1, out) fills out[x0 − rect.x ..
 // x1 − rect.x) from the image's columns x0 .. x1 − 1 of row y (the rest of
 // out is 0); rows outside the image are constant zero.
 template <class RowOf>
-int64_t WriteRect(CFileSeek& file, bool rle, const NRECT& rect, int width, int height, RowOf rowOf) {
+int64_t PackRect(std::vector<uint8_t>& out, bool rle, const NRECT& rect, int width, int height, RowOf rowOf) {
   if (rect.w <= 0 || rect.h <= 0) return 0;
-  CChannelRows rows(file, rle, rect.w, rect.h);
+  CChannelRows rows(out, rle, rect.w, rect.h);
   std::vector<uint8_t> row(size_t(rect.w));
   const int64_t left = std::max<int64_t>(rect.x, 0);
   const int64_t right = std::min<int64_t>(int64_t(rect.x) + rect.w, width);
@@ -163,12 +140,21 @@ int64_t WriteRect(CFileSeek& file, bool rle, const NRECT& rect, int width, int h
 
 // Plane 0..2 of a layer colour: every row the same byte, packed without
 // reading a pixel.
-int64_t WriteColourPlane(CFileSeek& file, bool rle, const NRECT& rect, TBpp32 colour, int index) {
+int64_t PackColourPlane(std::vector<uint8_t>& out, bool rle, const NRECT& rect, TBpp32 colour, int index) {
   if (rect.w <= 0 || rect.h <= 0) return 0;
   const uint8_t value = reinterpret_cast<const uint8_t*>(&colour)[kPlaneByte[index]];
-  CChannelRows rows(file, rle, rect.w, rect.h);
+  CChannelRows rows(out, rle, rect.w, rect.h);
   for (int y = 0; y < rect.h; ++y) rows.Constant(value);
   return rows.Finish();
+}
+
+// A channel packed in memory, then written.
+template <class Pack>
+int64_t WriteChannel(CFileSeek& file, Pack pack) {
+  std::vector<uint8_t> block;
+  pack(block);
+  file.WriteBlock(block.data(), block.size());
+  return int64_t(block.size());
 }
 
 // Calls fn(tile or null, first column in the tile, n, output offset) for
@@ -449,36 +435,51 @@ void CPSDUtil::SetOpaque(CImageTile32& tiles) {
     }
 }
 
-int64_t CPSDUtil::SetChannel(CFileSeek& file, CImageTile32& tiles, int index, bool rle, const NRECT& rect) {
+int64_t CPSDUtil::PackChannel(std::vector<uint8_t>& out, const CImageTile32& tiles, int index, bool rle,
+                              const NRECT& rect) {
   const int byte = index >= 0 && index <= 3 ? kPlaneByte[index] : 3;
-  return WriteRect(file, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* out) {
+  return PackRect(out, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* row) {
     ForEachTileSpan(tiles, y, x0, x1, [&](const CImage32* tile, int first, int n, int at) {
       if (!tile) return;
       const auto* p = reinterpret_cast<const uint8_t*>(tile->PixelAddressNC(first, y & (kTile - 1))) + byte;
-      for (int i = 0; i < n; ++i) out[at + i] = p[4 * i];
+      for (int i = 0; i < n; ++i) row[at + i] = p[4 * i];
     });
   });
+}
+
+int64_t CPSDUtil::PackChannel(std::vector<uint8_t>& out, const CImageTile8& tiles, TBpp32 colour, int index,
+                              bool rle, const NRECT& rect) {
+  if (index >= 0 && index <= 2) return PackColourPlane(out, rle, rect, colour, index);
+  return PackRect(out, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* row) {
+    ForEachTileSpan(tiles, y, x0, x1, [&](const CImage8* tile, int first, int n, int at) {
+      if (tile) std::memcpy(row + at, tile->PixelAddressNC(first, y & (kTile - 1)), size_t(n));
+    });
+  });
+}
+
+int64_t CPSDUtil::PackChannel(std::vector<uint8_t>& out, const CImageTile1& tiles, TBpp32 colour, int index,
+                              bool rle, const NRECT& rect) {
+  if (index >= 0 && index <= 2) return PackColourPlane(out, rle, rect, colour, index);
+  return PackRect(out, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* row) {
+    ForEachTileSpan(tiles, y, x0, x1, [&](const CImage1* tile, int first, int n, int at) {
+      if (!tile) return;
+      for (int i = 0; i < n; ++i) row[at + i] = tile->PixelGetNC(first + i, y & (kTile - 1)).v ? 255 : 0;
+    });
+  });
+}
+
+int64_t CPSDUtil::SetChannel(CFileSeek& file, CImageTile32& tiles, int index, bool rle, const NRECT& rect) {
+  return WriteChannel(file, [&](std::vector<uint8_t>& out) { PackChannel(out, tiles, index, rle, rect); });
 }
 
 int64_t CPSDUtil::SetChannel(CFileSeek& file, CImageTile8& tiles, TBpp32 colour, int index, bool rle,
                              const NRECT& rect) {
-  if (index >= 0 && index <= 2) return WriteColourPlane(file, rle, rect, colour, index);
-  return WriteRect(file, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* out) {
-    ForEachTileSpan(tiles, y, x0, x1, [&](const CImage8* tile, int first, int n, int at) {
-      if (tile) std::memcpy(out + at, tile->PixelAddressNC(first, y & (kTile - 1)), size_t(n));
-    });
-  });
+  return WriteChannel(file, [&](std::vector<uint8_t>& out) { PackChannel(out, tiles, colour, index, rle, rect); });
 }
 
 int64_t CPSDUtil::SetChannel(CFileSeek& file, CImageTile1& tiles, TBpp32 colour, int index, bool rle,
                              const NRECT& rect) {
-  if (index >= 0 && index <= 2) return WriteColourPlane(file, rle, rect, colour, index);
-  return WriteRect(file, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* out) {
-    ForEachTileSpan(tiles, y, x0, x1, [&](const CImage1* tile, int first, int n, int at) {
-      if (!tile) return;
-      for (int i = 0; i < n; ++i) out[at + i] = tile->PixelGetNC(first + i, y & (kTile - 1)).v ? 255 : 0;
-    });
-  });
+  return WriteChannel(file, [&](std::vector<uint8_t>& out) { PackChannel(out, tiles, colour, index, rle, rect); });
 }
 
 bool CPSDUtil::CheckPSDHeader(const std::wstring& path, int* bpp) {

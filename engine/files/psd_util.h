@@ -119,6 +119,16 @@ class CPSDUtil {
   static int64_t SetChannel(CFileSeek& file, CImageTile1& tiles, TBpp32 colour, int index, bool rle,
                             const NRECT& rect);
 
+  // The same channel bytes (table included) appended to out instead of
+  // written; returns their count. Only reads the image, so channels of
+  // different layers, or of one layer, may be packed side by side.
+  static int64_t PackChannel(std::vector<uint8_t>& out, const CImageTile32& tiles, int index, bool rle,
+                             const NRECT& rect);
+  static int64_t PackChannel(std::vector<uint8_t>& out, const CImageTile8& tiles, TBpp32 colour, int index,
+                             bool rle, const NRECT& rect);
+  static int64_t PackChannel(std::vector<uint8_t>& out, const CImageTile1& tiles, TBpp32 colour, int index,
+                             bool rle, const NRECT& rect);
+
   // Probes of a file's header, as the PSD readers check it (signature
   // "8BPS", version 1, 8 bits per channel or 1 in bitmap mode, sizes
   // 1..32760). CheckPSDHeader gives the depth of the picture in *bpp: 1 for

@@ -8,9 +8,11 @@
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/psd_util.h"
+#include "engine/files/tile_pipeline.h"
 #include "engine/image/blt_info.h"
 #include "engine/image/tile_blit.h"
 #include "platform/os/text_codec.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 namespace {
@@ -77,9 +79,6 @@ struct TEntry {
 };
 
 bool HasMaterials(const CMangaLayer& layer) { return layer.Materials().Materials().count() > 0; }
-
-// The image holding a 32-bit entry's pixels (its own, or the layer's).
-CImageTile32* ColourSource(TEntry& e) { return e.own ? e.own.get() : &e.layer->Image32(); }
 
 // The layer with its materials drawn over its pixels, of the layer's size.
 std::unique_ptr<CImageTile32> Combined(CMangaLayer& layer, const CImageTile32* rendered) {
@@ -196,32 +195,43 @@ void AppendRecord(BeBytes& b, TEntry& e) {
   AppendName(b, layer ? layer->Name() : std::wstring(), section, folder ? key : nullptr);
 }
 
-// Writes the four channels of the entry; their lengths into lengths.
-// Folders and dividers read their one pixel from `empty`.
-void WriteChannels(CFileSeek& file, TEntry& e, CImageTile32& empty, const CSavePSDInfo& info, uint64_t lengths[4],
-                   int& step, int steps, ProgressCallback progress) {
-  CMangaLayer* layer = e.layer;
-  const bool rle = info.packBits && CPSDUtil::RowsPackable(e.rect.w);
-  const uint8_t word[2] = {0, uint8_t(rle ? 1 : 0)};
+// Whether the entry's rows are packed.
+bool PacksRows(const TEntry& e, const CSavePSDInfo& info) {
+  return info.packBits && CPSDUtil::RowsPackable(e.rect.w);
+}
+
+// Packs channel c of the entry into out (without its compression word).
+// Folders and dividers read their one pixel from `empty`. Only reads the
+// document, so it runs on worker threads.
+void PackEntryChannel(const TEntry& e, int c, const CImageTile32& empty, const CSavePSDInfo& info,
+                      std::vector<uint8_t>& out) {
+  const CMangaLayer* layer = e.layer;
+  const bool rle = PacksRows(e, info);
   TBpp32 colour = layer ? layer->Color() : TBpp32{};
   if (info.forceBlackWhite) colour = IgnoredColor(colour);
-  for (int c = 0; c < 4; ++c) {
-    CallbackStep(progress, step++, steps);
-    file.Write(word, 2);
-    int64_t n;
-    if (!layer || (layer->Type() == layerTypeFolder && !e.own))
-      n = CPSDUtil::SetChannel(file, empty, c, rle, e.rect);
-    else if (e.own || layer->Type32())
-      n = CPSDUtil::SetChannel(file, *ColourSource(e), c, rle, e.rect);
-    else if (layer->Type() == layerType8 &&
-             (info.ignoreHalftone || layer->HalftoneType() == halftoneNone))
-      n = CPSDUtil::SetChannel(file, layer->Image8(), colour, c, rle, e.rect);
-    else if (layer->Type() == layerType8 || layer->Type() == layerType1)
-      n = CPSDUtil::SetChannel(file, layer->Image1(), colour, c, rle, e.rect);
-    else
-      n = CPSDUtil::SetChannel(file, empty, c, rle, e.rect);
-    lengths[c] = uint64_t(n) + 2;
-  }
+  if (!layer || (layer->Type() == layerTypeFolder && !e.own))
+    CPSDUtil::PackChannel(out, empty, c, rle, e.rect);
+  else if (e.own)
+    CPSDUtil::PackChannel(out, *e.own, c, rle, e.rect);
+  else if (layer->Type32())
+    CPSDUtil::PackChannel(out, layer->Image32(), c, rle, e.rect);
+  else if (layer->Type() == layerType8 && (info.ignoreHalftone || layer->HalftoneType() == halftoneNone))
+    CPSDUtil::PackChannel(out, layer->Image8(), colour, c, rle, e.rect);
+  else if (layer->Type() == layerType8 || layer->Type() == layerType1)
+    CPSDUtil::PackChannel(out, layer->Image1(), colour, c, rle, e.rect);
+  else
+    CPSDUtil::PackChannel(out, empty, c, rle, e.rect);
+}
+
+// Packs the channels of entries [first, last) side by side, one channel a
+// job, into blocks (four an entry, in order).
+void PackEntries(std::vector<TEntry>& entries, size_t first, size_t last, const CImageTile32& empty,
+                 const CSavePSDInfo& info, std::vector<std::vector<uint8_t>>& blocks) {
+  const size_t jobs = 4 * (last - first);
+  blocks.resize(jobs);
+  for (auto& b : blocks) b.clear();
+  RunItems(jobs, 1,
+           [&](size_t j) { PackEntryChannel(entries[first + j / 4], int(j % 4), empty, info, blocks[j]); });
 }
 
 }  // namespace
@@ -314,18 +324,35 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
   file.WriteBlock(records.v.data(), records.v.size());
   CImageTile32 empty;
   if (!empty.Resize(1, 1)) return false;
+  // A few records at a time: their channels are packed on every core, then
+  // written in order here. Half a record per core keeps the packed blocks
+  // held at once small while every core has channels to pack.
+  const size_t batch = size_t(std::max(1, platform::ProcessorCount() / 2));
+  std::vector<std::vector<uint8_t>> blocks;
   int step = 0;
-  for (TEntry& e : entries) {
-    if (e.layer && HasMaterials(*e.layer)) {
-      e.own = Combined(*e.layer, e.own.get());
-      if (!e.own) return false;
+  for (size_t first = 0; first < entries.size(); first += batch) {
+    const size_t last = std::min(entries.size(), first + batch);
+    for (size_t k = first; k < last; ++k) {
+      TEntry& e = entries[k];
+      if (e.layer && HasMaterials(*e.layer)) {
+        e.own = Combined(*e.layer, e.own.get());
+        if (!e.own) return false;
+      }
     }
-    uint64_t lengths[4];
-    WriteChannels(file, e, empty, info, lengths, step, 4 * count, progress);
-    e.own.reset();
-    for (int c = 0; c < 4; ++c) {
-      if (lengths[c] > UINT32_MAX) return false;
-      records.Patch32(e.lengthSlot[c], uint32_t(lengths[c]));
+    PackEntries(entries, first, last, empty, info, blocks);
+    for (size_t k = first; k < last; ++k) {
+      TEntry& e = entries[k];
+      const uint8_t word[2] = {0, uint8_t(PacksRows(e, info) ? 1 : 0)};
+      for (int c = 0; c < 4; ++c) {
+        CallbackStep(progress, step++, 4 * count);
+        const std::vector<uint8_t>& block = blocks[4 * (k - first) + size_t(c)];
+        file.Write(word, 2);
+        file.WriteBlock(block.data(), block.size());
+        const uint64_t length = uint64_t(block.size()) + 2;
+        if (length > UINT32_MAX) return false;
+        records.Patch32(e.lengthSlot[c], uint32_t(length));
+      }
+      e.own.reset();
     }
   }
   // Layer info to an even length, then an empty global mask.

@@ -1,6 +1,7 @@
 #include "engine/files/tile_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@ struct TRing {
   std::condition_variable freed;
   size_t next = 0;      // first item no producer has taken
   size_t consumed = 0;  // items consumed so far
+  bool consuming = false;  // a worker is running consumers
   bool stopped = false;
 };
 
@@ -70,16 +72,25 @@ bool RunTilePipeline(size_t count, size_t slotBytes, const TileProducer& produce
         produce(item, slot);
         lock.lock();
         ready[item % ring] = true;
-        // Whoever finishes the oldest item consumes every finished one in order.
-        bool advanced = false;
+        // One worker at a time consumes every finished item in order, with
+        // the lock released so that the others go on producing meanwhile
+        // (a consumer writes a file or copies a tile; run under the lock it
+        // held every producer up). An item finished while a consumer runs
+        // is seen by that consumer, which checks again after each item.
+        if (state.consuming) continue;
+        state.consuming = true;
         while (!state.stopped && state.consumed < count && ready[state.consumed % ring]) {
-          const size_t k = state.consumed % ring;
+          const size_t index = state.consumed;
+          const size_t k = index % ring;
+          lock.unlock();
+          const bool ok = consume(index, slots[k]);
+          lock.lock();
           ready[k] = false;
-          if (!consume(state.consumed, slots[k])) state.stopped = true;
+          if (!ok) state.stopped = true;
           ++state.consumed;
-          advanced = true;
+          state.freed.notify_all();
         }
-        if (advanced) state.freed.notify_all();
+        state.consuming = false;
       }
     };
     platform::RunBands(int(workers), work);
@@ -87,6 +98,19 @@ bool RunTilePipeline(size_t count, size_t slotBytes, const TileProducer& produce
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+void RunItems(size_t count, size_t minPerWorker, const std::function<void(size_t item)>& fn) {
+  std::atomic<size_t> next{0};
+  const auto work = [&](int) {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) fn(i);
+  };
+  const size_t workers =
+      std::clamp<size_t>(count / std::max<size_t>(minPerWorker, 1), 1, size_t(platform::ProcessorCount()));
+  if (workers == 1)
+    work(0);
+  else
+    platform::RunBands(int(workers), work);
 }
 
 }  // namespace neet

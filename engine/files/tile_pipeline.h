@@ -40,4 +40,10 @@ using TileConsumer = std::function<bool(size_t item, const TTileSlot& slot)>;
 bool RunTilePipeline(size_t count, size_t slotBytes, const TileProducer& produce,
                      const TileConsumer& consume);
 
+// Runs fn(item) for every item in [0, count) on the workers, each item on
+// one thread, items handed out in increasing order as workers free up;
+// at least minPerWorker items a worker, so that small counts stay on the
+// calling thread. Returns when all are done. fn must not throw.
+void RunItems(size_t count, size_t minPerWorker, const std::function<void(size_t item)>& fn);
+
 }  // namespace neet

@@ -7,6 +7,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -20,10 +21,12 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/layer_mode_names.h"
 #include "engine/files/packed_tile.h"
+#include "engine/files/tile_pipeline.h"
 #include "engine/files/vector_layer_file.h"
 #include "engine/files/zri_attributes.h"
 #include "engine/files/zri_layer_overlay.h"
 #include "engine/files/zri_save_token.h"
+#include "engine/image/mipmap.h"
 
 namespace neet {
 
@@ -176,9 +179,13 @@ bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, s
   const bool tiles = Attribute(e, "binType") == "2";
   if (bin.empty() || !used.insert(bin).second || !chunks.Find(bin.c_str(), header)) return true;
   if (tiles && header.mode != 0) return true;
+  if (tiles) {
+    // Stored as it is: decoded where it lies in the loaded file.
+    const uint8_t* stored = nullptr;
+    return chunks.View(bin.c_str(), header, &stored) && ExtractPackedTile2(image, stored, header.decodedSize);
+  }
   if (!chunks.Get(bin.c_str(), header, payload)) return false;
   const size_t n = header.decodedSize;
-  if (tiles) return ExtractPackedTile2(image, payload.get(), n);
   if (n > 0) ExtractRowStream(image, image.Width(), image.Height(), payload.get(), n);
   return true;
 }
@@ -198,6 +205,12 @@ bool ReadFlag(const XMLElement* e, const char* name, bool fallback) {
   return fallback;
 }
 
+// A bitmap layer whose derived images wait for the end of the read.
+struct TPendingRefresh {
+  CMangaLayer* layer;
+  bool histogram;  // 32-bit and 8-bit layers keep one
+};
+
 struct TReadContext {
   CMangaEngine& doc;
   CPackerDecode& chunks;
@@ -205,7 +218,32 @@ struct TReadContext {
   bool import;
   int idBase;
   std::set<std::string> usedChunks = {};
+  std::vector<TPendingRefresh> pending = {};
 };
+
+// The whole-layer refresh (OnUpdate, then the histogram) of every layer
+// read. Building the mip levels is most of it and touches nothing but the
+// layer's own levels, so the layers build theirs side by side on workers;
+// the steps that read them (edge, thumbnails, tone, histogram) follow on
+// this thread, layer by layer, in OnUpdate's order.
+void RefreshLayers(const std::vector<TPendingRefresh>& pending) {
+  RunItems(pending.size(), 1, [&](size_t i) {
+    CMangaLayer& layer = *pending[i].layer;
+    switch (layer.Type()) {
+      case layerType32:
+      case layerTypeText: UpdateMipmapFast(layer.Mip32()); break;
+      case layerType8: UpdateMipmapFast(layer.Mip8()); break;
+      case layerType1: UpdateMipmapFast(layer.Mip1()); break;
+      default: break;
+    }
+  });
+  for (const TPendingRefresh& p : pending) {
+    p.layer->UpdateWcEdge(nullptr);
+    p.layer->UpdateThumb();
+    p.layer->UpdateHalftone();
+    if (p.histogram) p.layer->UpdateHistogram();
+  }
+}
 
 // The properties shared by every kind, in the file's order; false at the
 // first value that is not a number (what was set stays; ID and parent stay
@@ -302,15 +340,13 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
         if (ReadIntAttr(e, "wcEdgeAlpha", v) == TAttrRead::ok) layer->SetEffectWcAlpha(v);
       }
       layer->ResizeThumb();
-      layer->OnUpdate();
-      layer->UpdateHistogram();
+      ctx.pending.push_back({layer, true});
       break;
     }
     case layerType8: {
       if (!ReadPixels(layer->Image8(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
-      layer->OnUpdate();
-      layer->UpdateHistogram();
+      ctx.pending.push_back({layer, true});
       layer->SetColor(ReadColorAttr(e, "color"));
       int32_t lines = 0;
       if (ReadIntAttr(e, "halftoneLine", lines) == TAttrRead::bad) lines = 60;
@@ -324,13 +360,13 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
     case layerType1:
       if (!ReadPixels(layer->Image1(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
-      layer->OnUpdate();
+      ctx.pending.push_back({layer, false});
       layer->SetColor(ReadColorAttr(e, "color"));
       break;
     case layerTypeText:
       if (!ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks)) stop = true;
       layer->ResizeThumb();
-      layer->OnUpdate();
+      ctx.pending.push_back({layer, false});
       break;
     case layerTypeVector: {
       OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr);
@@ -384,6 +420,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
       }
     }
   }
+  RefreshLayers(ctx.pending);
   if (doc.LayerNum() == 0) {
     int at = -1;
     doc.AddLayer32(&at, false);

@@ -21,7 +21,6 @@
 #include "engine/files/zri_attributes.h"
 #include "engine/files/zri_layer_overlay.h"
 #include "engine/files/zri_save_token.h"
-#include "engine/image/bit_stream.h"
 #include "engine/image/rect.h"
 
 namespace neet {
@@ -32,7 +31,6 @@ using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
 constexpr int kThumbBox = 256;
-constexpr int kPackGrowth = 1 << 20;
 
 void SetBool(XMLElement* e, const char* name, bool v) { e->SetAttribute(name, BoolToString(v).c_str()); }
 
@@ -133,13 +131,13 @@ bool WriteThumb(CMangaEngine& doc, XMLElement* root, CPackerEncode& chunks) {
 }
 
 // Packs one tiled image as the tile stream of chunk name, stored (mode 0).
+// The tiles go to the file as workers finish them, with no copy of the
+// whole stream in memory.
 template <class Tile>
 bool AddTileChunk(const Tile& image, CPackerEncode& chunks, const std::string& name, bool zlib) {
-  CBitStream stream(kPackGrowth);
-  if (!GetPackedTile2(image, &stream, zlib)) return false;
-  const size_t length = stream.Position();
-  if (length > size_t(INT32_MAX)) return false;
-  return chunks.AddData(stream.Buffer(), int32_t(length), name.c_str(), 0);
+  return chunks.AddStream(name.c_str(), [&](const CPackerEncode::ChunkSink& sink) {
+    return GetPackedTile2(image, sink, zlib);
+  });
 }
 
 // The attributes every layer carries, in the file's order.

@@ -182,6 +182,48 @@ TEST_F(ChunkContainer, WriterFailures) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
+TEST_F(ChunkContainer, StreamedChunksMatchWholeOnesAndAreViewedInPlace) {
+  // Pieces of every size, an empty chunk and chunks around them: the
+  // streamed chunk's bytes equal those of one AddData of the joined pieces.
+  const std::vector<std::string> pieces = {"abc", "", std::string(70000, 'q'), "z"};
+  std::string joined;
+  for (const auto& p : pieces) joined += p;
+  const Bytes whole = Write({{"a", "first", 0}, {"s", joined, 0}, {"e", "", 0}, {"z", "last", 1}});
+  {
+    CPackerEncode w;
+    ASSERT_TRUE(w.Open(Path("c.bin")));
+    ASSERT_TRUE(w.AddData("first", 5, "a", 0));
+    ASSERT_TRUE(w.AddStream("s", [&](const CPackerEncode::ChunkSink& sink) {
+      for (const auto& p : pieces)
+        if (!sink(p.data(), p.size())) return false;
+      return true;
+    }));
+    ASSERT_TRUE(w.AddStream("e", [](const CPackerEncode::ChunkSink&) { return true; }));
+    ASSERT_TRUE(w.AddData("last", 4, "z", 1));
+    ASSERT_TRUE(w.Save());
+  }
+  const Bytes streamed = Slurp(dir_.file("c.bin"));
+  EXPECT_EQ(streamed, whole);
+
+  CPackerDecode r;
+  ASSERT_TRUE(r.OpenMem(streamed.data(), streamed.size()));
+  TPackerHeader h{};
+  const uint8_t* at = nullptr;
+  ASSERT_TRUE(r.View("s", h, &at));
+  ASSERT_EQ(h.decodedSize, joined.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), h.decodedSize), joined);
+  ASSERT_TRUE(r.View("e", h, &at));
+  EXPECT_EQ(at, nullptr);
+  EXPECT_FALSE(r.View("z", h, &at));  // compressed: no bytes to view in place
+  EXPECT_FALSE(r.View("missing", h, &at));
+
+  // A refused piece fails the chunk, and a name too long writes nothing.
+  CPackerEncode w;
+  ASSERT_TRUE(w.Open(Path("d.bin")));
+  EXPECT_FALSE(w.AddStream("s", [](const CPackerEncode::ChunkSink&) { return false; }));
+  EXPECT_FALSE(w.AddStream(std::string(64, 'n').c_str(), [](const CPackerEncode::ChunkSink&) { return true; }));
+}
+
 TEST_F(ChunkContainer, TwoPhaseWriteWaitsForCommit) {
   const Bytes old = Write({{"keep", "old", 0}});
   CPackerEncode w;

@@ -393,6 +393,50 @@ TEST(TileStreamReader, HostileStreamsFailWithoutTouchingTheImage) {
   }
 }
 
+TEST(TileStreamReader, DamageInALargeStreamKeepsExactlyTheTilesBeforeIt) {
+  // Many tiles, decoded side by side: a bad record in the middle leaves the
+  // tiles of the records before it whole and none from it on.
+  CImageTile8 image;
+  ASSERT_TRUE(image.Resize(128 * 12, 128 * 8));
+  for (int r = 0; r < image.TilesDown(); ++r)
+    for (int c = 0; c < image.TilesAcross(); ++c) NoiseTile(image, c, r, uint32_t(c + 31 * r));
+  const Bytes good = Pack(image, false);
+  const std::vector<TRecord> records = Records(good);
+  ASSERT_EQ(records.size(), 96u);
+  for (size_t bad : {size_t(0), size_t(37), size_t(95)}) {
+    Forge f;
+    f.U32(uint32_t(records.size())).U32(128);
+    for (size_t i = 0; i < records.size(); ++i) {
+      Bytes data = records[i].data;
+      if (i == bad) data.resize(data.size() / 2);  // claims a whole tile, holds half
+      f.Record(records[i].column, records[i].row, records[i].codec, data);
+    }
+    CImageTile8 back;
+    ASSERT_TRUE(back.Resize(image.Width(), image.Height()));
+    EXPECT_FALSE(ExtractPackedTile2(back, f.b.data(), f.b.size())) << bad;
+    EXPECT_EQ(CountTiles(back), int(bad)) << bad;
+    for (size_t i = 0; i < records.size(); ++i) {
+      const uint8_t* got = TileBytesOf(back, records[i].column, records[i].row);
+      if (i >= bad) {
+        EXPECT_EQ(got, nullptr) << bad << " " << i;
+      } else {
+        ASSERT_NE(got, nullptr) << bad << " " << i;
+        EXPECT_EQ(0, std::memcmp(got, TileBytesOf(image, records[i].column, records[i].row), CImageTile8::kTileBytes));
+      }
+    }
+  }
+}
+
+TEST(TileStreamReader, ARepeatedTileTakesItsLastRecord) {
+  CImageTile8 image;
+  ASSERT_TRUE(image.Resize(300, 300));
+  const Bytes a(16384, 3), b(16384, 9);
+  const Bytes s = Forge().U32(3).U32(128).Record(1, 1, 1, Snappy(a.data(), a.size())).Record(0, 0, 0, Zlib(a.data(), a.size())).Record(1, 1, 0, Zlib(b.data(), b.size())).b;
+  ASSERT_TRUE(ExtractPackedTile2(image, s.data(), s.size()));
+  EXPECT_EQ(image.PixelGet(0, 0), TBpp8(3));
+  EXPECT_EQ(image.PixelGet(200, 200), TBpp8(9));
+}
+
 // ---- Row stream ------------------------------------------------------------
 
 template <class Tile>

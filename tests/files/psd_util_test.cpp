@@ -414,6 +414,21 @@ TEST(PsdSetChannel, ByteTable) {
   }
 }
 
+TEST(PsdPackChannel, AppendsAfterWhatTheBlockHolds) {
+  // The row table lies at the start of the channel's own bytes, not of the block.
+  CImageTile32 solid;
+  ASSERT_TRUE(solid.Resize(4, 2));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) solid.PixelSet(x, y, Bpp32(0x80112233u + uint32_t(x * y)));
+  for (bool rle : {true, false}) {
+    int64_t n = -1;
+    const Vec alone = Written([&](CFileSeek& f) { return CPSDUtil::SetChannel(f, solid, 2, rle, NRECT(0, 0, 4, 2)); }, &n);
+    Vec block{'P', 'R', 'E'};
+    EXPECT_EQ(CPSDUtil::PackChannel(block, solid, 2, rle, NRECT(0, 0, 4, 2)), n) << rle;
+    EXPECT_EQ(block, Join({Vec{'P', 'R', 'E'}, alone})) << rle;
+  }
+}
+
 // A packed channel read back through the row counts gives the plane of the
 // image, over random content and a rectangle reaching outside the image.
 TEST(PsdSetChannel, PackedRowsReadBack) {
