@@ -8,9 +8,14 @@
 
 #include "engine/image/blend_ops.h"
 #include "platform/os/random.h"
+#include "tests/image/span_test_pixels.h"
 
 namespace neet {
 namespace {
+
+using span_test::Byte;
+using span_test::FirstDifference;
+using span_test::Pixel;
 
 const TSimdLevel kVectorLevels[] = {TSimdLevel::sse2, TSimdLevel::avx2, TSimdLevel::avx512};
 
@@ -19,27 +24,6 @@ std::vector<TBltType> ModeCodes() {
   for (int t = 0; t < kBltTypeCount; ++t)
     if (HasModeSpan32(TBltType(t))) codes.push_back(TBltType(t));
   return codes;
-}
-
-// Colour bytes: the edges of every formula (0, 127/128 where overlay turns,
-// 255) a quarter of the time, random otherwise.
-uint8_t Byte() {
-  static const uint8_t kEdges[] = {0, 1, 2, 127, 128, 129, 254, 255};
-  const int r = Rand();
-  return (r & 3) == 0 ? kEdges[(r >> 2) & 7] : uint8_t(Rand() & 255);
-}
-TBpp32 Pixel(uint8_t alpha) { return TBpp32{Byte(), Byte(), Byte(), alpha}; }
-
-std::string FirstDifference(const std::vector<TBpp32>& got, const std::vector<TBpp32>& want,
-                            const std::vector<TBpp32>& src, const std::vector<TBpp32>& before) {
-  for (size_t i = 0; i < got.size(); ++i)
-    if (got[i] != want[i]) {
-      char buf[128];
-      std::snprintf(buf, sizeof buf, "pixel %zu: src %08X dst %08X got %08X want %08X", i, unsigned(src[i].Value()),
-                    unsigned(before[i].Value()), unsigned(got[i].Value()), unsigned(want[i].Value()));
-      return buf;
-    }
-  return {};
 }
 
 // Runs the span at every vector level over copies of dst and compares each
