@@ -84,7 +84,16 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
     EXPECT_TRUE(WaitFor(
         [&] { return Viewable(x, entry = FindByName(x, DefaultRootWindow(x), "Palette Property")); }, 10000));
     if (entry) {
-      QThread::msleep(300);  // mapped is not yet focused
+      // Mapped is not yet focused: a key sent before the focus comes goes
+      // to the window behind, and the swatch is never added. Waited for,
+      // as a loaded machine focuses late.
+      WaitFor([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        return focus == entry;
+      }, 5000);
+      QThread::msleep(100);
       tool({"key", "Return"});
       EXPECT_TRUE(WaitFor([&] { return !Viewable(x, FindByName(x, DefaultRootWindow(x), "Palette Property")); }, 10000));
     }
