@@ -249,7 +249,7 @@ void TMDIChild::FormDblClick() {
   const int flags = event_.OnMouseDouble(Handle());
   if (MainForm) MainForm->FormUpdate(flags);
   // A double click on a text that can be edited opens its dialog: a text
-  // object in the object window, else a text layer in the layer window.
+  // object's in the object window, a text layer's in the layer window.
   int index = -1;
   if (FormObject && event_.CanEditTextVector(&index, true)) {
     FormObject->PopupProp(index);
