@@ -110,20 +110,16 @@ void EventCopyCombined(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document) return;
   CWaitCursorScope wait;
-  CImageTile32 work;
-  if (!work.Resize(document->Width(), document->Height())) return;
   const CRasterizeOption option;
   NRECT r;
-  if (CImageTile8* mask = SelectionBox(*document, r)) {
-    document->Raster().Rasterize(&work, &option, r.y, r.h, nullptr);
-    CImageTile32 part;
-    if (SelectedPart(work, 0, 0, r, *mask, bltEraseAlphaOutside, part)) SetClipboard(part);
-    Record(*document, r.x, r.y, true);
-    return;
-  }
-  document->Raster().Rasterize(&work, &option, 0, document->Height(), nullptr);
-  SetClipboard(work);
-  Record(*document, 0, 0, true);
+  const bool selected = SelectionBox(*document, r) != nullptr;
+  // Only the selection's box is composited. A flatten that was refused (the
+  // edit lock held elsewhere) or that selected nothing leaves the clipboard
+  // as it was, instead of putting an empty picture there.
+  CImageTile32 picture;
+  if (!FlattenSelected(*document, option, picture, nullptr)) return;
+  SetClipboard(picture);
+  Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
 }
 
 int32_t EventCut(EditHub* hub) {

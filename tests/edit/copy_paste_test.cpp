@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/clipboard.h"
@@ -141,6 +142,16 @@ TEST_F(CopyPaste, MergedCopyCompositesTheSelection) {
   Select(NRECT(5, 6, 7, 8));
   EventCopyCombined(&hub);
   CImage32 clip;
+  ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, nullptr));
+  EXPECT_EQ(clip.Width(), 7);
+  EXPECT_EQ(clip.Height(), 8);
+
+  // With the edit lock held elsewhere the flatten is refused: the clipboard
+  // keeps the picture it had, not an empty one.
+  Select(NRECT(0, 0, 20, 30));
+  SetEventLocked(true);
+  EventCopyCombined(&hub);
+  SetEventLocked(false);
   ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, nullptr));
   EXPECT_EQ(clip.Width(), 7);
   EXPECT_EQ(clip.Height(), 8);
