@@ -84,18 +84,23 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
     EXPECT_TRUE(WaitFor(
         [&] { return Viewable(x, entry = FindByName(x, DefaultRootWindow(x), "Palette Property")); }, 10000));
     if (entry) {
-      // Mapped is not yet focused: a key sent before the focus comes goes
-      // to the window behind, and the swatch is never added. Waited for,
-      // as a loaded machine focuses late.
-      WaitFor([&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(x, &focus, &revert);
-        return focus == entry;
-      }, 5000);
-      QThread::msleep(100);
-      tool({"key", "Return"});
-      EXPECT_TRUE(WaitFor([&] { return !Viewable(x, FindByName(x, DefaultRootWindow(x), "Palette Property")); }, 10000));
+      // Mapped is not yet focused, and focused on the server is not yet
+      // active in the program: a key sent before that goes to the window
+      // behind and the swatch is never added. Return is sent again only
+      // while the dialog still shows, so it is taken once.
+      auto shown = [&] { return Viewable(x, entry); };
+      for (int attempt = 0; attempt < 10 && shown(); ++attempt) {
+        WaitFor([&] {
+          Window focus = 0;
+          int revert = 0;
+          XGetInputFocus(x, &focus, &revert);
+          return focus == entry;
+        }, 2000);
+        QThread::msleep(200);
+        tool({"key", "Return"});
+        WaitFor([&] { return !shown(); }, 1500);
+      }
+      EXPECT_FALSE(shown());
     }
 
     x_session::AskToClose(x, main);
