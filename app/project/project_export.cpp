@@ -31,15 +31,7 @@ namespace {
 constexpr int kMaxSide = 32760;
 constexpr int kMaxWebSide = 5000;
 constexpr int kPsdThumbSide = 112;
-constexpr int kPsdThumbQuality = 90;
 constexpr int kWebJpegQuality = 95;
-
-bool EncodeThumb(CImage32* image, void** buffer, int* size) {
-  unsigned char* data = nullptr;
-  if (!SaveJpegStream(image, kPsdThumbQuality, &data, size)) return false;
-  *buffer = data;
-  return true;
-}
 
 // One page to write: its record as it was when the export began.
 struct TExportPage {
@@ -241,7 +233,8 @@ std::unique_ptr<CMangaEngine> ProjectExportSink::NewDocument() {
 
 bool ProjectExportSink::WritePSD(const std::wstring& path, CMangaEngine& document, const CSavePSDInfo& info,
                                  CImage32& thumbnail) {
-  return SavePSD(path, &document, &info, thumbnail.Width() > 0 ? &thumbnail : nullptr, &EncodeThumb, Progress());
+  return SavePSD(path, &document, &info, thumbnail.Width() > 0 ? &thumbnail : nullptr, &EncodePsdThumbnail,
+                 Progress());
 }
 
 bool ProjectExportSink::WritePng8(const std::wstring& path, CImageTile8& image) {

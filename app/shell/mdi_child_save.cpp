@@ -51,7 +51,6 @@ constexpr int kChildStrMerge = 2;
 constexpr int kChildStrSaveFailed = 4;
 // The side of the thumbnail stored inside a PSD file.
 constexpr int kPsdThumbSide = 112;
-constexpr int kPsdThumbQuality = 90;
 
 std::wstring LowerExt(const std::wstring& path) {
   std::wstring ext = neet::GetFileExt(path);
@@ -107,13 +106,6 @@ bool AskPsdOptions(neet::CMangaEngine& document, PsdChoice& choice) {
   choice.merged = form.CheckBoxCombine->isChecked();
   choice.ignoreText = form.CheckBoxIgnoreText->isChecked();
   choice.depthIndex = form.ComboBoxBpp->currentIndex();
-  return true;
-}
-
-bool SaveJpegCallback(neet::CImage32* image, void** buffer, int* size) {
-  unsigned char* data = nullptr;
-  if (!neet::SaveJpegStream(image, kPsdThumbQuality, &data, size)) return false;
-  *buffer = data;
   return true;
 }
 
@@ -268,7 +260,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     neet::DrawThumbnail(doc, &thumbnail);
     if (!choice.merged) {
       const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
-      return neet::SavePSD(path, &doc, &info, &thumbnail, SaveJpegCallback, callback);
+      return neet::SavePSD(path, &doc, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
     }
     flattened = true;
     neet::CRasterizeOption option;
@@ -291,7 +283,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     if (!ok) return false;
     merged.SetDpi(dpi);
     const neet::CSavePSDInfo info{choice.compress, false, false};
-    return neet::SavePSD(path, &merged, &info, &thumbnail, SaveJpegCallback, callback);
+    return neet::SavePSD(path, &merged, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
   }
 
   // Everything else is flattened into one picture.

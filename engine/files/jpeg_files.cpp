@@ -311,6 +311,14 @@ bool SaveJpegStream(const CImage32* image, int quality, unsigned char** data, in
   return EncodeToStream(SourceOf(*image), quality, data, size);
 }
 
+bool EncodePsdThumbnail(CImage32* image, void** data, int* size) {
+  constexpr int kPsdThumbQuality = 90;
+  unsigned char* bytes = nullptr;
+  if (!SaveJpegStream(image, kPsdThumbQuality, &bytes, size)) return false;
+  *data = bytes;
+  return true;
+}
+
 bool SaveJpegStream(const unsigned char* pixels, int width, int height, int quality, unsigned char** data,
                     int* size) {
   return EncodeToStream(EncodeSource{pixels, size_t(width) * 3, width, height, 3, JCS_RGB}, quality, data, size);

@@ -46,5 +46,8 @@ bool SaveJpegStream(const CImage32* image, int quality, unsigned char** data, in
 // without padding.
 bool SaveJpegStream(const unsigned char* pixels, int width, int height, int quality, unsigned char** data,
                     int* size);
+// The JPEG thumbnail stored inside a PSD file (quality 90), in the shape of
+// the PSD writer's thumbnail encoder.
+bool EncodePsdThumbnail(CImage32* image, void** data, int* size);
 
 }  // namespace neet
