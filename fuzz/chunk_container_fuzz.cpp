@@ -1,5 +1,5 @@
-// Chunk containers: the reader over a loaded block and the one that reads
-// a file header by header.
+// Chunk containers: the reader over a loaded block (copied out and viewed
+// in place) and the one that reads a file header by header.
 #include <memory>
 
 #include "engine/base/chunk_container.h"
@@ -33,7 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPackerHeader header;
   std::unique_ptr<uint8_t[]> payload;
   if (size > 0 && decoder.OpenMem(data, size)) {
-    for (const char* name : fuzz::kNames) decoder.Get(name, header, payload);
+    for (const char* name : fuzz::kNames) {
+      decoder.Get(name, header, payload);
+      // The in-place view must lie wholly inside the loaded block.
+      const uint8_t* bytes = nullptr;
+      if (decoder.View(name, header, &bytes) && bytes) {
+        volatile uint8_t sum = 0;
+        for (uint32_t i = 0; i < header.storedSize; ++i) sum = uint8_t(sum + bytes[i]);
+      }
+    }
     decoder.SetOffset(int32_t(size % 7));
     decoder.Get("second", header, payload);
   }
