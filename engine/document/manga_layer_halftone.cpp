@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/draw/halftone_thresholds.h"
 #include "engine/image/rect.h"
 #include "engine/image/span_fill.h"
 #include "platform/os/workers.h"
@@ -17,6 +18,27 @@ int Phase(int64_t offset, int period) {
   if (offset >= 0 || period <= 0) return 0;
   const int64_t rest = (-offset) % period;
   return rest == 0 ? 0 : int(period - rest);
+}
+
+// The thresholds pay for their building when the pixels to dither are many
+// more than the steps it takes: whole refreshes, not a dab's few tiles.
+bool WorthThresholds(const CHalftoneData& cells, size_t tiles) {
+  return CHalftoneThresholds::BuildCost(cells) * 2 <= tiles * size_t(kTile) * size_t(kTile);
+}
+
+// Tile rows through the thresholds: a row is a compare of its levels with
+// the thresholds' row, 16 to 64 pixels at a time.
+void RenderTileByThresholds(const CHalftoneThresholds& thresholds, CImage1& toneTile, const CImage8& greyTile,
+                            int x0, int y0, TSimdLevel simd) {
+  for (int j = 0; j < kTile; ++j) {
+    TBpp1* bits = toneTile.PixelAddressY(j);
+    const TBpp8* grey = greyTile.PixelAddressNC(0, j);
+    if (!tile_detail::AnyNonZero(&grey->v, kTile)) {
+      std::memset(bits, 0, kTile / 8);
+      continue;
+    }
+    thresholds.DitherBits(x0, y0 + j, grey, kTile, bits, simd);
+  }
 }
 
 struct TToneJob {
@@ -80,11 +102,19 @@ bool UpdateHalftone(const CHalftoneData& cells, CImageTile1& tone, const CImageT
     }
   if (jobs.empty()) return true;
 
+  CHalftoneThresholds thresholds;
+  if (WorthThresholds(cells, jobs.size())) thresholds.Build(cells);
+  int px = 0, py = 0;
+  GetHalftoneOffset(cells, offsetX, offsetY, px, py);
+  const TSimdLevel simd = BestSimdLevel();
   const int workers = int(std::min<size_t>(jobs.size(), kHalftoneWorkers));
   platform::RunBands(workers, [&](int slot) {
     for (size_t i = size_t(slot); i < jobs.size(); i += kHalftoneWorkers) {
       const TToneJob& job = jobs[i];
-      UpdateHalftone_Tile(cells, *job.tone, *job.grey, job.column, job.row, offsetX, offsetY);
+      if (thresholds.Empty())
+        UpdateHalftone_Tile(cells, *job.tone, *job.grey, job.column, job.row, offsetX, offsetY);
+      else
+        RenderTileByThresholds(thresholds, *job.tone, *job.grey, px + kTile * job.column, py + kTile * job.row, simd);
     }
   });
   return true;

@@ -4,6 +4,7 @@
 
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
+#include "engine/draw/halftone_thresholds.h"
 #include "platform/os/random.h"
 #include "tests/image/tiled_test_support.h"
 
@@ -74,6 +75,16 @@ TEST(LayerHalftone, WorkersGiveThePlainLoopsResult) {
       EXPECT_EQ(CountTiles(tone), 30);
       EXPECT_TRUE(MatchesPlainLoop(cells, tone, grey, offset, offset));
     }
+  // Dot cells read as one chain of line cells cannot be written as
+  // thresholds: such a screen keeps to its own lookups.
+  CHalftoneData mixed;
+  mixed.Create(halftoneXLine, 60, 600);
+  mixed.CreateCircle(mixed.CellWidth());
+  ASSERT_FALSE(CHalftoneThresholds().Build(mixed));
+  CImageTile1 tone;
+  tone.Resize(grey.Width(), grey.Height());
+  ASSERT_TRUE(UpdateHalftone(mixed, tone, grey, 0, 0, grey.Width(), grey.Height(), -128, 0));
+  EXPECT_TRUE(MatchesPlainLoop(mixed, tone, grey, -128, 0));
 }
 
 TEST(LayerHalftone, ToneTilesOnlyWhereTheGreyHasContent) {
