@@ -139,18 +139,25 @@ void CMangaLayer::SetHalftone() { SetHalftone(m_prop.halftoneType, m_prop.halfto
 
 void CMangaLayer::UpdateHalftone() {
   if (m_type != layerType8) return;
-  m_image1.Clear();
-  m_mip1.Clear();
-  if (m_prop.halftoneType == halftoneNone) return;
   const NRECT r = m_image8.AllocatedRect();
-  if (r.IsNull()) return;
-  // The whole tone is new: sized levels are rebuilt whole, tile by tile on
-  // the workers, which leaves what the rectangle rebuild leaves.
-  if (!m_mip1.IsSized()) {
+  const bool sized = m_image1.Width() == m_image8.Width() && m_image1.Height() == m_image8.Height() &&
+                     m_mip1.IsSized();
+  if (m_prop.halftoneType == halftoneNone || r.IsNull() || !sized) {
+    m_image1.Clear();
+    m_mip1.Clear();
+    if (m_prop.halftoneType == halftoneNone || r.IsNull()) return;
     RenderHalftone(r.x, r.y, r.w, r.h);
-  } else if (neet::UpdateHalftone(m_halftone, m_image1, m_image8, r.x, r.y, r.w, r.h, m_offsetX, m_offsetY)) {
-    UpdateMipmapFast(m_mip1);
+    return;
   }
+  // The whole tone is new. Tone tiles are rewritten where they stay and
+  // freed where the grey has none, and the sized levels are rebuilt whole,
+  // tile by tile on the workers, keeping their tiles: a large layer
+  // refreshed again (turned, filtered) frees and allocates nothing, which
+  // spares the next large allocation the fresh pages of a trimmed heap. It
+  // leaves what the rectangle rebuild leaves.
+  if (neet::UpdateHalftone(m_halftone, m_image1, m_image8, 0, 0, m_image8.Width(), m_image8.Height(), m_offsetX,
+                           m_offsetY))
+    UpdateMipmapFast(m_mip1);
 }
 
 void CMangaLayer::UpdateHalftone(int x, int y, int w, int h) {

@@ -1,8 +1,11 @@
 #include "engine/image/mipmap.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/image/bit_flags.h"
@@ -160,13 +163,26 @@ void BltMipmap8(const TBpp8* source, TBpp8* target) {
 }
 
 void BltMipmap1(const TBpp1* source, TBpp8* target) {
+  static_assert(std::endian::native == std::endian::little, "four level pixels are stored as one word");
+  // Set pixels of the four pairs of a byte, one count in each byte of a
+  // word: a byte of each row gives the counts of four blocks at once.
+  static constexpr auto kPairCounts = [] {
+    std::array<uint32_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b)
+      for (unsigned pair = 0; pair < 4; ++pair) t[b] |= uint32_t(std::popcount((b >> (2 * pair)) & 3u)) << (8 * pair);
+    return t;
+  }();
   EachBlockRow(source != nullptr, target, [source](int j, TBpp8* out) {
     const TBpp1* upper = source + 2 * j * kTile1RowBytes;
     const TBpp1* lower = upper + kTile1RowBytes;
-    // Each byte holds four blocks of two pixels.
-    for (int byte = 0; byte < kTile1RowBytes; ++byte)
-      for (int pair = 0; pair < 4; ++pair)
-        out[byte * 4 + pair] = TBpp8(BitPairCoverage(upper[byte].v >> (2 * pair), lower[byte].v >> (2 * pair)));
+    for (int byte = 0; byte < kTile1RowBytes; ++byte) {
+      // Counts 0..4 in each byte: 64 per pixel, and 255 for all four
+      // (BitPairCoverage), without a carry between the bytes.
+      const uint32_t n = kPairCounts[upper[byte].v] + kPairCounts[lower[byte].v];
+      const uint32_t full = (n >> 2) & 0x01010101u;
+      const uint32_t v = ((n & 0x03030303u) << 6) | (full * 0xffu);
+      std::memcpy(static_cast<void*>(out + byte * 4), &v, sizeof v);
+    }
   });
 }
 

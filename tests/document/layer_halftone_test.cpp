@@ -180,18 +180,30 @@ TEST(LayerHalftone, WholeRefreshLevelsEqualTheRectangleRebuild) {
         for (int x = 950; x < 1000; ++x) layer->Image8().PixelSet(x, y, TBpp8(255));
       if (offset) ASSERT_TRUE(layer->Move(offset, 0));
     }
-    whole.UpdateHalftone();
-    rect.Image1().Clear();
-    rect.Mip1().Clear();
-    const NRECT r = rect.Image8().AllocatedRect();
-    rect.UpdateHalftone(r.x, r.y, r.w, r.h);
-    ASSERT_TRUE(testing_tiles::SamePixels(whole.Image1(), rect.Image1()));
-    for (int k = 1; k <= 7; ++k) {
-      const CImageTile8* a = whole.Mip1().Level(k);
-      const CImageTile8* b = rect.Mip1().Level(k);
-      ASSERT_TRUE(a && b);
-      EXPECT_TRUE(testing_tiles::SamePixels(*a, *b)) << "level " << k;
-      EXPECT_EQ(CountTiles(*a), CountTiles(*b)) << "level " << k;
+    // Twice: the second refresh finds the tone and its levels of the first
+    // and must leave no stale tile where the grey lost one.
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      if (pass == 1) {
+        whole.Image8().TileFree(1, 2);
+        whole.Image8().TileFree(7, 5);
+        for (int y = 0; y < 20; ++y) whole.Image8().PixelSet(500 + y, 20 + y, TBpp8(uint8_t(30 + y)));
+        rect.Image8().Copy(whole.Image8());
+      }
+      whole.UpdateHalftone();
+      rect.Image1().Clear();
+      rect.Mip1().Clear();
+      const NRECT r = rect.Image8().AllocatedRect();
+      rect.UpdateHalftone(r.x, r.y, r.w, r.h);
+      ASSERT_TRUE(testing_tiles::SamePixels(whole.Image1(), rect.Image1()));
+      EXPECT_EQ(CountTiles(whole.Image1()), CountTiles(rect.Image1()));
+      for (int k = 1; k <= 7; ++k) {
+        const CImageTile8* a = whole.Mip1().Level(k);
+        const CImageTile8* b = rect.Mip1().Level(k);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(testing_tiles::SamePixels(*a, *b)) << "level " << k;
+        EXPECT_EQ(CountTiles(*a), CountTiles(*b)) << "level " << k;
+      }
     }
   }
 }

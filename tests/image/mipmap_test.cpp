@@ -95,6 +95,28 @@ TEST(Mipmap, BlockReductions) {
   }
 }
 
+// The tile form of the 1-bit reduction works on whole bytes of two rows:
+// every pair of an upper and a lower byte, each block by the count rule.
+TEST(Mipmap, OneBitTileReductionOfEveryBytePair) {
+  CImage1 tile(128, 128);
+  std::vector<TBpp8> quarter(128 * 64);
+  for (int part = 0; part < 64; ++part) {
+    for (int j = 0; j < 64; ++j)
+      for (int i = 0; i < 16; ++i) {
+        const int pair = part * 1024 + j * 16 + i;
+        tile.PixelAddressY(2 * j)[i] = TBpp1(uint8_t(pair >> 8));
+        tile.PixelAddressY(2 * j + 1)[i] = TBpp1(uint8_t(pair));
+      }
+    BltMipmap1(tile.PixelAddress(0, 0), quarter.data());
+    for (int j = 0; j < 64; ++j)
+      for (int x = 0; x < 64; ++x) {
+        const int set = tile.PixelGet(2 * x, 2 * j).v + tile.PixelGet(2 * x + 1, 2 * j).v +
+                        tile.PixelGet(2 * x, 2 * j + 1).v + tile.PixelGet(2 * x + 1, 2 * j + 1).v;
+        ASSERT_EQ(quarter[size_t(j * 128 + x)].v, set == 4 ? 255 : 64 * set) << part << " " << j << " " << x;
+      }
+  }
+}
+
 TEST(Mipmap, ZeroTilesAndFlatTiles) {
   CImageTile8 source;
   ASSERT_TRUE(source.Resize(512, 512));
