@@ -1,6 +1,7 @@
 // A quarter turn of an 8000 × 8000 8-bit layer with its reduced levels and
 // screen tone, against the plain tile turn plus the level rebuild it
-// cannot do without.
+// cannot do without. Compare the two from the same run (medians of
+// --benchmark_repetitions): the machine's load moves both.
 #include <benchmark/benchmark.h>
 
 #include "engine/document/manga_engine.h"
@@ -20,31 +21,51 @@ void Paint(CImageTile8& image) {
     for (int x = (y * 7) % 5; x < kSide; x += 2) image.PixelSet(x, y, TBpp8(uint8_t(40 + (x ^ y) % 180)));
 }
 
-void BM_TurnLayer8WithTone(benchmark::State& state) {
+// Each run starts with a turn outside the timing: the first turn after
+// painting grows the heap by the work copy, a page-fault cost that a layer
+// turned again does not pay.
+struct TonedLayer {
   CMangaSystem system;
-  CMangaEngine doc(nullptr, &system);
-  doc.Initialize(kSide, kSide, layerType8);
-  CMangaLayer& layer = *doc.ActiveLayer();
-  Paint(layer.Image8());
-  layer.SetHalftone(halftoneCircle, 60, true);
-  layer.OnUpdate();
+  CMangaEngine doc{nullptr, &system};
+  CMangaLayer* layer = nullptr;
+  TonedLayer() {
+    doc.Initialize(kSide, kSide, layerType8);
+    layer = doc.ActiveLayer();
+    Paint(layer->Image8());
+    layer->SetHalftone(halftoneCircle, 60, true);
+    layer->OnUpdate();
+  }
+};
+
+void BM_TurnLayer8WithTone(benchmark::State& state) {
+  TonedLayer toned;
+  CMangaLayer& layer = *toned.layer;
+  TurnLayer(layer, layerTurnRight, nullptr);
   for (auto _ : state) TurnLayer(layer, layerTurnRight, nullptr);
 }
 BENCHMARK(BM_TurnLayer8WithTone)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
-void BM_PlainTurnAndLevels8(benchmark::State& state) {
+struct PlainImage {
   CImageTile8 image;
-  image.Resize(kSide, kSide);
-  Paint(image);
   CMipmapTile<CImageTile8, 7> levels;
-  levels.SetSource(&image);
-  levels.Resize();
-  for (auto _ : state) {
+  PlainImage() {
+    image.Resize(kSide, kSide);
+    Paint(image);
+    levels.SetSource(&image);
+    levels.Resize();
+  }
+  void Turn() {
     CImageTile8 work;
     RotRightTile(image, work, nullptr);
     levels.Resize();
     UpdateMipmapFast(levels);
   }
+};
+
+void BM_PlainTurnAndLevels8(benchmark::State& state) {
+  PlainImage plain;
+  plain.Turn();
+  for (auto _ : state) plain.Turn();
 }
 BENCHMARK(BM_PlainTurnAndLevels8)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 

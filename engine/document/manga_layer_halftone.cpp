@@ -27,18 +27,13 @@ bool WorthThresholds(const CHalftoneData& cells, size_t tiles) {
 }
 
 // Tile rows through the thresholds: a row is a compare of its levels with
-// the thresholds' row, 16 to 64 pixels at a time.
+// the thresholds' row, 16 to 64 pixels at a time. Every threshold is at
+// least 1, so empty rows come out empty without a test of their own, which
+// would read each row twice.
 void RenderTileByThresholds(const CHalftoneThresholds& thresholds, CImage1& toneTile, const CImage8& greyTile,
                             int x0, int y0, TSimdLevel simd) {
-  for (int j = 0; j < kTile; ++j) {
-    TBpp1* bits = toneTile.PixelAddressY(j);
-    const TBpp8* grey = greyTile.PixelAddressNC(0, j);
-    if (!tile_detail::AnyNonZero(&grey->v, kTile)) {
-      std::memset(bits, 0, kTile / 8);
-      continue;
-    }
-    thresholds.DitherBits(x0, y0 + j, grey, kTile, bits, simd);
-  }
+  for (int j = 0; j < kTile; ++j)
+    thresholds.DitherBits(x0, y0 + j, greyTile.PixelAddressNC(0, j), kTile, toneTile.PixelAddressY(j), simd);
 }
 
 struct TToneJob {

@@ -53,14 +53,16 @@ bool TurnLayer(CMangaLayer& layer, int kind, ProgressCallback callback) {
   if (coversCanvasExactly) {
     // The turned image already is what the move would make (the canvas
     // at the origin, all content inside): rebuild levels, thumbnails and
-    // tone without copying every tile once more.
+    // tone without copying every tile once more. The layer keeps its size,
+    // so the thumbnail is sized first and drawn once, by the refresh.
+    layer.ResizeThumb();
     layer.OnUpdate();
-  } else {
-    // The move by nothing sizes every image and level to the turned
-    // content and the canvas, then rebuilds levels, thumbnails and tone.
-    layer.Move(0, 0);
+    return true;
   }
-  // The thumbnail keeps the layer's new proportions.
+  // The move by nothing sizes every image and level to the turned content
+  // and the canvas, then rebuilds levels, thumbnails and tone; the
+  // thumbnail then takes the layer's new proportions.
+  layer.Move(0, 0);
   layer.ResizeThumb();
   layer.UpdateThumb();
   return true;

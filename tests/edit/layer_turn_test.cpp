@@ -71,27 +71,73 @@ TEST(LayerTurn, HalfTurnKeepsTheSizes) {
     EXPECT_EQ(layer.Image1().PixelGet(299 - x, 199 - y).v & 1, Value(x, y) & 1) << x << "," << y;
 }
 
+// The tone and its levels after a turn equal a fresh rendering, for a layer
+// moved into its canvas and for one that covers a square canvas (whose tone
+// tiles and levels are rewritten in place).
 TEST(LayerTurn, ToneFollowsTheTurn) {
-  Doc d(400, 256, layerType8);
-  CMangaLayer& layer = d.Layer();
-  for (int y = 20; y < 200; ++y)
-    for (int x = 30; x < 380; ++x) layer.Image8().PixelSet(x, y, TBpp8(Value(x, y)));
-  layer.SetHalftone(halftoneCircle, 60, true);
-  layer.OnUpdate();
-  ASSERT_TRUE(TurnLayer(layer, layerTurnLeft, nullptr));
-  std::vector<uint8_t> tone;
-  const int w = layer.Image1().Width(), h = layer.Image1().Height();
-  ASSERT_EQ(w, layer.Image8().Width());
-  ASSERT_EQ(h, layer.Image8().Height());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) tone.push_back(layer.Image1().PixelGet(x, y).v & 1);
-  layer.SetHalftone();
-  layer.UpdateHalftone();
-  std::vector<uint8_t> fresh;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) fresh.push_back(layer.Image1().PixelGet(x, y).v & 1);
-  EXPECT_EQ(tone, fresh);
-  EXPECT_NE(std::count(tone.begin(), tone.end(), 1), 0);
+  struct Case {
+    int w, h;
+    int kind;
+  };
+  for (const Case c : {Case{400, 256, layerTurnLeft}, Case{384, 384, layerTurnRight}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    Doc d(c.w, c.h, layerType8);
+    CMangaLayer& layer = d.Layer();
+    for (int y = 20; y < 200; ++y)
+      for (int x = 30; x < 380; ++x) layer.Image8().PixelSet(x, y, TBpp8(Value(x, y)));
+    layer.SetHalftone(halftoneCircle, 60, true);
+    layer.OnUpdate();
+    ASSERT_TRUE(TurnLayer(layer, c.kind, nullptr));
+    const int w = layer.Image1().Width(), h = layer.Image1().Height();
+    ASSERT_EQ(w, layer.Image8().Width());
+    ASSERT_EQ(h, layer.Image8().Height());
+    auto pixels = [](const auto& image) {
+      std::vector<uint8_t> v;
+      for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) v.push_back(uint8_t(image.PixelGet(x, y).v));
+      return v;
+    };
+    std::vector<std::vector<uint8_t>> tone{pixels(layer.Image1())};
+    for (int k = 1; k <= 7; ++k) tone.push_back(pixels(*layer.Mip1().Level(k)));
+    layer.SetHalftone();
+    layer.UpdateHalftone();
+    std::vector<std::vector<uint8_t>> fresh{pixels(layer.Image1())};
+    for (int k = 1; k <= 7; ++k) fresh.push_back(pixels(*layer.Mip1().Level(k)));
+    EXPECT_EQ(tone, fresh);
+    EXPECT_NE(std::count(tone[0].begin(), tone[0].end(), 1), 0);
+  }
+}
+
+// Whether the turned layer covers its canvas (drawn once by the refresh) or
+// is moved into it, the thumbnail shows the turned content at the layer's
+// proportions, as a fresh drawing does.
+TEST(LayerTurn, ThumbnailShowsTheTurnedContent) {
+  struct Case {
+    int w, h;
+    int kind;
+  };
+  for (const Case c : {Case{300, 300, layerTurnRight}, Case{300, 200, layerTurnLeft}, Case{300, 200, layerTurn180}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " kind " << c.kind);
+    Doc d(c.w, c.h, layerType8);
+    CMangaLayer& layer = d.Layer();
+    for (int y = 0; y < c.h / 2; ++y)
+      for (int x = 0; x < c.w / 3; ++x) layer.Image8().PixelSet(x, y, TBpp8(Value(x, y)));
+    layer.OnUpdate();
+    auto pixels = [](const CImage8& image) {
+      std::vector<uint8_t> v;
+      for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) v.push_back(image.PixelGet(x, y).v);
+      return v;
+    };
+    const std::vector<uint8_t> before = pixels(layer.Thumb8());
+    ASSERT_TRUE(TurnLayer(layer, c.kind, nullptr));
+    const std::vector<uint8_t> turned = pixels(layer.Thumb8());
+    EXPECT_NE(turned, before);
+    CImage8 fresh(layer.Thumb8().Width(), layer.Thumb8().Height());
+    fresh.Fill(TBpp8(0));
+    layer.UpdateThumb(nullptr, &fresh);
+    EXPECT_EQ(turned, pixels(fresh));
+  }
 }
 
 TEST(LayerTurn, LayersWithoutPixelsAndUnknownKindsAreLeftAlone) {
