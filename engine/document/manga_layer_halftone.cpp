@@ -32,8 +32,10 @@ bool WorthThresholds(const CHalftoneData& cells, size_t tiles) {
 // would read each row twice.
 void RenderTileByThresholds(const CHalftoneThresholds& thresholds, CImage1& toneTile, const CImage8& greyTile,
                             int x0, int y0, TSimdLevel simd) {
-  for (int j = 0; j < kTile; ++j)
-    thresholds.DitherBits(x0, y0 + j, greyTile.PixelAddressNC(0, j), kTile, toneTile.PixelAddressY(j), simd);
+  const TBpp8* grey = greyTile.PixelAddressNC(0, 0);
+  TBpp1* bits = toneTile.PixelAddressY(0);
+  thresholds.DitherBlock(x0, y0, kTile, kTile, grey, greyTile.PixelAddressNC(0, 1) - grey, bits,
+                         toneTile.PixelAddressY(1) - bits, simd);
 }
 
 struct TToneJob {

@@ -18,9 +18,7 @@ namespace {
 // parity, and the matrix entry of a cell repeats every 8 matrix cells, which
 // the 45-degree lattice of the dots walks two cells at a time.
 constexpr int kPeriodCells = 16;
-// Thresholds past the end of each full-period row (a copy of its start), so
-// that a chunk of this many pixels never wraps.
-constexpr int kMapPad = 256;
+constexpr int kMapPad = CHalftoneThresholds::kMapPad;
 constexpr int kMatrix = 64;
 // The cell chosen for a level: none, a level cell 0..255, or full ink.
 constexpr int kNoInk = -1;
@@ -108,22 +106,34 @@ NEET_AVX512 int ThresholdBitsAvx512(const uint8_t* levels, const uint8_t* thresh
 }
 #endif
 
-}  // namespace
+// A whole compare: the vector form's blocks, then the rest.
+using TThresholdKernel = void (*)(const uint8_t* levels, const uint8_t* thresholds, int n, uint8_t* bits);
 
-void ThresholdBits(const uint8_t* levels, const uint8_t* thresholds, int n, uint8_t* bits, TSimdLevel level) {
-  if (n <= 0) return;
-  int i = 0;
+template <int (*Blocks)(const uint8_t*, const uint8_t*, int, uint8_t*)>
+void ThresholdBitsWith(const uint8_t* levels, const uint8_t* thresholds, int n, uint8_t* bits) {
+  ThresholdBitsScalar(levels, thresholds, Blocks(levels, thresholds, n, bits), n, bits);
+}
+
+int NoBlocks(const uint8_t*, const uint8_t*, int, uint8_t*) { return 0; }
+
+TThresholdKernel ThresholdKernel(TSimdLevel level) {
 #if defined(NEET_X86_VECTORS)
   switch (UsableSimdLevel(level)) {
-    case TSimdLevel::avx512: i = ThresholdBitsAvx512(levels, thresholds, n, bits); break;
-    case TSimdLevel::avx2: i = ThresholdBitsAvx2(levels, thresholds, n, bits); break;
-    case TSimdLevel::sse2: i = ThresholdBitsSse2(levels, thresholds, n, bits); break;
+    case TSimdLevel::avx512: return ThresholdBitsWith<ThresholdBitsAvx512>;
+    case TSimdLevel::avx2: return ThresholdBitsWith<ThresholdBitsAvx2>;
+    case TSimdLevel::sse2: return ThresholdBitsWith<ThresholdBitsSse2>;
     default: break;
   }
 #else
   (void)level;
 #endif
-  ThresholdBitsScalar(levels, thresholds, i, n, bits);
+  return ThresholdBitsWith<NoBlocks>;
+}
+
+}  // namespace
+
+void ThresholdBits(const uint8_t* levels, const uint8_t* thresholds, int n, uint8_t* bits, TSimdLevel level) {
+  if (n > 0) ThresholdKernel(level)(levels, thresholds, n, bits);
 }
 
 void CHalftoneThresholds::Clear() {
@@ -243,6 +253,25 @@ void CHalftoneThresholds::ThresholdRow(int x, int y, int n, uint8_t* out) const 
 const uint8_t* CHalftoneThresholds::MapRow(int y) const {
   const int r = IMod(y, uint32_t(kPeriodCells * m_height));
   return &m_map[size_t(r) * m_mapStride];
+}
+
+void CHalftoneThresholds::DitherBlock(int x, int y, int n, int rows, const TBpp8* levels, ptrdiff_t levelStride,
+                                      TBpp1* bits, ptrdiff_t bitStride, TSimdLevel level) const {
+  if (n <= 0 || rows <= 0 || Empty()) return;
+  if (!HasMap() || n > kMapPad) {
+    for (int j = 0; j < rows; ++j) DitherBits(x, y + j, levels + j * levelStride, n, bits + j * bitStride, level);
+    return;
+  }
+  // One chunk per row: the row's thresholds start at the same place in
+  // each full-period row, and the rows follow each other in the map.
+  const TThresholdKernel kernel = ThresholdKernel(level);
+  const int periodRows = kPeriodCells * m_height;
+  const size_t at = size_t(IMod(x, uint32_t(kPeriodCells * m_width)));
+  int r = IMod(y, uint32_t(periodRows));
+  for (int j = 0; j < rows; ++j) {
+    kernel(&levels[j * levelStride].v, &m_map[size_t(r) * m_mapStride + at], n, &bits[j * bitStride].v);
+    if (++r == periodRows) r = 0;
+  }
 }
 
 void CHalftoneThresholds::DitherBits(int x, int y, const TBpp8* levels, int n, TBpp1* bits, TSimdLevel level) const {

@@ -31,6 +31,9 @@ namespace neet {
 
 class CHalftoneThresholds {
  public:
+  // Thresholds past the end of each full-period row (a copy of its start),
+  // so that a row of this many pixels never wraps.
+  static constexpr int kMapPad = 256;
   // Most bytes the full-period thresholds may take.
   static constexpr size_t kMapLimit = size_t(2) << 20;
 
@@ -49,6 +52,11 @@ class CHalftoneThresholds {
   // Ink of DitherPixel(x + i, y, levels[i]) for i < n as bit (i mod 8) of
   // bits[i / 8]; spare bits of the last byte are cleared. Not empty.
   void DitherBits(int x, int y, const TBpp8* levels, int n, TBpp1* bits, TSimdLevel level) const;
+  // DitherBits of rows y .. y + rows − 1, pixels x .. x + n − 1 of each: the
+  // levels of row j at levels + j · levelStride, its bits at bits + j ·
+  // bitStride. The rows of a tile at once, with the lookups done once.
+  void DitherBlock(int x, int y, int n, int rows, const TBpp8* levels, ptrdiff_t levelStride, TBpp1* bits,
+                   ptrdiff_t bitStride, TSimdLevel level) const;
   // The thresholds of pixels x .. x + n − 1 of row y.
   void ThresholdRow(int x, int y, int n, uint8_t* out) const;
 
@@ -64,8 +72,8 @@ class CHalftoneThresholds {
   std::vector<uint8_t> m_levels;
   // Per kind, per cell pixel: that first cell.
   std::vector<uint16_t> m_first[2];
-  // Full-period rows: 16 cell rows of cells, each 16 cells wide plus a copy
-  // of its start so that any kMapPad pixels from any position are in a row.
+  // Full-period rows: 16 cell rows of cells, each 16 cells wide plus
+  // kMapPad thresholds more.
   std::vector<uint8_t> m_map;
   size_t m_mapStride = 0;
 };

@@ -51,29 +51,40 @@ TEST(HalftoneThresholds, CompareGivesTheSameBitsAtEveryLevel) {
   }
 }
 
-// Rows of random levels and of runs of empty, full and other levels, as
-// layers have them, at positions on both sides of 0 and at every length
-// around the chunks, against DitherPixel.
+// Blocks of rows of random levels and of runs of empty, full and other
+// levels, as layers have them, at positions on both sides of 0 and at every
+// length around the chunks, against DitherPixel: row by row and as a block.
 void ExpectRowsMatchPixelLookups(const CHalftoneData& screen, const CHalftoneThresholds& thresholds, int rounds) {
+  constexpr int kRows = 3;
   for (int round = 0; round < rounds; ++round) {
     const int x = RandomRange(-3000, 3000), y = RandomRange(-3000, 3000);
     const int n = round % 4 == 0 ? 1 + round % 300 : RandomRange(1, 600);
-    std::vector<TBpp8> levels(size_t(n) + 1);
-    for (int i = 0; i < n;) {
+    const int stride = n + 5, bitStride = (n + 7) / 8 + 1;
+    std::vector<TBpp8> levels(size_t(stride) * kRows);
+    for (int i = 0; i < int(levels.size());) {
       const int pick = Rand() % 4, len = round % 2 ? 1 : RandomRange(1, 40);
       const uint8_t v = pick == 0 ? 0 : pick == 1 ? 255 : Byte();
-      for (int k = 0; k < len && i < n; ++k, ++i) levels[size_t(i)] = TBpp8(pick == 3 ? Byte() : v);
+      for (int k = 0; k < len && i < int(levels.size()); ++k, ++i) levels[size_t(i)] = TBpp8(pick == 3 ? Byte() : v);
     }
-    std::vector<uint8_t> want(size_t((n + 7) / 8) + 1, 0);
-    for (int i = 0; i < n; ++i)
-      if (screen.DitherPixel(x + i, y, levels[size_t(i)].v).v) want[size_t(i / 8)] |= uint8_t(1 << (i % 8));
-    want.back() = 0x5A;
+    // Each row's bytes and one more, which nothing may touch.
+    std::vector<uint8_t> want(size_t(bitStride) * kRows, 0);
+    for (int j = 0; j < kRows; ++j) {
+      for (int i = 0; i < n; ++i)
+        if (screen.DitherPixel(x + i, y + j, levels[size_t(j * stride + i)].v).v)
+          want[size_t(j * bitStride + i / 8)] |= uint8_t(1 << (i % 8));
+      want[size_t(j * bitStride + bitStride - 1)] = 0x5A;
+    }
     for (TSimdLevel simd : kSimdLevels) {
-      std::vector<TBpp1> got(want.size(), TBpp1(0x5A));
-      thresholds.DitherBits(x, y, levels.data(), n, got.data(), simd);
-      for (size_t b = 0; b < want.size(); ++b)
-        ASSERT_EQ(got[b].v, want[b]) << "row " << y << " from " << x << " n " << n << " byte " << b << " level "
-                                     << int(simd);
+      std::vector<TBpp1> rows(want.size(), TBpp1(0x5A)), block(want.size(), TBpp1(0x5A));
+      for (int j = 0; j < kRows; ++j)
+        thresholds.DitherBits(x, y + j, &levels[size_t(j * stride)], n, &rows[size_t(j * bitStride)], simd);
+      thresholds.DitherBlock(x, y, n, kRows, levels.data(), stride, block.data(), bitStride, simd);
+      for (size_t b = 0; b < want.size(); ++b) {
+        ASSERT_EQ(rows[b].v, want[b]) << "row " << y << " from " << x << " n " << n << " byte " << b << " level "
+                                      << int(simd);
+        ASSERT_EQ(block[b].v, want[b]) << "block " << y << " from " << x << " n " << n << " byte " << b
+                                       << " level " << int(simd);
+      }
     }
   }
 }
