@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "platform/os/random.h"
@@ -58,7 +59,9 @@ void ExpectRowsMatchPixelLookups(const CHalftoneData& screen, const CHalftoneThr
   constexpr int kRows = 3;
   for (int round = 0; round < rounds; ++round) {
     const int x = RandomRange(-3000, 3000), y = RandomRange(-3000, 3000);
-    const int n = round % 4 == 0 ? 1 + round % 300 : RandomRange(1, 600);
+    // Lengths around the vector widths and the chunks half of the time.
+    static const int kLengths[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 257, 511, 512, 513};
+    const int n = round % 2 == 0 ? kLengths[size_t(round / 2) % std::size(kLengths)] : RandomRange(1, 600);
     const int stride = n + 5, bitStride = (n + 7) / 8 + 1;
     std::vector<TBpp8> levels(size_t(stride) * kRows);
     for (int i = 0; i < int(levels.size());) {
@@ -96,22 +99,25 @@ TEST(HalftoneThresholds, RowsEqualPixelLookupsForEveryScreen) {
     double lines;
     int dpi;
   };
-  // Small dots grown pixel by pixel, large drawn dots (cells of 24 and 85
-  // pixels), and line screens.
+  // Small dots grown pixel by pixel (down to the smallest cell), large
+  // drawn dots (cells of 24 and 85 pixels), and line screens up to cells of
+  // 600 pixels.
   const Case cases[] = {{halftoneCircle, 60, 600},  {halftoneCircle, 85, 350}, {halftoneCircle, 18, 600},
-                        {halftoneCircle, 10, 1200}, {halftoneXLine, 53, 600},  {halftoneYLine, 20, 600},
-                        {halftoneXLine, 7, 600}};
-  for (const Case& c : cases)
+                        {halftoneCircle, 10, 1200}, {halftoneCircle, 300, 600}, {halftoneXLine, 53, 600},
+                        {halftoneYLine, 20, 600},   {halftoneXLine, 7, 600},    {halftoneYLine, 300, 600},
+                        {halftoneXLine, 1, 600}};
+  for (const Case& c : cases) {
+    CHalftoneData screen;
+    screen.Create(c.type, c.lines, c.dpi);
     for (size_t mapLimit : {CHalftoneThresholds::kMapLimit, size_t(0)}) {
       SCOPED_TRACE(testing::Message() << "type " << c.type << " lines " << c.lines << " map " << mapLimit);
-      CHalftoneData screen;
-      screen.Create(c.type, c.lines, c.dpi);
       CHalftoneThresholds thresholds;
       ASSERT_TRUE(thresholds.Build(screen, mapLimit));
       const bool bigMap = size_t(screen.CellWidth()) * screen.CellHeight() * 256 > mapLimit;
       EXPECT_EQ(thresholds.HasMap(), !bigMap);
-      ExpectRowsMatchPixelLookups(screen, thresholds, 60);
+      ExpectRowsMatchPixelLookups(screen, thresholds, 88);
     }
+  }
 }
 
 // Dot cells read as one chain of line cells: the big dot of level 127 is
