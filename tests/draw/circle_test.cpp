@@ -444,6 +444,20 @@ TEST(CircleFill, PlainOneBitRunsMatchThePerPixelLoop) {
     for (int yy = 0; yy < h; ++yy)
       for (int xx = 0; xx < w; ++xx) set += empty.PixelGet(xx, yy).v;
     ASSERT_EQ(CountCircle1(w, h, x, y, r, &info), set) << "round " << round;
+    // The run list: the same pixels, in order, touching runs merged.
+    std::vector<TCircleRun> runs{{5, 0, 0}};  // left over from a last call
+    ASSERT_EQ(CircleRunList1(w, h, x, y, r, &info, runs), set) << "round " << round;
+    CImage1 drawn(w, h);
+    drawn.Fill(TBpp1(0));
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const TCircleRun& run = runs[i];
+      ASSERT_TRUE(run.row >= 0 && run.row < h && run.first >= 0 && run.first <= run.last && run.last < w)
+          << "round " << round;
+      if (i > 0)
+        ASSERT_TRUE(run.row > runs[i - 1].row || run.first > runs[i - 1].last + 1) << "round " << round << " run " << i;
+      for (int c = run.first; c <= run.last; ++c) drawn.PixelSet(c, run.row, TBpp1(1));
+    }
+    ASSERT_TRUE(drawn.IsSame(empty)) << "round " << round;
   }
 }
 
