@@ -119,11 +119,11 @@ void RunsOfInk(const int* count, int* low, int* high, int* fraction) {
   }
 }
 
-// An n × n cell with the pixels of `runs` set (`ink`) or, inverted, all
-// others set; the spare bits stay clear. Every byte is written once per row
+// The pixels of `runs` set (`ink`) or, inverted, all others set in an n × n
+// cell; the spare bits stay clear. Every byte is written once per row
 // pass, so a cell of the right size is not cleared first.
 void DrawRuns(CImage1& cell, int n, const std::vector<TCircleRun>& runs, bool ink) {
-  if ((cell.Width() != n || cell.Height() != n) && !cell.Resize(n, n)) return;
+  if (cell.Width() != n || cell.Height() != n) return;  // its block could not be had
   const int bytes = cell.LineBytes();
   const uint8_t back = ink ? 0x00 : 0xff;
   auto apply = [ink](TBpp1& b, uint8_t mask) { b.v = ink ? uint8_t(b.v | mask) : uint8_t(b.v & ~mask); };
@@ -350,6 +350,10 @@ void CHalftoneData::CreateCircle_1(int n) {
       for (; drawnFrom < best; ++drawnFrom) std::vector<TCircleRun>().swap(runs[size_t(drawnFrom)]);
     }
   };
+  // The cells are sized here, so that their blocks come from this thread's
+  // heap, which a next screen reuses, and not from the workers' own.
+  for (CImage1& cell : m_levelCells)
+    if (cell.Width() != n || cell.Height() != n) cell.Resize(n, n);
   // Large cells take tens of milliseconds on one thread: split the levels
   // into bands, one per processor (eight at most), the first on this thread.
   const int workers = n >= kThreadedCellSide ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
