@@ -1,8 +1,11 @@
 // The layer dialogs' hot paths: the halftone dialog rebuilding a layer's
 // screen cells per keystroke (SetHalftone without resizing) at 600 and 1200
 // dpi for 5 to 80 lines and at 10000 dpi, where 5 lines hit the 1024-pixel
-// cell cap; and the property dialog's thumbnail of a 10000 × 14000 32-bit
-// layer with content (the work of Initialize), which must stay below 100 ms.
+// cell cap (there both keys keep the side after the first iteration: the
+// cap's own cost is BM_HalftoneCapFirstKey and BM_HalftoneCapKeys, with CPU
+// time beside wall time since the dots are made on several threads); and the
+// property dialog's thumbnail of a 10000 × 14000 32-bit layer with content
+// (the work of Initialize), which must stay below 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -357,17 +358,30 @@ void CHalftoneData::CreateCircle_1(int n) {
   // Large cells take tens of milliseconds on one thread: split the levels
   // into bands, one per processor (eight at most), the first on this thread.
   const int workers = n >= kThreadedCellSide ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
-  std::vector<std::thread> threads;
   auto band = [workers](int i) { return 128 * i / workers; };
+  // A band that fails (out of memory) fails the screen once every worker
+  // is back, as it would on one thread.
+  std::vector<std::exception_ptr> failed(static_cast<size_t>(workers));
+  auto run = [&](int i) {
+    try {
+      levels(band(i), band(i + 1));
+    } catch (...) {
+      failed[size_t(i)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(size_t(workers));
   for (int i = 1; i < workers; ++i) {
     try {
-      threads.emplace_back(levels, band(i), band(i + 1));
+      threads.emplace_back(run, i);
     } catch (const std::system_error&) {
-      levels(band(i), band(i + 1));  // a worker that cannot start: its band here
+      run(i);  // a worker that cannot start: its band here
     }
   }
-  levels(0, band(1));
+  run(0);
   for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
   RunsOfInk(ink, m_low, m_high, m_fraction);
 }
 
