@@ -137,6 +137,16 @@ TEST(Halftone, CopiesLookUpAlike) {
     }
 }
 
+// How the candidate dots of large cells are drawn.
+CCircleInfo<TBpp1> CandidateDot() {
+  CCircleInfo<TBpp1> dot;
+  dot.color = TBpp1(1);
+  dot.alpha = 255;
+  dot.antiAlias = true;
+  dot.subDiv = 20;
+  return dot;
+}
+
 // Large dots as first made: every one of the 1024 candidate circles drawn
 // and its ink counted, the closest to each level chosen (first on ties).
 TEST(Halftone, LargeDotsAreTheClosestOfTheDrawnCandidates) {
@@ -151,11 +161,7 @@ TEST(Halftone, LargeDotsAreTheClosestOfTheDrawnCandidates) {
     dots.Create(halftoneCircle, lines, dpi);
     const int n = dots.CellWidth();
     ASSERT_GE(n * n, 256);
-    CCircleInfo<TBpp1> dot;
-    dot.color = TBpp1(1);
-    dot.alpha = 255;
-    dot.antiAlias = true;
-    dot.subDiv = 20;
+    const CCircleInfo<TBpp1> dot = CandidateDot();
     const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
     auto draw = [&](int k) {
       CImage1 cell(n, n);
@@ -192,11 +198,7 @@ TEST(Halftone, CappedDotsAreTheClosestOfTheCountedCandidates) {
     dots.Create(halftoneCircle, lines, kDpi);
     const int n = dots.CellWidth();
     ASSERT_EQ(n, lines == 5.0 ? 1024 : 1010);
-    CCircleInfo<TBpp1> dot;
-    dot.color = TBpp1(1);
-    dot.alpha = 255;
-    dot.antiAlias = true;
-    dot.subDiv = 20;
+    const CCircleInfo<TBpp1> dot = CandidateDot();
     const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
     auto radius = [n](int k) { return (k / 1023.0) * 0.5 * std::sqrt(2.0) * 1.1 * n; };
     const double area = double(n) * n;
