@@ -1,13 +1,19 @@
 // The layer dialogs' hot paths: the halftone dialog rebuilding a layer's
 // screen cells per keystroke (SetHalftone without resizing) at 600 and 1200
 // dpi for 5 to 80 lines and at 10000 dpi, where 5 lines hit the 1024-pixel
-// cell cap; and the property dialog's thumbnail of a 10000 × 14000 32-bit
-// layer with content (the work of Initialize), which must stay below 100 ms.
+// cell cap (there both keys keep the side after the first iteration: the
+// cap's own cost is BM_HalftoneCapFirstKey and BM_HalftoneCapKeys, with CPU
+// time beside wall time since the dots are made on several threads); and the
+// property dialog's thumbnail of a 10000 × 14000 32-bit layer with content
+// (the work of Initialize), which must stay below 100 ms.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdint>
 
 #include "app/brushlayer/layer_property_draw.h"
+#include "engine/draw/halftone.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
@@ -39,6 +45,61 @@ BENCHMARK(BM_HalftoneKey)
     ->ArgNames({"dpi", "lines"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Minor page faults of this process so far.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The cap case: at 10000 dpi every count up to 6 lines asks for a period of
+// more than 1024 pixels / √2, so the cells are 1024 × 1024 (128 KB each).
+constexpr int kCapDpi = 10000;
+
+// The user's first key that reaches the cap: a screen that had small cells
+// (60 lines) is remade at 5 lines. Every iteration starts from a new screen,
+// so the cells' memory is new to the screen each time; the page faults
+// taken per key are reported, not hidden by a warm-up.
+void BM_HalftoneCapFirstKey(benchmark::State& state) {
+  long faults = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* screen = new neet::CHalftoneData;
+    screen->Create(neet::halftoneCircle, 60, kCapDpi);
+    const long before = PageFaults();
+    state.ResumeTiming();
+    screen->Create(neet::halftoneCircle, 5, kCapDpi);
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    faults += PageFaults() - before;
+    delete screen;
+    state.ResumeTiming();
+  }
+  state.counters["faults_per_key"] = double(faults) / double(state.iterations());
+}
+BENCHMARK(BM_HalftoneCapFirstKey)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// Keys after the first on the same screen: 5 and 7 lines alternate (cells of
+// 1024 and 1010 pixels), each key remaking every cell.
+void BM_HalftoneCapKeys(benchmark::State& state) {
+  neet::CHalftoneData screen;
+  screen.Create(neet::halftoneCircle, 7, kCapDpi);
+  long faults = 0;
+  int64_t keys = 0;
+  for (auto _ : state) {
+    const long before = PageFaults();
+    screen.Create(neet::halftoneCircle, 5, kCapDpi);
+    screen.Create(neet::halftoneCircle, 7, kCapDpi);
+    benchmark::ClobberMemory();
+    faults += PageFaults() - before;
+    keys += 2;
+  }
+  state.counters["ms_per_key"] =
+      benchmark::Counter(double(keys), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["faults_per_key"] = double(faults) / double(keys);
+}
+BENCHMARK(BM_HalftoneCapKeys)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_PropertyThumb(benchmark::State& state) {
   constexpr int kW = 10000, kH = 14000;

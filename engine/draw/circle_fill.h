@@ -205,12 +205,20 @@ inline int64_t RootBelow(int64_t a) noexcept {
 // (−1 when there is none), so each sample row counts its inside samples by
 // two comparisons. Rows of more than kMaxRows sample rows are left to
 // SampleCoverage (Ready() false).
+//
+// A circle's edge pixels are many and each has tens of sample rows, so with
+// every sample of a row counted (stepX 1) and the sample rows on one side of
+// the centre, a pixel wholly left or right of the centre is counted from the
+// sorted table instead: there a sample row holds clamp(inner + c, 0, subDiv)
+// samples (c = dx + subDiv on the left, 1 − dx on the right), and the sum
+// over the sorted rows is two searches and a prefix sum.
 class CEdgeRows {
  public:
   static constexpr int kMaxRows = 64;
 
   void Prepare(int64_t dy, int32_t subDiv, int32_t stepX, int32_t stepY, int64_t radiusSq) {
     m_rows = 0;
+    m_sorted = false;
     m_subDiv = subDiv;
     m_stepX = stepX;
     m_columns = subDiv > 0 ? (subDiv + stepX - 1) / stepX : 0;
@@ -221,13 +229,33 @@ class CEdgeRows {
       }
       const int64_t sy = dy + j;
       const int64_t rest = radiusSq - sy * sy;
-      m_inner[m_rows++] = rest > 0 ? RootBelow(rest) : -1;
+      if (rest <= 0) {
+        m_inner[m_rows++] = -1;
+        continue;
+      }
+      // Away from the top and bottom of the circle the next sample row's
+      // inner moves by a sample or two: a few steps from the last one cost
+      // less than a root.
+      int64_t s = m_rows > 0 ? m_inner[m_rows - 1] : RootBelow(rest);
+      int steps = 0;
+      for (; s >= 0 && s * s >= rest && steps < 4; ++steps) --s;
+      for (; (s + 1) * (s + 1) < rest && steps < 4; ++steps) ++s;
+      m_inner[m_rows++] = steps < 4 ? s : RootBelow(rest);
     }
+    // Sample rows all at or below the centre have inner falling with j, all
+    // above it rising.
+    const int64_t lastY = dy + int64_t(m_rows - 1) * stepY;
+    if (stepX != 1 || m_rows == 0 || (dy < 0 && lastY > 0)) return;
+    for (int k = 0; k < m_rows; ++k) m_ascending[k] = dy >= 0 ? m_inner[m_rows - 1 - k] : m_inner[k];
+    m_prefix[0] = 0;
+    for (int k = 0; k < m_rows; ++k) m_prefix[k + 1] = m_prefix[k] + m_ascending[k];
+    m_sorted = true;
   }
   bool Ready() const noexcept { return m_rows >= 0; }
   int Coverage(int64_t dx) const noexcept {
     const int count = m_rows * m_columns;
     if (count <= 0) return 0;
+    if (m_sorted && (dx + m_subDiv - 1 <= 0 || dx >= 0)) return Sorted(dx <= -(m_subDiv - 1) ? dx + m_subDiv : 1 - dx) * 255 / count;
     int inside = 0;
     for (int k = 0; k < m_rows; ++k) {
       // Samples i = 0, stepX, … below subDiv with −inner <= dx + i <= inner.
@@ -240,8 +268,21 @@ class CEdgeRows {
   }
 
  private:
+  // Σ clamp(inner + c, 0, subDiv) over the sample rows.
+  int Sorted(int64_t c) const noexcept {
+    const int64_t* begin = m_ascending;
+    const int64_t* end = m_ascending + m_rows;
+    const int64_t* some = std::upper_bound(begin, end, -c);           // first with inner + c > 0
+    const int64_t* full = std::lower_bound(some, end, m_subDiv - c);  // first with inner + c >= subDiv
+    const int64_t i0 = some - begin, i1 = full - begin;
+    return int(m_prefix[i1] - m_prefix[i0] + c * (i1 - i0) + int64_t(m_subDiv) * (m_rows - i1));
+  }
+
   int64_t m_inner[kMaxRows];
+  int64_t m_ascending[kMaxRows];
+  int64_t m_prefix[kMaxRows + 1];
   int m_rows = -1;
+  bool m_sorted = false;
   int32_t m_subDiv = 1;
   int32_t m_stepX = 1;
   int m_columns = 0;

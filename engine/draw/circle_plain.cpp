@@ -204,6 +204,21 @@ int64_t CountCircle1(int width, int height, double x, double y, double r, const 
   return count;
 }
 
+int64_t CircleRunList1(int width, int height, double x, double y, double r, const CCircleInfo<TBpp1>* info,
+                       std::vector<TCircleRun>& runs) {
+  runs.clear();
+  if (!info) return 0;
+  int64_t count = 0;
+  CircleRuns1(width, height, x, y, r, *info, [&](int row, int first, int last) {
+    count += last - first + 1;
+    if (!runs.empty() && runs.back().row == row && runs.back().last + 1 == first)
+      runs.back().last = last;
+    else
+      runs.push_back(TCircleRun{row, first, last});
+  });
+  return count;
+}
+
 template bool FillCircleAA<CImage32, TBpp32>(CImage32*, double, double, double, const CCircleInfo<TBpp32>*);
 template bool FillCircleAA<CImageViewWin32, TBpp32>(CImageViewWin32*, double, double, double,
                                                     const CCircleInfo<TBpp32>*);

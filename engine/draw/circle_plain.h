@@ -21,6 +21,9 @@
 // count, samples every pixel for r <= 3, and sets a pixel that is full or
 // covered at least 128 / 255 to bit 0 of the colour; alpha, antiAlias, fade
 // and dither are not read.
+#include <cstdint>
+#include <vector>
+
 #include "engine/draw/circle_fill.h"
 
 namespace neet {
@@ -34,5 +37,18 @@ bool FillCircle1(TImage* img, double x, double y, double r, const CCircleInfo<TB
 // How many pixels FillCircle1 sets on an empty width × height image, without
 // the image: the halftone screens measure many candidate dots this way.
 int64_t CountCircle1(int width, int height, double x, double y, double r, const CCircleInfo<TBpp1>* info);
+
+// Columns first .. last of one row.
+struct TCircleRun {
+  int32_t row = 0;
+  int32_t first = 0;
+  int32_t last = 0;
+};
+// The pixels FillCircle1 sets on an empty width × height image as runs, by
+// row and then column, touching runs of a row merged; returns how many pixels
+// they hold. The halftone screens measure a candidate dot and draw the
+// chosen one from the same runs instead of working out the edges twice.
+int64_t CircleRunList1(int width, int height, double x, double y, double r, const CCircleInfo<TBpp1>* info,
+                       std::vector<TCircleRun>& runs);
 
 }  // namespace neet

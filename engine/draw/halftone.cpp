@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "engine/base/arith.h"
 #include "engine/draw/circle_plain.h"
@@ -35,17 +38,6 @@ CImage1 EmptyCell(int w, int h) {
   CImage1 cell(w, h);
   cell.Fill(TBpp1(0));
   return cell;
-}
-
-// Inverts every pixel, the spare bits of each row's last byte kept clear.
-void Invert(CImage1& cell) {
-  const int bytes = cell.LineBytes();
-  const uint8_t last = cell.LastByteMask();
-  for (int y = 0; y < cell.Height(); ++y) {
-    TBpp1* row = cell.PixelAddressY(y);
-    for (int i = 0; i < bytes; ++i) row[i].v = uint8_t(~row[i].v);
-    row[bytes - 1].v &= last;
-  }
 }
 
 // Cells 1 .. w·h − 1: each adds one pixel to the previous one, the pixel
@@ -98,6 +90,61 @@ void CreateLines(std::vector<CImage1>& levels, int n, bool columns) {
       else
         cell.PixelSetNC(minor, major, TBpp1(1));
     }
+  }
+}
+
+// Cells from this side on make their dots on several threads.
+constexpr int kThreadedCellSide = 256;
+
+// The runs of equal ink count from each level's count: low, high and
+// fraction per level.
+void RunsOfInk(const int* count, int* low, int* high, int* fraction) {
+  constexpr int kLevels = CHalftoneData::kLevels;
+  int start = 0;
+  for (int i = 0; i <= kLevels; ++i) {
+    if (i < kLevels && count[i] == count[start]) {
+      low[i] = start;
+      continue;
+    }
+    // The run start .. i − 1 ends here.
+    for (int k = start; k < i; ++k) high[k] = std::min(i, kLevels - 1);
+    if (i < kLevels) {
+      start = i;
+      low[i] = i;
+    }
+  }
+  high[kLevels - 1] = kLevels - 1;
+  for (int i = 0; i < kLevels; ++i) {
+    const int span = high[i] - low[i];
+    fraction[i] = span >= 2 ? ((i - low[i]) * 64) / span : -1;
+  }
+}
+
+// The pixels of `runs` set (`ink`) or, inverted, all others set in an n × n
+// cell; the spare bits stay clear. Every byte is written once per row
+// pass, so a cell of the right size is not cleared first.
+void DrawRuns(CImage1& cell, int n, const std::vector<TCircleRun>& runs, bool ink) {
+  if (cell.Width() != n || cell.Height() != n) return;  // its block could not be had
+  const int bytes = cell.LineBytes();
+  const uint8_t back = ink ? 0x00 : 0xff;
+  auto apply = [ink](TBpp1& b, uint8_t mask) { b.v = ink ? uint8_t(b.v | mask) : uint8_t(b.v & ~mask); };
+  size_t r = 0;
+  for (int y = 0; y < n; ++y) {
+    TBpp1* row = cell.PixelAddressY(y);
+    std::memset(static_cast<void*>(row), back, size_t(bytes));
+    for (; r < runs.size() && runs[r].row == y; ++r) {
+      const int first = runs[r].first, last = runs[r].last;
+      const int fb = first >> 3, lb = last >> 3;
+      const uint8_t fm = uint8_t(0xffu << (first & 7)), lm = uint8_t(0xffu >> (7 - (last & 7)));
+      if (fb == lb) {
+        apply(row[fb], uint8_t(fm & lm));
+        continue;
+      }
+      apply(row[fb], fm);
+      if (lb > fb + 1) std::memset(static_cast<void*>(row + fb + 1), ink ? 0xff : 0x00, size_t(lb - fb - 1));
+      apply(row[lb], lm);
+    }
+    row[bytes - 1].v &= cell.LastByteMask();
   }
 }
 
@@ -168,11 +215,12 @@ void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
     default:
       break;
   }
-  // Growth cells are made only by dots, and large dots only up to level 127.
+  // Growth cells are made only by small dots: large ones are drawn straight
+  // into the level cells.
   int grown = 0;
   if (type == halftoneCircle) {
     const int n = std::clamp(side(period / std::sqrt(2.0)), 2, kMaxCellSide);
-    grown = n * n < kLevels ? kLevels : 128;
+    grown = n * n < kLevels ? kLevels : 0;
   }
   for (size_t i = size_t(grown); i < m_growthCells.size(); ++i) m_growthCells[i].Free();
   if (type != halftoneCircle && type != halftoneXLine && type != halftoneYLine)
@@ -184,25 +232,18 @@ void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
 void CHalftoneData::CreateCircle(int n) {
   n = std::clamp(n, 2, kMaxCellSide);
   if (m_growthCells.size() != size_t(kLevels) || m_levelCells.size() != size_t(kLevels)) Alloc();
-  const bool smallCell = n * n < kLevels;
-  if (smallCell)
-    CreateCircle_2(n);
-  else
+  if (n * n >= kLevels) {
     CreateCircle_1(n);
-  for (int i = 0; i < kLevels; ++i) {
-    if (i <= 127 || smallCell) {
-      m_levelCells[size_t(i)] = m_growthCells[size_t(i)];
-    } else {
-      m_levelCells[size_t(i)] = m_growthCells[size_t(255 - i)];
-      Invert(m_levelCells[size_t(i)]);
-    }
+    return;
   }
+  CreateCircle_2(n);
+  for (int i = 0; i < kLevels; ++i) m_levelCells[size_t(i)] = m_growthCells[size_t(i)];
   InterporateCells();
 }
 
 void CHalftoneData::CreateCircle_1(int n) {
   n = std::clamp(n, 2, kMaxCellSide);
-  if (m_growthCells.size() != size_t(kLevels)) Alloc();
+  if (m_growthCells.size() != size_t(kLevels) || m_levelCells.size() != size_t(kLevels)) Alloc();
   constexpr int kCandidates = 1024;
   const double area = double(n) * n;
   CCircleInfo<TBpp1> dot;
@@ -212,92 +253,136 @@ void CHalftoneData::CreateCircle_1(int n) {
   dot.subDiv = 20;
   dot.stepX = dot.stepY = 1;
   const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
-  auto Radius = [n](int k) { return (k / 1023.0) * 0.5 * std::sqrt(2.0) * 1.1 * n; };
-  auto render = [&](int k, CImage1& cell) {
-    if (cell.Width() != n || cell.Height() != n) cell.Resize(n, n);
-    cell.Fill(TBpp1(0));
-    FillCircle1(&cell, cx, cy, Radius(k), &dot);
-  };
-  // Only the chosen candidates are drawn, so memory stays at 128 cells
-  // whatever the cell size. Counting is what costs: a larger radius never
-  // covers fewer pixels, so each level searches the counts it needs, taken
-  // on demand, instead of counting all candidates.
-  std::vector<int64_t> counts(kCandidates, -1);
-  auto coverage = [&](int k) {
-    int64_t& c = counts[size_t(k)];
-    if (c < 0) c = CountCircle1(n, n, cx, cy, Radius(k), &dot);
-    return double(c) / area;
-  };
-  // The first candidate of the run of equal counts that k belongs to.
-  auto runStart = [&](int k) {
-    int lo = -1, hi = k;  // count(lo) < count(k) (lo −1: none), count(hi) == count(k)
-    const double c = coverage(k);
-    if (k > 0 && coverage(k - 1) < c) return k;
-    while (hi - lo > 1) {
-      const int mid = lo + (hi - lo) / 2;
-      if (coverage(mid) < c)
-        lo = mid;
-      else
-        hi = mid;
-    }
-    return hi;
-  };
-  int below = -1;  // a candidate covering less than the level wants (−1: none)
-  int step = 0;    // how far the last level's first candidate moved on
-  for (int j = 0; j < 128; ++j) {
-    const double want = j / 127.0;
-    // The first candidate covering at least `want` (kCandidates: none) lies
-    // in (lo, hi], hi narrowed by what is counted already. Levels are evenly
-    // spaced, so the last level's step is the first guess, and a guess is
-    // mostly off by a candidate or two: walk from it. A poor one gives way
-    // to interpolating the square roots (coverage grows about with the
-    // square of the radius), every other step halving to bound the search.
-    int lo = below, hi = kCandidates;
-    if (coverage(kCandidates - 1) < want) {
-      lo = kCandidates - 1;
-    } else {
-      hi = kCandidates - 1;
-      for (int k = lo + 1; k < hi; ++k)
-        if (counts[size_t(k)] >= 0 && coverage(k) >= want) {
-          hi = k;
-          break;
-        }
-    }
-    int k = hi - lo > 1 ? std::clamp(lo + 1 + step, lo + 1, hi - 1) : hi;
-    int walked = 0;
-    bool halve = false;
-    while (hi - lo > 1) {
-      const int before = hi - lo;
-      const bool enough = coverage(k) >= want;
-      if (enough)
-        hi = k;
-      else
-        lo = k;
-      if (hi - lo <= 1) break;
-      if (++walked < 4) {
-        k = enough ? hi - 1 : lo + 1;
-        continue;
+  const double unit = 0.5 * std::sqrt(2.0) * 1.1 * n;  // the radius of the last candidate
+  auto Radius = [unit](int k) { return (k / 1023.0) * unit; };
+  int ink[kLevels];
+  // Levels first .. end − 1. Each call has its own counts, so the levels
+  // can be split between threads: the choice of a level depends only on the
+  // counts, never on the order they were taken in.
+  auto levels = [&](int first, int end) {
+    // Counting is what costs: a larger radius never covers fewer pixels, so
+    // each level searches the counts it needs, taken on demand, instead of
+    // counting all candidates. A count keeps the pixel runs it found, and
+    // the chosen candidate is drawn from them.
+    std::vector<int64_t> counts(kCandidates, -1);
+    std::vector<std::vector<TCircleRun>> runs(kCandidates);
+    auto coverage = [&](int k) {
+      int64_t& c = counts[size_t(k)];
+      if (c < 0) c = CircleRunList1(n, n, cx, cy, Radius(k), &dot, runs[size_t(k)]);
+      return double(c) / area;
+    };
+    // The first candidate of the run of equal counts that k belongs to.
+    auto runStart = [&](int k) {
+      int lo = -1, hi = k;  // count(lo) < count(k) (lo −1: none), count(hi) == count(k)
+      const double c = coverage(k);
+      if (k > 0 && coverage(k - 1) < c) return k;
+      while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (coverage(mid) < c)
+          lo = mid;
+        else
+          hi = mid;
       }
-      if (halve) {
-        k = lo + (hi - lo) / 2;
+      return hi;
+    };
+    int below = -1;  // a candidate covering less than the level wants (−1: none)
+    // How far the last level's first candidate moved on; the first level
+    // guesses from the area of a circle.
+    int step = int(std::sqrt(first / 127.0 * area / 3.141592653589793) / unit * 1023.0);
+    int drawnFrom = 0;  // runs below it are freed: later levels choose no smaller candidate
+    for (int j = first; j < end; ++j) {
+      const double want = j / 127.0;
+      // The first candidate covering at least `want` (kCandidates: none) lies
+      // in (lo, hi], hi narrowed by what is counted already. Levels are evenly
+      // spaced, so the last level's step is the first guess, and a guess is
+      // mostly off by a candidate or two: walk from it. A poor one gives way
+      // to interpolating the square roots (coverage grows about with the
+      // square of the radius), every other step halving to bound the search.
+      int lo = below, hi = kCandidates;
+      if (coverage(kCandidates - 1) < want) {
+        lo = kCandidates - 1;
       } else {
-        const double s0 = lo < 0 ? 0.0 : std::sqrt(coverage(lo)), s1 = std::sqrt(coverage(hi));
-        const double t = s1 > s0 ? (std::sqrt(want) - s0) / (s1 - s0) : 0.5;
-        k = std::clamp(int(std::lround(std::max(lo, 0) + t * (hi - std::max(lo, 0)))), lo + 1, hi - 1);
+        hi = kCandidates - 1;
+        for (int k = lo + 1; k < hi; ++k)
+          if (counts[size_t(k)] >= 0 && coverage(k) >= want) {
+            hi = k;
+            break;
+          }
       }
-      halve = !halve && (hi - lo) * 2 > before;
+      int k = hi - lo > 1 ? std::clamp(lo + 1 + step, lo + 1, hi - 1) : hi;
+      int walked = 0;
+      bool halve = false;
+      while (hi - lo > 1) {
+        const int before = hi - lo;
+        const bool enough = coverage(k) >= want;
+        if (enough)
+          hi = k;
+        else
+          lo = k;
+        if (hi - lo <= 1) break;
+        if (++walked < 4) {
+          k = enough ? hi - 1 : lo + 1;
+          continue;
+        }
+        if (halve) {
+          k = lo + (hi - lo) / 2;
+        } else {
+          const double s0 = lo < 0 ? 0.0 : std::sqrt(coverage(lo)), s1 = std::sqrt(coverage(hi));
+          const double t = s1 > s0 ? (std::sqrt(want) - s0) / (s1 - s0) : 0.5;
+          k = std::clamp(int(std::lround(std::max(lo, 0) + t * (hi - std::max(lo, 0)))), lo + 1, hi - 1);
+        }
+        halve = !halve && (hi - lo) * 2 > before;
+      }
+      // Below `hi` the best is the first of the highest count under `want`;
+      // from `hi` on, `hi` itself. The first of equally close ones wins.
+      int best = 0;
+      if (hi > 0) {
+        const bool under = hi == kCandidates || std::fabs(coverage(hi - 1) - want) <= std::fabs(coverage(hi) - want);
+        best = under ? runStart(hi - 1) : hi;
+      }
+      step = hi - (below + 1);
+      below = hi - 1;
+      coverage(best);
+      // The dot, and above the middle level its inverse.
+      DrawRuns(m_levelCells[size_t(j)], n, runs[size_t(best)], true);
+      DrawRuns(m_levelCells[size_t(255 - j)], n, runs[size_t(best)], false);
+      ink[j] = int(counts[size_t(best)]);
+      ink[255 - j] = n * n - ink[j];
+      for (; drawnFrom < best; ++drawnFrom) std::vector<TCircleRun>().swap(runs[size_t(drawnFrom)]);
     }
-    // Below `hi` the best is the first of the highest count under `want`;
-    // from `hi` on, `hi` itself. The first of equally close ones wins.
-    int best = 0;
-    if (hi > 0) {
-      const bool under = hi == kCandidates || std::fabs(coverage(hi - 1) - want) <= std::fabs(coverage(hi) - want);
-      best = under ? runStart(hi - 1) : hi;
+  };
+  // The cells are sized here, so that their blocks come from this thread's
+  // heap, which a next screen reuses, and not from the workers' own.
+  for (CImage1& cell : m_levelCells)
+    if (cell.Width() != n || cell.Height() != n) cell.Resize(n, n);
+  // Large cells take tens of milliseconds on one thread: split the levels
+  // into bands, one per processor (eight at most), the first on this thread.
+  const int workers = n >= kThreadedCellSide ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
+  auto band = [workers](int i) { return 128 * i / workers; };
+  // A band that fails (out of memory) fails the screen once every worker
+  // is back, as it would on one thread.
+  std::vector<std::exception_ptr> failed(static_cast<size_t>(workers));
+  auto run = [&](int i) {
+    try {
+      levels(band(i), band(i + 1));
+    } catch (...) {
+      failed[size_t(i)] = std::current_exception();
     }
-    step = hi - (below + 1);
-    below = hi - 1;
-    render(best, m_growthCells[size_t(j)]);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(size_t(workers));
+  for (int i = 1; i < workers; ++i) {
+    try {
+      threads.emplace_back(run, i);
+    } catch (const std::system_error&) {
+      run(i);  // a worker that cannot start: its band here
+    }
   }
+  run(0);
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  RunsOfInk(ink, m_low, m_high, m_fraction);
 }
 
 void CHalftoneData::CreateCircle_2(int n) {
@@ -327,24 +412,7 @@ void CHalftoneData::InterporateCells() {
   if (m_levelCells.size() != size_t(kLevels)) return;
   int count[kLevels];
   for (int i = 0; i < kLevels; ++i) count[i] = CountInk(m_levelCells[size_t(i)]);
-  int start = 0;
-  for (int i = 0; i <= kLevels; ++i) {
-    if (i < kLevels && count[i] == count[start]) {
-      m_low[i] = start;
-      continue;
-    }
-    // The run start .. i − 1 ends here.
-    for (int k = start; k < i; ++k) m_high[k] = std::min(i, kLevels - 1);
-    if (i < kLevels) {
-      start = i;
-      m_low[i] = i;
-    }
-  }
-  m_high[kLevels - 1] = kLevels - 1;
-  for (int i = 0; i < kLevels; ++i) {
-    const int span = m_high[i] - m_low[i];
-    m_fraction[i] = span >= 2 ? ((i - m_low[i]) * 64) / span : -1;
-  }
+  RunsOfInk(count, m_low, m_high, m_fraction);
 }
 
 void CHalftoneData::SetGrowBaseCircle(std::vector<CImage1>& cells, int w, int h) {

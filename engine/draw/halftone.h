@@ -75,8 +75,9 @@ class CHalftoneData {
 
   // Stages of Create.
   void CreateCircle(int n);
-  // Dot growth for n × n >= 256: the best-matching of 1024 candidate circles
-  // for each of the levels 0..127.
+  // Dots for n × n >= 256: for each of the levels 0..127 the best-matching of
+  // 1024 candidate circles as level cell j and, inverted, as level cell
+  // 255 − j, with the runs of equal ink; no growth cells are kept.
   void CreateCircle_1(int n);
   // Dot growth for n × n < 256: cells grown pixel by pixel.
   void CreateCircle_2(int n);

@@ -164,14 +164,16 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
 }
 
 // The per-row table of edge samples counts exactly what the sample grid
-// counts, for every grid and step, at random offsets around the edge.
+// counts, for every grid and step, at random offsets and at pixels that the
+// edge of a sample row crosses (left, right and across the centre), with
+// rows above, below and across the centre.
 TEST(CircleFill, EdgeRowsCountAsTheSampleGrid) {
   uint64_t seed = 12345;
   auto next = [&seed](int n) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     return int((seed >> 33) % uint64_t(n));
   };
-  for (int subDiv : {1, 2, 3, 5, 8, 16})
+  for (int subDiv : {1, 2, 3, 5, 8, 16, 20})
     for (int stepX : {1, 2, 3})
       for (int stepY : {1, 2}) {
         for (int n = 0; n < 400; ++n) {
@@ -180,8 +182,12 @@ TEST(CircleFill, EdgeRowsCountAsTheSampleGrid) {
           circle_detail::CEdgeRows rows;
           rows.Prepare(dy, subDiv, stepX, stepY, radius * radius);
           ASSERT_TRUE(rows.Ready());
-          for (int k = 0; k < 8; ++k) {
-            const int64_t dx = next(int(2 * radius + 2 * subDiv)) - radius - subDiv;
+          const int64_t rest = radius * radius - dy * dy;
+          const int64_t edge = rest > 0 ? circle_detail::RootBelow(rest) : 0;
+          for (int k = 0; k < 16; ++k) {
+            const int64_t dx = k < 8    ? next(int(2 * radius + 2 * subDiv)) - radius - subDiv
+                               : k < 14 ? (k % 2 ? edge : -edge) + next(3 * subDiv) - 2 * subDiv
+                                        : next(2 * subDiv) - subDiv;
             ASSERT_EQ(rows.Coverage(dx), circle_detail::SampleCoverage(dx, dy, subDiv, stepX, stepY, radius * radius))
                 << "grid " << subDiv << " steps " << stepX << "," << stepY << " r " << radius << " at " << dx << ","
                 << dy;
@@ -444,6 +450,20 @@ TEST(CircleFill, PlainOneBitRunsMatchThePerPixelLoop) {
     for (int yy = 0; yy < h; ++yy)
       for (int xx = 0; xx < w; ++xx) set += empty.PixelGet(xx, yy).v;
     ASSERT_EQ(CountCircle1(w, h, x, y, r, &info), set) << "round " << round;
+    // The run list: the same pixels, in order, touching runs merged.
+    std::vector<TCircleRun> runs{{5, 0, 0}};  // left over from a last call
+    ASSERT_EQ(CircleRunList1(w, h, x, y, r, &info, runs), set) << "round " << round;
+    CImage1 drawn(w, h);
+    drawn.Fill(TBpp1(0));
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const TCircleRun& run = runs[i];
+      ASSERT_TRUE(run.row >= 0 && run.row < h && run.first >= 0 && run.first <= run.last && run.last < w)
+          << "round " << round;
+      if (i > 0)
+        ASSERT_TRUE(run.row > runs[i - 1].row || run.first > runs[i - 1].last + 1) << "round " << round << " run " << i;
+      for (int c = run.first; c <= run.last; ++c) drawn.PixelSet(c, run.row, TBpp1(1));
+    }
+    ASSERT_TRUE(drawn.IsSame(empty)) << "round " << round;
   }
 }
 

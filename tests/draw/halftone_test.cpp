@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/draw/circle_plain.h"
@@ -136,6 +137,16 @@ TEST(Halftone, CopiesLookUpAlike) {
     }
 }
 
+// How the candidate dots of large cells are drawn.
+CCircleInfo<TBpp1> CandidateDot() {
+  CCircleInfo<TBpp1> dot;
+  dot.color = TBpp1(1);
+  dot.alpha = 255;
+  dot.antiAlias = true;
+  dot.subDiv = 20;
+  return dot;
+}
+
 // Large dots as first made: every one of the 1024 candidate circles drawn
 // and its ink counted, the closest to each level chosen (first on ties).
 TEST(Halftone, LargeDotsAreTheClosestOfTheDrawnCandidates) {
@@ -150,11 +161,7 @@ TEST(Halftone, LargeDotsAreTheClosestOfTheDrawnCandidates) {
     dots.Create(halftoneCircle, lines, dpi);
     const int n = dots.CellWidth();
     ASSERT_GE(n * n, 256);
-    CCircleInfo<TBpp1> dot;
-    dot.color = TBpp1(1);
-    dot.alpha = 255;
-    dot.antiAlias = true;
-    dot.subDiv = 20;
+    const CCircleInfo<TBpp1> dot = CandidateDot();
     const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
     auto draw = [&](int k) {
       CImage1 cell(n, n);
@@ -175,6 +182,60 @@ TEST(Halftone, LargeDotsAreTheClosestOfTheDrawnCandidates) {
   }
 }
 
+// Dots at the largest cells, made on several threads over the cells of
+// another screen of the same size: every level is the closest of the 1024
+// counted candidates (first on ties), drawn as the circle fill draws it, its
+// inverse above the middle, and the runs those of the cells' own counts.
+TEST(Halftone, CappedDotsAreTheClosestOfTheCountedCandidates) {
+  constexpr int kDpi = 10000;
+  CHalftoneData dots;
+  // 9.77 lines: a line screen of the largest side first, so the dots are
+  // drawn over cells holding lines; then 5 lines (1024) and 7 lines (1010,
+  // rows with spare bits).
+  dots.Create(halftoneYLine, 9.77, kDpi);
+  ASSERT_EQ(dots.CellWidth(), CHalftoneData::kMaxCellSide);
+  for (const double lines : {5.0, 7.0}) {
+    dots.Create(halftoneCircle, lines, kDpi);
+    const int n = dots.CellWidth();
+    ASSERT_EQ(n, lines == 5.0 ? 1024 : 1010);
+    const CCircleInfo<TBpp1> dot = CandidateDot();
+    const double cx = n * 0.5 + 0.25, cy = n * 0.5 + 1.0 / 6.0;
+    auto radius = [n](int k) { return (k / 1023.0) * 0.5 * std::sqrt(2.0) * 1.1 * n; };
+    const double area = double(n) * n;
+    std::vector<double> coverage(1024);
+    for (int k = 0; k < 1024; ++k) coverage[size_t(k)] = double(CountCircle1(n, n, cx, cy, radius(k), &dot)) / area;
+    for (int j = 0; j < 128; ++j) {
+      const double want = j / 127.0;
+      int best = 0;
+      for (int k = 1; k < 1024; ++k)
+        if (std::fabs(coverage[size_t(k)] - want) < std::fabs(coverage[size_t(best)] - want)) best = k;
+      CImage1 cell(n, n);
+      cell.Fill(TBpp1(0));
+      FillCircle1(&cell, cx, cy, radius(best), &dot);
+      ASSERT_TRUE(dots.LevelCell(j)->IsSame(cell)) << "n " << n << " level " << j;
+      CImage1 inverse(cell);
+      for (int y = 0; y < n; ++y) {
+        TBpp1* row = inverse.PixelAddressY(y);
+        for (int i = 0; i < inverse.LineBytes(); ++i) row[i].v = uint8_t(~row[i].v);
+      }
+      ASSERT_TRUE(dots.LevelCell(255 - j)->IsSame(inverse)) << "n " << n << " level " << 255 - j;
+    }
+    // Spare bits stay clear (IsSame ignores them, ink counts do not).
+    for (int i = 0; i < 256; ++i) {
+      const CImage1& level = *dots.LevelCell(i);
+      for (int y = 0; y < n; ++y)
+        ASSERT_EQ(level.PixelAddressY(y)[level.LineBytes() - 1].v & ~level.LastByteMask(), 0) << i << " row " << y;
+    }
+    CHalftoneData counted(dots);
+    counted.InterporateCells();
+    for (int i = 0; i < 256; ++i) {
+      ASSERT_EQ(dots.LowLevel(i), counted.LowLevel(i)) << i;
+      ASSERT_EQ(dots.HighLevel(i), counted.HighLevel(i)) << i;
+      ASSERT_EQ(dots.Fraction(i), counted.Fraction(i)) << i;
+    }
+  }
+}
+
 // A screen made over another keeps nothing of it: cells, runs and sizes
 // equal a fresh screen's after every change of type and size.
 TEST(Halftone, RemadeScreensEqualFreshOnes) {
@@ -182,7 +243,7 @@ TEST(Halftone, RemadeScreensEqualFreshOnes) {
     THalftoneType type;
     double lines;
   };
-  const Step steps[] = {{halftoneCircle, 20}, {halftoneXLine, 30}, {halftoneCircle, 7},  {halftoneCircle, 200},
+  const Step steps[] = {{halftoneXLine, 28.6}, {halftoneCircle, 20}, {halftoneXLine, 30}, {halftoneCircle, 7},  {halftoneCircle, 200},
                         {halftoneCircle, 7},  {halftoneYLine, 60}, {halftoneNone, 60}, {halftoneCircle, 33},
                         // Same side again (kept), then another kind of the same side.
                         {halftoneCircle, 33.2}, {halftoneXLine, 33.2}, {halftoneYLine, 33.2}, {halftoneCircle, 33}};
