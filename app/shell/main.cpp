@@ -86,6 +86,7 @@
 #include "app/shell/screen_probe.h"
 #include "app/shell/rotate_commands.h"
 #include "app/shell/single_instance.h"
+#include "app/shell/start_probe.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
 #include "platform/os/clipboard.h"
@@ -98,7 +99,9 @@
 #include "platform/qt/qt_window_services.h"
 
 int main(int argc, char* argv[]) {
+  StartProbe::Mark("main");
   QApplication app(argc, argv);
+  StartProbe::Mark("qapplication");
   QApplication::setApplicationName(QStringLiteral("zarnip+"));
   QApplication::setDesktopFileName(QStringLiteral("zarnip"));
   const QStringList args = QApplication::arguments().mid(1);
@@ -362,6 +365,8 @@ int main(int argc, char* argv[]) {
         mainForm.raise();
         mainForm.activateWindow();
       });
+  StartProbe::Mark("windows");
+  StartProbe startProbe(&mainForm);
   mainForm.show();
   handoverServer.SetReady();
   // Without a settings folder nothing could be kept: end once started.
