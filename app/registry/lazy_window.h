@@ -21,12 +21,16 @@ class LazyWindow {
   LazyWindow& operator=(T* window) {
     window_ = window;
     make_ = nullptr;
+    made_ = nullptr;
     return *this;
   }
   // The window is made by make on first use; until then Made() is null.
-  void SetMaker(Maker make) {
+  // made runs once the instance is set (a translator reaches the window
+  // through it).
+  void SetMaker(Maker make, void (*made)() = nullptr) {
     window_ = nullptr;
     make_ = make;
+    made_ = made;
   }
 
   T* get() {
@@ -36,6 +40,7 @@ class LazyWindow {
       Maker make = make_;
       make_ = nullptr;
       window_ = make();
+      if (window_ && made_) made_();
     }
     return window_;
   }
@@ -47,4 +52,5 @@ class LazyWindow {
  private:
   T* window_ = nullptr;
   Maker make_ = nullptr;
+  void (*made_)() = nullptr;
 };
