@@ -14,11 +14,15 @@
 #include "app/windows/form_undo.h"
 
 #include "engine/base/config_file.h"
+#include "engine/image/image32.h"
+#include "engine/panels/text_stamp_cache.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <thread>
 
 #include "app/lang/translators.h"
 #include "app/registry/window_registry.h"
@@ -45,6 +49,14 @@
 
 int main(int argc, char* argv[]) {
   StartProbe::Mark("main");
+  // The brush window's list is the first text drawn with the engine's text
+  // renderer, whose default face is a large file to open and read: that is
+  // done on another core while the application and the windows are made
+  // (joined on leaving main).
+  std::jthread faceWarmUp([] {
+    neet::CImage32 image;
+    if (image.Resize(32, 16)) neet::TextStampCache().Draw(&image, L"ペン", 0, 0, 12, false, neet::TBpp32{});
+  });
   QApplication app(argc, argv);
   StartProbe::Mark("qapplication");
   QApplication::setApplicationName(QStringLiteral("zarnip+"));
