@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Numbers a user feels, on a private Xvfb: start to the main window shown
-(warm cache, median of several starts), the memory held once started, and
-the time from a pointer event on the canvas to its pixels on the screen while
-drawing on a 4096 x 4096 page of 20 layers, at 100 % and at 25 %.
+"""Numbers a user feels, on a private Xvfb: start to the first paint of the
+main window (warm cache, median of several starts; the program writes its
+start-up stages on the system's monotonic clock when ZARNIP_START_LOG is set,
+and this script reads the same clock before starting it), the processor time
+it spent up to then, the memory held once started, and the time from a
+pointer event on the canvas to its pixels on the screen while drawing on a
+4096 x 4096 page of 20 layers, at 100 % and at 25 %.
 
 usage: bench/e2e_numbers.py build/app/shell/zarnip [STARTS]
+With E2E_NUMBERS_START_ONLY=1 only the start is measured.
 The page comes from make_page_document in the same build folder.
 """
 
@@ -20,20 +24,45 @@ import e2e  # noqa: E402
 from journey import Journey  # noqa: E402
 
 
-def one_start(binary):
-    session = e2e.Session(binary, os.path.join(tempfile.gettempdir(), "zarnip-e2e-bench"), tag="bench")
+def read_marks(path):
+    """The program's start-up stages: name -> (monotonic us, process CPU us)."""
+    marks = {}
     try:
-        begin = time.perf_counter()
+        with open(path) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) == 3:
+                    marks[fields[0]] = (int(fields[1]), int(fields[2]))
+    except FileNotFoundError:
+        pass
+    return marks
+
+
+def one_start(binary):
+    """Starts the program once; returns the milliseconds from the start to the
+    main window's first paint, the processor time the program used up to
+    then, its stages (name -> milliseconds since the start) and the memory it
+    holds once idle."""
+    session = e2e.Session(binary, os.path.join(tempfile.gettempdir(), "zarnip-e2e-bench"), tag="bench")
+    log = os.path.join(session.home, "start.txt")
+    session.env["ZARNIP_START_LOG"] = log
+    try:
+        # The program reads the same clock at each stage of its start.
+        begin = time.clock_gettime_ns(time.CLOCK_MONOTONIC) // 1000
         session.program = subprocess.Popen([binary], env=session.env, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
-        # Blocks until a window of the program is mapped (shown on the screen).
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(session.program.pid)],
-                       env=session.env, check=True, stdout=subprocess.DEVNULL)
-        shown = time.perf_counter() - begin
+        deadline = time.monotonic() + 60
+        while "painted" not in read_marks(log):
+            if time.monotonic() > deadline or session.program.poll() is not None:
+                raise RuntimeError("the main window never painted")
+            time.sleep(0.005)
+        marks = read_marks(log)
+        painted, cpu = marks["painted"]
+        stages = {name: (at - begin) / 1000 for name, (at, _) in marks.items()}
         time.sleep(3)  # idle after start
         with open("/proc/%d/status" % session.program.pid) as f:
             rss = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
-        return shown, rss / 1024
+        return (painted - begin) / 1000, cpu / 1000, stages, rss / 1024
     finally:
         session.close()
 
@@ -88,9 +117,17 @@ def main():
     starts = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     one_start(binary)  # the cache warms
     runs = [one_start(binary) for _ in range(starts)]
-    print("start to main window shown: median %.0f ms (%s)" %
-          (1000 * statistics.median(r[0] for r in runs), ", ".join("%.0f" % (1000 * r[0]) for r in runs)))
-    print("memory after start: median %.0f MB" % statistics.median(r[1] for r in runs))
+    print("start to first paint of the main window: median %.0f ms (%s)" %
+          (statistics.median(r[0] for r in runs), ", ".join("%.0f" % r[0] for r in runs)))
+    print("processor time up to the first paint: median %.0f ms (%s)" %
+          (statistics.median(r[1] for r in runs), ", ".join("%.0f" % r[1] for r in runs)))
+    names = [name for name in runs[0][2] if name != "painted" and all(name in r[2] for r in runs)]
+    if names:
+        print("stages, median ms since the start: " +
+              ", ".join("%s %.0f" % (name, statistics.median(r[2][name] for r in runs)) for name in names))
+    print("memory after start: median %.0f MB" % statistics.median(r[3] for r in runs))
+    if os.environ.get("E2E_NUMBERS_START_ONLY"):
+        return 0
     for line in pointer_to_pixels(binary):
         print(line)
     return 0

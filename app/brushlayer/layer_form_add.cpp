@@ -242,7 +242,7 @@ void TFormLayer::PopupLayerProp(int index) {
     PopupTextLayer(document, index, layer);
     return;
   }
-  TFormLayerProperty* dialog = FormLayerProperty;
+  TFormLayerProperty* dialog = FormLayerProperty.get();
   if (!dialog) return;
   dialog->Initialize(layer);
   const neet::THalftoneType oldType = layer->HalftoneType();
@@ -284,7 +284,7 @@ void TFormLayer::PopupLayerProp(int index) {
 }
 
 void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMangaLayer* layer) {
-  TFormObjectText* editor = FormObjectText;
+  TFormObjectText* editor = FormObjectText.get();
   if (!editor) return;
   const std::wstring face = layer->Text().face;
   int fontIndex = -1;
@@ -324,7 +324,7 @@ void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMang
 
 void TFormLayer::PopupHalftone(int index) {
   DocumentWindow* document = Document();
-  TFormLayerHalftone* dialog = FormLayerHalftone;
+  TFormLayerHalftone* dialog = FormLayerHalftone.get();
   neet::CMangaLayer* layer = dialog ? ActivateForDialog(document, index) : nullptr;
   if (!layer) return;
   const neet::TMangaLayerProp saved = layer->Prop();
@@ -369,7 +369,7 @@ void TFormLayer::AddCustomLayer(int slot) {
 void TFormLayer::LayerAddCustomCurrentItemClick() {
   int index = -1;
   const neet::CMangaLayer* layer = ActiveLayerOf(Document(), &index);
-  TFormCustomLayer* dialog = FormCustomLayer;
+  TFormCustomLayer* dialog = FormCustomLayer.get();
   if (!layer || !dialog) return;
   dialog->Load(custom_, layer->Name(), CustomPresetDescription(*layer));
   if (dialog->ShowModal() != platform::kModalOk) return;

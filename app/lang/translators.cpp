@@ -103,6 +103,13 @@ void Apply(T* instance, const char* translator) {
   if (QWidget* window = WindowOf(instance)) lang::ApplyCaptions(window, translator);
 }
 
+// A dialog made on first use is translated when it is made; until then
+// there is nothing to translate.
+template <class T>
+void Apply(LazyWindow<T>& instance, const char* translator) {
+  Apply(instance.Made(), translator);
+}
+
 }  // namespace
 
 // One line per translator. NOT_BUILT: the window has no global instance yet;

@@ -666,7 +666,7 @@ void TFormObject3D::DeleteActive() {
 
 void TFormObject3D::Prop(int index) {
   neet::CObject3D* o = list_.at(index);
-  TFormObject3DProperty* dialog = FormObject3DProperty;
+  TFormObject3DProperty* dialog = FormObject3DProperty.get();
   if (!o || !dialog) return;
   const neet::TBpp32 colour = o->color;
   const neet::CVector3 position = o->position;

@@ -218,7 +218,7 @@ void TFormObject::ObjectAddFrameItemClick() { AddShape(shapeFrame); }
 void TFormObject::AddShape(int kind) {
   static constexpr int kNames[] = {kMsgRect, kMsgEllipse, kMsgFrameRect, kMsgFrame};
   VectorTarget t;
-  TFormObjectAdd* dialog = FormObjectAdd;
+  TFormObjectAdd* dialog = FormObjectAdd.get();
   if (!dialog || !ActiveTarget(t) || !MenuState(t.engine).add || t.objects->objects.full()) return;
   neet::CMangaEvent* hub = t.document->Hub();
   neet::CMangaView* view = t.document->View();
@@ -253,7 +253,7 @@ void TFormObject::AddShape(int kind) {
 
 void TFormObject::ObjectAddPolygonItemClick() {
   VectorTarget t;
-  TFormObjectAddPolygon* dialog = FormObjectAddPolygon;
+  TFormObjectAddPolygon* dialog = FormObjectAddPolygon.get();
   if (!dialog || !ActiveTarget(t) || !MenuState(t.engine).add || t.objects->objects.full()) return;
   neet::CMangaEvent* hub = t.document->Hub();
   neet::CMangaView* view = t.document->View();
@@ -291,7 +291,7 @@ void TFormObject::ObjectAddTextItemClick() {
 
 void TFormObject::AddText(int x, int y) {
   VectorTarget t;
-  TFormObjectText* editor = FormObjectText;
+  TFormObjectText* editor = FormObjectText.get();
   if (!editor || !ActiveTarget(t) || !MenuState(t.engine).add || t.objects->objects.full()) return;
   const SavedSelection saved = SaveSelection(*t.objects);
   neet::CMangaVector* placeholder = nullptr;
@@ -397,7 +397,7 @@ bool TFormObject::AddImageFile(const std::wstring& path) {
 
 void TFormObject::ObjectAddComicItemClick() {
   VectorTarget t;
-  TFormObjectComic* dialog = FormObjectComic;
+  TFormObjectComic* dialog = FormObjectComic.get();
   if (!dialog || !ActiveTarget(t)) return;
   const TObjectMenuState m = MenuState(t.engine);
   if (!m.add || !m.addComic || t.objects->objects.full()) return;
@@ -418,7 +418,7 @@ void TFormObject::ObjectAddComicItemClick() {
 
 void TFormObject::ObjectAdd3DItemClick() {
   VectorTarget t;
-  TFormObject3D* editor = FormObject3D;
+  TFormObject3D* editor = FormObject3D.get();
   if (!editor || !ActiveTarget(t) || !MenuState(t.engine).add || t.objects->objects.full()) return;
   neet::NRECT target;
   const neet::CMangaSelect* select = t.engine->ActiveSelect();
@@ -580,7 +580,7 @@ void TFormObject::ObjectCenterItemClick() {
 
 void TFormObject::ObjectMoveItemClick() {
   VectorTarget t;
-  TFormMove* dialog = FormMove;
+  TFormMove* dialog = FormMove.get();
   if (!dialog || !ActiveTarget(t) || !t.document->Hub()) return;
   const TObjectMenuState m = MenuState(t.engine);
   if (!m.transform || !m.moveItems) return;
@@ -596,7 +596,7 @@ void TFormObject::ObjectStretchFixedItemClick() { Zoom(true); }
 
 void TFormObject::Zoom(bool fixed) {
   VectorTarget t;
-  TFormZoom* dialog = FormZoom;
+  TFormZoom* dialog = FormZoom.get();
   if (!dialog || !ActiveTarget(t)) return;
   const TObjectMenuState m = MenuState(t.engine);
   if (!m.transform || !m.moveItems) return;

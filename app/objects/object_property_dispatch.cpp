@@ -182,7 +182,7 @@ void TFormObject::ShowObject(DocumentWindow* document, neet::CMangaVector* objec
 }
 
 void TFormObject::PopupImage(const VectorTarget& t, int index, neet::CMangaVector* object) {
-  TFormObjectImg* dialog = FormObjectImg;
+  TFormObjectImg* dialog = FormObjectImg.get();
   if (!dialog) return;
   {
     neet::CWaitCursorScope wait;
@@ -215,7 +215,7 @@ void TFormObject::PopupImage(const VectorTarget& t, int index, neet::CMangaVecto
 }
 
 void TFormObject::PopupText(const VectorTarget& t, int index, neet::CMangaVector* object, bool multi) {
-  TFormObjectText* editor = FormObjectText;
+  TFormObjectText* editor = FormObjectText.get();
   if (!editor) return;
   int fontIndex = -1;
   neet::CFontList* fonts = MainForm ? MainForm->Fonts() : nullptr;
@@ -272,7 +272,7 @@ void TFormObject::PopupText(const VectorTarget& t, int index, neet::CMangaVector
 }
 
 void TFormObject::PopupComic(const VectorTarget& t, int index, neet::CMangaVector* object) {
-  TFormObjectComic* dialog = FormObjectComic;
+  TFormObjectComic* dialog = FormObjectComic.get();
   if (!dialog) return;
   dialog->GetStyle(object);
   dialog->Spare = object->prop;
@@ -296,7 +296,7 @@ void TFormObject::PopupComic(const VectorTarget& t, int index, neet::CMangaVecto
 }
 
 void TFormObject::Popup3D(const VectorTarget& t, int index, neet::CMangaVector* object) {
-  TFormObject3D* editor = FormObject3D;
+  TFormObject3D* editor = FormObject3D.get();
   if (!editor || !object->objects3D) return;
   {
     neet::CWaitCursorScope wait;
@@ -330,7 +330,7 @@ void TFormObject::StoreScene(const VectorTarget& t, neet::CMangaVector* object) 
 }
 
 void TFormObject::PopupShape(const VectorTarget& t, int index, neet::CMangaVector* object) {
-  TFormObjectProperty* dialog = FormObjectProperty;
+  TFormObjectProperty* dialog = FormObjectProperty.get();
   if (!dialog) return;
   dialog->GetStyle(object);
   dialog->Spare = object->prop;

@@ -3,6 +3,9 @@
 // which the windows reach each other. The main window creates them at start
 // in a fixed order; each pointer stays null until its window exists (and
 // while its window is not built at all), and every caller skips a null one.
+// The dialogs are made on first use instead (lazy_window.h).
+#include "app/registry/lazy_window.h"
+
 class TFormAlign;
 class TFormBrush;
 class TFormBrushControl;
@@ -45,31 +48,31 @@ class TFormDebugLog;
 class TFormDevBench;
 class TFormDevTest;
 extern TFormDebugLog* FormDebugLog;
-extern TFormDevBench* FormDevBench;
-extern TFormDevTest* FormDevTest;
+extern LazyWindow<TFormDevBench> FormDevBench;
+extern LazyWindow<TFormDevTest> FormDevTest;
 
 // The new-document and project dialogs.
-extern TFormNew* FormNew;
-extern TFormNewProject* FormNewProject;
-extern TFormPageAdd* FormPageAdd;
-extern TFormProjectDelete* FormProjectDelete;
-extern TFormProjectInsert* FormProjectInsert;
+extern LazyWindow<TFormNew> FormNew;
+extern LazyWindow<TFormNewProject> FormNewProject;
+extern LazyWindow<TFormPageAdd> FormPageAdd;
+extern LazyWindow<TFormProjectDelete> FormProjectDelete;
+extern LazyWindow<TFormProjectInsert> FormProjectInsert;
 class TFormProjectWeb;
-extern TFormProjectWeb* FormProjectWeb;
+extern LazyWindow<TFormProjectWeb> FormProjectWeb;
 
 // The object dialogs.
-extern TFormObjectText* FormObjectText;
+extern LazyWindow<TFormObjectText> FormObjectText;
 class TFormObjectAdd;
 class TFormObjectAddPolygon;
 class TFormObjectComic;
 class TFormObjectImg;
 class TFormObjectProperty;
-extern TFormObjectAdd* FormObjectAdd;
-extern TFormObjectAddPolygon* FormObjectAddPolygon;
-extern TFormObjectComic* FormObjectComic;
-extern TFormObjectImg* FormObjectImg;
-extern TFormObjectProperty* FormObjectProperty;
-extern TFormBgColor* FormBgColor;
+extern LazyWindow<TFormObjectAdd> FormObjectAdd;
+extern LazyWindow<TFormObjectAddPolygon> FormObjectAddPolygon;
+extern LazyWindow<TFormObjectComic> FormObjectComic;
+extern LazyWindow<TFormObjectImg> FormObjectImg;
+extern LazyWindow<TFormObjectProperty> FormObjectProperty;
+extern LazyWindow<TFormBgColor> FormBgColor;
 
 // The value dialogs.
 class TFormKomaDiv;
@@ -83,28 +86,28 @@ class TFormZoom;
 class TFormSelectExtend;
 class TFormSelectBorder;
 class TFormSelectMode;
-extern TFormKomaDiv* FormKomaDiv;
-extern TFormRot* FormRot;
-extern TFormGridSet* FormGridSet;
-extern TFormHomo* FormHomo;
-extern TFormMove* FormMove;
-extern TFormName* FormName;
-extern TFormTab* FormTab;
-extern TFormZoom* FormZoom;
-extern TFormSelectExtend* FormSelectExtend;
-extern TFormSelectBorder* FormSelectBorder;
-extern TFormSelectMode* FormSelectMode;
+extern LazyWindow<TFormKomaDiv> FormKomaDiv;
+extern LazyWindow<TFormRot> FormRot;
+extern LazyWindow<TFormGridSet> FormGridSet;
+extern LazyWindow<TFormHomo> FormHomo;
+extern LazyWindow<TFormMove> FormMove;
+extern LazyWindow<TFormName> FormName;
+extern LazyWindow<TFormTab> FormTab;
+extern LazyWindow<TFormZoom> FormZoom;
+extern LazyWindow<TFormSelectExtend> FormSelectExtend;
+extern LazyWindow<TFormSelectBorder> FormSelectBorder;
+extern LazyWindow<TFormSelectMode> FormSelectMode;
 
 // The export dialogs.
 class TFormExport;
 class TFormPSDOption;
 class TFormRasterizeOption;
-extern TFormExport* FormExport;
-extern TFormPSDOption* FormPSDOption;
-extern TFormRasterizeOption* FormRasterizeOption;
+extern LazyWindow<TFormExport> FormExport;
+extern LazyWindow<TFormPSDOption> FormPSDOption;
+extern LazyWindow<TFormRasterizeOption> FormRasterizeOption;
 // The print options, before printing a document or project pages.
 class TFormPrintOut;
-extern TFormPrintOut* FormPrintOut;
+extern LazyWindow<TFormPrintOut> FormPrintOut;
 // The shortcut dialogs.
 class TFormShortcut;
 class TFormShortcutInput;
@@ -114,52 +117,52 @@ extern TFormShortcutInput* FormShortcutInput;
 class TFormLayerProperty;
 class TFormLayerHalftone;
 class TFormCustomLayer;
-extern TFormLayerProperty* FormLayerProperty;
-extern TFormLayerHalftone* FormLayerHalftone;
-extern TFormCustomLayer* FormCustomLayer;
+extern LazyWindow<TFormLayerProperty> FormLayerProperty;
+extern LazyWindow<TFormLayerHalftone> FormLayerHalftone;
+extern LazyWindow<TFormCustomLayer> FormCustomLayer;
 // The filter dialogs.
 class TFormFilterGauss;
 class TFormFilterConcent;
 class TFormFilterRyusen;
 class TFormFilterUni;
-extern TFormFilterGauss* FormFilterGauss;
-extern TFormFilterConcent* FormFilterConcent;
-extern TFormFilterRyusen* FormFilterRyusen;
-extern TFormFilterUni* FormFilterUni;
+extern LazyWindow<TFormFilterGauss> FormFilterGauss;
+extern LazyWindow<TFormFilterConcent> FormFilterConcent;
+extern LazyWindow<TFormFilterRyusen> FormFilterRyusen;
+extern LazyWindow<TFormFilterUni> FormFilterUni;
 class TFormFilterBalance;
-extern TFormFilterBalance* FormFilterBalance;
+extern LazyWindow<TFormFilterBalance> FormFilterBalance;
 class TFormFilterChannel;
-extern TFormFilterChannel* FormFilterChannel;
+extern LazyWindow<TFormFilterChannel> FormFilterChannel;
 class TFormFilterHSV;
-extern TFormFilterHSV* FormFilterHSV;
+extern LazyWindow<TFormFilterHSV> FormFilterHSV;
 class TFormFilterLevel;
-extern TFormFilterLevel* FormFilterLevel;
+extern LazyWindow<TFormFilterLevel> FormFilterLevel;
 class TFormFilterTonecurve;
-extern TFormFilterTonecurve* FormFilterTonecurve;
+extern LazyWindow<TFormFilterTonecurve> FormFilterTonecurve;
 class TFormFilterPoster;
-extern TFormFilterPoster* FormFilterPoster;
+extern LazyWindow<TFormFilterPoster> FormFilterPoster;
 // The environment dialog and the about boxes.
 class TFormEnv;
-extern TFormEnv* FormEnv;
+extern LazyWindow<TFormEnv> FormEnv;
 class TAboutBox;
-extern TAboutBox* AboutBox;
+extern LazyWindow<TAboutBox> AboutBox;
 class TAboutBox2;
-extern TAboutBox2* AboutBox2;
+extern LazyWindow<TAboutBox2> AboutBox2;
 class TFormFilterARGB;
-extern TFormFilterARGB* FormFilterARGB;
+extern LazyWindow<TFormFilterARGB> FormFilterARGB;
 class TFormFilterMotion;
 class TFormFilterRadial;
 class TFormFilterNoise;
 class TFormFilterMosaic;
-extern TFormFilterMotion* FormFilterMotion;
-extern TFormFilterRadial* FormFilterRadial;
-extern TFormFilterNoise* FormFilterNoise;
-extern TFormFilterMosaic* FormFilterMosaic;
+extern LazyWindow<TFormFilterMotion> FormFilterMotion;
+extern LazyWindow<TFormFilterRadial> FormFilterRadial;
+extern LazyWindow<TFormFilterNoise> FormFilterNoise;
+extern LazyWindow<TFormFilterMosaic> FormFilterMosaic;
 // The 3D scene editor and its object property dialog.
 class TFormObject3D;
 class TFormObject3DProperty;
-extern TFormObject3D* FormObject3D;
-extern TFormObject3DProperty* FormObject3DProperty;
+extern LazyWindow<TFormObject3D> FormObject3D;
+extern LazyWindow<TFormObject3DProperty> FormObject3DProperty;
 
 // The object window's caption translator. The caption library reaches the
 // windows' dialogs through the brush window's library, which links the
@@ -169,10 +172,10 @@ extern void (*ObjectWindowTranslator)();
 // The image-size and canvas-size dialogs.
 class TFormCanvasReso;
 class TFormCanvasSize;
-extern TFormCanvasReso* FormCanvasReso;
-extern TFormCanvasSize* FormCanvasSize;
+extern LazyWindow<TFormCanvasReso> FormCanvasReso;
+extern LazyWindow<TFormCanvasSize> FormCanvasSize;
 // The project's page-number style and a page's number shift.
 class TFormProjectExport;
 class TFormNombreAdjust;
-extern TFormProjectExport* FormProjectExport;
-extern TFormNombreAdjust* FormNombreAdjust;
+extern LazyWindow<TFormProjectExport> FormProjectExport;
+extern LazyWindow<TFormNombreAdjust> FormNombreAdjust;

@@ -222,7 +222,8 @@ void TMainForm::InstallAppHook(platform::KeyStateFilter* keyFilter) {
 bool TMainForm::AppMessage(QObject* target, QEvent* event) {
   // Space belongs to the open 3D scene editor as a held key: no control and
   // no document takes it.
-  if (FormObject3D && AC() && event->type() == QEvent::KeyPress &&
+  // Only an editor already made can be open.
+  if (FormObject3D.Made() && AC() && event->type() == QEvent::KeyPress &&
       FormObject3D->IgnoreKeyMessage(platform::VirtualKeyFromEvent(*static_cast<QKeyEvent*>(event))))
     return true;
   // A key that runs an action through its shortcut goes no further.

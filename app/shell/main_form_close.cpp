@@ -63,13 +63,15 @@ void TMainForm::FormClose() {
   if (!SettingsFolder.empty()) {
     neet::CConfigFile& store = MainConfig.config;
     // Each window writes into the store held in memory; the files follow.
+    // A dialog never made this run has nothing to write: its settings stay
+    // as they were read.
     if (FormLayer) FormLayer->SaveConfig(store);
     if (FormObject) FormObject->SaveConfig(store);
     if (FormUndo) FormUndo->SaveConfig(store);
     if (FormNavi) FormNavi->SaveConfig(store);
-    if (FormPSDOption) FormPSDOption->SaveConfig(store);
-    if (FormProjectWeb) FormProjectWeb->SaveConfig(store);
-    if (FormObjectText) FormObjectText->SaveConfig(store);
+    if (FormPSDOption.Made()) FormPSDOption->SaveConfig(store);
+    if (FormProjectWeb.Made()) FormProjectWeb->SaveConfig(store);
+    if (FormObjectText.Made()) FormObjectText->SaveConfig(store);
     if (FormBrush) {
       FormBrush->SaveConfig(store);
       check(FormBrush->SaveBrushFile(), SettingsFolder + L"brush.xml");
@@ -82,7 +84,7 @@ void TMainForm::FormClose() {
     // The palette tells of its own folder when it cannot write it.
     if (FormPalette) FormPalette->SaveConfig(store);
     if (FormToolbar) FormToolbar->SaveConfig(store);
-    if (FormNew) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
+    if (FormNew.Made()) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
     if (FormProject) FormProject->SaveConfig(store);
     check(SaveConfig(), SettingsFolder + L"shortcut.xml");
 
@@ -97,9 +99,9 @@ void TMainForm::FormClose() {
     LockInfo.LockReleaseAll(SettingsFolder);
   }
 
-  for (QWidget* window : std::initializer_list<QWidget*>{FormNavi, FormLayer, FormObject, FormUndo, FormObjectText, FormBrush,
+  for (QWidget* window : std::initializer_list<QWidget*>{FormNavi, FormLayer, FormObject, FormUndo, FormObjectText.Made(), FormBrush,
                                                         FormBrushControl, FormAlign, FormColor, FormPalette, FormToolbar,
-                                                        FormControl, FormNew, FormProject}) {
+                                                        FormControl, FormNew.Made(), FormProject}) {
     if (window) window->hide();
   }
   if (QMdiSubWindow* sub = MdiArea->currentSubWindow(); sub && sub->isMaximized()) sub->showNormal();

@@ -58,7 +58,10 @@ TFormProgress::TFormProgress(QWidget* parent)
   StatusBar->setSizeGripEnabled(false);
   StatusBar->setGeometry(0, 56 - 19, 319, 19);
 
-  BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString::fromUtf8("中断"), this);
+  // Its icon comes at the first showing: looking it up reads the icon
+  // theme's index files, which start-up, where the window is made hidden,
+  // need not wait for.
+  BitBtnCancel = new QPushButton(QString::fromUtf8("中断"), this);
   BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
   BitBtnCancel->setGeometry(228, 8, 85, 25);
   BitBtnCancel->setAutoDefault(false);
@@ -69,6 +72,11 @@ void TFormProgress::BitBtnCancelClick() { m_cancel = true; }
 
 void TFormProgress::reject() {
   if (BitBtnCancel->isEnabled()) BitBtnCancel->click();
+}
+
+void TFormProgress::showEvent(QShowEvent* event) {
+  if (BitBtnCancel->icon().isNull()) BitBtnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  QDialog::showEvent(event);
 }
 
 void TFormProgress::closeEvent(QCloseEvent* event) {

@@ -40,6 +40,7 @@ class TFormProgress : public QDialog, public platform::ProgressWindow {
   void reject() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

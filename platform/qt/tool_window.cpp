@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -29,6 +30,17 @@ bool NeedsTyping(const QWidget* widget) {
   return false;
 }
 
+// The program's icon at title-bar sizes only. A window that has none of its
+// own sends its owner's whole icon to the window system when it is first
+// shown; for the main window's full set (up to 256 pixels) that was a third
+// of a megabyte per tool window, much of the start-up time.
+QIcon TitleBarIcon(const QIcon& full) {
+  QIcon icon;
+  if (full.isNull()) return icon;
+  for (int size : {16, 32}) icon.addPixmap(full.pixmap(size));
+  return icon;
+}
+
 }  // namespace
 
 void SetToolWindowHost(ToolWindowHost* host) { g_host = host; }
@@ -49,6 +61,10 @@ void ApplyToolFocusRules(QWidget* window) {
 
 ToolWindow::ToolWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  if (mainWindow) {
+    const QIcon icon = TitleBarIcon(mainWindow->windowIcon());
+    if (!icon.isNull()) setWindowIcon(icon);
+  }
 }
 
 void ToolWindow::ShowTool() {

@@ -89,9 +89,10 @@ CZarnipShortcut& TestShortcuts() {
   return table;
 }
 
-// A window made by make, installed in its global instance while it lives.
-template <class T>
-std::unique_ptr<BuiltWindow> Install(T*& instance, std::function<T*()> make) {
+// A window made by make, installed in its global instance (a plain pointer
+// or a dialog made on first use) while it lives.
+template <class T, class Instance>
+std::unique_ptr<BuiltWindow> Install(Instance& instance, std::function<T*()> make) {
   auto built = std::make_unique<BuiltWindow>();
   T* window = make();
   instance = window;
@@ -119,6 +120,10 @@ std::unique_ptr<BuiltWindow> BrushOwned(std::function<QWidget*(TFormBrush*)> dia
 // A dialog built with its parent only.
 template <class T>
 std::unique_ptr<BuiltWindow> Dialog(T*& instance) {
+  return Install<T>(instance, [] { return new T(nullptr); });
+}
+template <class T>
+std::unique_ptr<BuiltWindow> Dialog(LazyWindow<T>& instance) {
   return Install<T>(instance, [] { return new T(nullptr); });
 }
 

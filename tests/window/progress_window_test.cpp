@@ -67,6 +67,7 @@ TEST_F(ProgressWindowTest, SlowOperationShowsAfterOneSecondAndCancelStopsIt) {
   EXPECT_TRUE(form_.isVisible());
   EXPECT_EQ(form_.ProgressBar->value(), 20);
   EXPECT_EQ(Status(), QString::fromUtf8("2/10 : 1 秒経過"));
+  EXPECT_FALSE(form_.BitBtnCancel->icon().isNull()) << "the icon comes with the first showing";
 
   form_.BitBtnCancel->click();
   EXPECT_FALSE(Step(3, 10));

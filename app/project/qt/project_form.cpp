@@ -620,7 +620,7 @@ bool TFormProject::MayOverwrite(const std::wstring& folder, bool web, int messag
 
 void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& options) {
   BusyScope busy(*this);
-  WindowExportSink sink(*host_, kind == kExportPrint ? FormPrintOut : nullptr);
+  WindowExportSink sink(*host_, kind == kExportPrint ? FormPrintOut.get() : nullptr);
   std::vector<int64_t> failed;
   {
     neet::LongOperationScope progress(false);

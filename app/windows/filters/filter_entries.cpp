@@ -22,8 +22,8 @@
 namespace {
 
 template <class Form>
-void Enter(Form* form) {
-  if (form) RunFilterEntry(*form);
+void Enter(LazyWindow<Form>& form) {
+  if (Form* made = form.get()) RunFilterEntry(*made);
 }
 
 }  // namespace
