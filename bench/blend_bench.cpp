@@ -330,4 +330,31 @@ BENCHMARK(BM_ModeLevel)
                    {0, 1, 2, 3}})
     ->Apply(Timing);
 
+// The layer blend modes of a grey layer (coverage of one colour) onto 32-bit
+// layer-like rows, straight through their span kernels at one vector level
+// (0 the per-pixel form, 1 SSE2, 2 AVX2, 3 AVX-512): state.range(0) is the
+// code, state.range(1) the level.
+void BM_GreyModeLevel(benchmark::State& state) {
+  const std::vector<TBpp8>& src = Source<TBpp8>();
+  std::vector<TBpp32> dst = Destination<TBpp32>();
+  const std::vector<TBpp32> fresh = dst;
+  const auto type = neet::TBltType(state.range(0));
+  const auto level = neet::TSimdLevel(state.range(1));
+  const TBpp32 colour = neet::Bpp32(0xff3060c0u);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(fresh.begin(), fresh.end(), dst.begin());
+    state.ResumeTiming();
+    for (int y = 0; y < kSide; ++y)
+      neet::GreyModeSpan(type, src.data() + size_t(y) * kSide, colour, dst.data() + size_t(y) * kSide, kSide, 200,
+                         level);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_GreyModeLevel)
+    ->ArgNames({"code", "level"})
+    ->ArgsProduct({{neet::bltMul, neet::bltScreen, neet::bltMulDA, neet::bltOverlayDA}, {0, 1, 2, 3}})
+    ->Apply(Timing);
+
 }  // namespace
