@@ -84,4 +84,37 @@ void BM_PenStrokeBookkeeping32(benchmark::State& state) {
 }
 BENCHMARK(BM_PenStrokeBookkeeping32)->ArgName("frame")->Arg(0)->Arg(16)->MinWarmUpTime(0.2);
 
+// The same bookkeeping on a 1-bit layer (screen-tone dots in every tile):
+// "frame" as above, and -1 for rebuilding the dab's rectangle on every level
+// at once (Update with a rectangle, the form that marks nothing stale).
+void BM_PenStrokeBookkeeping1(benchmark::State& state) {
+  constexpr double r = 20;
+  const int frame = int(state.range(0));
+  static CMangaEngine doc{nullptr, nullptr};
+  static CMangaLayer* layer = nullptr;
+  if (!layer) {
+    doc.Initialize(kSide, kSide, layerType1);
+    layer = doc.LayerAt(0);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) layer->Image1().PixelSet(x, y, TBpp1(uint8_t((x % 6 < 3) != (y % 6 < 3))));
+    layer->OnUpdate();
+  }
+  const int perLine = int((kSide - 4 * r) / (0.1 * r));
+  int i = 0;
+  for (auto _ : state) {
+    const int line = (i / perLine) % int(kSide / (3 * r));
+    const double x = 2 * r + (i % perLine) * 0.1 * r, y = 2 * r + line * 3 * r + 0.37;
+    const int left = int(std::floor(x - r)) - 1, top = int(std::floor(y - r)) - 1, side = int(2 * r) + 3;
+    if (frame < 0)
+      layer->Mip1().Update(left, top, side, side, CMangaLayer::kMipLevels);
+    else
+      layer->OnUpdateBrush(left, top, side, side);
+    doc.Merged().AddDirty(left, top, side, side);
+    if (frame > 0 && ++i % frame == 0) benchmark::DoNotOptimize(layer->Mip1().Level(2));
+    if (frame <= 0) ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PenStrokeBookkeeping1)->ArgName("frame")->Arg(-1)->Arg(0)->Arg(16)->MinWarmUpTime(0.2);
+
 }  // namespace
