@@ -7,6 +7,7 @@
 // pixels (or empty, full and partial coverage); destinations are random with
 // the same mix of alphas. Each benchmark starts from a fresh destination.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -236,6 +237,73 @@ BENCHMARK(BM_RandomAlphaLevel)
     ->Args({3, 255})
     ->Apply(Timing);
 
+// The premultiplied over-composite of the system's pixman library (opened at
+// run time where it is installed) on the same random alphas as
+// BM_RandomAlphaLevel, the yardstick for code 28: state.range(0) is the
+// opacity (a solid mask below 255). Pixman picks its own vector level.
+struct TPixman {
+  using Create = void* (*)(uint32_t, int, int, uint32_t*, int);
+  using Solid = void* (*)(const uint16_t*);
+  using Composite = void (*)(int, void*, void*, void*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                             int32_t, int32_t);
+  using Unref = int (*)(void*);
+  Create create = nullptr;
+  Solid solid = nullptr;
+  Composite composite = nullptr;
+  Unref unref = nullptr;
+
+  static const TPixman* Get() {
+    static const TPixman pixman = [] {
+      TPixman p;
+      if (void* lib = dlopen("libpixman-1.so.0", RTLD_NOW)) {
+        p.create = reinterpret_cast<Create>(dlsym(lib, "pixman_image_create_bits"));
+        p.solid = reinterpret_cast<Solid>(dlsym(lib, "pixman_image_create_solid_fill"));
+        p.composite = reinterpret_cast<Composite>(dlsym(lib, "pixman_image_composite32"));
+        p.unref = reinterpret_cast<Unref>(dlsym(lib, "pixman_image_unref"));
+      }
+      return p;
+    }();
+    return pixman.create && pixman.solid && pixman.composite && pixman.unref ? &pixman : nullptr;
+  }
+};
+
+void BM_PixmanOver(benchmark::State& state) {
+  const TPixman* pixman = TPixman::Get();
+  if (!pixman) {
+    state.SkipWithError("libpixman-1.so.0 is not installed");
+    return;
+  }
+  constexpr uint32_t kArgb32 = 0x20028888u;  // a8r8g8b8
+  constexpr int kOver = 3;
+  std::vector<uint32_t> src(kPixels), fresh(kPixels), dst(kPixels);
+  neet::Srand(5);
+  auto random = [] {
+    // Premultiplied: every colour at most its alpha.
+    const uint32_t a = 1 + neet::Rand() % 254;
+    auto c = [a] { return uint32_t(neet::Rand()) % (a + 1); };
+    return a << 24 | c() << 16 | c() << 8 | c();
+  };
+  for (uint32_t& p : src) p = random();
+  for (uint32_t& p : fresh) p = random();
+  void* s = pixman->create(kArgb32, kSide, kSide, src.data(), kSide * 4);
+  void* d = pixman->create(kArgb32, kSide, kSide, dst.data(), kSide * 4);
+  const auto a = uint16_t(state.range(0) * 257);
+  const uint16_t colour[4] = {a, a, a, a};
+  void* mask = state.range(0) == 255 ? nullptr : pixman->solid(colour);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(fresh.begin(), fresh.end(), dst.begin());
+    state.ResumeTiming();
+    pixman->composite(kOver, s, mask, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
+    benchmark::ClobberMemory();
+  }
+  if (mask) pixman->unref(mask);
+  pixman->unref(d);
+  pixman->unref(s);
+  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_PixmanOver)->ArgName("alpha")->Arg(255)->Arg(128)->Apply(Timing);
+
 // The layer blend modes of 32 onto 32 over layer-like rows, straight through
 // their span kernels at one vector level (0 the per-pixel form, 1 SSE2,
 // 2 AVX2, 3 AVX-512): state.range(0) is the code, state.range(1) the level.
@@ -260,6 +328,33 @@ BENCHMARK(BM_ModeLevel)
     ->ArgsProduct({{neet::bltMul, neet::bltOverlay, neet::bltMulDA, neet::bltOverlayDA, neet::bltInverseDA,
                     neet::bltDodgeDA},
                    {0, 1, 2, 3}})
+    ->Apply(Timing);
+
+// The layer blend modes of a grey layer (coverage of one colour) onto 32-bit
+// layer-like rows, straight through their span kernels at one vector level
+// (0 the per-pixel form, 1 SSE2, 2 AVX2, 3 AVX-512): state.range(0) is the
+// code, state.range(1) the level.
+void BM_GreyModeLevel(benchmark::State& state) {
+  const std::vector<TBpp8>& src = Source<TBpp8>();
+  std::vector<TBpp32> dst = Destination<TBpp32>();
+  const std::vector<TBpp32> fresh = dst;
+  const auto type = neet::TBltType(state.range(0));
+  const auto level = neet::TSimdLevel(state.range(1));
+  const TBpp32 colour = neet::Bpp32(0xff3060c0u);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(fresh.begin(), fresh.end(), dst.begin());
+    state.ResumeTiming();
+    for (int y = 0; y < kSide; ++y)
+      neet::GreyModeSpan(type, src.data() + size_t(y) * kSide, colour, dst.data() + size_t(y) * kSide, kSide, 200,
+                         level);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+BENCHMARK(BM_GreyModeLevel)
+    ->ArgNames({"code", "level"})
+    ->ArgsProduct({{neet::bltMul, neet::bltScreen, neet::bltMulDA, neet::bltOverlayDA}, {0, 1, 2, 3}})
     ->Apply(Timing);
 
 }  // namespace

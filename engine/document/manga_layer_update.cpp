@@ -61,7 +61,7 @@ void CMangaLayer::OnUpdate(int x, int y, int w, int h) {
       UpdateMipmapFast(m_mip8, r.x, r.y, r.w, r.h);
       break;
     case layerType1:
-      m_mip1.Update(r.x, r.y, r.w, r.h, kMipLevels);
+      UpdateMipmapFast(m_mip1, r.x, r.y, r.w, r.h);
       break;
     default:
       break;
@@ -80,7 +80,7 @@ void CMangaLayer::OnUpdateBrush(int x, int y, int w, int h) {
       UpdateMipmapFast(m_mip8, x, y, w, h);
       break;
     case layerType1:
-      m_mip1.Update(x, y, w, h, kMipLevels);
+      UpdateMipmapFast(m_mip1, x, y, w, h);
       break;
     default:
       break;
@@ -170,7 +170,7 @@ void CMangaLayer::RenderHalftone(int x, int y, int w, int h) {
   // The tone changed over whole tiles.
   NRECT r(x, y, w, h);
   r.Align(128);
-  m_mip1.Update(r.x, r.y, r.w, r.h, kMipLevels);
+  UpdateMipmapFast(m_mip1, r.x, r.y, r.w, r.h);
 }
 
 // ---- Water-colour edge ----

@@ -51,6 +51,14 @@ inline __m128i AlphaLanes(__m128i p) {
 }
 
 inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+// Code 28's arithmetic is long enough that the rows' memory would otherwise
+// wait on it: both rows are fetched 1 KiB ahead (a prefetch never faults,
+// also past the end of a row).
+inline void Prefetch(const TBpp32* s, const TBpp32* d) {
+  constexpr uintptr_t kAhead = 1024;
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s) + kAhead), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(d) + kAhead), _MM_HINT_T0);
+}
 inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline bool All32(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xffff; }
 inline __m128i AlphaMask() { return _mm_set1_epi32(int(0xff000000u)); }
@@ -86,34 +94,52 @@ int NormalSpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   return i;
 }
 
+// ⌊(d × wd + W × s) / T⌋ of the channel kMask picks out. The channel's bytes
+// stay where they are (worth 2^8 or 2^16 times their value) and the divisor t
+// is T times the same power of two, which keeps every product exact and the
+// quotient the same: a mask costs less than the shift that would move the
+// bytes down.
+template <int kMask>
+inline __m128i OverChannel(__m128i sv, __m128i dv, __m128 Wf, __m128 wdf, __m128 t) {
+  const __m128i mask = _mm_set1_epi32(kMask);
+  const __m128 nf = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(dv, mask)), wdf),
+                               _mm_mul_ps(_mm_cvtepi32_ps(_mm_and_si128(sv, mask)), Wf));
+  return _mm_cvttps_epi32(_mm_div_ps(nf, t));
+}
+
 // Code 28 of four pixels of any alphas, one pixel per 32-bit lane (a > 0).
 // T is below 65280 and every numerator n = d × wd + W × s below 2^24, so the
 // float products and sums are exact, and the correctly rounded quotient
 // n / T, truncated, is ⌊n / T⌋: a quotient that is not a whole number lies
 // at least 1 / T below the next one, more than the rounding can move it.
+// Every lane takes one formula: a lane over an opaque destination takes
+// W = 255 × es (see avx512::NormalDAGeneral), so no lane needs the plain
+// blend beside it.
+template <bool kFull>
 inline __m128i NormalDAGeneral(__m128i sv, __m128i dv, __m128i a32) {
   const __m128i byte = _mm_set1_epi32(255);
   const __m128i sa = _mm_srli_epi32(sv, 24), da = _mm_srli_epi32(dv, 24);
-  const __m128i W = _mm_mullo_epi16(sa, a32);  // at most 65025: fits the low 16 bits
-  const __m128i es = Div255In32(W);
-  const __m128i ies = _mm_sub_epi32(byte, es);
+  __m128i W, ies;
+  if constexpr (kFull) {
+    W = _mm_mullo_epi16(sa, byte);
+    ies = _mm_sub_epi32(byte, sa);
+  } else {
+    const __m128i alpha = _mm_mullo_epi16(sa, a32);  // at most 65025: fits the low 16 bits
+    const __m128i es = Div255In32(alpha);
+    ies = _mm_sub_epi32(byte, es);
+    const __m128i opaque = _mm_cmpeq_epi32(da, byte);
+    W = _mm_or_si128(_mm_andnot_si128(opaque, alpha), _mm_and_si128(opaque, _mm_mullo_epi16(es, byte)));
+  }
   const __m128i wd = _mm_mullo_epi16(da, ies);
   const __m128i T = _mm_add_epi32(W, wd);
-  const __m128 Tf = _mm_cvtepi32_ps(T), Wf = _mm_cvtepi32_ps(W), wdf = _mm_cvtepi32_ps(wd);
-  const __m128i opaque = _mm_cmpeq_epi32(da, byte);
-  const bool anyOpaque = _mm_movemask_epi8(opaque) != 0;
-  __m128i out = _mm_slli_epi32(Div255In32(T), 24);
-  for (int shift = 0; shift < 24; shift += 8) {
-    const __m128i sc = _mm_and_si128(_mm_srli_epi32(sv, shift), byte);
-    const __m128i dc = _mm_and_si128(_mm_srli_epi32(dv, shift), byte);
-    const __m128 nf = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(dc), wdf), _mm_mul_ps(_mm_cvtepi32_ps(sc), Wf));
-    __m128i q = _mm_cvttps_epi32(_mm_div_ps(nf, Tf));
-    if (anyOpaque) {
-      const __m128i mix = Div255In32(_mm_add_epi32(_mm_mullo_epi16(sc, es), _mm_mullo_epi16(dc, ies)));
-      q = _mm_or_si128(_mm_and_si128(opaque, mix), _mm_andnot_si128(opaque, q));
-    }
-    out = _mm_or_si128(out, _mm_slli_epi32(q, shift));
-  }
+  const __m128 Wf = _mm_cvtepi32_ps(W), wdf = _mm_cvtepi32_ps(wd), Tf = _mm_cvtepi32_ps(T);
+  const __m128i b = OverChannel<0xff>(sv, dv, Wf, wdf, Tf);
+  const __m128i g = OverChannel<0xff00>(sv, dv, Wf, wdf, _mm_mul_ps(Tf, _mm_set1_ps(256.0f)));
+  const __m128i r = OverChannel<0xff0000>(sv, dv, Wf, wdf, _mm_mul_ps(Tf, _mm_set1_ps(65536.0f)));
+  // Div255(T) << 24 is (T × 32897) >> 23 << 24: the high product word moved
+  // up by 17 with the bits below the alpha byte cleared.
+  const __m128i alphaHigh = _mm_and_si128(_mm_slli_epi32(_mm_mulhi_epu16(T, _mm_set1_epi32(32897)), 17), AlphaMask());
+  const __m128i out = _mm_or_si128(_mm_or_si128(b, alphaHigh), _mm_or_si128(_mm_slli_epi32(g, 8), _mm_slli_epi32(r, 16)));
   // T = 0 (a transparent source over a transparent destination) keeps d.
   const __m128i keep = _mm_cmpeq_epi32(T, _mm_setzero_si128());
   return _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
@@ -129,6 +155,7 @@ int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   const __m128i zero = _mm_setzero_si128(), a16 = _mm_set1_epi16(short(a)), a32 = _mm_set1_epi32(a);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
+    Prefetch(s + i, d + i);
     const __m128i sv = Load(s + i), salpha = _mm_and_si128(sv, kAlphaMask);
     if (All32(salpha, zero)) continue;
     const __m128i dv = Load(d + i), dalpha = _mm_and_si128(dv, kAlphaMask);
@@ -144,7 +171,7 @@ int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
       const __m128i empty = _mm_cmpeq_epi32(salpha, zero);
       Store(d + i, _mm_or_si128(_mm_and_si128(empty, dv), _mm_andnot_si128(empty, word)));
     } else {
-      Store(d + i, NormalDAGeneral(sv, dv, a32));
+      Store(d + i, NormalDAGeneral<kFull>(sv, dv, a32));
     }
   }
   return i;
@@ -258,18 +285,19 @@ NEET_AVX2 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   const __m256i zero = _mm256_setzero_si256(), a16 = _mm256_set1_epi16(short(a)), a32 = _mm256_set1_epi32(a);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i sv = Load(s + i), salpha = _mm256_and_si256(sv, kAlphaMask);
-    if (All32(salpha, zero)) continue;
-    const __m256i dv = Load(d + i), dalpha = _mm256_and_si256(dv, kAlphaMask);
-    if (All32(dalpha, kAlphaMask)) {
+    sse2::Prefetch(s + i, d + i);
+    const __m256i sv = Load(s + i);
+    if (_mm256_testz_si256(sv, kAlphaMask)) continue;
+    const __m256i dv = Load(d + i);
+    if (_mm256_testc_si256(dv, kAlphaMask)) {
       Store(d + i, _mm256_or_si256(NormalColour<kFull>(sv, dv, a16), kAlphaMask));
-    } else if (All32(dalpha, zero)) {
+    } else if (_mm256_testz_si256(dv, kAlphaMask)) {
       __m256i word = sv;
       if (!kFull) {
         const __m256i alpha = Div255(_mm256_mullo_epi16(_mm256_srli_epi32(sv, 24), a16));
         word = _mm256_blendv_epi8(sv, _mm256_slli_epi32(alpha, 24), kAlphaMask);
       }
-      Store(d + i, _mm256_blendv_epi8(word, dv, _mm256_cmpeq_epi32(salpha, zero)));
+      Store(d + i, _mm256_blendv_epi8(word, dv, _mm256_cmpeq_epi32(_mm256_and_si256(sv, kAlphaMask), zero)));
     } else {
       Store(d + i, NormalDAGeneral<kFull>(sv, dv, a32));
     }
@@ -359,14 +387,11 @@ NEET_AVX512 inline __m512i NormalDAGeneral(__m512i sv, __m512i dv, __m512i a32) 
 // otherwise wait on it.
 template <bool kFull>
 NEET_AVX512 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
-  constexpr uintptr_t kAhead = 1024;  // bytes of each row
   const __m512i kAlphaMask = _mm512_set1_epi32(int(0xff000000u));
   const __m512i a32 = _mm512_set1_epi32(a);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    // A prefetch never faults, also past the end of a row.
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s + i) + kAhead), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(d + i) + kAhead), _MM_HINT_T0);
+    sse2::Prefetch(s + i, d + i);
     const __m512i sv = _mm512_loadu_si512(s + i);
     const __mmask16 drawn = _mm512_test_epi32_mask(sv, kAlphaMask);
     if (!drawn) continue;

@@ -107,6 +107,21 @@ void ReduceBlocks(const CImage8* source, int sx, int sy, CImage8& target, int tx
                  rows);
 }
 
+void ReduceBlocks(const CImage1* source, int sx, int sy, CImage8& target, int tx, int ty, int cols, int rows) {
+  if (source && cols == kTile / 2 && rows == kTile / 2) {  // a whole tile: the row kernel
+    BltMipmap1(source->PixelAddress(0, 0), target.PixelAddressNC(tx, ty));
+    return;
+  }
+  for (int j = 0; j < rows; ++j) {
+    TBpp8* out = target.PixelAddressNC(tx, ty + j);
+    if (!source) {
+      std::memset(static_cast<void*>(out), 0, size_t(cols));
+      continue;
+    }
+    for (int i = 0; i < cols; ++i) out[i] = ReduceBlock(*source, sx + 2 * i, sy + 2 * j);
+  }
+}
+
 namespace {
 
 template <class Job>

@@ -23,8 +23,8 @@
 // creates no tile. Operations that need the source or a level do nothing (or
 // return false) while it is missing. Built on the editing thread.
 //
-// Rectangle updates of CMipmapTile (UpdateMipmapFast with a rectangle) only
-// mark the levels stale there; Level(k) brings levels 1..k up to date before
+// Rectangle updates of CMipmapTile and CMipmapTile2 (UpdateMipmapFast with a
+// rectangle) only mark the levels stale there; Level(k) brings levels 1..k up to date before
 // handing level k out, so a painter working at full size pays for no level,
 // and the view at a small zoom, thumbnails and the navigator pay for the
 // levels they read, once for many dabs. The pixels are those of a complete
@@ -86,6 +86,7 @@ TBpp8 ReduceBlock(const CImage1& tile, int x, int y);
 // (tx, ty) on; a null source writes zeros.
 void ReduceBlocks(const CImage32* source, int sx, int sy, CImage32& target, int tx, int ty, int cols, int rows);
 void ReduceBlocks(const CImage8* source, int sx, int sy, CImage8& target, int tx, int ty, int cols, int rows);
+void ReduceBlocks(const CImage1* source, int sx, int sy, CImage8& target, int tx, int ty, int cols, int rows);
 
 // The reduction of four equal pixels v: a flat tile's level value. A fully
 // transparent colour reduces to the zero pixel, as in the 2 × 2 rule.
@@ -233,9 +234,10 @@ inline bool HalveSpan(TSpan& s, int width, int height) {
 // Reduces the level pixels of span (dst's coordinates) from the blocks of src
 // below them. A level tile is created where its source tile exists and is
 // zeroed where that is missing.
-template <class Tile>
-void ReduceSpan(Tile& dst, const Tile& src, const TSpan& s) {
-  constexpr int T = Tile::kTileSize, H = T / 2;
+template <class Dst, class Src>
+void ReduceSpan(Dst& dst, const Src& src, const TSpan& s) {
+  static_assert(Dst::kTileSize == Src::kTileSize, "a level tile takes four source tiles");
+  constexpr int T = Dst::kTileSize, H = T / 2;
   // Level pixel (px, py) reduces the block at (2 px, 2 py): source tile
   // (px / H, py / H), level tile (px / T, py / T).
   for (int py = s.y0; py < s.y1;) {
@@ -356,7 +358,6 @@ class CMipmapTileBase {
   // Marks every level stale where it comes from the rectangle (full-size
   // coordinates, clipped to the source).
   void MarkStale(int x, int y, int w, int h) {
-    static_assert(std::is_same_v<SourceTile, LevelTile>, "levels of another depth are built at once");
     if (!m_source || w <= 0 || h <= 0) return;
     TClipSize size{m_source->Width(), m_source->Height()};
     TClipFillInfo clip{x, y, w, h};
@@ -449,35 +450,42 @@ class CMipmapTileBase {
   void Freshen(int k) noexcept {
     std::lock_guard<std::mutex> lock(m_staleLock);
     uint32_t stale = m_staleLevels.load(std::memory_order_relaxed);
-    if constexpr (std::is_same_v<SourceTile, LevelTile>) {
-      // Levels not of the source's size are rebuilt whole by whoever sizes
-      // them; a missing level stops the chain, as a rebuild does.
-      if (m_source && IsSized()) {
-        for (int level = 1; level <= k; ++level) {
-          const uint32_t bit = 1u << level;
-          if (!(stale & bit)) continue;
-          LevelTile* dst = LevelAsIs(level);
-          const LevelTile* src = LevelAsIs(level - 1);
-          if (!dst || !src) {
-            for (int rest = level; rest <= Levels; ++rest) m_stale[rest - 1].Clear();
-            stale = 0;
-            break;
-          }
-          for (const NRECT& r : m_stale[level - 1]) {
-            mipmap_detail::TSpan span{r.x, r.y, r.x + r.w, r.y + r.h};
-            bool left = true;
-            for (int i = 1; i <= level && left; ++i) left = mipmap_detail::HalveSpan(span, LevelWidth(i), LevelHeight(i));
-            if (left) mipmap_detail::ReduceSpan(*dst, *src, span);
-          }
-          m_stale[level - 1].Clear();
-          stale &= ~bit;
+    // Levels not of the source's size are rebuilt whole by whoever sizes
+    // them; a missing level stops the chain, as a rebuild does.
+    if (m_source && IsSized()) {
+      for (int level = 1; level <= k; ++level) {
+        const uint32_t bit = 1u << level;
+        if (!(stale & bit)) continue;
+        LevelTile* dst = LevelAsIs(level);
+        const LevelTile* src = LevelAsIs(level - 1);
+        if (!dst || (level > 1 && !src)) {
+          for (int rest = level; rest <= Levels; ++rest) m_stale[rest - 1].Clear();
+          stale = 0;
+          break;
         }
-        m_staleLevels.store(stale, std::memory_order_release);
-        return;
+        if (level == 1)
+          ReduceStale(*dst, *m_source, level);
+        else
+          ReduceStale(*dst, *src, level);
+        m_stale[level - 1].Clear();
+        stale &= ~bit;
       }
+      m_staleLevels.store(stale, std::memory_order_release);
+      return;
     }
     for (auto& rects : m_stale) rects.Clear();
     m_staleLevels.store(0, std::memory_order_release);
+  }
+  // Reduces level's stale rectangles (full-size coordinates) from src, the
+  // level above it.
+  template <class Src>
+  void ReduceStale(LevelTile& dst, const Src& src, int level) noexcept {
+    for (const NRECT& r : m_stale[level - 1]) {
+      mipmap_detail::TSpan span{r.x, r.y, r.x + r.w, r.y + r.h};
+      bool left = true;
+      for (int i = 1; i <= level && left; ++i) left = mipmap_detail::HalveSpan(span, LevelWidth(i), LevelHeight(i));
+      if (left) mipmap_detail::ReduceSpan(dst, src, span);
+    }
   }
 
   SourceTile* m_source = nullptr;
@@ -590,6 +598,10 @@ void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>&
 // where its source tile exists and is zeroed where that is missing.
 template <class Tile, int Levels>
 void UpdateMipmapFast(CMipmapTile<Tile, Levels>& m, int x, int y, int w, int h) {
+  m.MarkStale(x, y, w, h);
+}
+template <class Tile1, class Tile8, int Levels>
+void UpdateMipmapFast(CMipmapTile2<Tile1, Tile8, Levels>& m, int x, int y, int w, int h) {
   m.MarkStale(x, y, w, h);
 }
 

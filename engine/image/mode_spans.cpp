@@ -85,6 +85,49 @@ void Pixels(TBltType type, const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   }
 }
 
+// The grey layer's per-pixel form (see GreyModeSpan).
+template <Op32 kOp, bool kDA>
+void GreyPixels(const TBpp8* s, const TBpp32& c, TBpp32* d, int n, uint8_t a) {
+  for (int i = 0; i < n; ++i) {
+    const int v = s[i].v;
+    if (v == 0) continue;
+    TBpp32& dp = d[i];
+    if (!kDA) {
+      kOp(&dp, &c, uint8_t(Div255(uint32_t(v) * a)));
+    } else if (dp.a == 0) {
+      dp = c;
+      dp.a = uint8_t(((a + 1) * v) >> 8);
+    } else {
+      kOp(&dp, &c, uint8_t(((a + 1) * v) >> 8));
+    }
+  }
+}
+
+void GreyPixels(TBltType type, const TBpp8* s, const TBpp32& c, TBpp32* d, int n, uint8_t a) {
+  switch (type) {
+    case bltAdd: GreyPixels<&PixelSetAdd, false>(s, c, d, n, a); return;
+    case bltMul: GreyPixels<&PixelSetMul, false>(s, c, d, n, a); return;
+    case bltOverlay: GreyPixels<&PixelSetOverlay, false>(s, c, d, n, a); return;
+    case bltScreen: GreyPixels<&PixelSetScreen, false>(s, c, d, n, a); return;
+    case bltLight: GreyPixels<&PixelSetLight, false>(s, c, d, n, a); return;
+    case bltDark: GreyPixels<&PixelSetDark, false>(s, c, d, n, a); return;
+    case bltDiff: GreyPixels<&PixelSetDiff, false>(s, c, d, n, a); return;
+    case bltDodge: GreyPixels<&PixelSetDodge, false>(s, c, d, n, a); return;
+    case bltBurn: GreyPixels<&PixelSetBurn, false>(s, c, d, n, a); return;
+    case bltMulDA: GreyPixels<&PixelSetMulDA, true>(s, c, d, n, a); return;
+    case bltAddDA: GreyPixels<&PixelSetAddDA, true>(s, c, d, n, a); return;
+    case bltOverlayDA: GreyPixels<&PixelSetOverlayDA, true>(s, c, d, n, a); return;
+    case bltScreenDA: GreyPixels<&PixelSetScreenDA, true>(s, c, d, n, a); return;
+    case bltInverseDA: GreyPixels<&PixelSetInvDA, true>(s, c, d, n, a); return;
+    case bltLightDA: GreyPixels<&PixelSetLightDA, true>(s, c, d, n, a); return;
+    case bltDarkDA: GreyPixels<&PixelSetDarkDA, true>(s, c, d, n, a); return;
+    case bltDiffDA: GreyPixels<&PixelSetDiffDA, true>(s, c, d, n, a); return;
+    case bltDodgeDA: GreyPixels<&PixelSetDodgeDA, true>(s, c, d, n, a); return;
+    case bltBurnDA: GreyPixels<&PixelSetBurnDA, true>(s, c, d, n, a); return;
+    default: return;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The vector forms (mode_spans_lanes.inc), one per level.
 
@@ -142,6 +185,15 @@ NEET_AVX2 int SpanAvx2(TBltType type, const TBpp32* s, TBpp32* d, int n, uint8_t
 NEET_AVX512 int SpanAvx512(TBltType type, const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   return avx512::Span(type, s, d, n, a);
 }
+int GreySpanSse2(TBltType type, const TBpp8* s, TBpp32 c, TBpp32* d, int n, uint8_t a) {
+  return sse2::GreySpan(type, s, c, d, n, a);
+}
+NEET_AVX2 int GreySpanAvx2(TBltType type, const TBpp8* s, TBpp32 c, TBpp32* d, int n, uint8_t a) {
+  return avx2::GreySpan(type, s, c, d, n, a);
+}
+NEET_AVX512 int GreySpanAvx512(TBltType type, const TBpp8* s, TBpp32 c, TBpp32* d, int n, uint8_t a) {
+  return avx512::GreySpan(type, s, c, d, n, a);
+}
 #endif
 
 }  // namespace
@@ -164,6 +216,26 @@ void ModeSpan32(TBltType type, const TBpp32* s, TBpp32* d, int n, uint8_t a, TSi
   (void)level;
 #endif
   Pixels(type, s + i, d + i, n - i, a);
+}
+
+bool HasGreyModeSpan(TBltType type) noexcept { return HasModeSpan32(type) && type != bltInverse; }
+
+void GreyModeSpan(TBltType type, const TBpp8* s, const TBpp32& c, TBpp32* d, int n, uint8_t a, TSimdLevel level) {
+  if (n <= 0 || !HasGreyModeSpan(type)) return;
+  int i = 0;
+#if defined(NEET_X86_VECTORS)
+  // The lanes' destination-alpha formulas hold for sources with alpha; a
+  // colour without it is left to the per-pixel form.
+  switch (c.a == 0 ? TSimdLevel::scalar : UsableSimdLevel(level)) {
+    case TSimdLevel::avx512: i = GreySpanAvx512(type, s, c, d, n, a); break;
+    case TSimdLevel::avx2: i = GreySpanAvx2(type, s, c, d, n, a); break;
+    case TSimdLevel::sse2: i = GreySpanSse2(type, s, c, d, n, a); break;
+    case TSimdLevel::scalar: break;
+  }
+#else
+  (void)level;
+#endif
+  GreyPixels(type, s + i, c, d + i, n - i, a);
 }
 
 }  // namespace neet

@@ -44,4 +44,17 @@ inline void ModeSpan32(TBltType type, const TBpp32* s, TBpp32* d, int n, uint8_t
   ModeSpan32(type, s, d, n, a, BestSimdLevel());
 }
 
+// The same modes from a grey layer, whose values are the coverage of the
+// colour c (the 8 onto 32 blit): the codes above but 11, which that blit
+// handles itself. Per pixel, coverage v = 0 leaves the pixel; a plain code
+// applies its operator with source c at opacity Div255(v × a); a
+// destination-alpha code makes a transparent pixel c with alpha
+// m = ((a + 1) × v) >> 8 and applies its operator at opacity m elsewhere.
+bool HasGreyModeSpan(TBltType type) noexcept;
+void GreyModeSpan(TBltType type, const TBpp8* s, const TBpp32& c, TBpp32* d, int n, uint8_t a, TSimdLevel level);
+
+inline void GreyModeSpan(TBltType type, const TBpp8* s, const TBpp32& c, TBpp32* d, int n, uint8_t a) {
+  GreyModeSpan(type, s, c, d, n, a, BestSimdLevel());
+}
+
 }  // namespace neet

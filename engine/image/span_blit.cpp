@@ -499,17 +499,7 @@ void Blt(const CBltInfo<TBpp32>* info, const TBpp8* src, int srcIndex, TBpp32* d
   }
   // Plain operators take the coverage; destination-alpha operators
   // ((a + 1) × v) >> 8, or paint a transparent destination as code 28.
-  WithOperator(type, [&]<Op32 op, bool kDA>() {
-    Each(d, s, count, [&](TBpp32& dp, TBpp8 v) {
-      if (v.v == 0) return;
-      if (!kDA)
-        op(&dp, &c, uint8_t(Div255(uint32_t(v.v) * a)));
-      else if (dp.a == 0)
-        onTransparent(dp, v.v);
-      else
-        op(&dp, &c, uint8_t(((a + 1) * v.v) >> 8));
-    });
-  });
+  GreyModeSpan(type, s, c, d, count, a);
 }
 
 // ---------------------------------------------------------------------------

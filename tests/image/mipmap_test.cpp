@@ -243,12 +243,10 @@ TYPED_TEST(MipmapUpdateTest, PartialUpdateEqualsFullRebuild) {
       }
     }
     ASSERT_TRUE(partial.Update(x, y, w, h, 7) || !NRECT(x, y, w, h).HitTest(1001, 701));
-    if constexpr (!std::is_same_v<Mip, Mip1>) UpdateMipmapFast(fast, x, y, w, h);
+    UpdateMipmapFast(fast, x, y, w, h);
     TypeParam::Rebuild(full);
     ASSERT_TRUE(SameLevels(partial, full)) << "step " << step;
-    if constexpr (!std::is_same_v<Mip, Mip1>) {
-      ASSERT_TRUE(SameLevels(fast, full)) << "fast, step " << step;
-    }
+    ASSERT_TRUE(SameLevels(fast, full)) << "fast, step " << step;
   }
 
   // A rectangle on odd pixels is widened to whole 2 × 2 blocks.
@@ -271,7 +269,7 @@ TYPED_TEST(MipmapUpdateTest, StaleLevelsEqualFullRebuildWhenRead) {
   using Source = typename TypeParam::Source;
   using Mip = typename TypeParam::Mip;
   using P = typename Source::PixelType;
-  if constexpr (!std::is_same_v<Mip, Mip1>) {
+  {
     for (TSimdLevel simd : {TSimdLevel::scalar, TSimdLevel::sse2, TSimdLevel::avx2, TSimdLevel::avx512}) {
       Srand(41);
       Source source;
@@ -310,7 +308,9 @@ TYPED_TEST(MipmapUpdateTest, StaleLevelsEqualFullRebuildWhenRead) {
         }
         UpdateMipmapFast(lazy, x, y, w, h);
         if (step % 3 == 0) lazy.Level(RandomInt(1, 8));
-        if (step % 40 == 39) ASSERT_TRUE(expectRebuilt(step));
+        if (step % 40 == 39) {
+          ASSERT_TRUE(expectRebuilt(step));
+        }
       }
       for (int step = 0; step < 30; ++step) {
         const int x = RandomInt(0, 990), y = RandomInt(0, 690);
