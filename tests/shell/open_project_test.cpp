@@ -66,16 +66,17 @@ class OpenProjectTest : public MainWindowFixture {
     EXPECT_TRUE(neet::SaveZRIProject(&doc, path, true, nullptr));
     return path;
   }
-  // Opening must fail with exactly the read-failure message and change
-  // nothing: no window, the active document and the recent lists kept.
-  void ExpectRefused(const std::wstring& path) {
+  // Opening must fail with exactly the read-failure message (or the one
+  // given) and change nothing: no window, the active document and the
+  // recent lists kept.
+  void ExpectRefused(const std::wstring& path, const std::wstring& message = {}) {
     const size_t windows = Children().size();
     TMDIChild* active = Active();
     const int recent = form.MRUFiles.Count();
     services.messages.clear();
     EXPECT_FALSE(form.OpenProject(path, true, false));
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], L"Failed to read the file\n\n" + path);
+    EXPECT_EQ(services.messages[0], message.empty() ? L"Failed to read the file\n\n" + path : message);
     EXPECT_EQ(Children().size(), windows);
     EXPECT_EQ(Active(), active);
     EXPECT_EQ(form.MRUFiles.Count(), recent);
@@ -142,7 +143,11 @@ TEST_F(OpenProjectTest, DamagedFilesLeaveNoWindowAndNothingChanged) {
   files.push_back(badRvl);
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.string());
-    ExpectRefused(p.wstring());
+    // A 32-bit process refuses this picture from its header, for its size.
+    if (sizeof(void*) == 4 && p.filename() == "reallybig.bmp")
+      ExpectRefused(p.wstring(), L"Insufficient memory to rasterize.\n\n22888183 MB");
+    else
+      ExpectRefused(p.wstring());
   }
   EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
 }
