@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/document/manga_engine.h"
+#include "engine/files/zri_memory.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/files/zri_thumb.h"
@@ -35,5 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenZRPThumb(&thumb, path, &w, &h);
   CZRIDocumentInfo summary;
   OpenZRPDocumentInfo(path, &summary);
+  TZRIMemory need;
+  ReadZRPMemory(path, &need);
   return 0;
 }

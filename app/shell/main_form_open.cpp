@@ -17,6 +17,7 @@
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_util.h"
 #include "engine/files/vector_layer_file.h"
+#include "engine/files/zri_memory.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/image/image32.h"
@@ -142,6 +143,15 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   // header, before its reader fills memory with it.
   if (int64_t width = 0, height = 0; neet::ReadImageFileSize(path, ext, &width, &height) &&
                                      RefuseUnaddressable(width, height))
+    return false;
+  // A layered document needs memory for its tiles, not for its canvas: one
+  // whose tiles and loaded file cannot fit this process is refused before
+  // its reader starts.
+  if (neet::TZRIMemory need;
+      ((ext == L".zrp" && neet::ReadZRPMemory(path, &need)) ||
+       ((ext == L".zri" || ext == L".zribin") &&
+        neet::ReadZRIMemory(path, neet::ChangeFileExt(path, L".zribin"), 0, &need))) &&
+      RefuseUnaddressable(need))
     return false;
 
   TMDIChild* child = nullptr;

@@ -7,10 +7,20 @@
 // the open documents stay as they were.
 #include <cstdint>
 
+namespace neet {
+struct TZRIMemory;
+}
+
 // Shows the out-of-memory message for a 32-bit image of width × height
 // pixels: the text, a blank line, the image's size in megabytes and " MB".
 void ShowNoMemory(int64_t width, int64_t height);
+// The same message for a need given in bytes.
+void ShowNoMemoryBytes(double bytes);
 
 // True, after showing that message, when a flat 32-bit image of width ×
 // height pixels cannot be one block of this process.
 bool RefuseUnaddressable(int64_t width, int64_t height);
+
+// True, after showing that message, when this process cannot hold a layered
+// document that needs what `need` says (zri_memory.h).
+bool RefuseUnaddressable(const neet::TZRIMemory& need);

@@ -246,4 +246,27 @@ bool CPackerDecode::GetDirect(const std::wstring& path, int64_t offset, const ch
   return false;
 }
 
+bool CPackerDecode::WalkDirect(const std::wstring& path, int64_t offset, const HeadVisitor& each) {
+  if (offset < 0) return false;
+  CFileSeek file;
+  if (!file.OpenRead(path)) return false;
+  const uint64_t fileSize = file.FileSize();
+  uint64_t pos = static_cast<uint64_t>(offset);
+  if (pos > 0 && !file.Seek(offset)) return false;
+  while (pos < fileSize) {
+    uint8_t bytes[kHeaderSize];
+    if (fileSize - pos < kHeaderSize || !file.Read(bytes, kHeaderSize)) return false;
+    TPackerHeader h;
+    DecodeHeader(bytes, h);
+    if (!HeaderSound(h, fileSize - pos - kHeaderSize)) return false;
+    uint8_t lead[8];
+    const uint32_t leadBytes = h.storedSize < sizeof lead ? h.storedSize : uint32_t(sizeof lead);
+    if (leadBytes > 0 && !file.Read(lead, int32_t(leadBytes))) return false;
+    if (!each(h, lead, leadBytes)) return true;
+    if (h.storedSize > leadBytes && !file.Seek(int64_t(h.storedSize - leadBytes))) return false;
+    pos += h.chunkSize;
+  }
+  return true;
+}
+
 }  // namespace neet

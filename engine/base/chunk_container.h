@@ -93,6 +93,13 @@ class CPackerDecode : public CFileRead {
   // it; the first chunk begins offset bytes into the file.
   static bool GetDirect(const std::wstring& path, int64_t offset, const char* name,
                         TPackerHeader& header, std::unique_ptr<uint8_t[]>& payload);
+  // Every chunk's header in file order, with the first bytes of its stored
+  // block (up to 8, fewer for a shorter block), read from the file at path
+  // without loading it: what a caller needs to size a document before
+  // reading it. Stops early when each returns false; false when the file
+  // cannot be read or a header is broken.
+  using HeadVisitor = std::function<bool(const TPackerHeader& header, const uint8_t* lead, uint32_t leadBytes)>;
+  static bool WalkDirect(const std::wstring& path, int64_t offset, const HeadVisitor& each);
 
   int32_t offset = 0;
 

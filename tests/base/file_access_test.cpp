@@ -282,5 +282,37 @@ TEST(FileAccess, FreeFunctions) {
   EXPECT_TRUE(IsFolderExists(temp));
 }
 
+// Files past 4 GiB (a document's companion can grow that large) are sized
+// and sought in a 32-bit process too, where a plain stat or fseeko would
+// fail or wrap; a 32-bit process refuses to load one whole instead of
+// allocating a wrapped size. The file is sparse: it takes no disk.
+TEST(FileAccess, FilesBeyondFourGiBInEitherWordSize) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("huge.bin");
+  constexpr uint64_t kMarkAt = (uint64_t(1) << 32) + 16;
+  constexpr uint64_t kSize = (uint64_t(5) << 30) + 3;
+  {
+    std::ofstream(path, std::ios::binary).close();
+    std::filesystem::resize_file(path, kSize);
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(std::streamoff(kMarkAt));
+    out.write("mark", 4);
+    ASSERT_TRUE(out.good());
+  }
+  EXPECT_EQ(GetFileSize(W(path)), kSize);
+  EXPECT_TRUE(IsFileExists(W(path)));
+  CFileSeek file;
+  ASSERT_TRUE(file.OpenRead(W(path)));
+  EXPECT_EQ(file.FileSize(), kSize);
+  ASSERT_TRUE(file.Seek(int64_t(kMarkAt)));
+  char mark[4] = {};
+  ASSERT_TRUE(file.Read(mark, 4));
+  EXPECT_EQ(std::string(mark, 4), "mark");
+  if (sizeof(void*) == 4) {
+    CFileRead whole;
+    EXPECT_FALSE(whole.Open(W(path)));
+  }
+}
+
 }  // namespace
 }  // namespace neet

@@ -85,10 +85,18 @@ TEST_P(BuiltinScripts, PlainLuaTextThatChecksAndDeclaresSaneParameters) {
 // A bound far inside the scripts' time budget; the sanitizers' checks, and
 // the emulator the 32-bit tests run under where the kernel cannot run them,
 // slow every access several times over.
-#if defined(__SANITIZE_ADDRESS__) || defined(ZARNIP_UNDER_EMULATOR)
+// Under the emulator the scripts' own wall-clock budget is widened as well
+// (their instruction budget still bounds them), or a busy machine stops a
+// script that is not at fault.
+#if defined(ZARNIP_UNDER_EMULATOR)
+constexpr double kDrawBoundSeconds = 15.0;
+constexpr uint32_t kScriptMilliseconds = 30000;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr double kDrawBoundSeconds = 5.0;
+constexpr uint32_t kScriptMilliseconds = TLuaLimits{}.milliseconds;
 #else
 constexpr double kDrawBoundSeconds = 0.5;
+constexpr uint32_t kScriptMilliseconds = TLuaLimits{}.milliseconds;
 #endif
 
 TEST_P(BuiltinScripts, DrawsOnEveryDepthAndWidthInBoundedTime) {
@@ -99,6 +107,7 @@ TEST_P(BuiltinScripts, DrawsOnEveryDepthAndWidthInBoundedTime) {
       s.rig.brush.SetStatus(width, true, false, 0.0);
       s.rig.info.size = width;
       s.rig.info.antiAlias = true;
+      s.rig.engine.scriptBudget.limits.milliseconds = kScriptMilliseconds;
       for (int k = 0; k <= 10; ++k) s.rig.Point(20 + 20 * k, 128 + (k % 2 ? 30 : -30), k / 10.0);
       const auto start = std::chrono::steady_clock::now();
       EXPECT_TRUE(s.Draw()) << depth << " " << width;

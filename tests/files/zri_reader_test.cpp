@@ -22,40 +22,11 @@ namespace neet {
 namespace {
 
 using testing_support::TempDir;
+using testing_zri::Doc;
+using testing_zri::Files;
+using testing_zri::Layer;
+using testing_zri::Layers;
 using testing_zri::W;
-
-// An XML file and a companion holding the given chunks (mode 1 for names
-// starting "zlib", else mode 0).
-class Files {
- public:
-  explicit Files(const std::string& xml, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks = {}) {
-    testing_support::WriteFileBytes(xmlPath, std::vector<uint8_t>(xml.begin(), xml.end()));
-    CPackerEncode out;
-    EXPECT_TRUE(out.Open(W(binPath)));
-    const uint8_t pad = 0;
-    EXPECT_TRUE(out.AddData(&pad, 1, "thumb", 1));
-    for (const auto& [name, bytes] : chunks)
-      EXPECT_TRUE(out.AddData(bytes.data(), int32_t(bytes.size()), name.c_str(), name.starts_with("zlib") ? 1 : 0));
-    EXPECT_TRUE(out.Save());
-  }
-  bool Open(CMangaEngine& doc, int64_t lengthDelta = 0, bool import = false) const {
-    CZRIOpenInfo info;
-    info.import = import;
-    return OpenZRIProject(&doc, W(xmlPath), W(binPath), 0, int64_t(GetFileSize(W(binPath))) + lengthDelta, nullptr,
-                          &info, nullptr);
-  }
-  TempDir dir;
-  std::string xmlPath = dir.file("d.zri");
-  std::string binPath = dir.file("d.zribin");
-};
-
-std::string Doc(const std::string& rootAttrs, const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Zarnip " + rootAttrs + ">" + body + "</Zarnip>";
-}
-std::string Layers(const std::string& layers, const std::string& attrs = "") {
-  return "<Layers " + attrs + ">" + layers + "</Layers>";
-}
-std::string Layer(const std::string& attrs) { return "<Layer width=\"16\" height=\"16\" " + attrs + "/>"; }
 
 TEST(ZRIReader, CanvasDefaultsAndTheBackgroundLowByte) {
   Files f(Doc("width=\"40\" height=\"30\" bgColorR=\"300\"", ""));

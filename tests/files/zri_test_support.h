@@ -1,13 +1,21 @@
 #pragma once
 // A document holding every layer kind and every stored property, for the
-// tests of the layered document files, and a layer-by-layer comparison.
+// tests of the layered document files, and a layer-by-layer comparison;
+// hand-written files for the readers' tests.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/chunk_container.h"
+#include "engine/base/file_access.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer_overlay.h"
+#include "engine/files/zri_reader.h"
 #include "tests/files/tile_test_support.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace neet::testing_zri {
 
@@ -177,5 +185,38 @@ inline void ExpectSameLayer(CMangaLayer& a, CMangaLayer& b, int i) {
       break;
   }
 }
+
+// An XML file and a companion holding the given chunks (mode 1 for names
+// starting "zlib", else mode 0).
+class Files {
+ public:
+  explicit Files(const std::string& xml, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks = {}) {
+    testing_support::WriteFileBytes(xmlPath, std::vector<uint8_t>(xml.begin(), xml.end()));
+    CPackerEncode out;
+    EXPECT_TRUE(out.Open(W(binPath)));
+    const uint8_t pad = 0;
+    EXPECT_TRUE(out.AddData(&pad, 1, "thumb", 1));
+    for (const auto& [name, bytes] : chunks)
+      EXPECT_TRUE(out.AddData(bytes.data(), int32_t(bytes.size()), name.c_str(), name.starts_with("zlib") ? 1 : 0));
+    EXPECT_TRUE(out.Save());
+  }
+  bool Open(CMangaEngine& doc, int64_t lengthDelta = 0, bool import = false) const {
+    CZRIOpenInfo info;
+    info.import = import;
+    return OpenZRIProject(&doc, W(xmlPath), W(binPath), 0, int64_t(GetFileSize(W(binPath))) + lengthDelta, nullptr,
+                          &info, nullptr);
+  }
+  testing_support::TempDir dir;
+  std::string xmlPath = dir.file("d.zri");
+  std::string binPath = dir.file("d.zribin");
+};
+
+inline std::string Doc(const std::string& rootAttrs, const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Zarnip " + rootAttrs + ">" + body + "</Zarnip>";
+}
+inline std::string Layers(const std::string& layers, const std::string& attrs = "") {
+  return "<Layers " + attrs + ">" + layers + "</Layers>";
+}
+inline std::string Layer(const std::string& attrs) { return "<Layer width=\"16\" height=\"16\" " + attrs + "/>"; }
 
 }  // namespace neet::testing_zri

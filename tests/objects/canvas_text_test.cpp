@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/qt/memo_text.h"
 #include "tests/objects/object_window_fixture.h"
@@ -45,6 +46,8 @@ class CanvasTextTest : public ObjectWindowFixture {
       auto* editor = dynamic_cast<TFormObjectText*>(&d);
       if (!editor) return platform::kModalOk;
       editor->Memo()->SetLines({line});
+      // The editor's tick may have disabled OK for the empty memo first.
+      QTest::qWaitFor([editor] { return editor->BitBtnOk()->isEnabled(); }, 5000);
       editor->BitBtnOk()->click();
       return platform::kModalNone;
     };

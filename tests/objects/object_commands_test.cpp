@@ -50,6 +50,9 @@ class ObjectCommandsTest : public ObjectWindowFixture {
       auto* editor = dynamic_cast<TFormObjectText*>(&d);
       if (!editor) return kModalOk;
       editor->Memo()->SetLines(lines);
+      // The editor's 100 ms tick enables OK for a memo with text; on a slow
+      // machine it may have disabled it for the empty memo first.
+      QTest::qWaitFor([editor] { return editor->BitBtnOk()->isEnabled(); }, 5000);
       editor->BitBtnOk()->click();
       return platform::kModalNone;
     };

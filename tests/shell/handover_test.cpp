@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/single_instance.h"
+#include "tests/support/child_processes.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::unique_ptr<QProcess> StartProbe(const QString& runtime, const QStringList& 
 }
 
 TEST(HandOver, LaterStartsHandTheirPathsWholeAndWaitDuringStartUp) {
+  if (!testing_support::kChildProcesses) GTEST_SKIP() << "no child process can be started here";
   QTemporaryDir runtime;
   // The first start stays in start-up for 800 ms.
   auto first = StartProbe(runtime.path(), {"--ready-after", "800", "--exit-after", "3000"});
@@ -118,6 +120,7 @@ TEST(HandOver, BadClientsAreDroppedWithoutHoldingUpTheNextOne) {
 }
 
 TEST(HandOver, SecondLockFailsWhileTheFirstIsHeld) {
+  if (!testing_support::kChildProcesses) GTEST_SKIP() << "no child process can be started here";
   QTemporaryDir runtime;
   qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
   {

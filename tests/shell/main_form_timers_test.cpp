@@ -28,6 +28,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
 #include "tests/shell/recording_services.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST_F(MainTimersTest, CancelInAnyDocumentKeepsEverythingAsItWas) {
   EXPECT_FALSE(form.TimerWatch.isActive());
   EXPECT_FALSE(QFile::exists(QString::fromStdWString(neet::CLockInfo::LockPath(document))));
   ASSERT_TRUE(QFile::exists(ConfigPath()));
-  if (QStandardPaths::findExecutable("xmllint").isEmpty()) return;
+  if (!testing_support::kChildProcesses || QStandardPaths::findExecutable("xmllint").isEmpty()) return;
   for (const char* path : {"//MainWindow/Left", "//MRUFiles0"}) {
     SCOPED_TRACE(path);
     QProcess xmllint;

@@ -24,7 +24,9 @@
 #include "app/shell/open_file_types.h"
 #include "platform/os/file_dialogs.h"
 #include "tests/shell/big_png_fixture.h"
+#include "tests/files/zri_test_support.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -64,16 +66,17 @@ class OpenProjectTest : public MainWindowFixture {
     EXPECT_TRUE(neet::SaveZRIProject(&doc, path, true, nullptr));
     return path;
   }
-  // Opening must fail with exactly the read-failure message and change
-  // nothing: no window, the active document and the recent lists kept.
-  void ExpectRefused(const std::wstring& path) {
+  // Opening must fail with exactly the read-failure message (or the one
+  // given) and change nothing: no window, the active document and the
+  // recent lists kept.
+  void ExpectRefused(const std::wstring& path, const std::wstring& message = {}) {
     const size_t windows = Children().size();
     TMDIChild* active = Active();
     const int recent = form.MRUFiles.Count();
     services.messages.clear();
     EXPECT_FALSE(form.OpenProject(path, true, false));
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], L"Failed to read the file\n\n" + path);
+    EXPECT_EQ(services.messages[0], message.empty() ? L"Failed to read the file\n\n" + path : message);
     EXPECT_EQ(Children().size(), windows);
     EXPECT_EQ(Active(), active);
     EXPECT_EQ(form.MRUFiles.Count(), recent);
@@ -140,7 +143,11 @@ TEST_F(OpenProjectTest, DamagedFilesLeaveNoWindowAndNothingChanged) {
   files.push_back(badRvl);
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.string());
-    ExpectRefused(p.wstring());
+    // A 32-bit process refuses this picture from its header, for its size.
+    if (sizeof(void*) == 4 && p.filename() == "reallybig.bmp")
+      ExpectRefused(p.wstring(), L"Insufficient memory to rasterize.\n\n22888183 MB");
+    else
+      ExpectRefused(p.wstring());
   }
   EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
 }
@@ -174,6 +181,63 @@ TEST_F(OpenProjectTest, PictureOrCanvasBeyondTheAddressSpaceIsRefusedKeepingTheO
   EXPECT_TRUE(open->Core()->Edited());
   EXPECT_EQ(open->Core()->ActiveLayer()->Image32().PixelGet(3, 4).Value(), 0xff102030u);
   EXPECT_EQ(form.MRUFiles.Count(), recent);
+}
+
+// Layered documents are tiled: a canvas of the largest sides with a few
+// painted tiles opens in either word size, while one whose tiles cannot be
+// held is refused with the out-of-memory message in a 32-bit process,
+// before its reader starts, keeping the open document. The 64-bit reader
+// meets the missing records instead.
+TEST_F(OpenProjectTest, LayeredDocumentIsRefusedOnlyWhenItsTilesCannotBeHeld) {
+  TMDIChild* open = form.CreateDocument(50, 40, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(open, nullptr);
+  open->Core()->ActiveLayer()->Image32().PixelSet(3, 4, neet::Bpp32(0xff102030u));
+  open->Core()->SetEdited(true);
+  const bool narrow = sizeof(void*) == 4;
+
+  const std::string big = "width=\"32760\" height=\"32760\"";
+  const std::vector<uint8_t> everyTile = {0, 0, 1, 0, 128, 0, 0, 0};  // 65536 records, none there
+  neet::testing_zri::Files crafted(
+      neet::testing_zri::Doc(big, "<Layers><Layer " + big + " type=\"32bpp\" bin=\"p\" binType=\"2\"/></Layers>"),
+      {{"p", everyTile}});
+  const std::wstring zri = Temp("all.zri"), zrp = Temp("all.zrp");
+  fs::copy_file(crafted.xmlPath, fs::path(zri));
+  fs::copy_file(crafted.binPath, fs::path(Temp("all.zribin")));
+  {
+    const auto xml = testing_support::ReadFileBytes(crafted.xmlPath);
+    const auto bin = testing_support::ReadFileBytes(crafted.binPath);
+    std::vector<uint8_t> single = {'z', 'r', 'i', 'p', 'a', 'c', 'k', 0, 0, 0, 0, 0};
+    for (uint32_t n : {uint32_t(xml.size()), uint32_t(bin.size())})
+      for (int k = 0; k < 4; ++k) single.push_back(uint8_t(n >> (8 * k)));
+    single.insert(single.end(), xml.begin(), xml.end());
+    single.insert(single.end(), bin.begin(), bin.end());
+    testing_support::WriteFileBytes(fs::path(zrp).string(), single);
+  }
+  for (const std::wstring& path : {zri, zrp}) {
+    SCOPED_TRACE(fs::path(path).string());
+    services.messages.clear();
+    EXPECT_FALSE(form.OpenProject(path, true, false));
+    EXPECT_EQ(services.messages, std::vector<std::wstring>{narrow ? L"Insufficient memory to rasterize.\n\n4096 MB"
+                                                                  : L"Failed to read the file\n\n" + path});
+    ASSERT_EQ(Children().size(), 1u);
+    EXPECT_EQ(Active(), open);
+  }
+  EXPECT_TRUE(open->Core()->Edited());
+  EXPECT_EQ(open->Core()->ActiveLayer()->Image32().PixelGet(3, 4).Value(), 0xff102030u);
+
+  const std::wstring huge = Temp("huge.zri");
+  {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    ASSERT_TRUE(doc.Initialize(32760, 32760, neet::layerType32));
+    doc.ActiveLayer()->Image32().PixelSet(32000, 31000, neet::Bpp32(0xff405060u));
+    ASSERT_TRUE(neet::SaveZRIProject(&doc, huge, true, nullptr));
+  }
+  services.messages.clear();
+  ASSERT_TRUE(form.OpenProject(huge, true, false));
+  EXPECT_TRUE(services.messages.empty());
+  ASSERT_EQ(Children().size(), 2u);
+  EXPECT_EQ(Active()->Core()->Width(), 32760);
+  EXPECT_EQ(Active()->Core()->ActiveLayer()->Image32().PixelGet(32000, 31000).Value(), 0xff405060u);
 }
 
 TEST_F(OpenProjectTest, CompressedBmpOpensThroughTheFallbackOrFailsCleanly) {
