@@ -5,10 +5,11 @@
 // codec alone on the same tiles at the same thread count, the yardstick of
 // the pair's open and save.
 //
-// Freed memory is kept in the process (malloc never trims), so that an
-// open after the first reuses pages instead of faulting fresh ones in: the
-// rows time the reading, not the kernel's page clearing. A first open in a
-// new process pays those faults on top.
+// Freed memory is kept in the process (malloc never trims, and blocks up
+// to 32 MiB come from its heaps), so that an open after the first reuses
+// pages instead of faulting fresh ones in: the rows time the reading, not
+// the kernel's page clearing. A first open in a new process pays those
+// faults on top.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -32,7 +33,7 @@ namespace {
 // Keeps freed blocks for reuse (see the top of the file).
 const bool g_keepFreedMemory = [] {
   mallopt(M_TRIM_THRESHOLD, -1);
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest glibc takes
   return true;
 }();
 

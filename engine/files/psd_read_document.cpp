@@ -260,10 +260,12 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
   int channels = 0;
   for (const TPsdLayerRecord& r : records) channels += int(r.channels.size());
   // A few records at a time: their channel data is read here in file order
-  // (with the progress), decoded side by side on the workers, and the
-  // layers finished here in order, so that the document is the one a
-  // record-by-record read makes. A record that cannot be read or decoded
-  // ends the read after the records before it are finished.
+  // (with the progress), then decoded side by side on the workers, then
+  // the layers of the records before the first that did not decode are
+  // finished side by side (each touches only its own layer), so that the
+  // document is the one a record-by-record read makes. A record that
+  // cannot be read or decoded ends the read after the records before it
+  // are finished.
   const int batch = std::max(1, platform::ProcessorCount());
   struct TSlot {
     TPsdRecordData data;
@@ -286,13 +288,13 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
       slot.ok = DecodeRecordPixels(header, records[first + k], slot.data, slot.work, slot.cmykAlpha);
       slot.data = TPsdRecordData{};
     });
-    for (int k = 0; k < readable; ++k) {
-      TSlot& slot = slots[size_t(k)];
-      if (!slot.ok) return false;
-      FinishLayer(*document, *document->LayerAt(first + k), records[size_t(first + k)], slot.work, optimize,
-                  luminanceToAlpha);
-    }
-    if (readable < n) return false;
+    int decoded = 0;
+    while (decoded < readable && slots[size_t(decoded)].ok) ++decoded;
+    RunItems(size_t(decoded), 1, [&](size_t k) {
+      const int i = first + int(k);
+      FinishLayer(*document, *document->LayerAt(i), records[size_t(i)], slots[k].work, optimize, luminanceToAlpha);
+    });
+    if (decoded < n) return false;
   }
   if (!LeaveLayerSection(cursor)) return false;
 
