@@ -12,6 +12,7 @@
 // faults on top.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -65,6 +66,15 @@ void Build(CMangaEngine& doc, int w, int h, int layers) {
     else Paint(layer->Image1(), uint32_t(i));
     layer->OnUpdate();
   }
+}
+
+// CPU seconds of every thread of the process so far: on a machine shared
+// with other work the wall time says little, the CPU spent says more.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 std::wstring TempFile(const char* name) {
@@ -134,6 +144,7 @@ void BM_ZRI20Layers4096(benchmark::State& state) {
   Build(doc, 4096, 4096, 20);
   SaveZRIProject(&doc, path, zlib, nullptr);
   const int64_t length = int64_t(GetFileSize(bin));
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     if (open) {
       CMangaEngine back(nullptr, nullptr);
@@ -143,6 +154,7 @@ void BM_ZRI20Layers4096(benchmark::State& state) {
       benchmark::DoNotOptimize(SaveZRIProject(&doc, path, zlib, nullptr));
     }
   }
+  state.counters["process_cpu_s"] = (ProcessCpuSeconds() - cpu0) / double(state.iterations());
   NRemoveFile(path);
   NRemoveFile(bin);
 }
@@ -188,6 +200,7 @@ void BM_ZRI20LayersRawCodec(benchmark::State& state) {
     else
       lengths[i] = SnappyEncodeTile(tiles[i].pixels, tiles[i].bytes, packed[i].data());
   });
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     RunItems(n, 8, [&](size_t i) {
       if (open && zlib)
@@ -200,6 +213,7 @@ void BM_ZRI20LayersRawCodec(benchmark::State& state) {
         lengths[i] = SnappyEncodeTile(tiles[i].pixels, tiles[i].bytes, packed[i].data());
     });
   }
+  state.counters["process_cpu_s"] = (ProcessCpuSeconds() - cpu0) / double(state.iterations());
 }
 BENCHMARK(BM_ZRI20LayersRawCodec)
     ->ArgNames({"open", "zlib"})
