@@ -12,13 +12,13 @@
 // faults on top.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "bench/process_cpu.h"
 #include "engine/base/file_access.h"
 #include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
@@ -68,14 +68,7 @@ void Build(CMangaEngine& doc, int w, int h, int layers) {
   }
 }
 
-// CPU seconds of every thread of the process so far: on a machine shared
-// with other work the wall time says little, the CPU spent says more.
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
+using bench_support::ProcessCpuSeconds;
 
 std::wstring TempFile(const char* name) {
   return utf8_to_unicode((std::filesystem::temp_directory_path() / name).string());
