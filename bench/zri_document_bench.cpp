@@ -5,8 +5,8 @@
 // codec alone on the same tiles at the same thread count, the yardstick of
 // the pair's open and save.
 //
-// Freed memory is kept in the process (malloc never trims, and blocks up
-// to 32 MiB come from its heaps), so that an open after the first reuses
+// Freed memory is kept in the process (malloc never trims and takes even
+// large blocks from its heaps), so that an open after the first reuses
 // pages instead of faulting fresh ones in: the rows time the reading, not
 // the kernel's page clearing. A first open in a new process pays those
 // faults on top.
@@ -34,7 +34,7 @@ namespace {
 // Keeps freed blocks for reuse (see the top of the file).
 const bool g_keepFreedMemory = [] {
   mallopt(M_TRIM_THRESHOLD, -1);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest glibc takes
+  mallopt(M_MMAP_MAX, 0);  // large blocks (the loaded chunk file) too
   return true;
 }();
 
