@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_cpu.h"
 #include "engine/base/file_access.h"
 #include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
@@ -136,7 +137,9 @@ std::wstring BenchPath() { return neet::NTempPath() + L"zarnip_psd_bench.psd"; }
 void BM_SavePSD(benchmark::State& state) {
   CMangaEngine& doc = Document(int(state.range(0)));
   const std::wstring path = BenchPath();
+  const double cpu0 = bench_support::ProcessCpuSeconds();
   for (auto _ : state) benchmark::DoNotOptimize(neet::SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+  state.counters["process_cpu_s"] = (bench_support::ProcessCpuSeconds() - cpu0) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * int64_t(doc.Width()) * doc.Height());
 }
 BENCHMARK(BM_SavePSD)->Arg(0)->Arg(1)->ArgName("a4page_square20")->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -145,10 +148,12 @@ void BM_OpenPSD(benchmark::State& state) {
   CMangaEngine& doc = Document(int(state.range(0)));
   const std::wstring path = BenchPath();
   neet::SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr);
+  const double cpu0 = bench_support::ProcessCpuSeconds();
   for (auto _ : state) {
     CMangaEngine back(nullptr, nullptr);
     benchmark::DoNotOptimize(neet::OpenPSD(path, &back, true, false, nullptr));
   }
+  state.counters["process_cpu_s"] = (bench_support::ProcessCpuSeconds() - cpu0) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * int64_t(doc.Width()) * doc.Height());
   neet::NRemoveFile(path);
 }

@@ -1,21 +1,42 @@
 // The own document format: saving and opening an A4 page of 12 layers at
 // 350 dpi, and saving and opening a 20-layer 4096² single-file document,
 // both with zlib tiles; saving and opening the 20-layer document as a .zri
-// pair with snappy and with zlib tiles (598 MiB of tiles).
+// pair with snappy and with zlib tiles (598 MiB of tiles), and the raw
+// codec alone on the same tiles at the same thread count, the yardstick of
+// the pair's open and save.
+//
+// Freed memory is kept in the process (malloc never trims and takes even
+// large blocks from its heaps), so that an open after the first reuses
+// pages instead of faulting fresh ones in: the rows time the reading, not
+// the kernel's page clearing. A first open in a new process pays those
+// faults on top.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "bench/process_cpu.h"
 #include "engine/base/file_access.h"
 #include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
+#include "engine/files/tile_codec.h"
+#include "engine/files/tile_pipeline.h"
 #include "engine/files/zri_writer.h"
 
 namespace neet {
 namespace {
+
+// Keeps freed blocks for reuse (see the top of the file).
+const bool g_keepFreedMemory = [] {
+  mallopt(M_TRIM_THRESHOLD, -1);
+  mallopt(M_MMAP_MAX, 0);  // large blocks (the loaded chunk file) too
+  return true;
+}();
 
 // Every tile of the image allocated and painted with smooth ramps and a
 // little grain, as painted layers compress.
@@ -46,6 +67,8 @@ void Build(CMangaEngine& doc, int w, int h, int layers) {
     layer->OnUpdate();
   }
 }
+
+using bench_support::ProcessCpuSeconds;
 
 std::wstring TempFile(const char* name) {
   return utf8_to_unicode((std::filesystem::temp_directory_path() / name).string());
@@ -114,6 +137,7 @@ void BM_ZRI20Layers4096(benchmark::State& state) {
   Build(doc, 4096, 4096, 20);
   SaveZRIProject(&doc, path, zlib, nullptr);
   const int64_t length = int64_t(GetFileSize(bin));
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) {
     if (open) {
       CMangaEngine back(nullptr, nullptr);
@@ -123,10 +147,68 @@ void BM_ZRI20Layers4096(benchmark::State& state) {
       benchmark::DoNotOptimize(SaveZRIProject(&doc, path, zlib, nullptr));
     }
   }
+  state.counters["process_cpu_s"] = (ProcessCpuSeconds() - cpu0) / double(state.iterations());
   NRemoveFile(path);
   NRemoveFile(bin);
 }
 BENCHMARK(BM_ZRI20Layers4096)
+    ->ArgNames({"open", "zlib"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Every tile of the document above coded by the raw codec alone, tile by
+// tile on every core into buffers made before the timing: zlib or snappy
+// (zlib:1 / 0), decoding (open:1) or encoding (open:0).
+void BM_ZRI20LayersRawCodec(benchmark::State& state) {
+  const bool open = state.range(0) != 0;
+  const bool zlib = state.range(1) != 0;
+  CMangaEngine doc(nullptr, nullptr);
+  Build(doc, 4096, 4096, 20);
+  struct TTile {
+    const uint8_t* pixels;
+    size_t bytes;
+  };
+  std::vector<TTile> tiles;
+  const auto collect = [&](const auto& image) {
+    using Tile = std::remove_cvref_t<decltype(image)>;
+    for (int r = 0; r < image.TilesDown(); ++r)
+      for (int c = 0; c < image.TilesAcross(); ++c)
+        if (const auto* tile = image.TileGet(c, r)) tiles.push_back({TilePixelBytes(tile), Tile::kTileBytes});
+  };
+  for (int i = 0; i < doc.LayerNum(); ++i) {
+    const CMangaLayer* layer = doc.LayerAt(i);
+    if (layer->Type() == layerType32) collect(layer->Image32());
+    else if (layer->Type() == layerType8) collect(layer->Image8());
+    else if (layer->Type() == layerType1) collect(layer->Image1());
+  }
+  const size_t n = tiles.size();
+  std::vector<std::vector<uint8_t>> packed(n), plain(n);
+  std::vector<size_t> lengths(n);
+  RunItems(n, 8, [&](size_t i) {
+    packed[i].resize(TileCodecRoom(tiles[i].bytes));
+    plain[i].resize(tiles[i].bytes);
+    if (zlib)
+      ZlibEncodeTile(tiles[i].pixels, tiles[i].bytes, packed[i].data(), lengths[i]);
+    else
+      lengths[i] = SnappyEncodeTile(tiles[i].pixels, tiles[i].bytes, packed[i].data());
+  });
+  const double cpu0 = ProcessCpuSeconds();
+  for (auto _ : state) {
+    RunItems(n, 8, [&](size_t i) {
+      if (open && zlib)
+        ZlibDecodeTile(packed[i].data(), lengths[i], plain[i].data(), tiles[i].bytes);
+      else if (open)
+        SnappyDecodeTile(packed[i].data(), lengths[i], plain[i].data(), tiles[i].bytes);
+      else if (zlib)
+        ZlibEncodeTile(tiles[i].pixels, tiles[i].bytes, packed[i].data(), lengths[i]);
+      else
+        lengths[i] = SnappyEncodeTile(tiles[i].pixels, tiles[i].bytes, packed[i].data());
+    });
+  }
+  state.counters["process_cpu_s"] = (ProcessCpuSeconds() - cpu0) / double(state.iterations());
+}
+BENCHMARK(BM_ZRI20LayersRawCodec)
     ->ArgNames({"open", "zlib"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

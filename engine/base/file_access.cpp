@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 
@@ -285,6 +287,44 @@ uint64_t CFileSeek::FileSize() const {
 
 // ---------------------------------------------------------------- CFileRead
 
+namespace {
+
+// Files from this size on are loaded in pieces side by side: copying from
+// the page cache and faulting the new block's pages in were most of opening
+// a large document, all on the calling thread.
+constexpr uint64_t kSideBySideBytes = uint64_t(32) << 20;
+constexpr uint64_t kSideBySidePiece = uint64_t(8) << 20;
+
+// Reads the first length bytes of the file into block by positioned reads
+// on the workers; false when any piece cannot be read whole.
+bool ReadSideBySide(const std::string& path, uint8_t* block, uint64_t length) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const uint64_t pieces = (length + kSideBySidePiece - 1) / kSideBySidePiece;
+  std::atomic<uint64_t> next{0};
+  std::atomic<bool> ok{true};
+  const int bands = static_cast<int>(std::min<uint64_t>(pieces, uint64_t(platform::ProcessorCount())));
+  platform::RunBands(bands, [&](int) {
+    for (uint64_t k; ok.load(std::memory_order_relaxed) && (k = next.fetch_add(1)) < pieces;) {
+      uint64_t at = k * kSideBySidePiece;
+      const uint64_t end = std::min(length, at + kSideBySidePiece);
+      while (at < end) {
+        const ssize_t got = ::pread(fd, block + at, static_cast<size_t>(end - at), static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+          ok = false;
+          break;
+        }
+        at += static_cast<uint64_t>(got);
+      }
+    }
+  });
+  ::close(fd);
+  return ok.load();
+}
+
+}  // namespace
+
 bool CFileRead::Open(const std::wstring& path) {
   CFileSeek file;
   if (!file.OpenRead(path)) return false;
@@ -295,7 +335,11 @@ bool CFileRead::Open(const std::wstring& path) {
   }
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
   if (!block) return false;
-  if (!file.ReadBlock(block.get(), length)) return false;
+  if (length >= kSideBySideBytes) {
+    if (!ReadSideBySide(FileSystemPath(path), block.get(), length)) return false;
+  } else if (!file.ReadBlock(block.get(), length)) {
+    return false;
+  }
   data = std::move(block);
   size = length;
   return true;

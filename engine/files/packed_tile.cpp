@@ -93,32 +93,34 @@ bool RecordsFillNewTiles(const Tile& image, const std::vector<TTileRecord>& reco
 }
 
 // Decodes the records straight into new tiles on every core (see
-// RecordsFillNewTiles): the tiles are created first on this thread, then
-// each worker writes whole tiles. On damage the tiles from the first bad
-// record on are deleted again, as the record-by-record path leaves them.
+// RecordsFillNewTiles): each worker makes the tiles of its records, left
+// uncleared because the decode writes every byte, so that making them and
+// their page faults are spread over the workers too. On damage the tiles
+// from the first bad record on are deleted again, as the record-by-record
+// path leaves them.
 template <class Tile>
 bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
-  using Image = typename Tile::ImageType;
   const size_t count = records.size();
-  std::vector<Image*> targets(count, nullptr);
-  size_t created = 0;
-  for (; created < count; ++created) {
-    targets[created] = image.TileAllocNC(records[created].column, records[created].row);
-    if (!targets[created]) break;
-  }
+  if (count == 0) return true;
+  // The grid is made on this thread, with the first record's tile.
+  if (!image.TileAllocUnclearedNC(records[0].column, records[0].row)) return false;
 
-  std::atomic<size_t> firstBad{created};
+  std::atomic<size_t> firstBad{count};
   // A few tiles a worker at least, so that small images stay on one thread.
-  RunItems(created, 8, [&](size_t i) {
+  RunItems(count, 8, [&](size_t i) {
     if (i >= firstBad.load(std::memory_order_relaxed)) return;
     const TTileRecord& r = records[i];
-    uint8_t* pixels = TilePixelBytes(targets[i]);
-    bool ok = true;
-    if (r.codec == kCodecZlib)
-      ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
-    else if (r.codec == kCodecSnappy)
-      ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
-    // An unknown codec only creates its tile, which stays zero.
+    auto* tile = image.TileAllocUnclearedNC(r.column, r.row);
+    bool ok = tile != nullptr;
+    if (ok) {
+      uint8_t* pixels = TilePixelBytes(tile);
+      if (r.codec == kCodecZlib)
+        ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+      else if (r.codec == kCodecSnappy)
+        ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+      else
+        std::memset(pixels, 0, Tile::kTileBytes);  // an unknown codec only creates its tile
+    }
     if (ok) return;
     size_t seen = firstBad.load(std::memory_order_relaxed);
     while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
@@ -126,7 +128,7 @@ bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
   });
 
   const size_t kept = firstBad.load();
-  for (size_t i = kept; i < created; ++i) image.TileFree(records[i].column, records[i].row);
+  for (size_t i = kept; i < count; ++i) image.TileFree(records[i].column, records[i].row);
   return kept == count;
 }
 

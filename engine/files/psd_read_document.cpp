@@ -7,9 +7,11 @@
 #include "engine/files/psd_read_pixels.h"
 #include "engine/files/psd_read_sections.h"
 #include "engine/files/psd_util.h"
+#include "engine/files/tile_pipeline.h"
 #include "engine/image/bit_flags.h"
 #include "engine/image/blt_info.h"
 #include "engine/image/pixel_helpers.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 namespace {
@@ -257,14 +259,42 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
 
   int channels = 0;
   for (const TPsdLayerRecord& r : records) channels += int(r.channels.size());
-  CImageTile32 work;
-  CImageTile8 cmykAlpha;
+  // A few records at a time: their channel data is read here in file order
+  // (with the progress), then decoded side by side on the workers, then
+  // the layers of the records before the first that did not decode are
+  // finished side by side (each touches only its own layer), so that the
+  // document is the one a record-by-record read makes. A record that
+  // cannot be read or decoded ends the read after the records before it
+  // are finished.
+  const int batch = std::max(1, platform::ProcessorCount());
+  struct TSlot {
+    TPsdRecordData data;
+    CImageTile32 work;
+    CImageTile8 cmykAlpha;
+    bool ok = false;
+  };
+  std::vector<TSlot> slots(size_t(std::min(batch, std::max(count, 1))));
   int step = 0;
-  for (int i = 0; i < count; ++i) {
-    const TPsdLayerRecord& r = records[size_t(i)];
-    if (!ReadRecordPixels(cursor, header, r, work, cmykAlpha, progress, step, channels)) return false;
-    step += int(r.channels.size());
-    FinishLayer(*document, *document->LayerAt(i), r, work, optimize, luminanceToAlpha);
+  for (int first = 0; first < count; first += batch) {
+    const int n = std::min(batch, count - first);
+    int readable = 0;
+    for (; readable < n; ++readable) {
+      const TPsdLayerRecord& r = records[size_t(first + readable)];
+      if (!ReadRecordData(cursor, header, r, slots[size_t(readable)].data, progress, step, channels)) break;
+      step += int(r.channels.size());
+    }
+    RunItems(size_t(readable), 1, [&](size_t k) {
+      TSlot& slot = slots[k];
+      slot.ok = DecodeRecordPixels(header, records[first + k], slot.data, slot.work, slot.cmykAlpha);
+      slot.data = TPsdRecordData{};
+    });
+    int decoded = 0;
+    while (decoded < readable && slots[size_t(decoded)].ok) ++decoded;
+    RunItems(size_t(decoded), 1, [&](size_t k) {
+      const int i = first + int(k);
+      FinishLayer(*document, *document->LayerAt(i), records[size_t(i)], slots[k].work, optimize, luminanceToAlpha);
+    });
+    if (decoded < n) return false;
   }
   if (!LeaveLayerSection(cursor)) return false;
 

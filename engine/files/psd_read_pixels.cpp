@@ -1,6 +1,7 @@
 #include "engine/files/psd_read_pixels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,29 +32,44 @@ bool Used(PlaneKind kind, uint16_t id) {
   return false;
 }
 
-// The channel's rows after its compression word, band by band into the
-// plane, each band handed to put(band, first row). The cursor's section is
-// the channel's data.
-template <class Put>
-bool DecodeChannel(CPsdCursor& cursor, uint16_t compression, int w, int h, CImage8& band, Put put) {
-  std::vector<uint16_t> counts;
+// Reads the channel's rows after its compression word (w × h, PackBits or
+// raw) into data. The cursor's section is the channel's data. False for an
+// unknown compression or rows the section does not hold.
+bool ReadChannelRows(CPsdCursor& cursor, uint16_t compression, int w, int h, TPsdChannelData& data) {
+  data.compression = compression;
   if (compression == 1) {
-    if (uint64_t(h) * 2 > cursor.Left() || !CPSDUtil::ReadRLECounts(cursor.File(), counts, h)) return false;
+    if (uint64_t(h) * 2 > cursor.Left() || !CPSDUtil::ReadRLECounts(cursor.File(), data.counts, h)) return false;
     uint64_t packed = 0;
-    for (uint16_t c : counts) packed += c;
+    for (uint16_t c : data.counts) packed += c;
     if (packed > cursor.Left()) return false;
-  } else if (compression != 0 || uint64_t(w) * uint64_t(h) > cursor.Left()) {
-    return false;
+    data.bytes.resize(size_t(packed));
+    return cursor.Read(data.bytes.data(), packed);
   }
-  std::vector<uint16_t> slice;
+  if (compression != 0 || uint64_t(w) * uint64_t(h) > cursor.Left()) return false;
+  data.bytes.resize(size_t(uint64_t(w) * uint64_t(h)));
+  return cursor.Read(data.bytes.data(), data.bytes.size());
+}
+
+// The channel's rows (w × h) band by band into the plane, each band handed
+// to put(band, first row). False when a packed row does not unpack to
+// exactly w bytes within its count, or the band cannot be had.
+template <class Put>
+bool DecodeChannel(const TPsdChannelData& data, int w, int h, CImage8& band, Put put) {
+  const uint8_t* in = data.bytes.data();
   for (int y0 = 0; y0 < h; y0 += kBand) {
     const int rows = std::min(kBand, h - y0);
     if (!band.Resize(w, rows)) return false;
-    if (compression == 1) {
-      slice.assign(counts.begin() + y0, counts.begin() + y0 + rows);
-      if (!CPSDUtil::UnPackRLE(cursor.File(), &band, slice, 0)) return false;
-    } else if (!cursor.Read(band.PixelAddressNC(0, 0), uint64_t(w) * uint64_t(rows))) {
-      return false;
+    if (data.compression == 1) {
+      for (int r = 0; r < rows; ++r) {
+        const size_t n = data.counts[size_t(y0 + r)];
+        auto* row = reinterpret_cast<uint8_t*>(band.PixelAddressNC(0, r));
+        if (CPSDUtil::UnpackRow(in, n, row, size_t(w)) != int64_t(w)) return false;
+        in += n;
+      }
+    } else {
+      const size_t n = size_t(w) * size_t(rows);
+      std::memcpy(band.PixelAddressNC(0, 0), in, n);
+      in += n;
     }
     put(band, y0);
   }
@@ -103,10 +119,9 @@ bool MaskUsable(const TPsdLayerRecord& record) {
          m.Height() <= kPsdMaxSide;
 }
 
-// Decodes the mask channel (cursor after its compression word) into plane,
-// sized to the layer's w × h.
-bool ReadMask(CPsdCursor& cursor, uint16_t compression, const TPsdLayerRecord& record, int w, int h,
-              CImage8& band, TMaskPlane& plane) {
+// Decodes a mask channel into plane, sized to the layer's w × h.
+bool DecodeMask(const TPsdChannelData& data, const TPsdLayerRecord& record, int w, int h, CImage8& band,
+                TMaskPlane& plane) {
   const TPsdMask& m = record.mask;
   plane.outside = m.defaultColour;
   plane.x0 = int(std::clamp<int64_t>(m.left - record.left, 0, w));
@@ -117,7 +132,7 @@ bool ReadMask(CPsdCursor& cursor, uint16_t compression, const TPsdLayerRecord& r
   if (m.Width() == 0 || m.Height() == 0) return true;
   const int n = plane.x1 - plane.x0;
   const int64_t skip = record.left + plane.x0 - m.left;  // mask columns left of the layer
-  return DecodeChannel(cursor, compression, int(m.Width()), int(m.Height()), band, [&](const CImage8& rows, int y0) {
+  return DecodeChannel(data, int(m.Width()), int(m.Height()), band, [&](const CImage8& rows, int y0) {
     if (n <= 0) return;
     const CImageTile8::LineCache line(plane.hidden);
     for (int r = 0; r < rows.Height(); ++r) {
@@ -173,9 +188,42 @@ void CMYK2RGB(CImageTile32& image, CImageTile8& alpha) {
   image.Optimize();
 }
 
-bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLayerRecord& record,
-                      CImageTile32& work, CImageTile8& cmykAlpha, ProgressCallback progress, int firstStep,
-                      int stepCount) {
+bool ReadRecordData(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLayerRecord& record,
+                    TPsdRecordData& data, ProgressCallback progress, int firstStep, int stepCount) {
+  data.channels.clear();
+  const bool read = !record.skipPixels && record.Width() > 0 && record.Height() > 0;
+  const int w = read ? int(record.Width()) : 0;
+  const int h = read ? int(record.Height()) : 0;
+  const PlaneKind kind = KindOf(header);
+  int step = firstStep;
+  for (const TPsdChannel& channel : record.channels) {
+    CallbackStep(progress, step++, stepCount);
+    if (!cursor.Enter(channel.length)) return false;
+    uint16_t compression;
+    if (read && channel.id == CPSDUtil::kUserMaskId && MaskUsable(record) && channel.length >= 2) {
+      // Every mask channel that can be read is kept: when one does not
+      // decode, the next stands in for it.
+      TPsdChannelData mask;
+      mask.id = channel.id;
+      mask.mask = true;
+      const TPsdMask& m = record.mask;
+      if (cursor.ReadU16(compression) &&
+          (m.Width() == 0 || m.Height() == 0 ||
+           ReadChannelRows(cursor, compression, int(m.Width()), int(m.Height()), mask)))
+        data.channels.push_back(std::move(mask));
+    } else if (read && Used(kind, channel.id) && channel.length >= 2) {
+      TPsdChannelData plane;
+      plane.id = channel.id;
+      if (!cursor.ReadU16(compression) || !ReadChannelRows(cursor, compression, w, h, plane)) return false;
+      data.channels.push_back(std::move(plane));
+    }
+    if (!cursor.Leave()) return false;
+  }
+  return true;
+}
+
+bool DecodeRecordPixels(const TPsdHeader& header, const TPsdLayerRecord& record, const TPsdRecordData& data,
+                        CImageTile32& work, CImageTile8& cmykAlpha) {
   const bool read = !record.skipPixels && record.Width() > 0 && record.Height() > 0;
   const int w = read ? int(record.Width()) : 0;
   const int h = read ? int(record.Height()) : 0;
@@ -189,38 +237,33 @@ bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLa
   // rather than becoming an opaque area no data stands for.
   bool colour = false;
 
-  // The user mask, once read; one that does not decode is left out, as
+  // The user mask, once decoded; one that does not decode is left out, as
   // the colour it would hide is there.
   std::unique_ptr<TMaskPlane> mask;
 
   CImage8 band;
-  int step = firstStep;
-  for (const TPsdChannel& channel : record.channels) {
-    CallbackStep(progress, step++, stepCount);
-    if (!cursor.Enter(channel.length)) return false;
-    uint16_t compression;
-    if (read && channel.id == CPSDUtil::kUserMaskId && MaskUsable(record) && !mask && channel.length >= 2) {
+  for (const TPsdChannelData& channel : data.channels) {
+    if (channel.mask) {
+      if (mask) continue;
       mask = std::make_unique<TMaskPlane>();
-      if (!cursor.ReadU16(compression) || !ReadMask(cursor, compression, record, w, h, band, *mask)) mask.reset();
-    } else if (read && Used(kind, channel.id) && channel.length >= 2) {
-      if (!cursor.ReadU16(compression)) return false;
-      const int id = channel.id;
-      const bool ok = DecodeChannel(cursor, compression, w, h, band, [&](const CImage8& plane, int y0) {
-        switch (kind) {
-          case PlaneKind::RGB: CPSDUtil::GetChannel4T(work, &plane, id, y0); break;
-          case PlaneKind::CMYK: CPSDUtil::GetChannel5T(work, cmykAlpha, &plane, id, y0); break;
-          case PlaneKind::Grey:
-            if (transparency)
-              CPSDUtil::GetChannel2T(work, &plane, id, y0);
-            else
-              CPSDUtil::GetChannel1T(work, &plane, y0);
-            break;
-        }
-      });
-      if (!ok) return false;
-      colour = colour || id != CPSDUtil::kTransparencyId;
+      if (!DecodeMask(channel, record, w, h, band, *mask)) mask.reset();
+      continue;
     }
-    if (!cursor.Leave()) return false;
+    const int id = channel.id;
+    const bool ok = DecodeChannel(channel, w, h, band, [&](const CImage8& plane, int y0) {
+      switch (kind) {
+        case PlaneKind::RGB: CPSDUtil::GetChannel4T(work, &plane, id, y0); break;
+        case PlaneKind::CMYK: CPSDUtil::GetChannel5T(work, cmykAlpha, &plane, id, y0); break;
+        case PlaneKind::Grey:
+          if (transparency)
+            CPSDUtil::GetChannel2T(work, &plane, id, y0);
+          else
+            CPSDUtil::GetChannel1T(work, &plane, y0);
+          break;
+      }
+    });
+    if (!ok) return false;
+    colour = colour || id != CPSDUtil::kTransparencyId;
   }
   if (colour) {
     if (kind == PlaneKind::CMYK)
@@ -232,6 +275,14 @@ bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLa
   if (kind == PlaneKind::CMYK) cmykAlpha.Free();
   work.Optimize();
   return true;
+}
+
+bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLayerRecord& record,
+                      CImageTile32& work, CImageTile8& cmykAlpha, ProgressCallback progress, int firstStep,
+                      int stepCount) {
+  TPsdRecordData data;
+  return ReadRecordData(cursor, header, record, data, progress, firstStep, stepCount) &&
+         DecodeRecordPixels(header, record, data, work, cmykAlpha);
 }
 
 bool ReadMergedPlanes(CPsdCursor& cursor, const TPsdHeader& header, int maxPlanes,

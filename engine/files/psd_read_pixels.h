@@ -26,7 +26,9 @@
 // one after another, each height rows of RowBytes() bytes. Packed planes
 // decode as one packet stream each (UnPackRLE_Old) that must end exactly
 // at the plane's size.
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/base/progress.h"
 #include "engine/files/psd_read_sections.h"
@@ -36,13 +38,39 @@
 
 namespace neet {
 
+// The channel data of one record as the file holds it, read on one thread
+// and decoded on another: the planes the reader uses, in file order.
+struct TPsdChannelData {
+  uint16_t id = 0;
+  uint16_t compression = 0;  // 0 raw, 1 PackBits
+  bool mask = false;         // a user mask: rows of the mask's own bounds
+  std::vector<uint16_t> counts;  // PackBits: one count per row
+  std::vector<uint8_t> bytes;    // the packed rows one after another, or the raw plane
+};
+struct TPsdRecordData {
+  std::vector<TPsdChannelData> channels;
+};
+
 // Reads the channel data of one record, the cursor at its first channel,
-// into work, which is resized to the record's bounds (0 × 0 for empty or
-// skipped bounds, whose channels are passed over). cmykAlpha is the
-// transparency of CMYK records, used while reading. Reports progress step
+// into data: every size and count is checked against the channel's length
+// here, so that decoding reads nothing but memory. Reports progress step
 // (firstStep + channel, stepCount) per channel. False for a channel that
-// passes the layer info, an unknown compression or damaged packed data;
-// the cursor is then somewhere inside the layer info.
+// passes the layer info or an unknown compression of a colour plane; the
+// cursor is then somewhere inside the layer info. A user mask whose data
+// cannot be had is left out.
+bool ReadRecordData(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLayerRecord& record,
+                    TPsdRecordData& data, ProgressCallback progress, int firstStep, int stepCount);
+
+// Decodes what ReadRecordData read into work, which is resized to the
+// record's bounds (0 × 0 for empty or skipped bounds). cmykAlpha is the
+// transparency of CMYK records, used while decoding. Touches nothing but
+// its arguments, so that records are decoded side by side. False for
+// damaged packed data of a colour plane or memory running out.
+bool DecodeRecordPixels(const TPsdHeader& header, const TPsdLayerRecord& record, const TPsdRecordData& data,
+                        CImageTile32& work, CImageTile8& cmykAlpha);
+
+// Both steps for one record: reads its channel data, the cursor at its
+// first channel, and decodes it into work. False as either says.
 bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLayerRecord& record,
                       CImageTile32& work, CImageTile8& cmykAlpha, ProgressCallback progress, int firstStep,
                       int stepCount);

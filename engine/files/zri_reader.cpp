@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <tinyxml2.h>
@@ -221,22 +226,93 @@ struct TReadContext {
   std::vector<TPendingRefresh> pending = {};
 };
 
-// The whole-layer refresh (OnUpdate, then the histogram) of every layer
-// read. Building the mip levels is most of it and touches nothing but the
-// layer's own levels, so the layers build theirs side by side on workers;
-// the steps that read them (edge, thumbnails, tone, histogram) follow on
-// this thread, layer by layer, in OnUpdate's order.
-void RefreshLayers(const std::vector<TPendingRefresh>& pending) {
-  RunItems(pending.size(), 1, [&](size_t i) {
-    CMangaLayer& layer = *pending[i].layer;
-    switch (layer.Type()) {
-      case layerType32:
-      case layerTypeText: UpdateMipmapFast(layer.Mip32()); break;
-      case layerType8: UpdateMipmapFast(layer.Mip8()); break;
-      case layerType1: UpdateMipmapFast(layer.Mip1()); break;
-      default: break;
+// The mip levels of one layer read, built whole.
+void BuildLevels(CMangaLayer& layer) {
+  switch (layer.Type()) {
+    case layerType32:
+    case layerTypeText: UpdateMipmapFast(layer.Mip32()); break;
+    case layerType8: UpdateMipmapFast(layer.Mip8()); break;
+    case layerType1: UpdateMipmapFast(layer.Mip1()); break;
+    default: break;
+  }
+}
+
+// Builds the mip levels of the layers handed to it on a thread of its own,
+// one layer after another, while the reader goes on decoding the next
+// layers: building them is most of a layer's refresh and touches nothing
+// but the layer's own levels, which nothing else reads before Finish.
+// Without that thread (it could not be started) a layer's levels are built
+// as it is handed over.
+class CLevelBuilder {
+ public:
+  CLevelBuilder() {
+    try {
+      m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
     }
-  });
+  }
+  ~CLevelBuilder() { Finish(); }
+  CLevelBuilder(const CLevelBuilder&) = delete;
+  CLevelBuilder& operator=(const CLevelBuilder&) = delete;
+
+  void Add(CMangaLayer* layer) {
+    if (m_thread.joinable()) {
+      try {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(layer);
+        m_wake.notify_one();
+        return;
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    BuildLevels(*layer);
+  }
+  // Returns when the levels of every layer handed over are built; those
+  // still waiting are then built side by side on the workers.
+  void Finish() {
+    if (!m_thread.joinable()) return;
+    std::deque<CMangaLayer*> waiting;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done = true;
+      waiting.swap(m_queue);
+    }
+    m_wake.notify_one();
+    RunItems(waiting.size(), 1, [&](size_t i) { BuildLevels(*waiting[i]); });
+    m_thread.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_done || !m_queue.empty(); });
+      if (m_queue.empty()) return;
+      CMangaLayer* layer = m_queue.front();
+      m_queue.pop_front();
+      lock.unlock();
+      try {
+        BuildLevels(*layer);
+      } catch (...) {
+        // Memory ran out: the layer keeps the levels made so far, as on
+        // the reading thread, and the thread must not end the program.
+      }
+      lock.lock();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<CMangaLayer*> m_queue;
+  bool m_done = false;
+  std::thread m_thread;
+};
+
+// The rest of the whole-layer refresh (OnUpdate, then the histogram) of
+// every layer read, once their levels are built: the steps that read the
+// levels (edge, thumbnails, tone, histogram), layer by layer, in
+// OnUpdate's order.
+void RefreshLayers(const std::vector<TPendingRefresh>& pending) {
   for (const TPendingRefresh& p : pending) {
     p.layer->UpdateWcEdge(nullptr);
     p.layer->UpdateThumb();
@@ -401,6 +477,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
   else doc.Snaps().clear();
 
   bool complete = true;
+  CLevelBuilder levels;
   if (root) {
     if (!import) ApplyCanvas(doc, canvas);
     if (const XMLElement* layers = root->FirstChildElement("Layers")) {
@@ -411,7 +488,9 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
       for (const XMLElement* e = layers->FirstChildElement("Layer"); e;
            e = e->NextSiblingElement("Layer"), ++index) {
         CallbackStep(callback, index, count);
+        const size_t before = ctx.pending.size();
         const TLayerRead r = ReadLayer(ctx, e, index);
+        for (size_t k = before; k < ctx.pending.size(); ++k) levels.Add(ctx.pending[k].layer);
         if (r == TLayerRead::full) break;
         if (r == TLayerRead::stop) {
           complete = false;
@@ -420,6 +499,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
       }
     }
   }
+  levels.Finish();
   RefreshLayers(ctx.pending);
   if (doc.LayerNum() == 0) {
     int at = -1;

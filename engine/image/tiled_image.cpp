@@ -54,11 +54,19 @@ void CImageTile<I, T, P, M>::Clear() noexcept {
 template <class I, int T, class P, class M>
 I* CImageTile<I, T, P, M>::TileAllocNC(int column, int row) {
   if (!EnsureGrid()) return nullptr;
+  if (I* tile = m_tiles[column + row * m_across].get()) return tile;
+  I* tile = TileAllocUnclearedNC(column, row);
+  if (tile) std::memset(TileBytes(tile), 0, kTileBytes);
+  return tile;
+}
+
+template <class I, int T, class P, class M>
+I* CImageTile<I, T, P, M>::TileAllocUnclearedNC(int column, int row) {
+  if (!EnsureGrid()) return nullptr;
   std::unique_ptr<I>& entry = m_tiles[column + row * m_across];
   if (entry) return entry.get();
   std::unique_ptr<I> tile(new (std::nothrow) I);
   if (!tile || !tile->Resize(T, T)) return nullptr;
-  std::memset(TileBytes(tile.get()), 0, kTileBytes);
   entry = std::move(tile);
   return entry.get();
 }

@@ -31,7 +31,8 @@
 // Threads: the image has no lock. Tile creation is not thread-safe: code that
 // runs workers over one image creates every tile they will touch first
 // (TileAllocPosRect) and gives each worker its own line-cache slot and
-// disjoint rows.
+// disjoint rows. The one exception is TileAllocUnclearedNC of different
+// tiles once the grid exists.
 //
 // Failure: a failed Resize leaves an empty 0 × 0 image and returns false; a
 // tile (or the grid) that cannot be created is skipped (its segment, pixel or
@@ -168,6 +169,12 @@ class CImageTile {
   }
   // The same for a place the caller has checked.
   TImage* TileAllocNC(int column, int row);
+  // As TileAllocNC, but a tile made here keeps whatever bytes its memory
+  // held: for a caller that writes every byte of it at once (a decoder),
+  // which then pays neither the clearing nor its page faults twice. Once
+  // the grid exists (some tile was made), different tiles may be made this
+  // way on different threads at the same time.
+  TImage* TileAllocUnclearedNC(int column, int row);
   // Creates every tile that the pixel rectangle touches (tiles outside the
   // grid are skipped); run before workers start writing into the area.
   void TileAllocPosRect(int x, int y, int w, int h);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -260,6 +261,24 @@ TEST(FileRead, LoadsWholeFilesAndKeepsContentOnFailure) {
   ASSERT_TRUE(r.OpenMem("xyz", 2));
   EXPECT_EQ(r.size, 2u);
   EXPECT_EQ(r.data[1], 'y');
+}
+
+TEST(FileRead, LargeFilesLoadWholeInPieces) {
+  // Large enough to be read in pieces side by side, and not a whole number
+  // of pieces: every byte in its place.
+  testing_support::TempDir dir;
+  const std::string path = dir.file("large.bin");
+  std::string bytes(size_t(41) << 20 | 12345, '\0');
+  uint32_t s = 1;
+  for (char& c : bytes) {
+    s = s * 1664525u + 1013904223u;
+    c = char(s >> 24);
+  }
+  Spit(path, bytes);
+  CFileRead r;
+  ASSERT_TRUE(r.Open(W(path)));
+  ASSERT_EQ(r.size, bytes.size());
+  EXPECT_EQ(0, std::memcmp(r.data.get(), bytes.data(), bytes.size()));
 }
 
 TEST(FileAccess, FreeFunctions) {

@@ -345,6 +345,40 @@ TEST(TileStreamReader, UnknownCodecCreatesItsTileAndReadingGoesOn) {
   EXPECT_EQ(image.PixelGet(256, 0), TBpp8(7));
 }
 
+TEST(TileStreamReader, NewTilesHoldOnlyTheirRecordsWhateverTheMemoryHeld) {
+  // Tiles made for decoding are not cleared first: memory just freed by
+  // tiles full of another value must not show through, neither in decoded
+  // tiles nor in those of an unknown codec (which stay zero). Enough tiles
+  // to be decoded on several workers.
+  CImageTile8 image;
+  ASSERT_TRUE(image.Resize(128 * 12, 128 * 8));
+  const Bytes half = [] {
+    Bytes b(16384, 0);
+    std::fill(b.begin(), b.begin() + 8192, uint8_t(5));
+    return b;
+  }();
+  Forge f;
+  f.U32(96).U32(128);
+  for (int i = 0; i < 96; ++i) {
+    const int c = i % 12, r = i / 12;
+    if (i % 3 == 0) f.Record(c, r, 7, Bytes{1, 2, 3});
+    else if (i % 3 == 1) f.Record(c, r, 1, Snappy(half.data(), half.size()));
+    else f.Record(c, r, 0, Zlib(half.data(), half.size()));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int r = 0; r < image.TilesDown(); ++r)
+      for (int c = 0; c < image.TilesAcross(); ++c) ByteTile(image, c, r, 0xab);
+    image.Clear();
+    ASSERT_TRUE(ExtractPackedTile2(image, f.b.data(), f.b.size()));
+    for (int i = 0; i < 96; ++i) {
+      const uint8_t* got = TileBytesOf(image, i % 12, i / 12);
+      ASSERT_NE(got, nullptr) << i;
+      const Bytes want = i % 3 == 0 ? Bytes(16384, 0) : half;
+      EXPECT_EQ(0, std::memcmp(got, want.data(), want.size())) << round << " " << i;
+    }
+  }
+}
+
 TEST(TileStreamReader, HostileStreamsFailWithoutTouchingTheImage) {
   // 1-bit tiles of 2048 bytes: the smallest target to overflow.
   const Bytes ones(2048, 0xff);

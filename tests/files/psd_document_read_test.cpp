@@ -3,6 +3,7 @@
 // refused files.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/document/manga_engine.h"
@@ -143,6 +144,55 @@ TEST(PsdOpenDocument, ContentFarOutsideTheCanvasIsDropped) {
   EXPECT_EQ(near->Image32().PixelGet(-29 - near->OffsetX(), -18 - near->OffsetY()).a, 255);
   EXPECT_EQ(doc.LayerAt(1)->Image32().AllocatedRect().w, 0);
   EXPECT_LE(doc.LayerAt(1)->Width(), 3 * 30 + 256);
+}
+
+TEST(PsdOpenDocument, ManyRecordsAreDecodedSideBySideAndDamageEndsTheReadInOrder) {
+  // More records than any batch of workers: every layer gets its own
+  // record's pixels; a record whose packed rows do not decode ends the read
+  // with the layers below it finished and none from it on, wherever it is.
+  TempDir dir;
+  constexpr int kRecords = 40, kW = 10, kH = 6;
+  const auto record = [](int k, bool damaged) {
+    Layer l;
+    l.bottom = kH;
+    l.right = kW;
+    Vec red(size_t(kW * kH));
+    for (size_t i = 0; i < red.size(); ++i) red[i] = uint8_t(i % kW * 9 + k);
+    Channel packed = PackedChannel(0, red, kW);
+    if (damaged) {
+      // The last row is one literal packet (its bytes all differ): made one
+      // byte longer, it claims more than the row's count holds.
+      size_t at = 2 + 2 * kH;
+      for (int y = 0; y + 1 < kH; ++y) at += size_t(packed.data.v[2 + 2 * y] << 8 | packed.data.v[3 + 2 * y]);
+      EXPECT_EQ(packed.data.v[at], kW - 1);
+      packed.data.v[at] = kW;
+    }
+    l.channels = {RawChannel(0xFFFF, Vec(red.size(), uint8_t(100 + k))), packed, RawChannel(1, Vec(red.size(), 7)),
+                  RawChannel(2, Vec(red.size(), 9))};
+    return l;
+  };
+  for (int bad : {-1, 0, 9, 39}) {
+    std::vector<Layer> layers;
+    for (int k = 0; k < kRecords; ++k) layers.push_back(record(k, k == bad));
+    const auto path = Save(dir, "many" + std::to_string(bad) + ".psd",
+                           File(Header(3, 20, 30, 8, 3), {}, {}, LayerSection(layers),
+                                RawMerged({Vec(600, 1), Vec(600, 2), Vec(600, 3)})));
+    CMangaEngine doc(nullptr, nullptr);
+    EXPECT_EQ(OpenPSD(path, &doc, false, false, nullptr), bad < 0) << bad;
+    ASSERT_EQ(doc.LayerNum(), kRecords) << bad;
+    for (int k = 0; k < kRecords; ++k) {
+      const CImageTile32& image = doc.LayerAt(k)->Image32();
+      if (bad >= 0 && k >= bad) {
+        EXPECT_EQ(image.AllocatedRect().w, 0) << bad << " " << k;
+        continue;
+      }
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const TBpp32 p = image.PixelGet(x, y);
+          ASSERT_EQ(p, (TBpp32{9, 7, uint8_t(x * 9 + k), uint8_t(100 + k)})) << bad << " " << k << " " << x << "," << y;
+        }
+    }
+  }
 }
 
 TEST(PsdOpenDocument, GreyRecordsAndLuminanceToAlpha) {

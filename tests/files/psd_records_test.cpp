@@ -166,6 +166,7 @@ TEST(PsdRecords, UserMasksHideWhatTheFileHides) {
     Channel mask;
     uint8_t layerAlpha;
     Vec alphas;  // the layer's 8 pixels, rows top first
+    Channel second = {};  // a further mask channel after the first, when it has data
   } cases[] = {
       {"the layer's bounds", 5, 10, 7, 14, 0, 0, RawChannel(0xFFFE, {255, 128, 0, 255, 64, 255, 255, 1}), 255,
        {255, 128, 0, 255, 64, 255, 255, 1}},
@@ -180,6 +181,10 @@ TEST(PsdRecords, UserMasksHideWhatTheFileHides) {
       {"empty, hiding all", 0, 0, 0, 0, 0, 0, RawChannel(0xFFFE, {}), 255, Vec(8, 0)},
       {"empty, showing all", 0, 0, 0, 0, 255, 0, RawChannel(0xFFFE, {}), 255, Vec(8, 255)},
       {"damaged: left out", 5, 10, 7, 14, 0, 0, Channel{0xFFFE, badPacking, 0}, 255, Vec(8, 255)},
+      {"damaged: the next mask stands in", 5, 10, 7, 14, 0, 0, Channel{0xFFFE, badPacking, 0}, 255,
+       {255, 128, 0, 255, 64, 255, 255, 1}, RawChannel(0xFFFE, {255, 128, 0, 255, 64, 255, 255, 1})},
+      {"only the first mask that decodes", 5, 10, 7, 14, 0, 0, RawChannel(0xFFFE, Vec(8, 255)), 255, Vec(8, 255),
+       RawChannel(0xFFFE, Vec(8, 0))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +192,7 @@ TEST(PsdRecords, UserMasksHideWhatTheFileHides) {
     // The mask first, as some writers order it.
     l.channels = {c.mask, RawChannel(0xFFFF, Vec(8, c.layerAlpha)), RawChannel(0, Vec(8, 9)), RawChannel(1, Vec(8, 8)),
                   RawChannel(2, Vec(8, 7))};
+    if (c.second.data.size() > 0) l.channels.insert(l.channels.begin() + 1, c.second);
     l.mask.U32(uint32_t(c.top)).U32(uint32_t(c.left)).U32(uint32_t(c.bottom)).U32(uint32_t(c.right));
     l.mask.U8(c.defaultColour).U8(c.flags).U16(0);
     const LayersRead read = ReadLayers({l, Rgb2x1({1, 2}, {3, 4}, {5, 6}, {255, 255})});

@@ -15,6 +15,7 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_writer.h"
+#include "engine/image/mipmap.h"
 #include "tests/files/zri_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -36,6 +37,55 @@ bool Open(CMangaEngine& doc, const Saved& s, bool import = false) {
   CZRIOpenInfo info;
   info.import = import;
   return OpenZRIProject(&doc, W(s.xml), W(s.bin), 0, int64_t(GetFileSize(W(s.bin))), nullptr, &info, nullptr);
+}
+
+// Every level of the mipmap equal to that of a complete rebuild from its
+// source.
+template <class Mipmap>
+::testing::AssertionResult LevelsAsRebuilt(Mipmap& mip) {
+  Mipmap fresh;
+  fresh.SetSource(mip.Source());
+  UpdateMipmapFast(fresh);
+  for (int k = 1; k <= Mipmap::kLevels; ++k) {
+    const auto* level = mip.Level(k);
+    if (!level) return ::testing::AssertionFailure() << "level " << k << " missing";
+    if (auto same = testing_tiles::SameTiles(*level, *fresh.Level(k)); !same) return same << " at level " << k;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ZRIDocument, ReadLayersHaveTheLevelsOfACompleteRebuild) {
+  // The levels are built on another thread while later layers decode:
+  // enough layers of each kind, with content in varied places, that
+  // several are under way at once.
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(700, 500));
+  for (int i = 0; i < 12; ++i) {
+    int at = -1;
+    CMangaLayer* layer = i % 3 == 0 ? doc.AddLayer32(&at, false) : i % 3 == 1 ? doc.AddLayer8(&at, false)
+                                                                              : doc.AddLayer1(&at, false);
+    ASSERT_NE(layer, nullptr);
+    for (int y = 40 * i; y < 40 * i + 150 && y < 500; ++y)
+      for (int x = (37 * i) % 300; x < 700; x += 1 + i % 4) {
+        const uint8_t v = uint8_t(x * 7 + y * 3 + i);
+        if (layer->Type() == layerType32) layer->Image32().PixelSet(x, y, TBpp32{v, uint8_t(v / 2), 9, uint8_t(v | 1)});
+        else if (layer->Type() == layerType8) layer->Image8().PixelSet(x, y, TBpp8(v));
+        else layer->Image1().PixelSet(x, y, TBpp1(v & 1));
+      }
+    layer->OnUpdate();
+  }
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), false, nullptr));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(Open(back, s));
+  ASSERT_EQ(back.LayerNum(), 12);
+  for (int i = 0; i < back.LayerNum(); ++i) {
+    SCOPED_TRACE("layer " + std::to_string(i));
+    CMangaLayer& layer = *back.LayerAt(i);
+    if (layer.Type() == layerType32) EXPECT_TRUE(LevelsAsRebuilt(layer.Mip32()));
+    else if (layer.Type() == layerType8) EXPECT_TRUE(LevelsAsRebuilt(layer.Mip8()));
+    else EXPECT_TRUE(LevelsAsRebuilt(layer.Mip1()));
+  }
 }
 
 TEST(ZRIDocument, RoundTripKeepsEveryLayerKindPropertyAndPixel) {
