@@ -178,7 +178,9 @@ TEST(LayerHalftone, WholeRefreshLevelsEqualTheRectangleRebuild) {
         for (int x = 40; x < 900; x += 1 + y % 3) layer->Image8().PixelSet(x, y, TBpp8(uint8_t(x * 255 / 900)));
       for (int y = 600; y < 700; ++y)
         for (int x = 950; x < 1000; ++x) layer->Image8().PixelSet(x, y, TBpp8(255));
-      if (offset) ASSERT_TRUE(layer->Move(offset, 0));
+      if (offset) {
+        ASSERT_TRUE(layer->Move(offset, 0));
+      }
     }
     // Twice: the second refresh finds the tone and its levels of the first
     // and must leave no stale tile where the grey lost one.

@@ -459,8 +459,9 @@ TEST(CircleFill, PlainOneBitRunsMatchThePerPixelLoop) {
       const TCircleRun& run = runs[i];
       ASSERT_TRUE(run.row >= 0 && run.row < h && run.first >= 0 && run.first <= run.last && run.last < w)
           << "round " << round;
-      if (i > 0)
+      if (i > 0) {
         ASSERT_TRUE(run.row > runs[i - 1].row || run.first > runs[i - 1].last + 1) << "round " << round << " run " << i;
+      }
       for (int c = run.first; c <= run.last; ++c) drawn.PixelSet(c, run.row, TBpp1(1));
     }
     ASSERT_TRUE(drawn.IsSame(empty)) << "round " << round;

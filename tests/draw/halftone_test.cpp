@@ -258,7 +258,9 @@ TEST(Halftone, RemadeScreensEqualFreshOnes) {
     for (int i = 0; i < 256; ++i) {
       ASSERT_EQ(reused.LevelCell(i)->Width(), fresh.LevelCell(i)->Width()) << i;
       ASSERT_EQ(reused.LevelCell(i)->Height(), fresh.LevelCell(i)->Height()) << i;
-      if (fresh.LevelCell(i)->Width() > 0) ASSERT_TRUE(reused.LevelCell(i)->IsSame(*fresh.LevelCell(i))) << i;
+      if (fresh.LevelCell(i)->Width() > 0) {
+        ASSERT_TRUE(reused.LevelCell(i)->IsSame(*fresh.LevelCell(i))) << i;
+      }
       if (step.type != halftoneNone) {
         ASSERT_EQ(reused.LowLevel(i), fresh.LowLevel(i)) << i;
         ASSERT_EQ(reused.HighLevel(i), fresh.HighLevel(i)) << i;

@@ -136,7 +136,9 @@ TEST_F(MouseTest, ASelectionMoveStartsOnlyFromAPlainLeftPressOnSelectedPixels) {
     Move(c.x, c.y, c.button);
     Down(c.x, c.y, c.button);
     EXPECT_EQ(Mouse().movingSelection, c.moves);
-    if (c.what == std::string("selection pen")) EXPECT_TRUE(hub.BrushEvent().running);
+    if (c.what == std::string("selection pen")) {
+      EXPECT_TRUE(hub.BrushEvent().running);
+    }
     Up(c.x, c.y, c.button);
     hub.InitStates(true);
     Mouse().movingSelection = false;
