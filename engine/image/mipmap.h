@@ -308,7 +308,10 @@ void BuildLevelQuarters(Dst* dst, const Src* src) {
         dst->TileFree(c, r);
         continue;
       }
-      job.target = dst->TileAllocNC(c, r);
+      // Every pixel of the tile is written by its job (quarters, and zeros
+      // past the level's edge), so a new tile is not cleared here first:
+      // that would fault its pages in on this thread, one tile after another.
+      job.target = dst->TileAllocUnclearedNC(c, r);
       if (job.target) jobs.push_back(job);
     }
   ReduceQuarters(jobs.data(), jobs.size());
