@@ -15,6 +15,7 @@ namespace {
 
 using span_test::Byte;
 using span_test::FirstDifference;
+using span_test::LayerRuns;
 using span_test::Pixel;
 
 const TSimdLevel kVectorLevels[] = {TSimdLevel::sse2, TSimdLevel::avx2, TSimdLevel::avx512};
@@ -81,19 +82,10 @@ TEST(ModeSpans, EveryColourPairMatchesScalar) {
 // translucent pixels as on layers.
 TEST(ModeSpans, LayerRunsMatchScalarAtEveryAlignment) {
   Srand(68);
-  auto runs = [](int n) {
-    std::vector<TBpp32> row(static_cast<size_t>(n));
-    for (int i = 0; i < n;) {
-      const int style = Rand() % 3, run = 1 + Rand() % 12;
-      for (int k = 0; k < run && i < n; ++k, ++i)
-        row[size_t(i)] = Pixel(style == 0 ? uint8_t(0) : style == 1 ? uint8_t(255) : Byte());
-    }
-    return row;
-  };
   for (TBltType type : ModeCodes())
     for (int from = 0; from < 16; ++from)
       for (int count = 0; count < 70; count += 1 + count / 8) {
-        const std::vector<TBpp32> src = runs(from + count + 8), dst = runs(from + count + 8);
+        const std::vector<TBpp32> src = LayerRuns(from + count + 8), dst = LayerRuns(from + count + 8);
         for (int a : {255, int(Byte())}) ExpectLevelsAgree(type, src, dst, from, count, uint8_t(a));
       }
 }

@@ -20,6 +20,18 @@ inline uint8_t Byte() {
 
 inline TBpp32 Pixel(uint8_t alpha) { return TBpp32{Byte(), Byte(), Byte(), alpha}; }
 
+// A row as layers hold them: runs of 1–12 transparent, opaque or
+// translucent pixels.
+inline std::vector<TBpp32> LayerRuns(int n) {
+  std::vector<TBpp32> row(static_cast<size_t>(n));
+  for (int i = 0; i < n;) {
+    const int style = Rand() % 3, run = 1 + Rand() % 12;
+    for (int k = 0; k < run && i < n; ++k, ++i)
+      row[size_t(i)] = Pixel(style == 0 ? uint8_t(0) : style == 1 ? uint8_t(255) : Byte());
+  }
+  return row;
+}
+
 inline std::string FirstDifference(const std::vector<TBpp32>& got, const std::vector<TBpp32>& want,
                                    const std::vector<TBpp32>& src, const std::vector<TBpp32>& before) {
   for (size_t i = 0; i < got.size(); ++i)
