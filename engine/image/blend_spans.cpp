@@ -115,8 +115,10 @@ inline __m128i OverChannel(__m128i sv, __m128i dv, __m128 Wf, __m128 wdf, __m128
 // Every lane takes one formula: a lane over an opaque destination takes
 // W = 255 × es (see avx512::NormalDAGeneral), so no lane needs the plain
 // blend beside it.
-template <bool kFull>
-inline __m128i NormalDAGeneral(__m128i sv, __m128i dv, __m128i a32) {
+// opaque: the lanes whose destination alpha is 255 (all ones), needed only
+// below full opacity and when kAnyOpaque.
+template <bool kFull, bool kAnyOpaque>
+inline __m128i NormalDAGeneral(__m128i sv, __m128i dv, __m128i a32, __m128i opaque) {
   const __m128i byte = _mm_set1_epi32(255);
   const __m128i sa = _mm_srli_epi32(sv, 24), da = _mm_srli_epi32(dv, 24);
   __m128i W, ies;
@@ -127,8 +129,9 @@ inline __m128i NormalDAGeneral(__m128i sv, __m128i dv, __m128i a32) {
     const __m128i alpha = _mm_mullo_epi16(sa, a32);  // at most 65025: fits the low 16 bits
     const __m128i es = Div255In32(alpha);
     ies = _mm_sub_epi32(byte, es);
-    const __m128i opaque = _mm_cmpeq_epi32(da, byte);
-    W = _mm_or_si128(_mm_andnot_si128(opaque, alpha), _mm_and_si128(opaque, _mm_mullo_epi16(es, byte)));
+    W = alpha;
+    if constexpr (kAnyOpaque)
+      W = _mm_or_si128(_mm_andnot_si128(opaque, alpha), _mm_and_si128(opaque, _mm_mullo_epi16(es, byte)));
   }
   const __m128i wd = _mm_mullo_epi16(da, ies);
   const __m128i T = _mm_add_epi32(W, wd);
@@ -139,16 +142,15 @@ inline __m128i NormalDAGeneral(__m128i sv, __m128i dv, __m128i a32) {
   // Div255(T) << 24 is (T × 32897) >> 23 << 24: the high product word moved
   // up by 17 with the bits below the alpha byte cleared.
   const __m128i alphaHigh = _mm_and_si128(_mm_slli_epi32(_mm_mulhi_epu16(T, _mm_set1_epi32(32897)), 17), AlphaMask());
-  const __m128i out = _mm_or_si128(_mm_or_si128(b, alphaHigh), _mm_or_si128(_mm_slli_epi32(g, 8), _mm_slli_epi32(r, 16)));
-  // T = 0 (a transparent source over a transparent destination) keeps d.
-  const __m128i keep = _mm_cmpeq_epi32(T, _mm_setzero_si128());
-  return _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
+  return _mm_or_si128(_mm_or_si128(b, alphaHigh), _mm_or_si128(_mm_slli_epi32(g, 8), _mm_slli_epi32(r, 16)));
 }
 
 // Code 28: groups whose destinations are all opaque blend like code 6 and
 // stay opaque; groups whose destinations are all transparent take the source
 // words (alpha Div255(a × sA)) where sA is not 0; other groups are computed
-// lane by lane (a > 0).
+// lane by lane (a > 0). The lane masks of the dispatch spare the general
+// path its selections where no lane needs them (no opaque destination, no
+// transparent source): on translucent layers most groups are such.
 template <bool kFull>
 int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   const __m128i kAlphaMask = AlphaMask();
@@ -157,9 +159,13 @@ int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
   for (; i + 4 <= n; i += 4) {
     Prefetch(s + i, d + i);
     const __m128i sv = Load(s + i), salpha = _mm_and_si128(sv, kAlphaMask);
-    if (All32(salpha, zero)) continue;
+    const __m128i empty = _mm_cmpeq_epi32(salpha, zero);
+    const int emptyLanes = _mm_movemask_epi8(empty);
+    if (emptyLanes == 0xffff) continue;
     const __m128i dv = Load(d + i), dalpha = _mm_and_si128(dv, kAlphaMask);
-    if (All32(dalpha, kAlphaMask)) {
+    const __m128i opaque = _mm_cmpeq_epi32(dalpha, kAlphaMask);
+    const int opaqueLanes = _mm_movemask_epi8(opaque);
+    if (opaqueLanes == 0xffff) {
       const __m128i colour = NormalColour<kFull>(sv, salpha, dv, a16);
       Store(d + i, _mm_or_si128(colour, kAlphaMask));
     } else if (All32(dalpha, zero)) {
@@ -168,10 +174,13 @@ int NormalDASpan(const TBpp32* s, TBpp32* d, int n, uint8_t a) {
         const __m128i alpha = Div255(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), a16));
         word = _mm_or_si128(_mm_andnot_si128(kAlphaMask, sv), _mm_slli_epi32(alpha, 24));
       }
-      const __m128i empty = _mm_cmpeq_epi32(salpha, zero);
       Store(d + i, _mm_or_si128(_mm_and_si128(empty, dv), _mm_andnot_si128(empty, word)));
     } else {
-      Store(d + i, NormalDAGeneral<kFull>(sv, dv, a32));
+      const __m128i out = opaqueLanes != 0 ? NormalDAGeneral<kFull, true>(sv, dv, a32, opaque)
+                                           : NormalDAGeneral<kFull, false>(sv, dv, a32, opaque);
+      // Lanes of transparent sources keep d (where the destination is
+      // transparent too, T = 0 and the quotients are undefined).
+      Store(d + i, emptyLanes == 0 ? out : _mm_or_si128(_mm_and_si128(empty, dv), _mm_andnot_si128(empty, out)));
     }
   }
   return i;

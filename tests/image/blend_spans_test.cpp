@@ -54,6 +54,24 @@ TEST(BlendSpans, EveryAlphaPairMatchesScalar) {
   }
 }
 
+// Every mix of lane kinds inside a group of four (source alpha 0, partial or
+// 255 against destination alpha 0, partial or 255: 9^4 patterns, which
+// also make up every wider group), so each branch of the vector dispatch
+// meets groups where only some lanes are transparent sources or opaque
+// destinations.
+TEST(BlendSpans, MixedLaneKindsMatchScalar) {
+  Srand(49);
+  auto alpha = [](int kind) { return kind == 0 ? uint8_t(0) : kind == 2 ? uint8_t(255) : uint8_t(1 + Rand() % 254); };
+  std::vector<TBpp32> src, dst;
+  for (int pattern = 0; pattern < 9 * 9 * 9 * 9; ++pattern)
+    for (int lane = 0, p = pattern; lane < 4; ++lane, p /= 9) {
+      src.push_back(Pixel(alpha(p % 9 / 3)));
+      dst.push_back(Pixel(alpha(p % 3)));
+    }
+  for (int a : {255, 128, 1, int(1 + Rand() % 254)})
+    ExpectLevelsAgree(NormalDASpan32, src, dst, 0, int(src.size()), uint8_t(a), "over");
+}
+
 // The scalar level is the per-pixel definition: code 28 through PixelSetDA
 // where both alphas are partial, the source word onto transparency and the
 // plain blend onto opaque pixels.
