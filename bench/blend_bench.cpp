@@ -205,11 +205,13 @@ BENCHMARK(BM_RandomAlpha)
     ->Args({neet::bltNormalDA, 128})
     ->Apply(Timing);
 
-// Code 28 with random alphas as above, straight through its span kernel at
-// one vector level (1 SSE2, 2 AVX2, 3 AVX-512): what processors without
+// Code 28 with random alphas as above over rows × 4096 pixels, straight
+// through its span kernel at one vector level (state.range(0): 1 SSE2,
+// 2 AVX2, 3 AVX-512; state.range(1) the opacity): what processors without
 // AVX-512 run.
-void BM_RandomAlphaLevel(benchmark::State& state) {
-  std::vector<TBpp32> src(kPixels), fresh(kPixels), dst(kPixels);
+void RandomAlphaRows(benchmark::State& state, int rows) {
+  const size_t pixels = size_t(rows) * kSide;
+  std::vector<TBpp32> src(pixels), fresh(pixels), dst(pixels);
   neet::Srand(5);
   auto random = [] {
     return TBpp32{uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(1 + neet::Rand() % 254)};
@@ -222,12 +224,13 @@ void BM_RandomAlphaLevel(benchmark::State& state) {
     state.PauseTiming();
     std::copy(fresh.begin(), fresh.end(), dst.begin());
     state.ResumeTiming();
-    for (int y = 0; y < kSide; ++y)
+    for (int y = 0; y < rows; ++y)
       neet::NormalDASpan32(src.data() + size_t(y) * kSide, dst.data() + size_t(y) * kSide, kSide, a, level);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+  state.SetItemsProcessed(state.iterations() * int64_t(pixels));
 }
+void BM_RandomAlphaLevel(benchmark::State& state) { RandomAlphaRows(state, kSide); }
 BENCHMARK(BM_RandomAlphaLevel)
     ->ArgNames({"level", "alpha"})
     ->Args({1, 255})
@@ -267,7 +270,8 @@ struct TPixman {
   }
 };
 
-void BM_PixmanOver(benchmark::State& state) {
+// Pixman's over on rows × 4096 pixels (state.range(0) the opacity).
+void PixmanOverRows(benchmark::State& state, int rows) {
   const TPixman* pixman = TPixman::Get();
   if (!pixman) {
     state.SkipWithError("libpixman-1.so.0 is not installed");
@@ -275,7 +279,8 @@ void BM_PixmanOver(benchmark::State& state) {
   }
   constexpr uint32_t kArgb32 = 0x20028888u;  // a8r8g8b8
   constexpr int kOver = 3;
-  std::vector<uint32_t> src(kPixels), fresh(kPixels), dst(kPixels);
+  const size_t pixels = size_t(rows) * kSide;
+  std::vector<uint32_t> src(pixels), fresh(pixels), dst(pixels);
   neet::Srand(5);
   auto random = [] {
     // Premultiplied: every colour at most its alpha.
@@ -285,8 +290,8 @@ void BM_PixmanOver(benchmark::State& state) {
   };
   for (uint32_t& p : src) p = random();
   for (uint32_t& p : fresh) p = random();
-  void* s = pixman->create(kArgb32, kSide, kSide, src.data(), kSide * 4);
-  void* d = pixman->create(kArgb32, kSide, kSide, dst.data(), kSide * 4);
+  void* s = pixman->create(kArgb32, kSide, rows, src.data(), kSide * 4);
+  void* d = pixman->create(kArgb32, kSide, rows, dst.data(), kSide * 4);
   const auto a = uint16_t(state.range(0) * 257);
   const uint16_t colour[4] = {a, a, a, a};
   void* mask = state.range(0) == 255 ? nullptr : pixman->solid(colour);
@@ -294,14 +299,15 @@ void BM_PixmanOver(benchmark::State& state) {
     state.PauseTiming();
     std::copy(fresh.begin(), fresh.end(), dst.begin());
     state.ResumeTiming();
-    pixman->composite(kOver, s, mask, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
+    pixman->composite(kOver, s, mask, d, 0, 0, 0, 0, 0, 0, kSide, rows);
     benchmark::ClobberMemory();
   }
   if (mask) pixman->unref(mask);
   pixman->unref(d);
   pixman->unref(s);
-  state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+  state.SetItemsProcessed(state.iterations() * int64_t(pixels));
 }
+void BM_PixmanOver(benchmark::State& state) { PixmanOverRows(state, kSide); }
 BENCHMARK(BM_PixmanOver)->ArgName("alpha")->Arg(255)->Arg(128)->Apply(Timing);
 
 // The layer blend modes of 32 onto 32 over layer-like rows, straight through
@@ -356,5 +362,26 @@ BENCHMARK(BM_GreyModeLevel)
     ->ArgNames({"code", "level"})
     ->ArgsProduct({{neet::bltMul, neet::bltScreen, neet::bltMulDA, neet::bltOverlayDA}, {0, 1, 2, 3}})
     ->Apply(Timing);
+
+// Code 28 and pixman's over on random alphas as in BM_RandomAlphaLevel and
+// BM_PixmanOver, but over 32 rows of 4096 pixels (512 KiB an image) that
+// stay in the processor's caches (the destination put back untimed before
+// each run): the arithmetic alone, without the memory traffic of the
+// 4096 × 4096 images, so that a ratio to pixman can be split into compute and
+// bandwidth. Fewer rows would time mostly the pausing of the clock.
+// BM_RandomAlphaInCache: state.range(0) the level (1 SSE2, 2 AVX2,
+// 3 AVX-512), state.range(1) the opacity. BM_PixmanOverInCache:
+// state.range(0) the opacity.
+constexpr int kCachedRows = 32;
+
+void BM_RandomAlphaInCache(benchmark::State& state) { RandomAlphaRows(state, kCachedRows); }
+BENCHMARK(BM_RandomAlphaInCache)
+    ->ArgNames({"level", "alpha"})
+    ->ArgsProduct({{1, 2, 3}, {255, 128}})
+    ->MinWarmUpTime(0.2)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_PixmanOverInCache(benchmark::State& state) { PixmanOverRows(state, kCachedRows); }
+BENCHMARK(BM_PixmanOverInCache)->ArgName("alpha")->Arg(255)->Arg(128)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
