@@ -116,7 +116,8 @@ inline __m128i OverChannel(__m128i sv, __m128i dv, __m128 Wf, __m128 wdf, __m128
 // W = 255 × es (see avx512::NormalDAGeneral), so no lane needs the plain
 // blend beside it.
 // opaque: the lanes whose destination alpha is 255 (all ones), needed only
-// below full opacity and when kAnyOpaque.
+// below full opacity and when kAnyOpaque. Lanes of transparent sources are
+// left to the caller (T may be 0 there).
 template <bool kFull, bool kAnyOpaque>
 inline __m128i NormalDAGeneral(__m128i sv, __m128i dv, __m128i a32, __m128i opaque) {
   const __m128i byte = _mm_set1_epi32(255);
