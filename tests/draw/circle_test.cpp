@@ -50,6 +50,15 @@ void ExpectSamePixels(const T& a, const T& b) {
     for (int x = 0; x < kW; ++x) ASSERT_TRUE(a.PixelGet(x, y) == b.PixelGet(x, y)) << x << "," << y;
 }
 
+// Pixels and which tiles exist.
+template <class T>
+void ExpectSameImage(const T& a, const T& b) {
+  for (int row = 0; row < a.TilesDown(); ++row)
+    for (int column = 0; column < a.TilesAcross(); ++column)
+      ASSERT_EQ(a.TileGet(column, row) != nullptr, b.TileGet(column, row) != nullptr) << "tile " << column << "," << row;
+  ExpectSamePixels(a, b);
+}
+
 template <class Tile, class Pixel, class Single>
 void CheckThreadedEqualsSingle(const CCircleInfo<Pixel>& info, Single single, bool withMask) {
   CImageTile8 mask;
@@ -114,8 +123,9 @@ TEST(CircleThreads, ThreadedFillsEqualSingleThreadedOnes) {
   }
 }
 
-// Interior runs are written in bulk; a mask of 255 everywhere forces the
-// per-pixel path, which must give the same pixels.
+// Interior runs are written in bulk and the columns no corner reaches are
+// passed over; a mask of 255 everywhere forces the per-pixel path, which
+// must give the same pixels and create the same tiles.
 TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
   CImageTile8 opaqueMask;
   ASSERT_TRUE(opaqueMask.Resize(kW, kH));
@@ -124,7 +134,8 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
     double x, y, r;
   };
   for (const Circle c : {Circle{3.2, 5.7, 3.01}, Circle{-20.6, 130.3, 77.7}, Circle{250.5, 200.5, 128.0},
-                         Circle{517.9, 399.1, 140.2}, Circle{64.0, 64.0, 63.9}}) {
+                         Circle{517.9, 399.1, 140.2}, Circle{64.0, 64.0, 63.9}, Circle{255.3, 127.6, 5.0},
+                         Circle{130.9, 250.37, 20.0}, Circle{300.1, 190.2, 60.0}, Circle{383.5, 300.5, 4.2}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " r " << c.r);
     for (bool antiAlias : {true, false}) {
       CCircleInfo<TBpp32> c32;
@@ -136,7 +147,7 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
       Prepare(b32);
       ASSERT_TRUE(FillCircleAA32(&a32, nullptr, 0, 0, c.x, c.y, c.r, &c32));
       ASSERT_TRUE(FillCircleAA32(&b32, &opaqueMask, 0, 0, c.x, c.y, c.r, &c32));
-      ExpectSamePixels(a32, b32);
+      ExpectSameImage(a32, b32);
       for (bool above : {false, true}) {
         CCircleInfo<TBpp8> c8;
         c8.color = TBpp8(230);
@@ -149,7 +160,7 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
         Prepare(b8);
         ASSERT_TRUE(FillCircleAA8(&a8, nullptr, 0, 0, c.x, c.y, c.r, &c8));
         ASSERT_TRUE(FillCircleAA8(&b8, &opaqueMask, 0, 0, c.x, c.y, c.r, &c8));
-        ExpectSamePixels(a8, b8);
+        ExpectSameImage(a8, b8);
       }
       CCircleInfo<TBpp1> c1;
       c1.color = TBpp1(antiAlias ? 0 : 1);
@@ -158,7 +169,7 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
       Prepare(b1);
       ASSERT_TRUE(FillCircle1(&a1, nullptr, 0, 0, c.x, c.y, c.r, &c1));
       ASSERT_TRUE(FillCircle1(&b1, &opaqueMask, 0, 0, c.x, c.y, c.r, &c1));
-      ExpectSamePixels(a1, b1);
+      ExpectSameImage(a1, b1);
     }
   }
 }
