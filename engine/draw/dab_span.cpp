@@ -76,8 +76,23 @@ inline __m128i Div255In32(__m128i x) {
   return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, _mm_srli_epi32(_mm_add_epi32(x, one), 8)), one), 8);
 }
 
+// The constants of TDabConstants, one per lane.
+struct TLanes {
+  __m128 A, keepPerAlpha, cA[3], cv[3];
+  __m128i onTransparent;
+};
+
+inline TLanes Constant(const TDabConstants& k) {
+  TLanes l;
+  l.A = _mm_set1_ps(float(k.A));
+  l.keepPerAlpha = _mm_set1_ps(float(k.keepPerAlpha));
+  for (int c = 0; c < 3; ++c) l.cA[c] = _mm_set1_ps(float(k.cA[c])), l.cv[c] = _mm_set1_ps(float(k.cv[c]));
+  l.onTransparent = _mm_set1_epi32(int(k.onTransparent));
+  return l;
+}
+
 // Four pixels.
-inline __m128i Dab4(__m128i px, const TDabConstants& k) {
+inline __m128i Dab4(__m128i px, const TLanes& k) {
   const __m128i byte = _mm_set1_epi32(0xff);
   const __m128i alpha = _mm_srli_epi32(px, 24);
   const __m128i isZero = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
@@ -88,11 +103,11 @@ inline __m128i Dab4(__m128i px, const TDabConstants& k) {
   for (int c = 0; c < 3; ++c) ch[c] = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(px, 8 * c), byte));
   __m128i out = _mm_setzero_si128();
   if ((zeroBits | opaqueBits) != 0xf) {
-    const __m128 keep = _mm_mul_ps(_mm_cvtepi32_ps(alpha), _mm_set1_ps(float(k.keepPerAlpha)));
-    const __m128 W = _mm_add_ps(keep, _mm_set1_ps(float(k.A)));
+    const __m128 keep = _mm_mul_ps(_mm_cvtepi32_ps(alpha), k.keepPerAlpha);
+    const __m128 W = _mm_add_ps(keep, k.A);
     __m128i general = _mm_slli_epi32(_mm_min_epi16(Div255In32(_mm_cvttps_epi32(W)), byte), 24);
     for (int c = 0; c < 3; ++c) {
-      const __m128 n = _mm_add_ps(_mm_mul_ps(ch[c], keep), _mm_set1_ps(float(k.cA[c])));
+      const __m128 n = _mm_add_ps(_mm_mul_ps(ch[c], keep), k.cA[c]);
       general = _mm_or_si128(general, _mm_slli_epi32(_mm_cvttps_epi32(_mm_div_ps(n, W)), 8 * c));
     }
     out = _mm_andnot_si128(_mm_or_si128(isZero, isOpaque), general);
@@ -100,19 +115,20 @@ inline __m128i Dab4(__m128i px, const TDabConstants& k) {
   if (opaqueBits) {
     __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     for (int c = 0; c < 3; ++c) {
-      const __m128 n = _mm_add_ps(_mm_mul_ps(ch[c], _mm_set1_ps(float(k.keepPerAlpha))), _mm_set1_ps(float(k.cv[c])));
+      const __m128 n = _mm_add_ps(_mm_mul_ps(ch[c], k.keepPerAlpha), k.cv[c]);
       opaque = _mm_or_si128(opaque, _mm_slli_epi32(Div255In32(_mm_cvttps_epi32(n)), 8 * c));
     }
     out = _mm_or_si128(out, _mm_and_si128(isOpaque, opaque));
   }
-  return _mm_or_si128(out, _mm_and_si128(isZero, _mm_set1_epi32(int(k.onTransparent))));
+  return _mm_or_si128(out, _mm_and_si128(isZero, k.onTransparent));
 }
 
 int DabSpan(TBpp32* d, int n, const TDabConstants& k) {
+  const TLanes lanes = Constant(k);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     auto* p = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(p, Dab4(_mm_loadu_si128(p), k));
+    _mm_storeu_si128(p, Dab4(_mm_loadu_si128(p), lanes));
   }
   return i;
 }
@@ -127,8 +143,22 @@ NEET_AVX2 inline __m256i Div255In32(__m256i x) {
                            8);
 }
 
+struct TLanes {
+  __m256 A, keepPerAlpha, cA[3], cv[3];
+  __m256i onTransparent;
+};
+
+NEET_AVX2 inline TLanes Constant(const TDabConstants& k) {
+  TLanes l;
+  l.A = _mm256_set1_ps(float(k.A));
+  l.keepPerAlpha = _mm256_set1_ps(float(k.keepPerAlpha));
+  for (int c = 0; c < 3; ++c) l.cA[c] = _mm256_set1_ps(float(k.cA[c])), l.cv[c] = _mm256_set1_ps(float(k.cv[c]));
+  l.onTransparent = _mm256_set1_epi32(int(k.onTransparent));
+  return l;
+}
+
 // Eight pixels.
-NEET_AVX2 inline __m256i Dab8(__m256i px, const TDabConstants& k) {
+NEET_AVX2 inline __m256i Dab8(__m256i px, const TLanes& k) {
   const __m256i byte = _mm256_set1_epi32(0xff);
   const __m256i alpha = _mm256_srli_epi32(px, 24);
   const __m256i isZero = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
@@ -139,11 +169,11 @@ NEET_AVX2 inline __m256i Dab8(__m256i px, const TDabConstants& k) {
   for (int c = 0; c < 3; ++c) ch[c] = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(px, 8 * c), byte));
   __m256i out = _mm256_setzero_si256();
   if ((zeroBits | opaqueBits) != 0xff) {
-    const __m256 keep = _mm256_mul_ps(_mm256_cvtepi32_ps(alpha), _mm256_set1_ps(float(k.keepPerAlpha)));
-    const __m256 W = _mm256_add_ps(keep, _mm256_set1_ps(float(k.A)));
+    const __m256 keep = _mm256_mul_ps(_mm256_cvtepi32_ps(alpha), k.keepPerAlpha);
+    const __m256 W = _mm256_add_ps(keep, k.A);
     __m256i general = _mm256_slli_epi32(_mm256_min_epi32(Div255In32(_mm256_cvttps_epi32(W)), byte), 24);
     for (int c = 0; c < 3; ++c) {
-      const __m256 n = _mm256_fmadd_ps(ch[c], keep, _mm256_set1_ps(float(k.cA[c])));
+      const __m256 n = _mm256_fmadd_ps(ch[c], keep, k.cA[c]);
       general = _mm256_or_si256(general, _mm256_slli_epi32(_mm256_cvttps_epi32(_mm256_div_ps(n, W)), 8 * c));
     }
     out = _mm256_andnot_si256(_mm256_or_si256(isZero, isOpaque), general);
@@ -151,27 +181,28 @@ NEET_AVX2 inline __m256i Dab8(__m256i px, const TDabConstants& k) {
   if (opaqueBits) {
     __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
     for (int c = 0; c < 3; ++c) {
-      const __m256 n = _mm256_fmadd_ps(ch[c], _mm256_set1_ps(float(k.keepPerAlpha)), _mm256_set1_ps(float(k.cv[c])));
+      const __m256 n = _mm256_fmadd_ps(ch[c], k.keepPerAlpha, k.cv[c]);
       opaque = _mm256_or_si256(opaque, _mm256_slli_epi32(Div255In32(_mm256_cvttps_epi32(n)), 8 * c));
     }
     out = _mm256_or_si256(out, _mm256_and_si256(isOpaque, opaque));
   }
-  return _mm256_or_si256(out, _mm256_and_si256(isZero, _mm256_set1_epi32(int(k.onTransparent))));
+  return _mm256_or_si256(out, _mm256_and_si256(isZero, k.onTransparent));
 }
 
 NEET_AVX2 int DabSpan(TBpp32* d, int n, const TDabConstants& k) {
+  const TLanes lanes = Constant(k);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     auto* p = reinterpret_cast<__m256i*>(d + i);
-    _mm256_storeu_si256(p, Dab8(_mm256_loadu_si256(p), k));
+    _mm256_storeu_si256(p, Dab8(_mm256_loadu_si256(p), lanes));
   }
-  // The last few through one more overlapping group would write some pixels
-  // twice; the four-pixel form takes what it can.
-  for (; i + 4 <= n; i += 4) {
-    auto* p = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(p, sse2::Dab4(_mm_loadu_si128(p), k));
+  // The last few pixels under a lane mask.
+  if (i < n) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    auto* p = reinterpret_cast<int*>(d + i);
+    _mm256_maskstore_epi32(p, mask, Dab8(_mm256_maskload_epi32(p, mask), lanes));
   }
-  return i;
+  return n;
 }
 
 }  // namespace avx2

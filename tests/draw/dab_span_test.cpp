@@ -57,7 +57,7 @@ TEST(DabSpan, EveryLengthAndOffsetWritesOnlyItsPixels) {
     for (int n = 0; n <= 70; ++n)
       for (TSimdLevel level : kVectorLevels) {
         std::vector<TBpp32> want = start, got = start;
-        for (int i = from; i < from + n; ++i) DabPixel32(&want[i], colour, 200);
+        for (int i = from; i < from + n; ++i) DabPixel32(&want[size_t(i)], colour, 200);
         DabSpan32(got.data() + from, n, colour, 200, level);
         ASSERT_TRUE(got == want) << "level " << int(level) << " from " << from << " count " << n;
       }
