@@ -241,7 +241,7 @@ TEST(CircleFill, EdgeRowsCountAsTheSampleGrid) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     return int((seed >> 33) % uint64_t(n));
   };
-  for (int subDiv : {1, 2, 3, 5, 8, 16, 20})
+  for (int subDiv : {1, 2, 3, 5, 8, 16, 20, 64})
     for (int stepX : {1, 2, 3})
       for (int stepY : {1, 2}) {
         for (int n = 0; n < 400; ++n) {
