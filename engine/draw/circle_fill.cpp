@@ -80,37 +80,22 @@ struct TileOf<TBpp1> {
 inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The columns of row y whose four corners all lie strictly inside the circle
-// (in 1/8 pixel), as [first, last]; empty when first > last. These are the
-// pixels the corner test calls full.
+// (in 1/8 pixel), as [first, last]; empty when first > last. With `all` these
+// are the pixels the corner test calls full; without it, columns with at
+// least one corner inside lie within [first, last] (a superset: the corner
+// test decides each), and the pixels outside it are ones the test leaves.
 template <class Pixel>
-void FullRun(const CFillLineInfo<Pixel>& li, int& first, int& last) {
+void CornerRun(const CFillLineInfo<Pixel>& li, bool all, int& first, int& last) {
   first = 1;
   last = 0;
   const int64_t top = li.rowTop8, bottom = top + 8;
-  const int64_t a = li.radius8Sq - std::max(top * top, bottom * bottom);
+  const int64_t a = li.radius8Sq - (all ? std::max(top * top, bottom * bottom) : std::min(top * top, bottom * bottom));
   if (a <= 0) return;
   const int64_t s = RootBelow(a);
-  // −s <= 8x − centerX8 and 8x − centerX8 + 8 <= s.
-  const int64_t lo = -FloorDiv(-(li.centerX8 - s), 8);
-  const int64_t hi = FloorDiv(li.centerX8 + s - 8, 8);
-  first = int(std::clamp<int64_t>(lo, li.clip.x, int64_t(li.clip.x) + li.clip.w));
-  last = int(std::clamp<int64_t>(hi, int64_t(li.clip.x) - 1, int64_t(li.clip.x) + li.clip.w - 1));
-}
-
-// The columns of row y with at least one corner strictly inside the circle
-// lie within [first, last] (a superset: the corner test decides each; empty
-// when first > last). Columns outside it are pixels the corner test leaves.
-template <class Pixel>
-void OuterRun(const CFillLineInfo<Pixel>& li, int& first, int& last) {
-  first = 1;
-  last = 0;
-  const int64_t top = li.rowTop8, bottom = top + 8;
-  const int64_t a = li.radius8Sq - std::min(top * top, bottom * bottom);
-  if (a <= 0) return;
-  const int64_t s = RootBelow(a);
-  // A corner column 8x − centerX8 or 8x + 8 − centerX8 within ±s.
-  const int64_t lo = -FloorDiv(-(li.centerX8 - s - 8), 8);
-  const int64_t hi = FloorDiv(li.centerX8 + s, 8);
+  // all: −s <= 8x − centerX8 and 8x + 8 − centerX8 <= s;
+  // any: 8x + 8 − centerX8 >= −s and 8x − centerX8 <= s.
+  const int64_t lo = -FloorDiv(-(li.centerX8 - s - (all ? 0 : 8)), 8);
+  const int64_t hi = FloorDiv(li.centerX8 + s - (all ? 8 : 0), 8);
   first = int(std::clamp<int64_t>(lo, li.clip.x, int64_t(li.clip.x) + li.clip.w));
   last = int(std::clamp<int64_t>(hi, int64_t(li.clip.x) - 1, int64_t(li.clip.x) + li.clip.w - 1));
 }
@@ -157,12 +142,12 @@ void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CF
   // take the start strength: they are written in runs (raise-only too: the
   // write itself leaves pixels that are already as high).
   int runFirst = 1, runLast = 0;
-  if (!fade && !li.small && !mask && !dither && (kOneBit || startStrength > 0)) FullRun(li, runFirst, runLast);
+  if (!fade && !li.small && !mask && !dither && (kOneBit || startStrength > 0)) CornerRun(li, true, runFirst, runLast);
   // Without fade and mask only the columns of the outer run can be drawn;
   // the others are passed over a tile at a time (their tiles are still
   // fetched, and created, in order).
   int outerFirst = first, outerLast = end - 1;
-  if (!fade && !li.small && !mask) OuterRun(li, outerFirst, outerLast);
+  if (!fade && !li.small && !mask) CornerRun(li, false, outerFirst, outerLast);
 
   // The edge samples of this row: sample row j counts the samples whose
   // column lies within ±inner[j] of the centre (−1: none), so a pixel's
