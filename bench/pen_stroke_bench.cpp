@@ -7,6 +7,9 @@
 // timed.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -69,6 +72,125 @@ void BM_PenStrokeDab32(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PenStrokeDab32)->ArgName("radius")->Arg(5)->Arg(20)->Arg(60)->MinWarmUpTime(0.2);
+
+// The yardstick: libmypaint (opened at run time where it is installed) drawing
+// the same stroke into its own fixed tiled surface of the same size, filled
+// beforehand with the same content (premultiplied 15-bit, its own format):
+// per dab an atomic section around one dab, whose closing renders the dab
+// and reports the dirty rectangle. The dab is a round pen of the same radius
+// and opacity whose hardness leaves the same one-pixel soft rim our
+// anti-aliasing draws. libmypaint renders tiles of a dab on OpenMP workers
+// (set OMP_NUM_THREADS=1 for one thread as our fills below radius 100).
+struct TMyPaint {
+  // The library's tile request, field for field.
+  struct TTileRequest {
+    int tx, ty;
+    int readonly;
+    uint16_t* buffer;
+    void* context;
+    int threadId;
+    int mipmapLevel;
+  };
+  struct TRectangle {
+    int x, y, width, height;
+  };
+  using New = void* (*)(int, int);
+  using Unref = void (*)(void*);
+  using DrawDab = int (*)(void*, float, float, float, float, float, float, float, float, float, float, float, float,
+                          float);
+  using Atomic = void (*)(void*);
+  using EndAtomic = void (*)(void*, TRectangle*);
+  using RequestInit = void (*)(TTileRequest*, int, int, int, int);
+  using Request = void (*)(void*, TTileRequest*);
+  New create = nullptr;
+  Unref unref = nullptr;
+  DrawDab drawDab = nullptr;
+  Atomic begin = nullptr;
+  EndAtomic end = nullptr;
+  RequestInit requestInit = nullptr;
+  Request requestStart = nullptr;
+  Request requestEnd = nullptr;
+
+  static const TMyPaint* Get() {
+    static const TMyPaint mypaint = [] {
+      TMyPaint p;
+      void* lib = dlopen("libmypaint-1.5.so.1", RTLD_NOW);
+      if (!lib) lib = dlopen("libmypaint.so", RTLD_NOW);
+      if (lib) {
+        p.create = reinterpret_cast<New>(dlsym(lib, "mypaint_fixed_tiled_surface_new"));
+        p.unref = reinterpret_cast<Unref>(dlsym(lib, "mypaint_surface_unref"));
+        p.drawDab = reinterpret_cast<DrawDab>(dlsym(lib, "mypaint_surface_draw_dab"));
+        p.begin = reinterpret_cast<Atomic>(dlsym(lib, "mypaint_surface_begin_atomic"));
+        p.end = reinterpret_cast<EndAtomic>(dlsym(lib, "mypaint_surface_end_atomic"));
+        p.requestInit = reinterpret_cast<RequestInit>(dlsym(lib, "mypaint_tile_request_init"));
+        p.requestStart = reinterpret_cast<Request>(dlsym(lib, "mypaint_tiled_surface_tile_request_start"));
+        p.requestEnd = reinterpret_cast<Request>(dlsym(lib, "mypaint_tiled_surface_tile_request_end"));
+      }
+      return p;
+    }();
+    const TMyPaint& p = mypaint;
+    return p.create && p.unref && p.drawDab && p.begin && p.end && p.requestInit && p.requestStart && p.requestEnd
+               ? &mypaint
+               : nullptr;
+  }
+
+  // A kSide × kSide surface holding Painted() premultiplied in 1/32768.
+  void* PaintedSurface() const {
+    void* surface = create(kSide, kSide);
+    if (!surface) return nullptr;
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < kSide / kTile; ++ty)
+      for (int tx = 0; tx < kSide / kTile; ++tx) {
+        TTileRequest request;
+        requestInit(&request, 0, tx, ty, 0);
+        requestStart(surface, &request);
+        if (request.buffer)
+          for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x) {
+              const TBpp32 p = Painted(tx * kTile + x, ty * kTile + y);
+              uint16_t* q = request.buffer + 4 * (y * kTile + x);
+              auto fix = [&](uint8_t c) { return uint16_t((uint32_t(c) * p.a * 32768 + 32512) / 65025); };
+              q[0] = fix(p.r), q[1] = fix(p.g), q[2] = fix(p.b), q[3] = uint16_t((p.a * 32768 + 127) / 255);
+            }
+        requestEnd(surface, &request);
+      }
+    return surface;
+  }
+};
+
+void BM_MyPaintStrokeDab(benchmark::State& state) {
+  const TMyPaint* mypaint = TMyPaint::Get();
+  if (!mypaint) {
+    state.SkipWithError("libmypaint is not installed");
+    return;
+  }
+  const double r = double(state.range(0));
+  static void* const surface = mypaint->PaintedSurface();
+  if (!surface) {
+    state.SkipWithError("no libmypaint surface");
+    return;
+  }
+  // Our pen's colour and opacity (TBpp32{30, 60, 90, 255} at 200).
+  const float red = 90 / 255.f, green = 60 / 255.f, blue = 30 / 255.f, opaque = 200 / 255.f;
+  // The opacity falls from full to none over the last pixel of the radius.
+  const float hardness = float(std::max(0.0, 1 - 1 / r) * std::max(0.0, 1 - 1 / r));
+  int i = 0;
+  for (auto _ : state) {
+    const TDab dab = DabAt(i, r);
+    TMyPaint::TRectangle dirty{};
+    mypaint->begin(surface);
+    mypaint->drawDab(surface, float(dab.x), float(dab.y), float(r), red, green, blue, opaque, hardness, 1.f, 1.f, 0.f,
+                     0.f, 0.f);
+    mypaint->end(surface, &dirty);
+    if (dirty.width <= 0) {
+      state.SkipWithError("libmypaint drew nothing");
+      break;
+    }
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MyPaintStrokeDab)->ArgName("radius")->Arg(5)->Arg(20)->Arg(60)->MinWarmUpTime(0.2);
 
 // The bookkeeping alone, per dab of radius 20 on the same path: the stroke
 // refresh and the dirty rectangle, and with "frame" 16 the view at zoom 0.25

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/draw/circle_fade.h"
+#include "engine/draw/dab_span.h"
 #include "engine/draw/dither_table.h"
 #include "engine/image/blend_ops.h"
 
@@ -38,39 +39,6 @@ using circle_detail::TCover;
 constexpr int kTileShift = 7;
 constexpr int kTileMask = 127;
 static_assert(CImageTile32::kTileSize == 1 << kTileShift);
-
-// Composites the colour at strength m (1..255) onto a pixel with alpha.
-inline void PaintWithAlpha(TBpp32* p, const TBpp32& c, int m) {
-  if (p->a == 0) {
-    *p = c;
-    if (m != 255) p->a = uint8_t(c.a * m / 255);
-    return;
-  }
-  if (c.a == 255 && m == 255) {
-    *p = c;
-    return;
-  }
-  const int A = c.a * m;
-  const int v = int(Div255(uint32_t(A)));
-  if (p->a == 255) {
-    p->b = uint8_t(Div255(uint32_t(c.b * v + p->b * (255 - v))));
-    p->g = uint8_t(Div255(uint32_t(c.g * v + p->g * (255 - v))));
-    p->r = uint8_t(Div255(uint32_t(c.r * v + p->r * (255 - v))));
-    return;
-  }
-  const int D = 255 * p->a;
-  const int d = int(Div255(uint32_t(D)));
-  const int W = A + D - v * d;
-  if (W <= 0) return;
-  const int keep = (255 - v) * d;
-  auto mix = [&](uint8_t& ch, uint8_t cc) {
-    if (ch != cc) ch = uint8_t((ch * keep + cc * A) / W);
-  };
-  mix(p->b, c.b);
-  mix(p->g, c.g);
-  mix(p->r, c.r);
-  p->a = uint8_t(std::min<uint32_t>(Div255(uint32_t(W)), 255));
-}
 
 // The 8-bit writes at strength m (1..255): raise-only, accumulate and the
 // plain blend.
@@ -112,21 +80,40 @@ struct TileOf<TBpp1> {
 inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The columns of row y whose four corners all lie strictly inside the circle
-// (in 1/8 pixel), as [first, last]; empty when first > last. These are the
-// pixels the corner test calls full.
+// (in 1/8 pixel), as [first, last]; empty when first > last. With `all` these
+// are the pixels the corner test calls full; without it, columns with at
+// least one corner inside lie within [first, last] (a superset: the corner
+// test decides each), and the pixels outside it are ones the test leaves.
 template <class Pixel>
-void FullRun(const CFillLineInfo<Pixel>& li, int& first, int& last) {
+void CornerRun(const CFillLineInfo<Pixel>& li, bool all, int& first, int& last) {
   first = 1;
   last = 0;
   const int64_t top = li.rowTop8, bottom = top + 8;
-  const int64_t a = li.radius8Sq - std::max(top * top, bottom * bottom);
+  const int64_t a = li.radius8Sq - (all ? std::max(top * top, bottom * bottom) : std::min(top * top, bottom * bottom));
   if (a <= 0) return;
   const int64_t s = RootBelow(a);
-  // −s <= 8x − centerX8 and 8x − centerX8 + 8 <= s.
-  const int64_t lo = -FloorDiv(-(li.centerX8 - s), 8);
-  const int64_t hi = FloorDiv(li.centerX8 + s - 8, 8);
+  // all: −s <= 8x − centerX8 and 8x + 8 − centerX8 <= s;
+  // any: 8x + 8 − centerX8 >= −s and 8x − centerX8 <= s.
+  const int64_t lo = -FloorDiv(-(li.centerX8 - s - (all ? 0 : 8)), 8);
+  const int64_t hi = FloorDiv(li.centerX8 + s - (all ? 8 : 0), 8);
   first = int(std::clamp<int64_t>(lo, li.clip.x, int64_t(li.clip.x) + li.clip.w));
   last = int(std::clamp<int64_t>(hi, int64_t(li.clip.x) - 1, int64_t(li.clip.x) + li.clip.w - 1));
+}
+
+// The 32-bit write with alpha, whose runs take the vector span.
+struct TDabWrite {
+  TBpp32 color;
+  void operator()(TBpp32* row, int tileX, int m) const { DabPixel32(&row[tileX], color, m); }
+  void Run(TBpp32* row, int tileX, int n, int m) const { DabSpan32(row + tileX, n, color, m); }
+};
+
+// n pixels from tileX of the tile row at strength m.
+template <class Write, class Row>
+void WriteRun(const Write& write, Row* row, int tileX, int n, int m) {
+  if constexpr (requires { write.Run(row, tileX, n, m); })
+    write.Run(row, tileX, n, m);
+  else
+    for (int k = 0; k < n; ++k) write(row, tileX + k, m);
 }
 
 // The row filler of every pixel kind; write(row, tileX, m) puts strength m
@@ -155,7 +142,12 @@ void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CF
   // take the start strength: they are written in runs (raise-only too: the
   // write itself leaves pixels that are already as high).
   int runFirst = 1, runLast = 0;
-  if (!fade && !li.small && !mask && !dither && (kOneBit || startStrength > 0)) FullRun(li, runFirst, runLast);
+  if (!fade && !li.small && !mask && !dither && (kOneBit || startStrength > 0)) CornerRun(li, true, runFirst, runLast);
+  // Without fade and mask only the columns of the outer run can be drawn;
+  // the others are passed over a tile at a time (their tiles are still
+  // fetched, and created, in order).
+  int outerFirst = first, outerLast = end - 1;
+  if (!fade && !li.small && !mask) CornerRun(li, false, outerFirst, outerLast);
 
   // The edge samples of this row: sample row j counts the samples whose
   // column lies within ±inner[j] of the centre (−1: none), so a pixel's
@@ -178,11 +170,15 @@ void FillLineRow(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, CF
         row = tile->PixelAddress(0, tileY);
       if (!row) return;
     }
+    if (x < outerFirst || x > outerLast) {
+      x = std::min(x < outerFirst && outerFirst <= outerLast ? outerFirst : end, (x | kTileMask) + 1) - 1;
+      continue;
+    }
     if (x >= runFirst && x <= runLast) {
       // To the end of the run or of this tile, whichever comes first.
       const int stop = std::min(runLast, x | kTileMask);
-      for (; x < stop; ++x) write(row, x & kTileMask, startStrength);
-      write(row, x & kTileMask, startStrength);
+      WriteRun(write, row, x & kTileMask, stop - x + 1, startStrength);
+      x = stop;
       continue;
     }
     const int tileX = x & kTileMask;
@@ -274,7 +270,7 @@ void FillLineTileT(typename TileOf<Pixel>::Type* dest, const CImageTile8* mask, 
   } else {
     const TBpp32 color = li.color;
     if (info.blendAlpha)
-      FillLineRow(dest, mask, li, y, [color](TBpp32* row, int tileX, int m) { PaintWithAlpha(&row[tileX], color, m); });
+      FillLineRow(dest, mask, li, y, TDabWrite{color});
     else
       FillLineRow(dest, mask, li, y,
                   [color](TBpp32* row, int tileX, int m) { PixelSet(&row[tileX], &color, uint8_t(m)); });

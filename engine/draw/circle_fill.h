@@ -218,6 +218,7 @@ class CEdgeRows {
 
   void Prepare(int64_t dy, int32_t subDiv, int32_t stepX, int32_t stepY, int64_t radiusSq) {
     m_rows = 0;
+    m_count = 0;
     m_sorted = false;
     m_subDiv = subDiv;
     m_stepX = stepX;
@@ -242,6 +243,12 @@ class CEdgeRows {
       for (; (s + 1) * (s + 1) < rest && steps < 4; ++steps) ++s;
       m_inner[m_rows++] = steps < 4 ? s : RootBelow(rest);
     }
+    // Coverage divides by the sample count of every pixel of the row: by a
+    // multiply with its rounded-up reciprocal 2^40 / count, exact for
+    // numerators below 2^24 (the error count × 255 × count stays below
+    // 2^40) and so for counts below 2^16.
+    m_count = m_rows * m_columns;
+    m_reciprocal = m_count > 0 && m_count < 65536 ? ((uint64_t(1) << 40) + uint64_t(m_count) - 1) / uint64_t(m_count) : 0;
     // Sample rows all at or below the centre have inner falling with j, all
     // above it rising.
     const int64_t lastY = dy + int64_t(m_rows - 1) * stepY;
@@ -253,9 +260,8 @@ class CEdgeRows {
   }
   bool Ready() const noexcept { return m_rows >= 0; }
   int Coverage(int64_t dx) const noexcept {
-    const int count = m_rows * m_columns;
-    if (count <= 0) return 0;
-    if (m_sorted && (dx + m_subDiv - 1 <= 0 || dx >= 0)) return Sorted(dx <= -(m_subDiv - 1) ? dx + m_subDiv : 1 - dx) * 255 / count;
+    if (m_count <= 0) return 0;
+    if (m_sorted && (dx + m_subDiv - 1 <= 0 || dx >= 0)) return Share(Sorted(dx <= -(m_subDiv - 1) ? dx + m_subDiv : 1 - dx));
     int inside = 0;
     for (int k = 0; k < m_rows; ++k) {
       // Samples i = 0, stepX, … below subDiv with −inner <= dx + i <= inner.
@@ -264,10 +270,15 @@ class CEdgeRows {
       if (hi < lo) continue;
       inside += m_stepX == 1 ? int(hi - lo) + 1 : int(hi) / m_stepX - (int(lo) + m_stepX - 1) / m_stepX + 1;
     }
-    return inside * 255 / count;
+    return Share(inside);
   }
 
  private:
+  // inside × 255 / count.
+  int Share(int inside) const noexcept {
+    const uint32_t n = uint32_t(inside) * 255u;
+    return m_reciprocal ? int((uint64_t(n) * m_reciprocal) >> 40) : int(n / uint32_t(m_count));
+  }
   // Σ clamp(inner + c, 0, subDiv) over the sample rows.
   int Sorted(int64_t c) const noexcept {
     const int64_t* begin = m_ascending;
@@ -286,6 +297,8 @@ class CEdgeRows {
   int32_t m_subDiv = 1;
   int32_t m_stepX = 1;
   int m_columns = 0;
+  int m_count = 0;
+  uint64_t m_reciprocal = 0;
 };
 
 // The edge sample grid of one circle: samples 1 / subDiv pixel apart (grid

@@ -266,6 +266,13 @@ class CStaleRects {
   void Add(const NRECT& r) noexcept;
   const NRECT* begin() const noexcept { return m_rects.data(); }
   const NRECT* end() const noexcept { return m_rects.data() + m_count; }
+  // The same rectangles in the same order (so an Add does the same to both).
+  bool SameAs(const CStaleRects& o) const noexcept {
+    if (m_count != o.m_count) return false;
+    for (int i = 0; i < m_count; ++i)
+      if (!m_rects[size_t(i)].Same(o.m_rects[size_t(i)])) return false;
+    return true;
+  }
 
  private:
   std::array<NRECT, kMax> m_rects{};
@@ -367,7 +374,18 @@ class CMipmapTileBase {
     if (!ClipFillInfo(&size, &clip)) return;
     const NRECT r(clip.x, clip.y, clip.w, clip.h);
     std::lock_guard<std::mutex> lock(m_staleLock);
-    for (auto& rects : m_stale) rects.Add(r);
+    // Levels that are all stale hold the same list: each after the first
+    // that held what its predecessor held takes the predecessor's result.
+    mipmap_detail::CStaleRects before = m_stale[0];
+    m_stale[0].Add(r);
+    for (int k = 1; k < Levels; ++k) {
+      if (m_stale[k].SameAs(before)) {
+        m_stale[k] = m_stale[k - 1];
+      } else {
+        before = m_stale[k];
+        m_stale[k].Add(r);
+      }
+    }
     m_staleLevels.store(((2u << Levels) - 2u), std::memory_order_release);
   }
   // Forgets the stale rectangles: the levels are rebuilt or emptied whole.

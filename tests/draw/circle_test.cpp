@@ -4,10 +4,12 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <tuple>
 
 #include "engine/draw/circle_fill.h"
 #include "engine/draw/circle_plain.h"
 #include "engine/draw/circle_threads.h"
+#include "engine/draw/dab_span.h"
 #include "engine/draw/dither_table.h"
 #include "engine/image/image8.h"
 #include "engine/image/tiled_image.h"
@@ -48,6 +50,15 @@ template <class T>
 void ExpectSamePixels(const T& a, const T& b) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) ASSERT_TRUE(a.PixelGet(x, y) == b.PixelGet(x, y)) << x << "," << y;
+}
+
+// Pixels and which tiles exist.
+template <class T>
+void ExpectSameImage(const T& a, const T& b) {
+  for (int row = 0; row < a.TilesDown(); ++row)
+    for (int column = 0; column < a.TilesAcross(); ++column)
+      ASSERT_EQ(a.TileGet(column, row) != nullptr, b.TileGet(column, row) != nullptr) << "tile " << column << "," << row;
+  ExpectSamePixels(a, b);
 }
 
 template <class Tile, class Pixel, class Single>
@@ -114,8 +125,9 @@ TEST(CircleThreads, ThreadedFillsEqualSingleThreadedOnes) {
   }
 }
 
-// Interior runs are written in bulk; a mask of 255 everywhere forces the
-// per-pixel path, which must give the same pixels.
+// Interior runs are written in bulk and the columns no corner reaches are
+// passed over; a mask of 255 everywhere forces the per-pixel path, which
+// must give the same pixels and create the same tiles.
 TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
   CImageTile8 opaqueMask;
   ASSERT_TRUE(opaqueMask.Resize(kW, kH));
@@ -124,7 +136,8 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
     double x, y, r;
   };
   for (const Circle c : {Circle{3.2, 5.7, 3.01}, Circle{-20.6, 130.3, 77.7}, Circle{250.5, 200.5, 128.0},
-                         Circle{517.9, 399.1, 140.2}, Circle{64.0, 64.0, 63.9}}) {
+                         Circle{517.9, 399.1, 140.2}, Circle{64.0, 64.0, 63.9}, Circle{255.3, 127.6, 5.0},
+                         Circle{130.9, 250.37, 20.0}, Circle{300.1, 190.2, 60.0}, Circle{383.5, 300.5, 4.2}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " r " << c.r);
     for (bool antiAlias : {true, false}) {
       CCircleInfo<TBpp32> c32;
@@ -136,7 +149,7 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
       Prepare(b32);
       ASSERT_TRUE(FillCircleAA32(&a32, nullptr, 0, 0, c.x, c.y, c.r, &c32));
       ASSERT_TRUE(FillCircleAA32(&b32, &opaqueMask, 0, 0, c.x, c.y, c.r, &c32));
-      ExpectSamePixels(a32, b32);
+      ExpectSameImage(a32, b32);
       for (bool above : {false, true}) {
         CCircleInfo<TBpp8> c8;
         c8.color = TBpp8(230);
@@ -149,7 +162,7 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
         Prepare(b8);
         ASSERT_TRUE(FillCircleAA8(&a8, nullptr, 0, 0, c.x, c.y, c.r, &c8));
         ASSERT_TRUE(FillCircleAA8(&b8, &opaqueMask, 0, 0, c.x, c.y, c.r, &c8));
-        ExpectSamePixels(a8, b8);
+        ExpectSameImage(a8, b8);
       }
       CCircleInfo<TBpp1> c1;
       c1.color = TBpp1(antiAlias ? 0 : 1);
@@ -158,7 +171,62 @@ TEST(CircleFill, InteriorRunsMatchThePerPixelPath) {
       Prepare(b1);
       ASSERT_TRUE(FillCircle1(&a1, nullptr, 0, 0, c.x, c.y, c.r, &c1));
       ASSERT_TRUE(FillCircle1(&b1, &opaqueMask, 0, 0, c.x, c.y, c.r, &c1));
-      ExpectSamePixels(a1, b1);
+      ExpectSameImage(a1, b1);
+    }
+  }
+}
+
+// The documented rule pixel by pixel (corner class, sample grid, strength
+// alpha × coverage / 255, then the pixel write), which the fill's runs,
+// passed-over columns and gathered edge writes must reproduce.
+void DabByDefinition(CImageTile32& img, double x, double y, double r, const CCircleInfo<TBpp32>& info) {
+  TClipFillInfo clip;
+  ASSERT_TRUE(circle_detail::CircleBox(img.Width(), img.Height(), x, y, r, clip));
+  const auto grid = circle_detail::TSampleGrid::Of(info, x, y, r);
+  const int64_t cx8 = int64_t(8 * x), cy8 = int64_t(8 * y), r8 = int64_t(8 * r);
+  const int64_t in8 = r - 2 > 0 ? int64_t(8 * (r - 2)) : 0;
+  for (int j = clip.y; j < clip.y + clip.h; ++j)
+    for (int i = clip.x; i < clip.x + clip.w; ++i) {
+      using circle_detail::TCover;
+      const TCover cover =
+          r <= 3 ? TCover::sample : circle_detail::CornerClass(8 * i - cx8, 8 * j - cy8, 8, r8 * r8, in8 * in8);
+      if (cover == TCover::none) continue;
+      int m = info.alpha;
+      if (cover == TCover::sample) {
+        int coverage = grid.Coverage(i, j);
+        if (!info.antiAlias) {
+          if (coverage < 128) continue;
+          coverage = 255;
+        }
+        m = m * coverage / 255;
+      }
+      if (m <= 0) continue;
+      TBpp32 p = img.PixelGet(i, j);
+      DabPixel32(&p, info.color, m);
+      img.PixelSet(i, j, p);
+    }
+}
+
+TEST(CircleFill, PenDabsFollowThePixelRule) {
+  struct Circle {
+    double x, y, r;
+  };
+  for (const Circle c : {Circle{255.3, 127.6, 5.0}, Circle{130.9, 250.37, 20.0}, Circle{300.1, 190.2, 60.0},
+                         Circle{383.5, 300.5, 4.2}, Circle{20.2, 30.7, 2.5}, Circle{260.4, 128.6, 99.3}}) {
+    for (const auto& [colour, alpha, antiAlias] :
+         {std::tuple{TBpp32{30, 60, 90, 255}, 200, true}, std::tuple{TBpp32{30, 60, 90, 255}, 255, true},
+          std::tuple{TBpp32{1, 2, 250, 130}, 255, false}, std::tuple{TBpp32{90, 60, 30, 77}, 13, true}}) {
+      SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " r " << c.r << " alpha " << alpha);
+      CCircleInfo<TBpp32> info;
+      info.color = colour;
+      info.alpha = uint8_t(alpha);
+      info.antiAlias = antiAlias;
+      CImageTile32 got, want;
+      Prepare(got);
+      Prepare(want);
+      ASSERT_TRUE(FillCircleAA32(&got, nullptr, 0, 0, c.x, c.y, c.r, &info));
+      DabByDefinition(want, c.x, c.y, c.r, info);
+      ExpectSamePixels(got, want);
     }
   }
 }
@@ -173,7 +241,7 @@ TEST(CircleFill, EdgeRowsCountAsTheSampleGrid) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     return int((seed >> 33) % uint64_t(n));
   };
-  for (int subDiv : {1, 2, 3, 5, 8, 16, 20})
+  for (int subDiv : {1, 2, 3, 5, 8, 16, 20, 64})
     for (int stepX : {1, 2, 3})
       for (int stepY : {1, 2}) {
         for (int n = 0; n < 400; ++n) {
