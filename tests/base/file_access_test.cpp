@@ -77,6 +77,15 @@ TEST(FileSeek, ReadsAndReportsShortReads) {
   EXPECT_TRUE(f.ReadError());  // survives Close
 }
 
+// A whole write of "new" over path through CFileSeek, which succeeds.
+void WriteNew(const std::string& path) {
+  CFileSeek f;
+  ASSERT_TRUE(f.OpenWrite(W(path)));
+  ASSERT_TRUE(f.Write("new", 3));
+  f.Close();
+  EXPECT_FALSE(f.WriteError());
+}
+
 TEST(FileSeek, WriteReplacesTargetOnlyWhenComplete) {
   testing_support::TempDir dir;
   const std::string path = dir.file("doc.bin");
@@ -91,13 +100,7 @@ TEST(FileSeek, WriteReplacesTargetOnlyWhenComplete) {
     EXPECT_TRUE(f.WriteError());
   }
   EXPECT_EQ(Slurp(path), "old content");
-  {
-    CFileSeek f;
-    ASSERT_TRUE(f.OpenWrite(W(path)));
-    ASSERT_TRUE(f.Write("new", 3));
-    f.Close();
-    EXPECT_FALSE(f.WriteError());
-  }
+  WriteNew(path);
   EXPECT_EQ(Slurp(path), "new");
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -361,11 +364,7 @@ TEST(FileAccess, ReplacedFilesGoAndLeaveNothingBehind) {
   const std::string path = dir.file("doc.bin");
   std::ofstream(path, std::ios::binary).close();
   std::filesystem::resize_file(path, kLarge);
-  CFileSeek f;
-  ASSERT_TRUE(f.OpenWrite(W(path)));
-  ASSERT_TRUE(f.Write("new", 3));
-  f.Close();
-  EXPECT_FALSE(f.WriteError());
+  WriteNew(path);
   EXPECT_EQ(Slurp(path), "new");
   EXPECT_TRUE(SettlesAt(dir.path(), 1));
 }
