@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -22,6 +23,7 @@
 #include "engine/base/file_access.h"
 #include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
+#include "engine/files/packed_tile.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/files/tile_codec.h"
@@ -210,6 +212,45 @@ void BM_ZRI20LayersRawCodec(benchmark::State& state) {
 }
 BENCHMARK(BM_ZRI20LayersRawCodec)
     ->ArgNames({"open", "zlib"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The tile streams of every layer of the document above written one layer
+// after the other to a sink that drops them (sink:0) or to a new file
+// (sink:1, not synced; the old one is removed outside the timing): the tile
+// coding in file order, without the container and the sync, against the
+// raw codec row above.
+void BM_ZRI20LayersTileStreams(benchmark::State& state) {
+  const bool toFile = state.range(0) != 0;
+  const bool zlib = state.range(1) != 0;
+  CMangaEngine doc(nullptr, nullptr);
+  Build(doc, 4096, 4096, 20);
+  const std::string path = (std::filesystem::temp_directory_path() / "bench_20_streams.bin").string();
+  const ByteSink drop = [](const void*, size_t) { return true; };
+  const double cpu0 = ProcessCpuSeconds();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::remove(path.c_str());
+    state.ResumeTiming();
+    std::FILE* file = toFile ? std::fopen(path.c_str(), "wb") : nullptr;
+    const ByteSink write = [file](const void* bytes, size_t n) { return std::fwrite(bytes, 1, n, file) == n; };
+    const ByteSink& sink = toFile ? write : drop;
+    bool ok = true;
+    for (int i = 0; i < doc.LayerNum(); ++i) {
+      const CMangaLayer* layer = doc.LayerAt(i);
+      if (layer->Type() == layerType32) ok = GetPackedTile2(layer->Image32(), sink, zlib) && ok;
+      else if (layer->Type() == layerType8) ok = GetPackedTile2(layer->Image8(), sink, zlib) && ok;
+      else if (layer->Type() == layerType1) ok = GetPackedTile2(layer->Image1(), sink, zlib) && ok;
+    }
+    if (file) std::fclose(file);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["process_cpu_s"] = (ProcessCpuSeconds() - cpu0) / double(state.iterations());
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ZRI20LayersTileStreams)
+    ->ArgNames({"sink", "zlib"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

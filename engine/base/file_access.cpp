@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
@@ -22,11 +26,20 @@
 
 namespace neet {
 
+namespace {
+
+// Numbers the work files of this process.
+std::atomic<uint32_t> g_workFileCounter{0};
+
+// Files from this size on are removed on a thread of their own.
+constexpr int64_t kRemoveSoonBytes = int64_t(32) << 20;
+
+}  // namespace
+
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
-  static std::atomic<uint32_t> counter{0};
   RemoveStaleWorkFiles(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target + WorkFileSuffix(counter.fetch_add(1));
+    std::string candidate = target + WorkFileSuffix(g_workFileCounter.fetch_add(1));
     // 0666 lets the umask decide, as for any newly created file.
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -45,6 +58,49 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
     return f;
   }
   return nullptr;
+}
+
+namespace {
+
+// Whether removing the last name of a file would keep the caller waiting
+// while the file system drops it: a large regular file with no other name.
+bool SlowToDrop(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+         st.st_size >= kRemoveSoonBytes;
+}
+
+// A second name for path beside target, this process's work-file name;
+// empty when none could be made (a file system without links).
+std::string SecondName(const std::string& path, const std::string& target) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string work = target + WorkFileSuffix(g_workFileCounter.fetch_add(1));
+    if (::link(path.c_str(), work.c_str()) == 0) return work;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+void UnlinkOnOwnThread(std::string path) {
+  try {
+    std::thread([path] { ::unlink(path.c_str()); }).detach();
+  } catch (const std::system_error&) {
+    ::unlink(path.c_str());
+  }
+}
+
+}  // namespace
+
+bool RemoveFileSoon(const std::string& path, const std::string& target) {
+  const std::string work = SlowToDrop(path) ? SecondName(path, target) : std::string();
+  const bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  if (!work.empty()) {
+    if (removed)
+      UnlinkOnOwnThread(work);
+    else
+      ::unlink(work.c_str());
+  }
+  return removed;
 }
 
 namespace {
@@ -92,6 +148,7 @@ void CFileSeek::CloseFile(bool commit) {
 }
 
 bool CFileSeek::FinishTemp() {
+  StopWriteBack();
   // ferror: a write that failed inside another call (a seek's flush) counts.
   bool ok = !writeError_ && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
   ok = std::fclose(file_) == 0 && ok;
@@ -101,7 +158,11 @@ bool CFileSeek::FinishTemp() {
 }
 
 bool CFileSeek::RenameTemp() {
+  // A large old file keeps a second name through the rename, so that the
+  // rename does not wait for the file system to drop it (RemoveFileSoon).
+  const std::string old = SlowToDrop(targetPath_) ? SecondName(targetPath_, targetPath_) : std::string();
   if (std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    if (!old.empty()) ::unlink(old.c_str());
     AbandonTemp();
     return false;
   }
@@ -112,12 +173,14 @@ bool CFileSeek::RenameTemp() {
     ::fsync(fd);
     ::close(fd);
   }
+  if (!old.empty()) UnlinkOnOwnThread(old);
   tempPath_.clear();
   targetPath_.clear();
   return true;
 }
 
 void CFileSeek::AbandonTemp() {
+  StopWriteBack();
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   ::unlink(tempPath_.c_str());
@@ -181,6 +244,7 @@ bool CFileSeek::OpenWrite(const std::wstring& path) {
   file_ = f;
   tempPath_ = std::move(temp);
   targetPath_ = target;
+  writtenBack_ = 0;
   writeError_ = false;
   return true;
 }
@@ -218,8 +282,72 @@ bool CFileSeek::Write(const void* buffer, int32_t len) {
     writeError_ = true;
     return false;
   }
+  if (position_ >= writtenBack_ + kWriteBackStep && !tempPath_.empty()) StartWriteBack();
   return true;
 }
+
+// The closing fsync of a large file otherwise finds all of it still in
+// memory and waits for the disk to take every byte (a third of saving a
+// large document). Each few MiB written are handed to the disk on a thread
+// of the writer's own, so that the disk works while the rest is being made
+// and the writing never waits for the handing over (which allocates the
+// blocks, and queues behind a busy disk). Only a start: whether the bytes
+// arrived is for the fsync to tell.
+struct CFileSeek::TWriteBack {
+  std::mutex mutex;
+  std::condition_variable more;
+  uint64_t upTo = 0;  // bytes written and flushed to the file
+  bool done = false;
+  std::thread thread;
+
+  void Run(int fd) {
+    uint64_t from = 0;
+    std::unique_lock lock(mutex);
+    for (;;) {
+      more.wait(lock, [&] { return done || upTo > from; });
+      if (done) return;  // the closing fsync takes the rest
+      const uint64_t to = upTo;
+      lock.unlock();
+      ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
+      from = to;
+      lock.lock();
+    }
+  }
+};
+
+// Lets the thread finish what it was handed and waits for it.
+void CFileSeek::TWriteBackEnd::operator()(TWriteBack* w) const noexcept {
+  {
+    std::lock_guard lock(w->mutex);
+    w->done = true;
+  }
+  w->more.notify_one();
+  w->thread.join();
+  delete w;
+}
+
+void CFileSeek::StartWriteBack() {
+  writtenBack_ = position_;
+  // A failed flush stays in the stream for the closing checks to report.
+  if (std::fflush(file_) != 0) return;
+  try {
+    if (!writeBack_) {
+      auto start = std::make_unique<TWriteBack>();
+      const int fd = ::fileno(file_);
+      start->thread = std::thread([w = start.get(), fd] { w->Run(fd); });
+      writeBack_.reset(start.release());
+    }
+  } catch (const std::exception&) {
+    return;  // no thread: the fsync does it all
+  }
+  {
+    std::lock_guard lock(writeBack_->mutex);
+    writeBack_->upTo = position_;
+  }
+  writeBack_->more.notify_one();
+}
+
+void CFileSeek::StopWriteBack() { writeBack_.reset(); }
 
 namespace {
 

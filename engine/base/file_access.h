@@ -99,11 +99,23 @@ class CFileSeek {
   bool RenameTemp();
   // Closes and removes the temporary file of a write.
   void AbandonTemp();
+  // Has what was written since the last start written to the disk (on a
+  // thread of its own), and waits for that thread at the end of a write.
+  struct TWriteBack;
+  struct TWriteBackEnd {
+    void operator()(TWriteBack* w) const noexcept;
+  };
+  void StartWriteBack();
+  void StopWriteBack();
 
   std::FILE* file_ = nullptr;
   // Size of a block read through OpenReadMemory, which fstat cannot give.
   uint64_t memorySize_ = 0;
   uint64_t position_ = 0;
+  // Where the last StartWriteBack left off, and the bytes between two.
+  uint64_t writtenBack_ = 0;
+  static constexpr uint64_t kWriteBackStep = uint64_t(8) << 20;
+  std::unique_ptr<TWriteBack, TWriteBackEnd> writeBack_;
   bool readError_ = true;
   bool writeError_ = true;
   // Set while writing and while a completed write waits for Commit(): the
@@ -147,6 +159,15 @@ std::wstring NTempPath();
 // existing target lends it its permission bits. What killed saves of target
 // left beside it is removed first (stale_work_files.h). Null on failure.
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// Removes the file at path (UTF-8), an old content of target that nothing
+// needs any more. Dropping the blocks and cached pages of a few hundred MiB
+// keeps the file system busy for a quarter of a second, which a save need
+// not wait for: a large regular file is given a work-file name of target
+// (stale_work_files.h) and removed there on a thread of its own; should the
+// process end first, the next save of target removes it. True when path is
+// gone.
+bool RemoveFileSoon(const std::string& path, const std::string& target);
 
 // Wide path to the UTF-8 form the file system takes.
 std::string FileSystemPath(const std::wstring& path);

@@ -224,7 +224,9 @@ bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode
 // Renames both completed files over their targets. A second name for the
 // old companion is kept until the XML file is in place, so that a failed
 // second rename puts the old companion back and the old pair stays whole;
-// the companion's own name never goes missing on the way.
+// the companion's own name never goes missing on the way. The old
+// companion then goes without the save waiting for the file system to drop
+// it (RemoveFileSoon).
 bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& companionPath) {
   namespace fs = std::filesystem;
   const fs::path target(FileSystemPath(companionPath));
@@ -246,7 +248,7 @@ bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& compan
     else fs::remove(target, ignored);
     return false;
   }
-  if (hadOld) fs::remove(aside, ignored);
+  if (hadOld) RemoveFileSoon(aside.string(), target.string());
   return true;
 }
 

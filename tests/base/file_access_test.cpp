@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,6 +77,15 @@ TEST(FileSeek, ReadsAndReportsShortReads) {
   EXPECT_TRUE(f.ReadError());  // survives Close
 }
 
+// A whole write of "new" over path through CFileSeek, which succeeds.
+void WriteNew(const std::string& path) {
+  CFileSeek f;
+  ASSERT_TRUE(f.OpenWrite(W(path)));
+  ASSERT_TRUE(f.Write("new", 3));
+  f.Close();
+  EXPECT_FALSE(f.WriteError());
+}
+
 TEST(FileSeek, WriteReplacesTargetOnlyWhenComplete) {
   testing_support::TempDir dir;
   const std::string path = dir.file("doc.bin");
@@ -89,13 +100,7 @@ TEST(FileSeek, WriteReplacesTargetOnlyWhenComplete) {
     EXPECT_TRUE(f.WriteError());
   }
   EXPECT_EQ(Slurp(path), "old content");
-  {
-    CFileSeek f;
-    ASSERT_TRUE(f.OpenWrite(W(path)));
-    ASSERT_TRUE(f.Write("new", 3));
-    f.Close();
-    EXPECT_FALSE(f.WriteError());
-  }
+  WriteNew(path);
   EXPECT_EQ(Slurp(path), "new");
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -279,6 +284,89 @@ TEST(FileRead, LargeFilesLoadWholeInPieces) {
   ASSERT_TRUE(r.Open(W(path)));
   ASSERT_EQ(r.size, bytes.size());
   EXPECT_EQ(0, std::memcmp(r.data.get(), bytes.data(), bytes.size()));
+}
+
+// Writes of many MiB, as a document's companion is written: pieces of
+// uneven size, each block's header patched after its bytes through a seek
+// back, as the chunk container does. The disk is handed the bytes while
+// the writing goes on; the file still holds every byte in its place.
+TEST(FileSeek, LargeWritesWithPatchedHeadersKeepEveryByte) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("large.bin");
+  std::string expected;
+  CFileSeek f;
+  ASSERT_TRUE(f.OpenWrite(W(path)));
+  uint32_t s = 7;
+  for (int block = 0; block < 40; ++block) {
+    const size_t size = (size_t(block % 5) + 1) * 217001;
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+      s = s * 1664525u + 1013904223u;
+      c = char(s >> 24);
+    }
+    ASSERT_TRUE(f.Write("....", 4));
+    ASSERT_TRUE(f.WriteBlock(bytes.data(), bytes.size()));
+    const char head[4] = {char(block), char(size), char(size >> 8), char(size >> 16)};
+    ASSERT_TRUE(f.Seek(-int64_t(size) - 4));
+    ASSERT_TRUE(f.Write(head, 4));
+    ASSERT_TRUE(f.Seek(int64_t(size)));
+    expected.append(head, 4);
+    expected += bytes;
+  }
+  ASSERT_GT(expected.size(), size_t(24) << 20);
+  f.Close();
+  EXPECT_FALSE(f.WriteError());
+  EXPECT_TRUE(Slurp(path) == expected);
+}
+
+// Waits (a few seconds at most) until the folder holds count entries.
+bool SettlesAt(const std::filesystem::path& dir, size_t count) {
+  for (int i = 0; i < 500 && EntryCount(dir) != count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return EntryCount(dir) == count;
+}
+
+// Old files a save replaces or puts aside: a large one is out of the way at
+// once and gone soon after, without a stray name; small ones, and large
+// ones with another name left, go at once. The large files are sparse.
+TEST(FileAccess, ReplacedFilesGoAndLeaveNothingBehind) {
+  constexpr uint64_t kLarge = uint64_t(64) << 20;
+  const struct {
+    const char* what;
+    uint64_t size;
+    bool secondName;  // another name for the file, which keeps it
+  } cases[] = {
+      {"small", 100, false},
+      {"large", kLarge, false},
+      {"large with a second name", kLarge, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    const std::string target = dir.file("doc.bin");
+    const std::string aside = dir.file("doc.bin.previous");
+    const std::string other = dir.file("other");
+    std::ofstream(aside, std::ios::binary).close();
+    std::filesystem::resize_file(aside, c.size);
+    if (c.secondName) std::filesystem::create_hard_link(aside, other);
+    EXPECT_TRUE(RemoveFileSoon(aside, target));
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    EXPECT_TRUE(SettlesAt(dir.path(), c.secondName ? 1 : 0));
+    if (c.secondName) {
+      EXPECT_EQ(std::filesystem::file_size(other), c.size);
+    }
+  }
+  testing_support::TempDir dir;
+  EXPECT_TRUE(RemoveFileSoon(dir.file("missing"), dir.file("doc.bin")));
+
+  // A write over a large file: the new content in place at once, the old
+  // one gone soon after.
+  const std::string path = dir.file("doc.bin");
+  std::ofstream(path, std::ios::binary).close();
+  std::filesystem::resize_file(path, kLarge);
+  WriteNew(path);
+  EXPECT_EQ(Slurp(path), "new");
+  EXPECT_TRUE(SettlesAt(dir.path(), 1));
 }
 
 TEST(FileAccess, FreeFunctions) {

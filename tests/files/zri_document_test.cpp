@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -13,9 +14,11 @@
 #include "engine/base/xml_helpers.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer_overlay.h"
+#include "engine/files/packed_tile.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_writer.h"
 #include "engine/image/mipmap.h"
+#include "tests/files/tile_test_support.h"
 #include "tests/files/zri_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -217,6 +220,53 @@ TEST(ZRIDocument, CompanionHoldsTheChunksInOrder) {
                                              "layer1img", "layer2img", "layer5img"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(modes, (std::vector<uint32_t>{0, 1, 0, 1, 0, 0, 0}));
+}
+
+// A companion of many MiB, as a painted page makes: written while the disk
+// takes its first parts, each layer's chunk still holds exactly the tile
+// stream written to memory, for both codecs, and saving over it again
+// gives the same chunks.
+TEST(ZRIDocument, LargeCompanionChunksAreTheTileStreamsByteForByte) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(2048, 1536, layerType32));
+  int at = -1;
+  doc.AddLayer8(&at, false);
+  doc.AddLayer1(&at, false);
+  for (int r = 0; r < 12; ++r)
+    for (int c = 0; c < 16; ++c) {
+      if ((c + r) % 5 == 4) continue;  // some tiles left out
+      testing_tiles::NoiseTile(doc.LayerAt(0)->Image32(), c, r, uint32_t(c + 16 * r));
+      testing_tiles::NoiseTile(doc.LayerAt(1)->Image8(), c, r, uint32_t(c * r + 7));
+      testing_tiles::NoiseTile(doc.LayerAt(2)->Image1(), c, r, uint32_t(c + r + 99));
+    }
+  std::vector<std::vector<uint8_t>> expected;
+  Saved s;
+  for (bool zlib : {false, true}) {
+    SCOPED_TRACE(zlib);
+    for (int i = 0; i < 3; ++i) {
+      CBitStream stream(1 << 20);
+      const CMangaLayer& layer = *doc.LayerAt(i);
+      const bool packed = i == 0   ? GetPackedTile2(layer.Image32(), &stream, zlib)
+                          : i == 1 ? GetPackedTile2(layer.Image8(), &stream, zlib)
+                                   : GetPackedTile2(layer.Image1(), &stream, zlib);
+      ASSERT_TRUE(packed);
+      expected.emplace_back(stream.Buffer(), stream.Buffer() + stream.Position());
+    }
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), zlib, nullptr));
+      const auto bytes = ReadFileBytes(s.bin);
+      ASSERT_GT(bytes.size(), size_t(8) << 20);  // past the first hand-over to the disk
+      CPackerDecode chunks;
+      ASSERT_TRUE(chunks.OpenMem(bytes.data(), bytes.size()));
+      for (int i = 0; i < 3; ++i) {
+        TPackerHeader header;
+        const uint8_t* stored = nullptr;
+        ASSERT_TRUE(chunks.View(("layer" + std::to_string(i) + "img").c_str(), header, &stored));
+        EXPECT_TRUE(std::vector<uint8_t>(stored, stored + header.decodedSize) == expected[size_t(i)]) << i;
+      }
+    }
+    expected.clear();
+  }
 }
 
 TEST(ZRIDocument, EmptyDocumentWritesNoLayers) {
