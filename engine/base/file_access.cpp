@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -81,11 +82,52 @@ std::string SecondName(const std::string& path, const std::string& target) {
   return {};
 }
 
+// Removals still running on their threads. A normal end of the process
+// waits for them: a user who saves and quits at once would otherwise keep
+// the old content on disk under a work-file name until that file is saved
+// again.
+struct PendingRemovals {
+  std::mutex lock;
+  std::condition_variable done;
+  int count = 0;
+};
+
+PendingRemovals& Removals() {
+  // Never destroyed: the wait at exit may run after static destructors.
+  static PendingRemovals* removals = new PendingRemovals;
+  return *removals;
+}
+
+void WaitForRemovals() {
+  PendingRemovals& r = Removals();
+  std::unique_lock hold(r.lock);
+  // A file system that hangs must not keep the process from ending.
+  r.done.wait_for(hold, std::chrono::seconds(10), [&r] { return r.count == 0; });
+}
+
 void UnlinkOnOwnThread(std::string path) {
+  static const bool waitsAtExit = std::atexit(WaitForRemovals) == 0;
+  (void)waitsAtExit;
+  PendingRemovals& r = Removals();
+  {
+    std::lock_guard hold(r.lock);
+    ++r.count;
+  }
+  const auto finished = [&r] {
+    {
+      std::lock_guard hold(r.lock);
+      --r.count;
+    }
+    r.done.notify_all();
+  };
   try {
-    std::thread([path] { ::unlink(path.c_str()); }).detach();
+    std::thread([path, finished] {
+      ::unlink(path.c_str());
+      finished();
+    }).detach();
   } catch (const std::system_error&) {
     ::unlink(path.c_str());
+    finished();
   }
 }
 

@@ -164,9 +164,9 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
 // needs any more. Dropping the blocks and cached pages of a few hundred MiB
 // keeps the file system busy for a quarter of a second, which a save need
 // not wait for: a large regular file is given a work-file name of target
-// (stale_work_files.h) and removed there on a thread of its own; should the
-// process end first, the next save of target removes it. True when path is
-// gone.
+// (stale_work_files.h) and removed there on a thread of its own, which a
+// normal end of the process waits for; should the process die first, the
+// next save of target removes it. True when path is gone.
 bool RemoveFileSoon(const std::string& path, const std::string& target);
 
 // Wide path to the UTF-8 form the file system takes.
