@@ -10,9 +10,12 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "app/brushlayer/layer_property_draw.h"
+#include "engine/draw/circle_plain.h"
 #include "engine/draw/halftone.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -100,6 +103,31 @@ void BM_HalftoneCapKeys(benchmark::State& state) {
   state.counters["faults_per_key"] = double(faults) / double(keys);
 }
 BENCHMARK(BM_HalftoneCapKeys)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// One candidate dot of a capped screen (cell 1024, the radius in tenths of
+// the cell side) measured as the screen measures it, as runs, beside the
+// pixel count of the fill itself.
+neet::CCircleInfo<neet::TBpp1> CandidateDot() {
+  neet::CCircleInfo<neet::TBpp1> dot;
+  dot.color = neet::TBpp1(1);
+  dot.subDiv = 20;
+  return dot;
+}
+void BM_CandidateDotRuns(benchmark::State& state) {
+  const neet::CCircleInfo<neet::TBpp1> dot = CandidateDot();
+  constexpr int n = neet::CHalftoneData::kMaxCellSide;
+  const double r = state.range(0) * 0.1 * n;
+  std::vector<neet::TCircleRun> runs;
+  for (auto _ : state) benchmark::DoNotOptimize(neet::CircleRunList1(n, n, n * 0.5 + 0.25, n * 0.5 + 1.0 / 6.0, r, &dot, runs));
+}
+void BM_CandidateDotCount(benchmark::State& state) {
+  const neet::CCircleInfo<neet::TBpp1> dot = CandidateDot();
+  constexpr int n = neet::CHalftoneData::kMaxCellSide;
+  const double r = state.range(0) * 0.1 * n;
+  for (auto _ : state) benchmark::DoNotOptimize(neet::CountCircle1(n, n, n * 0.5 + 0.25, n * 0.5 + 1.0 / 6.0, r, &dot));
+}
+BENCHMARK(BM_CandidateDotRuns)->ArgName("tenths")->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CandidateDotCount)->ArgName("tenths")->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 void BM_PropertyThumb(benchmark::State& state) {
   constexpr int kW = 10000, kH = 14000;
