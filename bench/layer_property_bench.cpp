@@ -3,7 +3,9 @@
 // dpi for 5 to 80 lines and at 10000 dpi, where 5 lines hit the 1024-pixel
 // cell cap (there both keys keep the side after the first iteration: the
 // cap's own cost is BM_HalftoneCapFirstKey and BM_HalftoneCapKeys, with CPU
-// time beside wall time since the dots are made on several threads); and the
+// time beside wall time since the dots are made on several threads), and one
+// candidate dot of those screens measured as runs (BM_CandidateDotRuns) beside
+// the fill's own count (BM_CandidateDotCount); and the
 // property dialog's thumbnail of a 10000 × 14000 32-bit layer with content
 // (the work of Initialize), which must stay below 100 ms.
 #include <benchmark/benchmark.h>

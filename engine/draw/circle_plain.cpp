@@ -94,6 +94,26 @@ inline void ColumnsOf(int64_t lo, int64_t hi, int64_t centre8, int first, int la
   to = int(std::clamp<int64_t>(FloorDiv8(hi + centre8), int64_t(first) - 1, last));
 }
 
+// The non-empty ones of a row's two full runs (first > last: empty) in
+// column order, merged when they touch or overlap; returns how many.
+inline int OrderFullRuns(const int full[2][2], int runs[2][2]) {
+  int count = 0;
+  for (int k = 0; k < 2; ++k)
+    if (full[k][0] <= full[k][1]) {
+      runs[count][0] = full[k][0];
+      runs[count][1] = full[k][1];
+      ++count;
+    }
+  if (count == 2) {
+    if (runs[1][0] < runs[0][0]) std::swap(runs[0], runs[1]);
+    if (runs[1][0] <= runs[0][1] + 1) {
+      runs[0][1] = std::max(runs[0][1], runs[1][1]);
+      count = 1;
+    }
+  }
+  return count;
+}
+
 // Calls run(row, first, last) for the runs of pixels that FillCircle1 sets
 // on a width × height image, row by row. Per row: columns with no corner
 // inside are skipped, the columns the corner test calls full (the top-left
@@ -138,20 +158,7 @@ bool CircleRuns1(int width, int height, double x, double y, double r, const CCir
       ColumnsOf(-s, s, cx8, lo, hi, full[1][0], full[1][1]);
     }
     int runs[2][2];
-    int count = 0;
-    for (const auto& f : full)
-      if (f[0] <= f[1]) {
-        runs[count][0] = f[0];
-        runs[count][1] = f[1];
-        ++count;
-      }
-    if (count == 2) {
-      if (runs[1][0] < runs[0][0]) std::swap(runs[0], runs[1]);
-      if (runs[1][0] <= runs[0][1] + 1) {
-        runs[0][1] = std::max(runs[0][1], runs[1][1]);
-        count = 1;
-      }
-    }
+    const int count = OrderFullRuns(full, runs);
     CEdgeRows edges;
     bool prepared = false;
     const int64_t dyS = int64_t(row) * grid.subDiv - grid.centerY;
@@ -319,20 +326,7 @@ bool CircleRunsTable1(int width, int height, double x, double y, double r, const
       ColumnsOf(-root, root, cx8, lo, hi, full[1][0], full[1][1]);
     }
     int runs[2][2];
-    int count = 0;
-    for (const auto& f : full)
-      if (f[0] <= f[1]) {
-        runs[count][0] = f[0];
-        runs[count][1] = f[1];
-        ++count;
-      }
-    if (count == 2) {
-      if (runs[1][0] < runs[0][0]) std::swap(runs[0], runs[1]);
-      if (runs[1][0] <= runs[0][1] + 1) {
-        runs[0][1] = std::max(runs[0][1], runs[1][1]);
-        count = 1;
-      }
-    }
+    const int count = OrderFullRuns(full, runs);
     // The row's sample rows: one slice a0 .. a0 + s − 1 of the table when
     // they lie on one side of the centre row, read when a pixel needs it.
     const int64_t dyS = int64_t(row) * s - grid.centerY;
