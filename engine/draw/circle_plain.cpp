@@ -94,14 +94,49 @@ inline void ColumnsOf(int64_t lo, int64_t hi, int64_t centre8, int first, int la
   to = int(std::clamp<int64_t>(FloorDiv8(hi + centre8), int64_t(first) - 1, last));
 }
 
-// The non-empty ones of a row's two full runs (first > last: empty) in
-// column order, merged when they touch or overlap; returns how many.
-inline int OrderFullRuns(const int full[2][2], int runs[2][2]) {
-  int count = 0;
-  for (int k = 0; k < 2; ++k)
-    if (full[k][0] <= full[k][1]) {
-      runs[count][0] = full[k][0];
-      runs[count][1] = full[k][1];
+// The corner test of a circle in 1/8 pixel: the centre, the squared radius
+// and the squared inner radius r − 2 (0 when r <= 2).
+struct TCorners {
+  int64_t cx8 = 0, cy8 = 0, radiusSq = 0, innerSq = 0;
+  static TCorners Of(double x, double y, double r) {
+    const int64_t r8 = int64_t(8.0 * r);
+    const int64_t inner8 = r - 2.0 > 0.0 ? int64_t(8.0 * (r - 2.0)) : 0;
+    return TCorners{int64_t(8.0 * x), int64_t(8.0 * y), r8 * r8, inner8 * inner8};
+  }
+};
+
+// The corner classes of the pixels of the row whose top corners lie dy
+// from the centre (1/8 pixel): the columns lo .. hi with a corner inside
+// (the nearer corner row has them within ±outer), and of them the full ones
+// as `count` runs in column order, touching runs merged. rootOf(d) is
+// RootBelow(radiusSq − d²) for a corner row d inside the circle. False when
+// no column of firstCol .. lastCol has a corner inside.
+template <class RootOf>
+bool RowClasses(int64_t dy, int64_t cx8, int firstCol, int lastCol, int64_t radiusSq, int64_t innerSq, RootOf rootOf,
+                int& lo, int& hi, int runs[2][2], int& count, int64_t& outer) {
+  const int64_t ey = dy + 8;
+  const int64_t near = std::abs(dy) < std::abs(ey) ? dy : ey, far = near == dy ? ey : dy;
+  if (radiusSq - near * near <= 0) return false;
+  outer = rootOf(near);
+  ColumnsOf(-outer - 8, outer, cx8, firstCol, lastCol, lo, hi);
+  if (lo > hi) return false;
+  // The full runs, clipped to [lo, hi] (empty when from > to): all four
+  // corners inside, or the top-left one within the inner radius.
+  int full[2][2] = {{1, 0}, {1, 0}};
+  if (radiusSq - far * far > 0) {
+    const int64_t s = rootOf(far);
+    ColumnsOf(-s, s - 8, cx8, lo, hi, full[0][0], full[0][1]);
+  }
+  const int64_t roomInner = innerSq - dy * dy;
+  if (roomInner > 0) {
+    const int64_t s = RootBelow(roomInner);
+    ColumnsOf(-s, s, cx8, lo, hi, full[1][0], full[1][1]);
+  }
+  count = 0;
+  for (const auto& f : full)
+    if (f[0] <= f[1]) {
+      runs[count][0] = f[0];
+      runs[count][1] = f[1];
       ++count;
     }
   if (count == 2) {
@@ -111,7 +146,7 @@ inline int OrderFullRuns(const int full[2][2], int runs[2][2]) {
       count = 1;
     }
   }
-  return count;
+  return true;
 }
 
 // Calls run(row, first, last) for the runs of pixels that FillCircle1 sets
@@ -124,10 +159,8 @@ template <class Run>
 bool CircleRuns1(int width, int height, double x, double y, double r, const CCircleInfo<TBpp1>& info, Run run) {
   TClipFillInfo clip;
   if (!CircleBox(width, height, x, y, r, clip)) return false;
-  const int64_t cx8 = int64_t(8.0 * x), cy8 = int64_t(8.0 * y);
-  const int64_t r8 = int64_t(8.0 * r);
-  const int64_t inner8 = r - 2.0 > 0.0 ? int64_t(8.0 * (r - 2.0)) : 0;
-  const int64_t radiusSq = r8 * r8, innerSq = inner8 * inner8;
+  const TCorners corners = TCorners::Of(x, y, r);
+  const int64_t cx8 = corners.cx8, cy8 = corners.cy8, radiusSq = corners.radiusSq, innerSq = corners.innerSq;
   const bool small = r <= 3.0;
   const TSampleGrid grid = TSampleGrid::Of(info, x, y, r);
   const int firstCol = clip.x, lastCol = clip.x + clip.w - 1;
@@ -137,28 +170,12 @@ bool CircleRuns1(int width, int height, double x, double y, double r, const CCir
         if (grid.Coverage(col, row) >= 128) run(row, col, col);
       continue;
     }
-    const int64_t dy = 8 * int64_t(row) - cy8, ey = dy + 8;
-    // Corner x offsets u inside on the nearer corner row: |u| <= outer.
-    const int64_t roomOuter = radiusSq - std::min(dy * dy, ey * ey);
-    if (roomOuter <= 0) continue;
-    const int64_t outer = RootBelow(roomOuter);
-    int lo, hi;
-    ColumnsOf(-outer - 8, outer, cx8, firstCol, lastCol, lo, hi);
-    if (lo > hi) continue;
-    // The full runs, clipped to [lo, hi] (empty when from > to).
-    int full[2][2] = {{1, 0}, {1, 0}};
-    const int64_t roomFour = radiusSq - std::max(dy * dy, ey * ey);
-    if (roomFour > 0) {
-      const int64_t s = RootBelow(roomFour);
-      ColumnsOf(-s, s - 8, cx8, lo, hi, full[0][0], full[0][1]);
-    }
-    const int64_t roomInner = innerSq - dy * dy;
-    if (roomInner > 0) {
-      const int64_t s = RootBelow(roomInner);
-      ColumnsOf(-s, s, cx8, lo, hi, full[1][0], full[1][1]);
-    }
-    int runs[2][2];
-    const int count = OrderFullRuns(full, runs);
+    const int64_t dy = 8 * int64_t(row) - cy8;
+    int lo, hi, runs[2][2], count;
+    int64_t outer;
+    if (!RowClasses(dy, cx8, firstCol, lastCol, radiusSq, innerSq, [&](int64_t d) { return RootBelow(radiusSq - d * d); },
+                    lo, hi, runs, count, outer))
+      continue;
     CEdgeRows edges;
     bool prepared = false;
     const int64_t dyS = int64_t(row) * grid.subDiv - grid.centerY;
@@ -270,10 +287,8 @@ template <class Run>
 bool CircleRunsTable1(int width, int height, double x, double y, double r, const CCircleInfo<TBpp1>& info, Run run) {
   TClipFillInfo clip;
   if (!CircleBox(width, height, x, y, r, clip)) return false;
-  const int64_t cx8 = int64_t(8.0 * x), cy8 = int64_t(8.0 * y);
-  const int64_t r8 = int64_t(8.0 * r);
-  const int64_t inner8 = r - 2.0 > 0.0 ? int64_t(8.0 * (r - 2.0)) : 0;
-  const int64_t radiusSq = r8 * r8, innerSq = inner8 * inner8;
+  const TCorners corners = TCorners::Of(x, y, r);
+  const int64_t cx8 = corners.cx8, cy8 = corners.cy8, radiusSq = corners.radiusSq, innerSq = corners.innerSq;
   const TSampleGrid grid = TSampleGrid::Of(info, x, y, r);
   const int64_t s = grid.subDiv;
   const int firstCol = clip.x, lastCol = clip.x + clip.w - 1;
@@ -293,7 +308,8 @@ bool CircleRunsTable1(int width, int height, double x, double y, double r, const
   // wholly right of it start at `rightStart` (at most one column between).
   const int64_t leftEnd = FloorDiv(grid.centerX - s + 1, s);
   const int64_t rightStart = std::max(-FloorDiv(-grid.centerX, s), leftEnd + 1);
-  // RootBelow(R8² − d²) of corner rows d inside the circle, the last two kept.
+  // RootBelow(R8² − d²) of corner rows d inside the circle, the last two
+  // kept: a row's lower corner row is the next row's upper one.
   int64_t keptRow[2] = {INT64_MIN, INT64_MIN}, keptRoot[2] = {0, 0};
   int kept = 0;
   auto cornerRoot = [&](int64_t d) {
@@ -305,28 +321,10 @@ bool CircleRunsTable1(int width, int height, double x, double y, double r, const
     return keptRoot[kept];
   };
   for (int row = clip.y; row < clip.y + clip.h; ++row) {
-    const int64_t dy = 8 * int64_t(row) - cy8, ey = dy + 8;
-    // A row's lower corner row is the next row's upper one: its root is
-    // kept for it.
-    const int64_t near = std::abs(dy) < std::abs(ey) ? dy : ey, far = near == dy ? ey : dy;
-    const int64_t roomOuter = radiusSq - near * near;
-    if (roomOuter <= 0) continue;
-    const int64_t outer = cornerRoot(near);
-    int lo, hi;
-    ColumnsOf(-outer - 8, outer, cx8, firstCol, lastCol, lo, hi);
-    if (lo > hi) continue;
-    int full[2][2] = {{1, 0}, {1, 0}};
-    if (radiusSq - far * far > 0) {
-      const int64_t root = cornerRoot(far);
-      ColumnsOf(-root, root - 8, cx8, lo, hi, full[0][0], full[0][1]);
-    }
-    const int64_t roomInner = innerSq - dy * dy;
-    if (roomInner > 0) {
-      const int64_t root = RootBelowExact(roomInner);
-      ColumnsOf(-root, root, cx8, lo, hi, full[1][0], full[1][1]);
-    }
-    int runs[2][2];
-    const int count = OrderFullRuns(full, runs);
+    const int64_t dy = 8 * int64_t(row) - cy8;
+    int lo, hi, runs[2][2], count;
+    int64_t outer;
+    if (!RowClasses(dy, cx8, firstCol, lastCol, radiusSq, innerSq, cornerRoot, lo, hi, runs, count, outer)) continue;
     // The row's sample rows: one slice a0 .. a0 + s − 1 of the table when
     // they lie on one side of the centre row, read when a pixel needs it.
     const int64_t dyS = int64_t(row) * s - grid.centerY;
