@@ -3,16 +3,21 @@
 // dpi for 5 to 80 lines and at 10000 dpi, where 5 lines hit the 1024-pixel
 // cell cap (there both keys keep the side after the first iteration: the
 // cap's own cost is BM_HalftoneCapFirstKey and BM_HalftoneCapKeys, with CPU
-// time beside wall time since the dots are made on several threads); and the
+// time beside wall time since the dots are made on several threads), and one
+// candidate dot of those screens measured as runs (BM_CandidateDotRuns) beside
+// the fill's own count (BM_CandidateDotCount); and the
 // property dialog's thumbnail of a 10000 × 14000 32-bit layer with content
 // (the work of Initialize), which must stay below 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "app/brushlayer/layer_property_draw.h"
+#include "engine/draw/circle_plain.h"
 #include "engine/draw/halftone.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -100,6 +105,31 @@ void BM_HalftoneCapKeys(benchmark::State& state) {
   state.counters["faults_per_key"] = double(faults) / double(keys);
 }
 BENCHMARK(BM_HalftoneCapKeys)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// One candidate dot of a capped screen (cell 1024, the radius in tenths of
+// the cell side) measured as the screen measures it, as runs, beside the
+// pixel count of the fill itself.
+neet::CCircleInfo<neet::TBpp1> CandidateDot() {
+  neet::CCircleInfo<neet::TBpp1> dot;
+  dot.color = neet::TBpp1(1);
+  dot.subDiv = 20;
+  return dot;
+}
+void BM_CandidateDotRuns(benchmark::State& state) {
+  const neet::CCircleInfo<neet::TBpp1> dot = CandidateDot();
+  constexpr int n = neet::CHalftoneData::kMaxCellSide;
+  const double r = state.range(0) * 0.1 * n;
+  std::vector<neet::TCircleRun> runs;
+  for (auto _ : state) benchmark::DoNotOptimize(neet::CircleRunList1(n, n, n * 0.5 + 0.25, n * 0.5 + 1.0 / 6.0, r, &dot, runs));
+}
+void BM_CandidateDotCount(benchmark::State& state) {
+  const neet::CCircleInfo<neet::TBpp1> dot = CandidateDot();
+  constexpr int n = neet::CHalftoneData::kMaxCellSide;
+  const double r = state.range(0) * 0.1 * n;
+  for (auto _ : state) benchmark::DoNotOptimize(neet::CountCircle1(n, n, n * 0.5 + 0.25, n * 0.5 + 1.0 / 6.0, r, &dot));
+}
+BENCHMARK(BM_CandidateDotRuns)->ArgName("tenths")->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CandidateDotCount)->ArgName("tenths")->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 void BM_PropertyThumb(benchmark::State& state) {
   constexpr int kW = 10000, kH = 14000;

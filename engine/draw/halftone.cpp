@@ -266,9 +266,17 @@ void CHalftoneData::CreateCircle_1(int n) {
     // the chosen candidate is drawn from them.
     std::vector<int64_t> counts(kCandidates, -1);
     std::vector<std::vector<TCircleRun>> runs(kCandidates);
+    // Run lists no level needs any more, whose storage the next counts take.
+    std::vector<std::vector<TCircleRun>> spare;
     auto coverage = [&](int k) {
       int64_t& c = counts[size_t(k)];
-      if (c < 0) c = CircleRunList1(n, n, cx, cy, Radius(k), &dot, runs[size_t(k)]);
+      if (c < 0) {
+        if (!spare.empty()) {
+          runs[size_t(k)].swap(spare.back());
+          spare.pop_back();
+        }
+        c = CircleRunList1(n, n, cx, cy, Radius(k), &dot, runs[size_t(k)]);
+      }
       return double(c) / area;
     };
     // The first candidate of the run of equal counts that k belongs to.
@@ -348,7 +356,8 @@ void CHalftoneData::CreateCircle_1(int n) {
       DrawRuns(m_levelCells[size_t(255 - j)], n, runs[size_t(best)], false);
       ink[j] = int(counts[size_t(best)]);
       ink[255 - j] = n * n - ink[j];
-      for (; drawnFrom < best; ++drawnFrom) std::vector<TCircleRun>().swap(runs[size_t(drawnFrom)]);
+      for (; drawnFrom < best; ++drawnFrom)
+        if (runs[size_t(drawnFrom)].capacity() > 0) spare.push_back(std::move(runs[size_t(drawnFrom)]));
     }
   };
   // The cells are sized here, so that their blocks come from this thread's

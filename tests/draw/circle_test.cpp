@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "engine/draw/circle_fill.h"
 #include "engine/draw/circle_plain.h"
@@ -533,6 +535,49 @@ TEST(CircleFill, PlainOneBitRunsMatchThePerPixelLoop) {
       for (int c = run.first; c <= run.last; ++c) drawn.PixelSet(c, run.row, TBpp1(1));
     }
     ASSERT_TRUE(drawn.IsSame(empty)) << "round " << round;
+  }
+}
+
+// The run list of large circles equals the run-wise fill: cells of the
+// sizes the halftone screens use, their candidate dots from a few pixels to
+// beyond the cell (rows cut by its sides, long flat stretches at the top
+// and bottom), other sample grids and centres, off-centre and outside.
+TEST(CircleFill, PlainOneBitRunListMatchesTheFillOnLargeCells) {
+  const struct {
+    int w, h;
+    double x, y;
+    int subDiv;
+  } cells[] = {
+      {256, 256, 128.25, 128.0 + 1.0 / 6.0, 20}, {517, 517, 258.75, 258.5 + 1.0 / 6.0, 20},
+      {1010, 1010, 505.25, 505.0 + 1.0 / 6.0, 20}, {300, 200, 151.6, 97.3, 8},
+      {300, 200, -40.1, 230.7, 64},               {251, 263, 120.0, 140.0, 1},
+      {200, 300, 99.99, 150.01, 3},
+  };
+  for (const auto& cell : cells) {
+    CCircleInfo<TBpp1> info;
+    info.color = TBpp1(1);
+    info.subDiv = cell.subDiv;
+    const double last = 0.5 * std::sqrt(2.0) * 1.1 * std::max(cell.w, cell.h);
+    for (int k = 3; k < 1024; k += 29) {
+      const double r = k / 1023.0 * last;
+      CImage1 want(cell.w, cell.h);
+      want.Fill(TBpp1(0));
+      FillCircle1(&want, cell.x, cell.y, r, &info);
+      std::vector<TCircleRun> runs;
+      const int64_t count = CircleRunList1(cell.w, cell.h, cell.x, cell.y, r, &info, runs);
+      ASSERT_EQ(count, CountCircle1(cell.w, cell.h, cell.x, cell.y, r, &info)) << cell.w << " r " << r;
+      CImage1 got(cell.w, cell.h);
+      got.Fill(TBpp1(0));
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const TCircleRun& run = runs[i];
+        ASSERT_TRUE(run.row >= 0 && run.row < cell.h && run.first >= 0 && run.first <= run.last && run.last < cell.w);
+        if (i > 0) {
+          ASSERT_TRUE(run.row > runs[i - 1].row || run.first > runs[i - 1].last + 1) << cell.w << " r " << r;
+        }
+        for (int col = run.first; col <= run.last; ++col) got.PixelSetNC(col, run.row, TBpp1(1));
+      }
+      ASSERT_TRUE(got.IsSame(want)) << cell.w << "x" << cell.h << " grid " << cell.subDiv << " r " << r;
+    }
   }
 }
 

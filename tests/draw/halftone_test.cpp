@@ -237,22 +237,32 @@ TEST(Halftone, CappedDotsAreTheClosestOfTheCountedCandidates) {
 }
 
 // A screen made over another keeps nothing of it: cells, runs and sizes
-// equal a fresh screen's after every change of type and size.
+// equal a fresh screen's after every change of type and size, large cells
+// (which share one block) included, and a copy taken before the next change
+// keeps its cells through it.
 TEST(Halftone, RemadeScreensEqualFreshOnes) {
   struct Step {
     THalftoneType type;
     double lines;
+    int dpi = 600;
   };
   const Step steps[] = {{halftoneXLine, 28.6}, {halftoneCircle, 20}, {halftoneXLine, 30}, {halftoneCircle, 7},  {halftoneCircle, 200},
                         {halftoneCircle, 7},  {halftoneYLine, 60}, {halftoneNone, 60}, {halftoneCircle, 33},
                         // Same side again (kept), then another kind of the same side.
-                        {halftoneCircle, 33.2}, {halftoneXLine, 33.2}, {halftoneYLine, 33.2}, {halftoneCircle, 33}};
+                        {halftoneCircle, 33.2}, {halftoneXLine, 33.2}, {halftoneYLine, 33.2}, {halftoneCircle, 33},
+                        // Large dots: sides 339, then lines of that side over them, smaller and
+                        // larger dots, small ones, large ones again, none.
+                        {halftoneCircle, 5, 2400}, {halftoneXLine, 7.08, 2400}, {halftoneCircle, 6, 2400},
+                        {halftoneCircle, 4, 2400}, {halftoneCircle, 40, 2400}, {halftoneCircle, 5, 2400},
+                        {halftoneNone, 5, 2400}, {halftoneCircle, 4, 2400}};
   CHalftoneData reused;
+  CHalftoneData before;  // a copy of the last step's screen
+  const Step* last = nullptr;
   for (const Step& step : steps) {
-    SCOPED_TRACE(testing::Message() << step.type << " " << step.lines);
-    reused.Create(step.type, step.lines, 600);
+    SCOPED_TRACE(testing::Message() << step.type << " " << step.lines << " " << step.dpi);
+    reused.Create(step.type, step.lines, step.dpi);
     CHalftoneData fresh;
-    fresh.Create(step.type, step.lines, 600);
+    fresh.Create(step.type, step.lines, step.dpi);
     ASSERT_EQ(reused.CellWidth(), fresh.CellWidth());
     ASSERT_EQ(reused.HasCells(), fresh.HasCells());
     for (int i = 0; i < 256; ++i) {
@@ -270,6 +280,18 @@ TEST(Halftone, RemadeScreensEqualFreshOnes) {
     const CHalftoneData copy(reused);
     for (int i = 0; i < 300; ++i)
       ASSERT_EQ(copy.DitherPixel(i * 7 - 500, i * 3 - 200, i % 256).v, fresh.DitherPixel(i * 7 - 500, i * 3 - 200, i % 256).v);
+    if (last) {
+      CHalftoneData then;
+      then.Create(last->type, last->lines, last->dpi);
+      for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(before.LevelCell(i) != nullptr, then.LevelCell(i) != nullptr) << i;
+        if (then.LevelCell(i) && then.LevelCell(i)->Width() > 0) {
+          ASSERT_TRUE(before.LevelCell(i)->IsSame(*then.LevelCell(i))) << "kept copy, level " << i;
+        }
+      }
+    }
+    before = reused;
+    last = &step;
   }
 }
 
