@@ -458,6 +458,14 @@ void BuildWidePage(CMangaEngine& doc) {
   }
 }
 
+// A canvas whose flattened picture is too large to keep (over 256 MiB), so
+// the writer renders it again for every channel, with two small layers.
+void BuildLargeCanvas(CMangaEngine& doc) {
+  ASSERT_TRUE(doc.Initialize(8200, 8200));
+  PaintRect(Append(doc, layerType32, 1), 100, 7000, 900, 8190, TBpp32{40, 120, 200, 180});
+  PaintRect(Append(doc, layerType8, 2), 7900, 20, 8200, 400, {});
+}
+
 // A single opaque layer of each kind, written as a flat picture.
 void BuildFlat(CMangaEngine& doc, TLayerType type) {
   ASSERT_TRUE(doc.Initialize(517, 261));
@@ -495,6 +503,7 @@ TEST(PsdWriteBytes, FilesKeepTheirBytes) {
       {"page, raw", BuildPage, false, 690868, 0x1a613b0c1b639a1dull},
       {"wide, packed", BuildWidePage, true, 2365301, 0xd7a319c1406cec55ull},
       {"wide, raw", BuildWidePage, false, 5507268, 0x36b5f6345ce7746full},
+      {"large canvas", BuildLargeCanvas, true, 6608350, 0x2d69c2866f43df6bull},
       {"flat colour", [](CMangaEngine& d) { BuildFlat(d, layerType32); }, true, 226891, 0x5baec05daddfaf9ull},
       {"flat grey", [](CMangaEngine& d) { BuildFlat(d, layerType8); }, true, 68484, 0x93c78ae999e751edull},
       {"flat bits", [](CMangaEngine& d) { BuildFlat(d, layerType1); }, true, 17850, 0x445a8e3950584fceull},
