@@ -71,12 +71,34 @@ void PutPlaneGrey(CImageTile32& tiles, const CImage8* plane, int y0, bool opaque
   });
 }
 
+// Byte `byte` of each of n pixels at bgra into out.
+void ExtractPlane(const uint8_t* bgra, int byte, uint8_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const __m128i shift = _mm_cvtsi32_si128(8 * byte);
+  const auto take = [&](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgra + 4 * (i + k)));
+    return _mm_and_si128(_mm_srl_epi32(v, shift), low);
+  };
+  for (; i + 16 <= n; i += 16) {
+    // Values of 0..255 pass both saturating packs unchanged.
+    const __m128i a = _mm_packs_epi32(take(0), take(4)), b = _mm_packs_epi32(take(8), take(12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; i < n; ++i) out[i] = bgra[4 * i + byte];
+}
+
 // Rows of one channel appended to a block of memory, raw or packed. Packed
 // rows are preceded by a table of their lengths, filled in as rows come.
 class CChannelRows {
  public:
   CChannelRows(std::vector<uint8_t>& out, bool rle, int width, int height)
       : out_(out), start_(out.size()), rle_(rle && CPSDUtil::RowsPackable(width)), width_(size_t(width)) {
+    // Room for the raw rows at once: packed channels rarely need more, and
+    // the block is not copied again and again while it grows.
+    out.reserve(start_ + size_t(height) * (width_ + 2));
     if (rle_) out.resize(start_ + size_t(height) * 2, 0);
   }
 
@@ -425,6 +447,10 @@ bool CPSDUtil::PackRLERun(int64_t n, uint8_t value, std::vector<uint8_t>& out) {
   return true;
 }
 
+void CPSDUtil::PlaneOfPixels(const TBpp32* pixels, int index, uint8_t* out, int n) {
+  ExtractPlane(reinterpret_cast<const uint8_t*>(pixels), kPlaneByte[index & 3], out, n);
+}
+
 bool CPSDUtil::Check8BIM(const void* p) { return std::memcmp(p, "8BIM", 4) == 0; }
 
 void CPSDUtil::GetChannel1T(CImageTile32& tiles, const CImage8* plane, int y0) {
@@ -474,8 +500,7 @@ int64_t CPSDUtil::PackChannel(std::vector<uint8_t>& out, const CImageTile32& til
   return PackRect(out, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* row) {
     ForEachTileSpan(tiles, y, x0, x1, [&](const CImage32* tile, int first, int n, int at) {
       if (!tile) return;
-      const auto* p = reinterpret_cast<const uint8_t*>(tile->PixelAddressNC(first, y & (kTile - 1))) + byte;
-      for (int i = 0; i < n; ++i) row[at + i] = p[4 * i];
+      ExtractPlane(reinterpret_cast<const uint8_t*>(tile->PixelAddressNC(first, y & (kTile - 1))), byte, row + at, n);
     });
   });
 }

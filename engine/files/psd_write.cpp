@@ -181,13 +181,6 @@ void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowByt
   file.Seek(int64_t(end - file.Position()));
 }
 
-// Plane c of one slice row: the plane's byte of every pixel.
-void SlicePlaneRow(const CImage32& slice, int y, int c, int w, uint8_t* out) {
-  static constexpr int kByte[4] = {2, 1, 0, 3};
-  const auto* p = reinterpret_cast<const uint8_t*>(slice.PixelAddressNC(0, y % kSlice)) + kByte[c];
-  for (int x = 0; x < w; ++x) out[x] = p[4 * x];
-}
-
 // The flattened document as RGBA planes. Small canvases are flattened once
 // and kept; larger ones are rendered again, a few slices at a time, per
 // channel, so that memory stays at those slices. False when a slice cannot
@@ -230,7 +223,7 @@ bool WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, Prog
         if (slice.Width() != w)
           std::memset(out, 0, size_t(w));
         else
-          SlicePlaneRow(slice, y, c, w, out);
+          CPSDUtil::PlaneOfPixels(slice.PixelAddressNC(0, y % kSlice), c, out, w);
       },
       progress);
   return ok;
@@ -273,13 +266,13 @@ void WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCall
   }
   CImageTile32& colour = layer.Image32();
   const CImageTile32::LineCache line(colour);
-  static constexpr int kByte[4] = {2, 1, 0, 3};
   WritePlanes(
       file, rle, 4, h, w, 1, kNothingToPrepare,
       [&](int c, int y, uint8_t* out) {
-        const TBpp32* row = colour.CachePush(line.Row(), 0, y, w);
-        const auto* p = reinterpret_cast<const uint8_t*>(row) + kByte[c];
-        for (int x = 0; x < w; ++x) out[x] = row ? p[4 * x] : 0;
+        if (const TBpp32* row = colour.CachePush(line.Row(), 0, y, w))
+          CPSDUtil::PlaneOfPixels(row, c, out, w);
+        else
+          std::memset(out, 0, size_t(w));
       },
       progress);
 }

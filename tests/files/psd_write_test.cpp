@@ -452,7 +452,9 @@ void BuildWidePage(CMangaEngine& doc) {
           layer->Image1().PixelSet(x, y, TBpp1(1));
       }
     if (i == 3) layer->SetVisible(false);
-    if (i == 7) ASSERT_TRUE(layer->Move(-120, 35));
+    if (i == 7) {
+      ASSERT_TRUE(layer->Move(-120, 35));
+    }
     if (i == 11) layer->SetMode(layerModeScreen);
     layer->OnUpdate();
   }
