@@ -208,6 +208,24 @@ void Interleave(uint8_t* out, const uint8_t* b, const uint8_t* g, const uint8_t*
   }
 }
 
+// Makes the image's tile (column, row) for the record (w × h at left,
+// top), whose decoding reached pixel (x, y) of the image, the first
+// non-zero one of the tile. A tile wholly inside the record has every
+// later pixel written (zeros for record tiles left out), so it is made
+// without clearing and only what went before is cleared: the rows above y
+// and row y left of x.
+CImage32* NewTile(CImageTile32& image, int column, int row, int left, int top, int w, int h, int x, int y) {
+  constexpr int kTile = CImageTile32::kTileSize;
+  const int x0 = column * kTile, y0 = row * kTile;
+  if (x0 < left || y0 < top || x0 + kTile > left + w || y0 + kTile > top + h) return image.TileAllocNC(column, row);
+  CImage32* tile = image.TileAllocUnclearedNC(column, row);
+  if (!tile) return nullptr;
+  auto* bytes = reinterpret_cast<uint8_t*>(tile->PixelAddressNC(0, 0));
+  constexpr size_t kRowBytes = size_t(kTile) * 4;
+  std::memset(bytes, 0, size_t(y - y0) * kRowBytes + size_t(x - x0) * 4);
+  return tile;
+}
+
 }  // namespace
 
 bool DecodesInPlace(const TPsdHeader& header, const TPsdLayerRecord& record, const TPsdRecordData& data) {
@@ -261,17 +279,20 @@ bool DecodeRecordPixelsAt(const TPsdRecordData& data, const TPsdLayerRecord& rec
       for (int x = 0; x < w;) {
         const int dx = left + x;
         const int n = std::min({kTile - (dx & (kTile - 1)), kTile - (x & (kTile - 1)), w - x});
-        if (shown[size_t(x / kTile)]) {
-          const int column = dx / kTile, row = y / kTile;
-          CImage32* tile = image.TileGet(column, row);
-          if (!tile) {
-            bool any = false;
-            for (int p = 0; p < 4 && !any; ++p) any = tile_detail::AnyNonZero(src[p] + x, size_t(n));
-            if (any) tile = image.TileAllocNC(column, row);
-          }
-          if (tile)
-            Interleave(reinterpret_cast<uint8_t*>(tile->PixelAddressNC(dx & (kTile - 1), y & (kTile - 1))),
-                       src[0] + x, src[1] + x, src[2] + x, src[3] + x, n);
+        const bool show = shown[size_t(x / kTile)];
+        const int column = dx / kTile, row = y / kTile;
+        CImage32* tile = image.TileGet(column, row);
+        if (!tile && show) {
+          bool any = false;
+          for (int p = 0; p < 4 && !any; ++p) any = tile_detail::AnyNonZero(src[p] + x, size_t(n));
+          if (any) tile = NewTile(image, column, row, left, top, w, h, dx, y);
+        }
+        if (tile) {
+          auto* out = reinterpret_cast<uint8_t*>(tile->PixelAddressNC(dx & (kTile - 1), y & (kTile - 1)));
+          if (show)
+            Interleave(out, src[0] + x, src[1] + x, src[2] + x, src[3] + x, n);
+          else
+            std::memset(out, 0, size_t(n) * 4);
         }
         x += n;
       }

@@ -1,6 +1,7 @@
 // Layer records and their channel data, read through the bounded cursor.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -265,11 +266,15 @@ TEST(PsdRecords, ThreeChannelRecordIsOpaqueEverywhere) {
 // image. Other channel sets take the work image.
 TEST(PsdRecords, RecordsDecodedInPlaceEqualTheirPlacedWorkImages) {
   constexpr int kW = 420, kH = 300;
+  // Rows above `blank` (and row `blank` up to column 128) are zero in
+  // every plane, so that tiles wholly inside the record start below their
+  // top (and right of their left edge).
   struct Case {
     int32_t top, left, bottom, right;
     bool packed;
-  } cases[] = {{5, 3, 290, 400, true}, {0, 0, kH, kW, false}, {10, 10, 20, 30, true},
-               {130, 200, kH, kW, true}, {127, 1, 129, 419, false}};
+    int blank;
+  } cases[] = {{5, 3, 290, 400, true, 150}, {0, 0, kH, kW, false, 150}, {10, 10, 20, 30, true, 0},
+               {130, 200, kH, kW, true, 0}, {127, 1, 129, 419, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
     const int w = c.right - c.left, h = c.bottom - c.top;
@@ -287,6 +292,8 @@ TEST(PsdRecords, RecordsDecodedInPlaceEqualTheirPlacedWorkImages) {
         // shown pixels.
         const bool clear = (x >= 128 && x < 256 && y < 128) || (x / 37 + y / 11) % 3 == 1;
         planes[3][i] = clear ? 0 : uint8_t(40 + x % 200);
+        if (y < c.blank || (y == c.blank && x < 128))
+          for (Vec& p : planes) p[i] = 0;
       }
     Layer l = Rect(c.top, c.left, c.bottom, c.right);
     auto channel = [&](uint16_t id, const Vec& p) { return c.packed ? PackedChannel(id, p, w) : RawChannel(id, p); };
@@ -316,6 +323,15 @@ TEST(PsdRecords, RecordsDecodedInPlaceEqualTheirPlacedWorkImages) {
           expected.Blt(&info, c.left + column * kTile, c.top + row * kTile, work, column * kTile, row * kTile, kTile,
                        kTile);
     expected.Optimize();
+    {
+      // Freed tiles full of other bytes, for the decoder's new tiles to
+      // reuse: whatever it does not write must still read as zero.
+      CImageTile32 junk;
+      ASSERT_TRUE(junk.Resize(kW, kH));
+      for (int row = 0; row < junk.TilesDown(); ++row)
+        for (int column = 0; column < junk.TilesAcross(); ++column)
+          std::memset(junk.TileAlloc(column, row)->PixelAddressNC(0, 0), 0xA5, CImageTile32::kTileBytes);
+    }
     ASSERT_TRUE(DecodeRecordPixelsAt(data, records[0], placed, c.left, c.top));
     placed.Optimize();
     ASSERT_GT(testing_tiles::CountTiles(placed), 0);
