@@ -96,9 +96,6 @@ class CChannelRows {
  public:
   CChannelRows(std::vector<uint8_t>& out, bool rle, int width, int height)
       : out_(out), start_(out.size()), rle_(rle && CPSDUtil::RowsPackable(width)), width_(size_t(width)) {
-    // Room for the raw rows at once: packed channels rarely need more, and
-    // the block is not copied again and again while it grows.
-    out.reserve(start_ + size_t(height) * (width_ + 2));
     if (rle_) out.resize(start_ + size_t(height) * 2, 0);
   }
 
