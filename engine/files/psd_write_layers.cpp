@@ -316,8 +316,10 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
   // A group of records at a time: their channels are packed on every core,
   // one channel a job, and each is written, in file order, as soon as it
   // and those before it are packed, while later ones are still being
-  // packed. The progress is reported here, before each group.
-  const size_t group = size_t(std::max(1, platform::ProcessorCount()));
+  // packed. Half a record per core keeps the images combined with their
+  // materials few at once; the progress is reported here, before each
+  // group.
+  const size_t group = size_t(std::max(1, platform::ProcessorCount() / 2));
   std::vector<std::vector<uint8_t>> blocks;
   int step = 0;
   for (size_t first = 0; first < entries.size(); first += group) {
@@ -330,21 +332,23 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
       }
       for (int c = 0; c < 4; ++c) CallbackStep(progress, step++, 4 * count);
     }
+    // The blocks keep their memory from group to group: handing it back
+    // and taking new would fault fresh pages in on every save.
     const size_t jobs = 4 * (last - first);
-    blocks.assign(jobs, {});
+    if (blocks.size() < jobs) blocks.resize(jobs);
+    for (size_t j = 0; j < jobs; ++j) blocks[j].clear();
     const auto pack = [&](size_t j, TTileSlot&) {
       PackEntryChannel(entries[first + j / 4], int(j % 4), empty, info, blocks[j]);
     };
     const auto write = [&](size_t j, const TTileSlot&) {
       TEntry& e = entries[first + j / 4];
-      std::vector<uint8_t>& block = blocks[j];
+      const std::vector<uint8_t>& block = blocks[j];
       const uint64_t length = uint64_t(block.size()) + 2;
       if (length > UINT32_MAX) return false;
       const uint8_t word[2] = {0, uint8_t(PacksRows(e, info) ? 1 : 0)};
       file.Write(word, 2);
       file.WriteBlock(block.data(), block.size());
       records.Patch32(e.lengthSlot[j % 4], uint32_t(length));
-      std::vector<uint8_t>().swap(block);
       return true;
     };
     if (!RunTilePipeline(jobs, 0, pack, write)) return false;
