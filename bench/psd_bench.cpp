@@ -7,9 +7,28 @@
 // (4960 × 7016) with 12 layers (painted 32-bit layers, grey and line-art
 // layers, two folders, a clipping layer), and of a 20-layer 4096² document
 // (each layer painted over a band of the canvas), PackBits on.
+//
+// Side by side with ImageMagick on one document (the Page and Magick rows):
+//   build/bench/make_page_document /tmp/page.zri
+//   PSD_BENCH_PAGE=/tmp/page.zri build/bench/bench_psd_bench --benchmark_filter='Page|Magick'
+//     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// (bench/psd_vs_imagemagick.sh runs exactly this). The page is opened from
+// the .zri and saved as PSD once (PackBits on; convert must be on the
+// path); then SavePSDPage and
+// OpenPSDPage time our writer and reader on it, MagickReadPSD times
+// `convert page.psd null:` and MagickReadWritePSD `convert page.psd
+// -compress RLE out.psd`: ImageMagick's writing is the difference of the
+// two (its own cache formats cannot hold the page's layers within the
+// disk limit of its installed policy, so it cannot start from one). Every
+// row reports wall time and the CPU of every thread (process_cpu_s, for
+// ImageMagick the child's).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +40,21 @@
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_util.h"
 #include "engine/files/psd_write.h"
+#include "engine/files/zri_reader.h"
+#include "engine/files/zri_writer.h"
 
 namespace {
+
+// Freed memory stays in the process (malloc never trims, large blocks come
+// from its heaps too), so that an open after the first reuses pages
+// instead of faulting fresh ones in: the rows time reading and writing,
+// not the kernel clearing pages. A first open in a new process pays those
+// faults on top (the minor_faults counter shows how many a row met).
+const bool g_keepFreedMemory = [] {
+  mallopt(M_TRIM_THRESHOLD, -1);
+  mallopt(M_MMAP_MAX, 0);
+  return true;
+}();
 
 constexpr size_t kRow = 32760;
 
@@ -158,5 +190,101 @@ void BM_OpenPSD(benchmark::State& state) {
   neet::NRemoveFile(path);
 }
 BENCHMARK(BM_OpenPSD)->Arg(0)->Arg(1)->ArgName("a4page_square20")->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The side-by-side page (see the top of the file): its .zri from
+// PSD_BENCH_PAGE and the PSD our writer makes of it, made once.
+struct TPage {
+  std::string zri, psd, out;
+  CMangaEngine doc{nullptr, nullptr};
+  bool ok = false;
+};
+
+TPage& Page() {
+  static TPage page;
+  static const bool made = [] {
+    TPage& p = page;
+    const char* zri = std::getenv("PSD_BENCH_PAGE");
+    if (!zri || !*zri) return false;
+    p.zri = zri;
+    p.psd = p.zri + ".psd";
+    p.out = p.zri + ".magick.psd";
+    const std::wstring path = neet::utf8_to_unicode(p.zri);
+    const std::wstring bin = neet::ZRICompanionPath(path);
+    neet::CZRIOpenInfo info;
+    p.ok = neet::OpenZRIProject(&p.doc, path, bin, 0, int64_t(neet::GetFileSize(bin)), nullptr, &info, nullptr) &&
+           neet::SavePSD(neet::utf8_to_unicode(p.psd), &p.doc, nullptr, nullptr, nullptr, nullptr);
+    return p.ok;
+  }();
+  (void)made;
+  return page;
+}
+
+// CPU seconds and minor page faults of this process (RUSAGE_SELF) or of
+// its finished children (RUSAGE_CHILDREN) so far.
+struct TUsage {
+  double cpu = 0;
+  double faults = 0;
+};
+TUsage Usage(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return {double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec),
+          double(usage.ru_minflt)};
+}
+
+// Per-iteration CPU and faults of the row since `from`.
+void Report(benchmark::State& state, int who, const TUsage& from) {
+  const TUsage now = Usage(who);
+  state.counters["process_cpu_s"] = (now.cpu - from.cpu) / double(state.iterations());
+  state.counters["minor_faults"] = (now.faults - from.faults) / double(state.iterations());
+}
+
+bool PageOrSkip(benchmark::State& state) {
+  if (Page().ok) return true;
+  state.SkipWithError("PSD_BENCH_PAGE names no readable .zri");
+  return false;
+}
+
+void BM_SavePSDPage(benchmark::State& state) {
+  if (!PageOrSkip(state)) return;
+  const std::wstring path = neet::utf8_to_unicode(Page().out + ".ours.psd");
+  const TUsage from = Usage(RUSAGE_SELF);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(neet::SavePSD(path, &Page().doc, nullptr, nullptr, nullptr, nullptr));
+  Report(state, RUSAGE_SELF, from);
+  neet::NRemoveFile(path);
+}
+BENCHMARK(BM_SavePSDPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_OpenPSDPage(benchmark::State& state) {
+  if (!PageOrSkip(state)) return;
+  const std::wstring path = neet::utf8_to_unicode(Page().psd);
+  const TUsage from = Usage(RUSAGE_SELF);
+  for (auto _ : state) {
+    CMangaEngine back(nullptr, nullptr);
+    benchmark::DoNotOptimize(neet::OpenPSD(path, &back, true, false, nullptr));
+  }
+  Report(state, RUSAGE_SELF, from);
+}
+BENCHMARK(BM_OpenPSDPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Runs ImageMagick's convert with the arguments; its CPU as the counter.
+void Magick(benchmark::State& state, const std::string& args) {
+  if (!PageOrSkip(state)) return;
+  const std::string command = "convert " + args;
+  const TUsage from = Usage(RUSAGE_CHILDREN);
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+  Report(state, RUSAGE_CHILDREN, from);
+}
+
+void BM_MagickReadPSD(benchmark::State& state) { Magick(state, "'" + Page().psd + "' null:"); }
+BENCHMARK(BM_MagickReadPSD)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_MagickReadWritePSD(benchmark::State& state) {
+  Magick(state, "'" + Page().psd + "' -compress RLE '" + Page().out + "'");
+}
+BENCHMARK(BM_MagickReadWritePSD)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -42,6 +42,15 @@ void LuminanceToAlpha(CImageTile32& work) {
   }
 }
 
+// The layer, its pixels in place, brought to its document form.
+void CompleteLayer(CMangaEngine& document, CMangaLayer& layer, bool optimize) {
+  layer.AdjustSize(document.Width(), document.Height());
+  if (!optimize || !layer.TypeOptimize()) {
+    layer.OnUpdate();
+    layer.UpdateHistogram();
+  }
+}
+
 // The record's pixels (in work, of the record's bounds) into the new,
 // still empty layer, then the layer brought to its document form.
 void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerRecord& record, CImageTile32& work,
@@ -85,11 +94,27 @@ void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerReco
     image.Optimize();
   }
   work.Clear();
-  layer.AdjustSize(document.Width(), document.Height());
-  if (!optimize || !layer.TypeOptimize()) {
-    layer.OnUpdate();
-    layer.UpdateHistogram();
-  }
+  CompleteLayer(document, layer, optimize);
+}
+
+// Whether the record's pixels go straight into its new layer's image (see
+// DecodeRecordPixelsAt): its bounds inside the canvas, where the layer's
+// image, still empty and of the canvas's size, takes them unmoved, as
+// FinishLayer would place them.
+bool DecodesIntoLayer(const TPsdHeader& header, const TPsdLayerRecord& record, const TPsdRecordData& data,
+                      const CMangaLayer& layer, bool luminanceToAlpha) {
+  const CImageTile32& image = layer.Image32();
+  return !luminanceToAlpha && DecodesInPlace(header, record, data) && record.left >= 0 && record.top >= 0 &&
+         record.right <= image.Width() && record.bottom <= image.Height() && image.AllocatedRect().w <= 0 &&
+         layer.OffsetX() == 0 && layer.OffsetY() == 0;
+}
+
+// FinishLayer for a layer whose record was decoded into its image.
+void FinishDecodedLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerRecord& record, bool optimize) {
+  layer.SetAlpha(record.opacity);
+  layer.SetClipping(record.clipping == 1);
+  layer.Image32().Optimize();
+  CompleteLayer(document, layer, optimize);
 }
 
 // Parent IDs from the section types, records bottom first: a divider opens
@@ -267,10 +292,13 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
   // cannot be read or decoded ends the read after the records before it
   // are finished.
   const int batch = std::max(1, platform::ProcessorCount());
+  // Records that can are decoded straight into their layers (intoLayer),
+  // the others into a work image that FinishLayer places.
   struct TSlot {
     TPsdRecordData data;
     CImageTile32 work;
     CImageTile8 cmykAlpha;
+    bool intoLayer = false;
     bool ok = false;
   };
   std::vector<TSlot> slots(size_t(std::min(batch, std::max(count, 1))));
@@ -285,14 +313,27 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
     }
     RunItems(size_t(readable), 1, [&](size_t k) {
       TSlot& slot = slots[k];
-      slot.ok = DecodeRecordPixels(header, records[first + k], slot.data, slot.work, slot.cmykAlpha);
+      const TPsdLayerRecord& r = records[first + k];
+      CMangaLayer& layer = *document->LayerAt(first + int(k));
+      slot.intoLayer = DecodesIntoLayer(header, r, slot.data, layer, luminanceToAlpha);
+      slot.ok = slot.intoLayer
+                    ? DecodeRecordPixelsAt(slot.data, r, layer.Image32(), int(r.left), int(r.top))
+                    : DecodeRecordPixels(header, r, slot.data, slot.work, slot.cmykAlpha);
       slot.data = TPsdRecordData{};
     });
     int decoded = 0;
     while (decoded < readable && slots[size_t(decoded)].ok) ++decoded;
+    // Layers past the first record that did not decode stay as they were
+    // made: empty.
+    for (int k = decoded; k < readable; ++k)
+      if (slots[size_t(k)].intoLayer) document->LayerAt(first + k)->Image32().Clear();
     RunItems(size_t(decoded), 1, [&](size_t k) {
       const int i = first + int(k);
-      FinishLayer(*document, *document->LayerAt(i), records[size_t(i)], slots[k].work, optimize, luminanceToAlpha);
+      CMangaLayer& layer = *document->LayerAt(i);
+      if (slots[k].intoLayer)
+        FinishDecodedLayer(*document, layer, records[size_t(i)], optimize);
+      else
+        FinishLayer(*document, layer, records[size_t(i)], slots[k].work, optimize, luminanceToAlpha);
     });
     if (decoded < n) return false;
   }

@@ -7,6 +7,10 @@
 
 #include "engine/files/psd_util.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace neet {
 namespace {
 
@@ -50,6 +54,24 @@ bool ReadChannelRows(CPsdCursor& cursor, uint16_t compression, int w, int h, TPs
   return cursor.Read(data.bytes.data(), data.bytes.size());
 }
 
+// One packed or raw band of rows of a channel: rows y0 .. y0 + rows − 1,
+// the channel's bytes from `in` on (advanced past them).
+bool DecodeBand(const TPsdChannelData& data, int w, int y0, int rows, const uint8_t*& in, CImage8& band) {
+  if (data.compression == 1) {
+    for (int r = 0; r < rows; ++r) {
+      const size_t n = data.counts[size_t(y0 + r)];
+      auto* row = reinterpret_cast<uint8_t*>(band.PixelAddressNC(0, r));
+      if (CPSDUtil::UnpackRow(in, n, row, size_t(w)) != int64_t(w)) return false;
+      in += n;
+    }
+  } else {
+    const size_t n = size_t(w) * size_t(rows);
+    std::memcpy(band.PixelAddressNC(0, 0), in, n);
+    in += n;
+  }
+  return true;
+}
+
 // The channel's rows (w × h) band by band into the plane, each band handed
 // to put(band, first row). False when a packed row does not unpack to
 // exactly w bytes within its count, or the band cannot be had.
@@ -58,19 +80,7 @@ bool DecodeChannel(const TPsdChannelData& data, int w, int h, CImage8& band, Put
   const uint8_t* in = data.bytes.data();
   for (int y0 = 0; y0 < h; y0 += kBand) {
     const int rows = std::min(kBand, h - y0);
-    if (!band.Resize(w, rows)) return false;
-    if (data.compression == 1) {
-      for (int r = 0; r < rows; ++r) {
-        const size_t n = data.counts[size_t(y0 + r)];
-        auto* row = reinterpret_cast<uint8_t*>(band.PixelAddressNC(0, r));
-        if (CPSDUtil::UnpackRow(in, n, row, size_t(w)) != int64_t(w)) return false;
-        in += n;
-      }
-    } else {
-      const size_t n = size_t(w) * size_t(rows);
-      std::memcpy(band.PixelAddressNC(0, 0), in, n);
-      in += n;
-    }
+    if (!band.Resize(w, rows) || !DecodeBand(data, w, y0, rows, in, band)) return false;
     put(band, y0);
   }
   return true;
@@ -174,7 +184,122 @@ void ApplyMask(CImageTile32& work, const TMaskPlane& plane) {
     }
 }
 
+// n pixels from the blue, green, red and alpha planes.
+void Interleave(uint8_t* out, const uint8_t* b, const uint8_t* g, const uint8_t* r, const uint8_t* a, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const auto load = [i](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+    const __m128i vb = load(b), vg = load(g), vr = load(r), va = load(a);
+    const __m128i bgLo = _mm_unpacklo_epi8(vb, vg), bgHi = _mm_unpackhi_epi8(vb, vg);
+    const __m128i raLo = _mm_unpacklo_epi8(vr, va), raHi = _mm_unpackhi_epi8(vr, va);
+    auto* o = reinterpret_cast<__m128i*>(out + 4 * i);
+    _mm_storeu_si128(o, _mm_unpacklo_epi16(bgLo, raLo));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLo, raLo));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHi, raHi));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHi, raHi));
+  }
+#endif
+  for (; i < n; ++i) {
+    out[4 * i] = b[i];
+    out[4 * i + 1] = g[i];
+    out[4 * i + 2] = r[i];
+    out[4 * i + 3] = a[i];
+  }
+}
+
+// Makes the image's tile (column, row) for the record (w × h at left,
+// top), whose decoding reached pixel (x, y) of the image, the first
+// non-zero one of the tile. A tile wholly inside the record has every
+// later pixel written (zeros for record tiles left out), so it is made
+// without clearing and only what went before is cleared: the rows above y
+// and row y left of x.
+CImage32* NewTile(CImageTile32& image, int column, int row, int left, int top, int w, int h, int x, int y) {
+  constexpr int kTile = CImageTile32::kTileSize;
+  const int x0 = column * kTile, y0 = row * kTile;
+  if (x0 < left || y0 < top || x0 + kTile > left + w || y0 + kTile > top + h) return image.TileAllocNC(column, row);
+  CImage32* tile = image.TileAllocUnclearedNC(column, row);
+  if (!tile) return nullptr;
+  auto* bytes = reinterpret_cast<uint8_t*>(tile->PixelAddressNC(0, 0));
+  constexpr size_t kRowBytes = size_t(kTile) * 4;
+  std::memset(bytes, 0, size_t(y - y0) * kRowBytes + size_t(x - x0) * 4);
+  return tile;
+}
+
 }  // namespace
+
+bool DecodesInPlace(const TPsdHeader& header, const TPsdLayerRecord& record, const TPsdRecordData& data) {
+  if (header.mode != kPsdModeRGB || record.skipPixels || record.Width() <= 0 || record.Height() <= 0 ||
+      data.channels.size() != 4)
+    return false;
+  bool seen[4] = {};
+  for (const TPsdChannelData& c : data.channels) {
+    const int k = c.id == CPSDUtil::kTransparencyId ? 3 : c.id;
+    if (c.mask || k > 3 || seen[k]) return false;
+    seen[k] = true;
+  }
+  return true;
+}
+
+bool DecodeRecordPixelsAt(const TPsdRecordData& data, const TPsdLayerRecord& record, CImageTile32& image, int left,
+                          int top) {
+  constexpr int kTile = CImageTile32::kTileSize;
+  const int w = int(record.Width()), h = int(record.Height());
+  // Planes by pixel byte: blue, green, red, alpha.
+  const TPsdChannelData* planes[4] = {};
+  for (const TPsdChannelData& c : data.channels)
+    planes[c.id == CPSDUtil::kTransparencyId ? 3 : 2 - c.id] = &c;
+  CImage8 bands[4];
+  const uint8_t* in[4];
+  for (int p = 0; p < 4; ++p) {
+    if (!bands[p].Resize(w, std::min(kBand, h))) return false;
+    in[p] = planes[p]->bytes.data();
+  }
+  // Record tile columns whose alpha is all zero in the band: the work
+  // image's tile there would be dropped by its Optimize.
+  const int columns = (w + kTile - 1) / kTile;
+  std::vector<uint8_t> shown(static_cast<size_t>(columns));
+  for (int y0 = 0; y0 < h; y0 += kBand) {
+    const int rows = std::min(kBand, h - y0);
+    for (int p = 0; p < 4; ++p)
+      if (!DecodeBand(*planes[p], w, y0, rows, in[p], bands[p])) return false;
+    for (int c = 0; c < columns; ++c) {
+      const int n = std::min(kTile, w - c * kTile);
+      bool any = false;
+      for (int r = 0; r < rows && !any; ++r)
+        any = tile_detail::AnyNonZero(reinterpret_cast<const uint8_t*>(bands[3].PixelAddressNC(c * kTile, r)),
+                                      size_t(n));
+      shown[size_t(c)] = any;
+    }
+    for (int r = 0; r < rows; ++r) {
+      const int y = top + y0 + r;
+      const uint8_t* src[4];
+      for (int p = 0; p < 4; ++p) src[p] = reinterpret_cast<const uint8_t*>(bands[p].PixelAddressNC(0, r));
+      // Image tile segments of the row, cut where a record tile column ends.
+      for (int x = 0; x < w;) {
+        const int dx = left + x;
+        const int n = std::min({kTile - (dx & (kTile - 1)), kTile - (x & (kTile - 1)), w - x});
+        const bool show = shown[size_t(x / kTile)];
+        const int column = dx / kTile, row = y / kTile;
+        CImage32* tile = image.TileGet(column, row);
+        if (!tile && show) {
+          bool any = false;
+          for (int p = 0; p < 4 && !any; ++p) any = tile_detail::AnyNonZero(src[p] + x, size_t(n));
+          if (any) tile = NewTile(image, column, row, left, top, w, h, dx, y);
+        }
+        if (tile) {
+          auto* out = reinterpret_cast<uint8_t*>(tile->PixelAddressNC(dx & (kTile - 1), y & (kTile - 1)));
+          if (show)
+            Interleave(out, src[0] + x, src[1] + x, src[2] + x, src[3] + x, n);
+          else
+            std::memset(out, 0, size_t(n) * 4);
+        }
+        x += n;
+      }
+    }
+  }
+  return true;
+}
 
 void CMYK2RGB(TBpp32& pixel) {
   const int c = pixel.a, m = pixel.g, y = pixel.b, k = pixel.r;

@@ -69,6 +69,23 @@ bool ReadRecordData(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLaye
 bool DecodeRecordPixels(const TPsdHeader& header, const TPsdLayerRecord& record, const TPsdRecordData& data,
                         CImageTile32& work, CImageTile8& cmykAlpha);
 
+// Whether DecodeRecordPixelsAt can take the record: pixels to read, RGB,
+// and the data holding exactly one red, green, blue and transparency plane
+// and nothing else (no user mask).
+bool DecodesInPlace(const TPsdHeader& header, const TPsdLayerRecord& record, const TPsdRecordData& data);
+
+// Decodes such a record straight into image, record pixel (x, y) at image
+// pixel (left + x, top + y), the record's bounds lying inside the image
+// and the image holding no tile there. The image then holds, after
+// Optimize, exactly what DecodeRecordPixels into a work image followed by
+// an OR blit of its tiles to (left, top) gives: a tile of the record's grid
+// whose alpha is all zero leaves nothing behind, whatever its colour
+// planes hold. Touches nothing but image, so records of different images
+// are decoded side by side. False as DecodeRecordPixels (pixels of rows
+// decoded before the failure stay in the image).
+bool DecodeRecordPixelsAt(const TPsdRecordData& data, const TPsdLayerRecord& record, CImageTile32& image, int left,
+                          int top);
+
 // Both steps for one record: reads its channel data, the cursor at its
 // first channel, and decodes it into work. False as either says.
 bool ReadRecordPixels(CPsdCursor& cursor, const TPsdHeader& header, const TPsdLayerRecord& record,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "engine/base/byte_order.h"
 #include "engine/files/psd_read_cursor.h"
@@ -68,6 +69,25 @@ void PutPlaneGrey(CImageTile32& tiles, const CImage8* plane, int y0, bool opaque
       if (opaque) out[4 * i + 3] = 255;
     }
   });
+}
+
+// Byte `byte` of each of n pixels at bgra into out.
+void ExtractPlane(const uint8_t* bgra, int byte, uint8_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const __m128i shift = _mm_cvtsi32_si128(8 * byte);
+  const auto take = [&](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgra + 4 * (i + k)));
+    return _mm_and_si128(_mm_srl_epi32(v, shift), low);
+  };
+  for (; i + 16 <= n; i += 16) {
+    // Values of 0..255 pass both saturating packs unchanged.
+    const __m128i a = _mm_packs_epi32(take(0), take(4)), b = _mm_packs_epi32(take(8), take(12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; i < n; ++i) out[i] = bgra[4 * i + byte];
 }
 
 // Rows of one channel appended to a block of memory, raw or packed. Packed
@@ -354,27 +374,59 @@ size_t FirstOther(const uint8_t* in, size_t from, size_t limit, uint8_t v) {
 }  // namespace
 
 bool CPSDUtil::PackRLE(const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
-  if (n == 0) return true;
+  // A row (at most 49 KiB packed) goes through a scratch block of the
+  // thread, so that only the packed bytes are copied onto out; larger
+  // inputs are packed in out's own room.
+  constexpr size_t kScratch = PackedBound(size_t(kMaxPackedRowWidth));
+  const size_t bound = PackedBound(n);
+  if (bound > kScratch) {
+    const size_t at = out.size();
+    out.resize(at + bound);
+    out.resize(at + PackRLEInto(in, n, out.data() + at));
+    return true;
+  }
+  thread_local std::unique_ptr<uint8_t[]> scratch(new uint8_t[kScratch]);
+  const size_t len = PackRLEInto(in, n, scratch.get());
+  out.insert(out.end(), scratch.get(), scratch.get() + len);
+  return true;
+}
+
+size_t CPSDUtil::PackRLEInto(const uint8_t* in, size_t n, uint8_t* out) {
   // Segments hold at most 125 bytes: a packet at pos looks at most at the
   // 124 bytes after it. A run takes the bytes equal to its first; a literal
   // ends before the first byte that equals the one before it.
   constexpr size_t kMaxFollowing = 124;
+  const size_t bound = PackedBound(n);
+  uint8_t* o = out;
   size_t pos = 0;
   while (pos < n) {
     const size_t limit = std::min(n, pos + 1 + kMaxFollowing);
     if (pos + 1 < n && in[pos + 1] == in[pos]) {
       const size_t end = FirstOther(in, pos + 1, limit, in[pos]);
-      out.push_back(uint8_t(-int(end - pos - 1)));
-      out.push_back(in[pos]);
+      *o++ = uint8_t(-int(end - pos - 1));
+      *o++ = in[pos];
       pos = end;
     } else {
       const size_t end = FirstRepeat(in, pos + 1, limit);
-      out.push_back(uint8_t(end - pos - 1));
-      out.insert(out.end(), in + pos, in + end);
+      const size_t len = end - pos;
+      *o++ = uint8_t(len - 1);
+#if defined(__SSE2__)
+      // Short literals (most of a gradient's) as one 16-byte copy where
+      // both sides have the room; the bytes past len are overwritten by
+      // the packets that follow or lie beyond the packed length.
+      if (len <= 16 && pos + 16 <= n && size_t(o - out) + 16 <= bound) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + pos)));
+      } else {
+        std::memcpy(o, in + pos, len);
+      }
+#else
+      std::memcpy(o, in + pos, len);
+#endif
+      o += len;
       pos = end;
     }
   }
-  return true;
+  return size_t(o - out);
 }
 
 bool CPSDUtil::PackRLERun(int64_t n, uint8_t value, std::vector<uint8_t>& out) {
@@ -390,6 +442,10 @@ bool CPSDUtil::PackRLERun(int64_t n, uint8_t value, std::vector<uint8_t>& out) {
     out.push_back(value);
   }
   return true;
+}
+
+void CPSDUtil::PlaneOfPixels(const TBpp32* pixels, int index, uint8_t* out, int n) {
+  ExtractPlane(reinterpret_cast<const uint8_t*>(pixels), kPlaneByte[index & 3], out, n);
 }
 
 bool CPSDUtil::Check8BIM(const void* p) { return std::memcmp(p, "8BIM", 4) == 0; }
@@ -441,8 +497,7 @@ int64_t CPSDUtil::PackChannel(std::vector<uint8_t>& out, const CImageTile32& til
   return PackRect(out, rle, rect, tiles.Width(), tiles.Height(), [&](int y, int x0, int x1, uint8_t* row) {
     ForEachTileSpan(tiles, y, x0, x1, [&](const CImage32* tile, int first, int n, int at) {
       if (!tile) return;
-      const auto* p = reinterpret_cast<const uint8_t*>(tile->PixelAddressNC(first, y & (kTile - 1))) + byte;
-      for (int i = 0; i < n; ++i) row[at + i] = p[4 * i];
+      ExtractPlane(reinterpret_cast<const uint8_t*>(tile->PixelAddressNC(first, y & (kTile - 1))), byte, row + at, n);
     });
   });
 }

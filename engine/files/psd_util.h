@@ -76,6 +76,12 @@ class CPSDUtil {
   // Appends the PackBits form of the bytes (always true).
   static bool PackRLE(const std::vector<uint8_t>& in, std::vector<uint8_t>& out);
   static bool PackRLE(const uint8_t* in, size_t n, std::vector<uint8_t>& out);
+  // The same bytes written at out, which holds at least PackedBound(n)
+  // bytes; returns their count.
+  static size_t PackRLEInto(const uint8_t* in, size_t n, uint8_t* out);
+  static constexpr size_t PackedBound(size_t n) { return n + n / 2 + 2; }
+  // Plane `index` (0 red, 1 green, 2 blue, 3 alpha) of n pixels into out.
+  static void PlaneOfPixels(const TBpp32* pixels, int index, uint8_t* out, int n);
   // Appends n copies of value: a (0x89, value) pair per 120 copies, then
   // (1 − r, value) for the remaining r (always true).
   static bool PackRLERun(int64_t n, uint8_t value, std::vector<uint8_t>& out);

@@ -12,7 +12,9 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/psd_util.h"
 #include "engine/files/psd_write_layers.h"
+#include "engine/files/tile_pipeline.h"
 #include "engine/image/bit_flags.h"
+#include "platform/os/workers.h"
 
 namespace neet {
 namespace {
@@ -111,7 +113,14 @@ CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order, co
 // The merged picture: the compression word, the row table (packed), then
 // `channels` planes of `height` rows of rowBytes, row(c, y, out) filling
 // each row. The table is written as zeros and patched at the end.
-void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowBytes,
+//
+// Rows are packed a slice (kSlice rows) a job, `group` slices of a plane
+// side by side on the workers, then written in order here. prepare(c, s0,
+// s1) runs here before rows of slices s0 .. s1 − 1 of plane c are asked
+// for; row must then only read, as it runs for different slices at once.
+// With a group of 1 everything runs on this thread.
+void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowBytes, int group,
+                 const std::function<void(int, int, int)>& prepare,
                  const std::function<void(int, int, uint8_t*)>& row, ProgressCallback progress) {
   rle = rle && CPSDUtil::RowsPackable(rowBytes);
   WriteBE(file, rle ? 1 : 0, 2);
@@ -121,24 +130,49 @@ void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowByt
     table.assign(size_t(channels) * size_t(height) * 2, 0);
     file.WriteBlock(table.data(), table.size());
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(rowBytes));
-  std::vector<uint8_t> packed;
-  size_t entry = 0;
+  struct TBand {
+    std::vector<uint8_t> row, bytes;
+    std::vector<uint16_t> lengths;
+  };
+  group = std::max(group, 1);
+  std::vector<TBand> bands(static_cast<size_t>(group));
+  const int slices = (height + kSlice - 1) / kSlice;
   const int rows = channels * height;
+  size_t entry = 0;
   for (int c = 0; c < channels; ++c)
-    for (int y = 0; y < height; ++y) {
-      const int done = c * height + y;
-      if (done % kSlice == 0) CallbackPercent(progress, done, rows);
-      row(c, y, bytes.data());
-      if (!rle) {
-        file.WriteBlock(bytes.data(), bytes.size());
-        continue;
+    for (int s0 = 0; s0 < slices; s0 += group) {
+      const int s1 = std::min(slices, s0 + group);
+      prepare(c, s0, s1);
+      const auto pack = [&](size_t k) {
+        TBand& band = bands[k];
+        band.row.resize(size_t(rowBytes));
+        band.bytes.clear();
+        band.lengths.clear();
+        const int y0 = (s0 + int(k)) * kSlice, y1 = std::min(height, y0 + kSlice);
+        for (int y = y0; y < y1; ++y) {
+          row(c, y, band.row.data());
+          if (!rle) {
+            band.bytes.insert(band.bytes.end(), band.row.begin(), band.row.end());
+            continue;
+          }
+          const size_t before = band.bytes.size();
+          CPSDUtil::PackRLE(band.row.data(), band.row.size(), band.bytes);
+          band.lengths.push_back(uint16_t(band.bytes.size() - before));
+        }
+      };
+      if (s1 - s0 == 1)
+        pack(0);
+      else
+        RunItems(size_t(s1 - s0), 1, pack);
+      for (int s = s0; s < s1; ++s) {
+        CallbackPercent(progress, c * height + s * kSlice, rows);
+        const TBand& band = bands[size_t(s - s0)];
+        file.WriteBlock(band.bytes.data(), band.bytes.size());
+        for (uint16_t n : band.lengths) {
+          table[entry++] = uint8_t(n >> 8);
+          table[entry++] = uint8_t(n);
+        }
       }
-      packed.clear();
-      CPSDUtil::PackRLE(bytes.data(), bytes.size(), packed);
-      file.WriteBlock(packed.data(), packed.size());
-      table[entry++] = uint8_t(packed.size() >> 8);
-      table[entry++] = uint8_t(packed.size());
     }
   if (!rle) return;
   const uint64_t end = file.Position();
@@ -148,51 +182,63 @@ void WritePlanes(CFileSeek& file, bool rle, int channels, int height, int rowByt
 }
 
 // The flattened document as RGBA planes. Small canvases are flattened once
-// and kept; larger ones are rendered again, slice by slice, per channel, so
-// that memory stays at one slice. False when a slice cannot be allocated.
+// and kept; larger ones are rendered again, a few slices at a time, per
+// channel, so that memory stays at those slices. False when a slice cannot
+// be allocated.
 bool WriteMergedDocument(CFileSeek& file, CMangaEngine& document, bool rle, ProgressCallback progress) {
   const int w = document.Width(), h = document.Height();
   CRasterizeOption option;
   option.background = document.CheckerBG() ? TBpp32{} : document.BGColor();
   const int slices = (h + kSlice - 1) / kSlice;
   constexpr uint64_t kKeepAll = uint64_t(256) << 20;
-  const bool keep = uint64_t(w) * uint64_t(h) * 4 <= kKeepAll;
-  std::vector<CImage32> kept(keep ? size_t(slices) : 1);
+  constexpr uint64_t kRenderedAtOnce = uint64_t(64) << 20;
+  const uint64_t sliceBytes = uint64_t(w) * kSlice * 4;
+  const bool keep = sliceBytes * uint64_t(slices) <= kKeepAll;
+  const int cores = std::max(1, platform::ProcessorCount());
+  const int group = keep ? cores : int(std::clamp<uint64_t>(kRenderedAtOnce / sliceBytes, 1, uint64_t(cores)));
+  std::vector<CImage32> kept(keep ? size_t(slices) : size_t(group));
   std::vector<bool> ready(kept.size(), false);
-  int current = -1, currentChannel = -1;
+  int first = 0;  // the slice in kept[0] when slices are not kept
   bool ok = true;
-  static constexpr int kByte[4] = {2, 1, 0, 3};
+  // Rendering stays on this thread (it walks the document's folders).
+  const auto prepare = [&](int, int s0, int s1) {
+    first = s0;
+    for (int s = s0; s < s1; ++s) {
+      const size_t k = keep ? size_t(s) : size_t(s - s0);
+      if (keep && ready[k]) continue;
+      CImage32& slice = kept[k];
+      if (slice.Width() != w && !slice.Resize(w, kSlice)) slice = CImage32();
+      if (slice.Width() == w)
+        document.Raster().RasterizeSlice(&slice, &option, s, 0);
+      else
+        ok = false;
+      ready[k] = true;
+    }
+  };
   WritePlanes(
-      file, rle, 4, h, w,
+      file, rle, 4, h, w, group, prepare,
       [&](int c, int y, uint8_t* out) {
         const int s = y / kSlice;
-        CImage32& slice = kept[keep ? size_t(s) : 0];
-        if (keep ? !ready[size_t(s)] : (s != current || c != currentChannel)) {
-          if (slice.Width() != w && !slice.Resize(w, kSlice)) slice = CImage32();
-          if (slice.Width() == w) document.Raster().RasterizeSlice(&slice, &option, s, 0);
-          if (keep) ready[size_t(s)] = true;
-          current = s;
-          currentChannel = c;
-        }
-        if (slice.Width() != w) {
-          ok = false;
+        const CImage32& slice = kept[keep ? size_t(s) : size_t(s - first)];
+        if (slice.Width() != w)
           std::memset(out, 0, size_t(w));
-          return;
-        }
-        const auto* p = reinterpret_cast<const uint8_t*>(slice.PixelAddressNC(0, y % kSlice)) + kByte[c];
-        for (int x = 0; x < w; ++x) out[x] = p[4 * x];
+        else
+          CPSDUtil::PlaneOfPixels(slice.PixelAddressNC(0, y % kSlice), c, out, w);
       },
       progress);
   return ok;
 }
 
-// The one layer as a flat picture of its kind.
+// The one layer as a flat picture of its kind, on this thread (the rows
+// come through the layer's line caches).
+const std::function<void(int, int, int)> kNothingToPrepare = [](int, int, int) {};
+
 void WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCallback progress) {
   const int w = layer.Width(), h = layer.Height();
   if (layer.Type() == layerType1) {
     CImageTile1& bits = layer.Image1();
     WritePlanes(
-        file, rle, 1, h, (w + 7) / 8,
+        file, rle, 1, h, (w + 7) / 8, 1, kNothingToPrepare,
         [&](int, int y, uint8_t* out) {
           // The first pixel in the highest bit; a drawn pixel is black.
           for (int x0 = 0; x0 < w; x0 += 8) {
@@ -210,7 +256,7 @@ void WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCall
     CImageTile8& grey = layer.Image8();
     const CImageTile8::LineCache line(grey);
     WritePlanes(
-        file, rle, 1, h, w,
+        file, rle, 1, h, w, 1, kNothingToPrepare,
         [&](int, int y, uint8_t* out) {
           const TBpp8* row = grey.CachePush(line.Row(), 0, y, w);
           for (int x = 0; x < w; ++x) out[x] = uint8_t(255 - (row ? row[x].v : 0));
@@ -220,13 +266,13 @@ void WriteMergedFlat(CFileSeek& file, CMangaLayer& layer, bool rle, ProgressCall
   }
   CImageTile32& colour = layer.Image32();
   const CImageTile32::LineCache line(colour);
-  static constexpr int kByte[4] = {2, 1, 0, 3};
   WritePlanes(
-      file, rle, 4, h, w,
+      file, rle, 4, h, w, 1, kNothingToPrepare,
       [&](int c, int y, uint8_t* out) {
-        const TBpp32* row = colour.CachePush(line.Row(), 0, y, w);
-        const auto* p = reinterpret_cast<const uint8_t*>(row) + kByte[c];
-        for (int x = 0; x < w; ++x) out[x] = row ? p[4 * x] : 0;
+        if (const TBpp32* row = colour.CachePush(line.Row(), 0, y, w))
+          CPSDUtil::PlaneOfPixels(row, c, out, w);
+        else
+          std::memset(out, 0, size_t(w));
       },
       progress);
 }

@@ -223,17 +223,6 @@ void PackEntryChannel(const TEntry& e, int c, const CImageTile32& empty, const C
     CPSDUtil::PackChannel(out, empty, c, rle, e.rect);
 }
 
-// Packs the channels of entries [first, last) side by side, one channel a
-// job, into blocks (four an entry, in order).
-void PackEntries(std::vector<TEntry>& entries, size_t first, size_t last, const CImageTile32& empty,
-                 const CSavePSDInfo& info, std::vector<std::vector<uint8_t>>& blocks) {
-  const size_t jobs = 4 * (last - first);
-  blocks.resize(jobs);
-  for (auto& b : blocks) b.clear();
-  RunItems(jobs, 1,
-           [&](size_t j) { PackEntryChannel(entries[first + j / 4], int(j % 4), empty, info, blocks[j]); });
-}
-
 }  // namespace
 
 std::vector<int> PsdRecordOrder(const CMangaEngine& document) {
@@ -324,36 +313,46 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
   file.WriteBlock(records.v.data(), records.v.size());
   CImageTile32 empty;
   if (!empty.Resize(1, 1)) return false;
-  // A few records at a time: their channels are packed on every core, then
-  // written in order here. Half a record per core keeps the packed blocks
-  // held at once small while every core has channels to pack.
-  const size_t batch = size_t(std::max(1, platform::ProcessorCount() / 2));
+  // A group of records at a time: their channels are packed on every core,
+  // one channel a job, and each is written, in file order, as soon as it
+  // and those before it are packed, while later ones are still being
+  // packed. Half a record per core keeps the images combined with their
+  // materials few at once; the progress is reported here, before each
+  // group.
+  const size_t group = size_t(std::max(1, platform::ProcessorCount() / 2));
   std::vector<std::vector<uint8_t>> blocks;
   int step = 0;
-  for (size_t first = 0; first < entries.size(); first += batch) {
-    const size_t last = std::min(entries.size(), first + batch);
+  for (size_t first = 0; first < entries.size(); first += group) {
+    const size_t last = std::min(entries.size(), first + group);
     for (size_t k = first; k < last; ++k) {
       TEntry& e = entries[k];
       if (e.layer && HasMaterials(*e.layer)) {
         e.own = Combined(*e.layer, e.own.get());
         if (!e.own) return false;
       }
+      for (int c = 0; c < 4; ++c) CallbackStep(progress, step++, 4 * count);
     }
-    PackEntries(entries, first, last, empty, info, blocks);
-    for (size_t k = first; k < last; ++k) {
-      TEntry& e = entries[k];
+    // The blocks keep their memory from group to group: handing it back
+    // and taking new would fault fresh pages in on every save.
+    const size_t jobs = 4 * (last - first);
+    if (blocks.size() < jobs) blocks.resize(jobs);
+    for (size_t j = 0; j < jobs; ++j) blocks[j].clear();
+    const auto pack = [&](size_t j, TTileSlot&) {
+      PackEntryChannel(entries[first + j / 4], int(j % 4), empty, info, blocks[j]);
+    };
+    const auto write = [&](size_t j, const TTileSlot&) {
+      TEntry& e = entries[first + j / 4];
+      const std::vector<uint8_t>& block = blocks[j];
+      const uint64_t length = uint64_t(block.size()) + 2;
+      if (length > UINT32_MAX) return false;
       const uint8_t word[2] = {0, uint8_t(PacksRows(e, info) ? 1 : 0)};
-      for (int c = 0; c < 4; ++c) {
-        CallbackStep(progress, step++, 4 * count);
-        const std::vector<uint8_t>& block = blocks[4 * (k - first) + size_t(c)];
-        file.Write(word, 2);
-        file.WriteBlock(block.data(), block.size());
-        const uint64_t length = uint64_t(block.size()) + 2;
-        if (length > UINT32_MAX) return false;
-        records.Patch32(e.lengthSlot[c], uint32_t(length));
-      }
-      e.own.reset();
-    }
+      file.Write(word, 2);
+      file.WriteBlock(block.data(), block.size());
+      records.Patch32(e.lengthSlot[j % 4], uint32_t(length));
+      return true;
+    };
+    if (!RunTilePipeline(jobs, 0, pack, write)) return false;
+    for (size_t k = first; k < last; ++k) entries[k].own.reset();
   }
   // Layer info to an even length, then an empty global mask.
   if ((file.Position() - start) % 2 != 0) file.Write(placeholders, 1);

@@ -1,11 +1,13 @@
 // Layer records and their channel data, read through the bounded cursor.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/files/psd_read_pixels.h"
 #include "engine/files/psd_read_sections.h"
+#include "engine/image/blt_info.h"
 #include "tests/files/psd_test_support.h"
 #include "tests/image/tiled_test_support.h"
 
@@ -254,6 +256,112 @@ TEST(PsdRecords, ThreeChannelRecordIsOpaqueEverywhere) {
   EXPECT_EQ(image.PixelGet(299, 199).Value(), 0xFF000007u);
   EXPECT_EQ(read.records[0].left, 100);
   EXPECT_EQ(read.records[0].top, -5);
+}
+
+// A record decoded straight into a layer image equals its work image
+// placed there by an OR blit, tile by tile, after both are optimized:
+// records off the tile grid, spanning tile edges, a record tile whose
+// alpha is zero under coloured pixels (dropped from the work image, so
+// left out here too), raw and packed channels in any order, edges of the
+// image. Other channel sets take the work image.
+TEST(PsdRecords, RecordsDecodedInPlaceEqualTheirPlacedWorkImages) {
+  constexpr int kW = 420, kH = 300;
+  // Rows above `blank` (and row `blank` up to column 128) are zero in
+  // every plane, so that tiles wholly inside the record start below their
+  // top (and right of their left edge).
+  struct Case {
+    int32_t top, left, bottom, right;
+    bool packed;
+    int blank;
+  } cases[] = {{5, 3, 290, 400, true, 150}, {0, 0, kH, kW, false, 150}, {10, 10, 20, 30, true, 0},
+               {130, 200, kH, kW, true, 0}, {127, 1, 129, 419, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    Vec planes[4];
+    for (Vec& p : planes) p.resize(size_t(w) * size_t(h));
+    uint32_t seed = uint32_t(c.left * 7 + c.top);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        planes[0][i] = uint8_t(x / 3 + (seed >> 29));
+        planes[1][i] = uint8_t(y);
+        planes[2][i] = uint8_t(seed >> 24);
+        // Record tile (1, 0) is transparent; elsewhere runs of clear and
+        // shown pixels.
+        const bool clear = (x >= 128 && x < 256 && y < 128) || (x / 37 + y / 11) % 3 == 1;
+        planes[3][i] = clear ? 0 : uint8_t(40 + x % 200);
+        if (y < c.blank || (y == c.blank && x < 128))
+          for (Vec& p : planes) p[i] = 0;
+      }
+    Layer l = Rect(c.top, c.left, c.bottom, c.right);
+    auto channel = [&](uint16_t id, const Vec& p) { return c.packed ? PackedChannel(id, p, w) : RawChannel(id, p); };
+    l.channels = {channel(2, planes[2]), channel(0xFFFF, planes[3]), channel(0, planes[0]), RawChannel(1, planes[1])};
+
+    TempDir dir;
+    Bytes merged;
+    merged.U16(0);
+    CPsdFront front;
+    ASSERT_TRUE(front.Open(Save(dir, "p.psd", File(Header(3, kH, kW, 8, 3), {}, {}, LayerSection({l}), merged))));
+    std::vector<TPsdLayerRecord> records;
+    ASSERT_TRUE(ReadLayerRecords(*front.cursor, front.header, records));
+    TPsdRecordData data;
+    ASSERT_TRUE(ReadRecordData(*front.cursor, front.header, records[0], data, nullptr, 0, 0));
+    ASSERT_TRUE(DecodesInPlace(front.header, records[0], data));
+
+    CImageTile32 work, expected, placed;
+    CImageTile8 alpha;
+    ASSERT_TRUE(DecodeRecordPixels(front.header, records[0], data, work, alpha));
+    ASSERT_TRUE(expected.Resize(kW, kH) && placed.Resize(kW, kH));
+    CBltInfo<TBpp32> info;
+    info.type = bltOr;
+    constexpr int kTile = CImageTile32::kTileSize;
+    for (int row = 0; row < work.TilesDown(); ++row)
+      for (int column = 0; column < work.TilesAcross(); ++column)
+        if (work.TileGet(column, row))
+          expected.Blt(&info, c.left + column * kTile, c.top + row * kTile, work, column * kTile, row * kTile, kTile,
+                       kTile);
+    expected.Optimize();
+    {
+      // Freed tiles full of other bytes, for the decoder's new tiles to
+      // reuse: whatever it does not write must still read as zero.
+      CImageTile32 junk;
+      ASSERT_TRUE(junk.Resize(kW, kH));
+      for (int row = 0; row < junk.TilesDown(); ++row)
+        for (int column = 0; column < junk.TilesAcross(); ++column)
+          std::memset(junk.TileAlloc(column, row)->PixelAddressNC(0, 0), 0xA5, CImageTile32::kTileBytes);
+    }
+    ASSERT_TRUE(DecodeRecordPixelsAt(data, records[0], placed, c.left, c.top));
+    placed.Optimize();
+    ASSERT_GT(testing_tiles::CountTiles(placed), 0);
+    for (int row = 0; row < placed.TilesDown(); ++row)
+      for (int column = 0; column < placed.TilesAcross(); ++column)
+        ASSERT_EQ(placed.TileGet(column, row) != nullptr, expected.TileGet(column, row) != nullptr) << column << row;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(placed.PixelGet(x, y).Value(), expected.PixelGet(x, y).Value()) << x << y;
+  }
+
+  // Sets of channels the work image takes.
+  const Vec one(4, 9);
+  Layer three = Rect(0, 0, 2, 2);
+  three.channels = {RawChannel(0, one), RawChannel(1, one), RawChannel(2, one)};
+  Layer twice = three;
+  twice.channels.push_back(RawChannel(0, one));
+  Layer masked = three;
+  masked.channels.push_back(RawChannel(0xFFFF, one));
+  masked.channels.push_back(RawChannel(0xFFFE, one));
+  masked.mask = Bytes().U32(0).U32(0).U32(2).U32(2).U8(0).U8(0).U16(0);
+  for (const Layer& l : {three, twice, masked}) {
+    TempDir dir;
+    CPsdFront front;
+    ASSERT_TRUE(front.Open(Save(dir, "q.psd", File(Header(3, 2, 2, 8, 3), {}, {}, LayerSection({l}), Bytes().U16(0)))));
+    std::vector<TPsdLayerRecord> records;
+    ASSERT_TRUE(ReadLayerRecords(*front.cursor, front.header, records));
+    TPsdRecordData data;
+    ASSERT_TRUE(ReadRecordData(*front.cursor, front.header, records[0], data, nullptr, 0, 0));
+    EXPECT_FALSE(DecodesInPlace(front.header, records[0], data));
+  }
 }
 
 // Bounds that no layer can take leave the layer empty and skip its

@@ -282,6 +282,28 @@ CImage8 Plane(int w, int h, std::initializer_list<uint8_t> values) {
   return plane;
 }
 
+// Planes of pixels, taken 16 at a time with a tail, equal the byte of
+// each pixel, for every plane and every length up to three blocks.
+TEST(PsdPlaneOfPixels, EveryPlaneAndLength) {
+  std::vector<TBpp32> pixels(50);
+  uint32_t seed = 99;
+  for (TBpp32& p : pixels) {
+    seed = seed * 1103515245u + 12345u;
+    p = TBpp32{uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8), uint8_t(seed >> 3)};
+  }
+  for (int index = 0; index < 4; ++index)
+    for (int n = 0; n <= 50; ++n) {
+      std::vector<uint8_t> out(size_t(n) + 1, 0xEE);
+      CPSDUtil::PlaneOfPixels(pixels.data(), index, out.data(), n);
+      for (int i = 0; i < n; ++i) {
+        const TBpp32 p = pixels[size_t(i)];
+        const uint8_t want = index == 0 ? p.r : index == 1 ? p.g : index == 2 ? p.b : p.a;
+        ASSERT_EQ(out[size_t(i)], want) << index << " " << n << " " << i;
+      }
+      ASSERT_EQ(out[size_t(n)], 0xEE) << index << " " << n;
+    }
+}
+
 TEST(PsdGetChannel, PlanesLandInTheirBytes) {
   const CImage8 plane = Plane(2, 1, {0x40, 0x00});
   const struct {

@@ -1,6 +1,7 @@
 // Writing documents as PSD files and reading them back into documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/files/psd_write.h"
 #include "engine/files/psd_write_layers.h"
 #include "tests/files/psd_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace neet {
 namespace {
@@ -425,6 +427,102 @@ TEST(PsdWriteMaterials, MaterialsAreMergedIntoTheirLayer) {
   // The ink, moved 20 px to the left, as alpha of the layer colour.
   EXPECT_EQ(at(130, 120), (TBpp32{0, 0, 255, grey->Image8().PixelGet(130 - grey->OffsetX(), 120).v}));
   EXPECT_EQ(at(175, 120).a, 0);
+}
+
+// Rows of the three kinds a packer meets (noise, line art with long runs,
+// soft gradients of pairs), over parts of wide layers, so that records
+// span several tiles, packets reach their 128-byte limit and layers
+// outnumber what the workers pack at once.
+void BuildWidePage(CMangaEngine& doc) {
+  ASSERT_TRUE(doc.Initialize(1000, 300));
+  uint32_t seed = 7;
+  for (int i = 0; i < 14; ++i) {
+    CMangaLayer* layer = Append(doc, i == 5 ? layerType8 : i == 9 ? layerType1 : layerType32, i + 1);
+    const int x0 = (i * 97) % 400, y0 = (i * 41) % 150, x1 = std::min(1000, x0 + 300 + i * 40), y1 = y0 + 140;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const int kind = (y / 7 + i) % 3;
+        const uint8_t v = kind == 0 ? uint8_t(seed >> 24) : kind == 1 ? ((x % 300) < 4 ? 9 : 255) : uint8_t(x / 2);
+        if (layer->Type() == layerType32)
+          layer->Image32().PixelSet(x, y, TBpp32{v, uint8_t(y), uint8_t(x / 5), uint8_t(kind == 1 ? 255 : 40 + v % 200)});
+        else if (layer->Type() == layerType8)
+          layer->Image8().PixelSet(x, y, TBpp8(v));
+        else if (v < 128)
+          layer->Image1().PixelSet(x, y, TBpp1(1));
+      }
+    if (i == 3) layer->SetVisible(false);
+    if (i == 7) {
+      ASSERT_TRUE(layer->Move(-120, 35));
+    }
+    if (i == 11) layer->SetMode(layerModeScreen);
+    layer->OnUpdate();
+  }
+}
+
+// A canvas whose flattened picture is too large to keep (over 256 MiB), so
+// the writer renders it again for every channel, with two small layers.
+void BuildLargeCanvas(CMangaEngine& doc) {
+  ASSERT_TRUE(doc.Initialize(8200, 8200));
+  PaintRect(Append(doc, layerType32, 1), 100, 7000, 900, 8190, TBpp32{40, 120, 200, 180});
+  PaintRect(Append(doc, layerType8, 2), 7900, 20, 8200, 400, {});
+}
+
+// A single opaque layer of each kind, written as a flat picture.
+void BuildFlat(CMangaEngine& doc, TLayerType type) {
+  ASSERT_TRUE(doc.Initialize(517, 261));
+  CMangaLayer* layer = Append(doc, type, 1);
+  for (int y = 0; y < 261; ++y)
+    for (int x = 0; x < 517; ++x) {
+      if (type == layerType32)
+        layer->Image32().PixelSet(x, y, TBpp32{uint8_t(x / 3), uint8_t(y), uint8_t(x * y / 97), 255});
+      else if (type == layerType8)
+        layer->Image8().PixelSet(x, y, TBpp8(uint8_t((x / 4 + y / 9) % 251)));
+      else if ((x / 3 + y) % 5 == 0)
+        layer->Image1().PixelSet(x, y, TBpp1(1));
+    }
+  layer->OnUpdate();
+}
+
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Faster packing and writing keep every byte of the files: the size and
+// digest of each file as the writer made it before it packed on worker
+// threads and wrote in large blocks.
+TEST(PsdWriteBytes, FilesKeepTheirBytes) {
+  const struct {
+    const char* what;
+    void (*build)(CMangaEngine&);
+    bool packBits;
+    size_t size;
+    uint64_t digest;
+  } cases[] = {
+      {"page, packed", BuildPage, true, 216898, 0xa6c6b039d9ef5813ull},
+      {"page, raw", BuildPage, false, 690868, 0x1a613b0c1b639a1dull},
+      {"wide, packed", BuildWidePage, true, 2365301, 0xd7a319c1406cec55ull},
+      {"wide, raw", BuildWidePage, false, 5507268, 0x36b5f6345ce7746full},
+      {"large canvas", BuildLargeCanvas, true, 6608350, 0x2d69c2866f43df6bull},
+      {"flat colour", [](CMangaEngine& d) { BuildFlat(d, layerType32); }, true, 226891, 0x5baec05daddfaf9ull},
+      {"flat grey", [](CMangaEngine& d) { BuildFlat(d, layerType8); }, true, 68484, 0x93c78ae999e751edull},
+      {"flat bits", [](CMangaEngine& d) { BuildFlat(d, layerType1); }, true, 17850, 0x445a8e3950584fceull},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaEngine doc(nullptr, nullptr);
+    c.build(doc);
+    CSavePSDInfo info;
+    info.packBits = c.packBits;
+    const std::string path = dir.file("bytes.psd");
+    ASSERT_TRUE(SavePSD(utf8_to_unicode(path), &doc, &info, nullptr, nullptr, nullptr));
+    const std::vector<uint8_t> bytes = testing_support::ReadFileBytes(path);
+    EXPECT_EQ(bytes.size(), c.size);
+    EXPECT_EQ(Fnv1a(bytes), c.digest) << std::hex << Fnv1a(bytes);
+  }
 }
 
 }  // namespace
