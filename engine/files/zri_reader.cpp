@@ -303,7 +303,17 @@ class CLevelBuilder {
     } catch (const std::system_error&) {
     }
   }
-  ~CLevelBuilder() { Stop(); }
+  // Without Finish (the read ended by an exception), the layers handed over
+  // still get their levels.
+  ~CLevelBuilder() {
+    Stop();
+    for (const TPendingRefresh& p : m_queue) {
+      try {
+        BuildLevels(p);
+      } catch (...) {
+      }
+    }
+  }
   CLevelBuilder(const CLevelBuilder&) = delete;
   CLevelBuilder& operator=(const CLevelBuilder&) = delete;
 
@@ -324,7 +334,10 @@ class CLevelBuilder {
   // every layer the rest of its refresh, side by side on the workers, each
   // layer touching only its own images.
   void Finish(const std::vector<TPendingRefresh>& pending) {
-    std::set<const CMangaLayer*> waiting = Stop();
+    Stop();
+    std::set<const CMangaLayer*> waiting;
+    for (const TPendingRefresh& p : m_queue) waiting.insert(p.layer);
+    m_queue.clear();
     RunItems(pending.size(), 1, [&](size_t i) {
       try {
         if (waiting.count(pending[i].layer)) BuildLevels(pending[i]);
@@ -336,20 +349,16 @@ class CLevelBuilder {
   }
 
  private:
-  // Ends the thread once it is done with its layer; returns the layers
-  // whose levels it did not start.
-  std::set<const CMangaLayer*> Stop() {
-    std::set<const CMangaLayer*> waiting;
-    if (!m_thread.joinable()) return waiting;
+  // Ends the thread once it is done with its layer; the layers whose
+  // levels it did not start stay queued.
+  void Stop() noexcept {
+    if (!m_thread.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_done = true;
-      for (const TPendingRefresh& p : m_queue) waiting.insert(p.layer);
-      m_queue.clear();
     }
     m_wake.notify_one();
     m_thread.join();
-    return waiting;
   }
 
   void Run() {
