@@ -14,6 +14,8 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -254,6 +256,112 @@ BENCHMARK(BM_ZRI20LayersTileStreams)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Opening the 20-layer .zri pair against the raw codec on the same tiles,
+// measured side by side: each round decodes every tile with the raw codec
+// (as BM_ZRI20LayersRawCodec) and then opens the pair, so that both see the
+// same load on a shared machine. One open and one decode before the timing
+// fault every page in; the opened document is destroyed outside the timing.
+// The time is the open's median; raw_ms is the codec's, open_over_raw the
+// ratio of the two medians (the open's goal: at most 1.25), and the CPU
+// counters are those of the whole process per round, medians too.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_ZRI20LayersOpenAgainstRaw(benchmark::State& state) {
+  const bool zlib = state.range(0) != 0;
+  const std::wstring path = TempFile(zlib ? "bench_20zr.zri" : "bench_20sr.zri");
+  const std::wstring bin = ZRICompanionPath(path);
+  struct TTile {
+    std::vector<uint8_t> packed;
+    size_t length = 0;
+    size_t bytes = 0;
+  };
+  std::vector<TTile> tiles;
+  {
+    CMangaEngine doc(nullptr, nullptr);
+    Build(doc, 4096, 4096, 20);
+    SaveZRIProject(&doc, path, zlib, nullptr);
+    std::vector<std::pair<const uint8_t*, size_t>> plainTiles;
+    const auto collect = [&](const auto& image) {
+      using Tile = std::remove_cvref_t<decltype(image)>;
+      for (int r = 0; r < image.TilesDown(); ++r)
+        for (int c = 0; c < image.TilesAcross(); ++c)
+          if (const auto* tile = image.TileGet(c, r)) plainTiles.emplace_back(TilePixelBytes(tile), Tile::kTileBytes);
+    };
+    for (int i = 0; i < doc.LayerNum(); ++i) {
+      const CMangaLayer* layer = doc.LayerAt(i);
+      if (layer->Type() == layerType32) collect(layer->Image32());
+      else if (layer->Type() == layerType8) collect(layer->Image8());
+      else if (layer->Type() == layerType1) collect(layer->Image1());
+    }
+    tiles.resize(plainTiles.size());
+    RunItems(tiles.size(), 8, [&](size_t i) {
+      TTile& t = tiles[i];
+      t.bytes = plainTiles[i].second;
+      t.packed.resize(TileCodecRoom(t.bytes));
+      if (zlib)
+        ZlibEncodeTile(plainTiles[i].first, t.bytes, t.packed.data(), t.length);
+      else
+        t.length = SnappyEncodeTile(plainTiles[i].first, t.bytes, t.packed.data());
+    });
+  }
+  std::vector<std::vector<uint8_t>> plain(tiles.size());
+  for (size_t i = 0; i < tiles.size(); ++i) plain[i].resize(tiles[i].bytes);
+  const auto decodeRaw = [&] {
+    RunItems(tiles.size(), 8, [&](size_t i) {
+      const TTile& t = tiles[i];
+      if (zlib)
+        ZlibDecodeTile(t.packed.data(), t.length, plain[i].data(), t.bytes);
+      else
+        SnappyDecodeTile(t.packed.data(), t.length, plain[i].data(), t.bytes);
+    });
+  };
+  const int64_t length = int64_t(GetFileSize(bin));
+  const auto open = [&](CMangaEngine& doc) {
+    CZRIOpenInfo info;
+    return OpenZRIProject(&doc, path, bin, 0, length, nullptr, &info, nullptr);
+  };
+  {
+    decodeRaw();
+    CMangaEngine warm(nullptr, nullptr);
+    if (!open(warm)) state.SkipWithError("the pair does not open");
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> openMs, rawMs, openCpu, rawCpu;
+  for (auto _ : state) {
+    double cpu = ProcessCpuSeconds();
+    Clock::time_point t = Clock::now();
+    decodeRaw();
+    rawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+    rawCpu.push_back(ProcessCpuSeconds() - cpu);
+    CMangaEngine doc(nullptr, nullptr);
+    cpu = ProcessCpuSeconds();
+    t = Clock::now();
+    benchmark::DoNotOptimize(open(doc));
+    const double seconds = std::chrono::duration<double>(Clock::now() - t).count();
+    openCpu.push_back(ProcessCpuSeconds() - cpu);
+    openMs.push_back(1000.0 * seconds);
+    state.SetIterationTime(seconds);
+  }
+  const double rawMedian = Median(rawMs), openMedian = Median(openMs);
+  state.counters["open_ms"] = openMedian;
+  state.counters["raw_ms"] = rawMedian;
+  state.counters["open_over_raw"] = rawMedian > 0 ? openMedian / rawMedian : 0.0;
+  state.counters["open_cpu_s"] = Median(openCpu);
+  state.counters["raw_cpu_s"] = Median(rawCpu);
+  NRemoveFile(path);
+  NRemoveFile(bin);
+}
+BENCHMARK(BM_ZRI20LayersOpenAgainstRaw)
+    ->ArgName("zlib")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace neet

@@ -99,7 +99,7 @@ bool RecordsFillNewTiles(const Tile& image, const std::vector<TTileRecord>& reco
 // from the first bad record on are deleted again, as the record-by-record
 // path leaves them.
 template <class Tile>
-bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
+bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records, const TTileStreamVisit<Tile>* visit) {
   const size_t count = records.size();
   if (count == 0) return true;
   // The grid is made on this thread, with the first record's tile.
@@ -121,7 +121,10 @@ bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records) {
       else
         std::memset(pixels, 0, Tile::kTileBytes);  // an unknown codec only creates its tile
     }
-    if (ok) return;
+    if (ok) {
+      if (visit) visit->tile(r.column, r.row, *tile);
+      return;
+    }
     size_t seen = firstBad.load(std::memory_order_relaxed);
     while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
     }
@@ -192,6 +195,11 @@ bool GetPackedTile2(const Tile& image, CBitStream* out, bool zlib) {
 
 template <class Tile>
 bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length) {
+  return ExtractPackedTile2<Tile>(image, data, length, nullptr);
+}
+
+template <class Tile>
+bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length, const TTileStreamVisit<Tile>* visit) {
   static_assert(Tile::kTileSize == int(kTileEdge));
   if (length == 0) return true;
   CByteCursor in(data, length);
@@ -203,7 +211,15 @@ bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length) {
   try {
     std::vector<TTileRecord> records;
     if (!ScanTileRecords(image, in, count, records)) return false;
-    if (RecordsFillNewTiles(image, records)) return DecodeIntoNewTiles(image, records);
+    if (RecordsFillNewTiles(image, records)) {
+      if (visit) {
+        std::vector<std::pair<int32_t, int32_t>> places;
+        places.reserve(records.size());
+        for (const TTileRecord& r : records) places.emplace_back(r.column, r.row);
+        if (!visit->begin(places)) visit = nullptr;
+      }
+      return DecodeIntoNewTiles(image, records, visit);
+    }
 
     const size_t tileBytes = Tile::kTileBytes;
     const auto expand = [&](size_t i, TTileSlot& slot) {
@@ -272,6 +288,7 @@ bool ExtractRowStream(Tile& image, int width, int height, const uint8_t* data, s
   template bool GetPackedTile2<Tile>(const Tile&, CBitStream*, bool);    \
   template bool GetPackedTile2<Tile>(const Tile&, const ByteSink&, bool); \
   template bool ExtractPackedTile2<Tile>(Tile&, const uint8_t*, size_t); \
+  template bool ExtractPackedTile2<Tile>(Tile&, const uint8_t*, size_t, const TTileStreamVisit<Tile>*); \
   template bool GetPackedTile<Tile>(Tile&, CBitStream*);                 \
   template bool ExtractRowStream<Tile>(Tile&, int, int, const uint8_t*, size_t);
 

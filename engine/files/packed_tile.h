@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/image/bit_stream.h"
 #include "engine/image/tiled_image.h"
@@ -65,6 +67,26 @@ bool GetPackedTile2(const Tile& image, const ByteSink& out, bool zlib);
 // Never reads outside [data, data + length).
 template <class Tile>
 bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length);
+
+// Work on each tile of a tile stream while it is fresh from its decode, in
+// the cache, instead of in a pass over the whole image afterwards. Used
+// only when the records are decoded straight into new tiles side by side:
+// begin is then called on the calling thread with the place (column, row)
+// of every record, after the records are checked and before any decode,
+// and may decline (false); when it accepts, tile is called on the worker
+// that decoded a record, right after, once per record, for different
+// records on different threads at once.
+template <class Tile>
+struct TTileStreamVisit {
+  std::function<bool(const std::vector<std::pair<int32_t, int32_t>>& places)> begin;
+  std::function<void(int32_t column, int32_t row, const typename Tile::ImageType& tile)> tile;
+};
+
+// ExtractPackedTile2 with a visit of the decoded tiles (see above); null
+// visits nothing. When it returns false, tiles may have been visited that
+// the image no longer holds.
+template <class Tile>
+bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length, const TTileStreamVisit<Tile>* visit);
 
 // Appends the row stream of the image at out's cursor. False only when out
 // cannot grow.

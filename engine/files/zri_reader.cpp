@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <tinyxml2.h>
@@ -177,7 +179,8 @@ enum class TLayerRead { added, skipped, full, stop };
 // pixels cannot be had whole (a tile that does not decode, memory running
 // out): the image keeps the tiles before the damage, and reading stops.
 template <class Tile>
-bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, std::set<std::string>& used) {
+bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, std::set<std::string>& used,
+                const TTileStreamVisit<Tile>* visit) {
   TPackerHeader header{};
   std::unique_ptr<uint8_t[]> payload;
   const std::string bin = Attribute(e, "bin");
@@ -187,7 +190,7 @@ bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, s
   if (tiles) {
     // Stored as it is: decoded where it lies in the loaded file.
     const uint8_t* stored = nullptr;
-    return chunks.View(bin.c_str(), header, &stored) && ExtractPackedTile2(image, stored, header.decodedSize);
+    return chunks.View(bin.c_str(), header, &stored) && ExtractPackedTile2(image, stored, header.decodedSize, visit);
   }
   if (!chunks.Get(bin.c_str(), header, payload)) return false;
   const size_t n = header.decodedSize;
@@ -213,8 +216,32 @@ bool ReadFlag(const XMLElement* e, const char* name, bool fallback) {
 // A bitmap layer whose derived images wait for the end of the read.
 struct TPendingRefresh {
   CMangaLayer* layer;
-  bool histogram;  // 32-bit and 8-bit layers keep one
+  bool histogram;      // 32-bit and 8-bit layers keep one
+  int firstLevel = 1;  // the mip levels above it are built already
 };
+
+// Reduces each tile of image into level 1 of its mipmap as the tile is
+// decoded, while it is in the cache, so that the levels are built from
+// level 2 on afterwards (TPendingRefresh::firstLevel); built tells whether
+// the decode took it. Whatever changes the pixels after the decode (moving
+// the layer to an aligned offset, fitting it to the canvas) rebuilds every
+// level itself.
+template <class Tile, class Mip>
+TTileStreamVisit<Tile> LevelOneVisit(Tile& image, Mip& mip, bool& built) {
+  TTileStreamVisit<Tile> visit;
+  visit.begin = [&image, &mip, &built](const std::vector<std::pair<int32_t, int32_t>>& places) {
+    auto* level = mip.LevelAsIs(1);
+    if (mip.Source() != &image || !level || !mip.IsSized()) return false;
+    mip.DropStale();
+    built = mipmap_detail::BeginLevelQuarters(*level, image, places);
+    return built;
+  };
+  visit.tile = [&mip](int32_t column, int32_t row, const typename Tile::ImageType& tile) {
+    auto* level = mip.LevelAsIs(1);
+    mipmap_detail::AddLevelQuarter<std::remove_pointer_t<decltype(level)>, Tile>(*level, tile, column, row);
+  };
+  return visit;
+}
 
 struct TReadContext {
   CMangaEngine& doc;
@@ -226,23 +253,48 @@ struct TReadContext {
   std::vector<TPendingRefresh> pending = {};
 };
 
-// The mip levels of one layer read, built whole.
-void BuildLevels(CMangaLayer& layer) {
-  switch (layer.Type()) {
-    case layerType32:
-    case layerTypeText: UpdateMipmapFast(layer.Mip32()); break;
-    case layerType8: UpdateMipmapFast(layer.Mip8()); break;
-    case layerType1: UpdateMipmapFast(layer.Mip1()); break;
-    default: break;
-  }
+// Reads the pixels of a bitmap layer's image, its mip level 1 along with
+// them; false as ReadPixels. The layer's refresh is queued with the first
+// level it still needs.
+template <class Tile, class Mip>
+bool ReadLayerPixels(TReadContext& ctx, CMangaLayer* layer, Tile& image, Mip& mip, const XMLElement* e,
+                     bool histogram) {
+  bool levelOne = false;
+  const TTileStreamVisit<Tile> visit = LevelOneVisit(image, mip, levelOne);
+  const bool read = ReadPixels(image, e, ctx.chunks, ctx.usedChunks, &visit);
+  ctx.pending.push_back({layer, histogram, read && levelOne ? 2 : 1});
+  return read;
 }
 
-// Builds the mip levels of the layers handed to it on a thread of its own,
-// one layer after another, while the reader goes on decoding the next
-// layers: building them is most of a layer's refresh and touches nothing
-// but the layer's own levels, which nothing else reads before Finish.
-// Without that thread (it could not be started) a layer's levels are built
-// as it is handed over.
+// The mip levels of one layer read, built whole, then its thumbnail, which
+// is reduced from a level: the part of the whole-layer refresh that reads
+// nothing but the layer's pixels and writes nothing but its levels and
+// thumbnails.
+void BuildLevels(const TPendingRefresh& p) {
+  CMangaLayer& layer = *p.layer;
+  switch (layer.Type()) {
+    case layerType32:
+    case layerTypeText: UpdateMipmapFastFrom(layer.Mip32(), p.firstLevel); break;
+    case layerType8: UpdateMipmapFastFrom(layer.Mip8(), p.firstLevel); break;
+    case layerType1: UpdateMipmapFastFrom(layer.Mip1(), p.firstLevel); break;
+    default: break;
+  }
+  layer.UpdateThumb();
+}
+
+// The rest of the whole-layer refresh (OnUpdate, then the histogram) of one
+// layer read, once its levels are built.
+void RefreshLayer(const TPendingRefresh& p) {
+  p.layer->UpdateWcEdge(nullptr);
+  p.layer->UpdateHalftone();
+  if (p.histogram) p.layer->UpdateHistogram();
+}
+
+// Builds the levels and thumbnails of the layers handed to it (BuildLevels)
+// on a thread of its own, one layer after another, while the reader goes on
+// decoding the next layers: nothing else reads or writes them before
+// Finish. Without that thread (it could not be started) a layer's levels
+// are built as it is handed over.
 class CLevelBuilder {
  public:
   CLevelBuilder() {
@@ -251,11 +303,21 @@ class CLevelBuilder {
     } catch (const std::system_error&) {
     }
   }
-  ~CLevelBuilder() { Finish(); }
+  // Without Finish (the read ended by an exception), the layers handed over
+  // still get their levels.
+  ~CLevelBuilder() {
+    Stop();
+    for (const TPendingRefresh& p : m_queue) {
+      try {
+        BuildLevels(p);
+      } catch (...) {
+      }
+    }
+  }
   CLevelBuilder(const CLevelBuilder&) = delete;
   CLevelBuilder& operator=(const CLevelBuilder&) = delete;
 
-  void Add(CMangaLayer* layer) {
+  void Add(const TPendingRefresh& layer) {
     if (m_thread.joinable()) {
       try {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -265,34 +327,50 @@ class CLevelBuilder {
       } catch (const std::bad_alloc&) {
       }
     }
-    BuildLevels(*layer);
+    BuildLevels(layer);
   }
-  // Returns when the levels of every layer handed over are built; those
-  // still waiting are then built side by side on the workers.
-  void Finish() {
-    if (!m_thread.joinable()) return;
-    std::deque<CMangaLayer*> waiting;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_done = true;
-      waiting.swap(m_queue);
-    }
-    m_wake.notify_one();
-    RunItems(waiting.size(), 1, [&](size_t i) { BuildLevels(*waiting[i]); });
-    m_thread.join();
+  // Finishes the refresh of every layer read (pending holds every layer
+  // handed over): the layers still waiting for their levels get them, and
+  // every layer the rest of its refresh, side by side on the workers, each
+  // layer touching only its own images.
+  void Finish(const std::vector<TPendingRefresh>& pending) {
+    Stop();
+    std::set<const CMangaLayer*> waiting;
+    for (const TPendingRefresh& p : m_queue) waiting.insert(p.layer);
+    m_queue.clear();
+    RunItems(pending.size(), 1, [&](size_t i) {
+      try {
+        if (waiting.count(pending[i].layer)) BuildLevels(pending[i]);
+        RefreshLayer(pending[i]);
+      } catch (...) {
+        // Memory ran out: the layer keeps what was made so far.
+      }
+    });
   }
 
  private:
+  // Ends the thread once it is done with its layer; the layers whose
+  // levels it did not start stay queued.
+  void Stop() noexcept {
+    if (!m_thread.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+  }
+
   void Run() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
       m_wake.wait(lock, [this] { return m_done || !m_queue.empty(); });
-      if (m_queue.empty()) return;
-      CMangaLayer* layer = m_queue.front();
+      if (m_done || m_queue.empty()) return;
+      const TPendingRefresh layer = m_queue.front();
       m_queue.pop_front();
       lock.unlock();
       try {
-        BuildLevels(*layer);
+        BuildLevels(layer);
       } catch (...) {
         // Memory ran out: the layer keeps the levels made so far, as on
         // the reading thread, and the thread must not end the program.
@@ -303,23 +381,10 @@ class CLevelBuilder {
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
-  std::deque<CMangaLayer*> m_queue;
+  std::deque<TPendingRefresh> m_queue;
   bool m_done = false;
   std::thread m_thread;
 };
-
-// The rest of the whole-layer refresh (OnUpdate, then the histogram) of
-// every layer read, once their levels are built: the steps that read the
-// levels (edge, thumbnails, tone, histogram), layer by layer, in
-// OnUpdate's order.
-void RefreshLayers(const std::vector<TPendingRefresh>& pending) {
-  for (const TPendingRefresh& p : pending) {
-    p.layer->UpdateWcEdge(nullptr);
-    p.layer->UpdateThumb();
-    p.layer->UpdateHalftone();
-    if (p.histogram) p.layer->UpdateHistogram();
-  }
-}
 
 // The properties shared by every kind, in the file's order; false at the
 // first value that is not a number (what was set stays; ID and parent stay
@@ -407,7 +472,7 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
   bool stop = false;
   switch (layer->Type()) {
     case layerType32: {
-      if (!ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks)) stop = true;
+      if (!ReadLayerPixels(ctx, layer, layer->Image32(), layer->Mip32(), e, true)) stop = true;
       const std::string effect = Attribute(e, "effect");
       if (effect == "wcEdge" || effect == "wcEdge2") {
         layer->SetEffectType(effect == "wcEdge" ? layerEffectWcEdge : layerEffectWcEdge2);
@@ -416,13 +481,11 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
         if (ReadIntAttr(e, "wcEdgeAlpha", v) == TAttrRead::ok) layer->SetEffectWcAlpha(v);
       }
       layer->ResizeThumb();
-      ctx.pending.push_back({layer, true});
       break;
     }
     case layerType8: {
-      if (!ReadPixels(layer->Image8(), e, ctx.chunks, ctx.usedChunks)) stop = true;
+      if (!ReadLayerPixels(ctx, layer, layer->Image8(), layer->Mip8(), e, true)) stop = true;
       layer->ResizeThumb();
-      ctx.pending.push_back({layer, true});
       layer->SetColor(ReadColorAttr(e, "color"));
       int32_t lines = 0;
       if (ReadIntAttr(e, "halftoneLine", lines) == TAttrRead::bad) lines = 60;
@@ -434,15 +497,13 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
       break;
     }
     case layerType1:
-      if (!ReadPixels(layer->Image1(), e, ctx.chunks, ctx.usedChunks)) stop = true;
+      if (!ReadLayerPixels(ctx, layer, layer->Image1(), layer->Mip1(), e, false)) stop = true;
       layer->ResizeThumb();
-      ctx.pending.push_back({layer, false});
       layer->SetColor(ReadColorAttr(e, "color"));
       break;
     case layerTypeText:
-      if (!ReadPixels(layer->Image32(), e, ctx.chunks, ctx.usedChunks)) stop = true;
+      if (!ReadLayerPixels(ctx, layer, layer->Image32(), layer->Mip32(), e, false)) stop = true;
       layer->ResizeThumb();
-      ctx.pending.push_back({layer, false});
       break;
     case layerTypeVector: {
       OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr);
@@ -490,7 +551,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
         CallbackStep(callback, index, count);
         const size_t before = ctx.pending.size();
         const TLayerRead r = ReadLayer(ctx, e, index);
-        for (size_t k = before; k < ctx.pending.size(); ++k) levels.Add(ctx.pending[k].layer);
+        for (size_t k = before; k < ctx.pending.size(); ++k) levels.Add(ctx.pending[k]);
         if (r == TLayerRead::full) break;
         if (r == TLayerRead::stop) {
           complete = false;
@@ -499,8 +560,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
       }
     }
   }
-  levels.Finish();
-  RefreshLayers(ctx.pending);
+  levels.Finish(ctx.pending);
   if (doc.LayerNum() == 0) {
     int at = -1;
     doc.AddLayer32(&at, false);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/image/bit_flags.h"
 #include "engine/image/halve_row.h"
@@ -124,16 +126,22 @@ void ReduceBlocks(const CImage1* source, int sx, int sy, CImage8& target, int tx
 
 namespace {
 
+template <class Source, class Target>
+void ReduceQuarterOf(const Source* source, Target& target, int q, int columns, int rows) {
+  const int x0 = (q & 1) * kHalf, y0 = (q >> 1) * kHalf;
+  ReduceTile(source, target, x0, y0);
+  if (columns >= x0 + kHalf && rows >= y0 + kHalf) return;
+  using Pixel = std::remove_reference_t<decltype(*target.PixelAddressNC(0, 0))>;
+  for (int y = y0; y < y0 + kHalf; ++y) {
+    const int from = std::max(x0, y < rows ? std::max(columns, 0) : 0);
+    if (from < x0 + kHalf)
+      std::memset(static_cast<void*>(target.PixelAddressNC(from, y)), 0, size_t(x0 + kHalf - from) * sizeof(Pixel));
+  }
+}
+
 template <class Job>
 void RunQuarterJob(const Job& job) {
-  constexpr int H = kTile / 2;
-  for (int q = 0; q < 4; ++q) ReduceTile(job.quarter[q], *job.target, (q & 1) * H, (q >> 1) * H);
-  if (job.columns >= kTile && job.rows >= kTile) return;
-  using Pixel = std::remove_reference_t<decltype(*job.target->PixelAddressNC(0, 0))>;
-  for (int y = 0; y < kTile; ++y) {
-    const int from = y < job.rows ? std::max(job.columns, 0) : 0;
-    std::memset(static_cast<void*>(job.target->PixelAddressNC(from, y)), 0, size_t(kTile - from) * sizeof(Pixel));
-  }
+  for (int q = 0; q < 4; ++q) ReduceQuarterOf(job.quarter[q], *job.target, q, job.columns, job.rows);
 }
 
 // Level tiles below this count are reduced on the calling thread: the
@@ -154,6 +162,83 @@ void RunQuarterJobs(const Job* jobs, size_t count) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class Dst, class Src>
+bool BeginQuarters(Dst& dst, const Src& src, const std::vector<std::pair<int32_t, int32_t>>& places) {
+  // Where UpdateMipmapFast builds level 1 otherwise (BuildLevel).
+  if (std::is_same_v<Dst, Src> && (src.Width() < kTile || src.Height() < kTile)) return false;
+  if (dst.Width() != LevelSize(src.Width(), 1, false) || dst.Height() != LevelSize(src.Height(), 1, false))
+    return false;
+  const size_t across = size_t(src.TilesAcross()), down = size_t(src.TilesDown());
+  std::vector<bool> present(across * down);
+  for (const auto& [c, r] : places) {
+    if (unsigned(c) >= across || unsigned(r) >= down) return false;
+    present[size_t(c) + size_t(r) * across] = true;
+  }
+  const auto has = [&](size_t c, size_t r) { return c < across && r < down && present[c + r * across]; };
+  struct TJob {
+    int column, row;
+    bool filled[4];
+  };
+  std::vector<TJob> jobs;
+  for (int r = 0; r < dst.TilesDown(); ++r)
+    for (int c = 0; c < dst.TilesAcross(); ++c) {
+      TJob job{c, r, {}};
+      for (int q = 0; q < 4; ++q) job.filled[q] = has(size_t(2 * c + (q & 1)), size_t(2 * r + (q >> 1)));
+      if (job.filled[0] || job.filled[1] || job.filled[2] || job.filled[3]) jobs.push_back(job);
+    }
+  dst.Clear();
+  if (jobs.empty()) return true;
+  // The grid is made here, with the first tile; the workers make the rest.
+  if (!dst.TileAllocUnclearedNC(jobs[0].column, jobs[0].row)) return false;
+  std::atomic<bool> made{true};
+  const auto make = [&](size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
+      const TJob& job = jobs[i];
+      auto* target = dst.TileAllocUnclearedNC(job.column, job.row);
+      if (!target) {
+        made.store(false, std::memory_order_relaxed);
+        continue;
+      }
+      const int columns = std::min(kTile, dst.Width() - job.column * kTile);
+      const int rows = std::min(kTile, dst.Height() - job.row * kTile);
+      for (int q = 0; q < 4; ++q)
+        if (!job.filled[q]) ReduceQuarter(static_cast<const typename Src::ImageType*>(nullptr), *target, q, columns, rows);
+    }
+  };
+  const int bands = jobs.size() < kBandedJobs ? 1 : std::min(platform::ProcessorCount(), int(jobs.size() / 8));
+  if (bands <= 1)
+    make(0, jobs.size());
+  else
+    platform::RunBands(bands, [&](int band) {
+      make(jobs.size() * size_t(band) / size_t(bands), jobs.size() * size_t(band + 1) / size_t(bands));
+    });
+  return made.load();
+}
+
+}  // namespace
+
+bool BeginLevelQuarters(CImageTile32& dst, const CImageTile32& src, const std::vector<std::pair<int32_t, int32_t>>& places) {
+  return BeginQuarters(dst, src, places);
+}
+bool BeginLevelQuarters(CImageTile8& dst, const CImageTile8& src, const std::vector<std::pair<int32_t, int32_t>>& places) {
+  return BeginQuarters(dst, src, places);
+}
+bool BeginLevelQuarters(CImageTile8& dst, const CImageTile1& src, const std::vector<std::pair<int32_t, int32_t>>& places) {
+  return BeginQuarters(dst, src, places);
+}
+
+void ReduceQuarter(const CImage32* source, CImage32& target, int q, int columns, int rows) {
+  ReduceQuarterOf(source, target, q, columns, rows);
+}
+void ReduceQuarter(const CImage8* source, CImage8& target, int q, int columns, int rows) {
+  ReduceQuarterOf(source, target, q, columns, rows);
+}
+void ReduceQuarter(const CImage1* source, CImage8& target, int q, int columns, int rows) {
+  ReduceQuarterOf(source, target, q, columns, rows);
+}
 
 void ReduceQuarters(const TQuarterJob<CImage32, CImage32>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
 void ReduceQuarters(const TQuarterJob<CImage8, CImage8>* jobs, size_t count) { RunQuarterJobs(jobs, count); }

@@ -38,6 +38,7 @@
 #include <memory>
 #include <mutex>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/image/blend_ops.h"
@@ -289,6 +290,14 @@ struct TQuarterJob {
   int rows;     // and down
 };
 
+// Reduces source (null for zeros) into quarter q of target (0 top left, 1 top
+// right, 2 bottom left, 3 bottom right), then zeroes the quarter's pixels
+// at or past columns across or rows down: the share of one source tile in a
+// tile-by-tile build.
+void ReduceQuarter(const CImage32* source, CImage32& target, int q, int columns, int rows);
+void ReduceQuarter(const CImage8* source, CImage8& target, int q, int columns, int rows);
+void ReduceQuarter(const CImage1* source, CImage8& target, int q, int columns, int rows);
+
 // Runs the jobs, on worker threads when there are many.
 void ReduceQuarters(const TQuarterJob<CImage32, CImage32>* jobs, size_t count);
 void ReduceQuarters(const TQuarterJob<CImage8, CImage8>* jobs, size_t count);
@@ -322,6 +331,29 @@ void BuildLevelQuarters(Dst* dst, const Src* src) {
       if (job.target) jobs.push_back(job);
     }
   ReduceQuarters(jobs.data(), jobs.size());
+}
+
+// The tile-by-tile build of dst from src (BuildLevelQuarters) made as src's
+// tiles come, each while it is still in the cache (from a decoder): Begin,
+// on one thread, is given the place of every tile src will hold and makes
+// the dst tiles they reach (deleting the others) with their quarters that
+// no src tile fills; Add then reduces one src tile into its quarter, for
+// different src tiles on different threads at once. Once every src tile
+// is added, dst holds the tiles and pixels BuildLevelQuarters gives it.
+// Begin makes the dst tiles on the workers, as the decoders make theirs,
+// and returns false, leaving dst for a whole build, when dst does not have
+// the size of src halved, src is too small for a tile-by-tile build or a
+// tile cannot be made.
+bool BeginLevelQuarters(CImageTile32& dst, const CImageTile32& src, const std::vector<std::pair<int32_t, int32_t>>& places);
+bool BeginLevelQuarters(CImageTile8& dst, const CImageTile8& src, const std::vector<std::pair<int32_t, int32_t>>& places);
+bool BeginLevelQuarters(CImageTile8& dst, const CImageTile1& src, const std::vector<std::pair<int32_t, int32_t>>& places);
+template <class Dst, class Src>
+void AddLevelQuarter(Dst& dst, const typename Src::ImageType& tile, int c, int r) {
+  constexpr int T = Dst::kTileSize;
+  auto* target = dst.TileGet(c >> 1, r >> 1);
+  if (!target) return;
+  ReduceQuarter(&tile, *target, (c & 1) + 2 * (r & 1), std::min(T, dst.Width() - (c >> 1) * T),
+                std::min(T, dst.Height() - (r >> 1) * T));
 }
 
 }  // namespace mipmap_detail
@@ -589,11 +621,21 @@ class CMipmapTile2 : public CMipmapTileBase<Tile1, Tile8, Levels, false> {
 // layer then allocates nothing.
 template <class SourceTile, class LevelTile, int Levels, bool RoundDown>
 void UpdateMipmapFast(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>& m) {
+  UpdateMipmapFastFrom(m, 1);
+}
+
+// The same for levels first..Levels only, the levels above them being up to
+// date already (levels of the wrong size are all rebuilt).
+template <class SourceTile, class LevelTile, int Levels, bool RoundDown>
+void UpdateMipmapFastFrom(CMipmapTileBase<SourceTile, LevelTile, Levels, RoundDown>& m, int first) {
   if (!m.Source()) return;
   m.DropStale();
-  if (!m.IsSized()) m.Resize();
+  if (!m.IsSized()) {
+    m.Resize();
+    first = 1;
+  }
   constexpr int T = SourceTile::kTileSize;
-  for (int k = 1; k <= Levels; ++k) {
+  for (int k = std::max(first, 1); k <= Levels; ++k) {
     LevelTile* dst = m.LevelAsIs(k);
     if (k == 1) {
       const SourceTile* src = m.Source();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,14 +13,17 @@
 #include "engine/base/chunk_container.h"
 #include "engine/base/file_access.h"
 #include "engine/base/xml_helpers.h"
+#include "engine/image/bit_stream.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/packed_tile.h"
 #include "engine/files/zri_reader.h"
+#include "engine/files/packed_tile.h"
 #include "engine/files/zri_writer.h"
 #include "engine/image/mipmap.h"
 #include "tests/files/tile_test_support.h"
 #include "tests/files/zri_test_support.h"
+#include "tests/image/tiled_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,6 +93,67 @@ TEST(ZRIDocument, ReadLayersHaveTheLevelsOfACompleteRebuild) {
     else if (layer.Type() == layerType8) EXPECT_TRUE(LevelsAsRebuilt(layer.Mip8()));
     else EXPECT_TRUE(LevelsAsRebuilt(layer.Mip1()));
   }
+}
+
+// The levels are reduced from the tiles as they decode: a layer then moved
+// onto the tile grid, a layer of zlib tiles and a layer whose stream breaks
+// off at a tile that does not decode (the read stops there, the layer keeps
+// the tiles before it) all end with the levels of a complete rebuild.
+TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
+  const auto paint = [](auto& image, int seed) {
+    using P = typename std::remove_reference_t<decltype(image)>::PixelType;
+    ASSERT_TRUE(image.Resize(700, 500));
+    for (int y = 0; y < 500; y += 1 + seed % 3)
+      for (int x = (y * seed) % 7; x < 700; x += 3) {
+        if (x / 128 == 2 && y / 128 == 1) continue;  // a tile left out
+        const uint8_t v = uint8_t(x * 5 + y * 3 + seed);
+        if constexpr (std::is_same_v<P, TBpp32>) image.PixelSet(x, y, TBpp32{v, uint8_t(v / 3), 7, uint8_t(v | 3)});
+        else if constexpr (std::is_same_v<P, TBpp8>) image.PixelSet(x, y, TBpp8(v));
+        else image.PixelSet(x, y, TBpp1(v & 1));
+      }
+  };
+  const auto stream = [](const auto& image, bool zlib) {
+    CBitStream out(1 << 16);
+    EXPECT_TRUE(GetPackedTile2(image, &out, zlib));
+    return std::vector<uint8_t>(out.Buffer(), out.Buffer() + out.Position());
+  };
+  CImageTile32 colour;
+  CImageTile8 grey;
+  CImageTile1 mono;
+  paint(colour, 1);
+  paint(grey, 2);
+  paint(mono, 4);
+  std::vector<uint8_t> cut = stream(mono, true);
+  {
+    // The fourth record's zlib bytes spoilt: records are 16 bytes of head
+    // and their length rounded up to 4, after 8 bytes of count and edge.
+    size_t at = 8;
+    for (int record = 0; record < 3; ++record) {
+      const uint32_t length = uint32_t(cut[at + 12]) | uint32_t(cut[at + 13]) << 8 | uint32_t(cut[at + 14]) << 16 |
+                              uint32_t(cut[at + 15]) << 24;
+      at += 16 + ((length + 3) & ~3u);
+    }
+    ASSERT_LT(at + 20, cut.size());
+    std::fill(cut.begin() + ptrdiff_t(at + 16), cut.begin() + ptrdiff_t(at + 20), uint8_t(0xff));
+  }
+  const std::string size = "width=\"700\" height=\"500\" ";
+  testing_zri::Files f(
+      testing_zri::Doc("width=\"700\" height=\"500\"",
+                       "<Layers><Layer " + size + "type=\"32bpp\" ofsx=\"5\" ofsy=\"-3\" binType=\"2\" bin=\"c\"/>" +
+                           "<Layer " + size + "type=\"8bpp\" binType=\"2\" bin=\"g\"/>" + "<Layer " + size +
+                           "type=\"1bpp\" binType=\"2\" bin=\"m\"/><Layer " + size + "type=\"32bpp\"/></Layers>"),
+      {{"c", stream(colour, false)}, {"g", stream(grey, true)}, {"m", cut}});
+  CMangaEngine doc(nullptr, nullptr);
+  EXPECT_FALSE(f.Open(doc));
+  ASSERT_EQ(doc.LayerNum(), 3);
+  CMangaLayer& moved = *doc.LayerAt(0);
+  EXPECT_TRUE(moved.IsOffsetAligned());
+  EXPECT_EQ(moved.Image32().PixelGet(1 + 5 - moved.OffsetX(), 0 - 3 - moved.OffsetY()), colour.PixelGet(1, 0));
+  EXPECT_TRUE(LevelsAsRebuilt(moved.Mip32()));
+  EXPECT_TRUE(testing_tiles::SameTiles(doc.LayerAt(1)->Image8(), grey));
+  EXPECT_TRUE(LevelsAsRebuilt(doc.LayerAt(1)->Mip8()));
+  EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(2)->Image1()), 3);
+  EXPECT_TRUE(LevelsAsRebuilt(doc.LayerAt(2)->Mip1()));
 }
 
 TEST(ZRIDocument, RoundTripKeepsEveryLayerKindPropertyAndPixel) {

@@ -1,6 +1,8 @@
 #include "engine/image/mipmap.h"
 
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -326,6 +328,71 @@ TYPED_TEST(MipmapUpdateTest, StaleLevelsEqualFullRebuildWhenRead) {
     }
     SetMipmapSimdLevel(TSimdLevel::avx512);
   }
+}
+
+// Level 1 made source tile by source tile as a decoder hands the tiles over
+// (several threads, any order), then the levels below it, equals a whole
+// build, tile for tile, at every vector level: sources of no multiple of a
+// tile, with missing tiles, onto a level holding tiles of another image. A
+// source too small for the tile-by-tile build is declined.
+TYPED_TEST(MipmapUpdateTest, LevelOneMadeAsTilesComeEqualsAWholeBuild) {
+  using Source = typename TypeParam::Source;
+  using Mip = typename TypeParam::Mip;
+  using P = typename Source::PixelType;
+  struct TCase {
+    int width, height;
+    bool accepted;
+  };
+  const bool mono = std::is_same_v<Mip, Mip1>;
+  const TCase cases[] = {{1001, 701, true}, {700, 500, true}, {256, 130, true}, {100, 300, mono}};
+  for (const TCase& c : cases)
+    for (TSimdLevel simd : {TSimdLevel::scalar, TSimdLevel::sse2, TSimdLevel::avx2, TSimdLevel::avx512}) {
+      SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", vector level " +
+                   std::to_string(int(simd)));
+      SetMipmapSimdLevel(simd);
+      Srand(uint32_t(c.width + int(simd)));
+      Source other, source;
+      ASSERT_TRUE(other.Resize(c.width, c.height));
+      ASSERT_TRUE(source.Resize(c.width, c.height));
+      CFillInfo<P> everywhere;
+      everywhere.colour = Ink(P{});
+      other.Fill(&everywhere, 0, 0, c.width, c.height);
+      Scatter<P>(c.width, c.height, 40, source);
+      for (int y = 0; y < c.height; y += 2) source.PixelSet((y * 13) % c.width, y, RandomPixel(P{}));
+      source.TileFree(1, 0);
+      Mip streamed, whole;
+      streamed.SetSource(&other);
+      UpdateMipmapFast(streamed);  // level tiles the new source must replace
+      streamed.SetSource(&source);
+      whole.SetSource(&source);
+      UpdateMipmapFast(whole);
+
+      std::vector<std::pair<int32_t, int32_t>> places;
+      for (int r = 0; r < source.TilesDown(); ++r)
+        for (int col = 0; col < source.TilesAcross(); ++col)
+          if (source.TileGet(col, r)) places.emplace_back(col, r);
+      for (size_t i = places.size(); i > 1; --i) std::swap(places[i - 1], places[size_t(RandomInt(0, int(i)))]);
+      auto& level = *streamed.LevelAsIs(1);
+      ASSERT_EQ(mipmap_detail::BeginLevelQuarters(level, source, places), c.accepted);
+      if (!c.accepted) continue;
+      std::vector<std::thread> decoders;
+      for (size_t t = 0; t < 4; ++t)
+        decoders.emplace_back([&, t] {
+          for (size_t i = t; i < places.size(); i += 4) {
+            const auto [col, r] = places[i];
+            mipmap_detail::AddLevelQuarter<std::remove_reference_t<decltype(level)>, Source>(
+                level, *source.TileGet(col, r), col, r);
+          }
+        });
+      for (auto& decoder : decoders) decoder.join();
+      UpdateMipmapFastFrom(streamed, 2);
+      for (int r = 0; r < level.TilesDown(); ++r)
+        for (int col = 0; col < level.TilesAcross(); ++col)
+          ASSERT_EQ(level.TileGet(col, r) != nullptr, whole.Level(1)->TileGet(col, r) != nullptr)
+              << "level tile " << col << "," << r;
+      ASSERT_TRUE(SameLevels(streamed, whole));
+    }
+  SetMipmapSimdLevel(TSimdLevel::avx512);
 }
 
 // Large levels are built tile by tile on worker threads: the same pixels as
