@@ -8,6 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "engine/base/arith.h"
 #include "engine/draw/circle_plain.h"
 
@@ -164,6 +168,49 @@ void CHalftoneData::Clear() {
   m_growthCells.shrink_to_fit();
   m_levelCells.clear();
   m_levelCells.shrink_to_fit();
+  ReleaseUnusedBlock();
+}
+
+bool CHalftoneData::CellsInBlock(int n) {
+  if (m_levelCells.size() != size_t(kLevels)) return false;
+  const size_t cellBytes = size_t((n + 7) / 8) * size_t(n);
+  const size_t bytes = cellBytes * size_t(kLevels);
+  if (!m_block || m_blockBytes < bytes) {
+    for (CImage1& cell : m_levelCells)
+      if (cell.UsesBlock()) cell.Free();
+    m_block.reset();
+    m_blockBytes = 0;
+    void* block = nullptr;
+#if defined(__linux__)
+    constexpr size_t kHuge = size_t(2) << 20;
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    if (posix_memalign(&block, kHuge, rounded) == 0) {
+      madvise(block, rounded, MADV_HUGEPAGE);
+      m_blockBytes = rounded;
+    } else {
+      block = nullptr;
+    }
+#endif
+    if (!block) {
+      block = std::malloc(bytes);
+      m_blockBytes = bytes;
+    }
+    if (!block) {
+      m_blockBytes = 0;
+      return false;
+    }
+    m_block.reset(static_cast<uint8_t*>(block));
+  }
+  for (size_t i = 0; i < size_t(kLevels); ++i)
+    m_levelCells[i].UseBlock(reinterpret_cast<TBpp1*>(m_block.get() + i * cellBytes), n, n);
+  return true;
+}
+
+void CHalftoneData::ReleaseUnusedBlock() noexcept {
+  for (const CImage1& cell : m_levelCells)
+    if (cell.UsesBlock()) return;
+  m_block.reset();
+  m_blockBytes = 0;
 }
 
 void CHalftoneData::Alloc() {
@@ -183,6 +230,7 @@ void CHalftoneData::Copy(const CHalftoneData* other) {
   std::copy(std::begin(other->m_fraction), std::end(other->m_fraction), std::begin(m_fraction));
   m_cellWidth = other->m_cellWidth;
   m_cellHeight = other->m_cellHeight;
+  ReleaseUnusedBlock();
 }
 
 void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
@@ -227,6 +275,7 @@ void CHalftoneData::Create(THalftoneType type, double lines, int dpi) {
     for (CImage1& cell : m_levelCells) cell.Free();
   m_cellWidth = m_levelCells[0].Width();
   m_cellHeight = m_levelCells[0].Height();
+  ReleaseUnusedBlock();
 }
 
 void CHalftoneData::CreateCircle(int n) {
@@ -361,7 +410,9 @@ void CHalftoneData::CreateCircle_1(int n) {
     }
   };
   // The cells are sized here, so that their blocks come from this thread's
-  // heap, which a next screen reuses, and not from the workers' own.
+  // heap, which a next screen reuses, and not from the workers' own. Large
+  // cells share one block; the workers touch its pages first, side by side.
+  if (n >= kThreadedCellSide) CellsInBlock(n);
   for (CImage1& cell : m_levelCells)
     if (cell.Width() != n || cell.Height() != n) cell.Resize(n, n);
   // Large cells take tens of milliseconds on one thread: split the levels

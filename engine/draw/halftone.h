@@ -24,6 +24,8 @@
 // Threads: the lookups only read and may run on worker threads; Create,
 // Copy and Clear run while no lookup does.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/image/image1.h"
@@ -119,6 +121,22 @@ class CHalftoneData {
  private:
   // Pixel (x, y) of level cell `level`, the position taken modulo the cell.
   TBpp1 CellPixel(int level, int x, int y) const;
+  // Puts the 256 level cells of side n into m_block (kept when large
+  // enough); false when it cannot be had (the cells are left as they are).
+  bool CellsInBlock(int n);
+  // Frees m_block once no level cell uses it.
+  void ReleaseUnusedBlock() noexcept;
+
+  struct BlockFree {
+    void operator()(uint8_t* p) const noexcept { std::free(p); }
+  };
+  // One block for the level cells of large dots: one allocation instead of
+  // 256, reused by the next large screen, and on Linux backed by huge pages
+  // where it can be, so a first large screen does not spend its time on
+  // first touches of thousands of small pages. Declared before the cells,
+  // so it outlives them.
+  std::unique_ptr<uint8_t, BlockFree> m_block;
+  size_t m_blockBytes = 0;
 
   int m_low[kLevels] = {};
   int m_high[kLevels] = {};

@@ -8,12 +8,31 @@
 namespace neet {
 
 bool CImage1::Resize(int w, int h) {
+  if (m_borrowed && (std::max(w, 1) != Width() || std::max(h, 1) != Height())) LeaveBlock();
   if (!ResizeHeapBlock(m_pixels, &m_builtin, w, h, 1)) return false;
   ClearSpareBits();
   return true;
 }
 
-void CImage1::Free() noexcept { FreeHeapBlock(m_pixels, &m_builtin); }
+void CImage1::Free() noexcept {
+  LeaveBlock();
+  FreeHeapBlock(m_pixels, &m_builtin);
+}
+
+void CImage1::UseBlock(TBpp1* pixels, int w, int h) noexcept {
+  Free();
+  if (!pixels) return;
+  m_pixels = pixels;
+  m_borrowed = true;
+  SetWidthHeight(std::max(w, 1), std::max(h, 1), 0.125);
+}
+
+void CImage1::LeaveBlock() noexcept {
+  if (!m_borrowed) return;
+  m_pixels = nullptr;
+  m_borrowed = false;
+  SetEmpty();
+}
 
 void CImage1::ClearSpareBits() noexcept {
   const uint8_t mask = LastByteMask();
@@ -22,6 +41,9 @@ void CImage1::ClearSpareBits() noexcept {
 }
 
 bool CImage1::Copy(const CImage1& src) {
+  // The caller's pixels take a copy of their own size only.
+  if (m_borrowed && src.m_pixels != m_pixels && (!src.m_pixels || src.Width() != Width() || src.Height() != Height()))
+    LeaveBlock();
   if (!CopyHeapBlock(m_pixels, &m_builtin, src, src.m_pixels, 1)) return false;
   ClearSpareBits();
   return true;

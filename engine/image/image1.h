@@ -37,6 +37,16 @@ class CImage1 : public CImageBase {
   void Free() noexcept;
   bool Copy(const CImage1& src);
   bool Copy(const CImage1* src) { return src && Copy(*src); }
+  // Makes the image w × h (w, h >= 1) on pixels the caller keeps:
+  // LineBytes() × h bytes at `pixels`, as they are (the caller clears the
+  // spare bits), alive while the image uses them. The image never frees
+  // them; it leaves them for a block of its own when it is resized to
+  // another size, emptied or freed, or takes a copy of another size. A
+  // copy of the image has its own pixels. Many images can share one large
+  // block this way (the cells of a halftone screen).
+  void UseBlock(TBpp1* pixels, int w, int h) noexcept;
+  // True while the pixels are the caller's (UseBlock).
+  bool UsesBlock() const noexcept { return m_borrowed; }
 
   // Address of the byte holding pixel (x, y), or null outside.
   TBpp1* PixelAddress(int x, int y) noexcept { return Inside(x, y) ? ByteAt(x, y) : nullptr; }
@@ -138,8 +148,12 @@ class CImage1 : public CImageBase {
   bool AllBytes(uint8_t fill) const noexcept;
   void ClearSpareBits() noexcept;
 
+  // Leaves the caller's pixels: the image is then 0 × 0 without storage.
+  void LeaveBlock() noexcept;
+
   TBpp1* m_pixels = &m_builtin;
   TBpp1 m_builtin{};
+  bool m_borrowed = false;  // m_pixels are the caller's (UseBlock)
 };
 
 }  // namespace neet

@@ -1,6 +1,8 @@
 #include "engine/image/image1.h"
 
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,61 @@ TEST(Image1Test, WrapAndFailure) {
   EXPECT_EQ(img.Width(), 0);
   EXPECT_EQ(img.PixelGetLoop(1, 1), 0);
   EXPECT_EQ(img.PixelAddressY(0), nullptr);
+}
+
+// Pixels in the caller's block: the image reads and writes them in place and
+// never frees them; resizing to another size, a copy of another size or
+// Free leave them untouched for a block of the image's own, and a copy of
+// the image has its own pixels.
+TEST(Image1Test, PixelsInTheCallersBlock) {
+  std::vector<uint8_t> block(3 * 20, 0x5a);
+  auto* pixels = reinterpret_cast<TBpp1*>(block.data());
+  CImage1 img(4, 4);
+  img.UseBlock(pixels, 20, 3);  // 3 bytes a row
+  ASSERT_TRUE(img.UsesBlock());
+  ASSERT_EQ(img.Width(), 20);
+  ASSERT_EQ(img.LineBytes(), 3);
+  EXPECT_EQ(img.PixelAddressY(1), pixels + 3);
+  img.Fill(TBpp1(1));
+  EXPECT_EQ(block[3], 0xff);
+  EXPECT_EQ(block[5], 0x0f);  // spare bits cleared in place
+  EXPECT_TRUE(img.Resize(20, 3));  // same size: in place
+  EXPECT_TRUE(img.UsesBlock());
+
+  CImage1 copy(img);
+  EXPECT_FALSE(copy.UsesBlock());
+  EXPECT_TRUE(copy.IsSame(img));
+  copy.PixelSet(0, 0, TBpp1(0));
+  EXPECT_EQ(block[0], 0xff);
+
+  img = copy;  // a copy of the same size lands in the block
+  EXPECT_TRUE(img.UsesBlock());
+  EXPECT_EQ(block[0], 0xfe);
+
+  const std::vector<uint8_t> kept = block;
+  struct Leave {
+    const char* name;
+    void (*leave)(CImage1&);
+    int w, h;
+  } const leaves[] = {
+      {"resize", [](CImage1& i) { ASSERT_TRUE(i.Resize(9, 2)); }, 9, 2},
+      {"copy of another size", [](CImage1& i) { ASSERT_TRUE(i.Copy(CImage1(5, 5))); }, 5, 5},
+      {"free", [](CImage1& i) { i.Free(); }, 0, 0},
+  };
+  for (const Leave& leave : leaves) {
+    SCOPED_TRACE(leave.name);
+    CImage1 user;
+    user.UseBlock(pixels, 20, 3);
+    leave.leave(user);
+    EXPECT_FALSE(user.UsesBlock());
+    EXPECT_EQ(user.Width(), leave.w);
+    EXPECT_EQ(user.Height(), leave.h);
+    if (user.Width() > 0) {
+      user.Fill(TBpp1(0));
+      EXPECT_NE(user.PixelAddressY(0), pixels);
+    }
+    EXPECT_EQ(block, kept);
+  }
 }
 
 }  // namespace
