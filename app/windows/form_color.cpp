@@ -6,7 +6,11 @@
 
 #include "app/windows/form_color.h"
 
+#include <algorithm>
+
 #include <QCursor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -40,6 +44,8 @@ constexpr int kPaintBoxLeft = 56;
 constexpr int kPaintBoxTop = 4;
 constexpr int kPaintBoxRight = 5;
 constexpr int kPaintBoxBottom = 4;
+// Room kept between the caption column and the picker.
+constexpr int kCaptionGap = 2;
 const QRect kRectC(8, 4, 35, 35);
 const QRect kRectT(8, 42, 35, 25);
 
@@ -57,6 +63,34 @@ QLabel* MakeLabel(QWidget* parent, int x, int y) {
 void SetCaption(QLabel* label, const std::wstring& text) {
   label->setText(neet::ToQString(text));
   label->adjustSize();
+}
+
+// The font of the caption column left of the picker: the window's own, made
+// smaller where the widest caption it can show would reach the picker (the
+// column is as narrow as a small bitmap font once needed; a wider system font
+// would paint the colour code over the picker's edge).
+QFont CaptionColumnFont(QFont font, int room) {
+  // Six of the widest hexadecimal digit, and the widest density caption.
+  QFontMetrics metrics(font);
+  const auto widest = [&metrics] {
+    QChar wide = QLatin1Char('0');
+    for (const QChar c : QStringLiteral("0123456789ABCDEF"))
+      if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(wide)) wide = c;
+    return QStringLiteral("#") + QString(6, wide);
+  };
+  const auto fits = [&] {
+    return metrics.horizontalAdvance(widest()) <= room &&
+           metrics.horizontalAdvance(QStringLiteral("[ 100 % ]")) <= room &&
+           metrics.horizontalAdvance(QStringLiteral("R : 255")) <= room;
+  };
+  constexpr double kSmallest = 6.0;
+  double size = font.pointSizeF();
+  while (size > kSmallest && !fits()) {
+    size = std::max(kSmallest, size - 0.5);
+    font.setPointSizeF(size);
+    metrics = QFontMetrics(font);
+  }
+  return font;
 }
 
 }  // namespace
@@ -87,6 +121,10 @@ TFormColor::TFormColor(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
   labelRGB_->setCursor(Qt::PointingHandCursor);
   labelRGB_->installEventFilter(this);
   labelDensity_ = MakeLabel(this, 6, 139);
+  // The colour code label starts furthest left but has the longest text;
+  // the density label, two pixels further right, is measured the same.
+  const QFont column = CaptionColumnFont(font(), kPaintBoxLeft - 8 - kCaptionGap);
+  for (QLabel* label : {labelR_, labelG_, labelB_, labelRGB_, labelDensity_}) label->setFont(column);
 
   popupMenu_ = new QMenu(this);
   copyItem_ = popupMenu_->addAction(QStringLiteral("Copy"));

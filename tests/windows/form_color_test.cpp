@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -154,6 +155,30 @@ TEST_F(FormColorTest, CaptionsFollowTheDrawingColour) {
   Control().SetColor(Bpp32(kBlack));
   form.OnSpoit();
   EXPECT_GE(form.LabelDensity()->width(), form.LabelDensity()->sizeHint().width());
+}
+
+// With a system font wider than the caption column was made for, the
+// column's captions still end left of the picker, for the widest codes.
+TEST_F(FormColorTest, CaptionsStayLeftOfThePickerWithAWideFont) {
+  const QFont before = QApplication::font();
+  for (const double points : {9.0, 14.0}) {
+    QFont wide = before;
+    wide.setPointSizeF(points);
+    QApplication::setFont(wide);
+    TFormColor widened{nullptr};
+    widened.FormCreate(neet::CConfigFile{});
+    for (const uint32_t colour : {kBlack, 0xffddddddu, 0xff808080u, 0xff0d0d0du}) {
+      Control().SetColor(Bpp32(colour));
+      widened.OnSpoit();
+      for (const QLabel* label : {widened.LabelR(), widened.LabelG(), widened.LabelB(), widened.LabelRGB(),
+                                  widened.LabelDensity()}) {
+        EXPECT_LT(label->geometry().right(), widened.PaintBoxRect().left())
+            << points << " pt: " << label->text().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width());
+      }
+    }
+  }
+  QApplication::setFont(before);
 }
 
 TEST_F(FormColorTest, ClipboardMenuOffersSetOnlyForAColourCode) {
