@@ -344,6 +344,20 @@ void BuildLevelQuarters(Dst* dst, const Src* src) {
 // and returns false, leaving dst for a whole build, when dst does not have
 // the size of src halved, src is too small for a tile-by-tile build or a
 // tile cannot be made.
+// While one lives, the level builds of its thread (BuildLevelQuarters,
+// BeginLevelQuarters) stay on that thread: for callers already running side
+// by side on every worker, whose nested calls would only add threads.
+class CLevelBuildsOnThisThread {
+ public:
+  CLevelBuildsOnThisThread() noexcept;
+  ~CLevelBuildsOnThisThread();
+  CLevelBuildsOnThisThread(const CLevelBuildsOnThisThread&) = delete;
+  CLevelBuildsOnThisThread& operator=(const CLevelBuildsOnThisThread&) = delete;
+
+ private:
+  bool m_was;
+};
+
 bool BeginLevelQuarters(CImageTile32& dst, const CImageTile32& src, const std::vector<std::pair<int32_t, int32_t>>& places);
 bool BeginLevelQuarters(CImageTile8& dst, const CImageTile8& src, const std::vector<std::pair<int32_t, int32_t>>& places);
 bool BeginLevelQuarters(CImageTile8& dst, const CImageTile1& src, const std::vector<std::pair<int32_t, int32_t>>& places);
