@@ -488,17 +488,29 @@ class CLevelBuilder {
   // still get their levels.
   ~CLevelBuilder() {
     Stop();
-    for (const TPendingRefresh& p : m_queue) {
+    const auto build = [](const TPendingRefresh& p) {
       try {
         BuildLevels(p);
       } catch (...) {
       }
-    }
+    };
+    for (const TPendingRefresh& p : m_queue) build(p);
+    for (const TPendingRefresh& p : m_later) build(p);
   }
   CLevelBuilder(const CLevelBuilder&) = delete;
   CLevelBuilder& operator=(const CLevelBuilder&) = delete;
 
   void Add(const TPendingRefresh& layer) {
+    // Levels built already (decoded ahead): the thumbnail alone is left,
+    // which Finish makes side by side with the others.
+    if (layer.firstLevel > CMangaLayer::Mipmap32::kLevels) {
+      try {
+        m_later.push_back(layer);
+      } catch (const std::bad_alloc&) {
+        BuildLevels(layer);
+      }
+      return;
+    }
     if (m_thread.joinable()) {
       try {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -517,9 +529,18 @@ class CLevelBuilder {
   void Finish(const std::vector<TPendingRefresh>& pending) {
     Stop();
     std::set<const CMangaLayer*> waiting;
+    for (const TPendingRefresh& p : m_later) waiting.insert(p.layer);
     for (const TPendingRefresh& p : m_queue) waiting.insert(p.layer);
     m_queue.clear();
-    RunItems(pending.size(), 1, [&](size_t i) {
+    m_later.clear();
+    // Colour layers first, the cheapest last, so that the workers end
+    // together.
+    std::vector<size_t> order(pending.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return Weight(pending[a]) > Weight(pending[b]); });
+    RunItems(order.size(), 1, [&](size_t k) {
+      const size_t i = order[k];
       try {
         if (waiting.count(pending[i].layer)) BuildLevels(pending[i]);
         RefreshLayer(pending[i]);
@@ -530,6 +551,14 @@ class CLevelBuilder {
   }
 
  private:
+  static int Weight(const TPendingRefresh& p) {
+    switch (p.layer->Type()) {
+      case layerType32:
+      case layerTypeText: return 3;
+      case layerType8: return 2;
+      default: return 1;
+    }
+  }
   // Ends the thread once it is done with its layer; the layers whose
   // levels it did not start stay queued.
   void Stop() noexcept {
@@ -563,6 +592,7 @@ class CLevelBuilder {
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::deque<TPendingRefresh> m_queue;
+  std::vector<TPendingRefresh> m_later;  // handed over, left for Finish
   bool m_done = false;
   std::thread m_thread;
 };
