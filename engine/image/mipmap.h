@@ -333,17 +333,6 @@ void BuildLevelQuarters(Dst* dst, const Src* src) {
   ReduceQuarters(jobs.data(), jobs.size());
 }
 
-// The tile-by-tile build of dst from src (BuildLevelQuarters) made as src's
-// tiles come, each while it is still in the cache (from a decoder): Begin,
-// on one thread, is given the place of every tile src will hold and makes
-// the dst tiles they reach (deleting the others) with their quarters that
-// no src tile fills; Add then reduces one src tile into its quarter, for
-// different src tiles on different threads at once. Once every src tile
-// is added, dst holds the tiles and pixels BuildLevelQuarters gives it.
-// Begin makes the dst tiles on the workers, as the decoders make theirs,
-// and returns false, leaving dst for a whole build, when dst does not have
-// the size of src halved, src is too small for a tile-by-tile build or a
-// tile cannot be made.
 // While one lives, the level builds of its thread (BuildLevelQuarters,
 // BeginLevelQuarters) stay on that thread: for callers already running side
 // by side on every worker, whose nested calls would only add threads.
@@ -358,6 +347,17 @@ class CLevelBuildsOnThisThread {
   bool m_was;
 };
 
+// The tile-by-tile build of dst from src (BuildLevelQuarters) made as src's
+// tiles come, each while it is still in the cache (from a decoder): Begin,
+// on one thread, is given the place of every tile src will hold and makes
+// the dst tiles they reach (deleting the others) with their quarters that
+// no src tile fills; Add then reduces one src tile into its quarter, for
+// different src tiles on different threads at once. Once every src tile
+// is added, dst holds the tiles and pixels BuildLevelQuarters gives it.
+// Begin makes the dst tiles on the workers, as the decoders make theirs,
+// and returns false, leaving dst for a whole build, when dst does not have
+// the size of src halved, src is too small for a tile-by-tile build or a
+// tile cannot be made.
 bool BeginLevelQuarters(CImageTile32& dst, const CImageTile32& src, const std::vector<std::pair<int32_t, int32_t>>& places);
 bool BeginLevelQuarters(CImageTile8& dst, const CImageTile8& src, const std::vector<std::pair<int32_t, int32_t>>& places);
 bool BeginLevelQuarters(CImageTile8& dst, const CImageTile1& src, const std::vector<std::pair<int32_t, int32_t>>& places);
