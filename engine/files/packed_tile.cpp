@@ -47,23 +47,18 @@ std::unique_ptr<uint8_t[]> RowBuffer(const Tile& image) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]());
 }
 
-struct TTileRecord {
-  int32_t column;
-  int32_t row;
-  int32_t codec;
-  const uint8_t* data;
-  size_t length;
-};
+template <class Tile>
+using TTileRecord = typename CTileStreamDecode<Tile>::TRecord;
 
 // Checks the records of a tile stream after its count and edge; false at
 // the first that is cut short, runs past the end, lies outside the grid or
 // holds a snappy block of another size than a tile.
 template <class Tile>
-bool ScanTileRecords(const Tile& image, CByteCursor& in, uint32_t count, std::vector<TTileRecord>& records) {
+bool ScanTileRecords(const Tile& image, CByteCursor& in, uint32_t count, std::vector<TTileRecord<Tile>>& records) {
   records.reserve(std::min<size_t>(count, in.Left() / kRecordHeaderBytes));
   for (uint32_t i = 0; i < count; ++i) {
     if (in.Left() < kRecordHeaderBytes) return false;
-    TTileRecord r{};
+    TTileRecord<Tile> r{};
     int32_t length = 0;
     in.ReadI32(r.column);
     in.ReadI32(r.row);
@@ -82,9 +77,9 @@ bool ScanTileRecords(const Tile& image, CByteCursor& in, uint32_t count, std::ve
 // True when every record names a tile the image lacks and no other
 // record's: each tile then has one writer and nothing to keep.
 template <class Tile>
-bool RecordsFillNewTiles(const Tile& image, const std::vector<TTileRecord>& records) {
+bool RecordsFillNewTiles(const Tile& image, const std::vector<TTileRecord<Tile>>& records) {
   std::vector<bool> named(size_t(image.TilesAcross()) * size_t(image.TilesDown()));
-  for (const TTileRecord& r : records) {
+  for (const TTileRecord<Tile>& r : records) {
     const size_t at = size_t(r.column) + size_t(r.row) * size_t(image.TilesAcross());
     if (named[at] || image.TileGet(r.column, r.row)) return false;
     named[at] = true;
@@ -92,50 +87,77 @@ bool RecordsFillNewTiles(const Tile& image, const std::vector<TTileRecord>& reco
   return true;
 }
 
-// Decodes the records straight into new tiles on every core (see
-// RecordsFillNewTiles): each worker makes the tiles of its records, left
-// uncleared because the decode writes every byte, so that making them and
-// their page faults are spread over the workers too. On damage the tiles
-// from the first bad record on are deleted again, as the record-by-record
-// path leaves them.
+}  // namespace
+
+// The records are decoded straight into new tiles (see RecordsFillNewTiles):
+// each worker makes the tiles of its records, left uncleared because the
+// decode writes every byte, so that making them and their page faults are
+// spread over the workers too. On damage the tiles from the first bad
+// record on are deleted again, as the record-by-record path leaves them.
 template <class Tile>
-bool DecodeIntoNewTiles(Tile& image, const std::vector<TTileRecord>& records, const TTileStreamVisit<Tile>* visit) {
-  const size_t count = records.size();
-  if (count == 0) return true;
+typename CTileStreamDecode<Tile>::TReady CTileStreamDecode<Tile>::Prepare(Tile& image, const uint8_t* data,
+                                                                          size_t length,
+                                                                          const TTileStreamVisit<Tile>* visit) {
+  static_assert(Tile::kTileSize == int(kTileEdge));
+  m_records.clear();
+  if (length == 0) return TReady::done;
+  CByteCursor in(data, length);
+  uint32_t count = 0;
+  if (!in.ReadU32(count)) return TReady::failed;
+  if (count == 0) return TReady::done;
+  uint32_t edge = 0;
+  if (!in.ReadU32(edge) || edge != kTileEdge) return TReady::failed;
+  try {
+    if (!ScanTileRecords(image, in, count, m_records)) return TReady::failed;
+    if (!RecordsFillNewTiles(image, m_records)) return TReady::other;
+    if (visit) {
+      std::vector<std::pair<int32_t, int32_t>> places;
+      places.reserve(m_records.size());
+      for (const TRecord& r : m_records) places.emplace_back(r.column, r.row);
+      if (!visit->begin(places)) visit = nullptr;
+    }
+  } catch (const std::bad_alloc&) {
+    return TReady::failed;
+  }
+  m_image = &image;
+  m_visit = visit;
+  m_firstBad.store(m_records.size());
+  if (m_records.empty()) return TReady::done;
   // The grid is made on this thread, with the first record's tile.
-  if (!image.TileAllocUnclearedNC(records[0].column, records[0].row)) return false;
-
-  std::atomic<size_t> firstBad{count};
-  // A few tiles a worker at least, so that small images stay on one thread.
-  RunItems(count, 8, [&](size_t i) {
-    if (i >= firstBad.load(std::memory_order_relaxed)) return;
-    const TTileRecord& r = records[i];
-    auto* tile = image.TileAllocUnclearedNC(r.column, r.row);
-    bool ok = tile != nullptr;
-    if (ok) {
-      uint8_t* pixels = TilePixelBytes(tile);
-      if (r.codec == kCodecZlib)
-        ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
-      else if (r.codec == kCodecSnappy)
-        ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
-      else
-        std::memset(pixels, 0, Tile::kTileBytes);  // an unknown codec only creates its tile
-    }
-    if (ok) {
-      if (visit) visit->tile(r.column, r.row, *tile);
-      return;
-    }
-    size_t seen = firstBad.load(std::memory_order_relaxed);
-    while (i < seen && !firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
-    }
-  });
-
-  const size_t kept = firstBad.load();
-  for (size_t i = kept; i < count; ++i) image.TileFree(records[i].column, records[i].row);
-  return kept == count;
+  if (!image.TileAllocUnclearedNC(m_records[0].column, m_records[0].row)) return TReady::failed;
+  return TReady::records;
 }
 
-}  // namespace
+template <class Tile>
+void CTileStreamDecode<Tile>::DecodeRecord(size_t i) {
+  if (i >= m_firstBad.load(std::memory_order_relaxed)) return;
+  const TRecord& r = m_records[i];
+  auto* tile = m_image->TileAllocUnclearedNC(r.column, r.row);
+  bool ok = tile != nullptr;
+  if (ok) {
+    uint8_t* pixels = TilePixelBytes(tile);
+    if (r.codec == kCodecZlib)
+      ok = ZlibDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+    else if (r.codec == kCodecSnappy)
+      ok = SnappyDecodeTile(r.data, r.length, pixels, Tile::kTileBytes);
+    else
+      std::memset(pixels, 0, Tile::kTileBytes);  // an unknown codec only creates its tile
+  }
+  if (ok) {
+    if (m_visit) m_visit->tile(r.column, r.row, *tile);
+    return;
+  }
+  size_t seen = m_firstBad.load(std::memory_order_relaxed);
+  while (i < seen && !m_firstBad.compare_exchange_weak(seen, i, std::memory_order_relaxed)) {
+  }
+}
+
+template <class Tile>
+bool CTileStreamDecode<Tile>::Finish() {
+  const size_t kept = m_firstBad.load();
+  for (size_t i = kept; i < m_records.size(); ++i) m_image->TileFree(m_records[i].column, m_records[i].row);
+  return kept == m_records.size();
+}
 
 template <class Tile>
 bool GetPackedTile2(const Tile& image, const ByteSink& out, bool zlib) {
@@ -200,30 +222,21 @@ bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length) {
 
 template <class Tile>
 bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length, const TTileStreamVisit<Tile>* visit) {
-  static_assert(Tile::kTileSize == int(kTileEdge));
-  if (length == 0) return true;
-  CByteCursor in(data, length);
-  uint32_t count = 0;
-  if (!in.ReadU32(count)) return false;
-  if (count == 0) return true;
-  uint32_t edge = 0;
-  if (!in.ReadU32(edge) || edge != kTileEdge) return false;
+  CTileStreamDecode<Tile> decode;
+  switch (decode.Prepare(image, data, length, visit)) {
+    case CTileStreamDecode<Tile>::TReady::done: return true;
+    case CTileStreamDecode<Tile>::TReady::failed: return false;
+    case CTileStreamDecode<Tile>::TReady::records:
+      // A few tiles a worker at least, so that small images stay on one thread.
+      RunItems(decode.Count(), 8, [&](size_t i) { decode.DecodeRecord(i); });
+      return decode.Finish();
+    case CTileStreamDecode<Tile>::TReady::other: break;
+  }
   try {
-    std::vector<TTileRecord> records;
-    if (!ScanTileRecords(image, in, count, records)) return false;
-    if (RecordsFillNewTiles(image, records)) {
-      if (visit) {
-        std::vector<std::pair<int32_t, int32_t>> places;
-        places.reserve(records.size());
-        for (const TTileRecord& r : records) places.emplace_back(r.column, r.row);
-        if (!visit->begin(places)) visit = nullptr;
-      }
-      return DecodeIntoNewTiles(image, records, visit);
-    }
-
+    const std::vector<TTileRecord<Tile>>& records = decode.Records();
     const size_t tileBytes = Tile::kTileBytes;
     const auto expand = [&](size_t i, TTileSlot& slot) {
-      const TTileRecord& r = records[i];
+      const TTileRecord<Tile>& r = records[i];
       if (r.codec == kCodecZlib)
         slot.ok = ZlibDecodeTile(r.data, r.length, slot.data, tileBytes);
       else if (r.codec == kCodecSnappy)
@@ -232,7 +245,7 @@ bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length, const T
         slot.ok = true;  // an unknown codec only creates its tile
     };
     const auto store = [&](size_t i, const TTileSlot& slot) {
-      const TTileRecord& r = records[i];
+      const TTileRecord<Tile>& r = records[i];
       if (!slot.ok) return false;
       auto* tile = image.TileAlloc(r.column, r.row);
       if (!tile) return false;
@@ -290,7 +303,8 @@ bool ExtractRowStream(Tile& image, int width, int height, const uint8_t* data, s
   template bool ExtractPackedTile2<Tile>(Tile&, const uint8_t*, size_t); \
   template bool ExtractPackedTile2<Tile>(Tile&, const uint8_t*, size_t, const TTileStreamVisit<Tile>*); \
   template bool GetPackedTile<Tile>(Tile&, CBitStream*);                 \
-  template bool ExtractRowStream<Tile>(Tile&, int, int, const uint8_t*, size_t);
+  template bool ExtractRowStream<Tile>(Tile&, int, int, const uint8_t*, size_t); \
+  template class CTileStreamDecode<Tile>;
 
 ZARNIP_PACKED_TILE_INSTANCES(CImageTile32)
 ZARNIP_PACKED_TILE_INSTANCES(CImageTile8)

@@ -24,6 +24,7 @@
 //
 // Compressing and decompressing run on every core; the bytes written are
 // those of a single-threaded run.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -87,6 +88,48 @@ struct TTileStreamVisit {
 // the image no longer holds.
 template <class Tile>
 bool ExtractPackedTile2(Tile& image, const uint8_t* data, size_t length, const TTileStreamVisit<Tile>* visit);
+
+// A tile stream checked and laid out for decoding straight into new tiles
+// one record at a time, so that the records of many streams can share one
+// pass over the workers (ExtractPackedTile2 is Prepare, DecodeRecord for
+// every record, then Finish).
+template <class Tile>
+class CTileStreamDecode {
+ public:
+  enum class TReady {
+    done,    // nothing to decode: ExtractPackedTile2 gives true, no tile changes
+    failed,  // ExtractPackedTile2 gives false before any tile changes
+    other,   // a record names a tile the image holds or another record's
+    records  // Count() records wait for DecodeRecord
+  };
+  // Checks the stream as ExtractPackedTile2 does and, when every record
+  // makes a new tile, calls visit's begin and makes the first record's
+  // tile (and with it the grid); image and visit must outlive Finish.
+  TReady Prepare(Tile& image, const uint8_t* data, size_t length, const TTileStreamVisit<Tile>* visit);
+  size_t Count() const { return m_records.size(); }
+  // Decodes record i into its new tile and visits it; records on different
+  // threads at once. Records after a record that failed may be skipped.
+  void DecodeRecord(size_t i);
+  // Once every record is decoded, on one thread: deletes the tiles from
+  // the first record that failed on, as the record-by-record read leaves
+  // them; true when none failed.
+  bool Finish();
+
+  struct TRecord {
+    int32_t column;
+    int32_t row;
+    int32_t codec;
+    const uint8_t* data;
+    size_t length;
+  };
+  const std::vector<TRecord>& Records() const { return m_records; }
+
+ private:
+  Tile* m_image = nullptr;
+  const TTileStreamVisit<Tile>* m_visit = nullptr;
+  std::vector<TRecord> m_records;
+  std::atomic<size_t> m_firstBad{0};
+};
 
 // Appends the row stream of the image at out's cursor. False only when out
 // cannot grow.

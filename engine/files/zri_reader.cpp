@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -180,7 +181,7 @@ enum class TLayerRead { added, skipped, full, stop };
 // out): the image keeps the tiles before the damage, and reading stops.
 template <class Tile>
 bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, std::set<std::string>& used,
-                const TTileStreamVisit<Tile>* visit) {
+                const TTileStreamVisit<Tile>* visit, const std::function<std::optional<bool>()>& ahead) {
   TPackerHeader header{};
   std::unique_ptr<uint8_t[]> payload;
   const std::string bin = Attribute(e, "bin");
@@ -188,6 +189,7 @@ bool ReadPixels(Tile& image, const XMLElement* e, const CPackerDecode& chunks, s
   if (bin.empty() || !used.insert(bin).second || !chunks.Find(bin.c_str(), header)) return true;
   if (tiles && header.mode != 0) return true;
   if (tiles) {
+    if (const std::optional<bool> read = ahead()) return *read;
     // Stored as it is: decoded where it lies in the loaded file.
     const uint8_t* stored = nullptr;
     return chunks.View(bin.c_str(), header, &stored) && ExtractPackedTile2(image, stored, header.decodedSize, visit);
@@ -243,6 +245,180 @@ TTileStreamVisit<Tile> LevelOneVisit(Tile& image, Mip& mip, bool& built) {
   return visit;
 }
 
+bool InSide(int32_t v) { return v >= 1 && v <= kZRIMaxLayerSide; }
+bool InOffset(const XMLElement* e, const char* name) {
+  int32_t v = 0;
+  return ReadIntAttr(e, name, v) != TAttrRead::ok || (v >= -kZRIMaxLayerSide && v <= kZRIMaxLayerSide);
+}
+
+// The tile stream of a bitmap layer decoded ahead of the layer, into an
+// image and mip levels of its own, so that the streams of all layers share
+// one pass over the workers instead of each ending on its slowest tile.
+class CDecodedAhead {
+ public:
+  virtual ~CDecodedAhead() = default;
+  virtual size_t Count() const = 0;
+  // Any thread; the record's level 1 quarter is reduced with it.
+  virtual void DecodeRecord(size_t i) = 0;
+  // After the last record: the damage is cut off as the layer's own read
+  // cuts it, and an undamaged image gets the rest of its levels.
+  virtual void Complete() noexcept = 0;
+
+  std::atomic<size_t> left{0};  // records not decoded yet
+};
+
+template <class Tile, class Mip>
+class CDecodedAheadOf final : public CDecodedAhead {
+ public:
+  CDecodedAheadOf() : m_visit(LevelOneVisit(m_image, m_mip, m_levelOne)) {}
+  // False when the stream is not one that decodes into new tiles alone:
+  // the layer's own read then reads it.
+  bool Prepare(int width, int height, const uint8_t* stored, size_t length) {
+    if (!m_image.Resize(width, height)) return false;
+    m_mip.SetSource(&m_image);
+    if (!m_mip.Resize()) return false;
+    if (m_decode.Prepare(m_image, stored, length, &m_visit) != CTileStreamDecode<Tile>::TReady::records) return false;
+    left.store(m_decode.Count());
+    return true;
+  }
+  size_t Count() const override { return m_decode.Count(); }
+  void DecodeRecord(size_t i) override { m_decode.DecodeRecord(i); }
+  void Complete() noexcept override {
+    m_read = m_decode.Finish();
+    if (!m_read) return;
+    const mipmap_detail::CLevelBuildsOnThisThread alone;
+    try {
+      UpdateMipmapFastFrom(m_mip, m_levelOne ? 2 : 1);
+      m_levels = true;
+    } catch (...) {
+      // Memory ran out: the layer's refresh builds the levels.
+    }
+  }
+  // Hands the pixels to the layer's image, which must be as the layer's
+  // read finds it (sized alike, no tile), and the levels along with them
+  // when they are built (levels); what the layer's own read of the stream
+  // gives. Nothing when the image is not so.
+  std::optional<bool> MoveInto(Tile& image, Mip& mip, bool& levels) {
+    if (image.Width() != m_image.Width() || image.Height() != m_image.Height()) return std::nullopt;
+    for (int r = 0; r < image.TilesDown(); ++r)
+      for (int c = 0; c < image.TilesAcross(); ++c)
+        if (image.TileGet(c, r)) return std::nullopt;
+    image = std::move(m_image);
+    levels = m_levels && mip.Source() == &image && mip.IsSized();
+    for (int k = 1; levels && k <= Mip::kLevels; ++k) levels = mip.LevelAsIs(k) && m_mip.LevelAsIs(k);
+    if (levels) {
+      mip.DropStale();
+      for (int k = 1; k <= Mip::kLevels; ++k) *mip.LevelAsIs(k) = std::move(*m_mip.LevelAsIs(k));
+    }
+    return m_read;
+  }
+
+ private:
+  Tile m_image;
+  Mip m_mip;
+  bool m_levelOne = false;
+  bool m_read = false;
+  bool m_levels = false;
+  CTileStreamDecode<Tile> m_decode;
+  const TTileStreamVisit<Tile> m_visit;
+};
+
+// Decodes, before the layers are read one by one, the tile streams that
+// their reads would decode straight into new tiles: every record of every
+// layer in one pass over the workers, in file order, each layer's levels
+// built by the worker that decodes its last record. The layers' reads then
+// take them (ReadPixels), and what no layer takes is dropped: a read that
+// stops early keeps exactly what it kept before.
+class CReadAhead {
+ public:
+  // Layers of the known kinds beyond room are not looked at: the document
+  // cannot take them.
+  void Run(const XMLElement* layers, const CPackerDecode& chunks, int room) {
+    try {
+      Prepare(layers, chunks, room);
+      Decode();
+    } catch (const std::bad_alloc&) {
+      m_layers.clear();  // the layers' reads decode their streams
+    }
+  }
+  // The decoded stream of the layer e, or null.
+  template <class Tile, class Mip>
+  CDecodedAheadOf<Tile, Mip>* Find(const XMLElement* e) const {
+    for (const auto& [element, decoded] : m_layers)
+      if (element == e) return dynamic_cast<CDecodedAheadOf<Tile, Mip>*>(decoded.get());
+    return nullptr;
+  }
+
+ private:
+  struct TStream {
+    const XMLElement* e;
+    std::string type;
+    int width, height;
+    const uint8_t* stored;
+    size_t length;
+  };
+
+  // Walks the layers as the read does up to their pixels (the same checks
+  // of sizes and offsets, a chunk backing the first layer that names it),
+  // then checks and lays out the streams found side by side.
+  void Prepare(const XMLElement* layers, const CPackerDecode& chunks, int room) {
+    std::vector<TStream> streams;
+    std::set<std::string> used;
+    for (const XMLElement* e = layers->FirstChildElement("Layer"); e && room > 0; e = e->NextSiblingElement("Layer")) {
+      int32_t width = 0, height = 0;
+      if (ReadIntAttr(e, "width", width) != TAttrRead::ok || ReadIntAttr(e, "height", height) != TAttrRead::ok ||
+          !InSide(width) || !InSide(height) || !InOffset(e, "ofsx") || !InOffset(e, "ofsy"))
+        continue;
+      std::string type = Attribute(e, "type");
+      const bool raster = type == "32bpp" || type == "8bpp" || type == "1bpp" || type == "text";
+      if (!raster && type != "vector" && type != "folder") continue;
+      --room;
+      if (!raster) continue;
+      const std::string bin = Attribute(e, "bin");
+      TPackerHeader header{};
+      const uint8_t* stored = nullptr;
+      if (bin.empty() || !used.insert(bin).second || Attribute(e, "binType") != "2" ||
+          !chunks.Find(bin.c_str(), header) || header.mode != 0 || !chunks.View(bin.c_str(), header, &stored))
+        continue;
+      streams.push_back({e, std::move(type), width, height, stored, header.decodedSize});
+    }
+    std::vector<std::unique_ptr<CDecodedAhead>> made(streams.size());
+    RunItems(streams.size(), 1, [&](size_t i) {
+      const TStream& s = streams[i];
+      const mipmap_detail::CLevelBuildsOnThisThread alone;
+      try {
+        if (s.type == "8bpp") made[i] = PrepareOf<CImageTile8, CMangaLayer::Mipmap8>(s);
+        else if (s.type == "1bpp") made[i] = PrepareOf<CImageTile1, CMangaLayer::Mipmap1>(s);
+        else made[i] = PrepareOf<CImageTile32, CMangaLayer::Mipmap32>(s);
+      } catch (...) {
+        made[i].reset();  // memory ran out: the layer's read decodes the stream
+      }
+    });
+    for (size_t i = 0; i < streams.size(); ++i)
+      if (made[i]) m_layers.emplace_back(streams[i].e, std::move(made[i]));
+  }
+
+  template <class Tile, class Mip>
+  static std::unique_ptr<CDecodedAhead> PrepareOf(const TStream& s) {
+    auto decoded = std::make_unique<CDecodedAheadOf<Tile, Mip>>();
+    if (!decoded->Prepare(s.width, s.height, s.stored, s.length)) return nullptr;
+    return decoded;
+  }
+
+  void Decode() {
+    std::vector<std::pair<uint32_t, uint32_t>> records;  // layer, record
+    for (size_t k = 0; k < m_layers.size(); ++k)
+      for (size_t i = 0; i < m_layers[k].second->Count(); ++i) records.emplace_back(uint32_t(k), uint32_t(i));
+    RunItems(records.size(), 8, [&](size_t n) {
+      CDecodedAhead& layer = *m_layers[records[n].first].second;
+      layer.DecodeRecord(records[n].second);
+      if (layer.left.fetch_sub(1, std::memory_order_acq_rel) == 1) layer.Complete();
+    });
+  }
+
+  std::vector<std::pair<const XMLElement*, std::unique_ptr<CDecodedAhead>>> m_layers;
+};
+
 struct TReadContext {
   CMangaEngine& doc;
   CPackerDecode& chunks;
@@ -251,6 +427,7 @@ struct TReadContext {
   int idBase;
   std::set<std::string> usedChunks = {};
   std::vector<TPendingRefresh> pending = {};
+  CReadAhead ahead = {};
 };
 
 // Reads the pixels of a bitmap layer's image, its mip level 1 along with
@@ -259,10 +436,14 @@ struct TReadContext {
 template <class Tile, class Mip>
 bool ReadLayerPixels(TReadContext& ctx, CMangaLayer* layer, Tile& image, Mip& mip, const XMLElement* e,
                      bool histogram) {
-  bool levelOne = false;
+  bool levelOne = false, levels = false;
   const TTileStreamVisit<Tile> visit = LevelOneVisit(image, mip, levelOne);
-  const bool read = ReadPixels(image, e, ctx.chunks, ctx.usedChunks, &visit);
-  ctx.pending.push_back({layer, histogram, read && levelOne ? 2 : 1});
+  const auto ahead = [&]() -> std::optional<bool> {
+    auto* decoded = ctx.ahead.Find<Tile, Mip>(e);
+    return decoded ? decoded->MoveInto(image, mip, levels) : std::nullopt;
+  };
+  const bool read = ReadPixels(image, e, ctx.chunks, ctx.usedChunks, &visit, ahead);
+  ctx.pending.push_back({layer, histogram, levels ? Mip::kLevels + 1 : read && levelOne ? 2 : 1});
   return read;
 }
 
@@ -307,17 +488,29 @@ class CLevelBuilder {
   // still get their levels.
   ~CLevelBuilder() {
     Stop();
-    for (const TPendingRefresh& p : m_queue) {
+    const auto build = [](const TPendingRefresh& p) {
       try {
         BuildLevels(p);
       } catch (...) {
       }
-    }
+    };
+    for (const TPendingRefresh& p : m_queue) build(p);
+    for (const TPendingRefresh& p : m_later) build(p);
   }
   CLevelBuilder(const CLevelBuilder&) = delete;
   CLevelBuilder& operator=(const CLevelBuilder&) = delete;
 
   void Add(const TPendingRefresh& layer) {
+    // Levels built already (decoded ahead): the thumbnail alone is left,
+    // which Finish makes side by side with the others.
+    if (layer.firstLevel > CMangaLayer::Mipmap32::kLevels) {
+      try {
+        m_later.push_back(layer);
+      } catch (const std::bad_alloc&) {
+        BuildLevels(layer);
+      }
+      return;
+    }
     if (m_thread.joinable()) {
       try {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -336,9 +529,18 @@ class CLevelBuilder {
   void Finish(const std::vector<TPendingRefresh>& pending) {
     Stop();
     std::set<const CMangaLayer*> waiting;
+    for (const TPendingRefresh& p : m_later) waiting.insert(p.layer);
     for (const TPendingRefresh& p : m_queue) waiting.insert(p.layer);
     m_queue.clear();
-    RunItems(pending.size(), 1, [&](size_t i) {
+    m_later.clear();
+    // Colour layers first, the cheapest last, so that the workers end
+    // together.
+    std::vector<size_t> order(pending.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return Weight(pending[a]) > Weight(pending[b]); });
+    RunItems(order.size(), 1, [&](size_t k) {
+      const size_t i = order[k];
       try {
         if (waiting.count(pending[i].layer)) BuildLevels(pending[i]);
         RefreshLayer(pending[i]);
@@ -349,6 +551,14 @@ class CLevelBuilder {
   }
 
  private:
+  static int Weight(const TPendingRefresh& p) {
+    switch (p.layer->Type()) {
+      case layerType32:
+      case layerTypeText: return 3;
+      case layerType8: return 2;
+      default: return 1;
+    }
+  }
   // Ends the thread once it is done with its layer; the layers whose
   // levels it did not start stay queued.
   void Stop() noexcept {
@@ -382,6 +592,7 @@ class CLevelBuilder {
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::deque<TPendingRefresh> m_queue;
+  std::vector<TPendingRefresh> m_later;  // handed over, left for Finish
   bool m_done = false;
   std::thread m_thread;
 };
@@ -434,12 +645,6 @@ bool ReadProperties(const TReadContext& ctx, CMangaLayer& layer, const XMLElemen
   layer.SetID(id);
   layer.SetParentID(parent);
   return true;
-}
-
-bool InSide(int32_t v) { return v >= 1 && v <= kZRIMaxLayerSide; }
-bool InOffset(const XMLElement* e, const char* name) {
-  int32_t v = 0;
-  return ReadIntAttr(e, name, v) != TAttrRead::ok || (v >= -kZRIMaxLayerSide && v <= kZRIMaxLayerSide);
 }
 
 TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
@@ -544,6 +749,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
     if (const XMLElement* layers = root->FirstChildElement("Layers")) {
       int32_t stored = active;
       if (ReadIntAttr(layers, "active", stored) == TAttrRead::ok) active = stored;
+      ctx.ahead.Run(layers, chunks, CMangaEngine::kMaxLayers - doc.LayerNum());
       const int32_t count = TiChildNum(layers, "Layer");
       int index = 0;
       for (const XMLElement* e = layers->FirstChildElement("Layer"); e;

@@ -148,9 +148,16 @@ void RunQuarterJob(const Job& job) {
 // workers' start costs about as much as a few tile reductions.
 constexpr size_t kBandedJobs = 32;
 
+// Set while a CLevelBuildsOnThisThread lives on the thread.
+thread_local bool t_onThisThread = false;
+
+int JobBands(size_t count) {
+  return t_onThisThread || count < kBandedJobs ? 1 : std::min(platform::ProcessorCount(), int(count / 8));
+}
+
 template <class Job>
 void RunQuarterJobs(const Job* jobs, size_t count) {
-  const int bands = count < kBandedJobs ? 1 : std::min(platform::ProcessorCount(), int(count / 8));
+  const int bands = JobBands(count);
   if (bands <= 1) {
     for (size_t i = 0; i < count; ++i) RunQuarterJob(jobs[i]);
     return;
@@ -208,7 +215,7 @@ bool BeginQuarters(Dst& dst, const Src& src, const std::vector<std::pair<int32_t
         if (!job.filled[q]) ReduceQuarter(static_cast<const typename Src::ImageType*>(nullptr), *target, q, columns, rows);
     }
   };
-  const int bands = jobs.size() < kBandedJobs ? 1 : std::min(platform::ProcessorCount(), int(jobs.size() / 8));
+  const int bands = JobBands(jobs.size());
   if (bands <= 1)
     make(0, jobs.size());
   else
@@ -243,6 +250,9 @@ void ReduceQuarter(const CImage1* source, CImage8& target, int q, int columns, i
 void ReduceQuarters(const TQuarterJob<CImage32, CImage32>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
 void ReduceQuarters(const TQuarterJob<CImage8, CImage8>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
 void ReduceQuarters(const TQuarterJob<CImage1, CImage8>* jobs, size_t count) { RunQuarterJobs(jobs, count); }
+
+CLevelBuildsOnThisThread::CLevelBuildsOnThisThread() noexcept : m_was(t_onThisThread) { t_onThisThread = true; }
+CLevelBuildsOnThisThread::~CLevelBuildsOnThisThread() { t_onThisThread = m_was; }
 
 }  // namespace mipmap_detail
 

@@ -333,6 +333,20 @@ void BuildLevelQuarters(Dst* dst, const Src* src) {
   ReduceQuarters(jobs.data(), jobs.size());
 }
 
+// While one lives, the level builds of its thread (BuildLevelQuarters,
+// BeginLevelQuarters) stay on that thread: for callers already running side
+// by side on every worker, whose nested calls would only add threads.
+class CLevelBuildsOnThisThread {
+ public:
+  CLevelBuildsOnThisThread() noexcept;
+  ~CLevelBuildsOnThisThread();
+  CLevelBuildsOnThisThread(const CLevelBuildsOnThisThread&) = delete;
+  CLevelBuildsOnThisThread& operator=(const CLevelBuildsOnThisThread&) = delete;
+
+ private:
+  bool m_was;
+};
+
 // The tile-by-tile build of dst from src (BuildLevelQuarters) made as src's
 // tiles come, each while it is still in the cache (from a decoder): Begin,
 // on one thread, is given the place of every tile src will hold and makes

@@ -2,6 +2,7 @@
 // layout other readers rely on, and failed saves.
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -99,24 +100,45 @@ TEST(ZRIDocument, ReadLayersHaveTheLevelsOfACompleteRebuild) {
 // onto the tile grid, a layer of zlib tiles and a layer whose stream breaks
 // off at a tile that does not decode (the read stops there, the layer keeps
 // the tiles before it) all end with the levels of a complete rebuild.
+// A 700 x 500 image painted in a pattern of its seed, one tile left out.
+template <class Image>
+void PaintTestImage(Image& image, int seed) {
+  using P = typename Image::PixelType;
+  ASSERT_TRUE(image.Resize(700, 500));
+  for (int y = 0; y < 500; y += 1 + seed % 3)
+    for (int x = (y * seed) % 7; x < 700; x += 3) {
+      if (x / 128 == 2 && y / 128 == 1) continue;  // a tile left out
+      const uint8_t v = uint8_t(x * 5 + y * 3 + seed);
+      if constexpr (std::is_same_v<P, TBpp32>) image.PixelSet(x, y, TBpp32{v, uint8_t(v / 3), 7, uint8_t(v | 3)});
+      else if constexpr (std::is_same_v<P, TBpp8>) image.PixelSet(x, y, TBpp8(v));
+      else image.PixelSet(x, y, TBpp1(v & 1));
+    }
+}
+
+template <class Image>
+std::vector<uint8_t> TileStreamOf(const Image& image, bool zlib) {
+  CBitStream out(1 << 16);
+  EXPECT_TRUE(GetPackedTile2(image, &out, zlib));
+  return std::vector<uint8_t>(out.Buffer(), out.Buffer() + out.Position());
+}
+
+// The compressed bytes of the record-th record spoilt: records are 16
+// bytes of head and their length rounded up to 4, after 8 bytes of count
+// and edge.
+void SpoilRecord(std::vector<uint8_t>& stream, int record) {
+  size_t at = 8;
+  for (int k = 0; k < record; ++k) {
+    const uint32_t length = uint32_t(stream[at + 12]) | uint32_t(stream[at + 13]) << 8 |
+                            uint32_t(stream[at + 14]) << 16 | uint32_t(stream[at + 15]) << 24;
+    at += 16 + ((length + 3) & ~3u);
+  }
+  ASSERT_LT(at + 20, stream.size());
+  std::fill(stream.begin() + ptrdiff_t(at + 16), stream.begin() + ptrdiff_t(at + 20), uint8_t(0xff));
+}
+
 TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
-  const auto paint = [](auto& image, int seed) {
-    using P = typename std::remove_reference_t<decltype(image)>::PixelType;
-    ASSERT_TRUE(image.Resize(700, 500));
-    for (int y = 0; y < 500; y += 1 + seed % 3)
-      for (int x = (y * seed) % 7; x < 700; x += 3) {
-        if (x / 128 == 2 && y / 128 == 1) continue;  // a tile left out
-        const uint8_t v = uint8_t(x * 5 + y * 3 + seed);
-        if constexpr (std::is_same_v<P, TBpp32>) image.PixelSet(x, y, TBpp32{v, uint8_t(v / 3), 7, uint8_t(v | 3)});
-        else if constexpr (std::is_same_v<P, TBpp8>) image.PixelSet(x, y, TBpp8(v));
-        else image.PixelSet(x, y, TBpp1(v & 1));
-      }
-  };
-  const auto stream = [](const auto& image, bool zlib) {
-    CBitStream out(1 << 16);
-    EXPECT_TRUE(GetPackedTile2(image, &out, zlib));
-    return std::vector<uint8_t>(out.Buffer(), out.Buffer() + out.Position());
-  };
+  const auto paint = [](auto& image, int seed) { PaintTestImage(image, seed); };
+  const auto stream = [](const auto& image, bool zlib) { return TileStreamOf(image, zlib); };
   CImageTile32 colour;
   CImageTile8 grey;
   CImageTile1 mono;
@@ -124,18 +146,7 @@ TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
   paint(grey, 2);
   paint(mono, 4);
   std::vector<uint8_t> cut = stream(mono, true);
-  {
-    // The fourth record's zlib bytes spoilt: records are 16 bytes of head
-    // and their length rounded up to 4, after 8 bytes of count and edge.
-    size_t at = 8;
-    for (int record = 0; record < 3; ++record) {
-      const uint32_t length = uint32_t(cut[at + 12]) | uint32_t(cut[at + 13]) << 8 | uint32_t(cut[at + 14]) << 16 |
-                              uint32_t(cut[at + 15]) << 24;
-      at += 16 + ((length + 3) & ~3u);
-    }
-    ASSERT_LT(at + 20, cut.size());
-    std::fill(cut.begin() + ptrdiff_t(at + 16), cut.begin() + ptrdiff_t(at + 20), uint8_t(0xff));
-  }
+  SpoilRecord(cut, 3);  // the fourth record's zlib bytes
   const std::string size = "width=\"700\" height=\"500\" ";
   testing_zri::Files f(
       testing_zri::Doc("width=\"700\" height=\"500\"",
@@ -154,6 +165,60 @@ TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
   EXPECT_TRUE(LevelsAsRebuilt(doc.LayerAt(1)->Mip8()));
   EXPECT_EQ(testing_tiles::CountTiles(doc.LayerAt(2)->Image1()), 3);
   EXPECT_TRUE(LevelsAsRebuilt(doc.LayerAt(2)->Mip1()));
+}
+
+// The layers' tile streams are all decoded in one pass before the layers
+// are made: the read still stops at the first stream that breaks off,
+// keeping that layer's tiles before the damage and nothing of the sound
+// layers after it, whichever kind breaks.
+TEST(ZRIDocument, AStreamThatBreaksOffStopsTheReadBeforeLaterSoundLayers) {
+  CImageTile32 colour;
+  CImageTile8 grey;
+  CImageTile1 mono;
+  PaintTestImage(colour, 1);
+  PaintTestImage(grey, 2);
+  PaintTestImage(mono, 4);
+  const std::vector<std::vector<uint8_t>> sound = {TileStreamOf(colour, true), TileStreamOf(grey, true),
+                                                   TileStreamOf(mono, true)};
+  const char* const kinds[] = {"32bpp", "8bpp", "1bpp"};
+  for (int broken = 0; broken < 3; ++broken) {
+    SCOPED_TRACE("broken layer " + std::to_string(broken));
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+    std::string layers;
+    for (int i = 0; i < 6; ++i) {
+      std::vector<uint8_t> bytes = sound[size_t(i % 3)];
+      if (i == broken + 1) SpoilRecord(bytes, 2 + broken);
+      chunks.emplace_back("p" + std::to_string(i), bytes);
+      layers += "<Layer width=\"700\" height=\"500\" type=\"" + std::string(kinds[i % 3]) +
+                "\" binType=\"2\" bin=\"p" + std::to_string(i) + "\"/>";
+    }
+    testing_zri::Files f(testing_zri::Doc("width=\"700\" height=\"500\"", "<Layers>" + layers + "</Layers>"),
+                         chunks);
+    CMangaEngine doc(nullptr, nullptr);
+    EXPECT_FALSE(f.Open(doc));
+    ASSERT_EQ(doc.LayerNum(), broken + 2);
+    for (int i = 0; i < doc.LayerNum(); ++i) {
+      SCOPED_TRACE("layer " + std::to_string(i));
+      CMangaLayer& layer = *doc.LayerAt(i);
+      const bool cut = i == broken + 1;
+      const auto check = [&](auto& image, auto& source, auto& mip) {
+        if (cut) {
+          EXPECT_EQ(testing_tiles::CountTiles(image), 2 + broken);
+          for (int c = 0; c < 2 + broken; ++c)
+            EXPECT_EQ(std::memcmp(testing_tiles::TileBytesOf(image, c, 0), testing_tiles::TileBytesOf(source, c, 0),
+                                  std::remove_reference_t<decltype(image)>::kTileBytes),
+                      0)
+                << "tile " << c;
+        } else {
+          EXPECT_TRUE(testing_tiles::SameTiles(image, source));
+        }
+        EXPECT_TRUE(LevelsAsRebuilt(mip));
+      };
+      if (i % 3 == 0) check(layer.Image32(), colour, layer.Mip32());
+      else if (i % 3 == 1) check(layer.Image8(), grey, layer.Mip8());
+      else check(layer.Image1(), mono, layer.Mip1());
+    }
+  }
 }
 
 TEST(ZRIDocument, RoundTripKeepsEveryLayerKindPropertyAndPixel) {
