@@ -205,6 +205,24 @@ BENCHMARK(BM_RandomAlpha)
     ->Args({neet::bltNormalDA, 128})
     ->Apply(Timing);
 
+// Code 28 of src onto dst (put back to fresh, untimed, before each run) over
+// rows × 4096 pixels, row by row through the span kernel at level
+// state.range(0) and opacity state.range(1).
+void LevelRows(benchmark::State& state, const std::vector<TBpp32>& src, const std::vector<TBpp32>& fresh,
+               std::vector<TBpp32>& dst, int rows) {
+  const auto level = neet::TSimdLevel(state.range(0));
+  const auto a = uint8_t(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(fresh.begin(), fresh.end(), dst.begin());
+    state.ResumeTiming();
+    for (int y = 0; y < rows; ++y)
+      neet::NormalDASpan32(src.data() + size_t(y) * kSide, dst.data() + size_t(y) * kSide, kSide, a, level);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(rows) * kSide);
+}
+
 // Code 28 with random alphas as above over rows × 4096 pixels, straight
 // through its span kernel at one vector level (state.range(0): 1 SSE2,
 // 2 AVX2, 3 AVX-512; state.range(1) the opacity): what processors without
@@ -218,17 +236,7 @@ void RandomAlphaRows(benchmark::State& state, int rows) {
   };
   for (TBpp32& p : src) p = random();
   for (TBpp32& p : fresh) p = random();
-  const auto level = neet::TSimdLevel(state.range(0));
-  const auto a = uint8_t(state.range(1));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::copy(fresh.begin(), fresh.end(), dst.begin());
-    state.ResumeTiming();
-    for (int y = 0; y < rows; ++y)
-      neet::NormalDASpan32(src.data() + size_t(y) * kSide, dst.data() + size_t(y) * kSide, kSide, a, level);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * int64_t(pixels));
+  LevelRows(state, src, fresh, dst, rows);
 }
 void BM_RandomAlphaLevel(benchmark::State& state) { RandomAlphaRows(state, kSide); }
 BENCHMARK(BM_RandomAlphaLevel)
@@ -239,6 +247,38 @@ BENCHMARK(BM_RandomAlphaLevel)
     ->Args({2, 128})
     ->Args({3, 255})
     ->Apply(Timing);
+
+// Code 28 over the layer-like images of BM_Blt (runs of transparent, opaque
+// and translucent pixels), straight through its span kernel at one vector
+// level (state.range(0): 1 SSE2, 2 AVX2, 3 AVX-512; state.range(1) the
+// opacity): the groups that take the shortcuts for uniform alphas, against
+// which any change to those shortcuts is weighed.
+void BM_LayerRunsLevel(benchmark::State& state) {
+  std::vector<TBpp32> dst = Destination<TBpp32>();
+  LevelRows(state, Source<TBpp32>(), Destination<TBpp32>(), dst, kSide);
+}
+BENCHMARK(BM_LayerRunsLevel)->ArgNames({"level", "alpha"})->ArgsProduct({{1, 2, 3}, {255, 128}})->Apply(Timing);
+
+// The same over runs of 256..4095 pixels, as painted layers hold them over
+// whole rows: the uniform groups' shortcuts are taken run after run, so the
+// branches that pick them cost little against the blends they spare.
+std::vector<TBpp32> LongRuns(uint32_t seed) {
+  std::vector<TBpp32> img(kPixels);
+  neet::Srand(seed);
+  for (size_t i = 0; i < kPixels;) {
+    const int style = neet::Rand() % 3;
+    const int run = 256 + neet::Rand() % 3840;
+    for (int k = 0; k < run && i < kPixels; ++k, ++i)
+      img[i] = TBpp32{uint8_t(neet::Rand()), uint8_t(neet::Rand()), uint8_t(neet::Rand()), Level(style)};
+  }
+  return img;
+}
+void BM_LongRunsLevel(benchmark::State& state) {
+  const std::vector<TBpp32> src = LongRuns(7), fresh = LongRuns(8);
+  std::vector<TBpp32> dst = fresh;
+  LevelRows(state, src, fresh, dst, kSide);
+}
+BENCHMARK(BM_LongRunsLevel)->ArgNames({"level", "alpha"})->ArgsProduct({{1, 2, 3}, {255, 128}})->Apply(Timing);
 
 // The premultiplied over-composite of the system's pixman library (opened at
 // run time where it is installed) on the same random alphas as

@@ -112,6 +112,12 @@ inline __m128i OverChannel(__m128i sv, __m128i dv, __m128 Wf, __m128 wdf, __m128
 // float products and sums are exact, and the correctly rounded quotient
 // n / T, truncated, is ⌊n / T⌋: a quotient that is not a whole number lies
 // at least 1 / T below the next one, more than the rounding can move it.
+// The three divisions stay: the vector forms are bound by their number of
+// operations, not by the divider. One approximate reciprocal per pixel,
+// q0 = trunc(n × rcp(T) − 1/4), one more where n − q0 × T ≥ T, gives the
+// same quotients (checked for every T and every n ≤ 255 × T) but costs four
+// operations per channel in place of each division, and ran a third slower
+// with AVX2 and three quarters slower with SSE2.
 // Every lane takes one formula: a lane over an opaque destination takes
 // W = 255 × es (see avx512::NormalDAGeneral), so no lane needs the plain
 // blend beside it.
