@@ -96,10 +96,6 @@ TEST(ZRIDocument, ReadLayersHaveTheLevelsOfACompleteRebuild) {
   }
 }
 
-// The levels are reduced from the tiles as they decode: a layer then moved
-// onto the tile grid, a layer of zlib tiles and a layer whose stream breaks
-// off at a tile that does not decode (the read stops there, the layer keeps
-// the tiles before it) all end with the levels of a complete rebuild.
 // A 700 x 500 image painted in a pattern of its seed, one tile left out.
 template <class Image>
 void PaintTestImage(Image& image, int seed) {
@@ -136,16 +132,18 @@ void SpoilRecord(std::vector<uint8_t>& stream, int record) {
   std::fill(stream.begin() + ptrdiff_t(at + 16), stream.begin() + ptrdiff_t(at + 20), uint8_t(0xff));
 }
 
+// The levels are reduced from the tiles as they decode: a layer then moved
+// onto the tile grid, a layer of zlib tiles and a layer whose stream breaks
+// off at a tile that does not decode (the read stops there, the layer keeps
+// the tiles before it) all end with the levels of a complete rebuild.
 TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
-  const auto paint = [](auto& image, int seed) { PaintTestImage(image, seed); };
-  const auto stream = [](const auto& image, bool zlib) { return TileStreamOf(image, zlib); };
   CImageTile32 colour;
   CImageTile8 grey;
   CImageTile1 mono;
-  paint(colour, 1);
-  paint(grey, 2);
-  paint(mono, 4);
-  std::vector<uint8_t> cut = stream(mono, true);
+  PaintTestImage(colour, 1);
+  PaintTestImage(grey, 2);
+  PaintTestImage(mono, 4);
+  std::vector<uint8_t> cut = TileStreamOf(mono, true);
   SpoilRecord(cut, 3);  // the fourth record's zlib bytes
   const std::string size = "width=\"700\" height=\"500\" ";
   testing_zri::Files f(
@@ -153,7 +151,7 @@ TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
                        "<Layers><Layer " + size + "type=\"32bpp\" ofsx=\"5\" ofsy=\"-3\" binType=\"2\" bin=\"c\"/>" +
                            "<Layer " + size + "type=\"8bpp\" binType=\"2\" bin=\"g\"/>" + "<Layer " + size +
                            "type=\"1bpp\" binType=\"2\" bin=\"m\"/><Layer " + size + "type=\"32bpp\"/></Layers>"),
-      {{"c", stream(colour, false)}, {"g", stream(grey, true)}, {"m", cut}});
+      {{"c", TileStreamOf(colour, false)}, {"g", TileStreamOf(grey, true)}, {"m", cut}});
   CMangaEngine doc(nullptr, nullptr);
   EXPECT_FALSE(f.Open(doc));
   ASSERT_EQ(doc.LayerNum(), 3);
