@@ -111,6 +111,18 @@ void PaintTestImage(Image& image, int seed) {
     }
 }
 
+// One painted image of each kind, as three layers of a test document.
+struct TPaintedImages {
+  CImageTile32 colour;
+  CImageTile8 grey;
+  CImageTile1 mono;
+  TPaintedImages() {
+    PaintTestImage(colour, 1);
+    PaintTestImage(grey, 2);
+    PaintTestImage(mono, 4);
+  }
+};
+
 template <class Image>
 std::vector<uint8_t> TileStreamOf(const Image& image, bool zlib) {
   CBitStream out(1 << 16);
@@ -137,12 +149,8 @@ void SpoilRecord(std::vector<uint8_t>& stream, int record) {
 // off at a tile that does not decode (the read stops there, the layer keeps
 // the tiles before it) all end with the levels of a complete rebuild.
 TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
-  CImageTile32 colour;
-  CImageTile8 grey;
-  CImageTile1 mono;
-  PaintTestImage(colour, 1);
-  PaintTestImage(grey, 2);
-  PaintTestImage(mono, 4);
+  const TPaintedImages painted;
+  const auto& [colour, grey, mono] = painted;
   std::vector<uint8_t> cut = TileStreamOf(mono, true);
   SpoilRecord(cut, 3);  // the fourth record's zlib bytes
   const std::string size = "width=\"700\" height=\"500\" ";
@@ -170,12 +178,8 @@ TEST(ZRIDocument, LevelsOfLayersMovedOrCutShortAreThoseOfARebuild) {
 // keeping that layer's tiles before the damage and nothing of the sound
 // layers after it, whichever kind breaks.
 TEST(ZRIDocument, AStreamThatBreaksOffStopsTheReadBeforeLaterSoundLayers) {
-  CImageTile32 colour;
-  CImageTile8 grey;
-  CImageTile1 mono;
-  PaintTestImage(colour, 1);
-  PaintTestImage(grey, 2);
-  PaintTestImage(mono, 4);
+  const TPaintedImages painted;
+  const auto& [colour, grey, mono] = painted;
   const std::vector<std::vector<uint8_t>> sound = {TileStreamOf(colour, true), TileStreamOf(grey, true),
                                                    TileStreamOf(mono, true)};
   const char* const kinds[] = {"32bpp", "8bpp", "1bpp"};
