@@ -9,8 +9,10 @@
 // large blocks from its heaps), so that an open after the first reuses
 // pages instead of faulting fresh ones in: the rows time the reading, not
 // the kernel's page clearing. A first open in a new process pays those
-// faults on top.
+// faults on top: BM_ZRI20LayersFirstOpen times that.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -160,6 +162,83 @@ BENCHMARK(BM_ZRI20Layers4096)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Opening the 20-layer pair (snappy or zlib tiles) as a user does: in a
+// process that has never held a document, so that every page of its memory
+// is new to it. Each round runs this program again for one open
+// (BM_ZRIOpenOnce) and takes the time it reports; the file stays in the page
+// cache.
+void BM_ZRI20LayersFirstOpen(benchmark::State& state) {
+  const bool zlib = state.range(0) != 0;
+  const std::wstring path = TempFile(zlib ? "bench_20zf.zri" : "bench_20sf.zri");
+  const std::string report = (std::filesystem::temp_directory_path() / "bench_first_open.txt").string();
+  {
+    CMangaEngine doc(nullptr, nullptr);
+    Build(doc, 4096, 4096, 20);
+    SaveZRIProject(&doc, path, zlib, nullptr);
+  }
+  const std::string pathUtf8 = FileSystemPath(path);
+  for (auto _ : state) {
+    std::remove(report.c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("ZARNIP_BENCH_OPEN_ONCE", pathUtf8.c_str(), 1);
+      setenv("ZARNIP_BENCH_OPEN_REPORT", report.c_str(), 1);
+      execl("/proc/self/exe", "bench", "--benchmark_filter=^BM_ZRIOpenOnce/", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the child open failed");
+      break;
+    }
+    double ms = 0;
+    std::FILE* f = std::fopen(report.c_str(), "r");
+    const bool read = f && std::fscanf(f, "%lf", &ms) == 1;
+    if (f) std::fclose(f);
+    if (!read) {
+      state.SkipWithError("no time reported");
+      break;
+    }
+    state.SetIterationTime(ms / 1000.0);
+  }
+  std::remove(report.c_str());
+  NRemoveFile(path);
+  NRemoveFile(ZRICompanionPath(path));
+}
+BENCHMARK(BM_ZRI20LayersFirstOpen)
+    ->ArgName("zlib")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The one open of BM_ZRI20LayersFirstOpen's child; skipped when run alone.
+void BM_ZRIOpenOnce(benchmark::State& state) {
+  const char* path = std::getenv("ZARNIP_BENCH_OPEN_ONCE");
+  const char* report = std::getenv("ZARNIP_BENCH_OPEN_REPORT");
+  if (!path || !report) {
+    state.SkipWithError("run by BM_ZRI20LayersFirstOpen");
+    return;
+  }
+  const std::wstring pair = utf8_to_unicode(path);
+  const std::wstring bin = ZRICompanionPath(pair);
+  for (auto _ : state) {
+    CMangaEngine doc(nullptr, nullptr);
+    CZRIOpenInfo info;
+    const auto t = std::chrono::steady_clock::now();
+    const bool ok = OpenZRIProject(&doc, pair, bin, 0, int64_t(GetFileSize(bin)), nullptr, &info, nullptr);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    std::FILE* f = ok ? std::fopen(report, "w") : nullptr;
+    if (f) {
+      std::fprintf(f, "%.3f\n", ms);
+      std::fclose(f);
+    }
+    std::_Exit(f ? 0 : 1);  // one open, timed before the document is freed
+  }
+}
+BENCHMARK(BM_ZRIOpenOnce)->Iterations(1);
 
 // Every tile of the document above coded by the raw codec alone, tile by
 // tile on every core into buffers made before the timing: zlib or snappy

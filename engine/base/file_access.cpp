@@ -4,6 +4,7 @@
 #include "engine/base/file_access.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -493,7 +494,34 @@ bool ReadSideBySide(const std::string& path, uint8_t* block, uint64_t length) {
   return ok.load();
 }
 
+// A block of length bytes for a file read side by side: memory mapped for
+// it alone and marked for huge pages, so that the pages a read of a few
+// hundred MiB fills are mapped a few hundred at a time instead of one by one
+// (each one a fault, costly above all on virtual machines). Null when the
+// mapping cannot be made.
+std::unique_ptr<uint8_t[], TFileBlockRelease> MappedBlock(uint64_t length) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (length > std::numeric_limits<size_t>::max() - 2 * kHuge) return nullptr;
+  const size_t rounded = (static_cast<size_t>(length) + kHuge - 1) & ~(kHuge - 1);
+  const size_t bytes = rounded + kHuge;  // room to start on a huge page
+  void* range = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (range == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(range);
+  const uintptr_t aligned = (start + kHuge - 1) & ~uintptr_t(kHuge - 1);
+  if (aligned > start) ::munmap(range, aligned - start);
+  const size_t tail = bytes - (aligned - start) - rounded;
+  if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+  ::madvise(reinterpret_cast<void*>(aligned), rounded, MADV_HUGEPAGE);
+  return std::unique_ptr<uint8_t[], TFileBlockRelease>(reinterpret_cast<uint8_t*>(aligned),
+                                                        TFileBlockRelease{rounded});
+}
+
 }  // namespace
+
+void TFileBlockRelease::operator()(uint8_t* block) const noexcept {
+  if (mapped) ::munmap(block, mapped);
+  else delete[] block;
+}
 
 bool CFileRead::Open(const std::wstring& path) {
   CFileSeek file;
@@ -503,7 +531,9 @@ bool CFileRead::Open(const std::wstring& path) {
       length > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
     return false;
   }
-  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
+  std::unique_ptr<uint8_t[], TFileBlockRelease> block;
+  if (length >= kSideBySideBytes) block = MappedBlock(length);
+  if (!block) block.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
   if (!block) return false;
   if (length >= kSideBySideBytes) {
     if (!ReadSideBySide(FileSystemPath(path), block.get(), length)) return false;
@@ -517,7 +547,7 @@ bool CFileRead::Open(const std::wstring& path) {
 
 bool CFileRead::OpenMem(const void* memory, uint64_t count) {
   if (count > std::numeric_limits<size_t>::max()) return false;
-  std::unique_ptr<uint8_t[]> block;
+  std::unique_ptr<uint8_t[], TFileBlockRelease> block;
   if (count > 0) {
     if (memory == nullptr) return false;
     block.reset(new (std::nothrow) uint8_t[static_cast<size_t>(count)]);

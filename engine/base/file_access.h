@@ -124,6 +124,12 @@ class CFileSeek {
   std::string targetPath_;
 };
 
+// Releases a CFileRead block: a large one is mapped memory of its own.
+struct TFileBlockRelease {
+  size_t mapped = 0;  // bytes mapped, 0 for a block from new[]
+  void operator()(uint8_t* block) const noexcept;
+};
+
 // The whole content of a file (or a copy of a memory block) in one block.
 // Callers read data and size directly.
 class CFileRead {
@@ -138,7 +144,7 @@ class CFileRead {
   // Replaces the content by a copy of size bytes at memory.
   bool OpenMem(const void* memory, uint64_t size);
 
-  std::unique_ptr<uint8_t[]> data;
+  std::unique_ptr<uint8_t[], TFileBlockRelease> data;
   uint64_t size = 0;
 };
 

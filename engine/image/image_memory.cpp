@@ -1,5 +1,7 @@
 #include "engine/image/image_memory.h"
 
+#include "engine/image/pixel_block_pool.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@ std::atomic<bool> g_imageMallocFailed{false};
 }  // namespace
 
 void* NImageMalloc(size_t size) {
+  if (void* pooled = PixelPoolAlloc(size)) return pooled;
   void* block = std::malloc(size == 0 ? 1 : size);
   if (!block) g_imageMallocFailed.store(true, std::memory_order_relaxed);
   return block;
@@ -25,7 +28,9 @@ void* NImageMallocArray(size_t count, size_t size) {
   return NImageMalloc(count * size);
 }
 
-void NImageFree(void* block) { std::free(block); }
+void NImageFree(void* block) {
+  if (!PixelPoolFree(block)) std::free(block);
+}
 
 bool NImageMallocFailed() { return g_imageMallocFailed.load(std::memory_order_relaxed); }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Heap blocks of image pixels and line caches.
 //
-// Pixel blocks come from malloc and are never cleared on allocation. A failed
-// allocation returns null and raises a process-wide flag that nothing clears,
-// so a caller far from the failure can tell the user that memory ran out.
+// Pixel blocks come from malloc (tiles' from pixel_block_pool.h) and are
+// never cleared on allocation. A failed allocation returns null and raises a
+// process-wide flag that nothing clears, so a caller far from the failure can
+// tell the user that memory ran out.
 #include <cstddef>
 
 namespace neet {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "engine/image/pixel_block_pool.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZARNIP_PROBE_HOOK 1
 #elif defined(__has_feature)
@@ -87,6 +89,7 @@ AllocationProbe::AllocationProbe(size_t refuseAbove) {
 #else
   g_limit.store(refuseAbove, std::memory_order_relaxed);
 #endif
+  neet::SetPixelPoolEnabled(false);  // tiles too from malloc, where the probe sees them
   g_largest.store(0, std::memory_order_relaxed);
   g_watching.store(true, std::memory_order_relaxed);
 }
@@ -94,6 +97,7 @@ AllocationProbe::AllocationProbe(size_t refuseAbove) {
 AllocationProbe::~AllocationProbe() {
   g_watching.store(false, std::memory_order_relaxed);
   g_limit.store(SIZE_MAX, std::memory_order_relaxed);
+  neet::SetPixelPoolEnabled(true);
 }
 
 size_t AllocationProbe::Largest() const { return g_largest.load(std::memory_order_relaxed); }
@@ -111,7 +115,7 @@ size_t HeapBytesInUse() {
   return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + neet::PixelPoolState().bytesInUse;
 #endif
 }
 

@@ -9,8 +9,10 @@
 // those three functions for the whole test program (forwarding to the C
 // library), and a probe can also refuse blocks above a limit, so that a
 // reader that still asked for gigabytes fails at once instead of taking
-// them. Under AddressSanitizer, which owns the heap, it watches through the
-// sanitizer's allocation hook and refuses nothing. One probe at a time.
+// them. While a probe exists, tiles' pixel blocks come from malloc too
+// (their pool is off). Under AddressSanitizer, which owns the heap, it
+// watches through the sanitizer's allocation hook and refuses nothing. One
+// probe at a time.
 #include <cstddef>
 #include <cstdint>
 
@@ -32,7 +34,7 @@ class AllocationProbe {
 };
 
 // Bytes of heap blocks the program holds now (the C library's or the
-// sanitizer's count).
+// sanitizer's count), tiles' pixel blocks from their pool included.
 size_t HeapBytesInUse();
 
 }  // namespace testing_support
