@@ -494,6 +494,20 @@ bool ReadSideBySide(const std::string& path, uint8_t* block, uint64_t length) {
   return ok.load();
 }
 
+// The mapping of the last large file read, kept when its block is released
+// so that the next one (reopening or reverting a document) is read into
+// pages already mapped: its pages are left to the system to take back when
+// it runs short.
+struct TKeptMapping {
+  std::mutex mutex;
+  uint8_t* block = nullptr;
+  size_t bytes = 0;
+};
+TKeptMapping& KeptMapping() {
+  static TKeptMapping* kept = new TKeptMapping;  // used by static destructors too
+  return *kept;
+}
+
 // A block of length bytes for a file read side by side: memory mapped for
 // it alone and marked for huge pages, so that the pages a read of a few
 // hundred MiB fills are mapped a few hundred at a time instead of one by one
@@ -503,6 +517,16 @@ std::unique_ptr<uint8_t[], TFileBlockRelease> MappedBlock(uint64_t length) {
   constexpr size_t kHuge = size_t(2) << 20;
   if (length > std::numeric_limits<size_t>::max() - 2 * kHuge) return nullptr;
   const size_t rounded = (static_cast<size_t>(length) + kHuge - 1) & ~(kHuge - 1);
+  {
+    TKeptMapping& kept = KeptMapping();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.block && kept.bytes >= rounded && kept.bytes / 2 <= rounded) {
+      std::unique_ptr<uint8_t[], TFileBlockRelease> block(kept.block, TFileBlockRelease{kept.bytes});
+      kept.block = nullptr;
+      kept.bytes = 0;
+      return block;
+    }
+  }
   const size_t bytes = rounded + kHuge;  // room to start on a huge page
   void* range = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (range == MAP_FAILED) return nullptr;
@@ -519,8 +543,25 @@ std::unique_ptr<uint8_t[], TFileBlockRelease> MappedBlock(uint64_t length) {
 }  // namespace
 
 void TFileBlockRelease::operator()(uint8_t* block) const noexcept {
-  if (mapped) ::munmap(block, mapped);
-  else delete[] block;
+  if (!mapped) {
+    delete[] block;
+    return;
+  }
+  // The advice is given before the mapping can be handed out again: given
+  // after a new file was read into it, it could let the system drop the
+  // file's bytes.
+  ::madvise(block, mapped, MADV_FREE);
+  TKeptMapping& kept = KeptMapping();
+  std::unique_lock<std::mutex> lock(kept.mutex);
+  uint8_t* drop = block;
+  size_t dropBytes = mapped;
+  if (!kept.block || kept.bytes < mapped) {
+    std::swap(drop, kept.block);
+    dropBytes = kept.bytes;
+    kept.bytes = mapped;
+  }
+  lock.unlock();
+  if (drop) ::munmap(drop, dropBytes);
 }
 
 bool CFileRead::Open(const std::wstring& path) {

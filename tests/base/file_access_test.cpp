@@ -270,20 +270,37 @@ TEST(FileRead, LoadsWholeFilesAndKeepsContentOnFailure) {
 
 TEST(FileRead, LargeFilesLoadWholeInPieces) {
   // Large enough to be read in pieces side by side, and not a whole number
-  // of pieces: every byte in its place.
+  // of pieces: every byte in its place. Then, one after another, files of
+  // other sizes (the memory of a released block serves the next) and two
+  // held at once.
   testing_support::TempDir dir;
-  const std::string path = dir.file("large.bin");
-  std::string bytes(size_t(41) << 20 | 12345, '\0');
-  uint32_t s = 1;
-  for (char& c : bytes) {
-    s = s * 1664525u + 1013904223u;
-    c = char(s >> 24);
+  const auto make = [&](const char* name, size_t size, uint32_t s) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+      s = s * 1664525u + 1013904223u;
+      c = char(s >> 24);
+    }
+    Spit(dir.file(name), bytes);
+    return bytes;
+  };
+  const std::string large = make("large.bin", size_t(41) << 20 | 12345, 1);
+  const std::string smaller = make("smaller.bin", size_t(37) << 20 | 7, 2);
+  const std::string larger = make("larger.bin", size_t(50) << 20 | 3, 3);
+  const auto check = [&](CFileRead& r, const char* name, const std::string& bytes) {
+    ASSERT_TRUE(r.Open(W(dir.file(name)))) << name;
+    ASSERT_EQ(r.size, bytes.size()) << name;
+    EXPECT_EQ(0, std::memcmp(r.data.get(), bytes.data(), bytes.size())) << name;
+  };
+  for (const auto& [name, bytes] : {std::pair{"large.bin", &large}, std::pair{"smaller.bin", &smaller},
+                                    std::pair{"larger.bin", &larger}, std::pair{"large.bin", &large}}) {
+    CFileRead r;
+    check(r, name, *bytes);
   }
-  Spit(path, bytes);
-  CFileRead r;
-  ASSERT_TRUE(r.Open(W(path)));
-  ASSERT_EQ(r.size, bytes.size());
-  EXPECT_EQ(0, std::memcmp(r.data.get(), bytes.data(), bytes.size()));
+  CFileRead a, b;
+  check(a, "smaller.bin", smaller);
+  check(b, "large.bin", large);
+  check(a, "larger.bin", larger);  // a's earlier block released while b holds its own
+  EXPECT_EQ(0, std::memcmp(b.data.get(), large.data(), large.size()));
 }
 
 // Writes of many MiB, as a document's companion is written: pieces of
