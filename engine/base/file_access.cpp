@@ -22,6 +22,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/base/address_sanitizer.h"
 #include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
 #include "platform/os/workers.h"
@@ -514,6 +515,7 @@ TKeptMapping& KeptMapping() {
 // (each one a fault, costly above all on virtual machines). Null when the
 // mapping cannot be made.
 std::unique_ptr<uint8_t[], TFileBlockRelease> MappedBlock(uint64_t length) {
+  if constexpr (kAddressSanitizer) return nullptr;
   constexpr size_t kHuge = size_t(2) << 20;
   if (length > std::numeric_limits<size_t>::max() - 2 * kHuge) return nullptr;
   const size_t rounded = (static_cast<size_t>(length) + kHuge - 1) & ~(kHuge - 1);

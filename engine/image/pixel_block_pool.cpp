@@ -14,24 +14,11 @@
 #include <unistd.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define NEET_PIXEL_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NEET_PIXEL_POOL 0
-#endif
-#endif
-#if !defined(NEET_PIXEL_POOL)
-#if defined(__linux__)
-#define NEET_PIXEL_POOL 1
-#else
-#define NEET_PIXEL_POOL 0
-#endif
-#endif
+#include "engine/base/address_sanitizer.h"
 
 namespace neet {
 
-#if NEET_PIXEL_POOL
+#if defined(__linux__)
 namespace {
 
 constexpr int kSlabShift = 21;  // 2 MiB, the size of a huge page
@@ -60,6 +47,7 @@ struct TSlab {
 class CPool {
  public:
   CPool() {
+    if constexpr (kAddressSanitizer) return;
     const long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageBytes <= 0 || StrictCommit() || LimitedAddressSpace()) return;
     // Room for as many tiles as the machine's memory holds: a document
@@ -85,9 +73,7 @@ class CPool {
   }
 
   bool Active() const { return m_base != nullptr; }
-  bool Owns(const void* p) const {
-    return uintptr_t(static_cast<const uint8_t*>(p) - m_base) < m_bytes && p >= m_base;
-  }
+  bool Owns(const void* p) const { return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_base) < m_bytes; }
 
   void* Alloc(int cls) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -113,7 +99,7 @@ class CPool {
   }
 
   void Free(void* block) {
-    const uint32_t s = uint32_t(size_t(static_cast<uint8_t*>(block) - m_base) >> kSlabShift);
+    const uint32_t s = uint32_t((reinterpret_cast<uintptr_t>(block) - reinterpret_cast<uintptr_t>(m_base)) >> kSlabShift);
     std::lock_guard<std::mutex> lock(m_mutex);
     TSlab& slab = m_slabs[s];
     const int cls = slab.cls;
