@@ -177,6 +177,13 @@ class Soak:
             if not extra:
                 break
             s.key("Escape")
+        # A free transform left pending holds back saving and quitting: it is
+        # given up, as a user would before saving.
+        for _ in range(5):
+            cancel = s.fresh_probe().control("BitBtnCancel")
+            if not cancel:
+                break
+            s.click_rect(cancel[3:7])
         self.ping()
         # The soak's document, among any the random commands made.
         p = s.fresh_probe()
@@ -193,12 +200,20 @@ class Soak:
         # (a save over it, which keeps a backup) and no for the others.
         self.j.menu("FileItem", "FileQuitItem")
         deadline = time.time() + 40
+        asked_at, retries = time.time(), 0
         while s.running() and time.time() < deadline:
             q = s.fresh_probe()
             asking = self.dialogs(q)
             if not asking:
+                # A click that reached no item (a menu the save left open
+                # took it) is made again.
+                if time.time() - asked_at > 5 and retries < 2:
+                    s.key("Escape", "Escape")
+                    self.j.menu("FileItem", "FileQuitItem")
+                    asked_at, retries = time.time(), retries + 1
                 time.sleep(0.2)
                 continue
+            asked_at = time.time()
             name = asking[0]
             texts = " ".join(c[7] for c in q.controls if c[0] == name)
             buttons = sorted((c for c in q.controls if c[0] == name and c[2] == "QPushButton"), key=lambda c: c[3])
