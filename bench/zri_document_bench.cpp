@@ -11,9 +11,9 @@
 // the kernel's page clearing. A first open in a new process pays those
 // faults on top: BM_ZRI20LayersFirstOpen times that.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -177,14 +177,21 @@ void BM_ZRI20LayersFirstOpen(benchmark::State& state) {
     Build(doc, 4096, 4096, 20);
     SaveZRIProject(&doc, path, zlib, nullptr);
   }
-  const std::string pathUtf8 = FileSystemPath(path);
+  // The child's arguments and environment are made before the fork: a
+  // forked copy of a process with threads may only exec.
+  std::vector<std::string> env = {"ZARNIP_BENCH_OPEN_ONCE=" + FileSystemPath(path),
+                                  "ZARNIP_BENCH_OPEN_REPORT=" + report};
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string name = "bench", filter = "--benchmark_filter=^BM_ZRIOpenOnce/";
+  char* argv[] = {name.data(), filter.data(), nullptr};
   for (auto _ : state) {
     std::remove(report.c_str());
     const pid_t child = fork();
     if (child == 0) {
-      setenv("ZARNIP_BENCH_OPEN_ONCE", pathUtf8.c_str(), 1);
-      setenv("ZARNIP_BENCH_OPEN_REPORT", report.c_str(), 1);
-      execl("/proc/self/exe", "bench", "--benchmark_filter=^BM_ZRIOpenOnce/", static_cast<char*>(nullptr));
+      execve("/proc/self/exe", argv, envp.data());
       _exit(127);
     }
     int status = 0;
