@@ -112,10 +112,14 @@ TMDIChild::TMDIChild(TMainForm& main) : QWidget(nullptr), main_(main) {
   StatusBar = new QStatusBar(this);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
   StatusBar->setSizeGripEnabled(false);
+  // The last panel, the pointer's coordinates and the measurements, takes
+  // the rest of the bar: at its own width of 50 no coordinate pair fits.
   for (int i = 0; i < kStatusPanels; ++i) {
     StatusPanel[i] = new QLabel(StatusBar);
-    StatusPanel[i]->setFixedWidth(kStatusWidths[i]);
-    StatusBar->addWidget(StatusPanel[i]);
+    const bool last = i == kStatusPanels - 1;
+    if (last) StatusPanel[i]->setMinimumWidth(kStatusWidths[i]);
+    else StatusPanel[i]->setFixedWidth(kStatusWidths[i]);
+    StatusBar->addWidget(StatusPanel[i], last ? 1 : 0);
   }
 
   BuildTransformPanel();

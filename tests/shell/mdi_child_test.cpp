@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -101,6 +102,24 @@ TEST_F(MdiChildTest, CaptionAndStatusTexts) {
   child->UpdateCaption();
   child->UpdateCaption();
   EXPECT_EQ(child->CaptionWrites(), writes);
+}
+
+// The pointer's coordinates fit whole in the window's first size, and the
+// panel ends inside the bar.
+TEST_F(MdiChildTest, TheCoordinatesPanelTakesTheRestOfTheBar) {
+  TMDIChild* child = NewDocument(2000, 2000);
+  ASSERT_NE(child, nullptr);
+  child->parentWidget()->show();
+  for (const wchar_t* text : {L"Position ( 30000, 20000 )", L"位置 ( 30000, 20000 )"}) {
+    child->Hub()->statusText = text;
+    child->UpdateCaption();
+    QLabel* panel = child->StatusPanel[TMDIChild::kStatusPanels - 1];
+    ASSERT_EQ(panel->text().toStdWString(), text);
+    QCoreApplication::processEvents();
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+        << panel->text().toStdString();
+    EXPECT_LE(panel->mapTo(child->StatusBar, QPoint(panel->width(), 0)).x(), child->StatusBar->width());
+  }
 }
 
 TEST_F(MdiChildTest, ClickMenusAndTransformPanelCarryTheirTexts) {
