@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "engine/base/address_sanitizer.h"
+#include "engine/base/huge_pages.h"
 #include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
 #include "platform/os/workers.h"
@@ -495,32 +496,30 @@ bool ReadSideBySide(const std::string& path, uint8_t* block, uint64_t length) {
   return ok.load();
 }
 
-// The mapping of the last large file read, kept when its block is released
-// so that the next one (reopening or reverting a document) is read into
-// pages already mapped: its pages are left to the system to take back when
-// it runs short.
-struct TKeptMapping {
+// The block of the last large file read, kept when it is released so that
+// the next one (reopening or reverting a document) is read into pages
+// already mapped: its pages are left to the system to take back when it
+// runs short.
+struct TKeptBlock {
   std::mutex mutex;
   uint8_t* block = nullptr;
   size_t bytes = 0;
 };
-TKeptMapping& KeptMapping() {
-  static TKeptMapping* kept = new TKeptMapping;  // used by static destructors too
+TKeptBlock& KeptBlock() {
+  static TKeptBlock* kept = new TKeptBlock;  // used by static destructors too
   return *kept;
 }
 
-// A block of length bytes for a file read side by side: memory mapped for
-// it alone and marked for huge pages, so that the pages a read of a few
-// hundred MiB fills are mapped a few hundred at a time instead of one by one
-// (each one a fault, costly above all on virtual machines). Null when the
-// mapping cannot be made.
-std::unique_ptr<uint8_t[], TFileBlockRelease> MappedBlock(uint64_t length) {
+// A block of length bytes for a file read side by side, of whole huge pages
+// (huge_pages.h): the kept one where it is large enough and not twice too
+// large, else a new one. Null when none can be had, and under the address
+// sanitizer, which guards only blocks of their exact size.
+std::unique_ptr<uint8_t[], TFileBlockRelease> HugeBlock(uint64_t length) {
   if constexpr (kAddressSanitizer) return nullptr;
-  constexpr size_t kHuge = size_t(2) << 20;
-  if (length > std::numeric_limits<size_t>::max() - 2 * kHuge) return nullptr;
-  const size_t rounded = (static_cast<size_t>(length) + kHuge - 1) & ~(kHuge - 1);
+  if (length > std::numeric_limits<size_t>::max() - kHugePageBytes) return nullptr;
+  const size_t rounded = HugePageRounded(static_cast<size_t>(length));
   {
-    TKeptMapping& kept = KeptMapping();
+    TKeptBlock& kept = KeptBlock();
     std::lock_guard<std::mutex> lock(kept.mutex);
     if (kept.block && kept.bytes >= rounded && kept.bytes / 2 <= rounded) {
       std::unique_ptr<uint8_t[], TFileBlockRelease> block(kept.block, TFileBlockRelease{kept.bytes});
@@ -529,41 +528,31 @@ std::unique_ptr<uint8_t[], TFileBlockRelease> MappedBlock(uint64_t length) {
       return block;
     }
   }
-  const size_t bytes = rounded + kHuge;  // room to start on a huge page
-  void* range = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (range == MAP_FAILED) return nullptr;
-  const uintptr_t start = reinterpret_cast<uintptr_t>(range);
-  const uintptr_t aligned = (start + kHuge - 1) & ~uintptr_t(kHuge - 1);
-  if (aligned > start) ::munmap(range, aligned - start);
-  const size_t tail = bytes - (aligned - start) - rounded;
-  if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + rounded), tail);
-  ::madvise(reinterpret_cast<void*>(aligned), rounded, MADV_HUGEPAGE);
-  return std::unique_ptr<uint8_t[], TFileBlockRelease>(reinterpret_cast<uint8_t*>(aligned),
-                                                        TFileBlockRelease{rounded});
+  auto* fresh = static_cast<uint8_t*>(HugePageAlloc(rounded));
+  if (!fresh) return nullptr;
+  return std::unique_ptr<uint8_t[], TFileBlockRelease>(fresh, TFileBlockRelease{rounded});
 }
 
 }  // namespace
 
 void TFileBlockRelease::operator()(uint8_t* block) const noexcept {
-  if (!mapped) {
+  if (!huge) {
     delete[] block;
     return;
   }
-  // The advice is given before the mapping can be handed out again: given
+  // The advice is given before the block can be handed out again: given
   // after a new file was read into it, it could let the system drop the
   // file's bytes.
-  ::madvise(block, mapped, MADV_FREE);
-  TKeptMapping& kept = KeptMapping();
+  ::madvise(block, huge, MADV_FREE);
+  TKeptBlock& kept = KeptBlock();
   std::unique_lock<std::mutex> lock(kept.mutex);
   uint8_t* drop = block;
-  size_t dropBytes = mapped;
-  if (!kept.block || kept.bytes < mapped) {
+  if (!kept.block || kept.bytes < huge) {
     std::swap(drop, kept.block);
-    dropBytes = kept.bytes;
-    kept.bytes = mapped;
+    kept.bytes = huge;
   }
   lock.unlock();
-  if (drop) ::munmap(drop, dropBytes);
+  std::free(drop);
 }
 
 bool CFileRead::Open(const std::wstring& path) {
@@ -575,8 +564,8 @@ bool CFileRead::Open(const std::wstring& path) {
     return false;
   }
   std::unique_ptr<uint8_t[], TFileBlockRelease> block;
-  if (length >= kSideBySideBytes) block = MappedBlock(length);
-  if (!block) block.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
+  if (length >= kSideBySideBytes) block = HugeBlock(length);
+  if (!block) block = std::unique_ptr<uint8_t[], TFileBlockRelease>(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
   if (!block) return false;
   if (length >= kSideBySideBytes) {
     if (!ReadSideBySide(FileSystemPath(path), block.get(), length)) return false;

@@ -124,9 +124,9 @@ class CFileSeek {
   std::string targetPath_;
 };
 
-// Releases a CFileRead block: a large one is mapped memory of its own.
+// Releases a CFileRead block: a large one is of whole huge pages.
 struct TFileBlockRelease {
-  size_t mapped = 0;  // bytes mapped, 0 for a block from new[]
+  size_t huge = 0;  // bytes of a huge-page block, 0 for a block from new[]
   void operator()(uint8_t* block) const noexcept;
 };
 

@@ -11,10 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
+#include "engine/base/huge_pages.h"
 #include "engine/draw/filter_kernels.h"
 #include "engine/image/blend_ops.h"
 #include "platform/os/workers.h"
@@ -384,14 +381,7 @@ class ScratchArray {
   explicit ScratchArray(size_t n) {
     static_assert(std::is_trivial_v<T>);
     const size_t bytes = std::max<size_t>(n * sizeof(T), 1);
-#if defined(__linux__)
-    constexpr size_t kHuge = size_t(2) << 20;
-    void* block = nullptr;
-    if (bytes >= kHuge && posix_memalign(&block, kHuge, (bytes + kHuge - 1) / kHuge * kHuge) == 0) {
-      madvise(block, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
-      m_data.reset(static_cast<T*>(block));
-    }
-#endif
+    if (bytes >= kHugePageBytes) m_data.reset(static_cast<T*>(HugePageAlloc(bytes)));
     if (!m_data) m_data.reset(static_cast<T*>(std::malloc(bytes)));
     if (!m_data) throw std::bad_alloc();
   }

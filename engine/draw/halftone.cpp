@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <system_error>
 #include <thread>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "engine/base/arith.h"
+#include "engine/base/huge_pages.h"
 #include "engine/draw/circle_plain.h"
 
 namespace neet {
@@ -180,18 +178,10 @@ bool CHalftoneData::CellsInBlock(int n) {
       if (cell.UsesBlock()) cell.Free();
     m_block.reset();
     m_blockBytes = 0;
-    void* block = nullptr;
-#if defined(__linux__)
-    constexpr size_t kHuge = size_t(2) << 20;
-    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    if (posix_memalign(&block, kHuge, rounded) == 0) {
-      madvise(block, rounded, MADV_HUGEPAGE);
-      m_blockBytes = rounded;
+    void* block = HugePageAlloc(bytes);
+    if (block) {
+      m_blockBytes = HugePageRounded(bytes);
     } else {
-      block = nullptr;
-    }
-#endif
-    if (!block) {
       block = std::malloc(bytes);
       m_blockBytes = bytes;
     }

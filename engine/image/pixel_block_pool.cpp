@@ -15,14 +15,16 @@
 #endif
 
 #include "engine/base/address_sanitizer.h"
+#include "engine/base/huge_pages.h"
 
 namespace neet {
 
 #if defined(__linux__)
 namespace {
 
-constexpr int kSlabShift = 21;  // 2 MiB, the size of a huge page
+constexpr int kSlabShift = 21;  // one huge page
 constexpr size_t kSlabBytes = size_t(1) << kSlabShift;
+static_assert(kSlabBytes == kHugePageBytes);
 constexpr size_t kClassBytes[] = {size_t(16) << 10, size_t(64) << 10};
 constexpr int kClasses = int(sizeof(kClassBytes) / sizeof(kClassBytes[0]));
 constexpr uint32_t kNone = UINT32_MAX;
