@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
 
 std::vector<uint8_t> Sample(size_t n) {
@@ -54,6 +56,29 @@ TEST(Compression, FailuresGiveZeroSize) {
   ASSERT_TRUE(ZlibEncode(nullptr, 0, packed.data(), packedSize, static_cast<int32_t>(packed.size())));
   EXPECT_TRUE(ZlibDecode(packed.data(), packedSize, nullptr, out, 0));
   EXPECT_EQ(out, 0);
+}
+
+// Each thread keeps one deflate state for every buffer it packs: whatever
+// it packed before, also a pack that ran out of room half way, the next
+// buffer gets exactly the bytes of a new stream at the default level.
+TEST(Compression, EveryBufferGetsTheBytesOfANewStream) {
+  const std::vector<uint8_t> first = Sample(70000), second = Sample(30000);
+  std::vector<uint8_t> packed(ZlibEncodeBound(70000));
+  int32_t packedSize = 0;
+  ASSERT_TRUE(ZlibEncode(first.data(), 70000, packed.data(), packedSize, static_cast<int32_t>(packed.size())));
+  std::vector<uint8_t> small(100);
+  EXPECT_FALSE(ZlibEncode(second.data(), 30000, small.data(), packedSize, 100));
+
+  for (const std::vector<uint8_t>* src : {&second, &first}) {
+    const uLong n = static_cast<uLong>(src->size());
+    std::vector<uint8_t> expected(compressBound(n));
+    uLongf expectedSize = static_cast<uLongf>(expected.size());
+    ASSERT_EQ(compress2(expected.data(), &expectedSize, src->data(), n, Z_DEFAULT_COMPRESSION), Z_OK);
+    expected.resize(expectedSize);
+    ASSERT_TRUE(ZlibEncode(src->data(), static_cast<int32_t>(n), packed.data(), packedSize,
+                           static_cast<int32_t>(packed.size())));
+    EXPECT_EQ(std::vector<uint8_t>(packed.begin(), packed.begin() + packedSize), expected);
+  }
 }
 
 }  // namespace
