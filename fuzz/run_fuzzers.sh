@@ -14,6 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 folder=${1:?folder of the fuzz targets}
 seconds=${2:-30}
 status=0
+# The same leak suppressions as make asan: libraries that keep a few bytes
+# of their own set-up (fontconfig, reached by the targets that lay out text)
+# would otherwise end a run as a finding on its first input.
+export LSAN_OPTIONS="suppressions=$here/../scripts/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for target in "$folder"/fuzz_*; do
   [ -x "$target" ] || continue
   name=${target##*/fuzz_}
