@@ -33,6 +33,7 @@
 #include "app/brushlayer/form_brush.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/dev/form_debug_log.h"
+#include "app/project/qt/project_form.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
@@ -171,7 +172,9 @@ void TMainForm::FileItemClick() {
                false);
   items.Enable({"FileTabletItem", "FileRasterItem"}, true);
 
-  items.Enable("FileNewProjectItem", !FormProject);
+  // The project window always exists; a new project is offered while it
+  // shows none.
+  items.Enable("FileNewProjectItem", !FormProject || !FormProject->isVisible());
   items.Enable("FileNewClipItem", neet::ClipboardIsImage());
   items.Check("FileTabletMode0Item", MainConfig.tabletMode == 0);
   items.Check("FileTabletMode1Item", MainConfig.tabletMode == 1);

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QAction>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_project.h"
+#include "app/shell/main_menu.h"
 #include "engine/base/config_file.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
@@ -134,6 +136,22 @@ TEST_F(ProjectWindowTest, OpeningShowsTheBookAndAFailedOpenKeepsIt) {
   EXPECT_FALSE(form.OpenProject(Folder() + L"bad.zrps", false, false));
   EXPECT_EQ(window.Project().Path(), ProjectPath());
   EXPECT_TRUE(window.isVisible());
+}
+
+// File > New Project is offered while the project window shows no book,
+// and the window exists from the start.
+TEST_F(ProjectWindowTest, NewProjectIsOfferedWhileTheWindowIsHidden) {
+  auto offered = [&] {
+    emit form.Menu->Menu("FileItem")->aboutToShow();
+    const bool enabled = form.MenuItem("FileNewProjectItem")->isEnabled();
+    emit form.Menu->Menu("FileItem")->aboutToHide();
+    return enabled;
+  };
+  EXPECT_TRUE(offered());
+  Open();
+  EXPECT_FALSE(offered());
+  window.hide();
+  EXPECT_TRUE(offered());
 }
 
 TEST_F(ProjectWindowTest, ClickPicksAPageAndFramesItRed) {
