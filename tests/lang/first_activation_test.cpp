@@ -6,6 +6,7 @@
 #include "app/brushlayer/form_brush_design.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object.h"
+#include "app/project/qt/project_form.h"
 #include "app/project/qt/form_new.h"
 #include "app/shell/progress_form.h"
 #include "app/windows/form_move_item.h"
@@ -92,6 +93,23 @@ TEST(ToolWindowFirstShow, ObjectWindowThroughTheRegistry) {
     ObjectWindowTranslator = nullptr;
     FormObject = nullptr;
   }
+}
+
+// The project window shows its book without being activated: its menus
+// must be in the interface language from the first showing.
+TEST(ToolWindowFirstShow, ProjectWindowMenusBeforeAnyActivation) {
+  caption_test::Environment environment;
+  neet::LanguageScope english(1);
+  TFormProject project(nullptr);
+  FormProject = &project;
+  QMenu* manage = project.findChild<QMenu*>(QStringLiteral("ManageItem"));
+  ASSERT_NE(manage, nullptr);
+  EXPECT_EQ(manage->title(), QStringLiteral("管理(&M)"));
+  project.show();
+  EXPECT_FALSE(project.isActiveWindow());
+  EXPECT_EQ(manage->title(), QStringLiteral("&Manage"));
+  EXPECT_EQ(project.windowTitle(), QStringLiteral("Project"));
+  FormProject = nullptr;
 }
 
 // All dialogs at once, shown or not, and only their layout texts: the lists

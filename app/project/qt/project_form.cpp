@@ -246,13 +246,7 @@ void TFormProject::SaveConfig(neet::CConfigFile& store) const {
   neet::ConfigSetBool(store, kSection, "ProjectEmpty", ExportEmpty());
 }
 
-void TFormProject::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivation_) {
-    firstActivation_ = false;
-    TranslateProject();
-  }
-  platform::ToolWindow::changeEvent(event);
-}
+void TFormProject::OnFirstShow() { TranslateProject(); }
 
 // ---- Showing the project ----
 

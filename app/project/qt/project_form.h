@@ -168,7 +168,8 @@ class TFormProject : public platform::ToolWindow {
   int FailedSaves() const { return failedSaves_; }
 
  protected:
-  void changeEvent(QEvent* event) override;
+  // The captions of the interface language, before the window first shows.
+  void OnFirstShow() override;
 
  private:
   void BuildMenus();
@@ -194,7 +195,6 @@ class TFormProject : public platform::ToolWindow {
   QMenu* manageItem_ = nullptr;
   QMenu* pageItem_ = nullptr;
   platform::PanelWidget* grid_ = nullptr;
-  bool firstActivation_ = true;
   bool restore_ = false;
   int button_ = 1;
   int busy_ = 0;
