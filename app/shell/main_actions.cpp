@@ -19,6 +19,7 @@
 #include "engine/view/manga_view_floating.h"
 // Qt after this line.
 #include <QAction>
+#include <cstring>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -28,6 +29,7 @@
 #include "app/dev/form_debug_log.h"
 #include "app/dev/form_dev_bench.h"
 #include "app/dev/form_dev_test.h"
+#include "app/objects/form_object.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
@@ -41,7 +43,10 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_navi.h"
+#include "app/windows/form_palette.h"
+#include "app/windows/form_toolbar.h"
 #include "app/windows/form_undo.h"
+#include "app/windows/tool_table.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "platform/qt/action_list.h"
 
@@ -560,11 +565,17 @@ void TMainForm::ActionColorSwapExecute(QObject* /*sender*/) {
   DoColor(1);
 }
 
-void TMainForm::ActionColorForeBgExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorForeBgExecute(QObject* /*sender*/) {
+  DoColor(2);
+}
 
-void TMainForm::ActionColorTransExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorTransExecute(QObject* /*sender*/) {
+  DoColor(3);
+}
 
-void TMainForm::ActionColorToggleExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorToggleExecute(QObject* /*sender*/) {
+  DoColor(4);
+}
 
 void TMainForm::ActionColorBarExecute(QObject* /*sender*/) {
   ChoosePicker(*this, 0);
@@ -574,100 +585,131 @@ void TMainForm::ActionColorWheelExecute(QObject* /*sender*/) {
   ChoosePicker(*this, 1);
 }
 
-void TMainForm::ActionColorLockPaletteExecute(QObject* /*sender*/) {}
+void TMainForm::ActionColorLockPaletteExecute(QObject* /*sender*/) {
+  if (FormPalette) FormPalette->Grid().SetLocked(!FormPalette->Grid().Locked());
+}
 
-void TMainForm::ActionToolBrushExecute(QObject* /*sender*/) {}
+namespace {
 
-void TMainForm::ActionToolEraserExecute(QObject* /*sender*/) {}
+// The Tool menu: the tool of the row that names this action, chosen as a
+// click on the tool window chooses it.
+void ChooseToolOf(const char* action) {
+  if (!FormToolbar) return;
+  for (int i = 0; i < tool_table::kToolCount; ++i) {
+    if (std::strcmp(tool_table::Row(i).action, action) == 0) {
+      FormToolbar->SetActiveTool(i, false);
+      return;
+    }
+  }
+}
 
-void TMainForm::ActionToolDotExecute(QObject* /*sender*/) {}
+}  // namespace
 
-void TMainForm::ActionToolStampExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolBrushExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolBrush"); }
 
-void TMainForm::ActionToolFillRectExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolEraserExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolEraser"); }
 
-void TMainForm::ActionToolFillEllipseExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolDotExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolDot"); }
 
-void TMainForm::ActionToolFillPolygonExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolStampExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolStamp"); }
 
-void TMainForm::ActionToolLineExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolFillRectExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolFillRect"); }
 
-void TMainForm::ActionToolFrameExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolFillEllipseExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolFillEllipse"); }
 
-void TMainForm::ActionToolFrameRectExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolFillPolygonExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolFillPolygon"); }
 
-void TMainForm::ActionToolObjectExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolLineExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolLine"); }
 
-void TMainForm::ActionToolDivideExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolFrameExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolFrame"); }
 
-void TMainForm::ActionToolBucketExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolFrameRectExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolFrameRect"); }
 
-void TMainForm::ActionToolGradExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolObjectExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolObject"); }
 
-void TMainForm::ActionToolTextExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolDivideExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolDivide"); }
 
-void TMainForm::ActionToolMoveExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolBucketExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolBucket"); }
 
-void TMainForm::ActionToolSelectRectExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolGradExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolGrad"); }
 
-void TMainForm::ActionToolSelectEllipseExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolTextExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolText"); }
 
-void TMainForm::ActionToolSelectPolygonExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolMoveExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolMove"); }
 
-void TMainForm::ActionToolSelectLassoExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolSelectRectExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolSelectRect"); }
 
-void TMainForm::ActionToolSelectMagicExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolSelectEllipseExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolSelectEllipse"); }
 
-void TMainForm::ActionToolSelectPenExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolSelectPolygonExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolSelectPolygon"); }
 
-void TMainForm::ActionToolSpoitExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolSelectLassoExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolSelectLasso"); }
 
-void TMainForm::ActionToolRulerExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolSelectMagicExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolSelectMagic"); }
 
-void TMainForm::ActionToolHandMoveExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolSelectPenExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolSelectPen"); }
 
-void TMainForm::ActionToolHandRotExecute(QObject* /*sender*/) {}
+void TMainForm::ActionToolSpoitExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolSpoit"); }
+
+void TMainForm::ActionToolRulerExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolRuler"); }
+
+void TMainForm::ActionToolHandMoveExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolHandMove"); }
+
+void TMainForm::ActionToolHandRotExecute(QObject* /*sender*/) { ChooseToolOf("ActionToolHandRot"); }
+
+namespace {
+
+// The Window menu's eight items: the window's visibility inverted and
+// remembered as its shown flag (what it saves as "Visible"); refresh brings
+// a window that was hidden up to date with the document.
+void ToggleToolWindow(platform::ToolWindow* window, void (*refresh)() = nullptr) {
+  if (!window) return;
+  if (window->isVisible()) {
+    window->hide();
+    window->SetShown(false);
+    return;
+  }
+  window->ShowTool();
+  if (refresh) refresh();
+}
+
+}  // namespace
 
 void TMainForm::ActionWindowNaviExecute(QObject* /*sender*/) {
-  if (!FormNavi) return;
-  if (FormNavi->isVisible()) {
-    FormNavi->hide();
-    FormNavi->SetShown(false);
-  } else {
-    FormNavi->ShowTool();
-    FormNavi->FormResize();
-  }
+  ToggleToolWindow(FormNavi, [] { FormNavi->FormResize(); });
 }
 
-void TMainForm::ActionWindowLayerExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionWindowLayerInfoExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionWindowBrushExecute(QObject* /*sender*/) {}
-
-void TMainForm::ActionWindowBrushControlExecute(QObject* /*sender*/) {
-  if (!FormBrushControl) return;
-  if (FormBrushControl->isVisible()) {
-    FormBrushControl->hide();
-    FormBrushControl->SetShown(false);
-  } else {
-    FormBrushControl->ShowTool();
-  }
+void TMainForm::ActionWindowLayerExecute(QObject* /*sender*/) {
+  ToggleToolWindow(FormLayer, [] {
+    FormLayer->UpdateControl();
+    FormLayer->FormResize();
+  });
 }
 
-void TMainForm::ActionWindowColorExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowLayerInfoExecute(QObject* /*sender*/) {
+  ToggleToolWindow(FormObject, [] {
+    FormObject->UpdateControl();
+    FormObject->FormResize();
+  });
+}
 
-void TMainForm::ActionWindowPaletteExecute(QObject* /*sender*/) {}
+void TMainForm::ActionWindowBrushExecute(QObject* /*sender*/) {
+  ToggleToolWindow(FormBrush, [] {
+    FormBrush->UpdateControl();
+    FormBrush->FormResize();
+  });
+}
+
+void TMainForm::ActionWindowBrushControlExecute(QObject* /*sender*/) { ToggleToolWindow(FormBrushControl); }
+
+void TMainForm::ActionWindowColorExecute(QObject* /*sender*/) { ToggleToolWindow(FormColor); }
+
+void TMainForm::ActionWindowPaletteExecute(QObject* /*sender*/) {
+  ToggleToolWindow(FormPalette, [] { FormPalette->UpdateControl(); });
+}
 
 void TMainForm::ActionWindowUndoExecute(QObject* /*sender*/) {
-  if (!FormUndo) return;
-  if (FormUndo->isVisible()) {
-    FormUndo->hide();
-    FormUndo->SetShown(false);
-  } else {
-    FormUndo->ShowTool();
-    FormUndo->UpdateControl();
-  }
+  ToggleToolWindow(FormUndo, [] { FormUndo->UpdateControl(); });
 }
 
 void TMainForm::ActionWindowTabExecute(QObject* /*sender*/) { ChangeTabState(); }

@@ -145,6 +145,10 @@ void TMainForm::DoColor(int kind) {
   } else if (kind == 1) {
     MangaControl->SwapColor();
     if (FormColor) FormColor->Palette().SwapColor();
+  } else if (kind == 2 || kind == 3) {
+    MangaControl->transparent = kind == 3;
+  } else if (kind == 4) {
+    MangaControl->transparent = !MangaControl->transparent;
   }
   if (FormColor) {
     FormColor->UpdateView();

@@ -535,8 +535,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void DoTransBG();
   // The background-colour dialog; OK is one undo step.
   void DoBGColor();
-  // 0 black on white again, 1 the drawing colours swapped; nothing while
-  // a stroke is being drawn.
+  // 0 black on white again, 1 the drawing colours swapped, 2 the brush
+  // paints with the drawing colours, 3 with the transparent colour, 4 the
+  // one of those two it does not; nothing while a stroke is being drawn.
   void DoColor(int kind);
   // The stroke's taper switches from the current brush (before a press).
   void UpdateIriNuki();

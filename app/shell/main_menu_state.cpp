@@ -31,8 +31,10 @@
 #include <functional>
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
 #include "app/dev/form_debug_log.h"
+#include "app/objects/form_object.h"
 #include "app/project/qt/project_form.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
@@ -446,10 +448,11 @@ void TMainForm::WindowItemClick() {
   platform::SetItemCaption(items("WindowTabItem"), NStr(WindowsShown ? kMainStrHideWindows : kMainStrRestoreWindows));
   items.Enable({"WindowTabSettingItem", "WindowInitItem"}, WindowsShown);
 
-  // The tool windows that exist; the others join as they are built.
   const std::pair<const char*, std::function<bool()>> shown[] = {
       {"WindowLayerItem", [] { return FormLayer && FormLayer->isVisible(); }},
+      {"WindowObjectItem", [] { return FormObject && FormObject->isVisible(); }},
       {"WindowBrushItem", [] { return FormBrush && FormBrush->isVisible(); }},
+      {"WindowBrushControlItem", [] { return FormBrushControl && FormBrushControl->isVisible(); }},
       {"WindowColorItem", [] { return FormColor && FormColor->isVisible(); }},
       {"WindowPaletteItem", [] { return FormPalette && FormPalette->isVisible(); }},
       {"WindowUndoItem", [] { return FormUndo && FormUndo->isVisible(); }},
