@@ -35,6 +35,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_psd_option.h"
+#include "app/settings/settings_files.h"
 #include "app/shell/app_event_hook.h"
 #include "engine/base/long_operation.h"
 #include "engine/input/tablet.h"
@@ -146,11 +147,14 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
 
   // The settings first: the language they choose holds for every text
   // looked up after them.
+  // Unreadable files are moved aside before the close writes over them.
+  std::vector<std::wstring> keptFiles;
   if (haveFolder) {
     MainConfig.configPath = SettingsFolder + L"config.xml";
     MainConfig.labelPath = SettingsFolder + L"label.xml";
-    MainConfig.config.Open(MainConfig.configPath);
-    MainConfig.label.Open(MainConfig.labelPath);
+    settings_files::OpenStore(MainConfig.config, SettingsFolder, L"config.xml", keptFiles);
+    settings_files::OpenStore(MainConfig.label, SettingsFolder, L"label.xml", keptFiles);
+    settings_files::OpenShortcuts(Shortcut, SettingsFolder, L"shortcut.xml", keptFiles);
   }
   MainConfig.LoadConfig(&MangaSystem);
   MainConfig.LoadConfigLabel();
@@ -181,6 +185,9 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
     FileTabletItem->setEnabled(false);
   }
   LoadConfig();
+  // In the language the settings chose.
+  if (!keptFiles.empty())
+    neet::ShowDialog(nullptr, settings_files::KeptFilesMessage(keptFiles), neet::DT_EXCLAMATION, neet::DB_OK);
   return haveFolder;
 }
 
@@ -214,7 +221,7 @@ void TMainForm::LoadConfig() {
   if (neet::ConfigGetStrN(store, kSection, "FileLockUser", user)) LockInfo.SetUserName(user);
   // Locks left by a run that ended abnormally.
   if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
-  if (!SettingsFolder.empty()) Shortcut.Open(SettingsFolder + L"shortcut.xml");
+  // The shortcut file was read with the other settings files.
   ApplyShortcuts();
 }
 

@@ -69,6 +69,10 @@ constexpr neet::TMessageRow kRows[] = {
      {L"言語を切り替えるため、アプリケーションを一旦終了します。終了後、アプリケーションを立ち上げ直してください。",
       L"In order to update the language setting, the program will be closed.  Please restart the program after closing.",
       L"为了转换语言，需先关闭应用软件。结束后，请重新启动应用软件"}},
+    {48,
+     {L"設定ファイルを読み込めませんでした。元のファイルは次の名前で残し、読み込めなかった設定には標準の値を使います。",
+      L"A settings file could not be read. The file was kept under the name below; what could not be read takes its default.",
+      L"无法读取设置文件。原文件已用下列名称保留，未能读取的设置使用默认值。"}},
 };
 
 }  // namespace

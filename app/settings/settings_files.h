@@ -1,0 +1,30 @@
+#pragma once
+// The settings folder's own files as the main window reads them at start:
+// "config.xml", "label.xml" and "shortcut.xml". The close writes each of
+// them again from memory, so a file that is there but cannot be read would
+// be replaced by the defaults; it is moved aside first, as
+// "<name>.broken-<local time>", and the user is told where it went.
+#include <string>
+#include <vector>
+
+class CZarnipShortcut;
+
+namespace neet {
+class CConfigFile;
+}
+
+namespace settings_files {
+
+// Reads folder + name (folder with its closing '/') into the store. The
+// values that could be read stay in the store either way; an unreadable
+// file is moved aside and its new path appended to kept.
+void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::wstring& name,
+               std::vector<std::wstring>& kept);
+// The same for the shortcut file: an unusable one leaves the table as it
+// was and is moved aside.
+void OpenShortcuts(CZarnipShortcut& table, const std::wstring& folder, const std::wstring& name,
+                   std::vector<std::wstring>& kept);
+// The text that names the moved files, one a line; empty when none.
+std::wstring KeptFilesMessage(const std::vector<std::wstring>& kept);
+
+}  // namespace settings_files
