@@ -97,7 +97,12 @@ int TFormDither::Execute(neet::CMangaEngine* engine) {
   comboBoxStyle_->setCurrentIndex(static_cast<int>(dither.Type()));
   comboBoxHalftoneLine_->setEditText(QString::number(dither.ScreenLines()));
   const int result = ShowModal();
-  if (result != platform::kModalOk) return result;
+  if (result != platform::kModalOk) {
+    // Every later rebuild (a switch of document, a resample) reads the
+    // style list: a cancelled choice left in it would take effect then.
+    comboBoxStyle_->setCurrentIndex(static_cast<int>(dither.Type()));
+    return result;
+  }
   bool isInteger = false;
   const int lines = comboBoxHalftoneLine_->currentText().trimmed().toInt(&isInteger);
   // A ruling below one line per inch would build the coarsest screen the

@@ -125,7 +125,7 @@ TEST_F(FormDitherTest, OkStoresAWholePositiveRulingAndRebuilds) {
   }
 }
 
-TEST_F(FormDitherTest, CancelChangesNothingButKeepsTheChoice) {
+TEST_F(FormDitherTest, CancelChangesNothingNowNorAtTheNextRebuild) {
   engine.SetDpi(600);
   Dither().SetHalftoneInfo(45, 600);
   Dither().SetType(neet::ditherBayer);
@@ -139,7 +139,11 @@ TEST_F(FormDitherTest, CancelChangesNothingButKeepsTheChoice) {
   EXPECT_EQ(form.Execute(&engine), platform::kModalCancel);
   EXPECT_EQ(services.waits, 0);
   EXPECT_EQ(Dither().Type(), neet::ditherBayer);
-  EXPECT_EQ(form.ComboBoxStyle()->currentIndex(), 1);
+  // The next document switch rebuilds from the list: still the dither's
+  // own style, not the cancelled one.
+  form.DitherUpdate(&engine, false);
+  EXPECT_EQ(Dither().Type(), neet::ditherBayer);
+  EXPECT_EQ(form.ComboBoxStyle()->currentIndex(), 2);
 }
 
 }  // namespace
