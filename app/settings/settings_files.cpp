@@ -1,10 +1,13 @@
 #include "app/settings/settings_files.h"
 
+#include <tinyxml2.h>
+
 #include "app/settings/zarnip_shortcut.h"
 #include "engine/base/config_file.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/xml_helpers.h"
 
 namespace settings_files {
 
@@ -23,7 +26,12 @@ void KeepAside(const std::wstring& folder, const std::wstring& name, std::vector
 
 void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::wstring& name,
                std::vector<std::wstring>& kept) {
-  if (!store.Open(folder + name)) KeepAside(folder, name, kept);
+  const std::wstring path = folder + name;
+  if (store.Open(path)) return;
+  // A well-formed file with some values refused was read for the rest, and
+  // the close writes that rest back: only a file read not at all is lost.
+  tinyxml2::XMLDocument doc;
+  if (!neet::LoadXmlFile(doc, path)) KeepAside(folder, name, kept);
 }
 
 void OpenShortcuts(CZarnipShortcut& table, const std::wstring& folder, const std::wstring& name,

@@ -37,7 +37,7 @@ class SettingsFiles : public ::testing::Test {
   std::vector<std::wstring> kept;
 };
 
-TEST_F(SettingsFiles, AnUnreadableStoreIsMovedAsideWithItsReadableValuesKept) {
+TEST_F(SettingsFiles, OnlyAStoreReadNotAtAllIsMovedAside) {
   const std::string partly =
       "<Config><MainWindow><JpegQuality type=\"num\" value=\"55\"/><TabletMode type=\"num\" value=\"x\"/>"
       "</MainWindow></Config>";
@@ -48,7 +48,7 @@ TEST_F(SettingsFiles, AnUnreadableStoreIsMovedAsideWithItsReadableValuesKept) {
     bool jpegRead;
   } cases[] = {
       {"good", "<Config><MainWindow><JpegQuality type=\"num\" value=\"55\"/></MainWindow></Config>", false, true},
-      {"one bad value", partly, true, true},
+      {"one bad value", partly, false, true},
       {"truncated", "<Config><MainWindow><JpegQuality type=\"num\" val", true, false},
       {"empty", "", false, false},
   };
