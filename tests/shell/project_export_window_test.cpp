@@ -38,6 +38,7 @@
 #include "app/shell/main_form_project.h"
 #include "app/shell/main_printer.h"
 #include "engine/base/config_file.h"
+#include "engine/base/messages/messages_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
 #include "tests/shell/recording_services.h"
@@ -179,7 +180,7 @@ TEST_F(ProjectExportWindow, PsdExportWritesTheChosenRangeAndNamesWhatFailed) {
   services.answer = platform::MessageResult::Ok;  // overwrite
   window.Item("ManageExportPSDItem")->trigger();
   ASSERT_EQ(services.messages.size(), 2u);
-  EXPECT_NE(services.messages[0].find(L"overwrite"), std::wstring::npos);
+  EXPECT_EQ(services.messages[0], ProjectStr(0));
   EXPECT_NE(services.messages[1].find(L"0002"), std::wstring::npos);
   EXPECT_EQ(services.messages[1].find(L"0004"), std::wstring::npos);
 }
@@ -226,7 +227,7 @@ TEST_F(ProjectExportWindow, PrintingAsksForAPrinterBeforeItsDialog) {
   window.Item("ManageExportPrintItem")->trigger();
   EXPECT_EQ(shown, 0);
   ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0], L"The printer could not be obtained.");
+  EXPECT_EQ(services.messages[0], ProjectStr(2));
 
   const QString pdf = dir_.filePath(QStringLiteral("book.pdf"));
   printer.setOutputFileName(pdf);

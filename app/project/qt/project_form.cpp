@@ -14,6 +14,7 @@
 #include "engine/base/file_names.h"
 #include "engine/base/file_access.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
@@ -53,13 +54,21 @@ namespace {
 
 constexpr char kSection[] = "ProjectWindow";
 
-// The window's messages.
-const wchar_t* const kProjectStr[] = {L"Proceed to overwrite the file?", L"Proceed to overwrite the file?",
-                                      L"The printer could not be obtained.", L"Project Settings",
-                                      L"Proceed to remove from the project?"};
-const wchar_t kSaveFailed[] = L"The project file could not be written.";
-const wchar_t kNotWritten[] = L"These pages could not be written:";
-const wchar_t kNotPrinted[] = L"These pages could not be printed:";
+// ProjectStr rows: the overwrite questions of the PSD and web exports, the
+// missing printer, the settings dialog's title, the question before a page
+// is cleared, then the failures of saving, exporting and printing.
+constexpr int kStrOverwritePSD = 0;
+constexpr int kStrOverwriteWeb = 1;
+constexpr int kStrNoPrinter = 2;
+constexpr int kStrSettingsTitle = 3;
+constexpr int kStrClearPage = 4;
+constexpr int kStrSaveFailed = 5;
+constexpr int kStrNotWritten = 6;
+constexpr int kStrNotPrinted = 7;
+// MainStr rows of the question asked when pages cannot be found.
+constexpr int kMainStrPageMissing = 12;
+constexpr int kMainStrLinkRemoved = 13;
+constexpr int kMainStrSaveFailed = 46;
 
 enum TExportKind { kExportPSD, kExportWeb, kExportPrint };
 
@@ -250,12 +259,28 @@ void TFormProject::OnFirstShow() { TranslateProject(); }
 
 // ---- Showing the project ----
 
-bool TFormProject::OpenProjectFile(const std::wstring& path) {
+bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
+  if (declined) *declined = false;
   if (Busy()) return false;
   bool missing = false;
   if (!project_->Open(path, &missing)) return false;
+  if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
+                                  neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
+    project_->InitProject();
+    HideProject();
+    if (declined) *declined = true;
+    return false;
+  }
   project_->SetCurrent(0);
   ShowProject();
+  return true;
+}
+
+bool TFormProject::OpenNewProject(const std::wstring& path, neet::TLayerType layerType) {
+  if (!OpenProjectFile(path)) return false;
+  project_->layerType = layerType;
+  project_->SetCurrent(-1);
+  UpdateView();
   return true;
 }
 
@@ -278,7 +303,7 @@ bool TFormProject::SaveProjectFile() {
   if (project_->IsClosed()) return false;
   if (project_->Save()) return true;
   ++failedSaves_;
-  neet::ShowDialog(this, std::wstring(kSaveFailed) + L"\n\n" + project_->Path(), neet::DT_EXCLAMATION, neet::DB_OK);
+  neet::ShowDialog(this, ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path(), neet::DT_EXCLAMATION, neet::DB_OK);
   return false;
 }
 
@@ -445,7 +470,17 @@ void TFormProject::CreatePage(int i, const TPageAdd& setup) {
   if (!window) return;
   // The page names its file only once the file is there: a page must never
   // name a document that was not written.
-  if (!host_->SaveDocument(window, setup.target)) return;
+  if (!host_->SaveDocument(window, setup.target)) {
+    neet::ShowDialog(this, MainStr(kMainStrSaveFailed) + L"\n\n" + setup.target, neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    // A copy of a template that stays unsaved must not be saved over the
+    // template by a plain Save later.
+    if (setup.kind == TPageAdd::kTemplate && window->Engine()) {
+      window->Engine()->SetTitle(neet::CMangaCore::kDefaultTitle);
+      window->UpdateCaption();
+    }
+    return;
+  }
   window->UpdateCaption();
   neet::CMangaPage* page = project_->Page(i);
   if (!page) return;
@@ -552,7 +587,7 @@ void TFormProject::PageRemoveItemClick() {
 void TFormProject::PageClearItemClick() {
   neet::CMangaPage* page = project_->Page();
   if (!page || !page->Exists() || Busy()) return;
-  if (neet::ShowDialog(this, std::wstring(kProjectStr[4]) + L"\n\n" + page->filename, neet::DT_INFORMATION,
+  if (neet::ShowDialog(this, ProjectStr(kStrClearPage) + L"\n\n" + page->filename, neet::DT_INFORMATION,
                        neet::DB_OKCANCEL) != neet::DR_OK)
     return;
   page = project_->Page();
@@ -564,7 +599,7 @@ void TFormProject::PageClearItemClick() {
 void TFormProject::ManagePropertyItemClick() {
   if (project_->IsClosed() || Busy() || !FormNewProject) return;
   TFormNewProject& d = *FormNewProject;
-  d.setWindowTitle(QString::fromWCharArray(kProjectStr[3]));
+  d.setWindowTitle(neet::ToQString(ProjectStr(kStrSettingsTitle)));
   d.LabelPageNum->setEnabled(false);
   d.ComboBoxPageNum->setEnabled(false);
   d.GetSetting(*project_);
@@ -594,6 +629,10 @@ void TFormProject::ManageCloseItemClick() {
   if (platform::Progress().IsShowing() || Busy()) return;
   SaveProjectFile();
   project_->Close();
+  HideProject();
+}
+
+void TFormProject::HideProject() {
   restore_ = false;
   hide();
   SetShown(false);
@@ -609,7 +648,7 @@ bool TFormProject::MayOverwrite(const std::wstring& folder, bool web, int messag
     names = {&neet::ExportPSDName};
   if (!neet::AnyExportNameTaken(*project_, folder, names, [](const std::wstring& p) { return neet::IsFileExists(p); }))
     return true;
-  return neet::ShowDialog(this, kProjectStr[message], neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+  return neet::ShowDialog(this, ProjectStr(message), neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
 }
 
 void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& options) {
@@ -627,7 +666,7 @@ void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& option
   }
   if (failed.empty()) return;
   neet::ShowDialog(this,
-                   std::wstring(kind == kExportPrint ? kNotPrinted : kNotWritten) + L"\n\n" +
+                   ProjectStr(kind == kExportPrint ? kStrNotPrinted : kStrNotWritten) + L"\n\n" +
                        neet::PageNumberList(failed),
                    neet::DT_EXCLAMATION, neet::DB_OK);
 }
@@ -638,7 +677,7 @@ void TFormProject::ManageExportPSDItemClick() {
   {
     BusyScope busy(*this);
     o.folder = host_->ChooseFolder(this);
-    if (o.folder.empty() || !MayOverwrite(o.folder, false, 0)) return;
+    if (o.folder.empty() || !MayOverwrite(o.folder, false, kStrOverwritePSD)) return;
     TFormPSDOption& d = *FormPSDOption;
     d.PrepareForProject(project_->Begin(), project_->PageNum());
     if (d.ShowModal() != platform::kModalOk) return;
@@ -661,7 +700,7 @@ void TFormProject::ManageExportWebItemClick() {
   {
     BusyScope busy(*this);
     o.folder = host_->ChooseFolder(this);
-    if (o.folder.empty() || !MayOverwrite(o.folder, true, 1)) return;
+    if (o.folder.empty() || !MayOverwrite(o.folder, true, kStrOverwriteWeb)) return;
     TFormProjectWeb& d = *FormProjectWeb;
     d.PrepareForProject(project_->Begin(), project_->PageNum(), project_->Nombre());
     if (d.ShowModal() != platform::kModalOk) return;
@@ -685,7 +724,7 @@ void TFormProject::ManageExportPrintItemClick() {
   // Asked before the print dialog reads the printer: a printer that would
   // print nowhere is no printer.
   if (!printer || host_->PrinterMissing()) {
-    neet::ShowDialog(this, kProjectStr[2], neet::DT_EXCLAMATION, neet::DB_OK);
+    neet::ShowDialog(this, ProjectStr(kStrNoPrinter), neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
   neet::TProjectExportOptions o;
