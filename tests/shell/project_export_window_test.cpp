@@ -6,6 +6,7 @@
 
 #include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_project_export.h"
+#include "app/project/qt/form_project_insert.h"
 #include "app/project/qt/form_project_web.h"
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_print_out.h"
@@ -316,6 +317,31 @@ TEST_F(ProjectExportWindow, PageShiftMovesTheNumberAtOnceAndCancelRestoresIt) {
   EXPECT_NE(xDuring, x0);
   EXPECT_EQ(window.Project().Page(0)->nombreAdjustX, 0);
   EXPECT_EQ(doc->Overlay().Overlay(0)->X(), x0);
+}
+
+// An open page shows the number it has now: inserting a page before it
+// renumbers it and moves it to the other side of the sheet; clearing it
+// from the project takes its number away.
+TEST_F(ProjectExportWindow, OpenPageFollowsItsNumber) {
+  if (form.FontList.FontNum() == 0) GTEST_SKIP() << "no fonts installed";
+  window.Project().nombreInfo.position = 1;  // against the outer edge
+  neet::CMangaEngine* doc = OpenNumberedPage();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->Overlay().OverlayNum(), 1);
+  const int left = doc->Overlay().Overlay(0)->X();  // page 1, a left-hand page
+  TFormProjectInsert insert(&form);
+  FormProjectInsert = &insert;
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  window.PageInsertItemClick();
+  FormProjectInsert = nullptr;
+  ASSERT_EQ(window.Project().Page(1)->filename, L"0001.zrp");
+  ASSERT_EQ(doc->Overlay().OverlayNum(), 1);
+  EXPECT_GT(doc->Overlay().Overlay(0)->X(), left);  // page 2, a right-hand page
+
+  services.answer = platform::MessageResult::Ok;
+  window.Project().SetCurrent(1);
+  window.PageClearItemClick();
+  EXPECT_EQ(doc->Overlay().OverlayNum(), 0);
 }
 
 }  // namespace

@@ -309,6 +309,7 @@ bool TFormProject::SaveProjectFile() {
 
 void TFormProject::Changed(bool resize) {
   SaveProjectFile();
+  UpdateAllNombre();
   if (resize)
     FormResize();
   else
@@ -333,10 +334,10 @@ void TFormProject::FormMouseUp() {
   bool moved = false;
   if (Busy()) project_->GridMouse().dragging = false;
   project_->OnMouseUp(&moved);
-  if (moved) {
-    SaveProjectFile();
-  }
-  UpdateView();
+  if (moved)
+    Changed(false);
+  else
+    UpdateView();
 }
 
 void TFormProject::FormDblClick(int x, int y) {
@@ -401,6 +402,12 @@ void TFormProject::UpdateNombre(DocumentWindow* window) {
   else
     neet::ClearNombre(*doc);
   window->FormResize();
+}
+
+void TFormProject::UpdateAllNombre() {
+  std::vector<DocumentWindow*> windows;
+  FindChildren(windows);
+  for (DocumentWindow* w : windows) UpdateNombre(w);
 }
 
 void TFormProject::UpdateThumb(const std::wstring& path) {
@@ -566,7 +573,6 @@ void TFormProject::PageNombreDisableItemClick() {
   neet::CMangaPage* page = project_->Page();
   if (!page) return;
   page->nombreDisabled = !page->nombreDisabled;
-  if (DocumentWindow* w = FindChild()) UpdateNombre(w);
   Changed(false);
 }
 
@@ -592,7 +598,13 @@ void TFormProject::PageClearItemClick() {
     return;
   page = project_->Page();
   if (!page || Busy()) return;
+  // The document stays open but is no page any more: no number on it.
+  DocumentWindow* window = FindChild();
   page->Clear();
+  if (window && window->Engine()) {
+    neet::ClearNombre(*window->Engine());
+    window->FormResize();
+  }
   Changed(false);
 }
 
@@ -611,9 +623,6 @@ void TFormProject::ManagePropertyItemClick() {
   d.ComboBoxPageNum->setEnabled(true);
   if (result != platform::kModalOk || !d.SetSetting(false, *project_)) return;
   Changed(true);
-  std::vector<DocumentWindow*> windows;
-  FindChildren(windows);
-  for (DocumentWindow* w : windows) UpdateNombre(w);
 }
 
 void TFormProject::ManageViewClick(int size) { ResizeProjectThumb(size); }
@@ -791,6 +800,7 @@ void TFormProject::ManageNombreItemClick() {
   if (d.ShowModal() == platform::kModalOk) {
     d.ReadStyle(style, true);
     SaveProjectFile();
+    UpdateAllNombre();
   } else {
     style = copy;
     if (DocumentWindow* w = FindChild()) UpdateNombre(w);

@@ -118,6 +118,9 @@ class TFormProject : public platform::ToolWindow {
   // The document window of the current page, or null.
   DocumentWindow* FindChild() const;
   void UpdateNombre(DocumentWindow* window);
+  // The numbers of every open page again: they follow the page order, the
+  // spreads and the style, which the project window changes.
+  void UpdateAllNombre();
   // Reloads the thumbnails of the pages stored at path; redraws when any.
   void UpdateThumb(const std::wstring& path);
   void UpdateNombrePos();
@@ -187,7 +190,8 @@ class TFormProject : public platform::ToolWindow {
   void FormMouseUp();
   void FormDblClick(int x, int y);
   void FormMouseWheel(int delta);
-  // Page change after a command: save, refit, redraw.
+  // Page change after a command: save, renumber the open pages, refit,
+  // redraw.
   void Changed(bool resize);
   void CreatePage(int i, const TPageAdd& setup);
   void AfterOpen(int i, DocumentWindow* window);
