@@ -234,7 +234,8 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   } else if (ext == L".zrps") {
     // Multi-page projects open in the project window; a file it cannot read
     // leaves the open project and the window as they were.
-    if (FormProject && FormProject->OpenProjectFile(path)) {
+    bool declined = false;
+    if (FormProject && FormProject->OpenProjectFile(path, &declined)) {
       if (addToRecent) {
         MRUFiles.Add(path);
         MRUFolders.Add(neet::GetFileFolder(path));
@@ -242,6 +243,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
       }
       return true;
     }
+    if (declined) outcome = Outcome::Reported;
   } else {
     std::unique_ptr<TiledPicture> picture;
     {

@@ -102,7 +102,7 @@ void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {
   MRUFiles.Add(path);
   MRUFolders.Add(neet::GetFileFolder(path));
   // The new book opens in the project window, ready for its first page.
-  if (FormProject) FormProject->OpenProjectFile(path);
+  if (FormProject) FormProject->OpenNewProject(path, project.layerType);
 }
 
 void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {

@@ -6,6 +6,7 @@
 
 #include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_project_export.h"
+#include "app/project/qt/form_project_insert.h"
 #include "app/project/qt/form_project_web.h"
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_print_out.h"
@@ -38,6 +39,7 @@
 #include "app/shell/main_form_project.h"
 #include "app/shell/main_printer.h"
 #include "engine/base/config_file.h"
+#include "engine/base/messages/messages_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
 #include "tests/shell/recording_services.h"
@@ -179,7 +181,7 @@ TEST_F(ProjectExportWindow, PsdExportWritesTheChosenRangeAndNamesWhatFailed) {
   services.answer = platform::MessageResult::Ok;  // overwrite
   window.Item("ManageExportPSDItem")->trigger();
   ASSERT_EQ(services.messages.size(), 2u);
-  EXPECT_NE(services.messages[0].find(L"overwrite"), std::wstring::npos);
+  EXPECT_EQ(services.messages[0], ProjectStr(0));
   EXPECT_NE(services.messages[1].find(L"0002"), std::wstring::npos);
   EXPECT_EQ(services.messages[1].find(L"0004"), std::wstring::npos);
 }
@@ -226,7 +228,7 @@ TEST_F(ProjectExportWindow, PrintingAsksForAPrinterBeforeItsDialog) {
   window.Item("ManageExportPrintItem")->trigger();
   EXPECT_EQ(shown, 0);
   ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0], L"The printer could not be obtained.");
+  EXPECT_EQ(services.messages[0], ProjectStr(2));
 
   const QString pdf = dir_.filePath(QStringLiteral("book.pdf"));
   printer.setOutputFileName(pdf);
@@ -315,6 +317,31 @@ TEST_F(ProjectExportWindow, PageShiftMovesTheNumberAtOnceAndCancelRestoresIt) {
   EXPECT_NE(xDuring, x0);
   EXPECT_EQ(window.Project().Page(0)->nombreAdjustX, 0);
   EXPECT_EQ(doc->Overlay().Overlay(0)->X(), x0);
+}
+
+// An open page shows the number it has now: inserting a page before it
+// renumbers it and moves it to the other side of the sheet; clearing it
+// from the project takes its number away.
+TEST_F(ProjectExportWindow, OpenPageFollowsItsNumber) {
+  if (form.FontList.FontNum() == 0) GTEST_SKIP() << "no fonts installed";
+  window.Project().nombreInfo.position = 1;  // against the outer edge
+  neet::CMangaEngine* doc = OpenNumberedPage();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->Overlay().OverlayNum(), 1);
+  const int left = doc->Overlay().Overlay(0)->X();  // page 1, a left-hand page
+  TFormProjectInsert insert(&form);
+  FormProjectInsert = &insert;
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  window.PageInsertItemClick();
+  FormProjectInsert = nullptr;
+  ASSERT_EQ(window.Project().Page(1)->filename, L"0001.zrp");
+  ASSERT_EQ(doc->Overlay().OverlayNum(), 1);
+  EXPECT_GT(doc->Overlay().Overlay(0)->X(), left);  // page 2, a right-hand page
+
+  services.answer = platform::MessageResult::Ok;
+  window.Project().SetCurrent(1);
+  window.PageClearItemClick();
+  EXPECT_EQ(doc->Overlay().OverlayNum(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/project/qt/project_form.h"
 
+#include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/shell/mdi_child.h"
@@ -15,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,9 +28,11 @@
 #include "app/shell/main_form_project.h"
 #include "app/shell/main_menu.h"
 #include "engine/base/config_file.h"
+#include "engine/base/messages/messages_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
 #include "tests/shell/recording_services.h"
+#include "tests/support/fake_file_dialogs.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -332,6 +337,119 @@ TEST_F(ProjectWindowTest, AFailedSaveSaysSo) {
   window.PageSpreadItemClick();
   EXPECT_EQ(window.FailedSaves(), 1);
   EXPECT_EQ(services.messages.size(), 1u);
+}
+
+// A page whose document is gone: the user is asked before its link is
+// dropped; declining closes the project and leaves its file as it was.
+TEST_F(ProjectWindowTest, OpeningWithAMissingPageAsksFirst) {
+  ASSERT_TRUE(std::filesystem::remove(Folder() + L"0002.zrp"));
+  const std::vector<std::wstring> stored = StoredNames();
+  services.answer = platform::MessageResult::Cancel;
+  services.messages.clear();
+  EXPECT_FALSE(form.OpenProject(ProjectPath(), false, false));
+  ASSERT_EQ(services.messages.size(), 1u);  // the question only, no read failure
+  EXPECT_EQ(services.messages[0].rfind(MainStr(12), 0), 0u) << services.messages[0].size();
+  EXPECT_TRUE(window.Project().IsClosed());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(StoredNames(), stored);
+
+  services.answer = platform::MessageResult::Ok;
+  services.messages.clear();
+  Open();
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(window.Project().PageNum(), 4);
+  EXPECT_TRUE(window.Project().Page(1)->filename.empty());
+  EXPECT_EQ(window.Project().Page(3)->filename, L"0004.zrp");
+}
+
+// File > New Project: the pages of the new book take the layer kind chosen
+// in the dialog, which the project file does not keep; no page is current
+// until one is picked.
+TEST_F(ProjectWindowTest, NewProjectKeepsTheChosenLayerKind) {
+  TFormNewProject newProject;
+  FormNewProject = &newProject;
+  testing_support::FakeFileDialogs dialogs;
+  QTemporaryDir other;
+  const std::wstring path = other.path().toStdWString() + L"/new.zrps";
+  dialogs.answers.push_back({true, {path}});
+  newProject.ComboBoxLayer->setCurrentIndex(neet::layerType32);
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  form.MenuItem("FileNewProjectItem")->trigger();
+  FormNewProject = nullptr;
+  ASSERT_EQ(window.Project().Path(), path);
+  EXPECT_EQ(window.Project().PageNum(), 8);
+  EXPECT_EQ(window.Project().layerType, neet::layerType32);
+  EXPECT_EQ(window.Project().Current(), -1);
+}
+
+// A new page whose document cannot be written is said so, and the page
+// stays blank; a template's copy left unsaved is untitled, so that a plain
+// Save cannot go over the template.
+TEST_F(ProjectWindowTest, ANewPageThatCannotBeWrittenIsReported) {
+  Open();
+  {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(60, 80, neet::layerType32);
+    ASSERT_TRUE(neet::SaveZRPProject(&doc, form.TemplateFolder + L"plain.zrp", true, nullptr));
+  }
+  const std::filesystem::path folder = dir_.path().toStdString();
+  const std::filesystem::path away = folder.string() + "-away";
+  for (int tab : {0, 1}) {
+    // The project folder goes while the dialog is open: nothing can be
+    // written there any more.
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      auto& add = static_cast<TFormPageAdd&>(d);
+      add.PageControl->setCurrentIndex(tab);
+      if (tab == 1) add.ListBoxTemplate->setCurrentRow(0);
+      std::filesystem::rename(folder, away);
+      return platform::kModalOk;
+    });
+    services.messages.clear();
+    DoubleClick(2);
+    std::filesystem::rename(away, folder);
+    ASSERT_EQ(services.messages.size(), 1u) << tab;
+    EXPECT_EQ(services.messages[0], MainStr(46) + L"\n\n" + Folder() + L"0003.zrp");
+    EXPECT_TRUE(window.Project().Page(2)->filename.empty());
+    EXPECT_TRUE(StoredNames()[2].empty());
+    ASSERT_NE(form.AC(), nullptr);
+    if (tab == 1) {
+      EXPECT_EQ(form.AC()->Engine()->Title(), L"Untitled");
+    }
+  }
+}
+
+// The window's questions and titles speak the interface language.
+TEST_F(ProjectWindowTest, MessagesFollowTheInterfaceLanguage) {
+  struct Case {
+    int language;
+    std::wstring clear;
+    QString settings;
+  } cases[] = {
+      {0, L"プロジェクトから外しますが、宜しいですか？", QStringLiteral("プロジェクト設定")},
+      {1, L"Proceed to remove from the project?", QStringLiteral("Project Settings")},
+      {2, L"确定要从项目中移除吗?", QStringLiteral("项目设置")},
+  };
+  TFormNewProject settings;
+  FormNewProject = &settings;
+  Open();
+  for (const Case& c : cases) {
+    neet::LanguageScope language(c.language);
+    services.answer = platform::MessageResult::Cancel;
+    services.messages.clear();
+    window.Project().SetCurrent(0);
+    window.PageClearItemClick();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], c.clear + L"\n\n0001.zrp");
+    QString title;
+    platform::ModalDialog::SetModalAnswer([&title](platform::ModalDialog& d) {
+      title = d.windowTitle();
+      return platform::kModalCancel;
+    });
+    window.ManagePropertyItemClick();
+    EXPECT_EQ(title, c.settings) << c.language;
+  }
+  FormNewProject = nullptr;
+  EXPECT_EQ(StoredNames()[0], L"0001.zrp");  // every question was declined
 }
 
 }  // namespace

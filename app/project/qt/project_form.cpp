@@ -14,6 +14,7 @@
 #include "engine/base/file_names.h"
 #include "engine/base/file_access.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
@@ -53,13 +54,21 @@ namespace {
 
 constexpr char kSection[] = "ProjectWindow";
 
-// The window's messages.
-const wchar_t* const kProjectStr[] = {L"Proceed to overwrite the file?", L"Proceed to overwrite the file?",
-                                      L"The printer could not be obtained.", L"Project Settings",
-                                      L"Proceed to remove from the project?"};
-const wchar_t kSaveFailed[] = L"The project file could not be written.";
-const wchar_t kNotWritten[] = L"These pages could not be written:";
-const wchar_t kNotPrinted[] = L"These pages could not be printed:";
+// ProjectStr rows: the overwrite questions of the PSD and web exports, the
+// missing printer, the settings dialog's title, the question before a page
+// is cleared, then the failures of saving, exporting and printing.
+constexpr int kStrOverwritePSD = 0;
+constexpr int kStrOverwriteWeb = 1;
+constexpr int kStrNoPrinter = 2;
+constexpr int kStrSettingsTitle = 3;
+constexpr int kStrClearPage = 4;
+constexpr int kStrSaveFailed = 5;
+constexpr int kStrNotWritten = 6;
+constexpr int kStrNotPrinted = 7;
+// MainStr rows of the question asked when pages cannot be found.
+constexpr int kMainStrPageMissing = 12;
+constexpr int kMainStrLinkRemoved = 13;
+constexpr int kMainStrSaveFailed = 46;
 
 enum TExportKind { kExportPSD, kExportWeb, kExportPrint };
 
@@ -250,12 +259,28 @@ void TFormProject::OnFirstShow() { TranslateProject(); }
 
 // ---- Showing the project ----
 
-bool TFormProject::OpenProjectFile(const std::wstring& path) {
+bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
+  if (declined) *declined = false;
   if (Busy()) return false;
   bool missing = false;
   if (!project_->Open(path, &missing)) return false;
+  if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
+                                  neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
+    project_->InitProject();
+    HideProject();
+    if (declined) *declined = true;
+    return false;
+  }
   project_->SetCurrent(0);
   ShowProject();
+  return true;
+}
+
+bool TFormProject::OpenNewProject(const std::wstring& path, neet::TLayerType layerType) {
+  if (!OpenProjectFile(path)) return false;
+  project_->layerType = layerType;
+  project_->SetCurrent(-1);
+  UpdateView();
   return true;
 }
 
@@ -278,12 +303,13 @@ bool TFormProject::SaveProjectFile() {
   if (project_->IsClosed()) return false;
   if (project_->Save()) return true;
   ++failedSaves_;
-  neet::ShowDialog(this, std::wstring(kSaveFailed) + L"\n\n" + project_->Path(), neet::DT_EXCLAMATION, neet::DB_OK);
+  neet::ShowDialog(this, ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path(), neet::DT_EXCLAMATION, neet::DB_OK);
   return false;
 }
 
 void TFormProject::Changed(bool resize) {
   SaveProjectFile();
+  UpdateAllNombre();
   if (resize)
     FormResize();
   else
@@ -308,10 +334,10 @@ void TFormProject::FormMouseUp() {
   bool moved = false;
   if (Busy()) project_->GridMouse().dragging = false;
   project_->OnMouseUp(&moved);
-  if (moved) {
-    SaveProjectFile();
-  }
-  UpdateView();
+  if (moved)
+    Changed(false);
+  else
+    UpdateView();
 }
 
 void TFormProject::FormDblClick(int x, int y) {
@@ -376,6 +402,12 @@ void TFormProject::UpdateNombre(DocumentWindow* window) {
   else
     neet::ClearNombre(*doc);
   window->FormResize();
+}
+
+void TFormProject::UpdateAllNombre() {
+  std::vector<DocumentWindow*> windows;
+  FindChildren(windows);
+  for (DocumentWindow* w : windows) UpdateNombre(w);
 }
 
 void TFormProject::UpdateThumb(const std::wstring& path) {
@@ -445,7 +477,17 @@ void TFormProject::CreatePage(int i, const TPageAdd& setup) {
   if (!window) return;
   // The page names its file only once the file is there: a page must never
   // name a document that was not written.
-  if (!host_->SaveDocument(window, setup.target)) return;
+  if (!host_->SaveDocument(window, setup.target)) {
+    neet::ShowDialog(this, MainStr(kMainStrSaveFailed) + L"\n\n" + setup.target, neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    // A copy of a template that stays unsaved must not be saved over the
+    // template by a plain Save later.
+    if (setup.kind == TPageAdd::kTemplate && window->Engine()) {
+      window->Engine()->SetTitle(neet::CMangaCore::kDefaultTitle);
+      window->UpdateCaption();
+    }
+    return;
+  }
   window->UpdateCaption();
   neet::CMangaPage* page = project_->Page(i);
   if (!page) return;
@@ -531,7 +573,6 @@ void TFormProject::PageNombreDisableItemClick() {
   neet::CMangaPage* page = project_->Page();
   if (!page) return;
   page->nombreDisabled = !page->nombreDisabled;
-  if (DocumentWindow* w = FindChild()) UpdateNombre(w);
   Changed(false);
 }
 
@@ -552,19 +593,25 @@ void TFormProject::PageRemoveItemClick() {
 void TFormProject::PageClearItemClick() {
   neet::CMangaPage* page = project_->Page();
   if (!page || !page->Exists() || Busy()) return;
-  if (neet::ShowDialog(this, std::wstring(kProjectStr[4]) + L"\n\n" + page->filename, neet::DT_INFORMATION,
+  if (neet::ShowDialog(this, ProjectStr(kStrClearPage) + L"\n\n" + page->filename, neet::DT_INFORMATION,
                        neet::DB_OKCANCEL) != neet::DR_OK)
     return;
   page = project_->Page();
   if (!page || Busy()) return;
+  // The document stays open but is no page any more: no number on it.
+  DocumentWindow* window = FindChild();
   page->Clear();
+  if (window && window->Engine()) {
+    neet::ClearNombre(*window->Engine());
+    window->FormResize();
+  }
   Changed(false);
 }
 
 void TFormProject::ManagePropertyItemClick() {
   if (project_->IsClosed() || Busy() || !FormNewProject) return;
   TFormNewProject& d = *FormNewProject;
-  d.setWindowTitle(QString::fromWCharArray(kProjectStr[3]));
+  d.setWindowTitle(neet::ToQString(ProjectStr(kStrSettingsTitle)));
   d.LabelPageNum->setEnabled(false);
   d.ComboBoxPageNum->setEnabled(false);
   d.GetSetting(*project_);
@@ -576,9 +623,6 @@ void TFormProject::ManagePropertyItemClick() {
   d.ComboBoxPageNum->setEnabled(true);
   if (result != platform::kModalOk || !d.SetSetting(false, *project_)) return;
   Changed(true);
-  std::vector<DocumentWindow*> windows;
-  FindChildren(windows);
-  for (DocumentWindow* w : windows) UpdateNombre(w);
 }
 
 void TFormProject::ManageViewClick(int size) { ResizeProjectThumb(size); }
@@ -594,6 +638,10 @@ void TFormProject::ManageCloseItemClick() {
   if (platform::Progress().IsShowing() || Busy()) return;
   SaveProjectFile();
   project_->Close();
+  HideProject();
+}
+
+void TFormProject::HideProject() {
   restore_ = false;
   hide();
   SetShown(false);
@@ -609,7 +657,7 @@ bool TFormProject::MayOverwrite(const std::wstring& folder, bool web, int messag
     names = {&neet::ExportPSDName};
   if (!neet::AnyExportNameTaken(*project_, folder, names, [](const std::wstring& p) { return neet::IsFileExists(p); }))
     return true;
-  return neet::ShowDialog(this, kProjectStr[message], neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+  return neet::ShowDialog(this, ProjectStr(message), neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
 }
 
 void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& options) {
@@ -627,7 +675,7 @@ void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& option
   }
   if (failed.empty()) return;
   neet::ShowDialog(this,
-                   std::wstring(kind == kExportPrint ? kNotPrinted : kNotWritten) + L"\n\n" +
+                   ProjectStr(kind == kExportPrint ? kStrNotPrinted : kStrNotWritten) + L"\n\n" +
                        neet::PageNumberList(failed),
                    neet::DT_EXCLAMATION, neet::DB_OK);
 }
@@ -638,7 +686,7 @@ void TFormProject::ManageExportPSDItemClick() {
   {
     BusyScope busy(*this);
     o.folder = host_->ChooseFolder(this);
-    if (o.folder.empty() || !MayOverwrite(o.folder, false, 0)) return;
+    if (o.folder.empty() || !MayOverwrite(o.folder, false, kStrOverwritePSD)) return;
     TFormPSDOption& d = *FormPSDOption;
     d.PrepareForProject(project_->Begin(), project_->PageNum());
     if (d.ShowModal() != platform::kModalOk) return;
@@ -661,7 +709,7 @@ void TFormProject::ManageExportWebItemClick() {
   {
     BusyScope busy(*this);
     o.folder = host_->ChooseFolder(this);
-    if (o.folder.empty() || !MayOverwrite(o.folder, true, 1)) return;
+    if (o.folder.empty() || !MayOverwrite(o.folder, true, kStrOverwriteWeb)) return;
     TFormProjectWeb& d = *FormProjectWeb;
     d.PrepareForProject(project_->Begin(), project_->PageNum(), project_->Nombre());
     if (d.ShowModal() != platform::kModalOk) return;
@@ -685,7 +733,7 @@ void TFormProject::ManageExportPrintItemClick() {
   // Asked before the print dialog reads the printer: a printer that would
   // print nowhere is no printer.
   if (!printer || host_->PrinterMissing()) {
-    neet::ShowDialog(this, kProjectStr[2], neet::DT_EXCLAMATION, neet::DB_OK);
+    neet::ShowDialog(this, ProjectStr(kStrNoPrinter), neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
   neet::TProjectExportOptions o;
@@ -752,6 +800,7 @@ void TFormProject::ManageNombreItemClick() {
   if (d.ShowModal() == platform::kModalOk) {
     d.ReadStyle(style, true);
     SaveProjectFile();
+    UpdateAllNombre();
   } else {
     style = copy;
     if (DocumentWindow* w = FindChild()) UpdateNombre(w);

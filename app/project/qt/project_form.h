@@ -95,7 +95,14 @@ class TFormProject : public platform::ToolWindow {
   neet::CMangaProjectView& Project() { return *project_; }
   // Opens the project file and shows the window; false, with the open
   // project and the window as they were, when the file cannot be read.
-  bool OpenProjectFile(const std::wstring& path);
+  // When a page's document is gone the user is asked first: pages that
+  // open blank lose their link at the next save. Declining closes the
+  // project (*declined set, false returned; nothing was written).
+  bool OpenProjectFile(const std::wstring& path, bool* declined = nullptr);
+  // Opens a project just written by File > New Project, whose pages are to
+  // start with layerType (the project file does not keep it); no page is
+  // current until the user picks one.
+  bool OpenNewProject(const std::wstring& path, neet::TLayerType layerType);
   // Shows the window for a project just made or opened.
   void ShowProject();
 
@@ -111,6 +118,9 @@ class TFormProject : public platform::ToolWindow {
   // The document window of the current page, or null.
   DocumentWindow* FindChild() const;
   void UpdateNombre(DocumentWindow* window);
+  // The numbers of every open page again: they follow the page order, the
+  // spreads and the style, which the project window changes.
+  void UpdateAllNombre();
   // Reloads the thumbnails of the pages stored at path; redraws when any.
   void UpdateThumb(const std::wstring& path);
   void UpdateNombrePos();
@@ -173,12 +183,15 @@ class TFormProject : public platform::ToolWindow {
 
  private:
   void BuildMenus();
+  // The window goes with its closed project and stays hidden on restore.
+  void HideProject();
   void FormMouseDown(int x, int y, neet::TButtonType button);
   void FormMouseMove(int x, int y);
   void FormMouseUp();
   void FormDblClick(int x, int y);
   void FormMouseWheel(int delta);
-  // Page change after a command: save, refit, redraw.
+  // Page change after a command: save, renumber the open pages, refit,
+  // redraw.
   void Changed(bool resize);
   void CreatePage(int i, const TPageAdd& setup);
   void AfterOpen(int i, DocumentWindow* window);

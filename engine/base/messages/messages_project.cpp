@@ -12,6 +12,9 @@ constexpr neet::TMessageRow kRows[] = {
     {2, {L"プリンタが取得できませんでした", L"The printer could not be obtained.", L"无法获取打印机"}},
     {3, {L"プロジェクト設定", L"Project Settings", L"项目设置"}},
     {4, {L"プロジェクトから外しますが、宜しいですか？", L"Proceed to remove from the project?", L"确定要从项目中移除吗?"}},
+    {5, {L"プロジェクトファイルを書き込めませんでした", L"The project file could not be written.", L"无法写入项目文件"}},
+    {6, {L"次のページを書き出せませんでした:", L"These pages could not be written:", L"以下页面无法导出:"}},
+    {7, {L"次のページを印刷できませんでした:", L"These pages could not be printed:", L"以下页面无法打印:"}},
 };
 
 }  // namespace
