@@ -43,6 +43,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_control.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/image_display_widget.h"
@@ -187,9 +188,6 @@ void TFormBrush::BuildMenus() {
     brushPreview_ = !brushPreview_;
     UpdateBrushPanel();
   });
-  brushSizeListItem_ = brushItem_->addAction(QStringLiteral("Diameter List..."));
-  brushSizeListItem_->setObjectName(QStringLiteral("BrushSizeListItem"));
-  connect(brushSizeListItem_, &QAction::triggered, this, [this] { BrushSizeListItemClick(); });
   patternItem_->menuAction()->setVisible(false);
   viewPatternItem_->menuAction()->setVisible(false);
 
@@ -255,6 +253,10 @@ void TFormBrush::BuildMenus() {
   brushItem_->addSeparator();
   brushPrevItem_ = item("BrushPrevItem", "前のブラシ", &TFormBrush::OnPrevBrush);
   brushNextItem_ = item("BrushNextItem", "次のブラシ", &TFormBrush::OnNextBrush);
+  brushItem_->addSeparator();
+  item("BrushLargeItem", "サイズを大きく", &TFormBrush::OnLargeSize);
+  item("BrushSmallItem", "サイズを小さく", &TFormBrush::OnSmallSize);
+  item("BrushSizeListItem", "直径リスト...", &TFormBrush::BrushSizeListItemClick);
   brushItem_->addSeparator();
   brushPropertyItem_ = item("BrushPropertyItem", "プロパティ...", &TFormBrush::BrushPropertyItemClick);
   connect(brushItem_, &QMenu::aboutToShow, this, [this] { BrushItemClick(); });
@@ -488,14 +490,17 @@ void TFormBrush::SetCurrentBrush() {
     }
     neet::CBrushScript::SetParam(entry.get(), false);
   }
-  // The brush-control and tool-options windows follow the brush through
-  // the update broadcast's brush-control refresh.
+  // The brush-control window follows the brush through the update
+  // broadcast's brush-control refresh.
   MainForm->FormUpdate(update_flags::kBrushControl);
   if (FormAlign) FormAlign->Align()->InitMark();
   if (DocumentWindow* document = ActiveDocument()) {
     if (neet::CMangaView* view = document->View()) view->markFlag = false;
     document->UpdateView();
   }
+  // The tool options offer what the new brush takes (a script draws
+  // without dither).
+  if (FormControl) FormControl->EnableDisable();
 }
 
 void TFormBrush::TakeActiveBrush() {
