@@ -176,11 +176,11 @@ void TFormBrush::BuildMenus() {
   brushItem_->setObjectName(QStringLiteral("BrushItem"));
   patternItem_ = mainMenuBrush_->addMenu(neet::ToQString(BrushStr(kPatternCaption)));
   patternItem_->setObjectName(QStringLiteral("PatternItem"));
-  viewBrushItem_ = mainMenuBrush_->addMenu(QStringLiteral("View"));
+  viewBrushItem_ = mainMenuBrush_->addMenu(QStringLiteral("表示"));
   viewBrushItem_->setObjectName(QStringLiteral("ViewBrushItem"));
-  viewPatternItem_ = mainMenuBrush_->addMenu(QStringLiteral("View"));
+  viewPatternItem_ = mainMenuBrush_->addMenu(QStringLiteral("表示"));
   viewPatternItem_->setObjectName(QStringLiteral("ViewPatternItem"));
-  viewBrushPreviewItem_ = viewBrushItem_->addAction(QStringLiteral("Show Preview"));
+  viewBrushPreviewItem_ = viewBrushItem_->addAction(QStringLiteral("プレビュー表示"));
   viewBrushPreviewItem_->setObjectName(QStringLiteral("ViewBrushPreviewItem"));
   viewBrushPreviewItem_->setCheckable(true);
   connect(viewBrushItem_, &QMenu::aboutToShow, this, [this] { viewBrushPreviewItem_->setChecked(brushPreview_); });
@@ -261,14 +261,14 @@ void TFormBrush::BuildMenus() {
   brushPropertyItem_ = item("BrushPropertyItem", "プロパティ...", &TFormBrush::BrushPropertyItemClick);
   connect(brushItem_, &QMenu::aboutToShow, this, [this] { BrushItemClick(); });
 
-  renameGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Rename Group..."));
+  renameGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループ名の変更..."));
   renameGroupItem_->setObjectName(QStringLiteral("RenameGroupItem"));
-  deleteGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Delete Group"));
+  deleteGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループの削除"));
   deleteGroupItem_->setObjectName(QStringLiteral("DeleteGroupItem"));
   popupMenuBrush_->addSeparator();
-  upperGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Move Group Upper"));
+  upperGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループを上へ"));
   upperGroupItem_->setObjectName(QStringLiteral("UpperGroupItem"));
-  lowerGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Move Group Lower"));
+  lowerGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループを下へ"));
   lowerGroupItem_->setObjectName(QStringLiteral("LowerGroupItem"));
   connect(renameGroupItem_, &QAction::triggered, this, [this] { RenameGroupItemClick(); });
   connect(deleteGroupItem_, &QAction::triggered, this, [this] { DeleteGroupItemClick(); });

@@ -3,6 +3,7 @@
 // Chinese; and the tool options following the brush the palette makes
 // current.
 #include <QAction>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include "app/lang/translators.h"
@@ -45,6 +46,25 @@ TEST_F(FormBrushMenusTest, BrushMenuHoldsEveryCommandInItsPlaceInBothLanguages) 
   const QStringList items = Items();
   EXPECT_EQ(items.indexOf(QStringLiteral("增加直径")), 12);
   EXPECT_EQ(items.indexOf(QStringLiteral("减小直径")), 13);
+}
+
+// The group pop-up menu and the page's "View" menu speak the interface's
+// language: the window's own (Japanese) captions, then the translation.
+TEST_F(FormBrushMenusTest, GroupAndViewMenusFollowTheLanguage) {
+  const auto texts = [this] {
+    QStringList out;
+    for (QAction* a : form.PopupMenuBrush()->actions())
+      if (!a->isSeparator()) out << a->text();
+    out << form.ViewBrushPreviewItem()->text();
+    return out;
+  };
+  neet::LanguageScope japanese(0);
+  Create();
+  for (const QString& text : texts()) EXPECT_FALSE(text.contains(QRegularExpression("[A-Za-z]"))) << text.toStdString();
+  neet::LanguageScope english(1);
+  TranslateBrush();
+  EXPECT_EQ(texts(), QStringList({"Rename Group...", "Delete Group", "Move Group Upper", "Move Group Lower",
+                                  "Show Preview"}));
 }
 
 TEST_F(FormBrushMenusTest, SizeItemsStepTheCurrentBrushThroughTheCandidates) {
