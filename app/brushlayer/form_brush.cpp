@@ -43,6 +43,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_control.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/image_display_widget.h"
@@ -175,11 +176,11 @@ void TFormBrush::BuildMenus() {
   brushItem_->setObjectName(QStringLiteral("BrushItem"));
   patternItem_ = mainMenuBrush_->addMenu(neet::ToQString(BrushStr(kPatternCaption)));
   patternItem_->setObjectName(QStringLiteral("PatternItem"));
-  viewBrushItem_ = mainMenuBrush_->addMenu(QStringLiteral("View"));
+  viewBrushItem_ = mainMenuBrush_->addMenu(QStringLiteral("表示"));
   viewBrushItem_->setObjectName(QStringLiteral("ViewBrushItem"));
-  viewPatternItem_ = mainMenuBrush_->addMenu(QStringLiteral("View"));
+  viewPatternItem_ = mainMenuBrush_->addMenu(QStringLiteral("表示"));
   viewPatternItem_->setObjectName(QStringLiteral("ViewPatternItem"));
-  viewBrushPreviewItem_ = viewBrushItem_->addAction(QStringLiteral("Show Preview"));
+  viewBrushPreviewItem_ = viewBrushItem_->addAction(QStringLiteral("プレビュー表示"));
   viewBrushPreviewItem_->setObjectName(QStringLiteral("ViewBrushPreviewItem"));
   viewBrushPreviewItem_->setCheckable(true);
   connect(viewBrushItem_, &QMenu::aboutToShow, this, [this] { viewBrushPreviewItem_->setChecked(brushPreview_); });
@@ -187,9 +188,6 @@ void TFormBrush::BuildMenus() {
     brushPreview_ = !brushPreview_;
     UpdateBrushPanel();
   });
-  brushSizeListItem_ = brushItem_->addAction(QStringLiteral("Diameter List..."));
-  brushSizeListItem_->setObjectName(QStringLiteral("BrushSizeListItem"));
-  connect(brushSizeListItem_, &QAction::triggered, this, [this] { BrushSizeListItemClick(); });
   patternItem_->menuAction()->setVisible(false);
   viewPatternItem_->menuAction()->setVisible(false);
 
@@ -256,17 +254,21 @@ void TFormBrush::BuildMenus() {
   brushPrevItem_ = item("BrushPrevItem", "前のブラシ", &TFormBrush::OnPrevBrush);
   brushNextItem_ = item("BrushNextItem", "次のブラシ", &TFormBrush::OnNextBrush);
   brushItem_->addSeparator();
+  item("BrushLargeItem", "サイズを大きく", &TFormBrush::OnLargeSize);
+  item("BrushSmallItem", "サイズを小さく", &TFormBrush::OnSmallSize);
+  item("BrushSizeListItem", "直径リスト...", &TFormBrush::BrushSizeListItemClick);
+  brushItem_->addSeparator();
   brushPropertyItem_ = item("BrushPropertyItem", "プロパティ...", &TFormBrush::BrushPropertyItemClick);
   connect(brushItem_, &QMenu::aboutToShow, this, [this] { BrushItemClick(); });
 
-  renameGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Rename Group..."));
+  renameGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループ名の変更..."));
   renameGroupItem_->setObjectName(QStringLiteral("RenameGroupItem"));
-  deleteGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Delete Group"));
+  deleteGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループの削除"));
   deleteGroupItem_->setObjectName(QStringLiteral("DeleteGroupItem"));
   popupMenuBrush_->addSeparator();
-  upperGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Move Group Upper"));
+  upperGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループを上へ"));
   upperGroupItem_->setObjectName(QStringLiteral("UpperGroupItem"));
-  lowerGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("Move Group Lower"));
+  lowerGroupItem_ = popupMenuBrush_->addAction(QStringLiteral("グループを下へ"));
   lowerGroupItem_->setObjectName(QStringLiteral("LowerGroupItem"));
   connect(renameGroupItem_, &QAction::triggered, this, [this] { RenameGroupItemClick(); });
   connect(deleteGroupItem_, &QAction::triggered, this, [this] { DeleteGroupItemClick(); });
@@ -488,14 +490,17 @@ void TFormBrush::SetCurrentBrush() {
     }
     neet::CBrushScript::SetParam(entry.get(), false);
   }
-  // The brush-control and tool-options windows follow the brush through
-  // the update broadcast's brush-control refresh.
+  // The brush-control window follows the brush through the update
+  // broadcast's brush-control refresh.
   MainForm->FormUpdate(update_flags::kBrushControl);
   if (FormAlign) FormAlign->Align()->InitMark();
   if (DocumentWindow* document = ActiveDocument()) {
     if (neet::CMangaView* view = document->View()) view->markFlag = false;
     document->UpdateView();
   }
+  // The tool options offer what the new brush takes (a script draws
+  // without dither).
+  if (FormControl) FormControl->EnableDisable();
 }
 
 void TFormBrush::TakeActiveBrush() {

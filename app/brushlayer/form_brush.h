@@ -348,5 +348,4 @@ class TFormBrush : public platform::ToolWindow {
   QAction* deleteGroupItem_;
   QAction* upperGroupItem_;
   QAction* lowerGroupItem_;
-  QAction* brushSizeListItem_;
 };

@@ -33,6 +33,8 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_control.h"
+#include "app/windows/form_navi.h"
+#include "app/windows/form_undo.h"
 #include "app/windows/form_texture_property.h"
 #include "app/windows/texture_slider_math.h"
 
@@ -324,6 +326,10 @@ void TFormBrush::PropPopupTexture() {
                                  nullptr, info);
       }
       child->FormResize();
+      // The pasted step shows in the undo window and the navigator at
+      // once, wherever the paste was started from.
+      if (FormNavi) FormNavi->FormResize();
+      if (FormUndo) FormUndo->UpdateControl();
       neet::AfterProgress();
     }
   }

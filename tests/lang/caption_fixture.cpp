@@ -348,13 +348,8 @@ const std::set<std::string>& NotYetInWindow(const std::string& translator) {
       // without a caption over each.
       {"TranslateObjectComic", {"LabelInnerWidth", "LabelInnerHeight", "LabelOuterWidth", "LabelOuterHeight"}},
       // The brush window names itself after its page from its message
-      // table, and its brush and pattern commands are not built yet.
-      {"TranslateBrush",
-       {"FormBrush", "BrushAddItem", "BrushAddBtiampItem", "BrushAddScriptItem", "BrushAddGroupItem", "BrushCopyItem",
-        "BrushDeleteItem", "BrushPrevItem", "BrushNextItem", "BrushLargeItem", "BrushSmallItem", "BrushSizeListItem",
-        "BrushPropertyItem", "PatternAddFileItem", "PatternAddDocumentItem", "PatternMoveItem", "PatternNameItem",
-        "PatternFolderOpenItem", "PatternFolderCreateItem", "PatternDeleteItem", "ViewPatternNormalItem",
-        "ViewPatternListItem", "ViewPatternCatalogueItem", "ViewPatternPreviewItem"}},
+      // table.
+      {"TranslateBrush", {"FormBrush"}},
   };
   static const std::set<std::string> none;
   auto found = gaps.find(translator);

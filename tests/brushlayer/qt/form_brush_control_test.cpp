@@ -241,3 +241,46 @@ TEST_F(BrushSizeWindows, DefaultPlaceSitsOnTheBrushWindowBelowTheColourWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every row of the panel, pressed in the window, changes the brush the
+// palette has chosen (the entry itself, which the next stroke draws with);
+// with the eraser the eraser's own brush changes instead.
+TEST_F(BrushSizeWindows, RowsPressedInTheWindowChangeTheBrushTheToolDrawsWith) {
+  Create();
+  Current().SetBitmap();
+  control.BrushChanged();
+  const auto checkRow = [this] {
+    for (int i = 0; i < Current().prop.count; ++i)
+      if (neet::CMangaBrushControlView::OptionType(&Current(), i) == 1) return i;
+    return -1;
+  };
+  const int row = checkRow();
+  ASSERT_GE(row, 0);
+  const auto click = [this](QPoint at) {
+    Mouse(QEvent::MouseMove, at);
+    Mouse(QEvent::MouseButtonPress, at);
+    Mouse(QEvent::MouseButtonRelease, at);
+  };
+  const int before = Current().prop.values[size_t(row)];
+  const neet::NRECT box = control.Panel().OptionCheckRect(row);
+  click(QPoint(box.x + 2, box.y + 2));
+  EXPECT_NE(Current().prop.values[size_t(row)], before) << "the check box flips";
+  click(QPoint(83 + 60, 44 + 7));
+  EXPECT_NEAR(Current().alpha, 0.5, 0.02) << "opacity";
+  click(QPoint(83 + 30, 24 + 7));
+  EXPECT_NEAR(Current().minR, 0.25, 0.02) << "minimum width";
+  click(QPoint(83 + 60, 4 + 7));
+  EXPECT_NEAR(Current().curR, 25, 0.5) << "diameter";
+  EXPECT_EQ(shell.control.stroke.Info(), &Current()) << "the next stroke draws with the entry";
+
+  neet::MangaTool().SetBrushEraser();
+  control.BrushChanged();
+  const double entryAlpha = Current().alpha;
+  click(QPoint(83 + 90, 44 + 7));
+  EXPECT_NEAR(shell.control.eraserBrush.alpha, 0.75, 0.02);
+  EXPECT_EQ(Current().alpha, entryAlpha) << "the chosen entry is left alone";
+}
+
+}  // namespace

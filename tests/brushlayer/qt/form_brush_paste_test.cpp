@@ -21,12 +21,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "app/windows/form_control.h"
 #include "app/windows/form_texture_property.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
@@ -61,6 +63,7 @@ class PasteDocument : public DocumentWindow {
   void FormResize() override {}
   void ResizeScrollBars() override {}
   void ShowLayerPreview(int) override {}
+  bool CanUndo() override { return undo.NextUndo() != nullptr; }
   neet::CMangaLayer* Layer() { return doc->ActiveLayer(); }
   std::vector<neet::TBpp32> Pixels() {
     std::vector<neet::TBpp32> out;
@@ -382,6 +385,21 @@ TEST_F(FormBrushPasteTest, TheDialogShowsThePatternItself) {
     for (const auto& [x, colour] : c.pixels)
       EXPECT_TRUE(Same(form.TextureProperty()->PatternPreview().PixelGet(x, 2), colour)) << c.index << " x " << x;
   }
+}
+
+// A paste started from the pattern page is offered for undo at once: the
+// undo window's button follows the new step.
+TEST_F(FormBrushPasteTest, ThePastedStepIsOfferedForUndoAtOnce) {
+  TFormUndo undoWindow(nullptr);
+  FormUndo = &undoWindow;
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  undoWindow.UpdateControl();
+  ASSERT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  PressPreview();
+  EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+  FormUndo = nullptr;
 }
 
 }  // namespace

@@ -189,3 +189,60 @@ TEST_F(FormBrushTest, PageFollowsTheToolAndKeepsTheScroll) {
 }
 
 }  // namespace
+
+namespace form_brush_testing {
+
+// What the user changed in the window comes back at the next start: the
+// brushes with their settings and groups, the groups' names and open
+// states, and the chosen brush.
+TEST_F(FormBrushTest, BrushListComesBackAsItWasLeft) {
+  Create();
+  auto& list = form.Brushes();
+  ASSERT_GE(list.size(), 5u);
+  form.ListView().groups = {{true, L"インク"}, {false, L"水彩 & <色>"}};
+  neet::CBrushInfo& pen = *list[1];
+  pen.group = 1;
+  pen.name = L"ペン \"細\"";
+  pen.R = 7.5;
+  pen.minR = 0.35;
+  pen.alpha = 0.6;
+  pen.control = 2.25;
+  pen.pressWidth = false;
+  pen.pressTrans = true;
+  pen.iriNuki = !pen.iriNuki;
+  neet::CBrushInfo& wc = *list[4];
+  wc.group = 0;
+  wc.softEdge = !wc.softEdge;
+  wc.prop.values[0] = wc.prop.maxs[0];
+  form.ListView().SetActiveIndex(4);
+  ASSERT_TRUE(form.SaveBrushFile());
+
+  TFormBrush again(nullptr);
+  again.FormCreate(neet::CConfigFile{}, Folder());
+  ASSERT_EQ(again.Brushes().size(), list.size());
+  ASSERT_EQ(again.ListView().groups.size(), 2u);
+  EXPECT_EQ(again.ListView().groups[0].name, L"インク");
+  EXPECT_TRUE(again.ListView().groups[0].expand);
+  EXPECT_EQ(again.ListView().groups[1].name, L"水彩 & <色>");
+  EXPECT_FALSE(again.ListView().groups[1].expand);
+  EXPECT_EQ(again.ListView().activeIndex, 4);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const neet::CBrushInfo& a = *list[i];
+    const neet::CBrushInfo& b = *again.Brushes()[i];
+    EXPECT_EQ(b.name, a.name) << i;
+    EXPECT_EQ(b.type, a.type) << i;
+    EXPECT_EQ(b.group, a.group) << i;
+    EXPECT_DOUBLE_EQ(b.R, a.R) << i;
+    EXPECT_DOUBLE_EQ(b.minR, a.minR) << i;
+    EXPECT_DOUBLE_EQ(b.alpha, a.alpha) << i;
+    EXPECT_DOUBLE_EQ(b.control, a.control) << i;
+    EXPECT_EQ(b.pressWidth, a.pressWidth) << i;
+    EXPECT_EQ(b.pressTrans, a.pressTrans) << i;
+    EXPECT_EQ(b.iriNuki, a.iriNuki) << i;
+    EXPECT_EQ(b.softEdge, a.softEdge) << i;
+    EXPECT_EQ(b.scriptFile, a.scriptFile) << i;
+    for (int s = 0; s < a.prop.count; ++s) EXPECT_EQ(b.prop.values[size_t(s)], a.prop.values[size_t(s)]) << i;
+  }
+}
+
+}  // namespace form_brush_testing
