@@ -286,6 +286,13 @@ class TFormLayer : public platform::ToolWindow {
   // or the active index lies outside the table.
   static DocumentWindow* Document();
   static neet::CMangaLayer* ActiveLayerOf(DocumentWindow* document, int* index);
+  // The undo window's buttons after a command that may have recorded a
+  // step: nothing else refreshes them for the layer window's controls,
+  // menus and shortcuts.
+  static void RefreshUndoWindow();
+  // A clipping, mask or link request of a list press, under the rules of
+  // the check box and the Layer menu; true when the layer changed.
+  static bool ApplyListRequest(DocumentWindow* document, const neet::CMangaViewLayerEvent& event);
 
   neet::CMangaViewLayer list_;
   neet::CMultiTrackBar alphaBar_;

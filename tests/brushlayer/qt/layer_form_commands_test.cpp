@@ -5,6 +5,7 @@
 // entry applies whether it comes from a menu or a shortcut.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine_merged.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/select_edit.h"
@@ -337,6 +338,32 @@ TEST_F(LayerCommandsTest, RefusedCommandsChangeAndRecordNothing) {
   const int steps = doc.d.undo.Count();
   form.FixHalftone();
   EXPECT_EQ(doc.d.undo.Count(), steps);
+}
+
+// The conversions that rewrite a layer in place leave the document edited
+// (closing asks to save) and the canvas without its composed caches.
+TEST_F(LayerCommandsTest, InPlaceConversionsEditTheDocument) {
+  struct Case {
+    const char* what;
+    int layer;
+    void (TFormLayer::*command)();
+    const char* step;
+  };
+  const Case cases[] = {
+      {"opaque", L::kTop, &TFormLayer::ConvertAlphaItemClick, "Layer (Opaque)"},
+      {"line art", L::kTop, &TFormLayer::ConvertBrightItemClick, "Layer (Lineart)"},
+      {"fixed halftone", L::kTone, &TFormLayer::ConvertHalftoneItemClick, "Layer (fix)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine().SetActive(c.layer);
+    Engine().SetEdited(false);
+    Engine().Merged().DirtyRect()->SetNull();
+    (form.*c.command)();
+    EXPECT_EQ(doc.LastStep(), c.step);
+    EXPECT_TRUE(Engine().Edited());
+    EXPECT_FALSE(Engine().Merged().DirtyRect()->IsNull());
+  }
 }
 
 TEST_F(LayerCommandsTest, LayerColourCommandsOnTheActiveToneLayer) {
