@@ -122,8 +122,6 @@ class TFormLayer : public platform::ToolWindow {
 
   // The property dialog for a layer index, installed once it exists.
   std::function<void(int index)> PopupProp;
-  // The main window's layer-preview option.
-  bool LayerPreviewOption = true;
   // A press checks whether the system still holds a button after
   // EndTransforming (a question there swallows the release); events made
   // up without the system's button state turn this off.

@@ -6,6 +6,7 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_system.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
@@ -122,7 +123,8 @@ void TFormLayer::FormMouseMove(int x, int y) {
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateView();
   UpdateCursor();
-  if (document && view && LayerPreviewOption) {
+  // Previews only on the View menu's layer-preview option.
+  if (document && view && MainForm && MainForm->System().layerPreview) {
     const int region = list_.CurrentRegion(view);
     if (region == neet::CMangaViewLayer::regionVisibility || region == neet::CMangaViewLayer::regionLink) {
       EndPreview();

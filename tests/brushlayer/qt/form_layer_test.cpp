@@ -95,6 +95,7 @@ class FormLayerTest : public ::testing::Test {
     FormLayer = &form;
     form.ReleaseLostCheck = false;
     form.Tick = [this] { return now; };
+    shell.system.layerPreview = true;
   }
   ~FormLayerTest() override {
     FormLayer = nullptr;
@@ -293,6 +294,21 @@ TEST_F(FormLayerTest, HoverPreviewAfterTheDelay) {
   Mouse(QEvent::MouseMove, kEyeX, y);
   EXPECT_FALSE(form.LayerPreviewShowing());
   EXPECT_GT(doc.redraws, redraws);
+}
+
+// The View menu's layer-preview option, off in a fresh installation, keeps
+// the canvas as it is while the pointer rests on the rows.
+TEST_F(FormLayerTest, NoPreviewWhileTheOptionIsOff) {
+  shell.system.layerPreview = false;
+  Create();
+  now = 300000;
+  Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)));
+  Mouse(QEvent::MouseMove, kNameX + 1, Mid(RowOf(L::kBase)));
+  EXPECT_TRUE(doc.previews.empty());
+  EXPECT_FALSE(form.LayerPreviewShowing());
+  shell.system.layerPreview = true;
+  Mouse(QEvent::MouseMove, kNameX + 2, Mid(RowOf(L::kBase)));
+  EXPECT_EQ(doc.previews, std::vector<int>{L::kBase});
 }
 
 TEST_F(FormLayerTest, PreviewForgetsASwitchedDocument) {
