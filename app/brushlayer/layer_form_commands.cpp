@@ -67,9 +67,9 @@ bool HasSelection(const neet::CMangaEngine& engine) {
 
 QWidget* Owner(DocumentWindow* document) { return dynamic_cast<QWidget*>(document); }
 
-// The engine's in-place conversions refresh the layer's own caches only:
-// the canvas drops its composed tiles, and the document counts as edited so
-// that closing it asks to save.
+// The conversions rewrite the layer's pixels and refresh its own caches
+// only: the canvas drops its composed tiles, and the document counts as
+// edited so that closing it asks to save.
 void ConvertedInPlace(DocumentWindow* document) {
   if (neet::CMangaView* view = document->View()) view->AddDirty();
   document->Engine()->Edit();
@@ -265,21 +265,27 @@ void TFormLayer::To1bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to1) return;
   neet::EventLayerConvert1(r.document->Hub());
+  ConvertedInPlace(r.document);
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::To8bpp(bool useColour) {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to8) return;
   neet::EventLayerConvert8(r.document->Hub(), useColour);
+  ConvertedInPlace(r.document);
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::To32bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to32) return;
   neet::EventLayerConvert32(r.document->Hub());
+  ConvertedInPlace(r.document);
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::ConvertDepth(int depth) {
@@ -300,7 +306,6 @@ void TFormLayer::ConvertDepth(int depth) {
   else
     To32bpp();
   MainForm->RefreshAll();
-  RefreshUndoWindow();
 }
 
 void TFormLayer::Convert1bppItemClick() { ConvertDepth(1); }
@@ -322,6 +327,7 @@ void TFormLayer::FixHalftone() {
     ConvertedInPlace(r.document);
   }
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::ConvertHalftoneItemClick() {
@@ -331,7 +337,6 @@ void TFormLayer::ConvertHalftoneItemClick() {
   if (!layer || !r.convert.fixHalftone || !Ask(r.document, kAskFixHalftone, *layer)) return;
   FixHalftone();
   MainForm->RefreshAll();
-  RefreshUndoWindow();
 }
 
 void TFormLayer::ConvertColour(int kind) {

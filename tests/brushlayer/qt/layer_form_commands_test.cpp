@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 #include <deque>
 
 #include "app/brushlayer/form_layer.h"
@@ -28,6 +29,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_undo.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace {
@@ -45,6 +47,7 @@ class CommandDocument : public DocumentWindow {
   neet::CMangaEngine* Engine() override { return &d.doc; }
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
+  bool CanUndo() override { return d.undo.CanUndo(); }
   bool ViewApplied() const override { return true; }
   void UpdateView() override {}
   void FormResize() override {}
@@ -340,9 +343,12 @@ TEST_F(LayerCommandsTest, RefusedCommandsChangeAndRecordNothing) {
   EXPECT_EQ(doc.d.undo.Count(), steps);
 }
 
-// The conversions that rewrite a layer in place leave the document edited
-// (closing asks to save) and the canvas without its composed caches.
-TEST_F(LayerCommandsTest, InPlaceConversionsEditTheDocument) {
+// The conversions that rewrite a layer leave the document edited (closing
+// asks to save), the canvas without its composed caches and the undo
+// window offering their step.
+TEST_F(LayerCommandsTest, ConversionsEditTheDocumentAndEnableUndo) {
+  TFormUndo undoWindow(nullptr);
+  FormUndo = &undoWindow;
   struct Case {
     const char* what;
     int layer;
@@ -353,17 +359,22 @@ TEST_F(LayerCommandsTest, InPlaceConversionsEditTheDocument) {
       {"opaque", L::kTop, &TFormLayer::ConvertAlphaItemClick, "Layer (Opaque)"},
       {"line art", L::kTop, &TFormLayer::ConvertBrightItemClick, "Layer (Lineart)"},
       {"fixed halftone", L::kTone, &TFormLayer::ConvertHalftoneItemClick, "Layer (fix)"},
+      {"to 8 bpp", L::kTop, &TFormLayer::Convert8bppItemClick, "Layer (to 8bpp)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine().SetActive(c.layer);
     Engine().SetEdited(false);
     Engine().Merged().DirtyRect()->SetNull();
+    doc.d.undo.Clear();
+    undoWindow.UpdateControl();
     (form.*c.command)();
     EXPECT_EQ(doc.LastStep(), c.step);
     EXPECT_TRUE(Engine().Edited());
     EXPECT_FALSE(Engine().Merged().DirtyRect()->IsNull());
+    EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
   }
+  FormUndo = nullptr;
 }
 
 TEST_F(LayerCommandsTest, LayerColourCommandsOnTheActiveToneLayer) {
