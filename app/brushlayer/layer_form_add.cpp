@@ -160,6 +160,8 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     neet::CZRIOpenInfo info;
     info.import = true;
     ok = neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
+    // Reading leaves the edited mark alone: closing would not ask.
+    if (ok) engine->Edit();
     if (MainForm) MainForm->RefreshAll();
   }
   RefreshUndoWindow();

@@ -201,6 +201,7 @@ TEST_F(LayerFormAddTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
       {"add button", [&] { form.SpeedButton(0)->click(); }, "Layer Add (1bpp)"},
       {"remove button", [&] { form.SpeedButtonRemove()->click(); }, "Layer (Delete)"},
       {"duplicate", [&] { form.OnDuplicate(); }, "Layer (Copy)"},
+      {"packed document", [&] { form.AddLayerFile(WritePacked("more.zrp", 1)); }, "Import Layers"},
       {"preset", [&] { form.AddCustomLayer(0); }, "Layer Add"},
       {"property dialog",
        [&] {
