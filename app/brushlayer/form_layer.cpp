@@ -31,7 +31,9 @@
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
 #include "app/windows/default_place.h"
+#include "app/windows/form_undo.h"
 #include "app/windows/document_wheel.h"
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/child_event_forwarder.h"
@@ -447,6 +449,10 @@ neet::CMangaLayer* TFormLayer::ActiveLayerOf(DocumentWindow* document, int* inde
   return engine->LayerAt(i);
 }
 
+void TFormLayer::RefreshUndoWindow() {
+  if (FormUndo) FormUndo->UpdateControl();
+}
+
 void TFormLayer::resizeEvent(QResizeEvent* event) {
   platform::ToolWindow::resizeEvent(event);
   LayoutButtons();
@@ -520,6 +526,7 @@ void TFormLayer::ComboBoxModeSelect(int index) {
   document->Engine()->Edit();
   if (MainForm) MainForm->FormUpdate(update_flags::kNaviResize);
   UpdateView();
+  RefreshUndoWindow();
 }
 
 // ---- Opacity ----
@@ -555,6 +562,7 @@ void TFormLayer::PaintBoxAlphaMouseUp(int x, int y) {
     document->Engine()->Edit();
     UpdateView();
     if (MainForm) MainForm->FormUpdate(update_flags::kNaviResize);
+    RefreshUndoWindow();
   }
   alphaBar_.OnMouseUp(x, y);
   alphaBar_.dragging = false;
@@ -618,6 +626,7 @@ void TFormLayer::OnClipping(bool /*unused*/) {
   engine->Edit();
   if (MainForm) MainForm->FormUpdate(0x121);
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 namespace {
@@ -656,6 +665,7 @@ void TFormLayer::MaskCommand(int kind) {
   if (neet::CMangaView* view = document->View()) view->AddDirty();
   engine->Edit();
   if (MainForm) MainForm->FormUpdate(0x120);
+  RefreshUndoWindow();
 }
 
 void TFormLayer::EtcDetailViewItemClick() {

@@ -122,8 +122,6 @@ class TFormLayer : public platform::ToolWindow {
 
   // The property dialog for a layer index, installed once it exists.
   std::function<void(int index)> PopupProp;
-  // The main window's layer-preview option.
-  bool LayerPreviewOption = true;
   // A press checks whether the system still holds a button after
   // EndTransforming (a question there swallows the release); events made
   // up without the system's button state turn this off.
@@ -286,6 +284,13 @@ class TFormLayer : public platform::ToolWindow {
   // or the active index lies outside the table.
   static DocumentWindow* Document();
   static neet::CMangaLayer* ActiveLayerOf(DocumentWindow* document, int* index);
+  // The undo window's buttons after a command that may have recorded a
+  // step: nothing else refreshes them for the layer window's controls,
+  // menus and shortcuts.
+  static void RefreshUndoWindow();
+  // A clipping, mask or link request of a list press, under the rules of
+  // the check box and the Layer menu; true when the layer changed.
+  static bool ApplyListRequest(DocumentWindow* document, const neet::CMangaViewLayerEvent& event);
 
   neet::CMangaViewLayer list_;
   neet::CMultiTrackBar alphaBar_;

@@ -91,6 +91,7 @@ void TFormLayer::AddLayerKind(int kind) {
   if (!document || !document->Hub()) return;
   neet::EventLayerAdd(document->Hub(), kind);
   Broadcast(kUpdateLayers);
+  RefreshUndoWindow();
 }
 
 void TFormLayer::AddLayer1() { AddLayerKind(neet::layerAdd1); }
@@ -109,7 +110,10 @@ void TFormLayer::RemoveLayer(bool ask) {
     if (neet::ShowDialog(this, text, neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK) return;
   }
   neet::EventLayerRemove(document->Hub());
+  // The removal alone leaves the document unedited: closing would not ask.
+  document->Engine()->Edit();
   Broadcast(kUpdateLayers);
+  RefreshUndoWindow();
 }
 
 void TFormLayer::OnDuplicate() {
@@ -119,6 +123,7 @@ void TFormLayer::OnDuplicate() {
   if (!document || !document->Hub()) return;
   neet::EventLayerDuplicate(document->Hub());
   Broadcast(kUpdateLayers);
+  RefreshUndoWindow();
 }
 
 void TFormLayer::OnProp() {
@@ -155,8 +160,11 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     neet::CZRIOpenInfo info;
     info.import = true;
     ok = neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
+    // Reading leaves the edited mark alone: closing would not ask.
+    if (ok) engine->Edit();
     if (MainForm) MainForm->RefreshAll();
   }
+  RefreshUndoWindow();
   if (!ok) ShowFileError(this, path);
 }
 
@@ -275,6 +283,7 @@ void TFormLayer::PopupLayerProp(int index) {
     if (neet::CMangaView* view = document->View()) view->AddDirty();
     Broadcast(kUpdateProperty);
     engine->Edit();
+    RefreshUndoWindow();
   } else {
     layer->SetProp(dialog->SavedProp);
     layer->OnUpdate();
@@ -317,6 +326,7 @@ void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMang
     document->FormResize();
     engine->Edit();
     FormResize();
+    RefreshUndoWindow();
   }
   if (neet::CMangaView* view = document->View()) view->AddDirty();
   document->FormResize();
@@ -349,6 +359,7 @@ void TFormLayer::PopupHalftone(int index) {
     if (neet::CMangaView* view = document->View()) view->AddDirty();
     Broadcast(kUpdateProperty);
     document->Engine()->Edit();
+    RefreshUndoWindow();
     if (changed) return;
   }
   neet::CWaitCursorScope wait;
@@ -364,6 +375,7 @@ void TFormLayer::AddCustomLayer(int slot) {
   if (!document) return;
   ::AddCustomLayer(*document->Engine(), document->Undo(), custom_[size_t(slot)]);
   Broadcast(kUpdateLayers);
+  RefreshUndoWindow();
 }
 
 void TFormLayer::LayerAddCustomCurrentItemClick() {

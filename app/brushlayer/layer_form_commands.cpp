@@ -37,7 +37,6 @@
 #include "app/windows/form_color.h"
 #include "app/windows/form_homo.h"
 #include "app/windows/form_select_extend.h"
-#include "app/windows/form_undo.h"
 #include "app/windows/small_dialog_values.h"
 #include "platform/qt/qt_strings.h"
 
@@ -68,16 +67,20 @@ bool HasSelection(const neet::CMangaEngine& engine) {
 
 QWidget* Owner(DocumentWindow* document) { return dynamic_cast<QWidget*>(document); }
 
+// The conversions rewrite the layer's pixels and refresh its own caches
+// only: the canvas drops its composed tiles, and the document counts as
+// edited so that closing it asks to save.
+void ConvertedInPlace(DocumentWindow* document) {
+  if (neet::CMangaView* view = document->View()) view->AddDirty();
+  document->Engine()->Edit();
+}
+
 // A question about the layer: "%0" is its name.
 bool Ask(DocumentWindow* document, int id, const neet::CMangaLayer& layer) {
   neet::SParam(0, layer.Name());
   std::wstring text = LayerStr(id);
   neet::SReplace(text);
   return neet::ShowDialog(Owner(document), text, neet::DT_INFORMATION, neet::DB_OKCANCEL) == neet::DR_OK;
-}
-
-void UndoButtons() {
-  if (FormUndo) FormUndo->UpdateControl();
 }
 
 }  // namespace
@@ -181,7 +184,7 @@ void TFormLayer::OnMergeDown() {
   if (!r.document || !r.edit.merge) return;
   neet::EventLayerMergeDown(r.document->Hub());
   MainForm->FormUpdate(kUpdateStructure);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::OnMergeFolder() {
@@ -189,7 +192,7 @@ void TFormLayer::OnMergeFolder() {
   if (!r.document || !r.edit.mergeFolder) return;
   neet::EventLayerMergeFolder(r.document->Hub());
   MainForm->FormUpdate(kUpdateStructure);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 // ---- Rasterize ----
@@ -226,7 +229,7 @@ void TFormLayer::OnRasterize() {
   added->Image32().Copy(image);
   neet::CMangaAfter::LayerEdit(document->View(), added);
   MainForm->FormUpdate(kUpdateStructure);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 // ---- Layer colour ----
@@ -236,7 +239,7 @@ void TFormLayer::ForeToLayerColour(DocumentWindow* document, int index, neet::CM
   layer->SetColor(MainForm->Control().Color());
   document->Engine()->Edit();
   MainForm->FormUpdate(kUpdateLayerList);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::OnFore2Layer() {
@@ -262,21 +265,27 @@ void TFormLayer::To1bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to1) return;
   neet::EventLayerConvert1(r.document->Hub());
+  ConvertedInPlace(r.document);
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::To8bpp(bool useColour) {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to8) return;
   neet::EventLayerConvert8(r.document->Hub(), useColour);
+  ConvertedInPlace(r.document);
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::To32bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to32) return;
   neet::EventLayerConvert32(r.document->Hub());
+  ConvertedInPlace(r.document);
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::ConvertDepth(int depth) {
@@ -315,8 +324,10 @@ void TFormLayer::FixHalftone() {
     neet::LongOperationScope progress(false);
     if (neet::CMangaUndo* undo = r.document->Undo()) undo->PushUndoLayer(layer, index, "Layer (fix)");
     r.document->Engine()->ConvertFixHalftone(neet::MangaCallback());
+    ConvertedInPlace(r.document);
   }
   UpdateControl();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::ConvertHalftoneItemClick() {
@@ -345,8 +356,10 @@ void TFormLayer::ConvertColour(int kind) {
       engine.ConvertLayerDisableAlpha(neet::MangaCallback());
     else
       engine.ConvertLayerBright(MainForm->Control().Color(), neet::MangaCallback());
+    ConvertedInPlace(r.document);
   }
   MainForm->RefreshAll();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::ConvertAlphaItemClick() { ConvertColour(0); }
@@ -380,7 +393,7 @@ void TFormLayer::EditStretchItemClick() {
     neet::CMangaAfter::LayerEdit(r.document->View(), layer);
   }
   MainForm->FormUpdate(kUpdateLayerList);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::EditRotateMirrorItemClick() {
@@ -392,7 +405,7 @@ void TFormLayer::EditRotateMirrorItemClick() {
     flags = neet::EventLayerMirror(r.document->Hub());
   }
   MainForm->FormUpdate(flags);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::EditRotateUpsideItemClick() {
@@ -404,7 +417,7 @@ void TFormLayer::EditRotateUpsideItemClick() {
     flags = neet::EventLayerUpsideDown(r.document->Hub());
   }
   MainForm->FormUpdate(flags);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::EditRotateItemClick(int kind) {
@@ -430,7 +443,7 @@ void TFormLayer::ExtendCommand(bool expand) {
       neet::EventLayerShrink(r.document->Hub(), amount, neet::MangaCallback());
   }
   MainForm->FormUpdate(kUpdateStructure);
-  UndoButtons();
+  RefreshUndoWindow();
 }
 
 void TFormLayer::EditExpandItemClick() { ExtendCommand(true); }
@@ -447,4 +460,5 @@ void TFormLayer::EditHomogenItemClick() {
     neet::EventLayerHomogen(r.document->Hub(), uint8_t(value), neet::MangaCallback());
   }
   r.document->FormResize();
+  RefreshUndoWindow();
 }

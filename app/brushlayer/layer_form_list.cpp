@@ -6,6 +6,7 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_system.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
@@ -60,36 +61,11 @@ void TFormLayer::FormMouseDown(int x, int y, neet::TButtonType button) {
   int32_t flags = list_.OnMouseDown(listHost_->Display(), view, x, y, button, &event);
   if (document && document->Engine()) {
     neet::CMangaEngine* engine = document->Engine();
-    neet::CMangaUndo* undo = document->Undo();
     if (previewIndex_ != -1 && list_.CurrentRegion(view) == neet::CMangaViewLayer::regionBody &&
         (flags & update_flags::kChildView) && (!document->Hub() || document->Hub()->NoKeydown()))
       flags = (flags & ~update_flags::kChildView) | update_flags::kLayerPreview;
-    if (neet::CMangaLayer* layer = LayerIn(engine, event.layer)) {
-      const int i = event.layer;
-      switch (event.action) {
-        case 0:
-          // The check box's rule: a masked layer never clips.
-          if (!layer->Masking() && (layer->Clipping() || engine->Clippable(i))) {
-            if (undo) undo->PushUndoLayerProp(i, layer->Prop(), "Clipping");
-            layer->SetClipping(!layer->Clipping());
-          }
-          break;
-        case 1:
-          if (!layer->Clipping() && (layer->Masking() || engine->Maskable(i))) {
-            if (undo) undo->PushUndoLayerProp(i, layer->Prop(), "Mask");
-            layer->SetMasking(!layer->Masking());
-          }
-          break;
-        case 2:
-          if (i != engine->ActiveIndex() && engine->CanSetGroup(i)) {
-            if (undo) undo->PushUndoGroup(*engine, "Link");
-            engine->SetGroup(i);
-          }
-          break;
-        default:
-          break;
-      }
-    }
+    // The check boxes show the active layer's clipping and mask.
+    if (ApplyListRequest(document, event)) UpdateControl();
     if (Ctrl()) {
       const int index = list_.AbsIndex(view, list_.CurrentPos(view));
       neet::CMangaLayer* layer = LayerIn(engine, index);
@@ -102,7 +78,42 @@ void TFormLayer::FormMouseDown(int x, int y, neet::TButtonType button) {
     }
   }
   if (MainForm) MainForm->FormUpdate(flags);
+  RefreshUndoWindow();
   if (releaseLost) FormMouseUp(x, y, button);
+}
+
+bool TFormLayer::ApplyListRequest(DocumentWindow* document, const neet::CMangaViewLayerEvent& event) {
+  neet::CMangaEngine* engine = document->Engine();
+  neet::CMangaLayer* layer = LayerIn(engine, event.layer);
+  if (!layer) return false;
+  neet::CMangaUndo* undo = document->Undo();
+  const int i = event.layer;
+  switch (event.action) {
+    case 0:
+      // The check box's rule: a masked layer never clips.
+      if (layer->Masking() || (!layer->Clipping() && !engine->Clippable(i))) return false;
+      if (undo) undo->PushUndoLayerProp(i, layer->Prop(), "Clipping");
+      layer->SetClipping(!layer->Clipping());
+      break;
+    case 1:
+      if (layer->Clipping() || (!layer->Masking() && !engine->Maskable(i))) return false;
+      if (undo) undo->PushUndoLayerProp(i, layer->Prop(), "Mask");
+      layer->SetMasking(!layer->Masking());
+      break;
+    case 2:
+      if (i == engine->ActiveIndex() || !engine->CanSetGroup(i)) return false;
+      if (undo) undo->PushUndoGroup(*engine, "Link");
+      engine->SetGroup(i);
+      break;
+    default:
+      return false;
+  }
+  // The canvas composes from its caches: a clipping or mask switch shows
+  // only once they are dropped. The document is edited as by the commands.
+  if (event.action != 2)
+    if (neet::CMangaView* view = document->View()) view->AddDirty();
+  engine->Edit();
+  return true;
 }
 
 void TFormLayer::FormMouseMove(int x, int y) {
@@ -112,7 +123,8 @@ void TFormLayer::FormMouseMove(int x, int y) {
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateView();
   UpdateCursor();
-  if (document && view && LayerPreviewOption) {
+  // Previews only on the View menu's layer-preview option.
+  if (document && view && MainForm && MainForm->System().layerPreview) {
     const int region = list_.CurrentRegion(view);
     if (region == neet::CMangaViewLayer::regionVisibility || region == neet::CMangaViewLayer::regionLink) {
       EndPreview();
@@ -139,8 +151,11 @@ void TFormLayer::FormMouseUp(int x, int y, neet::TButtonType button) {
   neet::CMangaView* view = document ? document->View() : nullptr;
   const int32_t flags =
       list_.OnMouseUp(listHost_->Display(), view, document ? document->Undo() : nullptr, x, y, pressedButton_);
+  // A drop records its move; the move alone leaves the document unedited.
+  if (flags && document && document->Engine()) document->Engine()->Edit();
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateView();
+  if (flags) RefreshUndoWindow();
   if (button == neet::btnRight && document) ShowListPopup();
 }
 

@@ -4,6 +4,7 @@
 // commands' rules, the status line and the settings section.
 #include "engine/base/config_file.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine_merged.h"
 #include "engine/edit/undo_types.h"
 #include "engine/input/manga_event.h"
 #include "tests/panels/layer_list_fixture.h"
@@ -21,12 +22,14 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QWheelEvent>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/brushlayer/form_layer.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/window_placement.h"
@@ -60,6 +63,7 @@ class LayerDocument : public DocumentWindow {
   neet::CMangaEngine* Engine() override { return &d.doc; }
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
+  bool CanUndo() override { return d.undo.CanUndo(); }
   bool ViewApplied() const override { return true; }
   void UpdateView() override { ++redraws; }
   void FormResize() override {}
@@ -91,6 +95,7 @@ class FormLayerTest : public ::testing::Test {
     FormLayer = &form;
     form.ReleaseLostCheck = false;
     form.Tick = [this] { return now; };
+    shell.system.layerPreview = true;
   }
   ~FormLayerTest() override {
     FormLayer = nullptr;
@@ -164,12 +169,16 @@ TEST_F(FormLayerTest, ModifierPressesInTheList) {
     const neet::TMangaLayerProp before = fresh.At(c.layer)->Prop();
     Click(c.x, c.belowRows ? Mid(kRowCount) : Mid(RowOf(c.layer)), c.keys);
     EXPECT_EQ(fresh.LastStep(), c.step);
-    if (c.step == "Clipping") EXPECT_NE(fresh.At(c.layer)->Clipping(), before.clipping);
+    if (c.step == "Clipping") {
+      EXPECT_NE(fresh.At(c.layer)->Clipping(), before.clipping);
+    }
     if (c.step.empty()) {
       EXPECT_EQ(fresh.At(c.layer)->Clipping(), before.clipping);
       EXPECT_EQ(fresh.At(c.layer)->Masking(), before.masking);
     }
-    if (c.step == "Link") EXPECT_EQ(fresh.At(c.layer)->Group(), fresh.At(L::kTop)->Group());
+    if (c.step == "Link") {
+      EXPECT_EQ(fresh.At(c.layer)->Group(), fresh.At(L::kTop)->Group());
+    }
     shell.document = &doc;
   }
 }
@@ -287,6 +296,21 @@ TEST_F(FormLayerTest, HoverPreviewAfterTheDelay) {
   EXPECT_GT(doc.redraws, redraws);
 }
 
+// The View menu's layer-preview option, off in a fresh installation, keeps
+// the canvas as it is while the pointer rests on the rows.
+TEST_F(FormLayerTest, NoPreviewWhileTheOptionIsOff) {
+  shell.system.layerPreview = false;
+  Create();
+  now = 300000;
+  Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)));
+  Mouse(QEvent::MouseMove, kNameX + 1, Mid(RowOf(L::kBase)));
+  EXPECT_TRUE(doc.previews.empty());
+  EXPECT_FALSE(form.LayerPreviewShowing());
+  shell.system.layerPreview = true;
+  Mouse(QEvent::MouseMove, kNameX + 2, Mid(RowOf(L::kBase)));
+  EXPECT_EQ(doc.previews, std::vector<int>{L::kBase});
+}
+
 TEST_F(FormLayerTest, PreviewForgetsASwitchedDocument) {
   Create();
   now = 300000;
@@ -350,6 +374,80 @@ TEST_F(FormLayerTest, FlagCommandsKeepTheirControlsRules) {
   form.OnMask();
   form.OnClipping(false);
   EXPECT_FALSE(doc.At(L::kTone)->Clipping());
+}
+
+// Nothing but the window itself refreshes the undo window after the steps
+// of its controls, its commands and its list; and each step leaves the
+// document edited, so that closing it asks to save.
+TEST_F(FormLayerTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
+  TFormUndo undoWindow(nullptr);
+  FormUndo = &undoWindow;
+  struct Case {
+    const char* what;
+    std::function<void(LayerDocument&)> act;
+    std::string step;
+  };
+  const Case cases[] = {
+      {"blend box", [&](LayerDocument&) { emit form.ComboBoxMode()->activated(1); }, "Layer Property (Blend)"},
+      {"opacity bar",
+       [&](LayerDocument&) {
+         Alpha(QEvent::MouseButtonPress, 40);
+         Alpha(QEvent::MouseButtonRelease, 40);
+       },
+       "Layer Property (Opacity)"},
+      {"clipping command",
+       [&](LayerDocument& d) {
+         d.d.doc.SetActive(L::kTone);
+         form.UpdateControl();
+         form.OnClipping(false);
+       },
+       "Clipping"},
+      {"mask command",
+       [&](LayerDocument& d) {
+         d.d.doc.SetActive(L::kTone);
+         form.OnMask();
+       },
+       "Mask"},
+      {"Alt press in the list", [&](LayerDocument&) { Click(kNameX, Mid(RowOf(L::kTone)), Qt::AltModifier); },
+       "Clipping"},
+      {"link column", [&](LayerDocument&) { Click(kLinkX, Mid(RowOf(L::kBase))); }, "Link"},
+      {"row dragged below another",
+       [&](LayerDocument&) {
+         Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTop)));
+         Mouse(QEvent::MouseButtonPress, kNameX, Mid(RowOf(L::kTop)));
+         Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)) + 15);
+         Mouse(QEvent::MouseButtonRelease, kNameX, Mid(RowOf(L::kTone)) + 15);
+       },
+       "Layer (Insert)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayerDocument fresh;
+    shell.document = &fresh;
+    Create();
+    undoWindow.UpdateControl();
+    ASSERT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
+    fresh.d.doc.SetEdited(false);
+    c.act(fresh);
+    EXPECT_EQ(fresh.LastStep(), c.step);
+    EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+    EXPECT_TRUE(fresh.d.doc.Edited());
+    shell.document = &doc;
+  }
+  FormUndo = nullptr;
+}
+
+// Alt on the active row clips it as the check box does: the box shows it
+// and the canvas drops its composed caches.
+TEST_F(FormLayerTest, ClippingFromTheListReachesTheCheckBoxAndTheCanvas) {
+  doc.d.doc.SetActive(L::kTone);
+  Create();
+  ASSERT_FALSE(form.CheckBoxClipping()->isChecked());
+  doc.d.doc.Merged().DirtyRect()->SetNull();
+  Click(kNameX, Mid(RowOf(L::kTone)), Qt::AltModifier);
+  ASSERT_TRUE(doc.At(L::kTone)->Clipping());
+  EXPECT_TRUE(form.CheckBoxClipping()->isChecked());
+  EXPECT_FALSE(doc.d.doc.Merged().DirtyRect()->IsNull());
 }
 
 TEST_F(FormLayerTest, ReleaseLostToAQuestionIsSupplied) {

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
@@ -39,6 +40,7 @@
 #include "app/objects/form_object_text.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
 #include "tests/windows/shell_fixture.h"
 
@@ -56,6 +58,7 @@ class AddDocument : public DocumentWindow {
   neet::CMangaEngine* Engine() override { return &d.doc; }
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
+  bool CanUndo() override { return d.undo.CanUndo(); }
   bool ViewApplied() const override { return true; }
   void UpdateView() override {}
   void FormResize() override {}
@@ -180,6 +183,51 @@ TEST_F(LayerFormAddTest, AddsRecordTheirStepsAndRefuseDuringATransform) {
   doc.d.view.floating->transformMode = false;
   form.LayerItemClick();
   EXPECT_TRUE(form.LayerMenu()->findChild<QAction*>("LayerAdd32Item")->isEnabled());
+}
+
+// The buttons, the presets and the dialogs record steps that the undo
+// window must offer at once (nothing else refreshes it for them), and each
+// leaves the document edited, so that closing it asks to save.
+TEST_F(LayerFormAddTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
+  TFormUndo undoWindow(nullptr);
+  FormUndo = &undoWindow;
+  form.CustomLayers()[0].name = L"Inks";
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::string step;
+  };
+  const Case cases[] = {
+      {"add button", [&] { form.SpeedButton(0)->click(); }, "Layer Add (1bpp)"},
+      {"remove button", [&] { form.SpeedButtonRemove()->click(); }, "Layer (Delete)"},
+      {"duplicate", [&] { form.OnDuplicate(); }, "Layer (Copy)"},
+      {"packed document", [&] { form.AddLayerFile(WritePacked("more.zrp", 1)); }, "Import Layers"},
+      {"preset", [&] { form.AddCustomLayer(0); }, "Layer Add"},
+      {"property dialog",
+       [&] {
+         ModalDialog::SetModalAnswer([](ModalDialog&) { return platform::kModalOk; });
+         form.PopupProp(L::kTone);
+       },
+       "Layer Property"},
+      {"halftone dialog",
+       [&] {
+         ModalDialog::SetModalAnswer([](ModalDialog&) { return platform::kModalOk; });
+         form.PopupHalftone(L::kTone);
+       },
+       "Layer Property (Halftone)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.d.undo.Clear();
+    undoWindow.UpdateControl();
+    ASSERT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
+    doc.d.doc.SetEdited(false);
+    c.act();
+    EXPECT_EQ(doc.LastStep(), c.step);
+    EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+    EXPECT_TRUE(doc.d.doc.Edited());
+  }
+  FormUndo = nullptr;
 }
 
 TEST_F(LayerFormAddTest, RemoveButtonAsksWithTheNameAndCancelKeepsTheLayer) {

@@ -5,6 +5,7 @@
 // entry applies whether it comes from a menu or a shortcut.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine_merged.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/select_edit.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 #include <deque>
 
 #include "app/brushlayer/form_layer.h"
@@ -27,6 +29,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_canvas_reso.h"
+#include "app/windows/form_undo.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace {
@@ -44,6 +47,7 @@ class CommandDocument : public DocumentWindow {
   neet::CMangaEngine* Engine() override { return &d.doc; }
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
+  bool CanUndo() override { return d.undo.CanUndo(); }
   bool ViewApplied() const override { return true; }
   void UpdateView() override {}
   void FormResize() override {}
@@ -337,6 +341,40 @@ TEST_F(LayerCommandsTest, RefusedCommandsChangeAndRecordNothing) {
   const int steps = doc.d.undo.Count();
   form.FixHalftone();
   EXPECT_EQ(doc.d.undo.Count(), steps);
+}
+
+// The conversions that rewrite a layer leave the document edited (closing
+// asks to save), the canvas without its composed caches and the undo
+// window offering their step.
+TEST_F(LayerCommandsTest, ConversionsEditTheDocumentAndEnableUndo) {
+  TFormUndo undoWindow(nullptr);
+  FormUndo = &undoWindow;
+  struct Case {
+    const char* what;
+    int layer;
+    void (TFormLayer::*command)();
+    const char* step;
+  };
+  const Case cases[] = {
+      {"opaque", L::kTop, &TFormLayer::ConvertAlphaItemClick, "Layer (Opaque)"},
+      {"line art", L::kTop, &TFormLayer::ConvertBrightItemClick, "Layer (Lineart)"},
+      {"fixed halftone", L::kTone, &TFormLayer::ConvertHalftoneItemClick, "Layer (fix)"},
+      {"to 8 bpp", L::kTop, &TFormLayer::Convert8bppItemClick, "Layer (to 8bpp)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine().SetActive(c.layer);
+    Engine().SetEdited(false);
+    Engine().Merged().DirtyRect()->SetNull();
+    doc.d.undo.Clear();
+    undoWindow.UpdateControl();
+    (form.*c.command)();
+    EXPECT_EQ(doc.LastStep(), c.step);
+    EXPECT_TRUE(Engine().Edited());
+    EXPECT_FALSE(Engine().Merged().DirtyRect()->IsNull());
+    EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+  }
+  FormUndo = nullptr;
 }
 
 TEST_F(LayerCommandsTest, LayerColourCommandsOnTheActiveToneLayer) {
