@@ -110,8 +110,6 @@ void TFormLayer::RemoveLayer(bool ask) {
     if (neet::ShowDialog(this, text, neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK) return;
   }
   neet::EventLayerRemove(document->Hub());
-  // The removal alone leaves the document unedited: closing would not ask.
-  document->Engine()->Edit();
   Broadcast(kUpdateLayers);
   RefreshUndoWindow();
 }

@@ -151,8 +151,6 @@ void TFormLayer::FormMouseUp(int x, int y, neet::TButtonType button) {
   neet::CMangaView* view = document ? document->View() : nullptr;
   const int32_t flags =
       list_.OnMouseUp(listHost_->Display(), view, document ? document->Undo() : nullptr, x, y, pressedButton_);
-  // A drop records its move; the move alone leaves the document unedited.
-  if (flags && document && document->Engine()) document->Engine()->Edit();
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateView();
   if (flags) RefreshUndoWindow();

@@ -299,6 +299,8 @@ void TMainForm::RefreshAll() {
   NaviFormResize();
   LayerFormResize();
   ObjectFormResize();
+  // Wholesale changes record undo steps of their own.
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 std::wstring TMainForm::Str(int n) const { return MainStr(n); }

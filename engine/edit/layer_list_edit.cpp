@@ -113,6 +113,8 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
       f = document->FindLayerByID(f->ParentID());
     }
     if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+    // A moved layer is a change the close must ask about.
+    document->Edit();
     table.inserts(to, from - n, n + 1);
     dragged->SetParentID(folderId != -1 ? folderId : below ? below->ParentID() : -1);
     document->SetActive(document->ActiveIndex());
@@ -120,6 +122,7 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
   }
   if (from < to) --to;
   if (undo) undo->PushUndoLayerInsert(*document, to, from, "Layer (Insert)");
+  document->Edit();
   table.insert(to, from);
   if (CMangaLayer* active = document->ActiveLayer()) {
     const CMangaLayer* under = table.at(document->ActiveIndex() - 1);
@@ -139,6 +142,7 @@ void EventLayerInsertUpper(CMangaView* view, CMangaUndo* undo) {
   CMangaLayer* b = table.at(m + 1);
   if (!a || !b) return;
   if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+  document->Edit();
   int now = m;
   if (IsFolder(a)) {
     const int n = ContentCount(*document, m);
@@ -176,10 +180,12 @@ void EventLayerInsertLower(CMangaView* view, CMangaUndo* undo) {
   if (m == 0) {
     if (a->ParentID() == -1) return;
     if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+    document->Edit();
     if (const CMangaLayer* folder = document->FindLayerByID(a->ParentID())) a->SetParentID(folder->ParentID());
     return;
   }
   if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
+  document->Edit();
   int now = m;
   if (IsFolder(a)) {
     const int n = ContentCount(*document, m);
@@ -242,6 +248,7 @@ void EventLayerRemove(EditHub* hub) {
     else
       undo->PushUndoLayerDelete(layer, index, "Layer (Delete)");
   }
+  document->Edit();
   document->RemoveLayer(index);
 }
 

@@ -72,6 +72,32 @@ TEST_F(LayerList, DraggingLayersAndFolders) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.doc.LayerAt(i)->ParentID(), folderId);
 }
 
+// Closing asks to save only an edited document: every step of the layer
+// order marks it, as drawing does.
+TEST_F(LayerList, MovesAndRemovalsMarkTheDocumentEdited) {
+  struct Case {
+    const char* name;
+    void (*run)(FakeEditHub&);
+  } cases[] = {
+      {"drag", [](FakeEditHub& h) { EventLayerInsert(&h.view, &h.undo, 3, 1, -1); }},
+      {"up", [](FakeEditHub& h) { EventLayerInsertUpper(&h.view, &h.undo); }},
+      {"down", [](FakeEditHub& h) { EventLayerInsertLower(&h.view, &h.undo); }},
+      {"remove", [](FakeEditHub& h) { EventLayerRemove(&h); }},
+  };
+  for (const Case& c : cases) {
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(64, 64, layerType32));
+    for (int i = 0; i < 2; ++i) {
+      int index = -1;
+      ASSERT_NE(h.doc.AddLayer32(&index, false), nullptr);
+    }
+    h.doc.SetActive(1);
+    h.doc.SetEdited(false);
+    c.run(h);
+    EXPECT_TRUE(h.doc.Edited()) << c.name;
+  }
+}
+
 TEST_F(LayerList, StepsInAndOutOfFolders) {
   int index = -1;
   CMangaLayer* folder = hub.doc.AddLayerFolder(&index, false);  // 1, empty
