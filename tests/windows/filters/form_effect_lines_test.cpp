@@ -47,31 +47,41 @@ class EffectLinesTest : public filter_test::FilterTest {
   }
   // The shown part of the layer after the last preview against the layer
   // after OK, over the document area the view shows; the largest
-  // difference, or −1 when the preview drew nothing there.
+  // difference of a channel, or −1 when the preview changed nothing there.
   template <class Run>
   int PreviewAgainstFinal(FilterDocument& d, Run entry) {
+    const bool colour = d.Layer().Type() == neet::layerType32;
+    auto layerPixels = [&] { return colour ? filter_test::Pixels(d.Layer().Image32()) : filter_test::Pixels(d.Layer().Image8()); };
+    const std::vector<uint32_t> before = layerPixels();
     std::vector<uint32_t> preview;
     neet::NRECT shown;
     ModalDialog::SetModalAnswer([&](ModalDialog& dialog) {
       shown = d.view.ShownClient();
-      preview = filter_test::Pixels(d.Work().work8);
+      preview = colour ? filter_test::Pixels(d.Work().work32) : filter_test::Pixels(d.Work().work8);
       QTest::mouseClick(static_cast<TFormEffectLine&>(dialog).BitBtnOk(), Qt::LeftButton);
       return platform::kModalNone;
     });
     entry();
     EXPECT_EQ(d.LastStep().empty(), false);
-    const std::vector<uint32_t> final = filter_test::Pixels(d.Layer().Image8());
+    const std::vector<uint32_t> final = layerPixels();
     EXPECT_EQ(preview.size(), final.size());
     if (preview.size() != final.size()) return 999;
+    auto difference = [](uint32_t a, uint32_t b) {
+      int worst = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+      return worst;
+    };
     int worst = 0;
     bool drawn = false;
-    const int w = d.Layer().Image8().Width();
+    const int w = colour ? d.Layer().Image32().Width() : d.Layer().Image8().Width();
+    const int h = colour ? d.Layer().Image32().Height() : d.Layer().Image8().Height();
     for (int y = shown.y; y < shown.y + shown.h; ++y)
       for (int x = shown.x - d.Layer().OffsetX(); x < shown.x + shown.w - d.Layer().OffsetX(); ++x) {
-        if (x < 0 || x >= w || y < 0 || y >= d.Layer().Image8().Height()) continue;
+        if (x < 0 || x >= w || y < 0 || y >= h) continue;
         const size_t i = size_t(y) * size_t(w) + size_t(x);
-        worst = std::max(worst, std::abs(int(preview[i]) - int(final[i])));
-        drawn |= preview[i] != 0;
+        worst = std::max(worst, difference(preview[i], final[i]));
+        drawn |= preview[i] != before[i];
       }
     return drawn ? worst : -1;
   }
@@ -82,13 +92,21 @@ class EffectLinesTest : public filter_test::FilterTest {
 };
 
 TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
-  enum Case { kWhole, kHalfShown, kOffsetLayer };
-  for (Case c : {kWhole, kHalfShown, kOffsetLayer})
+  // A selection, and a colour layer whose transparent pixels are locked:
+  // the preview keeps to them as OK does.
+  enum Case { kWhole, kHalfShown, kOffsetLayer, kSelection, kAlphaLock };
+  for (Case c : {kWhole, kHalfShown, kOffsetLayer, kSelection, kAlphaLock})
     for (bool aa : {false, true})
       for (int dialog = 0; dialog < 3; ++dialog) {
         SCOPED_TRACE(testing::Message() << "case " << int(c) << " aa " << aa << " dialog " << dialog);
-        FilterDocument d(300, 200, neet::layerType8);
+        FilterDocument d(300, 200, c == kAlphaLock ? neet::layerType32 : neet::layerType8);
         Open(d);
+        if (c == kSelection) d.Select(40, 30, 150, 100);
+        if (c == kAlphaLock) {
+          filter_test::PaintSquare(d.Layer().Image32());
+          d.Layer().SetProtectAlpha(true);
+          shell.control.SetColor(neet::Bpp32(0xffff0000u));
+        }
         if (c == kHalfShown) {
           d.view.ResizeView(150, 200);
           neet::SetViewCenter(*d.view.info, 225, 100);
