@@ -297,7 +297,14 @@ void TFormEffectLine::UpdateChild(bool quick) {
     if (target.image32)
       LayCoverage(neet::CMangaAfter::FillBlend32(colour, layer->ProtectAlpha()), *target.image32, coverage, dx, dy,
                   levelMask);
-    if (target.image8) LayCoverage(neet::CMangaAfter::FillBlend8(colour), *target.image8, coverage, dx, dy, levelMask);
+    if (target.image8) {
+      // A 1-bit layer shown reduced: its work image holds black coverage,
+      // which OK's dots will set (dark colours) or clear (light ones).
+      neet::TBpp32 shown = colour;
+      if (layer->Type() == neet::layerType1)
+        shown = neet::CMangaAfter::FillBlend1(colour).type == neet::bltOr ? neet::Bpp32(0xff000000u) : neet::TBpp32{};
+      LayCoverage(neet::CMangaAfter::FillBlend8(shown), *target.image8, coverage, dx, dy, levelMask);
+    }
     if (target.image1) LayCoverage(neet::CMangaAfter::FillBlend1(colour), *target.image1, coverage, dx, dy, levelMask);
   }
   if (!quick) lastFullMs_ = neet::NTick() - start;

@@ -310,6 +310,40 @@ TEST_F(EffectLinesTest, HalftoneOnAMonochromeLayerMatchesTheScreenFill) {
   EXPECT_NE(drawn, filter_test::Pixels(FilterDocument(300, 200, neet::layerType1).Layer().Image1()));
 }
 
+// A 1-bit layer shown at half size previews in black coverage where OK
+// sets dots (dark colours) and shows nothing where OK sets none (light
+// colours on an empty layer).
+TEST_F(EffectLinesTest, ReducedMonochromePreviewShowsTheDotsOkSets) {
+  for (uint32_t colour : {0xff505050u, 0xffc0c0c0u}) {
+    SCOPED_TRACE(colour);
+    FilterDocument d(600, 400, neet::layerType1);
+    Open(d);
+    d.view.info->zoom = 0.5;
+    neet::SetViewCenter(*d.view.info);
+    shell.control.SetColor(neet::Bpp32(colour));
+    ryusen.CheckBoxAADraw()->setChecked(false);
+    std::vector<uint32_t> preview;
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      EXPECT_TRUE(d.Work().monoInWork8);
+      preview = filter_test::Pixels(d.Work().work8);
+      return platform::kModalOk;
+    });
+    FilterRyusenExecute();
+    ryusen.CheckBoxAADraw()->setChecked(true);
+    const bool dark = colour == 0xff505050u;
+    int full = 0, other = 0;
+    for (uint32_t v : preview) {
+      if (v == 255)
+        ++full;
+      else if (v != 0)
+        ++other;
+    }
+    EXPECT_EQ(other, 0) << "only black coverage, as the dots OK sets";
+    EXPECT_EQ(full > 0, dark);
+    EXPECT_EQ(filter_test::AllocatedTiles(d.Layer().Image1()) > 0, dark);
+  }
+}
+
 TEST_F(EffectLinesTest, BurstTaperCentreFollowsBothSwitches) {
   FilterDocument d(300, 200, neet::layerType32);
   Open(d);
