@@ -94,14 +94,14 @@ class EffectLinesTest : public filter_test::FilterTest {
 TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
   // A selection, and a colour layer whose transparent pixels are locked:
   // the preview keeps to them as OK does.
-  enum Case { kWhole, kHalfShown, kOffsetLayer, kSelection, kAlphaLock };
-  for (Case c : {kWhole, kHalfShown, kOffsetLayer, kSelection, kAlphaLock})
+  enum Case { kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock };
+  for (Case c : {kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock})
     for (bool aa : {false, true})
       for (int dialog = 0; dialog < 3; ++dialog) {
         SCOPED_TRACE(testing::Message() << "case " << int(c) << " aa " << aa << " dialog " << dialog);
         FilterDocument d(300, 200, c == kAlphaLock ? neet::layerType32 : neet::layerType8);
         Open(d);
-        if (c == kSelection) d.Select(40, 30, 150, 100);
+        if (c == kSelection || c == kSelectionOnOffsetLayer) d.Select(40, 30, 150, 100);
         if (c == kAlphaLock) {
           filter_test::PaintSquare(d.Layer().Image32());
           d.Layer().SetProtectAlpha(true);
@@ -111,7 +111,7 @@ TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
           d.view.ResizeView(150, 200);
           neet::SetViewCenter(*d.view.info, 225, 100);
         }
-        if (c == kOffsetLayer) {
+        if (c == kOffsetLayer || c == kSelectionOnOffsetLayer) {
           d.Layer().Image8().Resize(428, 200);
           d.Layer().SetOffset(-128, 0);
         }
