@@ -310,6 +310,34 @@ TEST_F(EffectLinesTest, HalftoneOnAMonochromeLayerMatchesTheScreenFill) {
   EXPECT_NE(drawn, filter_test::Pixels(FilterDocument(300, 200, neet::layerType1).Layer().Image1()));
 }
 
+// At half size the preview keeps to the selection as well: nothing is drawn
+// outside the selection's half-size place.
+TEST_F(EffectLinesTest, ReducedPreviewKeepsToTheSelection) {
+  FilterDocument d(600, 400, neet::layerType8);
+  Open(d);
+  d.view.info->zoom = 0.5;
+  neet::SetViewCenter(*d.view.info);
+  d.Select(100, 100, 200, 100);
+  std::vector<uint32_t> preview;
+  int width = 0;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(d.Work().levelScale, 0.5);
+    preview = filter_test::Pixels(d.Work().work8);
+    width = d.Work().work8.Width();
+    return platform::kModalCancel;
+  });
+  FilterConcentExecute();
+  ASSERT_GT(width, 0);
+  int inside = 0;
+  for (size_t i = 0; i < preview.size(); ++i) {
+    if (preview[i] == 0) continue;
+    const int x = int(i % size_t(width)), y = int(i / size_t(width));
+    ASSERT_TRUE(x >= 50 && x < 150 && y >= 50 && y < 100) << x << "," << y;
+    ++inside;
+  }
+  EXPECT_GT(inside, 0);
+}
+
 // A 1-bit layer shown at half size previews in black coverage where OK
 // sets dots (dark colours) and shows nothing where OK sets none (light
 // colours on an empty layer).
