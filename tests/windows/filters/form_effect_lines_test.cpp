@@ -48,22 +48,28 @@ class EffectLinesTest : public filter_test::FilterTest {
   // The shown part of the layer after the last preview against the layer
   // after OK, over the document area the view shows; the largest
   // difference of a channel, or −1 when the preview changed nothing there.
+  // The layer's pixels, or the work image of its kind.
+  static std::vector<uint32_t> Shown(FilterDocument& d, bool work) {
+    switch (d.Layer().Type()) {
+      case neet::layerType32: return filter_test::Pixels(work ? d.Work().work32 : d.Layer().Image32());
+      case neet::layerType1: return filter_test::Pixels(work ? d.Work().work1 : d.Layer().Image1());
+      default: return filter_test::Pixels(work ? d.Work().work8 : d.Layer().Image8());
+    }
+  }
   template <class Run>
   int PreviewAgainstFinal(FilterDocument& d, Run entry) {
-    const bool colour = d.Layer().Type() == neet::layerType32;
-    auto layerPixels = [&] { return colour ? filter_test::Pixels(d.Layer().Image32()) : filter_test::Pixels(d.Layer().Image8()); };
-    const std::vector<uint32_t> before = layerPixels();
+    const std::vector<uint32_t> before = Shown(d, false);
     std::vector<uint32_t> preview;
     neet::NRECT shown;
     ModalDialog::SetModalAnswer([&](ModalDialog& dialog) {
       shown = d.view.ShownClient();
-      preview = colour ? filter_test::Pixels(d.Work().work32) : filter_test::Pixels(d.Work().work8);
+      preview = Shown(d, true);
       QTest::mouseClick(static_cast<TFormEffectLine&>(dialog).BitBtnOk(), Qt::LeftButton);
       return platform::kModalNone;
     });
     entry();
     EXPECT_EQ(d.LastStep().empty(), false);
-    const std::vector<uint32_t> final = layerPixels();
+    const std::vector<uint32_t> final = Shown(d, false);
     EXPECT_EQ(preview.size(), final.size());
     if (preview.size() != final.size()) return 999;
     auto difference = [](uint32_t a, uint32_t b) {
@@ -74,8 +80,7 @@ class EffectLinesTest : public filter_test::FilterTest {
     };
     int worst = 0;
     bool drawn = false;
-    const int w = colour ? d.Layer().Image32().Width() : d.Layer().Image8().Width();
-    const int h = colour ? d.Layer().Image32().Height() : d.Layer().Image8().Height();
+    const int w = d.Layer().Width(), h = d.Layer().Height();
     for (int y = shown.y; y < shown.y + shown.h; ++y)
       for (int x = shown.x - d.Layer().OffsetX(); x < shown.x + shown.w - d.Layer().OffsetX(); ++x) {
         if (x < 0 || x >= w || y < 0 || y >= h) continue;
@@ -92,14 +97,15 @@ class EffectLinesTest : public filter_test::FilterTest {
 };
 
 TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
-  // A selection, and a colour layer whose transparent pixels are locked:
-  // the preview keeps to them as OK does.
-  enum Case { kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock };
-  for (Case c : {kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock})
+  // A selection, a colour layer whose transparent pixels are locked and a
+  // 1-bit layer: the preview keeps to them as OK does.
+  enum Case { kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock, kMono };
+  for (Case c : {kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock, kMono})
     for (bool aa : {false, true})
       for (int dialog = 0; dialog < 3; ++dialog) {
         SCOPED_TRACE(testing::Message() << "case " << int(c) << " aa " << aa << " dialog " << dialog);
-        FilterDocument d(300, 200, c == kAlphaLock ? neet::layerType32 : neet::layerType8);
+        FilterDocument d(300, 200,
+                         c == kAlphaLock ? neet::layerType32 : c == kMono ? neet::layerType1 : neet::layerType8);
         Open(d);
         if (c == kSelection || c == kSelectionOnOffsetLayer) d.Select(40, 30, 150, 100);
         if (c == kAlphaLock) {
@@ -121,7 +127,7 @@ TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
         void (*entries[])() = {FilterConcentExecute, FilterRyusenExecute, FilterUniExecute};
         const int worst = PreviewAgainstFinal(d, entries[dialog]);
         EXPECT_GE(worst, 0) << "the preview drew lines on the shown part";
-        EXPECT_LE(worst, aa ? 1 : 0);
+        EXPECT_LE(worst, aa && c != kMono ? 1 : 0);
         EXPECT_EQ(d.LastStep(), dialog == 2 ? "Filter (Uni)" : "Filter (Line)");
         EXPECT_EQ(shell.broadcasts & 0x21, 0x21);
       }
