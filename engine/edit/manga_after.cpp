@@ -89,15 +89,33 @@ TBltType OneBitKind(const TBpp32& colour) { return ARGB2Y(colour) < 128 ? bltOr 
 
 }  // namespace
 
+CBltInfo<TBpp32> CMangaAfter::FillBlend32(TBpp32 colour, bool protectAlpha) {
+  CBltInfo<TBpp32> info;
+  info.type = bltNormalDA;
+  if (protectAlpha) info.type = bltNormal;
+  if (IsClear(colour)) info.type = bltEraseAlpha;
+  info.colour = colour;
+  return info;
+}
+
+CBltInfo<TBpp8> CMangaAfter::FillBlend8(TBpp32 colour) {
+  CBltInfo<TBpp8> info;
+  info.type = IsClear(colour) ? bltErase : bltPaint;
+  info.colour = TBpp8(uint8_t(255 - ARGB2Y2(colour)));
+  return info;
+}
+
+CBltInfo<TBpp1> CMangaAfter::FillBlend1(TBpp32 colour) {
+  CBltInfo<TBpp1> info;
+  info.type = IsClear(colour) ? bltErase : OneBitKind(colour);
+  return info;
+}
+
 NRECT CMangaAfter::Fill32_(TBpp32 colour, CImageTile8& mask, CMangaEngine* document, CMangaUndo* undo,
                            const std::string& name) {
   FillPlan plan;
   if (!Plan(document, mask, &Image32Of, undo, name, plan)) return NRECT{};
-  CBltInfo<TBpp32> info;
-  info.type = bltNormalDA;
-  if (plan.layer->ProtectAlpha()) info.type = bltNormal;
-  if (IsClear(colour)) info.type = bltEraseAlpha;
-  info.colour = colour;
+  CBltInfo<TBpp32> info = FillBlend32(colour, plan.layer->ProtectAlpha());
   BlendOver(plan, plan.layer->Image32(), info, mask);
   return plan.r;
 }
@@ -106,9 +124,7 @@ NRECT CMangaAfter::Fill8_(TBpp32 colour, CImageTile8& mask, CMangaEngine* docume
                           const std::string& name) {
   FillPlan plan;
   if (!Plan(document, mask, &Image8Of, undo, name, plan)) return NRECT{};
-  CBltInfo<TBpp8> info;
-  info.type = IsClear(colour) ? bltErase : bltPaint;
-  info.colour = TBpp8(uint8_t(255 - ARGB2Y2(colour)));
+  CBltInfo<TBpp8> info = FillBlend8(colour);
   BlendOver(plan, plan.layer->Image8(), info, mask);
   return plan.r;
 }
@@ -117,8 +133,7 @@ NRECT CMangaAfter::Fill1_(TBpp32 colour, CImageTile8& mask, CMangaEngine* docume
                           const std::string& name) {
   FillPlan plan;
   if (!Plan(document, mask, &Image1Of, undo, name, plan)) return NRECT{};
-  CBltInfo<TBpp1> info;
-  info.type = IsClear(colour) ? bltErase : OneBitKind(colour);
+  CBltInfo<TBpp1> info = FillBlend1(colour);
   BlendOver(plan, plan.layer->Image1(), info, mask);
   return plan.r;
 }

@@ -18,6 +18,7 @@
 // the view. VectorEdit rectangles are in document coordinates.
 #include <string>
 
+#include "engine/image/blt_info.h"
 #include "engine/image/pixel.h"
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
@@ -45,6 +46,14 @@ class CMangaAfter {
   // colour) on the 1-bit image.
   static NRECT Fill1HT_(TBpp32 colour, CImageTile8& mask, int lines, int dpi, CMangaEngine* document,
                         CMangaUndo* undo, const std::string& name);
+
+  // The blends with which the fills lay the colour through coverage into an
+  // image of each depth: a fully clear colour erases, and on 32-bit images
+  // the layer's alpha lock keeps alpha. A preview of a fill uses them so
+  // that it shows what the fill will do.
+  static CBltInfo<TBpp32> FillBlend32(TBpp32 colour, bool protectAlpha);
+  static CBltInfo<TBpp8> FillBlend8(TBpp32 colour);
+  static CBltInfo<TBpp1> FillBlend1(TBpp32 colour);
 
   static void LayerEdit(CMangaView* view, CMangaLayer* layer, int x, int y, int w, int h);
   static void LayerEdit(CMangaView* view, CMangaLayer* layer, const NRECT& rect);

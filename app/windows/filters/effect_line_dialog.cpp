@@ -7,6 +7,7 @@
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/filter_area.h"
 #include "engine/edit/manga_after.h"
+#include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_filter.h"
 #include "platform/os/random.h"
@@ -227,6 +228,24 @@ void TFormEffectLine::Setup(neet::CFilterLineBase& g, const LineRun& run) {
   if (run.forceAA) g.aaDraw = true;
 }
 
+namespace {
+
+// Lays the preview's coverage into a work image with the blend OK's fill
+// uses; (dx, dy) is where the coverage's pixel (0, 0) lies in the image, and
+// the mask, when given, has the coverage's grid.
+template <class Image, class Pixel>
+void LayCoverage(neet::CBltInfo<Pixel> info, Image& image, neet::CImageTile8& coverage, int dx, int dy,
+                 neet::CImageTile8* mask) {
+  const neet::NRECT drawn = coverage.AllocatedRect();
+  if (drawn.IsNull()) return;
+  if (mask)
+    neet::BltMask(&info, image, drawn.x + dx, drawn.y + dy, coverage, drawn.x, drawn.y, drawn.w, drawn.h, *mask);
+  else
+    neet::BltTT(&info, image, drawn.x + dx, drawn.y + dy, coverage, drawn.x, drawn.y, drawn.w, drawn.h);
+}
+
+}  // namespace
+
 void TFormEffectLine::UpdateChild(bool quick) {
   DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
   if (!child || !child->Engine() || !child->View() || !child->View()->filter) return;
@@ -239,24 +258,55 @@ void TFormEffectLine::UpdateChild(bool quick) {
   view->filter->WorkUpdate();
   std::optional<neet::CWaitCursorScope> wait;
   if (!quick) wait.emplace();
+  const FilterTarget target = WorkTarget(view);
   LineRun run;
   run.mask = neet::FilterSelectionMask(document);
-  run.originX = layer->OffsetX();
-  run.originY = layer->OffsetY();
   run.clip = view->ShownClient();
   // The scale of the level the work area copied, so the lines land in the
   // shown image at its size.
-  run.scale = view->filter->MaskOfs(nullptr, nullptr);
+  int maskX = 0, maskY = 0;
+  run.scale = view->filter->MaskOfs(&maskX, &maskY);
   run.area = neet::NRECT(0, 0, document->Width(), document->Height());
-  run.target = WorkTarget(view);
-  const neet::CMangaControl& control = MainForm->Control();
-  run.colour32 = control.Color();
-  run.value8 = neet::TBpp8(control.Color8());
-  run.value1 = control.Color1();
+  // The lines are drawn as coverage and laid in as OK lays them, through
+  // the selection, the alpha lock and an erasing colour, so that the
+  // preview shows what OK will draw.
+  neet::CImageTile8* levelMask = run.mask ? view->filter->levelMask : nullptr;
+  neet::CImageTile8 coverage;
+  int dx = 0, dy = 0;
+  bool sized = false;
+  if (levelMask) {
+    // In the level mask's grid, the document at the level.
+    sized = coverage.Resize(levelMask->Width(), levelMask->Height());
+    dx = -maskX;
+    dy = -maskY;
+  } else {
+    // In the work image's grid, the layer at the level.
+    if (target.image32) sized = coverage.Resize(target.image32->Width(), target.image32->Height());
+    if (target.image8) sized = coverage.Resize(target.image8->Width(), target.image8->Height());
+    if (target.image1) sized = coverage.Resize(target.image1->Width(), target.image1->Height());
+    run.originX = layer->OffsetX();
+    run.originY = layer->OffsetY();
+  }
+  run.coverage = &coverage;
   const uint32_t start = neet::NTick();
   run.fast = effect_lines::QuickDrawing(quick, lastFullMs_);
-  neet::Srand(uint32_t(seed_));
-  if (run.target.image32 || run.target.image8 || run.target.image1) Rasterize(run);
+  if (sized) {
+    neet::Srand(uint32_t(seed_));
+    Rasterize(run);
+    const neet::TBpp32 colour = MainForm->Control().Color();
+    if (target.image32)
+      LayCoverage(neet::CMangaAfter::FillBlend32(colour, layer->ProtectAlpha()), *target.image32, coverage, dx, dy,
+                  levelMask);
+    if (target.image8) {
+      // A 1-bit layer shown reduced: its work image holds black coverage,
+      // which OK's dots will set (dark colours) or clear (light ones).
+      neet::TBpp32 shown = colour;
+      if (layer->Type() == neet::layerType1)
+        shown = neet::CMangaAfter::FillBlend1(colour).type == neet::bltOr ? neet::Bpp32(0xff000000u) : neet::TBpp32{};
+      LayCoverage(neet::CMangaAfter::FillBlend8(shown), *target.image8, coverage, dx, dy, levelMask);
+    }
+    if (target.image1) LayCoverage(neet::CMangaAfter::FillBlend1(colour), *target.image1, coverage, dx, dy, levelMask);
+  }
   if (!quick) lastFullMs_ = neet::NTick() - start;
   view->UpdateViewDirty(child->Handle());
 }
@@ -276,8 +326,7 @@ void TFormEffectLine::Filter() {
   run.progress = neet::MangaCallback();
   neet::CImageTile8 coverage;
   if (!coverage.Resize(document->Width(), document->Height())) return;
-  run.target.image8 = &coverage;
-  run.value8 = neet::TBpp8(255);
+  run.coverage = &coverage;
   run.area = neet::NRECT(0, 0, coverage.Width(), coverage.Height());
   const int halftone = layer->Type() == neet::layerType1 ? HalftoneLines() : 0;
   run.forceAA = halftone > 0;

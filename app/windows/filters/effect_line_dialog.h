@@ -4,14 +4,14 @@
 // while the dialog is shown modally) renders the full preview once the
 // controls have been still for 800 ms (effect_line_core.h). The preview and
 // the final drawing run the same generator with the same seed, so OK draws
-// exactly the lines the preview showed:
-//   preview: work images refilled, the generator draws into the work image
-//            the work area filled, at its level scale, clipped to the shown
-//            area, with the layer's offset as origin;
-//   OK:      the generator draws coverage 255 into a document-sized 8-bit
-//            image at scale 1, which the edit layer's fill helpers lay into
-//            the layer in the foreground colour (selection, alpha lock and
-//            erase colour honoured; one undo step).
+// exactly the lines the preview showed. Both draw coverage 255 into an
+// 8-bit image and lay it into the layer in the foreground colour with the
+// edit layer's fill blends (selection, alpha lock and erase colour
+// honoured):
+//   preview: work images refilled, coverage at the work level's scale,
+//            clipped to the shown area, laid into the work image;
+//   OK:      coverage of the document's size at scale 1, laid into the
+//            layer by the fill helpers as one undo step.
 #include <string>
 #include <vector>
 
@@ -75,12 +75,10 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
   QStatusBar* StatusBar() const { return statusBar_; }
 
  protected:
-  // Where one run of the generator draws.
+  // Where one run of the generator draws: coverage 255 into an 8-bit image,
+  // which the preview and OK then lay into the layer in the colour.
   struct LineRun {
-    FilterTarget target;
-    neet::TBpp32 colour32{};
-    neet::TBpp8 value8{255};
-    neet::TBpp1 value1{1};
+    neet::CImageTile8* coverage = nullptr;
     neet::NRECT area;
     double scale = 1.0;
     neet::CImageTile8* mask = nullptr;
@@ -93,17 +91,12 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
   };
   // Applies the run's common settings to a generator.
   static void Setup(neet::CFilterLineBase& generator, const LineRun& run);
-  // Sets the generator up for the run and draws into the run's target; the
-  // centre (x, y) for the generators that take one.
+  // Sets the generator up for the run and draws into the run's coverage;
+  // the centre (x, y) for the generators that take one.
   template <class Generator, class... Centre>
   static void DrawRun(Generator& generator, LineRun& run, Centre... centre) {
     Setup(generator, run);
-    if (run.target.image32)
-      generator.Rasterlize(run.target.image32, &run.area, run.scale, centre..., run.colour32);
-    else if (run.target.image8)
-      generator.Rasterlize(run.target.image8, &run.area, run.scale, centre..., run.value8);
-    else if (run.target.image1)
-      generator.Rasterlize(run.target.image1, &run.area, run.scale, centre..., run.value1);
+    if (run.coverage) generator.Rasterlize(run.coverage, &run.area, run.scale, centre..., neet::TBpp8(255));
   }
   // The snapshot values of the dialog's controls.
   virtual std::vector<int> Values() const = 0;

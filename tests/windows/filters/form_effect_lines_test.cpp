@@ -47,31 +47,46 @@ class EffectLinesTest : public filter_test::FilterTest {
   }
   // The shown part of the layer after the last preview against the layer
   // after OK, over the document area the view shows; the largest
-  // difference, or −1 when the preview drew nothing there.
+  // difference of a channel, or −1 when the preview changed nothing there.
+  // The layer's pixels, or the work image of its kind.
+  static std::vector<uint32_t> Shown(FilterDocument& d, bool work) {
+    switch (d.Layer().Type()) {
+      case neet::layerType32: return filter_test::Pixels(work ? d.Work().work32 : d.Layer().Image32());
+      case neet::layerType1: return filter_test::Pixels(work ? d.Work().work1 : d.Layer().Image1());
+      default: return filter_test::Pixels(work ? d.Work().work8 : d.Layer().Image8());
+    }
+  }
   template <class Run>
   int PreviewAgainstFinal(FilterDocument& d, Run entry) {
+    const std::vector<uint32_t> before = Shown(d, false);
     std::vector<uint32_t> preview;
     neet::NRECT shown;
     ModalDialog::SetModalAnswer([&](ModalDialog& dialog) {
       shown = d.view.ShownClient();
-      preview = filter_test::Pixels(d.Work().work8);
+      preview = Shown(d, true);
       QTest::mouseClick(static_cast<TFormEffectLine&>(dialog).BitBtnOk(), Qt::LeftButton);
       return platform::kModalNone;
     });
     entry();
     EXPECT_EQ(d.LastStep().empty(), false);
-    const std::vector<uint32_t> final = filter_test::Pixels(d.Layer().Image8());
+    const std::vector<uint32_t> final = Shown(d, false);
     EXPECT_EQ(preview.size(), final.size());
     if (preview.size() != final.size()) return 999;
+    auto difference = [](uint32_t a, uint32_t b) {
+      int worst = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+      return worst;
+    };
     int worst = 0;
     bool drawn = false;
-    const int w = d.Layer().Image8().Width();
+    const int w = d.Layer().Width(), h = d.Layer().Height();
     for (int y = shown.y; y < shown.y + shown.h; ++y)
       for (int x = shown.x - d.Layer().OffsetX(); x < shown.x + shown.w - d.Layer().OffsetX(); ++x) {
-        if (x < 0 || x >= w || y < 0 || y >= d.Layer().Image8().Height()) continue;
+        if (x < 0 || x >= w || y < 0 || y >= h) continue;
         const size_t i = size_t(y) * size_t(w) + size_t(x);
-        worst = std::max(worst, std::abs(int(preview[i]) - int(final[i])));
-        drawn |= preview[i] != 0;
+        worst = std::max(worst, difference(preview[i], final[i]));
+        drawn |= preview[i] != before[i];
       }
     return drawn ? worst : -1;
   }
@@ -82,18 +97,27 @@ class EffectLinesTest : public filter_test::FilterTest {
 };
 
 TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
-  enum Case { kWhole, kHalfShown, kOffsetLayer };
-  for (Case c : {kWhole, kHalfShown, kOffsetLayer})
+  // A selection, a colour layer whose transparent pixels are locked and a
+  // 1-bit layer: the preview keeps to them as OK does.
+  enum Case { kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock, kMono };
+  for (Case c : {kWhole, kHalfShown, kOffsetLayer, kSelection, kSelectionOnOffsetLayer, kAlphaLock, kMono})
     for (bool aa : {false, true})
       for (int dialog = 0; dialog < 3; ++dialog) {
         SCOPED_TRACE(testing::Message() << "case " << int(c) << " aa " << aa << " dialog " << dialog);
-        FilterDocument d(300, 200, neet::layerType8);
+        FilterDocument d(300, 200,
+                         c == kAlphaLock ? neet::layerType32 : c == kMono ? neet::layerType1 : neet::layerType8);
         Open(d);
+        if (c == kSelection || c == kSelectionOnOffsetLayer) d.Select(40, 30, 150, 100);
+        if (c == kAlphaLock) {
+          filter_test::PaintSquare(d.Layer().Image32());
+          d.Layer().SetProtectAlpha(true);
+          shell.control.SetColor(neet::Bpp32(0xffff0000u));
+        }
         if (c == kHalfShown) {
           d.view.ResizeView(150, 200);
           neet::SetViewCenter(*d.view.info, 225, 100);
         }
-        if (c == kOffsetLayer) {
+        if (c == kOffsetLayer || c == kSelectionOnOffsetLayer) {
           d.Layer().Image8().Resize(428, 200);
           d.Layer().SetOffset(-128, 0);
         }
@@ -103,7 +127,7 @@ TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
         void (*entries[])() = {FilterConcentExecute, FilterRyusenExecute, FilterUniExecute};
         const int worst = PreviewAgainstFinal(d, entries[dialog]);
         EXPECT_GE(worst, 0) << "the preview drew lines on the shown part";
-        EXPECT_LE(worst, aa ? 1 : 0);
+        EXPECT_LE(worst, aa && c != kMono ? 1 : 0);
         EXPECT_EQ(d.LastStep(), dialog == 2 ? "Filter (Uni)" : "Filter (Line)");
         EXPECT_EQ(shell.broadcasts & 0x21, 0x21);
       }
@@ -290,6 +314,68 @@ TEST_F(EffectLinesTest, HalftoneOnAMonochromeLayerMatchesTheScreenFill) {
   neet::CMangaAfter::Fill1HT_(shell.control.Color(), coverage, 70, o.doc.Dpi(), &o.doc, &o.undo, "x");
   EXPECT_EQ(drawn, filter_test::Pixels(o.Layer().Image1()));
   EXPECT_NE(drawn, filter_test::Pixels(FilterDocument(300, 200, neet::layerType1).Layer().Image1()));
+}
+
+// At half size the preview keeps to the selection as well: nothing is drawn
+// outside the selection's half-size place.
+TEST_F(EffectLinesTest, ReducedPreviewKeepsToTheSelection) {
+  FilterDocument d(600, 400, neet::layerType8);
+  Open(d);
+  d.view.info->zoom = 0.5;
+  neet::SetViewCenter(*d.view.info);
+  d.Select(100, 100, 200, 100);
+  std::vector<uint32_t> preview;
+  int width = 0;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(d.Work().levelScale, 0.5);
+    preview = filter_test::Pixels(d.Work().work8);
+    width = d.Work().work8.Width();
+    return platform::kModalCancel;
+  });
+  FilterConcentExecute();
+  ASSERT_GT(width, 0);
+  int inside = 0;
+  for (size_t i = 0; i < preview.size(); ++i) {
+    if (preview[i] == 0) continue;
+    const int x = int(i % size_t(width)), y = int(i / size_t(width));
+    ASSERT_TRUE(x >= 50 && x < 150 && y >= 50 && y < 100) << x << "," << y;
+    ++inside;
+  }
+  EXPECT_GT(inside, 0);
+}
+
+// A 1-bit layer shown at half size previews in black coverage where OK
+// sets dots (dark colours) and shows nothing where OK sets none (light
+// colours on an empty layer).
+TEST_F(EffectLinesTest, ReducedMonochromePreviewShowsTheDotsOkSets) {
+  for (uint32_t colour : {0xff505050u, 0xffc0c0c0u}) {
+    SCOPED_TRACE(colour);
+    FilterDocument d(600, 400, neet::layerType1);
+    Open(d);
+    d.view.info->zoom = 0.5;
+    neet::SetViewCenter(*d.view.info);
+    shell.control.SetColor(neet::Bpp32(colour));
+    ryusen.CheckBoxAADraw()->setChecked(false);
+    std::vector<uint32_t> preview;
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      EXPECT_TRUE(d.Work().monoInWork8);
+      preview = filter_test::Pixels(d.Work().work8);
+      return platform::kModalOk;
+    });
+    FilterRyusenExecute();
+    ryusen.CheckBoxAADraw()->setChecked(true);
+    const bool dark = colour == 0xff505050u;
+    int full = 0, other = 0;
+    for (uint32_t v : preview) {
+      if (v == 255)
+        ++full;
+      else if (v != 0)
+        ++other;
+    }
+    EXPECT_EQ(other, 0) << "only black coverage, as the dots OK sets";
+    EXPECT_EQ(full > 0, dark);
+    EXPECT_EQ(filter_test::AllocatedTiles(d.Layer().Image1()) > 0, dark);
+  }
 }
 
 TEST_F(EffectLinesTest, BurstTaperCentreFollowsBothSwitches) {

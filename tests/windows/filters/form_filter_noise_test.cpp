@@ -84,8 +84,11 @@ TEST_F(NoiseTest, StrengthOneChangesNothingAndEmptyPlacesStayEmpty) {
     Apply(300, 1);
     const std::vector<uint32_t> after = Pixels(d.Layer().Image32());
     EXPECT_NE(after, before);
-    for (size_t i = 0; i < before.size(); ++i)
-      if (before[i] == 0) ASSERT_EQ(after[i], 0u) << i;
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (before[i] == 0) {
+        ASSERT_EQ(after[i], 0u) << i;
+      }
+    }
     EXPECT_EQ(filter_test::AllocatedTiles(d.Layer().Image32()), tiles);
     EXPECT_EQ(tiles, 1);
   }
