@@ -467,4 +467,51 @@ TEST_F(FormObject3DTest, PropertyDialogForCamerasAndTheStage) {
   property.hide();
 }
 
+TEST_F(FormObject3DTest, ShortcutsWorkWhateverTheMenusLastShowed) {
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  // The menus opened while the stage was active and no camera was saved.
+  editor.ObjectItemClick();
+  editor.CameraItemClick();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_B, Qt::ControlModifier);
+  ASSERT_EQ(editor.List().count(), 2);
+  neet::CObject3D* box = editor.List().Active();
+  const double standing = box->position.y;
+  box->position.y += 80;
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_NEAR(box->position.y, standing, 1e-9);
+
+  editor.Scene().distance = 300;
+  editor.SaveCamera();
+  editor.ResetCamera();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(editor.Scene().distance, 300);
+  editor.hide();
+}
+
+TEST_F(FormObject3DTest, RenamingACameraKeepsTheColourOfNewObjects) {
+  editor.SaveCamera();
+  const uint32_t colour = editor.NewColor.Value();
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d != &property) return platform::kModalNone;
+    property.EditName()->setText(QStringLiteral("Front"));
+    return platform::kModalOk;
+  });
+  editor.Prop(editor.List().current());
+  EXPECT_EQ(editor.List().at(1)->name, L"Front");
+  EXPECT_EQ(editor.NewColor.Value(), colour);
+  editor.AddBox();
+  EXPECT_EQ(editor.List().Active()->color.Value(), colour);
+}
+
+TEST_F(FormObject3DTest, EveryNewSceneStartsInSelectMode) {
+  editor.View().mode = 2;
+  editor.InitScene();
+  EXPECT_EQ(editor.View().mode, 0);
+  editor.show();
+  EXPECT_EQ(editor.windowTitle().toStdWString(), editor.Str(20));
+  editor.hide();
+}
+
 }  // namespace

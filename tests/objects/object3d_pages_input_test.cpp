@@ -174,6 +174,36 @@ TEST_F(PagesTest, RoofBarAndStairwaySteps) {
   editor.UpdateView();
 }
 
+TEST_F(PagesTest, ChoosingARoofKeepsItsOwnDivisions) {
+  editor.AddRoof();
+  neet::CObject3D* first = editor.List().Active();
+  Type(editor.Edit("EditRoofDivLong"), QStringLiteral("3"));
+  Type(editor.Edit("EditRoofDivShort"), QStringLiteral("2"));
+  ASSERT_EQ(first->divlong, 3);
+  editor.AddRoof();
+  neet::CObject3D* second = editor.List().Active();
+  editor.TrackBarRoofCenter()->SetPosition(30);
+  ASSERT_EQ(second->divlong, 1);
+
+  // Each roof chosen in the list keeps its divisions; the page shows them.
+  QWidget* s = editor.FormSurface();
+  const int x = editor.ViewWidth() + 60;
+  const int rowOfFirst = editor.ListView().top + 60;
+  Mouse(s, QEvent::MouseMove, x, rowOfFirst);
+  Mouse(s, QEvent::MouseButtonPress, x, rowOfFirst);
+  Mouse(s, QEvent::MouseButtonRelease, x, rowOfFirst);
+  ASSERT_EQ(editor.List().Active(), first);
+  EXPECT_EQ(first->divlong, 3);
+  EXPECT_EQ(first->divshort, 2);
+  EXPECT_DOUBLE_EQ(first->roofRidge, 0.5);
+  EXPECT_EQ(editor.Edit("EditRoofDivLong")->text(), QStringLiteral("3"));
+  editor.List().SelectOnly(2);
+  editor.UpdateControl();
+  EXPECT_EQ(second->divlong, 1);
+  EXPECT_EQ(second->divshort, 1);
+  EXPECT_DOUBLE_EQ(second->roofRidge, 0.3);
+}
+
 TEST_F(PagesTest, CameraPageAndUpdate) {
   editor.SaveCamera();
   editor.Scene().distance = 400;
