@@ -332,4 +332,74 @@ TEST_F(PagesTest, DoubleClickOpensThePropertiesAndEndsTheDrag) {
   EXPECT_EQ(editor.ListView().DragPos(), -1);
 }
 
+TEST_F(PagesTest, TurnBarsReadOutTheDegreesTheyShow) {
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QWidget* s = editor.FormSurface();
+  // Rotate mode from the tool strip.
+  Mouse(s, QEvent::MouseMove, editor.ViewWidth() + 50, 5);
+  Mouse(s, QEvent::MouseButtonPress, editor.ViewWidth() + 50, 5);
+  Mouse(s, QEvent::MouseButtonRelease, editor.ViewWidth() + 50, 5);
+  ASSERT_EQ(editor.View().mode, 2);
+  // The vertical-axis bar spans 180 pixels for -180..180 degrees, 0 in its
+  // middle; every bar position is a whole number of degrees.
+  const int middle = editor.ViewWidth() - 210 + 90;
+  for (int degrees : {30, 26, -26, 98, -122}) {
+    SCOPED_TRACE(degrees);
+    const int x = middle - degrees / 2;
+    Mouse(s, QEvent::MouseMove, middle, 20);
+    Mouse(s, QEvent::MouseButtonPress, middle, 20);
+    Mouse(s, QEvent::MouseMove, x, 20);
+    const QString line = QStringLiteral("Rotate: %1 deg / Back/Forth Tilt: 0 deg / Left/Right Tilt: 0 deg "
+                                        "(Right-click to reset)")
+                             .arg(degrees);
+    EXPECT_EQ(editor.StatusText(), line);
+    Mouse(s, QEvent::MouseButtonRelease, x, 20);
+    EXPECT_EQ(editor.StatusText(), line);
+    EXPECT_NEAR(neet::Deg(box->ry), degrees, 1e-9);
+  }
+}
+
+TEST_F(PagesTest, ARowDroppedOverTheViewStaysWhereItWas) {
+  editor.AddBox();
+  editor.AddBox();
+  const auto order = [this] {
+    std::wstring names;
+    for (int i = 0; i < editor.List().count(); ++i) names += editor.List().at(i)->name + L",";
+    return names;
+  };
+  const std::wstring before = order();
+  const int x = editor.ViewWidth() + 60;
+  const int top = editor.ListView().top;
+  QWidget* s = editor.FormSurface();
+  // The top row (Box2) dragged down past Box1 and released over the view.
+  Mouse(s, QEvent::MouseMove, x, top + 20);
+  Mouse(s, QEvent::MouseButtonPress, x, top + 20);
+  Mouse(s, QEvent::MouseMove, x, top + 90);
+  ASSERT_NE(editor.ListView().DragPos(), -1);
+  Mouse(s, QEvent::MouseMove, 100, top + 90);
+  Mouse(s, QEvent::MouseButtonRelease, 100, top + 90);
+  EXPECT_EQ(order(), before);
+  EXPECT_EQ(editor.ListView().DragFrom(), -1);
+
+  // Back over the list no row follows the pointer, and a press that shows or
+  // hides a row moves none, however far it slides.
+  Mouse(s, QEvent::MouseMove, x, top + 90);
+  EXPECT_EQ(editor.ListView().DragPos(), -1);
+  const int column = editor.ViewWidth() + 5;
+  Mouse(s, QEvent::MouseMove, column, top + 100);
+  Mouse(s, QEvent::MouseButtonPress, column, top + 100);
+  Mouse(s, QEvent::MouseMove, column, top + 60);
+  Mouse(s, QEvent::MouseButtonRelease, column, top + 60);
+  EXPECT_EQ(order(), before);
+  EXPECT_FALSE(editor.List().at(0)->visible);
+}
+
+TEST_F(PagesTest, TabLeavesTheOkButton) {
+  editor.BitBtnOk()->setFocus();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_Tab);
+  EXPECT_NE(editor.focusWidget(), editor.BitBtnOk());
+  EXPECT_EQ(editor.View().mode, 0);
+}
+
 }  // namespace
