@@ -514,4 +514,25 @@ TEST_F(FormObject3DTest, EveryNewSceneStartsInSelectMode) {
   editor.hide();
 }
 
+TEST_F(FormObject3DTest, OverlayDrawsTheCanvasUnderTheObjectBehindTheScene) {
+  ASSERT_TRUE(document.engine.Initialize(400, 300, neet::layerTypeVector));
+  document.engine.SetCheckerBG(false);
+  document.engine.SetBGColor(neet::Bpp32(0xff2040c0u));
+  editor.InitScene();
+  editor.show();
+  editor.resize(681, 486 + editor.MainMenu()->height());
+  QApplication::processEvents();
+  QAction* overlay = editor.Item("SceneOverlayItem");
+  overlay->trigger();
+  ASSERT_TRUE(overlay->isChecked());
+  const neet::NRECT fitted = editor.View().ImgRect(editor.ViewWidth(), editor.ViewHeight());
+  EXPECT_EQ(editor.Backdrop().Width(), fitted.w);
+  EXPECT_EQ(editor.Backdrop().Height(), fitted.h);
+  // The sky above the stage shows the canvas colour instead of white.
+  EXPECT_EQ(editor.View().Picture().PixelGet(2, 2).Value(), 0xff2040c0u);
+  overlay->trigger();
+  EXPECT_EQ(editor.View().Picture().PixelGet(2, 2).Value(), 0xffffffffu);
+  editor.hide();
+}
+
 }  // namespace
