@@ -32,11 +32,12 @@
 
 namespace {
 
-void Mouse(QWidget* target, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+void Mouse(QWidget* target, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QPointF local(x, y);
   const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, Qt::NoModifier);
+  QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, modifiers);
   QApplication::sendEvent(target, &event);
 }
 
@@ -258,6 +259,46 @@ TEST_F(FormObject3DTest, AddingFromTheFileDialog) {
   EXPECT_EQ(editor.List().Active()->name, L"m.obj");
   editor.AddFromFile();
   EXPECT_EQ(editor.List().count(), 2);
+}
+
+TEST_F(FormObject3DTest, DragsMoveTheActiveObjectAndTheCamera) {
+  editor.show();
+  QApplication::processEvents();
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QWidget* s = editor.FormSurface();
+  auto drag = [s](Qt::MouseButton button, int dx, int dy, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(s, QEvent::MouseMove, 200, 200, button, modifiers);
+    Mouse(s, QEvent::MouseButtonPress, 200, 200, button, modifiers);
+    Mouse(s, QEvent::MouseMove, 200 + dx, 200 + dy, button, modifiers);
+    Mouse(s, QEvent::MouseButtonRelease, 200 + dx, 200 + dy, button, modifiers);
+  };
+  editor.View().mode = 1;
+  const neet::CVector3 start = box->position;
+  drag(Qt::LeftButton, 40, 0);
+  EXPECT_NE(box->position.x, start.x);
+  EXPECT_EQ(box->position.y, start.y);
+  const neet::CVector3 across = box->position;
+  drag(Qt::RightButton, 0, -40);
+  EXPECT_GT(box->position.y, across.y);
+  EXPECT_EQ(box->position.x, across.x);
+  EXPECT_EQ(box->position.z, across.z);
+  EXPECT_TRUE(editor.View().changed);
+
+  // Space with the right button pans the aim, with Ctrl a vertical drag zooms;
+  // the box stays put.
+  const neet::CVector3 placed = box->position;
+  platform::SetKeyDown(platform::VK_SPACE, true);
+  const double aimX = editor.Scene().aim.x;
+  drag(Qt::RightButton, 30, 0);
+  EXPECT_NE(editor.Scene().aim.x, aimX);
+  const double distance = editor.Scene().distance;
+  drag(Qt::LeftButton, 0, 30, Qt::ControlModifier);
+  EXPECT_LT(editor.Scene().distance, distance);
+  platform::ClearKeyState();
+  EXPECT_EQ(box->position.x, placed.x);
+  EXPECT_EQ(box->position.y, placed.y);
+  editor.hide();
 }
 
 TEST_F(FormObject3DTest, ClosingAsksOnlyAfterAViewDrag) {

@@ -272,6 +272,46 @@ TEST_F(PagesTest, ModeKeysWhileOkHasTheFocus) {
   EXPECT_EQ(editor.Edit("EditBoxX")->text(), QStringLiteral("1"));
 }
 
+TEST_F(PagesTest, KeysZoomAndTurnWhileOkHasTheFocus) {
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QPushButton* ok = editor.BitBtnOk();
+  ok->setFocus();
+  // Steps by the distance: 20 from 600 cm, 15 below it.
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    double distance;
+  } zooms[] = {
+      {Qt::Key_PageUp, Qt::NoModifier, 580},    {Qt::Key_PageDown, Qt::NoModifier, 595},
+      {Qt::Key_Plus, Qt::KeypadModifier, 580},  {Qt::Key_Minus, Qt::KeypadModifier, 595},
+      {Qt::Key_Equal, Qt::NoModifier, 580},     {Qt::Key_Minus, Qt::NoModifier, 595},
+  };
+  for (const auto& z : zooms) {
+    SCOPED_TRACE(z.key);
+    QTest::keyClick(ok, z.key, z.modifiers);
+    EXPECT_EQ(editor.Scene().distance, z.distance);
+  }
+  EXPECT_FALSE(editor.View().changed);
+
+  // Arrows turn only in rotate mode, to the next multiple of 15 degrees.
+  QTest::keyClick(ok, Qt::Key_Up);
+  EXPECT_EQ(box->rx, 0);
+  QTest::keyClick(ok, Qt::Key_3);
+  const struct {
+    Qt::Key key;
+    int rx, ry;
+  } turns[] = {{Qt::Key_Up, 15, 0}, {Qt::Key_Up, 30, 0}, {Qt::Key_Down, 15, 0}, {Qt::Key_Left, 15, -15},
+               {Qt::Key_Right, 15, 0}, {Qt::Key_Right, 15, 15}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.key);
+    QTest::keyClick(ok, t.key);
+    EXPECT_NEAR(neet::Deg(box->rx), t.rx, 1e-9);
+    EXPECT_NEAR(neet::Deg(box->ry), t.ry, 1e-9);
+  }
+  EXPECT_EQ(editor.focusWidget(), ok);
+}
+
 TEST_F(PagesTest, ToolStripStatusCaptionAndCursor) {
   const int vw = editor.ViewWidth();
   QWidget* s = editor.FormSurface();
