@@ -435,8 +435,11 @@ TEST_F(PagesTest, ARowDroppedOverTheViewStaysWhereItWas) {
   EXPECT_FALSE(editor.List().at(0)->visible);
 }
 
-TEST_F(PagesTest, TabLeavesTheOkButton) {
+TEST_F(PagesTest, SpaceNeverPressesOkAndTabLeavesIt) {
   editor.BitBtnOk()->setFocus();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_Space);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.ModalResult(), platform::kModalNone);
   QTest::keyClick(editor.BitBtnOk(), Qt::Key_Tab);
   EXPECT_NE(editor.focusWidget(), editor.BitBtnOk());
   EXPECT_EQ(editor.View().mode, 0);
