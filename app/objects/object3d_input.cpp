@@ -57,6 +57,14 @@ void TFormObject3D::FormMouseDown(int x, int y, neet::TButtonType button) {
 }
 
 void TFormObject3D::FormMouseMove(int x, int y) {
+  if (x == -1 && y == -1 && !pressed_) {
+    // The pointer left the surface, onto a control or out of the window: no
+    // row lies under it any more, and the status line and the cursor keep
+    // what its last place gave (it is not a point of the view).
+    listView_.OnMouseMove(x, y);
+    UpdateDisplay();
+    return;
+  }
   pointerX_ = x;
   pointerY_ = y;
   UpdateCursor();

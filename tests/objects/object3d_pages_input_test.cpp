@@ -350,6 +350,23 @@ TEST_F(PagesTest, ToolStripStatusCaptionAndCursor) {
   EXPECT_EQ(editor.StatusText(), QStringLiteral("Distance: 600 cm / Rotate Angle: 0 deg "));
 }
 
+TEST_F(PagesTest, LeavingTheSurfaceKeepsTheStatusAndClearsTheHoveredRow) {
+  QWidget* s = editor.FormSurface();
+  const int x = editor.ViewWidth() + 5;
+  Mouse(s, QEvent::MouseMove, x, 5);
+  Mouse(s, QEvent::MouseButtonPress, x, 5);
+  Mouse(s, QEvent::MouseButtonRelease, x, 5);
+  const QString select = QStringLiteral("[Select Object] Select to click an object");
+  ASSERT_EQ(editor.StatusText(), select);
+  Mouse(s, QEvent::MouseMove, editor.ViewWidth() + 60, editor.ListView().top + 10);
+  ASSERT_NE(editor.ListView().Hover(), -1);
+  // Onto the page control, say.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(s, &leave);
+  EXPECT_EQ(editor.StatusText(), select);
+  EXPECT_EQ(editor.ListView().Hover(), -1);
+}
+
 TEST_F(PagesTest, DoubleClickOpensThePropertiesAndEndsTheDrag) {
   editor.AddBox();
   const int x = editor.ViewWidth() + 60;
