@@ -360,7 +360,10 @@ void TFormObject3D::InitScene() {
   stage->name = Str(12);
   scene_.CCamera3D::Initialize();
   view_->pictureSize = AspectRect(ObjectRect);
+  // Every use starts in select mode, as an edit of an existing scene does.
+  view_->mode = 0;
   view_->changed = false;
+  statusKind_ = statusNormal;
   UpdateControl();
   OnResize();
 }
@@ -373,6 +376,7 @@ void TFormObject3D::GetStyle(const neet::CMangaVector* object) {
   ObjectRect = object->rect;
   view_->mode = 0;
   view_->changed = false;
+  statusKind_ = statusNormal;
   UpdateControl();
   OnResize();
 }
@@ -680,7 +684,8 @@ void TFormObject3D::Prop(int index) {
   dialog->OnColourReleased = nullptr;
   if (result == platform::kModalOk) {
     o->name = neet::FromQString(dialog->EditName()->text());
-    NewColor = dialog->Colour();
+    // A camera has no colour to hand on to new objects.
+    if (dialog->LabelColor()->isEnabled()) NewColor = dialog->Colour();
     double p[3] = {0, 0, 0};
     QLineEdit* boxes[3] = {dialog->EditBoxX(), dialog->EditBoxY(), dialog->EditBoxZ()};
     bool numbers = true;

@@ -57,6 +57,14 @@ void TFormObject3D::FormMouseDown(int x, int y, neet::TButtonType button) {
 }
 
 void TFormObject3D::FormMouseMove(int x, int y) {
+  if (x == -1 && y == -1 && !pressed_) {
+    // The pointer left the surface, onto a control or out of the window: no
+    // row lies under it any more, and the status line and the cursor keep
+    // what its last place gave (it is not a point of the view).
+    listView_.OnMouseMove(x, y);
+    UpdateDisplay();
+    return;
+  }
   pointerX_ = x;
   pointerY_ = y;
   UpdateCursor();
@@ -80,6 +88,11 @@ void TFormObject3D::FormMouseUp(int x, int y, neet::TButtonType button) {
     listView_.OnMouseUp(x, y, button);
     if (list_.current() != before) UpdateControl();
     UpdateView();
+  } else if (listView_.DragFrom() != -1) {
+    // A row dragged out over the view is dropped nowhere; left pending, it
+    // would follow the pointer and land at the next release over the list.
+    listView_.CancelDrag();
+    UpdateDisplay();
   }
   UpdateCameraButton();
   if (view_->mode == 2) {
@@ -191,10 +204,11 @@ bool TFormObject3D::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == bitBtnOk_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     // The window's keys while OK has the focus; Enter and Escape stay the
-    // button's, and Space never reaches it.
+    // button's, Tab still moves the focus on, and Space never reaches it.
     auto* key = static_cast<QKeyEvent*>(event);
     const int k = key->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) return false;
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab || k == Qt::Key_Backtab)
+      return false;
     if (event->type() == QEvent::KeyPress) FormKeyDown(platform::VirtualKeyFromEvent(*key));
     return true;
   }

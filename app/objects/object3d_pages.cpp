@@ -241,6 +241,11 @@ void TFormObject3D::CameraTrackBarChange() {
 }
 
 void TFormObject3D::UpdateControl() {
+  // A disabled item's shortcut does not fire: the items follow every change
+  // of the active object and the list, not only the opening of their menu.
+  ObjectItemClick();
+  CameraItemClick();
+  SceneItemClick();
   neet::CObject3D* o = Active();
   if (!o) return;
   neet::CWaitCursorScope wait;
@@ -305,14 +310,16 @@ void TFormObject3D::UpdateControl() {
       show(Edit("EditRoofX"), o->roofWidth, 2);
       show(Edit("EditRoofY"), o->roofHeight, 2);
       show(Edit("EditRoofZ"), o->roofDepth, 2);
-      const double ridge = std::trunc(o->roofRidge * 100.0);
-      const int ridgePos = std::fabs(ridge) < 1e9 ? int(ridge) : 50;
-      // A moved bar writes the page back (EffectRoof(false)) as a user's move does.
-      if (trackBarRoofCenter_->Position() != ridgePos) trackBarRoofCenter_->SetPosition(ridgePos);
       const bool cube = o->roofWidth == o->roofHeight && o->roofHeight == o->roofDepth;
       if (cube) o->divlong = 1;
       EnableAll({Label("LabelRoofLong"), Edit("EditRoofDivLong"), UpDown("UpDownRoofDivLong")}, !cube);
       showDivisions("EditRoofDivLong", "EditRoofDivShort", "UpDownRoofDivLong", "UpDownRoofDivShort");
+      const double ridge = std::trunc(o->roofRidge * 100.0);
+      const int ridgePos = std::fabs(ridge) < 1e9 ? int(ridge) : 50;
+      // A moved bar writes the whole page back (EffectRoof(false)) as a
+      // user's move does, so every box holds this roof's values by then, not
+      // those of the roof shown before.
+      if (trackBarRoofCenter_->Position() != ridgePos) trackBarRoofCenter_->SetPosition(ridgePos);
       break;
     }
     case neet::prim3DStairway: {

@@ -12,9 +12,12 @@ namespace scene_editor {
 
 namespace {
 
-// Whole degrees as the status line shows them: truncated towards zero.
+// Whole degrees as the status line shows them: truncated towards zero. A
+// turn set from whole degrees (a bar, an arrow key) comes back from radians
+// a rounding error short of them and still reads as those degrees.
 std::wstring Degrees(double radians) {
-  const double d = std::trunc(neet::Deg(radians));
+  const double deg = neet::Deg(radians);
+  const double d = std::trunc(deg + std::copysign(1e-9, deg));
   if (!(std::fabs(d) < 2147483647.0)) return L"0";
   return std::to_wstring(static_cast<int32_t>(d));
 }

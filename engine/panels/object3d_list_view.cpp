@@ -139,10 +139,14 @@ int CMangaViewList3D::OnMouseUp(int, int, TButtonType) {
     objects->flags.insert(d, dragFrom);
     objects->objects.insert(d, dragFrom);
   }
+  CancelDrag();
+  return 0;
+}
+
+void CMangaViewList3D::CancelDrag() {
   dragFrom = -1;
   pressObjects_ = nullptr;
   pressCount_ = -1;
-  return 0;
 }
 
 int CMangaViewList3D::OnDoubleClick() {

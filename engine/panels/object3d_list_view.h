@@ -53,6 +53,8 @@ class CMangaViewList3D {
   int OnMouseMove(int x, int y);
   int OnMouseDown(int x, int y, TButtonType button);
   int OnMouseUp(int x, int y, TButtonType button);
+  // Ends a drag without moving anything: it was released off the list.
+  void CancelDrag();
   // Index of the object whose properties to open, or −1; the press that
   // follows is swallowed (in the visibility column it toggles again).
   int OnDoubleClick();

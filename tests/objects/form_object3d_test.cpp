@@ -32,11 +32,12 @@
 
 namespace {
 
-void Mouse(QWidget* target, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+void Mouse(QWidget* target, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QPointF local(x, y);
   const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-  QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, Qt::NoModifier);
+  QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, modifiers);
   QApplication::sendEvent(target, &event);
 }
 
@@ -260,6 +261,46 @@ TEST_F(FormObject3DTest, AddingFromTheFileDialog) {
   EXPECT_EQ(editor.List().count(), 2);
 }
 
+TEST_F(FormObject3DTest, DragsMoveTheActiveObjectAndTheCamera) {
+  editor.show();
+  QApplication::processEvents();
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QWidget* s = editor.FormSurface();
+  auto drag = [s](Qt::MouseButton button, int dx, int dy, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(s, QEvent::MouseMove, 200, 200, button, modifiers);
+    Mouse(s, QEvent::MouseButtonPress, 200, 200, button, modifiers);
+    Mouse(s, QEvent::MouseMove, 200 + dx, 200 + dy, button, modifiers);
+    Mouse(s, QEvent::MouseButtonRelease, 200 + dx, 200 + dy, button, modifiers);
+  };
+  editor.View().mode = 1;
+  const neet::CVector3 start = box->position;
+  drag(Qt::LeftButton, 40, 0);
+  EXPECT_NE(box->position.x, start.x);
+  EXPECT_EQ(box->position.y, start.y);
+  const neet::CVector3 across = box->position;
+  drag(Qt::RightButton, 0, -40);
+  EXPECT_GT(box->position.y, across.y);
+  EXPECT_EQ(box->position.x, across.x);
+  EXPECT_EQ(box->position.z, across.z);
+  EXPECT_TRUE(editor.View().changed);
+
+  // Space with the right button pans the aim, with Ctrl a vertical drag zooms;
+  // the box stays put.
+  const neet::CVector3 placed = box->position;
+  platform::SetKeyDown(platform::VK_SPACE, true);
+  const double aimX = editor.Scene().aim.x;
+  drag(Qt::RightButton, 30, 0);
+  EXPECT_NE(editor.Scene().aim.x, aimX);
+  const double distance = editor.Scene().distance;
+  drag(Qt::LeftButton, 0, 30, Qt::ControlModifier);
+  EXPECT_LT(editor.Scene().distance, distance);
+  platform::ClearKeyState();
+  EXPECT_EQ(box->position.x, placed.x);
+  EXPECT_EQ(box->position.y, placed.y);
+  editor.hide();
+}
+
 TEST_F(FormObject3DTest, ClosingAsksOnlyAfterAViewDrag) {
   // Menu edits alone: the close box closes at once, with Cancel.
   platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog& d) {
@@ -465,6 +506,74 @@ TEST_F(FormObject3DTest, PropertyDialogForCamerasAndTheStage) {
   QTest::keyClick(property.EditName(), Qt::Key_A);
   EXPECT_TRUE(property.BitBtnOk()->isEnabled());
   property.hide();
+}
+
+TEST_F(FormObject3DTest, ShortcutsWorkWhateverTheMenusLastShowed) {
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  // The menus opened while the stage was active and no camera was saved.
+  editor.ObjectItemClick();
+  editor.CameraItemClick();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_B, Qt::ControlModifier);
+  ASSERT_EQ(editor.List().count(), 2);
+  neet::CObject3D* box = editor.List().Active();
+  const double standing = box->position.y;
+  box->position.y += 80;
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_NEAR(box->position.y, standing, 1e-9);
+
+  editor.Scene().distance = 300;
+  editor.SaveCamera();
+  editor.ResetCamera();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(editor.Scene().distance, 300);
+  editor.hide();
+}
+
+TEST_F(FormObject3DTest, RenamingACameraKeepsTheColourOfNewObjects) {
+  editor.SaveCamera();
+  const uint32_t colour = editor.NewColor.Value();
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d != &property) return platform::kModalNone;
+    property.EditName()->setText(QStringLiteral("Front"));
+    return platform::kModalOk;
+  });
+  editor.Prop(editor.List().current());
+  EXPECT_EQ(editor.List().at(1)->name, L"Front");
+  EXPECT_EQ(editor.NewColor.Value(), colour);
+  editor.AddBox();
+  EXPECT_EQ(editor.List().Active()->color.Value(), colour);
+}
+
+TEST_F(FormObject3DTest, EveryNewSceneStartsInSelectMode) {
+  editor.View().mode = 2;
+  editor.InitScene();
+  EXPECT_EQ(editor.View().mode, 0);
+  editor.show();
+  EXPECT_EQ(editor.windowTitle().toStdWString(), editor.Str(20));
+  editor.hide();
+}
+
+TEST_F(FormObject3DTest, OverlayDrawsTheCanvasUnderTheObjectBehindTheScene) {
+  ASSERT_TRUE(document.engine.Initialize(400, 300, neet::layerTypeVector));
+  document.engine.SetCheckerBG(false);
+  document.engine.SetBGColor(neet::Bpp32(0xff2040c0u));
+  editor.InitScene();
+  editor.show();
+  editor.resize(681, 486 + editor.MainMenu()->height());
+  QApplication::processEvents();
+  QAction* overlay = editor.Item("SceneOverlayItem");
+  overlay->trigger();
+  ASSERT_TRUE(overlay->isChecked());
+  const neet::NRECT fitted = editor.View().ImgRect(editor.ViewWidth(), editor.ViewHeight());
+  EXPECT_EQ(editor.Backdrop().Width(), fitted.w);
+  EXPECT_EQ(editor.Backdrop().Height(), fitted.h);
+  // The sky above the stage shows the canvas colour instead of white.
+  EXPECT_EQ(editor.View().Picture().PixelGet(2, 2).Value(), 0xff2040c0u);
+  overlay->trigger();
+  EXPECT_EQ(editor.View().Picture().PixelGet(2, 2).Value(), 0xffffffffu);
+  editor.hide();
 }
 
 }  // namespace

@@ -174,6 +174,36 @@ TEST_F(PagesTest, RoofBarAndStairwaySteps) {
   editor.UpdateView();
 }
 
+TEST_F(PagesTest, ChoosingARoofKeepsItsOwnDivisions) {
+  editor.AddRoof();
+  neet::CObject3D* first = editor.List().Active();
+  Type(editor.Edit("EditRoofDivLong"), QStringLiteral("3"));
+  Type(editor.Edit("EditRoofDivShort"), QStringLiteral("2"));
+  ASSERT_EQ(first->divlong, 3);
+  editor.AddRoof();
+  neet::CObject3D* second = editor.List().Active();
+  editor.TrackBarRoofCenter()->SetPosition(30);
+  ASSERT_EQ(second->divlong, 1);
+
+  // Each roof chosen in the list keeps its divisions; the page shows them.
+  QWidget* s = editor.FormSurface();
+  const int x = editor.ViewWidth() + 60;
+  const int rowOfFirst = editor.ListView().top + 60;
+  Mouse(s, QEvent::MouseMove, x, rowOfFirst);
+  Mouse(s, QEvent::MouseButtonPress, x, rowOfFirst);
+  Mouse(s, QEvent::MouseButtonRelease, x, rowOfFirst);
+  ASSERT_EQ(editor.List().Active(), first);
+  EXPECT_EQ(first->divlong, 3);
+  EXPECT_EQ(first->divshort, 2);
+  EXPECT_DOUBLE_EQ(first->roofRidge, 0.5);
+  EXPECT_EQ(editor.Edit("EditRoofDivLong")->text(), QStringLiteral("3"));
+  editor.List().SelectOnly(2);
+  editor.UpdateControl();
+  EXPECT_EQ(second->divlong, 1);
+  EXPECT_EQ(second->divshort, 1);
+  EXPECT_DOUBLE_EQ(second->roofRidge, 0.3);
+}
+
 TEST_F(PagesTest, CameraPageAndUpdate) {
   editor.SaveCamera();
   editor.Scene().distance = 400;
@@ -242,6 +272,46 @@ TEST_F(PagesTest, ModeKeysWhileOkHasTheFocus) {
   EXPECT_EQ(editor.Edit("EditBoxX")->text(), QStringLiteral("1"));
 }
 
+TEST_F(PagesTest, KeysZoomAndTurnWhileOkHasTheFocus) {
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QPushButton* ok = editor.BitBtnOk();
+  ok->setFocus();
+  // Steps by the distance: 20 from 600 cm, 15 below it.
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    double distance;
+  } zooms[] = {
+      {Qt::Key_PageUp, Qt::NoModifier, 580},    {Qt::Key_PageDown, Qt::NoModifier, 595},
+      {Qt::Key_Plus, Qt::KeypadModifier, 580},  {Qt::Key_Minus, Qt::KeypadModifier, 595},
+      {Qt::Key_Equal, Qt::NoModifier, 580},     {Qt::Key_Minus, Qt::NoModifier, 595},
+  };
+  for (const auto& z : zooms) {
+    SCOPED_TRACE(z.key);
+    QTest::keyClick(ok, z.key, z.modifiers);
+    EXPECT_EQ(editor.Scene().distance, z.distance);
+  }
+  EXPECT_FALSE(editor.View().changed);
+
+  // Arrows turn only in rotate mode, to the next multiple of 15 degrees.
+  QTest::keyClick(ok, Qt::Key_Up);
+  EXPECT_EQ(box->rx, 0);
+  QTest::keyClick(ok, Qt::Key_3);
+  const struct {
+    Qt::Key key;
+    int rx, ry;
+  } turns[] = {{Qt::Key_Up, 15, 0}, {Qt::Key_Up, 30, 0}, {Qt::Key_Down, 15, 0}, {Qt::Key_Left, 15, -15},
+               {Qt::Key_Right, 15, 0}, {Qt::Key_Right, 15, 15}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.key);
+    QTest::keyClick(ok, t.key);
+    EXPECT_NEAR(neet::Deg(box->rx), t.rx, 1e-9);
+    EXPECT_NEAR(neet::Deg(box->ry), t.ry, 1e-9);
+  }
+  EXPECT_EQ(editor.focusWidget(), ok);
+}
+
 TEST_F(PagesTest, ToolStripStatusCaptionAndCursor) {
   const int vw = editor.ViewWidth();
   QWidget* s = editor.FormSurface();
@@ -280,6 +350,23 @@ TEST_F(PagesTest, ToolStripStatusCaptionAndCursor) {
   EXPECT_EQ(editor.StatusText(), QStringLiteral("Distance: 600 cm / Rotate Angle: 0 deg "));
 }
 
+TEST_F(PagesTest, LeavingTheSurfaceKeepsTheStatusAndClearsTheHoveredRow) {
+  QWidget* s = editor.FormSurface();
+  const int x = editor.ViewWidth() + 5;
+  Mouse(s, QEvent::MouseMove, x, 5);
+  Mouse(s, QEvent::MouseButtonPress, x, 5);
+  Mouse(s, QEvent::MouseButtonRelease, x, 5);
+  const QString select = QStringLiteral("[Select Object] Select to click an object");
+  ASSERT_EQ(editor.StatusText(), select);
+  Mouse(s, QEvent::MouseMove, editor.ViewWidth() + 60, editor.ListView().top + 10);
+  ASSERT_NE(editor.ListView().Hover(), -1);
+  // Onto the page control, say.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(s, &leave);
+  EXPECT_EQ(editor.StatusText(), select);
+  EXPECT_EQ(editor.ListView().Hover(), -1);
+}
+
 TEST_F(PagesTest, DoubleClickOpensThePropertiesAndEndsTheDrag) {
   editor.AddBox();
   const int x = editor.ViewWidth() + 60;
@@ -300,6 +387,79 @@ TEST_F(PagesTest, DoubleClickOpensThePropertiesAndEndsTheDrag) {
   EXPECT_EQ(editor.ListView().DragFrom(), -1);
   Mouse(s, QEvent::MouseMove, x, y + 60);
   EXPECT_EQ(editor.ListView().DragPos(), -1);
+}
+
+TEST_F(PagesTest, TurnBarsReadOutTheDegreesTheyShow) {
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QWidget* s = editor.FormSurface();
+  // Rotate mode from the tool strip.
+  Mouse(s, QEvent::MouseMove, editor.ViewWidth() + 50, 5);
+  Mouse(s, QEvent::MouseButtonPress, editor.ViewWidth() + 50, 5);
+  Mouse(s, QEvent::MouseButtonRelease, editor.ViewWidth() + 50, 5);
+  ASSERT_EQ(editor.View().mode, 2);
+  // The vertical-axis bar spans 180 pixels for -180..180 degrees, 0 in its
+  // middle; every bar position is a whole number of degrees.
+  const int middle = editor.ViewWidth() - 210 + 90;
+  for (int degrees : {30, 26, -26, 98, -122}) {
+    SCOPED_TRACE(degrees);
+    const int x = middle - degrees / 2;
+    Mouse(s, QEvent::MouseMove, middle, 20);
+    Mouse(s, QEvent::MouseButtonPress, middle, 20);
+    Mouse(s, QEvent::MouseMove, x, 20);
+    const QString line = QStringLiteral("Rotate: %1 deg / Back/Forth Tilt: 0 deg / Left/Right Tilt: 0 deg "
+                                        "(Right-click to reset)")
+                             .arg(degrees);
+    EXPECT_EQ(editor.StatusText(), line);
+    Mouse(s, QEvent::MouseButtonRelease, x, 20);
+    EXPECT_EQ(editor.StatusText(), line);
+    EXPECT_NEAR(neet::Deg(box->ry), degrees, 1e-9);
+  }
+}
+
+TEST_F(PagesTest, ARowDroppedOverTheViewStaysWhereItWas) {
+  editor.AddBox();
+  editor.AddBox();
+  const auto order = [this] {
+    std::wstring names;
+    for (int i = 0; i < editor.List().count(); ++i) names += editor.List().at(i)->name + L",";
+    return names;
+  };
+  const std::wstring before = order();
+  const int x = editor.ViewWidth() + 60;
+  const int top = editor.ListView().top;
+  QWidget* s = editor.FormSurface();
+  // The top row (Box2) dragged down past Box1 and released over the view.
+  Mouse(s, QEvent::MouseMove, x, top + 20);
+  Mouse(s, QEvent::MouseButtonPress, x, top + 20);
+  Mouse(s, QEvent::MouseMove, x, top + 90);
+  ASSERT_NE(editor.ListView().DragPos(), -1);
+  Mouse(s, QEvent::MouseMove, 100, top + 90);
+  Mouse(s, QEvent::MouseButtonRelease, 100, top + 90);
+  EXPECT_EQ(order(), before);
+  EXPECT_EQ(editor.ListView().DragFrom(), -1);
+
+  // Back over the list no row follows the pointer, and a press that shows or
+  // hides a row moves none, however far it slides.
+  Mouse(s, QEvent::MouseMove, x, top + 90);
+  EXPECT_EQ(editor.ListView().DragPos(), -1);
+  const int column = editor.ViewWidth() + 5;
+  Mouse(s, QEvent::MouseMove, column, top + 100);
+  Mouse(s, QEvent::MouseButtonPress, column, top + 100);
+  Mouse(s, QEvent::MouseMove, column, top + 60);
+  Mouse(s, QEvent::MouseButtonRelease, column, top + 60);
+  EXPECT_EQ(order(), before);
+  EXPECT_FALSE(editor.List().at(0)->visible);
+}
+
+TEST_F(PagesTest, SpaceNeverPressesOkAndTabLeavesIt) {
+  editor.BitBtnOk()->setFocus();
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_Space);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.ModalResult(), platform::kModalNone);
+  QTest::keyClick(editor.BitBtnOk(), Qt::Key_Tab);
+  EXPECT_NE(editor.focusWidget(), editor.BitBtnOk());
+  EXPECT_EQ(editor.View().mode, 0);
 }
 
 }  // namespace
