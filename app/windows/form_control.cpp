@@ -827,10 +827,13 @@ void TFormControl::FormCreate(const neet::CConfigFile& store) {
       if (neet::ConfigGetNum(store, kSection, s.key, position)) arrows->SetPosition(position);
     }
   }
+  // Pixels whatever unit was in use; a width the fill would not take is
+  // no setting (the default stays), one above the maximum is the maximum.
   int32_t width = 0;
-  if (neet::ConfigGetNum(store, kSection, "FillWidth", width)) {
-    static_cast<QLineEdit*>(Control("EditFillWidth"))->setText(QString::number(width));
-    fillWidth_.OnWidthKeyUp(CurrentDpi());
+  if (neet::ConfigGetNum(store, kSection, "FillWidth", width) && width > 0) {
+    const int32_t taken = std::min<int32_t>(width, static_cast<int32_t>(kMaxFillWidth));
+    static_cast<QLineEdit*>(Control("EditFillWidth"))->setText(QString::number(taken));
+    ReadFillWidth();
   }
   if (neet::CMangaControl* c = Drawing()) {
     // Sizes from the file are brought into the brush's own ranges; a value

@@ -524,6 +524,24 @@ TEST_F(FormControlTest, HostileSettingsKeepDefaultsAndBrushRanges) {
   }
 }
 
+TEST_F(FormControlTest, StoredFillWidthIsTakenOnlyWithinTheWidthsTheFillTakes) {
+  const struct {
+    int32_t stored;
+    const char* shown;
+    double pixels;
+  } cases[] = {{40, "40", 40}, {0, "15", 15}, {-5, "15", 15}, {2000000000, "10000", TFormControl::kMaxFillWidth}};
+  for (const auto& c : cases) {
+    neet::CConfigFile store = PlacedStore();
+    neet::ConfigSetNum(store, "ControlWindow", "FillWidth", c.stored);
+    TFormControl stored(nullptr);
+    stored.FormCreate(store);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(stored.Control("EditFillWidth"))->text(), QString::fromLatin1(c.shown))
+        << c.stored;
+    stored.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.fillWidth, c.pixels) << c.stored;
+  }
+}
+
 TEST_F(FormControlTest, WithoutLeftTheWindowSitsUnderTheSnapBarAndShows) {
   neet::CConfigFile store;
   neet::ConfigSetBool(store, "ControlWindow", "Visible", false);  // not read without "Left"
