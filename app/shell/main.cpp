@@ -132,6 +132,8 @@ int main(int argc, char* argv[]) {
   formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
   // The pattern stamp of the tool options takes the brush window's pattern.
   formBrush.ConnectStamp(formControl);
+  // The brush window shows its brush or pattern page for each tool chosen.
+  formToolbar.ChangeBrushPage = [&formBrush] { formBrush.ChangeMode(); };
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);
