@@ -318,7 +318,7 @@ void TFormControl::BuildPanels() {
   fillAlphaBar_.InitRange(0, 100, 100);
   fillAlphaBar_.AddPos(100);
   NumberEdit(p, "EditFillAlpha", "UpDownFillAlpha", 106, 3, 36, 1, 100, 100);
-  Label(p, 162, 6, QStringLiteral("%"));
+  Label(p, 162, 6, QStringLiteral("%"))->setObjectName(QStringLiteral("LabelFillAlphaPercent"));
   MakeText<QLabel>(p, "LabelFillWidth", 4, 30, QStringLiteral("線幅"));
   Make<QLineEdit>(p, "EditFillWidth", 40, 27, 50, 20);
   Arrows(p, "UpDownFillWidth", 90, 27, 0, 10000, 5000);
@@ -878,4 +878,25 @@ void TFormControl::SaveConfig(neet::CConfigFile& store) const {
 }
 
 // The captions in the interface language, once, before the window first shows.
-void TFormControl::OnFirstShow() { TranslateControl(); }
+void TFormControl::OnFirstShow() {
+  TranslateControl();
+  PlaceFillAlphaRow();
+}
+
+void TFormControl::PlaceFillAlphaRow() {
+  // A translated opacity caption may be wider than the designed one: the
+  // slider, its edit, up-down and "%" move right of it, keeping their
+  // spacing, so the caption does not run under the slider.
+  constexpr int kGap = 2;
+  const QWidget* caption = Control("LabelFillOpacity");
+  const int shift = caption->geometry().right() + 1 + kGap - paintBoxFillAlpha_->x();
+  if (shift <= 0) return;
+  int right = 0;
+  for (const char* name : {"PaintBoxFillAlpha", "EditFillAlpha", "UpDownFillAlpha", "LabelFillAlphaPercent"}) {
+    QWidget* part = Control(name);
+    part->move(part->x() + shift, part->y());
+    right = std::max(right, part->geometry().right() + 1);
+  }
+  if (right > panelFill_->width()) panelFill_->resize(right, panelFill_->height());
+  if (CurrentPanel() == panelFill_) UpdatePanel();
+}

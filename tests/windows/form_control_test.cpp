@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
 #include "app/windows/tool_table.h"
+#include "app/lang/translators.h"
 #include "engine/panels/track_bar.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/up_down.h"
@@ -539,6 +541,37 @@ TEST_F(FormControlTest, StoredFillWidthIsTakenOnlyWithinTheWidthsTheFillTakes) {
         << c.stored;
     stored.UpdateTimer();
     EXPECT_DOUBLE_EQ(shell.control.fillWidth, c.pixels) << c.stored;
+  }
+}
+
+// Translated captions: no caption runs under a neighbour or past its panel.
+TEST_F(FormControlTest, TranslatedCaptionsOverlapNoNeighbour) {
+  for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
+    neet::LanguageScope scope(language);
+    TFormControl translated(nullptr);
+    FormControl = &translated;
+    translated.show();  // the captions come with the first showing
+    FormControl = nullptr;
+    for (QFrame* panel : translated.findChildren<QFrame*>(QRegularExpression(QStringLiteral("^Panel")))) {
+      const QList<QWidget*> parts = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      for (QWidget* a : parts) {
+        if (!qobject_cast<QLabel*>(a) && !qobject_cast<QAbstractButton*>(a)) continue;
+        const std::string where = std::to_string(language) + " " + panel->objectName().toStdString() + " " +
+                                  a->objectName().toStdString() + " " +
+                                  (qobject_cast<QLabel*>(a) ? qobject_cast<QLabel*>(a)->text()
+                                                            : qobject_cast<QAbstractButton*>(a)->text())
+                                      .toStdString();
+        EXPECT_LE(a->geometry().right(), panel->width() - 1) << where;
+        // Rows may touch; on one row the caption must end before the next control.
+        for (QWidget* b : parts) {
+          const QRect both = a->geometry().intersected(b->geometry());
+          const bool sameRow = both.height() * 2 > std::min(a->height(), b->height());
+          if (a != b && sameRow) {
+            EXPECT_TRUE(both.isEmpty()) << where << " / " << b->objectName().toStdString();
+          }
+        }
+      }
+    }
   }
 }
 
