@@ -25,6 +25,7 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_toolbar.h"
 
@@ -134,8 +135,9 @@ void TMainForm::TimerWatchTimer() {
     }
     FormUpdate(update_flags::kObjectList);
   }
-  // The navigator's preview follows once the edit rested (no navigator
-  // window yet).
+  // The navigator's preview follows once the edit rested: rendering the
+  // whole document at every tick of a stroke would make the pen lag.
+  if (FormNavi && layerRested && !held) FormNavi->CheckDirty();
   if (FormLayer) FormLayer->AutoScroll();
 
   neet::CMangaSelect* select = document->ActiveSelect();
