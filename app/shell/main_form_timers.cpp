@@ -28,6 +28,7 @@
 #include "app/windows/form_navi.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -90,6 +91,8 @@ void TMainForm::TimerWatchTimer() {
       child->FormResize();
       if (FormDither) FormDither->DitherUpdate(document, false);
     }
+    // The undo buttons follow the history of the document now active.
+    if (FormUndo) FormUndo->UpdateControl();
     if (FormLayer) {
       FormLayer->FormResize();
       FormLayer->UpdateControl();
