@@ -575,6 +575,22 @@ TEST_F(FormControlTest, TranslatedCaptionsOverlapNoNeighbour) {
   }
 }
 
+// Moved right of the English caption, the slider still takes the pointer
+// where it is drawn.
+TEST_F(FormControlTest, MovedOpacitySliderTakesThePointerWhereItIsDrawn) {
+  neet::LanguageScope english(neet::ML_ENGLISH);
+  TFormControl translated(nullptr);
+  FormControl = &translated;
+  translated.show();
+  FormControl = nullptr;
+  QWidget* panel = translated.Control("PanelFill");
+  const int left = translated.Control("PaintBoxFillAlpha")->x();
+  ASSERT_GT(left, 40);
+  for (const auto& [type, x] : {std::pair{QEvent::MouseButtonPress, 31}, std::pair{QEvent::MouseButtonRelease, 31}})
+    SliderMouse(panel, type, left - 40 + x);
+  EXPECT_EQ(shell.control.fillAlpha, 128);
+}
+
 TEST_F(FormControlTest, WithoutLeftTheWindowSitsUnderTheSnapBarAndShows) {
   neet::CConfigFile store;
   neet::ConfigSetBool(store, "ControlWindow", "Visible", false);  // not read without "Left"
