@@ -113,8 +113,8 @@ int main(int argc, char* argv[]) {
   TFormUndo formUndo(&mainForm);
   FormUndo = &formUndo;
   formUndo.FormCreate(mainForm.MainConfig.config);
-  // The navigator follows the active document window and, on the watch
-  // timer, the document's changes.
+  // The navigator follows the active document window; the watch timer
+  // brings in the document's changes once an edit has rested.
   TFormNavi formNavi(&mainForm);
   FormNavi = &formNavi;
   formNavi.FormCreate(mainForm.MainConfig.config);
@@ -122,7 +122,6 @@ int main(int argc, char* argv[]) {
     formNavi.UpdateToolbar();
     formNavi.FormResize();
   });
-  QObject::connect(&mainForm.TimerWatch, &QTimer::timeout, &formNavi, [&formNavi] { formNavi.CheckDirty(); });
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;
@@ -132,6 +131,8 @@ int main(int argc, char* argv[]) {
   formBrush.FormCreate(mainForm.MainConfig.config, mainForm.SettingsFolder);
   // The pattern stamp of the tool options takes the brush window's pattern.
   formBrush.ConnectStamp(formControl);
+  // The brush window shows its brush or pattern page for each tool chosen.
+  formToolbar.ChangeBrushPage = [&formBrush] { formBrush.ChangeMode(); };
   TFormColor formColor(&mainForm);
   FormColor = &formColor;
   formColor.FormCreate(mainForm.MainConfig.config);

@@ -25,8 +25,10 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_dither.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -89,6 +91,8 @@ void TMainForm::TimerWatchTimer() {
       child->FormResize();
       if (FormDither) FormDither->DitherUpdate(document, false);
     }
+    // The undo buttons follow the history of the document now active.
+    if (FormUndo) FormUndo->UpdateControl();
     if (FormLayer) {
       FormLayer->FormResize();
       FormLayer->UpdateControl();
@@ -134,8 +138,9 @@ void TMainForm::TimerWatchTimer() {
     }
     FormUpdate(update_flags::kObjectList);
   }
-  // The navigator's preview follows once the edit rested (no navigator
-  // window yet).
+  // The navigator's preview follows once the edit rested: rendering the
+  // whole document at every tick of a stroke would make the pen lag.
+  if (FormNavi && layerRested && !held) FormNavi->CheckDirty();
   if (FormLayer) FormLayer->AutoScroll();
 
   neet::CMangaSelect* select = document->ActiveSelect();

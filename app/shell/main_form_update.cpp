@@ -24,9 +24,11 @@ void TMainForm::BrushListRefresh() {
   FormBrush->UpdateView();
 }
 
-// The size slider follows the current brush only while a brush is chosen.
+// The size slider follows the current brush only while a brush is chosen;
+// the tool options offer dithering only for a brush that can dither.
 void TMainForm::BrushControlRefresh() {
   if (FormBrushControl) FormBrushControl->BrushChanged();
+  if (FormControl) FormControl->EnableDisable();
 }
 
 void TMainForm::ChildUpdateView() {

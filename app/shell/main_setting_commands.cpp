@@ -20,10 +20,12 @@
 #include "app/windows/form_align.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
 
 namespace {
 
@@ -94,8 +96,13 @@ void TMainForm::ActionWindowInitExecute(QObject* /*sender*/) {
   if (neet::ShowDialog(nullptr, Str(kMainStrInitPositions), neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK)
     return;
   // The tool windows that exist, in the order the command has always used.
+  // In the order their default places build on each other: the snap bar
+  // under the navigator, the tool options under the snap bar, the undo
+  // buttons under the tool options.
+  if (FormNavi) FormNavi->InitWindowPos();
   if (FormAlign) FormAlign->InitWindowPos();
   if (FormControl) FormControl->InitWindowPos();
+  if (FormUndo) FormUndo->InitWindowPos();
   if (FormLayer) FormLayer->InitWindowPos();
   if (FormBrush) FormBrush->InitWindowPos();
   if (FormColor) FormColor->InitWindowPos();

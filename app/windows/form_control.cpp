@@ -318,7 +318,7 @@ void TFormControl::BuildPanels() {
   fillAlphaBar_.InitRange(0, 100, 100);
   fillAlphaBar_.AddPos(100);
   NumberEdit(p, "EditFillAlpha", "UpDownFillAlpha", 106, 3, 36, 1, 100, 100);
-  Label(p, 162, 6, QStringLiteral("%"));
+  Label(p, 162, 6, QStringLiteral("%"))->setObjectName(QStringLiteral("LabelFillAlphaPercent"));
   MakeText<QLabel>(p, "LabelFillWidth", 4, 30, QStringLiteral("線幅"));
   Make<QLineEdit>(p, "EditFillWidth", 40, 27, 50, 20);
   Arrows(p, "UpDownFillWidth", 90, 27, 0, 10000, 5000);
@@ -827,10 +827,13 @@ void TFormControl::FormCreate(const neet::CConfigFile& store) {
       if (neet::ConfigGetNum(store, kSection, s.key, position)) arrows->SetPosition(position);
     }
   }
+  // Pixels whatever unit was in use; a width the fill would not take is
+  // no setting (the default stays), one above the maximum is the maximum.
   int32_t width = 0;
-  if (neet::ConfigGetNum(store, kSection, "FillWidth", width)) {
-    static_cast<QLineEdit*>(Control("EditFillWidth"))->setText(QString::number(width));
-    fillWidth_.OnWidthKeyUp(CurrentDpi());
+  if (neet::ConfigGetNum(store, kSection, "FillWidth", width) && width > 0) {
+    const int32_t taken = std::min<int32_t>(width, static_cast<int32_t>(kMaxFillWidth));
+    static_cast<QLineEdit*>(Control("EditFillWidth"))->setText(QString::number(taken));
+    ReadFillWidth();
   }
   if (neet::CMangaControl* c = Drawing()) {
     // Sizes from the file are brought into the brush's own ranges; a value
@@ -875,4 +878,25 @@ void TFormControl::SaveConfig(neet::CConfigFile& store) const {
 }
 
 // The captions in the interface language, once, before the window first shows.
-void TFormControl::OnFirstShow() { TranslateControl(); }
+void TFormControl::OnFirstShow() {
+  TranslateControl();
+  PlaceFillAlphaRow();
+}
+
+void TFormControl::PlaceFillAlphaRow() {
+  // A translated opacity caption may be wider than the designed one: the
+  // slider, its edit, up-down and "%" move right of it, keeping their
+  // spacing, so the caption does not run under the slider.
+  constexpr int kGap = 2;
+  const QWidget* caption = Control("LabelFillOpacity");
+  const int shift = caption->geometry().right() + 1 + kGap - paintBoxFillAlpha_->x();
+  if (shift <= 0) return;
+  int right = 0;
+  for (const char* name : {"PaintBoxFillAlpha", "EditFillAlpha", "UpDownFillAlpha", "LabelFillAlphaPercent"}) {
+    QWidget* part = Control(name);
+    part->move(part->x() + shift, part->y());
+    right = std::max(right, part->geometry().right() + 1);
+  }
+  if (right > panelFill_->width()) panelFill_->resize(right, panelFill_->height());
+  if (CurrentPanel() == panelFill_) UpdatePanel();
+}

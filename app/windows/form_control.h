@@ -142,6 +142,7 @@ class TFormControl : public platform::ToolWindow {
   void ApplyFillAlpha(double percent);
   void ShowFillAlpha();
   void RadioButtonVertexClick(int mode);
+  void PlaceFillAlphaRow();
   void DrawStampPreviews();
 
   bool eventFilter(QObject* watched, QEvent* event) override;

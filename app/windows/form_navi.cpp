@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -55,6 +56,11 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setIconSize(QSize(20, 20));
   toolBar_->setMovable(false);
+  // The buttons fill the bar's 22 pixels: the style's own margins would
+  // push them down and cut off the lower part of their pictures.
+  toolBar_->setContentsMargins(0, 0, 0, 0);
+  toolBar_->layout()->setContentsMargins(0, 0, 0, 0);
+  toolBar_->layout()->setSpacing(0);
   toolBar_->hide();
   struct Spec {
     const char* name;

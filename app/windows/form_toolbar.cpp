@@ -41,7 +41,7 @@ class RegistryDependants : public ToolbarDependants {
     if (FormControl) FormControl->UpdateToolView(image);
   }
   void BrushChangeMode() override {
-    if (!FormBrush) return;
+    if (FormBrush && FormToolbar && FormToolbar->ChangeBrushPage) FormToolbar->ChangeBrushPage();
   }
   void AlignUpdateSnapView() override {
     if (FormAlign) FormAlign->UpdateSnapView();

@@ -6,6 +6,7 @@
 // also remembers the last tool chosen by hand, so a temporary switch (the
 // pen's eraser end) can be undone.
 #include <QRect>
+#include <functional>
 #include <string>
 
 #include "engine/brush/manga_tool.h"
@@ -93,6 +94,11 @@ class TFormToolbar : public platform::ToolWindow {
 
   // Replaces the registry (not owned; null restores it).
   void SetDependants(ToolbarDependants* dependants);
+
+  // Shows the brush window's brush or pattern page for the current tool.
+  // The brush window lies above this folder, so its owner installs this;
+  // the registry's tool change calls it while the brush window exists.
+  std::function<void()> ChangeBrushPage;
 
  protected:
   void OnFirstShow() override;

@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "app/registry/document_window.h"
@@ -30,20 +29,20 @@ TFormUndo::TFormUndo(QWidget* mainWindow) : ToolWindow(mainWindow) {
   // No title bar: the grip moves it.
   setWindowFlag(Qt::FramelessWindowHint, true);
   setFixedSize(kClientWidth, kClientHeight);
-  toolBar_ = new QToolBar(this);
+  toolBar_ = new QWidget(this);
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setGeometry(kGripWidth, 0, kClientWidth - kGripWidth, kClientHeight);
-  toolBar_->setIconSize(QSize(20, 20));
-  toolBar_->setMovable(false);
-  auto button = [this](const char* name, const char* picture, const QString& hint) {
+  int left = 0;
+  auto button = [this, &left](const char* name, const char* picture, const QString& hint) {
     auto* b = new QToolButton(toolBar_);
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(platform::BuiltinIcon(picture));
+    b->setIconSize(QSize(20, 20));
     b->setToolTip(hint);
     b->setAutoRaise(true);
     b->setEnabled(false);
-    b->setFixedSize(kClientHeight, kClientHeight);
-    toolBar_->addWidget(b);
+    b->setGeometry(left, 0, kClientHeight, kClientHeight);
+    left += kClientHeight;
     // Every button acts on its press: QToolButton's own signals know only
     // the left button and the release.
     b->installEventFilter(this);

@@ -7,7 +7,6 @@
 // place and visibility are kept in section "UndoWindow".
 #include "platform/qt/tool_window.h"
 
-class QToolBar;
 class QToolButton;
 namespace neet {
 class CConfigFile;
@@ -32,7 +31,7 @@ class TFormUndo : public platform::ToolWindow {
   // can redo; both off without a document.
   void UpdateControl();
 
-  QToolBar* ToolBar() const { return toolBar_; }
+  QWidget* ToolBar() const { return toolBar_; }
   QToolButton* ToolButtonUndo() const { return undo_; }
   QToolButton* ToolButtonRedo() const { return redo_; }
 
@@ -41,7 +40,9 @@ class TFormUndo : public platform::ToolWindow {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  QToolBar* toolBar_;
+  // The buttons side by side at fixed places: a tool bar's own margins
+  // would push the second of them into its overflow menu.
+  QWidget* toolBar_;
   QToolButton* undo_;
   QToolButton* redo_;
 };

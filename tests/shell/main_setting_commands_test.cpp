@@ -11,8 +11,10 @@
 
 #include "app/shell/main_printer.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_select_mode.h"
 #include "app/windows/form_tab.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/action_list.h"
 #include "tests/shell/save_fixture.h"
 
@@ -111,24 +113,42 @@ TEST_F(SaveCommandTest, TabSettingsAreStoredOnOk) {
 }
 
 TEST_F(SaveCommandTest, InitializePositionsPutsToolWindowsBack) {
+  TFormNavi navi(&form);
+  FormNavi = &navi;
   TFormAlign align(&form);
   FormAlign = &align;
+  TFormUndo undo(&form);
+  FormUndo = &undo;
+  navi.InitWindowPos();
   align.InitWindowPos();
-  const QPoint first = align.pos();
+  undo.InitWindowPos();
+  const std::vector<platform::ToolWindow*> windows = {&navi, &align, &undo};
+  std::vector<QPoint> first;
+  for (platform::ToolWindow* w : windows) first.push_back(w->pos());
   form.MainConfig.childLeft = 77;
 
-  align.move(first + QPoint(-150, 90));
+  // Moved and closed by the user.
+  for (platform::ToolWindow* w : windows) {
+    w->move(w->pos() + QPoint(-150, 90));
+    w->close();
+  }
   services.answer = platform::MessageResult::Cancel;
   form.ActionWindowInitExecute(nullptr);
-  EXPECT_EQ(align.pos(), first + QPoint(-150, 90));
+  for (size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(windows[i]->pos(), first[i] + QPoint(-150, 90)) << i;
   EXPECT_EQ(form.MainConfig.childLeft, 77);
 
   services.answer = platform::MessageResult::Ok;
   form.ActionWindowInitExecute(nullptr);
-  EXPECT_EQ(align.pos(), first);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    EXPECT_EQ(windows[i]->pos(), first[i]) << i;
+    EXPECT_TRUE(windows[i]->isVisible()) << i;
+    EXPECT_TRUE(windows[i]->Shown()) << i;
+  }
   EXPECT_EQ(form.MainConfig.childLeft, 0);
   EXPECT_EQ(form.MainConfig.childWidth, CMainConfig::kDefaultChildSize);
+  FormUndo = nullptr;
   FormAlign = nullptr;
+  FormNavi = nullptr;
 }
 
 TEST_F(SaveCommandTest, CanvasPositionIsTakenOnlyFromANormalWindow) {

@@ -2,6 +2,10 @@
 // the frame-time caption, and drags that belong to the document they began
 // on.
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_merged.h"
+#include "engine/document/manga_layer.h"
+#include "engine/input/manga_event.h"
+#include "engine/input/manga_event_mouse.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_info.h"
@@ -151,6 +155,33 @@ TEST_F(NavigatorTest, DragsScrollOrZoomAndRefreshTheBrushWindowsAfterZooming) {
   // negative one.
   Drag(QPoint(100, 150), QPoint(100, -400), Qt::RightButton);
   EXPECT_GT(info.zoom, 0.0);
+}
+
+// The preview is rendered again only once the active layer's edit has
+// rested a second and no press is held on the canvas, not at every tick of
+// a stroke.
+TEST_F(NavigatorTest, PreviewFollowsTheDocumentOnceAnEditHasRested) {
+  TMDIChild* child = NewDocument();
+  form.TimerWatchTimer();  // the new document's refresh
+  neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  const neet::NRECT* dirty = child->Engine()->Merged().DirtyRect();
+  uint32_t now = 0;
+  form.TimerClock = [&now] { return now; };
+  const struct {
+    uint32_t sinceEdit;
+    bool held, rendered;
+  } cases[] = {{100, false, false}, {900, false, false}, {1500, true, false}, {1500, false, true}};
+  for (const auto& c : cases) {
+    layer->Edit();
+    child->Engine()->Merged().AddDirty(0, 0, 10, 10);
+    child->Hub()->MouseEvent().pressed = c.held;
+    now = layer->EditTime() + c.sinceEdit;
+    form.TimerWatchTimer();
+    EXPECT_EQ(dirty->IsNull(), c.rendered) << c.sinceEdit << " " << c.held;
+  }
+  child->Hub()->MouseEvent().pressed = false;
+  form.TimerClock = nullptr;
 }
 
 TEST_F(NavigatorTest, ADragActsOnlyOnTheDocumentItBeganOn) {

@@ -90,6 +90,21 @@ TEST_F(UndoWindowTest, ButtonsFollowTheHistoryAndActOnThePress) {
   EXPECT_EQ(child->Undo()->EditCount(), edits - 1);
 }
 
+TEST_F(UndoWindowTest, ButtonsFollowTheDocumentThatBecomesActive) {
+  TMDIChild* edited = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  edited->Undo()->Clear();
+  form.DoSelect(0);
+  TMDIChild* fresh = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  fresh->Undo()->Clear();
+  for (const auto& [child, canUndo] : {std::pair{edited, true}, std::pair{fresh, false}, std::pair{edited, true}}) {
+    form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    QApplication::processEvents();
+    ASSERT_EQ(form.AC(), child);
+    form.TimerWatchTimer();  // the main window notices the switch
+    EXPECT_EQ(undo.ToolButtonUndo()->isEnabled(), canUndo);
+  }
+}
+
 TEST_F(UndoWindowTest, HostilePlacesLandOnAScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (const auto& [left, top] : std::vector<std::pair<int, int>>{{-99999, -99999}, {1000000000, 1000000000}}) {

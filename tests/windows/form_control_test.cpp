@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
 #include "app/windows/tool_table.h"
+#include "app/lang/translators.h"
 #include "engine/panels/track_bar.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/up_down.h"
@@ -522,6 +524,71 @@ TEST_F(FormControlTest, HostileSettingsKeepDefaultsAndBrushRanges) {
     EXPECT_DOUBLE_EQ(shell.control.eraserBrush.minR, c.wantMinR);
     EXPECT_DOUBLE_EQ(shell.control.eraserBrush.alpha, c.wantAlpha);
   }
+}
+
+TEST_F(FormControlTest, StoredFillWidthIsTakenOnlyWithinTheWidthsTheFillTakes) {
+  const struct {
+    int32_t stored;
+    const char* shown;
+    double pixels;
+  } cases[] = {{40, "40", 40}, {0, "15", 15}, {-5, "15", 15}, {2000000000, "10000", TFormControl::kMaxFillWidth}};
+  for (const auto& c : cases) {
+    neet::CConfigFile store = PlacedStore();
+    neet::ConfigSetNum(store, "ControlWindow", "FillWidth", c.stored);
+    TFormControl stored(nullptr);
+    stored.FormCreate(store);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(stored.Control("EditFillWidth"))->text(), QString::fromLatin1(c.shown))
+        << c.stored;
+    stored.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.fillWidth, c.pixels) << c.stored;
+  }
+}
+
+// Translated captions: no caption runs under a neighbour or past its panel.
+TEST_F(FormControlTest, TranslatedCaptionsOverlapNoNeighbour) {
+  for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
+    neet::LanguageScope scope(language);
+    TFormControl translated(nullptr);
+    FormControl = &translated;
+    translated.show();  // the captions come with the first showing
+    FormControl = nullptr;
+    for (QFrame* panel : translated.findChildren<QFrame*>(QRegularExpression(QStringLiteral("^Panel")))) {
+      const QList<QWidget*> parts = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      for (QWidget* a : parts) {
+        if (!qobject_cast<QLabel*>(a) && !qobject_cast<QAbstractButton*>(a)) continue;
+        const std::string where = std::to_string(language) + " " + panel->objectName().toStdString() + " " +
+                                  a->objectName().toStdString() + " " +
+                                  (qobject_cast<QLabel*>(a) ? qobject_cast<QLabel*>(a)->text()
+                                                            : qobject_cast<QAbstractButton*>(a)->text())
+                                      .toStdString();
+        EXPECT_LE(a->geometry().right(), panel->width() - 1) << where;
+        // Rows may touch; on one row the caption must end before the next control.
+        for (QWidget* b : parts) {
+          const QRect both = a->geometry().intersected(b->geometry());
+          const bool sameRow = both.height() * 2 > std::min(a->height(), b->height());
+          if (a != b && sameRow) {
+            EXPECT_TRUE(both.isEmpty()) << where << " / " << b->objectName().toStdString();
+          }
+        }
+      }
+    }
+  }
+}
+
+// Moved right of the English caption, the slider still takes the pointer
+// where it is drawn.
+TEST_F(FormControlTest, MovedOpacitySliderTakesThePointerWhereItIsDrawn) {
+  neet::LanguageScope english(neet::ML_ENGLISH);
+  TFormControl translated(nullptr);
+  FormControl = &translated;
+  translated.show();
+  FormControl = nullptr;
+  QWidget* panel = translated.Control("PanelFill");
+  const int left = translated.Control("PaintBoxFillAlpha")->x();
+  ASSERT_GT(left, 40);
+  for (const auto& [type, x] : {std::pair{QEvent::MouseButtonPress, 31}, std::pair{QEvent::MouseButtonRelease, 31}})
+    SliderMouse(panel, type, left - 40 + x);
+  EXPECT_EQ(shell.control.fillAlpha, 128);
 }
 
 TEST_F(FormControlTest, WithoutLeftTheWindowSitsUnderTheSnapBarAndShows) {

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <filesystem>
 
@@ -223,6 +224,23 @@ TEST_F(FormPaletteTest, SwitchingSetsMarksTheSwatchOfTheDrawingColour) {
   emit palette.ComboBox()->activated(2);
   EXPECT_EQ(palette.Grid().ActiveIndex(), 1);
   EXPECT_EQ(palette.LabelName()->text(), QStringLiteral("g"));
+}
+
+// One notch over the grid, the panel or the set list is one zoom step of
+// the active document.
+TEST_F(FormPaletteTest, WheelNotchIsOneZoomStepWhereverItTurns) {
+  window_test::FakeDocument document;
+  shell.document = &document;
+  int expected = 0;
+  for (QWidget* target : {Grid(), static_cast<QWidget*>(&palette), static_cast<QWidget*>(palette.ComboBox())}) {
+    const QPointF at(3, 3);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
+    ++expected;
+    EXPECT_EQ(document.zoomSteps, expected) << target->metaObject()->className();
+  }
+  shell.document = nullptr;
 }
 
 TEST_F(FormPaletteTest, LockedIsReadOnlyWithAPlacement) {

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_brush.h"
 #include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
 #include "app/windows/form_toolbar.h"
@@ -167,6 +169,26 @@ TEST_F(FormToolbarTest, ToolChangeRefreshesItsDependantsInOrder) {
   log.clear();
   form.SetActiveTool(0, false);
   EXPECT_EQ(log, Log(expected.begin() + 1, expected.end()));
+}
+
+// Through the window registry, as in the program: the brush window's page
+// follows each tool clicked in the tool window.
+TEST_F(FormToolbarTest, ClickedToolTurnsTheBrushWindowToItsPage) {
+  TFormBrush brush(nullptr);
+  FormBrush = &brush;
+  FormToolbar = &form;
+  form.SetDependants(nullptr);
+  form.ChangeBrushPage = [&brush] { brush.ChangeMode(); };
+  const struct {
+    int tool, page;
+  } cases[] = {{3, 1}, {0, 0}, {16, 1}, {22, 1}, {tool_table::kSelectPen, 0}, {1, 0}};
+  for (const auto& c : cases) {
+    QTest::mouseClick(&form, Qt::LeftButton, {}, CellCentre(c.tool));
+    EXPECT_EQ(brush.Page(), c.page) << c.tool;
+  }
+  form.ChangeBrushPage = nullptr;
+  FormToolbar = nullptr;
+  FormBrush = nullptr;
 }
 
 TEST_F(FormToolbarTest, IndexOutsideTheTableChangesNothing) {
