@@ -440,6 +440,10 @@ void TFormObject::WatchTick() {
     watchedDocument_ = document;
     watchedLayer_ = layer;
     watchedCount_ = count;
+    // A cut record holds only while its layer keeps its object count: an
+    // added or removed object voids it (its marks must go), an undo may
+    // make it hold again.
+    if (cutOnClipboard_) ChangeCutState();
     FormResize();
   }
   AutoScroll();

@@ -84,7 +84,8 @@ class TFormObject : public platform::ToolWindow {
   void AutoScroll();
   // The main window's watch timer (50 ms): the panel follows another
   // document, another active layer or a changed object count, which come
-  // without an update word; then AutoScroll.
+  // without an update word (with a cut on the clipboard the cut marks are
+  // rebuilt then too); then AutoScroll.
   void WatchTick();
   // The pattern dither's halftone screen at lines per inch.
   void SetHalftoneLine(int lines);
@@ -254,6 +255,9 @@ class TFormObject : public platform::ToolWindow {
   const void* watchedDocument_ = nullptr;
   const void* watchedLayer_ = nullptr;
   int watchedCount_ = -1;
+  // The last ChangeCutState read a cut record: it names its objects by
+  // index, so it may stop or start to hold when a list changes.
+  bool cutOnClipboard_ = false;
 
   QMenuBar* mainMenu_;
   platform::PanelWidget* listHost_;

@@ -43,10 +43,10 @@ int Millimetres(double cm, int lo, int hi) {
 // Fixed notation, as the edits show lengths (18 shows "18.00").
 QString TwoDecimals(double v) { return QString::number(v, 'f', 2); }
 
-QLineEdit* LengthEdit(QWidget* parent, const char* name, const char* text, int x, int y) {
+QLineEdit* LengthEdit(QWidget* parent, const char* name, const char* text, int x, int y, int w = 60) {
   auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
   edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(x, y, 60, 21);
+  edit->setGeometry(x, y, w, 21);
   edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   return edit;
 }
@@ -71,16 +71,20 @@ TFormObjectComic::TFormObjectComic(QWidget* parent) : ValueDialog(parent, false)
   auto* group = new QGroupBox(this);
   group->setObjectName(QStringLiteral("GroupBox"));
   group->setGeometry(8, 66, 304, 186);
+  // Each length has its own caption, so that the translations name which
+  // field is the width and which the height.
   Caption(group, "LabelInner", QStringLiteral("基本枠"), 10, 17);
-  editInnerWidth_ = LengthEdit(group, "EditInnerWidth", "10", 110, 14);
-  Caption(group, "LabelInnerX", QStringLiteral("×"), 174, 17);
-  editInnerHeight_ = LengthEdit(group, "EditInnerHeight", "10", 188, 14);
-  Caption(group, "LabelInnerCm", QStringLiteral("cm"), 252, 17);
+  Caption(group, "LabelInnerWidth", QStringLiteral("幅"), 84, 17);
+  editInnerWidth_ = LengthEdit(group, "EditInnerWidth", "10", 122, 14, 52);
+  Caption(group, "LabelInnerHeight", QStringLiteral("高さ"), 178, 17);
+  editInnerHeight_ = LengthEdit(group, "EditInnerHeight", "10", 218, 14, 52);
+  Caption(group, "LabelInnerCm", QStringLiteral("cm"), 274, 17);
   Caption(group, "LabelOuter", QStringLiteral("仕上がり枠"), 10, 45);
-  editOuterWidth_ = LengthEdit(group, "EditOuterWidth", "12", 110, 42);
-  Caption(group, "LabelOuterX", QStringLiteral("×"), 174, 45);
-  editOuterHeight_ = LengthEdit(group, "EditOuterHeight", "12", 188, 42);
-  Caption(group, "LabelOuterCm", QStringLiteral("cm"), 252, 45);
+  Caption(group, "LabelOuterWidth", QStringLiteral("幅"), 84, 45);
+  editOuterWidth_ = LengthEdit(group, "EditOuterWidth", "12", 122, 42, 52);
+  Caption(group, "LabelOuterHeight", QStringLiteral("高さ"), 178, 45);
+  editOuterHeight_ = LengthEdit(group, "EditOuterHeight", "12", 218, 42, 52);
+  Caption(group, "LabelOuterCm", QStringLiteral("cm"), 274, 45);
   Caption(group, "LabelBleed", QStringLiteral("塗り足し幅"), 10, 73);
   editCut_ = LengthEdit(group, "EditCut", "3", 110, 70);
   upDownCut_ = new platform::UpDown(group);

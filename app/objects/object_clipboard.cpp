@@ -102,7 +102,11 @@ void TFormObject::ChangeCutState() {
   std::vector<int> indices;
   std::vector<neet::CMangaVector*> objects;
   int layerIndex = -1;
-  if (GetClipVector(header, &child, indices, objects, &layerIndex) && header.kind == neet::kClipVectorCut)
+  const bool holds = GetClipVector(header, &child, indices, objects, &layerIndex);
+  // The header keeps its kind when the record was read but names a layer
+  // that has changed since.
+  cutOnClipboard_ = header.kind == neet::kClipVectorCut;
+  if (holds && cutOnClipboard_)
     for (neet::CMangaVector* object : objects) object->prop.cut = true;
   UpdateView();
 }

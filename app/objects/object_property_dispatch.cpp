@@ -241,7 +241,10 @@ void TFormObject::PopupText(const VectorTarget& t, int index, neet::CMangaVector
   editor->Timer()->start();
   const int result = editor->ShowModal();
   editor->SetTarget(nullptr);
+  // The editor is shared: the next opening (a text added here or in the
+  // layer window) has its memo and its preview box again.
   editor->Memo()->setVisible(true);
+  editor->CheckBoxPreview()->setEnabled(true);
   if (!StillThere(t, index, object)) return;
   if (!multi) object->Copy(&editor->copy, t.engine);
   if (result != platform::kModalOk) {

@@ -344,9 +344,6 @@ const std::set<std::string>& NotYetInWindow(const std::string& translator) {
       // The layer property dialog shows its name, opacity, blend and line
       // controls without captions beside them.
       {"TranslateLayerProperty", {"LabelName", "LabelTrans", "LabelOp", "LabelLine"}},
-      // The comic guide dialog sets width and height side by side ("×")
-      // without a caption over each.
-      {"TranslateObjectComic", {"LabelInnerWidth", "LabelInnerHeight", "LabelOuterWidth", "LabelOuterHeight"}},
       // The brush window names itself after its page from its message
       // table.
       {"TranslateBrush", {"FormBrush"}},

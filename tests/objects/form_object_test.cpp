@@ -254,6 +254,32 @@ TEST_F(FormObjectTest, TheNextCopyClearsTheCutMarks) {
   EXPECT_FALSE(List(a)[0]->prop.cut || List(a)[1]->prop.cut);
 }
 
+// A cut names its objects by index within a layer of a given count: marks
+// show only while that holds, whatever changed the layer.
+TEST_F(FormObjectTest, CutMarksFollowWhetherTheCutStillHolds) {
+  AddRects(a, 2);
+  Select(a, {0});
+  Activate(a);
+  object.SetClipboardCut();
+  object.WatchTick();
+  ASSERT_TRUE(List(a)[0]->prop.cut);
+  // A duplicate of the cut object voids the cut: neither shows as cut.
+  object.ObjectCopyItemClick();
+  object.WatchTick();
+  ASSERT_EQ(List(a).count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(List(a)[i]->prop.cut) << i;
+  // Its undo makes the cut hold again, and it pastes.
+  Undo(a);
+  object.WatchTick();
+  ASSERT_EQ(List(a).count(), 2);
+  EXPECT_TRUE(List(a)[0]->prop.cut);
+  EXPECT_FALSE(List(a)[1]->prop.cut);
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"0"}));
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1"}));
+}
+
 TEST_F(FormObjectTest, RecordsNamingNoLiveWindowPasteNothing) {
   AddRects(a, 2);
   Select(a, {0});

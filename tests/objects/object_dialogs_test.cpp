@@ -19,12 +19,14 @@
 #include <QTest>
 #include <cmath>
 
+#include "app/lang/translators.h"
 #include "app/objects/form_object_add.h"
 #include "app/objects/form_object_add_polygon.h"
 #include "app/objects/form_object_comic.h"
 #include "app/objects/form_object_img.h"
 #include "app/objects/form_object_property.h"
 #include "app/objects/shape_placement.h"
+#include "app/registry/window_registry.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/track_bar.h"
 #include "platform/qt/up_down.h"
@@ -189,6 +191,36 @@ TEST(FormObjectComic, TemplatesAndConversions) {
   EXPECT_DOUBLE_EQ(partial.outerWidth, 13);
   EXPECT_DOUBLE_EQ(partial.outerHeight, neet::TMangaVectorProp().outerHeight);
   EXPECT_FALSE(partial.open);
+}
+
+// Each frame length has its caption between the row's caption and the
+// edit, in every language, so the user can tell width from height.
+TEST(FormObjectComic, EveryFrameLengthIsCaptionedBesideItsEdit) {
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    neet::LanguageScope scope(language);
+    TFormObjectComic form;
+    FormObjectComic = &form;
+    if (language != 0) TranslateObjectComic();
+    FormObjectComic = nullptr;
+    for (const char* row : {"Inner", "Outer"}) {
+      const QString r = QString::fromLatin1(row);
+      QWidget* order[] = {form.findChild<QLabel*>(QStringLiteral("Label") + r),
+                          form.findChild<QLabel*>(QStringLiteral("Label%1Width").arg(r)),
+                          form.findChild<QLineEdit*>(QStringLiteral("Edit%1Width").arg(r)),
+                          form.findChild<QLabel*>(QStringLiteral("Label%1Height").arg(r)),
+                          form.findChild<QLineEdit*>(QStringLiteral("Edit%1Height").arg(r)),
+                          form.findChild<QLabel*>(QStringLiteral("Label%1Cm").arg(r))};
+      for (QWidget* w : order) ASSERT_NE(w, nullptr) << row;
+      for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(order[i - 1]->geometry().right(), order[i]->x()) << row << " " << i;
+      EXPECT_LE(order[5]->geometry().right(), order[5]->parentWidget()->width()) << row;
+      if (language == 1) {
+        EXPECT_EQ(static_cast<QLabel*>(order[1])->text(), QStringLiteral("Width"));
+        EXPECT_EQ(static_cast<QLabel*>(order[3])->text(), QStringLiteral("Height"));
+      }
+    }
+  }
 }
 
 class ObjectDialogDocument : public ::testing::Test {

@@ -215,6 +215,7 @@ TEST_F(PropertyDispatchTest, SeveralTextObjectsAreRestyledTogetherKeepingTheirTe
   EXPECT_EQ(List()[2]->balloon.FirstLine(), L"two");
   EXPECT_FALSE(List()[1]->balloon.bold);
   EXPECT_FALSE(text.Memo()->isHidden()) << "the next opening of the editor has its memo";
+  EXPECT_TRUE(text.CheckBoxPreview()->isEnabled()) << "and its preview box";
   Undo();
   EXPECT_EQ(Fingerprint(), before);
   EXPECT_FALSE(List()[0]->balloon.bold);
