@@ -43,7 +43,6 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
-#include "app/windows/form_control.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/image_display_widget.h"
@@ -490,17 +489,14 @@ void TFormBrush::SetCurrentBrush() {
     }
     neet::CBrushScript::SetParam(entry.get(), false);
   }
-  // The brush-control window follows the brush through the update
-  // broadcast's brush-control refresh.
+  // The brush-control and tool-options windows follow the brush through
+  // the update broadcast's brush-control refresh.
   MainForm->FormUpdate(update_flags::kBrushControl);
   if (FormAlign) FormAlign->Align()->InitMark();
   if (DocumentWindow* document = ActiveDocument()) {
     if (neet::CMangaView* view = document->View()) view->markFlag = false;
     document->UpdateView();
   }
-  // The tool options offer what the new brush takes (a script draws
-  // without dither).
-  if (FormControl) FormControl->EnableDisable();
 }
 
 void TFormBrush::TakeActiveBrush() {

@@ -47,7 +47,7 @@ class CanvasTextTest : public ObjectWindowFixture {
       if (!editor) return platform::kModalOk;
       editor->Memo()->SetLines({line});
       // The editor's tick may have disabled OK for the empty memo first.
-      QTest::qWaitFor([editor] { return editor->BitBtnOk()->isEnabled(); }, 5000);
+      EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->BitBtnOk()->isEnabled(); }, 5000)) << "OK never enabled";
       editor->BitBtnOk()->click();
       return platform::kModalNone;
     };

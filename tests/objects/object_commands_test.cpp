@@ -52,7 +52,7 @@ class ObjectCommandsTest : public ObjectWindowFixture {
       editor->Memo()->SetLines(lines);
       // The editor's 100 ms tick enables OK for a memo with text; on a slow
       // machine it may have disabled it for the empty memo first.
-      QTest::qWaitFor([editor] { return editor->BitBtnOk()->isEnabled(); }, 5000);
+      EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->BitBtnOk()->isEnabled(); }, 5000)) << "OK never enabled";
       editor->BitBtnOk()->click();
       return platform::kModalNone;
     };

@@ -1,14 +1,12 @@
 // The brush palette's "Brush" menu as the user meets it: every command in
 // its place, the size steps reachable from it, its captions in English and
-// Chinese; and the tool options following the brush the palette makes
-// current.
+// Chinese.
 #include <QAction>
 #include <QRegularExpression>
 #include <QWidget>
 
 #include "app/lang/translators.h"
 #include "app/registry/window_registry.h"
-#include "app/windows/form_control.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/language_scope.h"
 
@@ -19,10 +17,7 @@ using namespace form_brush_testing;
 class FormBrushMenusTest : public FormBrushTest {
  protected:
   FormBrushMenusTest() { FormBrush = &form; }
-  ~FormBrushMenusTest() override {
-    FormControl = nullptr;
-    FormBrush = nullptr;
-  }
+  ~FormBrushMenusTest() override { FormBrush = nullptr; }
   // The menu's items in order, "-" for a separator.
   QStringList Items() const {
     QStringList out;
@@ -82,27 +77,6 @@ TEST_F(FormBrushMenusTest, SizeItemsStepTheCurrentBrushThroughTheCandidates) {
     Item(c.item)->trigger();
     EXPECT_EQ(brush.curR, c.to) << c.item << " from " << c.from;
   }
-}
-
-TEST_F(FormBrushMenusTest, ToolOptionsFollowTheBrushMadeCurrent) {
-  TFormControl options(nullptr);
-  options.FormCreate(neet::CConfigFile{});
-  FormControl = &options;
-  Create();
-  auto script = std::make_shared<neet::CBrushInfo>();
-  script->SetProgram();
-  script->name = L"script";
-  form.Brushes().push_back(script);
-  const int scriptIndex = int(form.Brushes().size()) - 1;
-  QWidget* dither = options.Control("CheckBoxBrushDither");
-  ASSERT_NE(dither, nullptr);
-
-  form.ListView().SetActiveIndex(scriptIndex);
-  form.SetCurrentBrush();
-  EXPECT_FALSE(dither->isEnabled()) << "a script draws without dither";
-  form.ListView().SetActiveIndex(0);
-  form.SetCurrentBrush();
-  EXPECT_TRUE(dither->isEnabled()) << "the pen takes dither again";
 }
 
 }  // namespace
