@@ -76,7 +76,8 @@ void CScene3DView::UpdateView(platform::ImageDisplay* display) {
   const CObject3D* active = list ? list->Active() : nullptr;
   if (!active) return;
 
-  screen_.FillChecker(Bpp32(0xffd0d0d0), Bpp32(0xffe8e8e8), 16);
+  // Squares of 4 pixels (a checker period of 5), white at the top left.
+  screen_.FillChecker(kWhite, Bpp32(0xffe8e8e8), 5);
   picture_.Fill(kWhite);
   if (backdrop) {
     CBltInfo<TBpp32> info;

@@ -66,8 +66,11 @@ TEST_F(Scene3DViewTest, DrawsCentredOnACheckerboardOnlyWithAnActiveObject) {
   EXPECT_EQ(view.Picture().Width(), 400);
   EXPECT_EQ(view.Picture().Height(), 300);
   const CImageViewWin32& s = view.Screen();
-  EXPECT_EQ(s.PixelGet(0, 0), Bpp32(0xffd0d0d0));
-  EXPECT_EQ(s.PixelGet(8, 0), Bpp32(0xffe8e8e8));
+  // Around the picture: squares of 4 pixels, white at the top left.
+  EXPECT_EQ(s.PixelGet(0, 0), Bpp32(0xffffffff));
+  EXPECT_EQ(s.PixelGet(3, 0), Bpp32(0xffffffff));
+  EXPECT_EQ(s.PixelGet(4, 0), Bpp32(0xffe8e8e8));
+  EXPECT_EQ(s.PixelGet(4, 4), Bpp32(0xffffffff));
   EXPECT_EQ(s.PixelGet(50, 150), Bpp32(0xff7f7f7f));  // the frame: black at 128 over white
   EXPECT_EQ(s.PixelGet(51, 150), Bpp32(0xffffffff));
 
