@@ -17,11 +17,11 @@ constexpr int kStatusHeight = 20;
 
 TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(parent) {
   setObjectName(QStringLiteral("TFormCustomLayer"));
-  setWindowTitle(QStringLiteral("Custom Layer Settings"));
+  setWindowTitle(QStringLiteral("カスタムレイヤーの設定"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight + kStatusHeight);
 
-  labelSlot_ = new QLabel(QStringLiteral("Save To"), this);
+  labelSlot_ = new QLabel(QStringLiteral("保存先"), this);
   labelSlot_->setObjectName(QStringLiteral("LabelUpdate"));
   labelSlot_->move(12, 12);
   labelSlot_->adjustSize();
@@ -29,7 +29,7 @@ TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(pare
   comboBox_->setObjectName(QStringLiteral("ComboBox"));
   comboBox_->setGeometry(80, 8, 168, 21);
   comboBox_->setMaxVisibleItems(kCustomLayerSlots);
-  labelName_ = new QLabel(QStringLiteral("Name"), this);
+  labelName_ = new QLabel(QStringLiteral("名前"), this);
   labelName_->setObjectName(QStringLiteral("LabelName"));
   labelName_->move(12, 40);
   labelName_->adjustSize();
@@ -40,7 +40,7 @@ TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(pare
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   bitBtnOk_->setGeometry(62, 68, 89, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
   bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(159, 68, 89, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);

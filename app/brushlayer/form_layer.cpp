@@ -117,9 +117,9 @@ TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
 
   popupMenu_ = new QMenu(this);
   popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
-  popupFore2Layer_ = popupMenu_->addAction(QStringLiteral("Fore Color to Layer Color"));
+  popupFore2Layer_ = popupMenu_->addAction(QStringLiteral("描画色をレイヤーカラーに(&F)"));
   popupFore2Layer_->setObjectName(QStringLiteral("PopupFore2Layer"));
-  popupLayer2Fore_ = popupMenu_->addAction(QStringLiteral("Layer Color to Fore Color"));
+  popupLayer2Fore_ = popupMenu_->addAction(QStringLiteral("レイヤーカラーを描画色に(&L)"));
   popupLayer2Fore_->setObjectName(QStringLiteral("PopupLayer2Fore"));
   connect(popupFore2Layer_, &QAction::triggered, this, [this] { PopupFore2LayerClick(); });
   connect(popupLayer2Fore_, &QAction::triggered, this, [this] { PopupLayer2ForeClick(); });
@@ -252,9 +252,9 @@ void TFormLayer::BuildButtons() {
 void TFormLayer::BuildMenus() {
   layerItem_ = mainMenu_->addMenu(QStringLiteral("レイヤー(&L)"));
   layerItem_->setObjectName(QStringLiteral("LayerItem"));
-  editItem_ = mainMenu_->addMenu(QStringLiteral("Edit"));
+  editItem_ = mainMenu_->addMenu(QStringLiteral("編集(&E)"));
   editItem_->setObjectName(QStringLiteral("EditItem"));
-  convertItem_ = mainMenu_->addMenu(QStringLiteral("Convert"));
+  convertItem_ = mainMenu_->addMenu(QStringLiteral("変換(&T)"));
   convertItem_->setObjectName(QStringLiteral("ConvertItem"));
 
   auto add = [](QMenu* menu, const char* name, const QString& caption) {
@@ -298,35 +298,35 @@ void TFormLayer::BuildMenus() {
   command("LayerDeleteItem", QStringLiteral("削除(&D)"), &TFormLayer::OnDelete);
   connect(layerItem_, &QMenu::aboutToShow, this, [this] { LayerItemClick(); });
 
-  add(editItem_, "EditMergeItem", QStringLiteral("Merge Down"));
-  add(editItem_, "EditMergeFolderItem", QStringLiteral("Merge Folder"));
-  QMenu* rotate = editItem_->addMenu(QStringLiteral("Rotate"));
+  add(editItem_, "EditMergeItem", QStringLiteral("下のレイヤーと結合(&M)"));
+  add(editItem_, "EditMergeFolderItem", QStringLiteral("フォルダーを結合(&O)"));
+  QMenu* rotate = editItem_->addMenu(QStringLiteral("回転・反転(&T)"));
   rotate->setObjectName(QStringLiteral("EditRotateItem"));
-  add(rotate, "EditRotateMirrorItem", QStringLiteral("Flip Horizontal"));
-  add(rotate, "EditRotateUpsideItem", QStringLiteral("Flip Vertical"));
-  add(rotate, "EditRotateRightItem", QStringLiteral("Rotate Right"));
-  add(rotate, "EditRotateLeftItem", QStringLiteral("Rotate Left"));
-  add(rotate, "EditRotate180Item", QStringLiteral("Rotate 180 deg"));
-  add(rotate, "EditRotateRadItem", QStringLiteral("Rotate..."));
-  add(editItem_, "EditStretchItem", QStringLiteral("Stretch..."));
-  add(editItem_, "EditExpandItem", QStringLiteral("Expand..."));
-  add(editItem_, "EditContractItem", QStringLiteral("Contract..."));
-  add(editItem_, "EditHomogenItem", QStringLiteral("Homogenization..."));
+  add(rotate, "EditRotateMirrorItem", QStringLiteral("左右反転(&H)"));
+  add(rotate, "EditRotateUpsideItem", QStringLiteral("上下反転(&V)"));
+  add(rotate, "EditRotateRightItem", QStringLiteral("90度 (時計回り)(&R)"));
+  add(rotate, "EditRotateLeftItem", QStringLiteral("90度 (反時計回り)(&L)"));
+  add(rotate, "EditRotate180Item", QStringLiteral("180度(&1)"));
+  add(rotate, "EditRotateRadItem", QStringLiteral("角度を指定して回転(&A)..."));
+  add(editItem_, "EditStretchItem", QStringLiteral("拡大縮小(&S)..."));
+  add(editItem_, "EditExpandItem", QStringLiteral("領域を拡張(&X)..."));
+  add(editItem_, "EditContractItem", QStringLiteral("領域を縮小(&C)..."));
+  add(editItem_, "EditHomogenItem", QStringLiteral("均一化(&U)..."));
   editItem_->addSeparator();
-  add(editItem_, "EditFore2LayerItem", QStringLiteral("ForeColor -> LayerColor"));
-  add(editItem_, "EditLayer2ForeItem", QStringLiteral("LayerColor -> ForeColor"));
+  add(editItem_, "EditFore2LayerItem", QStringLiteral("描画色 -> レイヤーカラー(&F)"));
+  add(editItem_, "EditLayer2ForeItem", QStringLiteral("レイヤーカラー -> 描画色(&G)"));
   editItem_->addSeparator();
   etcDetailViewItem_ = add(editItem_, "EtcDetailViewItem", QStringLiteral("レイヤーの詳細表示(&D)"));
   etcDetailViewItem_->setCheckable(true);
   connect(etcDetailViewItem_, &QAction::triggered, this, [this] { EtcDetailViewItemClick(); });
   connect(editItem_, &QMenu::aboutToShow, this, [this] { EditItemClick(); });
 
-  add(convertItem_, "Convert1bppItem", QStringLiteral("To 1bpp Layer..."));
-  add(convertItem_, "Convert8bppItem", QStringLiteral("To 8bpp Layer..."));
-  add(convertItem_, "Convert32bppItem", QStringLiteral("To Color Layer..."));
-  add(convertItem_, "ConvertHalftoneItem", QStringLiteral("Fixing Halftone..."));
-  add(convertItem_, "ConvertAlphaItem", QStringLiteral("Opaque..."));
-  add(convertItem_, "ConvertBrightItem", QStringLiteral("Convert to Lineart..."));
+  add(convertItem_, "Convert1bppItem", QStringLiteral("1bpp レイヤーに変換(&1)..."));
+  add(convertItem_, "Convert8bppItem", QStringLiteral("8bpp レイヤーに変換(&8)..."));
+  add(convertItem_, "Convert32bppItem", QStringLiteral("カラーレイヤーに変換(&C)..."));
+  add(convertItem_, "ConvertHalftoneItem", QStringLiteral("網点を確定(&H)..."));
+  add(convertItem_, "ConvertAlphaItem", QStringLiteral("不透明化(&O)..."));
+  add(convertItem_, "ConvertBrightItem", QStringLiteral("線画に変換(&L)..."));
   connect(convertItem_, &QMenu::aboutToShow, this, [this] { ConvertItemClick(); });
   ConnectLayerCommands();
 }

@@ -21,7 +21,7 @@
 
 TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(parent) {
   setObjectName(QStringLiteral("TFormLayerHalftone"));
-  setWindowTitle(QStringLiteral("Halftone Settings"));
+  setWindowTitle(QStringLiteral("網点の設定"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
 
@@ -29,11 +29,11 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
   paintBox_->setObjectName(QStringLiteral("PaintBox"));
   paintBox_->setGeometry(4, 4, kPreviewWidth, kPreviewHeight);
 
-  labelHalftone_ = new QLabel(QStringLiteral("Halftoning"), this);
+  labelHalftone_ = new QLabel(QStringLiteral("網点処理"), this);
   labelHalftone_->setObjectName(QStringLiteral("LabelHalftone"));
   labelHalftone_->move(12, 84);
   labelHalftone_->adjustSize();
-  checkBoxHalftone_ = new QCheckBox(QStringLiteral("Apply"), this);
+  checkBoxHalftone_ = new QCheckBox(QStringLiteral("適用する"), this);
   checkBoxHalftone_->setObjectName(QStringLiteral("CheckBoxHalftone"));
   checkBoxHalftone_->move(112, 80);
   checkBoxHalftone_->adjustSize();
@@ -43,7 +43,7 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
   comboBoxHalftoneLine_->setGeometry(112, 104, 57, 21);
   SetUpLineCombo(comboBoxHalftoneLine_);
   comboBoxHalftoneLine_->lineEdit()->installEventFilter(this);
-  labelLine_ = new QLabel(QStringLiteral("Lines"), this);
+  labelLine_ = new QLabel(QStringLiteral("線"), this);
   labelLine_->setObjectName(QStringLiteral("LabelLine"));
   labelLine_->move(172, 108);
   labelLine_->adjustSize();
@@ -57,7 +57,7 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   bitBtnOk_->setGeometry(20, 164, 93, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
   bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(116, 164, 93, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);

@@ -86,7 +86,7 @@ void SetLabel(QLabel* label, const std::wstring& text) {
 
 TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(parent) {
   setObjectName(QStringLiteral("TFormLayerProperty"));
-  setWindowTitle(QStringLiteral("Layer Property"));
+  setWindowTitle(QStringLiteral("レイヤーのプロパティ"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight + kStatusHeight);
   setMouseTracking(true);
@@ -115,16 +115,21 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   }
   connect(speedButton_, &QToolButton::clicked, this, [this] { SpeedButtonClick(); });
 
+  // The captions beside the name, opacity, blend and line controls.
+  MakeLabel(this, "LabelName", QStringLiteral("名前"), 12, 12);
+  MakeLabel(this, "LabelTrans", QStringLiteral("不透明度"), 12, 40);
+  MakeLabel(this, "LabelOp", QStringLiteral("合成"), 12, 68);
+  MakeLabel(this, "LabelLine", QStringLiteral("線"), 177, 268);
   labelAlpha_ = MakeLabel(this, "LabelAlpha", QStringLiteral("100%"), 223, 40);
   comboBoxMode_ = MakeList(this, "ComboBoxMode", 72, 64, 145, 20);
   comboBoxMode_->setMaxVisibleItems(12);
-  labelColor_ = MakeLabel(this, "LabelColor", QStringLiteral("Color"), 12, 100);
+  labelColor_ = MakeLabel(this, "LabelColor", QStringLiteral("カラー"), 12, 100);
   labelR_ = MakeLabel(this, "LabelR", QStringLiteral("R : ---"), 14, 160);
   labelG_ = MakeLabel(this, "LabelG", QStringLiteral("G : ---"), 14, 176);
   labelB_ = MakeLabel(this, "LabelB", QStringLiteral("B : ---"), 14, 192);
   labelDensity_ = MakeLabel(this, "LabelDensity", QString(), 12, 210);
-  labelHalftone_ = MakeLabel(this, "LabelHalftone", QStringLiteral("Halftone"), 12, 244);
-  checkBoxHalftone_ = new QCheckBox(QStringLiteral("Apply"), this);
+  labelHalftone_ = MakeLabel(this, "LabelHalftone", QStringLiteral("網点"), 12, 244);
+  checkBoxHalftone_ = new QCheckBox(QStringLiteral("適用する"), this);
   checkBoxHalftone_->setObjectName(QStringLiteral("CheckBoxHalftone"));
   checkBoxHalftone_->move(116, 240);
   checkBoxHalftone_->adjustSize();
@@ -133,27 +138,27 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   comboBoxHalftoneType_ = MakeList(this, "ComboBoxHalftoneType", 116, 290, 105, 20);
   for (int i = 0; i < 3; ++i) comboBoxHalftoneType_->addItem(NStr(i));
   comboBoxHalftoneType_->setCurrentIndex(0);
-  checkBoxDraft_ = new QCheckBox(QStringLiteral("Draft (Do not Reference/Rasterize)"), this);
+  checkBoxDraft_ = new QCheckBox(QStringLiteral("下書き (参照・ラスタライズしない)"), this);
   checkBoxDraft_->setObjectName(QStringLiteral("CheckBoxDraft"));
   checkBoxDraft_->move(8, 321);
   checkBoxDraft_->adjustSize();
 
-  labelEffect_ = MakeLabel(this, "LabelEffect", QStringLiteral("Effect"), 260, 241);
+  labelEffect_ = MakeLabel(this, "LabelEffect", QStringLiteral("効果"), 260, 241);
   comboBoxEffect_ = MakeList(this, "ComboBoxEffect", 319, 238, 140, 20);
   for (int i = 3; i < 6; ++i) comboBoxEffect_->addItem(NStr(i));
   comboBoxEffect_->setCurrentIndex(0);
   labelEffectValue_ = MakeLabel(this, "LabelEffectValue", QStringLiteral("-"), 445, 268);
   labelEffectValue2_ = MakeLabel(this, "LabelEffectValue2", QStringLiteral("-"), 445, 292);
-  labelAA_ = MakeLabel(this, "LabelAA", QStringLiteral("Anti-aliasing"), 258, 325);
+  labelAA_ = MakeLabel(this, "LabelAA", QStringLiteral("アンチエイリアス"), 258, 325);
   comboBoxAA_ = MakeList(this, "ComboBoxAA", 370, 321, 89, 20);
-  for (const char* text : {"Each", "On", "Off"}) comboBoxAA_->addItem(QString::fromLatin1(text));
+  comboBoxAA_->addItems({QStringLiteral("個別設定"), QStringLiteral("強制オン"), QStringLiteral("強制オフ")});
   comboBoxAA_->setCurrentIndex(0);
   comboBoxMode_->setCurrentIndex(0);
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   bitBtnOk_->setGeometry(262, 350, 93, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
   bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(358, 350, 93, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);

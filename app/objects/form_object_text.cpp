@@ -193,7 +193,7 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   row4->addWidget(checkBoxPreview_);
   row4->addStretch(1);
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), panel_);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), panel_);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), panel_);
   // The names the caption translations address.
   setObjectName(QStringLiteral("FormObjectText"));
   for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{

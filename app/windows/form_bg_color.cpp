@@ -33,12 +33,12 @@ void Frame(neet::CImage32& image, int x, int y, int w, int h) {
 
 TFormBgColor::TFormBgColor(QWidget* parent) : platform::ModalDialog(parent) {
   setObjectName(QStringLiteral("TFormBgColor"));
-  setWindowTitle(QStringLiteral("BG Color"));
+  setWindowTitle(QStringLiteral("背景色の指定"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
   setMouseTracking(true);
 
-  labelColor_ = new QLabel(QStringLiteral("Color"), this);
+  labelColor_ = new QLabel(QStringLiteral("色"), this);
   labelColor_->setObjectName(QStringLiteral("LabelColor"));
   labelColor_->move(12, 10);
   labelColor_->adjustSize();
@@ -58,7 +58,7 @@ TFormBgColor::TFormBgColor(QWidget* parent) : platform::ModalDialog(parent) {
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(62, 142, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
   bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(142, 142, 75, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);

@@ -17,11 +17,11 @@ constexpr int kStyleCount = 5;
 }
 
 TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
-  setWindowTitle(QStringLiteral("Binarization Settings"));
+  setWindowTitle(QStringLiteral("二値化の設定"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(216, 122 + 20);
 
-  labelStyle_ = new QLabel(QStringLiteral("Style"), this);
+  labelStyle_ = new QLabel(QStringLiteral("スタイル"), this);
   labelStyle_->move(12, 16);
   comboBoxStyle_ = new QComboBox(this);
   comboBoxStyle_->setGeometry(60, 13, 145, 21);
@@ -36,12 +36,12 @@ TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
   for (const char* lines : {"80", "70", "60", "50", "40", "30", "20", "10"})
     comboBoxHalftoneLine_->addItem(QString::fromLatin1(lines));
   comboBoxHalftoneLine_->setEditText(QStringLiteral("60"));
-  labelLine_ = new QLabel(QStringLiteral("Lines"), this);
+  labelLine_ = new QLabel(QStringLiteral("線"), this);
   labelLine_->move(120, 44);
 
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(40, 72, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
   bitBtnCancel_->setGeometry(124, 72, 75, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);
@@ -51,7 +51,7 @@ TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
   statusBar_->setGeometry(0, 122, 216, 20);
-  statusBar_->showMessage(QStringLiteral("Apply to Gradient,Pattern"));
+  statusBar_->showMessage(QStringLiteral("グラデーション・パターンに適用"));
   // The names the caption translations address.
   setObjectName(QStringLiteral("FormDither"));
   labelStyle_->setObjectName(QStringLiteral("LabelStyle"));

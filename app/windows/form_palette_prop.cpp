@@ -42,7 +42,7 @@ TFormPaletteProp::TFormPaletteProp(QWidget* parent) : platform::ModalDialog(pare
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   bitBtnOk_->setGeometry(62, 70, 75, 25);
-  bitBtnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
   bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
   bitBtnCancel_->setGeometry(142, 70, 75, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);

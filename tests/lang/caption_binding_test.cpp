@@ -66,7 +66,17 @@ TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
     QObject* component = lang::FindComponent(built->window, *table, row.component);
     ASSERT_NE(component, nullptr) << row.component;
     layout[i] = lang::ComponentText(component, row.prop);
-    if (!row.ja) EXPECT_FALSE(layout[i].isEmpty()) << row.component << " has no layout text";
+    if (row.ja) continue;
+    EXPECT_FALSE(layout[i].isEmpty()) << row.component << " has no layout text";
+    // A row exists because the layout's text is Japanese: a layout already
+    // in English would greet a Japanese user in English (rows that read the
+    // same in every language aside). Cancel buttons show the stock Japanese
+    // caption.
+    const QString english = QString::fromUtf8(lang::RowText(row, 1));
+    if (english != QString::fromUtf8(lang::RowText(row, 2)))
+      EXPECT_NE(layout[i], english) << row.component << " reads \"" << english.toStdString() << "\" in Japanese";
+    if (std::strcmp(row.component, "BitBtnCancel") == 0 && GetParam() != "TranslateProgress")
+      EXPECT_EQ(layout[i], QStringLiteral("キャンセル")) << "Cancel in Japanese";
   }
 
   for (int language : {1, 2}) {

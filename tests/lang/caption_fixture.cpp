@@ -341,9 +341,6 @@ const std::set<std::string>& NotYetInWindow(const std::string& translator) {
       {"TranslateObjectText", {"FormObjectText"}},
       // The add-object dialog names its page after the shape being added.
       {"TranslateObjectAdd", {"TabSheet"}},
-      // The layer property dialog shows its name, opacity, blend and line
-      // controls without captions beside them.
-      {"TranslateLayerProperty", {"LabelName", "LabelTrans", "LabelOp", "LabelLine"}},
       // The brush window names itself after its page from its message
       // table.
       {"TranslateBrush", {"FormBrush"}},
