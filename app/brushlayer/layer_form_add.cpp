@@ -67,8 +67,11 @@ neet::CMangaLayer* LayerAt(neet::CMangaEngine* engine, int index) {
   return engine && index >= 0 && index < engine->LayerNum() ? engine->LayerAt(index) : nullptr;
 }
 
+// The main window's own "failed to read" message, in the interface language.
+constexpr int kMainStrReadFailed = 34;
+
 void ShowFileError(QWidget* owner, const std::wstring& path) {
-  neet::ShowDialog(owner, L"The file could not be read.\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
+  neet::ShowDialog(owner, MainStr(kMainStrReadFailed) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TFormAlign::TFormAlign(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
   speedButtonBrush_->setGeometry(158, 4, 23, 22);
   speedButtonBrush_->setAutoRaise(true);
   speedButtonBrush_->setIcon(platform::BuiltinIcon("align_brush_para"));
-  speedButtonBrush_->setToolTip(QStringLiteral("Sets the centre and angle of the snap"));
+  speedButtonBrush_->setToolTip(NStr(1));
   connect(speedButtonBrush_, &QToolButton::clicked, this, [this] { SpeedButtonBrushClick(); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,12 +17,22 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/form_control.h"
 #include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/qt_strings.h"
 #include "platform/qt/window_drag.h"
 #include "platform/qt/window_placement.h"
 
 namespace {
 
 constexpr char kSection[] = "UndoWindow";
+
+// The buttons' hints, Japanese, English, Simplified Chinese: the window has
+// no captions to translate, so they speak the interface language at once.
+constexpr neet::TMessageRow kHints[] = {
+    {0, {L"取り消し", L"Undo", L"撤销"}},
+    {1, {L"やり直し", L"Redo", L"重做"}},
+};
+
+QString Hint(int id) { return neet::ToQString(neet::MessageText(kHints, id, neet::SLocale())); }
 
 }  // namespace
 
@@ -48,8 +60,8 @@ TFormUndo::TFormUndo(QWidget* mainWindow) : ToolWindow(mainWindow) {
     b->installEventFilter(this);
     return b;
   };
-  undo_ = button("ToolButtonUndo", "undo", QStringLiteral("取り消し"));
-  redo_ = button("ToolButtonRedo", "redo", QStringLiteral("やり直し"));
+  undo_ = button("ToolButtonUndo", "undo", Hint(0));
+  redo_ = button("ToolButtonRedo", "redo", Hint(1));
 }
 
 void TFormUndo::FormCreate(const neet::CConfigFile& store) {

@@ -137,6 +137,22 @@ TEST_F(FormAlignTest, CaptionNamesTheChoiceOfTheShownPage) {
   EXPECT_EQ(Align().Brush(), neet::alignBrushVanish);  // the pages keep their own choices
 }
 
+TEST_F(FormAlignTest, SettingButtonHintSpeaksTheInterfaceLanguage) {
+  const struct {
+    int locale;
+    const char* hint;
+  } cases[] = {{neet::ML_JAPANESE, "スナップの中心・角度を設定します"},
+               {neet::ML_ENGLISH, "Sets the centre and angle of the snap"},
+               {neet::ML_CHINESE, "设置对齐的中心和角度"}};
+  for (const auto& c : cases) {
+    neet::LanguageScope language(c.locale);
+    TFormAlign bar{nullptr};
+    QStringList hints;
+    for (const QToolButton* button : bar.findChildren<QToolButton*>()) hints << button->toolTip();
+    EXPECT_TRUE(hints.contains(QString::fromUtf8(c.hint))) << c.hint << " among " << hints.join(u'|').toStdString();
+  }
+}
+
 // The strip as the choice should paint it: the icons with every cell but the
 // chosen one dimmed.
 neet::CImage32 ExpectedStrip(const char* const* icons, int count, int chosen) {

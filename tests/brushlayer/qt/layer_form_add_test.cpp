@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/language_scope.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -268,10 +270,14 @@ TEST_F(LayerFormAddTest, FilesByTheirOwnNamesExtension) {
   const std::wstring damaged = (folder / "d.zrp").wstring();
   { std::ofstream(fs::path(damaged), std::ios::binary) << "zripack but nothing else"; }
   const std::string step = doc.LastStep();
-  form.AddLayerFile(damaged);
+  {
+    neet::LanguageScope chinese(neet::ML_CHINESE);
+    form.AddLayerFile(damaged);
+  }
   EXPECT_EQ(doc.LastStep(), step);
   ASSERT_FALSE(services.messages.empty());
   EXPECT_NE(services.messages.back().find(damaged), std::wstring::npos);
+  EXPECT_NE(services.messages.back().find(L"未能读取文件"), std::wstring::npos) << "in the interface language";
   // The menu's chooser offers packed documents only.
   dialogs.answer = packed;
   form.LayerAddFileItemClick();
