@@ -195,7 +195,11 @@ int CMangaEvent::OnTabletMove(ImageDisplay* window, double x, double y, bool* cl
 
   if (stroke.Count() > 0 && tablet->Pressure() == 0.0) {
     if (closed) *closed = true;
-    return brushEvent->BrushClose(window, point);
+    const int flags = brushEvent->BrushClose(window, point);
+    // A lifted pen ends its stroke even when the close refused it (a key
+    // changed the tool or locked the layer): the next touch starts afresh.
+    brushEvent->EndRunningStroke(window);
+    return flags;
   }
   if (tablet->Pressure() > 0.0) brushEvent->BrushDraw(window, point, false);
   return 0;

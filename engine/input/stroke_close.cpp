@@ -66,7 +66,9 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
   const CMangaTool* tool = m_hub->tool;
   if (!doc || !control || !tool || !running) return 0;
   const bool selectPen = SelectPenMode();
-  if (!selectPen && !tool->IsBrush()) return 0;
+  // A commit forced by a reset or a release also ends a stroke whose tool a
+  // key changed under it.
+  if (!selectPen && !committing && !tool->IsBrush()) return 0;
   if (!BrushIsOK()) return 0;
   CMangaLayer* layer = doc->ActiveLayer();
   if (!layer) return 0;

@@ -1,0 +1,145 @@
+// What a key does under a drag that is still held: a tool, a brush figure
+// or the layer's lock changed by a shortcut, the focus lost with Space down.
+// The drag still ends with its button, in one undo step or none, and leaves
+// nothing pending for the next one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/input/manga_event_brush.h"
+#include "engine/view/manga_view_info.h"
+#include "platform/os/virtual_keys.h"
+#include "tests/input/mouse_fixture.h"
+
+namespace neet {
+namespace {
+
+using view_test::Pixels;
+
+class MidDragTest : public MouseTest {
+ public:
+  std::vector<uint32_t> Layer() { return Pixels(doc->LayerAt(layer32)->Image32()); }
+  // Opaque pixels of the 32-bit layer in an image rectangle.
+  int PaintedIn(int x0, int y0, int x1, int y1) {
+    const CImageTile32& image = doc->LayerAt(layer32)->Image32();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += image.PixelGet(x, y).a != 0;
+    return n;
+  }
+  void UndoOnce() {
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, doc.get(), &view, &undo, &kind);
+  }
+  // A stroke along client y = 20 from x = 20 to 60 (image 48..88, 73).
+  void StrokeStart() {
+    Move(20, 20);
+    Down(20, 20);
+    for (int x = 30; x <= 50; x += 10) Move(x, 20);
+  }
+  void StrokeEnd() {
+    Move(60, 20);
+    Up(60, 20);
+  }
+  // A second stroke far below and right (image 178..198, 173): the gap
+  // between the two stays blank unless the second went on from the first.
+  int GapAfterSecondStroke() {
+    Move(150, 120);
+    Down(150, 120);
+    Move(160, 120);
+    Move(170, 120);
+    Up(170, 120);
+    EXPECT_GT(PaintedIn(170, 160, 210, 190), 0);
+    return PaintedIn(100, 90, 165, 160);
+  }
+};
+
+// What a shortcut changes under a brush stroke, and how the test puts it back.
+struct StrokeChange {
+  const char* what;
+  std::function<void(MidDragTest&)> change, undoChange;
+};
+const StrokeChange kToolToSelection{"tool to rectangle selection", [](MidDragTest&) { MangaTool().SetSelectRect(); },
+                                    [](MidDragTest&) { MangaTool().SetBrushNormal(); }};
+const StrokeChange kFigureToPolyline{"figure to polyline", [](MidDragTest& t) { t.control.brushMode = 2; },
+                                     [](MidDragTest& t) {
+                                       t.control.brushMode = 0;
+                                       t.hub.pressPoints.clear();
+                                       t.hub.pointsB.clear();
+                                     }};
+
+TEST_F(MidDragTest, AStrokeEndsWithItsButtonWhateverAKeyChangedUnderIt) {
+  const StrokeChange cases[] = {
+      kToolToSelection,
+      {"tool to move", [](MidDragTest&) { MangaTool().SetMove(); },
+       [](MidDragTest&) { MangaTool().SetBrushNormal(); }},
+      kFigureToPolyline,
+      {"layer locked", [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(true); },
+       [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(false); }},
+      {"layer hidden", [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(false); },
+       [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(true); }},
+  };
+  for (const StrokeChange& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint32_t> before = Layer();
+    const int steps = undo.EditCount();
+    StrokeStart();
+    ASSERT_TRUE(hub.BrushEvent().running);
+    c.change(*this);
+    StrokeEnd();
+    EXPECT_FALSE(hub.BrushEvent().running);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), "Brush");
+    EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
+    c.undoChange(*this);
+
+    EXPECT_EQ(GapAfterSecondStroke(), 0);
+    EXPECT_EQ(undo.EditCount(), steps + 2);
+    UndoOnce();
+    UndoOnce();
+    EXPECT_EQ(Layer(), before);
+  }
+}
+
+TEST_F(MidDragTest, APenStrokeEndsWhenThePenLiftsWhateverAKeyChangedUnderIt) {
+  using Kind = platform::TabletMessage::Kind;
+  const auto message = [](Kind kind, double pressure) {
+    platform::TabletMessage m;
+    m.kind = kind;
+    m.pressure = pressure;
+    return m;
+  };
+  // With the tool changed the pen's own lift closes the stroke; with the
+  // figure changed the pen no longer feeds it and the button's release ends it.
+  const StrokeChange cases[] = {kToolToSelection, kFigureToPolyline};
+  bool handled = false;
+  hub.OnAppMessage(&display, message(Kind::EnterProximity, 0), 0, 0, &handled);
+  for (const StrokeChange& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int steps = undo.EditCount();
+    Move(20, 20);
+    Down(20, 20);
+    for (int x = 20; x <= 50; x += 5) {
+      clock.Advance(10);
+      hub.OnAppMessage(&display, message(Kind::Packet, 0.8), x, 20, &handled);
+    }
+    ASSERT_TRUE(hub.BrushEvent().running);
+    c.change(*this);
+    clock.Advance(10);
+    hub.OnAppMessage(&display, message(Kind::Packet, 0.8), 60, 20, &handled);
+    hub.OnAppMessage(&display, message(Kind::Release, 0), 60, 20, &handled);
+    Up(60, 20);
+    EXPECT_FALSE(hub.BrushEvent().running);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
+    c.undoChange(*this);
+    UndoOnce();
+  }
+}
+
+}  // namespace
+}  // namespace neet
