@@ -168,6 +168,8 @@ class CMangaEventMouse {
   int MoveTransform(platform::ImageDisplay* window, double x, double y, bool* done);
   int MoveMoveTool(platform::ImageDisplay* window, double x, double y);
   int ReleaseMove(platform::ImageDisplay* window);
+  // Turns the objects of a refused rotate drag back.
+  void TurnBack();
   int ReleaseTransform(platform::ImageDisplay* window);
 
   // ---- Materials (mouse_material_tools.cpp) ----

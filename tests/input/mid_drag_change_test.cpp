@@ -141,5 +141,66 @@ TEST_F(MidDragTest, APenStrokeEndsWhenThePenLiftsWhateverAKeyChangedUnderIt) {
   }
 }
 
+TEST_F(MidDragTest, AMoveDragEndsWithItsButtonWhateverAKeyChangedUnderIt) {
+  CMangaLayer& layer = *doc->LayerAt(layer32);
+  layer.Image32().PixelSet(100, 100, Bpp32(0xff000000u));
+  doc->SetActive(layer32);
+  // The document column of the one painted pixel.
+  const auto markX = [&layer] {
+    for (int x = 0; x < kSide; ++x)
+      if (layer.Image32().PixelGet(x - layer.OffsetX(), 100 - layer.OffsetY()).a) return x;
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(MidDragTest&)> change;
+    int steps;  // undo steps the release leaves
+    int moved;  // how far the layer's pixels went
+  } cases[] = {
+      {"tool to eyedropper", [](MidDragTest&) { MangaTool().SetViewSpoit(); }, 1, 15},
+      {"layer locked", [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(true); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MangaTool().SetMove();
+    const int steps = undo.EditCount();
+    Move(50, 50);
+    Down(50, 50);
+    Move(65, 50);
+    c.change(*this);
+    Move(80, 50);
+    Up(80, 50);
+    EXPECT_EQ(undo.EditCount(), steps + c.steps);
+    EXPECT_EQ(markX(), 100 + c.moved);
+    EXPECT_EQ(layer.MovingX(), 0.0);  // nothing pending for the next drag
+    EXPECT_TRUE(Mouse().HandEnabled());
+    layer.SetLocked(false);
+    ASSERT_TRUE(layer.Move(-c.moved, 0));
+  }
+}
+
+TEST_F(MidDragTest, ARotateDragOnALayerLockedUnderItTurnsTheObjectsBack) {
+  doc->SetActive(layerVector);
+  CMangaVector* object = doc->AddVector(doc->ActiveLayer(), -1);
+  ASSERT_NE(object, nullptr);
+  object->SetPolygon({{60, 60}, {140, 60}, {100, 120}}, false, 1.0);
+  const std::vector<CVector2<double>> before = object->points;
+  MangaTool().SetRot();
+  const int steps = undo.EditCount();
+  Move(50, 50);
+  Down(50, 50);
+  Move(100, 50);  // half a radian
+  ASSERT_NE(object->points, before);
+  doc->ActiveLayer()->SetLocked(true);
+  Up(100, 50);
+  EXPECT_EQ(undo.EditCount(), steps);
+  ASSERT_EQ(object->points.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(object->points[i].x, before[i].x, 1e-9);
+    EXPECT_NEAR(object->points[i].y, before[i].y, 1e-9);
+  }
+  EXPECT_EQ(object->accumulatedRotation, 0.0);
+}
+
 }  // namespace
 }  // namespace neet
