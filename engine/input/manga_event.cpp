@@ -334,6 +334,9 @@ int CMangaEvent::OnKeyUp(ImageDisplay* window, uint16_t key) {
 void CMangaEvent::ClearKeyState(ImageDisplay* window) {
   keys.Clear();
   ChangeKeyState(window);
+  // Space went up where the window could not see it (the focus left
+  // mid-drag): the hand's quick redraws end here, as its release would.
+  if (handRedrawDone && view) EndHandRedraw(window);
 }
 
 void CMangaEvent::ChangeKeyState(ImageDisplay* window) {

@@ -202,5 +202,25 @@ TEST_F(MidDragTest, ARotateDragOnALayerLockedUnderItTurnsTheObjectsBack) {
   EXPECT_EQ(object->accumulatedRotation, 0.0);
 }
 
+TEST_F(MidDragTest, TheFocusLostUnderASpaceDragEndsTheHandsQuickRedraws) {
+  view.SetCursorInside(true);
+  view.info->SetZoom(0.5);
+  Move(50, 50);
+  Press(platform::VK_SPACE);
+  ASSERT_EQ(hub.keyMode, 1);
+  Down(50, 50);
+  Move(70.5, 60.5);
+  ASSERT_TRUE(hub.handRedrawDone);
+  // The application is left: the key table is cleared and Space's release
+  // goes to another program.
+  platform::ClearKeyState();
+  hub.ClearKeyState(&display);
+  Up(70, 60);
+  EXPECT_EQ(hub.keyMode, 0);
+  EXPECT_FALSE(hub.handRedrawDone);
+  EXPECT_EQ(view.marginX, CMangaView::kMarginUnset);  // the next hand drag renders afresh
+  EXPECT_EQ(view.info->viewX, std::trunc(view.info->viewX));
+}
+
 }  // namespace
 }  // namespace neet
