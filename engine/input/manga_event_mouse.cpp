@@ -296,6 +296,7 @@ void CMangaEventMouse::PressSelectionMove() {
 
 int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   pressEntered = true;
+  if (m_hub->view && m_hub->tool && m_hub->control) DropStalePoints(window);
   pointsPendingAtPress = !m_hub->pressPoints.empty();
   if (!m_hub->view || !m_hub->tool || !m_hub->control) return 0;
   if (!PressInsideClient(x, y)) return 0;
@@ -412,6 +413,7 @@ void CMangaEventMouse::MoveAnchorHover() {
 int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   CMangaView* view = m_hub->view;
   if (!view || !m_hub->tool || !m_hub->control) return 0;
+  DropStalePoints(window);
   view->event->OnMouseMove(static_cast<int>(x), static_cast<int>(y));
   // Deltas and angles of the drags are taken against the previous move.
   const double previousX = lastX, previousY = lastY;

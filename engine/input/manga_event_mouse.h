@@ -146,6 +146,8 @@ class CMangaEventMouse {
 
   // ---- Selection, fill and shape tools (mouse_shape_tools.cpp) ----
   int PressPolygonPoints(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  // Drops the hub's collected points when the tool no longer collects them.
+  void DropStalePoints(platform::ImageDisplay* window);
   int MoveExtensionLine(platform::ImageDisplay* window);
   int MoveBrushResize(double x);
   void MoveRubberBands(platform::ImageDisplay* window);

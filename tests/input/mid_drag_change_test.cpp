@@ -222,5 +222,51 @@ TEST_F(MidDragTest, TheFocusLostUnderASpaceDragEndsTheHandsQuickRedraws) {
   EXPECT_EQ(view.info->viewX, std::trunc(view.info->viewX));
 }
 
+TEST_F(MidDragTest, PointsOfAPolygonToolAreDroppedOnceAnotherToolIsChosen) {
+  struct Case {
+    const char* what;
+    std::function<void(MidDragTest&)> collect, change;
+  } cases[] = {
+      {"polygon selection to brush", [](MidDragTest&) { MangaTool().SetSelectPolygon(); },
+       [](MidDragTest&) { MangaTool().SetBrushNormal(); }},
+      {"polyline figure to free hand",
+       [](MidDragTest& t) {
+         MangaTool().SetBrushNormal();
+         t.control.brushMode = 2;
+       },
+       [](MidDragTest& t) { t.control.brushMode = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.collect(*this);
+    for (int x : {40, 80}) {
+      Move(x, 40);
+      Down(x, 40);
+      Up(x, 40);
+    }
+    ASSERT_EQ(hub.pressPoints.size(), 2u);
+    // Still the polygon tool: the points stay however the pointer moves.
+    Move(120, 90);
+    EXPECT_EQ(hub.pressPoints.size(), 2u);
+    c.change(*this);
+    Move(121, 90);
+    EXPECT_TRUE(hub.pressPoints.empty());  // undo works again
+    EXPECT_TRUE(hub.pointsB.empty());
+    control.brushMode = 0;
+  }
+  // A right click with the brush picks a colour when no point waits.
+  system.rightSpoit = true;
+  MangaTool().SetSelectPolygon();
+  Move(40, 40);
+  Down(40, 40);
+  Up(40, 40);
+  MangaTool().SetBrushNormal();
+  doc->LayerAt(layer32)->Image32().PixelSet(int(Image(60, 60).x), int(Image(60, 60).y), Bpp32(0xff102030u));
+  Move(60, 60, buttonRight);
+  Down(60, 60, buttonRight);
+  EXPECT_EQ(Up(60, 60, buttonRight) & 0x1000, 0x1000);
+  EXPECT_EQ(control.Color(), Bpp32(0xff102030u));
+}
+
 }  // namespace
 }  // namespace neet
