@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/input/manga_event_brush.h"
@@ -138,6 +139,33 @@ TEST_F(MidDragTest, APenStrokeEndsWhenThePenLiftsWhateverAKeyChangedUnderIt) {
     EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
     c.undoChange(*this);
     UndoOnce();
+  }
+}
+
+TEST_F(MidDragTest, AStrokeStaysOnItsTargetWhenTheSelectionPenIsSwitchedUnderIt) {
+  struct Case {
+    bool startOnMask;
+    const char* step;
+  } cases[] = {{true, "SelectPen"}, {false, "Brush"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const std::vector<uint32_t> mask = Pixels(doc->ActiveSelect()->Mask());
+    const std::vector<uint32_t> layer = Layer();
+    const int steps = undo.EditCount();
+    system.quickMask = c.startOnMask;
+    StrokeStart();
+    system.quickMask = !c.startOnMask;
+    StrokeEnd();
+    system.quickMask = false;
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), c.step);
+    EXPECT_EQ(Pixels(doc->ActiveSelect()->Mask()) != mask, c.startOnMask);
+    EXPECT_EQ(Layer() != layer, !c.startOnMask);
+    EXPECT_EQ(Pixels(doc->SelectCopy()), Pixels(doc->ActiveSelect()->Mask()));
+    EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
+    UndoOnce();
+    EXPECT_EQ(Pixels(doc->ActiveSelect()->Mask()), mask);
+    EXPECT_EQ(Layer(), layer);
   }
 }
 
