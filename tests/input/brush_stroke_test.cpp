@@ -114,7 +114,9 @@ TEST_F(StrokeTest, RandomStrokesLeaveOneStepAndASyncedBackup) {
           // only passed over empty or unselected ones.
           const bool changed = Target() != before;
           EXPECT_EQ(undo.EditCount(), steps + (changed ? 1 : 0));
-          if (changed) EXPECT_EQ(LastStep(), "Brush");
+          if (changed) {
+            EXPECT_EQ(LastStep(), "Brush");
+          }
           EXPECT_EQ(Backup(), Target());
           if (changed) Undo();
           EXPECT_EQ(Target(), before);

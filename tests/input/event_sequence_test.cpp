@@ -72,9 +72,13 @@ TEST_F(MouseTest, RandomEventSequencesLeaveNothingRunningBetweenDrags) {
     ASSERT_FALSE(hub.BrushEvent().running);
     ASSERT_FALSE(Mouse().pressed);
     CMangaLayer& layer = *doc->ActiveLayer();
-    if (layer.Type() == layerType32) ASSERT_EQ(Pixels(layer.Image32()), Pixels(doc->LayerCopy32()));
-    if (layer.Type() == layerType8) ASSERT_EQ(Pixels(layer.Image8()), Pixels(doc->LayerCopy8()));
-    if (layer.Type() == layerType1) ASSERT_EQ(Pixels(layer.Image1()), Pixels(doc->LayerCopy1()));
+    if (layer.Type() == layerType32) {
+      ASSERT_EQ(Pixels(layer.Image32()), Pixels(doc->LayerCopy32()));
+    } else if (layer.Type() == layerType8) {
+      ASSERT_EQ(Pixels(layer.Image8()), Pixels(doc->LayerCopy8()));
+    } else if (layer.Type() == layerType1) {
+      ASSERT_EQ(Pixels(layer.Image1()), Pixels(doc->LayerCopy1()));
+    }
     ASSERT_EQ(Pixels(doc->ActiveSelect()->Mask()), Pixels(doc->SelectCopy()));
   }
 }
