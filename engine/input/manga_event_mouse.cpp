@@ -489,6 +489,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   button = 1;
   m_hub->keyDuringStroke = false;
   dragZoomed = false;
+  pendingUndo.clear();
 }
 
 int CMangaEventMouse::OnMouseUp(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
