@@ -195,7 +195,11 @@ int CMangaEvent::OnTabletMove(ImageDisplay* window, double x, double y, bool* cl
 
   if (stroke.Count() > 0 && tablet->Pressure() == 0.0) {
     if (closed) *closed = true;
-    return brushEvent->BrushClose(window, point);
+    const int flags = brushEvent->BrushClose(window, point);
+    // A lifted pen ends its stroke even when the close refused it (a key
+    // changed the tool or locked the layer): the next touch starts afresh.
+    brushEvent->EndRunningStroke(window);
+    return flags;
   }
   if (tablet->Pressure() > 0.0) brushEvent->BrushDraw(window, point, false);
   return 0;
@@ -330,6 +334,9 @@ int CMangaEvent::OnKeyUp(ImageDisplay* window, uint16_t key) {
 void CMangaEvent::ClearKeyState(ImageDisplay* window) {
   keys.Clear();
   ChangeKeyState(window);
+  // Space went up where the window could not see it (the focus left
+  // mid-drag): the hand's quick redraws end here, as its release would.
+  if (handRedrawDone && view) EndHandRedraw(window);
 }
 
 void CMangaEvent::ChangeKeyState(ImageDisplay* window) {

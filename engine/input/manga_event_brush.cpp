@@ -54,6 +54,9 @@ class BenchScope {
 CMangaEngine* CMangaEventBrush::Doc() const { return m_hub->view ? m_hub->view->engine : nullptr; }
 
 bool CMangaEventBrush::SelectPenMode() const {
+  // A stroke keeps the target it started on: the selection pen switched on
+  // or off under it must not send its paint or its undo step to the other.
+  if (running) return m_strokeOnMask;
   const CMangaEngine* doc = Doc();
   return doc && doc->System() && doc->System()->quickMask;
 }
@@ -272,6 +275,7 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
       m_infoSwapped = true;
       stroke.SetInfo(brush);
     }
+    m_strokeOnMask = selectPen;
     running = true;
     snapRedrawDone = false;
     ClearDensityInBrush_Begin(doc, brush);

@@ -116,6 +116,7 @@ class CMangaEventBrush {
   CMangaEvent* m_hub;             // the owner
   CBrushInfo* m_savedInfo = nullptr;  // the stroke's brush before an eraser or stamp stroke
   bool m_infoSwapped = false;
+  bool m_strokeOnMask = false;  // the running stroke paints the selection mask
 };
 
 // The document's two stroke-density tiles around a stroke: cleared at its

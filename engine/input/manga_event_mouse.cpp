@@ -19,6 +19,7 @@
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_key_state.h"
+#include "engine/input/tablet.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_event.h"
 #include "engine/view/manga_view_floating.h"
@@ -295,6 +296,7 @@ void CMangaEventMouse::PressSelectionMove() {
 
 int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   pressEntered = true;
+  if (m_hub->view && m_hub->tool && m_hub->control) DropStalePoints(window);
   pointsPendingAtPress = !m_hub->pressPoints.empty();
   if (!m_hub->view || !m_hub->tool || !m_hub->control) return 0;
   if (!PressInsideClient(x, y)) return 0;
@@ -411,6 +413,7 @@ void CMangaEventMouse::MoveAnchorHover() {
 int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   CMangaView* view = m_hub->view;
   if (!view || !m_hub->tool || !m_hub->control) return 0;
+  DropStalePoints(window);
   view->event->OnMouseMove(static_cast<int>(x), static_cast<int>(y));
   // Deltas and angles of the drags are taken against the previous move.
   const double previousX = lastX, previousY = lastY;
@@ -452,18 +455,28 @@ int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x,
 // ---- Release -----------------------------------------------------------------
 
 int CMangaEventMouse::ReleaseStrokeClose(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
-  if (!m_hub->Editable() || !m_hub->BrushEvent().running) return 0;
-  // The pen closes its own strokes when it lifts.
-  if (m_hub->UsingTablet() && !m_hub->UseMouseEvent()) return 0;
-  if (!FreeHandBrush()) return 0;
-  // The brush handler takes stroke points in image coordinates.
-  TStrokePoint point;
-  InitStrokePoint(point);
-  m_hub->view->ClientToImage(x, y, point.x, point.y);
-  point.pressure = pressure;
-  point.altitude = b == buttonRight ? -1.0 : 0.0;
-  point.tick = NTick();
-  return m_hub->OnBrushClose(window, point);
+  CMangaEventBrush& brush = m_hub->BrushEvent();
+  if (!brush.running) return 0;
+  // The pen closes its own strokes when it lifts (its release comes before
+  // the button's).
+  const bool penDrives = m_hub->UsingTablet() && !m_hub->UseMouseEvent();
+  if (penDrives && m_hub->tablet->Pressure() > 0.0) return 0;
+  int r = 0;
+  if (!penDrives && m_hub->Editable() && FreeHandBrush()) {
+    // The brush handler takes stroke points in image coordinates.
+    TStrokePoint point;
+    InitStrokePoint(point);
+    m_hub->view->ClientToImage(x, y, point.x, point.y);
+    point.pressure = pressure;
+    point.altitude = b == buttonRight ? -1.0 : 0.0;
+    point.tick = NTick();
+    r = m_hub->OnBrushClose(window, point);
+  }
+  // A key may have changed the tool or the brush figure, or locked or hidden
+  // the layer, under the stroke: it ends with its button all the same, or
+  // the next press would go on with it by a line from where it stopped.
+  if (brush.running) brush.EndRunningStroke(window);
+  return r;
 }
 
 // Runs after every release, whatever the tools did: no drag outlives it.
@@ -476,6 +489,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   button = 1;
   m_hub->keyDuringStroke = false;
   dragZoomed = false;
+  pendingUndo.clear();
 }
 
 int CMangaEventMouse::OnMouseUp(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {

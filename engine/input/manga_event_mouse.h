@@ -16,6 +16,7 @@
 // drag runs, moves and the release outside the window arrive with
 // out-of-range client points.
 #include <cstdint>
+#include <string>
 
 #include "platform/os/image_display.h"
 
@@ -23,6 +24,7 @@ namespace neet {
 
 class CMangaEvent;
 class CBrushInfo;
+class CMangaVector;
 enum TButtonType : int32_t;
 
 class CMangaEventMouse {
@@ -105,6 +107,10 @@ class CMangaEventMouse {
   int32_t stampTargetX = 0, stampTargetY = 0;
   bool stampWaiting = false;      // an origin waits for its target
   bool rulerVertexDragged = false;  // this press drags a snap-curve vertex (no shape commits)
+  // The name of the undo step of a material or vector-vertex drag, pushed
+  // before the drag's first change, so that a click that only picks pushes
+  // none; empty once pushed or when no such drag runs.
+  std::string pendingUndo;
 
  private:
   // Steps common to every tool.
@@ -146,6 +152,8 @@ class CMangaEventMouse {
 
   // ---- Selection, fill and shape tools (mouse_shape_tools.cpp) ----
   int PressPolygonPoints(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
+  // Drops the hub's collected points when the tool no longer collects them.
+  void DropStalePoints(platform::ImageDisplay* window);
   int MoveExtensionLine(platform::ImageDisplay* window);
   int MoveBrushResize(double x);
   void MoveRubberBands(platform::ImageDisplay* window);
@@ -168,6 +176,11 @@ class CMangaEventMouse {
   int MoveTransform(platform::ImageDisplay* window, double x, double y, bool* done);
   int MoveMoveTool(platform::ImageDisplay* window, double x, double y);
   int ReleaseMove(platform::ImageDisplay* window);
+  // Turns the objects of a refused rotate drag back.
+  void TurnBack();
+  // Pushes the pending undo step of a material or vector drag.
+  void PushPendingMaterialUndo();
+  void PushPendingVectorUndo(const CMangaVector& object);
   int ReleaseTransform(platform::ImageDisplay* window);
 
   // ---- Materials (mouse_material_tools.cpp) ----

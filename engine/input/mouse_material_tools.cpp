@@ -2,7 +2,8 @@
 // body moves. Steps of CMangaEventMouse, called in the order of its
 // handlers; a press step sets *done when it took the press.
 //
-// Each drag pushes its one undo step at the press. Keys still run during a
+// Each drag pushes its one undo step before its first change, none for a
+// click that only picks a material. Keys still run during a
 // drag (undo, delete, a layer change), so every move and release looks the
 // material up again and ends the drag when it is gone.
 #include <cmath>
@@ -99,7 +100,7 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   if (handle != -1) {
     anchors.materialDrag = true;
     anchors.materialIndex = handle;
-    PushMaterialUndo(*m_hub, *layer, "Stretch Material");
+    pendingUndo = "Stretch Material";
     *done = true;
   }
   const NRECT& bar = m_hub->view->aux->iconBar;
@@ -108,7 +109,7 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
     switch ((px - bar.x) / bar.h) {
       case kButtonRotate:
         if (const CMangaLayerOverlayData* m = CurrentMaterial(*m_hub); m && m->kind == CMangaLayerOverlayData::kindImage) {
-          PushMaterialUndo(*m_hub, *layer, "Rot Material");
+          pendingUndo = "Rot Material";
           materialRotating = true;
         }
         break;
@@ -134,10 +135,16 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   if (materials.IsInside(static_cast<int>(pointerImageX), static_cast<int>(pointerImageY), &index) && index >= 0) {
     materialMoving = true;
     SelectOnly(materials.Materials(), index);
-    PushMaterialUndo(*m_hub, *layer, "Move Material");
+    pendingUndo = "Move Material";
     *done = true;
   }
   return r;
+}
+
+void CMangaEventMouse::PushPendingMaterialUndo() {
+  if (pendingUndo.empty()) return;
+  if (const CMangaLayer* layer = MaterialLayer(*m_hub)) PushMaterialUndo(*m_hub, *layer, pendingUndo.c_str());
+  pendingUndo.clear();
 }
 
 int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
@@ -150,6 +157,8 @@ int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
     materialMoving = materialRotating = anchors.materialDrag = false;
     return 0;
   }
+  if (lastX == prevMoveX && lastY == prevMoveY) return 0;
+  PushPendingMaterialUndo();
   const double zoom = view.info->zoom;
   const double dx = (lastX - prevMoveX) / zoom, dy = (lastY - prevMoveY) / zoom;
   if (materialMoving) {
@@ -196,6 +205,8 @@ int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
 
 int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
   CAnchorInfo& anchors = m_hub->anchorInfo;
+  // A drag that never moved pushed no step and changed nothing.
+  const bool changed = pendingUndo.empty();
   int r = 0;
   for (const bool handle : {false, true}) {
     const bool running = handle ? anchors.materialDrag : (materialMoving || materialRotating);
@@ -210,7 +221,7 @@ int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
     m->Align();
     layer->Materials().Update();
     m_hub->view->UpdateView(window);
-    if (handle) m_hub->view->engine->Edit();
+    if (handle && changed) m_hub->view->engine->Edit();
     r |= kUpdateMaterialEnd;
   }
   return r;

@@ -13,6 +13,7 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/layer_move.h"
 #include "engine/input/anchor_info.h"
@@ -223,20 +224,39 @@ int CMangaEventMouse::MoveMoveTool(ImageDisplay* window, double x, double) {
   return 0;
 }
 
+// A drag ends with its button whatever tool a key chose meanwhile: a move
+// left pending would show the layer where it is not and join the next one.
 int CMangaEventMouse::ReleaseMove(ImageDisplay*) {
-  if (!m_hub->tool->IsMove() || (!movingLayer && !movingPart && !rotating)) return 0;
+  if (!movingLayer && !movingPart && !rotating) return 0;
   int r = 0;
   if (m_hub->Editable()) {
     CWaitCursorScope wait;
     if (movingLayer) r |= EventLayerMove(m_hub, true);
     if (movingPart) r |= EventLayerMovePart(m_hub);
     if (rotating) r |= EventLayerRotate(m_hub, rotationCenterX, rotationCenterY);
-  } else if (movingPart) {
-    // The layer became locked under the drag: the lifted pixels go back.
-    m_hub->view->floating->CancelMovePart();
+  } else {
+    // The layer became locked or hidden under the drag: everything goes
+    // back where it was.
+    if (movingPart) m_hub->view->floating->CancelMovePart();
+    if (movingLayer) EventLayerMoveReset(m_hub);
+    if (rotating) TurnBack();
   }
   movingLayer = movingPart = rotating = false;
   return r;
+}
+
+// The rotate drag turns the selected objects as it goes; the angle each one
+// accumulated turns it back.
+void CMangaEventMouse::TurnBack() {
+  CMangaLayer* layer = ActiveLayer(*m_hub);
+  if (!layer || !layer->TypeVector()) return;
+  auto& objects = layer->Vectors();
+  for (int k = 0; k < objects.count(); ++k) {
+    CMangaVector* object = objects.at(k);
+    if (!object || object->accumulatedRotation == 0) continue;
+    object->AddRoting(-object->accumulatedRotation, rotationCenterX, rotationCenterY);
+    object->accumulatedRotation = 0;
+  }
 }
 
 }  // namespace neet

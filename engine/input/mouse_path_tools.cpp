@@ -2,9 +2,10 @@
 // CMangaEventMouse, called in the order of its handlers; a press step sets
 // *done when it took the press.
 //
-// Each edit pushes its one undo step at the press, before the object
-// changes; the drag then writes into the object through the anchor record's
-// layer, object and handle indexes. Keys still run during a drag (undo,
+// Each edit pushes its one undo step before the object changes: adding and
+// removing a vertex at the press, a vertex drag or line deform at its first
+// move (a click that only picks a vertex pushes none). The drag writes into
+// the object through the anchor record's layer, object and handle indexes. Keys still run during a drag (undo,
 // delete, a layer change), so every move and release looks the object up
 // again and ends the drag when the indexes or the point count no longer fit.
 #include <cmath>
@@ -180,7 +181,7 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
       }
     }
     view.UpdateView(window);
-    if (undo) undo->PushUndoVector(object, a.layer, a.object, name);
+    pendingUndo = name;
     a.modified = true;
   }
   if ((tool.IsPathDelete() || keys.OnSelectSub()) && object->prop.TypeVertex() && a.handle >= 0 && a.handle < n) {
@@ -196,7 +197,7 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
     }
   }
   if (tool.IsPathPick() && (type == vectorTypeStroke || type == vectorTypeLine)) {
-    if (undo) undo->PushUndoVector(object, a.layer, a.object, type == vectorTypeStroke ? "Transform (Stroke)" : "Transform (Line)");
+    pendingUndo = type == vectorTypeStroke ? "Transform (Stroke)" : "Transform (Line)";
     a.transformingPath = true;
     a.savedPoints.clear();
     if (type == vectorTypeStroke)
@@ -220,6 +221,13 @@ int CMangaEventMouse::PressTextObject(ImageDisplay*, bool* done) {
 }
 
 // ---- Move -------------------------------------------------------------------------------
+
+void CMangaEventMouse::PushPendingVectorUndo(const CMangaVector& object) {
+  if (pendingUndo.empty()) return;
+  const CAnchorInfo& a = m_hub->anchorInfo;
+  if (m_hub->undo) m_hub->undo->PushUndoVector(&object, a.layer, a.object, pendingUndo);
+  pendingUndo.clear();
+}
 
 int CMangaEventMouse::MoveVector(ImageDisplay* window, double, double) {
   CAnchorInfo& a = m_hub->anchorInfo;
@@ -251,6 +259,7 @@ int CMangaEventMouse::MoveVector(ImageDisplay* window, double, double) {
   const CMangaAlign* align = view.engine->Align();
   const bool snapShape = align && align->Shape() != 0;
   if (a.movingVertex && editable && m_hub->SelectKeydown() && !turned) {
+    PushPendingVectorUndo(*object);
     const int type = object->prop.type;
     const int i = a.handle;
     int dx = static_cast<int>(snapImageX - snapPressImageX), dy = static_cast<int>(snapImageY - snapPressImageY);
@@ -278,6 +287,7 @@ int CMangaEventMouse::MoveVector(ImageDisplay* window, double, double) {
     view.UpdateViewDirty(window);
   }
   if (a.transformingPath && editable && m_hub->NoKeydown() && !turned) {
+    PushPendingVectorUndo(*object);
     const std::vector<CVector2<double>>& s = a.savedPoints;
     const CVector2<double> target = snapShape ? CVector2<double>(snapImageX, snapImageY)
                                               : CVector2<double>(pointerImageX, pointerImageY);

@@ -146,6 +146,19 @@ int CMangaEventMouse::PressPolygonPoints(ImageDisplay* window, TButtonType b, do
   return OnMouseMove(window, b, x, y, pressure);
 }
 
+// Points a polygon, curve or lasso tool left behind when a shortcut or the
+// toolbar chose another tool (or brush figure) would keep undo off and end up
+// in the next polygon tool's shape; the first pointer event of the new tool
+// drops them and wipes their outline.
+void CMangaEventMouse::DropStalePoints(ImageDisplay* window) {
+  if (m_hub->pressPoints.empty() && m_hub->pointsB.empty()) return;
+  const CMangaTool& tool = *m_hub->tool;
+  if (tool.UIPolygon(m_hub->control) || tool.UICurve(m_hub->control) || tool.IsSelectRope()) return;
+  m_hub->pressPoints.clear();
+  m_hub->pointsB.clear();
+  m_hub->view->DisplayView(window);
+}
+
 // ---- Move ----------------------------------------------------------------------------
 
 int CMangaEventMouse::MoveExtensionLine(ImageDisplay* window) {

@@ -3,6 +3,7 @@
 // re-renders the whole stroke, and exactly one undo step records the stroke
 // area from the document's backup copy, which is then synced to the layer.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/brush/manga_control.h"
@@ -30,11 +31,48 @@ constexpr int kTile = 128;
 // Flags of a selection-pen stroke committed over a vector layer.
 constexpr int kUpdateVectorSelectPen = 0x8080;
 
+// The image differs from its backup copy in the tiles the area (inside the
+// image) touches. Whole tile rows are compared, which 1-bit tiles need (they
+// pack 8 pixels a byte); outside a stroke's area the two are equal anyway.
 template <class Image>
-void CommitRect(CMangaUndo* undo, Image& backup, Image& image, const NRECT& area, int index, const std::string& name) {
-  if (undo) undo->PushUndoRect(backup, &area, index, name);
+bool Differs(Image& backup, Image& image, const NRECT& area) {
+  if (backup.Width() != image.Width() || backup.Height() != image.Height()) return true;
+  typename Image::LineCache backupRow(backup), imageRow(image);
+  auto* b = reinterpret_cast<const uint8_t*>(backupRow.Row());
+  auto* i = reinterpret_cast<const uint8_t*>(imageRow.Row());
+  if (!b || !i) return true;
+  constexpr int kSide = Image::kTileSize;
+  const size_t from = size_t(area.x / kSide) * Image::kRowBytes;
+  const size_t bytes = size_t((area.x + area.w - 1) / kSide - area.x / kSide + 1) * Image::kRowBytes;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    if (!backup.CachePush(backupRow.Row(), area.x, y, area.w) || !image.CachePush(imageRow.Row(), area.x, y, area.w))
+      return true;
+    if (std::memcmp(b + from, i + from, bytes) != 0) return true;
+  }
+  return false;
+}
+
+// One undo step for what the stroke changed inside the area, none when it
+// changed nothing (outside the selection, on protected or already empty
+// pixels); the backup copy then takes the new pixels. True when it changed.
+template <class Image>
+bool CommitRect(CMangaUndo* undo, Image& backup, Image& image, const NRECT& area, int index, const std::string& name) {
+  const bool changed = Differs(backup, image, area);
+  if (changed && undo) undo->PushUndoRect(backup, &area, index, name);
   image.Optimize(&area);
   backup.Sync(image, &area);
+  return changed;
+}
+
+// CommitRect on the active layer's pixels of its depth.
+bool CommitLayer(CMangaUndo* undo, CMangaEngine& doc, CMangaLayer& layer, const NRECT& area, int index,
+                 const std::string& name) {
+  switch (layer.Type()) {
+    case layerType32: return CommitRect(undo, doc.LayerCopy32(), layer.Image32(), area, index, name);
+    case layerType8: return CommitRect(undo, doc.LayerCopy8(), layer.Image8(), area, index, name);
+    case layerType1: return CommitRect(undo, doc.LayerCopy1(), layer.Image1(), area, index, name);
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -66,7 +104,9 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
   const CMangaTool* tool = m_hub->tool;
   if (!doc || !control || !tool || !running) return 0;
   const bool selectPen = SelectPenMode();
-  if (!selectPen && !tool->IsBrush()) return 0;
+  // A commit forced by a reset or a release also ends a stroke whose tool a
+  // key changed under it.
+  if (!selectPen && !committing && !tool->IsBrush()) return 0;
   if (!BrushIsOK()) return 0;
   CMangaLayer* layer = doc->ActiveLayer();
   if (!layer) return 0;
@@ -122,6 +162,7 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
   const bool target = selectPen ? doc->ActiveSelect() != nullptr : layer->TypeBitmap();
   if (target && !area.IsNull() && area.w > 0 && area.h > 0) {
     CMangaUndo* undo = m_hub->undo;
+    bool changed = false;
     if (rerender) {
       if (post && control->taperOut == 1) stroke.SetIriNuki();
       if (post && control->taperOut == 2) stroke.SetIriNukiRand();
@@ -134,9 +175,7 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
       NRECT r;
       if (BindTarget() != 0 && renderer.Update(&stroke, &r, &info, 0, stroke.Count())) {
         r.Clip(layer->Width(), layer->Height());
-        if (layer->Type() == layerType32) CommitRect(undo, doc->LayerCopy32(), layer->Image32(), r, index, name);
-        if (layer->Type() == layerType8) CommitRect(undo, doc->LayerCopy8(), layer->Image8(), r, index, name);
-        if (layer->Type() == layerType1) CommitRect(undo, doc->LayerCopy1(), layer->Image1(), r, index, name);
+        changed = CommitLayer(undo, *doc, *layer, r, index, name);
         r.Add(area);
         r.Extend(kRerenderMargin, kRerenderMargin);
         r.Align(kTile);
@@ -144,22 +183,26 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
       }
     } else if (selectPen) {
       CMangaSelect* select = doc->ActiveSelect();
-      if (undo) undo->PushUndoSelectRect(doc->SelectCopy(), &area, doc->Selects().current(), selectTypeOther, name);
+      changed = Differs(doc->SelectCopy(), select->Mask(), area);
+      if (changed && undo)
+        undo->PushUndoSelectRect(doc->SelectCopy(), &area, doc->Selects().current(), selectTypeOther, name);
       select->Mask().Optimize(&area);
       doc->SelectCopy().Sync(select->Mask(), &area);
       select->OnUpdate(area.x, area.y, area.w, area.h);
-      select->SetShapeState(CMangaSelect::kShapeOther);
-      select->Edit();
+      if (changed) {
+        select->SetShapeState(CMangaSelect::kShapeOther);
+        select->Edit();
+      }
     } else {
-      if (layer->Type() == layerType32) CommitRect(undo, doc->LayerCopy32(), layer->Image32(), area, index, name);
-      if (layer->Type() == layerType8) CommitRect(undo, doc->LayerCopy8(), layer->Image8(), area, index, name);
-      if (layer->Type() == layerType1) CommitRect(undo, doc->LayerCopy1(), layer->Image1(), area, index, name);
+      changed = CommitLayer(undo, *doc, *layer, area, index, name);
       layer->OnUpdateBrushClose(area.x, area.y, area.w, area.h);
     }
     m_hub->view->AddDirty(area.x + ofsX, area.y + ofsY, area.w, area.h);
     ClearDensityInBrush_Close(doc);
-    doc->Edit();
-    layer->Edit();
+    if (changed) {
+      doc->Edit();
+      layer->Edit();
+    }
     const bool dither1 = layer->Type() == layerType1 && (brush->type == brushWC || brush->type == brushAir);
     if ((tool->IsBrushBrush() && (control->brushDither || dither1)) ||
         (tool->IsBrushStamp() && control->stampType == 2) || (tool->IsBrushErase() && control->eraseDither))

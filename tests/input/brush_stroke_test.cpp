@@ -110,10 +110,15 @@ TEST_F(StrokeTest, RandomStrokesLeaveOneStepAndASyncedBackup) {
           const int steps = undo.EditCount();
           EXPECT_EQ(Stroke(points), 0);
           EXPECT_FALSE(hub.BrushEvent().running);
-          EXPECT_EQ(undo.EditCount(), steps + 1);
-          EXPECT_EQ(LastStep(), "Brush");
+          // One step for a stroke that changed pixels, none for one that
+          // only passed over empty or unselected ones.
+          const bool changed = Target() != before;
+          EXPECT_EQ(undo.EditCount(), steps + (changed ? 1 : 0));
+          if (changed) {
+            EXPECT_EQ(LastStep(), "Brush");
+          }
           EXPECT_EQ(Backup(), Target());
-          Undo();
+          if (changed) Undo();
           EXPECT_EQ(Target(), before);
 
           Draw(points);  // and a cancelled stroke leaves nothing
@@ -127,6 +132,49 @@ TEST_F(StrokeTest, RandomStrokesLeaveOneStepAndASyncedBackup) {
           doc->ActiveLayer()->Image1().Clear();
           ASSERT_TRUE(doc->ActiveLayer()->Move(0, 0));  // back to the origin
         }
+}
+
+TEST_F(StrokeTest, AStrokeThatChangedNothingLeavesNoStep) {
+  struct Case {
+    const char* what;
+    void (*setup)(StrokeTest&);
+  } cases[] = {
+      {"outside the selection",
+       [](StrokeTest& t) {
+         for (int y = 200; y < 250; ++y) t.doc->ActiveSelect()->Mask().DrawXLine(200, 250, y, Bpp8(255), 255);
+         t.doc->UpdateCopySelect();
+       }},
+      {"eraser on empty pixels", [](StrokeTest&) { MangaTool().SetBrushEraser(); }},
+      {"protected transparent pixels", [](StrokeTest& t) { t.doc->ActiveLayer()->SetProtectAlpha(true); }},
+      {"selection pen erasing nothing",
+       [](StrokeTest& t) {
+         t.system.quickMask = true;
+         t.system.quickMaskPaint = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.setup(*this);
+    doc->SetEdited(false);
+    const int steps = undo.EditCount();
+    const std::vector<uint32_t> before = Target();
+    Stroke({At(30, 30), At(60, 40), At(90, 70), At(120, 80), At(130, 100), At(140, 120)});
+    EXPECT_EQ(Target(), before);
+    EXPECT_EQ(undo.EditCount(), steps);
+    EXPECT_FALSE(doc->Edited());
+    EXPECT_FALSE(hub.BrushEvent().running);
+    EXPECT_EQ(Backup(), Target());
+    doc->ActiveSelect()->Mask().Clear();
+    doc->UpdateCopySelect();
+    doc->ActiveLayer()->SetProtectAlpha(false);
+    system.quickMask = false;
+    system.quickMaskPaint = 0;
+    MangaTool().SetBrushNormal();
+  }
+  // The same stroke on plain pixels is one step.
+  Stroke({At(30, 30), At(60, 40)});
+  EXPECT_EQ(undo.EditCount(), 1);
+  EXPECT_TRUE(doc->Edited());
 }
 
 TEST_F(StrokeTest, ResetsAndLayerChangesMidStroke) {

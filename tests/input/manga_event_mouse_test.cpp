@@ -22,6 +22,7 @@ TEST_F(MouseTest, PressOutsideTheClientAreaOnlyMarksThePress) {
   const struct {
     double x, y;
   } cases[] = {{200, 10}, {10, 150}, {-0.5, 10}, {10, -1}, {1e9, 1e9}};
+  MangaTool().SetSelectPolygon();
   hub.pressPoints.push_back({5, 5});
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -121,7 +122,12 @@ TEST_F(MouseTest, ASelectionMoveStartsOnlyFromAPlainLeftPressOnSelectedPixels) {
       {"outside it", [](MouseTest&) {}, buttonLeft, 150, 75, false},
       {"right button", [](MouseTest&) {}, buttonRight, 50, 75, false},
       {"Shift held", [](MouseTest& t) { t.Press(platform::VK_SHIFT); }, buttonLeft, 50, 75, false},
-      {"points pending", [](MouseTest& t) { t.hub.pressPoints.push_back({1, 1}); }, buttonLeft, 50, 75, false},
+      {"points pending",
+       [](MouseTest& t) {
+         MangaTool().SetSelectPolygon();
+         t.hub.pressPoints.push_back({1, 1});
+       },
+       buttonLeft, 50, 75, false},
       {"brush tool", [](MouseTest&) { MangaTool().SetBrushNormal(); }, buttonLeft, 50, 75, false},
       // The selection pen paints the mask instead.
       {"selection pen", [](MouseTest& t) { t.system.quickMask = true; }, buttonLeft, 50, 75, false},

@@ -268,6 +268,33 @@ class MaterialTest : public MoveRulerTest {
   CMangaLayerOverlayData& Frame() { return *Materials().Materials().at(Materials().Materials().current()); }
 };
 
+TEST_F(MaterialTest, AClickOnAMaterialPushesNoStepAndADragOne) {
+  struct Case {
+    double dx;  // the press from the left edge, image pixels
+    const char* step;
+  } cases[] = {{20, "Move Material"}, {0, "Stretch Material"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const double x0 = Frame().x0;
+    const CVector2<double> p = Client(x0 + c.dx, 115);
+    doc->SetEdited(false);
+    const int steps = undo.EditCount();
+    Move(p.x, p.y);
+    Down(p.x, p.y);
+    Up(p.x, p.y);
+    EXPECT_EQ(undo.EditCount(), steps);
+    EXPECT_FALSE(doc->Edited());
+    EXPECT_EQ(Frame().x0, x0);
+    Move(p.x, p.y);
+    Down(p.x, p.y);
+    Move(p.x - 10, p.y);
+    Up(p.x - 10, p.y);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), c.step);
+    EXPECT_LT(Frame().x0, x0);
+  }
+}
+
 TEST_F(MaterialTest, HandleSevenMovesTheLeftEdgeOnly) {
   const CVector2<double> handle = Client(100, 115);
   const double zoom = view.info->zoom;

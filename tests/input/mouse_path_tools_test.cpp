@@ -44,6 +44,28 @@ class PathTest : public MouseTest {
   }
 };
 
+TEST_F(PathTest, AClickOnAVertexPushesNoStepAndADragOne) {
+  struct Case {
+    int subTool;
+    TVectorType type;
+    const char* step;
+  } cases[] = {{0, vectorTypePolygon, "Anchor (Move)"}, {3, vectorTypeLine, "Transform (Line)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    SubTool(c.subTool);
+    CMangaVector* object = Add({{60, 100}, {100, 100}, {140, 100}}, c.type);
+    const Points before = object->points;
+    const int steps = undo.EditCount();
+    DragFrom(100, 100, {});
+    EXPECT_EQ(object->points, before);
+    EXPECT_EQ(undo.EditCount(), steps);
+    DragFrom(100, 100, {{0, 10}, {0, 20}});
+    EXPECT_NE(object->points, before);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), c.step);
+  }
+}
+
 TEST_F(PathTest, RemovingAVertexStopsAtTheMinimum) {
   SubTool(2);
   CMangaVector* triangle = Add({{100, 100}, {140, 100}, {120, 130}});

@@ -1,0 +1,300 @@
+// What a key does under a drag that is still held: a tool, a brush figure
+// or the layer's lock changed by a shortcut, the focus lost with Space down.
+// The drag still ends with its button, in one undo step or none, and leaves
+// nothing pending for the next one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/input/manga_event_brush.h"
+#include "engine/view/manga_view_info.h"
+#include "platform/os/virtual_keys.h"
+#include "tests/input/mouse_fixture.h"
+
+namespace neet {
+namespace {
+
+using view_test::Pixels;
+
+class MidDragTest : public MouseTest {
+ public:
+  std::vector<uint32_t> Layer() { return Pixels(doc->LayerAt(layer32)->Image32()); }
+  // Opaque pixels of the 32-bit layer in an image rectangle.
+  int PaintedIn(int x0, int y0, int x1, int y1) {
+    const CImageTile32& image = doc->LayerAt(layer32)->Image32();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += image.PixelGet(x, y).a != 0;
+    return n;
+  }
+  void UndoOnce() {
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, doc.get(), &view, &undo, &kind);
+  }
+  // A stroke along client y = 20 from x = 20 to 60 (image 48..88, 73).
+  void StrokeStart() {
+    Move(20, 20);
+    Down(20, 20);
+    for (int x = 30; x <= 50; x += 10) Move(x, 20);
+  }
+  void StrokeEnd() {
+    Move(60, 20);
+    Up(60, 20);
+  }
+  // A second stroke far below and right (image 178..198, 173): the gap
+  // between the two stays blank unless the second went on from the first.
+  int GapAfterSecondStroke() {
+    Move(150, 120);
+    Down(150, 120);
+    Move(160, 120);
+    Move(170, 120);
+    Up(170, 120);
+    EXPECT_GT(PaintedIn(170, 160, 210, 190), 0);
+    return PaintedIn(100, 90, 165, 160);
+  }
+};
+
+// What a shortcut changes under a brush stroke, and how the test puts it back.
+struct StrokeChange {
+  const char* what;
+  std::function<void(MidDragTest&)> change, undoChange;
+};
+const StrokeChange kToolToSelection{"tool to rectangle selection", [](MidDragTest&) { MangaTool().SetSelectRect(); },
+                                    [](MidDragTest&) { MangaTool().SetBrushNormal(); }};
+const StrokeChange kFigureToPolyline{"figure to polyline", [](MidDragTest& t) { t.control.brushMode = 2; },
+                                     [](MidDragTest& t) {
+                                       t.control.brushMode = 0;
+                                       t.hub.pressPoints.clear();
+                                       t.hub.pointsB.clear();
+                                     }};
+
+TEST_F(MidDragTest, AStrokeEndsWithItsButtonWhateverAKeyChangedUnderIt) {
+  const StrokeChange cases[] = {
+      kToolToSelection,
+      {"tool to move", [](MidDragTest&) { MangaTool().SetMove(); },
+       [](MidDragTest&) { MangaTool().SetBrushNormal(); }},
+      kFigureToPolyline,
+      {"layer locked", [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(true); },
+       [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(false); }},
+      {"layer hidden", [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(false); },
+       [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(true); }},
+  };
+  for (const StrokeChange& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint32_t> before = Layer();
+    const int steps = undo.EditCount();
+    StrokeStart();
+    ASSERT_TRUE(hub.BrushEvent().running);
+    c.change(*this);
+    StrokeEnd();
+    EXPECT_FALSE(hub.BrushEvent().running);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), "Brush");
+    EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
+    c.undoChange(*this);
+
+    EXPECT_EQ(GapAfterSecondStroke(), 0);
+    EXPECT_EQ(undo.EditCount(), steps + 2);
+    UndoOnce();
+    UndoOnce();
+    EXPECT_EQ(Layer(), before);
+  }
+}
+
+TEST_F(MidDragTest, APenStrokeEndsWhenThePenLiftsWhateverAKeyChangedUnderIt) {
+  using Kind = platform::TabletMessage::Kind;
+  const auto message = [](Kind kind, double pressure) {
+    platform::TabletMessage m;
+    m.kind = kind;
+    m.pressure = pressure;
+    return m;
+  };
+  // With the tool changed the pen's own lift closes the stroke; with the
+  // figure changed the pen no longer feeds it and the button's release ends it.
+  const StrokeChange cases[] = {kToolToSelection, kFigureToPolyline};
+  bool handled = false;
+  hub.OnAppMessage(&display, message(Kind::EnterProximity, 0), 0, 0, &handled);
+  for (const StrokeChange& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int steps = undo.EditCount();
+    Move(20, 20);
+    Down(20, 20);
+    for (int x = 20; x <= 50; x += 5) {
+      clock.Advance(10);
+      hub.OnAppMessage(&display, message(Kind::Packet, 0.8), x, 20, &handled);
+    }
+    ASSERT_TRUE(hub.BrushEvent().running);
+    c.change(*this);
+    clock.Advance(10);
+    hub.OnAppMessage(&display, message(Kind::Packet, 0.8), 60, 20, &handled);
+    hub.OnAppMessage(&display, message(Kind::Release, 0), 60, 20, &handled);
+    Up(60, 20);
+    EXPECT_FALSE(hub.BrushEvent().running);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
+    c.undoChange(*this);
+    UndoOnce();
+  }
+}
+
+TEST_F(MidDragTest, AStrokeStaysOnItsTargetWhenTheSelectionPenIsSwitchedUnderIt) {
+  struct Case {
+    bool startOnMask;
+    const char* step;
+  } cases[] = {{true, "SelectPen"}, {false, "Brush"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const std::vector<uint32_t> mask = Pixels(doc->ActiveSelect()->Mask());
+    const std::vector<uint32_t> layer = Layer();
+    const int steps = undo.EditCount();
+    system.quickMask = c.startOnMask;
+    StrokeStart();
+    system.quickMask = !c.startOnMask;
+    StrokeEnd();
+    system.quickMask = false;
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), c.step);
+    EXPECT_EQ(Pixels(doc->ActiveSelect()->Mask()) != mask, c.startOnMask);
+    EXPECT_EQ(Layer() != layer, !c.startOnMask);
+    EXPECT_EQ(Pixels(doc->SelectCopy()), Pixels(doc->ActiveSelect()->Mask()));
+    EXPECT_EQ(Pixels(doc->LayerCopy32()), Layer());
+    UndoOnce();
+    EXPECT_EQ(Pixels(doc->ActiveSelect()->Mask()), mask);
+    EXPECT_EQ(Layer(), layer);
+  }
+}
+
+TEST_F(MidDragTest, AMoveDragEndsWithItsButtonWhateverAKeyChangedUnderIt) {
+  CMangaLayer& layer = *doc->LayerAt(layer32);
+  layer.Image32().PixelSet(100, 100, Bpp32(0xff000000u));
+  doc->SetActive(layer32);
+  // The document column of the one painted pixel.
+  const auto markX = [&layer] {
+    for (int x = 0; x < kSide; ++x)
+      if (layer.Image32().PixelGet(x - layer.OffsetX(), 100 - layer.OffsetY()).a) return x;
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(MidDragTest&)> change;
+    int steps;  // undo steps the release leaves
+    int moved;  // how far the layer's pixels went
+  } cases[] = {
+      {"tool to eyedropper", [](MidDragTest&) { MangaTool().SetViewSpoit(); }, 1, 15},
+      {"layer locked", [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(true); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MangaTool().SetMove();
+    const int steps = undo.EditCount();
+    Move(50, 50);
+    Down(50, 50);
+    Move(65, 50);
+    c.change(*this);
+    Move(80, 50);
+    Up(80, 50);
+    EXPECT_EQ(undo.EditCount(), steps + c.steps);
+    EXPECT_EQ(markX(), 100 + c.moved);
+    EXPECT_EQ(layer.MovingX(), 0.0);  // nothing pending for the next drag
+    EXPECT_TRUE(Mouse().HandEnabled());
+    layer.SetLocked(false);
+    ASSERT_TRUE(layer.Move(-c.moved, 0));
+  }
+}
+
+TEST_F(MidDragTest, ARotateDragOnALayerLockedUnderItTurnsTheObjectsBack) {
+  doc->SetActive(layerVector);
+  CMangaVector* object = doc->AddVector(doc->ActiveLayer(), -1);
+  ASSERT_NE(object, nullptr);
+  object->SetPolygon({{60, 60}, {140, 60}, {100, 120}}, false, 1.0);
+  const std::vector<CVector2<double>> before = object->points;
+  MangaTool().SetRot();
+  const int steps = undo.EditCount();
+  Move(50, 50);
+  Down(50, 50);
+  Move(100, 50);  // half a radian
+  ASSERT_NE(object->points, before);
+  doc->ActiveLayer()->SetLocked(true);
+  Up(100, 50);
+  EXPECT_EQ(undo.EditCount(), steps);
+  ASSERT_EQ(object->points.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(object->points[i].x, before[i].x, 1e-9);
+    EXPECT_NEAR(object->points[i].y, before[i].y, 1e-9);
+  }
+  EXPECT_EQ(object->accumulatedRotation, 0.0);
+}
+
+TEST_F(MidDragTest, TheFocusLostUnderASpaceDragEndsTheHandsQuickRedraws) {
+  view.SetCursorInside(true);
+  view.info->SetZoom(0.5);
+  Move(50, 50);
+  Press(platform::VK_SPACE);
+  ASSERT_EQ(hub.keyMode, 1);
+  Down(50, 50);
+  Move(70.5, 60.5);
+  ASSERT_TRUE(hub.handRedrawDone);
+  // The application is left: the key table is cleared and Space's release
+  // goes to another program.
+  platform::ClearKeyState();
+  hub.ClearKeyState(&display);
+  Up(70, 60);
+  EXPECT_EQ(hub.keyMode, 0);
+  EXPECT_FALSE(hub.handRedrawDone);
+  EXPECT_EQ(view.marginX, CMangaView::kMarginUnset);  // the next hand drag renders afresh
+  EXPECT_EQ(view.info->viewX, std::trunc(view.info->viewX));
+}
+
+TEST_F(MidDragTest, PointsOfAPolygonToolAreDroppedOnceAnotherToolIsChosen) {
+  struct Case {
+    const char* what;
+    std::function<void(MidDragTest&)> collect, change;
+  } cases[] = {
+      {"polygon selection to brush", [](MidDragTest&) { MangaTool().SetSelectPolygon(); },
+       [](MidDragTest&) { MangaTool().SetBrushNormal(); }},
+      {"polyline figure to free hand",
+       [](MidDragTest& t) {
+         MangaTool().SetBrushNormal();
+         t.control.brushMode = 2;
+       },
+       [](MidDragTest& t) { t.control.brushMode = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.collect(*this);
+    for (int x : {40, 80}) {
+      Move(x, 40);
+      Down(x, 40);
+      Up(x, 40);
+    }
+    ASSERT_EQ(hub.pressPoints.size(), 2u);
+    // Still the polygon tool: the points stay however the pointer moves.
+    Move(120, 90);
+    EXPECT_EQ(hub.pressPoints.size(), 2u);
+    c.change(*this);
+    Move(121, 90);
+    EXPECT_TRUE(hub.pressPoints.empty());  // undo works again
+    EXPECT_TRUE(hub.pointsB.empty());
+    control.brushMode = 0;
+  }
+  // A right click with the brush picks a colour when no point waits.
+  system.rightSpoit = true;
+  MangaTool().SetSelectPolygon();
+  Move(40, 40);
+  Down(40, 40);
+  Up(40, 40);
+  MangaTool().SetBrushNormal();
+  doc->LayerAt(layer32)->Image32().PixelSet(int(Image(60, 60).x), int(Image(60, 60).y), Bpp32(0xff102030u));
+  Move(60, 60, buttonRight);
+  Down(60, 60, buttonRight);
+  EXPECT_EQ(Up(60, 60, buttonRight) & 0x1000, 0x1000);
+  EXPECT_EQ(control.Color(), Bpp32(0xff102030u));
+}
+
+}  // namespace
+}  // namespace neet
