@@ -217,8 +217,12 @@ TEST_F(MouseToolsTest, RectangleFillsAndSelections) {
       const TBpp32 pixel = doc->LayerAt(layer32)->Image32().PixelGet(int(p.x), int(p.y));
       EXPECT_EQ(pixel.r, c.button == buttonRight ? 255 : 0);
     }
-    if (c.selected) EXPECT_EQ(Selected(), 200);
-    if (!c.filled && !c.selected && c.button == buttonRight) EXPECT_EQ(undo.EditCount(), steps);
+    if (c.selected) {
+      EXPECT_EQ(Selected(), 200);
+    }
+    if (!c.filled && !c.selected && c.button == buttonRight) {
+      EXPECT_EQ(undo.EditCount(), steps);
+    }
   }
   // A zero-size select rectangle still selects (an empty selection: a click
   // that drops the old one).

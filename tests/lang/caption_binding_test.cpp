@@ -73,10 +73,12 @@ TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
     // same in every language aside). Cancel buttons show the stock Japanese
     // caption.
     const QString english = QString::fromUtf8(lang::RowText(row, 1));
-    if (english != QString::fromUtf8(lang::RowText(row, 2)))
+    if (english != QString::fromUtf8(lang::RowText(row, 2))) {
       EXPECT_NE(layout[i], english) << row.component << " reads \"" << english.toStdString() << "\" in Japanese";
-    if (std::strcmp(row.component, "BitBtnCancel") == 0 && GetParam() != "TranslateProgress")
+    }
+    if (std::strcmp(row.component, "BitBtnCancel") == 0 && GetParam() != "TranslateProgress") {
       EXPECT_EQ(layout[i], QStringLiteral("キャンセル")) << "Cancel in Japanese";
+    }
   }
 
   for (int language : {1, 2}) {
