@@ -138,13 +138,14 @@ void TMainForm::ChangeTabState() {
         window->hide();
     }
   }
-  // The project window only while a project is open; it comes back as it
-  // was.
+  // The project window only while a project is open, and only when chosen
+  // like the others; it comes back as it was.
   if (FormProject && !FormProject->Project().IsClosed()) {
-    if (WindowsShown)
-      FormProject->hide();
-    else if (FormProject->Restore())
+    if (WindowsShown) {
+      if (MainConfig.tabHide[size_t(CMainConfig::kTabProject)]) FormProject->hide();
+    } else if (FormProject->Restore()) {
       FormProject->ShowTool();
+    }
   }
   raise();
   activateWindow();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <fstream>
 
 #include "app/brushlayer/form_layer.h"
+#include "app/project/manga_project_view.h"
+#include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
 #include "platform/os/scroll_bar.h"
 #include "platform/qt/panel_widget.h"
@@ -293,6 +296,42 @@ TEST_F(TabStateTest, HideCommandHidesTheChosenWindowsAndRestoresEachByItsOwnFlag
   form.ChangeTabState();
   form.ChangeTabState();
   EXPECT_FALSE(layer.isVisible());
+}
+
+// The project window follows its own hiding choice, like every other.
+TEST_F(TabStateTest, ProjectWindowIsHiddenOnlyWhenChosen) {
+  TFormProject project(&form);
+  FormProject = &project;
+  ASSERT_TRUE(project.Project().SetPageNum(1));
+  project.ShowProject();
+  auto& hide = form.MainConfig.tabHide[CMainConfig::kTabProject];
+  for (bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "chosen" : "not chosen");
+    hide = chosen;
+    form.ChangeTabState();
+    EXPECT_EQ(project.isVisible(), !chosen);
+    form.ChangeTabState();
+    EXPECT_TRUE(project.isVisible());
+  }
+  FormProject = nullptr;
+}
+
+// A layer picked on the canvas comes with the word 0x100202 alone: the
+// layer window's controls show the picked layer, not the one before.
+TEST_F(TabStateTest, PickedLayerBringsItsControlsAlong) {
+  TMDIChild* child = NewDocument();
+  int index = 0;
+  neet::CMangaLayer* picked = child->Core()->AddLayer32(&index, false);
+  ASSERT_NE(picked, nullptr);
+  picked->SetLocked(true);
+  picked->SetAlpha(64);
+  child->Core()->SetActive(0);
+  form.FormUpdate(0x801);
+  ASSERT_FALSE(layer.CheckBoxLock()->isChecked());
+  child->Core()->SetActive(index);
+  form.FormUpdate(0x100202);
+  EXPECT_TRUE(layer.CheckBoxLock()->isChecked());
+  EXPECT_DOUBLE_EQ(layer.AlphaBar().Pos(0), 64.0);
 }
 
 TEST_F(TabStateTest, EachDocumentComesBackToItsOwnLayerListPlace) {
