@@ -517,6 +517,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The first activation's work (the file named on the command line);
   // true when it ran, which happens once.
   bool FormActivate();
+  // A double click on the empty workspace: the open dialog in the folder of
+  // the file opened last.
+  void FormDblClick();
   // The pen's eraser end made the tool the eraser.
   bool EraserSwitched() const;
 
@@ -556,6 +559,7 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // FormUpdateTarget: the refreshes of the update broadcast.

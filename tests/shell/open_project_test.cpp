@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -366,6 +367,34 @@ TEST_F(OpenProjectTest, OpenDialogOpensEveryChosenFileInOrder) {
   dialogs.answer.clear();
   EXPECT_FALSE(form.OpenProjectDialog(L""));
   EXPECT_EQ(Children().size(), 3u);
+}
+
+// A double click on the bare workspace opens the dialog where the last
+// file came from; one on a document window does not.
+TEST_F(OpenProjectTest, DoubleClickOnTheWorkspaceOpensTheDialogAtTheLastFile) {
+  FakeFileDialogs dialogs;
+  form.resize(800, 600);
+  QWidget* workspace = form.MdiArea->viewport();
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(dialogs.seen.initialFolder, L"") << "nothing opened yet";
+  EXPECT_EQ(dialogs.seen.filter, OpenImageFilter()) << "the dialog was shown";
+
+  const std::wstring png = (kPng / "basn2c08.png").wstring();
+  dialogs.answer = {png};
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(form.MainConfig.lastOpenFile, png);
+
+  dialogs.seen = {};
+  dialogs.answer.clear();
+  QMdiSubWindow* frame = form.MdiArea->subWindowList().front();
+  frame->showNormal();
+  frame->setGeometry(200, 200, 300, 200);
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(dialogs.seen.initialFolder, kPng.wstring() + L"/");
+  dialogs.seen = {};
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(250, 250));
+  EXPECT_TRUE(dialogs.seen.filter.empty()) << "a click on a document window is its own";
 }
 
 TEST(OpenFileTypes, ExtensionListsAndFilter) {
