@@ -367,6 +367,12 @@ void TMainForm::FormDblClick() {
   OpenProjectDialog(last.empty() ? std::wstring() : neet::GetFileFolder(last));
 }
 
+void TMainForm::RaiseHandedOver() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  raise();
+  activateWindow();
+}
+
 void TMainForm::OpenSettingsFolder() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(SettingsFolder)));
 }

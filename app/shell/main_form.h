@@ -117,6 +117,12 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The open dialog, several files, each opened in turn; true when the last
   // one opened. folder (may be empty) is where the dialog starts.
   bool OpenProjectDialog(const std::wstring& folder);
+  // A file handed over by a later start of the program: opened now, or
+  // once a save or export that pumps events has ended.
+  void OpenHandedOver(const std::wstring& path);
+  // Brings the window to the front after a hand-over; a minimised one
+  // comes back as it was before (maximised stays maximised).
+  void RaiseHandedOver();
 
   // The window's own keys of section "MainWindow"; SaveConfig also writes
   // the shortcut file and is false when that failed.

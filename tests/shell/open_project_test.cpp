@@ -2,6 +2,7 @@
 
 #include "engine/base/document_lock.h"
 #include "engine/base/file_access.h"
+#include "engine/base/long_operation.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/files/bmp_files.h"
@@ -395,6 +396,28 @@ TEST_F(OpenProjectTest, DoubleClickOnTheWorkspaceOpensTheDialogAtTheLastFile) {
   dialogs.seen = {};
   QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(250, 250));
   EXPECT_TRUE(dialogs.seen.filter.empty()) << "a click on a document window is its own";
+}
+
+// A later start's file: while a save pumps events it waits and opens
+// afterwards; the window comes back as it was before it was minimised.
+TEST_F(OpenProjectTest, HandedOverFileWaitsForALongOperationAndTheWindowKeepsItsState) {
+  const std::wstring png = (kPng / "basn2c08.png").wstring();
+  {
+    neet::LongOperationScope saving(false);
+    form.OpenHandedOver(png);
+    QTest::qWait(300);
+    EXPECT_TRUE(Children().empty()) << "nothing opens during the operation";
+  }
+  QTest::qWait(500);
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->Core()->Title(), png);
+  EXPECT_TRUE(services.messages.empty());
+
+  form.showMaximized();
+  form.showMinimized();
+  form.RaiseHandedOver();
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(form.isMaximized());
 }
 
 TEST(OpenFileTypes, ExtensionListsAndFilter) {
