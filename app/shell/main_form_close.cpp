@@ -27,6 +27,7 @@
 #include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/edit/edit_scopes.h"
 
@@ -37,6 +38,9 @@ constexpr int kChildStrSaveFailed = 4;
 }  // namespace
 
 bool TMainForm::CloseQueryAll() {
+  // A close that the progress window lets through (a project export runs
+  // with no document open) would pull the windows from under it.
+  if (neet::InLongOperation()) return false;
   // Qt's closeAllSubWindows would close the first documents before a later
   // one refuses; each is asked, and nothing closes until all agreed.
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {

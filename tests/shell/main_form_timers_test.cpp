@@ -1,6 +1,7 @@
 // The main window's timers and its shutdown, driven tick by tick.
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/long_operation.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/input/manga_event_mouse.h"
@@ -242,6 +243,22 @@ TEST_F(MainTimersTest, CancelInAnyDocumentKeepsEverythingAsItWas) {
     ASSERT_TRUE(xmllint.waitForFinished());
     EXPECT_EQ(xmllint.exitCode(), 0);
   }
+}
+
+// A close while a long operation pumps events, with no document open (a
+// project export): refused, nothing written; afterwards it goes through.
+TEST_F(MainTimersTest, CloseWaitsForALongOperation) {
+  form.TimerWatch.start();
+  {
+    neet::LongOperationScope exporting(false);
+    EXPECT_FALSE(form.close());
+    Settle();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.TimerWatch.isActive());
+    EXPECT_FALSE(QFile::exists(ConfigPath()));
+  }
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(QFile::exists(ConfigPath()));
 }
 
 TEST_F(MainTimersTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
