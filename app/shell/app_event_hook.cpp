@@ -274,7 +274,15 @@ bool TMainForm::FormActivate() {
   FirstActivation = false;
   // The menu and every dialog, shown yet or not, in the interface language.
   if (neet::SLocale() != 0) ZarnipMenuTranslate();
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() >= 2 && QFileInfo(args[1]).isFile()) OpenProject(args[1].toStdWString(), true, false);
+  OpenCommandLineFile(QCoreApplication::arguments());
   return true;
+}
+
+bool TMainForm::OpenCommandLineFile(const QStringList& arguments) {
+  if (arguments.size() < 2) return false;
+  const QFileInfo file(arguments[1]);
+  if (!file.isFile()) return false;
+  // A name relative to the shell's folder would name another file (or
+  // none) once it is read back from the recent list or the lock list.
+  return OpenProject(file.absoluteFilePath().toStdWString(), true, false);
 }

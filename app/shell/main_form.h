@@ -11,6 +11,7 @@
 // the timers. No timer runs before.
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -523,6 +524,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The first activation's work (the file named on the command line);
   // true when it ran, which happens once.
   bool FormActivate();
+  // The file named first after the program on its command line, when it
+  // exists; false when nothing opened.
+  bool OpenCommandLineFile(const QStringList& arguments);
   // A double click on the empty workspace: the open dialog in the folder of
   // the file opened last.
   void FormDblClick();

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -418,6 +419,26 @@ TEST_F(OpenProjectTest, HandedOverFileWaitsForALongOperationAndTheWindowKeepsIts
   form.RaiseHandedOver();
   EXPECT_FALSE(form.isMinimized());
   EXPECT_TRUE(form.isMaximized());
+}
+
+// A file named on the command line relative to the shell's folder is kept
+// under its full name: the recent list reopens it from anywhere.
+TEST_F(OpenProjectTest, CommandLineFileIsKeptUnderItsFullName) {
+  const QString folder = QString::fromStdWString(Temp("shell"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(QString::fromStdWString((kPng / "basn2c08.png").wstring()), folder + "/pic.png"));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  const bool opened = form.OpenCommandLineFile({"zarnip", "pic.png"});
+  EXPECT_FALSE(form.OpenCommandLineFile({"zarnip", "gone.png"}));
+  EXPECT_FALSE(form.OpenCommandLineFile({"zarnip"}));
+  QDir::setCurrent(before);
+  ASSERT_TRUE(opened);
+  const std::wstring full = (folder + "/pic.png").toStdWString();
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->Core()->Title(), full);
+  EXPECT_EQ(form.MRUFiles.Entry(0), full);
+  EXPECT_TRUE(services.messages.empty()) << "a missing file is passed over silently";
 }
 
 TEST(OpenFileTypes, ExtensionListsAndFilter) {
