@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <fstream>
 
 #include "app/brushlayer/form_layer.h"
+#include "app/windows/form_undo.h"
+#include "platform/os/virtual_keys.h"
 #include "app/project/manga_project_view.h"
 #include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
@@ -259,6 +262,20 @@ TEST_F(MainTimersTest, CloseWaitsForALongOperation) {
   }
   EXPECT_TRUE(form.close());
   EXPECT_TRUE(QFile::exists(ConfigPath()));
+}
+
+// A key released in a tool window reaches the document and leaves the undo
+// buttons matching its history.
+TEST_F(MainTimersTest, KeyReleasedInAToolWindowRefreshesTheUndoButtons) {
+  TFormUndo undo(&form);
+  FormUndo = &undo;
+  TMDIChild* child = NewDocument();
+  undo.UpdateControl();
+  EXPECT_FALSE(undo.ToolButtonUndo()->isEnabled());
+  child->Undo()->PushUndoLayerAdd(0, "edit");
+  form.OnWheneverKeyup(platform::VK_SHIFT);
+  EXPECT_TRUE(undo.ToolButtonUndo()->isEnabled());
+  FormUndo = nullptr;
 }
 
 TEST_F(MainTimersTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
