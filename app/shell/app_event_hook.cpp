@@ -24,7 +24,9 @@
 
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_toolbar.h"
+#include "app/windows/form_undo.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shortcut_dispatch.h"
 #include "platform/os/virtual_keys.h"
@@ -243,6 +245,10 @@ void TMainForm::OnWheneverKeyup(uint16_t key) {
   auto* child = dynamic_cast<TMDIChild*>(AC());
   if (!child) return;
   child->FormKeyUp(key);
+  // A released key can end a view turn or an edit: the navigator's and the
+  // undo window's buttons follow.
+  if (FormNavi) FormNavi->UpdateControl();
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
@@ -274,7 +280,15 @@ bool TMainForm::FormActivate() {
   FirstActivation = false;
   // The menu and every dialog, shown yet or not, in the interface language.
   if (neet::SLocale() != 0) ZarnipMenuTranslate();
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() >= 2 && QFileInfo(args[1]).isFile()) OpenProject(args[1].toStdWString(), true, false);
+  OpenCommandLineFile(QCoreApplication::arguments());
   return true;
+}
+
+bool TMainForm::OpenCommandLineFile(const QStringList& arguments) {
+  if (arguments.size() < 2) return false;
+  const QFileInfo file(arguments[1]);
+  if (!file.isFile()) return false;
+  // A name relative to the shell's folder would name another file (or
+  // none) once it is read back from the recent list or the lock list.
+  return OpenProject(file.absoluteFilePath().toStdWString(), true, false);
 }

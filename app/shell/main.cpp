@@ -186,13 +186,8 @@ int main(int argc, char* argv[]) {
     formBrushControl.InitWindowPos();
   }
 
-  handoverServer.SetHandlers(
-      [&mainForm](const QString& path) { mainForm.OpenProject(path.toStdWString(), true, false); },
-      [&mainForm] {
-        mainForm.showNormal();
-        mainForm.raise();
-        mainForm.activateWindow();
-      });
+  handoverServer.SetHandlers([&mainForm](const QString& path) { mainForm.OpenHandedOver(path.toStdWString()); },
+                             [&mainForm] { mainForm.RaiseHandedOver(); });
   StartProbe::Mark("windows");
   StartProbe startProbe(&mainForm);
   mainForm.show();

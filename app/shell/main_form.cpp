@@ -20,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -40,6 +41,7 @@
 #include "engine/base/long_operation.h"
 #include "engine/input/tablet.h"
 #include "engine/base/dialog.h"
+#include "engine/base/file_names.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
@@ -89,6 +91,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
   MdiArea = new QMdiArea(this);
   setCentralWidget(MdiArea);
+  // The workspace around the documents takes double clicks.
+  MdiArea->viewport()->installEventFilter(this);
   StatusPanel0 = new QLabel(this);
   StatusPanel0->setFixedWidth(250);
   StatusPanel1 = new QLabel(this);
@@ -341,6 +345,32 @@ void TMainForm::dropEvent(QDropEvent* event) {
   if (paths.empty()) return;
   event->acceptProposedAction();
   for (const std::wstring& path : paths) OpenProject(path, true, false);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // A double click that a document window left unhandled reaches the
+  // workspace too: only one on the bare workspace counts.
+  if (watched == MdiArea->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && !MdiArea->viewport()->childAt(mouse->position().toPoint())) {
+      FormDblClick();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FormDblClick() {
+  // Not while a save or export pumps events.
+  if (neet::InLongOperation()) return;
+  const std::wstring& last = MainConfig.lastOpenFile;
+  OpenProjectDialog(last.empty() ? std::wstring() : neet::GetFileFolder(last));
+}
+
+void TMainForm::RaiseHandedOver() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  raise();
+  activateWindow();
 }
 
 void TMainForm::OpenSettingsFolder() {

@@ -11,6 +11,7 @@
 // the timers. No timer runs before.
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -117,6 +118,12 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The open dialog, several files, each opened in turn; true when the last
   // one opened. folder (may be empty) is where the dialog starts.
   bool OpenProjectDialog(const std::wstring& folder);
+  // A file handed over by a later start of the program: opened now, or
+  // once a save or export that pumps events has ended.
+  void OpenHandedOver(const std::wstring& path);
+  // Brings the window to the front after a hand-over; a minimised one
+  // comes back as it was before (maximised stays maximised).
+  void RaiseHandedOver();
 
   // The window's own keys of section "MainWindow"; SaveConfig also writes
   // the shortcut file and is false when that failed.
@@ -517,6 +524,12 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The first activation's work (the file named on the command line);
   // true when it ran, which happens once.
   bool FormActivate();
+  // The file named first after the program on its command line, when it
+  // exists; false when nothing opened.
+  bool OpenCommandLineFile(const QStringList& arguments);
+  // A double click on the empty workspace: the open dialog in the folder of
+  // the file opened last.
+  void FormDblClick();
   // The pen's eraser end made the tool the eraser.
   bool EraserSwitched() const;
 
@@ -556,6 +569,7 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // FormUpdateTarget: the refreshes of the update broadcast.

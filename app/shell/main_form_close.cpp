@@ -27,6 +27,7 @@
 #include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/edit/edit_scopes.h"
 
@@ -37,6 +38,9 @@ constexpr int kChildStrSaveFailed = 4;
 }  // namespace
 
 bool TMainForm::CloseQueryAll() {
+  // A close that the progress window lets through (a project export runs
+  // with no document open) would pull the windows from under it.
+  if (neet::InLongOperation()) return false;
   // Qt's closeAllSubWindows would close the first documents before a later
   // one refuses; each is asked, and nothing closes until all agreed.
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
@@ -138,13 +142,14 @@ void TMainForm::ChangeTabState() {
         window->hide();
     }
   }
-  // The project window only while a project is open; it comes back as it
-  // was.
+  // The project window only while a project is open, and only when chosen
+  // like the others; it comes back as it was.
   if (FormProject && !FormProject->Project().IsClosed()) {
-    if (WindowsShown)
-      FormProject->hide();
-    else if (FormProject->Restore())
+    if (WindowsShown) {
+      if (MainConfig.tabHide[size_t(CMainConfig::kTabProject)]) FormProject->hide();
+    } else if (FormProject->Restore()) {
       FormProject->ShowTool();
+    }
   }
   raise();
   activateWindow();

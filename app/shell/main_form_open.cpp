@@ -24,6 +24,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
 
 constexpr int kVectorFileDpi = 300;
+// How often a file handed over during a long operation looks again.
+constexpr int kHandOverRetryMs = 200;
 
 // What a branch of the dispatch came to. Reported: it has told the user
 // already, so no "failed to read" follows.
@@ -272,6 +275,16 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   if (addToRecent) MainConfig.lastOpenFile = path;
   if (LockInfo.Enabled() && !SettingsFolder.empty()) LockInfo.LockAdd(SettingsFolder, path);
   return true;
+}
+
+void TMainForm::OpenHandedOver(const std::wstring& path) {
+  // Opening while the progress window pumps events would start a second
+  // operation; the file waits instead of being lost.
+  if (neet::InLongOperation()) {
+    QTimer::singleShot(kHandOverRetryMs, this, [this, path] { OpenHandedOver(path); });
+    return;
+  }
+  OpenProject(path, true, false);
 }
 
 bool TMainForm::OpenProjectDialog(const std::wstring& folder) {

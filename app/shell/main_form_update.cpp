@@ -51,9 +51,12 @@ void TMainForm::ChildLayerPreview() {
   if (child && child->Engine() && index >= 0 && index < child->Engine()->LayerNum()) child->ShowLayerPreview(index);
 }
 
+// A layer picked on the canvas arrives with this bit alone: the blend mode,
+// opacity and lock controls must follow the new active layer here.
 void TMainForm::LayerShowActiveTop() {
   if (!FormLayer) return;
   FormLayer->ShowActiveTop();
+  FormLayer->UpdateControl();
 }
 void TMainForm::ColorUpdateView() {
   if (!FormColor) return;

@@ -230,10 +230,13 @@ void TMainForm::EditItemClick() {
   items.Enable("EditRedoItem", child->CanRedo());
   items.Enable({"EditCopyItem", "EditCopyCombinedItem", "EditClearItem"}, vector ? hasObjects : true);
   items.Enable("EditCutItem", vector ? hasObjects : SelectNotEmpty(engine) && !locked && !textOrFolder);
-  // The object window's own clipboard record joins these once it exists.
-  items.Enable("EditPasteItem", vector ? clipboardData && !locked : clipboardData);
-  // Pattern fill pastes the brush palette's chosen pattern.
-  items.Enable("EditFillPatternItem", FormBrush && FormBrush->PatternChosen());
+  // Objects copied in the object window paste onto a vector layer too.
+  const bool vectorData = vector && FormObject && FormObject->ClipboardIsVector();
+  items.Enable("EditPasteItem", vector ? (clipboardData || vectorData) && !locked : clipboardData);
+  // Pattern fill pastes the brush palette's chosen pattern into pixels: a
+  // layer without pixels of its own, or a locked one, takes none.
+  items.Enable("EditFillPatternItem",
+               FormBrush && FormBrush->PatternChosen() && !locked && !vector && !textOrFolder);
   items.Enable("EditFillItem", IsBitmap(layer) && !locked);
   items.Enable("EditLayerMergeItem", engine.LayerNum() > 1);
   items.Enable("EditDraftDeleteItem", neet::CanDraftDelete(child->Hub()));

@@ -1,6 +1,7 @@
 // The main window's timers and its shutdown, driven tick by tick.
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/long_operation.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/input/manga_event_mouse.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
@@ -22,6 +25,10 @@
 #include <fstream>
 
 #include "app/brushlayer/form_layer.h"
+#include "app/windows/form_undo.h"
+#include "platform/os/virtual_keys.h"
+#include "app/project/manga_project_view.h"
+#include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
 #include "platform/os/scroll_bar.h"
 #include "platform/qt/panel_widget.h"
@@ -241,6 +248,36 @@ TEST_F(MainTimersTest, CancelInAnyDocumentKeepsEverythingAsItWas) {
   }
 }
 
+// A close while a long operation pumps events, with no document open (a
+// project export): refused, nothing written; afterwards it goes through.
+TEST_F(MainTimersTest, CloseWaitsForALongOperation) {
+  form.TimerWatch.start();
+  {
+    neet::LongOperationScope exporting(false);
+    EXPECT_FALSE(form.close());
+    Settle();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.TimerWatch.isActive());
+    EXPECT_FALSE(QFile::exists(ConfigPath()));
+  }
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(QFile::exists(ConfigPath()));
+}
+
+// A key released in a tool window reaches the document and leaves the undo
+// buttons matching its history.
+TEST_F(MainTimersTest, KeyReleasedInAToolWindowRefreshesTheUndoButtons) {
+  TFormUndo undo(&form);
+  FormUndo = &undo;
+  TMDIChild* child = NewDocument();
+  undo.UpdateControl();
+  EXPECT_FALSE(undo.ToolButtonUndo()->isEnabled());
+  child->Undo()->PushUndoLayerAdd(0, "edit");
+  form.OnWheneverKeyup(platform::VK_SHIFT);
+  EXPECT_TRUE(undo.ToolButtonUndo()->isEnabled());
+  FormUndo = nullptr;
+}
+
 TEST_F(MainTimersTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
   // The settings folder taken away and a file put in its place; only ever
   // the private folder of this test (an empty name would be the working
@@ -293,6 +330,42 @@ TEST_F(TabStateTest, HideCommandHidesTheChosenWindowsAndRestoresEachByItsOwnFlag
   form.ChangeTabState();
   form.ChangeTabState();
   EXPECT_FALSE(layer.isVisible());
+}
+
+// The project window follows its own hiding choice, like every other.
+TEST_F(TabStateTest, ProjectWindowIsHiddenOnlyWhenChosen) {
+  TFormProject project(&form);
+  FormProject = &project;
+  ASSERT_TRUE(project.Project().SetPageNum(1));
+  project.ShowProject();
+  auto& hide = form.MainConfig.tabHide[CMainConfig::kTabProject];
+  for (bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "chosen" : "not chosen");
+    hide = chosen;
+    form.ChangeTabState();
+    EXPECT_EQ(project.isVisible(), !chosen);
+    form.ChangeTabState();
+    EXPECT_TRUE(project.isVisible());
+  }
+  FormProject = nullptr;
+}
+
+// A layer picked on the canvas comes with the word 0x100202 alone: the
+// layer window's controls show the picked layer, not the one before.
+TEST_F(TabStateTest, PickedLayerBringsItsControlsAlong) {
+  TMDIChild* child = NewDocument();
+  int index = 0;
+  neet::CMangaLayer* picked = child->Core()->AddLayer32(&index, false);
+  ASSERT_NE(picked, nullptr);
+  picked->SetLocked(true);
+  picked->SetAlpha(64);
+  child->Core()->SetActive(0);
+  form.FormUpdate(0x801);
+  ASSERT_FALSE(layer.CheckBoxLock()->isChecked());
+  child->Core()->SetActive(index);
+  form.FormUpdate(0x100202);
+  EXPECT_TRUE(layer.CheckBoxLock()->isChecked());
+  EXPECT_DOUBLE_EQ(layer.AlphaBar().Pos(0), 64.0);
 }
 
 TEST_F(TabStateTest, EachDocumentComesBackToItsOwnLayerListPlace) {

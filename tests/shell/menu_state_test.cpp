@@ -13,6 +13,8 @@
 #include "engine/view/manga_view_info.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/edit/undo_types.h"
+#include "engine/edit/clipboard.h"
+#include "engine/document/manga_vector.h"
 #include "engine/image/png_writer.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "app/brushlayer/form_brush.h"
+#include "app/objects/form_object.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
@@ -240,8 +243,57 @@ TEST_F(MenuStateTest, PatternFillPastesTheChosenPattern) {
   EXPECT_EQ(at.a, 255);
   ASSERT_NE(child->Undo()->NextUndo(), nullptr);
   EXPECT_EQ(child->Undo()->NextUndo()->name, "Fill (Texture)");
+
+  // A layer that takes no pixels: the item stays grey with a pattern chosen.
+  const std::vector<std::pair<const char*, std::function<void()>>> refusing = {
+      {"locked layer", [&] { child->Engine()->ActiveLayer()->SetLocked(true); }},
+      {"vector layer", [&] { NewDocument(neet::layerTypeVector); }},
+  };
+  for (const auto& [state, setUp] : refusing) {
+    setUp();
+    Open("EditItem");
+    EXPECT_FALSE(Item("EditFillPatternItem")->isEnabled()) << state;
+    Close("EditItem");
+  }
   FormBrush = nullptr;
   neet::MangaTool().Copy(&savedTool);
+}
+
+// Objects copied in the object window are offered by Edit > Paste on a
+// vector layer, and pasting them adds the copies.
+TEST_F(MenuStateTest, PasteOffersCopiedObjectsOnAVectorLayer) {
+  TFormObject object(&form);
+  object.FormCreate(form.MainConfig.config);
+  FormObject = &object;
+  neet::SetClipboardEmpty();
+  TMDIChild* child = NewDocument(neet::layerTypeVector);
+  ASSERT_NE(child, nullptr);
+  neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
+  neet::CMangaVector* rect = child->Engine()->AddVector(layer, -1);
+  rect->SetRect(10, 10, 40, 30);
+  layer->Vectors().clear_selection();
+  layer->Vectors().set_selected(0, true);
+  Open("EditItem");
+  EXPECT_FALSE(Item("EditPasteItem")->isEnabled()) << "empty clipboard";
+  Close("EditItem");
+
+  object.SetClipboardCopy();
+  ASSERT_TRUE(object.ClipboardIsVector());
+  Open("EditItem");
+  EXPECT_TRUE(Item("EditPasteItem")->isEnabled());
+  Close("EditItem");
+  layer->SetLocked(true);
+  Open("EditItem");
+  EXPECT_FALSE(Item("EditPasteItem")->isEnabled()) << "locked layer";
+  Close("EditItem");
+  layer->SetLocked(false);
+
+  Open("EditItem");
+  Item("EditPasteItem")->trigger();
+  Close("EditItem");
+  EXPECT_EQ(layer->Vectors().count(), 2);
+  FormObject = nullptr;
+  neet::SetClipboardEmpty();
 }
 
 TEST_F(MenuStateTest, TransformItemReadsApplyWhilePending) {

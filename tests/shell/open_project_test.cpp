@@ -2,6 +2,7 @@
 
 #include "engine/base/document_lock.h"
 #include "engine/base/file_access.h"
+#include "engine/base/long_operation.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/files/bmp_files.h"
@@ -12,9 +13,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -366,6 +369,76 @@ TEST_F(OpenProjectTest, OpenDialogOpensEveryChosenFileInOrder) {
   dialogs.answer.clear();
   EXPECT_FALSE(form.OpenProjectDialog(L""));
   EXPECT_EQ(Children().size(), 3u);
+}
+
+// A double click on the bare workspace opens the dialog where the last
+// file came from; one on a document window does not.
+TEST_F(OpenProjectTest, DoubleClickOnTheWorkspaceOpensTheDialogAtTheLastFile) {
+  FakeFileDialogs dialogs;
+  form.resize(800, 600);
+  QWidget* workspace = form.MdiArea->viewport();
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(dialogs.seen.initialFolder, L"") << "nothing opened yet";
+  EXPECT_EQ(dialogs.seen.filter, OpenImageFilter()) << "the dialog was shown";
+
+  const std::wstring png = (kPng / "basn2c08.png").wstring();
+  dialogs.answer = {png};
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(form.MainConfig.lastOpenFile, png);
+
+  dialogs.seen = {};
+  dialogs.answer.clear();
+  QMdiSubWindow* frame = form.MdiArea->subWindowList().front();
+  frame->showNormal();
+  frame->setGeometry(200, 200, 300, 200);
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(dialogs.seen.initialFolder, kPng.wstring() + L"/");
+  dialogs.seen = {};
+  QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(250, 250));
+  EXPECT_TRUE(dialogs.seen.filter.empty()) << "a click on a document window is its own";
+}
+
+// A later start's file: while a save pumps events it waits and opens
+// afterwards; the window comes back as it was before it was minimised.
+TEST_F(OpenProjectTest, HandedOverFileWaitsForALongOperationAndTheWindowKeepsItsState) {
+  const std::wstring png = (kPng / "basn2c08.png").wstring();
+  {
+    neet::LongOperationScope saving(false);
+    form.OpenHandedOver(png);
+    QTest::qWait(300);
+    EXPECT_TRUE(Children().empty()) << "nothing opens during the operation";
+  }
+  QTest::qWait(500);
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->Core()->Title(), png);
+  EXPECT_TRUE(services.messages.empty());
+
+  form.showMaximized();
+  form.showMinimized();
+  form.RaiseHandedOver();
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(form.isMaximized());
+}
+
+// A file named on the command line relative to the shell's folder is kept
+// under its full name: the recent list reopens it from anywhere.
+TEST_F(OpenProjectTest, CommandLineFileIsKeptUnderItsFullName) {
+  const QString folder = QString::fromStdWString(Temp("shell"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(QString::fromStdWString((kPng / "basn2c08.png").wstring()), folder + "/pic.png"));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  const bool opened = form.OpenCommandLineFile({"zarnip", "pic.png"});
+  EXPECT_FALSE(form.OpenCommandLineFile({"zarnip", "gone.png"}));
+  EXPECT_FALSE(form.OpenCommandLineFile({"zarnip"}));
+  QDir::setCurrent(before);
+  ASSERT_TRUE(opened);
+  const std::wstring full = (folder + "/pic.png").toStdWString();
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->Core()->Title(), full);
+  EXPECT_EQ(form.MRUFiles.Entry(0), full);
+  EXPECT_TRUE(services.messages.empty()) << "a missing file is passed over silently";
 }
 
 TEST(OpenFileTypes, ExtensionListsAndFilter) {
