@@ -1,0 +1,151 @@
+// Main-window commands reached by keys whatever the menus show: while a
+// free transform holds the layer's pixels lifted, or while a long operation
+// pumps events, they leave the document alone.
+#include "app/shell/mdi_child.h"
+
+#include "engine/base/long_operation.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_animation.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/edit/clipboard.h"
+#include "engine/edit/select_edit.h"
+#include "engine/view/manga_view_floating.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <string>
+#include <vector>
+
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
+#include "app/objects/form_object.h"
+#include "app/project/qt/project_form.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_color.h"
+#include "platform/os/clipboard.h"
+#include "platform/os/file_dialogs.h"
+#include "platform/qt/action_list.h"
+#include "tests/shell/main_window_fixture.h"
+
+namespace {
+
+std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
+
+class CommandRefusalTest : public MainWindowFixture {
+ protected:
+  CommandRefusalTest() { platform::InstallClipboard(&clipboard); }
+  ~CommandRefusalTest() override { platform::InstallClipboard(nullptr); }
+
+  // A 256 × 128 colour document, every pixel different, with a selection.
+  TMDIChild* Patterned() {
+    TMDIChild* child = form.CreateDocument(256, 128, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+    neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 256; ++x)
+        layer.Image32().PixelSet(x, y, neet::TBpp32{uint8_t(x), uint8_t(3 * y), uint8_t(x ^ y), 255});
+    layer.OnUpdate();
+    neet::EventSelectRect(child->Hub(), 50, 40, 60, 30, 60, 30, neet::selectOpNew);
+    return child;
+  }
+  // As the key bound to the action runs it.
+  void Run(const char* action) {
+    platform::TAction* found = form.Action(QString::fromLatin1(action));
+    ASSERT_NE(found, nullptr) << action;
+    found->Execute(nullptr);
+  }
+  // The clipboard's picture as this program reads it; empty when none.
+  static std::vector<uint32_t> ClipPicture() {
+    neet::CImage32 colour;
+    neet::CImage8 grey;
+    neet::CImage1 mono;
+    int depth = 0;
+    std::vector<uint32_t> out;
+    if (!neet::GetClipImage(&colour, &grey, &mono, &depth)) return out;
+    for (int y = 0; y < colour.Height(); ++y)
+      for (int x = 0; x < colour.Width(); ++x) out.push_back(colour.PixelGet(x, y).Value());
+    return out;
+  }
+
+  platform::MemoryClipboard clipboard;
+};
+
+TEST_F(CommandRefusalTest, EditKeysWaitForAPendingTransform) {
+  // Each of these, run under a pending transform, used to edit, save into
+  // or copy from the layer with its pixels lifted out; the cancel then put
+  // them into a layer that had changed or gone.
+  const char* actions[] = {"ActionEditUndo",       "ActionEditCut",         "ActionEditCopy",
+                           "ActionEditCopyMerged", "ActionEditPaste",       "ActionEditFill",
+                           "ActionEditClear",      "ActionEditCrop",        "ActionEditRotateRight",
+                           "ActionEditRotateMirror", "ActionEditDeleteDraft", "ActionSelectAll",
+                           "ActionSelectClear",    "ActionSelectInverse",   "ActionSelectRect",
+                           "ActionSelectConvert",  "ActionSelectFore",      "ActionFileRasterizeClip"};
+  for (const char* action : actions) {
+    TMDIChild* child = Patterned();
+    neet::CMangaEngine& engine = *child->Engine();
+    neet::CMangaLayer* layer = engine.ActiveLayer();
+    Run("ActionEditCopy");
+    const std::vector<uint32_t> copied = ClipPicture();
+    ASSERT_FALSE(copied.empty());
+    const std::vector<uint32_t> before = Pixels(layer->Image32());
+    const int steps = child->Undo()->Count();
+
+    form.BeginTransforming();
+    ASSERT_TRUE(child->View()->floating->TransformMode());
+    Run(action);
+    EXPECT_TRUE(child->View()->floating->TransformMode()) << action;
+    EXPECT_EQ(child->Undo()->Count(), steps) << action;
+    EXPECT_EQ(engine.LayerNum(), 1) << action;
+    EXPECT_EQ(engine.Width(), 256) << action;
+    EXPECT_EQ(engine.Height(), 128) << action;
+    EXPECT_EQ(ClipPicture(), copied) << action;
+    child->CancelTransform();
+    EXPECT_EQ(engine.ActiveLayer(), layer) << action;
+    EXPECT_EQ(Pixels(layer->Image32()), before) << action;
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+
+  // The undo window's buttons wait too; once the transform has ended, the
+  // same keys work again.
+  TMDIChild* child = Patterned();
+  const int steps = child->Undo()->Count();
+  ASSERT_GT(steps, 0);
+  form.BeginTransforming();
+  form.UndoRedo(0);
+  EXPECT_EQ(child->Undo()->Count(), steps);
+  EXPECT_FALSE(child->CanRedo());
+  Run("ActionSelectTransform");
+  EXPECT_FALSE(child->View()->floating->TransformMode());
+  Run("ActionEditRotateRight");
+  EXPECT_EQ(child->Engine()->Width(), 128);
+  Run("ActionEditUndo");
+  EXPECT_EQ(child->Engine()->Width(), 256);
+}
+
+TEST_F(CommandRefusalTest, NoCommandStartsInsideALongOperation) {
+  // The progress window of a running operation pumps events, keys among
+  // them.
+  TMDIChild* child = Patterned();
+  const int steps = child->Undo()->Count();
+  {
+    neet::LongOperationScope running(false);
+    for (const char* action : {"ActionEditRotateRight", "ActionSelectAll", "ActionViewOnion", "ActionFileClose"})
+      Run(action);
+  }
+  EXPECT_EQ(child->Engine()->Width(), 256);
+  EXPECT_EQ(child->Undo()->Count(), steps);
+  EXPECT_FALSE(child->Engine()->Animation().On());
+  ASSERT_EQ(Children().size(), 1u);
+
+  Run("ActionEditRotateRight");
+  EXPECT_EQ(child->Engine()->Width(), 128);
+}
+
+}  // namespace
