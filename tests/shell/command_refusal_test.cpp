@@ -1,31 +1,25 @@
 // Main-window commands reached by keys whatever the menus show: while a
 // free transform holds the layer's pixels lifted, or while a long operation
-// pumps events, they leave the document alone.
+// pumps events, they leave the document alone; Paste says why nothing came
+// in from a clipboard it cannot read.
 #include "app/shell/mdi_child.h"
 
 #include "engine/base/long_operation.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_layer.h"
-#include "engine/document/manga_vector.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/select_edit.h"
 #include "engine/view/manga_view_floating.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <string>
 #include <vector>
 
-#include "app/brushlayer/form_brush.h"
-#include "app/brushlayer/form_brush_control.h"
 #include "app/objects/form_object.h"
-#include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
-#include "app/windows/form_color.h"
 #include "platform/os/clipboard.h"
-#include "platform/os/file_dialogs.h"
 #include "platform/qt/action_list.h"
 #include "tests/shell/main_window_fixture.h"
 
@@ -146,6 +140,40 @@ TEST_F(CommandRefusalTest, NoCommandStartsInsideALongOperation) {
 
   Run("ActionEditRotateRight");
   EXPECT_EQ(child->Engine()->Width(), 128);
+}
+
+TEST_F(CommandRefusalTest, PasteOfWhatCannotBeReadSaysSo) {
+  const struct {
+    const char* what;
+    std::vector<platform::ClipboardItem> items;
+    bool told;
+  } cases[] = {
+      {"a damaged picture", {{neet::kMimePng, std::string("\x89PNG\r\n\x1a\n broken", 17)}}, true},
+      {"text of another program", {{neet::kMimeText, "<svg>not ours</svg>"}}, true},
+      {"nothing", {}, false},
+  };
+  // Objects are pasted by the object window.
+  TFormObject objects(&form);
+  FormObject = &objects;
+  objects.FormCreate(neet::CConfigFile{});
+  for (const neet::TLayerType type : {neet::layerType32, neet::layerTypeVector}) {
+    TMDIChild* child = form.CreateDocument(64, 48, 600, type, false, neet::Bpp32(0), -1);
+    for (const auto& c : cases) {
+      clipboard.Replace(c.items);
+      services.messages.clear();
+      const int steps = child->Undo()->Count();
+      Run("ActionEditPaste");
+      EXPECT_EQ(child->Engine()->LayerNum(), 1) << c.what;
+      EXPECT_EQ(child->Undo()->Count(), steps) << c.what;
+      if (c.told) {
+        ASSERT_EQ(services.messages.size(), 1u) << c.what << " on layer kind " << type;
+        EXPECT_EQ(services.messages[0], L"Unsupported color mode");
+      } else {
+        EXPECT_TRUE(services.messages.empty()) << c.what;
+      }
+    }
+  }
+  FormObject = nullptr;
 }
 
 }  // namespace
