@@ -1,27 +1,35 @@
 // Main-window commands reached by keys whatever the menus show: while a
 // free transform holds the layer's pixels lifted, or while a long operation
-// pumps events, they leave the document alone; Paste says why nothing came
-// in from a clipboard it cannot read.
+// pumps events, they leave the document alone; the clipboard commands say
+// why nothing came in from a clipboard they cannot read; File > Open, Copy
+// Merged and Window > Initialize do all their command says.
 #include "app/shell/mdi_child.h"
 
 #include "engine/base/long_operation.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/select_edit.h"
 #include "engine/view/manga_view_floating.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/objects/form_object.h"
+#include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_color.h"
 #include "platform/os/clipboard.h"
 #include "platform/qt/action_list.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/fake_file_dialogs.h"
 
 namespace {
 
@@ -173,6 +181,80 @@ TEST_F(CommandRefusalTest, PasteOfWhatCannotBeReadSaysSo) {
       }
     }
   }
+  FormObject = nullptr;
+}
+
+TEST_F(CommandRefusalTest, OpenStartsInTheFolderOfTheFileLastOpened) {
+  testing_support::FakeFileDialogs dialogs;
+  ASSERT_TRUE(QDir(tmp_.path()).mkpath("pages"));
+  const std::wstring folder = Temp("pages/");
+  form.MainConfig.lastOpenFile = folder + L"p1.zri";
+  Run("ActionFileOpen");
+  form.MainConfig.lastOpenFile = Temp("gone/p1.zri");
+  Run("ActionFileOpen");
+  form.MainConfig.lastOpenFile.clear();
+  Run("ActionFileOpen");
+  ASSERT_EQ(dialogs.opened.size(), 3u);
+  EXPECT_EQ(dialogs.opened[0].initialFolder, folder);
+  EXPECT_EQ(dialogs.opened[1].initialFolder, L"");
+  EXPECT_EQ(dialogs.opened[2].initialFolder, L"");
+}
+
+TEST_F(CommandRefusalTest, CopyMergedForgetsAPendingObjectCut) {
+  TFormObject objects(&form);
+  FormObject = &objects;
+  objects.FormCreate(neet::CConfigFile{});
+  TMDIChild* child = form.CreateDocument(64, 48, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  neet::CMangaLayer::VectorList& list = child->Engine()->ActiveLayer()->Vectors();
+  neet::CMangaVector* object = list.add();
+  object->SetParent(child->Engine());
+  object->SetRect(5, 5, 20, 20);
+  list.clear_selection();
+  list.set_selected(0, true);
+  objects.SetClipboardCut();
+  ASSERT_TRUE(object->prop.cut);
+
+  Run("ActionEditCopyMerged");
+  // The merged picture replaced the cut, so the object stays where it is.
+  EXPECT_FALSE(object->prop.cut);
+  EXPECT_FALSE(objects.ClipboardIsVector());
+  EXPECT_FALSE(ClipPicture().empty());
+  FormObject = nullptr;
+}
+
+TEST_F(CommandRefusalTest, InitializePositionsPutsEveryToolWindowBack) {
+  TFormObject object(&form);
+  TFormBrush brush(&form);
+  TFormColor colour(&form);
+  TFormBrushControl brushControl(&form, &brush.SizeList());
+  TFormProject project(&form);
+  FormObject = &object;
+  FormBrush = &brush;
+  FormColor = &colour;
+  FormBrushControl = &brushControl;
+  FormProject = &project;
+  const neet::CConfigFile& store = form.MainConfig.config;
+  object.FormCreate(store);
+  brush.FormCreate(store, form.SettingsFolder);
+  colour.FormCreate(store);
+  brushControl.FormCreate(store);
+  const std::vector<platform::ToolWindow*> windows = {&object, &brush, &colour, &brushControl, &project};
+  object.InitWindowPos();
+  brush.InitWindowPos();
+  colour.InitWindowPos();
+  brushControl.InitWindowPos();
+  project.InitWindowPos();
+  std::vector<QPoint> first;
+  for (platform::ToolWindow* w : windows) first.push_back(w->pos());
+  for (platform::ToolWindow* w : windows) w->move(w->pos() + QPoint(-130, 70));
+
+  services.answer = platform::MessageResult::Ok;
+  Run("ActionWindowInit");
+  for (size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(windows[i]->pos(), first[i]) << i;
+  FormProject = nullptr;
+  FormBrushControl = nullptr;
+  FormColor = nullptr;
+  FormBrush = nullptr;
   FormObject = nullptr;
 }
 
