@@ -12,6 +12,8 @@
 #include "engine/document/manga_vector.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/select_edit.h"
+#include "engine/input/manga_event.h"
+#include "engine/input/manga_event_brush.h"
 #include "engine/view/manga_view_floating.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,25 @@ TEST_F(CommandRefusalTest, NoCommandStartsInsideALongOperation) {
   EXPECT_FALSE(child->Engine()->Animation().On());
   ASSERT_EQ(Children().size(), 1u);
 
+  Run("ActionEditRotateRight");
+  EXPECT_EQ(child->Engine()->Width(), 128);
+}
+
+TEST_F(CommandRefusalTest, EditKeysWaitForTheStrokeAndTheEngine) {
+  TMDIChild* child = Patterned();
+  const int steps = child->Undo()->Count();
+  bool& stroke = child->Hub()->BrushEvent().running;
+  for (const bool drawing : {true, false}) {
+    // A key pressed while the pen is down, or while an engine operation
+    // holds the document.
+    stroke = drawing;
+    child->Engine()->SetBusy(!drawing);
+    Run("ActionEditRotateRight");
+    Run("ActionSelectInverse");
+    EXPECT_EQ(child->Engine()->Width(), 256) << drawing;
+    EXPECT_EQ(child->Undo()->Count(), steps) << drawing;
+  }
+  child->Engine()->SetBusy(false);
   Run("ActionEditRotateRight");
   EXPECT_EQ(child->Engine()->Width(), 128);
 }
