@@ -102,6 +102,8 @@ void TMainForm::BeginTransforming() {
   // Keys reach this whatever the menu showed: nothing is lifted from a
   // locked, hidden or empty layer, nor from a vector or text layer.
   if (!layer || !child->View()->floating || !engine->CanTransformLayer()) return;
+  // Nor from a layer that a stroke or an engine operation is still writing.
+  if (child->StrokeRunning() || engine->Busy() || neet::EventLocked()) return;
   neet::CWaitCursorScope wait;
   child->View()->floating->BeginTransform();
   if (!child->View()->floating->TransformMode()) return;

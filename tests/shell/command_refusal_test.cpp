@@ -163,6 +163,8 @@ TEST_F(CommandRefusalTest, EditKeysWaitForTheStrokeAndTheEngine) {
     child->Engine()->SetBusy(!drawing);
     Run("ActionEditRotateRight");
     Run("ActionSelectInverse");
+    Run("ActionSelectTransform");
+    EXPECT_FALSE(child->View()->floating->TransformMode()) << drawing;
     EXPECT_EQ(child->Engine()->Width(), 256) << drawing;
     EXPECT_EQ(child->Undo()->Count(), steps) << drawing;
   }
