@@ -229,7 +229,10 @@ void TMainForm::ActionEditLayerMergeExecute(QObject* /*sender*/) { EditLayerComb
 
 void TMainForm::ActionEditDeleteDraftExecute(QObject* /*sender*/) {
   DocumentWindow* child = AC();
-  if (!child || !child->Hub()) return;
+  // Keys reach this whatever the menu showed: without a draft layer to
+  // delete (or with nothing but drafts) there is no step to record and
+  // nothing to mark edited.
+  if (!child || !child->Hub() || !neet::CanDraftDelete(child->Hub())) return;
   FormUpdate(neet::EventDraftDelete(child->Hub()));
 }
 

@@ -173,6 +173,30 @@ TEST_F(CommandRefusalTest, EditKeysWaitForTheStrokeAndTheEngine) {
   EXPECT_EQ(child->Engine()->Width(), 128);
 }
 
+TEST_F(CommandRefusalTest, DeleteDraftLayersNeedsADraftToDelete) {
+  TMDIChild* child = form.CreateDocument(64, 48, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  neet::CMangaEngine& engine = *child->Engine();
+  int index = -1;
+  ASSERT_NE(engine.AddLayer32(&index, false), nullptr);
+  child->Core()->SetEdited(false);
+  const int steps = child->Undo()->Count();
+  // No draft, then nothing but drafts: the key records no empty step and
+  // leaves the document unedited.
+  Run("ActionEditDeleteDraft");
+  engine.LayerAt(0)->SetDraft(true);
+  engine.LayerAt(1)->SetDraft(true);
+  Run("ActionEditDeleteDraft");
+  EXPECT_EQ(engine.LayerNum(), 2);
+  EXPECT_EQ(child->Undo()->Count(), steps);
+  EXPECT_FALSE(child->Core()->Edited());
+
+  engine.LayerAt(1)->SetDraft(false);
+  Run("ActionEditDeleteDraft");
+  EXPECT_EQ(engine.LayerNum(), 1);
+  EXPECT_FALSE(engine.LayerAt(0)->Draft());
+  EXPECT_EQ(child->Undo()->Count(), steps + 1);
+}
+
 TEST_F(CommandRefusalTest, PasteOfWhatCannotBeReadSaysSo) {
   const struct {
     const char* what;
