@@ -50,10 +50,12 @@ void TMainForm::DoCut() {
     neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
-  // Objects cut stay until they are pasted elsewhere.
+  // Objects cut stay until they are pasted elsewhere. A folder or text
+  // layer has no pixels of its own to cut: the key that reaches this
+  // whatever the menu showed must not mark the document edited for nothing.
   if (IsVector(layer)) {
     if (FormObject) FormObject->SetClipboardCut();
-  } else {
+  } else if (layer && layer->TypeBitmap()) {
     FormUpdate(neet::EventCut(child->Hub()));
   }
   AfterSelectMenu();

@@ -197,6 +197,19 @@ TEST_F(CommandRefusalTest, DeleteDraftLayersNeedsADraftToDelete) {
   EXPECT_EQ(child->Undo()->Count(), steps + 1);
 }
 
+TEST_F(CommandRefusalTest, CutOnAFolderLeavesTheDocumentUnedited) {
+  TMDIChild* child = Patterned();
+  neet::CMangaEngine& engine = *child->Engine();
+  int folder = -1;
+  ASSERT_NE(engine.AddLayerFolder(&folder, false), nullptr);
+  engine.SetActive(folder);
+  child->Core()->SetEdited(false);
+  const int steps = child->Undo()->Count();
+  Run("ActionEditCut");
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_EQ(child->Undo()->Count(), steps);
+}
+
 TEST_F(CommandRefusalTest, PasteOfWhatCannotBeReadSaysSo) {
   const struct {
     const char* what;
