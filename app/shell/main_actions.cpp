@@ -6,6 +6,8 @@
 // exist, and the command's own change fills the body.
 // The view header comes before any Qt header: it has a member named like
 // Qt's "slots" keyword macro.
+#include "engine/base/file_access.h"
+#include "engine/base/file_names.h"
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_animation.h"
@@ -116,8 +118,11 @@ void TMainForm::RunFilter(int number) {
 void TMainForm::HelpLangItemClick(int langIndex) { ChooseLanguage(langIndex); }
 
 void TMainForm::ActionFileOpenExecute(QObject* /*sender*/) {
-  // No initial folder: the dialog opens where the file chooser last was.
-  OpenProjectDialog(L"");
+  // The folder of the file last opened, also in a new run of the program;
+  // one that has gone since leaves the choice to the file chooser.
+  std::wstring folder = neet::GetFileFolder(MainConfig.lastOpenFile);
+  if (!folder.empty() && !neet::IsFolderExists(folder)) folder.clear();
+  OpenProjectDialog(folder);
 }
 
 void TMainForm::ActionFileCloseExecute(QObject* /*sender*/) {
@@ -168,7 +173,13 @@ void TMainForm::ActionEditCopyExecute(QObject* /*sender*/) {
 void TMainForm::ActionEditCopyMergedExecute(QObject* /*sender*/) {
   DocumentWindow* child = AC();
   if (!child || !child->Hub()) return;
+  // A pending object cut is forgotten with the clipboard it lived on, and
+  // its marks leave the object list.
   neet::SetClipboardEmpty();
+  if (FormObject) {
+    FormObject->ChangeCutState();
+    FormObject->UpdateView();
+  }
   neet::EventCopyCombined(child->Hub());
 }
 
@@ -218,7 +229,10 @@ void TMainForm::ActionEditLayerMergeExecute(QObject* /*sender*/) { EditLayerComb
 
 void TMainForm::ActionEditDeleteDraftExecute(QObject* /*sender*/) {
   DocumentWindow* child = AC();
-  if (!child || !child->Hub()) return;
+  // Keys reach this whatever the menu showed: without a draft layer to
+  // delete (or with nothing but drafts) there is no step to record and
+  // nothing to mark edited.
+  if (!child || !child->Hub() || !neet::CanDraftDelete(child->Hub())) return;
   FormUpdate(neet::EventDraftDelete(child->Hub()));
 }
 

@@ -49,6 +49,12 @@ void TMainForm::UndoRedo(int kind) {
   // operation (whose progress window pumps events) would write into
   // tiles that edit is still changing.
   if (neet::EventLocked() || neet::InLongOperation()) return;
+  // A pending transform holds the layer's pixels lifted out of it: a step
+  // applied now would change the layer under them, and the transform's
+  // apply or cancel would then write them into the wrong state. The undo
+  // window's buttons come here too.
+  if (const neet::CMangaViewFloating* floating = child->View()->floating.get(); floating && floating->TransformMode())
+    return;
   if (kind == neet::undoModeUndo ? !child->CanUndo() : !child->CanRedo()) return;
   int recordKind = -1;
   FormUpdate(neet::UndoRedoAct(kind, child->Handle(), child->Engine(), child->View(), child->Undo(), &recordKind));
@@ -96,6 +102,8 @@ void TMainForm::BeginTransforming() {
   // Keys reach this whatever the menu showed: nothing is lifted from a
   // locked, hidden or empty layer, nor from a vector or text layer.
   if (!layer || !child->View()->floating || !engine->CanTransformLayer()) return;
+  // Nor from a layer that a stroke or an engine operation is still writing.
+  if (child->StrokeRunning() || engine->Busy() || neet::EventLocked()) return;
   neet::CWaitCursorScope wait;
   child->View()->floating->BeginTransform();
   if (!child->View()->floating->TransformMode()) return;

@@ -33,6 +33,9 @@ constexpr const char* kUndoBackground = "BG Color";
 constexpr int kAfterPaste = update_flags::kChildResize | update_flags::kNaviResize;
 constexpr int kNavigator = update_flags::kNaviResize | update_flags::kNaviView;
 constexpr int kMessageLayerLocked = 59;
+// "Unsupported color mode": what the clipboard holds is no picture this
+// program reads.
+constexpr int kMainStrUnsupportedClipboard = 19;
 
 bool IsVector(const neet::CMangaLayer* layer) { return layer && layer->TypeVector(); }
 
@@ -47,10 +50,12 @@ void TMainForm::DoCut() {
     neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
-  // Objects cut stay until they are pasted elsewhere.
+  // Objects cut stay until they are pasted elsewhere. A folder or text
+  // layer has no pixels of its own to cut: the key that reaches this
+  // whatever the menu showed must not mark the document edited for nothing.
   if (IsVector(layer)) {
     if (FormObject) FormObject->SetClipboardCut();
-  } else {
+  } else if (layer && layer->TypeBitmap()) {
     FormUpdate(neet::EventCut(child->Hub()));
   }
   AfterSelectMenu();
@@ -80,12 +85,21 @@ void TMainForm::DoPaste() {
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   if (!engine || !child->Hub()) return;
   // A picture is pasted as a layer even over a vector layer.
+  bool pasted = true;
   if (neet::ClipboardIsImage() || !IsVector(engine->ActiveLayer())) {
-    FormUpdate(neet::EventPaste(child->Hub(), nullptr) | kAfterPaste);
+    const int flags = neet::EventPaste(child->Hub(), nullptr);
+    pasted = flags != 0;
+    FormUpdate(flags | kAfterPaste);
   } else if (FormObject) {
+    pasted = FormObject->ClipboardIsVector();
     FormObject->PasteClipboard();
   }
   AfterSelectMenu();
+  // A picture that cannot be read, or text of another program, would
+  // otherwise leave the user without a word on why nothing came in. An
+  // empty clipboard needs no answer.
+  if (!pasted && (neet::ClipboardIsImage() || neet::ClipboardIsText()))
+    neet::ShowDialog(nullptr, Str(kMainStrUnsupportedClipboard), neet::DT_EXCLAMATION, neet::DB_OK);
   if (FormLayer) FormLayer->UpdateStatus();
 }
 

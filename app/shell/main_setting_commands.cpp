@@ -13,7 +13,10 @@
 #include <algorithm>
 
 #include "app/brushlayer/form_brush.h"
+#include "app/brushlayer/form_brush_control.h"
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object.h"
+#include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_printer.h"
@@ -95,19 +98,24 @@ void TMainForm::ActionWindowTabSettingsExecute(QObject* /*sender*/) {
 void TMainForm::ActionWindowInitExecute(QObject* /*sender*/) {
   if (neet::ShowDialog(nullptr, Str(kMainStrInitPositions), neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK)
     return;
-  // The tool windows that exist, in the order the command has always used.
-  // In the order their default places build on each other: the snap bar
-  // under the navigator, the tool options under the snap bar, the undo
-  // buttons under the tool options.
+  // The tool windows that exist, in the order their default places build
+  // on each other: the snap bar under the navigator, the tool options under
+  // the snap bar, the undo buttons under the tool options; the object
+  // window left of the layer window, the brush window above the object
+  // window, the brush control window above the brush window and clear of
+  // the colour window.
   if (FormNavi) FormNavi->InitWindowPos();
   if (FormAlign) FormAlign->InitWindowPos();
   if (FormControl) FormControl->InitWindowPos();
   if (FormUndo) FormUndo->InitWindowPos();
   if (FormLayer) FormLayer->InitWindowPos();
+  if (FormObject) FormObject->InitWindowPos();
   if (FormBrush) FormBrush->InitWindowPos();
   if (FormColor) FormColor->InitWindowPos();
+  if (FormBrushControl) FormBrushControl->InitWindowPos();
   if (FormPalette) FormPalette->InitWindowPos();
   if (FormToolbar) FormToolbar->InitWindowPos();
+  if (FormProject) FormProject->InitWindowPos();
   MainConfig.InitFixedChild();
   AfterSelectMenu();
 }
