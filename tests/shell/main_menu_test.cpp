@@ -130,7 +130,9 @@ TEST_F(MainMenuTest, MenuBarInOrderWithCaptionsAndKeys) {
       {"EditRotateItem", "画像の回転(&K)"},
   };
   for (const Text& t : texts) {
-    if (QAction* item = Item(t.item)) EXPECT_EQ(item->text(), t.text) << t.item;
+    if (QAction* item = Item(t.item)) {
+      EXPECT_EQ(item->text(), t.text) << t.item;
+    }
   }
   // The form's own items sit in their menus.
   EXPECT_EQ(form.Menu->Menu("FileTabletItem")->actions().last(), form.TabletMouseItem);
@@ -140,7 +142,9 @@ TEST_F(MainMenuTest, MenuBarInOrderWithCaptionsAndKeys) {
   EXPECT_EQ(form.SelectConvertAddItem->text().section('\t', 0, 0), "レイヤーを選択範囲に追加(&M)");
   // Numbered items wait hidden for their drop-downs.
   for (const char* name : {"ReOpenItem15", "ReOpenFolder7", "ReSaveFolder7", "Snap9Item", "MDIChildItem4"}) {
-    if (QAction* item = Item(name)) EXPECT_FALSE(item->isVisible()) << name;
+    if (QAction* item = Item(name)) {
+      EXPECT_FALSE(item->isVisible()) << name;
+    }
   }
   // A key bound later shows on every item of the action.
   platform::TAction* zoom100 = Action("ActionViewConst100");

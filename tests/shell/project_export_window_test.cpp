@@ -238,7 +238,9 @@ TEST_F(ProjectExportWindow, PrintingAsksForAPrinterBeforeItsDialog) {
       EXPECT_EQ(r->ComboBoxBpp->currentIndex(), 1);
       EXPECT_FALSE(r->ComboBoxBpp->isEnabled());
     }
-    if (auto* p = dynamic_cast<TFormPrintOut*>(&d)) EXPECT_FALSE(p->EditNum->isEnabled());
+    if (auto* p = dynamic_cast<TFormPrintOut*>(&d)) {
+      EXPECT_FALSE(p->EditNum->isEnabled());
+    }
     return platform::kModalOk;
   });
   window.Item("ManageExportPrintItem")->trigger();

@@ -224,7 +224,9 @@ TEST_F(RasterizeCommandsTest, SoftSelectionEdgesKeepTheirShareOfThePixel) {
     expected.a = uint8_t(std::max(0, int(expected.a) - cut));
     const neet::TBpp32 got = colour.PixelGet(e.x - 50, e.y - 40);
     EXPECT_EQ(got.a, expected.a);
-    if (expected.a != 0) EXPECT_EQ(got, expected);
+    if (expected.a != 0) {
+      EXPECT_EQ(got, expected);
+    }
     EXPECT_EQ(grey.PixelGet(e.x - 50, e.y - 40).v, std::max(0, int(wholeGrey.PixelGet(e.x, e.y).v) - cut));
   }
 }
