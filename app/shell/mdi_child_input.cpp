@@ -48,6 +48,7 @@ namespace {
 // press, in pixels and milliseconds.
 constexpr int kMiddleSlack = 9;
 constexpr uint64_t kMiddleTime = 299;
+constexpr int kKeyModeHandMove = 1;
 constexpr int kKeyModeStraight = 10;
 constexpr uint16_t kKeyAlt = 0x12;
 // The brush figures whose right click closes the figure instead of
@@ -299,8 +300,14 @@ void TMDIChild::FormKeyDown(uint16_t key) {
 void TMDIChild::FormKeyUp(uint16_t key) {
   if (InputRefused()) return;
   altTime_ = neet::NTick();
+  const int keyMode = event_.keyMode;
   const int flags = event_.OnKeyUp(Handle(), key);
   if (MainForm) MainForm->FormUpdate(flags);
   UpdateCaption();
+  // Escape drops the points of an unfinished polygon, which held back Undo;
+  // a key also ends a key zoom or turn that the navigator's buttons show.
+  if (FormNavi) FormNavi->UpdateControl();
+  if (FormUndo) FormUndo->UpdateControl();
+  if (keyMode == kKeyModeHandMove && FormNavi) FormNavi->AddLog();
   UpdateCursor(event_.Cursor());
 }

@@ -29,11 +29,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <string>
 #include <vector>
 
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/windows/form_undo.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
@@ -220,6 +223,28 @@ TEST_F(MdiChildInputTest, TouchpadWheelStepsAddUpToOneZoomStep) {
   const double zoomed = child->ViewVcl().info->zoom;
   Wheel(child->StatusBar, 120);
   EXPECT_LT(child->ViewVcl().info->zoom, zoomed);
+}
+
+// The points of an unfinished polygon hold Undo back; Escape drops them,
+// and the undo window offers Undo again as soon as the key comes up.
+TEST_F(MdiChildInputTest, EscapeDroppingPolygonPointsGivesUndoBack) {
+  TFormUndo undoWindow(&form);
+  FormUndo = &undoWindow;
+  child->Undo()->PushUndoLayerAdd(0, "edit");
+  undoWindow.UpdateControl();
+  ASSERT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+  neet::MangaTool().SetSelectPolygon();
+  Click(At(40, 40), At(40, 40), Qt::LeftButton);
+  Click(At(120, 50), At(120, 50), Qt::LeftButton);
+  ASSERT_FALSE(child->Hub()->pressPoints.empty());
+  EXPECT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
+  Key(QEvent::KeyPress, Qt::Key_Escape);
+  Key(QEvent::KeyRelease, Qt::Key_Escape);
+  EXPECT_TRUE(child->Hub()->pressPoints.empty());
+  EXPECT_TRUE(child->CanUndo());
+  EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+  FormUndo = nullptr;
+  neet::MangaTool().SetBrushNormal();
 }
 
 TEST_F(MdiChildInputTest, HeldSpaceStaysDownThroughAutoRepeat) {
