@@ -187,7 +187,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
                  int* depth);
   // Adds the picture as a new layer of its depth (an image object when a
   // vector layer is current), one undo step. A file that cannot be read
-  // changes nothing and says nothing.
+  // (unreadable, unknown kind, ".psd", too large) changes nothing and is
+  // reported with its path.
   void AddImage(const wchar_t* path) override;
 
   // ---- Saving and export (mdi_child_save.cpp) ----

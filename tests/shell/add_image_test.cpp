@@ -71,6 +71,7 @@ TEST_F(AddImageTest, EachDepthBecomesALayerOfItsOwnWithOneUndoStep) {
     EXPECT_EQ(child->Undo()->Count(), undo + 1);
     EXPECT_EQ(LastUndoName(), c.undoName);
   }
+  EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
@@ -100,11 +101,16 @@ TEST_F(AddImageTest, UnreadableFilesChangeNothing) {
     SCOPED_TRACE(p.string());
     const int layers = child->Core()->LayerNum();
     const int undo = child->Undo()->Count();
+    const bool edited = child->Core()->Edited();
+    services.messages.clear();
     child->AddImage(p.wstring().c_str());
     EXPECT_EQ(child->Core()->LayerNum(), layers);
     EXPECT_EQ(child->Undo()->Count(), undo);
+    EXPECT_EQ(child->Core()->Edited(), edited);
+    // The user is told which file added nothing.
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], L"Failed to read the file\n\n" + p.wstring());
   }
-  EXPECT_TRUE(services.messages.empty());
   // OpenImage reports the depth it read.
   neet::CImage32 colour;
   neet::CImage8 grey;
