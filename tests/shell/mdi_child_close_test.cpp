@@ -1,0 +1,81 @@
+// The close question of a document window: Yes saves first and closes only
+// when the document was written; a failed or stopped save keeps the window
+// and its work.
+#include "engine/base/file_access.h"
+
+#include <QPointer>
+#include <filesystem>
+
+#include "tests/shell/save_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CloseTest : public SaveFixture {
+ protected:
+  // Closes the window as its close button does.
+  static void Close(TMDIChild* child) {
+    child->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+TEST_F(CloseTest, YesSavesUnderThePathOrKeepsTheWindow) {
+  using platform::MessageResult;
+  struct Case {
+    const char* name;
+    std::string file;      // the document's path; empty: Untitled
+    bool dialogChooses;    // the save dialog of an Untitled document
+    bool twoLayers;        // a flat format then asks to merge (not OK)
+    bool closes;
+    const wchar_t* failure;  // shown after the question, or null
+  };
+  const Case cases[] = {
+      {"saved file", "page.zrp", false, false, true, nullptr},
+      {"folder gone", "gone/page.zrp", false, false, false, L"Failed to save the file"},
+      {"untitled, dialog chooses", "", true, false, true, nullptr},
+      {"untitled, dialog cancelled", "", false, false, false, nullptr},
+      {"flat format, merge refused", "page.png", false, true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
+    if (c.twoLayers) ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+    std::wstring path = L"Untitled";
+    if (!c.file.empty()) {
+      path = Temp(c.file);
+      fs::create_directories(fs::path(path).parent_path());
+      if (c.twoLayers) {
+        services.answer = MessageResult::Ok;
+      }
+      ASSERT_TRUE(child->SaveProject(path.c_str(), false));
+      // The folder vanishes after the save.
+      if (c.file.rfind("gone/", 0) == 0) fs::remove_all(fs::path(path).parent_path());
+    }
+    Touch(child);
+    const std::wstring chosen = Temp(std::string(c.name) + ".zrp");
+    if (c.dialogChooses) dialogs.answers.push_back({true, {chosen}, 0});
+    services.messages.clear();
+    services.answer = MessageResult::Yes;
+    Close(child);
+
+    EXPECT_EQ(child.isNull(), c.closes);
+    ASSERT_GE(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+    if (c.failure) EXPECT_EQ(services.messages.back(), c.failure);
+    else if (!c.closes) EXPECT_NE(services.messages.back(), L"Failed to save the file");
+    if (c.closes) {
+      EXPECT_TRUE(neet::IsFileExists(c.dialogChooses ? chosen : path));
+      continue;
+    }
+    // The work is still there and still offered for saving.
+    EXPECT_TRUE(child->Core()->Edited());
+    EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+    EXPECT_EQ(child->Core()->Title(), path);
+    child->Core()->SetEdited(false);
+    Close(child);
+  }
+}
+
+}  // namespace
