@@ -14,6 +14,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/image/image_view.h"
+#include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/tablet.h"
 #include "engine/view/manga_view_aux.h"
@@ -572,6 +573,19 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   if (view_.floating && view_.floating->TransformMode()) CancelTransform();
   if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible()) ||
       neet::InLongOperation()) {
+    canClose = false;
+    return;
+  }
+  // A close by key while the button or pen is still down: the press ends
+  // here as its release would, so that a stroke records its step and marks
+  // the document before the question. A pen stroke that goes on keeps the
+  // window until the pen comes up.
+  if (event_.MousePressed()) {
+    const QPoint p = CanvasWidget->mapFromGlobal(QCursor::pos());
+    const int flags = event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
+    if (MainForm) MainForm->FormUpdate(flags);
+  }
+  if (event_.BrushEvent().running) {
     canClose = false;
     return;
   }

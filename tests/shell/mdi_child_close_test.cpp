@@ -2,10 +2,16 @@
 // when the document was written; a failed or stopped save keeps the window
 // and its work.
 #include "engine/base/file_access.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/input/manga_event_brush.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <filesystem>
 
+#include "platform/qt/image_display_widget.h"
 #include "tests/shell/save_fixture.h"
 
 namespace {
@@ -76,6 +82,42 @@ TEST_F(CloseTest, YesSavesUnderThePathOrKeepsTheWindow) {
     child->Core()->SetEdited(false);
     Close(child);
   }
+}
+
+// A close that arrives by key while the button is still down ends the
+// stroke first, as its release would: the stroke records its step, marks
+// the document, and the question offers to save it.
+TEST_F(CloseTest, CloseDuringAStrokeEndsItAndAsks) {
+  neet::MangaTool().SetBrushNormal();
+  form.Control().brushMode = 0;
+  form.Control().normalBrush.curR = 6;
+  form.Control().stroke.SetInfo(&form.Control().normalBrush);
+  QPointer<TMDIChild> child = NewDocument(200, 150, neet::layerType32);
+  child->Zoom(1.0);
+  QApplication::processEvents();
+  QWidget* canvas = child->CanvasWidget;
+  auto send = [canvas, child](QEvent::Type type, QPoint image) {
+    double cx = 0, cy = 0;
+    child->ViewVcl().ImageToClient(image.x(), image.y(), cx, cy);
+    const QPointF p(cx, cy);
+    QMouseEvent event(type, p, canvas->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+  };
+  const int steps = child->Undo()->EditCount();
+  send(QEvent::MouseButtonPress, QPoint(30, 30));
+  for (int i = 1; i <= 10; ++i) send(QEvent::MouseMove, QPoint(30 + 5 * i, 30 + 3 * i));
+  ASSERT_TRUE(child->Hub()->BrushEvent().running);
+  ASSERT_FALSE(child->Core()->Edited());
+  services.answer = platform::MessageResult::Cancel;
+  Close(child);
+  ASSERT_FALSE(child.isNull());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  EXPECT_FALSE(child->Hub()->BrushEvent().running);
+  EXPECT_FALSE(child->Hub()->MousePressed());
+  EXPECT_TRUE(child->Core()->Edited());
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
 }
 
 }  // namespace
