@@ -42,6 +42,7 @@
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/filters/filter_frame.h"
+#include "app/windows/form_navi.h"
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
 #include "platform/os/debug_log.h"
@@ -452,6 +453,8 @@ void TMDIChild::ZoomIn(bool center) {
   const int flags = center ? event_.OnWheelDownCenter(Handle()) : event_.OnWheelDown(Handle());
   UpdateCaption();
   if (MainForm) MainForm->FormUpdate(flags);
+  // The navigator's "100%" button follows the zoom.
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::ZoomOut(bool center) {
@@ -459,6 +462,7 @@ void TMDIChild::ZoomOut(bool center) {
   const int flags = center ? event_.OnWheelUpCenter(Handle()) : event_.OnWheelUp(Handle());
   UpdateCaption();
   if (MainForm) MainForm->FormUpdate(flags);
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::Zoom(double factor) {
@@ -466,6 +470,7 @@ void TMDIChild::Zoom(double factor) {
   const int flags = event_.OnSetZoom(Handle(), factor);
   UpdateCaption();
   if (MainForm) MainForm->FormUpdate(flags);
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::FitWindow() {

@@ -36,6 +36,7 @@
 
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
@@ -245,6 +246,27 @@ TEST_F(MdiChildInputTest, EscapeDroppingPolygonPointsGivesUndoBack) {
   EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
   FormUndo = nullptr;
   neet::MangaTool().SetBrushNormal();
+}
+
+// The navigator's "100%" button is offered whenever the zoom is not 100 %,
+// however the zoom changed: the wheel, the menu's zoom steps, a fixed zoom.
+TEST_F(MdiChildInputTest, NavigatorsHundredPercentButtonFollowsEveryZoom) {
+  TFormNavi navi(&form);
+  FormNavi = &navi;
+  QAbstractButton* hundred = navi.Button(TFormNavi::kZoomDefault);
+  child->Zoom(1.0);
+  navi.UpdateControl();
+  ASSERT_FALSE(hundred->isEnabled());
+  Wheel(Canvas(), -120);
+  EXPECT_TRUE(hundred->isEnabled());
+  child->Zoom(1.0);
+  EXPECT_FALSE(hundred->isEnabled());
+  child->ZoomOut(true);
+  EXPECT_TRUE(hundred->isEnabled());
+  child->Zoom(1.0);
+  child->ZoomIn(true);
+  EXPECT_TRUE(hundred->isEnabled());
+  FormNavi = nullptr;
 }
 
 TEST_F(MdiChildInputTest, HeldSpaceStaysDownThroughAutoRepeat) {
