@@ -480,6 +480,7 @@ void TMDIChild::FitWindow() {
   // pixels a side.
   view_.event->OnZoomAdjust();
   FormResize();
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::ScrollBarXScroll() {

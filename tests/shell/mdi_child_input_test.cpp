@@ -249,7 +249,8 @@ TEST_F(MdiChildInputTest, EscapeDroppingPolygonPointsGivesUndoBack) {
 }
 
 // The navigator's "100%" button is offered whenever the zoom is not 100 %,
-// however the zoom changed: the wheel, the menu's zoom steps, a fixed zoom.
+// however the zoom changed: the wheel, the menu's zoom steps, a fixed zoom,
+// fitting the document into the window.
 TEST_F(MdiChildInputTest, NavigatorsHundredPercentButtonFollowsEveryZoom) {
   TFormNavi navi(&form);
   FormNavi = &navi;
@@ -265,6 +266,10 @@ TEST_F(MdiChildInputTest, NavigatorsHundredPercentButtonFollowsEveryZoom) {
   EXPECT_TRUE(hundred->isEnabled());
   child->Zoom(1.0);
   child->ZoomIn(true);
+  EXPECT_TRUE(hundred->isEnabled());
+  child->Zoom(1.0);
+  child->FitWindow();
+  EXPECT_NE(child->ViewVcl().info->zoom, 1.0);
   EXPECT_TRUE(hundred->isEnabled());
   FormNavi = nullptr;
 }
