@@ -65,7 +65,10 @@ TEST_F(AddImageTest, EachDepthBecomesALayerOfItsOwnWithOneUndoStep) {
     SCOPED_TRACE(c.path.string());
     const int layers = child->Core()->LayerNum();
     const int undo = child->Undo()->Count();
+    child->Core()->SetEdited(false);
     child->AddImage(c.path.wstring().c_str());
+    // Closing asks to save the new layer.
+    EXPECT_TRUE(child->Core()->Edited());
     EXPECT_EQ(child->Core()->LayerNum(), layers + 1);
     EXPECT_EQ(child->Core()->ActiveLayer()->Type(), c.type);
     EXPECT_EQ(child->Undo()->Count(), undo + 1);
@@ -79,7 +82,9 @@ TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
   ASSERT_NE(child->Core()->AddLayerVector(&index, false), nullptr);
   child->Core()->SetActive(index);
   const int layers = child->Core()->LayerNum();
+  child->Core()->SetEdited(false);
   child->AddImage((kPng / "basn2c08.png").wstring().c_str());
+  EXPECT_TRUE(child->Core()->Edited());
   EXPECT_EQ(child->Core()->LayerNum(), layers);
   EXPECT_EQ(child->Core()->ActiveLayer()->Vectors().count(), 1);
   EXPECT_EQ(LastUndoName(), "Add 32bpp Image");
