@@ -4,11 +4,14 @@
 #include "engine/base/file_access.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/document/manga_vector.h"
 #include "engine/input/manga_event_brush.h"
+#include "engine/input/manga_event_mouse.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <functional>
 #include <filesystem>
 
 #include "platform/qt/image_display_widget.h"
@@ -118,6 +121,54 @@ TEST_F(CloseTest, CloseDuringAStrokeEndsItAndAsks) {
   EXPECT_FALSE(child->Hub()->MousePressed());
   EXPECT_TRUE(child->Core()->Edited());
   EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+}
+
+// The window's own commands that change the document leave it marked, so
+// that closing offers to save what they did.
+TEST_F(CloseTest, WindowCommandsMarkTheDocument) {
+  struct Case {
+    const char* name;
+    std::function<void(TMDIChild*)> run;
+  };
+  const Case cases[] = {
+      {"row division",
+       [](TMDIChild* child) {
+         child->Hub()->MouseEvent().snapImageX = 100;
+         child->Hub()->MouseEvent().snapImageY = 60;
+         child->DivItemClick(true);
+       }},
+      {"column division",
+       [](TMDIChild* child) {
+         child->Hub()->MouseEvent().snapImageX = 100;
+         child->Hub()->MouseEvent().snapImageY = 60;
+         child->DivItemClick(false);
+       }},
+  };
+  // Gutters of 5 pixels.
+  form.System().frameMarginUnit = 1;
+  form.System().frameMarginX = 5;
+  form.System().frameMarginY = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    child->Engine()->AddVector(child->Engine()->ActiveLayer(), 0)->SetFrameRect(10, 10, 200, 100, 1);
+    child->Undo()->Clear();
+    child->Core()->SetEdited(false);
+    c.run(child);
+    ASSERT_EQ(child->Undo()->Count(), 1);
+    EXPECT_TRUE(child->Core()->Edited());
+  }
+  // A committed transform.
+  TMDIChild* child = NewDocument(128, 96, neet::layerType32);
+  child->Core()->ActiveLayer()->Image32().PixelSet(10, 10, neet::Bpp32(0xff000000u));
+  child->Undo()->Clear();
+  child->Core()->SetEdited(false);
+  form.BeginTransforming();
+  ASSERT_TRUE(child->PanelTransform->isVisible());
+  child->TransformRot(true);
+  child->ApplyTransform();
+  ASSERT_EQ(child->Undo()->Count(), 1);
+  EXPECT_TRUE(child->Core()->Edited());
 }
 
 }  // namespace
