@@ -281,11 +281,14 @@ bool TMDIChild::StrokeRunning() const {
 void TMDIChild::FormMouseWheelDown() {
   if (InputRefused()) return;
   ZoomIn(!cursorInside_);
+  // The zoom drew the whole document over a layer's hover preview.
+  if (FormLayer) FormLayer->ClearLayerPreview();
 }
 
 void TMDIChild::FormMouseWheelUp() {
   if (InputRefused()) return;
   ZoomOut(!cursorInside_);
+  if (FormLayer) FormLayer->ClearLayerPreview();
 }
 
 void TMDIChild::FormKeyDown(uint16_t key) {

@@ -2,6 +2,7 @@
 // the input hub through the application hook and the canvas's handlers.
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
@@ -34,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_layer.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_navi.h"
@@ -41,6 +43,7 @@
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
+#include "platform/qt/panel_widget.h"
 #include "tests/shell/recording_services.h"
 
 namespace {
@@ -272,6 +275,31 @@ TEST_F(MdiChildInputTest, NavigatorsHundredPercentButtonFollowsEveryZoom) {
   EXPECT_NE(child->ViewVcl().info->zoom, 1.0);
   EXPECT_TRUE(hundred->isEnabled());
   FormNavi = nullptr;
+}
+
+// A wheel turn over the layer window zooms the document, which redraws it
+// whole: the layer's hover preview is over, and the layer window knows it.
+TEST_F(MdiChildInputTest, WheelEndsTheLayerWindowsPreview) {
+  ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+  TFormLayer layers(&form);
+  FormLayer = &layers;
+  layers.ReleaseLostCheck = false;
+  layers.Tick = [] { return uint32_t(1000000); };
+  form.System().layerPreview = true;
+  layers.FormCreate(neet::CConfigFile{});
+  layers.resize(300, 400);
+  layers.show();
+  QApplication::processEvents();
+  layers.FormResize();
+  layers.UpdateControl();
+  QWidget* list = layers.ListHost()->Display();
+  QMouseEvent move(QEvent::MouseMove, QPointF(120, 20), list->mapToGlobal(QPointF(120, 20)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list, &move);
+  ASSERT_TRUE(layers.LayerPreviewShowing());
+  Wheel(Canvas(), -120);
+  EXPECT_FALSE(layers.LayerPreviewShowing());
+  FormLayer = nullptr;
 }
 
 TEST_F(MdiChildInputTest, HeldSpaceStaysDownThroughAutoRepeat) {
