@@ -292,7 +292,9 @@ void TMDIChild::FormMouseWheelUp() {
 }
 
 void TMDIChild::FormKeyDown(uint16_t key) {
-  if (InputRefused()) return;
+  // A tool key would redraw the document over the layer window's hover
+  // preview. Releases still pass, so that no key stays held in the hub.
+  if (InputRefused() || (FormLayer && FormLayer->LayerPreviewShowing())) return;
   if (key == kKeyAlt && event_.keyMode == 0) altTime_ = neet::NTick();
   const int flags = event_.OnKeyDown(Handle(), key);
   if (MainForm) MainForm->FormUpdate(flags);

@@ -277,9 +277,10 @@ TEST_F(MdiChildInputTest, NavigatorsHundredPercentButtonFollowsEveryZoom) {
   FormNavi = nullptr;
 }
 
-// A wheel turn over the layer window zooms the document, which redraws it
-// whole: the layer's hover preview is over, and the layer window knows it.
-TEST_F(MdiChildInputTest, WheelEndsTheLayerWindowsPreview) {
+// While the layer window previews a layer over the canvas, tool keys wait;
+// a wheel turn zooms the document, which redraws it whole: the preview is
+// over, and the layer window knows it.
+TEST_F(MdiChildInputTest, LayerPreviewHoldsKeysAndTheWheelEndsIt) {
   ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
   TFormLayer layers(&form);
   FormLayer = &layers;
@@ -297,6 +298,11 @@ TEST_F(MdiChildInputTest, WheelEndsTheLayerWindowsPreview) {
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(list, &move);
   ASSERT_TRUE(layers.LayerPreviewShowing());
+  // Tool keys wait while the preview shows.
+  Key(QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+  EXPECT_TRUE(layers.LayerPreviewShowing());
+  Key(QEvent::KeyRelease, Qt::Key_Space);
   Wheel(Canvas(), -120);
   EXPECT_FALSE(layers.LayerPreviewShowing());
   FormLayer = nullptr;
