@@ -146,8 +146,11 @@ void TMDIChild::FormMouseMove(int x, int y) {
   // While busy the hub is left alone: its colour caption reads pixels that
   // the running operation is changing.
   if (!InputRefused()) {
+    const uint64_t start = neet::NTick();
     const int flags = event_.OnMouseMove(Handle(), neet::TButtonType(pressButton_), x, y, MousePressure);
     if (MainForm) MainForm->FormUpdate(flags);
+    // While the view is dragged the navigator shows how long a step takes.
+    if (FormNavi && event_.MouseEvent().HandMode() != 0) FormNavi->FpsCaption(uint32_t(neet::NTick() - start));
     UpdateCaption();
   }
   CheckCursorInside();

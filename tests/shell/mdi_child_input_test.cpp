@@ -308,6 +308,25 @@ TEST_F(MdiChildInputTest, LayerPreviewHoldsKeysAndTheWheelEndsIt) {
   FormLayer = nullptr;
 }
 
+// Dragging the view with the hand shows in the navigator's status bar how
+// long a step took; the release clears it.
+TEST_F(MdiChildInputTest, HandDragShowsItsStepTimeInTheNavigator) {
+  TFormNavi navi(&form);
+  FormNavi = &navi;
+  TMDIChild* big = form.CreateDocument(4000, 4000, 600, neet::layerType32, false, neet::Bpp32(0xffffffff), -1);
+  form.SetChildViewSetting(big);
+  big->Zoom(2.0);
+  child = big;
+  neet::MangaTool().SetViewMove();
+  Mouse(QEvent::MouseButtonPress, QPoint(200, 200), Qt::LeftButton);
+  for (int i = 1; i <= 24; ++i) Mouse(QEvent::MouseMove, QPoint(200 + 7 * i, 200 + 5 * i), Qt::LeftButton);
+  EXPECT_TRUE(navi.StatusBar()->currentMessage().contains(QStringLiteral("[fps]")));
+  Mouse(QEvent::MouseButtonRelease, QPoint(368, 320), Qt::LeftButton);
+  EXPECT_TRUE(navi.StatusBar()->currentMessage().isEmpty());
+  neet::MangaTool().SetBrushNormal();
+  FormNavi = nullptr;
+}
+
 TEST_F(MdiChildInputTest, HeldSpaceStaysDownThroughAutoRepeat) {
   Key(QEvent::KeyPress, Qt::Key_Space);
   EXPECT_FALSE(child->Hub()->NoKeydown());
