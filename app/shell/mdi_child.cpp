@@ -14,6 +14,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/image/image_view.h"
+#include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/tablet.h"
 #include "engine/view/manga_view_aux.h"
@@ -41,6 +42,7 @@
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/filters/filter_frame.h"
+#include "app/windows/form_navi.h"
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
 #include "platform/os/debug_log.h"
@@ -451,6 +453,8 @@ void TMDIChild::ZoomIn(bool center) {
   const int flags = center ? event_.OnWheelDownCenter(Handle()) : event_.OnWheelDown(Handle());
   UpdateCaption();
   if (MainForm) MainForm->FormUpdate(flags);
+  // The navigator's "100%" button follows the zoom.
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::ZoomOut(bool center) {
@@ -458,6 +462,7 @@ void TMDIChild::ZoomOut(bool center) {
   const int flags = center ? event_.OnWheelUpCenter(Handle()) : event_.OnWheelUp(Handle());
   UpdateCaption();
   if (MainForm) MainForm->FormUpdate(flags);
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::Zoom(double factor) {
@@ -465,6 +470,7 @@ void TMDIChild::Zoom(double factor) {
   const int flags = event_.OnSetZoom(Handle(), factor);
   UpdateCaption();
   if (MainForm) MainForm->FormUpdate(flags);
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::FitWindow() {
@@ -474,6 +480,7 @@ void TMDIChild::FitWindow() {
   // pixels a side.
   view_.event->OnZoomAdjust();
   FormResize();
+  if (FormNavi) FormNavi->UpdateControl();
 }
 
 void TMDIChild::ScrollBarXScroll() {
@@ -572,6 +579,19 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   if (view_.floating && view_.floating->TransformMode()) CancelTransform();
   if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible()) ||
       neet::InLongOperation()) {
+    canClose = false;
+    return;
+  }
+  // A close by key while the button or pen is still down: the press ends
+  // here as its release would, so that a stroke records its step and marks
+  // the document before the question. A pen stroke that goes on keeps the
+  // window until the pen comes up.
+  if (event_.MousePressed()) {
+    const QPoint p = CanvasWidget->mapFromGlobal(QCursor::pos());
+    const int flags = event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
+    if (MainForm) MainForm->FormUpdate(flags);
+  }
+  if (event_.BrushEvent().running) {
     canClose = false;
     return;
   }

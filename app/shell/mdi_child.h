@@ -146,7 +146,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // The scroll cache's hit rate, megabytes and slots in use.
   std::wstring ScrollDebugText() const;
 
-  // The close question; canClose keeps its value when nothing is asked.
+  // The close question; canClose keeps its value when nothing is asked. A
+  // press still held (a close by key) is ended first, as its release would.
   void FormCloseQuery(bool& canClose);
   // After an accepted close: releases the document's lock.
   void FormClose();
@@ -156,7 +157,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // virtual-key codes. Presses, releases, double clicks, the wheel and keys
   // are dropped while the document is busy, previews a filter or a long
   // operation runs; moves then update only the cursor and the
-  // pointer-inside state.
+  // pointer-inside state. Key presses also wait while the layer window
+  // previews a layer over the canvas.
   void FormMouseDown(neet::TButtonType button, int x, int y);
   void FormMouseMove(int x, int y);
   void FormMouseUp(neet::TButtonType button, int x, int y);
@@ -187,7 +189,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
                  int* depth);
   // Adds the picture as a new layer of its depth (an image object when a
   // vector layer is current), one undo step. A file that cannot be read
-  // changes nothing and says nothing.
+  // (unreadable, unknown kind, ".psd", too large) changes nothing and is
+  // reported with its path.
   void AddImage(const wchar_t* path) override;
 
   // ---- Saving and export (mdi_child_save.cpp) ----

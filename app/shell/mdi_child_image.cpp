@@ -1,8 +1,10 @@
 // A picture file added to a document window's document.
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/edit/copy_paste.h"
 #include "engine/edit/edit_scopes.h"
@@ -22,6 +24,12 @@
 #include "app/shell/main_form.h"
 #include "app/shell/open_picture.h"
 
+namespace {
+
+constexpr int kMainStrReadFailed = 34;
+
+}  // namespace
+
 bool TMDIChild::OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CImage8& grey, neet::CImage1& mono,
                           int* depth) {
   if (depth) *depth = 0;
@@ -37,7 +45,13 @@ void TMDIChild::AddImage(const wchar_t* path) {
   neet::CImage8 grey;
   neet::CImage1 mono;
   int depth = 0;
-  if (!OpenImage(path, colour, grey, mono, &depth)) return;
+  if (!OpenImage(path, colour, grey, mono, &depth)) {
+    // A dropped or chosen file that adds nothing would leave the user
+    // guessing: unreadable, of a kind no reader knows, or too large.
+    neet::ShowDialog(nullptr, MainStr(kMainStrReadFailed) + L"\n\n" + (path ? path : L""), neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    return;
+  }
   if (depth == 1)
     neet::EventAddImage(&event_, mono, "Add 1bpp Image");
   else if (depth == 8)

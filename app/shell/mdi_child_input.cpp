@@ -48,6 +48,7 @@ namespace {
 // press, in pixels and milliseconds.
 constexpr int kMiddleSlack = 9;
 constexpr uint64_t kMiddleTime = 299;
+constexpr int kKeyModeHandMove = 1;
 constexpr int kKeyModeStraight = 10;
 constexpr uint16_t kKeyAlt = 0x12;
 // The brush figures whose right click closes the figure instead of
@@ -145,8 +146,11 @@ void TMDIChild::FormMouseMove(int x, int y) {
   // While busy the hub is left alone: its colour caption reads pixels that
   // the running operation is changing.
   if (!InputRefused()) {
+    const uint64_t start = neet::NTick();
     const int flags = event_.OnMouseMove(Handle(), neet::TButtonType(pressButton_), x, y, MousePressure);
     if (MainForm) MainForm->FormUpdate(flags);
+    // While the view is dragged the navigator shows how long a step takes.
+    if (FormNavi && event_.MouseEvent().HandMode() != 0) FormNavi->FpsCaption(uint32_t(neet::NTick() - start));
     UpdateCaption();
   }
   CheckCursorInside();
@@ -280,15 +284,20 @@ bool TMDIChild::StrokeRunning() const {
 void TMDIChild::FormMouseWheelDown() {
   if (InputRefused()) return;
   ZoomIn(!cursorInside_);
+  // The zoom drew the whole document over a layer's hover preview.
+  if (FormLayer) FormLayer->ClearLayerPreview();
 }
 
 void TMDIChild::FormMouseWheelUp() {
   if (InputRefused()) return;
   ZoomOut(!cursorInside_);
+  if (FormLayer) FormLayer->ClearLayerPreview();
 }
 
 void TMDIChild::FormKeyDown(uint16_t key) {
-  if (InputRefused()) return;
+  // A tool key would redraw the document over the layer window's hover
+  // preview. Releases still pass, so that no key stays held in the hub.
+  if (InputRefused() || (FormLayer && FormLayer->LayerPreviewShowing())) return;
   if (key == kKeyAlt && event_.keyMode == 0) altTime_ = neet::NTick();
   const int flags = event_.OnKeyDown(Handle(), key);
   if (MainForm) MainForm->FormUpdate(flags);
@@ -299,8 +308,14 @@ void TMDIChild::FormKeyDown(uint16_t key) {
 void TMDIChild::FormKeyUp(uint16_t key) {
   if (InputRefused()) return;
   altTime_ = neet::NTick();
+  const int keyMode = event_.keyMode;
   const int flags = event_.OnKeyUp(Handle(), key);
   if (MainForm) MainForm->FormUpdate(flags);
   UpdateCaption();
+  // Escape drops the points of an unfinished polygon, which held back Undo;
+  // a key also ends a key zoom or turn that the navigator's buttons show.
+  if (FormNavi) FormNavi->UpdateControl();
+  if (FormUndo) FormUndo->UpdateControl();
+  if (keyMode == kKeyModeHandMove && FormNavi) FormNavi->AddLog();
   UpdateCursor(event_.Cursor());
 }

@@ -410,6 +410,8 @@ void AddImageObject(EditHub* hub, const Flat& image, int x, int y, const std::st
   object->prop.name = S(TMangaString(24));
   object->SetOffset(x, y);
   object->prop.dpi = document->Dpi();
+  // The new object is drawn, and the document marked, so closing asks.
+  CMangaAfter::VectorEdit(hub, layer, object);
 }
 
 template <class Flat>

@@ -65,12 +65,16 @@ TEST_F(AddImageTest, EachDepthBecomesALayerOfItsOwnWithOneUndoStep) {
     SCOPED_TRACE(c.path.string());
     const int layers = child->Core()->LayerNum();
     const int undo = child->Undo()->Count();
+    child->Core()->SetEdited(false);
     child->AddImage(c.path.wstring().c_str());
+    // Closing asks to save the new layer.
+    EXPECT_TRUE(child->Core()->Edited());
     EXPECT_EQ(child->Core()->LayerNum(), layers + 1);
     EXPECT_EQ(child->Core()->ActiveLayer()->Type(), c.type);
     EXPECT_EQ(child->Undo()->Count(), undo + 1);
     EXPECT_EQ(LastUndoName(), c.undoName);
   }
+  EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
@@ -78,7 +82,9 @@ TEST_F(AddImageTest, VectorLayerTakesAnImageObject) {
   ASSERT_NE(child->Core()->AddLayerVector(&index, false), nullptr);
   child->Core()->SetActive(index);
   const int layers = child->Core()->LayerNum();
+  child->Core()->SetEdited(false);
   child->AddImage((kPng / "basn2c08.png").wstring().c_str());
+  EXPECT_TRUE(child->Core()->Edited());
   EXPECT_EQ(child->Core()->LayerNum(), layers);
   EXPECT_EQ(child->Core()->ActiveLayer()->Vectors().count(), 1);
   EXPECT_EQ(LastUndoName(), "Add 32bpp Image");
@@ -100,11 +106,16 @@ TEST_F(AddImageTest, UnreadableFilesChangeNothing) {
     SCOPED_TRACE(p.string());
     const int layers = child->Core()->LayerNum();
     const int undo = child->Undo()->Count();
+    const bool edited = child->Core()->Edited();
+    services.messages.clear();
     child->AddImage(p.wstring().c_str());
     EXPECT_EQ(child->Core()->LayerNum(), layers);
     EXPECT_EQ(child->Undo()->Count(), undo);
+    EXPECT_EQ(child->Core()->Edited(), edited);
+    // The user is told which file added nothing.
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], L"Failed to read the file\n\n" + p.wstring());
   }
-  EXPECT_TRUE(services.messages.empty());
   // OpenImage reports the depth it read.
   neet::CImage32 colour;
   neet::CImage8 grey;

@@ -2,6 +2,7 @@
 // the input hub through the application hook and the canvas's handlers.
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
@@ -29,14 +30,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/windows/form_navi.h"
+#include "app/windows/form_undo.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
+#include "platform/qt/panel_widget.h"
 #include "tests/shell/recording_services.h"
 
 namespace {
@@ -220,6 +227,104 @@ TEST_F(MdiChildInputTest, TouchpadWheelStepsAddUpToOneZoomStep) {
   const double zoomed = child->ViewVcl().info->zoom;
   Wheel(child->StatusBar, 120);
   EXPECT_LT(child->ViewVcl().info->zoom, zoomed);
+}
+
+// The points of an unfinished polygon hold Undo back; Escape drops them,
+// and the undo window offers Undo again as soon as the key comes up.
+TEST_F(MdiChildInputTest, EscapeDroppingPolygonPointsGivesUndoBack) {
+  TFormUndo undoWindow(&form);
+  FormUndo = &undoWindow;
+  child->Undo()->PushUndoLayerAdd(0, "edit");
+  undoWindow.UpdateControl();
+  ASSERT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+  neet::MangaTool().SetSelectPolygon();
+  Click(At(40, 40), At(40, 40), Qt::LeftButton);
+  Click(At(120, 50), At(120, 50), Qt::LeftButton);
+  ASSERT_FALSE(child->Hub()->pressPoints.empty());
+  EXPECT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
+  Key(QEvent::KeyPress, Qt::Key_Escape);
+  Key(QEvent::KeyRelease, Qt::Key_Escape);
+  EXPECT_TRUE(child->Hub()->pressPoints.empty());
+  EXPECT_TRUE(child->CanUndo());
+  EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+  FormUndo = nullptr;
+  neet::MangaTool().SetBrushNormal();
+}
+
+// The navigator's "100%" button is offered whenever the zoom is not 100 %,
+// however the zoom changed: the wheel, the menu's zoom steps, a fixed zoom,
+// fitting the document into the window.
+TEST_F(MdiChildInputTest, NavigatorsHundredPercentButtonFollowsEveryZoom) {
+  TFormNavi navi(&form);
+  FormNavi = &navi;
+  QAbstractButton* hundred = navi.Button(TFormNavi::kZoomDefault);
+  child->Zoom(1.0);
+  navi.UpdateControl();
+  ASSERT_FALSE(hundred->isEnabled());
+  Wheel(Canvas(), -120);
+  EXPECT_TRUE(hundred->isEnabled());
+  child->Zoom(1.0);
+  EXPECT_FALSE(hundred->isEnabled());
+  child->ZoomOut(true);
+  EXPECT_TRUE(hundred->isEnabled());
+  child->Zoom(1.0);
+  child->ZoomIn(true);
+  EXPECT_TRUE(hundred->isEnabled());
+  child->Zoom(1.0);
+  child->FitWindow();
+  EXPECT_NE(child->ViewVcl().info->zoom, 1.0);
+  EXPECT_TRUE(hundred->isEnabled());
+  FormNavi = nullptr;
+}
+
+// While the layer window previews a layer over the canvas, tool keys wait;
+// a wheel turn zooms the document, which redraws it whole: the preview is
+// over, and the layer window knows it.
+TEST_F(MdiChildInputTest, LayerPreviewHoldsKeysAndTheWheelEndsIt) {
+  ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+  TFormLayer layers(&form);
+  FormLayer = &layers;
+  layers.ReleaseLostCheck = false;
+  layers.Tick = [] { return uint32_t(1000000); };
+  form.System().layerPreview = true;
+  layers.FormCreate(neet::CConfigFile{});
+  layers.resize(300, 400);
+  layers.show();
+  QApplication::processEvents();
+  layers.FormResize();
+  layers.UpdateControl();
+  QWidget* list = layers.ListHost()->Display();
+  QMouseEvent move(QEvent::MouseMove, QPointF(120, 20), list->mapToGlobal(QPointF(120, 20)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list, &move);
+  ASSERT_TRUE(layers.LayerPreviewShowing());
+  // Tool keys wait while the preview shows.
+  Key(QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+  EXPECT_TRUE(layers.LayerPreviewShowing());
+  Key(QEvent::KeyRelease, Qt::Key_Space);
+  Wheel(Canvas(), -120);
+  EXPECT_FALSE(layers.LayerPreviewShowing());
+  FormLayer = nullptr;
+}
+
+// Dragging the view with the hand shows in the navigator's status bar how
+// long a step took; the release clears it.
+TEST_F(MdiChildInputTest, HandDragShowsItsStepTimeInTheNavigator) {
+  TFormNavi navi(&form);
+  FormNavi = &navi;
+  TMDIChild* big = form.CreateDocument(4000, 4000, 600, neet::layerType32, false, neet::Bpp32(0xffffffff), -1);
+  form.SetChildViewSetting(big);
+  big->Zoom(2.0);
+  child = big;
+  neet::MangaTool().SetViewMove();
+  Mouse(QEvent::MouseButtonPress, QPoint(200, 200), Qt::LeftButton);
+  for (int i = 1; i <= 24; ++i) Mouse(QEvent::MouseMove, QPoint(200 + 7 * i, 200 + 5 * i), Qt::LeftButton);
+  EXPECT_TRUE(navi.StatusBar()->currentMessage().contains(QStringLiteral("[fps]")));
+  Mouse(QEvent::MouseButtonRelease, QPoint(368, 320), Qt::LeftButton);
+  EXPECT_TRUE(navi.StatusBar()->currentMessage().isEmpty());
+  neet::MangaTool().SetBrushNormal();
+  FormNavi = nullptr;
 }
 
 TEST_F(MdiChildInputTest, HeldSpaceStaysDownThroughAutoRepeat) {

@@ -1,0 +1,174 @@
+// The close question of a document window: Yes saves first and closes only
+// when the document was written; a failed or stopped save keeps the window
+// and its work.
+#include "engine/base/file_access.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_vector.h"
+#include "engine/input/manga_event_brush.h"
+#include "engine/input/manga_event_mouse.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <functional>
+#include <filesystem>
+
+#include "platform/qt/image_display_widget.h"
+#include "tests/shell/save_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CloseTest : public SaveFixture {
+ protected:
+  // Closes the window as its close button does.
+  static void Close(TMDIChild* child) {
+    child->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+TEST_F(CloseTest, YesSavesUnderThePathOrKeepsTheWindow) {
+  using platform::MessageResult;
+  struct Case {
+    const char* name;
+    std::string file;      // the document's path; empty: Untitled
+    bool dialogChooses;    // the save dialog of an Untitled document
+    bool twoLayers;        // a flat format then asks to merge (not OK)
+    bool closes;
+    const wchar_t* failure;  // shown after the question, or null
+  };
+  const Case cases[] = {
+      {"saved file", "page.zrp", false, false, true, nullptr},
+      {"folder gone", "gone/page.zrp", false, false, false, L"Failed to save the file"},
+      {"untitled, dialog chooses", "", true, false, true, nullptr},
+      {"untitled, dialog cancelled", "", false, false, false, nullptr},
+      {"flat format, merge refused", "page.png", false, true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
+    if (c.twoLayers) ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+    std::wstring path = L"Untitled";
+    if (!c.file.empty()) {
+      path = Temp(c.file);
+      fs::create_directories(fs::path(path).parent_path());
+      if (c.twoLayers) {
+        services.answer = MessageResult::Ok;
+      }
+      ASSERT_TRUE(child->SaveProject(path.c_str(), false));
+      // The folder vanishes after the save.
+      if (c.file.rfind("gone/", 0) == 0) fs::remove_all(fs::path(path).parent_path());
+    }
+    Touch(child);
+    const std::wstring chosen = Temp(std::string(c.name) + ".zrp");
+    if (c.dialogChooses) dialogs.answers.push_back({true, {chosen}, 0});
+    services.messages.clear();
+    services.answer = MessageResult::Yes;
+    Close(child);
+
+    EXPECT_EQ(child.isNull(), c.closes);
+    ASSERT_GE(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+    if (c.failure) EXPECT_EQ(services.messages.back(), c.failure);
+    else if (!c.closes) EXPECT_NE(services.messages.back(), L"Failed to save the file");
+    if (c.closes) {
+      EXPECT_TRUE(neet::IsFileExists(c.dialogChooses ? chosen : path));
+      continue;
+    }
+    // The work is still there and still offered for saving.
+    EXPECT_TRUE(child->Core()->Edited());
+    EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+    EXPECT_EQ(child->Core()->Title(), path);
+    child->Core()->SetEdited(false);
+    Close(child);
+  }
+}
+
+// A close that arrives by key while the button is still down ends the
+// stroke first, as its release would: the stroke records its step, marks
+// the document, and the question offers to save it.
+TEST_F(CloseTest, CloseDuringAStrokeEndsItAndAsks) {
+  neet::MangaTool().SetBrushNormal();
+  form.Control().brushMode = 0;
+  form.Control().normalBrush.curR = 6;
+  form.Control().stroke.SetInfo(&form.Control().normalBrush);
+  QPointer<TMDIChild> child = NewDocument(200, 150, neet::layerType32);
+  child->Zoom(1.0);
+  QApplication::processEvents();
+  QWidget* canvas = child->CanvasWidget;
+  auto send = [canvas, child](QEvent::Type type, QPoint image) {
+    double cx = 0, cy = 0;
+    child->ViewVcl().ImageToClient(image.x(), image.y(), cx, cy);
+    const QPointF p(cx, cy);
+    QMouseEvent event(type, p, canvas->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+  };
+  const int steps = child->Undo()->EditCount();
+  send(QEvent::MouseButtonPress, QPoint(30, 30));
+  for (int i = 1; i <= 10; ++i) send(QEvent::MouseMove, QPoint(30 + 5 * i, 30 + 3 * i));
+  ASSERT_TRUE(child->Hub()->BrushEvent().running);
+  ASSERT_FALSE(child->Core()->Edited());
+  services.answer = platform::MessageResult::Cancel;
+  Close(child);
+  ASSERT_FALSE(child.isNull());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  EXPECT_FALSE(child->Hub()->BrushEvent().running);
+  EXPECT_FALSE(child->Hub()->MousePressed());
+  EXPECT_TRUE(child->Core()->Edited());
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+}
+
+// The window's own commands that change the document leave it marked, so
+// that closing offers to save what they did.
+TEST_F(CloseTest, WindowCommandsMarkTheDocument) {
+  struct Case {
+    const char* name;
+    std::function<void(TMDIChild*)> run;
+  };
+  const Case cases[] = {
+      {"row division",
+       [](TMDIChild* child) {
+         child->Hub()->MouseEvent().snapImageX = 100;
+         child->Hub()->MouseEvent().snapImageY = 60;
+         child->DivItemClick(true);
+       }},
+      {"column division",
+       [](TMDIChild* child) {
+         child->Hub()->MouseEvent().snapImageX = 100;
+         child->Hub()->MouseEvent().snapImageY = 60;
+         child->DivItemClick(false);
+       }},
+  };
+  // Gutters of 5 pixels.
+  form.System().frameMarginUnit = 1;
+  form.System().frameMarginX = 5;
+  form.System().frameMarginY = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    child->Engine()->AddVector(child->Engine()->ActiveLayer(), 0)->SetFrameRect(10, 10, 200, 100, 1);
+    child->Undo()->Clear();
+    child->Core()->SetEdited(false);
+    c.run(child);
+    ASSERT_EQ(child->Undo()->Count(), 1);
+    EXPECT_TRUE(child->Core()->Edited());
+  }
+  // A committed transform.
+  TMDIChild* child = NewDocument(128, 96, neet::layerType32);
+  child->Core()->ActiveLayer()->Image32().PixelSet(10, 10, neet::Bpp32(0xff000000u));
+  child->Undo()->Clear();
+  child->Core()->SetEdited(false);
+  form.BeginTransforming();
+  ASSERT_TRUE(child->PanelTransform->isVisible());
+  child->TransformRot(true);
+  child->ApplyTransform();
+  ASSERT_EQ(child->Undo()->Count(), 1);
+  EXPECT_TRUE(child->Core()->Edited());
+}
+
+}  // namespace
