@@ -24,9 +24,7 @@
 
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
-#include "app/windows/form_navi.h"
 #include "app/windows/form_toolbar.h"
-#include "app/windows/form_undo.h"
 #include "app/shell/main_form.h"
 #include "app/shell/shortcut_dispatch.h"
 #include "platform/os/virtual_keys.h"
@@ -244,11 +242,9 @@ void TMainForm::OnWheneverKeydown(uint16_t key) {
 void TMainForm::OnWheneverKeyup(uint16_t key) {
   auto* child = dynamic_cast<TMDIChild*>(AC());
   if (!child) return;
+  // The document window's key release refreshes the navigator's and the
+  // undo window's buttons itself.
   child->FormKeyUp(key);
-  // A released key can end a view turn or an edit: the navigator's and the
-  // undo window's buttons follow.
-  if (FormNavi) FormNavi->UpdateControl();
-  if (FormUndo) FormUndo->UpdateControl();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {

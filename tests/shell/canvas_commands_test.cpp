@@ -29,15 +29,11 @@
 #include "platform/qt/modal_dialog.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/tile_pixels.h"
 
 namespace {
 
-std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
-  return out;
-}
+using test_support::Pixels;
 
 class CanvasCommandsTest : public ::testing::Test {
  public:

@@ -32,15 +32,11 @@
 #include "platform/qt/action_list.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
+#include "tests/support/tile_pixels.h"
 
 namespace {
 
-std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
-  return out;
-}
+using test_support::Pixels;
 
 class CommandRefusalTest : public MainWindowFixture {
  protected:

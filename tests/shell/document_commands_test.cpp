@@ -49,6 +49,7 @@
 #include "platform/qt/up_down.h"
 #include "tests/project/qt/dialog_driving.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/tile_pixels.h"
 
 namespace {
 
@@ -57,12 +58,7 @@ namespace fs = std::filesystem;
 constexpr double kPi = 3.14159265358979323846;
 
 // Every pixel of a 32-bit layer image, row by row.
-std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
-  return out;
-}
+using test_support::Pixels;
 
 QAction* MenuItem(QMenu* menu, const char* name) {
   return menu->findChild<QAction*>(QString::fromLatin1(name));

@@ -50,7 +50,9 @@ TEST_F(CloseTest, YesSavesUnderThePathOrKeepsTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
-    if (c.twoLayers) ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+    if (c.twoLayers) {
+      ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
+    }
     std::wstring path = L"Untitled";
     if (!c.file.empty()) {
       path = Temp(c.file);
@@ -72,8 +74,11 @@ TEST_F(CloseTest, YesSavesUnderThePathOrKeepsTheWindow) {
     EXPECT_EQ(child.isNull(), c.closes);
     ASSERT_GE(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
-    if (c.failure) EXPECT_EQ(services.messages.back(), c.failure);
-    else if (!c.closes) EXPECT_NE(services.messages.back(), L"Failed to save the file");
+    if (c.failure) {
+      EXPECT_EQ(services.messages.back(), c.failure);
+    } else if (!c.closes) {
+      EXPECT_NE(services.messages.back(), L"Failed to save the file");
+    }
     if (c.closes) {
       EXPECT_TRUE(neet::IsFileExists(c.dialogChooses ? chosen : path));
       continue;

@@ -21,6 +21,7 @@
 #include "app/windows/form_psd_option.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/save_fixture.h"
+#include "tests/support/tile_pixels.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<uint32_t> Pixels(const neet::CImageTile32& image) {
-  std::vector<uint32_t> out;
-  out.reserve(size_t(image.Width()) * size_t(image.Height()));
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
-  return out;
-}
+using test_support::Pixels;
 
 size_t CountFiles(const std::string& folder) {
   if (!fs::exists(folder)) return 0;
