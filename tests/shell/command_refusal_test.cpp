@@ -212,7 +212,7 @@ TEST_F(CommandRefusalTest, PasteOfWhatCannotBeReadSaysSo) {
     std::vector<platform::ClipboardItem> items;
     bool told;
   } cases[] = {
-      {"a damaged picture", {{neet::kMimePng, std::string("\x89PNG\r\n\x1a\n broken", 17)}}, true},
+      {"a damaged picture", {{neet::kMimePng, std::string("\x89PNG\r\n\x1a\n broken", 15)}}, true},
       {"text of another program", {{neet::kMimeText, "<svg>not ours</svg>"}}, true},
       {"nothing", {}, false},
   };
