@@ -284,7 +284,8 @@ void CMangaBrushControlView::OnMouseMove(int x, int y, TButtonType) {
     const int d = x - kSliderX;
     int32_t& v = brush->prop.values[size_t(dragOption)];
     if (OptionType(brush, dragOption) == 2)
-      v = TruncToInt32(brush->prop.mins[size_t(dragOption)] + d / double(kStepPixels));
+      // Whole cells counted from the minimum, also for a range below zero.
+      v = TruncToInt32(std::floor(d / double(kStepPixels)) + brush->prop.mins[size_t(dragOption)]);
     else
       v = d;
     brush->prop.ForceValue();

@@ -314,7 +314,9 @@ void CStepTrackBar::Follow(int x) {
   const int stepWidth = StepWidth();
   if (stepWidth <= 0) return;
   pointerX = std::min(double(x) - rect.x, double(view.Width()));
-  value = std::min(maximum, std::max(minimum, std::trunc(pointerX / stepWidth + minimum)));
+  // Whole cells counted from the minimum: rounding the sum toward zero
+  // would give a range below zero the value of the next cell.
+  value = std::min(maximum, std::max(minimum, std::floor(pointerX / stepWidth) + minimum));
   UpdateView();
 }
 

@@ -139,6 +139,25 @@ TEST(BrushControlView, StepsAndTrack) {
   EXPECT_EQ(track.At(82, 70), 0xff606060u) << "track frame";
 }
 
+// A press in step cell k gives minimum + k for every range: a script may
+// declare steps below zero.
+TEST(BrushControlView, StepCellsCountFromTheMinimumOnEitherSideOfZero) {
+  struct Case {
+    int min, max, dx, value;
+  } cases[] = {
+      {0, 10, 5, 0},  {0, 10, 35, 3},
+      {-5, 5, 5, -5}, {-5, 5, 15, -4}, {-5, 5, 55, 0}, {-5, 5, 200, 5},
+      {-8, -2, 25, -6},
+  };
+  for (const Case& c : cases) {
+    Panel p;
+    p.Slot(c.min, c.max, c.max);
+    ASSERT_EQ(CMangaBrushControlView::OptionType(&p.brush, 0), 2);
+    p.Press(83 + c.dx, 70);
+    EXPECT_EQ(p.brush.prop.values[0], c.value) << c.min << ".." << c.max << " at " << c.dx;
+  }
+}
+
 TEST(BrushControlView, ScriptSlotWithAHugeRangeStaysInsideThePanel) {
   Panel p;
   p.Slot(0, 100000, 100000);

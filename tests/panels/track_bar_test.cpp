@@ -205,6 +205,27 @@ TEST(StepTrackBar, CellsOfTwentyPixels) {
   EXPECT_EQ(bar.value, 5.0);
 }
 
+// A press anywhere in a cell gives that cell's value, whatever the sign of
+// the range: each cell is step width pixels wide from the slider's left.
+TEST(StepTrackBar, EachCellGivesItsOwnValueOnEitherSideOfZero) {
+  struct Case {
+    int min, max, x;
+    double value;
+  } cases[] = {
+      {1, 5, 5, 1},   {1, 5, 25, 2},    // cells of 20 pixels
+      {-2, 2, 5, -2}, {-2, 2, 19, -2},  // the first cell is the minimum
+      {-2, 2, 25, -1}, {-2, 2, 45, 0}, {-2, 2, 99, 2},
+      {-9, -5, 10, -9}, {-9, -5, 30, -8},
+  };
+  for (const Case& c : cases) {
+    CStepTrackBar bar;
+    bar.InitPos(0, 0, 100, 12);
+    bar.InitRange(c.min, c.max, c.max);
+    bar.OnMouseDown(c.x, 5);
+    EXPECT_EQ(bar.value, c.value) << c.min << ".." << c.max << " at x " << c.x;
+  }
+}
+
 TEST(StepTrackBar, NarrowerThanItsStepsChangesNothing) {
   CStepTrackBar bar;
   bar.InitPos(0, 0, 3, 12);
