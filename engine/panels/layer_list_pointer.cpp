@@ -152,8 +152,9 @@ int32_t CMangaViewLayer::OnMouseDown(platform::ImageDisplay* window, CMangaView*
       swept_[size_t(a)] = true;
       sweep_ = true;
       layer->SetVisible(!layer->Visible());
-      doc.Edit();
     }
+    // Visibility is stored with the document: either way it was edited.
+    doc.Edit();
     view->AddDirty();
     UpdateView(window, view);
     return flags | kLayerListVisibilityPress;

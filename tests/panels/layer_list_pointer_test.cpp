@@ -116,10 +116,13 @@ TEST_F(LayerListTest, SweepSwitchesEachLayerOnce) {
   EXPECT_EQ(Release(), 0);
   EXPECT_EQ(list.OnMouseMove(&d.view, 10, Mid(5)), 0) << "the sweep ended";
 
-  // Shift on an eye inverts every other layer.
+  // Shift on an eye inverts every other layer, an edit of the document
+  // like the sweep: closing it asks to save.
+  d.doc.SetEdited(false);
   Key(VK_SHIFT);
   EXPECT_EQ(Press(10, Mid(4)), 0x40120);
   EXPECT_EQ(Visibility(d.doc), L"-VV----");
+  EXPECT_TRUE(d.doc.Edited());
   EXPECT_EQ(list.OnMouseMove(&d.view, 10, Mid(6)), 0) << "no sweep";
 }
 
