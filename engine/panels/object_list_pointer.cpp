@@ -147,6 +147,8 @@ int32_t CMangaViewObject::OnMouseMove(platform::ImageDisplay* window, CMangaView
     if (sweep_ && h >= 0 && SameAsPress(view) && size_t(h) < swept_.size() && !swept_[size_t(h)]) {
       (*objects)[h]->prop.visible = !savedVisibility_[size_t(h)];
       swept_[size_t(h)] = true;
+      // The navigator draws a vector layer from the layer's own image.
+      view->engine->ActiveLayer()->UpdateNavi();
       view->AddDirty();
       result = kObjectListSweepStep;
     }

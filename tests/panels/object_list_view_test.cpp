@@ -4,6 +4,7 @@
 
 #include "tests/support/language_scope.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/messages/messages_engine.h"
@@ -250,6 +251,7 @@ TEST_F(ObjectListTest, VisibilityColumn) {
     // The sweep switches each passed object once against its state at the
     // press; passing back changes nothing.
     ObjectListScene s;
+    s.d.doc.ResizePreview(64, 64);  // the navigator draws the layer from its own image
     s.d.Objects()[1]->prop.visible = false;
     EXPECT_EQ(s.Press(10, ObjectListScene::Mid(0)), kObjectListVisibilityPress);
     EXPECT_EQ(s.Move(10, ObjectListScene::Mid(1)), kObjectListSweepStep);
@@ -257,6 +259,13 @@ TEST_F(ObjectListTest, VisibilityColumn) {
     EXPECT_EQ(s.Move(10, ObjectListScene::Mid(1)), 0);
     EXPECT_EQ(s.Move(10, ObjectListScene::Mid(0)), 0);
     EXPECT_EQ(Visibility(s.d.Objects()), L"VV--");
+    // The navigator shows every switch of the sweep, not only the press's.
+    const CImage32 shown(s.d.layer->NaviImage());
+    s.d.layer->UpdateNavi();
+    ASSERT_EQ(shown.Width(), 64);
+    EXPECT_TRUE(std::equal(shown.PixelAddressNC(0, 0), shown.PixelAddressNC(0, 0) + 64 * 64,
+                           s.d.layer->NaviImage().PixelAddressNC(0, 0),
+                           [](TBpp32 a, TBpp32 b) { return a.Value() == b.Value(); }));
     EXPECT_EQ(s.Release(), 0);
     EXPECT_FALSE(s.panel.Sweeping());
     EXPECT_EQ(s.Move(10, ObjectListScene::Mid(3)), 0) << "the sweep ended";
