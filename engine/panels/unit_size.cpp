@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "engine/base/number_strings.h"
 
@@ -47,8 +48,12 @@ std::string UnitSizeText(double pixels, int dpi, int unit, double reference, boo
 }
 
 bool ParseUnitSize(const std::string& text, int dpi, int unit, double reference, double& pixels) {
+  // Blanks typed or pasted around the number are not part of it.
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const size_t last = text.find_last_not_of(" \t");
   double value = 0;
-  if (!ParseDouble(text, value)) return false;
+  if (!ParseDouble(std::string_view(text).substr(first, last - first + 1), value)) return false;
   const double result = UnitToPixels(value, dpi, unit, reference);
   if (!std::isfinite(result) || std::fabs(result) > double(INT_MAX)) return false;
   pixels = result;

@@ -42,6 +42,10 @@ TEST(UnitSize, TypedTextsBecomePixelsOrChangeNothing) {
       {"", 72, kUnitPixel, 0, false, 0},       {"inf", 72, kUnitPixel, 0, false, 0},
       {"1e12", 72, kUnitPixel, 0, false, 0},   {"1e300", 350, kUnitInch, 0, false, 0},
       {"1,5", 72, kUnitPixel, 0, false, 0},
+      // Blanks typed or pasted around the number are not part of it.
+      {"800 ", 0, kUnitPixel, 0, true, 800},   {" 800", 0, kUnitPixel, 0, true, 800},
+      {"\t2.54  ", 300, kUnitCm, 0, true, 300}, {"  ", 72, kUnitPixel, 0, false, 0},
+      {"8 00", 72, kUnitPixel, 0, false, 0},
   };
   for (const Case& c : cases) {
     double pixels = -7;

@@ -32,6 +32,8 @@ TEST_F(UnitSizeManagerTest, PercentOfTheSizeSetAndBackToPixels) {
   EXPECT_EQ(width.text(), "800");
   PickWidthUnit(3, 350);
   EXPECT_EQ(width.text(), "100");
+  TypeWidth(" 25 ", 350);  // blanks pasted around the number
+  EXPECT_DOUBLE_EQ(manager.widthPixels, 200);
   TypeWidth("50", 350);
   EXPECT_DOUBLE_EQ(manager.widthPixels, 400);
   PickWidthUnit(0, 350);
