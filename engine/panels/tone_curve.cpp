@@ -105,6 +105,10 @@ void CToneCurve::OnMouseDown(int x, int y, TButtonType button) {
         OnMouseMove(x, y, button);
       } else if (index > 0 && index < int(points.size()) - 1) {
         points.erase(points.begin() + index);
+        // A drag under way goes on with its own point, which moved down a
+        // place or is gone.
+        if (dragging_ && index == draggedPoint_) dragging_ = false;
+        if (dragging_ && index < draggedPoint_) --draggedPoint_;
       }
     } else if (button == btnLeft && segment >= 0 && segment < int(points.size()) - 1) {
       points.insert(points.begin() + segment + 1, CVector2<double>(x, y));

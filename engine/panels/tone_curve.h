@@ -60,8 +60,9 @@ class CToneCurve {
 
   // On the current channel's curve: a left press on a point starts dragging
   // it, a left press elsewhere on the path inserts a point there and drags
-  // it, a right press (any other button) on an inner point deletes it. A
-  // press farther than 7 from the path changes nothing.
+  // it, a right press (any other button) on an inner point deletes it (a
+  // drag under way keeps its own point, and ends when that one is deleted).
+  // A press farther than 7 from the path changes nothing.
   void OnMouseDown(int x, int y, TButtonType button);
   // Moves the dragged point to (x, y) limited to the graph and kept strictly
   // between its neighbours in whole units. An inner point taken outside the

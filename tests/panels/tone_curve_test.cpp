@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/draw/tone_table.h"
@@ -23,6 +24,14 @@ void Start(CToneCurve& editor, const Points& points, int channel = 0) {
   CToneCurveData& data = editor.Curve(channel);
   data.Points() = points;
   data.UpdateCurve();
+}
+
+// "x,y x,y …" of whole-number points.
+std::string Text(const Points& points) {
+  std::string s;
+  for (const CVector2<double>& p : points)
+    s += (s.empty() ? "" : " ") + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+  return s;
 }
 
 void ExpectTableInRange(const CToneCurveData& data, const char* what) {
@@ -89,6 +98,23 @@ TEST(ToneCurve, RightPressDeletesOnlyInnerPoints) {
   EXPECT_FALSE(editor.Dragging());
   EXPECT_EQ(editor.Curve(0).Points().size(), 2u);
   for (int i = 0; i < 256; ++i) ASSERT_EQ(editor.Curve(0).Curve(i), i);  // back to the identity
+}
+
+// A right press while a point is dragged deletes the point under it; the
+// drag goes on with the same point, or ends when that point was deleted.
+TEST(ToneCurve, RightPressDuringADragKeepsDraggingTheSamePoint) {
+  CToneCurve editor;
+  Start(editor, {{0, 0}, {60, 80}, {120, 150}, {255, 255}});
+  editor.OnMouseDown(120, 150, btnLeft);
+  ASSERT_TRUE(editor.Dragging());
+  editor.OnMouseDown(60, 80, btnRight);  // another point
+  editor.OnMouseMove(130, 160, btnLeft);
+  EXPECT_EQ(Text(editor.Curve(0).Points()), "0,0 130,160 255,255");
+
+  editor.OnMouseDown(130, 160, btnRight);  // the dragged point itself
+  EXPECT_FALSE(editor.Dragging());
+  editor.OnMouseMove(200, 40, btnLeft);
+  EXPECT_EQ(Text(editor.Curve(0).Points()), "0,0 255,255") << "no other point takes over the drag";
 }
 
 TEST(ToneCurve, DraggedPointsStayOrderedAndInsideTheGraph) {
