@@ -86,7 +86,12 @@ void CToneCurve::Init() {
   channel_ = 0;
 }
 
-void CToneCurve::SetChannel(int channel) { channel_ = std::clamp(channel, 0, 3); }
+void CToneCurve::SetChannel(int channel) {
+  channel = std::clamp(channel, 0, 3);
+  // The dragged point is an index into the other curve.
+  if (channel != channel_) dragging_ = false;
+  channel_ = channel;
+}
 
 const CToneCurveData& CToneCurve::Curve(int channel) const { return curves_[std::clamp(channel, 0, 3)]; }
 

@@ -74,7 +74,8 @@ class CToneCurve {
   // faint) and the current curve's control points.
   void Draw(CImage32* image) const;
 
-  // Channel 0..3 (other values are limited to that range).
+  // Channel 0..3 (other values are limited to that range); another channel
+  // ends a drag.
   void SetChannel(int channel);
   int Channel() const { return channel_; }
   // The curve of a channel (limited to 0..3).

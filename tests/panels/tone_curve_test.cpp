@@ -117,6 +117,22 @@ TEST(ToneCurve, RightPressDuringADragKeepsDraggingTheSamePoint) {
   EXPECT_EQ(Text(editor.Curve(0).Points()), "0,0 255,255") << "no other point takes over the drag";
 }
 
+// The channel chosen in the dialog's selector (by the keyboard while the
+// mouse drags) ends the drag: no point of the other curve follows.
+TEST(ToneCurve, AnotherChannelEndsTheDrag) {
+  CToneCurve editor;
+  Start(editor, {{0, 0}, {60, 80}, {255, 255}});
+  editor.OnMouseDown(60, 80, btnLeft);
+  ASSERT_TRUE(editor.Dragging());
+  editor.SetChannel(0);
+  EXPECT_TRUE(editor.Dragging()) << "the same channel again";
+  editor.SetChannel(2);
+  EXPECT_FALSE(editor.Dragging());
+  editor.OnMouseMove(200, 40, btnLeft);
+  EXPECT_EQ(Text(editor.Curve(2).Points()), "0,0 255,255");
+  EXPECT_EQ(Text(editor.Curve(0).Points()), "0,0 60,80 255,255");
+}
+
 TEST(ToneCurve, DraggedPointsStayOrderedAndInsideTheGraph) {
   struct Case {
     const char* what;
