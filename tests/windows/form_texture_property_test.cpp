@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <vector>
 
 #include "app/windows/form_texture_property.h"
@@ -105,6 +107,36 @@ TEST_F(FormTexturePropertyTest, OffsetDragFollowsTheTurnedPattern) {
   EXPECT_EQ(dialog.ZoomPercent(), 100);
   EXPECT_EQ(dialog.Alpha(), 255);
   EXPECT_EQ(dialog.Hue(), 0);
+}
+
+// A value pasted with the mouse (no key involved) is the one the paste
+// uses, as typed ones are: what the boxes show is what is pasted.
+TEST_F(FormTexturePropertyTest, PastedValuesAreTaken) {
+  struct Case {
+    QLineEdit* edit;
+    const char* text;
+  };
+  for (const Case& c : {Case{dialog.ComboBoxZoom()->lineEdit(), "250"}, Case{dialog.EditDeg(), "45"},
+                        Case{dialog.EditFillAlpha(), "50"}}) {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+    previews.clear();
+    c.edit->selectAll();
+    c.edit->paste();
+    ASSERT_EQ(c.edit->text(), QString::fromLatin1(c.text));
+    ASSERT_FALSE(previews.empty()) << c.text;
+    EXPECT_FALSE(previews.back()) << "a settled value previews fully";
+  }
+  EXPECT_EQ(dialog.ZoomPercent(), 250);
+  EXPECT_EQ(dialog.Angle(), 45);
+  EXPECT_EQ(dialog.Alpha(), 128);
+
+  // Typed keys: one preview each, and an angle beyond the up-down's range
+  // stays as typed after the keys are released.
+  previews.clear();
+  dialog.EditDeg()->selectAll();
+  QTest::keyClicks(dialog.EditDeg(), QStringLiteral("250"));
+  EXPECT_EQ(previews.size(), 3u);
+  EXPECT_EQ(dialog.Angle(), 250);
 }
 
 TEST_F(FormTexturePropertyTest, NoPreviewWithoutADocument) {
