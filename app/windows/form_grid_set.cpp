@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "app/settings/main_config.h"
+#include "app/windows/small_dialog_values.h"
 #include "platform/qt/up_down.h"
 
 namespace {
@@ -119,7 +120,8 @@ int TFormGridSet::Execute(neet::CMangaSystem& system) {
       system.SetGridCm(w, h);
   } else {
     int32_t w = 0, h = 0;
-    if (neet::ParseInt32(Text(editWidthPixel_), w) && neet::ParseInt32(Text(editHeightPixel_), h))
+    if (dialog_values::ParseWholeSaturated(Text(editWidthPixel_), w) &&
+        dialog_values::ParseWholeSaturated(Text(editHeightPixel_), h))
       system.SetGridPixel(w, h);
   }
   system.gridZoom = upDownZoom_->Position();

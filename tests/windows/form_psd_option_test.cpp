@@ -190,6 +190,13 @@ TEST_F(OptionDialogs, RasterizeSizeIsWrittenOnlyWhenBothAreNumbers) {
   TFormRasterizeOption again;
   again.FormCreate(&store);
   EXPECT_EQ(again.EditHeight->text(), QStringLiteral("40000"));
+
+  // A width of more digits than an int holds is still a width to fit into.
+  form.EditWidth->setText(QStringLiteral("99999999999"));
+  form.EditHeight->setText(QStringLiteral("500"));
+  ASSERT_TRUE(form.FitSize(w, h));
+  EXPECT_EQ(w, 32760);
+  EXPECT_EQ(h, 500);
 }
 
 TEST_F(OptionDialogs, RasterizeWidthTakesDigitsOnly) {

@@ -55,6 +55,8 @@ TEST_F(SmallDialogsTest, GridClampsThePageShownAndKeepsUnreadableSizes) {
       {1, "0.05", "250", 1, 40, 40, 0.1, 100.0},
       {0, "abc", "50", 1, 40, 40, 2.0, 2.0},  // unreadable: sizes and unit kept
       {1, "1.5", "x", 1, 40, 40, 2.0, 2.0},
+      // Whole numbers past the int range are still whole numbers: clamped.
+      {0, "99999999999", "-99999999999", 0, 1000, 5, 2.0, 2.0},
   };
   TFormGridSet form;
   for (const Case& c : cases) {
