@@ -260,9 +260,9 @@ void TFormTextureProperty::ReadDegText() {
   degTaken_ = editDeg_->text();
   if (!ReadInt(degTaken_, degrees)) return;
   neet::CWaitCursorScope wait;
-  upDownDeg_->SetPosition(degrees);
-  // The up-down shows an angle beyond its range at its end; that text was
-  // not typed.
+  // An angle beyond the up-down's range stays in the box as typed: the
+  // up-down would write its end over it, under the keys still to come.
+  if (degrees >= upDownDeg_->Min() && degrees <= upDownDeg_->Max()) upDownDeg_->SetPosition(degrees);
   degTaken_ = editDeg_->text();
   SetAngle(degrees);  // the typed value, unclamped
   Preview(false);

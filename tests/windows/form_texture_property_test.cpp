@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/windows/form_texture_property.h"
+#include "platform/qt/up_down.h"
 
 namespace {
 
@@ -137,6 +138,21 @@ TEST_F(FormTexturePropertyTest, PastedValuesAreTaken) {
   QTest::keyClicks(dialog.EditDeg(), QStringLiteral("250"));
   EXPECT_EQ(previews.size(), 3u);
   EXPECT_EQ(dialog.Angle(), 250);
+}
+
+// An angle typed beyond the up-down's range is taken as typed, digit after
+// digit: the box is not rewritten under the keys (which made "2000" the
+// angle 1800 while the box showed 180).
+TEST_F(FormTexturePropertyTest, LongAnglesTypeAsTheyShow) {
+  for (const char* typed : {"2000", "-3600", "99999", "170"}) {
+    dialog.EditDeg()->selectAll();
+    QTest::keyClicks(dialog.EditDeg(), QString::fromLatin1(typed));
+    EXPECT_EQ(dialog.EditDeg()->text(), QString::fromLatin1(typed));
+    EXPECT_EQ(dialog.Angle(), QString::fromLatin1(typed).toInt()) << typed;
+  }
+  // The arrows step from the last angle they could show.
+  dialog.UpDownDeg()->Step(platform::UpDown::Button::Next);
+  EXPECT_EQ(dialog.Angle(), 171);
 }
 
 TEST_F(FormTexturePropertyTest, NoPreviewWithoutADocument) {
