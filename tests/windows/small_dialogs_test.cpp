@@ -105,6 +105,35 @@ TEST_F(SmallDialogsTest, GridOpensOnTheSettingsAndResetTouchesOnlyTheEdits) {
   EXPECT_EQ(form.UpDownZoom()->Position(), 256);
 }
 
+// The cm sizes show two decimals; OK leaves a size whose text was not
+// touched as it was stored, so a finer size is not rounded by an OK given
+// for something else.
+TEST_F(SmallDialogsTest, GridKeepsAnUntouchedFineCmSize) {
+  TFormGridSet form;
+  neet::CMangaSystem system;
+  system.SetGridCm(0.125, 2.375);
+  Answer([&](ModalDialog&) { Type(form.EditZoom(), QStringLiteral("16")); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_EQ(form.EditWidthCm()->text(), QStringLiteral("0.13"));
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 0.125);
+  EXPECT_DOUBLE_EQ(system.grid.cmY, 2.375);
+  EXPECT_EQ(system.gridZoom, 16);
+  // A typed size is taken as typed, the other one kept.
+  Answer([&](ModalDialog&) { Type(form.EditHeightCm(), QStringLiteral("3")); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 0.125);
+  EXPECT_DOUBLE_EQ(system.grid.cmY, 3.0);
+  // Retyping the shown text is a change too, and so is "Reset".
+  Answer([&](ModalDialog&) { Type(form.EditWidthCm(), QStringLiteral("0.13")); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 0.13);
+  system.SetGridCm(0.125, 2.375);
+  Answer([&](ModalDialog&) { QTest::mouseClick(form.ButtonResetCm(), Qt::LeftButton); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 1.0);
+  EXPECT_DOUBLE_EQ(system.grid.cmY, 1.0);
+}
+
 TEST_F(SmallDialogsTest, HomoFollowsTheColourAndSyncsBarAndEdit) {
   TFormHomo form;
   neet::CMangaControl control;
