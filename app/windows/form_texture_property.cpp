@@ -273,7 +273,9 @@ void TFormTextureProperty::ReadFillAlphaText() {
   fillAlphaTaken_ = editFillAlpha_->text();
   if (!ReadInt(fillAlphaTaken_, density)) return;
   neet::CWaitCursorScope wait;
-  upDownFillAlpha_->SetPosition(density);
+  // The up-down starts at 1, the density at 0: a typed 0 stays in the box
+  // rather than a 1 showing over a density of 0.
+  if (density >= upDownFillAlpha_->Min()) upDownFillAlpha_->SetPosition(density);
   fillAlphaTaken_ = editFillAlpha_->text();
   density_.SetPos(0, density);
   Preview(false);

@@ -143,7 +143,7 @@ TEST_F(FormTexturePropertyTest, PastedValuesAreTaken) {
 // An angle typed beyond the up-down's range is taken as typed, digit after
 // digit: the box is not rewritten under the keys (which made "2000" the
 // angle 1800 while the box showed 180).
-TEST_F(FormTexturePropertyTest, LongAnglesTypeAsTheyShow) {
+TEST_F(FormTexturePropertyTest, TypedValuesStayAsTheyShow) {
   for (const char* typed : {"2000", "-3600", "99999", "170"}) {
     dialog.EditDeg()->selectAll();
     QTest::keyClicks(dialog.EditDeg(), QString::fromLatin1(typed));
@@ -153,6 +153,18 @@ TEST_F(FormTexturePropertyTest, LongAnglesTypeAsTheyShow) {
   // The arrows step from the last angle they could show.
   dialog.UpDownDeg()->Step(platform::UpDown::Button::Next);
   EXPECT_EQ(dialog.Angle(), 171);
+
+  // A density of 0 lies below the up-down's range but is one the slider
+  // takes: the box keeps the 0 it shows rather than a 1 over a density 0.
+  dialog.EditFillAlpha()->selectAll();
+  QTest::keyClicks(dialog.EditFillAlpha(), QStringLiteral("0"));
+  EXPECT_EQ(dialog.EditFillAlpha()->text(), QStringLiteral("0"));
+  EXPECT_EQ(dialog.Alpha(), 0);
+  // Above the range both show the largest.
+  dialog.EditFillAlpha()->selectAll();
+  QTest::keyClicks(dialog.EditFillAlpha(), QStringLiteral("150"));
+  EXPECT_EQ(dialog.EditFillAlpha()->text(), QStringLiteral("100"));
+  EXPECT_EQ(dialog.Alpha(), 255);
 }
 
 TEST_F(FormTexturePropertyTest, NoPreviewWithoutADocument) {
