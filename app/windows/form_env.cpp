@@ -54,6 +54,11 @@ void SetItems(QComboBox* list, int first, int second) {
   list->setCurrentIndex(0);
 }
 
+// A stored choice that no entry stands for (an edited or foreign settings
+// file) shows the first entry, which is what the program makes of it,
+// rather than an empty list.
+void SelectStored(QComboBox* list, int value) { list->setCurrentIndex(value >= 0 && value < list->count() ? value : 0); }
+
 // The rotation steps in the order of the list.
 constexpr int kRotDegs[] = {90, 45, 30, 15};
 
@@ -247,10 +252,10 @@ int TFormEnv::Execute(CMainConfig& config, neet::CMangaSystem& system, neet::CLo
   checkBoxBackup_->setChecked(config.autoBackup);
   editFolderBackup_->setText(ToQString(config.autoBackupFolderName));
   UpdateControl();
-  comboBoxTail_->setCurrentIndex(config.tailMode);
+  SelectStored(comboBoxTail_, config.tailMode);
   upDownFrameMarginX_->SetPosition(system.frameMarginX);
   upDownFrameMarginY_->SetPosition(system.frameMarginY);
-  comboBoxFrameMarginUnit_->setCurrentIndex(system.frameMarginUnit);
+  SelectStored(comboBoxFrameMarginUnit_, system.frameMarginUnit);
   checkBoxSkipGrid_->setChecked(system.skipGrid);
   // The lock cannot change under open documents: their locks were taken
   // (or not) with the switch as it is.
@@ -264,8 +269,8 @@ int TFormEnv::Execute(CMainConfig& config, neet::CMangaSystem& system, neet::CLo
   for (int i = 0; i < 14; ++i) editLayer_[i]->setText(ToQString(config.layerNames[i]));
   const int* rot = std::find(std::begin(kRotDegs), std::end(kRotDegs), system.viewRotDeg);
   comboBoxRotDeg_->setCurrentIndex(rot == std::end(kRotDegs) ? 0 : static_cast<int>(rot - std::begin(kRotDegs)));
-  comboBoxDragType_->setCurrentIndex(system.dragZoomType);
-  comboBoxDragDir_->setCurrentIndex(system.dragZoomDir);
+  SelectStored(comboBoxDragType_, system.dragZoomType);
+  SelectStored(comboBoxDragDir_, system.dragZoomDir);
   checkBoxRightSpoit_->setChecked(system.rightSpoit);
 
   const int result = ShowModal();

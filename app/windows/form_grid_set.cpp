@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "app/settings/main_config.h"
+#include "app/windows/small_dialog_values.h"
 #include "platform/qt/up_down.h"
 
 namespace {
@@ -76,6 +77,9 @@ TFormGridSet::TFormGridSet(QWidget* parent) : ValueDialog(parent, false) {
     connect(*p.reset, &QPushButton::clicked, this, [w, h, text] {
       w->setText(text);
       h->setText(text);
+      // A change the user asked for, like a typed one.
+      w->setModified(true);
+      h->setModified(true);
     });
   }
 
@@ -114,12 +118,16 @@ int TFormGridSet::Execute(neet::CMangaSystem& system) {
   // The page shown is the unit; a page whose texts cannot both be read
   // keeps the sizes and the unit as they were.
   if (pageControl_->currentIndex() == 1) {
-    double w = 0, h = 0;
-    if (neet::ParseDouble(Text(editWidthCm_), w) && neet::ParseDouble(Text(editHeightCm_), h))
+    // The edits show two decimals: one the user did not change keeps the
+    // size as stored, so that a finer one is not rounded by this OK.
+    double w = system.grid.cmX, h = system.grid.cmY;
+    if ((!editWidthCm_->isModified() || neet::ParseDouble(Text(editWidthCm_), w)) &&
+        (!editHeightCm_->isModified() || neet::ParseDouble(Text(editHeightCm_), h)))
       system.SetGridCm(w, h);
   } else {
     int32_t w = 0, h = 0;
-    if (neet::ParseInt32(Text(editWidthPixel_), w) && neet::ParseInt32(Text(editHeightPixel_), h))
+    if (dialog_values::ParseWholeSaturated(Text(editWidthPixel_), w) &&
+        dialog_values::ParseWholeSaturated(Text(editHeightPixel_), h))
       system.SetGridPixel(w, h);
   }
   system.gridZoom = upDownZoom_->Position();

@@ -81,7 +81,8 @@ void TFormPSDOption::FormCreate(const neet::CConfigFile& store) {
 }
 
 void TFormPSDOption::SaveConfig(neet::CConfigFile& store) const {
-  neet::ConfigSetBool(store, kSection, "LayerCombine", CheckBoxCombine->isChecked());
+  neet::ConfigSetBool(store, kSection, "LayerCombine",
+                      documentChoice_ ? documentChoice_->combine : CheckBoxCombine->isChecked());
 }
 
 void TFormPSDOption::UpdateControl() {
@@ -106,6 +107,11 @@ void TFormPSDOption::EnableRange(bool enabled) {
 }
 
 void TFormPSDOption::PrepareForDocument(const neet::CMangaEngine& document) {
+  if (documentChoice_) {
+    CheckBoxCombine->setChecked(documentChoice_->combine);
+    CheckBoxColor->setChecked(documentChoice_->color);
+    documentChoice_.reset();
+  }
   EnableRange(false);
   CheckBoxColor->setEnabled(document.IncludeColoredLayer());
   // One layer has nothing to merge; its check mark stays as the user left it.
@@ -114,6 +120,10 @@ void TFormPSDOption::PrepareForDocument(const neet::CMangaEngine& document) {
 }
 
 void TFormPSDOption::PrepareForProject(int firstPage, int pageCount) {
+  // Forced below for the pages only: a project export must not turn the
+  // user's next document save (or the kept choice) into a merged picture
+  // with its colours forced.
+  if (!documentChoice_) documentChoice_ = DocumentChoice{CheckBoxCombine->isChecked(), CheckBoxColor->isChecked()};
   EnableRange(true);
   // Pages are always written merged; checking by code runs the merge
   // handler, so the choices below come after it.

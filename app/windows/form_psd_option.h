@@ -6,6 +6,8 @@
 // controls for its document (EnableRange, the enabled states, UpdateControl),
 // shows the dialog and reads the controls after OK. The merge choice is kept
 // across runs ("PSDOptionWindow" / "LayerCombine").
+#include <optional>
+
 #include "app/windows/value_dialog.h"
 
 class QCheckBox;
@@ -45,7 +47,9 @@ class TFormPSDOption : public ValueDialog {
   void PrepareForDocument(const neet::CMangaEngine& document);
   // Prepares the dialog for exporting project pages numbered firstPage ..
   // firstPage + pageCount − 1: always merged, 8 bpp preselected, layer
-  // colours forced, the whole range preset.
+  // colours forced, the whole range preset. The merge and colour boxes as
+  // the user left them for documents come back at the next document (and
+  // the merge choice is what SaveConfig keeps meanwhile).
   void PrepareForProject(int firstPage, int pageCount);
 
   QCheckBox* CheckBoxCompress = nullptr;
@@ -64,4 +68,13 @@ class TFormPSDOption : public ValueDialog {
 
  protected:
   void OnActivate() override { FocusOk(); }
+
+ private:
+  // The user's own merge and colour choices for documents, held while the
+  // boxes show a project export's.
+  struct DocumentChoice {
+    bool combine;
+    bool color;
+  };
+  std::optional<DocumentChoice> documentChoice_;
 };

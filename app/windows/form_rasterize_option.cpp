@@ -1,6 +1,5 @@
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_window.h"
-#include "engine/base/number_strings.h"
 #include "engine/base/units.h"
 #include "engine/document/manga_engine.h"
 
@@ -14,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
 
+#include "app/windows/small_dialog_values.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/qt_strings.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 
 bool WholeNumber(const QLineEdit* edit, int32_t& value) {
-  return neet::ParseInt32(edit->text().trimmed().toStdString(), value);
+  return dialog_values::ParseWholeSaturated(edit->text().trimmed().toStdString(), value);
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ TFormTextureName::TFormTextureName(QWidget* parent) : ValueDialog(parent, false)
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(8, 16, 137, 21);
   editName_->installEventFilter(this);
+  // A name pasted, cut or dropped with the mouse changes no key: it is
+  // checked at once too, so that OK never stays on for a refused name.
+  connect(editName_, &QLineEdit::textEdited, this, [this] { UpdateControl(); });
   labelExt_ = Caption(this, "LabelExt", QString(), 150, 19);
   PlaceButtons(14, 46);
   statusBar_ = new QStatusBar(this);

@@ -171,6 +171,11 @@ TFormTextureProperty::TFormTextureProperty(QWidget* parent)
   patternPreview_.Fill(neet::TBpp32{255, 255, 255, 255});
 
   connect(comboBoxZoom_, &QComboBox::activated, this, [this] { ReadZoomText(); });
+  // A value pasted, cut or dropped with the mouse counts like a typed one:
+  // the paste uses what the boxes show.
+  connect(comboBoxZoom_->lineEdit(), &QLineEdit::textEdited, this, [this] { ReadZoomText(); });
+  connect(editDeg_, &QLineEdit::textEdited, this, [this] { ReadDegText(); });
+  connect(editFillAlpha_, &QLineEdit::textEdited, this, [this] { ReadFillAlphaText(); });
   upDownDeg_->OnClick = [this](platform::UpDown::Button) {
     neet::CWaitCursorScope wait;
     SetAngle(upDownDeg_->Position());
@@ -244,25 +249,34 @@ void TFormTextureProperty::SetAngle(int degrees) { angle_ = degrees; }
 
 void TFormTextureProperty::ReadZoomText() {
   int percent = 0;
-  if (!ReadInt(comboBoxZoom_->currentText(), percent)) return;
+  zoomTaken_ = comboBoxZoom_->currentText();
+  if (!ReadInt(zoomTaken_, percent)) return;
   SetZoomPercent(percent, false);  // not clamped here: Zoom() limits it
   Preview(false);
 }
 
 void TFormTextureProperty::ReadDegText() {
   int degrees = 0;
-  if (!ReadInt(editDeg_->text(), degrees)) return;
+  degTaken_ = editDeg_->text();
+  if (!ReadInt(degTaken_, degrees)) return;
   neet::CWaitCursorScope wait;
-  upDownDeg_->SetPosition(degrees);
+  // An angle beyond the up-down's range stays in the box as typed: the
+  // up-down would write its end over it, under the keys still to come.
+  if (degrees >= upDownDeg_->Min() && degrees <= upDownDeg_->Max()) upDownDeg_->SetPosition(degrees);
+  degTaken_ = editDeg_->text();
   SetAngle(degrees);  // the typed value, unclamped
   Preview(false);
 }
 
 void TFormTextureProperty::ReadFillAlphaText() {
   int density = 0;
-  if (!ReadInt(editFillAlpha_->text(), density)) return;
+  fillAlphaTaken_ = editFillAlpha_->text();
+  if (!ReadInt(fillAlphaTaken_, density)) return;
   neet::CWaitCursorScope wait;
-  upDownFillAlpha_->SetPosition(density);
+  // The up-down starts at 1, the density at 0: a typed 0 stays in the box
+  // rather than a 1 showing over a density of 0.
+  if (density >= upDownFillAlpha_->Min()) upDownFillAlpha_->SetPosition(density);
+  fillAlphaTaken_ = editFillAlpha_->text();
   density_.SetPos(0, density);
   Preview(false);
 }
@@ -372,9 +386,11 @@ void TFormTextureProperty::mouseReleaseEvent(QMouseEvent* event) {
 
 bool TFormTextureProperty::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyRelease) {
-    if (watched == comboBoxZoom_->lineEdit()) ReadZoomText();
-    if (watched == editDeg_) ReadDegText();
-    if (watched == editFillAlpha_) ReadFillAlphaText();
+    // A key that changed the text was read with the change; a release reads
+    // only a text that changed otherwise since.
+    if (watched == comboBoxZoom_->lineEdit() && comboBoxZoom_->currentText() != zoomTaken_) ReadZoomText();
+    if (watched == editDeg_ && editDeg_->text() != degTaken_) ReadDegText();
+    if (watched == editFillAlpha_ && editFillAlpha_->text() != fillAlphaTaken_) ReadFillAlphaText();
   }
   return platform::ModalDialog::eventFilter(watched, event);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <QRect>
+#include <QString>
 
 #include "platform/qt/modal_dialog.h"
 
@@ -101,6 +102,10 @@ class TFormTextureProperty : public platform::ModalDialog {
 
   int zoom_ = 100;
   int angle_ = 0;
+  // The texts the three value boxes were last read from.
+  QString zoomTaken_ = QStringLiteral("100");
+  QString degTaken_ = QStringLiteral("0");
+  QString fillAlphaTaken_ = QStringLiteral("100");
   double offsetX_ = 0;
   double offsetY_ = 0;
   int depth_ = 32;

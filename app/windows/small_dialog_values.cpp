@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cstdint>
 
 namespace dialog_values {
 namespace {
@@ -18,6 +19,17 @@ std::string Fixed(double value, int decimals) {
   return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
 }
 }  // namespace
+
+bool ParseWholeSaturated(const std::string& text, int32_t& value) {
+  if (neet::ParseInt32(text, value)) return true;
+  // Refused by the parser but still a sign and digits: out of range.
+  const size_t digits = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  if (text.size() == digits) return false;
+  for (size_t i = digits; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  value = text[0] == '-' ? INT32_MIN : INT32_MAX;
+  return true;
+}
 
 int HomoValue(const std::string& text) {
   int32_t v = 0;

@@ -8,6 +8,12 @@
 
 namespace dialog_values {
 
+// A typed whole number: an optional sign and decimal digits, the whole
+// text; false (value untouched) for anything else. Beyond the int range it
+// saturates instead of being refused: the sizes read with it are clamped
+// to a much smaller range anyway, and "99999999999" asks for the largest.
+bool ParseWholeSaturated(const std::string& text, int32_t& value);
+
 // Make-uniform dialog: the value, 0..255, 255 when the text is no integer.
 int HomoValue(const std::string& text);
 // Its percentage: 100 unreadable, 0 below 0, v × 100 ÷ 255 up to 255, else 100.

@@ -225,6 +225,30 @@ TEST_F(FormEnvTest, RotationStepMapsBothWays) {
   EXPECT_EQ(system.viewRotDeg, 45);
 }
 
+// A stored choice that no entry of its list stands for (an edited or foreign
+// settings file) shows the entry the program acts on, the first, instead
+// of an empty list; Cancel leaves the stored value.
+TEST_F(FormEnvTest, StoredChoicesOutsideTheListsShowTheFirstEntry) {
+  for (int32_t stored : {7, -1}) {
+    SCOPED_TRACE(stored);
+    config.tailMode = stored;
+    system.frameMarginUnit = stored;
+    system.dragZoomType = stored;
+    system.dragZoomDir = stored;
+    Run(
+        [&] {
+          for (QComboBox* list : {form.ComboBoxTail(), form.ComboBoxFrameMarginUnit(), form.ComboBoxDragType(),
+                                  form.ComboBoxDragDir()}) {
+            EXPECT_EQ(list->currentIndex(), 0) << list->objectName().toStdString();
+            EXPECT_FALSE(list->currentText().isEmpty()) << list->objectName().toStdString();
+          }
+        },
+        false);
+    EXPECT_EQ(config.tailMode, stored);
+    EXPECT_EQ(system.frameMarginUnit, stored);
+  }
+}
+
 TEST_F(FormEnvTest, LockControlsAreFrozenWithADocumentOpen) {
   lock.SetEnabled(true);
   lock.SetUserName(L"owner");

@@ -27,6 +27,14 @@ using window_test::FakeShell;
 class OptionDialogs : public ::testing::Test {
  protected:
   OptionDialogs() { shell.document = &document; }
+  // A blue 8-bit layer under a colour layer, the PSD dialog prepared for it.
+  void PrepareColoured(TFormPSDOption& form) {
+    document.engine.Initialize(64, 64, neet::layerType8);
+    document.engine.ActiveLayer()->SetColor(neet::Bpp32(0xff3366ccu));
+    ASSERT_NE(document.engine.AddLayer32(nullptr, false), nullptr);
+    form.FormCreate(store);
+    form.PrepareForDocument(document.engine);
+  }
   FakeShell shell;
   FakeServices services;
   window_test::Installed installed{shell, services};
@@ -59,12 +67,8 @@ TEST_F(OptionDialogs, OneLayerDocumentKeepsTheMergeCheckedButDisabled) {
 }
 
 TEST_F(OptionDialogs, ColourLayersEnableTheirBoxesAndPreselectColour) {
-  document.engine.Initialize(64, 64, neet::layerType8);
-  document.engine.ActiveLayer()->SetColor(neet::Bpp32(0xff3366ccu));
-  ASSERT_NE(document.engine.AddLayer32(nullptr, false), nullptr);
   TFormPSDOption form;
-  form.FormCreate(store);
-  form.PrepareForDocument(document.engine);
+  PrepareColoured(form);
   EXPECT_TRUE(form.CheckBoxCombine->isEnabled());
   EXPECT_TRUE(form.CheckBoxColor->isEnabled());
   EXPECT_EQ(form.ComboBoxBpp->currentIndex(), 0);
@@ -112,6 +116,37 @@ TEST_F(OptionDialogs, MergeChoiceIsKeptAcrossRuns) {
   EXPECT_FALSE(second.CheckBoxCombine->isChecked());
 }
 
+// Pages are always merged with their colours forced; that is the project's
+// setting, not the user's: a later document save, and the next run, still
+// offer the layers and colours as the user left them.
+TEST_F(OptionDialogs, ProjectExportLeavesTheUsersDocumentChoices) {
+  TFormPSDOption form;
+  PrepareColoured(form);
+  form.CheckBoxCombine->click();
+  ASSERT_FALSE(form.CheckBoxCombine->isChecked());
+  ASSERT_FALSE(form.CheckBoxColor->isChecked());
+
+  form.PrepareForProject(1, 4);
+  ASSERT_TRUE(form.CheckBoxCombine->isChecked());
+  ASSERT_TRUE(form.CheckBoxColor->isChecked());
+  form.SaveConfig(store);
+  bool kept = true;
+  ASSERT_TRUE(neet::ConfigGetBool(store, TFormPSDOption::kSection, "LayerCombine", kept));
+  EXPECT_FALSE(kept) << "shutting down after a project export";
+
+  form.PrepareForDocument(document.engine);
+  EXPECT_FALSE(form.CheckBoxCombine->isChecked());
+  EXPECT_TRUE(form.CheckBoxCombine->isEnabled());
+  EXPECT_FALSE(form.CheckBoxColor->isChecked()) << "colours are not forced in the next document";
+  EXPECT_FALSE(form.ComboBoxBpp->isEnabled()) << "layers, not a merged picture";
+  EXPECT_FALSE(form.GroupBoxRange->isEnabled());
+  // A second project export keeps the same document choice in store.
+  form.PrepareForProject(1, 4);
+  form.PrepareForProject(1, 4);
+  form.PrepareForDocument(document.engine);
+  EXPECT_FALSE(form.CheckBoxCombine->isChecked());
+}
+
 TEST_F(OptionDialogs, RasterizeSizeIsWrittenOnlyWhenBothAreNumbers) {
   TFormRasterizeOption form;
   form.FormCreate(&store);
@@ -155,6 +190,13 @@ TEST_F(OptionDialogs, RasterizeSizeIsWrittenOnlyWhenBothAreNumbers) {
   TFormRasterizeOption again;
   again.FormCreate(&store);
   EXPECT_EQ(again.EditHeight->text(), QStringLiteral("40000"));
+
+  // A width of more digits than an int holds is still a width to fit into.
+  form.EditWidth->setText(QStringLiteral("99999999999"));
+  form.EditHeight->setText(QStringLiteral("500"));
+  ASSERT_TRUE(form.FitSize(w, h));
+  EXPECT_EQ(w, 32760);
+  EXPECT_EQ(h, 500);
 }
 
 TEST_F(OptionDialogs, RasterizeWidthTakesDigitsOnly) {

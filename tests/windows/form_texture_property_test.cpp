@@ -5,15 +5,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <vector>
 
 #include "app/windows/form_texture_property.h"
+#include "platform/qt/up_down.h"
 
 namespace {
 
@@ -105,6 +108,63 @@ TEST_F(FormTexturePropertyTest, OffsetDragFollowsTheTurnedPattern) {
   EXPECT_EQ(dialog.ZoomPercent(), 100);
   EXPECT_EQ(dialog.Alpha(), 255);
   EXPECT_EQ(dialog.Hue(), 0);
+}
+
+// A value pasted with the mouse (no key involved) is the one the paste
+// uses, as typed ones are: what the boxes show is what is pasted.
+TEST_F(FormTexturePropertyTest, PastedValuesAreTaken) {
+  struct Case {
+    QLineEdit* edit;
+    const char* text;
+  };
+  for (const Case& c : {Case{dialog.ComboBoxZoom()->lineEdit(), "250"}, Case{dialog.EditDeg(), "45"},
+                        Case{dialog.EditFillAlpha(), "50"}}) {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+    previews.clear();
+    c.edit->selectAll();
+    c.edit->paste();
+    ASSERT_EQ(c.edit->text(), QString::fromLatin1(c.text));
+    ASSERT_FALSE(previews.empty()) << c.text;
+    EXPECT_FALSE(previews.back()) << "a settled value previews fully";
+  }
+  EXPECT_EQ(dialog.ZoomPercent(), 250);
+  EXPECT_EQ(dialog.Angle(), 45);
+  EXPECT_EQ(dialog.Alpha(), 128);
+
+  // Typed keys: one preview each, and an angle beyond the up-down's range
+  // stays as typed after the keys are released.
+  previews.clear();
+  dialog.EditDeg()->selectAll();
+  QTest::keyClicks(dialog.EditDeg(), QStringLiteral("250"));
+  EXPECT_EQ(previews.size(), 3u);
+  EXPECT_EQ(dialog.Angle(), 250);
+}
+
+// An angle typed beyond the up-down's range is taken as typed, digit after
+// digit: the box is not rewritten under the keys (which made "2000" the
+// angle 1800 while the box showed 180).
+TEST_F(FormTexturePropertyTest, TypedValuesStayAsTheyShow) {
+  for (const char* typed : {"2000", "-3600", "99999", "170"}) {
+    dialog.EditDeg()->selectAll();
+    QTest::keyClicks(dialog.EditDeg(), QString::fromLatin1(typed));
+    EXPECT_EQ(dialog.EditDeg()->text(), QString::fromLatin1(typed));
+    EXPECT_EQ(dialog.Angle(), QString::fromLatin1(typed).toInt()) << typed;
+  }
+  // The arrows step from the last angle they could show.
+  dialog.UpDownDeg()->Step(platform::UpDown::Button::Next);
+  EXPECT_EQ(dialog.Angle(), 171);
+
+  // A density of 0 lies below the up-down's range but is one the slider
+  // takes: the box keeps the 0 it shows rather than a 1 over a density 0.
+  dialog.EditFillAlpha()->selectAll();
+  QTest::keyClicks(dialog.EditFillAlpha(), QStringLiteral("0"));
+  EXPECT_EQ(dialog.EditFillAlpha()->text(), QStringLiteral("0"));
+  EXPECT_EQ(dialog.Alpha(), 0);
+  // Above the range both show the largest.
+  dialog.EditFillAlpha()->selectAll();
+  QTest::keyClicks(dialog.EditFillAlpha(), QStringLiteral("150"));
+  EXPECT_EQ(dialog.EditFillAlpha()->text(), QStringLiteral("100"));
+  EXPECT_EQ(dialog.Alpha(), 255);
 }
 
 TEST_F(FormTexturePropertyTest, NoPreviewWithoutADocument) {

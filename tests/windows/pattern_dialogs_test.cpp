@@ -2,7 +2,9 @@
 // chosen group, with the reason in the status bar.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -18,14 +20,22 @@
 
 namespace {
 
-TEST(PatternDialogsTest, NameDialogRefusesBadAndTakenNames) {
-  neet::LanguageScope english(neet::ML_ENGLISH);
+// The name dialog over a folder that holds "stone.png", opened on a name.
+class NameDialogTest : public ::testing::Test {
+ protected:
+  void Open(const char* name) {
+    std::ofstream(dir.path() / "stone.png") << "x";
+    dialog.SetPattern(dir.path().wstring() + L"/", L".png");
+    dialog.EditName()->setText(QString::fromLatin1(name));
+    dialog.UpdateControl();
+  }
+  neet::LanguageScope english{neet::ML_ENGLISH};
   testing_support::TempDir dir;
-  std::ofstream(dir.path() / "stone.png") << "x";
   TFormTextureName dialog;
-  dialog.SetPattern(dir.path().wstring() + L"/", L".png");
-  dialog.EditName()->setText(QStringLiteral("stone"));
-  dialog.UpdateControl();
+};
+
+TEST_F(NameDialogTest, RefusesBadAndTakenNames) {
+  Open("stone");
   EXPECT_FALSE(dialog.BitBtnOk()->isEnabled()) << "the unchanged name is the file itself";
   EXPECT_EQ(dialog.StatusBar()->currentMessage(), QStringLiteral("The file name exists"));
 
@@ -49,6 +59,32 @@ TEST(PatternDialogsTest, NameDialogRefusesBadAndTakenNames) {
   dialog.EditName()->setText(QStringLiteral("fresh"));
   dialog.UpdateControl();
   EXPECT_FALSE(dialog.BitBtnOk()->isEnabled()) << "without a chosen pattern";
+}
+
+// A name changed without a key (pasted or cut from the edit's menu, dropped)
+// is checked like a typed one: OK never stays on for a refused name.
+TEST_F(NameDialogTest, ChecksPastedAndCutNames) {
+  Open("pebble");
+  ASSERT_TRUE(dialog.BitBtnOk()->isEnabled());
+
+  struct Case {
+    const char* pasted;
+    bool ok;
+    const char* message;
+  };
+  for (const Case& c : {Case{"sto:ne", false, "Invalid file name"}, Case{"gravel", true, ""},
+                        Case{"stone", false, "The file name exists"}}) {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    dialog.EditName()->selectAll();
+    dialog.EditName()->paste();
+    ASSERT_EQ(dialog.EditName()->text(), QString::fromLatin1(c.pasted));
+    EXPECT_EQ(dialog.BitBtnOk()->isEnabled(), c.ok) << c.pasted;
+    EXPECT_EQ(dialog.StatusBar()->currentMessage(), QString::fromLatin1(c.message)) << c.pasted;
+  }
+  dialog.EditName()->selectAll();
+  dialog.EditName()->cut();
+  EXPECT_FALSE(dialog.BitBtnOk()->isEnabled()) << "an empty name";
+  EXPECT_EQ(dialog.StatusBar()->currentMessage(), QStringLiteral("Invalid file name"));
 }
 
 TEST(PatternDialogsTest, MoveDialogWantsAnotherGroup) {

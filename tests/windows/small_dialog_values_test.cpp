@@ -27,6 +27,26 @@ TEST(SmallDialogValues, HomoValueAndPercent) {
   }
 }
 
+TEST(SmallDialogValues, WholeNumbersSaturate) {
+  struct Case {
+    const char* text;
+    bool whole;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"512", true, 512},          {"-7", true, -7},           {"+3", true, 3},
+      {"99999999999", true, INT32_MAX}, {"-99999999999", true, INT32_MIN}, {"2147483648", true, INT32_MAX},
+      {"", false, 0},              {"-", false, 0},            {"1.5", false, 0},
+      {"1e3", false, 0},           {" 5", false, 0},           {"12a", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int32_t value = 0;
+    EXPECT_EQ(ParseWholeSaturated(c.text, value), c.whole);
+    EXPECT_EQ(value, c.value);
+  }
+}
+
 TEST(SmallDialogValues, FrameMarginSaturatesOnlyOutsideTheRange) {
   EXPECT_EQ(FrameMargin("3"), 3);
   EXPECT_EQ(FrameMargin("32760"), 32760);

@@ -55,6 +55,8 @@ TEST_F(SmallDialogsTest, GridClampsThePageShownAndKeepsUnreadableSizes) {
       {1, "0.05", "250", 1, 40, 40, 0.1, 100.0},
       {0, "abc", "50", 1, 40, 40, 2.0, 2.0},  // unreadable: sizes and unit kept
       {1, "1.5", "x", 1, 40, 40, 2.0, 2.0},
+      // Whole numbers past the int range are still whole numbers: clamped.
+      {0, "99999999999", "-99999999999", 0, 1000, 5, 2.0, 2.0},
   };
   TFormGridSet form;
   for (const Case& c : cases) {
@@ -101,6 +103,35 @@ TEST_F(SmallDialogsTest, GridOpensOnTheSettingsAndResetTouchesOnlyTheEdits) {
   EXPECT_DOUBLE_EQ(system.grid.cmX, 2.5);
   EXPECT_EQ(system.gridZoom, 300);
   EXPECT_EQ(form.UpDownZoom()->Position(), 256);
+}
+
+// The cm sizes show two decimals; OK leaves a size whose text was not
+// touched as it was stored, so a finer size is not rounded by an OK given
+// for something else.
+TEST_F(SmallDialogsTest, GridKeepsAnUntouchedFineCmSize) {
+  TFormGridSet form;
+  neet::CMangaSystem system;
+  system.SetGridCm(0.125, 2.375);
+  Answer([&](ModalDialog&) { Type(form.EditZoom(), QStringLiteral("16")); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_EQ(form.EditWidthCm()->text(), QStringLiteral("0.13"));
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 0.125);
+  EXPECT_DOUBLE_EQ(system.grid.cmY, 2.375);
+  EXPECT_EQ(system.gridZoom, 16);
+  // A typed size is taken as typed, the other one kept.
+  Answer([&](ModalDialog&) { Type(form.EditHeightCm(), QStringLiteral("3")); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 0.125);
+  EXPECT_DOUBLE_EQ(system.grid.cmY, 3.0);
+  // Retyping the shown text is a change too, and so is "Reset".
+  Answer([&](ModalDialog&) { Type(form.EditWidthCm(), QStringLiteral("0.13")); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 0.13);
+  system.SetGridCm(0.125, 2.375);
+  Answer([&](ModalDialog&) { QTest::mouseClick(form.ButtonResetCm(), Qt::LeftButton); }, true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 1.0);
+  EXPECT_DOUBLE_EQ(system.grid.cmY, 1.0);
 }
 
 TEST_F(SmallDialogsTest, HomoFollowsTheColourAndSyncsBarAndEdit) {
