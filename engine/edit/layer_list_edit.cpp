@@ -1,6 +1,7 @@
 #include "engine/edit/layer_list_edit.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -11,6 +12,7 @@
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/arith.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/tone_filter.h"
@@ -423,10 +425,10 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
     AddImageObject(hub, image, x, y, name);
     return 0;
   }
+  const int before = document->ActiveIndex();
   int index = -1;
   CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
   if (!layer) return 0;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name);
   auto& target = ImageOfDepth(*layer, &image);
   // A part left of or above the canvas is kept: the image goes in at the
   // layer's origin and the layer then moves by the overhang, which puts its
@@ -436,9 +438,15 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   const int w = std::max(target.Width(), int(std::min<int64_t>(int64_t(image.Width()) + px, INT32_MAX)));
   const int h = std::max(target.Height(), int(std::min<int64_t>(int64_t(image.Height()) + py, INT32_MAX)));
   if ((w != target.Width() || h != target.Height()) && !layer->InitializeOnMove(w, h)) {
-    CMangaAfter::LayerEdit(hub->View(), layer);
+    // An empty layer the picture never reached would stay behind: the
+    // document goes back to how it was, and the user learns why.
+    document->RemoveLayer(document->ActiveIndex());
+    document->SetActive(before);
+    using Tiles = std::remove_reference_t<decltype(target)>;
+    ShowNoMemoryBytes(double(w) * double(h) * double(Tiles::kTileBytes) / (Tiles::kTileSize * Tiles::kTileSize));
     return 0;
   }
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name);
   document->OnLayerResize(layer);
   CBltInfo<typename Flat::Pixel> info;
   info.type = bltCopy;

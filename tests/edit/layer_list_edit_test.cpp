@@ -1,11 +1,18 @@
+#include <climits>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "engine/base/messages/messages_window.h"
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/layer_list_edit.h"
+#include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/shell/recording_services.h"
 
 namespace neet {
 namespace {
@@ -178,6 +185,28 @@ TEST_F(LayerList, ImagesBecomeLayersOrObjects) {
   EXPECT_EQ(vector.doc.LayerNum(), 1);
   ASSERT_EQ(vector.doc.ActiveLayer()->Vectors().count(), 1);
   EXPECT_EQ(vector.doc.ActiveLayer()->Vectors()[0]->prop.type, vectorTypeImage);
+}
+
+TEST_F(LayerList, AnImageTheLayerCannotHoldLeavesTheDocumentAsItWas) {
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayer8(&index, false), nullptr);
+  hub.doc.SetActive(0);
+  hub.doc.SetEdited(false);
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+  RecordingServices messages;
+  CImage32 colour(4, 4);
+  colour.Fill(TBpp32{1, 2, 3, 255});
+  CImage8 grey(4, 4);
+  grey.Fill(TBpp8(9));
+  // So far right that no layer image can reach it.
+  EventAddImage(&hub, colour, INT_MAX - 2, 0, "Paste");
+  EventAddImage(&hub, grey, 0, INT_MAX - 2, "Paste");
+  EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+  EXPECT_EQ(hub.doc.ActiveIndex(), 0);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_FALSE(hub.doc.Edited());
+  ASSERT_EQ(messages.messages.size(), 2u);
+  for (const std::wstring& text : messages.messages) EXPECT_EQ(text.rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 }
 
 TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {
