@@ -1,7 +1,6 @@
 #include "engine/edit/manga_after.h"
 
 #include <algorithm>
-#include <cstring>
 #include <type_traits>
 
 #include "engine/document/manga_engine.h"
@@ -10,6 +9,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/draw/halftone.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/blend_ops.h"
@@ -63,50 +63,6 @@ bool Plan(CMangaEngine* document, CImageTile8& mask, FillPlan& plan) {
   return true;
 }
 
-// True when the two images differ in a tile around the rectangle (widened
-// outward to the tile grid); a missing tile reads as zeros.
-template <class Image>
-bool TilesDiffer(const Image& a, const Image& b, NRECT r) {
-  r.Align(kTile);
-  const int c0 = std::max(r.x / kTile, 0), c1 = std::min((r.x + r.w) / kTile, a.TilesAcross());
-  const int r0 = std::max(r.y / kTile, 0), r1 = std::min((r.y + r.h) / kTile, a.TilesDown());
-  for (int row = r0; row < r1; ++row)
-    for (int column = c0; column < c1; ++column) {
-      const auto* ta = a.TileGet(column, row);
-      const auto* tb = b.TileGet(column, row);
-      if (!ta && !tb) continue;
-      const auto* pa = ta ? reinterpret_cast<const uint8_t*>(ta->PixelAddress(0, 0)) : nullptr;
-      const auto* pb = tb ? reinterpret_cast<const uint8_t*>(tb->PixelAddress(0, 0)) : nullptr;
-      if (!pa || !pb) {
-        if (tile_detail::AnyNonZero(pa ? pa : pb, Image::kTileBytes)) return true;
-      } else if (std::memcmp(pa, pb, Image::kTileBytes) != 0) {
-        return true;
-      }
-    }
-  return false;
-}
-
-// True when blend(target, band) would change a pixel of the image over M:
-// it runs band by band (one tile row of M) on a scratch copy of the band's
-// tiles and stops at the first band that differs. A fill that would change
-// nothing must leave no step (a push drops the redo steps) and no edit mark.
-template <class Image, class Blend>
-bool WouldChange(const FillPlan& plan, Image& image, const Blend& blend) {
-  Image probe;
-  if (!probe.Resize(image.Width(), image.Height())) return true;
-  const int ofsx = plan.layer->OffsetX(), ofsy = plan.layer->OffsetY();
-  const int bottom = plan.m.y + plan.m.h;
-  for (int y = plan.m.y; y < bottom; y += kTile) {
-    const NRECT band{plan.m.x, y, plan.m.w, std::min(kTile, bottom - y)};
-    const NRECT at = Moved(band, -ofsx, -ofsy);
-    probe.Sync(image, &at);
-    blend(probe, band);
-    if (TilesDiffer(probe, image, at)) return true;
-    probe.Clear();
-  }
-  return false;
-}
-
 // Blends the mask over the document rectangle `area` (a part of M) into
 // the image, through the selection when there is one.
 template <class Image, class Source>
@@ -129,7 +85,7 @@ void BlendArea(const FillPlan& plan, const NRECT& area, Image& image, CBltInfo<t
 template <class Image, class Blend>
 NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, CMangaUndo* undo, int index,
              const std::string& name) {
-  if (!WouldChange(plan, image, blend)) return NRECT{};
+  if (!WouldChange(image, plan.layer->OffsetX(), plan.layer->OffsetY(), plan.m, blend)) return NRECT{};
   if (undo) undo->PushUndoRect(image, &plan.r, index, name);
   blend(image, plan.m);
   const NRECT area = Moved(plan.m, -plan.layer->OffsetX(), -plan.layer->OffsetY());

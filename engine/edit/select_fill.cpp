@@ -6,6 +6,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/draw/mask_grow.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
@@ -49,31 +50,46 @@ void PushLayerRect(CMangaUndo* undo, CMangaLayer& layer, const NRECT& rect, int 
   }
 }
 
+// Blends the 8-bit coverage over document rectangle s into the image at
+// the layer's offset, after record(); false, with nothing recorded or
+// changed, when the blend would change no pixel.
+template <class Image, class Record>
+bool BlendChanging(Image& image, const CMangaLayer& layer, CImageTile8& coverage, const NRECT& s,
+                   const CBltInfo<typename Image::PixelType>& info, const Record& record) {
+  const auto blend = [&](Image& target, const NRECT& area) {
+    CBltInfo<typename Image::PixelType> request = info;
+    BltTT(&request, target, area.x - layer.OffsetX(), area.y - layer.OffsetY(), coverage, area.x, area.y, area.w,
+          area.h);
+  };
+  if (!WouldChange(image, layer.OffsetX(), layer.OffsetY(), s, blend)) return false;
+  record();
+  blend(image, s);
+  return true;
+}
+
 // Blends the 8-bit coverage over document rectangle s into the layer's
-// image of its depth: paint (fill kinds) or clear (clear kinds).
-void BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TBpp32 colour, bool clear,
-                   bool keepAlpha) {
-  const int dx = s.x - layer.OffsetX(), dy = s.y - layer.OffsetY();
+// image of its depth, paint (fill kinds) or clear (clear kinds), after
+// record(); false, with nothing recorded, when no pixel would change.
+template <class Record>
+bool BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TBpp32 colour, bool clear,
+                   bool keepAlpha, const Record& record) {
   switch (layer.Type()) {
     case layerType1: {
       CBltInfo<TBpp1> info;
       info.type = clear ? bltErase : bltOr;
-      BltTT(&info, layer.Image1(), dx, dy, coverage, s.x, s.y, s.w, s.h);
-      break;
+      return BlendChanging(layer.Image1(), layer, coverage, s, info, record);
     }
     case layerType8: {
       CBltInfo<TBpp8> info;
       info.type = clear ? bltErase : bltPaint;
       info.colour = TBpp8(uint8_t(255 - ARGB2Y(colour)));
-      BltTT(&info, layer.Image8(), dx, dy, coverage, s.x, s.y, s.w, s.h);
-      break;
+      return BlendChanging(layer.Image8(), layer, coverage, s, info, record);
     }
     default: {
       CBltInfo<TBpp32> info;
       info.type = clear ? bltEraseAlpha : keepAlpha ? bltNormal : bltNormalDA;
       info.colour = colour;
-      BltTT(&info, layer.Image32(), dx, dy, coverage, s.x, s.y, s.w, s.h);
-      break;
+      return BlendChanging(layer.Image32(), layer, coverage, s, info, record);
     }
   }
 }
@@ -94,6 +110,14 @@ NRECT WholeImage(const CMangaLayer& layer) {
   }
 }
 
+NRECT AllocatedArea(const CMangaLayer& layer) {
+  switch (layer.Type()) {
+    case layerType1: return layer.Image1().AllocatedRect();
+    case layerType8: return layer.Image8().AllocatedRect();
+    default: return layer.Image32().AllocatedRect();
+  }
+}
+
 }  // namespace
 
 int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
@@ -106,9 +130,9 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();
     const NRECT l = ToLayer(s, *layer);
-    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
-    BlendCoverage(*layer, *mask, s, colour, false, layer->ProtectAlpha());
-    CMangaAfter::LayerEdit(hub->View(), layer, l);
+    const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name); };
+    if (BlendCoverage(*layer, *mask, s, colour, false, layer->ProtectAlpha(), record))
+      CMangaAfter::LayerEdit(hub->View(), layer, l);
     return kUpdateFillSelect;
   }
   const NRECT whole = WholeImage(*layer);
@@ -164,11 +188,12 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
 
   const NRECT r = outer.AllocatedRect();
   const NRECT l = ToLayer(r, *layer);
-  if (layer->TypeBitmap()) {
-    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)");
-    BlendCoverage(*layer, outer, r, colour, false, false);
+  if (!layer->TypeBitmap()) {
+    CMangaAfter::LayerEdit(hub->View(), layer, l);
+    return kUpdateFillSelect;
   }
-  CMangaAfter::LayerEdit(hub->View(), layer, l);
+  const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)"); };
+  if (BlendCoverage(*layer, outer, r, colour, false, false, record)) CMangaAfter::LayerEdit(hub->View(), layer, l);
   return kUpdateFillSelect;
 }
 
@@ -182,8 +207,9 @@ int32_t EventClearSelect(EditHub* hub) {
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();
     const NRECT l = ToLayer(s, *layer);
-    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
-    BlendCoverage(*layer, *mask, s, TBpp32{}, true, false);
+    const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name); };
+    // Pixels already clear: no step, and the document stays unedited.
+    if (!BlendCoverage(*layer, *mask, s, TBpp32{}, true, false, record)) return kUpdateFillSelect;
     switch (layer->Type()) {
       case layerType1: layer->Image1().Optimize(&l); break;
       case layerType8: layer->Image8().Optimize(&l); break;
@@ -192,25 +218,13 @@ int32_t EventClearSelect(EditHub* hub) {
     CMangaAfter::LayerEdit(hub->View(), layer, l);
     return kUpdateFillSelect;
   }
+  // A layer without a tile has nothing to clear.
+  if (AllocatedArea(*layer).IsNull()) return kUpdateFillSelect;
+  PushLayerRect(hub->Undo(), *layer, AllocatedArea(*layer), document->ActiveIndex(), name);
   switch (layer->Type()) {
-    case layerType1: {
-      const NRECT a = layer->Image1().AllocatedRect();
-      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
-      layer->Image1().Clear();
-      break;
-    }
-    case layerType8: {
-      const NRECT a = layer->Image8().AllocatedRect();
-      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
-      layer->Image8().Clear();
-      break;
-    }
-    default: {
-      const NRECT a = layer->Image32().AllocatedRect();
-      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
-      layer->Image32().Clear();
-      break;
-    }
+    case layerType1: layer->Image1().Clear(); break;
+    case layerType8: layer->Image8().Clear(); break;
+    default: layer->Image32().Clear(); break;
   }
   CMangaAfter::LayerEditClear(hub->View(), layer);
   return kUpdateFillSelect;

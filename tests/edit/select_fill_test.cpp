@@ -90,6 +90,35 @@ TEST_F(SelectPaint, ClearThroughTheSelectionOrWhole) {
   EXPECT_TRUE(hub.undo.NextUndo()->rect.Same(NRECT(0, 0, 256, 128))) << "the former tile area";
 }
 
+// Pressing Delete again, or filling with the colour already there, must
+// not add a step (the redo steps would be lost) nor mark the document.
+TEST_F(SelectPaint, PaintThatChangesNothingRecordsNothing) {
+  struct Case {
+    const char* name;
+    bool select;
+    int32_t (*edit)(EditHub*);
+  };
+  const Case cases[] = {
+      {"clear through the selection", true, &EventClearSelect},
+      {"clear of the whole layer", false, &EventClearSelect},
+      {"fill through the selection", true, [](EditHub* h) { return EventFillSelect(h, kRed); }},
+      {"border", true, [](EditHub* h) { return EventFillSelectBorder(h, kRed, borderInside, 2, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(kW, kH, layerType32));
+    if (c.select)
+      for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 40; ++x) h.doc.ActiveSelect()->Mask().PixelSet(x, y, TBpp8(255));
+    c.edit(&h);  // the first run may change something
+    const int steps = h.undo.Count();
+    h.doc.SetEdited(false);
+    EXPECT_EQ(c.edit(&h), kUpdateFillSelect) << c.name;
+    EXPECT_EQ(h.undo.Count(), steps) << c.name;
+    EXPECT_FALSE(h.doc.Edited()) << c.name;
+  }
+}
+
 TEST_F(SelectPaint, RefusedWhileLockedHiddenOrPressed) {
   Start(layerType32);
   {
