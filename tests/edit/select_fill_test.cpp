@@ -3,6 +3,7 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/select_fill.h"
 #include "engine/edit/update_flags.h"
@@ -179,8 +180,32 @@ TEST_F(SelectPaint, MirrorWholeRectAndLasso) {
 
 TEST_F(SelectPaint, MirroringAVectorLayerIsOneUndoStep) {
   Start(layerTypeVector);
+  CMangaVector* object = hub.doc.AddVector(&Layer(), 0);
+  ASSERT_NE(object, nullptr);
+  object->SetRect(10, 10, 30, 20);
+  ASSERT_TRUE(Layer().Vectors().selected(0));
   EXPECT_EQ(EventLayerMirror(&hub), kUpdateLayerMirror);
   EXPECT_EQ(hub.undo.Count(), 1);
+}
+
+// Flipping what holds nothing to flip must not record a step nor mark the
+// document: a vector layer with no selected object, an empty raster layer.
+TEST_F(SelectPaint, FlippingNothingRecordsNothing) {
+  Start(layerTypeVector);
+  ASSERT_NE(hub.doc.AddVector(&Layer(), 0), nullptr);
+  Layer().Vectors().clear_selection();
+  hub.doc.SetEdited(false);
+  EXPECT_EQ(EventLayerMirror(&hub), kUpdateLayerMirror);
+  EXPECT_EQ(EventLayerUpsideDown(&hub), kUpdateLayerMirror);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_FALSE(hub.doc.Edited());
+
+  FakeEditHub raster;
+  ASSERT_TRUE(raster.doc.Initialize(kW, kH, layerType8));
+  raster.doc.SetEdited(false);
+  EXPECT_EQ(EventLayerMirror(&raster), kUpdateLayerMirror);
+  EXPECT_EQ(raster.undo.Count(), 0);
+  EXPECT_FALSE(raster.doc.Edited());
 }
 
 }  // namespace
