@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/progress.h"
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
@@ -206,7 +207,45 @@ TEST_F(LayerList, AnImageTheLayerCannotHoldLeavesTheDocumentAsItWas) {
   EXPECT_EQ(hub.undo.Count(), 0);
   EXPECT_FALSE(hub.doc.Edited());
   ASSERT_EQ(messages.messages.size(), 2u);
-  for (const std::wstring& text : messages.messages) EXPECT_EQ(text.rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  for (const std::wstring& text : messages.messages)
+    EXPECT_EQ(text.rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+}
+
+bool Refuse(CProgressCallbackInfo) { return false; }
+
+// Growing a full layer, shrinking an empty one, evening out values that are
+// even already, converting a layer to its own depth, or a cancelled grow:
+// no step, no edit mark.
+TEST_F(LayerList, LayerEditsThatChangeNothingRecordNothing) {
+  struct Case {
+    const char* name;
+    bool full;  // every pixel 40, else empty
+    void (*edit)(EditHub*);
+  };
+  const Case cases[] = {
+      {"extend", true, [](EditHub* h) { EventLayerExtend(h, 3, nullptr); }},
+      {"shrink", false, [](EditHub* h) { EventLayerShrink(h, 3, nullptr); }},
+      {"even out", true, [](EditHub* h) { EventLayerHomogen(h, 40, nullptr); }},
+      {"to 8bpp", true, [](EditHub* h) { EventLayerConvert8(h, false); }},
+      {"cancelled extend", false,
+       [](EditHub* h) {
+         h->Document()->ActiveLayer()->Image8().PixelSet(9, 9, TBpp8(40));
+         g_lastCallbacked = 0;  // the next report is due at once
+         EventLayerExtend(h, 3, &Refuse);
+       }},
+  };
+  for (const Case& c : cases) {
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(256, 256, layerType8));
+    if (c.full)
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) h.doc.ActiveLayer()->Image8().PixelSet(x, y, TBpp8(40));
+    h.doc.SetEdited(false);
+    c.edit(&h);
+    EXPECT_EQ(h.undo.Count(), 0) << c.name;
+    EXPECT_FALSE(h.doc.Edited()) << c.name;
+    EXPECT_FALSE(EventLocked()) << c.name;
+  }
 }
 
 TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {
