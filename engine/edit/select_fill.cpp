@@ -94,12 +94,20 @@ bool BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TB
   }
 }
 
-// Every tile of the image created and filled by the request.
-template <class Image>
-void FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info) {
-  for (int row = 0; row < image.TilesDown(); ++row)
-    for (int column = 0; column < image.TilesAcross(); ++column) image.TileAlloc(column, row);
-  image.Fill(&info, 0, 0, image.Width(), image.Height());
+// The whole image filled by the request after record() (with its tiles
+// created first when `create`); false, with nothing recorded or changed,
+// when every pixel holds what the fill would write.
+template <class Image, class Record>
+bool FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info, bool create, const Record& record) {
+  const auto fill = [&](Image& target, const NRECT& area) {
+    if (create) target.TileAllocPosRect(area.x, area.y, area.w, area.h);
+    target.Fill(&info, area.x, area.y, area.w, area.h);
+  };
+  const NRECT whole(0, 0, image.Width(), image.Height());
+  if (!WouldChange(image, 0, 0, whole, fill)) return false;
+  record();
+  fill(image, whole);
+  return true;
 }
 
 NRECT WholeImage(const CMangaLayer& layer) {
@@ -136,18 +144,25 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
     return kUpdateFillSelect;
   }
   const NRECT whole = WholeImage(*layer);
-  PushLayerRect(hub->Undo(), *layer, whole, document->ActiveIndex(), name);
+  const auto record = [&] { PushLayerRect(hub->Undo(), *layer, whole, document->ActiveIndex(), name); };
+  bool filled = false;
   switch (layer->Type()) {
-    case layerType1: FillWhole(layer->Image1(), CFillInfo<TBpp1>{0, 255, TBpp1(1)}); break;
-    case layerType8: FillWhole(layer->Image8(), CFillInfo<TBpp8>{0, 255, TBpp8(uint8_t(255 - ARGB2Y(colour)))}); break;
+    case layerType1: filled = FillWhole(layer->Image1(), CFillInfo<TBpp1>{0, 255, TBpp1(1)}, true, record); break;
+    case layerType8: {
+      const CFillInfo<TBpp8> grey{0, 255, TBpp8(uint8_t(255 - ARGB2Y(colour)))};
+      filled = FillWhole(layer->Image8(), grey, true, record);
+      break;
+    }
     default:
-      if (layer->ProtectAlpha()) {
-        const CFillInfo<TBpp32> blend{1, 255, colour};
-        layer->Image32().Fill(&blend, 0, 0, whole.w, whole.h);
-      } else
-        FillWhole(layer->Image32(), CFillInfo<TBpp32>{0, 255, colour});
+      // With the alpha kept, the colour goes only where there are pixels.
+      if (layer->ProtectAlpha())
+        filled = FillWhole(layer->Image32(), CFillInfo<TBpp32>{1, 255, colour}, false, record);
+      else
+        filled = FillWhole(layer->Image32(), CFillInfo<TBpp32>{0, 255, colour}, true, record);
       break;
   }
+  // Every pixel held the colour already: no step, no edit mark.
+  if (!filled) return kUpdateFillSelect;
   CMangaAfter::LayerEdit(hub->View(), layer, whole);
   return kUpdateFillSelect;
 }

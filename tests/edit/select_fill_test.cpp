@@ -103,6 +103,7 @@ TEST_F(SelectPaint, PaintThatChangesNothingRecordsNothing) {
       {"clear through the selection", true, &EventClearSelect},
       {"clear of the whole layer", false, &EventClearSelect},
       {"fill through the selection", true, [](EditHub* h) { return EventFillSelect(h, kRed); }},
+      {"fill of the whole layer", false, [](EditHub* h) { return EventFillSelect(h, kRed); }},
       {"border", true, [](EditHub* h) { return EventFillSelectBorder(h, kRed, borderInside, 2, nullptr); }},
   };
   for (const Case& c : cases) {
