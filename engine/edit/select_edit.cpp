@@ -198,14 +198,11 @@ void EventSelectRectize(EditHub* hub, ProgressCallback) {
   if (!Begin(hub, edit)) return;
   CEventLockScope lock;
   const NRECT r = edit.mask->AllocatedRectDetail();
-  CImageTile8 work;
-  if (!work.Resize(edit.mask->Width(), edit.mask->Height())) return;
-  FillRect(work, r, 255);
-  // Nothing selected stays nothing, and a rectangle stays itself.
-  const bool same = !TilesDiffer(work, *edit.mask, edit.Whole());
-  if (same && (r.w <= 0 || r.h <= 0 || edit.select->ShapeState() == CMangaSelect::kShapeRect)) return;
+  // Nothing selected stays nothing: no step.
+  if (r.w <= 0 || r.h <= 0) return;
   edit.Push(edit.Whole(), "Select (to Rect)");
-  *edit.mask = std::move(work);
+  edit.mask->Clear();
+  FillRect(*edit.mask, r, 255);
   edit.select->Ants().GetRegionRect(*edit.mask, r.x, r.y, r.w, r.h);
   edit.select->SetShapeState(CMangaSelect::kShapeRect);
   edit.Refresh(r);

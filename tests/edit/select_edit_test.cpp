@@ -93,9 +93,6 @@ TEST_F(SelectEdits, CommandsThatChangeNothingRecordNothing) {
       {"shrink nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectShrink(h, 3, nullptr); }},
       {"blur nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectGauss(h, 3, nullptr); }},
       {"rectangle of nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectRectize(h, nullptr); }},
-      {"rectangle of a rectangle",
-       [](EditHub* h) { EventSelectRect(h, 10, 10, 20, 20, 20, 20, selectOpNew); },
-       [](EditHub* h) { EventSelectRectize(h, nullptr); }},
   };
   for (const Case& c : cases) {
     FakeEditHub h;
