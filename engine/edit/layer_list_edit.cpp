@@ -140,6 +140,13 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
     return kUpdateLayerInsert;
   }
   if (from < to) --to;
+  // Dropped where it lies and in the folder it is in: nothing moves, so no
+  // step and no edit mark.
+  if (to == from) {
+    const CMangaLayer* under = table.at(from - 1);
+    const int parent = folderId != -1 ? folderId : under ? under->ParentID() : -1;
+    if (parent == dragged->ParentID()) return kUpdateLayerInsert;
+  }
   if (undo) undo->PushUndoLayerInsert(*document, to, from, "Layer (Insert)");
   document->Edit();
   table.insert(to, from);

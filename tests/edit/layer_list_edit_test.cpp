@@ -58,6 +58,14 @@ TEST_F(LayerList, DraggingLayersAndFolders) {
   hub.doc.SetActive(2);
   EXPECT_EQ(EventLayerInsert(&hub.view, &hub.undo, 5, 2, -1), kUpdateLayerInsert);
   EXPECT_EQ(At(4)->ID(), moved);
+  // Dropped back where it lies: nothing moves, no step, no edit mark.
+  hub.doc.SetActive(4);
+  hub.doc.SetEdited(false);
+  const int steps = hub.undo.Count();
+  EXPECT_EQ(EventLayerInsert(&hub.view, &hub.undo, 5, 4, -1), kUpdateLayerInsert);
+  EXPECT_EQ(At(4)->ID(), moved);
+  EXPECT_EQ(hub.undo.Count(), steps);
+  EXPECT_FALSE(hub.doc.Edited());
 
   // A folder with three members moves as one block of four.
   FakeEditHub f;
