@@ -1,21 +1,20 @@
 #pragma once
-// The out-of-memory message of the main window and its document windows,
-// and the refusal of a canvas or picture that this process cannot address:
+// The refusal, with the out-of-memory message (no_memory_message.h, used
+// here unqualified), of a canvas or picture that this process cannot address:
 // a 32-bit process holds no 32760 × 32760 image in one block, and a canvas
 // whose flattened image cannot be allocated would fail later, at export or
 // printing, with work already in it. Refused before any window is made, so
 // the open documents stay as they were.
 #include <cstdint>
 
+#include "engine/base/no_memory_message.h"
+
 namespace neet {
 struct TZRIMemory;
 }
 
-// Shows the out-of-memory message for a 32-bit image of width × height
-// pixels: the text, a blank line, the image's size in megabytes and " MB".
-void ShowNoMemory(int64_t width, int64_t height);
-// The same message for a need given in bytes.
-void ShowNoMemoryBytes(double bytes);
+using neet::ShowNoMemory;
+using neet::ShowNoMemoryBytes;
 
 // True, after showing that message, when a flat 32-bit image of width ×
 // height pixels cannot be one block of this process.

@@ -78,13 +78,16 @@ int32_t EventMergeWithoutTextLayer(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document) return kUpdateCanvas;
   CWaitCursorScope wait;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Merge");
+  // The picture is made before the step: a canvas it cannot be made for
+  // (no pixels, or no memory) leaves the document and its history alone.
   CImageTile32 merged;
-  if (!merged.Resize(document->Width(), document->Height())) return kUpdateCanvas;
+  if (document->Width() < 1 || document->Height() < 1 || !merged.Resize(document->Width(), document->Height()))
+    return kUpdateCanvas;
   CRasterizeOption option;
   option.background = TBpp32{255, 255, 255, 255};
   option.skipText = true;
   document->Raster().Rasterize(&merged, &option, 0, document->Height(), nullptr);
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Merge");
   std::vector<std::unique_ptr<CMangaLayer>> texts;
   for (int i = 0; i < document->LayerNum(); ++i) {
     const CMangaLayer* layer = document->LayerAt(i);
@@ -111,6 +114,10 @@ int32_t EventMergeWithoutTextLayer(EditHub* hub) {
 int32_t EventDraftDelete(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document) return kUpdateCanvas;
+  // No draft: nothing to delete, so no step.
+  bool draft = false;
+  for (int i = 0; i < document->LayerNum() && !draft; ++i) draft = document->LayerAt(i)->Draft();
+  if (!draft) return kUpdateCanvas;
   {
     CWaitCursorScope wait;
     if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Delete Draft");

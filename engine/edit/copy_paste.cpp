@@ -7,6 +7,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/layer_list_edit.h"
@@ -60,16 +61,28 @@ void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TB
   Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY(), true);
 }
 
+enum class TCutResult { cut, nothing, failed };
+
+// The selected part onto the clipboard, then cleared from the layer under
+// one step. Layer and history stay untouched when the part could not be
+// made or put on the clipboard (failed: clearing it would lose it), or when
+// the selected pixels were empty already (nothing).
 template <class Image>
-void CutLayerImage(EditHub* hub, CMangaEngine& document, CMangaLayer& layer, Image& image, const NRECT& r,
+TCutResult CutLayerImage(EditHub* hub, CMangaEngine& document, CMangaLayer& layer, Image& image, const NRECT& r,
                    const NRECT& lr, CImageTile8& mask, TBltType keep, TBltType clear) {
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRect(image, &lr, document.ActiveIndex(), "Cut");
   Image part;
-  if (SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, mask, keep, part)) SetClipboard(part);
-  CBltInfo<typename Image::PixelType> info;
-  info.type = clear;
-  BltTT(&info, image, -layer.OffsetX(), -layer.OffsetY(), mask, 0, 0, mask.Width(), mask.Height());
+  if (!SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, mask, keep, part) || !SetClipboard(part))
+    return TCutResult::failed;
+  const auto erase = [&](Image& target, const NRECT& area) {
+    CBltInfo<typename Image::PixelType> info;
+    info.type = clear;
+    BltTT(&info, target, area.x - layer.OffsetX(), area.y - layer.OffsetY(), mask, area.x, area.y, area.w, area.h);
+  };
+  if (!WouldChange(image, layer.OffsetX(), layer.OffsetY(), r, erase)) return TCutResult::nothing;
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRect(image, &lr, document.ActiveIndex(), "Cut");
+  erase(image, NRECT(0, 0, mask.Width(), mask.Height()));
   layer.Edit();
+  return TCutResult::cut;
 }
 
 }  // namespace
@@ -133,18 +146,24 @@ int32_t EventCut(EditHub* hub) {
   if (layer->Type() == layerTypeVector) return 0;
   Record(*document, r.x, r.y, false);
   const NRECT lr(r.x - layer->OffsetX(), r.y - layer->OffsetY(), r.w, r.h);
+  // Text layers and folders have no pixels of their own: nothing to clear,
+  // yet the cut counts as handled.
+  TCutResult cut = layer->TypeBitmap() ? TCutResult::nothing : TCutResult::cut;
   switch (layer->Type()) {
     case layerType32:
-      CutLayerImage(hub, *document, *layer, layer->Image32(), r, lr, *mask, bltEraseAlphaOutside, bltEraseAlpha);
+      cut = CutLayerImage(hub, *document, *layer, layer->Image32(), r, lr, *mask, bltEraseAlphaOutside, bltEraseAlpha);
       break;
     case layerType8:
-      CutLayerImage(hub, *document, *layer, layer->Image8(), r, lr, *mask, bltEraseOutside, bltErase);
+      cut = CutLayerImage(hub, *document, *layer, layer->Image8(), r, lr, *mask, bltEraseOutside, bltErase);
       break;
     case layerType1:
-      CutLayerImage(hub, *document, *layer, layer->Image1(), r, lr, *mask, bltEraseOutside, bltErase);
+      cut = CutLayerImage(hub, *document, *layer, layer->Image1(), r, lr, *mask, bltEraseOutside, bltErase);
       break;
     default: break;
   }
+  if (cut == TCutResult::failed) return 0;
+  // Nothing cleared: the document stays unmarked.
+  if (cut == TCutResult::nothing) return kUpdateCut;
   layer->OnUpdate(lr.x, lr.y, lr.w, lr.h);
   document->UpdateCopy(lr.x, lr.y, lr.w, lr.h);
   if (CMangaView* view = hub->View()) view->AddDirty(r.x, r.y, r.w, r.h);

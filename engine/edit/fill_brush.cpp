@@ -9,6 +9,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/draw/catmull_rom.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
@@ -33,6 +34,17 @@ double Taper(int i, int n, int q) {
   if (i < q) return double(i) / q;
   if (i > n - q) return double(n - 1 - i) / q;
   return 1.0;
+}
+
+// Records the stroke's rectangle from the pre-stroke copy when the stroke
+// changed a pixel there, and releases the tiles it emptied. True when it
+// changed.
+template <class Image>
+bool CommitShape(CMangaUndo* undo, Image& before, Image& image, const NRECT& r, int index) {
+  const bool changed = !r.IsNull() && TilesDiffer(before, image, r);
+  if (changed && undo) undo->PushUndoRect(before, &r, index, "Brush (Shape)");
+  image.Optimize(&r);
+  return changed;
 }
 
 }  // namespace
@@ -107,20 +119,21 @@ void EventFillBrush(EditHub* hub, const std::vector<CVector2<double>>& points, b
         r.Add(brush->luaRect);
       }
     }
-    // The document's copy still holds the pixels from before the stroke.
-    if (CMangaUndo* undo = hub->Undo()) {
-      const int index = document->ActiveIndex();
-      if (type == layerType32) undo->PushUndoRect(document->LayerCopy32(), &r, index, "Brush (Shape)");
-      if (type == layerType8) undo->PushUndoRect(document->LayerCopy8(), &r, index, "Brush (Shape)");
-      if (type == layerType1) undo->PushUndoRect(document->LayerCopy1(), &r, index, "Brush (Shape)");
+    // The document's copy still holds the pixels from before the stroke. A
+    // stroke that changed no pixel (erasing nothing, outside the selection)
+    // leaves no step and no edit mark.
+    const int index = document->ActiveIndex();
+    bool changed = false;
+    if (type == layerType32)
+      changed = CommitShape(hub->Undo(), document->LayerCopy32(), layer->Image32(), r, index);
+    if (type == layerType8) changed = CommitShape(hub->Undo(), document->LayerCopy8(), layer->Image8(), r, index);
+    if (type == layerType1) changed = CommitShape(hub->Undo(), document->LayerCopy1(), layer->Image1(), r, index);
+    if (changed) {
+      CMangaAfter::LayerEdit(hub->View(), layer, r);
+      if (CMangaView* view = hub->View()) view->AddDirty(r.x + ofsx, r.y + ofsy, r.w, r.h);
     }
-    if (type == layerType32) layer->Image32().Optimize(&r);
-    if (type == layerType8) layer->Image8().Optimize(&r);
-    if (type == layerType1) layer->Image1().Optimize(&r);
-    CMangaAfter::LayerEdit(hub->View(), layer, r);
-    if (CMangaView* view = hub->View()) view->AddDirty(r.x + ofsx, r.y + ofsy, r.w, r.h);
     hub->ClearDensityClose();
-    document->Edit();
+    if (changed) document->Edit();
   }
   stroke->Clear();
 }

@@ -127,7 +127,7 @@ void EventFillBucket(EditHub* hub, int x, int y, TBpp32 colour, uint8_t, int ext
     case layerType1: r = CMangaAfter::Fill1_(colour, region, document, hub->Undo(), "Fill (Bucket)"); break;
     default: return;
   }
-  CMangaAfter::LayerEdit(hub->View(), layer, r);
+  if (!r.IsNull()) CMangaAfter::LayerEdit(hub->View(), layer, r);
 }
 
 }  // namespace neet

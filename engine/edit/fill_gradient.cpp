@@ -8,6 +8,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/draw/dither.h"
 #include "engine/draw/gradient.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_after.h"
@@ -42,6 +43,21 @@ CImageTile8* Area(CMangaEngine& document, const CMangaLayer& layer, const NRECT&
 
 uint8_t Ink(TBpp32 c) { return uint8_t(255 - ARGB2Y(c)); }
 
+
+// The layer is still untouched: it gives the undo pixels, then takes the
+// gradient drawn into the document's copy. A failed or cancelled gradient,
+// or one that changes no pixel (no step then), puts the copy back instead.
+// True when the layer changed.
+template <class Image>
+bool TakeGradient(CMangaUndo* undo, Image& image, Image& copy, const NRECT& area, int index, bool drawn) {
+  if (drawn && TilesDiffer(copy, image, area)) {
+    if (undo) undo->PushUndoRect(image, &area, index, "Gradation");
+    image.Copy(copy);
+    return true;
+  }
+  copy.Copy(image);
+  return false;
+}
 
 }  // namespace
 
@@ -83,33 +99,10 @@ void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallbac
   DisableCancelProgress();
   const int index = document->ActiveIndex();
   CMangaUndo* undo = hub->Undo();
-  // The layer is still untouched: it gives the undo pixels, then takes the
-  // copy; a failed or cancelled gradient puts the copy back instead.
   switch (layer->Type()) {
-    case layerType32:
-      if (drawn) {
-        if (undo) undo->PushUndoRect(layer->Image32(), &area, index, "Gradation");
-        layer->Image32().Copy(document->LayerCopy32());
-      } else {
-        document->LayerCopy32().Copy(layer->Image32());
-      }
-      break;
-    case layerType8:
-      if (drawn) {
-        if (undo) undo->PushUndoRect(layer->Image8(), &area, index, "Gradation");
-        layer->Image8().Copy(document->LayerCopy8());
-      } else {
-        document->LayerCopy8().Copy(layer->Image8());
-      }
-      break;
-    default:
-      if (drawn) {
-        if (undo) undo->PushUndoRect(layer->Image1(), &area, index, "Gradation");
-        layer->Image1().Copy(document->LayerCopy1());
-      } else {
-        document->LayerCopy1().Copy(layer->Image1());
-      }
-      break;
+    case layerType32: drawn = TakeGradient(undo, layer->Image32(), document->LayerCopy32(), area, index, drawn); break;
+    case layerType8: drawn = TakeGradient(undo, layer->Image8(), document->LayerCopy8(), area, index, drawn); break;
+    default: drawn = TakeGradient(undo, layer->Image1(), document->LayerCopy1(), area, index, drawn); break;
   }
   if (drawn) CMangaAfter::LayerEdit(hub->View(), layer, area);
 }

@@ -75,7 +75,9 @@ void FillRaster(EditHub* hub, Target& t, TBpp32 colour, const char* name,
     case layerType1: r = CMangaAfter::Fill1_(colour, mask, t.document, hub->Undo(), name); break;
     default: break;
   }
-  CMangaAfter::LayerEdit(hub->View(), t.layer, r);
+  // Nothing filled (a text layer or folder, or pixels that already held
+  // the colour): no notice, so the document is not marked edited.
+  if (!r.IsNull()) CMangaAfter::LayerEdit(hub->View(), t.layer, r);
 }
 
 // A new object on the vector layer, recorded and named; null when the

@@ -1,6 +1,7 @@
 #include "engine/edit/layer_list_edit.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -11,9 +12,11 @@
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/arith.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/tone_filter.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
@@ -26,8 +29,23 @@ namespace neet {
 
 namespace {
 
+// Runs change(work) on a copy of the layer image and, when it succeeded and
+// changed a pixel, records the image over undoRect and takes the result. A
+// cancelled change, or one that changes nothing, leaves no step; false then.
+template <class Image, class Change>
+bool ChangeOnCopy(CMangaUndo* undo, Image& image, const NRECT& undoRect, int index, const char* name,
+                  Change change) {
+  Image work;
+  if (!work.Copy(image) || !change(work)) return false;
+  if (!TilesDiffer(work, image, NRECT(0, 0, image.Width(), image.Height()))) return false;
+  if (undo) undo->PushUndoRect(image, &undoRect, index, name);
+  // A move keeps the address the layer's reduced levels point at.
+  image = std::move(work);
+  return true;
+}
+
 // Grows or shrinks the drawn area of a 1- or 8-bit layer under the lock;
-// every kind is committed.
+// every other kind is committed unchanged.
 template <class Grow>
 void GrowLayer(EditHub* hub, const char* name, Grow grow) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
@@ -38,18 +56,15 @@ void GrowLayer(EditHub* hub, const char* name, Grow grow) {
   if (!layer) return;
   const int index = document->ActiveIndex();
   CMangaUndo* undo = hub->Undo();
+  bool changed = true;
   if (layer->Type() == layerType1) {
     CImageTile1& image = layer->Image1();
-    const NRECT whole(0, 0, image.Width(), image.Height());
-    if (undo) undo->PushUndoRect(image, &whole, index, name);
-    grow(image);
+    changed = ChangeOnCopy(undo, image, NRECT(0, 0, image.Width(), image.Height()), index, name, grow);
   } else if (layer->Type() == layerType8) {
     CImageTile8& image = layer->Image8();
-    const NRECT whole(0, 0, image.Width(), image.Height());
-    if (undo) undo->PushUndoRect(image, &whole, index, name);
-    grow(image);
+    changed = ChangeOnCopy(undo, image, NRECT(0, 0, image.Width(), image.Height()), index, name, grow);
   }
-  CMangaAfter::LayerEdit(hub->View(), layer);
+  if (changed) CMangaAfter::LayerEdit(hub->View(), layer);
 }
 
 bool IsFolder(const CMangaLayer* layer) { return layer && layer->Type() == layerTypeFolder; }
@@ -59,11 +74,11 @@ int ContentCount(const CMangaEngine& document, int i) { return int(document.Belo
 }  // namespace
 
 void EventLayerExtend(EditHub* hub, int pixels, ProgressCallback progress) {
-  GrowLayer(hub, "Layer (Extend)", [&](auto& image) { Extend(&image, pixels, progress); });
+  GrowLayer(hub, "Layer (Extend)", [&](auto& image) { return Extend(&image, pixels, progress); });
 }
 
 void EventLayerShrink(EditHub* hub, int pixels, ProgressCallback progress) {
-  GrowLayer(hub, "Layer (Shrink)", [&](auto& image) { Shrink(&image, pixels, progress); });
+  GrowLayer(hub, "Layer (Shrink)", [&](auto& image) { return Shrink(&image, pixels, progress); });
 }
 
 void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress) {
@@ -88,8 +103,12 @@ void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress) {
       undoRect.x -= layer->OffsetX();
       undoRect.y -= layer->OffsetY();
     }
-    if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRect(image, &undoRect, document->ActiveIndex(), "Layer (Homogenize)");
-    FilterHomogen(&info, &image, value);
+    const auto even = [&](CImageTile8& work) {
+      FilterHomogen(&info, &work, value);
+      return true;
+    };
+    // Values that are all the value already: no step, no edit mark.
+    if (!ChangeOnCopy(hub->Undo(), image, undoRect, document->ActiveIndex(), "Layer (Homogenize)", even)) return;
   }
   CMangaAfter::LayerEdit(hub->View(), layer);
 }
@@ -121,6 +140,13 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
     return kUpdateLayerInsert;
   }
   if (from < to) --to;
+  // Dropped where it lies and in the folder it is in: nothing moves, so no
+  // step and no edit mark.
+  if (to == from) {
+    const CMangaLayer* under = table.at(from - 1);
+    const int parent = folderId != -1 ? folderId : under ? under->ParentID() : -1;
+    if (parent == dragged->ParentID()) return kUpdateLayerInsert;
+  }
   if (undo) undo->PushUndoLayerInsert(*document, to, from, "Layer (Insert)");
   document->Edit();
   table.insert(to, from);
@@ -316,10 +342,11 @@ void EventLayerMergeFolder(EditHub* hub) {
 namespace {
 
 template <class Convert>
-void ConvertActive(EditHub* hub, const char* name, Convert convert) {
+void ConvertActive(EditHub* hub, TLayerType to, const char* name, Convert convert) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
-  if (!layer) return;
+  // A layer of that depth already is left as it is, with no step.
+  if (!layer || layer->Type() == to) return;
   CWaitCursorScope wait;
   if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayer(layer, document->ActiveIndex(), name);
   convert(*document, layer);
@@ -329,16 +356,18 @@ void ConvertActive(EditHub* hub, const char* name, Convert convert) {
 }  // namespace
 
 void EventLayerConvert1(EditHub* hub) {
-  ConvertActive(hub, "Layer (to 1bpp)", [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo1bpp(l, nullptr); });
+  ConvertActive(hub, layerType1, "Layer (to 1bpp)",
+                [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo1bpp(l, nullptr); });
 }
 
 void EventLayerConvert8(EditHub* hub, bool useColour) {
-  ConvertActive(hub, "Layer (to 8bpp)",
+  ConvertActive(hub, layerType8, "Layer (to 8bpp)",
                 [&](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo8bpp(l, useColour, nullptr); });
 }
 
 void EventLayerConvert32(EditHub* hub) {
-  ConvertActive(hub, "Layer (to 32bpp)", [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo32bpp(l, nullptr); });
+  ConvertActive(hub, layerType32, "Layer (to 32bpp)",
+                [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo32bpp(l, nullptr); });
 }
 
 void EventLayerAdd(EditHub* hub, int32_t kind) {
@@ -423,10 +452,10 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
     AddImageObject(hub, image, x, y, name);
     return 0;
   }
+  const int before = document->ActiveIndex();
   int index = -1;
   CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
   if (!layer) return 0;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name);
   auto& target = ImageOfDepth(*layer, &image);
   // A part left of or above the canvas is kept: the image goes in at the
   // layer's origin and the layer then moves by the overhang, which puts its
@@ -436,9 +465,15 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   const int w = std::max(target.Width(), int(std::min<int64_t>(int64_t(image.Width()) + px, INT32_MAX)));
   const int h = std::max(target.Height(), int(std::min<int64_t>(int64_t(image.Height()) + py, INT32_MAX)));
   if ((w != target.Width() || h != target.Height()) && !layer->InitializeOnMove(w, h)) {
-    CMangaAfter::LayerEdit(hub->View(), layer);
+    // An empty layer the picture never reached would stay behind: the
+    // document goes back to how it was, and the user learns why.
+    document->RemoveLayer(document->ActiveIndex());
+    document->SetActive(before);
+    using Tiles = std::remove_reference_t<decltype(target)>;
+    ShowNoMemoryBytes(double(w) * double(h) * double(Tiles::kTileBytes) / (Tiles::kTileSize * Tiles::kTileSize));
     return 0;
   }
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name);
   document->OnLayerResize(layer);
   CBltInfo<typename Flat::Pixel> info;
   info.type = bltCopy;

@@ -25,55 +25,75 @@ void Flip(Image& image, const NRECT& rect, bool horizontal) {
     UpsideDown(&image, &rect, nullptr);
 }
 
+// The blend kinds that cut the selected part out of the layer, keep only
+// that part in the copy, and put the flipped copy back.
+struct TFlipKinds {
+  TBltType cut, keep, put;
+};
+constexpr TFlipKinds kFlipKinds32{bltEraseAlpha, bltEraseAlphaOutside, bltNormalDA};
+constexpr TFlipKinds kFlipKindsMask{bltErase, bltEraseOutside, bltOr};
+constexpr TFlipKinds FlipKinds(const CImageTile32*) { return kFlipKinds32; }
+constexpr TFlipKinds FlipKinds(const CImageTile8*) { return kFlipKindsMask; }
+constexpr TFlipKinds FlipKinds(const CImageTile1*) { return kFlipKindsMask; }
+
+// The selected part flipped within the box; `part` is a copy of the image
+// made beforehand, and is consumed.
 template <class Image>
-void MirrorSelected(Image& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal,
-                    TBltType cut, TBltType keep, TBltType put) {
-  Image part;
-  if (!part.Copy(image)) return;
+void MirrorWithCopy(Image& image, Image& part, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
+  const TFlipKinds kinds = FlipKinds(&image);
   CBltInfo<typename Image::PixelType> info;
-  info.type = cut;
+  info.type = kinds.cut;
   BltTT(&info, image, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
-  info.type = keep;
+  info.type = kinds.keep;
   BltTT(&info, part, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
   NRECT moved = box;
   moved.x += dx;
   moved.y += dy;
   Flip(part, moved, horizontal);
-  info.type = put;
+  info.type = kinds.put;
   BltTT(&info, image, 0, 0, part, 0, 0, part.Width(), part.Height());
 }
 
 template <class Image>
-void FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect* select, int index,
+void MirrorSelected(Image& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
+  Image part;
+  if (part.Copy(image)) MirrorWithCopy(image, part, mask, box, dx, dy, horizontal);
+}
+
+// The flip of a raster layer's image; false, with no step and nothing
+// changed, when there is nothing to flip or the work copy cannot be made.
+template <class Image>
+bool FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect* select, int index,
                     const std::string& name, bool horizontal) {
   CMangaUndo* undo = hub->Undo();
   CImageTile8* mask = select && !select->Mask().AllocatedRect().IsNull() ? &select->Mask() : nullptr;
   if (!mask) {
+    if (image.AllocatedRect().IsNull()) return false;
     if (undo) undo->PushUndoLayer(&layer, index, name);
     Flip(image, NRECT(0, 0, image.Width(), image.Height()), horizontal);
-    return;
+    return true;
   }
   const NRECT box = mask->AllocatedRectDetail();
   const int dx = -layer.OffsetX(), dy = -layer.OffsetY();
   if (select->ShapeState() == CMangaSelect::kShapeOther) {
+    // The copy comes first: without it neither pixels nor selection move,
+    // and no step is left behind.
+    Image part;
+    if (!part.Copy(image)) return false;
     if (undo) undo->PushUndoLayerSelect(&layer, index, select, name);
-    if constexpr (std::is_same_v<Image, CImageTile32>)
-      MirrorSelected32(image, *mask, box, dx, dy, horizontal);
-    else if constexpr (std::is_same_v<Image, CImageTile8>)
-      MirrorSelected8(image, *mask, box, dx, dy, horizontal);
-    else
-      MirrorSelected1(image, *mask, box, dx, dy, horizontal);
+    MirrorWithCopy(image, part, *mask, box, dx, dy, horizontal);
     // The selection follows the pixels it moved.
     Flip(*mask, box, horizontal);
     select->Ants().GetRegion(*mask);
     select->OnUpdate();
-    return;
+    return true;
   }
   NRECT inLayer = box;
   inLayer.x += dx;
   inLayer.y += dy;
   if (undo) undo->PushUndoRect(image, &inLayer, index, name);
   Flip(image, inLayer, horizontal);
+  return true;
 }
 
 int32_t FlipLayer(EditHub* hub, bool horizontal, const char* vectorStep) {
@@ -86,11 +106,15 @@ int32_t FlipLayer(EditHub* hub, bool horizontal, const char* vectorStep) {
   const std::string name = horizontal ? "Layer Edit (Mirror)" : "Layer Edit (Upside Down)";
   const int index = document->ActiveIndex();
   CMangaSelect* select = document->ActiveSelect();
+  bool changed = false;
   switch (layer->Type()) {
     case layerTypeVector: {
+      CMangaLayer::VectorList& objects = layer->Vectors();
+      for (int i = 0; i < objects.count() && !changed; ++i) changed = objects.selected(i);
+      // No object selected: nothing moves, so no step and no edit mark.
+      if (!changed) break;
       // Recorded here so that every caller gets an undo step.
       if (hub->Undo()) hub->Undo()->PushUndoLayer(layer, index, vectorStep ? std::string(vectorStep) : name);
-      CMangaLayer::VectorList& objects = layer->Vectors();
       for (int i = 0; i < objects.count(); ++i) {
         if (!objects.selected(i)) continue;
         if (horizontal)
@@ -100,27 +124,27 @@ int32_t FlipLayer(EditHub* hub, bool horizontal, const char* vectorStep) {
       }
       break;
     }
-    case layerType1: FlipLayerImage(hub, *layer, layer->Image1(), select, index, name, horizontal); break;
-    case layerType8: FlipLayerImage(hub, *layer, layer->Image8(), select, index, name, horizontal); break;
-    case layerType32: FlipLayerImage(hub, *layer, layer->Image32(), select, index, name, horizontal); break;
+    case layerType1: changed = FlipLayerImage(hub, *layer, layer->Image1(), select, index, name, horizontal); break;
+    case layerType8: changed = FlipLayerImage(hub, *layer, layer->Image8(), select, index, name, horizontal); break;
+    case layerType32: changed = FlipLayerImage(hub, *layer, layer->Image32(), select, index, name, horizontal); break;
     default: break;
   }
-  CMangaAfter::LayerEdit(hub->View(), layer);
+  if (changed) CMangaAfter::LayerEdit(hub->View(), layer);
   return kUpdateLayerMirror;
 }
 
 }  // namespace
 
 void MirrorSelected32(CImageTile32& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
-  MirrorSelected(image, mask, box, dx, dy, horizontal, bltEraseAlpha, bltEraseAlphaOutside, bltNormalDA);
+  MirrorSelected(image, mask, box, dx, dy, horizontal);
 }
 
 void MirrorSelected8(CImageTile8& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
-  MirrorSelected(image, mask, box, dx, dy, horizontal, bltErase, bltEraseOutside, bltOr);
+  MirrorSelected(image, mask, box, dx, dy, horizontal);
 }
 
 void MirrorSelected1(CImageTile1& image, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
-  MirrorSelected(image, mask, box, dx, dy, horizontal, bltErase, bltEraseOutside, bltOr);
+  MirrorSelected(image, mask, box, dx, dy, horizontal);
 }
 
 int32_t EventLayerMirror(EditHub* hub, const char* vectorStep) { return FlipLayer(hub, true, vectorStep); }

@@ -1,5 +1,6 @@
 #include "engine/edit/manga_after.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/document/manga_engine.h"
@@ -8,6 +9,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/draw/halftone.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/blend_ops.h"
@@ -35,8 +37,9 @@ NRECT Moved(NRECT r, int dx, int dy) {
   return r;
 }
 
-// What the mask fills share: the undo rectangle of the layer, pushed, and
-// the mask's tile area M in document coordinates.
+// What the mask fills share: the active layer and selection, the mask's
+// tile area M in document coordinates and the undo rectangle R of the
+// layer.
 struct FillPlan {
   CMangaLayer* layer = nullptr;
   CMangaSelect* select = nullptr;
@@ -44,9 +47,7 @@ struct FillPlan {
   NRECT r;
 };
 
-template <class Image>
-bool Plan(CMangaEngine* document, CImageTile8& mask, Image& (*imageOf)(CMangaLayer&), CMangaUndo* undo,
-          const std::string& name, FillPlan& plan) {
+bool Plan(CMangaEngine* document, CImageTile8& mask, FillPlan& plan) {
   if (!document) return false;
   plan.layer = document->ActiveLayer();
   if (!plan.layer || !document->ActiveSelect()) return false;
@@ -59,30 +60,75 @@ bool Plan(CMangaEngine* document, CImageTile8& mask, Image& (*imageOf)(CMangaLay
     cut.GetAnd(plan.r, Moved(plan.select->Mask().AllocatedRect(), -ofsx, -ofsy));
     plan.r = cut;
   }
-  if (undo) undo->PushUndoRect(imageOf(*plan.layer), &plan.r, document->ActiveIndex(), name);
   return true;
 }
 
-CImageTile32& Image32Of(CMangaLayer& layer) { return layer.Image32(); }
-CImageTile8& Image8Of(CMangaLayer& layer) { return layer.Image8(); }
-CImageTile1& Image1Of(CMangaLayer& layer) { return layer.Image1(); }
-
-// Blends the whole of M (not only the undo rectangle: the selection already
-// limits the change) and releases the tiles the blend emptied.
+// Blends the mask over the document rectangle `area` (a part of M) into
+// the image, through the selection when there is one.
 template <class Image, class Source>
-void BlendOver(const FillPlan& plan, Image& image, CBltInfo<typename Image::PixelType>& info, Source& source) {
-  const int dx = plan.m.x - plan.layer->OffsetX(), dy = plan.m.y - plan.layer->OffsetY();
-  bool masked = false;
+void BlendArea(const FillPlan& plan, const NRECT& area, Image& image, CBltInfo<typename Image::PixelType> info,
+               Source& source) {
+  const int dx = area.x - plan.layer->OffsetX(), dy = area.y - plan.layer->OffsetY();
   if constexpr (std::is_same_v<Source, CImageTile8>) {
     if (plan.select) {
-      BltMask(&info, image, dx, dy, source, plan.m.x, plan.m.y, plan.m.w, plan.m.h, plan.select->Mask());
-      masked = true;
+      BltMask(&info, image, dx, dy, source, area.x, area.y, area.w, area.h, plan.select->Mask());
+      return;
     }
   }
-  if (!masked)
-    BltTT(&info, image, dx, dy, source, plan.m.x, plan.m.y, plan.m.w, plan.m.h);
-  const NRECT area{dx, dy, plan.m.w, plan.m.h};
+  BltTT(&info, image, dx, dy, source, area.x, area.y, area.w, area.h);
+}
+
+// The fill's commit: unless blend(target, area) would change nothing
+// (then the null rectangle, no step), push R, blend the whole of M (not
+// only R: the selection already limits the change) and release the tiles
+// the blend emptied. Returns R.
+template <class Image, class Blend>
+NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, CMangaUndo* undo, int index,
+             const std::string& name) {
+  if (!WouldChange(image, plan.layer->OffsetX(), plan.layer->OffsetY(), plan.m, blend)) return NRECT{};
+  if (undo) undo->PushUndoRect(image, &plan.r, index, name);
+  blend(image, plan.m);
+  const NRECT area = Moved(plan.m, -plan.layer->OffsetX(), -plan.layer->OffsetY());
   image.Optimize(&area);
+  return plan.r;
+}
+
+template <class Image>
+NRECT CommitMask(const FillPlan& plan, Image& image, const CBltInfo<typename Image::PixelType>& info,
+                 CImageTile8& mask, CMangaUndo* undo, int index, const std::string& name) {
+  const auto blend = [&](Image& target, const NRECT& area) { BlendArea(plan, area, target, info, mask); };
+  return Commit(plan, image, blend, undo, index, name);
+}
+
+// Sets (bltOr) or clears the layer pixels under the set dots of the
+// document rectangle `area` where the selection is at least half on,
+// reading each dot and selection tile once.
+void DotsThroughSelection(const FillPlan& plan, const NRECT& area, const CImageTile1& dots, CImageTile1& image,
+                          TBltType kind) {
+  const CImageTile8& selection = plan.select->Mask();
+  const int ofsx = plan.layer->OffsetX(), ofsy = plan.layer->OffsetY();
+  const int right = area.x + area.w, bottom = area.y + area.h;
+  for (int ty = std::max(area.y, 0) / kTile; ty * kTile < bottom; ++ty)
+    for (int tx = std::max(area.x, 0) / kTile; tx * kTile < right; ++tx) {
+      const CImage1* dotTile = dots.TileGet(tx, ty);
+      const CImage8* selTile = selection.TileGet(tx, ty);
+      if (!dotTile || !selTile) continue;
+      for (int j = 0; j < kTile; ++j) {
+        const int y = ty * kTile + j;
+        if (y < area.y || y >= bottom || y >= selection.Height()) continue;
+        for (int i = 0; i < kTile; ++i) {
+          const int x = tx * kTile + i;
+          if (x < area.x || x >= right || x >= selection.Width()) continue;
+          if (!(dotTile->PixelGetNC(i, j) & 1) || selTile->PixelGetNC(i, j) < 128) continue;
+          const int lx = x - ofsx, ly = y - ofsy;
+          if (lx < 0 || ly < 0 || lx >= image.Width() || ly >= image.Height()) continue;
+          if (kind == bltOr)
+            image.PixelSet(lx, ly, TBpp1(1));
+          else if (image.TileGet(lx / kTile, ly / kTile))
+            image.PixelSet(lx, ly, TBpp1(0));
+        }
+      }
+    }
 }
 
 TBltType OneBitKind(const TBpp32& colour) { return ARGB2Y(colour) < 128 ? bltOr : bltErase; }
@@ -114,79 +160,46 @@ CBltInfo<TBpp1> CMangaAfter::FillBlend1(TBpp32 colour) {
 NRECT CMangaAfter::Fill32_(TBpp32 colour, CImageTile8& mask, CMangaEngine* document, CMangaUndo* undo,
                            const std::string& name) {
   FillPlan plan;
-  if (!Plan(document, mask, &Image32Of, undo, name, plan)) return NRECT{};
-  CBltInfo<TBpp32> info = FillBlend32(colour, plan.layer->ProtectAlpha());
-  BlendOver(plan, plan.layer->Image32(), info, mask);
-  return plan.r;
+  if (!Plan(document, mask, plan)) return NRECT{};
+  return CommitMask(plan, plan.layer->Image32(), FillBlend32(colour, plan.layer->ProtectAlpha()), mask, undo,
+                    document->ActiveIndex(), name);
 }
 
 NRECT CMangaAfter::Fill8_(TBpp32 colour, CImageTile8& mask, CMangaEngine* document, CMangaUndo* undo,
                           const std::string& name) {
   FillPlan plan;
-  if (!Plan(document, mask, &Image8Of, undo, name, plan)) return NRECT{};
-  CBltInfo<TBpp8> info = FillBlend8(colour);
-  BlendOver(plan, plan.layer->Image8(), info, mask);
-  return plan.r;
+  if (!Plan(document, mask, plan)) return NRECT{};
+  return CommitMask(plan, plan.layer->Image8(), FillBlend8(colour), mask, undo, document->ActiveIndex(), name);
 }
 
 NRECT CMangaAfter::Fill1_(TBpp32 colour, CImageTile8& mask, CMangaEngine* document, CMangaUndo* undo,
                           const std::string& name) {
   FillPlan plan;
-  if (!Plan(document, mask, &Image1Of, undo, name, plan)) return NRECT{};
-  CBltInfo<TBpp1> info = FillBlend1(colour);
-  BlendOver(plan, plan.layer->Image1(), info, mask);
-  return plan.r;
+  if (!Plan(document, mask, plan)) return NRECT{};
+  return CommitMask(plan, plan.layer->Image1(), FillBlend1(colour), mask, undo, document->ActiveIndex(), name);
 }
 
 NRECT CMangaAfter::Fill1HT_(TBpp32 colour, CImageTile8& mask, int lines, int dpi, CMangaEngine* document,
                             CMangaUndo* undo, const std::string& name) {
-  if (!document || !document->ActiveLayer() || !document->ActiveSelect()) return NRECT{};
-  CMangaLayer* layer = document->ActiveLayer();
-  const int ofsx = layer->OffsetX(), ofsy = layer->OffsetY();
+  FillPlan plan;
+  if (!Plan(document, mask, plan)) return NRECT{};
   CImageTile1 dots;
   if (!dots.Resize(mask.Width(), mask.Height())) return NRECT{};
   CHalftoneData screen;
   screen.Create(halftoneCircle, double(lines), dpi);
-  UpdateHalftone(screen, dots, mask, 0, 0, dots.Width(), dots.Height(), ofsx, ofsy);
-
-  FillPlan plan;
-  if (!Plan(document, mask, &Image1Of, undo, name, plan)) return NRECT{};
+  UpdateHalftone(screen, dots, mask, 0, 0, dots.Width(), dots.Height(), plan.layer->OffsetX(),
+                 plan.layer->OffsetY());
   const TBltType kind = OneBitKind(colour);
-  CImageTile1& image = layer->Image1();
-  if (plan.select) {
-    // Only the dots inside the selection change: walk the dot tiles that
-    // meet M, reading each selection tile once, and touch only set dots.
-    const CImageTile8& selection = plan.select->Mask();
-    const NRECT& m = plan.m;
-    for (int ty = m.y / kTile; ty * kTile < m.y + m.h; ++ty)
-      for (int tx = m.x / kTile; tx * kTile < m.x + m.w; ++tx) {
-        const CImage1* dotTile = dots.TileGet(tx, ty);
-        const CImage8* selTile = selection.TileGet(tx, ty);
-        if (!dotTile || !selTile) continue;
-        for (int j = 0; j < kTile; ++j) {
-          const int y = ty * kTile + j;
-          if (y < m.y || y >= m.y + m.h || y >= selection.Height()) continue;
-          for (int i = 0; i < kTile; ++i) {
-            const int x = tx * kTile + i;
-            if (x < m.x || x >= m.x + m.w || x >= selection.Width()) continue;
-            if (!(dotTile->PixelGetNC(i, j) & 1) || selTile->PixelGetNC(i, j) < 128) continue;
-            const int lx = x - ofsx, ly = y - ofsy;
-            if (lx < 0 || ly < 0 || lx >= image.Width() || ly >= image.Height()) continue;
-            if (kind == bltOr)
-              image.PixelSet(lx, ly, TBpp1(1));
-            else if (image.TileGet(lx / kTile, ly / kTile))
-              image.PixelSet(lx, ly, TBpp1(0));
-          }
-        }
-      }
-    const NRECT area{m.x - ofsx, m.y - ofsy, m.w, m.h};
-    image.Optimize(&area);
-  } else {
-    CBltInfo<TBpp1> info;
-    info.type = kind;
-    BlendOver(plan, image, info, dots);
-  }
-  return plan.r;
+  const auto blend = [&](CImageTile1& target, const NRECT& area) {
+    if (plan.select) {
+      DotsThroughSelection(plan, area, dots, target, kind);
+    } else {
+      CBltInfo<TBpp1> info;
+      info.type = kind;
+      BlendArea(plan, area, target, info, dots);
+    }
+  };
+  return Commit(plan, plan.layer->Image1(), blend, undo, document->ActiveIndex(), name);
 }
 
 void CMangaAfter::LayerEdit(CMangaView* view, CMangaLayer* layer, int x, int y, int w, int h) {

@@ -7,9 +7,10 @@
 // active selection when it holds any tile. Each records the undo rectangle
 // first and returns it in layer coordinates: the mask's tile area moved by
 // the layer offset, cut to the selection's tile area. Without an active
-// layer or selection they change nothing and return the null rectangle.
-// The caller picks the member by the layer's kind and runs LayerEdit with
-// the result.
+// layer or selection, or when the blend would change no pixel, they record
+// and change nothing and return the null rectangle. The caller picks the
+// member by the layer's kind and runs LayerEdit with a result that is not
+// null (a null one must leave the document unmarked).
 //
 // The notices refresh, in a fixed order, what derives from a changed layer,
 // selection or vector object: mipmaps and thumbnails, the document's copy

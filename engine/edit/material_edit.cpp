@@ -113,6 +113,10 @@ void EventResetMaterial(EditHub* hub, bool resetScale, bool resetRotation, const
   CMangaLayerOverlay& materials = t.layer->Materials();
   CMangaLayerOverlayData* current = materials.Materials().at(materials.Materials().current());
   if (!current) return;
+  // Already at its own scale and upright: nothing to reset, no step.
+  const bool scaled = resetScale && (current->mulx != 1.0 || current->muly != 1.0);
+  const bool turned = resetRotation && current->rot != 0;
+  if (!scaled && !turned) return;
   if (t.undo) t.undo->PushUndoMatMove(t.layer, t.index, name);
   t.document->Edit();
   if (resetScale) current->mulx = current->muly = 1.0;

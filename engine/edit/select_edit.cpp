@@ -16,6 +16,7 @@
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/polygon_tile_fill.h"
 #include "engine/draw/shape.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
@@ -84,6 +85,8 @@ void FilterMask(EditHub* hub, const char* name, Filter filter) {
   CEventLockScope lock;
   CImageTile8 work;
   if (!work.Copy(*edit.mask) || !filter(work)) return;
+  // Growing or blurring nothing, or a full selection, changes nothing.
+  if (!TilesDiffer(work, *edit.mask, edit.Whole())) return;
   edit.Push(edit.Whole(), name);
   *edit.mask = std::move(work);
   edit.Outline();
@@ -120,6 +123,16 @@ NRECT RotatedBounds(double cx, double cy, double rw, double rh) {
   return NRECT(TruncToInt32(cx - s / 2), TruncToInt32(cy - s / 2), TruncToInt32(s), TruncToInt32(s));
 }
 
+// Every tile present and 255 throughout: all selected.
+bool Full(const CImageTile8& mask) {
+  for (int row = 0; row < mask.TilesDown(); ++row)
+    for (int column = 0; column < mask.TilesAcross(); ++column) {
+      const CImage8* tile = mask.TileGet(column, row);
+      if (!tile || !tile->IsFlat(TBpp8(255))) return false;
+    }
+  return true;
+}
+
 double ViewRotation(EditHub* hub) {
   CMangaView* view = hub->View();
   return view && view->info ? view->info->rot : 0.0;
@@ -130,6 +143,8 @@ double ViewRotation(EditHub* hub) {
 void EventSelectClear(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
+  // Nothing selected: a step would only cost the redo steps.
+  if (edit.mask->AllocatedRect().IsNull() && edit.select->ShapeState() == CMangaSelect::kShapeNone) return;
   edit.Push(edit.Whole(), "Select (Clear)");
   edit.select->Clear();
   edit.select->SetShapeState(CMangaSelect::kShapeNone);
@@ -139,6 +154,7 @@ void EventSelectClear(EditHub* hub) {
 void EventSelectAll(EditHub* hub) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
+  if (edit.select->ShapeState() == selectTypeAll && Full(*edit.mask)) return;
   edit.Push(edit.Whole(), "Select (All)");
   edit.mask->Fill(TBpp8(255));
   edit.select->Ants().GetRegionRect(*edit.mask, 0, 0, edit.mask->Width(), edit.mask->Height());
@@ -181,8 +197,10 @@ void EventSelectRectize(EditHub* hub, ProgressCallback) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
   CEventLockScope lock;
-  edit.Push(edit.Whole(), "Select (to Rect)");
   const NRECT r = edit.mask->AllocatedRectDetail();
+  // Nothing selected stays nothing: no step.
+  if (r.w <= 0 || r.h <= 0) return;
+  edit.Push(edit.Whole(), "Select (to Rect)");
   edit.mask->Clear();
   FillRect(*edit.mask, r, 255);
   edit.select->Ants().GetRegionRect(*edit.mask, r.x, r.y, r.w, r.h);
@@ -363,9 +381,10 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
 void EventSelectMove(EditHub* hub, int dx, int dy) {
   SelectEdit edit;
   if (!Begin(hub, edit)) return;
-  edit.Push(edit.Whole(), "Select (Move)");
+  // Copied before the step: a copy that fails leaves no step behind.
   CImageTile8 copy;
   if (!copy.Copy(*edit.mask)) return;
+  edit.Push(edit.Whole(), "Select (Move)");
   edit.mask->Clear();
   CBltInfo<TBpp8> info;
   info.type = bltOr;

@@ -6,6 +6,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/draw/mask_grow.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
@@ -49,41 +50,64 @@ void PushLayerRect(CMangaUndo* undo, CMangaLayer& layer, const NRECT& rect, int 
   }
 }
 
+// Blends the 8-bit coverage over document rectangle s into the image at
+// the layer's offset, after record(); false, with nothing recorded or
+// changed, when the blend would change no pixel.
+template <class Image, class Record>
+bool BlendChanging(Image& image, const CMangaLayer& layer, CImageTile8& coverage, const NRECT& s,
+                   const CBltInfo<typename Image::PixelType>& info, const Record& record) {
+  const auto blend = [&](Image& target, const NRECT& area) {
+    CBltInfo<typename Image::PixelType> request = info;
+    BltTT(&request, target, area.x - layer.OffsetX(), area.y - layer.OffsetY(), coverage, area.x, area.y, area.w,
+          area.h);
+  };
+  if (!WouldChange(image, layer.OffsetX(), layer.OffsetY(), s, blend)) return false;
+  record();
+  blend(image, s);
+  return true;
+}
+
 // Blends the 8-bit coverage over document rectangle s into the layer's
-// image of its depth: paint (fill kinds) or clear (clear kinds).
-void BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TBpp32 colour, bool clear,
-                   bool keepAlpha) {
-  const int dx = s.x - layer.OffsetX(), dy = s.y - layer.OffsetY();
+// image of its depth, paint (fill kinds) or clear (clear kinds), after
+// record(); false, with nothing recorded, when no pixel would change.
+template <class Record>
+bool BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TBpp32 colour, bool clear,
+                   bool keepAlpha, const Record& record) {
   switch (layer.Type()) {
     case layerType1: {
       CBltInfo<TBpp1> info;
       info.type = clear ? bltErase : bltOr;
-      BltTT(&info, layer.Image1(), dx, dy, coverage, s.x, s.y, s.w, s.h);
-      break;
+      return BlendChanging(layer.Image1(), layer, coverage, s, info, record);
     }
     case layerType8: {
       CBltInfo<TBpp8> info;
       info.type = clear ? bltErase : bltPaint;
       info.colour = TBpp8(uint8_t(255 - ARGB2Y(colour)));
-      BltTT(&info, layer.Image8(), dx, dy, coverage, s.x, s.y, s.w, s.h);
-      break;
+      return BlendChanging(layer.Image8(), layer, coverage, s, info, record);
     }
     default: {
       CBltInfo<TBpp32> info;
       info.type = clear ? bltEraseAlpha : keepAlpha ? bltNormal : bltNormalDA;
       info.colour = colour;
-      BltTT(&info, layer.Image32(), dx, dy, coverage, s.x, s.y, s.w, s.h);
-      break;
+      return BlendChanging(layer.Image32(), layer, coverage, s, info, record);
     }
   }
 }
 
-// Every tile of the image created and filled by the request.
-template <class Image>
-void FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info) {
-  for (int row = 0; row < image.TilesDown(); ++row)
-    for (int column = 0; column < image.TilesAcross(); ++column) image.TileAlloc(column, row);
-  image.Fill(&info, 0, 0, image.Width(), image.Height());
+// The whole image filled by the request after record() (with its tiles
+// created first when `create`); false, with nothing recorded or changed,
+// when every pixel holds what the fill would write.
+template <class Image, class Record>
+bool FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info, bool create, const Record& record) {
+  const auto fill = [&](Image& target, const NRECT& area) {
+    if (create) target.TileAllocPosRect(area.x, area.y, area.w, area.h);
+    target.Fill(&info, area.x, area.y, area.w, area.h);
+  };
+  const NRECT whole(0, 0, image.Width(), image.Height());
+  if (!WouldChange(image, 0, 0, whole, fill)) return false;
+  record();
+  fill(image, whole);
+  return true;
 }
 
 NRECT WholeImage(const CMangaLayer& layer) {
@@ -91,6 +115,14 @@ NRECT WholeImage(const CMangaLayer& layer) {
     case layerType1: return NRECT(0, 0, layer.Image1().Width(), layer.Image1().Height());
     case layerType8: return NRECT(0, 0, layer.Image8().Width(), layer.Image8().Height());
     default: return NRECT(0, 0, layer.Image32().Width(), layer.Image32().Height());
+  }
+}
+
+NRECT AllocatedArea(const CMangaLayer& layer) {
+  switch (layer.Type()) {
+    case layerType1: return layer.Image1().AllocatedRect();
+    case layerType8: return layer.Image8().AllocatedRect();
+    default: return layer.Image32().AllocatedRect();
   }
 }
 
@@ -106,24 +138,31 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();
     const NRECT l = ToLayer(s, *layer);
-    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
-    BlendCoverage(*layer, *mask, s, colour, false, layer->ProtectAlpha());
-    CMangaAfter::LayerEdit(hub->View(), layer, l);
+    const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name); };
+    if (BlendCoverage(*layer, *mask, s, colour, false, layer->ProtectAlpha(), record))
+      CMangaAfter::LayerEdit(hub->View(), layer, l);
     return kUpdateFillSelect;
   }
   const NRECT whole = WholeImage(*layer);
-  PushLayerRect(hub->Undo(), *layer, whole, document->ActiveIndex(), name);
+  const auto record = [&] { PushLayerRect(hub->Undo(), *layer, whole, document->ActiveIndex(), name); };
+  bool filled = false;
   switch (layer->Type()) {
-    case layerType1: FillWhole(layer->Image1(), CFillInfo<TBpp1>{0, 255, TBpp1(1)}); break;
-    case layerType8: FillWhole(layer->Image8(), CFillInfo<TBpp8>{0, 255, TBpp8(uint8_t(255 - ARGB2Y(colour)))}); break;
+    case layerType1: filled = FillWhole(layer->Image1(), CFillInfo<TBpp1>{0, 255, TBpp1(1)}, true, record); break;
+    case layerType8: {
+      const CFillInfo<TBpp8> grey{0, 255, TBpp8(uint8_t(255 - ARGB2Y(colour)))};
+      filled = FillWhole(layer->Image8(), grey, true, record);
+      break;
+    }
     default:
-      if (layer->ProtectAlpha()) {
-        const CFillInfo<TBpp32> blend{1, 255, colour};
-        layer->Image32().Fill(&blend, 0, 0, whole.w, whole.h);
-      } else
-        FillWhole(layer->Image32(), CFillInfo<TBpp32>{0, 255, colour});
+      // With the alpha kept, the colour goes only where there are pixels.
+      if (layer->ProtectAlpha())
+        filled = FillWhole(layer->Image32(), CFillInfo<TBpp32>{1, 255, colour}, false, record);
+      else
+        filled = FillWhole(layer->Image32(), CFillInfo<TBpp32>{0, 255, colour}, true, record);
       break;
   }
+  // Every pixel held the colour already: no step, no edit mark.
+  if (!filled) return kUpdateFillSelect;
   CMangaAfter::LayerEdit(hub->View(), layer, whole);
   return kUpdateFillSelect;
 }
@@ -164,11 +203,12 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
 
   const NRECT r = outer.AllocatedRect();
   const NRECT l = ToLayer(r, *layer);
-  if (layer->TypeBitmap()) {
-    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)");
-    BlendCoverage(*layer, outer, r, colour, false, false);
+  if (!layer->TypeBitmap()) {
+    CMangaAfter::LayerEdit(hub->View(), layer, l);
+    return kUpdateFillSelect;
   }
-  CMangaAfter::LayerEdit(hub->View(), layer, l);
+  const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)"); };
+  if (BlendCoverage(*layer, outer, r, colour, false, false, record)) CMangaAfter::LayerEdit(hub->View(), layer, l);
   return kUpdateFillSelect;
 }
 
@@ -182,8 +222,9 @@ int32_t EventClearSelect(EditHub* hub) {
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();
     const NRECT l = ToLayer(s, *layer);
-    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
-    BlendCoverage(*layer, *mask, s, TBpp32{}, true, false);
+    const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name); };
+    // Pixels already clear: no step, and the document stays unedited.
+    if (!BlendCoverage(*layer, *mask, s, TBpp32{}, true, false, record)) return kUpdateFillSelect;
     switch (layer->Type()) {
       case layerType1: layer->Image1().Optimize(&l); break;
       case layerType8: layer->Image8().Optimize(&l); break;
@@ -192,25 +233,13 @@ int32_t EventClearSelect(EditHub* hub) {
     CMangaAfter::LayerEdit(hub->View(), layer, l);
     return kUpdateFillSelect;
   }
+  // A layer without a tile has nothing to clear.
+  if (AllocatedArea(*layer).IsNull()) return kUpdateFillSelect;
+  PushLayerRect(hub->Undo(), *layer, AllocatedArea(*layer), document->ActiveIndex(), name);
   switch (layer->Type()) {
-    case layerType1: {
-      const NRECT a = layer->Image1().AllocatedRect();
-      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
-      layer->Image1().Clear();
-      break;
-    }
-    case layerType8: {
-      const NRECT a = layer->Image8().AllocatedRect();
-      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
-      layer->Image8().Clear();
-      break;
-    }
-    default: {
-      const NRECT a = layer->Image32().AllocatedRect();
-      PushLayerRect(hub->Undo(), *layer, a, document->ActiveIndex(), name);
-      layer->Image32().Clear();
-      break;
-    }
+    case layerType1: layer->Image1().Clear(); break;
+    case layerType8: layer->Image8().Clear(); break;
+    default: layer->Image32().Clear(); break;
   }
   CMangaAfter::LayerEditClear(hub->View(), layer);
   return kUpdateFillSelect;

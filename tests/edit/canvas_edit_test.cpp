@@ -79,6 +79,11 @@ TEST(CanvasEdit, DraftsInsideADraftFolderDoNotSurvive) {
   EXPECT_EQ(hub.doc.LayerAt(0)->Type(), layerType8);
   EXPECT_EQ(hub.undo.NextUndo()->name, "Delete Draft");
   EXPECT_TRUE(hub.system.antsEnabled);
+  // No draft left: deleting again records nothing and marks nothing.
+  hub.doc.SetEdited(false);
+  EXPECT_EQ(EventDraftDelete(&hub), kUpdateCanvas);
+  EXPECT_EQ(hub.undo.Count(), 1);
+  EXPECT_FALSE(hub.doc.Edited());
 }
 
 TEST(CanvasEdit, AFolderIsNeverDroppedIntoItself) {

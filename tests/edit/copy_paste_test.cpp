@@ -47,6 +47,22 @@ TEST_F(CopyPaste, SelectedPartPastesBackInPlace) {
   EXPECT_TRUE(other.doc.ActiveLayer()->Image32().AllocatedRectDetail().Same(NRECT(0, 0, 100, 100)));
 }
 
+// Cutting again where the first cut left nothing keeps the redo steps and
+// the document unmarked; the clipboard still takes the (empty) part.
+TEST_F(CopyPaste, CuttingEmptyPixelsRecordsNothing) {
+  Select(NRECT(10, 10, 20, 20));
+  ASSERT_EQ(EventCut(&hub), kUpdateCut);
+  const int steps = hub.undo.Count();
+  hub.doc.SetEdited(false);
+  EXPECT_EQ(EventCut(&hub), kUpdateCut);
+  EXPECT_EQ(hub.undo.Count(), steps);
+  EXPECT_FALSE(hub.doc.Edited());
+  CImage32 clip;
+  int depth = 0;
+  ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, &depth));
+  EXPECT_EQ(clip.PixelGet(0, 0).a, 0);
+}
+
 TEST_F(CopyPaste, CutClearsExactlyTheSelection) {
   EXPECT_EQ(EventCut(&hub), 0) << "nothing selected";
   Select(NRECT(10, 10, 20, 20));

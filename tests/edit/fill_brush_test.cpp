@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
 #include "engine/edit/fill_brush.h"
 #include "tests/edit/edit_hub_fake.h"
 
@@ -33,6 +35,21 @@ TEST(FillBrush, APointTwiceIsOneDabAndOtherLayersAreLeftAlone) {
   EXPECT_EQ(vector.undo.Count(), 0);
   EventFillBrush(&hub, {{50, 50}}, false, false);
   EXPECT_EQ(hub.undo.Count(), 1) << "one point is no stroke";
+}
+
+// A stroke that paints nothing (here: wholly outside the selection) must
+// leave no step and no edit mark.
+TEST(FillBrush, AStrokeThatChangesNothingRecordsNothing) {
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  hub.doc.ActiveSelect()->Mask().PixelSet(250, 10, TBpp8(255));
+  hub.doc.UpdateCopy();
+  hub.doc.SetEdited(false);
+  EventFillBrush(&hub, {{20, 100}, {200, 100}}, false, false);
+  EXPECT_TRUE(hub.doc.ActiveLayer()->Image32().AllocatedRectDetail().IsNull());
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_FALSE(hub.doc.Edited());
+  EXPECT_EQ(hub.densityClose, 1) << "the stroke still ends";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
+#include "engine/draw/gradient.h"
 #include "engine/edit/fill_gradient.h"
 #include "engine/edit/path_select.h"
 #include "tests/edit/edit_hub_fake.h"
@@ -34,6 +35,21 @@ TEST(FillGradient, GreyInkIsWeightedAndACancelChangesNothing) {
   EXPECT_EQ(cancel.undo.Count(), 0);
   EXPECT_TRUE(cancel.doc.ActiveLayer()->Image32().AllocatedRect().IsNull());
   EXPECT_TRUE(cancel.doc.LayerCopy32().AllocatedRect().IsNull()) << "the copy matches the layer again";
+  EXPECT_FALSE(EventLocked());
+}
+
+TEST(FillGradient, TheSameGradientAgainRecordsNothing) {
+  FakeEditHub hub;
+  // From one opaque colour to another: the second run writes what is there.
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  hub.control.SetColor(TBpp32{0, 0, 255, 255});
+  hub.control.gradFill = gradationForeBack;
+  EventFillGrad(&hub, 0, 0, 300, 0, nullptr);
+  ASSERT_EQ(hub.undo.Count(), 1);
+  hub.doc.SetEdited(false);
+  EventFillGrad(&hub, 0, 0, 300, 0, nullptr);
+  EXPECT_EQ(hub.undo.Count(), 1) << "every pixel holds its value already";
+  EXPECT_FALSE(hub.doc.Edited());
   EXPECT_FALSE(EventLocked());
 }
 

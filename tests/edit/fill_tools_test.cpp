@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/progress.h"
@@ -8,6 +11,7 @@
 #include "engine/document/manga_vector.h"
 #include "engine/edit/fill_bucket.h"
 #include "engine/edit/fill_shape.h"
+#include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
 
 namespace neet {
@@ -106,6 +110,62 @@ TEST_F(FillTools, BucketOnLayersSelectionsAndLines) {
   EXPECT_EQ(layer.Image32().PixelGet(70, 70).a, 0) << "outside the box";
   EXPECT_EQ(hub.undo.NextUndo()->name, "Fill (Bucket)");
   EXPECT_FALSE(EventLocked());
+}
+
+// A fill that changes no pixel must not record a step: the push would drop
+// the redo steps, and the edited mark would ask to save for nothing.
+TEST_F(FillTools, FillsThatChangeNoPixelRecordNothing) {
+  const TBpp32 kClear{0, 0, 0, 0}, kWhite{255, 255, 255, 255};
+  struct Case {
+    const char* name;
+    TLayerType type;
+    std::function<void(FakeEditHub&)> prepare;
+    std::function<void(FakeEditHub&)> fill;
+  };
+  const auto paintRed = [](FakeEditHub& h) {
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) h.doc.ActiveLayer()->Image32().PixelSet(x, y, TBpp32{0, 0, 255, 255});
+    h.doc.UpdateCopy();
+  };
+  const auto nothing = [](FakeEditHub&) {};
+  const std::vector<Case> cases = {
+      {"bucket of the colour already there", layerType32, paintRed,
+       [&](FakeEditHub& h) { EventFillBucket(&h, 40, 40, kInk, 255, 0, nullptr); }},
+      {"bucket erasing an empty layer", layerType32, nothing,
+       [&](FakeEditHub& h) { EventFillBucket(&h, 40, 40, kClear, 255, 0, nullptr); }},
+      {"bucket of white on an empty 1-bit layer", layerType1, nothing,
+       [&](FakeEditHub& h) { EventFillBucket(&h, 40, 40, kWhite, 255, 2, nullptr); }},
+      {"rectangle of the colour already there", layerType32, paintRed,
+       [&](FakeEditHub& h) { EventFillRect(&h, 10, 10, 50, 50, 50, 50, kInk, 255); }},
+      {"faint rectangle on a 1-bit layer", layerType1, nothing,
+       [&](FakeEditHub& h) { EventFillRect(&h, 10, 10, 50, 50, 50, 50, kInk, 100); }},
+  };
+  for (const Case& c : cases) {
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(300, 200, c.type));
+    c.prepare(h);
+    // One real step, undone: redo is available.
+    EventFillRect(&h, 200, 150, 20, 20, 20, 20, TBpp32{0, 0, 0, 255}, 255);
+    ASSERT_EQ(h.undo.Count(), 1) << c.name;
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, &h.doc, &h.view, &h.undo, &kind);
+    ASSERT_TRUE(h.undo.CanRedo()) << c.name;
+    h.doc.SetEdited(false);
+    c.fill(h);
+    EXPECT_TRUE(h.undo.CanRedo()) << c.name;
+    EXPECT_FALSE(h.undo.CanUndo()) << c.name;
+    EXPECT_FALSE(h.doc.Edited()) << c.name;
+    EXPECT_FALSE(EventLocked()) << c.name;
+  }
+
+  // A fill that changes something still gives exactly one step.
+  FakeEditHub h;
+  ASSERT_TRUE(h.doc.Initialize(300, 200, layerType32));
+  h.doc.SetEdited(false);
+  EventFillBucket(&h, 40, 40, kInk, 255, 0, nullptr);
+  EXPECT_EQ(h.undo.Count(), 1);
+  EXPECT_TRUE(h.doc.Edited());
+  EXPECT_EQ(h.doc.ActiveLayer()->Image32().PixelGet(299, 199).r, 255);
 }
 
 TEST_F(FillTools, BucketOnAnOffsetLayerFillsWhereItIsShown) {

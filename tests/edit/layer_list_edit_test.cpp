@@ -1,11 +1,19 @@
+#include <climits>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/progress.h"
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/layer_list_edit.h"
+#include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/shell/recording_services.h"
 
 namespace neet {
 namespace {
@@ -50,6 +58,14 @@ TEST_F(LayerList, DraggingLayersAndFolders) {
   hub.doc.SetActive(2);
   EXPECT_EQ(EventLayerInsert(&hub.view, &hub.undo, 5, 2, -1), kUpdateLayerInsert);
   EXPECT_EQ(At(4)->ID(), moved);
+  // Dropped back where it lies: nothing moves, no step, no edit mark.
+  hub.doc.SetActive(4);
+  hub.doc.SetEdited(false);
+  const int steps = hub.undo.Count();
+  EXPECT_EQ(EventLayerInsert(&hub.view, &hub.undo, 5, 4, -1), kUpdateLayerInsert);
+  EXPECT_EQ(At(4)->ID(), moved);
+  EXPECT_EQ(hub.undo.Count(), steps);
+  EXPECT_FALSE(hub.doc.Edited());
 
   // A folder with three members moves as one block of four.
   FakeEditHub f;
@@ -178,6 +194,66 @@ TEST_F(LayerList, ImagesBecomeLayersOrObjects) {
   EXPECT_EQ(vector.doc.LayerNum(), 1);
   ASSERT_EQ(vector.doc.ActiveLayer()->Vectors().count(), 1);
   EXPECT_EQ(vector.doc.ActiveLayer()->Vectors()[0]->prop.type, vectorTypeImage);
+}
+
+TEST_F(LayerList, AnImageTheLayerCannotHoldLeavesTheDocumentAsItWas) {
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayer8(&index, false), nullptr);
+  hub.doc.SetActive(0);
+  hub.doc.SetEdited(false);
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+  RecordingServices messages;
+  CImage32 colour(4, 4);
+  colour.Fill(TBpp32{1, 2, 3, 255});
+  CImage8 grey(4, 4);
+  grey.Fill(TBpp8(9));
+  // So far right that no layer image can reach it.
+  EventAddImage(&hub, colour, INT_MAX - 2, 0, "Paste");
+  EventAddImage(&hub, grey, 0, INT_MAX - 2, "Paste");
+  EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+  EXPECT_EQ(hub.doc.ActiveIndex(), 0);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_FALSE(hub.doc.Edited());
+  ASSERT_EQ(messages.messages.size(), 2u);
+  for (const std::wstring& text : messages.messages)
+    EXPECT_EQ(text.rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+}
+
+bool Refuse(CProgressCallbackInfo) { return false; }
+
+// Growing a full layer, shrinking an empty one, evening out values that are
+// even already, converting a layer to its own depth, or a cancelled grow:
+// no step, no edit mark.
+TEST_F(LayerList, LayerEditsThatChangeNothingRecordNothing) {
+  struct Case {
+    const char* name;
+    bool full;  // every pixel 40, else empty
+    void (*edit)(EditHub*);
+  };
+  const Case cases[] = {
+      {"extend", true, [](EditHub* h) { EventLayerExtend(h, 3, nullptr); }},
+      {"shrink", false, [](EditHub* h) { EventLayerShrink(h, 3, nullptr); }},
+      {"even out", true, [](EditHub* h) { EventLayerHomogen(h, 40, nullptr); }},
+      {"to 8bpp", true, [](EditHub* h) { EventLayerConvert8(h, false); }},
+      {"cancelled extend", false,
+       [](EditHub* h) {
+         h->Document()->ActiveLayer()->Image8().PixelSet(9, 9, TBpp8(40));
+         g_lastCallbacked = 0;  // the next report is due at once
+         EventLayerExtend(h, 3, &Refuse);
+       }},
+  };
+  for (const Case& c : cases) {
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(256, 256, layerType8));
+    if (c.full)
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) h.doc.ActiveLayer()->Image8().PixelSet(x, y, TBpp8(40));
+    h.doc.SetEdited(false);
+    c.edit(&h);
+    EXPECT_EQ(h.undo.Count(), 0) << c.name;
+    EXPECT_FALSE(h.doc.Edited()) << c.name;
+    EXPECT_FALSE(EventLocked()) << c.name;
+  }
 }
 
 TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {

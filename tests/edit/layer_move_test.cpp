@@ -88,6 +88,11 @@ TEST(LayerMove, CentringUsesTheIntegerHalf) {
   EXPECT_EQ(x, 50);
   EXPECT_EQ(hub.undo.NextUndo()->name, "Vector Centering");
   EXPECT_EQ(EventLayerRotate(&hub, 50, 50), 0) << "no pending turn";
+  // Centred again: nothing moves, so no second step and no edit mark.
+  hub.doc.SetEdited(false);
+  EXPECT_EQ(EventLayerCenter(&hub), kUpdateLayerMove);
+  EXPECT_EQ(hub.undo.Count(), 1);
+  EXPECT_FALSE(hub.doc.Edited());
 }
 
 }  // namespace

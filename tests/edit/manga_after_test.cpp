@@ -124,6 +124,15 @@ TEST_F(MaskFill, ScreenedFillSetsAndClearsExactlyTheDots) {
     for (int x = 0; x < 64; ++x) cleared += !(image.PixelGet(x, y) & 1);
   EXPECT_GT(cleared, 0);
   EXPECT_LT(cleared, dots);
+  // Screened again, with and without the selection: the dots are already
+  // cleared, so nothing is recorded.
+  const int steps = hub.undo.Count();
+  EXPECT_TRUE(CMangaAfter::Fill1HT_(TBpp32{255, 255, 255, 255}, mask, 30, 300, &hub.doc, &hub.undo, "Tone").IsNull());
+  hub.doc.ActiveSelect()->Mask().Clear();
+  for (int y = 0; y < 128; ++y)
+    for (int x = 64; x < 128; ++x) image.PixelSet(x, y, TBpp1(0));
+  EXPECT_TRUE(CMangaAfter::Fill1HT_(TBpp32{255, 255, 255, 255}, mask, 30, 300, &hub.doc, &hub.undo, "Tone").IsNull());
+  EXPECT_EQ(hub.undo.Count(), steps);
 }
 
 TEST(FilterBracket, RecordsTheSelectionAreaInLayerCoordinates) {

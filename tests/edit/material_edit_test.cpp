@@ -74,6 +74,24 @@ TEST_F(MaterialEdits, MovesStopAtTheEndsAndAFullListTakesNothing) {
   EXPECT_EQ(hub.undo.Count(), before);
 }
 
+TEST_F(MaterialEdits, ResettingAnUntouchedMaterialRecordsNothing) {
+  Start(layerType32);
+  CImage32 dot(4, 4);
+  dot.Fill(TBpp32{0, 0, 255, 255});
+  ASSERT_TRUE(EventAddMaterial(&hub, dot, 0, 0, ""));
+  At(0)->mulx = 2.0;
+  const int steps = hub.undo.Count();
+  EventResetMaterial(&hub, false, true, "Reset");
+  EXPECT_EQ(hub.undo.Count(), steps) << "upright already";
+  EventResetMaterial(&hub, true, true, "Reset");
+  EXPECT_EQ(hub.undo.Count(), steps + 1);
+  EXPECT_DOUBLE_EQ(At(0)->mulx, 1.0);
+  hub.doc.SetEdited(false);
+  EventResetMaterial(&hub, true, true, "Reset");
+  EXPECT_EQ(hub.undo.Count(), steps + 1) << "reset twice";
+  EXPECT_FALSE(hub.doc.Edited());
+}
+
 TEST_F(MaterialEdits, MergeKeepsCanvasPositionsOnAnOffsetLayer) {
   Start(layerType32);
   CMangaLayer& layer = *hub.doc.ActiveLayer();

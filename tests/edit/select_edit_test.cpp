@@ -77,6 +77,34 @@ TEST_F(SelectEdits, WholeMaskCommands) {
   EXPECT_EQ(hub.undo.NextUndo()->name, "Select (Move)");
 }
 
+// A selection command that changes nothing (Deselect with nothing selected,
+// Select All twice, growing nothing) must not add a step: the redo steps
+// would be lost and closing would ask to save.
+TEST_F(SelectEdits, CommandsThatChangeNothingRecordNothing) {
+  struct Case {
+    const char* name;
+    void (*prepare)(EditHub*);
+    void (*command)(EditHub*);
+  };
+  const Case cases[] = {
+      {"deselect with nothing selected", [](EditHub*) {}, &EventSelectClear},
+      {"select all twice", &EventSelectAll, &EventSelectAll},
+      {"extend nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectExtend(h, 3, nullptr); }},
+      {"shrink nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectShrink(h, 3, nullptr); }},
+      {"blur nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectGauss(h, 3, nullptr); }},
+      {"rectangle of nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectRectize(h, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(kW, kH, layerType32));
+    c.prepare(&h);
+    const int steps = h.undo.Count();
+    c.command(&h);
+    EXPECT_EQ(h.undo.Count(), steps) << c.name;
+    EXPECT_FALSE(EventLocked()) << c.name;
+  }
+}
+
 bool Refuse(CProgressCallbackInfo) { return false; }
 
 // Reports are spaced 100 ms apart: make the next one due, so that the

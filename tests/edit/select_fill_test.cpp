@@ -3,6 +3,7 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/select_fill.h"
 #include "engine/edit/update_flags.h"
@@ -90,6 +91,36 @@ TEST_F(SelectPaint, ClearThroughTheSelectionOrWhole) {
   EXPECT_TRUE(hub.undo.NextUndo()->rect.Same(NRECT(0, 0, 256, 128))) << "the former tile area";
 }
 
+// Pressing Delete again, or filling with the colour already there, must
+// not add a step (the redo steps would be lost) nor mark the document.
+TEST_F(SelectPaint, PaintThatChangesNothingRecordsNothing) {
+  struct Case {
+    const char* name;
+    bool select;
+    int32_t (*edit)(EditHub*);
+  };
+  const Case cases[] = {
+      {"clear through the selection", true, &EventClearSelect},
+      {"clear of the whole layer", false, &EventClearSelect},
+      {"fill through the selection", true, [](EditHub* h) { return EventFillSelect(h, kRed); }},
+      {"fill of the whole layer", false, [](EditHub* h) { return EventFillSelect(h, kRed); }},
+      {"border", true, [](EditHub* h) { return EventFillSelectBorder(h, kRed, borderInside, 2, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(kW, kH, layerType32));
+    if (c.select)
+      for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 40; ++x) h.doc.ActiveSelect()->Mask().PixelSet(x, y, TBpp8(255));
+    c.edit(&h);  // the first run may change something
+    const int steps = h.undo.Count();
+    h.doc.SetEdited(false);
+    EXPECT_EQ(c.edit(&h), kUpdateFillSelect) << c.name;
+    EXPECT_EQ(h.undo.Count(), steps) << c.name;
+    EXPECT_FALSE(h.doc.Edited()) << c.name;
+  }
+}
+
 TEST_F(SelectPaint, RefusedWhileLockedHiddenOrPressed) {
   Start(layerType32);
   {
@@ -150,8 +181,32 @@ TEST_F(SelectPaint, MirrorWholeRectAndLasso) {
 
 TEST_F(SelectPaint, MirroringAVectorLayerIsOneUndoStep) {
   Start(layerTypeVector);
+  CMangaVector* object = hub.doc.AddVector(&Layer(), 0);
+  ASSERT_NE(object, nullptr);
+  object->SetRect(10, 10, 30, 20);
+  ASSERT_TRUE(Layer().Vectors().selected(0));
   EXPECT_EQ(EventLayerMirror(&hub), kUpdateLayerMirror);
   EXPECT_EQ(hub.undo.Count(), 1);
+}
+
+// Flipping what holds nothing to flip must not record a step nor mark the
+// document: a vector layer with no selected object, an empty raster layer.
+TEST_F(SelectPaint, FlippingNothingRecordsNothing) {
+  Start(layerTypeVector);
+  ASSERT_NE(hub.doc.AddVector(&Layer(), 0), nullptr);
+  Layer().Vectors().clear_selection();
+  hub.doc.SetEdited(false);
+  EXPECT_EQ(EventLayerMirror(&hub), kUpdateLayerMirror);
+  EXPECT_EQ(EventLayerUpsideDown(&hub), kUpdateLayerMirror);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_FALSE(hub.doc.Edited());
+
+  FakeEditHub raster;
+  ASSERT_TRUE(raster.doc.Initialize(kW, kH, layerType8));
+  raster.doc.SetEdited(false);
+  EXPECT_EQ(EventLayerMirror(&raster), kUpdateLayerMirror);
+  EXPECT_EQ(raster.undo.Count(), 0);
+  EXPECT_FALSE(raster.doc.Edited());
 }
 
 }  // namespace
