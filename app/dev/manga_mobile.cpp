@@ -202,9 +202,12 @@ CMangaLayer* CMangaMobile::Layer(int index) const {
   return index >= 0 && index < engine->LayerNum() ? engine->LayerAt(index) : nullptr;
 }
 
-void CMangaMobile::PushUndoLayerProp() {
-  const CMangaLayer* layer = engine->ActiveLayer();
-  if (layer) undo->PushUndoLayerProp(engine->ActiveIndex(), layer->Prop(), "");
+void CMangaMobile::PushUndoLayerProp() { PushUndoLayerPropOf(engine->ActiveIndex()); }
+
+// The setters record the layer they change, which need not be the active
+// one: undo then puts back exactly that layer's properties.
+void CMangaMobile::PushUndoLayerPropOf(int index) {
+  if (const CMangaLayer* layer = Layer(index)) undo->PushUndoLayerProp(index, layer->Prop(), "");
 }
 
 bool CMangaMobile::GetLayerVisible(int index) const { return Layer(index) && Layer(index)->Visible(); }
@@ -220,7 +223,7 @@ int CMangaMobile::GetLayerAlpha(int index) const { return Layer(index) ? Layer(i
 
 void CMangaMobile::SetLayerAlpha(int index, int alpha) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetAlpha(uint8_t(std::clamp(alpha, 0, 255)));
     view->AddDirty();
   }
@@ -233,7 +236,7 @@ int CMangaMobile::GetLayerBlend(int index) const { return Layer(index) ? int(Lay
 void CMangaMobile::SetLayerBlend(int index, int blend) {
   CMangaLayer* layer = Layer(index);
   if (!layer || blend < layerModeThrough || blend > layerModeBurn) return;
-  PushUndoLayerProp();
+  PushUndoLayerPropOf(index);
   layer->SetMode(TLayerMode(blend));
   view->AddDirty();
 }
@@ -242,7 +245,7 @@ TBpp32 CMangaMobile::GetLayerColor(int index) const { return Layer(index) ? Laye
 
 void CMangaMobile::SetLayerColor(int index, TBpp32 colour) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetColor(colour);
   }
 }
@@ -251,7 +254,7 @@ std::wstring CMangaMobile::GetLayerName(int index) const { return Layer(index) ?
 
 void CMangaMobile::SetLayerName(int index, const std::wstring& name) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetName(name);
   }
 }
@@ -260,7 +263,7 @@ bool CMangaMobile::GetLayerClipping(int index) const { return Layer(index) && La
 
 void CMangaMobile::SetLayerClipping(int index, bool clipping) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetClipping(clipping);
     view->AddDirty();
   }
@@ -270,7 +273,7 @@ bool CMangaMobile::GetLayerLockAlpha(int index) const { return Layer(index) && L
 
 void CMangaMobile::SetLayerLockAlpha(int index, bool lock) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetProtectAlpha(lock);
   }
 }
@@ -280,7 +283,7 @@ int CMangaMobile::GetLayerEffectPx(int index) const { return Layer(index) ? Laye
 
 void CMangaMobile::SetLayerEffect(int index, int type, int pixels) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetEffectType(type);
     layer->SetEffectWcPixel(pixels);
     layer->OnUpdate();

@@ -89,8 +89,7 @@ class CMangaMobile {
   void LayerMergeFolder();
 
   // Properties of layer `index`. Visibility and the folder's open state are
-  // not undoable; the others push a property record of the active layer
-  // first. Visibility, opacity, blend, clipping and effect mark the view
+  // not undoable; the others push a property record of that layer first. Visibility, opacity, blend, clipping and effect mark the view
   // dirty.
   bool GetLayerVisible(int index) const;
   void SetLayerVisible(int index, bool visible);
@@ -174,6 +173,8 @@ class CMangaMobile {
 
  private:
   CMangaLayer* Layer(int index) const;
+  // A property record of layer `index`; nothing for a bad index.
+  void PushUndoLayerPropOf(int index);
   // Runs before, the filter on the active layer's image of its depth,
   // after; which depths the filter takes is its business (false: skipped).
   template <class Apply>

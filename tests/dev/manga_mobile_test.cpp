@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/brush/manga_control.h"
@@ -249,6 +251,43 @@ TEST_F(Mobile, PropertyTableUndoAndDirty) {
   EXPECT_EQ(m.GetLayerName(5), L"");
   EXPECT_FALSE(m.GetLayerVisible(1));
   EXPECT_FALSE(m.LayerClippable(-1));
+}
+
+// Everything the undoable setters change, of one layer.
+std::tuple<int, int, uint32_t, std::wstring, bool, bool, int, int> PropsOf(const CMangaMobile& mm, int i) {
+  return {mm.GetLayerAlpha(i),       mm.GetLayerBlend(i),      mm.GetLayerColor(i).Value(),
+          mm.GetLayerName(i),        mm.GetLayerClipping(i),   mm.GetLayerLockAlpha(i),
+          mm.GetLayerEffectType(i),  mm.GetLayerEffectPx(i)};
+}
+
+// A setter aimed at a layer other than the active one: undo gives that
+// layer its properties back and leaves the active one alone.
+TEST_F(Mobile, PropertyUndoRestoresTheLayerThatChanged) {
+  struct Case {
+    const char* name;
+    void (*set)(CMangaMobile&, int);
+  } cases[] = {
+      {"alpha", [](CMangaMobile& mm, int i) { mm.SetLayerAlpha(i, 40); }},
+      {"blend", [](CMangaMobile& mm, int i) { mm.SetLayerBlend(i, 2); }},
+      {"colour", [](CMangaMobile& mm, int i) { mm.SetLayerColor(i, Bpp32(0xff00ff00u)); }},
+      {"name", [](CMangaMobile& mm, int i) { mm.SetLayerName(i, L"renamed"); }},
+      {"clipping", [](CMangaMobile& mm, int i) { mm.SetLayerClipping(i, true); }},
+      {"lock", [](CMangaMobile& mm, int i) { mm.SetLayerLockAlpha(i, true); }},
+      {"effect", [](CMangaMobile& mm, int i) { mm.SetLayerEffect(i, 1, 4); }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.AddLayer32();
+    m.AddLayer32();
+    ASSERT_EQ(m.engine->ActiveIndex(), 2);
+    const auto lower = PropsOf(m, 1), active = PropsOf(m, 2);
+    m.undo->Clear();
+    c.set(m, 1);
+    EXPECT_NE(PropsOf(m, 1), lower) << c.name;
+    EXPECT_GE(m.Undo(nullptr), 0) << c.name;
+    EXPECT_EQ(PropsOf(m, 1), lower) << c.name;
+    EXPECT_EQ(PropsOf(m, 2), active) << c.name;
+  }
 }
 
 TEST_F(Mobile, MergeDownOnlyMergeablePairs) {
