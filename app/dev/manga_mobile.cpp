@@ -150,13 +150,20 @@ void CMangaMobile::CanvasRotate(int kind) {
   view->SetViewCenter(cx, cy);
 }
 
+// The crop's own refusals (another edit holds the lock, the selection's
+// tiles select no pixel) are checked first: a refused crop leaves no undo
+// step that changes nothing.
 void CMangaMobile::CanvasCrop() {
-  if (!SelectExists()) return;
+  if (!SelectExists() || EventLocked()) return;
+  const NRECT box = engine->ActiveSelect()->Mask().AllocatedRectDetail();
+  if (box.w <= 0 || box.h <= 0) return;
   undo->PushUndoCore(*engine, "");
   EventTrim(event.get(), nullptr);
 }
 
 bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
+  if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
+    return false;
   undo->PushUndoCore(*engine, "");
   return engine->Resize(width, height, anchor, nullptr);
 }

@@ -64,9 +64,11 @@ class CMangaMobile {
   // 0 a quarter turn left, 1 right, 2 mirror, 3 upside down, each one undo
   // step; other kinds turn nothing. The view keeps its centre point.
   void CanvasRotate(int kind);
-  // Crops to the selection's allocated area; nothing without a selection.
+  // Crops to the selected pixels, one undo step; nothing (and no step)
+  // without a selected pixel or while another edit holds the lock.
   void CanvasCrop();
-  // anchor 0..8 (rows top, middle, bottom of columns left, centre, right).
+  // anchor 0..8 (rows top, middle, bottom of columns left, centre, right);
+  // false, with no undo step, for another anchor.
   bool CanvasResize(int width, int height, int anchor);
   bool CanvasResolution(int width, int height, int dpi);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/brush/manga_control.h"
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
@@ -117,6 +118,47 @@ TEST_F(Mobile, NewCanvasResolution) {
   EXPECT_EQ(m.GetLayerBpp(0), 8);
   m.CanvasNew(W, H, 0);
   EXPECT_EQ(m.engine->Dpi(), 600);
+}
+
+// A canvas operation that does nothing leaves the history as it was: no
+// step to undo that changes nothing, no earlier steps lost.
+TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
+  struct Case {
+    const char* name;
+    void (*run)(CMangaMobile&);
+  } cases[] = {
+      {"crop to tiles without a selected pixel",
+       [](CMangaMobile& mm) {
+         mm.engine->ActiveSelect()->Mask().TileAlloc(0, 0);
+         ASSERT_TRUE(mm.SelectExists());
+         mm.CanvasCrop();
+       }},
+      {"crop while another edit holds the lock",
+       [](CMangaMobile& mm) {
+         mm.engine->ActiveSelect()->Mask().PixelSet(5, 5, TBpp8(255));
+         const CEventLockScope other;
+         mm.CanvasCrop();
+       }},
+      {"resize to an anchor outside 0..8",
+       [](CMangaMobile& mm) {
+         EXPECT_FALSE(mm.CanvasResize(10, 10, 9));
+         EXPECT_FALSE(mm.CanvasResize(10, 10, -1));
+       }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.SetLayerName(0, L"kept");  // one step to keep
+    c.run(m);
+    EXPECT_EQ(m.engine->Width(), W) << c.name;
+    EXPECT_EQ(m.engine->Height(), H) << c.name;
+    EXPECT_EQ(UndoCount(), 1) << c.name;
+  }
+  // A selected pixel is cropped to, one step.
+  m.CanvasNew(W, H, 300);
+  m.engine->ActiveSelect()->Mask().PixelSet(5, 7, TBpp8(255));
+  m.CanvasCrop();
+  EXPECT_EQ(m.engine->Width(), 1);
+  EXPECT_EQ(UndoCount(), 1);
 }
 
 TEST(MobileGamma, Table) {
