@@ -107,8 +107,13 @@ bool CMangaMobile::SelectExists() const {
 
 // ---- Canvas ----
 
+bool CMangaMobile::Transforming() const { return view->floating->TransformMode(); }
+
+// The pixels a pending transform lifted belong to the document that goes:
+// cancelling or applying it later would put them into the new one.
 void CMangaMobile::ResetCanvas(int width, int height, int type) {
   undo->Clear();
+  view->floating->EndTransform();
   engine->Initialize(width, height, TLayerType(type));
 }
 
@@ -135,12 +140,14 @@ void CMangaMobile::CanvasNew8(int width, int height) {
 
 void CMangaMobile::CanvasNew(platform::ImageDisplay* window, const CImageViewWin32& image) {
   undo->Clear();
+  view->floating->EndTransform();
   engine->SetImage(static_cast<const CImage32&>(image));
   Unturn(*view);
   view->UpdateView(window);
 }
 
 void CMangaMobile::CanvasRotate(int kind) {
+  if (Transforming()) return;
   double cx, cy;
   view->GetViewCenter(cx, cy);
   if (kind >= 0 && kind < int(std::size(kTurns))) {
@@ -154,7 +161,7 @@ void CMangaMobile::CanvasRotate(int kind) {
 // tiles select no pixel) are checked first: a refused crop leaves no undo
 // step that changes nothing.
 void CMangaMobile::CanvasCrop() {
-  if (!SelectExists() || EventLocked()) return;
+  if (Transforming() || !SelectExists() || EventLocked()) return;
   const NRECT box = engine->ActiveSelect()->Mask().AllocatedRectDetail();
   if (box.w <= 0 || box.h <= 0) return;
   undo->PushUndoCore(*engine, "");
@@ -162,6 +169,7 @@ void CMangaMobile::CanvasCrop() {
 }
 
 bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
+  if (Transforming()) return false;
   if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
     return false;
   undo->PushUndoCore(*engine, "");
@@ -169,6 +177,7 @@ bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
 }
 
 bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
+  if (Transforming()) return false;
   undo->PushUndoCore(*engine, "");
   const bool ok = engine->Resample(width, height, MangaCallback());
   engine->SetDpi(dpi);
@@ -177,22 +186,36 @@ bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
 
 // ---- Layers ----
 
-void CMangaMobile::AddLayer32() { EventLayerAdd(event.get(), layerAdd32); }
-void CMangaMobile::AddLayer1() { EventLayerAdd(event.get(), layerAdd1); }
-void CMangaMobile::AddLayer8() { EventLayerAdd(event.get(), layerAdd8); }
-void CMangaMobile::AddLayerFolder() { EventLayerAdd(event.get(), layerAddFolder); }
-void CMangaMobile::AddLayerText() { EventLayerAdd(event.get(), layerAddText); }
-void CMangaMobile::DeleteLayer() { EventLayerRemove(event.get()); }
-void CMangaMobile::LayerDuplicate() { EventLayerDuplicate(event.get()); }
-void CMangaMobile::LayerUpper() { EventLayerInsertUpper(view.get(), undo.get()); }
-void CMangaMobile::LayerLower() { EventLayerInsertLower(view.get(), undo.get()); }
+// While a transform is pending the layer list stays as it is: a transform
+// is cancelled or applied into the active layer, which must still be the
+// one its pixels came from.
+void CMangaMobile::AddLayer(int kind) {
+  if (!Transforming()) EventLayerAdd(event.get(), kind);
+}
+void CMangaMobile::AddLayer32() { AddLayer(layerAdd32); }
+void CMangaMobile::AddLayer1() { AddLayer(layerAdd1); }
+void CMangaMobile::AddLayer8() { AddLayer(layerAdd8); }
+void CMangaMobile::AddLayerFolder() { AddLayer(layerAddFolder); }
+void CMangaMobile::AddLayerText() { AddLayer(layerAddText); }
+void CMangaMobile::DeleteLayer() {
+  if (!Transforming()) EventLayerRemove(event.get());
+}
+void CMangaMobile::LayerDuplicate() {
+  if (!Transforming()) EventLayerDuplicate(event.get());
+}
+void CMangaMobile::LayerUpper() {
+  if (!Transforming()) EventLayerInsertUpper(view.get(), undo.get());
+}
+void CMangaMobile::LayerLower() {
+  if (!Transforming()) EventLayerInsertLower(view.get(), undo.get());
+}
 bool CMangaMobile::CanLayerUpper() const { return engine->CanLayerUpper(); }
 bool CMangaMobile::CanLayerLower() const { return engine->CanLayerLower(); }
 bool CMangaMobile::CanLayerMerge() const { return engine->CanCombineLayer(); }
 
 void CMangaMobile::LayerMergeDown() {
   const int i = engine->ActiveIndex();
-  if (i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
+  if (Transforming() || i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
   undo->PushUndoLayerMerge(Layer(i), i, Layer(i - 1), i - 1, false, "");
   engine->CombineLower(i);
   view->AddDirty();
@@ -200,7 +223,7 @@ void CMangaMobile::LayerMergeDown() {
 
 // Only a folder with members is merged, so no empty undo step is left.
 void CMangaMobile::LayerMergeFolder() {
-  if (!engine->CanCombineFolder()) return;
+  if (Transforming() || !engine->CanCombineFolder()) return;
   undo->PushUndoCore(*engine, "");
   engine->CombineFolder();
 }
@@ -383,7 +406,8 @@ bool Lines(const CFilterInfo* info, CMangaLayer* layer, CImageTile32* i32, int l
 template <class Apply>
 void CMangaMobile::ApplyFilter(bool takes8, Apply apply) {
   CMangaLayer* layer = engine->ActiveLayer();
-  if (!layer) return;
+  // The pixels under a pending transform are lifted out of the layer.
+  if (!layer || Transforming()) return;
   const TLayerType type = layer->Type();
   if (type != layerType32 && !(type == layerType8 && takes8)) return;
   CFilterInfo info;
@@ -531,19 +555,23 @@ void CMangaMobile::DoneSelectTransform(int filter) {
 
 // ---- Undo ----
 
+// A step undone under a pending transform would change the layer its lifted
+// pixels go back into.
 int CMangaMobile::Undo(platform::ImageDisplay* window) {
   int kind = -1;
+  if (Transforming()) return kind;
   UndoRedoAct(undoModeUndo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }
 
 int CMangaMobile::Redo(platform::ImageDisplay* window) {
   int kind = -1;
+  if (Transforming()) return kind;
   UndoRedoAct(undoModeRedo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }
 
-bool CMangaMobile::CanUndo() const { return undo->CanUndo(); }
-bool CMangaMobile::CanRedo() const { return undo->CanRedo(); }
+bool CMangaMobile::CanUndo() const { return !Transforming() && undo->CanUndo(); }
+bool CMangaMobile::CanRedo() const { return !Transforming() && undo->CanRedo(); }
 
 }  // namespace neet

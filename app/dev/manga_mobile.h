@@ -14,6 +14,11 @@
 // name and a setter do nothing. Undo records the facade pushes itself carry
 // an empty name. Windows are platform::ImageDisplay areas (null shows
 // nothing). UI thread only.
+//
+// While a selection transform is pending (between BeginSelectTransform and
+// its cancel or apply) the document is left as it is: the canvas, layer
+// list, filter and undo operations do nothing and CanUndo / CanRedo say
+// false; a new canvas drops the transform.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -175,6 +180,8 @@ class CMangaMobile {
 
  private:
   CMangaLayer* Layer(int index) const;
+  bool Transforming() const;
+  void AddLayer(int kind);
   // A property record of layer `index`; nothing for a bad index.
   void PushUndoLayerPropOf(int index);
   // Runs before, the filter on the active layer's image of its depth,

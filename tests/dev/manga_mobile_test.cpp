@@ -369,6 +369,55 @@ TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
 }
 
+// While a transform holds pixels lifted out of the active layer, edits that
+// would change that layer, the layer list or the canvas wait: cancelling
+// then gives back the document exactly as it was, with its history.
+TEST_F(Mobile, PendingTransformKeepsTheDocumentAsItWas) {
+  struct Case {
+    const char* name;
+    void (*run)(CMangaMobile&);
+  } cases[] = {
+      {"rotate", [](CMangaMobile& mm) { mm.CanvasRotate(1); }},
+      {"crop", [](CMangaMobile& mm) { mm.CanvasCrop(); }},
+      {"resize", [](CMangaMobile& mm) { EXPECT_FALSE(mm.CanvasResize(32, 32, 0)); }},
+      {"resolution", [](CMangaMobile& mm) { EXPECT_FALSE(mm.CanvasResolution(32, 32, 150)); }},
+      {"add layer", [](CMangaMobile& mm) { mm.AddLayer32(); }},
+      {"delete layer", [](CMangaMobile& mm) { mm.DeleteLayer(); }},
+      {"duplicate", [](CMangaMobile& mm) { mm.LayerDuplicate(); }},
+      {"lower", [](CMangaMobile& mm) { mm.LayerLower(); }},
+      {"merge down", [](CMangaMobile& mm) { mm.LayerMergeDown(); }},
+      {"filter", [](CMangaMobile& mm) { mm.FilterSimple(1); }},
+      {"undo", [](CMangaMobile& mm) { EXPECT_EQ(mm.Undo(nullptr), -1); }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.AddLayer32();
+    Paint();
+    for (int y = 10; y < 30; ++y)
+      for (int x = 10; x < 30; ++x) m.engine->ActiveSelect()->Mask().PixelSet(x, y, TBpp8(255));
+    m.undo->Clear();
+    m.SetLayerName(1, L"kept");
+    const std::vector<uint32_t> painted = Pixels(Active().Image32(), W, H);
+    m.BeginSelectTransform(0);
+    ASSERT_TRUE(m.view->floating->TransformMode()) << c.name;
+    EXPECT_FALSE(m.CanUndo()) << c.name;
+    c.run(m);
+    EXPECT_TRUE(m.CancelSelectTransform()) << c.name;
+    EXPECT_EQ(m.engine->LayerNum(), 2) << c.name;
+    EXPECT_EQ(m.engine->ActiveIndex(), 1) << c.name;
+    EXPECT_EQ(m.engine->Width(), W) << c.name;
+    EXPECT_EQ(Pixels(Active().Image32(), W, H), painted) << c.name;
+    EXPECT_EQ(UndoCount(), 1) << c.name;
+  }
+  // A new canvas drops the transform: nothing of the old document comes
+  // back into the new one.
+  m.BeginSelectTransform(0);
+  ASSERT_TRUE(m.view->floating->TransformMode());
+  m.CanvasNew(W, H, 300);
+  EXPECT_FALSE(m.CancelSelectTransform());
+  EXPECT_TRUE(Active().Image32().AllocatedRect().IsNull());
+}
+
 // Each facade owns a document with its mipmaps, view images and undo
 // history: all of it goes with the facade, so twenty in a row hold no more
 // than the first few (the sanitizer build checks for leaks on its own).
