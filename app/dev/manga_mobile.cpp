@@ -94,10 +94,13 @@ void CMangaMobile::OnResize(int width, int height) { view->event->OnResize(width
 
 void CMangaMobile::OnResizeNavi(int width, int height) { navi->OnResize(view.get(), width, height, true); }
 
+// While the outline is dragged the ants are drawn where it is dragged to,
+// whole pixels towards the top left.
 void CMangaMobile::OnAnts(platform::ImageDisplay* window) {
   if (!SelectExists()) return;
   const int phase = int(g_antsPhase++ & 0x7fffffffu);
-  view->event->OnAnts(window, phase, 0, 0, event->MousePressed(), false);
+  view->event->OnAnts(window, phase, std::floor(event->SelectMoveX()), std::floor(event->SelectMoveY()),
+                      event->MousePressed(), false);
 }
 
 bool CMangaMobile::SelectExists() const {

@@ -53,7 +53,8 @@ class CMangaMobile {
   void OnResize(int width, int height);
   void OnResizeNavi(int width, int height);
   // One marching-ants step into the view's own image when a selection
-  // exists; the shared phase counter then advances (wrapping).
+  // exists, moved by the input hub's pending selection move (whole pixels,
+  // rounded down); the shared phase counter then advances (wrapping).
   void OnAnts(platform::ImageDisplay* window);
 
   // ---- Canvas ----

@@ -18,6 +18,7 @@
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/input/manga_event.h"
+#include "engine/input/manga_event_mouse.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_filter.h"
 #include "engine/view/manga_view_floating.h"
@@ -349,6 +350,31 @@ TEST_F(Mobile, MergeDownOnlyMergeablePairs) {
   EXPECT_EQ(m.engine->LayerNum(), 1);
   m.Undo(nullptr);
   EXPECT_EQ(m.engine->LayerNum(), 2);
+}
+
+// The outline follows a selection being dragged: the ants are drawn moved
+// by the drag, in whole pixels rounded down.
+TEST_F(Mobile, AntsFollowTheSelectionBeingDragged) {
+  CMangaSelect& select = *m.engine->ActiveSelect();
+  for (int y = 10; y < 30; ++y)
+    for (int x = 10; x < 40; ++x) select.Mask().PixelSet(x, y, TBpp8(255));
+  ASSERT_TRUE(select.Ants().GetRegionRect(select.Mask(), 10, 10, 30, 20));
+  RecordingDisplay display;
+  m.view->UpdateView(&display);
+  display.areas.clear();
+  m.OnAnts(&display);
+  CMangaEventMouse& mouse = m.event->MouseEvent();
+  mouse.movingSelection = true;
+  mouse.pressImageX = 20;
+  mouse.pressImageY = 20;
+  mouse.pointerImageX = 27.6;  // 7.6 right: 7 pixels
+  mouse.pointerImageY = 16.8;  // 3.2 up: 4 pixels
+  m.OnAnts(&display);
+  mouse.movingSelection = false;
+  ASSERT_EQ(display.areas.size(), 2u);
+  EXPECT_EQ(display.areas[1].x - display.areas[0].x, 7);
+  EXPECT_EQ(display.areas[1].y - display.areas[0].y, -4);
+  EXPECT_EQ(display.areas[1].w, display.areas[0].w);
 }
 
 TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
