@@ -350,7 +350,9 @@ bool CMangaMobile::LayerClippable(int index) const { return Layer(index) && engi
 double CMangaMobile::Gamma(int low, int middle, int high) {
   if (high < low) return 1.0;
   if (std::abs(int((int64_t(low) + high + 1) / 2) - middle) < 2) return 1.0;
-  const double r = std::clamp(double(middle - low) / (double(high) + 1 - low), 0.0, 1.0);
+  // In double precision: the int difference would overflow for far-apart
+  // levels.
+  const double r = std::clamp((double(middle) - low) / (double(high) + 1 - low), 0.0, 1.0);
   return r < 0.5 ? 2 * r : (r - 0.5) * 8 + 1;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <climits>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -171,6 +173,7 @@ TEST(MobileGamma, Table) {
       {10, 0, 9, 1.0},     // high + 1 = low: no division by zero
       {100, 50, 255, 0.0}, // middle below low: ratio clamped to 0
       {200, 5, 10, 1.0},   // high below low
+      {INT_MIN, 1 << 30, INT_MAX, 3.0},  // the widest table: r is three quarters
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(CMangaMobile::Gamma(c.low, c.middle, c.high), c.gamma) << c.low << " " << c.middle << " " << c.high;
