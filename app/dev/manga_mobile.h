@@ -97,8 +97,8 @@ class CMangaMobile {
   void LayerMergeFolder();
 
   // Properties of layer `index`. Visibility and the folder's open state are
-  // not undoable; the others push a property record of that layer first. Visibility, opacity, blend, clipping and effect mark the view
-  // dirty.
+  // not undoable; the others push a property record of that layer first.
+  // Visibility, opacity, blend, clipping and effect mark the view dirty.
   bool GetLayerVisible(int index) const;
   void SetLayerVisible(int index, bool visible);
   int GetLayerAlpha(int index) const;
