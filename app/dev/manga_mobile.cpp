@@ -377,8 +377,11 @@ bool Gauss(const CFilterInfo* info, CMangaLayer* layer, CImageTile32* i32, CImag
   return false;
 }
 
+// A cell as large as the image already covers all of it in one; the
+// mosaic's cell arithmetic overflows for sizes near the int range.
 template <class Tile>
 void MosaicFrom(const CFilterInfo* info, Tile* image, int size) {
+  size = std::min(size, std::max({1, image->Width(), image->Height()}));
   Tile copy;
   if (!copy.Copy(*image)) return;
   Mosaic(info, &copy, image, size, size, 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <climits>
 
 #include <string>
@@ -185,6 +186,20 @@ TEST_F(Mobile, MosaicZeroIsOnePixelCells) {
   m.FilterMosaic(0);
   EXPECT_EQ(Pixels(Active().Image32(), W, H), before);
   EXPECT_EQ(UndoCount(), 1);
+}
+
+// A cell at least as large as the layer is one cell over the whole of it,
+// however large the number asked for.
+TEST_F(Mobile, MosaicCellsLargerThanTheLayerAreOneCell) {
+  Paint();
+  m.FilterMosaic(std::max(W, H));
+  const std::vector<uint32_t> whole = Pixels(Active().Image32(), W, H);
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), whole[0]), W * H);
+  for (int size : {100000, INT_MAX}) {
+    m.Undo(nullptr);
+    m.FilterMosaic(size);
+    EXPECT_EQ(Pixels(Active().Image32(), W, H), whole) << size;
+  }
 }
 
 TEST_F(Mobile, FiltersByLayerDepth) {
