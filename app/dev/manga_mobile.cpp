@@ -94,10 +94,13 @@ void CMangaMobile::OnResize(int width, int height) { view->event->OnResize(width
 
 void CMangaMobile::OnResizeNavi(int width, int height) { navi->OnResize(view.get(), width, height, true); }
 
+// While the outline is dragged the ants are drawn where it is dragged to,
+// whole pixels towards the top left.
 void CMangaMobile::OnAnts(platform::ImageDisplay* window) {
   if (!SelectExists()) return;
   const int phase = int(g_antsPhase++ & 0x7fffffffu);
-  view->event->OnAnts(window, phase, 0, 0, event->MousePressed(), false);
+  view->event->OnAnts(window, phase, std::floor(event->SelectMoveX()), std::floor(event->SelectMoveY()),
+                      event->MousePressed(), false);
 }
 
 bool CMangaMobile::SelectExists() const {
@@ -107,8 +110,13 @@ bool CMangaMobile::SelectExists() const {
 
 // ---- Canvas ----
 
+bool CMangaMobile::Transforming() const { return view->floating->TransformMode(); }
+
+// The pixels a pending transform lifted belong to the document that goes:
+// cancelling or applying it later would put them into the new one.
 void CMangaMobile::ResetCanvas(int width, int height, int type) {
   undo->Clear();
+  view->floating->EndTransform();
   engine->Initialize(width, height, TLayerType(type));
 }
 
@@ -135,12 +143,14 @@ void CMangaMobile::CanvasNew8(int width, int height) {
 
 void CMangaMobile::CanvasNew(platform::ImageDisplay* window, const CImageViewWin32& image) {
   undo->Clear();
+  view->floating->EndTransform();
   engine->SetImage(static_cast<const CImage32&>(image));
   Unturn(*view);
   view->UpdateView(window);
 }
 
 void CMangaMobile::CanvasRotate(int kind) {
+  if (Transforming()) return;
   double cx, cy;
   view->GetViewCenter(cx, cy);
   if (kind >= 0 && kind < int(std::size(kTurns))) {
@@ -150,18 +160,27 @@ void CMangaMobile::CanvasRotate(int kind) {
   view->SetViewCenter(cx, cy);
 }
 
+// The crop's own refusals (another edit holds the lock, the selection's
+// tiles select no pixel) are checked first: a refused crop leaves no undo
+// step that changes nothing.
 void CMangaMobile::CanvasCrop() {
-  if (!SelectExists()) return;
+  if (Transforming() || !SelectExists() || EventLocked()) return;
+  const NRECT box = engine->ActiveSelect()->Mask().AllocatedRectDetail();
+  if (box.w <= 0 || box.h <= 0) return;
   undo->PushUndoCore(*engine, "");
   EventTrim(event.get(), nullptr);
 }
 
 bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
+  if (Transforming()) return false;
+  if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
+    return false;
   undo->PushUndoCore(*engine, "");
   return engine->Resize(width, height, anchor, nullptr);
 }
 
 bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
+  if (Transforming()) return false;
   undo->PushUndoCore(*engine, "");
   const bool ok = engine->Resample(width, height, MangaCallback());
   engine->SetDpi(dpi);
@@ -170,22 +189,36 @@ bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
 
 // ---- Layers ----
 
-void CMangaMobile::AddLayer32() { EventLayerAdd(event.get(), layerAdd32); }
-void CMangaMobile::AddLayer1() { EventLayerAdd(event.get(), layerAdd1); }
-void CMangaMobile::AddLayer8() { EventLayerAdd(event.get(), layerAdd8); }
-void CMangaMobile::AddLayerFolder() { EventLayerAdd(event.get(), layerAddFolder); }
-void CMangaMobile::AddLayerText() { EventLayerAdd(event.get(), layerAddText); }
-void CMangaMobile::DeleteLayer() { EventLayerRemove(event.get()); }
-void CMangaMobile::LayerDuplicate() { EventLayerDuplicate(event.get()); }
-void CMangaMobile::LayerUpper() { EventLayerInsertUpper(view.get(), undo.get()); }
-void CMangaMobile::LayerLower() { EventLayerInsertLower(view.get(), undo.get()); }
+// While a transform is pending the layer list stays as it is: a transform
+// is cancelled or applied into the active layer, which must still be the
+// one its pixels came from.
+void CMangaMobile::AddLayer(int kind) {
+  if (!Transforming()) EventLayerAdd(event.get(), kind);
+}
+void CMangaMobile::AddLayer32() { AddLayer(layerAdd32); }
+void CMangaMobile::AddLayer1() { AddLayer(layerAdd1); }
+void CMangaMobile::AddLayer8() { AddLayer(layerAdd8); }
+void CMangaMobile::AddLayerFolder() { AddLayer(layerAddFolder); }
+void CMangaMobile::AddLayerText() { AddLayer(layerAddText); }
+void CMangaMobile::DeleteLayer() {
+  if (!Transforming()) EventLayerRemove(event.get());
+}
+void CMangaMobile::LayerDuplicate() {
+  if (!Transforming()) EventLayerDuplicate(event.get());
+}
+void CMangaMobile::LayerUpper() {
+  if (!Transforming()) EventLayerInsertUpper(view.get(), undo.get());
+}
+void CMangaMobile::LayerLower() {
+  if (!Transforming()) EventLayerInsertLower(view.get(), undo.get());
+}
 bool CMangaMobile::CanLayerUpper() const { return engine->CanLayerUpper(); }
 bool CMangaMobile::CanLayerLower() const { return engine->CanLayerLower(); }
 bool CMangaMobile::CanLayerMerge() const { return engine->CanCombineLayer(); }
 
 void CMangaMobile::LayerMergeDown() {
   const int i = engine->ActiveIndex();
-  if (i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
+  if (Transforming() || i <= 0 || !Layer(i) || !Layer(i - 1) || !engine->CanCombineLayer()) return;
   undo->PushUndoLayerMerge(Layer(i), i, Layer(i - 1), i - 1, false, "");
   engine->CombineLower(i);
   view->AddDirty();
@@ -193,7 +226,7 @@ void CMangaMobile::LayerMergeDown() {
 
 // Only a folder with members is merged, so no empty undo step is left.
 void CMangaMobile::LayerMergeFolder() {
-  if (!engine->CanCombineFolder()) return;
+  if (Transforming() || !engine->CanCombineFolder()) return;
   undo->PushUndoCore(*engine, "");
   engine->CombineFolder();
 }
@@ -202,9 +235,12 @@ CMangaLayer* CMangaMobile::Layer(int index) const {
   return index >= 0 && index < engine->LayerNum() ? engine->LayerAt(index) : nullptr;
 }
 
-void CMangaMobile::PushUndoLayerProp() {
-  const CMangaLayer* layer = engine->ActiveLayer();
-  if (layer) undo->PushUndoLayerProp(engine->ActiveIndex(), layer->Prop(), "");
+void CMangaMobile::PushUndoLayerProp() { PushUndoLayerPropOf(engine->ActiveIndex()); }
+
+// The setters record the layer they change, which need not be the active
+// one: undo then puts back exactly that layer's properties.
+void CMangaMobile::PushUndoLayerPropOf(int index) {
+  if (const CMangaLayer* layer = Layer(index)) undo->PushUndoLayerProp(index, layer->Prop(), "");
 }
 
 bool CMangaMobile::GetLayerVisible(int index) const { return Layer(index) && Layer(index)->Visible(); }
@@ -220,7 +256,7 @@ int CMangaMobile::GetLayerAlpha(int index) const { return Layer(index) ? Layer(i
 
 void CMangaMobile::SetLayerAlpha(int index, int alpha) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetAlpha(uint8_t(std::clamp(alpha, 0, 255)));
     view->AddDirty();
   }
@@ -233,7 +269,7 @@ int CMangaMobile::GetLayerBlend(int index) const { return Layer(index) ? int(Lay
 void CMangaMobile::SetLayerBlend(int index, int blend) {
   CMangaLayer* layer = Layer(index);
   if (!layer || blend < layerModeThrough || blend > layerModeBurn) return;
-  PushUndoLayerProp();
+  PushUndoLayerPropOf(index);
   layer->SetMode(TLayerMode(blend));
   view->AddDirty();
 }
@@ -242,7 +278,7 @@ TBpp32 CMangaMobile::GetLayerColor(int index) const { return Layer(index) ? Laye
 
 void CMangaMobile::SetLayerColor(int index, TBpp32 colour) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetColor(colour);
   }
 }
@@ -251,7 +287,7 @@ std::wstring CMangaMobile::GetLayerName(int index) const { return Layer(index) ?
 
 void CMangaMobile::SetLayerName(int index, const std::wstring& name) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetName(name);
   }
 }
@@ -260,7 +296,7 @@ bool CMangaMobile::GetLayerClipping(int index) const { return Layer(index) && La
 
 void CMangaMobile::SetLayerClipping(int index, bool clipping) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetClipping(clipping);
     view->AddDirty();
   }
@@ -270,7 +306,7 @@ bool CMangaMobile::GetLayerLockAlpha(int index) const { return Layer(index) && L
 
 void CMangaMobile::SetLayerLockAlpha(int index, bool lock) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetProtectAlpha(lock);
   }
 }
@@ -280,7 +316,7 @@ int CMangaMobile::GetLayerEffectPx(int index) const { return Layer(index) ? Laye
 
 void CMangaMobile::SetLayerEffect(int index, int type, int pixels) {
   if (CMangaLayer* layer = Layer(index)) {
-    PushUndoLayerProp();
+    PushUndoLayerPropOf(index);
     layer->SetEffectType(type);
     layer->SetEffectWcPixel(pixels);
     layer->OnUpdate();
@@ -314,7 +350,9 @@ bool CMangaMobile::LayerClippable(int index) const { return Layer(index) && engi
 double CMangaMobile::Gamma(int low, int middle, int high) {
   if (high < low) return 1.0;
   if (std::abs(int((int64_t(low) + high + 1) / 2) - middle) < 2) return 1.0;
-  const double r = std::clamp(double(middle - low) / (double(high) + 1 - low), 0.0, 1.0);
+  // In double precision: the int difference would overflow for far-apart
+  // levels.
+  const double r = std::clamp((double(middle) - low) / (double(high) + 1 - low), 0.0, 1.0);
   return r < 0.5 ? 2 * r : (r - 0.5) * 8 + 1;
 }
 
@@ -339,8 +377,11 @@ bool Gauss(const CFilterInfo* info, CMangaLayer* layer, CImageTile32* i32, CImag
   return false;
 }
 
+// A cell as large as the image already covers all of it in one; the
+// mosaic's cell arithmetic overflows for sizes near the int range.
 template <class Tile>
 void MosaicFrom(const CFilterInfo* info, Tile* image, int size) {
+  size = std::min(size, std::max({1, image->Width(), image->Height()}));
   Tile copy;
   if (!copy.Copy(*image)) return;
   Mosaic(info, &copy, image, size, size, 1);
@@ -373,7 +414,8 @@ bool Lines(const CFilterInfo* info, CMangaLayer* layer, CImageTile32* i32, int l
 template <class Apply>
 void CMangaMobile::ApplyFilter(bool takes8, Apply apply) {
   CMangaLayer* layer = engine->ActiveLayer();
-  if (!layer) return;
+  // The pixels under a pending transform are lifted out of the layer.
+  if (!layer || Transforming()) return;
   const TLayerType type = layer->Type();
   if (type != layerType32 && !(type == layerType8 && takes8)) return;
   CFilterInfo info;
@@ -521,19 +563,23 @@ void CMangaMobile::DoneSelectTransform(int filter) {
 
 // ---- Undo ----
 
+// A step undone under a pending transform would change the layer its lifted
+// pixels go back into.
 int CMangaMobile::Undo(platform::ImageDisplay* window) {
   int kind = -1;
+  if (Transforming()) return kind;
   UndoRedoAct(undoModeUndo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }
 
 int CMangaMobile::Redo(platform::ImageDisplay* window) {
   int kind = -1;
+  if (Transforming()) return kind;
   UndoRedoAct(undoModeRedo, window, engine.get(), view.get(), undo.get(), &kind);
   return kind;
 }
 
-bool CMangaMobile::CanUndo() const { return undo->CanUndo(); }
-bool CMangaMobile::CanRedo() const { return undo->CanRedo(); }
+bool CMangaMobile::CanUndo() const { return !Transforming() && undo->CanUndo(); }
+bool CMangaMobile::CanRedo() const { return !Transforming() && undo->CanRedo(); }
 
 }  // namespace neet

@@ -14,6 +14,11 @@
 // name and a setter do nothing. Undo records the facade pushes itself carry
 // an empty name. Windows are platform::ImageDisplay areas (null shows
 // nothing). UI thread only.
+//
+// While a selection transform is pending (between BeginSelectTransform and
+// its cancel or apply) the document is left as it is: the canvas, layer
+// list, filter and undo operations do nothing and CanUndo / CanRedo say
+// false; a new canvas drops the transform.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +53,8 @@ class CMangaMobile {
   void OnResize(int width, int height);
   void OnResizeNavi(int width, int height);
   // One marching-ants step into the view's own image when a selection
-  // exists; the shared phase counter then advances (wrapping).
+  // exists, moved by the input hub's pending selection move (whole pixels,
+  // rounded down); the shared phase counter then advances (wrapping).
   void OnAnts(platform::ImageDisplay* window);
 
   // ---- Canvas ----
@@ -64,9 +70,11 @@ class CMangaMobile {
   // 0 a quarter turn left, 1 right, 2 mirror, 3 upside down, each one undo
   // step; other kinds turn nothing. The view keeps its centre point.
   void CanvasRotate(int kind);
-  // Crops to the selection's allocated area; nothing without a selection.
+  // Crops to the selected pixels, one undo step; nothing (and no step)
+  // without a selected pixel or while another edit holds the lock.
   void CanvasCrop();
-  // anchor 0..8 (rows top, middle, bottom of columns left, centre, right).
+  // anchor 0..8 (rows top, middle, bottom of columns left, centre, right);
+  // false, with no undo step, for another anchor.
   bool CanvasResize(int width, int height, int anchor);
   bool CanvasResolution(int width, int height, int dpi);
 
@@ -89,9 +97,8 @@ class CMangaMobile {
   void LayerMergeFolder();
 
   // Properties of layer `index`. Visibility and the folder's open state are
-  // not undoable; the others push a property record of the active layer
-  // first. Visibility, opacity, blend, clipping and effect mark the view
-  // dirty.
+  // not undoable; the others push a property record of that layer first.
+  // Visibility, opacity, blend, clipping and effect mark the view dirty.
   bool GetLayerVisible(int index) const;
   void SetLayerVisible(int index, bool visible);
   int GetLayerAlpha(int index) const;
@@ -174,6 +181,10 @@ class CMangaMobile {
 
  private:
   CMangaLayer* Layer(int index) const;
+  bool Transforming() const;
+  void AddLayer(int kind);
+  // A property record of layer `index`; nothing for a bad index.
+  void PushUndoLayerPropOf(int index);
   // Runs before, the filter on the active layer's image of its depth,
   // after; which depths the filter takes is its business (false: skipped).
   template <class Apply>

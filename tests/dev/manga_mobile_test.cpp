@@ -6,15 +6,22 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <climits>
+
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/brush/manga_control.h"
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/input/manga_event.h"
+#include "engine/input/manga_event_mouse.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_filter.h"
 #include "engine/view/manga_view_floating.h"
@@ -117,6 +124,47 @@ TEST_F(Mobile, NewCanvasResolution) {
   EXPECT_EQ(m.engine->Dpi(), 600);
 }
 
+// A canvas operation that does nothing leaves the history as it was: no
+// step to undo that changes nothing, no earlier steps lost.
+TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
+  struct Case {
+    const char* name;
+    void (*run)(CMangaMobile&);
+  } cases[] = {
+      {"crop to tiles without a selected pixel",
+       [](CMangaMobile& mm) {
+         mm.engine->ActiveSelect()->Mask().TileAlloc(0, 0);
+         ASSERT_TRUE(mm.SelectExists());
+         mm.CanvasCrop();
+       }},
+      {"crop while another edit holds the lock",
+       [](CMangaMobile& mm) {
+         mm.engine->ActiveSelect()->Mask().PixelSet(5, 5, TBpp8(255));
+         const CEventLockScope other;
+         mm.CanvasCrop();
+       }},
+      {"resize to an anchor outside 0..8",
+       [](CMangaMobile& mm) {
+         EXPECT_FALSE(mm.CanvasResize(10, 10, 9));
+         EXPECT_FALSE(mm.CanvasResize(10, 10, -1));
+       }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.SetLayerName(0, L"kept");  // one step to keep
+    c.run(m);
+    EXPECT_EQ(m.engine->Width(), W) << c.name;
+    EXPECT_EQ(m.engine->Height(), H) << c.name;
+    EXPECT_EQ(UndoCount(), 1) << c.name;
+  }
+  // A selected pixel is cropped to, one step.
+  m.CanvasNew(W, H, 300);
+  m.engine->ActiveSelect()->Mask().PixelSet(5, 7, TBpp8(255));
+  m.CanvasCrop();
+  EXPECT_EQ(m.engine->Width(), 1);
+  EXPECT_EQ(UndoCount(), 1);
+}
+
 TEST(MobileGamma, Table) {
   struct Case {
     int low, middle, high;
@@ -126,6 +174,7 @@ TEST(MobileGamma, Table) {
       {10, 0, 9, 1.0},     // high + 1 = low: no division by zero
       {100, 50, 255, 0.0}, // middle below low: ratio clamped to 0
       {200, 5, 10, 1.0},   // high below low
+      {INT_MIN, 1 << 30, INT_MAX, 3.0},  // the widest table: r is three quarters
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(CMangaMobile::Gamma(c.low, c.middle, c.high), c.gamma) << c.low << " " << c.middle << " " << c.high;
@@ -137,6 +186,20 @@ TEST_F(Mobile, MosaicZeroIsOnePixelCells) {
   m.FilterMosaic(0);
   EXPECT_EQ(Pixels(Active().Image32(), W, H), before);
   EXPECT_EQ(UndoCount(), 1);
+}
+
+// A cell at least as large as the layer is one cell over the whole of it,
+// however large the number asked for.
+TEST_F(Mobile, MosaicCellsLargerThanTheLayerAreOneCell) {
+  Paint();
+  m.FilterMosaic(std::max(W, H));
+  const std::vector<uint32_t> whole = Pixels(Active().Image32(), W, H);
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), whole[0]), W * H);
+  for (int size : {100000, INT_MAX}) {
+    m.Undo(nullptr);
+    m.FilterMosaic(size);
+    EXPECT_EQ(Pixels(Active().Image32(), W, H), whole) << size;
+  }
 }
 
 TEST_F(Mobile, FiltersByLayerDepth) {
@@ -251,6 +314,43 @@ TEST_F(Mobile, PropertyTableUndoAndDirty) {
   EXPECT_FALSE(m.LayerClippable(-1));
 }
 
+// Everything the undoable setters change, of one layer.
+std::tuple<int, int, uint32_t, std::wstring, bool, bool, int, int> PropsOf(const CMangaMobile& mm, int i) {
+  return {mm.GetLayerAlpha(i),       mm.GetLayerBlend(i),      mm.GetLayerColor(i).Value(),
+          mm.GetLayerName(i),        mm.GetLayerClipping(i),   mm.GetLayerLockAlpha(i),
+          mm.GetLayerEffectType(i),  mm.GetLayerEffectPx(i)};
+}
+
+// A setter aimed at a layer other than the active one: undo gives that
+// layer its properties back and leaves the active one alone.
+TEST_F(Mobile, PropertyUndoRestoresTheLayerThatChanged) {
+  struct Case {
+    const char* name;
+    void (*set)(CMangaMobile&, int);
+  } cases[] = {
+      {"alpha", [](CMangaMobile& mm, int i) { mm.SetLayerAlpha(i, 40); }},
+      {"blend", [](CMangaMobile& mm, int i) { mm.SetLayerBlend(i, 2); }},
+      {"colour", [](CMangaMobile& mm, int i) { mm.SetLayerColor(i, Bpp32(0xff00ff00u)); }},
+      {"name", [](CMangaMobile& mm, int i) { mm.SetLayerName(i, L"renamed"); }},
+      {"clipping", [](CMangaMobile& mm, int i) { mm.SetLayerClipping(i, true); }},
+      {"lock", [](CMangaMobile& mm, int i) { mm.SetLayerLockAlpha(i, true); }},
+      {"effect", [](CMangaMobile& mm, int i) { mm.SetLayerEffect(i, 1, 4); }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.AddLayer32();
+    m.AddLayer32();
+    ASSERT_EQ(m.engine->ActiveIndex(), 2);
+    const auto lower = PropsOf(m, 1), active = PropsOf(m, 2);
+    m.undo->Clear();
+    c.set(m, 1);
+    EXPECT_NE(PropsOf(m, 1), lower) << c.name;
+    EXPECT_GE(m.Undo(nullptr), 0) << c.name;
+    EXPECT_EQ(PropsOf(m, 1), lower) << c.name;
+    EXPECT_EQ(PropsOf(m, 2), active) << c.name;
+  }
+}
+
 TEST_F(Mobile, MergeDownOnlyMergeablePairs) {
   m.AddLayer32();
   ASSERT_EQ(m.engine->LayerNum(), 2);
@@ -270,6 +370,31 @@ TEST_F(Mobile, MergeDownOnlyMergeablePairs) {
   EXPECT_EQ(m.engine->LayerNum(), 2);
 }
 
+// The outline follows a selection being dragged: the ants are drawn moved
+// by the drag, in whole pixels rounded down.
+TEST_F(Mobile, AntsFollowTheSelectionBeingDragged) {
+  CMangaSelect& select = *m.engine->ActiveSelect();
+  for (int y = 10; y < 30; ++y)
+    for (int x = 10; x < 40; ++x) select.Mask().PixelSet(x, y, TBpp8(255));
+  ASSERT_TRUE(select.Ants().GetRegionRect(select.Mask(), 10, 10, 30, 20));
+  RecordingDisplay display;
+  m.view->UpdateView(&display);
+  display.areas.clear();
+  m.OnAnts(&display);
+  CMangaEventMouse& mouse = m.event->MouseEvent();
+  mouse.movingSelection = true;
+  mouse.pressImageX = 20;
+  mouse.pressImageY = 20;
+  mouse.pointerImageX = 27.6;  // 7.6 right: 7 pixels
+  mouse.pointerImageY = 16.8;  // 3.2 up: 4 pixels
+  m.OnAnts(&display);
+  mouse.movingSelection = false;
+  ASSERT_EQ(display.areas.size(), 2u);
+  EXPECT_EQ(display.areas[1].x - display.areas[0].x, 7);
+  EXPECT_EQ(display.areas[1].y - display.areas[0].y, -4);
+  EXPECT_EQ(display.areas[1].w, display.areas[0].w);
+}
+
 TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   m.BeginSelectTransform(0);
   EXPECT_FALSE(m.view->floating->TransformMode());  // empty layer
@@ -286,6 +411,55 @@ TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   EXPECT_TRUE(m.CancelSelectTransform());
   EXPECT_FALSE(m.CancelSelectTransform());
   EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
+}
+
+// While a transform holds pixels lifted out of the active layer, edits that
+// would change that layer, the layer list or the canvas wait: cancelling
+// then gives back the document exactly as it was, with its history.
+TEST_F(Mobile, PendingTransformKeepsTheDocumentAsItWas) {
+  struct Case {
+    const char* name;
+    void (*run)(CMangaMobile&);
+  } cases[] = {
+      {"rotate", [](CMangaMobile& mm) { mm.CanvasRotate(1); }},
+      {"crop", [](CMangaMobile& mm) { mm.CanvasCrop(); }},
+      {"resize", [](CMangaMobile& mm) { EXPECT_FALSE(mm.CanvasResize(32, 32, 0)); }},
+      {"resolution", [](CMangaMobile& mm) { EXPECT_FALSE(mm.CanvasResolution(32, 32, 150)); }},
+      {"add layer", [](CMangaMobile& mm) { mm.AddLayer32(); }},
+      {"delete layer", [](CMangaMobile& mm) { mm.DeleteLayer(); }},
+      {"duplicate", [](CMangaMobile& mm) { mm.LayerDuplicate(); }},
+      {"lower", [](CMangaMobile& mm) { mm.LayerLower(); }},
+      {"merge down", [](CMangaMobile& mm) { mm.LayerMergeDown(); }},
+      {"filter", [](CMangaMobile& mm) { mm.FilterSimple(1); }},
+      {"undo", [](CMangaMobile& mm) { EXPECT_EQ(mm.Undo(nullptr), -1); }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.AddLayer32();
+    Paint();
+    for (int y = 10; y < 30; ++y)
+      for (int x = 10; x < 30; ++x) m.engine->ActiveSelect()->Mask().PixelSet(x, y, TBpp8(255));
+    m.undo->Clear();
+    m.SetLayerName(1, L"kept");
+    const std::vector<uint32_t> painted = Pixels(Active().Image32(), W, H);
+    m.BeginSelectTransform(0);
+    ASSERT_TRUE(m.view->floating->TransformMode()) << c.name;
+    EXPECT_FALSE(m.CanUndo()) << c.name;
+    c.run(m);
+    EXPECT_TRUE(m.CancelSelectTransform()) << c.name;
+    EXPECT_EQ(m.engine->LayerNum(), 2) << c.name;
+    EXPECT_EQ(m.engine->ActiveIndex(), 1) << c.name;
+    EXPECT_EQ(m.engine->Width(), W) << c.name;
+    EXPECT_EQ(Pixels(Active().Image32(), W, H), painted) << c.name;
+    EXPECT_EQ(UndoCount(), 1) << c.name;
+  }
+  // A new canvas drops the transform: nothing of the old document comes
+  // back into the new one.
+  m.BeginSelectTransform(0);
+  ASSERT_TRUE(m.view->floating->TransformMode());
+  m.CanvasNew(W, H, 300);
+  EXPECT_FALSE(m.CancelSelectTransform());
+  EXPECT_TRUE(Active().Image32().AllocatedRect().IsNull());
 }
 
 // Each facade owns a document with its mipmaps, view images and undo
