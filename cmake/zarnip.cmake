@@ -54,7 +54,41 @@ function(zarnip_test_folder name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest_main GTest::gmock)
   endif()
   target_compile_definitions(${name} PRIVATE ZARNIP_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  zarnip_test_shards(${name} ${srcs})
+endfunction()
+
+# The tests of a program run as shards of about 25 tests, each shard one
+# process (GoogleTest's own sharding). A window test program takes a fifth
+# of a second of processor time only to start; one process for every test
+# spent most of a two-core machine's test time on starting programs. A
+# failing shard's output names the failing tests. Suites whose names end
+# in "Interop" check our files with outside programs: they run on their
+# own, labelled interop, so that `make interop` can require the programs.
+function(zarnip_test_shards name)
+  set(count 0)
+  set(interop OFF)
+  foreach(src ${ARGN})
+    file(STRINGS ${src} cases REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    list(LENGTH cases n)
+    math(EXPR count "${count} + ${n}")
+    file(STRINGS ${src} outside REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]*Interop,")
+    if(outside)
+      set(interop ON)
+    endif()
+  endforeach()
+  math(EXPR shards "(${count} + 24) / 25")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}.${i} COMMAND ${name} --gtest_filter=-*Interop.*)
+    set_tests_properties(${name}.${i} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+  if(interop)
+    add_test(NAME ${name}.interop COMMAND ${name} --gtest_filter=*Interop.*)
+    set_tests_properties(${name}.interop PROPERTIES LABELS interop
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  endif()
 endfunction()
