@@ -216,6 +216,32 @@ TEST_F(ProjectExportWindow, OverwriteQuestionCoversEveryPageAndCancelWritesNothi
   EXPECT_EQ(shown, 1);
 }
 
+// A range set from the last page back to the first names the same pages.
+TEST_F(ProjectExportWindow, ReversedRangeExportsThePagesBetween) {
+  window.Project().SetNombre(false);
+  const struct {
+    const char* item;
+    const char* ext;
+  } cases[] = {{"ManageExportPSDItem", ".psd"}, {"ManageExportWebItem", ".png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+      platform::UpDown* begin = nullptr;
+      platform::UpDown* to = nullptr;
+      if (auto* o = dynamic_cast<TFormPSDOption*>(&d)) begin = o->UpDownBegin, to = o->UpDownTo;
+      if (auto* w = dynamic_cast<TFormProjectWeb*>(&d)) begin = w->UpDownBegin, to = w->UpDownTo;
+      EXPECT_NE(begin, nullptr);
+      if (!begin) return platform::kModalCancel;
+      begin->SetPosition(4);
+      to->SetPosition(2);
+      return platform::kModalOk;
+    });
+    window.Item(c.item)->trigger();
+    EXPECT_EQ(Written(c.ext), (std::set<std::string>{std::string("0002") + c.ext, std::string("0004") + c.ext}));
+  }
+  EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(ProjectExportWindow, PrintingAsksForAPrinterBeforeItsDialog) {
   QPrinter& printer = MainPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -43,6 +43,7 @@
 #include "app/windows/form_print_out.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
+#include "app/windows/page_range.h"
 #include "platform/os/progress_window.h"
 #include "platform/qt/folder_dialog.h"
 #include "platform/qt/menu_panel_frame.h"
@@ -695,8 +696,7 @@ void TFormProject::ManageExportPSDItemClick() {
     o.ignoreHalftone = d.CheckBoxHalftone->isChecked();
     o.ignoreText = d.CheckBoxIgnoreText->isChecked();
     o.grey = d.ComboBoxBpp->currentIndex() == 1;
-    o.first = d.UpDownBegin->Position();
-    o.last = d.UpDownTo->Position();
+    GetPageRange(d.UpDownBegin, d.UpDownTo, o.first, o.last);
   }
   o.exportEmpty = ExportEmpty();
   o.nombre = project_->Nombre();
@@ -718,8 +718,7 @@ void TFormProject::ManageExportWebItemClick() {
     o.ignoreHalftone = d.CheckBoxIgnoreHalftone->isChecked();
     o.grey = d.ComboBoxBpp->currentIndex() == 1;
     o.jpeg = d.ComboBoxFormat->currentIndex() != 0;
-    o.first = d.UpDownBegin->Position();
-    o.last = d.UpDownTo->Position();
+    GetPageRange(d.UpDownBegin, d.UpDownTo, o.first, o.last);
     o.nombre = project_->Nombre() && d.CheckBoxNombre->isChecked();
     o.cut = d.CheckBoxCut->isChecked();
   }
