@@ -242,6 +242,31 @@ TEST_F(ProjectExportWindow, ReversedRangeExportsThePagesBetween) {
   EXPECT_TRUE(services.messages.empty());
 }
 
+// The print runs on pages not read yet: the colour box is offered whatever
+// a document without coloured layers left it at, and the fitting size,
+// which printing does not use, is not offered; both are given back after.
+TEST_F(ProjectExportWindow, PrintOffersTheColourBoxAndNoFittingSize) {
+  QPrinter& printer = MainPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir_.filePath(QStringLiteral("book.pdf")));
+  rasterize.CheckBoxColor->setEnabled(false);
+  rasterize.CheckBoxResize->setChecked(true);
+  rasterize.UpdateControl();
+  bool colourOffered = false, sizeOffered = true;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (auto* r = dynamic_cast<TFormRasterizeOption*>(&d)) {
+      colourOffered = r->CheckBoxColor->isEnabled();
+      sizeOffered = r->CheckBoxResize->isEnabled() || r->EditWidth->isEnabled();
+    }
+    return platform::kModalCancel;
+  });
+  window.Item("ManageExportPrintItem")->trigger();
+  EXPECT_TRUE(colourOffered);
+  EXPECT_FALSE(sizeOffered);
+  EXPECT_TRUE(rasterize.CheckBoxResize->isEnabled());
+  EXPECT_TRUE(rasterize.EditWidth->isEnabled());
+}
+
 TEST_F(ProjectExportWindow, PrintingAsksForAPrinterBeforeItsDialog) {
   QPrinter& printer = MainPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -741,9 +742,19 @@ void TFormProject::ManageExportPrintItemClick() {
     TFormRasterizeOption& r = *FormRasterizeOption;
     r.ComboBoxBpp->setCurrentIndex(1);
     r.ComboBoxBpp->setEnabled(false);
+    // The pages are not read before printing, so any of them may hold
+    // coloured layers: both boxes are offered, whatever the last document
+    // left them at. The pages print at their own size; the fitting size
+    // would do nothing here.
     r.CheckBoxHalftone->setEnabled(true);
+    r.CheckBoxColor->setEnabled(true);
+    r.CheckBoxResize->setEnabled(false);
+    r.GroupBox->setEnabled(false);
     const int answer = r.ShowModal();
     r.ComboBoxBpp->setEnabled(true);
+    r.CheckBoxResize->setEnabled(true);
+    r.GroupBox->setEnabled(true);
+    r.UpdateControl();
     if (answer != platform::kModalOk) return;
     o.forceBlackWhite = r.CheckBoxColor->isChecked();
     o.ignoreHalftone = r.CheckBoxHalftone->isChecked();
