@@ -200,6 +200,9 @@ TEST_F(ObjectCommandsTest, StretchScalesTheSelectedOrEndsSilently) {
       {"-10", "100", false, false, {100, 60, 40, 20}},
       {"100", "-10", true, false, {100, 60, 40, 20}},
       {"x", "100", false, false, {100, 60, 40, 20}},
+      // Nothing to change: no step either, which would clear Redo.
+      {"100", "100", false, false, {100, 60, 40, 20}},
+      {"100", "100", true, false, {100, 60, 40, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.x) + " " + c.y + (c.fixed ? " fixed" : ""));
