@@ -225,6 +225,9 @@ int32_t EventLayerCenter(EditHub* hub) {
   if (n == 0) return 0;
   const double dx = document->Width() / 2 - sx / n;
   const double dy = document->Height() / 2 - sy / n;
+  // Objects move by whole pixels: already centred, they stay, and a step
+  // for that would only clear Redo and mark the document edited.
+  if (TruncToInt32(dx) == 0 && TruncToInt32(dy) == 0) return 0;
   if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorMoves(layer, document->ActiveIndex(), dx, dy, "Vector Centering");
   for (int k = 0; k < layer->Vectors().count(); ++k) {
     if (!layer->Vectors().selected(k)) continue;

@@ -235,6 +235,25 @@ TEST_F(ObjectCommandsTest, StretchScalesTheSelectedOrEndsSilently) {
   }
 }
 
+// Move Center on objects already in the middle moves nothing, so it records
+// no step that would clear Redo.
+TEST_F(ObjectCommandsTest, CentringWhatIsCentredRecordsNoStep) {
+  AddRect(10, 10, 100, 50, L"off centre");
+  AddRect(450, 325, 100, 50, L"centred");
+  Select({0});
+  object.ObjectCenterItemClick();
+  ASSERT_EQ(List()[0]->rect.x, 450);
+  Undo();
+  ASSERT_TRUE(child->Undo()->CanRedo());
+  Select({1});
+  const int steps = Steps();
+  object.ObjectCenterItemClick();
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_TRUE(child->Undo()->CanRedo());
+  EXPECT_EQ(List()[1]->rect.x, 450);
+  EXPECT_EQ(List()[1]->rect.y, 325);
+}
+
 TEST_F(ObjectCommandsTest, PicturesLoadByExtensionInAnyCaseAndKeepTheirName) {
   Doc().SetDpi(350);
   ASSERT_TRUE(object.AddImageFile(Picture("PIC.PNG")));
