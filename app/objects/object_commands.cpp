@@ -606,6 +606,8 @@ void TFormObject::Zoom(bool fixed) {
   double px = 0, py = 0;
   if (!dialog->Execute(neet::ToQString(::ObjectStr(fixed ? kObjStretchFixed : kObjStretch)), px, py)) return;
   if (!(px > 0) || !(py > 0) || !StillThere(t)) return;
+  // 100 % both ways changes no object: no step that would clear Redo.
+  if (px == 100 && py == 100) return;
   {
     neet::CWaitCursorScope wait;
     if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoLayer(t.layer, t.layerIndex, "Transform Vector");

@@ -135,17 +135,17 @@ void TMainForm::DoBGColor() {
   if (!engine || !child->Undo() || !FormBgColor) return;
   const neet::TBpp32 before = engine->BGColor();
   FormBgColor->InitColor(before);
-  if (FormBgColor->ShowModal() == platform::kModalOk) {
+  if (FormBgColor->ShowModal() != platform::kModalOk) {
+    FormBgColor->RevertColor();
+  } else if (const neet::TBpp32 chosen = engine->BGColor(); chosen != before) {
     // The dialog previewed into the document: the undo record must hold
-    // the colour from before the dialog.
-    const neet::TBpp32 chosen = engine->BGColor();
+    // the colour from before the dialog. The same colour again is no
+    // change: a step for it would clear Redo and ask to save for nothing.
     engine->SetBGColor(before);
     child->Undo()->PushUndoBG(*engine, kUndoBackground);
     engine->SetBGColor(chosen);
     if (neet::CMangaView* view = child->View()) view->AddDirty();
     FormUpdate(update_flags::kNaviResize);
-  } else {
-    FormBgColor->RevertColor();
   }
   AfterSelectMenu();
 }

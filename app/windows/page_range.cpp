@@ -13,3 +13,10 @@ void SetPageRange(platform::UpDown* begin, platform::UpDown* to, int firstPage, 
   begin->SetPosition(firstPage);
   to->SetPosition(last);
 }
+
+void GetPageRange(platform::UpDown* begin, platform::UpDown* to, int64_t& first, int64_t& last) {
+  const int a = begin->Position();
+  const int b = to->Position();
+  first = std::min(a, b);
+  last = std::max(a, b);
+}

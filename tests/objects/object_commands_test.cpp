@@ -200,6 +200,9 @@ TEST_F(ObjectCommandsTest, StretchScalesTheSelectedOrEndsSilently) {
       {"-10", "100", false, false, {100, 60, 40, 20}},
       {"100", "-10", true, false, {100, 60, 40, 20}},
       {"x", "100", false, false, {100, 60, 40, 20}},
+      // Nothing to change: no step either, which would clear Redo.
+      {"100", "100", false, false, {100, 60, 40, 20}},
+      {"100", "100", true, false, {100, 60, 40, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.x) + " " + c.y + (c.fixed ? " fixed" : ""));
@@ -230,6 +233,25 @@ TEST_F(ObjectCommandsTest, StretchScalesTheSelectedOrEndsSilently) {
     EXPECT_EQ(List()[0]->rect.x, 7);
     EXPECT_EQ(List()[0]->rect.w, 10);
   }
+}
+
+// Move Center on objects already in the middle moves nothing, so it records
+// no step that would clear Redo.
+TEST_F(ObjectCommandsTest, CentringWhatIsCentredRecordsNoStep) {
+  AddRect(10, 10, 100, 50, L"off centre");
+  AddRect(450, 325, 100, 50, L"centred");
+  Select({0});
+  object.ObjectCenterItemClick();
+  ASSERT_EQ(List()[0]->rect.x, 450);
+  Undo();
+  ASSERT_TRUE(child->Undo()->CanRedo());
+  Select({1});
+  const int steps = Steps();
+  object.ObjectCenterItemClick();
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_TRUE(child->Undo()->CanRedo());
+  EXPECT_EQ(List()[1]->rect.x, 450);
+  EXPECT_EQ(List()[1]->rect.y, 325);
 }
 
 TEST_F(ObjectCommandsTest, PicturesLoadByExtensionInAnyCaseAndKeepTheirName) {

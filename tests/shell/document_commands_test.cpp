@@ -495,6 +495,33 @@ TEST_F(DocumentCommandsTest, CheckerboardAndBackgroundColourAreUndoableSteps) {
   EXPECT_EQ(engine.BGColor().Value(), white.Value());
 }
 
+// OK on the colour the paper already has changes nothing: no step, so the
+// step just undone can still be redone. A preview taken back before OK is
+// the same.
+TEST_F(DocumentCommandsTest, BackgroundColourLeftAsItWasRecordsNoStep) {
+  TMDIChild* child = Patterned();
+  neet::CMangaEngine& engine = *child->Engine();
+  const neet::TBpp32 white = engine.BGColor();
+  Item("ViewCheckerItem")->trigger();
+  form.UndoRedo(0);
+  ASSERT_TRUE(child->Undo()->CanRedo());
+  const int steps = child->Undo()->EditCount();
+  for (bool previewed : {false, true}) {
+    SCOPED_TRACE(previewed ? "previewed, then back" : "untouched");
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      if (previewed) {
+        engine.SetBGColor(neet::TBpp32{0, 0, 255, 255});
+        engine.SetBGColor(white);
+      }
+      return platform::kModalOk;
+    });
+    Item("ViewBGColorItem")->trigger();
+    EXPECT_EQ(engine.BGColor().Value(), white.Value());
+    EXPECT_EQ(child->Undo()->EditCount(), steps);
+    EXPECT_TRUE(child->Undo()->CanRedo());
+  }
+}
+
 TEST_F(DocumentCommandsTest, ColourResetAndSwapWaitForTheStroke) {
   TMDIChild* child = Patterned();
   neet::CMangaControl& control = form.Control();

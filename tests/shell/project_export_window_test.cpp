@@ -216,6 +216,57 @@ TEST_F(ProjectExportWindow, OverwriteQuestionCoversEveryPageAndCancelWritesNothi
   EXPECT_EQ(shown, 1);
 }
 
+// A range set from the last page back to the first names the same pages.
+TEST_F(ProjectExportWindow, ReversedRangeExportsThePagesBetween) {
+  window.Project().SetNombre(false);
+  const struct {
+    const char* item;
+    const char* ext;
+  } cases[] = {{"ManageExportPSDItem", ".psd"}, {"ManageExportWebItem", ".png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+      platform::UpDown* begin = nullptr;
+      platform::UpDown* to = nullptr;
+      if (auto* o = dynamic_cast<TFormPSDOption*>(&d)) begin = o->UpDownBegin, to = o->UpDownTo;
+      if (auto* w = dynamic_cast<TFormProjectWeb*>(&d)) begin = w->UpDownBegin, to = w->UpDownTo;
+      EXPECT_NE(begin, nullptr);
+      if (!begin) return platform::kModalCancel;
+      begin->SetPosition(4);
+      to->SetPosition(2);
+      return platform::kModalOk;
+    });
+    window.Item(c.item)->trigger();
+    EXPECT_EQ(Written(c.ext), (std::set<std::string>{std::string("0002") + c.ext, std::string("0004") + c.ext}));
+  }
+  EXPECT_TRUE(services.messages.empty());
+}
+
+// The print runs on pages not read yet: the colour box is offered whatever
+// a document without coloured layers left it at, and the fitting size,
+// which printing does not use, is not offered; both are given back after.
+TEST_F(ProjectExportWindow, PrintOffersTheColourBoxAndNoFittingSize) {
+  QPrinter& printer = MainPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir_.filePath(QStringLiteral("book.pdf")));
+  rasterize.CheckBoxColor->setEnabled(false);
+  rasterize.CheckBoxResize->setChecked(true);
+  rasterize.UpdateControl();
+  bool colourOffered = false, sizeOffered = true;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (auto* r = dynamic_cast<TFormRasterizeOption*>(&d)) {
+      colourOffered = r->CheckBoxColor->isEnabled();
+      sizeOffered = r->CheckBoxResize->isEnabled() || r->EditWidth->isEnabled();
+    }
+    return platform::kModalCancel;
+  });
+  window.Item("ManageExportPrintItem")->trigger();
+  EXPECT_TRUE(colourOffered);
+  EXPECT_FALSE(sizeOffered);
+  EXPECT_TRUE(rasterize.CheckBoxResize->isEnabled());
+  EXPECT_TRUE(rasterize.EditWidth->isEnabled());
+}
+
 TEST_F(ProjectExportWindow, PrintingAsksForAPrinterBeforeItsDialog) {
   QPrinter& printer = MainPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +44,7 @@
 #include "app/windows/form_print_out.h"
 #include "app/windows/form_psd_option.h"
 #include "app/windows/form_rasterize_option.h"
+#include "app/windows/page_range.h"
 #include "platform/os/progress_window.h"
 #include "platform/qt/folder_dialog.h"
 #include "platform/qt/menu_panel_frame.h"
@@ -695,8 +697,7 @@ void TFormProject::ManageExportPSDItemClick() {
     o.ignoreHalftone = d.CheckBoxHalftone->isChecked();
     o.ignoreText = d.CheckBoxIgnoreText->isChecked();
     o.grey = d.ComboBoxBpp->currentIndex() == 1;
-    o.first = d.UpDownBegin->Position();
-    o.last = d.UpDownTo->Position();
+    GetPageRange(d.UpDownBegin, d.UpDownTo, o.first, o.last);
   }
   o.exportEmpty = ExportEmpty();
   o.nombre = project_->Nombre();
@@ -718,8 +719,7 @@ void TFormProject::ManageExportWebItemClick() {
     o.ignoreHalftone = d.CheckBoxIgnoreHalftone->isChecked();
     o.grey = d.ComboBoxBpp->currentIndex() == 1;
     o.jpeg = d.ComboBoxFormat->currentIndex() != 0;
-    o.first = d.UpDownBegin->Position();
-    o.last = d.UpDownTo->Position();
+    GetPageRange(d.UpDownBegin, d.UpDownTo, o.first, o.last);
     o.nombre = project_->Nombre() && d.CheckBoxNombre->isChecked();
     o.cut = d.CheckBoxCut->isChecked();
   }
@@ -742,9 +742,19 @@ void TFormProject::ManageExportPrintItemClick() {
     TFormRasterizeOption& r = *FormRasterizeOption;
     r.ComboBoxBpp->setCurrentIndex(1);
     r.ComboBoxBpp->setEnabled(false);
+    // The pages are not read before printing, so any of them may hold
+    // coloured layers: both boxes are offered, whatever the last document
+    // left them at. The pages print at their own size; the fitting size
+    // would do nothing here.
     r.CheckBoxHalftone->setEnabled(true);
+    r.CheckBoxColor->setEnabled(true);
+    r.CheckBoxResize->setEnabled(false);
+    r.GroupBox->setEnabled(false);
     const int answer = r.ShowModal();
     r.ComboBoxBpp->setEnabled(true);
+    r.CheckBoxResize->setEnabled(true);
+    r.GroupBox->setEnabled(true);
+    r.UpdateControl();
     if (answer != platform::kModalOk) return;
     o.forceBlackWhite = r.CheckBoxColor->isChecked();
     o.ignoreHalftone = r.CheckBoxHalftone->isChecked();
