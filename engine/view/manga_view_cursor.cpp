@@ -99,8 +99,12 @@ void CMangaView::DisplayBrushSize(platform::ImageDisplay* hwnd, bool incremental
     viewCache->Blt(touched.x, touched.y, viewImage.get(), touched.x, touched.y, touched.w, touched.h);
   viewCache->Blt(now.x, now.y, &cursorImage, 255);
   if (twin) {
-    const double z = info->zoom;
-    viewCache->Blt(TruncToInt32(now.x + dx * z), TruncToInt32(now.y + dy * z), &cursorImage, 128);
+    // The stamp's source lies (dx, dy) image pixels from the pointer: on
+    // screen that step follows the view's zoom, turn and mirror.
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    ImageToClient(0, 0, ax, ay);
+    ImageToClient(dx, dy, bx, by);
+    viewCache->Blt(TruncToInt32(now.x + (bx - ax)), TruncToInt32(now.y + (by - ay)), &cursorImage, 128);
   }
   cursorRect = now;
   if (whole)

@@ -264,10 +264,12 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
     int fx = 0;
     int fy = 0;
     if (moveHere) {
+      // The floating rectangle is in document coordinates already: the
+      // layer's offset is in it, and adding it again would show the part
+      // away from where the move writes it.
       const bool shift = doc.IsShiftKeyDown();
-      fx = TruncInt((floatRect.x - S.x + std::floor(floating.MovePartOfsX(shift) + 0.5) + layer->OffsetX()) * g);
-      fy = TruncInt((floatRect.y - S.y + std::floor(floating.MovePartOfsY(shift) + 0.5) + layer->OffsetY()) * g) +
-           dy;
+      fx = TruncInt((floatRect.x - S.x + std::floor(floating.MovePartOfsX(shift) + 0.5)) * g);
+      fy = TruncInt((floatRect.y - S.y + std::floor(floating.MovePartOfsY(shift) + 0.5)) * g) + dy;
     }
     // Grey and monochrome content under a move: the layer and the lifted
     // part are first combined into one coverage image, exactly as the move

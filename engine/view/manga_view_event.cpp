@@ -113,8 +113,10 @@ void CMangaViewEvent::OnZoomAdjust() {
   view->info->SetZoom(std::min(W / dw, H / dh) * 0.99);
   view->DisposeScrollCache();
   view->SetViewCenter();
-  // Centre in the area right of and below the rulers.
-  if (rulers) view->info->AddView(kRuler / 2, kRuler / 2);
+  // Centre in the area right of and below the rulers. The rulers stay at
+  // the window's top and left whatever the view's turn and mirror, so the
+  // shift is one in window directions.
+  if (rulers) view->info->AddViewOnWindow(kRuler / 2, kRuler / 2);
 }
 
 void CMangaViewEvent::OnSetRot(platform::ImageDisplay* hwnd, double r, bool, bool full) {

@@ -343,7 +343,7 @@ void CMangaViewFloating::ClearFloatingData() {
 
 void CMangaViewFloating::BeginMovePart(bool cut_) {
   CMangaLayer* layer = ActiveLayer();
-  if (layer == nullptr) return;
+  if (layer == nullptr || moveActive || transformMode) return;
   CreateFloating(layer, ActiveSelect(), cut_, false);
   moveActive = true;
 }
@@ -413,7 +413,7 @@ void CMangaViewFloating::CancelMovePart() {
 
 bool CMangaViewFloating::StartTransform() {
   CMangaLayer* layer = ActiveLayer();
-  if (layer == nullptr) return false;
+  if (layer == nullptr || moveActive || transformMode) return false;
   CreateFloating(layer, ActiveSelect(), true, true);
   transformMode = true;
   return true;

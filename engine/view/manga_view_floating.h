@@ -58,6 +58,9 @@ class CMangaViewFloating {
   void ClearFloatingData();
 
   // ---- Moving a selected part. Without an active layer these do nothing.
+  // While a move or a transform is pending nothing is lifted again: the
+  // layer has already lost the lifted pixels, and a second lift would
+  // take its backup from the cut layer.
   void BeginMovePart(bool cut);
   void AddMovePartOfs(double dx, double dy) {
     moveX += dx;
@@ -76,7 +79,8 @@ class CMangaViewFloating {
   void EndMovePart();
   void CancelMovePart();
 
-  // ---- Transform. Without an active layer these do nothing.
+  // ---- Transform. Without an active layer, or while a move or transform
+  // is pending, these do nothing.
   void BeginTransform();
   void BeginTransformFree();
   void EndTransform() { ClearFloatingData(); }

@@ -1,6 +1,8 @@
 // Compositing while a part is moved or the filter preview runs: the lifted
 // pixels show only in whole redraws, and a moved grey part shows what the
 // move will write.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "engine/document/manga_engine.h"
@@ -59,24 +61,53 @@ TEST(ViewDrawFloating, TheMovedPartShowsInWholeRedrawsOnly) {
   EXPECT_EQ(partial.PixelGet(15, 15).Value(), 0xffffffffu);
 }
 
+// The whole canvas while the prepared layer's selected part is moved by
+// (dx, dy), and after the move is written as the move edit writes it.
+struct MovePictures {
+  CImage32 preview{kSide, kSide};
+  CImage32 written{kSide, kSide};
+};
+MovePictures PreviewAndWritten(CMangaEngine& doc, double dx, double dy) {
+  MovePictures out;
+  CMangaView view;
+  view.Initialize(&doc);
+  view.floating->BeginMovePart(true);
+  view.floating->AddMovePartOfs(dx, dy);
+  view.draw->DrawCanvas(&out.preview, true, NRECT(0, 0, kSide, kSide), 0, 1.0, false, -1, 0);
+  view.floating->RestoreFloating(doc.ActiveLayer());
+  view.floating->EndMovePart();
+  doc.ActiveLayer()->OnUpdate();
+  view.draw->DrawCanvas(&out.written, true, NRECT(0, 0, kSide, kSide), 0, 1.0, false, -1, 0);
+  return out;
+}
+
 TEST(ViewDrawFloating, AMovedGreyPartPreviewsWhatTheMoveWrites) {
   for (const uint8_t opacity : {uint8_t(255), uint8_t(140)}) {
     SCOPED_TRACE(int(opacity));
     CMangaEngine doc(nullptr, nullptr);
     PrepareMove(doc, layerType8, opacity);
-    CMangaView view;
-    view.Initialize(&doc);
-    view.floating->BeginMovePart(true);
-    view.floating->AddMovePartOfs(5, 3);
-    CImage32 preview(kSide, kSide);
-    view.draw->DrawCanvas(&preview, true, NRECT(0, 0, kSide, kSide), 0, 1.0, false, -1, 0);
-    // The commit as the move edit makes it.
-    view.floating->RestoreFloating(doc.ActiveLayer());
-    view.floating->EndMovePart();
-    doc.ActiveLayer()->OnUpdate();
-    CImage32 written(kSide, kSide);
-    view.draw->DrawCanvas(&written, true, NRECT(0, 0, kSide, kSide), 0, 1.0, false, -1, 0);
-    EXPECT_EQ(FirstDifference(preview, written), -1);
+    const MovePictures pictures = PreviewAndWritten(doc, 5, 3);
+    EXPECT_EQ(FirstDifference(pictures.preview, pictures.written), -1);
+  }
+}
+
+// A layer read with an offset (from a PSD, or after turning the canvas)
+// previews its moved part where the release writes it. (Half-transparent
+// colour over half-transparent colour rounds once more in the preview.)
+TEST(ViewDrawFloating, AMovedPartOfAnOffsetLayerPreviewsWhereTheMoveWritesIt) {
+  for (const TLayerType type : {layerType32, layerType8}) {
+    SCOPED_TRACE(int(type));
+    CMangaEngine doc(nullptr, nullptr);
+    PrepareMove(doc, type, 255)->SetOffset(-6, 5);
+    const MovePictures pictures = PreviewAndWritten(doc, 9, 4);
+    int far = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const TBpp32 p = pictures.preview.PixelGet(x, y);
+        const TBpp32 q = pictures.written.PixelGet(x, y);
+        far += std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 || std::abs(p.b - q.b) > 1;
+      }
+    EXPECT_EQ(far, 0);
   }
 }
 

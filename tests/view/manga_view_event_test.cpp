@@ -53,6 +53,25 @@ TEST(MangaViewEvent, ZoomAdjustFitsTheRotatedDocument) {
   }
 }
 
+// With rulers the fitted document is centred in the area right of and
+// below them however the view is turned or mirrored: no strip of it lies
+// under a ruler.
+TEST(MangaViewEvent, ZoomAdjustCentresBesideTheRulersInATurnedOrMirroredView) {
+  for (const double degrees : {0.0, 90.0, 180.0, 270.0, 30.0})
+    for (const double mirror : {1.0, -1.0}) {
+      SCOPED_TRACE(testing::Message() << degrees << " mirror " << mirror);
+      ViewFixture<> f(600, 400, 820, 520);
+      f.system.rulerShow = true;
+      f.view.info->SetRot(degrees * kPi / 180);
+      f.view.info->mirrorX = mirror;
+      f.view.event->OnZoomAdjust();
+      double cx = 0, cy = 0;
+      f.view.ImageToClient(300, 200, cx, cy);
+      EXPECT_NEAR(cx, (820 + 20) / 2.0, 1e-9);
+      EXPECT_NEAR(cy, (520 + 20) / 2.0, 1e-9);
+    }
+}
+
 TEST(MangaViewEvent, ZoomAtThePointerKeepsTheClampedImagePointUnderIt) {
   ViewFixture<> f(200, 100, 400, 300);  // the document spans client x 100 .. 300
   struct Case {

@@ -88,6 +88,45 @@ INSTANTIATE_TEST_SUITE_P(Depths, FloatingRestoreTest,
                          ::testing::Combine(::testing::Values(layerType32, layerType8, layerType1),
                                             ::testing::Bool()));
 
+// A second lift while one is pending (a second button pressed during a
+// move drag, the transform command during a move) keeps the first: the
+// lifted pixels are neither lost nor doubled when the first ends.
+TEST(FloatingTest, ASecondLiftWhileOneIsPendingKeepsTheFirst) {
+  enum Lift { kMove, kTransform, kTransformFree };
+  const auto begin = [](CMangaViewFloating& f, Lift lift) {
+    if (lift == kMove) f.BeginMovePart(true);
+    if (lift == kTransform) f.BeginTransform();
+    if (lift == kTransformFree) f.BeginTransformFree();
+  };
+  const Lift lifts[] = {kMove, kTransform, kTransformFree};
+  for (const Lift first : lifts)
+    for (const Lift second : lifts) {
+      SCOPED_TRACE(testing::Message() << first << " then " << second);
+      ViewDocument d(kW, kH, layerType32);
+      CImageTile32& image = d.Layer().Image32();
+      image.PixelSet(100, 100, Bpp32(0xff00ff00u));
+      image.PixelSet(20, 20, Bpp32(0xff0000ffu));
+      Select(d.Mask(), NRECT(90, 90, 20, 20));
+      const std::vector<uint32_t> before = LayerPixels(d.Layer());
+      auto& f = *d.view.floating;
+      begin(f, first);
+      f.AddMovePartOfs(10, 0);
+      begin(f, second);
+      EXPECT_EQ(f.moveActive, first == kMove);
+      EXPECT_EQ(f.TransformFree(), first == kTransformFree);
+      f.RestoreFloating(&d.Layer());
+      if (first == kMove) {
+        f.EndMovePart();
+        EXPECT_EQ(image.PixelGet(110, 100), Bpp32(0xff00ff00u));
+        EXPECT_EQ(image.PixelGet(100, 100).a, 0);
+        EXPECT_EQ(image.PixelGet(20, 20), Bpp32(0xff0000ffu));
+      } else {
+        f.EndTransform();
+        EXPECT_EQ(LayerPixels(d.Layer()), before);
+      }
+    }
+}
+
 TEST(FloatingTest, TransformCancelRestoresFolderMembersByID) {
   // Larger than the content, so that a refresh of the lifted rectangle alone
   // would miss tiles of the members.

@@ -338,6 +338,41 @@ TEST(MangaViewCursor, IncrementalMovesShowOnlyTheOldAndNewPlace) {
   EXPECT_EQ(f.display.areas.size(), 2u);
 }
 
+// The half-transparent ring of a stamp brush marks where the stamp takes its
+// pixels, (dx, dy) image pixels from the pointer: in a turned or mirrored
+// view it lies where an unturned view would put the step as it shows on
+// screen.
+TEST(MangaViewCursor, StampSourceRingFollowsTheViewsTurnAndMirror) {
+  struct Case {
+    double degrees, mirror, dx, dy;
+    double screenDx, screenDy;  // the same step in an unturned, unmirrored view
+  };
+  const Case cases[] = {
+      {0, -1, 20, 6, -20, 6},
+      {90, 1, 20, 0, 0, -20},
+      {180, -1, 10, 12, 10, -12},
+  };
+  auto ringPicture = [](double degrees, double mirror, double dx, double dy) {
+    ViewFixture<> f(100, 80, 200, 160);
+    f.view.info->SetZoom(1.5);
+    f.view.info->SetRot(degrees * kPi / 180);
+    f.view.info->mirrorX = mirror;
+    f.view.viewImage->Fill(Bpp32(kPaper));
+    f.view.UpdateBrushCursor(10);
+    f.view.event->OnMouseMove(100, 80);
+    f.view.DisplayBrushSize(&f.display, false, true, dx, dy);
+    CImage32 out;
+    out.Copy(*f.view.viewCache);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    const CImage32 turned = ringPicture(c.degrees, c.mirror, c.dx, c.dy);
+    const CImage32 plain = ringPicture(0, 1, c.screenDx, c.screenDy);
+    EXPECT_TRUE(turned.IsSame(plain));
+  }
+}
+
 // The perspective guides of a 3D scene on a vector layer, which the brush
 // snaps to, come out of the view's vector cache in image coordinates at any
 // zoom: where a rendering at document scale puts them.
