@@ -14,6 +14,8 @@
 #            Debian's i386 architecture and the i386 libraries when
 #            missing), then every test there but the e2e ones, as make test
 # make run32: the 32-bit build, started
+# make bench: build the benchmark programs (bench/, left out of the usual
+#            build), to be run by hand from $(BUILD_DIR)/bench
 # make soak: the random-input soak in the sanitizer build for SOAK_SECONDS
 #            (ten minutes unless told); ZARNIP_E2E_SEED replays a run
 BUILD_DIR ?= build
@@ -103,6 +105,9 @@ fuzz:
 	fi
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	bash fuzz/run_fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
+
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benches
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD32_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -26,10 +26,9 @@ set(ZARNIP_PCH_TEST <gtest/gtest.h>)
 set(ZARNIP_PCH_QT_TEST <QTemporaryDir> <QTest>)
 
 # Test code is compiled for a quick build rather than the fastest run: it
-# spends its time in the engine, which keeps the build type's optimisation,
-# and line tables are enough for a failure's backtrace. At -O2 with full
-# debug information the test files took most of the build.
-set(ZARNIP_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
+# spends its time in the engine, which keeps the build type's optimisation.
+# At -O2 the test files took most of the build.
+set(ZARNIP_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
 function(_zarnip_pch_host name)
   cmake_parse_arguments(ARG "TEST" "" "HEADERS;LINK" ${ARGN})

@@ -245,7 +245,7 @@ void TMDIChild::RunMenu(QMenu* menu, QPoint global) {
   QAction* chosen = menu->exec(global);
   blockers.clear();
   if (!chosen) return;
-  QTimer::singleShot(0, chosen, [chosen] { emit chosen->triggered(chosen->isChecked()); });
+  QTimer::singleShot(0, chosen, [chosen] { Q_EMIT chosen->triggered(chosen->isChecked()); });
 }
 
 void TMDIChild::FormDblClick() {

@@ -33,7 +33,7 @@ class TFormProgress : public QDialog, public platform::ProgressWindow {
   void Hide() override;
   bool Report(const platform::ProgressReport& report) override;
 
- public slots:
+ public Q_SLOTS:
   void BitBtnCancelClick();
   // Escape presses Cancel while it is enabled; the user cannot close the
   // window, it is hidden when the operation ends.

@@ -85,7 +85,7 @@ void QtScrollBar::SetEnabled(bool enabled) {
 }
 
 void QtScrollBar::OnValueChanged(int value) {
-  if (!setting_) emit userMoved(value);
+  if (!setting_) Q_EMIT userMoved(value);
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ class QtScrollBar : public QObject, public ScrollBar {
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
 
- signals:
+ Q_SIGNALS:
   void userMoved(int position);
 
  private:

@@ -411,7 +411,7 @@ TEST_F(FormObjectTest, CaptionAndMenusFollowTheActiveLayer) {
   a->Core()->SetActive(0);
   AddRects(a, 1);
   Layer(a)->SetLocked(true);
-  emit object.ObjectMenu()->aboutToShow();
+  Q_EMIT object.ObjectMenu()->aboutToShow();
   EXPECT_FALSE(object.Item("ObjectDeleteItem")->isEnabled());
   EXPECT_TRUE(object.Item("ObjectExportItem")->isEnabled());
   EXPECT_FALSE(object.Item("ObjectImportFileItem")->isEnabled());

@@ -132,7 +132,7 @@ TEST_F(PagesTest, PlaneTemplatesAndCellLabels) {
   ASSERT_TRUE(editor.List().Active()->IsStage());
   QComboBox* templates = editor.ComboBoxPlaneTemplate();
   templates->setCurrentIndex(1);
-  emit templates->activated(1);
+  Q_EMIT templates->activated(1);
   const neet::CObject3D* stage = editor.List().Active();
   EXPECT_EQ(stage->planeWidth, 364);
   EXPECT_EQ(stage->planeDepth, 273);
@@ -153,7 +153,7 @@ TEST_F(PagesTest, PlaneTemplatesAndCellLabels) {
 
   // A square plane has no long-side label.
   templates->setCurrentIndex(3);
-  emit templates->activated(3);
+  Q_EMIT templates->activated(3);
   EXPECT_EQ(editor.Label("LabelPlaneLongValue")->text(), QString());
 }
 

@@ -42,7 +42,7 @@ void Type(QLineEdit* edit, const QString& text) {
 
 void Choose(QComboBox* box, int index) {
   box->setCurrentIndex(index);
-  emit box->activated(index);
+  Q_EMIT box->activated(index);
 }
 
 void Mouse(QWidget* target, QEvent::Type type, int x, int y) {

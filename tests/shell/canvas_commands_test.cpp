@@ -78,7 +78,7 @@ class CanvasCommandsTest : public ::testing::Test {
       for (auto [edit, text] : {std::pair{d->EditWidth(), width}, {d->EditHeight(), height}, {d->EditDpi(), dpi}})
         if (!text.isEmpty()) {
           edit->setText(text);
-          emit edit->textEdited(text);
+          Q_EMIT edit->textEdited(text);
         }
       return platform::kModalOk;
     });
@@ -91,7 +91,7 @@ class CanvasCommandsTest : public ::testing::Test {
       d->SetAnchor(anchor);
       for (auto [edit, text] : {std::pair{d->EditWidth(), width}, {d->EditHeight(), height}}) {
         edit->setText(text);
-        emit edit->textEdited(text);
+        Q_EMIT edit->textEdited(text);
       }
       return platform::kModalOk;
     });

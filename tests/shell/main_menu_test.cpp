@@ -348,7 +348,7 @@ TEST_F(MainMenuTest, DebugLogItemTogglesTheWindowAndShowsItsState) {
   EXPECT_FALSE(item->isChecked());
   // The Help menu's drop-down reads the window's state.
   log.Toggle();
-  emit form.Menu->Menu("HelpItem")->aboutToShow();
+  Q_EMIT form.Menu->Menu("HelpItem")->aboutToShow();
   EXPECT_TRUE(item->isChecked());
   log.Toggle();
   FormDebugLog = nullptr;

@@ -33,15 +33,15 @@ class MenuFixture : public MainWindowFixture {
  protected:
   MenuFixture() : MainWindowFixture(0) {}
   void Choose(const char* top, const char* item) {
-    emit form.Menu->Menu(top)->aboutToShow();
+    Q_EMIT form.Menu->Menu(top)->aboutToShow();
     form.MenuItem(QString::fromLatin1(item))->trigger();
-    emit form.Menu->Menu(top)->aboutToHide();
+    Q_EMIT form.Menu->Menu(top)->aboutToHide();
   }
   // The item's check mark as the dropped-down menu shows it.
   bool Checked(const char* top, const char* item) {
-    emit form.Menu->Menu(top)->aboutToShow();
+    Q_EMIT form.Menu->Menu(top)->aboutToShow();
     const bool checked = form.MenuItem(QString::fromLatin1(item))->isChecked();
-    emit form.Menu->Menu(top)->aboutToHide();
+    Q_EMIT form.Menu->Menu(top)->aboutToHide();
     return checked;
   }
   const neet::CConfigFile& Store() const { return form.MainConfig.config; }

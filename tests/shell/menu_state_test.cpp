@@ -89,8 +89,8 @@ class MenuStateTest : public ::testing::Test {
     return item;
   }
   // Opens a top menu's drop-down as the menu bar does.
-  void Open(const char* top) { emit form.Menu->Menu(top)->aboutToShow(); }
-  void Close(const char* top) { emit form.Menu->Menu(top)->aboutToHide(); }
+  void Open(const char* top) { Q_EMIT form.Menu->Menu(top)->aboutToShow(); }
+  void Close(const char* top) { Q_EMIT form.Menu->Menu(top)->aboutToHide(); }
 
   QTemporaryDir home_;
   neet::LanguageScope japanese_{0};

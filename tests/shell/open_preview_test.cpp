@@ -117,9 +117,9 @@ TEST_F(OpenPreviewTest, DialogShowsThePreviewBesideTheList) {
     ASSERT_NE(dialog, nullptr);
     auto* label = dialog->findChild<QLabel*>("previewPicture");
     ASSERT_NE(label, nullptr);
-    emit dialog->currentChanged(png);
+    Q_EMIT dialog->currentChanged(png);
     shown = !label->pixmap().isNull();
-    emit dialog->currentChanged(png + ".none");
+    Q_EMIT dialog->currentChanged(png + ".none");
     EXPECT_TRUE(label->pixmap().isNull());
     dialog->reject();
   });

@@ -147,9 +147,9 @@ TEST_F(ProjectWindowTest, OpeningShowsTheBookAndAFailedOpenKeepsIt) {
 // and the window exists from the start.
 TEST_F(ProjectWindowTest, NewProjectIsOfferedWhileTheWindowIsHidden) {
   auto offered = [&] {
-    emit form.Menu->Menu("FileItem")->aboutToShow();
+    Q_EMIT form.Menu->Menu("FileItem")->aboutToShow();
     const bool enabled = form.MenuItem("FileNewProjectItem")->isEnabled();
-    emit form.Menu->Menu("FileItem")->aboutToHide();
+    Q_EMIT form.Menu->Menu("FileItem")->aboutToHide();
     return enabled;
   };
   EXPECT_TRUE(offered());

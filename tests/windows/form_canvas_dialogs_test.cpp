@@ -34,13 +34,13 @@ void Type(QLineEdit* edit, const QString& text) {
 // Text pasted over the whole edit: one change, as a paste gives.
 void Paste(QLineEdit* edit, const QString& text) {
   edit->setText(text);
-  emit edit->textEdited(text);
+  Q_EMIT edit->textEdited(text);
 }
 
 // A unit picked from the list as a user does (the activated signal).
 void Pick(QComboBox* combo, int index) {
   combo->setCurrentIndex(index);
-  emit combo->activated(index);
+  Q_EMIT combo->activated(index);
 }
 
 class CanvasDialogsTest : public ::testing::Test {

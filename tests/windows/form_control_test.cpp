@@ -192,10 +192,10 @@ TEST_F(FormControlTest, ControlsAreEnabledForTheToolsTheyApplyTo) {
   Choose(20);
   auto* wandType = W<QComboBox>("ComboBoxWandType");
   wandType->setCurrentIndex(1);
-  emit wandType->activated(1);
+  Q_EMIT wandType->activated(1);
   EXPECT_FALSE(Enabled("CheckBoxWandRef"));
   wandType->setCurrentIndex(0);
-  emit wandType->activated(0);
+  Q_EMIT wandType->activated(0);
   EXPECT_TRUE(Enabled("CheckBoxWandRef"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(FormControlTest, TurningRoundingOnEnablesAntiAliasingAtOnce) {
   Choose(16);
   auto* list = W<QComboBox>("ComboBoxSelectRound");
   list->setCurrentIndex(3);
-  emit list->activated(3);
+  Q_EMIT list->activated(3);
   EXPECT_TRUE(W<QCheckBox>("CheckBoxSelectRound")->isChecked());
   EXPECT_TRUE(Enabled("CheckBoxSelectAA"));
   form.UpdateTimer();
@@ -306,7 +306,7 @@ TEST_F(FormControlTest, ListShowingNothingAndTypedNumbersReachTheStateSoundly) {
 TEST_F(FormControlTest, HandlersWriteStraightIntoToolAndState) {
   auto* brushType = W<QComboBox>("ComboBoxBrushType");
   brushType->setCurrentIndex(4);
-  emit brushType->activated(4);
+  Q_EMIT brushType->activated(4);
   EXPECT_EQ(shell.control.brushMode, 4);
   const char* vertices[] = {"RadioButtonVertexAdd", "RadioButtonVertexDelete", "RadioButtonVertexPick", "RadioButtonVertex"};
   Choose(10);
@@ -393,7 +393,7 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   auto* units = W<QComboBox>("ComboBoxFillWidth");
   auto* arrows = W<platform::UpDown>("UpDownFillWidth");
   units->setCurrentIndex(1);
-  emit units->activated(1);
+  Q_EMIT units->activated(1);
   EXPECT_FALSE(arrows->isEnabled());
   edit->setText(QStringLiteral("1"));
   QTest::keyRelease(edit, Qt::Key_1);
@@ -411,7 +411,7 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   EXPECT_NEAR(shell.control.fillWidth, 350 / 2.54, 0.01);
   shell.document = nullptr;
   units->setCurrentIndex(0);
-  emit units->activated(0);
+  Q_EMIT units->activated(0);
   EXPECT_TRUE(arrows->isEnabled());
   edit->setText(QStringLiteral("1"));
   QTest::keyRelease(edit, Qt::Key_1);
@@ -440,11 +440,11 @@ TEST_F(FormControlTest, FillWidthTakesOnlyFinitePositiveWidthsUpToTheMaximum) {
                {1, "1e300", 7},     {0, "20000", 10000}, {0, "10000", 10000}, {0, "0.5", 0.5}};
   for (const auto& c : cases) {
     units->setCurrentIndex(0);
-    emit units->activated(0);
+    Q_EMIT units->activated(0);
     edit->setText(QStringLiteral("7"));
     QTest::keyRelease(edit, Qt::Key_7);
     units->setCurrentIndex(c.unit);
-    emit units->activated(c.unit);
+    Q_EMIT units->activated(c.unit);
     edit->setText(QString::fromLatin1(c.typed));
     QTest::keyRelease(edit, Qt::Key_0);
     form.UpdateTimer();
@@ -452,7 +452,7 @@ TEST_F(FormControlTest, FillWidthTakesOnlyFinitePositiveWidthsUpToTheMaximum) {
   }
   // The step saturates at the maximum instead of overflowing.
   units->setCurrentIndex(0);
-  emit units->activated(0);
+  Q_EMIT units->activated(0);
   for (const char* typed : {"2147483647", "10000"}) {
     edit->setText(QString::fromLatin1(typed));
     QTest::keyRelease(edit, Qt::Key_7);
@@ -745,7 +745,7 @@ TEST_F(FormControlTest, ChoosingPatternShowsAHiddenBrushWindow) {
   auto* modes = W<QComboBox>("ComboBoxStampMode");
   const auto select = [modes](int index) {
     modes->setCurrentIndex(index);
-    emit modes->activated(index);
+    Q_EMIT modes->activated(index);
   };
   select(0);  // copy leaves the brush window alone
   EXPECT_FALSE(brush.isVisible());

@@ -202,7 +202,7 @@ TEST_F(FormPaletteTest, SetsKeepTheirFileNamesWhateverTheyAreCalled) {
   EXPECT_EQ(palette.ComboBox()->itemText(1), QStringLiteral("Skin"));
   EXPECT_EQ(palette.ComboBox()->itemText(2), QStringLiteral("B"));
   palette.ComboBox()->setCurrentIndex(1);
-  emit palette.ComboBox()->activated(1);
+  Q_EMIT palette.ComboBox()->activated(1);
   EXPECT_TRUE(palette.ShownSet().empty());
   AnswerEntry(QStringLiteral("tone"), "250", "220", "200");
   QTest::mouseClick(palette.SpeedButtonAdd(), Qt::LeftButton);
@@ -221,7 +221,7 @@ TEST_F(FormPaletteTest, SwitchingSetsMarksTheSwatchOfTheDrawingColour) {
   palette.Sets().Set(2) = {{Bpp32(kRed), L"r"}, {Bpp32(kGrey), L"g"}};
   Control().SetColor(Bpp32(kGrey));
   palette.ComboBox()->setCurrentIndex(2);
-  emit palette.ComboBox()->activated(2);
+  Q_EMIT palette.ComboBox()->activated(2);
   EXPECT_EQ(palette.Grid().ActiveIndex(), 1);
   EXPECT_EQ(palette.LabelName()->text(), QStringLiteral("g"));
 }

@@ -173,14 +173,14 @@ TEST_F(SmallDialogsTest, MoveConvertsUnitsAndSaturates) {
       [&](ModalDialog&) {
         EXPECT_TRUE(form.EditX()->hasFocus());
         form.ComboBoxX()->setCurrentIndex(1);
-        emit form.ComboBoxX()->activated(1);
+        Q_EMIT form.ComboBoxX()->activated(1);
         Type(form.EditX(), QStringLiteral("1"));
         EXPECT_NEAR(form.OffsetX(), 236.22, 0.01);
         form.ComboBoxX()->setCurrentIndex(0);
-        emit form.ComboBoxX()->activated(0);
+        Q_EMIT form.ComboBoxX()->activated(0);
         EXPECT_EQ(form.EditX()->text(), QStringLiteral("236"));
         form.ComboBoxY()->setCurrentIndex(1);
-        emit form.ComboBoxY()->activated(1);
+        Q_EMIT form.ComboBoxY()->activated(1);
         Type(form.EditY(), QStringLiteral("1e300"));
         Type(form.EditY(), QStringLiteral("junk"));  // keeps the last offset
       },

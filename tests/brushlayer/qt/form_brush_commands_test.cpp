@@ -37,7 +37,7 @@ class FormBrushCommandsTest : public FormBrushDialogsTest {
   static TFormBrushDesign& Design(platform::ModalDialog& d) { return dynamic_cast<TFormBrushDesign&>(d); }
   static void Choose(TFormBrushDesign& design, int row) {
     design.ComboBoxType()->setCurrentIndex(row);
-    emit design.ComboBoxType()->activated(row);
+    Q_EMIT design.ComboBoxType()->activated(row);
   }
   fs::path Under(const char* sub) const { return dir.path() / sub; }
   size_t FilesIn(const char* sub) const {

@@ -40,7 +40,7 @@ class FormBrushDesignTest : public ::testing::Test {
   std::wstring Folder(const std::wstring& sub) const { return dir.path().wstring() + L"/" + sub; }
   void Choose(int row) {
     dialog.ComboBoxType()->setCurrentIndex(row);
-    emit dialog.ComboBoxType()->activated(row);
+    Q_EMIT dialog.ComboBoxType()->activated(row);
   }
   void TypeSize(const QString& text) {
     dialog.ComboBoxWidth()->setEditText(text);

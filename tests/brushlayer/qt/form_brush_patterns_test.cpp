@@ -40,7 +40,7 @@ class FormBrushPatternsTest : public FormBrushDialogsTest {
   }
   void Show(const char* group) {
     form.ComboBoxPattern()->setCurrentIndex(G(group));
-    emit form.ComboBoxPattern()->activated(G(group));
+    Q_EMIT form.ComboBoxPattern()->activated(G(group));
   }
   std::wstring Picture(const char* name, int w, int h) {
     neet::CImage32 image(w, h);

@@ -226,7 +226,7 @@ TEST_F(FormLayerPropertyTest, EveryLiveChangeIsUndoneBySavedProp) {
     const neet::TMangaLayerProp before = layer->Prop();
     ModalDialog::SetModalAnswer([&](ModalDialog&) {
       form.ComboBoxMode()->setCurrentIndex(3);
-      emit form.ComboBoxMode()->activated(3);
+      Q_EMIT form.ComboBoxMode()->activated(3);
       form.CheckBoxDraft()->setChecked(true);
       form.EditName()->setText(QStringLiteral("renamed"));
       const QRect bar = TFormLayerProperty::kRectAlpha;
@@ -235,7 +235,7 @@ TEST_F(FormLayerPropertyTest, EveryLiveChangeIsUndoneBySavedProp) {
       Drag(grad.x() + 60, grad.y() + 60, grad.x() + 70, grad.y() + 40);
       if (form.ComboBoxEffect()->isEnabled()) {
         form.ComboBoxEffect()->setCurrentIndex(2);
-        emit form.ComboBoxEffect()->activated(2);
+        Q_EMIT form.ComboBoxEffect()->activated(2);
         const QRect edge = TFormLayerProperty::kRectEffect;
         Drag(edge.x() + 5, edge.center().y(), edge.x() + 100, edge.center().y());
         EXPECT_EQ(layer->EffectType(), 2);
@@ -323,7 +323,7 @@ TEST_F(FormLayerHalftoneTest, TypingAppliesEachKeyAndHiddenFillingDoesNot) {
     EXPECT_EQ(tone->HalftoneLine(), 45);
     edit->setText(QStringLiteral("40"));
     halftone.ComboBoxHalftoneType()->setCurrentIndex(1);
-    emit halftone.ComboBoxHalftoneType()->activated(1);
+    Q_EMIT halftone.ComboBoxHalftoneType()->activated(1);
     EXPECT_EQ(tone->HalftoneType(), neet::halftoneXLine);
     EXPECT_EQ(tone->HalftoneLine(), 40);
     const neet::CImage32 lined = halftone.Preview();

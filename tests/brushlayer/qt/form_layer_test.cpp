@@ -215,8 +215,8 @@ TEST_F(FormLayerTest, BlendBoxRecordsEveryChoice) {
   QComboBox* box = form.ComboBoxMode();
   ASSERT_EQ(box->count(), 11);
   const int steps = doc.d.undo.Count();
-  emit box->activated(1);
-  emit box->activated(1);
+  Q_EMIT box->activated(1);
+  Q_EMIT box->activated(1);
   EXPECT_EQ(doc.d.undo.Count(), steps + 2);
   EXPECT_EQ(doc.LastStep(), "Layer Property (Blend)");
   EXPECT_EQ(doc.At(L::kTop)->Mode(), neet::layerModeMul);
@@ -225,7 +225,7 @@ TEST_F(FormLayerTest, BlendBoxRecordsEveryChoice) {
   doc.d.doc.SetActive(L::kFolder);
   form.UpdateControl();
   EXPECT_EQ(box->count(), 12);
-  emit box->activated(0);
+  Q_EMIT box->activated(0);
   EXPECT_EQ(doc.At(L::kFolder)->Mode(), neet::layerModeThrough);
   EXPECT_EQ(TFormLayer::Index2LayerMode(0, false), neet::layerModeNormal);
   EXPECT_EQ(TFormLayer::Index2LayerMode(11, false), neet::layerModeNormal);
@@ -388,7 +388,7 @@ TEST_F(FormLayerTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
     std::string step;
   };
   const Case cases[] = {
-      {"blend box", [&](LayerDocument&) { emit form.ComboBoxMode()->activated(1); }, "Layer Property (Blend)"},
+      {"blend box", [&](LayerDocument&) { Q_EMIT form.ComboBoxMode()->activated(1); }, "Layer Property (Blend)"},
       {"opacity bar",
        [&](LayerDocument&) {
          Alpha(QEvent::MouseButtonPress, 40);

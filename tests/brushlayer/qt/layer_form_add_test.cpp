@@ -316,7 +316,7 @@ TEST_F(LayerFormAddTest, PropertiesOfTheRowTheyOpenForOnlyAndUndoOfIt) {
   const neet::TMangaLayerProp tone = doc.d.At(L::kTone)->Prop();
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     property.ComboBoxMode()->setCurrentIndex(1);
-    emit property.ComboBoxMode()->activated(1);
+    Q_EMIT property.ComboBoxMode()->activated(1);
     property.EditName()->setText(QStringLiteral("Tone 2"));
     property.ComboBoxHalftoneLine()->setEditText(QStringLiteral("45"));
     return platform::kModalOk;
@@ -340,7 +340,7 @@ TEST_F(LayerFormAddTest, PropertiesOfTheRowTheyOpenForOnlyAndUndoOfIt) {
   const std::string step = doc.LastStep();
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     property.ComboBoxMode()->setCurrentIndex(4);
-    emit property.ComboBoxMode()->activated(4);
+    Q_EMIT property.ComboBoxMode()->activated(4);
     return platform::kModalCancel;
   });
   form.PopupProp(L::kTone);
@@ -370,7 +370,7 @@ TEST_F(LayerFormAddTest, HalftoneDialogCommitsAgainstTheSavedScreen) {
   // Cancel after a live change: the old screen is back.
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     halftone.ComboBoxHalftoneType()->setCurrentIndex(2);
-    emit halftone.ComboBoxHalftoneType()->activated(2);
+    Q_EMIT halftone.ComboBoxHalftoneType()->activated(2);
     EXPECT_EQ(tone->HalftoneType(), neet::halftoneYLine);
     return platform::kModalCancel;
   });
@@ -381,7 +381,7 @@ TEST_F(LayerFormAddTest, HalftoneDialogCommitsAgainstTheSavedScreen) {
   // is applied and the tone image rebuilt.
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     halftone.ComboBoxHalftoneType()->setCurrentIndex(2);
-    emit halftone.ComboBoxHalftoneType()->activated(2);
+    Q_EMIT halftone.ComboBoxHalftoneType()->activated(2);
     return platform::kModalOk;
   });
   form.PopupHalftone(L::kTone);

@@ -109,7 +109,7 @@ class LayerCommandsTest : public ::testing::Test {
       d->CheckBoxAspect()->setChecked(false);
       for (auto [edit, text] : {std::pair{d->EditWidth(), width}, {d->EditHeight(), height}}) {
         edit->setText(text);
-        emit edit->textEdited(text);
+        Q_EMIT edit->textEdited(text);
       }
       return platform::kModalOk;
     });

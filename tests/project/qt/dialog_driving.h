@@ -43,7 +43,7 @@ inline void TypeInto(QComboBox* list, const QString& text) { TypeInto(list->line
 // The user picks item index.
 inline void Choose(QComboBox* list, int index) {
   list->setCurrentIndex(index);
-  emit list->activated(index);
+  Q_EMIT list->activated(index);
 }
 
 // Message boxes answered OK and recorded; no wait cursor.

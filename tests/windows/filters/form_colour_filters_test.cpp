@@ -265,7 +265,7 @@ TEST_F(ColourFilterTest, ToneCurveChannelsAndTheMaster) {
     EXPECT_TRUE(curve.ComboBoxCh()->isEnabled());
     // Channel R: drag the middle of the line up.
     curve.ComboBoxCh()->setCurrentIndex(1);
-    emit curve.ComboBoxCh()->activated(1);
+    Q_EMIT curve.ComboBoxCh()->activated(1);
     Mouse(&curve, QEvent::MouseButtonPress, 4 + 128, 4 + 255 - 128);
     Mouse(&curve, QEvent::MouseMove, 4 + 128, 4 + 255 - 200);
     Mouse(&curve, QEvent::MouseButtonRelease, 4 + 128, 4 + 255 - 200);
@@ -285,12 +285,12 @@ TEST_F(ColourFilterTest, ToneCurveChannelsAndTheMaster) {
   // On RGB an edit replaces all three channel curves.
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     curve.ComboBoxCh()->setCurrentIndex(1);
-    emit curve.ComboBoxCh()->activated(1);
+    Q_EMIT curve.ComboBoxCh()->activated(1);
     Mouse(&curve, QEvent::MouseButtonPress, 4 + 64, 4 + 255 - 64);
     Mouse(&curve, QEvent::MouseMove, 4 + 64, 4 + 255 - 10);
     Mouse(&curve, QEvent::MouseButtonRelease, 4 + 64, 4 + 255 - 10);
     curve.ComboBoxCh()->setCurrentIndex(0);
-    emit curve.ComboBoxCh()->activated(0);
+    Q_EMIT curve.ComboBoxCh()->activated(0);
     Mouse(&curve, QEvent::MouseButtonPress, 4 + 192, 4 + 255 - 192);
     Mouse(&curve, QEvent::MouseMove, 4 + 192, 4 + 255 - 240);
     Mouse(&curve, QEvent::MouseButtonRelease, 4 + 192, 4 + 255 - 240);

@@ -233,14 +233,14 @@ TEST_F(EffectLinesTest, PresetsAndTheHookedPresetList) {
     EXPECT_EQ(type->currentIndex(), 0);
 
     type->setCurrentIndex(1);
-    emit type->activated(1);
+    Q_EMIT type->activated(1);
     const int line[] = {100, 25, 25, 0, 0, 0};
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(ryusen.Bar(TFormFilterRyusen::Slider(i))->Position(), line[i]) << i;
     EXPECT_EQ(ryusen.ComboBoxRad()->currentText(), QStringLiteral("0"));
     EXPECT_FALSE(ryusen.CheckBoxNuki()->isChecked());
     type->setCurrentIndex(0);
-    emit type->activated(0);
+    Q_EMIT type->activated(0);
     const int standard[] = {75, 33, 25, 20, 20, 0};
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(ryusen.Bar(TFormFilterRyusen::Slider(i))->Position(), standard[i]) << i;
