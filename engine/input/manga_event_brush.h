@@ -17,8 +17,9 @@
 //
 // A stroke belongs to the layer it started on. When another layer is made
 // active under it (SetActive tells the running stroke first), the paint so
-// far is recorded on that layer while the backup copy still holds it; a
-// drag that goes on starts a new stroke on the layer now active.
+// far is recorded as a step of the stroke's own layer while the backup copy
+// still holds that layer; a drag that goes on starts a new stroke on the
+// layer now active.
 #include <cstdint>
 
 #include "engine/brush/manga_brush.h"
