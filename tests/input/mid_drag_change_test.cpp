@@ -223,6 +223,40 @@ TEST_F(MidDragTest, AStrokeIsRecordedOnItsOwnLayerWhenAnotherBecomesActiveUnderI
   }
 }
 
+// A layer command by its key under a stroke (merge down, delete): the
+// stroke's step comes first, so undoing everything restores every layer.
+TEST_F(MidDragTest, ALayerCommandUnderAStrokeComesAfterTheStrokesStep) {
+  const auto pixels32 = [this] {
+    std::vector<std::vector<uint32_t>> all;
+    for (int i = 0; i < doc->LayerNum(); ++i)
+      if (doc->LayerAt(i)->Type() == layerType32) all.push_back(Pixels(doc->LayerAt(i)->Image32()));
+    return all;
+  };
+  struct Case {
+    const char* what;
+    void (*command)(EditHub*);
+  } cases[] = {{"merge down", EventLayerMergeDown}, {"delete", EventLayerRemove}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int top = -1;
+    ASSERT_NE(doc->AddLayer32(&top, false), nullptr);  // above the 32-bit layer
+    doc->SetActive(top);
+    doc->LayerAt(layer32)->Image32().PixelSet(60, 73, Bpp32(0xff204060u));
+    const int layers = doc->LayerNum();
+    const auto before = pixels32();
+    const int steps = undo.EditCount();
+    StrokeStart();
+    c.command(&hub);
+    StrokeEnd();
+    EXPECT_FALSE(hub.BrushEvent().running);
+    const int made = undo.EditCount() - steps;
+    EXPECT_EQ(made, 3);  // the stroke, the command, the rest of the drag
+    for (int i = 0; i < made; ++i) UndoOnce();
+    EXPECT_EQ(doc->LayerNum(), layers);
+    EXPECT_EQ(pixels32(), before);
+  }
+}
+
 TEST_F(MidDragTest, AMoveDragEndsWithItsButtonWhateverAKeyChangedUnderIt) {
   CMangaLayer& layer = *doc->LayerAt(layer32);
   layer.Image32().PixelSet(100, 100, Bpp32(0xff000000u));
