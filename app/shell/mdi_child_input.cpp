@@ -77,6 +77,9 @@ void TMDIChild::InstallInput() {
   handlers.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
   handlers.wheel = [this](int x, int y, int delta) { FormMouseWheel(delta, x, y); };
   mouseOrder_.SetHandlers(std::move(handlers));
+  // A button let go outside the window whose release never came would
+  // leave the stroke or drag armed: the next move would go on drawing.
+  mouseOrder_.SetEndLostReleases(true);
   CanvasWidget->installEventFilter(this);
   // The wheel over the status bar zooms too, about the view centre since
   // the pointer is not inside the canvas.
@@ -167,8 +170,11 @@ void TMDIChild::FormMouseUp(neet::TButtonType /*button*/, int x, int y) {
   const QPoint global = CanvasWidget->mapToGlobal(QPoint(x, y));
 
   const neet::CMangaEventMouse& mouse = event_.MouseEvent();
+  // A release that never came (the button let go outside the window, or the
+  // focus lost) ends the drag, but it is no click: no menu, no new text.
+  const bool clicked = !mouseOrder_.EndingLostRelease();
   bool menuClick = false;
-  if (event_.NoKeydown()) {
+  if (clicked && event_.NoKeydown()) {
     if (button == neet::btnRight)
       menuClick = x == mouse.pressX && y == mouse.pressY;
     else if (button == neet::btnMiddle)
@@ -182,7 +188,7 @@ void TMDIChild::FormMouseUp(neet::TButtonType /*button*/, int x, int y) {
   double pressIx = 0, pressIy = 0, ix = 0, iy = 0;
   view_.ClientToImage(mouse.pressX, mouse.pressY, pressIx, pressIy);
   view_.ClientToImage(x, y, ix, iy);
-  if (FormObject && event_.CanAddText(int(pressIx), int(pressIy)) && event_.CanAddText(int(ix), int(iy)))
+  if (clicked && FormObject && event_.CanAddText(int(pressIx), int(pressIy)) && event_.CanAddText(int(ix), int(iy)))
     FormObject->AddText(int(ix), int(iy));
   if (FormNavi) {
     FormNavi->ClearCaption();

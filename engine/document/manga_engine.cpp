@@ -157,6 +157,7 @@ void CMangaEngine::SetActiveByID(int id) {
 }
 
 void CMangaEngine::SetActive(int i) {
+  if (m_activeListener) m_activeListener->BeforeActiveChange();
   CMangaLayer* previous = ActiveLayer();
   if (m_layers.empty()) return;
   i = std::clamp(i, 0, m_layers.count() - 1);

@@ -105,6 +105,19 @@ class CMangaEngine : public CMangaCore {
   CMangaLayer* FindLayerByID(int id) const;
   // SetActive of the lowest index holding the ID; nothing when none does.
   void SetActiveByID(int id);
+  // Told at the start of every SetActive, while the backup copies still
+  // hold the active layer and selection: a brush stroke being drawn reads
+  // them as the pixels before it and must end on its own layer first.
+  class ActiveChangeListener {
+   public:
+    virtual void BeforeActiveChange() = 0;
+
+   protected:
+    ~ActiveChangeListener() = default;
+  };
+  // One listener at a time; null removes it.
+  void SetActiveChangeListener(ActiveChangeListener* listener) noexcept { m_activeListener = listener; }
+  ActiveChangeListener* GetActiveChangeListener() const noexcept { return m_activeListener; }
   // Makes layer i (clamped into the table) active: backup copies refreshed
   // from it and the active selection, the canvas-sized scratch images
   // sized, the previously active layer's histogram (and a vector layer's
@@ -571,6 +584,7 @@ class CMangaEngine : public CMangaCore {
   std::vector<CSnapData> m_snaps;
   bool m_busy = false;
   int32_t m_layerListScroll = 0;
+  ActiveChangeListener* m_activeListener = nullptr;  // not owned
 };
 
 }  // namespace neet

@@ -83,6 +83,11 @@ void CMangaEvent::Initialize(CMangaView* v, CMangaTool* t, CMangaUndo* u, CManga
 
 CMangaEngine* CMangaEvent::Doc() const { return view ? view->engine : nullptr; }
 
+CMangaUndo* CMangaEvent::Undo() {
+  brushEvent->EndRunningStroke(nullptr);
+  return undo;
+}
+
 void CMangaEvent::InitStates(bool keysToo) {
   mouseEvent->InitStates(keysToo);
   // A stroke still running is ended properly, never just forgotten.

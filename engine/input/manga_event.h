@@ -205,7 +205,10 @@ class CMangaEvent : public EditHub {
 
   // ---- EditHub ----
   CMangaView* View() override { return view; }
-  CMangaUndo* Undo() override { return undo; }
+  // An edit records its step through here: a stroke still being drawn (a
+  // key's command under the pen) records its own first, so that undo takes
+  // the two back in the order they were made.
+  CMangaUndo* Undo() override;
   CMangaControl* Control() override { return control; }
   CMangaTool* Tool() override { return tool; }
   CMangaBrush* Brush() override;

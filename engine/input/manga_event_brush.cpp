@@ -51,6 +51,10 @@ class BenchScope {
 
 }  // namespace
 
+CMangaEventBrush::~CMangaEventBrush() {
+  if (m_listened && m_listened->GetActiveChangeListener() == this) m_listened->SetActiveChangeListener(nullptr);
+}
+
 CMangaEngine* CMangaEventBrush::Doc() const { return m_hub->view ? m_hub->view->engine : nullptr; }
 
 bool CMangaEventBrush::SelectPenMode() const {
@@ -266,6 +270,9 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
   }
   CMangaLayer* layer = doc->ActiveLayer();
   if (!layer) return;
+  // The backup copy holds the stroke's own layer only while that is active.
+  if (running && !m_strokeOnMask && layer != m_strokeLayer) return;
+  m_window = window;
 
   const bool first = stroke.Count() == 0;
   if (first) {
@@ -276,6 +283,9 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
       stroke.SetInfo(brush);
     }
     m_strokeOnMask = selectPen;
+    m_strokeLayer = selectPen ? nullptr : layer;
+    doc->SetActiveChangeListener(this);
+    m_listened = doc;
     running = true;
     snapRedrawDone = false;
     ClearDensityInBrush_Begin(doc, brush);
@@ -318,6 +328,10 @@ void CMangaEventBrush::EndStroke() {
   m_infoSwapped = false;
   m_savedInfo = nullptr;
   running = false;
+  if (m_listened && m_listened == Doc() && m_listened->GetActiveChangeListener() == this)
+    m_listened->SetActiveChangeListener(nullptr);
+  m_listened = nullptr;
+  m_strokeLayer = nullptr;
   if (CMangaEngine* doc = Doc())
     if (CMangaAlign* align = doc->Align()) align->curveMatch = -1;
 }

@@ -14,22 +14,29 @@
 //
 // Stroke points are in layer coordinates (image minus the active layer's
 // offset), except in selection-pen mode where the mask is canvas-sized.
+//
+// A stroke belongs to the layer it started on. When another layer is made
+// active under it (SetActive tells the running stroke first), the paint so
+// far is recorded as a step of the stroke's own layer while the backup copy
+// still holds that layer; a drag that goes on starts a new stroke on the
+// layer now active.
 #include <cstdint>
 
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stroke.h"
+#include "engine/document/manga_engine.h"
 #include "engine/image/rect.h"
 #include "platform/os/image_display.h"
 
 namespace neet {
 
 class CMangaEvent;
-class CMangaEngine;
 class CMangaLayer;
 
-class CMangaEventBrush {
+class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
  public:
   explicit CMangaEventBrush(CMangaEvent* hub) : m_hub(hub) {}
+  ~CMangaEventBrush();
   CMangaEventBrush(const CMangaEventBrush&) = delete;
   CMangaEventBrush& operator=(const CMangaEventBrush&) = delete;
 
@@ -112,11 +119,20 @@ class CMangaEventBrush {
   void EndStroke();
   // Restores the stroke's pixels from the backup and ends it.
   void RestoreStroke(platform::ImageDisplay* window);
+  // Close with the stroke's own layer as the active one; a stroke whose
+  // layer left the document ends with nothing to record or put back.
+  int CloseOnItsLayer(platform::ImageDisplay* window, TStrokePoint point, bool committing);
+  // The running stroke is committed before the document changes its
+  // active layer and refreshes the backup copies from it.
+  void BeforeActiveChange() override;
 
   CMangaEvent* m_hub;             // the owner
   CBrushInfo* m_savedInfo = nullptr;  // the stroke's brush before an eraser or stamp stroke
   bool m_infoSwapped = false;
   bool m_strokeOnMask = false;  // the running stroke paints the selection mask
+  CMangaLayer* m_strokeLayer = nullptr;       // the layer the running stroke paints
+  CMangaEngine* m_listened = nullptr;         // the document told to call BeforeActiveChange
+  platform::ImageDisplay* m_window = nullptr;  // where the running stroke shows
 };
 
 // The document's two stroke-density tiles around a stroke: cleared at its

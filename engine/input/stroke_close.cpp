@@ -75,10 +75,41 @@ bool CommitLayer(CMangaUndo* undo, CMangaEngine& doc, CMangaLayer& layer, const 
   }
 }
 
+// The stroke's layer made the document's current entry for a while: a layer
+// added above it is current before SetActive tells the stroke. Found is
+// false when the layer has left the table (nothing of it can be recorded or
+// put back); a stroke on the selection mask (no layer) needs no scope.
+class CurrentLayerScope {
+ public:
+  CurrentLayerScope(CMangaEngine* doc, const CMangaLayer* layer) {
+    if (!doc || !layer) return;
+    CMangaEngine::LayerTable& table = doc->Layers();
+    for (int i = 0; i < table.count(); ++i) {
+      if (table.at(i) != layer) continue;
+      m_table = &table;
+      m_saved = table.current();
+      table.set_current(i);
+      return;
+    }
+    m_found = false;
+  }
+  ~CurrentLayerScope() {
+    if (m_table) m_table->set_current(m_saved);
+  }
+  CurrentLayerScope(const CurrentLayerScope&) = delete;
+  CurrentLayerScope& operator=(const CurrentLayerScope&) = delete;
+  bool Found() const { return m_found; }
+
+ private:
+  CMangaEngine::LayerTable* m_table = nullptr;
+  int m_saved = 0;
+  bool m_found = true;
+};
+
 }  // namespace
 
 int CMangaEventBrush::BrushClose(platform::ImageDisplay* window, TStrokePoint point) {
-  return Close(window, point, false);
+  return CloseOnItsLayer(window, point, false);
 }
 
 void CMangaEventBrush::EndRunningStroke(platform::ImageDisplay* window) {
@@ -88,14 +119,30 @@ void CMangaEventBrush::EndRunningStroke(platform::ImageDisplay* window) {
   // without a brush to commit with, put the pixels back.
   if (control && control->stroke.Count() > 0 && control->stroke.Info() && Doc()) {
     TStrokePoint first = control->stroke.points.front();
-    if (!SelectPenMode())
-      if (const CMangaLayer* layer = Doc()->ActiveLayer()) {
-        first.x += layer->OffsetX();
-        first.y += layer->OffsetY();
-      }
-    Close(window, first, true);
+    if (m_strokeLayer) {
+      first.x += m_strokeLayer->OffsetX();
+      first.y += m_strokeLayer->OffsetY();
+    }
+    CloseOnItsLayer(window, first, true);
   }
-  if (running) RestoreStroke(window);
+  if (!running) return;
+  CMangaEngine* doc = Doc();
+  CurrentLayerScope scope(doc, m_strokeLayer);
+  if (scope.Found()) RestoreStroke(window);
+  else EndStroke();
+}
+
+void CMangaEventBrush::BeforeActiveChange() { EndRunningStroke(m_window); }
+
+int CMangaEventBrush::CloseOnItsLayer(platform::ImageDisplay* window, TStrokePoint point, bool committing) {
+  CMangaEngine* doc = Doc();
+  CurrentLayerScope scope(doc, m_strokeLayer);
+  if (!scope.Found()) {
+    ClearDensityInBrush_Close(doc);
+    EndStroke();
+    return 0;
+  }
+  return Close(window, point, committing);
 }
 
 int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, bool committing) {

@@ -19,6 +19,13 @@ int ButtonOf(Qt::MouseButton button) {
   }
 }
 
+int ButtonsOf(Qt::MouseButtons buttons) {
+  int mask = 0;
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (buttons & b) mask |= ButtonOf(b);
+  return mask;
+}
+
 Qt::MouseButton QtButtonOf(neet::TButtonType button) {
   switch (button) {
     case neet::btnLeft: return Qt::LeftButton;
@@ -69,6 +76,7 @@ bool MouseOrder::Handle(QEvent* event) {
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       WriteModifierKeys(int(mouse->modifiers()));
+      if (endLostReleases_ && !inHandler_) ReleaseHeld(held_ & ~ButtonsOf(mouse->buttons()));
       Move(mouse->position().toPoint());
       return true;
     }
@@ -85,6 +93,10 @@ bool MouseOrder::Handle(QEvent* event) {
     case QEvent::WindowBlocked:
       if (inHandler_) blocked_ = true;
       return false;
+    case QEvent::WindowDeactivate:
+      // A press handler's own modal loop is the case above.
+      if (endLostReleases_ && !inHandler_) ReleaseHeld(held_);
+      return false;
     default:
       return false;
   }
@@ -93,6 +105,17 @@ bool MouseOrder::Handle(QEvent* event) {
 void MouseOrder::Move(QPoint p) {
   lastMove_ = p;
   if (handlers_.move) handlers_.move(p.x(), p.y());
+}
+
+void MouseOrder::ReleaseHeld(int buttons) {
+  for (const neet::TButtonType b : {neet::btnLeft, neet::btnRight, neet::btnMiddle}) {
+    if (!(buttons & held_ & b)) continue;
+    held_ &= ~int(b);
+    releaseSent_ |= b;
+    endingLost_ = true;
+    if (handlers_.up) handlers_.up(lastMove_.x(), lastMove_.y(), b);
+    endingLost_ = false;
+  }
 }
 
 void MouseOrder::Press(QPoint p, neet::TButtonType button, bool doubleClick) {

@@ -13,7 +13,13 @@
 // - a handler that opens a modal dialog runs a nested event loop, which
 //   takes the button's release: when the loop has run and the button is no
 //   longer held, the release is sent once the handler returns, so no drag
-//   stays armed, and a late release of that button from Qt is dropped.
+//   stays armed, and a late release of that button from Qt is dropped;
+// - with SetEndLostReleases, a button still held when the window is
+//   deactivated (another program or window took the focus) is released
+//   there, and a move that reports a held button up releases it first (a
+//   release outside the window that never arrived); both at the last
+//   position the drag saw. A late release from Qt is then dropped, so
+//   every drag ends exactly once.
 // Positions are the widget's client pixels; buttons are TButtonType (1 left,
 // 2 right, 4 middle); other buttons are not handled.
 #include <QPoint>
@@ -45,6 +51,12 @@ class MouseOrder {
   MouseOrder() = default;
   explicit MouseOrder(MouseHandlers handlers) : handlers_(std::move(handlers)) {}
   void SetHandlers(MouseHandlers handlers) { handlers_ = std::move(handlers); }
+  // Deactivation, and moves that report a held button up, end the drag.
+  // For widgets whose drags change documents; off by default.
+  void SetEndLostReleases(bool on) { endLostReleases_ = on; }
+  // True while the up handler runs for a release that never came: not a
+  // click the user finished, so nothing should open from it.
+  bool EndingLostRelease() const { return endingLost_; }
 
   // Turns one event of the widget into handler calls; true when it was a
   // press, release, double click, move, wheel or leave handled here.
@@ -53,6 +65,8 @@ class MouseOrder {
  private:
   void Press(QPoint p, neet::TButtonType button, bool doubleClick);
   void Move(QPoint p);
+  // Sends the release of each held button of the mask at the last move.
+  void ReleaseHeld(int buttons);
 
   MouseHandlers handlers_;
   QPoint lastMove_{-1, -1};
@@ -60,6 +74,8 @@ class MouseOrder {
   int releaseSent_ = 0;     // buttons whose release was sent after a modal loop
   bool inHandler_ = false;  // a press handler is running
   bool blocked_ = false;    // a modal loop ran during it
+  bool endLostReleases_ = false;
+  bool endingLost_ = false;  // ReleaseHeld is calling the up handler
 };
 
 }  // namespace platform

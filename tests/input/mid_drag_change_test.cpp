@@ -10,6 +10,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/layer_list_edit.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/view/manga_view_info.h"
@@ -166,6 +167,93 @@ TEST_F(MidDragTest, AStrokeStaysOnItsTargetWhenTheSelectionPenIsSwitchedUnderIt)
     UndoOnce();
     EXPECT_EQ(Pixels(doc->ActiveSelect()->Mask()), mask);
     EXPECT_EQ(Layer(), layer);
+  }
+}
+
+// Another layer made active under a stroke: the paint so far is recorded
+// on the layer it went to, the drag goes on as a stroke of the layer now
+// active, and undoing the steps puts every layer back.
+TEST_F(MidDragTest, AStrokeIsRecordedOnItsOwnLayerWhenAnotherBecomesActiveUnderIt) {
+  struct Case {
+    const char* what;
+    bool onMask;
+    std::function<void(MidDragTest&)> change;
+    int steps;  // the first stroke's, the change's own and the rest of the drag's
+  } cases[] = {
+      {"8-bit layer chosen in the layer window", false, [](MidDragTest& t) { t.doc->SetActive(t.layer8); }, 2},
+      {"vector layer chosen (the rest paints nothing)", false,
+       [](MidDragTest& t) { t.doc->SetActive(t.layerVector); }, 1},
+      {"layer added by its key", false, [](MidDragTest& t) { EventLayerAdd(&t.hub, layerAdd32); }, 3},
+      {"selection pen, 8-bit layer chosen", true, [](MidDragTest& t) { t.doc->SetActive(t.layer8); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->SetActive(layer32);
+    const int layers = doc->LayerNum();
+    CMangaLayer* first = doc->LayerAt(layer32);
+    CMangaLayer* second = doc->LayerAt(layer8);
+    const std::vector<uint32_t> before32 = Pixels(first->Image32()), before8 = Pixels(second->Image8());
+    const std::vector<uint32_t> mask = Pixels(doc->ActiveSelect()->Mask());
+    const int steps = undo.EditCount();
+    system.quickMask = c.onMask;
+    StrokeStart();
+    c.change(*this);
+    StrokeEnd();
+    system.quickMask = false;
+    EXPECT_FALSE(hub.BrushEvent().running);
+    ASSERT_EQ(undo.EditCount(), steps + c.steps);
+    if (c.onMask) {
+      EXPECT_NE(Pixels(doc->ActiveSelect()->Mask()), mask);
+    } else {
+      EXPECT_GT(PaintedIn(48, 60, 80, 90), 0);  // the part drawn before the change stays
+    }
+    // The backup copies hold what is active now, not the stroke's paint.
+    EXPECT_EQ(Pixels(doc->SelectCopy()), Pixels(doc->ActiveSelect()->Mask()));
+    const CMangaLayer& active = *doc->ActiveLayer();
+    if (active.Type() == layerType32) {
+      EXPECT_EQ(Pixels(doc->LayerCopy32()), Pixels(active.Image32()));
+    } else if (active.Type() == layerType8) {
+      EXPECT_EQ(Pixels(doc->LayerCopy8()), Pixels(active.Image8()));
+    }
+    for (int i = 0; i < c.steps; ++i) UndoOnce();
+    EXPECT_EQ(doc->LayerNum(), layers);
+    EXPECT_EQ(Pixels(first->Image32()), before32);
+    EXPECT_EQ(Pixels(second->Image8()), before8);
+    EXPECT_EQ(Pixels(doc->ActiveSelect()->Mask()), mask);
+  }
+}
+
+// A layer command by its key under a stroke (merge down, delete): the
+// stroke's step comes first, so undoing everything restores every layer.
+TEST_F(MidDragTest, ALayerCommandUnderAStrokeComesAfterTheStrokesStep) {
+  const auto pixels32 = [this] {
+    std::vector<std::vector<uint32_t>> all;
+    for (int i = 0; i < doc->LayerNum(); ++i)
+      if (doc->LayerAt(i)->Type() == layerType32) all.push_back(Pixels(doc->LayerAt(i)->Image32()));
+    return all;
+  };
+  struct Case {
+    const char* what;
+    void (*command)(EditHub*);
+  } cases[] = {{"merge down", EventLayerMergeDown}, {"delete", EventLayerRemove}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int top = -1;
+    ASSERT_NE(doc->AddLayer32(&top, false), nullptr);  // above the 32-bit layer
+    doc->SetActive(top);
+    doc->LayerAt(layer32)->Image32().PixelSet(60, 73, Bpp32(0xff204060u));
+    const int layers = doc->LayerNum();
+    const auto before = pixels32();
+    const int steps = undo.EditCount();
+    StrokeStart();
+    c.command(&hub);
+    StrokeEnd();
+    EXPECT_FALSE(hub.BrushEvent().running);
+    const int made = undo.EditCount() - steps;
+    EXPECT_EQ(made, 3);  // the stroke, the command, the rest of the drag
+    for (int i = 0; i < made; ++i) UndoOnce();
+    EXPECT_EQ(doc->LayerNum(), layers);
+    EXPECT_EQ(pixels32(), before);
   }
 }
 

@@ -167,6 +167,58 @@ TEST_F(MdiChildInputTest, MouseStrokePaintsTheActiveLayerWithOneUndoRecord) {
   EXPECT_EQ(after[199 * 200 + 199], before[199 * 200 + 199]);
 }
 
+// The button let go outside the window, its release never seen: the stroke
+// ends with its one step when the window loses the focus or the pointer
+// comes back with no button held, and draws nothing more.
+TEST_F(MdiChildInputTest, AStrokeWhoseReleaseWasLostEndsOnceWithItsStep) {
+  struct Case {
+    const char* what;
+    std::function<void(MdiChildInputTest&)> lose;
+  } cases[] = {
+      {"window deactivated",
+       [](MdiChildInputTest& t) {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&t.form, &deactivate);
+       }},
+      {"pointer back with no button held", [](MdiChildInputTest& t) { t.Mouse(QEvent::MouseMove, t.At(150, 150), Qt::NoButton); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int steps = child->Undo()->EditCount();
+    Mouse(QEvent::MouseButtonPress, At(40, 60), Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i) Mouse(QEvent::MouseMove, At(40 + 4 * i, 60 + i), Qt::LeftButton);
+    ASSERT_TRUE(child->Hub()->BrushEvent().running);
+    c.lose(*this);
+    EXPECT_FALSE(child->Hub()->BrushEvent().running);
+    EXPECT_FALSE(child->Hub()->MousePressed());
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+    ASSERT_NE(child->Undo()->NextUndo(), nullptr);
+    EXPECT_EQ(std::string(child->Undo()->NextUndo()->name), "Brush");
+
+    const std::vector<uint32_t> drawn = LayerPixels(*child->Core()->ActiveLayer());
+    Mouse(QEvent::MouseMove, At(160, 150), Qt::NoButton);
+    Mouse(QEvent::MouseMove, At(170, 160), Qt::NoButton);
+    Mouse(QEvent::MouseButtonRelease, At(170, 160), Qt::LeftButton);  // late
+    EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), drawn);
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+  }
+  // A right press whose release was lost is no click: no menu opens. The
+  // wait lets the guard timer go before the frame it writes to.
+  QString opened;
+  QTimer::singleShot(50, [&opened] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      opened = popup->objectName();
+      popup->close();
+    }
+  });
+  Mouse(QEvent::MouseButtonPress, At(60, 60), Qt::RightButton);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&form, &deactivate);
+  QTest::qWait(100);
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_FALSE(child->Hub()->MousePressed());
+}
+
 TEST_F(MdiChildInputTest, ClickMenusFollowTheReleaseRules) {
   struct Case {
     const char* what;
