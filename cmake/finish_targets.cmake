@@ -23,7 +23,9 @@ set(ZARNIP_PCH_QT
   <QPushButton> <QScreen> <QScrollBar> <QStatusBar> <QString> <QTabWidget>
   <QTimer> <QToolButton> <QWheelEvent> <QWidget>)
 set(ZARNIP_PCH_TEST <gtest/gtest.h>)
-set(ZARNIP_PCH_QT_TEST <QTemporaryDir> <QTest>)
+# Not QTest: it asks which other Qt modules a program links (QtNetwork for
+# the shell's tests), which would refuse the header to half the programs.
+set(ZARNIP_PCH_QT_TEST <QTemporaryDir>)
 
 # Test code is compiled for a quick build rather than the fastest run: it
 # spends its time in the engine, which keeps the build type's optimisation.
@@ -91,6 +93,14 @@ function(zarnip_finish_targets)
     set(pch OFF)
   endif()
   set(hosts "")
+  if(pch AND TARGET Qt6::Test)
+    # QtTest defines where each test target's sources and build lie, which
+    # differs from folder to folder and would refuse one shared header to
+    # every window test. Nothing here finds test data through them.
+    get_target_property(defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER defs EXCLUDE REGEX "^QT_TESTCASE_")
+    set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${defs}")
+  endif()
   if(pch)
     _zarnip_pch_host(zarnip_pch_std HEADERS ${ZARNIP_PCH_STD})
     _zarnip_pch_host(zarnip_pch_test TEST HEADERS ${ZARNIP_PCH_STD} ${ZARNIP_PCH_TEST} LINK GTest::gtest)
