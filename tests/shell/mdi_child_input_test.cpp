@@ -84,6 +84,9 @@ class MdiChildInputTest : public ::testing::Test {
     form.FormCreate(&keyFilter);
     form.System().rulerShow = false;
     form.show();
+    // The current tool is the program's own: tests later in this process
+    // find it as it was.
+    savedTool_.Copy(&neet::MangaTool());
     neet::MangaTool().SetBrushNormal();
     form.Control().brushMode = 0;
     form.Control().normalBrush.curR = 10;
@@ -99,6 +102,7 @@ class MdiChildInputTest : public ::testing::Test {
     form.MdiArea->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qApp->removeEventFilter(&keyFilter);
+    neet::MangaTool().Copy(&savedTool_);
     qunsetenv("XDG_CONFIG_HOME");
   }
 
@@ -142,6 +146,7 @@ class MdiChildInputTest : public ::testing::Test {
     return opened;
   }
 
+  neet::CMangaTool savedTool_;
   QTemporaryDir home_;
   RecordingServices services;
   platform::KeyStateFilter keyFilter;
