@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/3d/vertices3d.h"
+#include "tests/support/colours.h"
+#include "tests/3d/mesh_faces.h"
 
 namespace neet {
 namespace {
 
-const TBpp32 kRed = Bpp32(0xffff0000);
+using testing_support::kRed;
 
 std::vector<CVector3> Positions(const CVertices3D& v) {
   std::vector<CVector3> out;
@@ -26,14 +28,7 @@ void ExpectPositions(const CVertices3D& v, const std::vector<CVector3>& want) {
   }
 }
 
-std::vector<std::vector<int>> Faces(const CMesh3D& m) {
-  std::vector<std::vector<int>> out;
-  for (int i = 0; i < m.Count(); ++i) {
-    const CFace3D* f = m.Face(i);
-    out.emplace_back(f->idx, f->idx + f->num);
-  }
-  return out;
-}
+using testing_support::Faces;
 
 TEST(Vertices3D, PlaneRoofAndStairwayLayouts) {
   CVertices3D v;

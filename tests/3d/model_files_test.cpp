@@ -11,6 +11,7 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/3d/mesh_faces.h"
 
 namespace neet {
 namespace {
@@ -28,11 +29,7 @@ std::wstring Fixture(const TempDir& dir, const std::string& name, const std::str
   return Wide(path);
 }
 
-std::vector<std::vector<int>> Faces(const CMesh3D& m) {
-  std::vector<std::vector<int>> out;
-  for (int i = 0; i < m.Count(); ++i) out.emplace_back(m.Face(i)->idx, m.Face(i)->idx + m.Face(i)->num);
-  return out;
-}
+using testing_support::Faces;
 
 std::string Cube(const std::string& name, double offset) {
   std::string s = "Object \"" + name + "\" {\n\tvisible 15\n\tvertex 8 {\n";

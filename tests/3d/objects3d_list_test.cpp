@@ -6,11 +6,11 @@
 
 #include "engine/3d/camera3d.h"
 #include "engine/3d/object3d.h"
+#include "engine/base/geometry.h"
 
 namespace neet {
 namespace {
 
-const double kPi = std::acos(-1.0);
 
 // Lowest y of the object's corners in the world.
 double LowestY(const CObject3D& o) {

@@ -13,15 +13,16 @@
 #include "engine/image/png_decode.h"
 #include "engine/image/png_decoder.h"
 #include "engine/image/png_writer.h"
+#include "engine/base/geometry.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
 
-const double kPi = std::acos(-1.0);
-const TBpp32 kWhite = Bpp32(0xffffffff);
-const TBpp32 kRed = Bpp32(0xffff0000);
-const TBpp32 kBlue = Bpp32(0xff0000ff);
-const TBpp32 kGreen = Bpp32(0xff00ff00);
+using testing_support::kWhite;
+using testing_support::kRed;
+using testing_support::kBlue;
+using testing_support::kGreen;
 
 // A camera at (0, 0, −100) looking straight along +z: camera space is the
 // world moved by 100 in z.

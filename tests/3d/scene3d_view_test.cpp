@@ -8,11 +8,12 @@
 #include "engine/base/geometry.h"
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
 
-const TBpp32 kRed = Bpp32(0xffff0000);
+using testing_support::kRed;
 
 class FakeDisplay : public platform::ImageDisplay {
  public:

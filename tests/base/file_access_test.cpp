@@ -16,11 +16,12 @@
 #include "engine/base/text_encoding.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
 
-std::wstring W(const std::string& s) { return utf8_to_unicode(s); }
+using testing_support::W;
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

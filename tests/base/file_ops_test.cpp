@@ -8,13 +8,14 @@
 
 #include "engine/base/text_encoding.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::wstring W(const fs::path& p) { return utf8_to_unicode(p.string()); }
+using testing_support::W;
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -23,7 +24,7 @@ std::string Slurp(const fs::path& path) {
 
 void Spit(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-int EntryCount(const fs::path& folder) {
+int EntriesIn(const fs::path& folder) {
   int n = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
   return n;
@@ -61,7 +62,7 @@ TEST(FileOps, CopyReplacesOnlyWhenAskedAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(NCopyFile(W(dir.path() / "missing"), W(dir.path() / "x"), true));
   EXPECT_FALSE(NCopyFile(W(dir.path()), W(dir.path() / "x"), true)) << "a folder is no file";
   EXPECT_FALSE(NCopyFile(W(src), W(dir.path() / "no" / "x"), true));
-  EXPECT_EQ(EntryCount(dir.path()), 3);
+  EXPECT_EQ(EntriesIn(dir.path()), 3);
 }
 
 TEST(FileOps, FreeFileNameNeverGivesOneNameTwice) {

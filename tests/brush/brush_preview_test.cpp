@@ -7,11 +7,12 @@
 #include "engine/brush/stroke_material.h"
 #include "platform/os/window_services.h"
 #include "tests/brush/script_test_support.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
 
-constexpr TBpp32 kWhite{255, 255, 255, 255};
+using testing_support::kWhite;
 constexpr TBpp32 kLight{232, 232, 232, 255};
 
 TEST(BrushPreviewTest, EmptyPictureAndBackground) {

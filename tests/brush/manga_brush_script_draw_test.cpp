@@ -4,6 +4,7 @@
 
 #include "engine/brush/manga_brush.h"
 #include "tests/brush/brush_test_support.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
@@ -11,8 +12,8 @@ namespace {
 using testing_brush::StrokeRig;
 using Poly = std::vector<CVector2<double>>;
 
-constexpr TBpp32 kBlack{0, 0, 0, 255};
-constexpr TBpp32 kWhite{255, 255, 255, 255};
+using testing_support::kBlack;
+using testing_support::kWhite;
 
 // An engine bound to a layer as during a script stroke.
 struct DrawRig : StrokeRig {

@@ -11,7 +11,7 @@
 namespace neet {
 namespace {
 
-TStrokePoint Sample(double x, double y, double pressure = 1.0, int64_t tick = 0) {
+TStrokePoint TickedSample(double x, double y, double pressure = 1.0, int64_t tick = 0) {
   TStrokePoint p;
   InitStrokePoint(p);
   p.x = x;
@@ -26,7 +26,7 @@ class StrokeTest : public ::testing::Test {
   // Adds a sample stamped with the clock, as the brush events do.
   bool Feed(CStroke& s, double x, double y, double pressure = 1.0, double scale = 1.0,
             bool force = false) {
-    TStrokePoint p = Sample(x, y, pressure, clock_.Now());
+    TStrokePoint p = TickedSample(x, y, pressure, clock_.Now());
     return s.Add(p, scale, force, false);
   }
   // A stroke of n points along x, one pixel apart.
@@ -41,7 +41,7 @@ class StrokeTest : public ::testing::Test {
 
 TEST_F(StrokeTest, FirstSampleIsPrimedSevenTimes) {
   CStroke primed;
-  TStrokePoint p = Sample(3, 4);
+  TStrokePoint p = TickedSample(3, 4);
   EXPECT_TRUE(primed.Add(p, 1.0, true, true));
   EXPECT_EQ(primed.Count(), 7);
   CStroke plain;
@@ -94,7 +94,7 @@ TEST_F(StrokeTest, CorrectionAveragesTheLatestRawSamples) {
   const double xs[] = {0, 4, 8, 12, 16};
   std::vector<double> got;
   for (double x : xs) {
-    TStrokePoint p = Sample(x, 2 * x, x / 16);
+    TStrokePoint p = TickedSample(x, 2 * x, x / 16);
     p.twist = 0.7;
     s.Add(p, 1.0, true, false);
     got.push_back(p.x);
@@ -107,7 +107,7 @@ TEST_F(StrokeTest, CorrectionAveragesTheLatestRawSamples) {
   EXPECT_EQ(s.raw.size(), 4u);
 
   CStroke off;
-  TStrokePoint p = Sample(9, 9);
+  TStrokePoint p = TickedSample(9, 9);
   off.Add(p, 1.0, false, false);
   EXPECT_EQ(p.x, 9);
   EXPECT_TRUE(off.raw.empty());
@@ -116,7 +116,7 @@ TEST_F(StrokeTest, CorrectionAveragesTheLatestRawSamples) {
 TEST_F(StrokeTest, LinearAndBezierInterpolation) {
   CStroke s;
   for (int i = 0; i < 4; ++i) {
-    TStrokePoint p = Sample(10 * i, 5 * i, 0.25 * i);
+    TStrokePoint p = TickedSample(10 * i, 5 * i, 0.25 * i);
     s.Add(p, 1, true, false);
   }
   double x = 0, y = 0, pr = 0, len = 0;
@@ -198,7 +198,7 @@ TEST_F(StrokeTest, ThreePointSmoothing) {
   CStroke s;
   const double ys[] = {0, 0, 9, 0, 0};
   for (int i = 0; i < 5; ++i) {
-    TStrokePoint p = Sample(i, ys[i]);
+    TStrokePoint p = TickedSample(i, ys[i]);
     p.altitude = -0.5;
     s.Add(p, 1, true, false);
   }
@@ -224,7 +224,7 @@ TEST_F(StrokeTest, PredictionBeyondTheEnds) {
   CStroke s;
   const double ps[] = {0.5, 0.6, 0.7, 0.9};
   for (int i = 0; i < 4; ++i) {
-    TStrokePoint p = Sample(10 * i, 0, ps[i], 100 * i);
+    TStrokePoint p = TickedSample(10 * i, 0, ps[i], 100 * i);
     s.Add(p, 1, true, false);
   }
   const TStrokePoint after = s.GetPredictPos(5);  // two steps beyond the end
@@ -241,7 +241,7 @@ TEST_F(StrokeTest, PredictionBeyondTheEnds) {
   // way the stroke runs.
   for (double dx : {10.0, -10.0}) {
     CStroke rest;
-    for (double x : {0.0, dx, dx, 2 * dx}) rest.points.push_back(Sample(x, 0));
+    for (double x : {0.0, dx, dx, 2 * dx}) rest.points.push_back(TickedSample(x, 0));
     const TStrokePoint beyond = rest.GetPredictPos(5);
     EXPECT_NEAR(beyond.x, 2 * dx + 2 * 0.4 * dx, 1e-9) << dx;
     EXPECT_NEAR(beyond.y, 0, 1e-9) << dx;
@@ -256,7 +256,7 @@ TEST_F(StrokeTest, PredictionBeyondTheEnds) {
 TEST_F(StrokeTest, CutNearPointThinsInnerPoints) {
   CStroke s;
   for (double x : {0.0, 1.0, 2.5, 3.0, 6.0, 6.5}) {
-    TStrokePoint p = Sample(x, 0);
+    TStrokePoint p = TickedSample(x, 0);
     s.Add(p, 1, true, false);
   }
   s.CutNearPoint(2.0);

@@ -1,4 +1,5 @@
 #include "engine/brush/water_color.h"
+#include "tests/support/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 namespace neet {
 namespace {
 
-constexpr TBpp32 kClear{0, 0, 0, 0};
+using testing_support::kClear;
 
 TBpp32 Rgb(int r, int g, int b, int a = 255) { return TBpp32{uint8_t(b), uint8_t(g), uint8_t(r), uint8_t(a)}; }
 

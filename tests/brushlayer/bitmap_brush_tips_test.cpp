@@ -14,12 +14,13 @@
 #include "tests/support/allocation_probe.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace {
 
 using bitmap_brush_tips::TipRead;
 
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
 class BitmapBrushTipsTest : public ::testing::Test {
  protected:

@@ -77,16 +77,16 @@ TEST(LayerPropertyDrawTest, ThumbSidesNeverVanish) {
   EXPECT_GE(h, 1);
 }
 
-struct Doc {
+struct PlainDoc {
   neet::CMangaSystem system;
   neet::CMangaEngine doc{nullptr, &system};
-  Doc() { EXPECT_TRUE(doc.Initialize(64, 64)); }
+  PlainDoc() { EXPECT_TRUE(doc.Initialize(64, 64)); }
 };
 
 bool Reddish(neet::TBpp32 p) { return p.r > 200 && p.g < 120 && p.b < 120; }
 
 TEST(LayerPropertyDrawTest, CanvasFrameOnlyForMovedOrResizedLayers) {
-  Doc d;
+  PlainDoc d;
   neet::CMangaLayer* layer = Append(d.doc, neet::layerType32, 1);
   layer->ResizeThumb();
   neet::CImage32 thumb;
@@ -106,7 +106,7 @@ TEST(LayerPropertyDrawTest, CanvasFrameOnlyForMovedOrResizedLayers) {
 }
 
 TEST(LayerPropertyDrawTest, GreyAndFolderThumbnails) {
-  Doc d;
+  PlainDoc d;
   neet::CMangaLayer* grey = Append(d.doc, neet::layerType8, 1);
   grey->SetColor(neet::Bpp32(0xffff0000u));
   for (int y = 0; y < 64; ++y)
@@ -123,7 +123,7 @@ TEST(LayerPropertyDrawTest, GreyAndFolderThumbnails) {
 }
 
 TEST(LayerPropertyDrawTest, PreviewPointsFollowTheLayersPlace) {
-  Doc d;
+  PlainDoc d;
   neet::CMangaLayer* layer = Append(d.doc, neet::layerType32, 1);
   neet::CImage32 thumb(199, 199), preview(199, 216);
   int tx = 0, ty = 0;

@@ -14,6 +14,7 @@
 #include "tests/support/allocation_probe.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/colours.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ class PatternLibraryTest : public ::testing::Test {
   std::vector<neet::CTextureInfo> list;
 };
 
-const neet::TBpp32 kRed{0, 0, 255, 255};
-const neet::TBpp32 kBlue{255, 0, 0, 255};
+using testing_support::kRed;
+using testing_support::kBlue;
 
 TEST_F(PatternLibraryTest, CacheNames) {
   EXPECT_EQ(PatternLibrary::Texture2Tmp(L"stone.jpg"), L"stone_jpg.png");

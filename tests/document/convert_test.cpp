@@ -7,7 +7,7 @@
 #include "tests/document/flatten_support.h"
 
 namespace neet {
-namespace {
+namespace convert_test {
 
 using testing_flatten::Append;
 using testing_flatten::Canvas;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/document/manga_layer_overlay.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
@@ -14,9 +15,9 @@ namespace {
 using V = CVector2<double>;
 using Data = CMangaLayerOverlayData;
 
-constexpr TBpp32 kRed{0, 0, 255, 255};
-constexpr TBpp32 kBlue{255, 0, 0, 255};
-constexpr TBpp32 kGreen{0, 255, 0, 255};
+using testing_support::kRed;
+using testing_support::kBlue;
+using testing_support::kGreen;
 
 CImage32 Picture(int w, int h, TBpp32 colour) {
   CImage32 picture(w, h);

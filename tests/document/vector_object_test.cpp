@@ -8,11 +8,11 @@
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_grid.h"
 #include "engine/document/manga_vector.h"
+#include "engine/base/geometry.h"
 
 namespace neet {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void ExpectRect(const NRECT& r, int x, int y, int w, int h) {
   EXPECT_EQ(r.x, x);

@@ -8,7 +8,7 @@
 #include "tests/draw/filter_fixtures.h"
 
 namespace neet {
-namespace {
+namespace blur_gaussian_test {
 
 using namespace filter_fixtures;
 

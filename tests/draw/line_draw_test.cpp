@@ -6,11 +6,12 @@
 
 #include "engine/image/image32.h"
 #include "engine/image/tiled_image.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
 
-constexpr TBpp32 kBlack{0, 0, 0, 255};
+using testing_support::kBlack;
 
 std::vector<int> InkedColumns(const CImage32& img, int y) {
   std::vector<int> xs;

@@ -8,6 +8,7 @@
 #include "engine/draw/polygon_tile_fill.h"
 #include "engine/image/image32.h"
 #include "engine/image/tiled_image.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using V = CVector2<double>;
 using Poly = std::vector<V>;
 
-constexpr TBpp32 kWhite{255, 255, 255, 255};
+using testing_support::kWhite;
 constexpr int kSide = 160;
 
 // Textbook ray casting, independent of the scan converter: the even-odd

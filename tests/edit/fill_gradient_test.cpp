@@ -9,11 +9,12 @@
 #include "engine/edit/fill_gradient.h"
 #include "engine/edit/path_select.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/support/refusing_progress.h"
 
 namespace neet {
 namespace {
 
-bool Refuse(CProgressCallbackInfo) { return false; }
+using testing_support::Refuse;
 
 TEST(FillGradient, GreyInkIsWeightedAndACancelChangesNothing) {
   FakeEditHub hub;

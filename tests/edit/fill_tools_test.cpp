@@ -13,6 +13,7 @@
 #include "engine/edit/fill_shape.h"
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/support/refusing_progress.h"
 
 namespace neet {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(FillTools, PointListsAreCheckedAndEmptied) {
   EXPECT_EQ(raster.doc.ActiveLayer()->Image8().PixelGet(150, 120), 0);
 }
 
-bool Refuse(CProgressCallbackInfo) { return false; }
+using testing_support::Refuse;
 
 // Reports are spaced 100 ms apart: make the next one due, so that the
 // refusing callback is asked at once.

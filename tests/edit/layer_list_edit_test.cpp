@@ -14,6 +14,7 @@
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
+#include "tests/support/refusing_progress.h"
 
 namespace neet {
 namespace {
@@ -219,7 +220,7 @@ TEST_F(LayerList, AnImageTheLayerCannotHoldLeavesTheDocumentAsItWas) {
     EXPECT_EQ(text.rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 }
 
-bool Refuse(CProgressCallbackInfo) { return false; }
+using testing_support::Refuse;
 
 // Growing a full layer, shrinking an empty one, evening out values that are
 // even already, converting a layer to its own depth, or a cancelled grow:

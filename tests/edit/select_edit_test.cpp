@@ -7,9 +7,10 @@
 #include "engine/document/manga_select.h"
 #include "engine/edit/select_edit.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/support/refusing_progress.h"
 
 namespace neet {
-namespace {
+namespace select_edit_test {
 
 constexpr int kW = 300;
 constexpr int kH = 200;
@@ -105,7 +106,7 @@ TEST_F(SelectEdits, CommandsThatChangeNothingRecordNothing) {
   }
 }
 
-bool Refuse(CProgressCallbackInfo) { return false; }
+using testing_support::Refuse;
 
 // Reports are spaced 100 ms apart: make the next one due, so that the
 // refusing callback is asked at once.
@@ -163,7 +164,7 @@ TEST_F(SelectEdits, PolygonAndEllipse) {
 }  // namespace neet
 
 namespace neet {
-namespace {
+namespace select_edit_test {
 
 TEST_F(SelectEdits, WandFindsExactlyOneColour) {
   CMangaLayer& layer = *hub.doc.ActiveLayer();

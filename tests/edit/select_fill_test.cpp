@@ -8,13 +8,14 @@
 #include "engine/edit/select_fill.h"
 #include "engine/edit/update_flags.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/support/colours.h"
 
 namespace neet {
-namespace {
+namespace select_fill_test {
 
 constexpr int kW = 300;
 constexpr int kH = 200;
-const TBpp32 kRed{0, 0, 255, 255};
+using testing_support::kRed;
 
 class SelectPaint : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include "tests/image/tiled_test_support.h"
 
 namespace neet {
-namespace {
+namespace undo_history_test {
 
 using testing_tiles::CountTiles;
 using testing_tiles::NoiseTile;

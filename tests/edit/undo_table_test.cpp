@@ -26,6 +26,7 @@
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
@@ -78,7 +79,7 @@ struct Case {
   std::function<void(FakeEditHub&)> prepare = nullptr;  // before the first fingerprint
 };
 
-const TBpp32 kRed{0, 0, 255, 255};
+using testing_support::kRed;
 
 // Frames to divide: two frame rectangles on the vector layer, one frame
 // rectangle material on the colour layer (the current material).

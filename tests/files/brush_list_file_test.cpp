@@ -12,9 +12,9 @@
 namespace neet {
 namespace {
 
-using testing::ReadText;
-using testing::W;
-using testing::WriteText;
+using testing_text::ReadText;
+using testing_text::W;
+using testing_text::WriteText;
 
 struct ReadResult {
   bool ok = false;
@@ -352,7 +352,7 @@ TEST_F(BrushListFile, SharedListConvertsBothWays) {
 TEST_F(BrushListFile, FailedWriteKeepsTheOldFile) {
   const std::string path = dir_.file("brush.xml");
   ASSERT_TRUE(SaveBrush(W(path), {CBrushInfo()}, {}, 0));
-  testing::ExpectFailedWriteKeepsFile(path, [&] { return SaveBrush(W(path), std::vector<CBrushInfo>(20), {}, 0); });
+  testing_text::ExpectFailedWriteKeepsFile(path, [&] { return SaveBrush(W(path), std::vector<CBrushInfo>(20), {}, 0); });
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 namespace neet {
 namespace {
 
-using testing::ReadText;
-using testing::W;
-using testing::WriteText;
+using testing_text::ReadText;
+using testing_text::W;
+using testing_text::WriteText;
 
 TEST(BrushSizeFile, ReadsClampedValuesInFileOrder) {
   testing_support::TempDir dir;
@@ -47,7 +47,7 @@ TEST(BrushSizeFile, WritesAndReadsBack) {
   std::vector<double> sizes;
   ASSERT_TRUE(OpenBrushSize(W(path), sizes));
   EXPECT_EQ(sizes, saved);
-  testing::ExpectFailedWriteKeepsFile(path, [&] { return SaveBrushSize(W(path), std::vector<double>(20, 1.0)); });
+  testing_text::ExpectFailedWriteKeepsFile(path, [&] { return SaveBrushSize(W(path), std::vector<double>(20, 1.0)); });
 }
 
 TEST(BrushSizeFile, FilesThatHoldNoSizes) {

@@ -10,9 +10,9 @@
 namespace neet {
 namespace {
 
-using testing::ReadText;
-using testing::W;
-using testing::WriteText;
+using testing_text::ReadText;
+using testing_text::W;
+using testing_text::WriteText;
 
 TMangaStyle Style(double width, double height = 100.0, int32_t dpi = 600, int32_t unit = 0) {
   return TMangaStyle{width, height, unit, unit, dpi};
@@ -93,7 +93,7 @@ TEST(CanvasPresets, WritesAndReadsBack) {
   EXPECT_TRUE(CMangaStyles::SameStyle(read.Styles()[1], TMangaStyle{1234570.0, 0.5, 2, 1, 72}));
 
   // A failed write reports it and keeps the old file.
-  testing::ExpectFailedWriteKeepsFile(path, [&] { return styles.Save(W(path)); });
+  testing_text::ExpectFailedWriteKeepsFile(path, [&] { return styles.Save(W(path)); });
 }
 
 TEST(CanvasPresets, OpenAppendsAndSkipsBadPresets) {

@@ -16,20 +16,21 @@
 #include "engine/image/tiled_image.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
-void Be32(Bytes& b, uint32_t v) {
+void Be32(ByteVector& b, uint32_t v) {
   for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-Bytes PngHeader(uint32_t w, uint32_t h) {
-  Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+ByteVector PngHeader(uint32_t w, uint32_t h) {
+  ByteVector b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
   Be32(b, w);
   Be32(b, h);
   for (uint8_t x : {8, 6, 0, 0, 0, 0, 0, 0, 0}) b.push_back(x);
@@ -38,7 +39,7 @@ Bytes PngHeader(uint32_t w, uint32_t h) {
 
 class ImageFileSizeTest : public ::testing::Test {
  protected:
-  std::wstring Write(const std::string& name, const Bytes& bytes) {
+  std::wstring Write(const std::string& name, const ByteVector& bytes) {
     const std::string path = dir.file(name);
     EXPECT_TRUE(testing_support::WriteFileBytes(path, bytes));
     return W(path);
@@ -74,7 +75,7 @@ TEST_F(ImageFileSizeTest, HugeClaimsAreReportedNotDecoded) {
   EXPECT_EQ(w, 60000);
   EXPECT_EQ(h, 60000);
 
-  Bytes psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+  ByteVector psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
   Be32(psd, 30000);  // height
   Be32(psd, 20000);  // width
   psd.push_back(0);
@@ -84,42 +85,42 @@ TEST_F(ImageFileSizeTest, HugeClaimsAreReportedNotDecoded) {
   EXPECT_EQ(h, 30000);
 
   // A top-down BMP: negative height.
-  Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0x10, 0x27, 0, 0, 0x18, 0xfc, 0xff, 0xff};
+  ByteVector bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0x10, 0x27, 0, 0, 0x18, 0xfc, 0xff, 0xff};
   ASSERT_TRUE(ReadImageFileSize(Write("down.bmp", bmp), L".bmp", &w, &h));
   EXPECT_EQ(w, 10000);
   EXPECT_EQ(h, 1000);
 }
 
 TEST_F(ImageFileSizeTest, DamagedAndForeignFilesAreRefused) {
-  const Bytes png = PngHeader(5, 5);
-  Bytes zeroWidth = PngHeader(0, 5);
-  Bytes huge = PngHeader(0x80000000u, 1);
+  const ByteVector png = PngHeader(5, 5);
+  ByteVector zeroWidth = PngHeader(0, 5);
+  ByteVector huge = PngHeader(0x80000000u, 1);
   // A JPEG of segments only, whose lengths lead past the end.
-  Bytes jpegNoFrame = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0,
+  ByteVector jpegNoFrame = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0,
                        0xff, 0xda, 0x00, 0x08};
-  Bytes jpegLong = {0xff, 0xd8, 0xff, 0xe1, 0xff, 0xff, 1, 2, 3};
-  Bytes jpegZeroLength = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00};
+  ByteVector jpegLong = {0xff, 0xd8, 0xff, 0xe1, 0xff, 0xff, 1, 2, 3};
+  ByteVector jpegZeroLength = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x00};
   // A TIFF whose directory lies beyond the file, and one with a cycle-free
   // but over-long entry count.
-  Bytes tiffFar = {'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f};
-  Bytes tiffMany = {'M', 'M', 0, 42, 0, 0, 0, 8, 0xff, 0xff};
+  ByteVector tiffFar = {'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f};
+  ByteVector tiffMany = {'M', 'M', 0, 42, 0, 0, 0, 8, 0xff, 0xff};
   struct Case {
     const char* name;
-    Bytes bytes;
+    ByteVector bytes;
     const wchar_t* ext;
   };
   const std::vector<Case> cases = {
-      {"short.png", Bytes(png.begin(), png.begin() + 20), L".png"},
+      {"short.png", ByteVector(png.begin(), png.begin() + 20), L".png"},
       {"zero.png", zeroWidth, L".png"},
       {"huge.png", huge, L".png"},
-      {"text.png", Bytes{'h', 'e', 'l', 'l', 'o'}, L".png"},
+      {"text.png", ByteVector{'h', 'e', 'l', 'l', 'o'}, L".png"},
       {"noframe.jpg", jpegNoFrame, L".jpg"},
       {"long.jpg", jpegLong, L".jpg"},
       {"zero.jpg", jpegZeroLength, L".jpg"},
       {"far.tif", tiffFar, L".tif"},
       {"many.tif", tiffMany, L".tif"},
-      {"short.bmp", Bytes{'B', 'M', 0, 0}, L".bmp"},
-      {"empty.psd", Bytes{}, L".psd"},
+      {"short.bmp", ByteVector{'B', 'M', 0, 0}, L".bmp"},
+      {"empty.psd", ByteVector{}, L".psd"},
   };
   for (const Case& c : cases) {
     int64_t w = -1, h = -1;

@@ -24,11 +24,11 @@
 namespace neet {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
-Bytes ReadBytes(const std::string& path) {
+ByteVector ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return ByteVector(std::istreambuf_iterator<char>(in), {});
 }
 
 // A smooth test picture; alpha varies and is half transparent in places.
@@ -53,18 +53,18 @@ int MaxColourDifference(const CImage32& a, const CImage32& b) {
 
 bool AllOpaque(const CImage32& image) { return !image.IncludeTransparency(); }
 
-Bytes Encode(const CImage32& image, int quality) {
+ByteVector Encode(const CImage32& image, int quality) {
   unsigned char* data = nullptr;
   int size = 0;
   if (!SaveJpegStream(&image, quality, &data, &size)) return {};
-  Bytes out(data, data + size);
+  ByteVector out(data, data + size);
   std::free(data);
   return out;
 }
 
 // A JPEG made directly with libjpeg from samples of the given colour space,
 // with a restart marker every restartRows MCU rows (0: none).
-Bytes MakeJpeg(int w, int h, J_COLOR_SPACE space, int components, bool progressive, const Bytes& samples,
+ByteVector MakeJpeg(int w, int h, J_COLOR_SPACE space, int components, bool progressive, const ByteVector& samples,
                int restartRows = 0) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
@@ -88,7 +88,7 @@ Bytes MakeJpeg(int w, int h, J_COLOR_SPACE space, int components, bool progressi
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  Bytes out(data, data + size);
+  ByteVector out(data, data + size);
   std::free(data);
   return out;
 }
@@ -100,7 +100,7 @@ void ExpectCentre(const CImage32& image, int r, int g, int b) {
   EXPECT_NEAR(p.b, b, 3);
 }
 
-bool Load(const Bytes& data, CImage32* image) { return LoadJpegStream(image, data.data(), int(data.size())); }
+bool Load(const ByteVector& data, CImage32* image) { return LoadJpegStream(image, data.data(), int(data.size())); }
 
 TEST(Jpeg, FileRoundTripIsOpaqueAndClose) {
   testing_support::TempDir dir;
@@ -118,9 +118,9 @@ TEST(Jpeg, FileRoundTripIsOpaqueAndClose) {
 
 TEST(Jpeg, QualityIsHonoured) {
   const CImage32 source = Gradient(96, 96);
-  const Bytes low = Encode(source, 10);
-  const Bytes mid = Encode(source, 50);
-  const Bytes high = Encode(source, 95);
+  const ByteVector low = Encode(source, 10);
+  const ByteVector mid = Encode(source, 50);
+  const ByteVector high = Encode(source, 95);
   ASSERT_FALSE(low.empty());
   EXPECT_LT(low.size(), mid.size());
   EXPECT_LT(mid.size(), high.size());
@@ -138,7 +138,7 @@ TEST(Jpeg, StreamFormsAgree) {
   unsigned char* data = nullptr;
   int size = 0;
   ASSERT_TRUE(SaveJpegStream(&source, 90, &data, &size));
-  const Bytes fromImage(data, data + size);
+  const ByteVector fromImage(data, data + size);
   std::free(data);
   ASSERT_GT(fromImage.size(), 4u);
   EXPECT_EQ(fromImage[0], 0xFF);
@@ -146,7 +146,7 @@ TEST(Jpeg, StreamFormsAgree) {
   EXPECT_EQ(fromImage[fromImage.size() - 2], 0xFF);
   EXPECT_EQ(fromImage.back(), 0xD9);
 
-  Bytes rgb;
+  ByteVector rgb;
   for (int y = 0; y < source.Height(); ++y) {
     for (int x = 0; x < source.Width(); ++x) {
       const TBpp32 p = source.PixelGet(x, y);
@@ -155,7 +155,7 @@ TEST(Jpeg, StreamFormsAgree) {
   }
   data = nullptr;
   ASSERT_TRUE(SaveJpegStream(rgb.data(), 40, 30, 90, &data, &size));
-  EXPECT_EQ(Bytes(data, data + size), fromImage);
+  EXPECT_EQ(ByteVector(data, data + size), fromImage);
   std::free(data);
 
   testing_support::TempDir dir;
@@ -166,7 +166,7 @@ TEST(Jpeg, StreamFormsAgree) {
 
 TEST(Jpeg, ReadsGreyProgressiveAndCmyk) {
   constexpr int kSide = 16;
-  Bytes grey, colour, cmyk;
+  ByteVector grey, colour, cmyk;
   for (int i = 0; i < kSide * kSide; ++i) {
     grey.push_back(uint8_t(i));
     colour.insert(colour.end(), {200, 40, 90});
@@ -193,15 +193,15 @@ TEST(Jpeg, ReadsGreyProgressiveAndCmyk) {
 // Progressive data repeating its last scan: a few repeats decode, more
 // scans than the limit are refused.
 TEST(Jpeg, ScanCountIsLimited) {
-  Bytes samples(16 * 16 * 3, 77);
-  const Bytes file = MakeJpeg(16, 16, JCS_RGB, 3, true, samples);
+  ByteVector samples(16 * 16 * 3, 77);
+  const ByteVector file = MakeJpeg(16, 16, JCS_RGB, 3, true, samples);
   size_t lastScan = 0;
   for (size_t i = 0; i + 1 < file.size(); ++i)
     if (file[i] == 0xFF && file[i + 1] == 0xDA) lastScan = i;
   ASSERT_GT(lastScan, 0u);
-  const Bytes scan(file.begin() + std::ptrdiff_t(lastScan), file.end() - 2);
+  const ByteVector scan(file.begin() + std::ptrdiff_t(lastScan), file.end() - 2);
   for (const auto& [repeats, loads] : {std::pair{5, true}, std::pair{kJpegMaxScans + 10, false}}) {
-    Bytes crafted(file.begin(), file.end() - 2);
+    ByteVector crafted(file.begin(), file.end() - 2);
     for (int r = 0; r < repeats; ++r) crafted.insert(crafted.end(), scan.begin(), scan.end());
     crafted.insert(crafted.end(), {0xFF, 0xD9});
     CImage32 image;
@@ -210,19 +210,19 @@ TEST(Jpeg, ScanCountIsLimited) {
 }
 
 TEST(Jpeg, BadDataIsRefused) {
-  const Bytes good = Encode(Gradient(32, 32), 90);
-  Bytes damagedStart = good;
+  const ByteVector good = Encode(Gradient(32, 32), 90);
+  ByteVector damagedStart = good;
   damagedStart[0] = damagedStart[1] = 0;
   // Cut inside the entropy-coded data, well after the headers.
-  const Bytes big = Encode(Gradient(256, 256), 90);
-  const Bytes truncated(big.begin(), big.begin() + std::ptrdiff_t(big.size() * 3 / 4));
-  const Bytes garbage(500, 0x5A);
-  const Bytes tooWide = MakeJpeg(kJpegMaxSide + 1, 1, JCS_GRAYSCALE, 1, false, Bytes(kJpegMaxSide + 1, 0));
-  const Bytes widest = MakeJpeg(kJpegMaxSide, 1, JCS_GRAYSCALE, 1, false, Bytes(kJpegMaxSide, 0));
+  const ByteVector big = Encode(Gradient(256, 256), 90);
+  const ByteVector truncated(big.begin(), big.begin() + std::ptrdiff_t(big.size() * 3 / 4));
+  const ByteVector garbage(500, 0x5A);
+  const ByteVector tooWide = MakeJpeg(kJpegMaxSide + 1, 1, JCS_GRAYSCALE, 1, false, ByteVector(kJpegMaxSide + 1, 0));
+  const ByteVector widest = MakeJpeg(kJpegMaxSide, 1, JCS_GRAYSCALE, 1, false, ByteVector(kJpegMaxSide, 0));
 
   struct Case {
     const char* name;
-    const Bytes& data;
+    const ByteVector& data;
     bool keepsImage;  // refused before the image is touched
   };
   for (const Case& c : {Case{"damaged start", damagedStart, true}, Case{"garbage", garbage, true},
@@ -246,7 +246,7 @@ TEST(Jpeg, BadDataIsRefused) {
 
 // The position of the first (or last) marker code (0xFF, code); 0 when
 // there is none.
-size_t FindMarker(const Bytes& data, uint8_t code, bool last = false) {
+size_t FindMarker(const ByteVector& data, uint8_t code, bool last = false) {
   size_t found = 0;
   for (size_t i = 0; i + 1 < data.size(); ++i) {
     if (data[i] == 0xFF && data[i + 1] == code) {
@@ -262,7 +262,7 @@ TEST(Jpeg, HugeHeaderOverLittleDataIsRefusedBeforeDecoding) {
   // it took 4 GB and most of a minute (10 GB for the progressive form).
   for (const bool progressive : {false, true}) {
     SCOPED_TRACE(progressive ? "progressive" : "baseline");
-    Bytes file = MakeJpeg(8, 8, JCS_RGB, 3, progressive, Bytes(8 * 8 * 3, 90));
+    ByteVector file = MakeJpeg(8, 8, JCS_RGB, 3, progressive, ByteVector(8 * 8 * 3, 90));
     const size_t sof = FindMarker(file, progressive ? 0xC2 : 0xC0);
     ASSERT_GT(sof, 0u);
     for (size_t at : {sof + 5, sof + 7}) file[at] = 32760 >> 8, file[at + 1] = 32760 & 0xFF;
@@ -276,24 +276,24 @@ TEST(Jpeg, HugeHeaderOverLittleDataIsRefusedBeforeDecoding) {
 TEST(Jpeg, ScanCutShortAtAMarkerIsDamage) {
   // The second half of the scan replaced by the end of the image: the rest
   // would read as plain grey.
-  const Bytes big = Encode(Gradient(256, 256), 90);
+  const ByteVector big = Encode(Gradient(256, 256), 90);
   const size_t sos = FindMarker(big, 0xDA, true);
   ASSERT_GT(sos, 0u);
-  Bytes cut(big.begin(), big.begin() + std::ptrdiff_t(sos + (big.size() - sos) / 2));
+  ByteVector cut(big.begin(), big.begin() + std::ptrdiff_t(sos + (big.size() - sos) / 2));
   cut.insert(cut.end(), {0xFF, 0xD9});
   CImage32 image;
   EXPECT_FALSE(Load(cut, &image));
 
   // An interval cut short before its restart marker is passed over: the
   // decoder picks up again at the marker.
-  Bytes samples(64 * 64, 0);
+  ByteVector samples(64 * 64, 0);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 7);
-  const Bytes intact = MakeJpeg(64, 64, JCS_GRAYSCALE, 1, false, samples, 1);
+  const ByteVector intact = MakeJpeg(64, 64, JCS_GRAYSCALE, 1, false, samples, 1);
   const size_t scan = FindMarker(intact, 0xDA);
   const size_t dataStart = scan + 2 + (size_t(intact[scan + 2]) << 8 | intact[scan + 3]);
   const size_t firstRestart = FindMarker(intact, 0xD0);
   ASSERT_GT(firstRestart, dataStart);
-  Bytes emptied = intact;
+  ByteVector emptied = intact;
   emptied.erase(emptied.begin() + std::ptrdiff_t(dataStart), emptied.begin() + std::ptrdiff_t(firstRestart));
   CImage32 whole;
   ASSERT_TRUE(Load(intact, &whole));
@@ -310,7 +310,7 @@ TEST(Jpeg, WriteFailureIsReportedAndKeepsTheTarget) {
   empty.Free();
   EXPECT_FALSE(SaveJpeg(&empty, utf8_to_unicode(target), 90));
   EXPECT_FALSE(SaveJpeg(nullptr, utf8_to_unicode(target), 90));
-  EXPECT_EQ(ReadBytes(target), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(ReadBytes(target), (ByteVector{'o', 'l', 'd'}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 
   const CImage32 image = Gradient(8, 8);

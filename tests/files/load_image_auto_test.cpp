@@ -12,13 +12,14 @@
 #include "tests/files/psd_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
 
 using testing_support::TempDir;
 
-std::wstring W(const std::string& s) { return utf8_to_unicode(s); }
+using testing_support::W;
 
 // One file of every kind the loader knows, each 2 × 1 pixels.
 class LoadImageAutoTest : public ::testing::Test {

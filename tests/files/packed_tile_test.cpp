@@ -21,22 +21,22 @@ using testing_tiles::NoiseTile;
 using testing_tiles::SamePixels;
 using testing_tiles::SameTiles;
 using testing_tiles::TileBytesOf;
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
-Bytes Written(const CBitStream& s) { return Bytes(s.Buffer(), s.Buffer() + s.Position()); }
+ByteVector Written(const CBitStream& s) { return ByteVector(s.Buffer(), s.Buffer() + s.Position()); }
 
-uint32_t U32At(const Bytes& b, size_t at) {
+uint32_t U32At(const ByteVector& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 // Builds streams byte by byte, for expected and forged input.
 struct Forge {
-  Bytes b;
+  ByteVector b;
   Forge& U32(uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
     return *this;
   }
-  Forge& Data(const Bytes& d) {
+  Forge& Data(const ByteVector& d) {
     b.insert(b.end(), d.begin(), d.end());
     return *this;
   }
@@ -44,7 +44,7 @@ struct Forge {
     while (b.size() % 4) b.push_back(0);
     return *this;
   }
-  Forge& Record(int32_t column, int32_t row, int32_t codec, const Bytes& d) {
+  Forge& Record(int32_t column, int32_t row, int32_t codec, const ByteVector& d) {
     return U32(uint32_t(column))
         .U32(uint32_t(row))
         .U32(uint32_t(codec))
@@ -54,22 +54,22 @@ struct Forge {
   }
 };
 
-Bytes Zlib(const uint8_t* p, size_t n) {
-  Bytes out(n * 2 + 64);
+ByteVector Zlib(const uint8_t* p, size_t n) {
+  ByteVector out(n * 2 + 64);
   int32_t len = 0;
   EXPECT_TRUE(ZlibEncode(p, int32_t(n), out.data(), len, int32_t(out.size())));
   out.resize(size_t(len));
   return out;
 }
-Bytes Snappy(const uint8_t* p, size_t n) {
-  Bytes out(snappy::MaxCompressedLength(n));
+ByteVector Snappy(const uint8_t* p, size_t n) {
+  ByteVector out(snappy::MaxCompressedLength(n));
   size_t len = 0;
   snappy::RawCompress(reinterpret_cast<const char*>(p), n, reinterpret_cast<char*>(out.data()), &len);
   out.resize(len);
   return out;
 }
-Bytes Unzlib(const Bytes& d, size_t n) {
-  Bytes out(n);
+ByteVector Unzlib(const ByteVector& d, size_t n) {
+  ByteVector out(n);
   int32_t len = 0;
   EXPECT_TRUE(ZlibDecode(d.data(), int32_t(d.size()), out.data(), len, int32_t(n)));
   EXPECT_EQ(size_t(len), n);
@@ -77,7 +77,7 @@ Bytes Unzlib(const Bytes& d, size_t n) {
 }
 
 template <class Tile>
-Bytes Pack(const Tile& image, bool zlib) {
+ByteVector Pack(const Tile& image, bool zlib) {
   CBitStream s(1 << 20);
   EXPECT_TRUE(GetPackedTile2(image, &s, zlib));
   return Written(s);
@@ -85,7 +85,7 @@ Bytes Pack(const Tile& image, bool zlib) {
 
 // The tile stream written the plain way: one tile after the other.
 template <class Tile>
-Bytes OneTileAtATime(const Tile& image, bool zlib) {
+ByteVector OneTileAtATime(const Tile& image, bool zlib) {
   Forge f;
   f.U32(uint32_t(CountTiles(image)));
   if (CountTiles(image) == 0) return f.b;
@@ -99,10 +99,10 @@ Bytes OneTileAtATime(const Tile& image, bool zlib) {
 
 struct TRecord {
   int32_t column, row, codec;
-  Bytes data;
+  ByteVector data;
 };
 // The records of a stream written by GetPackedTile2.
-std::vector<TRecord> Records(const Bytes& s) {
+std::vector<TRecord> Records(const ByteVector& s) {
   std::vector<TRecord> out;
   size_t at = 8;
   for (uint32_t i = 0; i < U32At(s, 0); ++i) {
@@ -124,10 +124,10 @@ TEST(TileStream, ImageWithoutTilesIsFourZeroBytes) {
   CImageTile32 none;  // 0 × 0, no grid at all
   ASSERT_TRUE(a.Resize(300, 200) && b.Resize(300, 200) && c.Resize(300, 200));
   for (bool zlib : {true, false}) {
-    EXPECT_EQ(Pack(a, zlib), Bytes(4, 0));
-    EXPECT_EQ(Pack(b, zlib), Bytes(4, 0));
-    EXPECT_EQ(Pack(c, zlib), Bytes(4, 0));
-    EXPECT_EQ(Pack(none, zlib), Bytes(4, 0));
+    EXPECT_EQ(Pack(a, zlib), ByteVector(4, 0));
+    EXPECT_EQ(Pack(b, zlib), ByteVector(4, 0));
+    EXPECT_EQ(Pack(c, zlib), ByteVector(4, 0));
+    EXPECT_EQ(Pack(none, zlib), ByteVector(4, 0));
   }
 }
 
@@ -138,7 +138,7 @@ TEST(TileStream, OneTileRecordLayout) {
   const uint8_t* tile = TileBytesOf(image, 2, 1);
   for (bool zlib : {true, false}) {
     SCOPED_TRACE(zlib ? "zlib" : "snappy");
-    const Bytes s = Pack(image, zlib);
+    const ByteVector s = Pack(image, zlib);
     ASSERT_GE(s.size(), 24u);
     EXPECT_EQ(U32At(s, 0), 1u);
     EXPECT_EQ(U32At(s, 4), 128u);
@@ -148,8 +148,8 @@ TEST(TileStream, OneTileRecordLayout) {
     const size_t len = U32At(s, 20);
     EXPECT_EQ(s.size(), (24 + len + 3) & ~size_t(3));
     for (size_t i = 24 + len; i < s.size(); ++i) EXPECT_EQ(s[i], 0) << "padding at " << i;
-    const Bytes data(s.begin() + 24, s.begin() + 24 + ptrdiff_t(len));
-    Bytes raw(CImageTile32::kTileBytes);
+    const ByteVector data(s.begin() + 24, s.begin() + 24 + ptrdiff_t(len));
+    ByteVector raw(CImageTile32::kTileBytes);
     if (zlib) {
       raw = Unzlib(data, raw.size());
     } else {
@@ -180,12 +180,12 @@ TEST(TileStream, OneBitPixelLayout) {
   CImageTile1 image;
   ASSERT_TRUE(image.Resize(200, 200));
   image.PixelSet(9, 0, TBpp1(1));
-  Bytes expected(2048, 0);
+  ByteVector expected(2048, 0);
   expected[1] = 0x02;
   for (bool zlib : {true, false}) {
     const std::vector<TRecord> records = Records(Pack(image, zlib));
     ASSERT_EQ(records.size(), 1u);
-    Bytes raw(2048);
+    ByteVector raw(2048);
     if (zlib) {
       raw = Unzlib(records[0].data, 2048);
     } else {
@@ -204,7 +204,7 @@ TEST(TileStream, NoPaddingAfterDataOfWholeWords) {
       CImageTile8 image;
       ASSERT_TRUE(image.Resize(128, 128));
       for (int i = 0; i < n; ++i) image.PixelSet((i * 37) % 128, (i * 11) % 128, TBpp8(uint8_t(i * 29 + 1)));
-      const Bytes s = Pack(image, zlib);
+      const ByteVector s = Pack(image, zlib);
       const size_t len = U32At(s, 20);
       if (len % 4) continue;
       found = true;
@@ -270,7 +270,7 @@ TYPED_TEST(TileStreamDepth, RoundTripKeepsEveryTile) {
   Sample(image);
   for (bool zlib : {true, false}) {
     SCOPED_TRACE(zlib ? "zlib" : "snappy");
-    const Bytes s = Pack(image, zlib);
+    const ByteVector s = Pack(image, zlib);
     TypeParam back;
     ASSERT_TRUE(back.Resize(300, 270));
     ASSERT_TRUE(ExtractPackedTile2(back, s.data(), s.size()));
@@ -281,12 +281,12 @@ TYPED_TEST(TileStreamDepth, RoundTripKeepsEveryTile) {
 TYPED_TEST(TileStreamDepth, ReadingOverwritesNamedTilesOnly) {
   TypeParam image;
   Sample(image);
-  const Bytes s = Pack(image, true);
+  const ByteVector s = Pack(image, true);
   TypeParam target;
   ASSERT_TRUE(target.Resize(300, 270));
   NoiseTile(target, 1, 0, 99);  // named by the stream: overwritten
   NoiseTile(target, 2, 1, 98);  // not named: kept
-  const Bytes kept(TileBytesOf(target, 2, 1), TileBytesOf(target, 2, 1) + TypeParam::kTileBytes);
+  const ByteVector kept(TileBytesOf(target, 2, 1), TileBytesOf(target, 2, 1) + TypeParam::kTileBytes);
   ASSERT_TRUE(ExtractPackedTile2(target, s.data(), s.size()));
   EXPECT_EQ(0, std::memcmp(TileBytesOf(target, 1, 0), TileBytesOf(image, 1, 0), TypeParam::kTileBytes));
   ASSERT_NE(TileBytesOf(target, 2, 1), nullptr);
@@ -304,13 +304,13 @@ TYPED_TEST(TileStreamDepth, EveryTruncationOfATwoTileStream) {
       image.PixelSet(140 + i % 9, 200 + i / 5, testing_tiles::RandomPixel(typename TypeParam::PixelType{}));
     }
     image.PixelSet(255, 255, Ink(typename TypeParam::PixelType{}));
-    const Bytes s = Pack(image, zlib);
+    const ByteVector s = Pack(image, zlib);
     const std::vector<TRecord> records = Records(s);
     ASSERT_EQ(records.size(), 2u);
     // Cutting the last record's padding loses no data.
     const size_t dataEnd = s.size() - ((4 - records[1].data.size() % 4) % 4);
     for (size_t cut = 1; cut < s.size(); ++cut) {
-      const Bytes part(s.begin(), s.begin() + ptrdiff_t(cut));  // exactly cut bytes: overreads trip ASan
+      const ByteVector part(s.begin(), s.begin() + ptrdiff_t(cut));  // exactly cut bytes: overreads trip ASan
       TypeParam target;
       ASSERT_TRUE(target.Resize(256, 256));
       const bool ok = ExtractPackedTile2(target, part.data(), part.size());
@@ -332,11 +332,11 @@ TYPED_TEST(TileStreamDepth, EveryTruncationOfATwoTileStream) {
 TEST(TileStreamReader, UnknownCodecCreatesItsTileAndReadingGoesOn) {
   CImageTile8 image;
   ASSERT_TRUE(image.Resize(300, 300));
-  Bytes tile(16384, 7);
-  const Bytes s = Forge()
+  ByteVector tile(16384, 7);
+  const ByteVector s = Forge()
                       .U32(2)
                       .U32(128)
-                      .Record(1, 1, 2, Bytes{1, 2, 3})
+                      .Record(1, 1, 2, ByteVector{1, 2, 3})
                       .Record(2, 0, 1, Snappy(tile.data(), tile.size()))
                       .b;
   ASSERT_TRUE(ExtractPackedTile2(image, s.data(), s.size()));
@@ -352,8 +352,8 @@ TEST(TileStreamReader, NewTilesHoldOnlyTheirRecordsWhateverTheMemoryHeld) {
   // to be decoded on several workers.
   CImageTile8 image;
   ASSERT_TRUE(image.Resize(128 * 12, 128 * 8));
-  const Bytes half = [] {
-    Bytes b(16384, 0);
+  const ByteVector half = [] {
+    ByteVector b(16384, 0);
     std::fill(b.begin(), b.begin() + 8192, uint8_t(5));
     return b;
   }();
@@ -361,7 +361,7 @@ TEST(TileStreamReader, NewTilesHoldOnlyTheirRecordsWhateverTheMemoryHeld) {
   f.U32(96).U32(128);
   for (int i = 0; i < 96; ++i) {
     const int c = i % 12, r = i / 12;
-    if (i % 3 == 0) f.Record(c, r, 7, Bytes{1, 2, 3});
+    if (i % 3 == 0) f.Record(c, r, 7, ByteVector{1, 2, 3});
     else if (i % 3 == 1) f.Record(c, r, 1, Snappy(half.data(), half.size()));
     else f.Record(c, r, 0, Zlib(half.data(), half.size()));
   }
@@ -373,7 +373,7 @@ TEST(TileStreamReader, NewTilesHoldOnlyTheirRecordsWhateverTheMemoryHeld) {
     for (int i = 0; i < 96; ++i) {
       const uint8_t* got = TileBytesOf(image, i % 12, i / 12);
       ASSERT_NE(got, nullptr) << i;
-      const Bytes want = i % 3 == 0 ? Bytes(16384, 0) : half;
+      const ByteVector want = i % 3 == 0 ? ByteVector(16384, 0) : half;
       EXPECT_EQ(0, std::memcmp(got, want.data(), want.size())) << round << " " << i;
     }
   }
@@ -381,18 +381,18 @@ TEST(TileStreamReader, NewTilesHoldOnlyTheirRecordsWhateverTheMemoryHeld) {
 
 TEST(TileStreamReader, HostileStreamsFailWithoutTouchingTheImage) {
   // 1-bit tiles of 2048 bytes: the smallest target to overflow.
-  const Bytes ones(2048, 0xff);
-  const Bytes zOnes = Zlib(ones.data(), ones.size());
-  const Bytes sOnes = Snappy(ones.data(), ones.size());
-  const Bytes big(1 << 20, 0x33);
-  const Bytes zBig = Zlib(big.data(), 4096);  // expands to twice a tile
-  const Bytes zShort = Zlib(big.data(), 2047);
-  const Bytes sBig = Snappy(big.data(), big.size());
+  const ByteVector ones(2048, 0xff);
+  const ByteVector zOnes = Zlib(ones.data(), ones.size());
+  const ByteVector sOnes = Snappy(ones.data(), ones.size());
+  const ByteVector big(1 << 20, 0x33);
+  const ByteVector zBig = Zlib(big.data(), 4096);  // expands to twice a tile
+  const ByteVector zShort = Zlib(big.data(), 2047);
+  const ByteVector sBig = Snappy(big.data(), big.size());
   // Claims 2048 bytes (varint 80 10), then copies from 64 bytes before the start.
-  const Bytes sCorrupt{0x80, 0x10, 0x01, 0x40};
+  const ByteVector sCorrupt{0x80, 0x10, 0x01, 0x40};
   struct Case {
     const char* name;
-    Bytes stream;
+    ByteVector stream;
     bool touchesEarlierTile;  // a valid record comes first and stays
   };
   auto head = [](uint32_t n) { return Forge().U32(n).U32(128); };
@@ -412,10 +412,10 @@ TEST(TileStreamReader, HostileStreamsFailWithoutTouchingTheImage) {
       {"second record outside", head(2).Record(0, 0, 0, zOnes).Record(0, 9, 0, zOnes).b, false},
       {"more records announced", head(3).Record(0, 0, 0, zOnes).Record(1, 0, 0, zOnes).b, false},
       {"snappy claims 1 MiB", head(1).Record(1, 1, 1, sBig).b, false},
-      {"snappy of no bytes", head(1).Record(1, 1, 1, Bytes{}).b, false},
+      {"snappy of no bytes", head(1).Record(1, 1, 1, ByteVector{}).b, false},
       {"zlib of two tiles", head(2).Record(0, 0, 0, zOnes).Record(1, 1, 0, zBig).b, true},
       {"zlib one byte short", head(2).Record(0, 0, 0, zOnes).Record(1, 1, 0, zShort).b, true},
-      {"zlib of no bytes", head(2).Record(0, 0, 0, zOnes).Record(1, 1, 0, Bytes{}).b, true},
+      {"zlib of no bytes", head(2).Record(0, 0, 0, zOnes).Record(1, 1, 0, ByteVector{}).b, true},
       {"snappy corrupt", head(2).Record(0, 0, 1, sOnes).Record(1, 1, 1, sCorrupt).b, true},
   };
   for (const Case& c : cases) {
@@ -434,14 +434,14 @@ TEST(TileStreamReader, DamageInALargeStreamKeepsExactlyTheTilesBeforeIt) {
   ASSERT_TRUE(image.Resize(128 * 12, 128 * 8));
   for (int r = 0; r < image.TilesDown(); ++r)
     for (int c = 0; c < image.TilesAcross(); ++c) NoiseTile(image, c, r, uint32_t(c + 31 * r));
-  const Bytes good = Pack(image, false);
+  const ByteVector good = Pack(image, false);
   const std::vector<TRecord> records = Records(good);
   ASSERT_EQ(records.size(), 96u);
   for (size_t bad : {size_t(0), size_t(37), size_t(95)}) {
     Forge f;
     f.U32(uint32_t(records.size())).U32(128);
     for (size_t i = 0; i < records.size(); ++i) {
-      Bytes data = records[i].data;
+      ByteVector data = records[i].data;
       if (i == bad) data.resize(data.size() / 2);  // claims a whole tile, holds half
       f.Record(records[i].column, records[i].row, records[i].codec, data);
     }
@@ -464,8 +464,8 @@ TEST(TileStreamReader, DamageInALargeStreamKeepsExactlyTheTilesBeforeIt) {
 TEST(TileStreamReader, ARepeatedTileTakesItsLastRecord) {
   CImageTile8 image;
   ASSERT_TRUE(image.Resize(300, 300));
-  const Bytes a(16384, 3), b(16384, 9);
-  const Bytes s = Forge().U32(3).U32(128).Record(1, 1, 1, Snappy(a.data(), a.size())).Record(0, 0, 0, Zlib(a.data(), a.size())).Record(1, 1, 0, Zlib(b.data(), b.size())).b;
+  const ByteVector a(16384, 3), b(16384, 9);
+  const ByteVector s = Forge().U32(3).U32(128).Record(1, 1, 1, Snappy(a.data(), a.size())).Record(0, 0, 0, Zlib(a.data(), a.size())).Record(1, 1, 0, Zlib(b.data(), b.size())).b;
   ASSERT_TRUE(ExtractPackedTile2(image, s.data(), s.size()));
   EXPECT_EQ(image.PixelGet(0, 0), TBpp8(3));
   EXPECT_EQ(image.PixelGet(200, 200), TBpp8(9));
@@ -480,7 +480,7 @@ void ExpectRowRecords(int width, int height, int column, int row, size_t records
   ASSERT_NE(image.TileAlloc(column, row), nullptr);
   CBitStream s(1 << 20);
   ASSERT_TRUE(GetPackedTile(image, &s));
-  const Bytes b = Written(s);
+  const ByteVector b = Written(s);
   ASSERT_EQ(b.size(), records * recordBytes) << width << "x" << height;
   for (size_t i = 0; i < records; ++i) EXPECT_EQ(U32At(b, i * recordBytes), uint32_t(row * 128 + int(i)));
 }
@@ -508,7 +508,7 @@ TEST(RowStream, RowBytesAreThePixels) {
   image.PixelSet(199, 3, Bpp32(0x55667788));
   CBitStream s(1024);
   ASSERT_TRUE(GetPackedTile(image, &s));
-  const Bytes b = Written(s);
+  const ByteVector b = Written(s);
   ASSERT_EQ(b.size(), 10 * 1028u);
   const size_t at = 3 * 1028;
   EXPECT_EQ(U32At(b, at), 3u);
@@ -538,11 +538,11 @@ TEST(RowStreamReader, ShortRecordsAndStrayRows) {
   for (int y = 0; y < 20; ++y) image.PixelSet(y, y, TBpp8(uint8_t(y + 1)));
   CBitStream s(1024);
   ASSERT_TRUE(GetPackedTile(image, &s));
-  const Bytes b = Written(s);
+  const ByteVector b = Written(s);
   const size_t record = 4 + 128;
   ASSERT_EQ(b.size(), 20 * record);
   for (size_t cut = 0; cut <= b.size(); ++cut) {
-    const Bytes part(b.begin(), b.begin() + ptrdiff_t(cut));
+    const ByteVector part(b.begin(), b.begin() + ptrdiff_t(cut));
     CImageTile8 back;
     const bool whole = cut % record == 0;
     EXPECT_EQ(ExtractRowStream(back, 70, 20, part.data(), part.size()), whole) << cut;
@@ -550,8 +550,8 @@ TEST(RowStreamReader, ShortRecordsAndStrayRows) {
       EXPECT_EQ(back.PixelGet(y, y), TBpp8(size_t(y) < cut / record ? uint8_t(y + 1) : 0)) << cut << " " << y;
   }
   // Rows outside the image are skipped; sizes beyond reason are refused.
-  const Bytes stray =
-      Forge().U32(uint32_t(-1)).Data(Bytes(128, 9)).U32(20).Data(Bytes(128, 9)).U32(5).Data(Bytes(128, 4)).b;
+  const ByteVector stray =
+      Forge().U32(uint32_t(-1)).Data(ByteVector(128, 9)).U32(20).Data(ByteVector(128, 9)).U32(5).Data(ByteVector(128, 4)).b;
   CImageTile8 back;
   ASSERT_TRUE(ExtractRowStream(back, 70, 20, stray.data(), stray.size()));
   EXPECT_EQ(CountTiles(back), 1);

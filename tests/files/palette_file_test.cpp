@@ -11,9 +11,9 @@
 namespace neet {
 namespace {
 
-using testing::ReadText;
-using testing::W;
-using testing::WriteText;
+using testing_text::ReadText;
+using testing_text::W;
+using testing_text::WriteText;
 
 std::vector<CMangaPalette> OneEntry() { return {CMangaPalette{{1, 2, 3, 255}, L"keep"}}; }
 
@@ -93,7 +93,7 @@ TEST(PaletteFile, FailedWriteKeepsTheOldFile) {
   const std::string path = dir.file("A.xml");
   ASSERT_TRUE(SavePalette(W(path), OneEntry()));
   std::vector<CMangaPalette> many(100, CMangaPalette{});
-  testing::ExpectFailedWriteKeepsFile(path, [&] { return SavePalette(W(path), many); });
+  testing_text::ExpectFailedWriteKeepsFile(path, [&] { return SavePalette(W(path), many); });
   EXPECT_FALSE(SavePalette(W(dir.file("no/such/folder.xml")), many));
 }
 

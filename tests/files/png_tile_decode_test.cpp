@@ -13,6 +13,7 @@
 #include "engine/image/png_writer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_data.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSuite = testing_support::TestData("pngsuite");
 
-std::wstring W(const fs::path& path) { return utf8_to_unicode(path.string()); }
+using testing_support::W;
 
 // Pixels that differ between two images of the same size; -1 for sizes.
 template <class A, class B>

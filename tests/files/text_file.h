@@ -9,8 +9,9 @@
 
 #include "engine/base/text_encoding.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/wide.h"
 
-namespace neet::testing {
+namespace neet::testing_text {
 
 inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -21,7 +22,7 @@ inline std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::wstring W(const std::string& path) { return utf8_to_unicode(path); }
+using testing_support::W;
 
 // `write` replaces the file at path with more than 64 bytes; while no file
 // may grow that large it must report failure and leave the old file whole.
@@ -34,4 +35,4 @@ inline void ExpectFailedWriteKeepsFile(const std::string& path, const std::funct
   EXPECT_EQ(ReadText(path), old);
 }
 
-}  // namespace neet::testing
+}  // namespace neet::testing_text

@@ -19,9 +19,9 @@
 namespace neet {
 namespace {
 
-using testing::ReadText;
-using testing::W;
-using testing::WriteText;
+using testing_text::ReadText;
+using testing_text::W;
+using testing_text::WriteText;
 using testing_vector::Attributes;
 using testing_vector::Box;
 using testing_vector::File;
@@ -361,7 +361,7 @@ TEST(VectorFileWrite, FailedFileWriteIsReportedAndKeepsOldFile) {
   EXPECT_FALSE(SaveVectorLayer(10, 10, &f.layer, W(dir.file("no/such/folder.rvl")), false));
   const std::string path = dir.file("a.rvl");
   ASSERT_TRUE(SaveVectorLayer(10, 10, &f.layer, W(path), false));
-  testing::ExpectFailedWriteKeepsFile(path, [&] { return SaveVectorLayer(10, 10, &f.layer, W(path), false); });
+  testing_text::ExpectFailedWriteKeepsFile(path, [&] { return SaveVectorLayer(10, 10, &f.layer, W(path), false); });
 }
 
 // Every kind but images (which need a chunk container) through a file and

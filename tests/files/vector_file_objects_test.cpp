@@ -20,7 +20,7 @@
 namespace neet {
 namespace {
 
-using testing::W;
+using testing_text::W;
 using testing_vector::Attributes;
 using testing_vector::Box;
 using testing_vector::File;

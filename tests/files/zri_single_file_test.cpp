@@ -28,10 +28,10 @@ using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 using testing_zri::W;
-using Bytes = std::vector<uint8_t>;
+using ByteVector = std::vector<uint8_t>;
 
-Bytes Header(uint32_t x, uint32_t b, const char* magic = "zripack") {
-  Bytes h(20, 0);
+ByteVector Header(uint32_t x, uint32_t b, const char* magic = "zripack") {
+  ByteVector h(20, 0);
   std::memcpy(h.data(), magic, std::strlen(magic));
   for (int k = 0; k < 4; ++k) {
     h[12 + k] = uint8_t(x >> (8 * k));
@@ -40,7 +40,7 @@ Bytes Header(uint32_t x, uint32_t b, const char* magic = "zripack") {
   return h;
 }
 
-uint32_t U32(const Bytes& b, size_t at) {
+uint32_t U32(const ByteVector& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
@@ -70,7 +70,7 @@ TEST_F(ZRPFile, RoundTripThroughOneFile) {
   const std::string path = dir.file("p.zrp");
   ASSERT_TRUE(SaveZRPProject(&doc, W(path), true, nullptr));
   EXPECT_TRUE(TempEmpty());
-  const Bytes bytes = ReadFileBytes(path);
+  const ByteVector bytes = ReadFileBytes(path);
   ASSERT_GE(bytes.size(), 20u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "zripack");
   EXPECT_EQ(U32(bytes, 8), 0u);
@@ -106,21 +106,21 @@ TEST_F(ZRPFile, RoundTripThroughOneFile) {
 TEST_F(ZRPFile, HeaderChecks) {
   struct Case {
     const char* what;
-    Bytes file;
+    ByteVector file;
     bool valid;     // IsValidZRPFile
     bool readable;  // the readers accept the header
   };
-  Bytes sized = Header(1000, 5000);
+  ByteVector sized = Header(1000, 5000);
   sized.resize(6020, 0);
-  Bytes foreign = Header(1000, 5000, "zipfile");
+  ByteVector foreign = Header(1000, 5000, "zipfile");
   foreign.resize(6020, 0);
-  Bytes noXml = Header(0, 4);
+  ByteVector noXml = Header(0, 4);
   noXml.resize(24, 0);
-  Bytes wrap = Header(0xFFFFFFF0u, 0x20u);  // X + B wraps past 2^32 to 16
+  ByteVector wrap = Header(0xFFFFFFF0u, 0x20u);  // X + B wraps past 2^32 to 16
   wrap.resize(36, 0);
-  Bytes short19 = Header(0, 0);
+  ByteVector short19 = Header(0, 0);
   short19.resize(19);
-  Bytes trailing = Header(4, 4);
+  ByteVector trailing = Header(4, 4);
   trailing.resize(29, 0);
   const Case cases[] = {
       {"sized", sized, true, true},
@@ -159,7 +159,7 @@ TEST_F(ZRPFile, HeaderChecks) {
 
 TEST_F(ZRPFile, SymlinkAtTheOldFixedNameIsNotFollowed) {
   const std::string victim = dir.file("victim");
-  ASSERT_TRUE(WriteFileBytes(victim, Bytes{1, 2, 3}));
+  ASSERT_TRUE(WriteFileBytes(victim, ByteVector{1, 2, 3}));
   std::filesystem::create_symlink(victim, temp.path() / "_zarnip_zri_tmp_.zri");
   std::filesystem::create_symlink(victim, temp.path() / "_zarnip_zri_tmp_.zribin");
   CMangaEngine doc(nullptr, nullptr);
@@ -169,7 +169,7 @@ TEST_F(ZRPFile, SymlinkAtTheOldFixedNameIsNotFollowed) {
   std::wstring xmlPath;
   ASSERT_TRUE(OpenZRPPrepare(W(path), &xmlPath, nullptr, nullptr));
   RemoveZRPPrepared(xmlPath);
-  EXPECT_EQ(ReadFileBytes(victim), (Bytes{1, 2, 3}));
+  EXPECT_EQ(ReadFileBytes(victim), (ByteVector{1, 2, 3}));
 }
 
 TEST_F(ZRPFile, FailedWriteKeepsTheOldTarget) {
@@ -182,10 +182,10 @@ TEST_F(ZRPFile, FailedWriteKeepsTheOldTarget) {
   EXPECT_TRUE(std::filesystem::is_directory(blocked));
   // No temporary folder for the work files.
   const std::string path = dir.file("p.zrp");
-  ASSERT_TRUE(WriteFileBytes(path, Bytes{9, 9}));
+  ASSERT_TRUE(WriteFileBytes(path, ByteVector{9, 9}));
   setenv("TMPDIR", dir.file("nowhere").c_str(), 1);
   EXPECT_FALSE(SaveZRPProject(&doc, W(path), true, nullptr));
-  EXPECT_EQ(ReadFileBytes(path), (Bytes{9, 9}));
+  EXPECT_EQ(ReadFileBytes(path), (ByteVector{9, 9}));
   setenv("TMPDIR", temp.path().c_str(), 1);
   EXPECT_TRUE(TempEmpty());
 }

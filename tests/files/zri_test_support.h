@@ -16,10 +16,11 @@
 #include "tests/files/tile_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet::testing_zri {
 
-inline std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
 // 300 × 200 at 350 dpi; bottom to top:
 //   0 32-bit, noisy tile, water-colour edge, a placed image and two frames

@@ -6,14 +6,15 @@
 #include "engine/image/image1.h"
 #include "engine/image/image32.h"
 #include "engine/image/image8.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
 
-constexpr TBpp32 kClear{0, 0, 0, 0};
-constexpr TBpp32 kWhite{255, 255, 255, 255};
-constexpr TBpp32 kBlack{0, 0, 0, 255};
-constexpr TBpp32 kRed{0, 0, 255, 255};
+using testing_support::kClear;
+using testing_support::kWhite;
+using testing_support::kBlack;
+using testing_support::kRed;
 
 TBpp32 Rgba(int r, int g, int b, int a) { return TBpp32{uint8_t(b), uint8_t(g), uint8_t(r), uint8_t(a)}; }
 

@@ -19,6 +19,7 @@
 #include "tests/support/allocation_probe.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_data.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
@@ -32,7 +33,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::wstring W(const fs::path& path) { return utf8_to_unicode(path.string()); }
+using testing_support::W;
 
 // The suite's valid files, or (corrupt) those whose name starts with x.
 std::vector<fs::path> SuiteFiles(bool corrupt) {

@@ -9,6 +9,7 @@
 #include "tests/image/tiled_test_support.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/refusing_progress.h"
+#include "engine/base/geometry.h"
 
 namespace neet {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 using testing_tiles::CountTiles;
 using testing_tiles::SamePixels;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr TBpp32 kMarker{1, 2, 3, 4};
 
 TBpp32 PatternPixel(int x, int y) {

@@ -12,7 +12,7 @@
 #include "platform/os/random.h"
 
 namespace neet {
-namespace {
+namespace span_fill_test {
 
 uint8_t RandomByte() {
   static const uint8_t kEdges[] = {0, 1, 2, 127, 128, 129, 254, 255};

@@ -12,7 +12,7 @@
 #include "tests/support/refusing_progress.h"
 
 namespace neet {
-namespace {
+namespace stretch_test {
 
 using testing_tiles::CountTiles;
 using testing_tiles::SamePixels;

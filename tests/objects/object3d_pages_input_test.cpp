@@ -31,7 +31,7 @@
 #include "platform/qt/up_down.h"
 #include "tests/support/language_scope.h"
 
-namespace {
+namespace object3d_pages_input_test {
 
 void Mouse(QWidget* target, QEvent::Type type, int x, int y) {
   const QPointF local(x, y);

@@ -32,7 +32,7 @@
 #include "platform/qt/up_down.h"
 #include "tests/support/language_scope.h"
 
-namespace {
+namespace object_dialogs_test {
 
 // Types text as the user does: the edit changes and its keys are released.
 void Type(QLineEdit* edit, const QString& text) {

@@ -18,6 +18,7 @@
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
@@ -49,7 +50,7 @@ bool Shows(const COverlayImage& overlay, const CImage32& image) {
   return true;
 }
 
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
 class PageNumbers : public testing::Test {
  protected:

@@ -24,13 +24,14 @@
 #include "engine/image/png_decode.h"
 #include "engine/image/png_decoder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
-namespace {
+namespace project_export_write_test {
 
 namespace fs = std::filesystem;
 
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
 const CFontList& Fonts() {
   static const CFontList fonts = [] {
@@ -237,7 +238,7 @@ TEST_F(ProjectWrite, TrimBoxLargerThanThePageKeepsAnEmptyMargin) {
 TEST_F(ProjectWrite, ThePageNumberLandsWhereThePageNumberRuleSaysInThePicture) {
   if (Fonts().FontNum() == 0) GTEST_SKIP() << "no fonts installed";
   struct FontSink : ProjectExportSink {
-    CFontList* Fonts() override { return const_cast<CFontList*>(&neet::Fonts()); }
+    CFontList* Fonts() override { return const_cast<CFontList*>(&project_export_write_test::Fonts()); }
   } fonts;
   MakePage(dir.path(), "p0.zrp", 2000, 2600);
   CMangaPage& page = *project.Page(0);

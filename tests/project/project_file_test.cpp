@@ -12,6 +12,7 @@
 #include "app/project/manga_project_view.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
@@ -21,7 +22,7 @@ using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 using Attrs = std::vector<std::pair<std::string, std::string>>;
 
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
 bool WriteText(const std::string& path, const std::string& text) {
   return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));

@@ -15,7 +15,7 @@
 #include "tests/support/fake_scroll_bar.h"
 
 namespace neet {
-namespace {
+namespace project_grid_test {
 
 constexpr int kThumb = 64;  // trunc(70 × 0.92)
 

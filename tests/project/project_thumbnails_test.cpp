@@ -10,13 +10,14 @@
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace neet {
 namespace {
 
 using testing_support::TempDir;
 
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
 // A 600 × 300 page at 350 dpi whose vector layer holds `templates` comic
 // page templates, the last one 25.7 cm wide.

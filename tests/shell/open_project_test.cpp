@@ -32,7 +32,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/language_scope.h"
 
-namespace {
+namespace open_project_test {
 
 namespace fs = std::filesystem;
 

@@ -28,12 +28,15 @@ class FakeShell : public ShellHost {
   neet::CMangaSystem& System() override { return system; }
   neet::CMangaControl& Control() override { return control; }
   CMainConfig& Config() override { return config; }
+  bool EndTransforming() override { return allowPress; }
 
   DocumentWindow* document = nullptr;
   neet::CMangaSystem system;
   neet::CMangaControl control;
   CMainConfig config;
   int broadcasts = 0;
+  // What ending a running transform answers: false keeps it running.
+  bool allowPress = true;
   std::function<void()> onColor;
   std::function<void()> onColorPicked;
 };

@@ -7,6 +7,9 @@
 
 namespace testing_support {
 
+// Answers every report with "cancel", counting nothing.
+inline bool Refuse(neet::CProgressCallbackInfo) { return false; }
+
 struct RefusingProgress {
   static inline int reports = 0;
   static inline FakeClock* clock = nullptr;

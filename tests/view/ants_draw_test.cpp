@@ -1,4 +1,6 @@
 #include "engine/view/ants_draw.h"
+#include "engine/base/geometry.h"
+#include "tests/support/colours.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,10 +13,9 @@
 namespace neet {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const TBpp32 kBackground = Bpp32(0xff336699);
-const TBpp32 kWhite = Bpp32(0xffffffff);
-const TBpp32 kBlack = Bpp32(0xff000000);
+using testing_support::kWhite;
+using testing_support::kBlack;
 
 using Ants = CAnts<CImageTile8>;
 

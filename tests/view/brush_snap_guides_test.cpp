@@ -7,6 +7,7 @@
 #include "engine/view/manga_view_aux.h"
 #include "tests/view/golden_picture.h"
 #include "tests/view/view_document_fixture.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
@@ -16,7 +17,7 @@ using view_test::Picture;
 using view_test::Snapshot;
 using view_test::ViewDocument;
 
-constexpr TBpp32 kGrey = Bpp32(0xff808080u);
+using testing_support::kGrey;
 
 struct SnapFixture : ::testing::Test {
   ViewDocument d{400, 300, layerType32};

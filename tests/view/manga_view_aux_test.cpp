@@ -13,6 +13,7 @@
 #include "engine/view/manga_view_event.h"
 #include "tests/view/golden_picture.h"
 #include "tests/view/view_document_fixture.h"
+#include "tests/support/colours.h"
 
 namespace neet {
 namespace {
@@ -22,7 +23,7 @@ using view_test::Picture;
 using view_test::Snapshot;
 using view_test::ViewDocument;
 
-constexpr TBpp32 kGrey = Bpp32(0xff808080u);
+using testing_support::kGrey;
 
 // A render-space image for the grid at render scale s, origin (0, 0).
 void PrepareGrid(ViewDocument& d, double zoom, double s) {

@@ -9,11 +9,11 @@
 #include "engine/view/manga_view_vcl.h"
 #include "tests/support/fake_scroll_bar.h"
 #include "tests/view/view_fixture.h"
+#include "engine/base/geometry.h"
 
 namespace neet {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Pixels that are neither the document nor the surround: smoothed edges.
 int MixedPixels(const CImage32& image) {

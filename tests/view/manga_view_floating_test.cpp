@@ -12,7 +12,7 @@
 #include "tests/view/view_document_fixture.h"
 
 namespace neet {
-namespace {
+namespace manga_view_floating_test {
 
 using view_test::Pixels;
 using view_test::ViewDocument;

@@ -7,11 +7,11 @@
 
 #include "engine/view/render_scale.h"
 #include "tests/view/fake_view_owner.h"
+#include "engine/base/geometry.h"
 
 namespace neet {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 TEST(MangaViewInfoTest, SetRotWrapsOnce) {
   const struct {

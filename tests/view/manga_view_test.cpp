@@ -11,11 +11,11 @@
 #include "engine/document/manga_vector_render.h"
 #include "engine/view/manga_view_event.h"
 #include "tests/view/view_fixture.h"
+#include "engine/base/geometry.h"
 
 namespace neet {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Signed distance in client pixels from the client pixel's centre to the
 // document's border (positive inside).

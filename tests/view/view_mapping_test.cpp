@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/view/fake_view_owner.h"
+#include "engine/base/geometry.h"
 
 namespace neet {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const double kRotations[] = {0, 1e-9, 0.3, kPi / 2, 2.5, kPi, 5.9};
 const double kMirrors[] = {1, -1};
 const double kZooms[] = {1.0 / 64, 0.3325, 1, 3, 64};

@@ -14,7 +14,7 @@
 #include "platform/os/virtual_keys.h"
 
 namespace platform {
-namespace {
+namespace panel_widget_test {
 
 std::string At(const char* what, int x, int y) { return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y); }
 

@@ -36,11 +36,12 @@
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/up_down.h"
 #include "tests/support/allocation_probe.h"
+#include "tests/support/fake_shell.h"
 #include "tests/support/language_scope.h"
 
 namespace {
 
-class FakeDocument : public DocumentWindow {
+class CaptionDocument : public DocumentWindow {
  public:
   neet::CMangaEngine* Engine() override { return engine; }
   neet::CMangaEvent* Hub() override { return &event; }
@@ -55,22 +56,6 @@ class FakeDocument : public DocumentWindow {
   int captions = 0;
   neet::CMangaEngine* engine = nullptr;
   neet::CMangaEvent event;
-};
-
-class FakeShell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  void FormUpdate(int) override {}
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-  DocumentWindow* document = nullptr;
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
 };
 
 class KeyHost : public platform::ToolWindowHost {
@@ -310,7 +295,7 @@ TEST_F(FormControlTest, HandlersWriteStraightIntoToolAndState) {
   EXPECT_EQ(shell.control.brushMode, 4);
   const char* vertices[] = {"RadioButtonVertexAdd", "RadioButtonVertexDelete", "RadioButtonVertexPick", "RadioButtonVertex"};
   Choose(10);
-  FakeDocument document;
+  CaptionDocument document;
   shell.document = &document;
   for (int i = 0; i < 4; ++i) {
     QTest::mouseClick(W<QRadioButton>(vertices[i]), Qt::LeftButton);
@@ -403,7 +388,7 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   neet::CMangaEngine engine(nullptr, nullptr);
   ASSERT_TRUE(engine.Initialize(64, 64, neet::layerType32));
   engine.SetDpi(350);
-  FakeDocument document;
+  CaptionDocument document;
   document.engine = &engine;
   shell.document = &document;
   form.SetFillWidth();
@@ -701,7 +686,7 @@ TEST_F(FormControlTest, CopyStampPreviewsShowTheSourceAndThePointCopiedNow) {
   ASSERT_NE(layer, nullptr);
   layer->Image32().PixelSet(100, 50, neet::Bpp32(0xffff0000));
   layer->Image32().PixelSet(103, 50, neet::Bpp32(0xff0000ff));
-  FakeDocument document;
+  CaptionDocument document;
   document.engine = &engine;
   shell.document = &document;
   W<QComboBox>("ComboBoxStampMode")->setCurrentIndex(0);  // copy

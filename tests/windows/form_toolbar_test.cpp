@@ -27,9 +27,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class FakeDocument : public DocumentWindow {
+class LoggingDocument : public DocumentWindow {
  public:
-  explicit FakeDocument(Log* log) : log_(log) {}
+  explicit LoggingDocument(Log* log) : log_(log) {}
   neet::CMangaEngine* Engine() override { return engine; }
   neet::CMangaView* View() override { return nullptr; }
   neet::CMangaUndo* Undo() override { return nullptr; }
@@ -50,9 +50,9 @@ class FakeDocument : public DocumentWindow {
   Log* log_;
 };
 
-class FakeShell : public ShellHost {
+class LoggingShell : public ShellHost {
  public:
-  explicit FakeShell(Log* log) : log_(log) {}
+  explicit LoggingShell(Log* log) : log_(log) {}
   DocumentWindow* AC() const override { return document; }
   DocumentWindow* ACI() const override { return document; }
   void FormUpdate(int) override {}
@@ -146,9 +146,9 @@ class FormToolbarTest : public ::testing::Test {
   }
 
   Log log;
-  FakeShell shell{&log};
+  LoggingShell shell{&log};
   Recorder recorder{&log};
-  FakeDocument document{&log};
+  LoggingDocument document{&log};
   neet::CMangaTool saved;
   TFormToolbar form{nullptr};
 };

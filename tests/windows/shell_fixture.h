@@ -79,16 +79,19 @@ class AnsweringServices : public FakeServices {
 // Installs the fakes for a test's lifetime.
 class Installed {
  public:
-  Installed(FakeShell& shell, FakeServices& services) {
+  Installed(FakeShell& shell, FakeServices& services) : previous_(&platform::Services()) {
     MainForm = &shell;
     platform::InstallWindowServices(&services);
   }
   ~Installed() {
-    platform::InstallWindowServices(nullptr);
+    platform::InstallWindowServices(previous_);
     MainForm = nullptr;
   }
   Installed(const Installed&) = delete;
   Installed& operator=(const Installed&) = delete;
+
+ private:
+  platform::WindowServices* previous_;
 };
 
 }  // namespace window_test

@@ -32,6 +32,7 @@
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/window_placement.h"
+#include "tests/support/fake_shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace form_brush_testing {
@@ -39,23 +40,7 @@ namespace form_brush_testing {
 inline constexpr int R = 20;
 inline int Mid(int row) { return row * R + R / 2; }
 
-class FakeShell : public ShellHost {
- public:
-  DocumentWindow* AC() const override { return document; }
-  DocumentWindow* ACI() const override { return document; }
-  void FormUpdate(int) override {}
-  void RefreshAll() override {}
-  std::wstring Str(int) const override { return {}; }
-  neet::CMangaSystem& System() override { return system; }
-  neet::CMangaControl& Control() override { return control; }
-  CMainConfig& Config() override { return config; }
-  bool EndTransforming() override { return allowPress; }
-  neet::CMangaSystem system;
-  neet::CMangaControl control;
-  CMainConfig config;
-  bool allowPress = true;
-  DocumentWindow* document = nullptr;
-};
+using ::FakeShell;
 
 // Records the message boxes and answers them with `answer` (OK).
 class CountingServices : public platform::WindowServices {

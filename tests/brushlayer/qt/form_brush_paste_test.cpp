@@ -32,6 +32,7 @@
 #include "platform/qt/modal_dialog.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
+#include "tests/support/colours.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ using namespace form_brush_testing;
 namespace fs = std::filesystem;
 
 constexpr int kSide = 64;
-const neet::TBpp32 kRed{0, 0, 255, 255};
-const neet::TBpp32 kBlue{255, 0, 0, 255};
+using testing_support::kRed;
+using testing_support::kBlue;
 
 bool Same(neet::TBpp32 a, neet::TBpp32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 

@@ -49,8 +49,8 @@ inline void Choose(QComboBox* list, int index) {
 // Message boxes answered OK and recorded; no wait cursor.
 class RecordingServices : public platform::WindowServices {
  public:
-  RecordingServices() { platform::InstallWindowServices(this); }
-  ~RecordingServices() override { platform::InstallWindowServices(nullptr); }
+  RecordingServices() : previous_(&platform::Services()) { platform::InstallWindowServices(this); }
+  ~RecordingServices() override { platform::InstallWindowServices(previous_); }
   void ProcessMessages() override {}
   int BeginWaitCursor() override { return 0; }
   void EndWaitCursor(int) override {}
@@ -63,6 +63,9 @@ class RecordingServices : public platform::WindowServices {
   void SetClipboardText(const std::wstring&) override {}
 
   std::vector<std::wstring> messages;
+
+ private:
+  platform::WindowServices* previous_;
 };
 
 // Columns of the image that are bluer than red in more than half of its

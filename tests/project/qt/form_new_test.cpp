@@ -24,6 +24,7 @@
 #include "tests/support/language_scope.h"
 #include "tests/support/private_qt_settings.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using platform::ModalDialog;
 using testing_support::Choose;
 using testing_support::TypeInto;
 
-std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+using testing_support::W;
 
 class FormNewTest : public ::testing::Test {
  protected:

@@ -21,6 +21,7 @@
 #include "platform/qt/image_display_widget.h"
 #include "tests/project/qt/dialog_driving.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wide.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ using platform::ModalDialog;
 using testing_support::Choose;
 using testing_support::TypeInto;
 
-std::wstring W(const std::filesystem::path& p) { return p.wstring(); }
+using testing_support::W;
 
 bool WriteDocument(const std::filesystem::path& path, int w, int h) {
   neet::CMangaEngine doc(nullptr, nullptr);
