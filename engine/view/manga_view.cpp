@@ -124,7 +124,10 @@ void CMangaView::UpdateCanvas(int i) {
 
 // ---- Display ----
 
-void CMangaView::UpdateViewCache() { viewCache->Copy(*viewImage); }
+void CMangaView::UpdateViewCache() {
+  viewCache->Copy(*viewImage);
+  curveBaseInCache = false;
+}
 
 void CMangaView::UpdateViewSnapCurve(platform::ImageDisplay* hwnd) {
   viewImage->Copy(*viewCache);

@@ -238,6 +238,10 @@ class CMangaView : public CMangaViewOwner {
   // Copy of the last finished picture: the base for cursor, ants and snap
   // curve drawn without a redraw.
   std::unique_ptr<CImageViewWin32> viewCache;
+  // viewCache holds the picture without the snap curve that a curve drag
+  // redraws the curve over at each step: overlays must then leave it as it
+  // is, or the curve's earlier places come back with them.
+  bool curveBaseInCache = false;
   // The composited layers of the shown rectangle at mip-level scale.
   CImage32 shownImage;
   int32_t clientW = 1;

@@ -213,11 +213,13 @@ bool CMangaViewEvent::OnAnts(platform::ImageDisplay* hwnd, int phase, double ox,
   const int originX = TruncToInt32(cx);
   const int originY = TruncToInt32(cy);
 
-  if (onCopy) {
-    // viewCache holds a layer preview: draw over a copy and leave it intact.
+  if (onCopy || view->curveBaseInCache) {
+    // viewCache holds a layer preview, or the picture a curve drag draws
+    // over: draw over a copy of what is shown and leave the cache intact.
     CImageViewWin32 copy(area.w, area.h);
     if (copy.Width() != area.w || copy.Height() != area.h) return true;
-    copy.Blt(0, 0, view->viewCache.get(), area.x, area.y, area.w, area.h);
+    const CImageViewWin32* shown = onCopy ? view->viewCache.get() : view->viewImage.get();
+    copy.Blt(0, 0, shown, area.x, area.y, area.w, area.h);
     ants.clipX = 0;
     ants.clipY = 0;
     PutRegionFast(ants, copy, phase, white, black, originX - area.x, originY - area.y);

@@ -54,8 +54,9 @@ class CMangaViewEvent {
   // One marching-ants tick with the selection's pending move (ox, oy) in
   // image pixels. With onCopy the outline is drawn over a copy of viewCache
   // (which then holds a layer preview); otherwise viewCache is refreshed
-  // from viewImage under the outline and the ants drawn into it. True when
-  // the view has a selection outline to show.
+  // from viewImage under the outline and the ants drawn into it, except
+  // during a snap-curve drag, when they go over a copy of viewImage. True
+  // when the view has a selection outline to show.
   bool OnAnts(platform::ImageDisplay* hwnd, int phase, double ox, double oy, bool force, bool onCopy);
 
   CMangaView* view;  // the owning view, not owned

@@ -93,6 +93,7 @@ void CMangaView::UpdateViewRot(platform::ImageDisplay* hwnd) {
 void CMangaView::UpdateViewBeforeCurveOp(platform::ImageDisplay* hwnd) {
   CUpdateViewState state = CUpdateViewState::BeforeCurveOp();
   UpdateView(hwnd, state);
+  curveBaseInCache = true;
 }
 
 // Blits the margin image into the view image so that the part rendered for
@@ -405,6 +406,7 @@ void CMangaView::UVPostProcess(platform::ImageDisplay* hwnd, int x, int y, int w
   if (state.display) PushDisplay(hwnd, viewImage.get(), R.x, R.y, R.w, R.h);
   state.updated = R;
   viewCache->Blt(R.x, R.y, viewImage.get(), R.x, R.y, R.w, R.h);
+  curveBaseInCache = false;
 }
 
 // ---- Vector caches ----

@@ -301,5 +301,32 @@ TEST(MangaViewAnts, LargeOutlinesAreFlagged) {
   EXPECT_NE(still, f.Drawn());
 }
 
+// A snap curve dragged while the ants march: each step of the drag redraws
+// the curve over the picture the press kept without it, so the ants of a
+// tick in between must not bring the curve's old place into that picture.
+TEST(MangaViewAnts, ACurveDraggedUnderTheAntsLeavesNoTrace) {
+  AntsFixture f(100, 80);
+  f.align.SetBrush(alignBrushCurve);
+  // Inside the selection (10, 10, 60, 40), and moved down within it.
+  f.align.curve = {{20, 25}, {60, 25}};
+  f.view.UpdateViewBeforeCurveOp(&f.display);
+  f.view.UpdateViewSnapCurve(&f.display);
+  for (int step = 1; step <= 3; ++step) {
+    f.view.event->OnAnts(&f.display, step, 0, 0, false, false);
+    for (auto& p : f.align.curve) p.y += 6;
+    f.view.UpdateViewSnapCurve(&f.display);
+  }
+  CImage32 dragged;
+  dragged.Copy(*f.view.viewImage);
+  // The same curve drawn once over a fresh picture.
+  f.view.UpdateViewBeforeCurveOp(&f.display);
+  f.view.UpdateViewSnapCurve(&f.display);
+  EXPECT_TRUE(dragged.IsSame(*f.view.viewImage));
+  // The ants still show, over the picture with the curve where it is now.
+  f.display.areas.clear();
+  f.view.event->OnAnts(&f.display, 0, 0, 0, false, false);
+  EXPECT_EQ(f.display.areas.size(), 1u);
+}
+
 }  // namespace
 }  // namespace neet
