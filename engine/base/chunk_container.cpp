@@ -190,6 +190,19 @@ const uint8_t* CPackerDecode::Locate(const char* name, TPackerHeader& header) co
   return nullptr;
 }
 
+bool CPackerDecode::Intact() const {
+  if (!data) return false;
+  uint64_t pos = offset > 0 ? static_cast<uint64_t>(offset) : 0;
+  while (pos < size) {
+    if (size - pos < kHeaderSize) return false;
+    TPackerHeader h;
+    DecodeHeader(data.get() + pos, h);
+    if (!HeaderSound(h, size - pos - kHeaderSize)) return false;
+    pos += h.chunkSize;
+  }
+  return pos == size;
+}
+
 bool CPackerDecode::Find(const char* name, TPackerHeader& header) const {
   TPackerHeader h;
   if (!Locate(name, h)) return false;

@@ -88,6 +88,11 @@ class CPackerDecode : public CFileRead {
   bool View(const char* name, TPackerHeader& header, const uint8_t** bytes) const;
   // The header alone of that chunk, nothing decoded: false as Get says.
   bool Find(const char* name, TPackerHeader& header) const;
+  // Whether sound chunks fill the block from the offset exactly to its end,
+  // as a writer leaves it. A file cut short, or damaged inside a header, is
+  // not intact: a chunk missing from it may have been lost, where Get alone
+  // cannot tell that from a chunk the file never had.
+  bool Intact() const;
 
   // The same by reading the file at path header by header, without loading
   // it; the first chunk begins offset bytes into the file.

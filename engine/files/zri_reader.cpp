@@ -784,7 +784,9 @@ bool OpenChunks(CPackerDecode& chunks, const std::wstring& chunkPath, int64_t of
   if (offset < 0 || offset > INT32_MAX || length < offset) return false;
   if (!chunks.Open(chunkPath) || chunks.Length() != uint64_t(length)) return false;
   chunks.SetOffset(int32_t(offset));
-  return true;
+  // A companion cut short would lose its later layers without a word: their
+  // chunks would look like ones the file never had.
+  return chunks.Intact();
 }
 
 // Loads the chunk file, then the XML through loadXml, then reads. Memory

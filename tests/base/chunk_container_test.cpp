@@ -279,6 +279,42 @@ TEST_F(ChunkContainer, RefusesBrokenContainers) {
   EXPECT_EQ(Find(b, "z"), big);
 }
 
+// The first chunk stays readable when the file is cut inside the second,
+// so only a walk over every header tells a damaged file from a whole one.
+TEST_F(ChunkContainer, IntactOnlyWhenSoundChunksFillTheFile) {
+  const Bytes good = Write({{"s", "stored", 0}, {"z", std::string(5000, 'q'), 1}, {"e", "", 0}});
+  const size_t second = 132 + 6;
+  const auto intact = [](const Bytes& b, int32_t offset = 0) {
+    CPackerDecode r;
+    EXPECT_TRUE(r.OpenMem(b.data(), b.size()));
+    r.SetOffset(offset);
+    return r.Intact();
+  };
+  EXPECT_TRUE(intact(good));
+  Bytes behind(7, 0xee);  // other data before the chunks, as in a single-file document
+  behind.insert(behind.end(), good.begin(), good.end());
+  EXPECT_TRUE(intact(behind, 7));
+
+  struct Case {
+    const char* what;
+    size_t keep;  // bytes kept of the good file
+  } cut[] = {{"inside the second chunk", second + 200}, {"inside a header", second + 50},
+             {"a header short of the end", good.size() - 1}};
+  for (const Case& c : cut) {
+    const Bytes b(good.begin(), good.begin() + ptrdiff_t(c.keep));
+    EXPECT_FALSE(intact(b)) << c.what;
+    EXPECT_EQ(Find(b, "s"), "stored") << c.what;
+  }
+  Bytes padded = good;
+  padded.push_back(0);
+  EXPECT_FALSE(intact(padded)) << "bytes behind the last chunk";
+  Bytes magic = good;
+  magic[second] = 'X';
+  EXPECT_FALSE(intact(magic));
+  // Cut exactly between chunks, the file reads as a whole smaller one.
+  EXPECT_TRUE(intact(Bytes(good.begin(), good.begin() + ptrdiff_t(second))));
+}
+
 TEST_F(ChunkContainer, ReaderOpen) {
   CPackerDecode r;
   EXPECT_FALSE(r.Open(Path("missing")));

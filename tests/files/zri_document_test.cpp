@@ -223,6 +223,33 @@ TEST(ZRIDocument, AStreamThatBreaksOffStopsTheReadBeforeLaterSoundLayers) {
   }
 }
 
+// A companion cut short (a copy or a sync that stopped) is measured at its
+// new length, so only its chunks tell: the layers after the cut must not
+// open as empty layers that a save would then write over the file's own.
+TEST(ZRIDocument, ACompanionCutShortIsRefused) {
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(300, 200));
+  for (int i = 0; i < 3; ++i) {
+    int at = -1;
+    CMangaLayer* layer = doc.AddLayer32(&at, false);
+    ASSERT_NE(layer, nullptr);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; x += 2) layer->Image32().PixelSet(x, y, TBpp32{uint8_t(x + i), uint8_t(y), 9, 255});
+    layer->OnUpdate();
+  }
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), false, nullptr));
+  const std::vector<uint8_t> whole = ReadFileBytes(s.bin);
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(Open(back, s));
+  for (const size_t keep : {whole.size() / 2, whole.size() - 1, whole.size() - 140}) {
+    SCOPED_TRACE(keep);
+    testing_support::WriteFileBytes(s.bin, std::vector<uint8_t>(whole.begin(), whole.begin() + ptrdiff_t(keep)));
+    CMangaEngine cut(nullptr, nullptr);
+    EXPECT_FALSE(Open(cut, s));
+  }
+}
+
 TEST(ZRIDocument, RoundTripKeepsEveryLayerKindPropertyAndPixel) {
   CMangaEngine doc(nullptr, nullptr);
   testing_zri::BuildRichDocument(doc);
