@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint32_t i = 0; i < header.storedSize; ++i) sum = uint8_t(sum + bytes[i]);
       }
     }
+    decoder.Intact();
     decoder.SetOffset(int32_t(size % 7));
     decoder.Get("second", header, payload);
+    decoder.Intact();
   }
   const std::wstring path = fuzz::InputFile(data, size);
   if (!path.empty()) {
