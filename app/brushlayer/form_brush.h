@@ -194,6 +194,9 @@ class TFormBrush : public platform::ToolWindow {
   bool AddTexture(const neet::CImage32& image, const std::wstring& path);
   // Pictures dropped on the pattern page.
   void DropPatterns(const std::vector<std::wstring>& paths);
+  // A pattern file was added, renamed or moved to path: when the paste
+  // holds the picture it loaded from there, it reads the file again.
+  void PatternFileArrived(const std::wstring& path);
 
   std::vector<neet::CTextureInfo>& Textures() { return textures_; }
   neet::CMangaTextureView& TextureView() { return textureView_; }

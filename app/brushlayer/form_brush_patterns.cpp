@@ -154,11 +154,16 @@ bool TFormBrush::AddTexture(const neet::CImage32& image, const std::wstring& pat
                        neet::DB_OK);
       return false;
   }
+  PatternFileArrived(added.path);
   textures_.push_back(std::move(added));
   textureView_.SetActiveIndex(int(textures_.size()) - 1);
-  // The library's file may now hold another picture under a known path.
-  if (pattern_) pattern_->Forget();
   return true;
+}
+
+void TFormBrush::PatternFileArrived(const std::wstring& path) {
+  // The paste and the stamp keep the picture they loaded by its path; a
+  // file added, renamed or moved to that path is another picture.
+  if (pattern_ && (path == pattern_->Path() || path == pattern_->FailedPath())) pattern_->Forget();
 }
 
 void TFormBrush::TextureAddDialog() {
@@ -214,6 +219,7 @@ void TFormBrush::MoveTexture(int group) {
                        neet::DB_OK);
       return;
   }
+  PatternFileArrived(TextureFolder(group) + name);
   ListUpTexture();
   FormResize();
   UpdatePatternListState();
@@ -240,6 +246,7 @@ void TFormBrush::PatternNameItemClick() {
                        neet::DT_EXCLAMATION, neet::DB_OK);
       return;
   }
+  PatternFileArrived(TextureFolder(comboBoxPattern_->currentIndex()) + base + ext);
   ListUpTexture();
   FormResize();
   UpdateTextureCursor();

@@ -74,7 +74,9 @@ void TFormBrushSize::UpdateView() {
 void TFormBrushSize::TimerTimer() {
   if (!isVisible()) return;
   const QPoint p = mapFromGlobal(PointerPos ? PointerPos() : QCursor::pos());
-  SetHover(BrushSizePickerCell(p.x(), p.y(), image_.Width()));
+  // Below the drawn rows lie the candidates past the tenth row, which are
+  // not shown and so cannot be picked.
+  SetHover(p.y() < image_.Height() ? BrushSizePickerCell(p.x(), p.y(), image_.Width()) : -1);
 }
 
 void TFormBrushSize::SetHover(int cell) {

@@ -166,7 +166,10 @@ bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
     }
     if (info.SoftEdgeEnabled()) e->SetAttribute("softEdge", BoolToString(info.softEdge).c_str());
     if (pen) e->SetAttribute("iriNuki", BoolToString(info.iriNuki).c_str());
-    const int32_t slots = std::clamp<int32_t>(info.prop.count, 0, CBrushProperty::kSlots);
+    // A script brush keeps every slot: its script may be missing or broken
+    // while the list is written, and describe the slots again later.
+    const int32_t slots = info.type == brushProgram ? CBrushProperty::kSlots
+                                                    : std::clamp<int32_t>(info.prop.count, 0, CBrushProperty::kSlots);
     for (int32_t i = 0; i < slots; ++i) {
       e->SetAttribute(("option" + std::to_string(i)).c_str(), IntToString(info.prop.values[i]).c_str());
     }

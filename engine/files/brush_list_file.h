@@ -19,7 +19,9 @@
 // alpha, pressWidth, pressTrans; then "file" for script brushes (the script)
 // and for the kinds drawing with a tip image (the image), "softEdge" for the
 // kinds that have one, "iriNuki" for pens, and "option0" .. "option(n-1)" for
-// the n property slots in use. Numbers are in the general number format.
+// the n property slots in use (all ten for script brushes, whose scripts may
+// be unreadable when the list is written). Numbers are in the general number
+// format.
 //
 // Files without a version (or "ver" not a number) hold the slots of the
 // bitmap and scatter kinds in their earlier order; the reader converts them.

@@ -347,4 +347,58 @@ TEST_F(BrushListFilesTest, RemovingABrushDeletesOnlyItsOwnUnsharedFiles) {
   EXPECT_FALSE(fs::exists(bitmaps / "shared.png"));
 }
 
+// A script brush's settings are the user's, not the script's: a list
+// written while its script is missing or broken, and read back so, keeps
+// them for when the script works again.
+TEST_F(BrushListFilesTest, ScriptSettingsOutliveAScriptThatCannotBeRead) {
+  const fs::path scripts = Folder() / "brush_script";
+  fs::create_directory(scripts);
+  const std::string script =
+      "function param1() return \"Amount\", 90, 10, 50 end\n"
+      "function param2() return \"Count\", 100, 0, 10 end\n"
+      "function main(x, y, p) return 1 end\n";
+  const struct {
+    const char* trouble;
+    const char* text;  // null: the script is gone
+  } cases[] = {{"missing", nullptr}, {"broken", "function main(x, y, p) return 1\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trouble);
+    Spit(scripts / "mine.bs", script);
+    BrushListFiles files = Files();
+    neet::CBrushScript::SetRoot(files.BrushScriptFolder());
+    CBrushInfo brush;
+    brush.SetProgram();
+    brush.name = L"Mine";
+    brush.scriptFile = L"mine.bs";
+    neet::CBrushScript::SetParam(&brush, true);
+    ASSERT_EQ(brush.prop.count, 2);
+    brush.prop.values[0] = 15;
+    brush.prop.values[1] = 95;
+    ASSERT_TRUE(files.SaveBrushFile(neet::MakeBrushList({brush}), {}, 0));
+
+    if (c.text)
+      Spit(scripts / "mine.bs", c.text);
+    else
+      fs::remove(scripts / "mine.bs");
+    // Read, made current (which asks the script again) and written, all
+    // while the script cannot be read.
+    BrushList list;
+    std::vector<CBrushListGroup> groups;
+    int active = -1;
+    files.LoadBrushList(list, groups, &active);
+    ASSERT_EQ(list.size(), 1u);
+    neet::CBrushScript::SetParam(list[0].get(), false);
+    ASSERT_TRUE(files.SaveBrushFile(list, groups, active));
+
+    Spit(scripts / "mine.bs", script);
+    list.clear();
+    files.LoadBrushList(list, groups, &active);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->name, L"Mine");
+    ASSERT_EQ(list[0]->prop.count, 2);
+    EXPECT_EQ(list[0]->prop.values[0], 15);
+    EXPECT_EQ(list[0]->prop.values[1], 95);
+  }
+}
+
 }  // namespace

@@ -199,6 +199,38 @@ TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRel
   EXPECT_EQ(Current().curR, 20);
 }
 
+// The picker shows ten rows; the pointer below them is over no candidate,
+// even where the candidates go on past the fiftieth.
+TEST_F(BrushSizeWindows, OnlyTheCandidatesShownCanBePicked) {
+  Create();
+  brush.SizeList().assign(60, 7);
+  brush.SizeList()[50] = 500;
+  brush.SizeList()[12] = 40;
+  Current().curR = 9;
+  Mouse(QEvent::MouseButtonPress, QPoint(20, 70));
+  TFormBrushSize* picker = control.SizePicker();
+  ASSERT_TRUE(picker->isVisible());
+  ASSERT_EQ(picker->height(), 500);
+  QPoint pointer;
+  picker->PointerPos = [&] { return picker->mapToGlobal(pointer); };
+  const struct {
+    QPoint at;
+    int cell;
+  } cases[] = {{{85, 120}, 12}, {{10, 499}, 45}, {{10, 500}, -1}, {{10, 520}, -1}, {{210, 10}, -1}};
+  for (const auto& c : cases) {
+    pointer = c.at;
+    picker->TimerTimer();
+    EXPECT_EQ(picker->Hover(), c.cell) << c.at.x() << "," << c.at.y();
+  }
+  Mouse(QEvent::MouseButtonRelease, QPoint(20, 70));
+  EXPECT_EQ(Current().curR, 9) << "released below the rows: no size";
+  Mouse(QEvent::MouseButtonPress, QPoint(20, 70));
+  pointer = QPoint(85, 120);
+  picker->TimerTimer();
+  Mouse(QEvent::MouseButtonRelease, QPoint(20, 70));
+  EXPECT_EQ(Current().curR, 40);
+}
+
 TEST_F(BrushSizeWindows, SettingsSection) {
   Create();
   neet::CConfigFile store;

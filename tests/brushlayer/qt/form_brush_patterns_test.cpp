@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "app/brushlayer/pattern_data.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_move_item.h"
 #include "app/windows/form_name.h"
@@ -178,6 +179,68 @@ TEST_F(FormBrushPatternsTest, PressOnTheListChoosesAPattern) {
   QApplication::sendEvent(area, &release);
   EXPECT_EQ(form.TextureView().ActiveIndex(), 1);
   EXPECT_EQ(form.Slot(G("A")).active, 1) << "remembered at once";
+}
+
+// The picture loaded for the paste and the stamp is read again once another
+// pattern has come to stand under its file name by a rename or a move.
+TEST_F(FormBrushPatternsTest, APatternTakingALoadedNameIsLoadedAfresh) {
+  CreatePatternPage();
+  const neet::TBpp32 red{0, 0, 255, 255}, blue{255, 0, 0, 255};
+  const auto picture = [this](const char* folder, const char* name, neet::TBpp32 colour) {
+    fs::create_directories(dir.path() / folder);
+    neet::CImage32 image(4, 4);
+    image.Fill(colour);
+    const fs::path path = dir.path() / folder / name;
+    EXPECT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
+    return path.wstring();
+  };
+  const auto choose = [this](const wchar_t* name) {
+    for (size_t i = 0; i < form.Textures().size(); ++i)
+      if (form.Textures()[i].name == name) form.TextureView().SetActiveIndex(int(i));
+    ASSERT_EQ(form.Textures()[size_t(form.TextureView().ActiveIndex())].name, name);
+  };
+  const auto loaded = [this] {
+    form.UpdateCurrentTexture();
+    return form.Pattern().StampImage32()->PixelGet(1, 1);
+  };
+  Show("A");
+  form.DropFiles({picture("red", "a.png", red), picture("blue", "b.png", blue)});
+  choose(L"a.png");
+  ASSERT_EQ(loaded().r, red.r);
+
+  // Renamed: the red a.png deleted, the blue b.png renamed a.png.
+  form.PatternDeleteItemClick();
+  choose(L"b.png");
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    auto& name = dynamic_cast<TFormTextureName&>(d);
+    name.EditName()->setText(QStringLiteral("a"));
+    name.UpdateControl();
+    return platform::kModalOk;
+  });
+  form.PatternNameItemClick();
+  choose(L"a.png");
+  EXPECT_EQ(loaded().r, blue.r) << "renamed";
+
+  // Moved: the blue c.png of group A removed outside the program, a red
+  // c.png of group B moved into its place.
+  Show("B");
+  form.DropFiles({picture("red", "c.png", red)});
+  Show("A");
+  form.DropFiles({picture("blue", "c.png", blue)});
+  choose(L"c.png");
+  ASSERT_EQ(loaded().r, blue.r);
+  fs::remove(Group("A") / "c.png");
+  Show("B");
+  choose(L"c.png");
+  const int target = G("A");
+  platform::ModalDialog::SetModalAnswer([target](platform::ModalDialog& d) {
+    dynamic_cast<TFormMoveItem&>(d).ComboBox()->setCurrentIndex(target);
+    return platform::kModalOk;
+  });
+  form.PatternMoveItemClick();
+  Show("A");
+  choose(L"c.png");
+  EXPECT_EQ(loaded().r, red.r) << "moved";
 }
 
 }  // namespace
