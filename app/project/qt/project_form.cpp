@@ -17,6 +17,7 @@
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_overlay.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/panels/scroll_bar_fit.h"
 
@@ -269,11 +270,15 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
                                   neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
     project_->InitProject();
+    UpdateAllNombre();
     HideProject();
     if (declined) *declined = true;
     return false;
   }
   project_->SetCurrent(0);
+  // Pages of the book that are open already show their numbers, and those
+  // of a book it replaces lose theirs.
+  UpdateAllNombre();
   ShowProject();
   return true;
 }
@@ -407,9 +412,21 @@ void TFormProject::UpdateNombre(DocumentWindow* window) {
 }
 
 void TFormProject::UpdateAllNombre() {
-  std::vector<DocumentWindow*> windows;
-  FindChildren(windows);
-  for (DocumentWindow* w : windows) UpdateNombre(w);
+  if (!MainForm) return;
+  for (DocumentWindow* w : MainForm->Documents()) {
+    if (PageIncluded(DocumentPath(w))) {
+      UpdateNombre(w);
+      continue;
+    }
+    // Only page numbers lay overlays: a document that has some was a page
+    // of the book and is none any more (removed, cleared, or the book was
+    // closed or replaced), so its numbers would be stale.
+    neet::CMangaEngine* doc = w->Engine();
+    if (doc && doc->Overlay().OverlayNum() > 0) {
+      neet::ClearNombre(*doc);
+      w->FormResize();
+    }
+  }
 }
 
 void TFormProject::UpdateThumb(const std::wstring& path) {
@@ -600,13 +617,7 @@ void TFormProject::PageClearItemClick() {
     return;
   page = project_->Page();
   if (!page || Busy()) return;
-  // The document stays open but is no page any more: no number on it.
-  DocumentWindow* window = FindChild();
   page->Clear();
-  if (window && window->Engine()) {
-    neet::ClearNombre(*window->Engine());
-    window->FormResize();
-  }
   Changed(false);
 }
 
@@ -640,6 +651,7 @@ void TFormProject::ManageCloseItemClick() {
   if (platform::Progress().IsShowing() || Busy()) return;
   SaveProjectFile();
   project_->Close();
+  UpdateAllNombre();
   HideProject();
 }
 
@@ -830,7 +842,9 @@ void TFormProject::PageNombrePageAdjustItemClick() {
   if (d.ShowModal() == platform::kModalOk) {
     page->nombreAdjustX = d.UpDownInside->Position();
     page->nombreAdjustY = d.UpDownUpper->Position();
-    SaveProjectFile();
+    // The preview follows keys and arrows only: a pasted shift is shown
+    // here, as it is saved.
+    UpdateNombrePos();
   } else {
     page->nombreAdjustX = x;
     page->nombreAdjustY = y;

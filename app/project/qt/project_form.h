@@ -119,7 +119,8 @@ class TFormProject : public platform::ToolWindow {
   DocumentWindow* FindChild() const;
   void UpdateNombre(DocumentWindow* window);
   // The numbers of every open page again: they follow the page order, the
-  // spreads and the style, which the project window changes.
+  // spreads and the style, which the project window changes. Open
+  // documents that are no page of the book (any more) lose theirs.
   void UpdateAllNombre();
   // Reloads the thumbnails of the pages stored at path; redraws when any.
   void UpdateThumb(const std::wstring& path);
