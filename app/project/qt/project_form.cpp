@@ -411,27 +411,34 @@ void TFormProject::UpdateNombre(DocumentWindow* window) {
   window->FormResize();
 }
 
+void TFormProject::RenumberWindow(DocumentWindow* window) {
+  if (PageIncluded(DocumentPath(window))) {
+    UpdateNombre(window);
+    return;
+  }
+  // Only page numbers lay overlays: a document that has some was a page of
+  // the book and is none any more (removed, cleared, saved under another
+  // name, or the book was closed or replaced), so its numbers are stale.
+  neet::CMangaEngine* doc = window->Engine();
+  if (doc && doc->Overlay().OverlayNum() > 0) {
+    neet::ClearNombre(*doc);
+    window->FormResize();
+  }
+}
+
 void TFormProject::UpdateAllNombre() {
   if (!MainForm) return;
-  for (DocumentWindow* w : MainForm->Documents()) {
-    if (PageIncluded(DocumentPath(w))) {
-      UpdateNombre(w);
-      continue;
-    }
-    // Only page numbers lay overlays: a document that has some was a page
-    // of the book and is none any more (removed, cleared, or the book was
-    // closed or replaced), so its numbers would be stale.
-    neet::CMangaEngine* doc = w->Engine();
-    if (doc && doc->Overlay().OverlayNum() > 0) {
-      neet::ClearNombre(*doc);
-      w->FormResize();
-    }
-  }
+  for (DocumentWindow* w : MainForm->Documents()) RenumberWindow(w);
 }
 
 void TFormProject::UpdateThumb(const std::wstring& path) {
   if (project_->IsClosed()) return;
   if (project_->UpdateThumb(path)) UpdateView();
+  // The saved document may have become a page, stopped being one, or
+  // gained or lost its comic frame: its number follows.
+  if (MainForm)
+    for (DocumentWindow* w : MainForm->Documents())
+      if (DocumentPath(w) == path) RenumberWindow(w);
 }
 
 void TFormProject::UpdateNombrePos() {

@@ -173,4 +173,24 @@ TEST_F(ProjectFormPages, APastedPageShiftMovesTheOpenNumberAsItIsSaved) {
   EXPECT_EQ(stored.Page(0)->nombreAdjustY, 10);
 }
 
+TEST_F(ProjectFormPages, ASavedDocumentShowsTheNumberItsPageNowAsksFor) {
+  if (shell.fonts.FontNum() == 0) GTEST_SKIP() << "no fonts installed";
+  OpenBook(2);
+  PageDocument* first = OpenPage(1);
+  PageDocument* second = OpenPage(2);
+  window.UpdateAllNombre();
+  ASSERT_EQ(first->Numbers(), 1);
+  ASSERT_EQ(second->Numbers(), 1);
+
+  // Page 1 saved without a comic frame (its file has none): no number.
+  window.UpdateThumb(Folder() + L"0001.zrp");
+  EXPECT_FALSE(window.Project().Page(0)->hasTemplate);
+  EXPECT_EQ(first->Numbers(), 0);
+  // Page 2 saved under a name outside the book: it is no page any more.
+  second->doc.SetTitle(Folder() + L"copy.zrp");
+  window.UpdateThumb(Folder() + L"copy.zrp");
+  EXPECT_EQ(second->Numbers(), 0);
+  EXPECT_TRUE(window.Project().Page(1)->hasTemplate) << "the page itself is untouched";
+}
+
 }  // namespace project_form_pages_test
