@@ -72,6 +72,8 @@ constexpr int kStrNotPrinted = 7;
 constexpr int kMainStrPageMissing = 12;
 constexpr int kMainStrLinkRemoved = 13;
 constexpr int kMainStrSaveFailed = 46;
+// NewProjectStr row that names the page limit.
+constexpr int kNewProjectStrPageCount = 8;
 
 enum TExportKind { kExportPSD, kExportWeb, kExportPrint };
 
@@ -604,8 +606,12 @@ void TFormProject::PageNombreDisableItemClick() {
 
 void TFormProject::PageInsertItemClick() {
   if (!project_->Page() || Busy() || !FormProjectInsert) return;
-  if (FormProjectInsert->Execute() != platform::kModalOk) return;
-  if (Busy() || !project_->Insert(FormProjectInsert->Count())) return;
+  if (FormProjectInsert->Execute() != platform::kModalOk || Busy()) return;
+  if (!project_->Insert(FormProjectInsert->Count())) {
+    // The book would pass its page limit: nothing was inserted.
+    neet::ShowDialog(this, NewProjectStr(kNewProjectStrPageCount), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
   Changed(true);
 }
 

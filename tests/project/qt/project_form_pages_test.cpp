@@ -13,6 +13,7 @@
 
 #include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_insert.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
@@ -78,12 +79,14 @@ class ProjectFormPages : public ::testing::Test {
     MainForm = &shell;
     FormProjectDelete = &remove;
     FormNombreAdjust = &adjust;
+    FormProjectInsert = &insert;
     window.SetHost(&host);
   }
   ~ProjectFormPages() override {
     platform::ModalDialog::SetModalAnswer({});
     FormProjectDelete = nullptr;
     FormNombreAdjust = nullptr;
+    FormProjectInsert = nullptr;
     MainForm = nullptr;
   }
 
@@ -123,6 +126,7 @@ class ProjectFormPages : public ::testing::Test {
   PagesHost host;
   TFormProjectDelete remove;
   TFormNombreAdjust adjust;
+  TFormProjectInsert insert;
   QWidget mainWindow;
   TFormProject window{&mainWindow};
 };
@@ -191,6 +195,25 @@ TEST_F(ProjectFormPages, ASavedDocumentShowsTheNumberItsPageNowAsksFor) {
   window.UpdateThumb(Folder() + L"copy.zrp");
   EXPECT_EQ(second->Numbers(), 0);
   EXPECT_TRUE(window.Project().Page(1)->hasTemplate) << "the page itself is untouched";
+}
+
+TEST_F(ProjectFormPages, InsertingPastThePageLimitSaysSoAndChangesNothing) {
+  OpenBook(1);
+  ASSERT_TRUE(window.Project().SetPageNum(neet::kProjectMaxPages - 1));
+  window.Project().SetCurrent(0);
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+    insert.EditNum->setText(QStringLiteral("2"));
+    return platform::kModalOk;
+  });
+  window.PageInsertItemClick();
+  EXPECT_EQ(window.Project().PageNum(), neet::kProjectMaxPages - 1);
+  EXPECT_EQ(services.messages.size(), 1u);
+  // One more page still fits.
+  services.messages.clear();
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  window.PageInsertItemClick();
+  EXPECT_EQ(window.Project().PageNum(), neet::kProjectMaxPages);
+  EXPECT_TRUE(services.messages.empty());
 }
 
 }  // namespace project_form_pages_test
