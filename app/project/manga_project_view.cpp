@@ -185,6 +185,9 @@ void CMangaProjectView::UpdateSpreadPage() {
 bool CMangaProjectView::Insert(int at, int n) {
   if (at < 0 || at > PageNum() || n < 1 || n > kProjectMaxPages - PageNum()) return false;
   pages_.insert(pages_.begin() + at, size_t(n), CMangaPage());
+  // The pages behind shift and may pair anew: two spreads must not end up
+  // on one sheet, where each would hide the other from every export.
+  UpdateSpreadPage();
   return true;
 }
 
@@ -196,6 +199,7 @@ int CMangaProjectView::Remove(int at, int n) {
     pages_.erase(pages_.begin() + at);
     ++erased;
   }
+  if (erased > 0) UpdateSpreadPage();
   if (current_ >= PageNum()) current_ = PageNum() - 1;
   return erased;
 }

@@ -163,7 +163,9 @@ class CMangaProjectView {
   // index wins), and a page without partner never does.
   void UpdateSpreadPage();
 
-  // ---- Page list. Blank pages are inserted before `at` (at the end when
+  // ---- Page list. Insert and Remove shift the pages behind, which then
+  // may pair anew: both restore the spread rule (UpdateSpreadPage).
+  // Blank pages are inserted before `at` (at the end when
   // it equals the page count). False, with nothing changed, when `at` is
   // outside 0..count, n < 1, or the project would exceed kProjectMaxPages.
   bool Insert(int at, int n);

@@ -1,6 +1,7 @@
 // The project model: pairing of pages into sheets, the page list and the
 // grid pictures of pages.
 #include "app/project/manga_project_view.h"
+#include "app/project/project_export.h"
 
 #include <string>
 #include <vector>
@@ -158,6 +159,44 @@ TEST(ProjectPages, MoveDropsIntoTheShortenedList) {
   EXPECT_EQ(Order(p), "12304");
   ASSERT_TRUE(p.Move(2, 0));  // the spread page becomes the lone first page
   EXPECT_FALSE(p.Page(0)->spread);
+}
+
+TEST(ProjectPages, InsertAndRemoveNeverLeaveTwoSpreadsOnOneSheet) {
+  // Six named pages, sheets {0} {1 2} {3 4} {5}: page 2's spread covers
+  // page 1, page 3's covers page 4.
+  struct Case {
+    const char* what;
+    bool insert;
+    int at, n;
+    const char* order;
+    const char* spreads;   // 's' where the flag stays
+    const char* exported;  // 'x' where an export writes the page
+  };
+  const Case cases[] = {
+      {"one page before both", true, 0, 1, "_012345", "___s___", "xxxx_xx"},
+      {"one page removed before both", false, 0, 1, "12345", "_s___", "xx_xx"},
+      {"two pages before both keep the pairs", true, 0, 2, "__012345", "____ss__", "xxx_xx_x"},
+      {"the last pages removed leave a lone spread", false, 4, 2, "0123", "__s_", "x_xx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaProjectView p;
+    ASSERT_TRUE(p.SetPageNum(6));
+    NamePages(p);
+    p.Page(2)->spread = p.Page(3)->spread = true;
+    if (c.insert)
+      ASSERT_TRUE(p.Insert(c.at, c.n));
+    else
+      ASSERT_EQ(p.Remove(c.at, c.n), c.n);
+    EXPECT_EQ(Order(p), c.order);
+    std::string spreads, exported;
+    for (int i = 0; i < p.PageNum(); ++i) {
+      spreads += p.Page(i)->spread ? 's' : '_';
+      exported += ExportPage(p, i, true) ? 'x' : '_';
+    }
+    EXPECT_EQ(spreads, c.spreads);
+    EXPECT_EQ(exported, c.exported);
+  }
 }
 
 TEST(ProjectPages, PathsOfPages) {

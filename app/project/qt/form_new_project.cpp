@@ -146,7 +146,10 @@ std::wstring TFormNewProject::CheckSetting(bool flag) const {
   int pages = 0, begin = 0;
   if (flag && (!Int(ComboBoxPageNum, pages) || pages < 1 || pages > kMaxPages))
     return NewProjectStr(kPageCountFaultEntry);
-  if (!Int(ComboBoxPageBegin, begin)) return NewProjectStr(kBeginFaultEntry);
+  // Refused rather than cut to the limit: the book would start elsewhere
+  // than typed.
+  if (!Int(ComboBoxPageBegin, begin) || begin < -neet::kProjectMaxBegin || begin > neet::kProjectMaxBegin)
+    return NewProjectStr(kBeginFaultEntry);
   int dpi = 0;
   const bool dpiParsed = Dpi(dpi);
   double width = 0, height = 0;

@@ -57,14 +57,19 @@ void ListWithPreview(QWidget* page, QListWidget*& list, platform::ImageDisplayWi
   preview->setGeometry(154, 22, TFormPageAdd::kPreviewWidth, TFormPageAdd::kPreviewHeight);
 }
 
-void FillList(QListWidget* list, const std::wstring& folder) {
+// pagesOnly: only the names a project file keeps as they are; a page that
+// took any other would come back blank at the book's next opening.
+void FillList(QListWidget* list, const std::wstring& folder, bool pagesOnly) {
   const QSignalBlocker blocker(list);
   list->clear();
   if (folder.empty()) return;
   neet::CFileEnum files;
   files.ExtractAdd(L".zrp");
   files.ListUp(folder, false);
-  for (const std::wstring& file : files.files) list->addItem(neet::ToQString(neet::GetFileName(file)));
+  for (const std::wstring& file : files.files) {
+    const std::wstring name = neet::GetFileName(file);
+    if (!pagesOnly || neet::IsGoodPageName(name)) list->addItem(neet::ToQString(name));
+  }
 }
 
 }  // namespace
@@ -201,8 +206,8 @@ bool TFormPageAdd::TakeResult(TPageAdd& result) const {
 
 void TFormPageAdd::UpdateList(const std::wstring& folder) {
   neet::CWaitCursorScope wait;
-  FillList(ListBox, folder.empty() ? folder : neet::AddFolderDelimiter(folder));
-  FillList(ListBoxTemplate, templateFolder_);
+  FillList(ListBox, folder.empty() ? folder : neet::AddFolderDelimiter(folder), true);
+  FillList(ListBoxTemplate, templateFolder_, false);
 }
 
 void TFormPageAdd::SetProjectFolder(const std::wstring& folder) {

@@ -78,8 +78,9 @@ class TFormPageAdd : public platform::ModalDialog {
   // to take, or the name is invalid or taken (OK refuses those).
   bool TakeResult(TPageAdd& result) const;
 
-  // Lists the ".zrp" files of folder (the project folder) and of the
-  // template folder, in the order found.
+  // Lists the ".zrp" files of folder (the project folder) whose names a
+  // page can keep (IsGoodPageName) and those of the template folder, in
+  // the order found.
   void UpdateList(const std::wstring& folder);
   void SetProjectFolder(const std::wstring& folder);
   // The project's page setup in the page-setup controls.

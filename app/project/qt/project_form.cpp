@@ -17,6 +17,7 @@
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_overlay.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/panels/scroll_bar_fit.h"
 
@@ -71,6 +72,8 @@ constexpr int kStrNotPrinted = 7;
 constexpr int kMainStrPageMissing = 12;
 constexpr int kMainStrLinkRemoved = 13;
 constexpr int kMainStrSaveFailed = 46;
+// NewProjectStr row that names the page limit.
+constexpr int kNewProjectStrPageCount = 8;
 
 enum TExportKind { kExportPSD, kExportWeb, kExportPrint };
 
@@ -269,11 +272,15 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
                                   neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
     project_->InitProject();
+    UpdateAllNombre();
     HideProject();
     if (declined) *declined = true;
     return false;
   }
   project_->SetCurrent(0);
+  // Pages of the book that are open already show their numbers, and those
+  // of a book it replaces lose theirs.
+  UpdateAllNombre();
   ShowProject();
   return true;
 }
@@ -406,15 +413,34 @@ void TFormProject::UpdateNombre(DocumentWindow* window) {
   window->FormResize();
 }
 
+void TFormProject::RenumberWindow(DocumentWindow* window) {
+  if (PageIncluded(DocumentPath(window))) {
+    UpdateNombre(window);
+    return;
+  }
+  // Only page numbers lay overlays: a document that has some was a page of
+  // the book and is none any more (removed, cleared, saved under another
+  // name, or the book was closed or replaced), so its numbers are stale.
+  neet::CMangaEngine* doc = window->Engine();
+  if (doc && doc->Overlay().OverlayNum() > 0) {
+    neet::ClearNombre(*doc);
+    window->FormResize();
+  }
+}
+
 void TFormProject::UpdateAllNombre() {
-  std::vector<DocumentWindow*> windows;
-  FindChildren(windows);
-  for (DocumentWindow* w : windows) UpdateNombre(w);
+  if (!MainForm) return;
+  for (DocumentWindow* w : MainForm->Documents()) RenumberWindow(w);
 }
 
 void TFormProject::UpdateThumb(const std::wstring& path) {
   if (project_->IsClosed()) return;
   if (project_->UpdateThumb(path)) UpdateView();
+  // The saved document may have become a page, stopped being one, or
+  // gained or lost its comic frame: its number follows.
+  if (MainForm)
+    for (DocumentWindow* w : MainForm->Documents())
+      if (DocumentPath(w) == path) RenumberWindow(w);
 }
 
 void TFormProject::UpdateNombrePos() {
@@ -580,8 +606,12 @@ void TFormProject::PageNombreDisableItemClick() {
 
 void TFormProject::PageInsertItemClick() {
   if (!project_->Page() || Busy() || !FormProjectInsert) return;
-  if (FormProjectInsert->Execute() != platform::kModalOk) return;
-  if (Busy() || !project_->Insert(FormProjectInsert->Count())) return;
+  if (FormProjectInsert->Execute() != platform::kModalOk || Busy()) return;
+  if (!project_->Insert(FormProjectInsert->Count())) {
+    // The book would pass its page limit: nothing was inserted.
+    neet::ShowDialog(this, NewProjectStr(kNewProjectStrPageCount), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
   Changed(true);
 }
 
@@ -600,13 +630,7 @@ void TFormProject::PageClearItemClick() {
     return;
   page = project_->Page();
   if (!page || Busy()) return;
-  // The document stays open but is no page any more: no number on it.
-  DocumentWindow* window = FindChild();
   page->Clear();
-  if (window && window->Engine()) {
-    neet::ClearNombre(*window->Engine());
-    window->FormResize();
-  }
   Changed(false);
 }
 
@@ -640,6 +664,7 @@ void TFormProject::ManageCloseItemClick() {
   if (platform::Progress().IsShowing() || Busy()) return;
   SaveProjectFile();
   project_->Close();
+  UpdateAllNombre();
   HideProject();
 }
 
@@ -830,7 +855,9 @@ void TFormProject::PageNombrePageAdjustItemClick() {
   if (d.ShowModal() == platform::kModalOk) {
     page->nombreAdjustX = d.UpDownInside->Position();
     page->nombreAdjustY = d.UpDownUpper->Position();
-    SaveProjectFile();
+    // The preview follows keys and arrows only: a pasted shift is shown
+    // here, as it is saved.
+    UpdateNombrePos();
   } else {
     page->nombreAdjustX = x;
     page->nombreAdjustY = y;

@@ -119,9 +119,12 @@ class TFormProject : public platform::ToolWindow {
   DocumentWindow* FindChild() const;
   void UpdateNombre(DocumentWindow* window);
   // The numbers of every open page again: they follow the page order, the
-  // spreads and the style, which the project window changes.
+  // spreads and the style, which the project window changes. Open
+  // documents that are no page of the book (any more) lose theirs.
   void UpdateAllNombre();
-  // Reloads the thumbnails of the pages stored at path; redraws when any.
+  // Reloads the thumbnails of the pages stored at path (a document was
+  // saved there); redraws when any. The windows of path get the numbers
+  // the page now asks for, or none when path is no page.
   void UpdateThumb(const std::wstring& path);
   void UpdateNombrePos();
   void ResizeProjectThumb(int size);
@@ -190,6 +193,9 @@ class TFormProject : public platform::ToolWindow {
   void FormMouseUp();
   void FormDblClick(int x, int y);
   void FormMouseWheel(int delta);
+  // The page numbers of one open document: those of its page, or none
+  // when it is no page of the book.
+  void RenumberWindow(DocumentWindow* window);
   // Page change after a command: save, renumber the open pages, refit,
   // redraw.
   void Changed(bool resize);

@@ -17,8 +17,8 @@ constexpr neet::TMessageRow kRows[] = {
     {7, {L"Vector", L"Vector", L"矢量"}},
     {8, {L"ページ数は 1 から 9999 の整数で指定してください", L"The page count must be a whole number from 1 to 9999.",
          L"页数必须是 1 到 9999 之间的整数"}},
-    {9, {L"開始ページは整数で指定してください", L"The first page number must be a whole number.",
-         L"开始页必须是整数"}},
+    {9, {L"開始ページは -9999 から 9999 の整数で指定してください",
+         L"The first page number must be a whole number from -9999 to 9999.", L"开始页必须是 -9999 到 9999 之间的整数"}},
 };
 
 }  // namespace

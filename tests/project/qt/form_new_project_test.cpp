@@ -123,6 +123,7 @@ TEST_F(FormNewProjectTest, OkIsRefusedForCountsStartsAndSetupsThatCannotBeMade) 
       {"", "1", "25.8", "600"},      {"0", "1", "25.8", "600"},  {"10000", "1", "25.8", "600"},
       {"abc", "1", "25.8", "600"},   {"-2", "1", "25.8", "600"}, {"8", "x", "25.8", "600"},
       {"8", "1", "0", "600"},        {"8", "1", "abc", "600"},   {"8", "1", "2000", "600"},  // 2000 cm
+      {"8", "10000", "25.8", "600"}, {"8", "-10000", "25.8", "600"},  // beyond four-digit page numbers
       {"8", "1", "25.8", "0"},       {"8", "1", "25.8", "99999"},
   };
   for (const Case& c : refused) {
@@ -149,10 +150,12 @@ TEST_F(FormNewProjectTest, OkIsRefusedForCountsStartsAndSetupsThatCannotBeMade) 
   ASSERT_EQ(NewProject([](TFormNewProject& f) {
               EXPECT_EQ(f.ComboBoxDpi->currentText(), QStringLiteral("99999"));
               TypeInto(f.ComboBoxPageNum, QStringLiteral("9999"));
+              TypeInto(f.ComboBoxPageBegin, QStringLiteral("-9999"));
               TypeInto(f.ComboBoxDpi, QStringLiteral("600"));
             }),
             platform::kModalOk);
   EXPECT_EQ(project.PageNum(), 9999);
+  EXPECT_EQ(project.Begin(), -9999);
   EXPECT_FALSE(project.Page(0)->Exists());
 }
 

@@ -180,6 +180,21 @@ TEST_F(FormPageAddTest, TheFileTabNeedsAReadableListedFile) {
   });
 }
 
+TEST_F(FormPageAddTest, TheFileTabOffersOnlyNamesTheProjectFileKeeps) {
+  // Each of these is a fine file name here, but a page named so would open
+  // blank from the project file.
+  for (const char* name : {"a:b.zrp", "what?.zrp", "tab\there.zrp", ".hidden.zrp"})
+    ASSERT_TRUE(WriteDocument(projectDir.path() / name, 30, 20)) << name;
+  QStringList rows;
+  Show(0, [&] {
+    form.PageControl->setCurrentIndex(2);
+    for (int i = 0; i < form.ListBox->count(); ++i) rows << form.ListBox->item(i)->text();
+    return platform::kModalCancel;
+  });
+  rows.sort();
+  EXPECT_EQ(rows, QStringList({QStringLiteral("0003.zrp"), QStringLiteral("broken.zrp")}));
+}
+
 TEST_F(FormPageAddTest, TheTemplateTabNeedsATemplateAndAName) {
   TPageAdd result;
   ASSERT_EQ(Show(1, [&] {

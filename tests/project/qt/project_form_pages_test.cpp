@@ -1,0 +1,219 @@
+// The project window's page commands against page documents on disk and
+// open in document windows: what the book, its file and the open pages
+// show after each command.
+#include "app/project/qt/project_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/project/qt/form_nombre_adjust.h"
+#include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_project_insert.h"
+#include "app/registry/document_window.h"
+#include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_engine_overlay.h"
+#include "engine/document/text/font_list.h"
+#include "engine/files/zri_single_file.h"
+#include "platform/qt/modal_dialog.h"
+#include "tests/project/qt/dialog_driving.h"
+#include "tests/support/fake_shell.h"
+
+namespace project_form_pages_test {
+
+// A page document open in a window of its own; its title is its path.
+class PageDocument : public DocumentWindow {
+ public:
+  explicit PageDocument(const std::wstring& path) {
+    doc.Initialize(400, 600, neet::layerType1);
+    doc.SetTitle(path);
+  }
+  neet::CMangaEngine* Engine() override { return &doc; }
+  neet::CMangaView* View() override { return nullptr; }
+  neet::CMangaUndo* Undo() override { return nullptr; }
+  bool ViewApplied() const override { return true; }
+  void UpdateView() override {}
+  void FormResize() override {}
+  void ResizeScrollBars() override {}
+  void ShowLayerPreview(int) override {}
+  int Numbers() { return doc.Overlay().OverlayNum(); }
+
+  neet::CMangaEngine doc{nullptr, nullptr};
+};
+
+class PagesShell : public FakeShell {
+ public:
+  PagesShell() { fonts.ListUpFonts(true); }
+  neet::CFontList* Fonts() override { return &fonts; }
+  std::vector<DocumentWindow*> Documents() const override {
+    std::vector<DocumentWindow*> out;
+    for (const auto& d : open) out.push_back(d.get());
+    return out;
+  }
+  neet::CFontList fonts;
+  std::vector<std::unique_ptr<PageDocument>> open;
+};
+
+// The main window's side of page creation: nothing is opened or written
+// unless a test says so.
+class PagesHost : public ProjectFormHost {
+ public:
+  bool AlreadyOpened(const std::wstring&) override { return false; }
+  DocumentWindow* OpenDocument(const std::wstring&) override { return nullptr; }
+  DocumentWindow* CreateDocument(const TPageAdd&) override { return nullptr; }
+  bool SaveDocument(DocumentWindow*, const std::wstring&) override { return false; }
+  void FocusDocument(DocumentWindow*) override {}
+  std::wstring TemplateFolder() const override { return {}; }
+  int MaxTop(int y) const override { return y; }
+};
+
+class ProjectFormPages : public ::testing::Test {
+ protected:
+  ProjectFormPages() {
+    MainForm = &shell;
+    FormProjectDelete = &remove;
+    FormNombreAdjust = &adjust;
+    FormProjectInsert = &insert;
+    window.SetHost(&host);
+  }
+  ~ProjectFormPages() override {
+    platform::ModalDialog::SetModalAnswer({});
+    FormProjectDelete = nullptr;
+    FormNombreAdjust = nullptr;
+    FormProjectInsert = nullptr;
+    MainForm = nullptr;
+  }
+
+  std::wstring Folder() const { return dir.path().toStdWString() + L"/"; }
+  std::wstring BookPath() const { return Folder() + L"book.zrps"; }
+
+  // A book of count pages, each with its document "0001.zrp" ... on disk,
+  // opened in the project window; every page can carry a number.
+  void OpenBook(int count) {
+    neet::CMangaProjectView book;
+    ASSERT_TRUE(book.SetPageNum(count));
+    book.SetPath(BookPath());
+    for (int i = 0; i < count; ++i) {
+      const std::wstring name = TFormProject::PageString(i + 1) + L".zrp";
+      neet::CMangaEngine doc(nullptr, nullptr);
+      doc.Initialize(400, 600, neet::layerType1);
+      ASSERT_TRUE(neet::SaveZRPProject(&doc, Folder() + name, true, nullptr));
+      book.Page(i)->filename = name;
+    }
+    ASSERT_TRUE(book.Save());
+    ASSERT_TRUE(window.OpenProjectFile(BookPath()));
+    for (int i = 0; i < count; ++i) {
+      neet::CMangaPage* page = window.Project().Page(i);
+      page->hasTemplate = true;
+      page->comicTemplate.outerWidth = 1.0;
+      page->comicTemplate.outerHeight = 1.5;
+    }
+  }
+  PageDocument* OpenPage(int number) {
+    shell.open.push_back(std::make_unique<PageDocument>(Folder() + TFormProject::PageString(number) + L".zrp"));
+    return shell.open.back().get();
+  }
+
+  testing_support::RecordingServices services;
+  QTemporaryDir dir;
+  PagesShell shell;
+  PagesHost host;
+  TFormProjectDelete remove;
+  TFormNombreAdjust adjust;
+  TFormProjectInsert insert;
+  QWidget mainWindow;
+  TFormProject window{&mainWindow};
+};
+
+TEST_F(ProjectFormPages, PagesThatLeaveTheBookLoseTheirNumbersAndTheOthersKeepThem) {
+  if (shell.fonts.FontNum() == 0) GTEST_SKIP() << "no fonts installed";
+  OpenBook(4);
+  PageDocument* second = OpenPage(2);
+  PageDocument* third = OpenPage(3);
+  window.UpdateAllNombre();
+  ASSERT_EQ(second->Numbers(), 1);
+  ASSERT_EQ(third->Numbers(), 1);
+
+  // Page 2 removed: its document stays open but is no page any more.
+  window.Project().SetCurrent(1);
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  window.PageRemoveItemClick();
+  ASSERT_EQ(window.Project().PageNum(), 3);
+  EXPECT_EQ(second->Numbers(), 0);
+  EXPECT_EQ(third->Numbers(), 1);
+
+  // The book closed: no open document keeps a number of it.
+  window.ManageCloseItemClick();
+  EXPECT_EQ(third->Numbers(), 0);
+}
+
+TEST_F(ProjectFormPages, APastedPageShiftMovesTheOpenNumberAsItIsSaved) {
+  if (shell.fonts.FontNum() == 0) GTEST_SKIP() << "no fonts installed";
+  OpenBook(2);
+  PageDocument* first = OpenPage(1);
+  window.UpdateAllNombre();
+  ASSERT_EQ(first->Numbers(), 1);
+  const int before = first->doc.Overlay().Overlay(0)->Y();
+
+  window.Project().SetCurrent(0);
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+    adjust.EditUpperMm->setText(QStringLiteral("10"));  // pasted: no key comes up
+    return platform::kModalOk;
+  });
+  window.PageNombrePageAdjustItemClick();
+  EXPECT_EQ(window.Project().Page(0)->nombreAdjustY, 10);
+  ASSERT_EQ(first->Numbers(), 1);
+  EXPECT_LT(first->doc.Overlay().Overlay(0)->Y(), before) << "10 mm up";
+
+  neet::CMangaProjectView stored;
+  bool missing = false;
+  ASSERT_TRUE(stored.Open(BookPath(), &missing));
+  EXPECT_EQ(stored.Page(0)->nombreAdjustY, 10);
+}
+
+TEST_F(ProjectFormPages, ASavedDocumentShowsTheNumberItsPageNowAsksFor) {
+  if (shell.fonts.FontNum() == 0) GTEST_SKIP() << "no fonts installed";
+  OpenBook(2);
+  PageDocument* first = OpenPage(1);
+  PageDocument* second = OpenPage(2);
+  window.UpdateAllNombre();
+  ASSERT_EQ(first->Numbers(), 1);
+  ASSERT_EQ(second->Numbers(), 1);
+
+  // Page 1 saved without a comic frame (its file has none): no number.
+  window.UpdateThumb(Folder() + L"0001.zrp");
+  EXPECT_FALSE(window.Project().Page(0)->hasTemplate);
+  EXPECT_EQ(first->Numbers(), 0);
+  // Page 2 saved under a name outside the book: it is no page any more.
+  second->doc.SetTitle(Folder() + L"copy.zrp");
+  window.UpdateThumb(Folder() + L"copy.zrp");
+  EXPECT_EQ(second->Numbers(), 0);
+  EXPECT_TRUE(window.Project().Page(1)->hasTemplate) << "the page itself is untouched";
+}
+
+TEST_F(ProjectFormPages, InsertingPastThePageLimitSaysSoAndChangesNothing) {
+  OpenBook(1);
+  ASSERT_TRUE(window.Project().SetPageNum(neet::kProjectMaxPages - 1));
+  window.Project().SetCurrent(0);
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+    insert.EditNum->setText(QStringLiteral("2"));
+    return platform::kModalOk;
+  });
+  window.PageInsertItemClick();
+  EXPECT_EQ(window.Project().PageNum(), neet::kProjectMaxPages - 1);
+  EXPECT_EQ(services.messages.size(), 1u);
+  // One more page still fits.
+  services.messages.clear();
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  window.PageInsertItemClick();
+  EXPECT_EQ(window.Project().PageNum(), neet::kProjectMaxPages);
+  EXPECT_TRUE(services.messages.empty());
+}
+
+}  // namespace project_form_pages_test
