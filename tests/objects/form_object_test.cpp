@@ -172,6 +172,8 @@ TEST_F(FormObjectTest, CutAndPasteInTheSameLayerIsOneStepThatUndoes) {
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(List(a)[i]->prop.cut);
   Undo(a);
   EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"1", L"2", L"3"}));
+  Redo(a);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"3", L"0", L"2"}));
 }
 
 TEST_F(FormObjectTest, CutInOneDocumentPastedInAnotherRecordsTheSourceLayer) {
@@ -196,6 +198,15 @@ TEST_F(FormObjectTest, CutInOneDocumentPastedInAnotherRecordsTheSourceLayer) {
   EXPECT_EQ(source->Vectors()[1]->prop.name, L"2");
   object.PasteClipboard();
   EXPECT_EQ(List(b).count(), 1) << "a second paste does nothing";
+  // Each document takes back and brings back its own half of the move.
+  Undo(a);
+  Undo(b);
+  EXPECT_EQ(source->Vectors().count(), 3);
+  EXPECT_EQ(List(b).count(), 0);
+  Redo(a);
+  Redo(b);
+  EXPECT_EQ(source->Vectors().count(), 2);
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"1"}));
 }
 
 TEST_F(FormObjectTest, AFullDestinationKeepsTheSourcesItCouldNotTake) {
