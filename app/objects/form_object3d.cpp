@@ -675,6 +675,11 @@ void TFormObject3D::Prop(int index) {
   const neet::TBpp32 colour = o->color;
   const neet::CVector3 position = o->position;
   dialog->GetProperty(o);
+  // The boxes show the place to a tenth of a centimetre: a box left as it
+  // was keeps the exact place (a model stood on the ground stays on it).
+  QLineEdit* boxes[3] = {dialog->EditBoxX(), dialog->EditBoxY(), dialog->EditBoxZ()};
+  QString shown[3];
+  for (int k = 0; k < 3; ++k) shown[k] = boxes[k]->text();
   dialog->SetTarget(o);
   dialog->OnColourReleased = [this] { UpdateView(); };
   dialog->BitBtnOk()->setEnabled(true);
@@ -686,10 +691,11 @@ void TFormObject3D::Prop(int index) {
     o->name = neet::FromQString(dialog->EditName()->text());
     // A camera has no colour to hand on to new objects.
     if (dialog->LabelColor()->isEnabled()) NewColor = dialog->Colour();
-    double p[3] = {0, 0, 0};
-    QLineEdit* boxes[3] = {dialog->EditBoxX(), dialog->EditBoxY(), dialog->EditBoxZ()};
+    double p[3] = {position.x, position.y, position.z};
     bool numbers = true;
-    for (int k = 0; k < 3; ++k) numbers = numbers && neet::ParseDouble(boxes[k]->text().trimmed().toStdString(), p[k]);
+    for (int k = 0; k < 3; ++k)
+      if (boxes[k]->text() != shown[k])
+        numbers = numbers && neet::ParseDouble(boxes[k]->text().trimmed().toStdString(), p[k]);
     if (numbers) o->position = neet::CVector3(p[0], p[1], p[2]);
   } else {
     o->color = colour;

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "app/objects/scene_editor_model.h"
+#include "app/objects/shown_whole.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/key_map.h"
 #include "platform/qt/qt_strings.h"
@@ -314,7 +315,8 @@ void TFormObject3D::UpdateControl() {
       if (cube) o->divlong = 1;
       EnableAll({Label("LabelRoofLong"), Edit("EditRoofDivLong"), UpDown("UpDownRoofDivLong")}, !cube);
       showDivisions("EditRoofDivLong", "EditRoofDivShort", "UpDownRoofDivLong", "UpDownRoofDivShort");
-      const double ridge = std::trunc(o->roofRidge * 100.0);
+      // The bar wrote the ratio from whole per cent (0.29 × 100 is 28.999...).
+      const double ridge = TruncShown(o->roofRidge * 100.0);
       const int ridgePos = std::fabs(ridge) < 1e9 ? int(ridge) : 50;
       // A moved bar writes the whole page back (EffectRoof(false)) as a
       // user's move does, so every box holds this roof's values by then, not

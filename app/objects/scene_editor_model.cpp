@@ -8,16 +8,16 @@
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 
+#include "app/objects/shown_whole.h"
+
 namespace scene_editor {
 
 namespace {
 
-// Whole degrees as the status line shows them: truncated towards zero. A
-// turn set from whole degrees (a bar, an arrow key) comes back from radians
-// a rounding error short of them and still reads as those degrees.
+// Whole degrees as the status line shows them: truncated towards zero; a
+// turn set from whole degrees (a bar, an arrow key) reads as those degrees.
 std::wstring Degrees(double radians) {
-  const double deg = neet::Deg(radians);
-  const double d = std::trunc(deg + std::copysign(1e-9, deg));
+  const double d = TruncShown(neet::Deg(radians));
   if (!(std::fabs(d) < 2147483647.0)) return L"0";
   return std::to_wstring(static_cast<int32_t>(d));
 }

@@ -7,6 +7,8 @@
 #include "engine/base/geometry.h"
 #include "engine/base/number_strings.h"
 
+#include "app/objects/shown_whole.h"
+
 namespace neet {
 
 bool TextNumber(const std::wstring& text, double& value) {
@@ -51,7 +53,9 @@ bool StepTextSpacing(std::wstring& text, bool up) {
 int RotationDegrees(double radians) {
   const double d = Deg(radians);
   if (!std::isfinite(d)) return 0;
-  return int(std::clamp(std::trunc(d), -1e6, 1e6));
+  // The editor writes whole degrees: they must read back as themselves, or
+  // every opening and OK would turn the text a degree further.
+  return int(std::clamp(TruncShown(d), -1e6, 1e6));
 }
 
 double RotationRadians(int degrees) { return Rad(degrees); }

@@ -474,6 +474,41 @@ TEST_F(FormObject3DTest, PropertyDialogKeepsOrRestores) {
   EXPECT_EQ(box->position.x, 3);
 }
 
+// The boxes show a tenth of a centimetre; OK writes back only what was
+// typed, so renaming leaves a model standing on the ground where it was.
+TEST_F(FormObject3DTest, PropertyDialogKeepsTheExactPlaceOfUntouchedBoxes) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  box->position = neet::CVector3(12.345, 14.999, -0.04);
+  const auto answer = [&](const char* name, const char* z) {
+    platform::ModalDialog::SetModalAnswer([&, name, z](platform::ModalDialog& d) {
+      if (&d != &property) return platform::kModalNone;
+      property.EditName()->setText(QString::fromLatin1(name));
+      if (z) property.EditBoxZ()->setText(QString::fromLatin1(z));
+      return platform::kModalOk;
+    });
+  };
+  answer("Desk", nullptr);
+  editor.Prop(editor.List().current());
+  EXPECT_EQ(box->name, L"Desk");
+  EXPECT_EQ(box->position.x, 12.345);
+  EXPECT_EQ(box->position.y, 14.999);
+  EXPECT_EQ(box->position.z, -0.04);
+  // A typed box is taken; the others keep their exact values.
+  answer("Desk", "-7.25");
+  editor.Prop(editor.List().current());
+  EXPECT_EQ(box->position.x, 12.345);
+  EXPECT_EQ(box->position.y, 14.999);
+  EXPECT_EQ(box->position.z, -7.25);
+  // The stage's boxes cannot be typed into: its place never moves.
+  editor.List().SelectOnly(0);
+  neet::CObject3D* stage = editor.List().Active();
+  stage->position.y = 0.049;
+  answer("Floor", nullptr);
+  editor.Prop(0);
+  EXPECT_EQ(stage->position.y, 0.049);
+}
+
 TEST_F(FormObject3DTest, PropertyDialogForCamerasAndTheStage) {
   editor.SaveCamera();
   property.GetProperty(editor.List().Active());

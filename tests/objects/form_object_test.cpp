@@ -5,6 +5,7 @@
 // pop-up and the window's place.
 #include "app/objects/form_object.h"
 
+#include "engine/3d/objects3d_list.h"
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
@@ -16,6 +17,7 @@
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
+#include "engine/image/image32.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,10 @@ class FormObjectTest : public ::testing::Test {
     int kind = -1;
     neet::UndoRedoAct(neet::undoModeUndo, nullptr, child->Core(), child->View(), child->Undo(), &kind);
   }
+  static void Redo(TMDIChild* child) {
+    int kind = -1;
+    neet::UndoRedoAct(neet::undoModeRedo, nullptr, child->Core(), child->View(), child->Undo(), &kind);
+  }
   void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* area = object.ListHost()->Display();
     const QPointF local(x, y);
@@ -165,6 +172,8 @@ TEST_F(FormObjectTest, CutAndPasteInTheSameLayerIsOneStepThatUndoes) {
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(List(a)[i]->prop.cut);
   Undo(a);
   EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"1", L"2", L"3"}));
+  Redo(a);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"3", L"0", L"2"}));
 }
 
 TEST_F(FormObjectTest, CutInOneDocumentPastedInAnotherRecordsTheSourceLayer) {
@@ -189,6 +198,15 @@ TEST_F(FormObjectTest, CutInOneDocumentPastedInAnotherRecordsTheSourceLayer) {
   EXPECT_EQ(source->Vectors()[1]->prop.name, L"2");
   object.PasteClipboard();
   EXPECT_EQ(List(b).count(), 1) << "a second paste does nothing";
+  // Each document takes back and brings back its own half of the move.
+  Undo(a);
+  Undo(b);
+  EXPECT_EQ(source->Vectors().count(), 3);
+  EXPECT_EQ(List(b).count(), 0);
+  Redo(a);
+  Redo(b);
+  EXPECT_EQ(source->Vectors().count(), 2);
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"1"}));
 }
 
 TEST_F(FormObjectTest, AFullDestinationKeepsTheSourcesItCouldNotTake) {
@@ -350,6 +368,134 @@ TEST_F(FormObjectTest, RvlRoundTripAcrossDocumentSizesWithUndo) {
   EXPECT_EQ(List(b)[2]->prop.color.b, 0x56);
   Undo(b);
   EXPECT_EQ(List(b).count(), 0);
+}
+
+// One object of each kind with what a round trip could lose: text of two
+// lines beyond ASCII with its style, a frame's points and width, a
+// picture's pixels and placement, a page template's sizes and a 3D scene's
+// objects and camera.
+void AddRoundTripObjects(neet::CMangaEngine* engine) {
+  neet::CMangaLayer* layer = engine->ActiveLayer();
+  neet::CMangaVector* text = engine->AddVector(layer, -1);
+  text->SetText(L"");
+  text->balloon.AddLine(L"吹き出し「テスト」");
+  text->balloon.AddLine(L"二行目 café");
+  text->balloon.face = L"IPAゴシック";
+  text->balloon.size = 14.5;
+  text->balloon.bold = true;
+  text->balloon.vertical = true;
+  text->balloon.edgePixel = 3;
+  text->balloon.rotation = 0.5;
+  text->prop.name = text->balloon.FirstLine();
+  neet::UpdateText(text, text->balloon);
+  text->SetOffset(40, 50);
+
+  neet::CMangaVector* frame = engine->AddVector(layer, -1);
+  frame->SetFrame({{10, 10}, {110, 10}, {110, 60}, {10, 80}}, 7);
+  frame->prop.name = L"枠";
+
+  neet::CMangaVector* picture = engine->AddVector(layer, -1);
+  neet::CImage32 pixels(3, 2);
+  pixels.Fill(neet::Bpp32(0xff102030u));
+  *pixels.PixelAddressNC(2, 1) = neet::Bpp32(0x80405060u);
+  picture->SetImg32(&pixels, neet::vectorTypeImage);
+  picture->prop.name = L"写真.png";
+  picture->prop.dpi = 300;
+  picture->prop.zoomx = picture->prop.zoomy = 1.5;
+  picture->prop.repeatx = 2;
+  picture->prop.alpha = 200;
+  picture->SetOffset(7, 9);
+
+  neet::CMangaVector* comic = engine->AddVector(layer, -1);
+  comic->SetComic(L"原稿");
+  comic->prop.innerWidth = 15;
+  comic->prop.outerHeight = 25.7;
+  comic->prop.open = true;
+  comic->prop.openOffset = -1.2;
+
+  neet::CMangaVector* scene = engine->AddVector(layer, -1);
+  scene->Set3D(L"3D");
+  scene->rect = neet::NRECT(20, 30, 64, 48);
+  neet::SceneAddPlane(*scene->objects3D, neet::CObject3D::ColorDefault())->name = L"床";
+  neet::SceneAddBox(*scene->objects3D, neet::Bpp32(0xffff0000u))->name = L"箱1";
+  scene->scene.distance = 450;
+  scene->scene.culling = true;
+  for (int i = 0; i < layer->Vectors().count(); ++i) layer->Vectors()[i]->SetParent(engine);
+}
+
+// What a round trip must keep of an object, as text.
+std::string RoundTripText(const neet::CMangaVector& v) {
+  std::ostringstream out;
+  const auto narrow = [](const std::wstring& w) { return QString::fromStdWString(w).toStdString(); };
+  out << int(v.prop.type) << ' ' << narrow(v.prop.name) << " colour " << std::hex << v.prop.color.Value() << std::dec
+      << " alpha " << int(v.prop.alpha) << " rect " << v.rect.x << ',' << v.rect.y << ',' << v.rect.w << ','
+      << v.rect.h << " width " << v.prop.lineWidth;
+  for (const auto& p : v.points) out << ' ' << p.x << ',' << p.y;
+  if (v.prop.type == neet::vectorTypeText) {
+    const neet::CTextBalloon& b = v.balloon;
+    out << " face " << narrow(b.face) << " size " << b.size << " bold " << b.bold << " vertical " << b.vertical
+        << " edge " << b.edgePixel << " rot " << b.rotation;
+    for (int i = 0; i < b.LineNum(); ++i) out << " | " << narrow(b.Line(i));
+  }
+  if (v.prop.type == neet::vectorTypeImage) {
+    out << " dpi " << v.prop.dpi << " zoom " << v.prop.zoomx << ',' << v.prop.zoomy << " repeat " << v.prop.repeatx
+        << ',' << v.prop.repeaty << " bpp " << v.bpp << " size " << v.ContentWidth() << 'x' << v.ContentHeight();
+    for (int y = 0; y < v.ContentHeight(); ++y)
+      for (int x = 0; x < v.ContentWidth(); ++x) out << ' ' << std::hex << v.image32.PixelGet(x, y).Value() << std::dec;
+  }
+  if (v.prop.type == neet::vectorTypeComic)
+    out << " frames " << v.prop.innerWidth << ',' << v.prop.innerHeight << ',' << v.prop.outerWidth << ','
+        << v.prop.outerHeight << " cut " << v.prop.cutSize << " open " << v.prop.open << ' ' << v.prop.openOffset;
+  if (v.objects3D) {
+    out << " scene " << v.scene.distance << " culling " << v.scene.culling;
+    for (int i = 0; i < v.objects3D->count(); ++i) {
+      const neet::CObject3D* o = v.objects3D->at(i);
+      out << " | " << int(o->kind) << ' ' << narrow(o->name) << ' ' << std::hex << o->color.Value() << std::dec;
+    }
+  }
+  return out.str();
+}
+
+std::vector<std::string> RoundTripTexts(const neet::CMangaLayer::VectorList& list) {
+  std::vector<std::string> all;
+  for (int i = 0; i < list.count(); ++i) all.push_back(RoundTripText(*list[i]));
+  return all;
+}
+
+// Export and import, copy and paste: every kind of object arrives in the
+// other document as it left, and Undo and Redo of the arrival take it away
+// and bring it back the same.
+TEST_F(FormObjectTest, EveryKindOfObjectSurvivesExportImportAndCopyPaste) {
+  AddRoundTripObjects(a->Core());
+  const std::vector<std::string> before = RoundTripTexts(List(a));
+  ASSERT_EQ(before.size(), 5u);
+  Activate(a);
+  const std::wstring path = (tmp_.path() + "/every.rvl").toStdWString();
+  ASSERT_TRUE(object.ExportRVL(path));
+
+  // A standalone file has no room for pixels: its picture comes back as an
+  // empty object of kind 0 that keeps its name and opacity.
+  std::vector<std::string> filed = before;
+  filed[2] = "0 写真.png colour ff000000 alpha 200 rect 0,0,0,0 width 1";
+  Activate(b);
+  ASSERT_TRUE(object.ImportRVL(path));
+  EXPECT_EQ(RoundTripTexts(List(b)), filed) << "export and import";
+  Undo(b);
+  EXPECT_EQ(List(b).count(), 0);
+  Redo(b);
+  EXPECT_EQ(RoundTripTexts(List(b)), filed) << "redo of the import";
+
+  Undo(b);
+  Select(a, {0, 1, 2, 3, 4});
+  Activate(a);
+  object.SetClipboardCopy();
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(RoundTripTexts(List(b)), before) << "copy and paste";
+  for (int i = 0; i < List(b).count(); ++i) EXPECT_EQ(List(b)[i]->parent, b->Core());
+  Undo(b);
+  Redo(b);
+  EXPECT_EQ(RoundTripTexts(List(b)), before) << "redo of the paste";
 }
 
 TEST_F(FormObjectTest, ADamagedRvlLeavesLayerAndHistoryAlone) {

@@ -348,6 +348,17 @@ TEST_F(FormObjectTextTest, TransferOfAnObject) {
   form.UpDownEdge()->SetPosition(7);
   form.SetStyle(object, true);
   EXPECT_EQ(b.edgePixel, 7);
+
+  // A turn set in the editor survives being opened and confirmed again.
+  form.UpDownRot()->SetPosition(13);
+  form.SetStyle(object, true);
+  const double turned = b.rotation;
+  for (int i = 0; i < 3; ++i) {
+    form.GetStyle(object);
+    EXPECT_EQ(form.UpDownRot()->Position(), 13);
+    form.SetStyle(object, true);
+  }
+  EXPECT_EQ(b.rotation, turned);
 }
 
 TEST_F(FormObjectTextTest, SeveralObjectsKeepTheirText) {

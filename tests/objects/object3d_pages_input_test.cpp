@@ -163,6 +163,14 @@ TEST_F(PagesTest, RoofBarAndStairwaySteps) {
   editor.TrackBarRoofCenter()->SetPosition(30);
   EXPECT_DOUBLE_EQ(roof->roofRidge, 0.3);
   EXPECT_EQ(editor.Label("LabelRoofCenterValue")->text(), QStringLiteral("0.3"));
+  // Typing a size refills the page: the bar stays where it was put (29 per
+  // cent is kept as 0.29, which × 100 falls just short of 29).
+  for (int percent : {29, 57, 58}) {
+    editor.TrackBarRoofCenter()->SetPosition(percent);
+    Type(editor.Edit("EditRoofX"), QStringLiteral("120"));
+    EXPECT_EQ(editor.TrackBarRoofCenter()->Position(), percent);
+    EXPECT_DOUBLE_EQ(roof->roofRidge, percent / 100.0);
+  }
 
   editor.AddStairway();
   neet::CObject3D* stairs = editor.List().Active();

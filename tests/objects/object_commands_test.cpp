@@ -136,9 +136,12 @@ TEST_F(ObjectCommandsTest, EveryCommandIsOneNamedStepThatOneUndoTakesBack) {
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(LastStep(), c.step);
     EXPECT_EQ(List().count(), 3 + c.added);
-    EXPECT_NE(Objects(), before);
+    const std::string after = Objects();
+    EXPECT_NE(after, before);
     Undo();
     EXPECT_EQ(Objects(), before);
+    Redo();
+    EXPECT_EQ(Objects(), after) << "redo";
   }
   ASSERT_FALSE(files.opened.empty());
   EXPECT_EQ(files.opened.back().filter, ImportImageFilter());

@@ -181,11 +181,14 @@ TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne
         EXPECT_EQ(Steps(), steps);
       }
     }
-    EXPECT_NE(Fingerprint(), before);
+    const std::string after = Fingerprint();
+    EXPECT_NE(after, before);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(LastStep(), c.step);
     Undo();
     EXPECT_EQ(Fingerprint(), before);
+    Redo();
+    EXPECT_EQ(Fingerprint(), after) << "redo";
   }
 }
 
@@ -219,6 +222,10 @@ TEST_F(PropertyDispatchTest, SeveralTextObjectsAreRestyledTogetherKeepingTheirTe
   Undo();
   EXPECT_EQ(Fingerprint(), before);
   EXPECT_FALSE(List()[0]->balloon.bold);
+  Redo();
+  EXPECT_TRUE(List()[0]->balloon.bold);
+  EXPECT_TRUE(List()[2]->balloon.bold);
+  EXPECT_EQ(List()[2]->balloon.FirstLine(), L"two");
 }
 
 TEST_F(PropertyDispatchTest, CtrlDoubleClickEditsOnlyItsRow) {

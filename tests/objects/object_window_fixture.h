@@ -110,6 +110,10 @@ class ObjectWindowFixture : public MainWindowFixture {
     int kind = -1;
     neet::UndoRedoAct(neet::undoModeUndo, nullptr, child->Core(), child->View(), child->Undo(), &kind);
   }
+  void Redo() {
+    int kind = -1;
+    neet::UndoRedoAct(neet::undoModeRedo, nullptr, child->Core(), child->View(), child->Undo(), &kind);
+  }
   // A rectangle at (x, y), w × h, named, added at the end (current and the
   // only one selected).
   neet::CMangaVector* AddRect(int x, int y, int w, int h, const wchar_t* name) {

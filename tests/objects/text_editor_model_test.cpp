@@ -54,6 +54,9 @@ TEST(TextEditorModel, RotationInWholeDegrees) {
   EXPECT_EQ(RotationDegrees(-0.5), -28);
   EXPECT_NEAR(RotationRadians(28), 0.48869, 1e-5);
   EXPECT_EQ(RotationDegrees(std::nan("")), 0);
+  // Whole degrees written by the editor read back as themselves.
+  for (int degrees = -180; degrees <= 180; ++degrees)
+    EXPECT_EQ(RotationDegrees(RotationRadians(degrees)), degrees);
 }
 
 TEST(TextEditorModel, PreviewClock) {
