@@ -33,8 +33,8 @@ void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::
   // A well-formed file with some values refused was read for the rest, and
   // the close writes that rest back: only a file read not at all is lost,
   // and so is one whose top element is not a store's (it gives no keys).
-  tinyxml2::XMLDocument doc;
   if (!neet::IsFileExists(path)) return;
+  tinyxml2::XMLDocument doc;
   if (!neet::LoadXmlFile(doc, path)) {
     if (!read) KeepAside(folder, name, kept);
   } else if (doc.RootElement() && !doc.FirstChildElement(kStoreRoot)) {

@@ -58,8 +58,8 @@ uint16_t ShortcutDispatcher::ShortCutOfKey(uint16_t vk) {
 }
 
 bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
-  const bool override = event->type() == QEvent::ShortcutOverride && !g_asking;
-  if (event->type() != QEvent::KeyPress && !override) return false;
+  const bool beforePress = event->type() == QEvent::ShortcutOverride && !g_asking;
+  if (event->type() != QEvent::KeyPress && !beforePress) return false;
   // A dialog or an open menu owns the keyboard.
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
@@ -84,7 +84,7 @@ bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
               sender = item;
             }
   if (!found) return false;
-  if (override) {
+  if (beforePress) {
     // The key must arrive as a press: Qt's own shortcuts (the menu bar's
     // Alt+letter) would take it first and the action would never run.
     event->accept();
