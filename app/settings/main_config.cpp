@@ -69,10 +69,12 @@ void CMainConfig::LoadConfig(neet::CMangaSystem* system) {
   const SectionReader in(config);
   neet::CMangaSystem& sys = *system;
 
-  childLeft = 0;
-  in.Num("ChildLeft", childLeft);
-  childTop = 0;
-  in.Num("ChildTop", childTop);
+  // A place far beyond any screen would open every new document out of
+  // sight (the workspace does not scroll) and overflow the cascade step.
+  for (auto [key, value] : {std::pair{"ChildLeft", &childLeft}, std::pair{"ChildTop", &childTop}}) {
+    *value = 0;
+    if (in.Num(key, *value) && (*value < -kChildSizeMax || *value > kChildSizeMax)) *value = 0;
+  }
   for (auto [key, value] : {std::pair{"ChildWidth", &childWidth}, std::pair{"ChildHeight", &childHeight}}) {
     *value = kDefaultChildSize;
     if (in.Num(key, *value) && (*value < kChildSizeMin || *value > kChildSizeMax))
@@ -101,7 +103,10 @@ void CMainConfig::LoadConfig(neet::CMangaSystem* system) {
   double cm = 0.0;
   if (in.Real("GridCmX", cm)) sys.SetGridCm(cm, sys.grid.cmY);
   if (in.Real("GridCmY", cm)) sys.SetGridCm(sys.grid.cmX, cm);
-  in.Num("GridUnit", sys.grid.unit);
+  // Only pixels (0) and centimetres (1) are drawn: any other stored unit
+  // would leave a shown grid invisible, so it counts as missing.
+  int32_t unit = 0;
+  if (in.Num("GridUnit", unit) && (unit == 0 || unit == 1)) sys.grid.unit = unit;
 
   // A missing key counts as shown; with both off the ants stay, so the
   // selection never becomes invisible.

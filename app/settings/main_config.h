@@ -12,7 +12,8 @@
 // touches the file system. Values read from a file are checked: each key
 // keeps its default when it is missing or of another kind, and values that
 // would break later code (a thumbnail side of 0, a rotation step of 0, a
-// folder name that climbs out of the document's folder) are replaced.
+// folder name that climbs out of the document's folder, a grid unit that
+// is drawn by nothing, a window place beyond any screen) are replaced.
 #include <array>
 #include <cstdint>
 #include <string>

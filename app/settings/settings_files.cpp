@@ -14,6 +14,8 @@ namespace settings_files {
 namespace {
 
 constexpr int kMainStrSettingsKept = 48;
+// The top element of the settings and label stores.
+constexpr const char* kStoreRoot = "Config";
 
 void KeepAside(const std::wstring& folder, const std::wstring& name, std::vector<std::wstring>& kept) {
   std::wstring aside;
@@ -27,11 +29,17 @@ void KeepAside(const std::wstring& folder, const std::wstring& name, std::vector
 void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::wstring& name,
                std::vector<std::wstring>& kept) {
   const std::wstring path = folder + name;
-  if (store.Open(path)) return;
+  const bool read = store.Open(path);
   // A well-formed file with some values refused was read for the rest, and
-  // the close writes that rest back: only a file read not at all is lost.
+  // the close writes that rest back: only a file read not at all is lost,
+  // and so is one whose top element is not a store's (it gives no keys).
+  if (!neet::IsFileExists(path)) return;
   tinyxml2::XMLDocument doc;
-  if (!neet::LoadXmlFile(doc, path)) KeepAside(folder, name, kept);
+  if (!neet::LoadXmlFile(doc, path)) {
+    if (!read) KeepAside(folder, name, kept);
+  } else if (doc.RootElement() && !doc.FirstChildElement(kStoreRoot)) {
+    KeepAside(folder, name, kept);
+  }
 }
 
 void OpenShortcuts(CZarnipShortcut& table, const std::wstring& folder, const std::wstring& name,

@@ -29,6 +29,10 @@ QObject* KeyReceiver(QObject* target) {
   return target;
 }
 
+// Set while the question below is out: it passes the hook too, and must
+// reach the receiver unanswered.
+bool g_asking = false;
+
 // Whether the receiver wants the key itself; editors answer the same
 // question Qt asks before its own shortcuts.
 bool ClaimedByReceiver(QObject* receiver, const QKeyEvent& key) {
@@ -36,7 +40,9 @@ bool ClaimedByReceiver(QObject* receiver, const QKeyEvent& key) {
   QKeyEvent ask(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
                 key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
   ask.ignore();
+  g_asking = true;
   QCoreApplication::sendEvent(receiver, &ask);
+  g_asking = false;
   return ask.isAccepted();
 }
 
@@ -52,7 +58,8 @@ uint16_t ShortcutDispatcher::ShortCutOfKey(uint16_t vk) {
 }
 
 bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
+  const bool beforePress = event->type() == QEvent::ShortcutOverride && !g_asking;
+  if (event->type() != QEvent::KeyPress && !beforePress) return false;
   // A dialog or an open menu owns the keyboard.
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
@@ -77,6 +84,12 @@ bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
               sender = item;
             }
   if (!found) return false;
+  if (beforePress) {
+    // The key must arrive as a press: Qt's own shortcuts (the menu bar's
+    // Alt+letter) would take it first and the action would never run.
+    event->accept();
+    return false;
+  }
   if (ClaimedByReceiver(KeyReceiver(target), key)) return false;
   found->Execute(sender);
   return true;

@@ -4,7 +4,9 @@
 // sees it, so keys work from start-up, in every window of the program, and
 // whatever state a menu left its items in (an item disabled while its menu
 // was open never blocks its action). Qt's own shortcuts are not used for
-// the actions: they would follow the items' enabled state.
+// the actions: they would follow the items' enabled state. A key bound to an
+// action is kept from Qt's shortcuts (the menu bar's Alt+letter) so that its
+// press arrives here.
 //
 // A key press gives the value: the code of the physical key (key_map.h) and
 // the modifier bits of the keys that the key-state table holds down. The

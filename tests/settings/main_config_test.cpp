@@ -105,6 +105,10 @@ TEST(MainConfig, OrderDependentRulesAndHostileValues) {
        [](const Loaded& l) { EXPECT_EQ(l.system.grid.unit, 1); }},
       {"stored unit read last overrides", Num("GridPixelX", 50) + Real("GridCmX", "2") + Num("GridUnit", 0),
        [](const Loaded& l) { EXPECT_EQ(l.system.grid.unit, 0); }},
+      {"a unit nothing draws is ignored", Num("GridPixelX", 50) + Num("GridUnit", 7),
+       [](const Loaded& l) { EXPECT_EQ(l.system.grid.unit, 0); }},
+      {"a negative unit is ignored too", Real("GridCmX", "2") + Num("GridUnit", -1),
+       [](const Loaded& l) { EXPECT_EQ(l.system.grid.unit, 1); }},
       {"both selection displays off: ants", Bool("SelectAnts", false) + Bool("SelectColor", false),
        [](const Loaded& l) { EXPECT_EQ(l.system.selectDisplay, 1u); }},
       {"ants off alone: colour only", Bool("SelectAnts", false),
@@ -136,6 +140,16 @@ TEST(MainConfig, OrderDependentRulesAndHostileValues) {
          EXPECT_EQ(l.config.childHeight, 550);
          EXPECT_EQ(l.system.frameMarginX, 0);
          EXPECT_EQ(l.system.frameMarginY, 100);
+       }},
+      {"window places beyond any screen", Num("ChildLeft", 1 << 30) + Num("ChildTop", -2147483647 - 1),
+       [](const Loaded& l) {
+         EXPECT_EQ(l.config.childLeft, 0);
+         EXPECT_EQ(l.config.childTop, 0);
+       }},
+      {"a window place partly off the workspace is kept", Num("ChildLeft", -40) + Num("ChildTop", 1200),
+       [](const Loaded& l) {
+         EXPECT_EQ(l.config.childLeft, -40);
+         EXPECT_EQ(l.config.childTop, 1200);
        }},
       {"oversized thumbnail and rotation beyond a turn", Num("ThumbWidth", 1 << 20) + Num("ViewRotDeg", 361),
        [](const Loaded& l) {

@@ -50,6 +50,9 @@ TEST_F(SettingsFiles, OnlyAStoreReadNotAtAllIsMovedAside) {
       {"good", "<Config><MainWindow><JpegQuality type=\"num\" value=\"55\"/></MainWindow></Config>", false, true},
       {"one bad value", partly, false, true},
       {"truncated", "<Config><MainWindow><JpegQuality type=\"num\" val", true, false},
+      {"another program's file", "<Settings><MainWindow><JpegQuality type=\"num\" value=\"55\"/></MainWindow>"
+       "</Settings>", true, false},
+      {"no element at all", "<?xml version=\"1.0\"?>\n<!-- nothing yet -->\n", false, false},
       {"empty", "", false, false},
   };
   for (const Case& c : cases) {

@@ -17,12 +17,6 @@
 
 namespace {
 
-const CShortcutPattern* Entry(const CZarnipShortcut& table, const std::wstring& id) {
-  for (const CShortcutPattern& entry : table.table)
-    if (entry.id == id) return &entry;
-  return nullptr;
-}
-
 int KeyedCount(const CZarnipShortcut& table) {
   int n = 0;
   for (const CShortcutPattern& entry : table.table) n += !entry.key.empty();
@@ -38,7 +32,9 @@ TEST(ShortcutTable, DefaultsAndCategories) {
     EXPECT_TRUE(ids.insert(entry.id).second) << neet::unicode_to_utf8(entry.id);
     EXPECT_EQ(entry.name, entry.id);
     EXPECT_TRUE(entry.category.empty());
-    if (!entry.key.empty()) EXPECT_TRUE(combos.insert(entry.Text()).second) << neet::unicode_to_utf8(entry.Text());
+    if (!entry.key.empty()) {
+      EXPECT_TRUE(combos.insert(entry.Text()).second) << neet::unicode_to_utf8(entry.Text());
+    }
   }
   const struct {
     const wchar_t* prefix;
@@ -233,7 +229,9 @@ TEST(ShortcutBinding, ActionNames) {
   ApplyShortcuts(table, [&](const std::string& action, const std::wstring& text) {
     ++calls;
     actions.insert(action);
-    if (action == "ActionFileNew") EXPECT_EQ(text, L"Ctrl+N");
+    if (action == "ActionFileNew") {
+      EXPECT_EQ(text, L"Ctrl+N");
+    }
   });
   EXPECT_EQ(calls, 138);
   EXPECT_EQ(actions.size(), 138u);  // no two ids bind the same action

@@ -141,8 +141,11 @@ void TFormShortcutInput::FormKeyUp() { count_ = 0; }
 
 void TFormShortcutInput::ButtonOverClick() {
   if (pattern_.key.empty()) return;
+  // A hand-edited shortcut file may give the combination to several
+  // actions: all of them lose it, or the key would stay with one of them
+  // and run that one instead. Each pass clears a holder, so this ends.
   CShortcutPattern found;
-  if (table_.IsDuplicate(pattern_, found)) table_.Delete(found);
+  while (table_.IsDuplicate(pattern_, found)) table_.Delete(found);
   table_.Overwrite(pattern_);
   SetModalResult(platform::kModalOk);
 }

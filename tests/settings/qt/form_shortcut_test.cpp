@@ -224,6 +224,7 @@ TEST(ShortcutNames, FollowTheInterfaceLanguage) {
 class ShortcutCommand : public ::testing::Test {
  protected:
   ShortcutCommand() {
+    platform::ClearKeyState();
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     main.FormCreate(nullptr);
     FormShortcutInput = &input;
@@ -231,6 +232,10 @@ class ShortcutCommand : public ::testing::Test {
     form.FormCreate();
   }
   ~ShortcutCommand() override {
+    // Modifiers a test left down would reach the next one's captures (and
+    // its start, where Shift opens the settings folder).
+    for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt}) QTest::keyRelease(&main, key);
+    platform::ClearKeyState();
     ModalDialog::SetModalAnswer({});
     FormShortcut = nullptr;
     FormShortcutInput = nullptr;
@@ -273,6 +278,30 @@ TEST_F(ShortcutCommand, OkBindsTheNewKeyToTheAction) {
   });
   main.Action("ActionFileShortcut")->Execute();
   EXPECT_EQ(main.Action("ActionFileProject")->ShortCut(), platform::TextToShortCut(QStringLiteral("Ctrl+Shift+P")));
+}
+
+// A shortcut file may give one combination to two actions; taking it over
+// must leave it on neither, or pressing it would still run one of them.
+TEST_F(ShortcutCommand, OverwriteTakesTheKeyFromEveryHolder) {
+  main.Shortcut.Overwrite(CShortcutPattern(L"EditCopy", true, false, false, L"S"));
+  main.ApplyShortcuts();
+  ModalDialog::SetModalAnswer([&](ModalDialog& d) {
+    if (&d == &input) {
+      QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control, Qt::ControlModifier);
+      QTest::keyPress(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+      EXPECT_TRUE(input.ButtonOver()->isVisible());
+      input.ButtonOverClick();
+      return 0;
+    }
+    form.ListView()->setCurrentItem(form.ListView()->topLevelItem(3));  // Open
+    form.ButtonEditClick();
+    return int(platform::kModalOk);
+  });
+  main.Action("ActionFileShortcut")->Execute();
+  const uint16_t ctrlS = platform::TextToShortCut(QStringLiteral("Ctrl+S"));
+  EXPECT_EQ(main.Action("ActionFileOpen")->ShortCut(), ctrlS);
+  EXPECT_EQ(main.Action("ActionFileSave")->ShortCut(), 0);
+  EXPECT_EQ(main.Action("ActionEditCopy")->ShortCut(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// A key given in the shortcut settings runs its action from the main
+// window, also where the menu bar uses the same Alt+letter to open a menu.
+#include "app/shell/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/registry/window_registry.h"
+#include "app/settings/qt/form_shortcut.h"
+#include "app/settings/qt/form_shortcut_input.h"
+#include "platform/os/key_state.h"
+#include "platform/qt/action_list.h"
+#include "platform/qt/key_state_filter.h"
+#include "platform/qt/modal_dialog.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/language_scope.h"
+
+namespace assigned_key {
+
+using platform::ModalDialog;
+
+class AssignedKey : public ::testing::Test {
+ protected:
+  AssignedKey() {
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qApp->installEventFilter(&filter);
+    main.FormCreate(&filter);
+    FormShortcutInput = &input;
+    FormShortcut = &form;
+    form.FormCreate();
+    main.show();
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    platform::ClearKeyState();
+  }
+  ~AssignedKey() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    ModalDialog::SetModalAnswer({});
+    FormShortcut = nullptr;
+    FormShortcutInput = nullptr;
+    qApp->removeEventFilter(&filter);
+    platform::ClearKeyState();
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  QWidget* Focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : &main; }
+  void AltClick(Qt::Key key) {
+    QTest::keyPress(Focus(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(Focus(), key, Qt::AltModifier);
+    QTest::keyRelease(Focus(), Qt::Key_Alt);
+  }
+
+  neet::LanguageScope japanese{0};
+  RecordingServices services;
+  QTemporaryDir home;
+  platform::KeyStateFilter filter;
+  TMainForm main;
+  TFormShortcutInput input{main.Shortcut};
+  TFormShortcut form{main.Shortcut, input};
+};
+
+TEST_F(AssignedKey, AltWithAMenuLetterRunsTheAction) {
+  ModalDialog::SetModalAnswer([&](ModalDialog& d) {
+    if (&d == &input) {
+      QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+      QTest::keyPress(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+      EXPECT_TRUE(input.BitBtnOk()->isEnabled()) << "Alt+E is free";
+      QTest::keyRelease(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+      QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+      return int(platform::kModalOk);
+    }
+    form.ListView()->setCurrentItem(form.ListView()->topLevelItem(1));  // New Project
+    form.ButtonEditClick();
+    return int(platform::kModalOk);
+  });
+  main.Action("ActionFileShortcut")->Execute();
+  ModalDialog::SetModalAnswer({});
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  int runs = 0;
+  main.Action("ActionFileProject")->OnExecute = [&runs](QObject*) { ++runs; };
+
+  // A letter bound to nothing still opens its menu.
+  AltClick(Qt::Key_F);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  menu->close();
+  EXPECT_EQ(runs, 0);
+
+  AltClick(Qt::Key_E);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Edit menu stayed shut";
+}
+
+}  // namespace assigned_key
