@@ -49,6 +49,9 @@ void MemoText::SetLines(const std::vector<std::wstring>& lines) {
     if (i) text += QLatin1Char('\n');
     text += QString::fromStdWString(lines[i]);
   }
+  // Lines() takes a final line break for no line: an empty last line needs
+  // one more, or each opening of a text would drop one of its blank lines.
+  if (!lines.empty() && lines.back().empty()) text += QLatin1Char('\n');
   silent_ = true;
   setPlainText(text);
   silent_ = false;

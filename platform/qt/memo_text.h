@@ -25,7 +25,8 @@ class MemoText : public QPlainTextEdit {
   std::wstring Text() const;
   std::vector<std::wstring> Lines() const;
   static std::vector<std::wstring> Lines(const std::wstring& text);
-  // Replaces the text (not reported as a change).
+  // Replaces the text (not reported as a change); Lines() then gives back
+  // exactly these lines, blank last ones included.
   void SetLines(const std::vector<std::wstring>& lines);
   // True while a composition shows uncommitted text.
   bool Composing() const { return composing_; }

@@ -187,6 +187,19 @@ TEST_F(FormObjectTextTest, InputMethodComposition) {
   EXPECT_EQ(form.Memo()->Lines(), std::vector<std::wstring>{L"日本語"});
 }
 
+// Blank lines at the end of a text are part of it: the editor shows them,
+// and OK must write them back as they were, however often it is opened.
+TEST_F(FormObjectTextTest, TheMemoGivesBackTheLinesItWasGiven) {
+  const std::vector<std::vector<std::wstring>> cases = {
+      {}, {L""}, {L"a"}, {L"a", L""}, {L"a", L"", L""}, {L"", L"a"}, {L"a", L"", L"b", L""}};
+  for (const auto& lines : cases) {
+    form.Memo()->SetLines(lines);
+    EXPECT_EQ(form.Memo()->Lines(), lines) << lines.size();
+    form.Memo()->SetLines(form.Memo()->Lines());
+    EXPECT_EQ(form.Memo()->Lines(), lines) << lines.size();
+  }
+}
+
 TEST_F(FormObjectTextTest, TypingRenewsTheClock) {
   document.AddText(L"x");
   form.show();
