@@ -80,6 +80,9 @@ TFormFilterMosaic::TFormFilterMosaic(QWidget* parent) : platform::ModalDialog(pa
   editY_->setObjectName(QStringLiteral("EditY"));
   upDownX_->OnClick = [this](platform::UpDown::Button) { SizeChanged(upDownX_, upDownY_); };
   upDownY_->OnClick = [this](platform::UpDown::Button) { SizeChanged(upDownY_, upDownX_); };
+  // Sizes pasted or dropped into an edit, without a key, are linked too.
+  connect(editX_, &QLineEdit::textEdited, this, [this] { SizeChanged(upDownX_, upDownY_); });
+  connect(editY_, &QLineEdit::textEdited, this, [this] { SizeChanged(upDownY_, upDownX_); });
 
   checkBoxSync_ = new QCheckBox(QStringLiteral("幅と高さを一致"), this);
   checkBoxSync_->setObjectName(QStringLiteral("CheckBoxSync"));

@@ -102,8 +102,12 @@ void TFormFilterMotion::OnShow() {
     trackBarStrength_->SetPosition(kOpeningLength);
   }
   labelStrengthValue_->setText(QString::number(kOpeningLength));
-  throttle_.Previewed({0.0, kOpeningLength});
-  if (checkBoxPreview_->isChecked()) UpdateChild();
+  if (checkBoxPreview_->isChecked()) {
+    throttle_.Previewed({0.0, kOpeningLength});
+    UpdateChild();
+  } else {
+    throttle_.Forget();
+  }
   UpdateView(true);
 }
 

@@ -32,6 +32,9 @@ TFormFilterPoster::TFormFilterPoster(QWidget* parent) : platform::ModalDialog(pa
   upDownStep_->SetPosition(2);
   upDownStep_->OnClick = [this](platform::UpDown::Button) { UpdateView(); };
   editStep_->installEventFilter(this);
+  // Text put in without a key (pasted from the edit's menu, dropped) is
+  // what OK applies, so the canvas must show it as well.
+  connect(editStep_, &QLineEdit::textEdited, this, [this] { PreviewIfChanged(); });
   checkBoxPreview_ = new QCheckBox(QStringLiteral("プレビュー"), this);
   checkBoxPreview_->setObjectName(QStringLiteral("CheckBoxPreview"));
   checkBoxPreview_->move(130, 12);
@@ -41,8 +44,8 @@ TFormFilterPoster::TFormFilterPoster(QWidget* parent) : platform::ModalDialog(pa
   platform::OnClick(checkBoxPreview_, [this] {
     if (checkBoxPreview_->isChecked())
       UpdateView();
-    else if (MainForm)
-      RunCanvasPreview(MainForm->AC(), 0, false, nullptr);
+    else if (MainForm && RunCanvasPreview(MainForm->AC(), 0, false, nullptr))
+      previewed_ = 0;
   });
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
   bitBtnOk_->setGeometry(60, 48, 80, 25);
@@ -57,11 +60,15 @@ TFormFilterPoster::TFormFilterPoster(QWidget* parent) : platform::ModalDialog(pa
 
 bool TFormFilterPoster::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editStep_ && event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-    UpdateView();
+    PreviewIfChanged();
   return platform::ModalDialog::eventFilter(watched, event);
 }
 
-void TFormFilterPoster::OnShow() { UpdateView(); }
+void TFormFilterPoster::OnShow() {
+  // A new opening starts from fresh work images.
+  previewed_ = 0;
+  UpdateView();
+}
 
 void TFormFilterPoster::OnActivate() {
   editStep_->setFocus();
@@ -79,7 +86,12 @@ FilterRun TFormFilterPoster::Poster() {
 void TFormFilterPoster::UpdateView() {
   if (!MainForm || !checkBoxPreview_->isChecked()) return;
   neet::CWaitCursorScope wait;
-  RunCanvasPreview(MainForm->AC(), Kinds(), false, Poster());
+  const int levels = upDownStep_->Position();
+  if (RunCanvasPreview(MainForm->AC(), Kinds(), false, Poster())) previewed_ = levels;
+}
+
+void TFormFilterPoster::PreviewIfChanged() {
+  if (upDownStep_->Position() != previewed_) UpdateView();
 }
 
 void TFormFilterPoster::Filter() {

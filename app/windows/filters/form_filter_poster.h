@@ -36,10 +36,14 @@ class TFormFilterPoster : public platform::ModalDialog, public FilterDialog {
 
  private:
   FilterRun Poster();
+  // Previews unless the canvas already shows the edit's levels.
+  void PreviewIfChanged();
 
   QLineEdit* editStep_;
   platform::UpDown* upDownStep_;
   QCheckBox* checkBoxPreview_;
   QPushButton* bitBtnOk_;
   QPushButton* bitBtnCancel_;
+  // The levels the canvas shows; 0 while it shows the unfiltered layer.
+  int previewed_ = 0;
 };

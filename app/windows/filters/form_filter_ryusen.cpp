@@ -56,6 +56,9 @@ TFormFilterRyusen::TFormFilterRyusen(QWidget* parent) : TFormEffectLine(parent) 
   comboBoxRad_->setEditText(QString::fromLatin1(first.angle));
   comboBoxRad_->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
   comboBoxRad_->lineEdit()->installEventFilter(this);
+  // An angle pasted or dropped into the box, without a key, is what OK
+  // draws: the preview and the direction box follow it too.
+  connect(comboBoxRad_->lineEdit(), &QLineEdit::textEdited, this, [this] { AngleEdited(); });
   auto* labelDeg = new QLabel(QStringLiteral("度"), this);
   labelDeg->setObjectName(QStringLiteral("LabelDeg"));
   labelDeg->move(x + 170, y + 8);
@@ -125,6 +128,7 @@ void TFormFilterRyusen::GetLineInfo(neet::CFilterRyusen& line) const {
 void TFormFilterRyusen::Rasterize(LineRun& run) {
   neet::CFilterRyusen line;
   GetLineInfo(line);
+  drawnRad_ = line.flowAngle;
   DrawRun(line, run);
 }
 
@@ -186,6 +190,11 @@ void TFormFilterRyusen::ComboBoxRadSelect() {
   UpdateView();
 }
 
+void TFormFilterRyusen::AngleEdited() {
+  // A key that leaves the angle as drawn (an arrow, Home) redraws nothing.
+  if (Rad() != drawnRad_) ComboBoxRadSelect();
+}
+
 void TFormFilterRyusen::CheckBoxHalftoneMouseUp() {
   // The hint is the same text in every interface language.
   statusBar_->showMessage(checkBoxHalftone_->isChecked()
@@ -205,7 +214,7 @@ void TFormFilterRyusen::PaintBoxMouseUp() { snapshot_.SetMoved(); }
 bool TFormFilterRyusen::eventFilter(QObject* watched, QEvent* event) {
   if (watched == comboBoxRad_->lineEdit() && event->type() == QEvent::KeyRelease &&
              !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    ComboBoxRadSelect();
+    AngleEdited();
   }
   return TFormEffectLine::eventFilter(watched, event);
 }

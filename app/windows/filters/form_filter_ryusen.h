@@ -5,6 +5,8 @@
 #include "app/windows/filters/effect_line_dialog.h"
 #include "engine/image/image_view.h"
 
+#include <limits>
+
 class QComboBox;
 class CHookMessage;
 namespace neet {
@@ -55,10 +57,14 @@ class TFormFilterRyusen : public TFormEffectLine {
 
  private:
   void CheckBoxHalftoneMouseUp();
+  // The angle box's text changed, typed or pasted: previews a new angle.
+  void AngleEdited();
 
   QComboBox* comboBoxRad_;
   QComboBox* comboBoxType_;
   QCheckBox* checkBoxNuki_;
   QCheckBox* checkBoxHalftone_;
   CHookMessage* hook_;
+  // The direction of the lines drawn last (NaN before any).
+  double drawnRad_ = std::numeric_limits<double>::quiet_NaN();
 };

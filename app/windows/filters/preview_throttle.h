@@ -17,10 +17,18 @@ class PreviewThrottle {
   // A control changed at now.
   void Changed(uint32_t now) { lastChange_ = now; }
   // The parameters were just previewed outside the timer (at show).
-  void Previewed(const P& p) { last_ = p; }
-  bool Due(uint32_t now, bool visible, bool checked, const P& p) {
-    if (!visible || !checked || uint32_t(now - lastChange_) <= kSettleMs || p == last_) return false;
+  void Previewed(const P& p) {
     last_ = p;
+    shown_ = true;
+  }
+  // The canvas shows the layer unfiltered (the dialog opened with its box
+  // off): the first due tick previews whatever the values are, so that
+  // checking the box alone brings the preview.
+  void Forget() { shown_ = false; }
+  bool Due(uint32_t now, bool visible, bool checked, const P& p) {
+    if (!visible || !checked || uint32_t(now - lastChange_) <= kSettleMs || (shown_ && p == last_)) return false;
+    last_ = p;
+    shown_ = true;
     return true;
   }
   const P& LastPreviewed() const { return last_; }
@@ -28,4 +36,5 @@ class PreviewThrottle {
  private:
   uint32_t lastChange_ = 0;
   P last_{};
+  bool shown_ = true;
 };

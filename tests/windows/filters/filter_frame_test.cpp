@@ -38,6 +38,10 @@ TEST(PreviewThrottleTest, FiresOnceAfterTheValueSettled) {
     EXPECT_FALSE(t.Due(start + 1400, false, true, 5));
     EXPECT_FALSE(t.Due(start + 1400, true, false, 5));
     EXPECT_TRUE(t.Due(start + 1400, true, true, 5));
+    // Nothing on the canvas: the same values are previewed once more.
+    t.Forget();
+    EXPECT_TRUE(t.Due(start + 1500, true, true, 5));
+    EXPECT_FALSE(t.Due(start + 1600, true, true, 5));
   }
 }
 

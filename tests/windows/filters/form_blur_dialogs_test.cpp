@@ -143,6 +143,24 @@ TEST_F(MotionTest, CanvasFollowsAnAngleChangeAloneOnceSettled) {
   EXPECT_EQ(d.undo.Count(), 0);
 }
 
+TEST_F(MotionTest, CheckingTheBoxAfterOpeningPreviewsTheOpeningValues) {
+  form.CheckBoxPreview()->setChecked(false);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    const std::vector<uint32_t> plain = Pixels(d.Work().work32);
+    clock.Advance(1000);
+    form.TimerTimer();
+    EXPECT_EQ(Pixels(d.Work().work32), plain) << "nothing while the box is off";
+    QTest::mouseClick(form.CheckBoxPreview(), Qt::LeftButton);
+    form.TimerTimer();
+    const std::vector<uint32_t> shown = Pixels(d.Work().work32);
+    EXPECT_NE(shown, plain);
+    EXPECT_EQ(shown, CanvasOracle(4, 0.0));
+    return platform::kModalCancel;
+  });
+  FilterMotionExecute();
+  EXPECT_EQ(d.undo.Count(), 0);
+}
+
 TEST_F(MotionTest, OkBlursTheLayerAsOneStepAndShowResetsAngleAndLength) {
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     form.TrackBarStrength()->SetPosition(20);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,6 +326,46 @@ TEST_F(ColourFilterTest, PosterizeLevelsMatchTheFormula) {
     for (int v = 0; v < 256; ++v) {
       const int expected = std::min(255, int(255.0 / (n - 1) * std::floor(v / (255.0 / n))));
       EXPECT_EQ(d.Layer().Image8().PixelGet(v, 0).v, expected) << v;
+    }
+  }
+}
+
+TEST_F(ColourFilterTest, PosterizePreviewFollowsPastedLevelsAndOkAppliesThem) {
+  // Levels put in from the edit's menu (no key released) or by a key: the
+  // canvas shows what OK then applies; text out of range changes neither.
+  auto expected = [](int n, int v) { return std::min(255, int(255.0 / (n - 1) * std::floor(v / (255.0 / n)))); };
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed);
+    FilterDocument d(256, 4, neet::layerType8);
+    PaintRamp(d.Layer().Image8());
+    Open(d);
+    std::vector<uint32_t> shown, afterBadText;
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      poster.UpDownStep()->SetPosition(2);
+      poster.UpdateView();
+      QLineEdit* edit = poster.EditStep();
+      edit->setFocus();
+      edit->selectAll();
+      if (typed) {
+        QTest::keyClicks(edit, QStringLiteral("5"));
+      } else {
+        QApplication::clipboard()->setText(QStringLiteral("5"));
+        edit->paste();
+      }
+      shown = Pixels(d.Work().work8);
+      edit->selectAll();
+      QApplication::clipboard()->setText(QStringLiteral("900"));
+      edit->paste();
+      afterBadText = Pixels(d.Work().work8);
+      edit->setText(QStringLiteral("5"));
+      return platform::kModalOk;
+    });
+    RunFilterByNumber(9);
+    ASSERT_EQ(shown.size(), size_t(256 * 4));
+    EXPECT_EQ(afterBadText, shown);
+    for (int v = 0; v < 256; ++v) {
+      EXPECT_EQ(int(shown[size_t(v)] & 255), expected(5, v)) << v;
+      EXPECT_EQ(d.Layer().Image8().PixelGet(v, 0).v, expected(5, v)) << v;
     }
   }
 }

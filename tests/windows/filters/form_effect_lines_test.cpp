@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,32 @@ TEST_F(EffectLinesTest, PreviewShowsWhatOkDraws) {
         EXPECT_EQ(d.LastStep(), dialog == 2 ? "Filter (Uni)" : "Filter (Line)");
         EXPECT_EQ(shell.broadcasts & 0x21, 0x21);
       }
+}
+
+TEST_F(EffectLinesTest, PastedAngleIsPreviewedAsOkDrawsIt) {
+  FilterDocument d(300, 200, neet::layerType8);
+  Open(d);
+  ryusen.CheckBoxAADraw()->setChecked(false);
+  std::vector<uint32_t> opening, pasted;
+  neet::CImage32 box;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    opening = Shown(d, true);
+    QLineEdit* edit = ryusen.ComboBoxRad()->lineEdit();
+    edit->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("0"));
+    edit->paste();
+    pasted = Shown(d, true);
+    box.Copy(&ryusen.Surface());
+    QTest::mouseClick(ryusen.BitBtnOk(), Qt::LeftButton);
+    return platform::kModalNone;
+  });
+  FilterRyusenExecute();
+  EXPECT_NE(pasted, opening);
+  EXPECT_EQ(pasted, Shown(d, false)) << "the preview shows the lines OK drew";
+  // The direction box points along the pasted angle: right, not down.
+  ryusen.ComboBoxRad()->setEditText(QStringLiteral("90"));
+  ryusen.UpdateView();
+  EXPECT_NE(filter_test::Grab(box), filter_test::Grab(ryusen.Surface()));
 }
 
 TEST_F(EffectLinesTest, TimerWaitsForCalmAndFollowsTheWaveCount) {

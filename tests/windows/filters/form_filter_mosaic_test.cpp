@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,23 @@ TEST_F(MosaicTest, SizesAreLinkedOnlyWhileSyncIsChecked) {
   });
   FilterMosaicExecute();
   EXPECT_EQ(d.undo.Count(), 0);
+}
+
+TEST_F(MosaicTest, PastedSizeIsLinkedAndAppliedAsPreviewed) {
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    form.EditY()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("16"));
+    form.EditY()->paste();
+    EXPECT_EQ(form.BlockWidth(), 16);
+    EXPECT_EQ(form.BlockHeight(), 16);
+    return platform::kModalOk;
+  });
+  FilterMosaicExecute();
+  // Each 16 × 16 block takes one colour; a 16 × 2 block would keep the
+  // transparent stripe's rows apart from the white ones below them.
+  const neet::CImageTile32& image = d.Layer().Image32();
+  EXPECT_EQ(image.PixelGet(15, 15).Value(), image.PixelGet(0, 3).Value());
+  EXPECT_EQ(image.PixelGet(16, 0).Value(), image.PixelGet(31, 15).Value());
 }
 
 TEST_F(MosaicTest, ShapeListFollowsTheSelectionAndKeepsTheSquareFirst) {
