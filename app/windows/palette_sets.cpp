@@ -1,5 +1,7 @@
 #include "app/windows/palette_sets.h"
 
+#include <new>
+
 #include <tinyxml2.h>
 
 #include "engine/base/dialog.h"
@@ -16,10 +18,15 @@ constexpr const wchar_t* kNames[PaletteSets::kCount] = {L"--", L"A", L"B", L"C",
 
 // A well-formed file whose top element is not a palette's reads as an empty
 // set, and an empty set's file is deleted at shutdown: such a file counts as
-// damaged, so that it is kept.
+// damaged, so that it is kept. So does one too large to hold in memory, as
+// for the reader.
 bool HoldsPalette(const std::wstring& path) {
-  tinyxml2::XMLDocument doc;
-  return neet::LoadXmlFile(doc, path) && doc.FirstChildElement("Palette") != nullptr;
+  try {
+    tinyxml2::XMLDocument doc;
+    return neet::LoadXmlFile(doc, path) && doc.FirstChildElement("Palette") != nullptr;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ void PaletteSets::Load() {
     sets_[i].clear();
     stuck_[i] = false;
     const std::wstring path = PalettePath(i);
-    if (!neet::IsFileExists(path) || (neet::OpenPalette(path, sets_[i]) && HoldsPalette(path))) continue;
+    if (!neet::IsFileExists(path) || (HoldsPalette(path) && neet::OpenPalette(path, sets_[i]))) continue;
     sets_[i].clear();
     // Damaged: keep it aside under a name no file has yet.
     std::wstring kept;
