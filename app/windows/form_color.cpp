@@ -270,11 +270,20 @@ void TFormColor::Init() {
 
 void TFormColor::SwapForeBG() {
   if (!MainForm) return;
-  if (!ActStrokeRunning()) {
-    MainForm->Control().SwapColor();
-    palette_.SwapColor();
-  }
+  if (!ActStrokeRunning()) SwapColours();
   UpdateView();
+}
+
+void TFormColor::SwapColours() {
+  neet::CMangaControl& control = MainForm->Control();
+  control.SwapColor();
+  palette_.SwapColor();
+  // The picker's slots hold only marker positions, set by this window. A
+  // background colour chosen elsewhere (a palette swatch, a command) left
+  // the other slot on an older colour: it now follows the new foreground,
+  // or the picker would show one colour and the next resize would paint
+  // with it.
+  if (palette_.GetColor() != control.Color()) palette_.OnSpoit(control.Color());
 }
 
 void TFormColor::UpdateColor() {
@@ -295,8 +304,7 @@ void TFormColor::FormMouseDown(int x, int y, neet::TButtonType button) {
     if (control.transparent) {
       control.transparent = false;
     } else if (!ActStrokeRunning()) {
-      control.SwapColor();
-      palette_.SwapColor();
+      SwapColours();
     }
     UpdateView();
     return;

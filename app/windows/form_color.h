@@ -97,6 +97,9 @@ class TFormColor : public platform::ToolWindow {
   void FormMouseMove(int x, int y);
   void FormMouseUp(int x, int y, neet::TButtonType button);
   void FormResize();
+  // Swaps the drawing colours and the picker's slot (the caller checks for
+  // a stroke).
+  void SwapColours();
   void CopyItemClick();
   void CopySharpItemClick();
   void SetItemClick();

@@ -1,5 +1,6 @@
 #include "engine/base/config_file.h"
 #include "engine/base/dialog.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/brush/manga_control.h"
 
@@ -40,6 +41,16 @@ constexpr int kSaveFailedMessage = 2;
 
 QString ChannelText(uint8_t channel) { return QString::number(channel); }
 
+// The add and delete buttons' hints, Japanese, English, Simplified Chinese:
+// the window's translation gives only its caption, so the hints speak the
+// interface language from the start.
+constexpr neet::TMessageRow kHints[] = {
+    {0, {L"現在の色をパレットに追加します", L"Adds the current color to the palette", L"将当前颜色添加到调色板"}},
+    {1, {L"アクティブなパレットを削除します", L"Deletes the active palette color", L"删除选中的调色板颜色"}},
+};
+
+QString Hint(int id) { return neet::ToQString(neet::MessageText(kHints, id, neet::SLocale())); }
+
 }  // namespace
 
 TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
@@ -56,12 +67,12 @@ TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
   speedButtonAdd_->setGeometry(2, 2, 20, 20);
   speedButtonAdd_->setText(QStringLiteral("+"));
   speedButtonAdd_->setAutoRaise(true);
-  speedButtonAdd_->setToolTip(QStringLiteral("現在の色をパレットに追加します"));
+  speedButtonAdd_->setToolTip(Hint(0));
   speedButtonDelete_ = new QToolButton(panel_);
   speedButtonDelete_->setGeometry(22, 2, 20, 20);
   speedButtonDelete_->setText(QStringLiteral("-"));
   speedButtonDelete_->setAutoRaise(true);
-  speedButtonDelete_->setToolTip(QStringLiteral("アクティブなパレットを削除します"));
+  speedButtonDelete_->setToolTip(Hint(1));
   paintBox_ = new platform::ImageDisplayWidget(panel_);
   paintBox_->setGeometry(44, 4, 18, 18);
   labelName_ = new QLabel(panel_);

@@ -1,15 +1,33 @@
 #include "app/windows/palette_sets.h"
 
+#include <new>
+
+#include <tinyxml2.h>
+
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
+#include "engine/base/xml_helpers.h"
 
 namespace {
 
 constexpr int kDamagedMessage = 1;
 constexpr const wchar_t* kNames[PaletteSets::kCount] = {L"--", L"A", L"B", L"C", L"D", L"E"};
+
+// A well-formed file whose top element is not a palette's reads as an empty
+// set, and an empty set's file is deleted at shutdown: such a file counts as
+// damaged, so that it is kept. So does one too large to hold in memory, as
+// for the reader.
+bool HoldsPalette(const std::wstring& path) {
+  try {
+    tinyxml2::XMLDocument doc;
+    return neet::LoadXmlFile(doc, path) && doc.FirstChildElement("Palette") != nullptr;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -55,7 +73,7 @@ void PaletteSets::Load() {
     sets_[i].clear();
     stuck_[i] = false;
     const std::wstring path = PalettePath(i);
-    if (!neet::IsFileExists(path) || neet::OpenPalette(path, sets_[i])) continue;
+    if (!neet::IsFileExists(path) || (HoldsPalette(path) && neet::OpenPalette(path, sets_[i]))) continue;
     sets_[i].clear();
     // Damaged: keep it aside under a name no file has yet.
     std::wstring kept;

@@ -302,4 +302,50 @@ TEST_F(FormColorTest, AResizeAfterASwapKeepsTheSwappedColours) {
   EXPECT_EQ(form.Palette().GetColor(), Bpp32(kWhite));
 }
 
+// A background colour set outside the window (a palette swatch's right
+// click) left the picker's other slot on the old one: after a swap the
+// picker showed that and the next resize painted with it.
+TEST_F(FormColorTest, ASwapAfterABackgroundChosenElsewhereKeepsPickerAndBrushTogether) {
+  const neet::TBpp32 red = Bpp32(0xffff0000u);
+  const auto pickGreyInThePicker = [this] {
+    const neet::NRECT& square = form.Palette().GradientRect();
+    Click(Picker(square.x, square.y + square.h / 2));
+  };
+  const auto backgroundFromPalette = [this, red] {
+    Control().SetColorBG(red);
+    form.UpdateView();
+  };
+  struct Case {
+    const char* name;
+    bool pickFirst;  // the picker has been pressed: resizes keep its markers
+    bool byCommand;  // the swap command instead of a press on the swatches
+  };
+  for (const Case& c : {Case{"after a pick, by a press", true, false}, Case{"after a pick, by the command", true, true},
+                        Case{"before any pick, by a press", false, false}}) {
+    SCOPED_TRACE(c.name);
+    form.Init();
+    if (c.pickFirst) pickGreyInThePicker();
+    const neet::TBpp32 fore = Control().Color();
+    backgroundFromPalette();
+    if (c.byCommand)
+      form.SwapForeBG();
+    else
+      ClickSwatchPair();
+    ASSERT_EQ(Control().Color(), red);
+    EXPECT_EQ(Control().ColorBG(), fore);
+    EXPECT_EQ(form.Palette().GetColor(), red);
+
+    // A resize reads the picker again, at most a shade off the colour.
+    form.resize(form.width() + 10, form.height() + 10);
+    QCoreApplication::processEvents();
+    const neet::TBpp32 after = Control().Color();
+    EXPECT_TRUE(after.r > 224 && after.g < 32 && after.b < 32)
+        << int(after.r) << ", " << int(after.g) << ", " << int(after.b);
+    // Swapping back finds the earlier foreground where it was.
+    ClickSwatchPair();
+    EXPECT_EQ(Control().Color(), fore);
+    EXPECT_EQ(form.Palette().GetColor(), fore);
+  }
+}
+
 }  // namespace

@@ -287,4 +287,20 @@ TEST(FormPalettePlacement, ALowScreenPutsItAtTheMainWindowsBottomLeftOfTheColour
   EXPECT_TRUE(palette.isVisible());
 }
 
+TEST(FormPaletteHints, ButtonHintsSpeakTheInterfaceLanguage) {
+  const struct {
+    int locale;
+    const char* add;
+    const char* remove;
+  } cases[] = {{neet::ML_JAPANESE, "現在の色をパレットに追加します", "アクティブなパレットを削除します"},
+               {neet::ML_ENGLISH, "Adds the current color to the palette", "Deletes the active palette color"},
+               {neet::ML_CHINESE, "将当前颜色添加到调色板", "删除选中的调色板颜色"}};
+  for (const auto& c : cases) {
+    neet::LanguageScope language(c.locale);
+    TFormPalette form{nullptr, std::wstring()};
+    EXPECT_EQ(form.SpeedButtonAdd()->toolTip(), QString::fromUtf8(c.add));
+    EXPECT_EQ(form.SpeedButtonDelete()->toolTip(), QString::fromUtf8(c.remove));
+  }
+}
+
 }  // namespace

@@ -51,6 +51,17 @@ class PaletteSetsTest : public ::testing::Test {
     return found;
   }
 
+  // name was moved aside, whole, to one file named in the one message.
+  void ExpectKeptAside(const std::string& name, const std::string& text) {
+    EXPECT_FALSE(fs::exists(File(name)));
+    const std::vector<fs::path> kept = Files(name + ".broken-");
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<uint8_t> bytes = testing_support::ReadFileBytes(kept[0].string());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].find(kept[0].filename().wstring()), std::wstring::npos);
+  }
+
   testing_support::TempDir dir;
   window_test::FakeServices services;
   PaletteSets sets{dir.path().wstring()};
@@ -90,17 +101,26 @@ TEST_F(PaletteSetsTest, AnUnreadableFileIsKeptAsideNotDeleted) {
   Write("B.xml", garbage);
   sets.Load();
   EXPECT_TRUE(sets.Set(2).empty());
-  EXPECT_FALSE(fs::exists(File("B.xml")));
-  const std::vector<fs::path> kept = Files("B.xml.broken-");
-  ASSERT_EQ(kept.size(), 1u);
-  const std::vector<uint8_t> bytes = testing_support::ReadFileBytes(kept[0].string());
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), garbage);
-  ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_NE(services.messages[0].find(kept[0].filename().wstring()), std::wstring::npos);
+  ExpectKeptAside("B.xml", garbage);
 
   ASSERT_TRUE(sets.Save());  // the set is still empty: nothing to write
   EXPECT_EQ(Files("B.xml.broken-").size(), 1u);
   EXPECT_FALSE(fs::exists(File("B.xml")));
+}
+
+// Well-formed XML that is no palette read as an empty set, whose file the
+// shutdown then deleted.
+TEST_F(PaletteSetsTest, AFileThatHoldsNoPaletteIsKeptAsideNotDeleted) {
+  const std::string foreign = "<Styles><Color r=\"1\" g=\"2\" b=\"3\"/></Styles>";
+  Write("C.xml", foreign);
+  Write("D.xml", "<Palette/>");  // a palette without swatches is no damage
+  sets.Load();
+  EXPECT_TRUE(sets.Set(3).empty());
+  ExpectKeptAside("C.xml", foreign);
+  EXPECT_TRUE(Files("D.xml.broken-").empty());
+
+  ASSERT_TRUE(sets.Save());
+  EXPECT_EQ(Files("C.xml.broken-").size(), 1u);
 }
 
 TEST_F(PaletteSetsTest, HostileFilesLoadWithoutHarm) {
