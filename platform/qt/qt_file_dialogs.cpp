@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 
 namespace platform {
@@ -45,6 +46,14 @@ class SaveDialog final : public QFileDialog {
     if (!fallback_.isEmpty()) {
       const QString suffix = FilterSuffix(selectedNameFilter());
       setDefaultSuffix(suffix.isEmpty() ? fallback_ : suffix);
+      // Qt keeps the file that a bare name matched under the earlier suffix
+      // selected (page.zrp when the dialog opened on .zrp) and answers
+      // with it after another filter is picked; the typed name with the
+      // chosen suffix is what was meant.
+      const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      const QString typed = edit ? edit->text().trimmed() : QString();
+      if (!typed.isEmpty() && !typed.contains(u'.') && !typed.contains(u'/') && !typed.contains(u'"'))
+        selectFile(typed + u'.' + defaultSuffix());
     }
     QFileDialog::accept();
   }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,18 @@ class SaveAsFormatTest : public SaveFixture {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       act(*dialog);
+      // An overwrite question would mean another file than the one meant:
+      // it is declined and the dialog left.
+      auto* decline = new QTimer(dialog);
+      QObject::connect(decline, &QTimer::timeout, [dialog] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          auto* box = qobject_cast<QMessageBox*>(widget);
+          if (!box || !box->isVisible()) continue;
+          box->reject();
+          QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+      });
+      decline->start(20);
       QMetaObject::invokeMethod(dialog, "accept");
     });
   }
@@ -58,7 +71,21 @@ TEST_F(SaveAsFormatTest, BareNameTakesTheFormatChosenInTheDialog) {
   EXPECT_TRUE(fs::exists(TempUtf8("other/Untitled.bmp")));
   EXPECT_FALSE(fs::exists(TempUtf8("other/Untitled.zrp")));
 
-  // The program's own entries keep their own extensions.
+  // Beside the picture the program's own format is written under the
+  // same bare name.
+  AnswerDialog([](QFileDialog& dialog) { PickFilter(dialog, 0); });
+  ASSERT_TRUE(child->SaveProject());
+  EXPECT_EQ(child->Core()->Title(), Temp("other/Untitled.zrp"));
+  EXPECT_TRUE(fs::exists(TempUtf8("other/Untitled.zrp")));
+
+  // The dialog opens on that document, whose file begins with the bare
+  // name; picking PNG writes a PNG, not the document over itself.
+  AnswerDialog([](QFileDialog& dialog) { PickFilter(dialog, 3); });
+  ASSERT_TRUE(child->SaveProject());
+  EXPECT_EQ(child->Core()->Title(), Temp("other/Untitled.png"));
+  EXPECT_TRUE(fs::exists(TempUtf8("other/Untitled.png")));
+
+  // The layered entry keeps its own extension.
   ASSERT_TRUE(QDir(tmp_.path()).mkdir(QStringLiteral("third")));
   const QString third = tmp_.path() + QStringLiteral("/third");
   AnswerDialog([third](QFileDialog& dialog) {
