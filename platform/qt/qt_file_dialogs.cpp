@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 
 namespace platform {
@@ -14,6 +15,52 @@ void SetFilters(QFileDialog& dialog, const QStringList& filters, int index) {
   dialog.setNameFilters(filters);
   if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
 }
+
+// The one plain suffix of a name filter ("PNG (*.png)" gives "png"); empty
+// when it has several patterns or wildcards in the suffix.
+QString FilterSuffix(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(u'(');
+  const qsizetype close = filter.lastIndexOf(u')');
+  if (open < 0 || close < open) return {};
+  const QString patterns = filter.mid(open + 1, close - open - 1).trimmed();
+  if (!patterns.startsWith(QStringLiteral("*.")) || patterns.contains(u' ')) return {};
+  const QString suffix = patterns.mid(2);
+  if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?')) return {};
+  return suffix;
+}
+
+// Qt's save dialog whose suffix for a name typed without one is that of
+// the filter selected when the user confirms, since the user picks a format
+// by it ("page" under PNG is page.png). The request's default stands for
+// filters without one plain suffix; without a default nothing is added.
+class SaveDialog final : public QFileDialog {
+ public:
+  SaveDialog(QWidget* owner, QString fallback) : QFileDialog(owner), fallback_(std::move(fallback)) {
+    setDefaultSuffix(fallback_);
+  }
+
+ protected:
+  // Qt adds the suffix before its overwrite question, so the question is
+  // asked about the name that will be written.
+  void accept() override {
+    if (!fallback_.isEmpty()) {
+      const QString suffix = FilterSuffix(selectedNameFilter());
+      setDefaultSuffix(suffix.isEmpty() ? fallback_ : suffix);
+      // Qt keeps the file that a bare name matched under the earlier suffix
+      // selected (page.zrp when the dialog opened on .zrp) and answers
+      // with it after another filter is picked; the typed name with the
+      // chosen suffix is what was meant.
+      const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      const QString typed = edit ? edit->text().trimmed() : QString();
+      if (!typed.isEmpty() && !typed.contains(u'.') && !typed.contains(u'/') && !typed.contains(u'"'))
+        selectFile(typed + u'.' + defaultSuffix());
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString fallback_;
+};
 
 int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int before) {
   const qsizetype at = filters.indexOf(dialog.selectedNameFilter());
@@ -89,13 +136,10 @@ bool QtFileDialogs::OpenFiles(WindowHandle owner, FileOpenRequest& request, std:
 }
 
 bool QtFileDialogs::SaveFile(WindowHandle owner, FileSaveRequest& request, std::wstring& path) {
-  QFileDialog dialog(static_cast<QWidget*>(owner));
+  SaveDialog dialog(static_cast<QWidget*>(owner), QString::fromStdWString(request.defaultExt));
   Prepare(dialog, request.title, request.initialFolder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // Qt adds the suffix before its overwrite question, so the question is
-  // asked about the name that will be written.
-  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdWString(request.defaultExt));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   const QStringList filters = QtNameFilters(request.filter);
   SetFilters(dialog, filters, request.filterIndex);
