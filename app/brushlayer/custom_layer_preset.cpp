@@ -110,8 +110,9 @@ bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TC
   }
   if (!layer) return false;
   if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add");
-  // Code 0 keeps the new layer's own mode.
-  if (preset.mode != 0) layer->SetMode(CustomBlendMode(preset.mode, layer->Type() == neet::layerTypeFolder));
+  // Also for code 0 (normal): a new folder starts in pass-through, and a
+  // preset taken from a normal folder must give a normal one.
+  layer->SetMode(CustomBlendMode(preset.mode, layer->Type() == neet::layerTypeFolder));
   layer->SetName(preset.name);
   layer->SetAlpha(preset.alpha);
   layer->SetDraft(preset.draft);

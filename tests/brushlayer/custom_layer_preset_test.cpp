@@ -122,6 +122,14 @@ TEST(CustomLayerPresetTest, FoldersScreensAndBadCodes) {
   ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
   EXPECT_EQ(d.Active()->Type(), neet::layerTypeFolder);
   EXPECT_EQ(d.Active()->Mode(), neet::layerModeThrough);
+  // A normal folder (code 0) comes back normal, not in a new folder's
+  // pass-through.
+  folder->SetMode(neet::layerModeNormal);
+  preset = CaptureCustomPreset(*folder, L"Flat group");
+  EXPECT_EQ(preset.mode, 0);
+  ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
+  EXPECT_EQ(d.Active()->Type(), neet::layerTypeFolder);
+  EXPECT_EQ(d.Active()->Mode(), neet::layerModeNormal);
 
   neet::CMangaLayer* grey = Append(d.doc, neet::layerType8, 3);
   grey->SetHalftone(neet::halftoneXLine, 40, true);
