@@ -98,6 +98,7 @@ TCustomLayerPreset CaptureCustomPreset(const neet::CMangaLayer& layer, const std
 }
 
 bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TCustomLayerPreset& preset) {
+  const int before = engine.ActiveIndex();
   int index = -1;
   neet::CMangaLayer* layer = nullptr;
   switch (preset.type) {
@@ -109,7 +110,7 @@ bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TC
     default: return false;
   }
   if (!layer) return false;
-  if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add");
+  if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add", before);
   // Also for code 0 (normal): a new folder starts in pass-through, and a
   // preset taken from a normal folder must give a normal one.
   layer->SetMode(CustomBlendMode(preset.mode, layer->Type() == neet::layerTypeFolder));
