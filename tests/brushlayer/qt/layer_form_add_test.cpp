@@ -94,6 +94,8 @@ struct SeenLayer {
   bool masking = false;
   int halftone = 0;
   int lines = 0;
+  int type = 0;
+  uint32_t colour = 0;
   bool operator==(const SeenLayer&) const = default;
 };
 
@@ -102,7 +104,9 @@ std::vector<SeenLayer> SeenLayers(neet::CMangaEngine& doc) {
   for (int i = 0; i < doc.LayerNum(); ++i) {
     const neet::CMangaLayer* l = doc.LayerAt(i);
     seen.push_back({l->Name(), l->ParentID(), int(l->Mode()), int(l->Alpha()), l->Clipping(), l->Masking(),
-                    int(l->HalftoneType()), l->HalftoneLine()});
+                    int(l->HalftoneType()), l->HalftoneLine(), int(l->Type()),
+                    uint32_t(l->Color().a) << 24 | uint32_t(l->Color().r) << 16 | uint32_t(l->Color().g) << 8 |
+                        l->Color().b});
   }
   return seen;
 }
@@ -566,6 +570,13 @@ TEST_F(LayerFormAddTest, StructureCommands) {
 }
 
 TEST_F(LayerFormAddTest, PropertyCommands) {
+  shell.control.SetColor(neet::Bpp32(0xff00ff00u));
+  ExpectUndoRestores(L::kTone, [&] { form.OnFore2Layer(); });
+  ExpectUndoRestores(L::kTone, [&] { form.To32bpp(); });
+  ExpectUndoRestores(L::kTone, [&] { form.To1bpp(); });
+  ExpectUndoRestores(L::kTone, [&] { form.FixHalftone(); });
+  ExpectUndoRestores(L::kTone, [&] { form.OnMergeDown(); });
+  ExpectUndoRestores(L::kFolder, [&] { form.OnMergeFolder(); });
   ExpectUndoRestores(L::kTop, [&] { form.OnClipping(false); });
   ExpectUndoRestores(L::kClip, [&] { form.OnClipping(false); });
   ExpectUndoRestores(L::kTop, [&] { form.OnMask(); });
