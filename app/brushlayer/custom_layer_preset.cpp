@@ -110,6 +110,10 @@ bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TC
     default: return false;
   }
   if (!layer) return false;
+  // Put under layers clipped to the one below, it joins their clipping as a
+  // plain add does: else they would clip to the new, empty layer and vanish.
+  const neet::CMangaLayer* above = engine.LayerAt(engine.ActiveIndex() + 1);
+  if (above && above->Clipping() && above->ParentID() == layer->ParentID()) layer->SetClipping(true);
   if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add", before);
   // Also for code 0 (normal): a new folder starts in pass-through, and a
   // preset taken from a normal folder must give a normal one.

@@ -158,6 +158,28 @@ TEST(CustomLayerPresetTest, FoldersScreensAndBadCodes) {
   EXPECT_EQ(d.LastStep(), step);
 }
 
+TEST(CustomLayerPresetTest, AddedUnderAClippedLayerJoinsItsClipping) {
+  Doc d;
+  neet::CMangaLayer* base = d.Active();
+  neet::CMangaLayer* clipped = Append(d.doc, neet::layerType32, 2);
+  clipped->SetClipping(true);
+  d.doc.SetActive(0);
+  TCustomLayerPreset preset;
+  preset.name = L"Shade";
+  preset.type = 2;
+  ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
+  // Base, the new layer, then the clipped one: both clip to the base.
+  ASSERT_EQ(d.doc.LayerNum(), 3);
+  EXPECT_EQ(d.doc.LayerAt(0), base);
+  EXPECT_TRUE(d.Active()->Clipping());
+  EXPECT_EQ(d.doc.LayerAt(2), clipped);
+  EXPECT_TRUE(clipped->Clipping());
+  // On top of the stack nothing is clipped above it.
+  d.doc.SetActive(d.doc.LayerNum() - 1);
+  ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
+  EXPECT_FALSE(d.Active()->Clipping());
+}
+
 TEST(CustomLayerPresetTest, FullDocumentAddsNothing) {
   Doc d;
   while (d.doc.CanAddLayer()) ASSERT_TRUE(Append(d.doc, neet::layerTypeFolder, 100 + d.doc.LayerNum()));
