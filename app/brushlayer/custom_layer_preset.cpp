@@ -98,6 +98,7 @@ TCustomLayerPreset CaptureCustomPreset(const neet::CMangaLayer& layer, const std
 }
 
 bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TCustomLayerPreset& preset) {
+  const int before = engine.ActiveIndex();
   int index = -1;
   neet::CMangaLayer* layer = nullptr;
   switch (preset.type) {
@@ -109,9 +110,14 @@ bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TC
     default: return false;
   }
   if (!layer) return false;
-  if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add");
-  // Code 0 keeps the new layer's own mode.
-  if (preset.mode != 0) layer->SetMode(CustomBlendMode(preset.mode, layer->Type() == neet::layerTypeFolder));
+  // Put under layers clipped to the one below, it joins their clipping as a
+  // plain add does: else they would clip to the new, empty layer and vanish.
+  const neet::CMangaLayer* above = engine.LayerAt(engine.ActiveIndex() + 1);
+  if (above && above->Clipping() && above->ParentID() == layer->ParentID()) layer->SetClipping(true);
+  if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add", before);
+  // Also for code 0 (normal): a new folder starts in pass-through, and a
+  // preset taken from a normal folder must give a normal one.
+  layer->SetMode(CustomBlendMode(preset.mode, layer->Type() == neet::layerTypeFolder));
   layer->SetName(preset.name);
   layer->SetAlpha(preset.alpha);
   layer->SetDraft(preset.draft);

@@ -65,6 +65,7 @@ std::wstring CustomPresetDescription(const neet::CMangaLayer& layer);
 TCustomLayerPreset CaptureCustomPreset(const neet::CMangaLayer& layer, const std::wstring& name);
 
 // Adds a layer from the preset above the active layer (as the add commands
-// place one), records "Layer Add" and sets the preset's properties on it.
+// place one, clipped when the layer right above it is), records "Layer Add"
+// and sets the preset's properties on it.
 // False, nothing recorded, for an unknown kind code or a full document.
 bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TCustomLayerPreset& preset);

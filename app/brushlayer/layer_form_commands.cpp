@@ -235,8 +235,11 @@ void TFormLayer::OnRasterize() {
 // ---- Layer colour ----
 
 void TFormLayer::ForeToLayerColour(DocumentWindow* document, int index, neet::CMangaLayer* layer) {
+  // The layer in the drawing colour already: no step that changes nothing.
+  const neet::TBpp32 colour = MainForm->Control().Color();
+  if (layer->Color() == colour) return;
   if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, layer->Prop(), "LayerColor");
-  layer->SetColor(MainForm->Control().Color());
+  layer->SetColor(colour);
   document->Engine()->Edit();
   MainForm->FormUpdate(kUpdateLayerList);
   RefreshUndoWindow();

@@ -375,6 +375,7 @@ void EventLayerAdd(EditHub* hub, int32_t kind) {
   if (!document) return;
   const CMangaLayer* above = document->LayerAt(document->LayerNum() == 0 ? 0 : document->ActiveIndex() + 1);
   const bool clipped = above && above->Clipping();
+  const int before = document->ActiveIndex();
   int index = -1;
   CMangaLayer* layer = nullptr;
   const char* name = nullptr;
@@ -393,7 +394,7 @@ void EventLayerAdd(EditHub* hub, int32_t kind) {
   if (clipped) layer->SetClipping(true);
   CWaitCursorScope wait;
   const int j = document->ActiveIndex();
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(j, name);
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(j, name, before);
   document->SetActive(j);
   document->Edit();
 }
@@ -473,7 +474,7 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
     ShowNoMemoryBytes(double(w) * double(h) * double(Tiles::kTileBytes) / (Tiles::kTileSize * Tiles::kTileSize));
     return 0;
   }
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name);
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(document->ActiveIndex(), name, before);
   document->OnLayerResize(layer);
   CBltInfo<typename Flat::Pixel> info;
   info.type = bltCopy;

@@ -237,9 +237,10 @@ void CMangaUndo::PushUndoLayer(const CMangaLayer* layer, int index, const std::s
   AfterPushed();
 }
 
-void CMangaUndo::PushUndoLayerAdd(int index, const std::string& name) {
+void CMangaUndo::PushUndoLayerAdd(int index, const std::string& name, int activeBefore) {
   TUndoData* data = Start(undoLayerAdd, name);
   data->param1 = index;
+  data->param2 = activeBefore;
   AfterPushed();
 }
 

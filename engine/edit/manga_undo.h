@@ -93,7 +93,9 @@ class CMangaUndo {
   void PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
                           const std::string& name);
   void PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name);
-  void PushUndoLayerAdd(int index, const std::string& name);
+  // activeBefore: the layer active before the add, made active again by
+  // its undo; -1 for a layer added directly above it.
+  void PushUndoLayerAdd(int index, const std::string& name, int activeBefore = -1);
   void PushUndoLayerDelete(const CMangaLayer* layer, int index, const std::string& name);
   void PushUndoLayerInsert(const CMangaEngine& engine, int to, int from, const std::string& name);
   void PushUndoLayerInserts(const CMangaEngine& engine, const std::string& name);

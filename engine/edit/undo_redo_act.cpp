@@ -234,10 +234,17 @@ int32_t Apply(const Step& s) {
     case undoLayerDelete: {
       // An added layer goes when undone; a deleted one comes back.
       const bool removeIt = (r.type == undoLayerAdd) == s.undo;
-      if (removeIt)
+      if (removeIt) {
         Remove(e, r.param1);
-      else
-        Recreate(e, r.param1, r.layer.get());
+        // A layer added into an open folder went below it: the layer
+        // active before is not always the one under the removed place.
+        if (r.type == undoLayerAdd && e.Layers().valid(r.param2)) e.SetActive(r.param2);
+        // A delete redone leaves the layer above active, as the delete did.
+        if (r.type == undoLayerDelete && e.LayerNum() > 0) e.SetActive(std::min(r.param1, e.LayerNum() - 1));
+      } else if (Recreate(e, r.param1, r.layer.get())) {
+        // Also at the top of the table, where no move made it current.
+        e.SetActive(r.param1);
+      }
       SetActiveAgain(e);
       return kUpdateUndoLayer;
     }
@@ -250,11 +257,19 @@ int32_t Apply(const Step& s) {
       SetActiveAgain(e);
       return kUpdateUndoLayerOrder;
     }
-    case undoLayerInserts:
+    case undoLayerInserts: {
+      // The moved layer or folder stays active at its old place: the
+      // index alone would name one of the folder's members or a neighbour.
+      const CMangaLayer* active = e.ActiveLayer();
+      const int activeId = active ? active->ID() : -1;
       if (!r.list2.empty() && !Reorder(e, r.list2)) return 0;
       SetParents(e, r.list);
-      SetActiveAgain(e);
+      if (e.FindLayerByID(activeId))
+        e.SetActiveByID(activeId);
+      else
+        SetActiveAgain(e);
       return kUpdateUndoLayerOrder;
+    }
     case undoLayerSelect: {
       if (!layer) return 0;
       RestoreLayer(e, layer, r.layer.get());

@@ -122,6 +122,14 @@ TEST(CustomLayerPresetTest, FoldersScreensAndBadCodes) {
   ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
   EXPECT_EQ(d.Active()->Type(), neet::layerTypeFolder);
   EXPECT_EQ(d.Active()->Mode(), neet::layerModeThrough);
+  // A normal folder (code 0) comes back normal, not in a new folder's
+  // pass-through.
+  folder->SetMode(neet::layerModeNormal);
+  preset = CaptureCustomPreset(*folder, L"Flat group");
+  EXPECT_EQ(preset.mode, 0);
+  ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
+  EXPECT_EQ(d.Active()->Type(), neet::layerTypeFolder);
+  EXPECT_EQ(d.Active()->Mode(), neet::layerModeNormal);
 
   neet::CMangaLayer* grey = Append(d.doc, neet::layerType8, 3);
   grey->SetHalftone(neet::halftoneXLine, 40, true);
@@ -148,6 +156,28 @@ TEST(CustomLayerPresetTest, FoldersScreensAndBadCodes) {
   EXPECT_FALSE(AddCustomLayer(d.doc, &d.undo, preset));
   EXPECT_EQ(d.doc.LayerNum(), count);
   EXPECT_EQ(d.LastStep(), step);
+}
+
+TEST(CustomLayerPresetTest, AddedUnderAClippedLayerJoinsItsClipping) {
+  Doc d;
+  neet::CMangaLayer* base = d.Active();
+  neet::CMangaLayer* clipped = Append(d.doc, neet::layerType32, 2);
+  clipped->SetClipping(true);
+  d.doc.SetActive(0);
+  TCustomLayerPreset preset;
+  preset.name = L"Shade";
+  preset.type = 2;
+  ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
+  // Base, the new layer, then the clipped one: both clip to the base.
+  ASSERT_EQ(d.doc.LayerNum(), 3);
+  EXPECT_EQ(d.doc.LayerAt(0), base);
+  EXPECT_TRUE(d.Active()->Clipping());
+  EXPECT_EQ(d.doc.LayerAt(2), clipped);
+  EXPECT_TRUE(clipped->Clipping());
+  // On top of the stack nothing is clipped above it.
+  d.doc.SetActive(d.doc.LayerNum() - 1);
+  ASSERT_TRUE(AddCustomLayer(d.doc, &d.undo, preset));
+  EXPECT_FALSE(d.Active()->Clipping());
 }
 
 TEST(CustomLayerPresetTest, FullDocumentAddsNothing) {

@@ -3,7 +3,9 @@
 // transform and at 1024 layers, the remove question, importing packed
 // documents and images by name, menu and drop, the property dialog of a
 // double click that straddles two rows, the halftone dialog's commit and
-// restore, and the custom presets through their dialog and menus.
+// restore, the custom presets through their dialog and menus, and undo
+// and redo of the commands and of dragged rows giving back the layers, their
+// folders and the active layer.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/edit/undo_redo_act.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -44,6 +47,7 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
+#include "platform/qt/panel_widget.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace {
@@ -72,12 +76,40 @@ class AddDocument : public DocumentWindow {
     return step ? step->name : std::string();
   }
   void UndoOnce() { neet::UndoRedoAct(neet::undoModeUndo, nullptr, &d.doc, &d.view, &d.undo, nullptr); }
+  void RedoOnce() { neet::UndoRedoAct(neet::undoModeRedo, nullptr, &d.doc, &d.view, &d.undo, nullptr); }
 
   LayerListDocument d;
   neet::CMangaControl control;
   neet::CMangaEvent hub;
   std::vector<std::wstring> images;
 };
+
+// What a user sees of a layer: its place, folder and properties.
+struct SeenLayer {
+  std::wstring name;
+  int parent = -1;
+  int mode = 0;
+  int alpha = 0;
+  bool clipping = false;
+  bool masking = false;
+  int halftone = 0;
+  int lines = 0;
+  int type = 0;
+  uint32_t colour = 0;
+  bool operator==(const SeenLayer&) const = default;
+};
+
+std::vector<SeenLayer> SeenLayers(neet::CMangaEngine& doc) {
+  std::vector<SeenLayer> seen;
+  for (int i = 0; i < doc.LayerNum(); ++i) {
+    const neet::CMangaLayer* l = doc.LayerAt(i);
+    seen.push_back({l->Name(), l->ParentID(), int(l->Mode()), int(l->Alpha()), l->Clipping(), l->Masking(),
+                    int(l->HalftoneType()), l->HalftoneLine(), int(l->Type()),
+                    uint32_t(l->Color().a) << 24 | uint32_t(l->Color().r) << 16 | uint32_t(l->Color().g) << 8 |
+                        l->Color().b});
+  }
+  return seen;
+}
 
 using window_test::AnsweringServices;
 
@@ -131,6 +163,47 @@ class LayerFormAddTest : public ::testing::Test {
     EXPECT_TRUE(neet::SaveZRPProject(&source, path, true, nullptr));
     return path;
   }
+
+  // Runs a command on the active layer `active`, then checks that one undo
+  // returns the document and its active layer as they were.
+  void ExpectUndoRestores(int active, const std::function<void()>& command) {
+    SCOPED_TRACE(testing::Message() << "command " << ++commands << " on layer " << active);
+    doc.d.doc.SetActive(active);
+    const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+    const bool could = doc.d.undo.CanUndo();
+    command();
+    ASSERT_TRUE(doc.d.undo.CanUndo());
+    const std::vector<SeenLayer> after = SeenLayers(doc.d.doc);
+    const int activeAfter = doc.d.doc.ActiveIndex();
+    doc.UndoOnce();
+    EXPECT_EQ(SeenLayers(doc.d.doc), before);
+    EXPECT_EQ(doc.d.doc.ActiveIndex(), active);
+    EXPECT_EQ(doc.d.undo.CanUndo(), could);
+    // Redo gives the command's result back, its active layer included.
+    doc.RedoOnce();
+    EXPECT_EQ(SeenLayers(doc.d.doc), after);
+    EXPECT_EQ(doc.d.doc.ActiveIndex(), activeAfter);
+    doc.UndoOnce();
+  }
+
+  // A row dragged by its name from one list height to another.
+  void Drag(int fromY, int toY) {
+    QWidget* area = form.ListHost()->Display();
+    auto send = [&](QEvent::Type type, int y) {
+      const QPointF local(120, y);
+      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+      QMouseEvent event(type, local, area->mapToGlobal(local), button, held, Qt::NoModifier);
+      QApplication::sendEvent(area, &event);
+    };
+    send(QEvent::MouseMove, fromY);
+    send(QEvent::MouseButtonPress, fromY);
+    send(QEvent::MouseMove, (fromY + toY) / 2);
+    send(QEvent::MouseMove, toY);
+    send(QEvent::MouseButtonRelease, toY);
+  }
+
+  int commands = 0;
 
   int locale = 0;
   window_test::FakeShell shell;
@@ -473,6 +546,96 @@ TEST_F(LayerFormAddTest, TextLayerWithAMissingFontAsksFirst) {
   EXPECT_EQ(doc.LastStep(), step);
   EXPECT_EQ(text->Name(), L"Words");
   EXPECT_EQ(text->Text().face, L"No Such Face Anywhere");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerFormAddTest, StructureCommands) {
+  ExpectUndoRestores(L::kMask, [&] { form.RemoveLayer(false); });
+  ExpectUndoRestores(L::kInner, [&] { form.RemoveLayer(false); });
+  ExpectUndoRestores(L::kFolder, [&] { form.RemoveLayer(false); });
+  ExpectUndoRestores(L::kInner, [&] { form.AddLayer8(); });
+  ExpectUndoRestores(L::kTop, [&] { form.AddLayer32(); });
+  // Into the open folder, below its own row.
+  ExpectUndoRestores(L::kFolder, [&] { form.AddLayerFolder(); });
+  ExpectUndoRestores(L::kFolder, [&] { form.AddLayer1(); });
+  ExpectUndoRestores(L::kClip, [&] { form.OnDuplicate(); });
+  ExpectUndoRestores(L::kFolder, [&] { form.OnDuplicate(); });
+  ExpectUndoRestores(L::kFolder, [&] { form.OnRasterize(); });
+  form.CustomLayers()[0].name = L"Preset";
+  form.CustomLayers()[0].type = 4;
+  ExpectUndoRestores(L::kInner, [&] { form.AddCustomLayer(0); });
+}
+
+TEST_F(LayerFormAddTest, PropertyCommands) {
+  shell.control.SetColor(neet::Bpp32(0xff00ff00u));
+  ExpectUndoRestores(L::kTone, [&] { form.OnFore2Layer(); });
+  ExpectUndoRestores(L::kTone, [&] { form.To32bpp(); });
+  ExpectUndoRestores(L::kTone, [&] { form.To1bpp(); });
+  ExpectUndoRestores(L::kTone, [&] { form.FixHalftone(); });
+  ExpectUndoRestores(L::kTone, [&] { form.OnMergeDown(); });
+  ExpectUndoRestores(L::kFolder, [&] { form.OnMergeFolder(); });
+  ExpectUndoRestores(L::kTop, [&] { form.OnClipping(false); });
+  ExpectUndoRestores(L::kClip, [&] { form.OnClipping(false); });
+  ExpectUndoRestores(L::kTop, [&] { form.OnMask(); });
+  ExpectUndoRestores(L::kMask, [&] { form.OnMaskInv(); });
+  ExpectUndoRestores(L::kTone, [&] {
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      property.CheckBoxHalftone()->setChecked(false);
+      property.EditName()->setText(QStringLiteral("Renamed"));
+      return platform::kModalOk;
+    });
+    form.PopupProp(L::kTone);
+  });
+  ExpectUndoRestores(L::kTone, [&] {
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      halftone.CheckBoxHalftone()->setChecked(false);
+      return platform::kModalOk;
+    });
+    form.PopupHalftone(L::kTone);
+  });
+  ExpectUndoRestores(L::kFolder, [&] {
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      property.ComboBoxMode()->setCurrentIndex(0);
+      Q_EMIT property.ComboBoxMode()->activated(0);
+      return platform::kModalOk;
+    });
+    form.PopupProp(L::kFolder);
+  });
+}
+
+// Rows from the top, 40 high: Top, Folder, Clip, Inner, Mask, Tone, Base.
+TEST_F(LayerFormAddTest, RowsDraggedIntoAndOutOfFolders) {
+  form.resize(300, 600);
+  form.show();
+  QApplication::processEvents();
+  form.FormResize();
+  struct Case {
+    int layer;
+    int fromY, toY;
+    std::wstring order;
+    int parent;
+  };
+  const Case cases[] = {
+      // Onto the folder row's middle third: into the folder, on top of it.
+      {L::kTop, 20, 60, L"Base,Tone,Mask,Inner,Clip,Top,Folder,", 10},
+      // Out of the folder to the top of the list.
+      {L::kInner, 140, 2, L"Base,Tone,Mask,Clip,Folder,Top,Inner,", -1},
+      // The folder with its contents onto the lower half of Tone: below it.
+      {L::kFolder, 60, 235, L"Base,Inner,Clip,Folder,Tone,Mask,Top,", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layer " << c.layer);
+    const neet::CMangaLayer* moved = doc.d.At(c.layer);
+    ExpectUndoRestores(c.layer, [&] {
+      Drag(c.fromY, c.toY);
+      EXPECT_EQ(doc.d.Order(), c.order);
+      EXPECT_EQ(moved->ParentID(), c.parent);
+      EXPECT_EQ(doc.d.doc.ActiveLayer(), moved);
+    });
+  }
 }
 
 }  // namespace

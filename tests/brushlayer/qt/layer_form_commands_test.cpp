@@ -383,8 +383,12 @@ TEST_F(LayerCommandsTest, LayerColourCommandsOnTheActiveToneLayer) {
   form.OnFore2Layer();
   EXPECT_EQ(Engine().ActiveLayer()->Color(), neet::Bpp32(0xff00ff00u));
   EXPECT_EQ(doc.LastStep(), "LayerColor");
+  // Once more in the same colour: nothing to record.
+  int steps = doc.d.undo.Count();
+  form.OnFore2Layer();
+  EXPECT_EQ(doc.d.undo.Count(), steps);
   Engine().SetActive(L::kTone);
-  const int steps = doc.d.undo.Count();
+  steps = doc.d.undo.Count();
   form.OnLayer2Fore();
   EXPECT_EQ(shell.control.Color(), neet::Bpp32(0xffff0000u));
   EXPECT_EQ(doc.d.undo.Count(), steps);
