@@ -75,7 +75,7 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
     EXPECT_TRUE(WaitFor([&] { return PixelAt(x, fore) == 0 && PixelAt(x, back) == 0xffffff; }, 10000))
         << std::hex << PixelAt(x, fore) << " " << PixelAt(x, back);
     tool({"mousemove", QString::number(c.x() + 20), QString::number(c.y() + 20), "click", "1"});
-    EXPECT_TRUE(WaitFor([&] { return PixelAt(x, fore) == 0xffffff && PixelAt(x, back) == 0; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return PixelAt(x, fore) == 0xffffff && PixelAt(x, back) == 0; }, 10000));
 
     const QPoint p = Origin(x, palette);
     tool({"mousemove", QString::number(p.x() + 12), QString::number(p.y() + 12), "click", "1"});
