@@ -14,7 +14,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config lld
   zlib1g-dev libpng-dev libjpeg62-turbo-dev liblua5.1-0-dev libsnappy-dev
-  libtinyxml2-dev libboost-dev qt6-base-dev
+  libtinyxml2-dev libboost-dev qt6-base-dev qt6-translations-l10n
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-noto-cjk libxkbcommon-x11-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -38,6 +38,7 @@
 #include "app/windows/form_psd_option.h"
 #include "app/settings/settings_files.h"
 #include "app/shell/app_event_hook.h"
+#include "platform/qt/qt_translations.h"
 #include "engine/base/long_operation.h"
 #include "engine/input/tablet.h"
 #include "engine/base/dialog.h"
@@ -163,6 +164,9 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
   MainConfig.LoadConfig(&MangaSystem);
   MainConfig.LoadConfigLabel();
   neet::SetSLocale(neet::LocaleFromLanguageSetting(MainConfig.langIndex, platform::SystemLanguage()));
+  // Qt's own dialogs (open, save, colour) speak the same language; without
+  // its translation files they stay English.
+  platform::InstallQtTranslations(neet::SLocale());
 
   if (haveFolder) {
     TemplateFolder = SettingsFolder + L"template/";
