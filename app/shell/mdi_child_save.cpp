@@ -259,6 +259,10 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     neet::CImage32 thumbnail(std::max(fit.w, 1), std::max(fit.h, 1));
     neet::DrawThumbnail(doc, &thumbnail);
     if (!choice.merged) {
+      // Vector and text layers go in as their pixels only: the file holds
+      // less than the document, as a flattened picture does.
+      for (int i = 0; i < doc.LayerNum() && !flattened; ++i)
+        flattened = doc.LayerAt(i)->TypeVector() || doc.LayerAt(i)->Type() == neet::layerTypeText;
       const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
       return neet::SavePSD(path, &doc, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
     }
@@ -335,8 +339,9 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
 void TMDIChild::AfterExport(const std::wstring& path, bool addToRecent, bool flattened) {
   const std::wstring previous = core_->Title();
   core_->SetTitle(path);
-  // A flattened picture of a layered document holds less than the
-  // document: it stays modified, so closing still offers to save it.
+  // A flattened picture of a layered document, or a PSD of its vector and
+  // text layers as pixels, holds less than the document: it stays
+  // modified, so closing still offers to save it.
   const bool lossless = !flattened || (core_->LayerNum() == 1 && IsRasterLayer(*core_->LayerAt(0)));
   if (lossless) {
     core_->SetEdited(false);

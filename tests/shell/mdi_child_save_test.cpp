@@ -429,6 +429,17 @@ TEST_F(SaveTest, PsdKeepsTheLayers) {
   EXPECT_EQ(reopened.LayerNum(), 2);
   EXPECT_EQ(reopened.Width(), 90);
   EXPECT_EQ(reopened.Dpi(), 300);
+
+  // Objects and text go in as pixels: the document keeps its question, so
+  // closing does not lose what only the document holds.
+  for (const bool vector : {true, false}) {
+    TMDIChild* drawn = NewDocument(90, 60, neet::layerType32);
+    ASSERT_NE(vector ? drawn->Core()->AddLayerVector(nullptr, false) : drawn->Core()->AddLayerText(nullptr, false),
+              nullptr);
+    Touch(drawn);
+    ASSERT_TRUE(drawn->SaveProject(Temp(vector ? "vector.psd" : "text.psd").c_str(), true));
+    EXPECT_TRUE(drawn->Core()->Edited()) << vector;
+  }
 }
 
 }  // namespace
