@@ -3,7 +3,7 @@
 // a shell whose active document is a compact document facade, redrawn into
 // a recording display.
 #include "app/dev/manga_mobile.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
 #include "engine/brush/manga_control.h"
@@ -14,7 +14,7 @@
 
 namespace dev_testing {
 
-class MobileDocument : public DocumentWindow {
+class MobileDocument : public StubDocumentWindow {
  public:
   MobileDocument() {
     mobile.CanvasNew(64, 48, 300);
@@ -23,7 +23,6 @@ class MobileDocument : public DocumentWindow {
   neet::CMangaEngine* Engine() override { return mobile.engine.get(); }
   neet::CMangaView* View() override { return mobile.view.get(); }
   neet::CMangaUndo* Undo() override { return mobile.undo.get(); }
-  bool ViewApplied() const override { return true; }
   void UpdateView() override {
     ++redraws;
     // What the redraw saw of the main settings.
@@ -31,13 +30,9 @@ class MobileDocument : public DocumentWindow {
     seenMultiThread.push_back(MainForm->System().multiThread);
     mobile.view->UpdateView(&display);
   }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
 
   neet::CMangaMobile mobile;
   neet::RecordingDisplay display;
-  int redraws = 0;
   std::vector<bool> seenScrollCache;
   std::vector<bool> seenMultiThread;
 };

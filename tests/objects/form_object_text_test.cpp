@@ -25,7 +25,7 @@
 #include <QMenu>
 
 #include "app/objects/form_object_text.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
 #include "tests/support/fake_shell.h"
@@ -38,7 +38,7 @@ namespace {
 
 using neet::CMangaVector;
 
-class FakeDocument : public DocumentWindow {
+class FakeDocument : public StubDocumentWindow {
  public:
   FakeDocument() {
     EXPECT_TRUE(doc.Initialize(400, 300));
@@ -48,12 +48,6 @@ class FakeDocument : public DocumentWindow {
   }
   neet::CMangaEngine* Engine() override { return &doc; }
   neet::CMangaView* View() override { return &view; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override { ++redraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
 
   // A text object "old" at the end of the layer, current and alone selected.
   CMangaVector* AddText(const wchar_t* line) {
@@ -67,7 +61,6 @@ class FakeDocument : public DocumentWindow {
   neet::CMangaEngine doc{nullptr, &system};
   neet::CMangaView view;
   neet::CMangaLayer* layer = nullptr;
-  int redraws = 0;
 };
 
 class FormObjectTextTest : public ::testing::Test {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/brushlayer/form_brush.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/settings/main_config.h"
@@ -41,17 +41,10 @@
 
 namespace {
 
-class CaptionDocument : public DocumentWindow {
+class CaptionDocument : public StubDocumentWindow {
  public:
   neet::CMangaEngine* Engine() override { return engine; }
   neet::CMangaEvent* Hub() override { return &event; }
-  neet::CMangaView* View() override { return nullptr; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override {}
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   void UpdateCaption() override { ++captions; }
   int captions = 0;
   neet::CMangaEngine* engine = nullptr;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/brushlayer/form_brush.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
@@ -27,17 +27,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class LoggingDocument : public DocumentWindow {
+class LoggingDocument : public StubDocumentWindow {
  public:
   explicit LoggingDocument(Log* log) : log_(log) {}
   neet::CMangaEngine* Engine() override { return engine; }
-  neet::CMangaView* View() override { return nullptr; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
   void UpdateView() override { log_->push_back("document"); }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   neet::CMangaEvent* Hub() override { return &event; }
   bool FormMouseWheel(int delta, int, int) override {
     log_->push_back(delta < 0 ? "wheel down" : "wheel up");

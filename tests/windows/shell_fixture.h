@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
@@ -20,17 +20,11 @@
 
 namespace window_test {
 
-class FakeDocument : public DocumentWindow {
+class FakeDocument : public StubDocumentWindow {
  public:
   FakeDocument() { view.Initialize(&engine); }
   neet::CMangaEngine* Engine() override { return &engine; }
   neet::CMangaView* View() override { return &view; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override { ++redraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   bool StrokeRunning() const override { return stroke; }
   bool FormMouseWheel(int delta, int, int) override {
     zoomSteps += delta > 0 ? 1 : -1;
@@ -39,7 +33,6 @@ class FakeDocument : public DocumentWindow {
 
   neet::CMangaEngine engine{nullptr, nullptr};
   neet::CMangaView view;
-  int redraws = 0;
   int zoomSteps = 0;
   bool stroke = false;
 };

@@ -33,6 +33,7 @@
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "tests/support/colours.h"
+#include "tests/support/stub_document_window.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ using testing_support::kBlue;
 
 bool Same(neet::TBpp32 a, neet::TBpp32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-class PasteDocument : public DocumentWindow {
+class PasteDocument : public StubDocumentWindow {
  public:
   PasteDocument() {
     doc = std::make_unique<neet::CMangaEngine>(&align, &system);
@@ -58,12 +59,7 @@ class PasteDocument : public DocumentWindow {
   neet::CMangaEngine* Engine() override { return doc.get(); }
   neet::CMangaView* View() override { return &view; }
   neet::CMangaUndo* Undo() override { return &undo; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override { ++redraws; }
   void UpdateViewDirty() override { ++dirtyRedraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   bool CanUndo() override { return undo.NextUndo() != nullptr; }
   neet::CMangaLayer* Layer() { return doc->ActiveLayer(); }
   std::vector<neet::TBpp32> Pixels() {
@@ -80,7 +76,6 @@ class PasteDocument : public DocumentWindow {
   neet::CMangaUndo undo;
   neet::CMangaControl control;
   neet::CMangaEvent hub;
-  int redraws = 0;
   int dirtyRedraws = 0;
 };
 

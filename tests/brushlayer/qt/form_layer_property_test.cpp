@@ -23,7 +23,7 @@
 
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace {
@@ -32,16 +32,12 @@ using neet::layer_list_test::LayerListDocument;
 namespace L = neet::layer_list_test;
 using platform::ModalDialog;
 
-class PropDocument : public DocumentWindow {
+class PropDocument : public StubDocumentWindow {
  public:
   neet::CMangaEngine* Engine() override { return &d.doc; }
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override {}
   void FormResize() override { ++resizes; }
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   LayerListDocument d;
   int resizes = 0;
 };

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/brushlayer/form_layer.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_undo.h"
 #include "platform/qt/image_display_widget.h"
@@ -49,7 +49,7 @@ int RowOf(int absolute) { return kRowCount - 1 - absolute; }
 int Mid(int row) { return row * 40 + 20; }
 constexpr int kEyeX = 10, kLinkX = 28, kNameX = 120;
 
-class LayerDocument : public DocumentWindow {
+class LayerDocument : public StubDocumentWindow {
  public:
   LayerDocument() {
     using neet::testing_flatten::Append;
@@ -64,10 +64,6 @@ class LayerDocument : public DocumentWindow {
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
   bool CanUndo() override { return d.undo.CanUndo(); }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override { ++redraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
   void ShowLayerPreview(int index) override { previews.push_back(index); }
   bool FormMouseWheel(int delta, int, int) override {
     zoomSteps += delta > 0 ? 1 : -1;
@@ -82,7 +78,6 @@ class LayerDocument : public DocumentWindow {
   LayerListDocument d;
   neet::CMangaControl control;
   neet::CMangaEvent hub;
-  int redraws = 0;
   int zoomSteps = 0;
   std::vector<int> previews;
 };

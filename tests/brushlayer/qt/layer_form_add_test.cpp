@@ -43,7 +43,7 @@
 #include "app/brushlayer/form_layer_halftone.h"
 #include "app/brushlayer/form_layer_property.h"
 #include "app/objects/form_object_text.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
@@ -57,7 +57,7 @@ namespace L = neet::layer_list_test;
 using platform::ModalDialog;
 namespace fs = std::filesystem;
 
-class AddDocument : public DocumentWindow {
+class AddDocument : public StubDocumentWindow {
  public:
   AddDocument() { hub.Initialize(&d.view, &neet::MangaTool(), &d.undo, &control, nullptr); }
   neet::CMangaEvent* Hub() override { return &hub; }
@@ -65,11 +65,6 @@ class AddDocument : public DocumentWindow {
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
   bool CanUndo() override { return d.undo.CanUndo(); }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override {}
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   void AddImage(const wchar_t* path) override { images.push_back(path); }
   std::string LastStep() const {
     const neet::TUndoData* step = d.undo.NextUndo();

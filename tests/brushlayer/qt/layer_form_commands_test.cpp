@@ -26,7 +26,7 @@
 
 #include "app/brushlayer/form_layer.h"
 #include "app/brushlayer/layer_menu_rules.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_canvas_reso.h"
 #include "app/windows/form_undo.h"
@@ -40,7 +40,7 @@ using neet::testing_flatten::Append;
 using platform::MessageResult;
 using platform::ModalDialog;
 
-class CommandDocument : public DocumentWindow {
+class CommandDocument : public StubDocumentWindow {
  public:
   CommandDocument() { hub.Initialize(&d.view, &neet::MangaTool(), &d.undo, &control, nullptr); }
   neet::CMangaEvent* Hub() override { return &hub; }
@@ -48,11 +48,6 @@ class CommandDocument : public DocumentWindow {
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
   bool CanUndo() override { return d.undo.CanUndo(); }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override {}
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   std::string LastStep() const {
     const neet::TUndoData* step = d.undo.NextUndo();
     return step ? step->name : std::string();

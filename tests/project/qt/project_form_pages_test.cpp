@@ -14,7 +14,7 @@
 #include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "engine/document/manga_engine.h"
@@ -28,20 +28,13 @@
 namespace project_form_pages_test {
 
 // A page document open in a window of its own; its title is its path.
-class PageDocument : public DocumentWindow {
+class PageDocument : public StubDocumentWindow {
  public:
   explicit PageDocument(const std::wstring& path) {
     doc.Initialize(400, 600, neet::layerType1);
     doc.SetTitle(path);
   }
   neet::CMangaEngine* Engine() override { return &doc; }
-  neet::CMangaView* View() override { return nullptr; }
-  neet::CMangaUndo* Undo() override { return nullptr; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override {}
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
   int Numbers() { return doc.Overlay().OverlayNum(); }
 
   neet::CMangaEngine doc{nullptr, nullptr};

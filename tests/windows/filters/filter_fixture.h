@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/registry/document_window.h"
+#include "tests/support/stub_document_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/support/fake_clock.h"
 #include "tests/view/view_document_fixture.h"
@@ -36,7 +36,7 @@
 
 namespace filter_test {
 
-class FilterDocument : public DocumentWindow {
+class FilterDocument : public StubDocumentWindow {
  public:
   FilterDocument(int w, int h, neet::TLayerType type) {
     system.rulerShow = false;
@@ -51,12 +51,7 @@ class FilterDocument : public DocumentWindow {
   neet::CMangaEngine* Engine() override { return &doc; }
   neet::CMangaView* View() override { return &view; }
   neet::CMangaUndo* Undo() override { return &undo; }
-  bool ViewApplied() const override { return true; }
-  void UpdateView() override {}
   void UpdateViewDirty() override { ++dirtyRedraws; }
-  void FormResize() override {}
-  void ResizeScrollBars() override {}
-  void ShowLayerPreview(int) override {}
 
   neet::CMangaLayer& Layer() { return *doc.ActiveLayer(); }
   neet::CMangaViewFilter& Work() { return *view.filter; }
