@@ -73,6 +73,7 @@ constexpr int kStrNotPrinted = 7;
 // MainStr rows of the question asked when pages cannot be found.
 constexpr int kMainStrPageMissing = 12;
 constexpr int kMainStrLinkRemoved = 13;
+constexpr int kMainStrNoFile = 32;
 constexpr int kMainStrSaveFailed = 46;
 // NewProjectStr row that names the page limit.
 constexpr int kNewProjectStrPageCount = 8;
@@ -521,9 +522,18 @@ void TFormProject::EditPage(int i) {
 
 void TFormProject::CreatePage(int i, const TPageAdd& setup) {
   if (setup.kind == TPageAdd::kFile) {
-    project_->Page(i)->filename = neet::GetFileName(setup.source);
+    neet::CMangaPage* page = project_->Page(i);
+    if (!page) return;
+    page->filename = neet::GetFileName(setup.source);
+    const std::wstring path = project_->PagePath(i);
     bool missing = false;
     project_->UpdateThumbnail(i, &missing);
+    if (missing) {
+      // Gone since the dialog listed it: the page stays blank, and the
+      // user learns why.
+      neet::ShowDialog(this, path + L"\n\n" + MainStr(kMainStrNoFile), neet::DT_EXCLAMATION, neet::DB_OK);
+      return;
+    }
     Changed(false);
     return;
   }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "app/project/qt/form_nombre_adjust.h"
+#include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
 #include "app/registry/document_window.h"
@@ -22,6 +26,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_overlay.h"
 #include "engine/document/text/font_list.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/files/zri_single_file.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/project/qt/dialog_driving.h"
@@ -89,6 +94,7 @@ class ProjectFormPages : public ::testing::Test {
     FormProjectDelete = nullptr;
     FormNombreAdjust = nullptr;
     FormProjectInsert = nullptr;
+    FormPageAdd = nullptr;
     MainForm = nullptr;
   }
 
@@ -319,6 +325,54 @@ TEST_F(ProjectFormPages, ABookWithEveryChangeSavedGivesWayWithoutAQuestion) {
   EXPECT_TRUE(window.OpenProjectFile(other));
   EXPECT_EQ(window.Project().Path(), other);
   EXPECT_TRUE(services.messages.empty());
+}
+
+// A file of the project folder taken as a page on the add page dialog's
+// file tab: one that went after the dialog listed it is reported, and the
+// page stays blank; one still there becomes the page.
+TEST_F(ProjectFormPages, APageFileGoneBeforeOkIsReportedAndThePageStaysBlank) {
+  OpenBook(3);
+  for (int i : {1, 2}) window.Project().Page(i)->Clear();
+  ASSERT_TRUE(window.SaveProjectFile());
+  std::filesystem::rename(Folder() + L"0002.zrp", Folder() + L"kept.zrp");
+  TFormPageAdd add;
+  add.FormCreate({});
+  FormPageAdd = &add;
+  struct Case {
+    int page;
+    const char* file;
+    bool removed;
+  } cases[] = {{1, "0003.zrp", true}, {2, "kept.zrp", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      add.PageControl->setCurrentIndex(2);
+      const QList<QListWidgetItem*> rows = add.ListBox->findItems(QString::fromUtf8(c.file), Qt::MatchExactly);
+      EXPECT_EQ(rows.size(), 1);
+      if (!rows.empty()) add.ListBox->setCurrentItem(rows[0]);
+      EXPECT_TRUE(add.BitBtnOk->isEnabled());
+      if (c.removed) std::filesystem::remove(Folder() + QString::fromUtf8(c.file).toStdWString());
+      return platform::kModalOk;
+    });
+    services.messages.clear();
+    window.Project().SetCurrent(c.page);
+    window.EditPage(c.page);
+
+    neet::CMangaProjectView stored;
+    bool missing = false;
+    ASSERT_TRUE(stored.Open(BookPath(), &missing));
+    if (c.removed) {
+      EXPECT_FALSE(window.Project().Page(c.page)->Exists());
+      EXPECT_FALSE(stored.Page(c.page)->Exists());
+      ASSERT_EQ(services.messages.size(), 1u);
+      EXPECT_NE(services.messages[0].find(MainStr(32)), std::wstring::npos);
+      EXPECT_NE(services.messages[0].find(L"0003.zrp"), std::wstring::npos);
+    } else {
+      EXPECT_EQ(window.Project().Page(c.page)->filename, L"kept.zrp");
+      EXPECT_EQ(stored.Page(c.page)->filename, L"kept.zrp");
+      EXPECT_TRUE(services.messages.empty());
+    }
+  }
 }
 
 }  // namespace project_form_pages_test
