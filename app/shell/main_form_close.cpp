@@ -50,7 +50,8 @@ bool TMainForm::CloseQueryAll() {
     child->FormCloseQuery(canClose);
     if (!canClose) return false;
   }
-  return true;
+  // A book change its file could not take is asked about like a document.
+  return !FormProject || FormProject->SaveBeforeClose();
 }
 
 void TMainForm::FormClose() {

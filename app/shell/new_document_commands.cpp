@@ -91,6 +91,9 @@ void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {
   }
   neet::CMangaProjectView project;
   if (!FormNewProject->SetSetting(true, project)) return;
+  // The new book replaces the open one: a change of that one not yet in
+  // its file is settled before anything is written.
+  if (FormProject && !FormProject->SaveBeforeClose()) return;
   project.InitNombre();
   project.SetPath(path);
   // A project that was not written must not enter the recent lists as if

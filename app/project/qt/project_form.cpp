@@ -14,6 +14,8 @@
 #include "engine/base/file_names.h"
 #include "engine/base/file_access.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
@@ -71,11 +73,17 @@ constexpr int kStrNotPrinted = 7;
 // MainStr rows of the question asked when pages cannot be found.
 constexpr int kMainStrPageMissing = 12;
 constexpr int kMainStrLinkRemoved = 13;
+constexpr int kMainStrNoFile = 32;
 constexpr int kMainStrSaveFailed = 46;
 // NewProjectStr row that names the page limit.
 constexpr int kNewProjectStrPageCount = 8;
 
 enum TExportKind { kExportPSD, kExportWeb, kExportPrint };
+
+// Asked when the project file cannot be written as the project goes.
+constexpr neet::TMessageRow kCloseUnsaved[] = {
+    {0, {L"保存せずにプロジェクトを閉じますか？", L"Close the project without saving?", L"确定不保存就关闭项目吗?"}},
+};
 
 // The export loops' documents, fonts, progress and printer: the program's.
 class WindowExportSink : public neet::ProjectExportSink {
@@ -267,8 +275,13 @@ void TFormProject::OnFirstShow() { TranslateProject(); }
 bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (declined) *declined = false;
   if (Busy()) return false;
+  if (!SaveBeforeClose()) {
+    if (declined) *declined = true;
+    return false;
+  }
   bool missing = false;
   if (!project_->Open(path, &missing)) return false;
+  unsaved_ = false;
   if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
                                   neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
     project_->InitProject();
@@ -310,10 +323,25 @@ void TFormProject::UpdateView() { project_->UpdateView(grid_->Display()); }
 
 bool TFormProject::SaveProjectFile() {
   if (project_->IsClosed()) return false;
-  if (project_->Save()) return true;
+  unsaved_ = !project_->Save();
+  if (!unsaved_) return true;
   ++failedSaves_;
   neet::ShowDialog(this, ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path(), neet::DT_EXCLAMATION, neet::DB_OK);
   return false;
+}
+
+bool TFormProject::SaveBeforeClose(bool always) {
+  if (project_->IsClosed() || (!always && !unsaved_)) return true;
+  unsaved_ = !project_->Save();
+  if (!unsaved_) return true;
+  ++failedSaves_;
+  // A full disk or a folder gone read-only must not take the book's page
+  // order and settings unasked, nor keep the user from closing.
+  const std::wstring text = ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path() + L"\n\n" +
+                            neet::MessageText(kCloseUnsaved, 0, neet::SLocale());
+  if (neet::ShowDialog(this, text, neet::DT_EXCLAMATION, neet::DB_YESNO) != neet::DR_YES) return false;
+  unsaved_ = false;
+  return true;
 }
 
 void TFormProject::Changed(bool resize) {
@@ -494,9 +522,18 @@ void TFormProject::EditPage(int i) {
 
 void TFormProject::CreatePage(int i, const TPageAdd& setup) {
   if (setup.kind == TPageAdd::kFile) {
-    project_->Page(i)->filename = neet::GetFileName(setup.source);
+    neet::CMangaPage* page = project_->Page(i);
+    if (!page) return;
+    page->filename = neet::GetFileName(setup.source);
+    const std::wstring path = project_->PagePath(i);
     bool missing = false;
     project_->UpdateThumbnail(i, &missing);
+    if (missing) {
+      // Gone since the dialog listed it: the page stays blank, and the
+      // user learns why.
+      neet::ShowDialog(this, path + L"\n\n" + MainStr(kMainStrNoFile), neet::DT_EXCLAMATION, neet::DB_OK);
+      return;
+    }
     Changed(false);
     return;
   }
@@ -662,7 +699,7 @@ void TFormProject::ManageFolderItemClick() {
 
 void TFormProject::ManageCloseItemClick() {
   if (platform::Progress().IsShowing() || Busy()) return;
-  SaveProjectFile();
+  if (!SaveBeforeClose(true)) return;
   project_->Close();
   UpdateAllNombre();
   HideProject();

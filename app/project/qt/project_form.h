@@ -4,7 +4,8 @@
 // sheet a row) and through its menus opens and creates pages, reorders them
 // by dragging, inserts, removes and clears pages, marks spreads and sets
 // the page-number placement. Every change is written to the project file at
-// once; a failed write says so (one message per failed save).
+// once; a failed write says so (one message per failed save), and the book
+// keeps the change until a later save or the user lets it go.
 //
 // The window reaches the main window's documents through ProjectFormHost,
 // which the shell implements: the project library does not know the shell.
@@ -97,7 +98,9 @@ class TFormProject : public platform::ToolWindow {
   // project and the window as they were, when the file cannot be read.
   // When a page's document is gone the user is asked first: pages that
   // open blank lose their link at the next save. Declining closes the
-  // project (*declined set, false returned; nothing was written).
+  // project (*declined set, false returned; nothing was written). An open
+  // project with a change its file lacks goes through SaveBeforeClose
+  // first; when the user keeps it, *declined is set and nothing changes.
   bool OpenProjectFile(const std::wstring& path, bool* declined = nullptr);
   // Opens a project just written by File > New Project, whose pages are to
   // start with layerType (the project file does not keep it); no page is
@@ -133,6 +136,14 @@ class TFormProject : public platform::ToolWindow {
 
   // Writes the project file; one exclamation when it fails.
   bool SaveProjectFile();
+  // Before the open project is closed or replaced: a change whose save
+  // failed is written again (with always, the project is written anyway).
+  // When the file still cannot be written the user chooses between going
+  // on without saving (true: the change is dropped) and keeping the
+  // project open to make room and save again (false).
+  bool SaveBeforeClose(bool always = false);
+  // A change of the book is not in its file: its last save failed.
+  bool Unsaved() const { return unsaved_; }
 
   // Refreshes the menus' enabled and checked states (their aboutToShow).
   void ManageItemClick();
@@ -218,4 +229,5 @@ class TFormProject : public platform::ToolWindow {
   int button_ = 1;
   int busy_ = 0;
   int failedSaves_ = 0;
+  bool unsaved_ = false;
 };

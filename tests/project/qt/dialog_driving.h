@@ -46,7 +46,8 @@ inline void Choose(QComboBox* list, int index) {
   Q_EMIT list->activated(index);
 }
 
-// Message boxes answered OK and recorded; no wait cursor.
+// Message boxes answered (OK unless a test says otherwise) and recorded; no
+// wait cursor.
 class RecordingServices : public platform::WindowServices {
  public:
   RecordingServices() : previous_(&platform::Services()) { platform::InstallWindowServices(this); }
@@ -57,12 +58,13 @@ class RecordingServices : public platform::WindowServices {
   platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
                                          platform::MessageIcon, platform::MessageButtons) override {
     messages.push_back(text);
-    return platform::MessageResult::Ok;
+    return answer;
   }
   std::wstring ClipboardText() override { return {}; }
   void SetClipboardText(const std::wstring&) override {}
 
   std::vector<std::wstring> messages;
+  platform::MessageResult answer = platform::MessageResult::Ok;
 
  private:
   platform::WindowServices* previous_;

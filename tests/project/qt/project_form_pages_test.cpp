@@ -1,17 +1,23 @@
-// The project window's page commands against page documents on disk and
-// open in document windows: what the book, its file and the open pages
-// show after each command.
+// The project window's page and project commands against page documents
+// on disk and open in document windows: what the book, its file and the
+// open pages show after each command.
 #include "app/project/qt/project_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/project/qt/form_nombre_adjust.h"
+#include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
 #include "tests/support/stub_document_window.h"
@@ -20,6 +26,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_overlay.h"
 #include "engine/document/text/font_list.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/files/zri_single_file.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/project/qt/dialog_driving.h"
@@ -80,6 +87,7 @@ class ProjectFormPages : public ::testing::Test {
     FormProjectDelete = nullptr;
     FormNombreAdjust = nullptr;
     FormProjectInsert = nullptr;
+    FormPageAdd = nullptr;
     MainForm = nullptr;
   }
 
@@ -108,6 +116,20 @@ class ProjectFormPages : public ::testing::Test {
       page->comicTemplate.outerHeight = 1.5;
     }
   }
+  // The book's file can no longer be written: a folder stands in its place.
+  void BlockBookFile() {
+    ASSERT_TRUE(std::filesystem::remove(BookPath()));
+    ASSERT_TRUE(std::filesystem::create_directory(BookPath()));
+  }
+  // A book of count blank pages in a folder of its own; its path.
+  std::wstring OtherBook(int count) {
+    const std::wstring path = otherDir.path().toStdWString() + L"/other.zrps";
+    neet::CMangaProjectView book;
+    EXPECT_TRUE(book.SetPageNum(count));
+    book.SetPath(path);
+    EXPECT_TRUE(book.Save());
+    return path;
+  }
   PageDocument* OpenPage(int number) {
     shell.open.push_back(std::make_unique<PageDocument>(Folder() + TFormProject::PageString(number) + L".zrp"));
     return shell.open.back().get();
@@ -115,6 +137,7 @@ class ProjectFormPages : public ::testing::Test {
 
   testing_support::RecordingServices services;
   QTemporaryDir dir;
+  QTemporaryDir otherDir;
   PagesShell shell;
   PagesHost host;
   TFormProjectDelete remove;
@@ -207,6 +230,142 @@ TEST_F(ProjectFormPages, InsertingPastThePageLimitSaysSoAndChangesNothing) {
   window.PageInsertItemClick();
   EXPECT_EQ(window.Project().PageNum(), neet::kProjectMaxPages);
   EXPECT_TRUE(services.messages.empty());
+}
+
+// A change whose save failed (the disk full, the folder gone read-only)
+// stays in the book: every way out of it asks whether to go without
+// saving. No keeps the book open with its change; Yes always lets it go.
+TEST_F(ProjectFormPages, ABookThatCannotBeSavedGoesOnlyWhenTheUserLetsItsChangeGo) {
+  const std::wstring other = OtherBook(2);
+  struct Way {
+    const char* name;
+    std::function<bool()> leave;  // true: the book went
+  };
+  const Way ways[] = {
+      {"Close command",
+       [this] {
+         window.ManageCloseItemClick();
+         EXPECT_EQ(window.isVisible(), !window.Project().IsClosed());
+         return window.Project().IsClosed();
+       }},
+      {"another book opened over it",
+       [&] {
+         bool declined = false;
+         const bool opened = window.OpenProjectFile(other, &declined);
+         EXPECT_NE(opened, declined) << "a kept book is no failure to read";
+         return opened && window.Project().Path() == other;
+       }},
+      // What the main window asks before it closes, or before a new book
+      // replaces this one.
+      {"main window closed", [this] { return window.SaveBeforeClose(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::filesystem::remove_all(BookPath());
+    OpenBook(3);
+    BlockBookFile();
+    window.Project().SetCurrent(1);
+    window.PageSpreadItemClick();
+    ASSERT_TRUE(window.Unsaved());
+
+    services.messages.clear();
+    services.answer = platform::MessageResult::No;
+    EXPECT_FALSE(way.leave());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].find(BookPath()), std::wstring::npos);
+    EXPECT_EQ(window.Project().Path(), BookPath());
+    ASSERT_EQ(window.Project().PageNum(), 3);
+    EXPECT_TRUE(window.Project().Page(1)->spread) << "the change is still there to save";
+    EXPECT_TRUE(window.Unsaved());
+
+    services.messages.clear();
+    services.answer = platform::MessageResult::Yes;
+    EXPECT_TRUE(way.leave());
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_FALSE(window.Unsaved());
+  }
+}
+
+TEST_F(ProjectFormPages, ABookKeptAfterAFailedSaveIsSavedWhenThereIsRoomAgain) {
+  OpenBook(3);
+  BlockBookFile();
+  window.Project().SetCurrent(1);
+  window.PageSpreadItemClick();
+  services.answer = platform::MessageResult::No;
+  window.ManageCloseItemClick();
+  ASSERT_FALSE(window.Project().IsClosed());
+
+  // Room made: Close writes the book and closes it without a word.
+  ASSERT_TRUE(std::filesystem::remove(BookPath()));
+  services.messages.clear();
+  window.ManageCloseItemClick();
+  EXPECT_TRUE(window.Project().IsClosed());
+  EXPECT_TRUE(services.messages.empty());
+  neet::CMangaProjectView stored;
+  bool missing = false;
+  ASSERT_TRUE(stored.Open(BookPath(), &missing));
+  EXPECT_TRUE(stored.Page(1)->spread);
+}
+
+// A book on a medium that cannot be written loses nothing when it goes:
+// no question stands in the way of opening another.
+TEST_F(ProjectFormPages, ABookWithEveryChangeSavedGivesWayWithoutAQuestion) {
+  const std::wstring other = OtherBook(2);
+  OpenBook(2);
+  BlockBookFile();
+  services.messages.clear();
+  EXPECT_TRUE(window.SaveBeforeClose());
+  EXPECT_TRUE(window.OpenProjectFile(other));
+  EXPECT_EQ(window.Project().Path(), other);
+  EXPECT_TRUE(services.messages.empty());
+}
+
+// A file of the project folder taken as a page on the add page dialog's
+// file tab: one that went after the dialog listed it is reported, and the
+// page stays blank; one still there becomes the page.
+TEST_F(ProjectFormPages, APageFileGoneBeforeOkIsReportedAndThePageStaysBlank) {
+  OpenBook(3);
+  for (int i : {1, 2}) window.Project().Page(i)->Clear();
+  ASSERT_TRUE(window.SaveProjectFile());
+  std::filesystem::rename(Folder() + L"0002.zrp", Folder() + L"kept.zrp");
+  TFormPageAdd add;
+  add.FormCreate({});
+  FormPageAdd = &add;
+  struct Case {
+    int page;
+    const char* file;
+    bool removed;
+  } cases[] = {{1, "0003.zrp", true}, {2, "kept.zrp", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      add.PageControl->setCurrentIndex(2);
+      const QList<QListWidgetItem*> rows = add.ListBox->findItems(QString::fromUtf8(c.file), Qt::MatchExactly);
+      EXPECT_EQ(rows.size(), 1);
+      if (!rows.empty()) add.ListBox->setCurrentItem(rows[0]);
+      EXPECT_TRUE(add.BitBtnOk->isEnabled());
+      if (c.removed) std::filesystem::remove(Folder() + QString::fromUtf8(c.file).toStdWString());
+      return platform::kModalOk;
+    });
+    services.messages.clear();
+    window.Project().SetCurrent(c.page);
+    window.EditPage(c.page);
+
+    neet::CMangaProjectView stored;
+    bool missing = false;
+    ASSERT_TRUE(stored.Open(BookPath(), &missing));
+    if (c.removed) {
+      EXPECT_FALSE(window.Project().Page(c.page)->Exists());
+      EXPECT_FALSE(stored.Page(c.page)->Exists());
+      ASSERT_EQ(services.messages.size(), 1u);
+      EXPECT_NE(services.messages[0].find(MainStr(32)), std::wstring::npos);
+      EXPECT_NE(services.messages[0].find(L"0003.zrp"), std::wstring::npos);
+    } else {
+      EXPECT_EQ(window.Project().Page(c.page)->filename, L"kept.zrp");
+      EXPECT_EQ(stored.Page(c.page)->filename, L"kept.zrp");
+      EXPECT_TRUE(services.messages.empty());
+    }
+  }
 }
 
 }  // namespace project_form_pages_test
