@@ -6,6 +6,7 @@
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/image_view.h"
+#include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
 
 #include "app/brushlayer/form_layer.h"
@@ -447,6 +448,12 @@ neet::CMangaLayer* TFormLayer::ActiveLayerOf(DocumentWindow* document, int* inde
   if (i < 0 || i >= engine->LayerNum()) return nullptr;
   *index = i;
   return engine->LayerAt(i);
+}
+
+neet::CMangaUndo* TFormLayer::History(DocumentWindow* document) {
+  if (!document) return nullptr;
+  if (neet::CMangaEvent* hub = document->Hub()) return hub->Undo();
+  return document->Undo();
 }
 
 void TFormLayer::RefreshUndoWindow() {

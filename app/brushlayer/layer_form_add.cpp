@@ -13,7 +13,9 @@
 #include "engine/base/messages/messages_engine.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/layer_list_edit.h"
+#include "engine/edit/manga_engine_packed.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event.h"
@@ -157,12 +159,30 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
   {
     neet::CWaitCursorScope wait;
     neet::CMangaEngine* engine = document->Engine();
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoCore(*engine, "Import Layers");
+    neet::CMangaUndo* undo = History(document);
+    // The document as it was becomes the step only once the whole file was
+    // read: a body cut short or damaged may already have added some layers,
+    // which are taken back out, leaving no step that changes nothing and
+    // the unsaved mark as it was.
+    std::unique_ptr<neet::CMangaEnginePacked> before = neet::PackEngine(*engine);
+    const bool edited = engine->Edited();
     neet::CZRIOpenInfo info;
     info.import = true;
-    ok = neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
-    // Reading leaves the edited mark alone: closing would not ask.
-    if (ok) engine->Edit();
+    ok = before && neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
+    if (ok) {
+      if (undo) {
+        neet::TUndoData* step = undo->BeforePushed();
+        step->type = neet::undoCore;
+        step->name = "Import Layers";
+        step->engine = std::move(before);
+        undo->AfterPushed();
+      }
+      // Reading leaves the edited mark alone: closing would not ask.
+      engine->Edit();
+    } else if (before) {
+      before->Deflate(*engine);
+      engine->SetEdited(edited);
+    }
     if (MainForm) MainForm->RefreshAll();
   }
   RefreshUndoWindow();

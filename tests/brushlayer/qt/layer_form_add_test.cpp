@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
@@ -356,6 +357,78 @@ TEST_F(LayerFormAddTest, FilesByTheirOwnNamesExtension) {
   form.LayerAddFileItemClick();
   EXPECT_EQ(dialogs.filter, L"zarnip+ (*.zrp)|*.zrp");
   EXPECT_EQ(doc.d.doc.LayerNum(), count + 4);
+}
+
+// A packed document whose header is sound but whose body fails to read:
+// what it added is taken back out, no step is left that would change
+// nothing, the unsaved mark stays as it was and a message names the file.
+TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
+  // A 32-bit layer below a vector layer, so that the first is read whole
+  // before the second can fail.
+  neet::CMangaSystem system;
+  neet::CMangaEngine source(nullptr, &system);
+  ASSERT_TRUE(source.Initialize(64, 64));
+  neet::testing_flatten::Paint(neet::testing_flatten::Append(source, neet::layerType32, 500), 64, 64, 0xff204060u);
+  neet::testing_flatten::Append(source, neet::layerTypeVector, 501);
+  const fs::path sound = folder / "sound.zrp";
+  ASSERT_TRUE(neet::SaveZRPProject(&source, sound.wstring(), true, nullptr));
+  std::string bytes;
+  {
+    std::ifstream in(sound, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto packedBytes = [](std::string& b, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[size_t(16 + k)] = char(uint8_t(v >> (8 * k)));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"a later layer's record damaged",
+       [](std::string& b) {
+         const size_t at = b.find("vectorCount=\"0\"");
+         ASSERT_NE(at, std::string::npos);
+         b[at + 13] = 'x';
+       }},
+      {"the pixel part cut short, its length in the header to match",
+       [&](std::string& b) {
+         const uint32_t packed = uint32_t(uint8_t(b[16])) | uint32_t(uint8_t(b[17])) << 8 |
+                                 uint32_t(uint8_t(b[18])) << 16 | uint32_t(uint8_t(b[19])) << 24;
+         ASSERT_GT(packed, 16u);
+         b.resize(b.size() - 16);
+         packedBytes(b, packed - 16);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = bytes;
+    c.damage(damaged);
+    const std::wstring path = (folder / "damaged.zrp").wstring();
+    { std::ofstream(fs::path(path), std::ios::binary | std::ios::trunc) << damaged; }
+    ASSERT_TRUE(neet::IsValidZRPFile(path)) << "the header check lets it through";
+    doc.d.undo.MarkSaved();
+    doc.d.doc.SetEdited(false);
+    const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+    const int active = doc.d.doc.ActiveIndex();
+    const int edits = doc.d.undo.EditCount();
+    const size_t messages = services.messages.size();
+    form.AddLayerFile(path);
+    EXPECT_EQ(SeenLayers(doc.d.doc), before);
+    EXPECT_EQ(doc.d.doc.ActiveIndex(), active);
+    EXPECT_EQ(doc.d.undo.EditCount(), edits) << "no step";
+    EXPECT_FALSE(doc.d.undo.PushedSinceSaved());
+    EXPECT_FALSE(doc.d.doc.Edited());
+    ASSERT_EQ(services.messages.size(), messages + 1);
+    EXPECT_NE(services.messages.back().find(path), std::wstring::npos);
+  }
+  // The sound file still imports as one step that undo takes back.
+  const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+  form.AddLayerFile(sound.wstring());
+  EXPECT_EQ(doc.d.doc.LayerNum(), int(before.size()) + 2);
+  EXPECT_EQ(doc.LastStep(), "Import Layers");
+  EXPECT_TRUE(doc.d.undo.Changed());
+  doc.UndoOnce();
+  EXPECT_EQ(SeenLayers(doc.d.doc), before);
 }
 
 TEST_F(LayerFormAddTest, ImportStopsAtTheLayerLimit) {
