@@ -501,6 +501,39 @@ TEST_F(LayerFormAddTest, PropertiesOfTheRowTheyOpenForOnlyAndUndoOfIt) {
   EXPECT_EQ(doc.d.At(L::kTone)->HalftoneType(), tone.halftoneType);
 }
 
+// The dialog shows the edge effect for colour layers only: OK on any other
+// kind, with only the name changed, keeps the effect the layer holds (it
+// comes back into use when the layer is converted to colour again).
+TEST_F(LayerFormAddTest, PropertiesOkKeepsTheEffectTheDialogDoesNotShow) {
+  neet::CMangaLayer* bits = neet::testing_flatten::Append(doc.d.doc, neet::layerType1, 20);
+  neet::CMangaLayer* vector = neet::testing_flatten::Append(doc.d.doc, neet::layerTypeVector, 21);
+  const std::pair<const char*, neet::CMangaLayer*> layers[] = {
+      {"grey", doc.d.At(L::kTone)}, {"monochrome", bits}, {"vector", vector}, {"folder", doc.d.At(L::kFolder)}};
+  for (const auto& [what, layer] : layers) {
+    SCOPED_TRACE(what);
+    layer->SetEffectType(neet::layerEffectWcEdge2);
+    layer->SetEffectWcPixel(7);
+    layer->SetEffectWcAlpha(100);
+    neet::TMangaLayerProp expected = layer->Prop();
+    expected.name = L"Renamed";
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      property.EditName()->setText(QStringLiteral("Renamed"));
+      return platform::kModalOk;
+    });
+    int index = 0;
+    while (doc.d.At(index) != layer) ++index;
+    form.PopupProp(index);
+    ASSERT_EQ(doc.LastStep(), "Layer Property");
+    EXPECT_EQ(layer->Name(), expected.name);
+    EXPECT_EQ(layer->EffectType(), expected.effectType);
+    EXPECT_EQ(layer->EffectWcPixel(), expected.wcEdgePixel);
+    EXPECT_EQ(layer->EffectWcAlpha(), expected.wcEdgeAlpha);
+    EXPECT_EQ(layer->AA(), expected.aa);
+    EXPECT_EQ(layer->Mode(), expected.mode);
+    EXPECT_EQ(layer->Alpha(), expected.alpha);
+  }
+}
+
 TEST_F(LayerFormAddTest, HalftoneDialogCommitsAgainstTheSavedScreen) {
   neet::CMangaLayer* tone = doc.d.At(L::kTone);
   for (int y = 0; y < 64; ++y)
