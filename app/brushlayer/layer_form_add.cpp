@@ -273,6 +273,8 @@ void TFormLayer::PopupLayerProp(int index) {
   }
   TFormLayerProperty* dialog = FormLayerProperty.get();
   if (!dialog) return;
+  // Before the dialog's preview changes the layer.
+  neet::CMangaUndo* undo = History(document);
   dialog->Initialize(layer);
   const neet::THalftoneType oldType = layer->HalftoneType();
   const int oldLines = layer->HalftoneLine();
@@ -284,7 +286,7 @@ void TFormLayer::PopupLayerProp(int index) {
   neet::CMangaEngine* engine = document->Engine();
   if (LayerAt(engine, index) != layer) return;
   if (result == platform::kModalOk) {
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, dialog->SavedProp, "Layer Property");
+    if (undo) undo->PushUndoLayerProp(index, dialog->SavedProp, "Layer Property");
     layer->SetName(neet::FromQString(dialog->EditName()->text()));
     neet::TMangaLayerProp prop = layer->Prop();
     dialog->ControlToProp(prop, layer->Type() == neet::layerTypeFolder);
@@ -325,6 +327,7 @@ void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMang
       return;
   }
   // The editor previews on the layer itself; the copy takes it back.
+  neet::CMangaUndo* undo = History(document);
   neet::CMangaLayer backup;
   {
     neet::CWaitCursorScope wait;
@@ -341,7 +344,7 @@ void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMang
   layer->Copy(backup, layer->Owner());
   if (result == platform::kModalOk) {
     neet::CWaitCursorScope wait;
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayer(layer, index, "Edit Text");
+    if (undo) undo->PushUndoLayer(layer, index, "Edit Text");
     editor->SetStyle(layer, true);
     neet::UpdateText(layer, layer->Text());
     document->FormResize();
@@ -358,6 +361,8 @@ void TFormLayer::PopupHalftone(int index) {
   TFormLayerHalftone* dialog = FormLayerHalftone.get();
   neet::CMangaLayer* layer = dialog ? ActivateForDialog(document, index) : nullptr;
   if (!layer) return;
+  // Before the dialog's preview changes the layer.
+  neet::CMangaUndo* undo = History(document);
   const neet::TMangaLayerProp saved = layer->Prop();
   if (FormLayerProperty) FormLayerProperty->SavedProp = saved;
   // Filled while hidden: the dialog's handlers leave the layer alone.
@@ -366,7 +371,7 @@ void TFormLayer::PopupHalftone(int index) {
   if (LayerAt(document->Engine(), index) != layer) return;
   if (result == platform::kModalOk) {
     neet::CWaitCursorScope wait;
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, saved, "Layer Property (Halftone)");
+    if (undo) undo->PushUndoLayerProp(index, saved, "Layer Property (Halftone)");
     // Compared with the screen before the dialog: its preview has already
     // put the new one into the layer.
     const std::optional<THalftoneChoice> choice = dialog->Choice();
@@ -394,7 +399,7 @@ void TFormLayer::AddCustomLayer(int slot) {
   if (unsigned(slot) >= unsigned(kCustomSlots)) return;
   DocumentWindow* document = EditableDocument();
   if (!document) return;
-  ::AddCustomLayer(*document->Engine(), document->Undo(), custom_[size_t(slot)]);
+  ::AddCustomLayer(*document->Engine(), History(document), custom_[size_t(slot)]);
   Broadcast(kUpdateLayers);
   RefreshUndoWindow();
 }

@@ -13,6 +13,7 @@
 #include "engine/document/text/font_list.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event.h"
+#include "engine/input/manga_event_brush.h"
 #include "engine/view/manga_view_floating.h"
 #include "tests/panels/layer_list_fixture.h"
 
@@ -49,6 +50,7 @@
 #include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/panel_widget.h"
+#include "tests/view/view_fixture.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace {
@@ -742,6 +744,68 @@ TEST_F(LayerFormAddTest, RowsDraggedIntoAndOutOfFolders) {
       EXPECT_EQ(doc.d.doc.ActiveLayer(), moved);
     });
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The layer window's commands by their shortcuts while a stroke is still
+// being drawn on the grey layer: the stroke so far records its own step
+// first, the command's comes after it, and undoing both gives the layer
+// back as it was.
+TEST_F(LayerFormAddTest, ACommandUnderAStrokeRecordsAfterTheStrokesStep) {
+  neet::CMangaTool fresh;
+  neet::MangaTool().Copy(&fresh);
+  neet::MangaTool().keepDensity = false;
+  neet::MangaTool().SetBrushNormal();
+  doc.control.normalBrush.curR = 6;
+  doc.control.stroke.SetInfo(&doc.control.normalBrush);
+  doc.d.view.ResizeView(200, 150);
+  neet::RecordingDisplay display;
+  neet::CMangaLayer* tone = doc.d.At(L::kTone);
+  const auto pixels = [&] {
+    std::vector<int> v;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) v.push_back(tone->Image8().PixelGet(x, y).v);
+    return v;
+  };
+  ModalDialog::SetModalAnswer([](ModalDialog&) { return platform::kModalOk; });
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    const char* step;
+  } cases[] = {
+      {"properties", [&] { form.OnProp(); }, "Layer Property"},
+      {"screen tone", [&] { form.PopupHalftone(L::kTone); }, "Layer Property (Halftone)"},
+      {"mask", [&] { form.OnMask(); }, "Mask"},
+      {"clipping", [&] { form.OnClipping(false); }, "Clipping"},
+      {"drawing colour to layer colour", [&] { form.OnFore2Layer(); }, "LayerColor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.d.doc.SetActive(L::kTone);
+    const std::vector<int> before = pixels();
+    const neet::TMangaLayerProp prop = tone->Prop();
+    const int edits = doc.d.undo.EditCount();
+    // The canvas's middle row, across the page.
+    doc.hub.OnMouseMove(&display, neet::btnLeft, 60, 75, 1.0);
+    doc.hub.OnMouseDown(&display, neet::btnLeft, 60, 75, 1.0);
+    for (int x = 70; x <= 140; x += 10) doc.hub.OnMouseMove(&display, neet::btnLeft, x, 75, 1.0);
+    ASSERT_TRUE(doc.hub.BrushEvent().running);
+    ASSERT_NE(pixels(), before) << "the stroke paints as it goes";
+    c.command();
+    EXPECT_EQ(doc.d.undo.EditCount(), edits + 2) << "the stroke's step, then the command's";
+    EXPECT_EQ(doc.LastStep(), c.step);
+    doc.hub.OnMouseUp(&display, neet::btnLeft, 140, 75, 1.0);
+    EXPECT_FALSE(doc.hub.BrushEvent().running);
+    while (doc.d.undo.EditCount() > edits) doc.UndoOnce();
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(tone->Masking(), prop.masking);
+    EXPECT_EQ(tone->Clipping(), prop.clipping);
+    EXPECT_EQ(tone->Color(), prop.color);
+  }
+  neet::MangaTool().Copy(&fresh);
 }
 
 }  // namespace
