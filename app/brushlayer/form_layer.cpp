@@ -6,6 +6,7 @@
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/image_view.h"
+#include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
 
 #include "app/brushlayer/form_layer.h"
@@ -449,6 +450,12 @@ neet::CMangaLayer* TFormLayer::ActiveLayerOf(DocumentWindow* document, int* inde
   return engine->LayerAt(i);
 }
 
+neet::CMangaUndo* TFormLayer::History(DocumentWindow* document) {
+  if (!document) return nullptr;
+  if (neet::CMangaEvent* hub = document->Hub()) return hub->Undo();
+  return document->Undo();
+}
+
 void TFormLayer::RefreshUndoWindow() {
   if (FormUndo) FormUndo->UpdateControl();
 }
@@ -520,7 +527,8 @@ void TFormLayer::ComboBoxModeSelect(int index) {
   neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
   if (!layer) return;
   neet::CWaitCursorScope wait;
-  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Layer Property (Blend)");
+  if (neet::CMangaUndo* undo = History(document))
+    undo->PushUndoLayerProp(active, layer->Prop(), "Layer Property (Blend)");
   layer->SetMode(neet::TLayerMode(Index2LayerMode(index, layer->Type() == neet::layerTypeFolder)));
   document->UpdateViewDirty();
   document->Engine()->Edit();
@@ -555,7 +563,7 @@ void TFormLayer::PaintBoxAlphaMouseUp(int x, int y) {
   if (layer) {
     // The layer changes once, at the release, also for an unchanged value.
     neet::CWaitCursorScope wait;
-    if (neet::CMangaUndo* undo = document->Undo())
+    if (neet::CMangaUndo* undo = History(document))
       undo->PushUndoLayerProp(active, layer->Prop(), "Layer Property (Opacity)");
     layer->SetAlpha(uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255)));
     document->UpdateViewDirty();
@@ -620,7 +628,7 @@ void TFormLayer::OnClipping(bool /*unused*/) {
     return;
   }
   neet::CWaitCursorScope wait;
-  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Clipping");
+  if (neet::CMangaUndo* undo = History(document)) undo->PushUndoLayerProp(active, layer->Prop(), "Clipping");
   layer->SetClipping(!layer->Clipping());
   if (neet::CMangaView* view = document->View()) view->AddDirty();
   engine->Edit();
@@ -659,7 +667,7 @@ void TFormLayer::MaskCommand(int kind) {
   // As the menu: a clipped layer never masks, and only a layer with
   // something below to mask starts masking.
   if (layer->Clipping() || (!layer->Masking() && !engine->Maskable(active))) return;
-  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(active, layer->Prop(), "Mask");
+  if (neet::CMangaUndo* undo = History(document)) undo->PushUndoLayerProp(active, layer->Prop(), "Mask");
   StepMask(layer, kind);
   UpdateControl();
   if (neet::CMangaView* view = document->View()) view->AddDirty();

@@ -44,6 +44,7 @@ namespace neet {
 class CConfigFile;
 class CFontList;
 class CMangaLayer;
+class CMangaUndo;
 }  // namespace neet
 namespace platform {
 class ImageDisplayWidget;
@@ -284,6 +285,12 @@ class TFormLayer : public platform::ToolWindow {
   // or the active index lies outside the table.
   static DocumentWindow* Document();
   static neet::CMangaLayer* ActiveLayerOf(DocumentWindow* document, int* index);
+  // The document's history for a step this window records itself. Taken
+  // through the input hub, which first ends a stroke still being drawn (a
+  // shortcut pressed under the pen), so that its step comes before ours
+  // and undo takes the two back in the order they were made. Take it
+  // before the edit changes the document.
+  static neet::CMangaUndo* History(DocumentWindow* document);
   // The undo window's buttons after a command that may have recorded a
   // step: nothing else refreshes them for the layer window's controls,
   // menus and shortcuts.

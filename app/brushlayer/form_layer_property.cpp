@@ -261,9 +261,13 @@ void TFormLayerProperty::Initialize(neet::CMangaLayer* layer) {
 void TFormLayerProperty::ControlToProp(neet::TMangaLayerProp& prop, bool folder) const {
   prop.alpha = uint8_t(std::clamp(neet::TruncToInt32(alphaBar_.Pos(0)), 0, 255));
   prop.mode = neet::TLayerMode(TFormLayer::Index2LayerMode(comboBoxMode_->currentIndex(), folder));
+  // Settings the dialog does not offer for this kind of layer stay as the
+  // layer holds them: a grey layer keeps its edge effect for the day it is
+  // converted back to colour.
   const int aa = comboBoxAA_->currentIndex();
-  if (aa >= 0 && aa <= 2) prop.aa = neet::TLayerAA(aa);
+  if (comboBoxAA_->isEnabled() && aa >= 0 && aa <= 2) prop.aa = neet::TLayerAA(aa);
   prop.draft = checkBoxDraft_->isChecked();
+  if (!comboBoxEffect_->isEnabled()) return;
   if (comboBoxEffect_->currentIndex() >= 0) prop.effectType = comboBoxEffect_->currentIndex();
   prop.wcEdgePixel = neet::TruncToInt32(edgeWidthBar_.value);
   prop.wcEdgeAlpha = neet::TruncToInt32(edgeAlphaBar_.Pos(0));

@@ -13,7 +13,9 @@
 #include "engine/base/messages/messages_engine.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/layer_list_edit.h"
+#include "engine/edit/manga_engine_packed.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event.h"
@@ -157,12 +159,30 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
   {
     neet::CWaitCursorScope wait;
     neet::CMangaEngine* engine = document->Engine();
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoCore(*engine, "Import Layers");
+    neet::CMangaUndo* undo = History(document);
+    // The document as it was becomes the step only once the whole file was
+    // read: a body cut short or damaged may already have added some layers,
+    // which are taken back out, leaving no step that changes nothing and
+    // the unsaved mark as it was.
+    std::unique_ptr<neet::CMangaEnginePacked> before = neet::PackEngine(*engine);
+    const bool edited = engine->Edited();
     neet::CZRIOpenInfo info;
     info.import = true;
-    ok = neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
-    // Reading leaves the edited mark alone: closing would not ask.
-    if (ok) engine->Edit();
+    ok = before && neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
+    if (ok) {
+      if (undo) {
+        neet::TUndoData* step = undo->BeforePushed();
+        step->type = neet::undoCore;
+        step->name = "Import Layers";
+        step->engine = std::move(before);
+        undo->AfterPushed();
+      }
+      // Reading leaves the edited mark alone: closing would not ask.
+      engine->Edit();
+    } else if (before) {
+      before->Deflate(*engine);
+      engine->SetEdited(edited);
+    }
     if (MainForm) MainForm->RefreshAll();
   }
   RefreshUndoWindow();
@@ -253,6 +273,8 @@ void TFormLayer::PopupLayerProp(int index) {
   }
   TFormLayerProperty* dialog = FormLayerProperty.get();
   if (!dialog) return;
+  // Before the dialog's preview changes the layer.
+  neet::CMangaUndo* undo = History(document);
   dialog->Initialize(layer);
   const neet::THalftoneType oldType = layer->HalftoneType();
   const int oldLines = layer->HalftoneLine();
@@ -264,7 +286,7 @@ void TFormLayer::PopupLayerProp(int index) {
   neet::CMangaEngine* engine = document->Engine();
   if (LayerAt(engine, index) != layer) return;
   if (result == platform::kModalOk) {
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, dialog->SavedProp, "Layer Property");
+    if (undo) undo->PushUndoLayerProp(index, dialog->SavedProp, "Layer Property");
     layer->SetName(neet::FromQString(dialog->EditName()->text()));
     neet::TMangaLayerProp prop = layer->Prop();
     dialog->ControlToProp(prop, layer->Type() == neet::layerTypeFolder);
@@ -305,6 +327,7 @@ void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMang
       return;
   }
   // The editor previews on the layer itself; the copy takes it back.
+  neet::CMangaUndo* undo = History(document);
   neet::CMangaLayer backup;
   {
     neet::CWaitCursorScope wait;
@@ -321,7 +344,7 @@ void TFormLayer::PopupTextLayer(DocumentWindow* document, int index, neet::CMang
   layer->Copy(backup, layer->Owner());
   if (result == platform::kModalOk) {
     neet::CWaitCursorScope wait;
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayer(layer, index, "Edit Text");
+    if (undo) undo->PushUndoLayer(layer, index, "Edit Text");
     editor->SetStyle(layer, true);
     neet::UpdateText(layer, layer->Text());
     document->FormResize();
@@ -338,6 +361,8 @@ void TFormLayer::PopupHalftone(int index) {
   TFormLayerHalftone* dialog = FormLayerHalftone.get();
   neet::CMangaLayer* layer = dialog ? ActivateForDialog(document, index) : nullptr;
   if (!layer) return;
+  // Before the dialog's preview changes the layer.
+  neet::CMangaUndo* undo = History(document);
   const neet::TMangaLayerProp saved = layer->Prop();
   if (FormLayerProperty) FormLayerProperty->SavedProp = saved;
   // Filled while hidden: the dialog's handlers leave the layer alone.
@@ -346,7 +371,7 @@ void TFormLayer::PopupHalftone(int index) {
   if (LayerAt(document->Engine(), index) != layer) return;
   if (result == platform::kModalOk) {
     neet::CWaitCursorScope wait;
-    if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, saved, "Layer Property (Halftone)");
+    if (undo) undo->PushUndoLayerProp(index, saved, "Layer Property (Halftone)");
     // Compared with the screen before the dialog: its preview has already
     // put the new one into the layer.
     const std::optional<THalftoneChoice> choice = dialog->Choice();
@@ -374,7 +399,7 @@ void TFormLayer::AddCustomLayer(int slot) {
   if (unsigned(slot) >= unsigned(kCustomSlots)) return;
   DocumentWindow* document = EditableDocument();
   if (!document) return;
-  ::AddCustomLayer(*document->Engine(), document->Undo(), custom_[size_t(slot)]);
+  ::AddCustomLayer(*document->Engine(), History(document), custom_[size_t(slot)]);
   Broadcast(kUpdateLayers);
   RefreshUndoWindow();
 }

@@ -207,6 +207,8 @@ void TFormLayer::OnRasterize() {
   if (!layer || !menu.raster) return;
   neet::CEventLockScope lock;
   if (!lock.Held()) return;
+  // Before the new layer moves the ones above it.
+  neet::CMangaUndo* undo = History(document);
   neet::CImageTile32 image;
   neet::CMangaLayer* added = nullptr;
   int index = -1;
@@ -225,7 +227,7 @@ void TFormLayer::OnRasterize() {
     }
   }
   if (!added) return;
-  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerAdd(index, "Layer (Rasterize)");
+  if (undo) undo->PushUndoLayerAdd(index, "Layer (Rasterize)");
   added->Image32().Copy(image);
   neet::CMangaAfter::LayerEdit(document->View(), added);
   MainForm->FormUpdate(kUpdateStructure);
@@ -238,7 +240,7 @@ void TFormLayer::ForeToLayerColour(DocumentWindow* document, int index, neet::CM
   // The layer in the drawing colour already: no step that changes nothing.
   const neet::TBpp32 colour = MainForm->Control().Color();
   if (layer->Color() == colour) return;
-  if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayerProp(index, layer->Prop(), "LayerColor");
+  if (neet::CMangaUndo* undo = History(document)) undo->PushUndoLayerProp(index, layer->Prop(), "LayerColor");
   layer->SetColor(colour);
   document->Engine()->Edit();
   MainForm->FormUpdate(kUpdateLayerList);
@@ -325,7 +327,7 @@ void TFormLayer::FixHalftone() {
   if (!lock.Held()) return;
   {
     neet::LongOperationScope progress(false);
-    if (neet::CMangaUndo* undo = r.document->Undo()) undo->PushUndoLayer(layer, index, "Layer (fix)");
+    if (neet::CMangaUndo* undo = History(r.document)) undo->PushUndoLayer(layer, index, "Layer (fix)");
     r.document->Engine()->ConvertFixHalftone(neet::MangaCallback());
     ConvertedInPlace(r.document);
   }
@@ -352,7 +354,7 @@ void TFormLayer::ConvertColour(int kind) {
   if (!lock.Held()) return;
   {
     neet::LongOperationScope progress(false);
-    if (neet::CMangaUndo* undo = r.document->Undo())
+    if (neet::CMangaUndo* undo = History(r.document))
       undo->PushUndoLayer(layer, index, kind == 0 ? "Layer (Opaque)" : "Layer (Lineart)");
     neet::CMangaEngine& engine = *r.document->Engine();
     if (kind == 0)
@@ -391,7 +393,7 @@ void TFormLayer::EditStretchItemClick() {
   if (!lock.Held()) return;
   {
     neet::LongOperationScope progress(false);
-    if (neet::CMangaUndo* undo = r.document->Undo()) undo->PushUndoLayer(layer, index, "Layer (Resize)");
+    if (neet::CMangaUndo* undo = History(r.document)) undo->PushUndoLayer(layer, index, "Layer (Resize)");
     layer->Resample(double(w) / w0, double(h) / h0, false, neet::MangaCallback());
     neet::CMangaAfter::LayerEdit(r.document->View(), layer);
   }

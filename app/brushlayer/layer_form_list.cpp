@@ -86,7 +86,7 @@ bool TFormLayer::ApplyListRequest(DocumentWindow* document, const neet::CMangaVi
   neet::CMangaEngine* engine = document->Engine();
   neet::CMangaLayer* layer = LayerIn(engine, event.layer);
   if (!layer) return false;
-  neet::CMangaUndo* undo = document->Undo();
+  neet::CMangaUndo* undo = History(document);
   const int i = event.layer;
   switch (event.action) {
     case 0:
@@ -150,7 +150,7 @@ void TFormLayer::FormMouseUp(int x, int y, neet::TButtonType button) {
   DocumentWindow* document = Document();
   neet::CMangaView* view = document ? document->View() : nullptr;
   const int32_t flags =
-      list_.OnMouseUp(listHost_->Display(), view, document ? document->Undo() : nullptr, x, y, pressedButton_);
+      list_.OnMouseUp(listHost_->Display(), view, History(document), x, y, pressedButton_);
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateView();
   if (flags) RefreshUndoWindow();

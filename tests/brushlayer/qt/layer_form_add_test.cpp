@@ -13,6 +13,7 @@
 #include "engine/document/text/font_list.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event.h"
+#include "engine/input/manga_event_brush.h"
 #include "engine/view/manga_view_floating.h"
 #include "tests/panels/layer_list_fixture.h"
 
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer.h"
@@ -48,6 +50,7 @@
 #include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/panel_widget.h"
+#include "tests/view/view_fixture.h"
 #include "tests/windows/shell_fixture.h"
 
 namespace {
@@ -353,6 +356,78 @@ TEST_F(LayerFormAddTest, FilesByTheirOwnNamesExtension) {
   EXPECT_EQ(doc.d.doc.LayerNum(), count + 4);
 }
 
+// A packed document whose header is sound but whose body fails to read:
+// what it added is taken back out, no step is left that would change
+// nothing, the unsaved mark stays as it was and a message names the file.
+TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
+  // A 32-bit layer below a vector layer, so that the first is read whole
+  // before the second can fail.
+  neet::CMangaSystem system;
+  neet::CMangaEngine source(nullptr, &system);
+  ASSERT_TRUE(source.Initialize(64, 64));
+  neet::testing_flatten::Paint(neet::testing_flatten::Append(source, neet::layerType32, 500), 64, 64, 0xff204060u);
+  neet::testing_flatten::Append(source, neet::layerTypeVector, 501);
+  const fs::path sound = folder / "sound.zrp";
+  ASSERT_TRUE(neet::SaveZRPProject(&source, sound.wstring(), true, nullptr));
+  std::string bytes;
+  {
+    std::ifstream in(sound, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto packedBytes = [](std::string& b, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[size_t(16 + k)] = char(uint8_t(v >> (8 * k)));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"a later layer's record damaged",
+       [](std::string& b) {
+         const size_t at = b.find("vectorCount=\"0\"");
+         ASSERT_NE(at, std::string::npos);
+         b[at + 13] = 'x';
+       }},
+      {"the pixel part cut short, its length in the header to match",
+       [&](std::string& b) {
+         const uint32_t packed = uint32_t(uint8_t(b[16])) | uint32_t(uint8_t(b[17])) << 8 |
+                                 uint32_t(uint8_t(b[18])) << 16 | uint32_t(uint8_t(b[19])) << 24;
+         ASSERT_GT(packed, 16u);
+         b.resize(b.size() - 16);
+         packedBytes(b, packed - 16);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = bytes;
+    c.damage(damaged);
+    const std::wstring path = (folder / "damaged.zrp").wstring();
+    { std::ofstream(fs::path(path), std::ios::binary | std::ios::trunc) << damaged; }
+    ASSERT_TRUE(neet::IsValidZRPFile(path)) << "the header check lets it through";
+    doc.d.undo.MarkSaved();
+    doc.d.doc.SetEdited(false);
+    const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+    const int active = doc.d.doc.ActiveIndex();
+    const int edits = doc.d.undo.EditCount();
+    const size_t messages = services.messages.size();
+    form.AddLayerFile(path);
+    EXPECT_EQ(SeenLayers(doc.d.doc), before);
+    EXPECT_EQ(doc.d.doc.ActiveIndex(), active);
+    EXPECT_EQ(doc.d.undo.EditCount(), edits) << "no step";
+    EXPECT_FALSE(doc.d.undo.PushedSinceSaved());
+    EXPECT_FALSE(doc.d.doc.Edited());
+    ASSERT_EQ(services.messages.size(), messages + 1);
+    EXPECT_NE(services.messages.back().find(path), std::wstring::npos);
+  }
+  // The sound file still imports as one step that undo takes back.
+  const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+  form.AddLayerFile(sound.wstring());
+  EXPECT_EQ(doc.d.doc.LayerNum(), int(before.size()) + 2);
+  EXPECT_EQ(doc.LastStep(), "Import Layers");
+  EXPECT_TRUE(doc.d.undo.Changed());
+  doc.UndoOnce();
+  EXPECT_EQ(SeenLayers(doc.d.doc), before);
+}
+
 TEST_F(LayerFormAddTest, ImportStopsAtTheLayerLimit) {
   while (doc.d.doc.LayerNum() < 1020) neet::testing_flatten::Append(doc.d.doc, neet::layerTypeFolder, 2000 + doc.d.doc.LayerNum());
   form.AddLayerFile(WritePacked("ten.zrp", 10));
@@ -421,6 +496,39 @@ TEST_F(LayerFormAddTest, PropertiesOfTheRowTheyOpenForOnlyAndUndoOfIt) {
   form.PopupProp(L::kTone);
   EXPECT_EQ(doc.d.At(L::kTone)->HalftoneLine(), tone.halftoneLine);
   EXPECT_EQ(doc.d.At(L::kTone)->HalftoneType(), tone.halftoneType);
+}
+
+// The dialog shows the edge effect for colour layers only: OK on any other
+// kind, with only the name changed, keeps the effect the layer holds (it
+// comes back into use when the layer is converted to colour again).
+TEST_F(LayerFormAddTest, PropertiesOkKeepsTheEffectTheDialogDoesNotShow) {
+  neet::CMangaLayer* bits = neet::testing_flatten::Append(doc.d.doc, neet::layerType1, 20);
+  neet::CMangaLayer* vector = neet::testing_flatten::Append(doc.d.doc, neet::layerTypeVector, 21);
+  const std::pair<const char*, neet::CMangaLayer*> layers[] = {
+      {"grey", doc.d.At(L::kTone)}, {"monochrome", bits}, {"vector", vector}, {"folder", doc.d.At(L::kFolder)}};
+  for (const auto& [what, layer] : layers) {
+    SCOPED_TRACE(what);
+    layer->SetEffectType(neet::layerEffectWcEdge2);
+    layer->SetEffectWcPixel(7);
+    layer->SetEffectWcAlpha(100);
+    neet::TMangaLayerProp expected = layer->Prop();
+    expected.name = L"Renamed";
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      property.EditName()->setText(QStringLiteral("Renamed"));
+      return platform::kModalOk;
+    });
+    int index = 0;
+    while (doc.d.At(index) != layer) ++index;
+    form.PopupProp(index);
+    ASSERT_EQ(doc.LastStep(), "Layer Property");
+    EXPECT_EQ(layer->Name(), expected.name);
+    EXPECT_EQ(layer->EffectType(), expected.effectType);
+    EXPECT_EQ(layer->EffectWcPixel(), expected.wcEdgePixel);
+    EXPECT_EQ(layer->EffectWcAlpha(), expected.wcEdgeAlpha);
+    EXPECT_EQ(layer->AA(), expected.aa);
+    EXPECT_EQ(layer->Mode(), expected.mode);
+    EXPECT_EQ(layer->Alpha(), expected.alpha);
+  }
 }
 
 TEST_F(LayerFormAddTest, HalftoneDialogCommitsAgainstTheSavedScreen) {
@@ -631,6 +739,68 @@ TEST_F(LayerFormAddTest, RowsDraggedIntoAndOutOfFolders) {
       EXPECT_EQ(doc.d.doc.ActiveLayer(), moved);
     });
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The layer window's commands by their shortcuts while a stroke is still
+// being drawn on the grey layer: the stroke so far records its own step
+// first, the command's comes after it, and undoing both gives the layer
+// back as it was.
+TEST_F(LayerFormAddTest, ACommandUnderAStrokeRecordsAfterTheStrokesStep) {
+  neet::CMangaTool fresh;
+  neet::MangaTool().Copy(&fresh);
+  neet::MangaTool().keepDensity = false;
+  neet::MangaTool().SetBrushNormal();
+  doc.control.normalBrush.curR = 6;
+  doc.control.stroke.SetInfo(&doc.control.normalBrush);
+  doc.d.view.ResizeView(200, 150);
+  neet::RecordingDisplay display;
+  neet::CMangaLayer* tone = doc.d.At(L::kTone);
+  const auto pixels = [&] {
+    std::vector<int> v;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) v.push_back(tone->Image8().PixelGet(x, y).v);
+    return v;
+  };
+  ModalDialog::SetModalAnswer([](ModalDialog&) { return platform::kModalOk; });
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    const char* step;
+  } cases[] = {
+      {"properties", [&] { form.OnProp(); }, "Layer Property"},
+      {"screen tone", [&] { form.PopupHalftone(L::kTone); }, "Layer Property (Halftone)"},
+      {"mask", [&] { form.OnMask(); }, "Mask"},
+      {"clipping", [&] { form.OnClipping(false); }, "Clipping"},
+      {"drawing colour to layer colour", [&] { form.OnFore2Layer(); }, "LayerColor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.d.doc.SetActive(L::kTone);
+    const std::vector<int> before = pixels();
+    const neet::TMangaLayerProp prop = tone->Prop();
+    const int edits = doc.d.undo.EditCount();
+    // The canvas's middle row, across the page.
+    doc.hub.OnMouseMove(&display, neet::btnLeft, 60, 75, 1.0);
+    doc.hub.OnMouseDown(&display, neet::btnLeft, 60, 75, 1.0);
+    for (int x = 70; x <= 140; x += 10) doc.hub.OnMouseMove(&display, neet::btnLeft, x, 75, 1.0);
+    ASSERT_TRUE(doc.hub.BrushEvent().running);
+    ASSERT_NE(pixels(), before) << "the stroke paints as it goes";
+    c.command();
+    EXPECT_EQ(doc.d.undo.EditCount(), edits + 2) << "the stroke's step, then the command's";
+    EXPECT_EQ(doc.LastStep(), c.step);
+    doc.hub.OnMouseUp(&display, neet::btnLeft, 140, 75, 1.0);
+    EXPECT_FALSE(doc.hub.BrushEvent().running);
+    while (doc.d.undo.EditCount() > edits) doc.UndoOnce();
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(tone->Masking(), prop.masking);
+    EXPECT_EQ(tone->Clipping(), prop.clipping);
+    EXPECT_EQ(tone->Color(), prop.color);
+  }
+  neet::MangaTool().Copy(&fresh);
 }
 
 }  // namespace
