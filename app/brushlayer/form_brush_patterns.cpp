@@ -5,6 +5,7 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/progress.h"
 #include "engine/base/file_names.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
@@ -46,6 +47,14 @@ constexpr int kDeleteQuestion = 21;
 constexpr int kPatternFormat = 22;
 constexpr int kNotCopied = 26;
 constexpr int kInvalidName = 0;       // TextureNameStr
+
+// The page's own wording, where the message tables have none.
+constexpr neet::TMessageRow kTexts[] = {
+    {0, {L"パターンを削除できませんでした。", L"The pattern could not be deleted.", L"无法删除图案。"}},
+};
+constexpr int kNotDeleted = 0;
+
+std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()); }
 
 }  // namespace
 
@@ -286,7 +295,12 @@ void TFormBrush::PatternDeleteItemClick() {
   if (neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kDeleteQuestion) + L"\n\n" + name, neet::DT_INFORMATION,
                        neet::DB_OKCANCEL) != neet::DR_OK)
     return;
-  if (!patterns_->DeleteTexture(g, name)) return;
+  if (!patterns_->DeleteTexture(g, name)) {
+    // The file is still there, so its record stays.
+    neet::ShowDialog(static_cast<QWidget*>(this), Text(kNotDeleted) + L"\n\n" + name, neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    return;
+  }
   textures_.erase(textures_.begin() + active);
   // The same index now names the following pattern.
   textureView_.SetActiveIndex(size_t(active) < textures_.size() ? active : (textures_.empty() ? -1 : 0));

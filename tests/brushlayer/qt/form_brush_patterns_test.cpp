@@ -117,6 +117,36 @@ TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) 
   EXPECT_EQ(form.TextureView().ActiveIndex(), 2) << "the group's remembered pattern";
 }
 
+TEST_F(FormBrushPatternsTest, DeleteThatFailsIsReportedAndTheListFollowsTheFiles) {
+  CreatePatternPage();
+  Show("C");
+  form.DropFiles({Picture("kept.png", 4, 4), Picture("gone.png", 4, 4)});
+  ASSERT_EQ(form.Textures().size(), 2u);
+  // A name that became a folder with content cannot be removed, whoever
+  // the user is (a read-only folder stops no one running as root).
+  fs::remove(Group("C") / "kept.png");
+  fs::create_directories(Group("C") / "kept.png" / "inside");
+  form.TextureView().SetActiveIndex(0);
+  ASSERT_EQ(form.Textures()[0].name, L"kept.png");
+  const size_t before = services.texts.size();
+  form.PatternDeleteItemClick();
+  ASSERT_EQ(services.texts.size(), before + 2) << "the question, then the failure";
+  const std::wstring& failure = services.texts.back();
+  EXPECT_NE(failure.rfind(BrushStr(21), 0), 0u) << "not the question again";
+  EXPECT_GT(failure.size(), std::wstring(L"\n\nkept.png").size());
+  EXPECT_EQ(failure.substr(failure.size() - 10), L"\n\nkept.png");
+  ASSERT_EQ(form.Textures().size(), 2u) << "the record stays while its file does";
+  EXPECT_EQ(form.Textures()[size_t(form.TextureView().ActiveIndex())].name, L"kept.png");
+
+  // A pattern whose file went outside the program is simply removed.
+  fs::remove(Group("C") / "gone.png");
+  form.TextureView().SetActiveIndex(1);
+  form.PatternDeleteItemClick();
+  EXPECT_EQ(services.texts.size(), before + 3) << "only the question";
+  ASSERT_EQ(form.Textures().size(), 1u);
+  EXPECT_EQ(form.Textures()[0].name, L"kept.png");
+}
+
 TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
   CreatePatternPage();
   Show("A");
