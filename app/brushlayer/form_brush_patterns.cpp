@@ -51,8 +51,10 @@ constexpr int kInvalidName = 0;       // TextureNameStr
 // The page's own wording, where the message tables have none.
 constexpr neet::TMessageRow kTexts[] = {
     {0, {L"パターンを削除できませんでした。", L"The pattern could not be deleted.", L"无法删除图案。"}},
+    {1, {L"パターンの名前を変更できませんでした。", L"The pattern could not be renamed.", L"无法重命名图案。"}},
 };
 constexpr int kNotDeleted = 0;
+constexpr int kNotRenamed = 1;
 
 std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()); }
 
@@ -246,16 +248,23 @@ void TFormBrush::PatternNameItemClick() {
   if (dialog->ShowModal() != platform::kModalOk) return;
   const std::wstring base = dialog->EditName()->text().toStdWString();
   switch (patterns_->RenameTexture(comboBoxPattern_->currentIndex(), name, base)) {
-    case PatternLibrary::Result::done: break;
+    case PatternLibrary::Result::done:
+      PatternFileArrived(TextureFolder(comboBoxPattern_->currentIndex()) + base + ext);
+      break;
     case PatternLibrary::Result::exists:
       neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kNameExists), neet::DT_EXCLAMATION, neet::DB_OK);
       return;
-    default:
+    case PatternLibrary::Result::invalid:
       neet::ShowDialog(static_cast<QWidget*>(this), TextureNameStr(kInvalidName) + L"\n\n" + base + ext,
                        neet::DT_EXCLAMATION, neet::DB_OK);
       return;
+    case PatternLibrary::Result::failed:
+      // The name was fine; the file system refused, or the file is gone.
+      // The list is read again so that it shows what is on disk.
+      neet::ShowDialog(static_cast<QWidget*>(this), Text(kNotRenamed) + L"\n\n" + name, neet::DT_EXCLAMATION,
+                       neet::DB_OK);
+      break;
   }
-  PatternFileArrived(TextureFolder(comboBoxPattern_->currentIndex()) + base + ext);
   ListUpTexture();
   FormResize();
   UpdateTextureCursor();

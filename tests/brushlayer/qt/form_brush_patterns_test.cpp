@@ -190,6 +190,32 @@ TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
   EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
 }
 
+TEST_F(FormBrushPatternsTest, RenameTheFileSystemRefusesIsNotCalledAnInvalidName) {
+  CreatePatternPage();
+  Show("B");
+  form.DropFiles({Picture("moss.png", 4, 4), Picture("rock.png", 4, 4)});
+  ASSERT_EQ(form.Textures().size(), 2u);
+  form.TextureView().SetActiveIndex(0);
+  ASSERT_EQ(form.Textures()[0].name, L"moss.png");
+  fs::remove(Group("B") / "moss.png");  // gone outside the program
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    auto& name = dynamic_cast<TFormTextureName&>(d);
+    name.EditName()->setText(QStringLiteral("lichen"));
+    name.UpdateControl();
+    return platform::kModalOk;
+  });
+  const size_t before = services.texts.size();
+  form.PatternNameItemClick();
+  ASSERT_EQ(services.texts.size(), before + 1);
+  const std::wstring& shown = services.texts.back();
+  EXPECT_NE(shown.rfind(TextureNameStr(0), 0), 0u) << "\"lichen\" is a good name";
+  ASSERT_GT(shown.size(), 10u);
+  EXPECT_EQ(shown.substr(shown.size() - 10), L"\n\nmoss.png");
+  EXPECT_FALSE(fs::exists(Group("B") / "lichen.png"));
+  ASSERT_EQ(form.Textures().size(), 1u) << "the list shows what is on disk";
+  EXPECT_EQ(form.Textures()[0].name, L"rock.png");
+}
+
 TEST_F(FormBrushPatternsTest, PressOnTheListChoosesAPattern) {
   CreatePatternPage();
   Show("A");
