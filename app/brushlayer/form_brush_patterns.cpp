@@ -52,9 +52,11 @@ constexpr int kInvalidName = 0;       // TextureNameStr
 constexpr neet::TMessageRow kTexts[] = {
     {0, {L"パターンを削除できませんでした。", L"The pattern could not be deleted.", L"无法删除图案。"}},
     {1, {L"パターンの名前を変更できませんでした。", L"The pattern could not be renamed.", L"无法重命名图案。"}},
+    {2, {L"パターンを移動できませんでした。", L"The pattern could not be moved.", L"无法移动图案。"}},
 };
 constexpr int kNotDeleted = 0;
 constexpr int kNotRenamed = 1;
+constexpr int kNotMoved = 2;
 
 std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()); }
 
@@ -221,16 +223,21 @@ void TFormBrush::MoveTexture(int group) {
   if (!patterns_ || active < 0 || size_t(active) >= textures_.size()) return;
   const std::wstring name = textures_[size_t(active)].name;
   switch (patterns_->MoveTexture(comboBoxPattern_->currentIndex(), name, group)) {
-    case PatternLibrary::Result::done: break;
+    case PatternLibrary::Result::done: PatternFileArrived(TextureFolder(group) + name); break;
     case PatternLibrary::Result::exists:
       neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kSameNameExists), neet::DT_EXCLAMATION, neet::DB_OK);
       return;
-    default:
+    case PatternLibrary::Result::invalid:
       neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kNotCopied) + L"\n\n" + name, neet::DT_EXCLAMATION,
                        neet::DB_OK);
       return;
+    case PatternLibrary::Result::failed:
+      // The file system refused, or the file is gone: the list is read
+      // again so that it shows what is on disk.
+      neet::ShowDialog(static_cast<QWidget*>(this), Text(kNotMoved) + L"\n\n" + name, neet::DT_EXCLAMATION,
+                       neet::DB_OK);
+      break;
   }
-  PatternFileArrived(TextureFolder(group) + name);
   ListUpTexture();
   FormResize();
   UpdatePatternListState();

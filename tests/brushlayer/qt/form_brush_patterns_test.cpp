@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 
 #include "app/brushlayer/pattern_data.h"
 #include "app/registry/window_registry.h"
@@ -190,30 +191,50 @@ TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
   EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
 }
 
-TEST_F(FormBrushPatternsTest, RenameTheFileSystemRefusesIsNotCalledAnInvalidName) {
+TEST_F(FormBrushPatternsTest, RenameOrMoveTheFileSystemRefusesIsReportedAsSuch) {
   CreatePatternPage();
   Show("B");
-  form.DropFiles({Picture("moss.png", 4, 4), Picture("rock.png", 4, 4)});
-  ASSERT_EQ(form.Textures().size(), 2u);
-  form.TextureView().SetActiveIndex(0);
-  ASSERT_EQ(form.Textures()[0].name, L"moss.png");
-  fs::remove(Group("B") / "moss.png");  // gone outside the program
-  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
-    auto& name = dynamic_cast<TFormTextureName&>(d);
-    name.EditName()->setText(QStringLiteral("lichen"));
-    name.UpdateControl();
-    return platform::kModalOk;
+  form.DropFiles({Picture("moss.png", 4, 4), Picture("rock.png", 4, 4), Picture("sand.png", 4, 4)});
+  ASSERT_EQ(form.Textures().size(), 3u);
+  // Each refused because its file went outside the program.
+  const auto refused = [this](const wchar_t* name, const std::function<void()>& command) {
+    for (size_t i = 0; i < form.Textures().size(); ++i)
+      if (form.Textures()[i].name == name) form.TextureView().SetActiveIndex(int(i));
+    ASSERT_EQ(form.Textures()[size_t(form.TextureView().ActiveIndex())].name, name);
+    fs::remove(Group("B") / name);
+    const size_t before = services.texts.size();
+    const size_t listed = form.Textures().size();
+    command();
+    ASSERT_EQ(services.texts.size(), before + 1);
+    const std::wstring& shown = services.texts.back();
+    EXPECT_NE(shown.rfind(TextureNameStr(0), 0), 0u) << "the new name was good";
+    EXPECT_NE(shown.rfind(BrushStr(26), 0), 0u) << "nothing was to be copied";
+    const std::wstring tail = L"\n\n" + std::wstring(name);
+    ASSERT_GT(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EXPECT_EQ(form.Textures().size(), listed - 1) << "the list shows what is on disk";
+  };
+  refused(L"moss.png", [this] {
+    platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+      auto& name = dynamic_cast<TFormTextureName&>(d);
+      name.EditName()->setText(QStringLiteral("lichen"));
+      name.UpdateControl();
+      return platform::kModalOk;
+    });
+    form.PatternNameItemClick();
   });
-  const size_t before = services.texts.size();
-  form.PatternNameItemClick();
-  ASSERT_EQ(services.texts.size(), before + 1);
-  const std::wstring& shown = services.texts.back();
-  EXPECT_NE(shown.rfind(TextureNameStr(0), 0), 0u) << "\"lichen\" is a good name";
-  ASSERT_GT(shown.size(), 10u);
-  EXPECT_EQ(shown.substr(shown.size() - 10), L"\n\nmoss.png");
   EXPECT_FALSE(fs::exists(Group("B") / "lichen.png"));
-  ASSERT_EQ(form.Textures().size(), 1u) << "the list shows what is on disk";
-  EXPECT_EQ(form.Textures()[0].name, L"rock.png");
+  const int target = G("C");
+  refused(L"rock.png", [this, target] {
+    platform::ModalDialog::SetModalAnswer([target](platform::ModalDialog& d) {
+      dynamic_cast<TFormMoveItem&>(d).ComboBox()->setCurrentIndex(target);
+      return platform::kModalOk;
+    });
+    form.PatternMoveItemClick();
+  });
+  EXPECT_FALSE(fs::exists(Group("C") / "rock.png"));
+  ASSERT_EQ(form.Textures().size(), 1u);
+  EXPECT_EQ(form.Textures()[0].name, L"sand.png");
 }
 
 TEST_F(FormBrushPatternsTest, PressOnTheListChoosesAPattern) {
