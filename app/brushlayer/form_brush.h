@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/bitmap_brush_tips.h"
 #include "app/brushlayer/brush_list_files.h"
 #include "app/brushlayer/pattern_library.h"
 #include "platform/qt/tool_window.h"
@@ -280,6 +281,9 @@ class TFormBrush : public platform::ToolWindow {
   // out of use) when it names no file of the bitmap folder or cannot be
   // loaded.
   bool LoadBitmapBrush(neet::CBrushInfo& brush);
+  // Fills the shared tip set from the file; the set is left as it was
+  // unless the result is ok. Reports nothing: each caller words its own.
+  bitmap_brush_tips::TipRead LoadTips(const std::wstring& path);
   // A name from the name dialog, proposed as name; false when cancelled.
   bool AskName(std::wstring& name);
   // After adding, removing or moving entries.

@@ -83,6 +83,21 @@ bool ScriptCandidate(TFormBrush& form, const std::wstring& path, const std::wstr
   return true;
 }
 
+// One message for a refused tip source, named by the file the user chose;
+// true when the source was accepted.
+bool ReportTipRead(QWidget* owner, bitmap_brush_tips::TipRead read, const std::wstring& path) {
+  switch (read) {
+    case bitmap_brush_tips::TipRead::ok: return true;
+    case bitmap_brush_tips::TipRead::tooLarge:
+      neet::ShowDialog(owner, BrushStr(kTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
+      return false;
+    case bitmap_brush_tips::TipRead::unsupported: break;
+  }
+  neet::ShowDialog(owner, BrushStr(kUnsupported) + L"\n\n" + neet::GetFileName(path), neet::DT_EXCLAMATION,
+                   neet::DB_OK);
+  return false;
+}
+
 }  // namespace
 
 void TFormBrush::AddBrushScript() {
@@ -115,27 +130,15 @@ bool TFormBrush::AddBrushBitmap(const std::wstring& path, std::wstring& copy) {
   QWidget* owner = this;
   // Checked before anything is copied: a file that is no picture, or one
   // too large to be a tip, never becomes a brush that draws nothing.
-  switch (bitmap_brush_tips::CheckTipSource(path)) {
-    case bitmap_brush_tips::TipRead::ok: break;
-    case bitmap_brush_tips::TipRead::tooLarge:
-      neet::ShowDialog(owner, BrushStr(kTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
-      return false;
-    case bitmap_brush_tips::TipRead::unsupported:
-      neet::ShowDialog(owner, BrushStr(kUnsupported) + L"\n\n" + neet::GetFileName(path), neet::DT_EXCLAMATION,
-                       neet::DB_OK);
-      return false;
-  }
+  if (!ReportTipRead(owner, bitmap_brush_tips::CheckTipSource(path), path)) return false;
   std::wstring fileName;
   if (!files_->ImportBrushMaterial(path, fileName, copy)) {
     neet::ShowDialog(owner, BrushStr(kNotCopied) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
-  if (!LoadBitmapBrush(copy)) {
-    // A header that promised a picture the decoder then refused.
-    neet::ShowDialog(owner, BrushStr(kUnsupported) + L"\n\n" + neet::GetFileName(path), neet::DT_EXCLAMATION,
-                     neet::DB_OK);
-    return false;
-  }
+  // A header that promised a picture the decoder then refused, or a
+  // document whose every layer is too large for a tip.
+  if (!ReportTipRead(owner, LoadTips(copy), path)) return false;
   neet::CBrushInfo candidate;
   candidate.SetBitmap();
   candidate.name = BaseName(path);
@@ -145,6 +148,13 @@ bool TFormBrush::AddBrushBitmap(const std::wstring& path, std::wstring& copy) {
 }
 
 bool TFormBrush::LoadBitmapBrush(const std::wstring& path) {
+  const bitmap_brush_tips::TipRead read = LoadTips(path);
+  if (read == bitmap_brush_tips::TipRead::tooLarge)
+    neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
+  return read == bitmap_brush_tips::TipRead::ok;
+}
+
+bitmap_brush_tips::TipRead TFormBrush::LoadTips(const std::wstring& path) {
   neet::CWaitCursorScope wait;
   // The temporary document of a packed file takes the snap bar's rulers
   // when there is one; its pixels are all that is used.
@@ -153,10 +163,8 @@ bool TFormBrush::LoadBitmapBrush(const std::wstring& path) {
   neet::CMangaSystem* system = MainForm ? &MainForm->System() : nullptr;
   std::vector<neet::CImage32> tips;
   const bitmap_brush_tips::TipRead read = bitmap_brush_tips::ReadTips(path, align, system, tips);
-  if (read == bitmap_brush_tips::TipRead::tooLarge)
-    neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
-  if (read != bitmap_brush_tips::TipRead::ok) return false;
+  if (read != bitmap_brush_tips::TipRead::ok) return read;
   stamps_->Clear();
   for (size_t i = 0; i < tips.size(); ++i) stamps_->Set(&tips[i], int(i));
-  return true;
+  return read;
 }

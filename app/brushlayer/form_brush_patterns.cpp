@@ -5,6 +5,7 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/progress.h"
 #include "engine/base/file_names.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
@@ -46,6 +47,18 @@ constexpr int kDeleteQuestion = 21;
 constexpr int kPatternFormat = 22;
 constexpr int kNotCopied = 26;
 constexpr int kInvalidName = 0;       // TextureNameStr
+
+// The page's own wording, where the message tables have none.
+constexpr neet::TMessageRow kTexts[] = {
+    {0, {L"パターンを削除できませんでした。", L"The pattern could not be deleted.", L"无法删除图案。"}},
+    {1, {L"パターンの名前を変更できませんでした。", L"The pattern could not be renamed.", L"无法重命名图案。"}},
+    {2, {L"パターンを移動できませんでした。", L"The pattern could not be moved.", L"无法移动图案。"}},
+};
+constexpr int kNotDeleted = 0;
+constexpr int kNotRenamed = 1;
+constexpr int kNotMoved = 2;
+
+std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()); }
 
 }  // namespace
 
@@ -210,16 +223,21 @@ void TFormBrush::MoveTexture(int group) {
   if (!patterns_ || active < 0 || size_t(active) >= textures_.size()) return;
   const std::wstring name = textures_[size_t(active)].name;
   switch (patterns_->MoveTexture(comboBoxPattern_->currentIndex(), name, group)) {
-    case PatternLibrary::Result::done: break;
+    case PatternLibrary::Result::done: PatternFileArrived(TextureFolder(group) + name); break;
     case PatternLibrary::Result::exists:
       neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kSameNameExists), neet::DT_EXCLAMATION, neet::DB_OK);
       return;
-    default:
+    case PatternLibrary::Result::invalid:
       neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kNotCopied) + L"\n\n" + name, neet::DT_EXCLAMATION,
                        neet::DB_OK);
       return;
+    case PatternLibrary::Result::failed:
+      // The file system refused, or the file is gone: the list is read
+      // again so that it shows what is on disk.
+      neet::ShowDialog(static_cast<QWidget*>(this), Text(kNotMoved) + L"\n\n" + name, neet::DT_EXCLAMATION,
+                       neet::DB_OK);
+      break;
   }
-  PatternFileArrived(TextureFolder(group) + name);
   ListUpTexture();
   FormResize();
   UpdatePatternListState();
@@ -237,16 +255,23 @@ void TFormBrush::PatternNameItemClick() {
   if (dialog->ShowModal() != platform::kModalOk) return;
   const std::wstring base = dialog->EditName()->text().toStdWString();
   switch (patterns_->RenameTexture(comboBoxPattern_->currentIndex(), name, base)) {
-    case PatternLibrary::Result::done: break;
+    case PatternLibrary::Result::done:
+      PatternFileArrived(TextureFolder(comboBoxPattern_->currentIndex()) + base + ext);
+      break;
     case PatternLibrary::Result::exists:
       neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kNameExists), neet::DT_EXCLAMATION, neet::DB_OK);
       return;
-    default:
+    case PatternLibrary::Result::invalid:
       neet::ShowDialog(static_cast<QWidget*>(this), TextureNameStr(kInvalidName) + L"\n\n" + base + ext,
                        neet::DT_EXCLAMATION, neet::DB_OK);
       return;
+    case PatternLibrary::Result::failed:
+      // The name was fine; the file system refused, or the file is gone.
+      // The list is read again so that it shows what is on disk.
+      neet::ShowDialog(static_cast<QWidget*>(this), Text(kNotRenamed) + L"\n\n" + name, neet::DT_EXCLAMATION,
+                       neet::DB_OK);
+      break;
   }
-  PatternFileArrived(TextureFolder(comboBoxPattern_->currentIndex()) + base + ext);
   ListUpTexture();
   FormResize();
   UpdateTextureCursor();
@@ -286,7 +311,12 @@ void TFormBrush::PatternDeleteItemClick() {
   if (neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kDeleteQuestion) + L"\n\n" + name, neet::DT_INFORMATION,
                        neet::DB_OKCANCEL) != neet::DR_OK)
     return;
-  if (!patterns_->DeleteTexture(g, name)) return;
+  if (!patterns_->DeleteTexture(g, name)) {
+    // The file is still there, so its record stays.
+    neet::ShowDialog(static_cast<QWidget*>(this), Text(kNotDeleted) + L"\n\n" + name, neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    return;
+  }
   textures_.erase(textures_.begin() + active);
   // The same index now names the following pattern.
   textureView_.SetActiveIndex(size_t(active) < textures_.size() ? active : (textures_.empty() ? -1 : 0));

@@ -203,7 +203,9 @@ PatternLibrary::Result PatternLibrary::RenameTexture(int g, const std::wstring& 
 
 bool PatternLibrary::DeleteTexture(int g, const std::wstring& name) {
   const std::wstring folder = TextureFolder(g);
-  if (folder.empty() || !neet::NRemoveFileInFolder(folder, name)) return false;
+  if (folder.empty() || !neet::IsBareFileName(name)) return false;
+  // A file removed outside the program is as good as deleted.
+  if (!neet::NRemoveFileInFolder(folder, name) && neet::IsFileExists(folder + name)) return false;
   RemoveCaches(folder, name);
   return true;
 }

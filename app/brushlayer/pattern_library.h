@@ -76,7 +76,8 @@ class PatternLibrary {
   // Renames pattern `name` of group g to base + its extension, caches with
   // it. A name whose cache name would not fit in 255 bytes is invalid.
   Result RenameTexture(int g, const std::wstring& name, const std::wstring& base);
-  // Deletes pattern `name` of group g and its caches.
+  // Deletes pattern `name` of group g and its caches. True also when the
+  // file was already gone; false while it is still there.
   bool DeleteTexture(int g, const std::wstring& name);
 
  private:

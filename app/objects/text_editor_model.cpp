@@ -54,8 +54,14 @@ int RotationDegrees(double radians) {
   const double d = Deg(radians);
   if (!std::isfinite(d)) return 0;
   // The editor writes whole degrees: they must read back as themselves, or
-  // every opening and OK would turn the text a degree further.
-  return int(std::clamp(TruncShown(d), -1e6, 1e6));
+  // every opening and OK would turn the text a degree further. A text
+  // turned past half a turn comes in by whole turns, which draw the same;
+  // clamping to the box's range would turn it. fmod is exact here and
+  // keeps the sign, so a half turn stays on its own side.
+  double whole = std::fmod(TruncShown(d), 360.0);
+  if (whole > 180) whole -= 360;
+  if (whole < -180) whole += 360;
+  return int(whole);
 }
 
 double RotationRadians(int degrees) { return Rad(degrees); }

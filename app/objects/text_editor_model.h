@@ -28,7 +28,8 @@ bool StepTextSize(std::wstring& text, bool up);
 // One arrow step of a spacing box: ±0.5, no limit, at most two decimals.
 bool StepTextSpacing(std::wstring& text, bool up);
 
-// Radians shown as whole degrees (truncated toward zero), and back.
+// Radians shown as whole degrees (truncated toward zero) in -180..180,
+// whole turns taken off, and back.
 int RotationDegrees(double radians);
 double RotationRadians(int degrees);
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -365,6 +367,25 @@ TEST_F(FormObjectTextTest, TransferOfAnObject) {
     form.SetStyle(object, true);
   }
   EXPECT_EQ(b.rotation, turned);
+}
+
+TEST_F(FormObjectTextTest, TextTurnedPastHalfATurnKeepsItsAngle) {
+  CMangaVector* object = document.AddText(L"x");
+  neet::CTextBalloon& b = object->balloon;
+  // Angles a file may hold, and what the editor shows for them: the same
+  // direction, brought into its range by whole turns.
+  const struct {
+    double stored;
+    int shown;
+  } cases[] = {{270, -90}, {-270, 90}, {540, 180}, {-540, -180}, {765, 45}, {-200, 160}, {180, 180}, {-180, -180}};
+  for (const auto& c : cases) {
+    b.rotation = c.stored * M_PI / 180;
+    form.GetStyle(object);
+    EXPECT_EQ(form.UpDownRot()->Position(), c.shown) << c.stored;
+    form.SetStyle(object, true);
+    EXPECT_NEAR(std::remainder(b.rotation - c.stored * M_PI / 180, 2 * M_PI), 0, 1e-9)
+        << c.stored << "° drawn turned after OK";
+  }
 }
 
 TEST_F(FormObjectTextTest, SeveralObjectsKeepTheirText) {

@@ -281,4 +281,41 @@ TEST_F(FormBrushCommandsTest, BitmapBrushesFromPicturesAndDocuments) {
   EXPECT_EQ(form.Stamps()->Num(), 32);
 }
 
+TEST_F(FormBrushCommandsTest, DocumentWhoseEveryLayerIsTooLargeIsRefusedOnce) {
+  Create();
+  const size_t count = form.Brushes().size();
+  const size_t before = FilesIn("brush_bitmap");
+  // A canvas that passes the size check whose one layer, drawn to its far
+  // side, gives a tip 3000 pixels wide.
+  neet::CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(3000, 8));
+  int at = -1;
+  neet::CMangaLayer* layer = doc.AddLayer32(&at, false);
+  ASSERT_NE(layer, nullptr);
+  layer->Image32().PixelSet(0, 1, neet::TBpp32{0, 0, 0, 255});
+  layer->Image32().PixelSet(2999, 1, neet::TBpp32{0, 0, 0, 255});
+  layer->OnUpdate();
+  const fs::path path = dir.path() / "banner.zrp";
+  ASSERT_TRUE(neet::SaveZRPProject(&doc, path.wstring(), true, nullptr));
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string wide = "width=\"3000\"", narrow = "width=\"2000\"";
+  const size_t canvasWidth = bytes.find(wide);
+  ASSERT_NE(canvasWidth, std::string::npos);
+  bytes.replace(canvasWidth, wide.size(), narrow);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+  Answer([](platform::ModalDialog&) { return platform::kModalOk; });
+  const size_t messages = services.texts.size();
+  form.DropFiles({path.wstring()});
+  ASSERT_EQ(services.texts.size(), messages + 1) << "one message, not a second one calling it unsupported";
+  EXPECT_EQ(services.texts.back(), BrushStr(24));
+  EXPECT_EQ(shown, 0) << "nothing offered";
+  EXPECT_EQ(form.Brushes().size(), count);
+  EXPECT_EQ(FilesIn("brush_bitmap"), before) << "the refused copy is removed";
+}
+
 }  // namespace

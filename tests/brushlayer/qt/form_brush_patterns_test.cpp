@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 
 #include "app/brushlayer/pattern_data.h"
 #include "app/registry/window_registry.h"
@@ -117,6 +118,36 @@ TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) 
   EXPECT_EQ(form.TextureView().ActiveIndex(), 2) << "the group's remembered pattern";
 }
 
+TEST_F(FormBrushPatternsTest, DeleteThatFailsIsReportedAndTheListFollowsTheFiles) {
+  CreatePatternPage();
+  Show("C");
+  form.DropFiles({Picture("kept.png", 4, 4), Picture("gone.png", 4, 4)});
+  ASSERT_EQ(form.Textures().size(), 2u);
+  // A name that became a folder with content cannot be removed, whoever
+  // the user is (a read-only folder stops no one running as root).
+  fs::remove(Group("C") / "kept.png");
+  fs::create_directories(Group("C") / "kept.png" / "inside");
+  form.TextureView().SetActiveIndex(0);
+  ASSERT_EQ(form.Textures()[0].name, L"kept.png");
+  const size_t before = services.texts.size();
+  form.PatternDeleteItemClick();
+  ASSERT_EQ(services.texts.size(), before + 2) << "the question, then the failure";
+  const std::wstring& failure = services.texts.back();
+  EXPECT_NE(failure.rfind(BrushStr(21), 0), 0u) << "not the question again";
+  EXPECT_GT(failure.size(), std::wstring(L"\n\nkept.png").size());
+  EXPECT_EQ(failure.substr(failure.size() - 10), L"\n\nkept.png");
+  ASSERT_EQ(form.Textures().size(), 2u) << "the record stays while its file does";
+  EXPECT_EQ(form.Textures()[size_t(form.TextureView().ActiveIndex())].name, L"kept.png");
+
+  // A pattern whose file went outside the program is simply removed.
+  fs::remove(Group("C") / "gone.png");
+  form.TextureView().SetActiveIndex(1);
+  form.PatternDeleteItemClick();
+  EXPECT_EQ(services.texts.size(), before + 3) << "only the question";
+  ASSERT_EQ(form.Textures().size(), 1u);
+  EXPECT_EQ(form.Textures()[0].name, L"kept.png");
+}
+
 TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
   CreatePatternPage();
   Show("A");
@@ -158,6 +189,52 @@ TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
   form.PatternFolderCreateItemClick();
   EXPECT_TRUE(fs::is_directory(Group("Tones") / "loop"));
   EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
+}
+
+TEST_F(FormBrushPatternsTest, RenameOrMoveTheFileSystemRefusesIsReportedAsSuch) {
+  CreatePatternPage();
+  Show("B");
+  form.DropFiles({Picture("moss.png", 4, 4), Picture("rock.png", 4, 4), Picture("sand.png", 4, 4)});
+  ASSERT_EQ(form.Textures().size(), 3u);
+  // Each refused because its file went outside the program.
+  const auto refused = [this](const wchar_t* name, const std::function<void()>& command) {
+    for (size_t i = 0; i < form.Textures().size(); ++i)
+      if (form.Textures()[i].name == name) form.TextureView().SetActiveIndex(int(i));
+    ASSERT_EQ(form.Textures()[size_t(form.TextureView().ActiveIndex())].name, name);
+    fs::remove(Group("B") / name);
+    const size_t before = services.texts.size();
+    const size_t listed = form.Textures().size();
+    command();
+    ASSERT_EQ(services.texts.size(), before + 1);
+    const std::wstring& shown = services.texts.back();
+    EXPECT_NE(shown.rfind(TextureNameStr(0), 0), 0u) << "the new name was good";
+    EXPECT_NE(shown.rfind(BrushStr(26), 0), 0u) << "nothing was to be copied";
+    const std::wstring tail = L"\n\n" + std::wstring(name);
+    ASSERT_GT(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EXPECT_EQ(form.Textures().size(), listed - 1) << "the list shows what is on disk";
+  };
+  refused(L"moss.png", [this] {
+    platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+      auto& name = dynamic_cast<TFormTextureName&>(d);
+      name.EditName()->setText(QStringLiteral("lichen"));
+      name.UpdateControl();
+      return platform::kModalOk;
+    });
+    form.PatternNameItemClick();
+  });
+  EXPECT_FALSE(fs::exists(Group("B") / "lichen.png"));
+  const int target = G("C");
+  refused(L"rock.png", [this, target] {
+    platform::ModalDialog::SetModalAnswer([target](platform::ModalDialog& d) {
+      dynamic_cast<TFormMoveItem&>(d).ComboBox()->setCurrentIndex(target);
+      return platform::kModalOk;
+    });
+    form.PatternMoveItemClick();
+  });
+  EXPECT_FALSE(fs::exists(Group("C") / "rock.png"));
+  ASSERT_EQ(form.Textures().size(), 1u);
+  EXPECT_EQ(form.Textures()[0].name, L"sand.png");
 }
 
 TEST_F(FormBrushPatternsTest, PressOnTheListChoosesAPattern) {
