@@ -119,6 +119,9 @@ bool TMDIChild::SaveProject(const wchar_t* path, bool addToRecent, bool* cancell
   const std::wstring ext = LowerExt(target);
   if (!export_rules::IsSavableExt(ext)) {
     neet::ShowDialog(nullptr, ChildStr(kChildStrNotSavable), neet::DT_EXCLAMATION, neet::DB_OK);
+    // The refusal says all there is: nothing was tried, so the callers
+    // add no failure message of their own, as after a stop.
+    if (cancelled) *cancelled = true;
     return false;
   }
   return ExportProject(target, ext, cancelled, addToRecent);
