@@ -450,11 +450,11 @@ void TMDIChild::TrimLayer1(neet::CImageTile1& image) {
 
 bool TMDIChild::SaveBeforeClose() {
   constexpr int kMainStrSaveFailed = 46;
-  bool cancelled = false;
   const std::wstring path = core_->Title();
-  const bool saved = path == neet::CMangaCore::kDefaultTitle
-                         ? SaveProject(&cancelled)
-                         : SaveProject(path.c_str(), !ProjectManaged(), &cancelled);
+  // The save dialog reports its own failures.
+  if (path == neet::CMangaCore::kDefaultTitle) return SaveProject();
+  bool cancelled = false;
+  const bool saved = SaveProject(path.c_str(), !ProjectManaged(), &cancelled);
   // A stop by the user keeps the window open without a failure message.
   if (!saved && !cancelled)
     neet::ShowDialog(nullptr, main_.Str(kMainStrSaveFailed), neet::DT_EXCLAMATION, neet::DB_OK);
