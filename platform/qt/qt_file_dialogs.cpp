@@ -19,20 +19,30 @@ void SetFilters(QFileDialog& dialog, const QStringList& filters, int index) {
   if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
 }
 
-// The plain suffixes of a name filter, in its order ("JPEG (*.jpg *.jpeg)"
-// gives "jpg", "jpeg"); patterns with wildcards in the suffix are left out.
-QStringList FilterSuffixes(const QString& filter) {
+// The patterns of a Qt name filter: "PNG (*.png)" gives "*.png".
+QStringList FilterPatterns(const QString& filter) {
   const qsizetype open = filter.lastIndexOf(u'(');
   const qsizetype close = filter.lastIndexOf(u')');
   if (open < 0 || close < open) return {};
+  return filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The plain suffixes of a name filter, in its order ("JPEG (*.jpg *.jpeg)"
+// gives "jpg", "jpeg"); patterns with wildcards in the suffix are left out.
+QStringList FilterSuffixes(const QString& filter) {
   QStringList suffixes;
-  for (const QString& pattern : filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts)) {
+  for (const QString& pattern : FilterPatterns(filter)) {
     if (!pattern.startsWith(QStringLiteral("*."))) continue;
     const QString suffix = pattern.mid(2);
     if (!suffix.isEmpty() && !suffix.contains(u'*') && !suffix.contains(u'?') && !suffix.contains(u'.'))
       suffixes << suffix;
   }
   return suffixes;
+}
+
+bool MatchesAnyName(const QString& filter) {
+  const QStringList patterns = FilterPatterns(filter);
+  return patterns.contains(QStringLiteral("*")) || patterns.contains(QStringLiteral("*.*"));
 }
 
 bool HasSuffixOf(const QString& name, const QStringList& suffixes) {
@@ -45,8 +55,9 @@ bool HasSuffixOf(const QString& name, const QStringList& suffixes) {
 // by it ("page" under PNG is page.png). The request's default stands for
 // filters without a plain suffix; without a default nothing is added.
 //
-// A name whose suffix is one the chosen format is known by ("photo.jpeg"
-// under JPEG) is kept as typed, so a document is saved over its own file.
+// A name that ends in a suffix of a listed type ("photo.jpeg" under JPEG,
+// "page.png") is kept as typed, so a document is saved over its own file;
+// any other name counts as bare, dots inside it ("ch1.p03") included.
 class SaveDialog final : public QFileDialog {
  public:
   SaveDialog(QWidget* owner, QString fallback) : QFileDialog(owner), fallback_(std::move(fallback)) {
@@ -55,7 +66,8 @@ class SaveDialog final : public QFileDialog {
 
   // Picking a type makes Qt put the type's first suffix in place of the
   // typed one, even one of the same type (photo.jpeg turns photo.jpg,
-  // another file). When the pick did that, the name before it comes back.
+  // another file) or the end of a dotted name (v1.2 turns v1.png). When
+  // the pick did that, the name before it comes back.
   // Called once the dialog has its own widgets.
   void KeepSuffixOfPickedType() {
     auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -71,7 +83,8 @@ class SaveDialog final : public QFileDialog {
       const QStringList suffixes = FilterSuffixes(selectedNameFilter());
       const QString before = shownBefore_;
       const QString suffix = QFileInfo(now).suffix();
-      if (suffixes.isEmpty() || suffix != suffixes.front() || !HasSuffixOf(before, suffixes)) return;
+      if (suffixes.isEmpty() || suffix != suffixes.front()) return;
+      if (!HasSuffixOf(before, suffixes) && NamesAFormat(before)) return;
       if (now.chopped(suffix.size()) == before.chopped(QFileInfo(before).suffix().size()))
         nameEdit_->setText(before);
     });
@@ -89,14 +102,27 @@ class SaveDialog final : public QFileDialog {
       // with it after another filter is picked; the typed name with the
       // chosen suffix is what was meant.
       const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      const QString typed = edit ? edit->text().trimmed() : QString();
-      if (!typed.isEmpty() && !typed.contains(u'.') && !typed.contains(u'/') && !typed.contains(u'"'))
-        selectFile(typed + u'.' + ExistingSuffix(typed, suffixes));
+      QString typed = edit ? edit->text().trimmed() : QString();
+      if (!typed.contains(u'/') && !typed.contains(u'"') && !NamesAFormat(typed)) {
+        while (typed.endsWith(u'.')) typed.chop(1);
+        if (!typed.isEmpty()) selectFile(typed + u'.' + ExistingSuffix(typed, suffixes));
+      }
     }
     QFileDialog::accept();
   }
 
  private:
+  // The name ends in the suffix of a listed type, which then decides the
+  // format; dots inside a name ("ch1.p03", "v1.2") name none. Under a type
+  // of any suffix every dotted name counts as one.
+  bool NamesAFormat(const QString& name) const {
+    if (QFileInfo(name).suffix().isEmpty()) return false;
+    for (const QString& filter : nameFilters()) {
+      if (MatchesAnyName(filter) || HasSuffixOf(name, FilterSuffixes(filter))) return true;
+    }
+    return false;
+  }
+
   // The suffix of a file of the chosen format that the bare name already
   // names in the folder (the document's own "photo.jpeg" when "photo" is
   // kept), else the default one.

@@ -179,4 +179,23 @@ TEST_F(SaveAsFormatTest, TypedSuffixOfThePickedFormatIsKept) {
   EXPECT_TRUE(services.messages.empty());
 }
 
+// Dots inside a name ("ch1.p03") are no format: the document kept under
+// such a name is saved in its own format, and a new name with a dot takes
+// the chosen type's suffix, instead of both failing as an unknown format.
+TEST_F(SaveAsFormatTest, DotsInsideANameAreNoFormat) {
+  TMDIChild* child = NewDocument(40, 30, neet::layerType32, true);
+  ASSERT_NE(child, nullptr);
+  const std::wstring own = Temp("ch1.p03.zrp");
+  ASSERT_TRUE(child->SaveProject(own.c_str(), true));
+  AnswerDialog([](QFileDialog&) {}, true);
+  ASSERT_TRUE(child->SaveProject());
+  EXPECT_EQ(child->Core()->Title(), own);
+
+  AnswerDialog([](QFileDialog& dialog) { TypeAndPick(dialog, QStringLiteral("v1.2"), 3); });
+  ASSERT_TRUE(child->SaveProject());
+  EXPECT_EQ(child->Core()->Title(), Temp("v1.2.png"));
+  EXPECT_TRUE(fs::exists(TempUtf8("v1.2.png")));
+  EXPECT_TRUE(services.messages.empty());
+}
+
 }  // namespace save_as_format_test
