@@ -40,8 +40,8 @@ constexpr FilterEntry kFilters[kFilterCount] = {
     {L"PSD (*.psd)", L"*.psd", L".psd"},
     {L"PNG (*.png)", L"*.png", L".png"},
     {L"BMP (*.bmp)", L"*.bmp", L".bmp"},
-    {L"JPEG (*.jpg)", L"*.jpg", L".jpg"},
-    {L"TIFF (*.tif)", L"*.tif", L".tif"},
+    {L"JPEG (*.jpg)", L"*.jpg;*.jpeg", L".jpg"},
+    {L"TIFF (*.tif)", L"*.tif;*.tiff", L".tif"},
 };
 
 // Statfs magic numbers of the network file systems.

@@ -119,6 +119,9 @@ bool TMDIChild::SaveProject(const wchar_t* path, bool addToRecent, bool* cancell
   const std::wstring ext = LowerExt(target);
   if (!export_rules::IsSavableExt(ext)) {
     neet::ShowDialog(nullptr, ChildStr(kChildStrNotSavable), neet::DT_EXCLAMATION, neet::DB_OK);
+    // The refusal says all there is: nothing was tried, so the callers
+    // add no failure message of their own, as after a stop.
+    if (cancelled) *cancelled = true;
     return false;
   }
   return ExportProject(target, ext, cancelled, addToRecent);
@@ -447,11 +450,11 @@ void TMDIChild::TrimLayer1(neet::CImageTile1& image) {
 
 bool TMDIChild::SaveBeforeClose() {
   constexpr int kMainStrSaveFailed = 46;
-  bool cancelled = false;
   const std::wstring path = core_->Title();
-  const bool saved = path == neet::CMangaCore::kDefaultTitle
-                         ? SaveProject(&cancelled)
-                         : SaveProject(path.c_str(), !ProjectManaged(), &cancelled);
+  // The save dialog reports its own failures.
+  if (path == neet::CMangaCore::kDefaultTitle) return SaveProject();
+  bool cancelled = false;
+  const bool saved = SaveProject(path.c_str(), !ProjectManaged(), &cancelled);
   // A stop by the user keeps the window open without a failure message.
   if (!saved && !cancelled)
     neet::ShowDialog(nullptr, main_.Str(kMainStrSaveFailed), neet::DT_EXCLAMATION, neet::DB_OK);

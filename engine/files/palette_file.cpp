@@ -1,5 +1,7 @@
 #include "engine/files/palette_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include <tinyxml2.h>
@@ -10,13 +12,17 @@
 namespace neet {
 namespace {
 
-// A missing or empty channel is 0; false for text that is not an integer.
-bool ReadChannel(const tinyxml2::XMLElement* color, const char* name, uint8_t& channel) {
+// A missing or empty channel is 0 and an integer keeps its low 8 bits.
+// Other text is read as well as it goes, since a hand-edited entry must not
+// vanish from the set: a number that is no 32-bit integer ("1e9", "2.5")
+// as the nearest channel value, text that is no number as 0.
+uint8_t ReadChannel(const tinyxml2::XMLElement* color, const char* name) {
   const std::string text = Attribute(color, name);
   int32_t value = 0;
-  if (!text.empty() && !ParseInt32(text, value)) return false;
-  channel = static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xffu);
-  return true;
+  if (text.empty() || ParseInt32(text, value)) return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xffu);
+  double number = 0;
+  if (!ParseDouble(text, number)) return 0;
+  return static_cast<uint8_t>(std::lround(std::clamp(number, 0.0, 255.0)));
 }
 
 bool ReadPalette(const std::wstring& path, std::vector<CMangaPalette>& entries) {
@@ -28,10 +34,9 @@ bool ReadPalette(const std::wstring& path, std::vector<CMangaPalette>& entries) 
   for (const tinyxml2::XMLElement* e = root->FirstChildElement("Color"); e != nullptr;
        e = e->NextSiblingElement("Color")) {
     CMangaPalette entry;
-    if (!ReadChannel(e, "r", entry.color.r) || !ReadChannel(e, "g", entry.color.g) ||
-        !ReadChannel(e, "b", entry.color.b)) {
-      continue;
-    }
+    entry.color.r = ReadChannel(e, "r");
+    entry.color.g = ReadChannel(e, "g");
+    entry.color.b = ReadChannel(e, "b");
     entry.color.a = 255;
     entry.name = AttributeNstring(e, "name");
     read.push_back(std::move(entry));

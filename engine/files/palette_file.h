@@ -29,8 +29,9 @@ bool SavePalette(const std::wstring& path, const std::vector<CMangaPalette>& ent
 // False, with entries unchanged, for a missing, unreadable or malformed file.
 // A file whose root is not "Palette" gives true and leaves entries unchanged.
 // Otherwise entries is replaced by one entry per "Color": a missing or empty
-// channel is 0, a missing name is empty, and an entry with a channel that is
-// not an integer is left out.
+// channel is 0, a missing name is empty. A channel that is not an integer
+// keeps its entry: a number is taken as the nearest value in 0..255, other
+// text as 0.
 bool OpenPalette(const std::wstring& path, std::vector<CMangaPalette>& entries);
 
 }  // namespace neet

@@ -1,11 +1,14 @@
 #include "platform/qt/qt_file_dialogs.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -16,27 +19,75 @@ void SetFilters(QFileDialog& dialog, const QStringList& filters, int index) {
   if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
 }
 
-// The one plain suffix of a name filter ("PNG (*.png)" gives "png"); empty
-// when it has several patterns or wildcards in the suffix.
-QString FilterSuffix(const QString& filter) {
+// The patterns of a Qt name filter: "PNG (*.png)" gives "*.png".
+QStringList FilterPatterns(const QString& filter) {
   const qsizetype open = filter.lastIndexOf(u'(');
   const qsizetype close = filter.lastIndexOf(u')');
   if (open < 0 || close < open) return {};
-  const QString patterns = filter.mid(open + 1, close - open - 1).trimmed();
-  if (!patterns.startsWith(QStringLiteral("*.")) || patterns.contains(u' ')) return {};
-  const QString suffix = patterns.mid(2);
-  if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?')) return {};
-  return suffix;
+  return filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The plain suffixes of a name filter, in its order ("JPEG (*.jpg *.jpeg)"
+// gives "jpg", "jpeg"); patterns with wildcards in the suffix are left out.
+QStringList FilterSuffixes(const QString& filter) {
+  QStringList suffixes;
+  for (const QString& pattern : FilterPatterns(filter)) {
+    if (!pattern.startsWith(QStringLiteral("*."))) continue;
+    const QString suffix = pattern.mid(2);
+    if (!suffix.isEmpty() && !suffix.contains(u'*') && !suffix.contains(u'?') && !suffix.contains(u'.'))
+      suffixes << suffix;
+  }
+  return suffixes;
+}
+
+bool MatchesAnyName(const QString& filter) {
+  const QStringList patterns = FilterPatterns(filter);
+  return patterns.contains(QStringLiteral("*")) || patterns.contains(QStringLiteral("*.*"));
+}
+
+bool HasSuffixOf(const QString& name, const QStringList& suffixes) {
+  const QString suffix = QFileInfo(name).suffix();
+  return !suffix.isEmpty() && suffixes.contains(suffix, Qt::CaseInsensitive);
 }
 
 // Qt's save dialog whose suffix for a name typed without one is that of
 // the filter selected when the user confirms, since the user picks a format
 // by it ("page" under PNG is page.png). The request's default stands for
-// filters without one plain suffix; without a default nothing is added.
+// filters without a plain suffix; without a default nothing is added.
+//
+// A name that ends in a suffix of a listed type ("photo.jpeg" under JPEG,
+// "page.png") is kept as typed, so a document is saved over its own file;
+// any other name counts as bare, dots inside it ("ch1.p03") included.
 class SaveDialog final : public QFileDialog {
  public:
   SaveDialog(QWidget* owner, QString fallback) : QFileDialog(owner), fallback_(std::move(fallback)) {
     setDefaultSuffix(fallback_);
+  }
+
+  // Picking a type makes Qt put the type's first suffix in place of the
+  // typed one, even one of the same type (photo.jpeg turns photo.jpg,
+  // another file) or the end of a dotted name (v1.2 turns v1.png). When
+  // the pick did that, the name before it comes back.
+  // Called once the dialog has its own widgets.
+  void KeepSuffixOfPickedType() {
+    auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!types || !nameEdit_) return;
+    connect(nameEdit_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { shownBefore_ = std::exchange(shown_, text); });
+    connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
+    // Qt swaps the suffix on the type's activation, before this signal.
+    connect(types, &QComboBox::textActivated, this, [this] {
+      const QString now = nameEdit_->text();
+      if (now != shown_ || now == typed_ || shownBefore_.isEmpty()) return;
+      const QStringList suffixes = FilterSuffixes(selectedNameFilter());
+      const QString before = shownBefore_;
+      const QString suffix = QFileInfo(now).suffix();
+      if (suffixes.isEmpty() || suffix != suffixes.front()) return;
+      if (!HasSuffixOf(before, suffixes) && NamesAFormat(before)) return;
+      if (now.chopped(suffix.size()) == before.chopped(QFileInfo(before).suffix().size()))
+        nameEdit_->setText(before);
+    });
   }
 
  protected:
@@ -44,22 +95,54 @@ class SaveDialog final : public QFileDialog {
   // asked about the name that will be written.
   void accept() override {
     if (!fallback_.isEmpty()) {
-      const QString suffix = FilterSuffix(selectedNameFilter());
-      setDefaultSuffix(suffix.isEmpty() ? fallback_ : suffix);
+      const QStringList suffixes = FilterSuffixes(selectedNameFilter());
+      setDefaultSuffix(suffixes.isEmpty() ? fallback_ : suffixes.front());
       // Qt keeps the file that a bare name matched under the earlier suffix
       // selected (page.zrp when the dialog opened on .zrp) and answers
       // with it after another filter is picked; the typed name with the
       // chosen suffix is what was meant.
       const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      const QString typed = edit ? edit->text().trimmed() : QString();
-      if (!typed.isEmpty() && !typed.contains(u'.') && !typed.contains(u'/') && !typed.contains(u'"'))
-        selectFile(typed + u'.' + defaultSuffix());
+      QString typed = edit ? edit->text().trimmed() : QString();
+      if (!typed.contains(u'/') && !typed.contains(u'"') && !NamesAFormat(typed)) {
+        while (typed.endsWith(u'.')) typed.chop(1);
+        if (!typed.isEmpty()) selectFile(typed + u'.' + ExistingSuffix(typed, suffixes));
+      }
     }
     QFileDialog::accept();
   }
 
  private:
+  // The name ends in the suffix of a listed type, which then decides the
+  // format; dots inside a name ("ch1.p03", "v1.2") name none. Under a type
+  // of any suffix every dotted name counts as one.
+  bool NamesAFormat(const QString& name) const {
+    if (QFileInfo(name).suffix().isEmpty()) return false;
+    for (const QString& filter : nameFilters()) {
+      if (MatchesAnyName(filter) || HasSuffixOf(name, FilterSuffixes(filter))) return true;
+    }
+    return false;
+  }
+
+  // The suffix of a file of the chosen format that the bare name already
+  // names in the folder (the document's own "photo.jpeg" when "photo" is
+  // kept), else the default one.
+  QString ExistingSuffix(const QString& bare, const QStringList& suffixes) const {
+    const QString prefix = bare + u'.';
+    const QStringList names = directory().entryList(QDir::Files | QDir::Hidden);
+    for (const QString& suffix : suffixes)
+      for (const QString& name : names)
+        if (name.size() == prefix.size() + suffix.size() && name.startsWith(prefix) &&
+            name.endsWith(suffix, Qt::CaseInsensitive))
+          return name.mid(prefix.size());
+    return defaultSuffix();
+  }
+
   QString fallback_;
+  QLineEdit* nameEdit_ = nullptr;
+  // The name shown, the one before it, and the last one the user typed.
+  QString shown_;
+  QString shownBefore_;
+  QString typed_;
 };
 
 int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int before) {
@@ -139,6 +222,7 @@ bool QtFileDialogs::SaveFile(WindowHandle owner, FileSaveRequest& request, std::
   SaveDialog dialog(static_cast<QWidget*>(owner), QString::fromStdWString(request.defaultExt));
   Prepare(dialog, request.title, request.initialFolder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.KeepSuffixOfPickedType();
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
   const QStringList filters = QtNameFilters(request.filter);

@@ -41,7 +41,9 @@ TEST(PaletteFile, WritesAndReadsBack) {
   }
 }
 
-TEST(PaletteFile, ReadsChannelsAndSkipsBadEntries) {
+// Every "Color" gives an entry, whatever its channels hold: a hand-edited
+// entry is never lost.
+TEST(PaletteFile, ReadsChannelsAndKeepsEntriesWithBadOnes) {
   testing_support::TempDir dir;
   const std::string path = dir.file("p.xml");
   WriteText(path,
@@ -49,20 +51,25 @@ TEST(PaletteFile, ReadsChannelsAndSkipsBadEntries) {
             "<Color r=\"300\" g=\"-1\" b=\"\" name=\"wrap\"/>"
             "<Color r=\"1\" g=\"2\" b=\"3\"/>"
             "<Color r=\"abc\" g=\"2\" b=\"3\" name=\"bad\"/>"
-            "<Color r=\"1.5\" name=\"fraction\"/>"
-            "<Color r=\"99999999999\" name=\"huge\"/>"
+            "<Color r=\"1.5\" g=\"1e9\" b=\"-2.5e3\" name=\"fraction\"/>"
+            "<Color r=\"99999999999\" g=\"0x10\" b=\"7 \" name=\"huge\"/>"
             "<Other r=\"9\"/>"
             "<Color name=\"none\"/>"
             "</Palette>");
   std::vector<CMangaPalette> read;
   ASSERT_TRUE(OpenPalette(W(path), read));
-  ASSERT_EQ(read.size(), 3u);
-  EXPECT_EQ(read[0].color, (TBpp32{0, 255, 44, 255}));  // low 8 bits of each channel
+  ASSERT_EQ(read.size(), 6u);
+  EXPECT_EQ(read[0].color, (TBpp32{0, 255, 44, 255}));  // low 8 bits of each integer
   EXPECT_EQ(read[0].name, L"wrap");
   EXPECT_EQ(read[1].color, (TBpp32{3, 2, 1, 255}));
   EXPECT_EQ(read[1].name, L"");  // a missing name is empty
-  EXPECT_EQ(read[2].color, (TBpp32{0, 0, 0, 255}));
-  EXPECT_EQ(read[2].name, L"none");
+  EXPECT_EQ(read[2].color, (TBpp32{3, 2, 0, 255}));  // no number: 0
+  EXPECT_EQ(read[2].name, L"bad");
+  EXPECT_EQ(read[3].color, (TBpp32{0, 255, 2, 255}));  // other numbers: nearest in 0..255
+  EXPECT_EQ(read[4].color, (TBpp32{0, 0, 255, 255}));
+  EXPECT_EQ(read[4].name, L"huge");
+  EXPECT_EQ(read[5].color, (TBpp32{0, 0, 0, 255}));
+  EXPECT_EQ(read[5].name, L"none");
 }
 
 TEST(PaletteFile, FilesThatHoldNoPalette) {

@@ -92,6 +92,24 @@ TEST_F(CloseTest, YesSavesUnderThePathOrKeepsTheWindow) {
   }
 }
 
+// A new document whose save fails in the save dialog's folder: the dialog
+// says so once, with no second failure message, and the window stays.
+TEST_F(CloseTest, FailedSaveOfANewDocumentIsReportedOnce) {
+  QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
+  Touch(child);
+  dialogs.answers.push_back({true, {Temp("missing-folder/page.zrp")}, 0});
+  services.answer = platform::MessageResult::Yes;
+  Close(child);
+  ASSERT_FALSE(child.isNull());
+  ASSERT_EQ(services.messages.size(), 2u);
+  EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  EXPECT_EQ(services.messages[1].rfind(L"Failed to save.", 0), 0u);
+  EXPECT_TRUE(child->Core()->Edited());
+  EXPECT_EQ(child->Core()->Title(), L"Untitled");
+  child->Core()->SetEdited(false);
+  Close(child);
+}
+
 // A close that arrives by key while the button is still down ends the
 // stroke first, as its release would: the stroke records its step, marks
 // the document, and the question offers to save it.

@@ -19,6 +19,7 @@
 
 #include "app/shell/export_rules.h"
 #include "app/windows/form_psd_option.h"
+#include "platform/qt/action_list.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/save_fixture.h"
 #include "tests/support/tile_pixels.h"
@@ -235,6 +236,31 @@ TEST_F(SaveTest, NotSavableExtensionIsRefused) {
   EXPECT_FALSE(child->SaveProject(Temp("a.gif").c_str(), true));
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(services.messages[0], L"This file format cannot be overwritten.");
+}
+
+// A document read from a format that is not written back (a vector layer
+// file) is refused with that one message, from the Save command and from
+// the close question alike; nothing is written and its work stays.
+TEST_F(SaveTest, NotSavableDocumentIsRefusedWithOneMessage) {
+  TMDIChild* child = NewDocument(16, 16, neet::layerType32);
+  const std::wstring path = Temp("shape.rvl");
+  child->Core()->SetTitle(path);
+  Touch(child);
+  form.Action("ActionFileSave")->Execute(nullptr);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"This file format cannot be overwritten.");
+
+  services.messages.clear();
+  services.answer = platform::MessageResult::Yes;
+  bool canClose = true;
+  child->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  ASSERT_EQ(services.messages.size(), 2u);
+  EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  EXPECT_EQ(services.messages[1], L"This file format cannot be overwritten.");
+  EXPECT_EQ(child->Core()->Title(), path);
+  EXPECT_TRUE(child->Core()->Edited());
+  EXPECT_FALSE(fs::exists(TempUtf8("shape.rvl")));
 }
 
 // When the export settings are asked, and what they offer.

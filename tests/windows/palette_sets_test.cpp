@@ -132,10 +132,37 @@ TEST_F(PaletteSetsTest, HostileFilesLoadWithoutHarm) {
   sets.Load();
   EXPECT_TRUE(sets.Set(0).empty());
   EXPECT_TRUE(sets.Set(1).empty());
-  ASSERT_EQ(sets.Set(2).size(), 1u);  // the entry that is not a number is left out
-  EXPECT_EQ(sets.Set(2)[0].color, Bpp32(0xff040506u));
+  ASSERT_EQ(sets.Set(2).size(), 2u);  // the entry whose channel is no integer stays
+  EXPECT_EQ(sets.Set(2)[0].color, Bpp32(0xffff0203u));
+  EXPECT_EQ(sets.Set(2)[1].color, Bpp32(0xff040506u));
   EXPECT_EQ(services.messages.size(), 1u);  // one message for all damaged files
   EXPECT_TRUE(sets.Save());
+}
+
+// Entries of a hand-edited file whose channels are no integers survive the
+// round trip of a start and a close, with their names and places, as the
+// nearest colour that can be stored.
+TEST_F(PaletteSetsTest, HandEditedEntriesSurviveLoadAndSave) {
+  Write("A.xml",
+        "<Palette>"
+        "<Color r=\"1e9\" g=\"20\" b=\"30\" name=\"bright\"/>"
+        "<Color r=\"abc\" g=\"-7.5\" b=\"12.4\" name=\"typo\"/>"
+        "<Color r=\"1\" g=\"2\" b=\"3\" name=\"plain\"/>"
+        "</Palette>");
+  sets.Load();
+  ASSERT_TRUE(sets.Save());
+
+  PaletteSets again(dir.path().wstring());
+  again.Load();
+  const std::vector<neet::CMangaPalette>& set = again.Set(1);
+  ASSERT_EQ(set.size(), 3u);
+  EXPECT_EQ(set[0].color, Bpp32(0xffff141eu));
+  EXPECT_EQ(set[0].name, L"bright");
+  EXPECT_EQ(set[1].color, Bpp32(0xff00000cu));
+  EXPECT_EQ(set[1].name, L"typo");
+  EXPECT_EQ(set[2].color, Bpp32(0xff010203u));
+  EXPECT_EQ(set[2].name, L"plain");
+  EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(PaletteSetsTest, AFailedWriteIsReported) {
