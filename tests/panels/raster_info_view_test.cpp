@@ -131,7 +131,9 @@ TEST(RasterInfoView, TallLayersKeepAllocationBounded) {
     // just below the boxes (a one-pixel column reduced 64 times is too faint
     // to see).
     const int y0 = c.kind == layerType1 ? 75 : 145;
-    if (c.w > 1) EXPECT_LT(s.At(20, y0 + 20).r, 0xd0) << c.kind << " " << c.w;
+    if (c.w > 1) {
+      EXPECT_LT(s.At(20, y0 + 20).r, 0xd0) << c.kind << " " << c.w;
+    }
   }
 }
 
