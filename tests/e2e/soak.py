@@ -214,9 +214,15 @@ class Soak:
                 time.sleep(0.2)
                 continue
             asked_at = time.time()
-            name = asking[0]
+
+            def buttons_of(window):
+                return sorted((c for c in q.controls if c[0] == window and c[2] == "QPushButton"), key=lambda c: c[3])
+
+            # A question before any other window the random commands left
+            # open: Escape on a tool window would never reach it.
+            name = next((n for n in asking if len(buttons_of(n)) >= 2), asking[0])
             texts = " ".join(c[7] for c in q.controls if c[0] == name)
-            buttons = sorted((c for c in q.controls if c[0] == name and c[2] == "QPushButton"), key=lambda c: c[3])
+            buttons = buttons_of(name)
             if name.startswith("QFileDialog") or len(buttons) < 2:
                 s.key("Escape")
             elif "soak.zri" in texts:
