@@ -249,6 +249,33 @@ TEST_F(MoveRulerTest, ALockedLayerCommitsNothingAndLinkedLayersMoveTogether) {
   EXPECT_FALSE(Mouse().movingLayer);
 }
 
+// A folder has no pixels of its own to lift: with a selection present the
+// drag still moves the folder and what lies in it, and undo puts it back.
+TEST_F(MoveRulerTest, AFolderMovesWholeEvenWithASelection) {
+  int folderIndex = -1, memberIndex = -1;
+  CMangaLayer* folder = doc->AddLayerFolder(&folderIndex, false);
+  CMangaLayer* member = doc->AddLayer32(&memberIndex, true);
+  ASSERT_EQ(member->ParentID(), folder->ID());
+  member->Image32().DrawXLine(90, 110, 100, Bpp32(0xff0000ffu), 255);
+  doc->ActiveSelect()->Mask().DrawXLine(0, kSide - 1, 100, Bpp8(255), 255);
+  for (int i = 0; i < doc->LayerNum(); ++i)
+    if (doc->LayerAt(i) == folder) doc->SetActive(i);
+  MangaTool().SetMove();
+  const int steps = undo.EditCount();
+  const CVector2<double> at = Client(100, 100);
+  const double zoom = view.info->zoom;
+  Drag({{at.x, at.y}, {at.x + 10 * zoom, at.y + 5 * zoom}});
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Move Layers");
+  const auto alpha = [&](int x, int y) { return member->Image32().PixelGet(x - member->OffsetX(), y - member->OffsetY()).a; };
+  EXPECT_EQ(alpha(100, 100), 0);
+  EXPECT_NE(alpha(110, 105), 0);
+  int kind = 0;
+  UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+  EXPECT_NE(alpha(100, 100), 0);
+  EXPECT_EQ(alpha(110, 105), 0);
+}
+
 // ---- Materials -------------------------------------------------------------------------------
 
 class MaterialTest : public MoveRulerTest {
