@@ -371,6 +371,38 @@ TEST_F(MaterialTest, ABodyDragMovesTheMaterialAndAnUndoMidDragEndsIt) {
   EXPECT_EQ(Up(inside.x + 20, inside.y) & 0x20, 0);
 }
 
+// The pointer shows "not allowed" over a locked or hidden layer: its
+// materials neither move, stretch, nor go through the button bar.
+TEST_F(MaterialTest, ALockedOrHiddenLayersMaterialsStayPut) {
+  const struct Case {
+    const char* name;
+    void (*shut)(CMangaLayer&);
+  } cases[] = {{"locked", [](CMangaLayer& l) { l.SetLocked(true); }},
+               {"hidden", [](CMangaLayer& l) { l.SetVisible(false); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMangaLayer& layer = *doc->LayerAt(layer32);
+    c.shut(layer);
+    const int steps = undo.EditCount();
+    for (const CVector2<double>& from : {Client(120, 115), Client(100, 115)}) {
+      Move(from.x, from.y);
+      Down(from.x, from.y);
+      Move(from.x - 10, from.y + 5);
+      Up(from.x - 10, from.y + 5);
+    }
+    view.aux->iconBar = NRECT{10, 10, 100, 20};  // as the view lays it out
+    Move(75, 15);
+    Down(75, 15);  // the delete button
+    Up(75, 15);
+    ASSERT_EQ(Materials().Materials().count(), 1);
+    EXPECT_EQ(Frame().x0, 100);
+    EXPECT_EQ(Frame().y0, 100);
+    EXPECT_EQ(undo.EditCount(), steps);
+    layer.SetLocked(false);
+    layer.SetVisible(true);
+  }
+}
+
 // ---- Transform -------------------------------------------------------------------------------
 
 class TransformTest : public MoveRulerTest {
