@@ -352,7 +352,9 @@ int CMangaEventMouse::ReleaseWand(ImageDisplay*) {
 
 int CMangaEventMouse::ReleaseSelectionMove(ImageDisplay* window) {
   if (!movingSelection) return 0;
-  if (m_hub->Selectable() && m_hub->tool->IsSelect()) {
+  // The outline followed the pointer here: it lands with the button, even
+  // when a key chose another tool meanwhile.
+  if (m_hub->Selectable()) {
     const int dx = static_cast<int>(std::floor(m_hub->SelectMoveX() + 0.5));
     const int dy = static_cast<int>(std::floor(m_hub->SelectMoveY() + 0.5));
     if (dx != 0 || dy != 0) {
