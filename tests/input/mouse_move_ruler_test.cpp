@@ -201,6 +201,31 @@ TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
   Release(platform::VK_CONTROL);
 }
 
+// Ctrl on a ruler vertex reshapes the ruler; the press and release of that
+// drag fill and select nothing, whatever the tool.
+TEST_F(MoveRulerTest, AVertexDragFillsAndSelectsNothing) {
+  align.SetBrush(alignBrushCurve);
+  const struct Case {
+    const char* name;
+    void (*tool)();
+  } cases[] = {{"gradient", [] { MangaTool().SetGrad(); }},
+               {"bucket", [] { MangaTool().SetFillBucket(); }},
+               {"magic wand", [] { MangaTool().SetSelectWand(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CVector2<double> p = Image(60, 60);
+    align.curve = align.curveCopy = {{p.x, p.y}, {p.x + 40, p.y}, {p.x + 40, p.y + 40}};
+    c.tool();
+    Press(platform::VK_CONTROL);
+    const int steps = undo.EditCount();
+    Drag({{60, 60}, {70, 75}});
+    Release(platform::VK_CONTROL);
+    EXPECT_EQ(undo.EditCount(), steps);
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_NE(align.curve[0].x, p.x);  // the vertex went with the pointer
+  }
+}
+
 // ---- Move tool -------------------------------------------------------------------------------
 
 TEST_F(MoveRulerTest, APartMoveLeavesAHoleAndACtrlMoveCopies) {
