@@ -67,9 +67,9 @@ TBpp32 ShapeColour(const CMangaControl& control, int32_t button) {
 }
 
 // A drag on a snap-curve vertex, or a selection tool pressed with another
-// button than the first, commits no shape. (Ctrl picks a ruler vertex, and
-// Ctrl is also a selection key: the gradient, bucket and wand test the
-// vertex drag themselves, or reshaping the ruler would fill or select.)
+// button than the first, commits no shape. Ctrl both picks a ruler vertex
+// and counts as a selection key, so the gradient, bucket and wand test the
+// vertex drag too: reshaping the ruler must not fill or select.
 bool ShapeBlocked(const CMangaEvent& hub, const CMangaEventMouse& m) {
   return m.rulerVertexDragged || (hub.tool->IsSelect() && m.button != buttonLeft);
 }
