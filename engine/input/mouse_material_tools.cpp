@@ -92,6 +92,9 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   *done = false;
   CMangaLayer* layer = MaterialLayer(*m_hub);
   if (!m_hub->tool->IsPath() || !m_hub->NoKeydown() || !layer || !layer->Materials().Exists()) return 0;
+  // A locked or hidden layer keeps its materials as they are, as the
+  // "not allowed" cursor over it says.
+  if (!m_hub->Editable()) return 0;
   CMangaLayerOverlay& materials = layer->Materials();
   CAnchorInfo& anchors = m_hub->anchorInfo;
   const int px = static_cast<int>(pressX), py = static_cast<int>(pressY);

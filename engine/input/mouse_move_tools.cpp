@@ -191,7 +191,9 @@ int CMangaEventMouse::PressMove(ImageDisplay* window, bool* done) {
   if (!layer || !m_hub->Editable() || !keysAllow) return r;
   if (layer->TypeVector()) layer->VectorCenter(&rotationCenterX, &rotationCenterY);
   if (tool.IsMoveMove() && !layer->Locked()) {
-    if (!m_hub->SelectPixelExists() || layer->TypeVector()) {
+    // Only pixels can be lifted: a folder with a selection moves whole, as
+    // it does without one (its own step would otherwise change nothing).
+    if (!m_hub->SelectPixelExists() || layer->TypeVector() || layer->Type() == layerTypeFolder) {
       movingLayer = true;
     } else {
       CWaitCursorScope wait;

@@ -194,6 +194,11 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
         object->points.erase(object->points.begin() + a.handle);
       view.UpdateView(window);
       a.modified = true;
+      // The handle index now names the next vertex: a drag started by this
+      // press would move or bend that one.
+      a.movingVertex = false;
+      pendingUndo.clear();
+      return r;
     }
   }
   if (tool.IsPathPick() && (type == vectorTypeStroke || type == vectorTypeLine)) {

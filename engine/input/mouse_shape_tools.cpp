@@ -67,7 +67,9 @@ TBpp32 ShapeColour(const CMangaControl& control, int32_t button) {
 }
 
 // A drag on a snap-curve vertex, or a selection tool pressed with another
-// button than the first, commits no shape.
+// button than the first, commits no shape. Ctrl both picks a ruler vertex
+// and counts as a selection key, so the gradient, bucket and wand test the
+// vertex drag too: reshaping the ruler must not fill or select.
 bool ShapeBlocked(const CMangaEvent& hub, const CMangaEventMouse& m) {
   return m.rulerVertexDragged || (hub.tool->IsSelect() && m.button != buttonLeft);
 }
@@ -344,7 +346,7 @@ int CMangaEventMouse::ReleaseLasso(ImageDisplay* window) {
 
 int CMangaEventMouse::ReleaseWand(ImageDisplay*) {
   if (!m_hub->Selectable() || !m_hub->tool->IsSelectWand() || !m_hub->KeyState().OnSelectable()) return 0;
-  if (movingSelection || button != buttonLeft || !PressOnCanvas(*m_hub, *this)) return 0;
+  if (movingSelection || rulerVertexDragged || button != buttonLeft || !PressOnCanvas(*m_hub, *this)) return 0;
   EventSelectWand(m_hub, static_cast<int>(pressImageX), static_cast<int>(pressImageY),
                   static_cast<TSelectOp>(m_hub->SelectOp()), m_hub->control->wandExtend, MangaCallback());
   return kUpdateWand;
@@ -352,7 +354,9 @@ int CMangaEventMouse::ReleaseWand(ImageDisplay*) {
 
 int CMangaEventMouse::ReleaseSelectionMove(ImageDisplay* window) {
   if (!movingSelection) return 0;
-  if (m_hub->Selectable() && m_hub->tool->IsSelect()) {
+  // The outline followed the pointer here: it lands with the button, even
+  // when a key chose another tool meanwhile.
+  if (m_hub->Selectable()) {
     const int dx = static_cast<int>(std::floor(m_hub->SelectMoveX() + 0.5));
     const int dy = static_cast<int>(std::floor(m_hub->SelectMoveY() + 0.5));
     if (dx != 0 || dy != 0) {
@@ -376,7 +380,7 @@ int CMangaEventMouse::ReleasePolygonPoints(ImageDisplay*) {
 
 int CMangaEventMouse::ReleaseGradient(ImageDisplay*) {
   if (!m_hub->tool->IsGrad()) return 0;
-  if (m_hub->Editable() && pressed && m_hub->SelectKeydown()) {
+  if (m_hub->Editable() && pressed && m_hub->SelectKeydown() && !rulerVertexDragged) {
     const int32_t x0 = static_cast<int32_t>(snapPressImageX), y0 = static_cast<int32_t>(snapPressImageY);
     int32_t x1 = static_cast<int32_t>(snapImageX), y1 = static_cast<int32_t>(snapImageY);
     ShiftSnap(x0, y0, x1, y1);
@@ -388,7 +392,7 @@ int CMangaEventMouse::ReleaseGradient(ImageDisplay*) {
 
 int CMangaEventMouse::ReleaseBucket(ImageDisplay* window) {
   if (!m_hub->Editable() || !m_hub->tool->IsFillBucket() || !m_hub->KeyState().OnSelectable()) return 0;
-  if (button != buttonLeft || !PressOnCanvas(*m_hub, *this)) return 0;
+  if (button != buttonLeft || rulerVertexDragged || !PressOnCanvas(*m_hub, *this)) return 0;
   const CMangaControl& control = *m_hub->control;
   const TBpp32 colour = control.transparent ? TBpp32{} : control.Color();
   EventFillBucket(m_hub, static_cast<int>(pressImageX), static_cast<int>(pressImageY), colour, 255,

@@ -295,6 +295,30 @@ TEST_F(MidDragTest, AMoveDragEndsWithItsButtonWhateverAKeyChangedUnderIt) {
   }
 }
 
+// The outline followed the pointer to where the button came up: the
+// selection lands there, in one step, whatever tool a key chose meanwhile.
+TEST_F(MidDragTest, ASelectionMoveEndsWithItsButtonWhateverToolAKeyChose) {
+  MangaTool().SetSelectRect();
+  Drag({{40, 40}, {60, 60}});  // a selection of 20 × 20 client pixels
+  const CImageTile8& mask = doc->ActiveSelect()->Mask();
+  const CVector2<double> inside = Image(50, 50);
+  ASSERT_NE(mask.PixelGet(int(inside.x), int(inside.y)).v, 0);
+  const int steps = undo.EditCount();
+  const double zoom = view.info->zoom;
+  Move(50, 50);
+  Down(50, 50);
+  ASSERT_TRUE(Mouse().movingSelection);
+  Move(50 + 15 * zoom, 50);
+  MangaTool().SetViewSpoit();
+  Move(50 + 30 * zoom, 50);
+  Up(50 + 30 * zoom, 50);
+  EXPECT_FALSE(Mouse().movingSelection);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Select (Move)");
+  EXPECT_EQ(mask.PixelGet(int(inside.x), int(inside.y)).v, 0);
+  EXPECT_NE(mask.PixelGet(int(inside.x) + 30, int(inside.y)).v, 0);
+}
+
 TEST_F(MidDragTest, ARotateDragOnALayerLockedUnderItTurnsTheObjectsBack) {
   doc->SetActive(layerVector);
   CMangaVector* object = doc->AddVector(doc->ActiveLayer(), -1);

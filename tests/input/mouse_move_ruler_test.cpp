@@ -201,6 +201,31 @@ TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
   Release(platform::VK_CONTROL);
 }
 
+// Ctrl on a ruler vertex reshapes the ruler; the press and release of that
+// drag fill and select nothing, whatever the tool.
+TEST_F(MoveRulerTest, AVertexDragFillsAndSelectsNothing) {
+  align.SetBrush(alignBrushCurve);
+  const struct Case {
+    const char* name;
+    void (*tool)();
+  } cases[] = {{"gradient", [] { MangaTool().SetGrad(); }},
+               {"bucket", [] { MangaTool().SetFillBucket(); }},
+               {"magic wand", [] { MangaTool().SetSelectWand(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CVector2<double> p = Image(60, 60);
+    align.curve = align.curveCopy = {{p.x, p.y}, {p.x + 40, p.y}, {p.x + 40, p.y + 40}};
+    c.tool();
+    Press(platform::VK_CONTROL);
+    const int steps = undo.EditCount();
+    Drag({{60, 60}, {70, 75}});
+    Release(platform::VK_CONTROL);
+    EXPECT_EQ(undo.EditCount(), steps);
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_NE(align.curve[0].x, p.x);  // the vertex went with the pointer
+  }
+}
+
 // ---- Move tool -------------------------------------------------------------------------------
 
 TEST_F(MoveRulerTest, APartMoveLeavesAHoleAndACtrlMoveCopies) {
@@ -247,6 +272,33 @@ TEST_F(MoveRulerTest, ALockedLayerCommitsNothingAndLinkedLayersMoveTogether) {
   Up(80, 70);
   EXPECT_EQ(undo.EditCount(), steps + 1);  // one step moves them all
   EXPECT_FALSE(Mouse().movingLayer);
+}
+
+// A folder has no pixels of its own to lift: with a selection present the
+// drag still moves the folder and what lies in it, and undo puts it back.
+TEST_F(MoveRulerTest, AFolderMovesWholeEvenWithASelection) {
+  int folderIndex = -1, memberIndex = -1;
+  CMangaLayer* folder = doc->AddLayerFolder(&folderIndex, false);
+  CMangaLayer* member = doc->AddLayer32(&memberIndex, true);
+  ASSERT_EQ(member->ParentID(), folder->ID());
+  member->Image32().DrawXLine(90, 110, 100, Bpp32(0xff0000ffu), 255);
+  doc->ActiveSelect()->Mask().DrawXLine(0, kSide - 1, 100, Bpp8(255), 255);
+  for (int i = 0; i < doc->LayerNum(); ++i)
+    if (doc->LayerAt(i) == folder) doc->SetActive(i);
+  MangaTool().SetMove();
+  const int steps = undo.EditCount();
+  const CVector2<double> at = Client(100, 100);
+  const double zoom = view.info->zoom;
+  Drag({{at.x, at.y}, {at.x + 10 * zoom, at.y + 5 * zoom}});
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Move Layers");
+  const auto alpha = [&](int x, int y) { return member->Image32().PixelGet(x - member->OffsetX(), y - member->OffsetY()).a; };
+  EXPECT_EQ(alpha(100, 100), 0);
+  EXPECT_NE(alpha(110, 105), 0);
+  int kind = 0;
+  UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+  EXPECT_NE(alpha(100, 100), 0);
+  EXPECT_EQ(alpha(110, 105), 0);
 }
 
 // ---- Materials -------------------------------------------------------------------------------
@@ -342,6 +394,38 @@ TEST_F(MaterialTest, ABodyDragMovesTheMaterialAndAnUndoMidDragEndsIt) {
   Move(inside.x + 20, inside.y);
   EXPECT_FALSE(Mouse().materialMoving);
   EXPECT_EQ(Up(inside.x + 20, inside.y) & 0x20, 0);
+}
+
+// The pointer shows "not allowed" over a locked or hidden layer: its
+// materials neither move, stretch, nor go through the button bar.
+TEST_F(MaterialTest, ALockedOrHiddenLayersMaterialsStayPut) {
+  const struct Case {
+    const char* name;
+    void (*shut)(CMangaLayer&);
+  } cases[] = {{"locked", [](CMangaLayer& l) { l.SetLocked(true); }},
+               {"hidden", [](CMangaLayer& l) { l.SetVisible(false); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMangaLayer& layer = *doc->LayerAt(layer32);
+    c.shut(layer);
+    const int steps = undo.EditCount();
+    for (const CVector2<double>& from : {Client(120, 115), Client(100, 115)}) {
+      Move(from.x, from.y);
+      Down(from.x, from.y);
+      Move(from.x - 10, from.y + 5);
+      Up(from.x - 10, from.y + 5);
+    }
+    view.aux->iconBar = NRECT{10, 10, 100, 20};  // as the view lays it out
+    Move(75, 15);
+    Down(75, 15);  // the delete button
+    Up(75, 15);
+    ASSERT_EQ(Materials().Materials().count(), 1);
+    EXPECT_EQ(Frame().x0, 100);
+    EXPECT_EQ(Frame().y0, 100);
+    EXPECT_EQ(undo.EditCount(), steps);
+    layer.SetLocked(false);
+    layer.SetVisible(true);
+  }
 }
 
 // ---- Transform -------------------------------------------------------------------------------

@@ -81,6 +81,31 @@ TEST_F(PathTest, RemovingAVertexStopsAtTheMinimum) {
   EXPECT_EQ(LastStep(), "Remove Vertex");
 }
 
+// Ctrl with the operate sub-tool removes the vertex under the pointer; the
+// rest of the press must not go on to drag whatever vertex took its index.
+TEST_F(PathTest, ACtrlClickRemovesTheVertexAndTheDragMovesNoOther) {
+  const struct Case {
+    const char* name;
+    int vertex;
+  } cases[] = {{"inner vertex", 1}, {"last vertex", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->ActiveLayer()->Vectors().clear();
+    SubTool(0);
+    const Points corners = {{60, 60}, {100, 60}, {100, 100}, {60, 100}};
+    CMangaVector* square = Add(corners);
+    Points left = corners;
+    left.erase(left.begin() + c.vertex);
+    const int steps = undo.EditCount();
+    Press(platform::VK_CONTROL);
+    DragFrom(corners[c.vertex].x, corners[c.vertex].y, {{3, 2}, {6, 4}});
+    Release(platform::VK_CONTROL);
+    EXPECT_EQ(square->points, left);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), "Remove Vertex");
+  }
+}
+
 TEST_F(PathTest, AddingOnTheClosingEdgeAppends) {
   SubTool(1);
   CMangaVector* square = Add({{60, 60}, {100, 60}, {100, 100}, {60, 100}});
