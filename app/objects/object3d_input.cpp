@@ -45,7 +45,12 @@ void TFormObject3D::FormMouseDown(int x, int y, neet::TButtonType button) {
   } else {
     if (y >= kPageTop) {
       listView_.OnMouseDown(x, y, button);
-      if (list_.current() != before) UpdateControl();
+      // A camera's row takes the view to that camera even when it is the
+      // current row already; its page then shows that view again, not the
+      // angle and roll the bars were moved to since.
+      const int picked = listView_.DragFrom();
+      const bool camera = picked >= 0 && list_.at(picked) && list_.at(picked)->kind == neet::prim3DCamera;
+      if (list_.current() != before || camera) UpdateControl();
     } else if (const int mode = ToolAt(x, y, viewWidth_); mode >= 0) {
       view_->mode = mode;
       statusBar_->setText(neet::ToQString(Str(mode)));

@@ -234,6 +234,36 @@ TEST_F(PagesTest, CameraPageAndUpdate) {
   EXPECT_FALSE(editor.CheckBoxDefaultCamera()->isEnabled());
 }
 
+// Clicking the current camera's row again takes the view back to that
+// camera: its page must show the camera's angle and roll again, or the next
+// touch of a bar would put the abandoned angle back into the view.
+TEST_F(PagesTest, ClickingTheCurrentCameraRowAgainShowsItsView) {
+  editor.SaveCamera();
+  const neet::CObject3D* camera = editor.List().Active();
+  editor.TrackBarCameraAngle()->SetPosition(60);
+  editor.TrackBarCameraRot()->SetPosition(30);
+  ASSERT_EQ(editor.Scene().viewAngle, 60);
+  ASSERT_TRUE(editor.ButtonCameraUpdate()->isEnabled());
+  // The camera is the top row (the stage below it).
+  QWidget* s = editor.FormSurface();
+  const int x = editor.ViewWidth() + 60;
+  const int y = editor.ListView().top + 10;
+  Mouse(s, QEvent::MouseMove, x, y);
+  Mouse(s, QEvent::MouseButtonPress, x, y);
+  Mouse(s, QEvent::MouseButtonRelease, x, y);
+  ASSERT_EQ(editor.List().Active(), camera);
+  EXPECT_EQ(editor.Scene().viewAngle, 90);
+  EXPECT_EQ(editor.TrackBarCameraAngle()->Position(), 90);
+  EXPECT_EQ(editor.TrackBarCameraRot()->Position(), 0);
+  EXPECT_EQ(editor.Label("LabelCameraAngleValue")->text(), QStringLiteral("90 deg"));
+  EXPECT_EQ(editor.Label("LabelCameraRotValue")->text(), QStringLiteral("0 deg"));
+  EXPECT_FALSE(editor.ButtonCameraUpdate()->isEnabled());
+  // Turning the roll now changes the roll alone.
+  editor.TrackBarCameraRot()->SetPosition(10);
+  EXPECT_EQ(editor.Scene().viewAngle, 90);
+  EXPECT_NEAR(neet::Deg(editor.Scene().roll), 10, 1e-9);
+}
+
 TEST_F(PagesTest, MeshSizesKeepProportions) {
   QTemporaryDir dir;
   const std::string path = dir.filePath(QStringLiteral("b.obj")).toStdString();
