@@ -127,8 +127,17 @@ void TFormObject3D::FormDblClick() {
 }
 
 void TFormObject3D::FormKeyDown(uint16_t key) {
+  const double distance = scene_.distance;
+  const neet::CObject3D* o = Active();
+  const double rx = o ? o->rx : 0, ry = o ? o->ry : 0;
   view_->OnKeyDown(formSurface_, key);
   UpdateDisplay();
+  // A zoom or turn key changes what the status line and the camera's Update
+  // button show, as the wheel and the bars do.
+  if (scene_.distance != distance || (o && (o->rx != rx || o->ry != ry))) {
+    UpdateStatus();
+    UpdateCameraButton();
+  }
   auto held = [key](int digit) {
     const uint16_t main = uint16_t('0' + digit);
     const uint16_t pad = uint16_t(kNumpad1 + digit - 1);

@@ -350,6 +350,43 @@ TEST_F(PagesTest, KeysZoomAndTurnWhileOkHasTheFocus) {
   EXPECT_EQ(editor.focusWidget(), ok);
 }
 
+// The zoom and turn keys report what they did where the wheel and the bars
+// do: the camera line's distance, the turn readout and the Update button.
+TEST_F(PagesTest, ZoomAndTurnKeysRefreshTheStatusAndTheUpdateButton) {
+  QWidget* s = editor.FormSurface();
+  QPushButton* ok = editor.BitBtnOk();
+  ok->setFocus();
+  Mouse(s, QEvent::MouseMove, 200, 200);
+  ASSERT_EQ(editor.StatusText(), QStringLiteral("Distance: 600 cm / Rotate Angle: 0 deg "));
+  QTest::keyClick(ok, Qt::Key_PageUp);
+  EXPECT_EQ(editor.StatusText(), QStringLiteral("Distance: 580 cm / Rotate Angle: 0 deg "));
+
+  // A saved camera: a zoom key leaves the view unlike it, so it can be
+  // stored again.
+  editor.SaveCamera();
+  ASSERT_FALSE(editor.ButtonCameraUpdate()->isEnabled());
+  QTest::keyClick(ok, Qt::Key_PageDown);
+  EXPECT_TRUE(editor.ButtonCameraUpdate()->isEnabled());
+
+  // The turn readout after a bar drag follows the arrow keys.
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QTest::keyClick(ok, Qt::Key_3);
+  const int middle = editor.ViewWidth() - 210 + 90;
+  Mouse(s, QEvent::MouseMove, middle, 20);
+  Mouse(s, QEvent::MouseButtonPress, middle, 20);
+  Mouse(s, QEvent::MouseMove, middle - 15, 20);
+  Mouse(s, QEvent::MouseButtonRelease, middle - 15, 20);
+  ASSERT_NEAR(neet::Deg(box->ry), 30, 1e-9);
+  QTest::keyClick(ok, Qt::Key_Right);
+  QTest::keyClick(ok, Qt::Key_Up);
+  EXPECT_EQ(editor.StatusText(), QStringLiteral("Rotate: 45 deg / Back/Forth Tilt: 15 deg / Left/Right Tilt: 0 deg "
+                                                "(Right-click to reset)"));
+  // A key that changes nothing keeps the text.
+  QTest::keyClick(ok, Qt::Key_A);
+  EXPECT_TRUE(editor.StatusText().startsWith(QStringLiteral("Rotate: 45 deg")));
+}
+
 TEST_F(PagesTest, ToolStripStatusCaptionAndCursor) {
   const int vw = editor.ViewWidth();
   QWidget* s = editor.FormSurface();
