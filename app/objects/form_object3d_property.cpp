@@ -111,6 +111,7 @@ void TFormObject3DProperty::GetProperty(const neet::CObject3D* object) {
   labelColor_->setEnabled(object->kind != neet::prim3DCamera);
   colour_ = object->color;
   palette_.OnSpoit(colour_);
+  picked_ = false;
   const auto text = [](double v) { return QString::fromStdString(neet::DoubleToString(v, 1)); };
   editBoxX_->setText(text(object->position.x));
   editBoxY_->setText(text(object->position.y));
@@ -122,7 +123,9 @@ void TFormObject3DProperty::GetProperty(const neet::CObject3D* object) {
 
 void TFormObject3DProperty::SetActiveColor() {
   if (!labelColor_->isEnabled()) return;
-  colour_ = palette_.GetColor();
+  // Until a marker moves, the picker only shows the rendered pixel nearest
+  // to the object's colour: a click beside it keeps the exact colour.
+  if (picked_) colour_ = palette_.GetColor();
   colour_.a = 255;
   if (target_) target_->color = colour_;
 }
@@ -179,6 +182,7 @@ void TFormObject3DProperty::FormMouseDown(int x, int y) {
   if (PaintBoxRect().contains(x, y)) return;
   const QRect grad = PaintBoxGradRect();
   palette_.OnMouseDown(x - grad.x(), y - grad.y(), neet::btnLeft);
+  if (palette_.DraggingSquare() || palette_.DraggingHue()) picked_ = true;
   SetActiveColor();
   UpdateView();
 }

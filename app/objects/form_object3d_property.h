@@ -45,7 +45,8 @@ class TFormObject3DProperty : public platform::ModalDialog {
   // Run after a release over the picker, so the editor redraws its view.
   std::function<void()> OnColourReleased;
   // When the object has a colour: the picker's colour becomes the current
-  // colour and the target's (alpha 255).
+  // colour and the target's (alpha 255); before the first press in the
+  // picker's square or hue bar that is the object's own colour, exactly.
   void SetActiveColor();
   // Swatch, RGB labels and picker.
   void UpdateView();
@@ -79,6 +80,8 @@ class TFormObject3DProperty : public platform::ModalDialog {
   neet::CImageViewWin32 surface_;
   neet::CImageViewWin32 swatch_;
   neet::TBpp32 colour_ = neet::Bpp32(0xff000000u);
+  // A press in the square or on the hue bar since GetProperty.
+  bool picked_ = false;
   neet::CObject3D* target_ = nullptr;
   platform::MouseOrder mouse_;
 

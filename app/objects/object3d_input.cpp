@@ -45,7 +45,12 @@ void TFormObject3D::FormMouseDown(int x, int y, neet::TButtonType button) {
   } else {
     if (y >= kPageTop) {
       listView_.OnMouseDown(x, y, button);
-      if (list_.current() != before) UpdateControl();
+      // A camera's row takes the view to that camera even when it is the
+      // current row already; its page then shows that view again, not the
+      // angle and roll the bars were moved to since.
+      const int picked = listView_.DragFrom();
+      const bool camera = picked >= 0 && list_.at(picked) && list_.at(picked)->kind == neet::prim3DCamera;
+      if (list_.current() != before || camera) UpdateControl();
     } else if (const int mode = ToolAt(x, y, viewWidth_); mode >= 0) {
       view_->mode = mode;
       statusBar_->setText(neet::ToQString(Str(mode)));
@@ -122,8 +127,17 @@ void TFormObject3D::FormDblClick() {
 }
 
 void TFormObject3D::FormKeyDown(uint16_t key) {
+  const double distance = scene_.distance;
+  const neet::CObject3D* o = Active();
+  const double rx = o ? o->rx : 0, ry = o ? o->ry : 0;
   view_->OnKeyDown(formSurface_, key);
   UpdateDisplay();
+  // A zoom or turn key changes what the status line and the camera's Update
+  // button show, as the wheel and the bars do.
+  if (scene_.distance != distance || (o && (o->rx != rx || o->ry != ry))) {
+    UpdateStatus();
+    UpdateCameraButton();
+  }
   auto held = [key](int digit) {
     const uint16_t main = uint16_t('0' + digit);
     const uint16_t pad = uint16_t(kNumpad1 + digit - 1);

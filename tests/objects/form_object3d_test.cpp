@@ -543,6 +543,56 @@ TEST_F(FormObject3DTest, PropertyDialogForCamerasAndTheStage) {
   property.hide();
 }
 
+// The picker can only show the rendered pixel nearest to a colour: a click
+// on the dialog beside the square and the hue bar must not put that pixel
+// in place of the object's colour (a grey turned faintly red).
+TEST_F(FormObject3DTest, PropertyDialogClickBesideThePickerKeepsTheColour) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  const QRect grad = TFormObject3DProperty::PaintBoxGradRect();
+  const neet::NRECT square = property.Palette().GradientRect();
+  // The bare dialog, just below the picker, and the gap between the square
+  // and the hue bar.
+  const struct {
+    int x, y;
+  } beside[] = {{5, 200}, {grad.x() + 2, grad.bottom() + 3}, {grad.x() + square.x + square.w + 1, grad.y() + 40}};
+  for (const uint32_t colour : {0xff808080u, 0xff40ff40u, 0xff123456u}) {
+    for (const auto& at : beside) {
+      SCOPED_TRACE(testing::Message() << std::hex << colour << std::dec << " at " << at.x << "," << at.y);
+      box->color = neet::Bpp32(colour);
+      editor.NewColor = neet::CObject3D::ColorDefault();
+      platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+        if (&d != &property) return platform::kModalNone;
+        QWidget* s = property.FormSurface();
+        Mouse(s, QEvent::MouseMove, at.x, at.y);
+        Mouse(s, QEvent::MouseButtonPress, at.x, at.y);
+        Mouse(s, QEvent::MouseButtonRelease, at.x, at.y);
+        return platform::kModalOk;
+      });
+      editor.Prop(editor.List().current());
+      EXPECT_EQ(box->color.Value(), colour);
+      EXPECT_EQ(editor.NewColor.Value(), colour);
+    }
+  }
+  // A pick in the square still takes the pixel under it, and a click beside
+  // the picker afterwards keeps that pick.
+  box->color = neet::Bpp32(0xff808080u);
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d != &property) return platform::kModalNone;
+    QWidget* s = property.FormSurface();
+    for (const auto& [x, y] : {std::pair{grad.x() + 100, grad.y() + 10}, std::pair{5, 200}}) {
+      Mouse(s, QEvent::MouseMove, x, y);
+      Mouse(s, QEvent::MouseButtonPress, x, y);
+      Mouse(s, QEvent::MouseButtonRelease, x, y);
+    }
+    return platform::kModalOk;
+  });
+  editor.Prop(editor.List().current());
+  EXPECT_NE(box->color.Value(), 0xff808080u);
+  EXPECT_EQ(box->color.Value(), property.Palette().GetColor().Value());
+  EXPECT_EQ(editor.NewColor.Value(), box->color.Value());
+}
+
 TEST_F(FormObject3DTest, ShortcutsWorkWhateverTheMenusLastShowed) {
   editor.show();
   editor.activateWindow();

@@ -234,6 +234,36 @@ TEST_F(PagesTest, CameraPageAndUpdate) {
   EXPECT_FALSE(editor.CheckBoxDefaultCamera()->isEnabled());
 }
 
+// Clicking the current camera's row again takes the view back to that
+// camera: its page must show the camera's angle and roll again, or the next
+// touch of a bar would put the abandoned angle back into the view.
+TEST_F(PagesTest, ClickingTheCurrentCameraRowAgainShowsItsView) {
+  editor.SaveCamera();
+  const neet::CObject3D* camera = editor.List().Active();
+  editor.TrackBarCameraAngle()->SetPosition(60);
+  editor.TrackBarCameraRot()->SetPosition(30);
+  ASSERT_EQ(editor.Scene().viewAngle, 60);
+  ASSERT_TRUE(editor.ButtonCameraUpdate()->isEnabled());
+  // The camera is the top row (the stage below it).
+  QWidget* s = editor.FormSurface();
+  const int x = editor.ViewWidth() + 60;
+  const int y = editor.ListView().top + 10;
+  Mouse(s, QEvent::MouseMove, x, y);
+  Mouse(s, QEvent::MouseButtonPress, x, y);
+  Mouse(s, QEvent::MouseButtonRelease, x, y);
+  ASSERT_EQ(editor.List().Active(), camera);
+  EXPECT_EQ(editor.Scene().viewAngle, 90);
+  EXPECT_EQ(editor.TrackBarCameraAngle()->Position(), 90);
+  EXPECT_EQ(editor.TrackBarCameraRot()->Position(), 0);
+  EXPECT_EQ(editor.Label("LabelCameraAngleValue")->text(), QStringLiteral("90 deg"));
+  EXPECT_EQ(editor.Label("LabelCameraRotValue")->text(), QStringLiteral("0 deg"));
+  EXPECT_FALSE(editor.ButtonCameraUpdate()->isEnabled());
+  // Turning the roll now changes the roll alone.
+  editor.TrackBarCameraRot()->SetPosition(10);
+  EXPECT_EQ(editor.Scene().viewAngle, 90);
+  EXPECT_NEAR(neet::Deg(editor.Scene().roll), 10, 1e-9);
+}
+
 TEST_F(PagesTest, MeshSizesKeepProportions) {
   QTemporaryDir dir;
   const std::string path = dir.filePath(QStringLiteral("b.obj")).toStdString();
@@ -318,6 +348,43 @@ TEST_F(PagesTest, KeysZoomAndTurnWhileOkHasTheFocus) {
     EXPECT_NEAR(neet::Deg(box->ry), t.ry, 1e-9);
   }
   EXPECT_EQ(editor.focusWidget(), ok);
+}
+
+// The zoom and turn keys report what they did where the wheel and the bars
+// do: the camera line's distance, the turn readout and the Update button.
+TEST_F(PagesTest, ZoomAndTurnKeysRefreshTheStatusAndTheUpdateButton) {
+  QWidget* s = editor.FormSurface();
+  QPushButton* ok = editor.BitBtnOk();
+  ok->setFocus();
+  Mouse(s, QEvent::MouseMove, 200, 200);
+  ASSERT_EQ(editor.StatusText(), QStringLiteral("Distance: 600 cm / Rotate Angle: 0 deg "));
+  QTest::keyClick(ok, Qt::Key_PageUp);
+  EXPECT_EQ(editor.StatusText(), QStringLiteral("Distance: 580 cm / Rotate Angle: 0 deg "));
+
+  // A saved camera: a zoom key leaves the view unlike it, so it can be
+  // stored again.
+  editor.SaveCamera();
+  ASSERT_FALSE(editor.ButtonCameraUpdate()->isEnabled());
+  QTest::keyClick(ok, Qt::Key_PageDown);
+  EXPECT_TRUE(editor.ButtonCameraUpdate()->isEnabled());
+
+  // The turn readout after a bar drag follows the arrow keys.
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QTest::keyClick(ok, Qt::Key_3);
+  const int middle = editor.ViewWidth() - 210 + 90;
+  Mouse(s, QEvent::MouseMove, middle, 20);
+  Mouse(s, QEvent::MouseButtonPress, middle, 20);
+  Mouse(s, QEvent::MouseMove, middle - 15, 20);
+  Mouse(s, QEvent::MouseButtonRelease, middle - 15, 20);
+  ASSERT_NEAR(neet::Deg(box->ry), 30, 1e-9);
+  QTest::keyClick(ok, Qt::Key_Right);
+  QTest::keyClick(ok, Qt::Key_Up);
+  EXPECT_EQ(editor.StatusText(), QStringLiteral("Rotate: 45 deg / Back/Forth Tilt: 15 deg / Left/Right Tilt: 0 deg "
+                                                "(Right-click to reset)"));
+  // A key that changes nothing keeps the text.
+  QTest::keyClick(ok, Qt::Key_A);
+  EXPECT_TRUE(editor.StatusText().startsWith(QStringLiteral("Rotate: 45 deg")));
 }
 
 TEST_F(PagesTest, ToolStripStatusCaptionAndCursor) {
