@@ -124,6 +124,8 @@ void TMainForm::DoTransBG() {
   if (!engine || !child->Undo()) return;
   child->Undo()->PushUndoBG(*engine, kUndoBackground);
   engine->SetCheckerBG(!engine->CheckerBG());
+  // The flag is saved with the document: closing must ask to save it.
+  engine->SetEdited(true);
   if (neet::CMangaView* view = child->View()) view->AddDirty();
   FormUpdate(kNavigator);
   AfterSelectMenu();
@@ -144,6 +146,7 @@ void TMainForm::DoBGColor() {
     engine->SetBGColor(before);
     child->Undo()->PushUndoBG(*engine, kUndoBackground);
     engine->SetBGColor(chosen);
+    engine->SetEdited(true);
     if (neet::CMangaView* view = child->View()) view->AddDirty();
     FormUpdate(update_flags::kNaviResize);
   }

@@ -522,6 +522,29 @@ TEST_F(DocumentCommandsTest, BackgroundColourLeftAsItWasRecordsNoStep) {
   }
 }
 
+// Both are saved with the document: after either, closing the window asks
+// to save instead of dropping the change.
+TEST_F(DocumentCommandsTest, CheckerboardAndBackgroundColourAskToBeSavedOnClose) {
+  for (const char* item : {"ViewCheckerItem", "ViewBGColorItem"}) {
+    SCOPED_TRACE(item);
+    TMDIChild* child = Patterned();
+    child->Core()->SetEdited(false);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      child->Engine()->SetBGColor(neet::TBpp32{0, 0, 255, 255});
+      return platform::kModalOk;
+    });
+    Item(item)->trigger();
+    ASSERT_EQ(child->Undo()->Count(), 1);
+    services.messages.clear();
+    services.answer = platform::MessageResult::Cancel;
+    bool canClose = true;
+    child->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  }
+}
+
 TEST_F(DocumentCommandsTest, ColourResetAndSwapWaitForTheStroke) {
   TMDIChild* child = Patterned();
   neet::CMangaControl& control = form.Control();
