@@ -425,6 +425,30 @@ TEST_F(ClipboardCommandsTest, CutOnALockedLayerIsRefusedWithAMessage) {
   EXPECT_EQ(child->Undo()->Count(), steps + 1);
 }
 
+// A picture pasted over a vector layer would become one of its objects: a
+// locked layer refuses it as it refuses pasted objects, whatever the key
+// reaching the command, and an unlocked one takes it.
+TEST_F(ClipboardCommandsTest, PictureOverALockedVectorLayerIsRefusedWithAMessage) {
+  TMDIChild* source = Patterned();
+  neet::EventSelectRect(source->Hub(), 50, 40, 60, 30, 60, 30, neet::selectOpNew);
+  form.DoCopy();
+  TMDIChild* child = form.CreateDocument(256, 128, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  layer.SetLocked(true);
+  services.messages.clear();
+  form.DoPaste();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Cannot edit because the layer is locked");
+  EXPECT_EQ(layer.Vectors().count(), 0);
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_EQ(child->Engine()->LayerNum(), 1);
+
+  layer.SetLocked(false);
+  form.DoPaste();
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(layer.Vectors().count(), 1);
+}
+
 // ---- Grey filters ----
 
 TEST_F(DocumentCommandsTest, GreyFilterOnAMovedLayerChangesExactlyTheSelectedPixels) {
