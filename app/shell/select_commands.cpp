@@ -14,6 +14,7 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/qt_strings.h"
 
 namespace {
@@ -60,6 +61,9 @@ void SelectFillBorder() {
   // The colour current when OK was pressed.
   neet::EventFillSelectBorder(child->Hub(), MainForm->Control().Color(), placement, width, neet::MangaCallback());
   child->FormResize();
+  // Its menu item ends with no refresh: the undo window's Undo button
+  // must still offer the new step.
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 void SelectRectize() {
