@@ -284,4 +284,43 @@ TEST_F(RotateSelectTest, UndoWindowOffersTheStepJustMade) {
   }
 }
 
+// A locked layer, or one inside a locked folder, takes no border: the
+// user is told before choosing a width, and nothing is painted.
+TEST_F(RotateSelectTest, BorderOnALockedLayerIsRefusedBeforeTheDialog) {
+  for (bool inFolder : {false, true}) {
+    SCOPED_TRACE(inFolder ? "locked folder" : "locked layer");
+    TMDIChild* child = NewDocument();
+    neet::CMangaEngine& engine = *child->Engine();
+    neet::CMangaLayer* layer = engine.ActiveLayer();
+    if (inFolder) {
+      int folder = 0, inner = 0;
+      neet::CMangaLayer* parent = engine.AddLayerFolder(&folder, false);
+      ASSERT_NE(parent, nullptr);
+      engine.SetActive(folder);
+      layer = engine.AddLayer32(&inner, true);
+      ASSERT_NE(layer, nullptr);
+      parent->SetLocked(true);
+      ASSERT_FALSE(layer->Locked());
+      ASSERT_TRUE(engine.LayerLocked(engine.ActiveIndex()));
+    } else {
+      layer->SetLocked(true);
+    }
+    Select(child);
+    child->Undo()->Clear();
+    const std::vector<uint32_t> before = Pixels(layer->Image32());
+    bool asked = false;
+    platform::ModalDialog::SetModalAnswer([&asked](platform::ModalDialog&) {
+      asked = true;
+      return platform::kModalOk;
+    });
+    services.messages.clear();
+    SelectFillBorder();
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], neet::S(59));
+    EXPECT_EQ(Pixels(layer->Image32()), before);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+  }
+}
+
 }  // namespace
