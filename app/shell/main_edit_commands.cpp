@@ -39,6 +39,10 @@ constexpr int kMainStrUnsupportedClipboard = 19;
 
 bool IsVector(const neet::CMangaLayer* layer) { return layer && layer->TypeVector(); }
 
+void ShowLayerLocked() {
+  neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
 }  // namespace
 
 void TMainForm::DoCut() {
@@ -47,7 +51,7 @@ void TMainForm::DoCut() {
   if (!engine || !child->Hub()) return;
   const neet::CMangaLayer* layer = engine->ActiveLayer();
   if (layer && engine->LayerLocked(engine->ActiveIndex())) {
-    neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
+    ShowLayerLocked();
     return;
   }
   // Objects cut stay until they are pasted elsewhere. A folder or text
@@ -87,6 +91,13 @@ void TMainForm::DoPaste() {
   // A picture is pasted as a layer even over a vector layer.
   bool pasted = true;
   if (neet::ClipboardIsImage() || !IsVector(engine->ActiveLayer())) {
+    // Over a vector layer the picture becomes one of its objects: a locked
+    // layer takes none, as it takes no pasted objects. The paste key
+    // reaches this whatever the menu showed.
+    if (IsVector(engine->ActiveLayer()) && engine->LayerLocked(engine->ActiveIndex())) {
+      ShowLayerLocked();
+      return;
+    }
     const int flags = neet::EventPaste(child->Hub(), nullptr);
     pasted = flags != 0;
     FormUpdate(flags | kAfterPaste);
@@ -124,6 +135,8 @@ void TMainForm::DoTransBG() {
   if (!engine || !child->Undo()) return;
   child->Undo()->PushUndoBG(*engine, kUndoBackground);
   engine->SetCheckerBG(!engine->CheckerBG());
+  // The flag is saved with the document: closing must ask to save it.
+  engine->SetEdited(true);
   if (neet::CMangaView* view = child->View()) view->AddDirty();
   FormUpdate(kNavigator);
   AfterSelectMenu();
@@ -144,6 +157,7 @@ void TMainForm::DoBGColor() {
     engine->SetBGColor(before);
     child->Undo()->PushUndoBG(*engine, kUndoBackground);
     engine->SetBGColor(chosen);
+    engine->SetEdited(true);
     if (neet::CMangaView* view = child->View()) view->AddDirty();
     FormUpdate(update_flags::kNaviResize);
   }

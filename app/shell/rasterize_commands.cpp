@@ -90,10 +90,16 @@ void RenderCopy() {
   const int result = RenderBase(colour, grey, &dpi);
   if (result == -1) return;
   neet::CWaitCursorScope wait;
-  if (result == 32)
-    neet::SetClipboard(colour);
-  else
-    neet::SetClipboard(grey);
+  const bool copied = result == 32 ? neet::SetClipboard(colour) : neet::SetClipboard(grey);
+  // A paste into this document puts the picture where it was flattened
+  // from (the selection's box, else the canvas corner), not where an
+  // earlier copy came from.
+  neet::CMangaEngine* document = MainForm->AC() ? MainForm->AC()->Engine() : nullptr;
+  if (copied && document && document->System()) {
+    neet::NRECT box;
+    const bool selected = neet::SelectionBox(*document, box) != nullptr;
+    document->System()->SetCopyPos(selected ? box.x : 0, selected ? box.y : 0, document);
+  }
 }
 
 void EditLayerCombine() {

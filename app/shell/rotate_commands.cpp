@@ -20,6 +20,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_rot.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/image_display_widget.h"
 
 namespace {
@@ -41,6 +42,9 @@ void AfterLayerTurn(DocumentWindow& child) {
   child.FormResize();
   engine.Edit();
   MainForm->FormUpdate(update_flags::kNaviResize | update_flags::kLayerResize);
+  // The layer window's items end with no menu refresh: without this the
+  // undo window's Undo button would stay greyed over the new step.
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 // Thumbnail of the layer fitted into the dialog's preview: 32-bit layers as

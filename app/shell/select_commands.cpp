@@ -1,7 +1,9 @@
+#include "engine/base/dialog.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
+#include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/select_fill.h"
@@ -14,6 +16,7 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/qt_strings.h"
 
 namespace {
@@ -24,6 +27,7 @@ constexpr int kCaptionExtend = 31;
 constexpr int kCaptionShrink = 32;
 constexpr int kCaptionBlur = 33;
 constexpr int kCaptionBorder = 34;
+constexpr int kMessageLayerLocked = 59;
 
 DocumentWindow* ActiveWindow() {
   DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
@@ -52,7 +56,14 @@ void SelectBlur() { AmountCommand(kCaptionBlur, &neet::EventSelectGauss); }
 
 void SelectFillBorder() {
   DocumentWindow* child = ActiveWindow();
-  if (!child || !FormSelectBorder) return;
+  if (!child || !FormSelectBorder || !child->Engine()) return;
+  // A locked layer (or one in a locked folder) takes no border: say so
+  // before the dialog rather than paint nothing after it.
+  const neet::CMangaEngine& engine = *child->Engine();
+  if (engine.ActiveLayer() && engine.LayerLocked(engine.ActiveIndex())) {
+    neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
   int width = 0;
   int placement = 0;
   if (!FormSelectBorder->Execute(neet::ToQString(neet::S(kCaptionBorder)), width, placement)) return;
@@ -60,6 +71,9 @@ void SelectFillBorder() {
   // The colour current when OK was pressed.
   neet::EventFillSelectBorder(child->Hub(), MainForm->Control().Color(), placement, width, neet::MangaCallback());
   child->FormResize();
+  // Its menu item ends with no refresh: the undo window's Undo button
+  // must still offer the new step.
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 void SelectRectize() {

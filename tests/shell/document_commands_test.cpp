@@ -425,6 +425,30 @@ TEST_F(ClipboardCommandsTest, CutOnALockedLayerIsRefusedWithAMessage) {
   EXPECT_EQ(child->Undo()->Count(), steps + 1);
 }
 
+// A picture pasted over a vector layer would become one of its objects: a
+// locked layer refuses it as it refuses pasted objects, whatever the key
+// reaching the command, and an unlocked one takes it.
+TEST_F(ClipboardCommandsTest, PictureOverALockedVectorLayerIsRefusedWithAMessage) {
+  TMDIChild* source = Patterned();
+  neet::EventSelectRect(source->Hub(), 50, 40, 60, 30, 60, 30, neet::selectOpNew);
+  form.DoCopy();
+  TMDIChild* child = form.CreateDocument(256, 128, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  layer.SetLocked(true);
+  services.messages.clear();
+  form.DoPaste();
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Cannot edit because the layer is locked");
+  EXPECT_EQ(layer.Vectors().count(), 0);
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_EQ(child->Engine()->LayerNum(), 1);
+
+  layer.SetLocked(false);
+  form.DoPaste();
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(layer.Vectors().count(), 1);
+}
+
 // ---- Grey filters ----
 
 TEST_F(DocumentCommandsTest, GreyFilterOnAMovedLayerChangesExactlyTheSelectedPixels) {
@@ -519,6 +543,29 @@ TEST_F(DocumentCommandsTest, BackgroundColourLeftAsItWasRecordsNoStep) {
     EXPECT_EQ(engine.BGColor().Value(), white.Value());
     EXPECT_EQ(child->Undo()->EditCount(), steps);
     EXPECT_TRUE(child->Undo()->CanRedo());
+  }
+}
+
+// Both are saved with the document: after either, closing the window asks
+// to save instead of dropping the change.
+TEST_F(DocumentCommandsTest, CheckerboardAndBackgroundColourAskToBeSavedOnClose) {
+  for (const char* item : {"ViewCheckerItem", "ViewBGColorItem"}) {
+    SCOPED_TRACE(item);
+    TMDIChild* child = Patterned();
+    child->Core()->SetEdited(false);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      child->Engine()->SetBGColor(neet::TBpp32{0, 0, 255, 255});
+      return platform::kModalOk;
+    });
+    Item(item)->trigger();
+    ASSERT_EQ(child->Undo()->Count(), 1);
+    services.messages.clear();
+    services.answer = platform::MessageResult::Cancel;
+    bool canClose = true;
+    child->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
   }
 }
 

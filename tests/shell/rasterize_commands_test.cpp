@@ -268,3 +268,42 @@ TEST_F(RasterizeCommandsTest, ToTheClipboardAndToANewDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The canvas pixel (x, y) of the active layer.
+neet::TBpp32 ActivePixel(neet::CMangaEngine& engine, int x, int y) {
+  const neet::CMangaLayer& layer = *engine.ActiveLayer();
+  return layer.Image32().PixelGet(x - layer.OffsetX(), y - layer.OffsetY());
+}
+
+// A paste back into the document puts the flattened picture where it was
+// taken from, whatever an earlier copy left as the paste position.
+TEST_F(RasterizeCommandsTest, PasteOfTheClipboardFlattenLandsWhereItWasTaken) {
+  TMDIChild* child = NewDocument(200, 150);
+  neet::CMangaEngine& engine = *child->Engine();
+  struct Case {
+    const char* name;
+    int x, y, w, h;  // the selection when flattening; w 0: none
+  } const cases[] = {{"whole canvas", 0, 0, 0, 0}, {"selection", 40, 30, 20, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.SetActive(0);
+    neet::EventSelectRect(child->Hub(), 120, 90, 30, 30, 30, 30, neet::selectOpNew);
+    form.DoCopy();
+    if (c.w > 0)
+      neet::EventSelectRect(child->Hub(), c.x, c.y, c.w, c.h, c.w, c.h, neet::selectOpNew);
+    else
+      neet::EventSelectClear(child->Hub());
+    Answer(0);
+    RenderCopy();
+    const int layers = engine.LayerNum();
+    form.DoPaste();
+    ASSERT_EQ(engine.LayerNum(), layers + 1);
+    EXPECT_EQ(ActivePixel(engine, c.x, c.y).Value(), (neet::TBpp32{uint8_t(c.x), uint8_t(c.y), 90, 255}.Value()));
+    EXPECT_EQ(ActivePixel(engine, c.x + 5, c.y + 7).Value(),
+              (neet::TBpp32{uint8_t(c.x + 5), uint8_t(c.y + 7), 90, 255}.Value()));
+  }
+}
+
+}  // namespace

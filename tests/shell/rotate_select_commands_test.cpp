@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "app/windows/form_rot.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
+#include "app/windows/form_undo.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
 #include "tests/shell/main_window_fixture.h"
@@ -64,6 +66,7 @@ class RotateSelectTest : public MainWindowFixture {
     FormRot = nullptr;
     FormSelectExtend = nullptr;
     FormSelectBorder = nullptr;
+    FormUndo = nullptr;
   }
   // A 200 × 150 document whose active layer holds a pattern and a
   // rectangle selected in the middle.
@@ -243,6 +246,81 @@ TEST_F(RotateSelectTest, BorderPaintsWithTheForegroundColour) {
   SelectFillBorder();
   EXPECT_EQ(Pixels(child->Engine()->ActiveLayer()->Image32()), Pixels(twin->Engine()->ActiveLayer()->Image32()));
   EXPECT_EQ(border.windowTitle().toStdWString(), neet::S(34));
+}
+
+// The layer turns run from the layer window's menu and the border from an
+// item without a menu refresh: the undo window must still offer the step.
+TEST_F(RotateSelectTest, UndoWindowOffersTheStepJustMade) {
+  TFormUndo undoWindow{&form};
+  FormUndo = &undoWindow;
+  struct Case {
+    const char* name;
+    bool selected;  // the border needs a selection; the turns are offered without one
+    std::function<void()> command;
+  };
+  const std::vector<Case> cases = {
+      {"quarter turn", false, [] { RotateLayer(0); }},
+      {"angle", false, [] { RotateLayerRad(0.5); }},
+      {"angle through the dialog", false, [this] {
+         platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+           rot.EditDeg()->setText(QStringLiteral("30"));
+           rot.UpdateRad();
+           return platform::kModalOk;
+         });
+         RotateLayerRad();
+       }},
+      {"border", true, [] { AnswerAmount(3, neet::borderOutside); SelectFillBorder(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* child = NewDocument();
+    if (c.selected) Select(child);
+    child->Undo()->Clear();
+    undoWindow.UpdateControl();
+    ASSERT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
+    c.command();
+    EXPECT_EQ(child->Undo()->Count(), 1);
+    EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled());
+  }
+}
+
+// A locked layer, or one inside a locked folder, takes no border: the
+// user is told before choosing a width, and nothing is painted.
+TEST_F(RotateSelectTest, BorderOnALockedLayerIsRefusedBeforeTheDialog) {
+  for (bool inFolder : {false, true}) {
+    SCOPED_TRACE(inFolder ? "locked folder" : "locked layer");
+    TMDIChild* child = NewDocument();
+    neet::CMangaEngine& engine = *child->Engine();
+    neet::CMangaLayer* layer = engine.ActiveLayer();
+    if (inFolder) {
+      int folder = 0, inner = 0;
+      neet::CMangaLayer* parent = engine.AddLayerFolder(&folder, false);
+      ASSERT_NE(parent, nullptr);
+      engine.SetActive(folder);
+      layer = engine.AddLayer32(&inner, true);
+      ASSERT_NE(layer, nullptr);
+      parent->SetLocked(true);
+      ASSERT_FALSE(layer->Locked());
+      ASSERT_TRUE(engine.LayerLocked(engine.ActiveIndex()));
+    } else {
+      layer->SetLocked(true);
+    }
+    Select(child);
+    child->Undo()->Clear();
+    const std::vector<uint32_t> before = Pixels(layer->Image32());
+    bool asked = false;
+    platform::ModalDialog::SetModalAnswer([&asked](platform::ModalDialog&) {
+      asked = true;
+      return platform::kModalOk;
+    });
+    services.messages.clear();
+    SelectFillBorder();
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], neet::S(59));
+    EXPECT_EQ(Pixels(layer->Image32()), before);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+  }
 }
 
 }  // namespace
