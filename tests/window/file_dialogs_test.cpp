@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/qt/qt_file_dialogs.h"
@@ -47,6 +50,54 @@ TEST(FileDialogs, SaveAddsTheExtensionAndReportsTheFilter) {
   ASSERT_TRUE(dialogs.SaveFile(nullptr, request, path));
   EXPECT_EQ(path, (dir.path() / "page.jpg").wstring());
   EXPECT_EQ(request.filterIndex, 2);
+}
+
+// The names the dialog's file list shows in its folder once it has read
+// the folder (the list loads in the background).
+QString ListedFileNames(QFileDialog& dialog, int expected) {
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (!model) return QString();
+  const QModelIndex root = model->index(dialog.directory().absolutePath());
+  (void)QTest::qWaitFor([&] { return model->rowCount(root) >= expected; }, 2000);
+  QStringList names;
+  for (int row = 0; row < model->rowCount(root); ++row) names << model->index(row, 0, root).data().toString();
+  names.sort(Qt::CaseInsensitive);
+  return names.join(QStringLiteral(", "));
+}
+
+// Camera and scanner files often carry their suffix in capitals; every
+// reader takes them, so the lists show them too.
+TEST(FileDialogs, ListsShowSuffixesInAnyCase) {
+  testing_support::TempDir dir;
+  for (const char* name : {"A.JPG", "b.jpg", "c.Jpg", "d.png"}) {
+    QFile file(QString::fromStdString(dir.file(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString want = QStringLiteral("A.JPG, b.jpg, c.Jpg");
+  platform::QtFileDialogs dialogs;
+  for (const bool save : {false, true}) {
+    QString listed;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      listed = ListedFileNames(*dialog, 3);
+      dialog->reject();
+    });
+    if (save) {
+      platform::FileSaveRequest request;
+      request.filter = L"JPEG|*.jpg";
+      request.initialFolder = dir.path().wstring();
+      std::wstring path;
+      EXPECT_FALSE(dialogs.SaveFile(nullptr, request, path));
+    } else {
+      platform::FileOpenRequest request;
+      request.filter = L"JPEG|*.jpg";
+      request.initialFolder = dir.path().wstring();
+      std::vector<std::wstring> files;
+      EXPECT_FALSE(dialogs.OpenFiles(nullptr, request, files));
+    }
+    EXPECT_EQ(listed.toStdString(), want.toStdString()) << (save ? "save" : "open");
+  }
 }
 
 TEST(FileDialogs, InstalledServiceAnswersAndHeadlessCancels) {
