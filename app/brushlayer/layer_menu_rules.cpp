@@ -6,13 +6,14 @@
 namespace {
 
 // The active layer when commands may touch it: a document, no pending
-// transform, an active layer in the table that is not locked.
+// transform, an active layer in the table that is not locked, itself or by
+// a folder above it (as cut and the filters see it).
 const neet::CMangaLayer* EditableLayer(const neet::CMangaEngine* engine, bool transforming) {
   if (!engine || transforming) return nullptr;
   const int active = engine->ActiveIndex();
   if (active < 0 || active >= engine->LayerNum()) return nullptr;
   const neet::CMangaLayer* layer = engine->LayerAt(active);
-  return layer && !layer->Locked() ? layer : nullptr;
+  return layer && !engine->LayerLocked(active) ? layer : nullptr;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct TLayerConvertMenuState {
 // engine null: no document. selection: the active selection mask holds an
 // allocated tile. transforming: a free transform of the floating selection
 // is pending. Everything is off without a document, while transforming or
-// for a locked (or missing) active layer; detailView only sets the check.
+// for a missing active layer or one locked, itself or by a folder above
+// it; detailView only sets the check.
 TLayerEditMenuState EditMenuState(const neet::CMangaEngine* engine, bool selection, bool transforming, bool detailView);
 TLayerConvertMenuState ConvertMenuState(const neet::CMangaEngine* engine, bool transforming);

@@ -300,6 +300,40 @@ TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {
   EXPECT_EQ(shell.broadcasts, 0);
 }
 
+// A locked folder locks what it holds, as it does for cut and the filters:
+// the layer window neither offers nor runs turns, flips or conversions on a
+// layer inside it.
+TEST_F(LayerCommandsTest, LayerInALockedFolderIsNotTurnedOrFlipped) {
+  int turns = 0;
+  form.RotateLayer = [&](int) { ++turns; };
+  Engine().SetActive(L::kInner);
+  neet::CImageTile32& pixels = doc.d.At(L::kInner)->Image32();
+  pixels.PixelSet(1, 1, neet::Bpp32(0xff000000u));
+  doc.d.At(L::kFolder)->SetLocked(true);
+  form.EditItemClick();
+  form.ConvertItemClick();
+  for (const char* name : {"EditRotateMirrorItem", "EditRotateUpsideItem", "EditRotateRightItem",
+                           "EditRotate180Item", "EditStretchItem"})
+    EXPECT_FALSE(EditAction(name)->isEnabled()) << name;
+  EXPECT_FALSE(form.ConvertMenu()->findChild<QAction*>("Convert8bppItem")->isEnabled());
+  for (const char* name : {"EditRotateMirrorItem", "EditRotateUpsideItem", "EditRotateRightItem"})
+    EditAction(name)->trigger();
+  form.Convert8bppItemClick();
+  EXPECT_EQ(turns, 0);
+  EXPECT_EQ(doc.d.undo.Count(), 0);
+  EXPECT_EQ(Engine().ActiveLayer()->Type(), neet::layerType32);
+  EXPECT_EQ(pixels.PixelGet(1, 1).a, 255);
+
+  // Unlocked, the same items act.
+  doc.d.At(L::kFolder)->SetLocked(false);
+  form.EditItemClick();
+  EditAction("EditRotateRightItem")->trigger();
+  EditAction("EditRotateMirrorItem")->trigger();
+  EXPECT_EQ(turns, 1);
+  EXPECT_EQ(doc.LastStep(), "Layer Edit (Mirror)");
+  EXPECT_EQ(pixels.PixelGet(62, 1).a, 255);
+}
+
 TEST_F(LayerCommandsTest, RefusedCommandsChangeAndRecordNothing) {
   const int count = Engine().LayerNum();
   const auto unchanged = [&](const char* what) {
