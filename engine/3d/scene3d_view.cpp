@@ -34,6 +34,14 @@ int SliderOffset(double radians) { return TruncToInt32(Deg(radians) / 2); }
 
 double SliderAngle(int offset) { return std::clamp(offset / 90.0 * kPi, -kPi, kPi); }
 
+// Stores an angle; true when that changed it, so that a click on a slider at
+// its own value does not count as an edit.
+bool SetAngle(double& angle, double value) {
+  if (angle == value) return false;
+  angle = value;
+  return true;
+}
+
 // The multiple of 15 strictly above (up) or below whole degrees d.
 int NextMultipleOf15(int d, bool up) {
   const double q = d / 15.0;
@@ -145,9 +153,9 @@ int CScene3DView::OnMouseDown(platform::ImageDisplay* display, int x, int y, TBu
     const bool onX = RotateTrackY().Inside(x, y);
     const bool onZ = RotateTrackZ().Inside(x, y);
     if (b == btnRight) {
-      if (onY) active->ry = 0;
-      if (onX) active->rx = 0;
-      if (onZ) active->rz = 0;
+      if (onY && SetAngle(active->ry, 0)) changed = true;
+      if (onX && SetAngle(active->rx, 0)) changed = true;
+      if (onZ && SetAngle(active->rz, 0)) changed = true;
     } else if (b == btnLeft) {
       dragTurnY_ = onY;
       dragTurnX_ = onX;
@@ -176,8 +184,7 @@ int CScene3DView::OnMouseMove(platform::ImageDisplay* display, int x, int y) {
     if (!CanRotateY(o)) {
       result = kRefused;
     } else {
-      o->ry = -SliderAngle(x - (screen_.Width() - 210) - 90);
-      changed = true;
+      if (SetAngle(o->ry, -SliderAngle(x - (screen_.Width() - 210) - 90))) changed = true;
       result = kTurned;
     }
   }
@@ -185,8 +192,7 @@ int CScene3DView::OnMouseMove(platform::ImageDisplay* display, int x, int y) {
     if (!CanRotateX(o)) {
       result = kRefused;
     } else {
-      o->rx = SliderAngle(y - 120);
-      changed = true;
+      if (SetAngle(o->rx, SliderAngle(y - 120))) changed = true;
       result = kTurned;
     }
   }
@@ -194,12 +200,14 @@ int CScene3DView::OnMouseMove(platform::ImageDisplay* display, int x, int y) {
     if (!CanRotateZ(o)) {
       result = kRefused;
     } else {
-      o->rz = SliderAngle(x - 100);
-      changed = true;
+      if (SetAngle(o->rz, SliderAngle(x - 100))) changed = true;
       result = kTurned;
     }
   }
 
+  // A press is applied as a step without movement, which changes nothing
+  // (so a click does not make the editor ask about discarding edits).
+  const bool moved = dx != 0 || dy != 0;
   if (CameraKeyDown()) {
     if (button_ == btnRight) {
       const double s = correctAimMove(std::fabs(scene_->distance));
@@ -212,17 +220,15 @@ int CScene3DView::OnMouseMove(platform::ImageDisplay* display, int x, int y) {
       up.Mul(dy * s);
       scene_->aim.Add(&right);
       scene_->aim.Add(&up);
-      changed = true;
+      if (moved) changed = true;
     } else if (button_ == btnLeft) {
       scene_->rotX -= dy * 0.01;
       scene_->rotY -= dx * 0.01;
-      changed = true;
+      if (moved) changed = true;
     }
   } else if (ZoomKeyDown()) {
     const double s = correctAimDist(std::fabs(scene_->distance)) * 0.5;
-    if (dy > 0) StepDistance(-s);
-    if (dy < 0) StepDistance(s);
-    changed = true;
+    if ((dy > 0 && StepDistance(-s)) || (dy < 0 && StepDistance(s))) changed = true;
   } else if (mode == 1 && o->kind != prim3DCamera) {
     if (o->IsStage()) {
       result = kRefused;
@@ -232,11 +238,12 @@ int CScene3DView::OnMouseMove(platform::ImageDisplay* display, int x, int y) {
         const double c = std::cos(scene_->rotY);
         const double n = std::sin(scene_->rotY);
         o->MovePos((dx * c + dy * n) * s, (dx * n - dy * c) * s);
+        if (moved) changed = true;
       } else {
         o->MoveY(-dy * s);
+        if (dy != 0) changed = true;
       }
       result = kMoved;
-      changed = true;
     }
   }
 

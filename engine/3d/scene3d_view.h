@@ -92,8 +92,8 @@ class CScene3DView {
   CImage32* backdrop = nullptr;
   // Only the aspect (w : h) is used.
   NRECT pictureSize{0, 0, 640, 480};
-  // Set by drags, slider changes, object moves and wheel steps; the editor
-  // clears it.
+  // Set when a drag, a slider or a wheel step changes the camera or an
+  // object (a click that moves nothing leaves it); the editor clears it.
   bool changed = false;
   int32_t mode = 0;
 

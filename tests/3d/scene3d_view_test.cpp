@@ -260,6 +260,55 @@ TEST_F(Scene3DViewTest, MovingObjectsInMode1) {
   EXPECT_EQ(Drag(250, 150, 260, 160), CScene3DView::kNothing);
 }
 
+// The editor asks before discarding edits when the scene is marked changed:
+// a click that moves nothing leaves it unmarked, whatever the mode or keys,
+// and a step that does change the scene marks it.
+TEST_F(Scene3DViewTest, OnlyRealChangesMarkTheScene) {
+  const int middleY = 500 - 210 + 90;  // the Y-turn slider's 0
+  const struct {
+    const char* what;
+    int mode;
+    uint16_t key;  // held during the press, 0 for none
+    TButtonType button;
+    int ax, ay, bx, by;
+    bool want;
+  } cases[] = {
+      {"click in move mode", 1, 0, btnLeft, 250, 150, 250, 150, false},
+      {"right click in move mode", 1, 0, btnRight, 250, 150, 250, 150, false},
+      {"sideways right drag in move mode", 1, 0, btnRight, 250, 150, 260, 150, false},
+      {"click with Space", 0, platform::VK_SPACE, btnLeft, 100, 100, 100, 100, false},
+      {"right click with Space", 0, platform::VK_SPACE, btnRight, 100, 100, 100, 100, false},
+      {"click with Alt", 2, platform::VK_MENU, btnLeft, 100, 100, 100, 100, false},
+      {"slider clicked at its value", 2, 0, btnLeft, middleY, 20, middleY, 20, false},
+      {"right click on a slider at 0", 2, 0, btnRight, middleY, 20, middleY, 20, false},
+      {"drag in move mode", 1, 0, btnLeft, 250, 150, 251, 150, true},
+      {"orbit with Space", 0, platform::VK_SPACE, btnLeft, 100, 100, 100, 101, true},
+      {"slider moved", 2, 0, btnLeft, middleY, 20, middleY + 1, 20, true},
+  };
+  for (const auto& c : cases) {
+    view.changed = false;
+    view.mode = c.mode;
+    if (c.key) platform::SetKeyDown(c.key, true);
+    Drag(c.ax, c.ay, c.bx, c.by, c.button);
+    if (c.key) platform::SetKeyDown(c.key, false);
+    EXPECT_EQ(view.changed, c.want) << c.what;
+  }
+  // Ctrl + Space with no vertical movement zooms nothing.
+  platform::SetKeyDown(platform::VK_CONTROL, true);
+  platform::SetKeyDown(platform::VK_SPACE, true);
+  view.changed = false;
+  Drag(200, 100, 230, 100);
+  EXPECT_FALSE(view.changed);
+  platform::ClearKeyState();
+  // A right click that zeroes a turned slider changes the object.
+  view.mode = 2;
+  box->rx = 0.5;
+  view.changed = false;
+  Drag(480, 100, 480, 100, btnRight);
+  EXPECT_EQ(box->rx, 0.0);
+  EXPECT_TRUE(view.changed);
+}
+
 TEST_F(Scene3DViewTest, PressInMode0PicksTheObjectOrTheStage) {
   // The box stands at the centre of the picture.
   EXPECT_EQ(view.ObjectIndex(250, 140), 1);
