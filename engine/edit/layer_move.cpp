@@ -45,6 +45,60 @@ bool AnySelected(const CMangaLayer& layer) {
   return false;
 }
 
+// True when the snap would put a selected object (visible ones only, if
+// asked) off where a plain move by (dx, dy) takes it: the distance alone
+// can then no longer bring the object back.
+bool SnapShifts(EditHub* hub, const CMangaLayer& layer, int dx, int dy, bool visibleOnly) {
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    const CMangaVector* object = layer.Vectors().at(k);
+    if (!object || !layer.Vectors().selected(k) || (visibleOnly && !object->prop.visible)) continue;
+    CMangaVector probe;
+    probe.prop = object->prop;
+    probe.rect = object->rect;
+    probe.points = object->points;
+    probe.MoveOffset(dx, dy);
+    const NRECT moved = probe.rect;
+    const std::vector<CVector2<double>> points = probe.points;
+    Snap(hub, &probe);
+    if (probe.rect.x != moved.x || probe.rect.y != moved.y || probe.points != points) return true;
+  }
+  return false;
+}
+
+void MoveSelected(EditHub* hub, CMangaLayer& layer, int dx, int dy, bool snap) {
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    CMangaVector* object = layer.Vectors()[k];
+    if (!layer.Vectors().selected(k) || !object->prop.visible) continue;
+    object->MoveOffset(dx, dy);
+    if (snap) Snap(hub, object);
+    object->UpdateThumb();
+  }
+}
+
+// Records the layer as it was before its selected objects turned by angle
+// about (cx, cy): they turn back for the snapshot, then get their turned
+// points back exactly.
+void PushUnturned(CMangaUndo& undo, CMangaLayer& layer, int index, double angle, double cx, double cy,
+                  const char* name) {
+  struct Turned {
+    CMangaVector* object;
+    std::vector<CVector2<double>> points;
+    std::vector<CStrokePoint> strokePoints;
+  };
+  std::vector<Turned> turned;
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    if (!layer.Vectors().selected(k)) continue;
+    CMangaVector* object = layer.Vectors()[k];
+    turned.push_back({object, object->points, object->strokePoints});
+    object->AddRoting(-angle, cx, cy);
+  }
+  undo.PushUndoLayer(&layer, index, name);
+  for (Turned& t : turned) {
+    t.object->points = std::move(t.points);
+    t.object->strokePoints = std::move(t.strokePoints);
+  }
+}
+
 }  // namespace
 
 void EventLayerMoveReset(EditHub* hub) {
@@ -98,14 +152,13 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
   if (layer->Type() == layerTypeVector && ActiveObject(*layer)) {
     if (!layer->Movable()) return 0;
     if (AnySelected(*layer)) {
-      if (undo) undo->PushUndoVectorMoves(layer, index, dx, dy, "Move Vector");
-      for (int k = 0; k < layer->Vectors().count(); ++k) {
-        CMangaVector* object = layer->Vectors()[k];
-        if (!layer->Vectors().selected(k) || !object->prop.visible) continue;
-        object->MoveOffset(dx, dy);
-        if (snap) Snap(hub, object);
-        object->UpdateThumb();
+      if (undo) {
+        if (snap && SnapShifts(hub, *layer, dx, dy, true))
+          undo->PushUndoLayer(layer, index, "Move Vector");
+        else
+          undo->PushUndoVectorMoves(layer, index, dx, dy, "Move Vector");
       }
+      MoveSelected(hub, *layer, dx, dy, snap);
     }
     CMangaAfter::VectorEdit(hub, layer, ActiveObject(*layer));
   } else if (layer->TypeBitmap() && layer->Movable()) {
@@ -193,8 +246,14 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
   for (int k = 0; k < layer->Vectors().count(); ++k)
     rotable = rotable || (layer->Vectors().selected(k) && layer->Vectors()[k]->prop.Rotable());
   if (!rotable) return 0;
-  if (CMangaUndo* undo = hub->Undo())
-    undo->PushUndoVectorRotates(layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+  if (CMangaUndo* undo = hub->Undo()) {
+    // The snap that follows is no turn: a turn back would leave the
+    // objects off where they started.
+    if (SnapShifts(hub, *layer, 0, 0, false))
+      PushUnturned(*undo, *layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+    else
+      undo->PushUndoVectorRotates(layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+  }
   for (int k = 0; k < layer->Vectors().count(); ++k) {
     if (!layer->Vectors().selected(k)) continue;
     Snap(hub, layer->Vectors()[k]);

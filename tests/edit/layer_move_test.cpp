@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "engine/document/manga_align.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
@@ -93,6 +97,110 @@ TEST(LayerMove, CentringUsesTheIntegerHalf) {
   EXPECT_EQ(EventLayerCenter(&hub), kUpdateLayerMove);
   EXPECT_EQ(hub.undo.Count(), 1);
   EXPECT_FALSE(hub.doc.Edited());
+}
+
+// Where every object of a layer lies, exactly.
+struct ObjectPlaces {
+  std::vector<NRECT> rects;
+  std::vector<std::vector<CVector2<double>>> points;
+  bool operator==(const ObjectPlaces& o) const {
+    if (points != o.points || rects.size() != o.rects.size()) return false;
+    for (size_t i = 0; i < rects.size(); ++i)
+      if (rects[i].x != o.rects[i].x || rects[i].y != o.rects[i].y) return false;
+    return true;
+  }
+};
+
+ObjectPlaces PlacesOf(CMangaLayer& layer) {
+  ObjectPlaces p;
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    p.rects.push_back(layer.Vectors()[k]->rect);
+    p.points.push_back(layer.Vectors()[k]->points);
+  }
+  return p;
+}
+
+void Step(FakeEditHub& hub, int mode) {
+  int kind = -1;
+  UndoRedoAct(mode, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+}
+
+// A document whose vector layer holds a rectangle and a polygon off the
+// whole pixels, both selected, with a 100-pixel grid to snap to.
+struct SnapDoc {
+  SnapDoc() {
+    hub.system.grid.unit = 0;
+    hub.system.grid.pixelX = hub.system.grid.pixelY = 100;
+    EXPECT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    hub.doc.AddVector(&layer, -1)->SetRect(83, 87, 20, 20);
+    hub.doc.AddVector(&layer, -1)->SetPolygon({{10.4, 20.6}, {60.2, 20.6}, {35.5, 70.1}}, false, 1.0);
+    for (int k = 0; k < 2; ++k) layer.Vectors().set_selected(k, true);
+  }
+  CMangaLayer& Layer() { return *hub.doc.ActiveLayer(); }
+  CMangaAlign align;
+  FakeEditHub hub{&align};
+};
+
+TEST(LayerMove, SnappedObjectMovesUndoAndRedoExactly) {
+  for (TMangaAlignShape shape : {alignShapeGrid, alignShapeNone}) {
+    SCOPED_TRACE(shape);
+    SnapDoc d;
+    d.align.SetShape(shape);
+    const ObjectPlaces before = PlacesOf(d.Layer());
+    d.Layer().SetMoving(-40, -40);
+    EXPECT_EQ(EventLayerMove(&d.hub, true), kUpdateLayerMove);
+    const ObjectPlaces after = PlacesOf(d.Layer());
+    if (shape == alignShapeGrid) {
+      EXPECT_EQ(after.rects[0].x, 0);
+      EXPECT_EQ(after.rects[0].y, 0);
+    }
+    EXPECT_EQ(after.points[1][0].x, std::floor(after.points[1][0].x)) << "snapped to whole pixels";
+    EXPECT_EQ(d.hub.undo.NextUndo()->name, "Move Vector");
+    Step(d.hub, undoModeUndo);
+    EXPECT_TRUE(PlacesOf(d.Layer()) == before);
+    Step(d.hub, undoModeRedo);
+    EXPECT_TRUE(PlacesOf(d.Layer()) == after);
+  }
+}
+
+TEST(LayerMove, MovesTheSnapLeavesAloneKeepTheirDistanceStep) {
+  // Whole pixels on no grid: snapping changes nothing, and the step is the
+  // plain distance, unsnapped or not.
+  for (bool snap : {true, false}) {
+    SCOPED_TRACE(snap);
+    SnapDoc d;
+    d.Layer().Vectors()[1]->SetPolygon({{10, 20}, {60, 20}, {35, 70}}, false, 1.0);
+    const ObjectPlaces before = PlacesOf(d.Layer());
+    d.Layer().SetMoving(-7, 5);
+    EXPECT_EQ(EventLayerMove(&d.hub, snap), kUpdateLayerMove);
+    EXPECT_EQ(d.hub.undo.NextUndo()->type, undoVectorMoves);
+    EXPECT_EQ(d.Layer().Vectors()[0]->rect.x, 76);
+    Step(d.hub, undoModeUndo);
+    EXPECT_TRUE(PlacesOf(d.Layer()) == before);
+  }
+}
+
+TEST(LayerMove, SnappedTurnUndoesToTheStartAndRedoesToTheSnap) {
+  SnapDoc d;
+  d.align.SetShape(alignShapeGrid);
+  d.Layer().Vectors().set_selected(0, false);
+  ASSERT_EQ(d.Layer().Vectors().current(), 1) << "the polygon is the active object";
+  const ObjectPlaces before = PlacesOf(d.Layer());
+  // What the rotate drag does before its release.
+  d.Layer().AddRoting(0.7, 35, 40);
+  EXPECT_EQ(EventLayerRotate(&d.hub, 35, 40), kUpdateLayerMove);
+  const ObjectPlaces after = PlacesOf(d.Layer());
+  EXPECT_EQ(std::fmod(after.points[1][0].x, 100.0), 0) << "on the grid";
+  Step(d.hub, undoModeUndo);
+  const ObjectPlaces undone = PlacesOf(d.Layer());
+  ASSERT_EQ(undone.points[1].size(), before.points[1].size());
+  for (size_t i = 0; i < before.points[1].size(); ++i) {
+    EXPECT_NEAR(undone.points[1][i].x, before.points[1][i].x, 1e-9);
+    EXPECT_NEAR(undone.points[1][i].y, before.points[1][i].y, 1e-9);
+  }
+  Step(d.hub, undoModeRedo);
+  EXPECT_TRUE(PlacesOf(d.Layer()) == after);
 }
 
 }  // namespace
