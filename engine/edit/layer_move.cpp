@@ -1,6 +1,7 @@
 #include "engine/edit/layer_move.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/base/arith.h"
@@ -14,6 +15,7 @@
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"
@@ -119,12 +121,21 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     // every layer back by what it moved.
     std::vector<int> moved;
     std::vector<int> offsets;
+    // Selected objects of the active vector layer move by themselves (the
+    // rest of it stays, as on an unlinked layer); the step keeps that
+    // layer whole, since a distance cannot tell which objects moved, nor
+    // undo a snap.
+    const bool objectsOnly = layer->Type() == layerTypeVector && AnySelected(*layer);
+    std::unique_ptr<CMangaLayerPacked> kept;
+    if (objectsOnly && undo) kept = PackLayer(*layer);
     for (int i = 0; i < document->LayerNum(); ++i) {
       CMangaLayer* each = document->LayerAt(i);
       const int dxi = Round(each->MovingX()), dyi = Round(each->MovingY());
       if (dxi == 0 && dyi == 0) continue;
       bool done = true;
-      if (each->Type() == layerTypeVector) {
+      if (objectsOnly && each == layer) {
+        MoveSelected(hub, *each, dxi, dyi, snap);
+      } else if (each->Type() == layerTypeVector) {
         for (int k = 0; k < each->Vectors().count(); ++k) {
           each->Vectors()[k]->MoveOffset(dxi, dyi);
           each->Vectors()[k]->UpdateThumb();
@@ -143,7 +154,7 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     ResetMoving(*document);
     if (!moved.empty()) {
       CMangaAfter::LayerEdit(hub->View(), layer);
-      if (undo) undo->PushUndoLayerMoveMany(moved, offsets, "Move Layers");
+      if (undo) undo->PushUndoLayerMoveMany(moved, offsets, "Move Layers", std::move(kept), index);
     }
     return kUpdateLayerMove;
   }

@@ -203,5 +203,40 @@ TEST(LayerMove, SnappedTurnUndoesToTheStartAndRedoesToTheSnap) {
   EXPECT_TRUE(PlacesOf(d.Layer()) == after);
 }
 
+TEST(LayerMove, LinkedVectorLayerMovesOnlyItsSelectedObjects) {
+  // Both drags: the move tool gives the linked layer its offset too, the
+  // path tool's object drag only the active layer.
+  for (bool linkedMoves : {true, false}) {
+    SCOPED_TRACE(linkedMoves);
+    SnapDoc d;
+    d.align.SetShape(alignShapeGrid);
+    int index = -1;
+    CMangaLayer* raster = d.hub.doc.AddLayer32(&index, false);
+    ASSERT_NE(raster, nullptr);
+    raster->Image32().PixelSet(50, 50, TBpp32{1, 2, 3, 255});
+    CMangaLayer& layer = *d.hub.doc.LayerAt(0);
+    d.hub.doc.SetActive(0);
+    layer.Vectors().set_selected(1, false);
+    layer.SetGroup(2);
+    raster->SetGroup(2);
+    const uint64_t before = DocumentFingerprint(d.hub.doc);
+    const ObjectPlaces places = PlacesOf(layer);
+    layer.SetMoving(-40, -40);
+    if (linkedMoves) raster->SetMoving(-40, -40);
+    EXPECT_EQ(EventLayerMove(&d.hub, true), kUpdateLayerMove);
+    const ObjectPlaces moved = PlacesOf(layer);
+    EXPECT_EQ(moved.rects[0].x, 0) << "the selected one moves, snapped";
+    EXPECT_EQ(moved.points[1], places.points[1]) << "the unselected one stays";
+    const int at = linkedMoves ? 10 : 50;
+    EXPECT_EQ(raster->Image32().PixelGet(at - raster->OffsetX(), at - raster->OffsetY()).a, 255);
+    const uint64_t after = DocumentFingerprint(d.hub.doc);
+    Step(d.hub, undoModeUndo);
+    EXPECT_EQ(DocumentFingerprint(d.hub.doc), before);
+    EXPECT_TRUE(PlacesOf(layer) == places);
+    Step(d.hub, undoModeRedo);
+    EXPECT_EQ(DocumentFingerprint(d.hub.doc), after);
+  }
+}
+
 }  // namespace
 }  // namespace neet
