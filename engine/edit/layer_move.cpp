@@ -247,7 +247,10 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
   CMangaVector* active = layer->Type() == layerTypeVector ? ActiveObject(*layer) : nullptr;
   if (!active) return kUpdateLayerMove;
   const double angle = active->accumulatedRotation;
-  active->accumulatedRotation = 0;
+  // Every selected object turned along with the active one: all of them
+  // start the next drag from 0, or a later turn of another object would
+  // be recorded (and turned back) by this one's angle too.
+  for (int k = 0; k < layer->Vectors().count(); ++k) layer->Vectors()[k]->accumulatedRotation = 0;
   if (angle == 0) return 0;
   if (!AnySelected(*layer)) {
     CMangaAfter::VectorEdit(hub, layer, active);

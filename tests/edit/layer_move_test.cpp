@@ -203,6 +203,37 @@ TEST(LayerMove, SnappedTurnUndoesToTheStartAndRedoesToTheSnap) {
   EXPECT_TRUE(PlacesOf(d.Layer()) == after);
 }
 
+TEST(LayerMove, ATurnOfAnotherObjectUndoesByItsOwnAngle) {
+  // Both records: the turn back (no rulers) and the kept layer (points
+  // rounded by the snap).
+  for (bool rulers : {false, true}) {
+    SCOPED_TRACE(rulers);
+    CMangaAlign align;
+    FakeEditHub hub(rulers ? &align : nullptr);
+    ASSERT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    hub.doc.AddVector(&layer, -1)->SetPolygon({{10, 20}, {60, 20}, {35, 70}}, false, 1.0);
+    hub.doc.AddVector(&layer, -1)->SetPolygon({{110, 120}, {160, 120}, {135, 170}}, false, 1.0);
+    auto& objects = layer.Vectors();
+    objects.set_selected(0, true);
+    ASSERT_EQ(objects.current(), 1);
+    layer.AddRoting(0.3, 100, 100);
+    ASSERT_EQ(EventLayerRotate(&hub, 100, 100), kUpdateLayerMove);
+    // Now the other one alone.
+    objects.set_selected(1, false);
+    objects.select_adjust();
+    ASSERT_EQ(objects.current(), 0);
+    const std::vector<CVector2<double>> before = objects[0]->points;
+    layer.AddRoting(0.2, 100, 100);
+    ASSERT_EQ(EventLayerRotate(&hub, 100, 100), kUpdateLayerMove);
+    Step(hub, undoModeUndo);
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_NEAR(objects[0]->points[i].x, before[i].x, 1e-9);
+      EXPECT_NEAR(objects[0]->points[i].y, before[i].y, 1e-9);
+    }
+  }
+}
+
 TEST(LayerMove, LinkedVectorLayerMovesOnlyItsSelectedObjects) {
   // Both drags: the move tool gives the linked layer its offset too, the
   // path tool's object drag only the active layer.
