@@ -47,6 +47,13 @@ bool AnySelected(const CMangaLayer& layer) {
   return false;
 }
 
+// Distance and turn steps list the visible selected objects only.
+bool HiddenSelected(const CMangaLayer& layer) {
+  for (int k = 0; k < layer.Vectors().count(); ++k)
+    if (layer.Vectors().selected(k) && !layer.Vectors()[k]->prop.visible) return true;
+  return false;
+}
+
 // True when the snap would put a selected object (visible ones only, if
 // asked) off where a plain move by (dx, dy) takes it: the distance alone
 // can then no longer bring the object back.
@@ -261,9 +268,10 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
     rotable = rotable || (layer->Vectors().selected(k) && layer->Vectors()[k]->prop.Rotable());
   if (!rotable) return 0;
   if (CMangaUndo* undo = hub->Undo()) {
-    // The snap that follows is no turn: a turn back would leave the
-    // objects off where they started.
-    if (SnapShifts(hub, *layer, 0, 0, false))
+    // The snap that follows is no turn, and hidden objects turned too: a
+    // turn back of the visible ones would leave objects off where they
+    // started.
+    if (HiddenSelected(*layer) || SnapShifts(hub, *layer, 0, 0, false))
       PushUnturned(*undo, *layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
     else
       undo->PushUndoVectorRotates(layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
@@ -300,7 +308,14 @@ int32_t EventLayerCenter(EditHub* hub) {
   const double dy = document->Height() / 2 - sy / n;
   // Centred already (to the whole pixel the objects move by): no step.
   if (TruncToInt32(dx) == 0 && TruncToInt32(dy) == 0) return kUpdateLayerMove;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorMoves(layer, document->ActiveIndex(), dx, dy, "Vector Centering");
+  if (CMangaUndo* undo = hub->Undo()) {
+    // Hidden selected objects move too, and the distance step would leave
+    // them behind.
+    if (HiddenSelected(*layer))
+      undo->PushUndoLayer(layer, document->ActiveIndex(), "Vector Centering");
+    else
+      undo->PushUndoVectorMoves(layer, document->ActiveIndex(), dx, dy, "Vector Centering");
+  }
   for (int k = 0; k < layer->Vectors().count(); ++k) {
     if (!layer->Vectors().selected(k)) continue;
     layer->Vectors()[k]->MoveOffset(TruncToInt32(dx), TruncToInt32(dy));

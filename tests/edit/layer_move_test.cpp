@@ -203,6 +203,15 @@ TEST(LayerMove, SnappedTurnUndoesToTheStartAndRedoesToTheSnap) {
   EXPECT_TRUE(PlacesOf(d.Layer()) == after);
 }
 
+// A vector layer of two triangles, the second one active and selected.
+CMangaLayer& TwoTriangles(FakeEditHub& hub) {
+  EXPECT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
+  CMangaLayer& layer = *hub.doc.ActiveLayer();
+  hub.doc.AddVector(&layer, -1)->SetPolygon({{10, 20}, {60, 20}, {35, 70}}, false, 1.0);
+  hub.doc.AddVector(&layer, -1)->SetPolygon({{110, 120}, {160, 120}, {135, 170}}, false, 1.0);
+  return layer;
+}
+
 TEST(LayerMove, ATurnOfAnotherObjectUndoesByItsOwnAngle) {
   // Both records: the turn back (no rulers) and the kept layer (points
   // rounded by the snap).
@@ -210,10 +219,7 @@ TEST(LayerMove, ATurnOfAnotherObjectUndoesByItsOwnAngle) {
     SCOPED_TRACE(rulers);
     CMangaAlign align;
     FakeEditHub hub(rulers ? &align : nullptr);
-    ASSERT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
-    CMangaLayer& layer = *hub.doc.ActiveLayer();
-    hub.doc.AddVector(&layer, -1)->SetPolygon({{10, 20}, {60, 20}, {35, 70}}, false, 1.0);
-    hub.doc.AddVector(&layer, -1)->SetPolygon({{110, 120}, {160, 120}, {135, 170}}, false, 1.0);
+    CMangaLayer& layer = TwoTriangles(hub);
     auto& objects = layer.Vectors();
     objects.set_selected(0, true);
     ASSERT_EQ(objects.current(), 1);
@@ -231,6 +237,32 @@ TEST(LayerMove, ATurnOfAnotherObjectUndoesByItsOwnAngle) {
       EXPECT_NEAR(objects[0]->points[i].x, before[i].x, 1e-9);
       EXPECT_NEAR(objects[0]->points[i].y, before[i].y, 1e-9);
     }
+  }
+}
+
+TEST(LayerMove, HiddenSelectedObjectsComeBackOnUndo) {
+  // Centring and turning move every selected object, hidden ones too.
+  for (bool turn : {false, true}) {
+    SCOPED_TRACE(turn);
+    FakeEditHub hub;
+    CMangaLayer& layer = TwoTriangles(hub);
+    layer.Vectors().set_selected(0, true);
+    layer.Vectors()[0]->prop.visible = false;
+    const ObjectPlaces before = PlacesOf(layer);
+    if (turn) {
+      layer.AddRoting(0.5, 100, 100);
+      ASSERT_EQ(EventLayerRotate(&hub, 100, 100), kUpdateLayerMove);
+    } else {
+      ASSERT_EQ(EventLayerCenter(&hub), kUpdateLayerMove);
+    }
+    ASSERT_NE(PlacesOf(layer).points[0], before.points[0]);
+    Step(hub, undoModeUndo);
+    const ObjectPlaces undone = PlacesOf(layer);
+    for (int k = 0; k < 2; ++k)
+      for (size_t i = 0; i < before.points[k].size(); ++i) {
+        EXPECT_NEAR(undone.points[k][i].x, before.points[k][i].x, 1e-9);
+        EXPECT_NEAR(undone.points[k][i].y, before.points[k][i].y, 1e-9);
+      }
   }
 }
 
