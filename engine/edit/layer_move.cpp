@@ -1,6 +1,7 @@
 #include "engine/edit/layer_move.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/base/arith.h"
@@ -14,6 +15,7 @@
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
 #include "engine/view/manga_view.h"
@@ -45,6 +47,67 @@ bool AnySelected(const CMangaLayer& layer) {
   return false;
 }
 
+// Distance and turn steps list the visible selected objects only.
+bool HiddenSelected(const CMangaLayer& layer) {
+  for (int k = 0; k < layer.Vectors().count(); ++k)
+    if (layer.Vectors().selected(k) && !layer.Vectors()[k]->prop.visible) return true;
+  return false;
+}
+
+// True when the snap would put a selected object (visible ones only, if
+// asked) off where a plain move by (dx, dy) takes it: the distance alone
+// can then no longer bring the object back.
+bool SnapShifts(EditHub* hub, const CMangaLayer& layer, int dx, int dy, bool visibleOnly) {
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    const CMangaVector* object = layer.Vectors().at(k);
+    if (!object || !layer.Vectors().selected(k) || (visibleOnly && !object->prop.visible)) continue;
+    CMangaVector probe;
+    probe.prop = object->prop;
+    probe.rect = object->rect;
+    probe.points = object->points;
+    probe.MoveOffset(dx, dy);
+    const NRECT moved = probe.rect;
+    const std::vector<CVector2<double>> points = probe.points;
+    Snap(hub, &probe);
+    if (probe.rect.x != moved.x || probe.rect.y != moved.y || probe.points != points) return true;
+  }
+  return false;
+}
+
+void MoveSelected(EditHub* hub, CMangaLayer& layer, int dx, int dy, bool snap) {
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    CMangaVector* object = layer.Vectors()[k];
+    if (!layer.Vectors().selected(k) || !object->prop.visible) continue;
+    object->MoveOffset(dx, dy);
+    if (snap) Snap(hub, object);
+    object->UpdateThumb();
+  }
+}
+
+// Records the layer as it was before its selected objects turned by angle
+// about (cx, cy): they turn back for the snapshot, then get their turned
+// points back exactly.
+void PushUnturned(CMangaUndo& undo, CMangaLayer& layer, int index, double angle, double cx, double cy,
+                  const char* name) {
+  struct Turned {
+    CMangaVector* object;
+    std::vector<CVector2<double>> points;
+    std::vector<CStrokePoint> strokePoints;
+  };
+  std::vector<Turned> turned;
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    if (!layer.Vectors().selected(k)) continue;
+    CMangaVector* object = layer.Vectors()[k];
+    turned.push_back({object, object->points, object->strokePoints});
+    object->AddRoting(-angle, cx, cy);
+  }
+  undo.PushUndoLayer(&layer, index, name);
+  for (Turned& t : turned) {
+    t.object->points = std::move(t.points);
+    t.object->strokePoints = std::move(t.strokePoints);
+  }
+}
+
 }  // namespace
 
 void EventLayerMoveReset(EditHub* hub) {
@@ -65,12 +128,21 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     // every layer back by what it moved.
     std::vector<int> moved;
     std::vector<int> offsets;
+    // Selected objects of the active vector layer move by themselves (the
+    // rest of it stays, as on an unlinked layer); the step keeps that
+    // layer whole, since a distance cannot tell which objects moved, nor
+    // undo a snap.
+    const bool objectsOnly = layer->Type() == layerTypeVector && AnySelected(*layer);
+    std::unique_ptr<CMangaLayerPacked> kept;
+    if (objectsOnly && undo) kept = PackLayer(*layer);
     for (int i = 0; i < document->LayerNum(); ++i) {
       CMangaLayer* each = document->LayerAt(i);
       const int dxi = Round(each->MovingX()), dyi = Round(each->MovingY());
       if (dxi == 0 && dyi == 0) continue;
       bool done = true;
-      if (each->Type() == layerTypeVector) {
+      if (objectsOnly && each == layer) {
+        MoveSelected(hub, *each, dxi, dyi, snap);
+      } else if (each->Type() == layerTypeVector) {
         for (int k = 0; k < each->Vectors().count(); ++k) {
           each->Vectors()[k]->MoveOffset(dxi, dyi);
           each->Vectors()[k]->UpdateThumb();
@@ -89,7 +161,7 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     ResetMoving(*document);
     if (!moved.empty()) {
       CMangaAfter::LayerEdit(hub->View(), layer);
-      if (undo) undo->PushUndoLayerMoveMany(moved, offsets, "Move Layers");
+      if (undo) undo->PushUndoLayerMoveMany(moved, offsets, "Move Layers", std::move(kept), index);
     }
     return kUpdateLayerMove;
   }
@@ -98,14 +170,13 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
   if (layer->Type() == layerTypeVector && ActiveObject(*layer)) {
     if (!layer->Movable()) return 0;
     if (AnySelected(*layer)) {
-      if (undo) undo->PushUndoVectorMoves(layer, index, dx, dy, "Move Vector");
-      for (int k = 0; k < layer->Vectors().count(); ++k) {
-        CMangaVector* object = layer->Vectors()[k];
-        if (!layer->Vectors().selected(k) || !object->prop.visible) continue;
-        object->MoveOffset(dx, dy);
-        if (snap) Snap(hub, object);
-        object->UpdateThumb();
+      if (undo) {
+        if (snap && SnapShifts(hub, *layer, dx, dy, true))
+          undo->PushUndoLayer(layer, index, "Move Vector");
+        else
+          undo->PushUndoVectorMoves(layer, index, dx, dy, "Move Vector");
       }
+      MoveSelected(hub, *layer, dx, dy, snap);
     }
     CMangaAfter::VectorEdit(hub, layer, ActiveObject(*layer));
   } else if (layer->TypeBitmap() && layer->Movable()) {
@@ -183,7 +254,10 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
   CMangaVector* active = layer->Type() == layerTypeVector ? ActiveObject(*layer) : nullptr;
   if (!active) return kUpdateLayerMove;
   const double angle = active->accumulatedRotation;
-  active->accumulatedRotation = 0;
+  // Every selected object turned along with the active one: all of them
+  // start the next drag from 0, or a later turn of another object would
+  // be recorded (and turned back) by this one's angle too.
+  for (int k = 0; k < layer->Vectors().count(); ++k) layer->Vectors()[k]->accumulatedRotation = 0;
   if (angle == 0) return 0;
   if (!AnySelected(*layer)) {
     CMangaAfter::VectorEdit(hub, layer, active);
@@ -193,8 +267,15 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
   for (int k = 0; k < layer->Vectors().count(); ++k)
     rotable = rotable || (layer->Vectors().selected(k) && layer->Vectors()[k]->prop.Rotable());
   if (!rotable) return 0;
-  if (CMangaUndo* undo = hub->Undo())
-    undo->PushUndoVectorRotates(layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+  if (CMangaUndo* undo = hub->Undo()) {
+    // The snap that follows is no turn, and hidden objects turned too: a
+    // turn back of the visible ones would leave objects off where they
+    // started.
+    if (HiddenSelected(*layer) || SnapShifts(hub, *layer, 0, 0, false))
+      PushUnturned(*undo, *layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+    else
+      undo->PushUndoVectorRotates(layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+  }
   for (int k = 0; k < layer->Vectors().count(); ++k) {
     if (!layer->Vectors().selected(k)) continue;
     Snap(hub, layer->Vectors()[k]);
@@ -227,7 +308,14 @@ int32_t EventLayerCenter(EditHub* hub) {
   const double dy = document->Height() / 2 - sy / n;
   // Centred already (to the whole pixel the objects move by): no step.
   if (TruncToInt32(dx) == 0 && TruncToInt32(dy) == 0) return kUpdateLayerMove;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorMoves(layer, document->ActiveIndex(), dx, dy, "Vector Centering");
+  if (CMangaUndo* undo = hub->Undo()) {
+    // Hidden selected objects move too, and the distance step would leave
+    // them behind.
+    if (HiddenSelected(*layer))
+      undo->PushUndoLayer(layer, document->ActiveIndex(), "Vector Centering");
+    else
+      undo->PushUndoVectorMoves(layer, document->ActiveIndex(), dx, dy, "Vector Centering");
+  }
   for (int k = 0; k < layer->Vectors().count(); ++k) {
     if (!layer->Vectors().selected(k)) continue;
     layer->Vectors()[k]->MoveOffset(TruncToInt32(dx), TruncToInt32(dy));

@@ -329,10 +329,13 @@ void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, 
 }
 
 void CMangaUndo::PushUndoLayerMoveMany(const std::vector<int>& indices, const std::vector<int>& offsets,
-                                       const std::string& name) {
+                                       const std::string& name, std::unique_ptr<CMangaLayerPacked> kept,
+                                       int keptIndex) {
   TUndoData* data = Start(undoLayerMoveMany, name);
   data->list = indices;
   data->list2 = offsets;
+  data->param1 = keptIndex;
+  data->layer = std::move(kept);
   AfterPushed();
 }
 

@@ -22,6 +22,7 @@
 // UI thread only.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,12 @@ class CMangaUndo {
   void PushUndoLayerMovePartCopy(CMangaLayer* layer, int index, const NRECT* rect, const std::string& name);
   void PushUndoLayerMoveMany(const std::vector<int>& indices, int dx, int dy, const std::string& name);
   // Each listed layer with its own offset: offsets holds dx, dy per index.
+  // kept: the listed layer at keptIndex as it was before the move, for a
+  // layer whose objects did not all move alike (only the selected ones,
+  // snapped); undo and redo restore it whole instead of moving it.
   void PushUndoLayerMoveMany(const std::vector<int>& indices, const std::vector<int>& offsets,
-                             const std::string& name);
+                             const std::string& name, std::unique_ptr<CMangaLayerPacked> kept = nullptr,
+                             int keptIndex = -1);
   void PushUndoLayer2(const CMangaLayer* a, const CMangaLayer* b, int indexA, int indexB, const std::string& name);
   void PushUndoGroup(const CMangaEngine& engine, const std::string& name);
   // The layer's properties before the change.

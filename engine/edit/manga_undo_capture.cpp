@@ -288,6 +288,9 @@ void CaptureMoveMany(TCapture& c) {
   c.redo.param3 = c.undo.param3;
   c.redo.list = c.undo.list;
   c.redo.list2 = c.undo.list2;
+  c.redo.param1 = c.undo.param1;
+  if (c.undo.layer)
+    if (const CMangaLayer* kept = c.Layer(c.undo.param1)) c.redo.layer = PackLayer(*kept);
 }
 
 void CaptureLayer2(TCapture& c) {

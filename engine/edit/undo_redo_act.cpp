@@ -336,7 +336,9 @@ int32_t Apply(const Step& s) {
         const int dy = sign * (each ? r.list2[2 * n + 1] : r.param3);
         CMangaLayer* moved = e.LayerAt(i);
         if (!moved) continue;
-        if (moved->Type() == layerTypeVector) {
+        if (r.layer && i == r.param1) {
+          RestoreLayer(e, moved, r.layer.get());
+        } else if (moved->Type() == layerTypeVector) {
           for (int k = 0; k < moved->Vectors().count(); ++k) moved->Vectors()[k]->MoveOffset(dx, dy);
         } else if (moved->Type() != layerTypeFolder) {
           moved->Move(dx, dy);

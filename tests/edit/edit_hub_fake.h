@@ -12,7 +12,8 @@
 namespace neet {
 
 struct FakeEditHub : EditHub {
-  FakeEditHub() { view.Initialize(&doc); }
+  // align: the rulers and grid the document snaps to; none by default.
+  explicit FakeEditHub(CMangaAlign* align = nullptr) : doc{align, &system} { view.Initialize(&doc); }
   CMangaView* View() override { return &view; }
   CMangaUndo* Undo() override { return &undo; }
   CMangaControl* Control() override { return &control; }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "engine/document/manga_align.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
@@ -93,6 +97,208 @@ TEST(LayerMove, CentringUsesTheIntegerHalf) {
   EXPECT_EQ(EventLayerCenter(&hub), kUpdateLayerMove);
   EXPECT_EQ(hub.undo.Count(), 1);
   EXPECT_FALSE(hub.doc.Edited());
+}
+
+// Where every object of a layer lies, exactly.
+struct ObjectPlaces {
+  std::vector<NRECT> rects;
+  std::vector<std::vector<CVector2<double>>> points;
+  bool operator==(const ObjectPlaces& o) const {
+    if (points != o.points || rects.size() != o.rects.size()) return false;
+    for (size_t i = 0; i < rects.size(); ++i)
+      if (rects[i].x != o.rects[i].x || rects[i].y != o.rects[i].y) return false;
+    return true;
+  }
+};
+
+ObjectPlaces PlacesOf(CMangaLayer& layer) {
+  ObjectPlaces p;
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    p.rects.push_back(layer.Vectors()[k]->rect);
+    p.points.push_back(layer.Vectors()[k]->points);
+  }
+  return p;
+}
+
+void Step(FakeEditHub& hub, int mode) {
+  int kind = -1;
+  UndoRedoAct(mode, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+}
+
+// A document whose vector layer holds a rectangle and a polygon off the
+// whole pixels, both selected, with a 100-pixel grid to snap to.
+struct SnapDoc {
+  SnapDoc() {
+    hub.system.grid.unit = 0;
+    hub.system.grid.pixelX = hub.system.grid.pixelY = 100;
+    EXPECT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    hub.doc.AddVector(&layer, -1)->SetRect(83, 87, 20, 20);
+    hub.doc.AddVector(&layer, -1)->SetPolygon({{10.4, 20.6}, {60.2, 20.6}, {35.5, 70.1}}, false, 1.0);
+    for (int k = 0; k < 2; ++k) layer.Vectors().set_selected(k, true);
+  }
+  CMangaLayer& Layer() { return *hub.doc.ActiveLayer(); }
+  CMangaAlign align;
+  FakeEditHub hub{&align};
+};
+
+TEST(LayerMove, SnappedObjectMovesUndoAndRedoExactly) {
+  for (TMangaAlignShape shape : {alignShapeGrid, alignShapeNone}) {
+    SCOPED_TRACE(shape);
+    SnapDoc d;
+    d.align.SetShape(shape);
+    const ObjectPlaces before = PlacesOf(d.Layer());
+    d.Layer().SetMoving(-40, -40);
+    EXPECT_EQ(EventLayerMove(&d.hub, true), kUpdateLayerMove);
+    const ObjectPlaces after = PlacesOf(d.Layer());
+    if (shape == alignShapeGrid) {
+      EXPECT_EQ(after.rects[0].x, 0);
+      EXPECT_EQ(after.rects[0].y, 0);
+    }
+    EXPECT_EQ(after.points[1][0].x, std::floor(after.points[1][0].x)) << "snapped to whole pixels";
+    EXPECT_EQ(d.hub.undo.NextUndo()->name, "Move Vector");
+    Step(d.hub, undoModeUndo);
+    EXPECT_TRUE(PlacesOf(d.Layer()) == before);
+    Step(d.hub, undoModeRedo);
+    EXPECT_TRUE(PlacesOf(d.Layer()) == after);
+  }
+}
+
+TEST(LayerMove, MovesTheSnapLeavesAloneKeepTheirDistanceStep) {
+  // Whole pixels on no grid: snapping changes nothing, and the step is the
+  // plain distance, unsnapped or not.
+  for (bool snap : {true, false}) {
+    SCOPED_TRACE(snap);
+    SnapDoc d;
+    d.Layer().Vectors()[1]->SetPolygon({{10, 20}, {60, 20}, {35, 70}}, false, 1.0);
+    const ObjectPlaces before = PlacesOf(d.Layer());
+    d.Layer().SetMoving(-7, 5);
+    EXPECT_EQ(EventLayerMove(&d.hub, snap), kUpdateLayerMove);
+    EXPECT_EQ(d.hub.undo.NextUndo()->type, undoVectorMoves);
+    EXPECT_EQ(d.Layer().Vectors()[0]->rect.x, 76);
+    Step(d.hub, undoModeUndo);
+    EXPECT_TRUE(PlacesOf(d.Layer()) == before);
+  }
+}
+
+TEST(LayerMove, SnappedTurnUndoesToTheStartAndRedoesToTheSnap) {
+  SnapDoc d;
+  d.align.SetShape(alignShapeGrid);
+  d.Layer().Vectors().set_selected(0, false);
+  ASSERT_EQ(d.Layer().Vectors().current(), 1) << "the polygon is the active object";
+  const ObjectPlaces before = PlacesOf(d.Layer());
+  // What the rotate drag does before its release.
+  d.Layer().AddRoting(0.7, 35, 40);
+  EXPECT_EQ(EventLayerRotate(&d.hub, 35, 40), kUpdateLayerMove);
+  const ObjectPlaces after = PlacesOf(d.Layer());
+  EXPECT_EQ(std::fmod(after.points[1][0].x, 100.0), 0) << "on the grid";
+  Step(d.hub, undoModeUndo);
+  const ObjectPlaces undone = PlacesOf(d.Layer());
+  ASSERT_EQ(undone.points[1].size(), before.points[1].size());
+  for (size_t i = 0; i < before.points[1].size(); ++i) {
+    EXPECT_NEAR(undone.points[1][i].x, before.points[1][i].x, 1e-9);
+    EXPECT_NEAR(undone.points[1][i].y, before.points[1][i].y, 1e-9);
+  }
+  Step(d.hub, undoModeRedo);
+  EXPECT_TRUE(PlacesOf(d.Layer()) == after);
+}
+
+// A vector layer of two triangles, the second one active and selected.
+CMangaLayer& TwoTriangles(FakeEditHub& hub) {
+  EXPECT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
+  CMangaLayer& layer = *hub.doc.ActiveLayer();
+  hub.doc.AddVector(&layer, -1)->SetPolygon({{10, 20}, {60, 20}, {35, 70}}, false, 1.0);
+  hub.doc.AddVector(&layer, -1)->SetPolygon({{110, 120}, {160, 120}, {135, 170}}, false, 1.0);
+  return layer;
+}
+
+TEST(LayerMove, ATurnOfAnotherObjectUndoesByItsOwnAngle) {
+  // Both records: the turn back (no rulers) and the kept layer (points
+  // rounded by the snap).
+  for (bool rulers : {false, true}) {
+    SCOPED_TRACE(rulers);
+    CMangaAlign align;
+    FakeEditHub hub(rulers ? &align : nullptr);
+    CMangaLayer& layer = TwoTriangles(hub);
+    auto& objects = layer.Vectors();
+    objects.set_selected(0, true);
+    ASSERT_EQ(objects.current(), 1);
+    layer.AddRoting(0.3, 100, 100);
+    ASSERT_EQ(EventLayerRotate(&hub, 100, 100), kUpdateLayerMove);
+    // Now the other one alone.
+    objects.set_selected(1, false);
+    objects.select_adjust();
+    ASSERT_EQ(objects.current(), 0);
+    const std::vector<CVector2<double>> before = objects[0]->points;
+    layer.AddRoting(0.2, 100, 100);
+    ASSERT_EQ(EventLayerRotate(&hub, 100, 100), kUpdateLayerMove);
+    Step(hub, undoModeUndo);
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_NEAR(objects[0]->points[i].x, before[i].x, 1e-9);
+      EXPECT_NEAR(objects[0]->points[i].y, before[i].y, 1e-9);
+    }
+  }
+}
+
+TEST(LayerMove, HiddenSelectedObjectsComeBackOnUndo) {
+  // Centring and turning move every selected object, hidden ones too.
+  for (bool turn : {false, true}) {
+    SCOPED_TRACE(turn);
+    FakeEditHub hub;
+    CMangaLayer& layer = TwoTriangles(hub);
+    layer.Vectors().set_selected(0, true);
+    layer.Vectors()[0]->prop.visible = false;
+    const ObjectPlaces before = PlacesOf(layer);
+    if (turn) {
+      layer.AddRoting(0.5, 100, 100);
+      ASSERT_EQ(EventLayerRotate(&hub, 100, 100), kUpdateLayerMove);
+    } else {
+      ASSERT_EQ(EventLayerCenter(&hub), kUpdateLayerMove);
+    }
+    ASSERT_NE(PlacesOf(layer).points[0], before.points[0]);
+    Step(hub, undoModeUndo);
+    const ObjectPlaces undone = PlacesOf(layer);
+    for (int k = 0; k < 2; ++k)
+      for (size_t i = 0; i < before.points[k].size(); ++i) {
+        EXPECT_NEAR(undone.points[k][i].x, before.points[k][i].x, 1e-9);
+        EXPECT_NEAR(undone.points[k][i].y, before.points[k][i].y, 1e-9);
+      }
+  }
+}
+
+TEST(LayerMove, LinkedVectorLayerMovesOnlyItsSelectedObjects) {
+  // Both drags: the move tool gives the linked layer its offset too, the
+  // path tool's object drag only the active layer.
+  for (bool linkedMoves : {true, false}) {
+    SCOPED_TRACE(linkedMoves);
+    SnapDoc d;
+    d.align.SetShape(alignShapeGrid);
+    int index = -1;
+    CMangaLayer* raster = d.hub.doc.AddLayer32(&index, false);
+    ASSERT_NE(raster, nullptr);
+    raster->Image32().PixelSet(50, 50, TBpp32{1, 2, 3, 255});
+    CMangaLayer& layer = *d.hub.doc.LayerAt(0);
+    d.hub.doc.SetActive(0);
+    layer.Vectors().set_selected(1, false);
+    layer.SetGroup(2);
+    raster->SetGroup(2);
+    const uint64_t before = DocumentFingerprint(d.hub.doc);
+    const ObjectPlaces places = PlacesOf(layer);
+    layer.SetMoving(-40, -40);
+    if (linkedMoves) raster->SetMoving(-40, -40);
+    EXPECT_EQ(EventLayerMove(&d.hub, true), kUpdateLayerMove);
+    const ObjectPlaces moved = PlacesOf(layer);
+    EXPECT_EQ(moved.rects[0].x, 0) << "the selected one moves, snapped";
+    EXPECT_EQ(moved.points[1], places.points[1]) << "the unselected one stays";
+    const int at = linkedMoves ? 10 : 50;
+    EXPECT_EQ(raster->Image32().PixelGet(at - raster->OffsetX(), at - raster->OffsetY()).a, 255);
+    const uint64_t after = DocumentFingerprint(d.hub.doc);
+    Step(d.hub, undoModeUndo);
+    EXPECT_EQ(DocumentFingerprint(d.hub.doc), before);
+    EXPECT_TRUE(PlacesOf(layer) == places);
+    Step(d.hub, undoModeRedo);
+    EXPECT_EQ(DocumentFingerprint(d.hub.doc), after);
+  }
 }
 
 }  // namespace

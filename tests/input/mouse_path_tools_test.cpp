@@ -207,5 +207,25 @@ TEST_F(PathTest, AnObjectChangedUnderTheDragEndsIt) {
   Up(v.x + 10, v.y);
 }
 
+TEST_F(PathTest, DraggingASelectedObjectOnALinkedLayerMovesThatObjectAlone) {
+  Add({{60, 60}, {100, 60}, {100, 100}, {60, 100}});
+  Add({{150, 150}, {180, 150}, {180, 180}});
+  CMangaLayer& layer = *doc->ActiveLayer();
+  layer.Vectors().clear_selection();
+  layer.Vectors().set_selected(0, true);
+  layer.SetGroup(1);
+  doc->LayerAt(layer32)->SetGroup(1);
+  auto pointsOf = [&layer](int k) { return layer.Vectors()[k]->points; };
+  const Points dragged = pointsOf(0), other = pointsOf(1);
+  const double zoom = view.info->zoom;
+  DragFrom(80, 80, {{10 * zoom, 0}, {20 * zoom, 0}});
+  EXPECT_NE(pointsOf(0), dragged);
+  EXPECT_EQ(pointsOf(1), other) << "the unselected object stays";
+  int kind = -1;
+  UndoRedoAct(undoModeUndo, nullptr, doc.get(), &view, &undo, &kind);
+  EXPECT_EQ(pointsOf(0), dragged);
+  EXPECT_EQ(pointsOf(1), other);
+}
+
 }  // namespace
 }  // namespace neet
