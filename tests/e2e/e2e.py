@@ -200,9 +200,22 @@ class Session:
     def on_screen(self, x, y):
         return min(max(x, 0), self.screen[0] - 1), min(max(y, 0), self.screen[1] - 1)
 
+    def pointer(self):
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True,
+                             capture_output=True, text=True).stdout
+        f = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(f.get("X", -1)), int(f.get("Y", -1))
+
+    def move_to(self, x, y):
+        # A synchronised move onto the spot where the pointer already is
+        # waits for a motion that never comes (15 s), as when a question
+        # box shows again under the pointer that answered the last one.
+        if self.pointer() != (x, y):
+            self.xdo("mousemove", "--sync", x, y)
+
     def click(self, x, y, button=1):
         x, y = self.on_screen(x, y)
-        self.xdo("mousemove", "--sync", x, y)
+        self.move_to(x, y)
         self.xdo("click", button)
         time.sleep(0.15)
 
@@ -211,7 +224,7 @@ class Session:
 
     def drag(self, points, button=1, step=0.01):
         points = [self.on_screen(x, y) for x, y in points]
-        self.xdo("mousemove", "--sync", *points[0])
+        self.move_to(*points[0])
         self.xdo("mousedown", button)
         for x, y in points[1:]:
             self.xdo("mousemove", x, y)
