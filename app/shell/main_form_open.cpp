@@ -236,7 +236,10 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     if (ok) adopt(std::move(engine), false);
   } else if (ext == L".zrps") {
     // Multi-page projects open in the project window; a file it cannot read
-    // leaves the open project and the window as they were.
+    // leaves the open project and the window as they were. While that
+    // window is in one of its own dialogs or page opens it keeps its book:
+    // the file is refused, and nothing was wrong with it to report.
+    if (FormProject && FormProject->Busy()) return false;
     bool declined = false;
     if (FormProject && FormProject->OpenProjectFile(path, &declined)) {
       if (addToRecent) {
@@ -279,8 +282,10 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
 
 void TMainForm::OpenHandedOver(const std::wstring& path) {
   // Opening while the progress window pumps events would start a second
-  // operation; the file waits instead of being lost.
-  if (neet::InLongOperation()) {
+  // operation, and opening while the project window is in a dialog or a
+  // page open would replace its book or the document it is waiting for;
+  // the file waits instead of being lost.
+  if (neet::InLongOperation() || (FormProject && FormProject->Busy())) {
     QTimer::singleShot(kHandOverRetryMs, this, [this, path] { OpenHandedOver(path); });
     return;
   }
