@@ -114,7 +114,9 @@ bool TMainForm::LackFont(neet::CMangaEngine& document) {
 
 bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, bool /*third*/) {
   QWidget* owner = this;
-  if (!neet::IsFileExists(givenPath)) {
+  // A folder (handed over or dropped) is no document: it would otherwise
+  // reach a reader by the look of its name.
+  if (!neet::IsFileExists(givenPath) || neet::IsFolderExists(givenPath)) {
     neet::ShowDialog(owner, givenPath + L"\n\n" + Str(kMainStrNoFile), neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
