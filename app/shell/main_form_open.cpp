@@ -35,6 +35,7 @@
 #include "app/shell/open_file_types.h"
 #include "app/shell/open_picture.h"
 #include "app/shell/open_preview.h"
+#include "app/shell/single_instance.h"
 #include "platform/os/file_dialogs.h"
 
 namespace {
@@ -49,8 +50,6 @@ constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
 
 constexpr int kVectorFileDpi = 300;
-// How often a file handed over during a long operation looks again.
-constexpr int kHandOverRetryMs = 200;
 
 // What a branch of the dispatch came to. Reported: it has told the user
 // already, so no "failed to read" follows.
@@ -282,13 +281,16 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   return true;
 }
 
+bool TMainForm::HandOverMustWait() const {
+  // The project window would lose its book, or the document it waits for,
+  // to a file opened under its dialog.
+  return neet::InLongOperation() || (FormProject && FormProject->Busy());
+}
+
 void TMainForm::OpenHandedOver(const std::wstring& path) {
-  // Opening while the progress window pumps events would start a second
-  // operation, and opening while the project window is in a dialog or a
-  // page open would replace its book or the document it is waiting for;
-  // the file waits instead of being lost.
-  if (neet::InLongOperation() || (FormProject && FormProject->Busy())) {
-    QTimer::singleShot(kHandOverRetryMs, this, [this, path] { OpenHandedOver(path); });
+  // The file waits instead of being lost.
+  if (HandOverMustWait()) {
+    QTimer::singleShot(handover::kRetryMs, this, [this, path] { OpenHandedOver(path); });
     return;
   }
   OpenProject(path, true, false);

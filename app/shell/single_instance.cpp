@@ -136,6 +136,8 @@ void Server::SetReady() {
   QMetaObject::invokeMethod(this, &Server::Serve, Qt::QueuedConnection);
 }
 
+void Server::SetWaitWhile(std::function<bool()> busy) { busy_ = std::move(busy); }
+
 void Server::Accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     socket->setParent(this);
@@ -187,6 +189,17 @@ void Server::Serve() {
   if (serving_) return;
   serving_ = true;
   while (ready_ && !pending_.empty()) {
+    // One timer for all waiting records keeps them in the order they came.
+    if (busy_ && busy_()) {
+      if (!retrying_) {
+        retrying_ = true;
+        QTimer::singleShot(kRetryMs, this, [this] {
+          retrying_ = false;
+          Serve();
+        });
+      }
+      break;
+    }
     Request request = pending_.front();
     pending_.pop_front();
     if (!request.path.isEmpty() && open_) open_(request.path);
