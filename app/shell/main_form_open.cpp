@@ -241,16 +241,18 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     // window is in one of its own dialogs or page opens it keeps its book:
     // the file is refused, and nothing was wrong with it to report.
     if (FormProject && FormProject->Busy()) return false;
+    // Opened, the book is locked like any document: others sharing its
+    // folder are warned before they reorder its pages too.
     bool declined = false;
     if (FormProject && FormProject->OpenProjectFile(path, &declined)) {
       if (addToRecent) {
         MRUFiles.Add(path);
         MRUFolders.Add(neet::GetFileFolder(path));
-        MainConfig.lastOpenFile = path;
       }
-      return true;
+      outcome = Outcome::Opened;
+    } else if (declined) {
+      outcome = Outcome::Reported;
     }
-    if (declined) outcome = Outcome::Reported;
   } else {
     std::unique_ptr<TiledPicture> picture;
     {

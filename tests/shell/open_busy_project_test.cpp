@@ -1,8 +1,10 @@
-// Files that arrive while the project window is in one of its dialogs or
-// page opens, and paths that are no file at all.
+// Project files opened through the main window's open: the lock they take,
+// and files that arrive while the project window is in one of its dialogs
+// or page opens.
 #include "app/project/qt/project_form.h"
 
 #include "app/shell/mdi_child.h"
+#include "engine/base/file_access.h"
 #include "app/project/manga_project_view.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,23 @@ TEST_F(OpenBusyProjectTest, RecentProjectIsRefusedQuietlyWhileTheProjectWindowIs
   EXPECT_TRUE(form.OpenMRUFile(0));
   EXPECT_EQ(window.Project().Path(), second);
   EXPECT_TRUE(services.messages.empty());
+}
+
+// With locking on, an opened book carries the lock like any document: a
+// second open, from this user or another, is asked about it first.
+TEST_F(OpenBusyProjectTest, OpenedProjectIsLocked) {
+  const std::wstring book = WriteBook("book.zrps");
+  form.LockInfo.SetEnabled(true);
+  form.LockInfo.SetUserName(L"Me");
+  ASSERT_TRUE(form.OpenProject(book, true, false));
+  EXPECT_TRUE(neet::IsFileExists(book + L".lock"));
+  EXPECT_EQ(form.MainConfig.lastOpenFile, book);
+  services.answer = platform::MessageResult::Cancel;
+  EXPECT_FALSE(form.OpenProject(book, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"The file is locked by other user. \n Continue?\n\nMe");
+  form.LockInfo.LockReleaseAll(form.SettingsFolder);
+  EXPECT_FALSE(neet::IsFileExists(book + L".lock"));
 }
 
 }  // namespace open_busy_project_test
