@@ -59,9 +59,15 @@ RecordState ParseRecord(const char* data, qint64 size, QString& path) {
   const uint32_t bytes = qFromLittleEndian<uint32_t>(data + 4);
   if (id != kIdentifier || bytes % 2 != 0 || bytes > kMaxPathBytes) return RecordState::kBad;
   if (size < kHeaderBytes + static_cast<qint64>(bytes)) return RecordState::kIncomplete;
-  path.resize(static_cast<qsizetype>(bytes / 2));
-  for (uint32_t i = 0; i < bytes / 2; ++i)
-    path[i] = QChar(qFromLittleEndian<uint16_t>(data + kHeaderBytes + 2 * i));
+  // The path is read as zero-terminated: a zero inside the count ends it,
+  // rather than reaching the file system, which would stop there anyway
+  // while the extension was taken from the junk after it.
+  path.clear();
+  for (uint32_t i = 0; i < bytes / 2; ++i) {
+    const char16_t unit = qFromLittleEndian<uint16_t>(data + kHeaderBytes + 2 * i);
+    if (unit == 0) break;
+    path.append(QChar(unit));
+  }
   return RecordState::kComplete;
 }
 

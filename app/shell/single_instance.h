@@ -44,7 +44,8 @@ enum class RecordState { kIncomplete, kBad, kComplete };
 // Reads a record from the bytes received so far: kComplete with the path
 // (bytes past the record are ignored), kIncomplete while more must come,
 // kBad for another identifier or a count that is odd or too large (known
-// from the header alone, before any path byte is waited for).
+// from the header alone, before any path byte is waited for). The path
+// ends at its first zero unit, if any.
 RecordState ParseRecord(const char* data, qint64 size, QString& path);
 
 // The process-long lock of the first start.

@@ -153,6 +153,28 @@ TEST(HandOver, RecordsWaitInOrderWhileBusy) {
   for (auto& s : starts) EXPECT_TRUE(QTest::qWaitFor([&] { return s->bytesAvailable() > 0; }, 1000));
 }
 
+// A path is read as zero-terminated: what follows a zero inside the count
+// is no part of it.
+TEST(HandOver, PathEndsAtItsFirstZero) {
+  struct Case {
+    const char* name;
+    QString sent;
+    QString read;
+  };
+  const std::vector<Case> cases = {
+      {"whole", "/a/b.png", "/a/b.png"},
+      {"zero inside", QString("/a/b.png") + QChar(0) + "junk.zrps", "/a/b.png"},
+      {"zero first", QString(QChar(0)) + "/a/b.png", ""},
+  };
+  for (const Case& c : cases) {
+    const QByteArray record = handover::Record(c.sent);
+    QString path = "stale";
+    EXPECT_EQ(handover::ParseRecord(record.constData(), record.size(), path), handover::RecordState::kComplete)
+        << c.name;
+    EXPECT_EQ(path, c.read) << c.name;
+  }
+}
+
 TEST(HandOver, SecondLockFailsWhileTheFirstIsHeld) {
   if (!testing_support::kChildProcesses) GTEST_SKIP() << "no child process can be started here";
   QTemporaryDir runtime;
