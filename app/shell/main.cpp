@@ -188,6 +188,7 @@ int main(int argc, char* argv[]) {
 
   handoverServer.SetHandlers([&mainForm](const QString& path) { mainForm.OpenHandedOver(path.toStdWString()); },
                              [&mainForm] { mainForm.RaiseHandedOver(); });
+  handoverServer.SetWaitWhile([&mainForm] { return mainForm.HandOverMustWait(); });
   StartProbe::Mark("windows");
   StartProbe startProbe(&mainForm);
   mainForm.show();

@@ -35,6 +35,7 @@
 #include "app/shell/open_file_types.h"
 #include "app/shell/open_picture.h"
 #include "app/shell/open_preview.h"
+#include "app/shell/single_instance.h"
 #include "platform/os/file_dialogs.h"
 
 namespace {
@@ -49,8 +50,6 @@ constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
 
 constexpr int kVectorFileDpi = 300;
-// How often a file handed over during a long operation looks again.
-constexpr int kHandOverRetryMs = 200;
 
 // What a branch of the dispatch came to. Reported: it has told the user
 // already, so no "failed to read" follows.
@@ -114,7 +113,9 @@ bool TMainForm::LackFont(neet::CMangaEngine& document) {
 
 bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, bool /*third*/) {
   QWidget* owner = this;
-  if (!neet::IsFileExists(givenPath)) {
+  // A folder (handed over or dropped) is no document: it would otherwise
+  // reach a reader by the look of its name.
+  if (!neet::IsFileExists(givenPath) || neet::IsFolderExists(givenPath)) {
     neet::ShowDialog(owner, givenPath + L"\n\n" + Str(kMainStrNoFile), neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
@@ -236,17 +237,22 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     if (ok) adopt(std::move(engine), false);
   } else if (ext == L".zrps") {
     // Multi-page projects open in the project window; a file it cannot read
-    // leaves the open project and the window as they were.
+    // leaves the open project and the window as they were. While that
+    // window is in one of its own dialogs or page opens it keeps its book:
+    // the file is refused, and nothing was wrong with it to report.
+    if (FormProject && FormProject->Busy()) return false;
+    // Opened, the book is locked like any document: others sharing its
+    // folder are warned before they reorder its pages too.
     bool declined = false;
     if (FormProject && FormProject->OpenProjectFile(path, &declined)) {
       if (addToRecent) {
         MRUFiles.Add(path);
         MRUFolders.Add(neet::GetFileFolder(path));
-        MainConfig.lastOpenFile = path;
       }
-      return true;
+      outcome = Outcome::Opened;
+    } else if (declined) {
+      outcome = Outcome::Reported;
     }
-    if (declined) outcome = Outcome::Reported;
   } else {
     std::unique_ptr<TiledPicture> picture;
     {
@@ -277,11 +283,16 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   return true;
 }
 
+bool TMainForm::HandOverMustWait() const {
+  // The project window would lose its book, or the document it waits for,
+  // to a file opened under its dialog.
+  return neet::InLongOperation() || (FormProject && FormProject->Busy());
+}
+
 void TMainForm::OpenHandedOver(const std::wstring& path) {
-  // Opening while the progress window pumps events would start a second
-  // operation; the file waits instead of being lost.
-  if (neet::InLongOperation()) {
-    QTimer::singleShot(kHandOverRetryMs, this, [this, path] { OpenHandedOver(path); });
+  // The file waits instead of being lost.
+  if (HandOverMustWait()) {
+    QTimer::singleShot(handover::kRetryMs, this, [this, path] { OpenHandedOver(path); });
     return;
   }
   OpenProject(path, true, false);

@@ -59,9 +59,15 @@ RecordState ParseRecord(const char* data, qint64 size, QString& path) {
   const uint32_t bytes = qFromLittleEndian<uint32_t>(data + 4);
   if (id != kIdentifier || bytes % 2 != 0 || bytes > kMaxPathBytes) return RecordState::kBad;
   if (size < kHeaderBytes + static_cast<qint64>(bytes)) return RecordState::kIncomplete;
-  path.resize(static_cast<qsizetype>(bytes / 2));
-  for (uint32_t i = 0; i < bytes / 2; ++i)
-    path[i] = QChar(qFromLittleEndian<uint16_t>(data + kHeaderBytes + 2 * i));
+  // The path is read as zero-terminated: a zero inside the count ends it,
+  // rather than reaching the file system, which would stop there anyway
+  // while the extension was taken from the junk after it.
+  path.clear();
+  for (uint32_t i = 0; i < bytes / 2; ++i) {
+    const char16_t unit = qFromLittleEndian<uint16_t>(data + kHeaderBytes + 2 * i);
+    if (unit == 0) break;
+    path.append(QChar(unit));
+  }
   return RecordState::kComplete;
 }
 
@@ -136,6 +142,8 @@ void Server::SetReady() {
   QMetaObject::invokeMethod(this, &Server::Serve, Qt::QueuedConnection);
 }
 
+void Server::SetWaitWhile(std::function<bool()> busy) { busy_ = std::move(busy); }
+
 void Server::Accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     socket->setParent(this);
@@ -187,6 +195,17 @@ void Server::Serve() {
   if (serving_) return;
   serving_ = true;
   while (ready_ && !pending_.empty()) {
+    // One timer for all waiting records keeps them in the order they came.
+    if (busy_ && busy_()) {
+      if (!retrying_) {
+        retrying_ = true;
+        QTimer::singleShot(kRetryMs, this, [this] {
+          retrying_ = false;
+          Serve();
+        });
+      }
+      break;
+    }
     Request request = pending_.front();
     pending_.pop_front();
     if (!request.path.isEmpty() && open_) open_(request.path);

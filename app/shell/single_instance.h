@@ -33,6 +33,7 @@ constexpr uint32_t kIdentifier = 0x48064806;
 constexpr uint32_t kMaxPathBytes = 65534;  // 32767 UTF-16 units
 constexpr int kConnectMs = 5000;
 constexpr int kStallMs = 10000;
+constexpr int kRetryMs = 200;
 
 QString LockPath();
 QString ServerName();
@@ -43,7 +44,8 @@ enum class RecordState { kIncomplete, kBad, kComplete };
 // Reads a record from the bytes received so far: kComplete with the path
 // (bytes past the record are ignored), kIncomplete while more must come,
 // kBad for another identifier or a count that is odd or too large (known
-// from the header alone, before any path byte is waited for).
+// from the header alone, before any path byte is waited for). The path
+// ends at its first zero unit, if any.
 RecordState ParseRecord(const char* data, qint64 size, QString& path);
 
 // The process-long lock of the first start.
@@ -84,6 +86,9 @@ class Server : public QObject {
   // Records received before this wait (start-up); from now on and for the
   // waiting ones, the handlers run.
   void SetReady();
+  // While busy says so, received records wait, in the order they came, and
+  // their starts wait for their answer; it is asked again every kRetryMs.
+  void SetWaitWhile(std::function<bool()> busy);
 
   int PendingCount() const { return static_cast<int>(pending_.size()); }
 
@@ -101,6 +106,8 @@ class Server : public QObject {
   QLocalServer* server_ = nullptr;
   bool ready_ = false;
   bool serving_ = false;
+  bool retrying_ = false;
+  std::function<bool()> busy_;
   std::deque<Request> pending_;
   OpenHandler open_;
   RaiseHandler raise_;

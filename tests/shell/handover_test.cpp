@@ -119,6 +119,62 @@ TEST(HandOver, BadClientsAreDroppedWithoutHoldingUpTheNextOne) {
   EXPECT_EQ(opened.size(), 1);
 }
 
+// Files handed over while the program is busy wait in the order their
+// starts came, and each start waits for its answer until its file is open.
+TEST(HandOver, RecordsWaitInOrderWhileBusy) {
+  QTemporaryDir runtime;
+  const QString name = runtime.path() + "/probe";
+  handover::Server server;
+  ASSERT_TRUE(server.Listen(name));
+  QStringList opened;
+  bool busy = true;
+  server.SetHandlers([&](const QString& path) { opened << path; }, [] {});
+  server.SetWaitWhile([&] { return busy; });
+  server.SetReady();
+
+  const QStringList paths = {"/a/first.zrps", "/a/second.png", "/a/third.zri"};
+  std::vector<std::unique_ptr<QLocalSocket>> starts;
+  for (const QString& path : paths) {
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(name);
+    ASSERT_TRUE(socket->waitForConnected(1000));
+    socket->write(handover::Record(path));
+    socket->flush();
+    starts.push_back(std::move(socket));
+    QTest::qWait(handover::kRetryMs / 2 + 30);  // each lands at another point of the retry cycle
+  }
+  QTest::qWait(2 * handover::kRetryMs);
+  EXPECT_TRUE(opened.isEmpty());
+  for (auto& s : starts) EXPECT_EQ(s->bytesAvailable(), 0) << "answered before its file was opened";
+
+  busy = false;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return opened.size() == paths.size(); }, 2000));
+  EXPECT_EQ(opened, paths);
+  for (auto& s : starts) EXPECT_TRUE(QTest::qWaitFor([&] { return s->bytesAvailable() > 0; }, 1000));
+}
+
+// A path is read as zero-terminated: what follows a zero inside the count
+// is no part of it.
+TEST(HandOver, PathEndsAtItsFirstZero) {
+  struct Case {
+    const char* name;
+    QString sent;
+    QString read;
+  };
+  const std::vector<Case> cases = {
+      {"whole", "/a/b.png", "/a/b.png"},
+      {"zero inside", QString("/a/b.png") + QChar(0) + "junk.zrps", "/a/b.png"},
+      {"zero first", QString(QChar(0)) + "/a/b.png", ""},
+  };
+  for (const Case& c : cases) {
+    const QByteArray record = handover::Record(c.sent);
+    QString path = "stale";
+    EXPECT_EQ(handover::ParseRecord(record.constData(), record.size(), path), handover::RecordState::kComplete)
+        << c.name;
+    EXPECT_EQ(path, c.read) << c.name;
+  }
+}
+
 TEST(HandOver, SecondLockFailsWhileTheFirstIsHeld) {
   if (!testing_support::kChildProcesses) GTEST_SKIP() << "no child process can be started here";
   QTemporaryDir runtime;

@@ -261,6 +261,21 @@ TEST_F(OpenProjectTest, MissingFileIsReported) {
   EXPECT_TRUE(Children().empty());
 }
 
+// A folder handed over or dropped is no file, whatever its name looks like.
+TEST_F(OpenProjectTest, FolderIsReportedAsNoFile) {
+  for (const char* name : {"pictures", "look.png", "look.zri", "look.zrps", "look.bs"}) {
+    SCOPED_TRACE(name);
+    const std::wstring path = Temp(name);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(path)));
+    services.messages.clear();
+    EXPECT_FALSE(form.OpenProject(path, true, false));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], path + L"\n\nFile does not exist");
+    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(form.MRUFiles.Count(), 0);
+  }
+}
+
 TEST_F(OpenProjectTest, CompanionOpensItsDocumentUnderTheDocumentsName) {
   const std::wstring zri = SaveZri("a.zri");
   const std::wstring bin = Temp("a.zribin");
