@@ -317,6 +317,18 @@ TEST_F(FormObjectTest, LayersInALockedFolderAreLeftAlone) {
          object.ObjectDeleteItemClick();
        },
        false},
+      {"drag a row in it", folderA,
+       [&] {
+         Activate(a);
+         object.resize(260, 400);
+         object.show();
+         QApplication::processEvents();
+         object.FormResize();
+         for (auto [type, y] : {std::pair{QEvent::MouseMove, 20}, {QEvent::MouseButtonPress, 20},
+                                {QEvent::MouseMove, 45}, {QEvent::MouseMove, 62}, {QEvent::MouseButtonRelease, 62}})
+           Mouse(type, 100, y);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
