@@ -56,16 +56,19 @@ bool SelectionExists(neet::CMangaEngine* engine) {
   return select && !select->Mask().AllocatedRect().IsNull();
 }
 
-// A layer the paste can change: a visible, unlocked layer with pixels of
-// its own (a text layer is accepted, the fill leaves it as it is).
 // The dialog's offset in full-size texels, scaled to the pixels of a copy
 // reduced by factor.
 pattern_texture::Offset PatternOffset(const TFormTextureProperty& dialog, double factor) {
   return {dialog.OffsetX() * factor, dialog.OffsetY() * factor};
 }
 
-bool PasteAllowed(const neet::CMangaLayer* layer) {
-  if (!layer || !layer->Visible() || layer->Locked()) return false;
+// The active layer can take the paste: it is shown and unlocked, folders
+// above it included, and has pixels of its own (a text layer is accepted,
+// the fill leaves it as it is).
+bool PasteAllowed(const neet::CMangaEngine& engine) {
+  const int i = engine.ActiveIndex();
+  const neet::CMangaLayer* layer = engine.LayerAt(i);
+  if (!layer || !engine.LayerVisible(i) || engine.LayerLocked(i)) return false;
   return layer->Type() != neet::layerTypeVector && layer->Type() != neet::layerTypeFolder;
 }
 
@@ -251,13 +254,12 @@ void TFormBrush::PropPopupTexture() {
   TFormTextureProperty* dialog = TextureProperty();
   PatternData& p = Pattern();
   DocumentWindow* child = ActiveDocument();
-  neet::CMangaLayer* layer = child ? child->Engine()->ActiveLayer() : nullptr;
   {
     neet::CWaitCursorScope wait;
     UpdateChildTexture(false);
     // Paste needs a document, a layer that can take it and a pattern that
     // was read: a file that could not be read leaves nothing to paste.
-    dialog->BitBtnOk()->setEnabled(child && PasteAllowed(layer) && !p.Empty());
+    dialog->BitBtnOk()->setEnabled(child && PasteAllowed(*child->Engine()) && !p.Empty());
     dialog->LabelColor()->setEnabled(p.Depth() == 32);
     if (p.Empty()) {
       dialog->StatusBar()->showMessage(
@@ -271,8 +273,11 @@ void TFormBrush::PropPopupTexture() {
   }
   const int result = dialog->ShowModal();
   child = ActiveDocument();
-  layer = child ? child->Engine()->ActiveLayer() : nullptr;
-  if (result == platform::kModalOk && child && layer && !p.Empty() && child->Hub()) {
+  neet::CMangaLayer* layer = child ? child->Engine()->ActiveLayer() : nullptr;
+  // The fill checks only the layer's own flags: a folder's lock or hiding
+  // is refused here, whatever answered the dialog.
+  if (result == platform::kModalOk && child && layer && PasteAllowed(*child->Engine()) && !p.Empty() &&
+      child->Hub()) {
     neet::CMangaEngine* engine = child->Engine();
     int64_t w = layer->Width(), h = layer->Height();
     if (SelectionExists(engine)) {

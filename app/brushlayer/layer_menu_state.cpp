@@ -17,8 +17,9 @@ TLayerMenuState LayerMenuState(const neet::CMangaEngine* engine, bool transformi
   const int active = engine->ActiveIndex();
   const neet::CMangaLayer* layer = active >= 0 && active < n ? engine->LayerAt(active) : nullptr;
   if (!layer) return s;
-  s.remove = engine->CanRemoveLayer() && !layer->Locked();
-  s.property = !layer->Locked();
+  // A folder's lock holds its members as their own lock would.
+  s.remove = engine->CanRemoveLayer() && !engine->LayerLocked(active);
+  s.property = !engine->LayerLocked(active);
   s.raster = room && (layer->Type() == neet::layerTypeVector || layer->Type() == neet::layerTypeFolder);
   s.mask = engine->Maskable(active) || layer->Masking();
   if (layer->Clipping()) s.mask = false;

@@ -134,8 +134,9 @@ void TFormObject::PasteClipboard() {
   if (!dest || !dest->TypeVector()) return;
   neet::CMangaLayer* sourceLayer = source->Engine()->LayerAt(sourceIndex);
   const bool cut = header.kind == neet::kClipVectorCut;
-  // Neither end of a locked layer changes; the record stays for later.
-  if (dest->Locked() || (cut && sourceLayer->Locked())) {
+  // Neither end of a locked layer changes, whether its own lock or a
+  // folder's holds it; the record stays for later.
+  if (active->Engine()->LayerLocked(destIndex) || (cut && source->Engine()->LayerLocked(sourceIndex))) {
     neet::ShowDialog(this, neet::S(59), neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }

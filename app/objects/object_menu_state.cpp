@@ -38,7 +38,7 @@ TObjectMenuInput ObjectMenuInputOf(const neet::CMangaEngine* document) {
   if (!layer || !layer->TypeVector()) return in;
   const neet::CMangaLayer::VectorList& list = layer->Vectors();
   in.vectorLayer = true;
-  in.locked = layer->Locked();
+  in.locked = document->LayerLocked(document->ActiveIndex());
   in.count = list.count();
   for (int i = 0; i < list.count(); ++i)
     if (list.selected(i)) ++in.selected;

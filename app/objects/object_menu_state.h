@@ -9,7 +9,7 @@ class CMangaEngine;
 // What the rule reads of the active document.
 struct TObjectMenuInput {
   bool vectorLayer = false;  // a document is open and its active layer is a vector layer
-  bool locked = false;       // that layer's lock flag
+  bool locked = false;       // that layer is locked, by its own lock or a folder's above it
   int count = 0;             // objects of the layer (n)
   int selected = 0;          // selected objects (s)
   bool hasCurrent = false;   // the layer's current index names an object

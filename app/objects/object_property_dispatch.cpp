@@ -116,7 +116,7 @@ void TFormObject::PopupProp(int index) {
   if (!layer->TypeVector()) {
     PopupRasterBand(document, layer, layerIndex);
   } else if (index != -1) {
-    if (layer->Locked()) {
+    if (document->Engine()->LayerLocked(layerIndex)) {
       ShowLocked(this);
       return;
     }
@@ -143,7 +143,7 @@ void TFormObject::PopupProp(int index) {
 void TFormObject::PopupRasterBand(DocumentWindow* document, neet::CMangaLayer* layer, int layerIndex) {
   // The band last under the pointer; −1 once it has left the panel.
   const int y = list_.PointerY();
-  if (layer->Locked()) {
+  if (document->Engine()->LayerLocked(layerIndex)) {
     ShowLocked(this);
     return;
   }

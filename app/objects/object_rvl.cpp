@@ -41,7 +41,7 @@ bool TFormObject::ImportRVL(const std::wstring& path) {
   int index = -1;
   neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
   if (!layer || !layer->TypeVector()) return false;
-  if (layer->Locked()) {
+  if (document->Engine()->LayerLocked(index)) {
     neet::ShowDialog(this, neet::S(59), neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }

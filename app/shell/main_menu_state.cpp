@@ -221,7 +221,8 @@ void TMainForm::EditItemClick() {
   neet::CMangaEngine& engine = *child->Engine();
   const neet::CMangaLayer* layer = engine.ActiveLayer();
   const bool vector = layer && layer->Type() == neet::layerTypeVector;
-  const bool locked = layer && layer->Locked();
+  // A folder's lock holds its members as their own lock would.
+  const bool locked = layer && engine.LayerLocked(engine.ActiveIndex());
   const bool hasObjects = vector && layer->Vectors().count() > 0;
   const bool textOrFolder = layer && (layer->Type() == neet::layerTypeText || layer->Type() == neet::layerTypeFolder);
   const bool clipboardData = neet::ClipboardIsImage() || neet::ClipboardIsXML();
@@ -284,8 +285,9 @@ void TMainForm::FilterItemClick() {
   items.Enable("FilterRetryItem", false);
   for (const FilterRule& rule : kFilterRules) items.Enable(QString::fromLatin1(rule.item), false);
 
-  const neet::CMangaLayer* layer = Ready(*this) ? AC()->Engine()->ActiveLayer() : nullptr;
-  if (layer && !layer->Locked()) {
+  const neet::CMangaEngine* engine = Ready(*this) ? AC()->Engine() : nullptr;
+  const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
+  if (layer && !engine->LayerLocked(engine->ActiveIndex())) {
     const bool outlineEmpty = [&] {
       const neet::CMangaSelect* select = AC()->Engine()->ActiveSelect();
       return !select || select->Ants().edges.empty();

@@ -21,10 +21,13 @@ namespace neet {
 namespace {
 
 
-// The active layer when an edit may paint into it: visible and unlocked.
+// The active layer when an edit may paint into it: shown and unlocked,
+// the folders above it included.
 CMangaLayer* EditableLayer(CMangaEngine* document) {
-  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
-  return layer && layer->Visible() && !layer->Locked() ? layer : nullptr;
+  if (!document) return nullptr;
+  const int i = document->ActiveIndex();
+  CMangaLayer* layer = document->LayerAt(i);
+  return layer && document->LayerVisible(i) && !document->LayerLocked(i) ? layer : nullptr;
 }
 
 // The selection mask when it holds a tile.

@@ -275,7 +275,7 @@ std::wstring CMangaCaption::Default(const CMangaEvent& hub) {
     text = S(kHintProtect);
   if (tool.IsBrushBrush() && brush && brush->type == brushProgram && brush->useBase) text = S(kHintBasePoint);
   if (hub.view && hub.view->info->rot != 0) text = S(kHintRotated);
-  if (layer && layer->Locked() && tool.TypeEdit()) text = S(kHintLocked);
+  if (layer && doc->LayerLocked(doc->ActiveIndex()) && tool.TypeEdit()) text = S(kHintLocked);
   if (TransformRunning(hub)) text.clear();
   return text;
 }

@@ -140,8 +140,10 @@ int CMangaEventMouse::PressPolygonPoints(ImageDisplay* window, TButtonType b, do
     // Compared as stored, so that two clicks on one pixel make one point.
     const CVector2<double> point = RoundedPoint(snapPressImageX, snapPressImageY);
     const bool fresh = points.empty() || points.back().x != point.x || points.back().y != point.y;
-    const CMangaLayer* layer = m_hub->view->engine ? m_hub->view->engine->ActiveLayer() : nullptr;
-    const bool layerOpen = (layer && !layer->Locked()) || tool.IsSelect();
+    // No corners on a locked layer, a folder's lock counting as its own:
+    // the shape they close is painted without asking again.
+    const CMangaEngine* doc = m_hub->view->engine;
+    const bool layerOpen = (doc && doc->ActiveLayer() && !doc->LayerLocked(doc->ActiveIndex())) || tool.IsSelect();
     if (fresh && !(points.empty() && movingSelection) && (!tool.IsFill() || m_hub->NoKeydown()) && layerOpen)
       points.push_back(point);
   }

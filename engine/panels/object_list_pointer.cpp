@@ -125,7 +125,8 @@ int32_t CMangaViewObject::OnMouseDown(platform::ImageDisplay* window, CMangaView
       objects->set_selected(i, true);
       objects->select_adjust();
     }
-    if (!layer->Locked()) {
+    // A folder's lock holds the order of its layers' objects too.
+    if (!doc.LayerLocked(doc.ActiveIndex())) {
       dragSource_ = i;
       dragging_ = true;
     }

@@ -141,6 +141,41 @@ TEST_F(SelectPaint, RefusedWhileLockedHiddenOrPressed) {
   EXPECT_EQ(hub.undo.Count(), 0);
 }
 
+// A folder's lock or hiding refuses what the layer's own would; an open
+// folder lets the fill through.
+TEST_F(SelectPaint, RefusedInsideALockedOrHiddenFolder) {
+  Start(layerType32);
+  int at = -1;
+  CMangaLayer* folder = hub.doc.AddLayerFolder(&at, false);
+  ASSERT_NE(folder, nullptr);
+  hub.doc.LayerAt(0)->SetParentID(folder->ID());
+  hub.doc.SetActive(0);
+  Select(NRECT(0, 0, 10, 10), 255);
+  Layer().Image32().PixelSet(50, 50, kRed);
+  const struct {
+    const char* what;
+    bool locked, hidden;
+  } cases[] = {{"locked", true, false}, {"hidden", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder->SetLocked(c.locked);
+    folder->SetVisible(!c.hidden);
+    EXPECT_EQ(EventFillSelect(&hub, kRed), kUpdateNone);
+    EXPECT_EQ(EventFillSelectBorder(&hub, kRed, borderInside, 2, nullptr), kUpdateNone);
+    Mask().Clear();
+    EXPECT_EQ(EventClearSelect(&hub), kUpdateNone);
+    Select(NRECT(0, 0, 10, 10), 255);
+    EXPECT_EQ(Layer().Image32().PixelGet(5, 5).a, 0);
+    EXPECT_EQ(Layer().Image32().PixelGet(50, 50).a, 255);
+    EXPECT_EQ(hub.undo.Count(), 0);
+  }
+  folder->SetLocked(false);
+  folder->SetVisible(true);
+  EXPECT_EQ(EventFillSelect(&hub, kRed), kUpdateFillSelect);
+  EXPECT_EQ(Layer().Image32().PixelGet(5, 5).a, 255);
+  EXPECT_EQ(hub.undo.Count(), 1);
+}
+
 TEST_F(SelectPaint, MirrorWholeRectAndLasso) {
   Start(layerType32);
   CImageTile32& image = Layer().Image32();

@@ -147,6 +147,25 @@ TEST_F(CaptionTest, TheLastApplyingHintWins) {
   EXPECT_EQ(CMangaCaption::Default(hub), L"Add with holding down Shift, Delete with holding down Ctrl");
 }
 
+// Inside a locked folder a layer is as locked as by its own flag, and the
+// hint says why an edit does nothing there; a tool that does not edit keeps
+// its own hint.
+TEST_F(CaptionTest, ALockedFolderGivesItsLayersTheLockedHint) {
+  const std::wstring locked = L"Cannot edit because the layer is locked";
+  int at = -1;
+  CMangaLayer* folder = doc->AddLayerFolder(&at, false);
+  ASSERT_NE(folder, nullptr);
+  doc->LayerAt(layer32)->SetParentID(folder->ID());
+  doc->SetActive(layer32);
+  MangaTool().SetBrushNormal();
+  control.stroke.SetInfo(&control.normalBrush);
+  EXPECT_NE(CMangaCaption::Default(hub), locked);
+  folder->SetLocked(true);
+  EXPECT_EQ(CMangaCaption::Default(hub), locked);
+  MangaTool().SetSelectRect();
+  EXPECT_EQ(CMangaCaption::Default(hub), L"Add with holding down Shift, Delete with holding down Ctrl");
+}
+
 TEST_F(CaptionTest, ZoomKeysAppendTheDragDirection) {
   view.SetCursorInside(true);
   MangaTool().SetSelectRect();

@@ -378,5 +378,29 @@ TEST_F(MouseToolsTest, TheGradientReleaseAlwaysReportsItself) {
   EXPECT_EQ(undo.EditCount(), steps + 1);
 }
 
+// A locked folder holds the layers inside it as their own lock would: the
+// polygon brush collects no corners there and a double click paints
+// nothing; with the folder open the same clicks paint one step.
+TEST_F(MouseToolsTest, ThePolygonBrushPaintsNothingInsideALockedFolder) {
+  MangaTool().SetBrushNormal();
+  control.stroke.SetInfo(&control.normalBrush);
+  control.brushMode = 2;  // polyline
+  int at = -1;
+  CMangaLayer* folder = doc->AddLayerFolder(&at, false);
+  ASSERT_NE(folder, nullptr);
+  doc->LayerAt(layer32)->SetParentID(folder->ID());
+  doc->SetActive(layer32);
+  const int steps = undo.EditCount();
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked folder" : "open folder");
+    folder->SetLocked(locked);
+    for (const auto& [x, y] : {std::pair{50.0, 50.0}, {80.0, 50.0}, {80.0, 90.0}}) Drag({{x, y}});
+    EXPECT_EQ(hub.pressPoints.empty(), locked);
+    hub.OnMouseDouble(&display);
+    EXPECT_EQ(Painted() > 0, !locked);
+    EXPECT_EQ(undo.EditCount(), locked ? steps : steps + 1);
+  }
+}
+
 }  // namespace
 }  // namespace neet

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,6 +261,107 @@ TEST_F(FormObjectTest, LockedLayersRefuseAndKeepTheRecord) {
     EXPECT_EQ(services.messages[0], neet::S(59));
     EXPECT_TRUE(object.ClipboardIsVector());
   }
+}
+
+// A locked folder holds the objects of the vector layers inside it as their
+// own lock would: nothing pastes in or cuts out, no file is read in, no
+// menu item edits them, and each refusal leaves both documents and their
+// histories as they were.
+TEST_F(FormObjectTest, LayersInALockedFolderAreLeftAlone) {
+  const auto intoFolder = [](TMDIChild* child) {
+    int at = -1;
+    neet::CMangaLayer* folder = child->Core()->AddLayerFolder(&at, false);
+    child->Core()->LayerAt(0)->SetParentID(folder->ID());
+    child->Core()->SetActive(0);
+    return folder;
+  };
+  neet::CMangaLayer* folderA = intoFolder(a);
+  neet::CMangaLayer* folderB = intoFolder(b);
+  AddRects(a, 2);
+  Select(a, {0, 1});
+  Activate(a);
+  const std::wstring rvl = (tmp_.path() + "/two.rvl").toStdWString();
+  ASSERT_TRUE(object.ExportRVL(rvl));
+  struct Case {
+    const char* what;
+    neet::CMangaLayer* locked;
+    std::function<void()> run;
+    bool message;
+  };
+  const Case cases[] = {
+      {"paste into it", folderB,
+       [&] {
+         Activate(a);
+         object.SetClipboardCopy();
+         Activate(b);
+         object.PasteClipboard();
+       },
+       true},
+      {"cut out of it", folderA,
+       [&] {
+         Activate(a);
+         object.SetClipboardCut();
+         Activate(b);
+         object.PasteClipboard();
+       },
+       true},
+      {"import into it", folderB,
+       [&] {
+         Activate(b);
+         EXPECT_FALSE(object.ImportRVL(rvl));
+       },
+       true},
+      {"delete in it", folderA,
+       [&] {
+         Activate(a);
+         object.ObjectDeleteItemClick();
+       },
+       false},
+      {"drag a row in it", folderA,
+       [&] {
+         Activate(a);
+         object.resize(260, 400);
+         object.show();
+         QApplication::processEvents();
+         object.FormResize();
+         for (auto [type, y] : {std::pair{QEvent::MouseMove, 20}, {QEvent::MouseButtonPress, 20},
+                                {QEvent::MouseMove, 45}, {QEvent::MouseMove, 62}, {QEvent::MouseButtonRelease, 62}})
+           Mouse(type, 100, y);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.locked->SetLocked(true);
+    services.messages.clear();
+    const int stepsA = a->Undo()->Count(), stepsB = b->Undo()->Count();
+    c.run();
+    EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"1"}));
+    EXPECT_EQ(List(b).count(), 0);
+    EXPECT_EQ(a->Undo()->Count(), stepsA);
+    EXPECT_EQ(b->Undo()->Count(), stepsB);
+    if (c.message) {
+      ASSERT_EQ(services.messages.size(), 1u);
+      EXPECT_EQ(services.messages[0], neet::S(59));
+    } else {
+      EXPECT_TRUE(services.messages.empty());
+    }
+    c.locked->SetLocked(false);
+  }
+
+  folderA->SetLocked(true);
+  Select(a, {1});
+  Activate(a);
+  Q_EMIT object.ObjectMenu()->aboutToShow();
+  for (const char* name : {"ObjectAddItem", "ObjectCopyItem", "ObjectDeleteItem", "ObjectPropertyItem"})
+    EXPECT_FALSE(object.Item(name)->isEnabled()) << name;
+  EXPECT_TRUE(object.Item("ObjectExportItem")->isEnabled());
+  // Open again, the same layer takes the paste.
+  folderA->SetLocked(false);
+  object.SetClipboardCopy();
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(Names(b), std::vector<std::wstring>{L"1"});
 }
 
 TEST_F(FormObjectTest, TheNextCopyClearsTheCutMarks) {

@@ -129,6 +129,34 @@ TEST_F(PropertyDispatchTest, ALockedLayerShowsTheMessageOnly) {
   }
 }
 
+// A locked folder locks what it holds: its vector layer's objects and its
+// bitmap layer's bands open no dialog and change nothing.
+TEST_F(PropertyDispatchTest, ALayerInALockedFolderShowsTheMessageOnly) {
+  AddRect(10, 10, 20, 20, L"a");
+  int i8 = -1, folderIndex = -1;
+  Doc().AddLayer8(&i8, false);
+  neet::CMangaLayer* folder = Doc().AddLayerFolder(&folderIndex, false);
+  ASSERT_NE(folder, nullptr);
+  folder->SetLocked(true);
+  const int steps = Steps();
+  for (int layer : {0, i8}) {
+    SCOPED_TRACE(layer);
+    Doc().LayerAt(layer)->SetParentID(folder->ID());
+    Doc().SetActive(layer);
+    object.FormResize();
+    counting.messages.clear();
+    shown.clear();
+    if (layer == 0)
+      object.PopupProp(0);
+    else
+      DoubleClick(60, 10);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(counting.messages.size(), 1u);
+    EXPECT_EQ(counting.messages.back(), neet::S(59));
+    EXPECT_EQ(Steps(), steps);
+  }
+}
+
 TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne) {
   neet::CImage32 picture(6, 4);
   picture.Fill(neet::Bpp32(0xff336699u));

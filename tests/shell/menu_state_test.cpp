@@ -123,6 +123,16 @@ TEST_F(MenuStateTest, ItemsFollowTheDocumentState) {
   };
   auto selectAll = [](MenuStateTest& t) { t.form.DoSelect(0); };
   auto lockLayer = [](MenuStateTest& t) { t.form.AC()->Engine()->ActiveLayer()->SetLocked(true); };
+  // The active layer moved into a new folder that is then locked.
+  auto lockFolder = [](MenuStateTest& t) {
+    neet::CMangaEngine& doc = *t.form.AC()->Engine();
+    const int member = doc.ActiveIndex();
+    int at = -1;
+    neet::CMangaLayer* folder = doc.AddLayerFolder(&at, false);
+    doc.LayerAt(member)->SetParentID(folder->ID());
+    doc.SetActive(member);
+    folder->SetLocked(true);
+  };
   auto transform = [](MenuStateTest& t) {
     t.Paint();
     t.form.BeginTransforming();
@@ -159,6 +169,10 @@ TEST_F(MenuStateTest, ItemsFollowTheDocumentState) {
        {{"SelectClearItem", '+'}, {"SelectInverseItem", '+'}, {"SelectBorderItem", '+'}, {"SelectRectItem", '-'}}},
       {"locked layer", [&](MenuStateTest& t) { t.NewDocument(); selectAll(t); lockLayer(t); }, "EditItem",
        {{"EditCutItem", '-'}, {"EditFillItem", '-'}, {"EditCopyItem", '+'}}},
+      {"layer in a locked folder", [&](MenuStateTest& t) { t.NewDocument(); selectAll(t); lockFolder(t); },
+       "EditItem", {{"EditCutItem", '-'}, {"EditFillItem", '-'}, {"EditCopyItem", '+'}}},
+      {"layer in a locked folder", [&](MenuStateTest& t) { t.NewDocument(); lockFolder(t); }, "FilterItem",
+       {{"FilterBlurGaussItem", '-'}, {"FilterPixelNoiseItem", '-'}}},
       {"mirrored view", [](MenuStateTest& t) { t.NewDocument(); t.form.SetView(0); }, "ViewItem",
        {{"ViewMirrorItem", 'x'}, {"ViewAllEndItem", '+'}}},
       {"vector layer", [](MenuStateTest& t) { t.NewDocument(neet::layerTypeVector); }, "EditItem",

@@ -194,6 +194,41 @@ TEST_F(FormBrushPasteTest, CancelAndLayersThatRefuseChangeNothing) {
   EXPECT_TRUE(same);
 }
 
+// A folder's lock or hiding refuses the paste into the layer it holds, as
+// the layer's own would, even when the dialog is answered OK; an open folder
+// lets it through.
+TEST_F(FormBrushPasteTest, AFolderThatIsLockedOrHiddenRefusesThePasteIntoItsLayer) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  const std::vector<neet::TBpp32> before = document.Pixels();
+  const int member = document.doc->ActiveIndex();
+  int at = -1;
+  neet::CMangaLayer* folder = document.doc->AddLayerFolder(&at, false);
+  ASSERT_NE(folder, nullptr);
+  document.doc->LayerAt(member)->SetParentID(folder->ID());
+  document.doc->SetActive(member);
+  struct Case {
+    const char* what;
+    bool locked, hidden, pastes;
+  };
+  for (const Case c : {Case{"locked folder", true, false, false}, Case{"hidden folder", false, true, false},
+                       Case{"open folder", false, false, true}}) {
+    SCOPED_TRACE(c.what);
+    folder->SetLocked(c.locked);
+    folder->SetVisible(!c.hidden);
+    bool enabled = !c.pastes;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      enabled = static_cast<TFormTextureProperty&>(d).BitBtnOk()->isEnabled();
+      return platform::kModalOk;
+    });
+    PressPreview();
+    EXPECT_EQ(enabled, c.pastes);
+    EXPECT_EQ(document.undo.EditCount(), c.pastes ? 1 : 0);
+    EXPECT_EQ(RedAt(0, 0), c.pastes);
+  }
+  EXPECT_FALSE(Same(before[0], kRed));
+}
+
 TEST_F(FormBrushPasteTest, WithoutADocumentTheDialogOpensWithoutPaste) {
   shell.document = nullptr;
   CreatePatternPage();

@@ -325,6 +325,37 @@ TEST_F(LayerFormAddTest, RemoveButtonAsksWithTheNameAndCancelKeepsTheLayer) {
   EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerPropertyItem")->isEnabled());
 }
 
+// A locked folder holds its members as their own lock would: the Layer menu
+// neither removes them nor opens their properties; unlocked, it does both.
+TEST_F(LayerFormAddTest, LayersInALockedFolderAreNeitherRemovedNorOpened) {
+  auto item = [&](const char* name) { return form.LayerMenu()->findChild<QAction*>(name); };
+  const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+  doc.d.At(L::kFolder)->SetLocked(true);
+  for (int member : {L::kInner, L::kClip}) {
+    SCOPED_TRACE(member);
+    doc.d.doc.SetActive(member);
+    form.LayerItemClick();
+    EXPECT_FALSE(item("LayerDeleteItem")->isEnabled());
+    EXPECT_FALSE(item("LayerPropertyItem")->isEnabled());
+    int opened = 0;
+    ModalDialog::SetModalAnswer([&](ModalDialog&) { return ++opened, platform::kModalOk; });
+    item("LayerDeleteItem")->trigger();
+    item("LayerPropertyItem")->trigger();
+    form.OnDelete();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(SeenLayers(doc.d.doc), before);
+    EXPECT_FALSE(doc.d.undo.CanUndo());
+  }
+  doc.d.At(L::kFolder)->SetLocked(false);
+  doc.d.doc.SetActive(L::kInner);
+  form.LayerItemClick();
+  EXPECT_TRUE(item("LayerDeleteItem")->isEnabled());
+  EXPECT_TRUE(item("LayerPropertyItem")->isEnabled());
+  item("LayerDeleteItem")->trigger();
+  EXPECT_EQ(doc.d.doc.LayerNum(), L::kRows - 1);
+  EXPECT_EQ(doc.LastStep(), "Layer (Delete)");
+}
+
 TEST_F(LayerFormAddTest, FilesByTheirOwnNamesExtension) {
   const std::wstring packed = WritePacked("a.ZRP", 2);
   const int count = doc.d.doc.LayerNum();
