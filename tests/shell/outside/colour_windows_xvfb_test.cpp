@@ -46,7 +46,7 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
 
   QProcess server;
   const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
-  ASSERT_FALSE(display.isEmpty());
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
 
   QTemporaryDir config, runtime;
   const QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
@@ -111,7 +111,8 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
   QProcess count;
   count.start(xmllint, {"--xpath", "count(/Palette/Color)", config.path() + "/zarnip++/palette/--.xml"});
   count.waitForFinished(5000);
-  EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), QStringLiteral("1"))
+      << count.readAllStandardError().toStdString() << program.readAllStandardError().toStdString();
 
   if (program.state() != QProcess::NotRunning) program.kill();
   program.waitForFinished(2000);

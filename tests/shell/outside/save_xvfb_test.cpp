@@ -61,9 +61,8 @@ TEST(SaveOnX, DrawSaveQuitAndReopenShowsTheSamePicture) {
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
 
   QProcess server;
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(server.waitForReadyRead(10000));
-  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+  const QString display = x_session::StartServer(server, xvfb, "1280x900x24");
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
 
   QTemporaryDir config, runtime, work;
   Session s;
