@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "app/shell/main_form.h"
 #include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
+#include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
@@ -65,6 +67,18 @@ class ReleaseCounter : public QObject {
     if (event->type() == QEvent::KeyRelease) ++releases;
     return false;
   }
+};
+
+// A clock that moves on with every reading, so that a step measured with it
+// never takes 0 ms, however fast the machine runs it.
+// Render threads read it too.
+std::atomic<uint32_t> g_handDragTick{100000};
+uint32_t HandDragTick() { return g_handDragTick += 2; }
+
+// The real clock back when the test ends, failed or not.
+struct HandDragClock {
+  HandDragClock() { platform::SetTickSource(&HandDragTick); }
+  ~HandDragClock() { platform::SetTickSource(nullptr); }
 };
 
 std::vector<uint32_t> LayerPixels(const neet::CMangaLayer& layer) {
@@ -368,6 +382,9 @@ TEST_F(MdiChildInputTest, LayerPreviewHoldsKeysAndTheWheelEndsIt) {
 // Dragging the view with the hand shows in the navigator's status bar how
 // long a step took; the release clears it.
 TEST_F(MdiChildInputTest, HandDragShowsItsStepTimeInTheNavigator) {
+  // Steps that take under a millisecond average to 0, which shows nothing;
+  // with the real clock the check would hang on the machine's speed.
+  HandDragClock clock;
   TFormNavi navi(&form);
   FormNavi = &navi;
   TMDIChild* big = form.CreateDocument(4000, 4000, 600, neet::layerType32, false, neet::Bpp32(0xffffffff), -1);

@@ -38,6 +38,16 @@ unsigned long PixelAt(Display* x, QPoint p) {
   return pixel;
 }
 
+// The palette grid's top left corner shows the active swatch's red frame.
+bool ActiveSwatchShown(Display* x, QPoint palette) {
+  for (int dy = 0; dy < 6; ++dy)
+    for (int dx = 0; dx < 6; ++dx) {
+      const unsigned long pixel = PixelAt(x, palette + QPoint(dx, 25 + dy));
+      if ((pixel >> 16 & 0xff) > 0xa0 && (pixel >> 8 & 0xff) < 0x70 && (pixel & 0xff) < 0x70) return true;
+    }
+  return false;
+}
+
 TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   const QString xdotool = QStandardPaths::findExecutable("xdotool");
@@ -46,7 +56,7 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
 
   QProcess server;
   const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
-  ASSERT_FALSE(display.isEmpty());
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
 
   QTemporaryDir config, runtime;
   const QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
@@ -102,6 +112,10 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
       }
       EXPECT_FALSE(shown());
     }
+    // The dialog leaves the screen before the program has taken its answer:
+    // a close asked for in between would write the palette without the new
+    // swatch.
+    EXPECT_TRUE(WaitFor([&] { return ActiveSwatchShown(x, p); }, 10000));
 
     x_session::AskToClose(x, main);
   }
@@ -111,7 +125,8 @@ TEST(ProgramOnX, ColourSwatchesSwapAndAPaletteSwatchIsSaved) {
   QProcess count;
   count.start(xmllint, {"--xpath", "count(/Palette/Color)", config.path() + "/zarnip++/palette/--.xml"});
   count.waitForFinished(5000);
-  EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(QString::fromLatin1(count.readAllStandardOutput()).trimmed(), QStringLiteral("1"))
+      << count.readAllStandardError().toStdString() << program.readAllStandardError().toStdString();
 
   if (program.state() != QProcess::NotRunning) program.kill();
   program.waitForFinished(2000);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
+#include "tests/shell/outside/x_session.h"
 #include "tests/support/x11_popups.h"
 
 namespace {
@@ -24,9 +25,8 @@ TEST(MenuOnX, AltVOpensTheViewMenu) {
   if (xvfb.isEmpty() || xdotool.isEmpty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
 
   QProcess server;
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(server.waitForReadyRead(10000));
-  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+  const QString display = x_session::StartServer(server, xvfb, "1280x900x24");
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
 
   QTemporaryDir config, runtime;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

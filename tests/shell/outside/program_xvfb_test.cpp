@@ -23,7 +23,7 @@ TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
 
   QProcess server;
   const QString display = x_session::StartServer(server, xvfb, "1024x768x24");
-  ASSERT_FALSE(display.isEmpty());
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
 
   QTemporaryDir config, runtime;
   const QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());

@@ -29,9 +29,10 @@ struct Session {
     tool.waitForFinished(20000);
     return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
   }
-  // The whole screen as the X server shows it.
+  // The whole screen as the X server shows it, left for a look under a name
+  // of its display: runs side by side would read each other's pictures.
   QImage Screen(const QString& name) const {
-    const QString path = QDir::temp().filePath(name);
+    const QString path = QDir::temp().filePath(name + "_" + env.value("DISPLAY").mid(1) + ".png");
     QProcess import;
     import.setProcessEnvironment(env);
     import.start("import", {"-window", "root", path});
@@ -61,9 +62,8 @@ TEST(SaveOnX, DrawSaveQuitAndReopenShowsTheSamePicture) {
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
 
   QProcess server;
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(server.waitForReadyRead(10000));
-  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+  const QString display = x_session::StartServer(server, xvfb, "1280x900x24");
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
 
   QTemporaryDir config, runtime, work;
   Session s;
@@ -103,7 +103,7 @@ TEST(SaveOnX, DrawSaveQuitAndReopenShowsTheSamePicture) {
   // Move the pointer off the canvas so both screenshots show no cursor mark.
   s.Xdo({"mousemove", "1270", "890"});
   QThread::msleep(500);
-  const QImage before = s.Screen("zarnip_save_before.png");
+  const QImage before = s.Screen("zarnip_save_before");
 
   // Closing asks nothing: the document was saved.
   Display* x = XOpenDisplay(display.toLatin1().constData());
@@ -121,7 +121,7 @@ TEST(SaveOnX, DrawSaveQuitAndReopenShowsTheSamePicture) {
   ASSERT_FALSE(StartOn(s, second, file).isEmpty());
   s.Xdo({"mousemove", "1270", "890"});
   QThread::msleep(500);
-  const QImage after = s.Screen("zarnip_save_after.png");
+  const QImage after = s.Screen("zarnip_save_after");
   // The canvas area of the document window, the same pixels in both starts.
   const QRect canvas(40, 120, 360, 240);
   ASSERT_FALSE(before.isNull());

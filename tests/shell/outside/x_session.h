@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -17,11 +18,34 @@
 namespace x_session {
 
 // Starts the X server xvfb with one screen ("1024x768x24") and returns its
-// display name (":N"); empty when it does not start.
+// display name (":N") once a client can connect to it; empty when it does not
+// start. With other servers starting on a busy machine, one may end before
+// it names its display, or name one that no client reaches: it is started
+// anew a few times before giving up, and the last one's messages stay
+// readable on its standard error. No reset when the last client leaves: the
+// connection check below is such a client.
 inline QString StartServer(QProcess& server, const QString& xvfb, const QString& screen) {
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
-  if (!server.waitForReadyRead(10000)) return {};
-  return ":" + QString::fromLatin1(server.readLine()).trimmed();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (server.state() != QProcess::NotRunning) {
+      server.kill();
+      server.waitForFinished(5000);
+    }
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+    // The number comes as one line; a read may bring only a part of it.
+    QByteArray line;
+    const QDeadlineTimer deadline(20000);
+    while (!line.endsWith('\n') && server.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+      line += server.readAllStandardOutput();
+    bool number = false;
+    line.trimmed().toUInt(&number);
+    if (!number) continue;
+    const QString display = ":" + QString::fromLatin1(line.trimmed());
+    if (Display* probe = XOpenDisplay(display.toLatin1().constData())) {
+      XCloseDisplay(probe);
+      return display;
+    }
+  }
+  return {};
 }
 
 // The program's environment on that display, with settings and runtime
