@@ -14,6 +14,8 @@ class MainProjectHost : public ProjectFormHost {
   void FocusDocument(DocumentWindow* window) override;
   std::wstring TemplateFolder() const override;
   int MaxTop(int y) const override;
+  // Its lock goes, as a document's does when its window closes.
+  void BookLeft(const std::wstring& path) override;
   std::unique_ptr<neet::CMangaEngine> NewDocument() override;
   QPrinter* Printer() override;
   bool PrinterMissing() override;

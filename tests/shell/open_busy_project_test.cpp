@@ -107,4 +107,24 @@ TEST_F(OpenBusyProjectTest, OpenedProjectIsLocked) {
   EXPECT_FALSE(neet::IsFileExists(book + L".lock"));
 }
 
+// A book that leaves the window, closed or replaced by another, lets its
+// file go as a closed document does: opening it again asks nothing.
+TEST_F(OpenBusyProjectTest, ABookThatLeavesTheWindowIsUnlocked) {
+  const std::wstring first = WriteBook("first.zrps");
+  const std::wstring second = WriteBook("second.zrps");
+  form.LockInfo.SetEnabled(true);
+  form.LockInfo.SetUserName(L"Me");
+  ASSERT_TRUE(form.OpenProject(first, true, false));
+  ASSERT_TRUE(form.OpenProject(second, true, false));
+  EXPECT_FALSE(neet::IsFileExists(first + L".lock"));
+  EXPECT_TRUE(neet::IsFileExists(second + L".lock"));
+
+  window.ManageCloseItemClick();
+  EXPECT_FALSE(neet::IsFileExists(second + L".lock"));
+  ASSERT_TRUE(form.OpenProject(second, true, false));
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_TRUE(neet::IsFileExists(second + L".lock"));
+  form.LockInfo.LockReleaseAll(form.SettingsFolder);
+}
+
 }  // namespace open_busy_project_test

@@ -279,9 +279,11 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
     if (declined) *declined = true;
     return false;
   }
+  const std::wstring before = project_->IsClosed() ? std::wstring() : project_->Path();
   bool missing = false;
   if (!project_->Open(path, &missing)) return false;
   unsaved_ = false;
+  if (host_ && !before.empty() && before != path) host_->BookLeft(before);
   if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
                                   neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
     project_->InitProject();
@@ -700,7 +702,9 @@ void TFormProject::ManageFolderItemClick() {
 void TFormProject::ManageCloseItemClick() {
   if (platform::Progress().IsShowing() || Busy()) return;
   if (!SaveBeforeClose(true)) return;
+  const std::wstring path = project_->Path();
   project_->Close();
+  if (host_ && !path.empty()) host_->BookLeft(path);
   UpdateAllNombre();
   HideProject();
 }

@@ -56,6 +56,9 @@ class ProjectFormHost {
   virtual std::wstring TemplateFolder() const = 0;
   // The highest top a tool window may take.
   virtual int MaxTop(int y) const = 0;
+  // The book at path is no longer open here (closed, or another took its
+  // place): whatever the program holds on its file, such as its lock, goes.
+  virtual void BookLeft(const std::wstring& path) { (void)path; }
 
   // What the page exports use. A fresh document with the program's snap
   // state and settings.
