@@ -44,6 +44,7 @@
 #include "app/shell/menu_captions.h"
 #include "app/shell/open_file_types.h"
 #include "app/shell/progress_form.h"
+#include "app/shell/snap_storable.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_navi.h"
@@ -362,9 +363,7 @@ void TMainForm::SnapItemClick() {
 
   DocumentWindow* child = AC();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
-  // Parallel, vanishing point, radial, circle and curve can be stored.
-  const bool storable = brush == 1 || brush == 3 || brush == 4 || brush == 5 || brush == 6;
-  const bool canAdd = !align.editing && storable && engine;
+  const bool canAdd = SnapStorable(align) && engine;
   items.Enable("SnapAddItem", canAdd);
   const bool curve = canAdd && brush == 6 && align.curve.size() >= 3 && IsBitmap(engine->ActiveLayer());
   items.Enable("SnapDrawItem", curve);

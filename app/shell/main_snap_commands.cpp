@@ -11,6 +11,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
+#include "app/shell/snap_storable.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_name.h"
 #include "platform/qt/qt_strings.h"
@@ -41,7 +42,8 @@ void TMainForm::DoSnapBrush(int mode) {
 void TMainForm::SaveSnap() {
   DocumentWindow* child = AC();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
-  if (!engine || !FormName) return;
+  // The store key works with the menu closed, whatever the snap state.
+  if (!engine || !FormName || !SnapStorable(*SharedAlign())) return;
   FormName->EditName()->setText(neet::ToQString(MainStr(kMainStrNoSettings)));
   if (FormName->ShowModal() != platform::kModalOk) return;
   neet::CSnapData snap;

@@ -641,4 +641,37 @@ TEST_F(DocumentCommandsTest, PresetsKeepTenNewestFirstAndARecalledOneMovesFirst)
   EXPECT_EQ(snaps.size(), 10u);
 }
 
+// The store key runs with the menu closed: a snap state that a preset does
+// not record, or a ruler still being placed, gives no preset (it would bring
+// back a parallel ruler at a made-up angle) and asks no name.
+TEST_F(DocumentCommandsTest, StoreKeyKeepsNoPresetOfAStateAPresetCannotHold) {
+  TMDIChild* child = Patterned();
+  neet::CMangaAlign& align = *form.SharedAlign();
+  int asked = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    ++asked;
+    return platform::kModalOk;
+  });
+  const struct {
+    neet::TMangaAlignBrush brush;
+    bool placing;
+  } cases[] = {
+      {neet::alignBrushNone, false},     {neet::alignBrushCrisscross, false}, {neet::alignBrush3D, false},
+      {neet::alignBrushParallel, true},  {neet::alignBrushCurve, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "brush snap " << c.brush << (c.placing ? ", being placed" : ""));
+    align.SetBrush(c.brush);
+    align.editing = c.placing;
+    Item("SnapAddItem")->trigger();
+    EXPECT_TRUE(child->Engine()->Snaps().empty());
+    EXPECT_EQ(asked, 0);
+  }
+  align.editing = false;
+  align.SetBrush(neet::alignBrushRadial);
+  Item("SnapAddItem")->trigger();
+  ASSERT_EQ(child->Engine()->Snaps().size(), 1u);
+  EXPECT_EQ(child->Engine()->Snaps()[0].kind, neet::CSnapData::kindRadial);
+}
+
 }  // namespace
