@@ -365,7 +365,10 @@ void TMainForm::SnapItemClick() {
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   const bool canAdd = SnapStorable(align) && engine;
   items.Enable("SnapAddItem", canAdd);
-  const bool curve = canAdd && brush == 6 && align.curve.size() >= 3 && IsBitmap(engine->ActiveLayer());
+  // The curve is drawn as a stroke, which a hidden or locked layer refuses.
+  const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
+  const bool drawable = IsBitmap(layer) && layer->Visible() && !layer->Locked();
+  const bool curve = canAdd && brush == 6 && align.curve.size() >= 3 && drawable;
   items.Enable("SnapDrawItem", curve);
   items.Enable("SnapDrawIriItem", curve && !align.ellipse);
   for (int i = 0; i < kSnapItems; ++i) {
