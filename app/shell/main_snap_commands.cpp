@@ -64,6 +64,9 @@ void TMainForm::LoadSnap(int index) {
   const neet::CSnapData snap = snaps[size_t(index)];
   snaps.erase(snaps.begin() + index);
   snaps.insert(snaps.begin(), snap);
+  // A stored ruler is a placed one: a definition still under way would take
+  // the next click on the canvas as a point of the ruler just brought back.
+  SharedAlign()->editing = false;
   snap.Set(SharedAlign());
   if (FormAlign) FormAlign->UpdateControl();
 }
