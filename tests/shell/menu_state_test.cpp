@@ -421,16 +421,20 @@ TEST_F(MenuStateTest, UndoRedoOfAStrokeRestoresThePixels) {
 }
 
 // Draw Curve is offered exactly when the stroke it draws can land: a layer
-// that is hidden or locked takes none, so the item is grey there.
+// that is hidden or locked takes none, nor one whose pixels a pending free
+// transform holds, so the item is grey there.
 TEST_F(MenuStateTest, DrawCurveIsOfferedOnlyWhereTheStrokeLands) {
   const struct {
     const char* layer;
     neet::TLayerType type;
-    bool hidden, locked, offered;
+    bool hidden, locked, transform, offered;
   } cases[] = {
-      {"colour", neet::layerType32, false, false, true},  {"grey", neet::layerType8, false, false, true},
-      {"hidden", neet::layerType32, true, false, false},  {"locked", neet::layerType32, false, true, false},
-      {"vector", neet::layerTypeVector, false, false, false},
+      {"colour", neet::layerType32, false, false, false, true},
+      {"grey", neet::layerType8, false, false, false, true},
+      {"hidden", neet::layerType32, true, false, false, false},
+      {"locked", neet::layerType32, false, true, false, false},
+      {"transform", neet::layerType32, false, false, true, false},
+      {"vector", neet::layerTypeVector, false, false, false, false},
   };
   neet::CMangaAlign& align = *form.SharedAlign();
   for (const auto& c : cases) {
@@ -442,6 +446,11 @@ TEST_F(MenuStateTest, DrawCurveIsOfferedOnlyWhereTheStrokeLands) {
     neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
     layer.SetVisible(!c.hidden);
     layer.SetLocked(c.locked);
+    if (c.transform) {
+      Paint();
+      child->Undo()->Clear();
+      form.BeginTransforming();
+    }
     align.SetBrush(neet::alignBrushCurve);
     align.editing = false;
     align.curve = {{10, 10}, {80, 90}, {150, 20}};
@@ -450,6 +459,7 @@ TEST_F(MenuStateTest, DrawCurveIsOfferedOnlyWhereTheStrokeLands) {
     Close("SnapItem");
     Item("SnapDrawItem")->trigger();
     EXPECT_EQ(child->Undo()->NextUndo() != nullptr, c.offered) << "what the item does matches its state";
+    if (c.transform) child->CancelTransform();
     child->Core()->SetEdited(false);
   }
   align.SetBrush(neet::alignBrushNone);
