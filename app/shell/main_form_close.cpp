@@ -144,11 +144,12 @@ void TMainForm::ChangeTabState() {
     }
   }
   // The project window only while a project is open, and only when chosen
-  // like the others; it comes back as it was.
+  // like the others; it comes back as it was, so not after the user closed
+  // it while the book stayed open.
   if (FormProject && !FormProject->Project().IsClosed()) {
     if (WindowsShown) {
       if (MainConfig.tabHide[size_t(CMainConfig::kTabProject)]) FormProject->hide();
-    } else if (FormProject->Restore()) {
+    } else if (FormProject->Shown()) {
       FormProject->ShowTool();
     }
   }

@@ -350,6 +350,25 @@ TEST_F(TabStateTest, ProjectWindowIsHiddenOnlyWhenChosen) {
   FormProject = nullptr;
 }
 
+// The project window closed with its close box while the book stays open
+// is not brought back with the hidden windows, whichever hiding choice.
+TEST_F(TabStateTest, ProjectWindowTheUserClosedStaysClosed) {
+  TFormProject project(&form);
+  FormProject = &project;
+  ASSERT_TRUE(project.Project().SetPageNum(1));
+  project.ShowProject();
+  project.close();
+  ASSERT_FALSE(project.Project().IsClosed());
+  for (bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "chosen" : "not chosen");
+    form.MainConfig.tabHide[CMainConfig::kTabProject] = chosen;
+    form.ChangeTabState();
+    form.ChangeTabState();
+    EXPECT_FALSE(project.isVisible());
+  }
+  FormProject = nullptr;
+}
+
 // A layer picked on the canvas comes with the word 0x100202 alone: the
 // layer window's controls show the picked layer, not the one before.
 TEST_F(TabStateTest, PickedLayerBringsItsControlsAlong) {
