@@ -143,12 +143,16 @@ void TMainForm::ChangeTabState() {
         window->hide();
     }
   }
+  // The navigator draws nothing while hidden: its picture may be of a
+  // document that is no longer the active one.
+  if (!WindowsShown && FormNavi && FormNavi->isVisible()) FormNavi->FormResize();
   // The project window only while a project is open, and only when chosen
-  // like the others; it comes back as it was.
+  // like the others; it comes back as it was, so not after the user closed
+  // it while the book stayed open.
   if (FormProject && !FormProject->Project().IsClosed()) {
     if (WindowsShown) {
       if (MainConfig.tabHide[size_t(CMainConfig::kTabProject)]) FormProject->hide();
-    } else if (FormProject->Restore()) {
+    } else if (FormProject->Shown()) {
       FormProject->ShowTool();
     }
   }

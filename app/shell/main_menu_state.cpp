@@ -44,6 +44,7 @@
 #include "app/shell/menu_captions.h"
 #include "app/shell/open_file_types.h"
 #include "app/shell/progress_form.h"
+#include "app/shell/snap_storable.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_navi.h"
@@ -364,11 +365,14 @@ void TMainForm::SnapItemClick() {
 
   DocumentWindow* child = AC();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
-  // Parallel, vanishing point, radial, circle and curve can be stored.
-  const bool storable = brush == 1 || brush == 3 || brush == 4 || brush == 5 || brush == 6;
-  const bool canAdd = !align.editing && storable && engine;
+  const bool canAdd = SnapStorable(align) && engine;
   items.Enable("SnapAddItem", canAdd);
-  const bool curve = canAdd && brush == 6 && align.curve.size() >= 3 && IsBitmap(engine->ActiveLayer());
+  // The curve is drawn as a stroke, which a hidden or locked layer refuses,
+  // as does one whose pixels a pending free transform holds.
+  const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
+  const bool drawable =
+      IsBitmap(layer) && layer->Visible() && !layer->Locked() && !TransformPending(ActiveChild(*this));
+  const bool curve = canAdd && brush == 6 && align.curve.size() >= 3 && drawable;
   items.Enable("SnapDrawItem", curve);
   items.Enable("SnapDrawIriItem", curve && !align.ellipse);
   for (int i = 0; i < kSnapItems; ++i) {

@@ -11,6 +11,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
+#include "app/shell/snap_storable.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_name.h"
 #include "platform/qt/qt_strings.h"
@@ -41,7 +42,8 @@ void TMainForm::DoSnapBrush(int mode) {
 void TMainForm::SaveSnap() {
   DocumentWindow* child = AC();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
-  if (!engine || !FormName) return;
+  // The store key works with the menu closed, whatever the snap state.
+  if (!engine || !FormName || !SnapStorable(*SharedAlign())) return;
   FormName->EditName()->setText(neet::ToQString(MainStr(kMainStrNoSettings)));
   if (FormName->ShowModal() != platform::kModalOk) return;
   neet::CSnapData snap;
@@ -62,6 +64,9 @@ void TMainForm::LoadSnap(int index) {
   const neet::CSnapData snap = snaps[size_t(index)];
   snaps.erase(snaps.begin() + index);
   snaps.insert(snaps.begin(), snap);
+  // A stored ruler is a placed one: a definition still under way would take
+  // the next click on the canvas as a point of the ruler just brought back.
+  SharedAlign()->editing = false;
   snap.Set(SharedAlign());
   if (FormAlign) FormAlign->UpdateControl();
 }

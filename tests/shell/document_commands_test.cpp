@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -44,6 +46,7 @@
 #include "app/windows/form_koma_div.h"
 #include "app/windows/form_name.h"
 #include "platform/os/clipboard.h"
+#include "platform/qt/image_display_widget.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/up_down.h"
@@ -639,6 +642,78 @@ TEST_F(DocumentCommandsTest, PresetsKeepTenNewestFirstAndARecalledOneMovesFirst)
   form.SaveSnap();
   EXPECT_EQ(snaps.front().name, L"");
   EXPECT_EQ(snaps.size(), 10u);
+}
+
+// A preset brought back while another ruler is being placed ends that
+// placement: the next click on the canvas leaves the recalled ruler as it
+// was stored.
+TEST_F(DocumentCommandsTest, RecalledPresetIsNotReshapedByTheNextClick) {
+  TMDIChild* child = Patterned();
+  neet::CMangaAlign& align = *form.SharedAlign();
+  align.SetBrush(neet::alignBrushVanish);
+  const neet::CVector2<double> placed[4] = {{10, 10}, {100, 20}, {10, 100}, {100, 90}};
+  std::copy(std::begin(placed), std::end(placed), std::begin(align.vanish));
+  align.vanishCount = 4;
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  form.SaveSnap();
+  ASSERT_EQ(child->Engine()->Snaps().size(), 1u);
+
+  // A curve being placed, then the vanishing point from the Snap menu.
+  align.SetBrush(neet::alignBrushCurve);
+  align.curve.clear();
+  align.editing = true;
+  Item("Snap0Item")->trigger();
+  EXPECT_EQ(align.Brush(), neet::alignBrushVanish);
+  EXPECT_FALSE(align.editing);
+
+  double cx = 0, cy = 0;
+  child->ViewVcl().ImageToClient(200, 60, cx, cy);
+  QWidget* canvas = child->CanvasWidget;
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const QPointF p(cx, cy);
+    QMouseEvent event(type, p, canvas->mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+  }
+  EXPECT_EQ(align.vanishCount, 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(align.vanish[i].x, placed[i].x) << i;
+    EXPECT_EQ(align.vanish[i].y, placed[i].y) << i;
+  }
+  child->Core()->SetEdited(false);
+}
+
+// The store key runs with the menu closed: a snap state that a preset does
+// not record, or a ruler still being placed, gives no preset (it would bring
+// back a parallel ruler at a made-up angle) and asks no name.
+TEST_F(DocumentCommandsTest, StoreKeyKeepsNoPresetOfAStateAPresetCannotHold) {
+  TMDIChild* child = Patterned();
+  neet::CMangaAlign& align = *form.SharedAlign();
+  int asked = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    ++asked;
+    return platform::kModalOk;
+  });
+  const struct {
+    neet::TMangaAlignBrush brush;
+    bool placing;
+  } cases[] = {
+      {neet::alignBrushNone, false},     {neet::alignBrushCrisscross, false}, {neet::alignBrush3D, false},
+      {neet::alignBrushParallel, true},  {neet::alignBrushCurve, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "brush snap " << c.brush << (c.placing ? ", being placed" : ""));
+    align.SetBrush(c.brush);
+    align.editing = c.placing;
+    Item("SnapAddItem")->trigger();
+    EXPECT_TRUE(child->Engine()->Snaps().empty());
+    EXPECT_EQ(asked, 0);
+  }
+  align.editing = false;
+  align.SetBrush(neet::alignBrushRadial);
+  Item("SnapAddItem")->trigger();
+  ASSERT_EQ(child->Engine()->Snaps().size(), 1u);
+  EXPECT_EQ(child->Engine()->Snaps()[0].kind, neet::CSnapData::kindRadial);
 }
 
 }  // namespace

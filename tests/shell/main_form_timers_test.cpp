@@ -25,7 +25,10 @@
 #include <fstream>
 
 #include "app/brushlayer/form_layer.h"
+#include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
+#include "platform/qt/image_display_widget.h"
+#include <QImage>
 #include "platform/os/virtual_keys.h"
 #include "app/project/manga_project_view.h"
 #include "app/project/qt/project_form.h"
@@ -348,6 +351,60 @@ TEST_F(TabStateTest, ProjectWindowIsHiddenOnlyWhenChosen) {
     EXPECT_TRUE(project.isVisible());
   }
   FormProject = nullptr;
+}
+
+// The project window closed with its close box while the book stays open
+// is not brought back with the hidden windows, whichever hiding choice.
+TEST_F(TabStateTest, ProjectWindowTheUserClosedStaysClosed) {
+  TFormProject project(&form);
+  FormProject = &project;
+  ASSERT_TRUE(project.Project().SetPageNum(1));
+  project.ShowProject();
+  project.close();
+  ASSERT_FALSE(project.Project().IsClosed());
+  for (bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "chosen" : "not chosen");
+    form.MainConfig.tabHide[CMainConfig::kTabProject] = chosen;
+    form.ChangeTabState();
+    form.ChangeTabState();
+    EXPECT_FALSE(project.isVisible());
+  }
+  FormProject = nullptr;
+}
+
+// The navigator draws nothing while hidden; brought back after another
+// document became active, it shows that document, not the one it showed
+// before the hiding.
+TEST_F(TabStateTest, RestoredNavigatorShowsTheDocumentNowActive) {
+  TFormNavi navi(&form);
+  FormNavi = &navi;
+  navi.resize(200, 200);
+  navi.ShowTool();
+  auto shown = [&navi] {
+    QImage image(navi.PanelView()->size(), QImage::Format_RGB32);
+    navi.PanelView()->Read(image.bits(), image.width(), image.height());
+    return image;
+  };
+  TMDIChild* first = NewDocument();
+  form.SetChildViewSetting(first);
+  // A wide page: its preview has another shape.
+  TMDIChild* second = form.CreateDocument(800, 100, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  form.SetChildViewSetting(second);
+  form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+  navi.FormResize();
+
+  form.ChangeTabState();
+  ASSERT_FALSE(navi.isVisible());
+  // What the program does when the active document changes.
+  form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+  navi.UpdateToolbar();
+  navi.FormResize();
+  form.ChangeTabState();
+  ASSERT_TRUE(navi.isVisible());
+  const QImage restored = shown();
+  navi.FormResize();
+  EXPECT_EQ(restored, shown());
+  FormNavi = nullptr;
 }
 
 // A layer picked on the canvas comes with the word 0x100202 alone: the

@@ -434,6 +434,51 @@ TEST_F(MenuStateTest, UndoRedoOfAStrokeRestoresThePixels) {
   EXPECT_EQ(refreshes, 3);
 }
 
+// Draw Curve is offered exactly when the stroke it draws can land: a layer
+// that is hidden or locked takes none, nor one whose pixels a pending free
+// transform holds, so the item is grey there.
+TEST_F(MenuStateTest, DrawCurveIsOfferedOnlyWhereTheStrokeLands) {
+  const struct {
+    const char* layer;
+    neet::TLayerType type;
+    bool hidden, locked, transform, offered;
+  } cases[] = {
+      {"colour", neet::layerType32, false, false, false, true},
+      {"grey", neet::layerType8, false, false, false, true},
+      {"hidden", neet::layerType32, true, false, false, false},
+      {"locked", neet::layerType32, false, true, false, false},
+      {"transform", neet::layerType32, false, false, true, false},
+      {"vector", neet::layerTypeVector, false, false, false, false},
+  };
+  neet::CMangaAlign& align = *form.SharedAlign();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TMDIChild* child = NewDocument(c.type);
+    child->Undo()->Clear();
+    neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+    layer.SetVisible(!c.hidden);
+    layer.SetLocked(c.locked);
+    if (c.transform) {
+      Paint();
+      child->Undo()->Clear();
+      form.BeginTransforming();
+    }
+    align.SetBrush(neet::alignBrushCurve);
+    align.editing = false;
+    align.curve = {{10, 10}, {80, 90}, {150, 20}};
+    Open("SnapItem");
+    EXPECT_EQ(Item("SnapDrawItem")->isEnabled(), c.offered);
+    Close("SnapItem");
+    Item("SnapDrawItem")->trigger();
+    EXPECT_EQ(child->Undo()->NextUndo() != nullptr, c.offered) << "what the item does matches its state";
+    if (c.transform) child->CancelTransform();
+    child->Core()->SetEdited(false);
+  }
+  align.SetBrush(neet::alignBrushNone);
+}
+
 TEST_F(MenuStateTest, UndoWaitsForPressesLocksAndLongOperations) {
   TMDIChild* child = NewDocument();
   form.DoSelect(0);
