@@ -367,11 +367,13 @@ void TMainForm::SnapItemClick() {
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   const bool canAdd = SnapStorable(align) && engine;
   items.Enable("SnapAddItem", canAdd);
-  // The curve is drawn as a stroke, which a hidden or locked layer refuses,
-  // as does one whose pixels a pending free transform holds.
+  // The curve is drawn as a stroke, which a hidden or locked layer refuses
+  // (itself or by a folder above it), as does one whose pixels a pending
+  // free transform holds.
   const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
-  const bool drawable =
-      IsBitmap(layer) && layer->Visible() && !layer->Locked() && !TransformPending(ActiveChild(*this));
+  const int active = engine ? engine->ActiveIndex() : -1;
+  const bool drawable = IsBitmap(layer) && engine->LayerVisible(active) && !engine->LayerLocked(active) &&
+                        !TransformPending(ActiveChild(*this));
   const bool curve = canAdd && brush == 6 && align.curve.size() >= 3 && drawable;
   items.Enable("SnapDrawItem", curve);
   items.Enable("SnapDrawIriItem", curve && !align.ellipse);
