@@ -4,6 +4,7 @@
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_engine.h"
+#include "engine/edit/manga_undo.h"
 #include "engine/input/manga_event_mouse.h"
 // Qt after this line.
 #include <QLineEdit>
@@ -52,6 +53,10 @@ void TMainForm::SaveSnap() {
   std::vector<neet::CSnapData>& snaps = engine->Snaps();
   snaps.insert(snaps.begin(), std::move(snap));
   if (snaps.size() > size_t(kSnapPresets)) snaps.resize(size_t(kSnapPresets));
+  // The presets are saved with the document but take no undo step: closing
+  // must still ask, or the new preset is lost.
+  engine->SetEdited(true);
+  if (neet::CMangaUndo* undo = child->Undo()) undo->MarkChangedOutside();
 }
 
 void TMainForm::LoadSnap(int index) {

@@ -75,6 +75,9 @@ class CMangaUndo {
     m_savedSerial = m_currentSerial;
     m_savedNextSerial = m_nextSerial;
   }
+  // A change the history keeps no step of (a stored snap preset): the
+  // document differs from its file until the next save, whatever undo does.
+  void MarkChangedOutside() noexcept { m_savedSerial = kNoSerial; }
   // True when the document differs from what was last saved (or opened).
   bool Changed() const noexcept { return m_currentSerial != m_savedSerial; }
   // True when a step was pushed since the last save (or clear), even when
@@ -182,6 +185,8 @@ class CMangaUndo {
   int m_redoOffset = 0;
   int m_editCount = 0;
   uint64_t m_nextSerial = 1;
+  // No state has this serial: serials count up from 0.
+  static constexpr uint64_t kNoSerial = ~uint64_t(0);
   uint64_t m_currentSerial = 0;
   uint64_t m_savedSerial = 0;
   uint64_t m_savedNextSerial = 1;  // m_nextSerial at the last save or clear

@@ -644,6 +644,26 @@ TEST_F(DocumentCommandsTest, PresetsKeepTenNewestFirstAndARecalledOneMovesFirst)
   EXPECT_EQ(snaps.size(), 10u);
 }
 
+// A stored preset is kept in the document's file but takes no undo step:
+// closing a document whose only change is a new preset still asks to save.
+TEST_F(DocumentCommandsTest, ANewPresetAsksToBeSavedOnClose) {
+  TMDIChild* child = Patterned();
+  child->Core()->SetEdited(false);
+  form.SharedAlign()->SetBrush(neet::alignBrushRadial);
+  form.SharedAlign()->editing = false;
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  Item("SnapAddItem")->trigger();
+  ASSERT_EQ(child->Engine()->Snaps().size(), 1u);
+  services.messages.clear();
+  services.answer = platform::MessageResult::Cancel;
+  bool canClose = true;
+  child->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  child->Core()->SetEdited(false);
+}
+
 // A preset brought back while another ruler is being placed ends that
 // placement: the next click on the canvas leaves the recalled ruler as it
 // was stored.
