@@ -16,6 +16,7 @@
 #include <cstdio>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
 #include "tests/support/x11_popups.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ ProgramRun RunProgram(int langIndex, const QStringList& titles, const char* shot
   const QString xvfb = QStandardPaths::findExecutable("Xvfb");
   const QString xdotool = QStandardPaths::findExecutable("xdotool");
   QProcess server;
-  server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"});
-  if (!server.waitForReadyRead(10000)) return run;
-  const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+  const QString display = x_session::StartServer(server, xvfb, "1400x1000x24");
+  if (display.isEmpty()) return run;
 
   QTemporaryDir config, runtime;
   QDir(config.path()).mkpath("zarnip++");

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include "tests/shell/outside/x_session.h"
+#include "tests/support/x_session.h"
 #include "tests/support/x11_popups.h"
 
 namespace {

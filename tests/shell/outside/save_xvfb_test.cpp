@@ -14,7 +14,7 @@
 #include <QThread>
 #include <cstdio>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include "tests/shell/outside/x_session.h"
+#include "tests/support/x_session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include "tests/shell/outside/x_session.h"
+#include "tests/support/x_session.h"
 
 namespace {
 
