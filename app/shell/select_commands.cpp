@@ -14,6 +14,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/command_rules.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
 #include "app/windows/form_undo.h"
@@ -78,7 +79,7 @@ void SelectFillBorder() {
 
 void SelectRectize() {
   DocumentWindow* child = ActiveWindow();
-  if (!child) return;
+  if (!child || !child->Engine() || !SelectionRectizable(*child->Engine())) return;
   neet::LongOperationScope progress(false);
   neet::EventSelectRectize(child->Hub(), neet::MangaCallback());
   child->FormResize();
