@@ -16,6 +16,14 @@ inline bool VectorWithoutObjects(const neet::CMangaLayer* layer) {
 // Combining a single layer would only flatten it onto the paper colour.
 inline bool LayersCombinable(const neet::CMangaEngine& engine) { return engine.LayerNum() > 1; }
 
+// The border is painted into pixels along the selection's edge: it needs
+// both, and a text layer or a folder has no pixels of its own.
+inline bool SelectionBorderDrawable(const neet::CMangaEngine& engine) {
+  const neet::CMangaSelect* select = engine.ActiveSelect();
+  const neet::CMangaLayer* layer = engine.ActiveLayer();
+  return select && !select->Mask().AllocatedRect().IsNull() && layer && layer->TypeBitmap();
+}
+
 // A selection that is already one rectangle, or the whole canvas, is its
 // own bounding rectangle.
 inline bool SelectionRectizable(const neet::CMangaEngine& engine) {

@@ -274,7 +274,7 @@ void TMainForm::SelectItemClick() {
   items.Enable({"SelectAllItem", "SelectForeItem"}, true);
   items.Enable({"SelectClearItem", "SelectInverseItem", "SelectExpandItem", "SelectContractItem", "SelectGaussItem"},
                selected);
-  items.Enable("SelectBorderItem", selected && IsBitmap(engine.ActiveLayer()));
+  items.Enable("SelectBorderItem", SelectionBorderDrawable(engine));
   items.Enable("SelectTransformItem", engine.CanTransformLayer());
   items.Enable({"SelectConvertItem", "SelectConvertAddItem"}, engine.CanLayerToSelect());
   items.Enable("SelectRectItem", SelectionRectizable(engine));

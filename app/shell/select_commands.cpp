@@ -57,7 +57,7 @@ void SelectBlur() { AmountCommand(kCaptionBlur, &neet::EventSelectGauss); }
 
 void SelectFillBorder() {
   DocumentWindow* child = ActiveWindow();
-  if (!child || !FormSelectBorder || !child->Engine()) return;
+  if (!child || !FormSelectBorder || !child->Engine() || !SelectionBorderDrawable(*child->Engine())) return;
   // A locked layer (or one in a locked folder) takes no border: say so
   // before the dialog rather than paint nothing after it.
   const neet::CMangaEngine& engine = *child->Engine();

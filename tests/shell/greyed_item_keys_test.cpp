@@ -20,6 +20,7 @@
 #include "app/objects/form_object.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_rasterize_option.h"
+#include "app/windows/form_select_border.h"
 #include "platform/os/clipboard.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/shell/main_window_fixture.h"
@@ -35,11 +36,13 @@ class GreyedItemKeysTest : public MainWindowFixture {
     FormObject = &objects;
     options.FormCreate(nullptr);
     FormRasterizeOption = &options;
+    FormSelectBorder = &border;
     // Every dialog answered OK as it comes.
     platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
   }
   ~GreyedItemKeysTest() override {
     platform::ModalDialog::SetModalAnswer({});
+    FormSelectBorder = nullptr;
     FormRasterizeOption = nullptr;
     FormObject = nullptr;
     platform::InstallClipboard(nullptr);
@@ -59,6 +62,7 @@ class GreyedItemKeysTest : public MainWindowFixture {
   platform::MemoryClipboard clipboard;
   TFormObject objects{&form};
   TFormRasterizeOption options{&form};
+  TFormSelectBorder border{&form};
 };
 
 TEST_F(GreyedItemKeysTest, AGreyedItemsKeyChangesNothing) {
@@ -88,6 +92,16 @@ TEST_F(GreyedItemKeysTest, AGreyedItemsKeyChangesNothing) {
        [](GreyedItemKeysTest& t) {
          TMDIChild* child = t.Document(neet::layerType32);
          neet::EventSelectAll(child->Hub());
+         return child;
+       }},
+      // Used to mark the document edited for a border it never drew.
+      {"selection border on a folder", &TMainForm::SelectItemClick, "SelectBorderItem",
+       [](GreyedItemKeysTest& t) {
+         TMDIChild* child = t.Document(neet::layerType32);
+         neet::EventSelectRect(child->Hub(), 10, 8, 20, 12, 20, 12, neet::selectOpNew);
+         int folder = -1;
+         child->Engine()->AddLayerFolder(&folder, false);
+         child->Engine()->SetActive(folder);
          return child;
        }},
   };
