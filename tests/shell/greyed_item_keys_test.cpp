@@ -59,6 +59,16 @@ class GreyedItemKeysTest : public MainWindowFixture {
     return child;
   }
 
+  // A selection made, then an empty colour layer added and active.
+  static TMDIChild* EmptyLayerOverSelection(GreyedItemKeysTest& t) {
+    TMDIChild* child = t.Document(neet::layerType32);
+    neet::EventSelectRect(child->Hub(), 10, 8, 20, 12, 20, 12, neet::selectOpNew);
+    int index = -1;
+    child->Engine()->AddLayer32(&index, false);
+    child->Engine()->SetActive(index);
+    return child;
+  }
+
   platform::MemoryClipboard clipboard;
   TFormObject objects{&form};
   TFormRasterizeOption options{&form};
@@ -94,6 +104,11 @@ TEST_F(GreyedItemKeysTest, AGreyedItemsKeyChangesNothing) {
          neet::EventSelectAll(child->Hub());
          return child;
        }},
+      // Used to throw the selection away, or to record a step adding
+      // nothing.
+      {"layer to selection from an empty layer", &TMainForm::SelectItemClick, "SelectConvertItem", &EmptyLayerOverSelection},
+      {"add layer to selection from an empty layer", &TMainForm::SelectItemClick, "SelectConvertAddItem",
+       &EmptyLayerOverSelection},
       // Used to mark the document edited for a border it never drew.
       {"selection border on a folder", &TMainForm::SelectItemClick, "SelectBorderItem",
        [](GreyedItemKeysTest& t) {
