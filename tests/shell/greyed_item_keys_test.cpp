@@ -59,12 +59,21 @@ class GreyedItemKeysTest : public MainWindowFixture {
     return child;
   }
 
-  // A selection made, then an empty colour layer added and active.
-  static TMDIChild* EmptyLayerOverSelection(GreyedItemKeysTest& t) {
+  // A colour document with a rectangle selected.
+  static TMDIChild* Selected(GreyedItemKeysTest& t) {
     TMDIChild* child = t.Document(neet::layerType32);
     neet::EventSelectRect(child->Hub(), 10, 8, 20, 12, 20, 12, neet::selectOpNew);
+    return child;
+  }
+  // Then a new layer of the kind, empty and active.
+  template <neet::TLayerType kind>
+  static TMDIChild* SelectedUnder(GreyedItemKeysTest& t) {
+    TMDIChild* child = Selected(t);
     int index = -1;
-    child->Engine()->AddLayer32(&index, false);
+    if (kind == neet::layerTypeFolder)
+      child->Engine()->AddLayerFolder(&index, false);
+    else
+      child->Engine()->AddLayer32(&index, false);
     child->Engine()->SetActive(index);
     return child;
   }
@@ -92,12 +101,7 @@ TEST_F(GreyedItemKeysTest, AGreyedItemsKeyChangesNothing) {
       {"combine with one layer", &TMainForm::EditItemClick, "EditLayerMergeItem",
        [](GreyedItemKeysTest& t) { return t.Document(neet::layerType32); }},
       // Used to record a step that put back the same rectangle.
-      {"to rectangle on a rectangle", &TMainForm::SelectItemClick, "SelectRectItem",
-       [](GreyedItemKeysTest& t) {
-         TMDIChild* child = t.Document(neet::layerType32);
-         neet::EventSelectRect(child->Hub(), 10, 8, 20, 12, 20, 12, neet::selectOpNew);
-         return child;
-       }},
+      {"to rectangle on a rectangle", &TMainForm::SelectItemClick, "SelectRectItem", &Selected},
       {"to rectangle on the whole canvas", &TMainForm::SelectItemClick, "SelectRectItem",
        [](GreyedItemKeysTest& t) {
          TMDIChild* child = t.Document(neet::layerType32);
@@ -106,19 +110,13 @@ TEST_F(GreyedItemKeysTest, AGreyedItemsKeyChangesNothing) {
        }},
       // Used to throw the selection away, or to record a step adding
       // nothing.
-      {"layer to selection from an empty layer", &TMainForm::SelectItemClick, "SelectConvertItem", &EmptyLayerOverSelection},
+      {"layer to selection from an empty layer", &TMainForm::SelectItemClick, "SelectConvertItem",
+       &SelectedUnder<neet::layerType32>},
       {"add layer to selection from an empty layer", &TMainForm::SelectItemClick, "SelectConvertAddItem",
-       &EmptyLayerOverSelection},
+       &SelectedUnder<neet::layerType32>},
       // Used to mark the document edited for a border it never drew.
       {"selection border on a folder", &TMainForm::SelectItemClick, "SelectBorderItem",
-       [](GreyedItemKeysTest& t) {
-         TMDIChild* child = t.Document(neet::layerType32);
-         neet::EventSelectRect(child->Hub(), 10, 8, 20, 12, 20, 12, neet::selectOpNew);
-         int folder = -1;
-         child->Engine()->AddLayerFolder(&folder, false);
-         child->Engine()->SetActive(folder);
-         return child;
-       }},
+       &SelectedUnder<neet::layerTypeFolder>},
   };
   for (const auto& c : cases) {
     TMDIChild* child = c.setup(*this);
