@@ -96,6 +96,16 @@ void ChoosePicker(TMainForm& form, int type) {
   form.DoColor(0);
 }
 
+// The active layer's pixels as the selection (add: added to it). Keys reach
+// this whatever the menu showed: a layer with no pixels to take would
+// throw the selection away, or record a step that adds nothing; a hidden
+// or locked one is refused as the menu refuses it.
+void SelectActiveLayer(TMainForm& form, bool add) {
+  DocumentWindow* child = form.AC();
+  neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
+  if (engine && engine->CanLayerToSelect()) SelectImportLayer(engine->ActiveIndex(), add);
+}
+
 constexpr int kFilterMonoY = 7;
 constexpr int kFilterMonoRGB = 8;
 
@@ -265,11 +275,11 @@ void TMainForm::ActionSelectRectExecute(QObject* /*sender*/) {
 }
 
 void TMainForm::ActionSelectConvertExecute(QObject* /*sender*/) {
-  if (DocumentWindow* child = AC()) SelectImportLayer(child->Engine()->ActiveIndex(), false);
+  SelectActiveLayer(*this, false);
 }
 
 void TMainForm::ActionSelectConvertAddExecute(QObject* /*sender*/) {
-  if (DocumentWindow* child = AC()) SelectImportLayer(child->Engine()->ActiveIndex(), true);
+  SelectActiveLayer(*this, true);
 }
 
 void TMainForm::ActionSelectForeExecute(QObject* /*sender*/) {

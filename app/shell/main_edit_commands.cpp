@@ -21,6 +21,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/command_rules.h"
 #include "app/shell/main_form.h"
 #include "app/windows/filters/filter_frame.h"
 #include "app/windows/form_bg_color.h"
@@ -50,6 +51,7 @@ void TMainForm::DoCut() {
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   if (!engine || !child->Hub()) return;
   const neet::CMangaLayer* layer = engine->ActiveLayer();
+  if (VectorWithoutObjects(layer)) return;
   if (layer && engine->LayerLocked(engine->ActiveIndex())) {
     ShowLayerLocked();
     return;
@@ -69,6 +71,7 @@ void TMainForm::DoCopy() {
   DocumentWindow* child = AC();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   if (!engine || !child->Hub()) return;
+  if (VectorWithoutObjects(engine->ActiveLayer())) return;
   if (IsVector(engine->ActiveLayer())) {
     if (FormObject) FormObject->SetClipboardCopy();
   } else {

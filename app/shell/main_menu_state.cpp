@@ -38,6 +38,7 @@
 #include "app/project/qt/project_form.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/command_rules.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/mdi_child.h"
@@ -224,7 +225,7 @@ void TMainForm::EditItemClick() {
   const bool vector = layer && layer->Type() == neet::layerTypeVector;
   // A folder's lock holds its members as their own lock would.
   const bool locked = layer && engine.LayerLocked(engine.ActiveIndex());
-  const bool hasObjects = vector && layer->Vectors().count() > 0;
+  const bool hasObjects = vector && !VectorWithoutObjects(layer);
   const bool textOrFolder = layer && (layer->Type() == neet::layerTypeText || layer->Type() == neet::layerTypeFolder);
   const bool clipboardData = neet::ClipboardIsImage() || neet::ClipboardIsXML();
 
@@ -240,7 +241,7 @@ void TMainForm::EditItemClick() {
   items.Enable("EditFillPatternItem",
                FormBrush && FormBrush->PatternChosen() && !locked && !vector && !textOrFolder);
   items.Enable("EditFillItem", IsBitmap(layer) && !locked);
-  items.Enable("EditLayerMergeItem", engine.LayerNum() > 1);
+  items.Enable("EditLayerMergeItem", LayersCombinable(engine));
   items.Enable("EditDraftDeleteItem", neet::CanDraftDelete(child->Hub()));
   items.Enable("EditCropItem", SelectNotEmpty(engine));
   items.Enable({"EditResizeItem", "EditResampleItem", "EditRotateItem"}, true);
@@ -273,11 +274,10 @@ void TMainForm::SelectItemClick() {
   items.Enable({"SelectAllItem", "SelectForeItem"}, true);
   items.Enable({"SelectClearItem", "SelectInverseItem", "SelectExpandItem", "SelectContractItem", "SelectGaussItem"},
                selected);
-  items.Enable("SelectBorderItem", selected && IsBitmap(engine.ActiveLayer()));
+  items.Enable("SelectBorderItem", SelectionBorderDrawable(engine));
   items.Enable("SelectTransformItem", engine.CanTransformLayer());
   items.Enable({"SelectConvertItem", "SelectConvertAddItem"}, engine.CanLayerToSelect());
-  const int shape = engine.ActiveSelect() ? engine.ActiveSelect()->ShapeState() : 0;
-  items.Enable("SelectRectItem", selected && shape != neet::CMangaSelect::kShapeRect && shape != neet::selectTypeAll);
+  items.Enable("SelectRectItem", SelectionRectizable(engine));
 }
 
 void TMainForm::FilterItemClick() {

@@ -21,6 +21,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/canvas_commands.h"
+#include "app/shell/command_rules.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_rasterize_option.h"
 
@@ -104,7 +105,7 @@ void RenderCopy() {
 
 void EditLayerCombine() {
   DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
-  if (!child || !child->Engine()) return;
+  if (!child || !child->Engine() || !LayersCombinable(*child->Engine())) return;
   neet::CImageTile32 colour;
   neet::CImageTile8 grey;
   int dpi = 0;

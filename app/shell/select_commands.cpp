@@ -14,6 +14,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/command_rules.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
 #include "app/windows/form_undo.h"
@@ -56,7 +57,7 @@ void SelectBlur() { AmountCommand(kCaptionBlur, &neet::EventSelectGauss); }
 
 void SelectFillBorder() {
   DocumentWindow* child = ActiveWindow();
-  if (!child || !FormSelectBorder || !child->Engine()) return;
+  if (!child || !FormSelectBorder || !child->Engine() || !SelectionBorderDrawable(*child->Engine())) return;
   // A locked layer (or one in a locked folder) takes no border: say so
   // before the dialog rather than paint nothing after it.
   const neet::CMangaEngine& engine = *child->Engine();
@@ -78,7 +79,7 @@ void SelectFillBorder() {
 
 void SelectRectize() {
   DocumentWindow* child = ActiveWindow();
-  if (!child) return;
+  if (!child || !child->Engine() || !SelectionRectizable(*child->Engine())) return;
   neet::LongOperationScope progress(false);
   neet::EventSelectRectize(child->Hub(), neet::MangaCallback());
   child->FormResize();

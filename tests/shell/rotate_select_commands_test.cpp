@@ -86,6 +86,9 @@ class RotateSelectTest : public MainWindowFixture {
   static void Select(TMDIChild* child) {
     neet::EventSelectRect(child->Hub(), 50, 40, 60, 50, 60, 50, neet::selectOpNew);
   }
+  static void Punch(neet::CMangaEvent* hub) {
+    neet::EventSelectRect(hub, 70, 60, 10, 10, 10, 10, neet::selectOpSubtract);
+  }
   // OK with the amount typed into the dialog's edit.
   static void AnswerAmount(int amount, int placement = -1) {
     platform::ModalDialog::SetModalAnswer([amount, placement](platform::ModalDialog& dialog) {
@@ -195,6 +198,8 @@ TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
     const char* name;
     std::function<void()> command;  // with the dialog answered
     std::function<void(neet::CMangaEvent*)> edit;
+    // The selection changed further before both.
+    std::function<void(neet::CMangaEvent*)> prepare = nullptr;
   };
   const std::vector<Case> cases = {
       {"extend", [] { AnswerAmount(7); SelectExtend(); },
@@ -203,7 +208,10 @@ TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
        [](neet::CMangaEvent* hub) { neet::EventSelectShrink(hub, 5, nullptr); }},
       {"blur", [] { AnswerAmount(4); SelectBlur(); },
        [](neet::CMangaEvent* hub) { neet::EventSelectGauss(hub, 4, nullptr); }},
-      {"rectize", [] { SelectRectize(); }, [](neet::CMangaEvent* hub) { neet::EventSelectRectize(hub, nullptr); }},
+      // A hole makes the selection more than its rectangle: one already
+      // rectangular has nothing to become.
+      {"rectize", [] { SelectRectize(); }, [](neet::CMangaEvent* hub) { neet::EventSelectRectize(hub, nullptr); },
+       &Punch},
       {"from layer, add", [this] { SelectImportLayer(form.AC()->Engine()->ActiveIndex(), true); },
        [](neet::CMangaEvent* hub) {
          neet::EventSelectImportLayer(hub, hub->Document()->ActiveIndex(), 0, true, nullptr);
@@ -214,9 +222,11 @@ TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
   for (const Case& c : cases) {
     TMDIChild* twin = NewDocument();
     Select(twin);
+    if (c.prepare) c.prepare(twin->Hub());
     c.edit(twin->Hub());
     TMDIChild* child = NewDocument();
     Select(child);
+    if (c.prepare) c.prepare(child->Hub());
     const int records = child->Undo()->Count();
     c.command();
     EXPECT_EQ(Mask(*child->Engine()->ActiveSelect()), Mask(*twin->Engine()->ActiveSelect())) << c.name;
