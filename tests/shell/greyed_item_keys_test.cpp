@@ -142,7 +142,9 @@ TEST_F(GreyedItemKeysTest, AGreyedItemsKeyChangesNothing) {
     EXPECT_FALSE(child->Core()->Edited()) << c.what;
     EXPECT_EQ(engine.LayerNum(), layers) << c.what;
     EXPECT_EQ(engine.ActiveLayer(), layer) << c.what;
-    if (engine.ActiveLayer() == layer) EXPECT_EQ(test_support::Pixels(layer->Image32()), pixels) << c.what;
+    if (engine.ActiveLayer() == layer) {
+      EXPECT_EQ(test_support::Pixels(layer->Image32()), pixels) << c.what;
+    }
     EXPECT_EQ(engine.ActiveSelect()->ShapeState(), shape) << c.what;
     EXPECT_TRUE(neet::ClipboardIsText()) << c.what;
     EXPECT_FALSE(objects.ClipboardIsVector()) << c.what;
