@@ -98,6 +98,16 @@ class DocumentCommandsTest : public MainWindowFixture {
     FormBgColor = nullptr;
     FormLayer = nullptr;
   }
+  // Closing the window asks to save (the answer keeps it open).
+  void ExpectCloseAsksToSave(TMDIChild* child) {
+    services.messages.clear();
+    services.answer = platform::MessageResult::Cancel;
+    bool canClose = true;
+    child->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  }
   // A 256 × 128 document whose layer holds a different colour in every pixel.
   TMDIChild* Patterned(neet::TLayerType type = neet::layerType32) {
     TMDIChild* child = form.CreateDocument(256, 128, 600, type, false, neet::Bpp32(0), -1);
@@ -562,13 +572,7 @@ TEST_F(DocumentCommandsTest, CheckerboardAndBackgroundColourAskToBeSavedOnClose)
     });
     Item(item)->trigger();
     ASSERT_EQ(child->Undo()->Count(), 1);
-    services.messages.clear();
-    services.answer = platform::MessageResult::Cancel;
-    bool canClose = true;
-    child->FormCloseQuery(canClose);
-    EXPECT_FALSE(canClose);
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+    ExpectCloseAsksToSave(child);
   }
 }
 
@@ -654,13 +658,7 @@ TEST_F(DocumentCommandsTest, ANewPresetAsksToBeSavedOnClose) {
   platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
   Item("SnapAddItem")->trigger();
   ASSERT_EQ(child->Engine()->Snaps().size(), 1u);
-  services.messages.clear();
-  services.answer = platform::MessageResult::Cancel;
-  bool canClose = true;
-  child->FormCloseQuery(canClose);
-  EXPECT_FALSE(canClose);
-  ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  ExpectCloseAsksToSave(child);
   child->Core()->SetEdited(false);
 }
 
