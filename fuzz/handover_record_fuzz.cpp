@@ -19,11 +19,15 @@ std::vector<std::string> FuzzSeeds() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString path;
   const auto state = handover::ParseRecord(reinterpret_cast<const char*>(data), static_cast<qint64>(size), path);
-  // A whole record's path fits the limit and comes back byte for byte.
+  // A whole record's path fits the limit, ends at its first zero, and the
+  // record written for it reads back as the same path.
   if (state == handover::RecordState::kComplete) {
     if (path.size() * 2 > static_cast<qsizetype>(handover::kMaxPathBytes)) __builtin_trap();
+    if (path.contains(QChar(0))) __builtin_trap();
     const QByteArray again = handover::Record(path);
-    if (size < static_cast<size_t>(again.size()) || std::memcmp(again.constData(), data, again.size()) != 0)
+    QString back;
+    if (handover::ParseRecord(again.constData(), again.size(), back) != handover::RecordState::kComplete ||
+        back != path)
       __builtin_trap();
   }
   return 0;
