@@ -22,6 +22,7 @@
 #include "app/registry/form_update.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/command_rules.h"
+#include "app/shell/layer_locked_message.h"
 #include "app/shell/main_form.h"
 #include "app/windows/filters/filter_frame.h"
 #include "app/windows/form_bg_color.h"
@@ -33,16 +34,11 @@ constexpr const char* kUndoBackground = "BG Color";
 // A paste adds a layer: the document window and the navigator re-lay out.
 constexpr int kAfterPaste = update_flags::kChildResize | update_flags::kNaviResize;
 constexpr int kNavigator = update_flags::kNaviResize | update_flags::kNaviView;
-constexpr int kMessageLayerLocked = 59;
 // "Unsupported color mode": what the clipboard holds is no picture this
 // program reads.
 constexpr int kMainStrUnsupportedClipboard = 19;
 
 bool IsVector(const neet::CMangaLayer* layer) { return layer && layer->TypeVector(); }
-
-void ShowLayerLocked() {
-  neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
-}
 
 }  // namespace
 

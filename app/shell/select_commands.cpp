@@ -1,4 +1,3 @@
-#include "engine/base/dialog.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_control.h"
@@ -15,6 +14,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/command_rules.h"
+#include "app/shell/layer_locked_message.h"
 #include "app/windows/form_select_border.h"
 #include "app/windows/form_select_extend.h"
 #include "app/windows/form_undo.h"
@@ -28,7 +28,6 @@ constexpr int kCaptionExtend = 31;
 constexpr int kCaptionShrink = 32;
 constexpr int kCaptionBlur = 33;
 constexpr int kCaptionBorder = 34;
-constexpr int kMessageLayerLocked = 59;
 
 DocumentWindow* ActiveWindow() {
   DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
@@ -62,7 +61,7 @@ void SelectFillBorder() {
   // before the dialog rather than paint nothing after it.
   const neet::CMangaEngine& engine = *child->Engine();
   if (engine.ActiveLayer() && engine.LayerLocked(engine.ActiveIndex())) {
-    neet::ShowDialog(nullptr, neet::S(neet::TMangaString(kMessageLayerLocked)), neet::DT_EXCLAMATION, neet::DB_OK);
+    ShowLayerLocked();
     return;
   }
   int width = 0;

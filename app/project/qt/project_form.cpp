@@ -323,20 +323,22 @@ void TFormProject::FormResize() {
 
 void TFormProject::UpdateView() { project_->UpdateView(grid_->Display()); }
 
+bool TFormProject::WriteBook() {
+  unsaved_ = !project_->Save();
+  if (unsaved_) ++failedSaves_;
+  return !unsaved_;
+}
+
 bool TFormProject::SaveProjectFile() {
   if (project_->IsClosed()) return false;
-  unsaved_ = !project_->Save();
-  if (!unsaved_) return true;
-  ++failedSaves_;
+  if (WriteBook()) return true;
   neet::ShowDialog(this, ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path(), neet::DT_EXCLAMATION, neet::DB_OK);
   return false;
 }
 
 bool TFormProject::SaveBeforeClose(bool always) {
   if (project_->IsClosed() || (!always && !unsaved_)) return true;
-  unsaved_ = !project_->Save();
-  if (!unsaved_) return true;
-  ++failedSaves_;
+  if (WriteBook()) return true;
   // A full disk or a folder gone read-only must not take the book's page
   // order and settings unasked, nor keep the user from closing.
   const std::wstring text = ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path() + L"\n\n" +

@@ -200,6 +200,9 @@ class TFormProject : public platform::ToolWindow {
 
  private:
   void BuildMenus();
+  // Writes the project file and keeps count: true when written, else the
+  // book's change is marked unsaved. Says nothing; the callers word it.
+  bool WriteBook();
   // The window goes with its closed project and stays hidden on restore.
   void HideProject();
   void FormMouseDown(int x, int y, neet::TButtonType button);
