@@ -43,6 +43,7 @@
 #include "app/shell/main_menu.h"
 #include "app/shell/mdi_child.h"
 #include "app/shell/menu_captions.h"
+#include "app/shell/export_rules.h"
 #include "app/shell/open_file_types.h"
 #include "app/shell/progress_form.h"
 #include "app/shell/snap_storable.h"
@@ -187,7 +188,7 @@ void TMainForm::FileItemClick() {
     neet::CMangaEngine& engine = *AC()->Engine();
     std::wstring ext = neet::GetFileExt(engine.Title());
     neet::ToLower(ext);
-    items.Enable("FileSaveItem", engine.Title() == neet::CMangaCore::kDefaultTitle || IsSavableExt(ext));
+    items.Enable("FileSaveItem", engine.Title() == neet::CMangaCore::kDefaultTitle || export_rules::IsSavableExt(ext));
     items.Enable({"FileSaveAsItem", "FileRasterNewItem", "FileRasterClipItem", "FilePrintItem", "FileCloseItem"},
                  true);
     items.Enable("FileSerialItem", engine.Animation().On());

@@ -29,7 +29,3 @@ bool IsLoadableExt(const std::wstring& ext) {
   return AnyOf(ext, {L".jpg", L".jpeg", L".png", L".tif", L".tiff", L".bmp", L".rvl", L".zrp", L".zri", L".zrps",
                      L".psd"});
 }
-
-bool IsSavableExt(const std::wstring& ext) {
-  return AnyOf(ext, {L".jpg", L".jpeg", L".png", L".tif", L".tiff", L".bmp", L".zrp", L".zri", L".psd"});
-}

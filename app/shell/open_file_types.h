@@ -1,7 +1,6 @@
 #pragma once
 // The file kinds of the open and save dialogs: their filter texts and the
-// extension lists that decide what the recent-files menu may open and what a
-// document window may save to.
+// extension list that decides what the recent-files menu may open.
 #include <string>
 
 // ImportImageFilter: the filter for placing a picture into a vector layer.
@@ -10,5 +9,5 @@
 // The open dialog's filter, "desc|patterns|..." in the current language.
 std::wstring OpenImageFilter();
 // Extensions with their dot, compared exactly: callers lower-case them.
+// What a document may be saved back to is export_rules::IsSavableExt.
 bool IsLoadableExt(const std::wstring& ext);
-bool IsSavableExt(const std::wstring& ext);

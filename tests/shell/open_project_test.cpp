@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
 #include "app/shell/open_file_types.h"
 #include "platform/os/file_dialogs.h"
@@ -469,7 +470,7 @@ TEST(OpenFileTypes, ExtensionListsAndFilter) {
                         {L".zribin", false, false}, {L".bs", false, false}, {L"", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsLoadableExt(c.ext), c.loadable) << std::wstring(c.ext).size();
-    EXPECT_EQ(IsSavableExt(c.ext), c.savable);
+    EXPECT_EQ(export_rules::IsSavableExt(c.ext), c.savable);
   }
   neet::LanguageScope english(1);
   EXPECT_EQ(OpenImageFilter(),
