@@ -152,12 +152,14 @@ int64_t CMangaTextureView::OnResize(int listWidth, int listHeight, int previewWi
 
 void CMangaTextureView::UpdateScrollbar() {
   const int visible = listImage_.Height();
-  if (mode_ == 0)
-    FitScrollBar(bar_, rows_, kThumbCell, visible);
-  else if (mode_ == 1)
+  // The grid is laid out for the list as it is now: the window fits the bar
+  // right after a resize, a mode change or a new group, before it redraws.
+  if (mode_ == 1) {
     FitScrollBar(bar_, Count(), kSmallCell, visible);
-  else
-    FitScrollBar(bar_, rows_, kSmallCell, visible);
+  } else {
+    LayOutGrid();
+    FitScrollBar(bar_, rows_, GridCell(), visible);
+  }
   ForceScrollBar(bar_);
 }
 
@@ -175,7 +177,7 @@ void CMangaTextureView::Draw() {
   if (mode_ == 1)
     DrawList();
   else
-    DrawGrid(mode_ == 0 ? kThumbCell : kSmallCell, mode_ == 0);
+    DrawGrid(mode_ == 0);
 }
 
 void CMangaTextureView::DrawThumb(CImage32* image, int x, int y, const CTextureInfo* texture) {
@@ -187,39 +189,39 @@ void CMangaTextureView::DrawThumbPart(CImage32* image, int x, int y, const CText
   DrawPanelFrame(image, x, y, kSmallCell, kSmallCell, kBlack, kFrameAlpha);
 }
 
-// Cells are laid from the top-left; a line ends after a cell at x when
-// x + 2 × cell ≥ width. The first line end fixes the columns; a line end
-// after the last texture adds no row.
-void CMangaTextureView::DrawGrid(int cell, bool thumbnails) {
-  const int width = listImage_.Width(), scroll = BarPos(), count = Count();
-  columns_ = 0;
-  rows_ = 1;
-  int x = 0, y = 0;
-  int pointedX = 0, pointedY = 0, activeX = 0, activeY = 0;
+int CMangaTextureView::GridCell() const { return mode_ == 0 ? kThumbCell : kSmallCell; }
+
+// A line ends after a cell at x when x + 2 × cell ≥ width, so every line
+// holds max(1, ⌈width / cell⌉ − 1) cells; fewer textures make one short
+// line. An empty list still counts one row.
+void CMangaTextureView::LayOutGrid() {
+  const int cell = GridCell(), count = Count();
+  const int width = std::max(listImage_.Width(), 0);
+  const int perLine = std::max(1, (width + cell - 1) / cell - 1);
+  columns_ = std::min(count, perLine);
+  rows_ = columns_ > 0 ? (count + columns_ - 1) / columns_ : 1;
+}
+
+void CMangaTextureView::DrawGrid(bool thumbnails) {
+  LayOutGrid();
+  const int cell = GridCell(), scroll = BarPos(), count = Count();
+  const auto cellX = [&](int i) { return i % columns_ * cell; };
+  const auto cellY = [&](int i) { return i / columns_ * cell - scroll; };
   for (int i = 0; i < count; ++i) {
     const CTextureInfo* texture = &(*textures_)[i];
     if (thumbnails)
-      DrawThumb(&listImage_, x, y - scroll, texture);
+      DrawThumb(&listImage_, cellX(i), cellY(i), texture);
     else
-      DrawThumbPart(&listImage_, x, y - scroll, texture);
-    if (i == pointedIndex_) pointedX = x, pointedY = y - scroll;
-    if (i == activeIndex_) activeX = x, activeY = y - scroll;
-    if (x + 2 * cell < width) {
-      x += cell;
-      continue;
-    }
-    if (columns_ == 0) columns_ = i + 1;
-    x = 0;
-    y += cell;
-    if (i != count - 1) ++rows_;
+      DrawThumbPart(&listImage_, cellX(i), cellY(i), texture);
   }
-  if (columns_ == 0) columns_ = count;
 
   const int edge = cell - 1;
-  if (pointedIndex_ >= 0) DrawPanelFrame(&listImage_, pointedX, pointedY, edge, edge, kRed, kPointedAlpha);
+  if (pointedIndex_ >= 0)
+    DrawPanelFrame(&listImage_, cellX(pointedIndex_), cellY(pointedIndex_), edge, edge, kRed, kPointedAlpha);
   if (activeIndex_ >= 0) {
-    DrawPanelFrame(&listImage_, activeX, activeY, edge, edge, kRed, kActiveAlpha);
-    DrawPanelFrame(&listImage_, activeX + 1, activeY + 1, edge - 2, edge - 2, kRed, kActiveAlpha);
+    const int x = cellX(activeIndex_), y = cellY(activeIndex_);
+    DrawPanelFrame(&listImage_, x, y, edge, edge, kRed, kActiveAlpha);
+    DrawPanelFrame(&listImage_, x + 1, y + 1, edge - 2, edge - 2, kRed, kActiveAlpha);
   }
 }
 

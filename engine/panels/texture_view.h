@@ -10,7 +10,8 @@
 // line ends after a cell at x when the next cell would not stay clear of the
 // right edge: x + 100 ≥ width (normal), x + 50 ≥ width (catalogue), so a
 // 160-pixel list holds 3 thumbnails a line and a 150-pixel list 2. Columns()
-// and Rows() come from the latest redraw and drive the hit test.
+// and Rows() are laid out for the list's width and the textures of the
+// latest redraw or scroll-bar fit, and drive the hit test.
 //
 // Pointer positions are window pixels: the list starts `top` pixels down
 // and scrolls by the bar's position. The chooser never loads files: the
@@ -122,7 +123,10 @@ class CMangaTextureView {
   int Count() const { return textures_ ? int(textures_->size()) : 0; }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
   // Normal (cell 50, line end at x + 100) and catalogue (cell 25, x + 50).
-  void DrawGrid(int cell, bool thumbnails);
+  int GridCell() const;
+  // Columns and rows of the grid modes for the current width and textures.
+  void LayOutGrid();
+  void DrawGrid(bool thumbnails);
   void DrawList();
 
   platform::ScrollBar* bar_ = nullptr;

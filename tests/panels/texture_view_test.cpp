@@ -131,6 +131,42 @@ TEST(TextureView, ScrollBarFitsRowsOfMode) {
   EXPECT_EQ(bar.Max(), 10 * 50);
 }
 
+// The window fits the bar on a resize, a mode change or a new group and
+// only then redraws: the fit must follow the layout the list is about to
+// get, not the one last drawn.
+TEST(TextureView, ScrollBarFitsTheNewLayoutBeforeTheRedraw) {
+  auto set = Textures(30);
+  FakeScrollBar bar;
+  CMangaTextureView view;
+  view.Initialize(&bar, 0, &set);
+  struct Step {
+    const char* what;
+    int mode, count, width;
+    bool enabled;
+    int max;
+  } steps[] = {
+      {"first fit, nothing drawn yet", 0, 30, 160, true, 10 * 50},
+      {"normal to catalogue: 6 a line, 5 rows fit", 2, 30, 160, false, 10 * 50},
+      {"narrower normal list: 2 a line", 0, 30, 110, true, 15 * 50},
+      {"a group of 3", 0, 3, 110, false, 15 * 50},
+      {"a group of 40 in catalogue: 4 a line", 2, 40, 110, true, 10 * 25},
+  };
+  for (const Step& s : steps) {
+    set.resize(size_t(s.count));
+    view.SetMode(s.mode);
+    view.OnResize(s.width, 200, 40, 40);
+    EXPECT_EQ(bar.Enabled(), s.enabled) << s.what;
+    EXPECT_EQ(bar.Max(), s.max) << s.what;
+    if (!s.enabled) {
+      EXPECT_EQ(bar.Position(), 0) << s.what;
+    }
+    const int columns = view.Columns(), rows = view.Rows();
+    view.Draw();
+    EXPECT_EQ(view.Columns(), columns) << s.what;
+    EXPECT_EQ(view.Rows(), rows) << s.what;
+  }
+}
+
 // Repeating: 1-bit sets only the set bits, 8-bit blends black by the
 // value, an empty source changes nothing.
 TEST(TextureView, LoopImageRepeatsSource) {
