@@ -349,16 +349,17 @@ void TFormColor::resizeEvent(QResizeEvent* event) {
 void TFormColor::FormResize() {
   LayoutPaintBox();
   if (!created_) return;
-  // Until the first press or re-sync a resize puts the picker back to black
-  // and white on the foreground slot, which may not be the drawing colour
-  // (after a swap it is white): then move the picker to the drawing colour
-  // instead of reading the reset picker back into it.
+  // The picker keeps its markers at their pixel places, where the new square
+  // shows another colour, and before the first press it is reset to black
+  // and white on the foreground slot (after a swap the drawing colour is
+  // white). Either way the markers go back onto the drawing colour, so a
+  // resize moves it at most to the nearest colour the new square shows.
   const bool colourSet = palette_.ColourSet();
   palette_.OnResize(paintBox_->width(), paintBox_->height());
-  if (colourSet || !MainForm)
-    UpdateColor();
-  else
+  if (MainForm) {
     palette_.OnSpoit(MainForm->Control().Color());
+    if (colourSet) UpdateColor();
+  }
   UpdateView();
 }
 

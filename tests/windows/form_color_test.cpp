@@ -289,6 +289,33 @@ TEST_F(FormColorTest, ReflectTypeAndResizeLayThePickerOutAgain) {
   EXPECT_EQ(Control().color, form.Palette().GetColor());
 }
 
+// The picker's markers keep their pixel places through a resize, where the
+// larger square shows another colour: the drawing colour must stay (at most
+// a shade off), for both picker types and growing or shrinking.
+TEST_F(FormColorTest, AResizeKeepsThePickedColour) {
+  for (int type : {0, 1}) {
+    for (int grow : {60, -30}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", grow " << grow);
+      form.Type = type;
+      form.ReflectType();
+      const neet::NRECT& square = form.Palette().GradientRect();
+      Click(Picker(square.x + square.w / 2, square.y + square.h / 2));
+      const neet::TBpp32 picked = Control().Color();
+      for (int step = 0; step < 4; ++step) {
+        form.resize(form.width() + grow / 4, form.height() + grow / 4);
+        QCoreApplication::processEvents();
+      }
+      const neet::TBpp32 after = Control().Color();
+      EXPECT_LE(std::abs(int(after.r) - int(picked.r)), 4) << int(picked.r) << " -> " << int(after.r);
+      EXPECT_LE(std::abs(int(after.g) - int(picked.g)), 4) << int(picked.g) << " -> " << int(after.g);
+      EXPECT_LE(std::abs(int(after.b) - int(picked.b)), 4) << int(picked.b) << " -> " << int(after.b);
+      EXPECT_EQ(form.Palette().GetColor(), after);
+      form.resize(form.width() - grow, form.height() - grow);
+      QCoreApplication::processEvents();
+    }
+  }
+}
+
 // Before any press the picker is reset by a resize; the drawing colours of
 // a swap must survive it.
 TEST_F(FormColorTest, AResizeAfterASwapKeepsTheSwappedColours) {
