@@ -291,7 +291,8 @@ void TFormPalette::SpeedButtonAddClick() {
 
 void TFormPalette::SpeedButtonDeleteClick() {
   grid_.EraseActive();
-  UpdateView();
+  // A line the delete emptied must leave the scroll range.
+  FormResize(gridHost_->Display()->width(), gridHost_->Display()->height());
   UpdateControl();
 }
 

@@ -196,6 +196,33 @@ TEST_F(FormPaletteTest, DoubleClickEditsTheSwatchAndDeleteRemovesTheActiveOne) {
   EXPECT_EQ(palette.LabelName()->text(), QString());
 }
 
+// Deleting swatches that empties the last line leaves no empty line to
+// scroll to: the bar is fitted as a fresh layout would fit it.
+TEST_F(FormPaletteTest, DeletingTheLastLinesSwatchesRefitsTheScrollBar) {
+  std::vector<neet::CMangaPalette> many(200, neet::CMangaPalette{Bpp32(kGrey), L"grey"});
+  palette.Sets().Set(0) = many;
+  const auto refit = [this] {
+    palette.resize(palette.width(), 121);
+    QCoreApplication::processEvents();
+    palette.resize(palette.width(), 120);
+    QCoreApplication::processEvents();
+    return palette.GridHost()->VScrollBar()->Max();
+  };
+  const int before = refit();
+  ASSERT_TRUE(palette.GridHost()->VScrollBar()->Enabled());
+  const int columns = palette.Grid().Columns();
+  ASSERT_GT(columns, 0);
+  const int lastLine = 200 % columns == 0 ? columns : 200 % columns;
+  for (int i = 0; i < lastLine; ++i) {
+    QTest::mouseClick(Grid(), Qt::LeftButton, {}, Cell(0));
+    QTest::mouseClick(palette.SpeedButtonDelete(), Qt::LeftButton);
+  }
+  ASSERT_EQ(palette.Sets().Set(0).size(), size_t(200 - lastLine));
+  const int afterDelete = palette.GridHost()->VScrollBar()->Max();
+  EXPECT_LT(afterDelete, before);
+  EXPECT_EQ(afterDelete, refit());
+}
+
 TEST_F(FormPaletteTest, SetsKeepTheirFileNamesWhateverTheyAreCalled) {
   shell.config.paletteNames[1] = L"Skin";
   palette.UpdateCombo();
