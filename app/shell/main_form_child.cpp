@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/brushlayer/form_brush.h"
+#include "app/objects/form_object.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
@@ -152,8 +153,12 @@ void TMainForm::LayerClear() {
   if (!child || !child->Engine() || !child->Hub()) return;
   neet::CWaitCursorScope wait;
   const neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
-  // Objects of a vector layer are deleted by the object window.
-  if (layer && layer->TypeVector()) return;
+  // A vector layer has no pixels to clear: its selected objects go, through
+  // the object window, which records the step and refreshes its list.
+  if (layer && layer->TypeVector()) {
+    if (FormObject) FormObject->ObjectDeleteItemClick();
+    return;
+  }
   FormUpdate(neet::EventClearSelect(child->Hub()));
 }
 

@@ -310,6 +310,39 @@ TEST_F(MenuStateTest, PasteOffersCopiedObjectsOnAVectorLayer) {
   neet::SetClipboardEmpty();
 }
 
+// On a vector layer Edit > Clear takes away the selected objects and no
+// other, as one step that Edit > Undo gives back.
+TEST_F(MenuStateTest, ClearOnAVectorLayerDeletesTheSelectedObjects) {
+  TFormObject object(&form);
+  object.FormCreate(form.MainConfig.config);
+  FormObject = &object;
+  TMDIChild* child = NewDocument(neet::layerTypeVector);
+  ASSERT_NE(child, nullptr);
+  neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
+  for (int i = 0; i < 3; ++i) child->Engine()->AddVector(layer, -1)->SetRect(10 + 20 * i, 10, 15, 20);
+  layer->Vectors().clear_selection();
+  layer->Vectors().set_selected(1, true);
+  auto lefts = [layer] {
+    std::vector<int> out;
+    for (int i = 0; i < layer->Vectors().count(); ++i) out.push_back(layer->Vectors()[i]->rect.x);
+    return out;
+  };
+  const std::vector<int> before = lefts();
+
+  Open("EditItem");
+  ASSERT_TRUE(Item("EditClearItem")->isEnabled());
+  Item("EditClearItem")->trigger();
+  Close("EditItem");
+  EXPECT_EQ(lefts(), (std::vector<int>{before[0], before[2]}));
+  EXPECT_TRUE(child->Core()->Edited());
+
+  Open("EditItem");
+  Item("EditUndoItem")->trigger();
+  Close("EditItem");
+  EXPECT_EQ(lefts(), before);
+  FormObject = nullptr;
+}
+
 TEST_F(MenuStateTest, TransformItemReadsApplyWhilePending) {
   NewDocument();
   Paint();
