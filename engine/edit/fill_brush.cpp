@@ -11,6 +11,7 @@
 #include "engine/draw/catmull_rom.h"
 #include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_target.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/view/manga_view.h"
@@ -55,7 +56,7 @@ void EventFillBrush(EditHub* hub, const std::vector<CVector2<double>>& points, b
   CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
   CMangaControl* control = hub->Control();
   CMangaBrush* brush = hub->Brush();
-  if (!layer || !layer->Visible() || layer->Locked() || !control || !brush) return;
+  if (!layer || layer != EditableActiveLayer(document) || !control || !brush) return;
   CBrushStroke* stroke = &control->stroke;
   CBrushInfo* info = stroke->Info();
   if (!info) return;

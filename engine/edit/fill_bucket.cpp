@@ -13,6 +13,7 @@
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/mask_grow_antialias.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_target.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_after.h"
 #include "engine/image/blend_ops.h"
@@ -91,8 +92,8 @@ void EventFillBucket(EditHub* hub, int x, int y, TBpp32 colour, uint8_t, int ext
   }
   CEventLockScope lock;
   if (!lock.Held()) return;
-  CMangaLayer* layer = document->ActiveLayer();
-  if (!layer || !layer->Visible() || layer->Locked()) return;
+  CMangaLayer* layer = EditableActiveLayer(document);
+  if (!layer) return;
   NRECT limitRect;
   const NRECT* limit = nullptr;
   if (CMangaSelect* select = document->ActiveSelect(); select && !select->Mask().AllocatedRect().IsNull()) {

@@ -10,6 +10,7 @@
 #include "engine/draw/gradient.h"
 #include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_target.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
@@ -67,8 +68,8 @@ void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallbac
   if (!document) return;
   CEventLockScope lock;
   if (!lock.Held()) return;
-  CMangaLayer* layer = document->ActiveLayer();
-  if (!layer || !layer->Visible() || layer->Locked() || !layer->TypeBitmap()) return;
+  CMangaLayer* layer = EditableActiveLayer(document);
+  if (!layer || !layer->TypeBitmap()) return;
   CMangaControl fallback;
   const CMangaControl& o = hub->Control() ? *hub->Control() : fallback;
   NRECT area;
@@ -123,7 +124,7 @@ void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* textur
   info.offsetY = layer->OffsetY();
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
-  if (!layer->Visible() || layer->Locked() || !layer->TypeBitmap()) return;
+  if (layer != EditableActiveLayer(document) || !layer->TypeBitmap()) return;
   CImageTile32* t32 = layer->Type() == layerType32 ? &layer->Image32() : nullptr;
   CImageTile8* t8 = layer->Type() == layerType8 ? &layer->Image8() : nullptr;
   CImageTile1* t1 = layer->Type() == layerType1 ? &layer->Image1() : nullptr;

@@ -15,6 +15,7 @@
 #include "engine/draw/polygon_tile_fill.h"
 #include "engine/draw/shape.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_target.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/span_fill.h"
@@ -40,11 +41,12 @@ struct Target {
   CMangaControl fallback;
 };
 
-// The active layer when it may be drawn on: visible and unlocked.
+// The active layer when it may be drawn on: shown and unlocked, with its
+// folders.
 bool Editable(EditHub* hub, Target& t) {
   t.document = hub ? hub->Document() : nullptr;
-  t.layer = t.document ? t.document->ActiveLayer() : nullptr;
-  if (!t.layer || !t.layer->Visible() || t.layer->Locked()) return false;
+  t.layer = EditableActiveLayer(t.document);
+  if (!t.layer) return false;
   t.options = hub->Control() ? hub->Control() : &t.fallback;
   return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_target.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/manga_undo_capture.h"
@@ -166,7 +167,7 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     return kUpdateLayerMove;
   }
   ResetMoving(*document);
-  if (!layer->Visible() || layer->Locked()) return 0;
+  if (layer != EditableActiveLayer(document)) return 0;
   if (layer->Type() == layerTypeVector && ActiveObject(*layer)) {
     if (!layer->Movable()) return 0;
     if (AnySelected(*layer)) {
@@ -201,7 +202,7 @@ int32_t EventLayerMovePart(EditHub* hub) {
   CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
   if (!layer || !view || !view->floating) return 0;
   CMangaViewFloating& floating = *view->floating;
-  if (!layer->Visible() || layer->Locked() || layer->Type() == layerTypeVector) {
+  if (layer != EditableActiveLayer(document) || layer->Type() == layerTypeVector) {
     // Refused: the lifted part goes back into the layer, not lost.
     floating.CancelMovePart();
     return 0;
@@ -249,8 +250,8 @@ int32_t EventLayerMovePart(EditHub* hub) {
 
 int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
-  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
-  if (!layer || !layer->Visible() || layer->Locked()) return 0;
+  CMangaLayer* layer = EditableActiveLayer(document);
+  if (!layer) return 0;
   CMangaVector* active = layer->Type() == layerTypeVector ? ActiveObject(*layer) : nullptr;
   if (!active) return kUpdateLayerMove;
   const double angle = active->accumulatedRotation;
@@ -287,8 +288,8 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
 
 int32_t EventLayerCenter(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
-  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
-  if (!layer || !layer->Visible() || layer->Locked()) return 0;
+  CMangaLayer* layer = EditableActiveLayer(document);
+  if (!layer) return 0;
   CMangaVector* active = layer->Type() == layerTypeVector ? ActiveObject(*layer) : nullptr;
   if (!active) return kUpdateLayerMove;
   if (!AnySelected(*layer)) {

@@ -9,6 +9,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/draw/mesh_transform.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_target.h"
 #include "engine/edit/layer_move.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
@@ -139,8 +140,8 @@ int TransformSourceLevel(double zoom) {
 int32_t EventLayerTransform(EditHub* hub, int sampling) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaView* view = hub ? hub->View() : nullptr;
-  CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
-  if (!layer || !view || !view->floating || !layer->Visible() || layer->Locked()) return 0;
+  CMangaLayer* layer = EditableActiveLayer(document);
+  if (!layer || !view || !view->floating) return 0;
   CMangaViewFloating& floating = *view->floating;
   const int index = document->ActiveIndex();
   CMangaSelect* select = document->ActiveSelect();

@@ -10,7 +10,9 @@
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/fill_bucket.h"
+#include "engine/edit/fill_gradient.h"
 #include "engine/edit/fill_shape.h"
+#include "engine/edit/layer_move.h"
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/support/refusing_progress.h"
@@ -115,6 +117,58 @@ TEST_F(FillTools, BucketOnLayersSelectionsAndLines) {
 
 // A fill that changes no pixel must not record a step: the push would drop
 // the redo steps, and the edited mark would ask to save for nothing.
+// A layer inside a locked or hidden folder is as closed to the fills and
+// the move as one locked or hidden itself, whichever way the edit is reached.
+TEST_F(FillTools, ALayerInsideALockedOrHiddenFolderIsLeftAlone) {
+  const struct {
+    const char* name;
+    std::function<void(FakeEditHub&)> edit;
+  } edits[] = {
+      {"rectangle", [](FakeEditHub& h) { EventFillRect(&h, 10, 10, 50, 50, 50, 50, kInk, 255); }},
+      {"ellipse", [](FakeEditHub& h) { EventFillEllipse(&h, 10, 10, 50, 50, 50, 50, kInk, 255); }},
+      {"polygon", [](FakeEditHub& h) {
+         std::vector<CVector2<double>> triangle{{10, 10}, {80, 10}, {40, 70}};  // the fill empties it
+         EventFillPolygon(&h, triangle, kInk, 255);
+       }},
+      {"bucket", [](FakeEditHub& h) { EventFillBucket(&h, 40, 40, kInk, 255, 0, nullptr); }},
+      {"gradient", [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 200, 0, nullptr); }},
+      {"move", [](FakeEditHub& h) {
+         h.doc.ActiveLayer()->SetMoving(16, 8);
+         EventLayerMoveMove(&h, false);
+       }},
+  };
+  for (const bool locked : {true, false}) {
+    for (const auto& e : edits) {
+      SCOPED_TRACE(testing::Message() << e.name << (locked ? ", locked folder" : ", hidden folder"));
+      FakeEditHub h;
+      ASSERT_TRUE(h.doc.Initialize(300, 200, layerType32));
+      int at = -1;
+      CMangaLayer* folder = h.doc.AddLayerFolder(&at, false);
+      ASSERT_NE(folder, nullptr);
+      h.doc.LayerAt(0)->SetParentID(folder->ID());
+      h.doc.SetActive(0);
+      CMangaLayer& layer = *h.doc.ActiveLayer();
+      layer.Image32().PixelSet(150, 150, TBpp32{9, 9, 9, 255});
+      h.doc.UpdateCopy();
+      folder->SetLocked(locked);
+      folder->SetVisible(locked);
+      h.doc.SetEdited(false);
+      e.edit(h);
+      EXPECT_EQ(layer.Image32().AllocatedRectDetail().w, 1);
+      EXPECT_EQ(layer.OffsetX(), 0);
+      EXPECT_EQ(h.undo.Count(), 0);
+      EXPECT_FALSE(h.doc.Edited());
+      EXPECT_FALSE(EventLocked());
+
+      // Opened, the same edit goes through.
+      folder->SetLocked(false);
+      folder->SetVisible(true);
+      e.edit(h);
+      EXPECT_EQ(h.undo.Count(), 1);
+    }
+  }
+}
+
 TEST_F(FillTools, FillsThatChangeNoPixelRecordNothing) {
   const TBpp32 kClear{0, 0, 0, 0}, kWhite{255, 255, 255, 255};
   struct Case {
