@@ -36,6 +36,8 @@ QComboBox* ListAt(QWidget* parent, const char* name, int x, int y, int w, bool e
   auto* list = new QComboBox(parent);
   list->setObjectName(QString::fromLatin1(name));
   list->setEditable(editable);
+  // Typed text is the value, not a new suggestion: Enter must not add it.
+  if (editable) list->setInsertPolicy(QComboBox::NoInsert);
   list->setGeometry(x, y, w, 21);
   return list;
 }

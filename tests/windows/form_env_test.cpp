@@ -207,6 +207,22 @@ TEST_F(FormEnvTest, ThumbWidthIsClampedAndLettersKeepIt) {
   }
 }
 
+// A size typed and confirmed with Enter is the setting, not a new entry of
+// the list of suggested sizes.
+TEST_F(FormEnvTest, ThumbWidthTypedWithEnterLeavesTheList) {
+  config.thumbSave = true;
+  Run(
+      [&] {
+        Type(form.ComboBoxLong()->lineEdit(), QStringLiteral("300"));
+        QTest::keyClick(form.ComboBoxLong()->lineEdit(), Qt::Key_Return);
+      },
+      true);
+  EXPECT_EQ(config.thumbWidth, 300);
+  QStringList items;
+  for (int i = 0; i < form.ComboBoxLong()->count(); ++i) items << form.ComboBoxLong()->itemText(i);
+  EXPECT_EQ(items, QStringList({"1024", "512", "256", "128"}));
+}
+
 TEST_F(FormEnvTest, RotationStepMapsBothWays) {
   struct Case {
     int32_t stored;
