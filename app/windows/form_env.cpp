@@ -61,6 +61,15 @@ void SetItems(QComboBox* list, int first, int second) {
 // rather than an empty list.
 void SelectStored(QComboBox* list, int value) { list->setCurrentIndex(value >= 0 && value < list->count() ? value : 0); }
 
+// A whole number typed beyond the up-down's range is taken as the nearest
+// end, which the box then shows: the up-down alone would keep its old
+// position under the typed number. Other text keeps the old position.
+int TypedPosition(platform::UpDown* upDown, const QLineEdit* edit) {
+  int32_t typed = 0;
+  if (neet::ParseInt32(edit->text().trimmed().toStdString(), typed)) upDown->SetPosition(typed);
+  return upDown->Position();
+}
+
 // The rotation steps in the order of the list.
 constexpr int kRotDegs[] = {90, 45, 30, 15};
 
@@ -288,8 +297,8 @@ int TFormEnv::Execute(CMainConfig& config, neet::CMangaSystem& system, neet::CLo
   lock.SetEnabled(checkBoxLock_->isChecked());
   lock.SetUserName(FromQString(editLockUser_->text()));
   config.naviHQ = checkBoxNavi_->isChecked();
-  system.frameMarginX = upDownFrameMarginX_->Position();
-  system.frameMarginY = upDownFrameMarginY_->Position();
+  system.frameMarginX = TypedPosition(upDownFrameMarginX_, editFrameMarginX_);
+  system.frameMarginY = TypedPosition(upDownFrameMarginY_, editFrameMarginY_);
   system.frameMarginUnit = std::max(0, comboBoxFrameMarginUnit_->currentIndex());
   system.skipGrid = checkBoxSkipGrid_->isChecked();
   const int rotIndex = comboBoxRotDeg_->currentIndex();
