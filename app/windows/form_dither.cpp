@@ -32,6 +32,8 @@ TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
   comboBoxHalftoneLine_ = new QComboBox(this);
   comboBoxHalftoneLine_->setEditable(true);
   comboBoxHalftoneLine_->setCompleter(nullptr);
+  // A typed ruling is the value, not a new entry of the list.
+  comboBoxHalftoneLine_->setInsertPolicy(QComboBox::NoInsert);
   comboBoxHalftoneLine_->setGeometry(60, 40, 57, 21);
   for (const char* lines : {"80", "70", "60", "50", "40", "30", "20", "10"})
     comboBoxHalftoneLine_->addItem(QString::fromLatin1(lines));

@@ -36,6 +36,8 @@ QComboBox* ListAt(QWidget* parent, const char* name, int x, int y, int w, bool e
   auto* list = new QComboBox(parent);
   list->setObjectName(QString::fromLatin1(name));
   list->setEditable(editable);
+  // Typed text is the value, not a new suggestion: Enter must not add it.
+  if (editable) list->setInsertPolicy(QComboBox::NoInsert);
   list->setGeometry(x, y, w, 21);
   return list;
 }
@@ -58,6 +60,15 @@ void SetItems(QComboBox* list, int first, int second) {
 // file) shows the first entry, which is what the program makes of it,
 // rather than an empty list.
 void SelectStored(QComboBox* list, int value) { list->setCurrentIndex(value >= 0 && value < list->count() ? value : 0); }
+
+// A whole number typed beyond the up-down's range is taken as the nearest
+// end, which the box then shows: the up-down alone would keep its old
+// position under the typed number. Other text keeps the old position.
+int TypedPosition(platform::UpDown* upDown, const QLineEdit* edit) {
+  int32_t typed = 0;
+  if (neet::ParseInt32(edit->text().trimmed().toStdString(), typed)) upDown->SetPosition(typed);
+  return upDown->Position();
+}
 
 // The rotation steps in the order of the list.
 constexpr int kRotDegs[] = {90, 45, 30, 15};
@@ -286,8 +297,8 @@ int TFormEnv::Execute(CMainConfig& config, neet::CMangaSystem& system, neet::CLo
   lock.SetEnabled(checkBoxLock_->isChecked());
   lock.SetUserName(FromQString(editLockUser_->text()));
   config.naviHQ = checkBoxNavi_->isChecked();
-  system.frameMarginX = upDownFrameMarginX_->Position();
-  system.frameMarginY = upDownFrameMarginY_->Position();
+  system.frameMarginX = TypedPosition(upDownFrameMarginX_, editFrameMarginX_);
+  system.frameMarginY = TypedPosition(upDownFrameMarginY_, editFrameMarginY_);
   system.frameMarginUnit = std::max(0, comboBoxFrameMarginUnit_->currentIndex());
   system.skipGrid = checkBoxSkipGrid_->isChecked();
   const int rotIndex = comboBoxRotDeg_->currentIndex();

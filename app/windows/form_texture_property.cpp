@@ -273,12 +273,24 @@ void TFormTextureProperty::ReadFillAlphaText() {
   fillAlphaTaken_ = editFillAlpha_->text();
   if (!ReadInt(fillAlphaTaken_, density)) return;
   neet::CWaitCursorScope wait;
-  // The up-down starts at 1, the density at 0: a typed 0 stays in the box
-  // rather than a 1 showing over a density of 0.
-  if (density >= upDownFillAlpha_->Min()) upDownFillAlpha_->SetPosition(density);
+  ShowDensity(density);
   fillAlphaTaken_ = editFillAlpha_->text();
   density_.SetPos(0, density);
   Preview(false);
+}
+
+void TFormTextureProperty::ShowDensity(int density) {
+  if (density >= upDownFillAlpha_->Min()) {
+    upDownFillAlpha_->SetPosition(density);
+    return;
+  }
+  // The up-down starts at 1, the density at 0: its arrows step from the
+  // bottom of its range, not from an old density, while the box shows the
+  // 0 (as typed, when it was) rather than a 1 over a paste of opacity 0.
+  const QString typed = editFillAlpha_->text();
+  upDownFillAlpha_->SetPosition(upDownFillAlpha_->Min());
+  int shown = 0;
+  editFillAlpha_->setText(ReadInt(typed, shown) && shown == density ? typed : QString::number(density));
 }
 
 void TFormTextureProperty::ResetAll() {
@@ -374,7 +386,7 @@ void TFormTextureProperty::mouseReleaseEvent(QMouseEvent* event) {
     Preview(false);
   } else if (density_.dragging) {
     density_.OnMouseUp(p.x() - FillAlphaRect().x(), p.y() - FillAlphaRect().y());
-    upDownFillAlpha_->SetPosition(int(Density()));
+    ShowDensity(int(Density()));
     Preview(false);
   } else if (hue_.dragging) {
     hue_.OnMouseUp(p.x() - ColorRect().x(), p.y() - ColorRect().y());

@@ -97,6 +97,8 @@ class TFormTextureProperty : public platform::ModalDialog {
   void ReadZoomText();
   void ReadDegText();
   void ReadFillAlphaText();
+  // The density in its box and up-down.
+  void ShowDensity(int density);
   void ResetAll();
   void DrawSliders();
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/windows/form_dither.h"
 #include "platform/os/window_services.h"
@@ -123,6 +124,24 @@ TEST_F(FormDitherTest, OkStoresAWholePositiveRulingAndRebuilds) {
     EXPECT_EQ(Dither().ScreenLines(), c.lines);
     EXPECT_EQ(services.waits, 1);  // forced
   }
+}
+
+// A ruling typed and confirmed with Enter is taken, and the list of rulings
+// stays as it was.
+TEST_F(FormDitherTest, RulingTypedWithEnterLeavesTheList) {
+  engine.SetDpi(600);
+  QComboBox* lines = form.ComboBoxHalftoneLine();
+  const int count = lines->count();
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    lines->lineEdit()->selectAll();
+    QTest::keyClicks(lines->lineEdit(), QStringLiteral("45"));
+    QTest::keyClick(lines->lineEdit(), Qt::Key_Return);
+    return platform::kModalOk;
+  });
+  EXPECT_EQ(form.Execute(&engine), platform::kModalOk);
+  EXPECT_EQ(Dither().ScreenLines(), 45);
+  EXPECT_EQ(lines->count(), count);
+  EXPECT_EQ(lines->findText(QStringLiteral("45")), -1);
 }
 
 TEST_F(FormDitherTest, CancelChangesNothingNowNorAtTheNextRebuild) {

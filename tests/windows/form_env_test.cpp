@@ -207,6 +207,44 @@ TEST_F(FormEnvTest, ThumbWidthIsClampedAndLettersKeepIt) {
   }
 }
 
+// A size typed and confirmed with Enter is the setting, not a new entry of
+// the list of suggested sizes.
+TEST_F(FormEnvTest, ThumbWidthTypedWithEnterLeavesTheList) {
+  config.thumbSave = true;
+  Run(
+      [&] {
+        Type(form.ComboBoxLong()->lineEdit(), QStringLiteral("300"));
+        QTest::keyClick(form.ComboBoxLong()->lineEdit(), Qt::Key_Return);
+      },
+      true);
+  EXPECT_EQ(config.thumbWidth, 300);
+  QStringList items;
+  for (int i = 0; i < form.ComboBoxLong()->count(); ++i) items << form.ComboBoxLong()->itemText(i);
+  EXPECT_EQ(items, QStringList({"1024", "512", "256", "128"}));
+}
+
+// Frame gaps typed beyond the range are taken as its nearest end, not
+// dropped for the old gap while the box showed the typed one.
+TEST_F(FormEnvTest, FrameGapsTypedOutOfRangeTakeTheNearestEnd) {
+  struct Case {
+    const char* typed;
+    int32_t stored;
+  };
+  const Case cases[] = {{"150", CMainConfig::kFrameMarginMax}, {"-3", 0}, {"abc", 7}, {"", 7}, {"40", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    system.frameMarginX = system.frameMarginY = 7;
+    Run(
+        [&] {
+          Type(form.EditFrameMarginX(), QString::fromLatin1(c.typed));
+          Type(form.EditFrameMarginY(), QString::fromLatin1(c.typed));
+        },
+        true);
+    EXPECT_EQ(system.frameMarginX, c.stored);
+    EXPECT_EQ(system.frameMarginY, c.stored);
+  }
+}
+
 TEST_F(FormEnvTest, RotationStepMapsBothWays) {
   struct Case {
     int32_t stored;

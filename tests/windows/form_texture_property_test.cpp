@@ -167,6 +167,22 @@ TEST_F(FormTexturePropertyTest, TypedValuesStayAsTheyShow) {
   EXPECT_EQ(dialog.Alpha(), 255);
 }
 
+// The density slider's value lands in the box, 0 as well: the box read 1 %
+// over a paste of opacity 0 once the slider was dragged to its left end.
+TEST_F(FormTexturePropertyTest, DensitySliderShowsItsValueInTheBox) {
+  const QRect density = TFormTextureProperty::FillAlphaRect();
+  for (auto [x, shown] : {std::pair{density.width() / 2, 50}, {0, 0}, {density.width() / 2, 50}}) {
+    Click(density.topLeft() + QPoint(x, 5));
+    EXPECT_EQ(int(dialog.Density()), shown) << x;
+    EXPECT_EQ(dialog.EditFillAlpha()->text(), QString::number(shown)) << x;
+  }
+  // From 0 the arrow steps up from the bottom, not from the 50 shown before.
+  Click(density.topLeft() + QPoint(0, 5));
+  dialog.UpDownFillAlpha()->Step(platform::UpDown::Button::Next);
+  EXPECT_GT(dialog.Density(), 0);
+  EXPECT_LT(dialog.Density(), 5);
+}
+
 TEST_F(FormTexturePropertyTest, NoPreviewWithoutADocument) {
   dialog.HasDocument = [] { return false; };
   Click(TFormTextureProperty::ZoomRect().topLeft() + QPoint(45, 5));
