@@ -218,12 +218,30 @@ void CMangaBrush::FreeLua() {
 
 bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double* args, int argCount, int resultCount,
                            TScriptResults* out, std::string* error) {
-  InitLua(stroke);
-  const bool ok = scriptLoaded && CallScript(name, args, argCount, resultCount, false, out, error);
-  // A call over budget is kept like a load error: the declaration readers
-  // stop asking such a script.
-  if (!ok && scriptLoaded && error && LuaSandboxStop(lua) == TLuaStop::timeOut) scriptError = *error;
-  FreeLua();
+  // The readers run on an engine of their own, bound to no layer: the images
+  // this one holds are those of its last stroke, which a later edit may have
+  // freed (a combine rebuilds the layers), and a stroke under way keeps its
+  // script state and its place as the engine the script functions draw on.
+  CMangaBrush* const drawing = g_currentBrush;
+  const int32_t mode = g_brushScriptMode;
+  const bool ok = [&] {
+    CMangaBrush reader;
+    reader.SetProgCanvas(canvasWidth, canvasHeight, canvasDpi, canvasAngle);
+    reader.seed = seed;
+    reader.scriptBudget = scriptBudget;
+    reader.InitLua(stroke);
+    scriptError = reader.scriptError;
+    const bool called = reader.scriptLoaded && reader.CallScript(name, args, argCount, resultCount, false, out, error);
+    // A call over budget is kept like a load error: the declaration readers
+    // stop asking such a script.
+    if (!called && reader.scriptLoaded && error && LuaSandboxStop(reader.lua) == TLuaStop::timeOut)
+      scriptError = *error;
+    // Reads made one after another share the budget the caller started.
+    scriptBudget = reader.scriptBudget;
+    return called;
+  }();
+  g_currentBrush = drawing;
+  g_brushScriptMode = mode;
   return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/brush/manga_brush.h"
@@ -38,6 +39,35 @@ TEST(BrushScriptTest, MainDrawsEveryDabAndLastClosesTheStroke) {
 
   s.rig.engine.LastProgram(&s.rig.stroke, 7.0, 9.0, 1.0);
   EXPECT_EQ(layer.PixelGet(7, 9).v, 255);
+}
+
+// The declarations are read between strokes, when the images bound for the
+// last one may be gone: they see no layer, and a stroke still under way
+// draws on its own afterwards.
+TEST(BrushScriptTest, DeclarationsRunWithNoLayerBound) {
+  ScriptRig s(8,
+              "function main(x, y, p) bs_pixel_set(x, y, 0, 0, 0, 255) end\n"
+              "function last(x, y, p) bs_pixel_set(x, y, 0, 0, 0, 255) end\n"
+              "function use_base() return bs_pixel_get_alpha(5, 5) == 0 end\n");
+  Line(s);
+  ASSERT_TRUE(s.Draw());
+  const CImageTile8& layer = *s.rig.buffers.Layer8();
+  ASSERT_EQ(layer.PixelGet(5, 5).v, 255);
+  bool mark = false;
+  EXPECT_TRUE(s.rig.engine.GetProgramMark(&s.rig.stroke, &mark));
+  EXPECT_TRUE(mark) << "the declaration read the last stroke's layer";
+  s.rig.engine.LastProgram(&s.rig.stroke, 7.0, 9.0, 1.0);
+  EXPECT_EQ(layer.PixelGet(7, 9).v, 255);
+
+  // Images freed after the stroke that bound them are never touched (the
+  // sanitizer build tells).
+  {
+    auto gone = std::make_unique<CImageTile8>();
+    ASSERT_TRUE(gone->Resize(64, 64));
+    s.rig.engine.Set8(&s.rig.stroke, gone.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+  EXPECT_TRUE(s.rig.engine.GetProgramMark(&s.rig.stroke, &mark));
+  s.rig.engine.ClearSet();
 }
 
 TEST(BrushScriptTest, LastIsCalledOnlyWhenItIsAFunction) {
