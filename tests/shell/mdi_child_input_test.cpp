@@ -4,6 +4,7 @@
 
 #include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/system_services.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
@@ -569,3 +570,32 @@ TEST_F(PenInputTest, WithoutADocumentTheStatusBarShowsThePen) {
 }
 
 }  // namespace
+
+// Shift or Space let go while a long operation held the document: the
+// window refused the release, but once the operation is over the next click
+// on the canvas is a plain stroke with its step, not a straight line from
+// the last stroke nor a hand drag.
+TEST_F(MdiChildInputTest, KeysLetGoWhileTheDocumentWasBusyDoNotStayHeld) {
+  for (const int key : {int(Qt::Key_Shift), int(Qt::Key_Space)}) {
+    SCOPED_TRACE(key);
+    child->Core()->ActiveLayer()->Image32().Clear();
+    Mouse(QEvent::MouseButtonPress, At(30, 30), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, At(40, 30), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, At(40, 30), Qt::LeftButton);
+    Key(QEvent::KeyPress, key);
+    ASSERT_NE(child->Hub()->keyMode, 0);
+    {
+      neet::LongOperationScope busy(false);
+      Key(QEvent::KeyRelease, key);
+    }
+
+    const int steps = child->Undo()->EditCount();
+    Mouse(QEvent::MouseMove, At(150, 150), Qt::NoButton);
+    Click(At(150, 150), At(150, 150), Qt::LeftButton);
+    const neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+    EXPECT_NE(image.PixelGet(150, 150).a, 0);  // the dab
+    EXPECT_EQ(image.PixelGet(95, 90).a, 0);    // no line back to the stroke
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+    EXPECT_EQ(child->Hub()->keyMode, 0);
+  }
+}
