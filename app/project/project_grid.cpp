@@ -91,6 +91,14 @@ void SpineMarks(CImage32& image, int cx, int yc, int t) {
   for (int k = -1; k <= 1; ++k) image.DrawYLine(cx, yc + k * step - 3, yc + k * step + 3, kBlack, kSpineMark);
 }
 
+// The last page, in index order, whose thumbnail as last drawn holds the
+// grid point, or -1.
+int PageAt(const CMangaProjectView& project, int x, int y) {
+  for (int i = project.PageNum() - 1; i >= 0; --i)
+    if (project.Page(i)->rect.Inside(x, y)) return i;
+  return -1;
+}
+
 }  // namespace
 
 void CMangaProjectView::OnResize(int width, int height) {
@@ -179,6 +187,11 @@ void CMangaProjectView::OnMouseDown(platform::ImageDisplay* display, int x, int 
   mouse_.pressX = x;
   mouse_.pressY = y - top_;
   mouse_.down = true;
+  // The wheel or the bar may have moved the pages since the last move: the
+  // press takes the page drawn under it now.
+  mouse_.x = mouse_.pressX;
+  mouse_.y = mouse_.pressY;
+  mouse_.hover = PageAt(*this, mouse_.x, mouse_.y);
   if (mouse_.hover != -1) {
     current_ = mouse_.hover;
     mouse_.dragSource = mouse_.hover;
@@ -194,18 +207,14 @@ void CMangaProjectView::OnMouseMove(int x, int y) {
     mouse_.dragging = false;
     mouse_.dragSource = -1;
   }
-  mouse_.hover = -1;
-  for (int i = PageNum() - 1; i >= 0; --i) {
-    if (pages_[size_t(i)].rect.Inside(mouse_.x, mouse_.y)) {
-      mouse_.hover = i;
-      break;
-    }
-  }
+  mouse_.hover = PageAt(*this, mouse_.x, mouse_.y);
   if (mouse_.dragSource != -1 && mouse_.hover != mouse_.dragSource) mouse_.dragging = true;
 }
 
 void CMangaProjectView::OnMouseUp(bool* moved) {
   bool changed = false;
+  // As for the press: the drop goes to the page under the pointer now.
+  if (mouse_.dragging) mouse_.hover = PageAt(*this, mouse_.x, mouse_.y);
   if (mouse_.dragging && mouse_.hover != -1 && mouse_.hover != mouse_.dragSource)
     changed = Move(mouse_.dragSource, mouse_.hover);
   if (moved) *moved = changed;

@@ -354,5 +354,46 @@ TEST(ProjectGrid, ScrolledOutRowsAreNotDrawnNorHit) {
   EXPECT_EQ(bar.Position(), 0);
 }
 
+TEST(ProjectGrid, PressAndDropAfterAScrollActOnThePageNowUnderTheMouse) {
+  // 5 pages, one row of 70 visible. The mouse rests on page 0's place; the
+  // wheel then brings row 1 there with no move in between: the page shown
+  // under the pointer is page 2, and that is the one a press or a drop
+  // must take.
+  CMangaProjectView p;
+  FakeScrollBar bar;
+  p.Initialize(&bar, 0);
+  MakeGrid(p, 5, 1, 0, 200, 70);
+  const int x = CentreX(p, 0), y = CentreY(p, 0);
+  p.OnMouseMove(x, y);
+  ASSERT_EQ(p.GridMouse().hover, 0);
+  bar.SetPosition(70);
+  p.UpdateView(nullptr);
+  ASSERT_TRUE(p.Page(2)->rect.Inside(x, y));
+  p.OnMouseDown(nullptr, x, y);
+  EXPECT_EQ(p.Current(), 2);
+  bool moved = true;
+  p.OnMouseUp(&moved);
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(Order(p), "01234");
+
+  // Page 4 (row 2, left) dragged just above its thumbnail, onto the row
+  // band; the wheel back up then brings page 0 under the pointer, and the
+  // drop lands there.
+  bar.SetPosition(139);
+  p.UpdateView(nullptr);
+  p.OnMouseMove(CentreX(p, 4), CentreY(p, 4));
+  p.OnMouseDown(nullptr, CentreX(p, 4), CentreY(p, 4));
+  const int above = p.Page(4)->rect.y - 1;
+  p.OnMouseMove(x, above);
+  ASSERT_EQ(p.GridMouse().hover, -1);
+  bar.SetPosition(0);
+  p.UpdateView(nullptr);
+  ASSERT_TRUE(p.Page(0)->rect.Inside(x, above));
+  p.OnMouseUp(&moved);
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(Order(p), "40123");
+  EXPECT_EQ(p.Current(), 0);
+}
+
 }  // namespace
 }  // namespace neet
