@@ -11,7 +11,9 @@
 #include "engine/3d/object3d.h"
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/arith.h"
+#include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/no_memory_message.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
@@ -416,6 +418,16 @@ CMangaLayer* AddLayerOfDepth<CImage1>(CMangaEngine& document, int* index) {
   return document.AddLayer1(index, true);
 }
 
+// Japanese, English, Simplified Chinese: a picture pasted, dropped or read
+// into a document that holds all the layers it can would otherwise come to
+// nothing without a word.
+constexpr TMessageRow kAddImageTexts[] = {
+    {0,
+     {L"レイヤー数が上限に達しているため、画像を追加できません",
+      L"The image cannot be added: the document already has the most layers it can hold.",
+      L"图层数量已达上限，无法添加图像"}},
+};
+
 CImageTile32& ImageOfDepth(CMangaLayer& layer, const CImage32*) { return layer.Image32(); }
 CImageTile8& ImageOfDepth(CMangaLayer& layer, const CImage8*) { return layer.Image8(); }
 CImageTile1& ImageOfDepth(CMangaLayer& layer, const CImage1*) { return layer.Image1(); }
@@ -455,6 +467,10 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   }
   const int before = document->ActiveIndex();
   int index = -1;
+  if (!document->CanAddLayer()) {
+    ShowDialog(nullptr, MessageText(kAddImageTexts, 0, SLocale()), DT_EXCLAMATION, DB_OK);
+    return 0;
+  }
   CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
   if (!layer) return 0;
   auto& target = ImageOfDepth(*layer, &image);
