@@ -418,16 +418,6 @@ CMangaLayer* AddLayerOfDepth<CImage1>(CMangaEngine& document, int* index) {
   return document.AddLayer1(index, true);
 }
 
-// Japanese, English, Simplified Chinese: a picture pasted, dropped or read
-// into a document that holds all the layers it can would otherwise come to
-// nothing without a word.
-constexpr TMessageRow kAddImageTexts[] = {
-    {0,
-     {L"レイヤー数が上限に達しているため、画像を追加できません",
-      L"The image cannot be added: the document already has the most layers it can hold.",
-      L"图层数量已达上限，无法添加图像"}},
-};
-
 CImageTile32& ImageOfDepth(CMangaLayer& layer, const CImage32*) { return layer.Image32(); }
 CImageTile8& ImageOfDepth(CMangaLayer& layer, const CImage8*) { return layer.Image8(); }
 CImageTile1& ImageOfDepth(CMangaLayer& layer, const CImage1*) { return layer.Image1(); }
@@ -468,7 +458,7 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   const int before = document->ActiveIndex();
   int index = -1;
   if (!document->CanAddLayer()) {
-    ShowDialog(nullptr, MessageText(kAddImageTexts, 0, SLocale()), DT_EXCLAMATION, DB_OK);
+    ShowLayerLimit();
     return 0;
   }
   CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
@@ -500,7 +490,17 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   return 0;
 }
 
+// Japanese, English, Simplified Chinese.
+constexpr TMessageRow kLayerLimitTexts[] = {
+    {0,
+     {L"レイヤー数が上限に達しているため、追加できません",
+      L"Nothing was added: the document already has the most layers it can hold.",
+      L"图层数量已达上限，无法添加"}},
+};
+
 }  // namespace
+
+void ShowLayerLimit() { ShowDialog(nullptr, MessageText(kLayerLimitTexts, 0, SLocale()), DT_EXCLAMATION, DB_OK); }
 
 int32_t EventAddImage(EditHub* hub, const CImage32& image, int x, int y, const std::string& name) {
   return AddImage(hub, image, x, y, name);

@@ -490,8 +490,7 @@ TEST_F(ClipboardCommandsTest, PictureIntoAFullDocumentIsRefusedWithAMessage) {
     EXPECT_EQ(child->Undo()->Count(), steps);
     EXPECT_FALSE(engine.Edited());
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0],
-              L"The image cannot be added: the document already has the most layers it can hold.");
+    EXPECT_EQ(services.messages[0], L"Nothing was added: the document already has the most layers it can hold.");
   }
 }
 
