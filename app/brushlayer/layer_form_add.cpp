@@ -155,6 +155,12 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     ShowFileError(this, path);
     return;
   }
+  // A full document would take none of the file's layers, yet the import
+  // would record a step and mark the document edited for nothing.
+  if (!document->Engine()->CanAddLayer()) {
+    neet::ShowLayerLimit();
+    return;
+  }
   bool ok = false;
   {
     neet::CWaitCursorScope wait;

@@ -2,6 +2,8 @@
 // program's printer.
 #include "engine/base/dialog.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_engine.h"
 #include "engine/image/image32.h"
@@ -55,15 +57,10 @@ class PrinterSink : public print_job::Sink {
 
 void CannotPrint() { neet::ShowDialog(nullptr, PrintOutStr(0), neet::DT_EXCLAMATION, neet::DB_OK); }
 
-}  // namespace
-
-bool PrinterMissing(const QPrinter& printer) {
-  return !printer.isValid() ||
-         (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty());
-}
-
-bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const neet::CPrintOutInfo& info,
-                         int placement) {
+// The job with its printer messages; an abandoned job is left for the
+// caller to report, as only it knows how to name what went unprinted.
+print_job::Result PrintJob(QPrinter& printer, neet::CMangaEngine& document, const neet::CPrintOutInfo& info,
+                           int placement) {
   print_job::Page page;
   page.dpiX = info.dpiX;
   page.dpiY = info.dpiY;
@@ -76,7 +73,27 @@ bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const 
     result = print_job::Print(sink, document, page, placement, neet::MangaCallback());
   }
   if (result == print_job::Result::kNotStarted || result == print_job::Result::kEndFailed) CannotPrint();
-  return result == print_job::Result::kPrinted;
+  return result;
+}
+
+// Japanese, English, Simplified Chinese: the printer was there, but the
+// picture could not be made (no memory, or another edit held the document).
+constexpr neet::TMessageRow kPrintTexts[] = {
+    {0,
+     {L"画像を用意できなかったため、印刷を中止しました", L"Printing was abandoned: the picture could not be prepared.",
+      L"无法准备图像，已取消打印"}},
+};
+
+}  // namespace
+
+bool PrinterMissing(const QPrinter& printer) {
+  return !printer.isValid() ||
+         (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty());
+}
+
+bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const neet::CPrintOutInfo& info,
+                         int placement) {
+  return PrintJob(printer, document, info, placement) == print_job::Result::kPrinted;
 }
 
 void TMainForm::PrintDocument() {
@@ -93,5 +110,6 @@ void TMainForm::PrintDocument() {
   form.ResetCopies(true);
   if (form.ShowModal() != platform::kModalOk) return;
   printer.setCopyCount(form.Copies());
-  PrintDocument_Print(printer, *child->Engine(), form.Info(), form.Position());
+  if (PrintJob(printer, *child->Engine(), form.Info(), form.Position()) == print_job::Result::kAborted)
+    neet::ShowDialog(nullptr, neet::MessageText(kPrintTexts, 0, neet::SLocale()), neet::DT_EXCLAMATION, neet::DB_OK);
 }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <algorithm>
 
+#include "app/objects/form_object.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
@@ -92,6 +93,9 @@ void RenderCopy() {
   if (result == -1) return;
   neet::CWaitCursorScope wait;
   const bool copied = result == 32 ? neet::SetClipboard(colour) : neet::SetClipboard(grey);
+  // The picture replaced any pending object cut on the clipboard: its marks
+  // leave the object list, or a later paste would seem to move them.
+  if (FormObject) FormObject->ChangeCutState();
   // A paste into this document puts the picture where it was flattened
   // from (the selection's box, else the canvas corner), not where an
   // earlier copy came from.

@@ -11,7 +11,9 @@
 #include "engine/3d/object3d.h"
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/arith.h"
+#include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/no_memory_message.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mask_grow.h"
@@ -455,6 +457,10 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   }
   const int before = document->ActiveIndex();
   int index = -1;
+  if (!document->CanAddLayer()) {
+    ShowLayerLimit();
+    return 0;
+  }
   CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
   if (!layer) return 0;
   auto& target = ImageOfDepth(*layer, &image);
@@ -484,7 +490,17 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   return 0;
 }
 
+// Japanese, English, Simplified Chinese.
+constexpr TMessageRow kLayerLimitTexts[] = {
+    {0,
+     {L"レイヤー数が上限に達しているため、追加できません",
+      L"Nothing was added: the document already has the most layers it can hold.",
+      L"图层数量已达上限，无法添加"}},
+};
+
 }  // namespace
+
+void ShowLayerLimit() { ShowDialog(nullptr, MessageText(kLayerLimitTexts, 0, SLocale()), DT_EXCLAMATION, DB_OK); }
 
 int32_t EventAddImage(EditHub* hub, const CImage32& image, int x, int y, const std::string& name) {
   return AddImage(hub, image, x, y, name);

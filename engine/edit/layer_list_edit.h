@@ -54,8 +54,12 @@ void EventLayerConvert1(EditHub* hub);
 void EventLayerConvert8(EditHub* hub, bool useColour);
 void EventLayerConvert32(EditHub* hub);
 void EventLayerAdd(EditHub* hub, int32_t kind);
+// Tells the user that a picture or layers dropped, pasted or read in came
+// to nothing because the document holds all the layers it can.
+void ShowLayerLimit();
 // The image as a new layer of its depth above the active one, placed at
-// (x, y) and grown to hold it; on a vector layer an image object instead.
+// (x, y) and grown to hold it; on a vector layer an image object instead
+// (a document full of layers takes none, with a message).
 int32_t EventAddImage(EditHub* hub, const CImage32& image, int x, int y, const std::string& name);
 int32_t EventAddImage(EditHub* hub, const CImage8& image, int x, int y, const std::string& name);
 int32_t EventAddImage(EditHub* hub, const CImage1& image, int x, int y, const std::string& name);

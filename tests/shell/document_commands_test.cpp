@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -460,6 +461,37 @@ TEST_F(ClipboardCommandsTest, PictureOverALockedVectorLayerIsRefusedWithAMessage
   form.DoPaste();
   EXPECT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(layer.Vectors().count(), 1);
+}
+
+// A document holding all the layers it can takes no picture, pasted or read
+// from a file: nothing changes, and the user is told why.
+TEST_F(ClipboardCommandsTest, PictureIntoAFullDocumentIsRefusedWithAMessage) {
+  TMDIChild* child = Patterned();
+  neet::EventSelectRect(child->Hub(), 50, 40, 60, 30, 60, 30, neet::selectOpNew);
+  form.DoCopy();
+  neet::CMangaEngine& engine = *child->Engine();
+  for (int index = 0; engine.CanAddLayer();) ASSERT_NE(engine.AddLayer8(&index, false), nullptr);
+  ASSERT_EQ(engine.LayerNum(), neet::CMangaEngine::kMaxLayers);
+  const int steps = child->Undo()->Count();
+  const std::wstring picture = (fs::path(ZARNIP_TESTDATA) / "pngsuite" / "basn2c08.png").wstring();
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"paste", [&] { form.DoPaste(); }},
+      {"picture file", [&] { child->AddImage(picture.c_str()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.SetEdited(false);
+    services.messages.clear();
+    c.act();
+    EXPECT_EQ(engine.LayerNum(), neet::CMangaEngine::kMaxLayers);
+    EXPECT_EQ(child->Undo()->Count(), steps);
+    EXPECT_FALSE(engine.Edited());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], L"Nothing was added: the document already has the most layers it can hold.");
+  }
 }
 
 // ---- Grey filters ----

@@ -3,6 +3,7 @@
 #include "tests/shell/save_fixture.h"
 
 #include "engine/base/messages/messages_window.h"
+#include "engine/document/manga_core.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -79,6 +80,30 @@ TEST_F(PrintCommand, PdfWithoutAFileIsNoPrinter) {
   EXPECT_EQ(shown, 0);
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_NE(services.messages[0].find(PrintOutStr(0)), std::wstring::npos);
+}
+
+// The printer is there but the picture cannot be made (another edit holds
+// the document): the job is abandoned, and the user is told so rather than
+// left waiting for a page, without the message about the printer.
+TEST_F(PrintCommand, AnAbandonedJobIsReported) {
+  ASSERT_NE(NewDocument(300, 300, neet::layerType8), nullptr);
+  QPrinter& printer = MainPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdWString(Temp("abandoned.pdf")));
+  ASSERT_NE(printer.resolution(), 600) << "the document must go through the flattening path";
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  {
+    neet::CEventLockScope edit;
+    ASSERT_TRUE(edit.Held());
+    form.PrintDocument();
+  }
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Printing was abandoned: the picture could not be prepared.");
+
+  // Printed once the document is free again, without a word.
+  services.messages.clear();
+  form.PrintDocument();
+  EXPECT_TRUE(services.messages.empty());
 }
 
 }  // namespace

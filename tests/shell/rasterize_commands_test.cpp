@@ -5,6 +5,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
+#include "app/objects/form_object.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
@@ -275,6 +277,34 @@ namespace {
 neet::TBpp32 ActivePixel(neet::CMangaEngine& engine, int x, int y) {
   const neet::CMangaLayer& layer = *engine.ActiveLayer();
   return layer.Image32().PixelGet(x - layer.OffsetX(), y - layer.OffsetY());
+}
+
+// The flattened picture replaces a pending object cut on the clipboard, as
+// any copy does: its marks leave the object list, and the objects stay.
+TEST_F(RasterizeCommandsTest, ToTheClipboardForgetsAPendingObjectCut) {
+  TFormObject objects(&form);
+  FormObject = &objects;
+  objects.FormCreate(neet::CConfigFile{});
+  TMDIChild* child = NewDocument(200, 150);
+  neet::CMangaEngine& engine = *child->Engine();
+  int index = 0;
+  neet::CMangaLayer* layer = engine.AddLayerVector(&index, false);
+  ASSERT_NE(layer, nullptr);
+  engine.SetActive(index);
+  neet::CMangaVector* object = engine.AddVector(layer, -1);
+  object->SetRect(5, 5, 20, 20);
+  layer->Vectors().clear_selection();
+  layer->Vectors().set_selected(0, true);
+  objects.SetClipboardCut();
+  ASSERT_TRUE(object->prop.cut);
+
+  Answer(0);
+  RenderCopy();
+  EXPECT_TRUE(neet::ClipboardIsImage());
+  EXPECT_FALSE(object->prop.cut);
+  EXPECT_FALSE(objects.ClipboardIsVector());
+  EXPECT_EQ(layer->Vectors().count(), 1);
+  FormObject = nullptr;
 }
 
 // A paste back into the document puts the flattened picture where it was

@@ -465,6 +465,18 @@ TEST_F(LayerFormAddTest, ImportStopsAtTheLayerLimit) {
   EXPECT_EQ(doc.d.doc.LayerNum(), 1024);
   form.AddLayer32();
   EXPECT_EQ(doc.d.doc.LayerNum(), 1024);
+  // Full: another file adds nothing, records no step that changes nothing,
+  // leaves the unsaved mark alone, and says why.
+  const std::string step = doc.LastStep();
+  doc.d.doc.SetEdited(false);
+  services.messages.clear();
+  form.AddLayerFile(WritePacked("one.zrp", 1));
+  EXPECT_EQ(doc.d.doc.LayerNum(), 1024);
+  EXPECT_EQ(doc.LastStep(), step);
+  EXPECT_FALSE(doc.d.doc.Edited());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"Nothing was added: the document already has the most layers it can hold."),
+            std::wstring::npos);
 }
 
 TEST_F(LayerFormAddTest, DropsEveryLocalFileInOrder) {
