@@ -12,6 +12,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_text.h"
 #include "engine/draw/dither.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/manga_undo.h"
@@ -598,6 +599,34 @@ TEST_F(FormObjectTest, EveryKindOfObjectSurvivesExportImportAndCopyPaste) {
   Undo(b);
   Redo(b);
   EXPECT_EQ(RoundTripTexts(List(b)), before) << "redo of the paste";
+}
+
+// A standalone file draws its texts again when read: at the resolution of
+// the document they arrive in, so a 12 pt text is as large as before.
+TEST_F(FormObjectTest, ImportedTextsAreDrawnAtTheirDocumentsResolution) {
+  TMDIChild* c = main.CreateDocument(400, 300, 150, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  neet::CMangaVector* text = c->Core()->AddVector(Layer(c), -1);
+  text->SetText(L"");
+  text->balloon.AddLine(L"Hello");
+  text->balloon.size = 12;
+  text->balloon.face = L"DejaVu Sans";
+  text->prop.aa = true;
+  text->SetParent(c->Core());
+  neet::UpdateText(text, text->balloon);
+  text->SetOffset(30, 40);
+  const int width = text->ContentWidth(), height = text->ContentHeight();
+  ASSERT_GT(width, 0);
+  Activate(c);
+  const std::wstring path = (tmp_.path() + "/text.rvl").toStdWString();
+  ASSERT_TRUE(object.ExportRVL(path));
+  List(c).flags.erase(0);
+  List(c).objects.erase(0);
+  ASSERT_TRUE(object.ImportRVL(path));
+  ASSERT_EQ(List(c).count(), 1);
+  EXPECT_EQ(List(c)[0]->ContentWidth(), width);
+  EXPECT_EQ(List(c)[0]->ContentHeight(), height);
+  EXPECT_EQ(List(c)[0]->rect.x, 30);
+  c->Core()->SetEdited(false);
 }
 
 TEST_F(FormObjectTest, ADamagedRvlLeavesLayerAndHistoryAlone) {
