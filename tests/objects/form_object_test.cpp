@@ -629,6 +629,40 @@ TEST_F(FormObjectTest, ImportedTextsAreDrawnAtTheirDocumentsResolution) {
   c->Core()->SetEdited(false);
 }
 
+// A text pasted into a document of another resolution is drawn for it,
+// so it keeps its size in points and an edit does not resize it.
+TEST_F(FormObjectTest, TextsPastedAcrossResolutionsAreDrawnForTheirNewDocument) {
+  TMDIChild* c = main.CreateDocument(400, 300, 150, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  neet::CMangaVector* text = a->Core()->AddVector(Layer(a), -1);
+  text->SetText(L"");
+  text->balloon.AddLine(L"Hello");
+  text->balloon.size = 12;
+  text->balloon.face = L"DejaVu Sans";
+  text->prop.aa = true;
+  text->SetParent(a->Core());
+  neet::UpdateText(text, text->balloon);
+  text->SetOffset(30, 40);
+  const int sourceWidth = text->ContentWidth();
+  Activate(a);
+  object.SetClipboardCopy();
+  for (TMDIChild* into : {b, c}) {
+    Activate(into);
+    object.PasteClipboard();
+    ASSERT_EQ(List(into).count(), 1);
+    const neet::CMangaVector& pasted = *List(into)[0];
+    neet::CMangaVector redrawn;
+    redrawn.Copy(&pasted, into->Core());
+    neet::UpdateText(&redrawn, redrawn.balloon);
+    EXPECT_EQ(pasted.ContentWidth(), redrawn.ContentWidth());
+    EXPECT_EQ(pasted.ContentHeight(), redrawn.ContentHeight());
+    EXPECT_EQ(pasted.rect.x, 30);
+    EXPECT_EQ(pasted.rect.y, 40);
+  }
+  EXPECT_EQ(List(b)[0]->ContentWidth(), sourceWidth) << "the same resolution keeps the drawing";
+  EXPECT_LT(List(c)[0]->ContentWidth(), sourceWidth);
+  c->Core()->SetEdited(false);
+}
+
 TEST_F(FormObjectTest, ADamagedRvlLeavesLayerAndHistoryAlone) {
   const std::wstring path = (tmp_.path() + "/bad.rvl").toStdWString();
   // The first object reads; the second's alpha is a number that does not.
