@@ -601,19 +601,26 @@ TEST_F(FormObjectTest, EveryKindOfObjectSurvivesExportImportAndCopyPaste) {
   EXPECT_EQ(RoundTripTexts(List(b)), before) << "redo of the paste";
 }
 
-// A standalone file draws its texts again when read: at the resolution of
-// the document they arrive in, so a 12 pt text is as large as before.
-TEST_F(FormObjectTest, ImportedTextsAreDrawnAtTheirDocumentsResolution) {
-  TMDIChild* c = main.CreateDocument(400, 300, 150, neet::layerTypeVector, false, neet::Bpp32(0), -1);
-  neet::CMangaVector* text = c->Core()->AddVector(Layer(c), -1);
+// A 12 pt text at (30, 40), drawn for its document: its pixel size
+// follows the document's resolution.
+neet::CMangaVector* AddPointSizedText(TMDIChild* child) {
+  neet::CMangaVector* text = child->Core()->AddVector(child->Core()->ActiveLayer(), -1);
   text->SetText(L"");
   text->balloon.AddLine(L"Hello");
   text->balloon.size = 12;
   text->balloon.face = L"DejaVu Sans";
   text->prop.aa = true;
-  text->SetParent(c->Core());
+  text->SetParent(child->Core());
   neet::UpdateText(text, text->balloon);
   text->SetOffset(30, 40);
+  return text;
+}
+
+// A standalone file draws its texts again when read: at the resolution of
+// the document they arrive in, so a 12 pt text is as large as before.
+TEST_F(FormObjectTest, ImportedTextsAreDrawnAtTheirDocumentsResolution) {
+  TMDIChild* c = main.CreateDocument(400, 300, 150, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  const neet::CMangaVector* text = AddPointSizedText(c);
   const int width = text->ContentWidth(), height = text->ContentHeight();
   ASSERT_GT(width, 0);
   Activate(c);
@@ -633,15 +640,7 @@ TEST_F(FormObjectTest, ImportedTextsAreDrawnAtTheirDocumentsResolution) {
 // so it keeps its size in points and an edit does not resize it.
 TEST_F(FormObjectTest, TextsPastedAcrossResolutionsAreDrawnForTheirNewDocument) {
   TMDIChild* c = main.CreateDocument(400, 300, 150, neet::layerTypeVector, false, neet::Bpp32(0), -1);
-  neet::CMangaVector* text = a->Core()->AddVector(Layer(a), -1);
-  text->SetText(L"");
-  text->balloon.AddLine(L"Hello");
-  text->balloon.size = 12;
-  text->balloon.face = L"DejaVu Sans";
-  text->prop.aa = true;
-  text->SetParent(a->Core());
-  neet::UpdateText(text, text->balloon);
-  text->SetOffset(30, 40);
+  const neet::CMangaVector* text = AddPointSizedText(a);
   const int sourceWidth = text->ContentWidth();
   Activate(a);
   object.SetClipboardCopy();
