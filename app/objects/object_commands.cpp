@@ -411,6 +411,9 @@ void TFormObject::ObjectAddComicItemClick() {
   object->SetComic(neet::FromQString(dialog->EditName()->text()));
   object->SetParent(t.engine);
   dialog->SetStyle(object->prop);
+  // Its row shows one page or a spread, known only now.
+  object->ResizeThumb();
+  object->UpdateThumb();
   t.engine->Edit();
   if (neet::CMangaView* view = t.document->View()) view->AddDirty();
   Refresh(t.document, t.layer);

@@ -301,6 +301,33 @@ TEST_F(ObjectCommandsTest, DuplicateInsertsAnEqualCopyRightAfterItsSource) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(List().selected(i), i == 2) << i;
 }
 
+// The list shows a page template as one page or as a spread: a template
+// added as a spread shows the spread at once, as one edited into a spread.
+TEST_F(ObjectCommandsTest, AnAddedPageTemplateShowsItsSpreadInTheList) {
+  for (const bool spread : {true, false}) {
+    SCOPED_TRACE(spread ? "spread" : "one page");
+    ClearObjects();
+    answer = [spread](platform::ModalDialog& d) {
+      if (auto* comic = dynamic_cast<TFormObjectComic*>(&d)) {
+        const int index = spread ? 3 : 1;
+        comic->ComboBoxTemplate()->setCurrentIndex(index);
+        Q_EMIT comic->ComboBoxTemplate()->activated(index);
+      }
+      return kModalOk;
+    };
+    object.ObjectAddComicItemClick();
+    ASSERT_EQ(List().count(), 1);
+    const neet::CMangaVector& added = *List()[0];
+    ASSERT_EQ(added.prop.open, spread);
+    neet::CMangaVector drawn;
+    drawn.Copy(&added, &Doc());
+    drawn.ResizeThumb();
+    drawn.UpdateThumb();
+    EXPECT_EQ(added.thumb32.Width(), drawn.thumb32.Width());
+    EXPECT_EQ(added.thumb32.Height(), drawn.thumb32.Height());
+  }
+}
+
 TEST_F(ObjectCommandsTest, AFullListAddsNothingAsksNothingAndLeavesNoWaitCursor) {
   while (!List().objects.full()) AddRect(1, 1, 2, 2, L"x");
   Select({5});
