@@ -615,8 +615,12 @@ void TFormObject::Zoom(bool fixed) {
     neet::CWaitCursorScope wait;
     if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoLayer(t.layer, t.layerIndex, "Transform Vector");
     t.layer->ResampleVector(px / 100, py / 100, true, fixed);
+    // New proportions need a list picture of the new shape.
     for (int i = 0; i < t.objects->count(); ++i)
-      if (t.objects->selected(i)) (*t.objects)[i]->UpdateThumb();
+      if (t.objects->selected(i)) {
+        (*t.objects)[i]->ResizeThumb();
+        (*t.objects)[i]->UpdateThumb();
+      }
     t.layer->Edit();
     t.engine->Edit();
   }

@@ -238,6 +238,30 @@ TEST_F(ObjectCommandsTest, StretchScalesTheSelectedOrEndsSilently) {
   }
 }
 
+// The list's picture of a stretched object takes its new proportions: a
+// wide object made tall is not drawn squeezed into its old box.
+TEST_F(ObjectCommandsTest, AStretchedObjectsListPictureTakesItsNewShape) {
+  neet::CMangaVector* v = AddRect(100, 60, 40, 20, L"stretched");
+  v->ResizeThumb();
+  v->UpdateThumb();
+  answer = [](platform::ModalDialog& d) {
+    if (auto* z = dynamic_cast<TFormZoom*>(&d)) {
+      z->EditX()->setText(QStringLiteral("50"));
+      z->EditY()->setText(QStringLiteral("400"));
+    }
+    return kModalOk;
+  };
+  object.ObjectStretchItemClick();
+  ASSERT_EQ(v->rect.w, 20);
+  ASSERT_EQ(v->rect.h, 80);
+  neet::CMangaVector drawn;
+  drawn.Copy(v, &Doc());
+  drawn.ResizeThumb();
+  drawn.UpdateThumb();
+  EXPECT_EQ(v->thumb32.Width(), drawn.thumb32.Width());
+  EXPECT_EQ(v->thumb32.Height(), drawn.thumb32.Height());
+}
+
 // Move Center on objects already in the middle moves nothing, so it records
 // no step that would clear Redo.
 TEST_F(ObjectCommandsTest, CentringWhatIsCentredRecordsNoStep) {
