@@ -67,6 +67,16 @@ class ObjectCommandsTest : public ObjectWindowFixture {
     return out.substr(0, out.rfind("current"));
   }
 
+  // The object's list picture has the proportions a fresh one would have.
+  void ExpectListPictureFits(const neet::CMangaVector& v) {
+    neet::CMangaVector drawn;
+    drawn.Copy(&v, &Doc());
+    drawn.ResizeThumb();
+    drawn.UpdateThumb();
+    EXPECT_EQ(v.thumb32.Width(), drawn.thumb32.Width());
+    EXPECT_EQ(v.thumb32.Height(), drawn.thumb32.Height());
+  }
+
   testing_support::FakeFileDialogs files;
 };
 
@@ -254,12 +264,7 @@ TEST_F(ObjectCommandsTest, AStretchedObjectsListPictureTakesItsNewShape) {
   object.ObjectStretchItemClick();
   ASSERT_EQ(v->rect.w, 20);
   ASSERT_EQ(v->rect.h, 80);
-  neet::CMangaVector drawn;
-  drawn.Copy(v, &Doc());
-  drawn.ResizeThumb();
-  drawn.UpdateThumb();
-  EXPECT_EQ(v->thumb32.Width(), drawn.thumb32.Width());
-  EXPECT_EQ(v->thumb32.Height(), drawn.thumb32.Height());
+  ExpectListPictureFits(*v);
 }
 
 // Move Center on objects already in the middle moves nothing, so it records
@@ -341,14 +346,8 @@ TEST_F(ObjectCommandsTest, AnAddedPageTemplateShowsItsSpreadInTheList) {
     };
     object.ObjectAddComicItemClick();
     ASSERT_EQ(List().count(), 1);
-    const neet::CMangaVector& added = *List()[0];
-    ASSERT_EQ(added.prop.open, spread);
-    neet::CMangaVector drawn;
-    drawn.Copy(&added, &Doc());
-    drawn.ResizeThumb();
-    drawn.UpdateThumb();
-    EXPECT_EQ(added.thumb32.Width(), drawn.thumb32.Width());
-    EXPECT_EQ(added.thumb32.Height(), drawn.thumb32.Height());
+    ASSERT_EQ(List()[0]->prop.open, spread);
+    ExpectListPictureFits(*List()[0]);
   }
 }
 
