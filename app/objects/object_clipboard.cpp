@@ -7,6 +7,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_text.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
@@ -161,6 +162,12 @@ void TFormObject::PasteClipboard() {
     neet::CMangaVector* copy = list.add(&at);
     if (!copy) break;
     copy->Copy(object, destEngine);
+    // A text is sized in points: drawn for another resolution it would
+    // show the source's pixels until its next edit.
+    if (copy->prop.type == neet::vectorTypeText && source->Engine()->Dpi() != destEngine->Dpi()) {
+      neet::UpdateText(copy, copy->balloon);
+      copy->UpdateThumb();
+    }
     pasted.push_back(at);
   }
   dest->UpdateNavi();

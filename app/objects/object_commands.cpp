@@ -411,6 +411,9 @@ void TFormObject::ObjectAddComicItemClick() {
   object->SetComic(neet::FromQString(dialog->EditName()->text()));
   object->SetParent(t.engine);
   dialog->SetStyle(object->prop);
+  // Its row shows one page or a spread, known only now.
+  object->ResizeThumb();
+  object->UpdateThumb();
   t.engine->Edit();
   if (neet::CMangaView* view = t.document->View()) view->AddDirty();
   Refresh(t.document, t.layer);
@@ -612,8 +615,12 @@ void TFormObject::Zoom(bool fixed) {
     neet::CWaitCursorScope wait;
     if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoLayer(t.layer, t.layerIndex, "Transform Vector");
     t.layer->ResampleVector(px / 100, py / 100, true, fixed);
+    // New proportions need a list picture of the new shape.
     for (int i = 0; i < t.objects->count(); ++i)
-      if (t.objects->selected(i)) (*t.objects)[i]->UpdateThumb();
+      if (t.objects->selected(i)) {
+        (*t.objects)[i]->ResizeThumb();
+        (*t.objects)[i]->UpdateThumb();
+      }
     t.layer->Edit();
     t.engine->Edit();
   }

@@ -50,6 +50,8 @@ bool TFormObject::ImportRVL(const std::wstring& path) {
   // layer of its own first, and only a whole file reaches the document.
   neet::CMangaLayer scratch;
   scratch.SetType(neet::layerTypeVector);
+  // Texts are drawn again as they are read, at their document's resolution.
+  scratch.SetOwner(engine);
   bool ok = false;
   {
     neet::CWaitCursorScope wait;

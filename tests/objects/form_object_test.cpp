@@ -12,6 +12,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_text.h"
 #include "engine/draw/dither.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/manga_undo.h"
@@ -598,6 +599,67 @@ TEST_F(FormObjectTest, EveryKindOfObjectSurvivesExportImportAndCopyPaste) {
   Undo(b);
   Redo(b);
   EXPECT_EQ(RoundTripTexts(List(b)), before) << "redo of the paste";
+}
+
+// A 12 pt text at (30, 40), drawn for its document: its pixel size
+// follows the document's resolution.
+neet::CMangaVector* AddPointSizedText(TMDIChild* child) {
+  neet::CMangaVector* text = child->Core()->AddVector(child->Core()->ActiveLayer(), -1);
+  text->SetText(L"");
+  text->balloon.AddLine(L"Hello");
+  text->balloon.size = 12;
+  text->balloon.face = L"DejaVu Sans";
+  text->prop.aa = true;
+  text->SetParent(child->Core());
+  neet::UpdateText(text, text->balloon);
+  text->SetOffset(30, 40);
+  return text;
+}
+
+// A standalone file draws its texts again when read: at the resolution of
+// the document they arrive in, so a 12 pt text is as large as before.
+TEST_F(FormObjectTest, ImportedTextsAreDrawnAtTheirDocumentsResolution) {
+  TMDIChild* c = main.CreateDocument(400, 300, 150, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  const neet::CMangaVector* text = AddPointSizedText(c);
+  const int width = text->ContentWidth(), height = text->ContentHeight();
+  ASSERT_GT(width, 0);
+  Activate(c);
+  const std::wstring path = (tmp_.path() + "/text.rvl").toStdWString();
+  ASSERT_TRUE(object.ExportRVL(path));
+  List(c).flags.erase(0);
+  List(c).objects.erase(0);
+  ASSERT_TRUE(object.ImportRVL(path));
+  ASSERT_EQ(List(c).count(), 1);
+  EXPECT_EQ(List(c)[0]->ContentWidth(), width);
+  EXPECT_EQ(List(c)[0]->ContentHeight(), height);
+  EXPECT_EQ(List(c)[0]->rect.x, 30);
+  c->Core()->SetEdited(false);
+}
+
+// A text pasted into a document of another resolution is drawn for it,
+// so it keeps its size in points and an edit does not resize it.
+TEST_F(FormObjectTest, TextsPastedAcrossResolutionsAreDrawnForTheirNewDocument) {
+  TMDIChild* c = main.CreateDocument(400, 300, 150, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  const neet::CMangaVector* text = AddPointSizedText(a);
+  const int sourceWidth = text->ContentWidth();
+  Activate(a);
+  object.SetClipboardCopy();
+  for (TMDIChild* into : {b, c}) {
+    Activate(into);
+    object.PasteClipboard();
+    ASSERT_EQ(List(into).count(), 1);
+    const neet::CMangaVector& pasted = *List(into)[0];
+    neet::CMangaVector redrawn;
+    redrawn.Copy(&pasted, into->Core());
+    neet::UpdateText(&redrawn, redrawn.balloon);
+    EXPECT_EQ(pasted.ContentWidth(), redrawn.ContentWidth());
+    EXPECT_EQ(pasted.ContentHeight(), redrawn.ContentHeight());
+    EXPECT_EQ(pasted.rect.x, 30);
+    EXPECT_EQ(pasted.rect.y, 40);
+  }
+  EXPECT_EQ(List(b)[0]->ContentWidth(), sourceWidth) << "the same resolution keeps the drawing";
+  EXPECT_LT(List(c)[0]->ContentWidth(), sourceWidth);
+  c->Core()->SetEdited(false);
 }
 
 TEST_F(FormObjectTest, ADamagedRvlLeavesLayerAndHistoryAlone) {

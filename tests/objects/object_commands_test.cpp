@@ -67,6 +67,16 @@ class ObjectCommandsTest : public ObjectWindowFixture {
     return out.substr(0, out.rfind("current"));
   }
 
+  // The object's list picture has the proportions a fresh one would have.
+  void ExpectListPictureFits(const neet::CMangaVector& v) {
+    neet::CMangaVector drawn;
+    drawn.Copy(&v, &Doc());
+    drawn.ResizeThumb();
+    drawn.UpdateThumb();
+    EXPECT_EQ(v.thumb32.Width(), drawn.thumb32.Width());
+    EXPECT_EQ(v.thumb32.Height(), drawn.thumb32.Height());
+  }
+
   testing_support::FakeFileDialogs files;
 };
 
@@ -238,6 +248,25 @@ TEST_F(ObjectCommandsTest, StretchScalesTheSelectedOrEndsSilently) {
   }
 }
 
+// The list's picture of a stretched object takes its new proportions: a
+// wide object made tall is not drawn squeezed into its old box.
+TEST_F(ObjectCommandsTest, AStretchedObjectsListPictureTakesItsNewShape) {
+  neet::CMangaVector* v = AddRect(100, 60, 40, 20, L"stretched");
+  v->ResizeThumb();
+  v->UpdateThumb();
+  answer = [](platform::ModalDialog& d) {
+    if (auto* z = dynamic_cast<TFormZoom*>(&d)) {
+      z->EditX()->setText(QStringLiteral("50"));
+      z->EditY()->setText(QStringLiteral("400"));
+    }
+    return kModalOk;
+  };
+  object.ObjectStretchItemClick();
+  ASSERT_EQ(v->rect.w, 20);
+  ASSERT_EQ(v->rect.h, 80);
+  ExpectListPictureFits(*v);
+}
+
 // Move Center on objects already in the middle moves nothing, so it records
 // no step that would clear Redo.
 TEST_F(ObjectCommandsTest, CentringWhatIsCentredRecordsNoStep) {
@@ -299,6 +328,27 @@ TEST_F(ObjectCommandsTest, DuplicateInsertsAnEqualCopyRightAfterItsSource) {
   EXPECT_EQ(List()[3]->prop.name, L"last");
   EXPECT_EQ(List().current(), 2);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(List().selected(i), i == 2) << i;
+}
+
+// The list shows a page template as one page or as a spread: a template
+// added as a spread shows the spread at once, as one edited into a spread.
+TEST_F(ObjectCommandsTest, AnAddedPageTemplateShowsItsSpreadInTheList) {
+  for (const bool spread : {true, false}) {
+    SCOPED_TRACE(spread ? "spread" : "one page");
+    ClearObjects();
+    answer = [spread](platform::ModalDialog& d) {
+      if (auto* comic = dynamic_cast<TFormObjectComic*>(&d)) {
+        const int index = spread ? 3 : 1;
+        comic->ComboBoxTemplate()->setCurrentIndex(index);
+        Q_EMIT comic->ComboBoxTemplate()->activated(index);
+      }
+      return kModalOk;
+    };
+    object.ObjectAddComicItemClick();
+    ASSERT_EQ(List().count(), 1);
+    ASSERT_EQ(List()[0]->prop.open, spread);
+    ExpectListPictureFits(*List()[0]);
+  }
 }
 
 TEST_F(ObjectCommandsTest, AFullListAddsNothingAsksNothingAndLeavesNoWaitCursor) {
