@@ -72,10 +72,21 @@ AppEventHook::AppEventHook(TMainForm& main, platform::KeyStateFilter* keyFilter)
   tablet_.setSink(nullptr, [this](const platform::TabletMessage& m, QPointF client) { TabletSample(m, client); });
   // Through the main window's hook: its shortcut dispatch comes first.
   if (keyFilter_) keyFilter_->setHook([this](QObject* target, QEvent* event) { return main_.AppMessage(target, event); });
+  platform::SetToolWindowHost(this);
 }
 
 AppEventHook::~AppEventHook() {
   if (keyFilter_) keyFilter_->setHook(nullptr);
+  if (platform::InstalledToolWindowHost() == this) platform::SetToolWindowHost(nullptr);
+}
+
+void AppEventHook::ToolKeyDown(uint16_t vk) { main_.OnWheneverKeydown(vk); }
+
+void AppEventHook::ToolKeyUp(uint16_t vk) { main_.OnWheneverKeyup(vk); }
+
+void AppEventHook::RestoreFocus() {
+  main_.activateWindow();
+  if (TMDIChild* child = ActiveChild(main_)) child->CanvasWidget->setFocus();
 }
 
 bool AppEventHook::FirstDelivery(QObject* /*target*/, QEvent* event) {
