@@ -21,6 +21,7 @@
 // each event is acted on once, at its first delivery.
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 
@@ -68,6 +69,7 @@ class AppEventHook : public platform::ToolWindowHost {
   void TabletSample(const platform::TabletMessage& message, QPointF client);
   void TabletStatus();
   void EraserSwitch(TMDIChild* child);
+  void DisarmMenuBarAlt();
 
   TMainForm& main_;
   platform::KeyStateFilter* keyFilter_;
@@ -83,4 +85,6 @@ class AppEventHook : public platform::ToolWindowHost {
   // The tool the user chose before the eraser end switched it.
   std::unique_ptr<neet::CMangaTool> rememberedTool_;
   bool activationQueued_ = false;
+  // Runs out when an Alt held over a document has become a tool modifier.
+  QTimer altHold_;
 };

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
+#include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/tool_window.h"
 #include "tests/shell/recording_services.h"
@@ -227,6 +229,24 @@ TEST_F(ShortcutDispatchTest, KeysAToolWindowLeavesReachTheDocument) {
   EXPECT_TRUE(child->Hub()->NoKeydown());
   QTest::keyRelease(edit, Qt::Key_Space);
   EXPECT_EQ(edit->text(), " ");
+}
+
+TEST_F(ShortcutDispatchTest, HeldAltIsAToolModifierAndATapOpensTheMenuBar) {
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(child, nullptr);
+  QApplication::setActiveWindow(&form);
+  for (const auto& [holdMs, opens] : {std::pair{100, true}, std::pair{600, false}}) {
+    SCOPED_TRACE(holdMs);
+    child->CanvasWidget->setFocus();
+    QApplication::processEvents();
+    QTest::keyPress(child->CanvasWidget, Qt::Key_Alt, Qt::AltModifier);
+    QTest::qWait(holdMs);
+    QTest::keyRelease(child->CanvasWidget, Qt::Key_Alt);
+    EXPECT_EQ(form.menuBar()->activeAction() != nullptr, opens);
+    EXPECT_TRUE(child->Hub()->NoKeydown());
+    // Escape leaves the menu bar and gives the canvas its focus back.
+    if (form.menuBar()->activeAction()) QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+  }
 }
 
 }  // namespace
