@@ -229,6 +229,13 @@ TEST_F(ShortcutDispatchTest, KeysAToolWindowLeavesReachTheDocument) {
   EXPECT_TRUE(child->Hub()->NoKeydown());
   QTest::keyRelease(edit, Qt::Key_Space);
   EXPECT_EQ(edit->text(), " ");
+  // Closed while its edit has the focus, the tool window hands the focus
+  // back to the canvas, so the next keys draw again.
+  tool.activateWindow();
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  tool.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return child->CanvasWidget->hasFocus(); }));
 }
 
 TEST_F(ShortcutDispatchTest, HeldAltIsAToolModifierAndATapOpensTheMenuBar) {
