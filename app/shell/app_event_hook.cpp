@@ -70,12 +70,28 @@ QString Fixed3(double v) {
 AppEventHook::AppEventHook(TMainForm& main, platform::KeyStateFilter* keyFilter)
     : main_(main), keyFilter_(keyFilter), rememberedTool_(std::make_unique<neet::CMangaTool>()) {
   tablet_.setSink(nullptr, [this](const platform::TabletMessage& m, QPointF client) { TabletSample(m, client); });
+  altHold_.setSingleShot(true);
+  altHold_.setInterval(int(kAltHoldMs));
+  QObject::connect(&altHold_, &QTimer::timeout, [this] {
+    if (neet::IsKeydown(platform::VK_MENU) && ActiveChild(main_)) DisarmMenuBarAlt();
+  });
   // Through the main window's hook: its shortcut dispatch comes first.
   if (keyFilter_) keyFilter_->setHook([this](QObject* target, QEvent* event) { return main_.AppMessage(target, event); });
+  platform::SetToolWindowHost(this);
 }
 
 AppEventHook::~AppEventHook() {
   if (keyFilter_) keyFilter_->setHook(nullptr);
+  if (platform::InstalledToolWindowHost() == this) platform::SetToolWindowHost(nullptr);
+}
+
+void AppEventHook::ToolKeyDown(uint16_t vk) { main_.OnWheneverKeydown(vk); }
+
+void AppEventHook::ToolKeyUp(uint16_t vk) { main_.OnWheneverKeyup(vk); }
+
+void AppEventHook::RestoreFocus() {
+  main_.activateWindow();
+  if (TMDIChild* child = ActiveChild(main_)) child->CanvasWidget->setFocus();
 }
 
 bool AppEventHook::FirstDelivery(QObject* /*target*/, QEvent* event) {
@@ -130,6 +146,7 @@ bool AppEventHook::HandleKey(TMDIChild* child, QEvent* event) {
   neet::CMangaEvent& hub = *child->Hub();
   if (event->type() == QEvent::KeyPress) {
     const uint16_t vk = platform::VirtualKeyFromEvent(*key);
+    if (vk == platform::VK_MENU && !key->isAutoRepeat()) altHold_.start();
     // Alt with Space would open the window menu; on a document both are
     // tool keys.
     if ((vk == platform::VK_SPACE || vk == platform::VK_MENU) && neet::IsKeydown(platform::VK_MENU) &&
@@ -147,6 +164,15 @@ bool AppEventHook::HandleKey(TMDIChild* child, QEvent* event) {
   if (!child->InputRefused()) hub.OnKeyUp(child->Handle(), platform::VK_MENU);
   child->UpdateCursor(hub.Cursor());
   return true;
+}
+
+// The menu bar arms its Alt navigation when Alt goes down and opens on the
+// release, seeing the release before any other filter; an activation change
+// in between disarms it. So a held Alt, whose release will go to the
+// document, opens no menu bar, while a quick tap still does.
+void AppEventHook::DisarmMenuBarAlt() {
+  QEvent change(QEvent::ActivationChange);
+  QCoreApplication::sendEvent(&altHold_, &change);
 }
 
 void AppEventHook::TabletSample(const platform::TabletMessage& message, QPointF client) {

@@ -12,16 +12,21 @@
 // - forgets the hub's held keys when the application loses the focus (keys
 //   released in another program send no release here);
 // - runs the main window's first activation once, also when no activation
-//   comes (without a window manager the window may never become active).
+//   comes (without a window manager the window may never become active);
+// - is the tool windows' host: keys that no control of a tool window took
+//   go to the active document, so held modifiers and tool keys work
+//   whichever window has the focus.
 //
 // An application-wide filter sees a propagated event again at every parent;
 // each event is acted on once, at its first delivery.
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 
 #include "platform/qt/tablet_filter.h"
+#include "platform/qt/tool_window.h"
 
 class QEvent;
 class QObject;
@@ -35,11 +40,11 @@ namespace platform {
 class KeyStateFilter;
 }
 
-class AppEventHook {
+class AppEventHook : public platform::ToolWindowHost {
  public:
   // Installs itself on keyFilter (may be null: then it only serves calls).
   AppEventHook(TMainForm& main, platform::KeyStateFilter* keyFilter);
-  ~AppEventHook();
+  ~AppEventHook() override;
   AppEventHook(const AppEventHook&) = delete;
   AppEventHook& operator=(const AppEventHook&) = delete;
 
@@ -53,6 +58,10 @@ class AppEventHook {
   // A held Alt's release goes to the hub after this many milliseconds.
   static constexpr uint64_t kAltHoldMs = 401;
 
+  void ToolKeyDown(uint16_t vk) override;
+  void ToolKeyUp(uint16_t vk) override;
+  void RestoreFocus() override;
+
  private:
   // True the first time an event is seen; its repeats at the parents false.
   bool FirstDelivery(QObject* target, QEvent* event);
@@ -60,6 +69,7 @@ class AppEventHook {
   void TabletSample(const platform::TabletMessage& message, QPointF client);
   void TabletStatus();
   void EraserSwitch(TMDIChild* child);
+  void DisarmMenuBarAlt();
 
   TMainForm& main_;
   platform::KeyStateFilter* keyFilter_;
@@ -75,4 +85,6 @@ class AppEventHook {
   // The tool the user chose before the eraser end switched it.
   std::unique_ptr<neet::CMangaTool> rememberedTool_;
   bool activationQueued_ = false;
+  // Runs out when an Alt held over a document has become a tool modifier.
+  QTimer altHold_;
 };

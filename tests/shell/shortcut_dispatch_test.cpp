@@ -1,6 +1,12 @@
 // Keys reach the main window's actions through the application hook: from
 // start-up, whatever the menus left their items in, never past a modal
-// dialog or a text editor's own keys.
+// dialog or a text editor's own keys. Keys that no control of a tool window
+// takes go on to the active document.
+#include "app/shell/mdi_child.h"
+
+#include "engine/document/manga_engine.h"
+#include "engine/input/manga_event.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,6 +26,7 @@
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
+#include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/tool_window.h"
 #include "tests/shell/recording_services.h"
@@ -198,6 +206,54 @@ TEST_F(ShortcutDispatchTest, AnEditKeepsTheKeysItTypes) {
   QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(*save, 1);
   EXPECT_EQ(edit->text(), "ab");
+}
+
+TEST_F(ShortcutDispatchTest, KeysAToolWindowLeavesReachTheDocument) {
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(child, nullptr);
+  platform::ToolWindow tool(&form);
+  auto* edit = new QLineEdit(&tool);
+  auto* layout = new QVBoxLayout(&tool);
+  layout->addWidget(edit);
+  tool.show();
+  // Space held over the tool window is the document's hand key, as over the
+  // canvas; its release lets it go.
+  for (const auto& [type, held] : {std::pair{QEvent::KeyPress, true}, std::pair{QEvent::KeyRelease, false}}) {
+    QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&tool, &key);
+    EXPECT_EQ(child->Hub()->NoKeydown(), !held);
+  }
+  // A Space typed into the edit stays there.
+  edit->setFocus();
+  QTest::keyPress(edit, Qt::Key_Space);
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+  QTest::keyRelease(edit, Qt::Key_Space);
+  EXPECT_EQ(edit->text(), " ");
+  // Closed while its edit has the focus, the tool window hands the focus
+  // back to the canvas, so the next keys draw again.
+  tool.activateWindow();
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  tool.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return child->CanvasWidget->hasFocus(); }));
+}
+
+TEST_F(ShortcutDispatchTest, HeldAltIsAToolModifierAndATapOpensTheMenuBar) {
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(child, nullptr);
+  QApplication::setActiveWindow(&form);
+  for (const auto& [holdMs, opens] : {std::pair{100, true}, std::pair{600, false}}) {
+    SCOPED_TRACE(holdMs);
+    child->CanvasWidget->setFocus();
+    QApplication::processEvents();
+    QTest::keyPress(child->CanvasWidget, Qt::Key_Alt, Qt::AltModifier);
+    QTest::qWait(holdMs);
+    QTest::keyRelease(child->CanvasWidget, Qt::Key_Alt);
+    EXPECT_EQ(form.menuBar()->activeAction() != nullptr, opens);
+    EXPECT_TRUE(child->Hub()->NoKeydown());
+    // Escape leaves the menu bar and gives the canvas its focus back.
+    if (form.menuBar()->activeAction()) QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+  }
 }
 
 }  // namespace
