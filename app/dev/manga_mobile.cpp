@@ -156,6 +156,7 @@ void CMangaMobile::CanvasRotate(int kind) {
   if (kind >= 0 && kind < int(std::size(kTurns))) {
     undo->PushUndoRotate(undoRotate, kTurns[kind].undo, "");
     engine->Rotate(kTurns[kind].code, nullptr);
+    engine->Edit();
   }
   view->SetViewCenter(cx, cy);
 }
@@ -169,6 +170,7 @@ void CMangaMobile::CanvasCrop() {
   if (box.w <= 0 || box.h <= 0) return;
   undo->PushUndoCore(*engine, "");
   EventTrim(event.get(), nullptr);
+  engine->Edit();
 }
 
 bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
@@ -176,7 +178,9 @@ bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
   if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
     return false;
   undo->PushUndoCore(*engine, "");
-  return engine->Resize(width, height, anchor, nullptr);
+  const bool ok = engine->Resize(width, height, anchor, nullptr);
+  engine->Edit();
+  return ok;
 }
 
 bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
@@ -184,6 +188,7 @@ bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
   undo->PushUndoCore(*engine, "");
   const bool ok = engine->Resample(width, height, MangaCallback());
   engine->SetDpi(dpi);
+  engine->Edit();
   return ok;
 }
 
@@ -249,6 +254,7 @@ void CMangaMobile::SetLayerVisible(int index, bool visible) {
   if (CMangaLayer* layer = Layer(index)) {
     layer->SetVisible(visible);
     view->AddDirty();
+    engine->Edit();
   }
 }
 
@@ -259,6 +265,7 @@ void CMangaMobile::SetLayerAlpha(int index, int alpha) {
     PushUndoLayerPropOf(index);
     layer->SetAlpha(uint8_t(std::clamp(alpha, 0, 255)));
     view->AddDirty();
+    engine->Edit();
   }
 }
 
@@ -272,6 +279,7 @@ void CMangaMobile::SetLayerBlend(int index, int blend) {
   PushUndoLayerPropOf(index);
   layer->SetMode(TLayerMode(blend));
   view->AddDirty();
+  engine->Edit();
 }
 
 TBpp32 CMangaMobile::GetLayerColor(int index) const { return Layer(index) ? Layer(index)->Color() : TBpp32{}; }
@@ -280,6 +288,7 @@ void CMangaMobile::SetLayerColor(int index, TBpp32 colour) {
   if (CMangaLayer* layer = Layer(index)) {
     PushUndoLayerPropOf(index);
     layer->SetColor(colour);
+    engine->Edit();
   }
 }
 
@@ -289,6 +298,7 @@ void CMangaMobile::SetLayerName(int index, const std::wstring& name) {
   if (CMangaLayer* layer = Layer(index)) {
     PushUndoLayerPropOf(index);
     layer->SetName(name);
+    engine->Edit();
   }
 }
 
@@ -299,6 +309,7 @@ void CMangaMobile::SetLayerClipping(int index, bool clipping) {
     PushUndoLayerPropOf(index);
     layer->SetClipping(clipping);
     view->AddDirty();
+    engine->Edit();
   }
 }
 
@@ -308,6 +319,7 @@ void CMangaMobile::SetLayerLockAlpha(int index, bool lock) {
   if (CMangaLayer* layer = Layer(index)) {
     PushUndoLayerPropOf(index);
     layer->SetProtectAlpha(lock);
+    engine->Edit();
   }
 }
 
@@ -321,6 +333,7 @@ void CMangaMobile::SetLayerEffect(int index, int type, int pixels) {
     layer->SetEffectWcPixel(pixels);
     layer->OnUpdate();
     view->AddDirty();
+    engine->Edit();
   }
 }
 

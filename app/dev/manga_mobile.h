@@ -12,8 +12,10 @@
 // the document windows. Layer indices count from 0 at the bottom; an index
 // outside the layer table makes a getter return false, 0, −1 or an empty
 // name and a setter do nothing. Undo records the facade pushes itself carry
-// an empty name. Windows are platform::ImageDisplay areas (null shows
-// nothing). UI thread only.
+// an empty name. Every change to the document marks it edited, as the
+// document window's commands do (a folder opened in the list is no
+// change). Windows are platform::ImageDisplay areas (null shows nothing).
+// UI thread only.
 //
 // While a selection transform is pending (between BeginSelectTransform and
 // its cancel or apply) the document is left as it is: the canvas, layer

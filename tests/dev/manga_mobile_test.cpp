@@ -165,6 +165,46 @@ TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
   EXPECT_EQ(UndoCount(), 1);
 }
 
+// What changes the document marks it edited, as the same command in a
+// document window does; what changes nothing leaves the mark alone.
+TEST_F(Mobile, ChangesMarkTheDocumentEdited) {
+  struct Case {
+    const char* name;
+    void (*run)(CMangaMobile&);
+    bool edited;
+  } cases[] = {
+      {"turn", [](CMangaMobile& mm) { mm.CanvasRotate(1); }, true},
+      {"mirror", [](CMangaMobile& mm) { mm.CanvasRotate(2); }, true},
+      {"resize", [](CMangaMobile& mm) { mm.CanvasResize(32, 20, 4); }, true},
+      {"resolution", [](CMangaMobile& mm) { mm.CanvasResolution(32, 24, 150); }, true},
+      {"crop",
+       [](CMangaMobile& mm) {
+         mm.engine->ActiveSelect()->Mask().PixelSet(5, 7, TBpp8(255));
+         mm.CanvasCrop();
+       },
+       true},
+      {"visible", [](CMangaMobile& mm) { mm.SetLayerVisible(0, false); }, true},
+      {"alpha", [](CMangaMobile& mm) { mm.SetLayerAlpha(0, 40); }, true},
+      {"blend", [](CMangaMobile& mm) { mm.SetLayerBlend(0, 2); }, true},
+      {"colour", [](CMangaMobile& mm) { mm.SetLayerColor(0, Bpp32(0xff00ff00u)); }, true},
+      {"name", [](CMangaMobile& mm) { mm.SetLayerName(0, L"x"); }, true},
+      {"clipping", [](CMangaMobile& mm) { mm.SetLayerClipping(0, true); }, true},
+      {"lock", [](CMangaMobile& mm) { mm.SetLayerLockAlpha(0, true); }, true},
+      {"effect", [](CMangaMobile& mm) { mm.SetLayerEffect(0, 1, 4); }, true},
+      {"no such turn", [](CMangaMobile& mm) { mm.CanvasRotate(4); }, false},
+      {"no such anchor", [](CMangaMobile& mm) { mm.CanvasResize(10, 10, 9); }, false},
+      {"crop without selection", [](CMangaMobile& mm) { mm.CanvasCrop(); }, false},
+      {"no such layer", [](CMangaMobile& mm) { mm.SetLayerAlpha(3, 40); }, false},
+      {"folder shown open", [](CMangaMobile& mm) { mm.SetFolderOpen(0, true); }, false},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.engine->SetEdited(false);
+    c.run(m);
+    EXPECT_EQ(m.engine->Edited(), c.edited) << c.name;
+  }
+}
+
 TEST(MobileGamma, Table) {
   struct Case {
     int low, middle, high;
