@@ -188,9 +188,10 @@ class CMangaMobile {
   // A property record of layer `index`; nothing for a bad index.
   void PushUndoLayerPropOf(int index);
   // Runs before, the filter on the active layer's image of its depth,
-  // after; which depths the filter takes is its business (false: skipped).
+  // after: on a 32-bit layer, and on an 8-bit one when takes8; any other
+  // layer is left alone with no undo step.
   template <class Apply>
-  void ApplyFilter(bool gaussOrMosaic, Apply apply);
+  void ApplyFilter(bool takes8, Apply apply);
   template <class Apply>
   void PreviewFilter(Apply apply);
   void ResetCanvas(int width, int height, int type);
