@@ -541,6 +541,10 @@ void CMangaMobile::BeginSelectTransform(int kind) {
   CMangaViewFloating& floating = *view->floating;
   CMangaLayer* layer = engine->ActiveLayer();
   if (kind < 0 || kind > 2 || !layer || floating.TransformMode()) return;
+  // A transform of a locked or hidden layer is never applied: its pixels
+  // would stay lifted until cancelled.
+  const int index = engine->ActiveIndex();
+  if (engine->LayerLocked(index) || !engine->LayerVisible(index)) return;
   switch (layer->Type()) {
     case layerType1:
       if (layer->Image1().AllocatedRect().IsNull()) return;

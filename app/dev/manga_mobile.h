@@ -156,7 +156,8 @@ class CMangaMobile {
 
   // ---- Selection transform ----
   // 0 ordinary, 1 free corners, 2 free corners with perspective; nothing
-  // while a transform runs, on a vector layer, or on an empty bitmap layer.
+  // while a transform runs, on a vector layer, an empty bitmap layer, or a
+  // locked or hidden layer (or one in a locked or hidden folder).
   void BeginSelectTransform(int kind);
   bool CancelSelectTransform();
   // filter: 0 nearest, 1 bilinear, 2 bicubic.

@@ -453,6 +453,32 @@ TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
 }
 
+// A locked or hidden layer cannot take a transform back (applying it is
+// refused), so its pixels are never lifted: the document would be left
+// waiting on a transform that can only be cancelled.
+TEST_F(Mobile, TransformLeavesLockedAndHiddenLayersAlone) {
+  struct Case {
+    const char* name;
+    void (*set)(CMangaLayer&, bool);
+  } cases[] = {
+      {"locked", [](CMangaLayer& l, bool on) { l.SetLocked(on); }},
+      {"hidden", [](CMangaLayer& l, bool on) { l.SetVisible(!on); }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    Paint();
+    const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
+    c.set(Active(), true);
+    m.BeginSelectTransform(0);
+    EXPECT_FALSE(m.view->floating->TransformMode()) << c.name;
+    EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << c.name;
+    c.set(Active(), false);
+    m.BeginSelectTransform(0);
+    EXPECT_TRUE(m.view->floating->TransformMode()) << c.name;
+    m.CancelSelectTransform();
+  }
+}
+
 // While a transform holds pixels lifted out of the active layer, edits that
 // would change that layer, the layer list or the canvas wait: cancelling
 // then gives back the document exactly as it was, with its history.
