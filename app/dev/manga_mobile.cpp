@@ -427,8 +427,9 @@ bool Lines(const CFilterInfo* info, CMangaLayer* layer, CImageTile32* i32, int l
 template <class Apply>
 void CMangaMobile::ApplyFilter(bool takes8, Apply apply) {
   CMangaLayer* layer = engine->ActiveLayer();
-  // The pixels under a pending transform are lifted out of the layer.
-  if (!layer || Transforming()) return;
+  // The pixels under a pending transform are lifted out of the layer; a
+  // locked layer (or one in a locked folder) takes no filter.
+  if (!layer || Transforming() || engine->LayerLocked(engine->ActiveIndex())) return;
   const TLayerType type = layer->Type();
   if (type != layerType32 && !(type == layerType8 && takes8)) return;
   CFilterInfo info;

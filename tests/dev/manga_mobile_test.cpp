@@ -253,6 +253,38 @@ TEST_F(Mobile, FiltersByLayerDepth) {
   EXPECT_EQ(UndoCount(), 1);  // a vector layer is left alone
 }
 
+// A locked layer, or one in a locked folder, keeps its pixels under every
+// filter, with no step, as in a document window.
+TEST_F(Mobile, FiltersLeaveLockedLayersAlone) {
+  const std::pair<const char*, void (*)(CMangaMobile&)> filters[] = {
+      {"gauss", [](CMangaMobile& mm) { mm.FilterGauss(3); }},
+      {"mosaic", [](CMangaMobile& mm) { mm.FilterMosaic(4); }},
+      {"hue", [](CMangaMobile& mm) { mm.FilterHue(90, 100, 50); }},
+      {"lines", [](CMangaMobile& mm) { mm.FilterLines(10, 64, 200); }},
+      {"grey", [](CMangaMobile& mm) { mm.FilterSimple(0); }},
+  };
+  for (bool inFolder : {false, true}) {
+    m.CanvasNew(W, H, 300);
+    Paint();
+    CMangaLayer* lock = &Active();
+    if (inFolder) {
+      m.AddLayerFolder();
+      lock = &Active();
+      m.engine->LayerAt(0)->SetParentID(lock->ID());
+      m.engine->SetActive(0);
+    }
+    lock->SetLocked(true);
+    ASSERT_TRUE(m.engine->LayerLocked(0));
+    m.undo->Clear();
+    const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
+    for (const auto& [name, run] : filters) {
+      run(m);
+      EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << name << inFolder;
+    }
+    EXPECT_EQ(UndoCount(), 0) << inFolder;
+  }
+}
+
 // A 2 × 2 selection at canvas (200, 10) on a 300 × 200 canvas whose layer
 // is moved right by 130: only the layer pixels under it, at layer (70, 10),
 // change. The selection's tile lies at canvas x 128, so a filter rectangle
