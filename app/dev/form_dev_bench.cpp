@@ -175,6 +175,9 @@ void TFormDevBench::ButtonUVClick() {
     const bool multiThread = system.multiThread;
     const bool cache = merged.Enabled();
     const OnExit restore([&] {
+      // A cache that is off follows no edit: the image built here would be
+      // taken as current the next time it is switched on.
+      if (!cache) merged.OnResize(merged.Image().Width(), merged.Image().Height());
       merged.SetEnabled(cache);
       system.multiThread = multiThread;
       child->UpdateView();

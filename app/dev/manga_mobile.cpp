@@ -156,6 +156,7 @@ void CMangaMobile::CanvasRotate(int kind) {
   if (kind >= 0 && kind < int(std::size(kTurns))) {
     undo->PushUndoRotate(undoRotate, kTurns[kind].undo, "");
     engine->Rotate(kTurns[kind].code, nullptr);
+    engine->Edit();
   }
   view->SetViewCenter(cx, cy);
 }
@@ -169,6 +170,7 @@ void CMangaMobile::CanvasCrop() {
   if (box.w <= 0 || box.h <= 0) return;
   undo->PushUndoCore(*engine, "");
   EventTrim(event.get(), nullptr);
+  engine->Edit();
 }
 
 bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
@@ -176,7 +178,9 @@ bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
   if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
     return false;
   undo->PushUndoCore(*engine, "");
-  return engine->Resize(width, height, anchor, nullptr);
+  const bool ok = engine->Resize(width, height, anchor, nullptr);
+  engine->Edit();
+  return ok;
 }
 
 bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
@@ -184,6 +188,7 @@ bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
   undo->PushUndoCore(*engine, "");
   const bool ok = engine->Resample(width, height, MangaCallback());
   engine->SetDpi(dpi);
+  engine->Edit();
   return ok;
 }
 
@@ -249,6 +254,7 @@ void CMangaMobile::SetLayerVisible(int index, bool visible) {
   if (CMangaLayer* layer = Layer(index)) {
     layer->SetVisible(visible);
     view->AddDirty();
+    engine->Edit();
   }
 }
 
@@ -259,6 +265,7 @@ void CMangaMobile::SetLayerAlpha(int index, int alpha) {
     PushUndoLayerPropOf(index);
     layer->SetAlpha(uint8_t(std::clamp(alpha, 0, 255)));
     view->AddDirty();
+    engine->Edit();
   }
 }
 
@@ -272,6 +279,7 @@ void CMangaMobile::SetLayerBlend(int index, int blend) {
   PushUndoLayerPropOf(index);
   layer->SetMode(TLayerMode(blend));
   view->AddDirty();
+  engine->Edit();
 }
 
 TBpp32 CMangaMobile::GetLayerColor(int index) const { return Layer(index) ? Layer(index)->Color() : TBpp32{}; }
@@ -280,6 +288,7 @@ void CMangaMobile::SetLayerColor(int index, TBpp32 colour) {
   if (CMangaLayer* layer = Layer(index)) {
     PushUndoLayerPropOf(index);
     layer->SetColor(colour);
+    engine->Edit();
   }
 }
 
@@ -289,6 +298,7 @@ void CMangaMobile::SetLayerName(int index, const std::wstring& name) {
   if (CMangaLayer* layer = Layer(index)) {
     PushUndoLayerPropOf(index);
     layer->SetName(name);
+    engine->Edit();
   }
 }
 
@@ -299,6 +309,7 @@ void CMangaMobile::SetLayerClipping(int index, bool clipping) {
     PushUndoLayerPropOf(index);
     layer->SetClipping(clipping);
     view->AddDirty();
+    engine->Edit();
   }
 }
 
@@ -308,6 +319,7 @@ void CMangaMobile::SetLayerLockAlpha(int index, bool lock) {
   if (CMangaLayer* layer = Layer(index)) {
     PushUndoLayerPropOf(index);
     layer->SetProtectAlpha(lock);
+    engine->Edit();
   }
 }
 
@@ -321,6 +333,7 @@ void CMangaMobile::SetLayerEffect(int index, int type, int pixels) {
     layer->SetEffectWcPixel(pixels);
     layer->OnUpdate();
     view->AddDirty();
+    engine->Edit();
   }
 }
 
@@ -414,8 +427,9 @@ bool Lines(const CFilterInfo* info, CMangaLayer* layer, CImageTile32* i32, int l
 template <class Apply>
 void CMangaMobile::ApplyFilter(bool takes8, Apply apply) {
   CMangaLayer* layer = engine->ActiveLayer();
-  // The pixels under a pending transform are lifted out of the layer.
-  if (!layer || Transforming()) return;
+  // The pixels under a pending transform are lifted out of the layer; a
+  // locked layer (or one in a locked folder) takes no filter.
+  if (!layer || Transforming() || engine->LayerLocked(engine->ActiveIndex())) return;
   const TLayerType type = layer->Type();
   if (type != layerType32 && !(type == layerType8 && takes8)) return;
   CFilterInfo info;
@@ -528,6 +542,10 @@ void CMangaMobile::BeginSelectTransform(int kind) {
   CMangaViewFloating& floating = *view->floating;
   CMangaLayer* layer = engine->ActiveLayer();
   if (kind < 0 || kind > 2 || !layer || floating.TransformMode()) return;
+  // A transform of a locked or hidden layer is never applied: its pixels
+  // would stay lifted until cancelled.
+  const int index = engine->ActiveIndex();
+  if (engine->LayerLocked(index) || !engine->LayerVisible(index)) return;
   switch (layer->Type()) {
     case layerType1:
       if (layer->Image1().AllocatedRect().IsNull()) return;

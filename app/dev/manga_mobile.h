@@ -12,8 +12,10 @@
 // the document windows. Layer indices count from 0 at the bottom; an index
 // outside the layer table makes a getter return false, 0, −1 or an empty
 // name and a setter do nothing. Undo records the facade pushes itself carry
-// an empty name. Windows are platform::ImageDisplay areas (null shows
-// nothing). UI thread only.
+// an empty name. Every change to the document marks it edited, as the
+// document window's commands do (a folder opened in the list is no
+// change). Windows are platform::ImageDisplay areas (null shows nothing).
+// UI thread only.
 //
 // While a selection transform is pending (between BeginSelectTransform and
 // its cancel or apply) the document is left as it is: the canvas, layer
@@ -129,7 +131,7 @@ class CMangaMobile {
   // ---- Filters ----
   // Apply: on the active layer (32-bit and 8-bit; hue and lines 32-bit
   // only), inside the selection when there is one, one undo step; a layer
-  // of another kind is left alone with no undo step.
+  // of another kind, or a locked one, is left alone with no undo step.
   void FilterGauss(float radius);
   void FilterMosaic(int size);  // cells of max(1, size)
   void FilterHue(int hue, int saturation, int value);
@@ -154,7 +156,8 @@ class CMangaMobile {
 
   // ---- Selection transform ----
   // 0 ordinary, 1 free corners, 2 free corners with perspective; nothing
-  // while a transform runs, on a vector layer, or on an empty bitmap layer.
+  // while a transform runs, on a vector layer, an empty bitmap layer, or a
+  // locked or hidden layer (or one in a locked or hidden folder).
   void BeginSelectTransform(int kind);
   bool CancelSelectTransform();
   // filter: 0 nearest, 1 bilinear, 2 bicubic.
@@ -186,9 +189,10 @@ class CMangaMobile {
   // A property record of layer `index`; nothing for a bad index.
   void PushUndoLayerPropOf(int index);
   // Runs before, the filter on the active layer's image of its depth,
-  // after; which depths the filter takes is its business (false: skipped).
+  // after: on a 32-bit layer, and on an 8-bit one when takes8; any other
+  // layer is left alone with no undo step.
   template <class Apply>
-  void ApplyFilter(bool gaussOrMosaic, Apply apply);
+  void ApplyFilter(bool takes8, Apply apply);
   template <class Apply>
   void PreviewFilter(Apply apply);
   void ResetCanvas(int width, int height, int type);

@@ -149,6 +149,26 @@ TEST_F(FormDevBenchTest, UpdateViewSwitchesAndRestoresTheMainSettings) {
   }
 }
 
+// The merged image built for the test is of the document as it was: with
+// the cache back off, edits no longer mark its tiles out of date, so it
+// must not outlive the test (a later press would time and show it stale).
+TEST_F(FormDevBenchTest, UpdateViewLeavesNoMergedImageOfAnOlderDocument) {
+  MobileDocument document;
+  shell.document = &document;
+  neet::CMangaEngineMerged& merged = document.mobile.engine->Merged();
+  neet::CMangaLayer& layer = *document.mobile.engine->ActiveLayer();
+  layer.Image32().PixelSet(3, 3, neet::Bpp32(0xffff0000u));
+  document.mobile.view->AddDirty();
+  ASSERT_FALSE(merged.Enabled());
+  QTest::mouseClick(form.ButtonUV, Qt::LeftButton);
+  EXPECT_FALSE(merged.Enabled());
+  EXPECT_EQ(merged.Size(), 0);
+  layer.Image32().PixelSet(3, 3, neet::Bpp32(0xff0000ffu));
+  document.mobile.view->AddDirty(3, 3, 1, 1);
+  merged.SetEnabled(true);
+  EXPECT_FALSE(merged.MergedReady());
+}
+
 TEST_F(FormDevBenchTest, ScrollCacheTestRefusesDocumentsWithVisibleObjects) {
   MobileDocument document;
   shell.document = &document;

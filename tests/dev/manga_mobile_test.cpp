@@ -165,6 +165,46 @@ TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
   EXPECT_EQ(UndoCount(), 1);
 }
 
+// What changes the document marks it edited, as the same command in a
+// document window does; what changes nothing leaves the mark alone.
+TEST_F(Mobile, ChangesMarkTheDocumentEdited) {
+  struct Case {
+    const char* name;
+    void (*run)(CMangaMobile&);
+    bool edited;
+  } cases[] = {
+      {"turn", [](CMangaMobile& mm) { mm.CanvasRotate(1); }, true},
+      {"mirror", [](CMangaMobile& mm) { mm.CanvasRotate(2); }, true},
+      {"resize", [](CMangaMobile& mm) { mm.CanvasResize(32, 20, 4); }, true},
+      {"resolution", [](CMangaMobile& mm) { mm.CanvasResolution(32, 24, 150); }, true},
+      {"crop",
+       [](CMangaMobile& mm) {
+         mm.engine->ActiveSelect()->Mask().PixelSet(5, 7, TBpp8(255));
+         mm.CanvasCrop();
+       },
+       true},
+      {"visible", [](CMangaMobile& mm) { mm.SetLayerVisible(0, false); }, true},
+      {"alpha", [](CMangaMobile& mm) { mm.SetLayerAlpha(0, 40); }, true},
+      {"blend", [](CMangaMobile& mm) { mm.SetLayerBlend(0, 2); }, true},
+      {"colour", [](CMangaMobile& mm) { mm.SetLayerColor(0, Bpp32(0xff00ff00u)); }, true},
+      {"name", [](CMangaMobile& mm) { mm.SetLayerName(0, L"x"); }, true},
+      {"clipping", [](CMangaMobile& mm) { mm.SetLayerClipping(0, true); }, true},
+      {"lock", [](CMangaMobile& mm) { mm.SetLayerLockAlpha(0, true); }, true},
+      {"effect", [](CMangaMobile& mm) { mm.SetLayerEffect(0, 1, 4); }, true},
+      {"no such turn", [](CMangaMobile& mm) { mm.CanvasRotate(4); }, false},
+      {"no such anchor", [](CMangaMobile& mm) { mm.CanvasResize(10, 10, 9); }, false},
+      {"crop without selection", [](CMangaMobile& mm) { mm.CanvasCrop(); }, false},
+      {"no such layer", [](CMangaMobile& mm) { mm.SetLayerAlpha(3, 40); }, false},
+      {"folder shown open", [](CMangaMobile& mm) { mm.SetFolderOpen(0, true); }, false},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    m.engine->SetEdited(false);
+    c.run(m);
+    EXPECT_EQ(m.engine->Edited(), c.edited) << c.name;
+  }
+}
+
 TEST(MobileGamma, Table) {
   struct Case {
     int low, middle, high;
@@ -211,6 +251,38 @@ TEST_F(Mobile, FiltersByLayerDepth) {
   m.engine->AddLayerVector(nullptr, false);
   m.FilterGauss(2);
   EXPECT_EQ(UndoCount(), 1);  // a vector layer is left alone
+}
+
+// A locked layer, or one in a locked folder, keeps its pixels under every
+// filter, with no step, as in a document window.
+TEST_F(Mobile, FiltersLeaveLockedLayersAlone) {
+  const std::pair<const char*, void (*)(CMangaMobile&)> filters[] = {
+      {"gauss", [](CMangaMobile& mm) { mm.FilterGauss(3); }},
+      {"mosaic", [](CMangaMobile& mm) { mm.FilterMosaic(4); }},
+      {"hue", [](CMangaMobile& mm) { mm.FilterHue(90, 100, 50); }},
+      {"lines", [](CMangaMobile& mm) { mm.FilterLines(10, 64, 200); }},
+      {"grey", [](CMangaMobile& mm) { mm.FilterSimple(0); }},
+  };
+  for (bool inFolder : {false, true}) {
+    m.CanvasNew(W, H, 300);
+    Paint();
+    CMangaLayer* lock = &Active();
+    if (inFolder) {
+      m.AddLayerFolder();
+      lock = &Active();
+      m.engine->LayerAt(0)->SetParentID(lock->ID());
+      m.engine->SetActive(0);
+    }
+    lock->SetLocked(true);
+    ASSERT_TRUE(m.engine->LayerLocked(0));
+    m.undo->Clear();
+    const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
+    for (const auto& [name, run] : filters) {
+      run(m);
+      EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << name << inFolder;
+    }
+    EXPECT_EQ(UndoCount(), 0) << inFolder;
+  }
 }
 
 // A 2 × 2 selection at canvas (200, 10) on a 300 × 200 canvas whose layer
@@ -411,6 +483,32 @@ TEST_F(Mobile, TransformNeedsPixelsAndBitmapLayer) {
   EXPECT_TRUE(m.CancelSelectTransform());
   EXPECT_FALSE(m.CancelSelectTransform());
   EXPECT_EQ(At(5, 5), 0xff000000u | 5 << 18 | 5 << 10);
+}
+
+// A locked or hidden layer cannot take a transform back (applying it is
+// refused), so its pixels are never lifted: the document would be left
+// waiting on a transform that can only be cancelled.
+TEST_F(Mobile, TransformLeavesLockedAndHiddenLayersAlone) {
+  struct Case {
+    const char* name;
+    void (*set)(CMangaLayer&, bool);
+  } cases[] = {
+      {"locked", [](CMangaLayer& l, bool on) { l.SetLocked(on); }},
+      {"hidden", [](CMangaLayer& l, bool on) { l.SetVisible(!on); }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    Paint();
+    const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
+    c.set(Active(), true);
+    m.BeginSelectTransform(0);
+    EXPECT_FALSE(m.view->floating->TransformMode()) << c.name;
+    EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << c.name;
+    c.set(Active(), false);
+    m.BeginSelectTransform(0);
+    EXPECT_TRUE(m.view->floating->TransformMode()) << c.name;
+    m.CancelSelectTransform();
+  }
 }
 
 // While a transform holds pixels lifted out of the active layer, edits that
