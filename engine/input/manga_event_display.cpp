@@ -56,6 +56,11 @@ void ApplyShapeOptions(const CMangaTool& tool, const CMangaControl& control, CVe
   }
 }
 
+// A fill shape on a layer that takes no edit (hidden or locked, itself or
+// through a folder): its release paints nothing and redraws nothing, so an
+// outline drawn now would stay on the canvas after the drag.
+bool FillRefused(CMangaEvent& hub) { return hub.tool->IsFill() && !hub.Editable(); }
+
 }  // namespace
 
 void CMangaEventDisplay::DisplayStraight(ImageDisplay* window) {
@@ -90,6 +95,7 @@ void CMangaEventDisplay::DisplayRect(ImageDisplay* window) {
   CMangaView* view = m_hub->view;
   if (!view || !m_hub->tool || !m_hub->control || !m_hub->RectEllipseEnabled()) return;
   view->DisplayView(window);
+  if (FillRefused(*m_hub)) return;
   const CMangaEventMouse& m = m_hub->MouseEvent();
   const CMangaTool& tool = *m_hub->tool;
   const CMangaControl& control = *m_hub->control;
@@ -122,7 +128,7 @@ void CMangaEventDisplay::DisplayEllipse(ImageDisplay* window) {
   if (!view || !m_hub->tool || !m_hub->control || !m_hub->RectEllipseEnabled()) return;
   view->DisplayView(window);
   const CMangaEventMouse& m = m_hub->MouseEvent();
-  if (m.movingSelection) return;
+  if (m.movingSelection || FillRefused(*m_hub)) return;
   CVector2<double> a = PixelToClient(*view, m.snapPressImageX, m.snapPressImageY);
   const CVector2<double> b = PixelToClient(*view, m.snapImageX, m.snapImageY);
   double w = b.x - a.x, h = b.y - a.y;

@@ -117,6 +117,42 @@ TEST_F(DisplayTest, RectangleOutlineFollowsTheDragAndTheOptions) {
   EXPECT_TRUE(display.plotted.empty());
 }
 
+// A fill shape on a layer that takes no edit shows no outline: the release
+// paints nothing and redraws nothing, so an outline drawn during the drag
+// would stay on the canvas. A layer inside a locked folder counts as locked.
+TEST_F(DisplayTest, FillShapesOnALayerThatTakesNoEditDrawNoOutline) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    bool locked, hidden, folderLocked;
+  } cases[] = {
+      {"rectangle, free layer", [] { MangaTool().SetFillRect(); }, false, false, false},
+      {"rectangle, locked layer", [] { MangaTool().SetFillRect(); }, true, false, false},
+      {"ellipse, locked layer", [] { MangaTool().SetFillEllipse(); }, true, false, false},
+      {"ellipse, hidden layer", [] { MangaTool().SetFillEllipse(); }, false, true, false},
+      {"rectangle, locked folder", [] { MangaTool().SetFillRect(); }, false, false, true},
+  };
+  int at = -1;
+  CMangaLayer* folder = doc->AddLayerFolder(&at, false);
+  ASSERT_NE(folder, nullptr);
+  CMangaLayer& layer = *doc->LayerAt(layer32);
+  layer.SetParentID(folder->ID());
+  doc->SetActive(layer32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tool();
+    layer.SetLocked(c.locked);
+    layer.SetVisible(!c.hidden);
+    folder->SetLocked(c.folderLocked);
+    display.plotted.clear();
+    hub.OnMouseMove(&display, buttonLeft, 50, 50, 1.0);
+    hub.OnMouseDown(&display, buttonLeft, 50, 50, 1.0);
+    hub.OnMouseMove(&display, buttonLeft, 90, 80, 1.0);
+    EXPECT_EQ(display.plotted.empty(), c.locked || c.hidden || c.folderLocked);
+    hub.OnMouseUp(&display, buttonLeft, 90, 80, 1.0);
+  }
+}
+
 TEST_F(DisplayTest, ShiftConstraintOfLines) {
   struct Case {
     const char* what;
