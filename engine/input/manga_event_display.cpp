@@ -84,8 +84,12 @@ void CMangaEventDisplay::DisplayLine(ImageDisplay* window) {
   const bool shift = IsKeydown(platform::VK_SHIFT);
   const bool constrained = m_hub->tool->IsDiv() ? !shift : m_hub->tool->UIShiftSnap() && shift;
   if (constrained) {
-    if (std::abs(a.x - b.x) > std::abs(a.y - b.y)) b.y = a.y;
-    else b.x = a.x;
+    // Along the image's axes, as the release and the measurement snap: in a
+    // turned view they are not the window's.
+    double x = m.snapImageX, y = m.snapImageY;
+    if (std::abs(m.snapPressImageX - x) > std::abs(m.snapPressImageY - y)) y = m.snapPressImageY;
+    else x = m.snapPressImageX;
+    b = ToClient(*view, x, y);
   }
   CViewFeedback feedback = Feedback(*view, window);
   FeedbackLine(feedback, a, b);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/geometry.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/view_draw.h"
 #include "engine/view/manga_view_info.h"
@@ -177,6 +178,28 @@ TEST_F(DisplayTest, ShiftConstraintOfLines) {
     EXPECT_EQ(Black({b.first - 1, a.second}), c.level);
     EXPECT_EQ(Black({b.first - 1, b.second}), !c.level);
   }
+}
+
+// The gradient and the measuring line snap along the image's axes when they
+// end; in a turned view the outline must lean with them, not lie level on
+// the screen.
+TEST_F(DisplayTest, ShiftConstrainedLineFollowsTheImageAxesInATurnedView) {
+  MangaTool().SetGrad();
+  platform::SetKeyDown(platform::VK_SHIFT, true);
+  view.info->SetRot(Rad(30));
+  DragState(80, 100, 140, 115);
+  Feedback().DisplayLine(&display);
+  const Spot a = Client(80, 100);
+  auto near = [&](Spot s) {
+    for (const auto& [spot, rgb] : Shown())
+      if (rgb == kFeedbackBlack && std::abs(spot.first - s.first) <= 1 && std::abs(spot.second - s.second) <= 1)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(near(Client(110, 100)));  // on the image's horizontal through the press
+  EXPECT_TRUE(near(Client(138, 100)));
+  const Spot b = Client(140, 115);
+  EXPECT_FALSE(near({(a.first + b.first) / 2, a.second}));  // not level on the screen
 }
 
 TEST_F(DisplayTest, StraightPreviewNeedsAnEndAndNoRulerBeingPlaced) {
