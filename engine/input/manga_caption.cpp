@@ -280,7 +280,9 @@ std::wstring CMangaCaption::Default(const CMangaEvent& hub) {
   if (tool.IsBrushBrush() && brush && brush->type == brushEdge)
     text = S(brush->CanKeepEdge() ? kHintEdgeCtrl : kHintEdgeOpaque);
   CMangaEngine* engine = hub.view ? hub.view->engine : nullptr;
-  if (tool.IsFillBucket() && hub.control && hub.control->bucketProtect && engine &&
+  // Off the canvas the protected picture reads black, but nothing is
+  // protected there: the bucket just has nothing to fill.
+  if (tool.IsFillBucket() && hub.control && hub.control->bucketProtect && engine && hub.CursorIsInsideCanvas() &&
       IsBlack(engine->PixelGetBucketProtect(Trunc(m.pointerImageX), Trunc(m.pointerImageY))))
     text = S(kHintProtect);
   if (tool.IsBrushBrush() && brush && brush->type == brushProgram && brush->useBase) text = S(kHintBasePoint);

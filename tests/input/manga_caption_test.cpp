@@ -192,6 +192,25 @@ TEST_F(CaptionTest, ALockedFolderGivesItsLayersTheLockedHint) {
   EXPECT_EQ(CMangaCaption::Default(hub), L"Add with holding down Shift, Delete with holding down Ctrl");
 }
 
+// The bucket's protection hint names black pixels of the picture; off the
+// canvas there are none to protect.
+TEST_F(CaptionTest, TheProtectionHintOnlyOverBlackOfThePicture) {
+  const std::wstring protect =
+      L"[Protection] An area filled with black is protected. (Temporarily invalid with the Ctrl key)";
+  MangaTool().SetFillBucket();
+  control.bucketProtect = true;
+  doc->LayerAt(layer32)->Image32().PixelSet(100, 100, Bpp32(0xff000000u));
+  doc->ClearCache();
+  const struct {
+    double x, y;
+    bool shown;
+  } cases[] = {{100.5, 100.5, true}, {50.5, 50.5, false}, {-3, 50.5, false}, {50.5, kSide + 2, false}};
+  for (const auto& c : cases) {
+    Pointer(c.x, c.y);
+    EXPECT_EQ(CMangaCaption::Default(hub) == protect, c.shown) << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(CaptionTest, ZoomKeysAppendTheDragDirection) {
   view.SetCursorInside(true);
   MangaTool().SetSelectRect();
