@@ -69,7 +69,9 @@ void CMangaEventDisplay::DisplayStraight(ImageDisplay* window) {
   view->DisplayView(window);
   const CMangaAlign* align = view->engine ? view->engine->Align() : nullptr;
   const CMangaEventMouse& m = m_hub->MouseEvent();
-  if ((align && align->editing) || !m.straightSet) return;
+  // A layer that takes no stroke gets no line: the key handlers draw it too,
+  // and no pointer move would wipe it.
+  if ((align && align->editing) || !m.straightSet || !m_hub->Editable()) return;
   CViewFeedback feedback = Feedback(*view, window);
   FeedbackLine(feedback, ToClient(*view, m.straightX, m.straightY), ToClient(*view, m.pointerImageX, m.pointerImageY));
 }

@@ -202,7 +202,7 @@ TEST_F(DisplayTest, ShiftConstrainedLineFollowsTheImageAxesInATurnedView) {
   EXPECT_FALSE(near({(a.first + b.first) / 2, a.second}));  // not level on the screen
 }
 
-TEST_F(DisplayTest, StraightPreviewNeedsAnEndAndNoRulerBeingPlaced) {
+TEST_F(DisplayTest, StraightPreviewNeedsAnEndAnOpenLayerAndNoRulerBeingPlaced) {
   DragState(0, 0, 140, 115);
   Feedback().DisplayStraight(&display);
   EXPECT_EQ(display.areas.size(), 1u);
@@ -217,6 +217,12 @@ TEST_F(DisplayTest, StraightPreviewNeedsAnEndAndNoRulerBeingPlaced) {
   align.editing = false;
   Feedback().DisplayStraight(&display);
   EXPECT_TRUE(Black(Client(80, 100)));
+
+  display.plotted.clear();
+  doc->LayerAt(layer32)->SetLocked(true);  // Shift on a locked layer: no line to a stroke that will not come
+  Press(platform::VK_SHIFT);
+  ASSERT_EQ(hub.keyMode, 10);
+  EXPECT_TRUE(display.plotted.empty());
 }
 
 TEST_F(DisplayTest, PolygonAndCurveThroughThePressPoints) {
