@@ -80,6 +80,9 @@ void CMangaEventDisplay::DisplayLine(ImageDisplay* window) {
   CMangaView* view = m_hub->view;
   if (!view || !m_hub->tool) return;
   view->DisplayView(window);
+  // The pointer's drags draw no line where the layer takes no edit; Shift
+  // going down or up must not either, or the line outlives the drag.
+  if (!m_hub->Editable()) return;
   const CMangaEventMouse& m = m_hub->MouseEvent();
   const CVector2<double> a = ToClient(*view, m.snapPressImageX, m.snapPressImageY);
   CVector2<double> b(m.snapX, m.snapY);

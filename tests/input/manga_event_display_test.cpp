@@ -180,6 +180,21 @@ TEST_F(DisplayTest, ShiftConstraintOfLines) {
   }
 }
 
+// Shift going down or up mid-drag redraws the line; where the layer takes
+// no edit the drag shows none, and the keys must not add one that the
+// refused release would leave behind.
+TEST_F(DisplayTest, ShiftMidDragDrawsNoLineOnALockedLayer) {
+  doc->LayerAt(layer32)->SetLocked(true);
+  for (void (*tool)() : {+[] { MangaTool().SetGrad(); }, +[] { MangaTool().SetViewRuler(); }}) {
+    tool();
+    DragState(80, 100, 140, 115);
+    display.plotted.clear();
+    Press(platform::VK_SHIFT);
+    Release(platform::VK_SHIFT);
+    EXPECT_TRUE(display.plotted.empty());
+  }
+}
+
 // The gradient and the measuring line snap along the image's axes when they
 // end; in a turned view the outline must lean with them, not lie level on
 // the screen.
