@@ -143,20 +143,30 @@ std::wstring CMangaCaption::Rect(const CMangaEvent& hub) {
   const bool fixAspect = control && ((tool.IsFill() && control->fillAspect) || (tool.IsSelect() && control->selectAspect));
   const bool fromCenter =
       control && ((tool.IsFill() && control->fillCenter) || (tool.IsSelect() && control->selectCenter));
-  if (fixAspect || fromCenter) {
+  std::wstring size;
+  if (hub.view && hub.view->info->rot != 0) {
+    // In a turned view the shape stands upright on the screen, so its size
+    // is the drag on the screen at the view's scale, not the spread of the
+    // image points (to whole pixels: the screen route leaves rounding noise).
+    double x, y, w, h, rw, rh;
+    m.GetFillSelectRect(x, y, w, h, rw, rh, fixAspect, fromCenter);
+    size = Pair(S(kSize), HalfUp(rw), HalfUp(rh));
+  } else if (fixAspect || fromCenter) {
     double w = m.snapImageX - m.snapPressImageX, h = m.snapImageY - m.snapPressImageY;
     if (fixAspect) FixAspect(w, h);
     if (fromCenter) {
       w *= 2;
       h *= 2;
     }
-    return Pair(S(kSize), std::abs(Trunc(w)), std::abs(Trunc(h)));
+    size = Pair(S(kSize), std::abs(Trunc(w)), std::abs(Trunc(h)));
+  } else {
+    size = Pair(S(kSize), std::abs(Trunc(m.snapImageX - m.snapPressImageX)),
+                std::abs(Trunc(m.snapImageY - m.snapPressImageY)));
   }
-  const int w = std::abs(Trunc(m.snapImageX - m.snapPressImageX));
-  const int h = std::abs(Trunc(m.snapImageY - m.snapPressImageY));
+  if (fixAspect || fromCenter) return size;
   return S(kRange) + L" " +
          Span(Trunc(m.snapPressImageX), Trunc(m.snapPressImageY), Trunc(m.snapImageX), Trunc(m.snapImageY)) + L"  " +
-         S(kSize) + L" ( " + N(w) + L", " + N(h) + L" )";
+         size;
 }
 
 std::wstring CMangaCaption::Offset(const CMangaEvent& hub) {
@@ -270,7 +280,9 @@ std::wstring CMangaCaption::Default(const CMangaEvent& hub) {
   if (tool.IsBrushBrush() && brush && brush->type == brushEdge)
     text = S(brush->CanKeepEdge() ? kHintEdgeCtrl : kHintEdgeOpaque);
   CMangaEngine* engine = hub.view ? hub.view->engine : nullptr;
-  if (tool.IsFillBucket() && hub.control && hub.control->bucketProtect && engine &&
+  // Off the canvas the protected picture reads black, but nothing is
+  // protected there: the bucket just has nothing to fill.
+  if (tool.IsFillBucket() && hub.control && hub.control->bucketProtect && engine && hub.CursorIsInsideCanvas() &&
       IsBlack(engine->PixelGetBucketProtect(Trunc(m.pointerImageX), Trunc(m.pointerImageY))))
     text = S(kHintProtect);
   if (tool.IsBrushBrush() && brush && brush->type == brushProgram && brush->useBase) text = S(kHintBasePoint);

@@ -56,6 +56,11 @@ void ApplyShapeOptions(const CMangaTool& tool, const CMangaControl& control, CVe
   }
 }
 
+// A fill shape on a layer that takes no edit (hidden or locked, itself or
+// through a folder): its release paints nothing and redraws nothing, so an
+// outline drawn now would stay on the canvas after the drag.
+bool FillRefused(CMangaEvent& hub) { return hub.tool->IsFill() && !hub.Editable(); }
+
 }  // namespace
 
 void CMangaEventDisplay::DisplayStraight(ImageDisplay* window) {
@@ -64,7 +69,9 @@ void CMangaEventDisplay::DisplayStraight(ImageDisplay* window) {
   view->DisplayView(window);
   const CMangaAlign* align = view->engine ? view->engine->Align() : nullptr;
   const CMangaEventMouse& m = m_hub->MouseEvent();
-  if ((align && align->editing) || !m.straightSet) return;
+  // A layer that takes no stroke gets no line: the key handlers draw it too,
+  // and no pointer move would wipe it.
+  if ((align && align->editing) || !m.straightSet || !m_hub->Editable()) return;
   CViewFeedback feedback = Feedback(*view, window);
   FeedbackLine(feedback, ToClient(*view, m.straightX, m.straightY), ToClient(*view, m.pointerImageX, m.pointerImageY));
 }
@@ -73,14 +80,21 @@ void CMangaEventDisplay::DisplayLine(ImageDisplay* window) {
   CMangaView* view = m_hub->view;
   if (!view || !m_hub->tool) return;
   view->DisplayView(window);
+  // The pointer's drags draw no line where the layer takes no edit; Shift
+  // going down or up must not either, or the line outlives the drag.
+  if (!m_hub->Editable()) return;
   const CMangaEventMouse& m = m_hub->MouseEvent();
   const CVector2<double> a = ToClient(*view, m.snapPressImageX, m.snapPressImageY);
   CVector2<double> b(m.snapX, m.snapY);
   const bool shift = IsKeydown(platform::VK_SHIFT);
   const bool constrained = m_hub->tool->IsDiv() ? !shift : m_hub->tool->UIShiftSnap() && shift;
   if (constrained) {
-    if (std::abs(a.x - b.x) > std::abs(a.y - b.y)) b.y = a.y;
-    else b.x = a.x;
+    // Along the image's axes, as the release and the measurement snap: in a
+    // turned view they are not the window's.
+    double x = m.snapImageX, y = m.snapImageY;
+    if (std::abs(m.snapPressImageX - x) > std::abs(m.snapPressImageY - y)) y = m.snapPressImageY;
+    else x = m.snapPressImageX;
+    b = ToClient(*view, x, y);
   }
   CViewFeedback feedback = Feedback(*view, window);
   FeedbackLine(feedback, a, b);
@@ -90,6 +104,7 @@ void CMangaEventDisplay::DisplayRect(ImageDisplay* window) {
   CMangaView* view = m_hub->view;
   if (!view || !m_hub->tool || !m_hub->control || !m_hub->RectEllipseEnabled()) return;
   view->DisplayView(window);
+  if (FillRefused(*m_hub)) return;
   const CMangaEventMouse& m = m_hub->MouseEvent();
   const CMangaTool& tool = *m_hub->tool;
   const CMangaControl& control = *m_hub->control;
@@ -122,7 +137,7 @@ void CMangaEventDisplay::DisplayEllipse(ImageDisplay* window) {
   if (!view || !m_hub->tool || !m_hub->control || !m_hub->RectEllipseEnabled()) return;
   view->DisplayView(window);
   const CMangaEventMouse& m = m_hub->MouseEvent();
-  if (m.movingSelection) return;
+  if (m.movingSelection || FillRefused(*m_hub)) return;
   CVector2<double> a = PixelToClient(*view, m.snapPressImageX, m.snapPressImageY);
   const CVector2<double> b = PixelToClient(*view, m.snapImageX, m.snapImageY);
   double w = b.x - a.x, h = b.y - a.y;

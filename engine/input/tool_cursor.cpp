@@ -147,7 +147,8 @@ int CMangaEvent::CursorTools(const CMangaLayer& layer, int value, bool* textFoun
 
   if (tool->IsFill()) {
     if (tool->IsFillBucket()) {
-      value = cursorBucket;
+      // Off the canvas a press fills nothing, as with the wand.
+      value = CursorIsInsideCanvas() ? cursorBucket : cursorNo;
       if (control->bucketProtect && !IsKeydown(platform::VK_CONTROL) &&
           IsBlack(Doc()->PixelGetBucketProtect(static_cast<int>(std::floor(m.pointerImageX)),
                                                static_cast<int>(std::floor(m.pointerImageY)))))

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -70,6 +72,30 @@ TEST_F(CaptionTest, CoordAndRectPrintTruncatedSignedPositionsAndUnsignedSizes) {
     control.fillAspect = control.selectAspect = control.fillCenter = control.selectCenter = false;
     (c.fill ? control.selectAspect : control.fillAspect) = true;
     EXPECT_EQ(CMangaCaption::Rect(hub), L"Range ( 50, 50 ) - ( 60, 46 )  Size ( 10, 4 )");
+  }
+}
+
+// In a turned view the rectangle and ellipse stand upright on the screen:
+// the size shown is the one they land with, the drag on the screen.
+TEST_F(CaptionTest, InATurnedViewTheSizeIsTheScreenDrag) {
+  view.info->SetRot(Rad(90));  // whole image pixels stay whole on the screen
+  struct Case {
+    void (*tool)();
+    bool centre;
+    const wchar_t* size;
+  } cases[] = {
+      {[] { MangaTool().SetSelectRect(); }, false, L"  Size ( 40, 20 )"},
+      {[] { MangaTool().SetFillEllipse(); }, true, L"Size ( 80, 40 )"},
+  };
+  for (const Case& c : cases) {
+    c.tool();
+    control.fillCenter = control.selectCenter = c.centre;
+    Move(60, 50);
+    Down(60, 50);
+    Move(100, 70);
+    const std::wstring text = hub.statusText;
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), std::wcslen(c.size))), c.size) << text;
+    Up(100, 70);
   }
 }
 
@@ -164,6 +190,25 @@ TEST_F(CaptionTest, ALockedFolderGivesItsLayersTheLockedHint) {
   EXPECT_EQ(CMangaCaption::Default(hub), locked);
   MangaTool().SetSelectRect();
   EXPECT_EQ(CMangaCaption::Default(hub), L"Add with holding down Shift, Delete with holding down Ctrl");
+}
+
+// The bucket's protection hint names black pixels of the picture; off the
+// canvas there are none to protect.
+TEST_F(CaptionTest, TheProtectionHintOnlyOverBlackOfThePicture) {
+  const std::wstring protect =
+      L"[Protection] An area filled with black is protected. (Temporarily invalid with the Ctrl key)";
+  MangaTool().SetFillBucket();
+  control.bucketProtect = true;
+  doc->LayerAt(layer32)->Image32().PixelSet(100, 100, Bpp32(0xff000000u));
+  doc->ClearCache();
+  const struct {
+    double x, y;
+    bool shown;
+  } cases[] = {{100.5, 100.5, true}, {50.5, 50.5, false}, {-3, 50.5, false}, {50.5, kSide + 2, false}};
+  for (const auto& c : cases) {
+    Pointer(c.x, c.y);
+    EXPECT_EQ(CMangaCaption::Default(hub) == protect, c.shown) << c.x << ", " << c.y;
+  }
 }
 
 TEST_F(CaptionTest, ZoomKeysAppendTheDragDirection) {

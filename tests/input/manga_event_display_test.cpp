@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/geometry.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/view_draw.h"
 #include "engine/view/manga_view_info.h"
@@ -117,6 +118,42 @@ TEST_F(DisplayTest, RectangleOutlineFollowsTheDragAndTheOptions) {
   EXPECT_TRUE(display.plotted.empty());
 }
 
+// A fill shape on a layer that takes no edit shows no outline: the release
+// paints nothing and redraws nothing, so an outline drawn during the drag
+// would stay on the canvas. A layer inside a locked folder counts as locked.
+TEST_F(DisplayTest, FillShapesOnALayerThatTakesNoEditDrawNoOutline) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    bool locked, hidden, folderLocked;
+  } cases[] = {
+      {"rectangle, free layer", [] { MangaTool().SetFillRect(); }, false, false, false},
+      {"rectangle, locked layer", [] { MangaTool().SetFillRect(); }, true, false, false},
+      {"ellipse, locked layer", [] { MangaTool().SetFillEllipse(); }, true, false, false},
+      {"ellipse, hidden layer", [] { MangaTool().SetFillEllipse(); }, false, true, false},
+      {"rectangle, locked folder", [] { MangaTool().SetFillRect(); }, false, false, true},
+  };
+  int at = -1;
+  CMangaLayer* folder = doc->AddLayerFolder(&at, false);
+  ASSERT_NE(folder, nullptr);
+  CMangaLayer& layer = *doc->LayerAt(layer32);
+  layer.SetParentID(folder->ID());
+  doc->SetActive(layer32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tool();
+    layer.SetLocked(c.locked);
+    layer.SetVisible(!c.hidden);
+    folder->SetLocked(c.folderLocked);
+    display.plotted.clear();
+    hub.OnMouseMove(&display, buttonLeft, 50, 50, 1.0);
+    hub.OnMouseDown(&display, buttonLeft, 50, 50, 1.0);
+    hub.OnMouseMove(&display, buttonLeft, 90, 80, 1.0);
+    EXPECT_EQ(display.plotted.empty(), c.locked || c.hidden || c.folderLocked);
+    hub.OnMouseUp(&display, buttonLeft, 90, 80, 1.0);
+  }
+}
+
 TEST_F(DisplayTest, ShiftConstraintOfLines) {
   struct Case {
     const char* what;
@@ -143,7 +180,44 @@ TEST_F(DisplayTest, ShiftConstraintOfLines) {
   }
 }
 
-TEST_F(DisplayTest, StraightPreviewNeedsAnEndAndNoRulerBeingPlaced) {
+// Shift going down or up mid-drag redraws the line; where the layer takes
+// no edit the drag shows none, and the keys must not add one that the
+// refused release would leave behind.
+TEST_F(DisplayTest, ShiftMidDragDrawsNoLineOnALockedLayer) {
+  doc->LayerAt(layer32)->SetLocked(true);
+  for (void (*tool)() : {+[] { MangaTool().SetGrad(); }, +[] { MangaTool().SetViewRuler(); }}) {
+    tool();
+    DragState(80, 100, 140, 115);
+    display.plotted.clear();
+    Press(platform::VK_SHIFT);
+    Release(platform::VK_SHIFT);
+    EXPECT_TRUE(display.plotted.empty());
+  }
+}
+
+// The gradient and the measuring line snap along the image's axes when they
+// end; in a turned view the outline must lean with them, not lie level on
+// the screen.
+TEST_F(DisplayTest, ShiftConstrainedLineFollowsTheImageAxesInATurnedView) {
+  MangaTool().SetGrad();
+  platform::SetKeyDown(platform::VK_SHIFT, true);
+  view.info->SetRot(Rad(30));
+  DragState(80, 100, 140, 115);
+  Feedback().DisplayLine(&display);
+  const Spot a = Client(80, 100);
+  auto near = [&](Spot s) {
+    for (const auto& [spot, rgb] : Shown())
+      if (rgb == kFeedbackBlack && std::abs(spot.first - s.first) <= 1 && std::abs(spot.second - s.second) <= 1)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(near(Client(110, 100)));  // on the image's horizontal through the press
+  EXPECT_TRUE(near(Client(138, 100)));
+  const Spot b = Client(140, 115);
+  EXPECT_FALSE(near({(a.first + b.first) / 2, a.second}));  // not level on the screen
+}
+
+TEST_F(DisplayTest, StraightPreviewNeedsAnEndAnOpenLayerAndNoRulerBeingPlaced) {
   DragState(0, 0, 140, 115);
   Feedback().DisplayStraight(&display);
   EXPECT_EQ(display.areas.size(), 1u);
@@ -158,6 +232,12 @@ TEST_F(DisplayTest, StraightPreviewNeedsAnEndAndNoRulerBeingPlaced) {
   align.editing = false;
   Feedback().DisplayStraight(&display);
   EXPECT_TRUE(Black(Client(80, 100)));
+
+  display.plotted.clear();
+  doc->LayerAt(layer32)->SetLocked(true);  // Shift on a locked layer: no line to a stroke that will not come
+  Press(platform::VK_SHIFT);
+  ASSERT_EQ(hub.keyMode, 10);
+  EXPECT_TRUE(display.plotted.empty());
 }
 
 TEST_F(DisplayTest, PolygonAndCurveThroughThePressPoints) {

@@ -162,6 +162,13 @@ const CursorCase kCursorCases[] = {
        34},
       {"move tool on an empty layer", [](CursorTest&) { MangaTool().SetMove(); }, 21},
       {"bucket", [](CursorTest&) { MangaTool().SetFillBucket(); }, 18},
+      {"bucket off the canvas, protection off",
+       [](CursorTest& t) {
+         MangaTool().SetFillBucket();
+         t.control.bucketProtect = false;
+         t.Point(-3, 10.5);
+       },
+       21},
       {"bucket on a protected black pixel",
        [](CursorTest& t) {
          MangaTool().SetFillBucket();
