@@ -10,6 +10,8 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_text.h"
 #include "engine/document/text/font_list.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event.h"
@@ -457,6 +459,52 @@ TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
   EXPECT_TRUE(doc.d.undo.Changed());
   doc.UndoOnce();
   EXPECT_EQ(SeenLayers(doc.d.doc), before);
+}
+
+// Texts of a packed document of another resolution are drawn for the
+// document they join, as large in points as they were; of the same
+// resolution they keep their drawing.
+TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
+  neet::CMangaEngine& into = doc.d.doc;
+  ASSERT_EQ(into.Dpi(), 600);
+  auto width = [](const neet::CMangaEngine& engine) {
+    const neet::CMangaLayer* layer = engine.LayerAt(engine.LayerNum() - 1);
+    return layer->Vectors().count() == 1 ? layer->Vectors()[0]->ContentWidth() : -1;
+  };
+  for (int dpi : {150, 600}) {
+    SCOPED_TRACE(testing::Message() << "a file at " << dpi << " dpi");
+    neet::CMangaSystem system;
+    neet::CMangaEngine source(nullptr, &system);
+    ASSERT_TRUE(source.Initialize(64, 64));
+    source.SetDpi(dpi);
+    neet::CMangaLayer* layer = neet::testing_flatten::Append(source, neet::layerTypeVector, 500);
+    neet::CMangaVector* text = source.AddVector(layer, -1);
+    text->SetText(L"");
+    text->balloon.AddLine(L"Hello");
+    text->balloon.size = 12;
+    text->balloon.face = L"DejaVu Sans";
+    text->prop.aa = true;
+    text->SetParent(&source);
+    neet::UpdateText(text, text->balloon);
+    const int drawnInFile = width(source);
+    const std::wstring path = (folder / "text.zrp").wstring();
+    ASSERT_TRUE(neet::SaveZRPProject(&source, path, true, nullptr));
+    form.AddLayerFile(path);
+    ASSERT_EQ(doc.LastStep(), "Import Layers");
+    const neet::CMangaVector& imported = *into.LayerAt(into.LayerNum() - 1)->Vectors()[0];
+    neet::CMangaVector fresh;
+    fresh.Copy(&imported, &into);
+    neet::UpdateText(&fresh, fresh.balloon);
+    EXPECT_EQ(imported.ContentWidth(), fresh.ContentWidth());
+    EXPECT_EQ(imported.ContentHeight(), fresh.ContentHeight());
+    if (dpi == 600) EXPECT_EQ(width(into), drawnInFile) << "kept as drawn";
+    else EXPECT_GT(width(into), drawnInFile);
+    // Undo takes the layer out; redo brings it back as drawn here.
+    const int shown = width(into);
+    doc.UndoOnce();
+    doc.RedoOnce();
+    EXPECT_EQ(width(into), shown);
+  }
 }
 
 TEST_F(LayerFormAddTest, ImportStopsAtTheLayerLimit) {
