@@ -83,10 +83,15 @@ void RedrawImportedTexts(neet::CMangaEngine& engine, const std::set<int>& kept) 
   for (int i = 0; i < engine.LayerNum(); ++i) {
     neet::CMangaLayer& layer = *engine.LayerAt(i);
     if (!layer.TypeVector() || kept.count(layer.ID())) continue;
+    bool redrawn = false;
     for (int k = 0; k < layer.Vectors().count(); ++k) {
       neet::CMangaVector* object = layer.Vectors().at(k);
-      if (object->prop.type == neet::vectorTypeText) neet::UpdateText(object, object->balloon);
+      if (object->prop.type != neet::vectorTypeText) continue;
+      neet::UpdateText(object, object->balloon);
+      redrawn = true;
     }
+    // The layer's thumbnail was drawn from the file's pixels as it was read.
+    if (redrawn) layer.UpdateNavi();
   }
 }
 

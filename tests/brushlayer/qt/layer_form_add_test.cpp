@@ -497,6 +497,17 @@ TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
     neet::UpdateText(&fresh, fresh.balloon);
     EXPECT_EQ(imported.ContentWidth(), fresh.ContentWidth());
     EXPECT_EQ(imported.ContentHeight(), fresh.ContentHeight());
+    // The layer's thumbnail shows the text as drawn here.
+    neet::CMangaLayer& joined = *into.LayerAt(into.LayerNum() - 1);
+    auto thumbnail = [&] {
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < joined.Thumb().Height(); ++y)
+        for (int x = 0; x < joined.Thumb().Width(); ++x) pixels.push_back(joined.Thumb().PixelGet(x, y).Value());
+      return pixels;
+    };
+    const std::vector<uint32_t> shownThumbnail = thumbnail();
+    joined.UpdateNavi();
+    EXPECT_EQ(shownThumbnail, thumbnail());
     if (dpi == 600) EXPECT_EQ(width(into), drawnInFile) << "kept as drawn";
     else EXPECT_GT(width(into), drawnInFile);
     // Undo takes the layer out; redo brings it back as drawn here.
