@@ -182,6 +182,17 @@ TEST_F(CanvasCommandsTest, TextsAreDrawnForTheResolutionTheDocumentTakes) {
     neet::UpdateText(&fresh, fresh.balloon);
     EXPECT_EQ(shown.ContentWidth(), fresh.ContentWidth()) << "at " << engine.Dpi() << " dpi";
     EXPECT_EQ(shown.ContentHeight(), fresh.ContentHeight()) << "at " << engine.Dpi() << " dpi";
+    // The layer's thumbnail shows the text as drawn.
+    neet::CMangaLayer& layer = *engine.ActiveLayer();
+    auto thumbnail = [&] {
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < layer.Thumb().Height(); ++y)
+        for (int x = 0; x < layer.Thumb().Width(); ++x) pixels.push_back(layer.Thumb().PixelGet(x, y).Value());
+      return pixels;
+    };
+    const std::vector<uint32_t> before = thumbnail();
+    layer.UpdateNavi();
+    EXPECT_EQ(before, thumbnail()) << "at " << engine.Dpi() << " dpi";
     return shown.ContentWidth();
   };
   const int at600 = drawn();
