@@ -182,6 +182,7 @@ TEST_F(CanvasCommandsTest, TextsAreDrawnForTheResolutionTheDocumentTakes) {
     neet::UpdateText(&fresh, fresh.balloon);
     EXPECT_EQ(shown.ContentWidth(), fresh.ContentWidth()) << "at " << engine.Dpi() << " dpi";
     EXPECT_EQ(shown.ContentHeight(), fresh.ContentHeight()) << "at " << engine.Dpi() << " dpi";
+    EXPECT_EQ(shown.DocumentDpi(), engine.Dpi()) << "its next edit draws it for this document";
     // The layer's thumbnail shows the text as drawn.
     neet::CMangaLayer& layer = *engine.ActiveLayer();
     auto thumbnail = [&] {

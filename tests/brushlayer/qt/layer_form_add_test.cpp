@@ -497,6 +497,7 @@ TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
     neet::UpdateText(&fresh, fresh.balloon);
     EXPECT_EQ(imported.ContentWidth(), fresh.ContentWidth());
     EXPECT_EQ(imported.ContentHeight(), fresh.ContentHeight());
+    EXPECT_EQ(imported.DocumentDpi(), 600) << "its next edit draws it for this document";
     // The layer's thumbnail shows the text as drawn here.
     neet::CMangaLayer& joined = *into.LayerAt(into.LayerNum() - 1);
     auto thumbnail = [&] {
