@@ -77,12 +77,13 @@ neet::CMangaLayer* LayerAt(neet::CMangaEngine* engine, int index) {
 constexpr int kMainStrReadFailed = 34;
 
 // The file's texts come with its pixels, drawn for the file's resolution;
-// sized in points, they are drawn again for the document they join, as a
-// change of its resolution would draw them.
+// sized in points, they are drawn again for the document they join.
 void RedrawImportedTexts(neet::CMangaEngine& engine, const std::set<int>& kept) {
   for (int i = 0; i < engine.LayerNum(); ++i) {
     neet::CMangaLayer& layer = *engine.LayerAt(i);
-    if (!layer.TypeVector() || kept.count(layer.ID())) continue;
+    if (kept.count(layer.ID())) continue;
+    if (layer.Type() == neet::layerTypeText) neet::UpdateText(&layer, layer.Text());
+    if (!layer.TypeVector()) continue;
     bool redrawn = false;
     for (int k = 0; k < layer.Vectors().count(); ++k) {
       neet::CMangaVector* object = layer.Vectors().at(k);

@@ -11,7 +11,9 @@
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
 #include "engine/document/manga_vector.h"
+#include "engine/document/manga_layer_text.h"
 #include "engine/document/manga_vector_text.h"
+#include "engine/image/image32.h"
 #include "engine/document/text/font_list.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event.h"
@@ -477,6 +479,12 @@ TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
     neet::CMangaEngine source(nullptr, &system);
     ASSERT_TRUE(source.Initialize(64, 64));
     source.SetDpi(dpi);
+    // A text layer below the vector layer.
+    neet::CMangaLayer* textLayer = neet::testing_flatten::Append(source, neet::layerTypeText, 499);
+    textLayer->Text().AddLine(L"Hi");
+    textLayer->Text().size = 12;
+    textLayer->Text().face = L"DejaVu Sans";
+    neet::UpdateText(textLayer, textLayer->Text());
     neet::CMangaLayer* layer = neet::testing_flatten::Append(source, neet::layerTypeVector, 500);
     neet::CMangaVector* text = source.AddVector(layer, -1);
     text->SetText(L"");
@@ -498,6 +506,12 @@ TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
     EXPECT_EQ(imported.ContentWidth(), fresh.ContentWidth());
     EXPECT_EQ(imported.ContentHeight(), fresh.ContentHeight());
     EXPECT_EQ(imported.DocumentDpi(), 600) << "its next edit draws it for this document";
+    neet::CMangaLayer& importedLayer = *into.LayerAt(into.LayerNum() - 2);
+    ASSERT_EQ(importedLayer.Type(), neet::layerTypeText);
+    neet::CImage32 freshLayer;
+    importedLayer.Text().UpdateImage(&freshLayer, 600);
+    EXPECT_EQ(importedLayer.Image32().Width(), freshLayer.Width());
+    EXPECT_EQ(importedLayer.Image32().Height(), freshLayer.Height());
     // The layer's thumbnail shows the text as drawn here.
     neet::CMangaLayer& joined = *into.LayerAt(into.LayerNum() - 1);
     auto thumbnail = [&] {
