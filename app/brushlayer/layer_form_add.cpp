@@ -9,6 +9,8 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_text.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_text.h"
 #include "engine/document/text/font_list.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/edit/edit_scopes.h"
@@ -18,6 +20,7 @@
 #include "engine/edit/manga_undo_capture.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
+#include "engine/files/zri_thumb.h"
 #include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_floating.h"
@@ -36,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <set>
 
 #include "app/brushlayer/form_custom_layer.h"
 #include "app/brushlayer/form_layer_halftone.h"
@@ -71,6 +75,26 @@ neet::CMangaLayer* LayerAt(neet::CMangaEngine* engine, int index) {
 
 // The main window's own "failed to read" message, in the interface language.
 constexpr int kMainStrReadFailed = 34;
+
+// The file's texts come with its pixels, drawn for the file's resolution;
+// sized in points, they are drawn again for the document they join.
+void RedrawImportedTexts(neet::CMangaEngine& engine, const std::set<int>& kept) {
+  for (int i = 0; i < engine.LayerNum(); ++i) {
+    neet::CMangaLayer& layer = *engine.LayerAt(i);
+    if (kept.count(layer.ID())) continue;
+    if (layer.Type() == neet::layerTypeText) neet::UpdateText(&layer, layer.Text());
+    if (!layer.TypeVector()) continue;
+    bool redrawn = false;
+    for (int k = 0; k < layer.Vectors().count(); ++k) {
+      neet::CMangaVector* object = layer.Vectors().at(k);
+      if (object->prop.type != neet::vectorTypeText) continue;
+      neet::UpdateText(object, object->balloon);
+      redrawn = true;
+    }
+    // The layer's thumbnail was drawn from the file's pixels as it was read.
+    if (redrawn) layer.UpdateNavi();
+  }
+}
 
 void ShowFileError(QWidget* owner, const std::wstring& path) {
   neet::ShowDialog(owner, MainStr(kMainStrReadFailed) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
@@ -174,8 +198,15 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     const bool edited = engine->Edited();
     neet::CZRIOpenInfo info;
     info.import = true;
+    neet::CZRIDocumentInfo file;
+    // A file without a resolution was drawn at the default one.
+    const bool otherDpi = neet::OpenZRPDocumentInfo(path, &file) &&
+                          (file.dpi > 0 ? file.dpi : neet::CMangaDocumentBase::kDefaultDpi) != engine->Dpi();
+    std::set<int> kept;
+    for (int i = 0; i < engine->LayerNum(); ++i) kept.insert(engine->LayerAt(i)->ID());
     ok = before && neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
     if (ok) {
+      if (otherDpi) RedrawImportedTexts(*engine, kept);
       if (undo) {
         neet::TUndoData* step = undo->BeforePushed();
         step->type = neet::undoCore;

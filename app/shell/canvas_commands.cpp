@@ -72,6 +72,7 @@ void EditResample() {
   const bool proceed = !dialog_values::AreaGrows(w, h, w0, h0) || ConfirmEnlarge(child, w, h);
   if (neet::EventLocked()) return;
   if (proceed && (w != w0 || h != h0)) {
+    const int dpi0 = engine.Dpi();
     {
       neet::CWaitCursorScope wait;
       child->Undo()->PushUndoCore(engine, "Resolution");
@@ -81,6 +82,10 @@ void EditResample() {
       neet::CEventLockScope lock;
       neet::LongOperationScope progress(false);
       engine.Resample(w, h, neet::MangaCallback());
+      // Texts are sized in points and tones in lines per inch: left as they
+      // were drawn for the old resolution, they would change size at their
+      // next edit.
+      if (engine.Dpi() != dpi0) engine.AfterDpiChanged();
     }
     AfterEditXXX(child, true);
   } else if (dpi != engine.Dpi()) {

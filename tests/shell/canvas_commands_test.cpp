@@ -4,6 +4,8 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/manga_vector_text.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/undo_types.h"
@@ -156,6 +158,63 @@ TEST_F(CanvasCommandsTest, ResampleToTheSameSizeAndDpiRecordsNothingButMarksEdit
   EXPECT_EQ(services.messages.back(), L"Proceed to expand?\n\n32760 px * 32760 px");
   EXPECT_EQ(child->Engine()->Width(), 200);
   EXPECT_EQ(child->Undo()->Count(), 0);
+}
+
+// A text is sized in points: whatever the resolution becomes, by the
+// command or by undo and redo, it is drawn for it, as a fresh drawing for
+// that resolution would be.
+TEST_F(CanvasCommandsTest, TextsAreDrawnForTheResolutionTheDocumentTakes) {
+  TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  neet::CMangaEngine& engine = *child->Engine();
+  neet::CMangaVector* text = engine.AddVector(engine.ActiveLayer(), -1);
+  text->SetText(L"");
+  text->balloon.AddLine(L"Hello");
+  text->balloon.size = 12;
+  text->balloon.face = L"DejaVu Sans";
+  text->prop.aa = true;
+  text->SetParent(&engine);
+  neet::UpdateText(text, text->balloon);
+  child->Undo()->Clear();
+  auto drawn = [&] {
+    const neet::CMangaVector& shown = *engine.ActiveLayer()->Vectors()[0];
+    neet::CMangaVector fresh;
+    fresh.Copy(&shown, &engine);
+    neet::UpdateText(&fresh, fresh.balloon);
+    EXPECT_EQ(shown.ContentWidth(), fresh.ContentWidth()) << "at " << engine.Dpi() << " dpi";
+    EXPECT_EQ(shown.ContentHeight(), fresh.ContentHeight()) << "at " << engine.Dpi() << " dpi";
+    EXPECT_EQ(shown.DocumentDpi(), engine.Dpi()) << "its next edit draws it for this document";
+    // The layer's thumbnail shows the text as drawn.
+    neet::CMangaLayer& layer = *engine.ActiveLayer();
+    auto thumbnail = [&] {
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < layer.Thumb().Height(); ++y)
+        for (int x = 0; x < layer.Thumb().Width(); ++x) pixels.push_back(layer.Thumb().PixelGet(x, y).Value());
+      return pixels;
+    };
+    const std::vector<uint32_t> before = thumbnail();
+    layer.UpdateNavi();
+    EXPECT_EQ(before, thumbnail()) << "at " << engine.Dpi() << " dpi";
+    return shown.ContentWidth();
+  };
+  const int at600 = drawn();
+  // Smaller and at a lower resolution; then only the resolution.
+  for (auto [width, dpi] : {std::pair{QStringLiteral("200"), QStringLiteral("300")}, {QString(), QStringLiteral("150")}}) {
+    AnswerReso(width, width.isEmpty() ? QString() : QStringLiteral("150"), dpi);
+    EditResample();
+    ASSERT_EQ(engine.Dpi(), dpi.toInt());
+    EXPECT_LT(drawn(), at600);
+  }
+  for (int dpi : {300, 600}) {
+    form.UndoRedo(0);
+    ASSERT_EQ(engine.Dpi(), dpi);
+    drawn();
+  }
+  EXPECT_EQ(drawn(), at600);
+  for (int dpi : {300, 150}) {
+    form.UndoRedo(1);
+    ASSERT_EQ(engine.Dpi(), dpi);
+    drawn();
+  }
 }
 
 TEST_F(CanvasCommandsTest, ResizeKeepsTheContentAtTheAnchorAndUndoes) {

@@ -10,6 +10,10 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/manga_layer_text.h"
+#include "engine/document/manga_vector_text.h"
+#include "engine/image/image32.h"
 #include "engine/document/text/font_list.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event.h"
@@ -457,6 +461,76 @@ TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
   EXPECT_TRUE(doc.d.undo.Changed());
   doc.UndoOnce();
   EXPECT_EQ(SeenLayers(doc.d.doc), before);
+}
+
+// Texts of a packed document of another resolution are drawn for the
+// document they join, as large in points as they were; of the same
+// resolution they keep their drawing.
+TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
+  neet::CMangaEngine& into = doc.d.doc;
+  ASSERT_EQ(into.Dpi(), 600);
+  auto width = [](const neet::CMangaEngine& engine) {
+    const neet::CMangaLayer* layer = engine.LayerAt(engine.LayerNum() - 1);
+    return layer->Vectors().count() == 1 ? layer->Vectors()[0]->ContentWidth() : -1;
+  };
+  for (int dpi : {150, 600}) {
+    SCOPED_TRACE(testing::Message() << "a file at " << dpi << " dpi");
+    neet::CMangaSystem system;
+    neet::CMangaEngine source(nullptr, &system);
+    ASSERT_TRUE(source.Initialize(64, 64));
+    source.SetDpi(dpi);
+    // A text layer below the vector layer.
+    neet::CMangaLayer* textLayer = neet::testing_flatten::Append(source, neet::layerTypeText, 499);
+    textLayer->Text().AddLine(L"Hi");
+    textLayer->Text().size = 12;
+    textLayer->Text().face = L"DejaVu Sans";
+    neet::UpdateText(textLayer, textLayer->Text());
+    neet::CMangaLayer* layer = neet::testing_flatten::Append(source, neet::layerTypeVector, 500);
+    neet::CMangaVector* text = source.AddVector(layer, -1);
+    text->SetText(L"");
+    text->balloon.AddLine(L"Hello");
+    text->balloon.size = 12;
+    text->balloon.face = L"DejaVu Sans";
+    text->prop.aa = true;
+    text->SetParent(&source);
+    neet::UpdateText(text, text->balloon);
+    const int drawnInFile = width(source);
+    const std::wstring path = (folder / "text.zrp").wstring();
+    ASSERT_TRUE(neet::SaveZRPProject(&source, path, true, nullptr));
+    form.AddLayerFile(path);
+    ASSERT_EQ(doc.LastStep(), "Import Layers");
+    const neet::CMangaVector& imported = *into.LayerAt(into.LayerNum() - 1)->Vectors()[0];
+    neet::CMangaVector fresh;
+    fresh.Copy(&imported, &into);
+    neet::UpdateText(&fresh, fresh.balloon);
+    EXPECT_EQ(imported.ContentWidth(), fresh.ContentWidth());
+    EXPECT_EQ(imported.ContentHeight(), fresh.ContentHeight());
+    EXPECT_EQ(imported.DocumentDpi(), 600) << "its next edit draws it for this document";
+    neet::CMangaLayer& importedLayer = *into.LayerAt(into.LayerNum() - 2);
+    ASSERT_EQ(importedLayer.Type(), neet::layerTypeText);
+    neet::CImage32 freshLayer;
+    importedLayer.Text().UpdateImage(&freshLayer, 600);
+    EXPECT_EQ(importedLayer.Image32().Width(), freshLayer.Width());
+    EXPECT_EQ(importedLayer.Image32().Height(), freshLayer.Height());
+    // The layer's thumbnail shows the text as drawn here.
+    neet::CMangaLayer& joined = *into.LayerAt(into.LayerNum() - 1);
+    auto thumbnail = [&] {
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < joined.Thumb().Height(); ++y)
+        for (int x = 0; x < joined.Thumb().Width(); ++x) pixels.push_back(joined.Thumb().PixelGet(x, y).Value());
+      return pixels;
+    };
+    const std::vector<uint32_t> shownThumbnail = thumbnail();
+    joined.UpdateNavi();
+    EXPECT_EQ(shownThumbnail, thumbnail());
+    if (dpi == 600) EXPECT_EQ(width(into), drawnInFile) << "kept as drawn";
+    else EXPECT_GT(width(into), drawnInFile);
+    // Undo takes the layer out; redo brings it back as drawn here.
+    const int shown = width(into);
+    doc.UndoOnce();
+    doc.RedoOnce();
+    EXPECT_EQ(width(into), shown);
+  }
 }
 
 TEST_F(LayerFormAddTest, ImportStopsAtTheLayerLimit) {
