@@ -7,6 +7,8 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/layer_list_edit.h"
+#include "engine/image/image32.h"
 
 #include <gtest/gtest.h>
 
@@ -472,6 +474,12 @@ TEST_F(ObjectCommandsTest, UndoAndRedoGiveBackTheSelectionAndTheCurrentObject) {
       {"Add (Rect)", {0, 2}, [](ObjectCommandsTest& t) { t.object.ObjectAddRectItemClick(); }},
       {"Add (Rect)", {2, 0}, [](ObjectCommandsTest& t) { t.object.ObjectAddRectItemClick(); }},
       {"Vector (Add Template)", {1}, [](ObjectCommandsTest& t) { t.object.ObjectAddComicItemClick(); }},
+      {"Paste (32bpp)", {2, 0},
+       [](ObjectCommandsTest& t) {
+         neet::CImage32 picture(6, 4);
+         picture.Fill(neet::TBpp32{1, 2, 3, 255});
+         neet::EventAddImage(t.child->Hub(), picture, 5, 6, "Paste (32bpp)");
+       }},
       {"Vector (Copy)", {1}, [](ObjectCommandsTest& t) { t.object.ObjectCopyItemClick(); }},
       {"Paste Vector", {0, 2},
        [](ObjectCommandsTest& t) {
