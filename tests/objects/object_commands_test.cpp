@@ -502,6 +502,11 @@ TEST_F(ObjectCommandsTest, UndoAndRedoGiveBackTheSelectionAndTheCurrentObject) {
       {"Vector (Deletes)", {2, 0}, [](ObjectCommandsTest& t) { t.object.ObjectDeleteItemClick(); }},
       {"Move Vector", {0, 1}, [](ObjectCommandsTest& t) { t.MoveRight30(); }},
       {"Move Vector", {2, 0}, [](ObjectCommandsTest& t) { t.MoveRight30(); }},
+      {"Move Vector", {0, 1},
+       [](ObjectCommandsTest& t) {
+         t.List()[0]->prop.visible = false;  // selected but hidden: it stays put
+         t.MoveRight30();
+       }},
       {"Vector Centering", {0, 1}, [](ObjectCommandsTest& t) { t.object.ObjectCenterItemClick(); }},
       {"Vector Convert", {2}, [](ObjectCommandsTest& t) { t.object.ObjectConvertFrameItemClick(); }},
       {"Vector Mirror", {1, 0}, [](ObjectCommandsTest& t) { t.object.ObjectMirrorItemClick(); }},
