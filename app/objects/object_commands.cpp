@@ -334,9 +334,10 @@ void TFormObject::AddText(int x, int y) {
   }
   neet::CWaitCursorScope wait;
   const int at = t.layer->VectorAddIndex();
+  const neet::TVectorSelection before = neet::TVectorSelection::Of(*t.layer);
   neet::CMangaVector* object = t.engine->AddVector(t.layer, at);
   if (!object) return;
-  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Add Text)");
+  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Add Text)", before);
   object->SetText(L"");
   object->SetParent(t.engine);
   // The memo's lines become the text and the first one the name.
@@ -381,9 +382,10 @@ bool TFormObject::AddImageFile(const std::wstring& path) {
   }
   neet::CWaitCursorScope wait;
   const int at = t.layer->VectorAddIndex();
+  const neet::TVectorSelection before = neet::TVectorSelection::Of(*t.layer);
   neet::CMangaVector* object = t.engine->AddVector(t.layer, at);
   if (!object) return false;
-  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Add)");
+  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Add)", before);
   object->SetImg32(&image, neet::vectorTypeImage);
   object->prop.name = neet::GetFileName(path);
   object->prop.dpi = t.engine->Dpi();
@@ -405,9 +407,10 @@ void TFormObject::ObjectAddComicItemClick() {
   if (dialog->ShowModal() != platform::kModalOk || !StillThere(t)) return;
   neet::CWaitCursorScope wait;
   const int at = t.layer->VectorAddIndex();
+  const neet::TVectorSelection before = neet::TVectorSelection::Of(*t.layer);
   neet::CMangaVector* object = t.engine->AddVector(t.layer, at);
   if (!object) return;
-  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Add Template)");
+  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Add Template)", before);
   object->SetComic(neet::FromQString(dialog->EditName()->text()));
   object->SetParent(t.engine);
   dialog->SetStyle(object->prop);
@@ -439,9 +442,10 @@ void TFormObject::ObjectAdd3DItemClick() {
   if (editor->ShowModal() != platform::kModalOk || !StillThere(t)) return;
   neet::CWaitCursorScope wait;
   const int at = t.layer->VectorAddIndex();
+  const neet::TVectorSelection before = neet::TVectorSelection::Of(*t.layer);
   neet::CMangaVector* object = t.engine->AddVector(t.layer, at);
   if (!object) return;
-  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (3D)");
+  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (3D)", before);
   object->Set3D(neet::S(kMsg3D));
   object->SetParent(t.engine);
   object->rect = target;
@@ -458,9 +462,10 @@ void TFormObject::ObjectCopyItemClick() {
   if (!source) return;
   neet::CWaitCursorScope wait;
   const int at = t.objects->current() + 1;
+  const neet::TVectorSelection before = neet::TVectorSelection::Of(*t.layer);
   neet::CMangaVector* object = t.engine->AddVector(t.layer, at);
   if (!object) return;
-  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Copy)");
+  if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Copy)", before);
   object->Copy(source, t.engine);
   t.engine->Edit();
   if (neet::CMangaView* view = t.document->View()) view->AddDirty();

@@ -86,9 +86,10 @@ void FillRaster(EditHub* hub, Target& t, TBpp32 colour, const char* name,
 // object table is full.
 CMangaVector* AddObject(EditHub* hub, Target& t, const char* step, int message) {
   const int at = t.layer->VectorAddIndex();
+  const TVectorSelection before = TVectorSelection::Of(*t.layer);
   CMangaVector* object = t.document->AddVector(t.layer, at);
   if (!object) return nullptr;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorAdd(t.document->ActiveIndex(), at, step);
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorAdd(t.document->ActiveIndex(), at, step, before);
   object->prop.name = std::to_wstring(t.layer->IncVectorCount()) + L" " + S(TMangaString(message));
   return object;
 }

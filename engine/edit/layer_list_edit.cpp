@@ -435,9 +435,10 @@ void AddImageObject(EditHub* hub, const Flat& image, int x, int y, const std::st
   CMangaEngine* document = hub->Document();
   CMangaLayer* layer = document->ActiveLayer();
   const int at = layer->VectorAddIndex();
+  const TVectorSelection before = TVectorSelection::Of(*layer);
   CMangaVector* object = document->AddVector(layer, at);
   if (!object) return;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorAdd(document->ActiveIndex(), at, name);
+  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorAdd(document->ActiveIndex(), at, name, before);
   SetImage(object, image);
   object->prop.name = S(TMangaString(24));
   object->SetOffset(x, y);

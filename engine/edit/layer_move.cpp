@@ -172,7 +172,9 @@ int32_t EventLayerMoveMove(EditHub* hub, bool snap) {
     if (!layer->Movable()) return 0;
     if (AnySelected(*layer)) {
       if (undo) {
-        if (snap && SnapShifts(hub, *layer, dx, dy, true))
+        // Hidden selected objects stay put, and a step over the moved ones
+        // alone would leave them unselected when undone.
+        if ((snap && SnapShifts(hub, *layer, dx, dy, true)) || HiddenSelected(*layer))
           undo->PushUndoLayer(layer, index, "Move Vector");
         else
           undo->PushUndoVectorMoves(layer, index, dx, dy, "Move Vector");

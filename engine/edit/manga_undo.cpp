@@ -371,10 +371,24 @@ void CMangaUndo::PushUndoVector(const CMangaVector* object, int layerIndex, int 
   AfterPushed();
 }
 
-void CMangaUndo::PushUndoVectorAdd(int layerIndex, int objectIndex, const std::string& name) {
+TVectorSelection TVectorSelection::Of(const CMangaLayer& layer) {
+  TVectorSelection s;
+  const CMangaLayer::VectorList& objects = layer.Vectors();
+  for (int i = 0; i < objects.count(); ++i)
+    if (objects.selected(i)) s.selected.push_back(i);
+  if (objects.objects.valid(objects.current())) s.current = objects.current();
+  return s;
+}
+
+void CMangaUndo::PushUndoVectorAdd(int layerIndex, int objectIndex, const std::string& name,
+                                   const TVectorSelection& before) {
   TUndoData* data = Start(undoVectorAdd, name);
   data->param1 = layerIndex;
   data->param2 = objectIndex;
+  // list: the selected indices before the add, param3: the current one;
+  // both as the list was without the new object.
+  data->list = before.selected;
+  data->param3 = before.current;
   AfterPushed();
 }
 

@@ -34,6 +34,14 @@ class CMangaEngine;
 class CMangaLayer;
 class CMangaSelect;
 
+// The selected objects of a vector layer by index, ascending, and the
+// current one (-1 for none).
+struct TVectorSelection {
+  std::vector<int> selected;
+  int current = -1;
+  static TVectorSelection Of(const CMangaLayer& layer);
+};
+
 class CMangaUndo {
  public:
   static constexpr int kSlots = 128;
@@ -128,7 +136,11 @@ class CMangaUndo {
   // object table (34: to, from), and a move or turn of the visible selected
   // objects of a layer (35, 36), which the record lists by index.
   void PushUndoVector(const CMangaVector* object, int layerIndex, int objectIndex, const std::string& name);
-  void PushUndoVectorAdd(int layerIndex, int objectIndex, const std::string& name);
+  // `before`: the layer's selection before the object was added (the add
+  // itself selects the new object alone), which undoing the add puts back;
+  // without it undo selects the object below the removed one.
+  void PushUndoVectorAdd(int layerIndex, int objectIndex, const std::string& name,
+                         const TVectorSelection& before = {});
   void PushUndoVectorDelete(const CMangaVector* object, int layerIndex, int objectIndex, const std::string& name);
   void PushUndoVectorProp(const TMangaVectorProp& prop, int layerIndex, int objectIndex, const std::string& name);
   void PushUndoVectorInsert(int layerIndex, int to, int from, const std::string& name);

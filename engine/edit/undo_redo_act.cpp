@@ -42,6 +42,32 @@ void SelectOnly(Table& table, int k) {
   table.select_adjust();
 }
 
+// Exactly the listed entries selected and `current` current, as a list
+// was before an object was added to it.
+template <class Table>
+void SelectAsBefore(Table& table, const std::vector<int>& selected, int current) {
+  table.clear_selection();
+  for (int i : selected) table.set_selected(i, true);
+  if (table.objects.valid(current)) {
+    table.objects.set_current(current);
+    table.flags.set_current(current);
+  }
+  table.select_adjust();
+}
+
+// Exactly the listed objects selected. A move or turn leaves the current
+// object as it was, so undoing or redoing one keeps it current when it is
+// among them (selecting one by one would make the lowest current).
+void SelectKeepingCurrent(CMangaLayer& layer, const std::vector<int>& indices) {
+  CMangaLayer::VectorList& objects = layer.Vectors();
+  const int current = objects.current();
+  layer.VectorSelect(indices);
+  if (objects.selected(current)) {
+    objects.objects.set_current(current);
+    objects.flags.set_current(current);
+  }
+}
+
 // A new layer at i restored from the snapshot; null (nothing changed) when
 // the table is full or i is no place in it.
 CMangaLayer* Recreate(CMangaEngine& e, int i, const CMangaLayerPacked* snapshot) {
@@ -378,10 +404,19 @@ int32_t Apply(const Step& s) {
         const bool removeIt = (r.type == undoVectorAdd) == s.undo;
         if (removeIt) {
           if (!object) return 0;
+          // Removed as the delete command removes it, from the place it
+          // made current, so that a redone delete selects what the delete
+          // did.
+          objects.objects.set_current(r.param2);
+          objects.flags.set_current(r.param2);
           objects.flags.erase(r.param2);
           objects.objects.erase(r.param2);
           objects.select_adjust();
-          if (objects.count() > 0 && objects.objects.valid(r.param2 - 1)) SelectOnly(objects, r.param2 - 1);
+          if (r.type == undoVectorAdd && !r.list.empty()) {
+            SelectAsBefore(objects, r.list, r.param3);
+          } else if (r.type == undoVectorAdd && objects.count() > 0 && objects.objects.valid(r.param2 - 1)) {
+            SelectOnly(objects, r.param2 - 1);
+          }
         } else {
           if (!r.vector || r.param2 < 0 || r.param2 > objects.count()) return 0;
           CMangaVector* added = objects.add(r.param2);
@@ -417,7 +452,7 @@ int32_t Apply(const Step& s) {
             moved->MoveOffset(sign * dx, sign * dy);
             moved->UpdateThumb();
           }
-        layer->VectorSelect(r.list);
+        SelectKeepingCurrent(*layer, r.list);
         layer->OnUpdate();
         return kUpdateUndoVector;
       }
@@ -428,7 +463,7 @@ int32_t Apply(const Step& s) {
             turned->AddRoting(angle, r.values[1], r.values[2]);
             turned->UpdateThumb();
           }
-        layer->VectorSelect(r.list);
+        SelectKeepingCurrent(*layer, r.list);
         layer->OnUpdate();
         return kUpdateUndoVector;
       }

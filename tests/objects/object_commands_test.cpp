@@ -7,6 +7,8 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/layer_list_edit.h"
+#include "engine/image/image32.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,30 @@ class ObjectCommandsTest : public ObjectWindowFixture {
       editor->BitBtnOk()->click();
       return platform::kModalNone;
     };
+  }
+  // Rectangles a and b and the four-point polygon p, nothing else.
+  void ThreeObjects() {
+    ClearObjects();
+    AddRect(10, 10, 100, 50, L"a");
+    AddRect(300, 200, 40, 40, L"b");
+    neet::CMangaVector* p = Doc().AddVector(Layer(), -1);
+    p->SetPolygon({{500, 100}, {600, 100}, {600, 180}, {500, 180}}, false, 1.0);
+    p->prop.name = L"p";
+  }
+  // Move with 30 pixels to the right, and Stretch to twice the width.
+  void MoveRight30() {
+    answer = [](platform::ModalDialog& d) {
+      if (auto* m = dynamic_cast<TFormMove*>(&d)) Type(m->EditX(), QStringLiteral("30"));
+      return kModalOk;
+    };
+    object.ObjectMoveItemClick();
+  }
+  void StretchWide() {
+    answer = [](platform::ModalDialog& d) {
+      if (auto* z = dynamic_cast<TFormZoom*>(&d)) z->EditX()->setText(QStringLiteral("200"));
+      return kModalOk;
+    };
+    object.ObjectStretchItemClick();
   }
   // Without the selection flags: an undo restores objects, not always
   // which of them were selected.
@@ -113,31 +139,12 @@ TEST_F(ObjectCommandsTest, EveryCommandIsOneNamedStepThatOneUndoTakesBack) {
       {"Vector Mirror", {0}, 0, [](ObjectCommandsTest& t) { t.object.ObjectMirrorItemClick(); }},
       {"Vector UpsideDown", {0}, 0, [](ObjectCommandsTest& t) { t.object.ObjectUpsideItemClick(); }},
       {"Vector Centering", {0}, 0, [](ObjectCommandsTest& t) { t.object.ObjectCenterItemClick(); }},
-      {"Move Vector", {0}, 0,
-       [](ObjectCommandsTest& t) {
-         t.answer = [](platform::ModalDialog& d) {
-           if (auto* m = dynamic_cast<TFormMove*>(&d)) Type(m->EditX(), QStringLiteral("30"));
-           return kModalOk;
-         };
-         t.object.ObjectMoveItemClick();
-       }},
-      {"Transform Vector", {0}, 0,
-       [](ObjectCommandsTest& t) {
-         t.answer = [](platform::ModalDialog& d) {
-           if (auto* z = dynamic_cast<TFormZoom*>(&d)) z->EditX()->setText(QStringLiteral("200"));
-           return kModalOk;
-         };
-         t.object.ObjectStretchItemClick();
-       }},
+      {"Move Vector", {0}, 0, [](ObjectCommandsTest& t) { t.MoveRight30(); }},
+      {"Transform Vector", {0}, 0, [](ObjectCommandsTest& t) { t.StretchWide(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
-    ClearObjects();
-    AddRect(10, 10, 100, 50, L"a");
-    AddRect(300, 200, 40, 40, L"b");
-    neet::CMangaVector* p = Doc().AddVector(Layer(), -1);
-    p->SetPolygon({{500, 100}, {600, 100}, {600, 180}, {500, 180}}, false, 1.0);
-    p->prop.name = L"p";
+    ThreeObjects();
     Select(c.selection);
     answer = nullptr;
     const std::string before = Objects();
@@ -451,6 +458,76 @@ TEST_F(ObjectCommandsTest, AddTextPreviewsAPlaceholderAndAddsOneObjectOnOk) {
   EXPECT_EQ(t.OfsY(), 80);
   EXPECT_EQ(List().current(), 3);
   EXPECT_EQ(counting.depth, 0);
+}
+
+
+// Undo gives back the objects with the selection and the current object the
+// edit started from, and redo those it left: a user who undoes an edit of
+// several selected objects keeps working on the same ones.
+TEST_F(ObjectCommandsTest, UndoAndRedoGiveBackTheSelectionAndTheCurrentObject) {
+  struct Case {
+    const char* step;
+    std::vector<int> selection;  // the last one current
+    std::function<void(ObjectCommandsTest&)> run;
+  };
+  const Case cases[] = {
+      {"Add (Rect)", {0, 2}, [](ObjectCommandsTest& t) { t.object.ObjectAddRectItemClick(); }},
+      {"Add (Rect)", {2, 0}, [](ObjectCommandsTest& t) { t.object.ObjectAddRectItemClick(); }},
+      {"Vector (Add Template)", {1}, [](ObjectCommandsTest& t) { t.object.ObjectAddComicItemClick(); }},
+      {"Paste (32bpp)", {2, 0},
+       [](ObjectCommandsTest& t) {
+         neet::CImage32 picture(6, 4);
+         picture.Fill(neet::TBpp32{1, 2, 3, 255});
+         neet::EventAddImage(t.child->Hub(), picture, 5, 6, "Paste (32bpp)");
+       }},
+      {"Vector (Copy)", {1}, [](ObjectCommandsTest& t) { t.object.ObjectCopyItemClick(); }},
+      {"Paste Vector", {0, 2},
+       [](ObjectCommandsTest& t) {
+         t.object.SetClipboardCopy();
+         t.object.PasteClipboard();
+       }},
+      {"Paste Vector", {2, 0},
+       [](ObjectCommandsTest& t) {
+         t.object.SetClipboardCopy();
+         t.object.PasteClipboard();
+       }},
+      {"Cut/Paste Vector", {2, 0},
+       [](ObjectCommandsTest& t) {
+         t.object.SetClipboardCut();
+         t.object.PasteClipboard();
+       }},
+      {"Vector (Delete)", {0}, [](ObjectCommandsTest& t) { t.object.ObjectDeleteItemClick(); }},
+      {"Vector (Delete)", {1}, [](ObjectCommandsTest& t) { t.object.ObjectDeleteItemClick(); }},
+      {"Vector (Delete)", {2}, [](ObjectCommandsTest& t) { t.object.ObjectDeleteItemClick(); }},
+      {"Vector (Deletes)", {2, 0}, [](ObjectCommandsTest& t) { t.object.ObjectDeleteItemClick(); }},
+      {"Move Vector", {0, 1}, [](ObjectCommandsTest& t) { t.MoveRight30(); }},
+      {"Move Vector", {2, 0}, [](ObjectCommandsTest& t) { t.MoveRight30(); }},
+      {"Move Vector", {0, 1},
+       [](ObjectCommandsTest& t) {
+         t.List()[0]->prop.visible = false;  // selected but hidden: it stays put
+         t.MoveRight30();
+       }},
+      {"Vector Centering", {0, 1}, [](ObjectCommandsTest& t) { t.object.ObjectCenterItemClick(); }},
+      {"Vector Convert", {2}, [](ObjectCommandsTest& t) { t.object.ObjectConvertFrameItemClick(); }},
+      {"Vector Mirror", {1, 0}, [](ObjectCommandsTest& t) { t.object.ObjectMirrorItemClick(); }},
+      {"Transform Vector", {2, 1}, [](ObjectCommandsTest& t) { t.StretchWide(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.step << " from " << ::testing::PrintToString(c.selection));
+    ThreeObjects();
+    Select(c.selection);
+    answer = nullptr;
+    const std::string before = Fingerprint();
+    c.run(*this);
+    ASSERT_EQ(LastStep(), c.step);
+    const std::string after = Fingerprint();
+    Undo();
+    EXPECT_EQ(Fingerprint(), before) << "undo";
+    Redo();
+    EXPECT_EQ(Fingerprint(), after) << "redo";
+    Undo();
+    EXPECT_EQ(Fingerprint(), before) << "undo again";
+  }
 }
 
 }  // namespace
