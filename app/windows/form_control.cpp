@@ -585,6 +585,10 @@ void TFormControl::EditFillAlphaKeyUp() {
 void TFormControl::UpdateFillAlpha() { ShowFillAlpha(); }
 
 void TFormControl::ComboBoxStampModeSelect() {
+  // The previews draw the drawing state's mode: it takes the new one now,
+  // or they would keep the old mode's picture (copy mode redraws them only
+  // when asked).
+  UpdateTimer();
   UpdateView();
   // The pattern is picked in the brush window.
   if (static_cast<QComboBox*>(Control("ComboBoxStampMode"))->currentIndex() == 1 && FormBrush) {

@@ -784,4 +784,28 @@ TEST_F(FormControlTest, PatternStampTakesThePatternOfItsDepthAtEachTick) {
   shell.control.texture32 = nullptr;
 }
 
+TEST_F(FormControlTest, ChoosingAStampModeRedrawsThePreviewsForThatMode) {
+  neet::CImage32 full(4, 4);
+  full.Fill(neet::Bpp32(0xff102030));
+  form.CurrentPattern = [&] { return TFormControl::PatternImages{32, &full, nullptr, nullptr}; };
+  Choose(3);
+  auto* modes = W<QComboBox>("ComboBoxStampMode");
+  const auto select = [modes](int index) {
+    modes->setCurrentIndex(index);
+    Q_EMIT modes->activated(index);
+  };
+  select(1);
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xff102030u);
+  // Copy without a source: the pattern is gone at once and stays gone.
+  select(0);
+  EXPECT_EQ(shell.control.stampMode, 0);
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xffffffffu);
+  form.UpdateTimer();
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xffffffffu);
+  select(1);
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xff102030u);
+  form.CurrentPattern = nullptr;
+  shell.control.texture32 = nullptr;
+}
+
 }  // namespace
