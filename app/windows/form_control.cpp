@@ -463,8 +463,10 @@ void TFormControl::ConnectHandlers() {
   // Fill width.
   QComboBox* units = list("ComboBoxFillWidth");
   platform::OnSelect(units, [this, units, arrows] {
+    // Only the number shown changes: reading the shortened number back
+    // would change the width at every switch of unit (15 pixels at 600 dpi
+    // became 12 through inches).
     fillWidth_.OnSelectUnitX(CurrentDpi());
-    ReadFillWidth();
     arrows("UpDownFillWidth")->setEnabled(units->currentIndex() == 0);
   });
   arrows("UpDownFillWidth")->OnClick = [this](platform::UpDown::Button b) {

@@ -405,6 +405,21 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   EXPECT_DOUBLE_EQ(shell.control.fillWidth, 2.5);
 }
 
+TEST_F(FormControlTest, SwitchingTheFillWidthUnitKeepsTheWidth) {
+  Choose(7);
+  auto* edit = W<QLineEdit>("EditFillWidth");
+  auto* units = W<QComboBox>("ComboBoxFillWidth");
+  // 15 pixels at 600 dpi show as a few hundredths of an inch or a
+  // centimetre, which read back would be 12 or 14.17 pixels.
+  for (int unit : {1, 2, 0, 2, 1, 0}) {
+    units->setCurrentIndex(unit);
+    Q_EMIT units->activated(unit);
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.fillWidth, 15) << unit;
+  }
+  EXPECT_EQ(edit->text(), QStringLiteral("15"));
+}
+
 TEST_F(FormControlTest, FillWidthTakesOnlyFinitePositiveWidthsUpToTheMaximum) {
   Choose(7);
   auto* edit = W<QLineEdit>("EditFillWidth");
