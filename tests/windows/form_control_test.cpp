@@ -418,6 +418,29 @@ TEST_F(FormControlTest, SwitchingTheFillWidthUnitKeepsTheWidth) {
     EXPECT_DOUBLE_EQ(shell.control.fillWidth, 15) << unit;
   }
   EXPECT_EQ(edit->text(), QStringLiteral("15"));
+  // In inches the length stays through documents of any resolution, and
+  // the pixels come back whole.
+  units->setCurrentIndex(2);
+  Q_EMIT units->activated(2);
+  neet::CMangaEngine engine(nullptr, nullptr);
+  ASSERT_TRUE(engine.Initialize(64, 64, neet::layerType32));
+  CaptionDocument document;
+  document.engine = &engine;
+  shell.document = &document;
+  for (const auto& [dpi, pixels] : {std::pair{600, 15.0}, std::pair{300, 7.5}, std::pair{600, 15.0}}) {
+    engine.SetDpi(dpi);
+    form.SetFillWidth();
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.fillWidth, pixels) << dpi;
+  }
+  shell.document = nullptr;
+  form.SetFillWidth();
+  units->setCurrentIndex(0);
+  Q_EMIT units->activated(0);
+  form.SetFillWidth();
+  form.UpdateTimer();
+  EXPECT_DOUBLE_EQ(shell.control.fillWidth, 15);
+  EXPECT_EQ(edit->text(), QStringLiteral("15"));
 }
 
 TEST_F(FormControlTest, FillWidthTakesOnlyFinitePositiveWidthsUpToTheMaximum) {
