@@ -255,6 +255,7 @@ TFormControl::TFormControl(QWidget* mainWindow) : platform::ToolWindow(mainWindo
   fillWidth_.Init(static_cast<QLineEdit*>(Control("EditFillWidth")), static_cast<QComboBox*>(Control("ComboBoxFillWidth")),
                   nullptr, nullptr);
   fillWidth_.Set(0, 0, 15, 1, kDefaultDpi);
+  fillWidthDpi_ = kDefaultDpi;
   for (neet::CImageViewWin32& preview : stampPreview_) preview.Resize(kStampSide, kStampSide);
   setFixedSize(kPanelWidth, kHeader + panelBrushType_->height() + panelBrush_->height());
 }
@@ -463,8 +464,10 @@ void TFormControl::ConnectHandlers() {
   // Fill width.
   QComboBox* units = list("ComboBoxFillWidth");
   platform::OnSelect(units, [this, units, arrows] {
+    // Only the number shown changes: reading the shortened number back
+    // would change the width at every switch of unit (15 pixels at 600 dpi
+    // became 12 through inches).
     fillWidth_.OnSelectUnitX(CurrentDpi());
-    ReadFillWidth();
     arrows("UpDownFillWidth")->setEnabled(units->currentIndex() == 0);
   });
   arrows("UpDownFillWidth")->OnClick = [this](platform::UpDown::Button b) {
@@ -507,13 +510,25 @@ int TFormControl::CurrentDpi() {
   return engine && engine->Dpi() > 0 ? engine->Dpi() : kDefaultDpi;
 }
 
-void TFormControl::SetFillWidth() { ReadFillWidth(); }
+void TFormControl::SetFillWidth() {
+  const int dpi = CurrentDpi();
+  if (fillWidth_.widthUnit == 0) {
+    ReadFillWidth();
+    return;
+  }
+  // The length scales with the resolution: reading back the shortened
+  // number shown would change it (15 pixels at 600 dpi show as 0.06 cm,
+  // which is 14.17 pixels).
+  fillWidth_.widthPixels = std::min(fillWidth_.widthPixels * dpi / fillWidthDpi_, kMaxFillWidth);
+  fillWidthDpi_ = dpi;
+}
 
 void TFormControl::EditFillWidthKeyUp() { ReadFillWidth(); }
 
 void TFormControl::ReadFillWidth() {
   const double before = fillWidth_.widthPixels;
-  fillWidth_.OnWidthKeyUp(CurrentDpi());
+  fillWidthDpi_ = CurrentDpi();
+  fillWidth_.OnWidthKeyUp(fillWidthDpi_);
   const double now = fillWidth_.widthPixels;
   if (!std::isfinite(now) || now <= 0)
     fillWidth_.widthPixels = before;
@@ -585,6 +600,10 @@ void TFormControl::EditFillAlphaKeyUp() {
 void TFormControl::UpdateFillAlpha() { ShowFillAlpha(); }
 
 void TFormControl::ComboBoxStampModeSelect() {
+  // The previews draw the drawing state's mode: it takes the new one now,
+  // or they would keep the old mode's picture (copy mode redraws them only
+  // when asked).
+  UpdateTimer();
   UpdateView();
   // The pattern is picked in the brush window.
   if (static_cast<QComboBox*>(Control("ComboBoxStampMode"))->currentIndex() == 1 && FormBrush) {

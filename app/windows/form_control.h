@@ -79,6 +79,8 @@ class TFormControl : public platform::ToolWindow {
   // Shows the tool window's framed icon of the current tool in the header.
   void UpdateToolView(const neet::CImage32& image);
   void SetToolCaption(const std::wstring& text);
+  // The fill width at the active document's resolution: pixels stay, a
+  // width in cm or inch keeps its length.
   void SetFillWidth();
   void UpdateDivControl();
   void UpdateFillAlpha();
@@ -152,6 +154,7 @@ class TFormControl : public platform::ToolWindow {
   std::vector<QWidget*> bound_;  // Bindings() resolved, same order
   std::vector<CHookMessage*> hooks_;
   neet::CUnitSizeManager fillWidth_;
+  int fillWidthDpi_ = 0;  // the resolution the fill width was last taken at
   neet::CImageViewWin32 stampPreview_[2];
   neet::CMultiTrackBar fillAlphaBar_;
   platform::MouseOrder fillAlphaMouse_;

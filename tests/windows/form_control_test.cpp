@@ -405,6 +405,44 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   EXPECT_DOUBLE_EQ(shell.control.fillWidth, 2.5);
 }
 
+TEST_F(FormControlTest, SwitchingTheFillWidthUnitKeepsTheWidth) {
+  Choose(7);
+  auto* edit = W<QLineEdit>("EditFillWidth");
+  auto* units = W<QComboBox>("ComboBoxFillWidth");
+  // 15 pixels at 600 dpi show as a few hundredths of an inch or a
+  // centimetre, which read back would be 12 or 14.17 pixels.
+  for (int unit : {1, 2, 0, 2, 1, 0}) {
+    units->setCurrentIndex(unit);
+    Q_EMIT units->activated(unit);
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.fillWidth, 15) << unit;
+  }
+  EXPECT_EQ(edit->text(), QStringLiteral("15"));
+  // In inches the length stays through documents of any resolution, and
+  // the pixels come back whole.
+  units->setCurrentIndex(2);
+  Q_EMIT units->activated(2);
+  neet::CMangaEngine engine(nullptr, nullptr);
+  ASSERT_TRUE(engine.Initialize(64, 64, neet::layerType32));
+  CaptionDocument document;
+  document.engine = &engine;
+  shell.document = &document;
+  for (const auto& [dpi, pixels] : {std::pair{600, 15.0}, std::pair{300, 7.5}, std::pair{600, 15.0}}) {
+    engine.SetDpi(dpi);
+    form.SetFillWidth();
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.fillWidth, pixels) << dpi;
+  }
+  shell.document = nullptr;
+  form.SetFillWidth();
+  units->setCurrentIndex(0);
+  Q_EMIT units->activated(0);
+  form.SetFillWidth();
+  form.UpdateTimer();
+  EXPECT_DOUBLE_EQ(shell.control.fillWidth, 15);
+  EXPECT_EQ(edit->text(), QStringLiteral("15"));
+}
+
 TEST_F(FormControlTest, FillWidthTakesOnlyFinitePositiveWidthsUpToTheMaximum) {
   Choose(7);
   auto* edit = W<QLineEdit>("EditFillWidth");
@@ -781,6 +819,30 @@ TEST_F(FormControlTest, PatternStampTakesThePatternOfItsDepthAtEachTick) {
   form.CurrentPattern = nullptr;
   shell.control.texture1 = nullptr;
   shell.control.texture8 = nullptr;
+  shell.control.texture32 = nullptr;
+}
+
+TEST_F(FormControlTest, ChoosingAStampModeRedrawsThePreviewsForThatMode) {
+  neet::CImage32 full(4, 4);
+  full.Fill(neet::Bpp32(0xff102030));
+  form.CurrentPattern = [&] { return TFormControl::PatternImages{32, &full, nullptr, nullptr}; };
+  Choose(3);
+  auto* modes = W<QComboBox>("ComboBoxStampMode");
+  const auto select = [modes](int index) {
+    modes->setCurrentIndex(index);
+    Q_EMIT modes->activated(index);
+  };
+  select(1);
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xff102030u);
+  // Copy without a source: the pattern is gone at once and stays gone.
+  select(0);
+  EXPECT_EQ(shell.control.stampMode, 0);
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xffffffffu);
+  form.UpdateTimer();
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xffffffffu);
+  select(1);
+  EXPECT_EQ(form.StampPreview(0).PixelGet(20, 20).Value(), 0xff102030u);
+  form.CurrentPattern = nullptr;
   shell.control.texture32 = nullptr;
 }
 
