@@ -230,9 +230,10 @@ void AppEventHook::EraserSwitch(TMDIChild* child) {
     if (!main_.MangaSystem.quickMask) neet::MangaTool().SetBrushEraser();
     eraserSwitched_ = true;
     // Applied without being remembered: the pen tip brings the user's
-    // choice back.
+    // choice back. The broadcast's tool bit would apply it again as a
+    // choice of the user's, and the tip would then bring back the eraser.
     if (FormToolbar) FormToolbar->SetActiveToolAuto();
-    main_.FormUpdate(kToolFlags);
+    main_.FormUpdate(FormToolbar ? kToolFlags & ~update_flags::kToolMode : kToolFlags);
   }
 }
 

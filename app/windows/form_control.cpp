@@ -28,6 +28,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/form_toolbar.h"
 #include "app/windows/stamp_preview.h"
 #include "app/windows/tool_table.h"
 #include "platform/qt/change_events.h"
@@ -617,6 +618,7 @@ void TFormControl::ComboBoxStampModeSelect() {
 
 void TFormControl::RadioButtonVertexClick(int mode) {
   neet::MangaTool().SetMode(mode);
+  if (FormToolbar) FormToolbar->RememberChoice();
   if (DocumentWindow* document = ActiveDocument()) {
     if (neet::CMangaEvent* event = document->Hub()) event->SetCaptionDefault();
     document->UpdateCaption();

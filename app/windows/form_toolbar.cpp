@@ -201,7 +201,7 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
   dependants_->BrushControlUpdateCaption();
   UpdateView();
   UpdateCaption();
-  if (!automatic) remembered_.Copy(&neet::MangaTool());
+  if (!automatic) RememberChoice();
 }
 
 void TFormToolbar::SetActiveTool() { SetActiveTool(ToolIndex(), false); }

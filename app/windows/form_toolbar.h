@@ -85,6 +85,9 @@ class TFormToolbar : public platform::ToolWindow {
 
   // The tool state after the last manual choice.
   neet::CMangaTool& RememberedTool() { return remembered_; }
+  // The current tool state is the user's own choice: a variant picked in
+  // the tool options is what the pen's tip brings back after its eraser end.
+  void RememberChoice() { remembered_.Copy(&neet::MangaTool()); }
   int IconCount() const { return iconCount_; }
   int HoverIndex() const { return hover_; }
   const neet::CImage32& Icon(int i) const { return icons_[i]; }

@@ -18,6 +18,7 @@
 #include "app/registry/window_registry.h"
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
+#include "app/windows/form_control.h"
 #include "app/windows/form_toolbar.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/window_placement.h"
@@ -236,6 +237,25 @@ TEST_F(FormToolbarTest, AutomaticSwitchKeepsTheRememberedTool) {
   EXPECT_TRUE(neet::MangaTool().IsSelectRect());
   form.SetActiveTool(1, false);
   EXPECT_TRUE(form.RememberedTool().IsBrushErase());
+}
+
+// The object tool's vertex variant, picked in the tool options, is the
+// user's choice too: the pen's tip brings it back after the eraser end.
+TEST_F(FormToolbarTest, VariantPickedInTheToolOptionsSurvivesTheEraserEnd) {
+  TFormControl control{nullptr};
+  FormToolbar = &form;
+  form.SetActiveTool(10, false);
+  control.EnableDisable();
+  control.UpdatePanel();
+  QTest::mouseClick(control.Control("RadioButtonVertexAdd"), Qt::LeftButton);
+  ASSERT_EQ(neet::MangaTool().pathTool, 1);
+  neet::MangaTool().SetBrushEraser();  // the pen's eraser end
+  form.SetActiveToolAuto();
+  neet::MangaTool().Copy(&form.RememberedTool());  // its tip again
+  form.SetActiveTool();
+  FormToolbar = nullptr;
+  EXPECT_TRUE(neet::MangaTool().IsPath());
+  EXPECT_EQ(neet::MangaTool().pathTool, 1);
 }
 
 TEST_F(FormToolbarTest, StateOutsideTheTableBecomesTheBrush) {
