@@ -102,10 +102,16 @@ class SuppressScope {
 // not handle.
 void RunFilterEntry(FilterDialog& dialog);
 
+// The rectangle (layer pixels) a run may change, given the area it is
+// handed; for filters that write past the area's edge.
+using FilterReach = std::function<neet::NRECT(const neet::NRECT& area)>;
+
 // Applies run to the active layer within the selection as one undo step
-// named undoName. False, with nothing recorded, when the guard refuses or
+// named undoName, recorded and redrawn over the area or, with reach, over
+// what reach gives. False, with nothing recorded, when the guard refuses or
 // the layer's kind is not in kinds.
-bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run);
+bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run,
+                      const FilterReach& reach = nullptr);
 
 // The filter block of a colour preview: the shown part of the layer at the
 // work level, the work-level mask when the selection holds a tile, and the
