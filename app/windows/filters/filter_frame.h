@@ -9,9 +9,9 @@
 //   preview: the work images refilled from the layer (so previews never
 //            accumulate), the filter run on them at the work level, the
 //            canvas redrawn; the layer itself is never touched;
-//   apply:   one undo step over the very area the filter then processes,
-//            inside the progress scope, for the layer kinds the filter
-//            handles only.
+//   apply:   one undo step over the very area the filter then processes
+//            (and whatever it writes past that area's edge), inside the
+//            progress scope, for the layer kinds the filter handles only.
 //
 // Every entry and every Filter() asks CanEditActiveLayer first, so shortcuts
 // and the repeat action are held to the same rules as the menu.
