@@ -184,7 +184,8 @@ TEST_F(MosaicTest, OkAppliesTheExactSizesWithinTheSelection) {
 }
 
 // "Keep the Square" replaces a block that the selection touches whole, also
-// where it reaches past the selection's tiles; undo gives all of it back.
+// where it reaches past the selection's tiles; undo gives all of it back and
+// redo brings all of it again.
 TEST_F(MosaicTest, SquareBlocksPastTheSelectionTilesAreUndoneToo) {
   struct Case {
     int offsetX;
@@ -215,6 +216,9 @@ TEST_F(MosaicTest, SquareBlocksPastTheSelectionTilesAreUndoneToo) {
     EXPECT_NE(after[size_t(160 * 512 + 129)], before[size_t(160 * 512 + 129)]);
     doc.UndoOnce();
     EXPECT_EQ(Pixels(doc.Layer().Image32()), before);
+    int kind = -1;
+    neet::UndoRedoAct(neet::undoModeRedo, nullptr, &doc.doc, &doc.view, &doc.undo, &kind);
+    EXPECT_EQ(Pixels(doc.Layer().Image32()), after);
   }
   Open(d);
 }
