@@ -11,11 +11,15 @@
 namespace neet {
 
 void EventFilterBefore(EditHub* hub, const std::string& name) {
+  NRECT rect;
+  if (FilterLayerArea(hub ? hub->Document() : nullptr, nullptr, &rect)) EventFilterBefore(hub, name, rect);
+}
+
+void EventFilterBefore(EditHub* hub, const std::string& name, const NRECT& rect) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaUndo* undo = hub ? hub->Undo() : nullptr;
   CMangaLayer* layer = nullptr;
-  NRECT rect;
-  if (!undo || !FilterLayerArea(document, &layer, &rect)) return;
+  if (!undo || !FilterLayerArea(document, &layer, nullptr)) return;
   const int index = document->ActiveIndex();
   switch (layer->Type()) {
     case layerType1: undo->PushUndoRect(layer->Image1(), &rect, index, name); break;
@@ -25,10 +29,14 @@ void EventFilterBefore(EditHub* hub, const std::string& name) {
 }
 
 void EventFilterAfter(EditHub* hub) {
+  NRECT rect;
+  if (FilterLayerArea(hub ? hub->Document() : nullptr, nullptr, &rect)) EventFilterAfter(hub, rect);
+}
+
+void EventFilterAfter(EditHub* hub, const NRECT& rect) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaLayer* layer = nullptr;
-  NRECT rect;
-  if (!FilterLayerArea(document, &layer, &rect)) return;
+  if (!FilterLayerArea(document, &layer, nullptr)) return;
   switch (layer->Type()) {
     case layerType1: layer->Image1().Optimize(); break;
     case layerType8: layer->Image8().Optimize(); break;

@@ -6,6 +6,8 @@
 // Layers without pixels (vector, text, folder) are left alone by both.
 #include <string>
 
+#include "engine/image/rect.h"
+
 namespace neet {
 
 class EditHub;
@@ -15,5 +17,9 @@ void EventFilterBefore(EditHub* hub, const std::string& name);
 // Releases emptied tiles and refreshes the layer, the document's copy, the
 // view's dirty area and the edit stamps over the filter rectangle.
 void EventFilterAfter(EditHub* hub);
+// The same two over rect (layer pixels) instead, for a filter that also
+// writes next to the filter rectangle (whole mosaic blocks at its edge).
+void EventFilterBefore(EditHub* hub, const std::string& name, const NRECT& rect);
+void EventFilterAfter(EditHub* hub, const NRECT& rect);
 
 }  // namespace neet

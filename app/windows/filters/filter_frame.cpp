@@ -80,22 +80,24 @@ FilterTarget LayerTarget(neet::CMangaLayer* layer) {
 
 }  // namespace
 
-bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run) {
+bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run,
+                      const FilterReach& reach) {
   if (!CanEditActiveLayer(child)) return false;
   neet::CMangaEngine* document = child->Engine();
   if (!(FilterKindOf(document->ActiveLayer()) & kinds)) return false;
   neet::LongOperationScope progress(false);
   neet::EditHub* hub = child->Hub();
-  neet::EventFilterBefore(hub, undoName);
   neet::CMangaLayer* layer = nullptr;
   neet::CFilterInfo info;
   neet::FilterLayerArea(document, &layer, &info.rect);
+  const neet::NRECT changed = reach ? reach(info.rect) : info.rect;
+  neet::EventFilterBefore(hub, undoName, changed);
   info.callback = neet::MangaCallback();
   info.mask = neet::FilterSelectionMask(document);
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
   run(info, LayerTarget(layer), 1.0);
-  neet::EventFilterAfter(hub);
+  neet::EventFilterAfter(hub, changed);
   return true;
 }
 

@@ -9,9 +9,9 @@
 //   preview: the work images refilled from the layer (so previews never
 //            accumulate), the filter run on them at the work level, the
 //            canvas redrawn; the layer itself is never touched;
-//   apply:   one undo step over the very area the filter then processes,
-//            inside the progress scope, for the layer kinds the filter
-//            handles only.
+//   apply:   one undo step over the very area the filter then processes
+//            (and whatever it writes past that area's edge), inside the
+//            progress scope, for the layer kinds the filter handles only.
 //
 // Every entry and every Filter() asks CanEditActiveLayer first, so shortcuts
 // and the repeat action are held to the same rules as the menu.
@@ -102,10 +102,16 @@ class SuppressScope {
 // not handle.
 void RunFilterEntry(FilterDialog& dialog);
 
+// The rectangle (layer pixels) a run may change, given the area it is
+// handed; for filters that write past the area's edge.
+using FilterReach = std::function<neet::NRECT(const neet::NRECT& area)>;
+
 // Applies run to the active layer within the selection as one undo step
-// named undoName. False, with nothing recorded, when the guard refuses or
+// named undoName, recorded and redrawn over the area or, with reach, over
+// what reach gives. False, with nothing recorded, when the guard refuses or
 // the layer's kind is not in kinds.
-bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run);
+bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run,
+                      const FilterReach& reach = nullptr);
 
 // The filter block of a colour preview: the shown part of the layer at the
 // work level, the work-level mask when the selection holds a tile, and the

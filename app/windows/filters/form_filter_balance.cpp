@@ -101,6 +101,9 @@ neet::TColorBalance TFormFilterBalance::GetBalance() const {
 
 void TFormFilterBalance::Prepare() {
   comboBoxType_->setCurrentIndex(0);
+  // A drag that closing the dialog cut short never saw its release: ended
+  // here, or the bar would follow the bare pointer at this opening.
+  for (auto& bar : bars_) bar.OnMouseUp(0, 0);
   for (auto& bar : bars_) bar.SetPosForce(0, 0);
   UpdateControl();
   UpdateView();

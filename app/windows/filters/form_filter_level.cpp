@@ -139,6 +139,10 @@ void TFormFilterLevel::InitParams() {
 }
 
 void TFormFilterLevel::Prepare() {
+  // A drag that closing the dialog cut short never saw its release: ended
+  // here, or a thumb would follow the bare pointer at this opening.
+  input_.OnMouseUp(0, 0);
+  output_.OnMouseUp(0, 0);
   UpdateHist();
   InitParams();
   UpdateControl();

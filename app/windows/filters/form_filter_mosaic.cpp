@@ -1,5 +1,7 @@
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
 #include "engine/draw/filter_info.h"
 #include "engine/draw/mosaic.h"
 #include "engine/edit/edit_scopes.h"
@@ -32,15 +34,8 @@ DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
 template <class Tile>
 bool CopyAlignedTiles(const neet::CFilterInfo& info, int cw, int ch, const Tile& layer, Tile* source) {
   if (cw < 1 || ch < 1 || !source->Resize(layer.Width(), layer.Height())) return false;
-  // The cells the mosaic visits: from the one holding the area's top-left
-  // corner to one cell beyond its far edges (mosaic.h).
-  const neet::NRECT& r = info.rect;
-  const long long x0 = std::max<long long>(0, r.x - r.x % cw), y0 = std::max<long long>(0, r.y - r.y % ch);
-  const long long x1 = std::min<long long>(layer.Width(), (long long)r.x + r.w + 2LL * cw);
-  const long long y1 = std::min<long long>(layer.Height(), (long long)r.y + r.h + 2LL * ch);
-  if (x1 <= x0 || y1 <= y0) return true;
-  const neet::NRECT area(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
-  source->Sync(layer, &area);
+  const neet::NRECT area = TFormFilterMosaic::BlockReach(info.rect, cw, ch, layer.Width(), layer.Height());
+  if (!area.IsNull()) source->Sync(layer, &area);
   return true;
 }
 
@@ -123,6 +118,16 @@ TFormFilterMosaic::TFormFilterMosaic(QWidget* parent) : platform::ModalDialog(pa
 std::wstring TFormFilterMosaic::Str(int id) { return FilterMosaicStr(id); }
 QString TFormFilterMosaic::NStr(int id) { return neet::ToQString(Str(id)); }
 
+neet::NRECT TFormFilterMosaic::BlockReach(const neet::NRECT& r, int cw, int ch, int width, int height) {
+  if (cw < 1 || ch < 1) return neet::NRECT();
+  // The cells as mosaic.h visits them.
+  const long long x0 = std::max<long long>(0, r.x - r.x % cw), y0 = std::max<long long>(0, r.y - r.y % ch);
+  const long long x1 = std::min<long long>(width, (long long)r.x + r.w + 2LL * cw);
+  const long long y1 = std::min<long long>(height, (long long)r.y + r.h + 2LL * ch);
+  if (x1 <= x0 || y1 <= y0) return neet::NRECT();
+  return neet::NRECT(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
+
 int TFormFilterMosaic::PreviewBlock(int size, double scale) { return std::max(1, int(size * scale)); }
 
 bool TFormFilterMosaic::CopySource(const neet::CFilterInfo& info, int blockWidth, int blockHeight,
@@ -192,4 +197,14 @@ FilterRun TFormFilterMosaic::Run(bool scaled) const {
 
 void TFormFilterMosaic::UpdateChild() { RunCanvasPreview(Active(), Kinds(), true, Run(true)); }
 
-void TFormFilterMosaic::Filter() { ApplyLayerFilter(Active(), "Filter (Mosaic)", Kinds(), Run(false)); }
+void TFormFilterMosaic::Filter() {
+  const int w = BlockWidth(), h = BlockHeight();
+  DocumentWindow* child = Active();
+  const neet::CMangaLayer* layer = child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr;
+  if (!layer) return;
+  const int width = layer->Width(), height = layer->Height();
+  // "Keep the Square" replaces a block the selection touches whole, also
+  // past the area's edge: the undo step must hold those pixels too.
+  ApplyLayerFilter(child, "Filter (Mosaic)", Kinds(), Run(false),
+                   [=](const neet::NRECT& area) { return BlockReach(area, w, h, width, height); });
+}

@@ -36,6 +36,10 @@ class TFormFilterMosaic : public platform::ModalDialog, public FilterDialog {
 
   // A block side as the preview draws it at the work level's scale.
   static int PreviewBlock(int size, double scale);
+  // The blocks a mosaic of area visits, on an image of width × height: from
+  // the one holding the area's top-left corner to one block beyond its far
+  // edges, kept to the image. Null when none lies on it.
+  static neet::NRECT BlockReach(const neet::NRECT& area, int blockWidth, int blockHeight, int width, int height);
   // The source a mosaic of info's area reads: layer-sized, holding copies
   // of the layer's tiles under the block-aligned area only (a whole-layer
   // copy of a 32760² layer would be 4 GB). False when it cannot be sized.

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "app/registry/window_registry.h"
 #include "app/windows/filters/filter_entries.h"
@@ -120,6 +121,51 @@ TEST_F(ColourFilterTest, BalanceBarsTruncateAndZeroEachOther) {
     Mouse(&balance, QEvent::MouseButtonRelease, 64 + 150, 50);
   }
   balance.hide();
+}
+
+// A drag that the dialog's closing cut short (Escape or Enter with the button
+// still held: the release never reaches the hidden form) is over: at the next
+// opening the bars stay where the entry put them while the pointer moves.
+TEST_F(ColourFilterTest, DragCutShortByClosingDoesNotFollowThePointerNextTime) {
+  FilterDocument d(256, 64, neet::layerType32);
+  Open(d);
+  PaintRamp(d.Layer().Image32());
+  d.Layer().OnUpdate();
+  struct Case {
+    const char* name;
+    QWidget* form;
+    std::function<void()> enter;
+    int pressX, pressY;
+    std::function<std::vector<double>()> positions;
+  } cases[] = {
+      {"balance", &balance, [] { FilterBalanceExecute(); }, 64 + 150, 22,
+       [&] { return std::vector<double>{balance.Bar(0).Pos(0), balance.Bar(1).Pos(0), balance.Bar(2).Pos(0)}; }},
+      {"levels", &level, [] { FilterLevelExecute(-1); }, level.Input().rect.x + 10, level.Input().rect.y + 10,
+       [&] {
+         return std::vector<double>{level.Input().Pos(0), level.Input().Pos(1), level.Input().Pos(2),
+                                    level.Output().Pos(0), level.Output().Pos(1)};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      Mouse(c.form, QEvent::MouseButtonPress, c.pressX, c.pressY);
+      return platform::kModalCancel;
+    });
+    c.enter();
+    std::vector<double> opened, hovered;
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      opened = c.positions();
+      Mouse(c.form, QEvent::MouseMove, c.pressX + 60, c.pressY, Qt::NoButton);
+      Mouse(c.form, QEvent::MouseButtonRelease, c.pressX + 60, c.pressY, Qt::NoButton);
+      hovered = c.positions();
+      return platform::kModalOk;
+    });
+    const std::vector<uint32_t> before = Pixels(d.Layer().Image32());
+    c.enter();
+    EXPECT_EQ(hovered, opened);
+    EXPECT_EQ(Pixels(d.Layer().Image32()), before);
+  }
 }
 
 TEST_F(ColourFilterTest, BalanceOkMatchesTheEngineAndResetClearsTheMode) {

@@ -183,6 +183,46 @@ TEST_F(MosaicTest, OkAppliesTheExactSizesWithinTheSelection) {
   EXPECT_EQ(Pixels(d.Layer().Image32()), Pixels(expected));
 }
 
+// "Keep the Square" replaces a block that the selection touches whole, also
+// where it reaches past the selection's tiles; undo gives all of it back and
+// redo brings all of it again.
+TEST_F(MosaicTest, SquareBlocksPastTheSelectionTilesAreUndoneToo) {
+  struct Case {
+    int offsetX;
+    int offsetY;
+  } cases[] = {{0, 0}, {5, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offsetX);
+    FilterDocument doc(512, 512, neet::layerType32);
+    Open(doc);
+    doc.Layer().SetOffset(c.offsetX, c.offsetY);
+    filter_test::PaintSquare(doc.Layer().Image32());
+    doc.Layer().OnUpdate();
+    // The selection's last columns lie just left of the tile edge at 128 of
+    // the document, so the 10-pixel block 120..129 of the layer, which the
+    // selection touches, straddles that edge and the square's.
+    doc.Select(100, 150, 28, 40);
+    const std::vector<uint32_t> before = Pixels(doc.Layer().Image32());
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      form.UpDownX()->SetPosition(10);
+      form.UpDownY()->SetPosition(10);
+      form.ComboBoxType()->setCurrentIndex(1);
+      return platform::kModalOk;
+    });
+    FilterMosaicExecute();
+    ASSERT_EQ(doc.LastStep(), "Filter (Mosaic)");
+    const std::vector<uint32_t> after = Pixels(doc.Layer().Image32());
+    // The block is whole: its pixels right of the tile edge changed too.
+    EXPECT_NE(after[size_t(160 * 512 + 129)], before[size_t(160 * 512 + 129)]);
+    doc.UndoOnce();
+    EXPECT_EQ(Pixels(doc.Layer().Image32()), before);
+    int kind = -1;
+    neet::UndoRedoAct(neet::undoModeRedo, nullptr, &doc.doc, &doc.view, &doc.undo, &kind);
+    EXPECT_EQ(Pixels(doc.Layer().Image32()), after);
+  }
+  Open(d);
+}
+
 // A 64² selection on a 4096² layer reads a few tiles, not the 1024 of the
 // layer.
 TEST(MosaicSource, CopiesOnlyTheTilesTheBlocksRead) {
