@@ -47,6 +47,7 @@
 #include "tests/shell/recording_services.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/point_text.h"
 
 namespace {
 
@@ -604,14 +605,7 @@ TEST_F(FormObjectTest, EveryKindOfObjectSurvivesExportImportAndCopyPaste) {
 // A 12 pt text at (30, 40), drawn for its document: its pixel size
 // follows the document's resolution.
 neet::CMangaVector* AddPointSizedText(TMDIChild* child) {
-  neet::CMangaVector* text = child->Core()->AddVector(child->Core()->ActiveLayer(), -1);
-  text->SetText(L"");
-  text->balloon.AddLine(L"Hello");
-  text->balloon.size = 12;
-  text->balloon.face = L"DejaVu Sans";
-  text->prop.aa = true;
-  text->SetParent(child->Core());
-  neet::UpdateText(text, text->balloon);
+  neet::CMangaVector* text = point_text::Add(*child->Core(), child->Core()->ActiveLayer());
   text->SetOffset(30, 40);
   return text;
 }

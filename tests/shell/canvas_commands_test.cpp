@@ -31,6 +31,7 @@
 #include "platform/qt/modal_dialog.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/point_text.h"
 #include "tests/support/tile_pixels.h"
 
 namespace {
@@ -166,34 +167,13 @@ TEST_F(CanvasCommandsTest, ResampleToTheSameSizeAndDpiRecordsNothingButMarksEdit
 TEST_F(CanvasCommandsTest, TextsAreDrawnForTheResolutionTheDocumentTakes) {
   TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
   neet::CMangaEngine& engine = *child->Engine();
-  neet::CMangaVector* text = engine.AddVector(engine.ActiveLayer(), -1);
-  text->SetText(L"");
-  text->balloon.AddLine(L"Hello");
-  text->balloon.size = 12;
-  text->balloon.face = L"DejaVu Sans";
-  text->prop.aa = true;
-  text->SetParent(&engine);
-  neet::UpdateText(text, text->balloon);
+  point_text::Add(engine, engine.ActiveLayer());
   child->Undo()->Clear();
   auto drawn = [&] {
     const neet::CMangaVector& shown = *engine.ActiveLayer()->Vectors()[0];
-    neet::CMangaVector fresh;
-    fresh.Copy(&shown, &engine);
-    neet::UpdateText(&fresh, fresh.balloon);
-    EXPECT_EQ(shown.ContentWidth(), fresh.ContentWidth()) << "at " << engine.Dpi() << " dpi";
-    EXPECT_EQ(shown.ContentHeight(), fresh.ContentHeight()) << "at " << engine.Dpi() << " dpi";
-    EXPECT_EQ(shown.DocumentDpi(), engine.Dpi()) << "its next edit draws it for this document";
+    point_text::ExpectDrawnFor(shown, engine);
     // The layer's thumbnail shows the text as drawn.
-    neet::CMangaLayer& layer = *engine.ActiveLayer();
-    auto thumbnail = [&] {
-      std::vector<uint32_t> pixels;
-      for (int y = 0; y < layer.Thumb().Height(); ++y)
-        for (int x = 0; x < layer.Thumb().Width(); ++x) pixels.push_back(layer.Thumb().PixelGet(x, y).Value());
-      return pixels;
-    };
-    const std::vector<uint32_t> before = thumbnail();
-    layer.UpdateNavi();
-    EXPECT_EQ(before, thumbnail()) << "at " << engine.Dpi() << " dpi";
+    point_text::ExpectThumbnailCurrent(*engine.ActiveLayer());
     return shown.ContentWidth();
   };
   const int at600 = drawn();

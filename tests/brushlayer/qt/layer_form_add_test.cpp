@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/language_scope.h"
+#include "tests/support/point_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -486,26 +487,13 @@ TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
     textLayer->Text().face = L"DejaVu Sans";
     neet::UpdateText(textLayer, textLayer->Text());
     neet::CMangaLayer* layer = neet::testing_flatten::Append(source, neet::layerTypeVector, 500);
-    neet::CMangaVector* text = source.AddVector(layer, -1);
-    text->SetText(L"");
-    text->balloon.AddLine(L"Hello");
-    text->balloon.size = 12;
-    text->balloon.face = L"DejaVu Sans";
-    text->prop.aa = true;
-    text->SetParent(&source);
-    neet::UpdateText(text, text->balloon);
+    point_text::Add(source, layer);
     const int drawnInFile = width(source);
     const std::wstring path = (folder / "text.zrp").wstring();
     ASSERT_TRUE(neet::SaveZRPProject(&source, path, true, nullptr));
     form.AddLayerFile(path);
     ASSERT_EQ(doc.LastStep(), "Import Layers");
-    const neet::CMangaVector& imported = *into.LayerAt(into.LayerNum() - 1)->Vectors()[0];
-    neet::CMangaVector fresh;
-    fresh.Copy(&imported, &into);
-    neet::UpdateText(&fresh, fresh.balloon);
-    EXPECT_EQ(imported.ContentWidth(), fresh.ContentWidth());
-    EXPECT_EQ(imported.ContentHeight(), fresh.ContentHeight());
-    EXPECT_EQ(imported.DocumentDpi(), 600) << "its next edit draws it for this document";
+    point_text::ExpectDrawnFor(*into.LayerAt(into.LayerNum() - 1)->Vectors()[0], into);
     neet::CMangaLayer& importedLayer = *into.LayerAt(into.LayerNum() - 2);
     ASSERT_EQ(importedLayer.Type(), neet::layerTypeText);
     neet::CImage32 freshLayer;
@@ -513,16 +501,7 @@ TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
     EXPECT_EQ(importedLayer.Image32().Width(), freshLayer.Width());
     EXPECT_EQ(importedLayer.Image32().Height(), freshLayer.Height());
     // The layer's thumbnail shows the text as drawn here.
-    neet::CMangaLayer& joined = *into.LayerAt(into.LayerNum() - 1);
-    auto thumbnail = [&] {
-      std::vector<uint32_t> pixels;
-      for (int y = 0; y < joined.Thumb().Height(); ++y)
-        for (int x = 0; x < joined.Thumb().Width(); ++x) pixels.push_back(joined.Thumb().PixelGet(x, y).Value());
-      return pixels;
-    };
-    const std::vector<uint32_t> shownThumbnail = thumbnail();
-    joined.UpdateNavi();
-    EXPECT_EQ(shownThumbnail, thumbnail());
+    point_text::ExpectThumbnailCurrent(*into.LayerAt(into.LayerNum() - 1));
     if (dpi == 600) EXPECT_EQ(width(into), drawnInFile) << "kept as drawn";
     else EXPECT_GT(width(into), drawnInFile);
     // Undo takes the layer out; redo brings it back as drawn here.
