@@ -226,8 +226,15 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
   const int32_t mode = g_brushScriptMode;
   const bool ok = [&] {
     CMangaBrush reader;
+    // What the script functions tell of the drawing, as this engine holds it.
     reader.SetProgCanvas(canvasWidth, canvasHeight, canvasDpi, canvasAngle);
     reader.seed = seed;
+    reader.scriptFore = scriptFore;
+    reader.scriptBG = scriptBG;
+    reader.basePoint = basePoint;
+    reader.baseOffset = baseOffset;
+    reader.scriptDir = scriptDir;
+    reader.scriptNormal = scriptNormal;
     reader.scriptBudget = scriptBudget;
     reader.InitLua(stroke);
     scriptError = reader.scriptError;

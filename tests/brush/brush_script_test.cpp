@@ -68,6 +68,14 @@ TEST(BrushScriptTest, DeclarationsRunWithNoLayerBound) {
   }
   EXPECT_TRUE(s.rig.engine.GetProgramMark(&s.rig.stroke, &mark));
   s.rig.engine.ClearSet();
+
+  // They still read the colours and the base point the drawing holds.
+  s.SetScript("function default_size() local r = bs_fore() local x = bs_base() return r + x, 0.5 end\n");
+  s.rig.engine.scriptFore = TBpp32{0, 0, 40, 255};  // b, g, r, a
+  s.rig.engine.basePoint = {7.0, 3.0};
+  double size = 0.0, ratio = 0.0;
+  EXPECT_TRUE(s.rig.engine.GetProgramDefault(&s.rig.stroke, &size, &ratio));
+  EXPECT_EQ(size, 47.0);
 }
 
 TEST(BrushScriptTest, LastIsCalledOnlyWhenItIsAFunction) {
