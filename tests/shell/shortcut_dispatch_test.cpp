@@ -163,7 +163,9 @@ TEST_F(ShortcutDispatchTest, TabAndTheShapeSnapKeys) {
   EXPECT_EQ(*tab, 1);
   Press(&form, Qt::Key_F1);
   EXPECT_EQ(*grid, 1);
-  // With the table's key cleared, the item's own F3 still runs it.
+  Press(&form, Qt::Key_F3);
+  EXPECT_EQ(*mm, 1);
+  // With the table's key cleared, F3 runs it no more.
   form.Shortcut.Delete(CShortcutPattern(L"SnapMm"));
   form.ApplyShortcuts();
   Press(&form, Qt::Key_F3);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "app/registry/window_registry.h"
 #include "app/settings/qt/form_shortcut.h"
 #include "app/settings/qt/form_shortcut_input.h"
+#include "app/shell/main_menu.h"
 #include "platform/os/key_state.h"
 #include "platform/qt/action_list.h"
 #include "platform/qt/key_state_filter.h"
@@ -95,6 +97,29 @@ TEST_F(AssignedKey, AltWithAMenuLetterRunsTheAction) {
   AltClick(Qt::Key_E);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Edit menu stayed shut";
+}
+
+// The shape-snap menu items carry F1 to F3 of their own: a key cleared in
+// the shortcut settings must not keep running the command through them.
+TEST_F(AssignedKey, AClearedKeyNoLongerRunsItsCommand) {
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    form.ListBoxMenu()->setCurrentRow(5);                               // Snap
+    form.ListView()->setCurrentItem(form.ListView()->topLevelItem(8));  // Grid
+    form.ButtonClearClick();
+    return int(platform::kModalOk);
+  });
+  main.Action("ActionFileShortcut")->Execute();
+  ModalDialog::SetModalAnswer({});
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  int grid = 0, cm = 0;
+  main.Action("ActionSnapShapeGrid")->OnExecute = [&grid](QObject*) { ++grid; };
+  main.Action("ActionSnapShapeCm")->OnExecute = [&cm](QObject*) { ++cm; };
+  QTest::keyClick(Focus(), Qt::Key_F1);
+  QTest::keyClick(Focus(), Qt::Key_F2);
+  EXPECT_EQ(grid, 0);
+  EXPECT_EQ(cm, 1) << "the keys left alone still run";
+  EXPECT_FALSE(main.Menu->Item("SnapShapeGridItem")->text().contains('\t')) << "and the menu shows no key";
 }
 
 }  // namespace assigned_key
