@@ -170,6 +170,9 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
   neet::ToLower(ext);
   if (ext != L".zrp") {
     document->AddImage(path.c_str());
+    // The picture's layer is a step of its own; nothing else tells the
+    // undo window about it.
+    RefreshUndoWindow();
     return;
   }
   // An unreadable file records no step: the check reads only the header

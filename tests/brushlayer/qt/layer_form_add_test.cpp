@@ -8,6 +8,7 @@
 // folders and the active layer.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/edit/copy_paste.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
 #include "engine/document/manga_vector.h"
@@ -73,7 +74,14 @@ class AddDocument : public StubDocumentWindow {
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
   bool CanUndo() override { return d.undo.CanUndo(); }
-  void AddImage(const wchar_t* path) override { images.push_back(path); }
+  void AddImage(const wchar_t* path) override {
+    images.push_back(path);
+    if (!readsImages) return;
+    // As the document window does with a picture it could read.
+    neet::CImage32 picture;
+    picture.Resize(8, 8);
+    neet::EventAddImage(&hub, picture, "Add 32bpp Image");
+  }
   std::string LastStep() const {
     const neet::TUndoData* step = d.undo.NextUndo();
     return step ? step->name : std::string();
@@ -85,6 +93,7 @@ class AddDocument : public StubDocumentWindow {
   neet::CMangaControl control;
   neet::CMangaEvent hub;
   std::vector<std::wstring> images;
+  bool readsImages = false;
 };
 
 // What a user sees of a layer: its place, folder and properties.
@@ -280,6 +289,13 @@ TEST_F(LayerFormAddTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
       {"remove button", [&] { form.SpeedButtonRemove()->click(); }, "Layer (Delete)"},
       {"duplicate", [&] { form.OnDuplicate(); }, "Layer (Copy)"},
       {"packed document", [&] { form.AddLayerFile(WritePacked("more.zrp", 1)); }, "Import Layers"},
+      {"picture",
+       [&] {
+         doc.readsImages = true;
+         form.AddLayerFile(L"/pictures/photo.png");
+         doc.readsImages = false;
+       },
+       "Add 32bpp Image"},
       {"preset", [&] { form.AddCustomLayer(0); }, "Layer Add"},
       {"property dialog",
        [&] {
