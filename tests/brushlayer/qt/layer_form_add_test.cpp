@@ -408,9 +408,10 @@ TEST_F(LayerFormAddTest, FilesByTheirOwnNamesExtension) {
   EXPECT_EQ(doc.d.doc.LayerNum(), count + 4);
 }
 
-// A packed document whose header is sound but whose body fails to read:
-// what it added is taken back out, no step is left that would change
-// nothing, the unsaved mark stays as it was and a message names the file.
+// A packed document whose header is sound but whose body fails to read, or
+// that holds no layers: what it added is taken back out, no step is left
+// that would change nothing, the unsaved mark stays as it was and a message
+// names the file.
 TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
   // A 32-bit layer below a vector layer, so that the first is read whole
   // before the second can fail.
@@ -469,6 +470,20 @@ TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
     EXPECT_FALSE(doc.d.doc.Edited());
     ASSERT_EQ(services.messages.size(), messages + 1);
     EXPECT_NE(services.messages.back().find(path), std::wstring::npos);
+  }
+  // A sound file without layers adds nothing either, and says so.
+  {
+    SCOPED_TRACE("no layers");
+    doc.d.doc.SetEdited(false);
+    const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+    const int edits = doc.d.undo.EditCount();
+    const size_t messages = services.messages.size();
+    form.AddLayerFile(WritePacked("empty.zrp", 0));
+    EXPECT_EQ(SeenLayers(doc.d.doc), before);
+    EXPECT_EQ(doc.d.undo.EditCount(), edits) << "no step";
+    EXPECT_FALSE(doc.d.doc.Edited());
+    ASSERT_EQ(services.messages.size(), messages + 1);
+    EXPECT_NE(services.messages.back().find(L"The file holds no layers to add."), std::wstring::npos);
   }
   // The sound file still imports as one step that undo takes back.
   const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
