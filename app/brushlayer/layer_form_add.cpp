@@ -3,6 +3,7 @@
 // state, the property and halftone dialogs and the custom layer presets.
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
@@ -265,7 +266,9 @@ void TFormLayer::dragEnterEvent(QDragEnterEvent* event) {
 
 void TFormLayer::dropEvent(QDropEvent* event) {
   const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
-  if (paths.empty() || !Document()) return;
+  // A save or export pumps events while it runs: the files would change
+  // the document under it.
+  if (paths.empty() || !Document() || neet::InLongOperation()) return;
   event->acceptProposedAction();
   // In the drop's order, each its own step.
   for (const std::wstring& path : paths) AddLayerFile(path);

@@ -6,6 +6,7 @@
 // restore, the custom presets through their dialog and menus, and undo
 // and redo of the commands and of dragged rows giving back the layers, their
 // folders and the active layer.
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/edit/copy_paste.h"
@@ -567,13 +568,25 @@ TEST_F(LayerFormAddTest, DropsEveryLocalFileInOrder) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile("/p/one.png"), QUrl("https://example.com/x.png"), QUrl::fromLocalFile("/p/two.bmp"),
                 QUrl::fromLocalFile("/p/three.jpg")});
-  // As the window system delivers a drop: the drag enters first.
+  // As the window system delivers a drop: the drag enters first (a drop
+  // without one never reaches the window).
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &enter);
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &drop);
   EXPECT_EQ(doc.images, (std::vector<std::wstring>{L"/p/one.png", L"/p/two.bmp", L"/p/three.jpg"}));
+  // A save or export pumps events while it runs, before its progress
+  // window shows too: a drop then would change the document under it.
+  {
+    neet::LongOperationScope saving(true);
+    QDragEnterEvent enters(QPoint(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enters);
+    QDropEvent during(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &during);
+  }
+  EXPECT_EQ(doc.images.size(), 3u);
   shell.document = nullptr;
+  QApplication::sendEvent(&form, &enter);
   QDropEvent again(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &again);
   EXPECT_EQ(doc.images.size(), 3u);
