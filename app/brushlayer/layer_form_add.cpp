@@ -3,6 +3,8 @@
 // state, the property and halftone dialogs and the custom layer presets.
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
+#include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/system_services.h"
@@ -100,6 +102,18 @@ void ShowFileError(QWidget* owner, const std::wstring& path) {
   neet::ShowDialog(owner, MainStr(kMainStrReadFailed) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
 }
 
+// Japanese, English, Simplified Chinese.
+constexpr neet::TMessageRow kImportTexts[] = {
+    {0, {L"このファイルには追加できるレイヤーがありません。", L"The file holds no layers to add.",
+         L"此文件中没有可添加的图层。"}},
+};
+
+bool AnyLayerAdded(const neet::CMangaEngine& engine, const std::set<int>& kept) {
+  for (int i = 0; i < engine.LayerNum(); ++i)
+    if (!kept.count(engine.LayerAt(i)->ID())) return true;
+  return false;
+}
+
 }  // namespace
 
 bool TFormLayer::Transforming(DocumentWindow* document) {
@@ -170,6 +184,9 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
   neet::ToLower(ext);
   if (ext != L".zrp") {
     document->AddImage(path.c_str());
+    // The picture's layer is a step of its own; nothing else tells the
+    // undo window about it.
+    RefreshUndoWindow();
     return;
   }
   // An unreadable file records no step: the check reads only the header
@@ -186,14 +203,16 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     return;
   }
   bool ok = false;
+  bool added = false;
   {
     neet::CWaitCursorScope wait;
     neet::CMangaEngine* engine = document->Engine();
     neet::CMangaUndo* undo = History(document);
     // The document as it was becomes the step only once the whole file was
-    // read: a body cut short or damaged may already have added some layers,
-    // which are taken back out, leaving no step that changes nothing and
-    // the unsaved mark as it was.
+    // read and gave at least one layer: a body cut short or damaged may
+    // already have added some layers, which are taken back out, and a file
+    // without layers adds none; either leaves no step that changes nothing
+    // and the unsaved mark as it was.
     std::unique_ptr<neet::CMangaEnginePacked> before = neet::PackEngine(*engine);
     const bool edited = engine->Edited();
     neet::CZRIOpenInfo info;
@@ -205,7 +224,8 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     std::set<int> kept;
     for (int i = 0; i < engine->LayerNum(); ++i) kept.insert(engine->LayerAt(i)->ID());
     ok = before && neet::OpenZRPProject(engine, path, Fonts, &info, nullptr);
-    if (ok) {
+    added = ok && AnyLayerAdded(*engine, kept);
+    if (added) {
       if (otherDpi) RedrawImportedTexts(*engine, kept);
       if (undo) {
         neet::TUndoData* step = undo->BeforePushed();
@@ -223,7 +243,11 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     if (MainForm) MainForm->RefreshAll();
   }
   RefreshUndoWindow();
-  if (!ok) ShowFileError(this, path);
+  if (!ok)
+    ShowFileError(this, path);
+  else if (!added)
+    neet::ShowDialog(this, neet::MessageText(kImportTexts, 0, neet::SLocale()) + L"\n\n" + path,
+                     neet::DT_INFORMATION, neet::DB_OK);
 }
 
 void TFormLayer::LayerAddFileItemClick() {
@@ -242,7 +266,9 @@ void TFormLayer::dragEnterEvent(QDragEnterEvent* event) {
 
 void TFormLayer::dropEvent(QDropEvent* event) {
   const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
-  if (paths.empty() || !Document()) return;
+  // A save or export pumps events while it runs: the files would change
+  // the document under it.
+  if (paths.empty() || !Document() || neet::InLongOperation()) return;
   event->acceptProposedAction();
   // In the drop's order, each its own step.
   for (const std::wstring& path : paths) AddLayerFile(path);

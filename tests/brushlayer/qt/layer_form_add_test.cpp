@@ -6,8 +6,10 @@
 // restore, the custom presets through their dialog and menus, and undo
 // and redo of the commands and of dragged rows giving back the layers, their
 // folders and the active layer.
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/edit/copy_paste.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
 #include "engine/document/manga_vector.h"
@@ -73,7 +75,14 @@ class AddDocument : public StubDocumentWindow {
   neet::CMangaView* View() override { return &d.view; }
   neet::CMangaUndo* Undo() override { return &d.undo; }
   bool CanUndo() override { return d.undo.CanUndo(); }
-  void AddImage(const wchar_t* path) override { images.push_back(path); }
+  void AddImage(const wchar_t* path) override {
+    images.push_back(path);
+    if (!readsImages) return;
+    // As the document window does with a picture it could read.
+    neet::CImage32 picture;
+    picture.Resize(8, 8);
+    neet::EventAddImage(&hub, picture, "Add 32bpp Image");
+  }
   std::string LastStep() const {
     const neet::TUndoData* step = d.undo.NextUndo();
     return step ? step->name : std::string();
@@ -85,6 +94,7 @@ class AddDocument : public StubDocumentWindow {
   neet::CMangaControl control;
   neet::CMangaEvent hub;
   std::vector<std::wstring> images;
+  bool readsImages = false;
 };
 
 // What a user sees of a layer: its place, folder and properties.
@@ -280,6 +290,13 @@ TEST_F(LayerFormAddTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
       {"remove button", [&] { form.SpeedButtonRemove()->click(); }, "Layer (Delete)"},
       {"duplicate", [&] { form.OnDuplicate(); }, "Layer (Copy)"},
       {"packed document", [&] { form.AddLayerFile(WritePacked("more.zrp", 1)); }, "Import Layers"},
+      {"picture",
+       [&] {
+         doc.readsImages = true;
+         form.AddLayerFile(L"/pictures/photo.png");
+         doc.readsImages = false;
+       },
+       "Add 32bpp Image"},
       {"preset", [&] { form.AddCustomLayer(0); }, "Layer Add"},
       {"property dialog",
        [&] {
@@ -392,9 +409,10 @@ TEST_F(LayerFormAddTest, FilesByTheirOwnNamesExtension) {
   EXPECT_EQ(doc.d.doc.LayerNum(), count + 4);
 }
 
-// A packed document whose header is sound but whose body fails to read:
-// what it added is taken back out, no step is left that would change
-// nothing, the unsaved mark stays as it was and a message names the file.
+// A packed document whose header is sound but whose body fails to read, or
+// that holds no layers: what it added is taken back out, no step is left
+// that would change nothing, the unsaved mark stays as it was and a message
+// names the file.
 TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
   // A 32-bit layer below a vector layer, so that the first is read whole
   // before the second can fail.
@@ -453,6 +471,20 @@ TEST_F(LayerFormAddTest, AnImportThatFailsAfterTheHeaderLeavesNoTrace) {
     EXPECT_FALSE(doc.d.doc.Edited());
     ASSERT_EQ(services.messages.size(), messages + 1);
     EXPECT_NE(services.messages.back().find(path), std::wstring::npos);
+  }
+  // A sound file without layers adds nothing either, and says so.
+  {
+    SCOPED_TRACE("no layers");
+    doc.d.doc.SetEdited(false);
+    const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
+    const int edits = doc.d.undo.EditCount();
+    const size_t messages = services.messages.size();
+    form.AddLayerFile(WritePacked("empty.zrp", 0));
+    EXPECT_EQ(SeenLayers(doc.d.doc), before);
+    EXPECT_EQ(doc.d.undo.EditCount(), edits) << "no step";
+    EXPECT_FALSE(doc.d.doc.Edited());
+    ASSERT_EQ(services.messages.size(), messages + 1);
+    EXPECT_NE(services.messages.back().find(L"The file holds no layers to add."), std::wstring::npos);
   }
   // The sound file still imports as one step that undo takes back.
   const std::vector<SeenLayer> before = SeenLayers(doc.d.doc);
@@ -536,13 +568,25 @@ TEST_F(LayerFormAddTest, DropsEveryLocalFileInOrder) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile("/p/one.png"), QUrl("https://example.com/x.png"), QUrl::fromLocalFile("/p/two.bmp"),
                 QUrl::fromLocalFile("/p/three.jpg")});
-  // As the window system delivers a drop: the drag enters first.
+  // As the window system delivers a drop: the drag enters first (a drop
+  // without one never reaches the window).
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &enter);
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &drop);
   EXPECT_EQ(doc.images, (std::vector<std::wstring>{L"/p/one.png", L"/p/two.bmp", L"/p/three.jpg"}));
+  // A save or export pumps events while it runs, before its progress
+  // window shows too: a drop then would change the document under it.
+  {
+    neet::LongOperationScope saving(true);
+    QDragEnterEvent enters(QPoint(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enters);
+    QDropEvent during(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &during);
+  }
+  EXPECT_EQ(doc.images.size(), 3u);
   shell.document = nullptr;
+  QApplication::sendEvent(&form, &enter);
   QDropEvent again(QPointF(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &again);
   EXPECT_EQ(doc.images.size(), 3u);
