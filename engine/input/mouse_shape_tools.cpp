@@ -287,7 +287,9 @@ int CMangaEventMouse::ReleaseRectShapes(ImageDisplay* window) {
 }
 
 int CMangaEventMouse::ReleaseFrameDivision(ImageDisplay* window) {
-  if (!m_hub->tool->IsDiv() || ShapeBlocked(*m_hub, *this)) return 0;
+  // A locked or hidden layer keeps its frames whole, as the missing cut
+  // line during the drag already said.
+  if (!m_hub->tool->IsDiv() || ShapeBlocked(*m_hub, *this) || !m_hub->Editable()) return 0;
   CWaitCursorScope wait;
   const int32_t x0 = static_cast<int32_t>(pressImageX), y0 = static_cast<int32_t>(pressImageY);
   int32_t x1 = static_cast<int32_t>(pointerImageX), y1 = static_cast<int32_t>(pointerImageY);
