@@ -308,6 +308,16 @@ TEST_F(MouseToolsTest, BucketAndWandPressedOffTheCanvasDoNothing) {
     EXPECT_EQ(Drag({{100, 75}}) & c.flags, c.flags);
     EXPECT_EQ(undo.EditCount(), steps + 1);
   }
+  // Zoomed in, half an image pixel left of the canvas is still off it.
+  view.info->SetZoom(4);
+  view.SetViewAt(0, 100, 100, 75);
+  ASSERT_NEAR(Image(98, 75).x, -0.5, 1e-9);
+  for (const auto& c : cases) {
+    c.tool();
+    const int steps = undo.EditCount();
+    EXPECT_EQ(Drag({{98, 75}}) & c.flags, 0);
+    EXPECT_EQ(undo.EditCount(), steps);
+  }
 }
 
 TEST_F(MouseToolsTest, PenSizeDragStepsAQuarterPixelPerPixel) {
