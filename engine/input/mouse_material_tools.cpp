@@ -224,7 +224,9 @@ int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
     m->Align();
     layer->Materials().Update();
     m_hub->view->UpdateView(window);
-    if (handle && changed) m_hub->view->engine->Edit();
+    // Moved, turned or stretched, the document has changed: closing it
+    // must ask to save.
+    if (changed) m_hub->view->engine->Edit();
     r |= kUpdateMaterialEnd;
   }
   return r;

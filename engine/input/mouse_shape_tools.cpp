@@ -52,12 +52,13 @@ CVector2<double> RoundedPoint(double x, double y) {
 
 bool RectTool(const CMangaTool& tool) { return tool.IsFillRect() || tool.IsFillFrameRect() || tool.IsSelectRect(); }
 
-// The truncated press point lies on the canvas; the seed tools refuse
-// others (the cursor already shows "not allowed" there).
+// The press point lies on the canvas; the seed tools refuse others (the
+// cursor already shows "not allowed" there). Floored, not truncated: zoomed
+// in, a point less than a pixel left of or above the canvas is off it too.
 bool PressOnCanvas(const CMangaEvent& hub, const CMangaEventMouse& m) {
   const CMangaEngine* doc = hub.view->engine;
   if (!doc) return false;
-  const int x = static_cast<int>(m.pressImageX), y = static_cast<int>(m.pressImageY);
+  const double x = std::floor(m.pressImageX), y = std::floor(m.pressImageY);
   return x >= 0 && y >= 0 && x < doc->Width() && y < doc->Height();
 }
 
@@ -287,7 +288,9 @@ int CMangaEventMouse::ReleaseRectShapes(ImageDisplay* window) {
 }
 
 int CMangaEventMouse::ReleaseFrameDivision(ImageDisplay* window) {
-  if (!m_hub->tool->IsDiv() || ShapeBlocked(*m_hub, *this)) return 0;
+  // A locked or hidden layer keeps its frames whole, as the missing cut
+  // line during the drag already said.
+  if (!m_hub->tool->IsDiv() || ShapeBlocked(*m_hub, *this) || !m_hub->Editable()) return 0;
   CWaitCursorScope wait;
   const int32_t x0 = static_cast<int32_t>(pressImageX), y0 = static_cast<int32_t>(pressImageY);
   int32_t x1 = static_cast<int32_t>(pointerImageX), y1 = static_cast<int32_t>(pointerImageY);

@@ -344,6 +344,7 @@ TEST_F(MaterialTest, AClickOnAMaterialPushesNoStepAndADragOne) {
     EXPECT_EQ(undo.EditCount(), steps + 1);
     EXPECT_EQ(LastStep(), c.step);
     EXPECT_LT(Frame().x0, x0);
+    EXPECT_TRUE(doc->Edited());  // closing the document asks to save it
   }
 }
 

@@ -308,6 +308,16 @@ TEST_F(MouseToolsTest, BucketAndWandPressedOffTheCanvasDoNothing) {
     EXPECT_EQ(Drag({{100, 75}}) & c.flags, c.flags);
     EXPECT_EQ(undo.EditCount(), steps + 1);
   }
+  // Zoomed in, half an image pixel left of the canvas is still off it.
+  view.info->SetZoom(4);
+  view.SetViewAt(0, 100, 100, 75);
+  ASSERT_NEAR(Image(98, 75).x, -0.5, 1e-9);
+  for (const auto& c : cases) {
+    c.tool();
+    const int steps = undo.EditCount();
+    EXPECT_EQ(Drag({{98, 75}}) & c.flags, 0);
+    EXPECT_EQ(undo.EditCount(), steps);
+  }
 }
 
 TEST_F(MouseToolsTest, PenSizeDragStepsAQuarterPixelPerPixel) {
@@ -399,6 +409,30 @@ TEST_F(MouseToolsTest, ThePolygonBrushPaintsNothingInsideALockedFolder) {
     hub.OnMouseDouble(&display);
     EXPECT_EQ(Painted() > 0, !locked);
     EXPECT_EQ(undo.EditCount(), locked ? steps : steps + 1);
+  }
+}
+
+// A frame-division drag across a frame on a locked or hidden layer leaves
+// the frame whole and records nothing; on an open layer it cuts it in one step.
+TEST_F(MouseToolsTest, FrameDivisionCutsOnlyAnEditableLayer) {
+  MangaTool().SetDiv();
+  doc->SetActive(layerVector);
+  CMangaLayer* layer = doc->LayerAt(layerVector);
+  ASSERT_NE(doc->AddVector(layer, 0), nullptr);
+  layer->Vectors()[0]->SetFrameRect(40, 60, 150, 80, 1);
+  const CVector2<double> a = Client(100, 55), b = Client(100, 150);
+  struct Case {
+    const char* what;
+    bool locked, visible;
+    int objects, steps;
+  } cases[] = {{"locked", true, true, 1, 0}, {"hidden", false, false, 1, 0}, {"open", false, true, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layer->SetLocked(c.locked);
+    layer->SetVisible(c.visible);
+    Drag({{a.x, a.y}, {b.x, b.y}});
+    EXPECT_EQ(layer->Vectors().count(), c.objects);
+    EXPECT_EQ(undo.EditCount(), c.steps);
   }
 }
 

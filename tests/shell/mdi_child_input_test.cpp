@@ -323,6 +323,26 @@ TEST_F(MdiChildInputTest, EscapeDroppingPolygonPointsGivesUndoBack) {
   neet::MangaTool().SetBrushNormal();
 }
 
+// Two quick right clicks take back two polygon points; only the left
+// button's double click finishes the polygon.
+TEST_F(MdiChildInputTest, AQuickSecondRightClickTakesBackAnotherPolygonPoint) {
+  neet::MangaTool().SetSelectPolygon();
+  for (const QPoint p : {At(40, 40), At(120, 50), At(120, 120), At(40, 120)}) Click(p, p, Qt::LeftButton);
+  ASSERT_EQ(child->Hub()->pressPoints.size(), 4u);
+  Click(At(60, 60), At(60, 60), Qt::RightButton);
+  Mouse(QEvent::MouseButtonDblClick, At(60, 60), Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, At(60, 60), Qt::RightButton);
+  EXPECT_EQ(child->Hub()->pressPoints.size(), 2u);
+  EXPECT_FALSE(child->Undo()->CanUndo());
+  // The left double click still closes what is left.
+  Click(At(100, 100), At(100, 100), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonDblClick, At(100, 100), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(100, 100), Qt::LeftButton);
+  EXPECT_TRUE(child->Hub()->pressPoints.empty());
+  EXPECT_TRUE(child->Undo()->CanUndo());
+  neet::MangaTool().SetBrushNormal();
+}
+
 // The navigator's "100%" button is offered whenever the zoom is not 100 %,
 // however the zoom changed: the wheel, the menu's zoom steps, a fixed zoom,
 // fitting the document into the window.
