@@ -268,6 +268,9 @@ int CMangaEvent::OnKeyDown(ImageDisplay* window, uint16_t key) {
   if (CMangaKeyState::AtClearPoints()) {
     pressPoints.clear();
     pointsB.clear();
+    // A lasso still being dragged is given up whole: the rest of the drag
+    // must not start a new outline that the release would select.
+    if (mouseEvent->pressed && tool->IsSelectRope()) mouseEvent->lassoAbandoned = true;
     if (align && align->Brush() == alignBrushCurve && align->editing) {
       align->curve = align->curveCopy;
       align->ellipse = align->ellipseSaved;

@@ -489,6 +489,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   button = 1;
   m_hub->keyDuringStroke = false;
   dragZoomed = false;
+  lassoAbandoned = false;
   pendingUndo.clear();
 }
 

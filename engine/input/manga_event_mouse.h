@@ -107,6 +107,7 @@ class CMangaEventMouse {
   int32_t stampTargetX = 0, stampTargetY = 0;
   bool stampWaiting = false;      // an origin waits for its target
   bool rulerVertexDragged = false;  // this press drags a snap-curve vertex (no shape commits)
+  bool lassoAbandoned = false;    // Esc gave up this press's lasso outline: it selects nothing
   // The name of the undo step of a material or vector-vertex drag, pushed
   // before the drag's first change, so that a click that only picks pushes
   // none; empty once pushed or when no such drag runs.

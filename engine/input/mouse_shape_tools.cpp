@@ -231,7 +231,7 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
     view.DisplayView(window);
     m_hub->SetCaptionOffset();
   }
-  if (selectable && pressed && tool.IsSelectRope() && m_hub->KeyState().OnSelectable()) {
+  if (selectable && pressed && tool.IsSelectRope() && !lassoAbandoned && m_hub->KeyState().OnSelectable()) {
     if (button == buttonLeft) points.emplace_back(snapImageX, snapImageY);
     display.DisplayPolygon(window, false);
     if (movingSelection) m_hub->SetCaptionOffset();
@@ -345,7 +345,7 @@ int CMangaEventMouse::ReleaseBrushFigures(ImageDisplay* window) {
 }
 
 int CMangaEventMouse::ReleaseLasso(ImageDisplay* window) {
-  if (!m_hub->Selectable() || !m_hub->tool->IsSelectRope()) return 0;
+  if (!m_hub->Selectable() || !m_hub->tool->IsSelectRope() || lassoAbandoned) return 0;
   return m_hub->FinishPolygon(window);
 }
 

@@ -377,6 +377,27 @@ TEST_F(MouseToolsTest, LassoCollectsTheDragAndADoubleClickClears) {
   EXPECT_EQ(Selected(), 0);
 }
 
+// Esc during the drag gives the lasso up: what the pointer draws after the
+// key is let go starts no new outline, and the release selects nothing.
+TEST_F(MouseToolsTest, EscGivesUpALassoStillBeingDragged) {
+  MangaTool().SetSelectRope();
+  Move(50, 50);
+  Down(50, 50);
+  Move(90, 50);
+  Move(90, 90);
+  Press(platform::VK_ESCAPE);
+  Release(platform::VK_ESCAPE);
+  Move(50, 90);
+  Move(60, 120);
+  Move(20, 120);
+  Up(20, 120);
+  EXPECT_TRUE(hub.pressPoints.empty());
+  EXPECT_EQ(Selected(), 0);
+  // The next drag is a lasso again.
+  Drag({{50, 50}, {90, 50}, {90, 90}, {50, 90}});
+  EXPECT_GT(Selected(), 1000);
+}
+
 TEST_F(MouseToolsTest, TheGradientReleaseAlwaysReportsItself) {
   MangaTool().SetGrad();
   doc->LayerAt(layer32)->SetLocked(true);
