@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/document/manga_layer.h"
 #include "engine/document/manga_vector.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/input/mouse_fixture.h"
@@ -140,6 +141,32 @@ TEST_F(PathTest, AHundredPixelTurnDragTurnsObjectsOneRadian) {
   const double c = std::cos(1.0), s = std::sin(1.0);
   EXPECT_NEAR(square->points[1].x, 100 + 20 * c + 20 * s, 0.5) << zoom;
   EXPECT_NEAR(square->points[1].y, 100 + 20 * s - 20 * c, 0.5);
+}
+
+// The turn drag turns the selected objects; the active object may be one
+// the user left unselected, and the turn is still one step that undo takes
+// back whole.
+TEST_F(PathTest, ATurnOfObjectsOtherThanTheActiveOneIsUndone) {
+  CMangaVector* square = Add({{80, 80}, {120, 80}, {120, 120}, {80, 120}});
+  Add({{10, 10}, {30, 10}, {20, 30}});  // the active object
+  CMangaLayer::VectorList& objects = doc->ActiveLayer()->Vectors();
+  objects.clear_selection();
+  objects.set_selected(0, true);
+  MangaTool().SetRot();
+  const Points before = square->points;
+  const int steps = undo.EditCount();
+  DragFrom(100, 60, {{50, 0}, {100, 0}});
+  ASSERT_NE(square->points, before);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Rotate Layer");
+  int kind = 0;
+  UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+  const Points& back = objects[0]->points;  // undo may rebuild the objects
+  ASSERT_EQ(back.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(back[i].x, before[i].x, 1e-6);
+    EXPECT_NEAR(back[i].y, before[i].y, 1e-6);
+  }
 }
 
 TEST_F(PathTest, AShiftDragMovesAVertexAlongTheLongerAxis) {
