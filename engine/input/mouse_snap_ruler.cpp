@@ -329,6 +329,8 @@ int CMangaEventMouse::ReleaseSnapRuler(ImageDisplay* window) {
   // The vertex drag's value before clearing blocks the shape commits of this
   // release: keep it for them.
   rulerVertexDragged = align->dragVertex;
+  // A reshaped curve is what an abandoned new curve goes back to.
+  if (align->dragVertex) align->curveCopy = align->curve;
   align->dragVertex = false;
   align->dragVertexIndex = -1;
   align->ellipseKey = false;

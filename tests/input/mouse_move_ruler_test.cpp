@@ -201,6 +201,25 @@ TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
   Release(platform::VK_CONTROL);
 }
 
+// A new curve given up after too few clicks brings back the curve as it was
+// last shown, with the vertex the user dragged where it was left.
+TEST_F(MoveRulerTest, AnAbandonedNewCurveKeepsAnEarlierVertexDrag) {
+  align.SetBrush(alignBrushCurve);
+  const CVector2<double> p = Image(60, 60);
+  align.curve = align.curveCopy = {{p.x, p.y}, {p.x + 40, p.y}, {p.x + 40, p.y + 40}};
+  Press(platform::VK_CONTROL);  // Ctrl on a vertex picks it
+  Drag({{60, 60}, {70, 75}});
+  Release(platform::VK_CONTROL);
+  const std::vector<CVector2<double>> reshaped = align.curve;
+  ASSERT_NE(reshaped[0].x, p.x);
+  align.editing = true;  // a new curve is started
+  align.curve.clear();
+  Click(150, 50);
+  hub.OnMouseDouble(&display);
+  EXPECT_FALSE(align.editing);
+  EXPECT_EQ(align.curve, reshaped);
+}
+
 // Ctrl on a ruler vertex reshapes the ruler; the press and release of that
 // drag fill and select nothing, whatever the tool.
 TEST_F(MoveRulerTest, AVertexDragFillsAndSelectsNothing) {
