@@ -150,6 +150,10 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
         object->points.insert(object->points.begin() + at, a.insertPoint);
       }
       a.modified = true;
+      // The document is edited now, not at the release: the press is the
+      // whole edit (a document left unmarked closes without asking to save).
+      CMangaAfter::VectorEdit(m_hub, doc->ActiveLayer(), object);
+      r |= kUpdateVectorEdit;
     }
     a.onVertex = a.onEdge = false;
     view.UpdateView(window);
@@ -192,8 +196,10 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
         object->strokePoints.erase(object->strokePoints.begin() + a.handle);
       else
         object->points.erase(object->points.begin() + a.handle);
+      CMangaAfter::VectorEdit(m_hub, doc->ActiveLayer(), object);
       view.UpdateView(window);
       a.modified = true;
+      r |= kUpdateVectorEdit;
       // The handle index now names the next vertex: a drag started by this
       // press would move or bend that one.
       a.movingVertex = false;

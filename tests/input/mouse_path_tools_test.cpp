@@ -82,6 +82,27 @@ TEST_F(PathTest, RemovingAVertexStopsAtTheMinimum) {
   EXPECT_EQ(LastStep(), "Remove Vertex");
 }
 
+// Adding or removing a vertex is done at the press: the document must count
+// as edited then, or closing it would not ask to save the change.
+TEST_F(PathTest, AddingOrRemovingAVertexMarksTheDocumentEdited) {
+  const struct Case {
+    const char* name;
+    int subTool;
+    CVector2<double> at;
+    size_t count;
+  } cases[] = {{"remove", 2, {90, 60}, 3}, {"add", 1, {75, 60}, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->ActiveLayer()->Vectors().clear();
+    CMangaVector* square = Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
+    SubTool(c.subTool);
+    doc->SetEdited(false);
+    DragFrom(c.at.x, c.at.y, {});
+    ASSERT_EQ(square->points.size(), c.count);
+    EXPECT_TRUE(doc->Edited());
+  }
+}
+
 // Ctrl with the operate sub-tool removes the vertex under the pointer; the
 // rest of the press must not go on to drag whatever vertex took its index.
 TEST_F(PathTest, ACtrlClickRemovesTheVertexAndTheDragMovesNoOther) {
