@@ -161,7 +161,11 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
 
   int active = -1;
   CMangaVector* object = ActiveObject(*m_hub, &active);
-  if (!editable || !a.onVertex || turned || !object || a.object != active) return r;
+  // The hover found the vertex on the layer then active; after a layer
+  // change since (a key, the layer-pick press) its indexes name another
+  // layer's object.
+  if (!editable || !a.onVertex || turned || !object || a.object != active || a.layer != doc->ActiveIndex())
+    return r;
   const int type = object->prop.type;
   const int n = VertexCount(*object);
   if (tool.IsPathVertex() && m_hub->SelectKeydown()) {

@@ -103,6 +103,34 @@ TEST_F(PathTest, AddingOrRemovingAVertexMarksTheDocumentEdited) {
   }
 }
 
+// The vertex under the pointer was found on the layer active at the hover;
+// a click after a change of layer (a shortcut, no pointer move) must not
+// remove or drag the vertex of that index on the new layer's object.
+TEST_F(PathTest, AVertexFoundOnAnotherLayerIsNotEdited) {
+  Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
+  int upper = -1;
+  ASSERT_NE(doc->AddLayerVector(&upper, false), nullptr);
+  doc->SetActive(upper);
+  CMangaVector* other = Add({{150, 150}, {190, 150}, {190, 190}, {150, 190}});
+  const Points before = other->points;
+  doc->SetActive(layerVector);
+  for (int subTool : {2, 0}) {
+    SCOPED_TRACE(subTool);
+    SubTool(subTool);
+    const CVector2<double> c = Client(90, 60);
+    doc->SetActive(layerVector);
+    Move(c.x, c.y);
+    ASSERT_TRUE(hub.anchorInfo.onVertex);
+    doc->SetActive(upper);
+    const int steps = undo.EditCount();
+    Down(c.x, c.y);
+    Move(c.x + 10, c.y + 10);
+    Up(c.x + 10, c.y + 10);
+    EXPECT_EQ(other->points, before);
+    EXPECT_EQ(undo.EditCount(), steps);
+  }
+}
+
 // Ctrl with the operate sub-tool removes the vertex under the pointer; the
 // rest of the press must not go on to drag whatever vertex took its index.
 TEST_F(PathTest, ACtrlClickRemovesTheVertexAndTheDragMovesNoOther) {
