@@ -117,7 +117,10 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
   CMangaEngine* doc = view.engine;
   CAnchorInfo& a = m_hub->anchorInfo;
   int r = 0;
-  if (tool.IsPath() && a.onObject && !IsKeydown(platform::VK_SPACE)) a.movingObject = true;
+  // Objects found under the pointer on a layer no longer active are not the
+  // active layer's to move.
+  if (tool.IsPath() && a.onObject && doc && a.layer == doc->ActiveIndex() && !IsKeydown(platform::VK_SPACE))
+    a.movingObject = true;
   int textLayer = -1;
   if (tool.IsText() && doc && m_hub->CanEditTextLayer(&textLayer)) {
     a.movingObject = true;

@@ -106,7 +106,7 @@ TEST_F(PathTest, AddingOrRemovingAVertexMarksTheDocumentEdited) {
 // The vertex under the pointer was found on the layer active at the hover;
 // a click after a change of layer (a shortcut, no pointer move) must not
 // remove or drag the vertex of that index on the new layer's object.
-TEST_F(PathTest, AVertexFoundOnAnotherLayerIsNotEdited) {
+TEST_F(PathTest, WhatTheHoverFoundOnAnotherLayerIsNotEdited) {
   Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
   int upper = -1;
   ASSERT_NE(doc->AddLayerVector(&upper, false), nullptr);
@@ -129,6 +129,21 @@ TEST_F(PathTest, AVertexFoundOnAnotherLayerIsNotEdited) {
     EXPECT_EQ(other->points, before);
     EXPECT_EQ(undo.EditCount(), steps);
   }
+  // Nor does a drag that started inside an object of the old layer move
+  // the new one's objects.
+  doc->LayerAt(upper)->Vectors().set_selected(0, true);
+  const CVector2<double> inside = Client(75, 75);
+  doc->SetActive(layerVector);
+  Move(inside.x, inside.y);
+  ASSERT_TRUE(hub.anchorInfo.onObject);
+  doc->SetActive(upper);
+  const int steps = undo.EditCount();
+  Down(inside.x, inside.y);
+  Move(inside.x + 10, inside.y + 10);
+  Move(inside.x + 20, inside.y + 20);
+  Up(inside.x + 20, inside.y + 20);
+  EXPECT_EQ(other->points, before);
+  EXPECT_EQ(undo.EditCount(), steps);
 }
 
 // Ctrl with the operate sub-tool removes the vertex under the pointer; the
