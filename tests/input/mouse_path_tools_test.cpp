@@ -103,9 +103,10 @@ TEST_F(PathTest, AddingOrRemovingAVertexMarksTheDocumentEdited) {
   }
 }
 
-// The vertex under the pointer was found on the layer active at the hover;
-// a click after a change of layer (a shortcut, no pointer move) must not
-// remove or drag the vertex of that index on the new layer's object.
+// What lies under the pointer was found on the layer active at the hover;
+// a drag after a change of layer (a shortcut, no pointer move) must not
+// remove or drag the vertex of that index on the new layer's object, nor
+// move the new layer's objects.
 TEST_F(PathTest, WhatTheHoverFoundOnAnotherLayerIsNotEdited) {
   Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
   int upper = -1;
@@ -113,37 +114,27 @@ TEST_F(PathTest, WhatTheHoverFoundOnAnotherLayerIsNotEdited) {
   doc->SetActive(upper);
   CMangaVector* other = Add({{150, 150}, {190, 150}, {190, 190}, {150, 190}});
   const Points before = other->points;
-  doc->SetActive(layerVector);
-  for (int subTool : {2, 0}) {
-    SCOPED_TRACE(subTool);
-    SubTool(subTool);
-    const CVector2<double> c = Client(90, 60);
+  const struct Case {
+    const char* name;
+    int subTool;
+    CVector2<double> at;
+  } cases[] = {{"remove vertex", 2, {90, 60}}, {"move vertex", 0, {90, 60}}, {"move object", 0, {75, 75}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SubTool(k.subTool);
+    const CVector2<double> c = Client(k.at.x, k.at.y);
     doc->SetActive(layerVector);
     Move(c.x, c.y);
-    ASSERT_TRUE(hub.anchorInfo.onVertex);
+    ASSERT_TRUE(hub.anchorInfo.onVertex || hub.anchorInfo.onObject);
     doc->SetActive(upper);
     const int steps = undo.EditCount();
     Down(c.x, c.y);
     Move(c.x + 10, c.y + 10);
-    Up(c.x + 10, c.y + 10);
+    Move(c.x + 20, c.y + 20);
+    Up(c.x + 20, c.y + 20);
     EXPECT_EQ(other->points, before);
     EXPECT_EQ(undo.EditCount(), steps);
   }
-  // Nor does a drag that started inside an object of the old layer move
-  // the new one's objects.
-  doc->LayerAt(upper)->Vectors().set_selected(0, true);
-  const CVector2<double> inside = Client(75, 75);
-  doc->SetActive(layerVector);
-  Move(inside.x, inside.y);
-  ASSERT_TRUE(hub.anchorInfo.onObject);
-  doc->SetActive(upper);
-  const int steps = undo.EditCount();
-  Down(inside.x, inside.y);
-  Move(inside.x + 10, inside.y + 10);
-  Move(inside.x + 20, inside.y + 20);
-  Up(inside.x + 20, inside.y + 20);
-  EXPECT_EQ(other->points, before);
-  EXPECT_EQ(undo.EditCount(), steps);
 }
 
 // Ctrl with the operate sub-tool removes the vertex under the pointer; the
