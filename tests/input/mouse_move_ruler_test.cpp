@@ -484,6 +484,30 @@ TEST_F(TransformTest, ACornerDraggedTwiceAsFarDoublesTheScale) {
   Up(centre.x, centre.y);
 }
 
+// The edge handle follows the pointer however the view is turned or
+// mirrored: dragged to twice its distance it doubles its own axis only.
+TEST_F(TransformTest, AnEdgeHandleFollowsThePointerInATurnedMirroredView) {
+  const struct Case {
+    const char* name;
+    double mirror, degrees;
+  } cases[] = {{"plain", 1, 0}, {"turned", 1, 30}, {"mirrored and turned", -1, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.info->mirrorX = c.mirror;
+    view.info->SetRot(Rad(c.degrees));
+    view.floating->zoomX = view.floating->zoomY = 1.0;
+    const CVector2<double> edge = Handle(3), centre = Centre();
+    Move(edge.x, edge.y);
+    Down(edge.x, edge.y);
+    ASSERT_TRUE(hub.transformInfo.scaling);
+    const CVector2<double> to = centre + (edge - centre) * 2.0;
+    Move(to.x, to.y);
+    EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
+    EXPECT_NEAR(view.floating->TransformZoomY(), 1.0, 1e-9);
+    Up(to.x, to.y);
+  }
+}
+
 TEST_F(TransformTest, SpaceBlocksTheDragAndCtrlMakesItFree) {
   const CVector2<double> inside = Centre();
   Move(inside.x, inside.y);
