@@ -465,15 +465,22 @@ class TransformTest : public MoveRulerTest {
     return Client(handles[i].x, handles[i].y);
   }
   CVector2<double> Centre() { return (Handle(0) + Handle(4)) * 0.5; }
+  // Presses handle i and drags it to twice its distance from the centre;
+  // the pointer stays down there.
+  CVector2<double> DragHandleTwiceAsFar(int i) {
+    const CVector2<double> handle = Handle(i), centre = Centre();
+    Move(handle.x, handle.y);
+    Down(handle.x, handle.y);
+    EXPECT_TRUE(hub.transformInfo.scaling);
+    const CVector2<double> to = centre + (handle - centre) * 2.0;
+    Move(to.x, to.y);
+    return to;
+  }
 };
 
 TEST_F(TransformTest, ACornerDraggedTwiceAsFarDoublesTheScale) {
-  const CVector2<double> corner = Handle(0), centre = Centre();
-  Move(corner.x, corner.y);
-  Down(corner.x, corner.y);
-  ASSERT_TRUE(hub.transformInfo.scaling);
-  const CVector2<double> to = centre + (corner - centre) * 2.0;
-  Move(to.x, to.y);
+  const CVector2<double> centre = Centre();
+  DragHandleTwiceAsFar(0);
   EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
   EXPECT_NEAR(view.floating->TransformZoomY(), 2.0, 0.06);
   // Onto the centre: one pixel, never 0.
@@ -496,12 +503,7 @@ TEST_F(TransformTest, AnEdgeHandleFollowsThePointerInATurnedMirroredView) {
     view.info->mirrorX = c.mirror;
     view.info->SetRot(Rad(c.degrees));
     view.floating->zoomX = view.floating->zoomY = 1.0;
-    const CVector2<double> edge = Handle(3), centre = Centre();
-    Move(edge.x, edge.y);
-    Down(edge.x, edge.y);
-    ASSERT_TRUE(hub.transformInfo.scaling);
-    const CVector2<double> to = centre + (edge - centre) * 2.0;
-    Move(to.x, to.y);
+    const CVector2<double> to = DragHandleTwiceAsFar(3);
     EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
     EXPECT_NEAR(view.floating->TransformZoomY(), 1.0, 1e-9);
     Up(to.x, to.y);
