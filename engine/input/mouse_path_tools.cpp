@@ -8,6 +8,7 @@
 // the object through the anchor record's layer, object and handle indexes. Keys still run during a drag (undo,
 // delete, a layer change), so every move and release looks the object up
 // again and ends the drag when the indexes or the point count no longer fit.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ namespace {
 constexpr int kUpdateTextLayer = 0x103;   // a text layer picked by the text tool
 constexpr int kUpdateTextObject = 0x980;  // a text object picked
 constexpr int kUpdateVectorEdit = 0x13;   // a vertex or path edit ended
+constexpr double kEdgeSlack = 0.5;        // image pixels off an edge that still lie on it
 
 bool PolygonType(int type) { return type == vectorTypePolygon || type == vectorTypeFrame || type == vectorTypeLine; }
 
@@ -62,6 +64,24 @@ CMangaVector* AnchorObject(const CMangaEvent& hub, CMangaLayer** layerOut) {
   if (a.object < 0 || a.object >= objects.count()) return nullptr;
   if (layerOut) *layerOut = layer;
   return objects.at(a.object);
+}
+
+// Whether p lies on edge i (from vertex i to the next, the last one closing
+// to the first) of the object: the hover found its edge on the object then
+// active, which after a change of layer is another layer's.
+bool OnEdge(const CMangaVector& object, int i, const CVector2<double>& p) {
+  std::vector<CVector2<double>> pts;
+  if (object.prop.type == vectorTypeStroke)
+    for (const auto& s : object.strokePoints) pts.emplace_back(s.x, s.y);
+  else
+    pts = object.points;
+  const int n = static_cast<int>(pts.size());
+  if (n < 2 || i < 0 || i >= n) return false;
+  const CVector2<double> a = pts[i], b = pts[(i + 1) % n];
+  const double ex = b.x - a.x, ey = b.y - a.y, length2 = ex * ex + ey * ey;
+  double t = length2 > 0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return Distance(a.x + t * ex - p.x, a.y + t * ey - p.y) < kEdgeSlack;
 }
 
 // The active object of the active vector layer and its index.
@@ -137,7 +157,7 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
     int index = -1;
     CMangaVector* object = ActiveObject(*m_hub, &index);
     const int n = object ? VertexCount(*object) : 0;
-    if (object && a.edge >= 0 && a.edge < n) {
+    if (object && a.edge >= 0 && a.edge < n && OnEdge(*object, a.edge, a.insertPoint)) {
       if (undo) undo->PushUndoVector(object, doc->ActiveIndex(), index, "Anchor (Add)");
       const int at = a.edge + 1;
       const int type = object->prop.type;

@@ -105,8 +105,8 @@ TEST_F(PathTest, AddingOrRemovingAVertexMarksTheDocumentEdited) {
 
 // What lies under the pointer was found on the layer active at the hover;
 // a drag after a change of layer (a shortcut, no pointer move) must not
-// remove or drag the vertex of that index on the new layer's object, nor
-// move the new layer's objects.
+// remove, drag or add a vertex at that index on the new layer's object,
+// nor move the new layer's objects.
 TEST_F(PathTest, WhatTheHoverFoundOnAnotherLayerIsNotEdited) {
   Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
   int upper = -1;
@@ -118,14 +118,17 @@ TEST_F(PathTest, WhatTheHoverFoundOnAnotherLayerIsNotEdited) {
     const char* name;
     int subTool;
     CVector2<double> at;
-  } cases[] = {{"remove vertex", 2, {90, 60}}, {"move vertex", 0, {90, 60}}, {"move object", 0, {75, 75}}};
+  } cases[] = {{"remove vertex", 2, {90, 60}},
+               {"move vertex", 0, {90, 60}},
+               {"move object", 0, {75, 75}},
+               {"add vertex", 1, {75, 60}}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     SubTool(k.subTool);
     const CVector2<double> c = Client(k.at.x, k.at.y);
     doc->SetActive(layerVector);
     Move(c.x, c.y);
-    ASSERT_TRUE(hub.anchorInfo.onVertex || hub.anchorInfo.onObject);
+    ASSERT_TRUE(hub.anchorInfo.onVertex || hub.anchorInfo.onObject || hub.anchorInfo.onEdge);
     doc->SetActive(upper);
     const int steps = undo.EditCount();
     Down(c.x, c.y);
