@@ -189,6 +189,39 @@ TEST_F(MoveRulerTest, TurnAndScalePressedAtTheCentroidKeepTheCurve) {
   EXPECT_EQ(align.curveCopy, align.curve);
 }
 
+// A turn of the curve ruler follows the pointer round the curve's centre,
+// in a mirrored view too.
+TEST_F(MoveRulerTest, TheCurveTurnsWithThePointer) {
+  for (double mirror : {1.0, -1.0}) {
+    SCOPED_TRACE(mirror);
+    view.info->mirrorX = mirror;
+    const CVector2<double> c = Image(100, 75);
+    align.SetBrush(alignBrushCurve);
+    align.curve = align.curveCopy = {{c.x - 20, c.y}, {c.x + 20, c.y - 10}, {c.x, c.y + 10}};
+    std::vector<CVector2<double>> shown;
+    for (const auto& p : align.curve) shown.push_back(Client(p.x, p.y));
+    const CVector2<double> centre = Client(c.x, c.y);  // the centroid
+    const CVector2<double> from(centre.x + 30, centre.y);
+    const double turn = Rad(30);
+    const CVector2<double> to(centre.x + 30 * std::cos(turn), centre.y + 30 * std::sin(turn));
+    Move(from.x, from.y);
+    align.boxTitle = NRECT{int(from.x) - 10, int(from.y) - 10, 20, 20};
+    align.boxButtons[3] = align.boxTitle;
+    Press(platform::VK_CONTROL);  // turn without scaling
+    Down(from.x, from.y);
+    ASSERT_TRUE(align.dragRotate);
+    Move(to.x, to.y);
+    Up(to.x, to.y);
+    Release(platform::VK_CONTROL);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const double dx = shown[i].x - centre.x, dy = shown[i].y - centre.y;
+      const CVector2<double> now = Client(align.curve[i].x, align.curve[i].y);
+      EXPECT_NEAR(now.x, centre.x + dx * std::cos(turn) - dy * std::sin(turn), 1e-6);
+      EXPECT_NEAR(now.y, centre.y + dx * std::sin(turn) + dy * std::cos(turn), 1e-6);
+    }
+  }
+}
+
 TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
   align.SetBrush(alignBrushCurve);
   const CVector2<double> p = Image(60, 60);
