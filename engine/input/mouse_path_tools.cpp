@@ -379,7 +379,10 @@ int CMangaEventMouse::ReleaseVector(ImageDisplay* window) {
   if (a.movingVertex || a.transformingPath) {
     CMangaLayer* layer = nullptr;
     int active = -1;
-    if (ActiveObject(*m_hub, &active) && AnchorObject(*m_hub, &layer))
+    // A click that only picked the vertex changed nothing: the document
+    // stays unedited.
+    const bool changed = pendingUndo.empty();
+    if (changed && ActiveObject(*m_hub, &active) && AnchorObject(*m_hub, &layer))
       CMangaAfter::VectorEdit(m_hub, layer, layer->Vectors().at(active));
     m_hub->view->UpdateView(window);
     r |= kUpdateVectorEdit;

@@ -57,12 +57,15 @@ TEST_F(PathTest, AClickOnAVertexPushesNoStepAndADragOne) {
     CMangaVector* object = Add({{60, 100}, {100, 100}, {140, 100}}, c.type);
     const Points before = object->points;
     const int steps = undo.EditCount();
+    doc->SetEdited(false);
     DragFrom(100, 100, {});
     EXPECT_EQ(object->points, before);
     EXPECT_EQ(undo.EditCount(), steps);
+    EXPECT_FALSE(doc->Edited());
     DragFrom(100, 100, {{0, 10}, {0, 20}});
     EXPECT_NE(object->points, before);
     EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_TRUE(doc->Edited());
     EXPECT_EQ(LastStep(), c.step);
   }
 }
