@@ -254,18 +254,17 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaLayer* layer = EditableActiveLayer(document);
   if (!layer) return 0;
-  CMangaVector* active = layer->Type() == layerTypeVector ? ActiveObject(*layer) : nullptr;
-  if (!active) return kUpdateLayerMove;
-  const double angle = active->accumulatedRotation;
-  // Every selected object turned along with the active one: all of them
-  // start the next drag from 0, or a later turn of another object would
-  // be recorded (and turned back) by this one's angle too.
+  if (layer->Type() != layerTypeVector) return kUpdateLayerMove;
+  CMangaVector* active = ActiveObject(*layer);
+  // The drag turned the selected objects, all by one angle; the active
+  // object need not be one of them (or may be none at all).
+  double angle = 0;
+  for (int k = 0; k < layer->Vectors().count() && angle == 0; ++k)
+    if (layer->Vectors().selected(k)) angle = layer->Vectors()[k]->accumulatedRotation;
+  // Every object starts the next drag from 0, or a later turn of another
+  // object would be recorded (and turned back) by this one's angle too.
   for (int k = 0; k < layer->Vectors().count(); ++k) layer->Vectors()[k]->accumulatedRotation = 0;
   if (angle == 0) return 0;
-  if (!AnySelected(*layer)) {
-    CMangaAfter::VectorEdit(hub, layer, active);
-    return kUpdateLayerMove;
-  }
   bool rotable = false;
   for (int k = 0; k < layer->Vectors().count(); ++k)
     rotable = rotable || (layer->Vectors().selected(k) && layer->Vectors()[k]->prop.Rotable());

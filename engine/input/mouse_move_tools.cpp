@@ -149,7 +149,9 @@ int CMangaEventMouse::MoveTransform(ImageDisplay* window, double x, double y, bo
         double cx, cy;
         view.ImageToClient(rect.x + rect.w * 0.5 + floating.ofsX, rect.y + rect.h * 0.5 + floating.ofsY, cx, cy);
         const double a = info.rot - floating.TransformRot();
-        const double ox = x - cx, oy = y - cy;
+        // Mirrored as the moves are, or the handle leaves the pointer in a
+        // turned mirrored view.
+        const double ox = info.UseMirror() ? cx - x : x - cx, oy = y - cy;
         const double tx = (ox * std::cos(a) - oy * std::sin(a)) / info.zoom;
         const double ty = (ox * std::sin(a) + oy * std::cos(a)) / info.zoom;
         // A handle dragged onto the centre must not make the transform

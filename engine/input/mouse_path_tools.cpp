@@ -8,6 +8,7 @@
 // the object through the anchor record's layer, object and handle indexes. Keys still run during a drag (undo,
 // delete, a layer change), so every move and release looks the object up
 // again and ends the drag when the indexes or the point count no longer fit.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ namespace {
 constexpr int kUpdateTextLayer = 0x103;   // a text layer picked by the text tool
 constexpr int kUpdateTextObject = 0x980;  // a text object picked
 constexpr int kUpdateVectorEdit = 0x13;   // a vertex or path edit ended
+constexpr double kEdgeSlack = 0.5;        // image pixels off an edge that still lie on it
 
 bool PolygonType(int type) { return type == vectorTypePolygon || type == vectorTypeFrame || type == vectorTypeLine; }
 
@@ -62,6 +64,24 @@ CMangaVector* AnchorObject(const CMangaEvent& hub, CMangaLayer** layerOut) {
   if (a.object < 0 || a.object >= objects.count()) return nullptr;
   if (layerOut) *layerOut = layer;
   return objects.at(a.object);
+}
+
+// Whether p lies on edge i (from vertex i to the next, the last one closing
+// to the first) of the object: the hover found its edge on the object then
+// active, which after a change of layer is another layer's.
+bool OnEdge(const CMangaVector& object, int i, const CVector2<double>& p) {
+  std::vector<CVector2<double>> pts;
+  if (object.prop.type == vectorTypeStroke)
+    for (const auto& s : object.strokePoints) pts.emplace_back(s.x, s.y);
+  else
+    pts = object.points;
+  const int n = static_cast<int>(pts.size());
+  if (n < 2 || i < 0 || i >= n) return false;
+  const CVector2<double> a = pts[i], b = pts[(i + 1) % n];
+  const double ex = b.x - a.x, ey = b.y - a.y, length2 = ex * ex + ey * ey;
+  double t = length2 > 0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return Distance(a.x + t * ex - p.x, a.y + t * ey - p.y) < kEdgeSlack;
 }
 
 // The active object of the active vector layer and its index.
@@ -117,7 +137,10 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
   CMangaEngine* doc = view.engine;
   CAnchorInfo& a = m_hub->anchorInfo;
   int r = 0;
-  if (tool.IsPath() && a.onObject && !IsKeydown(platform::VK_SPACE)) a.movingObject = true;
+  // Objects found under the pointer on a layer no longer active are not the
+  // active layer's to move.
+  if (tool.IsPath() && a.onObject && doc && a.layer == doc->ActiveIndex() && !IsKeydown(platform::VK_SPACE))
+    a.movingObject = true;
   int textLayer = -1;
   if (tool.IsText() && doc && m_hub->CanEditTextLayer(&textLayer)) {
     a.movingObject = true;
@@ -134,7 +157,7 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
     int index = -1;
     CMangaVector* object = ActiveObject(*m_hub, &index);
     const int n = object ? VertexCount(*object) : 0;
-    if (object && a.edge >= 0 && a.edge < n) {
+    if (object && a.edge >= 0 && a.edge < n && OnEdge(*object, a.edge, a.insertPoint)) {
       if (undo) undo->PushUndoVector(object, doc->ActiveIndex(), index, "Anchor (Add)");
       const int at = a.edge + 1;
       const int type = object->prop.type;
@@ -150,6 +173,10 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
         object->points.insert(object->points.begin() + at, a.insertPoint);
       }
       a.modified = true;
+      // The document is edited now, not at the release: the press is the
+      // whole edit (a document left unmarked closes without asking to save).
+      CMangaAfter::VectorEdit(m_hub, doc->ActiveLayer(), object);
+      r |= kUpdateVectorEdit;
     }
     a.onVertex = a.onEdge = false;
     view.UpdateView(window);
@@ -157,7 +184,11 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
 
   int active = -1;
   CMangaVector* object = ActiveObject(*m_hub, &active);
-  if (!editable || !a.onVertex || turned || !object || a.object != active) return r;
+  // The hover found the vertex on the layer then active; after a layer
+  // change since (a key, the layer-pick press) its indexes name another
+  // layer's object.
+  if (!editable || !a.onVertex || turned || !object || a.object != active || a.layer != doc->ActiveIndex())
+    return r;
   const int type = object->prop.type;
   const int n = VertexCount(*object);
   if (tool.IsPathVertex() && m_hub->SelectKeydown()) {
@@ -192,8 +223,10 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
         object->strokePoints.erase(object->strokePoints.begin() + a.handle);
       else
         object->points.erase(object->points.begin() + a.handle);
+      CMangaAfter::VectorEdit(m_hub, doc->ActiveLayer(), object);
       view.UpdateView(window);
       a.modified = true;
+      r |= kUpdateVectorEdit;
       // The handle index now names the next vertex: a drag started by this
       // press would move or bend that one.
       a.movingVertex = false;
@@ -346,7 +379,10 @@ int CMangaEventMouse::ReleaseVector(ImageDisplay* window) {
   if (a.movingVertex || a.transformingPath) {
     CMangaLayer* layer = nullptr;
     int active = -1;
-    if (ActiveObject(*m_hub, &active) && AnchorObject(*m_hub, &layer))
+    // A click that only picked the vertex changed nothing: the document
+    // stays unedited.
+    const bool changed = pendingUndo.empty();
+    if (changed && ActiveObject(*m_hub, &active) && AnchorObject(*m_hub, &layer))
       CMangaAfter::VectorEdit(m_hub, layer, layer->Vectors().at(active));
     m_hub->view->UpdateView(window);
     r |= kUpdateVectorEdit;

@@ -274,7 +274,9 @@ int CMangaEventMouse::MoveSnapRuler(ImageDisplay* window, double previousX, doub
     const CVector2<double> centre = align->fixedCentreSet ? align->fixedCentre : Centroid(saved);
     double ccx, ccy;
     view.ImageToClient(centre.x, centre.y, ccx, ccy);
-    align->dragRotation += Atan3(lastY - ccy, lastX - ccx) - Atan3(previousY - ccy, previousX - ccx);
+    // A mirrored view shows every turn the other way round.
+    const double turn = Atan3(lastY - ccy, lastX - ccx) - Atan3(previousY - ccy, previousX - ccx);
+    align->dragRotation += view.info->mirrorX * view.info->mirrorY < 0 ? -turn : turn;
     const double scale = IsKeydown(platform::VK_CONTROL) || align->noScale
                              ? 1.0
                              : ScaleFactor(centre, pressImageX, pressImageY, pointerImageX, pointerImageY);
@@ -329,6 +331,8 @@ int CMangaEventMouse::ReleaseSnapRuler(ImageDisplay* window) {
   // The vertex drag's value before clearing blocks the shape commits of this
   // release: keep it for them.
   rulerVertexDragged = align->dragVertex;
+  // A reshaped curve is what an abandoned new curve goes back to.
+  if (align->dragVertex) align->curveCopy = align->curve;
   align->dragVertex = false;
   align->dragVertexIndex = -1;
   align->ellipseKey = false;

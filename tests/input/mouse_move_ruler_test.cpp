@@ -189,6 +189,39 @@ TEST_F(MoveRulerTest, TurnAndScalePressedAtTheCentroidKeepTheCurve) {
   EXPECT_EQ(align.curveCopy, align.curve);
 }
 
+// A turn of the curve ruler follows the pointer round the curve's centre,
+// in a mirrored view too.
+TEST_F(MoveRulerTest, TheCurveTurnsWithThePointer) {
+  for (double mirror : {1.0, -1.0}) {
+    SCOPED_TRACE(mirror);
+    view.info->mirrorX = mirror;
+    const CVector2<double> c = Image(100, 75);
+    align.SetBrush(alignBrushCurve);
+    align.curve = align.curveCopy = {{c.x - 20, c.y}, {c.x + 20, c.y - 10}, {c.x, c.y + 10}};
+    std::vector<CVector2<double>> shown;
+    for (const auto& p : align.curve) shown.push_back(Client(p.x, p.y));
+    const CVector2<double> centre = Client(c.x, c.y);  // the centroid
+    const CVector2<double> from(centre.x + 30, centre.y);
+    const double turn = Rad(30);
+    const CVector2<double> to(centre.x + 30 * std::cos(turn), centre.y + 30 * std::sin(turn));
+    Move(from.x, from.y);
+    align.boxTitle = NRECT{int(from.x) - 10, int(from.y) - 10, 20, 20};
+    align.boxButtons[3] = align.boxTitle;
+    Press(platform::VK_CONTROL);  // turn without scaling
+    Down(from.x, from.y);
+    ASSERT_TRUE(align.dragRotate);
+    Move(to.x, to.y);
+    Up(to.x, to.y);
+    Release(platform::VK_CONTROL);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const double dx = shown[i].x - centre.x, dy = shown[i].y - centre.y;
+      const CVector2<double> now = Client(align.curve[i].x, align.curve[i].y);
+      EXPECT_NEAR(now.x, centre.x + dx * std::cos(turn) - dy * std::sin(turn), 1e-6);
+      EXPECT_NEAR(now.y, centre.y + dx * std::sin(turn) + dy * std::cos(turn), 1e-6);
+    }
+  }
+}
+
 TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
   align.SetBrush(alignBrushCurve);
   const CVector2<double> p = Image(60, 60);
@@ -199,6 +232,25 @@ TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
   Drag({{60, 60}, {80, 80}});
   EXPECT_EQ(undo.EditCount(), steps);
   Release(platform::VK_CONTROL);
+}
+
+// A new curve given up after too few clicks brings back the curve as it was
+// last shown, with the vertex the user dragged where it was left.
+TEST_F(MoveRulerTest, AnAbandonedNewCurveKeepsAnEarlierVertexDrag) {
+  align.SetBrush(alignBrushCurve);
+  const CVector2<double> p = Image(60, 60);
+  align.curve = align.curveCopy = {{p.x, p.y}, {p.x + 40, p.y}, {p.x + 40, p.y + 40}};
+  Press(platform::VK_CONTROL);  // Ctrl on a vertex picks it
+  Drag({{60, 60}, {70, 75}});
+  Release(platform::VK_CONTROL);
+  const std::vector<CVector2<double>> reshaped = align.curve;
+  ASSERT_NE(reshaped[0].x, p.x);
+  align.editing = true;  // a new curve is started
+  align.curve.clear();
+  Click(150, 50);
+  hub.OnMouseDouble(&display);
+  EXPECT_FALSE(align.editing);
+  EXPECT_EQ(align.curve, reshaped);
 }
 
 // Ctrl on a ruler vertex reshapes the ruler; the press and release of that
@@ -447,15 +499,22 @@ class TransformTest : public MoveRulerTest {
     return Client(handles[i].x, handles[i].y);
   }
   CVector2<double> Centre() { return (Handle(0) + Handle(4)) * 0.5; }
+  // Presses handle i and drags it to twice its distance from the centre;
+  // the pointer stays down there.
+  CVector2<double> DragHandleTwiceAsFar(int i) {
+    const CVector2<double> handle = Handle(i), centre = Centre();
+    Move(handle.x, handle.y);
+    Down(handle.x, handle.y);
+    EXPECT_TRUE(hub.transformInfo.scaling);
+    const CVector2<double> to = centre + (handle - centre) * 2.0;
+    Move(to.x, to.y);
+    return to;
+  }
 };
 
 TEST_F(TransformTest, ACornerDraggedTwiceAsFarDoublesTheScale) {
-  const CVector2<double> corner = Handle(0), centre = Centre();
-  Move(corner.x, corner.y);
-  Down(corner.x, corner.y);
-  ASSERT_TRUE(hub.transformInfo.scaling);
-  const CVector2<double> to = centre + (corner - centre) * 2.0;
-  Move(to.x, to.y);
+  const CVector2<double> centre = Centre();
+  DragHandleTwiceAsFar(0);
   EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
   EXPECT_NEAR(view.floating->TransformZoomY(), 2.0, 0.06);
   // Onto the centre: one pixel, never 0.
@@ -464,6 +523,25 @@ TEST_F(TransformTest, ACornerDraggedTwiceAsFarDoublesTheScale) {
   EXPECT_GE(view.floating->TransformZoomX(), 1.0 / rect.w - 1e-12);
   EXPECT_GE(view.floating->TransformZoomY(), 1.0 / rect.h - 1e-12);
   Up(centre.x, centre.y);
+}
+
+// The edge handle follows the pointer however the view is turned or
+// mirrored: dragged to twice its distance it doubles its own axis only.
+TEST_F(TransformTest, AnEdgeHandleFollowsThePointerInATurnedMirroredView) {
+  const struct Case {
+    const char* name;
+    double mirror, degrees;
+  } cases[] = {{"plain", 1, 0}, {"turned", 1, 30}, {"mirrored and turned", -1, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.info->mirrorX = c.mirror;
+    view.info->SetRot(Rad(c.degrees));
+    view.floating->zoomX = view.floating->zoomY = 1.0;
+    const CVector2<double> to = DragHandleTwiceAsFar(3);
+    EXPECT_NEAR(view.floating->TransformZoomX(), 2.0, 0.06);
+    EXPECT_NEAR(view.floating->TransformZoomY(), 1.0, 1e-9);
+    Up(to.x, to.y);
+  }
 }
 
 TEST_F(TransformTest, SpaceBlocksTheDragAndCtrlMakesItFree) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/document/manga_layer.h"
 #include "engine/document/manga_vector.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/input/mouse_fixture.h"
@@ -56,12 +57,15 @@ TEST_F(PathTest, AClickOnAVertexPushesNoStepAndADragOne) {
     CMangaVector* object = Add({{60, 100}, {100, 100}, {140, 100}}, c.type);
     const Points before = object->points;
     const int steps = undo.EditCount();
+    doc->SetEdited(false);
     DragFrom(100, 100, {});
     EXPECT_EQ(object->points, before);
     EXPECT_EQ(undo.EditCount(), steps);
+    EXPECT_FALSE(doc->Edited());
     DragFrom(100, 100, {{0, 10}, {0, 20}});
     EXPECT_NE(object->points, before);
     EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_TRUE(doc->Edited());
     EXPECT_EQ(LastStep(), c.step);
   }
 }
@@ -79,6 +83,64 @@ TEST_F(PathTest, RemovingAVertexStopsAtTheMinimum) {
   ASSERT_EQ(square->points.size(), 3u);
   EXPECT_EQ(square->points[1].y, 90);
   EXPECT_EQ(LastStep(), "Remove Vertex");
+}
+
+// Adding or removing a vertex is done at the press: the document must count
+// as edited then, or closing it would not ask to save the change.
+TEST_F(PathTest, AddingOrRemovingAVertexMarksTheDocumentEdited) {
+  const struct Case {
+    const char* name;
+    int subTool;
+    CVector2<double> at;
+    size_t count;
+  } cases[] = {{"remove", 2, {90, 60}, 3}, {"add", 1, {75, 60}, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->ActiveLayer()->Vectors().clear();
+    CMangaVector* square = Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
+    SubTool(c.subTool);
+    doc->SetEdited(false);
+    DragFrom(c.at.x, c.at.y, {});
+    ASSERT_EQ(square->points.size(), c.count);
+    EXPECT_TRUE(doc->Edited());
+  }
+}
+
+// What lies under the pointer was found on the layer active at the hover;
+// a drag after a change of layer (a shortcut, no pointer move) must not
+// remove, drag or add a vertex at that index on the new layer's object,
+// nor move the new layer's objects.
+TEST_F(PathTest, WhatTheHoverFoundOnAnotherLayerIsNotEdited) {
+  Add({{60, 60}, {90, 60}, {90, 90}, {60, 90}});
+  int upper = -1;
+  ASSERT_NE(doc->AddLayerVector(&upper, false), nullptr);
+  doc->SetActive(upper);
+  CMangaVector* other = Add({{150, 150}, {190, 150}, {190, 190}, {150, 190}});
+  const Points before = other->points;
+  const struct Case {
+    const char* name;
+    int subTool;
+    CVector2<double> at;
+  } cases[] = {{"remove vertex", 2, {90, 60}},
+               {"move vertex", 0, {90, 60}},
+               {"move object", 0, {75, 75}},
+               {"add vertex", 1, {75, 60}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SubTool(k.subTool);
+    const CVector2<double> c = Client(k.at.x, k.at.y);
+    doc->SetActive(layerVector);
+    Move(c.x, c.y);
+    ASSERT_TRUE(hub.anchorInfo.onVertex || hub.anchorInfo.onObject || hub.anchorInfo.onEdge);
+    doc->SetActive(upper);
+    const int steps = undo.EditCount();
+    Down(c.x, c.y);
+    Move(c.x + 10, c.y + 10);
+    Move(c.x + 20, c.y + 20);
+    Up(c.x + 20, c.y + 20);
+    EXPECT_EQ(other->points, before);
+    EXPECT_EQ(undo.EditCount(), steps);
+  }
 }
 
 // Ctrl with the operate sub-tool removes the vertex under the pointer; the
@@ -140,6 +202,32 @@ TEST_F(PathTest, AHundredPixelTurnDragTurnsObjectsOneRadian) {
   const double c = std::cos(1.0), s = std::sin(1.0);
   EXPECT_NEAR(square->points[1].x, 100 + 20 * c + 20 * s, 0.5) << zoom;
   EXPECT_NEAR(square->points[1].y, 100 + 20 * s - 20 * c, 0.5);
+}
+
+// The turn drag turns the selected objects; the active object may be one
+// the user left unselected, and the turn is still one step that undo takes
+// back whole.
+TEST_F(PathTest, ATurnOfObjectsOtherThanTheActiveOneIsUndone) {
+  CMangaVector* square = Add({{80, 80}, {120, 80}, {120, 120}, {80, 120}});
+  Add({{10, 10}, {30, 10}, {20, 30}});  // the active object
+  CMangaLayer::VectorList& objects = doc->ActiveLayer()->Vectors();
+  objects.clear_selection();
+  objects.set_selected(0, true);
+  MangaTool().SetRot();
+  const Points before = square->points;
+  const int steps = undo.EditCount();
+  DragFrom(100, 60, {{50, 0}, {100, 0}});
+  ASSERT_NE(square->points, before);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Rotate Layer");
+  int kind = 0;
+  UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+  const Points& back = objects[0]->points;  // undo may rebuild the objects
+  ASSERT_EQ(back.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(back[i].x, before[i].x, 1e-6);
+    EXPECT_NEAR(back[i].y, before[i].y, 1e-6);
+  }
 }
 
 TEST_F(PathTest, AShiftDragMovesAVertexAlongTheLongerAxis) {
