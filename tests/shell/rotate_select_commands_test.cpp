@@ -245,6 +245,23 @@ TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
   EXPECT_EQ(Mask(*child->Engine()->ActiveSelect()), mask);
 }
 
+// Expand, contract and blur reached by their keys with nothing selected:
+// no amount dialog whose OK would change nothing.
+TEST_F(RotateSelectTest, AmountCommandsWithNothingSelectedAskNothing) {
+  TMDIChild* child = NewDocument();
+  for (void (*command)() : {&SelectExtend, &SelectShrink, &SelectBlur}) {
+    bool asked = false;
+    platform::ModalDialog::SetModalAnswer([&asked](platform::ModalDialog&) {
+      asked = true;
+      return platform::kModalOk;
+    });
+    command();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_TRUE(Mask(*child->Engine()->ActiveSelect()) == std::vector<uint8_t>(200 * 150, 0));
+  }
+}
+
 TEST_F(RotateSelectTest, BorderPaintsWithTheForegroundColour) {
   TMDIChild* twin = NewDocument();
   Select(twin);
