@@ -16,19 +16,24 @@ inline bool VectorWithoutObjects(const neet::CMangaLayer* layer) {
 // Combining a single layer would only flatten it onto the paper colour.
 inline bool LayersCombinable(const neet::CMangaEngine& engine) { return engine.LayerNum() > 1; }
 
+// Growing, shrinking or blurring the selection, cropping to it and cutting
+// it out all need something selected.
+inline bool SelectionNotEmpty(const neet::CMangaEngine& engine) {
+  const neet::CMangaSelect* select = engine.ActiveSelect();
+  return select && !select->Mask().AllocatedRect().IsNull();
+}
+
 // The border is painted into pixels along the selection's edge: it needs
 // both, and a text layer or a folder has no pixels of its own.
 inline bool SelectionBorderDrawable(const neet::CMangaEngine& engine) {
-  const neet::CMangaSelect* select = engine.ActiveSelect();
   const neet::CMangaLayer* layer = engine.ActiveLayer();
-  return select && !select->Mask().AllocatedRect().IsNull() && layer && layer->TypeBitmap();
+  return SelectionNotEmpty(engine) && layer && layer->TypeBitmap();
 }
 
 // A selection that is already one rectangle, or the whole canvas, is its
 // own bounding rectangle.
 inline bool SelectionRectizable(const neet::CMangaEngine& engine) {
-  const neet::CMangaSelect* select = engine.ActiveSelect();
-  if (!select || select->Mask().AllocatedRect().IsNull()) return false;
-  const int shape = select->ShapeState();
+  if (!SelectionNotEmpty(engine)) return false;
+  const int shape = engine.ActiveSelect()->ShapeState();
   return shape != neet::CMangaSelect::kShapeRect && shape != neet::selectTypeAll;
 }

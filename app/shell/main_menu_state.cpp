@@ -102,11 +102,6 @@ bool Ready(const TMainForm& form) {
   return !TransformPending(child);
 }
 
-bool SelectNotEmpty(neet::CMangaEngine& engine) {
-  const neet::CMangaSelect* select = engine.ActiveSelect();
-  return select && !select->Mask().AllocatedRect().IsNull();
-}
-
 bool IsBitmap(const neet::CMangaLayer* layer) { return layer && layer->TypeBitmap(); }
 
 // The filter items of the Filter menu in number order (1..19), with the
@@ -233,7 +228,7 @@ void TMainForm::EditItemClick() {
   items.Enable("EditUndoItem", child->CanUndo());
   items.Enable("EditRedoItem", child->CanRedo());
   items.Enable({"EditCopyItem", "EditCopyCombinedItem", "EditClearItem"}, vector ? hasObjects : true);
-  items.Enable("EditCutItem", vector ? hasObjects : SelectNotEmpty(engine) && !locked && !textOrFolder);
+  items.Enable("EditCutItem", vector ? hasObjects : SelectionNotEmpty(engine) && !locked && !textOrFolder);
   // Objects copied in the object window paste onto a vector layer too.
   const bool vectorData = vector && FormObject && FormObject->ClipboardIsVector();
   items.Enable("EditPasteItem", vector ? (clipboardData || vectorData) && !locked : clipboardData);
@@ -244,7 +239,7 @@ void TMainForm::EditItemClick() {
   items.Enable("EditFillItem", IsBitmap(layer) && !locked);
   items.Enable("EditLayerMergeItem", LayersCombinable(engine));
   items.Enable("EditDraftDeleteItem", neet::CanDraftDelete(child->Hub()));
-  items.Enable("EditCropItem", SelectNotEmpty(engine));
+  items.Enable("EditCropItem", SelectionNotEmpty(engine));
   items.Enable({"EditResizeItem", "EditResampleItem", "EditRotateItem"}, true);
 }
 
@@ -271,7 +266,7 @@ void TMainForm::SelectItemClick() {
     return;
   }
   neet::CMangaEngine& engine = *child->Engine();
-  const bool selected = SelectNotEmpty(engine);
+  const bool selected = SelectionNotEmpty(engine);
   items.Enable({"SelectAllItem", "SelectForeItem"}, true);
   items.Enable({"SelectClearItem", "SelectInverseItem", "SelectExpandItem", "SelectContractItem", "SelectGaussItem"},
                selected);

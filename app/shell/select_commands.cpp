@@ -38,7 +38,9 @@ DocumentWindow* ActiveWindow() {
 // the progress display.
 void AmountCommand(int caption, void (*edit)(neet::EditHub*, int, neet::ProgressCallback)) {
   DocumentWindow* child = ActiveWindow();
-  if (!child || !FormSelectExtend) return;
+  // Nothing selected: the menu greys these, and a key must not open an
+  // amount dialog whose OK then changes nothing.
+  if (!child || !FormSelectExtend || !child->Engine() || !SelectionNotEmpty(*child->Engine())) return;
   int amount = 0;
   if (!FormSelectExtend->Execute(neet::ToQString(neet::S(caption)), amount)) return;
   neet::LongOperationScope progress(false);

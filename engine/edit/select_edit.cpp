@@ -133,6 +133,18 @@ bool Full(const CImageTile8& mask) {
   return true;
 }
 
+// Some tile of the image lies under the tile-sized square at (x, y) of
+// the image's own coordinates.
+template <class Tile>
+bool TilesUnder(const Tile& image, int x, int y) {
+  constexpr int kTile = Tile::kTileSize;
+  const auto floorDiv = [](int v) { return v >= 0 ? v / kTile : -((-v + kTile - 1) / kTile); };
+  for (int row = floorDiv(y); row <= floorDiv(y + kTile - 1); ++row)
+    for (int column = floorDiv(x); column <= floorDiv(x + kTile - 1); ++column)
+      if (image.TileGet(column, row)) return true;
+  return false;
+}
+
 double ViewRotation(EditHub* hub) {
   CMangaView* view = hub->View();
   return view && view->info ? view->info->rot : 0.0;
@@ -223,43 +235,41 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
   const bool isFolder = layer->Type() == layerTypeFolder;
   if (isFolder && folder.Resize(edit.document->Width(), edit.document->Height()))
     edit.document->Raster().RasterizeFolder(&folder, layer);
+  // A canvas turn or resample leaves a layer's image at any whole-pixel
+  // offset, not only at whole tiles: each mask tile reads the layer pixels
+  // that lie under it.
+  const int offsetX = isFolder ? 0 : layer->OffsetX();
+  const int offsetY = isFolder ? 0 : layer->OffsetY();
+  const auto colourCoverage = [mode](TBpp32 p) { return mode == 1 ? p.a * (255 - ARGB2Y(p)) / 255 : int(p.a); };
+  const auto under = [&](int x, int y) {
+    switch (layer->Type()) {
+      case layerTypeFolder: return TilesUnder(folder, x, y);
+      case layerType32: return TilesUnder(layer->Image32(), x, y);
+      case layerType8: return TilesUnder(layer->Image8(), x, y);
+      case layerType1: return TilesUnder(layer->Image1(), x, y);
+      default: return false;
+    }
+  };
+  const auto coverage = [&](int x, int y) {
+    switch (layer->Type()) {
+      case layerTypeFolder: return colourCoverage(folder.PixelGet(x, y));
+      case layerType32: return colourCoverage(layer->Image32().PixelGet(x, y));
+      case layerType8: return int(layer->Image8().PixelGet(x, y).v);
+      case layerType1: return layer->Image1().PixelGet(x, y).v & 1 ? 255 : 0;
+      default: return 0;
+    }
+  };
   constexpr int kTile = CImageTile8::kTileSize;
-  // Raster offsets are multiples of the tile size, so layer tiles line up
-  // with mask tiles.
-  const int shiftX = isFolder ? 0 : layer->OffsetX() / kTile;
-  const int shiftY = isFolder ? 0 : layer->OffsetY() / kTile;
   for (int row = 0; row < mask.TilesDown(); ++row)
     for (int column = 0; column < mask.TilesAcross(); ++column) {
-      const int sc = column - shiftX, sr = row - shiftY;
-      const CImage32* colour = nullptr;
-      const CImage8* grey = nullptr;
-      const CImage1* bits = nullptr;
-      switch (layer->Type()) {
-        case layerTypeFolder: colour = folder.TileGet(column, row); break;
-        case layerType32: colour = layer->Image32().TileGet(sc, sr); break;
-        case layerType8: grey = layer->Image8().TileGet(sc, sr); break;
-        case layerType1: bits = layer->Image1().TileGet(sc, sr); break;
-        default: break;
-      }
-      if (!colour && !grey && !bits) continue;
+      const int x0 = column * kTile - offsetX, y0 = row * kTile - offsetY;
+      if (!under(x0, y0)) continue;
       CImage8* out = mask.TileAlloc(column, row);
       if (!out) continue;
       for (int j = 0; j < kTile; ++j)
         for (int i = 0; i < kTile; ++i) {
-          const int m = out->PixelGetNC(i, j);
-          int s = 0;
-          if (colour) {
-            const TBpp32 p = colour->PixelGetNC(i, j);
-            s = p.a;
-            if (mode == 1) s = s * (255 - ARGB2Y(p)) / 255;
-          } else if (grey) {
-            s = grey->PixelGetNC(i, j);
-          } else {
-            const bool set = bits->PixelGetNC(i, j) & 1;
-            if (!set && add) continue;
-            s = set ? 255 : 0;
-          }
-          out->PixelSetNC(i, j, TBpp8(uint8_t(add ? std::max(m, s) : s)));
+          const int s = coverage(x0 + i, y0 + j);
+          out->PixelSetNC(i, j, TBpp8(uint8_t(add ? std::max<int>(out->PixelGetNC(i, j), s) : s)));
         }
     }
   edit.Outline();

@@ -197,6 +197,30 @@ TEST_F(CanvasCommandsTest, TextsAreDrawnForTheResolutionTheDocumentTakes) {
   }
 }
 
+// A text in a font this machine lacks cannot be drawn again as it was:
+// the change of resolution alone is recorded with the whole document, so
+// that undo brings back the text exactly as it stood.
+TEST_F(CanvasCommandsTest, ResolutionWithAMissingFontIsRecordedWhole) {
+  for (bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "missing font" : "installed font");
+    TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    neet::CMangaEngine& engine = *child->Engine();
+    neet::CMangaVector* text = point_text::Add(engine, engine.ActiveLayer());
+    if (missing) text->balloon.face = L"No Such Face 7f3a";
+    child->Undo()->Clear();
+    const int width = text->ContentWidth(), height = text->ContentHeight();
+    AnswerReso({}, {}, QStringLiteral("300"));
+    EditResample();
+    ASSERT_EQ(engine.Dpi(), 300);
+    EXPECT_EQ(LastRecord(child), missing ? "dpi*" : "dpi");
+    form.UndoRedo(0);
+    EXPECT_EQ(engine.Dpi(), 600);
+    const neet::CMangaVector& back = *engine.ActiveLayer()->Vectors()[0];
+    EXPECT_EQ(back.ContentWidth(), width);
+    EXPECT_EQ(back.ContentHeight(), height);
+  }
+}
+
 TEST_F(CanvasCommandsTest, ResizeKeepsTheContentAtTheAnchorAndUndoes) {
   TMDIChild* child = NewDocument();
   neet::CMangaEngine& engine = *child->Engine();

@@ -245,6 +245,44 @@ TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
   EXPECT_EQ(Mask(*child->Engine()->ActiveSelect()), mask);
 }
 
+// A layer turned past the canvas edge, then the canvas turned:
+// its image lies at an offset of whole pixels, not whole tiles, and the
+// selection made from it still covers exactly its pixels on the canvas.
+TEST_F(RotateSelectTest, FromLayerFollowsTheLayerAfterACanvasTurn) {
+  for (bool add : {false, true}) {
+    SCOPED_TRACE(add ? "add" : "replace");
+    TMDIChild* child = NewDocument();
+    neet::CMangaEngine& engine = *child->Engine();
+    RotateLayer(0);  // rows 150 to 169 of the turned block lie below the canvas
+    Rotate(4);
+    const neet::CMangaLayer& layer = *engine.ActiveLayer();
+    ASSERT_NE(layer.OffsetY() % neet::CImageTile8::kTileSize, 0) << "the layer must sit off the tile grid";
+    SelectImportLayer(engine.ActiveIndex(), add);
+    std::vector<uint8_t> covered;
+    for (int y = 0; y < engine.Height(); ++y)
+      for (int x = 0; x < engine.Width(); ++x)
+        covered.push_back(layer.Image32().PixelGet(x - layer.OffsetX(), y - layer.OffsetY()).a);
+    EXPECT_EQ(Mask(*engine.ActiveSelect()), covered);
+  }
+}
+
+// Expand, contract and blur reached by their keys with nothing selected:
+// no amount dialog whose OK would change nothing.
+TEST_F(RotateSelectTest, AmountCommandsWithNothingSelectedAskNothing) {
+  TMDIChild* child = NewDocument();
+  for (void (*command)() : {&SelectExtend, &SelectShrink, &SelectBlur}) {
+    bool asked = false;
+    platform::ModalDialog::SetModalAnswer([&asked](platform::ModalDialog&) {
+      asked = true;
+      return platform::kModalOk;
+    });
+    command();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_TRUE(Mask(*child->Engine()->ActiveSelect()) == std::vector<uint8_t>(200 * 150, 0));
+  }
+}
+
 TEST_F(RotateSelectTest, BorderPaintsWithTheForegroundColour) {
   TMDIChild* twin = NewDocument();
   Select(twin);
