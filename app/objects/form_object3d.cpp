@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "app/objects/form_object3d_property.h"
 #include "app/objects/scene_editor_model.h"
@@ -656,6 +657,18 @@ void TFormObject3D::RotateMesh(bool x, bool y, bool z) {
   neet::CObject3D* o = Active();
   if (!o || o->kind != neet::prim3DMesh) return;
   o->vertices.Rotate90(x, y, z);
+  // The turn swaps the model's extents on the two turned axes. Its size
+  // swaps with them, so that it keeps its look, and its bounds are taken
+  // again: a file read records them from the vertices, and the size boxes
+  // and the proportions work on them.
+  double size[3] = {o->meshSize[0], o->meshSize[1], o->meshSize[2]};
+  if (x) std::swap(size[1], size[2]);
+  if (y) std::swap(size[0], size[2]);
+  if (z) std::swap(size[0], size[1]);
+  double* b = o->meshBound;
+  o->vertices.GetBound(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  o->SetObj(size[0], size[1], size[2]);
+  UpdateControl();
   Redraw();
 }
 

@@ -4,6 +4,7 @@
 // dialog.
 #include "engine/base/geometry.h"
 #include "engine/document/manga_vector.h"
+#include "tests/files/vector_file_test_support.h"
 #include "tests/windows/shell_fixture.h"
 
 #include "app/objects/form_object3d.h"
@@ -247,6 +248,50 @@ TEST_F(FormObject3DTest, ModelsStandThirtyCentimetresTall) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_NE(services.messages[0].find(L"Unsupported file format."), std::wstring::npos);
   }
+}
+
+// A model turned by 90 degrees keeps its look: its size boxes show the
+// turned size, a typed height is the height it gets, and the document's file
+// brings it back unstretched.
+TEST_F(FormObject3DTest, TurnedModelsKeepTheirSizeThroughTheFile) {
+  const std::wstring path = WriteFile("turned.obj", "v 0 0 0\nv 2 0 0\nv 2 4 0\nv 0 4 1\nf 1 2 3\nf 1 3 4\n");
+  // Extents 2 x 4 x 1 at 7.5 cm a unit; the turned axes swap theirs.
+  const struct {
+    bool x, y, z;
+    const char* sizes[3];
+  } turns[] = {
+      {true, false, false, {"15", "7.5", "30"}},
+      {false, true, false, {"7.5", "30", "15"}},
+      {false, false, true, {"30", "15", "7.5"}},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.sizes[0]);
+    ASSERT_TRUE(editor.AddModelFile(path));
+    editor.RotateMesh(t.x, t.y, t.z);
+    const neet::CObject3D* o = editor.List().Active();
+    const char* const boxes[3] = {"EditObjX", "EditObjY", "EditObjZ"};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(editor.Edit(boxes[k])->text().toStdString(), t.sizes[k]) << k;
+    const std::vector<double> scale(o->meshScale, o->meshScale + 3);
+
+    neet::testing_vector::VectorLayer saved, read;
+    neet::CMangaVector& v = saved.Add();
+    v.Set3D(L"scene");
+    v.rect = neet::NRECT(0, 0, 400, 300);
+    editor.SetStyle(&v);
+    ASSERT_TRUE(neet::testing_vector::ReadXml(read.layer, neet::testing_vector::WriteXml(saved.layer)));
+    const neet::CObject3D* back = read.At(0).objects3D->at(editor.List().current());
+    ASSERT_NE(back, nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(back->meshScale[k], scale[k], 1e-9) << k;
+  }
+
+  // A height typed for the turned model is the height it stands.
+  editor.Edit("EditObjY")->setText(QStringLiteral("60"));
+  editor.ObjSizeKeyUp(1);
+  const neet::CObject3D* o = editor.List().Active();
+  double b[6];
+  o->vertices.GetBound(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+  EXPECT_NEAR((b[3] - b[2]) * o->meshScale[1], 60, 1e-9);
+  EXPECT_NEAR((b[1] - b[0]) * o->meshScale[0], 120, 1e-9);
 }
 
 TEST_F(FormObject3DTest, AddingFromTheFileDialog) {
