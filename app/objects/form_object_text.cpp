@@ -292,6 +292,10 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   });
   for (QComboBox* box : {comboBoxCharMargin_, comboBoxLineMargin_})
     connect(box, &QComboBox::editTextChanged, this, [this] { MarkChange(); });
+  // Enter in a box confirms the dialog; the value typed must not join the
+  // box's fixed list of choices.
+  for (QComboBox* box : {comboBoxSize_, comboBoxCharMargin_, comboBoxLineMargin_})
+    box->setInsertPolicy(QComboBox::NoInsert);
   for (QCheckBox* box : {checkBoxBold_, checkBoxItalic_, checkBoxUnder_, checkBoxStrike_, checkBoxColumn_, checkBoxEdge_})
     platform::OnClick(box, [this] { UpdateChild(); });
   connect(comboBoxAlign_, &QComboBox::activated, this, [this] {

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QTest>
 #include <QTimer>
 #include <QMenu>
 
@@ -133,6 +134,30 @@ TEST_F(FormObjectTextTest, ArrowsStepTheBoxes) {
   form.ComboBoxLineMargin()->setEditText(QStringLiteral("x"));
   form.UpDownLM()->Step(platform::UpDown::Button::Next);
   EXPECT_EQ(form.ComboBoxLineMargin()->currentText(), QStringLiteral("x"));
+}
+
+// A value typed into a box and confirmed with Enter is the text's, not a
+// new choice in the box's list for every later text.
+TEST_F(FormObjectTextTest, EnterInABoxKeepsItsListAsItWas) {
+  CMangaVector* object = document.AddText(L"x");
+  form.GetStyle(object);
+  for (QComboBox* box : {form.ComboBoxSize(), form.ComboBoxCharMargin(), form.ComboBoxLineMargin()}) {
+    const int items = box->count();
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      box->lineEdit()->setFocus();
+      box->lineEdit()->selectAll();
+      QTest::keyClicks(box->lineEdit(), QStringLiteral("13"));
+      QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+      return platform::kModalOk;
+    });
+    form.ShowModal();
+    EXPECT_EQ(box->count(), items) << box->itemText(0).toStdString() << "…";
+    EXPECT_EQ(box->currentText(), QStringLiteral("13"));
+  }
+  form.SetStyle(object, true);
+  EXPECT_EQ(object->balloon.size, 13);
+  EXPECT_EQ(object->balloon.charMargin, 13);
+  EXPECT_EQ(object->balloon.lineMargin, 13);
 }
 
 TEST_F(FormObjectTextTest, PreviewComesHalfASecondAfterTheLastChange) {
