@@ -208,10 +208,12 @@ TEST_F(FormObjectTextTest, InputMethodComposition) {
 }
 
 // Blank lines at the end of a text are part of it: the editor shows them,
-// and OK must write them back as they were, however often it is opened.
+// and OK must write them back as they were, however often it is opened. So
+// must every character: no-break spaces, characters beyond 16 bits.
 TEST_F(FormObjectTextTest, TheMemoGivesBackTheLinesItWasGiven) {
   const std::vector<std::vector<std::wstring>> cases = {
-      {}, {L""}, {L"a"}, {L"a", L""}, {L"a", L"", L""}, {L"", L"a"}, {L"a", L"", L"b", L""}};
+      {}, {L""}, {L"a"}, {L"a", L""}, {L"a", L"", L""}, {L"", L"a"}, {L"a", L"", L"b", L""},
+      {L"Mr.\u00a0Smith", L"\u3042\u00a0\u00a0\u3044"}, {L"\U00020BB7\u91ce\u5bb6\U0001F600"}};
   for (const auto& lines : cases) {
     form.Memo()->SetLines(lines);
     EXPECT_EQ(form.Memo()->Lines(), lines) << lines.size();
