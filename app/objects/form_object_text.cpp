@@ -372,7 +372,9 @@ void TFormObjectText::FillRecentFontMenu() {
   for (int i = 0; i < kRecentFonts; ++i) {
     const std::wstring name = MainForm ? MainForm->Config().recentFonts[size_t(i)] : std::wstring();
     QAction* item = recentFontItems_[size_t(i)];
-    item->setText(neet::ToQString(name));
+    // A menu reads '&' as the mark of a shortcut letter: doubled, a name
+    // such as "Fish & Chips" shows as it is.
+    item->setText(neet::ToQString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setVisible(!name.empty());
     item->setEnabled(neet::ToQString(name) != comboBoxFont_->currentText());
   }

@@ -487,6 +487,11 @@ TEST_F(FormObjectTextTest, FontsAndRecentFonts) {
   EXPECT_TRUE(form.RecentFontItem(0)->isEnabled());
   EXPECT_FALSE(form.RecentFontItem(1)->isEnabled()) << "the current font";
   EXPECT_FALSE(form.RecentFontItem(2)->isVisible());
+  // The menu shows every name as it is, one with '&' too.
+  shell.config.recentFonts[4] = L"Fish & Chips";
+  form.FillRecentFontMenu();
+  EXPECT_EQ(form.RecentFontItem(4)->iconText(), QStringLiteral("Fish & Chips"));
+  EXPECT_EQ(form.RecentFontItem(0)->iconText(), QStringLiteral("Alpha"));
   form.SelectRecentFont(3);
   EXPECT_EQ(form.ComboBoxFont()->currentText(), QStringLiteral("Beta")) << "not installed";
   form.SelectRecentFont(0);
