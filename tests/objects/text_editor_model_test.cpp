@@ -2,6 +2,7 @@
 // steps, the rotation in degrees and the preview clock.
 #include <gtest/gtest.h>
 
+#include "app/objects/recent_fonts.h"
 #include "app/objects/text_editor_model.h"
 
 #include <cmath>
@@ -78,6 +79,25 @@ TEST(TextEditorModel, PreviewClock) {
   clock.Renew(0xffffff00u + 400);
   EXPECT_FALSE(clock.Due(0xffffff00u + 800));
   EXPECT_TRUE(clock.Due(0xffffff00u + 901));
+}
+
+// A settings file may hold a font twice; using it once leaves it once, at
+// the front, and the other names in their order.
+TEST(TextEditorModel, RecentFontsReadWithARepeatKeepOneOfEach) {
+  const struct {
+    std::array<std::wstring, 10> stored;
+    const wchar_t* used;
+    std::array<std::wstring, 10> kept;
+  } cases[] = {
+      {{L"A", L"B", L"A"}, L"A", {L"A", L"B"}},
+      {{L"B", L"A", L"C", L"A"}, L"A", {L"A", L"B", L"C"}},
+      {{L"B", L"", L"C", L"B"}, L"D", {L"D", L"B", L"", L"C"}},
+  };
+  for (const auto& c : cases) {
+    std::array<std::wstring, 10> slots = c.stored;
+    ::UpdateRecentFont(slots, c.used);
+    EXPECT_EQ(slots, c.kept) << c.used;
+  }
 }
 
 }  // namespace
