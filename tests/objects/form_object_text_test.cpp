@@ -451,6 +451,19 @@ TEST_F(FormObjectTextTest, BadSpacingWritesOnlySizeAndFont) {
   EXPECT_EQ(o->balloon.face, L"Alpha");
 }
 
+// Sizes and spacings typed with an input method on reach the text.
+TEST_F(FormObjectTextTest, FullWidthNumbersAreWritten) {
+  CMangaVector* o = document.AddText(L"x");
+  form.Memo()->SetLines({L"t"});
+  form.ComboBoxSize()->setEditText(QString::fromUtf8("２４"));
+  form.ComboBoxCharMargin()->setEditText(QString::fromUtf8("１．５"));
+  form.ComboBoxLineMargin()->setEditText(QString::fromUtf8("－１"));
+  form.SetStyle(o, true);
+  EXPECT_EQ(o->balloon.size, 24);
+  EXPECT_EQ(o->balloon.charMargin, 1.5);
+  EXPECT_EQ(o->balloon.lineMargin, -1);
+}
+
 TEST_F(FormObjectTextTest, TextLayer) {
   neet::CMangaLayer* layer = neet::testing_flatten::Append(document.doc, neet::layerTypeText, 5);
   layer->Text().AddLine(L"L");

@@ -27,6 +27,29 @@ TEST(TextEditorModel, SizeWarning) {
   for (const Case& c : cases) EXPECT_EQ(TextSizeTooLarge(c.size, c.unit, c.dpi), c.warns) << c.size << " " << c.dpi;
 }
 
+// What a user types with a Japanese or Chinese input method on is a number
+// as well; anything else still is none.
+TEST(TextEditorModel, NumbersTypedFullWidth) {
+  const struct {
+    const wchar_t* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {L"\uff12\uff14", true, 24},  {L"\uff11\uff10\uff0e\uff15", true, 10.5},
+      {L"\uff0d\uff10\uff0e\uff15", true, -0.5}, {L"\u22121", true, -1},
+      {L"\uff0b\uff13", true, 3},     {L"\uff11\u3000\uff12", false, 0},
+      {L"\uff12\uff41", false, 0},    {L"\uff0e", false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    EXPECT_EQ(TextNumber(c.text, v), c.number) << c.value;
+    if (c.number) EXPECT_EQ(v, c.value);
+  }
+  std::wstring size = L"\uff11\uff12";
+  EXPECT_TRUE(StepTextSize(size, true));
+  EXPECT_EQ(size, L"12.5");
+}
+
 TEST(TextEditorModel, ArrowSteps) {
   std::wstring size = L"0.7";
   EXPECT_TRUE(StepTextSize(size, false));
