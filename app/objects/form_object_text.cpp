@@ -292,6 +292,10 @@ TFormObjectText::TFormObjectText(QWidget* parent) : platform::ModalDialog(parent
   });
   for (QComboBox* box : {comboBoxCharMargin_, comboBoxLineMargin_})
     connect(box, &QComboBox::editTextChanged, this, [this] { MarkChange(); });
+  // Enter in a box confirms the dialog; the value typed must not join the
+  // box's fixed list of choices.
+  for (QComboBox* box : {comboBoxSize_, comboBoxCharMargin_, comboBoxLineMargin_})
+    box->setInsertPolicy(QComboBox::NoInsert);
   for (QCheckBox* box : {checkBoxBold_, checkBoxItalic_, checkBoxUnder_, checkBoxStrike_, checkBoxColumn_, checkBoxEdge_})
     platform::OnClick(box, [this] { UpdateChild(); });
   connect(comboBoxAlign_, &QComboBox::activated, this, [this] {
@@ -368,7 +372,9 @@ void TFormObjectText::FillRecentFontMenu() {
   for (int i = 0; i < kRecentFonts; ++i) {
     const std::wstring name = MainForm ? MainForm->Config().recentFonts[size_t(i)] : std::wstring();
     QAction* item = recentFontItems_[size_t(i)];
-    item->setText(neet::ToQString(name));
+    // A menu reads '&' as the mark of a shortcut letter: doubled, a name
+    // such as "Fish & Chips" shows as it is.
+    item->setText(neet::ToQString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setVisible(!name.empty());
     item->setEnabled(neet::ToQString(name) != comboBoxFont_->currentText());
   }

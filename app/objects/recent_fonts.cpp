@@ -1,12 +1,17 @@
 #include "app/objects/recent_fonts.h"
 
+#include <algorithm>
+
 void UpdateRecentFont(std::array<std::wstring, 10>& slots, const std::wstring& name) {
   if (name.empty()) return;
-  int k = -1;
-  for (int i = int(slots.size()) - 1; i >= 0 && k == -1; --i)
-    if (slots[size_t(i)] == name) k = i;
-  if (k == 0) return;
-  const int last = k == -1 ? int(slots.size()) - 1 : k;
-  for (int i = last; i > 0; --i) slots[size_t(i)] = slots[size_t(i - 1)];
-  slots[0] = name;
+  // Only the first place of each name is kept: a list read from a settings
+  // file may hold a name twice, and the menu would show it twice.
+  std::array<std::wstring, 10> next;
+  next[0] = name;
+  size_t n = 1;
+  for (const std::wstring& slot : slots) {
+    const auto kept = next.begin() + std::ptrdiff_t(n);
+    if (n < next.size() && (slot.empty() || std::find(next.begin(), kept, slot) == kept)) next[n++] = slot;
+  }
+  slots = next;
 }

@@ -14,7 +14,8 @@ constexpr double kTextMaxPixels = 512;
 // Resolution assumed without a document.
 constexpr int kTextDefaultDpi = 300;
 
-// The whole text as a number; false for anything else.
+// The whole text as a number, full-width digits, point and signs read as
+// their ASCII forms; false for anything else.
 bool TextNumber(const std::wstring& text, double& value);
 // The size box's text in pixels: unit 0 points at dpi (300 for dpi ≤ 0),
 // unit 1 pixels; a text that is not a number counts as 10.

@@ -4,6 +4,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextDocument>
 
 namespace platform {
 
@@ -11,6 +12,15 @@ namespace {
 std::function<void()>& CommitHook() {
   static std::function<void()> hook;
   return hook;
+}
+// The document's text with a line break between its lines. toPlainText
+// would also turn no-break spaces into plain ones, so that a text opened
+// and confirmed would change without being touched.
+QString PlainText(const QTextDocument* document) {
+  QString text = document->toRawText();
+  for (QChar& c : text)
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+  return text;
 }
 }  // namespace
 
@@ -55,7 +65,7 @@ void MemoText::SetLines(const std::vector<std::wstring>& lines) {
   silent_ = true;
   setPlainText(text);
   silent_ = false;
-  committed_ = toPlainText();
+  committed_ = PlainText(document());
 }
 
 void MemoText::CommitComposition() {
@@ -67,7 +77,7 @@ void MemoText::CommitComposition() {
 
 void MemoText::TextChanged() {
   // The document holds only committed text; preedit lives in the layout.
-  const QString now = toPlainText();
+  const QString now = PlainText(document());
   if (now == committed_) return;
   committed_ = now;
   if (!silent_ && OnChange) OnChange();

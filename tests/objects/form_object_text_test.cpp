@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QTest>
 #include <QTimer>
 #include <QMenu>
 
@@ -135,6 +136,30 @@ TEST_F(FormObjectTextTest, ArrowsStepTheBoxes) {
   EXPECT_EQ(form.ComboBoxLineMargin()->currentText(), QStringLiteral("x"));
 }
 
+// A value typed into a box and confirmed with Enter is the text's, not a
+// new choice in the box's list for every later text.
+TEST_F(FormObjectTextTest, EnterInABoxKeepsItsListAsItWas) {
+  CMangaVector* object = document.AddText(L"x");
+  form.GetStyle(object);
+  for (QComboBox* box : {form.ComboBoxSize(), form.ComboBoxCharMargin(), form.ComboBoxLineMargin()}) {
+    const int items = box->count();
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      box->lineEdit()->setFocus();
+      box->lineEdit()->selectAll();
+      QTest::keyClicks(box->lineEdit(), QStringLiteral("13"));
+      QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+      return platform::kModalOk;
+    });
+    form.ShowModal();
+    EXPECT_EQ(box->count(), items) << box->itemText(0).toStdString() << "…";
+    EXPECT_EQ(box->currentText(), QStringLiteral("13"));
+  }
+  form.SetStyle(object, true);
+  EXPECT_EQ(object->balloon.size, 13);
+  EXPECT_EQ(object->balloon.charMargin, 13);
+  EXPECT_EQ(object->balloon.lineMargin, 13);
+}
+
 TEST_F(FormObjectTextTest, PreviewComesHalfASecondAfterTheLastChange) {
   CMangaVector* object = document.AddText(L"old");
   form.GetStyle(object);
@@ -183,10 +208,12 @@ TEST_F(FormObjectTextTest, InputMethodComposition) {
 }
 
 // Blank lines at the end of a text are part of it: the editor shows them,
-// and OK must write them back as they were, however often it is opened.
+// and OK must write them back as they were, however often it is opened. So
+// must every character: no-break spaces, characters beyond 16 bits.
 TEST_F(FormObjectTextTest, TheMemoGivesBackTheLinesItWasGiven) {
   const std::vector<std::vector<std::wstring>> cases = {
-      {}, {L""}, {L"a"}, {L"a", L""}, {L"a", L"", L""}, {L"", L"a"}, {L"a", L"", L"b", L""}};
+      {}, {L""}, {L"a"}, {L"a", L""}, {L"a", L"", L""}, {L"", L"a"}, {L"a", L"", L"b", L""},
+      {L"Mr.\u00a0Smith", L"\u3042\u00a0\u00a0\u3044"}, {L"\U00020BB7\u91ce\u5bb6\U0001F600"}};
   for (const auto& lines : cases) {
     form.Memo()->SetLines(lines);
     EXPECT_EQ(form.Memo()->Lines(), lines) << lines.size();
@@ -424,6 +451,19 @@ TEST_F(FormObjectTextTest, BadSpacingWritesOnlySizeAndFont) {
   EXPECT_EQ(o->balloon.face, L"Alpha");
 }
 
+// Sizes and spacings typed with an input method on reach the text.
+TEST_F(FormObjectTextTest, FullWidthNumbersAreWritten) {
+  CMangaVector* o = document.AddText(L"x");
+  form.Memo()->SetLines({L"t"});
+  form.ComboBoxSize()->setEditText(QString::fromUtf8("２４"));
+  form.ComboBoxCharMargin()->setEditText(QString::fromUtf8("１．５"));
+  form.ComboBoxLineMargin()->setEditText(QString::fromUtf8("－１"));
+  form.SetStyle(o, true);
+  EXPECT_EQ(o->balloon.size, 24);
+  EXPECT_EQ(o->balloon.charMargin, 1.5);
+  EXPECT_EQ(o->balloon.lineMargin, -1);
+}
+
 TEST_F(FormObjectTextTest, TextLayer) {
   neet::CMangaLayer* layer = neet::testing_flatten::Append(document.doc, neet::layerTypeText, 5);
   layer->Text().AddLine(L"L");
@@ -460,6 +500,11 @@ TEST_F(FormObjectTextTest, FontsAndRecentFonts) {
   EXPECT_TRUE(form.RecentFontItem(0)->isEnabled());
   EXPECT_FALSE(form.RecentFontItem(1)->isEnabled()) << "the current font";
   EXPECT_FALSE(form.RecentFontItem(2)->isVisible());
+  // The menu shows every name as it is, one with '&' too.
+  shell.config.recentFonts[4] = L"Fish & Chips";
+  form.FillRecentFontMenu();
+  EXPECT_EQ(form.RecentFontItem(4)->iconText(), QStringLiteral("Fish & Chips"));
+  EXPECT_EQ(form.RecentFontItem(0)->iconText(), QStringLiteral("Alpha"));
   form.SelectRecentFont(3);
   EXPECT_EQ(form.ComboBoxFont()->currentText(), QStringLiteral("Beta")) << "not installed";
   form.SelectRecentFont(0);

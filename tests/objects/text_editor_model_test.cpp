@@ -2,6 +2,7 @@
 // steps, the rotation in degrees and the preview clock.
 #include <gtest/gtest.h>
 
+#include "app/objects/recent_fonts.h"
 #include "app/objects/text_editor_model.h"
 
 #include <cmath>
@@ -24,6 +25,29 @@ TEST(TextEditorModel, SizeWarning) {
       {L"big", 0, 350, false},  // counts as 10
   };
   for (const Case& c : cases) EXPECT_EQ(TextSizeTooLarge(c.size, c.unit, c.dpi), c.warns) << c.size << " " << c.dpi;
+}
+
+// What a user types with a Japanese or Chinese input method on is a number
+// as well; anything else still is none.
+TEST(TextEditorModel, NumbersTypedFullWidth) {
+  const struct {
+    const wchar_t* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {L"\uff12\uff14", true, 24},  {L"\uff11\uff10\uff0e\uff15", true, 10.5},
+      {L"\uff0d\uff10\uff0e\uff15", true, -0.5}, {L"\u22121", true, -1},
+      {L"\uff0b\uff13", true, 3},     {L"\uff11\u3000\uff12", false, 0},
+      {L"\uff12\uff41", false, 0},    {L"\uff0e", false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    EXPECT_EQ(TextNumber(c.text, v), c.number) << c.value;
+    if (c.number) EXPECT_EQ(v, c.value);
+  }
+  std::wstring size = L"\uff11\uff12";
+  EXPECT_TRUE(StepTextSize(size, true));
+  EXPECT_EQ(size, L"12.5");
 }
 
 TEST(TextEditorModel, ArrowSteps) {
@@ -78,6 +102,25 @@ TEST(TextEditorModel, PreviewClock) {
   clock.Renew(0xffffff00u + 400);
   EXPECT_FALSE(clock.Due(0xffffff00u + 800));
   EXPECT_TRUE(clock.Due(0xffffff00u + 901));
+}
+
+// A settings file may hold a font twice; using it once leaves it once, at
+// the front, and the other names in their order.
+TEST(TextEditorModel, RecentFontsReadWithARepeatKeepOneOfEach) {
+  const struct {
+    std::array<std::wstring, 10> stored;
+    const wchar_t* used;
+    std::array<std::wstring, 10> kept;
+  } cases[] = {
+      {{L"A", L"B", L"A"}, L"A", {L"A", L"B"}},
+      {{L"B", L"A", L"C", L"A"}, L"A", {L"A", L"B", L"C"}},
+      {{L"B", L"", L"C", L"B"}, L"D", {L"D", L"B", L"", L"C"}},
+  };
+  for (const auto& c : cases) {
+    std::array<std::wstring, 10> slots = c.stored;
+    ::UpdateRecentFont(slots, c.used);
+    EXPECT_EQ(slots, c.kept) << c.used;
+  }
 }
 
 }  // namespace
