@@ -31,7 +31,6 @@
 #include "platform/qt/change_events.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_handlers.h"
-#include "platform/qt/mouse_up_after.h"
 #include "platform/qt/qt_strings.h"
 
 const QString TFormPageAdd::kDuplicateText = QStringLiteral("ファイル名が重複しています");
@@ -135,9 +134,8 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
     UpdateView();
   });
   platform::OnClick(CheckBoxProject, [this] { UpdateControl(); });
-  platform::OnMouseUpAfter(CheckBoxProject, [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
-    CheckBoxProjectMouseUp();
-  });
+  // The user's tick by mouse or by key: both promise the project's setup.
+  connect(CheckBoxProject, &QCheckBox::clicked, this, [this] { CheckBoxProjectClick(); });
   platform::OnKeyUp(EditFilename, [this](uint16_t, Qt::KeyboardModifiers) { UpdateControl(); });
   platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(true); });
   platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(false); });
@@ -307,7 +305,7 @@ void TFormPageAdd::ListClick(QListWidget* list, const std::wstring& folder, neet
   UpdateControl();
 }
 
-void TFormPageAdd::CheckBoxProjectMouseUp() {
+void TFormPageAdd::CheckBoxProjectClick() {
   if (!CheckBoxProject->isChecked()) return;
   if (project_) GetSetting(*project_);
   UpdateControl();

@@ -136,7 +136,8 @@ class TFormPageAdd : public platform::ModalDialog {
   void ListClick(QListWidget* list, const std::wstring& folder, neet::CImage32& thumb, int& readRow);
   // The selected row of list has been read: it may be taken.
   static bool ReadSelected(const QListWidget* list, int readRow);
-  void CheckBoxProjectMouseUp();
+  // Ticked again by the user: the project's page setup comes back.
+  void CheckBoxProjectClick();
   void EditKeyUp(bool width);
   void ComboBoxTypeSelect();
   void ComboBoxDpiSelect();

@@ -265,6 +265,37 @@ TEST_F(FormPageAddTest, ReTickingTheProjectSettingsRestoresThemAfterTheToggle) {
   EXPECT_EQ(result.preset, 0);
 }
 
+// A box ticked from the keyboard promises the project's page setup as
+// much as one ticked by the mouse: the page must be made with it.
+TEST_F(FormPageAddTest, ReTickingTheProjectSettingsByKeyMakesThePageWithThem) {
+  TPageAdd result;
+  ASSERT_EQ(Show(0, [&] {
+              form.CheckBoxProject->setFocus();
+              QTest::keyClick(form.CheckBoxProject, Qt::Key_Space);
+              EXPECT_FALSE(form.CheckBoxProject->isChecked());
+              EXPECT_TRUE(form.GroupBoxPage->isEnabled());
+              Choose(form.ComboBoxX, 0);
+              TypeInto(form.EditWidth, QStringLiteral("1000"));
+              Choose(form.ComboBoxLayer, 3);
+              Choose(form.ComboBoxDpi, 4);
+              form.CheckBoxProject->setFocus();
+              QTest::keyClick(form.CheckBoxProject, Qt::Key_Space);
+              QCoreApplication::processEvents();
+              EXPECT_TRUE(form.CheckBoxProject->isChecked());
+              EXPECT_FALSE(form.GroupBoxPage->isEnabled());
+              EXPECT_EQ(form.ComboBoxX->currentIndex(), 1);
+              EXPECT_EQ(form.ComboBoxDpi->currentText(), QStringLiteral("600"));
+              return platform::kModalOk;
+            }),
+            platform::kModalOk);
+  ASSERT_TRUE(form.TakeResult(result));
+  EXPECT_EQ(result.width, 6094);
+  EXPECT_EQ(result.height, 8598);
+  EXPECT_EQ(result.dpi, 600);
+  EXPECT_EQ(result.layerType, neet::layerType8);
+  EXPECT_EQ(result.preset, 0);
+}
+
 TEST_F(FormPageAddTest, OwnPageSetupsTheDocumentCannotTakeAreRefused) {
   struct Case {
     const char* width;
