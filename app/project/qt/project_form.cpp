@@ -647,7 +647,10 @@ void TFormProject::PageNombreDisableItemClick() {
 
 void TFormProject::PageInsertItemClick() {
   if (!project_->Page() || Busy() || !FormProjectInsert) return;
-  if (FormProjectInsert->Execute() != platform::kModalOk || Busy()) return;
+  {
+    BusyScope busy(*this);
+    if (FormProjectInsert->Execute() != platform::kModalOk) return;
+  }
   if (!project_->Insert(FormProjectInsert->Count())) {
     // The book would pass its page limit: nothing was inserted.
     neet::ShowDialog(this, NewProjectStr(kNewProjectStrPageCount), neet::DT_EXCLAMATION, neet::DB_OK);
@@ -658,19 +661,25 @@ void TFormProject::PageInsertItemClick() {
 
 void TFormProject::PageRemoveItemClick() {
   if (!project_->Page() || Busy() || !FormProjectDelete) return;
-  if (FormProjectDelete->Execute(*project_) != platform::kModalOk) return;
-  if (Busy() || project_->Remove(FormProjectDelete->Count()) == 0) return;
+  {
+    BusyScope busy(*this);
+    if (FormProjectDelete->Execute(*project_) != platform::kModalOk) return;
+  }
+  if (project_->Remove(FormProjectDelete->Count()) == 0) return;
   Changed(true);
 }
 
 void TFormProject::PageClearItemClick() {
   neet::CMangaPage* page = project_->Page();
   if (!page || !page->Exists() || Busy()) return;
-  if (neet::ShowDialog(this, ProjectStr(kStrClearPage) + L"\n\n" + page->filename, neet::DT_INFORMATION,
-                       neet::DB_OKCANCEL) != neet::DR_OK)
-    return;
+  {
+    BusyScope busy(*this);
+    if (neet::ShowDialog(this, ProjectStr(kStrClearPage) + L"\n\n" + page->filename, neet::DT_INFORMATION,
+                         neet::DB_OKCANCEL) != neet::DR_OK)
+      return;
+  }
   page = project_->Page();
-  if (!page || Busy()) return;
+  if (!page) return;
   page->Clear();
   Changed(false);
 }
@@ -685,7 +694,11 @@ void TFormProject::ManagePropertyItemClick() {
   d.ComboBoxPageNum->setEditText(QString::number(project_->PageNum()));
   d.ComboBoxPageBegin->setEditText(QString::number(project_->Begin()));
   d.ComboBoxFeed->setCurrentIndex(project_->Dir());
-  const int result = d.ShowModal();
+  int result;
+  {
+    BusyScope busy(*this);
+    result = d.ShowModal();
+  }
   d.LabelPageNum->setEnabled(true);
   d.ComboBoxPageNum->setEnabled(true);
   if (result != platform::kModalOk || !d.SetSetting(false, *project_)) return;

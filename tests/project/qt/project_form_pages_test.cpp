@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/project/qt/form_nombre_adjust.h"
+#include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
@@ -80,6 +81,7 @@ class ProjectFormPages : public ::testing::Test {
     FormProjectDelete = &remove;
     FormNombreAdjust = &adjust;
     FormProjectInsert = &insert;
+    FormNewProject = &settings;
     window.SetHost(&host);
   }
   ~ProjectFormPages() override {
@@ -87,6 +89,7 @@ class ProjectFormPages : public ::testing::Test {
     FormProjectDelete = nullptr;
     FormNombreAdjust = nullptr;
     FormProjectInsert = nullptr;
+    FormNewProject = nullptr;
     FormPageAdd = nullptr;
     MainForm = nullptr;
   }
@@ -143,6 +146,7 @@ class ProjectFormPages : public ::testing::Test {
   TFormProjectDelete remove;
   TFormNombreAdjust adjust;
   TFormProjectInsert insert;
+  TFormNewProject settings;
   QWidget mainWindow;
   TFormProject window{&mainWindow};
 };
@@ -230,6 +234,45 @@ TEST_F(ProjectFormPages, InsertingPastThePageLimitSaysSoAndChangesNothing) {
   window.PageInsertItemClick();
   EXPECT_EQ(window.Project().PageNum(), neet::kProjectMaxPages);
   EXPECT_TRUE(services.messages.empty());
+}
+
+// A dialog or question of a page command runs an event loop, in which
+// another book may be opened (a file handed over by a second instance):
+// the command must not then act on that book, whose pages it never showed.
+TEST_F(ProjectFormPages, NoBookTakesThePlaceOfTheOneAPageCommandAsksAbout) {
+  const std::wstring other = OtherBook(5);
+  struct Command {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Command commands[] = {
+      {"insert", [this] { window.PageInsertItemClick(); }},
+      {"remove", [this] { window.PageRemoveItemClick(); }},
+      {"clear", [this] { window.PageClearItemClick(); }},
+      {"project settings", [this] { window.ManagePropertyItemClick(); }},
+  };
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.name);
+    std::filesystem::remove_all(BookPath());
+    OpenBook(3);
+    window.Project().SetCurrent(1);
+    bool otherOpened = false;
+    auto openOther = [&] { otherOpened = window.OpenProjectFile(other); };
+    services.whileShown = openOther;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      openOther();
+      return platform::kModalOk;
+    });
+    command.run();
+    services.whileShown = nullptr;
+
+    EXPECT_FALSE(otherOpened);
+    EXPECT_EQ(window.Project().Path(), BookPath());
+    neet::CMangaProjectView stored;
+    bool missing = false;
+    ASSERT_TRUE(stored.Open(other, &missing));
+    EXPECT_EQ(stored.PageNum(), 5) << "the other book is as it was written";
+  }
 }
 
 // A change whose save failed (the disk full, the folder gone read-only)
