@@ -168,6 +168,7 @@ int TFormPageAdd::Execute(const neet::CMangaProjectView& project, int index) {
   const std::wstring folder = neet::GetFileFolder(project.Path());
   UpdateList(folder);
   SetProjectFolder(folder);
+  DropPagesOf(project);
   GetSetting(project);
   EditFilename->setText(neet::ToQString(neet::DefaultPageName(project, index)));
   return ShowModal();
@@ -206,6 +207,13 @@ void TFormPageAdd::UpdateList(const std::wstring& folder) {
   neet::CWaitCursorScope wait;
   FillList(ListBox, folder.empty() ? folder : neet::AddFolderDelimiter(folder), true);
   FillList(ListBoxTemplate, templateFolder_, false);
+}
+
+void TFormPageAdd::DropPagesOf(const neet::CMangaProjectView& project) {
+  const QSignalBlocker blocker(ListBox);
+  for (int row = ListBox->count() - 1; row >= 0; --row)
+    if (project.PageIncluded(projectFolder_ + neet::FromQString(ListBox->item(row)->text())))
+      delete ListBox->takeItem(row);
 }
 
 void TFormPageAdd::SetProjectFolder(const std::wstring& folder) {

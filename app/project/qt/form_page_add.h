@@ -2,7 +2,7 @@
 // TFormPageAdd: what a blank page of a project becomes. Three tabs: a new
 // empty document with the project's page setup or one typed here, a copy of
 // a ".zrp" template of the template folder, or a ".zrp" document already in
-// the project folder. The first two ask for the new file's name, which must
+// the project folder that no page of the book has yet. The first two ask for the new file's name, which must
 // be a valid name not yet used in the project folder. The dialog creates
 // nothing: the project window prepares it (Execute), shows it and acts on
 // TakeResult.
@@ -83,6 +83,10 @@ class TFormPageAdd : public platform::ModalDialog {
   // the order found.
   void UpdateList(const std::wstring& folder);
   void SetProjectFolder(const std::wstring& folder);
+  // Takes the book's own page documents off the file list (after
+  // UpdateList and SetProjectFolder): a second page on one document would
+  // draw over the first.
+  void DropPagesOf(const neet::CMangaProjectView& project);
   // The project's page setup in the page-setup controls.
   void GetSetting(const neet::CMangaProjectView& project);
   void UpdateControl();

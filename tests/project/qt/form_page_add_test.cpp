@@ -76,6 +76,17 @@ class FormPageAddTest : public ::testing::Test {
   }
 
   bool OkEnabled() const { return form.BitBtnOk->isEnabled(); }
+  // The file tab's rows, sorted, as the dialog offers them for the first page.
+  QStringList FileTabRows() {
+    QStringList rows;
+    Show(0, [&] {
+      form.PageControl->setCurrentIndex(2);
+      for (int i = 0; i < form.ListBox->count(); ++i) rows << form.ListBox->item(i)->text();
+      return platform::kModalCancel;
+    });
+    rows.sort();
+    return rows;
+  }
   std::wstring Folder() const { return W(projectDir.path()) + L"/"; }
 
   testing_support::TempDir projectDir;
@@ -185,14 +196,15 @@ TEST_F(FormPageAddTest, TheFileTabOffersOnlyNamesTheProjectFileKeeps) {
   // blank from the project file.
   for (const char* name : {"a:b.zrp", "what?.zrp", "tab\there.zrp", ".hidden.zrp"})
     ASSERT_TRUE(WriteDocument(projectDir.path() / name, 30, 20)) << name;
-  QStringList rows;
-  Show(0, [&] {
-    form.PageControl->setCurrentIndex(2);
-    for (int i = 0; i < form.ListBox->count(); ++i) rows << form.ListBox->item(i)->text();
-    return platform::kModalCancel;
-  });
-  rows.sort();
-  EXPECT_EQ(rows, QStringList({QStringLiteral("0003.zrp"), QStringLiteral("broken.zrp")}));
+  EXPECT_EQ(FileTabRows(), QStringList({QStringLiteral("0003.zrp"), QStringLiteral("broken.zrp")}));
+}
+
+// A document that already is a page of the book is no file to add: a
+// second page on it would draw over the first.
+TEST_F(FormPageAddTest, TheFileTabLeavesOutTheBooksOwnPages) {
+  ASSERT_TRUE(WriteDocument(projectDir.path() / "spare.zrp", 30, 20));
+  project.Page(4)->filename = L"0003.zrp";
+  EXPECT_EQ(FileTabRows(), QStringList({QStringLiteral("broken.zrp"), QStringLiteral("spare.zrp")}));
 }
 
 TEST_F(FormPageAddTest, TheTemplateTabNeedsATemplateAndAName) {
