@@ -185,7 +185,7 @@ bool TFormPageAdd::TakeResult(TPageAdd& result) const {
   }
   if (!neet::IsGoodPageName(name) || projectFolder_.empty()) return false;
   result.target = projectFolder_ + name + L".zrp";
-  if (neet::IsFileExists(result.target)) return false;  // never over another document
+  if (NameTaken(result.target)) return false;  // never over another document
   if (tab == 1) {
     if (!ReadSelected(ListBoxTemplate, templateRow_)) return false;
     result.kind = TPageAdd::kTemplate;
@@ -244,7 +244,7 @@ void TFormPageAdd::UpdateControl() {
     const std::wstring name = neet::FromQString(EditFilename->text());
     if (!neet::IsGoodPageName(name) || projectFolder_.empty()) {
       statusLabel_->setText(kInvalidText);
-    } else if (neet::IsFileExists(projectFolder_ + name + L".zrp")) {
+    } else if (NameTaken(projectFolder_ + name + L".zrp")) {
       statusLabel_->setText(kDuplicateText);
     } else {
       statusLabel_->clear();
@@ -295,6 +295,10 @@ void TFormPageAdd::OnCloseQuery(bool& canClose) {
   if (fault == neet::pageSetupOk) return;
   canClose = false;
   neet::ShowDialog(this, neet::PageSetupFaultText(fault), neet::DT_EXCLAMATION, neet::DB_OK);
+}
+
+bool TFormPageAdd::NameTaken(const std::wstring& path) const {
+  return neet::IsFileExists(path) || (project_ && project_->PageIncluded(path));
 }
 
 bool TFormPageAdd::ReadSelected(const QListWidget* list, int readRow) {

@@ -134,6 +134,9 @@ class TFormPageAdd : public platform::ModalDialog {
 
  private:
   bool Dpi(int& dpi) const;
+  // A new document at path would take a file on disk or the document of a
+  // page of the book, which keeps its name while its file is away.
+  bool NameTaken(const std::wstring& path) const;
   // Reads the thumbnail of the selected row of list (folder + its name)
   // into thumb; readRow becomes that row when it could. UpdateControl when
   // the file exists.

@@ -146,6 +146,23 @@ TEST_F(FormPageAddTest, TheProposedNameIsCheckedBeforeOk) {
   });
 }
 
+// A page of the book keeps its name while its document is away (moved out
+// for a while, on a drive not mounted): a new document of that name would
+// become that page too.
+TEST_F(FormPageAddTest, ANameAPageOfTheBookHoldsIsTakenEvenWithoutItsFile) {
+  project.Page(4)->filename = L"0002.zrp";
+  TPageAdd result;
+  bool taken = true;
+  Show(1, [&] {
+    EXPECT_EQ(form.EditFilename->text(), QStringLiteral("0002"));
+    EXPECT_EQ(form.StatusText(), TFormPageAdd::kDuplicateText);
+    EXPECT_FALSE(OkEnabled());
+    taken = form.TakeResult(result);
+    return platform::kModalCancel;
+  });
+  EXPECT_FALSE(taken);
+}
+
 TEST_F(FormPageAddTest, TheFileTabNeedsAReadableListedFile) {
   TPageAdd result;
   const int answer = Show(0, [&] {
