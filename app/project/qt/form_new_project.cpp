@@ -20,7 +20,6 @@
 #include "engine/base/number_strings.h"
 #include "engine/panels/unit_size.h"
 #include "platform/qt/change_events.h"
-#include "platform/qt/key_handlers.h"
 #include "platform/qt/qt_strings.h"
 
 namespace {
@@ -98,9 +97,9 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
   ComboBoxType->setCurrentIndex(0);
   ComboBoxLayer->setCurrentIndex(0);
 
-  platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(true); });
-  platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(false); });
-  platform::OnKeyUp(ComboBoxDpi->lineEdit(), [this](uint16_t, Qt::KeyboardModifiers) { UpdateDpi(); });
+  OnTyped(EditWidth, [this] { EditKeyUp(true); });
+  OnTyped(EditHeight, [this] { EditKeyUp(false); });
+  OnTyped(ComboBoxDpi->lineEdit(), [this] { UpdateDpi(); });
   platform::OnSelect(ComboBoxDpi, [this] { UpdateDpi(); });
   platform::OnSelect(ComboBoxX, [this] {
     int dpi = 0;

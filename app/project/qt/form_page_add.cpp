@@ -30,7 +30,6 @@
 #include "engine/edit/edit_scopes.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/image_display_widget.h"
-#include "platform/qt/key_handlers.h"
 #include "platform/qt/qt_strings.h"
 
 const QString TFormPageAdd::kDuplicateText = QStringLiteral("ファイル名が重複しています");
@@ -136,9 +135,9 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   platform::OnClick(CheckBoxProject, [this] { UpdateControl(); });
   // The user's tick by mouse or by key: both promise the project's setup.
   connect(CheckBoxProject, &QCheckBox::clicked, this, [this] { CheckBoxProjectClick(); });
-  platform::OnKeyUp(EditFilename, [this](uint16_t, Qt::KeyboardModifiers) { UpdateControl(); });
-  platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(true); });
-  platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(false); });
+  OnTyped(EditFilename, [this] { UpdateControl(); });
+  OnTyped(EditWidth, [this] { EditKeyUp(true); });
+  OnTyped(EditHeight, [this] { EditKeyUp(false); });
   platform::OnSelect(ComboBoxX, [this] {
     int dpi = 0;
     if (Dpi(dpi)) usm_.OnSelectUnitX(dpi);

@@ -325,6 +325,29 @@ TEST_F(FormPageAddTest, ReTickingTheProjectSettingsByKeyMakesThePageWithThem) {
   EXPECT_EQ(result.preset, 0);
 }
 
+// A size pasted into the page's own setup, and a name pasted over an
+// invalid one, count as typed: no key need come up before OK.
+TEST_F(FormPageAddTest, PastedSizesAndNamesAreTakenAsTyped) {
+  TPageAdd result;
+  ASSERT_EQ(Show(0, [&] {
+              form.CheckBoxProject->click();
+              Choose(form.ComboBoxX, 0);
+              form.EditWidth->selectAll();
+              form.EditWidth->insert(QStringLiteral("1000"));
+              TypeInto(form.EditFilename, QStringLiteral("a:b"));
+              EXPECT_FALSE(OkEnabled());
+              form.EditFilename->selectAll();
+              form.EditFilename->insert(QStringLiteral("cover"));
+              EXPECT_TRUE(OkEnabled());
+              return platform::kModalOk;
+            }),
+            platform::kModalOk);
+  ASSERT_TRUE(form.TakeResult(result));
+  EXPECT_EQ(result.target, Folder() + L"cover.zrp");
+  EXPECT_EQ(result.width, 1000);
+  EXPECT_EQ(result.height, 8598);
+}
+
 TEST_F(FormPageAddTest, OwnPageSetupsTheDocumentCannotTakeAreRefused) {
   struct Case {
     const char* width;
