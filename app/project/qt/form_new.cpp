@@ -21,6 +21,7 @@
 #include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/list_selection.h"
 #include "app/project/qt/page_setup_controls.h"
+#include "app/project/qt/typed_text.h"
 #include "engine/base/config_file.h"
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"

@@ -15,6 +15,7 @@
 #include "app/project/paper_presets.h"
 #include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/page_setup_controls.h"
+#include "app/project/qt/typed_text.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"

@@ -13,7 +13,6 @@
 #include "engine/base/number_strings.h"
 #include "engine/panels/qt/unit_size_manager.h"
 #include "engine/panels/unit_size.h"
-#include "platform/qt/key_handlers.h"
 
 namespace {
 
@@ -74,11 +73,6 @@ PageSetupGroup MakePageSetupGroup(QWidget* group, const QStringList& types, cons
 QComboBox* MakeDpiCombo(QWidget* parent, int x, int y) {
   return MakeEditableList(parent, x, y, kEditWidth, {"1200", "720", "600", "350", "300", "150", "96"},
                           QStringLiteral("600"));
-}
-
-void OnTyped(QLineEdit* edit, std::function<void()> handler) {
-  platform::OnKeyUp(edit, [handler](uint16_t, Qt::KeyboardModifiers) { handler(); });
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [handler](const QString&) { handler(); });
 }
 
 bool ComboInt(const QComboBox* list, int& value) { return neet::ParseInt32(list->currentText().toStdString(), value); }

@@ -5,7 +5,6 @@
 // dialog's size manager.
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -46,12 +45,6 @@ PageSetupGroup MakePageSetupGroup(QWidget* group, const QStringList& types, cons
 
 // The editable resolution list: "1200" … "96", text "600", no completion.
 QComboBox* MakeDpiCombo(QWidget* parent, int x, int y);
-
-// The user's typing in edit: handler runs on every key-up, as the sizes
-// follow the keys, and on every change the user makes that no key-up may
-// follow before OK: a paste, or the last key still held when Enter is
-// pressed. Never for text the program sets.
-void OnTyped(QLineEdit* edit, std::function<void()> handler);
 
 // The list's text as an integer (the whole text, "C" locale).
 bool ComboInt(const QComboBox* list, int& value);
