@@ -2,10 +2,10 @@
 // TFormPageAdd: what a blank page of a project becomes. Three tabs: a new
 // empty document with the project's page setup or one typed here, a copy of
 // a ".zrp" template of the template folder, or a ".zrp" document already in
-// the project folder that no page of the book has yet. The first two ask for the new file's name, which must
-// be a valid name not yet used in the project folder. The dialog creates
-// nothing: the project window prepares it (Execute), shows it and acts on
-// TakeResult.
+// the project folder that no page of the book has yet. The first two ask
+// for the new file's name, which must be a valid name not yet used in the
+// project folder nor by a page of the book. The dialog creates nothing: the
+// project window prepares it (Execute), shows it and acts on TakeResult.
 //
 // Unlike the new-canvas and new-project dialogs, a resolution change keeps
 // the pixel size here. OK on the new tab is refused, with a message, while
