@@ -343,7 +343,11 @@ bool TFormProject::SaveBeforeClose(bool always) {
   // order and settings unasked, nor keep the user from closing.
   const std::wstring text = ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path() + L"\n\n" +
                             neet::MessageText(kCloseUnsaved, 0, neet::SLocale());
-  if (neet::ShowDialog(this, text, neet::DT_EXCLAMATION, neet::DB_YESNO) != neet::DR_YES) return false;
+  {
+    // The answer is about this book: none may take its place meanwhile.
+    BusyScope busy(*this);
+    if (neet::ShowDialog(this, text, neet::DT_EXCLAMATION, neet::DB_YESNO) != neet::DR_YES) return false;
+  }
   unsaved_ = false;
   return true;
 }

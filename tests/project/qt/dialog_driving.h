@@ -59,7 +59,10 @@ class RecordingServices : public platform::WindowServices {
   platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
                                          platform::MessageIcon, platform::MessageButtons) override {
     messages.push_back(text);
-    if (whileShown) whileShown();
+    if (whileShown) {
+      const std::function<void()> run = whileShown;  // it may let itself go
+      run();
+    }
     return answer;
   }
   std::wstring ClipboardText() override { return {}; }

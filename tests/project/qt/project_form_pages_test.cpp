@@ -329,6 +329,26 @@ TEST_F(ProjectFormPages, ABookThatCannotBeSavedGoesOnlyWhenTheUserLetsItsChangeG
   }
 }
 
+// The question before a book that cannot be saved goes is no gap for
+// another book to come in: Yes lets the asked-about book go, not that one.
+TEST_F(ProjectFormPages, NoBookComesInWhileTheUnsavedQuestionIsUp) {
+  const std::wstring other = OtherBook(5);
+  OpenBook(3);
+  BlockBookFile();
+  window.Project().SetCurrent(1);
+  window.PageSpreadItemClick();
+  ASSERT_TRUE(window.Unsaved());
+  bool otherOpened = false;
+  services.answer = platform::MessageResult::Yes;
+  services.whileShown = [&] {
+    services.whileShown = nullptr;
+    otherOpened = window.OpenProjectFile(other);
+  };
+  window.ManageCloseItemClick();
+  EXPECT_FALSE(otherOpened);
+  EXPECT_TRUE(window.Project().IsClosed());
+}
+
 TEST_F(ProjectFormPages, ABookKeptAfterAFailedSaveIsSavedWhenThereIsRoomAgain) {
   OpenBook(3);
   BlockBookFile();
