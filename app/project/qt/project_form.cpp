@@ -284,8 +284,14 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (!project_->Open(path, &missing)) return false;
   unsaved_ = false;
   if (host_ && !before.empty() && before != path) host_->BookLeft(before);
-  if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
-                                  neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
+  bool proceed = true;
+  if (missing) {
+    // The answer is about this book: none may take its place meanwhile.
+    BusyScope busy(*this);
+    proceed = neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
+                               neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+  }
+  if (!proceed) {
     project_->InitProject();
     UpdateAllNombre();
     HideProject();

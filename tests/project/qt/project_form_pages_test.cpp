@@ -329,9 +329,9 @@ TEST_F(ProjectFormPages, ABookThatCannotBeSavedGoesOnlyWhenTheUserLetsItsChangeG
   }
 }
 
-// The question before a book that cannot be saved goes is no gap for
-// another book to come in: Yes lets the asked-about book go, not that one.
-TEST_F(ProjectFormPages, NoBookComesInWhileTheUnsavedQuestionIsUp) {
+// A question about the open book is no gap for another book to come in:
+// the answer is about the book asked about.
+TEST_F(ProjectFormPages, NoBookComesInWhileABooksQuestionIsUp) {
   const std::wstring other = OtherBook(5);
   OpenBook(3);
   BlockBookFile();
@@ -347,6 +347,21 @@ TEST_F(ProjectFormPages, NoBookComesInWhileTheUnsavedQuestionIsUp) {
   window.ManageCloseItemClick();
   EXPECT_FALSE(otherOpened);
   EXPECT_TRUE(window.Project().IsClosed());
+
+  // Nor while the user is asked about a book with a page gone: OK opens
+  // the book asked about.
+  std::filesystem::remove_all(BookPath());
+  OpenBook(2);
+  ASSERT_TRUE(std::filesystem::remove(Folder() + L"0002.zrp"));
+  services.answer = platform::MessageResult::Ok;
+  services.whileShown = [&] {
+    services.whileShown = nullptr;
+    otherOpened = window.OpenProjectFile(other);
+  };
+  EXPECT_TRUE(window.OpenProjectFile(BookPath()));
+  EXPECT_FALSE(otherOpened);
+  EXPECT_EQ(window.Project().Path(), BookPath());
+  EXPECT_EQ(window.Project().PageNum(), 2);
 }
 
 TEST_F(ProjectFormPages, ABookKeptAfterAFailedSaveIsSavedWhenThereIsRoomAgain) {
