@@ -87,7 +87,11 @@ bool CMangaProjectView::SetPageNum(int n) {
   return true;
 }
 
-void CMangaProjectView::SetPageBegin(int n) { begin_ = std::clamp(n, -kProjectMaxBegin, kProjectMaxBegin); }
+void CMangaProjectView::SetPageBegin(int n) {
+  begin_ = std::clamp(n, -kProjectMaxBegin, kProjectMaxBegin);
+  // A start of the other parity pairs every page anew, as an insertion does.
+  UpdateSpreadPage();
+}
 
 void CMangaProjectView::SetPageDir(int n) { dir_ = n != 0 ? 1 : 0; }
 

@@ -103,7 +103,8 @@ class CMangaProjectView {
   // Empties the page list and makes n blank pages; false, with nothing
   // changed, for n outside 0..kProjectMaxPages.
   bool SetPageNum(int n);
-  // The start page number, kept within ±kProjectMaxBegin.
+  // The start page number, kept within ±kProjectMaxBegin; restores the
+  // spread rule, since the pages may pair anew.
   void SetPageBegin(int n);
   // 0 right-side binding; any other value is left-side binding (1).
   void SetPageDir(int n);

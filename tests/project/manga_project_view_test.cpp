@@ -25,6 +25,15 @@ std::string Order(const CMangaProjectView& p) {
   return s;
 }
 
+// 's' where a page carries the spread flag, and 'x' where an export writes
+// the page (blank pages included).
+void SpreadsAndExports(const CMangaProjectView& p, std::string& spreads, std::string& exported) {
+  for (int i = 0; i < p.PageNum(); ++i) {
+    spreads += p.Page(i)->spread ? 's' : '_';
+    exported += ExportPage(p, i, true) ? 'x' : '_';
+  }
+}
+
 TEST(ProjectPairing, SheetsPartnersAndSides) {
   struct Case {
     int begin;
@@ -190,10 +199,30 @@ TEST(ProjectPages, InsertAndRemoveNeverLeaveTwoSpreadsOnOneSheet) {
       ASSERT_EQ(p.Remove(c.at, c.n), c.n);
     EXPECT_EQ(Order(p), c.order);
     std::string spreads, exported;
-    for (int i = 0; i < p.PageNum(); ++i) {
-      spreads += p.Page(i)->spread ? 's' : '_';
-      exported += ExportPage(p, i, true) ? 'x' : '_';
-    }
+    SpreadsAndExports(p, spreads, exported);
+    EXPECT_EQ(spreads, c.spreads);
+    EXPECT_EQ(exported, c.exported);
+  }
+}
+
+TEST(ProjectPages, ANewStartPageNeverLeavesTwoSpreadsOnOneSheet) {
+  // Sheets {0} {1 2} {3 4} {5} as above; an even start pairs {0 1} {2 3}
+  // {4 5}, where pages 2 and 3 would hide each other from every export.
+  struct Case {
+    int begin;
+    const char* spreads;
+    const char* exported;
+  };
+  const Case cases[] = {{2, "__s___", "xxx_xx"}, {3, "__ss__", "x_xx_x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.begin);
+    CMangaProjectView p;
+    ASSERT_TRUE(p.SetPageNum(6));
+    NamePages(p);
+    p.Page(2)->spread = p.Page(3)->spread = true;
+    p.SetPageBegin(c.begin);
+    std::string spreads, exported;
+    SpreadsAndExports(p, spreads, exported);
     EXPECT_EQ(spreads, c.spreads);
     EXPECT_EQ(exported, c.exported);
   }

@@ -21,6 +21,7 @@
 #include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/list_selection.h"
 #include "app/project/qt/page_setup_controls.h"
+#include "app/project/qt/typed_text.h"
 #include "engine/base/config_file.h"
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
@@ -94,9 +95,9 @@ TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
   usm_.widthPixels = usm_.heightPixels = kDefaultSide;
   usm_.widthReference = usm_.heightReference = kDefaultSide;
 
-  platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditWidthKeyUp(); });
-  platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditHeightKeyUp(); });
-  platform::OnKeyUp(ComboBoxDpi->lineEdit(), [this](uint16_t, Qt::KeyboardModifiers) { UpdateDpi(); });
+  OnTyped(EditWidth, [this] { EditWidthKeyUp(); });
+  OnTyped(EditHeight, [this] { EditHeightKeyUp(); });
+  OnTyped(ComboBoxDpi->lineEdit(), [this] { UpdateDpi(); });
   platform::OnSelect(ComboBoxDpi, [this] { UpdateDpi(); });
   platform::OnSelect(ComboBoxX, [this] { ComboBoxXSelect(); });
   platform::OnSelect(ComboBoxY, [this] { ComboBoxYSelect(); });

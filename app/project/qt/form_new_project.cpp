@@ -15,12 +15,12 @@
 #include "app/project/paper_presets.h"
 #include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/page_setup_controls.h"
+#include "app/project/qt/typed_text.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/panels/unit_size.h"
 #include "platform/qt/change_events.h"
-#include "platform/qt/key_handlers.h"
 #include "platform/qt/qt_strings.h"
 
 namespace {
@@ -98,9 +98,9 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
   ComboBoxType->setCurrentIndex(0);
   ComboBoxLayer->setCurrentIndex(0);
 
-  platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(true); });
-  platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(false); });
-  platform::OnKeyUp(ComboBoxDpi->lineEdit(), [this](uint16_t, Qt::KeyboardModifiers) { UpdateDpi(); });
+  OnTyped(EditWidth, [this] { EditKeyUp(true); });
+  OnTyped(EditHeight, [this] { EditKeyUp(false); });
+  OnTyped(ComboBoxDpi->lineEdit(), [this] { UpdateDpi(); });
   platform::OnSelect(ComboBoxDpi, [this] { UpdateDpi(); });
   platform::OnSelect(ComboBoxX, [this] {
     int dpi = 0;

@@ -22,6 +22,7 @@
 #include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/list_selection.h"
 #include "app/project/qt/page_setup_controls.h"
+#include "app/project/qt/typed_text.h"
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
@@ -30,8 +31,6 @@
 #include "engine/edit/edit_scopes.h"
 #include "platform/qt/change_events.h"
 #include "platform/qt/image_display_widget.h"
-#include "platform/qt/key_handlers.h"
-#include "platform/qt/mouse_up_after.h"
 #include "platform/qt/qt_strings.h"
 
 const QString TFormPageAdd::kDuplicateText = QStringLiteral("ファイル名が重複しています");
@@ -135,12 +134,11 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
     UpdateView();
   });
   platform::OnClick(CheckBoxProject, [this] { UpdateControl(); });
-  platform::OnMouseUpAfter(CheckBoxProject, [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
-    CheckBoxProjectMouseUp();
-  });
-  platform::OnKeyUp(EditFilename, [this](uint16_t, Qt::KeyboardModifiers) { UpdateControl(); });
-  platform::OnKeyUp(EditWidth, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(true); });
-  platform::OnKeyUp(EditHeight, [this](uint16_t, Qt::KeyboardModifiers) { EditKeyUp(false); });
+  // The user's tick by mouse or by key: both promise the project's setup.
+  connect(CheckBoxProject, &QCheckBox::clicked, this, [this] { CheckBoxProjectClick(); });
+  OnTyped(EditFilename, [this] { UpdateControl(); });
+  OnTyped(EditWidth, [this] { EditKeyUp(true); });
+  OnTyped(EditHeight, [this] { EditKeyUp(false); });
   platform::OnSelect(ComboBoxX, [this] {
     int dpi = 0;
     if (Dpi(dpi)) usm_.OnSelectUnitX(dpi);
@@ -170,6 +168,7 @@ int TFormPageAdd::Execute(const neet::CMangaProjectView& project, int index) {
   const std::wstring folder = neet::GetFileFolder(project.Path());
   UpdateList(folder);
   SetProjectFolder(folder);
+  DropPagesOf(project);
   GetSetting(project);
   EditFilename->setText(neet::ToQString(neet::DefaultPageName(project, index)));
   return ShowModal();
@@ -186,7 +185,7 @@ bool TFormPageAdd::TakeResult(TPageAdd& result) const {
   }
   if (!neet::IsGoodPageName(name) || projectFolder_.empty()) return false;
   result.target = projectFolder_ + name + L".zrp";
-  if (neet::IsFileExists(result.target)) return false;  // never over another document
+  if (NameTaken(result.target)) return false;  // never over another document
   if (tab == 1) {
     if (!ReadSelected(ListBoxTemplate, templateRow_)) return false;
     result.kind = TPageAdd::kTemplate;
@@ -208,6 +207,13 @@ void TFormPageAdd::UpdateList(const std::wstring& folder) {
   neet::CWaitCursorScope wait;
   FillList(ListBox, folder.empty() ? folder : neet::AddFolderDelimiter(folder), true);
   FillList(ListBoxTemplate, templateFolder_, false);
+}
+
+void TFormPageAdd::DropPagesOf(const neet::CMangaProjectView& project) {
+  const QSignalBlocker blocker(ListBox);
+  for (int row = ListBox->count() - 1; row >= 0; --row)
+    if (project.PageIncluded(projectFolder_ + neet::FromQString(ListBox->item(row)->text())))
+      delete ListBox->takeItem(row);
 }
 
 void TFormPageAdd::SetProjectFolder(const std::wstring& folder) {
@@ -238,7 +244,7 @@ void TFormPageAdd::UpdateControl() {
     const std::wstring name = neet::FromQString(EditFilename->text());
     if (!neet::IsGoodPageName(name) || projectFolder_.empty()) {
       statusLabel_->setText(kInvalidText);
-    } else if (neet::IsFileExists(projectFolder_ + name + L".zrp")) {
+    } else if (NameTaken(projectFolder_ + name + L".zrp")) {
       statusLabel_->setText(kDuplicateText);
     } else {
       statusLabel_->clear();
@@ -291,6 +297,10 @@ void TFormPageAdd::OnCloseQuery(bool& canClose) {
   neet::ShowDialog(this, neet::PageSetupFaultText(fault), neet::DT_EXCLAMATION, neet::DB_OK);
 }
 
+bool TFormPageAdd::NameTaken(const std::wstring& path) const {
+  return neet::IsFileExists(path) || (project_ && project_->PageIncluded(path));
+}
+
 bool TFormPageAdd::ReadSelected(const QListWidget* list, int readRow) {
   return readRow >= 0 && SelectedRow(list) == readRow;
 }
@@ -307,7 +317,7 @@ void TFormPageAdd::ListClick(QListWidget* list, const std::wstring& folder, neet
   UpdateControl();
 }
 
-void TFormPageAdd::CheckBoxProjectMouseUp() {
+void TFormPageAdd::CheckBoxProjectClick() {
   if (!CheckBoxProject->isChecked()) return;
   if (project_) GetSetting(*project_);
   UpdateControl();

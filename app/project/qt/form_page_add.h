@@ -2,10 +2,10 @@
 // TFormPageAdd: what a blank page of a project becomes. Three tabs: a new
 // empty document with the project's page setup or one typed here, a copy of
 // a ".zrp" template of the template folder, or a ".zrp" document already in
-// the project folder. The first two ask for the new file's name, which must
-// be a valid name not yet used in the project folder. The dialog creates
-// nothing: the project window prepares it (Execute), shows it and acts on
-// TakeResult.
+// the project folder that no page of the book has yet. The first two ask
+// for the new file's name, which must be a valid name not yet used in the
+// project folder nor by a page of the book. The dialog creates nothing: the
+// project window prepares it (Execute), shows it and acts on TakeResult.
 //
 // Unlike the new-canvas and new-project dialogs, a resolution change keeps
 // the pixel size here. OK on the new tab is refused, with a message, while
@@ -83,6 +83,10 @@ class TFormPageAdd : public platform::ModalDialog {
   // the order found.
   void UpdateList(const std::wstring& folder);
   void SetProjectFolder(const std::wstring& folder);
+  // Takes the book's own page documents off the file list (after
+  // UpdateList and SetProjectFolder): a second page on one document would
+  // draw over the first.
+  void DropPagesOf(const neet::CMangaProjectView& project);
   // The project's page setup in the page-setup controls.
   void GetSetting(const neet::CMangaProjectView& project);
   void UpdateControl();
@@ -130,13 +134,17 @@ class TFormPageAdd : public platform::ModalDialog {
 
  private:
   bool Dpi(int& dpi) const;
+  // A new document at path would take a file on disk or the document of a
+  // page of the book, which keeps its name while its file is away.
+  bool NameTaken(const std::wstring& path) const;
   // Reads the thumbnail of the selected row of list (folder + its name)
   // into thumb; readRow becomes that row when it could. UpdateControl when
   // the file exists.
   void ListClick(QListWidget* list, const std::wstring& folder, neet::CImage32& thumb, int& readRow);
   // The selected row of list has been read: it may be taken.
   static bool ReadSelected(const QListWidget* list, int readRow);
-  void CheckBoxProjectMouseUp();
+  // Ticked again by the user: the project's page setup comes back.
+  void CheckBoxProjectClick();
   void EditKeyUp(bool width);
   void ComboBoxTypeSelect();
   void ComboBoxDpiSelect();

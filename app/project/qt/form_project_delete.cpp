@@ -9,9 +9,9 @@
 #include "app/project/manga_project_view.h"
 #include "app/project/qt/dialog_frame.h"
 #include "app/project/qt/page_count_entry.h"
+#include "app/project/qt/typed_text.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
-#include "platform/qt/key_handlers.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
 
@@ -43,7 +43,7 @@ TFormProjectDelete::TFormProjectDelete(QWidget* parent) : platform::ModalDialog(
 
   MakeOkCancel(this, 12, 170, 84, 94, BitBtnOk, BitBtnCancel);
 
-  platform::OnKeyUp(EditNum, [this](uint16_t, Qt::KeyboardModifiers) { UpdateCaption(); });
+  OnTyped(EditNum, [this] { UpdateCaption(); });
   UpDown->OnMouseUp = [this](Qt::MouseButton, int, int) { UpdateCaption(); };
   // The names the caption translations address.
   NameControls({NAMED(LabelPage), NAMED(LabelTarget), NAMED(BitBtnOk), NAMED(BitBtnCancel)});

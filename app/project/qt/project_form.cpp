@@ -284,8 +284,14 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (!project_->Open(path, &missing)) return false;
   unsaved_ = false;
   if (host_ && !before.empty() && before != path) host_->BookLeft(before);
-  if (missing && neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
-                                  neet::DT_EXCLAMATION, neet::DB_OKCANCEL) != neet::DR_OK) {
+  bool proceed = true;
+  if (missing) {
+    // The answer is about this book: none may take its place meanwhile.
+    BusyScope busy(*this);
+    proceed = neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
+                               neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+  }
+  if (!proceed) {
     project_->InitProject();
     UpdateAllNombre();
     HideProject();
@@ -343,7 +349,11 @@ bool TFormProject::SaveBeforeClose(bool always) {
   // order and settings unasked, nor keep the user from closing.
   const std::wstring text = ProjectStr(kStrSaveFailed) + L"\n\n" + project_->Path() + L"\n\n" +
                             neet::MessageText(kCloseUnsaved, 0, neet::SLocale());
-  if (neet::ShowDialog(this, text, neet::DT_EXCLAMATION, neet::DB_YESNO) != neet::DR_YES) return false;
+  {
+    // The answer is about this book: none may take its place meanwhile.
+    BusyScope busy(*this);
+    if (neet::ShowDialog(this, text, neet::DT_EXCLAMATION, neet::DB_YESNO) != neet::DR_YES) return false;
+  }
   unsaved_ = false;
   return true;
 }
@@ -647,7 +657,10 @@ void TFormProject::PageNombreDisableItemClick() {
 
 void TFormProject::PageInsertItemClick() {
   if (!project_->Page() || Busy() || !FormProjectInsert) return;
-  if (FormProjectInsert->Execute() != platform::kModalOk || Busy()) return;
+  {
+    BusyScope busy(*this);
+    if (FormProjectInsert->Execute() != platform::kModalOk) return;
+  }
   if (!project_->Insert(FormProjectInsert->Count())) {
     // The book would pass its page limit: nothing was inserted.
     neet::ShowDialog(this, NewProjectStr(kNewProjectStrPageCount), neet::DT_EXCLAMATION, neet::DB_OK);
@@ -658,19 +671,25 @@ void TFormProject::PageInsertItemClick() {
 
 void TFormProject::PageRemoveItemClick() {
   if (!project_->Page() || Busy() || !FormProjectDelete) return;
-  if (FormProjectDelete->Execute(*project_) != platform::kModalOk) return;
-  if (Busy() || project_->Remove(FormProjectDelete->Count()) == 0) return;
+  {
+    BusyScope busy(*this);
+    if (FormProjectDelete->Execute(*project_) != platform::kModalOk) return;
+  }
+  if (project_->Remove(FormProjectDelete->Count()) == 0) return;
   Changed(true);
 }
 
 void TFormProject::PageClearItemClick() {
   neet::CMangaPage* page = project_->Page();
   if (!page || !page->Exists() || Busy()) return;
-  if (neet::ShowDialog(this, ProjectStr(kStrClearPage) + L"\n\n" + page->filename, neet::DT_INFORMATION,
-                       neet::DB_OKCANCEL) != neet::DR_OK)
-    return;
+  {
+    BusyScope busy(*this);
+    if (neet::ShowDialog(this, ProjectStr(kStrClearPage) + L"\n\n" + page->filename, neet::DT_INFORMATION,
+                         neet::DB_OKCANCEL) != neet::DR_OK)
+      return;
+  }
   page = project_->Page();
-  if (!page || Busy()) return;
+  if (!page) return;
   page->Clear();
   Changed(false);
 }
@@ -685,7 +704,11 @@ void TFormProject::ManagePropertyItemClick() {
   d.ComboBoxPageNum->setEditText(QString::number(project_->PageNum()));
   d.ComboBoxPageBegin->setEditText(QString::number(project_->Begin()));
   d.ComboBoxFeed->setCurrentIndex(project_->Dir());
-  const int result = d.ShowModal();
+  int result;
+  {
+    BusyScope busy(*this);
+    result = d.ShowModal();
+  }
   d.LabelPageNum->setEnabled(true);
   d.ComboBoxPageNum->setEnabled(true);
   if (result != platform::kModalOk || !d.SetSetting(false, *project_)) return;

@@ -10,9 +10,10 @@
 // The window reaches the main window's documents through ProjectFormHost,
 // which the shell implements: the project library does not know the shell.
 //
-// While a page is being opened or created (dialogs and document opening run
-// event loops) the page indices in hand must stay valid: a busy flag then
-// refuses every change of the page list and every grid drag.
+// While a page is being opened or created, or a page command asks its
+// question (dialogs and document opening run event loops), the book and
+// the page indices in hand must stay valid: a busy flag then refuses every
+// change of the page list, every grid drag and every other book.
 #include <memory>
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class RecordingServices : public platform::WindowServices {
   platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
                                          platform::MessageIcon, platform::MessageButtons) override {
     messages.push_back(text);
+    if (whileShown) {
+      const std::function<void()> run = whileShown;  // it may let itself go
+      run();
+    }
     return answer;
   }
   std::wstring ClipboardText() override { return {}; }
@@ -65,6 +70,8 @@ class RecordingServices : public platform::WindowServices {
 
   std::vector<std::wstring> messages;
   platform::MessageResult answer = platform::MessageResult::Ok;
+  // What happens while a message is up (its event loop runs).
+  std::function<void()> whileShown;
 
  private:
   platform::WindowServices* previous_;

@@ -191,6 +191,43 @@ TEST_F(FormNewTest, ADpiChangeKeepsCentimetresButPixels) {
   EXPECT_EQ(Status(), QStringLiteral("1000 * 800 pixel"));
 }
 
+// Text that reaches an edit without a key coming up before OK: pasted,
+// or typed by a hand still on the last key when Enter goes down.
+TEST_F(FormNewTest, SizesAndResolutionsThatNoKeyUpFollowsReachTheCanvas) {
+  struct Case {
+    const char* what;
+    std::function<void(TFormNew&)> enter;
+    int width, height, dpi;
+  };
+  const Case cases[] = {
+      {"pasted width",
+       [](TFormNew& f) {
+         f.EditWidth->selectAll();
+         f.EditWidth->insert(QStringLiteral("1234"));
+       },
+       1234, 2000, 600},
+      {"last resolution key still held",
+       [](TFormNew& f) {
+         Choose(f.ComboBoxType, 9);  // A4, in cm
+         TypeInto(f.ComboBoxDpi, QStringLiteral("30"));
+         QTest::keyPress(f.ComboBoxDpi->lineEdit(), Qt::Key_0);
+       },
+       2480, 3508, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Create();
+    form->show();
+    c.enter(*form);
+    EXPECT_EQ(Status(), QStringLiteral("%1 * %2 pixel").arg(c.width).arg(c.height));
+    TNewCanvas canvas;
+    ASSERT_TRUE(CreateCanvas(canvas));
+    EXPECT_EQ(canvas.width, c.width);
+    EXPECT_EQ(canvas.height, c.height);
+    EXPECT_EQ(canvas.dpi, c.dpi);
+  }
+}
+
 TEST_F(FormNewTest, RecentSizesAreStoredMovedDroppedAndDeleted) {
   Create();
   form->show();

@@ -76,6 +76,17 @@ class FormPageAddTest : public ::testing::Test {
   }
 
   bool OkEnabled() const { return form.BitBtnOk->isEnabled(); }
+  // The file tab's rows, sorted, as the dialog offers them for the first page.
+  QStringList FileTabRows() {
+    QStringList rows;
+    Show(0, [&] {
+      form.PageControl->setCurrentIndex(2);
+      for (int i = 0; i < form.ListBox->count(); ++i) rows << form.ListBox->item(i)->text();
+      return platform::kModalCancel;
+    });
+    rows.sort();
+    return rows;
+  }
   std::wstring Folder() const { return W(projectDir.path()) + L"/"; }
 
   testing_support::TempDir projectDir;
@@ -135,6 +146,23 @@ TEST_F(FormPageAddTest, TheProposedNameIsCheckedBeforeOk) {
   });
 }
 
+// A page of the book keeps its name while its document is away (moved out
+// for a while, on a drive not mounted): a new document of that name would
+// become that page too.
+TEST_F(FormPageAddTest, ANameAPageOfTheBookHoldsIsTakenEvenWithoutItsFile) {
+  project.Page(4)->filename = L"0002.zrp";
+  TPageAdd result;
+  bool taken = true;
+  Show(1, [&] {
+    EXPECT_EQ(form.EditFilename->text(), QStringLiteral("0002"));
+    EXPECT_EQ(form.StatusText(), TFormPageAdd::kDuplicateText);
+    EXPECT_FALSE(OkEnabled());
+    taken = form.TakeResult(result);
+    return platform::kModalCancel;
+  });
+  EXPECT_FALSE(taken);
+}
+
 TEST_F(FormPageAddTest, TheFileTabNeedsAReadableListedFile) {
   TPageAdd result;
   const int answer = Show(0, [&] {
@@ -185,14 +213,15 @@ TEST_F(FormPageAddTest, TheFileTabOffersOnlyNamesTheProjectFileKeeps) {
   // blank from the project file.
   for (const char* name : {"a:b.zrp", "what?.zrp", "tab\there.zrp", ".hidden.zrp"})
     ASSERT_TRUE(WriteDocument(projectDir.path() / name, 30, 20)) << name;
-  QStringList rows;
-  Show(0, [&] {
-    form.PageControl->setCurrentIndex(2);
-    for (int i = 0; i < form.ListBox->count(); ++i) rows << form.ListBox->item(i)->text();
-    return platform::kModalCancel;
-  });
-  rows.sort();
-  EXPECT_EQ(rows, QStringList({QStringLiteral("0003.zrp"), QStringLiteral("broken.zrp")}));
+  EXPECT_EQ(FileTabRows(), QStringList({QStringLiteral("0003.zrp"), QStringLiteral("broken.zrp")}));
+}
+
+// A document that already is a page of the book is no file to add: a
+// second page on it would draw over the first.
+TEST_F(FormPageAddTest, TheFileTabLeavesOutTheBooksOwnPages) {
+  ASSERT_TRUE(WriteDocument(projectDir.path() / "spare.zrp", 30, 20));
+  project.Page(4)->filename = L"0003.zrp";
+  EXPECT_EQ(FileTabRows(), QStringList({QStringLiteral("broken.zrp"), QStringLiteral("spare.zrp")}));
 }
 
 TEST_F(FormPageAddTest, TheTemplateTabNeedsATemplateAndAName) {
@@ -263,6 +292,60 @@ TEST_F(FormPageAddTest, ReTickingTheProjectSettingsRestoresThemAfterTheToggle) {
   EXPECT_EQ(result.dpi, 600);
   EXPECT_EQ(result.layerType, neet::layerType8);
   EXPECT_EQ(result.preset, 0);
+}
+
+// A box ticked from the keyboard promises the project's page setup as
+// much as one ticked by the mouse: the page must be made with it.
+TEST_F(FormPageAddTest, ReTickingTheProjectSettingsByKeyMakesThePageWithThem) {
+  TPageAdd result;
+  ASSERT_EQ(Show(0, [&] {
+              form.CheckBoxProject->setFocus();
+              QTest::keyClick(form.CheckBoxProject, Qt::Key_Space);
+              EXPECT_FALSE(form.CheckBoxProject->isChecked());
+              EXPECT_TRUE(form.GroupBoxPage->isEnabled());
+              Choose(form.ComboBoxX, 0);
+              TypeInto(form.EditWidth, QStringLiteral("1000"));
+              Choose(form.ComboBoxLayer, 3);
+              Choose(form.ComboBoxDpi, 4);
+              form.CheckBoxProject->setFocus();
+              QTest::keyClick(form.CheckBoxProject, Qt::Key_Space);
+              QCoreApplication::processEvents();
+              EXPECT_TRUE(form.CheckBoxProject->isChecked());
+              EXPECT_FALSE(form.GroupBoxPage->isEnabled());
+              EXPECT_EQ(form.ComboBoxX->currentIndex(), 1);
+              EXPECT_EQ(form.ComboBoxDpi->currentText(), QStringLiteral("600"));
+              return platform::kModalOk;
+            }),
+            platform::kModalOk);
+  ASSERT_TRUE(form.TakeResult(result));
+  EXPECT_EQ(result.width, 6094);
+  EXPECT_EQ(result.height, 8598);
+  EXPECT_EQ(result.dpi, 600);
+  EXPECT_EQ(result.layerType, neet::layerType8);
+  EXPECT_EQ(result.preset, 0);
+}
+
+// A size pasted into the page's own setup, and a name pasted over an
+// invalid one, count as typed: no key need come up before OK.
+TEST_F(FormPageAddTest, PastedSizesAndNamesAreTakenAsTyped) {
+  TPageAdd result;
+  ASSERT_EQ(Show(0, [&] {
+              form.CheckBoxProject->click();
+              Choose(form.ComboBoxX, 0);
+              form.EditWidth->selectAll();
+              form.EditWidth->insert(QStringLiteral("1000"));
+              TypeInto(form.EditFilename, QStringLiteral("a:b"));
+              EXPECT_FALSE(OkEnabled());
+              form.EditFilename->selectAll();
+              form.EditFilename->insert(QStringLiteral("cover"));
+              EXPECT_TRUE(OkEnabled());
+              return platform::kModalOk;
+            }),
+            platform::kModalOk);
+  ASSERT_TRUE(form.TakeResult(result));
+  EXPECT_EQ(result.target, Folder() + L"cover.zrp");
+  EXPECT_EQ(result.width, 1000);
+  EXPECT_EQ(result.height, 8598);
 }
 
 TEST_F(FormPageAddTest, OwnPageSetupsTheDocumentCannotTakeAreRefused) {

@@ -76,6 +76,25 @@ TEST_F(FormProjectDeleteTest, LabelAndListFollowTheCount) {
   EXPECT_FALSE(form.ListBox->isEnabled());
 }
 
+// A pasted count is the count OK removes: the label and the list name
+// those pages, not the count before the paste.
+TEST_F(FormProjectDeleteTest, APastedCountIsNamedBeforeOk) {
+  project.SetCurrent(3);
+  QString label;
+  QStringList rows;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    form.EditNum->selectAll();
+    form.EditNum->insert(QStringLiteral("3"));
+    label = form.LabelTarget->text();
+    rows = Rows(form.ListBox);
+    return platform::kModalOk;
+  });
+  ASSERT_EQ(form.Execute(project), platform::kModalOk);
+  EXPECT_EQ(form.Count(), 3);
+  EXPECT_EQ(label, QStringLiteral("Delete Pages (From p.4 to p.6)"));
+  EXPECT_EQ(rows, QStringList({"0004.zrp", "0005.zrp", "Uncreated"}));
+}
+
 TEST_F(FormProjectDeleteTest, ArrowsStepTheCountAndEveryShowingStartsAtOneWithTheEditReady) {
   project.SetCurrent(3);
   int showing = 0;

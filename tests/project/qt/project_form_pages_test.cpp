@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/project/qt/form_nombre_adjust.h"
+#include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
@@ -80,6 +81,7 @@ class ProjectFormPages : public ::testing::Test {
     FormProjectDelete = &remove;
     FormNombreAdjust = &adjust;
     FormProjectInsert = &insert;
+    FormNewProject = &settings;
     window.SetHost(&host);
   }
   ~ProjectFormPages() override {
@@ -87,6 +89,7 @@ class ProjectFormPages : public ::testing::Test {
     FormProjectDelete = nullptr;
     FormNombreAdjust = nullptr;
     FormProjectInsert = nullptr;
+    FormNewProject = nullptr;
     FormPageAdd = nullptr;
     MainForm = nullptr;
   }
@@ -143,6 +146,7 @@ class ProjectFormPages : public ::testing::Test {
   TFormProjectDelete remove;
   TFormNombreAdjust adjust;
   TFormProjectInsert insert;
+  TFormNewProject settings;
   QWidget mainWindow;
   TFormProject window{&mainWindow};
 };
@@ -232,6 +236,45 @@ TEST_F(ProjectFormPages, InsertingPastThePageLimitSaysSoAndChangesNothing) {
   EXPECT_TRUE(services.messages.empty());
 }
 
+// A dialog or question of a page command runs an event loop, in which
+// another book may be opened (a file handed over by a second instance):
+// the command must not then act on that book, whose pages it never showed.
+TEST_F(ProjectFormPages, NoBookTakesThePlaceOfTheOneAPageCommandAsksAbout) {
+  const std::wstring other = OtherBook(5);
+  struct Command {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Command commands[] = {
+      {"insert", [this] { window.PageInsertItemClick(); }},
+      {"remove", [this] { window.PageRemoveItemClick(); }},
+      {"clear", [this] { window.PageClearItemClick(); }},
+      {"project settings", [this] { window.ManagePropertyItemClick(); }},
+  };
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.name);
+    std::filesystem::remove_all(BookPath());
+    OpenBook(3);
+    window.Project().SetCurrent(1);
+    bool otherOpened = false;
+    auto openOther = [&] { otherOpened = window.OpenProjectFile(other); };
+    services.whileShown = openOther;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      openOther();
+      return platform::kModalOk;
+    });
+    command.run();
+    services.whileShown = nullptr;
+
+    EXPECT_FALSE(otherOpened);
+    EXPECT_EQ(window.Project().Path(), BookPath());
+    neet::CMangaProjectView stored;
+    bool missing = false;
+    ASSERT_TRUE(stored.Open(other, &missing));
+    EXPECT_EQ(stored.PageNum(), 5) << "the other book is as it was written";
+  }
+}
+
 // A change whose save failed (the disk full, the folder gone read-only)
 // stays in the book: every way out of it asks whether to go without
 // saving. No keeps the book open with its change; Yes always lets it go.
@@ -284,6 +327,41 @@ TEST_F(ProjectFormPages, ABookThatCannotBeSavedGoesOnlyWhenTheUserLetsItsChangeG
     EXPECT_EQ(services.messages.size(), 1u);
     EXPECT_FALSE(window.Unsaved());
   }
+}
+
+// A question about the open book is no gap for another book to come in:
+// the answer is about the book asked about.
+TEST_F(ProjectFormPages, NoBookComesInWhileABooksQuestionIsUp) {
+  const std::wstring other = OtherBook(5);
+  OpenBook(3);
+  BlockBookFile();
+  window.Project().SetCurrent(1);
+  window.PageSpreadItemClick();
+  ASSERT_TRUE(window.Unsaved());
+  bool otherOpened = false;
+  services.answer = platform::MessageResult::Yes;
+  services.whileShown = [&] {
+    services.whileShown = nullptr;
+    otherOpened = window.OpenProjectFile(other);
+  };
+  window.ManageCloseItemClick();
+  EXPECT_FALSE(otherOpened);
+  EXPECT_TRUE(window.Project().IsClosed());
+
+  // Nor while the user is asked about a book with a page gone: OK opens
+  // the book asked about.
+  std::filesystem::remove_all(BookPath());
+  OpenBook(2);
+  ASSERT_TRUE(std::filesystem::remove(Folder() + L"0002.zrp"));
+  services.answer = platform::MessageResult::Ok;
+  services.whileShown = [&] {
+    services.whileShown = nullptr;
+    otherOpened = window.OpenProjectFile(other);
+  };
+  EXPECT_TRUE(window.OpenProjectFile(BookPath()));
+  EXPECT_FALSE(otherOpened);
+  EXPECT_EQ(window.Project().Path(), BookPath());
+  EXPECT_EQ(window.Project().PageNum(), 2);
 }
 
 TEST_F(ProjectFormPages, ABookKeptAfterAFailedSaveIsSavedWhenThereIsRoomAgain) {
