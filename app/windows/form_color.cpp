@@ -244,6 +244,7 @@ void TFormColor::UpdateView() {
 void TFormColor::OnSpoit2(bool clearPalette) {
   if (!MainForm) return;
   const int cursor = neet::BeginWaitCursor();
+  pickedHere_ = false;
   palette_.OnSpoit(MainForm->Control().Color());
   UpdateView();
   UpdatePaletteView(clearPalette);
@@ -278,6 +279,7 @@ void TFormColor::SwapColours() {
   neet::CMangaControl& control = MainForm->Control();
   control.SwapColor();
   palette_.SwapColor();
+  pickedHere_ = false;
   // The picker's slots hold only marker positions, set by this window. A
   // background colour chosen elsewhere (a palette swatch, a command) left
   // the other slot on an older colour: it now follows the new foreground,
@@ -288,6 +290,12 @@ void TFormColor::SwapColours() {
 
 void TFormColor::UpdateColor() {
   if (MainForm) MainForm->Control().SetColor(palette_.GetColor());
+}
+
+void TFormColor::PickColour() {
+  if (!palette_.DraggingSquare() && !palette_.DraggingHue()) return;
+  UpdateColor();
+  pickedHere_ = true;
 }
 
 bool TFormColor::event(QEvent* event) {
@@ -319,7 +327,7 @@ void TFormColor::FormMouseDown(int x, int y, neet::TButtonType button) {
   palette_.OnMouseDown(px, py, neet::btnLeft);
   if (held_ != 0) {
     palette_.OnMouseMove(px, py, neet::btnLeft);
-    if (palette_.DraggingSquare() || palette_.DraggingHue()) UpdateColor();
+    PickColour();
   }
   UpdateView();
 }
@@ -327,7 +335,7 @@ void TFormColor::FormMouseDown(int x, int y, neet::TButtonType button) {
 void TFormColor::FormMouseMove(int x, int y) {
   if (held_ != 0) {
     palette_.OnMouseMove(x - paintBox_->x(), y - paintBox_->y(), neet::btnLeft);
-    if (palette_.DraggingSquare() || palette_.DraggingHue()) UpdateColor();
+    PickColour();
   }
   UpdateView();
 }
@@ -354,11 +362,15 @@ void TFormColor::FormResize() {
   // and white on the foreground slot (after a swap the drawing colour is
   // white). Either way the markers go back onto the drawing colour, so a
   // resize moves it at most to the nearest colour the new square shows.
+  // Only a colour picked here is read back: one chosen elsewhere (a palette
+  // swatch, the eyedropper, a code, a swap) stays exactly as chosen, or it
+  // would move a shade at every resize, such as the one the frame makes
+  // when a window laid out hidden is first shown.
   const bool colourSet = palette_.ColourSet();
   palette_.OnResize(paintBox_->width(), paintBox_->height());
   if (MainForm) {
     palette_.OnSpoit(MainForm->Control().Color());
-    if (colourSet) UpdateColor();
+    if (colourSet && pickedHere_) UpdateColor();
   }
   UpdateView();
 }

@@ -100,6 +100,8 @@ class TFormColor : public platform::ToolWindow {
   // Swaps the drawing colours and the picker's slot (the caller checks for
   // a stroke).
   void SwapColours();
+  // While the picker is dragged: its colour becomes the drawing colour.
+  void PickColour();
   void CopyItemClick();
   void CopySharpItemClick();
   void SetItemClick();
@@ -111,6 +113,7 @@ class TFormColor : public platform::ToolWindow {
   neet::CImageViewWin32 imageT_{35, 25};
   neet::TBpp32 clipboardColour_{0, 0, 0, 0};
   bool created_ = false;     // FormCreate has laid the picker out
+  bool pickedHere_ = false;  // the drawing colour was picked in the picker
   int held_ = 0;             // buttons held over the window (TButtonType bits)
   platform::MouseOrder mouse_;
   platform::WheelSteps wheel_;

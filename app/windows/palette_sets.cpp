@@ -18,12 +18,15 @@ constexpr const wchar_t* kNames[PaletteSets::kCount] = {L"--", L"A", L"B", L"C",
 
 // A well-formed file whose top element is not a palette's reads as an empty
 // set, and an empty set's file is deleted at shutdown: such a file counts as
-// damaged, so that it is kept. So does one too large to hold in memory, as
-// for the reader.
+// damaged, so that it is kept. So does a "Palette" whose entries are all of
+// another kind (another program's format), and one too large to hold in
+// memory, as for the reader.
 bool HoldsPalette(const std::wstring& path) {
   try {
     tinyxml2::XMLDocument doc;
-    return neet::LoadXmlFile(doc, path) && doc.FirstChildElement("Palette") != nullptr;
+    if (!neet::LoadXmlFile(doc, path)) return false;
+    const tinyxml2::XMLElement* root = doc.FirstChildElement("Palette");
+    return root && (root->FirstChildElement() == nullptr || root->FirstChildElement("Color") != nullptr);
   } catch (const std::bad_alloc&) {
     return false;
   }

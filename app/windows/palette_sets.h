@@ -7,11 +7,12 @@
 // The sets are read once at start and written once at shutdown: a set with
 // swatches replaces its file atomically, an empty set deletes its file.
 //
-// A file that exists but cannot be read, or is XML without a palette, is
-// never lost: it is renamed "<name>.xml.broken-YYYYMMDDhhmmss" (local time)
-// at once and the user is told once; the set starts empty. Should the rename
-// fail, the file is left where it is and the set is not written at shutdown,
-// so nothing replaces or deletes it.
+// A file that exists but cannot be read, is XML without a palette, or is a
+// palette whose entries are of another format, is never lost: it is renamed
+// "<name>.xml.broken-YYYYMMDDhhmmss" (local time) at once and the user is
+// told once; the set starts empty. Should the rename fail, the file is left
+// where it is and the set is not written at shutdown, so nothing replaces or
+// deletes it.
 #include <array>
 #include <string>
 #include <vector>

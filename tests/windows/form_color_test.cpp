@@ -316,6 +316,38 @@ TEST_F(FormColorTest, AResizeKeepsThePickedColour) {
   }
 }
 
+// A window closed in the last session is laid out hidden; showing it later
+// resizes it to fit its frame. That, and any resize, must leave a colour
+// chosen elsewhere (from the palette, on the canvas) exactly as it is, though
+// the picker can only come near it.
+TEST_F(FormColorTest, AColourChosenElsewhereSurvivesShowingAndResizing) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    neet::CConfigFile store;
+    neet::ConfigSetNum(store, "ColorWindow", "Left", 10);
+    neet::ConfigSetNum(store, "ColorWindow", "Width", 230);
+    neet::ConfigSetNum(store, "ColorWindow", "Height", 180);
+    neet::ConfigSetBool(store, "ColorWindow", "Visible", false);
+    neet::ConfigSetNum(store, "ColorWindow", "Type", type);
+    TFormColor hidden(nullptr);
+    hidden.FormCreate(store);
+    ASSERT_FALSE(hidden.isVisible());
+    const neet::TBpp32 chosen = Bpp32(0xff0a6437u);  // not on the picker's pixels
+    Control().SetColor(chosen);
+    hidden.OnSpoit();
+    for (int showing = 0; showing < 2; ++showing) {
+      hidden.ShowTool();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Control().Color(), chosen) << showing;
+      hidden.hide();
+      QCoreApplication::processEvents();
+    }
+    hidden.resize(hidden.width() + 30, hidden.height() + 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Control().Color(), chosen);
+  }
+}
+
 // Before any press the picker is reset by a resize; the drawing colours of
 // a swap must survive it.
 TEST_F(FormColorTest, AResizeAfterASwapKeepsTheSwappedColours) {

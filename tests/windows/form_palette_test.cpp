@@ -196,6 +196,27 @@ TEST_F(FormPaletteTest, DoubleClickEditsTheSwatchAndDeleteRemovesTheActiveOne) {
   EXPECT_EQ(palette.LabelName()->text(), QString());
 }
 
+TEST_F(FormPaletteTest, ARightDoubleClickSetsTheBackgroundAndEditsNothing) {
+  AnswerEntry(QStringLiteral("renamed"), "1", "2", "3");
+  Hover(Cell(1));
+  // As the window system sends it: press, release, double click, release.
+  const QPoint at = Cell(1);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    const bool down = type != QEvent::MouseButtonRelease;
+    QMouseEvent event(type, at, Grid()->mapToGlobal(at), Qt::RightButton, down ? Qt::RightButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Grid(), &event);
+  }
+  EXPECT_TRUE(seenName.isEmpty());  // no dialog
+  EXPECT_EQ(palette.Sets().Set(0)[1].name, L"green");
+  EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kGrey}));
+  EXPECT_EQ(Control().colorBG, Bpp32(kGreen));
+  // The next left press is not swallowed as the end of a double click.
+  QTest::mouseClick(Grid(), Qt::LeftButton, {}, Cell(2));
+  EXPECT_EQ(Control().color, Bpp32(kBlue));
+}
+
 // Deleting swatches that empties the last line leaves no empty line to
 // scroll to: the bar is fitted as a fresh layout would fit it.
 TEST_F(FormPaletteTest, DeletingTheLastLinesSwatchesRefitsTheScrollBar) {

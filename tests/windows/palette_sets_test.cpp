@@ -123,6 +123,18 @@ TEST_F(PaletteSetsTest, AFileThatHoldsNoPaletteIsKeptAsideNotDeleted) {
   EXPECT_EQ(Files("C.xml.broken-").size(), 1u);
 }
 
+// Another program's palette under the same top element: its entries are no
+// swatches, and the set it read as empty would have deleted it at shutdown.
+TEST_F(PaletteSetsTest, APaletteOfAnotherFormatIsKeptAsideNotDeleted) {
+  const std::string foreign = "<Palette><Entry rgb=\"#102030\" name=\"ink\"/></Palette>";
+  Write("E.xml", foreign);
+  sets.Load();
+  EXPECT_TRUE(sets.Set(5).empty());
+  ExpectKeptAside("E.xml", foreign);
+  ASSERT_TRUE(sets.Save());
+  EXPECT_EQ(Files("E.xml.broken-").size(), 1u);
+}
+
 TEST_F(PaletteSetsTest, HostileFilesLoadWithoutHarm) {
   Write("--.xml", "not xml at all \x01\x02");
   Write("A.xml", "");
