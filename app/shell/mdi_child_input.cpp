@@ -83,12 +83,7 @@ void TMDIChild::InstallInput() {
   handlers.down = [this](int x, int y, neet::TButtonType button) { FormMouseDown(button, x, y); };
   handlers.up = [this](int x, int y, neet::TButtonType button) { FormMouseUp(button, x, y); };
   handlers.move = [this](int x, int y) { FormMouseMove(x, y); };
-  // Only the left button double-clicks: two quick right clicks that take
-  // back two polygon points must not finish the polygon (or, with the
-  // lasso, drop the selection).
-  handlers.doubleClick = [this](int, int, neet::TButtonType button) {
-    if (button == neet::btnLeft) FormDblClick();
-  };
+  handlers.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
   handlers.wheel = [this](int x, int y, int delta) { FormMouseWheel(delta, x, y); };
   mouseOrder_.SetHandlers(std::move(handlers));
   // A button let go outside the window whose release never came would

@@ -94,11 +94,7 @@ TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
   callbacks.down = [this](int x, int y, neet::TButtonType b) { FormMouseDown(x, y, b); };
   callbacks.up = [this](int x, int y, neet::TButtonType) { FormMouseUp(x, y); };
   callbacks.move = [this](int x, int y) { FormMouseMove(x, y); };
-  // Only the left button's double click edits: two quick right clicks set
-  // the background colour twice, with no dialog in the way.
-  callbacks.doubleClick = [this](int, int, neet::TButtonType b) {
-    if (b == neet::btnLeft) FormDblClick();
-  };
+  callbacks.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
   callbacks.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
   callbacks.resize = [this](int width, int height) { FormResize(width, height); };
   callbacks.scrolled = [this](int) { UpdateView(); };

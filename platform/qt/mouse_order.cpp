@@ -124,7 +124,10 @@ void MouseOrder::Press(QPoint p, neet::TButtonType button, bool doubleClick) {
   const bool outer = !inHandler_;
   inHandler_ = true;
   if (outer) blocked_ = false;
-  if (doubleClick && handlers_.doubleClick) handlers_.doubleClick(p.x(), p.y(), button);
+  // Only the left button double-clicks: a quick second right or middle
+  // click is a press like the first (two right clicks that take back two
+  // polygon points, or set the background colour twice, open nothing).
+  if (doubleClick && button == neet::btnLeft && handlers_.doubleClick) handlers_.doubleClick(p.x(), p.y(), button);
   if (p != lastMove_) Move(p);
   if (handlers_.down) handlers_.down(p.x(), p.y(), button);
   if (!outer) return;

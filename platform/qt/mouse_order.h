@@ -3,7 +3,8 @@
 // on the desktop these windows were designed for:
 // - a double click arrives as press, release, double click, press, release
 //   (Qt sends press, release, double click, release: the double click is
-//   followed by a press);
+//   followed by a press); only the left button double-clicks, a quick
+//   second click of another button is a plain press;
 // - a press at a point other than the last move comes after a move to that
 //   point (lists hit-test a press at the last move's position);
 // - leaving the widget with no button held is a move to (−1, −1);

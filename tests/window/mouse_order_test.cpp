@@ -92,5 +92,28 @@ TEST_F(MouseOrderTest, ALostReleaseEndsTheDragOnceAtItsLastPlace) {
   }
 }
 
+// Qt's second press of a quick pair comes as a double click: the left
+// button's is one, the others' a plain press, as on the desktop these
+// windows were designed for.
+TEST_F(MouseOrderTest, OnlyTheLeftButtonDoubleClicks) {
+  MouseHandlers h;
+  h.down = [this](int, int, neet::TButtonType b) { log.push_back("down b" + std::to_string(int(b))); };
+  h.up = [this](int, int, neet::TButtonType b) { log.push_back("up b" + std::to_string(int(b))); };
+  h.doubleClick = [this](int, int, neet::TButtonType b) { log.push_back("double b" + std::to_string(int(b))); };
+  order.SetHandlers(h);
+  for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(int(b));
+    log.clear();
+    Press(5, 5, b);
+    Release(5, 5, b);
+    Mouse(QEvent::MouseButtonDblClick, 5, 5, b, b);
+    Release(5, 5, b);
+    const std::string n = std::to_string(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
+    std::vector<std::string> expected = {"down b" + n, "up b" + n, "down b" + n, "up b" + n};
+    if (b == Qt::LeftButton) expected.insert(expected.begin() + 2, "double b1");
+    EXPECT_EQ(log, expected);
+  }
+}
+
 }  // namespace
 }  // namespace platform
