@@ -435,7 +435,8 @@ void TFormBrush::ChangeMode() {
 }
 
 void TFormBrush::ChangeMode(int page) {
-  if (page != page_) {
+  const bool turned = page != page_;
+  if (turned) {
     switching_ = true;
     if (page_ == 0) savedScroll_ = listHost_->VScrollBar()->Position();
     const bool brushPage = page == 0;
@@ -453,6 +454,13 @@ void TFormBrush::ChangeMode(int page) {
     UpdateCaption();
   }
   FormResize();
+  // Both pages share the scroll bar: the pattern list comes back where its
+  // group was left, not at the brush list's place.
+  if (turned && page_ == 1) {
+    const int g = comboBoxPattern_->currentIndex();
+    neet::ForceSetScrollBar(listHost_->VScrollBar(), g >= 0 && g < kPatternSlots ? slots_[size_t(g)].scroll : 0);
+    UpdateView();
+  }
 }
 
 neet::CBrushInfo* TFormBrush::CurrentBrush() {

@@ -283,7 +283,10 @@ void TFormBrushControl::FormMouseUp(int x, int y, neet::TButtonType button) {
     current->curR = (*sizeList_)[size_t(cell)];
     current->ForceR();
     panel_.sizeSlider.SetValue(panel_.Brush() ? panel_.Brush()->curR : current->curR);
-    FormBrush->UpdateView();
+    // The brush window's preview stroke is drawn again with the picked size,
+    // as after a slider drag.
+    neet::CWaitCursorScope wait;
+    FormBrush->FormResize();
     UpdateCaption(0);
     UpdateView();
   }

@@ -199,6 +199,33 @@ TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRel
   EXPECT_EQ(Current().curR, 20);
 }
 
+// A size picked from the candidates shows in the brush window's preview
+// stroke at once, as a size set with the slider or the size keys does.
+TEST_F(BrushSizeWindows, APickedSizeShowsInTheBrushPreviewAtOnce) {
+  Create();
+  Current().curR = 3;
+  brush.FormResize();
+  const auto picture = [this] {
+    const neet::CImage32& image = brush.ListView().previewImage;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) {
+        const neet::TBpp32 p = image.PixelGet(x, y);
+        pixels.push_back(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+      }
+    return pixels;
+  };
+  const std::vector<uint32_t> thin = picture();
+  Mouse(QEvent::MouseButtonPress, QPoint(20, 70));
+  control.SizePicker()->SetHover(15);  // 50
+  Mouse(QEvent::MouseButtonRelease, QPoint(20, 70));
+  ASSERT_EQ(Current().curR, 50);
+  const std::vector<uint32_t> shown = picture();
+  EXPECT_NE(shown, thin);
+  brush.FormResize();
+  EXPECT_EQ(shown, picture()) << "the preview is drawn with the picked size";
+}
+
 // The picker shows ten rows; the pointer below them is over no candidate,
 // even where the candidates go on past the fiftieth.
 TEST_F(BrushSizeWindows, OnlyTheCandidatesShownCanBePicked) {

@@ -3,7 +3,9 @@
 // each group, deleting, renaming, moving and creating groups.
 #include "engine/image/png_writer.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/panels/scroll_bar_fit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +118,44 @@ TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) 
   EXPECT_EQ(form.Textures().size(), 0u);
   Show("B");
   EXPECT_EQ(form.TextureView().ActiveIndex(), 2) << "the group's remembered pattern";
+}
+
+// Each page keeps its own place: the pattern list comes back where its
+// group was left, not at the brush list's scroll position.
+TEST_F(FormBrushPatternsTest, ThePatternPageOpensWhereItsGroupWasLeft) {
+  CreatePatternPage();
+  form.resize(200, 250);
+  QApplication::processEvents();
+  Show("B");
+  std::vector<std::wstring> files;
+  for (int i = 0; i < 24; ++i) files.push_back(Picture(("p" + std::to_string(i) + ".png").c_str(), 4, 4));
+  form.DropFiles(files);
+  platform::ScrollBar* bar = form.ListHost()->VScrollBar();
+  const auto toPage = [this](bool patterns) {
+    if (patterns)
+      neet::MangaTool().SetSelectRect();
+    else
+      neet::MangaTool().SetBrushNormal();
+    form.ChangeMode();
+  };
+  form.TextureView().SetActiveIndex(0);
+  neet::ForceSetScrollBar(bar, 0);
+  form.UpdatePatternListState();
+  toPage(false);
+  bar->SetPosition(40);
+  const int brushPlace = bar->Position();
+  ASSERT_GT(brushPlace, 0) << "the brush list scrolls at this size";
+  toPage(true);
+  EXPECT_EQ(bar->Position(), 0) << "the first pattern stays in view";
+
+  neet::ForceSetScrollBar(bar, 60);
+  const int patternPlace = bar->Position();
+  ASSERT_GT(patternPlace, 0) << "the pattern list scrolls at this size";
+  form.UpdatePatternListState();
+  toPage(false);
+  EXPECT_EQ(bar->Position(), brushPlace);
+  toPage(true);
+  EXPECT_EQ(bar->Position(), patternPlace);
 }
 
 TEST_F(FormBrushPatternsTest, DeleteThatFailsIsReportedAndTheListFollowsTheFiles) {
