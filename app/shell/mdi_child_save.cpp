@@ -181,6 +181,11 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
     if (cancelled) *cancelled = true;
     return false;
   }
+  // A write-protected file is refused as the system would refuse writing
+  // into it, before any question; the backup is not made either.
+  if (!export_rules::MayReplaceFile(path) ||
+      (ext == L".zri" && !export_rules::MayReplaceFile(neet::ZRICompanionPath(path))))
+    return false;
   bool flattened = false;
   const bool written = WriteDocument(path, ext, stopped, flattened);
   if (cancelled) *cancelled = stopped;

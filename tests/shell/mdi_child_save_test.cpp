@@ -178,6 +178,39 @@ TEST_F(SaveTest, FailedSaveKeepsEveryState) {
   form.LockInfo.SetEnabled(false);
 }
 
+// A file marked read-only is not saved over, although its folder would let
+// a new file take its name: Save says it failed, the file keeps its bytes
+// and the document its unsaved work. For a document with a companion file
+// either one being read-only refuses the save.
+TEST_F(SaveTest, ReadOnlyFileIsNotSavedOver) {
+  const struct {
+    const char* document;
+    const char* readOnly;
+  } cases[] = {{"page.zrp", "page.zrp"},
+               {"pair.zri", "pair.zri"},
+               {"pair2.zri", "pair2.zribin"},
+               {"flat.png", "flat.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    TMDIChild* child = NewDocument(64, 48, neet::layerType32);
+    const std::wstring path = Temp(c.document);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+    const std::string kept = ReadAll(TempUtf8(c.readOnly));
+    fs::permissions(TempUtf8(c.readOnly), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    child->Core()->ActiveLayer()->Image32().PixelSet(5, 5, neet::TBpp32{10, 20, 30, 255});
+    Touch(child);
+    services.messages.clear();
+
+    form.ActionFileSaveExecute(nullptr);
+    EXPECT_TRUE(ReadAll(TempUtf8(c.readOnly)) == kept);
+    EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Failed to save the file"});
+    EXPECT_TRUE(child->Core()->Edited());
+    EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
 // Saving under a new name moves the lock to it.
 TEST_F(SaveTest, SuccessMovesTheLockToTheNewPath) {
   form.LockInfo.SetEnabled(true);
