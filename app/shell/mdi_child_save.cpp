@@ -12,6 +12,8 @@
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/units.h"
@@ -51,6 +53,14 @@ constexpr int kChildStrMerge = 2;
 constexpr int kChildStrSaveFailed = 4;
 // The side of the thumbnail stored inside a PSD file.
 constexpr int kPsdThumbSide = 112;
+
+constexpr int kOpenElsewhere = 0;
+constexpr neet::TMessageRow kSaveMessages[] = {
+    {kOpenElsewhere,
+     {L"このファイルは別のウィンドウで開いています。そのウィンドウを閉じるか、別の名前で保存してください。",
+      L"This file is open in another window. Close that window first, or save under another name.",
+      L"此文件已在另一个窗口中打开。请先关闭该窗口，或以其他名称保存。"}},
+};
 
 std::wstring LowerExt(const std::wstring& path) {
   std::wstring ext = neet::GetFileExt(path);
@@ -107,6 +117,13 @@ bool AskPsdOptions(neet::CMangaEngine& document, PsdChoice& choice) {
   choice.ignoreText = form.CheckBoxIgnoreText->isChecked();
   choice.depthIndex = form.ComboBoxBpp->currentIndex();
   return true;
+}
+
+// Whether another document window shows the document of that file.
+bool HeldByOtherWindow(const TMainForm& main, const TMDIChild* self, const std::wstring& path) {
+  for (const TMDIChild* other : main.ChildrenByActivation())
+    if (other != self && other->Core() && other->Core()->Title() == path) return true;
+  return false;
 }
 
 }  // namespace
@@ -178,6 +195,14 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
   if (!CheckDriveAlive(path)) {
     neet::ShowDialog(nullptr, L"Access Failed\n\n" + neet::GetFileFolder(path), neet::DT_EXCLAMATION,
                      neet::DB_OK);
+    if (cancelled) *cancelled = true;
+    return false;
+  }
+  // Another window's file: replaced, it would leave that window's document
+  // marked as saved while its work exists nowhere on disk.
+  if (path != core_->Title() && HeldByOtherWindow(main_, this, path)) {
+    neet::ShowDialog(nullptr, path + L"\n\n" + neet::MessageText(kSaveMessages, kOpenElsewhere, neet::SLocale()),
+                     neet::DT_EXCLAMATION, neet::DB_OK);
     if (cancelled) *cancelled = true;
     return false;
   }

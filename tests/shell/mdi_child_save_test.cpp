@@ -211,6 +211,35 @@ TEST_F(SaveTest, ReadOnlyFileIsNotSavedOver) {
   }
 }
 
+// Save As onto the file of another open window is refused: replaced, that
+// window's document would close without a question while its work exists
+// nowhere. A file opened twice still saves from either window.
+TEST_F(SaveTest, SaveAsOntoAnotherWindowsFileIsRefused) {
+  TMDIChild* first = NewDocument(64, 48, neet::layerType32);
+  const std::wstring path = Temp("first.zrp");
+  ASSERT_TRUE(first->SaveProject(path.c_str(), true));
+  const std::string kept = ReadAll(TempUtf8("first.zrp"));
+  TMDIChild* second = NewDocument(32, 32, neet::layerType32);
+  Touch(second);
+
+  dialogs.answers.push_back({true, {path}, 0});
+  bool cancelled = false;
+  EXPECT_FALSE(second->SaveProject(&cancelled));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0],
+            path + L"\n\nThis file is open in another window. Close that window first, or save under another name.");
+  EXPECT_TRUE(ReadAll(TempUtf8("first.zrp")) == kept);
+  EXPECT_EQ(second->Core()->Title(), L"Untitled");
+  EXPECT_TRUE(second->Core()->Edited());
+
+  services.messages.clear();
+  second->Core()->SetTitle(path);
+  EXPECT_TRUE(second->SaveProject(path.c_str(), true));
+  EXPECT_TRUE(first->SaveProject(path.c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+}
+
 // Saving under a new name moves the lock to it.
 TEST_F(SaveTest, SuccessMovesTheLockToTheNewPath) {
   form.LockInfo.SetEnabled(true);
