@@ -73,6 +73,18 @@ bool IsRasterLayer(const neet::CMangaLayer& layer) {
          layer.Type() == neet::layerType32;
 }
 
+// A document of one raster layer goes out whole in a picture of its depth.
+bool OnlyRasterLayer(const neet::CMangaEngine& document) {
+  return document.LayerNum() == 1 && IsRasterLayer(*document.LayerAt(0));
+}
+
+// A picture without transparency loses what a 32-bit layer over the
+// transparent background leaves uncovered.
+bool DropsTransparency(const neet::CMangaEngine& document, const neet::CMangaLayer& layer) {
+  return document.CheckerBG() && layer.Type() == neet::layerType32 &&
+         !export_rules::LayerCoversCanvasOpaque(layer, document.Width(), document.Height());
+}
+
 bool FitsCanvas(const neet::CMangaLayer& layer, const neet::CMangaEngine& document) {
   return layer.OffsetX() == 0 && layer.OffsetY() == 0 && layer.Width() == document.Width() &&
          layer.Height() == document.Height();
@@ -233,6 +245,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     const bool png = ext == L".png" && layer->Type() != neet::layerType32;
     if (bmp || tiff || png) {
       const bool fits = FitsCanvas(*layer, doc);
+      flattened = DropsTransparency(doc, *layer);
       neet::LongOperationScope progress(false);
       switch (layer->Type()) {
         case neet::layerType32: {
@@ -299,7 +312,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
       const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
       return neet::SavePSD(path, &doc, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
     }
-    flattened = true;
+    flattened = !OnlyRasterLayer(doc);
     neet::CRasterizeOption option;
     option.background = doc.CheckerBG() ? neet::TBpp32{} : doc.BGColor();
     option.contrastColor = choice.colour;
@@ -324,7 +337,6 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
   }
 
   // Everything else is flattened into one picture.
-  flattened = true;
   const bool jpeg = ext == L".jpg" || ext == L".jpeg";
   bool alphaEnabled = ext == L".png" && doc.CheckerBG();
   bool alpha = alphaEnabled;
@@ -349,6 +361,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
       return false;
     }
     if (image.Width() <= 0) return false;
+    flattened = !OnlyRasterLayer(doc) || (!alpha && DropsTransparency(doc, *layer));
     neet::LongOperationScope progress(false);
     if (ext == L".bmp") return neet::SaveBitmap24(image, path, dpi, callback);
     if (ext == L".tif" || ext == L".tiff") return neet::SaveTiff24(&image, dpi, path, callback);
@@ -361,6 +374,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     return false;
   }
   if (image.Width() <= 0) return false;
+  flattened = !OnlyRasterLayer(doc) || DropsTransparency(doc, *layer);
   neet::CWaitCursorScope wait;
   image.Filter(neet::filterOverColor, neet::Bpp32(0xFFFFFFFFu));
   quality = export_rules::ClampJpegQuality(quality);
@@ -372,11 +386,10 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
 void TMDIChild::AfterExport(const std::wstring& path, bool addToRecent, bool flattened) {
   const std::wstring previous = core_->Title();
   core_->SetTitle(path);
-  // A flattened picture of a layered document, or a PSD of its vector and
-  // text layers as pixels, holds less than the document: it stays
-  // modified, so closing still offers to save it.
-  const bool lossless = !flattened || (core_->LayerNum() == 1 && IsRasterLayer(*core_->LayerAt(0)));
-  if (lossless) {
+  // A file that holds less than the document (a flattened picture of its
+  // layers or of its transparency, a PSD of its vector and text layers as
+  // pixels) leaves it modified, so closing still offers to save it.
+  if (!flattened) {
     core_->SetEdited(false);
     undo_.MarkSaved();
   }

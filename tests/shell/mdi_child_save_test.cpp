@@ -293,6 +293,36 @@ TEST_F(SaveTest, FlatExportOfLayersKeepsTheDocumentModified) {
   EXPECT_FALSE(child->Undo()->PushedSinceSaved());
 }
 
+// One colour layer over the transparent background: a picture without
+// transparency loses what the layer leaves uncovered, so the document stays
+// modified; one that keeps it, or a layer that covers the canvas, saves it.
+TEST_F(SaveTest, PictureWithoutTheLayersTransparencyKeepsTheDocumentModified) {
+  const struct {
+    const char* file;
+    bool opaque;  // the layer covers the canvas
+    bool alpha;   // transparency kept in the export settings
+    bool modified;
+  } cases[] = {{"clear.bmp", false, false, true},  {"clear.tif", false, false, true},
+               {"clear.jpg", false, false, true},  {"clear.png", false, false, true},
+               {"kept.png", false, true, false},   {"full.bmp", true, false, false},
+               {"full.jpg", true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+    neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+    const neet::CFillInfo<neet::TBpp32> paint{0, 255, neet::Bpp32(0xffc86432u)};
+    if (c.opaque) ASSERT_TRUE(image.Fill(&paint, 0, 0, 40, 30));
+    image.PixelSet(4, 4, neet::TBpp32{10, 20, 30, 255});
+    Touch(child);
+    exportAnswer = [&c](TFormExport& f) { f.CheckBoxAlpha->setChecked(c.alpha); };
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.modified);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.modified);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
 TEST_F(SaveTest, NotSavableExtensionIsRefused) {
   TMDIChild* child = NewDocument(16, 16, neet::layerType32);
   EXPECT_FALSE(child->SaveProject(Temp("a.gif").c_str(), true));
