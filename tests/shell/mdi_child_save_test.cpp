@@ -40,6 +40,16 @@ size_t CountFiles(const std::string& folder) {
   return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+// A new vector layer holding one text object of these lines.
+bool AddTextObject(neet::CMangaEngine& doc, std::initializer_list<const wchar_t*> lines) {
+  if (!doc.AddLayerVector(nullptr, false)) return false;
+  neet::CMangaVector* object = doc.ActiveLayer()->Vectors().add();
+  if (!object) return false;
+  object->prop.type = neet::vectorTypeText;
+  for (const wchar_t* line : lines) object->balloon.AddLine(line);
+  return true;
+}
+
 using SaveTest = SaveFixture;
 
 // The journey a painter makes: draw, save, close, open again; the pixels
@@ -501,20 +511,32 @@ TEST_F(SaveTest, TextFileHoldsEveryTextLineAsUtf16) {
   ASSERT_TRUE(child->SaveProject(path.c_str(), true));
   EXPECT_EQ(ReadAll(TempUtf8("words_t.txt")), "old");
 
-  neet::CMangaEngine& doc = *child->Core();
-  ASSERT_NE(doc.AddLayerVector(nullptr, false), nullptr);
-  neet::CMangaVector* object = doc.ActiveLayer()->Vectors().add();
-  ASSERT_NE(object, nullptr);
-  object->prop.type = neet::vectorTypeText;
-  object->balloon.AddLine(L"A");
-  object->balloon.AddLine(L"");
-  object->balloon.AddLine(L"B\U0001F600");
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A", L"", L"B\U0001F600"}));
   ASSERT_TRUE(child->SaveProject(path.c_str(), true));
   const std::string bytes = ReadAll(TempUtf8("words_t.txt"));
   const std::string expected("\xFF\xFE"
                              "A\0\n\0B\0\x3D\xD8\x00\xDE\n\0\n\0",
                              16);
   EXPECT_EQ(bytes, expected);
+}
+
+// A file of the thumbnail's or the text's name marked read-only keeps its
+// bytes, and the document is saved all the same.
+TEST_F(SaveTest, ReadOnlyFilesBesideTheDocumentAreKept) {
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = false;
+  form.MainConfig.textSave = true;
+  TMDIChild* child = NewDocument(64, 64, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A"}));
+  for (const char* name : {"mine_t.png", "mine_t.txt"}) {
+    std::ofstream(TempUtf8(name)) << "kept";
+    fs::permissions(TempUtf8(name), fs::perms::owner_read);
+  }
+  Touch(child);
+  ASSERT_TRUE(child->SaveProject(Temp("mine.zrp").c_str(), true));
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_EQ(ReadAll(TempUtf8("mine_t.png")), "kept");
+  EXPECT_EQ(ReadAll(TempUtf8("mine_t.txt")), "kept");
 }
 
 TEST_F(SaveTest, DriveProbeNeverTouchesAFileOfItsName) {
