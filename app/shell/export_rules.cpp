@@ -12,6 +12,7 @@
 #include "engine/image/rect.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -203,6 +204,14 @@ bool ProbeFolderWritable(const std::wstring& folder, uint32_t tick) {
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+bool MayReplaceFile(const std::wstring& path) {
+  const std::string file = Utf8(path);
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) return true;  // the writers refuse what is no file
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(file.c_str(), W_OK) == 0;
 }
 
 bool CopyToFreeNames(const std::vector<BackupSource>& sources, const std::wstring& folder,

@@ -12,6 +12,8 @@
 #include "engine/base/dialog.h"
 #include "engine/base/file_names.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/units.h"
@@ -52,6 +54,14 @@ constexpr int kChildStrSaveFailed = 4;
 // The side of the thumbnail stored inside a PSD file.
 constexpr int kPsdThumbSide = 112;
 
+constexpr int kOpenElsewhere = 0;
+constexpr neet::TMessageRow kSaveMessages[] = {
+    {kOpenElsewhere,
+     {L"このファイルは別のウィンドウで開いています。そのウィンドウを閉じるか、別の名前で保存してください。",
+      L"This file is open in another window. Close that window first, or save under another name.",
+      L"此文件已在另一个窗口中打开。请先关闭该窗口，或以其他名称保存。"}},
+};
+
 std::wstring LowerExt(const std::wstring& path) {
   std::wstring ext = neet::GetFileExt(path);
   neet::ToLower(ext);
@@ -61,6 +71,18 @@ std::wstring LowerExt(const std::wstring& path) {
 bool IsRasterLayer(const neet::CMangaLayer& layer) {
   return layer.Type() == neet::layerType1 || layer.Type() == neet::layerType8 ||
          layer.Type() == neet::layerType32;
+}
+
+// A document of one raster layer goes out whole in a picture of its depth.
+bool OnlyRasterLayer(const neet::CMangaEngine& document) {
+  return document.LayerNum() == 1 && IsRasterLayer(*document.LayerAt(0));
+}
+
+// A picture without transparency loses what a 32-bit layer over the
+// transparent background leaves uncovered.
+bool DropsTransparency(const neet::CMangaEngine& document, const neet::CMangaLayer& layer) {
+  return document.CheckerBG() && layer.Type() == neet::layerType32 &&
+         !export_rules::LayerCoversCanvasOpaque(layer, document.Width(), document.Height());
 }
 
 bool FitsCanvas(const neet::CMangaLayer& layer, const neet::CMangaEngine& document) {
@@ -107,6 +129,13 @@ bool AskPsdOptions(neet::CMangaEngine& document, PsdChoice& choice) {
   choice.ignoreText = form.CheckBoxIgnoreText->isChecked();
   choice.depthIndex = form.ComboBoxBpp->currentIndex();
   return true;
+}
+
+// Whether another document window shows the document of that file.
+bool HeldByOtherWindow(const TMainForm& main, const TMDIChild* self, const std::wstring& path) {
+  for (const TMDIChild* other : main.ChildrenByActivation())
+    if (other != self && other->Core() && other->Core()->Title() == path) return true;
+  return false;
 }
 
 }  // namespace
@@ -181,6 +210,19 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
     if (cancelled) *cancelled = true;
     return false;
   }
+  // Another window's file: replaced, it would leave that window's document
+  // marked as saved while its work exists nowhere on disk.
+  if (path != core_->Title() && HeldByOtherWindow(main_, this, path)) {
+    neet::ShowDialog(nullptr, path + L"\n\n" + neet::MessageText(kSaveMessages, kOpenElsewhere, neet::SLocale()),
+                     neet::DT_EXCLAMATION, neet::DB_OK);
+    if (cancelled) *cancelled = true;
+    return false;
+  }
+  // A write-protected file is refused as the system would refuse writing
+  // into it, before any question; the backup is not made either.
+  if (!export_rules::MayReplaceFile(path) ||
+      (ext == L".zri" && !export_rules::MayReplaceFile(neet::ZRICompanionPath(path))))
+    return false;
   bool flattened = false;
   const bool written = WriteDocument(path, ext, stopped, flattened);
   if (cancelled) *cancelled = stopped;
@@ -203,6 +245,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     const bool png = ext == L".png" && layer->Type() != neet::layerType32;
     if (bmp || tiff || png) {
       const bool fits = FitsCanvas(*layer, doc);
+      flattened = DropsTransparency(doc, *layer);
       neet::LongOperationScope progress(false);
       switch (layer->Type()) {
         case neet::layerType32: {
@@ -269,7 +312,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
       const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
       return neet::SavePSD(path, &doc, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
     }
-    flattened = true;
+    flattened = !OnlyRasterLayer(doc);
     neet::CRasterizeOption option;
     option.background = doc.CheckerBG() ? neet::TBpp32{} : doc.BGColor();
     option.contrastColor = choice.colour;
@@ -294,7 +337,6 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
   }
 
   // Everything else is flattened into one picture.
-  flattened = true;
   const bool jpeg = ext == L".jpg" || ext == L".jpeg";
   bool alphaEnabled = ext == L".png" && doc.CheckerBG();
   bool alpha = alphaEnabled;
@@ -319,6 +361,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
       return false;
     }
     if (image.Width() <= 0) return false;
+    flattened = !OnlyRasterLayer(doc) || (!alpha && DropsTransparency(doc, *layer));
     neet::LongOperationScope progress(false);
     if (ext == L".bmp") return neet::SaveBitmap24(image, path, dpi, callback);
     if (ext == L".tif" || ext == L".tiff") return neet::SaveTiff24(&image, dpi, path, callback);
@@ -331,6 +374,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     return false;
   }
   if (image.Width() <= 0) return false;
+  flattened = !OnlyRasterLayer(doc) || DropsTransparency(doc, *layer);
   neet::CWaitCursorScope wait;
   image.Filter(neet::filterOverColor, neet::Bpp32(0xFFFFFFFFu));
   quality = export_rules::ClampJpegQuality(quality);
@@ -342,11 +386,10 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
 void TMDIChild::AfterExport(const std::wstring& path, bool addToRecent, bool flattened) {
   const std::wstring previous = core_->Title();
   core_->SetTitle(path);
-  // A flattened picture of a layered document, or a PSD of its vector and
-  // text layers as pixels, holds less than the document: it stays
-  // modified, so closing still offers to save it.
-  const bool lossless = !flattened || (core_->LayerNum() == 1 && IsRasterLayer(*core_->LayerAt(0)));
-  if (lossless) {
+  // A file that holds less than the document (a flattened picture of its
+  // layers or of its transparency, a PSD of its vector and text layers as
+  // pixels) leaves it modified, so closing still offers to save it.
+  if (!flattened) {
     core_->SetEdited(false);
     undo_.MarkSaved();
   }

@@ -75,8 +75,9 @@ bool TMDIChild::SaveThumbAuto(const std::wstring& path) {
   } else {
     file = neet::GetFileFolder(path) + BaseName(path) + L"_t.png";
   }
-  // A thumbnail that cannot be written does not make the save fail.
-  neet::SavePng24(file, &thumbnail, nullptr);
+  // A thumbnail that cannot be written does not make the save fail; a file
+  // of its name marked read-only is kept, as the system keeps it.
+  if (export_rules::MayReplaceFile(file)) neet::SavePng24(file, &thumbnail, nullptr);
   return true;
 }
 
@@ -87,8 +88,9 @@ void TMDIChild::SaveTextAuto(const std::wstring& path) {
   // Without text an earlier file stays as it was.
   if (!any) return;
   const std::string bytes = export_rules::TextFileBytes(text);
+  const std::wstring name = neet::GetFileFolder(path) + BaseName(path) + L"_t.txt";
   neet::CFileSeek file;
-  if (!file.OpenWrite(neet::GetFileFolder(path) + BaseName(path) + L"_t.txt")) return;
+  if (!export_rules::MayReplaceFile(name) || !file.OpenWrite(name)) return;
   file.WriteBlock(bytes.data(), bytes.size());
   file.Close();
 }

@@ -40,6 +40,16 @@ size_t CountFiles(const std::string& folder) {
   return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+// A new vector layer holding one text object of these lines.
+bool AddTextObject(neet::CMangaEngine& doc, std::initializer_list<const wchar_t*> lines) {
+  if (!doc.AddLayerVector(nullptr, false)) return false;
+  neet::CMangaVector* object = doc.ActiveLayer()->Vectors().add();
+  if (!object) return false;
+  object->prop.type = neet::vectorTypeText;
+  for (const wchar_t* line : lines) object->balloon.AddLine(line);
+  return true;
+}
+
 using SaveTest = SaveFixture;
 
 // The journey a painter makes: draw, save, close, open again; the pixels
@@ -178,6 +188,68 @@ TEST_F(SaveTest, FailedSaveKeepsEveryState) {
   form.LockInfo.SetEnabled(false);
 }
 
+// A file marked read-only is not saved over, although its folder would let
+// a new file take its name: Save says it failed, the file keeps its bytes
+// and the document its unsaved work. For a document with a companion file
+// either one being read-only refuses the save.
+TEST_F(SaveTest, ReadOnlyFileIsNotSavedOver) {
+  const struct {
+    const char* document;
+    const char* readOnly;
+  } cases[] = {{"page.zrp", "page.zrp"},
+               {"pair.zri", "pair.zri"},
+               {"pair2.zri", "pair2.zribin"},
+               {"flat.png", "flat.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    TMDIChild* child = NewDocument(64, 48, neet::layerType32);
+    const std::wstring path = Temp(c.document);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+    const std::string kept = ReadAll(TempUtf8(c.readOnly));
+    fs::permissions(TempUtf8(c.readOnly), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    child->Core()->ActiveLayer()->Image32().PixelSet(5, 5, neet::TBpp32{10, 20, 30, 255});
+    Touch(child);
+    services.messages.clear();
+
+    form.ActionFileSaveExecute(nullptr);
+    EXPECT_TRUE(ReadAll(TempUtf8(c.readOnly)) == kept);
+    EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Failed to save the file"});
+    EXPECT_TRUE(child->Core()->Edited());
+    EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
+// Save As onto the file of another open window is refused: replaced, that
+// window's document would close without a question while its work exists
+// nowhere. A file opened twice still saves from either window.
+TEST_F(SaveTest, SaveAsOntoAnotherWindowsFileIsRefused) {
+  TMDIChild* first = NewDocument(64, 48, neet::layerType32);
+  const std::wstring path = Temp("first.zrp");
+  ASSERT_TRUE(first->SaveProject(path.c_str(), true));
+  const std::string kept = ReadAll(TempUtf8("first.zrp"));
+  TMDIChild* second = NewDocument(32, 32, neet::layerType32);
+  Touch(second);
+
+  dialogs.answers.push_back({true, {path}, 0});
+  bool cancelled = false;
+  EXPECT_FALSE(second->SaveProject(&cancelled));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0],
+            path + L"\n\nThis file is open in another window. Close that window first, or save under another name.");
+  EXPECT_TRUE(ReadAll(TempUtf8("first.zrp")) == kept);
+  EXPECT_EQ(second->Core()->Title(), L"Untitled");
+  EXPECT_TRUE(second->Core()->Edited());
+
+  services.messages.clear();
+  second->Core()->SetTitle(path);
+  EXPECT_TRUE(second->SaveProject(path.c_str(), true));
+  EXPECT_TRUE(first->SaveProject(path.c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+}
+
 // Saving under a new name moves the lock to it.
 TEST_F(SaveTest, SuccessMovesTheLockToTheNewPath) {
   form.LockInfo.SetEnabled(true);
@@ -229,6 +301,36 @@ TEST_F(SaveTest, FlatExportOfLayersKeepsTheDocumentModified) {
   ASSERT_TRUE(child->SaveProject(Temp("layers.zri").c_str(), true));
   EXPECT_FALSE(child->Core()->Edited());
   EXPECT_FALSE(child->Undo()->PushedSinceSaved());
+}
+
+// One colour layer over the transparent background: a picture without
+// transparency loses what the layer leaves uncovered, so the document stays
+// modified; one that keeps it, or a layer that covers the canvas, saves it.
+TEST_F(SaveTest, PictureWithoutTheLayersTransparencyKeepsTheDocumentModified) {
+  const struct {
+    const char* file;
+    bool opaque;  // the layer covers the canvas
+    bool alpha;   // transparency kept in the export settings
+    bool modified;
+  } cases[] = {{"clear.bmp", false, false, true},  {"clear.tif", false, false, true},
+               {"clear.jpg", false, false, true},  {"clear.png", false, false, true},
+               {"kept.png", false, true, false},   {"full.bmp", true, false, false},
+               {"full.jpg", true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+    neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+    const neet::CFillInfo<neet::TBpp32> paint{0, 255, neet::Bpp32(0xffc86432u)};
+    if (c.opaque) ASSERT_TRUE(image.Fill(&paint, 0, 0, 40, 30));
+    image.PixelSet(4, 4, neet::TBpp32{10, 20, 30, 255});
+    Touch(child);
+    exportAnswer = [&c](TFormExport& f) { f.CheckBoxAlpha->setChecked(c.alpha); };
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.modified);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.modified);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
 }
 
 TEST_F(SaveTest, NotSavableExtensionIsRefused) {
@@ -409,20 +511,32 @@ TEST_F(SaveTest, TextFileHoldsEveryTextLineAsUtf16) {
   ASSERT_TRUE(child->SaveProject(path.c_str(), true));
   EXPECT_EQ(ReadAll(TempUtf8("words_t.txt")), "old");
 
-  neet::CMangaEngine& doc = *child->Core();
-  ASSERT_NE(doc.AddLayerVector(nullptr, false), nullptr);
-  neet::CMangaVector* object = doc.ActiveLayer()->Vectors().add();
-  ASSERT_NE(object, nullptr);
-  object->prop.type = neet::vectorTypeText;
-  object->balloon.AddLine(L"A");
-  object->balloon.AddLine(L"");
-  object->balloon.AddLine(L"B\U0001F600");
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A", L"", L"B\U0001F600"}));
   ASSERT_TRUE(child->SaveProject(path.c_str(), true));
   const std::string bytes = ReadAll(TempUtf8("words_t.txt"));
   const std::string expected("\xFF\xFE"
                              "A\0\n\0B\0\x3D\xD8\x00\xDE\n\0\n\0",
                              16);
   EXPECT_EQ(bytes, expected);
+}
+
+// A file of the thumbnail's or the text's name marked read-only keeps its
+// bytes, and the document is saved all the same.
+TEST_F(SaveTest, ReadOnlyFilesBesideTheDocumentAreKept) {
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = false;
+  form.MainConfig.textSave = true;
+  TMDIChild* child = NewDocument(64, 64, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A"}));
+  for (const char* name : {"mine_t.png", "mine_t.txt"}) {
+    std::ofstream(TempUtf8(name)) << "kept";
+    fs::permissions(TempUtf8(name), fs::perms::owner_read);
+  }
+  Touch(child);
+  ASSERT_TRUE(child->SaveProject(Temp("mine.zrp").c_str(), true));
+  EXPECT_FALSE(child->Core()->Edited());
+  EXPECT_EQ(ReadAll(TempUtf8("mine_t.png")), "kept");
+  EXPECT_EQ(ReadAll(TempUtf8("mine_t.txt")), "kept");
 }
 
 TEST_F(SaveTest, DriveProbeNeverTouchesAFileOfItsName) {
