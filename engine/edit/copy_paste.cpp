@@ -172,6 +172,21 @@ int32_t EventCut(EditHub* hub) {
   return kUpdateCut;
 }
 
+namespace {
+
+// A picture of this program's goes back where it was copied from; another
+// program's came from no place in any document and goes to the canvas
+// corner, not where this program's last copy lay.
+template <class Flat>
+void AddPasted(EditHub* hub, const Flat& image, bool own, const std::string& name) {
+  if (own)
+    EventAddImage(hub, image, name);
+  else
+    EventAddImage(hub, image, 0, 0, name);
+}
+
+}  // namespace
+
 int32_t EventPaste(EditHub* hub, platform::WindowHandle window) {
   if (!hub || !hub->Document()) return 0;
   CImage32 colour;
@@ -179,17 +194,17 @@ int32_t EventPaste(EditHub* hub, platform::WindowHandle window) {
   CImage1 mono;
   int depth = 0;
   if (!GetClipImage(&colour, &grey, &mono, &depth)) return 0;
+  const bool own = IsLocalClippedBitmap();
   if (depth == 32) {
-    if (!IsLocalClippedBitmap() &&
-        ShowDialog(window, S(TMangaString(0)), DT_INFORMATION, DB_YESNO) != DR_YES) {
+    if (!own && ShowDialog(window, S(TMangaString(0)), DT_INFORMATION, DB_YESNO) != DR_YES) {
       for (int y = 0; y < colour.Height(); ++y)
         for (int x = 0; x < colour.Width(); ++x) colour.PixelAddressNC(0, y)[x].a = 255;
     }
-    EventAddImage(hub, colour, "Paste (32bpp)");
+    AddPasted(hub, colour, own, "Paste (32bpp)");
   } else if (depth == 8) {
-    EventAddImage(hub, grey, "Paste (8bpp)");
+    AddPasted(hub, grey, own, "Paste (8bpp)");
   } else {
-    EventAddImage(hub, mono, "Paste (1bpp)");
+    AddPasted(hub, mono, own, "Paste (1bpp)");
   }
   return kUpdatePaste;
 }

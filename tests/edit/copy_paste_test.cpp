@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/document/manga_core.h"
@@ -112,6 +114,40 @@ TEST_F(CopyPaste, DepthsAndForeignPictures) {
   EXPECT_EQ(hub.doc.ActiveLayer()->Image32().PixelGet(0, 0).a, 255);
   SetClipboardEmpty();
   EXPECT_EQ(EventPaste(&hub, nullptr), 0);
+}
+
+// A picture another program put on the clipboard after a copy here did not
+// come from the copied place: it goes to the canvas corner, whatever its
+// depth.
+TEST_F(CopyPaste, AnotherProgramsPictureGoesToTheCornerNotToTheLastCopy) {
+  CImageTile32 colour;
+  ASSERT_TRUE(colour.Resize(3, 2));
+  colour.PixelSet(0, 0, TBpp32{1, 2, 3, 255});
+  CImageTile8 grey;
+  ASSERT_TRUE(grey.Resize(3, 2));
+  grey.PixelSet(0, 0, TBpp8(200));
+  auto& board = static_cast<platform::MemoryClipboard&>(platform::ClipboardService());
+  const struct {
+    const char* mime;
+    std::function<bool()> put;
+    TLayerType type;
+  } cases[] = {{kMimePng, [&] { return SetClipboard(colour); }, layerType32},
+               {kMimeBmp, [&] { return SetClipboard(grey); }, layerType8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mime);
+    Select(NRECT(100, 50, 100, 100));
+    EventCopy(&hub);
+    ASSERT_TRUE(c.put());
+    std::string theirs;
+    ASSERT_TRUE(board.Read(c.mime, 1 << 20, theirs));
+    board.Replace({{c.mime, theirs}});
+    ASSERT_EQ(EventPaste(&hub, nullptr), kUpdatePaste);
+    const CMangaLayer& pasted = *hub.doc.ActiveLayer();
+    ASSERT_EQ(pasted.Type(), c.type);
+    const NRECT drawn = c.type == layerType32 ? pasted.Image32().AllocatedRectDetail() : pasted.Image8().AllocatedRectDetail();
+    EXPECT_EQ(drawn.x + pasted.OffsetX(), 0);
+    EXPECT_EQ(drawn.y + pasted.OffsetY(), 0);
+  }
 }
 
 TEST_F(CopyPaste, OffsetLayerCopiesFromItsFirstPixelAndRecordsWhereItLies) {
