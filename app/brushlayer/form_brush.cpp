@@ -448,17 +448,18 @@ void TFormBrush::ChangeMode(int page) {
     viewBrushItem_->menuAction()->setVisible(brushPage);
     patternItem_->menuAction()->setVisible(!brushPage);
     viewPatternItem_->menuAction()->setVisible(!brushPage);
-    if (brushPage) listHost_->VScrollBar()->SetPosition(savedScroll_);
     switching_ = false;
     page_ = page;
     UpdateCaption();
   }
   FormResize();
-  // Both pages share the scroll bar: the pattern list comes back where its
-  // group was left, not at the brush list's place.
-  if (turned && page_ == 1) {
+  // Both pages share the scroll bar: each list comes back where it was left
+  // (the pattern list where its group was), once the bar has that list's
+  // range again; the other list's range would cut a place beyond its end.
+  if (turned) {
     const int g = comboBoxPattern_->currentIndex();
-    neet::ForceSetScrollBar(listHost_->VScrollBar(), g >= 0 && g < kPatternSlots ? slots_[size_t(g)].scroll : 0);
+    const int patternPlace = g >= 0 && g < kPatternSlots ? slots_[size_t(g)].scroll : 0;
+    neet::ForceSetScrollBar(listHost_->VScrollBar(), page_ == 0 ? savedScroll_ : patternPlace);
     UpdateView();
   }
 }

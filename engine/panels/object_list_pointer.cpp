@@ -64,6 +64,7 @@ int32_t CMangaViewObject::OnMouseDown(platform::ImageDisplay* window, CMangaView
                                       TButtonType) {
   pressX_ = x;
   pressY_ = y;
+  pressScroll_ = ScrollPos();
   pressed_ = true;
   if (swallowNextPress_) {
     swallowNextPress_ = false;

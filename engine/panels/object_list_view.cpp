@@ -1,6 +1,8 @@
 #include "engine/panels/object_list_view.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "engine/base/system_services.h"
 #include "engine/base/ui_style.h"
@@ -107,12 +109,16 @@ int CMangaViewObject::DragPos(const Objects* objects) const {
   // Only a drag armed on this very table, still holding what it held.
   if (dragSource_ == -1 || !objects || objects->count() != pressCount_) return -1;
   if (CurrentPos(objects) == dragSource_) return -1;
-  if (std::abs(pointerY_ - pressY_) < kDragThreshold) return -1;
   if (pointerY_ < 0 || pointerY_ >= image_.Height()) return -1;
+  // Distance and direction in list pixels: after the list scrolled under
+  // the drag, the pointer's place in the panel says nothing about where it
+  // is from the pressed row.
+  const int64_t listY = int64_t(pointerY_) + ScrollPos(), pressListY = int64_t(pressY_) + pressScroll_;
+  if (std::llabs(listY - pressListY) < kDragThreshold) return -1;
   // Half a row back toward the press: the drop place changes once the
   // pointer is halfway into the next row.
-  const int probe = pointerY_ + ScrollPos() + (pointerY_ < pressY_ ? kDragThreshold : -kDragThreshold);
-  return ObjectAtListY(objects, probe);
+  const int64_t probe = listY + (listY < pressListY ? kDragThreshold : -kDragThreshold);
+  return ObjectAtListY(objects, int(std::clamp<int64_t>(probe, INT_MIN, INT_MAX)));
 }
 
 void CMangaViewObject::UpdateViewVector(const Objects* objects) {

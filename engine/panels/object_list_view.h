@@ -173,6 +173,9 @@ class CMangaViewObject {
   int pointerY_ = -1;
   int pressX_ = 0;
   int pressY_ = 0;
+  // The list's scroll position at the press: a drag compares list places,
+  // as the owner scrolls the list under a held drag.
+  int pressScroll_ = 0;
   int shownKind_ = shownNothing;
   bool dragging_ = false;
   int dragSource_ = -1;

@@ -163,6 +163,30 @@ TEST_F(ObjectListTest, HalfRowProbe) {
   }
 }
 
+TEST_F(ObjectListTest, DragMeasuresInTheListWhenItScrollsUnderTheDrag) {
+  // Twenty objects, 800 list pixels in a 400 pixel panel. The owner scrolls
+  // the list by 200 while the pointer is below the panel; it comes back to
+  // a place in the panel, 200 list pixels further down than it looks.
+  struct Case {
+    const char* what;
+    int pressRow, panelY;
+    const wchar_t* moved;  // the dragged object's new index, by name there
+    int to;
+  } cases[] = {
+      {"back at the press's height", 0, ObjectListScene::Mid(0) + 5, L"o19", 14},
+      {"above the press in the panel, below it in the list", 5, 150, L"o14", 11},
+  };
+  for (const Case& c : cases) {
+    ObjectListScene s(20);
+    s.Press(150, ObjectListScene::Mid(c.pressRow));
+    s.Move(150, kHeight + 5);
+    s.bar.SetPosition(200);
+    s.Move(150, c.panelY);
+    EXPECT_EQ(s.Release(), kObjectListMoved) << c.what;
+    EXPECT_EQ(s.d.Objects()[c.to]->prop.name, c.moved) << c.what;
+  }
+}
+
 TEST_F(ObjectListTest, LockedLayerArmsNoDrag) {
   ObjectListScene s;
   s.d.layer->SetLocked(true);

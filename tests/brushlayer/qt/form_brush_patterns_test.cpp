@@ -36,6 +36,23 @@ class FormBrushPatternsTest : public FormBrushDialogsTest {
     form.ChangeMode();
     ASSERT_EQ(form.Page(), 1);
   }
+  // The tool chooses the page.
+  void ToPage(bool patterns) {
+    if (patterns)
+      neet::MangaTool().SetSelectRect();
+    else
+      neet::MangaTool().SetBrushNormal();
+    form.ChangeMode();
+  }
+  // A window of 200 × 250 showing group B with n small patterns added.
+  void ShowPatterns(int n, const char* prefix) {
+    form.resize(200, 250);
+    QApplication::processEvents();
+    Show("B");
+    std::vector<std::wstring> files;
+    for (int i = 0; i < n; ++i) files.push_back(Picture((prefix + std::to_string(i) + ".png").c_str(), 4, 4));
+    form.DropFiles(files);
+  }
   fs::path Group(const char* name) const { return dir.path() / "pattern" / name; }
   int G(const char* name) const {
     for (int i = 0; i < form.ComboBoxPattern()->count(); ++i)
@@ -124,38 +141,47 @@ TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) 
 // group was left, not at the brush list's scroll position.
 TEST_F(FormBrushPatternsTest, ThePatternPageOpensWhereItsGroupWasLeft) {
   CreatePatternPage();
-  form.resize(200, 250);
-  QApplication::processEvents();
-  Show("B");
-  std::vector<std::wstring> files;
-  for (int i = 0; i < 24; ++i) files.push_back(Picture(("p" + std::to_string(i) + ".png").c_str(), 4, 4));
-  form.DropFiles(files);
+  ShowPatterns(24, "p");
   platform::ScrollBar* bar = form.ListHost()->VScrollBar();
-  const auto toPage = [this](bool patterns) {
-    if (patterns)
-      neet::MangaTool().SetSelectRect();
-    else
-      neet::MangaTool().SetBrushNormal();
-    form.ChangeMode();
-  };
   form.TextureView().SetActiveIndex(0);
   neet::ForceSetScrollBar(bar, 0);
   form.UpdatePatternListState();
-  toPage(false);
+  ToPage(false);
   bar->SetPosition(40);
   const int brushPlace = bar->Position();
   ASSERT_GT(brushPlace, 0) << "the brush list scrolls at this size";
-  toPage(true);
+  ToPage(true);
   EXPECT_EQ(bar->Position(), 0) << "the first pattern stays in view";
 
   neet::ForceSetScrollBar(bar, 60);
   const int patternPlace = bar->Position();
   ASSERT_GT(patternPlace, 0) << "the pattern list scrolls at this size";
   form.UpdatePatternListState();
-  toPage(false);
+  ToPage(false);
   EXPECT_EQ(bar->Position(), brushPlace);
-  toPage(true);
+  ToPage(true);
   EXPECT_EQ(bar->Position(), patternPlace);
+}
+
+// The brush list scrolled further than the pattern list can go comes back
+// at its own place, not at the end of the shorter list.
+TEST_F(FormBrushPatternsTest, TheBrushListKeepsAPlaceBeyondThePatternListsEnd) {
+  CreatePatternPage();
+  ShowPatterns(9, "q");
+  platform::ScrollBar* bar = form.ListHost()->VScrollBar();
+  ToPage(false);
+  neet::ForceSetScrollBar(bar, 1 << 20);
+  const int brushPlace = bar->Position();
+  ToPage(true);
+  neet::ForceSetScrollBar(bar, 1 << 20);
+  const int patternEnd = bar->Position();
+  ASSERT_GT(patternEnd, 0) << "the pattern list scrolls at this size";
+  ASSERT_LT(patternEnd, brushPlace) << "and ends before the brush list's place";
+  form.UpdatePatternListState();
+  ToPage(false);
+  EXPECT_EQ(bar->Position(), brushPlace);
+  ToPage(true);
+  EXPECT_EQ(bar->Position(), patternEnd);
 }
 
 TEST_F(FormBrushPatternsTest, DeleteThatFailsIsReportedAndTheListFollowsTheFiles) {
