@@ -183,7 +183,9 @@ void CMangaNaviView::OnMouseMove(platform::ImageDisplay* window, platform::Image
   CMangaView* view = hub->view;
   if (button == btnRight) {
     hub->OnNaviZoom(canvasWindow, rememberedX_, rememberedY_, zoomPointerY_ - y);
-    view->CorrectScrollBar();
+    // The bars' range grows and shrinks with the zoom: a position set within
+    // the old range would be clamped, and the next scroll would jump.
+    view->ResizeScrollBar();
     UpdateView(window, view);
     zoomPointerY_ = y;
   } else if (button == btnLeft) {

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -155,6 +156,22 @@ TEST_F(NavigatorTest, DragsScrollOrZoomAndRefreshTheBrushWindowsAfterZooming) {
   // negative one.
   Drag(QPoint(100, 150), QPoint(100, -400), Qt::RightButton);
   EXPECT_GT(info.zoom, 0.0);
+}
+
+// After a right-drag zoom the document window's scroll bars span the canvas
+// at the new zoom: the next step on a bar scrolls by one step, it does not
+// throw the view to where the old range had clamped the bar.
+TEST_F(NavigatorTest, ScrollBarsFollowAZoomByRightDrag) {
+  TMDIChild* child = NewDocument();
+  const neet::CMangaViewInfo& info = *child->View()->info;
+  Drag(QPoint(100, 100), QPoint(100, 300), Qt::RightButton);
+  ASSERT_GT(info.zoom, 6.0);
+  for (QScrollBar* bar : {child->ScrollBarX, child->ScrollBarY}) {
+    const double x = info.viewX, y = info.viewY;
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_NEAR(std::abs(info.viewX - x) + std::abs(info.viewY - y), bar->singleStep(), 1.0)
+        << bar->objectName().toStdString();
+  }
 }
 
 // The preview is rendered again only once the active layer's edit has
