@@ -47,6 +47,30 @@ bool ParseWhole(std::string_view text, T& value) {
   return true;
 }
 
+char32_t AsciiForm(char32_t c) {
+  if (c >= 0xff10 && c <= 0xff19) return U'0' + (c - 0xff10);
+  switch (c) {
+    case 0xff0e: return U'.';
+    case 0xff0b: return U'+';
+    case 0xff0d:
+    case 0x2212: return U'-';
+    default: return c;
+  }
+}
+
+// Typed numbers are short: the narrow copy stays inside the string (no heap),
+// which matters as timers poll typed boxes many times a second.
+template <typename Char, typename T, typename Parse>
+bool ParseTyped(std::basic_string_view<Char> text, T& value, Parse parse) {
+  std::string narrow;
+  for (const Char c : text) {
+    const char32_t ascii = AsciiForm(char32_t(c));
+    if (ascii == 0 || ascii > 0x7f) return false;
+    narrow += char(ascii);
+  }
+  return parse(narrow, value);
+}
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -140,6 +164,22 @@ bool ParseDouble(std::string_view text, double& value) {
 
 bool ParseDouble(const char* text, double& value) {
   return text != nullptr && ParseDouble(std::string_view(text), value);
+}
+
+bool ParseTypedInt32(std::wstring_view text, int32_t& value) {
+  return ParseTyped(text, value, [](std::string_view t, int32_t& v) { return ParseInt32(t, v); });
+}
+
+bool ParseTypedInt32(std::u16string_view text, int32_t& value) {
+  return ParseTyped(text, value, [](std::string_view t, int32_t& v) { return ParseInt32(t, v); });
+}
+
+bool ParseTypedDouble(std::wstring_view text, double& value) {
+  return ParseTyped(text, value, [](std::string_view t, double& v) { return ParseDouble(t, v); });
+}
+
+bool ParseTypedDouble(std::u16string_view text, double& value) {
+  return ParseTyped(text, value, [](std::string_view t, double& v) { return ParseDouble(t, v); });
 }
 
 bool ToBool(const std::string& text) { return text == "true"; }

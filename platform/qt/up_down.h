@@ -7,7 +7,10 @@
 // - Position() first takes the buddy's text when it is an integer inside the
 //   range, else keeps the last position: what the user typed counts as soon
 //   as it is valid, and anything else is left for the user to correct
-//   (unlike a spin box, no keystroke is refused).
+//   (unlike a spin box, no keystroke is refused). Full-width digits and
+//   signs, as input methods give them, count as typed. Once the typing is
+//   finished (Enter, or the focus leaves the buddy) the buddy shows the
+//   position, so that it never shows a number other than the one applied.
 // - A user's step (an arrow's press and each auto-repeat while it is held,
 //   Up/Down in the buddy) asks
 //   OnChanging (false refuses it), moves by Increment within the range, then
@@ -61,6 +64,7 @@ class UpDown : public QWidget {
 
  private:
   void Place(int position);  // clamps, stores, shows in the buddy
+  void ShowPosition();       // the buddy's text becomes the position's
   void PlaceArrows();        // upper half up, lower half down
 
   int min_ = 0;
