@@ -61,7 +61,7 @@ int UpDown::Position() {
 
 void UpDown::ShowPosition() {
   const int position = Position();
-  if (buddy_) SetTextIfChanged(buddy_, QString::number(position));
+  if (buddy_ && !keepsTypedText_) SetTextIfChanged(buddy_, QString::number(position));
 }
 
 void UpDown::SetPosition(int position) { Place(position); }

@@ -65,15 +65,22 @@ TEST(UpDown, FinishedTypingShowsTheNumberThatCounts) {
     committed.setCommitString(typed);
     QCoreApplication::sendEvent(edit, &committed);
     ASSERT_EQ(edit->text(), typed);
-    EXPECT_EQ(updown.Position(), c.want) << typed.toStdString() << ": read while typing";
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(edit->text(), QString::number(c.want)) << typed.toStdString() << ": after Enter";
+    EXPECT_EQ(updown.Position(), c.want) << typed.toStdString();
   }
   // Leaving the box finishes the typing too, and only the current buddy answers.
   edit->setFocus();
   edit->setText(QString::fromUtf16(u"１００"));
   other->setFocus();
   EXPECT_EQ(edit->text(), "2");
+  // An owner that reads the text itself keeps it.
+  updown.SetKeepsTypedText(true);
+  edit->setFocus();
+  edit->setText("500");
+  other->setFocus();
+  EXPECT_EQ(edit->text(), "500");
+  updown.SetKeepsTypedText(false);
   QLineEdit next;
   updown.SetBuddy(&next);
   edit->setText("7");

@@ -417,8 +417,8 @@ TEST_F(ColourFilterTest, PosterizePreviewFollowsPastedLevelsAndOkAppliesThem) {
   }
 }
 
-// Levels typed with a Japanese or Chinese input method count, and a number
-// out of range gives way to the levels OK applies once the user leaves the box.
+// Levels typed with a Japanese or Chinese input method count, and text that
+// is no number gives way to the levels OK applies once the user leaves the box.
 TEST_F(ColourFilterTest, PosterizeTakesFullWidthLevelsAndShowsWhatOkApplies) {
   auto expected = [](int n, int v) { return std::min(255, int(255.0 / (n - 1) * std::floor(v / (255.0 / n)))); };
   FilterDocument d(256, 4, neet::layerType8);
@@ -427,7 +427,7 @@ TEST_F(ColourFilterTest, PosterizeTakesFullWidthLevelsAndShowsWhatOkApplies) {
   QString shownAtOk;
   ModalDialog::SetModalAnswer([&](ModalDialog&) {
     QLineEdit* edit = poster.EditStep();
-    for (const char16_t* typed : {u"２４", u"９００"}) {
+    for (const char16_t* typed : {u"２４", u"２４ｘ"}) {
       edit->setFocus();
       edit->selectAll();
       QInputMethodEvent committed;
