@@ -53,9 +53,12 @@ bool ParseDouble(const char* text, double& value);
 // method on, digits, the point and the signs come full-width ("２４",
 // "－１．５"): those and the minus sign U+2212 count as their ASCII forms,
 // and the result is read as above (blanks are refused here too; boxes that
-// ignore surrounding blanks trim before). The 16-bit forms take Qt's text.
+// ignore surrounding blanks trim before). The narrow forms take UTF-8, the
+// 16-bit forms Qt's text.
+bool ParseTypedInt32(std::string_view text, int32_t& value);
 bool ParseTypedInt32(std::wstring_view text, int32_t& value);
 bool ParseTypedInt32(std::u16string_view text, int32_t& value);
+bool ParseTypedDouble(std::string_view text, double& value);
 bool ParseTypedDouble(std::wstring_view text, double& value);
 bool ParseTypedDouble(std::u16string_view text, double& value);
 

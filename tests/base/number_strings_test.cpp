@@ -146,6 +146,22 @@ TEST(NumberStrings, TypedNumbersTakeFullWidthForms) {
     EXPECT_EQ(ParseTypedInt32(std::wstring_view(wide), wi), c.asInt.has_value());
     EXPECT_EQ(wi, c.asInt.value_or(-99));
   }
+  // UTF-8, as the boxes' texts often arrive: cut or malformed sequences are
+  // no number.
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } utf8[] = {{"２４", 24.0}, {"－１．５", -1.5}, {"\xe2\x88\x92" "7", -7.0}, {"12", 12.0},
+              {"\xef\xbc", std::nullopt}, {"\xef\xbc\x12", std::nullopt}, {"\xef\xbc\x92\x80", std::nullopt},
+              {"\xc2\xb2", std::nullopt}, {"１，５", std::nullopt}, {"\xe3\x80\x80" "1", std::nullopt}};
+  for (const auto& c : utf8) {
+    double ud = -99.0;
+    EXPECT_EQ(ParseTypedDouble(std::string_view(c.text), ud), c.value.has_value()) << c.text;
+    EXPECT_EQ(ud, c.value.value_or(-99.0)) << c.text;
+  }
+  int32_t ui = 0;
+  EXPECT_TRUE(ParseTypedInt32(std::string_view("－３"), ui));
+  EXPECT_EQ(ui, -3);
   double d = -99.0;
   EXPECT_FALSE(ParseTypedDouble(std::wstring_view(L"\U0001D7D0"), d)) << "a whole wide character";
   EXPECT_EQ(d, -99.0);
