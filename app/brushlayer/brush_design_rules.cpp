@@ -133,7 +133,7 @@ bool ParseNumber(const std::wstring& text, double& value) {
   const size_t first = text.find_first_not_of(L" \t");
   if (first == std::wstring::npos) return false;
   const size_t last = text.find_last_not_of(L" \t");
-  return neet::ParseDouble(neet::unicode_to_utf8(text.substr(first, last - first + 1)), value);
+  return neet::ParseTypedDouble(std::wstring_view(text).substr(first, last - first + 1), value);
 }
 
 bool ParseSize(const std::wstring& text, double& size) {

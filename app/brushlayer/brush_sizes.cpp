@@ -85,7 +85,7 @@ std::vector<double> ParseSizeList(const std::wstring& text) {
     if (!line.empty() && line.back() == L'\r') line.pop_back();
     // The finite-only parser: "nan", "inf" and "1e999" are no sizes.
     double value = 0;
-    if (!neet::ParseDouble(neet::unicode_to_utf8(line), value)) continue;
+    if (!neet::ParseTypedDouble(std::wstring_view(line), value)) continue;
     list.push_back(std::clamp(value, kMinSize, kMaxSize));
   }
   if (list.empty()) list = BuiltInBrushSizes();

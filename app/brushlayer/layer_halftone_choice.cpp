@@ -15,12 +15,8 @@ std::wstring Trimmed(const std::wstring& text) {
 
 std::optional<THalftoneChoice> HalftoneFromControls(bool checked, int typeIndex, const std::wstring& lineText) {
   const std::wstring trimmed = Trimmed(lineText);
-  // Only ASCII digits and a sign can make a number; anything else would be
-  // mangled by the narrowing below.
-  for (wchar_t c : trimmed)
-    if (c > 0x7f) return std::nullopt;
   int32_t lines = 0;
-  if (!neet::ParseInt32(std::string(trimmed.begin(), trimmed.end()), lines)) return std::nullopt;
+  if (!neet::ParseTypedInt32(std::wstring_view(trimmed), lines)) return std::nullopt;
   THalftoneChoice choice;
   choice.lines = lines;
   if (!checked)

@@ -708,7 +708,7 @@ void TFormObject3D::Prop(int index) {
     bool numbers = true;
     for (int k = 0; k < 3; ++k)
       if (boxes[k]->text() != shown[k])
-        numbers = numbers && neet::ParseDouble(boxes[k]->text().trimmed().toStdString(), p[k]);
+        numbers = numbers && neet::ParseTypedDouble(boxes[k]->text().trimmed().toStdString(), p[k]);
     if (numbers) o->position = neet::CVector3(p[0], p[1], p[2]);
   } else {
     o->color = colour;

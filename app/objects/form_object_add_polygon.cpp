@@ -103,7 +103,7 @@ void TFormObjectAddPolygon::SetDpi(int dpi) {
 
 bool TFormObjectAddPolygon::Corners(int& corners) const {
   int32_t n = 0;
-  if (!neet::ParseInt32(editNum_->text().trimmed().toStdString(), n) || n < kMinCorners || n > kMaxCorners)
+  if (!neet::ParseTypedInt32(editNum_->text().trimmed().toStdString(), n) || n < kMinCorners || n > kMaxCorners)
     return false;
   corners = n;
   return true;

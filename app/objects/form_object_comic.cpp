@@ -170,7 +170,7 @@ void TFormObjectComic::SetStyle(neet::TMangaVectorProp& prop) const {
   const QLineEdit* edits[] = {editInnerWidth_, editInnerHeight_, editOuterWidth_, editOuterHeight_};
   for (int i = 0; i < 4; ++i) {
     double v = 0;
-    if (!neet::ParseDouble(edits[i]->text().trimmed().toStdString(), v)) return;
+    if (!neet::ParseTypedDouble(edits[i]->text().trimmed().toStdString(), v)) return;
     *fields[i] = v;
   }
   prop.open = checkBoxOpen_->isChecked();

@@ -142,7 +142,7 @@ void TFormObjectImg::SetStyle(neet::TMangaVectorProp& prop) const {
   // The displayed size divides by the resolution: only whole dpi of 1 or
   // more are taken.
   int32_t dpi = 0;
-  if (neet::ParseInt32(comboBoxDpi_->currentText().trimmed().toStdString(), dpi) && dpi >= 1) prop.dpi = dpi;
+  if (neet::ParseTypedInt32(comboBoxDpi_->currentText().trimmed().toStdString(), dpi) && dpi >= 1) prop.dpi = dpi;
 }
 
 void TFormObjectImg::UpdateView() {

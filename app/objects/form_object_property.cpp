@@ -241,7 +241,7 @@ void TFormObjectProperty::ComboBoxWidthSelect() {
 void TFormObjectProperty::UpDownLineWidthClick(bool up) {
   if (usm_.widthUnit != 0 || !upDownLineWidth_->isEnabled()) return;
   int32_t width = 0;
-  if (!neet::ParseInt32(editLineWidth_->text().trimmed().toStdString(), width)) return;
+  if (!neet::ParseTypedInt32(editLineWidth_->text().trimmed().toStdString(), width)) return;
   width = std::max(1, up ? (width < 2147483647 ? width + 1 : width) : width - 1);
   editLineWidth_->setText(QString::number(width));
   if (MainForm && MainForm->AC()) usm_.widthPixels = width;

@@ -32,12 +32,12 @@ namespace {
 QString Number(double value, int decimals) { return QString::fromStdString(neet::DoubleToString(value, decimals)); }
 
 bool ReadDouble(const QLineEdit* edit, double& value) {
-  return edit && neet::ParseDouble(edit->text().trimmed().toStdString(), value);
+  return edit && neet::ParseTypedDouble(edit->text().trimmed().toStdString(), value);
 }
 
 bool ReadInt(const QLineEdit* edit, int& value) {
   int32_t v = 0;
-  if (!edit || !neet::ParseInt32(edit->text().trimmed().toStdString(), v)) return false;
+  if (!edit || !neet::ParseTypedInt32(edit->text().trimmed().toStdString(), v)) return false;
   value = v;
   return true;
 }

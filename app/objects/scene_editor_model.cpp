@@ -92,7 +92,7 @@ CursorKind CursorFor(int mode, bool canMove, bool alt, bool space, bool ctrl, bo
 
 bool UpDownValue(const std::string& text, int delta, int& out) {
   int32_t value = 0;
-  if (!neet::ParseInt32(text, value)) return false;
+  if (!neet::ParseTypedInt32(text, value)) return false;
   const int64_t sum = int64_t(value) + delta;
   out = int(std::clamp<int64_t>(sum, kUpDownMin, kUpDownMax));
   return true;

@@ -11,33 +11,7 @@
 
 namespace neet {
 
-namespace {
-
-// With a Japanese or Chinese input method on, digits come full-width
-// ("１２．５"): they are the same number.
-wchar_t AsciiForm(wchar_t c) {
-  if (c >= 0xff10 && c <= 0xff19) return wchar_t(L'0' + (c - 0xff10));
-  switch (c) {
-    case 0xff0e: return L'.';
-    case 0xff0b: return L'+';
-    case 0xff0d:
-    case 0x2212: return L'-';
-    default: return c;
-  }
-}
-
-}  // namespace
-
-bool TextNumber(const std::wstring& text, double& value) {
-  std::string narrow;
-  narrow.reserve(text.size());
-  for (wchar_t c : text) {
-    c = AsciiForm(c);
-    if (c <= 0 || c > 0x7f) return false;
-    narrow += char(c);
-  }
-  return ParseDouble(narrow, value);
-}
+bool TextNumber(const std::wstring& text, double& value) { return ParseTypedDouble(std::wstring_view(text), value); }
 
 double TextSizePixels(const std::wstring& size, int unit, int dpi) {
   double v = 10;

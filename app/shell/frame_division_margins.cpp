@@ -8,9 +8,9 @@
 FrameDivisionGaps FrameDivisionMargins(std::string_view horizontal, std::string_view vertical) {
   FrameDivisionGaps gaps;
   int32_t value = 0;
-  if (!neet::ParseInt32(horizontal, value)) return gaps;
+  if (!neet::ParseTypedInt32(horizontal, value)) return gaps;
   gaps.horizontal = std::clamp<int32_t>(value, 0, kFrameGapMax);
   value = 0;
-  if (neet::ParseInt32(vertical, value)) gaps.vertical = std::clamp<int32_t>(value, 0, kFrameGapMax);
+  if (neet::ParseTypedInt32(vertical, value)) gaps.vertical = std::clamp<int32_t>(value, 0, kFrameGapMax);
   return gaps;
 }

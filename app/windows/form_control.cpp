@@ -1,6 +1,7 @@
 #include "engine/base/arith.h"
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
@@ -540,9 +541,8 @@ void TFormControl::ReadFillWidth() {
 void TFormControl::UpDownFillWidthClick(bool up) {
   if (fillWidth_.widthUnit != 0) return;
   auto* edit = static_cast<QLineEdit*>(Control("EditFillWidth"));
-  bool ok = false;
-  int value = edit->text().toInt(&ok);
-  if (!ok) return;
+  int32_t value = 0;
+  if (!neet::ParseTypedInt32(edit->text().trimmed().toStdU16String(), value)) return;
   // The step stays within the widths the fill takes.
   const int top = static_cast<int>(kMaxFillWidth);
   value = up ? (value >= top ? top : value + 1) : (value > top ? top : value - 1);
@@ -589,9 +589,9 @@ void TFormControl::UpDownFillAlphaClick() {
 }
 
 void TFormControl::EditFillAlphaKeyUp() {
-  bool ok = false;
-  const int typed = static_cast<QLineEdit*>(Control("EditFillAlpha"))->text().toInt(&ok);
-  if (!ok) return;
+  int32_t typed = 0;
+  if (!neet::ParseTypedInt32(static_cast<QLineEdit*>(Control("EditFillAlpha"))->text().trimmed().toStdU16String(), typed))
+    return;
   auto* arrows = static_cast<platform::UpDown*>(Control("UpDownFillAlpha"));
   arrows->SetPosition(typed);
   ApplyFillAlpha(arrows->Position());

@@ -2,6 +2,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
 
 #include "app/windows/form_dither.h"
 
@@ -105,8 +106,8 @@ int TFormDither::Execute(neet::CMangaEngine* engine) {
     comboBoxStyle_->setCurrentIndex(static_cast<int>(dither.Type()));
     return result;
   }
-  bool isInteger = false;
-  const int lines = comboBoxHalftoneLine_->currentText().trimmed().toInt(&isInteger);
+  int32_t lines = 0;
+  const bool isInteger = neet::ParseTypedInt32(comboBoxHalftoneLine_->currentText().trimmed().toStdU16String(), lines);
   // A ruling below one line per inch would build the coarsest screen the
   // dither knows (cells of up to 1024 px, hundreds of MB); it is ignored
   // like text that is not a number.

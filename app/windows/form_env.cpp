@@ -66,7 +66,7 @@ void SelectStored(QComboBox* list, int value) { list->setCurrentIndex(value >= 0
 // position under the typed number. Other text keeps the old position.
 int TypedPosition(platform::UpDown* upDown, const QLineEdit* edit) {
   int32_t typed = 0;
-  if (neet::ParseInt32(edit->text().trimmed().toStdString(), typed)) upDown->SetPosition(typed);
+  if (neet::ParseTypedInt32(edit->text().trimmed().toStdString(), typed)) upDown->SetPosition(typed);
   return upDown->Position();
 }
 
@@ -184,6 +184,7 @@ void TFormEnv::BuildOther(QWidget* page) {
     upDown->SetMax(CMainConfig::kFrameMarginMax);
     upDown->SetBuddy(edit);
     upDown->SetPosition(value);
+    upDown->SetKeepsTypedText(true);  // OK takes the typed gap by TypedPosition
   };
   margin("LabelLeftRight", QStringLiteral("左右"), "EditFrameMarginX", 10, 2, editFrameMarginX_, upDownFrameMarginX_);
   margin("LabelUpDown", QStringLiteral("上下"), "EditFrameMarginY", 110, 6, editFrameMarginY_, upDownFrameMarginY_);
@@ -307,7 +308,7 @@ int TFormEnv::Execute(CMainConfig& config, neet::CMangaSystem& system, neet::CLo
   system.dragZoomDir = std::max(0, comboBoxDragDir_->currentIndex());
   system.rightSpoit = checkBoxRightSpoit_->isChecked();
   int32_t width = 0;
-  if (neet::ParseInt32(comboBoxLong_->currentText().trimmed().toStdString(), width))
+  if (neet::ParseTypedInt32(comboBoxLong_->currentText().trimmed().toStdString(), width))
     config.thumbWidth = std::clamp(width, 1, CMainConfig::kThumbWidthMax);
   for (int i = 0; i < 6; ++i) config.paletteNames[i] = FromQString(editPalette_[i]->text());
   for (int i = 0; i < 14; ++i) config.layerNames[i] = FromQString(editLayer_[i]->text());

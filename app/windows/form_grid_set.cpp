@@ -121,8 +121,8 @@ int TFormGridSet::Execute(neet::CMangaSystem& system) {
     // The edits show two decimals: one the user did not change keeps the
     // size as stored, so that a finer one is not rounded by this OK.
     double w = system.grid.cmX, h = system.grid.cmY;
-    if ((!editWidthCm_->isModified() || neet::ParseDouble(Text(editWidthCm_), w)) &&
-        (!editHeightCm_->isModified() || neet::ParseDouble(Text(editHeightCm_), h)))
+    if ((!editWidthCm_->isModified() || neet::ParseTypedDouble(Text(editWidthCm_), w)) &&
+        (!editHeightCm_->isModified() || neet::ParseTypedDouble(Text(editHeightCm_), h)))
       system.SetGridCm(w, h);
   } else {
     int32_t w = 0, h = 0;

@@ -61,6 +61,8 @@ TFormKomaDiv::TFormKomaDiv(QWidget* parent) : ValueDialog(parent, false) {
     upDown->SetMin(e.min);
     upDown->SetMax(e.max);
     upDown->SetPosition(e.position);
+    // The gaps are taken as typed, beyond the arrows' range.
+    upDown->SetKeepsTypedText(e.editOut == &editFrameMarginX_ || e.editOut == &editFrameMarginY_);
     *e.editOut = edit;
     *e.upDownOut = upDown;
   }

@@ -49,7 +49,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int
 // The integer in the text; false for anything else.
 bool ReadInt(const QString& text, int& value) {
   int32_t v = 0;
-  if (!neet::ParseInt32(text.trimmed().toStdString(), v)) return false;
+  if (!neet::ParseTypedInt32(text.trimmed().toStdString(), v)) return false;
   value = v;
   return true;
 }

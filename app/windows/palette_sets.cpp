@@ -1,5 +1,6 @@
 #include "app/windows/palette_sets.h"
 
+#include <algorithm>
 #include <new>
 
 #include <tinyxml2.h>
@@ -38,6 +39,12 @@ bool ParseChannel(const std::wstring& text, uint8_t* channel) {
   // The leading sign and digits, as a whole-number conversion reads them.
   size_t i = 0;
   while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+  // Full-width digits, as an input method types them, are the same number.
+  int32_t typed = 0;
+  if (neet::ParseTypedInt32(std::wstring_view(text).substr(i), typed)) {
+    *channel = static_cast<uint8_t>(std::clamp<int32_t>(typed, 0, 255));
+    return true;
+  }
   std::string number;
   if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) number += static_cast<char>(text[i++]);
   const size_t digitsStart = number.size();

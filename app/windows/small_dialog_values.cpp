@@ -21,7 +21,7 @@ std::string Fixed(double value, int decimals) {
 }  // namespace
 
 bool ParseWholeSaturated(const std::string& text, int32_t& value) {
-  if (neet::ParseInt32(text, value)) return true;
+  if (neet::ParseTypedInt32(text, value)) return true;
   // Refused by the parser but still a sign and digits: out of range.
   const size_t digits = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
   if (text.size() == digits) return false;
@@ -33,13 +33,13 @@ bool ParseWholeSaturated(const std::string& text, int32_t& value) {
 
 int HomoValue(const std::string& text) {
   int32_t v = 0;
-  if (!neet::ParseInt32(text, v)) return 255;
+  if (!neet::ParseTypedInt32(text, v)) return 255;
   return std::clamp(v, 0, 255);
 }
 
 int HomoPer(const std::string& text) {
   int32_t v = 0;
-  if (!neet::ParseInt32(text, v)) return 100;
+  if (!neet::ParseTypedInt32(text, v)) return 100;
   if (v < 0) return 0;
   if (v <= 255) return v * 100 / 255;
   return 100;
@@ -47,7 +47,7 @@ int HomoPer(const std::string& text) {
 
 int32_t FrameMargin(const std::string& text) {
   int32_t v = 0;
-  if (!neet::ParseInt32(text, v)) return 0;
+  if (!neet::ParseTypedInt32(text, v)) return 0;
   return std::clamp(v, -kFrameMarginLimit, kFrameMarginLimit);
 }
 
@@ -58,7 +58,7 @@ double SaturateMove(double pixels) {
 
 bool ParseMoveOffset(const std::string& text, int dpi, int unit, double& pixels) {
   double value = 0;
-  if (!neet::ParseDouble(text, value)) return false;
+  if (!neet::ParseTypedDouble(text, value)) return false;
   // Infinite products (1e300 cm at 600 dpi) saturate like any other too
   // large offset.
   pixels = SaturateMove(neet::UnitToPixels(value, dpi, unit, 0));
@@ -67,7 +67,7 @@ bool ParseMoveOffset(const std::string& text, int dpi, int unit, double& pixels)
 
 bool ParseZoomPercent(const std::string& text, double& percent) {
   double v = 0;
-  if (!neet::ParseDouble(text, v) || !std::isfinite(v) || v <= 0) return false;
+  if (!neet::ParseTypedDouble(text, v) || !std::isfinite(v) || v <= 0) return false;
   percent = std::min(v, kZoomMaxPercent);
   return true;
 }
@@ -78,7 +78,7 @@ std::string MillimetreText(int pixels, int dpi) {
 
 bool ParseRotation(const std::string& text, bool clockwise, double& radians) {
   double degrees = 0;
-  if (!neet::ParseDouble(text, degrees)) return false;
+  if (!neet::ParseTypedDouble(text, degrees)) return false;
   const double r = degrees / 360 * 2 * neet::kPi;
   radians = clockwise ? -r : r;
   return true;
@@ -91,7 +91,7 @@ std::string RotationText(double radians, bool clockwise) {
 
 int ResolutionDpi(const std::string& text) {
   int32_t v = 0;
-  if (!neet::ParseInt32(text, v) || v <= 0) return kDefaultDpi;
+  if (!neet::ParseTypedInt32(text, v) || v <= 0) return kDefaultDpi;
   return std::min(v, neet::kMaxDpi);
 }
 

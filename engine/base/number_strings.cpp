@@ -47,6 +47,65 @@ bool ParseWhole(std::string_view text, T& value) {
   return true;
 }
 
+char32_t AsciiForm(char32_t c) {
+  if (c >= 0xff10 && c <= 0xff19) return U'0' + (c - 0xff10);
+  switch (c) {
+    case 0xff0e: return U'.';
+    case 0xff0b: return U'+';
+    case 0xff0d:
+    case 0x2212: return U'-';
+    default: return c;
+  }
+}
+
+// The ASCII form of a typed character onto narrow; false when it has none.
+bool AppendAscii(char32_t c, std::string& narrow) {
+  const char32_t ascii = AsciiForm(c);
+  if (ascii == 0 || ascii > 0x7f) return false;
+  narrow += char(ascii);
+  return true;
+}
+
+// Typed numbers are short: the narrow copy stays inside the string (no heap),
+// which matters as timers poll typed boxes many times a second.
+template <typename Char>
+bool NarrowTyped(std::basic_string_view<Char> text, std::string& narrow) {
+  for (const Char c : text) {
+    if (!AppendAscii(char32_t(c), narrow)) return false;
+  }
+  return true;
+}
+
+// UTF-8: every character with an ASCII form outside ASCII takes three bytes.
+bool NarrowTyped(std::string_view text, std::string& narrow) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (!AppendAscii(lead, narrow)) return false;
+      continue;
+    }
+    if ((lead & 0xf0) != 0xe0 || text.size() - i < 3) return false;
+    const auto b1 = static_cast<unsigned char>(text[i + 1]);
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    if ((b1 & 0xc0) != 0x80 || (b2 & 0xc0) != 0x80) return false;
+    if (!AppendAscii(char32_t(lead & 0x0f) << 12 | char32_t(b1 & 0x3f) << 6 | char32_t(b2 & 0x3f), narrow)) return false;
+    i += 2;
+  }
+  return true;
+}
+
+template <typename Text>
+bool TypedInt32(Text text, int32_t& value) {
+  std::string narrow;
+  return NarrowTyped(text, narrow) && ParseInt32(narrow, value);
+}
+
+template <typename Text>
+bool TypedDouble(Text text, double& value) {
+  std::string narrow;
+  return NarrowTyped(text, narrow) && ParseDouble(narrow, value);
+}
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -141,6 +200,13 @@ bool ParseDouble(std::string_view text, double& value) {
 bool ParseDouble(const char* text, double& value) {
   return text != nullptr && ParseDouble(std::string_view(text), value);
 }
+
+bool ParseTypedInt32(std::string_view text, int32_t& value) { return TypedInt32(text, value); }
+bool ParseTypedInt32(std::wstring_view text, int32_t& value) { return TypedInt32(text, value); }
+bool ParseTypedInt32(std::u16string_view text, int32_t& value) { return TypedInt32(text, value); }
+bool ParseTypedDouble(std::string_view text, double& value) { return TypedDouble(text, value); }
+bool ParseTypedDouble(std::wstring_view text, double& value) { return TypedDouble(text, value); }
+bool ParseTypedDouble(std::u16string_view text, double& value) { return TypedDouble(text, value); }
 
 bool ToBool(const std::string& text) { return text == "true"; }
 

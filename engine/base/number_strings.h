@@ -49,6 +49,19 @@ bool ParseInt32(const char* text, int32_t& value);
 bool ParseDouble(std::string_view text, double& value);
 bool ParseDouble(const char* text, double& value);
 
+// Numbers the user typed in an edit box. With a Japanese or Chinese input
+// method on, digits, the point and the signs come full-width ("２４",
+// "－１．５"): those and the minus sign U+2212 count as their ASCII forms,
+// and the result is read as above (blanks are refused here too; boxes that
+// ignore surrounding blanks trim before). The narrow forms take UTF-8, the
+// 16-bit forms Qt's text.
+bool ParseTypedInt32(std::string_view text, int32_t& value);
+bool ParseTypedInt32(std::wstring_view text, int32_t& value);
+bool ParseTypedInt32(std::u16string_view text, int32_t& value);
+bool ParseTypedDouble(std::string_view text, double& value);
+bool ParseTypedDouble(std::wstring_view text, double& value);
+bool ParseTypedDouble(std::u16string_view text, double& value);
+
 // True only for exactly "true".
 bool ToBool(const std::string& text);
 // true for "true", false for "false", else `fallback`.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/number_strings.h"
+#include "engine/base/text_encoding.h"
 
 namespace neet {
 namespace {
@@ -48,12 +49,14 @@ std::string UnitSizeText(double pixels, int dpi, int unit, double reference, boo
 }
 
 bool ParseUnitSize(const std::string& text, int dpi, int unit, double reference, double& pixels) {
-  // Blanks typed or pasted around the number are not part of it.
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return false;
-  const size_t last = text.find_last_not_of(" \t");
+  // Blanks typed or pasted around the number are not part of it; the
+  // digits may be full-width, as an input method types them.
+  const std::wstring typed = utf8_to_unicode(text);
+  const size_t first = typed.find_first_not_of(L" \t");
+  if (first == std::wstring::npos) return false;
+  const size_t last = typed.find_last_not_of(L" \t");
   double value = 0;
-  if (!ParseDouble(std::string_view(text).substr(first, last - first + 1), value)) return false;
+  if (!ParseTypedDouble(std::wstring_view(typed).substr(first, last - first + 1), value)) return false;
   const double result = UnitToPixels(value, dpi, unit, reference);
   if (!std::isfinite(result) || std::fabs(result) > double(INT_MAX)) return false;
   pixels = result;

@@ -29,8 +29,9 @@ std::string UnitSizeText(double pixels, int dpi, int unit, double reference, boo
 int RoundedPixels(double pixels);
 
 // A typed text as pixels: false, with pixels untouched, when the text is not
-// a number (the whole text but blanks around it, "C" locale) or the size in
-// pixels is not finite or beyond the int range.
+// a number (the whole UTF-8 text but blanks around it, "C" locale, digits,
+// point and signs also full-width) or the size in pixels is not finite or
+// beyond the int range.
 bool ParseUnitSize(const std::string& text, int dpi, int unit, double reference, double& pixels);
 
 }  // namespace neet

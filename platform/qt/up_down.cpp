@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/base/number_strings.h"
+#include "platform/qt/set_text_if_changed.h"
 
 namespace platform {
 
@@ -50,17 +51,17 @@ int UpDown::Position() {
     // Read without a heap copy: timers poll positions many times a second.
     const QString text = buddy_->text();
     const QStringView view = QStringView(text).trimmed();
-    char digits[24];
-    if (view.size() >= qsizetype(sizeof(digits))) return position_;
-    size_t n = 0;
-    for (const QChar ch : view) {
-      if (ch.unicode() > 0x7f) return position_;
-      digits[n++] = char(ch.unicode());
-    }
     int32_t typed = 0;
-    if (neet::ParseInt32(std::string_view(digits, n), typed) && typed >= min_ && typed <= max_) position_ = typed;
+    if (neet::ParseTypedInt32(std::u16string_view(view.utf16(), size_t(view.size())), typed) && typed >= min_ &&
+        typed <= max_)
+      position_ = typed;
   }
   return position_;
+}
+
+void UpDown::ShowPosition() {
+  const int position = Position();
+  if (buddy_ && !keepsTypedText_) SetTextIfChanged(buddy_, QString::number(position));
 }
 
 void UpDown::SetPosition(int position) { Place(position); }
@@ -71,10 +72,16 @@ void UpDown::Place(int position) {
 }
 
 void UpDown::SetBuddy(QLineEdit* edit) {
-  if (buddy_) buddy_->removeEventFilter(this);
+  if (buddy_) {
+    buddy_->removeEventFilter(this);
+    disconnect(buddy_, &QLineEdit::editingFinished, this, &UpDown::ShowPosition);
+  }
   buddy_ = edit;
   if (!edit) return;
   edit->installEventFilter(this);
+  // Enter and leaving the box both finish the typing, before a button's
+  // click runs: the box then shows the number that counts.
+  connect(edit, &QLineEdit::editingFinished, this, &UpDown::ShowPosition);
   Place(position_);
 }
 

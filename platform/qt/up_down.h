@@ -7,7 +7,12 @@
 // - Position() first takes the buddy's text when it is an integer inside the
 //   range, else keeps the last position: what the user typed counts as soon
 //   as it is valid, and anything else is left for the user to correct
-//   (unlike a spin box, no keystroke is refused).
+//   (unlike a spin box, no keystroke is refused). Full-width digits and
+//   signs, as input methods give them, count as typed. Once the typing is
+//   finished (Enter, or the focus leaves the buddy) the buddy shows the
+//   position, so that it never shows a number other than the one applied;
+//   unless the owner reads the buddy's text by its own rules
+//   (SetKeepsTypedText).
 // - A user's step (an arrow's press and each auto-repeat while it is held,
 //   Up/Down in the buddy) asks
 //   OnChanging (false refuses it), moves by Increment within the range, then
@@ -46,6 +51,10 @@ class UpDown : public QWidget {
   // The buddy is not owned; a list without an edit field is no buddy.
   void SetBuddy(QLineEdit* edit);
   void SetBuddy(QComboBox* list);
+  // For a buddy whose text the owner reads by its own rules (a number
+  // beyond the arrows' range taken as such or as the nearest end):
+  // finishing the typing leaves it as typed.
+  void SetKeepsTypedText(bool keep) { keepsTypedText_ = keep; }
 
   std::function<bool()> OnChanging;
   std::function<void(Button)> OnClick;
@@ -61,12 +70,14 @@ class UpDown : public QWidget {
 
  private:
   void Place(int position);  // clamps, stores, shows in the buddy
+  void ShowPosition();       // the buddy's text becomes the position's
   void PlaceArrows();        // upper half up, lower half down
 
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
   int increment_ = 1;
+  bool keepsTypedText_ = false;
   QToolButton* up_;
   QToolButton* down_;
   QPointer<QLineEdit> buddy_;

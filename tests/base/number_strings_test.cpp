@@ -110,6 +110,63 @@ TEST(NumberStrings, ParseTakesWholeFiniteNumbersOnly) {
   EXPECT_FALSE(ParseDouble(none, d));
 }
 
+// An input method for Japanese or Chinese gives full-width digits, point and
+// signs; a character that merely looks like one must not slip through.
+TEST(NumberStrings, TypedNumbersTakeFullWidthForms) {
+  struct Case {
+    const char16_t* text;
+    std::optional<int32_t> asInt;
+    std::optional<double> asDouble;
+  } cases[] = {
+      {u"２４", 24, 24.0},
+      {u"－３", -3, -3.0},
+      {u"\u22127", -7, -7.0},
+      {u"＋１２", 12, 12.0},
+      {u"１．５", std::nullopt, 1.5},
+      {u"1２", 12, 12.0},
+      {u"-1.25", std::nullopt, -1.25},
+      {u"9９9９9９9９9９9", std::nullopt, 99999999999.0},
+      {u"", std::nullopt, std::nullopt},
+      {u" ２", std::nullopt, std::nullopt},  // blanks: as the plain readers
+      {u"２\u3000", std::nullopt, std::nullopt},
+      {u"１，５", std::nullopt, std::nullopt},         // full-width comma
+      {u"\u0662", std::nullopt, std::nullopt},        // Arabic-Indic two
+      {u"\U0001D7D0", std::nullopt, std::nullopt},    // mathematical bold two
+  };
+  for (const Case& c : cases) {
+    const std::u16string_view text(c.text);
+    const std::wstring wide(text.begin(), text.end());  // UTF-16 units as they are
+    int32_t i = -99;
+    double d = -99.0;
+    int32_t wi = -99;
+    EXPECT_EQ(ParseTypedInt32(text, i), c.asInt.has_value()) << c.asDouble.value_or(-1);
+    EXPECT_EQ(i, c.asInt.value_or(-99));
+    EXPECT_EQ(ParseTypedDouble(text, d), c.asDouble.has_value()) << c.asDouble.value_or(-1);
+    EXPECT_EQ(d, c.asDouble.value_or(-99.0));
+    EXPECT_EQ(ParseTypedInt32(std::wstring_view(wide), wi), c.asInt.has_value());
+    EXPECT_EQ(wi, c.asInt.value_or(-99));
+  }
+  // UTF-8, as the boxes' texts often arrive: cut or malformed sequences are
+  // no number.
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } utf8[] = {{"２４", 24.0}, {"－１．５", -1.5}, {"\xe2\x88\x92" "7", -7.0}, {"12", 12.0},
+              {"\xef\xbc", std::nullopt}, {"\xef\xbc\x12", std::nullopt}, {"\xef\xbc\x92\x80", std::nullopt},
+              {"\xc2\xb2", std::nullopt}, {"１，５", std::nullopt}, {"\xe3\x80\x80" "1", std::nullopt}};
+  for (const auto& c : utf8) {
+    double ud = -99.0;
+    EXPECT_EQ(ParseTypedDouble(std::string_view(c.text), ud), c.value.has_value()) << c.text;
+    EXPECT_EQ(ud, c.value.value_or(-99.0)) << c.text;
+  }
+  int32_t ui = 0;
+  EXPECT_TRUE(ParseTypedInt32(std::string_view("－３"), ui));
+  EXPECT_EQ(ui, -3);
+  double d = -99.0;
+  EXPECT_FALSE(ParseTypedDouble(std::wstring_view(L"\U0001D7D0"), d)) << "a whole wide character";
+  EXPECT_EQ(d, -99.0);
+}
+
 TEST(NumberStrings, Hex) {
   EXPECT_EQ(NumToHexStr(255, 6), "0000FF");
   EXPECT_EQ(NumToHexStr(0, 0), "0");

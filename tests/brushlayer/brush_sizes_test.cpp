@@ -50,6 +50,7 @@ TEST(BrushSizes, EditorTextBothWays) {
       {L"50\n10\n30\n10", {50, 10, 30, 10}},
       {L"", BuiltInBrushSizes()},
       {L"abc\nnan\n", BuiltInBrushSizes()},
+      {L"\uff12\uff14\n\uff11\uff0e\uff15\n", {24, 1.5}},  // typed with an input method
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSizeList(c.text), c.list) << neet::unicode_to_utf8(c.text);
 }

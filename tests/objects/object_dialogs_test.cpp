@@ -146,6 +146,9 @@ TEST(FormObjectAddPolygon, StarOutlineAndCornerCount) {
   int n = 0;
   EXPECT_TRUE(form.GetGear(radius, ratio, n));
   EXPECT_EQ(n, 200);
+  form.EditNum()->setText(QString::fromUtf16(u"１２"));  // as an input method types it
+  EXPECT_TRUE(form.GetGear(radius, ratio, n));
+  EXPECT_EQ(n, 12);
 }
 
 TEST(FormObjectComic, TemplatesAndConversions) {

@@ -46,6 +46,9 @@ TEST(UnitSize, TypedTextsBecomePixelsOrChangeNothing) {
       {"800 ", 0, kUnitPixel, 0, true, 800},   {" 800", 0, kUnitPixel, 0, true, 800},
       {"\t2.54  ", 300, kUnitCm, 0, true, 300}, {"  ", 72, kUnitPixel, 0, false, 0},
       {"8 00", 72, kUnitPixel, 0, false, 0},
+      // As a Japanese or Chinese input method types them.
+      {"８００", 0, kUnitPixel, 0, true, 800}, {"２．５４", 300, kUnitCm, 0, true, 300},
+      {" ５０ ", 0, kUnitPercent, 800, true, 400}, {"１，５", 72, kUnitPixel, 0, false, 0},
   };
   for (const Case& c : cases) {
     double pixels = -7;

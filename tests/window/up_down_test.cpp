@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -35,6 +37,56 @@ TEST(UpDown, PositionTakesTheBuddyOnlyWhenValid) {
   EXPECT_EQ(edit.text(), "100");
   updown.SetMax(50);
   EXPECT_EQ(edit.text(), "50") << "a new range rewrites the buddy";
+}
+
+// With a Japanese or Chinese input method on, the digits come full-width; and
+// what OK applies must be what the box shows once the typing is over.
+TEST(UpDown, FinishedTypingShowsTheNumberThatCounts) {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  auto* other = new QLineEdit(&window);
+  UpDown updown(&window);
+  updown.SetMin(2);
+  updown.SetMax(64);
+  updown.SetBuddy(edit);
+  updown.SetPosition(8);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  struct Case {
+    const char16_t* typed;
+    int want;
+  } cases[] = {{u"２４", 24}, {u"－３", 24}, {u"99", 24}, {u"1", 24}, {u"abc", 24}, {u"", 24},
+               {u" ３２ ", 32}, {u"６４", 64}, {u"2", 2}};
+  for (const Case& c : cases) {
+    const QString typed = QString::fromUtf16(c.typed);
+    edit->clear();
+    edit->setFocus();
+    QInputMethodEvent committed;  // as an input method hands over its text
+    committed.setCommitString(typed);
+    QCoreApplication::sendEvent(edit, &committed);
+    ASSERT_EQ(edit->text(), typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QString::number(c.want)) << typed.toStdString() << ": after Enter";
+    EXPECT_EQ(updown.Position(), c.want) << typed.toStdString();
+  }
+  // Leaving the box finishes the typing too, and only the current buddy answers.
+  edit->setFocus();
+  edit->setText(QString::fromUtf16(u"１００"));
+  other->setFocus();
+  EXPECT_EQ(edit->text(), "2");
+  // An owner that reads the text itself keeps it.
+  updown.SetKeepsTypedText(true);
+  edit->setFocus();
+  edit->setText("500");
+  other->setFocus();
+  EXPECT_EQ(edit->text(), "500");
+  updown.SetKeepsTypedText(false);
+  QLineEdit next;
+  updown.SetBuddy(&next);
+  edit->setText("7");
+  Q_EMIT edit->editingFinished();
+  EXPECT_EQ(edit->text(), "7") << "a former buddy is left alone";
+  EXPECT_EQ(updown.Position(), 2);
 }
 
 TEST(UpDown, UserStepsAskAndReport) {

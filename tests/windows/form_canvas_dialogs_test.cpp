@@ -118,6 +118,19 @@ TEST_F(CanvasDialogsTest, ResoDpiKeepsCentimetresAndCountsBadTextAs600) {
   }
 }
 
+// As a Japanese or Chinese input method hands them over: full-width digits.
+TEST_F(CanvasDialogsTest, ResoTakesFullWidthSizesAndResolution) {
+  LoadReso();
+  reso.show();
+  Paste(reso.EditWidth(), QString::fromUtf16(u"２００"));
+  EXPECT_DOUBLE_EQ(reso.Usm().widthPixels, 200);
+  EXPECT_DOUBLE_EQ(reso.Usm().heightPixels, 150);
+  EXPECT_EQ(reso.EditHeight()->text(), QStringLiteral("150"));
+  reso.EditDpi()->setText(QString::fromUtf16(u"５０８"));
+  EXPECT_EQ(reso.Dpi(), 508);
+  reso.hide();
+}
+
 TEST_F(CanvasDialogsTest, ResoHostileSizesReachTheCallerClamped) {
   LoadReso();
   Paste(reso.EditWidth(), QStringLiteral("1e9"));  // height follows at 3:4

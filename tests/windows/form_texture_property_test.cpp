@@ -71,6 +71,11 @@ TEST_F(FormTexturePropertyTest, SlidersTakeThePointerInTheDialogsCoordinates) {
   EXPECT_EQ(dialog.Zoom(), 100.0);
   Type(dialog.EditDeg(), QStringLiteral("250"));
   EXPECT_EQ(dialog.Angle(), 250) << "a typed angle is taken as typed";
+  // Full-width, as a Japanese or Chinese input method types them.
+  Type(dialog.EditDeg(), QString::fromUtf16(u"－９０"));
+  EXPECT_EQ(dialog.Angle(), -90);
+  Type(dialog.ComboBoxZoom()->lineEdit(), QString::fromUtf16(u"２００"));
+  EXPECT_EQ(dialog.Zoom(), 2.0);
 }
 
 TEST_F(FormTexturePropertyTest, OffsetDragFollowsTheTurnedPattern) {

@@ -24,7 +24,8 @@ TEST(PaletteChannel, WholeNumbersAreClampedAndOtherTextRefused) {
       {L" 8", true, 8},      {L"0255", true, 255},  {L"99999999999999999999", true, 255},
       {L"-99999999999999999999", true, 0},          {L"", false, 0},      {L"+", false, 0},
       {L"x", false, 0},      {L"12a", false, 0},    {L"1e9", false, 0},   {L"8 ", false, 0},
-      {L"\uff11", false, 0},  // a full-width digit
+      {L"\uff11", true, 1},  // a full-width digit, as an input method types it
+      {L"\uff12\uff15\uff16", true, 255}, {L"\uff0d\uff13", true, 0}, {L"\u0661", false, 0},
   };
   for (const auto& c : cases) {
     uint8_t channel = 77;

@@ -95,6 +95,25 @@ TEST(SmallDialogValues, MillimetreTextIgnoresTheLocale) {
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// The boxes' texts arrive as UTF-8; with a Japanese or Chinese input method
+// on, the digits in them are full-width.
+TEST(SmallDialogValues, FullWidthDigitsAreTheSameNumbers) {
+  EXPECT_EQ(HomoValue("１２８"), 128);
+  EXPECT_EQ(HomoPer("１２８"), 50);
+  EXPECT_EQ(FrameMargin("１２"), 12);
+  EXPECT_EQ(ResolutionDpi("３５０"), 350);
+  int32_t whole = 0;
+  EXPECT_TRUE(ParseWholeSaturated("－７", whole));
+  EXPECT_EQ(whole, -7);
+  double v = 0;
+  EXPECT_TRUE(ParseZoomPercent("１５０", v));
+  EXPECT_EQ(v, 150);
+  EXPECT_TRUE(ParseRotation("９０．５", false, v));
+  EXPECT_DOUBLE_EQ(v, neet::Rad(90.5));
+  EXPECT_TRUE(ParseMoveOffset("－１２", 600, 0, v));
+  EXPECT_EQ(v, -12);
+}
+
 TEST(SmallDialogValues, RotationAngleAndText) {
   double r = 0;
   ASSERT_TRUE(ParseRotation("90", true, r));

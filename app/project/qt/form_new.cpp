@@ -261,7 +261,7 @@ bool TFormNew::Dpi(int& dpi) const { return ComboInt(ComboBoxDpi, dpi); }
 bool TFormNew::TakeCanvas(TNewCanvas& canvas) {
   int dpi = 0;
   neet::TMangaStyle style;
-  if (!Dpi(dpi) || !neet::ParseDouble(Text(EditWidth), style.width) || !neet::ParseDouble(Text(EditHeight), style.height))
+  if (!Dpi(dpi) || !neet::ParseTypedDouble(Text(EditWidth), style.width) || !neet::ParseTypedDouble(Text(EditHeight), style.height))
     return false;
   style.widthUnit = ComboBoxX->currentIndex();
   style.heightUnit = ComboBoxY->currentIndex();
@@ -384,7 +384,7 @@ void TFormNew::OnCloseQuery(bool& canClose) {
   int dpi = 0;
   double width = 0, height = 0;
   const bool dpiParsed = Dpi(dpi);
-  const bool sizeParsed = neet::ParseDouble(Text(EditWidth), width) && neet::ParseDouble(Text(EditHeight), height);
+  const bool sizeParsed = neet::ParseTypedDouble(Text(EditWidth), width) && neet::ParseTypedDouble(Text(EditHeight), height);
   const neet::TPageSetupFault fault =
       neet::CheckPageSetup(sizeParsed, neet::RoundedPixels(usm_.widthPixels), neet::RoundedPixels(usm_.heightPixels),
                            dpiParsed, dpi);

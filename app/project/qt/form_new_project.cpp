@@ -47,7 +47,7 @@ bool Int(const QComboBox* list, int& value) { return ComboInt(list, value); }
 // converted at dpi and truncated.
 bool SidePixels(const QLineEdit* edit, int unit, int dpi, double& pixels) {
   double typed = 0;
-  if (!neet::ParseDouble(edit->text().toStdString(), typed)) return false;
+  if (!neet::ParseTypedDouble(edit->text().toStdString(), typed)) return false;
   pixels = std::trunc(neet::UnitToPixels(typed, dpi, unit, 0));
   return std::isfinite(pixels);
 }
@@ -167,8 +167,8 @@ bool TFormNewProject::SetSetting(bool flag, neet::CMangaProjectView& project) co
   Int(ComboBoxPageNum, pages);
   Int(ComboBoxPageBegin, begin);
   Dpi(dpi);
-  neet::ParseDouble(EditWidth->text().toStdString(), width);
-  neet::ParseDouble(EditHeight->text().toStdString(), height);
+  neet::ParseTypedDouble(EditWidth->text().toStdString(), width);
+  neet::ParseTypedDouble(EditHeight->text().toStdString(), height);
   if (flag && !project.SetPageNum(pages)) return false;
   project.SetPageBegin(begin);
   project.SetPageDir(ComboBoxFeed->currentIndex());

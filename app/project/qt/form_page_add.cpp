@@ -288,8 +288,8 @@ void TFormPageAdd::OnCloseQuery(bool& canClose) {
   int dpi = 0;
   double width = 0, height = 0;
   const bool dpiParsed = Dpi(dpi);
-  const bool sizeParsed = neet::ParseDouble(EditWidth->text().toStdString(), width) &&
-                          neet::ParseDouble(EditHeight->text().toStdString(), height);
+  const bool sizeParsed = neet::ParseTypedDouble(EditWidth->text().toStdString(), width) &&
+                          neet::ParseTypedDouble(EditHeight->text().toStdString(), height);
   const neet::TPageSetupFault fault = neet::CheckPageSetup(sizeParsed, std::trunc(usm_.widthPixels),
                                                            std::trunc(usm_.heightPixels), dpiParsed, dpi);
   if (fault == neet::pageSetupOk) return;

@@ -40,7 +40,7 @@ std::string Text(const QComboBox* box) { return box->currentText().trimmed().toS
 
 bool SizeText(const QComboBox* box, double& size) {
   double v = 0;
-  if (!neet::ParseDouble(Text(box), v) || !std::isfinite(v) || v <= 0 || v > kMaxSize) return false;
+  if (!neet::ParseTypedDouble(Text(box), v) || !std::isfinite(v) || v <= 0 || v > kMaxSize) return false;
   size = v;
   return true;
 }
@@ -49,10 +49,10 @@ bool EdgeText(const QComboBox* box, bool asReal, int& edge) {
   double v = 0;
   int32_t whole = 0;
   if (asReal) {
-    if (!neet::ParseDouble(Text(box), v) || !std::isfinite(v)) return false;
+    if (!neet::ParseTypedDouble(Text(box), v) || !std::isfinite(v)) return false;
     v = std::trunc(v);
   } else {
-    if (!neet::ParseInt32(Text(box), whole)) return false;
+    if (!neet::ParseTypedInt32(Text(box), whole)) return false;
     v = whole;
   }
   if (v < 0 || v > kMaxEdge) return false;

@@ -20,7 +20,7 @@
 namespace {
 
 bool WholeNumber(const QComboBox* box, int32_t& value) {
-  return neet::ParseInt32(box->currentText().trimmed().toStdString(), value);
+  return neet::ParseTypedInt32(box->currentText().trimmed().toStdString(), value);
 }
 
 QComboBox* SizeBox(QWidget* parent, const char* name, int x, int y) {

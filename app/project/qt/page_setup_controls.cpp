@@ -75,13 +75,13 @@ QComboBox* MakeDpiCombo(QWidget* parent, int x, int y) {
                           QStringLiteral("600"));
 }
 
-bool ComboInt(const QComboBox* list, int& value) { return neet::ParseInt32(list->currentText().toStdString(), value); }
+bool ComboInt(const QComboBox* list, int& value) { return neet::ParseTypedInt32(list->currentText().toStdString(), value); }
 
 void UpdateUSM(neet::CUnitSizeManager& usm, const QComboBox* dpiList, const QString& width, const QString& height) {
   int dpi = 0;
   double w = 0, h = 0;
-  if (!ComboInt(dpiList, dpi) || !neet::ParseDouble(width.toStdString(), w) ||
-      !neet::ParseDouble(height.toStdString(), h))
+  if (!ComboInt(dpiList, dpi) || !neet::ParseTypedDouble(width.toStdString(), w) ||
+      !neet::ParseTypedDouble(height.toStdString(), h))
     return;
   usm.SetX(neet::kUnitCm, w, dpi);
   usm.SetY(neet::kUnitCm, h, dpi);

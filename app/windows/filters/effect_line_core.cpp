@@ -35,7 +35,7 @@ void OpeningCentre(const neet::CMangaEngine& document, double* x, double* y) {
 
 int AngleDegrees(const std::string& text) {
   int32_t degrees = 0;
-  return neet::ParseInt32(text, degrees) ? degrees : 0;
+  return neet::ParseTypedInt32(text, degrees) ? degrees : 0;
 }
 
 int DirectionDegrees(int x, int y, int w, int h) {

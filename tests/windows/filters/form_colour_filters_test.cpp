@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -414,6 +415,33 @@ TEST_F(ColourFilterTest, PosterizePreviewFollowsPastedLevelsAndOkAppliesThem) {
       EXPECT_EQ(d.Layer().Image8().PixelGet(v, 0).v, expected(5, v)) << v;
     }
   }
+}
+
+// Levels typed with a Japanese or Chinese input method count, and text that
+// is no number gives way to the levels OK applies once the user leaves the box.
+TEST_F(ColourFilterTest, PosterizeTakesFullWidthLevelsAndShowsWhatOkApplies) {
+  auto expected = [](int n, int v) { return std::min(255, int(255.0 / (n - 1) * std::floor(v / (255.0 / n)))); };
+  FilterDocument d(256, 4, neet::layerType8);
+  PaintRamp(d.Layer().Image8());
+  Open(d);
+  QString shownAtOk;
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QLineEdit* edit = poster.EditStep();
+    for (const char16_t* typed : {u"２４", u"２４ｘ"}) {
+      edit->setFocus();
+      edit->selectAll();
+      QInputMethodEvent committed;
+      committed.setCommitString(QString::fromUtf16(typed));
+      QCoreApplication::sendEvent(edit, &committed);
+    }
+    QTest::mouseClick(poster.BitBtnOk(), Qt::LeftButton);
+    shownAtOk = edit->text();
+    return platform::kModalNone;  // the click answers
+  });
+  RunFilterByNumber(9);
+  EXPECT_EQ(d.LastStep(), "Filter (Poster)");
+  EXPECT_EQ(shownAtOk, "24");
+  for (int v = 0; v < 256; ++v) EXPECT_EQ(d.Layer().Image8().PixelGet(v, 0).v, expected(24, v)) << v;
 }
 
 }  // namespace
