@@ -374,6 +374,33 @@ TEST_F(FormLayerTest, FlagCommandsKeepTheirControlsRules) {
 // Nothing but the window itself refreshes the undo window after the steps
 // of its controls, its commands and its list; and each step leaves the
 // document edited, so that closing it asks to save.
+// Lock and alpha protection are saved with the document: switching them
+// leaves it edited (closing asks to save), though without an undo step.
+TEST_F(FormLayerTest, LockAndAlphaProtectionEditTheDocument) {
+  Create();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool (neet::CMangaLayer::*flag)() const;
+  };
+  const Case cases[] = {
+      {"lock box", [&] { form.CheckBoxLock()->click(); }, &neet::CMangaLayer::Locked},
+      {"lock command", [&] { form.OnLock(false); }, &neet::CMangaLayer::Locked},
+      {"protection box", [&] { form.CheckBoxProtect()->click(); }, &neet::CMangaLayer::ProtectAlpha},
+      {"protection command", [&] { form.OnProtectAlpha(false); }, &neet::CMangaLayer::ProtectAlpha},
+  };
+  const int steps = doc.d.undo.Count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool before = (doc.At(L::kTop)->*c.flag)();
+    doc.d.doc.SetEdited(false);
+    c.act();
+    EXPECT_NE((doc.At(L::kTop)->*c.flag)(), before);
+    EXPECT_TRUE(doc.d.doc.Edited());
+    EXPECT_EQ(doc.d.undo.Count(), steps);
+  }
+}
+
 TEST_F(FormLayerTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
   TFormUndo undoWindow(nullptr);
   FormUndo = &undoWindow;
