@@ -374,6 +374,28 @@ TEST_F(FormLayerTest, FlagCommandsKeepTheirControlsRules) {
 // Nothing but the window itself refreshes the undo window after the steps
 // of its controls, its commands and its list; and each step leaves the
 // document edited, so that closing it asks to save.
+// A document comes back at its own place in the list, but never scrolled
+// past a list that now fits: its top rows would be out of reach.
+TEST_F(FormLayerTest, ListPlaceComesBackOnlyWhereTheListScrolls) {
+  Create();
+  form.resize(300, 300);
+  QApplication::processEvents();
+  platform::ScrollBar* bar = form.ListHost()->VScrollBar();
+  ASSERT_TRUE(bar->Enabled());
+  form.RestoreListScroll(80);
+  EXPECT_EQ(bar->Position(), 80);
+  form.RestoreListScroll(100000);
+  EXPECT_LT(bar->Position(), kRowCount * 40);
+
+  form.resize(300, 800);  // every row fits
+  QApplication::processEvents();
+  ASSERT_FALSE(bar->Enabled());
+  form.RestoreListScroll(80);
+  EXPECT_EQ(bar->Position(), 0);
+  Click(kNameX, Mid(0));
+  EXPECT_EQ(doc.d.doc.ActiveIndex(), kVector) << "the top row is where it is drawn";
+}
+
 // Lock and alpha protection are saved with the document: switching them
 // leaves it edited (closing asks to save), though without an undo step.
 TEST_F(FormLayerTest, LockAndAlphaProtectionEditTheDocument) {
