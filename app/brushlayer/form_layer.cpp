@@ -579,40 +579,37 @@ void TFormLayer::PaintBoxAlphaMouseUp(int x, int y) {
 
 // ---- Flags ----
 
-void TFormLayer::CheckBoxProtectClick() {
-  int active = -1;
-  if (neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active)) layer->SetProtectAlpha(checkBoxProtect_->isChecked());
-}
+void TFormLayer::CheckBoxProtectClick() { SetFlagFromBox(checkBoxProtect_, false, &neet::CMangaLayer::SetProtectAlpha); }
 
 void TFormLayer::OnProtectAlpha(bool fromBox) {
-  int active = -1;
-  neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active);
-  if (!layer || !checkBoxProtect_->isEnabled()) return;
-  if (!fromBox) {
-    updatingControls_ = true;
-    checkBoxProtect_->setChecked(!checkBoxProtect_->isChecked());
-    updatingControls_ = false;
-  }
-  layer->SetProtectAlpha(checkBoxProtect_->isChecked());
+  if (checkBoxProtect_->isEnabled()) SetFlagFromBox(checkBoxProtect_, !fromBox, &neet::CMangaLayer::SetProtectAlpha);
 }
 
 void TFormLayer::CheckBoxLockClick() {
-  int active = -1;
-  if (neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active)) layer->SetLocked(checkBoxLock_->isChecked());
+  SetFlagFromBox(checkBoxLock_, false, &neet::CMangaLayer::SetLocked);
   UpdateView();
 }
 
 void TFormLayer::OnLock(bool fromBox) {
+  if (SetFlagFromBox(checkBoxLock_, !fromBox, &neet::CMangaLayer::SetLocked)) UpdateView();
+}
+
+bool TFormLayer::SetFlagFromBox(QCheckBox* box, bool invertBox, void (neet::CMangaLayer::*set)(bool)) {
   int active = -1;
-  neet::CMangaLayer* layer = ActiveLayerOf(Document(), &active);
-  if (!layer) return;
-  if (!fromBox) {
+  DocumentWindow* document = Document();
+  neet::CMangaLayer* layer = ActiveLayerOf(document, &active);
+  if (!layer) return false;
+  if (invertBox) {
     updatingControls_ = true;
-    checkBoxLock_->setChecked(!checkBoxLock_->isChecked());
+    box->setChecked(!box->isChecked());
     updatingControls_ = false;
   }
-  layer->SetLocked(checkBoxLock_->isChecked());
-  UpdateView();
+  const bool locked = layer->Locked(), protect = layer->ProtectAlpha();
+  (layer->*set)(box->isChecked());
+  // No undo step, but the flag is saved with the document: closing must
+  // still ask to save it.
+  if (layer->Locked() != locked || layer->ProtectAlpha() != protect) document->Engine()->Edit();
+  return true;
 }
 
 void TFormLayer::OnClipping(bool /*unused*/) {

@@ -264,6 +264,9 @@ class TFormLayer : public platform::ToolWindow {
   void LayoutButtons();
   void CheckBoxProtectClick();
   void CheckBoxLockClick();
+  // Sets the active layer's flag from the box (inverted first on request);
+  // false without an active layer.
+  bool SetFlagFromBox(QCheckBox* box, bool invertBox, void (neet::CMangaLayer::*set)(bool));
   void ShowListPopup();
   // The mask step of OnMask (kind 0) and OnMaskInv (kind 1).
   void MaskCommand(int kind);

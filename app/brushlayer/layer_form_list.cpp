@@ -308,7 +308,9 @@ void TFormLayer::AutoScroll() {
 void TFormLayer::RestoreListScroll(int position) {
   platform::ScrollBar* bar = listHost_->VScrollBar();
   if (bar->Position() == position) return;
-  bar->SetPosition(position);
+  // The place was stored when the list was longer or the window smaller: a
+  // list that fits now stays at its top.
+  neet::ForceSetScrollBar(bar, position);
   UpdateView();
 }
 

@@ -374,6 +374,55 @@ TEST_F(FormLayerTest, FlagCommandsKeepTheirControlsRules) {
 // Nothing but the window itself refreshes the undo window after the steps
 // of its controls, its commands and its list; and each step leaves the
 // document edited, so that closing it asks to save.
+// A document comes back at its own place in the list, but never scrolled
+// past a list that now fits: its top rows would be out of reach.
+TEST_F(FormLayerTest, ListPlaceComesBackOnlyWhereTheListScrolls) {
+  Create();
+  form.resize(300, 300);
+  QApplication::processEvents();
+  platform::ScrollBar* bar = form.ListHost()->VScrollBar();
+  ASSERT_TRUE(bar->Enabled());
+  form.RestoreListScroll(80);
+  EXPECT_EQ(bar->Position(), 80);
+  form.RestoreListScroll(100000);
+  EXPECT_LT(bar->Position(), kRowCount * 40);
+
+  form.resize(300, 800);  // every row fits
+  QApplication::processEvents();
+  ASSERT_FALSE(bar->Enabled());
+  form.RestoreListScroll(80);
+  EXPECT_EQ(bar->Position(), 0);
+  Click(kNameX, Mid(0));
+  EXPECT_EQ(doc.d.doc.ActiveIndex(), kVector) << "the top row is where it is drawn";
+}
+
+// Lock and alpha protection are saved with the document: switching them
+// leaves it edited (closing asks to save), though without an undo step.
+TEST_F(FormLayerTest, LockAndAlphaProtectionEditTheDocument) {
+  Create();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool (neet::CMangaLayer::*flag)() const;
+  };
+  const Case cases[] = {
+      {"lock box", [&] { form.CheckBoxLock()->click(); }, &neet::CMangaLayer::Locked},
+      {"lock command", [&] { form.OnLock(false); }, &neet::CMangaLayer::Locked},
+      {"protection box", [&] { form.CheckBoxProtect()->click(); }, &neet::CMangaLayer::ProtectAlpha},
+      {"protection command", [&] { form.OnProtectAlpha(false); }, &neet::CMangaLayer::ProtectAlpha},
+  };
+  const int steps = doc.d.undo.Count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool before = (doc.At(L::kTop)->*c.flag)();
+    doc.d.doc.SetEdited(false);
+    c.act();
+    EXPECT_NE((doc.At(L::kTop)->*c.flag)(), before);
+    EXPECT_TRUE(doc.d.doc.Edited());
+    EXPECT_EQ(doc.d.undo.Count(), steps);
+  }
+}
+
 TEST_F(FormLayerTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
   TFormUndo undoWindow(nullptr);
   FormUndo = &undoWindow;
