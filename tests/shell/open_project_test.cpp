@@ -19,11 +19,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -519,6 +522,31 @@ TEST_F(OpenProjectTest, EmptyCutShortOrMislabelledFilesAreRefusedWithoutLock) {
     EXPECT_FALSE(neet::IsFileExists(neet::CLockInfo::LockPath(path)));
   }
   EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
+}
+
+// Files dropped on the workspace open one by one like any open: one that
+// fails is reported and the rest still open, each into the recent list.
+TEST_F(OpenProjectTest, FilesDroppedOnTheWorkspaceOpenInOrder) {
+  const std::wstring bad = Temp("bad.png");
+  std::ofstream(fs::path(bad)) << "not a picture";
+  const std::vector<std::wstring> files = {(kPng / "basn2c08.png").wstring(), bad, (kBmp / "g/rgb24.bmp").wstring()};
+  QList<QUrl> urls;
+  for (const std::wstring& f : files) urls << QUrl::fromLocalFile(QString::fromStdWString(f));
+  QMimeData data;
+  data.setUrls(urls);
+  QWidget* workspace = form.MdiArea->viewport();
+  const QPoint at = workspace->mapTo(&form, workspace->rect().center());
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Failed to read the file\n\n" + bad});
+  ASSERT_EQ(Children().size(), 2u);
+  EXPECT_EQ(Active()->Core()->Title(), files[2]);
+  ASSERT_EQ(form.MRUFiles.Count(), 2);
+  EXPECT_EQ(form.MRUFiles.Entry(0), files[2]);
+  EXPECT_EQ(form.MRUFiles.Entry(1), files[0]);
 }
 
 TEST(OpenFileTypes, ExtensionListsAndFilter) {
