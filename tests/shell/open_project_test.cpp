@@ -526,6 +526,8 @@ TEST_F(OpenProjectTest, EmptyCutShortOrMislabelledFilesAreRefusedWithoutLock) {
 
 // Files dropped on the workspace open one by one like any open: one that
 // fails is reported and the rest still open, each into the recent list.
+// Dropped while a save pumps events, they wait for it, as a handed-over
+// file does.
 TEST_F(OpenProjectTest, FilesDroppedOnTheWorkspaceOpenInOrder) {
   const std::wstring bad = Temp("bad.png");
   std::ofstream(fs::path(bad)) << "not a picture";
@@ -539,8 +541,15 @@ TEST_F(OpenProjectTest, FilesDroppedOnTheWorkspaceOpenInOrder) {
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&form, &enter);
   ASSERT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&form, &drop);
+  {
+    neet::LongOperationScope saving(false);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QTest::qWait(300);
+    EXPECT_TRUE(Children().empty()) << "nothing opens during the operation";
+  }
+  for (int waited = 0; waited < 30 && Children().size() < 2; ++waited) QTest::qWait(100);
   EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Failed to read the file\n\n" + bad});
   ASSERT_EQ(Children().size(), 2u);
   EXPECT_EQ(Active()->Core()->Title(), files[2]);
