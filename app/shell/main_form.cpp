@@ -342,13 +342,13 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  // A file opened while a save or export pumps events would start a second
-  // operation.
-  if (neet::InLongOperation()) return;
   const std::vector<std::wstring> paths = platform::LocalFilePaths(event->mimeData());
   if (paths.empty()) return;
   event->acceptProposedAction();
-  for (const std::wstring& path : paths) OpenProject(path, true, false);
+  // Opened while a save or export pumps events, a file would start a second
+  // operation: like a handed-over file it waits for the first instead of
+  // being lost.
+  for (const std::wstring& path : paths) OpenHandedOver(path);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/document_lock.h"
 #include "engine/base/file_access.h"
 #include "engine/base/units.h"
 #include "engine/document/manga_engine.h"
@@ -95,6 +96,25 @@ class NewDocumentTest : public MainWindowFixture {
     platform::ModalDialog::SetModalAnswer({});
   }
 
+  // A small template document, listed by the dialog.
+  void WriteTemplate(const std::wstring& path) {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(64, 48, neet::layerType8);
+    ASSERT_TRUE(neet::SaveZRPProject(&doc, path, true, nullptr));
+    formNew_->UpdateTemplateList();
+    ASSERT_GT(formNew_->ListBoxTemplate->count(), 0);
+  }
+  // File > New with the first template chosen, then OK.
+  void NewFromFirstTemplate() {
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      formNew_->PageControl->setCurrentWidget(formNew_->TabSheetTemplate);
+      formNew_->ListBoxTemplate->setCurrentRow(0);
+      return platform::kModalOk;
+    });
+    Trigger("FileNewItem");
+    platform::ModalDialog::SetModalAnswer({});
+  }
+
   SaveAnswer saves;
   platform::MemoryClipboard clipboard_;
   neet::CConfigFile config_;
@@ -162,24 +182,37 @@ TEST_F(NewDocumentTest, TextsTheCanvasCannotTakeGiveNoAbsurdCanvas) {
 
 TEST_F(NewDocumentTest, TemplateOpensUntitledAndStaysOutOfRecentFiles) {
   const std::wstring path = settings_ + L"template/page.zrp";
-  {
-    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
-    doc.Initialize(64, 48, neet::layerType8);
-    ASSERT_TRUE(neet::SaveZRPProject(&doc, path, true, nullptr));
-  }
-  formNew_->UpdateTemplateList();
-  ASSERT_GT(formNew_->ListBoxTemplate->count(), 0);
+  ASSERT_NO_FATAL_FAILURE(WriteTemplate(path));
   const int recent = form.MRUFiles.Count();
-  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
-    formNew_->PageControl->setCurrentWidget(formNew_->TabSheetTemplate);
-    formNew_->ListBoxTemplate->setCurrentRow(0);
-    return platform::kModalOk;
-  });
-  Trigger("FileNewItem");
+  NewFromFirstTemplate();
   ASSERT_EQ(Children().size(), 1u);
   EXPECT_EQ(Active()->Core()->Title(), neet::CMangaCore::kDefaultTitle);
   EXPECT_EQ(Active()->Core()->Width(), 64);
   EXPECT_EQ(form.MRUFiles.Count(), recent);
+}
+
+// With document locking on, a template is only read: it is left unlocked
+// for others and for the next document made from it, which asks nothing.
+// A template the user has open for editing keeps its lock.
+TEST_F(NewDocumentTest, TemplateIsLeftUnlockedForTheNextUse) {
+  const std::wstring path = settings_ + L"template/page.zrp";
+  ASSERT_NO_FATAL_FAILURE(WriteTemplate(path));
+  form.LockInfo.SetEnabled(true);
+  const std::wstring lock = neet::CLockInfo::LockPath(path);
+  for (size_t made = 1; made <= 2; ++made) {
+    NewFromFirstTemplate();
+    EXPECT_EQ(Children().size(), made);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_FALSE(neet::IsFileExists(lock));
+  }
+
+  // Opened for editing, the template stays locked while a copy is made.
+  ASSERT_TRUE(form.OpenProject(path, true, false));
+  ASSERT_TRUE(neet::IsFileExists(lock));
+  services.answer = platform::MessageResult::Ok;
+  NewFromFirstTemplate();
+  EXPECT_EQ(Children().size(), 4u);
+  EXPECT_TRUE(neet::IsFileExists(lock));
 }
 
 TEST_F(NewDocumentTest, ClipboardPictureBecomesADocument) {

@@ -7,17 +7,27 @@
 #include "engine/document/manga_layer.h"
 #include "engine/files/bmp_files.h"
 #include "engine/files/vector_layer_file.h"
+#include "engine/files/jpeg_files.h"
+#include "engine/files/psd_write.h"
+#include "engine/files/zri_single_file.h"
 #include "engine/files/zri_writer.h"
+#include "engine/image/bmp_file.h"
+#include "engine/image/png_writer.h"
+#include "engine/image/tiff_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -455,6 +465,97 @@ TEST_F(OpenProjectTest, CommandLineFileIsKeptUnderItsFullName) {
   EXPECT_EQ(Active()->Core()->Title(), full);
   EXPECT_EQ(form.MRUFiles.Entry(0), full);
   EXPECT_TRUE(services.messages.empty()) << "a missing file is passed over silently";
+}
+
+// Every kind of file the open command reads, emptied, cut short or
+// carrying another kind's bytes under its name: each is refused naming it,
+// and no lock is left beside it.
+TEST_F(OpenProjectTest, EmptyCutShortOrMislabelledFilesAreRefusedWithoutLock) {
+  neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+  ASSERT_TRUE(doc.Initialize(64, 48, neet::layerType32));
+  neet::CImageTile32& tiles = doc.ActiveLayer()->Image32();
+  neet::CImage32 flat;
+  ASSERT_TRUE(flat.Resize(64, 48));
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      tiles.PixelSet(x, y, neet::Bpp32(0xff000000u | uint32_t(x * 997 + y * 131)));
+      *flat.PixelAddressNC(x, y) = tiles.PixelGet(x, y);
+    }
+  const std::wstring zri = Temp("whole.zri"), zrp = Temp("whole.zrp"), psd = Temp("whole.psd"),
+                     png = Temp("whole.png"), jpg = Temp("whole.jpg"), bmp = Temp("whole.bmp"),
+                     tif = Temp("whole.tif");
+  ASSERT_TRUE(neet::SaveZRIProject(&doc, zri, true, nullptr));
+  ASSERT_TRUE(neet::SaveZRPProject(&doc, zrp, true, nullptr));
+  ASSERT_TRUE(neet::SavePSD(psd, &doc, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(neet::SavePng32(png, &flat, nullptr));
+  ASSERT_TRUE(neet::SaveJpeg(&flat, jpg, 90));
+  ASSERT_TRUE(neet::SaveBitmap24(tiles, bmp, 600, nullptr));
+  ASSERT_TRUE(neet::SaveTiff24(&tiles, 600, tif, nullptr));
+  const std::wstring bin = Temp("whole.zribin");
+
+  // The first `keep` bytes of `from` as a file of the extension; either
+  // part of a document comes with the other part whole.
+  int made = 0;
+  auto variant = [&](const std::wstring& from, const std::string& ext, size_t keep) {
+    auto bytes = testing_support::ReadFileBytes(fs::path(from).string());
+    bytes.resize(std::min(keep, bytes.size()));
+    const std::string name = "v" + std::to_string(made++);
+    const std::wstring path = Temp(name + ext);
+    EXPECT_TRUE(testing_support::WriteFileBytes(fs::path(path).string(), bytes));
+    if (ext == ".zri") fs::copy_file(fs::path(bin), fs::path(Temp(name + ".zribin")));
+    if (ext == ".zribin") fs::copy_file(fs::path(zri), fs::path(Temp(name + ".zri")));
+    return path;
+  };
+  std::vector<std::wstring> bad;
+  for (const std::wstring& w : {zri, bin, zrp, psd, png, jpg, bmp, tif}) {
+    const size_t size = fs::file_size(fs::path(w));
+    for (size_t keep : {size_t(0), size_t(10), size / 2}) bad.push_back(variant(w, fs::path(w).extension().string(), keep));
+  }
+  for (const char* ext : {".jpg", ".zrp", ".psd", ".tif", ".bmp", ".zri"}) bad.push_back(variant(png, ext, SIZE_MAX));
+  bad.push_back(variant(jpg, ".png", SIZE_MAX));
+  bad.push_back(variant(zrp, ".psd", SIZE_MAX));
+
+  form.LockInfo.SetEnabled(true);
+  for (const std::wstring& path : bad) {
+    SCOPED_TRACE(fs::path(path).string());
+    ExpectRefused(path);
+    EXPECT_FALSE(neet::IsFileExists(neet::CLockInfo::LockPath(path)));
+  }
+  EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
+}
+
+// Files dropped on the workspace open one by one like any open: one that
+// fails is reported and the rest still open, each into the recent list.
+// Dropped while a save pumps events, they wait for it, as a handed-over
+// file does.
+TEST_F(OpenProjectTest, FilesDroppedOnTheWorkspaceOpenInOrder) {
+  const std::wstring bad = Temp("bad.png");
+  std::ofstream(fs::path(bad)) << "not a picture";
+  const std::vector<std::wstring> files = {(kPng / "basn2c08.png").wstring(), bad, (kBmp / "g/rgb24.bmp").wstring()};
+  QList<QUrl> urls;
+  for (const std::wstring& f : files) urls << QUrl::fromLocalFile(QString::fromStdWString(f));
+  QMimeData data;
+  data.setUrls(urls);
+  QWidget* workspace = form.MdiArea->viewport();
+  const QPoint at = workspace->mapTo(&form, workspace->rect().center());
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  {
+    neet::LongOperationScope saving(false);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QTest::qWait(300);
+    EXPECT_TRUE(Children().empty()) << "nothing opens during the operation";
+  }
+  for (int waited = 0; waited < 30 && Children().size() < 2; ++waited) QTest::qWait(100);
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Failed to read the file\n\n" + bad});
+  ASSERT_EQ(Children().size(), 2u);
+  EXPECT_EQ(Active()->Core()->Title(), files[2]);
+  ASSERT_EQ(form.MRUFiles.Count(), 2);
+  EXPECT_EQ(form.MRUFiles.Entry(0), files[2]);
+  EXPECT_EQ(form.MRUFiles.Entry(1), files[0]);
 }
 
 TEST(OpenFileTypes, ExtensionListsAndFilter) {
