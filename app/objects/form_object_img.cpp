@@ -79,6 +79,8 @@ TFormObjectImg::TFormObjectImg(QWidget* parent) : platform::ModalDialog(parent) 
   comboBoxDpi_ = new QComboBox(this);
   comboBoxDpi_->setObjectName(QStringLiteral("ComboBoxDpi"));
   comboBoxDpi_->setEditable(true);
+  // A typed resolution is a value, not a new entry of the list.
+  comboBoxDpi_->setInsertPolicy(QComboBox::NoInsert);
   comboBoxDpi_->setGeometry(236, 88, 80, 21);
   comboBoxDpi_->addItems({QStringLiteral("75"), QStringLiteral("150"), QStringLiteral("300"), QStringLiteral("600")});
   comboBoxDpi_->setEditText(QStringLiteral("150"));

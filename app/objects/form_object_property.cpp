@@ -84,6 +84,8 @@ TFormObjectProperty::TFormObjectProperty(QWidget* parent) : platform::ModalDialo
   comboBoxFillRound_ = new QComboBox(groupBox_);
   comboBoxFillRound_->setObjectName(QStringLiteral("ComboBoxFillRound"));
   comboBoxFillRound_->setEditable(true);
+  // Typed ratios are values, not new entries of the list.
+  comboBoxFillRound_->setInsertPolicy(QComboBox::NoInsert);
   comboBoxFillRound_->setGeometry(70, 84, 70, 21);
   comboBoxFillRound_->addItems(
       {QStringLiteral("100"), QStringLiteral("80"), QStringLiteral("60"), QStringLiteral("40"), QStringLiteral("20")});

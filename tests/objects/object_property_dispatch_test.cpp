@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/qt/memo_text.h"
 #include "platform/qt/mouse_order.h"
@@ -317,6 +318,62 @@ TEST_F(PropertyDispatchTest, AnObjectOutOfSightIsBroughtIntoViewUnlessSeveralAre
     } else {
       EXPECT_NEAR(cx, 600, 2);
       EXPECT_NEAR(cy, 400, 2);
+    }
+  }
+}
+
+// A value typed into a dialog's editable list and confirmed with Enter
+// becomes the object's value; the list keeps its own entries, however often
+// the dialog is reused.
+TEST_F(PropertyDispatchTest, ValuesTypedIntoAListAreNotAddedToIt) {
+  neet::CImage32 picture(6, 4);
+  const struct {
+    const char* kind;
+    const char* list;
+    std::function<neet::CMangaVector*(PropertyDispatchTest&)> make;
+    std::function<double(const neet::CMangaVector&)> value;
+    double typed;
+  } cases[] = {
+      {"picture resolution", "ComboBoxDpi",
+       [&picture](PropertyDispatchTest& t) {
+         neet::CMangaVector* v = t.Doc().AddVector(t.Layer(), -1);
+         v->SetImg32(&picture, neet::vectorTypeImage);
+         v->prop.dpi = 300;
+         return v;
+       },
+       [](const neet::CMangaVector& v) { return double(v.prop.dpi); }, 96},
+      {"corner rounding", "ComboBoxFillRound",
+       [](PropertyDispatchTest& t) {
+         neet::CMangaVector* v = t.AddRect(0, 0, 40, 20, L"r");
+         v->prop.round = true;
+         return v;
+       },
+       [](const neet::CMangaVector& v) { return v.prop.roundRate * 100; }, 96},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClearObjects();
+    neet::CMangaVector* v = c.make(*this);
+    for (int round = 0; round < 2; ++round) {
+      int entries = -1, after = -1, calls = 0;
+      answer = [&](platform::ModalDialog& d) {
+        if (calls++ > 0) return kModalCancel;  // Enter did not close it
+        auto* list = d.findChild<QComboBox*>(QString::fromLatin1(c.list));
+        if (!list) return kModalCancel;
+        entries = list->count();
+        QLineEdit* edit = list->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(c.typed - round));
+        QTest::keyClick(edit, Qt::Key_Return);
+        after = list->count();
+        return platform::kModalNone;
+      };
+      const int steps = Steps();
+      object.PopupProp(0);
+      EXPECT_EQ(after, entries);
+      EXPECT_DOUBLE_EQ(c.value(*v), c.typed - round);
+      EXPECT_EQ(Steps(), steps + 1);
     }
   }
 }
