@@ -60,7 +60,9 @@ TEST(PixelBlockPool, SlabsAreFilledEmptiedAndReused) {
   std::sort(spans.begin(), spans.end());
   for (size_t i = 0; i < spans.size(); ++i) {
     ASSERT_NE(spans[i].first, 0u);
-    if (i > 0) ASSERT_LE(spans[i - 1].second, spans[i].first);
+    if (i > 0) {
+      ASSERT_LE(spans[i - 1].second, spans[i].first);
+    }
   }
   std::set<uintptr_t> slabs;
   for (const auto& span : spans) slabs.insert(span.first / kSlab);

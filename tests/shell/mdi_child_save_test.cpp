@@ -321,7 +321,9 @@ TEST_F(SaveTest, PictureWithoutTheLayersTransparencyKeepsTheDocumentModified) {
     TMDIChild* child = NewDocument(40, 30, neet::layerType32);
     neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
     const neet::CFillInfo<neet::TBpp32> paint{0, 255, neet::Bpp32(0xffc86432u)};
-    if (c.opaque) ASSERT_TRUE(image.Fill(&paint, 0, 0, 40, 30));
+    if (c.opaque) {
+      ASSERT_TRUE(image.Fill(&paint, 0, 0, 40, 30));
+    }
     image.PixelSet(4, 4, neet::TBpp32{10, 20, 30, 255});
     Touch(child);
     exportAnswer = [&c](TFormExport& f) { f.CheckBoxAlpha->setChecked(c.alpha); };
