@@ -589,8 +589,6 @@ TEST_F(PenInputTest, WithoutADocumentTheStatusBarShowsThePen) {
   EXPECT_TRUE(text.contains(QStringLiteral(" :  p 512/1024"))) << text.toStdString();
 }
 
-}  // namespace
-
 // Shift or Space let go while a long operation held the document: the
 // window refused the release, but once the operation is over the next click
 // on the canvas is a plain stroke with its step, not a straight line from
@@ -619,3 +617,5 @@ TEST_F(MdiChildInputTest, KeysLetGoWhileTheDocumentWasBusyDoNotStayHeld) {
     EXPECT_EQ(child->Hub()->keyMode, 0);
   }
 }
+
+}  // namespace
