@@ -607,8 +607,11 @@ bool TFormLayer::SetFlagFromBox(QCheckBox* box, bool invertBox, void (neet::CMan
   const bool locked = layer->Locked(), protect = layer->ProtectAlpha();
   (layer->*set)(box->isChecked());
   // No undo step, but the flag is saved with the document: closing must
-  // still ask to save it.
-  if (layer->Locked() != locked || layer->ProtectAlpha() != protect) document->Engine()->Edit();
+  // still ask to save it, and the close question asks the history too.
+  if (layer->Locked() != locked || layer->ProtectAlpha() != protect) {
+    document->Engine()->Edit();
+    if (neet::CMangaUndo* undo = History(document)) undo->MarkChangedOutside();
+  }
   return true;
 }
 

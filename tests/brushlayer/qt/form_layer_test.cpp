@@ -416,9 +416,12 @@ TEST_F(FormLayerTest, LockAndAlphaProtectionEditTheDocument) {
     SCOPED_TRACE(c.what);
     const bool before = (doc.At(L::kTop)->*c.flag)();
     doc.d.doc.SetEdited(false);
+    doc.d.undo.MarkSaved();
     c.act();
     EXPECT_NE((doc.At(L::kTop)->*c.flag)(), before);
     EXPECT_TRUE(doc.d.doc.Edited());
+    // The close question asks the history as well as the document.
+    EXPECT_TRUE(doc.d.undo.Changed());
     EXPECT_EQ(doc.d.undo.Count(), steps);
   }
 }
