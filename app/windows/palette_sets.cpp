@@ -1,4 +1,5 @@
 #include "app/windows/palette_sets.h"
+#include "app/windows/small_dialog_values.h"
 
 #include <algorithm>
 #include <new>
@@ -9,7 +10,7 @@
 #include "engine/base/file_access.h"
 #include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_window.h"
-#include "engine/base/number_strings.h"
+#include "engine/base/text_encoding.h"
 #include "engine/base/xml_helpers.h"
 
 namespace {
@@ -36,27 +37,14 @@ bool HoldsPalette(const std::wstring& path) {
 }  // namespace
 
 bool ParseChannel(const std::wstring& text, uint8_t* channel) {
-  // The leading sign and digits, as a whole-number conversion reads them.
-  size_t i = 0;
-  while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
-  // Full-width digits, as an input method types them, are the same number.
-  int32_t typed = 0;
-  if (neet::ParseTypedInt32(std::wstring_view(text).substr(i), typed)) {
-    *channel = static_cast<uint8_t>(std::clamp<int32_t>(typed, 0, 255));
-    return true;
-  }
-  std::string number;
-  if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) number += static_cast<char>(text[i++]);
-  const size_t digitsStart = number.size();
-  while (i < text.size() && text[i] >= L'0' && text[i] <= L'9' && number.size() < 16)
-    number += static_cast<char>(text[i++]);
-  if (number.size() == digitsStart) return false;
-  // A text with anything after the number is not a whole number.
-  while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') ++i;  // more digits: saturate below
-  if (i != text.size()) return false;
-  double value = 0;
-  if (!neet::ParseDouble(number, value)) return false;
-  *channel = static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+  // Blanks before the number are not part of it; anything after it is. A
+  // number beyond any channel (or any int) is held to the nearest end.
+  const size_t first = text.find_first_not_of(L" \t");
+  int32_t value = 0;
+  if (first == std::wstring::npos ||
+      !dialog_values::ParseWholeSaturated(neet::unicode_to_utf8(text.substr(first)), value))
+    return false;
+  *channel = static_cast<uint8_t>(std::clamp<int32_t>(value, 0, 255));
   return true;
 }
 
