@@ -71,12 +71,17 @@ bool CTablet::OnMessage(const platform::TabletMessage& message) {
       break;
     case Kind::EnterProximity:
       m_inProximity = true;
+      // The end that comes near is the one the cursor and the next stroke
+      // must show, before its first sample arrives.
+      m_altitude = message.eraser ? -1.0 : 0.0;
       break;
     case Kind::LeaveProximity:
-      // A pen taken away with a stroke open must close it.
+      // A pen taken away with a stroke open must close it, and its eraser
+      // end no longer turns the mouse's brush into an eraser.
       m_inProximity = false;
       m_pressure = 0.0;
       m_rawPressure = 0.0;
+      m_altitude = 0.0;
       break;
   }
   return true;

@@ -9,7 +9,8 @@
 // - pressure 0..1 (a lifted pen, a release or leaving the range read 0);
 // - azimuth 0..1: the direction the pen leans towards, a full turn clockwise
 //   from screen up (0) over right (0.25);
-// - altitude -1..1: 1 upright, 0 lying flat; negative for the eraser end;
+// - altitude -1..1: 1 upright, 0 lying flat; negative for the eraser end
+//   (-1 as it comes near, 0 again once the pen has left the range);
 // - twist 0..1: the barrel rotation, a full turn.
 // A device without tilt leaves azimuth 0 and altitude 0 (the eraser end -1,
 // so that it still erases); one without rotation leaves twist 0.

@@ -92,6 +92,24 @@ const CursorCase kCursorCases[] = {
          ASSERT_TRUE(t.tablet.OnMessage(m));
        },
        10},
+      {"pen eraser end taken away, the mouse paints",
+       [](CursorTest& t) {
+         platform::TabletMessage m;
+         m.pressure = 0.5;
+         m.eraser = true;
+         ASSERT_TRUE(t.tablet.OnMessage(m));
+         m.kind = platform::TabletMessage::Kind::LeaveProximity;
+         ASSERT_TRUE(t.tablet.OnMessage(m));
+       },
+       1},
+      {"pen eraser end coming near",
+       [](CursorTest& t) {
+         platform::TabletMessage m;
+         m.kind = platform::TabletMessage::Kind::EnterProximity;
+         m.eraser = true;
+         ASSERT_TRUE(t.tablet.OnMessage(m));
+       },
+       10},
       {"eraser", [](CursorTest&) { MangaTool().SetBrushEraser(); }, 10},
       {"brush, exactly Z", [](CursorTest& t) { t.Press('Z'); }, 32},
       {"brush on the vector layer", [](CursorTest& t) { t.doc->SetActive(t.layerVector); }, 21},
