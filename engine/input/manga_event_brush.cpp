@@ -141,7 +141,9 @@ bool CMangaEventBrush::SetBrushMethod(const TStrokePoint& point) {
   }
   if (SelectPenMode() && brush) {
     renderer.SetType(brush->type);
-    renderer.erasing = Doc()->System()->quickMaskPaint == 1;
+    // The pen's eraser end, the right button and Z take the mask away as
+    // they take paint off a layer.
+    renderer.erasing = Doc()->System()->quickMaskPaint == 1 || m_hub->KeyState().OnEraser() || point.altitude < 0;
     set = true;
   }
   brushType = renderer.Type();

@@ -85,8 +85,9 @@ TToolCursor CMangaEvent::Cursor() {
 // and the brush's target add.
 int CMangaEvent::CursorBrush(const CMangaLayer& layer, int value, bool* family) {
   const bool selectPen = SelectPenMode();
+  const bool eraserEnd = tablet && tablet->Opened() && tablet->Altitude() < 0;
   if (tool->IsBrushBrush() || tool->IsBrushDot()) {
-    value = tablet && tablet->Opened() && tablet->Altitude() < 0 ? cursorEraser : cursorBrush;
+    value = eraserEnd ? cursorEraser : cursorBrush;
     *family = true;
   } else if (tool->IsBrushErase()) {
     value = cursorEraser;
@@ -98,7 +99,7 @@ int CMangaEvent::CursorBrush(const CMangaLayer& layer, int value, bool* family) 
     *family = true;
   }
   if (selectPen) {
-    value = Doc()->System()->quickMaskPaint == 1 ? cursorEraser : cursorBrush;
+    value = Doc()->System()->quickMaskPaint == 1 || eraserEnd ? cursorEraser : cursorBrush;
     *family = true;
   }
   if (tool->IsBrush() || selectPen) {

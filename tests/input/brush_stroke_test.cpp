@@ -241,6 +241,30 @@ TEST_F(StrokeTest, SelectionPen) {
   EXPECT_FALSE(hub.BrushEvent().running);
 }
 
+TEST_F(StrokeTest, SelectionPenEraserEndRightButtonAndZTakeTheMaskAway) {
+  system.quickMask = true;
+  CImageTile8& mask = doc->ActiveSelect()->Mask();
+  struct Case {
+    const char* what;
+    double altitude;  // the eraser end and the right button read below 0
+    bool z;
+  } cases[] = {{"eraser end or right button", -1.0, false}, {"Z held", 0.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int y = 0; y < kSide; ++y) mask.DrawXLine(0, kSide, y, Bpp8(255), 255);
+    doc->UpdateCopySelect();
+    if (c.z) Press('Z');
+    std::vector<TStrokePoint> line;
+    for (int i = 0; i <= 10; ++i) line.push_back(At(30 + 6 * i, 30 + 2 * i, 1.0, c.altitude));
+    Stroke(line);
+    if (c.z) Release('Z');
+    EXPECT_EQ(mask.PixelGet(60, 40).v, 0);
+    EXPECT_EQ(mask.PixelGet(200, 200).v, 255);
+    EXPECT_EQ(LastStep(), "SelectErase");
+    EXPECT_EQ(Backup(), Target());
+  }
+}
+
 TEST_F(StrokeTest, ClickHeldKeysAndTaper) {
   // A click without movement: one step of the dab grown by 8.
   Stroke({At(100, 100)});

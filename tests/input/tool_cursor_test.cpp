@@ -143,6 +143,16 @@ const CursorCase kCursorCases[] = {
          t.doc->SetActive(t.layerVector);
        },
        10},
+      {"selection pen, pen eraser end",
+       [](CursorTest& t) {
+         t.Selection();
+         t.system.quickMask = true;
+         platform::TabletMessage m;
+         m.pressure = 0.5;
+         m.eraser = true;
+         ASSERT_TRUE(t.tablet.OnMessage(m));
+       },
+       10},
       {"selection pen without a selection",
        [](CursorTest& t) {
          t.system.quickMask = true;
