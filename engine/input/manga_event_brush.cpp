@@ -292,6 +292,13 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
     snapRedrawDone = false;
     ClearDensityInBrush_Begin(doc, brush);
     renderer.UpdateSeed();
+    // The pen's first sample comes before the button press the window makes
+    // of it: the rulers anchor on where the pen touched, not on the press
+    // point of the stroke before.
+    if (!mouse.pressed) {
+      m_hub->MouseEvent().pressImageX = point.x;
+      m_hub->MouseEvent().pressImageY = point.y;
+    }
   }
   // taperIn is the stroke post-process switch, taperOut the taper mode: a
   // tapered stroke starts from nothing.

@@ -422,6 +422,35 @@ TEST_F(StrokeTest, PenThroughTheReader) {
   EXPECT_EQ(Backup(), Target());
 }
 
+TEST_F(StrokeTest, APenStrokeSnapsFromWhereThePenTouched) {
+  // The pen's first sample comes before the button press that the window
+  // makes of it: the press point of the last stroke must not steer it.
+  hub.MouseEvent().pressed = false;
+  hub.MouseEvent().pressImageX = 200;
+  hub.MouseEvent().pressImageY = 20;
+  for (const TMangaAlignBrush mode : {alignBrushVanish, alignBrushRadial}) {
+    SCOPED_TRACE(int(mode));
+    align.SetBrush(mode);
+    align.vanishCross = {10, 10};
+    align.centerX = align.centerY = 10;
+    platform::TabletMessage m;
+    m.kind = platform::TabletMessage::Kind::EnterProximity;
+    bool handled = false;
+    hub.OnAppMessage(&display, m, 0, 0, &handled);
+    m.kind = platform::TabletMessage::Kind::Packet;
+    m.pressure = 0.8;
+    double cx = 0, cy = 0;
+    view.ImageToClient(100, 100, cx, cy);
+    hub.OnAppMessage(&display, m, cx, cy, &handled);
+    ASSERT_EQ(control.stroke.Count(), 1);
+    EXPECT_NEAR(control.stroke.points[0].x, 100, 0.5);
+    EXPECT_NEAR(control.stroke.points[0].y, 100, 0.5);
+    m.kind = platform::TabletMessage::Kind::Release;
+    hub.OnAppMessage(&display, m, cx, cy, &handled);
+    EXPECT_FALSE(hub.BrushEvent().running);
+  }
+}
+
 TEST_F(StrokeTest, ShapeFillsDrawFromTheMark) {
   align.mark[0] = {40, 50};
   control.brushMode = 2;  // polyline
