@@ -11,7 +11,6 @@
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/frame_division.h"
-#include "engine/input/key_sequence.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/view/manga_view_filter.h"
@@ -66,14 +65,6 @@ void SetItem(QMenu* menu, const char* name, int caption, bool checked, bool enab
   action->setText(neet::ToQString(ChildStr(caption)));
   if (action->isCheckable()) action->setChecked(checked);
   action->setEnabled(enabled);
-}
-
-// A key let go while the document was busy, or while another window had
-// the keyboard, never reached the hub: with no key physically down any more,
-// the keys it still holds would keep the hand or the straight line on for
-// the next click.
-void ForgetKeysLetGoElsewhere(neet::CMangaEvent& hub, platform::ImageDisplay* window) {
-  if (!hub.NoKeydown() && neet::CKeySequence::NoKeydownRT()) hub.ClearKeyState(window);
 }
 
 }  // namespace
@@ -136,7 +127,9 @@ bool TMDIChild::InputRefused() const {
 
 void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
   if (InputRefused()) return;
-  ForgetKeysLetGoElsewhere(event_, Handle());
+  // A key let go while the document was busy, or while another window had
+  // the keyboard, would keep the hand or the straight line on for this click.
+  event_.ReleaseKeysLetGoElsewhere(Handle());
   const int keyMode = event_.keyMode;
   pressButton_ = button;
   if (button == neet::btnMiddle) middleTime_ = neet::NTick();
@@ -155,7 +148,7 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
 }
 
 void TMDIChild::FormMouseMove(int x, int y) {
-  if (!InputRefused()) ForgetKeysLetGoElsewhere(event_, Handle());
+  if (!InputRefused()) event_.ReleaseKeysLetGoElsewhere(Handle());
   UpdateCursor(event_.Cursor());
   // While busy the hub is left alone: its colour caption reads pixels that
   // the running operation is changing.

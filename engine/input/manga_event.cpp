@@ -245,6 +245,9 @@ void CMangaEvent::RedrawWithWaitCursor(ImageDisplay* window) {
 int CMangaEvent::OnKeyDown(ImageDisplay* window, uint16_t key) {
   CMangaEngine* doc = Doc();
   if (doc) doc->UpdateKeyState();
+  // A key still held here whose release went to a dialog would combine with
+  // this one: the Ctrl of a Ctrl+S would make Space the zoom.
+  ReleaseKeysLetGoElsewhere(window);
   if (!keys.OnKeyDown(key)) return 0;
   ChangeKeyState(window);
   if (!view || !doc || !tool) return 0;
@@ -345,6 +348,18 @@ void CMangaEvent::ClearKeyState(ImageDisplay* window) {
   // Space went up where the window could not see it (the focus left
   // mid-drag): the hand's quick redraws end here, as its release would.
   if (handRedrawDone && view) EndHandRedraw(window);
+}
+
+bool CMangaEvent::ReleaseKeysLetGoElsewhere(ImageDisplay* window) {
+  bool released = false;
+  for (int code = 1; code < 256; ++code)
+    if (keys.KeyState(0)[code] && !IsKeydown(uint16_t(code))) released |= keys.OnKeyUp(uint16_t(code));
+  if (!released) return false;
+  ChangeKeyState(window);
+  SetCaptionDefault();
+  SetCaptionTemporary();
+  if (handRedrawDone && view && !IsKeydown(platform::VK_SPACE)) EndHandRedraw(window);
+  return true;
 }
 
 void CMangaEvent::ChangeKeyState(ImageDisplay* window) {

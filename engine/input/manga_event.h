@@ -105,6 +105,10 @@ class CMangaEvent : public EditHub {
   int OnKeyUp(platform::ImageDisplay* window, uint16_t key);
   // Forgets the held keys (their releases went elsewhere) and re-evaluates.
   void ClearKeyState(platform::ImageDisplay* window);
+  // Records the release of each held key that the key-state table shows up
+  // (let go while a dialog or another window had the keyboard, or while the
+  // document refused input) and re-evaluates; true when one was released.
+  bool ReleaseKeysLetGoElsewhere(platform::ImageDisplay* window);
   // Recomputes the key mode from the held keys.
   void ChangeKeyState(platform::ImageDisplay* window);
 

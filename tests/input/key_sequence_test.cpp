@@ -172,6 +172,28 @@ TEST_F(HubTest, ReleaseLostElsewhereIsRepaired) {
   EXPECT_EQ(hub.keyMode, 0);
 }
 
+// A key let go while a dialog had the keyboard (the Ctrl of a Ctrl+S whose
+// Save As dialog took the release) no longer combines with the keys held
+// since: Space is the hand, not the zoom; a Shift held through it draws
+// straight lines again at the next pointer event.
+TEST_F(HubTest, KeysLetGoInAnotherWindowDoNotCombineWithLaterKeys) {
+  view.SetCursorInside(true);
+  Press(VK_CONTROL);
+  platform::SetKeyDown(VK_CONTROL, false);
+  Press(VK_SPACE);
+  EXPECT_EQ(hub.keyMode, 1);
+  EXPECT_EQ(hub.keys.String(), "32,");
+  Release(VK_SPACE);
+
+  Press(VK_SHIFT);
+  Press(VK_CONTROL);
+  platform::SetKeyDown(VK_CONTROL, false);
+  EXPECT_TRUE(hub.ReleaseKeysLetGoElsewhere(&display));
+  EXPECT_EQ(hub.keyMode, 10);
+  EXPECT_EQ(hub.keys.String(), "16,");
+  EXPECT_FALSE(hub.ReleaseKeysLetGoElsewhere(&display));
+}
+
 TEST_F(HubTest, EscGivesUpTheSnapCurveEdit) {
   align.SetBrush(alignBrushCurve);
   align.curve = {{1, 1}, {2, 2}, {3, 3}};
