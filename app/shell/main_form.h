@@ -139,6 +139,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   std::unique_ptr<ShortcutDispatcher> Dispatcher;
   // Puts the window at (0, 0) with the available size of its screen.
   void PlaceFullScreenClient();
+  // Every tool window back to its default place, and new document windows
+  // to the default placement.
+  void InitWindowPositions();
 
   // Status panel 0's text.
   QString StatusText() const;
