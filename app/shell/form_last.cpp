@@ -22,15 +22,17 @@ void TFormLast::FormCreate() {
   const QPoint centre(outer.left() + outer.width() / 2, outer.top() + outer.height() / 2);
   bool onScreen = false;
   for (const QScreen* screen : QGuiApplication::screens()) onScreen |= screen->geometry().contains(centre);
-  if (!onScreen && !QGuiApplication::screens().isEmpty() &&
-      neet::ShowDialog(nullptr, neet::S(1), neet::DT_INFORMATION, neet::DB_YESNO) ==
-          neet::DR_YES)
-    mainForm_->PlaceFullScreenClient();
+  const bool initPlaces = !onScreen && !QGuiApplication::screens().isEmpty() &&
+                          neet::ShowDialog(nullptr, neet::S(1), neet::DT_INFORMATION, neet::DB_YESNO) == neet::DR_YES;
+  if (initPlaces) mainForm_->PlaceFullScreenClient();
 
   if (FormBrush) {
     FormBrush->SetCurrentBrush();
     FormBrush->UpdateControl();
   }
+  // The tool windows follow the main window back, once the current brush
+  // has given the brush control window the height its default place needs.
+  if (initPlaces) mainForm_->InitWindowPositions();
   if (FormControl) {
     FormControl->TimerUpdate.start();
     if (!TFormControl::HasPenTablet()) FormControl->DisablePressureOptions();

@@ -121,9 +121,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // A file handed over by a later start of the program: opened now, or
   // once HandOverMustWait no longer holds.
   void OpenHandedOver(const std::wstring& path);
-  // A save or export pumps events, or the project window is in a dialog or
-  // a page open: a file opened now would start a second operation or
-  // change what they work on.
+  // A save or export pumps events, the project window is in a dialog or a
+  // page open, or any dialog is open: a file opened now would start a
+  // second operation or change what they work on.
   bool HandOverMustWait() const;
   // Brings the window to the front after a hand-over; a minimised one
   // comes back as it was before (maximised stays maximised).
@@ -139,6 +139,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   std::unique_ptr<ShortcutDispatcher> Dispatcher;
   // Puts the window at (0, 0) with the available size of its screen.
   void PlaceFullScreenClient();
+  // Every tool window back to its default place, and new document windows
+  // to the default placement.
+  void InitWindowPositions();
 
   // Status panel 0's text.
   QString StatusText() const;

@@ -22,6 +22,7 @@
 #include "engine/files/zri_single_file.h"
 #include "engine/image/image32.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -285,8 +286,10 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
 
 bool TMainForm::HandOverMustWait() const {
   // The project window would lose its book, or the document it waits for,
-  // to a file opened under its dialog.
-  return neet::InLongOperation() || (FormProject && FormProject->Busy());
+  // to a file opened under its dialog. Any other dialog acts at its OK on
+  // the document then active: a window opened under it would take that
+  // place.
+  return neet::InLongOperation() || (FormProject && FormProject->Busy()) || QApplication::activeModalWidget();
 }
 
 void TMainForm::OpenHandedOver(const std::wstring& path) {

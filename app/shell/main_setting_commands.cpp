@@ -98,6 +98,11 @@ void TMainForm::ActionWindowTabSettingsExecute(QObject* /*sender*/) {
 void TMainForm::ActionWindowInitExecute(QObject* /*sender*/) {
   if (neet::ShowDialog(nullptr, Str(kMainStrInitPositions), neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK)
     return;
+  InitWindowPositions();
+  AfterSelectMenu();
+}
+
+void TMainForm::InitWindowPositions() {
   // The tool windows that exist, in the order their default places build
   // on each other: the snap bar under the navigator, the tool options under
   // the snap bar, the undo buttons under the tool options; the object
@@ -117,7 +122,6 @@ void TMainForm::ActionWindowInitExecute(QObject* /*sender*/) {
   if (FormToolbar) FormToolbar->InitWindowPos();
   if (FormProject) FormProject->InitWindowPos();
   MainConfig.InitFixedChild();
-  AfterSelectMenu();
 }
 
 void TMainForm::ActionWindowCanvasFixExecute(QObject* /*sender*/) {

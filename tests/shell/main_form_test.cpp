@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_layer.h"
 #include "app/registry/document_window.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_engine.h"
@@ -219,18 +221,38 @@ TEST(FormLast, TimersStartOnlyAtTheEndOfStartUpAndTheWindowHasItsIcon) {
   EXPECT_TRUE(services.messages.empty());  // the window lies on the screen
 }
 
+// On Yes the tool windows come back with the main window, to their default
+// places; on No everything stays where it was.
 TEST(FormLast, WindowOffEveryScreenIsBroughtBackOnYes) {
-  SettingsHome home(Num("WindowState", 0) + Num("Left", 50000) + Num("Top", 50000) + Num("Width", 400) +
-                    Num("Height", 300));
-  RecordingServices services;
-  services.answer = platform::MessageResult::Yes;
-  TMainForm form;
-  form.FormCreate(nullptr);
-  TFormLast last(&form);
-  last.FormCreate();
-  ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0], neet::S(1));
-  EXPECT_EQ(form.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    SettingsHome home(Num("WindowState", 0) + Num("Left", 50000) + Num("Top", 50000) + Num("Width", 400) +
+                      Num("Height", 300));
+    RecordingServices services;
+    services.answer = yes ? platform::MessageResult::Yes : platform::MessageResult::No;
+    TMainForm form;
+    form.FormCreate(nullptr);
+    TFormLayer layer(&form);
+    FormLayer = &layer;
+    layer.FormCreate(form.MainConfig.config);
+    const QPoint moved = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(37, 41);
+    layer.move(moved);
+    TFormLast last(&form);
+    last.FormCreate();
+    const QPoint after = layer.pos();
+    layer.InitWindowPos();
+    const QPoint defaultPlace = layer.pos();
+    FormLayer = nullptr;
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], neet::S(1));
+    ASSERT_NE(defaultPlace, moved);
+    if (yes) {
+      EXPECT_EQ(form.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+      EXPECT_EQ(after, defaultPlace);
+    } else {
+      EXPECT_EQ(after, moved);
+    }
+  }
 }
 
 TEST(ScreenCursors, EveryAssignedNumberHasItsOwnPicture) {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -445,6 +447,31 @@ TEST_F(OpenProjectTest, HandedOverFileWaitsForALongOperationAndTheWindowKeepsIts
   form.RaiseHandedOver();
   EXPECT_FALSE(form.isMinimized());
   EXPECT_TRUE(form.isMaximized());
+}
+
+// A later start's file waits while a dialog (a filter, the canvas size)
+// works on the active document: opened under it, the new window would
+// become the one the dialog's OK acts on.
+TEST_F(OpenProjectTest, HandedOverFileWaitsForAnOpenDialog) {
+  ASSERT_TRUE(form.OpenProject((kPng / "basn2c08.png").wstring(), true, false));
+  TMDIChild* first = Active();
+  ASSERT_NE(first, nullptr);
+  QDialog dialog(&form);
+  size_t windowsUnderDialog = 0;
+  TMDIChild* activeUnderDialog = nullptr;
+  QTimer::singleShot(0, &dialog, [&] {
+    form.OpenHandedOver((kPng / "basn0g08.png").wstring());
+    // Past one retry of the waiting file.
+    QTest::qWait(250);
+    windowsUnderDialog = Children().size();
+    activeUnderDialog = Active();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_EQ(windowsUnderDialog, 1u);
+  EXPECT_EQ(activeUnderDialog, first);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Children().size() == 2u; }, 2000));
+  EXPECT_TRUE(services.messages.empty());
 }
 
 // A file named on the command line relative to the shell's folder is kept
