@@ -476,9 +476,14 @@ void TFormControl::ConnectHandlers() {
     UpDownFillWidthClick(b == platform::UpDown::Button::Next);
   };
   Control("EditFillWidth")->installEventFilter(this);
+  // Text that comes without a key-up of its own (an input method's
+  // commit, a paste from the edit's menu, a drop) counts as typed too: the
+  // edit shows it, so the fill must take it.
+  connect(static_cast<QLineEdit*>(Control("EditFillWidth")), &QLineEdit::textEdited, this,
+          [this] { EditFillWidthKeyUp(); });
 
   // Fill opacity: the slider sets it when released, the up-down at each
-  // step, the edit at each key.
+  // step, the edit at each key and at text put in without one.
   // The panel's pixels to the paint box's.
   auto boxX = [this] { return paintBoxFillAlpha_->x(); };
   auto boxY = [this] { return paintBoxFillAlpha_->y(); };
@@ -492,6 +497,8 @@ void TFormControl::ConnectHandlers() {
   panelFill_->installEventFilter(this);
   arrows("UpDownFillAlpha")->OnClick = [this](platform::UpDown::Button) { UpDownFillAlphaClick(); };
   Control("EditFillAlpha")->installEventFilter(this);
+  connect(static_cast<QLineEdit*>(Control("EditFillAlpha")), &QLineEdit::textEdited, this,
+          [this] { EditFillAlphaKeyUp(); });
 }
 
 bool TFormControl::eventFilter(QObject* watched, QEvent* event) {

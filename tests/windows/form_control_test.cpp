@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -403,6 +406,27 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   EXPECT_EQ(edit->text(), QStringLiteral("2.5"));
   form.UpdateTimer();
   EXPECT_DOUBLE_EQ(shell.control.fillWidth, 2.5);
+}
+
+// Text that reaches an edit without a key-up of its own: an input method's
+// commit of full-width digits, a paste from the edit's menu.
+TEST_F(FormControlTest, FillOpacityAndWidthTakeTextPutInWithoutAKey) {
+  Choose(7);
+  auto* alpha = W<QLineEdit>("EditFillAlpha");
+  alpha->setFocus();
+  alpha->selectAll();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("５０"));
+  QCoreApplication::sendEvent(alpha, &commit);
+  EXPECT_EQ(alpha->text(), QStringLiteral("50"));
+  EXPECT_EQ(shell.control.fillAlpha, 128);
+  EXPECT_DOUBLE_EQ(form.FillAlphaBar().Pos(0), 50);
+  auto* width = W<QLineEdit>("EditFillWidth");
+  width->selectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("40"));
+  width->paste();
+  form.UpdateTimer();
+  EXPECT_DOUBLE_EQ(shell.control.fillWidth, 40);
 }
 
 TEST_F(FormControlTest, SwitchingTheFillWidthUnitKeepsTheWidth) {
