@@ -894,7 +894,9 @@ void TFormControl::SaveConfig(neet::CConfigFile& store) const {
     } else if (auto* arrows = qobject_cast<platform::UpDown*>(control)) {
       neet::ConfigSetNum(store, kSection, s.key, arrows->Position());
     } else if (std::string(s.key) == "FillWidth") {
-      neet::ConfigSetNum(store, kSection, s.key, static_cast<int32_t>(std::trunc(fillWidth_.widthPixels)));
+      // Whole pixels; a width under one pixel is kept as one, since a
+      // stored 0 would bring back the default of 15.
+      neet::ConfigSetNum(store, kSection, s.key, std::max(1, static_cast<int32_t>(std::trunc(fillWidth_.widthPixels))));
     } else if (c && std::string(s.key) == "EraserR") {
       neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.curR);
     } else if (c && std::string(s.key) == "EraserMinR") {

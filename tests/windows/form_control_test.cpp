@@ -535,6 +535,22 @@ TEST_F(FormControlTest, SettingsRoundTrip) {
   EXPECT_DOUBLE_EQ(shell.control.eraserBrush.alpha, 0.5);
 }
 
+// A width under one pixel is stored as one pixel, not as 0, which the next
+// start refuses for the default of 15.
+TEST_F(FormControlTest, FillWidthUnderOnePixelComesBackAsOnePixel) {
+  Choose(7);
+  auto* edit = W<QLineEdit>("EditFillWidth");
+  edit->setText(QStringLiteral("0.5"));
+  QTest::keyRelease(edit, Qt::Key_5);
+  neet::CConfigFile store = PlacedStore();
+  form.SaveConfig(store);
+  TFormControl next(nullptr);
+  next.FormCreate(store);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(next.Control("EditFillWidth"))->text(), QStringLiteral("1"));
+  next.UpdateTimer();
+  EXPECT_DOUBLE_EQ(shell.control.fillWidth, 1);
+}
+
 TEST_F(FormControlTest, HostileSettingsKeepDefaultsAndBrushRanges) {
   const char* indexKeys[] = {"BrushStamp", "BrushStampMode", "BrushBuffer", "FillBucketType", "SelectWandType",
                              "GradType", "GradWrap", "GradFill", "DivideUnitX", "DivideUnitY"};
