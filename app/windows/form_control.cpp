@@ -212,6 +212,9 @@ void RoundRow(QWidget* panel, const char* box, const char* label, const char* li
   MakeText<QLabel>(panel, label, 74, y + 2, QStringLiteral("曲率"));
   QComboBox* ratios = Make<QComboBox>(panel, list, 104, y, 48, 20);
   ratios->setEditable(true);
+  // The list offers its five ratios; a ratio typed and entered is taken
+  // without joining them.
+  ratios->setInsertPolicy(QComboBox::NoInsert);
   for (const char* r : {"100", "80", "60", "40", "20"}) ratios->addItem(QString::fromLatin1(r));
   ratios->setEditText(QStringLiteral("100"));
   platform::UpDown* arrows = Arrows(panel, upDown, 152, y, 0, 100, 100);

@@ -205,6 +205,29 @@ TEST_F(FormControlTest, TurningRoundingOnEnablesAntiAliasingAtOnce) {
   EXPECT_DOUBLE_EQ(shell.control.selectRoundRatio, 0.4);
 }
 
+// A ratio typed into a rounding list and entered is taken as the ratio; the
+// list keeps offering its own five, however much is typed.
+TEST_F(FormControlTest, RatiosTypedIntoTheRoundingListsDoNotJoinIt) {
+  const struct {
+    int tool;
+    const char* list;
+    double neet::CMangaControl::*ratio;
+  } cases[] = {{4, "ComboBoxFillRound", &neet::CMangaControl::fillRoundRatio},
+               {16, "ComboBoxSelectRound", &neet::CMangaControl::selectRoundRatio}};
+  for (const auto& c : cases) {
+    Choose(c.tool);
+    auto* list = W<QComboBox>(c.list);
+    for (const char* typed : {"55", "abc", "35"}) {
+      list->lineEdit()->selectAll();
+      QTest::keyClicks(list->lineEdit(), QString::fromLatin1(typed));
+      QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    }
+    EXPECT_EQ(list->count(), 5) << c.list;
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.*c.ratio, 0.35) << c.list;
+  }
+}
+
 TEST_F(FormControlTest, TimerCopiesEveryControlIntoTheDrawingState) {
   using K = TFormControl::Kind;
   const auto& bindings = TFormControl::Bindings();
