@@ -212,6 +212,9 @@ void RoundRow(QWidget* panel, const char* box, const char* label, const char* li
   MakeText<QLabel>(panel, label, 74, y + 2, QStringLiteral("曲率"));
   QComboBox* ratios = Make<QComboBox>(panel, list, 104, y, 48, 20);
   ratios->setEditable(true);
+  // The list offers its five ratios; a ratio typed and entered is taken
+  // without joining them.
+  ratios->setInsertPolicy(QComboBox::NoInsert);
   for (const char* r : {"100", "80", "60", "40", "20"}) ratios->addItem(QString::fromLatin1(r));
   ratios->setEditText(QStringLiteral("100"));
   platform::UpDown* arrows = Arrows(panel, upDown, 152, y, 0, 100, 100);
@@ -476,9 +479,14 @@ void TFormControl::ConnectHandlers() {
     UpDownFillWidthClick(b == platform::UpDown::Button::Next);
   };
   Control("EditFillWidth")->installEventFilter(this);
+  // Text that comes without a key-up of its own (an input method's
+  // commit, a paste from the edit's menu, a drop) counts as typed too: the
+  // edit shows it, so the fill must take it.
+  connect(static_cast<QLineEdit*>(Control("EditFillWidth")), &QLineEdit::textEdited, this,
+          [this] { EditFillWidthKeyUp(); });
 
   // Fill opacity: the slider sets it when released, the up-down at each
-  // step, the edit at each key.
+  // step, the edit at each key and at text put in without one.
   // The panel's pixels to the paint box's.
   auto boxX = [this] { return paintBoxFillAlpha_->x(); };
   auto boxY = [this] { return paintBoxFillAlpha_->y(); };
@@ -492,6 +500,8 @@ void TFormControl::ConnectHandlers() {
   panelFill_->installEventFilter(this);
   arrows("UpDownFillAlpha")->OnClick = [this](platform::UpDown::Button) { UpDownFillAlphaClick(); };
   Control("EditFillAlpha")->installEventFilter(this);
+  connect(static_cast<QLineEdit*>(Control("EditFillAlpha")), &QLineEdit::textEdited, this,
+          [this] { EditFillAlphaKeyUp(); });
 }
 
 bool TFormControl::eventFilter(QObject* watched, QEvent* event) {
@@ -887,7 +897,9 @@ void TFormControl::SaveConfig(neet::CConfigFile& store) const {
     } else if (auto* arrows = qobject_cast<platform::UpDown*>(control)) {
       neet::ConfigSetNum(store, kSection, s.key, arrows->Position());
     } else if (std::string(s.key) == "FillWidth") {
-      neet::ConfigSetNum(store, kSection, s.key, static_cast<int32_t>(std::trunc(fillWidth_.widthPixels)));
+      // Whole pixels; a width under one pixel is kept as one, since a
+      // stored 0 would bring back the default of 15.
+      neet::ConfigSetNum(store, kSection, s.key, std::max(1, static_cast<int32_t>(std::trunc(fillWidth_.widthPixels))));
     } else if (c && std::string(s.key) == "EraserR") {
       neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.curR);
     } else if (c && std::string(s.key) == "EraserMinR") {

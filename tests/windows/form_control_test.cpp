@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -200,6 +203,29 @@ TEST_F(FormControlTest, TurningRoundingOnEnablesAntiAliasingAtOnce) {
   EXPECT_TRUE(Enabled("CheckBoxSelectAA"));
   form.UpdateTimer();
   EXPECT_DOUBLE_EQ(shell.control.selectRoundRatio, 0.4);
+}
+
+// A ratio typed into a rounding list and entered is taken as the ratio; the
+// list keeps offering its own five, however much is typed.
+TEST_F(FormControlTest, RatiosTypedIntoTheRoundingListsDoNotJoinIt) {
+  const struct {
+    int tool;
+    const char* list;
+    double neet::CMangaControl::*ratio;
+  } cases[] = {{4, "ComboBoxFillRound", &neet::CMangaControl::fillRoundRatio},
+               {16, "ComboBoxSelectRound", &neet::CMangaControl::selectRoundRatio}};
+  for (const auto& c : cases) {
+    Choose(c.tool);
+    auto* list = W<QComboBox>(c.list);
+    for (const char* typed : {"55", "abc", "35"}) {
+      list->lineEdit()->selectAll();
+      QTest::keyClicks(list->lineEdit(), QString::fromLatin1(typed));
+      QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    }
+    EXPECT_EQ(list->count(), 5) << c.list;
+    form.UpdateTimer();
+    EXPECT_DOUBLE_EQ(shell.control.*c.ratio, 0.35) << c.list;
+  }
 }
 
 TEST_F(FormControlTest, TimerCopiesEveryControlIntoTheDrawingState) {
@@ -405,6 +431,27 @@ TEST_F(FormControlTest, FillWidthKeepsItsUnitAndSteps) {
   EXPECT_DOUBLE_EQ(shell.control.fillWidth, 2.5);
 }
 
+// Text that reaches an edit without a key-up of its own: an input method's
+// commit of full-width digits, a paste from the edit's menu.
+TEST_F(FormControlTest, FillOpacityAndWidthTakeTextPutInWithoutAKey) {
+  Choose(7);
+  auto* alpha = W<QLineEdit>("EditFillAlpha");
+  alpha->setFocus();
+  alpha->selectAll();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("５０"));
+  QCoreApplication::sendEvent(alpha, &commit);
+  EXPECT_EQ(alpha->text(), QStringLiteral("50"));
+  EXPECT_EQ(shell.control.fillAlpha, 128);
+  EXPECT_DOUBLE_EQ(form.FillAlphaBar().Pos(0), 50);
+  auto* width = W<QLineEdit>("EditFillWidth");
+  width->selectAll();
+  QGuiApplication::clipboard()->setText(QStringLiteral("40"));
+  width->paste();
+  form.UpdateTimer();
+  EXPECT_DOUBLE_EQ(shell.control.fillWidth, 40);
+}
+
 TEST_F(FormControlTest, SwitchingTheFillWidthUnitKeepsTheWidth) {
   Choose(7);
   auto* edit = W<QLineEdit>("EditFillWidth");
@@ -509,6 +556,22 @@ TEST_F(FormControlTest, SettingsRoundTrip) {
   EXPECT_DOUBLE_EQ(shell.control.eraserBrush.R, 33.5);
   EXPECT_DOUBLE_EQ(shell.control.eraserBrush.minR, 0.25);
   EXPECT_DOUBLE_EQ(shell.control.eraserBrush.alpha, 0.5);
+}
+
+// A width under one pixel is stored as one pixel, not as 0, which the next
+// start refuses for the default of 15.
+TEST_F(FormControlTest, FillWidthUnderOnePixelComesBackAsOnePixel) {
+  Choose(7);
+  auto* edit = W<QLineEdit>("EditFillWidth");
+  edit->setText(QStringLiteral("0.5"));
+  QTest::keyRelease(edit, Qt::Key_5);
+  neet::CConfigFile store = PlacedStore();
+  form.SaveConfig(store);
+  TFormControl next(nullptr);
+  next.FormCreate(store);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(next.Control("EditFillWidth"))->text(), QStringLiteral("1"));
+  next.UpdateTimer();
+  EXPECT_DOUBLE_EQ(shell.control.fillWidth, 1);
 }
 
 TEST_F(FormControlTest, HostileSettingsKeepDefaultsAndBrushRanges) {
