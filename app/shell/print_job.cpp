@@ -75,6 +75,11 @@ Result Print(Sink& sink, neet::CMangaEngine& document, const Page& page, int pla
     for (int n = 0; int64_t(n) * kBandRows <= document.Height(); ++n) {
       slice.Fill(option.background);
       raster.RasterizeSlice(&slice, &option, n, 0);
+      // A layer moved partly off the canvas still holds its pixels below
+      // it; the page ends where the canvas does, as in the preview.
+      const int canvasRows = document.Height() - n * kBandRows;
+      if (canvasRows < kBandRows)
+        slice.Fill(0, canvasRows, slice.Width(), kBandRows - canvasRows, option.background);
       if (AllWhite(slice)) continue;
       sink.Draw(plan.x, plan.y + n * kBandRows, slice);
       ReportCount(callback, n + 1);
