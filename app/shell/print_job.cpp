@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/image/image32.h"
@@ -65,8 +66,11 @@ Result Print(Sink& sink, neet::CMangaEngine& document, const Page& page, int pla
   neet::CRasterizeOption option;
   if (plan.slices) {
     option.background = neet::Bpp32(0xffffffffu);
+    // Held while the slices are flattened, as the whole-document flatten
+    // holds it: another edit at work would be printed half done.
+    neet::CEventLockScope lock;
     neet::CImage32 slice;
-    if (!slice.Resize(document.Width(), kBandRows)) {
+    if (!lock.Held() || !slice.Resize(document.Width(), kBandRows)) {
       sink.Abort();
       return Result::kAborted;
     }

@@ -184,15 +184,18 @@ TEST_F(PrintDocumentJob, FailuresEndTheJobHonestly) {
   sink.endOk = false;
   EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kEndFailed);
   sink.endOk = true;
-  // Another edit holds the document: the band path cannot flatten, and the
-  // job is abandoned rather than printed blank.
+  // Another edit holds the document: neither path flattens it, and the job
+  // is abandoned rather than printed blank or half edited.
   sink.pieces.clear();
   {
     neet::CEventLockScope edit;
     ASSERT_TRUE(edit.Held());
     EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kAborted);
+    document.SetDpi(600);
+    EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kAborted);
+    document.SetDpi(350);
   }
-  EXPECT_EQ(sink.aborted, 1);
+  EXPECT_EQ(sink.aborted, 2);
   EXPECT_TRUE(sink.pieces.empty());
   // Nothing printable: not even begun.
   const int begun = sink.begun;
