@@ -185,8 +185,10 @@ TEST_F(PrintDocumentJob, FailuresEndTheJobHonestly) {
   EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kEndFailed);
   sink.endOk = true;
   // Another edit holds the document: neither path flattens it, and the job
-  // is abandoned rather than printed blank or half edited.
+  // is given up rather than printed blank or half edited; it is not even
+  // begun, as a printer to a file would write a blank page over the file.
   sink.pieces.clear();
+  const int begunBefore = sink.begun;
   {
     neet::CEventLockScope edit;
     ASSERT_TRUE(edit.Held());
@@ -195,7 +197,7 @@ TEST_F(PrintDocumentJob, FailuresEndTheJobHonestly) {
     EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kAborted);
     document.SetDpi(350);
   }
-  EXPECT_EQ(sink.aborted, 2);
+  EXPECT_EQ(sink.begun, begunBefore);
   EXPECT_TRUE(sink.pieces.empty());
   // Nothing printable: not even begun.
   const int begun = sink.begun;
