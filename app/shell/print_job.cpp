@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/image/image32.h"
@@ -60,21 +61,30 @@ bool AllWhite(const neet::CImage32& image) {
 Result Print(Sink& sink, neet::CMangaEngine& document, const Page& page, int placement,
              neet::ProgressCallback callback) {
   const Plan plan = PlanPrint(page, document.Width(), document.Height(), document.Dpi(), placement);
-  if (plan.empty || !sink.Begin()) return Result::kNotStarted;
+  if (plan.empty) return Result::kNotStarted;
+  // The job begins only once the picture can be made: a job abandoned
+  // after its start still puts out a blank page, which a printer to a file
+  // writes over the file chosen.
   neet::CMangaEngineRaster raster(&document);
   neet::CRasterizeOption option;
   if (plan.slices) {
     option.background = neet::Bpp32(0xffffffffu);
+    // Held while the slices are flattened, as the whole-document flatten
+    // holds it: another edit at work would be printed half done.
+    neet::CEventLockScope lock;
     neet::CImage32 slice;
-    if (!slice.Resize(document.Width(), kBandRows)) {
-      sink.Abort();
-      return Result::kAborted;
-    }
+    if (!lock.Held() || !slice.Resize(document.Width(), kBandRows)) return Result::kAborted;
+    if (!sink.Begin()) return Result::kNotStarted;
     // Flattened straight into the slice sent (as the tiled slice variant
     // does, without its copy): white first, then the rows.
     for (int n = 0; int64_t(n) * kBandRows <= document.Height(); ++n) {
       slice.Fill(option.background);
       raster.RasterizeSlice(&slice, &option, n, 0);
+      // A layer moved partly off the canvas still holds its pixels below
+      // it; the page ends where the canvas does, as in the preview.
+      const int canvasRows = document.Height() - n * kBandRows;
+      if (canvasRows < kBandRows)
+        slice.Fill(0, canvasRows, slice.Width(), kBandRows - canvasRows, option.background);
       if (AllWhite(slice)) continue;
       sink.Draw(plan.x, plan.y + n * kBandRows, slice);
       ReportCount(callback, n + 1);
@@ -84,12 +94,13 @@ Result Print(Sink& sink, neet::CMangaEngine& document, const Page& page, int pla
 
   neet::CImageTile32 flat;
   flat.Resize(document.Width(), document.Height());
-  if (flat.Width() != document.Width() || !raster.Rasterize(&flat, &option, 0, document.Height(), callback)) {
-    // Another edit holds the document: blank pages would be printed.
-    sink.Abort();
+  // Another edit holding the document refuses the flatten: blank pages
+  // would be printed.
+  if (flat.Width() != document.Width() || !raster.Rasterize(&flat, &option, 0, document.Height(), callback))
     return Result::kAborted;
-  }
   neet::CImage32 band;
+  if (!band.Resize(page.printWidth, std::min(kBandRows, page.printHeight))) return Result::kAborted;
+  if (!sink.Begin()) return Result::kNotStarted;
   const double drawWidth = document.Width() * plan.scaleX;
   const double drawHeight = document.Height() * plan.scaleY;
   for (int i = 0; i < plan.pieces; ++i) {

@@ -51,7 +51,9 @@ class Sink {
 enum class Result {
   kPrinted,     // the job ended normally
   kNotStarted,  // the sink could not begin (or nothing printable)
-  kAborted,     // the document could not be flattened; the job was abandoned
+  kAborted,     // the picture could not be made (another edit holds the
+                // document, or no memory): nothing was sent, the job was not
+                // begun or was abandoned
   kEndFailed,   // the sink failed to finish the job
 };
 

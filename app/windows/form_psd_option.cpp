@@ -129,8 +129,9 @@ void TFormPSDOption::PrepareForProject(int firstPage, int pageCount) {
   // handler, so the choices below come after it.
   CheckBoxCombine->setChecked(true);
   CheckBoxCombine->setEnabled(false);
-  LabelDepth->setEnabled(true);
-  ComboBoxBpp->setEnabled(true);
+  // Set here, not by the merge handler, which does nothing without an open
+  // document and would leave a layered save's greyed-out choice applied.
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelDepth, ComboBoxBpp, CheckBoxIgnoreText}) w->setEnabled(true);
   ComboBoxBpp->setCurrentIndex(1);
   CheckBoxColor->setChecked(true);
   CheckBoxColor->setEnabled(true);

@@ -84,12 +84,19 @@ TEST_F(PrintCommand, PdfWithoutAFileIsNoPrinter) {
 
 // The printer is there but the picture cannot be made (another edit holds
 // the document): the job is abandoned, and the user is told so rather than
-// left waiting for a page, without the message about the printer.
+// left waiting for a page, without the message about the printer. The file
+// printed to keeps what it held.
 TEST_F(PrintCommand, AnAbandonedJobIsReported) {
   ASSERT_NE(NewDocument(300, 300, neet::layerType8), nullptr);
   QPrinter& printer = MainPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdWString(Temp("abandoned.pdf")));
+  const QString pdf = QString::fromStdWString(Temp("abandoned.pdf"));
+  printer.setOutputFileName(pdf);
+  {
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier print");
+  }
   ASSERT_NE(printer.resolution(), 600) << "the document must go through the flattening path";
   platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
   {
@@ -99,6 +106,10 @@ TEST_F(PrintCommand, AnAbandonedJobIsReported) {
   }
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(services.messages[0], L"Printing was abandoned: the picture could not be prepared.");
+  QFile kept(pdf);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("earlier print"));
+  kept.close();
 
   // Printed once the document is free again, without a word.
   services.messages.clear();

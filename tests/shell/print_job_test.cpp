@@ -107,6 +107,28 @@ TEST_F(PrintDocumentJob, SlicesSkipWhite) {
   EXPECT_EQ(sink.ended, 1);
 }
 
+// A layer moved down past the canvas's bottom edge: the page shows only
+// what lies on the canvas, at either scale.
+TEST_F(PrintDocumentJob, NothingBelowTheCanvasIsPrinted) {
+  Make(600, 300, 600);
+  Ink(0, 100, 600, 100);
+  document.ActiveLayer()->SetOffset(0, 150);  // ink on rows 250 .. 349
+  for (const int dpi : {600, 350}) {
+    SCOPED_TRACE(dpi);
+    sink.pieces.clear();
+    document.SetDpi(dpi);
+    ASSERT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kPrinted);
+    ASSERT_FALSE(sink.pieces.empty());
+    const Piece& last = sink.pieces.back();
+    const int bottom = int(300 * 600.0 / dpi);  // the canvas's last row + 1 on the page
+    ASSERT_GT(last.y + last.h, bottom);
+    EXPECT_EQ(sink.last.PixelGet(5, bottom - 2 - last.y).Value(), 0xff000000u);
+    // (The row the stretched edge falls in may be either.)
+    for (int y = bottom + 1 - last.y; y < last.h; y += 7)
+      ASSERT_EQ(sink.last.PixelGet(5, y).Value(), 0xffffffffu) << "row " << last.y + y;
+  }
+}
+
 TEST_F(PrintDocumentJob, WhiteDocumentIsOneEmptyJob) {
   Make(600, 800, 600);
   EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kPrinted);
@@ -162,15 +184,20 @@ TEST_F(PrintDocumentJob, FailuresEndTheJobHonestly) {
   sink.endOk = false;
   EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kEndFailed);
   sink.endOk = true;
-  // Another edit holds the document: the band path cannot flatten, and the
-  // job is abandoned rather than printed blank.
+  // Another edit holds the document: neither path flattens it, and the job
+  // is given up rather than printed blank or half edited; it is not even
+  // begun, as a printer to a file would write a blank page over the file.
   sink.pieces.clear();
+  const int begunBefore = sink.begun;
   {
     neet::CEventLockScope edit;
     ASSERT_TRUE(edit.Held());
     EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kAborted);
+    document.SetDpi(600);
+    EXPECT_EQ(print_job::Print(sink, document, kA4At600, 0, nullptr), Result::kAborted);
+    document.SetDpi(350);
   }
-  EXPECT_EQ(sink.aborted, 1);
+  EXPECT_EQ(sink.begun, begunBefore);
   EXPECT_TRUE(sink.pieces.empty());
   // Nothing printable: not even begun.
   const int begun = sink.begun;

@@ -35,6 +35,14 @@ class OptionDialogs : public ::testing::Test {
     form.FormCreate(store);
     form.PrepareForDocument(document.engine);
   }
+  // A one-layer colour document, the PSD dialog prepared for it and set to
+  // save the layers.
+  void PrepareLayered(TFormPSDOption& form) {
+    document.engine.Initialize(64, 64, neet::layerType32);
+    form.FormCreate(store);
+    form.PrepareForDocument(document.engine);
+    form.CheckBoxCombine->setChecked(false);
+  }
   FakeShell shell;
   FakeServices services;
   window_test::Installed installed{shell, services};
@@ -76,11 +84,8 @@ TEST_F(OptionDialogs, ColourLayersEnableTheirBoxesAndPreselectColour) {
 }
 
 TEST_F(OptionDialogs, ProjectPagesOfferTheirWholeRangeMergedAt8Bpp) {
-  document.engine.Initialize(64, 64, neet::layerType32);
   TFormPSDOption form;
-  form.FormCreate(store);
-  form.PrepareForDocument(document.engine);
-  form.CheckBoxCombine->setChecked(false);
+  PrepareLayered(form);
   form.PrepareForProject(5, 3);
   EXPECT_TRUE(form.GroupBoxRange->isEnabled());
   EXPECT_TRUE(form.EditBegin->isEnabled());
@@ -103,6 +108,18 @@ TEST_F(OptionDialogs, ProjectPagesOfferTheirWholeRangeMergedAt8Bpp) {
   form.PrepareForProject(1, 10);
   EXPECT_EQ(form.UpDownBegin->Min(), 1);
   EXPECT_EQ(form.UpDownTo->Position(), 10);
+}
+
+// A layered save greys out the merged-picture choices; a project export
+// with every document closed merges its pages, so they must be offered.
+TEST_F(OptionDialogs, ProjectPagesOfferTheMergedChoicesWithNoDocumentOpen) {
+  TFormPSDOption form;
+  PrepareLayered(form);
+  ASSERT_FALSE(form.CheckBoxIgnoreText->isEnabled());
+  shell.document = nullptr;
+  form.PrepareForProject(1, 4);
+  for (QWidget* w : std::initializer_list<QWidget*>{form.LabelDepth, form.ComboBoxBpp, form.CheckBoxIgnoreText})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 TEST_F(OptionDialogs, MergeChoiceIsKeptAcrossRuns) {
