@@ -64,9 +64,17 @@ QPrinter* MainProjectHost::Printer() { return &MainPrinter(); }
 
 bool MainProjectHost::PrinterMissing() { return ::PrinterMissing(MainPrinter()); }
 
+MainProjectHost::~MainProjectHost() = default;
+
 bool MainProjectHost::PrintPage(neet::CMangaEngine& page, const neet::CPrintOutInfo& info, int placement) {
   MainPrinter().setCopyCount(1);
-  return PrintDocument_Print(MainPrinter(), page, info, placement);
+  if (!printing_) printing_ = std::make_unique<PrintSeries>(MainPrinter());
+  return printing_->Print(page, info, placement);
+}
+
+void MainProjectHost::EndPrinting() {
+  if (printing_) printing_->Finish();
+  printing_.reset();
 }
 
 void ConnectProjectWindow(TMainForm& main, TFormProject& form, MainProjectHost& host) {

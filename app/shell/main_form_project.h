@@ -2,6 +2,10 @@
 // The project window's host in the main window (main_form_project.cpp).
 #include "app/project/qt/project_form.h"
 
+#include <memory>
+
+class PrintSeries;
+
 class TMainForm;
 
 class MainProjectHost : public ProjectFormHost {
@@ -20,9 +24,12 @@ class MainProjectHost : public ProjectFormHost {
   QPrinter* Printer() override;
   bool PrinterMissing() override;
   bool PrintPage(neet::CMangaEngine& page, const neet::CPrintOutInfo& info, int placement) override;
+  void EndPrinting() override;
+  ~MainProjectHost() override;
 
  private:
   TMainForm& main_;
+  std::unique_ptr<PrintSeries> printing_;  // the pages printed since the last EndPrinting
 };
 
 // Makes form the program's project window (FormProject), served by host,

@@ -25,14 +25,18 @@
 
 namespace {
 
+// One document's pieces on the printer. Given the painter of a series, the
+// document is a new page of the series' job, which the series ends.
 class PrinterSink : public print_job::Sink {
  public:
-  PrinterSink(QPrinter& printer, const neet::CPrintOutInfo& info) : printer_(printer) {
+  PrinterSink(QPrinter& printer, const neet::CPrintOutInfo& info, QPainter* series = nullptr)
+      : printer_(printer), painter_(series ? *series : own_), series_(series != nullptr) {
     // In full-page mode the painter's origin is the paper's corner, else the
     // printable area's, which the job's positions are measured from.
     if (printer.fullPage()) origin_ = QPoint(info.offsetX, info.offsetY);
   }
   bool Begin() override {
+    if (series_ && painter_.isActive()) return printer_.newPage();
     if (!painter_.begin(&printer_)) return false;
     painter_.setRenderHint(QPainter::LosslessImageRendering);
     return true;
@@ -43,7 +47,7 @@ class PrinterSink : public print_job::Sink {
                          qsizetype(image.Width()) * 4, QImage::Format_RGB32);
     painter_.drawImage(origin_ + QPoint(x, y), picture);
   }
-  bool End() override { return painter_.end(); }
+  bool End() override { return series_ || painter_.end(); }
   void Abort() override {
     printer_.abort();
     if (painter_.isActive()) painter_.end();
@@ -51,7 +55,9 @@ class PrinterSink : public print_job::Sink {
 
  private:
   QPrinter& printer_;
-  QPainter painter_;
+  QPainter own_;
+  QPainter& painter_;
+  bool series_;
   QPoint origin_;
 };
 
@@ -60,13 +66,13 @@ void CannotPrint() { neet::ShowDialog(nullptr, PrintOutStr(0), neet::DT_EXCLAMAT
 // The job with its printer messages; an abandoned job is left for the
 // caller to report, as only it knows how to name what went unprinted.
 print_job::Result PrintJob(QPrinter& printer, neet::CMangaEngine& document, const neet::CPrintOutInfo& info,
-                           int placement) {
+                           int placement, QPainter* series = nullptr) {
   print_job::Page page;
   page.dpiX = info.dpiX;
   page.dpiY = info.dpiY;
   page.printWidth = info.printWidth;
   page.printHeight = info.printHeight;
-  PrinterSink sink(printer, info);
+  PrinterSink sink(printer, info, series);
   print_job::Result result;
   {
     neet::LongOperationScope progress(false);
@@ -94,6 +100,22 @@ bool PrinterMissing(const QPrinter& printer) {
 bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const neet::CPrintOutInfo& info,
                          int placement) {
   return PrintJob(printer, document, info, placement) == print_job::Result::kPrinted;
+}
+
+PrintSeries::PrintSeries(QPrinter& printer)
+    : printer_(printer), painter_(printer.outputFormat() == QPrinter::PdfFormat ? new QPainter : nullptr) {}
+
+PrintSeries::~PrintSeries() { Finish(); }
+
+bool PrintSeries::Print(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement) {
+  return PrintJob(printer_, document, info, placement, painter_.get()) == print_job::Result::kPrinted;
+}
+
+bool PrintSeries::Finish() {
+  if (!painter_ || !painter_->isActive()) return true;
+  if (painter_->end()) return true;
+  CannotPrint();
+  return false;
 }
 
 void TMainForm::PrintDocument() {

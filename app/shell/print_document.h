@@ -3,6 +3,9 @@
 // printable area's upper left or centred (the placement of the print
 // options dialog). The picture goes out losslessly: screen tones and line
 // art must not be smeared by a lossy encoding on the way.
+#include <memory>
+
+class QPainter;
 class QPrinter;
 namespace neet {
 class CMangaEngine;
@@ -17,3 +20,25 @@ bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const 
 // A printer that would print nowhere: invalid, or writing a PDF without a
 // file name.
 bool PrinterMissing(const QPrinter& printer);
+
+// Documents printed one after another as the pages of a book. A real
+// printer takes each as a job of its own; a printer writing a file would
+// rewrite the file at each job and keep only the last page, so there each
+// document after the first is a new page of the one job the first began,
+// ended by Finish (or the series' end).
+class PrintSeries {
+ public:
+  explicit PrintSeries(QPrinter& printer);
+  ~PrintSeries();
+  PrintSeries(const PrintSeries&) = delete;
+  PrintSeries& operator=(const PrintSeries&) = delete;
+  // As PrintDocument_Print.
+  bool Print(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement);
+  // Ends the file's job; false, after the "cannot get printer" message,
+  // when the file could not be finished.
+  bool Finish();
+
+ private:
+  QPrinter& printer_;
+  std::unique_ptr<QPainter> painter_;  // a file's one job; null for a printer
+};

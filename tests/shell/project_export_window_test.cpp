@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -48,6 +49,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The page objects of a PDF file as Qt writes it.
+int PdfPageCount(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QString text = QString::fromLatin1(file.readAll());
+  return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))));
+}
 
 // The program's host, with the folder chooser answered by the test.
 class FolderHost : public MainProjectHost {
@@ -298,6 +307,9 @@ TEST_F(ProjectExportWindow, PrintingAsksForAPrinterBeforeItsDialog) {
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(services.messages.size(), 1u);
   EXPECT_TRUE(QFile::exists(pdf));
+  // Each page is a page of the file: a job per page would leave only the
+  // last one in it.
+  EXPECT_EQ(PdfPageCount(pdf), 3);
   EXPECT_TRUE(rasterize.ComboBoxBpp->isEnabled());  // given back to its other users
 }
 

@@ -763,8 +763,10 @@ void TFormProject::RunExport(int kind, const neet::TProjectExportOptions& option
       failed = neet::ExportProjectPSD(*project_, options, sink);
     else if (kind == kExportWeb)
       failed = neet::ExportProjectWeb(*project_, options, sink);
-    else
+    else {
       failed = neet::ExportProjectPrint(*project_, options, sink);
+      host_->EndPrinting();
+    }
   }
   if (failed.empty()) return;
   neet::ShowDialog(this,

@@ -70,11 +70,13 @@ class ProjectFormHost {
   // there is none to print on.
   virtual QPrinter* Printer() { return nullptr; }
   virtual bool PrinterMissing() { return true; }
-  // One print job of a flattened page; false when it did not print.
+  // A flattened page printed; false when it did not print.
   virtual bool PrintPage(neet::CMangaEngine& page, const neet::CPrintOutInfo& info, int placement) {
     (void)page, (void)info, (void)placement;
     return false;
   }
+  // After the last page: the pages printed into one file are finished.
+  virtual void EndPrinting() {}
 };
 
 class TFormProject : public platform::ToolWindow {
