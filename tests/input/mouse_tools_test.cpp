@@ -112,6 +112,43 @@ TEST_F(MouseToolsTest, SmoothDragZoomFollowsTheDragAndStaysPositive) {
   Up(100, 80);
 }
 
+// Zoomed in far, the press lands inside an image pixel; the drag zoom must
+// keep that very spot under the pointer, not the pixel's corner, or the
+// picture jumps by up to a pixel's width on the screen at the first step.
+TEST_F(MouseToolsTest, DragZoomKeepsThePressedSpotUnderThePointer) {
+  struct Case {
+    const char* what;
+    int type;
+    double zoom, rot;
+    bool mirrored;
+  } cases[] = {
+      {"constant", 0, 8, 0, false},
+      {"smooth", 1, 8, 0, false},
+      {"smooth, turned and mirrored", 1, 4, 2.1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    system.dragZoomType = c.type;
+    view.info->SetZoom(c.zoom);
+    view.info->SetView(0, 0);
+    view.info->SetRot(c.rot);
+    view.info->mirrorX = c.mirrored ? -1 : 1;
+    HoldZoomKeys();
+    const CVector2<double> spot = Image(83, 47);
+    ASSERT_NE(spot.x, std::floor(spot.x));  // inside a pixel, not on its corner
+    Move(83, 47);
+    Down(83, 47);
+    for (double y : {30, 29, 28, -20}) Move(83, y);
+    EXPECT_NE(Zoom(), c.zoom);
+    const CVector2<double> now = Client(spot.x, spot.y);
+    EXPECT_NEAR(now.x, 83, 1e-6);
+    EXPECT_NEAR(now.y, 47, 1e-6);
+    Up(83, -20);
+    Release(platform::VK_CONTROL);
+    Release(platform::VK_SPACE);
+  }
+}
+
 TEST_F(MouseToolsTest, HandRotationTurnsByTheAngleAboutTheCentre) {
   struct Case {
     const char* what;
