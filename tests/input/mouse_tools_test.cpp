@@ -269,6 +269,34 @@ TEST_F(MouseToolsTest, RectangleFillsAndSelections) {
   EXPECT_EQ(Selected(), 0);
 }
 
+// A fill drag flattened to a line makes nothing, but its outline (a line
+// then) is on the window: the release must wipe it, as a fill's redraw does.
+TEST_F(MouseToolsTest, AFillDragThatMakesNothingLeavesNoOutline) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    double dx, dy;
+  } cases[] = {
+      {"rectangle, flat", [] { MangaTool().SetFillRect(); }, 40, 0},
+      {"rectangle, upright", [] { MangaTool().SetFillRect(); }, 0, 30},
+      {"frame rectangle, flat", [] { MangaTool().SetFillFrameRect(); }, 40, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tool();
+    Move(50, 50);
+    Down(50, 50);
+    Move(50 + c.dx, 50 + c.dy);
+    ASSERT_FALSE(display.plotted.empty());  // the outline is showing
+    display.areas.clear();
+    display.plotted.clear();
+    Up(50 + c.dx, 50 + c.dy);
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_FALSE(display.areas.empty());  // the window shows the view again
+    EXPECT_TRUE(display.plotted.empty());
+  }
+}
+
 TEST_F(MouseToolsTest, InATurnedViewTheRectangleIsUprightOnTheScreen) {
   view.info->SetRot(Rad(30));
   CMangaEventMouse& m = Mouse();
