@@ -90,6 +90,25 @@ bool Contains(const CMangaVector& v, double x, double y) {
   return false;
 }
 
+// The transform handle under the pointer. Seen from afar the handles of a
+// small floating part lie within one hit radius of each other: the nearest
+// wins, so a corner pointed at is the corner dragged; at an equal distance
+// the later handle does.
+struct NearestTransformHandle {
+  NearestTransformHandle(CMangaEvent* hub, int x, int y) : hub(hub), x(x), y(y), best(hub->hitRadius) {}
+  void Offer(int handle, const CVector2<double>& p) {
+    double d = 0;
+    if (!NearToAnchor(hub, x, y, p.x, p.y, &d) || d > best) return;
+    best = d;
+    index = handle;
+  }
+
+  CMangaEvent* hub;
+  int x, y;
+  double best;
+  int index = -1;
+};
+
 }  // namespace
 
 void CAnchorInfo::EndOperation() {
@@ -222,14 +241,12 @@ int OnTransform(CMangaEvent* hub, int x, int y, CTransformInfo* info) {
     const double cy = r.y + r.h * 0.5 + f.TransformOfsY();
     CShape shape;
     shape.Rect8(cx, cy, r.w * f.TransformZoomX(), r.h * f.TransformZoomY(), f.TransformRot());
-    info->index = -1;
-    for (int i = 0; i < static_cast<int>(shape.points.size()); ++i)
-      if (NearToAnchor(hub, x, y, shape.points[i].x, shape.points[i].y, nullptr)) {
-        info->index = i;
-        info->pressX = x;
-        info->pressY = y;
-      }
+    NearestTransformHandle handle(hub, x, y);
+    for (int i = 0; i < static_cast<int>(shape.points.size()); ++i) handle.Offer(i, shape.points[i]);
+    info->index = handle.index;
     if (info->index >= 0) {
+      info->pressX = x;
+      info->pressY = y;
       result = CTransformInfo::resultHandle;
     } else {
       // The pointer in the transform's own frame: turned back about the
@@ -247,14 +264,11 @@ int OnTransform(CMangaEvent* hub, int x, int y, CTransformInfo* info) {
   if (f.TransformFree() || ctrl) {
     // With Ctrl on a rectangle transform the corner test can only add a hit.
     const int rectangleHandle = info->index;
-    info->index = -1;
     Points corners(f.corners, f.corners + 4);
-    for (int i = 0; i < 4; ++i)
-      if (NearToAnchor(hub, x, y, corners[i].x, corners[i].y, nullptr)) info->index = i;
-    for (int i = 0; i < 4; ++i) {
-      const CVector2<double> mid = (corners[i] + corners[(i + 1) % 4]) * 0.5;
-      if (NearToAnchor(hub, x, y, mid.x, mid.y, nullptr)) info->index = 4 + i;
-    }
+    NearestTransformHandle handle(hub, x, y);
+    for (int i = 0; i < 4; ++i) handle.Offer(i, corners[i]);
+    for (int i = 0; i < 4; ++i) handle.Offer(4 + i, (corners[i] + corners[(i + 1) % 4]) * 0.5);
+    info->index = handle.index;
     if (info->index >= 0) result = CTransformInfo::resultHandle;
     else if (!f.TransformFree()) info->index = rectangleHandle;
     else

@@ -445,9 +445,11 @@ void CMangaEvent::OnNaviZoom(ImageDisplay* window, int x, int y, int delta) {
   view->event->OnCenter(window, x, y);
 }
 
-void CMangaEvent::OnDragZoom(ImageDisplay* window, int x, int y, int a, int b, int delta) {
+// The image point stays unrounded: zoomed in, a whole pixel is many screen
+// pixels, and its corner is not the spot that was pressed.
+void CMangaEvent::OnDragZoom(ImageDisplay* window, double x, double y, double a, double b, int delta) {
   view->info->SetZoom(view->info->zoom * (1.0 - delta / 125.0));
-  view->event->OnMoveNA(window, double(x), double(y), a, b);
+  view->event->OnMoveNA(window, x, y, a, b);
 }
 
 // ---- Picks and commands ----------------------------------------------------

@@ -126,7 +126,7 @@ class CMangaEvent : public EditHub {
   void OnNaviMouseUp(platform::ImageDisplay* window);
   void EndHandUpdate(platform::ImageDisplay* window);
   void OnNaviZoom(platform::ImageDisplay* window, int x, int y, int delta);
-  void OnDragZoom(platform::ImageDisplay* window, int x, int y, int a, int b, int delta);
+  void OnDragZoom(platform::ImageDisplay* window, double x, double y, double a, double b, int delta);
 
   // ---- Picks and commands ----
   // Makes the topmost layer with a pixel at the image point active (drafts

@@ -266,6 +266,10 @@ int CMangaEventMouse::ReleaseRectShapes(ImageDisplay* window) {
         EventFillFrameRect(m_hub, x, y, w, h, rw, rh, ShapeColour(control, button), opacity);
       view.UpdateView(window);
       r |= kUpdateShapeFill;
+    } else if (tool.IsFill()) {
+      // Nothing to fill (a drag flattened to a line, or a layer that takes
+      // no edit): no redraw comes, so the outline is wiped here.
+      view.DisplayView(window);
     }
     if (tool.IsSelectRect() && m_hub->Selectable()) SelectShape(*m_hub, *this, window, false, x, y, w, h, rw, rh);
   }

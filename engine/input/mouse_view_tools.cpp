@@ -85,8 +85,7 @@ int CMangaEventMouse::MoveDragZoom(ImageDisplay* window, double x, double y) {
   } else {
     const int threshold = dragZoomed ? kSmoothNextStep : kSmoothFirstStep;
     if (std::abs(d) <= threshold) return 0;
-    m_hub->OnDragZoom(window, static_cast<int>(pressImageX), static_cast<int>(pressImageY), static_cast<int>(pressX),
-                      static_cast<int>(pressY), -d);
+    m_hub->OnDragZoom(window, pressImageX, pressImageY, pressX, pressY, -d);
   }
   view.ResetMargin();
   m_hub->handRedrawDone = false;

@@ -150,6 +150,40 @@ TEST_F(AnchorTest, TransformHandles) {
   EXPECT_EQ(Transform(120, 80), 2);
 }
 
+// A small floating part seen from afar: its handles lie within one hit
+// radius of each other, and the one under the pointer must be the one
+// dragged, not whichever comes last.
+TEST_F(AnchorTest, OverlappingTransformHandlesGoToTheNearest) {
+  view.info->SetZoom(0.25);
+  CMangaViewFloating& f = *view.floating;
+  struct Case {
+    const char* what;
+    bool free;
+    double ix, iy;  // the handle pointed at, exactly
+    int index;
+  } cases[] = {
+      {"rectangle, top-left corner", false, 100, 100, 0},
+      {"rectangle, top edge", false, 116, 100, 1},
+      {"rectangle, bottom-right corner", false, 132, 132, 4},
+      {"free, first corner", true, 100, 100, 0},
+      {"free, third corner", true, 132, 132, 2},
+      {"free, first edge", true, 116, 100, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RectTransform({100, 100, 32, 32});  // 8 client pixels across
+    f.freeTransform = c.free;
+    const CVector2<double> corners[4] = {{100, 100}, {132, 100}, {132, 132}, {100, 132}};
+    for (int i = 0; i < 4; ++i) f.corners[i] = corners[i];
+    double cx = 0, cy = 0;
+    view.ImageToClient(c.ix, c.iy, cx, cy);
+    ASSERT_EQ(cx, std::floor(cx));
+    ASSERT_EQ(cy, std::floor(cy));
+    EXPECT_EQ(OnTransform(&hub, int(cx), int(cy), &hub.transformInfo), 0);
+    EXPECT_EQ(hub.transformInfo.index, c.index);
+  }
+}
+
 TEST_F(AnchorTest, FreeTransformInside) {
   CMangaViewFloating& f = *view.floating;
   f.transformMode = f.freeTransform = true;

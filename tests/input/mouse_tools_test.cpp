@@ -112,6 +112,43 @@ TEST_F(MouseToolsTest, SmoothDragZoomFollowsTheDragAndStaysPositive) {
   Up(100, 80);
 }
 
+// Zoomed in far, the press lands inside an image pixel; the drag zoom must
+// keep that very spot under the pointer, not the pixel's corner, or the
+// picture jumps by up to a pixel's width on the screen at the first step.
+TEST_F(MouseToolsTest, DragZoomKeepsThePressedSpotUnderThePointer) {
+  struct Case {
+    const char* what;
+    int type;
+    double zoom, rot;
+    bool mirrored;
+  } cases[] = {
+      {"constant", 0, 8, 0, false},
+      {"smooth", 1, 8, 0, false},
+      {"smooth, turned and mirrored", 1, 4, 2.1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    system.dragZoomType = c.type;
+    view.info->SetZoom(c.zoom);
+    view.info->SetView(0, 0);
+    view.info->SetRot(c.rot);
+    view.info->mirrorX = c.mirrored ? -1 : 1;
+    HoldZoomKeys();
+    const CVector2<double> spot = Image(83, 47);
+    ASSERT_NE(spot.x, std::floor(spot.x));  // inside a pixel, not on its corner
+    Move(83, 47);
+    Down(83, 47);
+    for (double y : {30, 29, 28, -20}) Move(83, y);
+    EXPECT_NE(Zoom(), c.zoom);
+    const CVector2<double> now = Client(spot.x, spot.y);
+    EXPECT_NEAR(now.x, 83, 1e-6);
+    EXPECT_NEAR(now.y, 47, 1e-6);
+    Up(83, -20);
+    Release(platform::VK_CONTROL);
+    Release(platform::VK_SPACE);
+  }
+}
+
 TEST_F(MouseToolsTest, HandRotationTurnsByTheAngleAboutTheCentre) {
   struct Case {
     const char* what;
@@ -230,6 +267,34 @@ TEST_F(MouseToolsTest, RectangleFillsAndSelections) {
   for (int y = 0; y < kSide; ++y) doc->ActiveSelect()->Mask().DrawXLine(0, kSide - 1, y, Bpp8(255), 255);
   Drag({{150, 140}, {150, 140}});
   EXPECT_EQ(Selected(), 0);
+}
+
+// A fill drag flattened to a line makes nothing, but its outline (a line
+// then) is on the window: the release must wipe it, as a fill's redraw does.
+TEST_F(MouseToolsTest, AFillDragThatMakesNothingLeavesNoOutline) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    double dx, dy;
+  } cases[] = {
+      {"rectangle, flat", [] { MangaTool().SetFillRect(); }, 40, 0},
+      {"rectangle, upright", [] { MangaTool().SetFillRect(); }, 0, 30},
+      {"frame rectangle, flat", [] { MangaTool().SetFillFrameRect(); }, 40, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tool();
+    Move(50, 50);
+    Down(50, 50);
+    Move(50 + c.dx, 50 + c.dy);
+    ASSERT_FALSE(display.plotted.empty());  // the outline is showing
+    display.areas.clear();
+    display.plotted.clear();
+    Up(50 + c.dx, 50 + c.dy);
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_FALSE(display.areas.empty());  // the window shows the view again
+    EXPECT_TRUE(display.plotted.empty());
+  }
 }
 
 TEST_F(MouseToolsTest, InATurnedViewTheRectangleIsUprightOnTheScreen) {
