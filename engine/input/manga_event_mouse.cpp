@@ -484,7 +484,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   EndDragZoom(window);
   m_hub->anchorInfo.EndOperation();
   m_hub->transformInfo.EndOperation();
-  if (CKeySequence::NoKeydownRT()) m_hub->ClearKeyState(window);
+  m_hub->ReleaseKeysLetGoElsewhere(window);
   pressed = false;
   button = 1;
   m_hub->keyDuringStroke = false;
