@@ -398,14 +398,20 @@ void TFormLayer::ReadCustomLayers(const neet::CConfigFile& store) {
   for (int i = 0; i < kCustomSlots; ++i) {
     TCustomLayerPreset& slot = custom_[size_t(i)];
     const std::string n = std::to_string(i);
-    int32_t v = 0;
-    if (neet::ConfigGetNum(store, kSection, "CustomLayerType" + n, v)) slot.type = uint8_t(v);
-    if (neet::ConfigGetNum(store, kSection, "CustomLayerMode" + n, v)) slot.mode = uint8_t(v);
-    if (neet::ConfigGetNum(store, kSection, "CustomLayerAlpha" + n, v)) slot.alpha = uint8_t(v);
-    if (neet::ConfigGetNum(store, kSection, "CustomLayerColorR" + n, v)) slot.color.r = uint8_t(v);
-    if (neet::ConfigGetNum(store, kSection, "CustomLayerColorG" + n, v)) slot.color.g = uint8_t(v);
-    if (neet::ConfigGetNum(store, kSection, "CustomLayerColorB" + n, v)) slot.color.b = uint8_t(v);
+    // A value beyond a byte (a damaged or hand-edited file) keeps the
+    // default: cut to a byte it would name another kind, mode or colour.
+    auto readByte = [&](const char* key, uint8_t& field) {
+      int32_t v = 0;
+      if (neet::ConfigGetNum(store, kSection, key + n, v) && v >= 0 && v <= 255) field = uint8_t(v);
+    };
+    readByte("CustomLayerType", slot.type);
+    readByte("CustomLayerMode", slot.mode);
+    readByte("CustomLayerAlpha", slot.alpha);
+    readByte("CustomLayerColorR", slot.color.r);
+    readByte("CustomLayerColorG", slot.color.g);
+    readByte("CustomLayerColorB", slot.color.b);
     slot.color.a = 255;
+    int32_t v = 0;
     neet::ConfigGetBool(store, kSection, "CustomLayerDraft" + n, slot.draft);
     neet::ConfigGetBool(store, kSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
     if (neet::ConfigGetNum(store, kSection, "CustomLayerHalftoneLine" + n, v)) slot.halftoneLine = v;

@@ -388,12 +388,25 @@ void TFormLayerProperty::FormMouseMove(int x, int y) {
 
 void TFormLayerProperty::FormMouseUp(int x, int y, neet::TButtonType button) {
   if (button != neet::btnLeft) return;
-  const int area = pressArea_;
-  pressArea_ = kPressNone;
-  if (area == kPressSwatch) {
+  if (pressArea_ == kPressSwatch) {
+    pressArea_ = kPressNone;
     if (kRectSwatch.contains(x, y)) PaintBoxClick();
     return;
   }
+  EndDrag(x, y);
+}
+
+void TFormLayerProperty::OnClose() {
+  // Escape or Enter can close the dialog while a press is held, and the
+  // release then goes elsewhere: left armed, the drag would follow the bare
+  // pointer at the next opening and write into that layer.
+  const QPoint p = mapFromGlobal(QCursor::pos());
+  EndDrag(p.x(), p.y());
+}
+
+void TFormLayerProperty::EndDrag(int x, int y) {
+  const int area = pressArea_;
+  pressArea_ = kPressNone;
   if (area != kPressDialog) return;
   const bool effectDragged = edgeWidthBar_.dragging || edgeAlphaBar_.dragging;
   const bool pickerDragged = palette_.DraggingSquare() || palette_.DraggingHue();

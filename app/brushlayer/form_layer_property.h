@@ -119,12 +119,15 @@ class TFormLayerProperty : public platform::ModalDialog {
 
  protected:
   void OnActivate() override;
+  void OnClose() override;
   bool event(QEvent* event) override;
 
  private:
   void FormMouseDown(int x, int y, neet::TButtonType button);
   void FormMouseMove(int x, int y);
   void FormMouseUp(int x, int y, neet::TButtonType button);
+  // Ends a press held on the sliders or the picker as its release does.
+  void EndDrag(int x, int y);
   void PaintBoxClick();
   void PaintBoxPreviewMouse(int x, int y);
   void ComboBoxModeSelect();

@@ -251,6 +251,44 @@ TEST_F(FormLayerPropertyTest, EveryLiveChangeIsUndoneBySavedProp) {
   }
 }
 
+// A dialog closed while a drag is held (Escape or Enter before the release)
+// takes the drag with it: the next opening leaves the layer alone until the
+// user presses again.
+TEST_F(FormLayerPropertyTest, ClosingMidDragLeavesNoDragArmed) {
+  const QRect grad = TFormLayerProperty::kRectGrad;
+  const QRect bar = TFormLayerProperty::kRectAlpha;
+  const QPoint drags[] = {{grad.x() + 60, grad.y() + 60}, {bar.x() + 100, bar.center().y()}};
+  for (const QPoint& start : drags) {
+    SCOPED_TRACE(start.y());
+    neet::CMangaLayer* layer = Open(L::kTone);
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      Mouse(QEvent::MouseMove, start.x(), start.y(), false);
+      Mouse(QEvent::MouseButtonPress, start.x(), start.y(), true);
+      Mouse(QEvent::MouseMove, start.x() - 30, start.y() + 20, true);
+      return platform::kModalCancel;
+    });
+    EXPECT_EQ(form.ShowModal(), platform::kModalCancel);
+    layer->SetProp(form.SavedProp);
+
+    Open(L::kTone);
+    const neet::TMangaLayerProp before = layer->Prop();
+    const QString label = form.LabelAlpha()->text();
+    ModalDialog::SetModalAnswer([&](ModalDialog&) {
+      // The pointer only passes over the picker and the slider, then
+      // clicks the empty corner of the dialog.
+      Mouse(QEvent::MouseMove, grad.x() + 20, grad.y() + 100, false);
+      Mouse(QEvent::MouseMove, bar.x() + 10, bar.center().y(), false);
+      EXPECT_EQ(form.LabelAlpha()->text(), label);
+      Mouse(QEvent::MouseMove, 240, 380, false);
+      Mouse(QEvent::MouseButtonPress, 240, 380, true);
+      Mouse(QEvent::MouseButtonRelease, 240, 380, false);
+      return platform::kModalOk;
+    });
+    EXPECT_EQ(form.ShowModal(), platform::kModalOk);
+    ExpectSameProp(layer->Prop(), before);
+  }
+}
+
 TEST_F(FormLayerPropertyTest, ColourChooserRoundTripAndCancel) {
   neet::CMangaLayer* layer = Open(L::kTone);
   const QPoint swatch = TFormLayerProperty::kRectSwatch.center();

@@ -570,6 +570,31 @@ TEST_F(FormLayerTest, SettingsSection) {
   EXPECT_LT(platform::OuterGeometry(&reread).width(), 100000);
 }
 
+// A byte field written out of its range by hand or by a damaged file
+// keeps its default instead of wrapping round to another kind, mode,
+// opacity or colour.
+TEST_F(FormLayerTest, PresetBytesOutOfRangeKeepTheirDefaults) {
+  neet::CConfigFile store;
+  const std::pair<const char*, int32_t> stored[] = {
+      {"CustomLayerType0", 260},  {"CustomLayerMode0", -250},  {"CustomLayerAlpha0", 256},
+      {"CustomLayerColorR0", -1}, {"CustomLayerColorG0", 511}, {"CustomLayerColorB0", 0x10000 + 7},
+      {"CustomLayerType1", 7},    {"CustomLayerAlpha1", 0},    {"CustomLayerColorB1", 255}};
+  for (const auto& [key, value] : stored) neet::ConfigSetNum(store, "LayerWindow", key, value);
+  neet::ConfigSetStrN(store, "LayerWindow", "CustomLayerName0", L"Odd");
+  TFormLayer read(nullptr);
+  read.FormCreate(store);
+  const TCustomLayerPreset& odd = read.CustomLayers()[0];
+  const TCustomLayerPreset defaults;
+  EXPECT_EQ(odd.type, defaults.type);
+  EXPECT_EQ(odd.mode, defaults.mode);
+  EXPECT_EQ(odd.alpha, defaults.alpha);
+  EXPECT_EQ(odd.color, defaults.color);
+  // In range, even a kind no add knows, they are kept as stored.
+  EXPECT_EQ(read.CustomLayers()[1].type, 7);
+  EXPECT_EQ(read.CustomLayers()[1].alpha, 0);
+  EXPECT_EQ(read.CustomLayers()[1].color.b, 255);
+}
+
 TEST_F(FormLayerTest, DefaultPlaceAndTinyWindow) {
   Create();
   TFormLayer fresh(nullptr);
