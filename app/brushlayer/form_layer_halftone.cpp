@@ -94,6 +94,7 @@ void TFormLayerHalftone::SetUpLineCombo(QComboBox* box) {
 
 void TFormLayerHalftone::LoadControls(neet::THalftoneType type, int lines) {
   const THalftoneControls controls = HalftoneToControls(type, lines);
+  loadedLines_ = lines;
   checkBoxHalftone_->setChecked(controls.checked);
   comboBoxHalftoneLine_->setEditText(neet::ToQString(controls.lineText));
   comboBoxHalftoneType_->setCurrentIndex(controls.typeIndex);
@@ -102,7 +103,7 @@ void TFormLayerHalftone::LoadControls(neet::THalftoneType type, int lines) {
 
 std::optional<THalftoneChoice> TFormLayerHalftone::Choice() const {
   return HalftoneFromControls(checkBoxHalftone_->isChecked(), comboBoxHalftoneType_->currentIndex(),
-                              neet::FromQString(comboBoxHalftoneLine_->currentText()));
+                              neet::FromQString(comboBoxHalftoneLine_->currentText()), loadedLines_);
 }
 
 void TFormLayerHalftone::EnableLineControls() {

@@ -71,6 +71,7 @@ class TFormLayerHalftone : public platform::ModalDialog {
   platform::ImageDisplayWidget* paintBox_;
   QLabel* labelHalftone_;
   QCheckBox* checkBoxHalftone_;
+  int loadedLines_ = 0;  // the layer's ruling, kept when the box is unticked over a field holding no number
   QComboBox* comboBoxHalftoneLine_;
   QLabel* labelLine_;
   QComboBox* comboBoxHalftoneType_;

@@ -356,7 +356,7 @@ void TFormLayer::PopupLayerProp(int index) {
     layer->SetProp(prop);
     const std::optional<THalftoneChoice> choice =
         HalftoneFromControls(dialog->CheckBoxHalftone()->isChecked(), dialog->ComboBoxHalftoneType()->currentIndex(),
-                             neet::FromQString(dialog->ComboBoxHalftoneLine()->currentText()));
+                             neet::FromQString(dialog->ComboBoxHalftoneLine()->currentText()), oldLines);
     if (layer->Type() == neet::layerType8 && choice && (choice->type != oldType || choice->lines != oldLines)) {
       const uint32_t start = neet::NTick();
       layer->SetHalftone(choice->type, choice->lines, true);

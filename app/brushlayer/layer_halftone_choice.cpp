@@ -13,10 +13,14 @@ std::wstring Trimmed(const std::wstring& text) {
 
 }  // namespace
 
-std::optional<THalftoneChoice> HalftoneFromControls(bool checked, int typeIndex, const std::wstring& lineText) {
+std::optional<THalftoneChoice> HalftoneFromControls(bool checked, int typeIndex, const std::wstring& lineText,
+                                                    int32_t keptLines) {
   const std::wstring trimmed = Trimmed(lineText);
   int32_t lines = 0;
-  if (!neet::ParseTypedInt32(std::wstring_view(trimmed), lines)) return std::nullopt;
+  if (!neet::ParseTypedInt32(std::wstring_view(trimmed), lines)) {
+    if (checked) return std::nullopt;
+    lines = keptLines;
+  }
   THalftoneChoice choice;
   choice.lines = lines;
   if (!checked)

@@ -22,9 +22,12 @@ struct THalftoneControls {
 
 // Unchecked: type 0; checked: index 2 → column lines, 1 → row lines,
 // anything else → dots. The ruling is the line text as a whole decimal
-// integer (surrounding blanks allowed); text that is not one gives no
-// choice at all, so the caller keeps the screen it has.
-std::optional<THalftoneChoice> HalftoneFromControls(bool checked, int typeIndex, const std::wstring& lineText);
+// integer (surrounding blanks allowed); checked, text that is not one gives
+// no choice at all, so the caller keeps the screen it has. Unchecked, the
+// screen goes whatever the disabled field holds: its ruling is then the
+// layer's own (keptLines) when the text is not a number.
+std::optional<THalftoneChoice> HalftoneFromControls(bool checked, int typeIndex, const std::wstring& lineText,
+                                                    int32_t keptLines);
 
 // The controls for a layer's screen: checked for every type but 0, the
 // ruling in decimal, index 2 for column lines, 1 for row lines, else 0.

@@ -26,11 +26,12 @@ TEST(HalftoneChoiceTest, ControlsToScreen) {
       {false, 1, L"60", true, neet::halftoneNone, 60},  {true, 0, L"60", true, neet::halftoneCircle, 60},
       {true, 1, L"45", true, neet::halftoneXLine, 45},  {true, 2, L" 30 ", true, neet::halftoneYLine, 30},
       {true, -1, L"4", true, neet::halftoneCircle, 4},  {true, 0, L"", false, neet::halftoneNone, 0},
-      {true, 0, L"abc", false, neet::halftoneNone, 0},  {false, 0, L"4x", false, neet::halftoneNone, 0},
+      {true, 0, L"abc", false, neet::halftoneNone, 0},  {false, 0, L"4x", true, neet::halftoneNone, 70},
+      {false, 2, L"", true, neet::halftoneNone, 70},
       {true, 0, L"\u0664", false, neet::halftoneNone, 0},
   };
   for (const Case& c : cases) {
-    const auto choice = HalftoneFromControls(c.checked, c.index, c.text);
+    const auto choice = HalftoneFromControls(c.checked, c.index, c.text, 70);
     ASSERT_EQ(choice.has_value(), c.valid) << c.index << " " << c.checked;
     if (!c.valid) continue;
     EXPECT_EQ(choice->type, c.type);
@@ -42,7 +43,7 @@ TEST(HalftoneChoiceTest, ScreenToControlsRoundTrips) {
   for (neet::THalftoneType type : {neet::halftoneNone, neet::halftoneCircle, neet::halftoneXLine, neet::halftoneYLine}) {
     const THalftoneControls controls = HalftoneToControls(type, 55);
     EXPECT_EQ(controls.lineText, L"55");
-    const auto back = HalftoneFromControls(controls.checked, controls.typeIndex, controls.lineText);
+    const auto back = HalftoneFromControls(controls.checked, controls.typeIndex, controls.lineText, 0);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->type, type);
   }

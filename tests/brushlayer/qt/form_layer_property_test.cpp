@@ -366,6 +366,11 @@ TEST_F(FormLayerHalftoneTest, TypingAppliesEachKeyAndHiddenFillingDoesNot) {
     EXPECT_FALSE(halftone.ComboBoxHalftoneType()->isEnabled());
     // Without a screen the preview is the plain ramp.
     EXPECT_NE(halftone.Preview().PixelGet(100, 30), lined.PixelGet(100, 30));
+    // Unticked, the screen goes even when the field holds no number.
+    halftone.CheckBoxHalftone()->setChecked(true);
+    edit->setText(QStringLiteral("4a"));
+    halftone.CheckBoxHalftone()->setChecked(false);
+    EXPECT_EQ(tone->HalftoneType(), neet::halftoneNone);
     return platform::kModalOk;
   });
   EXPECT_EQ(halftone.ShowModal(), platform::kModalOk);
