@@ -98,13 +98,17 @@ TBrushListRead ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& 
   if (!ParseInt32(Attribute(root->FirstChildElement("Version"), "ver"), version)) version = 0;
 
   bool any = false;
+  bool incomplete = false;
   std::vector<CBrushInfo> readBrushes;
   const XMLElement* list = root->FirstChildElement("Brushes");
   if (list != nullptr) {
     for (const XMLElement* e = list->FirstChildElement("Brush"); e != nullptr;
          e = e->NextSiblingElement("Brush")) {
       readBrushes.emplace_back();
-      if (ReadBrush(e, version, readBrushes.back())) any = true;
+      if (ReadBrush(e, version, readBrushes.back()))
+        any = true;
+      else
+        incomplete = true;
     }
   }
   std::vector<CBrushListGroup> readGroups;
@@ -131,7 +135,7 @@ TBrushListRead ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& 
   for (CBrushInfo& info : brushes) {
     if (info.group < -1 || info.group >= groupCount) info.group = -1;
   }
-  if (any) return TBrushListRead::read;
+  if (any) return incomplete ? TBrushListRead::readPartly : TBrushListRead::read;
   return heldBrushes ? TBrushListRead::damaged : TBrushListRead::noBrush;
 }
 
@@ -213,7 +217,7 @@ bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
     index = 0;
   }
   if (active != nullptr) *active = index;
-  return read == TBrushListRead::read;
+  return read == TBrushListRead::read || read == TBrushListRead::readPartly;
 }
 
 BrushList MakeBrushList(const std::vector<CBrushInfo>& brushes) {

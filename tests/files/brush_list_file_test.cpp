@@ -319,7 +319,8 @@ TEST_F(BrushListFile, TellsAnEmptyListFromDamagedBrushes) {
       {"<Groups><Group name=\"G\"/></Groups>", TBrushListRead::noBrush},
       {"<Brushes/><Active index=\"3\"/>", TBrushListRead::noBrush},
       {"<Brushes><Brush R=\"x\"/><Brush alpha=\"?\"/></Brushes>", TBrushListRead::damaged},
-      {"<Brushes><Brush R=\"x\"/><Brush/></Brushes>", TBrushListRead::read},
+      {"<Brushes><Brush R=\"x\"/><Brush/></Brushes>", TBrushListRead::readPartly},
+      {"<Brushes><Brush R=\"5\"/><Brush/></Brushes>", TBrushListRead::read},
   };
   for (const auto& c : cases) {
     const std::string path = dir_.file("brush.xml");
@@ -327,7 +328,8 @@ TEST_F(BrushListFile, TellsAnEmptyListFromDamagedBrushes) {
     std::vector<CBrushInfo> brushes(3);
     std::vector<CBrushListGroup> groups;
     TBrushListRead outcome = TBrushListRead::missing;
-    EXPECT_EQ(OpenBrush(W(path), brushes, groups, nullptr, &outcome), c.outcome == TBrushListRead::read) << c.body;
+    const bool brushesRead = c.outcome == TBrushListRead::read || c.outcome == TBrushListRead::readPartly;
+    EXPECT_EQ(OpenBrush(W(path), brushes, groups, nullptr, &outcome), brushesRead) << c.body;
     EXPECT_EQ(outcome, c.outcome) << c.body;
   }
 }
