@@ -93,6 +93,10 @@ TBrushListRead ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& 
   if (!LoadXmlFile(doc, path)) return IsFileExists(path) ? TBrushListRead::damaged : TBrushListRead::missing;
   const XMLElement* root = doc.FirstChildElement("Root");
   if (root == nullptr) return TBrushListRead::damaged;
+  // A "Root" holding neither list is another file of that root name (the
+  // size list's, for one): nothing of it may be taken for an empty list.
+  if (root->FirstChildElement("Brushes") == nullptr && root->FirstChildElement("Groups") == nullptr)
+    return TBrushListRead::damaged;
 
   int32_t version = 0;
   if (!ParseInt32(Attribute(root->FirstChildElement("Version"), "ver"), version)) version = 0;

@@ -57,7 +57,8 @@ enum class TBrushListRead {
                // number that cannot be read keeps its defaults after it
   missing,  // no file at the path
   damaged,  // a file that is no brush list (unreadable, not XML, no
-            // "Root") or whose brushes could none be read whole
+            // "Root", or one holding neither "Brushes" nor "Groups") or
+            // whose brushes could none be read whole
   noBrush,  // a brush list holding no brush (groups may have been read)
 };
 
@@ -67,7 +68,8 @@ bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
                const std::vector<CBrushListGroup>& groups, int32_t active);
 
 // False, with both lists unchanged, for a missing, unreadable or malformed
-// file or one without "Root". Otherwise each of "Brushes" and "Groups" that
+// file, one without "Root" or one whose "Root" holds neither "Brushes" nor
+// "Groups". Otherwise each of "Brushes" and "Groups" that
 // is present replaces its list, and "Active" gives *active. A brush with a
 // number that cannot be read keeps the fields read before it, is still
 // added, and does not count; the result is true when at least one brush was

@@ -208,6 +208,7 @@ TEST_F(BrushListFilesTest, FilesWithoutAListGiveTheBuiltInOne) {
       {"missing", nullptr, 0, false},
       {"corrupt", "<Root><Brushes><Brush name=\"mine\"", 0, true},
       {"no root", "<Brushes><Brush name=\"mine\"/></Brushes>", 0, true},
+      {"another list", "<Root><Sizes><Size value=\"3\"/></Sizes></Root>", 0, true},
       {"brushes unreadable", "<Root><Brushes><Brush name=\"mine\" R=\"big\"/></Brushes></Root>", 0, true},
       {"brush-less", "<Root><Brushes/></Root>", 0, false},
       {"groups without brushes", "<Root><Groups><Group name=\"Inks\"/><Group name=\"Tones\"/></Groups></Root>", 2,

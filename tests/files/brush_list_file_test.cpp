@@ -291,6 +291,8 @@ TEST_F(BrushListFile, FilesThatHoldNoList) {
       {"empty", "", TBrushListRead::damaged},
       {"malformed", "<Root><Brushes><Brush></Root>", TBrushListRead::damaged},
       {"no Root", "<Brushes><Brush/></Brushes>", TBrushListRead::damaged},
+      {"another list", "<Root><Sizes><Size value=\"3\"/></Sizes><Active index=\"0\"/></Root>",
+       TBrushListRead::damaged},
   };
   for (const auto& c : cases) {
     const std::string path = dir_.file(c.what);
