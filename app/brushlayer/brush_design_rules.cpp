@@ -130,9 +130,11 @@ std::vector<CurveSegment> CurveSegments(const CBrushInfo& brush, int w) {
 }
 
 bool ParseNumber(const std::wstring& text, double& value) {
-  const size_t first = text.find_first_not_of(L" \t");
+  // An input method types its own wide blank (U+3000) with the space bar.
+  constexpr const wchar_t* kBlanks = L" \t\u3000";
+  const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::wstring::npos) return false;
-  const size_t last = text.find_last_not_of(L" \t");
+  const size_t last = text.find_last_not_of(kBlanks);
   return neet::ParseTypedDouble(std::wstring_view(text).substr(first, last - first + 1), value);
 }
 

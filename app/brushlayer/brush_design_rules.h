@@ -64,7 +64,8 @@ struct CurveSegment {
 std::vector<CurveSegment> CurveSegments(const neet::CBrushInfo& brush, int w);
 
 // A typed number: the whole text a finite number in the "C" locale, blanks
-// at either end ignored. False leaves value as it was.
+// (also the wide one of an input method) at either end ignored. False leaves
+// value as it was.
 bool ParseNumber(const std::wstring& text, double& value);
 // A typed size: the whole text a finite number ("nan", "inf", blanks and
 // trailing text refused), clamped to 1..2000. False leaves size as it was.

@@ -1,7 +1,6 @@
 #include "app/brushlayer/brush_list_files.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <string_view>
 
@@ -20,8 +19,11 @@ using neet::TBrushListRead;
 
 namespace {
 
-// Brush-window message: a damaged brush list was kept under another name.
+// Brush-window messages: a damaged brush list was kept under another name;
+// a list read with some brushes not whole was kept as it was.
 constexpr int kDamagedListMessage = 25;
+constexpr int kPartlyReadListMessage = 28;
+constexpr wchar_t kBrushFile[] = L"brush.xml";
 
 // What an ordinary built-in brush sets after its kind.
 enum class Extra { none, fadeInOut, softEdgeOn, softEdgeOff };
@@ -68,21 +70,13 @@ constexpr ScriptBrush kScriptBrushes[] = {
     {"brush_script/thorn.bs", L"thorn.bs", 40},
 };
 
-std::wstring LocalTimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char text[32] = {};
-  if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) == 0) return L"0";
-  return std::wstring(text, text + std::char_traits<char>::length(text));
-}
-
 }  // namespace
 
 BrushListFiles::BrushListFiles(std::wstring settingsFolder) : folder_(std::move(settingsFolder)) {
   if (!folder_.empty() && folder_.back() != L'/') folder_ += L'/';
 }
 
-std::wstring BrushListFiles::BrushFileName() const { return folder_ + L"brush.xml"; }
+std::wstring BrushListFiles::BrushFileName() const { return folder_ + kBrushFile; }
 std::wstring BrushListFiles::BrushScriptFolder() const { return folder_ + L"brush_script/"; }
 std::wstring BrushListFiles::BitmapBrushFolder() const { return folder_ + L"brush_bitmap/"; }
 
@@ -92,7 +86,14 @@ void BrushListFiles::LoadBrushList(BrushList& list, std::vector<CBrushListGroup>
   neet::CBrushScript::SetRoot(BrushScriptFolder());
 
   TBrushListRead outcome = TBrushListRead::missing;
-  if (OpenBrushFile(list, groups, active, &outcome)) return;
+  if (OpenBrushFile(list, groups, active, &outcome)) {
+    if (outcome == TBrushListRead::readPartly) {
+      const std::wstring& where = keptFile_.empty() ? BrushFileName() : keptFile_;
+      neet::ShowDialog(nullptr, BrushStr(kPartlyReadListMessage) + L"\n\n" + where, neet::DT_EXCLAMATION,
+                       neet::DB_OK);
+    }
+    return;
+  }
   // Groups of a list that holds no brush stay, as empty headers above the
   // built-in brushes (which have no group).
   if (outcome != TBrushListRead::noBrush) groups.clear();
@@ -117,6 +118,10 @@ bool BrushListFiles::OpenBrushFile(BrushList& list, std::vector<CBrushListGroup>
     damagedInPlace_ = true;
     KeepDamagedFile();
   }
+  // The list is used, but shutdown would write it over the settings that
+  // could not be read: the file as it was is kept beside it (or, failing
+  // that, moved aside before the first write).
+  if (read == TBrushListRead::readPartly && !KeepCopy()) damagedInPlace_ = true;
   if (!ok) return false;
   list = neet::MakeBrushList(brushes);
   if (active) *active = index;
@@ -125,18 +130,23 @@ bool BrushListFiles::OpenBrushFile(BrushList& list, std::vector<CBrushListGroup>
 
 bool BrushListFiles::KeepDamagedFile() {
   if (!damagedInPlace_) return true;
-  const std::wstring base = L"brush.xml.broken-" + LocalTimeStamp();
-  std::wstring name;
-  // FreeFileName holds the new name with an empty file; the damaged list
-  // then replaces it.
-  if (!neet::FreeFileName(folder_, base, L"", name)) return false;
-  const std::wstring kept = folder_ + name;
-  if (std::rename(neet::FileSystemPath(BrushFileName()).c_str(), neet::FileSystemPath(kept).c_str()) != 0) {
-    neet::NRemoveFile(kept);
-    return false;
-  }
+  std::wstring kept;
+  if (!neet::KeepFileAside(folder_, kBrushFile, kept)) return false;
   damagedInPlace_ = false;
   keptFile_ = kept;
+  return true;
+}
+
+bool BrushListFiles::KeepCopy() {
+  std::wstring name;
+  // FreeFileName holds the new name with an empty file; the copy replaces it.
+  if (!neet::FreeFileName(folder_, std::wstring(kBrushFile) + L".broken-" + neet::LocalTimeStamp(), L"", name))
+    return false;
+  if (!neet::NCopyFile(BrushFileName(), folder_ + name, true)) {
+    neet::NRemoveFile(folder_ + name);
+    return false;
+  }
+  keptFile_ = folder_ + name;
   return true;
 }
 

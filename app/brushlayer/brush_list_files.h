@@ -14,7 +14,9 @@
 //
 // A brush.xml that exists but cannot be read is never written over: it is
 // first renamed "brush.xml.broken-YYYYMMDDhhmmss" (local time), and the user
-// is told once. No Qt, so that the tests run without a display.
+// is told once. One whose brushes are not all read whole is used, and a copy
+// of it kept under that name, since shutdown writes the list over it. No Qt,
+// so that the tests run without a display.
 #include <string>
 #include <vector>
 
@@ -35,14 +37,15 @@ class BrushListFiles {
   // the script folder the root of bare script names, then reads brush.xml
   // (OpenBrushFile) or, when that gives no brush, builds the built-in list:
   // list replaced, groups of a list without brushes kept (other groups
-  // cleared), *active 0. A damaged file is kept aside and reported in one
-  // message box.
+  // cleared), *active 0. A damaged file, or one read only partly, is kept
+  // aside and reported in one message box.
   void LoadBrushList(neet::BrushList& list, std::vector<neet::CBrushListGroup>& groups, int* active);
 
   // Reads brush.xml (neet::OpenBrush); true when a brush was read: list and
   // groups are then the file's and *active its index. A damaged file is
-  // renamed aside at once (KeptFileName() tells where). *outcome (may be
-  // null) tells why nothing was read.
+  // renamed aside at once, a partly read one copied aside (KeptFileName()
+  // tells where). *outcome (may be null) tells why nothing, or not all, was
+  // read.
   bool OpenBrushFile(neet::BrushList& list, std::vector<neet::CBrushListGroup>& groups, int* active,
                      neet::TBrushListRead* outcome = nullptr);
 
@@ -88,9 +91,11 @@ class BrushListFiles {
  private:
   // Renames a damaged brush.xml aside; true once it is out of the way.
   bool KeepDamagedFile();
+  // Copies brush.xml aside; false when no copy could be made.
+  bool KeepCopy();
 
   std::wstring folder_;  // ends with '/'
-  // A damaged brush.xml was found and is not yet renamed aside.
+  // A brush.xml that must not be written over is not yet renamed aside.
   bool damagedInPlace_ = false;
   std::wstring keptFile_;
 };

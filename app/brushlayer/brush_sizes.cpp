@@ -7,10 +7,11 @@
 
 #include "engine/base/file_access.h"
 #include "engine/base/file_ops.h"
-#include "engine/base/number_strings.h"
 #include "engine/base/text_encoding.h"
 #include "engine/base/units.h"
 #include "engine/files/brush_size_file.h"
+
+#include "app/brushlayer/brush_design_rules.h"
 
 namespace {
 
@@ -83,9 +84,10 @@ std::vector<double> ParseSizeList(const std::wstring& text) {
   std::wstring line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == L'\r') line.pop_back();
-    // The finite-only parser: "nan", "inf" and "1e999" are no sizes.
+    // The finite-only parser: "nan", "inf" and "1e999" are no sizes. Blanks
+    // around a number are no reason to drop it.
     double value = 0;
-    if (!neet::ParseTypedDouble(std::wstring_view(line), value)) continue;
+    if (!brush_design::ParseNumber(line, value)) continue;
     list.push_back(std::clamp(value, kMinSize, kMaxSize));
   }
   if (list.empty()) list = BuiltInBrushSizes();

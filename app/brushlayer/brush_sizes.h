@@ -31,9 +31,9 @@ double StepSmaller(const std::vector<double>& list, double size);
 std::wstring BrushSizeText(double size);
 // The editor's text: one line per candidate, in list order.
 std::wstring BrushSizeListText(const std::vector<double>& list);
-// The candidates of an editor's text: each line read as a finite number
-// (other lines, empty ones too, skipped silently), clamped to 1..2000, in
-// order. No line with a value gives the built-in candidates.
+// The candidates of an editor's text: each line read as a finite number,
+// blanks around it ignored (other lines, empty ones too, skipped silently),
+// clamped to 1..2000, in order. No line with a value gives the built-in candidates.
 std::vector<double> ParseSizeList(const std::wstring& text);
 
 // The picker's label: the size truncated to a whole number, or with one

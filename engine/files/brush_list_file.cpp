@@ -93,18 +93,26 @@ TBrushListRead ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& 
   if (!LoadXmlFile(doc, path)) return IsFileExists(path) ? TBrushListRead::damaged : TBrushListRead::missing;
   const XMLElement* root = doc.FirstChildElement("Root");
   if (root == nullptr) return TBrushListRead::damaged;
+  // A "Root" holding neither list is another file of that root name (the
+  // size list's, for one): nothing of it may be taken for an empty list.
+  if (root->FirstChildElement("Brushes") == nullptr && root->FirstChildElement("Groups") == nullptr)
+    return TBrushListRead::damaged;
 
   int32_t version = 0;
   if (!ParseInt32(Attribute(root->FirstChildElement("Version"), "ver"), version)) version = 0;
 
   bool any = false;
+  bool incomplete = false;
   std::vector<CBrushInfo> readBrushes;
   const XMLElement* list = root->FirstChildElement("Brushes");
   if (list != nullptr) {
     for (const XMLElement* e = list->FirstChildElement("Brush"); e != nullptr;
          e = e->NextSiblingElement("Brush")) {
       readBrushes.emplace_back();
-      if (ReadBrush(e, version, readBrushes.back())) any = true;
+      if (ReadBrush(e, version, readBrushes.back()))
+        any = true;
+      else
+        incomplete = true;
     }
   }
   std::vector<CBrushListGroup> readGroups;
@@ -131,7 +139,7 @@ TBrushListRead ReadBrushList(const std::wstring& path, std::vector<CBrushInfo>& 
   for (CBrushInfo& info : brushes) {
     if (info.group < -1 || info.group >= groupCount) info.group = -1;
   }
-  if (any) return TBrushListRead::read;
+  if (any) return incomplete ? TBrushListRead::readPartly : TBrushListRead::read;
   return heldBrushes ? TBrushListRead::damaged : TBrushListRead::noBrush;
 }
 
@@ -213,7 +221,7 @@ bool OpenBrush(const std::wstring& path, std::vector<CBrushInfo>& brushes,
     index = 0;
   }
   if (active != nullptr) *active = index;
-  return read == TBrushListRead::read;
+  return read == TBrushListRead::read || read == TBrushListRead::readPartly;
 }
 
 BrushList MakeBrushList(const std::vector<CBrushInfo>& brushes) {

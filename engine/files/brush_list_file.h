@@ -52,10 +52,13 @@ std::vector<CBrushInfo> BrushValues(const BrushList& list);
 
 // What OpenBrush found.
 enum class TBrushListRead {
-  read,     // at least one brush was read whole
+  read,        // every brush was read whole
+  readPartly,  // brushes were read, but not every one whole: a brush with a
+               // number that cannot be read keeps its defaults after it
   missing,  // no file at the path
   damaged,  // a file that is no brush list (unreadable, not XML, no
-            // "Root") or whose brushes could none be read whole
+            // "Root", or one holding neither "Brushes" nor "Groups") or
+            // whose brushes could none be read whole
   noBrush,  // a brush list holding no brush (groups may have been read)
 };
 
@@ -65,10 +68,12 @@ bool SaveBrush(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
                const std::vector<CBrushListGroup>& groups, int32_t active);
 
 // False, with both lists unchanged, for a missing, unreadable or malformed
-// file or one without "Root". Otherwise each of "Brushes" and "Groups" that
-// is present replaces its list, and "Active" gives *active. A brush with a number that cannot be read keeps the fields read
-// before it, is still added, and does not count; the result is true when at
-// least one brush was read whole.
+// file, one without "Root" or one whose "Root" holds neither "Brushes" nor
+// "Groups". Otherwise each of "Brushes" and "Groups" that
+// is present replaces its list, and "Active" gives *active. A brush with a
+// number that cannot be read keeps the fields read before it, is still
+// added, and does not count; the result is true when at least one brush was
+// read whole (*outcome then tells whether all were).
 //
 // Everything read is brought into range: diameters to 1..2000, minR and
 // alpha to 0..1, control to 0.01..4, the slots to their ranges; a group

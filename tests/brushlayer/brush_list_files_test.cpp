@@ -208,6 +208,7 @@ TEST_F(BrushListFilesTest, FilesWithoutAListGiveTheBuiltInOne) {
       {"missing", nullptr, 0, false},
       {"corrupt", "<Root><Brushes><Brush name=\"mine\"", 0, true},
       {"no root", "<Brushes><Brush name=\"mine\"/></Brushes>", 0, true},
+      {"another list", "<Root><Sizes><Size value=\"3\"/></Sizes></Root>", 0, true},
       {"brushes unreadable", "<Root><Brushes><Brush name=\"mine\" R=\"big\"/></Brushes></Root>", 0, true},
       {"brush-less", "<Root><Brushes/></Root>", 0, false},
       {"groups without brushes", "<Root><Groups><Group name=\"Inks\"/><Group name=\"Tones\"/></Groups></Root>", 2,
@@ -254,6 +255,35 @@ TEST_F(BrushListFilesTest, FilesWithoutAListGiveTheBuiltInOne) {
     EXPECT_TRUE(neet::OpenBrush(W(path), stored, groups, nullptr));
     EXPECT_EQ(stored.size(), list.size());
   }
+}
+
+// A list whose brushes are not all read whole is used as read, but the
+// shutdown write would put defaults over the settings that could not be
+// read: the file as it was stays beside it, and the user is told where.
+TEST_F(BrushListFilesTest, APartlyReadListIsUsedAndTheFileKeptAsItWas) {
+  BrushListFiles files = Files();
+  const fs::path path = Folder() / "brush.xml";
+  const std::string text =
+      "<Root><Brushes><Brush name=\"Ink\" R=\"12,5\" alpha=\"0.4\"/><Brush name=\"Pen\" R=\"7\"/></Brushes>"
+      "<Active index=\"1\"/></Root>";
+  Spit(path, text);
+  BrushList list;
+  std::vector<CBrushListGroup> groups;
+  int active = -1;
+  files.LoadBrushList(list, groups, &active);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->name, L"Ink");
+  EXPECT_EQ(list[1]->R, 7.0);
+  EXPECT_EQ(active, 1);
+  ASSERT_FALSE(files.KeptFileName().empty());
+  ASSERT_EQ(services_.texts.size(), 1u);
+  EXPECT_NE(services_.texts[0].find(files.KeptFileName()), std::wstring::npos);
+
+  ASSERT_TRUE(files.SaveBrushFile(list, groups, active));
+  EXPECT_EQ(Slurp(neet::unicode_to_utf8(files.KeptFileName())), text);
+  std::vector<CBrushInfo> stored;
+  EXPECT_TRUE(neet::OpenBrush(W(path), stored, groups, nullptr));
+  EXPECT_EQ(stored.size(), 2u);
 }
 
 TEST_F(BrushListFilesTest, SavingAnEmptyListDeletesTheFile) {

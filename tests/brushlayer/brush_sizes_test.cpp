@@ -51,6 +51,7 @@ TEST(BrushSizes, EditorTextBothWays) {
       {L"", BuiltInBrushSizes()},
       {L"abc\nnan\n", BuiltInBrushSizes()},
       {L"\uff12\uff14\n\uff11\uff0e\uff15\n", {24, 1.5}},  // typed with an input method
+      {L" 30\n12\t\n\uff13\uff10\u3000\n \t\n", {30, 12, 30}},  // blanks around a number
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSizeList(c.text), c.list) << neet::unicode_to_utf8(c.text);
 }

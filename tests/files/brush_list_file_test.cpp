@@ -291,6 +291,8 @@ TEST_F(BrushListFile, FilesThatHoldNoList) {
       {"empty", "", TBrushListRead::damaged},
       {"malformed", "<Root><Brushes><Brush></Root>", TBrushListRead::damaged},
       {"no Root", "<Brushes><Brush/></Brushes>", TBrushListRead::damaged},
+      {"another list", "<Root><Sizes><Size value=\"3\"/></Sizes><Active index=\"0\"/></Root>",
+       TBrushListRead::damaged},
   };
   for (const auto& c : cases) {
     const std::string path = dir_.file(c.what);
@@ -319,7 +321,8 @@ TEST_F(BrushListFile, TellsAnEmptyListFromDamagedBrushes) {
       {"<Groups><Group name=\"G\"/></Groups>", TBrushListRead::noBrush},
       {"<Brushes/><Active index=\"3\"/>", TBrushListRead::noBrush},
       {"<Brushes><Brush R=\"x\"/><Brush alpha=\"?\"/></Brushes>", TBrushListRead::damaged},
-      {"<Brushes><Brush R=\"x\"/><Brush/></Brushes>", TBrushListRead::read},
+      {"<Brushes><Brush R=\"x\"/><Brush/></Brushes>", TBrushListRead::readPartly},
+      {"<Brushes><Brush R=\"5\"/><Brush/></Brushes>", TBrushListRead::read},
   };
   for (const auto& c : cases) {
     const std::string path = dir_.file("brush.xml");
@@ -327,7 +330,8 @@ TEST_F(BrushListFile, TellsAnEmptyListFromDamagedBrushes) {
     std::vector<CBrushInfo> brushes(3);
     std::vector<CBrushListGroup> groups;
     TBrushListRead outcome = TBrushListRead::missing;
-    EXPECT_EQ(OpenBrush(W(path), brushes, groups, nullptr, &outcome), c.outcome == TBrushListRead::read) << c.body;
+    const bool brushesRead = c.outcome == TBrushListRead::read || c.outcome == TBrushListRead::readPartly;
+    EXPECT_EQ(OpenBrush(W(path), brushes, groups, nullptr, &outcome), brushesRead) << c.body;
     EXPECT_EQ(outcome, c.outcome) << c.body;
   }
 }

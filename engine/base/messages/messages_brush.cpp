@@ -1,6 +1,6 @@
 // The brush palette: default brush names (0-8, 30-40), captions, open-dialog
 // filters and the messages of brush and pattern commands and of the brush
-// list file (25).
+// list file (25, 28).
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
@@ -50,6 +50,11 @@ constexpr neet::TMessageRow kRows[] = {
      {L"ブラシサイズの一覧を読み込めませんでした。元のファイルは次の名前で残し、標準のサイズを使います。",
       L"The brush size list could not be read. The file was kept under the name below; the built-in sizes are used.",
       L"无法读取画笔大小列表。原文件已用下列名称保留，现在使用内置大小。"}},
+    {28,
+     {L"ブラシリストの一部のブラシは設定を読み込めず、読めない設定は標準の値になりました。元のファイルは次の名前で残しています。",
+      L"Some brushes of the brush list could not be read whole; their unreadable settings are the defaults now. The "
+      L"file as it was is kept under the name below.",
+      L"画笔列表中的部分画笔无法完整读取，无法读取的设置已恢复为默认值。原文件已用下列名称保留。"}},
     {30, {L"備中鍬", L"Bichu", L"钉耙"}},
     {31, {L"もこもこ", L"Fluffy", L"蓬松"}},
     {32, {L"カケアミ", L"Kakeami", L"手排线"}},
