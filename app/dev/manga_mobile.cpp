@@ -575,8 +575,13 @@ bool CMangaMobile::CancelSelectTransform() {
   return true;
 }
 
+// A layer hidden or locked since the transform began refuses it; the
+// transform still ends, with the lifted pixels back in place, or every later
+// edit of the document would wait on it.
 void CMangaMobile::DoneSelectTransform(int filter) {
-  if (view->floating->TransformMode()) EventLayerTransform(event.get(), filter);
+  if (!Transforming()) return;
+  EventLayerTransform(event.get(), filter);
+  CancelSelectTransform();
 }
 
 // ---- Undo ----

@@ -160,7 +160,8 @@ class CMangaMobile {
   // locked or hidden layer (or one in a locked or hidden folder).
   void BeginSelectTransform(int kind);
   bool CancelSelectTransform();
-  // filter: 0 nearest, 1 bilinear, 2 bicubic.
+  // filter: 0 nearest, 1 bilinear, 2 bicubic. The transform ends either
+  // way: a layer hidden or locked since it began gets its pixels back.
   void DoneSelectTransform(int filter);
 
   // ---- Undo ----

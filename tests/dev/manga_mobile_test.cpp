@@ -511,6 +511,36 @@ TEST_F(Mobile, TransformLeavesLockedAndHiddenLayersAlone) {
   }
 }
 
+// Applying a transform that the layer no longer takes (hidden or locked
+// since it began) ends it as the document window's OK does: the lifted
+// pixels go back, and the document's history and edits are usable again
+// instead of waiting on a transform that only a cancel could end.
+TEST_F(Mobile, RefusedApplyEndsTheTransform) {
+  struct Case {
+    const char* name;
+    void (*change)(CMangaMobile&);
+    bool applied;
+  } cases[] = {
+      {"unchanged", [](CMangaMobile&) {}, true},
+      {"hidden", [](CMangaMobile& mm) { mm.SetLayerVisible(mm.engine->ActiveIndex(), false); }, false},
+      {"locked", [](CMangaMobile& mm) { mm.engine->ActiveLayer()->SetLocked(true); }, false},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    Paint();
+    m.SetLayerName(0, L"kept");
+    const std::vector<uint32_t> painted = Pixels(Active().Image32(), W, H);
+    m.BeginSelectTransform(0);
+    ASSERT_TRUE(m.view->floating->TransformMode()) << c.name;
+    m.view->floating->SetTransformRot(0.5);
+    c.change(m);
+    m.DoneSelectTransform(1);
+    EXPECT_FALSE(m.view->floating->TransformMode()) << c.name;
+    EXPECT_EQ(Pixels(Active().Image32(), W, H) != painted, c.applied) << c.name;
+    EXPECT_EQ(UndoCount(), c.applied ? 2 : 1) << c.name;
+  }
+}
+
 // While a transform holds pixels lifted out of the active layer, edits that
 // would change that layer, the layer list or the canvas wait: cancelling
 // then gives back the document exactly as it was, with its history.
