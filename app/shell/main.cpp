@@ -18,6 +18,7 @@
 #include "engine/panels/text_stamp_cache.h"
 
 #include <QApplication>
+#include <clocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -58,6 +59,10 @@ int main(int argc, char* argv[]) {
     if (image.Resize(32, 16)) neet::TextStampCache().Draw(&image, L"ペン", 0, 0, 12, false, neet::TBpp32{});
   });
   QApplication app(argc, argv);
+  // The application object takes the user's locale for the C library too;
+  // numbers written and read with it would then use a decimal comma under
+  // many European locales, and files and typed values hold decimal points.
+  std::setlocale(LC_NUMERIC, "C");
   StartProbe::Mark("qapplication");
   QApplication::setApplicationName(QStringLiteral("zarnip+"));
   QApplication::setDesktopFileName(QStringLiteral("zarnip"));
