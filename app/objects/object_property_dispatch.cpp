@@ -251,6 +251,8 @@ void TFormObject::PopupText(const VectorTarget& t, int index, neet::CMangaVector
     if (neet::CMangaView* view = t.document->View()) view->AddDirty();
     t.layer->UpdateNavi();
     t.document->FormResize();
+    // The preview redrew the list with its name and picture.
+    FormResize();
     return;
   }
   neet::CWaitCursorScope wait;

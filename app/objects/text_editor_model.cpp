@@ -1,8 +1,8 @@
 #include "app/objects/text_editor_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/base/geometry.h"
 #include "engine/base/number_strings.h"
@@ -28,9 +28,13 @@ bool StepTextSize(std::wstring& text, bool up) {
   double v = 0;
   if (!TextNumber(text, v)) return false;
   v = std::max(0.5, v + (up ? 0.5 : -0.5));
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.1f", v);
-  text.assign(buffer, buffer + std::char_traits<char>::length(buffer));
+  // Not printf: the toolkit puts the C library into the system's locale,
+  // whose decimal comma the box would then not read back. Room for the
+  // largest double written out whole.
+  char buffer[400];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
+  if (r.ec != std::errc()) return false;
+  text.assign(buffer, r.ptr);
   return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -219,6 +220,25 @@ TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne
     Redo();
     EXPECT_EQ(Fingerprint(), after) << "redo";
   }
+}
+
+// The text editor's preview redraws the object list with the previewed name
+// and picture; Cancel takes them back there too.
+TEST_F(PropertyDispatchTest, ACancelledTextPreviewLeavesTheListShowingTheObject) {
+  AddText(L"before");
+  object.FormResize();
+  // The pointer rests on the row, as it will after the double click.
+  Panel(QEvent::MouseMove, 60, RowY(0));
+  QWidget* list = object.ListHost()->Display();
+  const QImage drawn = list->grab().toImage();
+  answer = [](platform::ModalDialog& d) {
+    ChangeLive(d);
+    return kModalCancel;
+  };
+  DoubleClick(60, RowY(0));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(List()[0]->prop.name, L"before");
+  EXPECT_TRUE(list->grab().toImage() == drawn) << "the list still shows the preview";
 }
 
 TEST_F(PropertyDispatchTest, SeveralTextObjectsAreRestyledTogetherKeepingTheirTexts) {

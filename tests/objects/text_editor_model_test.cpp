@@ -5,7 +5,9 @@
 #include "app/objects/recent_fonts.h"
 #include "app/objects/text_editor_model.h"
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace neet {
 namespace {
@@ -71,6 +73,27 @@ TEST(TextEditorModel, ArrowSteps) {
     EXPECT_FALSE(StepTextSpacing(text, true)) << bad;
     EXPECT_EQ(text, bad);
   }
+}
+
+// The program runs in the system's locale (the toolkit takes it at start),
+// where a decimal comma may be the rule: the box must still read back what
+// its arrows wrote.
+TEST(TextEditorModel, ArrowStepsWriteAPointWhateverTheLocale) {
+  const std::string was = std::setlocale(LC_NUMERIC, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "ru_RU.utf8"})
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma = name;
+      break;
+    }
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+  std::wstring size = L"10";
+  const bool stepped = StepTextSize(size, true);
+  std::setlocale(LC_NUMERIC, was.c_str());
+  EXPECT_TRUE(stepped);
+  EXPECT_EQ(size, L"10.5") << comma;
+  double value = 0;
+  EXPECT_TRUE(TextNumber(size, value));
 }
 
 TEST(TextEditorModel, RotationInWholeDegrees) {
