@@ -81,6 +81,9 @@ TFormBrushControl::TFormBrushControl(QWidget* mainWindow, const std::vector<doub
   c.up = [this](int x, int y, neet::TButtonType b) { FormMouseUp(x, y, b); };
   c.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
   panelHost_->SetCallbacks(c);
+  // A drag left armed by a release that never came would resize the brush
+  // under a hovering pointer and keep the size picker up.
+  panelHost_->SetEndLostReleases(true);
 
   picker_ = new TFormBrushSize(sizeList_, this);
 }
