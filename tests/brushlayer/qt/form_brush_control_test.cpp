@@ -154,6 +154,23 @@ TEST_F(BrushSizeWindows, HeightFollowsTheOptionRowsAndTheToolChoosesTheBrush) {
   neet::MangaTool().SetBrushNormal();
   control.BrushChanged();
   EXPECT_EQ(shell.control.stroke.Info(), &Current());
+
+  // A tool chosen while a stroke runs: the stroke keeps its brush until it
+  // ends, but the window already shows the brush the tool will draw with.
+  Current().SetBitmap();
+  Current().curR = 12;
+  shell.control.eraserBrush.curR = 40;
+  neet::MangaTool().SetBrushEraser();
+  control.BrushChanged();
+  neet::TStrokePoint point;
+  neet::InitStrokePoint(point);
+  shell.control.stroke.Add(point, 1.0, true, false);
+  neet::MangaTool().SetBrushNormal();
+  control.BrushChanged();
+  EXPECT_EQ(shell.control.stroke.Info(), &shell.control.eraserBrush);
+  EXPECT_EQ(control.Panel().sizeSlider.GetValue(), 12);
+  EXPECT_EQ(control.height(), TFormBrushControl::ClientHeightFor(Current().prop.count));
+  shell.control.stroke.Clear();
 }
 
 TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRelease) {
