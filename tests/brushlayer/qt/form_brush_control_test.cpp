@@ -170,7 +170,12 @@ TEST_F(BrushSizeWindows, HeightFollowsTheOptionRowsAndTheToolChoosesTheBrush) {
   EXPECT_EQ(shell.control.stroke.Info(), &shell.control.eraserBrush);
   EXPECT_EQ(control.Panel().sizeSlider.GetValue(), 12);
   EXPECT_EQ(control.height(), TFormBrushControl::ClientHeightFor(Current().prop.count));
+  // So does a brush chosen while it runs (the next-brush key).
+  brush.OnNextBrush();
+  EXPECT_EQ(shell.control.stroke.Info(), &shell.control.eraserBrush);
   shell.control.stroke.Clear();
+  brush.OnPrevBrush();
+  EXPECT_EQ(shell.control.stroke.Info(), &Current()) << "between strokes the choice takes the stroke";
 }
 
 TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRelease) {
