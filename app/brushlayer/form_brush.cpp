@@ -485,11 +485,14 @@ void TFormBrush::SetCurrentBrush() {
   if (control.stroke.Count() == 0) strokeEntries_.clear();
   if (!entry) {
     control.SetBrushNormal(nullptr);
-    control.stroke.SetInfo(&control.normalBrush);
   } else {
     strokeEntries_.push_back(entry);
     control.SetBrushNormal(entry);
-    control.stroke.SetInfo(entry.get());
+  }
+  // The stroke draws with the tool's brush (the entry, for the brush tools);
+  // a running stroke keeps its own and takes the tool's when it ends.
+  if (control.stroke.Count() == 0) control.stroke.SetInfo(control.ToolBrush(neet::MangaTool()));
+  if (entry) {
     if (entry->UseBitmapFile()) {
       // A refused tip is kept out of use: the brush then draws nothing
       // rather than with the previous brush's tip.

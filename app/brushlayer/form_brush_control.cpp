@@ -81,6 +81,9 @@ TFormBrushControl::TFormBrushControl(QWidget* mainWindow, const std::vector<doub
   c.up = [this](int x, int y, neet::TButtonType b) { FormMouseUp(x, y, b); };
   c.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
   panelHost_->SetCallbacks(c);
+  // A drag left armed by a release that never came would resize the brush
+  // under a hovering pointer and keep the size picker up.
+  panelHost_->SetEndLostReleases(true);
 
   picker_ = new TFormBrushSize(sizeList_, this);
 }
@@ -144,16 +147,15 @@ void TFormBrushControl::SaveConfig(neet::CConfigFile& store) const {
 }
 
 void TFormBrushControl::InitBrush() {
+  const neet::CBrushInfo* brush = panel_.Brush();
   if (MainForm) {
     neet::CMangaControl& control = MainForm->Control();
-    const neet::CMangaTool& tool = neet::MangaTool();
-    neet::CBrushInfo* brush = control.BrushNormal();
-    if (tool.IsBrushErase()) brush = &control.eraserBrush;
-    if (tool.IsBrushStamp()) brush = &control.patternBrush;
-    // A running stroke keeps the brush it started with.
-    if (control.stroke.Count() == 0) control.stroke.SetInfo(brush);
+    neet::CBrushInfo* toolBrush = control.ToolBrush(neet::MangaTool());
+    // A running stroke keeps the brush it started with and hands the stroke
+    // to the tool's brush when it ends; the sliders show that brush already.
+    if (control.stroke.Count() == 0) control.stroke.SetInfo(toolBrush);
+    brush = toolBrush;
   }
-  const neet::CBrushInfo* brush = panel_.Brush();
   panel_.sizeSlider.SetMinValue(neet::CBrushInfo::MinR());
   panel_.sizeSlider.SetValue(brush ? brush->curR : neet::CBrushInfo::MinR());
   panel_.minSlider.SetMinOp(neet::CBrushInfo::MinRMin());

@@ -99,6 +99,7 @@ TFormBrushDesign::TFormBrushDesign(QWidget* parent)
                            "1000", "1500", "2000"})
     comboBoxWidth_->addItem(QString::fromLatin1(size));
   comboBoxWidth_->lineEdit()->installEventFilter(this);
+  connect(comboBoxWidth_->lineEdit(), &QLineEdit::editingFinished, this, [this] { ShowTakenSize(); });
   // No buddy: the arrows only step the size box through UpDownSizeClick.
   upDownSize_ = new platform::UpDown(this);
   upDownSize_->setObjectName(QStringLiteral("UpDownSize"));
@@ -303,6 +304,12 @@ void TFormBrushDesign::ComboBoxTypeSelect() {
 }
 
 void TFormBrushDesign::ShowSize(double size) { comboBoxWidth_->setEditText(neet::ToQString(brush_design::SizeText(size))); }
+
+void TFormBrushDesign::ShowTakenSize() {
+  const std::wstring text = Text(comboBoxWidth_->currentText());
+  double typed = 0, size = 0;
+  if (brush_design::ParseNumber(text, typed) && brush_design::ParseSize(text, size) && size != typed) ShowSize(size);
+}
 
 void TFormBrushDesign::UpdateWidth() {
   double size = 0;

@@ -107,6 +107,9 @@ class TFormBrushDesign : public platform::ModalDialog {
   void UpDownSizeClick(int direction);
   void EditNameChange();
   void ShowSize(double size);
+  // Once the size is typed (Enter, or the focus leaves the box), a number
+  // beyond the limits shows as the size the brush takes.
+  void ShowTakenSize();
   void SetExponentFromX(int x);
   // A slider's press, move or release in its paint box.
   bool SliderEvent(neet::CMultiTrackBar& track, QEvent* event, bool opacity);

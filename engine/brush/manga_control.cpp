@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/brush/manga_tool.h"
+
 namespace neet {
 
 CMangaControl::CMangaControl() {
@@ -15,6 +17,12 @@ CMangaControl::CMangaControl() {
 CBrushInfo* CMangaControl::BrushNormal() {
   if (std::shared_ptr<CBrushInfo> brush = current.lock()) return brush.get();
   return &normalBrush;
+}
+
+CBrushInfo* CMangaControl::ToolBrush(const CMangaTool& tool) {
+  if (tool.IsBrushErase()) return &eraserBrush;
+  if (tool.IsBrushStamp()) return &patternBrush;
+  return BrushNormal();
 }
 
 void CMangaControl::SwapColor() { std::swap(color, colorBG); }

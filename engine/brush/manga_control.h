@@ -21,6 +21,8 @@
 
 namespace neet {
 
+class CMangaTool;
+
 class CMangaControl {
  public:
   CMangaControl();
@@ -32,6 +34,10 @@ class CMangaControl {
   void SetBrushNormal(std::shared_ptr<CBrushInfo> brush) { current = std::move(brush); }
   // The current brush while its list entry lives, otherwise normalBrush.
   CBrushInfo* BrushNormal();
+  // The brush a tool draws with and the brush-control window edits: the
+  // eraser's for the eraser, the pattern brush for the stamp, the current
+  // brush for every other tool.
+  CBrushInfo* ToolBrush(const CMangaTool& tool);
 
   // The colours, always opaque.
   TBpp32 Color() const { return Opaque(color); }

@@ -278,6 +278,7 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
 
   const bool first = stroke.Count() == 0;
   if (first) {
+    m_toolBrushAtStart = control->ToolBrush(*tool);
     // Eraser and stamp strokes paint with their own brush.
     if (brush != stroke.Info()) {
       m_savedInfo = stroke.Info();
@@ -332,10 +333,19 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
 void CMangaEventBrush::EndStroke() {
   if (CMangaControl* control = m_hub->control) {
     control->stroke.Clear();
-    if (m_infoSwapped) control->stroke.SetInfo(m_savedInfo);
+    // A tool chosen while the stroke ran (its shortcut pressed with the pen
+    // down) could not take the stroke's brush then; it takes it now, or its
+    // next strokes would draw with the brush of the tool before (a pen that
+    // erases).
+    CBrushInfo* wanted = m_hub->tool ? control->ToolBrush(*m_hub->tool) : nullptr;
+    if (m_toolBrushAtStart && wanted && wanted != m_toolBrushAtStart)
+      control->stroke.SetInfo(wanted);
+    else if (m_infoSwapped)
+      control->stroke.SetInfo(m_savedInfo);
   }
   m_infoSwapped = false;
   m_savedInfo = nullptr;
+  m_toolBrushAtStart = nullptr;
   running = false;
   if (m_listened && m_listened == Doc() && m_listened->GetActiveChangeListener() == this)
     m_listened->SetActiveChangeListener(nullptr);

@@ -129,6 +129,7 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   CMangaEvent* m_hub;             // the owner
   CBrushInfo* m_savedInfo = nullptr;  // the stroke's brush before an eraser or stamp stroke
   bool m_infoSwapped = false;
+  CBrushInfo* m_toolBrushAtStart = nullptr;  // the tool's brush when the running stroke began
   bool m_strokeOnMask = false;  // the running stroke paints the selection mask
   CMangaLayer* m_strokeLayer = nullptr;       // the layer the running stroke paints
   CMangaEngine* m_listened = nullptr;         // the document told to call BeforeActiveChange

@@ -29,6 +29,9 @@ class PanelWidget : public QWidget {
   explicit PanelWidget(QWidget* parent = nullptr);
 
   void SetCallbacks(PanelCallbacks callbacks);
+  // A drag whose release never reached the panel ends at the next move or
+  // deactivation (MouseOrder::SetEndLostReleases); off by default.
+  void SetEndLostReleases(bool on) { order_.SetEndLostReleases(on); }
 
   ImageDisplayWidget* Display() const { return display_; }
   ScrollBar* VScrollBar() { return &adapter_; }

@@ -107,6 +107,27 @@ TEST_F(MidDragTest, AStrokeEndsWithItsButtonWhateverAKeyChangedUnderIt) {
   }
 }
 
+// A tool chosen by its shortcut with the button still down cannot take the
+// running stroke's brush; it takes it when the stroke ends. A pen chosen
+// under an eraser stroke then paints instead of erasing, and an eraser
+// chosen under a pen stroke is the brush the next stroke starts from.
+TEST_F(MidDragTest, AToolChosenUnderAStrokeTakesItsBrushWhenTheStrokeEnds) {
+  MangaTool().SetBrushEraser();
+  control.stroke.SetInfo(&control.eraserBrush);  // as the brush-control window points it
+  StrokeStart();
+  ASSERT_TRUE(hub.BrushEvent().running);
+  MangaTool().SetBrushNormal();
+  EXPECT_EQ(control.stroke.Info(), &control.eraserBrush) << "the running stroke keeps its brush";
+  StrokeEnd();
+  EXPECT_EQ(control.stroke.Info(), &control.normalBrush);
+  EXPECT_EQ(GapAfterSecondStroke(), 0) << "the pen's next stroke paints";
+
+  StrokeStart();
+  MangaTool().SetBrushEraser();
+  StrokeEnd();
+  EXPECT_EQ(control.stroke.Info(), &control.eraserBrush);
+}
+
 TEST_F(MidDragTest, APenStrokeEndsWhenThePenLiftsWhateverAKeyChangedUnderIt) {
   using Kind = platform::TabletMessage::Kind;
   const auto message = [](Kind kind, double pressure) {

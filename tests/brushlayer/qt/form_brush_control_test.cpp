@@ -154,6 +154,28 @@ TEST_F(BrushSizeWindows, HeightFollowsTheOptionRowsAndTheToolChoosesTheBrush) {
   neet::MangaTool().SetBrushNormal();
   control.BrushChanged();
   EXPECT_EQ(shell.control.stroke.Info(), &Current());
+
+  // A tool chosen while a stroke runs: the stroke keeps its brush until it
+  // ends, but the window already shows the brush the tool will draw with.
+  Current().SetBitmap();
+  Current().curR = 12;
+  shell.control.eraserBrush.curR = 40;
+  neet::MangaTool().SetBrushEraser();
+  control.BrushChanged();
+  neet::TStrokePoint point;
+  neet::InitStrokePoint(point);
+  shell.control.stroke.Add(point, 1.0, true, false);
+  neet::MangaTool().SetBrushNormal();
+  control.BrushChanged();
+  EXPECT_EQ(shell.control.stroke.Info(), &shell.control.eraserBrush);
+  EXPECT_EQ(control.Panel().sizeSlider.GetValue(), 12);
+  EXPECT_EQ(control.height(), TFormBrushControl::ClientHeightFor(Current().prop.count));
+  // So does a brush chosen while it runs (the next-brush key).
+  brush.OnNextBrush();
+  EXPECT_EQ(shell.control.stroke.Info(), &shell.control.eraserBrush);
+  shell.control.stroke.Clear();
+  brush.OnPrevBrush();
+  EXPECT_EQ(shell.control.stroke.Info(), &Current()) << "between strokes the choice takes the stroke";
 }
 
 TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRelease) {
@@ -197,6 +219,40 @@ TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRel
   picker->SetHover(4);
   Mouse(QEvent::MouseButtonRelease, QPoint(20, 70));
   EXPECT_EQ(Current().curR, 20);
+}
+
+// A release that never reached the window (the pointer taken by another
+// window, a pen lifted out of range) ends the drag at the next move that
+// reports the button up, or when the window loses the activation: hovering
+// afterwards changes no value and the size picker goes away.
+TEST_F(BrushSizeWindows, ADragWhoseReleaseWasLostEndsBeforeTheHoverChangesAnything) {
+  Create();
+  QWidget* area = control.PanelHost()->Display();
+  const auto hover = [area](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(area->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+  };
+  Mouse(QEvent::MouseMove, QPoint(143, 11));
+  Mouse(QEvent::MouseButtonPress, QPoint(143, 11));
+  EXPECT_NEAR(Current().curR, 25, 0.5);
+  hover(QPoint(190, 11));
+  EXPECT_NEAR(Current().curR, 25, 0.5) << "the diameter stays where the drag left it";
+  EXPECT_FALSE(control.Panel().pressed);
+
+  Mouse(QEvent::MouseMove, QPoint(113, 51));
+  Mouse(QEvent::MouseButtonPress, QPoint(113, 51));
+  const double opacity = Current().alpha;
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(area, &deactivate);
+  hover(QPoint(200, 51));
+  EXPECT_EQ(Current().alpha, opacity);
+
+  Mouse(QEvent::MouseMove, QPoint(20, 70));
+  Mouse(QEvent::MouseButtonPress, QPoint(20, 70));
+  ASSERT_TRUE(control.SizePicker()->isVisible());
+  hover(QPoint(100, 70));
+  EXPECT_FALSE(control.SizePicker()->isVisible());
 }
 
 // A size picked from the candidates shows in the brush window's preview

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -99,6 +100,19 @@ TEST_F(FormBrushDesignTest, SizeArrowsStepTheTypedSize) {
   neet::CBrushInfo target(pen);
   dialog.SetBrushInfo(&target);
   EXPECT_EQ(target.curR, 15.0) << "an empty size box leaves the sizes";
+
+  // Confirmed with Enter, a size beyond the limits shows as the size the
+  // brush takes; one within them, or no number, stays as typed.
+  const struct {
+    const char* typed;
+    const char* shown;
+  } confirmed[] = {{"5000", "2000"}, {"0.2", "1"}, {"12.34", "12.34"}, {"abc", "abc"}};
+  for (const auto& c : confirmed) {
+    TypeSize(QString::fromLatin1(c.typed));
+    QTest::keyClick(dialog.ComboBoxWidth()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.ComboBoxWidth()->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+  }
+  EXPECT_EQ(dialog.Brush().curR, 12.34);
 }
 
 TEST_F(FormBrushDesignTest, ChosenStyleBringsItsDefaults) {
