@@ -142,6 +142,9 @@ TFormColor::TFormColor(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
       .doubleClick = nullptr,
       .wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); },
   });
+  // A drag whose release went to another window would go on picking
+  // colours wherever the pointer passed over the picker afterwards.
+  mouse_.SetEndLostReleases(true);
 }
 
 QRect TFormColor::PaintBoxRect() const { return paintBox_->geometry(); }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -130,6 +131,36 @@ TEST_F(FormColorTest, PressAndDragInThePickerSetTheDrawingColourOpaque) {
   Click(Picker(0, 0));  // top-left: white
   EXPECT_EQ(Control().color, Bpp32(kWhite));
   EXPECT_EQ(form.LabelDensity()->text(), QStringLiteral("[ 0 % ]"));
+}
+
+// A release that never reached the window (the focus went elsewhere while
+// the button was held) ends the drag: the pointer passing over the picker
+// afterwards, with no button, must not pick colours.
+TEST_F(FormColorTest, ALostReleaseEndsThePickerDrag) {
+  const neet::NRECT& square = form.Palette().GradientRect();
+  const neet::TBpp32 red = Bpp32(0xffff0000u);
+  const auto moveWithoutButton = [this](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), form.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &move);
+  };
+  for (const bool byDeactivation : {false, true}) {
+    SCOPED_TRACE(byDeactivation ? "window deactivated" : "move with the button up");
+    QTest::mousePress(&form, Qt::LeftButton, {}, Picker(square.w - 1, 0));
+    ASSERT_EQ(Control().color, red);
+    if (byDeactivation) {
+      QEvent deactivate(QEvent::WindowDeactivate);
+      QCoreApplication::sendEvent(&form, &deactivate);
+    }
+    moveWithoutButton(Picker(0, 0));
+    moveWithoutButton(Picker(square.w / 2, square.h - 1));
+    EXPECT_EQ(Control().color, red);
+    EXPECT_FALSE(form.Palette().DraggingSquare());
+    // The next press picks as usual.
+    Click(Picker(0, 0));
+    EXPECT_EQ(Control().color, Bpp32(kWhite));
+    Click(Picker(square.w - 1, 0));
+  }
 }
 
 TEST_F(FormColorTest, CaptionsFollowTheDrawingColour) {

@@ -9,7 +9,11 @@
 // heightPixels when the user confirms.
 //
 // The pixel sizes are never rounded when stored. Text that is not a number,
-// or gives a size beyond the int range, keeps the stored size. A one-axis
+// or gives a size beyond the int range, keeps the stored size. Text that
+// the manager wrote itself (a rounded cm, inch or percent figure, or a
+// truncated pixel count) stands for the size it was written from: a key
+// that changes no text, or a resolution picked again, keeps that size
+// instead of taking the rounded figure. A one-axis
 // owner binds only the width controls: every operation skips an axis whose
 // edit is null. The controls are not owned.
 #include <string>
@@ -67,6 +71,13 @@ class CUnitSizeManager {
   double heightPixels = 512;
 
  private:
+  // The text last written into an axis's edit and the size it shows.
+  struct Shown {
+    std::string text;
+    double pixels = 0;
+    int dpi = 0;
+    int unit = -1;
+  };
   // One axis's fields, so that X and Y share their code.
   struct Axis {
     QLineEdit* edit;
@@ -74,14 +85,23 @@ class CUnitSizeManager {
     double& reference;
     int& unit;
     double& pixels;
+    Shown& shown;
   };
-  Axis X() { return {widthEdit, widthUnitCombo, widthReference, widthUnit, widthPixels}; }
-  Axis Y() { return {heightEdit, heightUnitCombo, heightReference, heightUnit, heightPixels}; }
+  Axis X() { return {widthEdit, widthUnitCombo, widthReference, widthUnit, widthPixels, shownX_}; }
+  Axis Y() { return {heightEdit, heightUnitCombo, heightReference, heightUnit, heightPixels, shownY_}; }
+  // Writes pixels in unit into the edit and remembers it.
+  static void Show(Axis a, double pixels, int dpi, int unit, bool truncate);
+  // When the edit still holds the text Show wrote, in the axis's unit: the
+  // size that text stands for at dpi (a cm or inch text is a length).
+  static bool ShownPixels(const Axis& a, int dpi, double& pixels);
   static void SelectUnit(Axis a, int dpi);
   static void ChooseUnit(Axis a, int unit, int dpi);
   static void KeyUp(Axis a, int dpi);
   static void SetInUnit(Axis a, int unit, double value, int dpi);
   static void SetPixels(Axis a, double pixels, int dpi);
+
+  Shown shownX_;
+  Shown shownY_;
 };
 
 }  // namespace neet

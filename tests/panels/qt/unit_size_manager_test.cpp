@@ -1,5 +1,7 @@
 #include "engine/panels/qt/unit_size_manager.h"
 
+#include "engine/panels/unit_size.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -86,6 +88,40 @@ TEST_F(UnitSizeManagerTest, ResolutionChangesKeepPixelsOrTypedInches) {
   EXPECT_DOUBLE_EQ(manager.widthPixels, 720);
   EXPECT_EQ(width.text(), "10");
   EXPECT_DOUBLE_EQ(manager.heightPixels, 1.27 * 72 / 2.54);
+}
+
+// A size shown in cm or inch is a rounded text. A key that changes no text
+// (Tab into the edit, an arrow, Shift) and a resolution picked again must
+// keep the size behind it, not take the rounded text: 4093 px at 600 dpi
+// shows 17.33 cm, which is 4093.7 px.
+TEST_F(UnitSizeManagerTest, ShownTextsKeepTheSizeBehindThem) {
+  struct Case {
+    int unit, dpi;
+    double pixels;
+  } cases[] = {{1, 600, 4093}, {2, 350, 2894}, {1, 350, 1000}, {0, 72, 99.6}, {3, 72, 333}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pixels << " px in unit " << c.unit << " at " << c.dpi);
+    manager.SetX(0, 1000, c.dpi);  // the percent reference
+    manager.SetUnitX(c.unit, c.dpi);
+    manager.SetX(c.pixels, c.dpi);
+    const QString shown = width.text();
+    manager.OnWidthKeyUp(c.dpi);
+    EXPECT_DOUBLE_EQ(manager.widthPixels, c.pixels);
+    manager.UpdateDpi(c.dpi);
+    EXPECT_DOUBLE_EQ(manager.widthPixels, c.pixels);
+    EXPECT_EQ(width.text(), shown);
+    // Through another resolution and back, as typing "600" goes by "60".
+    manager.UpdateDpi(c.dpi / 10);
+    manager.UpdateDpi(c.dpi);
+    EXPECT_NEAR(manager.widthPixels, c.pixels, 1e-9);
+    EXPECT_EQ(width.text(), shown);
+    // A key with another document's resolution: a cm or inch text is a length.
+    manager.OnWidthKeyUp(c.dpi * 2);
+    EXPECT_NEAR(manager.widthPixels, c.unit == 1 || c.unit == 2 ? 2 * c.pixels : c.pixels, 1e-9);
+    // Another text is typed, and taken as it stands.
+    TypeWidth("7", c.dpi);
+    EXPECT_DOUBLE_EQ(manager.widthPixels, UnitToPixels(7, c.dpi, c.unit, manager.widthReference));
+  }
 }
 
 TEST(UnitSizeManager, OneAxisOwnersSurviveEveryOperation) {

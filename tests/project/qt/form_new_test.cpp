@@ -191,6 +191,27 @@ TEST_F(FormNewTest, ADpiChangeKeepsCentimetresButPixels) {
   EXPECT_EQ(Status(), QStringLiteral("1000 * 800 pixel"));
 }
 
+// 4093 px at 600 dpi shows as 17.33 cm, which is 4093.7 px: a key that
+// moves the caret, or the same resolution picked again, must not turn the
+// canvas into 4094 px.
+TEST_F(FormNewTest, ASizeShownInCentimetresStaysThroughKeysAndTheSameResolution) {
+  Create();
+  form->show();
+  Choose(form->ComboBoxDpi, 2);  // 600
+  Choose(form->ComboBoxX, 0);
+  TypeInto(form->EditWidth, QStringLiteral("4093"));
+  Choose(form->ComboBoxX, 1);
+  ASSERT_EQ(form->EditWidth->text(), QStringLiteral("17.33"));
+  QTest::keyClick(form->EditWidth, Qt::Key_Left);
+  EXPECT_TRUE(Status().startsWith(QStringLiteral("4093 * "))) << Status().toStdString();
+  Choose(form->ComboBoxDpi, 2);
+  EXPECT_TRUE(Status().startsWith(QStringLiteral("4093 * "))) << Status().toStdString();
+  EXPECT_EQ(form->EditWidth->text(), QStringLiteral("17.33"));
+  TNewCanvas canvas;
+  ASSERT_TRUE(CreateCanvas(canvas));
+  EXPECT_EQ(canvas.width, 4093);
+}
+
 // Text that reaches an edit without a key coming up before OK: pasted,
 // or typed by a hand still on the last key when Enter goes down.
 TEST_F(FormNewTest, SizesAndResolutionsThatNoKeyUpFollowsReachTheCanvas) {
