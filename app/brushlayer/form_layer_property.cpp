@@ -183,6 +183,9 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
       .doubleClick = nullptr,
       .wheel = nullptr,
   });
+  // A drag whose release went to another window would go on picking
+  // wherever the pointer passed over the dialog afterwards.
+  mouse_.SetEndLostReleases(true);
 
   swatch_.Resize(layer_property::kSwatchSize, layer_property::kSwatchSize);
   preview_.Resize(layer_property::kPreviewWidth, layer_property::kPreviewHeight);

@@ -98,6 +98,9 @@ TFormObject3DProperty::TFormObject3DProperty(QWidget* parent) : platform::ModalD
       .doubleClick = nullptr,
       .wheel = nullptr,
   });
+  // A drag whose release went to another window would go on picking
+  // wherever the pointer passed over the dialog afterwards.
+  mouse_.SetEndLostReleases(true);
 
   swatch_.Resize(PaintBoxRect().width(), PaintBoxRect().height());
   palette_.SetType(0);

@@ -73,6 +73,9 @@ TFormBgColor::TFormBgColor(QWidget* parent) : platform::ModalDialog(parent) {
       .doubleClick = nullptr,
       .wheel = nullptr,
   });
+  // A drag whose release went to another window would go on picking
+  // wherever the pointer passed over the dialog afterwards.
+  mouse_.SetEndLostReleases(true);
 
   palette_.SetType(0);
   palette_.Initialize();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -85,6 +86,34 @@ TEST_F(FormBgColorTest, EachReleaseWritesThePickedColourAndShowsItsChannels) {
       true);
   EXPECT_EQ(result, platform::kModalOk);
   EXPECT_EQ(DocumentColour(), Bpp32(0xffff0000u));
+}
+
+// The button let go while another window had taken the pointer: the drag
+// ends where it was, and the pointer passing over the picker afterwards,
+// with no button, picks nothing.
+TEST_F(FormBgColorTest, ALostReleaseEndsTheDragWhereItWas) {
+  for (const bool byDeactivation : {false, true}) {
+    SCOPED_TRACE(byDeactivation ? "dialog deactivated" : "move with the button up");
+    document.engine.SetBGColor(Bpp32(0xffffffffu));
+    Run(
+        [&](TFormBgColor& d) {
+          QTest::mouseClick(&d, Qt::LeftButton, {}, Grad(d.Palette().HueBarRect().x + 5, 0));
+          const neet::NRECT& square = d.Palette().GradientRect();
+          QTest::mousePress(&d, Qt::LeftButton, {}, Grad(square.x + square.w - 1, 0));
+          if (byDeactivation) {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(&d, &deactivate);
+          }
+          for (const QPoint at : {Grad(square.x, 0), Grad(square.x + square.w / 2, square.h - 1)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), d.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(&d, &move);
+          }
+          EXPECT_FALSE(d.Palette().DraggingSquare());
+        },
+        true);
+    EXPECT_EQ(DocumentColour(), Bpp32(0xffff0000u));
+  }
 }
 
 TEST_F(FormBgColorTest, AReleaseOutsideThePickerWritesTheNearestShownColour) {
