@@ -12,7 +12,6 @@
 
 #include "app/windows/form_control.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -710,12 +709,6 @@ QFrame* TFormControl::CurrentPanel() const {
     if (panel != panelBrushType_ && panel->isEnabled()) return panel;
   }
   return nullptr;
-}
-
-int TFormControl::TallestClientHeight() const {
-  int tallest = 0;
-  for (const QFrame* panel : panels_) tallest = std::max(tallest, panel->y() + panel->height());
-  return tallest;
 }
 
 void TFormControl::UpdatePanel() {

@@ -109,9 +109,6 @@ class TFormControl : public platform::ToolWindow {
 
   // The panel now shown below the header (PanelBrushType aside).
   QFrame* CurrentPanel() const;
-  // The client height the window takes for its tallest tool panel, so that
-  // a window placed below it is not covered when another tool is chosen.
-  int TallestClientHeight() const;
   QWidget* Control(const char* name) const;
   const neet::CImageViewWin32& StampPreview(int i) const { return stampPreview_[i]; }
   neet::CUnitSizeManager& FillWidthManager() { return fillWidth_; }

@@ -88,11 +88,7 @@ void TFormUndo::SaveConfig(neet::CConfigFile& store) const {
 void TFormUndo::InitWindowPos() {
   QRect anchor;
   if (FormControl) {
-    // Below the options window at its tallest: it grows and shrinks with the
-    // tool chosen, and placed below its current height this window would
-    // cover the lower controls of the taller panels (the fill rounding's).
     anchor = platform::OuterGeometry(FormControl);
-    anchor.setHeight(anchor.height() + FormControl->TallestClientHeight() - FormControl->height());
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     anchor = QRect(area.right() - 200, area.top(), 200, 100);
