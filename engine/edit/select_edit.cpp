@@ -182,8 +182,12 @@ void EventSelectInverse(EditHub* hub) {
   for (int row = 0; row < mask.TilesDown(); ++row)
     for (int column = 0; column < mask.TilesAcross(); ++column)
       if (CImage8* tile = mask.TileAlloc(column, row)) tile->Filter(filterNot, TBpp8(0));
+  // A selection counts by its tiles: tiles the inversion left all zero
+  // would make a selection of nothing that still held off every brush,
+  // fill and copy from the whole layer.
+  mask.Optimize();
   edit.Outline();
-  edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  edit.select->SetShapeState(mask.AllocatedRect().IsNull() ? CMangaSelect::kShapeNone : CMangaSelect::kShapeOther);
   edit.Refresh(edit.Whole());
 }
 
