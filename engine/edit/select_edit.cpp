@@ -54,6 +54,11 @@ void SelectEdit::Push(const NRECT& rect, const std::string& name) {
 
 void SelectEdit::Outline() { select->Ants().GetRegion(*mask); }
 
+void SelectEdit::ReleaseEmptied(const NRECT& r) {
+  mask->Optimize(&r);
+  if (mask->AllocatedRect().IsNull()) select->SetShapeState(CMangaSelect::kShapeNone);
+}
+
 void SelectEdit::Refresh(const NRECT& r) { CMangaAfter::SelectEdit(view, select, r.x, r.y, r.w, r.h); }
 
 void SelectEdit::RefreshNew(const NRECT& r) { CMangaAfter::SelectEditNew(view, select, r.x, r.y, r.w, r.h); }
@@ -184,6 +189,8 @@ void EventSelectInverse(EditHub* hub) {
       if (CImage8* tile = mask.TileAlloc(column, row)) tile->Filter(filterNot, TBpp8(0));
   edit.Outline();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  // Inverting a whole selection selects nothing.
+  edit.ReleaseEmptied(edit.Whole());
   edit.Refresh(edit.Whole());
 }
 
@@ -315,6 +322,7 @@ void EventSelectRect(EditHub* hub, double x, double y, double w, double h, doubl
       shape.Rect(cx, cy, rw, rh, theta);
     FillShape(mask, shape.points, value, options.selectAA, true);
   }
+  if (op == selectOpSubtract) edit.ReleaseEmptied(r);
   if (op == selectOpNew && plain)
     edit.select->Ants().GetRegionRect(mask, box.x, box.y, box.w, box.h);
   else
@@ -351,6 +359,7 @@ void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, do
   else
     shape.Ellipse(cx, cy, rw, rh, theta);
   FillShape(mask, shape.points, op == selectOpSubtract ? 0 : 255, options.selectAA, true);
+  if (op == selectOpSubtract) edit.ReleaseEmptied(r);
   edit.Outline();
   if (op == selectOpNew)
     edit.RefreshNew(r);
@@ -383,6 +392,7 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
     path.ExportVertex(outline);
   }
   FillShape(mask, outline, op == selectOpSubtract ? 0 : 255, options.selectAA, options.selectOddEven);
+  if (op == selectOpSubtract) edit.ReleaseEmptied(b);
   edit.Outline();
   edit.Refresh(op == selectOpNew ? Join(b, before) : b);
   points.clear();

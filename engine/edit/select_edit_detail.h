@@ -29,6 +29,10 @@ struct SelectEdit {
   void Push(const NRECT& rect, const std::string& name);
   // The marching-ants outline rebuilt from the mask.
   void Outline();
+  // Releases the tiles around r that the edit left all zero; a mask left
+  // without tiles is no shape. A selection counts by its tiles: one of
+  // nothing would still hold off every brush, fill and copy.
+  void ReleaseEmptied(const NRECT& r);
   void Refresh(const NRECT& r);
   void RefreshNew(const NRECT& r);
 };

@@ -112,6 +112,7 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   CBltInfo<TBpp8> info;
   info.type = op == selectOpSubtract ? bltErase : bltAdd;
   BltTT(&info, mask, ox, oy, found, 0, 0, found.Width(), found.Height());
+  if (op == selectOpSubtract) edit.ReleaseEmptied(u);
   edit.Outline();
   if (op == selectOpNew)
     edit.RefreshNew(u);

@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/progress.h"
@@ -6,6 +9,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/select_edit.h"
+#include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/support/refusing_progress.h"
 
@@ -158,6 +162,40 @@ TEST_F(SelectEdits, PolygonAndEllipse) {
   EXPECT_EQ(hub.undo.NextUndo()->name, "Select (+Ellipse)");
   EXPECT_NE(Mask().PixelGet(220, 120), 0);
   EXPECT_EQ(Mask().PixelGet(201, 101), 0);
+}
+
+// Taking away all that was selected leaves no selection: not a mask of
+// zeros that still counts as one and holds off every brush, fill and copy.
+// Undo brings the selection back.
+TEST_F(SelectEdits, SubtractingEverythingSelectedLeavesNoSelection) {
+  const struct {
+    const char* name;
+    std::function<void()> subtract;
+  } cases[] = {
+      {"rectangle", [&] { EventSelectRect(&hub, 5, 5, 40, 40, 40, 40, selectOpSubtract); }},
+      {"ellipse", [&] { EventSelectEllipse(&hub, -20, -20, 100, 100, 100, 100, selectOpSubtract); }},
+      {"polygon",
+       [&] {
+         std::vector<CVector2<double>> points{{0, 0}, {60, 0}, {60, 60}, {0, 60}};
+         EventSelectPolygon(&hub, points, selectOpSubtract);
+       }},
+      // The empty layer is one area of one colour.
+      {"wand", [&] { EventSelectWand(&hub, 15, 15, selectOpSubtract, 0, nullptr); }},
+      {"inverse of all", [&] {
+         EventSelectAll(&hub);
+         EventSelectInverse(&hub);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
+    c.subtract();
+    EXPECT_TRUE(Mask().AllocatedRect().IsNull());
+    EXPECT_EQ(Sel().ShapeState(), CMangaSelect::kShapeNone);
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+    EXPECT_GT(Selected(), 0);
+  }
 }
 
 }  // namespace

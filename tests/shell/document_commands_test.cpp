@@ -42,6 +42,7 @@
 
 #include "app/brushlayer/form_layer.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/command_rules.h"
 #include "app/shell/frame_division_margins.h"
 #include "app/windows/form_bg_color.h"
 #include "app/windows/form_koma_div.h"
@@ -492,6 +493,33 @@ TEST_F(ClipboardCommandsTest, PictureIntoAFullDocumentIsRefusedWithAMessage) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0], L"Nothing was added: the document already has the most layers it can hold.");
   }
+}
+
+// Inverting a selection of the whole canvas selects nothing: copy then
+// takes the whole layer, as with no selection, instead of an empty picture
+// that wiped the clipboard; undo brings the whole selection back.
+TEST_F(ClipboardCommandsTest, InvertingAWholeSelectionLeavesNothingSelected) {
+  TMDIChild* child = Patterned();
+  neet::CMangaEngine& engine = *child->Engine();
+  const std::vector<uint32_t> source = Pixels(engine.ActiveLayer()->Image32());
+  Item("SelectAllItem")->trigger();
+  Item("SelectInverseItem")->trigger();
+  EXPECT_FALSE(SelectionNotEmpty(engine));
+  EXPECT_EQ(LastUndo(child), "Select (Inverse)");
+  Item("EditCopyItem")->trigger();
+  const int layers = engine.LayerNum();
+  Item("EditPasteItem")->trigger();
+  ASSERT_EQ(engine.LayerNum(), layers + 1);
+  const neet::CMangaLayer& pasted = *engine.ActiveLayer();
+  EXPECT_EQ(pasted.OffsetX(), 0);
+  EXPECT_EQ(pasted.OffsetY(), 0);
+  EXPECT_EQ(Pixels(pasted.Image32()), source);
+
+  form.UndoRedo(0);
+  form.UndoRedo(0);
+  EXPECT_TRUE(engine.ActiveSelect()->Mask().AllocatedRectDetail().Same(neet::NRECT(0, 0, 256, 128)));
+  form.UndoRedo(1);
+  EXPECT_FALSE(SelectionNotEmpty(engine));
 }
 
 // ---- Grey filters ----
