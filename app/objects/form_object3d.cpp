@@ -555,10 +555,14 @@ bool TFormObject3D::AddModelFile(const std::wstring& path) {
     read = neet::OpenMqo(path, &vertices, &faces);
   // A model must have something to show: its faces name its vertices.
   neet::CObject3D model;
+  double size[3] = {10, 30, 10};
   if (read) {
     vertices.AddClose();
-    model.SetObj(&vertices, &faces, 10, 30, 10);
-    read = model.vertices.Count() > 0 && model.faces.Count() > 0;
+    model.SetObj(&vertices, &faces, size[0], size[1], size[2]);
+    ModelSize(model.meshBound, size[0], size[1], size[2]);
+    // Coordinates too large to scale to 30 cm are not a model we can show
+    // or store.
+    read = model.vertices.Count() > 0 && model.faces.Count() > 0 && MeshSizeFits(model.meshBound, size);
   }
   if (!read) {
     neet::ShowDialog(this, Str(3), neet::DT_EXCLAMATION, neet::DB_OK);
@@ -570,8 +574,6 @@ bool TFormObject3D::AddModelFile(const std::wstring& path) {
   colour.a = 255;
   model.color = colour;
   o->Copy(&model);
-  double size[3] = {o->meshSize[0], o->meshSize[1], o->meshSize[2]};
-  ModelSize(o->meshBound, size[0], size[1], size[2]);
   o->SetObj(size[0], size[1], size[2]);
   o->SetBottom(0);
   o->name = FileName(path);

@@ -403,6 +403,8 @@ void TFormObject3D::EffectObj() {
   double x = 0, y = 0, z = 0;
   if (!ReadDouble(Edit("EditObjX"), x) || !ReadDouble(Edit("EditObjY"), y) || !ReadDouble(Edit("EditObjZ"), z))
     return;
+  const double size[3] = {x, y, z};
+  if (!MeshSizeFits(o->meshBound, size)) return;
   o->SetObj(x, y, z);
   UpdateControl();
   Redraw();
@@ -445,6 +447,9 @@ void TFormObject3D::ObjSizeKeyUp(int axis) {
   if (checkBoxObjAspect_->isChecked() && ReadDouble(Edit(kBoxes[axis]), typed)) {
     double size[3] = {o->meshSize[0], o->meshSize[1], o->meshSize[2]};
     SizeFromAxis(o->meshBound, axis, typed, size);
+    // Too large to keep the proportions: the model stays as it was rather
+    // than be stretched along the typed axis alone.
+    if (!MeshSizeFits(o->meshBound, size)) return;
     o->SetObj(size[0], size[1], size[2]);
     for (int k = 0; k < 3; ++k)
       if (k != axis) platform::SetTextIfChanged(Edit(kBoxes[k]), Number(size[k], 1));

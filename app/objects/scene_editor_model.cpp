@@ -130,6 +130,18 @@ void SizeFromAxis(const double bound[6], int axis, double value, double size[3])
     if (k != axis) size[k] = extent[k] / extent[axis] * value;
 }
 
+bool MeshSizeFits(const double bound[6], const double size[3]) {
+  for (int a = 0; a < 3; ++a) {
+    const double low = bound[2 * a], high = bound[2 * a + 1];
+    const double extent = high - low;
+    if (!std::isfinite(size[a]) || !std::isfinite(extent)) return false;
+    // The mesh's own rule: an axis without extent keeps the factor 1.
+    const double scale = extent != 0.0 ? size[a] / extent : 1.0;
+    if (!std::isfinite(scale) || !std::isfinite(scale * std::max(std::fabs(low), std::fabs(high)))) return false;
+  }
+  return true;
+}
+
 std::wstring CellLabel(double length, int division) {
   if (division < 1) return {};
   const std::string text = neet::DoubleToString(length / division, 2);

@@ -71,6 +71,12 @@ void ModelSize(const double bound[6], double& sx, double& sy, double& sz);
 // typed value and keeps the other two.
 void SizeFromAxis(const double bound[6], int axis, double value, double size[3]);
 
+// Whether a mesh of these bounds can take these wanted sizes: each size, the
+// scale it gives and the scaled corners all finite. A size that overflows
+// would reach the document as a number its file cannot hold, and the scene
+// would not open again.
+bool MeshSizeFits(const double bound[6], const double size[3]);
+
 // "91 cm" for one grid cell: length ÷ division with at most two decimals;
 // empty for a division below 1.
 std::wstring CellLabel(double length, int division);

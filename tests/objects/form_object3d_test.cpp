@@ -72,6 +72,17 @@ class FormObject3DTest : public ::testing::Test {
     return std::wstring(path.begin(), path.end());
   }
 
+  // The scene stored into a 3D object, and read back from its layer's file
+  // into read.
+  bool ThroughTheFile(neet::testing_vector::VectorLayer& read) {
+    neet::testing_vector::VectorLayer saved;
+    neet::CMangaVector& v = saved.Add();
+    v.Set3D(L"scene");
+    v.rect = neet::NRECT(0, 0, 400, 300);
+    editor.SetStyle(&v);
+    return neet::testing_vector::ReadXml(read.layer, neet::testing_vector::WriteXml(saved.layer));
+  }
+
   neet::LanguageScope english{1};
   window_test::FakeDocument document;
   window_test::FakeShell shell;
@@ -238,6 +249,8 @@ TEST_F(FormObject3DTest, ModelsStandThirtyCentimetresTall) {
       {"empty.obj", ""},
       {"points.obj", "v 0 0 0\nv 1 1 1\n"},
       {"broken.mqo", "Object {\r\n\tvertex 1 {\r\n\t\t0 0 x\r\n\t}\r\n}\r\n"},
+      // Extents beyond every number: no size to give it.
+      {"vast.obj", "v -1e308 0 0\nv 1e308 0 0\nv 0 1e308 1\nf 1 2 3\n"},
   };
   for (const auto& [file, text] : refused) {
     SCOPED_TRACE(file);
@@ -273,12 +286,8 @@ TEST_F(FormObject3DTest, TurnedModelsKeepTheirSizeThroughTheFile) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(editor.Edit(boxes[k])->text().toStdString(), t.sizes[k]) << k;
     const std::vector<double> scale(o->meshScale, o->meshScale + 3);
 
-    neet::testing_vector::VectorLayer saved, read;
-    neet::CMangaVector& v = saved.Add();
-    v.Set3D(L"scene");
-    v.rect = neet::NRECT(0, 0, 400, 300);
-    editor.SetStyle(&v);
-    ASSERT_TRUE(neet::testing_vector::ReadXml(read.layer, neet::testing_vector::WriteXml(saved.layer)));
+    neet::testing_vector::VectorLayer read;
+    ASSERT_TRUE(ThroughTheFile(read));
     const neet::CObject3D* back = read.At(0).objects3D->at(editor.List().current());
     ASSERT_NE(back, nullptr);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(back->meshScale[k], scale[k], 1e-9) << k;
@@ -707,3 +716,34 @@ TEST_F(FormObject3DTest, OverlayDrawsTheCanvasUnderTheObjectBehindTheScene) {
 }
 
 }  // namespace
+
+// A size typed beyond what the numbers hold leaves the model as it was: an
+// overflowing size would be saved as a number the file cannot read back,
+// and the document's scene would not open again.
+TEST_F(FormObject3DTest, MeshSizesTooLargeToStoreLeaveTheModel) {
+  // Extents 0.5 x 1 x 0.25: 15 x 30 x 7.5 cm.
+  ASSERT_TRUE(
+      editor.AddModelFile(WriteFile("small.obj", "v 0 0 0\nv 0.5 0 0\nv 0.5 1 0\nv 0 1 0.25\nf 1 2 3\nf 1 3 4\n")));
+  const neet::CObject3D* o = editor.List().Active();
+  // 1e308 wide: with the proportions kept 2e308 tall; alone a scale of 2e308.
+  for (bool aspect : {true, false}) {
+    SCOPED_TRACE(aspect);
+    editor.CheckBoxObjAspect()->setChecked(aspect);
+    editor.Edit("EditObjX")->setText(QStringLiteral("1e308"));
+    editor.ObjSizeKeyUp(0);
+    EXPECT_DOUBLE_EQ(o->meshSize[0], 15);
+    EXPECT_DOUBLE_EQ(o->meshSize[1], 30);
+    EXPECT_DOUBLE_EQ(o->meshSize[2], 7.5);
+    for (double s : o->meshScale) EXPECT_TRUE(std::isfinite(s));
+    EXPECT_TRUE(std::isfinite(o->position.y));
+    EXPECT_EQ(editor.Edit("EditObjZ")->text(), QStringLiteral("7.5"));
+  }
+  // A size that fits is still taken.
+  editor.Edit("EditObjX")->setText(QStringLiteral("60"));
+  editor.ObjSizeKeyUp(0);
+  EXPECT_DOUBLE_EQ(o->meshSize[0], 60);
+
+  neet::testing_vector::VectorLayer read;
+  ASSERT_TRUE(ThroughTheFile(read));
+  EXPECT_EQ(read.At(0).objects3D->count(), editor.List().count());
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/base/geometry.h"
 #include "tests/support/language_scope.h"
@@ -126,6 +127,21 @@ TEST(SceneEditorModel, ModelSizesKeepProportionsAndSurviveFlatModels) {
   EXPECT_DOUBLE_EQ(flatSize[1], 12);
   EXPECT_DOUBLE_EQ(flatSize[2], 15);
   for (double v : flatSize) EXPECT_TRUE(std::isfinite(v));
+
+  // Sizes a scene can store: every size, scale and scaled corner finite.
+  const double far[6] = {1e307, 1.5e307, 0, 1, 0, 1};
+  const struct {
+    const double* bound;
+    double size[3];
+    bool fits;
+  } sizes[] = {
+      {tall, {15, 30, 7.5}, true},
+      {flat, {30, 12, 15}, true},
+      {tall, {1e308, std::numeric_limits<double>::infinity(), 5e307}, false},
+      {far, {1.5e308, 30, 30}, false},       // a scale of 30 puts its corners beyond every number
+      {far, {5e306, 30, 30}, true},
+  };
+  for (const auto& c : sizes) EXPECT_EQ(MeshSizeFits(c.bound, c.size), c.fits) << c.size[0];
 }
 
 TEST(SceneEditorModel, TemplatesCellsAspectAndLayout) {
