@@ -281,6 +281,8 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
     }
   edit.Outline();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  // A layer's tiles may hold nothing (left after erasing).
+  edit.ReleaseEmptied(edit.Whole());
   edit.Refresh(Join(mask.AllocatedRect(), before));
 }
 

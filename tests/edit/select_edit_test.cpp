@@ -185,6 +185,11 @@ TEST_F(SelectEdits, SubtractingEverythingSelectedLeavesNoSelection) {
          EventSelectAll(&hub);
          EventSelectInverse(&hub);
        }},
+      // Tiles left holding nothing (after erasing) select nothing.
+      {"pixels of a layer of empty tiles", [&] {
+         hub.doc.ActiveLayer()->Image32().TileAlloc(0, 0);
+         EventSelectImportLayer(&hub, hub.doc.ActiveIndex(), 0, false, nullptr);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
