@@ -711,7 +711,10 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
       layer->ResizeThumb();
       break;
     case layerTypeVector: {
-      OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr);
+      // An object that does not read ends the layer's objects there: the
+      // document is refused, as for pixels that do not read, instead of
+      // opening without it and every later object of the layer.
+      if (!OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr)) stop = true;
       int32_t count = layer->Vectors().count();
       if (ReadIntAttr(e, "vectorCount", count) == TAttrRead::bad) stop = true;
       layer->SetVectorCount(count);

@@ -172,6 +172,21 @@ TEST(ZRIReader, BadMaterialValueStopsReadingAndKeepsWhatWasRead) {
   EXPECT_EQ(doc.LayerAt(0)->ID(), 4);
 }
 
+// An object whose number does not read: the document is refused as a layer
+// whose pixels do not read is, rather than opened without that object and
+// every later one (a save would then drop them from the file for good).
+TEST(ZRIReader, BadVectorObjectStopsReadingAndKeepsWhatWasRead) {
+  Files f(Doc("width=\"16\" height=\"16\"",
+              Layers(Layer("type=\"32bpp\" id=\"4\"") +
+                     "<Layer width=\"16\" height=\"16\" type=\"vector\"><S type=\"rect\" x=\"abc\"/>"
+                     "<S type=\"rect\" x=\"1\" y=\"1\" w=\"4\" h=\"4\"/></Layer>" +
+                     Layer("type=\"32bpp\""))));
+  CMangaEngine doc(nullptr, nullptr);
+  EXPECT_FALSE(f.Open(doc));
+  ASSERT_EQ(doc.LayerNum(), 2);
+  EXPECT_EQ(doc.LayerAt(0)->ID(), 4);
+}
+
 TEST(ZRIReader, LayerTreeIsRepaired) {
   // 0 claims folder 5 (which lies below it), 1 and 2 share ID 3 and form a
   // cycle of parents, 3 has a negative ID, 4 a huge one and is a folder.
