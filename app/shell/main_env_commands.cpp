@@ -18,11 +18,11 @@ void TMainForm::ActionFileEnvExecute(QObject* /*sender*/) {
   if (!FormEnv) return;
   const bool documentOpen = MdiArea && !MdiArea->subWindowList().isEmpty();
   if (FormEnv->Execute(MainConfig, MangaSystem, LockInfo, documentOpen) != platform::kModalOk) return;
-  // The windows that read the settings catch up.
-  if (DocumentWindow* child = AC()) {
-    child->UpdateView();
-    if (FormNavi) FormNavi->FormResize();
-  }
+  // The windows that read the settings catch up. Every document draws with
+  // the shared settings (the grid hidden under a snapping brush), so the
+  // ones beside the active window are redrawn too.
+  for (DocumentWindow* child : Documents()) child->UpdateView();
+  if (AC() && FormNavi) FormNavi->FormResize();
   if (FormToolbar) FormToolbar->SetActiveTool();
   if (FormPalette) FormPalette->UpdateCombo();
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/modal_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -83,15 +84,21 @@ void ModalDialog::SetCancelButton(QPushButton* button) { cancelButton_ = button;
 
 void ModalDialog::showEvent(QShowEvent* event) {
   activatedSinceShow_ = false;
+  leftProgram_ = false;
   OnShow();
   if (defaultButton_ && defaultButton_->isEnabled()) defaultButton_->setFocus();
   QDialog::showEvent(event);
 }
 
 bool ModalDialog::event(QEvent* event) {
+  // Coming back from another program is no new activation: the focus must
+  // stay where the user was typing, not jump to the dialog's first choice.
+  if (event->type() == QEvent::WindowDeactivate) leftProgram_ = !QApplication::activeWindow();
   if (event->type() == QEvent::WindowActivate && isVisible()) {
+    const bool fromOtherProgram = leftProgram_ && activatedSinceShow_;
+    leftProgram_ = false;
     activatedSinceShow_ = true;
-    OnActivate();
+    if (!fromOtherProgram) OnActivate();
   }
   return QDialog::event(event);
 }

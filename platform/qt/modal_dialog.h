@@ -3,15 +3,17 @@
 // kept, and shown with ShowModal(), which returns the modal result:
 // kModalOk (1) for OK, kModalCancel (2) for Cancel, Escape or the close box.
 //
-// Order of events while showing: OnShow, then OnActivate (again at every
-// later activation). Closing follows the class library's modal result: a
-// button with a result (SetButtonResult) sets it before its own click
-// handlers run, code may set it (SetModalResult) or clear it again with 0, and
-// once control is back in the loop a non-zero result asks OnCloseQuery; when
-// that refuses, the dialog stays open and the result returns to 0, otherwise
-// OnClose runs, the dialog hides and ShowModal returns the result. The close
-// box closes with Cancel through the same questions. QDialog::done() sends no
-// close event, so the protocol lives here and not in closeEvent.
+// Order of events while showing: OnShow, then OnActivate (again whenever
+// another window of the program hands the focus back, but not when the user
+// returns from another program). Closing follows the class library's modal
+// result: a button with a result (SetButtonResult) sets it before its own
+// click handlers run, code may set it (SetModalResult) or clear it again
+// with 0, and once control is back in the loop a non-zero result asks
+// OnCloseQuery; when that refuses, the dialog stays open and the result
+// returns to 0, otherwise OnClose runs, the dialog hides and ShowModal
+// returns the result. The close box closes with Cancel through the same
+// questions. QDialog::done() sends no close event, so the protocol lives
+// here and not in closeEvent.
 //
 // Escape clicks the Cancel button (SetCancelButton) and does nothing in a
 // dialog without one. The default button (SetDefaultButton) answers Enter and
@@ -86,6 +88,7 @@ class ModalDialog : public QDialog {
   int modalResult_ = kModalNone;  // pending while showing, final after closing
   bool applyQueued_ = false;
   bool activatedSinceShow_ = false;
+  bool leftProgram_ = false;  // the last deactivation gave the focus to another program
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
 };

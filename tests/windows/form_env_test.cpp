@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -302,6 +303,28 @@ TEST_F(FormEnvTest, LockControlsAreFrozenWithADocumentOpen) {
       true, true);
   EXPECT_TRUE(lock.Enabled());
   EXPECT_EQ(lock.UserName(), L"owner");
+}
+
+// Activation gives OK the focus; switching to another program and back is
+// no new activation of the dialog and leaves the focus in the edit the user
+// was typing in.
+TEST_F(FormEnvTest, ComingBackFromAnotherProgramKeepsTheFocus) {
+  Run(
+      [&] {
+        QApplication::setActiveWindow(&form);
+        form.PageControl()->setCurrentIndex(2);
+        Type(form.EditLayer(3), QStringLiteral("Ink"));
+        QApplication::setActiveWindow(nullptr);  // another program takes the focus
+        QApplication::setActiveWindow(&form);
+        EXPECT_EQ(form.focusWidget(), form.EditLayer(3));
+        // A window of this program in between (a message box) activates it anew.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::setActiveWindow(&form);
+        EXPECT_EQ(form.focusWidget(), form.BitBtnOk());
+      },
+      false);
 }
 
 TEST_F(FormEnvTest, ListsAreInTheInterfaceLanguage) {
