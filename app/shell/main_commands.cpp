@@ -29,6 +29,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
 #include "app/registry/window_registry.h"
+#include "app/windows/form_dither.h"
 #include "app/windows/form_undo.h"
 
 namespace {
@@ -57,7 +58,12 @@ void TMainForm::UndoRedo(int kind) {
     return;
   if (kind == neet::undoModeUndo ? !child->CanUndo() : !child->CanRedo()) return;
   int recordKind = -1;
+  const int dpi = child->Engine()->Dpi();
   FormUpdate(neet::UndoRedoAct(kind, child->Handle(), child->Engine(), child->View(), child->Undo(), &recordKind));
+  // The shared screen tone is built for one resolution: a step that brings
+  // another back would leave gradients and patterns on 1-bit layers in dots
+  // of the wrong size until the next switch of document.
+  if (FormDither && child->Engine()->Dpi() != dpi) FormDither->DitherUpdate(child->Engine(), false);
   if (FormUndo) FormUndo->UpdateControl();
   AfterSelectMenu();
 }

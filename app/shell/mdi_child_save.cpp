@@ -418,7 +418,7 @@ bool TMDIChild::ExportDialog(int* width, int* height, bool alphaEnabled, bool* a
   *height = h;
   if (!export_rules::ExportDialogNeeded(alphaEnabled, *quality)) return true;
   if (!FormExport) return true;
-  FormExport->Prepare(alphaEnabled, *alpha, *quality);
+  FormExport->Prepare(*core_, alphaEnabled, *alpha, *quality);
   if (FormExport->ShowModal() != platform::kModalOk) return false;
   *alpha = FormExport->CheckBoxAlpha->isChecked();
   if (*quality != 0) *quality = FormExport->TrackBarJpeg->Position();

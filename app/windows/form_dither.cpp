@@ -10,17 +10,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "platform/qt/qt_strings.h"
 
 namespace {
 constexpr int kStyleCount = 5;
+constexpr int kClientWidth = 216;
+constexpr int kClientHeight = 122;
+constexpr int kStatusHeight = 20;
 }
 
 TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
   setWindowTitle(QStringLiteral("二値化の設定"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(216, 122 + 20);
+  setFixedSize(kClientWidth, kClientHeight + kStatusHeight);
 
   labelStyle_ = new QLabel(QStringLiteral("スタイル"), this);
   labelStyle_->move(12, 16);
@@ -42,10 +46,18 @@ TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
   labelLine_ = new QLabel(QStringLiteral("線"), this);
   labelLine_->move(120, 44);
 
+  // The English style names are wider than the layout's list: the list
+  // and the window grow so that the chosen style reads whole.
+  const int styleWidth = std::max(comboBoxStyle_->width(), comboBoxStyle_->sizeHint().width());
+  comboBoxStyle_->resize(styleWidth, comboBoxStyle_->height());
+  const int width = std::max(kClientWidth, comboBoxStyle_->x() + styleWidth + 11);
+  setFixedSize(width, kClientHeight + kStatusHeight);
+  const int shift = (width - kClientWidth) / 2;
+
   bitBtnOk_ = new QPushButton(QStringLiteral("OK"), this);
-  bitBtnOk_->setGeometry(40, 72, 75, 25);
+  bitBtnOk_->setGeometry(40 + shift, 72, 75, 25);
   bitBtnCancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-  bitBtnCancel_->setGeometry(124, 72, 75, 25);
+  bitBtnCancel_->setGeometry(124 + shift, 72, 75, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);
   SetDefaultButton(bitBtnOk_);
@@ -53,7 +65,7 @@ TFormDither::TFormDither(QWidget* parent) : platform::ModalDialog(parent) {
 
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
-  statusBar_->setGeometry(0, 122, 216, 20);
+  statusBar_->setGeometry(0, kClientHeight, width, kStatusHeight);
   statusBar_->showMessage(QStringLiteral("グラデーション・パターンに適用"));
   // The names the caption translations address.
   setObjectName(QStringLiteral("FormDither"));

@@ -50,7 +50,8 @@ TFormExport::TFormExport(QWidget* parent) : ValueDialog(parent, false) {
   StatusBar->setGeometry(0, height() - statusHeight, width, statusHeight);
 }
 
-void TFormExport::Prepare(bool alphaEnabled, bool alpha, int quality) {
+void TFormExport::Prepare(const neet::CMangaEngine& document, bool alphaEnabled, bool alpha, int quality) {
+  preparedSize_ = QSize(document.Width(), document.Height());
   CheckBoxAlpha->setChecked(alpha);
   CheckBoxAlpha->setEnabled(alphaEnabled);
   const bool hasQuality = quality != 0;
@@ -64,10 +65,15 @@ void TFormExport::Prepare(bool alphaEnabled, bool alpha, int quality) {
 }
 
 void TFormExport::UpdateCaption() {
-  DocumentWindow* document = MainForm ? MainForm->AC() : nullptr;
-  if (!document || !document->Engine()) return;
-  const neet::CMangaEngine& engine = *document->Engine();
-  StatusBar->showMessage(QStringLiteral("%1 * %2 (32bpp)").arg(engine.Width()).arg(engine.Height()));
+  QSize size;
+  if (preparedSize_) {
+    size = *preparedSize_;
+  } else {
+    DocumentWindow* document = MainForm ? MainForm->AC() : nullptr;
+    if (!document || !document->Engine()) return;
+    size = QSize(document->Engine()->Width(), document->Engine()->Height());
+  }
+  StatusBar->showMessage(QStringLiteral("%1 * %2 (32bpp)").arg(size.width()).arg(size.height()));
 }
 
 void TFormExport::TrackBarJpegChange() {

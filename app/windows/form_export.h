@@ -5,7 +5,14 @@
 // The document window's export fills it, shows it only when something is
 // asked (export_rules::ExportDialogNeeded) and reads it back after OK. The
 // controls keep their state between uses; the caller overwrites them.
+#include <QSize>
+#include <optional>
+
 #include "app/windows/value_dialog.h"
+
+namespace neet {
+class CMangaEngine;
+}
 
 class QCheckBox;
 class QLabel;
@@ -26,12 +33,12 @@ class TFormExport : public ValueDialog {
 
   explicit TFormExport(QWidget* parent = nullptr);
 
-  // Fills the controls for one export: the box ticked as alpha says and
-  // enabled as alphaEnabled says; the quality controls enabled for a
-  // quality other than 0, the track bar then set to it.
-  void Prepare(bool alphaEnabled, bool alpha, int quality);
-  // The status bar: the active document's "W * H (32bpp)"; kept without
-  // one.
+  // Fills the controls for one export of document: the box ticked as
+  // alpha says and enabled as alphaEnabled says; the quality controls
+  // enabled for a quality other than 0, the track bar then set to it.
+  void Prepare(const neet::CMangaEngine& document, bool alphaEnabled, bool alpha, int quality);
+  // The status bar: "W * H (32bpp)" of the document last prepared; before
+  // the first Prepare that of the active document, kept without one.
   void UpdateCaption();
   // The value label follows the track bar: "N%", red below 80.
   void TrackBarJpegChange();
@@ -45,4 +52,9 @@ class TFormExport : public ValueDialog {
  protected:
   void OnShow() override { UpdateCaption(); }
   void OnActivate() override { FocusOk(); }
+
+ private:
+  // Closing the program asks about every modified document in turn, the
+  // active one or not: the size shown is that of the one being written.
+  std::optional<QSize> preparedSize_;
 };

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "app/registry/window_registry.h"
@@ -28,6 +29,7 @@
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_canvas_reso.h"
 #include "app/windows/form_canvas_size.h"
+#include "app/windows/form_dither.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
@@ -159,6 +161,34 @@ TEST_F(CanvasCommandsTest, ResampleToTheSameSizeAndDpiRecordsNothingButMarksEdit
   EXPECT_EQ(services.messages.back(), L"Proceed to expand?\n\n32760 px * 32760 px");
   EXPECT_EQ(child->Engine()->Width(), 200);
   EXPECT_EQ(child->Undo()->Count(), 0);
+}
+
+// The shared screen tone follows the resolution the document takes, by the
+// command and by undo and redo: its dots keep their printed size.
+TEST_F(CanvasCommandsTest, ScreenToneFollowsTheResolutionThroughUndoAndRedo) {
+  TFormDither dither(&form);
+  FormDither = &dither;
+  struct Unset {
+    ~Unset() { FormDither = nullptr; }
+  } unset;
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const neet::CDither& shared = form.System().Dither();
+  dither.DitherUpdate(&engine, true);
+  const int cellAt600 = shared.Halftone().CellWidth();
+  AnswerReso(QStringLiteral("100"), QStringLiteral("75"), QStringLiteral("300"));
+  EditResample();
+  ASSERT_EQ(engine.Dpi(), 300);
+  EXPECT_EQ(shared.Resolution(), 300);
+  const int cellAt300 = shared.Halftone().CellWidth();
+  EXPECT_LT(cellAt300, cellAt600);
+  for (auto [kind, dpi, cell] : {std::tuple{0, 600, cellAt600}, {1, 300, cellAt300}}) {
+    SCOPED_TRACE(kind == 0 ? "undo" : "redo");
+    form.UndoRedo(kind);
+    ASSERT_EQ(engine.Dpi(), dpi);
+    EXPECT_EQ(shared.Resolution(), dpi);
+    EXPECT_EQ(shared.Halftone().CellWidth(), cell);
+  }
 }
 
 // A text is sized in points: whatever the resolution becomes, by the

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -404,6 +405,24 @@ TEST_F(SaveTest, ExportSettingsAreAskedOnlyWhenThereIsAChoice) {
       EXPECT_EQ(alphaOffered, c.offered);
     }
   }
+}
+
+// Closing the program asks about every modified document, the active one
+// or not: the export settings show the size of the one being written.
+TEST_F(SaveTest, ExportSettingsShowTheSizeOfTheDocumentWritten) {
+  TMDIChild* written = NewDocument(300, 200, neet::layerType32);
+  written->Core()->ActiveLayer()->Image32().PixelSet(4, 4, neet::Bpp32(0xff204060u));
+  written->Core()->SetTitle(Temp("closing.png"));
+  Touch(written);
+  NewDocument(40, 30, neet::layerType32);
+  ASSERT_NE(form.AC(), written);
+  QString shownSize;
+  exportAnswer = [&](TFormExport& f) { shownSize = f.StatusBar->currentMessage(); };
+  services.answer = platform::MessageResult::Yes;
+  EXPECT_TRUE(form.CloseQueryAll());
+  EXPECT_EQ(exportShown, 1);
+  EXPECT_EQ(shownSize, QStringLiteral("300 * 200 (32bpp)"));
+  EXPECT_TRUE(fs::exists(TempUtf8("closing.png")));
 }
 
 TEST_F(SaveTest, JpegQualityComesFromAndGoesToTheSettings) {

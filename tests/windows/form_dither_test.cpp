@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/windows/form_dither.h"
@@ -98,6 +99,21 @@ TEST_F(FormDitherTest, RulingIsEnabledOnlyForTheHalftoneAlsoWhenCodeSelects) {
   for (int style : {1, 0, 3, 0, 4}) {
     form.ComboBoxStyle()->setCurrentIndex(style);
     EXPECT_EQ(form.ComboBoxHalftoneLine()->isEnabled(), style == 0) << style;
+  }
+}
+
+// The style names are those of the interface language at creation; the
+// longest English one was cut off by a list of the layout's width.
+TEST_F(FormDitherTest, EveryStyleNameShowsWholeInEachLanguage) {
+  for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
+    SCOPED_TRACE(language);
+    neet::LanguageScope scope(language);
+    TFormDither shown;
+    const QComboBox* styles = shown.ComboBoxStyle();
+    EXPECT_GE(styles->width(), styles->sizeHint().width());
+    EXPECT_TRUE(shown.rect().contains(styles->geometry()));
+    for (const QPushButton* button : shown.findChildren<QPushButton*>())
+      EXPECT_TRUE(shown.rect().contains(button->geometry())) << button->text().toStdString();
   }
 }
 

@@ -47,26 +47,35 @@ TEST(FormExport, PrepareEnablesWhatIsAskedAndShowsTheCanvasSize) {
   document.engine.Initialize(1000, 700);
   shell.document = &document;
 
+  // The document written need not be the active one (closing the program
+  // asks about each in turn): its own size is shown.
+  FakeDocument written;
+  written.engine.Initialize(320, 240);
+
   TFormExport form;
-  form.Prepare(true, true, 0);
+  form.Prepare(document.engine, true, true, 0);
   EXPECT_TRUE(form.CheckBoxAlpha->isEnabled());
   EXPECT_TRUE(form.CheckBoxAlpha->isChecked());
   EXPECT_FALSE(form.TrackBarJpeg->isEnabled());
   EXPECT_FALSE(form.LabelJpeg->isEnabled());
   EXPECT_FALSE(form.LabelJpegValue->isEnabled());
 
-  form.Prepare(false, false, 60);
+  form.Prepare(written.engine, false, false, 60);
   EXPECT_FALSE(form.CheckBoxAlpha->isEnabled());
   EXPECT_FALSE(form.CheckBoxAlpha->isChecked());
   EXPECT_TRUE(form.TrackBarJpeg->isEnabled());
   EXPECT_EQ(form.TrackBarJpeg->Position(), 60);
   EXPECT_EQ(form.LabelJpegValue->text(), QStringLiteral("60%"));
-  EXPECT_EQ(form.StatusBar->currentMessage(), QStringLiteral("1000 * 700 (32bpp)"));
+  EXPECT_EQ(form.StatusBar->currentMessage(), QStringLiteral("320 * 240 (32bpp)"));
 
-  // Without a document the caption stays.
+  // Showing it, also without an active document, keeps the size of the
+  // document written; a form never prepared keeps its text without one.
   shell.document = nullptr;
   form.UpdateCaption();
-  EXPECT_EQ(form.StatusBar->currentMessage(), QStringLiteral("1000 * 700 (32bpp)"));
+  EXPECT_EQ(form.StatusBar->currentMessage(), QStringLiteral("320 * 240 (32bpp)"));
+  TFormExport fresh;
+  fresh.UpdateCaption();
+  EXPECT_TRUE(fresh.StatusBar->currentMessage().isEmpty());
 }
 
 TEST(FormExport, OkAndCancelGiveTheirResults) {
