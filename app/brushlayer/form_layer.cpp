@@ -107,6 +107,9 @@ TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
     UpdateView();
   };
   listHost_->SetCallbacks(c);
+  // A release lost to another window would leave a row drag or an eye
+  // sweep running on button-less moves.
+  listHost_->SetEndLostReleases(true);
 
   BuildButtons();
   layout->addWidget(panelLayerOp_);

@@ -29,6 +29,9 @@ class PanelWidget : public QWidget {
   explicit PanelWidget(QWidget* parent = nullptr);
 
   void SetCallbacks(PanelCallbacks callbacks);
+  // See MouseOrder: for lists whose drags change documents or settings.
+  void SetEndLostReleases(bool on) { order_.SetEndLostReleases(on); }
+  bool EndingLostRelease() const { return order_.EndingLostRelease(); }
 
   ImageDisplayWidget* Display() const { return display_; }
   ScrollBar* VScrollBar() { return &adapter_; }
