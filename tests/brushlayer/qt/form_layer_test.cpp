@@ -208,6 +208,37 @@ TEST_F(FormLayerTest, OpacityChangesOnceAtRelease) {
   EXPECT_EQ(doc.d.undo.Count(), steps + 2);
 }
 
+// A drag of the bar whose release went to another window ends there with
+// the value it showed, which the layer takes; the bar does not follow a
+// pointer with no button held.
+TEST_F(FormLayerTest, OpacityDragEndsWhereItsReleaseWasLost) {
+  Create();
+  for (const bool deactivate : {true, false}) {
+    SCOPED_TRACE(deactivate ? "deactivated" : "released outside");
+    const int steps = doc.d.undo.Count();
+    Alpha(QEvent::MouseButtonPress, 50);
+    Alpha(QEvent::MouseMove, 40);
+    if (deactivate) {
+      QEvent event(QEvent::WindowDeactivate);
+      QApplication::sendEvent(&form, &event);
+    }
+    for (int x : {25, 80, 10}) {
+      const QPointF local(x, 8);
+      QMouseEvent move(QEvent::MouseMove, local, form.PaintBoxAlpha()->mapToGlobal(local), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(form.PaintBoxAlpha(), &move);
+    }
+    EXPECT_EQ(form.LabelAlphaValue()->text(), TFormLayer::Per(40 * 255 / 100));
+    EXPECT_EQ(doc.At(L::kTop)->Alpha(), 40 * 255 / 100);
+    EXPECT_EQ(doc.d.undo.Count(), steps + 1);
+    Alpha(QEvent::MouseButtonRelease, 10);  // Qt's late release
+    EXPECT_EQ(doc.At(L::kTop)->Alpha(), 40 * 255 / 100);
+    EXPECT_EQ(doc.d.undo.Count(), steps + 1);
+    doc.At(L::kTop)->SetAlpha(255);
+    form.UpdateControl();
+  }
+}
+
 TEST_F(FormLayerTest, BlendBoxRecordsEveryChoice) {
   Create();
   QComboBox* box = form.ComboBoxMode();
