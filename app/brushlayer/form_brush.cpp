@@ -151,6 +151,9 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
     if (page_ == 1) UpdatePatternListState();
   };
   listHost_->SetCallbacks(c);
+  // A release lost to another window would leave a brush drag armed: the
+  // next click on a group would move that brush into it.
+  listHost_->SetEndLostReleases(true);
 
   popupMenuBrush_ = new QMenu(this);
   popupMenuBrush_->setObjectName(QStringLiteral("PopupMenuBrush"));
@@ -551,7 +554,7 @@ void TFormBrush::ListMouseUp(int x, int y, neet::TButtonType button) {
     const neet::CMangaBrushListView::TResult result = list_.OnMouseUp(x, y, neet::TButtonType(pressedKind_));
     if ((result.first & 0xff) == 1) TakeActiveBrush();
     UpdateView();
-    if (button == neet::btnRight) ShowGroupMenu();
+    if (button == neet::btnRight && !listHost_->EndingLostRelease()) ShowGroupMenu();
     return;
   }
   textureView_.OnMouseUp(x, y, neet::TButtonType(pressedKind_));

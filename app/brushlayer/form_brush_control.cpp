@@ -81,8 +81,9 @@ TFormBrushControl::TFormBrushControl(QWidget* mainWindow, const std::vector<doub
   c.up = [this](int x, int y, neet::TButtonType b) { FormMouseUp(x, y, b); };
   c.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
   panelHost_->SetCallbacks(c);
-  // A drag left armed by a release that never came would resize the brush
-  // under a hovering pointer and keep the size picker up.
+  // A release lost to another window would leave a slider following the
+  // pointer with no button held. The picker takes no activation, so its
+  // showing ends nothing.
   panelHost_->SetEndLostReleases(true);
 
   picker_ = new TFormBrushSize(sizeList_, this);
@@ -279,7 +280,8 @@ void TFormBrushControl::FormMouseUp(int x, int y, neet::TButtonType button) {
     FormBrush->FormResize();
   }
   // The picker's cell is read before hiding it forgets it.
-  const int cell = picker_->Hover();
+  // A release that never came picks nothing: the user did not choose.
+  const int cell = panelHost_->EndingLostRelease() ? -1 : picker_->Hover();
   neet::CBrushInfo* current = FormBrush ? FormBrush->CurrentBrush() : nullptr;
   if (sizeList_ && cell >= 0 && size_t(cell) < sizeList_->size() && current) {
     current->curR = (*sizeList_)[size_t(cell)];

@@ -107,6 +107,9 @@ TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
     UpdateView();
   };
   listHost_->SetCallbacks(c);
+  // A release lost to another window would leave a row drag or an eye
+  // sweep running on button-less moves.
+  listHost_->SetEndLostReleases(true);
 
   BuildButtons();
   layout->addWidget(panelLayerOp_);
@@ -168,6 +171,15 @@ void TFormLayer::BuildPanel() {
   paintBoxAlpha_->setObjectName(QStringLiteral("PaintBoxAlpha"));
   paintBoxAlpha_->setGeometry(kAlphaX, kAlphaY, kAlphaW, kAlphaH);
   paintBoxAlpha_->installEventFilter(this);
+  alphaMouse_.SetHandlers({
+      .down = [this](int x, int y, neet::TButtonType b) { if (b == neet::btnLeft) PaintBoxAlphaMouseDown(x, y); },
+      .up = [this](int x, int y, neet::TButtonType b) { if (b == neet::btnLeft) PaintBoxAlphaMouseUp(x, y); },
+      .move = [this](int x, int y) { PaintBoxAlphaMouseMove(x, y); },
+  });
+  // A release lost to another window would leave the value shown on the
+  // bar unapplied; the moves of a pointer back with no button held end it.
+  alphaMouse_.SetEndLostReleases(true);
+  paintBoxAlpha_->setMouseTracking(true);
   alphaBar_.InitPos(0, 0, kAlphaW, kAlphaH);
   alphaBar_.InitRange(0, 255, 255);
   alphaBar_.AddPos(255);
@@ -760,21 +772,14 @@ bool TFormLayer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == paintBoxAlpha_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick: {
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::LeftButton) PaintBoxAlphaMouseDown(int(m->position().x()), int(m->position().y()));
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        alphaMouse_.Handle(event);
         return true;
-      }
-      case QEvent::MouseMove: {
-        auto* m = static_cast<QMouseEvent*>(event);
-        PaintBoxAlphaMouseMove(int(m->position().x()), int(m->position().y()));
-        return true;
-      }
-      case QEvent::MouseButtonRelease: {
-        auto* m = static_cast<QMouseEvent*>(event);
-        PaintBoxAlphaMouseUp(int(m->position().x()), int(m->position().y()));
-        return true;
-      }
+      case QEvent::WindowDeactivate:
+        alphaMouse_.Handle(event);
+        break;
       default:
         break;
     }

@@ -25,6 +25,7 @@
 
 #include "app/brushlayer/custom_layer_preset.h"
 #include "platform/qt/form_input.h"
+#include "platform/qt/mouse_order.h"
 #include "platform/qt/tool_window.h"
 
 class CHookMessage;
@@ -304,6 +305,7 @@ class TFormLayer : public platform::ToolWindow {
 
   neet::CMangaViewLayer list_;
   neet::CMultiTrackBar alphaBar_;
+  platform::MouseOrder alphaMouse_;
   std::array<neet::CImage32, neet::CMangaViewLayer::kLayerIconCount> layerIcons_;
   std::array<neet::CImage32, neet::CMangaViewLayer::kPinIconCount> pinIcons_;
   TCustomLayerPresets custom_;

@@ -154,7 +154,7 @@ void TFormLayer::FormMouseUp(int x, int y, neet::TButtonType button) {
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateView();
   if (flags) RefreshUndoWindow();
-  if (button == neet::btnRight && document) ShowListPopup();
+  if (button == neet::btnRight && document && !listHost_->EndingLostRelease()) ShowListPopup();
 }
 
 void TFormLayer::ShowListPopup() {

@@ -80,6 +80,9 @@ TFormObject::TFormObject(QWidget* mainWindow) : platform::ToolWindow(mainWindow)
     UpdateView();
   };
   listHost_->SetCallbacks(c);
+  // A release lost to another window would leave a row drag or an eye
+  // sweep running on button-less moves.
+  listHost_->SetEndLostReleases(true);
 
   BuildMenus();
 }
@@ -369,7 +372,7 @@ void TFormObject::FormMouseUp(int x, int y, neet::TButtonType button) {
   const int32_t flags = list_.OnMouseUp(listHost_->Display(), ActView(), ActUndo(), x, y, pressedButton_);
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateControl();
-  ShowHalftonePopup(button);
+  if (!listHost_->EndingLostRelease()) ShowHalftonePopup(button);
 }
 
 void TFormObject::FormDblClick() {

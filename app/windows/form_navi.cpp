@@ -288,6 +288,11 @@ void TFormNavi::MouseUp(int x, int y) {
   AddLog();
 }
 
+void TFormNavi::EndLostDrag() {
+  MouseUp(navi_.PointerX(), navi_.PointerY());
+  releaseLost_ = true;
+}
+
 bool TFormNavi::eventFilter(QObject* watched, QEvent* event) {
   if (auto* button = qobject_cast<QToolButton*>(watched)) {
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
@@ -303,22 +308,37 @@ bool TFormNavi::eventFilter(QObject* watched, QEvent* event) {
       const neet::TButtonType b = mouse->button() == Qt::RightButton    ? neet::btnRight
                                   : mouse->button() == Qt::MiddleButton ? neet::btnMiddle
                                                                         : neet::btnLeft;
+      pressQtButton_ = mouse->button();
+      releaseLost_ = false;
       MouseDown(int(mouse->position().x()), int(mouse->position().y()), b);
       return true;
     }
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
+      // The button came up outside (a pen lifted out of range): without
+      // this the view would follow the pointer with no button held.
+      if (pressed_ && !(mouse->buttons() & pressQtButton_)) EndLostDrag();
       MouseMove(int(mouse->position().x()), int(mouse->position().y()));
       return true;
     }
     case QEvent::MouseButtonRelease: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->buttons() == Qt::NoButton) MouseUp(int(mouse->position().x()), int(mouse->position().y()));
+      if (mouse->buttons() != Qt::NoButton) return true;
+      if (releaseLost_)
+        releaseLost_ = false;
+      else
+        MouseUp(int(mouse->position().x()), int(mouse->position().y()));
       return true;
     }
     case QEvent::MouseButtonDblClick:
+      releaseLost_ = false;
       if (MainForm && Active()) MainForm->SetView(2);
       return true;
+    case QEvent::WindowDeactivate:
+      // Another window took the focus while the button was held: its
+      // release will not come here.
+      if (pressed_) EndLostDrag();
+      return false;
     case QEvent::Wheel: {
       auto* wheel = static_cast<QWheelEvent*>(event);
       if (DocumentWindow* child = Active()) {

@@ -99,6 +99,9 @@ TFormPalette::TFormPalette(QWidget* mainWindow, std::wstring settingsFolder)
   callbacks.resize = [this](int width, int height) { FormResize(width, height); };
   callbacks.scrolled = [this](int) { UpdateView(); };
   gridHost_->SetCallbacks(std::move(callbacks));
+  // A release lost to another window would leave a swatch drag armed for
+  // the next press that misses every swatch.
+  gridHost_->SetEndLostReleases(true);
 }
 
 TFormPalette::~TFormPalette() = default;
@@ -245,7 +248,10 @@ void TFormPalette::FormMouseMove(int x, int y) {
 }
 
 void TFormPalette::FormMouseUp(int x, int y) {
-  FormUpdate(grid_.OnMouseUp(x, y, pressed_));
+  neet::CPaletteUpdate update = grid_.OnMouseUp(x, y, pressed_);
+  // A right click the user never finished picks no background colour.
+  if (update.kind == 2 && gridHost_->EndingLostRelease()) update = {};
+  FormUpdate(update);
   UpdateView();
   UpdateControl();
 }

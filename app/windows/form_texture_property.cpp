@@ -82,6 +82,16 @@ TFormTextureProperty::TFormTextureProperty(QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   resize(576, 319);
   setMinimumSize(576, 319);
+  mouse_.SetHandlers({
+      .down = [this](int x, int y, neet::TButtonType) { FormMouseDown(QPoint(x, y)); },
+      .up = [this](int x, int y, neet::TButtonType) { FormMouseUp(QPoint(x, y)); },
+      .move = [this](int x, int y) { FormMouseMove(QPoint(x, y)); },
+  });
+  // A release lost to another window would leave a drag armed that takes
+  // over the next one (a zoom drag moving the pattern); moves with no
+  // button held, tracked for this, end it too.
+  mouse_.SetEndLostReleases(true);
+  setMouseTracking(true);
 
   paintBox_ = Box(this, "PaintBox", PaintBoxRect());
   groupBox_ = new QGroupBox(QStringLiteral("設定"), this);
@@ -314,8 +324,12 @@ void TFormTextureProperty::OnActivate() {
   if (bitBtnOk_->isEnabled()) bitBtnOk_->setFocus();
 }
 
-void TFormTextureProperty::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+bool TFormTextureProperty::event(QEvent* event) {
+  if (event->type() != QEvent::Wheel && event->type() != QEvent::Leave && mouse_.Handle(event)) return true;
+  return platform::ModalDialog::event(event);
+}
+
+void TFormTextureProperty::FormMouseDown(QPoint p) {
   if (PaintBoxRect().contains(p)) {
     offsetDrag_ = true;
     last_ = p;
@@ -339,8 +353,7 @@ void TFormTextureProperty::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void TFormTextureProperty::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+void TFormTextureProperty::FormMouseMove(QPoint p) {
   if (offsetDrag_) {
     const double scale = ViewScale && (!HasDocument || HasDocument()) ? ViewScale() : 1.0;
     const pattern_texture::Offset moved = pattern_texture::DragOffset(
@@ -369,8 +382,7 @@ void TFormTextureProperty::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void TFormTextureProperty::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+void TFormTextureProperty::FormMouseUp(QPoint p) {
   neet::CWaitCursorScope wait;
   if (offsetDrag_) {
     offsetDrag_ = false;

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "platform/qt/modal_dialog.h"
+#include "platform/qt/mouse_order.h"
 
 class QCheckBox;
 class QComboBox;
@@ -85,9 +86,10 @@ class TFormTextureProperty : public platform::ModalDialog {
  protected:
   void OnShow() override;
   void OnActivate() override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+  void FormMouseDown(QPoint p);
+  void FormMouseMove(QPoint p);
+  void FormMouseUp(QPoint p);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -116,6 +118,7 @@ class TFormTextureProperty : public platform::ModalDialog {
   bool offsetDrag_ = false;
   bool zoomDrag_ = false;
   bool angleDrag_ = false;
+  platform::MouseOrder mouse_;
   QPoint last_;
   neet::CImageViewWin32 zoomImage_;
   neet::CImageViewWin32 degImage_;

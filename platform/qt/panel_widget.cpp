@@ -32,6 +32,9 @@ bool PanelWidget::eventFilter(QObject* watched, QEvent* event) {
     if (callbacks_.resize) callbacks_.resize(size.width(), size.height());
     return false;
   }
+  // A window being hidden deactivates on the way, also from its owner's
+  // destructor: its drags go with it, and the owner's handlers may be gone.
+  if (event->type() == QEvent::WindowDeactivate && window()->isHidden()) return false;
   return order_.Handle(event) && event->type() != QEvent::Leave;
 }
 

@@ -30,8 +30,10 @@ class PanelWidget : public QWidget {
 
   void SetCallbacks(PanelCallbacks callbacks);
   // A drag whose release never reached the panel ends at the next move or
-  // deactivation (MouseOrder::SetEndLostReleases); off by default.
+  // deactivation (MouseOrder::SetEndLostReleases); off by default, for
+  // panels whose drags change documents or settings.
   void SetEndLostReleases(bool on) { order_.SetEndLostReleases(on); }
+  bool EndingLostRelease() const { return order_.EndingLostRelease(); }
 
   ImageDisplayWidget* Display() const { return display_; }
   ScrollBar* VScrollBar() { return &adapter_; }

@@ -1,8 +1,8 @@
 // The object window over the real main window and two document windows:
 // copy, cut and paste between and within documents (undo included), the
 // refusals (locked layers, stale records, full layers), ".rvl" round trips
-// and failures, a row dragged in the panel, the caption, the halftone
-// pop-up and the window's place.
+// and failures, a row dragged in the panel and a drag whose release was
+// lost, the caption, the halftone pop-up and the window's place.
 #include "app/objects/form_object.h"
 
 #include "engine/3d/objects3d_list.h"
@@ -111,6 +111,16 @@ class FormObjectTest : public ::testing::Test {
   static void Redo(TMDIChild* child) {
     int kind = -1;
     neet::UndoRedoAct(neet::undoModeRedo, nullptr, child->Core(), child->View(), child->Undo(), &kind);
+  }
+  // Objects 0..2 in the shown panel, object 2 (the top row) selected.
+  void ShowThreeRowsOf(TMDIChild* child) {
+    AddRects(child, 3);
+    Select(child, {2});
+    Activate(child);
+    object.resize(260, 400);
+    object.show();
+    QApplication::processEvents();
+    object.FormResize();
   }
   void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* area = object.ListHost()->Display();
@@ -680,13 +690,7 @@ TEST_F(FormObjectTest, AnExportThatCannotBeWrittenReportsFailure) {
 }
 
 TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
-  AddRects(a, 3);
-  Select(a, {2});
-  Activate(a);
-  object.resize(260, 400);
-  object.show();
-  QApplication::processEvents();
-  object.FormResize();
+  ShowThreeRowsOf(a);
   const int steps = a->Undo()->Count();
   // Row 0 shows object 2; dropped on row 1 it goes below object 1.
   Mouse(QEvent::MouseMove, 100, 20);
@@ -697,6 +701,61 @@ TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
   EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"2", L"1"}));
   EXPECT_EQ(a->Undo()->Count(), steps + 1);
   EXPECT_EQ(LastStep(a), "Vector (Insert)");
+}
+
+// A press whose release went to another window (focus taken while the
+// button was held, a pen lifted out of range): the moves that follow with
+// no button held sweep no eye and drop no row, and a lost right release
+// opens no pop-up.
+TEST_F(FormObjectTest, ReleaseLostElsewhereEndsTheDrag) {
+  ShowThreeRowsOf(a);
+  neet::CDither& dither = main.System().Dither();
+  dither.SetHalftoneInfo(60, 600);
+  dither.SetType(neet::ditherHalftone);
+  struct Case {
+    const char* what;
+    int x;
+    Qt::MouseButton button;
+    bool deactivate;  // else a move reporting the button up
+  };
+  const Case cases[] = {
+      {"row drag, window deactivated", 100, Qt::LeftButton, true},
+      {"row drag, release outside", 100, Qt::LeftButton, false},
+      {"eye sweep, window deactivated", 10, Qt::LeftButton, true},
+      {"eye sweep, release outside", 10, Qt::LeftButton, false},
+      {"right button over a one-bit layer", 100, Qt::RightButton, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    a->Core()->SetActive(0);
+    const std::vector<std::wstring> names = Names(a);
+    int index = 0;
+    if (c.button == Qt::RightButton) a->Core()->AddLayer1(&index, false);
+    a->Core()->SetActive(index);
+    const int steps = a->Undo()->Count();
+    Mouse(QEvent::MouseMove, c.x, 20);
+    Mouse(QEvent::MouseButtonPress, c.x, 20, c.button);
+    neet::CMangaLayer::VectorList& objects = a->Core()->LayerAt(0)->Vectors();
+    std::vector<bool> visible;
+    for (int i = 0; i < 3; ++i) visible.push_back(objects[i]->prop.visible);
+    if (c.deactivate) {
+      QEvent deactivate(QEvent::WindowDeactivate);
+      QApplication::sendEvent(object.ListHost()->Display(), &deactivate);
+    }
+    for (int y : {45, 62, 100, 62}) Mouse(QEvent::MouseMove, c.x, y, Qt::NoButton);
+    EXPECT_FALSE(object.PopupMenu()->isVisible());
+    a->Core()->SetActive(0);
+    EXPECT_EQ(Names(a), names);
+    EXPECT_EQ(a->Undo()->Count(), steps);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(objects[i]->prop.visible, visible[size_t(i)]) << i;
+    // Qt's own late release changes nothing more.
+    a->Core()->SetActive(index);
+    Mouse(QEvent::MouseButtonRelease, c.x, 62, c.button);
+    EXPECT_FALSE(object.PopupMenu()->isVisible());
+    a->Core()->SetActive(0);
+    EXPECT_EQ(Names(a), names);
+    EXPECT_EQ(a->Undo()->Count(), steps);
+  }
 }
 
 TEST_F(FormObjectTest, CaptionAndMenusFollowTheActiveLayer) {

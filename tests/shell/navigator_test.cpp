@@ -158,6 +158,34 @@ TEST_F(NavigatorTest, DragsScrollOrZoomAndRefreshTheBrushWindowsAfterZooming) {
   EXPECT_GT(info.zoom, 0.0);
 }
 
+// A drag whose release went to another window (focus taken while the
+// button was held, a pen lifted out of range) ends there: the pointer
+// passing over the panel with no button held neither scrolls nor zooms.
+TEST_F(NavigatorTest, ReleaseLostElsewhereEndsTheDrag) {
+  TMDIChild* child = NewDocument();
+  const neet::CMangaViewInfo& info = *child->View()->info;
+  for (const bool deactivate : {true, false}) {
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+      SCOPED_TRACE(std::string(deactivate ? "deactivated" : "released outside") +
+                   (button == Qt::LeftButton ? ", left" : ", right"));
+      Mouse(QEvent::MouseButtonPress, QPoint(60, 80), button);
+      const double x = info.viewX, y = info.viewY, zoom = info.zoom;
+      if (deactivate) {
+        QEvent event(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&navi, &event);
+      }
+      for (const QPoint p : {QPoint(150, 140), QPoint(100, 200), QPoint(30, 20)})
+        Mouse(QEvent::MouseMove, p, Qt::NoButton);
+      EXPECT_EQ(info.viewX, x);
+      EXPECT_EQ(info.viewY, y);
+      EXPECT_EQ(info.zoom, zoom);
+      const int refreshes = navi.BrushRefreshes();
+      Mouse(QEvent::MouseButtonRelease, QPoint(30, 20), button);
+      EXPECT_EQ(navi.BrushRefreshes(), refreshes) << "Qt's late release is dropped";
+    }
+  }
+}
+
 // After a right-drag zoom the document window's scroll bars span the canvas
 // at the new zoom: the next step on a bar scrolls by one step, it does not
 // throw the view to where the old range had clamped the bar.

@@ -137,6 +137,38 @@ TEST_F(FormPaletteTest, ALockedPaletteChoosesButNeverMoves) {
   EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kGrey}));
 }
 
+// A press whose release went to another window (focus taken while the
+// button was held, a pen lifted out of range) arms no drag: a later press
+// beside the swatches released over one moves nothing, and a right press
+// never released picks no background colour.
+TEST_F(FormPaletteTest, ReleaseLostElsewhereEndsTheDrag) {
+  const neet::TBpp32 background = Control().colorBG;
+  const auto entries = palette.Sets().Set(0);
+  for (const bool deactivate : {true, false}) {
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+      SCOPED_TRACE(std::string(deactivate ? "deactivated" : "released outside") +
+                   (button == Qt::LeftButton ? ", left" : ", right"));
+      palette.Sets().Set(0) = entries;
+      Control().colorBG = background;
+      QTest::mouseMove(Grid(), Cell(1));
+      QTest::mousePress(Grid(), button, {}, Cell(1));
+      if (deactivate) {
+        QEvent event(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(Grid(), &event);
+      }
+      Hover(Cell(2));
+      Hover(Cell(3));
+      Drag(6, 3);  // no swatch at 6
+      EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kGrey}));
+      EXPECT_EQ(Control().colorBG, background);
+      // Qt's late release of the first press, once its buttons are up.
+      QTest::mouseRelease(Grid(), button, {}, Cell(1));
+      EXPECT_EQ(Colours(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kGrey}));
+      EXPECT_EQ(Control().colorBG, background);
+    }
+  }
+}
+
 TEST_F(FormPaletteTest, CaptionNamesThePointedSwatchAndReturnsOnceThePointerLeaves) {
   neet::LanguageScope english(neet::ML_ENGLISH);
   QCursor::setPos(Grid()->mapToGlobal(Cell(1)));

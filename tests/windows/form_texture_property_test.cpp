@@ -115,6 +115,40 @@ TEST_F(FormTexturePropertyTest, OffsetDragFollowsTheTurnedPattern) {
   EXPECT_EQ(dialog.Hue(), 0);
 }
 
+// An offset drag whose release went to another window (focus taken while
+// the button was held, a pen lifted out of range) does not take over the
+// next drag, of the zoom slider here: the pattern stays where it was.
+TEST_F(FormTexturePropertyTest, ReleaseLostElsewhereEndsTheDrag) {
+  const QPoint start = TFormTextureProperty::PaintBoxRect().center();
+  const QRect zoom = TFormTextureProperty::ZoomRect();
+  for (const bool deactivate : {true, false}) {
+    SCOPED_TRACE(deactivate ? "deactivated" : "released outside");
+    dialog.Initialize();
+    dialog.ButtonReset()->click();
+    Mouse(QEvent::MouseButtonPress, start);
+    if (deactivate) {
+      QEvent event(QEvent::WindowDeactivate);
+      QApplication::sendEvent(&dialog, &event);
+    }
+    // The pointer comes back with no button held.
+    const QPointF back = zoom.topLeft() + QPoint(45, 5);
+    QMouseEvent move(QEvent::MouseMove, back, dialog.mapToGlobal(back), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &move);
+    Mouse(QEvent::MouseButtonPress, zoom.topLeft() + QPoint(45, 5));
+    Mouse(QEvent::MouseMove, zoom.topLeft() + QPoint(135, 5));
+    Mouse(QEvent::MouseButtonRelease, zoom.topLeft() + QPoint(135, 5));
+    EXPECT_EQ(dialog.ZoomPercent(), 250);
+    EXPECT_EQ(dialog.OffsetX(), 0);
+    EXPECT_EQ(dialog.OffsetY(), 0);
+    // The next offset drag is the only one to move the pattern.
+    Mouse(QEvent::MouseButtonPress, start);
+    Mouse(QEvent::MouseMove, start + QPoint(10, 0));
+    Mouse(QEvent::MouseButtonRelease, start + QPoint(10, 0));
+    EXPECT_EQ(dialog.ZoomPercent(), 250);
+    EXPECT_NE(dialog.OffsetX(), 0);
+  }
+}
+
 // A value pasted with the mouse (no key involved) is the one the paste
 // uses, as typed ones are: what the boxes show is what is pasted.
 TEST_F(FormTexturePropertyTest, PastedValuesAreTaken) {

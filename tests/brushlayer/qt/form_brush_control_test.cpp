@@ -221,38 +221,46 @@ TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRel
   EXPECT_EQ(Current().curR, 20);
 }
 
-// A release that never reached the window (the pointer taken by another
-// window, a pen lifted out of range) ends the drag at the next move that
-// reports the button up, or when the window loses the activation: hovering
-// afterwards changes no value and the size picker goes away.
-TEST_F(BrushSizeWindows, ADragWhoseReleaseWasLostEndsBeforeTheHoverChangesAnything) {
+// A press whose release went to another window (focus taken while the
+// button was held, a pen lifted out of range) ends there: the slider does
+// not follow a pointer with no button held, and the picker closes without
+// picking.
+TEST_F(BrushSizeWindows, ReleaseLostElsewhereEndsTheDrag) {
   Create();
-  QWidget* area = control.PanelHost()->Display();
-  const auto hover = [area](QPoint at) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(area->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(area, &move);
+  const auto hover = [this](QPoint at) {
+    QWidget* area = control.PanelHost()->Display();
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(area->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(area, &event);
   };
-  Mouse(QEvent::MouseMove, QPoint(143, 11));
-  Mouse(QEvent::MouseButtonPress, QPoint(143, 11));
-  EXPECT_NEAR(Current().curR, 25, 0.5);
-  hover(QPoint(190, 11));
-  EXPECT_NEAR(Current().curR, 25, 0.5) << "the diameter stays where the drag left it";
-  EXPECT_FALSE(control.Panel().pressed);
+  TFormBrushSize* picker = control.SizePicker();
+  for (const bool deactivate : {true, false}) {
+    SCOPED_TRACE(deactivate ? "deactivated" : "released outside");
+    const auto lose = [&] {
+      if (deactivate) {
+        QEvent event(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&control, &event);
+      }
+    };
+    Mouse(QEvent::MouseMove, QPoint(83 + 60, 11));
+    Mouse(QEvent::MouseButtonPress, QPoint(83 + 60, 11));
+    const double size = Current().curR;
+    lose();
+    for (const int x : {20, 100, 140}) hover(QPoint(83 + x, 11));
+    EXPECT_EQ(Current().curR, size) << "the diameter slider";
+    Mouse(QEvent::MouseButtonRelease, QPoint(83 + 140, 11));
 
-  Mouse(QEvent::MouseMove, QPoint(113, 51));
-  Mouse(QEvent::MouseButtonPress, QPoint(113, 51));
-  const double opacity = Current().alpha;
-  QEvent deactivate(QEvent::WindowDeactivate);
-  QApplication::sendEvent(area, &deactivate);
-  hover(QPoint(200, 51));
-  EXPECT_EQ(Current().alpha, opacity);
-
-  Mouse(QEvent::MouseMove, QPoint(20, 70));
-  Mouse(QEvent::MouseButtonPress, QPoint(20, 70));
-  ASSERT_TRUE(control.SizePicker()->isVisible());
-  hover(QPoint(100, 70));
-  EXPECT_FALSE(control.SizePicker()->isVisible());
+    Mouse(QEvent::MouseMove, QPoint(20, 20));
+    Mouse(QEvent::MouseButtonPress, QPoint(20, 20));
+    ASSERT_TRUE(picker->isVisible());
+    picker->SetHover(12);
+    lose();
+    hover(QPoint(20, 22));
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(Current().curR, Current().R) << "reset by the press, nothing picked";
+    Mouse(QEvent::MouseButtonRelease, QPoint(20, 22));
+    EXPECT_EQ(Current().curR, Current().R);
+  }
 }
 
 // A size picked from the candidates shows in the brush window's preview

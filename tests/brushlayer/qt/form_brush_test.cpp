@@ -1,12 +1,21 @@
 // The brush palette driven headless: choosing a brush makes the list entry
 // itself the current brush, drags reorder past the threshold, the group
 // menu opens with its target, an erased current entry stays drawable until
-// the brush is chosen again, drops, the settings section and tip images.
+// the brush is chosen again, a lost release arms no drag, drops, the
+// settings section and tip images.
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 
 namespace {
 
 using namespace form_brush_testing;
+
+// Rows: the groups Inks and Paints, brush 0 (in Paints), brushes 1...
+void AddTwoGroups(TFormBrush& form) {
+  form.ListView().groups.push_back({true, L"Inks"});
+  form.ListView().groups.push_back({true, L"Paints"});
+  form.Brushes()[0]->group = 1;
+  form.FormResize();
+}
 
 TEST_F(FormBrushTest, ClickMakesTheEntryItselfCurrent) {
   Create();
@@ -46,10 +55,7 @@ TEST_F(FormBrushTest, DragsReorderOnlyPastThirteenPixels) {
 
 TEST_F(FormBrushTest, RightReleaseOpensTheGroupMenuWithItsTarget) {
   Create();
-  form.ListView().groups.push_back({true, L"Inks"});
-  form.ListView().groups.push_back({true, L"Paints"});
-  form.Brushes()[0]->group = 1;  // rows: Inks, Paints, brush 0, brushes 1..
-  form.FormResize();
+  AddTwoGroups(form);
   Drag({Mid(1)}, Qt::RightButton);
   EXPECT_EQ(form.GroupMenuTarget(), 1);
   ASSERT_TRUE(form.PopupMenuBrush()->isVisible());
@@ -65,6 +71,40 @@ TEST_F(FormBrushTest, RightReleaseOpensTheGroupMenuWithItsTarget) {
   EXPECT_FALSE(items[0]->isEnabled());
   EXPECT_EQ(form.ListView().activeIndex, 0) << "a right press selects nothing";
   form.PopupMenuBrush()->hide();
+}
+
+// A press whose release went to another window (focus taken while the
+// button was held, a pen lifted out of range) arms no drag: moves with no
+// button held and a later drag of a group header move no brush, and a
+// lost right release opens no menu.
+TEST_F(FormBrushTest, ReleaseLostElsewhereEndsTheDrag) {
+  Create();
+  AddTwoGroups(form);
+  const std::vector<neet::CBrushInfo*> before = Entries();
+  auto groupsOf = [&] {
+    std::vector<int> groups;
+    for (const auto& brush : form.Brushes()) groups.push_back(brush->group);
+    return groups;
+  };
+  const std::vector<int> groups = groupsOf();
+  for (const bool deactivate : {true, false}) {
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+      SCOPED_TRACE(std::string(deactivate ? "deactivated" : "released outside") +
+                   (button == Qt::LeftButton ? ", left" : ", right"));
+      Mouse(QEvent::MouseMove, Mid(7), button);
+      Mouse(QEvent::MouseButtonPress, Mid(7), button);
+      if (deactivate) {
+        QEvent event(QEvent::WindowDeactivate);
+        QApplication::sendEvent(form.ListHost()->Display(), &event);
+      }
+      for (int y : {Mid(9), Mid(4), Mid(0)}) Mouse(QEvent::MouseMove, y, Qt::NoButton);
+      EXPECT_FALSE(form.PopupMenuBrush()->isVisible());
+      Drag({Mid(0), Mid(1)});  // a group header dragged onto the other group
+      EXPECT_EQ(Entries(), before);
+      EXPECT_EQ(groupsOf(), groups);
+      form.PopupMenuBrush()->hide();
+    }
+  }
 }
 
 TEST_F(FormBrushTest, ErasedCurrentEntryStaysDrawableUntilChosenAgain) {

@@ -104,13 +104,15 @@ class FormLayerTest : public ::testing::Test {
     form.FormResize();
     form.UpdateControl();
   }
-  // A mouse event on the list with the event's own modifiers.
+  // A mouse event on the list with the event's own modifiers; moves report
+  // the buttons pressed and not yet released, as a real pointer does.
   void Mouse(QEvent::Type type, int x, int y, Qt::KeyboardModifiers keys = Qt::NoModifier,
              Qt::MouseButton button = Qt::LeftButton) {
     QWidget* area = form.ListHost()->Display();
     const QPointF local(x, y);
     const Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(changed);
+    if (type == QEvent::MouseButtonRelease) held &= ~changed;
+    else held |= changed;
     QMouseEvent event(type, local, area->mapToGlobal(local), changed, held, keys);
     QApplication::sendEvent(area, &event);
   }
@@ -135,6 +137,7 @@ class FormLayerTest : public ::testing::Test {
   LayerDocument doc;
   TFormLayer form{nullptr};
   uint32_t now = 100000;
+  Qt::MouseButtons held;
 };
 
 TEST_F(FormLayerTest, ModifierPressesInTheList) {
@@ -203,6 +206,37 @@ TEST_F(FormLayerTest, OpacityChangesOnceAtRelease) {
   Alpha(QEvent::MouseButtonPress, 25);
   Alpha(QEvent::MouseButtonRelease, 25);
   EXPECT_EQ(doc.d.undo.Count(), steps + 2);
+}
+
+// A drag of the bar whose release went to another window ends there with
+// the value it showed, which the layer takes; the bar does not follow a
+// pointer with no button held.
+TEST_F(FormLayerTest, OpacityDragEndsWhereItsReleaseWasLost) {
+  Create();
+  for (const bool deactivate : {true, false}) {
+    SCOPED_TRACE(deactivate ? "deactivated" : "released outside");
+    const int steps = doc.d.undo.Count();
+    Alpha(QEvent::MouseButtonPress, 50);
+    Alpha(QEvent::MouseMove, 40);
+    if (deactivate) {
+      QEvent event(QEvent::WindowDeactivate);
+      QApplication::sendEvent(&form, &event);
+    }
+    for (int x : {25, 80, 10}) {
+      const QPointF local(x, 8);
+      QMouseEvent move(QEvent::MouseMove, local, form.PaintBoxAlpha()->mapToGlobal(local), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(form.PaintBoxAlpha(), &move);
+    }
+    EXPECT_EQ(form.LabelAlphaValue()->text(), TFormLayer::Per(40 * 255 / 100));
+    EXPECT_EQ(doc.At(L::kTop)->Alpha(), 40 * 255 / 100);
+    EXPECT_EQ(doc.d.undo.Count(), steps + 1);
+    Alpha(QEvent::MouseButtonRelease, 10);  // Qt's late release
+    EXPECT_EQ(doc.At(L::kTop)->Alpha(), 40 * 255 / 100);
+    EXPECT_EQ(doc.d.undo.Count(), steps + 1);
+    doc.At(L::kTop)->SetAlpha(255);
+    form.UpdateControl();
+  }
 }
 
 TEST_F(FormLayerTest, BlendBoxRecordsEveryChoice) {
@@ -506,6 +540,57 @@ TEST_F(FormLayerTest, ReleaseLostToAQuestionIsSupplied) {
   EXPECT_FALSE(doc.At(L::kTone)->Visible());
   Mouse(QEvent::MouseMove, kEyeX, Mid(RowOf(L::kBase)));
   EXPECT_TRUE(doc.At(L::kBase)->Visible()) << "no sweep without a held button";
+}
+
+// The release of a drag in the list lost to another window (focus taken
+// while the button was held, a pen lifted out of range): the moves that
+// follow with no button held move no row and switch no eye, and a right
+// button's lost release opens no pop-up.
+TEST_F(FormLayerTest, ReleaseLostElsewhereEndsTheDrag) {
+  struct Case {
+    const char* what;
+    int pressX;
+    Qt::MouseButton button;
+    bool deactivate;  // else a move reporting the button up
+  };
+  const Case cases[] = {
+      {"row drag, window deactivated", kNameX, Qt::LeftButton, true},
+      {"row drag, release outside", kNameX, Qt::LeftButton, false},
+      {"eye sweep, window deactivated", kEyeX, Qt::LeftButton, true},
+      {"eye sweep, release outside", kEyeX, Qt::LeftButton, false},
+      {"right button, window deactivated", kNameX, Qt::RightButton, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayerDocument fresh;
+    shell.document = &fresh;
+    Create();
+    const int tone = RowOf(L::kTone);
+    Mouse(QEvent::MouseMove, c.pressX, Mid(RowOf(L::kTop)));
+    Mouse(QEvent::MouseButtonPress, c.pressX, Mid(RowOf(L::kTop)), Qt::NoModifier, c.button);
+    const bool topVisible = fresh.At(L::kTop)->Visible();
+    const neet::CMangaLayer* top = fresh.At(L::kTop);
+    if (c.deactivate) {
+      QEvent deactivate(QEvent::WindowDeactivate);
+      QApplication::sendEvent(form.ListHost()->Display(), &deactivate);
+    }
+    held = Qt::NoButton;
+    for (int y : {Mid(tone) + 15, Mid(RowOf(L::kBase)), Mid(tone) + 15})
+      Mouse(QEvent::MouseMove, c.pressX, y);
+    EXPECT_FALSE(form.ListView().Pressed());
+    EXPECT_EQ(form.ListView().DragSource(), -1);
+    EXPECT_EQ(fresh.At(L::kTop)->Visible(), topVisible);
+    EXPECT_TRUE(fresh.At(L::kTone)->Visible());
+    EXPECT_TRUE(fresh.At(L::kBase)->Visible());
+    EXPECT_EQ(fresh.At(L::kTop), top);
+    EXPECT_NE(fresh.LastStep(), "Layer (Insert)");
+    EXPECT_FALSE(form.PopupMenu()->isVisible());
+    // Qt's own late release changes nothing more.
+    Mouse(QEvent::MouseButtonRelease, c.pressX, Mid(tone) + 15, Qt::NoModifier, c.button);
+    EXPECT_NE(fresh.LastStep(), "Layer (Insert)");
+    EXPECT_FALSE(form.PopupMenu()->isVisible());
+    shell.document = &doc;
+  }
 }
 
 TEST_F(FormLayerTest, CursorTable) {
