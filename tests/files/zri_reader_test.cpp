@@ -159,32 +159,37 @@ TEST(ZRIReader, NonFiniteRealsTakeTheirDefaults) {
   EXPECT_EQ(doc.ComicGuide().nuritashi, 0.3);
 }
 
-TEST(ZRIReader, BadMaterialValueStopsReadingAndKeepsWhatWasRead) {
-  Files f(Doc("width=\"16\" height=\"16\"",
-              Layers(Layer("type=\"32bpp\" id=\"4\"") +
-                     "<Layer width=\"16\" height=\"16\" type=\"32bpp\"><Material type=\"frameRect\" x0=\"1\"/>"
-                     "<Material type=\"frameRect\" fw=\"thick\"/></Layer>" +
-                     Layer("type=\"32bpp\""))));
-  CMangaEngine doc(nullptr, nullptr);
-  EXPECT_FALSE(f.Open(doc));
-  ASSERT_EQ(doc.LayerNum(), 2);
-  EXPECT_EQ(doc.LayerAt(1)->Materials().Materials().count(), 1);
-  EXPECT_EQ(doc.LayerAt(0)->ID(), 4);
-}
-
-// An object whose number does not read: the document is refused as a layer
-// whose pixels do not read is, rather than opened without that object and
-// every later one (a save would then drop them from the file for good).
-TEST(ZRIReader, BadVectorObjectStopsReadingAndKeepsWhatWasRead) {
-  Files f(Doc("width=\"16\" height=\"16\"",
-              Layers(Layer("type=\"32bpp\" id=\"4\"") +
-                     "<Layer width=\"16\" height=\"16\" type=\"vector\"><S type=\"rect\" x=\"abc\"/>"
-                     "<S type=\"rect\" x=\"1\" y=\"1\" w=\"4\" h=\"4\"/></Layer>" +
-                     Layer("type=\"32bpp\""))));
-  CMangaEngine doc(nullptr, nullptr);
-  EXPECT_FALSE(f.Open(doc));
-  ASSERT_EQ(doc.LayerNum(), 2);
-  EXPECT_EQ(doc.LayerAt(0)->ID(), 4);
+// A material or vector object whose number does not read ends the reading
+// there: the document is refused, as for a layer whose pixels do not read,
+// rather than opened without that item and every later one of its layer (a
+// save would then drop them from the file for good). What was read stays.
+TEST(ZRIReader, BadMaterialOrObjectValueStopsReadingAndKeepsWhatWasRead) {
+  const struct {
+    const char* name;
+    const char* layer;
+    int items;  // what the second layer holds
+  } cases[] = {
+      {"material",
+       "<Layer width=\"16\" height=\"16\" type=\"32bpp\"><Material type=\"frameRect\" x0=\"1\"/>"
+       "<Material type=\"frameRect\" fw=\"thick\"/></Layer>",
+       1},
+      {"vector object",
+       "<Layer width=\"16\" height=\"16\" type=\"vector\"><S type=\"rect\" x=\"1\" y=\"1\" w=\"4\" h=\"4\"/>"
+       "<S type=\"rect\" x=\"abc\"/><S type=\"rect\" x=\"1\" y=\"1\" w=\"4\" h=\"4\"/></Layer>",
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Files f(Doc("width=\"16\" height=\"16\"",
+                Layers(Layer("type=\"32bpp\" id=\"4\"") + c.layer + Layer("type=\"32bpp\""))));
+    CMangaEngine doc(nullptr, nullptr);
+    EXPECT_FALSE(f.Open(doc));
+    ASSERT_EQ(doc.LayerNum(), 2);
+    const CMangaLayer& second = *doc.LayerAt(1);
+    EXPECT_EQ(second.Type() == layerTypeVector ? second.Vectors().count() : second.Materials().Materials().count(),
+              c.items);
+    EXPECT_EQ(doc.LayerAt(0)->ID(), 4);
+  }
 }
 
 TEST(ZRIReader, LayerTreeIsRepaired) {
