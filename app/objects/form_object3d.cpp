@@ -407,7 +407,8 @@ void TFormObject3D::ListChanged() {
 
 std::wstring TFormObject3D::NextName(int entry, int kind) {
   int32_t& counter = list_.primitiveCount[std::clamp(kind, 1, 7) - 1];
-  ++counter;
+  // The counters come from the file: a damaged one may hold any number.
+  counter = counter < 0 ? 1 : counter < INT32_MAX ? counter + 1 : counter;
   return Str(entry) + std::to_wstring(counter);
 }
 

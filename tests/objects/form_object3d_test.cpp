@@ -152,6 +152,15 @@ TEST_F(FormObject3DTest, NamesCountOnAndConversionsKeepSizes) {
   editor.ConvertToBox();
   EXPECT_TRUE(editor.List().at(0)->IsStage());
   EXPECT_EQ(editor.List().count(), 4);
+
+  // Counters from a damaged file: no name past the largest number, none
+  // below zero.
+  int32_t& boxes = editor.List().primitiveCount[neet::prim3DBox - 1];
+  for (const auto& [stored, name] : {std::pair{INT32_MAX, L"Box2147483647"}, std::pair{-5, L"Box1"}}) {
+    boxes = stored;
+    editor.AddBox();
+    EXPECT_EQ(editor.List().Active()->name, name);
+  }
 }
 
 TEST_F(FormObject3DTest, DeletingHandsTheViewToTheNextCamera) {
