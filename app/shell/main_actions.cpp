@@ -476,10 +476,12 @@ void TMainForm::ActionViewRulerExecute(QObject* /*sender*/) {
 
 void TMainForm::ActionViewGridExecute(QObject* /*sender*/) {
   MangaSystem.grid.visible = InvertMark(*this, "ViewGridItem");
+  RedrawDocuments();
 }
 
 void TMainForm::ActionViewPixelGridExecute(QObject* /*sender*/) {
   MangaSystem.gridZoomEnabled = InvertMark(*this, "ViewPixelGridItem");
+  RedrawDocuments();
 }
 
 

@@ -21,7 +21,7 @@ void TMainForm::ActionFileEnvExecute(QObject* /*sender*/) {
   // The windows that read the settings catch up. Every document draws with
   // the shared settings (the grid hidden under a snapping brush), so the
   // ones beside the active window are redrawn too.
-  for (DocumentWindow* child : Documents()) child->UpdateView();
+  RedrawDocuments();
   if (AC() && FormNavi) FormNavi->FormResize();
   if (FormToolbar) FormToolbar->SetActiveTool();
   if (FormPalette) FormPalette->UpdateCombo();
@@ -30,8 +30,8 @@ void TMainForm::ActionFileEnvExecute(QObject* /*sender*/) {
 void TMainForm::ActionViewGridSettingsExecute(QObject* /*sender*/) {
   if (!FormGridSet) return;
   FormGridSet->Execute(MangaSystem);
-  // Confirmed or not: the view is drawn again either way.
-  if (DocumentWindow* child = AC()) child->UpdateView();
+  // Confirmed or not: the views are drawn again either way.
+  RedrawDocuments();
 }
 
 void TMainForm::ActionHelpVersionExecute(QObject* /*sender*/) {

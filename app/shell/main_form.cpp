@@ -293,6 +293,10 @@ std::vector<DocumentWindow*> TMainForm::Documents() const {
   return documents;
 }
 
+void TMainForm::RedrawDocuments() {
+  for (DocumentWindow* document : Documents()) document->UpdateView();
+}
+
 DocumentWindow* TMainForm::ACI() const {
   DocumentWindow* child = AC();
   return child && child->ViewApplied() ? child : nullptr;

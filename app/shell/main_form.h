@@ -225,6 +225,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // held while the menu had the focus and redraws; the navigator's and the
   // undo window's buttons follow.
   void AfterSelectMenu();
+  // Every open document drawn again: for settings that all of them draw
+  // with (the grid), not only the active one.
+  void RedrawDocuments();
   // Called first by every AfterSelectMenu (tests count refreshes with it).
   std::function<void()> OnAfterSelectMenu;
   // The drop-down handlers of the top menus: enable, disable and check

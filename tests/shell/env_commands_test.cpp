@@ -4,6 +4,8 @@
 #include "engine/document/manga_system.h"
 #include "engine/view/manga_view.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -46,14 +48,36 @@ TEST_F(EnvCommandTest, SettingsCommandKeepsTheLockWhileADocumentIsOpen) {
   FormEnv = nullptr;
 }
 
-// Every document shows the grid under the one snap state, so hiding it
-// while a brush snaps must reach the windows beside the active one too.
-TEST_F(EnvCommandTest, SettingsCommandRedrawsEveryOpenDocument) {
-  TFormEnv dialog(&form);
-  FormEnv = &dialog;
-  form.MangaSystem.grid.visible = true;
-  form.MangaSystem.SetGridPixel(10, 10);
-  form.MangaSystem.grid.unit = 0;
+// Every document draws the grid from the one set of settings, so a command
+// that changes how it shows must reach the windows beside the active one too.
+TEST_F(EnvCommandTest, GridChangesRedrawEveryOpenDocument) {
+  TFormEnv env(&form);
+  TFormGridSet grid(&form);
+  FormEnv = &env;
+  FormGridSet = &grid;
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } commands[] = {
+      {"hide the grid under a snapping brush",
+       [&] {
+         platform::ModalDialog::SetModalAnswer([&env](platform::ModalDialog&) {
+           env.CheckBoxSkipGrid()->setChecked(true);
+           return platform::kModalOk;
+         });
+         form.ActionFileEnvExecute(nullptr);
+       }},
+      {"grid spacing",
+       [&] {
+         platform::ModalDialog::SetModalAnswer([&grid](platform::ModalDialog&) {
+           grid.PageControl()->setCurrentIndex(0);
+           grid.EditWidthPixel()->setText(QStringLiteral("25"));
+           return platform::kModalOk;
+         });
+         form.ActionViewGridSettingsExecute(nullptr);
+       }},
+      {"View > Grid", [&] { form.ActionViewGridExecute(nullptr); }},
+  };
   form.SharedAlign()->SetBrush(neet::alignBrushParallel);
   TMDIChild* behind = NewDocument(60, 60, neet::layerType32, true);
   TMDIChild* front = NewDocument(60, 60, neet::layerType32, true);
@@ -69,21 +93,24 @@ TEST_F(EnvCommandTest, SettingsCommandRedrawsEveryOpenDocument) {
       for (int x = 0; x < a.Width(); ++x) count += a.PixelGet(x, y).Value() != b.PixelGet(x, y).Value();
     return count;
   };
-  behind->UpdateView();
-  const neet::CImage32 withGrid = shown(behind);
-
-  platform::ModalDialog::SetModalAnswer([&dialog](platform::ModalDialog&) {
-    dialog.CheckBoxSkipGrid()->setChecked(true);
-    return platform::kModalOk;
-  });
-  form.ActionFileEnvExecute(nullptr);
-  platform::ModalDialog::SetModalAnswer(nullptr);
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    form.MangaSystem.grid.visible = true;
+    form.MenuItem("ViewGridItem")->setChecked(true);
+    form.MangaSystem.skipGrid = false;
+    form.MangaSystem.SetGridPixel(10, 10);
+    form.MangaSystem.grid.unit = 0;
+    behind->UpdateView();
+    const neet::CImage32 before = shown(behind);
+    c.run();
+    platform::ModalDialog::SetModalAnswer(nullptr);
+    const neet::CImage32 afterCommand = shown(behind);
+    behind->UpdateView();
+    EXPECT_GT(differing(before, shown(behind)), 0) << "the command changed nothing to see";
+    EXPECT_EQ(differing(afterCommand, shown(behind)), 0) << "the window behind still shows the old grid";
+  }
   FormEnv = nullptr;
-  ASSERT_TRUE(form.MangaSystem.skipGrid);
-  const neet::CImage32 afterOk = shown(behind);
-  behind->UpdateView();
-  EXPECT_GT(differing(withGrid, shown(behind)), 0) << "the grid was not drawn to begin with";
-  EXPECT_EQ(differing(afterOk, shown(behind)), 0) << "the window behind still shows the grid";
+  FormGridSet = nullptr;
 }
 
 TEST_F(EnvCommandTest, GridCommandClampsThePixelSpacing) {
