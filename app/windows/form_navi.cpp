@@ -16,11 +16,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "app/dev/form_debug_log.h"
@@ -52,6 +50,23 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
   view_->setObjectName(QStringLiteral("PanelView"));
   view_->setMouseTracking(true);
   view_->installEventFilter(this);
+  // A drag whose release went elsewhere (focus taken, the button let go
+  // outside) ends where the pointer last was: no view follows a free pointer.
+  platform::MouseHandlers h;
+  h.down = [this](int x, int y, neet::TButtonType b) { MouseDown(x, y, b); };
+  h.up = [this](int x, int y, neet::TButtonType) { MouseUp(x, y); };
+  h.move = [this](int x, int y) { MouseMove(x, y); };
+  h.doubleClick = [](int, int, neet::TButtonType) {
+    if (MainForm && Active()) MainForm->SetView(2);
+  };
+  h.wheel = [this](int x, int y, int delta) {
+    if (DocumentWindow* child = Active()) {
+      const QPoint global = view_->mapToGlobal(QPoint(x, y));
+      child->FormMouseWheel(delta, global.x(), global.y());
+    }
+  };
+  mouse_.SetHandlers(std::move(h));
+  mouse_.SetEndLostReleases(true);
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setIconSize(QSize(20, 20));
@@ -288,11 +303,6 @@ void TFormNavi::MouseUp(int x, int y) {
   AddLog();
 }
 
-void TFormNavi::EndLostDrag() {
-  MouseUp(navi_.PointerX(), navi_.PointerY());
-  releaseLost_ = true;
-}
-
 bool TFormNavi::eventFilter(QObject* watched, QEvent* event) {
   if (auto* button = qobject_cast<QToolButton*>(watched)) {
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
@@ -302,54 +312,7 @@ bool TFormNavi::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched != view_) return ToolWindow::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const neet::TButtonType b = mouse->button() == Qt::RightButton    ? neet::btnRight
-                                  : mouse->button() == Qt::MiddleButton ? neet::btnMiddle
-                                                                        : neet::btnLeft;
-      pressQtButton_ = mouse->button();
-      releaseLost_ = false;
-      MouseDown(int(mouse->position().x()), int(mouse->position().y()), b);
-      return true;
-    }
-    case QEvent::MouseMove: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      // The button came up outside (a pen lifted out of range): without
-      // this the view would follow the pointer with no button held.
-      if (pressed_ && !(mouse->buttons() & pressQtButton_)) EndLostDrag();
-      MouseMove(int(mouse->position().x()), int(mouse->position().y()));
-      return true;
-    }
-    case QEvent::MouseButtonRelease: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->buttons() != Qt::NoButton) return true;
-      if (releaseLost_)
-        releaseLost_ = false;
-      else
-        MouseUp(int(mouse->position().x()), int(mouse->position().y()));
-      return true;
-    }
-    case QEvent::MouseButtonDblClick:
-      releaseLost_ = false;
-      if (MainForm && Active()) MainForm->SetView(2);
-      return true;
-    case QEvent::WindowDeactivate:
-      // Another window took the focus while the button was held: its
-      // release will not come here.
-      if (pressed_) EndLostDrag();
-      return false;
-    case QEvent::Wheel: {
-      auto* wheel = static_cast<QWheelEvent*>(event);
-      if (DocumentWindow* child = Active()) {
-        const QPoint global = wheel->globalPosition().toPoint();
-        child->FormMouseWheel(wheel->angleDelta().y(), global.x(), global.y());
-      }
-      return true;
-    }
-    default:
-      return false;
-  }
+  return mouse_.Handle(event) && event->type() != QEvent::Leave;
 }
 
 void TFormNavi::OnFirstShow() { TranslateNavi(); }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/panels/navi_view.h"
+#include "platform/qt/mouse_order.h"
 #include "platform/qt/tool_window.h"
 
 class DocumentWindow;
@@ -83,8 +84,6 @@ class TFormNavi : public platform::ToolWindow {
   void MouseDown(int x, int y, neet::TButtonType button);
   void MouseMove(int x, int y);
   void MouseUp(int x, int y);
-  // Ends a drag whose release went elsewhere; Qt's late release is dropped.
-  void EndLostDrag();
   bool AlwaysHQ() const;
   // A step's name in its panel, shortened to fit.
   void ShowStep(QLabel* panel, const QString& text);
@@ -99,8 +98,7 @@ class TFormNavi : public platform::ToolWindow {
   neet::CMangaNaviView navi_;
   neet::TButtonType pressButton_ = neet::btnLeft;
   bool pressed_ = false;
-  Qt::MouseButton pressQtButton_ = Qt::NoButton;
-  bool releaseLost_ = false;  // the drag was ended before Qt's release came
+  platform::MouseOrder mouse_;
   DocumentWindow* pressWindow_ = nullptr;
   int lastY_ = 0;
   uint32_t ring_[8] = {};

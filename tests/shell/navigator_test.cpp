@@ -61,8 +61,11 @@ class NavigatorTest : public ::testing::Test {
     return child;
   }
   void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button) {
+    Mouse(type, p, button, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button));
+  }
+  // held: the buttons down after the event.
+  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
     QWidget* panel = navi.PanelView();
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(p), panel->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
     QApplication::sendEvent(panel, &event);
   }
@@ -184,6 +187,47 @@ TEST_F(NavigatorTest, ReleaseLostElsewhereEndsTheDrag) {
       EXPECT_EQ(navi.BrushRefreshes(), refreshes) << "Qt's late release is dropped";
     }
   }
+}
+
+// Every release ends the drag, also one while another button is still held:
+// the pointer going on with that button down neither scrolls nor zooms. A
+// side button (back, forward) is not a drag button at all.
+TEST_F(NavigatorTest, EveryReleaseEndsTheDragAndSideButtonsDoNothing) {
+  TMDIChild* child = NewDocument();
+  const neet::CMangaViewInfo& info = *child->View()->info;
+  for (const bool leftFirst : {true, false}) {
+    SCOPED_TRACE(leftFirst ? "left, then right" : "right, then left");
+    const Qt::MouseButton first = leftFirst ? Qt::LeftButton : Qt::RightButton;
+    const Qt::MouseButton second = leftFirst ? Qt::RightButton : Qt::LeftButton;
+    Mouse(QEvent::MouseButtonPress, QPoint(60, 80), first);
+    Mouse(QEvent::MouseButtonPress, QPoint(60, 80), second, first | second);
+    Mouse(QEvent::MouseButtonRelease, QPoint(60, 80), first, second);
+    const double x = info.viewX, y = info.viewY, zoom = info.zoom;
+    for (const QPoint p : {QPoint(150, 140), QPoint(100, 200), QPoint(30, 20)})
+      Mouse(QEvent::MouseMove, p, Qt::NoButton, second);
+    EXPECT_EQ(info.viewX, x);
+    EXPECT_EQ(info.viewY, y);
+    EXPECT_EQ(info.zoom, zoom);
+    Mouse(QEvent::MouseButtonRelease, QPoint(30, 20), second);
+  }
+  const double x = info.viewX, y = info.viewY;
+  Drag(QPoint(60, 80), QPoint(150, 140), Qt::BackButton);
+  EXPECT_EQ(info.viewX, x);
+  EXPECT_EQ(info.viewY, y);
+}
+
+// A left double click resets the turn and the mirror.
+TEST_F(NavigatorTest, DoubleClickResetsTheTurnAndMirror) {
+  TMDIChild* child = NewDocument();
+  Press(navi.Button(TFormNavi::kFlip), Qt::LeftButton);
+  ASSERT_TRUE(child->View()->info->UseRM());
+  const QPoint p(100, 100);
+  Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton);
+  EXPECT_FALSE(child->View()->info->UseRM());
+  EXPECT_FALSE(navi.Button(TFormNavi::kDefault)->isEnabled());
 }
 
 // After a right-drag zoom the document window's scroll bars span the canvas
