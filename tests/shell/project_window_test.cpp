@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
@@ -242,6 +244,38 @@ TEST_F(ProjectWindowTest, DragReordersAndSavesAtOnce) {
   ASSERT_EQ(names.size(), 4u);
   EXPECT_NE(names[0], L"0001.zrp");
   EXPECT_EQ(names[2], L"0001.zrp");
+}
+
+// A page drag whose release never came (another window took the focus, the
+// button let go outside) ends there without moving a page: the pointer
+// passing on with no button held drags nothing, and the next click on
+// another page only picks it.
+TEST_F(ProjectWindowTest, ADragWhoseReleaseIsLostEndsWithoutMovingPages) {
+  Open();
+  const std::vector<std::wstring> before = StoredNames();
+  for (const bool deactivate : {true, false}) {
+    SCOPED_TRACE(deactivate ? "deactivated" : "released outside");
+    const QPoint from = Center(0);
+    const QPoint to = Center(2);
+    QTest::mousePress(Display(), Qt::LeftButton, {}, from);
+    for (int k = 1; k <= 4; ++k) QTest::mouseMove(Display(), from + (to - from) * k / 4);
+    ASSERT_TRUE(window.Project().GridMouse().dragging);
+    if (deactivate) {
+      QEvent event(QEvent::WindowDeactivate);
+      QApplication::sendEvent(&window, &event);
+    }
+    QMouseEvent move(QEvent::MouseMove, QPointF(Center(3)), Display()->mapToGlobal(QPointF(Center(3))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Display(), &move);
+    EXPECT_FALSE(window.Project().GridMouse().dragging);
+    EXPECT_EQ(window.Project().GridMouse().dragSource, -1);
+    // Qt's late release, then a click that begins beside the pages and ends on one.
+    QTest::mouseRelease(Display(), Qt::LeftButton, {}, Center(3));
+    QTest::mousePress(Display(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(Display(), Center(3));
+    QTest::mouseRelease(Display(), Qt::LeftButton, {}, Center(3));
+    EXPECT_EQ(StoredNames(), before);
+  }
 }
 
 TEST_F(ProjectWindowTest, RemoveIsRefusedWhileBusyAndKeepsTheLastPage) {

@@ -149,6 +149,9 @@ TFormProject::TFormProject(QWidget* mainWindow)
   c.wheel = [this](int, int, int delta) { FormMouseWheel(delta); };
   c.scrolled = [this](int) { UpdateView(); };
   grid_->SetCallbacks(c);
+  // A page drag whose release went elsewhere would stay armed and drag pages
+  // at the next move.
+  grid_->SetEndLostReleases(true);
 
   BuildMenus();
   project_->Initialize(grid_->VScrollBar(), 0);
@@ -383,7 +386,8 @@ void TFormProject::FormMouseMove(int x, int y) {
 
 void TFormProject::FormMouseUp() {
   bool moved = false;
-  if (Busy()) project_->GridMouse().dragging = false;
+  // A release that never came drops nothing: the user let go we know not where.
+  if (Busy() || grid_->EndingLostRelease()) project_->GridMouse().dragging = false;
   project_->OnMouseUp(&moved);
   if (moved)
     Changed(false);
