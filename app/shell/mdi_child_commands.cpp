@@ -22,6 +22,7 @@
 #include "app/shell/main_form.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_koma_div.h"
+#include "app/windows/form_undo.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ namespace {
 // the object list and their layer's thumbnail, and the navigator shows them.
 constexpr int kAfterDivision = update_flags::kChildResize | update_flags::kObjectResize |
                                update_flags::kLayerResize | update_flags::kNaviResize;
+
+// The click menu's command runs after the release has refreshed the undo
+// window: the division's new step has to be shown here.
+void AfterDivision(TMainForm& main) {
+  main.FormUpdate(kAfterDivision);
+  if (FormUndo) FormUndo->UpdateControl();
+}
 
 void SnapBarControls() {
   if (FormAlign) FormAlign->UpdateControl();
@@ -135,7 +143,7 @@ void TMDIChild::DivItemClick(bool rows) {
     neet::CWaitCursorScope wait;
     neet::EventDivFrameRect(&event_, int(mouse.snapImageX), int(mouse.snapImageY), rows);
   }
-  main_.FormUpdate(kAfterDivision);
+  AfterDivision(main_);
 }
 
 void TMDIChild::DivFrameRectN() {
@@ -146,5 +154,5 @@ void TMDIChild::DivFrameRectN() {
                                                       FormKomaDiv->EditFrameMarginY()->text().trimmed().toStdString());
   neet::EventDivFrameRectN(&event_, int(mouse.snapImageX), int(mouse.snapImageY), FormKomaDiv->Rows(),
                            FormKomaDiv->Columns(), gaps.horizontal, gaps.vertical, FormKomaDiv->Unit());
-  main_.FormUpdate(kAfterDivision);
+  AfterDivision(main_);
 }

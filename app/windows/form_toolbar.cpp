@@ -1,4 +1,5 @@
 #include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
 #include "engine/document/manga_engine.h"
@@ -237,6 +238,9 @@ void TFormToolbar::SetCursorInside(bool inside) {
 void TFormToolbar::CheckCursorInside() { SetCursorInside(rect().contains(mapFromGlobal(QCursor::pos()))); }
 
 void TFormToolbar::mousePressEvent(QMouseEvent* event) {
+  // A running operation's progress window pumps the events: no question and
+  // no tool change inside it, as the Tool menu's keys are refused then.
+  if (neet::InLongOperation()) return;
   // A pending free transform is settled first, whatever the button; a
   // cancelled question or any other button than the left selects nothing.
   const bool settled = MainForm ? MainForm->EndTransforming() : true;

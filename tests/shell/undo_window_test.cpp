@@ -3,14 +3,19 @@
 #include "engine/base/config_file.h"
 #include "engine/base/long_operation.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
+#include "engine/input/manga_event_mouse.h"
 #include "engine/edit/manga_undo.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -20,7 +25,10 @@
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_control.h"
+#include "app/windows/form_koma_div.h"
 #include "app/windows/form_undo.h"
+#include "platform/qt/modal_dialog.h"
+#include "platform/qt/up_down.h"
 #include "platform/qt/window_placement.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
@@ -103,6 +111,37 @@ TEST_F(UndoWindowTest, ButtonsFollowTheDocumentThatBecomesActive) {
     form.TimerWatchTimer();  // the main window notices the switch
     EXPECT_EQ(undo.ToolButtonUndo()->isEnabled(), canUndo);
   }
+}
+
+// The canvas's click menu runs its command after the release has refreshed
+// the buttons: a frame divided from it must still show its step.
+TEST_F(UndoWindowTest, ButtonsShowTheStepOfAFrameDividedFromTheClickMenu) {
+  // Gutters of 5 pixels.
+  form.System().frameMarginUnit = 1;
+  form.System().frameMarginX = 5;
+  form.System().frameMarginY = 5;
+  TFormKomaDiv komaDiv(&form);
+  FormKomaDiv = &komaDiv;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    komaDiv.UpDownRow()->SetPosition(2);
+    return platform::kModalOk;
+  });
+  for (const char* item : {"RowDivItem3", "ColumnDivItem3", "KomaDivItem3"}) {
+    SCOPED_TRACE(item);
+    TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    neet::CMangaEngine& engine = *child->Engine();
+    engine.AddVector(engine.ActiveLayer(), 0)->SetFrameRect(10, 10, 200, 100, 1);
+    child->Undo()->Clear();
+    child->Hub()->MouseEvent().snapImageX = 100;
+    child->Hub()->MouseEvent().snapImageY = 60;
+    undo.UpdateControl();
+    ASSERT_FALSE(undo.ToolButtonUndo()->isEnabled());
+    child->PopupMenuDiv->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    ASSERT_EQ(child->Undo()->Count(), 1);
+    EXPECT_TRUE(undo.ToolButtonUndo()->isEnabled());
+  }
+  platform::ModalDialog::SetModalAnswer({});
+  FormKomaDiv = nullptr;
 }
 
 TEST_F(UndoWindowTest, HostilePlacesLandOnAScreen) {

@@ -1,4 +1,5 @@
 #include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
@@ -299,6 +300,16 @@ TEST_F(FormToolbarTest, RightPressAndCancelledTransformSelectNothing) {
   QTest::mousePress(&form, Qt::LeftButton, {}, CellCentre(5));
   EXPECT_EQ(log, Log{"end transforming"});
   EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+}
+
+TEST_F(FormToolbarTest, ClickDuringALongOperationChoosesNothing) {
+  neet::BeforeProgress(false);
+  QTest::mousePress(&form, Qt::LeftButton, {}, CellCentre(5));
+  neet::AfterProgress();
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
+  QTest::mousePress(&form, Qt::LeftButton, {}, CellCentre(5));
+  EXPECT_TRUE(neet::MangaTool().IsFillEllipse());
 }
 
 TEST_F(FormToolbarTest, HoverDrawsInactiveCellsAtHalfOpacityUntilTheCursorLeaves) {
