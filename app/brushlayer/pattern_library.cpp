@@ -18,7 +18,9 @@
 
 namespace {
 
-const wchar_t* const kExtensions[] = {L".bmp", L".tga", L".jpg", L".jpeg", L".png", L".psd"};
+// TIFF too: a page saved as TIFF can be added from the canvas or dropped,
+// and a pattern added must still be there when its group is listed again.
+const wchar_t* const kExtensions[] = {L".bmp", L".tga", L".jpg", L".jpeg", L".png", L".psd", L".tif", L".tiff"};
 const wchar_t* const kDefaultGroups[] = {L"--", L"A", L"B", L"C"};
 constexpr size_t kMaxNameBytes = 255;
 

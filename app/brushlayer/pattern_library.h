@@ -41,7 +41,8 @@ class PatternLibrary {
 
   // "stone.jpg" → "stone_jpg.png"; a name without a dot gets "_.png".
   static std::wstring Texture2Tmp(const std::wstring& name);
-  // The extension, lower-cased, is one of .bmp .tga .jpg .jpeg .png .psd.
+  // The extension, lower-cased, is one of .bmp .tga .jpg .jpeg .png .psd
+  // .tif .tiff.
   static bool IsPatternFile(const std::wstring& name);
   // Decodes a picture the image loader knows, after its header passed the
   // size limits; false for anything else.

@@ -54,7 +54,8 @@ TEST_F(PatternLibraryTest, CacheNames) {
   EXPECT_EQ(PatternLibrary::Texture2Tmp(L"photo.JPG"), L"photo_JPG.png");
   EXPECT_TRUE(PatternLibrary::IsPatternFile(L"photo.JPG"));
   EXPECT_TRUE(PatternLibrary::IsPatternFile(L"x.tga"));
-  EXPECT_FALSE(PatternLibrary::IsPatternFile(L"x.tif"));
+  EXPECT_TRUE(PatternLibrary::IsPatternFile(L"x.TIFF"));
+  EXPECT_FALSE(PatternLibrary::IsPatternFile(L"x.gif"));
   EXPECT_FALSE(PatternLibrary::IsPatternFile(L"png"));
 }
 
