@@ -122,24 +122,25 @@ bool PatternLibrary::ListUpTexture(int g, std::vector<neet::CTextureInfo>& list)
     const std::wstring cache = Texture2Tmp(info.name);
     const std::wstring thumbPath = folder + L"thumb/" + cache;
     const std::wstring loopPath = folder + L"loop/" + cache;
-    const bool haveThumb = neet::IsFileExists(thumbPath), haveLoop = neet::IsFileExists(loopPath);
+    // A cache that cannot be read (cut short, spoilt) counts as missing:
+    // kept, it would leave the pattern blank for good.
+    const bool haveThumb = OpenImage(&info.thumbnail, thumbPath), haveLoop = OpenImage(&info.loopImage, loopPath);
+    if (!haveThumb) info.thumbnail = neet::CImage32();
+    if (!haveLoop) info.loopImage = neet::CImage32();
     if (!haveThumb || !haveLoop) {
       // The pattern is decoded once for whichever cache is missing.
       neet::CImage32 picture;
       if (OpenImage(&picture, path)) {
-        neet::CImage32 made;
         if (!haveThumb) {
-          CreateThumb(picture, made);
-          SaveCache(thumbPath, made);
+          CreateThumb(picture, info.thumbnail);
+          SaveCache(thumbPath, info.thumbnail);
         }
         if (!haveLoop) {
-          CreateLoop(picture, made);
-          SaveCache(loopPath, made);
+          CreateLoop(picture, info.loopImage);
+          SaveCache(loopPath, info.loopImage);
         }
       }
     }
-    if (!OpenImage(&info.thumbnail, thumbPath)) info.thumbnail = neet::CImage32();
-    if (!OpenImage(&info.loopImage, loopPath)) info.loopImage = neet::CImage32();
     info.UpdateListImage();
     list.push_back(std::move(info));
   }

@@ -6,7 +6,7 @@
 //   thumb/<cache name>  50 × 50 thumbnail, 32-bit PNG
 //   loop/<cache name>   256 × 128 picture of the pattern repeated, 32-bit PNG
 // where the cache name of "stone.jpg" is "stone_jpg.png" (Texture2Tmp).
-// Caches are built only when missing and then reused.
+// Caches are built only when missing or unreadable and then reused.
 //
 // Every file operation keeps the user's files: names must be bare file names
 // (a group called "../x" or "a/b" is refused), renames and moves never

@@ -1,6 +1,6 @@
 // The pattern library on disk: default groups, cache names and pictures,
-// caches built once and reused, and names and sizes that must not harm the
-// user's files.
+// caches built once (again when spoilt) and reused, and names and sizes that
+// must not harm the user's files.
 #include "app/brushlayer/pattern_library.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +117,16 @@ TEST_F(PatternLibraryTest, ListingBuildsMissingCachesOnceAndReusesThem) {
   Picture(Group("--") / "photo.png", 8, 8, kBlue);
   ASSERT_TRUE(library.ListUpTexture(G("--"), list));
   EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).r, 255);
+
+  // Spoilt caches are made again from the pattern, not kept blank.
+  for (const char* cache : {"thumb", "loop"}) std::ofstream(Group("--") / cache / "photo_png.png") << "spoilt";
+  ASSERT_TRUE(library.ListUpTexture(G("--"), list));
+  EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).b, 255);
+  EXPECT_EQ(list[0].loopImage.PixelGet(200, 100).b, 255);
+  for (const char* cache : {"thumb", "loop"}) {
+    neet::CImage32 written;
+    EXPECT_TRUE(PatternLibrary::OpenImage(&written, (Group("--") / cache / "photo_png.png").wstring())) << cache;
+  }
   EXPECT_FALSE(library.ListUpTexture(9, list));
   EXPECT_EQ(list.size(), 1u) << "an unknown group leaves the list";
 }
