@@ -29,6 +29,12 @@ std::wstring Lower(std::wstring s) {
   return s;
 }
 
+// The caches of name can be written: their name, longer than the pattern's,
+// still fits in a folder entry.
+bool CacheNameFits(const std::wstring& name) {
+  return neet::unicode_to_utf8(PatternLibrary::Texture2Tmp(name)).size() <= kMaxNameBytes;
+}
+
 // Writes the picture as a 32-bit PNG; a failed write leaves no cache.
 void SaveCache(const std::wstring& path, const neet::CImage32& image) { neet::SavePng32(path, &image, nullptr); }
 
@@ -151,7 +157,9 @@ PatternLibrary::Result PatternLibrary::AddTexture(int g, const neet::CImage32& i
                                                   neet::CTextureInfo& out) {
   const std::wstring folder = TextureFolder(g);
   const std::wstring name = neet::GetFileName(source);
-  if (folder.empty() || !neet::IsBareFileName(name)) return Result::invalid;
+  // A pattern whose caches cannot be written would be decoded again at
+  // every listing and still show blank.
+  if (folder.empty() || !neet::IsBareFileName(name) || !CacheNameFits(name)) return Result::invalid;
   const std::wstring destination = folder + name;
   if (neet::IsFileExists(destination)) return Result::exists;
   if (!neet::NCopyFile(source, destination, false))
@@ -190,8 +198,7 @@ PatternLibrary::Result PatternLibrary::MoveTexture(int g, const std::wstring& na
 PatternLibrary::Result PatternLibrary::RenameTexture(int g, const std::wstring& name, const std::wstring& base) {
   const std::wstring folder = TextureFolder(g);
   const std::wstring renamed = base + neet::GetFileExt(name);
-  if (folder.empty() || !neet::IsBareFileName(name) || !neet::IsBareFileName(renamed) ||
-      neet::unicode_to_utf8(Texture2Tmp(renamed)).size() > kMaxNameBytes)
+  if (folder.empty() || !neet::IsBareFileName(name) || !neet::IsBareFileName(renamed) || !CacheNameFits(renamed))
     return Result::invalid;
   if (neet::IsFileExists(folder + renamed)) return Result::exists;
   if (!neet::NRenameNoReplace(folder + name, folder + renamed))

@@ -69,7 +69,8 @@ class PatternLibrary {
   bool ListUpTexture(int g, std::vector<neet::CTextureInfo>& list);
 
   // Copies the decoded picture's file into group g (never over an existing
-  // file) and builds its caches; out receives the new record.
+  // file) and builds its caches; out receives the new record. A name whose
+  // cache name would not fit in 255 bytes is invalid.
   Result AddTexture(int g, const neet::CImage32& image, const std::wstring& source, neet::CTextureInfo& out);
   // Moves pattern `name` of group g into group d; the source's caches are
   // deleted and stale caches of that name in d too.

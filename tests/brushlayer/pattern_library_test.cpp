@@ -169,6 +169,11 @@ TEST_F(PatternLibraryTest, AddMoveRenameDeleteKeepEveryOtherFile) {
   ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
   EXPECT_EQ(added.path, (Group("--") / "leaf.png").wstring());
   EXPECT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::exists);
+  // A name that leaves no room for its cache names is refused, not copied.
+  const fs::path longName = (dir.path() / std::wstring(248, L'n')).replace_extension(".png");
+  fs::copy_file(source, longName);
+  EXPECT_EQ(library.AddTexture(G("--"), decoded, longName.wstring(), added), Result::invalid);
+  EXPECT_FALSE(fs::exists(Group("--") / longName.filename()));
 
   // Moving: the target's stale caches of that name go, the source's too.
   Picture(Group("A") / "thumb" / "leaf_png.png", 50, 50, kBlue);
