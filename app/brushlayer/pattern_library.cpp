@@ -18,13 +18,21 @@
 
 namespace {
 
-const wchar_t* const kExtensions[] = {L".bmp", L".tga", L".jpg", L".jpeg", L".png", L".psd"};
+// TIFF too: a page saved as TIFF can be added from the canvas or dropped,
+// and a pattern added must still be there when its group is listed again.
+const wchar_t* const kExtensions[] = {L".bmp", L".tga", L".jpg", L".jpeg", L".png", L".psd", L".tif", L".tiff"};
 const wchar_t* const kDefaultGroups[] = {L"--", L"A", L"B", L"C"};
 constexpr size_t kMaxNameBytes = 255;
 
 std::wstring Lower(std::wstring s) {
   std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
   return s;
+}
+
+// The caches of name can be written: their name, longer than the pattern's,
+// still fits in a folder entry.
+bool CacheNameFits(const std::wstring& name) {
+  return neet::unicode_to_utf8(PatternLibrary::Texture2Tmp(name)).size() <= kMaxNameBytes;
 }
 
 // Writes the picture as a 32-bit PNG; a failed write leaves no cache.
@@ -120,24 +128,25 @@ bool PatternLibrary::ListUpTexture(int g, std::vector<neet::CTextureInfo>& list)
     const std::wstring cache = Texture2Tmp(info.name);
     const std::wstring thumbPath = folder + L"thumb/" + cache;
     const std::wstring loopPath = folder + L"loop/" + cache;
-    const bool haveThumb = neet::IsFileExists(thumbPath), haveLoop = neet::IsFileExists(loopPath);
+    // A cache that cannot be read (cut short, spoilt) counts as missing:
+    // kept, it would leave the pattern blank for good.
+    const bool haveThumb = OpenImage(&info.thumbnail, thumbPath), haveLoop = OpenImage(&info.loopImage, loopPath);
+    if (!haveThumb) info.thumbnail = neet::CImage32();
+    if (!haveLoop) info.loopImage = neet::CImage32();
     if (!haveThumb || !haveLoop) {
       // The pattern is decoded once for whichever cache is missing.
       neet::CImage32 picture;
       if (OpenImage(&picture, path)) {
-        neet::CImage32 made;
         if (!haveThumb) {
-          CreateThumb(picture, made);
-          SaveCache(thumbPath, made);
+          CreateThumb(picture, info.thumbnail);
+          SaveCache(thumbPath, info.thumbnail);
         }
         if (!haveLoop) {
-          CreateLoop(picture, made);
-          SaveCache(loopPath, made);
+          CreateLoop(picture, info.loopImage);
+          SaveCache(loopPath, info.loopImage);
         }
       }
     }
-    if (!OpenImage(&info.thumbnail, thumbPath)) info.thumbnail = neet::CImage32();
-    if (!OpenImage(&info.loopImage, loopPath)) info.loopImage = neet::CImage32();
     info.UpdateListImage();
     list.push_back(std::move(info));
   }
@@ -148,7 +157,9 @@ PatternLibrary::Result PatternLibrary::AddTexture(int g, const neet::CImage32& i
                                                   neet::CTextureInfo& out) {
   const std::wstring folder = TextureFolder(g);
   const std::wstring name = neet::GetFileName(source);
-  if (folder.empty() || !neet::IsBareFileName(name)) return Result::invalid;
+  // A pattern whose caches cannot be written would be decoded again at
+  // every listing and still show blank.
+  if (folder.empty() || !neet::IsBareFileName(name) || !CacheNameFits(name)) return Result::invalid;
   const std::wstring destination = folder + name;
   if (neet::IsFileExists(destination)) return Result::exists;
   if (!neet::NCopyFile(source, destination, false))
@@ -187,8 +198,7 @@ PatternLibrary::Result PatternLibrary::MoveTexture(int g, const std::wstring& na
 PatternLibrary::Result PatternLibrary::RenameTexture(int g, const std::wstring& name, const std::wstring& base) {
   const std::wstring folder = TextureFolder(g);
   const std::wstring renamed = base + neet::GetFileExt(name);
-  if (folder.empty() || !neet::IsBareFileName(name) || !neet::IsBareFileName(renamed) ||
-      neet::unicode_to_utf8(Texture2Tmp(renamed)).size() > kMaxNameBytes)
+  if (folder.empty() || !neet::IsBareFileName(name) || !neet::IsBareFileName(renamed) || !CacheNameFits(renamed))
     return Result::invalid;
   if (neet::IsFileExists(folder + renamed)) return Result::exists;
   if (!neet::NRenameNoReplace(folder + name, folder + renamed))

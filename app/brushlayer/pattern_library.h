@@ -6,7 +6,7 @@
 //   thumb/<cache name>  50 × 50 thumbnail, 32-bit PNG
 //   loop/<cache name>   256 × 128 picture of the pattern repeated, 32-bit PNG
 // where the cache name of "stone.jpg" is "stone_jpg.png" (Texture2Tmp).
-// Caches are built only when missing and then reused.
+// Caches are built only when missing or unreadable and then reused.
 //
 // Every file operation keeps the user's files: names must be bare file names
 // (a group called "../x" or "a/b" is refused), renames and moves never
@@ -41,7 +41,8 @@ class PatternLibrary {
 
   // "stone.jpg" → "stone_jpg.png"; a name without a dot gets "_.png".
   static std::wstring Texture2Tmp(const std::wstring& name);
-  // The extension, lower-cased, is one of .bmp .tga .jpg .jpeg .png .psd.
+  // The extension, lower-cased, is one of .bmp .tga .jpg .jpeg .png .psd
+  // .tif .tiff.
   static bool IsPatternFile(const std::wstring& name);
   // Decodes a picture the image loader knows, after its header passed the
   // size limits; false for anything else.
@@ -68,7 +69,8 @@ class PatternLibrary {
   bool ListUpTexture(int g, std::vector<neet::CTextureInfo>& list);
 
   // Copies the decoded picture's file into group g (never over an existing
-  // file) and builds its caches; out receives the new record.
+  // file) and builds its caches; out receives the new record. A name whose
+  // cache name would not fit in 255 bytes is invalid.
   Result AddTexture(int g, const neet::CImage32& image, const std::wstring& source, neet::CTextureInfo& out);
   // Moves pattern `name` of group g into group d; the source's caches are
   // deleted and stale caches of that name in d too.

@@ -1,6 +1,6 @@
 // The pattern library on disk: default groups, cache names and pictures,
-// caches built once and reused, and names and sizes that must not harm the
-// user's files.
+// caches built once (again when spoilt) and reused, and names and sizes that
+// must not harm the user's files.
 #include "app/brushlayer/pattern_library.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,8 @@ TEST_F(PatternLibraryTest, CacheNames) {
   EXPECT_EQ(PatternLibrary::Texture2Tmp(L"photo.JPG"), L"photo_JPG.png");
   EXPECT_TRUE(PatternLibrary::IsPatternFile(L"photo.JPG"));
   EXPECT_TRUE(PatternLibrary::IsPatternFile(L"x.tga"));
-  EXPECT_FALSE(PatternLibrary::IsPatternFile(L"x.tif"));
+  EXPECT_TRUE(PatternLibrary::IsPatternFile(L"x.TIFF"));
+  EXPECT_FALSE(PatternLibrary::IsPatternFile(L"x.gif"));
   EXPECT_FALSE(PatternLibrary::IsPatternFile(L"png"));
 }
 
@@ -116,6 +117,16 @@ TEST_F(PatternLibraryTest, ListingBuildsMissingCachesOnceAndReusesThem) {
   Picture(Group("--") / "photo.png", 8, 8, kBlue);
   ASSERT_TRUE(library.ListUpTexture(G("--"), list));
   EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).r, 255);
+
+  // Spoilt caches are made again from the pattern, not kept blank.
+  for (const char* cache : {"thumb", "loop"}) std::ofstream(Group("--") / cache / "photo_png.png") << "spoilt";
+  ASSERT_TRUE(library.ListUpTexture(G("--"), list));
+  EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).b, 255);
+  EXPECT_EQ(list[0].loopImage.PixelGet(200, 100).b, 255);
+  for (const char* cache : {"thumb", "loop"}) {
+    neet::CImage32 written;
+    EXPECT_TRUE(PatternLibrary::OpenImage(&written, (Group("--") / cache / "photo_png.png").wstring())) << cache;
+  }
   EXPECT_FALSE(library.ListUpTexture(9, list));
   EXPECT_EQ(list.size(), 1u) << "an unknown group leaves the list";
 }
@@ -158,6 +169,11 @@ TEST_F(PatternLibraryTest, AddMoveRenameDeleteKeepEveryOtherFile) {
   ASSERT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::done);
   EXPECT_EQ(added.path, (Group("--") / "leaf.png").wstring());
   EXPECT_EQ(library.AddTexture(G("--"), decoded, source.wstring(), added), Result::exists);
+  // A name that leaves no room for its cache names is refused, not copied.
+  const fs::path longName = (dir.path() / std::wstring(248, L'n')).replace_extension(".png");
+  fs::copy_file(source, longName);
+  EXPECT_EQ(library.AddTexture(G("--"), decoded, longName.wstring(), added), Result::invalid);
+  EXPECT_FALSE(fs::exists(Group("--") / longName.filename()));
 
   // Moving: the target's stale caches of that name go, the source's too.
   Picture(Group("A") / "thumb" / "leaf_png.png", 50, 50, kBlue);

@@ -2,6 +2,7 @@
 // first start, adding from a file and by dropping, the remembered place of
 // each group, deleting, renaming, moving and creating groups.
 #include "engine/image/png_writer.h"
+#include "engine/image/tiff_file.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/panels/scroll_bar_fit.h"
 
@@ -108,6 +109,27 @@ TEST_F(FormBrushPatternsTest, AddFromFileAndByDropping) {
   EXPECT_EQ(services.texts.back(), BrushStr(19) + L"\n\nleaf.png");
   EXPECT_EQ(form.TextureView().ActiveIndex(), 1);
   EXPECT_EQ(form.Textures()[1].name, L"stone.png");
+}
+
+// A page saved as TIFF and dropped on the page is a pattern like any other:
+// still listed, with its pictures, when its group is shown again.
+TEST_F(FormBrushPatternsTest, ADroppedTiffStaysInItsGroup) {
+  CreatePatternPage();
+  Show("A");
+  neet::CImageTile32 page;
+  ASSERT_TRUE(page.Resize(12, 6));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x) page.PixelSet(x, y, neet::TBpp32{40, 80, 120, 255});
+  const fs::path tiff = dir.path() / "page.tif";
+  ASSERT_TRUE(neet::SaveTiff24(&page, 72, tiff.wstring(), nullptr));
+  form.DropFiles({tiff.wstring()});
+  ASSERT_EQ(form.Textures().size(), 1u);
+  Show("B");
+  Show("A");
+  ASSERT_EQ(form.Textures().size(), 1u) << "the added pattern is listed again";
+  EXPECT_EQ(form.Textures()[0].name, L"page.tif");
+  EXPECT_EQ(form.Textures()[0].thumbnail.Width(), 50);
+  EXPECT_EQ(form.Textures()[0].loopImage.Width(), 256);
 }
 
 TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) {
