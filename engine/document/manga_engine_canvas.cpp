@@ -8,6 +8,7 @@
 #include "engine/base/units.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_busy.h"
+#include "engine/document/manga_layer_text.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/draw/tile_flip.h"
 #include "engine/image/image_flip.h"
@@ -236,6 +237,10 @@ void CMangaEngine::AfterDpiChanged() {
     if (layer.Type() == layerType8) {
       layer.SetHalftone();
       layer.UpdateHalftone();
+    } else if (layer.Type() == layerTypeText) {
+      // Sized in points like the text objects: left as drawn for the old
+      // resolution, the text would jump in size at its next edit.
+      UpdateText(&layer, layer.Text());
     } else if (layer.TypeVector()) {
       for (int k = 0; k < layer.Vectors().count(); ++k) {
         CMangaVector* object = layer.Vectors().at(k);
