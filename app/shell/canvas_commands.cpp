@@ -2,6 +2,7 @@
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
 #include "engine/edit/canvas_edit.h"
@@ -36,11 +37,18 @@ constexpr int kStrChangeImageSize = 7;
 
 DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
 
-// A missing font: its text objects cannot be re-rendered, so the change of
-// resolution is recorded with the whole document.
+// A missing font: its text objects and text layers cannot be re-rendered,
+// so the change of resolution is recorded with the whole document.
 bool LacksFont(neet::CMangaEngine& engine) {
   auto* shell = dynamic_cast<TMainForm*>(MainForm);
-  return shell && shell->LackFont(engine);
+  if (!shell) return false;
+  if (shell->LackFont(engine)) return true;
+  for (int i = 0; i < engine.LayerNum(); ++i) {
+    const neet::CMangaLayer& layer = *engine.LayerAt(i);
+    int index = -1;
+    if (layer.Type() == neet::layerTypeText && !shell->FontList.FontExists(layer.Text().face, &index)) return true;
+  }
+  return false;
 }
 
 bool ConfirmEnlarge(DocumentWindow* child, int width, int height) {

@@ -8,6 +8,8 @@
 #include "engine/base/units.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_busy.h"
+#include "engine/document/manga_layer_detail.h"
+#include "engine/document/manga_layer_text.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/draw/tile_flip.h"
 #include "engine/image/image_flip.h"
@@ -84,6 +86,20 @@ std::pair<int, int> TurnedOffset(int code, int x, int y, int w, int h, int W, in
     case rotMirror: return {sub(W, w, x), y};
     case rotUpsideDown: return {x, sub(H, h, y)};
     default: return {sub(W, w, x), sub(H, h, y)};
+  }
+}
+
+// The top-left corner of an upright w × h box (a text layer's text) that
+// keeps its place on the turned W × H canvas: its centre goes where the turn
+// takes it. The halves are truncated alike both ways, so a turn and the turn
+// back give the corner it had.
+std::pair<int, int> TurnedUprightPlace(int code, int x, int y, int w, int h, int W, int H) {
+  const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const int64_t half = (int64_t(w) + h) / 2, lean = (int64_t(w) - h) / 2;
+  switch (code) {
+    case rotRight: return {clamp(int64_t(H) - y - half), clamp(int64_t(x) + lean)};
+    case rotLeft: return {clamp(int64_t(y) - lean), clamp(int64_t(W) - x - half)};
+    default: return TurnedOffset(code, x, y, w, h, W, H);
   }
 }
 
@@ -167,7 +183,15 @@ bool CMangaEngine::Rotate(int code, ProgressCallback callback) {
         if (quarter) layer.SwapWidthHeight();
         TurnPlain(layer.NaviImage(), code);
         break;
-      default: break;  // text and folders keep their content
+      case layerTypeText: {
+        // The words stay upright, yet they go along with the picture.
+        using layer_detail::AddClamped;
+        const auto [x, y] = TurnedUprightPlace(code, AddClamped(layer.OffsetX(), layer.TextOffsetX()),
+                                               AddClamped(layer.OffsetY(), layer.TextOffsetY()), w, h, W, H);
+        layer.SetTextOffset(AddClamped(x, -int64_t(layer.OffsetX())), AddClamped(y, -int64_t(layer.OffsetY())));
+        break;
+      }
+      default: break;  // folders keep their content
     }
     if (!turned) {
       turnedAll = false;
@@ -236,6 +260,10 @@ void CMangaEngine::AfterDpiChanged() {
     if (layer.Type() == layerType8) {
       layer.SetHalftone();
       layer.UpdateHalftone();
+    } else if (layer.Type() == layerTypeText) {
+      // Sized in points like the text objects: left as drawn for the old
+      // resolution, the text would jump in size at its next edit.
+      UpdateText(&layer, layer.Text());
     } else if (layer.TypeVector()) {
       for (int k = 0; k < layer.Vectors().count(); ++k) {
         CMangaVector* object = layer.Vectors().at(k);

@@ -251,6 +251,39 @@ TEST_F(CanvasCommandsTest, ResolutionWithAMissingFontIsRecordedWhole) {
   }
 }
 
+// A text layer is sized in points too: a new resolution draws it again, so
+// that its next edit does not change its size, and undo brings it back as
+// it stood, also when its font is missing here.
+TEST_F(CanvasCommandsTest, TextLayersAreDrawnForTheResolutionTheDocumentTakes) {
+  for (bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "missing font" : "installed font");
+    TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+    neet::CMangaEngine& engine = *child->Engine();
+    const int id = point_text::AddLayer(engine);
+    const auto text = [&] { return engine.FindLayerByID(id); };
+    ASSERT_NE(text(), nullptr);
+    if (missing) text()->Text().face = L"No Such Face 7f3a";
+    child->Undo()->Clear();
+    const std::vector<uint32_t> at600 = Pixels(text()->Image32());
+    const int width600 = text()->Width();
+    ASSERT_GT(width600, 1);
+
+    AnswerReso({}, {}, QStringLiteral("300"));
+    EditResample();
+    ASSERT_EQ(engine.Dpi(), 300);
+    EXPECT_EQ(LastRecord(child), missing ? "dpi*" : "dpi");
+    if (!missing) {
+      neet::CImage32 fresh;
+      text()->Text().UpdateImage(&fresh, 300);
+      EXPECT_EQ(text()->Width(), fresh.Width());
+      EXPECT_LT(text()->Width(), width600);
+    }
+    form.UndoRedo(0);
+    ASSERT_EQ(engine.Dpi(), 600);
+    EXPECT_EQ(Pixels(text()->Image32()), at600);
+  }
+}
+
 TEST_F(CanvasCommandsTest, ResizeKeepsTheContentAtTheAnchorAndUndoes) {
   TMDIChild* child = NewDocument();
   neet::CMangaEngine& engine = *child->Engine();

@@ -39,6 +39,7 @@
 #include "platform/qt/up_down.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/point_text.h"
 #include "tests/support/tile_pixels.h"
 
 namespace {
@@ -126,6 +127,35 @@ TEST_F(RotateSelectTest, CanvasTurnsSwapOrKeepTheSizeAndUndoRestores) {
   Rotate(0);
   neet::SetEventLocked(false);
   EXPECT_EQ(engine.Width(), 200);
+}
+
+// A text layer's words stay upright, but the text goes along with the
+// picture it belongs to, and undo puts it back where it was.
+TEST_F(RotateSelectTest, CanvasTurnsTakeTextLayersAlong) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const int id = point_text::AddLayer(engine, L"Hi", 10);
+  const auto text = [&] { return engine.FindLayerByID(id); };
+  ASSERT_NE(text(), nullptr);
+  text()->SetTextOffset(20, 100);
+  child->Undo()->Clear();
+  const int w = text()->Width(), h = text()->Height();
+  ASSERT_GT(w, 1);
+  const double cx = 20 + w / 2.0, cy = 100 + h / 2.0;
+  struct Case {
+    int kind;
+    double x, y;  // where the text's centre belongs on the turned canvas
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, 150 - cy, cx}, {1, cy, 200 - cx}, {2, 200 - cx, cy}, {3, cx, 150 - cy}, {4, 200 - cx, 150 - cy}}) {
+    Rotate(c.kind);
+    EXPECT_NEAR(text()->OffsetX() + text()->TextOffsetX() + w / 2.0, c.x, 1.0) << c.kind;
+    EXPECT_NEAR(text()->OffsetY() + text()->TextOffsetY() + h / 2.0, c.y, 1.0) << c.kind;
+    EXPECT_EQ(text()->Width(), w) << "upright " << c.kind;
+    form.UndoRedo(0);
+    EXPECT_EQ(text()->TextOffsetX(), 20) << c.kind;
+    EXPECT_EQ(text()->TextOffsetY(), 100) << c.kind;
+  }
 }
 
 TEST_F(RotateSelectTest, LayerTurnIsOneUndoStep) {

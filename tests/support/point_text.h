@@ -8,6 +8,7 @@
 
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_text.h"
 #include "engine/document/manga_vector.h"
 #include "engine/document/manga_vector_text.h"
 
@@ -25,6 +26,20 @@ inline neet::CMangaVector* Add(neet::CMangaEngine& document, neet::CMangaLayer* 
   text->SetParent(&document);
   neet::UpdateText(text, text->balloon);
   return text;
+}
+
+// A text layer reading line at size points, added to the document and drawn
+// for its resolution; its layer ID (the layer itself may be replaced by an
+// undo), or -1 when no layer could be added.
+inline int AddLayer(neet::CMangaEngine& document, const wchar_t* line = L"Hello", double size = 12) {
+  int index = -1;
+  neet::CMangaLayer* layer = document.AddLayerText(&index, false);
+  if (!layer) return -1;
+  layer->Text().AddLine(line);
+  layer->Text().size = size;
+  layer->Text().face = L"DejaVu Sans";
+  neet::UpdateText(layer, layer->Text());
+  return layer->ID();
 }
 
 // The text is as a fresh drawing for the document would be, and its next
