@@ -85,8 +85,11 @@ int CMangaPaletteView::CellY(int i) const { return columns_ > 0 ? i / columns_ *
 
 int CMangaPaletteView::OnIndex(int x, int y) const {
   const int S = W();
-  const int gridY = y - top_ + BarPos();
-  if (x < 0 || gridY < 0) return -1;
+  // Only the cells shown count: a swatch dragged out of the grid must not
+  // land on one scrolled out of sight above or below it.
+  const int shownY = y - top_;
+  if (x < 0 || shownY < 0 || x >= image_.Width() || shownY >= image_.Height()) return -1;
+  const int gridY = shownY + BarPos();
   const int column = x / S, row = gridY / S;
   if (column >= columns_ || row >= rows_) return -1;
   const int index = row * columns_ + column;

@@ -75,8 +75,9 @@ class CMangaPaletteView {
   const CImageViewWin32& Image() const { return image_; }
 
   int W() const;
-  // The entry under a window point, −1 for none (also left of or above the
-  // grid and in the gap right of the last column).
+  // The entry under a window point, −1 for none: also outside the grid
+  // image (over entries scrolled out of sight) and in the gap right of the
+  // last column.
   int OnIndex(int x, int y) const;
 
   // Left (1) selects at once and starts a press; right (2) starts a press.

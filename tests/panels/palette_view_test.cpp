@@ -38,6 +38,13 @@ void Lay(CMangaPaletteView& grid, std::vector<CMangaPalette>* set, int width, in
   grid.Draw();
 }
 
+// The same bound to a bar, which is fitted to the lines drawn.
+void Lay(CMangaPaletteView& grid, FakeScrollBar& bar, std::vector<CMangaPalette>* set, int width, int top = 0) {
+  grid.Initialize(&bar, top, set);
+  Lay(grid, set, width, top);
+  grid.OnResize(width, 60);
+}
+
 // The centre of cell i in window pixels.
 int CX(const CMangaPaletteView& g, int i) { return i % g.Columns() * S + S / 2; }
 int CY(const CMangaPaletteView& g, int i) { return g.Top() + i / g.Columns() * S + S / 2; }
@@ -106,16 +113,42 @@ TEST(PaletteGrid, HitTest) {
   EXPECT_EQ(empty.ActiveIndex(), -1);
 }
 
+// A pointer dragged out of the grid is over no entry, not over one that is
+// scrolled out of sight above or below the cells shown: a swatch dropped
+// there stays where it was.
+TEST(PaletteGrid, OnlyTheCellsShownAreHit) {
+  std::vector<CMangaPalette> set = Set(70);  // 10 lines of 7 at 100 px
+  FakeScrollBar bar;
+  CMangaPaletteView grid;
+  Lay(grid, bar, &set, 100, 20);
+  bar.SetPosition(2 * S);  // two lines scrolled away above
+  grid.Draw();
+  struct Case {
+    int x, y, index;
+  } cases[] = {
+      {5, 20, 14}, {5, 79, 42},             // the first and last pixel rows shown
+      {5, 19, -1}, {5, 20 - S, -1},         // above: lines scrolled away
+      {5, 80, -1}, {5, 80 + 3 * S, -1},     // below: lines not yet shown
+  };
+  for (const Case& c : cases) EXPECT_EQ(grid.OnIndex(c.x, c.y), c.index) << c.x << ", " << c.y;
+
+  for (const int y : {5, 100}) {
+    grid.OnMouseMove(5, 27, btnLeft);
+    EXPECT_EQ(grid.OnMouseDown(5, 27, btnLeft).index, 14);
+    grid.OnMouseMove(5, y, btnLeft);
+    EXPECT_EQ(grid.PointedIndex(), -1) << y;
+    EXPECT_EQ(grid.OnMouseUp(5, y, btnLeft).kind, 0) << y;
+    EXPECT_EQ(Names(set), Names(Set(70))) << y;
+  }
+}
+
 // A resize fits the bound bar to the rows of the last redraw and pulls a
 // position that no longer exists back into range.
 TEST(PaletteGrid, ResizeFitsTheScrollBar) {
   std::vector<CMangaPalette> set = Set(70);  // 10 rows of 7 at 100 px
   FakeScrollBar bar;
   CMangaPaletteView grid;
-  grid.Initialize(&bar, 0, &set);
-  grid.OnResize(100, 60);
-  grid.Draw();
-  grid.OnResize(100, 60);
+  Lay(grid, bar, &set, 100);
   EXPECT_TRUE(bar.Enabled());
   EXPECT_EQ(bar.Max(), 10 * S);
   EXPECT_EQ(bar.Page(), 61);

@@ -276,6 +276,37 @@ TEST_F(FormPaletteTest, DeletingTheLastLinesSwatchesRefitsTheScrollBar) {
   EXPECT_EQ(afterDelete, refit());
 }
 
+// A swatch dragged out of a scrolled grid, above or below it, is dropped
+// nowhere: no swatch scrolled out of sight takes its place.
+TEST_F(FormPaletteTest, ASwatchDraggedOutOfTheScrolledGridStaysInPlace) {
+  std::vector<neet::CMangaPalette> many;
+  for (uint32_t i = 0; i < 200; ++i) many.push_back({Bpp32(0xff000000u | i), std::to_wstring(i)});
+  palette.Sets().Set(0) = many;
+  palette.resize(palette.width(), 121);
+  QCoreApplication::processEvents();
+  platform::ScrollBar* bar = palette.GridHost()->VScrollBar();
+  ASSERT_TRUE(bar->Enabled());
+  const int s = palette.Grid().W(), shown = 3 * palette.Grid().Columns();
+  bar->SetPosition(3 * s);  // three lines out of sight above, many below
+  const QPoint first(s / 2, s / 2);
+  const auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, Grid()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QCoreApplication::sendEvent(Grid(), &event);
+  };
+  for (const QPoint out : {QPoint(s / 2, -3), QPoint(s / 2, Grid()->height() + 3)}) {
+    SCOPED_TRACE(out.y());
+    Hover(first);
+    send(QEvent::MouseButtonPress, first, Qt::LeftButton);
+    send(QEvent::MouseMove, out, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, out, Qt::NoButton);
+    ASSERT_EQ(palette.Sets().Set(0).size(), many.size());
+    for (size_t i = 0; i < many.size(); ++i) ASSERT_EQ(palette.Sets().Set(0)[i].name, many[i].name) << i;
+    EXPECT_EQ(palette.Grid().ActiveIndex(), shown);
+    EXPECT_EQ(Control().color, many[size_t(shown)].color);
+  }
+}
+
 TEST_F(FormPaletteTest, SetsKeepTheirFileNamesWhateverTheyAreCalled) {
   shell.config.paletteNames[1] = L"Skin";
   palette.UpdateCombo();
@@ -384,3 +415,4 @@ TEST(FormPaletteHints, ButtonHintsSpeakTheInterfaceLanguage) {
 }
 
 }  // namespace
+
