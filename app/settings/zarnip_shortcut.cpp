@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 #include "engine/base/file_access.h"
 #include "engine/base/text_encoding.h"
 #include "engine/base/xml_helpers.h"
@@ -80,6 +82,14 @@ void ClearPattern(CShortcutPattern& entry) {
   entry.ctrl = entry.shift = entry.alt = false;
 }
 
+// The first entry with that id, or null.
+template <class Table>
+auto* FindId(Table& table, const std::wstring& id) {
+  const auto it =
+      std::find_if(table.begin(), table.end(), [&](const CShortcutPattern& entry) { return entry.id == id; });
+  return it == table.end() ? nullptr : &*it;
+}
+
 void SetKeys(CShortcutPattern& entry, const CShortcutPattern& from) {
   entry.key = from.key;
   entry.ctrl = from.ctrl;
@@ -127,11 +137,7 @@ void CZarnipShortcut::ClearKey() {
 void CZarnipShortcut::Add(const CShortcutPattern& pattern) { table.push_back(pattern); }
 
 void CZarnipShortcut::Overwrite(const CShortcutPattern& pattern) {
-  for (CShortcutPattern& entry : table)
-    if (entry.id == pattern.id) {
-      SetKeys(entry, pattern);
-      return;
-    }
+  if (CShortcutPattern* entry = FindId(table, pattern.id)) SetKeys(*entry, pattern);
 }
 
 void CZarnipShortcut::Delete(const CShortcutPattern& pattern) {
@@ -140,12 +146,10 @@ void CZarnipShortcut::Delete(const CShortcutPattern& pattern) {
 }
 
 void CZarnipShortcut::Translate(const std::wstring& id, const std::wstring& name, const std::wstring& category) {
-  for (CShortcutPattern& entry : table)
-    if (entry.id == id) {
-      entry.name = name;
-      entry.category = category;
-      return;
-    }
+  if (CShortcutPattern* entry = FindId(table, id)) {
+    entry->name = name;
+    entry->category = category;
+  }
 }
 
 void CZarnipShortcut::GetCategory(std::vector<CShortcutPattern>& out, const std::wstring& prefix) const {
@@ -165,9 +169,8 @@ bool CZarnipShortcut::IsDuplicate(const CShortcutPattern& pattern, CShortcutPatt
 }
 
 std::wstring CZarnipShortcut::GetShortcut(const std::wstring& id) const {
-  for (const CShortcutPattern& entry : table)
-    if (entry.id == id) return entry.Text();
-  return {};
+  const CShortcutPattern* entry = FindId(table, id);
+  return entry ? entry->Text() : std::wstring();
 }
 
 void CZarnipShortcut::AddString(std::wstring& text, const std::wstring& part) {
@@ -185,15 +188,22 @@ bool CZarnipShortcut::Open(const std::wstring& path) {
   if (!neet::LoadXmlFile(doc, path)) return false;
   const tinyxml2::XMLElement* root = doc.RootElement();
   if (!root || std::string(root->Name()) != "Shortcut") return false;
-  ClearKey();
   const std::string yes = neet::unicode_to_utf8(BoolStr(true));
+  std::vector<CShortcutPattern> read;
   for (const tinyxml2::XMLElement* action = root->FirstChildElement("Action"); action;
        action = action->NextSiblingElement("Action")) {
-    CShortcutPattern read(neet::utf8_to_unicode(neet::Attribute(action, "id")),
-                          neet::Attribute(action, "ctrl") == yes, neet::Attribute(action, "shift") == yes,
-                          neet::Attribute(action, "alt") == yes, neet::utf8_to_unicode(neet::Attribute(action, "key")));
-    Overwrite(read);
+    CShortcutPattern pattern(neet::utf8_to_unicode(neet::Attribute(action, "id")),
+                             neet::Attribute(action, "ctrl") == yes, neet::Attribute(action, "shift") == yes,
+                             neet::Attribute(action, "alt") == yes,
+                             neet::utf8_to_unicode(neet::Attribute(action, "key")));
+    if (FindId(table, pattern.id)) read.push_back(std::move(pattern));
   }
+  // A root holding elements but no action of ours is another program's
+  // file: taking it would drop every key, and the close would write over it.
+  // An empty root is ours, written after the user cleared every key.
+  if (read.empty() && root->FirstChildElement()) return false;
+  ClearKey();
+  for (const CShortcutPattern& pattern : read) Overwrite(pattern);
   return true;
 }
 

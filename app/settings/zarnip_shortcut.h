@@ -66,8 +66,9 @@ class CZarnipShortcut {
   static const wchar_t* BoolStr(bool value);
 
   // Reads shortcut.xml: every key and flag comes from the file. False, the
-  // table unchanged, when the file is missing, too large, not XML or not
-  // rooted at "Shortcut".
+  // table unchanged, when the file is missing, too large, not XML, not
+  // rooted at "Shortcut", or holding elements but no action of a command of
+  // the table (another program's file).
   bool Open(const std::wstring& path);
   // Writes every entry that has a key, replacing the file atomically; false
   // (the old file kept) when it cannot be written.

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
 #include "platform/qt/key_map.h"
@@ -48,12 +47,14 @@ bool ClaimedByReceiver(QObject* receiver, const QKeyEvent& key) {
 
 }  // namespace
 
-uint16_t ShortcutDispatcher::ShortCutOfKey(uint16_t vk) {
+uint16_t ShortcutDispatcher::ShortCutOfKey(const QKeyEvent& key) {
+  const uint16_t vk = platform::VirtualKeyFromEvent(key);
   if (vk == 0 || vk > 0xFF || IsModifierKey(vk)) return 0;
+  const platform::KeyModifiers held = platform::ModifiersOfEvent(key);
   uint16_t value = vk;
-  if (platform::IsKeyDown(VK_SHIFT)) value |= kShift;
-  if (platform::IsKeyDown(VK_CONTROL)) value |= kCtrl;
-  if (platform::IsKeyDown(VK_MENU)) value |= kAlt;
+  if (held.shift) value |= kShift;
+  if (held.ctrl) value |= kCtrl;
+  if (held.alt) value |= kAlt;
   return value;
 }
 
@@ -63,7 +64,7 @@ bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
   // A dialog or an open menu owns the keyboard.
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
   const auto& key = static_cast<const QKeyEvent&>(*event);
-  const uint16_t value = ShortCutOfKey(platform::VirtualKeyFromEvent(key));
+  const uint16_t value = ShortCutOfKey(key);
   if (!value) return false;
 
   platform::TAction* found = nullptr;

@@ -9,17 +9,18 @@
 // press arrives here.
 //
 // A key press gives the value: the code of the physical key (key_map.h) and
-// the modifier bits of the keys that the key-state table holds down. The
-// first action whose shortcut is that value runs, else the first menu item
-// that shows that shortcut itself (the shape snaps' F1 to F3) while its
-// action has none. Nothing runs while a modal dialog or a popup menu is up,
-// and a focused text editor keeps the keys it claims (typing, Delete,
-// Backspace, arrows): those never become commands.
+// the modifier bits of the keys held down, by the key-state table or by the
+// event itself. The first action whose shortcut is that value runs, else the
+// first menu item that shows that shortcut itself (the shape snaps' F1 to
+// F3) while its action has none. Nothing runs while a modal dialog or a
+// popup menu is up, and a focused text editor keeps the keys it claims
+// (typing, Delete, Backspace, arrows): those never become commands.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class QEvent;
+class QKeyEvent;
 class QObject;
 namespace platform {
 class TActionList;
@@ -33,9 +34,9 @@ class ShortcutDispatcher {
   // True when the event ran an action and is consumed.
   bool Dispatch(QObject* target, QEvent* event);
 
-  // The value of a key press under the current key-state table; 0 for a
-  // modifier key alone or a key without code.
-  static uint16_t ShortCutOfKey(uint16_t vk);
+  // The value of a key press with the modifiers held (ModifiersOfEvent,
+  // key_map.h); 0 for a modifier key alone or a key without code.
+  static uint16_t ShortCutOfKey(const QKeyEvent& key);
 
  private:
   const Lists& lists_;

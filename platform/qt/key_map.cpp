@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 
 namespace platform {
@@ -294,6 +295,15 @@ uint16_t SidedModifierFromEvent(const QKeyEvent& event, KeySymbols* symbols) {
   if (uint16_t vk = SidedFromSymbol(sym)) return vk;
   // The position decides only for a key whose symbol has no code.
   return VirtualKeyFromSymbol(sym) ? 0 : SidedFromKeycode(keycode);
+}
+
+KeyModifiers ModifiersOfEvent(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  KeyModifiers held;
+  held.shift = IsKeyDown(VK_SHIFT) || (mods & Qt::ShiftModifier);
+  held.ctrl = IsKeyDown(VK_CONTROL) || (mods & Qt::ControlModifier);
+  held.alt = IsKeyDown(VK_MENU) || (mods & Qt::AltModifier);
+  return held;
 }
 
 }  // namespace platform

@@ -56,4 +56,14 @@ uint16_t VirtualKeyFromEvent(const QKeyEvent& event, KeySymbols* symbols);
 // or Alt key, else 0.
 uint16_t SidedModifierFromEvent(const QKeyEvent& event, KeySymbols* symbols);
 
+// Shift, Ctrl and Alt with a key: down in the key-state table or named by
+// the event. A modifier already held when the program took the focus gives
+// no press of its own, so only the event knows it.
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+KeyModifiers ModifiersOfEvent(const QKeyEvent& event);
+
 }  // namespace platform

@@ -137,6 +137,10 @@ TEST_F(ShortcutFile, ReadTable) {
       {"unknown id and other elements",
        Doc("<Shortcut><Action id=\"FileQuit\" key=\"Q\"/><Other id=\"FileNew\" key=\"Q\"/>"
            "<Action id=\"FileNew\" key=\"A\"/><Action id=\"FileNew\" key=\"B\"/></Shortcut>"), true, 1, L"B"},
+      // Not one of ours: written over at close it would lose what it holds.
+      {"children but no known action",
+       Doc("<Shortcut><Action id=\"FileQuit\" key=\"Q\"/><Item id=\"FileNew\" key=\"Q\"/></Shortcut>"), false,
+       73, L"Ctrl+N"},
       {"truncated", Doc("<Shortcut><Action id=\"FileNew\" key=\"Q\"/><Act"), false, 73, L"Ctrl+N"},
       {"binary", std::string("\x00\xff\xfe<\x01\x02Shortcut", 12), false, 73, L"Ctrl+N"},
       {"empty file", "", false, 73, L"Ctrl+N"},

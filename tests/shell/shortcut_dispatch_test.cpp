@@ -89,12 +89,13 @@ class ShortcutDispatchTest : public ::testing::Test {
   }
   // A press and release with the modifiers held in the key-state table,
   // as the window system's keys give them.
+  // mods: the modifiers the event itself names.
   void Press(QWidget* widget, Qt::Key key, std::initializer_list<uint16_t> held = {}, const QString& text = {},
-             quint32 native = 0) {
+             quint32 native = 0, Qt::KeyboardModifiers mods = {}) {
     for (uint16_t vk : held) platform::SetKeyDown(vk, true);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, native, 0, 0, text);
+    QKeyEvent press(QEvent::KeyPress, key, mods, native, 0, 0, text);
     QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, native, 0, 0, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, native, 0, 0, text);
     QApplication::sendEvent(widget, &release);
     for (uint16_t vk : held) platform::SetKeyDown(vk, false);
   }
@@ -153,6 +154,24 @@ TEST_F(ShortcutDispatchTest, PhysicalKeysOfShiftedDigitsAndPunctuation) {
   EXPECT_EQ(*snapOff, 1);
   Press(&form, Qt::Key_Semicolon, {VK_CONTROL}, ";");
   EXPECT_EQ(*zoomIn, 1);
+}
+
+// A modifier held down while the program took the focus (Ctrl kept down
+// from copying in another program) gives no press of its own: only the
+// key's event names it, and the key must not run the unmodified command.
+TEST_F(ShortcutDispatchTest, AModifierHeldSinceBeforeTheFocusCounts) {
+  int* paste = Count("ActionEditPaste");
+  int* move = Count("ActionToolMove");
+  int* saveAs = Count("ActionFileSaveAs");
+  int* resize = Count("ActionEditResize");
+  Press(&form, Qt::Key_V, {}, "\x16", 0, Qt::ControlModifier);
+  EXPECT_EQ(*paste, 1);
+  EXPECT_EQ(*move, 0);
+  // Ctrl from the key-state table, Shift from the event.
+  Press(&form, Qt::Key_S, {VK_CONTROL}, "S", 0, Qt::ShiftModifier);
+  EXPECT_EQ(*saveAs, 1);
+  Press(&form, Qt::Key_C, {}, {}, 0, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(*resize, 1);
 }
 
 TEST_F(ShortcutDispatchTest, TabAndTheShapeSnapKeys) {

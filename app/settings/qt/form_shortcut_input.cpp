@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "engine/base/messages/messages_window.h"
-#include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
 #include "platform/qt/key_map.h"
@@ -163,11 +162,8 @@ bool TFormShortcutInput::eventFilter(QObject* watched, QEvent* event) {
     if (!key->isAutoRepeat()) FormKeyUp();
     return false;
   }
-  const Qt::KeyboardModifiers mods = key->modifiers();
-  const bool alt = platform::IsKeyDown(platform::VK_MENU) || (mods & Qt::AltModifier);
-  const bool ctrl = platform::IsKeyDown(platform::VK_CONTROL) || (mods & Qt::ControlModifier);
-  const bool shift = platform::IsKeyDown(platform::VK_SHIFT) || (mods & Qt::ShiftModifier);
-  if (!alt && IsDialogKey(key->key())) {
+  const platform::KeyModifiers held = platform::ModifiersOfEvent(*key);
+  if (!held.alt && IsDialogKey(key->key())) {
     // The arrows walk the buttons as in any dialog of the class library
     // (a plain push button would ignore them).
     switch (key->key()) {
@@ -183,14 +179,14 @@ bool TFormShortcutInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
   }
-  FormKeyDown(platform::VirtualKeyFromEvent(*key), shift, alt, ctrl);
+  FormKeyDown(platform::VirtualKeyFromEvent(*key), held.shift, held.alt, held.ctrl);
   // Alt with an arrow would still move the focus between the buttons.
   switch (key->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-      return alt;
+      return held.alt;
     default:
       return false;
   }
