@@ -291,6 +291,20 @@ TEST_F(ObjectDialogDocument, ImageDialogValuesAndLiveApply) {
   EXPECT_DOUBLE_EQ(image->prop.zoomy, 0.5);
   EXPECT_EQ(other->prop.alpha, otherBefore.alpha);
   EXPECT_EQ(TFormObjectImg::AlphaText(254), QStringLiteral("99%"));
+  // Another magnification applied live, then the one shown at opening
+  // again: the document shows the object's own stretch once more.
+  const auto release = [&] {
+    Mouse(form.FormSurface(), QEvent::MouseButtonPress, 20, 220);
+    Mouse(form.FormSurface(), QEvent::MouseButtonRelease, 20, 220);
+  };
+  Type(form.EditZoom(), QStringLiteral("300"));
+  release();
+  EXPECT_DOUBLE_EQ(image->prop.zoomx, 3.0);
+  EXPECT_DOUBLE_EQ(image->prop.zoomy, 3.0);
+  Type(form.EditZoom(), QStringLiteral("200"));
+  release();
+  EXPECT_DOUBLE_EQ(image->prop.zoomx, 2.0) << "back to the shown percentage";
+  EXPECT_DOUBLE_EQ(image->prop.zoomy, 0.5);
 
   struct Case {
     const char* dpi;
