@@ -87,9 +87,15 @@ TFormObjectAddPolygon::TFormObjectAddPolygon(QWidget* parent) : ValueDialog(pare
     UpdateGearView();
     labelPer_->setText(QString::number(value) + QLatin1Char('%'));
   });
-  connect(editNum_, &QLineEdit::textEdited, this, [this] { UpdateGearView(); });
+  // Every change of the count's text, the user's and the arrows' alike. The
+  // up-down takes each valid count as it is typed, so that one typed out of
+  // range is put back to the last valid count when the typing ends, and the
+  // preview follows that put-back text: it shows the star OK will make.
+  connect(editNum_, &QLineEdit::textChanged, this, [this] {
+    upDown_->Position();
+    UpdateGearView();
+  });
   upDown_->OnMouseUp = [this](Qt::MouseButton, int, int) { UpdateGearView(); };
-  upDown_->OnClick = [this](platform::UpDown::Button) { UpdateGearView(); };
 }
 
 // Drawn at each showing, not at creation: the dialog is made at start-up,

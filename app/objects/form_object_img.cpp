@@ -131,6 +131,8 @@ void TFormObjectImg::GetStyle(const neet::CMangaVector* object) {
   comboBoxDpi_->setEditText(QString::number(p.dpi));
   upDownZoom_->SetPosition(object_dialog::RoundAway(p.zoomx * 100.0));
   shownZoom_ = upDownZoom_->Position();
+  shownZoomX_ = p.zoomx;
+  shownZoomY_ = p.zoomy;
   upDownRepeatX_->SetPosition(p.repeatx);
   upDownRepeatY_->SetPosition(p.repeaty);
 }
@@ -138,7 +140,15 @@ void TFormObjectImg::GetStyle(const neet::CMangaVector* object) {
 void TFormObjectImg::SetStyle(neet::TMangaVectorProp& prop) const {
   prop.alpha = uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255));
   const int zoom = upDownZoom_->Position();
-  if (zoom != shownZoom_) prop.zoomx = prop.zoomy = zoom / 100.0;
+  // The percentage shown at opening stands for the object's own pair, also
+  // after a live apply of another one, so that returning to it shows the
+  // object as it was.
+  if (zoom != shownZoom_) {
+    prop.zoomx = prop.zoomy = zoom / 100.0;
+  } else {
+    prop.zoomx = shownZoomX_;
+    prop.zoomy = shownZoomY_;
+  }
   prop.repeatx = upDownRepeatX_->Position();
   prop.repeaty = upDownRepeatY_->Position();
   // The displayed size divides by the resolution: only whole dpi of 1 or

@@ -40,10 +40,10 @@ class TFormObjectImg : public platform::ModalDialog {
   explicit TFormObjectImg(QWidget* parent = nullptr);
 
   void GetStyle(const neet::CMangaVector* object);
-  // Writes opacity, the magnification (both directions, only when the
-  // up-down was changed since GetStyle, so a stretch of unequal directions
-  // survives), both repetitions and the resolution (kept when its text is
-  // not an integer of at least 1).
+  // Writes opacity, the magnification (both directions from the up-down
+  // when it differs from what GetStyle showed, else the pair GetStyle read,
+  // so a stretch of unequal directions survives), both repetitions and the
+  // resolution (kept when its text is not an integer of at least 1).
   void SetStyle(neet::TMangaVectorProp& prop) const;
   // The object live changes go to; null: none.
   void SetTarget(neet::CMangaVector* object) { target_ = object; }
@@ -83,8 +83,11 @@ class TFormObjectImg : public platform::ModalDialog {
   neet::CImageViewWin32 preview_;
   neet::CMultiTrackBar alphaBar_;
   neet::CMangaVector* target_ = nullptr;
-  // The magnification GetStyle showed, in percent.
+  // The magnification GetStyle showed, in percent, and the object's pair of
+  // magnifications it stands for.
   int shownZoom_ = 100;
+  double shownZoomX_ = 1.0;
+  double shownZoomY_ = 1.0;
 
   platform::ImageDisplayWidget* formSurface_;
   QLineEdit* editName_;

@@ -93,10 +93,17 @@ void FilterMask(EditHub* hub, const char* name, Filter filter) {
   // Growing or blurring nothing, or a full selection, changes nothing.
   if (!TilesDiffer(work, *edit.mask, edit.Whole())) return;
   edit.Push(edit.Whole(), name);
+  NRECT changed = edit.mask->AllocatedRect();
   *edit.mask = std::move(work);
   edit.Outline();
   edit.select->SetShapeState(CMangaSelect::kShapeOther);
-  edit.Refresh(edit.mask->AllocatedRect());
+  // Contracting by more than the selection's size leaves nothing selected.
+  edit.ReleaseEmptied(edit.Whole());
+  // A contraction gives up tiles: the selection's copy, its mipmaps and its
+  // thumbnail must lose them too, or the selection pen and its undo would
+  // bring the old edge back.
+  changed.Add(edit.mask->AllocatedRect());
+  edit.Refresh(changed);
 }
 
 // The painted value over the clipped, whole-pixel rectangle (fill kind 0).

@@ -149,6 +149,24 @@ TEST(FormObjectAddPolygon, StarOutlineAndCornerCount) {
   form.EditNum()->setText(QString::fromUtf16(u"１２"));  // as an input method types it
   EXPECT_TRUE(form.GetGear(radius, ratio, n));
   EXPECT_EQ(n, 12);
+
+  // "300" is out of range: the preview empties while it stands, and ending
+  // the typing puts back 30, the last valid count, which OK would make.
+  form.show();
+  form.EditNum()->setFocus();
+  Type(form.EditNum(), QStringLiteral("300"));
+  EXPECT_TRUE(form.PreviewOutline().empty());
+  EXPECT_EQ(form.Preview().PixelAddressNC(50, 50)->g, 0xff) << "no star while the count is invalid";
+  QTest::keyClick(form.EditNum(), Qt::Key_Return);
+  EXPECT_EQ(form.EditNum()->text(), QStringLiteral("30"));
+  ASSERT_TRUE(form.GetGear(radius, ratio, n));
+  EXPECT_EQ(n, 30);
+  EXPECT_EQ(form.PreviewOutline().size(), 60u);
+  EXPECT_EQ(form.Preview().PixelAddressNC(50, 50)->g, 0) << "the star OK makes is shown";
+  // The arrows redraw too.
+  form.UpDown()->Step(platform::UpDown::Button::Next);
+  EXPECT_EQ(form.EditNum()->text(), QStringLiteral("31"));
+  EXPECT_EQ(form.Preview().PixelAddressNC(50, 50)->g, 0);
 }
 
 TEST(FormObjectComic, TemplatesAndConversions) {
@@ -273,6 +291,20 @@ TEST_F(ObjectDialogDocument, ImageDialogValuesAndLiveApply) {
   EXPECT_DOUBLE_EQ(image->prop.zoomy, 0.5);
   EXPECT_EQ(other->prop.alpha, otherBefore.alpha);
   EXPECT_EQ(TFormObjectImg::AlphaText(254), QStringLiteral("99%"));
+  // Another magnification applied live, then the one shown at opening
+  // again: the document shows the object's own stretch once more.
+  const auto release = [&] {
+    Mouse(form.FormSurface(), QEvent::MouseButtonPress, 20, 220);
+    Mouse(form.FormSurface(), QEvent::MouseButtonRelease, 20, 220);
+  };
+  Type(form.EditZoom(), QStringLiteral("300"));
+  release();
+  EXPECT_DOUBLE_EQ(image->prop.zoomx, 3.0);
+  EXPECT_DOUBLE_EQ(image->prop.zoomy, 3.0);
+  Type(form.EditZoom(), QStringLiteral("200"));
+  release();
+  EXPECT_DOUBLE_EQ(image->prop.zoomx, 2.0) << "back to the shown percentage";
+  EXPECT_DOUBLE_EQ(image->prop.zoomy, 0.5);
 
   struct Case {
     const char* dpi;

@@ -46,13 +46,14 @@ namespace {
 
 using test_support::Pixels;
 
-std::vector<uint8_t> Mask(const neet::CMangaSelect& select) {
+std::vector<uint8_t> Mask(const neet::CImageTile8& mask) {
   std::vector<uint8_t> out;
-  const neet::CImageTile8& mask = select.Mask();
   for (int y = 0; y < mask.Height(); ++y)
     for (int x = 0; x < mask.Width(); ++x) out.push_back(mask.PixelGet(x, y).v);
   return out;
 }
+
+std::vector<uint8_t> Mask(const neet::CMangaSelect& select) { return Mask(select.Mask()); }
 
 class RotateSelectTest : public MainWindowFixture {
  public:
@@ -273,6 +274,37 @@ TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
   platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
   SelectExtend();
   EXPECT_EQ(Mask(*child->Engine()->ActiveSelect()), mask);
+}
+
+// Contracting gives up whole tiles: the document's copy of the selection
+// (what the selection pen records and restores) loses them too, and
+// contracting everything away leaves nothing selected, so that Deselect
+// has no step to record.
+TEST_F(RotateSelectTest, ContractingDeselectsTheTilesItGivesUp) {
+  struct Case {
+    const char* name;
+    int amount;
+    bool emptied;
+  };
+  // x 10 to 150 reaches the second column of tiles; 25 pixels in, x 35 to
+  // 125, lies in the first.
+  for (const Case& c : {Case{"across a tile edge", 25, false}, Case{"all of it", 40, true}}) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* child = NewDocument();
+    neet::CMangaEngine& engine = *child->Engine();
+    neet::EventSelectRect(child->Hub(), 10, 10, 140, 60, 140, 60, neet::selectOpNew);
+    child->Undo()->Clear();
+    AnswerAmount(c.amount);
+    SelectShrink();
+    ASSERT_EQ(child->Undo()->Count(), 1);
+    const neet::CMangaSelect& select = *engine.ActiveSelect();
+    EXPECT_EQ(Mask(engine.SelectCopy()), Mask(select));
+    EXPECT_EQ(select.Mask().AllocatedRect().IsNull(), c.emptied);
+    if (!c.emptied) continue;
+    EXPECT_EQ(select.ShapeState(), neet::CMangaSelect::kShapeNone);
+    neet::EventSelectClear(child->Hub());
+    EXPECT_EQ(child->Undo()->Count(), 1) << "Deselect with nothing selected";
+  }
 }
 
 // A layer turned past the canvas edge, then the canvas turned:
