@@ -637,3 +637,70 @@ TEST_F(SaveTest, PsdOptionsDecideLayersOrOnePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The PSD choices made in the open dialog reach the file: the depth of a
+// merged picture, the compression, layer colours forced to black or white.
+TEST_F(SaveTest, PsdChoicesReachTheFile) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  // A red 8-bit layer over a white 32-bit ground: the document uses colour.
+  TMDIChild* child = NewDocument(64, 48, neet::layerType32, true);
+  ASSERT_NE(child->Core()->AddLayer8(nullptr, false), nullptr);
+  neet::CMangaLayer& inked = *child->Core()->ActiveLayer();
+  inked.SetColor(neet::Bpp32(0xffff0000));
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 32; ++x) inked.Image8().PixelSet(x, y, neet::TBpp8{255});
+
+  struct Case {
+    const char* name;
+    bool merged, compress, colour;
+    int depth;
+  };
+  const Case cases[] = {
+      {"m32.psd", true, true, false, 0},
+      {"m8.psd", true, true, false, 1},
+      {"raw.psd", true, false, false, 0},
+      {"black.psd", true, true, true, 0},
+      {"layers.psd", false, true, true, 0},
+      {"red.psd", false, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    // The user makes the choices in the open dialog, after it prepared
+    // itself for the document.
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      psd.CheckBoxCombine->setChecked(c.merged);
+      psd.CheckBoxCompress->setChecked(c.compress);
+      psd.CheckBoxColor->setChecked(c.colour);
+      psd.ComboBoxBpp->setCurrentIndex(c.depth);
+      return int(platform::kModalOk);
+    });
+    ASSERT_TRUE(child->SaveProject(Temp(c.name).c_str(), true)) << c.name;
+  }
+  platform::ModalDialog::SetModalAnswer({});
+  auto reopen = [&](const char* name) -> neet::CMangaEngine& {
+    EXPECT_TRUE(form.OpenProject(Temp(name), false, false)) << name;
+    return *Children().back()->Core();
+  };
+  neet::CMangaEngine& m32 = reopen("m32.psd");
+  ASSERT_EQ(m32.LayerNum(), 1);
+  EXPECT_EQ(m32.LayerAt(0)->Type(), neet::layerType32);
+  const neet::TBpp32 red = m32.LayerAt(0)->Image32().PixelGet(4, 4);
+  EXPECT_GT(red.r, 200);
+  EXPECT_LT(red.g, 60);
+  neet::CMangaEngine& m8 = reopen("m8.psd");
+  ASSERT_EQ(m8.LayerNum(), 1);
+  EXPECT_EQ(m8.LayerAt(0)->Type(), neet::layerType8);
+  neet::CMangaEngine& black = reopen("black.psd");
+  const neet::TBpp32 forced = black.LayerAt(0)->Image32().PixelGet(4, 4);
+  EXPECT_EQ(forced.r, forced.g);
+  // Layered: the red layer keeps its colour unless forced to black.
+  EXPECT_EQ(reopen("layers.psd").LayerAt(2)->Color(), neet::Bpp32(0xff000000));
+  EXPECT_EQ(reopen("red.psd").LayerAt(2)->Color(), neet::Bpp32(0xffff0000));
+  EXPECT_GT(fs::file_size(TempUtf8("raw.psd")), fs::file_size(TempUtf8("m32.psd")));
+  FormPSDOption = nullptr;
+}
+
+}  // namespace
