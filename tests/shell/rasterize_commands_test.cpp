@@ -337,3 +337,45 @@ TEST_F(RasterizeCommandsTest, PasteOfTheClipboardFlattenLandsWhereItWasTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// Combine Layers: Cancel leaves the document as it was, unmarked; OK with
+// the colour box forces a coloured layer's ink to black, records one step
+// and marks the document changed.
+TEST_F(RasterizeCommandsTest, CombineCancelKeepsAllAndForcedColourReachesTheLayer) {
+  TMDIChild* child = NewDocument(64, 48);
+  neet::CMangaEngine& engine = *child->Engine();
+  neet::CMangaLayer* ink = neet::testing_flatten::Append(engine, neet::layerType8, 78);
+  ASSERT_NE(ink, nullptr);
+  ink->SetColor(neet::Bpp32(0xffff0000));
+  ink->Image8().PixelSet(5, 5, neet::TBpp8{255});
+  engine.SetEdited(false);
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalCancel; });
+  EditLayerCombine();
+  EXPECT_EQ(engine.LayerNum(), 3);
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_FALSE(engine.Edited());
+
+  for (const bool forced : {false, true}) {
+    SCOPED_TRACE(forced);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& dialog) {
+      auto* d = dynamic_cast<TFormRasterizeOption*>(&dialog);
+      if (!d) return platform::kModalCancel;
+      d->ComboBoxBpp->setCurrentIndex(0);
+      d->CheckBoxResize->setChecked(false);
+      d->CheckBoxColor->setChecked(forced);
+      return platform::kModalOk;
+    });
+    EditLayerCombine();
+    ASSERT_EQ(engine.LayerNum(), 1);
+    EXPECT_EQ(child->Undo()->Count(), 1);
+    EXPECT_TRUE(engine.Edited());
+    const neet::TBpp32 p = engine.ActiveLayer()->Image32().PixelGet(5, 5);
+    EXPECT_EQ(p, neet::Bpp32(forced ? 0xff000000 : 0xffff0000));
+    form.UndoRedo(0);
+    ASSERT_EQ(engine.LayerNum(), 3);
+  }
+}
+
+}  // namespace
