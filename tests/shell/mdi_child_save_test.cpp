@@ -700,6 +700,34 @@ TEST_F(SaveTest, PsdChoicesReachTheFile) {
   EXPECT_EQ(reopen("layers.psd").LayerAt(2)->Color(), neet::Bpp32(0xff000000));
   EXPECT_EQ(reopen("red.psd").LayerAt(2)->Color(), neet::Bpp32(0xffff0000));
   EXPECT_GT(fs::file_size(TempUtf8("raw.psd")), fs::file_size(TempUtf8("m32.psd")));
+
+  // A mid-grey screen-tone layer merges as dots, or as plain grey when the
+  // tone is ignored.
+  TMDIChild* toned = NewDocument(64, 48, neet::layerType8, true);
+  neet::CMangaLayer& tone = *toned->Core()->ActiveLayer();
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) tone.Image8().PixelSet(x, y, neet::TBpp8{128});
+  tone.SetHalftone(neet::halftoneCircle, 60, true);
+  tone.UpdateHalftone();
+  for (const bool ignore : {false, true}) {
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      psd.CheckBoxCombine->setChecked(true);
+      psd.ComboBoxBpp->setCurrentIndex(1);
+      psd.CheckBoxHalftone->setChecked(ignore);
+      return int(platform::kModalOk);
+    });
+    const char* name = ignore ? "grey.psd" : "dots.psd";
+    ASSERT_TRUE(toned->SaveProject(Temp(name).c_str(), true)) << name;
+    neet::CMangaLayer& merged = *reopen(name).LayerAt(0);
+    bool mid = false;
+    for (int x = 0; x < 16; ++x) {
+      const uint8_t v = merged.Type() == neet::layerType8 ? merged.Image8().PixelGet(x, 8).v
+                        : merged.Image1().PixelGet(x, 8).v ? 255 : 0;
+      mid = mid || (v > 40 && v < 215);
+    }
+    EXPECT_EQ(mid, ignore) << name << " type " << int(merged.Type());
+  }
+  platform::ModalDialog::SetModalAnswer({});
   FormPSDOption = nullptr;
 }
 
