@@ -43,7 +43,7 @@ constexpr int64_t kRemoveSoonBytes = int64_t(32) << 20;
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   RemoveStaleWorkFiles(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target + WorkFileSuffix(g_workFileCounter.fetch_add(1));
+    std::string candidate = WorkFilePath(target, g_workFileCounter.fetch_add(1));
     // 0666 lets the umask decide, as for any newly created file.
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -78,7 +78,7 @@ bool SlowToDrop(const std::string& path) {
 // empty when none could be made (a file system without links).
 std::string SecondName(const std::string& path, const std::string& target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string work = target + WorkFileSuffix(g_workFileCounter.fetch_add(1));
+    std::string work = WorkFilePath(target, g_workFileCounter.fetch_add(1));
     if (::link(path.c_str(), work.c_str()) == 0) return work;
     if (errno != EEXIST) break;
   }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +53,16 @@ bool ProcessGone(uint32_t pid) {
   return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+// The part of target's file name its work files begin with: all of it,
+// or as much as leaves room for WorkFileSuffix within NAME_MAX bytes.
+std::string WorkFileStem(const std::string& name) {
+  const size_t room = NAME_MAX - (sizeof kFilePart - 1) - 2 * kPidDigits;
+  size_t cut = std::min(name.size(), room);
+  // A UTF-8 sequence is never split: its continuation bytes go with it.
+  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
 bool OwnEntry(const std::filesystem::path& p, bool folder) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return false;
@@ -63,10 +75,15 @@ std::string WorkFileSuffix(uint32_t counter) {
   return kFilePart + Hex8(uint32_t(::getpid())) + Hex8(counter);
 }
 
+std::string WorkFilePath(const std::string& target, uint32_t counter) {
+  const size_t start = target.find_last_of('/') + 1;  // 0 without a folder
+  return target.substr(0, start) + WorkFileStem(target.substr(start)) + WorkFileSuffix(counter);
+}
+
 void RemoveStaleWorkFiles(const std::string& target) {
   namespace fs = std::filesystem;
   const fs::path path(target);
-  const std::string prefix = path.filename().string() + kFilePart;
+  const std::string prefix = WorkFileStem(path.filename().string()) + kFilePart;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
   fs::directory_iterator it(folder, ec), end;

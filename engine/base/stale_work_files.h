@@ -16,7 +16,13 @@ namespace neet {
 // ".tmp" + 8 hex digits of this process's id + 8 hex digits of counter.
 std::string WorkFileSuffix(uint32_t counter);
 
-// Removes the files named target + WorkFileSuffix(…) of processes that no
+// The work file counter of a save to target: target + WorkFileSuffix(…),
+// with target's file name shortened (on a character boundary) when the two
+// together would pass the file system's name limit, so that a document of
+// a long name can still be saved.
+std::string WorkFilePath(const std::string& target, uint32_t counter);
+
+// Removes the work files of target (WorkFilePath) of processes that no
 // longer run: regular files of this user only, never a link or a folder.
 void RemoveStaleWorkFiles(const std::string& target);
 

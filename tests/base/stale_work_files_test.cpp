@@ -75,6 +75,29 @@ TEST(StaleWorkFiles, SaveRemovesOnlyWhatEndedSavesOfItsTargetLeft) {
   EXPECT_EQ(entries, 1);  // the case of this program's own, made above
 }
 
+// A target whose name leaves no room for the suffix gets work files of a
+// shortened name; a killed save's leftover of that name is found again.
+TEST(StaleWorkFiles, LongTargetNamesAreShortenedAndStillCleanedUp) {
+  testing_support::TempDir dir;
+  std::string name;
+  for (int i = 0; i < 82; ++i) name += "\xE6\xBC\xAB";  // 246 bytes, 3 to a character
+  name += ".zrp";
+  const std::string work = WorkFilePath(dir.file(name), 7);
+  const std::string workName = fs::path(work).filename().string();
+  EXPECT_LE(workName.size(), 255u);
+  // Cut between characters, never inside one.
+  EXPECT_EQ(workName.rfind(".tmp"), 234u);
+  const std::string left = workName.substr(0, 234) + ".tmp" + Hex8(DeadPid()) + "00000001";
+  Touch(dir.path() / left);
+  CFileSeek f;
+  ASSERT_TRUE(f.OpenWrite(utf8_to_unicode(dir.file(name))));
+  ASSERT_TRUE(f.Write("new", 3));
+  f.Close();
+  ASSERT_FALSE(f.WriteError());
+  EXPECT_FALSE(fs::exists(dir.path() / left));
+  EXPECT_TRUE(fs::exists(dir.path() / name));
+}
+
 TEST(StaleWorkFiles, PrivateFoldersOfEndedProgramsGoWithTheirContent) {
   testing_support::TempDir dir;
   const std::string dead = Hex8(DeadPid()), own = Hex8(uint32_t(::getpid()));

@@ -731,4 +731,22 @@ TEST_F(SaveTest, PsdChoicesReachTheFile) {
   FormPSDOption = nullptr;
 }
 
+// A name near the file system's limit leaves no room for a work-file
+// suffix: the save still goes through, and again over itself.
+TEST_F(SaveTest, DocumentOfALongNameIsSaved) {
+  std::wstring stem;
+  for (int i = 0; i < 82; ++i) stem += L'\u6F2B';  // 246 bytes in UTF-8
+  TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+  const std::wstring path = Temp("") + stem + L".zrp";
+  for (int save = 0; save < 2; ++save) {
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+    EXPECT_FALSE(child->Core()->Edited());
+  }
+  EXPECT_TRUE(services.messages.empty());
+  // The document, and nothing left beside it.
+  ASSERT_EQ(CountFiles(tmp_.path().toStdString()), 1u);
+  EXPECT_TRUE(neet::IsFileExists(path));
+}
+
 }  // namespace
