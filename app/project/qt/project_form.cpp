@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -897,7 +898,9 @@ void TFormProject::ManageNombreItemClick() {
     d.ComboBoxFont->setCurrentIndex(index);
   }
   d.ComboBoxAlign->setCurrentIndex(style.position);
-  d.ComboBoxPt->setEditText(QString::number(int(style.size)));
+  // Shown whole, as typed: a cut-down size would replace the style's on OK
+  // although the user changed nothing.
+  d.ComboBoxPt->setEditText(QString::number(style.size, 'g', QLocale::FloatingPointShortest));
   d.CheckBoxEdge->setChecked(style.edgeEnabled);
   d.ComboBoxEdge->setEditText(QString::number(style.edgePixel));
   d.UpDownInside->SetPosition(style.adjustX);

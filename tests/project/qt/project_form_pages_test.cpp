@@ -19,6 +19,7 @@
 #include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
+#include "app/project/qt/form_project_export.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_insert.h"
 #include "tests/support/stub_document_window.h"
@@ -80,6 +81,7 @@ class ProjectFormPages : public ::testing::Test {
     MainForm = &shell;
     FormProjectDelete = &remove;
     FormNombreAdjust = &adjust;
+    FormProjectExport = &style;
     FormProjectInsert = &insert;
     FormNewProject = &settings;
     window.SetHost(&host);
@@ -88,6 +90,7 @@ class ProjectFormPages : public ::testing::Test {
     platform::ModalDialog::SetModalAnswer({});
     FormProjectDelete = nullptr;
     FormNombreAdjust = nullptr;
+    FormProjectExport = nullptr;
     FormProjectInsert = nullptr;
     FormNewProject = nullptr;
     FormPageAdd = nullptr;
@@ -145,6 +148,7 @@ class ProjectFormPages : public ::testing::Test {
   PagesHost host;
   TFormProjectDelete remove;
   TFormNombreAdjust adjust;
+  TFormProjectExport style;
   TFormProjectInsert insert;
   TFormNewProject settings;
   QWidget mainWindow;
@@ -443,6 +447,24 @@ TEST_F(ProjectFormPages, APageFileGoneBeforeOkIsReportedAndThePageStaysBlank) {
       EXPECT_EQ(stored.Page(c.page)->filename, L"kept.zrp");
       EXPECT_TRUE(services.messages.empty());
     }
+  }
+}
+
+TEST_F(ProjectFormPages, TheNumberSizeSurvivesTheStyleDialogUntouched) {
+  OpenBook(1);
+  for (const double size : {10.5, 0.5, 14.0, 7.25}) {
+    window.Project().nombreInfo.size = size;
+    QString shown;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      shown = style.ComboBoxPt->currentText();
+      return platform::kModalOk;
+    });
+    window.ManageNombreItemClick();
+    EXPECT_EQ(window.Project().nombreInfo.size, size) << shown.toStdString();
+    neet::CMangaProjectView stored;
+    bool missing = false;
+    ASSERT_TRUE(stored.Open(BookPath(), &missing));
+    EXPECT_EQ(stored.nombreInfo.size, size);
   }
 }
 
