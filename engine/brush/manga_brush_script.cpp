@@ -11,10 +11,11 @@
 // one stroke. The script state is sandboxed (lua_sandbox.h) and the whole
 // stroke runs on one time budget (scriptBudget): a script that runs out of
 // it is stopped for the rest of the stroke with a message to the user. Any
-// other error in main goes to scriptError and also ends the script for the
-// rest of the stroke, and a script that fails to load is loaded once per
-// stroke, not at every dab: a script failing at every dab would otherwise
-// cost its error's time once per dab.
+// other error in main, or a script that fails to load at the stroke's start,
+// ends the script for the rest of the stroke the same way, with one message:
+// a stroke that silently draws nothing leaves the user no clue why. A script
+// that fails to load is loaded once per stroke, not at every dab: a script
+// failing at every dab would otherwise cost its error's time once per dab.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -145,6 +146,13 @@ void CMangaBrush::ScriptStopped() {
   scriptLoaded = false;
   if (g_drawingPreview || g_brushScriptPreview) return;
   ShowDialog(nullptr, BrushStr(kScriptFailsMessage) + L"\n" + utf8_to_unicode(scriptError), DT_EXCLAMATION, DB_OK);
+}
+
+void CMangaBrush::StartStrokeScript(CBrushStroke* stroke) {
+  scriptBudget.Restart();
+  InitLua(stroke);
+  // No script file at all is no error: that brush just draws nothing.
+  if (!scriptLoaded && !scriptError.empty()) ScriptStopped();
 }
 
 void CMangaBrush::InitLua(CBrushStroke* stroke) {
@@ -298,11 +306,7 @@ bool CMangaBrush::GetProgramDefault(CBrushStroke* stroke, double* size, double* 
 }
 
 void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double pressure) {
-  if (firstDab) {
-    scriptBudget.Restart();
-    InitLua(stroke);
-    if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
-  }
+  if (firstDab) StartStrokeScript(stroke);
   if (CBrushInfo* brush = stroke ? stroke->Info() : nullptr) {
     scriptWidth = scriptWidthMax = brush->Width(1.0);
     scriptWidthMin = brush->Width(0.0);
@@ -333,9 +337,7 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   // the attempt counts as drawn, so the stroke goes on without the script.
   bool loadFailed = false;
   if (firstDab) {
-    scriptBudget.Restart();
-    InitLua(stroke);
-    if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
+    StartStrokeScript(stroke);
     loadFailed = !scriptLoaded && !scriptError.empty();
   }
   if (!g_currentBrush) return;
@@ -367,12 +369,7 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   if (scriptLoaded && lua) {
     const double args[3] = {x, y, pressure};
     TScriptResults results;
-    if (!CallScript("main", args, 3, 1, false, &results, &scriptError)) {
-      if (LuaSandboxStop(lua) == TLuaStop::timeOut)
-        ScriptStopped();
-      else
-        scriptLoaded = false;
-    }
+    if (!CallScript("main", args, 3, 1, false, &results, &scriptError)) ScriptStopped();
   } else {
     drawn = loadFailed;
   }
