@@ -262,6 +262,17 @@ TEST(BrushScriptSandboxTest, ScriptThatFailsInAStrokeTellsTheUserOnce) {
   ScriptRig s(8, "");
   s.rig.brush.scriptFile.clear();
   EXPECT_TRUE(StrokeMessages(s, s.rig.engine.scriptBudget.limits.instructions).empty());
+
+  // Told when the stroke closes, not amid its dabs: a message box's own
+  // event loop would take the pen's release while the stroke is drawn.
+  RecordingServices services;
+  platform::InstallWindowServices(&services);
+  s.SetScript("function main(x, y) error('amid') end");
+  s.Draw();
+  EXPECT_TRUE(services.texts.empty());
+  s.rig.engine.LastProgram(&s.rig.stroke, 25.0, 5.0, 1.0);
+  platform::InstallWindowServices(nullptr);
+  EXPECT_EQ(services.texts.size(), 1u);
 }
 
 TEST(BrushScriptSandboxTest, DeclarationReadsShareOneBudget) {
