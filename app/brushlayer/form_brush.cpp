@@ -472,11 +472,6 @@ neet::CBrushInfo* TFormBrush::CurrentBrush() {
   return i >= 0 && size_t(i) < brushes_.size() ? brushes_[size_t(i)].get() : nullptr;
 }
 
-bool TFormBrush::LoadBitmapBrush(neet::CBrushInfo& brush) {
-  if (!files_ || !neet::IsBareFileName(brush.bitmapFile)) return false;
-  return LoadBitmapBrush(files_->BitmapBrushFolder() + brush.bitmapFile);
-}
-
 void TFormBrush::SetCurrentBrush() {
   if (!MainForm) return;
   neet::CMangaControl& control = MainForm->Control();
@@ -486,6 +481,7 @@ void TFormBrush::SetCurrentBrush() {
   // A stroke in progress may still draw with the entry it started with;
   // that entry stays alive until the next choice made between strokes.
   if (control.stroke.Count() == 0) strokeEntries_.clear();
+  if (tipToldEntry_.lock() != entry) tipToldEntry_.reset();
   if (!entry) {
     control.SetBrushNormal(nullptr);
   } else {
@@ -497,9 +493,7 @@ void TFormBrush::SetCurrentBrush() {
   if (control.stroke.Count() == 0) control.stroke.SetInfo(control.ToolBrush(neet::MangaTool()));
   if (entry) {
     if (entry->UseBitmapFile()) {
-      // A refused tip is kept out of use: the brush then draws nothing
-      // rather than with the previous brush's tip.
-      entry->material = LoadBitmapBrush(*entry) ? stamps_.get() : nullptr;
+      LoadCurrentTips(entry);
       FormResize();
     }
     neet::CBrushScript::SetParam(entry.get(), false);

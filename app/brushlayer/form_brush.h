@@ -144,7 +144,7 @@ class TFormBrush : public platform::ToolWindow {
   // AddBrushBitmap(path, copy), the copy deleted unless the brush was added.
   void DropBitmapBrush(const std::wstring& path);
   // Fills the shared tip set from the file (see bitmap_brush_tips.h); true
-  // when at least one tip was loaded. A tip over the size limit is reported.
+  // when at least one tip was loaded. Reports nothing.
   bool LoadBitmapBrush(const std::wstring& path);
 
   // ---- Pattern page (form_brush_patterns.cpp) ----
@@ -277,10 +277,11 @@ class TFormBrush : public platform::ToolWindow {
   void TakeActiveBrush();
   void ShowGroupMenu();
   void ForwardWheel(int delta, QPoint global);
-  // Loads the bitmap kind's tip into the shared stamp set; false (tip left
-  // out of use) when it names no file of the bitmap folder or cannot be
-  // loaded.
-  bool LoadBitmapBrush(neet::CBrushInfo& brush);
+  // Loads the entry's tip into the shared stamp set; the tip is left out of
+  // use when it names no file of the bitmap folder or cannot be loaded, and
+  // the user is told why once per choice of the brush, not at every size
+  // step that sets the same brush again.
+  void LoadCurrentTips(const std::shared_ptr<neet::CBrushInfo>& entry);
   // Fills the shared tip set from the file; the set is left as it was
   // unless the result is ok. Reports nothing: each caller words its own.
   bitmap_brush_tips::TipRead LoadTips(const std::wstring& path);
@@ -316,6 +317,10 @@ class TFormBrush : public platform::ToolWindow {
   // The entries the stroke definition may still point at (the current one
   // and, while a stroke runs, the one it started with).
   std::vector<std::shared_ptr<neet::CBrushInfo>> strokeEntries_;
+  // The current brush whose tip file the user was last told of, and that
+  // file; forgotten when another brush becomes current.
+  std::weak_ptr<neet::CBrushInfo> tipToldEntry_;
+  std::wstring tipToldFile_;
 
   int page_ = 0;
   int savedScroll_ = 0;

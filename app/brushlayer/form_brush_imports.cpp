@@ -3,6 +3,7 @@
 // scripts opened through File > Open, and the loading of a bitmap brush's
 // tips into the shared tip set.
 #include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_window.h"
@@ -32,6 +33,7 @@ constexpr int kImageFilter = 16;       // BrushStr
 constexpr int kUnsupported = 20;       // BrushStr
 constexpr int kTooLarge = 24;          // BrushStr
 constexpr int kNotCopied = 26;         // BrushStr
+constexpr int kFileNotFound = 11;      // BrushDesignStr
 
 // The file name without its extension: the name a new brush is offered with.
 std::wstring BaseName(const std::wstring& path) {
@@ -148,10 +150,30 @@ bool TFormBrush::AddBrushBitmap(const std::wstring& path, std::wstring& copy) {
 }
 
 bool TFormBrush::LoadBitmapBrush(const std::wstring& path) {
-  const bitmap_brush_tips::TipRead read = LoadTips(path);
-  if (read == bitmap_brush_tips::TipRead::tooLarge)
-    neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
-  return read == bitmap_brush_tips::TipRead::ok;
+  return LoadTips(path) == bitmap_brush_tips::TipRead::ok;
+}
+
+void TFormBrush::LoadCurrentTips(const std::shared_ptr<neet::CBrushInfo>& entry) {
+  const std::wstring& file = entry->bitmapFile;
+  const bool inFolder = files_ && neet::IsBareFileName(file);
+  const std::wstring path = inFolder ? files_->BitmapBrushFolder() + file : std::wstring();
+  const bitmap_brush_tips::TipRead read = inFolder ? LoadTips(path) : bitmap_brush_tips::TipRead::unsupported;
+  // A refused tip is kept out of use: the brush then draws nothing rather
+  // than with the previous brush's tip.
+  entry->material = read == bitmap_brush_tips::TipRead::ok ? stamps_.get() : nullptr;
+  // A brush left without a file (its design dialog said so) has nothing
+  // to tell; one whose file went missing or broke would draw nothing
+  // without a clue why.
+  if (read == bitmap_brush_tips::TipRead::ok || file.empty()) return;
+  if (tipToldEntry_.lock() == entry && tipToldFile_ == file) return;
+  tipToldEntry_ = entry;
+  tipToldFile_ = file;
+  QWidget* owner = this;
+  if (!inFolder || !neet::IsFileExists(path)) {
+    neet::ShowDialog(owner, BrushDesignStr(kFileNotFound) + L" [" + file + L"]", neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
+  ReportTipRead(owner, read, path);
 }
 
 bitmap_brush_tips::TipRead TFormBrush::LoadTips(const std::wstring& path) {

@@ -348,10 +348,17 @@ class CMangaBrush {
   // state closed again: the test and the declaration readers.
   bool CallOnce(CBrushStroke* stroke, const char* name, const double* args, int argCount, int resultCount,
                 TScriptResults* out, std::string* error);
-  // After a call that ran over its budget during a stroke: the script is
-  // stopped for the rest of the stroke and the user is told why (not while
-  // previewing).
+  // After a script failed during a stroke (its load, a call of main, or a
+  // call over its budget): the script is stopped for the rest of the stroke
+  // and the user is told why when the stroke closes (not while previewing).
   void ScriptStopped();
+  // The script loaded afresh for a stroke, on a fresh budget; a script that
+  // fails to load is stopped as ScriptStopped says.
+  void StartStrokeScript(CBrushStroke* stroke);
+  // The message of ScriptStopped, once, at the stroke's closing call.
+  void TellScriptStopped();
+  // A stop of this stroke the user is still to be told of.
+  bool scriptStopToTell = false;
 
   // The dab of the pen and the eraser: into the density buffer on 32- and
   // 8-bit layers (a span fill when hard-edged, large and unmasked), straight

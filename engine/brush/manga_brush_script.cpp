@@ -10,11 +10,13 @@
 // Every stroke loads the script afresh at its first dab, so globals live for
 // one stroke. The script state is sandboxed (lua_sandbox.h) and the whole
 // stroke runs on one time budget (scriptBudget): a script that runs out of
-// it is stopped for the rest of the stroke with a message to the user. Any
-// other error in main goes to scriptError and also ends the script for the
-// rest of the stroke, and a script that fails to load is loaded once per
-// stroke, not at every dab: a script failing at every dab would otherwise
-// cost its error's time once per dab.
+// it is stopped for the rest of the stroke with a message to the user when
+// the stroke closes. Any other error in main, or a script that fails to load
+// at the stroke's start, ends the script for the rest of the stroke the same
+// way, with one message: a stroke that silently draws nothing leaves the
+// user no clue why. A script that fails to load is loaded once per stroke,
+// not at every dab: a script failing at every dab would otherwise cost its
+// error's time once per dab.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -143,8 +145,18 @@ bool CMangaBrush::CallScript(const char* name, const double* args, int argCount,
 
 void CMangaBrush::ScriptStopped() {
   scriptLoaded = false;
-  if (g_drawingPreview || g_brushScriptPreview) return;
-  ShowDialog(nullptr, BrushStr(kScriptFailsMessage) + L"\n" + utf8_to_unicode(scriptError), DT_EXCLAMATION, DB_OK);
+  // Told when the stroke closes, not amid its dabs: a message box opened
+  // there runs its own event loop, which would end the stroke by the pen's
+  // release while the stroke is still being drawn.
+  scriptStopToTell = !g_drawingPreview && !g_brushScriptPreview;
+}
+
+void CMangaBrush::StartStrokeScript(CBrushStroke* stroke) {
+  scriptStopToTell = false;
+  scriptBudget.Restart();
+  InitLua(stroke);
+  // No script file at all is no error: that brush just draws nothing.
+  if (!scriptLoaded && !scriptError.empty()) ScriptStopped();
 }
 
 void CMangaBrush::InitLua(CBrushStroke* stroke) {
@@ -298,25 +310,29 @@ bool CMangaBrush::GetProgramDefault(CBrushStroke* stroke, double* size, double* 
 }
 
 void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double pressure) {
-  if (firstDab) {
-    scriptBudget.Restart();
-    InitLua(stroke);
-    if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
-  }
+  if (firstDab) StartStrokeScript(stroke);
   if (CBrushInfo* brush = stroke ? stroke->Info() : nullptr) {
     scriptWidth = scriptWidthMax = brush->Width(1.0);
     scriptWidthMin = brush->Width(0.0);
     scriptOpacity = brush->alpha;
   }
-  if (!scriptLoaded || !lua) return;
-  const double args[3] = {x, y, pressure};
-  TScriptResults results;
-  std::string error;
-  // Errors of last are not kept; a call over budget still stops the script.
-  if (!CallScript("last", args, 3, 1, true, &results, &error) && LuaSandboxStop(lua) == TLuaStop::timeOut) {
-    scriptError = error;
-    ScriptStopped();
+  if (scriptLoaded && lua) {
+    const double args[3] = {x, y, pressure};
+    TScriptResults results;
+    std::string error;
+    // Errors of last are not kept; a call over budget still stops the script.
+    if (!CallScript("last", args, 3, 1, true, &results, &error) && LuaSandboxStop(lua) == TLuaStop::timeOut) {
+      scriptError = error;
+      ScriptStopped();
+    }
   }
+  TellScriptStopped();
+}
+
+void CMangaBrush::TellScriptStopped() {
+  if (!scriptStopToTell) return;
+  scriptStopToTell = false;
+  ShowDialog(nullptr, BrushStr(kScriptFailsMessage) + L"\n" + utf8_to_unicode(scriptError), DT_EXCLAMATION, DB_OK);
 }
 
 void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, double pos, bool& drawn) {
@@ -333,9 +349,7 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   // the attempt counts as drawn, so the stroke goes on without the script.
   bool loadFailed = false;
   if (firstDab) {
-    scriptBudget.Restart();
-    InitLua(stroke);
-    if (lua && LuaSandboxStop(lua) == TLuaStop::timeOut) ScriptStopped();
+    StartStrokeScript(stroke);
     loadFailed = !scriptLoaded && !scriptError.empty();
   }
   if (!g_currentBrush) return;
@@ -367,12 +381,7 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   if (scriptLoaded && lua) {
     const double args[3] = {x, y, pressure};
     TScriptResults results;
-    if (!CallScript("main", args, 3, 1, false, &results, &scriptError)) {
-      if (LuaSandboxStop(lua) == TLuaStop::timeOut)
-        ScriptStopped();
-      else
-        scriptLoaded = false;
-    }
+    if (!CallScript("main", args, 3, 1, false, &results, &scriptError)) ScriptStopped();
   } else {
     drawn = loadFailed;
   }

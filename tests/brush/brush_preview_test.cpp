@@ -89,10 +89,7 @@ TEST(BrushPreviewTest, ScriptPreviews) {
   EXPECT_EQ(BrushPreview(&script, &picture, 1, true, 0), "");
   EXPECT_FALSE(CBrushScript::GetPreview());
 
-  script.scriptFile = testing_brush::WriteScript(dir, "function main() error('bad dab') end");
-  EXPECT_NE(BrushPreview(&script, &picture, 1, true, 0).find("bad dab"), std::string::npos);
-
-  // A runaway script returns its message and shows no dialog.
+  // A failing or runaway script returns its message and shows no dialog.
   struct Silent : platform::WindowServices {
     void ProcessMessages() override {}
     int BeginWaitCursor() override { return 0; }
@@ -107,6 +104,10 @@ TEST(BrushPreviewTest, ScriptPreviews) {
     int shown = 0;
   } services;
   platform::InstallWindowServices(&services);
+  script.scriptFile = testing_brush::WriteScript(dir, "function main() error('bad dab') end");
+  EXPECT_NE(BrushPreview(&script, &picture, 1, true, 0).find("bad dab"), std::string::npos);
+  script.scriptFile = testing_brush::WriteScript(dir, "function main( end");
+  EXPECT_NE(BrushPreview(&script, &picture, 1, true, 0).find("test.bs:1:"), std::string::npos);
   script.scriptFile = testing_brush::WriteScript(dir, "function main() while true do end end");
   EXPECT_NE(BrushPreview(&script, &picture, 1, true, 0).find("too long"), std::string::npos);
   platform::InstallWindowServices(nullptr);

@@ -9,6 +9,8 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/text_encoding.h"
 #include "engine/brush/brush_script.h"
 #include "engine/brush/lua_sandbox.h"
 #include "engine/brush/manga_brush.h"
@@ -226,6 +228,51 @@ TEST(BrushScriptSandboxTest, ScriptThatFailsToLoadIsLoadedOncePerStroke) {
   EXPECT_EQ(StrokeMessages(s, 1000000).size(), 1u);
   EXPECT_FALSE(s.rig.engine.scriptLoaded);
   EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(5, 5).v, 0);
+}
+
+TEST(BrushScriptSandboxTest, ScriptThatFailsInAStrokeTellsTheUserOnce) {
+  // A script that fails while drawing drew nothing more and said nothing:
+  // the user could not tell a broken script from a stroke that went amiss.
+  struct Case {
+    const char* script;
+    const char* error;  // empty: no message
+  } const cases[] = {
+      {"function main(x, y) error('first dab') end", "first dab"},
+      {"n = 0 function main(x, y) n = n + 1 if n == 3 then error('third dab') end end", "third dab"},
+      {"function main(x, y) return nil + 1 end", "arithmetic"},
+      {"function main( end", "test.bs:1:"},
+      {"error('top level')", "top level"},
+      {"x = 1", "nil"},  // no main: a file that vanished reads the same
+      {"function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end", ""},
+  };
+  for (const Case& c : cases) {
+    ScriptRig s(8, c.script);
+    const std::vector<std::wstring> messages = StrokeMessages(s, s.rig.engine.scriptBudget.limits.instructions);
+    if (!*c.error) {
+      EXPECT_TRUE(messages.empty()) << c.script;
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.script;
+    EXPECT_EQ(messages[0].rfind(BrushStr(12), 0), 0u) << c.script;
+    EXPECT_NE(messages[0].find(utf8_to_unicode(c.error)), std::wstring::npos) << c.script;
+    // Each stroke tells it again, once.
+    EXPECT_EQ(StrokeMessages(s, s.rig.engine.scriptBudget.limits.instructions).size(), 1u) << c.script;
+  }
+  // A brush with no script file at all is no error.
+  ScriptRig s(8, "");
+  s.rig.brush.scriptFile.clear();
+  EXPECT_TRUE(StrokeMessages(s, s.rig.engine.scriptBudget.limits.instructions).empty());
+
+  // Told when the stroke closes, not amid its dabs: a message box's own
+  // event loop would take the pen's release while the stroke is drawn.
+  RecordingServices services;
+  platform::InstallWindowServices(&services);
+  s.SetScript("function main(x, y) error('amid') end");
+  s.Draw();
+  EXPECT_TRUE(services.texts.empty());
+  s.rig.engine.LastProgram(&s.rig.stroke, 25.0, 5.0, 1.0);
+  platform::InstallWindowServices(nullptr);
+  EXPECT_EQ(services.texts.size(), 1u);
 }
 
 TEST(BrushScriptSandboxTest, DeclarationReadsShareOneBudget) {

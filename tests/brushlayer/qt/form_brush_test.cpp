@@ -3,6 +3,9 @@
 // menu opens with its target, an erased current entry stays drawable until
 // the brush is chosen again, a lost release arms no drag, drops, the
 // settings section and tip images.
+#include <filesystem>
+#include <fstream>
+
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 
 namespace {
@@ -204,6 +207,49 @@ TEST_F(FormBrushTest, TipImagesAboveTheLimitAreRefused) {
   brush->bitmapFile = L"../escape.png";
   form.SetCurrentBrush();
   EXPECT_EQ(brush->material, nullptr);
+  EXPECT_EQ(services.texts.back(), BrushDesignStr(11) + L" [../escape.png]") << "a name outside the folder";
+}
+
+TEST_F(FormBrushTest, BitmapBrushWhoseTipFileIsGoneTellsOncePerChoice) {
+  // The brush drew nothing and said nothing: the user could not tell why.
+  Create();
+  const std::wstring bitmaps = Folder() + L"brush_bitmap/";
+  neet::CBrushInfo* brush = form.Brushes()[1].get();
+  brush->SetBitmap();
+  brush->bitmapFile = L"gone.png";
+  const auto choose = [this](int row) {
+    Mouse(QEvent::MouseMove, Mid(row));
+    Mouse(QEvent::MouseButtonPress, Mid(row));
+    Mouse(QEvent::MouseButtonRelease, Mid(row));
+  };
+  services.texts.clear();
+  choose(1);
+  ASSERT_EQ(form.ListView().activeIndex, 1);
+  EXPECT_EQ(brush->material, nullptr);
+  EXPECT_EQ(services.texts, (std::vector<std::wstring>{BrushDesignStr(11) + L" [gone.png]"}));
+  // The size keys set the same brush again at every step: no flood.
+  form.OnLargeSize();
+  form.OnSmallSize();
+  EXPECT_EQ(services.texts.size(), 1u);
+  // Chosen again after another brush: told again.
+  choose(0);
+  EXPECT_EQ(services.texts.size(), 1u);
+  choose(1);
+  EXPECT_EQ(services.texts.size(), 2u);
+
+  // A damaged file is named as such; a sound one draws and tells nothing.
+  std::ofstream(std::filesystem::path(bitmaps + L"broken.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
+  brush->bitmapFile = L"broken.png";
+  form.SetCurrentBrush();
+  ASSERT_EQ(services.texts.size(), 3u);
+  EXPECT_EQ(services.texts.back(), BrushStr(20) + L"\n\nbroken.png");
+  QImage tip(8, 8, QImage::Format_RGB32);
+  tip.fill(Qt::black);
+  ASSERT_TRUE(tip.save(QString::fromStdWString(bitmaps + L"gone.png")));
+  brush->bitmapFile = L"gone.png";
+  form.SetCurrentBrush();
+  EXPECT_EQ(brush->material, form.Stamps());
+  EXPECT_EQ(services.texts.size(), 3u);
 }
 
 TEST_F(FormBrushTest, PageFollowsTheToolAndKeepsTheScroll) {
