@@ -138,15 +138,9 @@ bool BrushListFiles::KeepDamagedFile() {
 }
 
 bool BrushListFiles::KeepCopy() {
-  std::wstring name;
-  // FreeFileName holds the new name with an empty file; the copy replaces it.
-  if (!neet::FreeFileName(folder_, std::wstring(kBrushFile) + L".broken-" + neet::LocalTimeStamp(), L"", name))
-    return false;
-  if (!neet::NCopyFile(BrushFileName(), folder_ + name, true)) {
-    neet::NRemoveFile(folder_ + name);
-    return false;
-  }
-  keptFile_ = folder_ + name;
+  std::wstring kept;
+  if (!neet::KeepCopyAside(folder_, kBrushFile, kept)) return false;
+  keptFile_ = kept;
   return true;
 }
 

@@ -154,17 +154,32 @@ std::wstring LocalTimeStamp() {
   return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-bool KeepFileAside(const std::wstring& folder, const std::wstring& name, std::wstring& kept) {
+namespace {
+
+// Frees name + ".broken-" + time stamp beside the file (FreeFileName holds
+// it with an empty file) and puts the file, or a copy of it, there.
+bool PutAside(const std::wstring& folder, const std::wstring& name, bool copy, std::wstring& kept) {
   std::wstring aside;
-  // FreeFileName holds the new name with an empty file; the damaged file
-  // then replaces it.
   if (!FreeFileName(folder, name + L".broken-" + LocalTimeStamp(), L"", aside)) return false;
-  if (std::rename(FileSystemPath(folder + name).c_str(), FileSystemPath(folder + aside).c_str()) != 0) {
+  const bool placed = copy ? NCopyFile(folder + name, folder + aside, true)
+                           : std::rename(FileSystemPath(folder + name).c_str(),
+                                         FileSystemPath(folder + aside).c_str()) == 0;
+  if (!placed) {
     NRemoveFile(folder + aside);
     return false;
   }
   kept = folder + aside;
   return true;
+}
+
+}  // namespace
+
+bool KeepFileAside(const std::wstring& folder, const std::wstring& name, std::wstring& kept) {
+  return PutAside(folder, name, false, kept);
+}
+
+bool KeepCopyAside(const std::wstring& folder, const std::wstring& name, std::wstring& kept) {
+  return PutAside(folder, name, true, kept);
 }
 
 }  // namespace neet

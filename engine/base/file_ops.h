@@ -51,5 +51,9 @@ std::wstring LocalTimeStamp();
 // written over or deleted. kept receives the new path. False, with the file
 // left where it is, when it cannot be moved.
 bool KeepFileAside(const std::wstring& folder, const std::wstring& name, std::wstring& kept);
+// The same name, given to a copy of the file: for a file still in use that
+// the program will write over. False, with no copy left, when none could be
+// made.
+bool KeepCopyAside(const std::wstring& folder, const std::wstring& name, std::wstring& kept);
 
 }  // namespace neet
