@@ -1,0 +1,39 @@
+// The name of the work file a save writes beside its target, built from a
+// path the user chose (any bytes, any length): it stays in the target's
+// folder, fits the file system's name limit, ends with the work-file suffix
+// and never cuts a character of a UTF-8 name in two.
+#include <climits>
+
+#include "engine/base/stale_work_files.h"
+#include "fuzz/fuzz_target.h"
+
+namespace neet::fuzz {
+
+std::vector<std::string> FuzzSeeds() {
+  std::string longName = "/tmp/";
+  for (int i = 0; i < 90; ++i) longName += "\xE6\xBC\xAB";  // 270 bytes of a three-byte character
+  return {"/tmp/page.zri", "page.zrp", "/", "", longName + ".zri", std::string(300, 'a'), "/a/b/\xC3"};
+}
+
+}  // namespace neet::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string target(reinterpret_cast<const char*>(data), size);
+  const std::string suffix = neet::WorkFileSuffix(7);
+  const std::string work = neet::WorkFilePath(target, 7);
+  const size_t start = target.find_last_of('/') + 1;
+  const std::string name = target.substr(start);
+  // Same folder; a name of the stem and the suffix, within the limit.
+  if (work.compare(0, start, target, 0, start) != 0) __builtin_trap();
+  const std::string workName = work.substr(start);
+  if (workName.size() < suffix.size() || workName.compare(workName.size() - suffix.size(), suffix.size(), suffix) != 0)
+    __builtin_trap();
+  const std::string stem = workName.substr(0, workName.size() - suffix.size());
+  if (name.compare(0, stem.size(), stem) != 0) __builtin_trap();
+  if (stem.size() < name.size()) {
+    if (workName.size() > NAME_MAX) __builtin_trap();
+    // The cut falls before a character's first byte, never inside one.
+    if ((static_cast<unsigned char>(name[stem.size()]) & 0xC0) == 0x80 && !stem.empty()) __builtin_trap();
+  }
+  return 0;
+}
