@@ -303,12 +303,12 @@ void TMainForm::FilterItemClick() {
   }
   QAction* retry = items("FilterRetryItem");
   if (!retry) return;
+  // Before any filter ran the item keeps the caption it has: the action's
+  // is the layout's Japanese, which would undo the item's translation.
   if (LastFilter >= 1 && LastFilter <= 19) {
     QAction* last = items(QString::fromLatin1(kFilterRules[LastFilter - 1].item));
     retry->setEnabled(last && last->isEnabled());
     if (last) platform::SetItemCaption(retry, RemoveKakko(last->text().section(QLatin1Char('\t'), 0, 0)));
-  } else if (platform::TAction* action = Action("ActionFilterRetry")) {
-    platform::SetItemCaption(retry, action->Caption());
   }
 }
 

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenuBar>
+#include <algorithm>
+#include <functional>
 #include <QMenu>
 #include <QComboBox>
 #include <QPushButton>
@@ -61,6 +64,26 @@ TEST_F(MainFormActivation, EnglishOnceOnTheItemsNotTheActions) {
   platform::SetItemCaption(save, QStringLiteral("rewritten"));
   EXPECT_FALSE(form.FormActivate());
   EXPECT_EQ(ItemCaption(save), QStringLiteral("rewritten"));
+}
+
+// The menus' own drop-down handlers rewrite a few captions as they open;
+// in English none of them may bring back a layout's Japanese text.
+TEST_F(MainFormActivation, OpeningEveryMenuKeepsTheInterfaceLanguage) {
+  neet::LanguageScope english(1);
+  EXPECT_TRUE(form.FormActivate());
+  const auto cjk = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+  };
+  std::function<void(QMenu*)> check = [&](QMenu* menu) {
+    Q_EMIT menu->aboutToShow();
+    for (QAction* item : menu->actions()) {
+      EXPECT_FALSE(cjk(ItemCaption(item))) << item->objectName().toStdString() << " in "
+                                                << menu->objectName().toStdString() << ": "
+                                                << ItemCaption(item).toStdString();
+      if (item->menu()) check(item->menu());
+    }
+  };
+  for (QAction* top : form.menuBar()->actions()) check(top->menu());
 }
 
 TEST(ToolWindowFirstShow, TranslatesOnceBeforeTheWindowShows) {
