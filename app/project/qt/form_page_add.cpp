@@ -149,6 +149,9 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   });
   platform::OnSelect(ComboBoxType, [this] { ComboBoxTypeSelect(); });
   platform::OnSelect(ComboBoxDpi, [this] { ComboBoxDpiSelect(); });
+  // A typed resolution counts as a chosen one: left alone, the sizes shown
+  // would be read at it while the page kept the pixels of the old one.
+  OnTyped(ComboBoxDpi->lineEdit(), [this] { ComboBoxDpiSelect(); });
   // Rows chosen by mouse or keys; a click on the chosen row reads it again.
   auto templateClick = [this] { ListClick(ListBoxTemplate, templateFolder_, templateThumb_, templateRow_); };
   auto fileClick = [this] { ListClick(ListBox, projectFolder_, fileThumb_, fileRow_); };
