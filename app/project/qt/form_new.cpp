@@ -417,15 +417,9 @@ void TFormNew::EditHeightKeyUp() {
   UpdateStatusCaption();
 }
 
-void TFormNew::ComboBoxXSelect() {
-  int dpi = 0;
-  if (Dpi(dpi)) usm_.OnSelectUnitX(dpi);
-}
+void TFormNew::ComboBoxXSelect() { SelectSizeUnit(usm_, ComboBoxDpi, true); }
 
-void TFormNew::ComboBoxYSelect() {
-  int dpi = 0;
-  if (Dpi(dpi)) usm_.OnSelectUnitY(dpi);
-}
+void TFormNew::ComboBoxYSelect() { SelectSizeUnit(usm_, ComboBoxDpi, false); }
 
 void TFormNew::ComboBoxTypeSelect() {
   if (!isVisible()) return;

@@ -102,14 +102,8 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
   OnTyped(EditHeight, [this] { EditKeyUp(false); });
   OnTyped(ComboBoxDpi->lineEdit(), [this] { UpdateDpi(); });
   platform::OnSelect(ComboBoxDpi, [this] { UpdateDpi(); });
-  platform::OnSelect(ComboBoxX, [this] {
-    int dpi = 0;
-    if (Dpi(dpi)) usm_.OnSelectUnitX(dpi);
-  });
-  platform::OnSelect(ComboBoxY, [this] {
-    int dpi = 0;
-    if (Dpi(dpi)) usm_.OnSelectUnitY(dpi);
-  });
+  platform::OnSelect(ComboBoxX, [this] { SelectSizeUnit(usm_, ComboBoxDpi, true); });
+  platform::OnSelect(ComboBoxY, [this] { SelectSizeUnit(usm_, ComboBoxDpi, false); });
   platform::OnSelect(ComboBoxType, [this] { ComboBoxTypeSelect(); });
   UpdateStatusCaption();
   // The names the caption translations address.

@@ -139,16 +139,13 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   OnTyped(EditFilename, [this] { UpdateControl(); });
   OnTyped(EditWidth, [this] { EditKeyUp(true); });
   OnTyped(EditHeight, [this] { EditKeyUp(false); });
-  platform::OnSelect(ComboBoxX, [this] {
-    int dpi = 0;
-    if (Dpi(dpi)) usm_.OnSelectUnitX(dpi);
-  });
-  platform::OnSelect(ComboBoxY, [this] {
-    int dpi = 0;
-    if (Dpi(dpi)) usm_.OnSelectUnitY(dpi);
-  });
+  platform::OnSelect(ComboBoxX, [this] { SelectSizeUnit(usm_, ComboBoxDpi, true); });
+  platform::OnSelect(ComboBoxY, [this] { SelectSizeUnit(usm_, ComboBoxDpi, false); });
   platform::OnSelect(ComboBoxType, [this] { ComboBoxTypeSelect(); });
   platform::OnSelect(ComboBoxDpi, [this] { ComboBoxDpiSelect(); });
+  // A typed resolution counts as a chosen one: left alone, the sizes shown
+  // would be read at it while the page kept the pixels of the old one.
+  OnTyped(ComboBoxDpi->lineEdit(), [this] { ComboBoxDpiSelect(); });
   // Rows chosen by mouse or keys; a click on the chosen row reads it again.
   auto templateClick = [this] { ListClick(ListBoxTemplate, templateFolder_, templateThumb_, templateRow_); };
   auto fileClick = [this] { ListClick(ListBox, projectFolder_, fileThumb_, fileRow_); };

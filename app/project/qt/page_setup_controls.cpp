@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -76,6 +77,22 @@ QComboBox* MakeDpiCombo(QWidget* parent, int x, int y) {
 }
 
 bool ComboInt(const QComboBox* list, int& value) { return neet::ParseTypedInt32(list->currentText().toStdString(), value); }
+
+void SelectSizeUnit(neet::CUnitSizeManager& usm, const QComboBox* dpiList, bool width) {
+  int dpi = 0;
+  if (ComboInt(dpiList, dpi)) {
+    if (width)
+      usm.OnSelectUnitX(dpi);
+    else
+      usm.OnSelectUnitY(dpi);
+    return;
+  }
+  // A list left at the new unit would have the number read in it on OK.
+  QComboBox* list = width ? usm.widthUnitCombo : usm.heightUnitCombo;
+  if (!list) return;
+  const QSignalBlocker blocker(list);
+  list->setCurrentIndex(width ? usm.widthUnit : usm.heightUnit);
+}
 
 void UpdateUSM(neet::CUnitSizeManager& usm, const QComboBox* dpiList, const QString& width, const QString& height) {
   int dpi = 0;

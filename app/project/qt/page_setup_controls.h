@@ -49,6 +49,11 @@ QComboBox* MakeDpiCombo(QWidget* parent, int x, int y);
 // The list's text as an integer (the whole text, "C" locale).
 bool ComboInt(const QComboBox* list, int& value);
 
+// The user chose a unit for one side (width or height): the size is shown
+// in it at the list's resolution. Without a resolution nothing converts,
+// and the unit list goes back to the unit the size is still shown in.
+void SelectSizeUnit(neet::CUnitSizeManager& usm, const QComboBox* dpi, bool width);
+
 // Both axes set in cm from the texts at the list's resolution
 // (SetX/SetY, which rewrite the edits from the pixels); nothing when any
 // of the three does not parse.

@@ -108,6 +108,26 @@ TEST_F(FormNewProjectTest, EveryChoiceReachesTheProject) {
   EXPECT_TRUE(form.Nombre());
 }
 
+// A unit chosen while the resolution is being retyped cannot convert the
+// size: the unit stays, so that the number shown is never read in a unit it
+// was not written in.
+TEST_F(FormNewProjectTest, AUnitChosenWithoutAResolutionStaysAsItWas) {
+  ASSERT_EQ(NewProject([](TFormNewProject& f) {
+              TypeInto(f.ComboBoxDpi, QString());
+              Choose(f.ComboBoxX, 0);
+              EXPECT_EQ(f.ComboBoxX->currentIndex(), 1);
+              TypeInto(f.ComboBoxDpi, QStringLiteral("600"));
+              Choose(f.ComboBoxY, 0);
+            }),
+            platform::kModalOk);
+  EXPECT_EQ(form.StatusText(), QStringLiteral("6094 * 8598 pixel"));
+  EXPECT_EQ(project.unitx, 1);
+  EXPECT_DOUBLE_EQ(project.width, 25.8);
+  EXPECT_EQ(project.unity, 0);
+  EXPECT_DOUBLE_EQ(project.height, 8598);
+  EXPECT_EQ(project.PixelWidth(), 6094);
+}
+
 TEST_F(FormNewProjectTest, OkIsRefusedForCountsStartsAndSetupsThatCannotBeMade) {
   // The previous project: three pages with documents.
   ASSERT_TRUE(project.SetPageNum(3));

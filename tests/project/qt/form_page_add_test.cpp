@@ -325,6 +325,38 @@ TEST_F(FormPageAddTest, ReTickingTheProjectSettingsByKeyMakesThePageWithThem) {
   EXPECT_EQ(result.preset, 0);
 }
 
+// A resolution typed into the page's own setup acts as one chosen from the
+// list: the pixels stay, the sizes shown follow, the preset goes. The page
+// made is the one the dialog shows, also after a size typed at the new
+// resolution.
+TEST_F(FormPageAddTest, ATypedResolutionActsAsAChosenOne) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "chosen");
+    TPageAdd result;
+    QString width, height;
+    ASSERT_EQ(Show(0, [&] {
+                form.CheckBoxProject->click();
+                if (typed)
+                  TypeInto(form.ComboBoxDpi, QStringLiteral("300"));
+                else
+                  Choose(form.ComboBoxDpi, 4);
+                EXPECT_EQ(form.ComboBoxType->currentIndex(), -1);
+                TypeInto(form.EditWidth, QStringLiteral("21"));
+                width = form.EditWidth->text();
+                height = form.EditHeight->text();
+                return platform::kModalOk;
+              }),
+              platform::kModalOk);
+    ASSERT_TRUE(form.TakeResult(result));
+    EXPECT_EQ(width, QStringLiteral("21"));
+    EXPECT_EQ(height, QStringLiteral("72.8"));  // 36.4 cm at 600 dpi, in pixels at 300
+    EXPECT_EQ(result.dpi, 300);
+    EXPECT_EQ(result.width, 2480);  // 21 cm at 300 dpi
+    EXPECT_EQ(result.height, 8598);
+    EXPECT_EQ(result.preset, -1);
+  }
+}
+
 // A size pasted into the page's own setup, and a name pasted over an
 // invalid one, count as typed: no key need come up before OK.
 TEST_F(FormPageAddTest, PastedSizesAndNamesAreTakenAsTyped) {
