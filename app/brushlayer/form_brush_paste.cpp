@@ -297,7 +297,6 @@ void TFormBrush::PropPopupTexture() {
       neet::CFilterTextureInfo info;
       info.opacity = dialog->Alpha();
       info.hueShift = dialog->Hue();
-      info.pixelScale = 1.0;
       info.rotation = dialog->Angle() / 360.0 * 2 * kPi;
       {
         // The dialog's offset in texels of the texture pasted from.
@@ -317,11 +316,9 @@ void TFormBrush::PropPopupTexture() {
       } else {
         // A small zoom samples the reduced copy just above it, so the zoom
         // left to apply lies between 0.5 and 1 and the picture stays clean;
-        // exactly 1 with no angle takes the plain, unsampled path. The
-        // layer's offset is scaled to that copy's pixels.
+        // exactly 1 with no angle takes the plain, unsampled path.
         const pattern_texture::Level level = pattern_texture::PasteLevel(z);
         info.zoom = level.zoom;
-        info.pixelScale = level.factor;
         info.antiAlias = info.rotation != 0 || level.zoom != 1.0;
         if (p.Depth() == 32)
           neet::EventFillTexture(child->Hub(), const_cast<neet::CImageTile32*>(p.Level32(level.level)), nullptr,

@@ -124,6 +124,8 @@ void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* textur
   info.offsetY = layer->OffsetY();
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
+  // The layer's own pixels are the target.
+  info.pixelScale = 1;
   if (layer != EditableActiveLayer(document) || !layer->TypeBitmap()) return;
   CImageTile32* t32 = layer->Type() == layerType32 ? &layer->Image32() : nullptr;
   CImageTile8* t8 = layer->Type() == layerType8 ? &layer->Image8() : nullptr;

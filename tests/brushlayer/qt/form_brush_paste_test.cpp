@@ -16,15 +16,17 @@
 #include "engine/view/manga_view_filter.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/windows/form_control.h"
 #include "app/windows/form_texture_property.h"
@@ -110,10 +112,10 @@ class FormBrushPasteTest : public FormBrushDialogsTest {
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box, &press);
   }
+  // Types over the box's text key by key, as the user does.
   void Type(QLineEdit* line, const QString& text) {
-    line->setText(text);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier);
-    QApplication::sendEvent(line, &release);
+    line->selectAll();
+    QTest::keyClicks(line, text);
   }
 
   // Drags the pattern in the dialog's pattern box by dx screen pixels.
@@ -359,6 +361,60 @@ TEST_F(FormBrushPasteTest, AReducedViewPreviewsWhatThePastePlaces) {
     EXPECT_EQ(preview[size_t(xv)], RedAt(2 * xv, 6)) << xv;
     EXPECT_EQ(RedAt(2 * xv, 6), ((2 * xv - 8 + 16) % 16) < 8) << xv;
   }
+}
+
+// On a moved layer the pattern lies where the page has it, at every paste
+// zoom and whatever zoom the view is at; the preview shows the same. Pixels
+// next to a red-blue edge are left out (smooth sampling blends them).
+TEST_F(FormBrushPasteTest, AMovedLayerTakesThePatternWhereThePageHasIt) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  constexpr int kShift = 6;
+  neet::CMangaLayer& layer = *document.Layer();
+  ASSERT_TRUE(layer.InitializeOnMove(kSide + kShift, kSide));
+  layer.SetOffset(-kShift, 0);
+  int checked = 0;
+  for (const int zoom : {200, 50})
+    for (const double viewZoom : {1.0, 0.5}) {
+      SCOPED_TRACE(std::to_string(zoom) + " % on a view at " + std::to_string(viewZoom));
+      layer.Image32().Clear();
+      document.undo.Clear();
+      document.view.info->SetZoom(viewZoom);
+      ASSERT_EQ(document.view.info->zoom, viewZoom);
+      const int period = 16 * zoom / 100;
+      const auto redOnPage = [&](int x) { return ((x % period) + period) % period < period / 2; };
+      // The colour the page has from x0 to x1 with a pixel's margin, or
+      // nothing when an edge lies in between.
+      const auto colour = [&](int x0, int x1) -> std::optional<bool> {
+        for (int x = x0 - 1; x <= x1 + 1; ++x)
+          if (redOnPage(x) != redOnPage(x0)) return std::nullopt;
+        return redOnPage(x0);
+      };
+      std::vector<bool> preview;
+      platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+        auto& dialog = static_cast<TFormTextureProperty&>(d);
+        dialog.ButtonReset()->click();
+        Type(dialog.ComboBoxZoom()->lineEdit(), QString::number(zoom));
+        const neet::CImageTile32& work = document.view.filter->Work32();
+        for (int xv = 0; xv < int(kSide * viewZoom); ++xv) preview.push_back(Same(work.PixelGet(xv, 3), kRed));
+        return platform::kModalOk;
+      });
+      form.FormUpdate2(2);
+      ASSERT_EQ(document.undo.EditCount(), 1);
+      for (int x = 0; x < kSide; ++x) {
+        if (const auto red = colour(x, x); red && ++checked) {
+          EXPECT_EQ(RedAt(x + kShift, 6), *red) << "page x " << x;
+        }
+      }
+      // The part of the layer off the page has no preview.
+      const int step = int(1 / viewZoom);
+      for (int xv = kShift / step; xv < int(preview.size()); ++xv) {
+        if (const auto red = colour(xv * step - kShift, xv * step - kShift + step - 1); red && ++checked) {
+          EXPECT_EQ(preview[size_t(xv)], *red) << "preview x " << xv;
+        }
+      }
+    }
+  EXPECT_GT(checked, 100);
 }
 
 // The tool options' pattern stamp takes the active pattern as the paste
