@@ -109,7 +109,7 @@ void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallbac
 }
 
 void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* texture8, CImageTile1* texture1,
-                      CFilterTextureInfo& info) {
+                      CFilterTextureInfo& info, double periodWidth, double periodHeight) {
   if (EventLocked()) return;
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
@@ -138,11 +138,16 @@ void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* textur
   }
   CDither none;
   const CDither& dither = document->System() ? document->System()->Dither() : none;
+  const auto period = [](double given, int side) { return given > 0 ? given : double(side); };
   if (texture32)
-    FilterTexture32(t32, t8, t1, area, mask, texture32, texture32->Width(), texture32->Height(), &info, dither);
+    FilterTexture32(t32, t8, t1, area, mask, texture32, period(periodWidth, texture32->Width()),
+                    period(periodHeight, texture32->Height()), &info, dither);
   if (texture8)
-    FilterTexture8(t32, t8, t1, area, mask, texture8, texture8->Width(), texture8->Height(), &info, dither);
-  if (texture1) FilterTexture1(t32, t8, t1, area, mask, texture1, texture1->Width(), texture1->Height(), &info);
+    FilterTexture8(t32, t8, t1, area, mask, texture8, period(periodWidth, texture8->Width()),
+                   period(periodHeight, texture8->Height()), &info, dither);
+  if (texture1)
+    FilterTexture1(t32, t8, t1, area, mask, texture1, period(periodWidth, texture1->Width()),
+                   period(periodHeight, texture1->Height()), &info);
   CMangaAfter::LayerEdit(hub->View(), layer, area);
 }
 

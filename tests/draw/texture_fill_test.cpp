@@ -73,6 +73,26 @@ TEST(TextureFill, AMovedTargetKeepsThePatternOnThePage) {
     }
 }
 
+// A texture that stands for a pattern twice its size (a halved copy) repeats
+// at the period given, on the turned path too.
+TEST(TextureFill, TheGivenPeriodHoldsTurnedOrNot) {
+  const CImageTile8 tex = GreyTexture();
+  CDither dither;
+  for (const double rotation : {0.0, std::acos(-1.0) / 2}) {
+    CFilterTextureInfo info;
+    info.rotation = rotation;
+    CImageTile8 target;
+    target.Resize(40, 20);
+    FilterTexture8(nullptr, &target, nullptr, NRECT(0, 0, 40, 20), nullptr, &tex, 10, 6, &info, dither);
+    const auto half = [](int n) { return n >= 0 ? n / 2 : -((1 - n) / 2); };  // floor(n / 2)
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const int expected = rotation == 0 ? Texel(half(x), half(y)) : Texel(half(y), half(-x));
+        ASSERT_EQ(target.PixelGet(x, y).v, expected) << rotation << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(TextureFill, FarPixelsAtSmallZoomStayExact) {
   // u = 6553600 x reaches past 32 bits long before x = 40000.
   CFilterTextureInfo info;

@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -415,6 +417,45 @@ TEST_F(FormBrushPasteTest, AMovedLayerTakesThePatternWhereThePageHasIt) {
       }
     }
   EXPECT_GT(checked, 100);
+}
+
+// A pattern of odd size pasted at a reduced zoom repeats at exactly its own
+// size times the zoom, so the tiling does not drift across the page (the
+// halved copy it is drawn from is one pixel short).
+TEST_F(FormBrushPasteTest, AnOddPatternRepeatsAtItsExactScaledSize) {
+  constexpr int kWide = 640, kOdd = 129;
+  document.doc->Initialize(kWide, 8, neet::layerType32);
+  document.view.Initialize(document.doc.get());
+  document.view.ResizeView(kWide, 8);
+  CreatePatternPage();
+  neet::CImage32 image(kOdd, kOdd);
+  for (int y = 0; y < kOdd; ++y)
+    for (int x = 0; x < kOdd; ++x) image.PixelSet(x, y, x < 64 ? kRed : kBlue);
+  const fs::path path = dir.path() / "odd.png";
+  ASSERT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
+  Add(path.wstring());
+  for (const int zoom : {50, 40, 25}) {
+    SCOPED_TRACE(std::to_string(zoom) + " %");
+    document.Layer()->Image32().Clear();
+    document.undo.Clear();
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      auto& dialog = static_cast<TFormTextureProperty&>(d);
+      dialog.ButtonReset()->click();
+      Type(dialog.ComboBoxZoom()->lineEdit(), QString::number(zoom));
+      return platform::kModalOk;
+    });
+    form.FormUpdate2(2);
+    ASSERT_EQ(document.undo.EditCount(), 1);
+    const double period = kOdd * zoom / 100.0, edge = 64 * zoom / 100.0;
+    int checked = 0;
+    for (int x = 0; x < kWide; ++x) {
+      const double at = std::fmod(x + 0.5, period);
+      if (std::min({at, std::fabs(at - edge), period - at}) < 2) continue;
+      ++checked;
+      EXPECT_EQ(RedAt(x, 4), at < edge) << "x " << x << " in repeat " << int((x + 0.5) / period);
+    }
+    EXPECT_GT(checked, kWide / 2);
+  }
 }
 
 // The tool options' pattern stamp takes the active pattern as the paste
