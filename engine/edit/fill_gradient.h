@@ -19,7 +19,8 @@ void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallbac
 // offsets receive the layer's, so the pattern stays on the document). A
 // period (layer pixels one repeat of a texture spans at zoom 1) of 0 is the
 // texture's own size; a reduced copy passes its pattern's size times its
-// reduction, so the repeat does not drift.
+// reduction, so the repeat does not drift. A fill that would change no pixel
+// records no step.
 void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* texture8, CImageTile1* texture1,
                       CFilterTextureInfo& info, double periodWidth = 0, double periodHeight = 0);
 

@@ -458,6 +458,69 @@ TEST_F(FormBrushPasteTest, AnOddPatternRepeatsAtItsExactScaledSize) {
   }
 }
 
+// On every layer kind the paste keeps inside the selection, and an alpha
+// lock keeps it on the pixels there; no density, or Cancel, leaves the
+// layer, the undo history and the document's changed mark as they were.
+TEST_F(FormBrushPasteTest, EachLayerKindTakesThePasteInsideTheSelectionOnly) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  struct Case {
+    const char* what;
+    neet::TLayerType kind;
+    bool protect;
+    const char* density;
+    bool ok, pastes;
+  };
+  for (const neet::TLayerType kind : {neet::layerType32, neet::layerType8, neet::layerType1})
+    for (const Case c : {Case{"pastes", kind, false, "100", true, true},
+                         Case{"alpha locked", kind, true, "100", true, true},
+                         Case{"no density", kind, false, "0", true, false},
+                         Case{"cancel", kind, true, "100", false, false}}) {
+      if (c.protect && kind != neet::layerType32) continue;  // the lock acts on colour layers
+      SCOPED_TRACE(std::string(c.what) + " on kind " + std::to_string(int(kind)));
+      document.doc->Initialize(kSide, kSide, kind);
+      document.view.Initialize(document.doc.get());
+      document.view.ResizeView(kSide, kSide);
+      document.undo.Clear();
+      neet::CMangaLayer& layer = *document.Layer();
+      layer.SetProtectAlpha(c.protect);
+      // Opaque white at the left, the selection over the middle.
+      if (kind == neet::layerType32)
+        for (int y = 0; y < kSide; ++y)
+          for (int x = 0; x < 20; ++x) layer.Image32().PixelSet(x, y, neet::TBpp32{255, 255, 255, 255});
+      for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) document.doc->ActiveSelect()->Mask().PixelSet(x, y, neet::TBpp8(255));
+      document.doc->SetEdited(false);
+      const auto ink = [&](int x, int y) {
+        if (kind == neet::layerType8) return layer.Image8().PixelGet(x, y).v != 0;
+        if (kind == neet::layerType1) return layer.Image1().PixelGet(x, y).v != 0;
+        return RedAt(x, y) || Same(layer.Image32().PixelGet(x, y), kBlue);
+      };
+      platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+        auto& dialog = static_cast<TFormTextureProperty&>(d);
+        dialog.ButtonReset()->click();
+        Type(dialog.EditFillAlpha(), QString::fromLatin1(c.density));
+        return c.ok ? platform::kModalOk : platform::kModalCancel;
+      });
+      form.FormUpdate2(2);
+      EXPECT_EQ(document.undo.EditCount(), c.pastes ? 1 : 0);
+      EXPECT_EQ(document.doc->Edited(), c.pastes);
+      // Any ink in a part: a 1-bit layer takes the pattern through the
+      // screen, not at every pixel.
+      const auto anyInk = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x)
+            if (ink(x, y)) return true;
+        return false;
+      };
+      EXPECT_EQ(anyInk(10, 10, 20, 30), c.pastes) << "selected, opaque";
+      EXPECT_EQ(anyInk(20, 10, 30, 30), c.pastes && !c.protect) << "selected, clear";
+      EXPECT_FALSE(anyInk(0, 0, kSide, 10) || anyInk(0, 30, kSide, kSide) || anyInk(0, 0, 10, kSide) ||
+                   anyInk(30, 0, kSide, kSide))
+          << "outside the selection";
+    }
+}
+
 // The tool options' pattern stamp takes the active pattern as the paste
 // loads it, the same image objects every time; an unreadable pattern gives
 // the stamp nothing.
