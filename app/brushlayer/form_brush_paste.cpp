@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,14 @@ bool SelectionExists(neet::CMangaEngine* engine) {
 // reduced by factor.
 pattern_texture::Offset PatternOffset(const TFormTextureProperty& dialog, double factor) {
   return {dialog.OffsetX() * factor, dialog.OffsetY() * factor};
+}
+
+// One repeat of the pattern's tiled texture: every reduced copy stands for
+// this size times its reduction.
+QSize TiledSize(const PatternData& p) {
+  if (p.Depth() == 1) return {p.Tiled1().Width(), p.Tiled1().Height()};
+  if (p.Depth() == 8) return {p.Tiled8().Width(), p.Tiled8().Height()};
+  return {p.Tiled32().Width(), p.Tiled32().Height()};
 }
 
 // The active layer can take the paste: it is shown and unlocked, folders
@@ -226,9 +235,8 @@ void TFormBrush::UpdateChildTexture(bool fast) {
   const neet::CDither dither = MainForm ? MainForm->System().Dither() : neet::CDither();
   // The period is the tiled texture's size at the level, so the odd pixel a
   // reduced copy loses does not shift the repeat.
-  const int tw = p.Depth() == 1 ? p.Tiled1().Width() : p.Depth() == 8 ? p.Tiled8().Width() : p.Tiled32().Width();
-  const int th = p.Depth() == 1 ? p.Tiled1().Height() : p.Depth() == 8 ? p.Tiled8().Height() : p.Tiled32().Height();
-  const double pw = tw * g, ph = th * g;
+  const QSize tiled = TiledSize(p);
+  const double pw = tiled.width() * g, ph = tiled.height() * g;
   if (p.Depth() == 32) {
     if (const neet::CImageTile32* texture = level >= 0 ? p.Level32(level) : nullptr) {
       std::unique_ptr<neet::CWaitCursorScope> wait;
@@ -297,7 +305,6 @@ void TFormBrush::PropPopupTexture() {
       neet::CFilterTextureInfo info;
       info.opacity = dialog->Alpha();
       info.hueShift = dialog->Hue();
-      info.pixelScale = 1.0;
       info.rotation = dialog->Angle() / 360.0 * 2 * kPi;
       {
         // The dialog's offset in texels of the texture pasted from.
@@ -317,18 +324,20 @@ void TFormBrush::PropPopupTexture() {
       } else {
         // A small zoom samples the reduced copy just above it, so the zoom
         // left to apply lies between 0.5 and 1 and the picture stays clean;
-        // exactly 1 with no angle takes the plain, unsampled path. The
-        // layer's offset is scaled to that copy's pixels.
+        // exactly 1 with no angle takes the plain, unsampled path. The copy
+        // repeats at the pattern's size times its reduction, not at its own
+        // size, which lost the odd pixel of each halving.
         const pattern_texture::Level level = pattern_texture::PasteLevel(z);
         info.zoom = level.zoom;
-        info.pixelScale = level.factor;
         info.antiAlias = info.rotation != 0 || level.zoom != 1.0;
+        const QSize tiled = TiledSize(p);
+        const double pw = tiled.width() * level.factor, ph = tiled.height() * level.factor;
         if (p.Depth() == 32)
           neet::EventFillTexture(child->Hub(), const_cast<neet::CImageTile32*>(p.Level32(level.level)), nullptr,
-                                 nullptr, info);
+                                 nullptr, info, pw, ph);
         else
           neet::EventFillTexture(child->Hub(), nullptr, const_cast<neet::CImageTile8*>(p.Level8(level.level)),
-                                 nullptr, info);
+                                 nullptr, info, pw, ph);
       }
       child->FormResize();
       // The pasted step shows in the undo window and the navigator at

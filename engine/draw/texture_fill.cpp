@@ -38,28 +38,36 @@ bool Place(const NRECT& rect, int texW, int texH, double periodW, double periodH
            bool rotated, CPlacement& p) {
   const double z = info.zoom;
   if (!(z > 0) || !std::isfinite(z) || texW < 1 || texH < 1) return false;
-  int64_t offU, offV;
-  if (!ToFixed(info.offsetX * info.pixelScale * 65536.0, offU) ||
-      !ToFixed(info.offsetY * info.pixelScale * 65536.0, offV))
-    return false;
-  // Whole texels, so the layer's part keeps its own truncation.
-  offU += int64_t(info.patternX) * 65536;
-  offV += int64_t(info.patternY) * 65536;
+  if (!(periodW > 0) || !(periodH > 0)) return false;
+  // Texels of this texture per target pixel at zoom 1: a reduced copy
+  // loses the odd pixel of each halving, and its period keeps the repeat at
+  // the pattern's own size on both paths.
+  const double kx = texW / periodW, ky = texH / periodH;
+  // The target's origin on the page, in target pixels. It is placed like
+  // any target pixel, so a moved layer shows the pattern where the page has
+  // it at every zoom and angle.
+  const double ox = info.offsetX * info.pixelScale, oy = info.offsetY * info.pixelScale;
+  // Whole texels of the texture drawn.
+  const int64_t patU = int64_t(info.patternX) * 65536, patV = int64_t(info.patternY) * 65536;
   if (rotated) {
     const double c = std::cos(info.rotation), s = std::sin(info.rotation);
+    const double x0 = rect.x + ox, y0 = rect.y + oy;
     int64_t atU, atV;
-    if (!ToFixed((rect.x * c + rect.y * s) / z * 65536.0, atU) ||
-        !ToFixed((-rect.x * s + rect.y * c) / z * 65536.0, atV) || !ToFixed(65536.0 * c / z, p.ux) ||
-        !ToFixed(-65536.0 * s / z, p.vx) || !ToFixed(65536.0 * s / z, p.uy) || !ToFixed(65536.0 * c / z, p.vy))
+    if (!ToFixed((x0 * c + y0 * s) / z * kx * 65536.0, atU) ||
+        !ToFixed((-x0 * s + y0 * c) / z * ky * 65536.0, atV) || !ToFixed(65536.0 * c / z * kx, p.ux) ||
+        !ToFixed(-65536.0 * s / z * ky, p.vx) || !ToFixed(65536.0 * s / z * kx, p.uy) ||
+        !ToFixed(65536.0 * c / z * ky, p.vy))
       return false;
-    p.u0 = atU + offU - rect.x * p.ux - rect.y * p.uy;
-    p.v0 = atV + offV - rect.x * p.vx - rect.y * p.vy;
+    p.u0 = atU + patU - rect.x * p.ux - rect.y * p.uy;
+    p.v0 = atV + patV - rect.x * p.vx - rect.y * p.vy;
     return true;
   }
-  if (!(periodW > 0) || !(periodH > 0)) return false;
-  if (!ToFixed(65536.0 / z * texW / periodW, p.ux) || !ToFixed(texH / periodH * 65536.0 / z, p.vy)) return false;
-  p.u0 = offU;
-  p.v0 = offV;
+  int64_t offU, offV;
+  if (!ToFixed(65536.0 / z * texW / periodW, p.ux) || !ToFixed(texH / periodH * 65536.0 / z, p.vy) ||
+      !ToFixed(ox * (65536.0 / z * kx), offU) || !ToFixed(oy * (65536.0 / z * ky), offV))
+    return false;
+  p.u0 = offU + patU;
+  p.v0 = offV + patV;
   return true;
 }
 

@@ -5,17 +5,21 @@
 // opacity. Every target argument that is not null is drawn.
 //
 // Placement of target pixel (x, y) in 16.16 texture coordinates (u, v),
-// with W × H the texture's size:
+// with W × H the texture's size, kx = W / periodWidth, ky = H / periodHeight
+// (texels per target pixel at zoom 1) and (X, Y) = (x + offsetX ·
+// pixelScale, y + offsetY · pixelScale) the pixel's place on the page in
+// target pixels:
 // - rotated (rotation ≠ 0, or antiAlias; for 1-bit textures rotation ≠ 0
 //   only), c = cos, s = sin of the rotation, z the zoom:
-//     u = (x c + y s) / z · 65536 + trunc(offsetX · pixelScale · 65536) + patternX · 65536
-//     v = (−x s + y c) / z · 65536 + trunc(offsetY · pixelScale · 65536) + patternY · 65536
+//     u = (X c + Y s) / z · kx · 65536 + patternX · 65536
+//     v = (−X s + Y c) / z · ky · 65536 + patternY · 65536
 //   taken at the rectangle's top-left pixel (the rotated part truncated
-//   there) and stepped by trunc(65536 c / z), trunc(−65536 s / z) per
-//   column and trunc(65536 s / z), trunc(65536 c / z) per row;
+//   there) and stepped by trunc(65536 c / z · kx), trunc(−65536 s / z · ky)
+//   per column and trunc(65536 s / z · kx), trunc(65536 c / z · ky) per row;
 // - axis-aligned otherwise: u steps by trunc(65536 / z · W / periodWidth)
-//   per column from trunc(offsetX · pixelScale · 65536) + patternX · 65536
-//   at x = 0, v by trunc(H / periodHeight · 65536 / z) per row likewise.
+//   per column from trunc(offsetX · pixelScale · 65536 / z · kx) +
+//   patternX · 65536 at x = 0, v by trunc(H / periodHeight · 65536 / z)
+//   per row likewise.
 // Positions are kept in 64-bit integers, so large canvases and small zooms
 // map without overflow. A zoom that is not a positive finite number, a
 // period that is not positive, a step or offset of 2^40 or more (in 16.16
@@ -64,11 +68,12 @@ struct CFilterTextureInfo {
   double pixelScale = 1;       // target pixels per document pixel (scales the offset)
   int maskOffsetX = 0;         // added to a target position to read the mask
   int maskOffsetY = 0;
-  int offsetX = 0;             // texture offset in document pixels
+  // Where the target's origin lies on the page, in document pixels (a
+  // layer's offset): the pattern keeps its place on the page.
+  int offsetX = 0;
   int offsetY = 0;
   // The pattern's own shift in texels of the texture drawn (the paste
-  // dialog's offset). Kept apart from offsetX/Y, which a fill of the layer
-  // sets to the layer's offset.
+  // dialog's offset), applied after zoom and rotation.
   int patternX = 0;
   int patternY = 0;
   double zoom = 1;             // magnification

@@ -16,6 +16,8 @@
 #include "engine/edit/manga_undo.h"
 #include "engine/image/pixel_helpers.h"
 
+#include <type_traits>
+
 namespace neet {
 
 namespace {
@@ -58,6 +60,17 @@ bool TakeGradient(CMangaUndo* undo, Image& image, Image& copy, const NRECT& area
   }
   copy.Copy(image);
   return false;
+}
+
+// The texture fill into the layer's image after recording it; false, with
+// nothing recorded or changed, when it would leave every pixel as it was (no
+// density, a clear pattern, an alpha-locked empty layer).
+template <class Image, class Fill>
+bool FillChanging(CMangaUndo* undo, Image& image, const NRECT& area, int index, const Fill& fill) {
+  if (!WouldChange(image, 0, 0, area, [&](Image& probe, const NRECT& r) { fill(probe, r, true); })) return false;
+  if (undo) undo->PushUndoRect(image, &area, index, "Fill (Texture)");
+  fill(image, area, false);
+  return true;
 }
 
 }  // namespace
@@ -109,7 +122,7 @@ void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallbac
 }
 
 void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* texture8, CImageTile1* texture1,
-                      CFilterTextureInfo& info) {
+                      CFilterTextureInfo& info, double periodWidth, double periodHeight) {
   if (EventLocked()) return;
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
@@ -124,24 +137,43 @@ void EventFillTexture(EditHub* hub, CImageTile32* texture32, CImageTile8* textur
   info.offsetY = layer->OffsetY();
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
+  // The layer's own pixels are the target.
+  info.pixelScale = 1;
   if (layer != EditableActiveLayer(document) || !layer->TypeBitmap()) return;
-  CImageTile32* t32 = layer->Type() == layerType32 ? &layer->Image32() : nullptr;
-  CImageTile8* t8 = layer->Type() == layerType8 ? &layer->Image8() : nullptr;
-  CImageTile1* t1 = layer->Type() == layerType1 ? &layer->Image1() : nullptr;
-  const int index = document->ActiveIndex();
-  if (CMangaUndo* undo = hub->Undo()) {
-    if (t32) undo->PushUndoRect(*t32, &area, index, "Fill (Texture)");
-    if (t8) undo->PushUndoRect(*t8, &area, index, "Fill (Texture)");
-    if (t1) undo->PushUndoRect(*t1, &area, index, "Fill (Texture)");
-  }
   CDither none;
   const CDither& dither = document->System() ? document->System()->Dither() : none;
-  if (texture32)
-    FilterTexture32(t32, t8, t1, area, mask, texture32, texture32->Width(), texture32->Height(), &info, dither);
-  if (texture8)
-    FilterTexture8(t32, t8, t1, area, mask, texture8, texture8->Width(), texture8->Height(), &info, dither);
-  if (texture1) FilterTexture1(t32, t8, t1, area, mask, texture1, texture1->Width(), texture1->Height(), &info);
-  CMangaAfter::LayerEdit(hub->View(), layer, area);
+  const auto period = [](double given, int side) { return given > 0 ? given : double(side); };
+  // The probe runs without the progress window.
+  CFilterTextureInfo quiet = info;
+  quiet.callback = nullptr;
+  const auto fill = [&](auto& target, const NRECT& r, bool probe) {
+    using Image = std::decay_t<decltype(target)>;
+    CImageTile32* t32 = nullptr;
+    CImageTile8* t8 = nullptr;
+    CImageTile1* t1 = nullptr;
+    if constexpr (std::is_same_v<Image, CImageTile32>) t32 = &target;
+    if constexpr (std::is_same_v<Image, CImageTile8>) t8 = &target;
+    if constexpr (std::is_same_v<Image, CImageTile1>) t1 = &target;
+    CFilterTextureInfo& with = probe ? quiet : info;
+    if (texture32)
+      FilterTexture32(t32, t8, t1, r, mask, texture32, period(periodWidth, texture32->Width()),
+                      period(periodHeight, texture32->Height()), &with, dither);
+    if (texture8)
+      FilterTexture8(t32, t8, t1, r, mask, texture8, period(periodWidth, texture8->Width()),
+                     period(periodHeight, texture8->Height()), &with, dither);
+    if (texture1)
+      FilterTexture1(t32, t8, t1, r, mask, texture1, period(periodWidth, texture1->Width()),
+                     period(periodHeight, texture1->Height()), &with);
+  };
+  const int index = document->ActiveIndex();
+  CMangaUndo* undo = hub->Undo();
+  bool changed = false;
+  switch (layer->Type()) {
+    case layerType32: changed = FillChanging(undo, layer->Image32(), area, index, fill); break;
+    case layerType8: changed = FillChanging(undo, layer->Image8(), area, index, fill); break;
+    default: changed = FillChanging(undo, layer->Image1(), area, index, fill); break;
+  }
+  if (changed) CMangaAfter::LayerEdit(hub->View(), layer, area);
 }
 
 }  // namespace neet

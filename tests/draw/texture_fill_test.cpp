@@ -52,6 +52,47 @@ TEST(TextureFill, PlacementOfWholeTexels) {
     }
 }
 
+// A target whose origin lies at offsetX on the page (a moved layer) takes
+// what the page has there, at any zoom and angle: pixel x of the moved
+// target equals pixel x + 3 of a target at the page's origin.
+TEST(TextureFill, AMovedTargetKeepsThePatternOnThePage) {
+  const double quarter = std::acos(-1.0) / 2;
+  for (const double zoom : {1.0, 2.0, 0.5})
+    for (const double rotation : {0.0, quarter}) {
+      CFilterTextureInfo plain;
+      plain.zoom = zoom;
+      plain.rotation = rotation;
+      CFilterTextureInfo moved = plain;
+      moved.offsetX = 3;
+      const CImageTile8 page = FillGrey(plain, 40, 20);
+      const CImageTile8 layer = FillGrey(moved, 37, 20);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 37; ++x)
+          ASSERT_EQ(layer.PixelGet(x, y).v, page.PixelGet(x + 3, y).v)
+              << "zoom " << zoom << " rotation " << rotation << " at " << x << "," << y;
+    }
+}
+
+// A texture that stands for a pattern twice its size (a halved copy) repeats
+// at the period given, on the turned path too.
+TEST(TextureFill, TheGivenPeriodHoldsTurnedOrNot) {
+  const CImageTile8 tex = GreyTexture();
+  CDither dither;
+  for (const double rotation : {0.0, std::acos(-1.0) / 2}) {
+    CFilterTextureInfo info;
+    info.rotation = rotation;
+    CImageTile8 target;
+    target.Resize(40, 20);
+    FilterTexture8(nullptr, &target, nullptr, NRECT(0, 0, 40, 20), nullptr, &tex, 10, 6, &info, dither);
+    const auto half = [](int n) { return n >= 0 ? n / 2 : -((1 - n) / 2); };  // floor(n / 2)
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const int expected = rotation == 0 ? Texel(half(x), half(y)) : Texel(half(y), half(-x));
+        ASSERT_EQ(target.PixelGet(x, y).v, expected) << rotation << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(TextureFill, FarPixelsAtSmallZoomStayExact) {
   // u = 6553600 x reaches past 32 bits long before x = 40000.
   CFilterTextureInfo info;

@@ -109,6 +109,38 @@ TEST(FillGradient, TextureKeepsThePatternOffsetBesideTheLayerOffset) {
   }
 }
 
+// A pattern fill that would leave every pixel as it was records no step and
+// leaves the document unmarked: no density, a clear pattern, an alpha-locked
+// empty layer; on every layer kind. A fill that draws is one step.
+TEST(FillGradient, ATextureFillThatChangesNothingRecordsNothing) {
+  struct Case {
+    const char* what;
+    int opacity;
+    bool clear, protectAlpha, changes;
+  };
+  const Case cases[] = {{"draws", 255, false, false, true},
+                        {"no density", 0, false, false, false},
+                        {"clear pattern", 255, true, false, false},
+                        {"alpha-locked empty layer", 255, false, true, false}};
+  for (const TLayerType kind : {layerType32, layerType8, layerType1})
+    for (const Case& c : cases) {
+      if (c.protectAlpha && kind != layerType32) continue;  // the lock acts on colour layers
+      SCOPED_TRACE(std::string(c.what) + " on kind " + std::to_string(int(kind)));
+      FakeEditHub hub;
+      ASSERT_TRUE(hub.doc.Initialize(200, 150, kind));
+      hub.doc.SetEdited(false);
+      CImageTile32 texture;
+      ASSERT_TRUE(texture.Resize(4, 4));
+      if (!c.clear) texture.PixelSet(1, 1, TBpp32{0, 0, 0, 255});
+      CFilterTextureInfo info;
+      info.opacity = c.opacity;
+      info.protectAlpha = c.protectAlpha;
+      EventFillTexture(&hub, &texture, nullptr, nullptr, info);
+      EXPECT_EQ(hub.undo.Count(), c.changes ? 1 : 0);
+      EXPECT_EQ(hub.doc.Edited(), c.changes);
+    }
+}
+
 TEST(PathRect, DragsClicksAndTheNearestAnchor) {
   FakeEditHub hub;
   hub.view.clientW = 300;

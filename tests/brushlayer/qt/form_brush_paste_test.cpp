@@ -16,15 +16,19 @@
 #include "engine/view/manga_view_filter.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/windows/form_control.h"
 #include "app/windows/form_texture_property.h"
@@ -110,10 +114,10 @@ class FormBrushPasteTest : public FormBrushDialogsTest {
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box, &press);
   }
+  // Types over the box's text key by key, as the user does.
   void Type(QLineEdit* line, const QString& text) {
-    line->setText(text);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier);
-    QApplication::sendEvent(line, &release);
+    line->selectAll();
+    QTest::keyClicks(line, text);
   }
 
   // Drags the pattern in the dialog's pattern box by dx screen pixels.
@@ -359,6 +363,162 @@ TEST_F(FormBrushPasteTest, AReducedViewPreviewsWhatThePastePlaces) {
     EXPECT_EQ(preview[size_t(xv)], RedAt(2 * xv, 6)) << xv;
     EXPECT_EQ(RedAt(2 * xv, 6), ((2 * xv - 8 + 16) % 16) < 8) << xv;
   }
+}
+
+// On a moved layer the pattern lies where the page has it, at every paste
+// zoom and whatever zoom the view is at; the preview shows the same. Pixels
+// next to a red-blue edge are left out (smooth sampling blends them).
+TEST_F(FormBrushPasteTest, AMovedLayerTakesThePatternWhereThePageHasIt) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  constexpr int kShift = 6;
+  neet::CMangaLayer& layer = *document.Layer();
+  ASSERT_TRUE(layer.InitializeOnMove(kSide + kShift, kSide));
+  layer.SetOffset(-kShift, 0);
+  int checked = 0;
+  for (const int zoom : {200, 50})
+    for (const double viewZoom : {1.0, 0.5}) {
+      SCOPED_TRACE(std::to_string(zoom) + " % on a view at " + std::to_string(viewZoom));
+      layer.Image32().Clear();
+      document.undo.Clear();
+      document.view.info->SetZoom(viewZoom);
+      ASSERT_EQ(document.view.info->zoom, viewZoom);
+      const int period = 16 * zoom / 100;
+      const auto redOnPage = [&](int x) { return ((x % period) + period) % period < period / 2; };
+      // The colour the page has from x0 to x1 with a pixel's margin, or
+      // nothing when an edge lies in between.
+      const auto colour = [&](int x0, int x1) -> std::optional<bool> {
+        for (int x = x0 - 1; x <= x1 + 1; ++x)
+          if (redOnPage(x) != redOnPage(x0)) return std::nullopt;
+        return redOnPage(x0);
+      };
+      std::vector<bool> preview;
+      platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+        auto& dialog = static_cast<TFormTextureProperty&>(d);
+        dialog.ButtonReset()->click();
+        Type(dialog.ComboBoxZoom()->lineEdit(), QString::number(zoom));
+        const neet::CImageTile32& work = document.view.filter->Work32();
+        for (int xv = 0; xv < int(kSide * viewZoom); ++xv) preview.push_back(Same(work.PixelGet(xv, 3), kRed));
+        return platform::kModalOk;
+      });
+      form.FormUpdate2(2);
+      ASSERT_EQ(document.undo.EditCount(), 1);
+      for (int x = 0; x < kSide; ++x) {
+        if (const auto red = colour(x, x); red && ++checked) {
+          EXPECT_EQ(RedAt(x + kShift, 6), *red) << "page x " << x;
+        }
+      }
+      // The part of the layer off the page has no preview.
+      const int step = int(1 / viewZoom);
+      for (int xv = kShift / step; xv < int(preview.size()); ++xv) {
+        if (const auto red = colour(xv * step - kShift, xv * step - kShift + step - 1); red && ++checked) {
+          EXPECT_EQ(preview[size_t(xv)], *red) << "preview x " << xv;
+        }
+      }
+    }
+  EXPECT_GT(checked, 100);
+}
+
+// A pattern of odd size pasted at a reduced zoom repeats at exactly its own
+// size times the zoom, so the tiling does not drift across the page (the
+// halved copy it is drawn from is one pixel short).
+TEST_F(FormBrushPasteTest, AnOddPatternRepeatsAtItsExactScaledSize) {
+  constexpr int kWide = 640, kOdd = 129;
+  document.doc->Initialize(kWide, 8, neet::layerType32);
+  document.view.Initialize(document.doc.get());
+  document.view.ResizeView(kWide, 8);
+  CreatePatternPage();
+  neet::CImage32 image(kOdd, kOdd);
+  for (int y = 0; y < kOdd; ++y)
+    for (int x = 0; x < kOdd; ++x) image.PixelSet(x, y, x < 64 ? kRed : kBlue);
+  const fs::path path = dir.path() / "odd.png";
+  ASSERT_TRUE(neet::SavePng32(path.wstring(), &image, nullptr));
+  Add(path.wstring());
+  for (const int zoom : {50, 40, 25}) {
+    SCOPED_TRACE(std::to_string(zoom) + " %");
+    document.Layer()->Image32().Clear();
+    document.undo.Clear();
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      auto& dialog = static_cast<TFormTextureProperty&>(d);
+      dialog.ButtonReset()->click();
+      Type(dialog.ComboBoxZoom()->lineEdit(), QString::number(zoom));
+      return platform::kModalOk;
+    });
+    form.FormUpdate2(2);
+    ASSERT_EQ(document.undo.EditCount(), 1);
+    const double period = kOdd * zoom / 100.0, edge = 64 * zoom / 100.0;
+    int checked = 0;
+    for (int x = 0; x < kWide; ++x) {
+      const double at = std::fmod(x + 0.5, period);
+      if (std::min({at, std::fabs(at - edge), period - at}) < 2) continue;
+      ++checked;
+      EXPECT_EQ(RedAt(x, 4), at < edge) << "x " << x << " in repeat " << int((x + 0.5) / period);
+    }
+    EXPECT_GT(checked, kWide / 2);
+  }
+}
+
+// On every layer kind the paste keeps inside the selection, and an alpha
+// lock keeps it on the pixels there; no density, or Cancel, leaves the
+// layer, the undo history and the document's changed mark as they were.
+TEST_F(FormBrushPasteTest, EachLayerKindTakesThePasteInsideTheSelectionOnly) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  struct Case {
+    const char* what;
+    neet::TLayerType kind;
+    bool protect;
+    const char* density;
+    bool ok, pastes;
+  };
+  for (const neet::TLayerType kind : {neet::layerType32, neet::layerType8, neet::layerType1})
+    for (const Case c : {Case{"pastes", kind, false, "100", true, true},
+                         Case{"alpha locked", kind, true, "100", true, true},
+                         Case{"no density", kind, false, "0", true, false},
+                         Case{"cancel", kind, true, "100", false, false}}) {
+      if (c.protect && kind != neet::layerType32) continue;  // the lock acts on colour layers
+      SCOPED_TRACE(std::string(c.what) + " on kind " + std::to_string(int(kind)));
+      document.doc->Initialize(kSide, kSide, kind);
+      document.view.Initialize(document.doc.get());
+      document.view.ResizeView(kSide, kSide);
+      document.undo.Clear();
+      neet::CMangaLayer& layer = *document.Layer();
+      layer.SetProtectAlpha(c.protect);
+      // Opaque white at the left, the selection over the middle.
+      if (kind == neet::layerType32)
+        for (int y = 0; y < kSide; ++y)
+          for (int x = 0; x < 20; ++x) layer.Image32().PixelSet(x, y, neet::TBpp32{255, 255, 255, 255});
+      for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) document.doc->ActiveSelect()->Mask().PixelSet(x, y, neet::TBpp8(255));
+      document.doc->SetEdited(false);
+      const auto ink = [&](int x, int y) {
+        if (kind == neet::layerType8) return layer.Image8().PixelGet(x, y).v != 0;
+        if (kind == neet::layerType1) return layer.Image1().PixelGet(x, y).v != 0;
+        return RedAt(x, y) || Same(layer.Image32().PixelGet(x, y), kBlue);
+      };
+      platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+        auto& dialog = static_cast<TFormTextureProperty&>(d);
+        dialog.ButtonReset()->click();
+        Type(dialog.EditFillAlpha(), QString::fromLatin1(c.density));
+        return c.ok ? platform::kModalOk : platform::kModalCancel;
+      });
+      form.FormUpdate2(2);
+      EXPECT_EQ(document.undo.EditCount(), c.pastes ? 1 : 0);
+      EXPECT_EQ(document.doc->Edited(), c.pastes);
+      // Any ink in a part: a 1-bit layer takes the pattern through the
+      // screen, not at every pixel.
+      const auto anyInk = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x)
+            if (ink(x, y)) return true;
+        return false;
+      };
+      EXPECT_EQ(anyInk(10, 10, 20, 30), c.pastes) << "selected, opaque";
+      EXPECT_EQ(anyInk(20, 10, 30, 30), c.pastes && !c.protect) << "selected, clear";
+      EXPECT_FALSE(anyInk(0, 0, kSide, 10) || anyInk(0, 30, kSide, kSide) || anyInk(0, 0, 10, kSide) ||
+                   anyInk(30, 0, kSide, kSide))
+          << "outside the selection";
+    }
 }
 
 // The tool options' pattern stamp takes the active pattern as the paste
