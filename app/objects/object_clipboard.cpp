@@ -83,14 +83,19 @@ bool TFormObject::GetClipVector(neet::TClipboardHeader& header, DocumentWindow**
   if (!engine) return false;
   int at = record.layer;
   // Our own record: the layer it was copied from wherever it stands now; a
-  // layer deleted or replaced since leaves the record stale.
+  // layer deleted or replaced since leaves the record stale. An undo that
+  // rebuilt the layers puts back copies under the old ids, so a layer of the
+  // copied one's id at the recorded place still counts as it.
   if (header.kind == clipSource_.kind && payload == clipSource_.payload) {
+    const int recorded = at;
     at = -1;
     for (int i = 0; i < engine->LayerNum() && at < 0; ++i) {
       const neet::CMangaLayer* candidate = engine->LayerAt(i);
       if (reinterpret_cast<uintptr_t>(candidate) == clipSource_.layer && candidate->ID() == clipSource_.layerId)
         at = i;
     }
+    const neet::CMangaLayer* there = engine->LayerAt(recorded);
+    if (at < 0 && there && there->ID() == clipSource_.layerId) at = recorded;
   }
   const neet::CMangaLayer* layer = engine->LayerAt(at);
   // The layer changed since the copy when its count differs.

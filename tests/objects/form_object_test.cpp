@@ -269,6 +269,28 @@ TEST_F(FormObjectTest, PasteFindsTheSourceLayerAfterTheStackChanged) {
   }
 }
 
+TEST_F(FormObjectTest, AStackRebuiltByUndoKeepsTheCopyPastable) {
+  AddRects(a, 3);
+  for (int i = 0; i < 3; ++i) List(a)[i]->prop.name = L"s" + std::to_wstring(i);
+  Select(a, {0, 2});
+  Activate(a);
+  object.SetClipboardCopy();
+  // What the undo of a whole-document step does: the layer is put back as a
+  // copy under its old id (made while the old one lives, so the copy cannot
+  // take its address).
+  neet::CMangaEngine& engine = *a->Core();
+  const int at = engine.ActiveIndex();
+  const neet::CMangaLayer* before = engine.LayerAt(at);
+  const int id = before->ID();
+  ASSERT_NE(engine.AddLayer(at - 1, before), nullptr);
+  engine.RemoveLayer(at + 1);
+  ASSERT_NE(engine.LayerAt(at), before);
+  ASSERT_EQ(engine.LayerAt(at)->ID(), id);
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"s0", L"s2"}));
+}
+
 TEST_F(FormObjectTest, AFullDestinationKeepsTheSourcesItCouldNotTake) {
   AddRects(a, 3);
   Select(a, {0, 1, 2});
