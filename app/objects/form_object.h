@@ -106,8 +106,10 @@ class TFormObject : public platform::ToolWindow {
   // A copy or cut record with a payload is on the clipboard.
   bool ClipboardIsVector();
   // Reads and checks the record against the open documents: its source
-  // window, layer (a vector layer still holding the recorded count) and
-  // objects (in the record's order). False when anything does not hold.
+  // window, layer (a vector layer still holding the recorded count; for
+  // this window's own record the very layer copied from, wherever it now
+  // stands, and *layerIndex its index now) and objects (in the record's
+  // order). False when anything does not hold.
   bool GetClipVector(neet::TClipboardHeader& header, DocumentWindow** child, std::vector<int>& indices,
                      std::vector<neet::CMangaVector*>& objects, int* layerIndex);
   // Clears every cut mark, then marks the objects of a cut record.
@@ -258,6 +260,16 @@ class TFormObject : public platform::ToolWindow {
   // The last ChangeCutState read a cut record: it names its objects by
   // index, so it may stop or start to hold when a list changes.
   bool cutOnClipboard_ = false;
+  // The last record this window wrote and the layer it came from. The
+  // record names the layer by its position only (other running copies read
+  // the same bytes), and layers added or removed below it move it; while
+  // that record is on the clipboard the layer is found by this instead.
+  struct ClipSource {
+    int32_t kind = 0;
+    std::string payload;
+    uintptr_t layer = 0;  // compared with live layers, never followed
+    int layerId = -1;
+  } clipSource_;
 
   QMenuBar* mainMenu_;
   platform::PanelWidget* listHost_;

@@ -42,6 +42,7 @@ void TFormObject::SetClipboard(int mode) {
       if (list.selected(i)) record.indices.push_back(i);
   }
   const std::string payload = BuildVectorClipPayload(record);
+  clipSource_ = {mode, payload, reinterpret_cast<uintptr_t>(layer), layer ? layer->ID() : -1};
   neet::TClipboardHeader header;
   header.kind = mode;
   header.size = int32_t(payload.size());
@@ -79,8 +80,24 @@ bool TFormObject::GetClipVector(neet::TClipboardHeader& header, DocumentWindow**
   for (DocumentWindow* document : MainForm->Documents())
     if (document->ClipboardId() == record.source) source = document;
   neet::CMangaEngine* engine = source ? source->Engine() : nullptr;
-  if (!engine || record.layer >= engine->LayerNum()) return false;
-  const neet::CMangaLayer* layer = engine->LayerAt(record.layer);
+  if (!engine) return false;
+  int at = record.layer;
+  // Our own record: the layer it was copied from wherever it stands now; a
+  // layer deleted or replaced since leaves the record stale. An undo that
+  // rebuilt the layers puts back copies under the old ids, so a layer of the
+  // copied one's id at the recorded place still counts as it.
+  if (header.kind == clipSource_.kind && payload == clipSource_.payload) {
+    const int recorded = at;
+    at = -1;
+    for (int i = 0; i < engine->LayerNum() && at < 0; ++i) {
+      const neet::CMangaLayer* candidate = engine->LayerAt(i);
+      if (reinterpret_cast<uintptr_t>(candidate) == clipSource_.layer && candidate->ID() == clipSource_.layerId)
+        at = i;
+    }
+    const neet::CMangaLayer* there = engine->LayerAt(recorded);
+    if (at < 0 && there && there->ID() == clipSource_.layerId) at = recorded;
+  }
+  const neet::CMangaLayer* layer = engine->LayerAt(at);
   // The layer changed since the copy when its count differs.
   if (!layer || !layer->TypeVector() || layer->Vectors().count() != record.count) return false;
   for (int32_t index : record.indices) {
@@ -90,7 +107,7 @@ bool TFormObject::GetClipVector(neet::TClipboardHeader& header, DocumentWindow**
     objects.push_back(object);
   }
   *child = source;
-  *layerIndex = record.layer;
+  *layerIndex = at;
   return true;
 }
 

@@ -50,12 +50,8 @@ void TMainForm::UndoRedo(int kind) {
   // operation (whose progress window pumps events) would write into
   // tiles that edit is still changing.
   if (neet::EventLocked() || neet::InLongOperation()) return;
-  // A pending transform holds the layer's pixels lifted out of it: a step
-  // applied now would change the layer under them, and the transform's
-  // apply or cancel would then write them into the wrong state. The undo
+  // Refused, among others, while a free transform is pending; the undo
   // window's buttons come here too.
-  if (const neet::CMangaViewFloating* floating = child->View()->floating.get(); floating && floating->TransformMode())
-    return;
   if (kind == neet::undoModeUndo ? !child->CanUndo() : !child->CanRedo()) return;
   int recordKind = -1;
   const int dpi = child->Engine()->Dpi();

@@ -89,9 +89,7 @@ class Items {
 
 TMDIChild* ActiveChild(const TMainForm& form) { return dynamic_cast<TMDIChild*>(form.AC()); }
 
-bool TransformPending(TMDIChild* child) {
-  return child && child->View()->floating && child->View()->floating->TransformMode();
-}
+bool TransformPending(TMDIChild* child) { return child && child->TransformPending(); }
 
 // A document window is active, no long operation shows its progress and no
 // free transform is pending.

@@ -508,7 +508,16 @@ void TMDIChild::CheckCursorInside() {
   cursorInside_ = inside;
 }
 
-bool TMDIChild::CanUndo() { return undo_.CanUndo() && !event_.MousePressed() && event_.pressPoints.empty(); }
+bool TMDIChild::TransformPending() const { return view_.floating && view_.floating->TransformMode(); }
+
+bool TMDIChild::HistoryFree() const {
+  // A pending transform holds the layer's pixels lifted out of it: a step
+  // applied now would change the layer under them, and the transform's
+  // apply or cancel would then write them into the wrong state.
+  return !event_.MousePressed() && event_.pressPoints.empty() && !TransformPending();
+}
+
+bool TMDIChild::CanUndo() { return undo_.CanUndo() && HistoryFree(); }
 
 std::vector<std::wstring> TMDIChild::StrokeDebugLines(const uint32_t (&ms)[neet::CMangaBench::kCount],
                                                       bool waterColour) {
@@ -558,7 +567,7 @@ void TMDIChild::ScrollDebugLog(bool show) {
   if (show && log && log->Shown()) log->UpdateLabel(neet::unicode_to_sjis(ScrollDebugText()));
 }
 
-bool TMDIChild::CanRedo() { return undo_.CanRedo() && !event_.MousePressed() && event_.pressPoints.empty(); }
+bool TMDIChild::CanRedo() { return undo_.CanRedo() && HistoryFree(); }
 
 // ---- Closing ----
 

@@ -131,8 +131,13 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // Notes whether the pointer is over the canvas (less a 2-pixel border).
   void CheckCursorInside();
 
+  // Both false while a press or polygon points or a free transform are
+  // pending (see HistoryFree).
   bool CanUndo() override;
   bool CanRedo() override;
+  // A free transform of the floating selection waits to be applied or
+  // cancelled.
+  bool TransformPending() const;
 
   // Developer output of the stroke timers (as lines) and the scroll cache
   // (as the status line) to the debug log while it is shown and show is
@@ -313,6 +318,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
 
  private:
   explicit TMDIChild(TMainForm& main);
+  // No step may be taken or brought back now.
+  bool HistoryFree() const;
+  // The window, the other windows and the undo window's buttons after the
+  // transform panel applied (flags: what the edit changed) or cancelled.
+  void AfterTransformEnded(int flags);
   // The steps of the form's creation: document, hub, icons, captions.
   void FormCreate();
   void BuildTransformPanel();

@@ -16,6 +16,7 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/mdi_child.h"
+#include "app/windows/form_undo.h"
 
 namespace {
 
@@ -31,12 +32,11 @@ void TMDIChild::ApplyTransform() {
   if (FormDebugLog) FormDebugLog->EndProc();
   // The commit leaves the floating data to the edit; a transform that
   // changed nothing (or a locked layer) must still leave transform mode.
-  if (view_.floating && view_.floating->TransformMode()) {
+  if (TransformPending()) {
     view_.floating->RestoreFloating(core_ ? core_->ActiveLayer() : nullptr);
     view_.floating->EndTransform();
   }
-  FormResize();
-  if (MainForm) MainForm->FormUpdate(flags | update_flags::kLayerList);
+  AfterTransformEnded(flags);
 }
 
 void TMDIChild::CancelTransform() {
@@ -48,8 +48,15 @@ void TMDIChild::CancelTransform() {
       view_.floating->EndTransform();
     }
   }
+  AfterTransformEnded(0);
+}
+
+void TMDIChild::AfterTransformEnded(int flags) {
   FormResize();
-  if (MainForm) MainForm->FormUpdate(update_flags::kLayerList);
+  if (MainForm) MainForm->FormUpdate(flags | update_flags::kLayerList);
+  // The panel's buttons are no menu command: nothing else tells the undo
+  // window that the history is open again (or holds the applied step).
+  if (FormUndo) FormUndo->UpdateControl();
 }
 
 void TMDIChild::TransformRot(bool right) {

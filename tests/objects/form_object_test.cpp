@@ -95,11 +95,12 @@ class FormObjectTest : public ::testing::Test {
     for (int i : indices) list.set_selected(i, true);
     list.objects.set_current(indices.empty() ? 0 : indices.back());
   }
-  static std::vector<std::wstring> Names(TMDIChild* child) {
+  static std::vector<std::wstring> Names(const neet::CMangaLayer* layer) {
     std::vector<std::wstring> names;
-    for (int i = 0; i < List(child).count(); ++i) names.push_back(List(child)[i]->prop.name);
+    for (int i = 0; i < layer->Vectors().count(); ++i) names.push_back(layer->Vectors()[i]->prop.name);
     return names;
   }
+  static std::vector<std::wstring> Names(TMDIChild* child) { return Names(Layer(child)); }
   static std::string LastStep(TMDIChild* child) {
     const neet::TUndoData* step = child->Undo()->NextUndo();
     return step ? step->name : std::string();
@@ -220,6 +221,74 @@ TEST_F(FormObjectTest, CutInOneDocumentPastedInAnotherRecordsTheSourceLayer) {
   Redo(b);
   EXPECT_EQ(source->Vectors().count(), 2);
   EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"1"}));
+}
+
+// The record names its layer by position: layers removed below it since
+// must send neither the paste nor the cut to whichever layer now stands
+// there, even one holding as many objects.
+TEST_F(FormObjectTest, PasteFindsTheSourceLayerAfterTheStackChanged) {
+  struct Case {
+    const char* what;
+    bool cut;
+    int removed;  // 0: the layer below the source, 1: the source itself
+    std::vector<std::wstring> pasted;
+    std::vector<std::wstring> leftInSource;  // when it is still there
+  };
+  const Case cases[] = {
+      {"copy, a layer below removed", false, 0, {L"s0", L"s2"}, {L"s0", L"s1", L"s2"}},
+      {"cut, a layer below removed", true, 0, {L"s0", L"s2"}, {L"s1"}},
+      {"cut, the source removed", true, 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMDIChild* doc = main.CreateDocument(300, 200, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    for (const wchar_t* prefix : {L"b", L"s", L"t"}) {
+      if (std::wstring(prefix) != L"b") ASSERT_NE(doc->Core()->AddLayerVector(nullptr, false), nullptr);
+      AddRects(doc, 3);
+      for (int i = 0; i < 3; ++i) List(doc)[i]->prop.name = prefix + std::to_wstring(i);
+    }
+    doc->Core()->SetActive(1);
+    Select(doc, {0, 2});
+    Activate(doc);
+    c.cut ? object.SetClipboardCut() : object.SetClipboardCopy();
+    const neet::CMangaLayer* top = doc->Core()->LayerAt(2);
+    doc->Core()->RemoveLayer(c.removed);
+    ASSERT_EQ(doc->Core()->LayerAt(1), top) << "the position now names a layer of as many objects";
+    List(b).clear();
+    Activate(b);
+    object.PasteClipboard();
+    EXPECT_EQ(Names(b), c.pasted);
+    EXPECT_EQ(Names(top), (std::vector<std::wstring>{L"t0", L"t1", L"t2"}));
+    if (c.removed == 0) EXPECT_EQ(Names(doc->Core()->LayerAt(0)), c.leftInSource);
+    if (c.cut && c.removed == 0) {
+      EXPECT_EQ(LastStep(doc), "Cut Vector");
+      EXPECT_EQ(doc->Undo()->NextUndo()->param1, 0) << "the source's index now";
+    }
+    EXPECT_EQ(object.ClipboardIsVector(), !c.cut) << "a pasted cut or a stale record is emptied";
+    doc->Core()->SetEdited(false);
+  }
+}
+
+TEST_F(FormObjectTest, AStackRebuiltByUndoKeepsTheCopyPastable) {
+  AddRects(a, 3);
+  for (int i = 0; i < 3; ++i) List(a)[i]->prop.name = L"s" + std::to_wstring(i);
+  Select(a, {0, 2});
+  Activate(a);
+  object.SetClipboardCopy();
+  // What the undo of a whole-document step does: the layer is put back as a
+  // copy under its old id (made while the old one lives, so the copy cannot
+  // take its address).
+  neet::CMangaEngine& engine = *a->Core();
+  const int at = engine.ActiveIndex();
+  const neet::CMangaLayer* before = engine.LayerAt(at);
+  const int id = before->ID();
+  ASSERT_NE(engine.AddLayer(at - 1, before), nullptr);
+  engine.RemoveLayer(at + 1);
+  ASSERT_NE(engine.LayerAt(at), before);
+  ASSERT_EQ(engine.LayerAt(at)->ID(), id);
+  Activate(b);
+  object.PasteClipboard();
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"s0", L"s2"}));
 }
 
 TEST_F(FormObjectTest, AFullDestinationKeepsTheSourcesItCouldNotTake) {

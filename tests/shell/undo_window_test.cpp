@@ -7,6 +7,7 @@
 #include "engine/document/manga_vector.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/view/manga_view_floating.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -27,6 +29,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_koma_div.h"
 #include "app/windows/form_undo.h"
+#include "platform/qt/action_list.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
 #include "platform/qt/window_placement.h"
@@ -96,6 +99,43 @@ TEST_F(UndoWindowTest, ButtonsFollowTheHistoryAndActOnThePress) {
   EXPECT_EQ(child->Undo()->EditCount(), edits - 2);
   Press(undo.ToolButtonRedo(), Qt::MiddleButton);
   EXPECT_EQ(child->Undo()->EditCount(), edits - 1);
+}
+
+// A pending free transform refuses undo, and the Edit menu shows it: so do
+// the buttons, until the transform panel's own buttons end it.
+TEST_F(UndoWindowTest, ButtonsWaitForAPendingTransformAsTheMenuDoes) {
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  child->Engine()->ActiveLayer()->Image32().PixelSet(10, 10, neet::TBpp32{1, 2, 3, 255});
+  child->Engine()->ActiveLayer()->OnUpdate();
+  child->Undo()->Clear();
+  form.DoSelect(0);
+  form.DoSelect(1);
+  Press(undo.ToolButtonUndo(), Qt::LeftButton);
+  QAction* menuUndo = form.findChild<QAction*>(QStringLiteral("EditUndoItem"));
+  QAction* menuRedo = form.findChild<QAction*>(QStringLiteral("EditRedoItem"));
+  ASSERT_TRUE(menuUndo && menuRedo);
+  for (const bool apply : {false, true}) {
+    SCOPED_TRACE(apply ? "applied" : "cancelled");
+    form.Action(QStringLiteral("ActionSelectTransform"))->Execute(nullptr);
+    ASSERT_TRUE(child->View()->floating->TransformMode());
+    form.EditItemClick();
+    EXPECT_FALSE(menuUndo->isEnabled());
+    EXPECT_FALSE(menuRedo->isEnabled());
+    EXPECT_FALSE(undo.ToolButtonUndo()->isEnabled());
+    EXPECT_FALSE(undo.ToolButtonRedo()->isEnabled());
+    const int steps = child->Undo()->Count();
+    Press(undo.ToolButtonUndo(), Qt::LeftButton);
+    EXPECT_EQ(child->Undo()->Count(), steps);
+    if (apply) {
+      child->View()->floating->SetTransformRot(0.5);
+      child->BitBtnOk->setEnabled(true);
+    }
+    (apply ? child->BitBtnOk : child->BitBtnCancel)->click();
+    ASSERT_FALSE(child->View()->floating->TransformMode());
+    EXPECT_TRUE(undo.ToolButtonUndo()->isEnabled());
+    // The applied transform is a new step: nothing is left to redo.
+    EXPECT_EQ(undo.ToolButtonRedo()->isEnabled(), !apply);
+  }
 }
 
 TEST_F(UndoWindowTest, ButtonsFollowTheDocumentThatBecomesActive) {
