@@ -151,6 +151,13 @@ void ThumbnailSize(int canvasWidth, int canvasHeight, int thumbWidth, int& w, in
   h = std::clamp(fit.h, 1, side);
 }
 
+std::wstring DocumentFolder(const std::wstring& path) { return path.substr(0, path.rfind(L'/') + 1); }
+
+std::wstring DocumentBaseName(const std::wstring& path) {
+  const std::wstring name = path.substr(path.rfind(L'/') + 1);
+  return name.substr(0, name.rfind(L'.'));
+}
+
 std::wstring SafeFolderName(const std::wstring& name, const std::wstring& fallback) {
   return neet::IsBareFileName(name) ? name : fallback;
 }

@@ -67,6 +67,12 @@ std::wstring DayTimeFilename();
 // least 1.
 void ThumbnailSize(int canvasWidth, int canvasHeight, int thumbWidth, int& w, int& h);
 
+// The folder of a document's path, up to and including its last '/', and
+// its base name (the file name without its extension). Only '/' separates
+// here: on this system a '\' is part of a file name.
+std::wstring DocumentFolder(const std::wstring& path);
+std::wstring DocumentBaseName(const std::wstring& path);
+
 // A folder name from the settings, or the fallback when it is not a plain
 // name (a path, "..", empty).
 std::wstring SafeFolderName(const std::wstring& name, const std::wstring& fallback);

@@ -523,6 +523,39 @@ TEST_F(SaveTest, ThumbnailBesideOrInItsFolder) {
   }
 }
 
+// A '\' is part of a Linux file name: what goes beside the document lands
+// in the document's own folder, named after all of its name.
+TEST_F(SaveTest, BackslashInADocumentsNameStaysInItsName) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = true;
+  form.MainConfig.thumbFolderName = L"_thumb_";
+  form.MainConfig.textSave = true;
+  TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A"}));
+  const std::wstring path = Temp("ink\\page.zrp");
+  for (int save = 0; save < 2; ++save) {
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true)) << save;
+  }
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_TRUE(fs::exists(TempUtf8("_thumb_/ink\\page.png")));
+  EXPECT_TRUE(fs::exists(TempUtf8("ink\\page_t.txt")));
+  ASSERT_EQ(CountFiles(TempUtf8("_backup_")), 1u);
+  EXPECT_EQ(fs::directory_iterator(TempUtf8("_backup_"))->path().filename().string().rfind("ink\\page_", 0), 0u);
+  EXPECT_EQ(form.MRUFolders.Entry(0), Temp(""));
+  // Nothing else beside the document: no folder named after a part of it.
+  EXPECT_EQ(CountFiles(tmp_.path().toStdString()), 4u);
+
+  // Save As proposes the whole name in the document's folder.
+  dialogs.answers.push_back({false, {}, 0});
+  EXPECT_FALSE(child->SaveProject());
+  ASSERT_EQ(dialogs.saved.size(), 1u);
+  EXPECT_EQ(dialogs.saved[0].fileName, L"ink\\page");
+  EXPECT_EQ(dialogs.saved[0].initialFolder, Temp(""));
+}
+
 TEST_F(SaveTest, TextFileHoldsEveryTextLineAsUtf16) {
   form.MainConfig.textSave = true;
   TMDIChild* child = NewDocument(64, 64, neet::layerType32);
