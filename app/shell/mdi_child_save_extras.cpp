@@ -10,6 +10,7 @@
 #include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
+#include "engine/base/text_encoding.h"
 #include "engine/document/document_preview.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
@@ -24,9 +25,11 @@ constexpr int kChildStrBackupFailed = 3;
 constexpr const wchar_t* kBackupFolderDefault = L"_backup_";
 constexpr const wchar_t* kThumbFolderDefault = L"_thumb_";
 
-// A file beside the document (or in a folder beside it) named after it.
+// A file beside the document (or in a folder beside it) named after it:
+// its base name, shortened when a long one would pass the name limit.
 std::wstring NamedAfter(const std::wstring& path, const std::wstring& suffix) {
-  return export_rules::DocumentBaseName(path) + suffix;
+  return export_rules::FitBaseName(export_rules::DocumentBaseName(path), neet::unicode_to_utf8(suffix).size()) +
+         suffix;
 }
 
 }  // namespace
@@ -52,7 +55,8 @@ bool TMDIChild::BackupAuto(const std::wstring& path, const std::wstring& ext) {
   if (ext == L".zri") sources.push_back({neet::ChangeFileExt(path, L".zribin"), L".zribin"});
   else if (ext != L".zrp") return false;
   // Two saves within one second share a stamp: the second gets "_2".
-  const std::wstring base = export_rules::DocumentBaseName(path) + L"_" + DayTimeFilename();
+  const std::wstring base =
+      export_rules::BackupBaseName(export_rules::DocumentBaseName(path), DayTimeFilename(), sources);
   if (!export_rules::CopyToFreeNames(sources, folder, base)) {
     neet::ShowDialog(nullptr, ChildStr(kChildStrBackupFailed), neet::DT_EXCLAMATION, neet::DB_OK);
     return false;

@@ -3,6 +3,7 @@
 // files written beside a layered save.
 #include "engine/base/document_lock.h"
 #include "engine/base/file_access.h"
+#include "engine/base/text_encoding.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_vector.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -520,6 +522,56 @@ TEST_F(SaveTest, ThumbnailBesideOrInItsFolder) {
     ASSERT_TRUE(neet::LoadImageAuto(&thumb, Temp(c.file), L".png", nullptr));
     EXPECT_EQ(thumb.Width(), c.tw);
     EXPECT_EQ(thumb.Height(), c.th);
+  }
+}
+
+// A name near the file system's limit: every layered save goes through,
+// and its backups, thumbnail and text file get names that fit, begin like
+// the document's and keep a backup and its companion a pair.
+TEST_F(SaveTest, LongNamedLayeredDocumentKeepsItsBackupsThumbnailAndText) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = false;
+  form.MainConfig.textSave = true;
+  std::wstring stem;
+  for (int i = 0; i < 82; ++i) stem += L'\u6F2B';  // 246 bytes in UTF-8
+  const std::string start = neet::unicode_to_utf8(stem.substr(0, 30));
+  TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A"}));
+  const std::wstring path = Temp("") + stem + L".zri";
+  for (int save = 0; save < 3; ++save) {
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true)) << save;
+  }
+  // The longest single-file name leaves no room for "_t.png" either.
+  Touch(child);
+  ASSERT_TRUE(child->SaveProject((Temp("") + stem + L"wxyz.zrp").c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  std::vector<std::string> beside, backups;
+  for (const auto& e : fs::directory_iterator(tmp_.path().toStdString())) beside.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(TempUtf8("_backup_"))) backups.push_back(e.path().filename());
+  std::sort(beside.begin(), beside.end());
+  std::sort(backups.begin(), backups.end());
+  ASSERT_EQ(beside.size(), 8u);  // both documents, the backup folder, thumbnails, texts
+  const auto endsWith = [](const std::string& name, const std::string& tail) {
+    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  for (const char* tail : {"_t.png", "_t.txt"})
+    EXPECT_EQ(std::count_if(beside.begin(), beside.end(), [&](const std::string& n) { return endsWith(n, tail); }), 2);
+  // Two pairs: the first save had nothing to back up.
+  ASSERT_EQ(backups.size(), 4u);
+  for (size_t i = 0; i < backups.size(); i += 2) {
+    EXPECT_TRUE(endsWith(backups[i], ".zri")) << backups[i];
+    EXPECT_EQ(backups[i] + "bin", backups[i + 1]);
+  }
+  for (const std::string& name : beside) {
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.rfind(start, 0), name[0] == '_' ? std::string::npos : 0u) << name;
+  }
+  for (const std::string& name : backups) {
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.rfind(start, 0), 0u) << name;
   }
 }
 
