@@ -14,6 +14,7 @@
 #include "engine/document/document_preview.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/files/zri_writer.h"
 #include "engine/image/png_writer.h"
 
 #include "app/shell/export_rules.h"
@@ -52,7 +53,8 @@ bool TMDIChild::BackupAuto(const std::wstring& path, const std::wstring& ext) {
                               export_rules::SafeFolderName(config.autoBackupFolderName, kBackupFolderDefault);
   neet::NCreateFolder(folder);
   std::vector<export_rules::BackupSource> sources{{path, ext}};
-  if (ext == L".zri") sources.push_back({neet::ChangeFileExt(path, L".zribin"), L".zribin"});
+  // Through a link the save writes the companion where the link points.
+  if (ext == L".zri") sources.push_back({neet::ZRICompanionPath(neet::WriteTargetPath(path)), L".zribin"});
   else if (ext != L".zrp") return false;
   // Two saves within one second share a stamp: the second gets "_2".
   const std::wstring base =

@@ -498,6 +498,22 @@ TEST_F(SaveTest, MissingCompanionReportsTheBackupAndStillSaves) {
   EXPECT_TRUE(fs::exists(TempUtf8("page.zribin")));
 }
 
+// Saved through a link, the document's companion is where the link points;
+// the backup takes it from there, as the save writes it there.
+TEST_F(SaveTest, BackupThroughALinkTakesTheCompanionWhereTheLinkPoints) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  fs::create_directory(TempUtf8("real"));
+  fs::create_symlink(TempUtf8("real/page.zri"), TempUtf8("page.zri"));
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  for (int save = 0; save < 2; ++save) {
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp("page.zri").c_str(), true)) << save;
+  }
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(CountFiles(TempUtf8("_backup_")), 2u);
+}
+
 TEST_F(SaveTest, ThumbnailBesideOrInItsFolder) {
   form.MainConfig.thumbSave = true;
   form.MainConfig.thumbWidth = 256;
