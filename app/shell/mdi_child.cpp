@@ -560,6 +560,11 @@ void TMDIChild::ScrollDebugLog(bool show) {
 
 bool TMDIChild::CanRedo() { return undo_.CanRedo() && !event_.MousePressed() && event_.pressPoints.empty(); }
 
+void TMDIChild::MarkHeldOnlyHere() {
+  core_->SetEdited(true);
+  undo_.MarkChangedOutside();
+}
+
 // ---- Closing ----
 
 void TMDIChild::closeEvent(QCloseEvent* event) {

@@ -149,10 +149,7 @@ void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {
   // document is someone else's.
   if (child && child->Core()) {
     if (neet::CMangaLayer* layer = child->Core()->ActiveLayer()) layer->SetName(Str(kMainStrFromClipboard));
-    // The picture is in no file yet, and its history holds no step: closing
-    // must still ask, or the picture is lost.
-    child->Core()->SetEdited(true);
-    child->Undo()->MarkChangedOutside();
+    child->MarkHeldOnlyHere();
     RefreshAll();
   }
   AfterSelectMenu();
