@@ -3,6 +3,7 @@
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/file_ops.h"
+#include "engine/base/stale_work_files.h"
 #include "engine/base/system_services.h"
 #include "engine/base/text_encoding.h"
 #include "engine/document/manga_engine.h"
@@ -58,6 +59,9 @@ constexpr unsigned long kNetworkMagic[] = {
 };
 
 std::string Utf8(const std::wstring& path) { return neet::unicode_to_utf8(path); }
+
+// CopyToFreeNames gives up after this many names of one base.
+constexpr int kFreeNameTries = 10000;
 
 }  // namespace
 
@@ -151,6 +155,17 @@ void ThumbnailSize(int canvasWidth, int canvasHeight, int thumbWidth, int& w, in
   h = std::clamp(fit.h, 1, side);
 }
 
+std::wstring DocumentFolder(const std::wstring& path) { return path.substr(0, path.rfind(L'/') + 1); }
+
+std::wstring DocumentBaseName(const std::wstring& path) {
+  const std::wstring name = path.substr(path.rfind(L'/') + 1);
+  return name.substr(0, name.rfind(L'.'));
+}
+
+std::wstring FitBaseName(const std::wstring& base, size_t reserve) {
+  return neet::utf8_to_unicode(neet::FitFileName(Utf8(base), reserve));
+}
+
 std::wstring SafeFolderName(const std::wstring& name, const std::wstring& fallback) {
   return neet::IsBareFileName(name) ? name : fallback;
 }
@@ -217,7 +232,7 @@ bool MayReplaceFile(const std::wstring& path) {
 bool CopyToFreeNames(const std::vector<BackupSource>& sources, const std::wstring& folder,
                      const std::wstring& base) {
   const std::wstring dir = neet::AddFolderDelimiter(folder);
-  for (int n = 1; n < 10000; ++n) {
+  for (int n = 1; n < kFreeNameTries; ++n) {
     const std::wstring stem = dir + base + (n == 1 ? std::wstring() : L"_" + std::to_wstring(n));
     bool taken = false;
     for (const BackupSource& s : sources) taken = taken || neet::IsFileExists(stem + s.ext);
@@ -227,6 +242,15 @@ bool CopyToFreeNames(const std::vector<BackupSource>& sources, const std::wstrin
     return true;
   }
   return false;
+}
+
+std::wstring BackupBaseName(const std::wstring& documentBase, const std::wstring& stamp,
+                            const std::vector<BackupSource>& sources) {
+  const std::wstring tail = L"_" + stamp;
+  size_t ext = 0;
+  for (const BackupSource& s : sources) ext = std::max(ext, Utf8(s.ext).size());
+  const size_t suffix = Utf8(L"_" + std::to_wstring(kFreeNameTries - 1)).size();
+  return FitBaseName(documentBase, Utf8(tail).size() + suffix + ext) + tail;
 }
 
 }  // namespace export_rules

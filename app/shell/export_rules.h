@@ -4,6 +4,7 @@
 // asked, whether a flattened document may keep transparency, the sizes and
 // names of what is written beside a saved document, and the memory and
 // drive checks made before writing. No Qt.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -67,6 +68,16 @@ std::wstring DayTimeFilename();
 // least 1.
 void ThumbnailSize(int canvasWidth, int canvasHeight, int thumbWidth, int& w, int& h);
 
+// The folder of a document's path, up to and including its last '/', and
+// its base name (the file name without its extension). Only '/' separates
+// here: on this system a '\' is part of a file name.
+std::wstring DocumentFolder(const std::wstring& path);
+std::wstring DocumentBaseName(const std::wstring& path);
+
+// base, shortened when needed (neet::FitFileName) so that reserve more
+// bytes after it still fit one file name.
+std::wstring FitBaseName(const std::wstring& base, size_t reserve);
+
 // A folder name from the settings, or the fallback when it is not a plain
 // name (a path, "..", empty).
 std::wstring SafeFolderName(const std::wstring& name, const std::wstring& fallback);
@@ -103,5 +114,10 @@ struct BackupSource {
 };
 bool CopyToFreeNames(const std::vector<BackupSource>& sources, const std::wstring& folder,
                      const std::wstring& base);
+// The base handed to CopyToFreeNames for a backup: the document's base name
+// + "_" + stamp, the base name shortened (FitBaseName) so that the suffix
+// CopyToFreeNames may add and the longest extension of sources still fit.
+std::wstring BackupBaseName(const std::wstring& documentBase, const std::wstring& stamp,
+                            const std::vector<BackupSource>& sources);
 
 }  // namespace export_rules

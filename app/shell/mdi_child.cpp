@@ -569,6 +569,11 @@ void TMDIChild::ScrollDebugLog(bool show) {
 
 bool TMDIChild::CanRedo() { return undo_.CanRedo() && HistoryFree(); }
 
+void TMDIChild::MarkHeldOnlyHere() {
+  core_->SetEdited(true);
+  undo_.MarkChangedOutside();
+}
+
 // ---- Closing ----
 
 void TMDIChild::closeEvent(QCloseEvent* event) {

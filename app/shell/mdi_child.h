@@ -138,6 +138,10 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // A free transform of the floating selection waits to be applied or
   // cancelled.
   bool TransformPending() const;
+  // A document made from a picture that is in no file (the clipboard, a
+  // flattened copy): its history holds no step, yet closing must ask, or
+  // the picture is lost.
+  void MarkHeldOnlyHere();
 
   // Developer output of the stroke timers (as lines) and the scroll cache
   // (as the status line) to the debug log while it is shown and show is

@@ -158,7 +158,8 @@ bool TMDIChild::SaveProject(const wchar_t* path, bool addToRecent, bool* cancell
 
 bool TMDIChild::SaveProject(bool* cancelled) {
   const std::wstring& title = core_->Title();
-  const std::wstring folder = title == neet::CMangaCore::kDefaultTitle ? std::wstring() : neet::GetFileFolder(title);
+  const std::wstring folder =
+      title == neet::CMangaCore::kDefaultTitle ? std::wstring() : export_rules::DocumentFolder(title);
   return SaveProjectFolder(folder, cancelled);
 }
 
@@ -170,7 +171,7 @@ bool TMDIChild::SaveProjectFolder(const std::wstring& folder, bool* cancelled) {
   request.filter = export_rules::SaveFilter();
   request.defaultExt = L"zrp";
   request.overwritePrompt = true;
-  request.fileName = neet::ChangeFileExt(neet::GetFileName(title), L"");
+  request.fileName = export_rules::DocumentBaseName(title);
   if (!untitled) request.filterIndex = export_rules::FilterIndexOf(LowerExt(title));
   request.initialFolder = !folder.empty() ? folder : neet::GetFileFolder(main_.MainConfig.lastSaveFile);
   std::wstring file;
@@ -205,7 +206,7 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
   if (!core_) return false;
   view_.sc.ClearScrollCache();
   if (!CheckDriveAlive(path)) {
-    neet::ShowDialog(nullptr, L"Access Failed\n\n" + neet::GetFileFolder(path), neet::DT_EXCLAMATION,
+    neet::ShowDialog(nullptr, L"Access Failed\n\n" + export_rules::DocumentFolder(path), neet::DT_EXCLAMATION,
                      neet::DB_OK);
     if (cancelled) *cancelled = true;
     return false;
@@ -399,7 +400,7 @@ void TMDIChild::AfterExport(const std::wstring& path, bool addToRecent, bool fla
   }
   if (addToRecent) {
     main_.MRUFiles.Add(path);
-    main_.MRUFolders.Add(neet::GetFileFolder(path));
+    main_.MRUFolders.Add(export_rules::DocumentFolder(path));
   }
   // A page of the open project shows its new thumbnail.
   if (FormProject) FormProject->UpdateThumb(path);

@@ -10,9 +10,11 @@
 #include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
+#include "engine/base/text_encoding.h"
 #include "engine/document/document_preview.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/files/zri_writer.h"
 #include "engine/image/png_writer.h"
 
 #include "app/shell/export_rules.h"
@@ -24,15 +26,19 @@ constexpr int kChildStrBackupFailed = 3;
 constexpr const wchar_t* kBackupFolderDefault = L"_backup_";
 constexpr const wchar_t* kThumbFolderDefault = L"_thumb_";
 
-// The document's base name: its file name without extension.
-std::wstring BaseName(const std::wstring& path) { return neet::ChangeFileExt(neet::GetFileName(path), L""); }
+// A file beside the document (or in a folder beside it) named after it:
+// its base name, shortened when a long one would pass the name limit.
+std::wstring NamedAfter(const std::wstring& path, const std::wstring& suffix) {
+  return export_rules::FitBaseName(export_rules::DocumentBaseName(path), neet::unicode_to_utf8(suffix).size()) +
+         suffix;
+}
 
 }  // namespace
 
 bool TMDIChild::CheckDriveAlive(const std::wstring& path) {
   // Local folders fail in the writer, which reports it; only a network
   // folder, which may hang or refuse late, is probed first.
-  const std::wstring folder = neet::GetFileFolder(path);
+  const std::wstring folder = export_rules::DocumentFolder(path);
   if (!export_rules::IsNetworkFolder(folder)) return true;
   neet::CWaitCursorScope wait;
   return export_rules::ProbeFolderWritable(folder, neet::NTick());
@@ -43,14 +49,17 @@ std::wstring TMDIChild::DayTimeFilename() { return export_rules::DayTimeFilename
 bool TMDIChild::BackupAuto(const std::wstring& path, const std::wstring& ext) {
   const CMainConfig& config = main_.MainConfig;
   if (!config.autoBackup || !neet::IsFileExists(path)) return false;
-  const std::wstring folder = neet::GetFileFolder(path) +
+  const std::wstring folder = export_rules::DocumentFolder(path) +
                               export_rules::SafeFolderName(config.autoBackupFolderName, kBackupFolderDefault);
   neet::NCreateFolder(folder);
   std::vector<export_rules::BackupSource> sources{{path, ext}};
-  if (ext == L".zri") sources.push_back({neet::ChangeFileExt(path, L".zribin"), L".zribin"});
+  // Through a link the save writes the companion where the link points.
+  if (ext == L".zri") sources.push_back({neet::ZRICompanionPath(neet::WriteTargetPath(path)), L".zribin"});
   else if (ext != L".zrp") return false;
   // Two saves within one second share a stamp: the second gets "_2".
-  if (!export_rules::CopyToFreeNames(sources, folder, BaseName(path) + L"_" + DayTimeFilename())) {
+  const std::wstring base =
+      export_rules::BackupBaseName(export_rules::DocumentBaseName(path), DayTimeFilename(), sources);
+  if (!export_rules::CopyToFreeNames(sources, folder, base)) {
     neet::ShowDialog(nullptr, ChildStr(kChildStrBackupFailed), neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
@@ -68,12 +77,12 @@ bool TMDIChild::SaveThumbAuto(const std::wstring& path) {
   neet::DrawThumbnail(*core_, &thumbnail);
   std::wstring file;
   if (config.thumbFolder) {
-    const std::wstring folder = neet::GetFileFolder(path) +
+    const std::wstring folder = export_rules::DocumentFolder(path) +
                                 export_rules::SafeFolderName(config.thumbFolderName, kThumbFolderDefault);
     neet::NCreateFolder(folder);
-    file = neet::AddFolderDelimiter(folder) + BaseName(path) + L".png";
+    file = neet::AddFolderDelimiter(folder) + NamedAfter(path, L".png");
   } else {
-    file = neet::GetFileFolder(path) + BaseName(path) + L"_t.png";
+    file = export_rules::DocumentFolder(path) + NamedAfter(path, L"_t.png");
   }
   // A thumbnail that cannot be written does not make the save fail; a file
   // of its name marked read-only is kept, as the system keeps it.
@@ -88,7 +97,7 @@ void TMDIChild::SaveTextAuto(const std::wstring& path) {
   // Without text an earlier file stays as it was.
   if (!any) return;
   const std::string bytes = export_rules::TextFileBytes(text);
-  const std::wstring name = neet::GetFileFolder(path) + BaseName(path) + L"_t.txt";
+  const std::wstring name = export_rules::DocumentFolder(path) + NamedAfter(path, L"_t.txt");
   neet::CFileSeek file;
   if (!export_rules::MayReplaceFile(name) || !file.OpenWrite(name)) return;
   file.WriteBlock(bytes.data(), bytes.size());

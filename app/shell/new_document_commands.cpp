@@ -149,6 +149,7 @@ void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {
   // document is someone else's.
   if (child && child->Core()) {
     if (neet::CMangaLayer* layer = child->Core()->ActiveLayer()) layer->SetName(Str(kMainStrFromClipboard));
+    child->MarkHeldOnlyHere();
     RefreshAll();
   }
   AfterSelectMenu();

@@ -24,6 +24,7 @@
 #include "app/shell/canvas_commands.h"
 #include "app/shell/command_rules.h"
 #include "app/shell/main_form.h"
+#include "app/shell/mdi_child.h"
 #include "app/windows/form_rasterize_option.h"
 
 namespace {
@@ -81,7 +82,9 @@ void RenderNew() {
   const int result = RenderBase(colour, grey, &dpi);
   auto* shell = dynamic_cast<TMainForm*>(MainForm);
   if (result == -1 || !shell) return;
-  shell->CreateNewChild(result == 32 ? &colour : nullptr, result == 8 ? &grey : nullptr, nullptr, dpi);
+  if (TMDIChild* child =
+          shell->CreateNewChild(result == 32 ? &colour : nullptr, result == 8 ? &grey : nullptr, nullptr, dpi))
+    child->MarkHeldOnlyHere();
   MainForm->RefreshAll();
 }
 

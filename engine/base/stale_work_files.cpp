@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <zlib.h>
+
 namespace neet {
 
 namespace {
@@ -53,14 +55,19 @@ bool ProcessGone(uint32_t pid) {
   return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-// The part of target's file name its work files begin with: all of it,
-// or as much as leaves room for WorkFileSuffix within NAME_MAX bytes.
-std::string WorkFileStem(const std::string& name) {
-  const size_t room = NAME_MAX - (sizeof kFilePart - 1) - 2 * kPidDigits;
+// The beginning of name of at most room bytes.
+std::string CutName(const std::string& name, size_t room) {
   size_t cut = std::min(name.size(), room);
   // A UTF-8 sequence is never split: its continuation bytes go with it.
   while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
   return name.substr(0, cut);
+}
+
+// The part of target's file name its work files begin with: all of it,
+// or as much as leaves room for WorkFileSuffix within NAME_MAX bytes.
+// Their process id and counter keep them apart.
+std::string WorkFileStem(const std::string& name) {
+  return CutName(name, NAME_MAX - (sizeof kFilePart - 1) - 2 * kPidDigits);
 }
 
 bool OwnEntry(const std::filesystem::path& p, bool folder) {
@@ -78,6 +85,21 @@ std::string WorkFileSuffix(uint32_t counter) {
 std::string WorkFilePath(const std::string& target, uint32_t counter) {
   const size_t start = target.find_last_of('/') + 1;  // 0 without a folder
   return target.substr(0, start) + WorkFileStem(target.substr(start)) + WorkFileSuffix(counter);
+}
+
+std::string FitFileName(const std::string& name, size_t reserve) {
+  if (name.size() + reserve <= NAME_MAX) return name;
+  // A fixed checksum, not std::hash: the name must come out the same in the
+  // next run, which looks for the file again.
+  const uint32_t sum = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(name.data()), uInt(name.size())));
+  const std::string tail = "~" + Hex8(sum);
+  const size_t taken = reserve + tail.size();
+  return CutName(name, taken < NAME_MAX ? NAME_MAX - taken : 0) + tail;
+}
+
+std::string FitFilePath(const std::string& target, const std::string& suffix) {
+  const size_t start = target.find_last_of('/') + 1;  // 0 without a folder
+  return target.substr(0, start) + FitFileName(target.substr(start), suffix.size()) + suffix;
 }
 
 void RemoveStaleWorkFiles(const std::string& target) {

@@ -8,6 +8,7 @@
 // document. Each name carries the id of the process that made it, so the
 // next save can tell a dead save's leftovers from the work of a save still
 // running in another program, and remove only the former.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,16 @@ std::string WorkFileSuffix(uint32_t counter);
 // together would pass the file system's name limit, so that a document of
 // a long name can still be saved.
 std::string WorkFilePath(const std::string& target, uint32_t counter);
+
+// name, to be followed by reserve more bytes in one file name: unchanged
+// when both fit the file system's name limit; otherwise cut on a character
+// boundary and ended by "~" and 8 hex digits of a checksum of the whole
+// name, so that two long names that begin alike stay apart.
+std::string FitFileName(const std::string& name, size_t reserve);
+
+// target + suffix, target's file name fitted to leave room for suffix
+// (FitFileName).
+std::string FitFilePath(const std::string& target, const std::string& suffix);
 
 // Removes the work files of target (WorkFilePath) of processes that no
 // longer run: regular files of this user only, never a link or a folder.

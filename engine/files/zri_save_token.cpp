@@ -9,6 +9,8 @@
 
 #include "engine/base/chunk_container.h"
 #include "engine/base/file_access.h"
+#include "engine/base/stale_work_files.h"
+#include "engine/base/text_encoding.h"
 #include "engine/base/xml_helpers.h"
 
 namespace neet {
@@ -48,9 +50,13 @@ std::string ZRIChunkToken(const CPackerDecode& chunks) {
   return TokenOf(header, payload);
 }
 
+std::wstring ZRIPreviousPath(const std::wstring& companionPath) {
+  return utf8_to_unicode(FitFilePath(FileSystemPath(companionPath), ".previous"));
+}
+
 bool RecoverZRIPair(const std::wstring& xmlPath, const std::wstring& companionPath) {
   namespace fs = std::filesystem;
-  const std::wstring previousPath = companionPath + L".previous";
+  const std::wstring previousPath = ZRIPreviousPath(companionPath);
   const fs::path previous(FileSystemPath(previousPath));
   std::error_code ec;
   if (!fs::exists(previous, ec)) return false;

@@ -18,8 +18,13 @@ std::string NewZRISaveToken();
 // The token of a loaded companion, or empty when it has none.
 std::string ZRIChunkToken(const CPackerDecode& chunks);
 
+// The name the old companion is kept under while a save replaces it:
+// "COMPANION.previous", the companion's name shortened to fit when needed
+// (FitFilePath).
+std::wstring ZRIPreviousPath(const std::wstring& companionPath);
+
 // Puts back the pair a killed save left mixed: when the companion's token
-// differs from the XML file's and "COMPANION.previous" (the old companion,
+// differs from the XML file's and ZRIPreviousPath (the old companion,
 // kept by the save until the XML file was in place) carries the XML file's
 // token, that file replaces the companion. True when the pair at the paths
 // was put back.

@@ -230,7 +230,7 @@ bool WriteLayer(XMLElement* layers, CMangaLayer& layer, int index, CPackerEncode
 bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& companionPath) {
   namespace fs = std::filesystem;
   const fs::path target(FileSystemPath(companionPath));
-  const fs::path aside(FileSystemPath(companionPath) + ".previous");
+  const fs::path aside(FileSystemPath(ZRIPreviousPath(companionPath)));
   std::error_code ec;
   const bool hadOld = fs::exists(fs::symlink_status(target, ec));
   if (hadOld) {

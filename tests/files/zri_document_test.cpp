@@ -19,6 +19,7 @@
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/packed_tile.h"
 #include "engine/files/zri_reader.h"
+#include "engine/files/zri_save_token.h"
 #include "engine/files/packed_tile.h"
 #include "engine/files/zri_writer.h"
 #include "engine/image/mipmap.h"
@@ -539,6 +540,41 @@ TEST(ZRIDocument, MixedPairsAreRefusedAndAKilledSaveIsUndone) {
   CMangaEngine read(nullptr, nullptr);
   ASSERT_TRUE(Open(read, s));
   EXPECT_EQ(read.LayerAt(0)->Image32().PixelGet(1, 1).r, 30);
+}
+
+// A name close to the file system's limit leaves no room to keep the old
+// companion as "<companion>.previous": its aside name is shortened, stays
+// apart from that of another long name that begins alike, and is found
+// again after a killed save.
+TEST(ZRIDocument, LongNamesSaveAgainAndAKilledSaveIsUndone) {
+  const std::string stem(240, 'n');  // + ".zribin" + ".previous" passes 255
+  Saved s;
+  s.xml = s.dir.file(stem + "a.zri");
+  s.bin = s.dir.file(stem + "a.zribin");
+  const std::wstring previous = ZRIPreviousPath(W(s.bin));
+  const std::string previousName = std::filesystem::path(FileSystemPath(previous)).filename().string();
+  EXPECT_LE(previousName.size(), 255u);
+  EXPECT_NE(previous, ZRIPreviousPath(W(s.dir.file(stem + "b.zribin"))));
+  EXPECT_EQ(ZRIPreviousPath(L"/a/b.zribin"), L"/a/b.zribin.previous");
+
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(64, 64, layerType32));
+  std::vector<std::vector<uint8_t>> xml, bin;  // [0] first save, [1] second
+  for (uint8_t v : {10, 20}) {
+    doc.LayerAt(0)->Image32().PixelSet(1, 1, TBpp32{v, v, v, 255});
+    ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), false, nullptr)) << int(v);
+    xml.push_back(ReadFileBytes(s.xml));
+    bin.push_back(ReadFileBytes(s.bin));
+  }
+  // Killed between the renames: old XML, new companion, old one aside.
+  testing_support::WriteFileBytes(s.xml, xml[0]);
+  testing_support::WriteFileBytes(s.bin, bin[1]);
+  testing_support::WriteFileBytes(FileSystemPath(previous), bin[0]);
+  CMangaEngine read(nullptr, nullptr);
+  ASSERT_TRUE(read.Initialize(5, 5, layerType8));
+  ASSERT_TRUE(Open(read, s));
+  EXPECT_EQ(read.LayerAt(0)->Image32().PixelGet(1, 1).r, 10);
+  EXPECT_FALSE(std::filesystem::exists(FileSystemPath(previous)));
 }
 
 TEST(ZRIDocument, SavingThroughALinkWritesThePairWhereTheLinkPoints) {

@@ -3,6 +3,7 @@
 // files written beside a layered save.
 #include "engine/base/document_lock.h"
 #include "engine/base/file_access.h"
+#include "engine/base/text_encoding.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_vector.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -496,6 +498,22 @@ TEST_F(SaveTest, MissingCompanionReportsTheBackupAndStillSaves) {
   EXPECT_TRUE(fs::exists(TempUtf8("page.zribin")));
 }
 
+// Saved through a link, the document's companion is where the link points;
+// the backup takes it from there, as the save writes it there.
+TEST_F(SaveTest, BackupThroughALinkTakesTheCompanionWhereTheLinkPoints) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  fs::create_directory(TempUtf8("real"));
+  fs::create_symlink(TempUtf8("real/page.zri"), TempUtf8("page.zri"));
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  for (int save = 0; save < 2; ++save) {
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp("page.zri").c_str(), true)) << save;
+  }
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(CountFiles(TempUtf8("_backup_")), 2u);
+}
+
 TEST_F(SaveTest, ThumbnailBesideOrInItsFolder) {
   form.MainConfig.thumbSave = true;
   form.MainConfig.thumbWidth = 256;
@@ -521,6 +539,89 @@ TEST_F(SaveTest, ThumbnailBesideOrInItsFolder) {
     EXPECT_EQ(thumb.Width(), c.tw);
     EXPECT_EQ(thumb.Height(), c.th);
   }
+}
+
+// A name near the file system's limit: every layered save goes through,
+// and its backups, thumbnail and text file get names that fit, begin like
+// the document's and keep a backup and its companion a pair.
+TEST_F(SaveTest, LongNamedLayeredDocumentKeepsItsBackupsThumbnailAndText) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = false;
+  form.MainConfig.textSave = true;
+  std::wstring stem;
+  for (int i = 0; i < 82; ++i) stem += L'\u6F2B';  // 246 bytes in UTF-8
+  const std::string start = neet::unicode_to_utf8(stem.substr(0, 30));
+  TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A"}));
+  const std::wstring path = Temp("") + stem + L".zri";
+  for (int save = 0; save < 3; ++save) {
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true)) << save;
+  }
+  // The longest single-file name leaves no room for "_t.png" either.
+  Touch(child);
+  ASSERT_TRUE(child->SaveProject((Temp("") + stem + L"wxyz.zrp").c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  std::vector<std::string> beside, backups;
+  for (const auto& e : fs::directory_iterator(tmp_.path().toStdString())) beside.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(TempUtf8("_backup_"))) backups.push_back(e.path().filename());
+  std::sort(beside.begin(), beside.end());
+  std::sort(backups.begin(), backups.end());
+  ASSERT_EQ(beside.size(), 8u);  // both documents, the backup folder, thumbnails, texts
+  const auto endsWith = [](const std::string& name, const std::string& tail) {
+    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  for (const char* tail : {"_t.png", "_t.txt"})
+    EXPECT_EQ(std::count_if(beside.begin(), beside.end(), [&](const std::string& n) { return endsWith(n, tail); }), 2);
+  // Two pairs: the first save had nothing to back up.
+  ASSERT_EQ(backups.size(), 4u);
+  for (size_t i = 0; i < backups.size(); i += 2) {
+    EXPECT_TRUE(endsWith(backups[i], ".zri")) << backups[i];
+    EXPECT_EQ(backups[i] + "bin", backups[i + 1]);
+  }
+  for (const std::string& name : beside) {
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.rfind(start, 0), name[0] == '_' ? std::string::npos : 0u) << name;
+  }
+  for (const std::string& name : backups) {
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.rfind(start, 0), 0u) << name;
+  }
+}
+
+// A '\' is part of a Linux file name: what goes beside the document lands
+// in the document's own folder, named after all of its name.
+TEST_F(SaveTest, BackslashInADocumentsNameStaysInItsName) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.thumbFolder = true;
+  form.MainConfig.thumbFolderName = L"_thumb_";
+  form.MainConfig.textSave = true;
+  TMDIChild* child = NewDocument(40, 30, neet::layerType32);
+  ASSERT_TRUE(AddTextObject(*child->Core(), {L"A"}));
+  const std::wstring path = Temp("ink\\page.zrp");
+  for (int save = 0; save < 2; ++save) {
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true)) << save;
+  }
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_TRUE(fs::exists(TempUtf8("_thumb_/ink\\page.png")));
+  EXPECT_TRUE(fs::exists(TempUtf8("ink\\page_t.txt")));
+  ASSERT_EQ(CountFiles(TempUtf8("_backup_")), 1u);
+  EXPECT_EQ(fs::directory_iterator(TempUtf8("_backup_"))->path().filename().string().rfind("ink\\page_", 0), 0u);
+  EXPECT_EQ(form.MRUFolders.Entry(0), Temp(""));
+  // Nothing else beside the document: no folder named after a part of it.
+  EXPECT_EQ(CountFiles(tmp_.path().toStdString()), 4u);
+
+  // Save As proposes the whole name in the document's folder.
+  dialogs.answers.push_back({false, {}, 0});
+  EXPECT_FALSE(child->SaveProject());
+  ASSERT_EQ(dialogs.saved.size(), 1u);
+  EXPECT_EQ(dialogs.saved[0].fileName, L"ink\\page");
+  EXPECT_EQ(dialogs.saved[0].initialFolder, Temp(""));
 }
 
 TEST_F(SaveTest, TextFileHoldsEveryTextLineAsUtf16) {

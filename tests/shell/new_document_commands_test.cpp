@@ -230,6 +230,15 @@ TEST_F(NewDocumentTest, ClipboardPictureBecomesADocument) {
   // Its transparency kept.
   EXPECT_EQ(Active()->Core()->ActiveLayer()->Image32().PixelGet(2, 2).a, 100);
   EXPECT_EQ(Active()->Core()->ActiveLayer()->Name(), L"From Clipboard");
+  // The picture is in no file yet: closing asks to save it (Cancel keeps
+  // the window).
+  services.answer = platform::MessageResult::Cancel;
+  bool canClose = true;
+  Active()->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+  services.messages.clear();
 
   // The same picture from another program: "No" makes it opaque.
   std::string png;

@@ -267,6 +267,8 @@ TEST_F(RasterizeCommandsTest, ToTheClipboardAndToANewDocument) {
   EXPECT_EQ(made.Height(), 384);
   EXPECT_EQ(made.Dpi(), 350);
   EXPECT_EQ(made.LayerNum(), 1);
+  // The flattened picture is in no file: closing its window asks first.
+  EXPECT_TRUE(form.AC()->Undo()->Changed());
 }
 
 }  // namespace
