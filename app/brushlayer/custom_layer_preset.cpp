@@ -4,6 +4,7 @@
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/edit/layer_list_edit.h"
 #include "engine/edit/manga_undo.h"
 
 namespace {
@@ -110,10 +111,7 @@ bool AddCustomLayer(neet::CMangaEngine& engine, neet::CMangaUndo* undo, const TC
     default: return false;
   }
   if (!layer) return false;
-  // Put under layers clipped to the one below, it joins their clipping as a
-  // plain add does: else they would clip to the new, empty layer and vanish.
-  const neet::CMangaLayer* above = engine.LayerAt(engine.ActiveIndex() + 1);
-  if (above && above->Clipping() && above->ParentID() == layer->ParentID()) layer->SetClipping(true);
+  neet::JoinClippingGroup(engine, engine.ActiveIndex());
   if (undo) undo->PushUndoLayerAdd(engine.ActiveIndex(), "Layer Add", before);
   // Also for code 0 (normal): a new folder starts in pass-through, and a
   // preset taken from a normal folder must give a normal one.

@@ -372,11 +372,19 @@ void EventLayerConvert32(EditHub* hub) {
                 [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo32bpp(l, nullptr); });
 }
 
+void JoinClippingGroup(CMangaEngine& document, int index) {
+  CMangaLayer* layer = document.LayerAt(index);
+  const CMangaLayer* above = document.LayerAt(index + 1);
+  // Put under layers clipped to the one below, it must clip too, or they
+  // would clip to the new, empty layer and vanish. Into an open folder it
+  // lands below the folder, and a clipped layer of another folder (or the
+  // folder itself) above it clips to a base it does not share.
+  if (layer && above && above->Clipping() && above->ParentID() == layer->ParentID()) layer->SetClipping(true);
+}
+
 void EventLayerAdd(EditHub* hub, int32_t kind) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document) return;
-  const CMangaLayer* above = document->LayerAt(document->LayerNum() == 0 ? 0 : document->ActiveIndex() + 1);
-  const bool clipped = above && above->Clipping();
   const int before = document->ActiveIndex();
   int index = -1;
   CMangaLayer* layer = nullptr;
@@ -393,9 +401,9 @@ void EventLayerAdd(EditHub* hub, int32_t kind) {
   }
   if (!layer) return;
   if (kind == layerAdd3D) AddSceneObject(hub, layer);
-  if (clipped) layer->SetClipping(true);
-  CWaitCursorScope wait;
   const int j = document->ActiveIndex();
+  JoinClippingGroup(*document, j);
+  CWaitCursorScope wait;
   if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerAdd(j, name, before);
   document->SetActive(j);
   document->Edit();

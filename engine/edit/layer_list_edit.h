@@ -15,6 +15,8 @@
 
 namespace neet {
 
+class CMangaEngine;
+class CMangaLayer;
 class CMangaUndo;
 class CMangaView;
 class EditHub;
@@ -54,6 +56,9 @@ void EventLayerConvert1(EditHub* hub);
 void EventLayerConvert8(EditHub* hub, bool useColour);
 void EventLayerConvert32(EditHub* hub);
 void EventLayerAdd(EditHub* hub, int32_t kind);
+// A layer just added at `index` joins the clipping group it was put under:
+// clipped when the layer directly above it is clipped and in its folder.
+void JoinClippingGroup(CMangaEngine& document, int index);
 // Tells the user that a picture or layers dropped, pasted or read in came
 // to nothing because the document holds all the layers it can.
 void ShowLayerLimit();

@@ -161,6 +161,51 @@ TEST_F(LayerList, DuplicateDeleteAndAdd) {
   EXPECT_EQ(single.doc.LayerNum(), 1) << "the last layer stays";
 }
 
+// Clipping is inherited only from a clipped layer of the new layer's own
+// folder directly above it: a layer clipped to the folder from outside, or
+// a clipped folder, has no group the new layer was put under.
+TEST_F(LayerList, ANewLayerJoinsOnlyTheClippingGroupItLandsIn) {
+  enum Active { kFolder, kTopMember, kBottomMember };
+  struct Case {
+    const char* name;
+    bool folderClipped;     // the folder itself clips to the base below it
+    bool outerClipped;      // a layer above the folder clips to the folder
+    bool topMemberClipped;  // the folder's upper member clips to the lower
+    Active active;
+    bool clipped;  // what the new layer should be
+  } cases[] = {
+      {"into an open folder under a layer clipped to it", false, true, false, kFolder, false},
+      {"above the top member of a clipped folder", true, false, false, kTopMember, false},
+      {"between the members, under a clipped one", true, true, true, kBottomMember, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(64, 64, layerType32));  // 0 base
+    int index = -1;
+    CMangaLayer* folder = h.doc.AddLayerFolder(&index, false);
+    ASSERT_NE(folder, nullptr);
+    const int folderId = folder->ID();
+    CMangaLayer* bottom = h.doc.AddLayer32(&index, true);
+    ASSERT_NE(bottom, nullptr);
+    CMangaLayer* top = h.doc.AddLayer32(&index, true);
+    ASSERT_NE(top, nullptr);
+    top->SetClipping(c.topMemberClipped);
+    folder->SetClipping(c.folderClipped);
+    h.doc.SetActive(h.doc.LayerNum() - 1);
+    ASSERT_NE(h.doc.AddLayer32(&index, false), nullptr);  // above the folder
+    h.doc.ActiveLayer()->SetClipping(c.outerClipped);
+    const CMangaLayer* active = c.active == kFolder ? folder : c.active == kTopMember ? top : bottom;
+    for (int i = 0; i < h.doc.LayerNum(); ++i)
+      if (h.doc.LayerAt(i) == active) h.doc.SetActive(i);
+    EventLayerAdd(&h, layerAdd8);
+    const CMangaLayer* added = h.doc.ActiveLayer();
+    ASSERT_EQ(added->Type(), layerType8);
+    EXPECT_EQ(added->ParentID(), folderId) << "the new layer is in the folder";
+    EXPECT_EQ(added->Clipping(), c.clipped);
+  }
+}
+
 TEST_F(LayerList, SceneLayerHoldsAStageAndABox) {
   hub.view.clientW = 100;
   hub.view.clientH = 100;
