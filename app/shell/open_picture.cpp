@@ -154,5 +154,3 @@ bool ReadPlainPicture(const std::wstring& path, const std::wstring& ext, neet::C
   if (depth) *depth = target.depth;
   return ok;
 }
-
-bool PlainPictureOverBudget(const std::wstring& path, const std::wstring& ext) { return HeaderOverBudget(path, ext); }

@@ -37,7 +37,3 @@ std::unique_ptr<TiledPicture> ReadTiledPicture(const std::wstring& path, const s
 // promising more than the memory budget for plain images are refused.
 bool ReadPlainPicture(const std::wstring& path, const std::wstring& ext, neet::CImage32& colour,
                       neet::CImage8& grey, neet::CImage1& mono, int* depth, neet::ProgressCallback progress);
-
-// True when the header of a PNG or BMP file promises a plain picture larger
-// than the memory budget for plain pictures.
-bool PlainPictureOverBudget(const std::wstring& path, const std::wstring& ext);

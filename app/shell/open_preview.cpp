@@ -1,7 +1,9 @@
 #include "app/shell/open_preview.h"
 
+#include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/number_strings.h"
+#include "engine/files/image_file_size.h"
 #include "engine/files/jpeg_files.h"
 #include "engine/files/load_image_auto.h"
 #include "engine/files/psd_read.h"
@@ -9,11 +11,22 @@
 #include "engine/image/png_decode.h"
 #include "engine/image/png_decoder.h"
 
-#include "app/shell/open_picture.h"
-
 namespace {
 
+bool FitsPreview(int64_t width, int64_t height) { return width * height <= kPreviewMaxPixels; }
+
+// A compressed picture can promise a canvas far beyond its bytes; the
+// dialog decodes it on the user's every move through the list, so only a
+// header that reads and fits is decoded.
+bool HeaderFitsPreview(neet::CFileSeek& file, const std::wstring& ext) {
+  int64_t width = 0;
+  int64_t height = 0;
+  return neet::ReadImageFileSize(file, ext, &width, &height) && FitsPreview(width, height);
+}
+
 bool DecodeJpegThumb(neet::CImage32* image, void* data, int size) {
+  neet::CFileSeek block;
+  if (size <= 0 || !block.OpenReadMemory(data, uint64_t(size)) || !HeaderFitsPreview(block, L".jpg")) return false;
   return neet::LoadJpegStream(image, static_cast<const unsigned char*>(data), size);
 }
 
@@ -32,14 +45,17 @@ bool PsdPreview(const std::wstring& path, neet::CImage32& image) {
 bool PngPreview(const std::wstring& path, neet::CImage32& image) {
   neet::CPngDecoder decoder;
   if (!decoder.OpenFile(path)) return false;
-  if (int64_t(decoder.Width()) * decoder.Height() > kPreviewPngMaxPixels) return false;
+  if (!FitsPreview(decoder.Width(), decoder.Height())) return false;
   if (!neet::DecodePng32(&decoder, &image, nullptr)) return false;
   image.MergeColor(neet::Bpp32(0xFFFFFFFFu));
   return true;
 }
 
 bool PicturePreview(const std::wstring& path, const std::wstring& ext, neet::CImage32& image) {
-  if (PlainPictureOverBudget(path, ext)) return false;
+  {
+    neet::CFileSeek file;
+    if (!file.OpenRead(path) || !HeaderFitsPreview(file, ext)) return false;
+  }
   return neet::LoadImageAuto(&image, path, ext, nullptr);
 }
 

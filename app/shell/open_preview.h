@@ -7,8 +7,8 @@
 
 #include "engine/image/image32.h"
 
-// The largest PNG decoded whole for a preview, in pixels.
-inline constexpr int64_t kPreviewPngMaxPixels = int64_t(64) << 20;
+// The largest picture decoded whole for a preview, in pixels.
+inline constexpr int64_t kPreviewMaxPixels = int64_t(64) << 20;
 
 // Fills image with the preview of the file; false when there is none.
 bool LoadOpenPreview(const std::wstring& path, neet::CImage32& image);

@@ -53,7 +53,9 @@ bool BmpSize(CFileSeek& file, int64_t* width, int64_t* height) {
   if (!ReadAt(file, 0, head, 26) || head[0] != 'B' || head[1] != 'M') return false;
   const uint32_t infoSize = Le(head + 14, 4);
   if (infoSize == 12) return Store(Le(head + 18, 2), Le(head + 20, 2), width, height);
-  if (infoSize < 40) return false;
+  // Every longer header, the shortest OS/2 2.x one (16 bytes) included,
+  // starts with 32-bit sides.
+  if (infoSize < 16) return false;
   const int64_t w = int32_t(Le(head + 18, 4));
   int64_t h = int32_t(Le(head + 22, 4));
   if (h < 0) h = -h;  // rows top down

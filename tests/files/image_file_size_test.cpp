@@ -89,6 +89,12 @@ TEST_F(ImageFileSizeTest, HugeClaimsAreReportedNotDecoded) {
   ASSERT_TRUE(ReadImageFileSize(Write("down.bmp", bmp), L".bmp", &w, &h));
   EXPECT_EQ(w, 10000);
   EXPECT_EQ(h, 1000);
+
+  // The shortest OS/2 2.x header, which the bitmap reader decodes too.
+  ByteVector os2 = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 30, 0, 0, 0, 16, 0, 0, 0, 0x20, 0x4e, 0, 0, 0x20, 0x4e, 0, 0};
+  ASSERT_TRUE(ReadImageFileSize(Write("os2.bmp", os2), L".bmp", &w, &h));
+  EXPECT_EQ(w, 20000);
+  EXPECT_EQ(h, 20000);
 }
 
 TEST_F(ImageFileSizeTest, DamagedAndForeignFilesAreRefused) {

@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,6 +40,35 @@ bool EncodeJpeg(neet::CImage32* image, void** data, int* size) {
   return true;
 }
 
+// A small JPEG whose frame header promises side × side pixels, padded so that
+// its length is plausible for that size: decoding it would allocate and fill
+// the whole promised picture.
+std::string BloatedJpeg(int side) {
+  neet::CImage32 small;
+  small.Resize(16, 16);
+  small.Fill(neet::Bpp32(0xFFFF0000u));
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!neet::SaveJpegStream(&small, 90, &data, &size)) return {};
+  std::string bytes(reinterpret_cast<const char*>(data), size_t(size));
+  std::free(data);
+  const size_t frame = bytes.find("\xFF\xC0");
+  if (frame == std::string::npos) return {};
+  const char sides[4] = {char(side >> 8), char(side & 255), char(side >> 8), char(side & 255)};
+  bytes.replace(frame + 5, 4, sides, 4);
+  bytes.insert(bytes.size() - 2, std::string(size_t(side) * side / 2048, '\0'));
+  return bytes;
+}
+
+// The thumbnail encoder of a PSD written by the test: hands over these bytes.
+std::string gThumbBytes;
+bool HandOverThumb(neet::CImage32*, void** data, int* size) {
+  *data = std::malloc(gThumbBytes.size());
+  std::memcpy(*data, gThumbBytes.data(), gThumbBytes.size());
+  *size = int(gThumbBytes.size());
+  return true;
+}
+
 class OpenPreviewTest : public ::testing::Test {
  protected:
   std::wstring Temp(const char* name) const { return (tmp_.path() + "/" + name).toStdWString(); }
@@ -52,6 +84,8 @@ TEST_F(OpenPreviewTest, EachKindGivesItsPicture) {
   EXPECT_EQ(picture.PixelGet(0, 0).Value(), 0xFFFFFFFFu);  // fully transparent corner
   // BMP and JPEG as they are.
   ASSERT_TRUE(LoadOpenPreview((kBmp / "g/rgb24.bmp").wstring(), picture));
+  EXPECT_EQ(picture.Width(), 127);
+  ASSERT_TRUE(LoadOpenPreview((kBmp / "q/pal8os2v2-16.bmp").wstring(), picture));
   EXPECT_EQ(picture.Width(), 127);
   neet::CImage32 red;
   red.Resize(40, 30);
@@ -93,6 +127,35 @@ TEST_F(OpenPreviewTest, HugePngGivesNoPreview) {
   neet::CImage32 picture;
   EXPECT_FALSE(LoadOpenPreview(path, picture));
   EXPECT_EQ(picture.Width(), 1);
+}
+
+// A JPEG, on its own or as a PSD's thumbnail, promising a picture far beyond
+// its bytes gives no preview at once instead of gigabytes and seconds of
+// decoding under the dialog.
+TEST_F(OpenPreviewTest, BloatedJpegGivesNoPreview) {
+  const std::string bloated = BloatedJpeg(12000);
+  ASSERT_FALSE(bloated.empty());
+  const std::wstring jpg = Temp("bloated.jpg");
+  std::ofstream(fs::path(jpg), std::ios::binary) << bloated;
+  neet::CImage32 picture;
+  EXPECT_FALSE(LoadOpenPreview(jpg, picture));
+  EXPECT_LE(int64_t(picture.Width()) * picture.Height(), kPreviewMaxPixels);
+
+  neet::CMangaSystem system;
+  neet::CMangaAlign align;
+  neet::CMangaEngine doc(&align, &system);
+  doc.Initialize(64, 64, neet::layerType32);
+  neet::CImage32 thumb;
+  thumb.Resize(16, 16);
+  gThumbBytes = bloated;
+  const std::wstring psd = Temp("bloated.psd");
+  ASSERT_TRUE(neet::SavePSD(psd, &doc, nullptr, &thumb, &HandOverThumb, nullptr));
+  // A thumbnail that fails leaves a placeholder of its own size, so only the
+  // time tells: filling the promised picture takes seconds.
+  neet::CImage32 fresh;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(LoadOpenPreview(psd, fresh));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 // The dialog shows the picture of the file its cursor is on.
