@@ -1,4 +1,7 @@
+#include "engine/base/dialog.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -26,6 +29,7 @@
 namespace {
 
 const char* const kUndoName = "Layer (Rotate)";
+constexpr int kStrImageTooLarge = 24;  // BrushStr
 
 DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
 
@@ -78,13 +82,20 @@ void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
   if (!layer || !std::isfinite(angle)) return;
   neet::CEventLockScope lock;
   if (!lock.Held()) return;
+  // Refused before the step: a turn the layer cannot take changes nothing.
+  if (!layer->RotateFits(angle)) {
+    neet::ShowDialog(nullptr, BrushStr(kStrImageTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
+  bool turned = false;
   {
     neet::LongOperationScope progress(false);
     child.Undo()->PushUndoLayer(layer, engine.ActiveIndex(), kUndoName);
-    layer->Rotate(angle, antialias, neet::MangaCallback());
+    turned = layer->Rotate(angle, antialias, neet::MangaCallback());
     engine.UpdateCopy();
   }
   AfterLayerTurn(child);
+  if (!turned) neet::ShowNoMemory(layer->Width(), layer->Height());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Turning the canvas and the active layer, and the selection commands, as
 // the menus run them on the active document window.
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -320,6 +321,26 @@ TEST_F(RotateSelectTest, FreeAngleThroughTheDialog) {
             "Layer (Rotate)");
 }
 
+// A turn whose image would pass the side limit is refused with a message
+// before anything is recorded.
+TEST_F(RotateSelectTest, FreeAngleTooLargeIsRefusedWithAMessage) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  // Moved content keeps the layer's image far larger than the canvas.
+  ASSERT_TRUE(layer.Image32().Resize(90000, 90000));
+  layer.Image32().PixelSet(89990, 89990, neet::TBpp32{1, 2, 3, 255});
+  services.messages.clear();
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+    rot.EditDeg()->setText(QStringLiteral("30"));
+    Q_EMIT rot.EditDeg()->textEdited(rot.EditDeg()->text());
+    return platform::kModalOk;
+  });
+  RotateLayerRad();
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{BrushStr(24)});
+  EXPECT_EQ(layer.Width(), 90000);
+  EXPECT_EQ(layer.Image32().PixelGet(89990, 89990).Value(), (neet::TBpp32{1, 2, 3, 255}.Value()));
+}
 
 TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
   struct Case {
