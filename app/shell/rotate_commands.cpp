@@ -1,4 +1,5 @@
 #include "engine/base/dialog.h"
+#include "engine/base/geometry.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/no_memory_message.h"
@@ -30,6 +31,13 @@ namespace {
 
 const char* const kUndoName = "Layer (Rotate)";
 constexpr int kStrImageTooLarge = 24;  // BrushStr
+
+// A whole number of turns (360 degrees typed, or a drag all the way round)
+// leaves every pixel where it was; turning would only resample it.
+bool WholeTurns(double angle) {
+  constexpr double kTolerance = 1e-9;
+  return std::abs(std::remainder(angle, 2 * neet::kPi)) < kTolerance;
+}
 
 DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
 
@@ -136,7 +144,7 @@ void RotateLayerRad() {
   FormRot->EditDeg()->setText(QStringLiteral("0"));
   FormRot->SetRad(0);
   FormRot->UpdateView();
-  if (FormRot->ShowModal() != platform::kModalOk || FormRot->Rad() == 0) return;
+  if (FormRot->ShowModal() != platform::kModalOk || WholeTurns(FormRot->Rad())) return;
   TurnByAngle(*child, FormRot->Rad(), FormRot->CheckBoxAA()->isChecked());
 }
 

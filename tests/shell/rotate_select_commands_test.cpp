@@ -321,6 +321,24 @@ TEST_F(RotateSelectTest, FreeAngleThroughTheDialog) {
             "Layer (Rotate)");
 }
 
+// Whole turns are no turn at all: typed as 360 (or 720, or the other way
+// round) they leave the pixels unblurred and record nothing, as 0 does.
+TEST_F(RotateSelectTest, FreeAngleOfWholeTurnsChangesNothing) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  const std::vector<uint32_t> before = Pixels(layer.Image32());
+  for (const char* typed : {"360", "-360", "720", "1080"}) {
+    platform::ModalDialog::SetModalAnswer([this, typed](platform::ModalDialog&) {
+      rot.EditDeg()->setText(QString::fromLatin1(typed));
+      Q_EMIT rot.EditDeg()->textEdited(rot.EditDeg()->text());
+      return platform::kModalOk;
+    });
+    RotateLayerRad();
+    EXPECT_EQ(child->Undo()->Count(), 0) << typed;
+    EXPECT_EQ(Pixels(layer.Image32()), before) << typed;
+  }
+}
+
 // A turn whose image would pass the side limit is refused with a message
 // before anything is recorded.
 TEST_F(RotateSelectTest, FreeAngleTooLargeIsRefusedWithAMessage) {
