@@ -1,5 +1,6 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -7,7 +8,10 @@
 #include "engine/document/manga_system.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_engine_packed.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
+#include "engine/edit/undo_types.h"
 #include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
 // Qt after this line.
@@ -16,6 +20,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object.h"
@@ -81,21 +86,37 @@ void EditResample() {
   if (neet::EventLocked()) return;
   if (proceed && (w != w0 || h != h0)) {
     const int dpi0 = engine.Dpi();
+    // The step is recorded only once every layer took the new size: a
+    // resample that ran out of memory part way is put back from it.
+    std::unique_ptr<neet::CMangaEnginePacked> before;
     {
       neet::CWaitCursorScope wait;
-      child->Undo()->PushUndoCore(engine, "Resolution");
-      engine.SetDpi(dpi);
+      before = neet::PackEngine(engine);
     }
-    {
+    bool resampled = false;
+    if (before) {
       neet::CEventLockScope lock;
-      neet::LongOperationScope progress(false);
-      engine.Resample(w, h, neet::MangaCallback());
-      // Texts are sized in points and tones in lines per inch: left as they
-      // were drawn for the old resolution, they would change size at their
-      // next edit.
-      if (engine.Dpi() != dpi0) engine.AfterDpiChanged();
+      engine.SetDpi(dpi);
+      {
+        neet::LongOperationScope progress(false);
+        resampled = engine.Resample(w, h, neet::MangaCallback());
+        // Texts are sized in points and tones in lines per inch: left as
+        // they were drawn for the old resolution, they would change size at
+        // their next edit.
+        if (resampled && engine.Dpi() != dpi0) engine.AfterDpiChanged();
+      }
+      // Put back once the resample has let go of what it held.
+      if (!resampled) before->Deflate(engine);
+    }
+    if (resampled) {
+      neet::TUndoData* step = child->Undo()->BeforePushed();
+      step->type = neet::undoCore;
+      step->name = "Resolution";
+      step->engine = std::move(before);
+      child->Undo()->AfterPushed();
     }
     AfterEditXXX(child, true);
+    if (!resampled) neet::ShowNoMemory(w, h);
   } else if (dpi != engine.Dpi()) {
     {
       neet::CWaitCursorScope wait;

@@ -1,4 +1,8 @@
+#include "engine/base/dialog.h"
+#include "engine/base/geometry.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -26,6 +30,14 @@
 namespace {
 
 const char* const kUndoName = "Layer (Rotate)";
+constexpr int kStrImageTooLarge = 24;  // BrushStr
+
+// A whole number of turns (360 degrees typed, or a drag all the way round)
+// leaves every pixel where it was; turning would only resample it.
+bool WholeTurns(double angle) {
+  constexpr double kTolerance = 1e-9;
+  return std::abs(std::remainder(angle, 2 * neet::kPi)) < kTolerance;
+}
 
 DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
 
@@ -78,13 +90,20 @@ void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
   if (!layer || !std::isfinite(angle)) return;
   neet::CEventLockScope lock;
   if (!lock.Held()) return;
+  // Refused before the step: a turn the layer cannot take changes nothing.
+  if (!layer->RotateFits(angle)) {
+    neet::ShowDialog(nullptr, BrushStr(kStrImageTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
+  bool turned = false;
   {
     neet::LongOperationScope progress(false);
     child.Undo()->PushUndoLayer(layer, engine.ActiveIndex(), kUndoName);
-    layer->Rotate(angle, antialias, neet::MangaCallback());
+    turned = layer->Rotate(angle, antialias, neet::MangaCallback());
     engine.UpdateCopy();
   }
   AfterLayerTurn(child);
+  if (!turned) neet::ShowNoMemory(layer->Width(), layer->Height());
 }
 
 }  // namespace
@@ -125,7 +144,7 @@ void RotateLayerRad() {
   FormRot->EditDeg()->setText(QStringLiteral("0"));
   FormRot->SetRad(0);
   FormRot->UpdateView();
-  if (FormRot->ShowModal() != platform::kModalOk || FormRot->Rad() == 0) return;
+  if (FormRot->ShowModal() != platform::kModalOk || WholeTurns(FormRot->Rad())) return;
   TurnByAngle(*child, FormRot->Rad(), FormRot->CheckBoxAA()->isChecked());
 }
 

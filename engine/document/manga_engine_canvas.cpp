@@ -103,6 +103,61 @@ std::pair<int, int> TurnedUprightPlace(int code, int x, int y, int w, int h, int
   }
 }
 
+// Takes a material along with the picture on the turned (or flipped) W × H
+// canvas. A placed picture's own pixels turn or flip with the canvas, so
+// that its placement keeps meaning what it meant: a quarter turn swaps its
+// scales and a flip reverses its rotation. An upright picture at scale 1 is
+// drawn pixel for pixel from its top-left corner, which goes exactly where
+// the layers' pixels go; any other keeps its centre's place in the picture.
+// Frames are outlines only: their points go along. False, the material as it
+// was, when the picture's turn found no memory.
+bool TurnMaterial(CMangaLayerOverlayData& m, int code, int W, int H) {
+  const auto turned = [&](double x, double y) {
+    switch (code) {
+      case rotRight: return CVector2<double>(H - y, x);
+      case rotLeft: return CVector2<double>(y, W - x);
+      case rotMirror: return CVector2<double>(W - x, y);
+      case rotUpsideDown: return CVector2<double>(x, H - y);
+      default: return CVector2<double>(W - x, H - y);
+    }
+  };
+  const bool quarter = code == rotRight || code == rotLeft;
+  switch (m.kind) {
+    case CMangaLayerOverlayData::kindImage: {
+      const int w = m.image.Width(), h = m.image.Height();
+      int ix = 0, iy = 0;
+      const bool upright = m.IsNormal() && m.DrawnCentre(ix, iy);
+      if (!TurnTiles(m.image, code, nullptr)) return false;
+      m.UpdateMipmap();
+      if (upright) {
+        const auto [left, top] = TurnedOffset(code, ix - w / 2, iy - h / 2, w, h, W, H);
+        const double fx = m.x - ix, fy = m.y - iy;
+        m.x = double(left) + m.image.Width() / 2 + (quarter ? fy : fx);
+        m.y = double(top) + m.image.Height() / 2 + (quarter ? fx : fy);
+      } else {
+        const CVector2<double> centre = turned(m.x, m.y);
+        m.x = centre.x;
+        m.y = centre.y;
+      }
+      if (quarter) std::swap(m.mulx, m.muly);
+      if (code == rotMirror || code == rotUpsideDown) m.rot = -m.rot;
+      break;
+    }
+    case CMangaLayerOverlayData::kindFrameRect: {
+      const CVector2<double> a = turned(m.x0, m.y0), b = turned(m.x1, m.y1);
+      m.x0 = std::min(a.x, b.x);
+      m.y0 = std::min(a.y, b.y);
+      m.x1 = std::max(a.x, b.x);
+      m.y1 = std::max(a.y, b.y);
+      break;
+    }
+    default:
+      for (auto& p : m.points) p = turned(p.x, p.y);
+      break;
+  }
+  return true;
+}
+
 // The rectangle's size clamped like the canvas's.
 NRECT ClampedCanvasRect(const NRECT& rect) {
   int32_t w = rect.w, h = rect.h;
@@ -200,6 +255,9 @@ bool CMangaEngine::Rotate(int code, ProgressCallback callback) {
       layer.SetOffset(x, y);
     }
     if (layer.Type() != layerTypeFolder) {
+      CMangaLayerOverlay::Table& materials = layer.Materials().Materials();
+      for (int k = 0; k < materials.count(); ++k)
+        if (!TurnMaterial(*materials[k], code, W, H)) turnedAll = false;
       layer.Materials().Resize(layer.Width(), layer.Height());
       layer.Materials().Update();
       layer.AfterResize(layer.Width(), layer.Height());

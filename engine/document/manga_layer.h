@@ -382,8 +382,12 @@ class CMangaLayer {
   // Crops to a rectangle in document coordinates; offsets become 0.
   void Trim(const NRECT& rect);
   // Free rotation of a raster layer about its image centre, anti-aliased
-  // when asked except at exact quarter and half turns.
-  void Rotate(double angle, bool antialias, ProgressCallback callback);
+  // when asked except at exact quarter and half turns. False, nothing
+  // changed, when the turned image would pass the side limit (RotateFits)
+  // or memory ran out.
+  bool Rotate(double angle, bool antialias, ProgressCallback callback);
+  // The layer's image turned by the angle keeps within the side limit.
+  bool RotateFits(double angle) const;
   // Mean region centre of the selected rotatable objects; the count.
   int VectorCenter(double* x, double* y) const;
   int VectorCenter(const std::vector<int>& indices, double* x, double* y) const;
@@ -482,8 +486,11 @@ class CMangaLayer {
   template <class Tile>
   void TrimImage(Tile& image, const NRECT& rect);
   template <class Tile>
-  void RotateImage(Tile& image, double angle, bool antialias, double width, double height,
+  bool RotateImage(Tile& image, double angle, bool antialias, double width, double height,
                    ProgressCallback callback);
+  // The size of the image turned by the angle, with the margin the turn
+  // draws into.
+  void RotatedSize(double angle, double& width, double& height) const;
 
   CMangaDocumentBase* m_owner = nullptr;
   TLayerType m_type = layerType32;

@@ -277,42 +277,56 @@ void CMangaLayer::Trim(const NRECT& rect) {
 // ---- Rotation ----
 
 template <class Tile>
-void CMangaLayer::RotateImage(Tile& image, double angle, bool antialias, double width, double height,
+bool CMangaLayer::RotateImage(Tile& image, double angle, bool antialias, double width, double height,
                               ProgressCallback callback) {
   const int w = image.Width(), h = image.Height();
   Tile turned;
-  if (!turned.Resize(TruncToInt32(width), TruncToInt32(height))) return;
+  if (!turned.Resize(TruncToInt32(width), TruncToInt32(height))) return false;
   const CVector2<double> unit(1.0, 1.0);
   BltRotSlow(&turned, &image, angle, 1.0, antialias, &unit, 0, 0, turned.Width(), turned.Height(), w / 2, h / 2,
              callback);
   turned.Optimize();
   image = std::move(turned);
+  return true;
 }
 
-void CMangaLayer::Rotate(double angle, bool antialias, ProgressCallback callback) {
-  if (m_type == layerTypeVector) return;
+void CMangaLayer::RotatedSize(double angle, double& width, double& height) const {
+  MinRotRect(NRECT(0, 0, Width(), Height()), angle, width, height);
+  width += 4.0;
+  height += 4.0;
+}
+
+bool CMangaLayer::RotateFits(double angle) const {
+  double rw = 0, rh = 0;
+  RotatedSize(angle, rw, rh);
+  return rw <= kMaxImageSide && rh <= kMaxImageSide;
+}
+
+bool CMangaLayer::Rotate(double angle, bool antialias, ProgressCallback callback) {
+  if (m_type == layerTypeVector || !RotateFits(angle)) return false;
   const int w = Width(), h = Height();
   double rw = 0, rh = 0;
-  MinRotRect(NRECT(0, 0, w, h), angle, rw, rh);
-  rw += 4.0;
-  rh += 4.0;
-  if (!(rw <= kMaxImageSide && rh <= kMaxImageSide)) return;
+  RotatedSize(angle, rw, rh);
   // Quarter and half turns map pixels onto pixels: nothing to smooth.
   constexpr double pi = std::numbers::pi;
   const bool exactTurn = angle == pi / 2 || angle == -pi / 2 || angle == pi || angle == -pi;
   const bool aa = antialias && !exactTurn;
+  bool turned = true;
   switch (m_type) {
-    case layerType1: RotateImage(m_image1, angle, aa, rw, rh, callback); break;
-    case layerType8: RotateImage(m_image8, angle, aa, rw, rh, callback); break;
-    case layerType32: RotateImage(m_image32, angle, aa, rw, rh, callback); break;
+    case layerType1: turned = RotateImage(m_image1, angle, aa, rw, rh, callback); break;
+    case layerType8: turned = RotateImage(m_image8, angle, aa, rw, rh, callback); break;
+    case layerType32: turned = RotateImage(m_image32, angle, aa, rw, rh, callback); break;
     default: break;
   }
+  // The image as it was: its place stays too.
+  if (!turned) return false;
   m_offsetX = AddClamped(m_offsetX, -int64_t(TruncToInt32((rw - w) * 0.5)));
   m_offsetY = AddClamped(m_offsetY, -int64_t(TruncToInt32((rh - h) * 0.5)));
   m_materials->Resize(TruncToInt32(rw), TruncToInt32(rh));
   m_materials->Update();
   Move(0, 0);
   AfterResize(TruncToInt32(rw), TruncToInt32(rh));
+  return true;
 }
 
 }  // namespace neet

@@ -18,15 +18,6 @@ namespace {
 
 constexpr TBpp32 kOpaqueBlack{0, 0, 0, 255};
 
-// floor(v) as an int when it lies well inside the int range (room left for
-// subtracting half an image side); false for a position no canvas reaches.
-bool FloorToInt(double v, int& out) {
-  constexpr double kLimit = 1.0e9;
-  if (!(v > -kLimit && v < kLimit)) return false;
-  out = int(std::floor(v));
-  return true;
-}
-
 // The mipmap level (0 the full size) that a reduction to `scale` is drawn
 // from: the smallest k >= 1 with scale > 0.5^(k+1), at most `levels`, or 0
 // above 0.5.
@@ -204,7 +195,7 @@ void CMangaLayerOverlay::Resolution(double sx, double sy) {
 void CMangaLayerOverlay::DrawImage(CMangaLayerOverlayData* m) {
   if (!m) return;
   int ix = 0, iy = 0;
-  if (!FloorToInt(m->x, ix) || !FloorToInt(m->y, iy)) return;
+  if (!m->DrawnCentre(ix, iy)) return;
   if (m->IsNormal()) {
     CBltInfo<TBpp32> info;
     info.type = bltNormalDA;

@@ -182,4 +182,12 @@ int AllocatedTiles(const CImageTile32& image) {
   return n;
 }
 
+bool CMangaLayerOverlayData::DrawnCentre(int& ix, int& iy) const {
+  constexpr double kLimit = 1.0e9;
+  if (!(x > -kLimit && x < kLimit && y > -kLimit && y < kLimit)) return false;
+  ix = int(std::floor(x));
+  iy = int(std::floor(y));
+  return true;
+}
+
 }  // namespace neet

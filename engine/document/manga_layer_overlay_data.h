@@ -98,6 +98,10 @@ class CMangaLayerOverlayData : public CMangaLayerOverlayProp {
   void SetImagePos(double x_, double y_, double mulx_, double muly_, double rot_);
   void SetFrameRectPos(double x0_, double y0_, double x1_, double y1_, int fw_);
   void SetFramePolyPos(const std::vector<CVector2<double>>& points_, int fw_);
+  // The pixel a placed image is drawn about: its centre, floored. False for
+  // a centre no canvas reaches (beyond a billion pixels, room left for half
+  // a picture's side).
+  bool DrawnCentre(int& ix, int& iy) const;
   // Scale 1 in both directions and no rotation: drawn by a plain blit.
   bool IsNormal() const { return mulx == 1.0 && muly == 1.0 && rot == 0.0; }
   // 65536 bytes per allocated tile of the picture and of its levels.

@@ -165,7 +165,7 @@ class PlainDestinationRows {
   using Pixel = typename Image::Pixel;
   explicit PlainDestinationRows(Image& image) : m_image(image) {}
   Pixel* Begin(int y, int /*x*/, int /*w*/) { return m_image.PixelAddress(0, y); }
-  void End(Pixel* /*row*/, int /*y*/, int /*x*/, int /*w*/) {}
+  bool End(Pixel* /*row*/, int /*y*/, int /*x*/, int /*w*/) { return true; }
 
  private:
   Image& m_image;
@@ -178,8 +178,11 @@ class TiledDestinationRows {
   using Pixel = typename Tile::PixelType;
   explicit TiledDestinationRows(Tile& image) : m_image(image), m_line(image) {}
   Pixel* Begin(int y, int x, int w) { return m_image.CachePush(m_line.Row(), x, y, w); }
-  void End(Pixel* row, int y, int x, int w) {
-    if (row) m_image.CachePop(row, x, y, w);
+  // False when the row's content found no memory for a tile.
+  bool End(Pixel* row, int y, int x, int w) {
+    bool lost = false;
+    if (row) m_image.CachePop(row, x, y, w, &lost);
+    return !lost;
   }
 
  private:
@@ -224,16 +227,19 @@ std::unique_ptr<T[]> NewArray(size_t n) {
 }
 
 // Runs fill(row, y) on every row of the rectangle and reports progress.
+// False, at the first row that could not be stored: the rest would be lost
+// as well.
 template <class Dst, class Fill>
-void ForEachRow(Dst& dst, const Mapping& m, ProgressCallback callback, Fill fill) {
+bool ForEachRow(Dst& dst, const Mapping& m, ProgressCallback callback, Fill fill) {
   DestinationRows<Dst> out(dst);
   for (int i = 0; i < m.rows.count; ++i) {
     const int y = m.rows.first + i;
     auto* row = out.Begin(y, m.cols.first, m.cols.count);
     if (row) fill(row, y);
-    out.End(row, y, m.cols.first, m.cols.count);
+    if (!out.End(row, y, m.cols.first, m.cols.count)) return false;
     CallbackPercent(callback, i, m.rows.count);
   }
+  return true;
 }
 
 // ---- Nearest neighbour -----------------------------------------------------------
@@ -253,13 +259,12 @@ bool StretchNearest(Dst& dst, const Src& src, const Mapping& m, ProgressCallback
   }
   SourceRows<Src> in(src, lo, hi - lo + 1);
   if (!in.Ready()) return false;
-  ForEachRow(dst, m, callback, [&](auto* row, int y) {
+  return ForEachRow(dst, m, callback, [&](auto* row, int y) {
     const int64_t r = (int64_t(y) * m.sy) >> kFixedShift;
     const auto* s = r < m.srcH ? in.Row(0, int(r)) : nullptr;
     for (int j = 0; j < m.cols.count; ++j)
       Put(row, m.cols.first + j, s && column[j] >= 0 ? ReadAs(s, column[j], Tag<Out>{}) : Out{});
   });
-  return true;
 }
 
 // ---- Six-point average -----------------------------------------------------------
@@ -295,7 +300,7 @@ bool StretchSixPoint(Dst& dst, const Src& src, const Mapping& m, ProgressCallbac
   const int hi = int(std::min<int64_t>(column[m.cols.count - 1] + offsets[2], m.srcW - 1));
   SourceRows<Src> in(src, lo, hi - lo + 1);
   if (!in.Ready()) return false;
-  ForEachRow(dst, m, callback, [&](auto* row, int y) {
+  return ForEachRow(dst, m, callback, [&](auto* row, int y) {
     const int64_t r0 = (int64_t(y) * m.sy) >> kFixedShift;
     const int64_t r1 = r0 + down;
     const auto* s0 = r0 < m.srcH ? in.Row(0, int(r0)) : nullptr;
@@ -311,7 +316,6 @@ bool StretchSixPoint(Dst& dst, const Src& src, const Mapping& m, ProgressCallbac
       Put(row, m.cols.first + j, MixSix(p));
     }
   });
-  return true;
 }
 
 // ---- Area average ------------------------------------------------------------------
@@ -523,8 +527,7 @@ bool StretchAverage(Dst& dst, const Src& src, const Mapping& m, ProgressCallback
   };
 
   if (bandCount == 1) {
-    ForEachRow(dst, m, callback, [&](auto* row, int y) { fill(bands[0], row, y); });
-    return true;
+    return ForEachRow(dst, m, callback, [&](auto* row, int y) { fill(bands[0], row, y); });
   }
   if constexpr (!TiledImage<Dst>) {
     platform::RunBands(bandCount, [&](int k) {

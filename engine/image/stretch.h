@@ -24,8 +24,10 @@
 // clipped rectangle (CallbackPercent: row index, row count); a false answer
 // does not stop the stretch.
 //
-// Result: true, also for an empty rectangle; false only for a null image or
-// when working memory cannot be had (nothing is written then).
+// Result: true, also for an empty rectangle; false for a null image, when
+// working memory cannot be had (nothing is written then), or when a tiled
+// destination found no memory for a tile it had to create (the rows written
+// until then stay).
 //
 // Instances (destination, source):
 //   Stretch32    CImage32 ← CImage32, CImageViewWin32 ← CImageViewWin32,

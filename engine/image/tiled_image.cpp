@@ -154,7 +154,7 @@ P* CImageTile<I, T, P, M>::CachePush(P* buffer, int x, int y, int w) {
 }
 
 template <class I, int T, class P, class M>
-bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w) {
+bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w, bool* lost) {
   const long long end = static_cast<long long>(x) + w;
   if (!buffer || unsigned(y) >= unsigned(m_height) || end <= 0 || m_across == 0) return false;
   int first, last;
@@ -169,7 +169,10 @@ bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w) {
     if (!tile) {
       if (!tile_detail::AnyNonZero(segment, kRowBytes)) continue;
       tile = TileAllocNC(c, tileRow);
-      if (!tile) continue;
+      if (!tile) {
+        if (lost) *lost = true;
+        continue;
+      }
     }
     std::memcpy(TileBytes(tile) + offset, segment, kRowBytes);
     written = true;

@@ -269,7 +269,9 @@ class CImageTile {
   // Writes the same tile columns of the buffer back into row y: a segment
   // holding a non-zero byte creates its tile when missing, an all-zero one
   // is written only into an existing tile. True when a segment was written.
-  bool CachePop(const TPixel* buffer, int x, int y, int w);
+  // *lost, when given, becomes true where a segment holding a non-zero byte
+  // found no memory for its tile (that part of the row is not stored).
+  bool CachePop(const TPixel* buffer, int x, int y, int w, bool* lost = nullptr);
   // True when a tile that row y crosses within the span exists.
   bool IsLineAllocated(int x, int y, int w) const noexcept;
 

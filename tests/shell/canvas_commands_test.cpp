@@ -1,5 +1,6 @@
 // The Edit menu's resample, canvas-size and crop commands on the active
 // document window, with their dialogs answered as a user would.
+#include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -30,8 +32,10 @@
 #include "app/windows/form_canvas_reso.h"
 #include "app/windows/form_canvas_size.h"
 #include "app/windows/form_dither.h"
+#include "platform/os/progress_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/language_scope.h"
 #include "tests/support/point_text.h"
 #include "tests/support/tile_pixels.h"
@@ -140,6 +144,44 @@ TEST_F(CanvasCommandsTest, ResampleRoundsAsksBeforeGrowingAndUndoes) {
   EXPECT_EQ(LastRecord(child), "dpi");
   form.UndoRedo(0);
   EXPECT_EQ(engine.Dpi(), 600);
+}
+
+// The memory runs out once the long work starts: blocks as large as a
+// colour tile are refused while the progress window shows.
+class MemoryRunsOutWhileInProgress : public platform::ProgressWindow {
+ public:
+  MemoryRunsOutWhileInProgress() { platform::InstallProgressWindow(this); }
+  ~MemoryRunsOutWhileInProgress() override { platform::InstallProgressWindow(nullptr); }
+  void Initialize() override {}
+  void SetCancelEnabled(bool) override {}
+  bool IsShowing() const override { return probe_ != nullptr; }
+  void Show() override { probe_ = std::make_unique<testing_support::AllocationProbe>(size_t(32) << 10); }
+  void Hide() override { probe_.reset(); }
+  bool Report(const platform::ProgressReport&) override { return true; }
+
+ private:
+  std::unique_ptr<testing_support::AllocationProbe> probe_;
+};
+
+// A resample that runs out of memory part way says so and leaves the
+// document as it was, with no step recorded.
+TEST_F(CanvasCommandsTest, ResampleOutOfMemoryIsReportedAndChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+  AnswerReso(QStringLiteral("100"), QStringLiteral("75"), QStringLiteral("300"));
+  {
+    MemoryRunsOutWhileInProgress progress;
+    EditResample();
+  }
+  EXPECT_EQ(engine.Width(), 200);
+  EXPECT_EQ(engine.Height(), 150);
+  EXPECT_EQ(engine.Dpi(), 600);
+  EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
 }
 
 TEST_F(CanvasCommandsTest, ResampleToTheSameSizeAndDpiRecordsNothingButMarksEdited) {

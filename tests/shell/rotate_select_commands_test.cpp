@@ -1,10 +1,12 @@
 // Turning the canvas and the active layer, and the selection commands, as
 // the menus run them on the active document window.
 #include "engine/base/long_operation.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/select_edit.h"
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -159,6 +162,100 @@ TEST_F(RotateSelectTest, CanvasTurnsTakeTextLayersAlong) {
   }
 }
 
+// Pictures and frames placed on a layer go along with the picture: an
+// upright picture lands on exactly the pixels the turn takes its pixels to,
+// a scaled and rotated one keeps its outline's place, and undo puts every
+// placement and picture back as it was.
+TEST_F(RotateSelectTest, CanvasTurnsTakeMaterialsAlong) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  neet::CMangaLayerOverlay& materials = engine.ActiveLayer()->Materials();
+  neet::CImage32 picture;
+  picture.Resize(11, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 11; ++x) picture.PixelSet(x, y, neet::TBpp32{uint8_t(20 * x), uint8_t(40 * y), 7, 255});
+  neet::CMangaLayerOverlayProp upright;
+  upright.x = 30;
+  upright.y = 41;
+  ASSERT_NE(materials.AddImg(picture, upright, false), nullptr);
+  neet::CMangaLayerOverlayProp frame;
+  frame.x0 = 120;
+  frame.y0 = 20;
+  frame.x1 = 180;
+  frame.y1 = 70;
+  frame.fw = 3;
+  ASSERT_NE(materials.AddFrame(frame, true, true), nullptr);
+  neet::CMangaLayerOverlayProp leaning;
+  leaning.x = 100.5;
+  leaning.y = 110.25;
+  leaning.mulx = 2;
+  leaning.muly = 0.5;
+  leaning.rot = 0.3;
+  ASSERT_NE(materials.AddImg(picture, leaning, true), nullptr);
+  const auto corners = [&](int i) {
+    std::vector<neet::CVector2<double>> c(4);
+    materials.Materials()[i]->GetCoordinate(&c[0], &c[1], &c[2], &c[3]);
+    return c;
+  };
+  const std::vector<neet::CVector2<double>> leaningBefore = corners(2);
+  const auto placement = [&](int i) {
+    const neet::CMangaLayerOverlayData& m = *materials.Materials()[i];
+    return std::vector<double>{m.x, m.y, m.mulx, m.muly, m.rot, m.x0, m.y0, m.x1, m.y1};
+  };
+  std::vector<std::vector<double>> placedBefore;
+  for (int i = 0; i < 3; ++i) placedBefore.push_back(placement(i));
+  // Only the upright picture and the frame, to compare pixel for pixel.
+  const auto drawnAlone = [&] {
+    neet::CMangaLayerOverlayData* last = materials.Materials()[2];
+    last->x += 1e6;
+    materials.Update();
+    std::vector<uint32_t> out = Pixels(materials.Image());
+    last->x -= 1e6;
+    materials.Update();
+    return out;
+  };
+  const std::vector<uint32_t> drawnBefore = drawnAlone();
+  const std::vector<uint32_t> leaningPicture = Pixels(materials.Materials()[2]->image);
+  ASSERT_EQ(materials.Image().Width(), 200);
+  struct Case {
+    int kind;
+    std::function<neet::CVector2<double>(double, double)> turn;  // a canvas point's new place
+  };
+  for (const Case& c : std::vector<Case>{{0, [](double x, double y) { return neet::CVector2<double>(150 - y, x); }},
+                                         {1, [](double x, double y) { return neet::CVector2<double>(y, 200 - x); }},
+                                         {2, [](double x, double y) { return neet::CVector2<double>(200 - x, y); }},
+                                         {3, [](double x, double y) { return neet::CVector2<double>(x, 150 - y); }},
+                                         {4, [](double x, double y) {
+                                            return neet::CVector2<double>(200 - x, 150 - y);
+                                          }}}) {
+    Rotate(c.kind);
+    const int w = engine.Width(), h = engine.Height();
+    std::vector<uint32_t> expected(size_t(w) * size_t(h));
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const neet::CVector2<double> p = c.turn(x + 0.5, y + 0.5);
+        expected[size_t(int(p.y)) * size_t(w) + size_t(int(p.x))] = drawnBefore[size_t(y) * 200 + size_t(x)];
+      }
+    EXPECT_EQ(drawnAlone(), expected) << c.kind;
+    // The leaning picture's outline: the same corners, turned.
+    std::vector<neet::CVector2<double>> want;
+    for (const auto& p : leaningBefore) want.push_back(c.turn(p.x, p.y));
+    std::vector<neet::CVector2<double>> got = corners(2);
+    for (const auto& p : want) {
+      const bool found = std::any_of(got.begin(), got.end(), [&](const neet::CVector2<double>& q) {
+        return std::abs(q.x - p.x) < 1e-6 && std::abs(q.y - p.y) < 1e-6;
+      });
+      EXPECT_TRUE(found) << c.kind << " corner " << p.x << "," << p.y;
+    }
+    form.UndoRedo(0);
+    for (int i = 0; i < 3; ++i)
+      for (size_t k = 0; k < placedBefore[size_t(i)].size(); ++k)
+        EXPECT_NEAR(placement(i)[k], placedBefore[size_t(i)][k], 1e-9) << c.kind << " material " << i << " " << k;
+    EXPECT_EQ(drawnAlone(), drawnBefore) << c.kind;
+    EXPECT_EQ(Pixels(materials.Materials()[2]->image), leaningPicture) << c.kind;
+  }
+}
+
 TEST_F(RotateSelectTest, LayerTurnIsOneUndoStep) {
   TMDIChild* child = NewDocument();
   neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
@@ -222,6 +319,45 @@ TEST_F(RotateSelectTest, FreeAngleThroughTheDialog) {
   EXPECT_EQ(child->Undo()->Count(), 1);
   EXPECT_EQ(child->Undo()->NextUndo() ? std::string(child->Undo()->NextUndo()->name) : std::string(),
             "Layer (Rotate)");
+}
+
+// Whole turns are no turn at all: typed as 360 (or 720, or the other way
+// round) they leave the pixels unblurred and record nothing, as 0 does.
+TEST_F(RotateSelectTest, FreeAngleOfWholeTurnsChangesNothing) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  const std::vector<uint32_t> before = Pixels(layer.Image32());
+  for (const char* typed : {"360", "-360", "720", "1080"}) {
+    platform::ModalDialog::SetModalAnswer([this, typed](platform::ModalDialog&) {
+      rot.EditDeg()->setText(QString::fromLatin1(typed));
+      Q_EMIT rot.EditDeg()->textEdited(rot.EditDeg()->text());
+      return platform::kModalOk;
+    });
+    RotateLayerRad();
+    EXPECT_EQ(child->Undo()->Count(), 0) << typed;
+    EXPECT_EQ(Pixels(layer.Image32()), before) << typed;
+  }
+}
+
+// A turn whose image would pass the side limit is refused with a message
+// before anything is recorded.
+TEST_F(RotateSelectTest, FreeAngleTooLargeIsRefusedWithAMessage) {
+  TMDIChild* child = NewDocument();
+  neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+  // Moved content keeps the layer's image far larger than the canvas.
+  ASSERT_TRUE(layer.Image32().Resize(90000, 90000));
+  layer.Image32().PixelSet(89990, 89990, neet::TBpp32{1, 2, 3, 255});
+  services.messages.clear();
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+    rot.EditDeg()->setText(QStringLiteral("30"));
+    Q_EMIT rot.EditDeg()->textEdited(rot.EditDeg()->text());
+    return platform::kModalOk;
+  });
+  RotateLayerRad();
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{BrushStr(24)});
+  EXPECT_EQ(layer.Width(), 90000);
+  EXPECT_EQ(layer.Image32().PixelGet(89990, 89990).Value(), (neet::TBpp32{1, 2, 3, 255}.Value()));
 }
 
 TEST_F(RotateSelectTest, SelectionCommandsMatchTheirEdits) {
