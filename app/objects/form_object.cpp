@@ -6,6 +6,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
 #include "engine/draw/dither.h"
+#include "engine/edit/manga_undo.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/image/image_view.h"
 #include "engine/panels/scroll_bar_fit.h"
@@ -50,6 +51,13 @@ constexpr const char* kIconNames[neet::CMangaViewObject::kIconSlots] = {
     "object_kind_text",  "object_kind_rect",  "object_kind_polygon", "object_kind_circle",
     "object_kind_img",   "object_kind_stroke", "object_kind_frame",  "object_kind_line",
     "object_kind_comic", "object_kind_3d",    "object_kind_frame_rect"};
+
+// An eye switched in the list is saved with the document but keeps no undo
+// step: the history must still tell the close question about it.
+void NoteEyeSwitched(int32_t flags) {
+  if (flags != neet::kObjectListVisibilityPress && flags != neet::kObjectListSweepStep) return;
+  if (neet::CMangaUndo* undo = ActUndo()) undo->MarkChangedOutside();
+}
 
 }  // namespace
 
@@ -359,11 +367,13 @@ void TFormObject::FormMouseDown(int x, int y, neet::TButtonType button) {
   if (MainForm && !MainForm->EndTransforming()) return;
   pressedButton_ = button;
   const int32_t flags = list_.OnMouseDown(listHost_->Display(), ActView(), x, y, button);
+  NoteEyeSwitched(flags);
   if (MainForm && flags) MainForm->FormUpdate(flags);
 }
 
 void TFormObject::FormMouseMove(int x, int y) {
   const int32_t flags = list_.OnMouseMove(listHost_->Display(), ActView(), x, y);
+  NoteEyeSwitched(flags);
   if (MainForm && flags) MainForm->FormUpdate(flags);
   cursorInside_ = true;
 }

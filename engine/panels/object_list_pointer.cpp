@@ -181,6 +181,8 @@ int32_t CMangaViewObject::OnMouseUp(platform::ImageDisplay* window, CMangaView* 
     objects->flags.insert(d, s);
     objects->objects.insert(d, s);
     doc.ActiveLayer()->OnUpdate();
+    // The order is saved with the document: closing must ask to keep it.
+    doc.Edit();
     EndDrag();
     UpdateView(window, view);
     view->AddDirty();

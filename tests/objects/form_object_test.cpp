@@ -772,6 +772,40 @@ TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
   EXPECT_EQ(LastStep(a), "Vector (Insert)");
 }
 
+// The eyes and the order of the objects are saved with the document, though
+// an eye keeps no undo step: a document just saved asks again before a
+// close drops them. A click that only selects is no change.
+TEST_F(FormObjectTest, ListEditsAskBeforeClosing) {
+  ShowThreeRowsOf(a);
+  struct Case {
+    const char* what;
+    int x, releaseY;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"row clicked", 100, 20, false},
+      {"eye switched", 10, 20, true},
+      {"eye swept over two rows", 10, 62, true},
+      {"row dragged", 100, 62, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    a->Core()->SetEdited(false);
+    a->Undo()->MarkSaved();
+    Mouse(QEvent::MouseMove, c.x, 20);
+    Mouse(QEvent::MouseButtonPress, c.x, 20);
+    for (int y = 30; y <= c.releaseY; y += 16) Mouse(QEvent::MouseMove, c.x, y);
+    Mouse(QEvent::MouseMove, c.x, c.releaseY);
+    Mouse(QEvent::MouseButtonRelease, c.x, c.releaseY);
+    services.messages.clear();
+    services.answer = platform::MessageResult::Cancel;
+    bool canClose = true;
+    a->FormCloseQuery(canClose);
+    EXPECT_EQ(canClose, !c.asks);
+    EXPECT_EQ(services.messages.size(), c.asks ? 1u : 0u);
+  }
+}
+
 // A press whose release went to another window (focus taken while the
 // button was held, a pen lifted out of range): the moves that follow with
 // no button held sweep no eye and drop no row, and a lost right release

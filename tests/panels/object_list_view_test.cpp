@@ -108,6 +108,7 @@ TEST_F(ObjectListTest, RowsListTheLastObjectFirst) {
 
 TEST_F(ObjectListTest, DragTopRowDownOneRowWithUndo) {
   ObjectListScene s;
+  s.d.doc.SetEdited(false);
   EXPECT_EQ(s.Press(150, ObjectListScene::Mid(0)), kObjectListPress);
   EXPECT_EQ(s.panel.DragSource(), kTop);
   s.Move(150, ObjectListScene::Mid(1));
@@ -117,6 +118,7 @@ TEST_F(ObjectListTest, DragTopRowDownOneRowWithUndo) {
   EXPECT_EQ(s.d.Objects().current(), 2) << "the moved object is current";
   ASSERT_EQ(s.d.undo.Count(), 1);
   EXPECT_EQ(s.d.undo.NextUndo()->name, "Vector (Insert)");
+  EXPECT_TRUE(s.d.doc.Edited()) << "closing must ask before dropping the new order";
   EXPECT_EQ(s.panel.DragSource(), -1);
 
   int kind = -1;
@@ -136,11 +138,13 @@ TEST_F(ObjectListTest, DragsThatDropNothing) {
   };
   for (const Case& c : cases) {
     ObjectListScene s;
+    s.d.doc.SetEdited(false);
     s.Press(150, c.pressY);
     s.Move(150, c.releaseY);
     EXPECT_EQ(s.Release(), 0) << c.what;
     EXPECT_EQ(s.d.Order(), L"o0,o1,o2,o3,") << c.what;
     EXPECT_EQ(s.d.undo.Count(), 0) << c.what;
+    EXPECT_FALSE(s.d.doc.Edited()) << c.what;
   }
 }
 
