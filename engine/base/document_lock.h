@@ -42,7 +42,8 @@ class CLockInfo {
   // made can be found again. A document already listed keeps its lock file
   // (it is written again only when missing). Does nothing, and gives true,
   // while locking is off and for the never-saved document "Untitled". False
-  // when the list or the lock file cannot be written.
+  // when the list or the lock file cannot be written. Paths are compared by
+  // CanonicalPath, so any spelling of a document names the same lock.
   bool LockAdd(const std::wstring& folder, const std::wstring& documentPath);
   // Deletes the document's lock file when this installation listed it, and
   // unlists it once the file is gone. Does nothing while locking is off and

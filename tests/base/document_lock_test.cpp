@@ -90,6 +90,25 @@ TEST_F(DocumentLockTest, ReleaseDeletesOnlyTheDocumentsOwnLock) {
   EXPECT_EQ(List(), std::vector<std::wstring>{other + L".lock"});
 }
 
+// Any spelling of a document's path (through "..", "." or a link) names its
+// one lock: a window that named it otherwise must not list a second lock,
+// nor fail to find the first at its close.
+TEST_F(DocumentLockTest, AnySpellingOfADocumentNamesItsOneLock) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  fs::create_directory_symlink(Utf8(docs_), Utf8(root_ + L"/link"));
+  for (const std::wstring& other :
+       {docs_ + L"/../原稿/ページ1.zri", root_ + L"/link/ページ1.zri", docs_ + L"/./ページ1.zri"}) {
+    SCOPED_TRACE(unicode_to_utf8(other));
+    ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+    ASSERT_TRUE(lock_.LockAdd(settings_, other));
+    EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+    ASSERT_TRUE(lock_.LockRelease(settings_, other));
+    ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+    EXPECT_FALSE(fs::exists(lockFile));
+    EXPECT_TRUE(List().empty());
+  }
+}
+
 TEST_F(DocumentLockTest, NothingIsLockedWhileOffOrForUntitled) {
   lock_.SetEnabled(false);
   EXPECT_TRUE(lock_.LockAdd(settings_, doc_));

@@ -353,6 +353,26 @@ TEST_F(OpenProjectTest, LockedAndAlreadyOpenQuestions) {
   EXPECT_FALSE(neet::IsFileExists(zri + L".lock"));
 }
 
+// The same document spelt otherwise (through "..", through a link) is one
+// document: a second open of it asks like any other.
+TEST_F(OpenProjectTest, AnotherSpellingOfAnOpenDocumentIsAskedAbout) {
+  const std::wstring zri = SaveZri("c.zri");
+  const fs::path folder = fs::path(zri).parent_path();
+  fs::create_directory(folder / "sub");
+  fs::create_directory_symlink(folder, folder / "link");
+  ASSERT_TRUE(form.OpenProject(zri, true, false));
+  services.answer = platform::MessageResult::Cancel;
+  for (const fs::path& other : {folder / "sub" / ".." / "c.zri", folder / "link" / "c.zri"}) {
+    SCOPED_TRACE(other.string());
+    EXPECT_TRUE(form.AlreadyOpened(other.wstring()));
+    services.messages.clear();
+    EXPECT_FALSE(form.OpenProject(other.wstring(), true, false));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], other.wstring() + L"\n\nIt is alreay opened. Proceed?");
+    EXPECT_EQ(Children().size(), 1u);
+  }
+}
+
 TEST_F(OpenProjectTest, VectorLayerFileOpensAsOneVectorLayer) {
   neet::CMangaEngine doc(form.SharedAlign(), &form.System());
   doc.Initialize(10, 10, neet::layerTypeVector);

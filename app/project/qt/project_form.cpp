@@ -519,7 +519,7 @@ void TFormProject::EditPage(int i) {
     if (host_->AlreadyOpened(path)) {
       if (MainForm)
         for (DocumentWindow* w : MainForm->Documents())
-          if (DocumentPath(w) == path) {
+          if (neet::CanonicalPath(DocumentPath(w)) == neet::CanonicalPath(path)) {
             host_->FocusDocument(w);
             break;
           }
