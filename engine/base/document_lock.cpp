@@ -123,6 +123,7 @@ bool CLockInfo::LockAdd(const std::wstring& folder, const std::wstring& document
   const bool listed = FindListed(list, key) != list.end();
   if (!listed) list.push_back(lockPath);
   if (!SaveLockList(folder, list)) return false;
+  ++holders_[key];
   if (listed && IsFileExists(lockPath)) return true;
   return WriteLockFile(lockPath, userName_);
 }
@@ -130,6 +131,11 @@ bool CLockInfo::LockAdd(const std::wstring& folder, const std::wstring& document
 bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& documentPath) {
   if (!enabled_ || documentPath == kUntitled) return true;
   const std::wstring key = CanonicalPath(LockPath(documentPath));
+  const auto held = holders_.find(key);
+  if (held != holders_.end() && held->second > 1) {
+    --held->second;
+    return true;
+  }
   std::vector<std::wstring> list;
   GetLockList(folder, list);
   bool deleted = true;
@@ -138,10 +144,12 @@ bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& docu
     deleted = DeleteLockFile(*entry);
     if (deleted) list.erase(entry);
   }
+  if (deleted && held != holders_.end()) holders_.erase(held);
   return SaveLockList(folder, list) && deleted;
 }
 
 bool CLockInfo::LockReleaseAll(const std::wstring& folder) {
+  holders_.clear();
   std::vector<std::wstring> list;
   GetLockList(folder, list);
   std::vector<std::wstring> remaining;

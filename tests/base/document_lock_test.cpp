@@ -109,6 +109,25 @@ TEST_F(DocumentLockTest, AnySpellingOfADocumentNamesItsOneLock) {
   }
 }
 
+// Two windows on one document (or a copy made from a template the user is
+// editing) each hold the lock; the first to close must not free the
+// document while the other still edits it.
+TEST_F(DocumentLockTest, LockStaysUntilItsLastHolderReleasesIt) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  const std::wstring other = docs_ + L"/../原稿/ページ1.zri";
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, other));
+  for (const std::wstring& path : {doc_, other}) {
+    ASSERT_TRUE(lock_.LockRelease(settings_, path));
+    EXPECT_TRUE(fs::exists(lockFile));
+    EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+  }
+  ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+  EXPECT_FALSE(fs::exists(lockFile));
+  EXPECT_TRUE(List().empty());
+}
+
 TEST_F(DocumentLockTest, NothingIsLockedWhileOffOrForUntitled) {
   lock_.SetEnabled(false);
   EXPECT_TRUE(lock_.LockAdd(settings_, doc_));

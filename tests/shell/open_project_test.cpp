@@ -373,6 +373,27 @@ TEST_F(OpenProjectTest, AnotherSpellingOfAnOpenDocumentIsAskedAbout) {
   }
 }
 
+// With locking on, a document opened in two windows (the user answered OK
+// to the lock question) stays locked while either window has it open.
+TEST_F(OpenProjectTest, ALockStaysWhileAnyWindowOnItsDocumentIsOpen) {
+  const std::wstring zri = SaveZri("c.zri");
+  const std::wstring lock = neet::CLockInfo::LockPath(zri);
+  form.LockInfo.SetEnabled(true);
+  services.answer = platform::MessageResult::Ok;
+  for (const std::wstring& other : {zri, (fs::path(zri).parent_path() / "." / "c.zri").wstring()}) {
+    SCOPED_TRACE(fs::path(other).string());
+    ASSERT_TRUE(form.OpenProject(zri, true, false));
+    ASSERT_TRUE(form.OpenProject(other, true, false));
+    ASSERT_EQ(Children().size(), 2u);
+    for (size_t left : {1u, 0u}) {
+      Active()->parentWidget()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_EQ(Children().size(), left);
+      EXPECT_EQ(neet::IsFileExists(lock), left == 1);
+    }
+  }
+}
+
 TEST_F(OpenProjectTest, VectorLayerFileOpensAsOneVectorLayer) {
   neet::CMangaEngine doc(form.SharedAlign(), &form.System());
   doc.Initialize(10, 10, neet::layerTypeVector);
