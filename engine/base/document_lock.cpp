@@ -121,6 +121,12 @@ bool CLockInfo::LockAdd(const std::wstring& folder, const std::wstring& document
   std::vector<std::wstring> list;
   GetLockList(folder, list);
   const bool listed = FindListed(list, key) != list.end();
+  if (!listed && IsFileExists(lockPath)) {
+    // Someone else's lock: overwriting it, and deleting it at our close,
+    // would tell others the document is free while they still edit it.
+    std::wstring holder;
+    if (!ReadLockUser(documentPath, holder) || holder != userName_) return true;
+  }
   if (!listed) list.push_back(lockPath);
   if (!SaveLockList(folder, list)) return false;
   ++holders_[key];

@@ -41,9 +41,11 @@ class CLockInfo {
   // Locks a document: lists its lock file and writes the user's name into
   // it. The lock file is made only once it is listed, so every lock file
   // made can be found again. A document already listed keeps its lock file
-  // (it is written again only when missing). Does nothing, and gives true,
-  // while locking is off and for the never-saved document "Untitled". False
-  // when the list or the lock file cannot be written.
+  // (it is written again only when missing). A lock file this installation
+  // did not list and that names another user (or cannot be read) is theirs:
+  // it is neither listed nor written, and true is given. Does nothing, and
+  // gives true, while locking is off and for the never-saved document
+  // "Untitled". False when the list or the lock file cannot be written.
   //
   // Every successful LockAdd is one holder of the lock (a second window on
   // the same document, say); LockRelease gives up one holder, and the lock

@@ -128,6 +128,28 @@ TEST_F(DocumentLockTest, LockStaysUntilItsLastHolderReleasesIt) {
   EXPECT_TRUE(List().empty());
 }
 
+// A lock file found beside a document when it is opened, that this
+// installation did not make, belongs to whoever made it: the open (confirmed
+// by the user) leaves it as it is, and the close does not delete it. A stale
+// one in this user's own name is taken over, so it goes at the close.
+TEST_F(DocumentLockTest, AnotherUsersLockIsNeitherOverwrittenNorDeleted) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  const std::string theirs("s\0u\0e\0", 6);
+  for (const std::string& bytes : {theirs, std::string(64 * 1024 + 2, 'a')}) {
+    WriteBytes(lockFile, bytes);
+    EXPECT_TRUE(lock_.LockAdd(settings_, doc_));
+    EXPECT_TRUE(List().empty());
+    EXPECT_TRUE(lock_.LockRelease(settings_, doc_));
+    EXPECT_EQ(ReadBytes(lockFile), bytes);
+  }
+  WriteBytes(lockFile, theirs);
+  lock_.SetUserName(L"sue");
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+  ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+  EXPECT_FALSE(fs::exists(lockFile));
+}
+
 TEST_F(DocumentLockTest, NothingIsLockedWhileOffOrForUntitled) {
   lock_.SetEnabled(false);
   EXPECT_TRUE(lock_.LockAdd(settings_, doc_));
