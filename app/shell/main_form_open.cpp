@@ -78,9 +78,14 @@ void MissingFonts(neet::CMangaEngine& document, const neet::CFontList& installed
 
 bool TMainForm::AlreadyOpened(std::wstring path) {
   if (LowerExt(path) == L".zribin") path = neet::ChangeFileExt(path, L".zri");
+  // The same file spelt otherwise (relative, through "..", a link) is the
+  // same document, as it is for its lock.
+  const std::wstring file = neet::CanonicalPath(path);
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
     auto* child = dynamic_cast<TMDIChild*>(sub->widget());
-    if (child && child->Core() && child->Core()->Title() == path) return true;
+    if (!child || !child->Core()) continue;
+    const std::wstring& title = child->Core()->Title();
+    if (title != neet::CMangaCore::kDefaultTitle && neet::CanonicalPath(title) == file) return true;
   }
   return false;
 }

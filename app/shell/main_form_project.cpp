@@ -54,7 +54,7 @@ std::wstring MainProjectHost::TemplateFolder() const { return main_.TemplateFold
 
 int MainProjectHost::MaxTop(int y) const { return main_.MaxTop(y); }
 
-void MainProjectHost::BookLeft(const std::wstring& path) { main_.LockRelease(path); }
+void MainProjectHost::FileLeft(const std::wstring& path) { main_.LockRelease(path); }
 
 std::unique_ptr<neet::CMangaEngine> MainProjectHost::NewDocument() {
   return std::make_unique<neet::CMangaEngine>(main_.SharedAlign(), &main_.System());

@@ -19,7 +19,7 @@ class MainProjectHost : public ProjectFormHost {
   std::wstring TemplateFolder() const override;
   int MaxTop(int y) const override;
   // Its lock goes, as a document's does when its window closes.
-  void BookLeft(const std::wstring& path) override;
+  void FileLeft(const std::wstring& path) override;
   std::unique_ptr<neet::CMangaEngine> NewDocument() override;
   QPrinter* Printer() override;
   bool PrinterMissing() override;

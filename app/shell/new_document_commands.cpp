@@ -4,7 +4,6 @@
 #include "app/shell/mdi_child.h"
 
 #include "engine/base/dialog.h"
-#include "engine/base/document_lock.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/folder_listing.h"
@@ -54,11 +53,6 @@ void TMainForm::ActionFileNewExecute(QObject* /*sender*/) {
       }
     } else {
       const std::wstring path = FormNew->TemplateFilename();
-      // The copy never writes the template: a lock taken by the open would
-      // outlive it (its window no longer names the template) and greet the
-      // next copy, or another user, as held. One the user holds while
-      // editing the template stays.
-      const bool heldBefore = !path.empty() && neet::IsFileExists(neet::CLockInfo::LockPath(path));
       // A template is not a recent file, and its copy must be saved under a
       // new name rather than over the template.
       if (!path.empty() && OpenProject(path, false, false)) {
@@ -66,7 +60,10 @@ void TMainForm::ActionFileNewExecute(QObject* /*sender*/) {
           child->Core()->SetTitle(neet::CMangaCore::kDefaultTitle);
           child->UpdateCaption();
         }
-        if (!heldBefore) LockRelease(path);
+        // The copy never writes the template, and its window no longer
+        // names it: the hold the open took goes now, while a window that
+        // edits the template keeps its own.
+        LockRelease(path);
       }
     }
   }

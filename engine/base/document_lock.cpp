@@ -54,6 +54,14 @@ bool WriteLockFile(const std::wstring& path, const std::wstring& user) {
   return !file.WriteError();
 }
 
+// The list entry naming the same lock file as canonicalLock, however spelt;
+// the last one, as entries are appended.
+std::vector<std::wstring>::iterator FindListed(std::vector<std::wstring>& list, const std::wstring& canonicalLock) {
+  const auto last = std::find_if(list.rbegin(), list.rend(),
+                                 [&](const std::wstring& entry) { return CanonicalPath(entry) == canonicalLock; });
+  return last == list.rend() ? list.end() : std::next(last).base();
+}
+
 }  // namespace
 
 CLockInfo::CLockInfo() : userName_(utf8_to_unicode(platform::UserLoginName())) {
@@ -109,30 +117,45 @@ bool CLockInfo::SaveLockList(const std::wstring& folder, const std::vector<std::
 bool CLockInfo::LockAdd(const std::wstring& folder, const std::wstring& documentPath) {
   if (!enabled_ || documentPath == kUntitled) return true;
   const std::wstring lockPath = LockPath(documentPath);
+  const std::wstring key = CanonicalPath(lockPath);
   std::vector<std::wstring> list;
   GetLockList(folder, list);
-  const bool listed = std::find(list.begin(), list.end(), lockPath) != list.end();
+  const bool listed = FindListed(list, key) != list.end();
+  if (!listed && IsFileExists(lockPath)) {
+    // Someone else's lock: overwriting it, and deleting it at our close,
+    // would tell others the document is free while they still edit it.
+    std::wstring holder;
+    if (!ReadLockUser(documentPath, holder) || holder != userName_) return true;
+  }
   if (!listed) list.push_back(lockPath);
   if (!SaveLockList(folder, list)) return false;
+  ++holders_[key];
   if (listed && IsFileExists(lockPath)) return true;
   return WriteLockFile(lockPath, userName_);
 }
 
 bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& documentPath) {
   if (!enabled_ || documentPath == kUntitled) return true;
-  const std::wstring lockPath = LockPath(documentPath);
+  const std::wstring key = CanonicalPath(LockPath(documentPath));
+  const auto held = holders_.find(key);
+  if (held != holders_.end() && held->second > 1) {
+    --held->second;
+    return true;
+  }
   std::vector<std::wstring> list;
   GetLockList(folder, list);
   bool deleted = true;
-  const auto last = std::find(list.rbegin(), list.rend(), lockPath);
-  if (last != list.rend()) {
-    deleted = DeleteLockFile(*last);
-    if (deleted) list.erase(std::next(last).base());
+  const auto entry = FindListed(list, key);
+  if (entry != list.end()) {
+    deleted = DeleteLockFile(*entry);
+    if (deleted) list.erase(entry);
   }
+  if (deleted && held != holders_.end()) holders_.erase(held);
   return SaveLockList(folder, list) && deleted;
 }
 
 bool CLockInfo::LockReleaseAll(const std::wstring& folder) {
+  holders_.clear();
   std::vector<std::wstring> list;
   GetLockList(folder, list);
   std::vector<std::wstring> remaining;

@@ -15,6 +15,7 @@
 // Every operation takes the settings folder first (a path with or without
 // the closing separator). Each reads the list, changes it and writes it back
 // whole through a temporary file; UI thread only.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,22 @@ class CLockInfo {
   // Locks a document: lists its lock file and writes the user's name into
   // it. The lock file is made only once it is listed, so every lock file
   // made can be found again. A document already listed keeps its lock file
-  // (it is written again only when missing). Does nothing, and gives true,
-  // while locking is off and for the never-saved document "Untitled". False
-  // when the list or the lock file cannot be written.
+  // (it is written again only when missing). A lock file this installation
+  // did not list and that names another user (or cannot be read) is theirs:
+  // it is neither listed nor written, and true is given. Does nothing, and
+  // gives true, while locking is off and for the never-saved document
+  // "Untitled". False when the list or the lock file cannot be written.
+  //
+  // Every successful LockAdd is one holder of the lock (a second window on
+  // the same document, say); LockRelease gives up one holder, and the lock
+  // file goes only with the last. Paths are compared by CanonicalPath, so
+  // any spelling of a document names the same lock.
   bool LockAdd(const std::wstring& folder, const std::wstring& documentPath);
-  // Deletes the document's lock file when this installation listed it, and
-  // unlists it once the file is gone. Does nothing while locking is off and
-  // for "Untitled". False when the list cannot be written or the lock file
-  // cannot be deleted (it then stays listed for a later try).
+  // Gives up one holder of the document's lock; with the last one, deletes
+  // the lock file when this installation listed it, and unlists it once the
+  // file is gone. Does nothing while locking is off and for "Untitled".
+  // False when the list cannot be written or the lock file cannot be
+  // deleted (it then stays listed and held for a later try).
   bool LockRelease(const std::wstring& folder, const std::wstring& documentPath);
   // Deletes every listed lock file (also while locking is off), then the
   // list itself; a lock file that cannot be deleted stays listed, and the
@@ -63,6 +72,8 @@ class CLockInfo {
  private:
   bool enabled_ = false;
   std::wstring userName_;
+  // Holders per lock file (by its canonical path) in this run.
+  std::map<std::wstring, int> holders_;
 };
 
 }  // namespace neet

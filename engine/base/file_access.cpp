@@ -170,6 +170,16 @@ std::string ResolveTarget(const std::string& path) {
 
 std::string FileSystemPath(const std::wstring& path) { return unicode_to_utf8(path); }
 
+std::wstring CanonicalPath(const std::wstring& path) {
+  if (path.empty()) return path;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(FileSystemPath(path)), ec);
+  if (ec) return path;
+  const fs::path resolved = fs::weakly_canonical(p, ec);
+  return utf8_to_unicode((ec ? p.lexically_normal() : resolved).string());
+}
+
 std::wstring WriteTargetPath(const std::wstring& path) {
   return utf8_to_unicode(ResolveTarget(FileSystemPath(path)));
 }

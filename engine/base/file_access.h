@@ -184,4 +184,9 @@ std::string FileSystemPath(const std::wstring& path);
 // (a companion) are named from this path.
 std::wstring WriteTargetPath(const std::wstring& path);
 
+// One spelling for every path that names the same file: absolute, with "."
+// and ".." and the symbolic links of its existing part resolved. Two paths
+// name one file when their forms are equal.
+std::wstring CanonicalPath(const std::wstring& path);
+
 }  // namespace neet

@@ -90,6 +90,66 @@ TEST_F(DocumentLockTest, ReleaseDeletesOnlyTheDocumentsOwnLock) {
   EXPECT_EQ(List(), std::vector<std::wstring>{other + L".lock"});
 }
 
+// Any spelling of a document's path (through "..", "." or a link) names its
+// one lock: a window that named it otherwise must not list a second lock,
+// nor fail to find the first at its close.
+TEST_F(DocumentLockTest, AnySpellingOfADocumentNamesItsOneLock) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  fs::create_directory_symlink(Utf8(docs_), Utf8(root_ + L"/link"));
+  for (const std::wstring& other :
+       {docs_ + L"/../原稿/ページ1.zri", root_ + L"/link/ページ1.zri", docs_ + L"/./ページ1.zri"}) {
+    SCOPED_TRACE(unicode_to_utf8(other));
+    ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+    ASSERT_TRUE(lock_.LockAdd(settings_, other));
+    EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+    ASSERT_TRUE(lock_.LockRelease(settings_, other));
+    ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+    EXPECT_FALSE(fs::exists(lockFile));
+    EXPECT_TRUE(List().empty());
+  }
+}
+
+// Two windows on one document (or a copy made from a template the user is
+// editing) each hold the lock; the first to close must not free the
+// document while the other still edits it.
+TEST_F(DocumentLockTest, LockStaysUntilItsLastHolderReleasesIt) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  const std::wstring other = docs_ + L"/../原稿/ページ1.zri";
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, other));
+  for (const std::wstring& path : {doc_, other}) {
+    ASSERT_TRUE(lock_.LockRelease(settings_, path));
+    EXPECT_TRUE(fs::exists(lockFile));
+    EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+  }
+  ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+  EXPECT_FALSE(fs::exists(lockFile));
+  EXPECT_TRUE(List().empty());
+}
+
+// A lock file found beside a document when it is opened, that this
+// installation did not make, belongs to whoever made it: the open (confirmed
+// by the user) leaves it as it is, and the close does not delete it. A stale
+// one in this user's own name is taken over, so it goes at the close.
+TEST_F(DocumentLockTest, AnotherUsersLockIsNeitherOverwrittenNorDeleted) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  const std::string theirs("s\0u\0e\0", 6);
+  for (const std::string& bytes : {theirs, std::string(64 * 1024 + 2, 'a')}) {
+    WriteBytes(lockFile, bytes);
+    EXPECT_TRUE(lock_.LockAdd(settings_, doc_));
+    EXPECT_TRUE(List().empty());
+    EXPECT_TRUE(lock_.LockRelease(settings_, doc_));
+    EXPECT_EQ(ReadBytes(lockFile), bytes);
+  }
+  WriteBytes(lockFile, theirs);
+  lock_.SetUserName(L"sue");
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  EXPECT_EQ(List(), std::vector<std::wstring>{doc_ + L".lock"});
+  ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+  EXPECT_FALSE(fs::exists(lockFile));
+}
+
 TEST_F(DocumentLockTest, NothingIsLockedWhileOffOrForUntitled) {
   lock_.SetEnabled(false);
   EXPECT_TRUE(lock_.LockAdd(settings_, doc_));

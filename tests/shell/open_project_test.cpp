@@ -353,6 +353,47 @@ TEST_F(OpenProjectTest, LockedAndAlreadyOpenQuestions) {
   EXPECT_FALSE(neet::IsFileExists(zri + L".lock"));
 }
 
+// The same document spelt otherwise (through "..", through a link) is one
+// document: a second open of it asks like any other.
+TEST_F(OpenProjectTest, AnotherSpellingOfAnOpenDocumentIsAskedAbout) {
+  const std::wstring zri = SaveZri("c.zri");
+  const fs::path folder = fs::path(zri).parent_path();
+  fs::create_directory(folder / "sub");
+  fs::create_directory_symlink(folder, folder / "link");
+  ASSERT_TRUE(form.OpenProject(zri, true, false));
+  services.answer = platform::MessageResult::Cancel;
+  for (const fs::path& other : {folder / "sub" / ".." / "c.zri", folder / "link" / "c.zri"}) {
+    SCOPED_TRACE(other.string());
+    EXPECT_TRUE(form.AlreadyOpened(other.wstring()));
+    services.messages.clear();
+    EXPECT_FALSE(form.OpenProject(other.wstring(), true, false));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], other.wstring() + L"\n\nIt is alreay opened. Proceed?");
+    EXPECT_EQ(Children().size(), 1u);
+  }
+}
+
+// With locking on, a document opened in two windows (the user answered OK
+// to the lock question) stays locked while either window has it open.
+TEST_F(OpenProjectTest, ALockStaysWhileAnyWindowOnItsDocumentIsOpen) {
+  const std::wstring zri = SaveZri("c.zri");
+  const std::wstring lock = neet::CLockInfo::LockPath(zri);
+  form.LockInfo.SetEnabled(true);
+  services.answer = platform::MessageResult::Ok;
+  for (const std::wstring& other : {zri, (fs::path(zri).parent_path() / "." / "c.zri").wstring()}) {
+    SCOPED_TRACE(fs::path(other).string());
+    ASSERT_TRUE(form.OpenProject(zri, true, false));
+    ASSERT_TRUE(form.OpenProject(other, true, false));
+    ASSERT_EQ(Children().size(), 2u);
+    for (size_t left : {1u, 0u}) {
+      Active()->parentWidget()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_EQ(Children().size(), left);
+      EXPECT_EQ(neet::IsFileExists(lock), left == 1);
+    }
+  }
+}
+
 TEST_F(OpenProjectTest, VectorLayerFileOpensAsOneVectorLayer) {
   neet::CMangaEngine doc(form.SharedAlign(), &form.System());
   doc.Initialize(10, 10, neet::layerTypeVector);

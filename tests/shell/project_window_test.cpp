@@ -4,6 +4,8 @@
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/shell/mdi_child.h"
+#include "engine/base/document_lock.h"
+#include "engine/base/file_access.h"
 #include "engine/document/manga_engine.h"
 #include "engine/files/zri_single_file.h"
 
@@ -450,6 +452,58 @@ TEST_F(ProjectWindowTest, ANewPageThatCannotBeWrittenIsReported) {
       EXPECT_EQ(form.AC()->Engine()->Title(), L"Untitled");
     }
   }
+}
+
+// Making a page from a template holds the template's lock only while it
+// copies: the hold goes whether the copy is saved or not, and a window in
+// which the user edits the template keeps its own lock throughout.
+TEST_F(ProjectWindowTest, APageFromATemplateLeavesTheTemplatesLockAsItFoundIt) {
+  form.LockInfo.SetEnabled(true);
+  Open();
+  const std::wstring templ = form.TemplateFolder + L"plain.zrp";
+  {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(60, 80, neet::layerType32);
+    ASSERT_TRUE(neet::SaveZRPProject(&doc, templ, true, nullptr));
+  }
+  const std::wstring templLock = neet::CLockInfo::LockPath(templ);
+  const std::filesystem::path folder = dir_.path().toStdString();
+  const std::filesystem::path away = folder.string() + "-away";
+  // From the template; when asked to, the book's folder goes while the
+  // dialog is open, so the copy cannot be saved.
+  auto makePage = [&](bool failing) {
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+      auto& add = static_cast<TFormPageAdd&>(d);
+      add.PageControl->setCurrentIndex(1);
+      add.ListBoxTemplate->setCurrentRow(0);
+      if (failing) std::filesystem::rename(folder, away);
+      return platform::kModalOk;
+    });
+    DoubleClick(2);
+    if (failing) std::filesystem::rename(away, folder);
+  };
+  // The lock question the user's own lock raises is answered OK.
+  services.answer = platform::MessageResult::Ok;
+
+  makePage(true);
+  EXPECT_TRUE(window.Project().Page(2)->filename.empty());
+  EXPECT_FALSE(neet::IsFileExists(templLock));
+
+  ASSERT_TRUE(form.OpenProject(templ, false, false));
+  auto* editing = dynamic_cast<TMDIChild*>(form.AC());
+  ASSERT_NE(editing, nullptr);
+  makePage(true);
+  EXPECT_TRUE(window.Project().Page(2)->filename.empty());
+  EXPECT_TRUE(neet::IsFileExists(templLock));
+  makePage(false);
+  ASSERT_EQ(window.Project().Page(2)->filename, L"0003.zrp");
+  EXPECT_TRUE(neet::IsFileExists(templLock));
+  EXPECT_TRUE(neet::IsFileExists(neet::CLockInfo::LockPath(Folder() + L"0003.zrp")));
+
+  // Only the user's window held it still.
+  editing->parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(neet::IsFileExists(templLock));
 }
 
 // The window's questions and titles speak the interface language.

@@ -287,7 +287,8 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   bool missing = false;
   if (!project_->Open(path, &missing)) return false;
   unsaved_ = false;
-  if (host_ && !before.empty() && before != path) host_->BookLeft(before);
+  // Each open of a book holds its lock once, the same book reopened too.
+  if (host_ && !before.empty()) host_->FileLeft(before);
   bool proceed = true;
   if (missing) {
     // The answer is about this book: none may take its place meanwhile.
@@ -519,7 +520,7 @@ void TFormProject::EditPage(int i) {
     if (host_->AlreadyOpened(path)) {
       if (MainForm)
         for (DocumentWindow* w : MainForm->Documents())
-          if (DocumentPath(w) == path) {
+          if (neet::CanonicalPath(DocumentPath(w)) == neet::CanonicalPath(path)) {
             host_->FocusDocument(w);
             break;
           }
@@ -569,6 +570,9 @@ void TFormProject::CreatePage(int i, const TPageAdd& setup) {
     if (setup.kind == TPageAdd::kTemplate && window->Engine()) {
       window->Engine()->SetTitle(neet::CMangaCore::kDefaultTitle);
       window->UpdateCaption();
+      // Its window no longer names the template, so its close would not
+      // give back the hold its open took on the template's lock.
+      host_->FileLeft(setup.source);
     }
     return;
   }
@@ -734,7 +738,7 @@ void TFormProject::ManageCloseItemClick() {
   if (!SaveBeforeClose(true)) return;
   const std::wstring path = project_->Path();
   project_->Close();
-  if (host_ && !path.empty()) host_->BookLeft(path);
+  if (host_ && !path.empty()) host_->FileLeft(path);
   UpdateAllNombre();
   HideProject();
 }

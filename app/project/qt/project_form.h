@@ -57,9 +57,10 @@ class ProjectFormHost {
   virtual std::wstring TemplateFolder() const = 0;
   // The highest top a tool window may take.
   virtual int MaxTop(int y) const = 0;
-  // The book at path is no longer open here (closed, or another took its
-  // place): whatever the program holds on its file, such as its lock, goes.
-  virtual void BookLeft(const std::wstring& path) { (void)path; }
+  // A file opened for this window is no longer held by it (its book closed
+  // or replaced, a template whose copy could not be saved): whatever the
+  // program holds on the file for it, such as one hold on its lock, goes.
+  virtual void FileLeft(const std::wstring& path) { (void)path; }
 
   // What the page exports use. A fresh document with the program's snap
   // state and settings.
