@@ -48,6 +48,14 @@ CMangaLayerOverlayData* CurrentMaterial(const CMangaEvent& hub) {
   return i >= 0 && i < table.count() ? table.at(i) : nullptr;
 }
 
+// The layer of the running material drag while it is still the active one
+// and open to edits; null once a key chose another layer, or locked or hid
+// this one.
+CMangaLayer* DragLayer(const CMangaEvent& hub, int id) {
+  CMangaLayer* layer = MaterialLayer(hub);
+  return layer && layer->ID() == id && hub.Editable() ? layer : nullptr;
+}
+
 // The one undo step of a material drag, pushed at its press.
 void PushMaterialUndo(CMangaEvent& hub, const CMangaLayer& layer, const char* name) {
   if (hub.undo) hub.undo->PushUndoMatMove(&layer, hub.view->engine->ActiveIndex(), name);
@@ -97,6 +105,7 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   if (!m_hub->Editable()) return 0;
   CMangaLayerOverlay& materials = layer->Materials();
   CAnchorInfo& anchors = m_hub->anchorInfo;
+  materialLayerId = layer->ID();
   const int px = static_cast<int>(pressX), py = static_cast<int>(pressY);
   int r = 0;
   const int handle = OnAnchorMaterial(m_hub, px, py);
@@ -153,6 +162,9 @@ void CMangaEventMouse::PushPendingMaterialUndo() {
 int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
   CAnchorInfo& anchors = m_hub->anchorInfo;
   if (!materialMoving && !materialRotating && !anchors.materialDrag) return 0;
+  // The drag's own material keeps what it was given; another layer's
+  // current material is not its to move.
+  if (!DragLayer(*m_hub, materialLayerId)) return ReleaseMaterial(window);
   CMangaView& view = *m_hub->view;
   CMangaLayerOverlayData* m = CurrentMaterial(*m_hub);
   if (!m) {
@@ -206,10 +218,16 @@ int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
   return 0;
 }
 
+// Ends a running material drag on the layer it started on, even when a key
+// has made another layer active since; a move that finds the drag's layer
+// changed under it ends the drag here too.
 int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
   CAnchorInfo& anchors = m_hub->anchorInfo;
   // A drag that never moved pushed no step and changed nothing.
   const bool changed = pendingUndo.empty();
+  pendingUndo.clear();
+  CMangaEngine* doc = m_hub->view->engine;
+  CMangaLayer* layer = doc ? doc->FindLayerByID(materialLayerId) : nullptr;
   int r = 0;
   for (const bool handle : {false, true}) {
     const bool running = handle ? anchors.materialDrag : (materialMoving || materialRotating);
@@ -218,15 +236,16 @@ int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
       anchors.materialDrag = false;
     else
       materialMoving = materialRotating = false;
-    CMangaLayer* layer = MaterialLayer(*m_hub);
-    CMangaLayerOverlayData* m = CurrentMaterial(*m_hub);
-    if (!layer || !m) continue;
+    if (!layer || !layer->TypeBitmap()) continue;
+    auto& table = layer->Materials().Materials();
+    CMangaLayerOverlayData* m = table.at(table.current());
+    if (!m) continue;
     m->Align();
     layer->Materials().Update();
     m_hub->view->UpdateView(window);
     // Moved, turned or stretched, the document has changed: closing it
     // must ask to save.
-    if (changed) m_hub->view->engine->Edit();
+    if (changed) doc->Edit();
     r |= kUpdateMaterialEnd;
   }
   return r;

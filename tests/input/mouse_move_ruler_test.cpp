@@ -449,6 +449,50 @@ TEST_F(MaterialTest, ABodyDragMovesTheMaterialAndAnUndoMidDragEndsIt) {
   EXPECT_EQ(Up(inside.x + 20, inside.y) & 0x20, 0);
 }
 
+// A key may choose another layer, or lock or hide this one, under a drag:
+// the drag ends there on its own material, which keeps what it was given
+// and undoes in one step; the other layer's material stays put.
+TEST_F(MaterialTest, ADragEndsOnItsOwnLayerWhenAKeyChangesTheLayerUnderIt) {
+  const struct Case {
+    const char* name;
+    void (*change)(MaterialTest&);
+  } cases[] = {{"8-bit layer chosen", [](MaterialTest& t) { t.doc->SetActive(t.layer8); }},
+               {"layer locked", [](MaterialTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(true); }},
+               {"layer hidden", [](MaterialTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(false); }}};
+  CMangaLayerOverlayProp prop;
+  prop.x0 = 100;
+  prop.y0 = 100;
+  prop.x1 = 140;
+  prop.y1 = 130;
+  CMangaLayerOverlay& other = doc->LayerAt(layer8)->Materials();
+  ASSERT_NE(other.AddFrame(prop, true, true), nullptr);
+  const CVector2<double> inside = Client(120, 115);
+  const double moved = std::round(100 + 10 / view.info->zoom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->SetEdited(false);
+    const int steps = undo.EditCount();
+    Move(inside.x, inside.y);
+    Down(inside.x, inside.y);
+    Move(inside.x + 10, inside.y);
+    c.change(*this);
+    Move(inside.x + 30, inside.y + 20);
+    Up(inside.x + 30, inside.y + 20);
+    EXPECT_EQ(other.Materials().at(0)->x0, 100);
+    EXPECT_EQ(Frame().x0, moved);  // ended and aligned where the change found it
+    EXPECT_EQ(Frame().y0, 100);
+    EXPECT_TRUE(doc->Edited());
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), "Move Material");
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+    EXPECT_EQ(Frame().x0, 100);
+    doc->SetActive(layer32);
+    doc->LayerAt(layer32)->SetLocked(false);
+    doc->LayerAt(layer32)->SetVisible(true);
+  }
+}
+
 // The pointer shows "not allowed" over a locked or hidden layer: its
 // materials neither move, stretch, nor go through the button bar.
 TEST_F(MaterialTest, ALockedOrHiddenLayersMaterialsStayPut) {
