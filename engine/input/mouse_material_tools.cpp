@@ -108,13 +108,9 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   materialLayerId = layer->ID();
   const int px = static_cast<int>(pressX), py = static_cast<int>(pressY);
   int r = 0;
-  const int handle = OnAnchorMaterial(m_hub, px, py);
-  if (handle != -1) {
-    anchors.materialDrag = true;
-    anchors.materialIndex = handle;
-    pendingUndo = "Stretch Material";
-    *done = true;
-  }
+  // The bar is drawn over the handles' reach below the material: a press on
+  // it is the button's alone, or a click on Delete would stretch the next
+  // material at the first twitch.
   const NRECT& bar = m_hub->view->aux->iconBar;
   if (bar.h > 0 && bar.Inside(px, py)) {
     *done = true;
@@ -142,7 +138,14 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
     }
     return r;
   }
-  if (*done) return r;
+  const int handle = OnAnchorMaterial(m_hub, px, py);
+  if (handle != -1) {
+    anchors.materialDrag = true;
+    anchors.materialIndex = handle;
+    pendingUndo = "Stretch Material";
+    *done = true;
+    return r;
+  }
   int index = -1;
   if (materials.IsInside(static_cast<int>(pointerImageX), static_cast<int>(pointerImageY), &index) && index >= 0) {
     materialMoving = true;
