@@ -191,8 +191,12 @@ int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
   } else {
     const int i = anchors.materialIndex;
     if (m->kind == CMangaLayerOverlayData::kindImage) {
+      // The pointer in the picture's own axes, so that a turned picture
+      // stretches along its sides and its handles follow the pointer.
+      const double c = std::cos(m->rot), s = std::sin(m->rot);
+      const double px = pointerImageX - m->x, py = pointerImageY - m->y;
       double sx = m->mulx, sy = m->muly;
-      if (m->GetMul(pointerImageX, pointerImageY, &sx, &sy)) {
+      if (m->GetMul(m->x + px * c + py * s, m->y - px * s + py * c, &sx, &sy)) {
         if (i == 1 || i == 5) m->muly = sy;
         if (i == 3 || i == 7) m->mulx = sx;
         if (i == 0 || i == 2 || i == 4 || i == 6) m->mulx = m->muly = (sx + sy) * 0.5;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/3d/objects3d_list.h"
@@ -477,6 +478,30 @@ TEST_F(MaterialTest, APressOnTheIconBarNearAHandleIsTheButtonsOnly) {
   EXPECT_EQ(Materials().Materials().current(), 0);
   EXPECT_EQ(Frame().x1, 140);
   EXPECT_EQ(Frame().y1, 130);
+}
+
+// A turned picture's handles stretch it along its own sides: the side
+// handle, now below the centre, follows a drag downwards.
+TEST_F(MaterialTest, AHandleOfATurnedPictureStretchesAlongItsOwnSide) {
+  CImage32 picture(40, 20);
+  picture.Fill(TBpp32{0, 0, 255, 255});
+  CMangaLayerOverlayProp prop;
+  prop.x = 200;
+  prop.y = 150;
+  prop.rot = std::numbers::pi / 2;
+  CMangaLayerOverlayData* m = Materials().AddImg(picture, prop, true);
+  ASSERT_NE(m, nullptr);
+  const CVector2<double> side = m->GetCoordinate8()[3];  // the right side's middle, turned to the bottom
+  ASSERT_NEAR(side.x, 200, 1e-9);
+  ASSERT_NEAR(side.y, 170, 1e-9);
+  const CVector2<double> p = Client(side.x, side.y);
+  Move(p.x, p.y);
+  Down(p.x, p.y);
+  ASSERT_EQ(hub.anchorInfo.materialIndex, 3);
+  Move(p.x, p.y + 10);
+  Up(p.x, p.y + 10);
+  EXPECT_NEAR(m->mulx, (20 + 10 / view.info->zoom) / 20, 1e-9);
+  EXPECT_EQ(m->muly, 1.0);
 }
 
 // A key may choose another layer, or lock or hide this one, under a drag:
