@@ -84,6 +84,9 @@ class CMangaEventMouse {
   double rotationCenterX = 0, rotationCenterY = 0;  // of the selected objects (image)
   bool materialMoving = false;
   bool materialRotating = false;
+  // The layer (its id) whose material the running drag edits: a key may
+  // choose another layer under the drag.
+  int materialLayerId = -1;
   // Drag-zoom reference (client): the press, the pointer when a zoom key
   // went down, the pointer after each zoom step.
   int32_t dragZoomX = 0, dragZoomY = 0;

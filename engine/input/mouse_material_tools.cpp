@@ -48,6 +48,14 @@ CMangaLayerOverlayData* CurrentMaterial(const CMangaEvent& hub) {
   return i >= 0 && i < table.count() ? table.at(i) : nullptr;
 }
 
+// The layer of the running material drag while it is still the active one
+// and open to edits; null once a key chose another layer, or locked or hid
+// this one.
+CMangaLayer* DragLayer(const CMangaEvent& hub, int id) {
+  CMangaLayer* layer = MaterialLayer(hub);
+  return layer && layer->ID() == id && hub.Editable() ? layer : nullptr;
+}
+
 // The one undo step of a material drag, pushed at its press.
 void PushMaterialUndo(CMangaEvent& hub, const CMangaLayer& layer, const char* name) {
   if (hub.undo) hub.undo->PushUndoMatMove(&layer, hub.view->engine->ActiveIndex(), name);
@@ -97,15 +105,12 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
   if (!m_hub->Editable()) return 0;
   CMangaLayerOverlay& materials = layer->Materials();
   CAnchorInfo& anchors = m_hub->anchorInfo;
+  materialLayerId = layer->ID();
   const int px = static_cast<int>(pressX), py = static_cast<int>(pressY);
   int r = 0;
-  const int handle = OnAnchorMaterial(m_hub, px, py);
-  if (handle != -1) {
-    anchors.materialDrag = true;
-    anchors.materialIndex = handle;
-    pendingUndo = "Stretch Material";
-    *done = true;
-  }
+  // The bar is drawn over the handles' reach below the material: a press on
+  // it is the button's alone, or a click on Delete would stretch the next
+  // material at the first twitch.
   const NRECT& bar = m_hub->view->aux->iconBar;
   if (bar.h > 0 && bar.Inside(px, py)) {
     *done = true;
@@ -133,7 +138,14 @@ int CMangaEventMouse::PressMaterial(ImageDisplay*, bool* done) {
     }
     return r;
   }
-  if (*done) return r;
+  const int handle = OnAnchorMaterial(m_hub, px, py);
+  if (handle != -1) {
+    anchors.materialDrag = true;
+    anchors.materialIndex = handle;
+    pendingUndo = "Stretch Material";
+    *done = true;
+    return r;
+  }
   int index = -1;
   if (materials.IsInside(static_cast<int>(pointerImageX), static_cast<int>(pointerImageY), &index) && index >= 0) {
     materialMoving = true;
@@ -153,6 +165,9 @@ void CMangaEventMouse::PushPendingMaterialUndo() {
 int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
   CAnchorInfo& anchors = m_hub->anchorInfo;
   if (!materialMoving && !materialRotating && !anchors.materialDrag) return 0;
+  // The drag's own material keeps what it was given; another layer's
+  // current material is not its to move.
+  if (!DragLayer(*m_hub, materialLayerId)) return ReleaseMaterial(window);
   CMangaView& view = *m_hub->view;
   CMangaLayerOverlayData* m = CurrentMaterial(*m_hub);
   if (!m) {
@@ -176,8 +191,12 @@ int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
   } else {
     const int i = anchors.materialIndex;
     if (m->kind == CMangaLayerOverlayData::kindImage) {
+      // The pointer in the picture's own axes, so that a turned picture
+      // stretches along its sides and its handles follow the pointer.
+      const double c = std::cos(m->rot), s = std::sin(m->rot);
+      const double px = pointerImageX - m->x, py = pointerImageY - m->y;
       double sx = m->mulx, sy = m->muly;
-      if (m->GetMul(pointerImageX, pointerImageY, &sx, &sy)) {
+      if (m->GetMul(m->x + px * c + py * s, m->y - px * s + py * c, &sx, &sy)) {
         if (i == 1 || i == 5) m->muly = sy;
         if (i == 3 || i == 7) m->mulx = sx;
         if (i == 0 || i == 2 || i == 4 || i == 6) m->mulx = m->muly = (sx + sy) * 0.5;
@@ -206,10 +225,16 @@ int CMangaEventMouse::MoveMaterial(ImageDisplay* window, double, double) {
   return 0;
 }
 
+// Ends a running material drag on the layer it started on, even when a key
+// has made another layer active since; a move that finds the drag's layer
+// changed under it ends the drag here too.
 int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
   CAnchorInfo& anchors = m_hub->anchorInfo;
   // A drag that never moved pushed no step and changed nothing.
   const bool changed = pendingUndo.empty();
+  pendingUndo.clear();
+  CMangaEngine* doc = m_hub->view->engine;
+  CMangaLayer* layer = doc ? doc->FindLayerByID(materialLayerId) : nullptr;
   int r = 0;
   for (const bool handle : {false, true}) {
     const bool running = handle ? anchors.materialDrag : (materialMoving || materialRotating);
@@ -218,15 +243,16 @@ int CMangaEventMouse::ReleaseMaterial(ImageDisplay* window) {
       anchors.materialDrag = false;
     else
       materialMoving = materialRotating = false;
-    CMangaLayer* layer = MaterialLayer(*m_hub);
-    CMangaLayerOverlayData* m = CurrentMaterial(*m_hub);
-    if (!layer || !m) continue;
+    if (!layer || !layer->TypeBitmap()) continue;
+    auto& table = layer->Materials().Materials();
+    CMangaLayerOverlayData* m = table.at(table.current());
+    if (!m) continue;
     m->Align();
     layer->Materials().Update();
     m_hub->view->UpdateView(window);
     // Moved, turned or stretched, the document has changed: closing it
     // must ask to save.
-    if (changed) m_hub->view->engine->Edit();
+    if (changed) doc->Edit();
     r |= kUpdateMaterialEnd;
   }
   return r;

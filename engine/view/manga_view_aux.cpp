@@ -166,6 +166,9 @@ void CMangaViewAux::DrawAnchor(CMangaVector* object, bool multi) {
 // ---- Materials --------------------------------------------------------------------
 
 void CMangaViewAux::DrawAnchorMaterial(CMangaLayer* layer) {
+  // The bar is only where it is drawn: a stale one would take the pointer
+  // (the arrow over it) from another tool, or from a layer without materials.
+  iconBar.SetNull();
   if (layer == nullptr || !layer->Materials().Exists() || !MangaTool().IsPath()) return;
   CImage32* image = view->viewImage.get();
   const auto& table = layer->Materials().Materials();
@@ -206,7 +209,6 @@ void CMangaViewAux::DrawAnchorMaterial(CMangaLayer* layer) {
   }
 
   // Without an active material there is nothing the icons could act on.
-  iconBar.SetNull();
   if (current == nullptr || image == nullptr) return;
   double x = current->GetCenterCoordinate().x;
   double y = current->GetBottomCoordinate().y;

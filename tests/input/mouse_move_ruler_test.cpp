@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/3d/objects3d_list.h"
@@ -11,6 +12,7 @@
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_layer_overlay_data.h"
+#include "engine/input/select_only.h"
 #include "engine/view/manga_view_aux.h"
 #include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_info.h"
@@ -360,13 +362,16 @@ class MaterialTest : public MoveRulerTest {
   void SetUp() override {
     MoveRulerTest::SetUp();
     MangaTool().SetPath();
-    CMangaLayerOverlayProp prop;
-    prop.x0 = 100;
-    prop.y0 = 100;
-    prop.x1 = 140;
-    prop.y1 = 130;
-    ASSERT_NE(Materials().AddFrame(prop, true, false), nullptr);
+    ASSERT_NE(Materials().AddFrame(FrameAt(100, 100, 140, 130), true, false), nullptr);
     Materials().Update();
+  }
+  static CMangaLayerOverlayProp FrameAt(double x0, double y0, double x1, double y1) {
+    CMangaLayerOverlayProp prop;
+    prop.x0 = x0;
+    prop.y0 = y0;
+    prop.x1 = x1;
+    prop.y1 = y1;
+    return prop;
   }
   CMangaLayerOverlay& Materials() { return doc->LayerAt(layer32)->Materials(); }
   CMangaLayerOverlayData& Frame() { return *Materials().Materials().at(Materials().Materials().current()); }
@@ -447,6 +452,95 @@ TEST_F(MaterialTest, ABodyDragMovesTheMaterialAndAnUndoMidDragEndsIt) {
   Move(inside.x + 20, inside.y);
   EXPECT_FALSE(Mouse().materialMoving);
   EXPECT_EQ(Up(inside.x + 20, inside.y) & 0x20, 0);
+}
+
+// The icon bar lies over the margin where the handles above it still
+// answer: a press on a button is the button's and starts no stretch.
+TEST_F(MaterialTest, APressOnTheIconBarNearAHandleIsTheButtonsOnly) {
+  ASSERT_NE(Materials().AddFrame(0, FrameAt(10, 10, 30, 30), true, false), nullptr);  // below the first
+  SelectOnly(Materials().Materials(), 1);
+  Materials().Update();
+  view.aux->DrawAnchorMaterial(doc->LayerAt(layer32));
+  const NRECT bar = view.aux->iconBar;
+  ASSERT_FALSE(bar.IsNull());
+  const std::vector<CVector2<double>> handles = Frame().GetCoordinate8();
+  const CVector2<double> corner = Client(handles[4].x, handles[4].y);
+  const double x = corner.x, y = bar.y + 1;
+  ASSERT_EQ(int(x - bar.x) / bar.h, 2) << "the lower button";
+  ASSERT_LT(std::hypot(x - corner.x, y - corner.y), hub.hitRadius) << "within the handle's reach";
+  const int steps = undo.EditCount();
+  Move(x, y);
+  EXPECT_EQ(Down(x, y) & 0x221, 0x221);
+  Move(x + 10, y + 10);
+  Up(x + 10, y + 10);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Lower");
+  EXPECT_EQ(Materials().Materials().current(), 0);
+  EXPECT_EQ(Frame().x1, 140);
+  EXPECT_EQ(Frame().y1, 130);
+}
+
+// A turned picture's handles stretch it along its own sides: the side
+// handle, now below the centre, follows a drag downwards.
+TEST_F(MaterialTest, AHandleOfATurnedPictureStretchesAlongItsOwnSide) {
+  CImage32 picture(40, 20);
+  picture.Fill(TBpp32{0, 0, 255, 255});
+  CMangaLayerOverlayProp prop;
+  prop.x = 200;
+  prop.y = 150;
+  prop.rot = std::numbers::pi / 2;
+  CMangaLayerOverlayData* m = Materials().AddImg(picture, prop, true);
+  ASSERT_NE(m, nullptr);
+  const CVector2<double> side = m->GetCoordinate8()[3];  // the right side's middle, turned to the bottom
+  ASSERT_NEAR(side.x, 200, 1e-9);
+  ASSERT_NEAR(side.y, 170, 1e-9);
+  const CVector2<double> p = Client(side.x, side.y);
+  Move(p.x, p.y);
+  Down(p.x, p.y);
+  ASSERT_EQ(hub.anchorInfo.materialIndex, 3);
+  Move(p.x, p.y + 10);
+  Up(p.x, p.y + 10);
+  EXPECT_NEAR(m->mulx, (20 + 10 / view.info->zoom) / 20, 1e-9);
+  EXPECT_EQ(m->muly, 1.0);
+}
+
+// A key may choose another layer, or lock or hide this one, under a drag:
+// the drag ends there on its own material, which keeps what it was given
+// and undoes in one step; the other layer's material stays put.
+TEST_F(MaterialTest, ADragEndsOnItsOwnLayerWhenAKeyChangesTheLayerUnderIt) {
+  const struct Case {
+    const char* name;
+    void (*change)(MaterialTest&);
+  } cases[] = {{"8-bit layer chosen", [](MaterialTest& t) { t.doc->SetActive(t.layer8); }},
+               {"layer locked", [](MaterialTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(true); }},
+               {"layer hidden", [](MaterialTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(false); }}};
+  CMangaLayerOverlay& other = doc->LayerAt(layer8)->Materials();
+  ASSERT_NE(other.AddFrame(FrameAt(100, 100, 140, 130), true, true), nullptr);
+  const CVector2<double> inside = Client(120, 115);
+  const double moved = std::round(100 + 10 / view.info->zoom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->SetEdited(false);
+    const int steps = undo.EditCount();
+    Move(inside.x, inside.y);
+    Down(inside.x, inside.y);
+    Move(inside.x + 10, inside.y);
+    c.change(*this);
+    Move(inside.x + 30, inside.y + 20);
+    Up(inside.x + 30, inside.y + 20);
+    EXPECT_EQ(other.Materials().at(0)->x0, 100);
+    EXPECT_EQ(Frame().x0, moved);  // ended and aligned where the change found it
+    EXPECT_EQ(Frame().y0, 100);
+    EXPECT_TRUE(doc->Edited());
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_EQ(LastStep(), "Move Material");
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+    EXPECT_EQ(Frame().x0, 100);
+    doc->SetActive(layer32);
+    doc->LayerAt(layer32)->SetLocked(false);
+    doc->LayerAt(layer32)->SetVisible(true);
+  }
 }
 
 // The pointer shows "not allowed" over a locked or hidden layer: its

@@ -341,5 +341,30 @@ TEST(MaterialTest, NoValidActiveMaterialDrawsOutlinesOnly) {
   MangaTool().SetBrushNormal();
 }
 
+// The bar is only where it is drawn: once another tool is chosen, or the
+// materials are gone, its place takes the tool's own cursor and presses.
+TEST(MaterialTest, TheIconBarGoesWithTheHandles) {
+  const struct Case {
+    const char* name;
+    void (*change)(CMangaLayerOverlay&);
+  } cases[] = {{"another tool", [](CMangaLayerOverlay&) { MangaTool().SetBrushNormal(); }},
+               {"materials gone", [](CMangaLayerOverlay& m) { m.Clear(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewDocument d(200, 200, layerType32);
+    d.SetClient(200, 200);
+    CMangaLayerOverlayProp prop;
+    auto& materials = d.Layer().Materials();
+    ASSERT_NE(materials.AddFrame(prop, true, false), nullptr);
+    MangaTool().SetPath();
+    d.view.aux->DrawAnchorMaterial(&d.Layer());
+    ASSERT_FALSE(d.view.aux->iconBar.IsNull());
+    c.change(materials);
+    d.view.aux->DrawAnchorMaterial(&d.Layer());
+    EXPECT_TRUE(d.view.aux->iconBar.IsNull());
+    MangaTool().SetBrushNormal();
+  }
+}
+
 }  // namespace
 }  // namespace neet
