@@ -302,6 +302,8 @@ class TFormLayer : public platform::ToolWindow {
   // A clipping, mask or link request of a list press, under the rules of
   // the check box and the Layer menu; true when the layer changed.
   static bool ApplyListRequest(DocumentWindow* document, const neet::CMangaViewLayerEvent& event);
+  // A layer's eye switched by a press or a sweep in the list.
+  static void NoteEyeSwitched(DocumentWindow* document);
 
   neet::CMangaViewLayer list_;
   neet::CMultiTrackBar alphaBar_;

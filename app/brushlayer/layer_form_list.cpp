@@ -21,6 +21,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
+#include <vector>
 
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
@@ -46,6 +47,13 @@ neet::CMangaLayer* LayerIn(neet::CMangaEngine* engine, int index) {
   return engine && index >= 0 && index < engine->LayerNum() ? engine->LayerAt(index) : nullptr;
 }
 
+// Which layers are shown: an eye switched in the list keeps no undo step.
+std::vector<bool> ShownLayers(const neet::CMangaEngine* engine) {
+  std::vector<bool> shown;
+  for (int i = 0; engine && i < engine->LayerNum(); ++i) shown.push_back(engine->LayerAt(i)->Visible());
+  return shown;
+}
+
 }  // namespace
 
 void TFormLayer::FormMouseDown(int x, int y, neet::TButtonType button) {
@@ -58,9 +66,11 @@ void TFormLayer::FormMouseDown(int x, int y, neet::TButtonType button) {
   DocumentWindow* document = Document();
   neet::CMangaView* view = document ? document->View() : nullptr;
   neet::CMangaViewLayerEvent event;
+  const std::vector<bool> shown = ShownLayers(document ? document->Engine() : nullptr);
   int32_t flags = list_.OnMouseDown(listHost_->Display(), view, x, y, button, &event);
   if (document && document->Engine()) {
     neet::CMangaEngine* engine = document->Engine();
+    if (ShownLayers(engine) != shown) NoteEyeSwitched(document);
     if (previewIndex_ != -1 && list_.CurrentRegion(view) == neet::CMangaViewLayer::regionBody &&
         (flags & update_flags::kChildView) && (!document->Hub() || document->Hub()->NoKeydown()))
       flags = (flags & ~update_flags::kChildView) | update_flags::kLayerPreview;
@@ -80,6 +90,12 @@ void TFormLayer::FormMouseDown(int x, int y, neet::TButtonType button) {
   if (MainForm) MainForm->FormUpdate(flags);
   RefreshUndoWindow();
   if (releaseLost) FormMouseUp(x, y, button);
+}
+
+void TFormLayer::NoteEyeSwitched(DocumentWindow* document) {
+  // Saved with the document though no step keeps it: the close question
+  // asks the history too.
+  if (neet::CMangaUndo* undo = History(document)) undo->MarkChangedOutside();
 }
 
 bool TFormLayer::ApplyListRequest(DocumentWindow* document, const neet::CMangaViewLayerEvent& event) {
@@ -120,6 +136,7 @@ void TFormLayer::FormMouseMove(int x, int y) {
   DocumentWindow* document = Document();
   neet::CMangaView* view = document ? document->View() : nullptr;
   const int32_t flags = list_.OnMouseMove(view, x, y);
+  if (flags == neet::kLayerListSweepStep) NoteEyeSwitched(document);
   if (MainForm && flags) MainForm->FormUpdate(flags);
   UpdateView();
   UpdateCursor();

@@ -189,6 +189,35 @@ TEST_F(FormLayerTest, ShiftOnAnEyeSolosThatLayer) {
   EXPECT_FALSE(doc.At(L::kTop)->Visible());
 }
 
+// An eye keeps no undo step but is saved with the document: after any
+// switch of it the close question must ask, and after a press that
+// switched none it must not.
+TEST_F(FormLayerTest, AnEyeSwitchedLeavesTheDocumentToBeSaved) {
+  struct Case {
+    const char* what;
+    int x;
+    Qt::KeyboardModifiers keys;
+    bool sweep;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"a press on a name", kNameX, Qt::NoModifier, false, false},
+      {"an eye clicked", kEyeX, Qt::NoModifier, false, true},
+      {"an eye shift-clicked", kEyeX, Qt::ShiftModifier, false, true},
+      {"a sweep of eyes", kEyeX, Qt::NoModifier, true, true},
+  };
+  Create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.d.undo.MarkSaved();
+    Mouse(QEvent::MouseMove, c.x, Mid(RowOf(L::kTone)));
+    Mouse(QEvent::MouseButtonPress, c.x, Mid(RowOf(L::kTone)), c.keys);
+    if (c.sweep) Mouse(QEvent::MouseMove, c.x, Mid(RowOf(L::kBase)), c.keys);
+    Mouse(QEvent::MouseButtonRelease, c.x, Mid(RowOf(c.sweep ? L::kBase : L::kTone)), c.keys);
+    EXPECT_EQ(doc.d.undo.Changed(), c.changed);
+  }
+}
+
 TEST_F(FormLayerTest, OpacityChangesOnceAtRelease) {
   Create();
   const int steps = doc.d.undo.Count();
