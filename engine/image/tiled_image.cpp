@@ -154,7 +154,7 @@ P* CImageTile<I, T, P, M>::CachePush(P* buffer, int x, int y, int w) {
 }
 
 template <class I, int T, class P, class M>
-bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w) {
+bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w, bool* lost) {
   const long long end = static_cast<long long>(x) + w;
   if (!buffer || unsigned(y) >= unsigned(m_height) || end <= 0 || m_across == 0) return false;
   int first, last;
@@ -169,7 +169,10 @@ bool CImageTile<I, T, P, M>::CachePop(const P* buffer, int x, int y, int w) {
     if (!tile) {
       if (!tile_detail::AnyNonZero(segment, kRowBytes)) continue;
       tile = TileAllocNC(c, tileRow);
-      if (!tile) continue;
+      if (!tile) {
+        if (lost) *lost = true;
+        continue;
+      }
     }
     std::memcpy(TileBytes(tile) + offset, segment, kRowBytes);
     written = true;
@@ -331,12 +334,13 @@ bool CImageTile<I, T, P, M>::Copy(const I* source) {
   CBltInfo<P> info;
   info.type = bltOr;
   info.alpha = 255;
+  bool lost = false;
   for (int y = 0; y < m_height; ++y) {
     if (!CachePush(buffer, 0, y, m_width)) continue;
     neet::Blt(&info, source->PixelAddress(0, y), 0, buffer, 0, m_width);
-    CachePop(buffer, 0, y, m_width);
+    CachePop(buffer, 0, y, m_width, &lost);
   }
-  return true;
+  return !lost;
 }
 
 template <class I, int T, class P, class M>

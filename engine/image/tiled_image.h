@@ -269,7 +269,9 @@ class CImageTile {
   // Writes the same tile columns of the buffer back into row y: a segment
   // holding a non-zero byte creates its tile when missing, an all-zero one
   // is written only into an existing tile. True when a segment was written.
-  bool CachePop(const TPixel* buffer, int x, int y, int w);
+  // A segment whose tile cannot be allocated is lost; *lost (when given) is
+  // then set.
+  bool CachePop(const TPixel* buffer, int x, int y, int w, bool* lost = nullptr);
   // True when a tile that row y crosses within the span exists.
   bool IsLineAllocated(int x, int y, int w) const noexcept;
 
