@@ -78,9 +78,19 @@ TFormObjectAddPolygon::TFormObjectAddPolygon(QWidget* parent) : ValueDialog(pare
   usm_.Set(0, 0, 100, 0, dpi_);
   preview_.Resize(kPreviewSide, kPreviewSide);
 
+  // A diameter not above 0 would make an outline with no area, which nobody
+  // could see or pick: it is not taken, and ending the typing puts back the
+  // last diameter, as the corner count's up-down does.
   connect(editR_, &QLineEdit::textEdited, this, [this] {
+    const double before = usm_.widthPixels;
     usm_.OnWidthKeyUp(dpi_);
+    diameterRefused_ = !(usm_.widthPixels > 0);
+    if (diameterRefused_) usm_.widthPixels = before;
     UpdateGearView();
+  });
+  connect(editR_, &QLineEdit::editingFinished, this, [this] {
+    if (diameterRefused_) usm_.SetX(usm_.widthPixels, dpi_);
+    diameterRefused_ = false;
   });
   connect(comboBox_, &QComboBox::activated, this, [this] { usm_.OnSelectUnitX(dpi_); });
   connect(trackBar_, &QSlider::valueChanged, this, [this](int value) {

@@ -74,4 +74,7 @@ class TFormObjectAddPolygon : public ValueDialog {
   neet::CUnitSizeManager usm_;
   neet::CImageViewWin32 preview_;
   int dpi_ = 600;
+  // The diameter typed last was not taken; the edit shows it until the
+  // typing ends.
+  bool diameterRefused_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/base/file_names.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/base/number_strings.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
@@ -385,8 +386,21 @@ bool TFormObject::AddImageFile(const std::wstring& path) {
   const neet::TVectorSelection before = neet::TVectorSelection::Of(*t.layer);
   neet::CMangaVector* object = t.engine->AddVector(t.layer, at);
   if (!object) return false;
+  if (!object->SetImg32(&image, neet::vectorTypeImage)) {
+    // Memory ran out for the object's copy of the picture: nothing is added,
+    // rather than an object missing parts of its picture.
+    Objects& objects = *t.objects;
+    for (int i = 0; i < objects.count(); ++i) {
+      if (objects[i] != object) continue;
+      objects.flags.erase(i);
+      objects.objects.erase(i);
+      break;
+    }
+    before.Restore(*t.layer);
+    neet::ShowNoMemory(image.Width(), image.Height());
+    return false;
+  }
   if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVectorAdd(t.layerIndex, at, "Vector (Add)", before);
-  object->SetImg32(&image, neet::vectorTypeImage);
   object->prop.name = neet::GetFileName(path);
   object->prop.dpi = t.engine->Dpi();
   t.engine->Edit();

@@ -128,8 +128,9 @@ bool TMDIChild::InputRefused() const {
 void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
   if (InputRefused()) return;
   // A key let go while the document was busy, or while another window had
-  // the keyboard, would keep the hand or the straight line on for this click.
-  event_.ReleaseKeysLetGoElsewhere(Handle());
+  // the keyboard, would keep the hand or the straight line on for this click;
+  // a modifier held since before the program had the focus would be missed.
+  event_.FollowKeysHeldElsewhere(Handle());
   const int keyMode = event_.keyMode;
   pressButton_ = button;
   if (button == neet::btnMiddle) middleTime_ = neet::NTick();
@@ -148,7 +149,7 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
 }
 
 void TMDIChild::FormMouseMove(int x, int y) {
-  if (!InputRefused()) event_.ReleaseKeysLetGoElsewhere(Handle());
+  if (!InputRefused()) event_.FollowKeysHeldElsewhere(Handle());
   UpdateCursor(event_.Cursor());
   // While busy the hub is left alone: its colour caption reads pixels that
   // the running operation is changing.

@@ -290,8 +290,10 @@ void TFormPalette::SpeedButtonAddClick() {
   if (!EditEntry(entry)) return;
   entry.color.a = 255;
   ShownSet().push_back(entry);
-  // The new row may need the scroll bar.
+  // The new row may need the scroll bar, and the new swatch must come into
+  // sight at the end of a long set.
   FormResize(gridHost_->Display()->width(), gridHost_->Display()->height());
+  grid_.ScrollToEntry(int(ShownSet().size()) - 1);
   SetActive(int(ShownSet().size()) - 1);
 }
 

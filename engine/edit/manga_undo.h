@@ -40,6 +40,9 @@ struct TVectorSelection {
   std::vector<int> selected;
   int current = -1;
   static TVectorSelection Of(const CMangaLayer& layer);
+  // The layer's objects selected and current as recorded here again, as
+  // they were before an object was added.
+  void Restore(CMangaLayer& layer) const;
 };
 
 class CMangaUndo {

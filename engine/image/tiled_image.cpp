@@ -334,12 +334,13 @@ bool CImageTile<I, T, P, M>::Copy(const I* source) {
   CBltInfo<P> info;
   info.type = bltOr;
   info.alpha = 255;
+  bool lost = false;
   for (int y = 0; y < m_height; ++y) {
     if (!CachePush(buffer, 0, y, m_width)) continue;
     neet::Blt(&info, source->PixelAddress(0, y), 0, buffer, 0, m_width);
-    CachePop(buffer, 0, y, m_width);
+    CachePop(buffer, 0, y, m_width, &lost);
   }
-  return true;
+  return !lost;
 }
 
 template <class I, int T, class P, class M>

@@ -247,7 +247,7 @@ int CMangaEvent::OnKeyDown(ImageDisplay* window, uint16_t key) {
   if (doc) doc->UpdateKeyState();
   // A key still held here whose release went to a dialog would combine with
   // this one: the Ctrl of a Ctrl+S would make Space the zoom.
-  ReleaseKeysLetGoElsewhere(window);
+  FollowKeysHeldElsewhere(window, key);
   if (!keys.OnKeyDown(key)) return 0;
   ChangeKeyState(window);
   if (!view || !doc || !tool) return 0;
@@ -350,11 +350,13 @@ void CMangaEvent::ClearKeyState(ImageDisplay* window) {
   if (handRedrawDone && view) EndHandRedraw(window);
 }
 
-bool CMangaEvent::ReleaseKeysLetGoElsewhere(ImageDisplay* window) {
-  bool released = false;
+bool CMangaEvent::FollowKeysHeldElsewhere(ImageDisplay* window, uint16_t pressing) {
+  bool changed = false;
   for (int code = 1; code < 256; ++code)
-    if (keys.KeyState(0)[code] && !IsKeydown(uint16_t(code))) released |= keys.OnKeyUp(uint16_t(code));
-  if (!released) return false;
+    if (keys.KeyState(0)[code] && !IsKeydown(uint16_t(code))) changed |= keys.OnKeyUp(uint16_t(code));
+  for (const uint16_t modifier : {platform::VK_SHIFT, platform::VK_CONTROL, platform::VK_MENU})
+    if (modifier != pressing && IsKeydown(modifier)) changed |= keys.OnKeyDown(modifier);
+  if (!changed) return false;
   ChangeKeyState(window);
   SetCaptionDefault();
   SetCaptionTemporary();

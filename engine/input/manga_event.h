@@ -105,10 +105,14 @@ class CMangaEvent : public EditHub {
   int OnKeyUp(platform::ImageDisplay* window, uint16_t key);
   // Forgets the held keys (their releases went elsewhere) and re-evaluates.
   void ClearKeyState(platform::ImageDisplay* window);
-  // Records the release of each held key that the key-state table shows up
-  // (let go while a dialog or another window had the keyboard, or while the
-  // document refused input) and re-evaluates; true when one was released.
-  bool ReleaseKeysLetGoElsewhere(platform::ImageDisplay* window);
+  // Brings the held keys in line with the key-state table and re-evaluates;
+  // true when that changed them. A held key the table shows up was let go
+  // while a dialog or another window had the keyboard, or while the document
+  // refused input. A Shift, Ctrl or Alt the table shows down but never
+  // pressed here was held since before the program had the focus: only the
+  // modifiers of later events tell of it. `pressing` is the key about to be
+  // recorded, left to its own press.
+  bool FollowKeysHeldElsewhere(platform::ImageDisplay* window, uint16_t pressing = 0);
   // Recomputes the key mode from the held keys.
   void ChangeKeyState(platform::ImageDisplay* window);
 

@@ -484,7 +484,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   EndDragZoom(window);
   m_hub->anchorInfo.EndOperation();
   m_hub->transformInfo.EndOperation();
-  m_hub->ReleaseKeysLetGoElsewhere(window);
+  m_hub->FollowKeysHeldElsewhere(window);
   pressed = false;
   button = 1;
   m_hub->keyDuringStroke = false;

@@ -209,6 +209,15 @@ void CMangaPaletteView::EndPress() {
   pressIndex_ = -1;
 }
 
+void CMangaPaletteView::ScrollToEntry(int i) {
+  if (!bar_ || !Valid(i)) return;
+  const int y = CellY(i), shown = BarPos();
+  if (y < shown)
+    ForceSetScrollBar(bar_, y);
+  else if (y + W() > shown + image_.Height())
+    ForceSetScrollBar(bar_, y + W() - image_.Height());
+}
+
 CPaletteUpdate CMangaPaletteView::OnResize(int width, int height) {
   image_.Resize(width, height);
   // Rows as the last redraw laid them out; the window redraws next.

@@ -60,6 +60,10 @@ class CMangaPaletteView {
   // Removes the active entry (later ones move up) and clears the pointed
   // and active entry and any held press; nothing unless an entry is active.
   void EraseActive();
+  // Scrolls the bar just far enough that entry i shows, as whole as the
+  // bar's last position allows, laid out as the last drawing did; an index
+  // that names no entry scrolls nothing.
+  void ScrollToEntry(int i);
   // The set is not empty and an entry is active.
   bool DeleteEnabled() const;
   // The active entry, or null.

@@ -188,10 +188,10 @@ TEST_F(HubTest, KeysLetGoInAnotherWindowDoNotCombineWithLaterKeys) {
   Press(VK_SHIFT);
   Press(VK_CONTROL);
   platform::SetKeyDown(VK_CONTROL, false);
-  EXPECT_TRUE(hub.ReleaseKeysLetGoElsewhere(&display));
+  EXPECT_TRUE(hub.FollowKeysHeldElsewhere(&display));
   EXPECT_EQ(hub.keyMode, 10);
   EXPECT_EQ(hub.keys.String(), "16,");
-  EXPECT_FALSE(hub.ReleaseKeysLetGoElsewhere(&display));
+  EXPECT_FALSE(hub.FollowKeysHeldElsewhere(&display));
 }
 
 TEST_F(HubTest, EscGivesUpTheSnapCurveEdit) {

@@ -24,6 +24,7 @@
 #include "app/windows/import_image_filter.h"
 #include "platform/qt/memo_text.h"
 #include "tests/objects/object_window_fixture.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/fake_file_dialogs.h"
 
 namespace {
@@ -315,6 +316,27 @@ TEST_F(ObjectCommandsTest, PicturesLoadByExtensionInAnyCaseAndKeepTheirName) {
   ASSERT_EQ(counting.messages.size(), 1u);
   EXPECT_EQ(counting.messages[0], ObjectStr(5) + L"\n\n" + bad);
   EXPECT_EQ(counting.depth, 0);
+}
+
+// Memory running out for the object's copy of a loaded picture adds
+// nothing: no object, no step, the selection as it was, and the message.
+TEST_F(ObjectCommandsTest, APictureWithoutMemoryForItsObjectAddsNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "allocations cannot be refused here";
+  AddRect(10, 10, 20, 20, L"kept");
+  Select({0});
+  const std::wstring picture = Picture("pic.png");
+  const int steps = Steps();
+  {
+    // The picture itself loads; the object's 64 KiB pixel tile does not.
+    testing_support::AllocationProbe refuse(60000);
+    EXPECT_FALSE(object.AddImageFile(picture));
+  }
+  EXPECT_EQ(List().count(), 1);
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_TRUE(List().selected(0));
+  EXPECT_EQ(List().current(), 0);
+  ASSERT_EQ(counting.messages.size(), 1u);
+  EXPECT_EQ(counting.messages[0].rfind(ChildStr(0), 0), 0u);
 }
 
 TEST_F(ObjectCommandsTest, DuplicateInsertsAnEqualCopyRightAfterItsSource) {

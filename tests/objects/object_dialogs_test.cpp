@@ -169,6 +169,29 @@ TEST(FormObjectAddPolygon, StarOutlineAndCornerCount) {
   EXPECT_EQ(form.Preview().PixelAddressNC(50, 50)->g, 0);
 }
 
+// A diameter of 0 or below would add a polygon nobody can see: the last
+// diameter stays, and comes back into the edit when the typing ends.
+TEST(FormObjectAddPolygon, ADiameterNotAboveZeroIsPutBack) {
+  window_test::FakeShell shell;
+  window_test::FakeServices services;
+  window_test::Installed installed(shell, services);
+  TFormObjectAddPolygon form;
+  form.SetDpi(600);
+  form.show();
+  form.EditR()->setFocus();
+  Type(form.EditR(), QStringLiteral("80"));
+  for (const char* bad : {"-50", "0"}) {
+    SCOPED_TRACE(bad);
+    Type(form.EditR(), QString::fromLatin1(bad));
+    double radius = 0, ratio = 0;
+    int n = 0;
+    ASSERT_TRUE(form.GetGear(radius, ratio, n));
+    EXPECT_DOUBLE_EQ(radius, 40);
+    QTest::keyClick(form.EditR(), Qt::Key_Return);
+    EXPECT_EQ(form.EditR()->text(), QStringLiteral("80"));
+  }
+}
+
 TEST(FormObjectComic, TemplatesAndConversions) {
   neet::LanguageScope english(1);
   TFormObjectComic form;

@@ -434,6 +434,26 @@ TEST_F(MdiChildInputTest, HeldSpaceStaysDownThroughAutoRepeat) {
   EXPECT_TRUE(child->Hub()->NoKeydown());
 }
 
+// Shift and Alt held down since before the program had the focus give no
+// press of their own: the tools learn of them from the events that follow.
+TEST_F(MdiChildInputTest, ModifiersHeldSinceBeforeTheFocusReachTheTools) {
+  const QPoint p = At(50, 50);
+  Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::ShiftModifier);
+  Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::ShiftModifier);
+  EXPECT_EQ(child->Hub()->keyMode, 10);  // straight line
+  Mouse(QEvent::MouseMove, p, Qt::NoButton);
+  EXPECT_EQ(child->Hub()->keyMode, 0);
+
+  const int steps = child->Undo()->EditCount();
+  Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::AltModifier);
+  Click(p, p, Qt::LeftButton, Qt::AltModifier);
+  EXPECT_EQ(child->Hub()->keyMode, 8);  // colour pick, no dab
+  EXPECT_EQ(child->Core()->ActiveLayer()->Image32().PixelGet(50, 50).a, 0);
+  EXPECT_EQ(child->Undo()->EditCount(), steps);
+  Mouse(QEvent::MouseMove, p, Qt::NoButton);
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+}
+
 TEST_F(MdiChildInputTest, DeactivationForgetsHeldKeys) {
   Key(QEvent::KeyPress, Qt::Key_Space);
   ASSERT_FALSE(child->Hub()->NoKeydown());

@@ -212,6 +212,25 @@ TEST_F(FormPaletteTest, AddTakesTheDialogsChannelsUpToTheFirstThatIsNoNumber) {
   EXPECT_EQ(palette.Sets().Set(0).size(), 7u);
 }
 
+// A swatch added to a set longer than the grid scrolls into sight, whole.
+TEST_F(FormPaletteTest, ASwatchAddedToALongSetScrollsIntoSight) {
+  palette.Sets().Set(0) = std::vector<neet::CMangaPalette>(200, neet::CMangaPalette{Bpp32(kGrey), L"grey"});
+  palette.resize(palette.width(), 121);
+  QCoreApplication::processEvents();
+  platform::ScrollBar* bar = palette.GridHost()->VScrollBar();
+  ASSERT_TRUE(bar->Enabled());
+  ASSERT_EQ(bar->Position(), 0);
+  AnswerEntry(QStringLiteral("new"), "1", "2", "3");
+  QTest::mouseClick(palette.SpeedButtonAdd(), Qt::LeftButton);
+  ASSERT_EQ(palette.Sets().Set(0).size(), 201u);
+  const int s = palette.Grid().W(), columns = palette.Grid().Columns();
+  const QPoint shown(200 % columns * s + s / 2, 200 / columns * s + s / 2 - bar->Position());
+  // Its colour shows whole; the bar never reaches the last outline row.
+  ASSERT_GE(shown.y() - s / 2 + 1, 0);
+  ASSERT_LE(shown.y() + s / 2 - 1, Grid()->height());
+  EXPECT_EQ(palette.Grid().OnIndex(shown.x(), shown.y()), 200);
+}
+
 TEST_F(FormPaletteTest, DoubleClickEditsTheSwatchAndDeleteRemovesTheActiveOne) {
   AnswerEntry(QStringLiteral("dark blue"), "0", "0", "128");
   Hover(Cell(2));

@@ -23,7 +23,6 @@
 #include "platform/qt/change_events.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_handlers.h"
-#include "platform/qt/mouse_up_after.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
 
@@ -134,13 +133,15 @@ TFormProjectExport::TFormProjectExport(QWidget* parent) : ValueDialog(parent, fa
   });
   platform::OnSelect(ComboBoxPt, [this] { UpdateAdjust(); });
   platform::OnKeyUp(ComboBoxPt->lineEdit(), [this](uint16_t, Qt::KeyboardModifiers) { UpdateAdjust(); });
-  // The box shows its sample and enabling at once; the style takes the
-  // flag when the button comes up.
+  // The box shows its sample and enabling whenever it changes; the style
+  // takes the flag only from the user's own tick, mouse or Space key: the
+  // project window ticks the box from the style while it prepares the
+  // dialog, before the other controls hold the style's values.
   platform::OnClick(CheckBoxEdge, [this] {
     UpdateView();
     UpdateControl();
   });
-  platform::OnMouseUpAfter(CheckBoxEdge, [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { UpdateAdjust(); });
+  connect(CheckBoxEdge, &QCheckBox::clicked, this, [this] { UpdateAdjust(); });
   for (QLineEdit* edit : {EditInsideMm, EditUpperMm})
     platform::OnKeyUp(edit, [this](uint16_t, Qt::KeyboardModifiers) { UpdateAdjust(); });
   for (platform::UpDown* upDown : {UpDownInside, UpDownUpper})

@@ -82,6 +82,19 @@ TEST_F(NombreDialog, EdgeShowsInTheSampleAtOnceAndReachesTheStyleOnRelease) {
   EXPECT_EQ(project.nombreInfo.edgePixel, 3);  // the list's text before
 }
 
+// The box ticked from the keyboard reaches the style as a click does; ticked
+// by the project window while it prepares the dialog, it writes nothing.
+TEST_F(NombreDialog, EdgeTickedWithTheSpaceKeyReachesTheStyle) {
+  dialog.show();
+  for (const bool want : {true, false}) {
+    QTest::keyClick(dialog.CheckBoxEdge, Qt::Key_Space);
+    ASSERT_EQ(dialog.CheckBoxEdge->isChecked(), want);
+    EXPECT_EQ(project.nombreInfo.edgeEnabled, want);
+  }
+  dialog.CheckBoxEdge->setChecked(true);
+  EXPECT_FALSE(project.nombreInfo.edgeEnabled);
+}
+
 TEST_F(NombreDialog, SizeAndEdgeParseInOrderWithinTheirRanges) {
   struct Case {
     const char* size;
