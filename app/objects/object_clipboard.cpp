@@ -27,6 +27,11 @@ namespace {
 // navigator resized.
 constexpr int kPasteUpdate = 0x88A0;
 
+// The memory an object's picture needs, in the out-of-memory message.
+void ShowCopyNoMemory(const neet::CMangaVector* object) {
+  neet::ShowNoMemoryBytes(double(object->ContentWidth()) * object->ContentHeight() * object->bpp / 8);
+}
+
 }  // namespace
 
 void TFormObject::SetClipboard(int mode) {
@@ -195,6 +200,11 @@ void TFormObject::PasteClipboard() {
     }
     pasted.push_back(at);
   }
+  if (outOfMemory && pasted.empty()) {
+    // Nothing came over: the source and a cut's record stay for a retry.
+    ShowCopyNoMemory(objects.front());
+    return;
+  }
   dest->UpdateNavi();
   dest->UpdateThumb();
   destEngine->InitCutState();
@@ -221,8 +231,5 @@ void TFormObject::PasteClipboard() {
   }
   active->FormResize();
   if (MainForm) MainForm->FormUpdate(kPasteUpdate);
-  if (outOfMemory) {
-    const neet::CMangaVector* kept = objects[pasted.size()];
-    neet::ShowNoMemoryBytes(double(kept->ContentWidth()) * kept->ContentHeight() * kept->bpp / 8);
-  }
+  if (outOfMemory) ShowCopyNoMemory(objects[pasted.size()]);
 }

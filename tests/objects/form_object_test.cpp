@@ -341,6 +341,22 @@ TEST_F(FormObjectTest, ACutThatCannotCopyAPictureKeepsIt) {
   EXPECT_EQ(List(a)[0]->image32.PixelGet(100, 100).Value(), 0xff102030u) << "the picture is whole";
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_NE(services.messages[0].find(L"memory"), std::wstring::npos) << services.messages[0];
+
+  // Nothing at all comes over: both documents and the cut stay as they were.
+  Activate(a);
+  Select(a, {0});
+  object.SetClipboardCut();
+  Activate(b);
+  const int stepsA = a->Undo()->Count();
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    object.PasteClipboard();
+  }
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"0"}));
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"2"}));
+  EXPECT_EQ(a->Undo()->Count(), stepsA);
+  EXPECT_TRUE(object.ClipboardIsVector()) << "the cut can be pasted again";
+  EXPECT_EQ(services.messages.size(), 2u);
 }
 
 TEST_F(FormObjectTest, LockedLayersRefuseAndKeepTheRecord) {
