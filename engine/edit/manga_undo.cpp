@@ -380,6 +380,17 @@ TVectorSelection TVectorSelection::Of(const CMangaLayer& layer) {
   return s;
 }
 
+void TVectorSelection::Restore(CMangaLayer& layer) const {
+  CMangaLayer::VectorList& objects = layer.Vectors();
+  objects.clear_selection();
+  for (int i : selected) objects.set_selected(i, true);
+  if (objects.objects.valid(current)) {
+    objects.objects.set_current(current);
+    objects.flags.set_current(current);
+  }
+  objects.select_adjust();
+}
+
 void CMangaUndo::PushUndoVectorAdd(int layerIndex, int objectIndex, const std::string& name,
                                    const TVectorSelection& before) {
   TUndoData* data = Start(undoVectorAdd, name);

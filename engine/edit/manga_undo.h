@@ -40,6 +40,9 @@ struct TVectorSelection {
   std::vector<int> selected;
   int current = -1;
   static TVectorSelection Of(const CMangaLayer& layer);
+  // Makes exactly these objects selected and `current` current again, as
+  // the layer's list was before an object was added to it.
+  void Restore(CMangaLayer& layer) const;
 };
 
 class CMangaUndo {

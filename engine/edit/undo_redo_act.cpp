@@ -42,19 +42,6 @@ void SelectOnly(Table& table, int k) {
   table.select_adjust();
 }
 
-// Exactly the listed entries selected and `current` current, as a list
-// was before an object was added to it.
-template <class Table>
-void SelectAsBefore(Table& table, const std::vector<int>& selected, int current) {
-  table.clear_selection();
-  for (int i : selected) table.set_selected(i, true);
-  if (table.objects.valid(current)) {
-    table.objects.set_current(current);
-    table.flags.set_current(current);
-  }
-  table.select_adjust();
-}
-
 // Exactly the listed objects selected. A move or turn leaves the current
 // object as it was, so undoing or redoing one keeps it current when it is
 // among them (selecting one by one would make the lowest current).
@@ -413,7 +400,7 @@ int32_t Apply(const Step& s) {
           objects.objects.erase(r.param2);
           objects.select_adjust();
           if (r.type == undoVectorAdd && !r.list.empty()) {
-            SelectAsBefore(objects, r.list, r.param3);
+            TVectorSelection{r.list, r.param3}.Restore(*layer);
           } else if (r.type == undoVectorAdd && objects.count() > 0 && objects.objects.valid(r.param2 - 1)) {
             SelectOnly(objects, r.param2 - 1);
           }

@@ -331,12 +331,19 @@ bool CImageTile<I, T, P, M>::Copy(const I* source) {
   CBltInfo<P> info;
   info.type = bltOr;
   info.alpha = 255;
+  bool complete = true;
   for (int y = 0; y < m_height; ++y) {
     if (!CachePush(buffer, 0, y, m_width)) continue;
     neet::Blt(&info, source->PixelAddress(0, y), 0, buffer, 0, m_width);
     CachePop(buffer, 0, y, m_width);
+    // A tile that could not be allocated drops its part of the row: the
+    // caller must not take the copy as whole.
+    const auto* row = reinterpret_cast<const uint8_t*>(buffer);
+    for (int c = 0; c < m_across && complete; ++c)
+      if (!TileGet(c, y >> kShift) && tile_detail::AnyNonZero(row + size_t(c) * kRowBytes, kRowBytes))
+        complete = false;
   }
-  return true;
+  return complete;
 }
 
 template <class I, int T, class P, class M>
