@@ -4,6 +4,7 @@
 // document, and a cut removes them from it when it is pasted, once.
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_vector.h"
@@ -25,6 +26,11 @@ namespace {
 // The update word of a paste: layer window resized, object window resized,
 // navigator resized.
 constexpr int kPasteUpdate = 0x88A0;
+
+// The memory an object's picture needs, in the out-of-memory message.
+void ShowCopyNoMemory(const neet::CMangaVector* object) {
+  neet::ShowNoMemoryBytes(double(object->ContentWidth()) * object->ContentHeight() * object->bpp / 8);
+}
 
 }  // namespace
 
@@ -174,11 +180,18 @@ void TFormObject::PasteClipboard() {
   // into its own layer copies what was cut.
   Objects& list = dest->Vectors();
   std::vector<int> pasted;
+  bool outOfMemory = false;
   for (const neet::CMangaVector* object : objects) {
     int at = -1;
     neet::CMangaVector* copy = list.add(&at);
     if (!copy) break;
-    copy->Copy(object, destEngine);
+    // A picture copied in part would be a damaged object, and its source
+    // would leave with a cut: it stays where it is, with those after it.
+    if (!copy->Copy(object, destEngine)) {
+      dest->VectorDelete({copy});
+      outOfMemory = true;
+      break;
+    }
     // A text is sized in points: drawn for another resolution it would
     // show the source's pixels until its next edit.
     if (copy->prop.type == neet::vectorTypeText && source->Engine()->Dpi() != destEngine->Dpi()) {
@@ -186,6 +199,11 @@ void TFormObject::PasteClipboard() {
       copy->UpdateThumb();
     }
     pasted.push_back(at);
+  }
+  if (outOfMemory && pasted.empty()) {
+    // Nothing came over: the source and a cut's record stay for a retry.
+    ShowCopyNoMemory(objects.front());
+    return;
   }
   dest->UpdateNavi();
   dest->UpdateThumb();
@@ -213,4 +231,5 @@ void TFormObject::PasteClipboard() {
   }
   active->FormResize();
   if (MainForm) MainForm->FormUpdate(kPasteUpdate);
+  if (outOfMemory) ShowCopyNoMemory(objects[pasted.size()]);
 }

@@ -8,7 +8,6 @@
 #include "engine/base/file_names.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
-#include "engine/base/system_services.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_align.h"
@@ -221,7 +220,9 @@ void TMainForm::EditItemClick() {
   const bool locked = layer && engine.LayerLocked(engine.ActiveIndex());
   const bool hasObjects = vector && !VectorWithoutObjects(layer);
   const bool textOrFolder = layer && (layer->Type() == neet::layerTypeText || layer->Type() == neet::layerTypeFolder);
-  const bool clipboardData = neet::ClipboardIsImage() || neet::ClipboardIsXML();
+  // Only pictures and copied objects are pasted: other text, XML included,
+  // would be offered only to be refused.
+  const bool clipboardData = neet::ClipboardIsImage();
 
   items.Enable("EditUndoItem", child->CanUndo());
   items.Enable("EditRedoItem", child->CanRedo());

@@ -446,8 +446,15 @@ void AddImageObject(EditHub* hub, const Flat& image, int x, int y, const std::st
   const TVectorSelection before = TVectorSelection::Of(*layer);
   CMangaVector* object = document->AddVector(layer, at);
   if (!object) return;
+  // A picture stored in part would be a damaged object: the layer goes back
+  // to how it was, and the user learns why.
+  if (!SetImage(object, image)) {
+    layer->VectorDelete({object});
+    before.Restore(*layer);
+    ShowNoMemoryBytes(double(image.Width()) * image.Height() * sizeof(typename Flat::Pixel));
+    return;
+  }
   if (CMangaUndo* undo = hub->Undo()) undo->PushUndoVectorAdd(document->ActiveIndex(), at, name, before);
-  SetImage(object, image);
   object->prop.name = S(TMangaString(24));
   object->SetOffset(x, y);
   object->prop.dpi = document->Dpi();

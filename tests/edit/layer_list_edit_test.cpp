@@ -14,6 +14,7 @@
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/refusing_progress.h"
 
 namespace neet {
@@ -263,6 +264,35 @@ TEST_F(LayerList, AnImageTheLayerCannotHoldLeavesTheDocumentAsItWas) {
   ASSERT_EQ(messages.messages.size(), 2u);
   for (const std::wstring& text : messages.messages)
     EXPECT_EQ(text.rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+}
+
+// A picture whose object cannot get the memory for its pixels adds no
+// broken object: the layer, its selection and the history stay as they were.
+TEST_F(LayerList, AnImageObjectThatCannotBeStoredLeavesTheLayerAsItWas) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  FakeEditHub vector;
+  ASSERT_TRUE(vector.doc.Initialize(256, 256, layerTypeVector));
+  CMangaLayer& layer = *vector.doc.ActiveLayer();
+  for (int i = 0; i < 2; ++i) vector.doc.AddVector(&layer, -1)->SetRect(5 + i, 5, 10, 10);
+  layer.Vectors().set_selected(0, true);
+  vector.doc.SetEdited(false);
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(vector.doc);
+  RecordingServices messages;
+  CImage32 picture(300, 200);
+  picture.Fill(TBpp32{1, 2, 3, 255});
+  {
+    // A colour tile takes 64 KiB: the object cannot take one.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventAddImage(&vector, picture, 5, 6, "Paste");
+  }
+  EXPECT_EQ(testing_fingerprint::DocumentFingerprint(vector.doc), before);
+  EXPECT_EQ(layer.Vectors().count(), 2);
+  EXPECT_TRUE(layer.Vectors().selected(0));
+  EXPECT_TRUE(layer.Vectors().selected(1));
+  EXPECT_EQ(vector.undo.Count(), 0);
+  EXPECT_FALSE(vector.doc.Edited());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 }
 
 using testing_support::Refuse;

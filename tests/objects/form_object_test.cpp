@@ -45,6 +45,7 @@
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/window_placement.h"
 #include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "tests/support/language_scope.h"
 #include "tests/support/point_text.h"
@@ -311,6 +312,51 @@ TEST_F(FormObjectTest, AFullDestinationKeepsTheSourcesItCouldNotTake) {
   EXPECT_EQ(List(a).count(), 2);
   EXPECT_EQ(b->Undo()->Count(), steps);
   EXPECT_TRUE(object.ClipboardIsVector());
+}
+
+// A picture whose copy cannot get its memory stays in the source with the
+// ones after it, and the user is told; what was copied whole moves.
+TEST_F(FormObjectTest, ACutThatCannotCopyAPictureKeepsIt) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  AddRects(a, 1);
+  neet::CMangaVector* picture = List(a).add();
+  picture->SetParent(a->Core());
+  neet::CImage32 pixels(200, 150);
+  pixels.Fill(neet::Bpp32(0xff102030u));
+  picture->SetImg32(&pixels, neet::vectorTypeImage);
+  picture->prop.name = L"1";
+  AddRects(a, 1);
+  Select(a, {0, 1, 2});
+  Activate(a);
+  object.SetClipboardCut();
+  Activate(b);
+  services.messages.clear();
+  {
+    // A colour tile takes 64 KiB: the picture's copy cannot take one.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    object.PasteClipboard();
+  }
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"0"}));
+  ASSERT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"2"}));
+  EXPECT_EQ(List(a)[0]->image32.PixelGet(100, 100).Value(), 0xff102030u) << "the picture is whole";
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"memory"), std::wstring::npos) << services.messages[0];
+
+  // Nothing at all comes over: both documents and the cut stay as they were.
+  Activate(a);
+  Select(a, {0});
+  object.SetClipboardCut();
+  Activate(b);
+  const int stepsA = a->Undo()->Count();
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    object.PasteClipboard();
+  }
+  EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"0"}));
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"2"}));
+  EXPECT_EQ(a->Undo()->Count(), stepsA);
+  EXPECT_TRUE(object.ClipboardIsVector()) << "the cut can be pasted again";
+  EXPECT_EQ(services.messages.size(), 2u);
 }
 
 TEST_F(FormObjectTest, LockedLayersRefuseAndKeepTheRecord) {

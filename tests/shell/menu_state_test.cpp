@@ -41,6 +41,7 @@
 #include "app/shell/mdi_child.h"
 #include "app/shell/menu_captions.h"
 #include "platform/qt/action_list.h"
+#include "platform/os/clipboard.h"
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/key_state_filter.h"
@@ -307,6 +308,38 @@ TEST_F(MenuStateTest, PasteOffersCopiedObjectsOnAVectorLayer) {
   Close("EditItem");
   EXPECT_EQ(layer->Vectors().count(), 2);
   FormObject = nullptr;
+  neet::SetClipboardEmpty();
+}
+
+// XML text is nothing this program pastes: Edit > Paste is not offered for
+// it on any layer, and the paste key pastes nothing and leaves the text on
+// the clipboard.
+TEST_F(MenuStateTest, PasteIsNotOfferedForXmlText) {
+  TFormObject object(&form);
+  object.FormCreate(form.MainConfig.config);
+  FormObject = &object;
+  const std::string xml = "<panel width=\"10\"/>";
+  neet::SetClipboard(xml);
+  services.clipboardText = L"<panel width=\"10\"/>";
+  ASSERT_TRUE(neet::ClipboardIsXML());
+  for (const neet::TLayerType type : {neet::layerType32, neet::layerTypeVector}) {
+    SCOPED_TRACE(int(type));
+    TMDIChild* child = NewDocument(type);
+    ASSERT_NE(child, nullptr);
+    Open("EditItem");
+    EXPECT_FALSE(Item("EditPasteItem")->isEnabled());
+    Close("EditItem");
+    const int layers = child->Engine()->LayerNum();
+    form.DoPaste();
+    EXPECT_EQ(child->Engine()->LayerNum(), layers);
+    EXPECT_EQ(child->Engine()->ActiveLayer()->Vectors().count(), 0);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    std::string text;
+    ASSERT_TRUE(platform::ClipboardService().Read(neet::kMimeText, 1 << 20, text));
+    EXPECT_EQ(text, xml);
+  }
+  FormObject = nullptr;
+  services.clipboardText.clear();
   neet::SetClipboardEmpty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Window services for the shell's tests: message boxes are recorded and
-// answered with `answer`; no wait cursor, no clipboard. Installed for the
+// answered with `answer`; no wait cursor; the clipboard's text is
+// `clipboardText`, and writing it changes nothing. Installed for the
 // life of the object, the previous services restored after it.
 #include <string>
 #include <vector>
@@ -19,11 +20,12 @@ class RecordingServices : public platform::WindowServices {
     messages.push_back(text);
     return answer;
   }
-  std::wstring ClipboardText() override { return {}; }
+  std::wstring ClipboardText() override { return clipboardText; }
   void SetClipboardText(const std::wstring&) override {}
 
   std::vector<std::wstring> messages;
   platform::MessageResult answer = platform::MessageResult::Ok;
+  std::wstring clipboardText;
 
  private:
   platform::WindowServices* previous_;
