@@ -1,7 +1,9 @@
 // The name of the work file a save writes beside its target, built from a
 // path the user chose (any bytes, any length): it stays in the target's
 // folder, fits the file system's name limit, ends with the work-file suffix
-// and never cuts a character of a UTF-8 name in two.
+// and never cuts a character of a UTF-8 name in two. The same holds for the
+// names fitted for the files kept beside a document (the old companion of a
+// save, backups, thumbnails): a name that fits is left as it is.
 #include <climits>
 
 #include "engine/base/stale_work_files.h"
@@ -34,6 +36,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (workName.size() > NAME_MAX) __builtin_trap();
     // The cut falls before a character's first byte, never inside one.
     if ((static_cast<unsigned char>(name[stem.size()]) & 0xC0) == 0x80 && !stem.empty()) __builtin_trap();
+  }
+
+  const std::string aside = ".previous";
+  const std::string fitted = neet::FitFilePath(target, aside);
+  if (fitted.compare(0, start, target, 0, start) != 0) __builtin_trap();
+  const std::string fittedName = fitted.substr(start);
+  if (fittedName.size() < aside.size() ||
+      fittedName.compare(fittedName.size() - aside.size(), aside.size(), aside) != 0)
+    __builtin_trap();
+  if (name.size() + aside.size() <= NAME_MAX) {
+    if (fittedName != name + aside) __builtin_trap();
+  } else {
+    if (fittedName.size() > NAME_MAX) __builtin_trap();
+    // The kept part is the name's beginning, cut before a character's
+    // first byte, then "~" and eight hex digits.
+    const std::string kept = fittedName.substr(0, fittedName.size() - aside.size() - 9);
+    if (name.compare(0, kept.size(), kept) != 0 || fittedName[kept.size()] != '~') __builtin_trap();
+    if (!kept.empty() && (static_cast<unsigned char>(name[kept.size()]) & 0xC0) == 0x80) __builtin_trap();
   }
   return 0;
 }
