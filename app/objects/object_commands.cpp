@@ -389,13 +389,7 @@ bool TFormObject::AddImageFile(const std::wstring& path) {
   if (!object->SetImg32(&image, neet::vectorTypeImage)) {
     // Memory ran out for the object's copy of the picture: nothing is added,
     // rather than an object missing parts of its picture.
-    Objects& objects = *t.objects;
-    for (int i = 0; i < objects.count(); ++i) {
-      if (objects[i] != object) continue;
-      objects.flags.erase(i);
-      objects.objects.erase(i);
-      break;
-    }
+    t.layer->VectorDelete({object});
     before.Restore(*t.layer);
     neet::ShowNoMemory(image.Width(), image.Height());
     return false;
