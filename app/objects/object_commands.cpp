@@ -110,41 +110,6 @@ void UndoControl() {
   if (FormUndo) FormUndo->UpdateControl();
 }
 
-// Exactly the selection flags and the current index of a list, to put back
-// after a temporary object has gone.
-struct SavedSelection {
-  std::vector<bool> flags;
-  int current = -1;
-};
-
-SavedSelection SaveSelection(const TFormObject::Objects& objects) {
-  SavedSelection s;
-  for (int i = 0; i < objects.count(); ++i) s.flags.push_back(objects.selected(i));
-  s.current = objects.count() > 0 ? objects.current() : -1;
-  return s;
-}
-
-void RestoreSelection(TFormObject::Objects& objects, const SavedSelection& s) {
-  if (size_t(objects.count()) != s.flags.size()) return;
-  for (int i = 0; i < objects.count(); ++i) objects.set_selected(i, s.flags[size_t(i)]);
-  if (objects.objects.valid(s.current)) {
-    objects.objects.set_current(s.current);
-    objects.flags.set_current(s.current);
-  }
-  objects.select_adjust();
-}
-
-// Removes the object (found by identity) and its flag.
-void RemoveObject(TFormObject::Objects& objects, const neet::CMangaVector* object) {
-  for (int i = 0; i < objects.count(); ++i) {
-    if (objects[i] != object) continue;
-    objects.flags.erase(i);
-    objects.objects.erase(i);
-    objects.select_adjust();
-    return;
-  }
-}
-
 }  // namespace
 
 // ---- Targets ----
@@ -294,7 +259,8 @@ void TFormObject::AddText(int x, int y) {
   VectorTarget t;
   TFormObjectText* editor = FormObjectText.get();
   if (!editor || !ActiveTarget(t) || !MenuState(t.engine).add || t.objects->objects.full()) return;
-  const SavedSelection saved = SaveSelection(*t.objects);
+  // The selection as it was, put back once the placeholder has gone.
+  const neet::TVectorSelection saved = neet::TVectorSelection::Of(*t.layer);
   neet::CMangaVector* placeholder = nullptr;
   {
     neet::CWaitCursorScope wait;
@@ -325,8 +291,8 @@ void TFormObject::AddText(int x, int y) {
   const int result = editor->ShowModal();
   editor->SetTarget(nullptr);
   if (!StillThere(t)) return;
-  RemoveObject(*t.objects, placeholder);
-  RestoreSelection(*t.objects, saved);
+  t.layer->VectorDelete({placeholder});
+  saved.Restore(*t.layer);
   if (result != platform::kModalOk) {
     if (neet::CMangaView* view = t.document->View()) view->AddDirty();
     t.layer->UpdateNavi();
