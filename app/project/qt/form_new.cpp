@@ -402,16 +402,14 @@ bool TFormNew::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormNew::EditWidthKeyUp() {
-  int dpi = 0;
-  if (Dpi(dpi)) usm_.OnWidthKeyUp(dpi);
+  TakeTypedSize(usm_, ComboBoxDpi, true);
   ClearPreset();
   UpdateView();
   UpdateStatusCaption();
 }
 
 void TFormNew::EditHeightKeyUp() {
-  int dpi = 0;
-  if (Dpi(dpi)) usm_.OnHeightKeyUp(dpi);
+  TakeTypedSize(usm_, ComboBoxDpi, false);
   ClearPreset();
   UpdateView();
   UpdateStatusCaption();

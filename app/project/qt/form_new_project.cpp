@@ -199,13 +199,7 @@ int TFormNewProject::PageDir() const { return ComboBoxFeed->currentIndex(); }
 bool TFormNewProject::Nombre() const { return CheckBoxNombre->isChecked(); }
 
 void TFormNewProject::EditKeyUp(bool width) {
-  int dpi = 0;
-  if (Dpi(dpi)) {
-    if (width)
-      usm_.OnWidthKeyUp(dpi);
-    else
-      usm_.OnHeightKeyUp(dpi);
-  }
+  TakeTypedSize(usm_, ComboBoxDpi, width);
   ComboBoxType->setCurrentIndex(-1);
   UpdateStatusCaption();
 }

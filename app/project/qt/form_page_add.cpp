@@ -321,13 +321,7 @@ void TFormPageAdd::CheckBoxProjectClick() {
 }
 
 void TFormPageAdd::EditKeyUp(bool width) {
-  int dpi = 0;
-  if (Dpi(dpi)) {
-    if (width)
-      usm_.OnWidthKeyUp(dpi);
-    else
-      usm_.OnHeightKeyUp(dpi);
-  }
+  TakeTypedSize(usm_, ComboBoxDpi, width);
   ComboBoxType->setCurrentIndex(-1);
 }
 

@@ -94,6 +94,19 @@ void SelectSizeUnit(neet::CUnitSizeManager& usm, const QComboBox* dpiList, bool 
   list->setCurrentIndex(width ? usm.widthUnit : usm.heightUnit);
 }
 
+void TakeTypedSize(neet::CUnitSizeManager& usm, const QComboBox* dpiList, bool width) {
+  int dpi = 0;
+  if (!ComboInt(dpiList, dpi)) {
+    const int unit = width ? usm.widthUnit : usm.heightUnit;
+    if (unit == neet::kUnitCm || unit == neet::kUnitInch) return;
+    dpi = 0;  // not read for pixels or percent
+  }
+  if (width)
+    usm.OnWidthKeyUp(dpi);
+  else
+    usm.OnHeightKeyUp(dpi);
+}
+
 void UpdateUSM(neet::CUnitSizeManager& usm, const QComboBox* dpiList, const QString& width, const QString& height) {
   int dpi = 0;
   double w = 0, h = 0;

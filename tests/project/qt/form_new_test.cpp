@@ -191,6 +191,34 @@ TEST_F(FormNewTest, ADpiChangeKeepsCentimetresButPixels) {
   EXPECT_EQ(Status(), QStringLiteral("1000 * 800 pixel"));
 }
 
+// A size typed while the resolution is being retyped: one in pixels needs
+// no resolution and is the size at once, one in cm waits for the resolution
+// typed next; neither gives way to the size from before.
+TEST_F(FormNewTest, ASizeTypedWithoutAResolutionIsKept) {
+  const struct {
+    int unit;
+    const char* typed;
+    int width;
+  } cases[] = {{0, "1200", 1200}, {1, "10", 1378}};  // 10 cm at 350 dpi
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Create();
+    form->show();
+    Choose(form->ComboBoxX, c.unit);
+    TypeInto(form->ComboBoxDpi, QString());
+    TypeInto(form->EditWidth, QString::fromLatin1(c.typed));
+    if (c.unit == 0) {
+      EXPECT_TRUE(Status().startsWith(QStringLiteral("1200 * "))) << Status().toStdString();
+    }
+    TypeInto(form->ComboBoxDpi, QStringLiteral("350"));
+    EXPECT_EQ(form->EditWidth->text(), QString::fromLatin1(c.typed));
+    TNewCanvas canvas;
+    ASSERT_TRUE(CreateCanvas(canvas));
+    EXPECT_EQ(canvas.width, c.width);
+    EXPECT_EQ(canvas.dpi, 350);
+  }
+}
+
 // 4093 px at 600 dpi shows as 17.33 cm, which is 4093.7 px: a key that
 // moves the caret, or the same resolution picked again, must not turn the
 // canvas into 4094 px.

@@ -357,6 +357,25 @@ TEST_F(FormPageAddTest, ATypedResolutionActsAsAChosenOne) {
   }
 }
 
+// A size in pixels needs no resolution: typed while the resolution is
+// being retyped it is taken, and the resolution typed next keeps it.
+TEST_F(FormPageAddTest, APixelSizeTypedWithoutAResolutionIsKept) {
+  TPageAdd result;
+  ASSERT_EQ(Show(0, [&] {
+              form.CheckBoxProject->click();
+              Choose(form.ComboBoxX, 0);
+              TypeInto(form.ComboBoxDpi, QString());
+              TypeInto(form.EditWidth, QStringLiteral("1000"));
+              TypeInto(form.ComboBoxDpi, QStringLiteral("300"));
+              EXPECT_EQ(form.EditWidth->text(), QStringLiteral("1000"));
+              return platform::kModalOk;
+            }),
+            platform::kModalOk);
+  ASSERT_TRUE(form.TakeResult(result));
+  EXPECT_EQ(result.width, 1000);
+  EXPECT_EQ(result.dpi, 300);
+}
+
 // A size pasted into the page's own setup, and a name pasted over an
 // invalid one, count as typed: no key need come up before OK.
 TEST_F(FormPageAddTest, PastedSizesAndNamesAreTakenAsTyped) {
