@@ -60,14 +60,18 @@ class CDocumentRestore {
     m_document.SetActive(std::max(m_active, 0));
   }
   bool AddBackground() {
-    m_background = m_document.AddLayerForPSD(m_document.BGColor()) != nullptr;
+    m_layer = m_document.AddLayerForPSD(m_document.BGColor());
+    m_background = m_layer != nullptr;
     return m_background;
   }
+  // The layer added for the background, or null.
+  const CMangaLayer* Background() const { return m_layer; }
 
  private:
   CMangaEngine& m_document;
   int m_active;
   bool m_background = false;
+  const CMangaLayer* m_layer = nullptr;
 };
 
 // Every pixel of the colour image lies in a tile and is opaque.
@@ -385,7 +389,7 @@ bool SavePSD(const std::wstring& path, CMangaEngine* document, const CSavePSDInf
     WriteBE(file, 0, 4);
     WriteMergedFlat(file, *flat, info.packBits, progress);
   } else {
-    if (!WritePsdLayerSection(file, *document, order, info, progress) ||
+    if (!WritePsdLayerSection(file, *document, order, info, restore.Background(), progress) ||
         !WriteMergedDocument(file, *document, info.packBits, progress)) {
       file.Discard();
       return false;

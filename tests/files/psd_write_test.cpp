@@ -317,6 +317,29 @@ TEST(PsdWriteFlat, OpaqueBackgroundAddsABackgroundRecord) {
   EXPECT_EQ(back.ActiveIndex(), 0);
 }
 
+// Forcing layer colours to black or white turns blue ink black, while an
+// orange paper keeps its colour, as in the file's merged picture.
+TEST(PsdWriteFlat, ForcedLayerColoursLeaveTheBackground) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("forced.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(40, 20));
+  CMangaLayer* ink = Append(doc, layerType1, 1, -1, L"ink");
+  PaintRect(ink, 0, 0, 40, 20, {});
+  ink->SetColor(TBpp32{255, 0, 0, 255});
+  doc.SetCheckerBG(false);
+  const TBpp32 paper{0, 128, 255, 255};  // orange
+  doc.SetBGColor(paper);
+  CSavePSDInfo info;
+  info.forceBlackWhite = true;
+  ASSERT_TRUE(SavePSD(path, &doc, &info, nullptr, nullptr, nullptr));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &back, true, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 2);
+  EXPECT_EQ(back.LayerAt(0)->Color(), paper);
+  EXPECT_EQ(back.LayerAt(1)->Color(), IgnoredColor(TBpp32{255, 0, 0, 255}));
+}
+
 TEST(PsdWriteNames, LongShiftJisNamesAreCutOnCharacterBoundaries) {
   TempDir dir;
   const std::wstring path = utf8_to_unicode(dir.file("names.psd"));
