@@ -93,7 +93,8 @@ bool FullyOpaque(const CImageTile32& image) {
 
 // The single layer a flat picture shows exactly, or null. Bitmap and
 // greyscale pictures are black ink: 1-bit and 8-bit layers drawn in
-// another colour keep it in a layered file.
+// another colour keep it in a layered file, and a screen tone that is not
+// ignored goes there as its dots (a greyscale picture holds only the grey).
 CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order, const CSavePSDInfo& info) {
   if (order.size() != 1 || order[0] < 0) return nullptr;
   CMangaLayer* layer = document.LayerAt(order[0]);
@@ -103,6 +104,7 @@ CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order, co
     return nullptr;
   TBpp32 ink = layer->Color();
   if (info.forceBlackWhite) ink = IgnoredColor(ink);
+  if (layer->Type() == layerType8 && layer->HalftoneType() != halftoneNone && !info.ignoreHalftone) return nullptr;
   switch (layer->Type()) {
     case layerType1:
     case layerType8: return ink == TBpp32{0, 0, 0, 255} ? layer : nullptr;
