@@ -86,9 +86,13 @@ void TFormPSDOption::SaveConfig(neet::CConfigFile& store) const {
 }
 
 void TFormPSDOption::UpdateControl() {
-  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
-  if (!child || !child->Engine()) return;
-  const neet::CMangaEngine& document = *child->Engine();
+  const neet::CMangaEngine* prepared = document_;
+  if (!prepared) {
+    DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
+    prepared = child ? child->Engine() : nullptr;
+  }
+  if (!prepared) return;
+  const neet::CMangaEngine& document = *prepared;
   const bool merged = CheckBoxCombine->isChecked();
   LabelDepth->setEnabled(merged);
   ComboBoxBpp->setEnabled(merged);
@@ -112,6 +116,7 @@ void TFormPSDOption::PrepareForDocument(const neet::CMangaEngine& document) {
     CheckBoxColor->setChecked(documentChoice_->color);
     documentChoice_.reset();
   }
+  document_ = &document;
   EnableRange(false);
   CheckBoxColor->setEnabled(document.IncludeColoredLayer());
   // One layer has nothing to merge; its check mark stays as the user left it.
@@ -124,6 +129,7 @@ void TFormPSDOption::PrepareForProject(int firstPage, int pageCount) {
   // user's next document save (or the kept choice) into a merged picture
   // with its colours forced.
   if (!documentChoice_) documentChoice_ = DocumentChoice{CheckBoxCombine->isChecked(), CheckBoxColor->isChecked()};
+  document_ = nullptr;
   EnableRange(true);
   // Pages are always written merged; checking by code runs the merge
   // handler, so the choices below come after it.

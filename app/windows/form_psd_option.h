@@ -36,9 +36,10 @@ class TFormPSDOption : public ValueDialog {
   void FormCreate(const neet::CConfigFile& store);
   void SaveConfig(neet::CConfigFile& store) const;
   // The merged-picture controls follow the merge box, the depth is
-  // preselected from the colours the active document uses, and the
-  // halftone box is enabled only when it has screen tones. Also runs when
-  // code changes the merge box. Nothing without an active document.
+  // preselected from the colours the document uses, and the halftone box
+  // is enabled only when it has screen tones. The document is the one the
+  // dialog is prepared for, else the active one; nothing without either.
+  // Also runs when code changes the merge box.
   void UpdateControl();
   // The page range controls, all together.
   void EnableRange(bool enabled);
@@ -68,8 +69,14 @@ class TFormPSDOption : public ValueDialog {
 
  protected:
   void OnActivate() override { FocusOk(); }
+  void OnClose() override { document_ = nullptr; }
 
  private:
+  // The document being saved, from PrepareForDocument until the dialog
+  // closes: a window saved from the close question of the main window need
+  // not be the active one, and the depth preselected from another
+  // document would flatten a colour page into grey.
+  const neet::CMangaEngine* document_ = nullptr;
   // The user's own merge and colour choices for documents, held while the
   // boxes show a project export's.
   struct DocumentChoice {

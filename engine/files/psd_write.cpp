@@ -60,14 +60,18 @@ class CDocumentRestore {
     m_document.SetActive(std::max(m_active, 0));
   }
   bool AddBackground() {
-    m_background = m_document.AddLayerForPSD(m_document.BGColor()) != nullptr;
+    m_layer = m_document.AddLayerForPSD(m_document.BGColor());
+    m_background = m_layer != nullptr;
     return m_background;
   }
+  // The layer added for the background, or null.
+  const CMangaLayer* Background() const { return m_layer; }
 
  private:
   CMangaEngine& m_document;
   int m_active;
   bool m_background = false;
+  const CMangaLayer* m_layer = nullptr;
 };
 
 // Every pixel of the colour image lies in a tile and is opaque.
@@ -89,7 +93,8 @@ bool FullyOpaque(const CImageTile32& image) {
 
 // The single layer a flat picture shows exactly, or null. Bitmap and
 // greyscale pictures are black ink: 1-bit and 8-bit layers drawn in
-// another colour keep it in a layered file.
+// another colour keep it in a layered file, and a screen tone that is not
+// ignored goes there as its dots (a greyscale picture holds only the grey).
 CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order, const CSavePSDInfo& info) {
   if (order.size() != 1 || order[0] < 0) return nullptr;
   CMangaLayer* layer = document.LayerAt(order[0]);
@@ -99,6 +104,7 @@ CMangaLayer* FlatLayer(CMangaEngine& document, const std::vector<int>& order, co
     return nullptr;
   TBpp32 ink = layer->Color();
   if (info.forceBlackWhite) ink = IgnoredColor(ink);
+  if (layer->Type() == layerType8 && layer->HalftoneType() != halftoneNone && !info.ignoreHalftone) return nullptr;
   switch (layer->Type()) {
     case layerType1:
     case layerType8: return ink == TBpp32{0, 0, 0, 255} ? layer : nullptr;
@@ -385,7 +391,7 @@ bool SavePSD(const std::wstring& path, CMangaEngine* document, const CSavePSDInf
     WriteBE(file, 0, 4);
     WriteMergedFlat(file, *flat, info.packBits, progress);
   } else {
-    if (!WritePsdLayerSection(file, *document, order, info, progress) ||
+    if (!WritePsdLayerSection(file, *document, order, info, restore.Background(), progress) ||
         !WriteMergedDocument(file, *document, info.packBits, progress)) {
       file.Discard();
       return false;

@@ -70,6 +70,7 @@ std::string ShortName(const std::wstring& name) {
 // What one record writes: the image its channels come from and where.
 struct TEntry {
   CMangaLayer* layer = nullptr;  // null for a divider
+  bool forceColour = false;      // the layer colour forced to black or white
   // Pixels of the record in the coordinates of its source image.
   NRECT rect;
   int64_t left = 0, top = 0;
@@ -208,7 +209,7 @@ void PackEntryChannel(const TEntry& e, int c, const CImageTile32& empty, const C
   const CMangaLayer* layer = e.layer;
   const bool rle = PacksRows(e, info);
   TBpp32 colour = layer ? layer->Color() : TBpp32{};
-  if (info.forceBlackWhite) colour = IgnoredColor(colour);
+  if (e.forceColour) colour = IgnoredColor(colour);
   if (!layer || (layer->Type() == layerTypeFolder && !e.own))
     CPSDUtil::PackChannel(out, empty, c, rle, e.rect);
   else if (e.own)
@@ -261,7 +262,7 @@ std::vector<int> PsdRecordOrder(const CMangaEngine& document) {
 }
 
 bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::vector<int>& order,
-                          const CSavePSDInfo& info, ProgressCallback progress) {
+                          const CSavePSDInfo& info, const CMangaLayer* background, ProgressCallback progress) {
   // Records bottom first.
   std::vector<TEntry> entries(order.size());
   const int count = int(order.size());
@@ -274,6 +275,7 @@ bool WritePsdLayerSection(CFileSeek& file, CMangaEngine& document, const std::ve
     }
     CMangaLayer* layer = document.LayerAt(index);
     e.layer = layer;
+    e.forceColour = info.forceBlackWhite && layer != background;
     int64_t x = layer->OffsetX(), y = layer->OffsetY();
     if (layer->TypeVector()) {
       e.own = std::make_unique<CImageTile32>();

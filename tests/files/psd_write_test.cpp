@@ -252,6 +252,7 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
     uint16_t mode, channels;
     bool flat;
     TBpp32 ink = TBpp32{0, 0, 0, 255};
+    bool toned = false, ignoreTone = false;
   } cases[] = {
       {layerType32, true, 3, 4, true},
       {layerType32, false, 3, 4, false},
@@ -261,6 +262,9 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
       {layerTypeVector, false, 3, 4, false},
       // Coloured ink keeps its colour in a layered file.
       {layerType1, false, 3, 4, false, TBpp32{0, 0, 255, 255}},
+      // A screen tone goes as its dots in a layered file, unless ignored.
+      {layerType8, false, 3, 4, false, TBpp32{0, 0, 0, 255}, true},
+      {layerType8, false, 1, 1, true, TBpp32{0, 0, 0, 255}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.type));
@@ -269,7 +273,13 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
     CMangaLayer* layer = Append(doc, c.type, 1);
     layer->SetColor(c.ink);
     PaintRect(layer, 0, 0, c.opaque ? 40 : 30, 20, TBpp32{1, 2, 3, 255});
-    ASSERT_TRUE(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr));
+    if (c.toned) {
+      layer->SetHalftone(halftoneCircle, 60, true);
+      layer->UpdateHalftone();
+    }
+    CSavePSDInfo info;
+    info.ignoreHalftone = c.ignoreTone;
+    ASSERT_TRUE(SavePSD(path, &doc, &info, nullptr, nullptr, nullptr));
     uint32_t section = 99;
     const TPsdHeader h = HeaderOf(path, &section);
     EXPECT_EQ(h.mode, c.mode);
@@ -278,7 +288,20 @@ TEST(PsdWriteFlat, SinglePlainLayersAreWrittenFlat) {
     CMangaEngine back(nullptr, nullptr);
     ASSERT_TRUE(OpenPSD(path, &back, true, false, nullptr));
     ASSERT_EQ(back.LayerNum(), 1);
-    if (c.type == layerType8) {
+    if (c.toned && !c.ignoreTone) {
+      // Dots: every pixel inked fully or not at all, and some inked.
+      const CMangaLayer& dots = *back.LayerAt(0);
+      int inked = 0;
+      for (int x = 0; x < 30; ++x) {
+        const int v = dots.Type() == layerType1   ? dots.Image1().PixelGet(x, 7).v * 255
+                      : dots.Type() == layerType8 ? dots.Image8().PixelGet(x, 7).v
+                                                  : dots.Image32().PixelGet(x, 7).a;
+        EXPECT_TRUE(v == 0 || v == 255) << x << ": " << v;
+        inked += v == 255;
+      }
+      EXPECT_GT(inked, 0);
+    }
+    if (c.type == layerType8 && c.flat) {
       EXPECT_EQ(back.LayerAt(0)->Type(), layerType8);
       EXPECT_EQ(back.LayerAt(0)->Image8().PixelGet(5, 7).v, layer->Image8().PixelGet(5, 7).v);
       EXPECT_EQ(back.LayerAt(0)->Image8().PixelGet(35, 7).v, 0);
@@ -315,6 +338,29 @@ TEST(PsdWriteFlat, OpaqueBackgroundAddsABackgroundRecord) {
   EXPECT_EQ(back.LayerAt(0)->Type(), layerType1);
   EXPECT_EQ(back.LayerAt(0)->Color(), (TBpp32{0, 128, 255, 255}));
   EXPECT_EQ(back.ActiveIndex(), 0);
+}
+
+// Forcing layer colours to black or white turns blue ink black, while an
+// orange paper keeps its colour, as in the file's merged picture.
+TEST(PsdWriteFlat, ForcedLayerColoursLeaveTheBackground) {
+  TempDir dir;
+  const std::wstring path = utf8_to_unicode(dir.file("forced.psd"));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(40, 20));
+  CMangaLayer* ink = Append(doc, layerType1, 1, -1, L"ink");
+  PaintRect(ink, 0, 0, 40, 20, {});
+  ink->SetColor(TBpp32{255, 0, 0, 255});
+  doc.SetCheckerBG(false);
+  const TBpp32 paper{0, 128, 255, 255};  // orange
+  doc.SetBGColor(paper);
+  CSavePSDInfo info;
+  info.forceBlackWhite = true;
+  ASSERT_TRUE(SavePSD(path, &doc, &info, nullptr, nullptr, nullptr));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &back, true, false, nullptr));
+  ASSERT_EQ(back.LayerNum(), 2);
+  EXPECT_EQ(back.LayerAt(0)->Color(), paper);
+  EXPECT_EQ(back.LayerAt(1)->Color(), IgnoredColor(TBpp32{255, 0, 0, 255}));
 }
 
 TEST(PsdWriteNames, LongShiftJisNamesAreCutOnCharacterBoundaries) {

@@ -83,6 +83,29 @@ TEST_F(OptionDialogs, ColourLayersEnableTheirBoxesAndPreselectColour) {
   EXPECT_EQ(form.ComboBoxBpp->count(), 2);
 }
 
+// Closing the program saves every changed window from its own question,
+// the active one or not: the choices follow the document being saved.
+TEST_F(OptionDialogs, ChoicesFollowTheSavedDocumentNotTheActiveWindow) {
+  document.engine.Initialize(64, 64, neet::layerType8);  // the active window: grey, no tone
+  FakeDocument saved;
+  saved.engine.Initialize(64, 64, neet::layerType8);
+  saved.engine.ActiveLayer()->SetColor(neet::Bpp32(0xff3366ccu));
+  saved.engine.ActiveLayer()->SetHalftone(neet::THalftoneType(1), 60, true);
+  ASSERT_NE(saved.engine.AddLayer32(nullptr, false), nullptr);
+  ASSERT_TRUE(saved.engine.IncludeHalftone());
+  TFormPSDOption form;
+  form.FormCreate(store);
+  form.PrepareForDocument(saved.engine);
+  EXPECT_EQ(form.ComboBoxBpp->currentIndex(), 0);
+  EXPECT_TRUE(form.CheckBoxHalftone->isEnabled());
+  // The user unchecks and checks the merge box again.
+  form.show();
+  for (int i = 0; i < 2; ++i) QTest::mouseClick(form.CheckBoxCombine, Qt::LeftButton);
+  ASSERT_TRUE(form.CheckBoxCombine->isChecked());
+  EXPECT_EQ(form.ComboBoxBpp->currentIndex(), 0);
+  EXPECT_TRUE(form.CheckBoxHalftone->isEnabled());
+}
+
 TEST_F(OptionDialogs, ProjectPagesOfferTheirWholeRangeMergedAt8Bpp) {
   TFormPSDOption form;
   PrepareLayered(form);
