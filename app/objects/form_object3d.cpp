@@ -182,6 +182,10 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
       .doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); },
       .wheel = [this](int, int, int delta) { FormMouseWheel(wheel_.Add(delta)); },
   });
+  // A drag whose release went to another window (the close question, a file
+  // dialog, another program) would otherwise go on moving the object or the
+  // camera wherever the pointer passed over the view afterwards.
+  mouse_.SetEndLostReleases(true);
 
   // Creation: pictures, the scene bound to the list, the list view below
   // the pages, the tool strip and the view.
