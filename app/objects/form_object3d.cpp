@@ -1,7 +1,6 @@
 #include "engine/3d/model_files.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
-#include "engine/base/number_strings.h"
 #include "engine/base/system_services.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/document/manga_engine.h"
@@ -714,8 +713,7 @@ void TFormObject3D::Prop(int index) {
     double p[3] = {position.x, position.y, position.z};
     bool numbers = true;
     for (int k = 0; k < 3; ++k)
-      if (boxes[k]->text() != shown[k])
-        numbers = numbers && neet::ParseTypedDouble(boxes[k]->text().trimmed().toStdString(), p[k]);
+      numbers = numbers && ReadBack(boxes[k]->text().trimmed().toStdString(), shown[k].toStdString(), p[k]);
     if (numbers) o->position = neet::CVector3(p[0], p[1], p[2]);
   } else {
     o->color = colour;
