@@ -1,7 +1,6 @@
 #include "engine/3d/model_files.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
-#include "engine/base/number_strings.h"
 #include "engine/base/system_services.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/document/manga_engine.h"
@@ -182,6 +181,10 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
       .doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); },
       .wheel = [this](int, int, int delta) { FormMouseWheel(wheel_.Add(delta)); },
   });
+  // A drag whose release went to another window (the close question, a file
+  // dialog, another program) would otherwise go on moving the object or the
+  // camera wherever the pointer passed over the view afterwards.
+  mouse_.SetEndLostReleases(true);
 
   // Creation: pictures, the scene bound to the list, the list view below
   // the pages, the tool strip and the view.
@@ -710,8 +713,7 @@ void TFormObject3D::Prop(int index) {
     double p[3] = {position.x, position.y, position.z};
     bool numbers = true;
     for (int k = 0; k < 3; ++k)
-      if (boxes[k]->text() != shown[k])
-        numbers = numbers && neet::ParseTypedDouble(boxes[k]->text().trimmed().toStdString(), p[k]);
+      numbers = numbers && ReadBack(boxes[k]->text().trimmed().toStdString(), shown[k].toStdString(), p[k]);
     if (numbers) o->position = neet::CVector3(p[0], p[1], p[2]);
   } else {
     o->color = colour;

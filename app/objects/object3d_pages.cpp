@@ -91,6 +91,8 @@ bool ReadDivisions(neet::CObject3D* o, const QLineEdit* longEdit, const QLineEdi
   return true;
 }
 
+const char* const kObjBoxes[3] = {"EditObjX", "EditObjY", "EditObjZ"};
+
 // Edit rows of a page: the three sizes and the two divisions.
 constexpr int kRowSize = 6, kRowLong = 34, kRowShort = 58, kRowThird = 82;
 constexpr int kDivEdit = 96, kDivArrows = 136;
@@ -400,12 +402,13 @@ void TFormObject3D::EffectStairway() {
 void TFormObject3D::EffectObj() {
   neet::CObject3D* o = Active();
   if (!o || o->kind != neet::prim3DMesh) return;
-  double x = 0, y = 0, z = 0;
-  if (!ReadDouble(Edit("EditObjX"), x) || !ReadDouble(Edit("EditObjY"), y) || !ReadDouble(Edit("EditObjZ"), z))
-    return;
-  const double size[3] = {x, y, z};
+  double size[3] = {o->meshSize[0], o->meshSize[1], o->meshSize[2]};
+  for (int k = 0; k < 3; ++k) {
+    const QLineEdit* e = Edit(kObjBoxes[k]);
+    if (!e || !ReadBack(e->text().trimmed().toStdString(), Number(size[k], 1).toStdString(), size[k])) return;
+  }
   if (!MeshSizeFits(o->meshBound, size)) return;
-  o->SetObj(x, y, z);
+  o->SetObj(size[0], size[1], size[2]);
   UpdateControl();
   Redraw();
 }
@@ -442,9 +445,8 @@ void TFormObject3D::PlaneTemplateSelect(int index) {
 void TFormObject3D::ObjSizeKeyUp(int axis) {
   neet::CObject3D* o = Active();
   if (!o || o->kind != neet::prim3DMesh) return;
-  static const char* const kBoxes[3] = {"EditObjX", "EditObjY", "EditObjZ"};
   double typed = 0;
-  if (checkBoxObjAspect_->isChecked() && ReadDouble(Edit(kBoxes[axis]), typed)) {
+  if (checkBoxObjAspect_->isChecked() && ReadDouble(Edit(kObjBoxes[axis]), typed)) {
     double size[3] = {o->meshSize[0], o->meshSize[1], o->meshSize[2]};
     SizeFromAxis(o->meshBound, axis, typed, size);
     // Too large to keep the proportions: the model stays as it was rather
@@ -452,7 +454,7 @@ void TFormObject3D::ObjSizeKeyUp(int axis) {
     if (!MeshSizeFits(o->meshBound, size)) return;
     o->SetObj(size[0], size[1], size[2]);
     for (int k = 0; k < 3; ++k)
-      if (k != axis) platform::SetTextIfChanged(Edit(kBoxes[k]), Number(size[k], 1));
+      if (k != axis) platform::SetTextIfChanged(Edit(kObjBoxes[k]), Number(size[k], 1));
   }
   EffectObj();
 }

@@ -130,6 +130,10 @@ void SizeFromAxis(const double bound[6], int axis, double value, double size[3])
     if (k != axis) size[k] = extent[k] / extent[axis] * value;
 }
 
+bool ReadBack(const std::string& text, const std::string& shown, double& value) {
+  return text == shown || neet::ParseTypedDouble(text, value);
+}
+
 bool MeshSizeFits(const double bound[6], const double size[3]) {
   for (int a = 0; a < 3; ++a) {
     const double low = bound[2 * a], high = bound[2 * a + 1];

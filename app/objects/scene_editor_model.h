@@ -71,6 +71,12 @@ void ModelSize(const double bound[6], double& sx, double& sy, double& sz);
 // typed value and keeps the other two.
 void SizeFromAxis(const double bound[6], int axis, double value, double size[3]);
 
+// A number box read back. The boxes show their values rounded: one that still
+// holds the text it was given keeps the exact value behind it, so that typing
+// into one box neither bends nor flattens what the others hold. Other text
+// must be a number; false, value untouched, when it is not.
+bool ReadBack(const std::string& text, const std::string& shown, double& value);
+
 // Whether a mesh of these bounds can take these wanted sizes: each size, the
 // scale it gives and the scaled corners all finite. A size that overflows
 // would reach the document as a number its file cannot hold, and the scene

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "app/objects/form_object3d_property.h"
 #include "app/registry/window_registry.h"
@@ -361,6 +363,41 @@ TEST_F(FormObject3DTest, DragsMoveTheActiveObjectAndTheCamera) {
   platform::ClearKeyState();
   EXPECT_EQ(box->position.x, placed.x);
   EXPECT_EQ(box->position.y, placed.y);
+  editor.hide();
+}
+
+TEST_F(FormObject3DTest, ADragWhoseReleaseWentElsewhereEndsThere) {
+  editor.show();
+  QApplication::processEvents();
+  editor.AddBox();
+  const neet::CObject3D* box = editor.List().Active();
+  QWidget* s = editor.FormSurface();
+  editor.View().mode = 1;
+  // The release goes to another window: the close question asked over the
+  // drag, another program, or a release outside that never came back.
+  const std::pair<const char*, std::function<void()>> losses[] = {
+      {"deactivated",
+       [s] {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QApplication::sendEvent(s, &deactivate);
+       }},
+      {"button up on return", [] {}},
+  };
+  for (const auto& [why, lose] : losses) {
+    SCOPED_TRACE(why);
+    Mouse(s, QEvent::MouseMove, 200, 200);
+    Mouse(s, QEvent::MouseButtonPress, 200, 200);
+    Mouse(s, QEvent::MouseMove, 230, 200);
+    const neet::CVector3 dropped = box->position;
+    lose();
+    // The pointer passes over the view with no button held.
+    Mouse(s, QEvent::MouseMove, 260, 180, Qt::NoButton);
+    Mouse(s, QEvent::MouseMove, 300, 150, Qt::NoButton);
+    EXPECT_FALSE(editor.Pressed());
+    EXPECT_EQ(box->position.x, dropped.x);
+    EXPECT_EQ(box->position.y, dropped.y);
+    EXPECT_EQ(box->position.z, dropped.z);
+  }
   editor.hide();
 }
 

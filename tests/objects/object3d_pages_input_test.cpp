@@ -281,6 +281,33 @@ TEST_F(PagesTest, MeshSizesKeepProportions) {
   EXPECT_DOUBLE_EQ(mesh->meshSize[1], 60);
 }
 
+TEST_F(PagesTest, MeshSizesTheBoxesRoundStayExact) {
+  // A pole 1 × 300 × 1 stands 0.1 cm thick; a block 2 × 7 × 3 gets sizes of
+  // many decimals. The boxes show a tenth of a centimetre.
+  QTemporaryDir dir;
+  const std::pair<const char*, double> models[] = {{"pole", 300}, {"block", 7}};
+  for (const auto& [name, height] : models) {
+    SCOPED_TRACE(name);
+    const double depth = height == 7 ? 3 : 1, width = height == 7 ? 2 : 1;
+    const std::string path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".obj")).toStdString();
+    std::ofstream(path) << "v 0 0 0\nv " << width << " 0 0\nv " << width << " " << height << " 0\nv 0 " << height
+                        << " " << depth << "\nf 1 2 3 4\n";
+    ASSERT_TRUE(editor.AddModelFile(std::wstring(path.begin(), path.end())));
+    const neet::CObject3D* mesh = editor.List().Active();
+    // Keeping the proportions: the two other sizes follow exactly.
+    editor.CheckBoxObjAspect()->setChecked(true);
+    Type(editor.Edit("EditObjY"), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(mesh->meshSize[0], 3 * width / height);
+    EXPECT_DOUBLE_EQ(mesh->meshSize[2], 3 * depth / height);
+    // Free sizes: the boxes left alone keep their sizes.
+    editor.CheckBoxObjAspect()->setChecked(false);
+    Type(editor.Edit("EditObjY"), QStringLiteral("40"));
+    EXPECT_DOUBLE_EQ(mesh->meshSize[0], 3 * width / height);
+    EXPECT_DOUBLE_EQ(mesh->meshSize[1], 40);
+    EXPECT_DOUBLE_EQ(mesh->meshSize[2], 3 * depth / height);
+  }
+}
+
 TEST_F(PagesTest, WheelOverAFocusedBoxZooms) {
   editor.AddBox();
   QLineEdit* x = editor.Edit("EditBoxX");
