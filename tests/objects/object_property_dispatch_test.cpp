@@ -6,6 +6,7 @@
 // object out of sight.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer_text.h"
 #include "engine/document/manga_vector.h"
 #include "engine/view/manga_view.h"
 
@@ -396,6 +397,56 @@ TEST_F(PropertyDispatchTest, ValuesTypedIntoAListAreNotAddedToIt) {
       EXPECT_EQ(Steps(), steps + 1);
     }
   }
+}
+
+// A text layer's editor previews on the layer itself: Cancel gives the
+// layer back as it was and leaves the document unedited; OK is one step
+// "Edit Text" that marks the document edited and that undo takes back.
+TEST_F(PropertyDispatchTest, ATextLayerIsRestoredOnCancelAndEditedInOneStepOnOk) {
+  int index = -1;
+  neet::CMangaLayer* layer = Doc().AddLayerText(&index, false);
+  ASSERT_NE(layer, nullptr);
+  layer->Text().AddLine(L"before");
+  layer->SetName(L"before");
+  neet::UpdateText(layer, layer->Text());
+  auto state = [this, index] {
+    const neet::CMangaLayer& l = *Doc().LayerAt(index);
+    const neet::CTextBalloon& b = l.Text();
+    const std::wstring line = b.Line(0);
+    return std::string(line.begin(), line.end()) + " lines " + std::to_string(b.LineNum()) + " size " +
+           std::to_string(b.size) + " bold " + std::to_string(b.bold) + " name " +
+           std::string(l.Name().begin(), l.Name().end()) + " image " + std::to_string(l.Image32().Width()) + "x" +
+           std::to_string(l.Image32().Height());
+  };
+  const std::string before = state();
+  Doc().SetEdited(false);
+  const int steps = Steps();
+  for (const int result : {kModalCancel, kModalOk}) {
+    answer = [result](platform::ModalDialog& d) {
+      if (auto* editor = dynamic_cast<TFormObjectText*>(&d)) {
+        editor->Memo()->SetLines({L"after", L"and more"});
+        editor->ComboBoxSize()->setEditText(QStringLiteral("30"));
+        editor->CheckBoxBold()->setChecked(true);
+        editor->UpdateChild();
+      }
+      return result;
+    };
+    layerWindow.PopupLayerProp(index);
+    if (result == kModalCancel) {
+      EXPECT_EQ(state(), before) << "the preview was left in the layer";
+      EXPECT_FALSE(Doc().Edited());
+      EXPECT_EQ(Steps(), steps);
+    }
+  }
+  const std::string after = state();
+  EXPECT_EQ(after.rfind("after lines 2 size 30", 0), 0u) << after;
+  EXPECT_TRUE(Doc().Edited());
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(LastStep(), "Edit Text");
+  Undo();
+  EXPECT_EQ(state(), before);
+  Redo();
+  EXPECT_EQ(state(), after);
 }
 
 }  // namespace
