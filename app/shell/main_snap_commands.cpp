@@ -21,6 +21,13 @@ namespace {
 
 constexpr int kMainStrNoSettings = 39;
 
+// The presets are saved with the document but take no undo step: closing
+// must still ask, or the change to them is lost.
+void MarkPresetsChanged(DocumentWindow& child, neet::CMangaEngine& engine) {
+  engine.SetEdited(true);
+  if (neet::CMangaUndo* undo = child.Undo()) undo->MarkChangedOutside();
+}
+
 }  // namespace
 
 void TMainForm::DoSnapBrush(int mode) {
@@ -53,10 +60,7 @@ void TMainForm::SaveSnap() {
   std::vector<neet::CSnapData>& snaps = engine->Snaps();
   snaps.insert(snaps.begin(), std::move(snap));
   if (snaps.size() > size_t(kSnapPresets)) snaps.resize(size_t(kSnapPresets));
-  // The presets are saved with the document but take no undo step: closing
-  // must still ask, or the new preset is lost.
-  engine->SetEdited(true);
-  if (neet::CMangaUndo* undo = child->Undo()) undo->MarkChangedOutside();
+  MarkPresetsChanged(*child, *engine);
 }
 
 void TMainForm::LoadSnap(int index) {
@@ -67,8 +71,12 @@ void TMainForm::LoadSnap(int index) {
   if (size_t(index) >= snaps.size()) return;
   // The most recently used preset comes first in the Snap menu.
   const neet::CSnapData snap = snaps[size_t(index)];
-  snaps.erase(snaps.begin() + index);
-  snaps.insert(snaps.begin(), snap);
+  if (index != 0) {
+    snaps.erase(snaps.begin() + index);
+    snaps.insert(snaps.begin(), snap);
+    // The new order is saved with the document.
+    MarkPresetsChanged(*child, *engine);
+  }
   // A stored ruler is a placed one: a definition still under way would take
   // the next click on the canvas as a point of the ruler just brought back.
   SharedAlign()->editing = false;

@@ -155,8 +155,10 @@ void CMangaViewAux::DrawBrushSnap(CImage32* image, const NRECT& clip, bool skip)
         const CLine a(&align.vanish[0], &align.vanish[1]);
         const CLine b(&align.vanish[2], &align.vanish[3]);
         CVector2<double> cross;
-        if (!a.GetCrossPoint(&b, &cross)) {
-          // Two parallel lines meet nowhere: the ruler starts over.
+        // Two parallel lines meet nowhere, and lines all but parallel meet
+        // beyond any position the ruler can hold: the ruler starts over.
+        constexpr double kFarthest = 2147483647.0;
+        if (!a.GetCrossPoint(&b, &cross) || !(std::fabs(cross.x) < kFarthest && std::fabs(cross.y) < kFarthest)) {
           align.InitVanish();
           return;
         }

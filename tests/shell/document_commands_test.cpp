@@ -722,6 +722,43 @@ TEST_F(DocumentCommandsTest, ANewPresetAsksToBeSavedOnClose) {
   child->Core()->SetEdited(false);
 }
 
+// The presets' order is saved with the document: recalling one that moves
+// to the top leaves a change that closing asks about; recalling the top one
+// changes nothing.
+TEST_F(DocumentCommandsTest, RecallingAPresetThatMovesFirstAsksToBeSavedOnClose) {
+  TMDIChild* child = Patterned();
+  neet::CMangaAlign& align = *form.SharedAlign();
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  for (neet::TMangaAlignBrush brush : {neet::alignBrushRadial, neet::alignBrushCircle}) {
+    align.SetBrush(brush);
+    align.editing = false;
+    form.SaveSnap();
+  }
+  ASSERT_EQ(child->Engine()->Snaps().size(), 2u);
+  const struct {
+    const char* item;
+    bool reorders;
+  } cases[] = {{"Snap0Item", false}, {"Snap1Item", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    // As just saved.
+    child->Core()->SetEdited(false);
+    child->Undo()->MarkSaved();
+    Item(c.item)->trigger();
+    EXPECT_EQ(align.Brush(), c.reorders ? neet::alignBrushRadial : neet::alignBrushCircle);
+    if (c.reorders) {
+      ExpectCloseAsksToSave(child);
+    } else {
+      services.messages.clear();
+      bool canClose = true;
+      child->FormCloseQuery(canClose);
+      EXPECT_TRUE(canClose);
+      EXPECT_TRUE(services.messages.empty());
+    }
+  }
+  child->Core()->SetEdited(false);
+}
+
 // A preset brought back while another ruler is being placed ends that
 // placement: the next click on the canvas leaves the recalled ruler as it
 // was stored.

@@ -85,6 +85,11 @@ TEST_F(SnapFixture, ParallelVanishingLinesResetTheRuler) {
   place({0, 0}, {100, 0}, {0, 50}, {100, 50});
   EXPECT_EQ(d.align.vanishCount, 0);
   EXPECT_EQ(Colours(), 1u);
+  // All but parallel: the lines meet some 5e10 pixels away, beyond any
+  // point the ruler can hold, and strokes would snap towards a made-up one.
+  place({0, 0}, {100, 0}, {0, 50}, {1e6, 50.001});
+  EXPECT_EQ(d.align.vanishCount, 0);
+  EXPECT_EQ(Colours(), 1u);
 
   place({0, 0}, {100, 50}, {0, 200}, {100, 150});
   EXPECT_EQ(d.align.vanishCount, 4);
