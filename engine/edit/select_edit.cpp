@@ -157,6 +157,22 @@ bool TilesUnder(const Tile& image, int x, int y) {
   return false;
 }
 
+// Corners all on one line (a click, or a drag out and straight back)
+// enclose nothing.
+bool EnclosesNothing(const std::vector<CVector2<double>>& points) {
+  const CVector2<double>& a = points.front();
+  const CVector2<double>* b = nullptr;
+  for (const auto& p : points) {
+    if (p == a) continue;
+    if (!b) {
+      b = &p;
+      continue;
+    }
+    if ((b->x - a.x) * (p.y - a.y) != (b->y - a.y) * (p.x - a.x)) return false;
+  }
+  return true;
+}
+
 double ViewRotation(EditHub* hub) {
   CMangaView* view = hub->View();
   return view && view->info ? view->info->rot : 0.0;
@@ -380,6 +396,14 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
   SelectEdit edit;
   if (!Begin(hub, edit) || points.empty()) {
     points.clear();
+    return;
+  }
+  // As an empty rectangle does: a new selection that encloses nothing drops
+  // the old one, an addition or subtraction changes nothing and records no
+  // step.
+  if (EnclosesNothing(points)) {
+    points.clear();
+    if (op == selectOpNew && !edit.mask->AllocatedRect().IsNull()) EventSelectClear(hub);
     return;
   }
   CMangaControl defaults;
