@@ -442,10 +442,11 @@ TEST_F(MouseToolsTest, LassoCollectsTheDragAndADoubleClickClears) {
   EXPECT_EQ(Selected(), 0);
 }
 
-// A lasso click, a lasso drawn out and straight back, or a polygon of two
-// corners encloses nothing: added or subtracted it records no step, and as
-// a new selection it only drops the one there was (as a rectangle click
-// does). Each empty step would cost an Undo press that shows nothing.
+// A lasso click, a lasso drawn out and straight back, a polygon of two
+// corners or a shape drawn wholly off the canvas encloses nothing: added or
+// subtracted it records no step, and as a new selection it only drops the
+// one there was (as a rectangle click does). Each empty step would cost an
+// Undo press that shows nothing.
 TEST_F(MouseToolsTest, ASelectionThatEnclosesNothingRecordsNoEmptyStep) {
   struct Case {
     const char* what;
@@ -471,6 +472,23 @@ TEST_F(MouseToolsTest, ASelectionThatEnclosesNothingRecordsNoEmptyStep) {
          t.Drag({{150, 120}});
          t.Drag({{170, 120}});
          t.hub.OnMouseDouble(&t.display);
+       },
+       0},
+      {"ellipse off the canvas adding", platform::VK_SHIFT, true,
+       [](MouseToolsTest& t) {
+         MangaTool().SetSelectEllipse();
+         t.view.info->SetZoom(0.25);
+         const CVector2<double> p = t.Client(300, 300);
+         t.Drag({{p.x, p.y}, {p.x + 10, p.y + 10}});
+         t.view.info->SetZoom(1);
+       },
+       0},
+      {"lasso off the canvas subtracting", platform::VK_CONTROL, true,
+       [](MouseToolsTest& t) {
+         t.view.info->SetZoom(0.25);
+         const CVector2<double> p = t.Client(300, 300);
+         t.Drag({{p.x, p.y}, {p.x + 10, p.y}, {p.x + 10, p.y + 10}});
+         t.view.info->SetZoom(1);
        },
        0},
       {"lasso click dropping the selection", 0, true, [](MouseToolsTest& t) { t.Drag({{150, 120}}); }, 1},
