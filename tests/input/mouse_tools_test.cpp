@@ -512,6 +512,35 @@ TEST_F(MouseToolsTest, ASelectionThatEnclosesNothingRecordsNoEmptyStep) {
   }
 }
 
+// Adding a region the wand has already selected, or subtracting one that is
+// not selected, changes nothing and records no step; a click that changes
+// the selection still records its one.
+TEST_F(MouseToolsTest, AWandClickThatChangesNothingRecordsNoStep) {
+  const CVector2<double> square = Image(50, 50);
+  for (int y = -5; y < 5; ++y)
+    doc->LayerAt(layer32)->Image32().DrawXLine(int(square.x) - 5, int(square.x) + 4, int(square.y) + y,
+                                               Bpp32(0xff000000u), 255);
+  MangaTool().SetSelectWand();
+  Drag({{150, 120}});  // all but the square
+  const int selected = Selected();
+  ASSERT_EQ(selected, kSide * kSide - 100);
+  const int steps = undo.EditCount();
+  Press(platform::VK_SHIFT);
+  Drag({{150, 120}});
+  Release(platform::VK_SHIFT);
+  Press(platform::VK_CONTROL);
+  Drag({{50, 50}});
+  Release(platform::VK_CONTROL);
+  EXPECT_EQ(undo.EditCount(), steps);
+  EXPECT_EQ(Selected(), selected);
+  Press(platform::VK_SHIFT);
+  Drag({{50, 50}});
+  Release(platform::VK_SHIFT);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Select (+Auto)");
+  EXPECT_EQ(Selected(), kSide * kSide);
+}
+
 // Esc during the drag gives the lasso up: what the pointer draws after the
 // key is let go starts no new outline, and the release selects nothing.
 TEST_F(MouseToolsTest, EscGivesUpALassoStillBeingDragged) {
