@@ -157,6 +157,36 @@ bool TilesUnder(const Tile& image, int x, int y) {
   return false;
 }
 
+// Corners all on one line (a click, or a drag out and straight back)
+// enclose nothing.
+bool EnclosesNothing(const std::vector<CVector2<double>>& points) {
+  const CVector2<double>& a = points.front();
+  const CVector2<double>* b = nullptr;
+  for (const auto& p : points) {
+    if (p == a) continue;
+    if (!b) {
+      b = &p;
+      continue;
+    }
+    if ((b->x - a.x) * (p.y - a.y) != (b->y - a.y) * (p.x - a.x)) return false;
+  }
+  return true;
+}
+
+// Nothing selected by a new, added or subtracted shape: as an empty
+// rectangle does, a new selection drops the old one; an addition or
+// subtraction changes nothing and records no step.
+void SelectNothing(EditHub* hub, const SelectEdit& edit, TSelectOp op) {
+  if (op == selectOpNew && !edit.mask->AllocatedRect().IsNull()) EventSelectClear(hub);
+}
+
+// The shape's bounds r lie wholly off the canvas.
+bool OffCanvas(const SelectEdit& edit, const NRECT& r) {
+  NRECT on;
+  on.GetAnd(r, edit.Whole());
+  return on.w <= 0 || on.h <= 0;
+}
+
 double ViewRotation(EditHub* hub) {
   CMangaView* view = hub->View();
   return view && view->info ? view->info->rot : 0.0;
@@ -357,6 +387,10 @@ void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, do
   const double cx = x + w / 2, cy = y + h / 2;
   const NRECT r = theta == 0 ? NRECT(TruncToInt32(x) - 2, TruncToInt32(y) - 2, TruncToInt32(w) + 4, TruncToInt32(h) + 4)
                              : RotatedBounds(cx, cy, rw, rh);
+  if (OffCanvas(edit, r)) {
+    SelectNothing(hub, edit, op);
+    return;
+  }
   const NRECT before = mask.AllocatedRect();
   edit.Push(op == selectOpNew ? edit.Whole() : r,
             StepName(op, "Select (Ellipse)", "Select (+Ellipse)", "Select (-Ellipse)"));
@@ -387,6 +421,11 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
   NRECT b;
   for (const auto& p : points) b.Add(TruncToInt32(p.x), TruncToInt32(p.y));
   b.Extend(1, 1);
+  if (EnclosesNothing(points) || OffCanvas(edit, b)) {
+    points.clear();
+    SelectNothing(hub, edit, op);
+    return;
+  }
   CImageTile8& mask = *edit.mask;
   const NRECT before = mask.AllocatedRect();
   edit.Push(op == selectOpNew ? edit.Whole() : b,

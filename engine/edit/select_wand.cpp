@@ -13,6 +13,7 @@
 #include "engine/draw/flood_fill.h"
 #include "engine/draw/mask_grow.h"
 #include "engine/draw/mask_grow_antialias.h"
+#include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/select_edit.h"
@@ -104,14 +105,31 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   u.x += ox;
   u.y += oy;
   CImageTile8& mask = *edit.mask;
+  // Adds or subtracts the region over the document rectangle r of the
+  // target (the region is empty outside u).
+  const auto combine = [&](CImageTile8& target, const NRECT& r) {
+    CBltInfo<TBpp8> info;
+    info.type = op == selectOpSubtract ? bltErase : bltAdd;
+    BltTT(&info, target, r.x, r.y, found, r.x - ox, r.y - oy, r.w, r.h);
+  };
+  // A second click on a region already selected (or, subtracting, one not
+  // selected) changes nothing: no step, which would cost an Undo press.
+  const auto result = [&](CImageTile8& target, const NRECT& r) {
+    if (op == selectOpNew) {
+      const CFillInfo<TBpp8> clear{0, 255, TBpp8(0)};
+      target.Fill(&clear, r.x, r.y, r.w, r.h);
+    }
+    combine(target, r);
+  };
+  NRECT probed = edit.Whole();
+  if (op != selectOpNew) probed.GetAnd(u, edit.Whole());
+  if (!WouldChange(mask, 0, 0, probed, result)) return;
   const NRECT before = mask.AllocatedRect();
   edit.Push(op == selectOpNew ? edit.Whole() : u,
             op == selectOpAdd ? "Select (+Auto)" : op == selectOpSubtract ? "Select (-Auto)" : "Select (Auto)");
   edit.select->SetShapeState(2);
   if (op == selectOpNew) mask.Clear();
-  CBltInfo<TBpp8> info;
-  info.type = op == selectOpSubtract ? bltErase : bltAdd;
-  BltTT(&info, mask, ox, oy, found, 0, 0, found.Width(), found.Height());
+  combine(mask, u);
   if (op == selectOpSubtract) edit.ReleaseEmptied(u);
   edit.Outline();
   if (op == selectOpNew)

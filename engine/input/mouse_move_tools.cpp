@@ -193,9 +193,10 @@ int CMangaEventMouse::PressMove(ImageDisplay* window, bool* done) {
   if (!layer || !m_hub->Editable() || !keysAllow) return r;
   if (layer->TypeVector()) layer->VectorCenter(&rotationCenterX, &rotationCenterY);
   if (tool.IsMoveMove() && !layer->Locked()) {
-    // Only pixels can be lifted: a folder with a selection moves whole, as
-    // it does without one (its own step would otherwise change nothing).
-    if (!m_hub->SelectPixelExists() || layer->TypeVector() || layer->Type() == layerTypeFolder) {
+    // Only a raster layer's pixels can be lifted: a folder or a text layer
+    // with a selection moves whole, as it does without one (a lifted part
+    // would move the selection alone and leave the layer where it was).
+    if (!m_hub->SelectPixelExists() || !layer->TypeBitmap()) {
       movingLayer = true;
     } else {
       CWaitCursorScope wait;

@@ -355,6 +355,33 @@ TEST_F(MoveRulerTest, AFolderMovesWholeEvenWithASelection) {
   EXPECT_EQ(alpha(110, 105), 0);
 }
 
+// A text layer has no pixels to lift either: with a selection present the
+// drag moves the text, the selection stays, and undo puts the text back.
+TEST_F(MoveRulerTest, ATextLayerMovesWholeEvenWithASelection) {
+  int textIndex = -1;
+  CMangaLayer* text = doc->AddLayerText(&textIndex, false);
+  ASSERT_NE(text, nullptr);
+  doc->SetActive(textIndex);
+  CImageTile8& mask = doc->ActiveSelect()->Mask();
+  mask.DrawXLine(0, kSide - 1, 100, Bpp8(255), 255);
+  MangaTool().SetMove();
+  const int steps = undo.EditCount();
+  const int x0 = text->TextOffsetX(), y0 = text->TextOffsetY();
+  const CVector2<double> at = Client(100, 100);
+  const double zoom = view.info->zoom;
+  Drag({{at.x, at.y}, {at.x + 10 * zoom, at.y + 5 * zoom}});
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Move Text");
+  EXPECT_EQ(text->TextOffsetX(), x0 + 10);
+  EXPECT_EQ(text->TextOffsetY(), y0 + 5);
+  EXPECT_NE(mask.PixelGet(100, 100).v, 0);
+  EXPECT_EQ(mask.PixelGet(110, 105).v, 0);
+  int kind = 0;
+  UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+  EXPECT_EQ(text->TextOffsetX(), x0);
+  EXPECT_EQ(text->TextOffsetY(), y0);
+}
+
 // ---- Materials -------------------------------------------------------------------------------
 
 class MaterialTest : public MoveRulerTest {

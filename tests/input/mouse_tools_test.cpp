@@ -442,6 +442,105 @@ TEST_F(MouseToolsTest, LassoCollectsTheDragAndADoubleClickClears) {
   EXPECT_EQ(Selected(), 0);
 }
 
+// A lasso click, a lasso drawn out and straight back, a polygon of two
+// corners or a shape drawn wholly off the canvas encloses nothing: added or
+// subtracted it records no step, and as a new selection it only drops the
+// one there was (as a rectangle click does). Each empty step would cost an
+// Undo press that shows nothing.
+TEST_F(MouseToolsTest, ASelectionThatEnclosesNothingRecordsNoEmptyStep) {
+  struct Case {
+    const char* what;
+    uint16_t key;  // held through the gesture, or 0
+    bool selectedBefore;
+    void (*gesture)(MouseToolsTest&);
+    int steps;
+  } cases[] = {
+      {"lasso click", 0, false, [](MouseToolsTest& t) { t.Drag({{150, 120}}); }, 0},
+      {"lasso double click", 0, false,
+       [](MouseToolsTest& t) {
+         t.Drag({{150, 120}});
+         t.hub.OnMouseDouble(&t.display);
+         t.Drag({{150, 120}});
+       },
+       0},
+      {"lasso click adding", platform::VK_SHIFT, true, [](MouseToolsTest& t) { t.Drag({{150, 120}}); }, 0},
+      {"lasso line subtracting", platform::VK_CONTROL, true,
+       [](MouseToolsTest& t) { t.Drag({{120, 120}, {160, 120}, {120, 120}}); }, 0},
+      {"polygon of two corners adding", platform::VK_SHIFT, true,
+       [](MouseToolsTest& t) {
+         MangaTool().SetSelectPolygon();
+         t.Drag({{150, 120}});
+         t.Drag({{170, 120}});
+         t.hub.OnMouseDouble(&t.display);
+       },
+       0},
+      {"ellipse off the canvas adding", platform::VK_SHIFT, true,
+       [](MouseToolsTest& t) {
+         MangaTool().SetSelectEllipse();
+         t.view.info->SetZoom(0.25);
+         const CVector2<double> p = t.Client(300, 300);
+         t.Drag({{p.x, p.y}, {p.x + 10, p.y + 10}});
+         t.view.info->SetZoom(1);
+       },
+       0},
+      {"lasso off the canvas subtracting", platform::VK_CONTROL, true,
+       [](MouseToolsTest& t) {
+         t.view.info->SetZoom(0.25);
+         const CVector2<double> p = t.Client(300, 300);
+         t.Drag({{p.x, p.y}, {p.x + 10, p.y}, {p.x + 10, p.y + 10}});
+         t.view.info->SetZoom(1);
+       },
+       0},
+      {"lasso click dropping the selection", 0, true, [](MouseToolsTest& t) { t.Drag({{150, 120}}); }, 1},
+  };
+  const CVector2<double> corner = Image(20, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CImageTile8& mask = doc->ActiveSelect()->Mask();
+    mask.Clear();
+    if (c.selectedBefore)
+      for (int y = 0; y < 20; ++y) mask.DrawXLine(int(corner.x), int(corner.x) + 19, int(corner.y) + y, Bpp8(255), 255);
+    const int before = Selected();
+    MangaTool().SetSelectRope();
+    if (c.key) Press(c.key);
+    const int steps = undo.EditCount();
+    c.gesture(*this);
+    if (c.key) Release(c.key);
+    EXPECT_EQ(undo.EditCount(), steps + c.steps);
+    EXPECT_EQ(Selected(), c.steps ? 0 : before);
+    if (c.steps) EXPECT_EQ(LastStep(), "Select (Clear)");
+  }
+}
+
+// Adding a region the wand has already selected, or subtracting one that is
+// not selected, changes nothing and records no step; a click that changes
+// the selection still records its one.
+TEST_F(MouseToolsTest, AWandClickThatChangesNothingRecordsNoStep) {
+  const CVector2<double> square = Image(50, 50);
+  for (int y = -5; y < 5; ++y)
+    doc->LayerAt(layer32)->Image32().DrawXLine(int(square.x) - 5, int(square.x) + 4, int(square.y) + y,
+                                               Bpp32(0xff000000u), 255);
+  MangaTool().SetSelectWand();
+  Drag({{150, 120}});  // all but the square
+  const int selected = Selected();
+  ASSERT_EQ(selected, kSide * kSide - 100);
+  const int steps = undo.EditCount();
+  Press(platform::VK_SHIFT);
+  Drag({{150, 120}});
+  Release(platform::VK_SHIFT);
+  Press(platform::VK_CONTROL);
+  Drag({{50, 50}});
+  Release(platform::VK_CONTROL);
+  EXPECT_EQ(undo.EditCount(), steps);
+  EXPECT_EQ(Selected(), selected);
+  Press(platform::VK_SHIFT);
+  Drag({{50, 50}});
+  Release(platform::VK_SHIFT);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(LastStep(), "Select (+Auto)");
+  EXPECT_EQ(Selected(), kSide * kSide);
+}
+
 // Esc during the drag gives the lasso up: what the pointer draws after the
 // key is let go starts no new outline, and the release selects nothing.
 TEST_F(MouseToolsTest, EscGivesUpALassoStillBeingDragged) {
