@@ -14,6 +14,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/shortcut_dispatch.h"
+#include "app/shell/view_marks.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -224,6 +225,8 @@ void TMainForm::LoadConfig() {
     TabletMouseItem->setChecked(flag);
     MangaControl->tabletMouse = flag;
   }
+  // The View switches' marks from the settings read before this.
+  CheckViewSwitches(*this);
   if (neet::ConfigGetBool(store, kSection, "FileLock", flag)) LockInfo.SetEnabled(flag);
   std::wstring user;
   if (neet::ConfigGetStrN(store, kSection, "FileLockUser", user)) LockInfo.SetUserName(user);

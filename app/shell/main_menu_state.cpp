@@ -46,6 +46,7 @@
 #include "app/shell/open_file_types.h"
 #include "app/shell/progress_form.h"
 #include "app/shell/snap_storable.h"
+#include "app/shell/view_marks.h"
 #include "app/windows/form_color.h"
 #include "app/windows/form_palette.h"
 #include "app/windows/form_navi.h"
@@ -311,6 +312,18 @@ void TMainForm::FilterItemClick() {
   }
 }
 
+void CheckViewSwitches(TMainForm& form) {
+  const Items items(form);
+  const neet::CMangaSystem& system = form.System();
+  items.Check("ViewOpenFitItem", system.fitZoom);
+  items.Check("ViewRulerItem", system.rulerShow);
+  items.Check("ViewGridItem", system.grid.visible);
+  items.Check("ViewPixelGridItem", system.gridZoomEnabled);
+  items.Check("ViewBrushSizeItem", system.brushSizeShow);
+  items.Check("ViewLayerPreviewItem", system.layerPreview);
+  items.Check("ViewMultiThreadItem", system.multiThread);
+}
+
 void TMainForm::ViewItemClick() {
   const Items items(*this);
   items.Enable({"ViewZoomInItem", "ViewZoomOutItem", "ViewFitWindowItem", "ViewConstItem", "ViewLeftItem",
@@ -318,13 +331,7 @@ void TMainForm::ViewItemClick() {
                 "ViewOnionItem"},
                false);
   items.Check("ViewCheckerItem", false);
-  items.Check("ViewOpenFitItem", MangaSystem.fitZoom);
-  items.Check("ViewRulerItem", MangaSystem.rulerShow);
-  items.Check("ViewGridItem", MangaSystem.grid.visible);
-  items.Check("ViewPixelGridItem", MangaSystem.gridZoomEnabled);
-  items.Check("ViewBrushSizeItem", MangaSystem.brushSizeShow);
-  items.Check("ViewLayerPreviewItem", MangaSystem.layerPreview);
-  items.Check("ViewMultiThreadItem", MangaSystem.multiThread);
+  CheckViewSwitches(*this);
   DocumentWindow* child = AC();
   if (child && child->Engine()) {
     neet::CMangaEngine& engine = *child->Engine();

@@ -11,11 +11,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -216,6 +218,39 @@ TEST_F(MainMenuTest, ViewSwitchesFlipOnceAndTheSettingFollows) {
   devView->trigger();
   EXPECT_TRUE(devView->isChecked());
   EXPECT_FALSE(system.scrollCache);
+}
+
+// The switches' keys right after start, before the View menu ever dropped
+// down, with every setting read as on: each key turns its setting off.
+TEST(MainMenuStart, ViewSwitchKeysTurnTheStoredSettingsOver) {
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+  QDir().mkpath(home.path() + "/zarnip++");
+  std::string values;
+  for (const char* key :
+       {"FitZoom", "RulerShow", "GridShow", "GridZoomEnabled", "BrushsizeShow", "LayerPreview", "MultiThread"})
+    values += std::string("<") + key + " type=\"bool\" value=\"true\"/>";
+  std::ofstream((home.path() + "/zarnip++/config.xml").toStdString())
+      << "<Config><MainWindow>" << values << "</MainWindow></Config>";
+  {
+    RecordingServices services;
+    TMainForm form;
+    form.FormCreate(nullptr);
+    neet::CMangaSystem& system = form.System();
+    const struct {
+      const char* action;
+      bool* setting;
+    } switches[] = {{"ActionViewOpenFit", &system.fitZoom},        {"ActionViewRuler", &system.rulerShow},
+                    {"ActionViewGrid", &system.grid.visible},      {"ActionViewPixelGrid", &system.gridZoomEnabled},
+                    {"ActionViewBrushSize", &system.brushSizeShow}, {"ActionViewLayerPreview", &system.layerPreview},
+                    {"ActionViewMT", &system.multiThread}};
+    for (const auto& s : switches) {
+      ASSERT_TRUE(*s.setting) << s.action;
+      form.Action(s.action)->Execute();
+      EXPECT_FALSE(*s.setting) << s.action;
+    }
+  }
+  qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(MainMenuTest, DocumentBoundActionsWithoutDocumentDoNotRefresh) {
