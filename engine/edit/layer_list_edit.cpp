@@ -479,6 +479,7 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   }
   CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
   if (!layer) return 0;
+  JoinClippingGroup(*document, document->ActiveIndex());
   auto& target = ImageOfDepth(*layer, &image);
   // A part left of or above the canvas is kept: the image goes in at the
   // layer's origin and the layer then moves by the overhang, which puts its

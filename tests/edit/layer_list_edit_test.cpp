@@ -1,4 +1,5 @@
 #include <climits>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,34 @@ TEST_F(LayerList, ImagesBecomeLayersOrObjects) {
   EXPECT_EQ(vector.doc.LayerNum(), 1);
   ASSERT_EQ(vector.doc.ActiveLayer()->Vectors().count(), 1);
   EXPECT_EQ(vector.doc.ActiveLayer()->Vectors()[0]->prop.type, vectorTypeImage);
+}
+
+// A picture put under a layer clipped to the one below joins that group,
+// as a new layer does: else the clipped layer would clip to the picture.
+TEST_F(LayerList, APictureUnderAClippedLayerJoinsItsGroup) {
+  CImage32 colour(20, 20);
+  CImage8 grey(20, 20);
+  CImage1 mono(20, 20);
+  const std::function<void(FakeEditHub&)> adds[] = {
+      [&](FakeEditHub& h) { EventAddImage(&h, colour, 0, 0, "Paste"); },
+      [&](FakeEditHub& h) { EventAddImage(&h, grey, 0, 0, "Paste"); },
+      [&](FakeEditHub& h) { EventAddImage(&h, mono, 0, 0, "Paste"); },
+  };
+  for (bool aboveClipped : {true, false}) {
+    for (const auto& add : adds) {
+      FakeEditHub h;
+      ASSERT_TRUE(h.doc.Initialize(64, 64, layerType32));
+      int index = -1;
+      ASSERT_NE(h.doc.AddLayer32(&index, false), nullptr);
+      h.doc.ActiveLayer()->SetClipping(aboveClipped);
+      h.doc.SetActive(0);
+      add(h);
+      ASSERT_EQ(h.doc.LayerNum(), 3);
+      EXPECT_EQ(h.doc.ActiveIndex(), 1);
+      EXPECT_EQ(h.doc.ActiveLayer()->Clipping(), aboveClipped);
+      EXPECT_EQ(h.doc.LayerAt(2)->Clipping(), aboveClipped);
+    }
+  }
 }
 
 TEST_F(LayerList, AnImageTheLayerCannotHoldLeavesTheDocumentAsItWas) {
