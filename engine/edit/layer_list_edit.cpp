@@ -133,11 +133,15 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
       if (f == dragged) return kUpdateLayerInsert;
       f = document->FindLayerByID(f->ParentID());
     }
+    const int parent = folderId != -1 ? folderId : below ? below->ParentID() : -1;
+    // Dropped just above or just below its own block, in the folder it is
+    // in: nothing moves, so no step and no edit mark.
+    if ((to == from + 1 || to == from - n) && parent == dragged->ParentID()) return kUpdateLayerInsert;
     if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
     // A moved layer is a change the close must ask about.
     document->Edit();
     table.inserts(to, from - n, n + 1);
-    dragged->SetParentID(folderId != -1 ? folderId : below ? below->ParentID() : -1);
+    dragged->SetParentID(parent);
     document->SetActive(document->ActiveIndex());
     return kUpdateLayerInsert;
   }

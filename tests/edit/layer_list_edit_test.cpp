@@ -91,6 +91,26 @@ TEST_F(LayerList, DraggingLayersAndFolders) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.doc.LayerAt(i)->ParentID(), folderId);
 }
 
+// A folder dropped right above or right below where it lies, in its own
+// folder, moves nothing: no step, and closing has nothing to ask about.
+TEST_F(LayerList, AFolderDroppedWhereItLiesRecordsNothing) {
+  int index = -1;
+  CMangaLayer* folder = hub.doc.AddLayerFolder(&index, false);  // 1, empty
+  ASSERT_NE(folder, nullptr);
+  hub.doc.SetActive(1);
+  hub.doc.SetEdited(false);
+  for (int to : {1, 2}) {
+    EXPECT_EQ(EventLayerInsert(&hub.view, &hub.undo, to, 1, -1), kUpdateLayerInsert);
+    EXPECT_EQ(At(1), folder) << to;
+    EXPECT_EQ(hub.undo.Count(), 0) << to;
+    EXPECT_FALSE(hub.doc.Edited()) << to;
+  }
+  EventLayerInsert(&hub.view, &hub.undo, 0, 1, -1);
+  EXPECT_EQ(At(0), folder);
+  EXPECT_EQ(hub.undo.Count(), 1);
+  EXPECT_TRUE(hub.doc.Edited());
+}
+
 // Closing asks to save only an edited document: every step of the layer
 // order marks it, as drawing does.
 TEST_F(LayerList, MovesAndRemovalsMarkTheDocumentEdited) {
