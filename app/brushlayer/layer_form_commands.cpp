@@ -227,6 +227,7 @@ void TFormLayer::OnRasterize() {
     }
   }
   if (!added) return;
+  neet::JoinClippingGroup(engine, index);
   if (undo) undo->PushUndoLayerAdd(index, "Layer (Rasterize)");
   added->Image32().Copy(image);
   neet::CMangaAfter::LayerEdit(document->View(), added);

@@ -133,11 +133,15 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
       if (f == dragged) return kUpdateLayerInsert;
       f = document->FindLayerByID(f->ParentID());
     }
+    const int parent = folderId != -1 ? folderId : below ? below->ParentID() : -1;
+    // Dropped just above or just below its own block, in the folder it is
+    // in: nothing moves, so no step and no edit mark.
+    if ((to == from + 1 || to == from - n) && parent == dragged->ParentID()) return kUpdateLayerInsert;
     if (undo) undo->PushUndoLayerInserts(*document, "Layer (Inserts)");
     // A moved layer is a change the close must ask about.
     document->Edit();
     table.inserts(to, from - n, n + 1);
-    dragged->SetParentID(folderId != -1 ? folderId : below ? below->ParentID() : -1);
+    dragged->SetParentID(parent);
     document->SetActive(document->ActiveIndex());
     return kUpdateLayerInsert;
   }
@@ -222,10 +226,17 @@ void EventLayerInsertLower(CMangaView* view, CMangaUndo* undo) {
       if (const CMangaLayer* folder = document->FindLayerByID(a->ParentID())) a->SetParentID(folder->ParentID());
     } else {
       const CMangaLayer* c = table.at(m - k);
-      const int parent = IsFolder(c) ? c->ID() : c->ParentID();
-      table.inserts(m - k, m - n, n + 1);
-      now = m - 1;
-      a->SetParentID(parent);
+      if (!IsFolder(c) && c->ParentID() != a->ParentID()) {
+        // The folder's block is the bottom of its folder: it steps out and
+        // stays above the layer below, as a single layer does; passing that
+        // layer too would skip a place the step up comes back to.
+        a->SetParentID(c->ParentID());
+      } else {
+        const int parent = IsFolder(c) ? c->ID() : c->ParentID();
+        table.inserts(m - k, m - n, n + 1);
+        now = m - 1;
+        a->SetParentID(parent);
+      }
     }
   } else {
     CMangaLayer* b = table.at(m - 1);
@@ -479,6 +490,7 @@ int32_t AddImage(EditHub* hub, const Flat& image, int x, int y, const std::strin
   }
   CMangaLayer* layer = AddLayerOfDepth<Flat>(*document, &index);
   if (!layer) return 0;
+  JoinClippingGroup(*document, document->ActiveIndex());
   auto& target = ImageOfDepth(*layer, &image);
   // A part left of or above the canvas is kept: the image goes in at the
   // layer's origin and the layer then moves by the overhang, which puts its

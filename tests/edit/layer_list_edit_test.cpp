@@ -1,4 +1,5 @@
 #include <climits>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,26 @@ TEST_F(LayerList, DraggingLayersAndFolders) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.doc.LayerAt(i)->ParentID(), folderId);
 }
 
+// A folder dropped right above or right below where it lies, in its own
+// folder, moves nothing: no step, and closing has nothing to ask about.
+TEST_F(LayerList, AFolderDroppedWhereItLiesRecordsNothing) {
+  int index = -1;
+  CMangaLayer* folder = hub.doc.AddLayerFolder(&index, false);  // 1, empty
+  ASSERT_NE(folder, nullptr);
+  hub.doc.SetActive(1);
+  hub.doc.SetEdited(false);
+  for (int to : {1, 2}) {
+    EXPECT_EQ(EventLayerInsert(&hub.view, &hub.undo, to, 1, -1), kUpdateLayerInsert);
+    EXPECT_EQ(At(1), folder) << to;
+    EXPECT_EQ(hub.undo.Count(), 0) << to;
+    EXPECT_FALSE(hub.doc.Edited()) << to;
+  }
+  EventLayerInsert(&hub.view, &hub.undo, 0, 1, -1);
+  EXPECT_EQ(At(0), folder);
+  EXPECT_EQ(hub.undo.Count(), 1);
+  EXPECT_TRUE(hub.doc.Edited());
+}
+
 // Closing asks to save only an edited document: every step of the layer
 // order marks it, as drawing does.
 TEST_F(LayerList, MovesAndRemovalsMarkTheDocumentEdited) {
@@ -133,6 +154,40 @@ TEST_F(LayerList, StepsInAndOutOfFolders) {
   EventLayerInsertUpper(&hub.view, &hub.undo);  // top member: leaves above
   EXPECT_EQ(At(1)->ParentID(), -1);
   EXPECT_EQ(At(0)->ID(), folder->ID());
+}
+
+// A folder at the bottom of its folder steps out first and passes the layer
+// below only on the next step, as a single layer does; the step up takes it
+// back in.
+TEST_F(LayerList, AFolderStepsOutOfItsFolderAsALayerDoes) {
+  int index = -1;
+  CMangaLayer* paper = At(0);
+  CMangaLayer* member = hub.doc.AddLayer32(&index, false);
+  CMangaLayer* inner = hub.doc.AddLayerFolder(&index, false);
+  CMangaLayer* other = hub.doc.AddLayer32(&index, false);
+  CMangaLayer* outer = hub.doc.AddLayerFolder(&index, false);
+  ASSERT_TRUE(member && inner && other && outer);
+  member->SetParentID(inner->ID());
+  inner->SetParentID(outer->ID());
+  other->SetParentID(outer->ID());
+  hub.doc.SetActive(2);
+  EventLayerInsertLower(&hub.view, &hub.undo);
+  EXPECT_EQ(At(0), paper);
+  EXPECT_EQ(At(1), member);
+  EXPECT_EQ(At(2), inner);
+  EXPECT_EQ(inner->ParentID(), -1);
+  EXPECT_EQ(member->ParentID(), inner->ID());
+  EXPECT_EQ(hub.doc.ActiveIndex(), 2);
+  EventLayerInsertUpper(&hub.view, &hub.undo);
+  EXPECT_EQ(At(2), inner);
+  EXPECT_EQ(inner->ParentID(), outer->ID()) << "back where it was";
+  EventLayerInsertLower(&hub.view, &hub.undo);
+  EventLayerInsertLower(&hub.view, &hub.undo);
+  EXPECT_EQ(At(0), member);
+  EXPECT_EQ(At(1), inner);
+  EXPECT_EQ(At(2), paper);
+  EXPECT_EQ(inner->ParentID(), -1);
+  EXPECT_EQ(hub.doc.ActiveIndex(), 1);
 }
 
 TEST_F(LayerList, DuplicateDeleteAndAdd) {
@@ -241,6 +296,34 @@ TEST_F(LayerList, ImagesBecomeLayersOrObjects) {
   EXPECT_EQ(vector.doc.LayerNum(), 1);
   ASSERT_EQ(vector.doc.ActiveLayer()->Vectors().count(), 1);
   EXPECT_EQ(vector.doc.ActiveLayer()->Vectors()[0]->prop.type, vectorTypeImage);
+}
+
+// A picture put under a layer clipped to the one below joins that group,
+// as a new layer does: else the clipped layer would clip to the picture.
+TEST_F(LayerList, APictureUnderAClippedLayerJoinsItsGroup) {
+  CImage32 colour(20, 20);
+  CImage8 grey(20, 20);
+  CImage1 mono(20, 20);
+  const std::function<void(FakeEditHub&)> adds[] = {
+      [&](FakeEditHub& h) { EventAddImage(&h, colour, 0, 0, "Paste"); },
+      [&](FakeEditHub& h) { EventAddImage(&h, grey, 0, 0, "Paste"); },
+      [&](FakeEditHub& h) { EventAddImage(&h, mono, 0, 0, "Paste"); },
+  };
+  for (bool aboveClipped : {true, false}) {
+    for (const auto& add : adds) {
+      FakeEditHub h;
+      ASSERT_TRUE(h.doc.Initialize(64, 64, layerType32));
+      int index = -1;
+      ASSERT_NE(h.doc.AddLayer32(&index, false), nullptr);
+      h.doc.ActiveLayer()->SetClipping(aboveClipped);
+      h.doc.SetActive(0);
+      add(h);
+      ASSERT_EQ(h.doc.LayerNum(), 3);
+      EXPECT_EQ(h.doc.ActiveIndex(), 1);
+      EXPECT_EQ(h.doc.ActiveLayer()->Clipping(), aboveClipped);
+      EXPECT_EQ(h.doc.LayerAt(2)->Clipping(), aboveClipped);
+    }
+  }
 }
 
 TEST_F(LayerList, AnImageTheLayerCannotHoldLeavesTheDocumentAsItWas) {

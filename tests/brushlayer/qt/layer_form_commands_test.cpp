@@ -284,6 +284,7 @@ TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {
   neet::CMangaLayer* added = Engine().ActiveLayer();
   EXPECT_EQ(added->Type(), neet::layerType32);
   EXPECT_EQ(added->ParentID(), 40);
+  EXPECT_FALSE(added->Clipping());
   EXPECT_EQ(doc.LastStep(), "Layer (Rasterize)");
   EXPECT_EQ(added->Image32().PixelGet(7, 8), expected.PixelGet(7, 8));
   EXPECT_EQ(added->Image32().PixelGet(7, 8), neet::Bpp32(0xff123456u));
@@ -298,6 +299,24 @@ TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {
   EXPECT_EQ(Engine().LayerNum(), 1024);
   EXPECT_EQ(doc.d.undo.Count(), steps);
   EXPECT_EQ(shell.broadcasts, 0);
+}
+
+// Rasterized under a layer clipped to the vector layer, the new layer clips
+// too, as a new layer does there: the clipped one keeps its base.
+TEST_F(LayerCommandsTest, RasterizedLayerJoinsTheClippingGroupItLandsIn) {
+  Append(Engine(), neet::layerTypeVector, 50);
+  Append(Engine(), neet::layerType32, 51)->SetClipping(true);
+  const int vector = Engine().LayerNum() - 2;
+  Engine().SetActive(vector);
+  Engine().SetEdited(false);
+  form.OnRasterize();
+  ASSERT_EQ(Engine().LayerNum(), vector + 3);
+  EXPECT_EQ(Engine().ActiveIndex(), vector + 1);
+  EXPECT_EQ(Engine().ActiveLayer()->Type(), neet::layerType32);
+  EXPECT_TRUE(Engine().ActiveLayer()->Clipping());
+  EXPECT_TRUE(Engine().LayerAt(vector + 2)->Clipping());
+  EXPECT_EQ(doc.LastStep(), "Layer (Rasterize)");
+  EXPECT_TRUE(Engine().Edited());
 }
 
 // A locked folder locks what it holds, as it does for cut and the filters:
