@@ -226,17 +226,10 @@ void EventLayerInsertLower(CMangaView* view, CMangaUndo* undo) {
       if (const CMangaLayer* folder = document->FindLayerByID(a->ParentID())) a->SetParentID(folder->ParentID());
     } else {
       const CMangaLayer* c = table.at(m - k);
-      if (!IsFolder(c) && c->ParentID() != a->ParentID()) {
-        // The folder's block is the bottom of its folder: it steps out and
-        // stays above the layer below, as a single layer does; passing that
-        // layer too would skip a place the step up comes back to.
-        a->SetParentID(c->ParentID());
-      } else {
-        const int parent = IsFolder(c) ? c->ID() : c->ParentID();
-        table.inserts(m - k, m - n, n + 1);
-        now = m - 1;
-        a->SetParentID(parent);
-      }
+      const int parent = IsFolder(c) ? c->ID() : c->ParentID();
+      table.inserts(m - k, m - n, n + 1);
+      now = m - 1;
+      a->SetParentID(parent);
     }
   } else {
     CMangaLayer* b = table.at(m - 1);

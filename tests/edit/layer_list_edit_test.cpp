@@ -156,40 +156,6 @@ TEST_F(LayerList, StepsInAndOutOfFolders) {
   EXPECT_EQ(At(0)->ID(), folder->ID());
 }
 
-// A folder at the bottom of its folder steps out first and passes the layer
-// below only on the next step, as a single layer does; the step up takes it
-// back in.
-TEST_F(LayerList, AFolderStepsOutOfItsFolderAsALayerDoes) {
-  int index = -1;
-  CMangaLayer* paper = At(0);
-  CMangaLayer* member = hub.doc.AddLayer32(&index, false);
-  CMangaLayer* inner = hub.doc.AddLayerFolder(&index, false);
-  CMangaLayer* other = hub.doc.AddLayer32(&index, false);
-  CMangaLayer* outer = hub.doc.AddLayerFolder(&index, false);
-  ASSERT_TRUE(member && inner && other && outer);
-  member->SetParentID(inner->ID());
-  inner->SetParentID(outer->ID());
-  other->SetParentID(outer->ID());
-  hub.doc.SetActive(2);
-  EventLayerInsertLower(&hub.view, &hub.undo);
-  EXPECT_EQ(At(0), paper);
-  EXPECT_EQ(At(1), member);
-  EXPECT_EQ(At(2), inner);
-  EXPECT_EQ(inner->ParentID(), -1);
-  EXPECT_EQ(member->ParentID(), inner->ID());
-  EXPECT_EQ(hub.doc.ActiveIndex(), 2);
-  EventLayerInsertUpper(&hub.view, &hub.undo);
-  EXPECT_EQ(At(2), inner);
-  EXPECT_EQ(inner->ParentID(), outer->ID()) << "back where it was";
-  EventLayerInsertLower(&hub.view, &hub.undo);
-  EventLayerInsertLower(&hub.view, &hub.undo);
-  EXPECT_EQ(At(0), member);
-  EXPECT_EQ(At(1), inner);
-  EXPECT_EQ(At(2), paper);
-  EXPECT_EQ(inner->ParentID(), -1);
-  EXPECT_EQ(hub.doc.ActiveIndex(), 1);
-}
-
 TEST_F(LayerList, DuplicateDeleteAndAdd) {
   int index = -1;
   ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
