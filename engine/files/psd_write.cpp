@@ -347,7 +347,7 @@ void SetThumbResource(CStringMerge& buffer, CImage32* image, bool swap, PsdThumb
 
 bool SavePSD(const std::wstring& path, CMangaEngine* document, const CSavePSDInfo* options, CImage32* thumbnail,
              PsdThumbEncoder encoder, ProgressCallback progress) {
-  if (!document || document->LayerNum() == 0) return false;
+  if (!document || document->LayerNum() == 0 || !PsdCanvasFits(document->Width(), document->Height())) return false;
   const CSavePSDInfo info = options ? *options : CSavePSDInfo{};
   CDocumentRestore restore(*document);
   if (!document->CheckerBG() && !restore.AddBackground()) return false;

@@ -14,9 +14,9 @@
 // text layer, at full opacity, canvas-sized, without offsets or materials)
 // is written without layer records: as a bitmap, greyscale or RGB file.
 //
-// The file is replaced atomically: on any failure (the file cannot be
-// created, a write fails, a section passes the format's 4 GiB) the old file
-// stays and the result is false. The document is changed only while the
+// The file is replaced atomically: on any failure (the canvas is larger than
+// the format allows, the file cannot be created, a write fails, a section
+// passes the format's 4 GiB) the old file stays and the result is false. The document is changed only while the
 // writer runs (a background layer is added when the background is not
 // transparent) and is restored on every return.
 #include <cstdint>
@@ -40,6 +40,16 @@ struct CSavePSDInfo {
   // instead of the rendered tone.
   bool ignoreHalftone = false;
 };
+
+// The largest canvas side the version-1 format allows; the canvas itself may
+// be larger, and such a document is refused rather than written as a file
+// that other programs reject.
+inline constexpr int kPsdWriteMaxSide = 30000;
+
+// Whether a canvas of that size can be written as a PSD file.
+inline bool PsdCanvasFits(int width, int height) {
+  return width > 0 && height > 0 && width <= kPsdWriteMaxSide && height <= kPsdWriteMaxSide;
+}
 
 // Encodes the thumbnail (JPEG) into a buffer allocated with malloc, which
 // the writer frees.

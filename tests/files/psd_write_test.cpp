@@ -416,6 +416,36 @@ TEST(PsdWriteFailure, FailuresLeaveTheOldFileAndTheDocument) {
   EXPECT_EQ(testing_support::ReadFileBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
+// The version-1 format allows 30000 pixels a side while a canvas may be
+// larger: such a document is refused before anything is written, instead of
+// leaving a file that other programs reject; the largest allowed side is
+// written and stated in the header.
+TEST(PsdWriteFailure, CanvasBeyondTheFormatsSideIsRefused) {
+  const struct {
+    int w, h;
+    bool written;
+  } cases[] = {{30001, 1, false}, {1, 30001, false}, {30000, 1, true}, {1, 30000, true}};
+  TempDir dir;
+  const std::string target = dir.file("old.psd");
+  const std::wstring path = utf8_to_unicode(target);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    testing_support::WriteFileBytes(target, {'o', 'l', 'd'});
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(c.w, c.h, layerType1));
+    EXPECT_EQ(SavePSD(path, &doc, nullptr, nullptr, nullptr, nullptr), c.written);
+    EXPECT_EQ(doc.LayerNum(), 1);
+    const std::vector<uint8_t> bytes = testing_support::ReadFileBytes(target);
+    if (!c.written) {
+      EXPECT_EQ(bytes, (std::vector<uint8_t>{'o', 'l', 'd'}));
+      continue;
+    }
+    ASSERT_GE(bytes.size(), 26u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 14, bytes.begin() + 22),
+              psd_fixture::Bytes().U32(uint32_t(c.h)).U32(uint32_t(c.w)).v);
+  }
+}
+
 TEST(PsdWriteThumbnail, RawRowsAreRedGreenBlue) {
   TempDir dir;
   const std::wstring path = utf8_to_unicode(dir.file("thumb.psd"));
