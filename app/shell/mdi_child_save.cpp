@@ -55,11 +55,17 @@ constexpr int kChildStrSaveFailed = 4;
 constexpr int kPsdThumbSide = 112;
 
 constexpr int kOpenElsewhere = 0;
+constexpr int kPsdTooLarge = 1;
 constexpr neet::TMessageRow kSaveMessages[] = {
     {kOpenElsewhere,
      {L"このファイルは別のウィンドウで開いています。そのウィンドウを閉じるか、別の名前で保存してください。",
       L"This file is open in another window. Close that window first, or save under another name.",
       L"此文件已在另一个窗口中打开。请先关闭该窗口，或以其他名称保存。"}},
+    {kPsdTooLarge,
+     {L"PSD形式で保存できるのは幅・高さとも30000ピクセルまでです。別の形式で保存するか、キャンバスを小さくしてください。",
+      L"A PSD file holds at most 30000 pixels in width and height. Save in another format, or make the canvas "
+      L"smaller.",
+      L"PSD 格式的宽度和高度最多为 30000 像素。请以其他格式保存，或缩小画布。"}},
 };
 
 std::wstring LowerExt(const std::wstring& path) {
@@ -295,6 +301,15 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
   }
 
   if (ext == L".psd") {
+    // Refused before the options are asked: no choice there would help.
+    if (!neet::PsdCanvasFits(doc.Width(), doc.Height())) {
+      neet::ShowDialog(nullptr,
+                       neet::MessageText(kSaveMessages, kPsdTooLarge, neet::SLocale()) + L"\n\n" +
+                           std::to_wstring(doc.Width()) + L" x " + std::to_wstring(doc.Height()),
+                       neet::DT_EXCLAMATION, neet::DB_OK);
+      stopped = true;
+      return false;
+    }
     PsdChoice choice;
     if (!AskPsdOptions(doc, choice)) {
       stopped = true;

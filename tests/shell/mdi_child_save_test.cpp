@@ -741,6 +741,38 @@ TEST_F(SaveTest, PsdOptionsDecideLayersOrOnePicture) {
 
 namespace {
 
+// A canvas larger than a PSD file may be is refused with a message that says
+// why, before the options are asked; the old file and the unsaved work stay,
+// and neither Save nor the save dialog adds a failure message of its own.
+TEST_F(SaveTest, PsdOfACanvasBeyondTheFormatIsRefusedWithItsReason) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  otherResult = platform::kModalOk;
+  int asked = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    ++asked;
+    return platform::kModalOk;
+  });
+  TMDIChild* child = NewDocument(30001, 1, neet::layerType1);
+  const std::wstring path = Temp("wide.psd");
+  child->Core()->SetTitle(path);
+  std::ofstream(TempUtf8("wide.psd")) << "old";
+  Touch(child);
+  form.Action("ActionFileSave")->Execute(nullptr);
+  dialogs.answers.push_back({true, {path}, 0});
+  EXPECT_FALSE(child->SaveProject());
+  EXPECT_EQ(asked, 0);
+  ASSERT_EQ(services.messages.size(), 2u);
+  for (const std::wstring& message : services.messages)
+    EXPECT_EQ(message, L"A PSD file holds at most 30000 pixels in width and height. Save in another format, or make "
+                       L"the canvas smaller.\n\n30001 x 1");
+  EXPECT_EQ(ReadAll(TempUtf8("wide.psd")), "old");
+  EXPECT_TRUE(child->Core()->Edited());
+  EXPECT_EQ(child->Core()->Title(), path);
+  FormPSDOption = nullptr;
+}
+
 // The PSD choices made in the open dialog reach the file: the depth of a
 // merged picture, the compression, layer colours forced to black or white.
 TEST_F(SaveTest, PsdChoicesReachTheFile) {
