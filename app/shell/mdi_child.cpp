@@ -588,7 +588,10 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
 }
 
 void TMDIChild::FormCloseQuery(bool& canClose) {
-  if (!main_.AC() || !core_) return;
+  // Asked whatever window is active: Quit reaches every document, and one
+  // that is not the current window still holds work. Only a window whose
+  // document is already gone has nothing to ask about.
+  if (!core_) return;
   // An open selection transform is given up: its pixels go back.
   if (view_.floating && view_.floating->TransformMode()) CancelTransform();
   if ((view_.filter && view_.filter->Active()) || core_->Busy() || (FormProgress && FormProgress->isVisible()) ||

@@ -110,6 +110,39 @@ TEST_F(CloseTest, FailedSaveOfANewDocumentIsReportedOnce) {
   Close(child);
 }
 
+// Quit asks about an edited document even when no document window is the
+// active one (the focus left the documents): the answer decides, and the
+// work is never dropped unasked.
+TEST_F(CloseTest, QuitAsksWithNoActiveDocumentWindow) {
+  using platform::MessageResult;
+  platform::TAction* quit = form.Action("ActionFileQuit");
+  ASSERT_NE(quit, nullptr);
+  const struct {
+    MessageResult answer;
+    bool quits;
+  } cases[] = {{MessageResult::Cancel, false}, {MessageResult::No, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    form.show();
+    QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
+    Touch(child);
+    // With the main window active, the area then has no current window.
+    QApplication::setActiveWindow(&form);
+    form.MdiArea->setActiveSubWindow(nullptr);
+    ASSERT_EQ(form.AC(), nullptr);
+    services.messages.clear();
+    services.answer = c.answer;
+    quit->Execute();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].rfind(L"Save before closing?", 0), 0u);
+    EXPECT_EQ(form.isVisible(), !c.quits);
+    ASSERT_FALSE(child.isNull());
+    EXPECT_TRUE(child->Core()->Edited());
+    child->Core()->SetEdited(false);
+    Close(child);
+  }
+}
+
 // A close that arrives by key while the button is still down ends the
 // stroke first, as its release would: the stroke records its step, marks
 // the document, and the question offers to save it.
