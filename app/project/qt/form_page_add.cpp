@@ -139,8 +139,8 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   OnTyped(EditFilename, [this] { UpdateControl(); });
   OnTyped(EditWidth, [this] { EditKeyUp(true); });
   OnTyped(EditHeight, [this] { EditKeyUp(false); });
-  platform::OnSelect(ComboBoxX, [this] { SelectSizeUnit(usm_, ComboBoxDpi, true); });
-  platform::OnSelect(ComboBoxY, [this] { SelectSizeUnit(usm_, ComboBoxDpi, false); });
+  platform::OnSelect(ComboBoxX, [this] { UnitSelect(true); });
+  platform::OnSelect(ComboBoxY, [this] { UnitSelect(false); });
   platform::OnSelect(ComboBoxType, [this] { ComboBoxTypeSelect(); });
   platform::OnSelect(ComboBoxDpi, [this] { ComboBoxDpiSelect(); });
   // A typed resolution counts as a chosen one: left alone, the sizes shown
@@ -220,6 +220,7 @@ void TFormPageAdd::SetProjectFolder(const std::wstring& folder) {
 void TFormPageAdd::GetSetting(const neet::CMangaProjectView& project) {
   project_ = &project;
   ShowPageSetup(usm_, ComboBoxDpi, ComboBoxType, ComboBoxLayer, project);
+  widthWaits_ = heightWaits_ = false;
 }
 
 bool TFormPageAdd::Dpi(int& dpi) const { return ComboInt(ComboBoxDpi, dpi); }
@@ -320,19 +321,38 @@ void TFormPageAdd::CheckBoxProjectClick() {
   UpdateControl();
 }
 
+bool& TFormPageAdd::Waits(bool width) { return width ? widthWaits_ : heightWaits_; }
+
 void TFormPageAdd::EditKeyUp(bool width) {
-  TakeTypedSize(usm_, ComboBoxDpi, width);
+  Waits(width) = !TakeTypedSize(usm_, ComboBoxDpi, width);
   ComboBoxType->setCurrentIndex(-1);
+}
+
+void TFormPageAdd::UnitSelect(bool width) {
+  if (SelectSizeUnit(usm_, ComboBoxDpi, width)) Waits(width) = false;
 }
 
 void TFormPageAdd::ComboBoxTypeSelect() {
   if (!isVisible()) return;
   ApplyPaperPreset(usm_, ComboBoxDpi, ComboBoxType->currentIndex(), neet::kComicPresetCount, true);
+  // Without a resolution the paper's cm texts are not sizes yet either.
+  int dpi = 0;
+  widthWaits_ = heightWaits_ = !Dpi(dpi);
 }
 
 void TFormPageAdd::ComboBoxDpiSelect() {
   int dpi = 0;
   if (!Dpi(dpi)) return;
-  usm_.SetDpi(dpi);
+  // A length still waiting is read at each resolution typed, key by key
+  // ("3", "30", "300"): taken once at the first, its pixels would be kept
+  // through the rest and the page would shrink to a tenth.
+  if (widthWaits_)
+    TakeTypedSize(usm_, ComboBoxDpi, true);
+  else
+    usm_.SetX(usm_.widthPixels, dpi);
+  if (heightWaits_)
+    TakeTypedSize(usm_, ComboBoxDpi, false);
+  else
+    usm_.SetY(usm_.heightPixels, dpi);
   ComboBoxType->setCurrentIndex(-1);
 }

@@ -145,11 +145,18 @@ class TFormPageAdd : public platform::ModalDialog {
   static bool ReadSelected(const QListWidget* list, int readRow);
   // Ticked again by the user: the project's page setup comes back.
   void CheckBoxProjectClick();
+  bool& Waits(bool width);
   void EditKeyUp(bool width);
+  void UnitSelect(bool width);
   void ComboBoxTypeSelect();
   void ComboBoxDpiSelect();
 
   neet::CUnitSizeManager usm_;
+  // A side's cm or inch text came while the resolution was not a number:
+  // until the user changes that size again, the text shown is what counts,
+  // read at each resolution, instead of the pixels a new resolution keeps.
+  bool widthWaits_ = false;
+  bool heightWaits_ = false;
   std::wstring projectFolder_;
   std::wstring templateFolder_;
   const neet::CMangaProjectView* project_ = nullptr;

@@ -78,33 +78,35 @@ QComboBox* MakeDpiCombo(QWidget* parent, int x, int y) {
 
 bool ComboInt(const QComboBox* list, int& value) { return neet::ParseTypedInt32(list->currentText().toStdString(), value); }
 
-void SelectSizeUnit(neet::CUnitSizeManager& usm, const QComboBox* dpiList, bool width) {
+bool SelectSizeUnit(neet::CUnitSizeManager& usm, const QComboBox* dpiList, bool width) {
   int dpi = 0;
   if (ComboInt(dpiList, dpi)) {
     if (width)
       usm.OnSelectUnitX(dpi);
     else
       usm.OnSelectUnitY(dpi);
-    return;
+    return true;
   }
   // A list left at the new unit would have the number read in it on OK.
   QComboBox* list = width ? usm.widthUnitCombo : usm.heightUnitCombo;
-  if (!list) return;
+  if (!list) return false;
   const QSignalBlocker blocker(list);
   list->setCurrentIndex(width ? usm.widthUnit : usm.heightUnit);
+  return false;
 }
 
-void TakeTypedSize(neet::CUnitSizeManager& usm, const QComboBox* dpiList, bool width) {
+bool TakeTypedSize(neet::CUnitSizeManager& usm, const QComboBox* dpiList, bool width) {
   int dpi = 0;
   if (!ComboInt(dpiList, dpi)) {
     const int unit = width ? usm.widthUnit : usm.heightUnit;
-    if (unit == neet::kUnitCm || unit == neet::kUnitInch) return;
+    if (unit == neet::kUnitCm || unit == neet::kUnitInch) return false;
     dpi = 0;  // not read for pixels or percent
   }
   if (width)
     usm.OnWidthKeyUp(dpi);
   else
     usm.OnHeightKeyUp(dpi);
+  return true;
 }
 
 void UpdateUSM(neet::CUnitSizeManager& usm, const QComboBox* dpiList, const QString& width, const QString& height) {

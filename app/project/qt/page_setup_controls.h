@@ -51,14 +51,16 @@ bool ComboInt(const QComboBox* list, int& value);
 
 // The user chose a unit for one side (width or height): the size is shown
 // in it at the list's resolution. Without a resolution nothing converts,
-// and the unit list goes back to the unit the size is still shown in.
-void SelectSizeUnit(neet::CUnitSizeManager& usm, const QComboBox* dpi, bool width);
+// and the unit list goes back to the unit the size is still shown in;
+// false then.
+bool SelectSizeUnit(neet::CUnitSizeManager& usm, const QComboBox* dpi, bool width);
 
 // The user typed into one side's edit: the size is taken at the list's
 // resolution. A size in pixels or percent needs none and is taken also while
 // the resolution is being retyped, or the next resolution would show the
-// old size again in place of the typed one; a cm or inch size then waits.
-void TakeTypedSize(neet::CUnitSizeManager& usm, const QComboBox* dpi, bool width);
+// old size again in place of the typed one; a cm or inch size then waits
+// (false) for the owner to take it at the resolution typed next.
+bool TakeTypedSize(neet::CUnitSizeManager& usm, const QComboBox* dpi, bool width);
 
 // Both axes set in cm from the texts at the list's resolution
 // (SetX/SetY, which rewrite the edits from the pixels); nothing when any

@@ -376,6 +376,67 @@ TEST_F(FormPageAddTest, APixelSizeTypedWithoutAResolutionIsKept) {
   EXPECT_EQ(result.dpi, 300);
 }
 
+// A size in cm or inch typed, or a paper chosen, while the resolution is
+// being retyped waits for it: the resolution typed next reads the texts
+// shown, where it would keep the pixels of the size from before. The other
+// side keeps its pixels.
+TEST_F(FormPageAddTest, ALengthTypedWithoutAResolutionIsReadAtTheNextOne) {
+  const struct {
+    const char* name;
+    bool inHeight;      // typed into the height, in inch; else the width, in cm
+    const char* typed;  // null: the paper row is chosen instead
+    int paper;
+    int width, height;
+  } cases[] = {
+      {"width in cm", false, "10", -1, 1181, 8598},  // 10 cm at 300 dpi
+      {"height in inch", true, "4", -1, 6094, 1200},  // 4 inch at 300 dpi
+      {"paper", false, nullptr, 3, 4960, 3519},       // 42.0 x 29.8 cm
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPageAdd result;
+    ASSERT_EQ(Show(0, [&] {
+                form.CheckBoxProject->click();
+                if (c.inHeight) Choose(form.ComboBoxY, 2);
+                TypeInto(form.ComboBoxDpi, QString());
+                QLineEdit* edit = c.inHeight ? form.EditHeight : form.EditWidth;
+                if (c.typed)
+                  TypeInto(edit, QString::fromLatin1(c.typed));
+                else
+                  Choose(form.ComboBoxType, c.paper);
+                const QString before = edit->text();
+                TypeInto(form.ComboBoxDpi, QStringLiteral("300"));
+                EXPECT_EQ(edit->text(), before);
+                return platform::kModalOk;
+              }),
+              platform::kModalOk);
+    ASSERT_TRUE(form.TakeResult(result));
+    EXPECT_EQ(result.dpi, 300);
+    EXPECT_EQ(result.width, c.width);
+    EXPECT_EQ(result.height, c.height);
+  }
+}
+
+// Once typed again with a resolution there, the length is a size in pixels
+// like any other: the next resolution keeps the pixels.
+TEST_F(FormPageAddTest, ALengthRetypedWithAResolutionNoLongerWaits) {
+  TPageAdd result;
+  ASSERT_EQ(Show(0, [&] {
+              form.CheckBoxProject->click();
+              TypeInto(form.ComboBoxDpi, QString());
+              TypeInto(form.EditWidth, QStringLiteral("10"));
+              TypeInto(form.ComboBoxDpi, QStringLiteral("300"));
+              TypeInto(form.EditWidth, QStringLiteral("10"));
+              TypeInto(form.ComboBoxDpi, QStringLiteral("600"));
+              EXPECT_EQ(form.EditWidth->text(), QStringLiteral("5"));
+              return platform::kModalOk;
+            }),
+            platform::kModalOk);
+  ASSERT_TRUE(form.TakeResult(result));
+  EXPECT_EQ(result.width, 1181);
+  EXPECT_EQ(result.dpi, 600);
+}
+
 // A size pasted into the page's own setup, and a name pasted over an
 // invalid one, count as typed: no key need come up before OK.
 TEST_F(FormPageAddTest, PastedSizesAndNamesAreTakenAsTyped) {
