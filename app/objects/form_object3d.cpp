@@ -394,6 +394,10 @@ void TFormObject3D::SetStyle(neet::CMangaVector* object) const {
   object->objects3D->AfterEdit();
 }
 
+bool TFormObject3D::Changes(const neet::CMangaVector* object) const {
+  return !object || !object->objects3D || !object->objects3D->SameAs(list_) || !object->scene.SameAs(scene_);
+}
+
 void TFormObject3D::UpdateView() {
   if (!isVisible()) return;
   if (viewWidth_ > 0 && viewHeight_ > 0) view_->UpdateView(formSurface_);

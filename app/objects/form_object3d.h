@@ -70,6 +70,8 @@ class TFormObject3D : public platform::ModalDialog {
   void GetStyle(const neet::CMangaVector* object);
   // The working copies into the object.
   void SetStyle(neet::CMangaVector* object) const;
+  // True when SetStyle would change the object's scene.
+  bool Changes(const neet::CMangaVector* object) const;
   // True for a key press of Space while the window is visible: the main
   // window drops it, so that Space only reads as a held key for the view.
   bool IgnoreKeyMessage(int virtualKey) const;

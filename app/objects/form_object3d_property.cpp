@@ -68,7 +68,6 @@ TFormObject3DProperty::TFormObject3DProperty(QWidget* parent) : platform::ModalD
   Caption(this, "LabelName", "名前", 12, 11);
   editName_ = Edit(this, "EditName", 64, 8, 153);
   editName_->setFocusPolicy(Qt::ClickFocus);
-  editName_->installEventFilter(this);
   Caption(this, "LabelPos", "位置/XYZ", 12, 43);
   editBoxX_ = Edit(this, "EditBoxX", 64, 40, 49);
   editBoxY_ = Edit(this, "EditBoxY", 116, 40, 49);
@@ -90,6 +89,10 @@ TFormObject3DProperty::TFormObject3DProperty(QWidget* parent) : platform::ModalD
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);
   SetDefaultButton(bitBtnOk_);
   SetCancelButton(bitBtnCancel_);
+  // Every way of editing the name, keys or the context menu's Cut and
+  // Delete, follows one rule: no OK for an empty name.
+  connect(editName_, &QLineEdit::textChanged, this,
+          [this](const QString& name) { bitBtnOk_->setEnabled(!name.isEmpty()); });
 
   mouse_.SetHandlers({
       .down = [this](int x, int y, neet::TButtonType) { FormMouseDown(x, y); },
@@ -174,9 +177,6 @@ void TFormObject3DProperty::OnActivate() {
 
 bool TFormObject3DProperty::eventFilter(QObject* watched, QEvent* event) {
   if (watched == formSurface_ && mouse_.Handle(event)) return true;
-  if (watched == editName_ && event->type() == QEvent::KeyRelease) {
-    bitBtnOk_->setEnabled(!editName_->text().isEmpty());
-  }
   return platform::ModalDialog::eventFilter(watched, event);
 }
 

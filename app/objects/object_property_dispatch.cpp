@@ -319,6 +319,8 @@ void TFormObject::Popup3D(const VectorTarget& t, int index, neet::CMangaVector* 
     t.document->FormResize();
     return;
   }
+  // OK on an untouched scene would cost an undo press and a save question.
+  if (!editor->Changes(object)) return;
   neet::CWaitCursorScope wait;
   if (neet::CMangaUndo* undo = t.document->Undo()) undo->PushUndoVector(object, t.layerIndex, index, "Vector(3D)");
   StoreScene(t, object);

@@ -22,6 +22,7 @@ struct TPrimitive3DCamera {
   double rz = 0.0;
   // Degrees.
   double angle = 0.0;
+  friend constexpr bool operator==(const TPrimitive3DCamera&, const TPrimitive3DCamera&) = default;
 };
 
 class CCamera3D {

@@ -21,6 +21,7 @@ struct CFace3D {
   int idx[4] = {0, 0, 0, 0};
   // Unit normal set by CMesh3D::SetFaceNormal; zero until then.
   CVector3 normal;
+  friend constexpr bool operator==(const CFace3D&, const CFace3D&) = default;
 };
 
 // The positions of the face's corners into pos (room for 4). Returns the
@@ -39,6 +40,7 @@ class CMesh3D {
 
   void Clear() { faces_.clear(); }
   void Copy(const CMesh3D* src);
+  bool SameFaces(const CMesh3D& other) const { return faces_ == other.faces_; }
 
   CFace3D* Add();
   CFace3D* Add(const CFace3D* f);

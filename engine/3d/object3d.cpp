@@ -6,43 +6,22 @@ namespace neet {
 
 void CObject3D::Copy(const CObject3D* src) {
   if (!src || src == this) return;
-  kind = src->kind;
-  camera = src->camera;
-  defaultCamera = src->defaultCamera;
-  boxWidth = src->boxWidth;
-  boxHeight = src->boxHeight;
-  boxDepth = src->boxDepth;
-  planeWidth = src->planeWidth;
-  planeDepth = src->planeDepth;
-  planeCellsX = src->planeCellsX;
-  planeCellsZ = src->planeCellsZ;
-  stage = src->stage;
-  roofWidth = src->roofWidth;
-  roofHeight = src->roofHeight;
-  roofDepth = src->roofDepth;
-  roofRidge = src->roofRidge;
-  stairWidth = src->stairWidth;
-  stepHeight = src->stepHeight;
-  stepDepth = src->stepDepth;
-  steps = src->steps;
+  Fields(*this) = Fields(*src);
   std::copy(src->meshBound, src->meshBound + 6, meshBound);
   std::copy(src->meshSize, src->meshSize + 3, meshSize);
   std::copy(src->meshScale, src->meshScale + 3, meshScale);
-  name = src->name;
-  position = src->position;
-  ry = src->ry;
-  rx = src->rx;
-  rz = src->rz;
-  billboard = src->billboard;
-  divlong = src->divlong;
-  divshort = src->divshort;
-  color = src->color;
-  visible = src->visible;
   Refresh();
   if (kind == prim3DMesh) {
     vertices.Copy(&src->vertices);
     faces.Copy(&src->faces);
   }
+}
+
+bool CObject3D::SameAs(const CObject3D& other) const {
+  if (Fields(*this) != Fields(other) || !std::equal(meshBound, meshBound + 6, other.meshBound) ||
+      !std::equal(meshSize, meshSize + 3, other.meshSize) || !std::equal(meshScale, meshScale + 3, other.meshScale))
+    return false;
+  return kind != prim3DMesh || (vertices.SameVertices(other.vertices) && faces.SameFaces(other.faces));
 }
 
 void CObject3D::Refresh() {

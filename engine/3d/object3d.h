@@ -11,6 +11,7 @@
 // mesh SetRotorMatrixMul with meshScale; the scene substitutes the camera's
 // Y turn for ry when billboard is set.
 #include <string>
+#include <tuple>
 
 #include "engine/3d/camera3d.h"
 #include "engine/3d/matrix44.h"
@@ -41,6 +42,9 @@ class CObject3D {
   // Every field of src but the lists, then Refresh, then for a mesh src's
   // lists. Nothing for a null src.
   void Copy(const CObject3D* src);
+  // True when Copy(&other) would change nothing here: the fields Copy takes
+  // and, for a mesh, the vertices and faces (other kinds rebuild theirs).
+  bool SameAs(const CObject3D& other) const;
   // Rebuilds the lists of a box, plane, roof or stairway from its sizes with
   // the object colour, and the face normals; other kinds end with empty lists.
   void Refresh();
@@ -130,6 +134,17 @@ class CObject3D {
   // Grid cells along the longer and the shorter side of each quad face.
   int divlong = 1;
   int divshort = 1;
+
+ private:
+  // The fields Copy takes as they are, so that copying and comparing cannot
+  // drift apart; the mesh arrays and the lists are handled beside them.
+  template <class Self>
+  static auto Fields(Self& o) {
+    return std::tie(o.kind, o.camera, o.defaultCamera, o.boxWidth, o.boxHeight, o.boxDepth, o.planeWidth,
+                    o.planeDepth, o.planeCellsX, o.planeCellsZ, o.stage, o.roofWidth, o.roofHeight, o.roofDepth,
+                    o.roofRidge, o.stairWidth, o.stepHeight, o.stepDepth, o.steps, o.name, o.position, o.ry, o.rx,
+                    o.rz, o.billboard, o.divlong, o.divshort, o.color, o.visible);
+  }
 };
 
 }  // namespace neet

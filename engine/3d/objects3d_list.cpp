@@ -1,5 +1,7 @@
 #include "engine/3d/objects3d_list.h"
 
+#include <algorithm>
+
 namespace neet {
 
 void CObjects3DList::ClearPrimitiveCount() {
@@ -21,6 +23,16 @@ void CObjects3DList::Copy(const CObjects3DList* src) {
     o->Copy(src->at(i));
   }
   if (src->count() > 0) SelectOnly(src->current());
+}
+
+bool CObjects3DList::SameAs(const CObjects3DList& other) const {
+  if (count() != other.count() || !std::equal(primitiveCount, primitiveCount + 7, other.primitiveCount)) return false;
+  for (int i = 0; i < count(); ++i) {
+    const CObject3D* a = at(i);
+    const CObject3D* b = other.at(i);
+    if (!a || !b ? a != b : !a->SameAs(*b)) return false;
+  }
+  return true;
 }
 
 CObject3D* CObjects3DList::Add(int* index) { return add(index); }

@@ -23,6 +23,9 @@ class CObjects3DList : public class_array_sel<CObject3D, 1024> {
   // A copy of src's objects and counters; src's active object becomes the
   // active and only selected one. A null src leaves the list cleared.
   void Copy(const CObjects3DList* src);
+  // True when Copy(&other) would change no object and no counter (which
+  // object is active or selected is not compared).
+  bool SameAs(const CObjects3DList& other) const;
   // Appends a default object (kind none) as the active and only selected
   // one; null when the list is full.
   CObject3D* Add(int* index);

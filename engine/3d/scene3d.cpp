@@ -13,6 +13,12 @@ void CScene3D::Copy(const CScene3D* s) {
   shadowing = s->shadowing;
 }
 
+bool CScene3D::SameAs(const CScene3D& s) const {
+  // The eye follows from the rest (SetAim).
+  return rotY == s.rotY && rotX == s.rotX && roll == s.roll && viewAngle == s.viewAngle && aim == s.aim &&
+         distance == s.distance && culling == s.culling && shadowing == s.shadowing;
+}
+
 void CScene3D::SetShowRect(const NRECT* r) {
   showRect = *r;
   const double w = r->w / 10.0;

@@ -50,6 +50,8 @@ class CScene3D : public CCamera3D {
   // The camera and the culling and shadowing flags of s; not the binding,
   // labels, guides, other flags or working values.
   void Copy(const CScene3D* s);
+  // True when Copy(&s) would change nothing here.
+  bool SameAs(const CScene3D& s) const;
   // Binds the object list (not owned; null unbinds).
   void Initialize(CObjects3DList* list) { objects = list; }
 

@@ -16,6 +16,7 @@ struct CVector3 {
   constexpr CVector3() = default;
   constexpr CVector3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
   explicit CVector3(const CVector3* v) : x(v->x), y(v->y), z(v->z) {}
+  friend constexpr bool operator==(const CVector3&, const CVector3&) = default;
 
   void Set(double x_, double y_, double z_) {
     x = x_;

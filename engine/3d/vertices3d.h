@@ -30,6 +30,7 @@ struct CVertex3D {
   // Texture coordinates.
   double s = 0.0;
   double t = 0.0;
+  friend constexpr bool operator==(const CVertex3D&, const CVertex3D&) = default;
 };
 
 class CVertices3D {
@@ -43,6 +44,8 @@ class CVertices3D {
   void Clear();
   // A copy of src's vertices, then AddClose.
   void Copy(const CVertices3D* src);
+  // True when the vertices equal other's (the axis fields follow from them).
+  bool SameVertices(const CVertices3D& other) const { return vertices_ == other.vertices_; }
 
   // A default vertex: position and normal 0, opaque black, s = t = 0.
   CVertex3D* Add();

@@ -640,6 +640,14 @@ TEST_F(FormObject3DTest, PropertyDialogForCamerasAndTheStage) {
   EXPECT_FALSE(property.BitBtnOk()->isEnabled());
   QTest::keyClick(property.EditName(), Qt::Key_A);
   EXPECT_TRUE(property.BitBtnOk()->isEnabled());
+  // Cleared with the mouse, by the context menu's Delete or Cut, the same.
+  for (void (QLineEdit::*clear)() : {&QLineEdit::del, &QLineEdit::cut}) {
+    property.EditName()->selectAll();
+    (property.EditName()->*clear)();
+    EXPECT_FALSE(property.BitBtnOk()->isEnabled());
+    QTest::keyClick(property.EditName(), Qt::Key_A);
+    EXPECT_TRUE(property.BitBtnOk()->isEnabled());
+  }
   property.hide();
 }
 

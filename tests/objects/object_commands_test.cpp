@@ -20,6 +20,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "app/objects/form_object3d_property.h"
 #include "app/objects/shape_placement.h"
 #include "app/windows/import_image_filter.h"
 #include "platform/qt/memo_text.h"
@@ -292,6 +293,56 @@ TEST_F(ObjectCommandsTest, CentringWhatIsCentredRecordsNoStep) {
   EXPECT_TRUE(child->Undo()->CanRedo());
   EXPECT_EQ(List()[1]->rect.x, 450);
   EXPECT_EQ(List()[1]->rect.y, 325);
+}
+
+// OK in the scene editor is a step only when the scene changed: an
+// untouched scene, or a property dialog left as it was, costs no undo press
+// and no save question; a real change is one step that undo takes back.
+TEST_F(ObjectCommandsTest, SceneEditorOkRecordsAStepOnlyForAChange) {
+  TFormObject3DProperty properties{&form};
+  FormObject3DProperty = &properties;
+  neet::CMangaVector* v = Doc().AddVector(Layer(), -1);
+  v->Set3D(L"scene");
+  scene.InitScene();
+  scene.SetStyle(v);
+  object.FormResize();
+  const struct {
+    const char* edit;
+    bool changes;
+    const wchar_t* name;  // typed into the property dialog; null leaves it
+    std::function<void(TFormObject3D&)> run;
+  } cases[] = {
+      {"nothing", false, nullptr, [](TFormObject3D&) {}},
+      {"property dialog left as it was", false, nullptr, [](TFormObject3D& e) { e.Prop(0); }},
+      {"stage renamed", true, L"Ground", [](TFormObject3D& e) { e.Prop(0); }},
+      {"culling switched", true, nullptr, [](TFormObject3D& e) { e.ToggleCulling(); }},
+      {"box added", true, nullptr, [](TFormObject3D& e) { e.AddBox(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    neet::CObjects3DList list;
+    list.Copy(List()[0]->objects3D.get());
+    neet::CScene3D camera;
+    camera.Copy(&List()[0]->scene);
+    Doc().SetEdited(false);
+    const int steps = Steps();
+    answer = [&c](platform::ModalDialog& d) {
+      if (auto* editor = dynamic_cast<TFormObject3D*>(&d)) c.run(*editor);
+      auto* dialog = dynamic_cast<TFormObject3DProperty*>(&d);
+      if (dialog && c.name) dialog->EditName()->setText(QString::fromWCharArray(c.name));
+      return kModalOk;
+    };
+    DoubleClick(60, RowY(0));
+    EXPECT_EQ(Steps(), steps + (c.changes ? 1 : 0));
+    EXPECT_EQ(Doc().Edited(), c.changes);
+    EXPECT_EQ(List()[0]->objects3D->SameAs(list) && List()[0]->scene.SameAs(camera), !c.changes);
+    if (!c.changes) continue;
+    EXPECT_EQ(LastStep(), "Vector(3D)");
+    Undo();
+    EXPECT_TRUE(List()[0]->objects3D->SameAs(list));
+    EXPECT_TRUE(List()[0]->scene.SameAs(camera));
+  }
+  FormObject3DProperty = nullptr;
 }
 
 TEST_F(ObjectCommandsTest, PicturesLoadByExtensionInAnyCaseAndKeepTheirName) {
