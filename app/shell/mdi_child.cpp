@@ -28,11 +28,13 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -253,12 +255,23 @@ void TMDIChild::FormCreate() {
   }
 
   // Windows cascade from the configured place, one step per window open.
+  // A place or size kept from a larger screen (or read from a damaged
+  // settings file) would open the window where the workspace, which does
+  // not scroll, never shows it, and a view far larger than the screen costs
+  // gigabytes: the window is held to the screen's size and, where it fits,
+  // inside the workspace.
   const CMainConfig& config = main_.Config();
   const int count = static_cast<int>(main_.MdiArea->subWindowList().size());
   const int offset = kCascadeStep * std::max(0, count - 1);
   if (QWidget* sub = parentWidget()) {
-    sub->resize(config.childWidth, config.childHeight);
-    sub->move(config.childLeft + offset, config.childTop + offset);
+    const QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+    const QSize most = screen ? screen->availableGeometry().size() : QSize(config.childWidth, config.childHeight);
+    const QSize size(std::min(config.childWidth, most.width()), std::min(config.childHeight, most.height()));
+    // Before the main window is shown its workspace has no size yet.
+    const QSize space = main_.MdiArea->isVisible() ? main_.MdiArea->viewport()->size() : most;
+    sub->resize(size);
+    sub->move(std::clamp(config.childLeft + offset, 0, std::max(0, space.width() - size.width())),
+              std::clamp(config.childTop + offset, 0, std::max(0, space.height() - size.height())));
   }
   FormResize();
 

@@ -174,6 +174,47 @@ TEST_F(MdiChildTest, WindowsCascadeFromTheConfiguredPlace) {
   EXPECT_EQ(form.AC(), children.back());
 }
 
+// A place or size kept from a larger screen, or read from a damaged file:
+// the new window still opens where the workspace shows it, never larger
+// than the screen (a view of 16384 pixels a side took gigabytes).
+TEST_F(MdiChildTest, ConfiguredPlaceBeyondTheWorkspaceStillOpensInSight) {
+  const QSize space = form.MdiArea->viewport()->size();
+  const QSize screen = form.screen()->availableGeometry().size();
+  struct Case {
+    const char* name;
+    QRect stored;
+  };
+  const Case cases[] = {
+      {"beyond the right edge", QRect(space.width() + 100, 10, 300, 200)},
+      {"far beyond both edges", QRect(5000, 3000, 300, 200)},
+      {"above and left of the workspace", QRect(-900, -700, 300, 200)},
+      {"larger than the screen", QRect(40, 30, screen.width() + 2000, screen.height() + 1500)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.MainConfig.childLeft = c.stored.x();
+    form.MainConfig.childTop = c.stored.y();
+    form.MainConfig.childWidth = c.stored.width();
+    form.MainConfig.childHeight = c.stored.height();
+    TMDIChild* child = NewDocument(100, 100);
+    const QRect frame = child->parentWidget()->geometry();
+    EXPECT_LE(frame.width(), screen.width());
+    EXPECT_LE(frame.height(), screen.height());
+    EXPECT_EQ(frame.width(), std::min(c.stored.width(), screen.width()));
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_GE(frame.top(), 0);
+    if (frame.width() <= space.width()) {
+      EXPECT_LE(frame.right(), space.width() - 1);
+    }
+    if (frame.height() <= space.height()) {
+      EXPECT_LE(frame.bottom(), space.height() - 1);
+    }
+    child->Core()->SetEdited(false);
+    child->parentWidget()->close();
+    CloseDeferred();
+  }
+}
+
 TEST_F(MdiChildTest, FitWindowLeavesTinyCanvasesAlone) {
   struct Case {
     bool rulers;
