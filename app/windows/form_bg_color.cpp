@@ -45,6 +45,7 @@ TFormBgColor::TFormBgColor(QWidget* parent) : platform::ModalDialog(parent) {
   paintBox_ = new platform::ImageDisplayWidget(this);
   paintBox_->setGeometry(kRectSample);
   paintBoxGrad_ = new platform::ImageDisplayWidget(this);
+  paintBoxGrad_->setObjectName(QStringLiteral("PaintBoxGrad"));
   paintBoxGrad_->setGeometry(kRectGrad);
   // The dialog takes the mouse over both paint areas itself.
   paintBox_->setAttribute(Qt::WA_TransparentForMouseEvents);

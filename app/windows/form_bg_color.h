@@ -46,6 +46,9 @@ class TFormBgColor : public platform::ModalDialog {
   QRect PaintBoxGradRect() const;
 
  protected:
+  // The form's paint: the channels and the picker are drawn for the colour
+  // InitColor just gave, not left as the last opening showed them.
+  void OnShow() override { UpdateView(); }
   bool event(QEvent* event) override;
 
  private:

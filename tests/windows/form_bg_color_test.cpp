@@ -5,8 +5,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 #include "app/windows/form_bg_color.h"
+#include "platform/qt/image_display_widget.h"
 #include "tests/support/private_qt_settings.h"
 
 namespace {
@@ -138,6 +140,36 @@ TEST_F(FormBgColorTest, OkWithoutTouchingAndNoDocumentChangeNothing) {
   dialog.UpdateView();
   QTest::mouseClick(&dialog, Qt::LeftButton, {}, Grad(10, 10));
   EXPECT_EQ(DocumentColour(), Bpp32(0xff123456u));
+}
+
+// The dialog opens on the document's colour: before any mouse event its
+// channels read that colour and the picker shows its markers there, not as
+// the last opening (another document, or a colour since undone) left them.
+TEST_F(FormBgColorTest, EachOpeningShowsTheDocumentsColourBeforeAnyMouse) {
+  auto* picker = dialog.findChild<platform::ImageDisplayWidget*>(QStringLiteral("PaintBoxGrad"));
+  ASSERT_NE(picker, nullptr);
+  for (const uint32_t value : {0xff2040e0u, 0xffe0c010u}) {
+    const neet::TBpp32 colour = Bpp32(value);
+    document.engine.SetBGColor(colour);
+    Run(
+        [&](TFormBgColor& d) {
+          EXPECT_EQ(d.LabelR()->text(), QStringLiteral("R : %1").arg(colour.r));
+          EXPECT_EQ(d.LabelG()->text(), QStringLiteral("G : %1").arg(colour.g));
+          EXPECT_EQ(d.LabelB()->text(), QStringLiteral("B : %1").arg(colour.b));
+          const neet::CImage32& drawn = d.Palette().View();
+          std::vector<uint8_t> shown(size_t(drawn.Width()) * drawn.Height() * 4);
+          picker->Read(shown.data(), drawn.Width(), drawn.Height());
+          int differing = 0;
+          for (int y = 0; y < drawn.Height(); ++y)
+            for (int x = 0; x < drawn.Width(); ++x) {
+              const uint8_t* p = &shown[(size_t(y) * drawn.Width() + x) * 4];
+              const neet::TBpp32 c = drawn.PixelGet(x, y);
+              differing += p[0] != c.b || p[1] != c.g || p[2] != c.r;
+            }
+          EXPECT_EQ(differing, 0) << "the picker shows markers the colour does not have";
+        },
+        false);
+  }
 }
 
 }  // namespace
