@@ -29,16 +29,14 @@
 
 namespace {
 
-// The largest side of a canvas, pixels.
-constexpr int kCanvasSideMax = 32760;
 constexpr int kMainStrBackground = 31;
 // Template names, MainStr 14..17 for templates 0..3.
 constexpr int kMainStrTemplateFirst = 14;
 
 template <class Image>
 bool SideOk(const Image* image) {
-  return !image || (image->Width() >= 1 && image->Height() >= 1 && image->Width() <= kCanvasSideMax &&
-                    image->Height() <= kCanvasSideMax);
+  return !image || (image->Width() >= 1 && image->Height() >= 1 && image->Width() <= neet::kMaxCanvasSide &&
+                    image->Height() <= neet::kMaxCanvasSide);
 }
 
 // The preset of template value t (0..3) into the object's template record.

@@ -34,8 +34,6 @@ constexpr int kMainStrNewProject = 35;
 constexpr int kMainStrProjectExists = 36;
 constexpr int kMainStrSaveFailed = 46;
 
-constexpr int kMaxSide = 32760;
-
 }  // namespace
 
 void TMainForm::ActionFileNewExecute(QObject* /*sender*/) {
@@ -124,7 +122,7 @@ void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {
   // The reader refuses oversized pictures; the check here keeps a picture
   // no canvas can hold from reaching the window builder whatever the reader.
   if (!read || (depth != 32 && depth != 8 && depth != 1) || image->Width() < 1 || image->Height() < 1 ||
-      image->Width() > kMaxSide || image->Height() > kMaxSide) {
+      image->Width() > neet::kMaxCanvasSide || image->Height() > neet::kMaxCanvasSide) {
     neet::ShowDialog(this, Str(kMainStrUnsupportedColour), neet::DT_EXCLAMATION, neet::DB_OK);
     AfterSelectMenu();
     return;

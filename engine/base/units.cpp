@@ -52,7 +52,7 @@ void AlignLineWORD(int32_t bits, int32_t& bytes, int32_t& padBits) {
 void ForceResolution(int32_t& x, int32_t& y) {
   auto clamp = [](int32_t& v) {
     if (v <= 0) v = 1;
-    if (v > 32760) v = 32760;
+    if (v > kMaxCanvasSide) v = kMaxCanvasSide;
   };
   clamp(x);
   clamp(y);

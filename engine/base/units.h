@@ -28,7 +28,10 @@ void AlignLineDWORD(int32_t bits, int32_t& bytes, int32_t& padBits);
 // The same for 2-byte (16-bit) alignment.
 void AlignLineWORD(int32_t bits, int32_t& bytes, int32_t& padBits);
 
-// Clamps a canvas size into 1..32760 in each direction.
+// The largest side of a canvas, pixels.
+inline constexpr int32_t kMaxCanvasSide = 32760;
+
+// Clamps a canvas size into 1..kMaxCanvasSide in each direction.
 void ForceResolution(int32_t& x, int32_t& y);
 
 // The resolutions a user may give a document (new documents, resolution

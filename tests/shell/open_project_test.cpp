@@ -159,9 +159,10 @@ TEST_F(OpenProjectTest, DamagedFilesLeaveNoWindowAndNothingChanged) {
   files.push_back(badRvl);
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.string());
-    // A 32-bit process refuses this picture from its header, for its size.
-    if (sizeof(void*) == 4 && p.filename() == "reallybig.bmp")
-      ExpectRefused(p.wstring(), L"Insufficient memory to rasterize.\n\n22888183 MB");
+    // Its header is sound and promises more than a canvas holds.
+    if (p.filename() == "reallybig.bmp")
+      ExpectRefused(p.wstring(), L"This picture is 3000000 × 2000000 pixels; a canvas can be at most 32760 "
+                                 L"pixels wide and high.\n\n" + p.wstring());
     else
       ExpectRefused(p.wstring());
   }
@@ -438,6 +439,24 @@ TEST_F(OpenProjectTest, OpenDialogOpensEveryChosenFileInOrder) {
   dialogs.answer.clear();
   EXPECT_FALSE(form.OpenProjectDialog(L""));
   EXPECT_EQ(Children().size(), 3u);
+}
+
+// A sound picture taller or wider than any canvas is refused from its
+// header, saying why, in the interface language; the files chosen with it
+// still open.
+TEST_F(OpenProjectTest, PictureBeyondTheLargestCanvasIsRefusedNamingItsSize) {
+  FakeFileDialogs dialogs;
+  const std::wstring strip = Temp("strip.png");
+  test_fixture::WriteBigPngHeader(fs::path(strip), 800, 40000, 16);
+  dialogs.answer = {strip, (kPng / "basn2c08.png").wstring()};
+  EXPECT_TRUE(form.OpenProjectDialog(L""));
+  EXPECT_EQ(services.messages, std::vector<std::wstring>{L"This picture is 800 × 40000 pixels; a canvas can be at "
+                                                         L"most 32760 pixels wide and high.\n\n" + strip});
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Active()->Core()->Title(), dialogs.answer[1]);
+
+  neet::LanguageScope japanese(neet::ML_JAPANESE);
+  ExpectRefused(strip, L"この画像は 800 × 40000 ピクセルです。キャンバスの幅と高さは 32760 ピクセルまでです。\n\n" + strip);
 }
 
 // A double click on the bare workspace opens the dialog where the last
