@@ -92,6 +92,7 @@ void CMangaEvent::InitStates(bool keysToo) {
   mouseEvent->InitStates(keysToo);
   // A stroke still running is ended properly, never just forgotten.
   brushEvent->EndRunningStroke(nullptr);
+  m_penTouch.reset();
   if (control) control->stroke.Clear();
   pressPoints.clear();
   pointsB.clear();
@@ -151,7 +152,14 @@ void CMangaEvent::OnMouseBrushDraw(ImageDisplay* window, TButtonType button, dou
   if (button != buttonLeft && button != buttonRight) return;
   if (!view || !control) return;
   const bool penDrives = UsingTablet();
-  if (penDrives && !UseMouseEvent() && !forced) return;
+  if (penDrives && !UseMouseEvent() && !forced) {
+    // The press on the canvas claims the pen's touch: the stroke starts
+    // where the pen came down.
+    std::optional<TStrokePoint> touch;
+    touch.swap(m_penTouch);
+    if (touch && tablet->Pressure() > 0.0 && control->stroke.Count() == 0) brushEvent->BrushDraw(window, *touch, false);
+    return;
+  }
   double altitude = 0.0;
   if (penDrives) {
     altitude = tablet->Altitude();
@@ -198,6 +206,7 @@ int CMangaEvent::OnTabletMove(ImageDisplay* window, double x, double y, bool* cl
   if (!LowBrushLatency()) SmoothPoint(x, y);
   const TStrokePoint point = StrokePoint(x, y, pressure, tablet->Altitude());
 
+  if (tablet->Pressure() == 0.0) m_penTouch.reset();
   if (stroke.Count() > 0 && tablet->Pressure() == 0.0) {
     if (closed) *closed = true;
     const int flags = brushEvent->BrushClose(window, point);
@@ -206,7 +215,12 @@ int CMangaEvent::OnTabletMove(ImageDisplay* window, double x, double y, bool* cl
     brushEvent->EndRunningStroke(window);
     return flags;
   }
-  if (tablet->Pressure() > 0.0) brushEvent->BrushDraw(window, point, false);
+  if (tablet->Pressure() <= 0.0) return 0;
+  if (stroke.Count() == 0 && !mouseEvent->pressed) {
+    m_penTouch = point;
+    return 0;
+  }
+  brushEvent->BrushDraw(window, point, false);
   return 0;
 }
 

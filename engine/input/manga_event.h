@@ -16,6 +16,7 @@
 // history, drawing state and tablet reader are borrowed.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,12 @@ class CMangaEvent : public EditHub {
   bool DragNeedsRedraw() const;
   void RedrawWithWaitCursor(platform::ImageDisplay* window);
   void EndHandRedraw(platform::ImageDisplay* window);
+
+  // The pen's touch that no press on this canvas has claimed yet. The pen's
+  // sample comes before the button press the window makes of it, and a pen
+  // touching a tool window or a dialog reaches this hub as well: only the
+  // press on the canvas lets the touch start a stroke.
+  std::optional<TStrokePoint> m_penTouch;
 };
 
 }  // namespace neet

@@ -22,6 +22,11 @@ TabletMessage SampleOf(const QTabletEvent& event, TabletMessage::Kind kind) {
   message.yTilt = event.yTilt();
   message.rotation = event.rotation();
   const QPointingDevice* device = event.pointingDevice();
+  // A pen that senses no pressure reads 0 even with its tip down, and a
+  // sample at 0 would lift it: its tip presses fully.
+  if (kind == TabletMessage::Kind::Packet && device && !HasCapability(device, QInputDevice::Capability::Pressure) &&
+      message.pressure <= 0.0 && event.buttons().testFlag(Qt::LeftButton))
+    message.pressure = 1.0;
   message.hasTilt = HasCapability(device, QInputDevice::Capability::XTilt) &&
                     HasCapability(device, QInputDevice::Capability::YTilt);
   message.hasRotation = HasCapability(device, QInputDevice::Capability::Rotation);

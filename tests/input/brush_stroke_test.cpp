@@ -393,16 +393,35 @@ TEST_F(StrokeTest, PenThroughTheReader) {
     m.eraser = eraser;
     return m;
   };
-  hub.MouseEvent().pressed = false;  // the pen alone drives the stroke
+  hub.MouseEvent().pressed = false;
   bool handled = false;
   hub.OnAppMessage(&display, sample(Kind::EnterProximity, 0, false), 0, 0, &handled);
   const int steps = undo.EditCount();
+  // A pen touching another window (a tool window over the canvas, a
+  // dialog) reaches the hub too, but the canvas gets no press: no paint.
+  for (int i = 0; i < 10; ++i) {
+    clock.Advance(10);
+    hub.OnAppMessage(&display, sample(Kind::Packet, 0.8, false), 20 + 8 * i, 60, &handled);
+  }
+  EXPECT_FALSE(hub.BrushEvent().running);
+  hub.OnAppMessage(&display, sample(Kind::Release, 0, false), 100, 60, &handled);
+  EXPECT_EQ(undo.EditCount(), steps);
+  EXPECT_EQ(Target(), std::vector<uint32_t>(Target().size(), 0u));
+  // On the canvas the window makes a press of the pen's first sample, after
+  // it: the stroke starts where the pen came down.
   for (int i = 0; i < 10; ++i) {
     clock.Advance(10);
     hub.OnAppMessage(&display, sample(Kind::Packet, 0.8, false), 20 + 8 * i, 40, &handled);
+    if (i == 0) hub.OnMouseDown(&display, buttonLeft, 20, 40, 1.0);
   }
   EXPECT_TRUE(hub.BrushEvent().running);
+  ASSERT_GE(control.stroke.Count(), 1);
+  double touchX = 0, touchY = 0;
+  view.ClientToImage(20, 40, touchX, touchY);
+  EXPECT_DOUBLE_EQ(control.stroke.points[0].x, touchX);
+  EXPECT_DOUBLE_EQ(control.stroke.points[0].y, touchY);
   hub.OnAppMessage(&display, sample(Kind::Release, 0.4, false), 100, 40, &handled);
+  hub.OnMouseUp(&display, buttonLeft, 100, 40, 1.0);
   EXPECT_FALSE(hub.BrushEvent().running);
   EXPECT_EQ(undo.EditCount(), steps + 1);
   EXPECT_EQ(LastStep(), "Brush");
@@ -415,8 +434,10 @@ TEST_F(StrokeTest, PenThroughTheReader) {
   for (int i = 0; i < 10; ++i) {
     clock.Advance(10);
     hub.OnAppMessage(&display, sample(Kind::Packet, 1.0, true), 20 + 8 * i, 40, &handled);
+    if (i == 0) hub.OnMouseDown(&display, buttonLeft, 20, 40, 1.0);
   }
   hub.OnAppMessage(&display, sample(Kind::Release, 0, true), 100, 40, &handled);
+  hub.OnMouseUp(&display, buttonLeft, 100, 40, 1.0);
   EXPECT_EQ(undo.EditCount(), steps + 2);
   EXPECT_EQ(image.PixelGet(int(x), int(y)).a, 0);
   EXPECT_EQ(Backup(), Target());
@@ -442,11 +463,13 @@ TEST_F(StrokeTest, APenStrokeSnapsFromWhereThePenTouched) {
     double cx = 0, cy = 0;
     view.ImageToClient(100, 100, cx, cy);
     hub.OnAppMessage(&display, m, cx, cy, &handled);
+    hub.OnMouseDown(&display, buttonLeft, cx, cy, 1.0);
     ASSERT_EQ(control.stroke.Count(), 1);
     EXPECT_NEAR(control.stroke.points[0].x, 100, 0.5);
     EXPECT_NEAR(control.stroke.points[0].y, 100, 0.5);
     m.kind = platform::TabletMessage::Kind::Release;
     hub.OnAppMessage(&display, m, cx, cy, &handled);
+    hub.OnMouseUp(&display, buttonLeft, cx, cy, 1.0);
     EXPECT_FALSE(hub.BrushEvent().running);
   }
 }

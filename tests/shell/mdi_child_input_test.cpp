@@ -535,7 +535,15 @@ class PenInputTest : public MdiChildInputTest {
     QTabletEvent event(type, device, form.mapFromGlobal(global), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
                        type == QEvent::TabletRelease ? Qt::LeftButton : Qt::LeftButton,
                        type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+    event.setAccepted(false);
     QApplication::sendEvent(form.windowHandle(), &event);
+    if (event.isAccepted() || type == QEvent::TabletMove) return;
+    // Qt makes a mouse press or release of a pen event left unaccepted,
+    // after it and on the pen's device.
+    const bool press = type == QEvent::TabletPress;
+    QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Canvas()->mapFromGlobal(global),
+                      global, Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, device);
+    QApplication::sendEvent(Canvas(), &mouse);
   }
   PenServices pen;
 };

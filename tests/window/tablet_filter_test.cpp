@@ -100,11 +100,12 @@ class TabletFilterTest : public ::testing::Test {
     QApplication::sendEvent(m_top.windowHandle(), &release);
   }
 
-  static QPointingDevice* MakePen(QPointingDevice::PointerType type) {
+  static QPointingDevice* MakePen(QPointingDevice::PointerType type, bool pressure = true) {
     using Cap = QInputDevice::Capability;
-    return new QPointingDevice("test pen", 4711 + int(type), QInputDevice::DeviceType::Stylus, type,
-                               Cap::Position | Cap::Pressure | Cap::XTilt | Cap::YTilt | Cap::Rotation, 1, 2,
-                               QString(), QPointingDeviceUniqueId(), qApp);
+    QInputDevice::Capabilities caps = Cap::Position | Cap::XTilt | Cap::YTilt | Cap::Rotation;
+    if (pressure) caps |= Cap::Pressure;
+    return new QPointingDevice("test pen", 4711 + int(type) + (pressure ? 0 : 100), QInputDevice::DeviceType::Stylus,
+                               type, caps, 1, 2, QString(), QPointingDeviceUniqueId(), qApp);
   }
 
   FakeWindowServices m_services;  // a pen attached
@@ -164,6 +165,21 @@ TEST_F(TabletFilterTest, EachMoveCarriesItsOwnPositionAndPressureAndTheReleaseRe
   EXPECT_EQ(m_received[4].message.pressure, 0.0);
   EXPECT_EQ(m_reader.Pressure(), 0.0);
   EXPECT_DOUBLE_EQ(m_received[4].client.x(), 12.0);
+}
+
+TEST_F(TabletFilterTest, APenWithoutPressurePressesFullyWhileItsTipIsDown) {
+  QPointingDevice* pen = MakePen(QPointingDevice::PointerType::Pen, false);
+  EXPECT_FALSE(SendPen(*pen, QEvent::TabletPress, QPointF(5, 5), 0.0));
+  EXPECT_EQ(m_reader.Pressure(), 1.0);
+  EXPECT_FALSE(SendPen(*pen, QEvent::TabletMove, QPointF(9, 5), 0.0));
+  EXPECT_EQ(m_reader.Pressure(), 1.0);
+  EXPECT_FALSE(SendPen(*pen, QEvent::TabletRelease, QPointF(9, 5), 0.0));
+  EXPECT_EQ(m_reader.Pressure(), 0.0);
+  // Hovering (no button) stays at 0.
+  QTabletEvent hover(QEvent::TabletMove, pen, QPointF(1, 1), m_canvas->mapToGlobal(QPointF(1, 1)), 0.0, 0.0f, 0.0f,
+                     0.0f, 0.0, 0.0f, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+  QApplication::sendEvent(m_top.windowHandle(), &hover);
+  EXPECT_EQ(m_reader.Pressure(), 0.0);
 }
 
 TEST_F(TabletFilterTest, EraserEndReadsNegativeAltitude) {
