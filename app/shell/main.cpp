@@ -198,7 +198,7 @@ int main(int argc, char* argv[]) {
   StartProbe startProbe(&mainForm);
   mainForm.show();
   handoverServer.SetReady();
-  // Without a settings folder nothing could be kept: end once started.
+  // Without a home no settings folder can be named: end once started.
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
   ScreenProbe probe;
   LatencyProbe latency;

@@ -65,7 +65,10 @@ bool SettingsFolder(std::string& folder) {
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   const std::string path = (base == "/" ? "" : base) + "/" + kAppFolder;
-  if (!MakeFolders(path)) return false;
+  // A folder that cannot be made (a read-only home) still names where the
+  // settings belong: the program runs on its defaults, and saving them
+  // reports the failure when it comes.
+  MakeFolders(path);
   folder = path + "/";
   return true;
 }

@@ -8,9 +8,9 @@ namespace platform {
 // The settings folder, $XDG_CONFIG_HOME/zarnip++ or, when that variable is
 // unset, empty or not an absolute path, $HOME/.config/zarnip++ (the home
 // folder from the password database when HOME is unset). The folder and any
-// missing parents are created (mode 0700). On success folder is the UTF-8
-// path ending in '/' and the result is true; false and folder empty when no
-// home can be found or the folder cannot be created.
+// missing parents are created (mode 0700) where they can be. Folder is the
+// UTF-8 path ending in '/' and the result is true, whether or not the folder
+// could be created; false and folder empty only when no home can be found.
 bool SettingsFolder(std::string& folder);
 
 // The user's login name: $USER, else $LOGNAME, else the password database's

@@ -298,10 +298,13 @@ TEST_F(ConfigFileTest, SettingsFolderIsCreatedUnderTheXdgConfigHome) {
   EXPECT_TRUE(platform::SettingsFolder(folder));
   EXPECT_EQ(folder, dir_.file(".config/zarnip++/"));
 
+  // A folder that cannot be made still names its place: the program runs
+  // on its defaults instead of ending without a word.
   WriteText(dir_.file("file"), "x");
   setenv("XDG_CONFIG_HOME", dir_.file("file").c_str(), 1);
-  EXPECT_FALSE(platform::SettingsFolder(folder));
-  EXPECT_EQ(folder, "");
+  EXPECT_TRUE(platform::SettingsFolder(folder));
+  EXPECT_EQ(folder, dir_.file("file") + "/zarnip++/");
+  EXPECT_FALSE(std::filesystem::exists(folder));
 
   for (const auto& [name, value] : {std::pair{"XDG_CONFIG_HOME", oldXdg}, std::pair{"HOME", oldHome}}) {
     if (value) {

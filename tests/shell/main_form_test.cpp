@@ -274,14 +274,22 @@ TEST(ScreenCursors, EveryAssignedNumberHasItsOwnPicture) {
 
 namespace {
 
+// A settings folder that cannot be made does not end the program: it runs
+// on the defaults, and the close says which settings could not be kept.
 TEST(MainForm, NoSettingsFolderStartsWithDefaultsAndSaysSo) {
   qputenv("XDG_CONFIG_HOME", "/proc/zarnip-cannot-be-made");
-  TMainForm form;
-  EXPECT_FALSE(form.FormCreate(nullptr));
-  EXPECT_TRUE(form.SettingsFolder.empty());
-  EXPECT_EQ(form.MainConfig.childWidth, 550);
-  form.show();
-  form.close();  // writes nothing, crashes nothing
+  RecordingServices services;
+  {
+    TMainForm form;
+    EXPECT_TRUE(form.FormCreate(nullptr));
+    EXPECT_EQ(form.SettingsFolder, L"/proc/zarnip-cannot-be-made/zarnip++/");
+    EXPECT_EQ(form.MainConfig.childWidth, 550);
+    form.show();
+    EXPECT_TRUE(services.messages.empty());
+    form.close();
+  }
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"/proc/zarnip-cannot-be-made/zarnip++/config.xml"), std::wstring::npos);
   qunsetenv("XDG_CONFIG_HOME");
 }
 
