@@ -25,7 +25,8 @@ bool CMRU::Open() {
   for (int32_t i = 0; i < maxCount_; ++i) {
     entries_[static_cast<size_t>(i)].clear();
     std::wstring path;
-    if (ConfigGetStrN(*store_, folder_, Key(i), path) && !Exists(path)) {
+    // An empty stored path (a hand-edited or damaged file) is no entry.
+    if (ConfigGetStrN(*store_, folder_, Key(i), path) && !path.empty() && !Exists(path)) {
       entries_[static_cast<size_t>(count_++)] = path;
     }
   }

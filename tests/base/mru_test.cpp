@@ -64,6 +64,7 @@ TEST_F(MruTest, OpenClosesGapsAndSkipsRepeatsAndOtherKinds) {
   ConfigSetStrN(store_, "Config", "MRUFiles3", PathNo(3));
   ConfigSetStrN(store_, "Config", "MRUFiles4", PathNo(0));
   ConfigSetNum(store_, "Config", "MRUFiles5", 5);
+  ConfigSetStrN(store_, "Config", "MRUFiles6", L"");
   ConfigSetStrN(store_, "Config", "MRUFiles16", PathNo(16));  // beyond the maximum
   ASSERT_TRUE(list_.Open());
   EXPECT_EQ(Entries(list_), (std::vector<std::wstring>{PathNo(0), PathNo(3)}));
