@@ -19,6 +19,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/click_menu_items.h"
 #include "app/shell/frame_division_margins.h"
+#include "app/shell/layer_locked_message.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_koma_div.h"
@@ -137,7 +138,10 @@ void TMDIChild::StartRulerNone() {
   UpdateView();
 }
 
+// The frames of a locked layer stay whole, as a cut drawn with the frame
+// tool leaves them.
 void TMDIChild::DivItemClick(bool rows) {
+  if (!core_ || RefusedForLockedLayer(*core_)) return;
   const neet::CMangaEventMouse& mouse = event_.MouseEvent();
   {
     neet::CWaitCursorScope wait;
@@ -147,6 +151,8 @@ void TMDIChild::DivItemClick(bool rows) {
 }
 
 void TMDIChild::DivFrameRectN() {
+  // Said before the dialog: its answers would go nowhere.
+  if (!core_ || RefusedForLockedLayer(*core_)) return;
   if (!FormKomaDiv || FormKomaDiv->ShowModal() != platform::kModalOk) return;
   neet::CWaitCursorScope wait;
   const neet::CMangaEventMouse& mouse = event_.MouseEvent();
