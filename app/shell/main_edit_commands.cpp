@@ -48,10 +48,7 @@ void TMainForm::DoCut() {
   if (!engine || !child->Hub()) return;
   const neet::CMangaLayer* layer = engine->ActiveLayer();
   if (VectorWithoutObjects(layer)) return;
-  if (layer && engine->LayerLocked(engine->ActiveIndex())) {
-    ShowLayerLocked();
-    return;
-  }
+  if (RefusedForLockedLayer(*engine)) return;
   // Objects cut stay until they are pasted elsewhere. A folder or text
   // layer has no pixels of its own to cut: the key that reaches this
   // whatever the menu showed must not mark the document edited for nothing.
@@ -93,10 +90,7 @@ void TMainForm::DoPaste() {
     // Over a vector layer the picture becomes one of its objects: a locked
     // layer takes none, as it takes no pasted objects. The paste key
     // reaches this whatever the menu showed.
-    if (IsVector(engine->ActiveLayer()) && engine->LayerLocked(engine->ActiveIndex())) {
-      ShowLayerLocked();
-      return;
-    }
+    if (IsVector(engine->ActiveLayer()) && RefusedForLockedLayer(*engine)) return;
     const int flags = neet::EventPaste(child->Hub(), nullptr);
     pasted = flags != 0;
     FormUpdate(flags | kAfterPaste);

@@ -26,6 +26,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,16 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // Writes the captions, checks and enabled states of the click menus.
   void PrepareClickMenus(bool canDivide);
   void RunMenu(QMenu* menu, QPoint global);
+  // Where the click-menu commands act, in image pixels: the press and the
+  // last snapped pointer position of the click that opened the menu.
+  struct MenuPoint {
+    double pressX = 0;
+    double pressY = 0;
+    double snapX = 0;
+    double snapY = 0;
+  };
+  // Those kept for the command of the menu that runs, else the hub's now.
+  MenuPoint MenuClickPoint();
   // The writing steps of ExportProject; flattened tells whether the
   // document went out as one picture.
   bool WriteDocument(const std::wstring& path, const std::wstring& ext, bool& stopped, bool& flattened);
@@ -373,6 +384,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   int32_t pressY_ = 0;
   bool cursorInside_ = false;
   platform::MouseOrder mouseOrder_;
+  // Set while the command chosen in a click menu runs.
+  std::optional<MenuPoint> menuPoint_;
   platform::WheelSteps wheelSteps_;
 
   platform::QtScrollBar* barX_ = nullptr;  // owned by this widget

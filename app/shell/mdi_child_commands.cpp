@@ -19,6 +19,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/click_menu_items.h"
 #include "app/shell/frame_division_margins.h"
+#include "app/shell/layer_locked_message.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_align.h"
 #include "app/windows/form_koma_div.h"
@@ -61,8 +62,8 @@ void TMDIChild::ConnectPopupMenus() {
     Connect(PopupMenuShape, kShapeSnapItems[kind], [this, kind] { ShapeItemClick(kind); });
   Connect(PopupMenuBrush, "ItemSnapCenter", [this] { SnapCenterItemClick(); });
   Connect(PopupMenuBrush, "ItemSnapWay", [this] {
-    const neet::CMangaEventMouse& mouse = event_.MouseEvent();
-    StartRulerDirection(int(mouse.pressImageX), int(mouse.pressImageY));
+    const MenuPoint at = MenuClickPoint();
+    StartRulerDirection(int(at.pressX), int(at.pressY));
   });
   Connect(PopupMenuBrush, "ItemCurveSnapCenter", [this] { CurveSnapCenterItemClick(); });
   Connect(PopupMenuBrush, "ItemCurveSnapCenterEnd", [this] { CurveSnapCenterEndItemClick(); });
@@ -92,18 +93,24 @@ void TMDIChild::ShapeItemClick(int kind) {
   SnapBarControls();
 }
 
-void TMDIChild::SnapCenterItemClick() {
+TMDIChild::MenuPoint TMDIChild::MenuClickPoint() {
+  if (menuPoint_) return *menuPoint_;
   const neet::CMangaEventMouse& mouse = event_.MouseEvent();
+  return MenuPoint{mouse.pressImageX, mouse.pressImageY, mouse.snapImageX, mouse.snapImageY};
+}
+
+void TMDIChild::SnapCenterItemClick() {
+  const MenuPoint at = MenuClickPoint();
   neet::CMangaAlign& align = *main_.SharedAlign();
-  align.centerX = static_cast<int32_t>(mouse.pressImageX);
-  align.centerY = static_cast<int32_t>(mouse.pressImageY);
+  align.centerX = static_cast<int32_t>(at.pressX);
+  align.centerY = static_cast<int32_t>(at.pressY);
   UpdateView();
 }
 
 void TMDIChild::CurveSnapCenterItemClick() {
-  const neet::CMangaEventMouse& mouse = event_.MouseEvent();
+  const MenuPoint at = MenuClickPoint();
   neet::CMangaAlign& align = *main_.SharedAlign();
-  align.fixedCentre = neet::CVector2<double>(mouse.pressImageX, mouse.pressImageY);
+  align.fixedCentre = neet::CVector2<double>(at.pressX, at.pressY);
   align.fixedCentreSet = true;
   UpdateView();
 }
@@ -137,22 +144,27 @@ void TMDIChild::StartRulerNone() {
   UpdateView();
 }
 
+// The frames of a locked layer stay whole, as a cut drawn with the frame
+// tool leaves them.
 void TMDIChild::DivItemClick(bool rows) {
-  const neet::CMangaEventMouse& mouse = event_.MouseEvent();
+  if (!core_ || RefusedForLockedLayer(*core_)) return;
+  const MenuPoint at = MenuClickPoint();
   {
     neet::CWaitCursorScope wait;
-    neet::EventDivFrameRect(&event_, int(mouse.snapImageX), int(mouse.snapImageY), rows);
+    neet::EventDivFrameRect(&event_, int(at.snapX), int(at.snapY), rows);
   }
   AfterDivision(main_);
 }
 
 void TMDIChild::DivFrameRectN() {
+  // Said before the dialog: its answers would go nowhere.
+  if (!core_ || RefusedForLockedLayer(*core_)) return;
+  const MenuPoint at = MenuClickPoint();
   if (!FormKomaDiv || FormKomaDiv->ShowModal() != platform::kModalOk) return;
   neet::CWaitCursorScope wait;
-  const neet::CMangaEventMouse& mouse = event_.MouseEvent();
   const FrameDivisionGaps gaps = FrameDivisionMargins(FormKomaDiv->EditFrameMarginX()->text().trimmed().toStdString(),
                                                       FormKomaDiv->EditFrameMarginY()->text().trimmed().toStdString());
-  neet::EventDivFrameRectN(&event_, int(mouse.snapImageX), int(mouse.snapImageY), FormKomaDiv->Rows(),
+  neet::EventDivFrameRectN(&event_, int(at.snapX), int(at.snapY), FormKomaDiv->Rows(),
                            FormKomaDiv->Columns(), gaps.horizontal, gaps.vertical, FormKomaDiv->Unit());
   AfterDivision(main_);
 }

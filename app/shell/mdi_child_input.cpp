@@ -250,13 +250,20 @@ void TMDIChild::PrepareClickMenus(bool canDivide) {
 
 // The chosen item's command runs once the release has finished (text,
 // navigator, caption and cursor), as a command posted to the queue would.
+// Pointer moves queued before it would shift the hub's positions to where
+// the menu item was: the command gets those of the click.
 void TMDIChild::RunMenu(QMenu* menu, QPoint global) {
+  const MenuPoint point = MenuClickPoint();
   std::vector<std::unique_ptr<QSignalBlocker>> blockers;
   for (QAction* action : menu->actions()) blockers.push_back(std::make_unique<QSignalBlocker>(action));
   QAction* chosen = menu->exec(global);
   blockers.clear();
   if (!chosen) return;
-  QTimer::singleShot(0, chosen, [chosen] { Q_EMIT chosen->triggered(chosen->isChecked()); });
+  QTimer::singleShot(0, chosen, [this, chosen, point] {
+    menuPoint_ = point;
+    Q_EMIT chosen->triggered(chosen->isChecked());
+    menuPoint_.reset();
+  });
 }
 
 void TMDIChild::FormDblClick() {

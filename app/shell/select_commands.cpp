@@ -62,10 +62,7 @@ void SelectFillBorder() {
   // A locked layer (or one in a locked folder) takes no border: say so
   // before the dialog rather than paint nothing after it.
   const neet::CMangaEngine& engine = *child->Engine();
-  if (engine.ActiveLayer() && engine.LayerLocked(engine.ActiveIndex())) {
-    ShowLayerLocked();
-    return;
-  }
+  if (RefusedForLockedLayer(engine)) return;
   int width = 0;
   int placement = 0;
   if (!FormSelectBorder->Execute(neet::ToQString(neet::S(kCaptionBorder)), width, placement)) return;

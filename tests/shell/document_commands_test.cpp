@@ -124,6 +124,16 @@ class DocumentCommandsTest : public MainWindowFixture {
     child->Undo()->Clear();
     return child;
   }
+  // A vector layer holding one 200 × 100 frame at (10, 10), divided with
+  // gutters of 5 pixels.
+  TMDIChild* Framed() {
+    form.System().frameMarginUnit = 1;
+    form.System().frameMarginX = 5;
+    form.System().frameMarginY = 5;
+    TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    child->Engine()->AddVector(child->Engine()->ActiveLayer(), 0)->SetFrameRect(10, 10, 200, 100, 1);
+    return child;
+  }
   // The main menu's item of that name, as a click on it runs it.
   QAction* Item(const char* itemName) {
     QAction* item = form.MenuItem(QString::fromLatin1(itemName));
@@ -272,13 +282,8 @@ TEST_F(DocumentCommandsTest, DivisionDialogGapsAreReadByTheirRules) {
 }
 
 TEST_F(DocumentCommandsTest, RowAndColumnItemsCutTheFrameAtTheSnappedPointer) {
-  // Gutters of 5 pixels.
-  form.System().frameMarginUnit = 1;
-  form.System().frameMarginX = 5;
-  form.System().frameMarginY = 5;
-  TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  TMDIChild* child = Framed();
   neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
-  child->Engine()->AddVector(layer, 0)->SetFrameRect(10, 10, 200, 100, 1);
   child->Hub()->MouseEvent().snapImageX = 100.9;
   child->Hub()->MouseEvent().snapImageY = 60.6;
   MenuItem(child->PopupMenuBrush, "RowDivItem2")->trigger();
@@ -290,6 +295,45 @@ TEST_F(DocumentCommandsTest, RowAndColumnItemsCutTheFrameAtTheSnappedPointer) {
   MenuItem(child->PopupMenuDiv, "ColumnDivItem3")->trigger();
   EXPECT_EQ(layer->Vectors().count(), 3);
   EXPECT_EQ(child->Undo()->Count(), 2);
+}
+
+// A locked frame layer keeps its frames whole from the click menus as from
+// the frame tool, and says why; the division dialog is not even asked.
+TEST_F(DocumentCommandsTest, DivisionItemsOnALockedLayerAreRefusedWithAMessage) {
+  TMDIChild* child = Framed();
+  neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
+  layer->SetLocked(true);
+  child->Undo()->Clear();
+  child->Hub()->MouseEvent().snapImageX = 100;
+  child->Hub()->MouseEvent().snapImageY = 60;
+  int dialogs = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    ++dialogs;
+    return platform::kModalOk;
+  });
+  const struct {
+    QMenu* menu;
+    const char* item;
+  } items[] = {{child->PopupMenuBrush, "RowDivItem2"},
+               {child->PopupMenuDiv, "ColumnDivItem3"},
+               {child->PopupMenuShape, "KomaDivItem"}};
+  for (const auto& c : items) {
+    SCOPED_TRACE(c.item);
+    services.messages.clear();
+    MenuItem(c.menu, c.item)->trigger();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], L"Cannot edit because the layer is locked");
+    EXPECT_EQ(layer->Vectors().count(), 1);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(child->Engine()->Edited());
+  }
+  EXPECT_EQ(dialogs, 0);
+
+  layer->SetLocked(false);
+  services.messages.clear();
+  MenuItem(child->PopupMenuBrush, "RowDivItem2")->trigger();
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(layer->Vectors().count(), 2);
 }
 
 // ---- Transform panel ----

@@ -9,6 +9,7 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/tiled_image.h"
 #include "engine/input/manga_event_brush.h"
@@ -286,6 +287,35 @@ TEST_F(MdiChildInputTest, ClickMenusFollowTheReleaseRules) {
   }
   neet::MangaTool().SetBrushNormal();
   form.Control().brushMode = 0;
+}
+
+// A click-menu item acts where the menu was opened: the pointer moving on
+// over the canvas before the chosen command runs does not carry it along.
+TEST_F(MdiChildInputTest, AClickMenuItemActsWhereTheMenuWasOpened) {
+  form.System().frameMarginUnit = 1;
+  form.System().frameMarginX = 5;
+  form.System().frameMarginY = 5;
+  int index = -1;
+  neet::CMangaLayer* layer = child->Core()->AddLayerVector(&index, false);
+  ASSERT_NE(layer, nullptr);
+  child->Core()->SetActive(index);
+  child->Core()->AddVector(layer, 0)->SetFrameRect(10, 10, 180, 180, 1);
+  const QPoint opened = At(100, 40);
+  QTimer::singleShot(50, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("RowDivItem2")));
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  Click(opened, opened, Qt::RightButton);
+  // The hand goes on after choosing: a move reaches the canvas first.
+  Mouse(QEvent::MouseMove, At(100, 150), Qt::NoButton);
+  QApplication::processEvents();
+  ASSERT_EQ(layer->Vectors().count(), 2);
+  // The cut lies at row 40: one piece ends above it, the other starts below.
+  EXPECT_LT(layer->Vectors()[1]->rect.y + layer->Vectors()[1]->rect.h, 40);
+  EXPECT_GT(layer->Vectors()[0]->rect.y, 40);
+  EXPECT_LT(layer->Vectors()[0]->rect.y, 60);
 }
 
 TEST_F(MdiChildInputTest, TouchpadWheelStepsAddUpToOneZoomStep) {
