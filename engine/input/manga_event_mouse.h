@@ -25,6 +25,7 @@ namespace neet {
 class CMangaEvent;
 class CBrushInfo;
 class CMangaVector;
+class CMangaLayer;
 enum TButtonType : int32_t;
 
 class CMangaEventMouse {
@@ -65,6 +66,9 @@ class CMangaEventMouse {
 
   bool movingLayer = false;       // the move tool drags the layer (or its objects)
   bool rotating = false;          // the move tool's rotate mode turns the selected objects
+  // The layer (its id) the running move or rotate drag started on: a key
+  // may make another layer active under the drag.
+  int moveLayerId = -1;
   bool movingPart = false;        // the selected pixels float and follow the drag
   bool doubleClickPending = false;  // set by a double click, eaten by the next press
   // Pen and mouse smoothing: the latest and the previous smoothed client points.
@@ -180,6 +184,7 @@ class CMangaEventMouse {
   int MoveTransform(platform::ImageDisplay* window, double x, double y, bool* done);
   int MoveMoveTool(platform::ImageDisplay* window, double x, double y);
   int ReleaseMove(platform::ImageDisplay* window);
+  CMangaLayer* MoveDragLayer() const;
   // Turns the objects of a refused rotate drag back.
   void TurnBack();
   // Pushes the pending undo step of a material or vector drag.

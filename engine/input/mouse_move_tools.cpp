@@ -17,6 +17,7 @@
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/layer_move.h"
 #include "engine/input/anchor_info.h"
+#include "engine/input/current_layer_scope.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/manga_key_state.h"
@@ -206,15 +207,27 @@ int CMangaEventMouse::PressMove(ImageDisplay* window, bool* done) {
     }
   }
   if (tool.IsMoveRot()) rotating = true;
+  moveLayerId = layer->ID();
   m_hub->SetCaptionOffset();
   return r;
+}
+
+// The layer of the running move or rotate drag, wherever the active layer
+// is now; null once it has left the document.
+CMangaLayer* CMangaEventMouse::MoveDragLayer() const {
+  const CMangaEngine* doc = m_hub->view->engine;
+  return doc ? doc->FindLayerByID(moveLayerId) : nullptr;
 }
 
 int CMangaEventMouse::MoveMoveTool(ImageDisplay* window, double x, double) {
   const CMangaTool& tool = *m_hub->tool;
   CMangaView& view = *m_hub->view;
-  CMangaLayer* layer = ActiveLayer(*m_hub);
-  if (!pressed || !tool.IsMove() || !layer || !m_hub->Editable()) return 0;
+  if (!pressed || !tool.IsMove() || !(movingLayer || movingPart || rotating)) return 0;
+  // The drag goes on with its own layer: a layer chosen or added by a key
+  // under it is not the one being moved.
+  CMangaLayer* layer = MoveDragLayer();
+  CurrentLayerScope scope(view.engine, layer);
+  if (!layer || !m_hub->Editable()) return 0;
   if (tool.IsMoveMove() && (movingLayer || movingPart)) {
     double ix, iy;
     ClientDeltaToImage(*view.info, lastX - prevMoveX, lastY - prevMoveY, ix, iy);
@@ -231,22 +244,39 @@ int CMangaEventMouse::MoveMoveTool(ImageDisplay* window, double x, double) {
 
 // A drag ends with its button whatever tool a key chose meanwhile: a move
 // left pending would show the layer where it is not and join the next one.
+// It ends on the layer it started on, even when a key made another one
+// active meanwhile: the lifted pixels go back into their own layer, not
+// over the other one's.
 int CMangaEventMouse::ReleaseMove(ImageDisplay*) {
   if (!movingLayer && !movingPart && !rotating) return 0;
+  CMangaEngine* doc = m_hub->view->engine;
+  CMangaLayer* layer = MoveDragLayer();
+  const bool elsewhere = layer && layer != doc->ActiveLayer();
   int r = 0;
-  if (m_hub->Editable()) {
-    CWaitCursorScope wait;
-    if (movingLayer) r |= EventLayerMove(m_hub, true);
-    if (movingPart) r |= EventLayerMovePart(m_hub);
-    if (rotating) r |= EventLayerRotate(m_hub, rotationCenterX, rotationCenterY);
-  } else {
-    // The layer became locked or hidden under the drag: everything goes
-    // back where it was.
-    if (movingPart) m_hub->view->floating->CancelMovePart();
-    if (movingLayer) EventLayerMoveReset(m_hub);
-    if (rotating) TurnBack();
+  {
+    CurrentLayerScope scope(doc, layer);
+    if (!layer) {
+      // Its layer was deleted under the drag: nothing is left to move.
+      if (movingPart) m_hub->view->floating->ClearFloatingData();
+      if (movingLayer) EventLayerMoveReset(m_hub);
+    } else if (m_hub->Editable()) {
+      CWaitCursorScope wait;
+      if (movingLayer) r |= EventLayerMove(m_hub, true);
+      if (movingPart) r |= EventLayerMovePart(m_hub);
+      if (rotating) r |= EventLayerRotate(m_hub, rotationCenterX, rotationCenterY);
+    } else {
+      // The layer became locked or hidden under the drag: everything goes
+      // back where it was.
+      if (movingPart) m_hub->view->floating->CancelMovePart();
+      if (movingLayer) EventLayerMoveReset(m_hub);
+      if (rotating) TurnBack();
+    }
   }
+  // The edits above retook the backup copies from the drag's layer; the
+  // next stroke starts from the active one's.
+  if (elsewhere) doc->UpdateCopy();
   movingLayer = movingPart = rotating = false;
+  moveLayerId = -1;
   return r;
 }
 

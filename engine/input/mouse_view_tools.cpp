@@ -148,9 +148,11 @@ int CMangaEventMouse::ReleaseZoom(ImageDisplay* window, TButtonType, double x, d
       r |= kUpdateZoom;
     }
   }
+  // Off the canvas the document reads white: a right click on the margin
+  // would lose the colour for one that is not there.
   const CMangaSystem* system = SystemOf(view);
   if (system && system->rightSpoit && !m_hub->BrushEvent().running && !pointsPendingAtPress &&
-      m_hub->pressPoints.empty() && button == buttonRight)
+      m_hub->pressPoints.empty() && button == buttonRight && m_hub->CursorIsInsideCanvas())
     r |= m_hub->DoSpoit(static_cast<int>(pointerImageX), static_cast<int>(pointerImageY));
   return r;
 }

@@ -16,6 +16,7 @@
 #include "engine/draw/dither_table.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/update_flags.h"
+#include "engine/input/current_layer_scope.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/view/manga_view.h"
@@ -74,37 +75,6 @@ bool CommitLayer(CMangaUndo* undo, CMangaEngine& doc, CMangaLayer& layer, const 
     default: return false;
   }
 }
-
-// The stroke's layer made the document's current entry for a while: a layer
-// added above it is current before SetActive tells the stroke. Found is
-// false when the layer has left the table (nothing of it can be recorded or
-// put back); a stroke on the selection mask (no layer) needs no scope.
-class CurrentLayerScope {
- public:
-  CurrentLayerScope(CMangaEngine* doc, const CMangaLayer* layer) {
-    if (!doc || !layer) return;
-    CMangaEngine::LayerTable& table = doc->Layers();
-    for (int i = 0; i < table.count(); ++i) {
-      if (table.at(i) != layer) continue;
-      m_table = &table;
-      m_saved = table.current();
-      table.set_current(i);
-      return;
-    }
-    m_found = false;
-  }
-  ~CurrentLayerScope() {
-    if (m_table) m_table->set_current(m_saved);
-  }
-  CurrentLayerScope(const CurrentLayerScope&) = delete;
-  CurrentLayerScope& operator=(const CurrentLayerScope&) = delete;
-  bool Found() const { return m_found; }
-
- private:
-  CMangaEngine::LayerTable* m_table = nullptr;
-  int m_saved = 0;
-  bool m_found = true;
-};
 
 }  // namespace
 

@@ -76,7 +76,9 @@ TToolCursor CMangaEvent::Cursor() {
       view->aux->iconBar.Inside(static_cast<int>(mouseEvent->lastX), static_cast<int>(mouseEvent->lastY)))
     value = cursorDefault;
   const CMangaSystem* system = doc->System();
-  if (PressedWith(buttonRight) && system && system->rightSpoit && pressPoints.empty()) value = cursorSpoit;
+  // Off the canvas the right button picks nothing.
+  if (PressedWith(buttonRight) && system && system->rightSpoit && pressPoints.empty())
+    value = CursorIsInsideCanvas() ? cursorSpoit : cursorNo;
   if (EventLocked()) value = cursorBusy;
   return static_cast<TToolCursor>(value);
 }

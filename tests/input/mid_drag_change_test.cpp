@@ -13,6 +13,7 @@
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/input/manga_event_brush.h"
+#include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_info.h"
 #include "platform/os/virtual_keys.h"
 #include "tests/input/mouse_fixture.h"
@@ -36,6 +37,20 @@ class MidDragTest : public MouseTest {
   void UndoOnce() {
     int kind = 0;
     UndoRedoAct(undoModeUndo, nullptr, doc.get(), &view, &undo, &kind);
+  }
+  // A triangle on the vector layer, made active, for the rotate drags.
+  CMangaVector* Triangle() {
+    doc->SetActive(layerVector);
+    CMangaVector* object = doc->AddVector(doc->ActiveLayer(), -1);
+    if (object) object->SetPolygon({{60, 60}, {140, 60}, {100, 120}}, false, 1.0);
+    return object;
+  }
+  static void ExpectPoints(const CMangaVector& object, const std::vector<CVector2<double>>& points) {
+    ASSERT_EQ(object.points.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(object.points[i].x, points[i].x, 1e-9);
+      EXPECT_NEAR(object.points[i].y, points[i].y, 1e-9);
+    }
   }
   // A stroke along client y = 20 from x = 20 to 60 (image 48..88, 73).
   void StrokeStart() {
@@ -316,6 +331,94 @@ TEST_F(MidDragTest, AMoveDragEndsWithItsButtonWhateverAKeyChangedUnderIt) {
   }
 }
 
+// A layer chosen or added by a key under a move drag is not the one being
+// moved: the drag's own pixels land where the button comes up, in its own
+// step, and the other layer keeps its pixels (a lifted part went back over
+// it before).
+TEST_F(MidDragTest, AMoveDragStaysOnItsOwnLayerWhenAnotherBecomesActiveUnderIt) {
+  struct Case {
+    const char* what;
+    bool lifted;  // a selection lifts a part instead of moving the layer
+    std::function<void(MidDragTest&)> change;
+    int steps;  // the drag's and the change's own
+  } cases[] = {
+      {"layer moved, 8-bit layer chosen", false, [](MidDragTest& t) { t.doc->SetActive(t.layer8); }, 1},
+      {"part lifted, 8-bit layer chosen", true, [](MidDragTest& t) { t.doc->SetActive(t.layer8); }, 1},
+      {"part lifted, layer added by its key", true, [](MidDragTest& t) { EventLayerAdd(&t.hub, layerAdd32); }, 2},
+  };
+  CMangaLayer& own = *doc->LayerAt(layer32);
+  CMangaLayer& other = *doc->LayerAt(layer8);
+  const CVector2<double> from = Image(50, 50), to = Image(80, 50);
+  const int x0 = int(from.x), y0 = int(from.y), x1 = int(to.x);
+  ASSERT_EQ(x1 - x0, 30);
+  const auto marked = [&own](int x, int y) {
+    return own.Image32().PixelGet(x - own.OffsetX(), y - own.OffsetY()).a != 0;
+  };
+  own.Image32().PixelSet(x0, y0, Bpp32(0xff000000u));
+  for (int x = x0 - 5; x <= x1 + 5; ++x) other.Image8().PixelSet(x, y0, Bpp8(200));
+  const std::vector<uint32_t> before8 = Pixels(other.Image8());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->SetActive(layer32);
+    const int layers = doc->LayerNum();
+    MangaTool().SetSelectRect();
+    hub.OnEvent(&display, eventSelectClear);
+    if (c.lifted) Drag({{40, 40}, {60, 60}});
+    MangaTool().SetMove();
+    const int steps = undo.EditCount();
+    Move(50, 50);
+    Down(50, 50);
+    ASSERT_EQ(Mouse().movingPart, c.lifted);
+    Move(65, 50);
+    c.change(*this);
+    CMangaLayer* chosen = doc->ActiveLayer();
+    Move(80, 50);
+    Up(80, 50);
+    EXPECT_EQ(doc->ActiveLayer(), chosen);  // the choice stays
+    ASSERT_EQ(undo.EditCount(), steps + c.steps);
+    EXPECT_FALSE(marked(x0, y0));
+    EXPECT_TRUE(marked(x1, y0));
+    EXPECT_EQ(Pixels(other.Image8()), before8);
+    // The next stroke starts from the chosen layer's own pixels.
+    if (chosen->Type() == layerType8) {
+      EXPECT_EQ(Pixels(doc->LayerCopy8()), Pixels(chosen->Image8()));
+    } else {
+      EXPECT_EQ(Pixels(doc->LayerCopy32()), Pixels(chosen->Image32()));
+      for (uint32_t v : Pixels(chosen->Image32())) ASSERT_EQ(v >> 24, 0u);
+    }
+    for (int i = 0; i < c.steps; ++i) UndoOnce();
+    EXPECT_EQ(doc->LayerNum(), layers);
+    EXPECT_TRUE(marked(x0, y0));
+    EXPECT_FALSE(marked(x1, y0));
+  }
+}
+
+// Its layer deleted by a key under a lifted-part drag: nothing is left to
+// move, and the layer active at the release keeps its pixels.
+TEST_F(MidDragTest, ALiftedPartWhoseLayerIsDeletedUnderTheDragLandsNowhere) {
+  CMangaLayer& other = *doc->LayerAt(layer8);
+  const CVector2<double> from = Image(40, 40);
+  for (int y = int(from.y); y < int(from.y) + 20; ++y)
+    for (int x = int(from.x); x < int(from.x) + 50; ++x) other.Image8().PixelSet(x, y, Bpp8(200));
+  const std::vector<uint32_t> before8 = Pixels(other.Image8());
+  doc->LayerAt(layer32)->Image32().PixelSet(int(from.x) + 10, int(from.y) + 10, Bpp32(0xff000000u));
+  MangaTool().SetSelectRect();
+  Drag({{40, 40}, {60, 60}});
+  MangaTool().SetMove();
+  Move(50, 50);
+  Down(50, 50);
+  ASSERT_TRUE(Mouse().movingPart);
+  Move(65, 50);
+  EventLayerRemove(&hub);
+  doc->SetActiveByID(other.ID());
+  const int steps = undo.EditCount();
+  Move(80, 50);
+  Up(80, 50);
+  EXPECT_EQ(undo.EditCount(), steps);
+  EXPECT_EQ(Pixels(other.Image8()), before8);
+  EXPECT_FALSE(view.floating->MoveActive());
+}
+
 // The outline followed the pointer to where the button came up: the
 // selection lands there, in one step, whatever tool a key chose meanwhile.
 TEST_F(MidDragTest, ASelectionMoveEndsWithItsButtonWhateverToolAKeyChose) {
@@ -340,27 +443,47 @@ TEST_F(MidDragTest, ASelectionMoveEndsWithItsButtonWhateverToolAKeyChose) {
   EXPECT_NE(mask.PixelGet(int(inside.x) + 30, int(inside.y)).v, 0);
 }
 
-TEST_F(MidDragTest, ARotateDragOnALayerLockedUnderItTurnsTheObjectsBack) {
-  doc->SetActive(layerVector);
-  CMangaVector* object = doc->AddVector(doc->ActiveLayer(), -1);
-  ASSERT_NE(object, nullptr);
-  object->SetPolygon({{60, 60}, {140, 60}, {100, 120}}, false, 1.0);
-  const std::vector<CVector2<double>> before = object->points;
-  MangaTool().SetRot();
-  const int steps = undo.EditCount();
-  Move(50, 50);
-  Down(50, 50);
-  Move(100, 50);  // half a radian
-  ASSERT_NE(object->points, before);
-  doc->ActiveLayer()->SetLocked(true);
-  Up(100, 50);
-  EXPECT_EQ(undo.EditCount(), steps);
-  ASSERT_EQ(object->points.size(), before.size());
-  for (size_t i = 0; i < before.size(); ++i) {
-    EXPECT_NEAR(object->points[i].x, before[i].x, 1e-9);
-    EXPECT_NEAR(object->points[i].y, before[i].y, 1e-9);
+// A rotate drag ends on its own objects whatever a key did under it: on a
+// layer locked meanwhile they turn back with no step; with a layer added
+// meanwhile the turn is recorded on their own layer, so that undo turns
+// them back.
+TEST_F(MidDragTest, ARotateDragEndsOnItsOwnObjectsWhateverAKeyChangedUnderIt) {
+  struct Case {
+    const char* what;
+    std::function<void(MidDragTest&)> change;
+    int steps;  // the change's own and the turn's
+  } cases[] = {
+      {"layer locked", [](MidDragTest& t) { t.doc->ActiveLayer()->SetLocked(true); }, 0},
+      {"layer added by its key", [](MidDragTest& t) { EventLayerAdd(&t.hub, layerAddVector); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaVector* object = Triangle();
+    ASSERT_NE(object, nullptr);
+    const int layerId = doc->ActiveLayer()->ID(), index = doc->ActiveLayer()->Vectors().count() - 1;
+    ASSERT_EQ(doc->ActiveLayer()->Vectors()[index], object);
+    const std::vector<CVector2<double>> before = object->points;
+    MangaTool().SetRot();
+    const int steps = undo.EditCount();
+    Move(50, 50);
+    Down(50, 50);
+    Move(75, 50);  // a quarter radian
+    ASSERT_NE(object->points, before);
+    c.change(*this);
+    Move(100, 50);
+    Up(100, 50);
+    EXPECT_EQ(undo.EditCount(), steps + c.steps);
+    EXPECT_EQ(object->accumulatedRotation, 0.0);
+    if (c.steps > 0) {
+      EXPECT_EQ(LastStep(), "Rotate Layer");
+      EXPECT_NE(object->points, before);
+      UndoOnce();
+      // Undo may bring the layer back whole, in new objects.
+      object = doc->FindLayerByID(layerId)->Vectors()[index];
+    }
+    ExpectPoints(*object, before);
+    doc->LayerAt(layerVector)->SetLocked(false);
   }
-  EXPECT_EQ(object->accumulatedRotation, 0.0);
 }
 
 TEST_F(MidDragTest, TheFocusLostUnderASpaceDragEndsTheHandsQuickRedraws) {

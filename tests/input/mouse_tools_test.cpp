@@ -224,6 +224,28 @@ TEST_F(MouseToolsTest, RightButtonEyedropperSkipsPendingPolygonPoints) {
   EXPECT_EQ(control.Color().r, 0x33);
 }
 
+// Off the canvas there is no colour to pick: a right click on the margin,
+// or just left of the canvas zoomed in, keeps the colour (as the eyedropper
+// tool's press does).
+TEST_F(MouseToolsTest, RightButtonEyedropperPicksNothingOffTheCanvas) {
+  system.rightSpoit = true;
+  CImageTile32& image = doc->LayerAt(layer32)->Image32();
+  for (int y = 0; y < kSide; ++y) image.DrawXLine(0, kSide - 1, y, Bpp32(0xff336699u), 255);
+  const TBpp32 kept = Bpp32(0xff102030u);
+  view.info->SetZoom(0.5);
+  ASSERT_LT(Image(3, 3).x, 0);
+  control.SetColor(kept);
+  EXPECT_EQ(Drag({{3, 3}}, buttonRight) & 0x1000, 0);
+  EXPECT_EQ(control.Color(), kept);
+  view.info->SetZoom(4);
+  view.SetViewAt(0, 100, 100, 75);
+  ASSERT_NEAR(Image(98, 75).x, -0.5, 1e-9);
+  Drag({{98, 75}}, buttonRight);
+  EXPECT_EQ(control.Color(), kept);
+  EXPECT_EQ(Drag({{102, 75}}, buttonRight) & 0x1000, 0x1000);  // on the first column
+  EXPECT_EQ(control.Color(), Bpp32(0xff336699u));
+}
+
 TEST_F(MouseToolsTest, RectangleFillsAndSelections) {
   struct Case {
     const char* what;

@@ -273,6 +273,14 @@ const CursorCase kCursorCases[] = {
          t.hub.MouseEvent().button = buttonRight;
        },
        19},
+      {"right-button colour pick outside the canvas",
+       [](CursorTest& t) {
+         t.system.rightSpoit = true;
+         t.hub.MouseEvent().pressed = true;
+         t.hub.MouseEvent().button = buttonRight;
+         t.Point(-1, 10);
+       },
+       21},
       {"zoom-in tool", [](CursorTest&) { MangaTool().SetViewZoomIn(); }, 6},
       {"colour pick outside the canvas",
        [](CursorTest& t) {
