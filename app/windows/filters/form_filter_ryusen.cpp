@@ -13,6 +13,7 @@
 #include <iterator>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <cmath>
 
@@ -53,6 +54,7 @@ TFormFilterRyusen::TFormFilterRyusen(QWidget* parent) : TFormEffectLine(parent) 
   comboBoxRad_->setGeometry(x + 96, y + 4, 70, 22);
   for (const char* a : {"-180", "-135", "-90", "-45", "0", "45", "90", "135", "180"})
     comboBoxRad_->addItem(QString::fromLatin1(a));
+  connect(comboBoxRad_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { FollowAngle(text); });
   comboBoxRad_->setEditText(QString::fromLatin1(first.angle));
   comboBoxRad_->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
   comboBoxRad_->lineEdit()->installEventFilter(this);
@@ -193,6 +195,16 @@ void TFormFilterRyusen::ComboBoxRadSelect() {
 void TFormFilterRyusen::AngleEdited() {
   // A key that leaves the angle as drawn (an arrow, Home) redraws nothing.
   if (Rad() != drawnRad_) ComboBoxRadSelect();
+}
+
+void TFormFilterRyusen::FollowAngle(const QString& text) {
+  // The arrows and the wheel step from the list's current entry, which
+  // setting or typing the text leaves behind; kept on the shown angle, a
+  // step goes to its neighbour in the list.
+  const int entry = comboBoxRad_->findText(text);
+  if (entry < 0 || entry == comboBoxRad_->currentIndex()) return;
+  const QSignalBlocker quiet(comboBoxRad_);
+  comboBoxRad_->setCurrentIndex(entry);
 }
 
 void TFormFilterRyusen::CheckBoxHalftoneMouseUp() {

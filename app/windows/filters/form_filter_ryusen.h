@@ -59,6 +59,8 @@ class TFormFilterRyusen : public TFormEffectLine {
   void CheckBoxHalftoneMouseUp();
   // The angle box's text changed, typed or pasted: previews a new angle.
   void AngleEdited();
+  // The list's current entry becomes the one the text names, if any.
+  void FollowAngle(const QString& text);
 
   QComboBox* comboBoxRad_;
   QComboBox* comboBoxType_;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <functional>
 
 #include "app/registry/window_registry.h"
 #include "app/windows/filters/filter_entries.h"
@@ -307,6 +308,62 @@ TEST_F(EffectLinesTest, DirectionIsDraggedInTheBox) {
     return platform::kModalCancel;
   });
   FilterRyusenExecute();
+}
+
+// The arrows and the wheel on the angle box step through the list from the
+// angle it shows, however that angle got there (a preset, a drag, typing),
+// and the lines follow the new angle.
+TEST_F(EffectLinesTest, AngleListStepsFromTheShownAngle) {
+  FilterDocument d(300, 200, neet::layerType32);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QComboBox* rad = ryusen.ComboBoxRad();
+    QLineEdit* edit = rad->lineEdit();
+    auto wheel = [&](int delta) {
+      QWheelEvent event(QPointF(5, 5), rad->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(rad, &event);
+    };
+    auto typed = [&](const char* text) {
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    const struct {
+      std::function<void()> set;
+      std::function<void()> step;
+      const char* expected;
+    } cases[] = {
+        {[] {}, [&] { QTest::keyClick(edit, Qt::Key_Down); }, "135"},  // the opening preset's "90"
+        {[&] {
+           ryusen.ComboBoxType()->setCurrentIndex(1);
+           Q_EMIT ryusen.ComboBoxType()->activated(1);
+         },
+         [&] { wheel(-120); }, "45"},  // the "Line" preset's "0"
+        {[&] { filter_test::LeftDrag(ryusen.PaintBox(), {QPoint(100, 146), QPoint(5, 146)}); },
+         [&] { QTest::keyClick(edit, Qt::Key_Up); }, "135"},  // dragged to 180
+        {[&] { typed("-45"); }, [&] { wheel(120); }, "-90"},
+    };
+    for (const auto& c : cases) {
+      c.set();
+      const QString before = rad->currentText();
+      const std::vector<uint32_t> lines = Shown(d, true);
+      c.step();
+      EXPECT_EQ(rad->currentText().toStdString(), c.expected) << "from " << before.toStdString();
+      EXPECT_NE(Shown(d, true), lines) << "the preview follows the angle";
+    }
+    // Typing into the middle of the text an angle the list holds leaves the
+    // cursor where the user types.
+    typed("15");
+    edit->setCursorPosition(1);
+    QTest::keyClick(edit, Qt::Key_3);
+    EXPECT_EQ(rad->currentText().toStdString(), "135");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    return platform::kModalCancel;
+  });
+  FilterRyusenExecute();
+  ryusen.ComboBoxType()->setCurrentIndex(0);
+  ryusen.ComboBoxRad()->setEditText(QStringLiteral("90"));
 }
 
 // On a 1-bit layer with halftone checked the coverage goes through the
