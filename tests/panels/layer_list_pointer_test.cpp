@@ -176,6 +176,28 @@ TEST_F(LayerListTest, DropPositionsAndMoves) {
   EXPECT_FALSE(list.Pressed());
 }
 
+// The canvas composes from its caches: every move that restacks layers
+// must drop them, a folder with its members as much as a single layer.
+TEST_F(LayerListTest, DropRedrawsTheCanvas) {
+  struct Case {
+    const char* what;
+    int from, y;
+    const wchar_t* order;
+  } cases[] = {
+      {"a layer", 6, 5, L"Tone,Mask,Inner,Clip,Folder,Top,Base,"},
+      {"a folder", 1, 5, L"Base,Tone,Mask,Top,Inner,Clip,Folder,"},
+  };
+  for (const Case& c : cases) {
+    LayerListScene s;
+    s.Press(150, LayerListScene::Mid(c.from));
+    s.list.OnMouseMove(&s.d.view, 150, c.y);
+    *s.d.doc.Merged().DirtyRect() = NRECT();
+    EXPECT_EQ(s.Release(), 0x920) << c.what;
+    EXPECT_EQ(s.d.Order(), c.order) << c.what;
+    EXPECT_FALSE(s.d.doc.Merged().DirtyRect()->IsNull()) << c.what;
+  }
+}
+
 TEST_F(LayerListTest, DropsAtAClosedFolder) {
   d.At(kFolder)->SetOpenFolder(false);  // rows: Top, Folder, Mask, Tone, Base
   struct Case {
