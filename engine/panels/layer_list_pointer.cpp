@@ -91,6 +91,7 @@ int32_t CMangaViewLayer::OnMouseDown(platform::ImageDisplay* window, CMangaView*
                                      TButtonType button, CMangaViewLayerEvent* event) {
   pressX_ = x;
   pressY_ = y;
+  pressScroll_ = ScrollPos();
   pressed_ = true;
   CMangaViewLayerEvent ignored;
   if (!event) event = &ignored;
@@ -238,7 +239,10 @@ bool CMangaViewLayer::CanInsert(CMangaView* view, int target, int source, bool* 
   if (!blocked) blocked = &scratch;
   *blocked = true;
   if (target == source) return false;
-  if (std::abs(pointerY_ - pressY_) < H() / 2) return false;  // not yet half a row
+  // Not yet half a row. Measured over the rows: the window scrolls the list
+  // under a drag held past its edge, and the pointer may then come back to
+  // the height of the press over rows far from the pressed one.
+  if (std::abs(pointerY_ + ScrollPos() - (pressY_ + pressScroll_)) < H() / 2) return false;
   const CMangaEngine* doc = view ? view->engine : nullptr;
   if (source != -1) {
     if (target == source + 1) {  // it would stay where it is

@@ -238,6 +238,7 @@ class CMangaViewLayer {
   int pointerY_ = -1;
   int pressX_ = 0;
   int pressY_ = 0;
+  int pressScroll_ = 0;  // the bar's position at the press
   int dragSource_ = -1;
   bool doubleClickPending_ = false;
   int hovered_ = -1;

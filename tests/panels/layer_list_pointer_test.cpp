@@ -198,6 +198,24 @@ TEST_F(LayerListTest, DropRedrawsTheCanvas) {
   }
 }
 
+// While the pointer is past an edge the window scrolls the list under the
+// drag: coming back to the height of the press is then a long way over the
+// rows, and the drop lands where the marker shows.
+TEST_F(LayerListTest, DragOverAScrolledListCountsTheRowsScrolled) {
+  list.OnResize(&d.view, kWidth, 120);  // three rows shown
+  ASSERT_TRUE(bar.Enabled());
+  Press(150, 20);                        // "Top"
+  list.OnMouseMove(&d.view, 150, 130);  // below the list
+  bar.SetPosition(120);
+  ASSERT_EQ(bar.Position(), 120);
+  list.OnMouseMove(&d.view, 150, 25);  // list pixel 145: the lower part of "Inner"
+  EXPECT_EQ(list.InsertPos(&d.view, nullptr), kInner);
+  list.Draw(&d.view);
+  EXPECT_TRUE(Reddish(list.Image().PixelGet(100, 39))) << "the marker below Inner";
+  EXPECT_EQ(Release(), 0x920);
+  EXPECT_EQ(d.Order(), L"Base,Tone,Mask,Top,Inner,Clip,Folder,");
+}
+
 TEST_F(LayerListTest, DropsAtAClosedFolder) {
   d.At(kFolder)->SetOpenFolder(false);  // rows: Top, Folder, Mask, Tone, Base
   struct Case {
