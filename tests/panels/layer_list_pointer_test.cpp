@@ -275,6 +275,19 @@ TEST_F(LayerListTest, DropsBesideAClosedFolderAtEitherEnd) {
   EXPECT_EQ(s.d.At(3)->ParentID(), -1);
 }
 
+// Below a closed folder means below its hidden members: for the layer right
+// under that block the drop is where it lies already, and no marker may
+// promise a move that the release refuses.
+TEST_F(LayerListTest, NoMarkerWhereTheLayerLiesBelowAClosedFolder) {
+  FolderAtEnd(d, true);  // rows: F, B, A; B lies right under F's member
+  Press(150, Mid(1));
+  list.OnMouseMove(&d.view, 150, 35);  // lower third of F
+  list.Draw(&d.view);
+  for (int y = 38; y < 42; ++y) EXPECT_FALSE(Reddish(list.Image().PixelGet(100, y))) << y;
+  EXPECT_EQ(Release(), 0);
+  EXPECT_EQ(d.Order(), L"A,B,Member,F,");
+}
+
 TEST_F(LayerListTest, FolderIsNeverDroppedIntoItself) {
   Press(150, Mid(1));
   list.Draw(&d.view);
