@@ -142,6 +142,9 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
     document->Edit();
     table.inserts(to, from - n, n + 1);
     dragged->SetParentID(parent);
+    // The canvas composes from its caches: the new stacking shows only once
+    // they are dropped.
+    view->AddDirty();
     document->SetActive(document->ActiveIndex());
     return kUpdateLayerInsert;
   }

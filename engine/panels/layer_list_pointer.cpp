@@ -91,6 +91,7 @@ int32_t CMangaViewLayer::OnMouseDown(platform::ImageDisplay* window, CMangaView*
                                      TButtonType button, CMangaViewLayerEvent* event) {
   pressX_ = x;
   pressY_ = y;
+  pressScroll_ = ScrollPos();
   pressed_ = true;
   CMangaViewLayerEvent ignored;
   if (!event) event = &ignored;
@@ -238,7 +239,10 @@ bool CMangaViewLayer::CanInsert(CMangaView* view, int target, int source, bool* 
   if (!blocked) blocked = &scratch;
   *blocked = true;
   if (target == source) return false;
-  if (std::abs(pointerY_ - pressY_) < H() / 2) return false;  // not yet half a row
+  // Not yet half a row. Measured over the rows: the window scrolls the list
+  // under a drag held past its edge, and the pointer may then come back to
+  // the height of the press over rows far from the pressed one.
+  if (std::abs(pointerY_ + ScrollPos() - (pressY_ + pressScroll_)) < H() / 2) return false;
   const CMangaEngine* doc = view ? view->engine : nullptr;
   if (source != -1) {
     if (target == source + 1) {  // it would stay where it is
@@ -261,6 +265,21 @@ bool CMangaViewLayer::CanInsert(CMangaView* view, int target, int source, bool* 
   return true;
 }
 
+int CMangaViewLayer::DropTarget(const TEntries& list, int p, bool into, int* parent) {
+  *parent = -1;
+  const int t = list.Abs(p);
+  // t is the layer count for a drop at the top: there is no layer t.
+  const CMangaLayer* target = list.doc ? list.doc->LayerAt(t) : nullptr;
+  if (!IsFolder(target)) return t;
+  if (into) {
+    *parent = target->ID();
+    return t;
+  }
+  // Below a closed folder means below its hidden members too.
+  if (!target->OpenFolder()) return p == 0 ? 0 : list.Abs(p - 1) + 1;
+  return t;
+}
+
 int32_t CMangaViewLayer::OnMouseUp(platform::ImageDisplay*, CMangaView* view, CMangaUndo* undo, int, int,
                                    TButtonType) {
   int32_t result = kUpdateNothing;
@@ -270,16 +289,8 @@ int32_t CMangaViewLayer::OnMouseUp(platform::ImageDisplay*, CMangaView* view, CM
   // The move takes the active layer: the one the press made active, unless
   // something else was made active since.
   if (p != -1 && list.doc->ActiveIndex() == dragSource_) {
-    int t = list.Abs(p);
-    // t is the layer count for a drop at the top: there is no layer t.
-    const CMangaLayer* target = list.doc->LayerAt(t);
     int parent = -1;
-    if (into) {
-      if (IsFolder(target)) parent = target->ID();
-    } else if (IsFolder(target) && !target->OpenFolder()) {
-      // Below a closed folder means below its hidden members too.
-      t = p == 0 ? 0 : list.Abs(p - 1) + 1;
-    }
+    const int t = DropTarget(list, p, into, &parent);
     bool blocked = true;
     const bool allowed = CanInsert(view, t, dragSource_, &blocked);
     if ((into || allowed) && !blocked) result = EventLayerInsert(view, undo, t, dragSource_, parent);

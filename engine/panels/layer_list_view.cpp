@@ -348,15 +348,14 @@ void CMangaViewLayer::DrawDropMarker(CMangaView* view, const TEntries& list, int
   const int p = InsertPosIn(view, list, &into);
   if (p == -1) return;
   const int n = list.Count();
-  const CMangaEngine& doc = *list.doc;
-  const int t = list.Abs(p);
+  // The marker shows what the release would do: the same target.
+  int parent = -1;
+  const int t = DropTarget(list, p, into, &parent);
   bool blocked = true;
   const bool allowed = CanInsert(view, t, dragSource_, &blocked);
   if (!(into || allowed) || blocked) return;
   const int w = image_.Width(), h = std::max(H(), 1);
-  // t is the layer count for a drop at the top: no layer to look at.
-  const CMangaLayer* target = doc.LayerAt(t);
-  if (into && target && target->Type() == layerTypeFolder) {
+  if (parent != -1) {
     const int y0 = (n - 1 - p) * h - scroll;
     DrawPanelFrame(&image_, 0, y0, std::max(w - 1, 1), std::max(h - 1, 1), kRed, kIntoFolderFrame);
     DrawPanelFrame(&image_, 1, y0 + 1, std::max(w - 2, 2) - 1, std::max(h - 3, 1), kRed, kIntoFolderFrame);

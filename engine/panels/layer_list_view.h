@@ -208,6 +208,9 @@ class CMangaViewLayer {
   static TEntries Entries(CMangaView* view);
   int EntryAtPointer(const TEntries& list, int* rowOffset) const;
   int InsertPosIn(CMangaView* view, const TEntries& list, bool* into) const;
+  // The absolute index a drop at position p goes below (the layer count at
+  // the top); *parent is the folder's ID for a drop into it, else −1.
+  static int DropTarget(const TEntries& list, int p, bool into, int* parent);
 
   int ScrollPos() const;
   // Content edge of absolute index i; *depth and *clipOrMask as found.
@@ -238,6 +241,7 @@ class CMangaViewLayer {
   int pointerY_ = -1;
   int pressX_ = 0;
   int pressY_ = 0;
+  int pressScroll_ = 0;  // the bar's position at the press
   int dragSource_ = -1;
   bool doubleClickPending_ = false;
   int hovered_ = -1;

@@ -176,6 +176,46 @@ TEST_F(LayerListTest, DropPositionsAndMoves) {
   EXPECT_FALSE(list.Pressed());
 }
 
+// The canvas composes from its caches: every move that restacks layers
+// must drop them, a folder with its members as much as a single layer.
+TEST_F(LayerListTest, DropRedrawsTheCanvas) {
+  struct Case {
+    const char* what;
+    int from, y;
+    const wchar_t* order;
+  } cases[] = {
+      {"a layer", 6, 5, L"Tone,Mask,Inner,Clip,Folder,Top,Base,"},
+      {"a folder", 1, 5, L"Base,Tone,Mask,Top,Inner,Clip,Folder,"},
+  };
+  for (const Case& c : cases) {
+    LayerListScene s;
+    s.Press(150, LayerListScene::Mid(c.from));
+    s.list.OnMouseMove(&s.d.view, 150, c.y);
+    *s.d.doc.Merged().DirtyRect() = NRECT();
+    EXPECT_EQ(s.Release(), 0x920) << c.what;
+    EXPECT_EQ(s.d.Order(), c.order) << c.what;
+    EXPECT_FALSE(s.d.doc.Merged().DirtyRect()->IsNull()) << c.what;
+  }
+}
+
+// While the pointer is past an edge the window scrolls the list under the
+// drag: coming back to the height of the press is then a long way over the
+// rows, and the drop lands where the marker shows.
+TEST_F(LayerListTest, DragOverAScrolledListCountsTheRowsScrolled) {
+  list.OnResize(&d.view, kWidth, 120);  // three rows shown
+  ASSERT_TRUE(bar.Enabled());
+  Press(150, 20);                        // "Top"
+  list.OnMouseMove(&d.view, 150, 130);  // below the list
+  bar.SetPosition(120);
+  ASSERT_EQ(bar.Position(), 120);
+  list.OnMouseMove(&d.view, 150, 25);  // list pixel 145: the lower part of "Inner"
+  EXPECT_EQ(list.InsertPos(&d.view, nullptr), kInner);
+  list.Draw(&d.view);
+  EXPECT_TRUE(Reddish(list.Image().PixelGet(100, 39))) << "the marker below Inner";
+  EXPECT_EQ(Release(), 0x920);
+  EXPECT_EQ(d.Order(), L"Base,Tone,Mask,Top,Inner,Clip,Folder,");
+}
+
 TEST_F(LayerListTest, DropsAtAClosedFolder) {
   d.At(kFolder)->SetOpenFolder(false);  // rows: Top, Folder, Mask, Tone, Base
   struct Case {
@@ -233,6 +273,19 @@ TEST_F(LayerListTest, DropsBesideAClosedFolderAtEitherEnd) {
   EXPECT_EQ(s.Release(), 0x920);
   EXPECT_EQ(s.d.Order(), L"B,Member,F,A,");
   EXPECT_EQ(s.d.At(3)->ParentID(), -1);
+}
+
+// Below a closed folder means below its hidden members: for the layer right
+// under that block the drop is where it lies already, and no marker may
+// promise a move that the release refuses.
+TEST_F(LayerListTest, NoMarkerWhereTheLayerLiesBelowAClosedFolder) {
+  FolderAtEnd(d, true);  // rows: F, B, A; B lies right under F's member
+  Press(150, Mid(1));
+  list.OnMouseMove(&d.view, 150, 35);  // lower third of F
+  list.Draw(&d.view);
+  for (int y = 38; y < 42; ++y) EXPECT_FALSE(Reddish(list.Image().PixelGet(100, y))) << y;
+  EXPECT_EQ(Release(), 0);
+  EXPECT_EQ(d.Order(), L"A,B,Member,F,");
 }
 
 TEST_F(LayerListTest, FolderIsNeverDroppedIntoItself) {

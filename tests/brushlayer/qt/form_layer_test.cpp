@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -457,6 +458,30 @@ TEST_F(FormLayerTest, ListPlaceComesBackOnlyWhereTheListScrolls) {
   EXPECT_EQ(bar->Position(), 0);
   Click(kNameX, Mid(0));
   EXPECT_EQ(doc.d.doc.ActiveIndex(), kVector) << "the top row is where it is drawn";
+}
+
+// A row held below the list scrolls it; brought back to about the height it
+// was picked up at, it is over other rows and drops there.
+TEST_F(FormLayerTest, RowDraggedWhileTheListScrollsDropsWhereItIsBrought) {
+  Create();
+  form.resize(300, 300);
+  QApplication::processEvents();
+  platform::ScrollBar* bar = form.ListHost()->VScrollBar();
+  ASSERT_TRUE(bar->Enabled());
+  QWidget* area = form.ListHost()->Display();
+  Mouse(QEvent::MouseMove, kNameX, Mid(0));
+  Mouse(QEvent::MouseButtonPress, kNameX, Mid(0));
+  ASSERT_EQ(form.ListView().DragSource(), kVector);
+  const QPoint below(kNameX, area->height() + 10);
+  Mouse(QEvent::MouseMove, below.x(), below.y());
+  QCursor::setPos(area->mapToGlobal(below));
+  for (int tick = 0; tick < 4; ++tick) form.AutoScroll();
+  ASSERT_EQ(bar->Position(), 80);
+  Mouse(QEvent::MouseMove, kNameX, Mid(0) + 5);  // the lower part of row 2, "Top"
+  Mouse(QEvent::MouseButtonRelease, kNameX, Mid(0) + 5);
+  EXPECT_EQ(doc.LastStep(), "Layer (Insert)");
+  EXPECT_EQ(doc.At(6)->Name(), L"Vector");
+  EXPECT_EQ(doc.At(7)->Name(), L"Top");
 }
 
 // Lock and alpha protection are saved with the document: switching them
