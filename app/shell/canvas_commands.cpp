@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/brushlayer/form_layer.h"
@@ -60,6 +61,37 @@ bool ConfirmEnlarge(DocumentWindow* child, int width, int height) {
   return ConfirmCanvasEnlarge(dynamic_cast<QWidget*>(child), width, height);
 }
 
+// A change of the whole canvas to width × height, recorded as one step only
+// once every layer took it: one that ran out of memory part way is put back
+// from the copy taken before, records nothing and says so. change runs its
+// long work in a progress scope of its own, so that what it held is let go
+// before the document is put back.
+void ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int height,
+                       const std::function<bool()>& change) {
+  neet::CMangaEngine& engine = *child->Engine();
+  bool changed = false;
+  {
+    neet::CEventLockScope lock;
+    if (!lock.Held()) return;
+    std::unique_ptr<neet::CMangaEnginePacked> before;
+    {
+      neet::CWaitCursorScope wait;
+      before = neet::PackEngine(engine);
+    }
+    changed = before && change();
+    if (before && !changed) before->Deflate(engine);
+    if (changed) {
+      neet::TUndoData* step = child->Undo()->BeforePushed();
+      step->type = neet::undoCore;
+      step->name = name;
+      step->engine = std::move(before);
+      child->Undo()->AfterPushed();
+    }
+  }
+  AfterEditXXX(child, true);
+  if (!changed) neet::ShowNoMemory(width, height);
+}
+
 }  // namespace
 
 void AfterEditXXX(DocumentWindow* child, bool recentre) {
@@ -86,37 +118,16 @@ void EditResample() {
   if (neet::EventLocked()) return;
   if (proceed && (w != w0 || h != h0)) {
     const int dpi0 = engine.Dpi();
-    // The step is recorded only once every layer took the new size: a
-    // resample that ran out of memory part way is put back from it.
-    std::unique_ptr<neet::CMangaEnginePacked> before;
-    {
-      neet::CWaitCursorScope wait;
-      before = neet::PackEngine(engine);
-    }
-    bool resampled = false;
-    if (before) {
-      neet::CEventLockScope lock;
+    ChangeWholeCanvas(child, "Resolution", w, h, [&] {
       engine.SetDpi(dpi);
-      {
-        neet::LongOperationScope progress(false);
-        resampled = engine.Resample(w, h, neet::MangaCallback());
-        // Texts are sized in points and tones in lines per inch: left as
-        // they were drawn for the old resolution, they would change size at
-        // their next edit.
-        if (resampled && engine.Dpi() != dpi0) engine.AfterDpiChanged();
-      }
-      // Put back once the resample has let go of what it held.
-      if (!resampled) before->Deflate(engine);
-    }
-    if (resampled) {
-      neet::TUndoData* step = child->Undo()->BeforePushed();
-      step->type = neet::undoCore;
-      step->name = "Resolution";
-      step->engine = std::move(before);
-      child->Undo()->AfterPushed();
-    }
-    AfterEditXXX(child, true);
-    if (!resampled) neet::ShowNoMemory(w, h);
+      neet::LongOperationScope progress(false);
+      const bool resampled = engine.Resample(w, h, neet::MangaCallback());
+      // Texts are sized in points and tones in lines per inch: left as they
+      // were drawn for the old resolution, they would change size at their
+      // next edit.
+      if (resampled && engine.Dpi() != dpi0) engine.AfterDpiChanged();
+      return resampled;
+    });
   } else if (dpi != engine.Dpi()) {
     {
       neet::CWaitCursorScope wait;
@@ -150,17 +161,11 @@ void EditResize() {
   const int h = dialog_values::CanvasSide(dialog.HeightPixels());
   if (dialog_values::AreaGrows(w, h, w0, h0) && !ConfirmEnlarge(child, w, h)) return;
   if (w == w0 && h == h0) return;
-  neet::CEventLockScope lock;
-  if (!lock.Held()) return;
-  {
-    neet::CWaitCursorScope wait;
-    child->Undo()->PushUndoCore(engine, "Resize");
-  }
-  {
+  const int anchor = dialog.Anchor();
+  ChangeWholeCanvas(child, "Resize", w, h, [&] {
     neet::LongOperationScope progress(false);
-    engine.Resize(w, h, dialog.Anchor(), neet::MangaCallback());
-  }
-  AfterEditXXX(child, true);
+    return engine.Resize(w, h, anchor, neet::MangaCallback());
+  });
 }
 
 void EditTrim() {

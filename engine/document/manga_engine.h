@@ -441,10 +441,12 @@ class CMangaEngine : public CMangaCore {
     return TrimOffset(Width(), Height(), w, h, anchor, x, y);
   }
   // Trim to w × h at the anchor; false, with nothing changed, for an anchor
-  // outside 0..8.
+  // outside 0..8, and as Trim when memory ran out.
   bool Resize(int w, int h, int anchor, ProgressCallback callback);
   // The rectangle (which may reach outside; its size clamped like
-  // OnResize) becomes the canvas. False for a null rectangle.
+  // OnResize) becomes the canvas. False for a null rectangle, or when a
+  // layer or selection found no memory for its cropped image (it keeps its
+  // old one, so the document is then to be put back whole).
   bool Trim(const NRECT* rect, ProgressCallback callback);
   // 0 quarter turn clockwise, 1 counter-clockwise, 2 mirror, 3 upside
   // down, 4 half turn, of every layer (keeping its place on the turned

@@ -204,16 +204,17 @@ bool CMangaEngine::Trim(const NRECT* rect, ProgressCallback callback) {
   OnResize(canvas.w, canvas.h);
   const int steps = LayerNum() + SelectNum();
   int step = 0;
+  bool trimmed = true;
   for (int i = 0; i < LayerNum(); ++i) {
-    m_layers[i]->Trim(canvas);
+    trimmed = m_layers[i]->Trim(canvas) && trimmed;
     CallbackStep(callback, ++step, steps);
   }
   for (int i = 0; i < SelectNum(); ++i) {
-    m_selects[i]->Trim(canvas);
+    trimmed = m_selects[i]->Trim(canvas) && trimmed;
     CallbackStep(callback, ++step, steps);
   }
   SetActive(ActiveIndex());
-  return true;
+  return trimmed;
 }
 
 bool CMangaEngine::Rotate(int code, ProgressCallback callback) {

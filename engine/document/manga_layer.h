@@ -379,8 +379,9 @@ class CMangaLayer {
   bool Resample(double fx, double fy, bool canvasResized, ProgressCallback callback);
   // Resamples every (or every selected) vector object, then OnUpdate.
   void ResampleVector(double fx, double fy, bool selectedOnly, bool keepPosition);
-  // Crops to a rectangle in document coordinates; offsets become 0.
-  void Trim(const NRECT& rect);
+  // Crops to a rectangle in document coordinates; offsets become 0. False,
+  // nothing changed, when memory ran out for the cropped image.
+  bool Trim(const NRECT& rect);
   // Free rotation of a raster layer about its image centre, anti-aliased
   // when asked except at exact quarter and half turns. False, nothing
   // changed, when the turned image would pass the side limit (RotateFits)
@@ -484,7 +485,7 @@ class CMangaLayer {
   bool ResampleImage(Tile& image, double fx, double fy, bool canvasResized, ProgressCallback callback,
                      int& newWidth, int& newHeight);
   template <class Tile>
-  void TrimImage(Tile& image, const NRECT& rect);
+  bool TrimImage(Tile& image, const NRECT& rect);
   template <class Tile>
   bool RotateImage(Tile& image, double angle, bool antialias, double width, double height,
                    ProgressCallback callback);

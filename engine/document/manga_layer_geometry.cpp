@@ -246,32 +246,38 @@ bool CMangaLayer::Resample(double fx, double fy, bool canvasResized, ProgressCal
 }
 
 template <class Tile>
-void CMangaLayer::TrimImage(Tile& image, const NRECT& rect) {
+bool CMangaLayer::TrimImage(Tile& image, const NRECT& rect) {
   Tile trimmed;
-  if (!trimmed.Resize(std::max(rect.w, 0), std::max(rect.h, 0))) return;
+  if (!trimmed.Resize(std::max(rect.w, 0), std::max(rect.h, 0))) return false;
   const auto copy = CopyRequest<typename Tile::PixelType>();
+  bool lost = false;
   trimmed.Blt(&copy, AddClamped(m_offsetX, -int64_t(rect.x)), AddClamped(m_offsetY, -int64_t(rect.y)), image, 0, 0,
-              image.Width(), image.Height());
+              image.Width(), image.Height(), &lost);
+  if (lost) return false;
   trimmed.Optimize();
   image = std::move(trimmed);
   m_offsetX = 0;
   m_offsetY = 0;
+  return true;
 }
 
-void CMangaLayer::Trim(const NRECT& rect) {
+bool CMangaLayer::Trim(const NRECT& rect) {
+  bool trimmed = true;
   switch (m_type) {
-    case layerType1: TrimImage(m_image1, rect); break;
-    case layerType8: TrimImage(m_image8, rect); break;
-    case layerType32: TrimImage(m_image32, rect); break;
+    case layerType1: trimmed = TrimImage(m_image1, rect); break;
+    case layerType8: trimmed = TrimImage(m_image8, rect); break;
+    case layerType32: trimmed = TrimImage(m_image32, rect); break;
     case layerTypeText:
       m_textOffsetX = AddClamped(m_textOffsetX, -int64_t(rect.x));
       m_textOffsetY = AddClamped(m_textOffsetY, -int64_t(rect.y));
       break;
     default: break;
   }
+  if (!trimmed) return false;
   TrimObjects(rect);
   m_materials->Trim(-rect.x, -rect.y, rect.w, rect.h);
   AfterResize(rect.w, rect.h);
+  return true;
 }
 
 // ---- Rotation ----

@@ -44,17 +44,20 @@ void CMangaSelect::Resample(int width, int height, ProgressCallback callback) {
   AfterMaskResize();
 }
 
-void CMangaSelect::Trim(const NRECT& rect) {
+bool CMangaSelect::Trim(const NRECT& rect) {
   CImageTile8 trimmed;
-  if (!trimmed.Resize(rect.w, rect.h)) return;
+  if (!trimmed.Resize(rect.w, rect.h)) return false;
   if (HasTiles(m_mask)) {
     CBltInfo<TBpp8> info;
     info.type = bltOr;
     info.alpha = 255;
-    trimmed.Blt(&info, -rect.x, -rect.y, m_mask, 0, 0, m_mask.Width(), m_mask.Height());
+    bool lost = false;
+    trimmed.Blt(&info, -rect.x, -rect.y, m_mask, 0, 0, m_mask.Width(), m_mask.Height(), &lost);
+    if (lost) return false;
   }
   m_mask = std::move(trimmed);
   AfterMaskResize();
+  return true;
 }
 
 void CMangaSelect::AfterMaskResize() {

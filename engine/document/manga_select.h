@@ -53,8 +53,9 @@ class CMangaSelect {
   // outline.
   void Resample(int width, int height, ProgressCallback callback);
   // Crops the mask to the canvas rectangle and rebuilds levels, thumbnail
-  // and outline.
-  void Trim(const NRECT& rect);
+  // and outline. False, nothing changed, when memory ran out for the
+  // cropped mask.
+  bool Trim(const NRECT& rect);
   // Empties mask, levels and outline; shape state 0. The thumbnail is left
   // for OnUpdateClear.
   void Clear();

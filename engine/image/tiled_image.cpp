@@ -264,14 +264,14 @@ bool CImageTile<I, T, P, M>::DrawXLineAA(double x1, double x2, int y, P colour, 
 
 template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::Blt(const CBltInfo<P>* info, int dx, int dy, CImageTile& source, int sx, int sy, int w,
-                                 int h) {
+                                 int h, bool* lost) {
   if (!info) return false;
   TClipSize sourceSize{source.m_width, source.m_height};
   TClipSize size{m_width, m_height};
   TClipBltInfo c{sx, sy, w, h, dx, dy};
   if (!ClipBltInfo(&sourceSize, &size, &c)) return false;
   if (c.h <= 0) return true;
-  return tile_detail::BltTileRows(info, *this, c.dx, c.dy, source, c.sx, c.sy, c.w, c.h);
+  return tile_detail::BltTileRows(info, *this, c.dx, c.dy, source, c.sx, c.sy, c.w, c.h, lost);
 }
 
 template <class I, int T, class P, class M>

@@ -305,8 +305,11 @@ class CImageTile {
   // leaves the destination unchanged over zero. The source may be this image
   // (also overlapping): its rows then go through a temporary row, in an order
   // that reads every source row before it is overwritten. False when
-  // clipping leaves nothing or a line cache cannot be had.
-  bool Blt(const CBltInfo<TPixel>* info, int dx, int dy, CImageTile& source, int sx, int sy, int w, int h);
+  // clipping leaves nothing or a line cache cannot be had. *lost, when
+  // given, becomes true where memory ran out: a line cache, or a tile that
+  // had to be created for content (that content is not stored).
+  bool Blt(const CBltInfo<TPixel>* info, int dx, int dy, CImageTile& source, int sx, int sy, int w, int h,
+           bool* lost = nullptr);
 
   // ---- Whole-image copies --------------------------------------------------
 
@@ -479,10 +482,11 @@ auto* TileRow(Image* tile, int y) noexcept {
 // onto the one destination tile row it covers. A missing source tile reads
 // as zeros (passed over when the blend leaves the destination unchanged over
 // zero); a missing destination tile is created only when the blend gives it
-// a non-zero byte, as CachePop does.
+// a non-zero byte, as CachePop does, and *lost (when given) reports one that
+// could not be.
 template <class Dst, class Src>
 void BltAlignedTiles(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src, int sx,
-                     int sy, int w, int h) {
+                     int sy, int w, int h, bool* lost) {
   constexpr int kSize = Dst::kTileSize;
   static_assert(Src::kTileSize == kSize);
   constexpr int kShift = std::countr_zero(unsigned(kSize));
@@ -511,9 +515,12 @@ void BltAlignedTiles(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, in
         } else {
           std::memset(scratch, 0, sizeof scratch);
           neet::Blt(info, srcRow, from & kMask, reinterpret_cast<DstPixel*>(scratch), x & kMask, n);
-          if (AnyNonZero(scratch, sizeof scratch))
+          if (AnyNonZero(scratch, sizeof scratch)) {
             if (auto* created = dst.TileAllocNC(column, y >> kShift))
               std::memcpy(TileRow<Dst>(created, y & kMask), scratch, sizeof scratch);
+            else if (lost)
+              *lost = true;
+          }
         }
       }
       x += n;
@@ -524,26 +531,31 @@ void BltAlignedTiles(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, in
 
 // The rows of a clipped blit between two tiled images through a line cache
 // for each, or tile by tile when the grids line up. The source may be the
-// destination itself. False when a line cache cannot be had.
+// destination itself. False when a line cache cannot be had. *lost, when
+// given, reports memory that ran out (a line cache or a destination tile).
 template <class Dst, class Src>
 bool BltTileRows(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src, int sx,
-                 int sy, int w, int h) {
+                 int sy, int w, int h, bool* lost = nullptr) {
   using SrcPixel = typename Src::PixelType;
   const bool same = static_cast<const void*>(&dst) == static_cast<const void*>(&src);
   if (!same && ((dx - sx) & (Dst::kTileSize - 1)) == 0 && ((dy - sy) & (Dst::kTileSize - 1)) == 0) {
-    BltAlignedTiles(info, dst, dx, dy, src, sx, sy, w, h);
+    BltAlignedTiles(info, dst, dx, dy, src, sx, sy, w, h, lost);
     return true;
   }
   // With one image both caches are one buffer: the source row goes into a
   // separate temporary row instead.
+  const auto noMemory = [lost] {
+    if (lost) *lost = true;
+    return false;
+  };
   RowCopy temp;
-  if (!temp.Prepare(same, src.LineCacheBytes())) return false;
+  if (!temp.Prepare(same, src.LineCacheBytes())) return noMemory();
   typename Dst::LineCache dstLine(dst);
   std::optional<typename Src::LineCache> srcLine;
   if (!same) srcLine.emplace(src);
   typename Dst::PixelType* dstCache = dstLine.Row();
   SrcPixel* srcRow = same ? temp.Buffer<SrcPixel>() : srcLine->Row();
-  if (!dstCache || !srcRow) return false;
+  if (!dstCache || !srcRow) return noMemory();
   const bool skippable = SkipableOp(info->type);
   const bool bottomUp = same && dy > sy;
   for (int i = 0; i < h; ++i) {
@@ -553,7 +565,7 @@ bool BltTileRows(const CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx
     if (!src.CachePush(srcRow, sx, s, w)) continue;
     if (!dst.CachePush(dstCache, dx, dy + k, w)) continue;
     neet::Blt(info, srcRow, sx, dstCache, dx, w);
-    dst.CachePop(dstCache, dx, dy + k, w);
+    dst.CachePop(dstCache, dx, dy + k, w, lost);
   }
   return true;
 }

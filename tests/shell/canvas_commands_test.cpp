@@ -184,6 +184,36 @@ TEST_F(CanvasCommandsTest, ResampleOutOfMemoryIsReportedAndChangesNothing) {
   EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
 }
 
+// A canvas size change that runs out of memory part way says so and leaves
+// the document as it was, with no step recorded: the layer copied row by row
+// (an anchor off the tile grid) and tile by tile (on it).
+TEST_F(CanvasCommandsTest, ResizeOutOfMemoryIsReportedAndChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  const struct {
+    const char* width;
+    const char* height;
+    int anchor;
+  } cases[] = {{"100", "50", 8}, {"300", "150", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anchor);
+    TMDIChild* child = NewDocument();
+    neet::CMangaEngine& engine = *child->Engine();
+    const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+    services.messages.clear();
+    AnswerSize(QString::fromLatin1(c.width), QString::fromLatin1(c.height), c.anchor);
+    {
+      MemoryRunsOutWhileInProgress progress;
+      EditResize();
+    }
+    EXPECT_EQ(engine.Width(), 200);
+    EXPECT_EQ(engine.Height(), 150);
+    EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back().substr(0, ChildStr(0).size()), ChildStr(0));
+  }
+}
+
 TEST_F(CanvasCommandsTest, ResampleToTheSameSizeAndDpiRecordsNothingButMarksEdited) {
   TMDIChild* child = NewDocument();
   AnswerReso(QStringLiteral("200"), QStringLiteral("150"), QStringLiteral("600"));
