@@ -262,7 +262,9 @@ void TFormBrushControl::FormMouseMove(int x, int y) {
   if (x >= 0 && y >= 0 && x < kPreviewSide && y < kPreviewSide) {
     // The reset message stays a moment, or it would be gone at once.
     if (Now() - resetTime_ > kResetHold) {
-      const neet::CBrushInfo* current = FormBrush ? FormBrush->CurrentBrush() : nullptr;
+      // The press resets the brush this panel shows, which is the eraser's
+      // or the stamp's own brush while those tools are chosen.
+      const neet::CBrushInfo* current = panel_.Brush();
       SetStatus(Str(current && current->curR != current->R ? kStrClickToReset : kStrClickForList));
     }
   } else {
@@ -282,15 +284,17 @@ void TFormBrushControl::FormMouseUp(int x, int y, neet::TButtonType button) {
   // The picker's cell is read before hiding it forgets it.
   // A release that never came picks nothing: the user did not choose.
   const int cell = panelHost_->EndingLostRelease() ? -1 : picker_->Hover();
-  neet::CBrushInfo* current = FormBrush ? FormBrush->CurrentBrush() : nullptr;
+  // The picked size goes to the brush whose size the panel shows and the
+  // tool draws with: with the eraser or stamp chosen, not the list's brush.
+  neet::CBrushInfo* current = panel_.Brush();
   if (sizeList_ && cell >= 0 && size_t(cell) < sizeList_->size() && current) {
     current->curR = (*sizeList_)[size_t(cell)];
     current->ForceR();
-    panel_.sizeSlider.SetValue(panel_.Brush() ? panel_.Brush()->curR : current->curR);
+    panel_.sizeSlider.SetValue(current->curR);
     // The brush window's preview stroke is drawn again with the picked size,
     // as after a slider drag.
     neet::CWaitCursorScope wait;
-    FormBrush->FormResize();
+    if (FormBrush) FormBrush->FormResize();
     UpdateCaption(0);
     UpdateView();
   }

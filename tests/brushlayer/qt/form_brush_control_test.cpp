@@ -290,6 +290,31 @@ TEST_F(BrushSizeWindows, APickedSizeShowsInTheBrushPreviewAtOnce) {
   EXPECT_EQ(shown, picture()) << "the preview is drawn with the picked size";
 }
 
+// With the eraser chosen the panel shows the eraser's own brush: the hint
+// over the preview, the reset and the picked size are all about that brush,
+// and the list's brush keeps its size.
+TEST_F(BrushSizeWindows, ThePickerSizesTheBrushThePanelShows) {
+  Create();
+  uint32_t now = 10000;
+  control.Tick = [&now] { return now; };
+  Current().R = Current().curR = 8;
+  neet::MangaTool().SetBrushEraser();
+  control.BrushChanged();
+  neet::CBrushInfo& eraser = shell.control.eraserBrush;
+  eraser.R = 10;
+  eraser.curR = 30;
+  Mouse(QEvent::MouseMove, QPoint(20, 20));
+  EXPECT_EQ(control.StatusText(), "Click to reset size");
+
+  Mouse(QEvent::MouseButtonPress, QPoint(20, 20));
+  EXPECT_EQ(eraser.curR, 10) << "the preview resets the eraser";
+  control.SizePicker()->SetHover(15);  // 50
+  Mouse(QEvent::MouseButtonRelease, QPoint(20, 20));
+  EXPECT_EQ(eraser.curR, 50);
+  EXPECT_EQ(control.Panel().sizeSlider.GetValue(), 50);
+  EXPECT_EQ(Current().curR, 8) << "the list's brush is left alone";
+}
+
 // The picker shows ten rows; the pointer below them is over no candidate,
 // even where the candidates go on past the fiftieth.
 TEST_F(BrushSizeWindows, OnlyTheCandidatesShownCanBePicked) {
