@@ -66,8 +66,9 @@ class CMangaEventMouse {
 
   bool movingLayer = false;       // the move tool drags the layer (or its objects)
   bool rotating = false;          // the move tool's rotate mode turns the selected objects
-  // The layer (its id) the running move or rotate drag started on: a key
-  // may make another layer active under the drag.
+  // The layer (its id) the running move or rotate drag, or the path or
+  // text tool's object drag, started on: a key may make another layer
+  // active under the drag.
   int moveLayerId = -1;
   bool movingPart = false;        // the selected pixels float and follow the drag
   bool doubleClickPending = false;  // set by a double click, eaten by the next press
