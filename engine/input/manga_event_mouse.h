@@ -47,6 +47,9 @@ class CMangaEventMouse {
   // that record must stay, or the gesture is lost until it is pressed again).
   void ClearStates(bool keysToo);
 
+  // A press or release of a button other than the one holding the running
+  // drag: the drag belongs to its own button and ends only with it.
+  bool OtherButton(TButtonType b) const { return pressed && b != button; }
   // The move tool drags a layer or the anchors' objects.
   bool ObjectMoving() const;
   // No layer, part, rotation or selection drag runs, so a hand gesture may.
