@@ -126,7 +126,9 @@ bool TMDIChild::InputRefused() const {
 }
 
 void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
-  if (InputRefused()) return;
+  // Another button under a drag: the drag's button stays the one its moves
+  // and its release report.
+  if (InputRefused() || event_.MouseEvent().OtherButton(button)) return;
   // A key let go while the document was busy, or while another window had
   // the keyboard, would keep the hand or the straight line on for this click;
   // a modifier held since before the program had the focus would be missed.
@@ -165,8 +167,8 @@ void TMDIChild::FormMouseMove(int x, int y) {
   ScrollDebugLog(neet::IsKeydown(platform::VK_SPACE));
 }
 
-void TMDIChild::FormMouseUp(neet::TButtonType /*button*/, int x, int y) {
-  if (InputRefused()) return;
+void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
+  if (InputRefused() || event_.MouseEvent().OtherButton(released)) return;
   if (PanelTransform->isVisible() && view_.floating) BitBtnOk->setEnabled(view_.floating->TransformEnabled());
   const bool stroke = event_.BrushEvent().running;
   const int32_t button = pressButton_;

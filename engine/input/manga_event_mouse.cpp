@@ -295,6 +295,10 @@ void CMangaEventMouse::PressSelectionMove() {
 }
 
 int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
+  // A second button pressed under a drag would take over its press point
+  // and button (a left fill finished in the background colour from where
+  // the right button went down).
+  if (OtherButton(b)) return 0;
   pressEntered = true;
   if (m_hub->view && m_hub->tool && m_hub->control) DropStalePoints(window);
   pointsPendingAtPress = !m_hub->pressPoints.empty();
@@ -494,6 +498,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
 }
 
 int CMangaEventMouse::OnMouseUp(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
+  if (OtherButton(b)) return 0;
   pressEntered = false;
   if (!m_hub->view || !m_hub->tool || !m_hub->control) {
     pressed = false;

@@ -47,6 +47,9 @@ class CMangaEventMouse {
   // that record must stay, or the gesture is lost until it is pressed again).
   void ClearStates(bool keysToo);
 
+  // A press or release of a button other than the one holding the running
+  // drag: the drag belongs to its own button and ends only with it.
+  bool OtherButton(TButtonType b) const { return pressed && b != button; }
   // The move tool drags a layer or the anchors' objects.
   bool ObjectMoving() const;
   // No layer, part, rotation or selection drag runs, so a hand gesture may.
@@ -66,8 +69,9 @@ class CMangaEventMouse {
 
   bool movingLayer = false;       // the move tool drags the layer (or its objects)
   bool rotating = false;          // the move tool's rotate mode turns the selected objects
-  // The layer (its id) the running move or rotate drag started on: a key
-  // may make another layer active under the drag.
+  // The layer (its id) the running move or rotate drag, or the path or
+  // text tool's object drag, started on: a key may make another layer
+  // active under the drag.
   int moveLayerId = -1;
   bool movingPart = false;        // the selected pixels float and follow the drag
   bool doubleClickPending = false;  // set by a double click, eaten by the next press

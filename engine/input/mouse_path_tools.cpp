@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/base/system_services.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_vector.h"
-#include "engine/edit/edit_scopes.h"
-#include "engine/edit/layer_move.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/input/anchor_info.h"
+#include "engine/input/current_layer_scope.h"
 #include "engine/input/manga_event.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/select_only.h"
@@ -147,6 +147,7 @@ int CMangaEventMouse::PressVector(ImageDisplay* window, bool* done) {
     doc->SetActive(textLayer);
     r |= kUpdateTextLayer;
   }
+  if (a.movingObject && doc && doc->ActiveLayer()) moveLayerId = doc->ActiveLayer()->ID();
   if (!tool.IsPath() || !doc) return r;
   const CMangaKeyState& keys = m_hub->KeyState();
   const bool turned = view.info->UseRM();
@@ -255,6 +256,7 @@ int CMangaEventMouse::PressTextObject(ImageDisplay*, bool* done) {
   if (!layer || index < 0 || index >= layer->Vectors().count()) return 0;
   SelectOnly(layer->Vectors(), index);
   m_hub->anchorInfo.movingObject = true;
+  moveLayerId = layer->ID();
   return kUpdateTextObject;
 }
 
@@ -274,8 +276,11 @@ int CMangaEventMouse::MoveVector(ImageDisplay* window, double, double) {
   const bool turned = view.info->UseRM();
   const bool editable = m_hub->Editable();
   if (a.movingObject) {
-    CMangaLayer* layer = view.engine ? view.engine->ActiveLayer() : nullptr;
-    if (editable && pressed && !turned && layer) {
+    // The objects stay on their own layer when a key makes another one
+    // active under the drag.
+    CMangaLayer* layer = MoveDragLayer();
+    CurrentLayerScope scope(view.engine, layer);
+    if (layer && pressed && !turned && m_hub->Editable()) {
       double ix, iy;
       ClientDeltaToImage(*view.info, lastX - prevMoveX, lastY - prevMoveY, ix, iy);
       layer->AddMoving(ix, iy);
@@ -388,10 +393,10 @@ int CMangaEventMouse::ReleaseVector(ImageDisplay* window) {
     r |= kUpdateVectorEdit;
     OnAnchor(m_hub, static_cast<int>(lastX), static_cast<int>(lastY), &a);
   } else if (a.movingObject) {
-    {
-      CWaitCursorScope wait;
-      r |= EventLayerMove(m_hub, true);
-    }
+    // The objects' drag is a layer move: it ends as the move tool's does,
+    // on the layer it started on.
+    movingLayer = true;
+    r |= ReleaseMove(window);
     OnAnchor(m_hub, static_cast<int>(lastX), static_cast<int>(lastY), &a);
   }
   return r;

@@ -486,6 +486,54 @@ TEST_F(MidDragTest, ARotateDragEndsOnItsOwnObjectsWhateverAKeyChangedUnderIt) {
   }
 }
 
+// The path tool's drag of selected objects ends on their own layer when a
+// key chose or added another one under it: the objects go the whole way,
+// and the chosen layer neither moves nor keeps an offset for its next drag.
+TEST_F(MidDragTest, APathDragMovesItsOwnObjectsWhenAnotherLayerBecomesActiveUnderIt) {
+  struct Case {
+    const char* what;
+    std::function<void(MidDragTest&)> change;
+    int steps;  // the drag's and the change's own
+  } cases[] = {
+      {"nothing changed", [](MidDragTest&) {}, 1},
+      {"32-bit layer chosen", [](MidDragTest& t) { t.doc->SetActive(t.layer32); }, 1},
+      {"layer added by its key", [](MidDragTest& t) { EventLayerAdd(&t.hub, layerAddVector); }, 2},
+  };
+  const CVector2<double> press = Client(100, 80);
+  const double dx = Image(press.x + 30, press.y).x - Image(press.x, press.y).x;
+  ASSERT_GT(dx, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaVector* object = Triangle();
+    ASSERT_NE(object, nullptr);
+    CMangaLayer& own = *doc->ActiveLayer();
+    own.Vectors().clear_selection();
+    own.Vectors().set_selected(own.Vectors().count() - 1, true);
+    const std::vector<CVector2<double>> before = object->points;
+    MangaTool().SetPath();
+    MangaTool().pathTool = 0;
+    const int steps = undo.EditCount();
+    Move(press.x, press.y);
+    Down(press.x, press.y);
+    ASSERT_TRUE(hub.anchorInfo.movingObject);
+    Move(press.x + 15, press.y);
+    c.change(*this);
+    CMangaLayer* chosen = doc->ActiveLayer();
+    Move(press.x + 30, press.y);
+    Up(press.x + 30, press.y);
+    EXPECT_EQ(doc->ActiveLayer(), chosen);
+    EXPECT_EQ(undo.EditCount(), steps + c.steps);
+    std::vector<CVector2<double>> moved = before;
+    for (CVector2<double>& p : moved) p.x += dx;
+    ExpectPoints(*object, moved);
+    for (CMangaLayer* layer : {&own, chosen}) {
+      EXPECT_EQ(layer->MovingX(), 0.0);
+      EXPECT_EQ(layer->OffsetX(), 0);
+    }
+    doc->SetActive(layerVector);
+  }
+}
+
 TEST_F(MidDragTest, TheFocusLostUnderASpaceDragEndsTheHandsQuickRedraws) {
   view.SetCursorInside(true);
   view.info->SetZoom(0.5);

@@ -291,6 +291,40 @@ TEST_F(MouseToolsTest, RectangleFillsAndSelections) {
   EXPECT_EQ(Selected(), 0);
 }
 
+// A right press under a left fill drag neither restarts the drag from its
+// own point nor fills in the background colour, whichever button comes up
+// first: the left drag ends as it began, once.
+TEST_F(MouseToolsTest, ASecondButtonUnderADragLeavesTheDragToItsOwnButton) {
+  MangaTool().SetFillRect();
+  control.SetColor(Bpp32(0xff000000u));
+  control.SetColorBG(Bpp32(0xffff0000u));
+  const CVector2<double> from = Image(50, 50), to = Image(70, 60);
+  for (const bool rightUpFirst : {true, false}) {
+    SCOPED_TRACE(rightUpFirst ? "right button up first" : "left button up first");
+    doc->LayerAt(layer32)->Image32().Clear();
+    const int steps = undo.EditCount();
+    Move(50, 50);
+    Down(50, 50);
+    Move(60, 55);
+    EXPECT_EQ(Down(90, 90, buttonRight), 0);
+    if (rightUpFirst) {
+      EXPECT_EQ(Up(90, 90, buttonRight), 0);
+      EXPECT_EQ(Painted(), 0);
+    }
+    Move(70, 60);
+    EXPECT_EQ(Up(70, 60) & 0x8081, 0x8081);
+    if (!rightUpFirst) Up(70, 60, buttonRight);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    const Box box = PaintedBox();
+    EXPECT_EQ(box.x0, int(from.x));
+    EXPECT_EQ(box.y0, int(from.y));
+    EXPECT_EQ(box.x1, int(to.x) - 1);
+    EXPECT_EQ(box.y1, int(to.y) - 1);
+    EXPECT_EQ(doc->LayerAt(layer32)->Image32().PixelGet(box.x0, box.y0).r, 0);
+    EXPECT_FALSE(Mouse().pressed);
+  }
+}
+
 // A fill drag flattened to a line makes nothing, but its outline (a line
 // then) is on the window: the release must wipe it, as a fill's redraw does.
 TEST_F(MouseToolsTest, AFillDragThatMakesNothingLeavesNoOutline) {

@@ -188,6 +188,21 @@ TEST_F(MdiChildInputTest, MouseStrokePaintsTheActiveLayerWithOneUndoRecord) {
   EXPECT_EQ(after[199 * 200 + 199], before[199 * 200 + 199]);
 }
 
+// A right click under a left stroke is no click of its own: no menu opens
+// at it, and the stroke still ends with the left button, in one step.
+TEST_F(MdiChildInputTest, ARightClickUnderAStrokeLeavesTheStrokeToTheLeftButton) {
+  const int steps = child->Undo()->EditCount();
+  Mouse(QEvent::MouseButtonPress, At(40, 60), Qt::LeftButton);
+  for (int i = 1; i <= 10; ++i) Mouse(QEvent::MouseMove, At(40 + 4 * i, 60), Qt::LeftButton);
+  EXPECT_EQ(MenuOf([&] { Click(At(80, 60), At(80, 60), Qt::RightButton); }).toStdString(), "");
+  EXPECT_TRUE(child->Hub()->BrushEvent().running);
+  for (int i = 11; i <= 20; ++i) Mouse(QEvent::MouseMove, At(40 + 4 * i, 60), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(120, 60), Qt::LeftButton);
+  EXPECT_FALSE(child->Hub()->BrushEvent().running);
+  EXPECT_FALSE(child->Hub()->MouseEvent().pressed);
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+}
+
 // The button let go outside the window, its release never seen: the stroke
 // ends with its one step when the window loses the focus or the pointer
 // comes back with no button held, and draws nothing more.
