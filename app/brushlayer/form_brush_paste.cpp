@@ -257,7 +257,9 @@ void TFormBrush::UpdateChildTexture(bool fast) {
 }
 
 void TFormBrush::PropPopupTexture() {
-  if (!PatternChosen()) return;
+  // A press while a long operation pumps events would preview into, and
+  // paste over, the layer that the operation is still writing.
+  if (!PatternChosen() || neet::InLongOperation()) return;
   UpdateCurrentTexture();
   TFormTextureProperty* dialog = TextureProperty();
   PatternData& p = Pattern();

@@ -39,6 +39,10 @@ constexpr char kSection[] = "NaviWindow";
 
 DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
 
+// A press while a long operation pumps events would move and redraw the view
+// under the operation's feet: buttons, panel presses and double clicks wait.
+bool Refused() { return neet::InLongOperation(); }
+
 }  // namespace
 
 TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
@@ -57,7 +61,7 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
   h.up = [this](int x, int y, neet::TButtonType) { MouseUp(x, y); };
   h.move = [this](int x, int y) { MouseMove(x, y); };
   h.doubleClick = [](int, int, neet::TButtonType) {
-    if (MainForm && Active()) MainForm->SetView(2);
+    if (MainForm && Active() && !Refused()) MainForm->SetView(2);
   };
   h.wheel = [this](int x, int y, int delta) {
     if (DocumentWindow* child = Active()) {
@@ -239,9 +243,7 @@ void TFormNavi::AddLog() {
 
 void TFormNavi::ButtonPressed(int index) {
   DocumentWindow* child = Active();
-  // A press while a long operation pumps events would move the view under
-  // the operation's feet.
-  if (!child || !MainForm || neet::InLongOperation()) return;
+  if (!child || !MainForm || Refused()) return;
   switch (index) {
     case kZoomIn: child->ZoomIn(true); break;
     case kZoomOut: child->ZoomOut(true); break;
@@ -260,6 +262,8 @@ void TFormNavi::ButtonPressed(int index) {
 }
 
 void TFormNavi::MouseDown(int x, int y, neet::TButtonType button) {
+  // No drag begins: its moves and release then reach no document.
+  if (Refused()) return;
   DocumentWindow* child = Active();
   pressed_ = true;
   pressButton_ = button;

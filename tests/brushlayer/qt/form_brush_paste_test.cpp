@@ -2,6 +2,7 @@
 // dialog on a real document: the live preview in the work images, the fill
 // as one undo step that undo takes back, Cancel, the layers that refuse the
 // paste, unreadable files, and the settings kept for the same pattern.
+#include "engine/base/long_operation.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_align.h"
@@ -244,6 +245,42 @@ TEST_F(FormBrushPasteTest, WithoutADocumentTheDialogOpensWithoutPaste) {
   });
   form.FormUpdate2(2);
   EXPECT_FALSE(enabled);
+}
+
+// A save or a filter pumps events while it runs: a paste opened then would
+// preview into and write the layer that the operation is still changing.
+TEST_F(FormBrushPasteTest, NoPasteOpensDuringALongOperation) {
+  CreatePatternPage();
+  Add(Halves("halves.png"));
+  const std::vector<neet::TBpp32> before = document.Pixels();
+  int opened = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    ++opened;
+    return platform::kModalOk;
+  });
+  // The preview box, and the active pattern pressed again in the list.
+  QWidget* area = form.ListHost()->Display();
+  const QPointF active(25, 25);
+  const auto pressActive = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, active, area->mapToGlobal(active), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(area, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, active, area->mapToGlobal(active), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &release);
+  };
+  {
+    neet::LongOperationScope saving(true);
+    PressPreview();
+    pressActive();
+  }
+  EXPECT_EQ(opened, 0);
+  EXPECT_FALSE(document.view.filter->Active());
+  EXPECT_EQ(document.undo.EditCount(), 0);
+  const std::vector<neet::TBpp32> after = document.Pixels();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin(), after.end(), Same));
+  pressActive();
+  EXPECT_EQ(opened, 1) << "once the operation ended";
 }
 
 TEST_F(FormBrushPasteTest, AnUnreadablePatternKeepsNoOldPicture) {
