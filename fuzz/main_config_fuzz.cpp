@@ -3,6 +3,7 @@
 // stay in their ranges, and saving then loading again gives the same.
 #include "app/settings/main_config.h"
 #include "engine/base/file_names.h"
+#include "engine/base/mru.h"
 #include "engine/document/manga_system.h"
 #include "fuzz/fuzz_target.h"
 
@@ -20,7 +21,9 @@ std::vector<std::string> FuzzSeeds() {
   seeds.push_back(
       "<Config><MainWindow><ThumbWidth type=\"num\" value=\"0\"/><ViewRotDeg type=\"num\" value=\"0\"/>"
       "<ThumbFolderName type=\"str\" value=\"..\"/><GridCmX type=\"real\" value=\"1e308\"/>"
-      "<GridUnit type=\"num\" value=\"7\"/><SelectAnts type=\"bool\" value=\"false\"/></MainWindow></Config>");
+      "<GridUnit type=\"num\" value=\"7\"/><SelectAnts type=\"bool\" value=\"false\"/></MainWindow>"
+      "<Config><MRUFiles0 type=\"str\" value=\"\"/><MRUFiles1 type=\"str\" value=\"/a.zri\"/>"
+      "<MRUFiles2 type=\"str\" value=\"/a.zri\"/></Config></Config>");
   return seeds;
 }
 
@@ -52,5 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (system.grid.pixelX < CMangaSystem::kGridPixelMin || system.grid.pixelX > CMangaSystem::kGridPixelMax)
     __builtin_trap();
   if (!(system.grid.cmX >= CMangaSystem::kGridCmMin && system.grid.cmX <= CMangaSystem::kGridCmMax)) __builtin_trap();
+  // The recent lists read from the same file: within their size, no empty
+  // and no repeated entry (each becomes a menu item).
+  CMRU recent;
+  recent.Initialize(&config.config, 16, "Config", "MRUFiles");
+  recent.Open();
+  if (recent.Count() < 0 || recent.Count() > recent.MaxCount()) __builtin_trap();
+  for (int32_t i = 0; i < recent.Count(); ++i) {
+    if (recent.Entry(i).empty()) __builtin_trap();
+    for (int32_t j = 0; j < i; ++j)
+      if (recent.Entry(j) == recent.Entry(i)) __builtin_trap();
+  }
   return 0;
 }
