@@ -180,8 +180,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The snap state every new document is built with: the snap bar's, or
   // the main window's own while there is no snap bar.
   neet::CMangaAlign* SharedAlign();
-  // Releases this user's lock on the document path (nothing while locking
-  // is off or without a settings folder).
+  // Takes one hold on this user's lock of the document path, and releases
+  // one (both nothing while locking is off or without a settings folder).
+  void LockAdd(const std::wstring& path);
   void LockRelease(const std::wstring& path);
   // A new, active document window holding a copy of the given image (the
   // first given of 32, 8 and 1 bit is used; later ones replace it) at dpi

@@ -58,6 +58,11 @@ neet::CMangaAlign* TMainForm::SharedAlign() {
   return ownAlign_.get();
 }
 
+void TMainForm::LockAdd(const std::wstring& path) {
+  if (!LockInfo.Enabled() || SettingsFolder.empty()) return;
+  LockInfo.LockAdd(SettingsFolder, path);
+}
+
 void TMainForm::LockRelease(const std::wstring& path) {
   if (SettingsFolder.empty()) return;
   LockInfo.LockRelease(SettingsFolder, path);

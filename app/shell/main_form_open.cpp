@@ -305,7 +305,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     return false;
   }
   if (addToRecent) MainConfig.lastOpenFile = path;
-  if (LockInfo.Enabled() && !SettingsFolder.empty()) LockInfo.LockAdd(SettingsFolder, path);
+  LockAdd(path);
   return true;
 }
 

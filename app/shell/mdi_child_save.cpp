@@ -411,7 +411,7 @@ void TMDIChild::AfterExport(const std::wstring& path, bool addToRecent, bool fla
   }
   if (previous != path) {
     main_.LockRelease(previous);
-    if (main_.LockInfo.Enabled() && !main_.SettingsFolder.empty()) main_.LockInfo.LockAdd(main_.SettingsFolder, path);
+    main_.LockAdd(path);
   }
   if (addToRecent) {
     main_.MRUFiles.Add(path);

@@ -106,8 +106,10 @@ void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {
   }
   MRUFiles.Add(path);
   MRUFolders.Add(neet::GetFileFolder(path));
-  // The new book opens in the project window, ready for its first page.
-  if (FormProject) FormProject->OpenNewProject(path, project.layerType);
+  // The new book opens in the project window, ready for its first page,
+  // and is locked as an opened one is: a second window on it would
+  // otherwise reorder its pages unwarned.
+  if (FormProject && FormProject->OpenNewProject(path, project.layerType)) LockAdd(path);
 }
 
 void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {

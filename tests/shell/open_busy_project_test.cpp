@@ -3,6 +3,8 @@
 // or page opens.
 #include "app/project/qt/project_form.h"
 
+#include "app/project/qt/form_new_project.h"
+
 #include "app/shell/mdi_child.h"
 #include "engine/base/file_access.h"
 #include "app/project/manga_project_view.h"
@@ -17,7 +19,9 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_form_project.h"
+#include "platform/qt/modal_dialog.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/fake_file_dialogs.h"
 
 namespace open_busy_project_test {
 
@@ -124,6 +128,36 @@ TEST_F(OpenBusyProjectTest, ABookThatLeavesTheWindowIsUnlocked) {
   ASSERT_TRUE(form.OpenProject(second, true, false));
   EXPECT_TRUE(services.messages.empty());
   EXPECT_TRUE(neet::IsFileExists(second + L".lock"));
+  form.LockInfo.LockReleaseAll(form.SettingsFolder);
+}
+
+// A book made by File > New Project is locked from the moment it is written,
+// as an opened one is: a second open asks first, and closing it lets the
+// file go.
+TEST_F(OpenBusyProjectTest, NewProjectIsLockedAsAnOpenedOne) {
+  form.LockInfo.SetEnabled(true);
+  form.LockInfo.SetUserName(L"Me");
+  TFormNewProject newProject;
+  FormNewProject = &newProject;
+  testing_support::FakeFileDialogs dialogs;
+  QDir().mkpath(QString::fromStdWString(Temp("new")));
+  const std::wstring book = Temp("new/book.zrps");
+  dialogs.answers.push_back({true, {book}});
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  form.MenuItem("FileNewProjectItem")->trigger();
+  platform::ModalDialog::SetModalAnswer({});
+  FormNewProject = nullptr;
+  ASSERT_EQ(window.Project().Path(), book);
+  EXPECT_TRUE(neet::IsFileExists(book + L".lock"));
+
+  services.answer = platform::MessageResult::Cancel;
+  EXPECT_FALSE(form.OpenProject(book, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"The file is locked by other user. \n Continue?\n\nMe");
+  EXPECT_EQ(window.Project().Path(), book);
+
+  window.ManageCloseItemClick();
+  EXPECT_FALSE(neet::IsFileExists(book + L".lock"));
   form.LockInfo.LockReleaseAll(form.SettingsFolder);
 }
 
