@@ -116,7 +116,7 @@ void UndoControl() {
 
 bool TFormObject::ActiveTarget(VectorTarget& t) {
   t = VectorTarget{};
-  if (neet::EventLocked()) return false;
+  if (Waiting()) return false;
   t.document = Document();
   t.layer = ActiveLayerOf(t.document, &t.layerIndex);
   if (!t.layer || !t.layer->TypeVector()) return false;

@@ -37,6 +37,7 @@ void TFormObject::ObjectImportFileItemClick() {
 }
 
 bool TFormObject::ImportRVL(const std::wstring& path) {
+  if (Waiting()) return false;
   DocumentWindow* document = Document();
   int index = -1;
   neet::CMangaLayer* layer = ActiveLayerOf(document, &index);

@@ -2,11 +2,13 @@
 // copy, cut and paste between and within documents (undo included), the
 // refusals (locked layers, stale records, full layers), ".rvl" round trips
 // and failures, a row dragged in the panel and a drag whose release was
-// lost, the caption, the halftone pop-up and the window's place.
+// lost, what waits while a save or a filter runs, the caption, the
+// halftone pop-up and the window's place.
 #include "app/objects/form_object.h"
 
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -904,6 +906,63 @@ TEST_F(FormObjectTest, ReleaseLostElsewhereEndsTheDrag) {
     a->Core()->SetActive(0);
     EXPECT_EQ(Names(a), names);
     EXPECT_EQ(a->Undo()->Count(), steps);
+  }
+}
+
+// A save or a filter pumps events while it runs: a press, a drag or a
+// double click in the list, or a command of the window's menus, would
+// change the document that the operation is writing. They wait, and once
+// the operation has ended the same press works.
+TEST_F(FormObjectTest, TheListAndItsCommandsWaitForALongOperation) {
+  ShowThreeRowsOf(a);
+  neet::CMangaLayer::VectorList& objects = List(a);
+  const auto state = [&] {
+    std::wstring s;
+    for (int i = 0; i < objects.count(); ++i)
+      s += objects[i]->prop.name + (objects[i]->prop.visible ? L"v" : L"-") + (objects.selected(i) ? L"* " : L" ");
+    return s;
+  };
+  const std::wstring before = state();
+  const int steps = a->Undo()->Count();
+  a->Core()->SetEdited(false);
+  const auto gesture = [&](int x, int y0, int y1) {
+    Mouse(QEvent::MouseMove, x, y0);
+    Mouse(QEvent::MouseButtonPress, x, y0);
+    for (int y = y0; y <= y1; y += 16) Mouse(QEvent::MouseMove, x, y);
+    Mouse(QEvent::MouseMove, x, y1);
+    Mouse(QEvent::MouseButtonRelease, x, y1);
+  };
+  {
+    neet::LongOperationScope saving(true);
+    gesture(10, 20, 62);    // eye switched and swept
+    gesture(100, 20, 62);   // row dragged
+    gesture(100, 100, 100); // another row pressed
+    // The second half of a double click on a row.
+    Mouse(QEvent::MouseMove, 100, 60);
+    Mouse(QEvent::MouseButtonDblClick, 100, 60);
+    Mouse(QEvent::MouseButtonRelease, 100, 60);
+    object.SelectInverseItemClick();
+    object.ObjectDeleteItemClick();
+  }
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(a->Undo()->Count(), steps);
+  EXPECT_FALSE(a->Core()->Edited());
+  gesture(100, 100, 100);
+  EXPECT_TRUE(objects.selected(0)) << "once the operation ended";
+  EXPECT_FALSE(objects.selected(2));
+  // Gestures begun before the operation started go no further in it.
+  for (int x : {10, 100}) {
+    Mouse(QEvent::MouseMove, x, 20);
+    Mouse(QEvent::MouseButtonPress, x, 20);
+    const std::wstring held = state();
+    {
+      neet::LongOperationScope saving(true);
+      Mouse(QEvent::MouseMove, x, 45);
+      Mouse(QEvent::MouseMove, x, 62);
+      Mouse(QEvent::MouseButtonRelease, x, 62);
+    }
+    EXPECT_EQ(state(), held) << x;
+    EXPECT_EQ(a->Undo()->Count(), steps) << x;
   }
 }
 
