@@ -390,6 +390,9 @@ void TFormObject::FormMouseUp(int x, int y, neet::TButtonType button) {
   neet::CMangaView* view = Waiting() ? nullptr : ActView();
   const int32_t flags = list_.OnMouseUp(listHost_->Display(), view, ActUndo(), x, y, pressedButton_);
   if (MainForm && flags) MainForm->FormUpdate(flags);
+  // A dropped row is a step of the history, which the broadcast leaves to
+  // the undo window's owner.
+  if (flags == neet::kObjectListMoved && FormUndo) FormUndo->UpdateControl();
   UpdateControl();
   if (!listHost_->EndingLostRelease()) ShowHalftonePopup(button);
 }

@@ -215,6 +215,7 @@ void TFormObject::AddShape(int kind) {
   }
   if (MainForm) MainForm->FormUpdate(kind == shapeRect || kind == shapeEllipse ? kUpdateObjectAdded : kUpdateFrameAdded);
   t.document->FormResize();
+  UndoControl();
 }
 
 void TFormObject::ObjectAddPolygonItemClick() {
@@ -242,6 +243,7 @@ void TFormObject::ObjectAddPolygonItemClick() {
   }
   t.document->FormResize();
   if (MainForm) MainForm->FormUpdate(kUpdateFrameAdded);
+  UndoControl();
 }
 
 // ---- Text ----

@@ -42,6 +42,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
+#include "app/windows/form_undo.h"
 #include "platform/os/clipboard.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
@@ -62,12 +63,14 @@ class FormObjectTest : public ::testing::Test {
     main.FormCreate(nullptr);
     main.show();
     FormObject = &object;
+    FormUndo = &undoWindow;
     object.FormCreate(neet::CConfigFile{});
     a = main.CreateDocument(300, 200, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
     b = main.CreateDocument(800, 600, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
   }
   ~FormObjectTest() override {
     FormObject = nullptr;
+    FormUndo = nullptr;
     for (TMDIChild* child : {a, b})
       if (child) child->Core()->SetEdited(false);
     main.MdiArea->closeAllSubWindows();
@@ -141,6 +144,7 @@ class FormObjectTest : public ::testing::Test {
   RecordingServices services;
   TMainForm main;
   TFormObject object{&main};
+  TFormUndo undoWindow{&main};
   TMDIChild* a = nullptr;
   TMDIChild* b = nullptr;
 };
@@ -584,12 +588,14 @@ TEST_F(FormObjectTest, RvlRoundTripAcrossDocumentSizesWithUndo) {
   EXPECT_TRUE(dialogs.saved[0].overwritePrompt);
 
   Activate(b);
+  undoWindow.UpdateControl();
   const int steps = b->Undo()->Count();
   dialogs.answers.push_back({true, {path}});
   object.ObjectImportFileItemClick();
   ASSERT_EQ(List(b).count(), 3);
   EXPECT_EQ(b->Undo()->Count(), steps + 1);
   EXPECT_EQ(LastStep(b), "Vector (Import)");
+  EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled()) << "the undo window offers the step";
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(List(b)[i]->parent, b->Core());
     EXPECT_EQ(List(b)[i]->rect.x, List(a)[i]->rect.x) << "not scaled to the larger canvas";
@@ -808,6 +814,8 @@ TEST_F(FormObjectTest, AnExportThatCannotBeWrittenReportsFailure) {
 
 TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
   ShowThreeRowsOf(a);
+  undoWindow.UpdateControl();
+  EXPECT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
   const int steps = a->Undo()->Count();
   // Row 0 shows object 2; dropped on row 1 it goes below object 1.
   Mouse(QEvent::MouseMove, 100, 20);
@@ -818,6 +826,11 @@ TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
   EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"2", L"1"}));
   EXPECT_EQ(a->Undo()->Count(), steps + 1);
   EXPECT_EQ(LastStep(a), "Vector (Insert)");
+  EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled()) << "the undo window offers the step";
+  Undo(a);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"1", L"2"}));
+  Redo(a);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"2", L"1"}));
 }
 
 // The eyes and the order of the objects are saved with the document, though
