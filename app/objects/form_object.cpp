@@ -1,6 +1,8 @@
 #include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
@@ -218,6 +220,8 @@ void TFormObject::SaveConfig(neet::CConfigFile& store) const {
 
 DocumentWindow* TFormObject::Document() { return MainForm ? MainForm->AC() : nullptr; }
 
+bool TFormObject::Waiting() { return neet::EventLocked() || neet::InLongOperation(); }
+
 neet::CMangaLayer* TFormObject::ActiveLayerOf(DocumentWindow* document, int* index) {
   *index = -1;
   neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
@@ -347,7 +351,7 @@ void TFormObject::AfterSelect(DocumentWindow* document) {
 void TFormObject::SelectAllItemClick() {
   DocumentWindow* document = Document();
   Objects* objects = ActiveVector();
-  if (!objects) return;
+  if (!objects || Waiting()) return;
   for (int i = 0; i < objects->count(); ++i) objects->set_selected(i, true);
   AfterSelect(document);
 }
@@ -355,7 +359,7 @@ void TFormObject::SelectAllItemClick() {
 void TFormObject::SelectInverseItemClick() {
   DocumentWindow* document = Document();
   Objects* objects = ActiveVector();
-  if (!objects) return;
+  if (!objects || Waiting()) return;
   for (int i = 0; i < objects->count(); ++i) objects->set_selected(i, !objects->selected(i));
   objects->select_adjust();
   AfterSelect(document);
@@ -364,7 +368,8 @@ void TFormObject::SelectInverseItemClick() {
 // ---- The panel ----
 
 void TFormObject::FormMouseDown(int x, int y, neet::TButtonType button) {
-  if (MainForm && !MainForm->EndTransforming()) return;
+  // No gesture begins: its moves and release then switch and drop nothing.
+  if (Waiting() || (MainForm && !MainForm->EndTransforming())) return;
   pressedButton_ = button;
   const int32_t flags = list_.OnMouseDown(listHost_->Display(), ActView(), x, y, button);
   NoteEyeSwitched(flags);
@@ -372,6 +377,8 @@ void TFormObject::FormMouseDown(int x, int y, neet::TButtonType button) {
 }
 
 void TFormObject::FormMouseMove(int x, int y) {
+  // A gesture begun before the operation started sweeps no eye meanwhile.
+  if (list_.Pressed() && Waiting()) return;
   const int32_t flags = list_.OnMouseMove(listHost_->Display(), ActView(), x, y);
   NoteEyeSwitched(flags);
   if (MainForm && flags) MainForm->FormUpdate(flags);
@@ -379,13 +386,19 @@ void TFormObject::FormMouseMove(int x, int y) {
 }
 
 void TFormObject::FormMouseUp(int x, int y, neet::TButtonType button) {
-  const int32_t flags = list_.OnMouseUp(listHost_->Display(), ActView(), ActUndo(), x, y, pressedButton_);
+  // Nor does it drop a row: without a document the list only ends it.
+  neet::CMangaView* view = Waiting() ? nullptr : ActView();
+  const int32_t flags = list_.OnMouseUp(listHost_->Display(), view, ActUndo(), x, y, pressedButton_);
   if (MainForm && flags) MainForm->FormUpdate(flags);
+  // A dropped row is a step of the history, which the broadcast leaves to
+  // the undo window's owner.
+  if (flags == neet::kObjectListMoved && FormUndo) FormUndo->UpdateControl();
   UpdateControl();
   if (!listHost_->EndingLostRelease()) ShowHalftonePopup(button);
 }
 
 void TFormObject::FormDblClick() {
+  if (Waiting()) return;
   const int index = list_.OnDoubleClick(listHost_->Display(), ActView());
   // The dialogs wait for the user: PopupProp holds the wait cursor only
   // while it prepares them, never over one that is open.

@@ -209,6 +209,10 @@ class TFormObject : public platform::ToolWindow {
   void LoadIcons();
   void ShowHalftonePopup(neet::TButtonType button);
   static DocumentWindow* Document();
+  // A save or a filter pumps events while it runs, and a long edit holds
+  // the edit lock: presses and commands here then wait, as they would
+  // change the document under the operation.
+  static bool Waiting();
   // The active layer of document and its index; null when there is none.
   static neet::CMangaLayer* ActiveLayerOf(DocumentWindow* document, int* index);
   // Both refreshes after a selection command.
@@ -224,7 +228,7 @@ class TFormObject : public platform::ToolWindow {
     Objects* objects = nullptr;
   };
   // False without an active document whose active layer is a vector layer,
-  // and while a long edit holds the edit lock.
+  // and while Waiting().
   static bool ActiveTarget(VectorTarget& t);
   // After a modal dialog: the document is still open and the layer still
   // at its index (the dialog's loop may have run anything).

@@ -116,7 +116,7 @@ void UndoControl() {
 
 bool TFormObject::ActiveTarget(VectorTarget& t) {
   t = VectorTarget{};
-  if (neet::EventLocked()) return false;
+  if (Waiting()) return false;
   t.document = Document();
   t.layer = ActiveLayerOf(t.document, &t.layerIndex);
   if (!t.layer || !t.layer->TypeVector()) return false;
@@ -215,6 +215,7 @@ void TFormObject::AddShape(int kind) {
   }
   if (MainForm) MainForm->FormUpdate(kind == shapeRect || kind == shapeEllipse ? kUpdateObjectAdded : kUpdateFrameAdded);
   t.document->FormResize();
+  UndoControl();
 }
 
 void TFormObject::ObjectAddPolygonItemClick() {
@@ -242,6 +243,7 @@ void TFormObject::ObjectAddPolygonItemClick() {
   }
   t.document->FormResize();
   if (MainForm) MainForm->FormUpdate(kUpdateFrameAdded);
+  UndoControl();
 }
 
 // ---- Text ----

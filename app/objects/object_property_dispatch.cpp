@@ -108,7 +108,7 @@ void TFormObject::ObjectPropertyItemClick() {
 }
 
 void TFormObject::PopupProp(int index) {
-  if (neet::EventLocked()) return;
+  if (Waiting()) return;
   DocumentWindow* document = Document();
   int layerIndex = -1;
   neet::CMangaLayer* layer = ActiveLayerOf(document, &layerIndex);

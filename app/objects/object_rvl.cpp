@@ -19,6 +19,8 @@
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
+#include "app/registry/window_registry.h"
+#include "app/windows/form_undo.h"
 #include "platform/os/file_dialogs.h"
 
 namespace {
@@ -37,6 +39,7 @@ void TFormObject::ObjectImportFileItemClick() {
 }
 
 bool TFormObject::ImportRVL(const std::wstring& path) {
+  if (Waiting()) return false;
   DocumentWindow* document = Document();
   int index = -1;
   neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
@@ -85,6 +88,7 @@ bool TFormObject::ImportRVL(const std::wstring& path) {
   document->UpdateView();
   if (MainForm) MainForm->FormUpdate(update_flags::kLayerResize | update_flags::kNaviResize);
   FormResize();
+  if (FormUndo) FormUndo->UpdateControl();
   return true;
 }
 

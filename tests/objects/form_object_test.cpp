@@ -2,11 +2,13 @@
 // copy, cut and paste between and within documents (undo included), the
 // refusals (locked layers, stale records, full layers), ".rvl" round trips
 // and failures, a row dragged in the panel and a drag whose release was
-// lost, the caption, the halftone pop-up and the window's place.
+// lost, what waits while a save or a filter runs, the caption, the
+// halftone pop-up and the window's place.
 #include "app/objects/form_object.h"
 
 #include "engine/3d/objects3d_list.h"
 #include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -40,6 +42,7 @@
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
+#include "app/windows/form_undo.h"
 #include "platform/os/clipboard.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
@@ -60,12 +63,14 @@ class FormObjectTest : public ::testing::Test {
     main.FormCreate(nullptr);
     main.show();
     FormObject = &object;
+    FormUndo = &undoWindow;
     object.FormCreate(neet::CConfigFile{});
     a = main.CreateDocument(300, 200, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
     b = main.CreateDocument(800, 600, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
   }
   ~FormObjectTest() override {
     FormObject = nullptr;
+    FormUndo = nullptr;
     for (TMDIChild* child : {a, b})
       if (child) child->Core()->SetEdited(false);
     main.MdiArea->closeAllSubWindows();
@@ -139,6 +144,7 @@ class FormObjectTest : public ::testing::Test {
   RecordingServices services;
   TMainForm main;
   TFormObject object{&main};
+  TFormUndo undoWindow{&main};
   TMDIChild* a = nullptr;
   TMDIChild* b = nullptr;
 };
@@ -582,12 +588,14 @@ TEST_F(FormObjectTest, RvlRoundTripAcrossDocumentSizesWithUndo) {
   EXPECT_TRUE(dialogs.saved[0].overwritePrompt);
 
   Activate(b);
+  undoWindow.UpdateControl();
   const int steps = b->Undo()->Count();
   dialogs.answers.push_back({true, {path}});
   object.ObjectImportFileItemClick();
   ASSERT_EQ(List(b).count(), 3);
   EXPECT_EQ(b->Undo()->Count(), steps + 1);
   EXPECT_EQ(LastStep(b), "Vector (Import)");
+  EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled()) << "the undo window offers the step";
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(List(b)[i]->parent, b->Core());
     EXPECT_EQ(List(b)[i]->rect.x, List(a)[i]->rect.x) << "not scaled to the larger canvas";
@@ -806,6 +814,8 @@ TEST_F(FormObjectTest, AnExportThatCannotBeWrittenReportsFailure) {
 
 TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
   ShowThreeRowsOf(a);
+  undoWindow.UpdateControl();
+  EXPECT_FALSE(undoWindow.ToolButtonUndo()->isEnabled());
   const int steps = a->Undo()->Count();
   // Row 0 shows object 2; dropped on row 1 it goes below object 1.
   Mouse(QEvent::MouseMove, 100, 20);
@@ -816,6 +826,11 @@ TEST_F(FormObjectTest, DraggingTheTopRowDownReordersWithOneStep) {
   EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"2", L"1"}));
   EXPECT_EQ(a->Undo()->Count(), steps + 1);
   EXPECT_EQ(LastStep(a), "Vector (Insert)");
+  EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled()) << "the undo window offers the step";
+  Undo(a);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"1", L"2"}));
+  Redo(a);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"2", L"1"}));
 }
 
 // The eyes and the order of the objects are saved with the document, though
@@ -904,6 +919,63 @@ TEST_F(FormObjectTest, ReleaseLostElsewhereEndsTheDrag) {
     a->Core()->SetActive(0);
     EXPECT_EQ(Names(a), names);
     EXPECT_EQ(a->Undo()->Count(), steps);
+  }
+}
+
+// A save or a filter pumps events while it runs: a press, a drag or a
+// double click in the list, or a command of the window's menus, would
+// change the document that the operation is writing. They wait, and once
+// the operation has ended the same press works.
+TEST_F(FormObjectTest, TheListAndItsCommandsWaitForALongOperation) {
+  ShowThreeRowsOf(a);
+  neet::CMangaLayer::VectorList& objects = List(a);
+  const auto state = [&] {
+    std::wstring s;
+    for (int i = 0; i < objects.count(); ++i)
+      s += objects[i]->prop.name + (objects[i]->prop.visible ? L"v" : L"-") + (objects.selected(i) ? L"* " : L" ");
+    return s;
+  };
+  const std::wstring before = state();
+  const int steps = a->Undo()->Count();
+  a->Core()->SetEdited(false);
+  const auto gesture = [&](int x, int y0, int y1) {
+    Mouse(QEvent::MouseMove, x, y0);
+    Mouse(QEvent::MouseButtonPress, x, y0);
+    for (int y = y0; y <= y1; y += 16) Mouse(QEvent::MouseMove, x, y);
+    Mouse(QEvent::MouseMove, x, y1);
+    Mouse(QEvent::MouseButtonRelease, x, y1);
+  };
+  {
+    neet::LongOperationScope saving(true);
+    gesture(10, 20, 62);    // eye switched and swept
+    gesture(100, 20, 62);   // row dragged
+    gesture(100, 100, 100); // another row pressed
+    // The second half of a double click on a row.
+    Mouse(QEvent::MouseMove, 100, 60);
+    Mouse(QEvent::MouseButtonDblClick, 100, 60);
+    Mouse(QEvent::MouseButtonRelease, 100, 60);
+    object.SelectInverseItemClick();
+    object.ObjectDeleteItemClick();
+  }
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(a->Undo()->Count(), steps);
+  EXPECT_FALSE(a->Core()->Edited());
+  gesture(100, 100, 100);
+  EXPECT_TRUE(objects.selected(0)) << "once the operation ended";
+  EXPECT_FALSE(objects.selected(2));
+  // Gestures begun before the operation started go no further in it.
+  for (int x : {10, 100}) {
+    Mouse(QEvent::MouseMove, x, 20);
+    Mouse(QEvent::MouseButtonPress, x, 20);
+    const std::wstring held = state();
+    {
+      neet::LongOperationScope saving(true);
+      Mouse(QEvent::MouseMove, x, 45);
+      Mouse(QEvent::MouseMove, x, 62);
+      Mouse(QEvent::MouseButtonRelease, x, 62);
+    }
+    EXPECT_EQ(state(), held) << x;
+    EXPECT_EQ(a->Undo()->Count(), steps) << x;
   }
 }
 

@@ -151,9 +151,11 @@ TEST_F(ObjectCommandsTest, EveryCommandIsOneNamedStepThatOneUndoTakesBack) {
     answer = nullptr;
     const std::string before = Objects();
     const int steps = Steps();
+    undoWindow.ToolButtonUndo()->setEnabled(false);
     c.run(*this);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(LastStep(), c.step);
+    EXPECT_TRUE(undoWindow.ToolButtonUndo()->isEnabled()) << "the undo window offers the step";
     EXPECT_EQ(List().count(), 3 + c.added);
     const std::string after = Objects();
     EXPECT_NE(after, before);

@@ -33,6 +33,7 @@
 #include "app/windows/filters/form_filter_level.h"
 #include "app/windows/form_dither.h"
 #include "app/windows/form_move.h"
+#include "app/windows/form_undo.h"
 #include "app/windows/form_zoom.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
@@ -57,6 +58,7 @@ class ObjectWindowFixture : public MainWindowFixture {
 
   ObjectWindowFixture() {
     FormObject = &object;
+    FormUndo = &undoWindow;
     FormLayer = &layerWindow;
     FormLayerHalftone = &halftone;
     FormObjectAdd = &add;
@@ -82,6 +84,7 @@ class ObjectWindowFixture : public MainWindowFixture {
   ~ObjectWindowFixture() override {
     platform::ModalDialog::SetModalAnswer(nullptr);
     FormObject = nullptr;
+    FormUndo = nullptr;
     FormLayer = nullptr;
     FormLayerHalftone = nullptr;
     FormObjectAdd = nullptr;
@@ -178,6 +181,7 @@ class ObjectWindowFixture : public MainWindowFixture {
   TFormLayer layerWindow{&form};
   TFormLayerHalftone halftone{&form};
   TFormObject object{&form};
+  TFormUndo undoWindow{&form};
   TFormObjectAdd add{&form};
   TFormObjectAddPolygon polygon{&form};
   TFormObjectComic comic{&form};
