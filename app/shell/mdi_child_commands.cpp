@@ -6,6 +6,7 @@
 #include "app/shell/mdi_child.h"
 
 #include "engine/document/manga_align.h"
+#include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/edit/frame_division.h"
 #include "engine/input/manga_event_mouse.h"
@@ -37,6 +38,14 @@ constexpr int kAfterDivision = update_flags::kChildResize | update_flags::kObjec
 void AfterDivision(TMainForm& main) {
   main.FormUpdate(kAfterDivision);
   if (FormUndo) FormUndo->UpdateControl();
+}
+
+// The frames of a locked or hidden layer stay whole, as a cut drawn with the
+// frame tool leaves them. Only the lock is news to the user: a hidden layer
+// is refused as quietly as the frame tool refuses it.
+bool DivisionRefused(const neet::CMangaEngine* doc) {
+  if (!doc || RefusedForLockedLayer(*doc)) return true;
+  return !doc->ActiveLayer() || !doc->LayerVisible(doc->ActiveIndex());
 }
 
 void SnapBarControls() {
@@ -144,10 +153,8 @@ void TMDIChild::StartRulerNone() {
   UpdateView();
 }
 
-// The frames of a locked layer stay whole, as a cut drawn with the frame
-// tool leaves them.
 void TMDIChild::DivItemClick(bool rows) {
-  if (!core_ || RefusedForLockedLayer(*core_)) return;
+  if (DivisionRefused(core_.get())) return;
   const MenuPoint at = MenuClickPoint();
   {
     neet::CWaitCursorScope wait;
@@ -158,7 +165,7 @@ void TMDIChild::DivItemClick(bool rows) {
 
 void TMDIChild::DivFrameRectN() {
   // Said before the dialog: its answers would go nowhere.
-  if (!core_ || RefusedForLockedLayer(*core_)) return;
+  if (DivisionRefused(core_.get())) return;
   const MenuPoint at = MenuClickPoint();
   if (!FormKomaDiv || FormKomaDiv->ShowModal() != platform::kModalOk) return;
   neet::CWaitCursorScope wait;

@@ -134,6 +134,20 @@ class DocumentCommandsTest : public MainWindowFixture {
     child->Engine()->AddVector(child->Engine()->ActiveLayer(), 0)->SetFrameRect(10, 10, 200, 100, 1);
     return child;
   }
+  // Framed, with no history, its click menu opened inside the frame and
+  // every dialog answered OK and counted in `dialogs`.
+  TMDIChild* FramedMenuOpen() {
+    TMDIChild* child = Framed();
+    child->Undo()->Clear();
+    child->Hub()->MouseEvent().snapImageX = 100;
+    child->Hub()->MouseEvent().snapImageY = 60;
+    platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog&) {
+      ++dialogs;
+      return platform::kModalOk;
+    });
+    return child;
+  }
+  int dialogs = 0;
   // The main menu's item of that name, as a click on it runs it.
   QAction* Item(const char* itemName) {
     QAction* item = form.MenuItem(QString::fromLatin1(itemName));
@@ -300,17 +314,9 @@ TEST_F(DocumentCommandsTest, RowAndColumnItemsCutTheFrameAtTheSnappedPointer) {
 // A locked frame layer keeps its frames whole from the click menus as from
 // the frame tool, and says why; the division dialog is not even asked.
 TEST_F(DocumentCommandsTest, DivisionItemsOnALockedLayerAreRefusedWithAMessage) {
-  TMDIChild* child = Framed();
+  TMDIChild* child = FramedMenuOpen();
   neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
   layer->SetLocked(true);
-  child->Undo()->Clear();
-  child->Hub()->MouseEvent().snapImageX = 100;
-  child->Hub()->MouseEvent().snapImageY = 60;
-  int dialogs = 0;
-  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
-    ++dialogs;
-    return platform::kModalOk;
-  });
   const struct {
     QMenu* menu;
     const char* item;
@@ -334,6 +340,23 @@ TEST_F(DocumentCommandsTest, DivisionItemsOnALockedLayerAreRefusedWithAMessage) 
   MenuItem(child->PopupMenuBrush, "RowDivItem2")->trigger();
   EXPECT_TRUE(services.messages.empty());
   EXPECT_EQ(layer->Vectors().count(), 2);
+}
+
+// A hidden frame layer keeps its frames whole from the click menus, as the
+// frame tool leaves them, and the division dialog is not asked.
+TEST_F(DocumentCommandsTest, DivisionItemsOnAHiddenLayerLeaveItsFramesWhole) {
+  TMDIChild* child = FramedMenuOpen();
+  neet::CMangaLayer* layer = child->Engine()->ActiveLayer();
+  layer->SetVisible(false);
+  for (const char* item : {"RowDivItem2", "ColumnDivItem2", "KomaDivItem2"}) {
+    SCOPED_TRACE(item);
+    MenuItem(child->PopupMenuBrush, item)->trigger();
+    EXPECT_EQ(layer->Vectors().count(), 1);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(child->Engine()->Edited());
+  }
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(services.messages.empty());
 }
 
 // ---- Transform panel ----
