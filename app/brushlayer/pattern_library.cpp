@@ -35,6 +35,16 @@ bool CacheNameFits(const std::wstring& name) {
   return neet::unicode_to_utf8(PatternLibrary::Texture2Tmp(name)).size() <= kMaxNameBytes;
 }
 
+// Reads a cache only when its header shows the size this library writes:
+// a picture of another size (a file put there by hand, or by another
+// program) would spill over its neighbours in the list, so it counts as
+// missing and is built again.
+bool OpenCache(neet::CImage32* image, const std::wstring& path, int width, int height) {
+  int64_t w = 0, h = 0;
+  return neet::ReadImageFileSize(path, L".png", &w, &h) && w == width && h == height &&
+         neet::LoadImageAuto(image, path, L".png", nullptr);
+}
+
 // Writes the picture as a 32-bit PNG; a failed write leaves no cache.
 void SaveCache(const std::wstring& path, const neet::CImage32& image) { neet::SavePng32(path, &image, nullptr); }
 
@@ -128,9 +138,10 @@ bool PatternLibrary::ListUpTexture(int g, std::vector<neet::CTextureInfo>& list)
     const std::wstring cache = Texture2Tmp(info.name);
     const std::wstring thumbPath = folder + L"thumb/" + cache;
     const std::wstring loopPath = folder + L"loop/" + cache;
-    // A cache that cannot be read (cut short, spoilt) counts as missing:
-    // kept, it would leave the pattern blank for good.
-    const bool haveThumb = OpenImage(&info.thumbnail, thumbPath), haveLoop = OpenImage(&info.loopImage, loopPath);
+    // A cache that cannot be read (cut short, spoilt, another size)
+    // counts as missing: kept, it would leave the pattern blank for good.
+    const bool haveThumb = OpenCache(&info.thumbnail, thumbPath, kThumbSide, kThumbSide),
+               haveLoop = OpenCache(&info.loopImage, loopPath, kLoopWidth, kLoopHeight);
     if (!haveThumb) info.thumbnail = neet::CImage32();
     if (!haveLoop) info.loopImage = neet::CImage32();
     if (!haveThumb || !haveLoop) {
