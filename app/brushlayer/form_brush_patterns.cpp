@@ -45,6 +45,7 @@ constexpr int kDuplicated = 19;       // adding a taken name
 constexpr int kUnsupported = 20;
 constexpr int kDeleteQuestion = 21;
 constexpr int kPatternFormat = 22;
+constexpr int kTooLarge = 24;
 constexpr int kNotCopied = 26;
 constexpr int kInvalidName = 0;       // TextureNameStr
 
@@ -59,6 +60,18 @@ constexpr int kNotRenamed = 1;
 constexpr int kNotMoved = 2;
 
 std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()); }
+
+// Decodes a picture to be added. One beyond the size limits is always said
+// so (passed over in silence, nothing would tell the user why no pattern
+// came); one that cannot be read at all only when `unsupported` asks.
+bool OpenToAdd(QWidget* owner, neet::CImage32& image, const std::wstring& path, bool unsupported) {
+  bool tooLarge = false;
+  if (PatternLibrary::OpenImage(&image, path, &tooLarge)) return true;
+  if (tooLarge || unsupported)
+    neet::ShowDialog(owner, BrushStr(tooLarge ? kTooLarge : kUnsupported) + L"\n\n" + neet::GetFileName(path),
+                     neet::DT_EXCLAMATION, neet::DB_OK);
+  return false;
+}
 
 }  // namespace
 
@@ -186,7 +199,7 @@ void TFormBrush::TextureAddDialog() {
   std::vector<std::wstring> files;
   if (!platform::FileDialogs().OpenFiles(static_cast<QWidget*>(this), request, files) || files.empty()) return;
   neet::CImage32 image;
-  if (PatternLibrary::OpenImage(&image, files.front())) AddTexture(image, files.front());
+  if (OpenToAdd(static_cast<QWidget*>(this), image, files.front(), false)) AddTexture(image, files.front());
   textureView_.UpdateTexturePreview();
   FormResize();
   UpdatePatternListState();
@@ -197,11 +210,7 @@ void TFormBrush::PatternAddDocumentItemClick() {
   if (!document || !document->Engine()) return;
   const std::wstring path = document->Engine()->Title();
   neet::CImage32 image;
-  if (PatternLibrary::OpenImage(&image, path))
-    AddTexture(image, path);
-  else
-    neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kUnsupported) + L"\n\n" + neet::GetFileName(path),
-                     neet::DT_EXCLAMATION, neet::DB_OK);
+  if (OpenToAdd(static_cast<QWidget*>(this), image, path, true)) AddTexture(image, path);
   textureView_.UpdateTexturePreview();
   FormResize();
   UpdatePatternListState();
@@ -329,7 +338,7 @@ void TFormBrush::DropPatterns(const std::vector<std::wstring>& paths) {
   const auto addAll = [&](neet::ProgressCallback callback) {
     for (size_t i = 0; i < paths.size(); ++i) {
       neet::CImage32 image;
-      if (PatternLibrary::OpenImage(&image, paths[i])) AddTexture(image, paths[i]);
+      if (OpenToAdd(static_cast<QWidget*>(this), image, paths[i], false)) AddTexture(image, paths[i]);
       if (callback) neet::CallbackPercent(callback, int32_t(i + 1), int32_t(paths.size()));
     }
   };

@@ -63,11 +63,15 @@ bool PatternLibrary::IsPatternFile(const std::wstring& name) {
   return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const wchar_t* e) { return ext == e; });
 }
 
-bool PatternLibrary::OpenImage(neet::CImage32* image, const std::wstring& path) {
+bool PatternLibrary::OpenImage(neet::CImage32* image, const std::wstring& path, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   const std::wstring ext = Lower(neet::GetFileExt(path));
   int64_t w = 0, h = 0;
   if (!neet::ReadImageFileSize(path, ext, &w, &h)) return false;
-  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return false;
+  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
   return neet::LoadImageAuto(image, path, ext, nullptr);
 }
 

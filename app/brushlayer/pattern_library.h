@@ -45,8 +45,9 @@ class PatternLibrary {
   // .tif .tiff.
   static bool IsPatternFile(const std::wstring& name);
   // Decodes a picture the image loader knows, after its header passed the
-  // size limits; false for anything else.
-  static bool OpenImage(neet::CImage32* image, const std::wstring& path);
+  // size limits; false for anything else, with tooLarge (when given) telling
+  // whether it was the limits that refused it.
+  static bool OpenImage(neet::CImage32* image, const std::wstring& path, bool* tooLarge = nullptr);
   // The thumbnail: the picture fitted into 50 × 50 (enlarged when small),
   // centred on transparent black and framed in black at opacity 128.
   static void CreateThumb(const neet::CImage32& source, neet::CImage32& thumb);

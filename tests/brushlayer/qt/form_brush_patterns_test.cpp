@@ -23,6 +23,7 @@
 #include "platform/qt/qt_strings.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -109,6 +110,21 @@ TEST_F(FormBrushPatternsTest, AddFromFileAndByDropping) {
   EXPECT_EQ(services.texts.back(), BrushStr(19) + L"\n\nleaf.png");
   EXPECT_EQ(form.TextureView().ActiveIndex(), 1);
   EXPECT_EQ(form.Textures()[1].name, L"stone.png");
+
+  // A picture beyond the size limits is said so, chosen or dropped; one
+  // that cannot be read is passed over in silence.
+  const fs::path huge = dir.path() / "huge.png";
+  ASSERT_TRUE(testing_support::WriteFileBytes(huge.string(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                                              'I', 'H', 'D', 'R', 0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60, 8,
+                                                              6, 0, 0, 0}));
+  const size_t told = services.texts.size();
+  dialogs.answers.push_back({true, {huge.wstring()}});
+  form.TextureAddDialog();
+  form.DropFiles({huge.wstring(), (dir.path() / "none.png").wstring()});
+  EXPECT_EQ(form.Textures().size(), 2u);
+  ASSERT_EQ(services.texts.size(), told + 2);
+  EXPECT_EQ(services.texts.back(), BrushStr(24) + L"\n\nhuge.png");
+  EXPECT_FALSE(fs::exists(Group("A") / "huge.png"));
 }
 
 // A page saved as TIFF and dropped on the page is a pattern like any other:
