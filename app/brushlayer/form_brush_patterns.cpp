@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QUrl>
+#include <algorithm>
+#include <array>
 
 #include "app/lang/translators.h"
 #include "app/registry/document_window.h"
@@ -71,6 +73,18 @@ bool OpenToAdd(QWidget* owner, neet::CImage32& image, const std::wstring& path, 
     neet::ShowDialog(owner, BrushStr(tooLarge ? kTooLarge : kUnsupported) + L"\n\n" + neet::GetFileName(path),
                      neet::DT_EXCLAMATION, neet::DB_OK);
   return false;
+}
+
+// The remembered places follow their groups by name: a new group may be
+// listed before older ones, which then move down the list.
+void FollowGroups(std::array<TFormBrush::PatternSlot, TFormBrush::kPatternSlots>& slots,
+                  const std::vector<std::wstring>& before, const std::vector<std::wstring>& after) {
+  std::array<TFormBrush::PatternSlot, TFormBrush::kPatternSlots> moved{};
+  for (size_t i = 0; i < after.size() && i < moved.size(); ++i) {
+    const size_t was = size_t(std::find(before.begin(), before.end(), after[i]) - before.begin());
+    if (was < before.size() && was < slots.size()) moved[i] = slots[was];
+  }
+  slots = moved;
 }
 
 }  // namespace
@@ -302,7 +316,9 @@ void TFormBrush::PatternFolderCreateItemClick() {
                      neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
+  const std::vector<std::wstring> before = patterns_->Groups();
   ListUpTextureFolder(false);
+  FollowGroups(slots_, before, patterns_->Groups());
   int index = 0;
   const auto& groups = patterns_->Groups();
   for (size_t i = 0; i < groups.size(); ++i)

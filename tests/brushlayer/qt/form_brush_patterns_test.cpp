@@ -175,6 +175,31 @@ TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) 
   EXPECT_EQ(form.TextureView().ActiveIndex(), 2) << "the group's remembered pattern";
 }
 
+// A new group may be listed among the others (the file system's order):
+// each group still comes back at its own remembered pattern.
+TEST_F(FormBrushPatternsTest, ANewGroupLeavesTheOthersTheirPlaces) {
+  CreatePatternPage();
+  const char* const groups[] = {"--", "A", "B", "C"};
+  for (int n = 1; n <= 4; ++n) {
+    Show(groups[n - 1]);
+    std::vector<std::wstring> files;
+    for (int i = 0; i < n; ++i) files.push_back(Picture(("p" + std::to_string(n * 10 + i) + ".png").c_str(), 4, 4));
+    form.DropFiles(files);
+    form.TextureView().SetActiveIndex(n - 1);
+    form.UpdatePatternListState();
+  }
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    dynamic_cast<TFormName&>(d).EditName()->setText(QStringLiteral("Screentone"));
+    return platform::kModalOk;
+  });
+  form.PatternFolderCreateItemClick();
+  ASSERT_EQ(form.ComboBoxPattern()->count(), 5);
+  for (int n = 1; n <= 4; ++n) {
+    Show(groups[n - 1]);
+    EXPECT_EQ(form.TextureView().ActiveIndex(), n - 1) << groups[n - 1];
+  }
+}
+
 // Each page keeps its own place: the pattern list comes back where its
 // group was left, not at the brush list's scroll position.
 TEST_F(FormBrushPatternsTest, ThePatternPageOpensWhereItsGroupWasLeft) {
