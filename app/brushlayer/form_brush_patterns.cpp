@@ -56,10 +56,12 @@ constexpr neet::TMessageRow kTexts[] = {
     {0, {L"パターンを削除できませんでした。", L"The pattern could not be deleted.", L"无法删除图案。"}},
     {1, {L"パターンの名前を変更できませんでした。", L"The pattern could not be renamed.", L"无法重命名图案。"}},
     {2, {L"パターンを移動できませんでした。", L"The pattern could not be moved.", L"无法移动图案。"}},
+    {3, {L"パターンフォルダを作成できませんでした。", L"The pattern folder could not be created.", L"无法创建图案文件夹。"}},
 };
 constexpr int kNotDeleted = 0;
 constexpr int kNotRenamed = 1;
 constexpr int kNotMoved = 2;
+constexpr int kNotCreated = 3;
 
 std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()); }
 
@@ -312,8 +314,10 @@ void TFormBrush::PatternFolderCreateItemClick() {
   if (FormName->ShowModal() != platform::kModalOk) return;
   const std::wstring name = FormName->EditName()->text().toStdWString();
   if (!patterns_->CreateTextureFolder(name, true)) {
-    neet::ShowDialog(static_cast<QWidget*>(this), TextureNameStr(kInvalidName) + L"\n\n" + name,
-                     neet::DT_EXCLAMATION, neet::DB_OK);
+    // A good name the file system refused (a file of that name, a folder
+    // that cannot be written) is no invalid name.
+    const std::wstring why = PatternLibrary::IsGroupName(name) ? Text(kNotCreated) : TextureNameStr(kInvalidName);
+    neet::ShowDialog(static_cast<QWidget*>(this), why + L"\n\n" + name, neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
   const std::vector<std::wstring> before = patterns_->Groups();

@@ -97,8 +97,10 @@ void PatternLibrary::CreateLoop(const neet::CImage32& source, neet::CImage32& lo
   neet::CMangaTextureView::GetLoopImg(&loop, &source);
 }
 
+bool PatternLibrary::IsGroupName(const std::wstring& name) { return neet::IsBareFileName(name); }
+
 bool PatternLibrary::CreateTextureFolder(const std::wstring& name, bool caches) {
-  if (!neet::IsBareFileName(name)) return false;
+  if (!IsGroupName(name)) return false;
   const std::wstring folder = root_ + name;
   bool ok = neet::NCreateFolder(folder);
   if (ok && caches) {

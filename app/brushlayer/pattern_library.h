@@ -61,8 +61,11 @@ class PatternLibrary {
   const std::vector<std::wstring>& Groups() const { return groups_; }
   // The folder of group g ending in '/', empty outside the list.
   std::wstring TextureFolder(int g) const;
+  // A group's name is a bare file name: its folder lies in the root.
+  static bool IsGroupName(const std::wstring& name);
   // Creates the group folder and, with caches, its thumb/ and loop/.
-  // False for a name that is not a bare file name.
+  // False for a name that is not a group name, or when the file system
+  // refused.
   bool CreateTextureFolder(const std::wstring& name, bool caches);
 
   // The patterns of group g with their cached pictures, building missing

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/brushlayer/pattern_data.h"
@@ -317,6 +318,20 @@ TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
   });
   form.PatternFolderCreateItemClick();
   EXPECT_TRUE(fs::is_directory(Group("Tones") / "loop"));
+  EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
+
+  // A good name the file system refuses is not called invalid.
+  std::ofstream(dir.path() / "pattern" / "Inks") << "a file";
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    dynamic_cast<TFormName&>(d).EditName()->setText(QStringLiteral("Inks"));
+    return platform::kModalOk;
+  });
+  const size_t before = services.texts.size();
+  form.PatternFolderCreateItemClick();
+  ASSERT_EQ(services.texts.size(), before + 1);
+  const std::wstring& shown = services.texts.back();
+  EXPECT_NE(shown.rfind(TextureNameStr(0), 0), 0u) << "the name was good";
+  EXPECT_EQ(shown.substr(shown.size() - 6), L"\n\nInks");
   EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
 }
 
