@@ -291,8 +291,15 @@ void TFormBrushDesign::SetBrushInfo(neet::CBrushInfo* target) {
   target->alpha = trackAlpha_.Pos(0) / 100.0;
   target->control = brush_.control;
   target->prop = brush_.prop;
+  // The box shows one decimal: while it still shows the size the dialog
+  // holds, that size is written whole, so that a brush of 12.25 pixels
+  // renamed here does not become 12.2.
+  const std::wstring text = Text(comboBoxWidth_->currentText());
   double size = 0;
-  if (brush_design::ParseSize(Text(comboBoxWidth_->currentText()), size)) target->curR = target->R = size;
+  if (text == brush_design::SizeText(brush_.curR))
+    target->curR = target->R = brush_.curR;
+  else if (brush_design::ParseSize(text, size))
+    target->curR = target->R = size;
 }
 
 void TFormBrushDesign::ComboBoxTypeSelect() {

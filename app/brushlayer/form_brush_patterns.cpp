@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QUrl>
+#include <algorithm>
+#include <array>
 
 #include "app/lang/translators.h"
 #include "app/registry/document_window.h"
@@ -45,6 +47,7 @@ constexpr int kDuplicated = 19;       // adding a taken name
 constexpr int kUnsupported = 20;
 constexpr int kDeleteQuestion = 21;
 constexpr int kPatternFormat = 22;
+constexpr int kTooLarge = 24;
 constexpr int kNotCopied = 26;
 constexpr int kInvalidName = 0;       // TextureNameStr
 
@@ -53,12 +56,38 @@ constexpr neet::TMessageRow kTexts[] = {
     {0, {L"パターンを削除できませんでした。", L"The pattern could not be deleted.", L"无法删除图案。"}},
     {1, {L"パターンの名前を変更できませんでした。", L"The pattern could not be renamed.", L"无法重命名图案。"}},
     {2, {L"パターンを移動できませんでした。", L"The pattern could not be moved.", L"无法移动图案。"}},
+    {3, {L"パターンフォルダを作成できませんでした。", L"The pattern folder could not be created.", L"无法创建图案文件夹。"}},
 };
 constexpr int kNotDeleted = 0;
 constexpr int kNotRenamed = 1;
 constexpr int kNotMoved = 2;
+constexpr int kNotCreated = 3;
 
 std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()); }
+
+// Decodes a picture to be added. One beyond the size limits is always said
+// so (passed over in silence, nothing would tell the user why no pattern
+// came); one that cannot be read at all only when `unsupported` asks.
+bool OpenToAdd(QWidget* owner, neet::CImage32& image, const std::wstring& path, bool unsupported) {
+  bool tooLarge = false;
+  if (PatternLibrary::OpenImage(&image, path, &tooLarge)) return true;
+  if (tooLarge || unsupported)
+    neet::ShowDialog(owner, BrushStr(tooLarge ? kTooLarge : kUnsupported) + L"\n\n" + neet::GetFileName(path),
+                     neet::DT_EXCLAMATION, neet::DB_OK);
+  return false;
+}
+
+// The remembered places follow their groups by name: a new group may be
+// listed before older ones, which then move down the list.
+void FollowGroups(std::array<TFormBrush::PatternSlot, TFormBrush::kPatternSlots>& slots,
+                  const std::vector<std::wstring>& before, const std::vector<std::wstring>& after) {
+  std::array<TFormBrush::PatternSlot, TFormBrush::kPatternSlots> moved{};
+  for (size_t i = 0; i < after.size() && i < moved.size(); ++i) {
+    const size_t was = size_t(std::find(before.begin(), before.end(), after[i]) - before.begin());
+    if (was < before.size() && was < slots.size()) moved[i] = slots[was];
+  }
+  slots = moved;
+}
 
 }  // namespace
 
@@ -186,7 +215,7 @@ void TFormBrush::TextureAddDialog() {
   std::vector<std::wstring> files;
   if (!platform::FileDialogs().OpenFiles(static_cast<QWidget*>(this), request, files) || files.empty()) return;
   neet::CImage32 image;
-  if (PatternLibrary::OpenImage(&image, files.front())) AddTexture(image, files.front());
+  if (OpenToAdd(static_cast<QWidget*>(this), image, files.front(), false)) AddTexture(image, files.front());
   textureView_.UpdateTexturePreview();
   FormResize();
   UpdatePatternListState();
@@ -197,11 +226,7 @@ void TFormBrush::PatternAddDocumentItemClick() {
   if (!document || !document->Engine()) return;
   const std::wstring path = document->Engine()->Title();
   neet::CImage32 image;
-  if (PatternLibrary::OpenImage(&image, path))
-    AddTexture(image, path);
-  else
-    neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kUnsupported) + L"\n\n" + neet::GetFileName(path),
-                     neet::DT_EXCLAMATION, neet::DB_OK);
+  if (OpenToAdd(static_cast<QWidget*>(this), image, path, true)) AddTexture(image, path);
   textureView_.UpdateTexturePreview();
   FormResize();
   UpdatePatternListState();
@@ -289,11 +314,15 @@ void TFormBrush::PatternFolderCreateItemClick() {
   if (FormName->ShowModal() != platform::kModalOk) return;
   const std::wstring name = FormName->EditName()->text().toStdWString();
   if (!patterns_->CreateTextureFolder(name, true)) {
-    neet::ShowDialog(static_cast<QWidget*>(this), TextureNameStr(kInvalidName) + L"\n\n" + name,
-                     neet::DT_EXCLAMATION, neet::DB_OK);
+    // A good name the file system refused (a file of that name, a folder
+    // that cannot be written) is no invalid name.
+    const std::wstring why = PatternLibrary::IsGroupName(name) ? Text(kNotCreated) : TextureNameStr(kInvalidName);
+    neet::ShowDialog(static_cast<QWidget*>(this), why + L"\n\n" + name, neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
+  const std::vector<std::wstring> before = patterns_->Groups();
   ListUpTextureFolder(false);
+  FollowGroups(slots_, before, patterns_->Groups());
   int index = 0;
   const auto& groups = patterns_->Groups();
   for (size_t i = 0; i < groups.size(); ++i)
@@ -329,7 +358,7 @@ void TFormBrush::DropPatterns(const std::vector<std::wstring>& paths) {
   const auto addAll = [&](neet::ProgressCallback callback) {
     for (size_t i = 0; i < paths.size(); ++i) {
       neet::CImage32 image;
-      if (PatternLibrary::OpenImage(&image, paths[i])) AddTexture(image, paths[i]);
+      if (OpenToAdd(static_cast<QWidget*>(this), image, paths[i], false)) AddTexture(image, paths[i]);
       if (callback) neet::CallbackPercent(callback, int32_t(i + 1), int32_t(paths.size()));
     }
   };

@@ -35,6 +35,16 @@ bool CacheNameFits(const std::wstring& name) {
   return neet::unicode_to_utf8(PatternLibrary::Texture2Tmp(name)).size() <= kMaxNameBytes;
 }
 
+// Reads a cache only when its header shows the size this library writes:
+// a picture of another size (a file put there by hand, or by another
+// program) would spill over its neighbours in the list, so it counts as
+// missing and is built again.
+bool OpenCache(neet::CImage32* image, const std::wstring& path, int width, int height) {
+  int64_t w = 0, h = 0;
+  return neet::ReadImageFileSize(path, L".png", &w, &h) && w == width && h == height &&
+         neet::LoadImageAuto(image, path, L".png", nullptr);
+}
+
 // Writes the picture as a 32-bit PNG; a failed write leaves no cache.
 void SaveCache(const std::wstring& path, const neet::CImage32& image) { neet::SavePng32(path, &image, nullptr); }
 
@@ -53,11 +63,15 @@ bool PatternLibrary::IsPatternFile(const std::wstring& name) {
   return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const wchar_t* e) { return ext == e; });
 }
 
-bool PatternLibrary::OpenImage(neet::CImage32* image, const std::wstring& path) {
+bool PatternLibrary::OpenImage(neet::CImage32* image, const std::wstring& path, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   const std::wstring ext = Lower(neet::GetFileExt(path));
   int64_t w = 0, h = 0;
   if (!neet::ReadImageFileSize(path, ext, &w, &h)) return false;
-  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return false;
+  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
   return neet::LoadImageAuto(image, path, ext, nullptr);
 }
 
@@ -83,8 +97,10 @@ void PatternLibrary::CreateLoop(const neet::CImage32& source, neet::CImage32& lo
   neet::CMangaTextureView::GetLoopImg(&loop, &source);
 }
 
+bool PatternLibrary::IsGroupName(const std::wstring& name) { return neet::IsBareFileName(name); }
+
 bool PatternLibrary::CreateTextureFolder(const std::wstring& name, bool caches) {
-  if (!neet::IsBareFileName(name)) return false;
+  if (!IsGroupName(name)) return false;
   const std::wstring folder = root_ + name;
   bool ok = neet::NCreateFolder(folder);
   if (ok && caches) {
@@ -128,9 +144,10 @@ bool PatternLibrary::ListUpTexture(int g, std::vector<neet::CTextureInfo>& list)
     const std::wstring cache = Texture2Tmp(info.name);
     const std::wstring thumbPath = folder + L"thumb/" + cache;
     const std::wstring loopPath = folder + L"loop/" + cache;
-    // A cache that cannot be read (cut short, spoilt) counts as missing:
-    // kept, it would leave the pattern blank for good.
-    const bool haveThumb = OpenImage(&info.thumbnail, thumbPath), haveLoop = OpenImage(&info.loopImage, loopPath);
+    // A cache that cannot be read (cut short, spoilt, another size)
+    // counts as missing: kept, it would leave the pattern blank for good.
+    const bool haveThumb = OpenCache(&info.thumbnail, thumbPath, kThumbSide, kThumbSide),
+               haveLoop = OpenCache(&info.loopImage, loopPath, kLoopWidth, kLoopHeight);
     if (!haveThumb) info.thumbnail = neet::CImage32();
     if (!haveLoop) info.loopImage = neet::CImage32();
     if (!haveThumb || !haveLoop) {

@@ -45,8 +45,9 @@ class PatternLibrary {
   // .tif .tiff.
   static bool IsPatternFile(const std::wstring& name);
   // Decodes a picture the image loader knows, after its header passed the
-  // size limits; false for anything else.
-  static bool OpenImage(neet::CImage32* image, const std::wstring& path);
+  // size limits; false for anything else, with tooLarge (when given) telling
+  // whether it was the limits that refused it.
+  static bool OpenImage(neet::CImage32* image, const std::wstring& path, bool* tooLarge = nullptr);
   // The thumbnail: the picture fitted into 50 × 50 (enlarged when small),
   // centred on transparent black and framed in black at opacity 128.
   static void CreateThumb(const neet::CImage32& source, neet::CImage32& thumb);
@@ -60,8 +61,11 @@ class PatternLibrary {
   const std::vector<std::wstring>& Groups() const { return groups_; }
   // The folder of group g ending in '/', empty outside the list.
   std::wstring TextureFolder(int g) const;
+  // A group's name is a bare file name: its folder lies in the root.
+  static bool IsGroupName(const std::wstring& name);
   // Creates the group folder and, with caches, its thumb/ and loop/.
-  // False for a name that is not a bare file name.
+  // False for a name that is not a group name, or when the file system
+  // refused.
   bool CreateTextureFolder(const std::wstring& name, bool caches);
 
   // The patterns of group g with their cached pictures, building missing

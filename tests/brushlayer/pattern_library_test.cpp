@@ -118,14 +118,29 @@ TEST_F(PatternLibraryTest, ListingBuildsMissingCachesOnceAndReusesThem) {
   ASSERT_TRUE(library.ListUpTexture(G("--"), list));
   EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).r, 255);
 
-  // Spoilt caches are made again from the pattern, not kept blank.
-  for (const char* cache : {"thumb", "loop"}) std::ofstream(Group("--") / cache / "photo_png.png") << "spoilt";
-  ASSERT_TRUE(library.ListUpTexture(G("--"), list));
-  EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).b, 255);
-  EXPECT_EQ(list[0].loopImage.PixelGet(200, 100).b, 255);
-  for (const char* cache : {"thumb", "loop"}) {
-    neet::CImage32 written;
-    EXPECT_TRUE(PatternLibrary::OpenImage(&written, (Group("--") / cache / "photo_png.png").wstring())) << cache;
+  // Spoilt caches, and pictures of another size in their place, are made
+  // again from the pattern, not kept blank or drawn over the neighbours.
+  for (const bool spoilt : {true, false}) {
+    for (const char* cache : {"thumb", "loop"}) {
+      const fs::path path = Group("--") / cache / "photo_png.png";
+      if (spoilt)
+        std::ofstream(path) << "spoilt";
+      else
+        Picture(path, 300, 200, kRed);
+    }
+    ASSERT_TRUE(library.ListUpTexture(G("--"), list));
+    const char* kind = spoilt ? "spoilt" : "another size";
+    ASSERT_EQ(list[0].thumbnail.Width(), 50) << kind;
+    ASSERT_EQ(list[0].thumbnail.Height(), 50) << kind;
+    ASSERT_EQ(list[0].loopImage.Width(), 256) << kind;
+    ASSERT_EQ(list[0].loopImage.Height(), 128) << kind;
+    EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).b, 255) << kind;
+    EXPECT_EQ(list[0].loopImage.PixelGet(200, 100).b, 255) << kind;
+    for (const char* cache : {"thumb", "loop"}) {
+      neet::CImage32 written;
+      EXPECT_TRUE(PatternLibrary::OpenImage(&written, (Group("--") / cache / "photo_png.png").wstring())) << cache;
+      EXPECT_EQ(written.Width(), std::strcmp(cache, "loop") == 0 ? 256 : 50) << cache;
+    }
   }
   EXPECT_FALSE(library.ListUpTexture(9, list));
   EXPECT_EQ(list.size(), 1u) << "an unknown group leaves the list";

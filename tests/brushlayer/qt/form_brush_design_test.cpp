@@ -113,6 +113,20 @@ TEST_F(FormBrushDesignTest, SizeArrowsStepTheTypedSize) {
     EXPECT_EQ(dialog.ComboBoxWidth()->currentText(), QString::fromLatin1(c.shown)) << c.typed;
   }
   EXPECT_EQ(dialog.Brush().curR, 12.34);
+
+  // The box shows one decimal; a size left alone is written whole, one
+  // typed is written as typed.
+  neet::CBrushInfo fine(pen);
+  fine.curR = fine.R = 12.25;
+  dialog.GetBrushInfo(&fine);
+  ASSERT_EQ(dialog.ComboBoxWidth()->currentText(), QStringLiteral("12.2"));
+  neet::CBrushInfo renamed(pen);
+  dialog.SetBrushInfo(&renamed);
+  EXPECT_EQ(renamed.curR, 12.25);
+  EXPECT_EQ(renamed.R, 12.25);
+  TypeSize(QStringLiteral("12.3"));
+  dialog.SetBrushInfo(&renamed);
+  EXPECT_EQ(renamed.R, 12.3);
 }
 
 TEST_F(FormBrushDesignTest, ChosenStyleBringsItsDefaults) {

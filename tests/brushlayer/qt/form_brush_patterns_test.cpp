@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/brushlayer/pattern_data.h"
@@ -23,6 +24,7 @@
 #include "platform/qt/qt_strings.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -109,6 +111,21 @@ TEST_F(FormBrushPatternsTest, AddFromFileAndByDropping) {
   EXPECT_EQ(services.texts.back(), BrushStr(19) + L"\n\nleaf.png");
   EXPECT_EQ(form.TextureView().ActiveIndex(), 1);
   EXPECT_EQ(form.Textures()[1].name, L"stone.png");
+
+  // A picture beyond the size limits is said so, chosen or dropped; one
+  // that cannot be read is passed over in silence.
+  const fs::path huge = dir.path() / "huge.png";
+  ASSERT_TRUE(testing_support::WriteFileBytes(huge.string(), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                                              'I', 'H', 'D', 'R', 0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60, 8,
+                                                              6, 0, 0, 0}));
+  const size_t told = services.texts.size();
+  dialogs.answers.push_back({true, {huge.wstring()}});
+  form.TextureAddDialog();
+  form.DropFiles({huge.wstring(), (dir.path() / "none.png").wstring()});
+  EXPECT_EQ(form.Textures().size(), 2u);
+  ASSERT_EQ(services.texts.size(), told + 2);
+  EXPECT_EQ(services.texts.back(), BrushStr(24) + L"\n\nhuge.png");
+  EXPECT_FALSE(fs::exists(Group("A") / "huge.png"));
 }
 
 // A page saved as TIFF and dropped on the page is a pattern like any other:
@@ -157,6 +174,31 @@ TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) 
   EXPECT_EQ(form.Textures().size(), 0u);
   Show("B");
   EXPECT_EQ(form.TextureView().ActiveIndex(), 2) << "the group's remembered pattern";
+}
+
+// A new group may be listed among the others (the file system's order):
+// each group still comes back at its own remembered pattern.
+TEST_F(FormBrushPatternsTest, ANewGroupLeavesTheOthersTheirPlaces) {
+  CreatePatternPage();
+  const char* const groups[] = {"--", "A", "B", "C"};
+  for (int n = 1; n <= 4; ++n) {
+    Show(groups[n - 1]);
+    std::vector<std::wstring> files;
+    for (int i = 0; i < n; ++i) files.push_back(Picture(("p" + std::to_string(n * 10 + i) + ".png").c_str(), 4, 4));
+    form.DropFiles(files);
+    form.TextureView().SetActiveIndex(n - 1);
+    form.UpdatePatternListState();
+  }
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    dynamic_cast<TFormName&>(d).EditName()->setText(QStringLiteral("Screentone"));
+    return platform::kModalOk;
+  });
+  form.PatternFolderCreateItemClick();
+  ASSERT_EQ(form.ComboBoxPattern()->count(), 5);
+  for (int n = 1; n <= 4; ++n) {
+    Show(groups[n - 1]);
+    EXPECT_EQ(form.TextureView().ActiveIndex(), n - 1) << groups[n - 1];
+  }
 }
 
 // Each page keeps its own place: the pattern list comes back where its
@@ -276,6 +318,20 @@ TEST_F(FormBrushPatternsTest, RenameMoveAndCreateGroup) {
   });
   form.PatternFolderCreateItemClick();
   EXPECT_TRUE(fs::is_directory(Group("Tones") / "loop"));
+  EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
+
+  // A good name the file system refuses is not called invalid.
+  std::ofstream(dir.path() / "pattern" / "Inks") << "a file";
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog& d) {
+    dynamic_cast<TFormName&>(d).EditName()->setText(QStringLiteral("Inks"));
+    return platform::kModalOk;
+  });
+  const size_t before = services.texts.size();
+  form.PatternFolderCreateItemClick();
+  ASSERT_EQ(services.texts.size(), before + 1);
+  const std::wstring& shown = services.texts.back();
+  EXPECT_NE(shown.rfind(TextureNameStr(0), 0), 0u) << "the name was good";
+  EXPECT_EQ(shown.substr(shown.size() - 6), L"\n\nInks");
   EXPECT_EQ(form.ComboBoxPattern()->currentText(), QStringLiteral("Tones"));
 }
 
