@@ -16,6 +16,9 @@
 #include "app/objects/form_object.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "app/objects/vector_clip_record.h"
 #include "app/registry/document_window.h"
@@ -170,40 +173,45 @@ void TFormObject::PasteClipboard() {
   if (objects.empty()) return;
 
   neet::CMangaEngine* destEngine = active->Engine();
-  if (neet::CMangaUndo* undo = active->Undo()) {
-    if (cut && source == active)
-      undo->PushUndoLayer2(sourceLayer, dest, sourceIndex, destIndex, "Cut/Paste Vector");
-    else
-      undo->PushUndoLayer(dest, destIndex, "Paste Vector");
-  }
-  // The source pointers were taken before any append, so a cut pasted
-  // into its own layer copies what was cut.
-  Objects& list = dest->Vectors();
-  std::vector<int> pasted;
+  // The copies are made aside before anything is recorded: a paste that
+  // can copy nothing for lack of memory leaves no step. The source pointers
+  // stay valid meanwhile, so a cut pasted into its own layer copies what
+  // was cut.
+  std::vector<std::unique_ptr<neet::CMangaVector>> copies;
   bool outOfMemory = false;
   for (const neet::CMangaVector* object : objects) {
-    int at = -1;
-    neet::CMangaVector* copy = list.add(&at);
-    if (!copy) break;
+    std::unique_ptr<neet::CMangaVector> copy(new (std::nothrow) neet::CMangaVector);
     // A picture copied in part would be a damaged object, and its source
     // would leave with a cut: it stays where it is, with those after it.
-    if (!copy->Copy(object, destEngine)) {
-      dest->VectorDelete({copy});
+    if (!copy || !copy->Copy(object, destEngine)) {
       outOfMemory = true;
       break;
     }
     // A text is sized in points: drawn for another resolution it would
     // show the source's pixels until its next edit.
     if (copy->prop.type == neet::vectorTypeText && source->Engine()->Dpi() != destEngine->Dpi()) {
-      neet::UpdateText(copy, copy->balloon);
+      neet::UpdateText(copy.get(), copy->balloon);
       copy->UpdateThumb();
     }
-    pasted.push_back(at);
+    copies.push_back(std::move(copy));
   }
-  if (outOfMemory && pasted.empty()) {
+  if (copies.empty()) {
     // Nothing came over: the source and a cut's record stay for a retry.
     ShowCopyNoMemory(objects.front());
     return;
+  }
+  if (neet::CMangaUndo* undo = active->Undo()) {
+    if (cut && source == active)
+      undo->PushUndoLayer2(sourceLayer, dest, sourceIndex, destIndex, "Cut/Paste Vector");
+    else
+      undo->PushUndoLayer(dest, destIndex, "Paste Vector");
+  }
+  Objects& list = dest->Vectors();
+  std::vector<int> pasted;
+  for (std::unique_ptr<neet::CMangaVector>& copy : copies) {
+    int at = -1;
+    if (!list.add(&at) || !list.objects.swap_entry(at, copy)) break;
+    pasted.push_back(at);
   }
   dest->UpdateNavi();
   dest->UpdateThumb();
@@ -231,5 +239,5 @@ void TFormObject::PasteClipboard() {
   }
   active->FormResize();
   if (MainForm) MainForm->FormUpdate(kPasteUpdate);
-  if (outOfMemory) ShowCopyNoMemory(objects[pasted.size()]);
+  if (outOfMemory) ShowCopyNoMemory(objects[copies.size()]);
 }

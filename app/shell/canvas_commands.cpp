@@ -4,7 +4,6 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
-#include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/edit_scopes.h"
@@ -12,7 +11,6 @@
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/undo_types.h"
-#include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
 // Qt after this line.
 #include "app/shell/canvas_commands.h"
@@ -170,21 +168,18 @@ void EditResize() {
 
 void EditTrim() {
   DocumentWindow* child = ActiveWindow();
-  if (!child || !child->Engine() || !child->Hub() || neet::EventLocked()) return;
+  if (!child || !child->Engine() || neet::EventLocked()) return;
   neet::CMangaEngine& engine = *child->Engine();
   // Nothing to crop to (no selected pixel): no step that changes nothing.
-  const neet::CMangaSelect* select = engine.ActiveSelect();
-  if (!select) return;
-  const neet::NRECT box = select->Mask().AllocatedRectDetail();
+  const neet::NRECT box = neet::TrimRect(engine);
   if (box.w <= 0 || box.h <= 0) return;
-  {
-    neet::CWaitCursorScope wait;
-    child->Undo()->PushUndoCore(engine, "Trimming");
-  }
-  neet::LongOperationScope progress(false);
+  // The ants timer must not draw an outline while the canvas changes
+  // under it.
   neet::CMangaSystem& system = MainForm->System();
   system.antsEnabled = false;
-  neet::EventTrim(child->Hub(), neet::MangaCallback());
-  AfterEditXXX(child, true);
+  ChangeWholeCanvas(child, "Trimming", box.w, box.h, [&] {
+    neet::LongOperationScope progress(false);
+    return neet::TrimTo(engine, box, neet::MangaCallback());
+  });
   system.antsEnabled = true;
 }

@@ -8,7 +8,11 @@
 #include "engine/document/manga_layer.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/layer_turn.h"
+#include "engine/edit/edit_scopes.h"
+#include "engine/edit/manga_layer_packed.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
+#include "engine/edit/undo_types.h"
 #include "engine/image/rect.h"
 #include "engine/input/manga_event.h"
 // Qt after this line.
@@ -17,6 +21,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "app/brushlayer/form_layer.h"
 #include "app/registry/document_window.h"
@@ -84,6 +90,36 @@ void FillRotationSource(TFormRot& dialog, neet::CMangaLayer& layer) {
     }
 }
 
+// A turn of the active layer, recorded as one step only once it took: one
+// that ran out of memory leaves the layer as it was (turn changes nothing
+// then), records nothing and says so. The layer is packed before the
+// progress shows, so that the turn's own memory is what can run out.
+void TurnRecorded(DocumentWindow& child, neet::CMangaLayer& layer, const std::function<bool()>& turn) {
+  neet::CMangaEngine& engine = *child.Engine();
+  std::unique_ptr<neet::CMangaLayerPacked> before;
+  {
+    neet::CWaitCursorScope wait;
+    before = neet::PackLayer(layer);
+  }
+  bool turned = false;
+  {
+    neet::LongOperationScope progress(false);
+    turned = before && turn();
+    engine.UpdateCopy();
+  }
+  if (!turned) {
+    neet::ShowNoMemory(layer.Width(), layer.Height());
+    return;
+  }
+  neet::TUndoData* step = child.Undo()->BeforePushed();
+  step->type = neet::undoLayer;
+  step->name = kUndoName;
+  step->param1 = engine.ActiveIndex();
+  step->layer = std::move(before);
+  child.Undo()->AfterPushed();
+  AfterLayerTurn(child);
+}
+
 void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
   neet::CMangaEngine& engine = *child.Engine();
   neet::CMangaLayer* layer = BitmapLayer(engine);
@@ -95,15 +131,7 @@ void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
     neet::ShowDialog(nullptr, BrushStr(kStrImageTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
-  bool turned = false;
-  {
-    neet::LongOperationScope progress(false);
-    child.Undo()->PushUndoLayer(layer, engine.ActiveIndex(), kUndoName);
-    turned = layer->Rotate(angle, antialias, neet::MangaCallback());
-    engine.UpdateCopy();
-  }
-  AfterLayerTurn(child);
-  if (!turned) neet::ShowNoMemory(layer->Width(), layer->Height());
+  TurnRecorded(child, *layer, [&] { return layer->Rotate(angle, antialias, neet::MangaCallback()); });
 }
 
 }  // namespace
@@ -126,13 +154,7 @@ void RotateLayer(int kind) {
   if (!layer || kind < neet::layerTurnRight || kind > neet::layerTurn180) return;
   neet::CEventLockScope lock;
   if (!lock.Held()) return;
-  {
-    neet::LongOperationScope progress(false);
-    child->Undo()->PushUndoLayer(layer, engine->ActiveIndex(), kUndoName);
-    neet::TurnLayer(*layer, kind, neet::MangaCallback());
-    engine->UpdateCopy();
-  }
-  AfterLayerTurn(*child);
+  TurnRecorded(*child, *layer, [&] { return neet::TurnLayer(*layer, kind, neet::MangaCallback()); });
 }
 
 void RotateLayerRad() {

@@ -289,8 +289,10 @@ bool CMangaLayer::RotateImage(Tile& image, double angle, bool antialias, double 
   Tile turned;
   if (!turned.Resize(TruncToInt32(width), TruncToInt32(height))) return false;
   const CVector2<double> unit(1.0, 1.0);
+  bool lost = false;
   BltRotSlow(&turned, &image, angle, 1.0, antialias, &unit, 0, 0, turned.Width(), turned.Height(), w / 2, h / 2,
-             callback);
+             callback, &lost);
+  if (lost) return false;
   turned.Optimize();
   image = std::move(turned);
   return true;

@@ -38,14 +38,23 @@ int32_t EventTrim(EditHub* hub, ProgressCallback progress) {
   if (!document) return 0;
   CEventLockScope lock;
   if (!lock.Held()) return 0;
-  CMangaSelect* select = document->ActiveSelect();
-  if (!select) return 0;
-  const NRECT r = select->Mask().AllocatedRectDetail();
+  const NRECT r = TrimRect(*document);
   // Tiles that hold only zeros select nothing: no 0 × 0 canvas.
   if (r.w <= 0 || r.h <= 0) return 0;
-  if (select->ShapeState() == selectTypeRect) select->Clear();
-  document->Trim(&r, progress);
+  TrimTo(*document, r, progress);
   return kUpdateTrim;
+}
+
+NRECT TrimRect(const CMangaEngine& document) {
+  const CMangaSelect* select = document.ActiveSelect();
+  return select ? select->Mask().AllocatedRectDetail() : NRECT();
+}
+
+bool TrimTo(CMangaEngine& document, const NRECT& rect, ProgressCallback progress) {
+  // A rectangle would select the whole canvas once cropped to it.
+  if (CMangaSelect* select = document.ActiveSelect(); select && select->ShapeState() == selectTypeRect)
+    select->Clear();
+  return document.Trim(&rect, progress);
 }
 
 int32_t EventRotate(EditHub* hub, int32_t kind) {

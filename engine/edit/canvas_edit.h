@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "engine/base/progress.h"
+#include "engine/image/rect.h"
 
 namespace neet {
 
+class CMangaEngine;
 class EditHub;
 
 enum TRotateKind : int32_t {
@@ -25,6 +27,13 @@ constexpr int32_t kUpdateCanvas = 0xaa0;
 // recorded the document). 0 while another edit holds the lock, or for a
 // selection without a selected pixel.
 int32_t EventTrim(EditHub* hub, ProgressCallback progress);
+// The canvas a crop leaves: the bounding rectangle of the active
+// selection's selected pixels; empty when none is selected.
+NRECT TrimRect(const CMangaEngine& document);
+// The crop itself, for a caller that already holds the edit lock. False
+// when memory ran out part way: the document is then cropped in part, for
+// the caller to put back.
+bool TrimTo(CMangaEngine& document, const NRECT& rect, ProgressCallback progress);
 int32_t EventRotate(EditHub* hub, int32_t kind);
 int32_t EventMergeWithoutTextLayer(EditHub* hub);
 int32_t EventDraftDelete(EditHub* hub);

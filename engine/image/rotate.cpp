@@ -448,16 +448,21 @@ void BltRotPlain(Image* dst, const Image* src, const RotRequest& r) {
   }
 }
 
-// Blending a sample into the destination.
-inline void BlendIn(CImage32& dst, int X, int Y, TBpp32 v) { dst.PixelSetDA(X, Y, v, 255); }
+// Blending a sample into the destination; *lost reports a tile that could
+// not be created.
+inline void BlendIn(CImage32& dst, int X, int Y, TBpp32 v, bool*) { dst.PixelSetDA(X, Y, v, 255); }
 template <class Tile>
-void BlendIn(Tile& dst, int X, int Y, typename Tile::PixelType v) {
+void BlendIn(Tile& dst, int X, int Y, typename Tile::PixelType v, bool* lost) {
   constexpr int T = Tile::kTileSize;
-  if (auto* tile = dst.TileAlloc(X / T, Y / T)) tile->PixelSetDA(X % T, Y % T, v, 255);
+  if (auto* tile = dst.TileAlloc(X / T, Y / T))
+    tile->PixelSetDA(X % T, Y % T, v, 255);
+  else if (lost)
+    *lost = true;
 }
 
 template <class Dst, class Src>
-void BltRotSlowImpl(Dst* dst, const Src* src, const RotRequest& r, ProgressCallback callback) {
+void BltRotSlowImpl(Dst* dst, const Src* src, const RotRequest& r, ProgressCallback callback,
+                    bool* lost = nullptr) {
   using Pixel = typename Src::Pixel;
   SourceWalk walk;
   Rect rect;
@@ -474,16 +479,18 @@ void BltRotSlowImpl(Dst* dst, const Src* src, const RotRequest& r, ProgressCallb
       if constexpr (!std::is_same_v<Pixel, TBpp1>) {
         if (aa) {
           PixelGetAA(src, fx, fy, v);
-          if (!tile_detail::IsZeroPixel(v)) BlendIn(*dst, rect.x + n, Y, v);
+          if (!tile_detail::IsZeroPixel(v)) BlendIn(*dst, rect.x + n, Y, v, lost);
           continue;
         }
       }
       const int64_t sx = fx >> kFixedShift, sy = fy >> kFixedShift;
       if (uint64_t(sx) >= uint64_t(src->Width()) || uint64_t(sy) >= uint64_t(src->Height())) continue;
       v = src->PixelGet(int(sx), int(sy));
-      if (!tile_detail::IsZeroPixel(v)) BlendIn(*dst, rect.x + n, Y, v);
+      if (!tile_detail::IsZeroPixel(v)) BlendIn(*dst, rect.x + n, Y, v, lost);
     }
     CallbackPercent(callback, i, rect.h);
+    // The result is spoilt already: no use asking for more.
+    if (lost && *lost) return;
   }
 }
 
@@ -595,20 +602,20 @@ void BltRotSlow(CImageViewWin32* dst, const CImage32* src, double angle, double 
 
 void BltRotSlow(CImageTile32* dst, const CImageTile32* src, double angle, double scale, bool aa,
                 const CVector2<double>* factors, int x, int y, int w, int h, int cx, int cy,
-                ProgressCallback callback) {
-  BltRotSlowImpl(dst, src, RotRequest{angle, scale, aa, factors, x, y, w, h, cx, cy}, callback);
+                ProgressCallback callback, bool* lost) {
+  BltRotSlowImpl(dst, src, RotRequest{angle, scale, aa, factors, x, y, w, h, cx, cy}, callback, lost);
 }
 
 void BltRotSlow(CImageTile8* dst, const CImageTile8* src, double angle, double scale, bool aa,
                 const CVector2<double>* factors, int x, int y, int w, int h, int cx, int cy,
-                ProgressCallback callback) {
-  BltRotSlowImpl(dst, src, RotRequest{angle, scale, aa, factors, x, y, w, h, cx, cy}, callback);
+                ProgressCallback callback, bool* lost) {
+  BltRotSlowImpl(dst, src, RotRequest{angle, scale, aa, factors, x, y, w, h, cx, cy}, callback, lost);
 }
 
 void BltRotSlow(CImageTile1* dst, const CImageTile1* src, double angle, double scale, bool aa,
                 const CVector2<double>* factors, int x, int y, int w, int h, int cx, int cy,
-                ProgressCallback callback) {
-  BltRotSlowImpl(dst, src, RotRequest{angle, scale, aa, factors, x, y, w, h, cx, cy}, callback);
+                ProgressCallback callback, bool* lost) {
+  BltRotSlowImpl(dst, src, RotRequest{angle, scale, aa, factors, x, y, w, h, cx, cy}, callback, lost);
 }
 
 // ---- Bilinear sampler -------------------------------------------------------------------

@@ -45,7 +45,8 @@
 //       in by the destination-alpha blend (PixelSetDA) at full opacity
 //       (monochrome: nearest only, sets the bit); tiles are created where
 //       needed. Progress after each row (CallbackPercent); a false answer
-//       does not stop it.
+//       does not stop it. *lost (tiled forms, when given) becomes true
+//       where a tile could not be created: its samples are not stored.
 #include <cstdint>
 
 #include "engine/base/progress.h"
@@ -117,13 +118,13 @@ void BltRotSlow(CImageViewWin32* dst, const CImage32* src, double angle, double 
                 ProgressCallback callback);
 void BltRotSlow(CImageTile32* dst, const CImageTile32* src, double angle, double scale, bool aa,
                 const CVector2<double>* factors, int x, int y, int w, int h, int cx, int cy,
-                ProgressCallback callback);
+                ProgressCallback callback, bool* lost = nullptr);
 void BltRotSlow(CImageTile8* dst, const CImageTile8* src, double angle, double scale, bool aa,
                 const CVector2<double>* factors, int x, int y, int w, int h, int cx, int cy,
-                ProgressCallback callback);
+                ProgressCallback callback, bool* lost = nullptr);
 void BltRotSlow(CImageTile1* dst, const CImageTile1* src, double angle, double scale, bool aa,
                 const CVector2<double>* factors, int x, int y, int w, int h, int cx, int cy,
-                ProgressCallback callback);
+                ProgressCallback callback, bool* lost = nullptr);
 
 // Bilinear sample at the 16.16 position (fx, fy): the pixels (ix, iy),
 // (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1) with ix = fx >> 16,

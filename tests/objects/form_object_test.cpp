@@ -348,12 +348,13 @@ TEST_F(FormObjectTest, ACutThatCannotCopyAPictureKeepsIt) {
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_NE(services.messages[0].find(L"memory"), std::wstring::npos) << services.messages[0];
 
-  // Nothing at all comes over: both documents and the cut stay as they were.
+  // Nothing at all comes over: both documents and the cut stay as they
+  // were, and neither records a step.
   Activate(a);
   Select(a, {0});
   object.SetClipboardCut();
   Activate(b);
-  const int stepsA = a->Undo()->Count();
+  const int stepsA = a->Undo()->Count(), stepsB = b->Undo()->Count();
   {
     testing_support::AllocationProbe probe(size_t(32) << 10);
     object.PasteClipboard();
@@ -361,8 +362,18 @@ TEST_F(FormObjectTest, ACutThatCannotCopyAPictureKeepsIt) {
   EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"0"}));
   EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"2"}));
   EXPECT_EQ(a->Undo()->Count(), stepsA);
+  EXPECT_EQ(b->Undo()->Count(), stepsB);
   EXPECT_TRUE(object.ClipboardIsVector()) << "the cut can be pasted again";
   EXPECT_EQ(services.messages.size(), 2u);
+  // Nor does one into the cut's own layer.
+  Activate(a);
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    object.PasteClipboard();
+  }
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"2"}));
+  EXPECT_EQ(a->Undo()->Count(), stepsA);
+  EXPECT_EQ(services.messages.size(), 3u);
 }
 
 TEST_F(FormObjectTest, LockedLayersRefuseAndKeepTheRecord) {

@@ -32,8 +32,8 @@
 #include "app/windows/form_canvas_reso.h"
 #include "app/windows/form_canvas_size.h"
 #include "app/windows/form_dither.h"
-#include "platform/os/progress_window.h"
 #include "platform/qt/modal_dialog.h"
+#include "tests/shell/memory_runs_out.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/support/language_scope.h"
@@ -145,23 +145,6 @@ TEST_F(CanvasCommandsTest, ResampleRoundsAsksBeforeGrowingAndUndoes) {
   form.UndoRedo(0);
   EXPECT_EQ(engine.Dpi(), 600);
 }
-
-// The memory runs out once the long work starts: blocks as large as a
-// colour tile are refused while the progress window shows.
-class MemoryRunsOutWhileInProgress : public platform::ProgressWindow {
- public:
-  MemoryRunsOutWhileInProgress() { platform::InstallProgressWindow(this); }
-  ~MemoryRunsOutWhileInProgress() override { platform::InstallProgressWindow(nullptr); }
-  void Initialize() override {}
-  void SetCancelEnabled(bool) override {}
-  bool IsShowing() const override { return probe_ != nullptr; }
-  void Show() override { probe_ = std::make_unique<testing_support::AllocationProbe>(size_t(32) << 10); }
-  void Hide() override { probe_.reset(); }
-  bool Report(const platform::ProgressReport&) override { return true; }
-
- private:
-  std::unique_ptr<testing_support::AllocationProbe> probe_;
-};
 
 // A resample that runs out of memory part way says so and leaves the
 // document as it was, with no step recorded.
@@ -409,6 +392,35 @@ TEST_F(CanvasCommandsTest, CropClearsARectangleKeepsAFreeFormAndUndoes) {
   const int records = child->Undo()->Count();
   EditTrim();
   EXPECT_EQ(child->Undo()->Count(), records);
+}
+
+// A crop that runs out of memory part way says so and leaves the document
+// as it was, its rectangle selection included, with no step recorded: the
+// layer copied row by row (a box off the tile grid) and tile by tile (on it).
+TEST_F(CanvasCommandsTest, CropOutOfMemoryIsReportedAndChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  const neet::NRECT boxes[] = {{10, 10, 150, 100}, {0, 0, 128, 128}};
+  for (const neet::NRECT& box : boxes) {
+    SCOPED_TRACE(box.x);
+    TMDIChild* child = NewDocument();
+    neet::CMangaEngine& engine = *child->Engine();
+    const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+    neet::EventSelectRect(child->Hub(), box.x, box.y, box.w, box.h, box.w, box.h, neet::selectOpNew);
+    child->Undo()->Clear();
+    services.messages.clear();
+    {
+      MemoryRunsOutWhileInProgress progress;
+      EditTrim();
+    }
+    EXPECT_EQ(engine.Width(), 200);
+    EXPECT_EQ(engine.Height(), 150);
+    EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
+    EXPECT_EQ(engine.ActiveSelect()->Mask().AllocatedRectDetail().w, box.w) << "the selection stays";
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_TRUE(form.System().antsEnabled);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
+  }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/registry/window_registry.h"
@@ -41,6 +43,7 @@
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/shell/memory_runs_out.h"
 #include "tests/support/language_scope.h"
 #include "tests/support/point_text.h"
 #include "tests/support/tile_pixels.h"
@@ -266,6 +269,31 @@ TEST_F(RotateSelectTest, LayerTurnIsOneUndoStep) {
   EXPECT_TRUE(child->Engine()->Edited());
   form.UndoRedo(0);
   EXPECT_EQ(Pixels(child->Engine()->ActiveLayer()->Image32()), before);
+}
+
+// A layer turn that runs out of memory part way says so and leaves the
+// layer as it was, with no step recorded.
+TEST_F(RotateSelectTest, LayerTurnOutOfMemoryIsReportedAndChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  const std::vector<std::pair<const char*, std::function<void()>>> turns = {
+      {"free angle", [] { RotateLayerRad(0.5); }}, {"quarter", [] { RotateLayer(0); }}};
+  for (const auto& [name, turn] : turns) {
+    SCOPED_TRACE(name);
+    TMDIChild* child = NewDocument();
+    neet::CMangaLayer& layer = *child->Engine()->ActiveLayer();
+    const std::vector<uint32_t> before = Pixels(layer.Image32());
+    const int w = layer.Width(), h = layer.Height(), x = layer.OffsetX(), y = layer.OffsetY();
+    services.messages.clear();
+    {
+      MemoryRunsOutWhileInProgress progress;
+      turn();
+    }
+    EXPECT_EQ(Pixels(layer.Image32()), before);
+    EXPECT_EQ(std::tuple(layer.Width(), layer.Height(), layer.OffsetX(), layer.OffsetY()), std::tuple(w, h, x, y));
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
+  }
 }
 
 TEST_F(RotateSelectTest, NothingToTurnMakesNoUndoRecord) {
