@@ -356,6 +356,15 @@ void CColorPalette::OnSpoit(TBpp32 colour) {
   // square or hue bar to search.
   if (gradient_.Width() < 1 || gradient_.Height() < 1) return;
   if (type_ == 0 && hueBar_.Height() < 1) return;
+  // Markers already on the colour stay where they are. A fresh search would
+  // move a grey or black to the first candidate hue (the hue the user chose
+  // is lost for the next pick), and a dark shade, whose rounded channels
+  // give another hue than its row, to a pixel of another colour: a swap,
+  // a resize or a refresh from another window would drift the picker.
+  if (Distance(GetColor(), colour) == 0) {
+    RefreshView(true);
+    return;
+  }
 
   double h = 0, s = 0, v = 0;
   RGB2HSV(colour, &h, &s, &v);

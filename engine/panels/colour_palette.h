@@ -68,8 +68,8 @@ class CColorPalette {
   // Places the current slot's markers on the rendered pixel nearest to the
   // colour (squared RGB distance; the first candidate and the first pixel in
   // row order win ties). Type 0 tries the five hue rows around the colour's
-  // hue (wrapping), type 1 the colour's own hue. Before any layout nothing
-  // is placed.
+  // hue (wrapping), type 1 the colour's own hue. Markers that already show
+  // the colour stay, hue included. Before any layout nothing is placed.
   void OnSpoit(TBpp32 colour);
 
   // Ring width: 18 below a ring of 180 pixels, else a tenth of it.

@@ -298,6 +298,40 @@ TEST(ColourPicker, ResizeKeepsMarkersOnlyOnceAColourIsSet) {
   EXPECT_EQ(p.MarkerY(0), 99);
 }
 
+// Re-syncing the picker to the colour it already shows (a swap, a resize,
+// another window's refresh) leaves its markers alone: a grey or black keeps
+// the hue the user chose, and a dark shade stays on its own pixel.
+TEST(ColourPicker, SpoitOfTheShownColourKeepsTheMarkers) {
+  for (int type : {0, 1}) {
+    CColorPalette p;
+    Lay(p, type, 200, 150);
+    const NRECT square = p.GradientRect();
+    const int c = p.RingMask().Width() / 2, ring = c - p.CHW() / 2;
+    for (double turn : {0.1, 0.4, 0.7}) {
+      // A press on the hue bar or ring, then on the square.
+      const int hx = type == 0 ? p.HueBarRect().x + 5 : c + int(ring * std::cos(turn * 2 * kPi));
+      const int hy = type == 0 ? int(turn * square.h) : c + int(ring * std::sin(turn * 2 * kPi));
+      p.OnMouseDown(hx, hy, btnLeft);
+      p.OnMouseUp(hx, hy, btnLeft);
+      for (auto [fx, fy] : {std::pair{0.0, 0.5}, {0.5, 1.0}, {0.3, 0.9}, {0.05, 0.97}, {1.0, 0.0}, {0.6, 0.4}}) {
+        const int mx = std::min(int(fx * square.w), square.w - 1), my = std::min(int(fy * square.h), square.h - 1);
+        p.OnMouseDown(square.x + mx, square.y + my, btnLeft);
+        p.OnMouseUp(square.x + mx, square.y + my, btnLeft);
+        const int row = p.HueRow(0);
+        const double angle = p.HueAngle(0);
+        const TBpp32 shown = p.GetColor();
+        p.OnSpoit(shown);
+        SCOPED_TRACE(testing::Message() << "type " << type << " hue " << turn << " at " << mx << ", " << my);
+        EXPECT_EQ(p.HueRow(0), row);
+        EXPECT_EQ(p.HueAngle(0), angle);
+        EXPECT_EQ(p.MarkerX(0), mx);
+        EXPECT_EQ(p.MarkerY(0), my);
+        EXPECT_EQ(p.GetColor(), shown);
+      }
+    }
+  }
+}
+
 TEST(ColourPicker, RingLayoutAndPresses) {
   CColorPalette p;
   Lay(p, 1, 300, 200);

@@ -379,6 +379,31 @@ TEST_F(FormColorTest, AColourChosenElsewhereSurvivesShowingAndResizing) {
   }
 }
 
+// Re-syncing the picker to the drawing colour it shows (the swap and
+// transparent-colour keys do, after the palette window's pick too) moves no
+// marker: a grey or black keeps the hue it was picked under, and a dark
+// shade stays on its pixel.
+TEST_F(FormColorTest, ReSyncingToThePickedColourMovesNoMarker) {
+  const neet::NRECT& bar = form.Palette().HueBarRect();
+  Click(Picker(bar.x + 5, bar.h / 3));  // blue
+  const int row = form.Palette().HueRow(0);
+  const neet::NRECT& square = form.Palette().GradientRect();
+  // A grey, black and a dark shade whose rounding gives another hue.
+  for (QPoint at : {QPoint(0, square.h / 2), QPoint(square.w / 2, square.h - 1),
+                    QPoint(square.w / 10, square.h * 9 / 10)}) {
+    Click(Picker(square.x + at.x(), square.y + at.y()));
+    const neet::TBpp32 picked = Control().Color();
+    form.OnSpoit();
+    EXPECT_EQ(form.Palette().HueRow(0), row) << at.x() << ", " << at.y();
+    EXPECT_EQ(form.Palette().MarkerX(0), at.x());
+    EXPECT_EQ(form.Palette().MarkerY(0), at.y());
+    EXPECT_EQ(form.Palette().GetColor(), picked);
+  }
+  Click(Picker(square.x + square.w - 1, square.y));
+  EXPECT_GT(Control().Color().b, 200);
+  EXPECT_LT(Control().Color().r, 100);
+}
+
 // Before any press the picker is reset by a resize; the drawing colours of
 // a swap must survive it.
 TEST_F(FormColorTest, AResizeAfterASwapKeepsTheSwappedColours) {
