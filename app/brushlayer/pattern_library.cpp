@@ -1,5 +1,7 @@
 #include "app/brushlayer/pattern_library.h"
 
+#include "app/brushlayer/pattern_texture.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -68,8 +70,8 @@ bool PatternLibrary::OpenImage(neet::CImage32* image, const std::wstring& path, 
   const std::wstring ext = Lower(neet::GetFileExt(path));
   int64_t w = 0, h = 0;
   if (!neet::ReadImageFileSize(path, ext, &w, &h)) return false;
-  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) {
-    if (tooLarge) *tooLarge = true;
+  if (!pattern_texture::SizeAllowed(w, h)) {
+    if (tooLarge) *tooLarge = w >= 1 && h >= 1;
     return false;
   }
   return neet::LoadImageAuto(image, path, ext, nullptr);

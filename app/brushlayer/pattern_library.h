@@ -11,8 +11,8 @@
 // Every file operation keeps the user's files: names must be bare file names
 // (a group called "../x" or "a/b" is refused), renames and moves never
 // replace an existing file (even one that appears after a check), and
-// pictures are decoded only after their header shows a size within
-// kMaxSide per side and kMaxPixels in all. No Qt.
+// pictures are decoded only after their header shows a size a pattern may
+// have (pattern_texture::SizeAllowed). No Qt.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +22,6 @@
 
 class PatternLibrary {
  public:
-  static constexpr int64_t kMaxSide = 8192;
-  static constexpr int64_t kMaxPixels = int64_t(1) << 26;
   static constexpr int kThumbSide = 50;
   static constexpr int kLoopWidth = 256;
   static constexpr int kLoopHeight = 128;

@@ -28,7 +28,6 @@ namespace neet {
 
 namespace {
 
-constexpr int kMaxSide = 32760;
 constexpr int kMaxWebSide = 5000;
 constexpr int kPsdThumbSide = 112;
 constexpr int kWebJpegQuality = 95;
@@ -187,7 +186,7 @@ bool ExportTrimSize(const CMangaPage& page, int dpi, bool cut, int& width, int& 
   const double h = Cm2Pixel(t.outerHeight, dpi);
   // A template read from a file may hold any numbers: only a sound box is
   // cut, else the whole page goes out.
-  if (!(w >= 1 && w < kMaxSide + 1.0) || !(h >= 1 && h < kMaxSide + 1.0)) return false;
+  if (!(w >= 1 && w < kMaxCanvasSide + 1.0) || !(h >= 1 && h < kMaxCanvasSide + 1.0)) return false;
   width = int(w);
   height = int(h);
   widthFactor = t.open ? 2 : 1;
