@@ -8,6 +8,7 @@
 #include "engine/draw/mask_grow.h"
 #include "engine/edit/change_probe.h"
 #include "engine/edit/edit_hub.h"
+#include "engine/edit/edit_target.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/edit/update_flags.h"
@@ -19,16 +20,6 @@
 namespace neet {
 
 namespace {
-
-
-// The active layer when an edit may paint into it: shown and unlocked,
-// the folders above it included.
-CMangaLayer* EditableLayer(CMangaEngine* document) {
-  if (!document) return nullptr;
-  const int i = document->ActiveIndex();
-  CMangaLayer* layer = document->LayerAt(i);
-  return layer && document->LayerVisible(i) && !document->LayerLocked(i) ? layer : nullptr;
-}
 
 // The selection mask when it holds a tile.
 CImageTile8* SelectionMask(CMangaEngine* document) {
@@ -134,7 +125,7 @@ NRECT AllocatedArea(const CMangaLayer& layer) {
 int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
   if (!hub || EventLocked() || hub->MousePressed()) return kUpdateNone;
   CMangaEngine* document = hub->Document();
-  CMangaLayer* layer = EditableLayer(document);
+  CMangaLayer* layer = EditableActiveLayer(document);
   if (!layer) return kUpdateNone;
   if (!layer->TypeBitmap()) return kUpdateFillSelect;
   const char* name = "Fill (Selected)";
@@ -181,7 +172,7 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
   CEventLockScope lock;
   if (!lock.Held()) return kUpdateNone;
   CMangaEngine* document = hub->Document();
-  CMangaLayer* layer = EditableLayer(document);
+  CMangaLayer* layer = EditableActiveLayer(document);
   if (!layer || layer->Type() == layerTypeVector) return kUpdateNone;
   CImageTile8* mask = SelectionMask(document);
   if (!mask) return kUpdateNone;
@@ -218,7 +209,7 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
 int32_t EventClearSelect(EditHub* hub) {
   if (!hub || EventLocked() || hub->MousePressed()) return kUpdateNone;
   CMangaEngine* document = hub->Document();
-  CMangaLayer* layer = EditableLayer(document);
+  CMangaLayer* layer = EditableActiveLayer(document);
   if (!layer) return kUpdateNone;
   if (!layer->TypeBitmap()) return kUpdateFillSelect;
   const char* name = "Clear (Selected)";
