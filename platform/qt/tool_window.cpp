@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "engine/base/long_operation.h"
 #include "platform/qt/form_input.h"
 #include "platform/qt/key_map.h"
 
@@ -41,6 +43,61 @@ QIcon TitleBarIcon(const QIcon& full) {
   return icon;
 }
 
+// The progress window of a save, a filter or a resample pumps events while
+// the operation runs, and the tool windows stay on screen: a press there,
+// or a menu opened from the keyboard, would choose a brush, add, hide or
+// delete a layer or step the history in the document the operation is
+// still writing. Presses are dropped, each with its release (controls that
+// act on the release, such as the clipping box, would otherwise act), and
+// so are keys and menu mnemonics; the windows still redraw and scroll.
+class LongOperationInputGuard : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (!neet::InLongOperation() || !InToolWindow(target)) {
+          droppedButtons_ &= ~button;
+          return false;
+        }
+        droppedButtons_ |= button;
+        return true;
+      }
+      case QEvent::MouseButtonRelease: {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (!(droppedButtons_ & button) || !InToolWindow(target)) return false;
+        droppedButtons_ &= ~button;
+        return true;
+      }
+      case QEvent::ContextMenu:
+      case QEvent::KeyPress:
+      case QEvent::Shortcut:
+        return neet::InLongOperation() && InToolWindow(target);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static bool InToolWindow(QObject* target) {
+    const QWidget* widget = qobject_cast<QWidget*>(target);
+    return widget && qobject_cast<const ToolWindow*>(widget->window());
+  }
+
+  Qt::MouseButtons droppedButtons_;
+};
+
+void GuardAgainstLongOperations() {
+  static bool installed = false;
+  if (installed || !qApp) return;
+  installed = true;
+  qApp->installEventFilter(new LongOperationInputGuard(qApp));
+}
+
 }  // namespace
 
 void SetToolWindowHost(ToolWindowHost* host) { g_host = host; }
@@ -61,6 +118,7 @@ void ApplyToolFocusRules(QWidget* window) {
 
 ToolWindow::ToolWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  GuardAgainstLongOperations();
   if (mainWindow) {
     const QIcon icon = TitleBarIcon(mainWindow->windowIcon());
     if (!icon.isNull()) setWindowIcon(icon);

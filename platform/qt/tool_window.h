@@ -19,6 +19,9 @@
 //   virtual-key codes without modifiers (the host reads modifiers from the
 //   key-state table); X11 auto-repeat releases are dropped. Hiding or closing
 //   a window that held the focus hands the focus back to the host.
+// - While a long operation runs (its progress window pumps events), mouse
+//   presses (with their releases), keys and menu mnemonics in any tool
+//   window are dropped.
 #include <QWidget>
 #include <cstdint>
 

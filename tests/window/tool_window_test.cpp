@@ -4,12 +4,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "engine/base/long_operation.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/qt/mouse_up_after.h"
 #include "platform/qt/tool_window.h"
 
 namespace {
@@ -111,6 +115,48 @@ TEST(ToolWindow, KeysGoToTheMainWindowAndFocusComesBack) {
   EXPECT_TRUE(main.canvas->hasFocus());
   tool.ShowTool();
   EXPECT_EQ(tool.firstShows, 1);
+}
+
+// A save or a filter pumps events while it runs, and the tool windows stay
+// on screen: no press there, nor the release of one (controls acting on
+// their release), nor a key or a menu opened from the keyboard, reaches a
+// control until the operation has ended.
+TEST(ToolWindow, InputWaitsForALongOperationToEnd) {
+  MainWindow main;
+  main.show();
+  BrushWindow tool(&main);
+  auto* bar = new QMenuBar(&tool);
+  bar->setGeometry(100, 30, 100, 20);
+  QMenu* menu = bar->addMenu(QStringLiteral("&Layer"));
+  int added = 0;
+  QObject::connect(menu->addAction(QStringLiteral("&Add")), &QAction::triggered, [&] { ++added; });
+  int released = 0;
+  platform::OnMouseUpAfter(tool.check, [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ++released; });
+  tool.ShowTool();
+  tool.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &tool; }));
+  const auto use = [&] {
+    QTest::mouseClick(tool.check, Qt::LeftButton);
+    QTest::mouseDClick(tool.slider, Qt::LeftButton, Qt::NoModifier, QPoint(170, 10));
+    QTest::keyClick(&tool, Qt::Key_L, Qt::AltModifier);
+    if (menu->isVisible()) QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();  // the release watcher acts once its event is handled
+  };
+  {
+    neet::LongOperationScope saving(true);
+    use();
+  }
+  EXPECT_FALSE(tool.check->isChecked());
+  EXPECT_EQ(tool.slider->value(), 0);
+  EXPECT_EQ(released, 0);
+  EXPECT_EQ(added, 0);
+  // Releases pass, so that no key stays held.
+  for (const std::string& key : main.keys) EXPECT_EQ(key.rfind("up ", 0), 0u) << key;
+  use();
+  EXPECT_TRUE(tool.check->isChecked()) << "once the operation has ended";
+  EXPECT_GT(tool.slider->value(), 0);
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(added, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/long_operation.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 
 namespace {
@@ -39,6 +40,29 @@ TEST_F(FormBrushTest, ClickMakesTheEntryItselfCurrent) {
   Mouse(QEvent::MouseButtonPress, Mid(5));
   Mouse(QEvent::MouseButtonRelease, Mid(5));
   EXPECT_EQ(form.ListView().activeIndex, 3) << "the press is dropped";
+}
+
+// A save or a filter pumps events while it runs: a brush chosen then would
+// settle a pending transform and redraw the brush cursor over the document
+// being written, and a right release would open the group menu.
+TEST_F(FormBrushTest, PressesWaitForALongOperationToEnd) {
+  Create();
+  const std::vector<neet::CBrushInfo*> before = Entries();
+  const int active = form.ListView().activeIndex;
+  neet::CBrushInfo* current = shell.control.BrushNormal();
+  {
+    neet::LongOperationScope saving(true);
+    Drag({Mid(4)});
+    Drag({Mid(5) + 5, Mid(5) + 19});
+    Drag({Mid(3)}, Qt::RightButton);
+  }
+  EXPECT_EQ(form.ListView().activeIndex, active);
+  EXPECT_EQ(shell.control.BrushNormal(), current);
+  EXPECT_EQ(Entries(), before);
+  EXPECT_FALSE(form.PopupMenuBrush()->isVisible());
+  Drag({Mid(4)});
+  EXPECT_EQ(form.ListView().activeIndex, 4) << "once the operation ended";
+  EXPECT_EQ(shell.control.BrushNormal(), before[4]);
 }
 
 TEST_F(FormBrushTest, DragsReorderOnlyPastThirteenPixels) {

@@ -3,6 +3,7 @@
 // repeated choice, the hover preview, the pop-up's captured row, the flag
 // commands' rules, the status line and the settings section.
 #include "engine/base/config_file.h"
+#include "engine/base/long_operation.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine_merged.h"
 #include "engine/edit/undo_types.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <functional>
 #include <string>
@@ -570,6 +572,51 @@ TEST_F(FormLayerTest, EveryStepEnablesTheUndoButtonAndEditsTheDocument) {
     shell.document = &doc;
   }
   FormUndo = nullptr;
+}
+
+// A save or a filter pumps events while it runs: a press in the layer
+// window then would choose, hide, lock, clip, add or delete a layer of the
+// document the operation is still writing.
+TEST_F(FormLayerTest, PressesWaitForALongOperationToEnd) {
+  doc.d.doc.SetActive(L::kTone);
+  Create();
+  const auto state = [&] {
+    return std::vector<int>{doc.d.doc.ActiveIndex(), doc.At(L::kBase)->Visible(), doc.At(L::kTone)->Clipping(),
+                            doc.At(L::kTone)->Locked(),  doc.d.doc.LayerNum(),         doc.d.undo.Count(),
+                            doc.d.doc.Edited()};
+  };
+  const auto click = [](QWidget* control) { return [control] { QTest::mouseClick(control, Qt::LeftButton); }; };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"choose a row", [&] { Click(kNameX, Mid(RowOf(L::kBase))); }},
+      {"eye", [&] { Click(kEyeX, Mid(RowOf(L::kBase))); }},
+      {"Alt press clips", [&] { Click(kNameX, Mid(RowOf(L::kTone)), Qt::AltModifier); }},
+      {"opacity",
+       [&] {
+         Alpha(QEvent::MouseButtonPress, 40);
+         Alpha(QEvent::MouseButtonRelease, 40);
+       }},
+      {"lock box", click(form.CheckBoxLock())},
+      {"clipping box", click(form.CheckBoxClipping())},
+      {"add button", click(form.SpeedButton(0))},
+      {"remove button", click(form.SpeedButtonRemove())},
+  };
+  doc.d.doc.SetEdited(false);
+  const std::vector<int> before = state();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      neet::LongOperationScope saving(true);
+      c.act();
+    }
+    QApplication::processEvents();  // the clipping box acts after its release
+    EXPECT_EQ(state(), before);
+  }
+  QTest::mouseClick(form.CheckBoxLock(), Qt::LeftButton);
+  EXPECT_TRUE(doc.At(L::kTone)->Locked()) << "once the operation ended";
 }
 
 // Alt on the active row clips it as the check box does: the box shows it
