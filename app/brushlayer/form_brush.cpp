@@ -58,6 +58,7 @@ constexpr char kSection[] = "BrushWindow";
 constexpr int kClientWidth = 175;
 constexpr int kClientHeight = 440;
 constexpr int kDefaultWidth = 212;
+constexpr int kListLeastHeight = 20;
 constexpr int kDefaultHeight = 220;
 constexpr int kPanelBrushHeight = 70;
 constexpr int kPanelPatternHeight = 90;
@@ -137,6 +138,10 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
   listHost_->VScrollBarWidget()->setObjectName(QStringLiteral("ScrollBarY"));
   listHost_->VScrollBarWidget()->setFixedWidth(17);
   listHost_->VScrollBarWidget()->setFocusPolicy(Qt::NoFocus);
+  // The list takes what height is left: its scroll bar's own minimum would
+  // otherwise make the window grow over the window below it when the taller
+  // pattern page shows.
+  listHost_->setMinimumHeight(kListLeastHeight);
   layout->addWidget(listHost_, 1);
 
   platform::PanelCallbacks c;

@@ -163,8 +163,25 @@ void TFormBrushControl::InitBrush() {
   panel_.minSlider.SetPos(0, brush ? brush->minR : 0.0);
   panel_.opacitySlider.SetPos(0, brush ? brush->alpha : 1.0);
   // The frame around the client stays as it is; the client takes the rows.
-  const int frameWidth = platform::OuterGeometry(this).width() - width();
+  const QRect before = platform::OuterGeometry(this);
+  const int frameWidth = before.width() - width();
   resize(std::max(1, kOuterWidth - frameWidth), ClientHeightFor(brush ? brush->prop.count : 0));
+  FollowOnBrushWindow(before);
+}
+
+// Sitting on the brush window, this window grows downwards with a brush of
+// more rows (the stamp's colour row) and would lie over the brush window's
+// menu bar; the brush window's top follows this window's bottom instead,
+// its bottom staying, as long as its list keeps a usable height.
+void TFormBrushControl::FollowOnBrushWindow(const QRect& before) {
+  if (!FormBrush || !isVisible() || !FormBrush->isVisible()) return;
+  const QRect after = platform::OuterGeometry(this);
+  QRect brush = platform::OuterGeometry(FormBrush);
+  const bool sitsOn = brush.top() == before.bottom() + 1 && brush.left() < before.right() && before.left() < brush.right();
+  if (!sitsOn || after.bottom() == before.bottom()) return;
+  if (brush.bottom() - after.bottom() < kLeastBrushHeight) return;
+  brush.setTop(after.bottom() + 1);
+  platform::ApplyPlacement(FormBrush, brush, true);
 }
 
 void TFormBrushControl::BrushChanged() {

@@ -20,6 +20,7 @@
 #include "engine/panels/brush_control_view.h"
 
 #include <QPointer>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,7 @@ class TFormBrushControl : public platform::ToolWindow {
   void OnFirstShow() override;
 
  private:
+  void FollowOnBrushWindow(const QRect& before);
   void SetStatus(const std::wstring& text);
   void ShowPicker();
   uint32_t Now() const;

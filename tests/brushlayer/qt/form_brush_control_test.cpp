@@ -388,6 +388,30 @@ TEST_F(BrushSizeWindows, DefaultPlaceSitsOnTheBrushWindowBelowTheColourWindow) {
   FormColor = nullptr;
 }
 
+// A tool whose brush has more rows (the stamp's colour row) makes this
+// window taller: sitting on the brush window, it must not lie over that
+// window's menu bar; the brush window's top follows, its bottom stays, and
+// goes back up with a brush of fewer rows.
+TEST_F(BrushSizeWindows, GrowingOnTheBrushWindowPushesItsTopDown) {
+  Create();
+  brush.show();
+  platform::ApplyPlacement(&brush, QRect(500, 400, 212, 220), true);
+  platform::ApplyPlacement(&control, QRect(500, 400 - control.height(), 212, control.height()), true);
+  QApplication::processEvents();
+  ASSERT_EQ(platform::OuterGeometry(&control).bottom() + 1, platform::OuterGeometry(&brush).top());
+  const int rowsBefore = Current().prop.count;
+  for (int rows : {rowsBefore + 2, rowsBefore}) {
+    Current().prop.count = rows;
+    control.BrushChanged();
+    QApplication::processEvents();
+    const QRect mine = platform::OuterGeometry(&control);
+    const QRect below = platform::OuterGeometry(&brush);
+    EXPECT_EQ(control.height(), TFormBrushControl::ClientHeightFor(rows)) << rows;
+    EXPECT_EQ(mine.bottom() + 1, below.top()) << rows;
+    EXPECT_EQ(below.bottom(), 400 + 220 - 1) << rows;
+  }
+}
+
 }  // namespace
 
 namespace {
