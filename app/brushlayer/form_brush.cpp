@@ -58,7 +58,6 @@ constexpr char kSection[] = "BrushWindow";
 constexpr int kClientWidth = 175;
 constexpr int kClientHeight = 440;
 constexpr int kDefaultWidth = 212;
-constexpr int kListLeastHeight = 20;
 constexpr int kDefaultHeight = 220;
 constexpr int kPanelBrushHeight = 70;
 constexpr int kPanelPatternHeight = 90;
@@ -138,10 +137,6 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
   listHost_->VScrollBarWidget()->setObjectName(QStringLiteral("ScrollBarY"));
   listHost_->VScrollBarWidget()->setFixedWidth(17);
   listHost_->VScrollBarWidget()->setFocusPolicy(Qt::NoFocus);
-  // The list takes what height is left: its scroll bar's own minimum would
-  // otherwise make the window grow over the window below it when the taller
-  // pattern page shows.
-  listHost_->setMinimumHeight(kListLeastHeight);
   layout->addWidget(listHost_, 1);
 
   platform::PanelCallbacks c;
@@ -448,6 +443,9 @@ void TFormBrush::ChangeMode(int page) {
     switching_ = true;
     if (page_ == 0) savedScroll_ = listHost_->VScrollBar()->Position();
     const bool brushPage = page == 0;
+    // The page going away is hidden first: both panels shown at once would
+    // make the window grow to hold them, over the window below it.
+    panelBrush_->setVisible(false);
     panelPattern_->setVisible(!brushPage);
     panelPattern_->setFixedHeight(patternPreview_ ? kPanelPatternHeight : kPanelPatternHeightSmall);
     paintBoxPattern_->setVisible(patternPreview_);

@@ -298,6 +298,24 @@ TEST_F(FormBrushTest, PageFollowsTheToolAndKeepsTheScroll) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("ブラシ"));
 }
 
+// A turn of page keeps the window's height: the list takes the difference,
+// and the window does not grow over the window below it.
+TEST_F(FormBrushTest, TurningThePageKeepsTheWindowHeight) {
+  Create();
+  form.show();
+  form.resize(200, 200);
+  QApplication::processEvents();
+  for (bool pattern : {true, false, true}) {
+    if (pattern)
+      neet::MangaTool().SetSelectRect();
+    else
+      neet::MangaTool().SetBrushNormal();
+    form.ChangeMode();
+    QApplication::processEvents();
+    EXPECT_EQ(form.height(), 200) << pattern;
+  }
+}
+
 }  // namespace
 
 namespace form_brush_testing {
