@@ -188,7 +188,12 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
       }
       document->UpdateView();
     }
-    if (neet::CMangaEvent* event = document->Hub()) event->anchorInfo.EndOperation();
+    // A drag of anchors or objects ends where it is, its edit finished as
+    // its release would finish it.
+    if (neet::CMangaEvent* event = document->Hub()) {
+      const int flags = event->EndAnchorDrag(document->Handle());
+      if (flags && MainForm) MainForm->FormUpdate(flags);
+    }
   }
 
   UpdateControlToolImage(index);

@@ -124,6 +124,8 @@ int CMangaEvent::OnMouseUp(ImageDisplay* window, TButtonType button, double x, d
 }
 int CMangaEvent::OnMouseDouble(ImageDisplay* window) { return mouseEvent->OnMouseDouble(window); }
 
+int CMangaEvent::EndAnchorDrag(ImageDisplay* window) { return mouseEvent->EndAnchorDrag(window); }
+
 void CMangaEvent::OnCancelBrush(ImageDisplay* window) {
   mouseEvent->pressed = false;
   brushEvent->CancelBrush(window, mouseEvent->movingPart, mouseEvent->movingLayer);

@@ -79,6 +79,8 @@ class CMangaEvent : public EditHub {
   int OnMouseUp(platform::ImageDisplay* window, TButtonType button, double x, double y, double pressure);
   int OnMouseDouble(platform::ImageDisplay* window);
   void OnCancelBrush(platform::ImageDisplay* window);
+  // A tool change ends an anchor drag as its release would; update flags.
+  int EndAnchorDrag(platform::ImageDisplay* window);
   int OnBrushClose(platform::ImageDisplay* window, const TStrokePoint& point);
   // One mouse sample (client point) into the stroke. Dropped while the pen
   // drives the stroke, unless forced; the right button erases (altitude -1).

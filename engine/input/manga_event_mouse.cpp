@@ -483,6 +483,17 @@ int CMangaEventMouse::ReleaseStrokeClose(ImageDisplay* window, TButtonType b, do
   return r;
 }
 
+int CMangaEventMouse::EndAnchorDrag(ImageDisplay* window) {
+  CAnchorInfo& a = m_hub->anchorInfo;
+  int r = 0;
+  if (pressed && m_hub->view && m_hub->tool && m_hub->control) {
+    r |= ReleaseVector(window);
+    if (a.materialDrag) r |= ReleaseMaterial(window);
+  }
+  a.EndOperation();
+  return r;
+}
+
 // Runs after every release, whatever the tools did: no drag outlives it.
 void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   EndDragZoom(window);

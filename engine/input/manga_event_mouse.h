@@ -46,6 +46,10 @@ class CMangaEventMouse {
   // also forgets that a hand key started a gesture (while the key is held
   // that record must stay, or the gesture is lost until it is pressed again).
   void ClearStates(bool keysToo);
+  // Ends a running anchor drag (vertex, line, objects or material handle)
+  // where it is, as its release would: a tool chosen under the drag must not
+  // leave what the drag already moved unfinished and the document unmarked.
+  int EndAnchorDrag(platform::ImageDisplay* window);
 
   // A press or release of a button other than the one holding the running
   // drag: the drag belongs to its own button and ends only with it.

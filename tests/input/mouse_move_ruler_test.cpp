@@ -450,6 +450,24 @@ TEST_F(MaterialTest, HandleSevenMovesTheLeftEdgeOnly) {
   EXPECT_EQ(LastStep(), "Stretch Material");
 }
 
+// A tool chosen under a handle drag ends it where it is: the stretch made
+// so far stays one step and the document counts as edited.
+TEST_F(MaterialTest, AToolChosenUnderAHandleDragKeepsTheStretch) {
+  const CVector2<double> handle = Client(100, 115);
+  const int steps = undo.EditCount();
+  doc->SetEdited(false);
+  Move(handle.x, handle.y);
+  Down(handle.x, handle.y);
+  ASSERT_TRUE(hub.anchorInfo.materialDrag);
+  Move(handle.x - 10, handle.y);
+  EXPECT_EQ(hub.EndAnchorDrag(&display) & 0x20, 0x20);
+  EXPECT_FALSE(hub.anchorInfo.materialDrag);
+  Up(handle.x - 10, handle.y);
+  EXPECT_LT(Frame().x0, 100);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_TRUE(doc->Edited());
+}
+
 TEST_F(MaterialTest, TheButtonBar) {
   view.aux->iconBar = NRECT{10, 10, 100, 20};
   const int steps = undo.EditCount();

@@ -295,6 +295,41 @@ TEST_F(PathTest, AnObjectChangedUnderTheDragEndsIt) {
   Up(v.x + 10, v.y);
 }
 
+// A tool chosen under the drag (a shortcut, the tool window) ends the
+// anchor drag: what it already moved stays, as one step, and the document
+// counts as edited, or closing it would drop the change without asking.
+TEST_F(PathTest, AToolChosenUnderADragFinishesWhatItMoved) {
+  const struct Case {
+    const char* name;
+    int subTool;
+    TVectorType type;
+    CVector2<double> at;
+  } cases[] = {{"vertex", 0, vectorTypePolygon, {100, 100}},
+               {"line", 3, vectorTypeLine, {100, 100}},
+               {"objects", 0, vectorTypePolygon, {90, 115}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->ActiveLayer()->Vectors().clear();
+    SubTool(c.subTool);
+    CMangaVector* object = Add({{60, 100}, {100, 100}, {140, 100}, {100, 140}}, c.type);
+    doc->ActiveLayer()->Vectors().set_selected(0, true);
+    const Points before = object->points;
+    const int steps = undo.EditCount();
+    doc->SetEdited(false);
+    const CVector2<double> at = Client(c.at.x, c.at.y);
+    Move(at.x, at.y);
+    Down(at.x, at.y);
+    ASSERT_TRUE(hub.anchorInfo.Operating());
+    Move(at.x + 20, at.y + 20);
+    hub.EndAnchorDrag(&display);
+    EXPECT_FALSE(hub.anchorInfo.Operating());
+    Up(at.x + 20, at.y + 20);
+    EXPECT_NE(object->points, before);
+    EXPECT_EQ(undo.EditCount(), steps + 1);
+    EXPECT_TRUE(doc->Edited());
+  }
+}
+
 TEST_F(PathTest, DraggingASelectedObjectOnALinkedLayerMovesThatObjectAlone) {
   Add({{60, 60}, {100, 60}, {100, 100}, {60, 100}});
   Add({{150, 150}, {180, 150}, {180, 180}});

@@ -5,6 +5,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_system.h"
+#include "engine/document/manga_vector.h"
 #include "engine/input/manga_event.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "app/windows/form_toolbar.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/window_placement.h"
+#include "tests/input/mouse_fixture.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -393,6 +395,63 @@ TEST_F(FormToolbarTest, StoredPlaceOffEveryScreenIsBroughtBack) {
   bool onScreen = false;
   for (const QRect& area : platform::AvailableScreenAreas()) onScreen |= area.contains(outer.topLeft());
   EXPECT_TRUE(onScreen) << outer.left() << "," << outer.top();
+}
+
+// The tool window ends a drag of vector objects on the canvas; what the
+// drag moved is finished as its release would finish it, the document
+// marked changed.
+class ToolbarDragTest : public neet::MouseTest {
+ protected:
+  void SetUp() override {
+    neet::MouseTest::SetUp();
+    MainForm = &shell;
+    shell.document = &document;
+    document.engine = doc.get();
+    document.hub = &hub;
+    form.SetDependants(&recorder);
+    neet::CConfigFile store;
+    neet::ConfigSetNum(store, "ToolWindow", "Left", 20);
+    form.FormCreate(store);
+  }
+  void TearDown() override {
+    MainForm = nullptr;
+    neet::MouseTest::TearDown();
+  }
+  class HubDocument : public StubDocumentWindow {
+   public:
+    neet::CMangaEngine* Engine() override { return engine; }
+    void UpdateView() override {}
+    neet::CMangaEvent* Hub() override { return hub; }
+    neet::CMangaEngine* engine = nullptr;
+    neet::CMangaEvent* hub = nullptr;
+  };
+  Log log;
+  LoggingShell shell{&log};
+  Recorder recorder{&log};
+  HubDocument document;
+  TFormToolbar form{nullptr};
+};
+
+TEST_F(ToolbarDragTest, AToolChosenUnderAnObjectDragKeepsTheMove) {
+  doc->SetActive(layerVector);
+  neet::MangaTool().SetPath();
+  neet::CMangaVector* object = doc->AddVector(doc->ActiveLayer(), -1);
+  ASSERT_NE(object, nullptr);
+  object->SetPolygon({{60, 100}, {100, 100}, {100, 140}}, false, 1.0);
+  doc->ActiveLayer()->Vectors().set_selected(0, true);
+  const std::vector<neet::CVector2<double>> before = object->points;
+  const int steps = undo.EditCount();
+  doc->SetEdited(false);
+  const neet::CVector2<double> at = Client(88, 115);
+  Move(at.x, at.y);
+  Down(at.x, at.y);
+  ASSERT_TRUE(hub.anchorInfo.movingObject);
+  Move(at.x + 20, at.y + 20);
+  form.SetActiveTool(24, false);  // the hand
+  Up(at.x + 20, at.y + 20);
+  EXPECT_NE(object->points, before);
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_TRUE(doc->Edited());
 }
 
 }  // namespace
