@@ -95,6 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(MdiArea);
   // The workspace around the documents takes double clicks.
   MdiArea->viewport()->installEventFilter(this);
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::KeepActiveDuringLongOperation);
   StatusPanel0 = new QLabel(this);
   StatusPanel0->setFixedWidth(250);
   StatusPanel1 = new QLabel(this);
@@ -369,6 +370,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The progress window of a save, a filter or a resample pumps events, and a
+// click on another document window (its canvas, its title bar, its tab)
+// makes that one active. What the command does after its long work follows
+// the active document: the refreshes, the undo and layer windows and the
+// next command would then go to a document the work never touched, and the
+// one it changed would be left unrefreshed. So the document the work
+// started on stays active until the work is over.
+void TMainForm::KeepActiveDuringLongOperation(QMdiSubWindow* activated) {
+  if (!activated) return;
+  if (!neet::InLongOperation() || !settledActive_) {
+    settledActive_ = activated;
+    return;
+  }
+  if (activated != settledActive_) MdiArea->setActiveSubWindow(settledActive_);
 }
 
 void TMainForm::FormDblClick() {

@@ -617,7 +617,11 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // Makes the tablet reader and the application hook.
   void InstallAppHook(platform::KeyStateFilter* keyFilter);
   void OpenSettingsFolder();
+  // Puts back the document window a running long operation started on.
+  void KeepActiveDuringLongOperation(QMdiSubWindow* activated);
 
+  // The document window last made active outside a long operation.
+  QPointer<QMdiSubWindow> settledActive_;
   // The document window the watch saw last: none yet before the first
   // tick; a window that was destroyed since counts as a change.
   QPointer<QMdiSubWindow> lastWatched_;

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/form_color.h"
 #include "platform/os/clipboard.h"
+#include "platform/os/progress_window.h"
 #include "platform/qt/action_list.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
@@ -146,6 +149,47 @@ TEST_F(CommandRefusalTest, NoCommandStartsInsideALongOperation) {
 
   Run("ActionEditRotateRight");
   EXPECT_EQ(child->Engine()->Width(), 128);
+}
+
+// As the progress window shows, the user clicks another document window.
+class ClickElsewhereWhileInProgress : public platform::ProgressWindow {
+ public:
+  ClickElsewhereWhileInProgress(QMdiArea& area, QMdiSubWindow* other) : area_(area), other_(other) {
+    platform::InstallProgressWindow(this);
+  }
+  ~ClickElsewhereWhileInProgress() override { platform::InstallProgressWindow(nullptr); }
+  void Initialize() override {}
+  void SetCancelEnabled(bool) override {}
+  bool IsShowing() const override { return false; }
+  void Show() override { area_.setActiveSubWindow(other_); }
+  void Hide() override {}
+  bool Report(const platform::ProgressReport&) override { return true; }
+
+ private:
+  QMdiArea& area_;
+  QMdiSubWindow* other_;
+};
+
+TEST_F(CommandRefusalTest, AnotherDocumentStaysInactiveWhileALongOperationRuns) {
+  // What a command does after its long work (the refreshes, the undo
+  // window) follows the active document: it must still be the one turned.
+  TMDIChild* other = form.CreateDocument(64, 48, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  TMDIChild* turned = Patterned();
+  ASSERT_EQ(form.AC(), turned);
+  const int turnedSteps = turned->Undo()->Count(), otherSteps = other->Undo()->Count();
+  {
+    ClickElsewhereWhileInProgress click(*form.MdiArea, qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    Run("ActionEditRotateRight");
+  }
+  EXPECT_EQ(form.AC(), turned);
+  EXPECT_EQ(turned->Engine()->Width(), 128);
+  EXPECT_EQ(turned->Undo()->Count(), turnedSteps + 1);
+  EXPECT_EQ(other->Undo()->Count(), otherSteps);
+  EXPECT_EQ(other->Engine()->Width(), 64);
+
+  // Once the work is over, a click activates the other window as ever.
+  form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+  EXPECT_EQ(form.AC(), other);
 }
 
 TEST_F(CommandRefusalTest, EditKeysWaitForTheStrokeAndTheEngine) {
