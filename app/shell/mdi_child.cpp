@@ -118,11 +118,12 @@ TMDIChild::TMDIChild(TMainForm& main) : QWidget(nullptr), main_(main) {
   StatusBar->setSizeGripEnabled(false);
   // The last panel, the pointer's coordinates and the measurements, takes
   // the rest of the bar: at its own width of 50 no coordinate pair fits.
+  // The others keep their widths at least and widen for a text that needs
+  // more (a canvas of five-digit sides, a large size in cm).
   for (int i = 0; i < kStatusPanels; ++i) {
     StatusPanel[i] = new QLabel(StatusBar);
     const bool last = i == kStatusPanels - 1;
-    if (last) StatusPanel[i]->setMinimumWidth(kStatusWidths[i]);
-    else StatusPanel[i]->setFixedWidth(kStatusWidths[i]);
+    StatusPanel[i]->setMinimumWidth(kStatusWidths[i]);
     StatusBar->addWidget(StatusPanel[i], last ? 1 : 0);
   }
 

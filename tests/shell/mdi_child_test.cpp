@@ -1,5 +1,6 @@
 #include "app/shell/mdi_child.h"
 
+#include "engine/base/units.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -119,6 +120,20 @@ TEST_F(MdiChildTest, TheCoordinatesPanelTakesTheRestOfTheBar) {
     EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
         << panel->text().toStdString();
     EXPECT_LE(panel->mapTo(child->StatusBar, QPoint(panel->width(), 0)).x(), child->StatusBar->width());
+  }
+}
+
+// The size panels show the largest canvas whole, at a low resolution too.
+TEST_F(MdiChildTest, TheSizePanelsShowTheLargestCanvasWhole) {
+  TMDIChild* child = form.CreateDocument(neet::kMaxCanvasSide, neet::kMaxCanvasSide, 72, neet::layerType32, false,
+                                         neet::Bpp32(0), -1);
+  ASSERT_NE(child, nullptr);
+  child->parentWidget()->show();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < TMDIChild::kStatusPanels - 1; ++i) {
+    QLabel* panel = child->StatusPanel[i];
+    EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+        << panel->text().toStdString();
   }
 }
 
