@@ -175,6 +175,8 @@ void TFormLayer::BuildPanel() {
       .down = [this](int x, int y, neet::TButtonType b) { if (b == neet::btnLeft) PaintBoxAlphaMouseDown(x, y); },
       .up = [this](int x, int y, neet::TButtonType b) { if (b == neet::btnLeft) PaintBoxAlphaMouseUp(x, y); },
       .move = [this](int x, int y) { PaintBoxAlphaMouseMove(x, y); },
+      .doubleClick = {},
+      .wheel = {},
   });
   // A release lost to another window would leave the value shown on the
   // bar unapplied; the moves of a pointer back with no button held end it.

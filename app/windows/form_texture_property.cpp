@@ -86,6 +86,8 @@ TFormTextureProperty::TFormTextureProperty(QWidget* parent)
       .down = [this](int x, int y, neet::TButtonType) { FormMouseDown(QPoint(x, y)); },
       .up = [this](int x, int y, neet::TButtonType) { FormMouseUp(QPoint(x, y)); },
       .move = [this](int x, int y) { FormMouseMove(QPoint(x, y)); },
+      .doubleClick = {},
+      .wheel = {},
   });
   // A release lost to another window would leave a drag armed that takes
   // over the next one (a zoom drag moving the pattern); moves with no

@@ -564,7 +564,9 @@ TEST_F(MouseToolsTest, ASelectionThatEnclosesNothingRecordsNoEmptyStep) {
     if (c.key) Release(c.key);
     EXPECT_EQ(undo.EditCount(), steps + c.steps);
     EXPECT_EQ(Selected(), c.steps ? 0 : before);
-    if (c.steps) EXPECT_EQ(LastStep(), "Select (Clear)");
+    if (c.steps) {
+      EXPECT_EQ(LastStep(), "Select (Clear)");
+    }
   }
 }
 

@@ -769,8 +769,6 @@ TEST_F(FormObject3DTest, OverlayDrawsTheCanvasUnderTheObjectBehindTheScene) {
   editor.hide();
 }
 
-}  // namespace
-
 // A size typed beyond what the numbers hold leaves the model as it was: an
 // overflowing size would be saved as a number the file cannot read back,
 // and the document's scene would not open again.
@@ -801,3 +799,5 @@ TEST_F(FormObject3DTest, MeshSizesTooLargeToStoreLeaveTheModel) {
   ASSERT_TRUE(ThroughTheFile(read));
   EXPECT_EQ(read.At(0).objects3D->count(), editor.List().count());
 }
+
+}  // namespace

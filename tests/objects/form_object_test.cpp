@@ -250,7 +250,9 @@ TEST_F(FormObjectTest, PasteFindsTheSourceLayerAfterTheStackChanged) {
     SCOPED_TRACE(c.what);
     TMDIChild* doc = main.CreateDocument(300, 200, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
     for (const wchar_t* prefix : {L"b", L"s", L"t"}) {
-      if (std::wstring(prefix) != L"b") ASSERT_NE(doc->Core()->AddLayerVector(nullptr, false), nullptr);
+      if (std::wstring(prefix) != L"b") {
+        ASSERT_NE(doc->Core()->AddLayerVector(nullptr, false), nullptr);
+      }
       AddRects(doc, 3);
       for (int i = 0; i < 3; ++i) List(doc)[i]->prop.name = prefix + std::to_wstring(i);
     }
@@ -266,7 +268,9 @@ TEST_F(FormObjectTest, PasteFindsTheSourceLayerAfterTheStackChanged) {
     object.PasteClipboard();
     EXPECT_EQ(Names(b), c.pasted);
     EXPECT_EQ(Names(top), (std::vector<std::wstring>{L"t0", L"t1", L"t2"}));
-    if (c.removed == 0) EXPECT_EQ(Names(doc->Core()->LayerAt(0)), c.leftInSource);
+    if (c.removed == 0) {
+      EXPECT_EQ(Names(doc->Core()->LayerAt(0)), c.leftInSource);
+    }
     if (c.cut && c.removed == 0) {
       EXPECT_EQ(LastStep(doc), "Cut Vector");
       EXPECT_EQ(doc->Undo()->NextUndo()->param1, 0) << "the source's index now";

@@ -45,7 +45,9 @@ TEST(TextEditorModel, NumbersTypedFullWidth) {
   for (const auto& c : cases) {
     double v = 0;
     EXPECT_EQ(TextNumber(c.text, v), c.number) << c.value;
-    if (c.number) EXPECT_EQ(v, c.value);
+    if (c.number) {
+      EXPECT_EQ(v, c.value);
+    }
   }
   std::wstring size = L"\uff11\uff12";
   EXPECT_TRUE(StepTextSize(size, true));
