@@ -141,14 +141,17 @@ void CPngDecoder::PngReadFunc(png_struct_def* png, unsigned char* out, size_t n)
 
 int CPngDecoder::SetTransforms() {
   // The order and kind of these calls are those of libpng's simplified API
-  // reading 8-bit BGRA, so that both give the same pixels.
+  // reading 8-bit BGRA with 16-bit files taken as sRGB
+  // (PNG_IMAGE_FLAG_16BIT_sRGB), so that both give the same pixels.
   const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  const bool linear = bitDepth == 16;
   png_set_expand(png);
   if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
-  // First call: the file gamma assumed when the file gives none.
-  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, linear ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
-  if (linear) png_set_scale_16(png);
+  // First call: the file gamma assumed when the file gives none. Untagged
+  // 16-bit files are sRGB like 8-bit ones: that is how painting programs
+  // write them and how every viewer shows them (taken as linear they would
+  // come out far too light).
+  png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+  if (bitDepth == 16) png_set_scale_16(png);
   if (!hasAlpha) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
   // Second call: the output gamma.
   png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);

@@ -12,7 +12,7 @@
 // 8-bit sRGB: samples below 8 bits unpacked, 16-bit samples scaled to 8, grey
 // turned into colour, palettes and tRNS expanded into alpha (opaque where the
 // file has no transparency), and samples re-encoded from the file's gamma
-// (gAMA; 16-bit samples without one count as linear) to sRGB.
+// (gAMA; files without one, 16-bit ones too, count as sRGB) to sRGB.
 //
 // States: closed (constructed, or after a failed open), open (header read,
 // no row read yet), decoded (after ReadRows, whatever its outcome: a decoder

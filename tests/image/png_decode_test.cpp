@@ -47,7 +47,8 @@ std::vector<fs::path> SuiteFiles(bool corrupt) {
 }
 
 // libpng's simplified reading API: 8-bit pixels in the given format,
-// composited over `background` when the format drops alpha.
+// composited over `background` when the format drops alpha; 16-bit files
+// without gAMA taken as sRGB.
 bool ReadReference(const std::vector<uint8_t>& file, uint32_t format, const png_color* background, int* width,
                    int* height, std::vector<uint8_t>* pixels) {
   png_image image;
@@ -55,6 +56,7 @@ bool ReadReference(const std::vector<uint8_t>& file, uint32_t format, const png_
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
   image.format = format;
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;  // untagged 16-bit files are sRGB
   pixels->assign(PNG_IMAGE_SIZE(image), 0);
   *width = int(image.width);
   *height = int(image.height);
@@ -207,8 +209,10 @@ struct PngLayout {
   int width = 1;
   int height = 1;
   int colorType = PNG_COLOR_TYPE_GRAY;
+  int bitDepth = 8;  // 16: two bytes per sample, most significant first
   std::vector<png_color> palette;
   std::vector<png_byte> transparency;  // tRNS alpha of palette entries
+  double gamma = 0;                    // gAMA written when above 0
 };
 
 void AppendBytes(png_structp png, png_bytep data, size_t n) {
@@ -218,8 +222,9 @@ void AppendBytes(png_structp png, png_bytep data, size_t n) {
 
 bool WriteGuarded(png_structp png, png_infop info, const PngLayout& layout, const std::vector<uint8_t>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, layout.width, layout.height, 8, layout.colorType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (layout.gamma > 0) png_set_gAMA(png, info, layout.gamma);
   if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
   if (!layout.transparency.empty())
     png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
@@ -230,7 +235,7 @@ bool WriteGuarded(png_structp png, png_infop info, const PngLayout& layout, cons
   return true;
 }
 
-// An 8-bit PNG of the given rows (one byte per sample).
+// A PNG of the given rows (one byte per sample, two for 16 bits).
 std::vector<uint8_t> MakePng(const PngLayout& layout, const std::vector<uint8_t>& rows) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -286,6 +291,48 @@ TEST(PngDecoder, PaletteTransparencyIsApplied) {
   CImage8 ink;
   ASSERT_TRUE(DecodePng8(&decoder8, &ink, nullptr));
   EXPECT_EQ(BytesOf(ink), (std::vector<uint8_t>{195, 0, 83, 255}));
+}
+
+// 16-bit samples are sRGB unless gAMA says otherwise, as for 8-bit files:
+// the half-way sample 0x8080 gives 128 (ink 127), not the much lighter
+// value of a linear sample; a file tagged linear is still re-encoded.
+TEST(PngDecoder, SixteenBitSamplesAreSrgbUnlessTaggedOtherwise) {
+  struct Case {
+    int colorType;
+    double gamma;
+    int grey;  // expected value of every colour channel
+  };
+  for (const Case c : {Case{PNG_COLOR_TYPE_GRAY, 0, 128}, Case{PNG_COLOR_TYPE_RGB, 0, 128},
+                       Case{PNG_COLOR_TYPE_GRAY_ALPHA, 0, 128}, Case{PNG_COLOR_TYPE_GRAY, 1 / 2.2, 128},
+                       Case{PNG_COLOR_TYPE_RGB, 1.0, 186}}) {
+    SCOPED_TRACE(std::to_string(c.colorType) + " gamma " + std::to_string(c.gamma));
+    PngLayout layout;
+    layout.colorType = c.colorType;
+    layout.bitDepth = 16;
+    layout.gamma = c.gamma;
+    const int samples = c.colorType == PNG_COLOR_TYPE_RGB ? 3 : c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+    std::vector<uint8_t> row(size_t(samples) * 2, 0x80);
+    if (c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA) row[2] = row[3] = 0xff;  // opaque
+    const std::vector<uint8_t> file = MakePng(layout, row);
+    ASSERT_FALSE(file.empty());
+
+    CPngDecoder decoder;
+    ASSERT_TRUE(decoder.OpenBuffer(file.data(), file.size()));
+    CImage32 colour;
+    ASSERT_TRUE(DecodePng32(&decoder, &colour, nullptr));
+    const TBpp32 p = colour.PixelGet(0, 0);
+    EXPECT_NEAR(p.r, c.grey, 1);
+    EXPECT_NEAR(p.g, c.grey, 1);
+    EXPECT_NEAR(p.b, c.grey, 1);
+    EXPECT_EQ(p.a, 255);
+    if (c.colorType == PNG_COLOR_TYPE_GRAY) {
+      CPngDecoder decoder8;
+      ASSERT_TRUE(decoder8.OpenBuffer(file.data(), file.size()));
+      CImage8 ink;
+      ASSERT_TRUE(DecodePng8(&decoder8, &ink, nullptr));
+      EXPECT_NEAR(ink.PixelGet(0, 0), 255 - c.grey, 1);
+    }
+  }
 }
 
 // ---- Hostile files built chunk by chunk.
