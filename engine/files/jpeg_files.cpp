@@ -31,11 +31,16 @@ constexpr uint64_t kMaxPixelsPerByte = 4096;
 // ended early is remembered: such a file counts as damaged. So does a scan
 // whose entropy-coded data stops at a marker before it is complete, unless
 // that marker is a restart marker (the decoder resynchronises there and
-// the next interval decodes).
+// the next interval decodes). Once the rows of a single-scan Huffman-coded
+// image are being decoded, the end of the data alone is no damage: a scan
+// cut short also stops at a marker (the end the source puts in), so what
+// is missing is only the end-of-image marker, which some programs leave
+// out.
 struct ErrorManager {
   jpeg_error_mgr pub;  // first: libjpeg sees only this part
   jmp_buf jump;
   bool endedEarly;
+  bool endOfDataAllowed;
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
@@ -45,7 +50,7 @@ struct ErrorManager {
 void EmitMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;  // trace messages
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  if (err->pub.msg_code == JWRN_JPEG_EOF) err->endedEarly = true;
+  if (err->pub.msg_code == JWRN_JPEG_EOF && !err->endOfDataAllowed) err->endedEarly = true;
   if (err->pub.msg_code == JWRN_HIT_MARKER && cinfo->is_decompressor) {
     const int marker = reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker;
     if (marker < JPEG_RST0 || marker > JPEG_RST0 + 7) err->endedEarly = true;
@@ -61,6 +66,7 @@ void InitErrors(ErrorManager& err) {
   err.pub.emit_message = EmitMessage;
   err.pub.output_message = OutputMessage;
   err.endedEarly = false;
+  err.endOfDataAllowed = false;
 }
 
 // Stops progressive data with more scans than kJpegMaxScans: every scan is
@@ -131,6 +137,10 @@ bool DecodeGuarded(DecodeJob& job, const unsigned char* data, size_t size, CImag
                                                           JDIMENSION(width) * 4, 1)
                             : nullptr;
   if (!image->Resize(width, height)) return false;
+  // Progressive and multi-scan files could end between whole scans, and
+  // arithmetic-coded data runs into the end without a warning of its own:
+  // for them the end of the data stays the only sign of a cut.
+  job.err.endOfDataAllowed = !jpeg_has_multiple_scans(cinfo) && !cinfo->arith_code;
   while (cinfo->output_scanline < cinfo->output_height) {
     const int y = int(cinfo->output_scanline);
     JSAMPROW row = cmyk ? cmykRow[0] : reinterpret_cast<JSAMPROW>(image->PixelAddressNC(0, y));

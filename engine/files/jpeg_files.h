@@ -13,7 +13,8 @@
 // than kJpegMaxScans scans. Data that ends early (also a scan cut short by
 // a marker other than a restart marker), or an error the decoder cannot
 // pass over, also returns false; the image has then been resized and partly
-// written. Damage the decoder recovers from (a corrupt marker or entropy
+// written. A single-scan file whose data is whole but lacks the final
+// end-of-image marker reads, as other viewers show it. Damage the decoder recovers from (a corrupt marker or entropy
 // segment it resynchronises after) still reads, as other viewers show it.
 // Memory running out is a failed read; nothing is shown to the user.
 //

@@ -302,6 +302,39 @@ TEST(Jpeg, ScanCutShortAtAMarkerIsDamage) {
   for (int x = 0; x < 64; ++x) EXPECT_EQ(image.PixelGet(x, 63), whole.PixelGet(x, 63)) << x;
 }
 
+// A file whose data is whole but lacks the end-of-image marker reads like
+// the whole file; a cut into the scan data is still damage, and so is any
+// cut of progressive data, which may lose whole scans without a trace.
+TEST(Jpeg, OnlyTheEndMarkerMissingStillReads) {
+  ByteVector samples(64 * 48 * 3);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint8_t(i * 13 + i / 190);
+  const ByteVector baseline = MakeJpeg(64, 48, JCS_RGB, 3, false, samples);
+  const ByteVector restarts = MakeJpeg(64, 48, JCS_RGB, 3, false, samples, 1);
+  const ByteVector progressive = MakeJpeg(64, 48, JCS_RGB, 3, true, samples);
+  const auto cut = [](const ByteVector& file, size_t bytes) {
+    return ByteVector(file.begin(), file.end() - std::ptrdiff_t(bytes));
+  };
+  struct Case {
+    const char* name;
+    ByteVector whole;
+    size_t cutBytes;
+    bool reads;
+  };
+  for (const Case& c : {Case{"baseline", baseline, 2, true}, Case{"restart markers", restarts, 2, true},
+                        Case{"baseline into the scan", baseline, 40, false},
+                        Case{"progressive", progressive, 2, false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.whole[c.whole.size() - 1], 0xD9);
+    CImage32 whole, image;
+    ASSERT_TRUE(Load(c.whole, &whole));
+    EXPECT_EQ(Load(cut(c.whole, c.cutBytes), &image), c.reads);
+    if (c.reads) {
+      ASSERT_EQ(image.Width(), whole.Width());
+      EXPECT_EQ(std::memcmp(image.PixelAddressNC(0, 0), whole.PixelAddressNC(0, 0), whole.BlockBytes()), 0);
+    }
+  }
+}
+
 TEST(Jpeg, WriteFailureIsReportedAndKeepsTheTarget) {
   testing_support::TempDir dir;
   const std::string target = dir.file("keep.jpg");
