@@ -26,6 +26,13 @@ inline bool CommandSucceeds(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// ImageMagick's convert (not a stand-in of the same name).
+inline bool HaveImageMagick() {
+  std::string version;
+  return RunCommand("convert -version 2>/dev/null", version) &&
+         version.find("Version: ImageMagick") != std::string::npos;
+}
+
 inline bool ToolsRequired() {
   const char* value = std::getenv("ZARNIP_REQUIRE_TOOLS");
   return value && *value && std::string(value) != "0";

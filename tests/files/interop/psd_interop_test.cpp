@@ -20,11 +20,7 @@
 namespace neet {
 namespace {
 
-bool HaveImageMagick() {
-  std::string version;
-  return testing_support::RunCommand("convert -version 2>/dev/null", version) &&
-         version.find("Version: ImageMagick") != std::string::npos;
-}
+using testing_support::HaveImageMagick;
 
 // Debian's psd-tools (python3-psd-tools) belongs to the system's python,
 // whatever python3 comes first on the path.
