@@ -45,8 +45,12 @@ void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::
 void OpenShortcuts(CZarnipShortcut& table, const std::wstring& folder, const std::wstring& name,
                    std::vector<std::wstring>& kept) {
   const std::wstring path = folder + name;
+  if (neet::IsFileExists(path) && !table.Open(path)) KeepUnreadable(folder, name, kept);
+}
+
+void KeepUnreadable(const std::wstring& folder, const std::wstring& name, std::vector<std::wstring>& kept) {
   // An empty file (a crash while writing) holds nothing to keep.
-  if (neet::IsFileExists(path) && !table.Open(path) && neet::GetFileSize(path) > 0) KeepAside(folder, name, kept);
+  if (neet::GetFileSize(folder + name) > 0) KeepAside(folder, name, kept);
 }
 
 std::wstring KeptFilesMessage(const std::vector<std::wstring>& kept) {

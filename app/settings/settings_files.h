@@ -25,6 +25,10 @@ void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::
 // was and is moved aside.
 void OpenShortcuts(CZarnipShortcut& table, const std::wstring& folder, const std::wstring& name,
                    std::vector<std::wstring>& kept);
+// Moves folder + name aside after its reader refused it, appending the new
+// path to kept. An empty file (a crash while writing) holds nothing to keep
+// and stays. For the settings files with readers of their own ("style.xml").
+void KeepUnreadable(const std::wstring& folder, const std::wstring& name, std::vector<std::wstring>& kept);
 // The text that names the moved files, one a line; empty when none.
 std::wstring KeptFilesMessage(const std::vector<std::wstring>& kept);
 

@@ -68,12 +68,14 @@ void TMainForm::ActionFileTabletMouseExecute(QObject* /*sender*/) {
 }
 
 // One of the two displays always stays on: switching off the only one
-// that shows switches the other on.
+// that shows switches the other on. The display is shared by every
+// document, so the windows beside the active one are redrawn too.
 void TMainForm::ActionSelectAntsExecute(QObject* /*sender*/) {
   using S = neet::CMangaSystem;
   uint32_t& mode = MangaSystem.selectDisplay;
   if (mode == S::kSelectAnts || mode == (S::kSelectAnts | S::kSelectColor)) mode = S::kSelectColor;
   else if (mode == S::kSelectColor) mode = S::kSelectAnts | S::kSelectColor;
+  RedrawDocuments();
 }
 
 void TMainForm::ActionSelectColorExecute(QObject* /*sender*/) {
@@ -81,13 +83,17 @@ void TMainForm::ActionSelectColorExecute(QObject* /*sender*/) {
   uint32_t& mode = MangaSystem.selectDisplay;
   if (mode == S::kSelectAnts) mode = S::kSelectAnts | S::kSelectColor;
   else if (mode == S::kSelectColor || mode == (S::kSelectAnts | S::kSelectColor)) mode = S::kSelectAnts;
+  RedrawDocuments();
 }
 
+// The colours and opacities are shared by every document: all of them are
+// redrawn, the active one laid out again.
 void TMainForm::ActionSelectSettingsExecute(QObject* /*sender*/) {
   if (!FormSelectMode || FormSelectMode->Execute(MangaSystem) != platform::kModalOk) return;
   MangaSystem.selectAlpha = uint8_t(std::clamp<int>(MangaSystem.selectAlpha, kOverlayAlphaMin, kOverlayAlphaMax));
   MangaSystem.quickMaskAlpha =
       uint8_t(std::clamp<int>(MangaSystem.quickMaskAlpha, kOverlayAlphaMin, kOverlayAlphaMax));
+  RedrawDocuments();
   if (DocumentWindow* child = AC()) child->FormResize();
 }
 

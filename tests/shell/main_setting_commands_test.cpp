@@ -2,12 +2,15 @@
 // printer commands, driven through their handlers as the menu runs them.
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_system.h"
+#include "engine/edit/select_edit.h"
+#include "engine/view/manga_view.h"
 
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "app/shell/main_printer.h"
 #include "app/windows/form_align.h"
@@ -95,6 +98,60 @@ TEST_F(SaveCommandTest, ColourSettingsKeepTheOpacitiesVisible) {
   form.ActionSelectSettingsExecute(nullptr);
   EXPECT_EQ(form.MangaSystem.selectAlpha, 16);
   EXPECT_EQ(form.MangaSystem.quickMaskAlpha, 240);
+  FormSelectMode = nullptr;
+}
+
+// How a selection shows is shared by every document: a command that changes
+// it must reach the windows beside the active one too, each showing its own
+// selection the new way.
+TEST_F(SaveCommandTest, SelectionDisplayChangesRedrawEveryOpenDocument) {
+  TFormSelectMode dialog(&form);
+  FormSelectMode = &dialog;
+  // Each from the display it starts from (1 ants, 2 overlay, 3 both).
+  const struct {
+    const char* name;
+    uint32_t from;
+    std::function<void()> run;
+  } commands[] = {
+      {"overlay off", 3, [&] { form.ActionSelectColorExecute(nullptr); }},
+      {"ants off, so the overlay on", 1, [&] { form.ActionSelectAntsExecute(nullptr); }},
+      {"overlay opacity", 3,
+       [&] {
+         platform::ModalDialog::SetModalAnswer([&dialog](platform::ModalDialog&) {
+           dialog.Slider(0).SetPosForce(0, 240);
+           return platform::kModalOk;
+         });
+         form.ActionSelectSettingsExecute(nullptr);
+         platform::ModalDialog::SetModalAnswer(nullptr);
+       }},
+  };
+  TMDIChild* behind = NewDocument(60, 60, neet::layerType32, true);
+  TMDIChild* front = NewDocument(60, 60, neet::layerType32, true);
+  ASSERT_TRUE(behind && front);
+  ASSERT_EQ(Active(), front);
+  neet::EventSelectRect(behind->Hub(), 10, 10, 20, 20, 20, 20, neet::selectOpNew);
+  form.MdiArea->tileSubWindows();
+  QCoreApplication::processEvents();
+  auto shown = [](TMDIChild* child) { return neet::CImage32(*child->View()->viewImage); };
+  auto differing = [](const neet::CImage32& a, const neet::CImage32& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x) count += a.PixelGet(x, y).Value() != b.PixelGet(x, y).Value();
+    return count;
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    form.MangaSystem.selectDisplay = c.from;
+    form.MangaSystem.selectAlpha = 96;
+    behind->UpdateView();
+    const neet::CImage32 before = shown(behind);
+    c.run();
+    const neet::CImage32 afterCommand = shown(behind);
+    behind->UpdateView();
+    EXPECT_GT(differing(before, shown(behind)), 0) << "the command changed nothing to see";
+    EXPECT_EQ(differing(afterCommand, shown(behind)), 0) << "the window behind still shows the old display";
+  }
   FormSelectMode = nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "app/project/qt/list_selection.h"
 #include "app/project/qt/page_setup_controls.h"
 #include "app/project/qt/typed_text.h"
+#include "app/settings/settings_files.h"
 #include "engine/base/config_file.h"
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
@@ -46,6 +47,8 @@ constexpr int kAlphaItems = 2;       // NewStr 4-5
 constexpr int kAlphaEntry = 4;
 constexpr int kTemplateHintEntry = 6;
 constexpr int kTypeRowsVisible = 25;
+// The recent sizes, in the settings folder.
+constexpr const wchar_t* kStyleFile = L"style.xml";
 constexpr int kDefaultDpi = 600;
 constexpr int kDefaultLayer = neet::layerType32;
 constexpr uint16_t kVkDelete = 46;
@@ -224,7 +227,15 @@ void TFormNew::FormCreate(const neet::CConfigFile& store, const std::wstring& se
   usm_.SetUnitX(std::clamp(unitX, int32_t(neet::kUnitPixel), int32_t(neet::kUnitInch)), dpi);
   usm_.SetUnitY(std::clamp(unitY, int32_t(neet::kUnitPixel), int32_t(neet::kUnitInch)), dpi);
 
-  if (!settingsFolder_.empty() && neet::IsFileExists(settingsFolder_ + L"style.xml")) styles_.Open(settingsFolder_ + L"style.xml");
+  // The recent sizes are written back at close: a file they could not be
+  // read from would be replaced by this run's sizes alone, so it is moved
+  // aside first and the user told where it went.
+  if (!settingsFolder_.empty() && neet::IsFileExists(settingsFolder_ + kStyleFile) &&
+      !styles_.Open(settingsFolder_ + kStyleFile)) {
+    std::vector<std::wstring> kept;
+    settings_files::KeepUnreadable(settingsFolder_, kStyleFile, kept);
+    if (!kept.empty()) neet::ShowDialog(nullptr, settings_files::KeptFilesMessage(kept), neet::DT_EXCLAMATION, neet::DB_OK);
+  }
   UpdateStyle();
   UpdateStatusCaption();
   UpdateView();
@@ -244,7 +255,7 @@ bool TFormNew::SaveConfig(neet::CConfigFile& store) const {
   neet::ConfigSetNum(store, kSection, "ColorG", colour_.g);
   neet::ConfigSetNum(store, kSection, "ColorB", colour_.b);
   if (settingsFolder_.empty()) return true;
-  return styles_.Save(settingsFolder_ + L"style.xml");
+  return styles_.Save(settingsFolder_ + kStyleFile);
 }
 
 int TFormNew::Execute() {

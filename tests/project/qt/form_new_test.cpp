@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/project/qt/form_new.h"
 #include "engine/base/config_file.h"
@@ -328,6 +330,41 @@ TEST_F(FormNewTest, RecentSizesAreStoredMovedDroppedAndDeleted) {
   QTest::mouseClick(form->ButtonDelete, Qt::LeftButton);
   EXPECT_EQ(form->ListBoxStyle->count(), 30);
   EXPECT_EQ(form->ListBoxStyle->item(0)->text(), QStringLiteral("131 pixel * 8598 pixel (600 dpi)"));
+}
+
+// The recent sizes are written back at close: a file they could not be
+// read from is kept aside and named before this run's sizes replace it.
+TEST_F(FormNewTest, AnUnreadableRecentSizesFileIsKeptAsideAndNamed) {
+  const std::string cut = "<Styles><Style width=\"21\" height=\"29.7\" widthUnit=\"cm\" heightUnit=\"cm\" dp";
+  std::ofstream(dir.file("style.xml"), std::ios::binary) << cut;
+  Create();
+  EXPECT_TRUE(form->Styles().Styles().empty());
+  ASSERT_EQ(services.messages.size(), 1u);
+  std::filesystem::path aside;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string().rfind("style.xml.broken-", 0) == 0) aside = entry.path();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_NE(services.messages[0].find(W(aside.string())), std::wstring::npos);
+
+  // This run's size goes into a new file; the old one stays as it was.
+  form->show();
+  Choose(form->ComboBoxType, 0);
+  TNewCanvas canvas;
+  ASSERT_TRUE(CreateCanvas(canvas));
+  ASSERT_TRUE(form->SaveConfig(store));
+  std::ifstream in(aside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut);
+  neet::CMangaStyles read;
+  ASSERT_TRUE(read.Open(folder + L"style.xml"));
+  EXPECT_EQ(read.Styles().size(), 1u);
+
+  // A good file and an empty one are read in place, without a word.
+  services.messages.clear();
+  Create();
+  std::ofstream(dir.file("style.xml"), std::ios::trunc);
+  Create();
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "style.xml"));
 }
 
 TEST_F(FormNewTest, OkIsRefusedForSizesAndResolutionsTheDocumentCannotTake) {
