@@ -252,9 +252,13 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     const bool png = ext == L".png" && layer->Type() != neet::layerType32;
     if (bmp || tiff || png) {
       const bool fits = FitsCanvas(*layer, doc);
-      flattened = DropsTransparency(doc, *layer);
+      // A screen-toned grey layer is shown, printed and flattened as its
+      // dots: the picture holds them, as a 1-bit one, and its grey stays only
+      // in the document.
+      const bool toned = layer->Type() == neet::layerType8 && layer->HalftoneType() != neet::halftoneNone;
+      flattened = DropsTransparency(doc, *layer) || toned;
       neet::LongOperationScope progress(false);
-      switch (layer->Type()) {
+      switch (toned ? neet::layerType1 : layer->Type()) {
         case neet::layerType32: {
           neet::CImageTile32 placed;
           if (!fits) TrimLayer32(placed);

@@ -254,9 +254,11 @@ void CMangaViewDraw::DrawLayers(CImage32* dest, bool whole, const NRECT& S, int 
       setting.type = bltNormalDA;
     const CBltInfo<TBpp32> merge = LayerSetting(*layer, drawModeNormal, role.opacity, colour);
 
-    // Monochrome content (1-bit layers and screen-toned 8-bit layers).
-    const bool grey8 = type == layerType8 &&
-                       (layer->HalftoneType() == halftoneNone || filtering || transforming);
+    // Monochrome content (1-bit layers and screen-toned 8-bit layers). A
+    // screen-toned layer whose part is being moved shows its grey, as under
+    // a transform: the lifted grey has no dots until the move writes it.
+    const bool grey8 = type == layerType8 && (layer->HalftoneType() == halftoneNone || filtering || transforming ||
+                                              (moving && isActive));
     const bool mono = type == layerType1 || (type == layerType8 && !grey8);
 
     const bool moveHere = whole && moving && isActive && target != nullptr;

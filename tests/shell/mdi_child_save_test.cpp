@@ -338,6 +338,46 @@ TEST_F(SaveTest, PictureWithoutTheLayersTransparencyKeepsTheDocumentModified) {
   }
 }
 
+// A lone grey layer over the transparent background goes out at its own
+// depth; screen-toned, it goes out as the dots it shows (flattened or
+// printed it gives them too), and the document keeps the grey the file
+// lacks.
+TEST_F(SaveTest, LoneScreenToneLayerIsWrittenAsItsDots) {
+  const struct {
+    const char* file;
+    neet::THalftoneType tone;
+  } cases[] = {{"dots.bmp", neet::halftoneCircle}, {"dots.tif", neet::halftoneCircle},
+               {"lines.png", neet::halftoneXLine},  {"grey.tif", neet::halftoneNone},
+               {"grey.png", neet::halftoneNone}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(64, 48, neet::layerType8);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) layer.Image8().PixelSet(x, y, neet::TBpp8{128});
+    layer.SetHalftone(c.tone, 60, true);
+    layer.UpdateHalftone();
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    neet::CImage32 written;
+    const std::string name = c.file;
+    const std::wstring ext(name.begin() + long(name.rfind('.')), name.end());
+    ASSERT_TRUE(neet::LoadImageAuto(&written, Temp(c.file), ext, nullptr));
+    int black = 0, grey = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const uint8_t v = written.PixelGet(x, y).g;
+        black += v == 0;
+        grey += v > 0 && v < 255;
+      }
+    const bool toned = c.tone != neet::halftoneNone;
+    EXPECT_EQ(grey == 0 && black > 0, toned) << black << " black, " << grey << " grey";
+    EXPECT_EQ(child->Core()->Edited(), toned);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
 TEST_F(SaveTest, NotSavableExtensionIsRefused) {
   TMDIChild* child = NewDocument(16, 16, neet::layerType32);
   EXPECT_FALSE(child->SaveProject(Temp("a.gif").c_str(), true));

@@ -91,6 +91,28 @@ TEST(ViewDrawFloating, AMovedGreyPartPreviewsWhatTheMoveWrites) {
   }
 }
 
+// A screen-toned layer shows its grey while a part of it is moved, as in a
+// transform: the lifted part has no dots of its own until the move is
+// written, so the dots alone would show the part cut out and nowhere else.
+TEST(ViewDrawFloating, AMovedPartOfAScreenTonePreviewsItsGreyWhereTheMoveWritesIt) {
+  for (const THalftoneType tone : {halftoneCircle, halftoneXLine}) {
+    SCOPED_TRACE(int(tone));
+    CMangaEngine doc(nullptr, nullptr);
+    CMangaLayer* layer = PrepareMove(doc, layerType8, 255);
+    layer->SetHalftone(tone, 30, true);
+    layer->UpdateHalftone();
+    const MovePictures pictures = PreviewAndWritten(doc, 20, 3);
+    // What the move wrote, shown without its screen.
+    layer->SetHalftone(halftoneNone, 30, true);
+    layer->UpdateHalftone();
+    CMangaView view;
+    view.Initialize(&doc);
+    CImage32 grey(kSide, kSide);
+    view.draw->DrawCanvas(&grey, true, NRECT(0, 0, kSide, kSide), 0, 1.0, false, -1, 0);
+    EXPECT_EQ(FirstDifference(pictures.preview, grey), -1);
+  }
+}
+
 // A layer read with an offset (from a PSD, or after turning the canvas)
 // previews its moved part where the release writes it. (Half-transparent
 // colour over half-transparent colour rounds once more in the preview.)
