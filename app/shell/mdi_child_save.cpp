@@ -189,7 +189,7 @@ bool TMDIChild::SaveProjectFolder(const std::wstring& folder, bool* cancelled) {
   request.overwritePrompt = true;
   request.fileName = export_rules::DocumentBaseName(title);
   if (!untitled) request.filterIndex = export_rules::FilterIndexOf(LowerExt(title));
-  request.initialFolder = !folder.empty() ? folder : neet::GetFileFolder(main_.MainConfig.lastSaveFile);
+  request.initialFolder = !folder.empty() ? folder : export_rules::DocumentFolder(main_.MainConfig.lastSaveFile);
   std::wstring file;
   if (!platform::FileDialogs().SaveFile(static_cast<QWidget*>(this), request, file)) {
     if (cancelled) *cancelled = true;

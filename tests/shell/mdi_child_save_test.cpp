@@ -654,6 +654,14 @@ TEST_F(SaveTest, BackslashInADocumentsNameStaysInItsName) {
   ASSERT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(dialogs.saved[0].fileName, L"ink\\page");
   EXPECT_EQ(dialogs.saved[0].initialFolder, Temp(""));
+
+  // A new document's Save As starts in the folder of the file last saved.
+  form.MainConfig.lastSaveFile = path;
+  TMDIChild* fresh = NewDocument(20, 20, neet::layerType32);
+  dialogs.answers.push_back({false, {}, 0});
+  EXPECT_FALSE(fresh->SaveProject());
+  ASSERT_EQ(dialogs.saved.size(), 2u);
+  EXPECT_EQ(dialogs.saved[1].initialFolder, Temp(""));
 }
 
 TEST_F(SaveTest, TextFileHoldsEveryTextLineAsUtf16) {
