@@ -34,6 +34,7 @@
 #include "app/objects/form_object.h"
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
+#include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/canvas_commands.h"
@@ -130,7 +131,7 @@ void TMainForm::HelpLangItemClick(int langIndex) { ChooseLanguage(langIndex); }
 void TMainForm::ActionFileOpenExecute(QObject* /*sender*/) {
   // The folder of the file last opened, also in a new run of the program;
   // one that has gone since leaves the choice to the file chooser.
-  std::wstring folder = neet::GetFileFolder(MainConfig.lastOpenFile);
+  std::wstring folder = export_rules::DocumentFolder(MainConfig.lastOpenFile);
   if (!folder.empty() && !neet::IsFolderExists(folder)) folder.clear();
   OpenProjectDialog(folder);
 }

@@ -11,6 +11,7 @@
 #include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 
+#include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/shortcut_dispatch.h"
@@ -392,7 +393,7 @@ void TMainForm::FormDblClick() {
   // Not while a save or export pumps events.
   if (neet::InLongOperation()) return;
   const std::wstring& last = MainConfig.lastOpenFile;
-  OpenProjectDialog(last.empty() ? std::wstring() : neet::GetFileFolder(last));
+  OpenProjectDialog(last.empty() ? std::wstring() : export_rules::DocumentFolder(last));
 }
 
 void TMainForm::RaiseHandedOver() {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/registry/window_registry.h"
+#include "app/shell/export_rules.h"
 #include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
 #include "app/shell/memory_refusal.h"
@@ -107,7 +108,7 @@ void TMainForm::AfterOpenProject(TMDIChild* child, const std::wstring& path, boo
   RefreshAll();
   if (addToRecent) {
     MRUFiles.Add(path);
-    MRUFolders.Add(neet::GetFileFolder(path));
+    MRUFolders.Add(export_rules::DocumentFolder(path));
   }
   if (child->Core()) child->Core()->SetTitle(path);
   child->UpdateCaption();
@@ -273,7 +274,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     if (FormProject && FormProject->OpenProjectFile(path, &declined)) {
       if (addToRecent) {
         MRUFiles.Add(path);
-        MRUFolders.Add(neet::GetFileFolder(path));
+        MRUFolders.Add(export_rules::DocumentFolder(path));
       }
       outcome = Outcome::Opened;
     } else if (declined) {

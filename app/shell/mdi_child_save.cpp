@@ -10,6 +10,7 @@
 #include "app/shell/mdi_child.h"
 
 #include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
@@ -137,10 +138,19 @@ bool AskPsdOptions(neet::CMangaEngine& document, PsdChoice& choice) {
   return true;
 }
 
-// Whether another document window shows the document of that file.
-bool HeldByOtherWindow(const TMainForm& main, const TMDIChild* self, const std::wstring& path) {
+// The one spelling of the file a document's path names; empty for a new
+// document, which has no file.
+std::wstring DocumentFile(const neet::CMangaEngine& document) {
+  const std::wstring& title = document.Title();
+  return title == neet::CMangaCore::kDefaultTitle ? std::wstring() : neet::CanonicalPath(title);
+}
+
+// Whether another document window shows the document of that file (in the
+// form neet::CanonicalPath gives): the same file reached through a link or
+// "..", as the open command and the lock count it.
+bool HeldByOtherWindow(const TMainForm& main, const TMDIChild* self, const std::wstring& file) {
   for (const TMDIChild* other : main.ChildrenByActivation())
-    if (other != self && other->Core() && other->Core()->Title() == path) return true;
+    if (other != self && other->Core() && DocumentFile(*other->Core()) == file) return true;
   return false;
 }
 
@@ -179,7 +189,7 @@ bool TMDIChild::SaveProjectFolder(const std::wstring& folder, bool* cancelled) {
   request.overwritePrompt = true;
   request.fileName = export_rules::DocumentBaseName(title);
   if (!untitled) request.filterIndex = export_rules::FilterIndexOf(LowerExt(title));
-  request.initialFolder = !folder.empty() ? folder : neet::GetFileFolder(main_.MainConfig.lastSaveFile);
+  request.initialFolder = !folder.empty() ? folder : export_rules::DocumentFolder(main_.MainConfig.lastSaveFile);
   std::wstring file;
   if (!platform::FileDialogs().SaveFile(static_cast<QWidget*>(this), request, file)) {
     if (cancelled) *cancelled = true;
@@ -219,7 +229,8 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
   }
   // Another window's file: replaced, it would leave that window's document
   // marked as saved while its work exists nowhere on disk.
-  if (path != core_->Title() && HeldByOtherWindow(main_, this, path)) {
+  const std::wstring file = neet::CanonicalPath(path);
+  if (file != DocumentFile(*core_) && HeldByOtherWindow(main_, this, file)) {
     neet::ShowDialog(nullptr, path + L"\n\n" + neet::MessageText(kSaveMessages, kOpenElsewhere, neet::SLocale()),
                      neet::DT_EXCLAMATION, neet::DB_OK);
     if (cancelled) *cancelled = true;

@@ -253,6 +253,38 @@ TEST_F(SaveTest, SaveAsOntoAnotherWindowsFileIsRefused) {
   EXPECT_TRUE(services.messages.empty());
 }
 
+// The other window's file spelt otherwise, through a linked folder or with
+// "..", is the same file and is refused alike; this window's own file
+// spelt otherwise still saves while another window shows it too.
+TEST_F(SaveTest, AnotherWindowsFileUnderAnotherSpellingIsRefused) {
+  ASSERT_TRUE(fs::create_directory(TempUtf8("real")));
+  fs::create_directory_symlink(TempUtf8("real"), TempUtf8("link"));
+  TMDIChild* first = NewDocument(64, 48, neet::layerType32);
+  const std::wstring path = Temp("real/first.zrp");
+  ASSERT_TRUE(first->SaveProject(path.c_str(), true));
+  const std::string kept = ReadAll(TempUtf8("real/first.zrp"));
+  TMDIChild* second = NewDocument(32, 32, neet::layerType32);
+  Touch(second);
+  for (const std::wstring& other : {Temp("link/first.zrp"), Temp("real/../real/first.zrp")}) {
+    SCOPED_TRACE(std::string(other.begin(), other.end()));
+    services.messages.clear();
+    dialogs.answers.push_back({true, {other}, 0});
+    bool cancelled = false;
+    EXPECT_FALSE(second->SaveProject(&cancelled));
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], other + L"\n\nThis file is open in another window. Close that window first, or "
+                                            L"save under another name.");
+    EXPECT_TRUE(ReadAll(TempUtf8("real/first.zrp")) == kept);
+    EXPECT_EQ(second->Core()->Title(), L"Untitled");
+  }
+
+  services.messages.clear();
+  second->Core()->SetTitle(Temp("link/first.zrp"));
+  EXPECT_TRUE(second->SaveProject(path.c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+}
+
 // Saving under a new name moves the lock to it.
 TEST_F(SaveTest, SuccessMovesTheLockToTheNewPath) {
   form.LockInfo.SetEnabled(true);
@@ -662,6 +694,14 @@ TEST_F(SaveTest, BackslashInADocumentsNameStaysInItsName) {
   ASSERT_EQ(dialogs.saved.size(), 1u);
   EXPECT_EQ(dialogs.saved[0].fileName, L"ink\\page");
   EXPECT_EQ(dialogs.saved[0].initialFolder, Temp(""));
+
+  // A new document's Save As starts in the folder of the file last saved.
+  form.MainConfig.lastSaveFile = path;
+  TMDIChild* fresh = NewDocument(20, 20, neet::layerType32);
+  dialogs.answers.push_back({false, {}, 0});
+  EXPECT_FALSE(fresh->SaveProject());
+  ASSERT_EQ(dialogs.saved.size(), 2u);
+  EXPECT_EQ(dialogs.saved[1].initialFolder, Temp(""));
 }
 
 TEST_F(SaveTest, TextFileHoldsEveryTextLineAsUtf16) {

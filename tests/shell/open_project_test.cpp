@@ -487,6 +487,26 @@ TEST_F(OpenProjectTest, DoubleClickOnTheWorkspaceOpensTheDialogAtTheLastFile) {
   EXPECT_TRUE(dialogs.seen.filter.empty()) << "a click on a document window is its own";
 }
 
+// A '\' is part of a Linux file name: a picture named with one is recorded
+// under the folder it lies in, and the open dialog starts there again.
+TEST_F(OpenProjectTest, BackslashInAFileNameStaysInItsName) {
+  FakeFileDialogs dialogs;
+  const std::wstring path = Temp("ink\\page.png");
+  fs::copy_file(kPng / "basn2c08.png", fs::path(path));
+  ASSERT_TRUE(form.OpenProject(path, true, false));
+  EXPECT_EQ(form.MRUFiles.Entry(0), path);
+  EXPECT_EQ(form.MRUFolders.Entry(0), Temp(""));
+  form.ActionFileOpenExecute(nullptr);
+  EXPECT_EQ(dialogs.seen.initialFolder, Temp(""));
+  dialogs.seen = {};
+  form.resize(800, 600);
+  QMdiSubWindow* frame = form.MdiArea->subWindowList().front();
+  frame->showNormal();
+  frame->setGeometry(200, 200, 300, 200);
+  QTest::mouseDClick(form.MdiArea->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(dialogs.seen.initialFolder, Temp(""));
+}
+
 // A later start's file: while a save pumps events it waits and opens
 // afterwards; the window comes back as it was before it was minimised.
 TEST_F(OpenProjectTest, HandedOverFileWaitsForALongOperationAndTheWindowKeepsItsState) {
