@@ -400,8 +400,12 @@ TEST_F(ProjectWindowTest, OpeningWithAMissingPageAsksFirst) {
 
 // File > New Project: the pages of the new book take the layer kind chosen
 // in the dialog, which the project file does not keep; no page is current
-// until one is picked.
+// until one is picked. Its page numbers start in the default face, not in
+// the one of the book shown before, also once the new book is saved again.
 TEST_F(ProjectWindowTest, NewProjectKeepsTheChosenLayerKind) {
+  Open();
+  window.Project().nombreInfo.font = L"Face Of The Last Book";
+  window.hide();
   TFormNewProject newProject;
   FormNewProject = &newProject;
   testing_support::FakeFileDialogs dialogs;
@@ -416,6 +420,12 @@ TEST_F(ProjectWindowTest, NewProjectKeepsTheChosenLayerKind) {
   EXPECT_EQ(window.Project().PageNum(), 8);
   EXPECT_EQ(window.Project().layerType, neet::layerType32);
   EXPECT_EQ(window.Project().Current(), -1);
+  EXPECT_TRUE(window.Project().nombreInfo.font.empty());
+  ASSERT_TRUE(window.SaveProjectFile());
+  neet::CMangaProjectView stored;
+  bool missing = false;
+  ASSERT_TRUE(stored.Open(path, &missing));
+  EXPECT_TRUE(stored.nombreInfo.font.empty());
 }
 
 // A new page whose document cannot be written is said so, and the page

@@ -314,6 +314,10 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
 bool TFormProject::OpenNewProject(const std::wstring& path, neet::TLayerType layerType) {
   if (!OpenProjectFile(path)) return false;
   project_->layerType = layerType;
+  // The file of a new book names no number font, and reading keeps the
+  // font of the book shown before: the new book starts from the default
+  // style it was written with, not with another book's face.
+  project_->InitNombre();
   project_->SetCurrent(-1);
   UpdateView();
   return true;
