@@ -365,6 +365,9 @@ TEST_F(ProjectWindowTest, SettingsKeepOnlyTheViewSizes) {
   }
 }
 
+// A book whose change its file could not take stays unsaved when the file
+// meant to replace it is no project: the user let the change go only for
+// the book that was to come, and is asked again before closing.
 TEST_F(ProjectWindowTest, AFailedSaveSaysSo) {
   Open();
   window.Project().SetPath(Folder() + L"gone/book.zrps");
@@ -372,6 +375,21 @@ TEST_F(ProjectWindowTest, AFailedSaveSaysSo) {
   window.Project().SetCurrent(0);
   window.PageSpreadItemClick();
   EXPECT_EQ(window.FailedSaves(), 1);
+  EXPECT_EQ(services.messages.size(), 1u);
+
+  QFile bad(QString::fromStdWString(Folder() + L"bad.zrps"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a project");
+  bad.close();
+  services.answer = platform::MessageResult::Yes;
+  services.messages.clear();
+  EXPECT_FALSE(form.OpenProject(Folder() + L"bad.zrps", false, false));
+  EXPECT_EQ(services.messages.size(), 2u);  // the question, then the read failure
+  EXPECT_EQ(window.Project().Path(), Folder() + L"gone/book.zrps");
+  EXPECT_TRUE(window.Unsaved());
+  services.answer = platform::MessageResult::No;
+  services.messages.clear();
+  EXPECT_FALSE(window.SaveBeforeClose());
   EXPECT_EQ(services.messages.size(), 1u);
 }
 

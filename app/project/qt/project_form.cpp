@@ -279,13 +279,21 @@ void TFormProject::OnFirstShow() { TranslateProject(); }
 bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (declined) *declined = false;
   if (Busy()) return false;
+  const bool pending = unsaved_;
+  const int failed = failedSaves_;
   if (!SaveBeforeClose()) {
     if (declined) *declined = true;
     return false;
   }
   const std::wstring before = project_->IsClosed() ? std::wstring() : project_->Path();
   bool missing = false;
-  if (!project_->Open(path, &missing)) return false;
+  if (!project_->Open(path, &missing)) {
+    // The book stays: the change its file could not take, let go for the
+    // book that was to replace it, is still to be saved, and closing asks
+    // about it again.
+    unsaved_ = pending && failedSaves_ != failed;
+    return false;
+  }
   unsaved_ = false;
   // Each open of a book holds its lock once, the same book reopened too.
   if (host_ && !before.empty()) host_->FileLeft(before);
