@@ -391,6 +391,20 @@ TEST_F(ProjectWindowTest, AFailedSaveSaysSo) {
   services.messages.clear();
   EXPECT_FALSE(window.SaveBeforeClose());
   EXPECT_EQ(services.messages.size(), 1u);
+
+  // The same when the new project that was to replace it cannot be written.
+  TFormNewProject newProject;
+  FormNewProject = &newProject;
+  testing_support::FakeFileDialogs dialogs;
+  dialogs.answers.push_back({true, {Folder() + L"nowhere/new.zrps"}});
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  services.answer = platform::MessageResult::Yes;
+  services.messages.clear();
+  form.ActionFileProjectExecute(nullptr);
+  FormNewProject = nullptr;
+  EXPECT_EQ(services.messages.size(), 2u);  // the question, then the failed write
+  EXPECT_EQ(window.Project().Path(), Folder() + L"gone/book.zrps");
+  EXPECT_TRUE(window.Unsaved());
 }
 
 // A page whose document is gone: the user is asked before its link is

@@ -279,19 +279,17 @@ void TFormProject::OnFirstShow() { TranslateProject(); }
 bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (declined) *declined = false;
   if (Busy()) return false;
-  const bool pending = unsaved_;
-  const int failed = failedSaves_;
-  if (!SaveBeforeClose()) {
+  bool letGo = false;
+  if (!SaveBeforeReplace(&letGo)) {
     if (declined) *declined = true;
     return false;
   }
   const std::wstring before = project_->IsClosed() ? std::wstring() : project_->Path();
   bool missing = false;
   if (!project_->Open(path, &missing)) {
-    // The book stays: the change its file could not take, let go for the
-    // book that was to replace it, is still to be saved, and closing asks
-    // about it again.
-    unsaved_ = pending && failedSaves_ != failed;
+    // The book stays, and so does the change let go for the book that was
+    // to replace it.
+    KeepUnsaved(letGo);
     return false;
   }
   unsaved_ = false;
@@ -373,6 +371,14 @@ bool TFormProject::SaveBeforeClose(bool always) {
   }
   unsaved_ = false;
   return true;
+}
+
+bool TFormProject::SaveBeforeReplace(bool* letGo) {
+  const bool pending = unsaved_;
+  const int failed = failedSaves_;
+  const bool ok = SaveBeforeClose();
+  if (letGo) *letGo = ok && pending && failedSaves_ != failed;
+  return ok;
 }
 
 void TFormProject::Changed(bool resize) {
