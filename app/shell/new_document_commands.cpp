@@ -95,13 +95,15 @@ void TMainForm::ActionFileProjectExecute(QObject* /*sender*/) {
   if (!FormNewProject->SetSetting(true, project)) return;
   // The new book replaces the open one: a change of that one not yet in
   // its file is settled before anything is written.
-  if (FormProject && !FormProject->SaveBeforeClose()) return;
+  bool letGo = false;
+  if (FormProject && !FormProject->SaveBeforeReplace(&letGo)) return;
   project.InitNombre();
   project.SetPath(path);
   // A project that was not written must not enter the recent lists as if
-  // it were there.
+  // it were there; the open book stays, with the change let go for it.
   if (!project.Save()) {
     neet::ShowDialog(this, Str(kMainStrSaveFailed) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
+    if (FormProject) FormProject->KeepUnsaved(letGo);
     return;
   }
   MRUFiles.Add(path);

@@ -365,6 +365,9 @@ TEST_F(ProjectWindowTest, SettingsKeepOnlyTheViewSizes) {
   }
 }
 
+// A book whose change its file could not take stays unsaved when the file
+// meant to replace it is no project: the user let the change go only for
+// the book that was to come, and is asked again before closing.
 TEST_F(ProjectWindowTest, AFailedSaveSaysSo) {
   Open();
   window.Project().SetPath(Folder() + L"gone/book.zrps");
@@ -373,6 +376,35 @@ TEST_F(ProjectWindowTest, AFailedSaveSaysSo) {
   window.PageSpreadItemClick();
   EXPECT_EQ(window.FailedSaves(), 1);
   EXPECT_EQ(services.messages.size(), 1u);
+
+  QFile bad(QString::fromStdWString(Folder() + L"bad.zrps"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a project");
+  bad.close();
+  services.answer = platform::MessageResult::Yes;
+  services.messages.clear();
+  EXPECT_FALSE(form.OpenProject(Folder() + L"bad.zrps", false, false));
+  EXPECT_EQ(services.messages.size(), 2u);  // the question, then the read failure
+  EXPECT_EQ(window.Project().Path(), Folder() + L"gone/book.zrps");
+  EXPECT_TRUE(window.Unsaved());
+  services.answer = platform::MessageResult::No;
+  services.messages.clear();
+  EXPECT_FALSE(window.SaveBeforeClose());
+  EXPECT_EQ(services.messages.size(), 1u);
+
+  // The same when the new project that was to replace it cannot be written.
+  TFormNewProject newProject;
+  FormNewProject = &newProject;
+  testing_support::FakeFileDialogs dialogs;
+  dialogs.answers.push_back({true, {Folder() + L"nowhere/new.zrps"}});
+  platform::ModalDialog::SetModalAnswer([](platform::ModalDialog&) { return platform::kModalOk; });
+  services.answer = platform::MessageResult::Yes;
+  services.messages.clear();
+  form.ActionFileProjectExecute(nullptr);
+  FormNewProject = nullptr;
+  EXPECT_EQ(services.messages.size(), 2u);  // the question, then the failed write
+  EXPECT_EQ(window.Project().Path(), Folder() + L"gone/book.zrps");
+  EXPECT_TRUE(window.Unsaved());
 }
 
 // A page whose document is gone: the user is asked before its link is
@@ -400,8 +432,12 @@ TEST_F(ProjectWindowTest, OpeningWithAMissingPageAsksFirst) {
 
 // File > New Project: the pages of the new book take the layer kind chosen
 // in the dialog, which the project file does not keep; no page is current
-// until one is picked.
+// until one is picked. Its page numbers start in the default face, not in
+// the one of the book shown before, also once the new book is saved again.
 TEST_F(ProjectWindowTest, NewProjectKeepsTheChosenLayerKind) {
+  Open();
+  window.Project().nombreInfo.font = L"Face Of The Last Book";
+  window.hide();
   TFormNewProject newProject;
   FormNewProject = &newProject;
   testing_support::FakeFileDialogs dialogs;
@@ -416,6 +452,12 @@ TEST_F(ProjectWindowTest, NewProjectKeepsTheChosenLayerKind) {
   EXPECT_EQ(window.Project().PageNum(), 8);
   EXPECT_EQ(window.Project().layerType, neet::layerType32);
   EXPECT_EQ(window.Project().Current(), -1);
+  EXPECT_TRUE(window.Project().nombreInfo.font.empty());
+  ASSERT_TRUE(window.SaveProjectFile());
+  neet::CMangaProjectView stored;
+  bool missing = false;
+  ASSERT_TRUE(stored.Open(path, &missing));
+  EXPECT_TRUE(stored.nombreInfo.font.empty());
 }
 
 // A new page whose document cannot be written is said so, and the page

@@ -279,13 +279,19 @@ void TFormProject::OnFirstShow() { TranslateProject(); }
 bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (declined) *declined = false;
   if (Busy()) return false;
-  if (!SaveBeforeClose()) {
+  bool letGo = false;
+  if (!SaveBeforeReplace(&letGo)) {
     if (declined) *declined = true;
     return false;
   }
   const std::wstring before = project_->IsClosed() ? std::wstring() : project_->Path();
   bool missing = false;
-  if (!project_->Open(path, &missing)) return false;
+  if (!project_->Open(path, &missing)) {
+    // The book stays, and so does the change let go for the book that was
+    // to replace it.
+    KeepUnsaved(letGo);
+    return false;
+  }
   unsaved_ = false;
   // Each open of a book holds its lock once, the same book reopened too.
   if (host_ && !before.empty()) host_->FileLeft(before);
@@ -314,6 +320,10 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
 bool TFormProject::OpenNewProject(const std::wstring& path, neet::TLayerType layerType) {
   if (!OpenProjectFile(path)) return false;
   project_->layerType = layerType;
+  // The file of a new book names no number font, and reading keeps the
+  // font of the book shown before: the new book starts from the default
+  // style it was written with, not with another book's face.
+  project_->InitNombre();
   project_->SetCurrent(-1);
   UpdateView();
   return true;
@@ -361,6 +371,14 @@ bool TFormProject::SaveBeforeClose(bool always) {
   }
   unsaved_ = false;
   return true;
+}
+
+bool TFormProject::SaveBeforeReplace(bool* letGo) {
+  const bool pending = unsaved_;
+  const int failed = failedSaves_;
+  const bool ok = SaveBeforeClose();
+  if (letGo) *letGo = ok && pending && failedSaves_ != failed;
+  return ok;
 }
 
 void TFormProject::Changed(bool resize) {

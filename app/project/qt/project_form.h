@@ -149,6 +149,14 @@ class TFormProject : public platform::ToolWindow {
   // on without saving (true: the change is dropped) and keeping the
   // project open to make room and save again (false).
   bool SaveBeforeClose(bool always = false);
+  // SaveBeforeClose for a command that replaces the book only when its own
+  // next step succeeds; *letGo tells that the user let an unwritten change
+  // go. When the book stays after all, KeepUnsaved(*letGo) marks that
+  // change again, so that closing still asks about it.
+  bool SaveBeforeReplace(bool* letGo);
+  void KeepUnsaved(bool letGo) {
+    if (letGo) unsaved_ = true;
+  }
   // A change of the book is not in its file: its last save failed.
   bool Unsaved() const { return unsaved_; }
 
