@@ -236,6 +236,11 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
   // script state and its place as the engine the script functions draw on.
   CMangaBrush* const drawing = g_currentBrush;
   const int32_t mode = g_brushScriptMode;
+  // The base-point question is asked of the drawing engine at every pen
+  // move, amid its strokes: the declaration readers leave the error of a
+  // script state this engine holds open alone, or the reason a stroke's
+  // script stopped was gone by the time the stroke closed and told it.
+  const bool ownError = lua == nullptr || error == &scriptError;
   const bool ok = [&] {
     CMangaBrush reader;
     // What the script functions tell of the drawing, as this engine holds it.
@@ -249,11 +254,11 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
     reader.scriptNormal = scriptNormal;
     reader.scriptBudget = scriptBudget;
     reader.InitLua(stroke);
-    scriptError = reader.scriptError;
+    if (ownError) scriptError = reader.scriptError;
     const bool called = reader.scriptLoaded && reader.CallScript(name, args, argCount, resultCount, false, out, error);
     // A call over budget is kept like a load error: the declaration readers
     // stop asking such a script.
-    if (!called && reader.scriptLoaded && error && LuaSandboxStop(reader.lua) == TLuaStop::timeOut)
+    if (ownError && !called && reader.scriptLoaded && error && LuaSandboxStop(reader.lua) == TLuaStop::timeOut)
       scriptError = *error;
     // Reads made one after another share the budget the caller started.
     scriptBudget = reader.scriptBudget;
