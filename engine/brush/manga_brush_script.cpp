@@ -315,8 +315,11 @@ bool CMangaBrush::GetProgramDefault(CBrushStroke* stroke, double* size, double* 
 }
 
 void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double pressure) {
+  // The stroke's colours are those its dabs were drawn with.
+  const bool dabsDrawn = !firstDab;
   if (firstDab) StartStrokeScript(stroke);
-  if (CBrushInfo* brush = stroke ? stroke->Info() : nullptr) {
+  CBrushInfo* brush = stroke ? stroke->Info() : nullptr;
+  if (brush) {
     scriptWidth = scriptWidthMax = brush->Width(1.0);
     scriptWidthMin = brush->Width(0.0);
     scriptOpacity = brush->alpha;
@@ -325,10 +328,26 @@ void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double p
     const double args[3] = {x, y, pressure};
     TScriptResults results;
     std::string error;
+    // The area of this call alone; the dabs' areas are already reported.
+    luaRect.SetNull();
     // Errors of last are not kept; a call over budget still stops the script.
     if (!CallScript("last", args, 3, 1, true, &results, &error) && LuaSandboxStop(lua) == TLuaStop::timeOut) {
       scriptError = error;
       ScriptStopped();
+    }
+    // In mode 1 what last drew is coverage in the density buffer, which no
+    // later update of the stroke composites: it goes onto the layer here,
+    // as each update does with its dabs'.
+    if (brush && dabsDrawn && g_brushScriptMode == 1 && !luaRect.IsNull() && (depth == 32 || depth == 8)) {
+      CMangaBrushUpdateInfo info;
+      info.color = scriptFore;
+      info.colorBG = scriptBG;
+      NRECT area = luaRect;
+      area.Extend(2, 2);
+      luaRect.Add(area);
+      if (depth == 32) UpdateBlt32(brush, &info, &area);
+      else UpdateBlt8(brush, &info, &area);
+      dirty.SetNull();
     }
   }
   TellScriptStopped();
