@@ -104,7 +104,14 @@ std::string BrushPreview(CBrushInfo* brush, CImage32* picture, int seed, bool fi
   if (brush) {
     Srand(uint32_t(seed));
     PrepareGround(brush, buffers, w, h);
+    // A preview may be drawn amid a script stroke (a brush chosen by a key
+    // with the pen down): the stroke stays the engine scripts draw on, in
+    // its own drawing mode.
+    CMangaBrush* const drawing = g_currentBrush;
+    const int32_t mode = g_brushScriptMode;
     result = DrawPreviewStroke(brush, buffers, w, h, fit, amplitude);
+    g_currentBrush = drawing;
+    g_brushScriptMode = mode;
   }
   picture->FillChecker(kWhite, kCheckerLight, kBackgroundChecker, 0, 0);
   CBltInfo<TBpp32> over;

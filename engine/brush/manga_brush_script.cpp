@@ -236,6 +236,11 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
   // script state and its place as the engine the script functions draw on.
   CMangaBrush* const drawing = g_currentBrush;
   const int32_t mode = g_brushScriptMode;
+  // The base-point question is asked of the drawing engine at every pen
+  // move, amid its strokes: the declaration readers leave the error of a
+  // script state this engine holds open alone, or the reason a stroke's
+  // script stopped was gone by the time the stroke closed and told it.
+  const bool ownError = lua == nullptr || error == &scriptError;
   const bool ok = [&] {
     CMangaBrush reader;
     // What the script functions tell of the drawing, as this engine holds it.
@@ -249,11 +254,11 @@ bool CMangaBrush::CallOnce(CBrushStroke* stroke, const char* name, const double*
     reader.scriptNormal = scriptNormal;
     reader.scriptBudget = scriptBudget;
     reader.InitLua(stroke);
-    scriptError = reader.scriptError;
+    if (ownError) scriptError = reader.scriptError;
     const bool called = reader.scriptLoaded && reader.CallScript(name, args, argCount, resultCount, false, out, error);
     // A call over budget is kept like a load error: the declaration readers
     // stop asking such a script.
-    if (!called && reader.scriptLoaded && error && LuaSandboxStop(reader.lua) == TLuaStop::timeOut)
+    if (ownError && !called && reader.scriptLoaded && error && LuaSandboxStop(reader.lua) == TLuaStop::timeOut)
       scriptError = *error;
     // Reads made one after another share the budget the caller started.
     scriptBudget = reader.scriptBudget;
@@ -310,8 +315,11 @@ bool CMangaBrush::GetProgramDefault(CBrushStroke* stroke, double* size, double* 
 }
 
 void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double pressure) {
+  // The stroke's colours are those its dabs were drawn with.
+  const bool dabsDrawn = !firstDab;
   if (firstDab) StartStrokeScript(stroke);
-  if (CBrushInfo* brush = stroke ? stroke->Info() : nullptr) {
+  CBrushInfo* brush = stroke ? stroke->Info() : nullptr;
+  if (brush) {
     scriptWidth = scriptWidthMax = brush->Width(1.0);
     scriptWidthMin = brush->Width(0.0);
     scriptOpacity = brush->alpha;
@@ -320,10 +328,26 @@ void CMangaBrush::LastProgram(CBrushStroke* stroke, double x, double y, double p
     const double args[3] = {x, y, pressure};
     TScriptResults results;
     std::string error;
+    // The area of this call alone; the dabs' areas are already reported.
+    luaRect.SetNull();
     // Errors of last are not kept; a call over budget still stops the script.
     if (!CallScript("last", args, 3, 1, true, &results, &error) && LuaSandboxStop(lua) == TLuaStop::timeOut) {
       scriptError = error;
       ScriptStopped();
+    }
+    // In mode 1 what last drew is coverage in the density buffer, which no
+    // later update of the stroke composites: it goes onto the layer here,
+    // as each update does with its dabs'.
+    if (brush && dabsDrawn && g_brushScriptMode == 1 && !luaRect.IsNull() && (depth == 32 || depth == 8)) {
+      CMangaBrushUpdateInfo info;
+      info.color = scriptFore;
+      info.colorBG = scriptBG;
+      NRECT area = luaRect;
+      area.Extend(2, 2);
+      luaRect.Add(area);
+      if (depth == 32) UpdateBlt32(brush, &info, &area);
+      else UpdateBlt8(brush, &info, &area);
+      dirty.SetNull();
     }
   }
   TellScriptStopped();

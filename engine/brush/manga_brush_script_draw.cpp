@@ -92,6 +92,19 @@ void MaskRect(TBltType kind, Tile& scratch, CImageTile8& mask, const NRECT& b, i
   BltTT(&req, scratch, b.x, b.y, mask, b.x + mx, b.y + my, b.w, b.h);
 }
 
+// Every pixel a circle's anti-aliased edge can touch, with a pixel to
+// spare on each side. Truncating the corner and the size separately lost
+// up to two columns and rows on the right and bottom: an erasing circle,
+// blitted within this rectangle, left its edge standing there, and the
+// update missed it.
+NRECT CircleRect(double x, double y, double r) {
+  const auto edge = [](double v) { return v == v ? int64_t(std::clamp(v, -4.0 * kRectLimit, 4.0 * kRectLimit)) : 0; };
+  const double radius = r == r ? std::max(r, 0.0) : 0.0;
+  const int64_t x0 = edge(std::floor(x - radius)) - 1, y0 = edge(std::floor(y - radius)) - 1;
+  const int64_t x1 = edge(std::ceil(x + radius)) + 1, y1 = edge(std::ceil(y + radius)) + 1;
+  return SafeRect(x0, y0, std::max<int64_t>(x1 - x0, 1), std::max<int64_t>(y1 - y0, 1));
+}
+
 bool Inside(int64_t x, int64_t y, int w, int h) { return x >= 0 && y >= 0 && x < w && y < h; }
 
 // Mask value at layer pixel (x, y): 0 outside the mask or in a missing tile.
@@ -233,8 +246,7 @@ void CMangaBrush::ProgRect(int x, int y, int width, int height, TBpp32 colour, u
 
 void CMangaBrush::ProgCircle(double x, double y, double r, TBpp32 colour, uint8_t opacity, bool hard, double power) {
   if (!LayerBound()) return;
-  NRECT b =
-      SafeRect(TruncToInt32(x - r - 1.0), TruncToInt32(y - r - 1.0), TruncToInt32(2.0 * r + 2.0), TruncToInt32(2.0 * r + 2.0));
+  NRECT b = CircleRect(x, y, r);
   const int subDiv = r < 2.0 ? 9 : r < 3.0 ? 7 : r < 5.0 ? 5 : 4;
   auto request = [&](auto value) {
     CCircleInfo<decltype(value)> req;

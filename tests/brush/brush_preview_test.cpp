@@ -116,5 +116,28 @@ TEST(BrushPreviewTest, ScriptPreviews) {
   EXPECT_FALSE(g_drawingPreview);
 }
 
+// A preview drawn amid a script stroke (the brush list redraws it when a
+// brush is chosen by a key with the pen down) leaves the stroke drawing as
+// it was: it took the stroke's place as the engine scripts draw on, and its
+// drawing mode, and the rest of the stroke vanished.
+TEST(BrushPreviewTest, PreviewAmidAScriptStrokeLeavesItDrawing) {
+  testing_brush::ScriptRig s(8,
+                             "bs_setmode(1)\n"
+                             "function main(x, y) bs_rect(x - 1, y - 1, 3, 3, 0, 0, 0, 255) end\n");
+  for (double x : {5.0, 10.0, 15.0, 20.0, 25.0}) s.rig.Point(x, 5.0);
+  s.rig.Begin(brushProgram);
+  NRECT rect;
+  ASSERT_TRUE(s.rig.engine.Update(&s.rig.stroke, &rect, &s.rig.info, 0, 2));
+  CBrushInfo other;
+  other.SetProgram();
+  other.scriptFile = testing_brush::WriteScript(s.dir, "function main(x, y) bs_ellipse(x, y, 4, 4, 0, 0, 0, 0, 255) end",
+                                                "other.bs");
+  CImage32 picture;
+  ASSERT_TRUE(picture.Resize(40, 20));
+  EXPECT_EQ(BrushPreview(&other, &picture, 1, true, 0), "");
+  EXPECT_TRUE(s.rig.engine.Update(&s.rig.stroke, &rect, &s.rig.info, 2, 4));
+  for (int x : {5, 15, 24}) EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(x, 5).v, 255) << x;
+}
+
 }  // namespace
 }  // namespace neet

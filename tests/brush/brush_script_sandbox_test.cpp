@@ -275,6 +275,27 @@ TEST(BrushScriptSandboxTest, ScriptThatFailsInAStrokeTellsTheUserOnce) {
   EXPECT_EQ(services.texts.size(), 1u);
 }
 
+TEST(BrushScriptSandboxTest, MarkReadAmidAStrokeKeepsItsError) {
+  // Every pen move asks the drawing engine whether the script wants a base
+  // point; that read wiped the reason the stroke's script had stopped, and
+  // the stroke closed with a message that gave none.
+  ScriptRig s(8,
+              "function use_base() return true end\n"
+              "n = 0 function main(x, y) n = n + 1 if n == 2 then error('second dab') end end\n");
+  RecordingServices services;
+  platform::InstallWindowServices(&services);
+  s.rig.Point(5.0, 5.0);
+  s.rig.Point(25.0, 5.0);
+  s.Draw();
+  bool mark = false;
+  EXPECT_TRUE(s.rig.engine.GetProgramMark(&s.rig.stroke, &mark));
+  EXPECT_TRUE(mark);
+  s.rig.engine.LastProgram(&s.rig.stroke, 25.0, 5.0, 1.0);
+  platform::InstallWindowServices(nullptr);
+  ASSERT_EQ(services.texts.size(), 1u);
+  EXPECT_NE(services.texts[0].find(L"second dab"), std::wstring::npos);
+}
+
 TEST(BrushScriptSandboxTest, DeclarationReadsShareOneBudget) {
   // Every read loads the script afresh: its top level runs once per read
   // and spends 40 % of a budget each time.

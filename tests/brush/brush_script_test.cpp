@@ -346,6 +346,25 @@ TEST(BrushScriptTest, ModeOneAccumulatesIntoTheDensity) {
   EXPECT_EQ(s.rig.buffers.Density().PixelGet(5, 5).v, 128);
   // The compositing paints the density in the stroke's ink.
   EXPECT_EQ(s.rig.buffers.Layer8()->PixelGet(5, 5).v, 128);
+  // What last draws in mode 1 reaches the layer too, on either depth, in
+  // the stroke's colour: it was left in the density, which nothing
+  // composited any more.
+  for (int depth : {8, 32}) {
+    ScriptRig closing(depth,
+                      "bs_setmode(1)\n"
+                      "function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) end\n"
+                      "function last(x, y) bs_rect(20, 20, 4, 4, 0, 0, 0, 255) end\n");
+    Line(closing);
+    closing.rig.info.color = TBpp32{0, 0, 255, 255};
+    EXPECT_TRUE(closing.Draw());
+    closing.rig.engine.LastProgram(&closing.rig.stroke, 25.0, 5.0, 1.0);
+    if (depth == 8) {
+      EXPECT_EQ(closing.rig.buffers.Layer8()->PixelGet(21, 21).v, CBrushInfo::Color8(closing.rig.info.color));
+    } else {
+      EXPECT_TRUE(closing.rig.buffers.Layer32()->PixelGet(21, 21) == closing.rig.info.color);
+    }
+    EXPECT_TRUE(closing.rig.engine.luaRect.Inside(NRECT(20, 20, 4, 4))) << depth;
+  }
   // The next stroke starts in mode 0 again.
   s.SetScript("function main() end");
   s.Draw();

@@ -78,6 +78,44 @@ TEST(ScriptDrawTest, ErasingCircleUnderAlphaProtection) {
   EXPECT_TRUE(rig.engine.scratch32->AllocatedRect().IsNull());
 }
 
+// An erasing circle removes ink wherever the same circle would paint, at
+// any position and size, and the reported rectangle holds every pixel a
+// circle touches (the update and the undo take their area from it).
+TEST(ScriptDrawTest, CircleEdgesAreErasedAndReported) {
+  struct Case {
+    double x, y, r;
+  } cases[] = {{20.0, 20.0, 1.4}, {20.3, 20.7, 1.4}, {20.95, 20.95, 1.4}, {20.5, 20.5, 1.9},
+               {20.3, 20.3, 2.5}, {20.7, 20.1, 4.7}, {20.95, 20.5, 6.2}, {20.0, 20.0, 0.6}};
+  for (int depth : {32, 8}) {
+    for (const Case& c : cases) {
+      DrawRig paint(depth), erase(depth);
+      paint.engine.scriptAA = erase.engine.scriptAA = true;
+      paint.engine.ProgCircle(c.x, c.y, c.r, kBlack, 255, true, 1.0);
+      const NRECT b = paint.engine.luaRect;
+      erase.engine.erasing = true;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          if (depth == 32) erase.buffers.Layer32()->PixelSet(x, y, TBpp32{0, 0, 0, 255});
+          else erase.buffers.Layer8()->PixelSet(x, y, TBpp8(255));
+        }
+      BindStrokeTarget(erase.engine, &erase.stroke, erase.buffers);
+      erase.engine.ProgCircle(c.x, c.y, c.r, kBlack, 255, true, 1.0);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          const int painted =
+              depth == 32 ? paint.buffers.Layer32()->PixelGet(x, y).a : paint.buffers.Layer8()->PixelGet(x, y).v;
+          const int left =
+              depth == 32 ? erase.buffers.Layer32()->PixelGet(x, y).a : erase.buffers.Layer8()->PixelGet(x, y).v;
+          if (painted == 0) continue;
+          EXPECT_LT(left, 255) << depth << "-bit (" << c.x << ", " << c.y << ") r " << c.r << " pixel " << x << ","
+                               << y;
+          EXPECT_TRUE(x >= b.x && y >= b.y && x < b.x + b.w && y < b.y + b.h)
+              << depth << "-bit (" << c.x << ", " << c.y << ") r " << c.r << " pixel " << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST(ScriptDrawTest, SelectionLimitsShapes) {
   DrawRig rig(8);
   ASSERT_TRUE(rig.buffers.SetMask(true));
