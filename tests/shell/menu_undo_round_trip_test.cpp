@@ -451,3 +451,57 @@ TEST_F(MenuUndoTest, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
 
 }  // namespace menu_undo
 
+namespace menu_undo {
+
+// A command that finds nothing to change records no step and leaves the
+// document reading unchanged.
+TEST_F(MenuUndoTest, CommandsThatChangeNothingRecordNothing) {
+  const std::vector<Case> cases = {
+      {"select all twice", kColour, false, Item("ActionSelectAll"), nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { neet::EventSelectAll(child->Hub()); }},
+      {"clear nothing selected", kColour, false, Item("ActionSelectClear")},
+      {"clear an empty layer", kDraft, false, Item("ActionEditClear"), nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
+      {"select from an empty layer", kDraft, false, Item("ActionSelectConvert"), nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
+      {"flip an empty layer", kDraft, false, [](MenuUndoTest& t) { t.layers.EditRotateMirrorItemClick(); }, nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
+      {"turn an empty layer", kDraft, false, [](MenuUndoTest& t) { t.layers.EditRotateItemClick(2); }, nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
+      {"turn an empty layer right", kDraft, false, [](MenuUndoTest& t) { t.layers.EditRotateItemClick(0); }, nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
+      {"turn an empty layer by an angle", kDraft, false, [](MenuUndoTest&) { RotateLayerRad(0.5); }, nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
+      {"homogenize an empty layer", kGrey, false, [](MenuUndoTest& t) { t.layers.EditHomogenItemClick(); }, nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kGrey)->Image8().Clear(); }},
+      {"expand an empty layer", kMono, false, [](MenuUndoTest& t) { t.layers.EditExpandItemClick(); }, nullptr,
+       [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kMono)->Image1().Clear(); }},
+      {"move objects by nothing", kVector, false, [](MenuUndoTest& t) { t.objects.ObjectMoveItemClick(); },
+       MoveBy("0", "0")},
+      {"resample to the same size", kColour, false, Item("ActionEditResample"), TypeSize<TFormCanvasReso>("300", "200")},
+      {"border around nothing", kColour, false, Item("ActionSelectBorder")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* child = NewDocument();
+    child->Engine()->SetActive(c.layer);
+    if (!c.keepSelection) neet::EventSelectClear(child->Hub());
+    if (c.prepare) c.prepare(*this, child);
+    child->Undo()->Clear();
+    child->Undo()->MarkSaved();
+    child->Core()->SetEdited(false);
+    platform::ModalDialog::SetModalAnswer(
+        c.answer ? c.answer : [](platform::ModalDialog&) { return platform::kModalOk; });
+    const Snapshot before = Take(*child->Engine());
+    c.run(*this);
+    platform::ModalDialog::SetModalAnswer({});
+    EXPECT_EQ(Differences(before, Take(*child->Engine())), "");
+    EXPECT_EQ(child->Undo()->Count(), 0) << "no step";
+    EXPECT_FALSE(UndoEnabled());
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+}  // namespace menu_undo
