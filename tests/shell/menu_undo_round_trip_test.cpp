@@ -472,6 +472,8 @@ TEST_F(MenuUndoTest, CommandsThatChangeNothingRecordNothing) {
        [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
       {"turn an empty layer by an angle", kDraft, false, [](MenuUndoTest&) { RotateLayerRad(0.5); }, nullptr,
        [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kDraft)->Image32().Clear(); }},
+      {"opaque twice", kMember, false, [](MenuUndoTest& t) { t.layers.ConvertAlphaItemClick(); }, nullptr,
+       [](MenuUndoTest& t, TMDIChild*) { t.layers.ConvertAlphaItemClick(); }},
       {"homogenize an empty layer", kGrey, false, [](MenuUndoTest& t) { t.layers.EditHomogenItemClick(); }, nullptr,
        [](MenuUndoTest&, TMDIChild* child) { child->Engine()->LayerAt(kGrey)->Image8().Clear(); }},
       {"expand an empty layer", kMono, false, [](MenuUndoTest& t) { t.layers.EditExpandItemClick(); }, nullptr,
@@ -490,6 +492,7 @@ TEST_F(MenuUndoTest, CommandsThatChangeNothingRecordNothing) {
     child->Undo()->Clear();
     child->Undo()->MarkSaved();
     child->Core()->SetEdited(false);
+    undoWindow.UpdateControl();
     platform::ModalDialog::SetModalAnswer(
         c.answer ? c.answer : [](platform::ModalDialog&) { return platform::kModalOk; });
     const Snapshot before = Take(*child->Engine());
