@@ -16,6 +16,7 @@
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/image/opaque_scan.h"
 #include "engine/image/tiled_image.h"
 #include "engine/input/manga_event.h"
 #include "engine/view/manga_view.h"
@@ -351,6 +352,9 @@ void TFormLayer::ConvertColour(int kind) {
   neet::CMangaLayer* layer = r.document ? ActiveLayerOf(r.document, &index) : nullptr;
   if (!layer || !(kind == 0 ? r.convert.opaque : r.convert.lineart)) return;
   if (!Ask(r.document, kind == 0 ? kAskOpaque : kAskLineart, *layer)) return;
+  // A layer opaque all over already (made so a moment ago, say) would not
+  // change: no step that only clears Redo and asks to save.
+  if (kind == 0 && neet::IsFullyOpaque(layer->Image32())) return;
   neet::CEventLockScope lock;
   if (!lock.Held()) return;
   {

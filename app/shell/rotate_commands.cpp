@@ -47,10 +47,12 @@ bool WholeTurns(double angle) {
 
 DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
 
-// The active layer when it is one of pixels: 1-, 8- or 32-bit.
+// The active layer when it is one of pixels (1-, 8- or 32-bit) and holds
+// any: turning an empty layer changes nothing a user can see, and a step
+// for it would only clear Redo and ask to save for nothing.
 neet::CMangaLayer* BitmapLayer(neet::CMangaEngine& engine) {
   neet::CMangaLayer* layer = engine.ActiveLayer();
-  return layer && layer->TypeBitmap() ? layer : nullptr;
+  return layer && layer->TypeBitmap() && layer->PixelExists() ? layer : nullptr;
 }
 
 // The refresh after a layer turn: document window, navigator, layer list
