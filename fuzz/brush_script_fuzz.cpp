@@ -52,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TLuaLimits limits;
   limits.instructions = 1000000;
   limits.milliseconds = 100;
+  // The stroke's per-dab grant in proportion: at its usual size some
+  // hundred dabs would let one input run for seconds.
+  limits.grantInstructions = 20000;
+  limits.grantMilliseconds = 1;
   CMangaBrush tester;
   tester.scriptBudget.limits = limits;
   tester.CheckProgram(&stroke);

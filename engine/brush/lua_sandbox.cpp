@@ -32,7 +32,8 @@ struct TSandbox {
   TLuaBudget own;
   TLuaBudget* budget = &own;
   size_t used = 0;
-  uint32_t callStart = 0;  // NTick at the start of the running call
+  uint32_t callStart = 0;         // NTick at the start of the running call
+  uint64_t callInstructions = 0;  // the budget's count at that start
   bool closing = false;
   TLuaStop stop = TLuaStop::none;
 };
@@ -65,13 +66,25 @@ uint64_t SpentMilliseconds(const TSandbox& box) {
   return uint64_t(box.budget->milliseconds) + uint32_t(NTick() - box.callStart);
 }
 
+// Whether the budget still allows the running call to go on: the budget as
+// a whole with its grants, and the running call alone on the base limits (a
+// long stroke's unspent grants must not let one runaway call freeze the
+// program for minutes).
+bool WithinBudget(const TSandbox& box) {
+  const TLuaBudget& budget = *box.budget;
+  const TLuaLimits& limits = budget.limits;
+  const uint32_t callMilliseconds = uint32_t(NTick() - box.callStart);
+  return budget.instructions <= limits.instructions + budget.grantedInstructions &&
+         uint64_t(budget.milliseconds) + callMilliseconds <= limits.milliseconds + budget.grantedMilliseconds &&
+         budget.instructions - box.callInstructions <= limits.instructions && callMilliseconds <= limits.milliseconds;
+}
+
 void Hook(lua_State* L, lua_Debug*) {
   TSandbox* box = SandboxOf(L);
   TLuaBudget& budget = *box->budget;
   if (!budget.exhausted && !box->closing) {
     budget.instructions += kHookPeriod;
-    if (budget.instructions <= budget.limits.instructions && SpentMilliseconds(*box) <= budget.limits.milliseconds)
-      return;
+    if (WithinBudget(*box)) return;
     budget.exhausted = true;
   }
   box->stop = TLuaStop::timeOut;
@@ -421,6 +434,7 @@ int RunLuaProtected(lua_State* L, TLuaProtectedFn fn, void* data, std::string* e
   // The count hook keeps counting from where the last call left it, so that
   // many short calls add up.
   box->callStart = NTick();
+  box->callInstructions = budget.instructions;
   const int top = lua_gettop(L);
   const int status = lua_cpcall(L, fn, data);
   if (status != 0 && error) *error = ErrorText(L);

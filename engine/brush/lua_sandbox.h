@@ -11,11 +11,13 @@
 // - time: a budget of VM instructions and of milliseconds (NTick) covers
 //   every protected call of the state, or of every state that shares one
 //   TLuaBudget (one stroke, one reading of a script's declarations), checked
-//   by a count hook. Once it is spent the state stays stopped: the running
-//   call is aborted with an error, the hook then fires at every instruction
-//   so that no pcall inside the script can keep it running, xpcall message
-//   handlers are no longer called, and every later protected call fails at
-//   once;
+//   by a count hook. A budget that covers many calls may grow by a fixed
+//   grant per call (a stroke grants it at every dab), but no single call may
+//   spend more than the base limits. Once it is spent the state stays
+//   stopped: the running call is aborted with an error, the hook then fires
+//   at every instruction so that no pcall inside the script can keep it
+//   running, xpcall message handlers are no longer called, and every later
+//   protected call fails at once;
 // - C code: string.find, match, gmatch and gsub refuse calls whose work
 //   (text length times pattern length, and more for backtracking items)
 //   could run for minutes or overflow the C stack ("pattern too complex for
@@ -46,6 +48,15 @@ struct TLuaLimits {
   uint64_t instructions = 100000000;
   // Milliseconds of one budget, C functions included.
   uint32_t milliseconds = 3000;
+  // What one TLuaBudget::Grant adds. A stroke grants it at every dab: a base
+  // budget alone cut off long strokes of ordinary brushes (the built-in
+  // scripts spend well under a millisecond and a few hundred instructions
+  // per dab on average, but a long stroke has thousands of dabs). The grant
+  // is many times that, leaving room for slower machines and larger pages,
+  // so only a script far slower per dab than any real brush still runs out,
+  // within a time bounded by how much slower it is.
+  uint64_t grantInstructions = 2000000;
+  uint32_t grantMilliseconds = 20;
 };
 
 // A time budget: its limits and what protected calls have spent of them.
@@ -55,13 +66,24 @@ struct TLuaBudget {
   TLuaLimits limits;
   uint64_t instructions = 0;  // counted in steps of the hook period
   uint32_t milliseconds = 0;  // inside protected calls only
+  // What the grants have added to the limits so far.
+  uint64_t grantedInstructions = 0;
+  uint64_t grantedMilliseconds = 0;
   bool exhausted = false;
 
-  // Nothing spent; the limits stay.
+  // Nothing spent and nothing granted; the limits stay.
   void Restart() {
     instructions = 0;
     milliseconds = 0;
+    grantedInstructions = 0;
+    grantedMilliseconds = 0;
     exhausted = false;
+  }
+  // One more call's share: the budget as a whole grows by the limits' grant.
+  // A spent budget stays spent.
+  void Grant() {
+    grantedInstructions += limits.grantInstructions;
+    grantedMilliseconds += limits.grantMilliseconds;
   }
 };
 
@@ -82,9 +104,10 @@ void CloseLuaSandbox(lua_State* L);
 bool IsLuaBinaryChunk(const char* text, size_t size);
 
 // Runs fn with data as its light-userdata argument (index 1) in protected
-// mode on what is left of the budget. 0 on success; otherwise the Lua error
-// code, with the error message in *error (when error is not null); with the
-// budget spent, an error at once. The stack is left as it was.
+// mode on what is left of the budget, and on no more than its base limits.
+// 0 on success; otherwise the Lua error code, with the error message in
+// *error (when error is not null); with the budget spent, an error at once.
+// The stack is left as it was.
 using TLuaProtectedFn = int (*)(lua_State* L);
 int RunLuaProtected(lua_State* L, TLuaProtectedFn fn, void* data, std::string* error);
 // The reason of the last failed RunLuaProtected.

@@ -305,7 +305,8 @@ class CMangaBrush {
   // Script state. The Lua state is owned: FreeLua closes it.
   lua_State* lua = nullptr;
   // The scripts' time: one budget for a whole stroke (load, every main and
-  // last), for one test, and for all declaration reads of one engine.
+  // last; each dab grants its share), for one test, and for all declaration
+  // reads of one engine.
   TLuaBudget scriptBudget;
   bool scriptLoaded = false;
   bool scriptAA = true;

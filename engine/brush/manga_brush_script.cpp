@@ -9,9 +9,9 @@
 //   default_size()        diameter in pixels and width ratio at pressure 0.
 // Every stroke loads the script afresh at its first dab, so globals live for
 // one stroke. The script state is sandboxed (lua_sandbox.h) and the whole
-// stroke runs on one time budget (scriptBudget): a script that runs out of
-// it is stopped for the rest of the stroke with a message to the user when
-// the stroke closes. Any other error in main, or a script that fails to load
+// stroke runs on one time budget (scriptBudget), which every dab grows by a
+// fixed grant: a script that runs out of it is stopped for the rest of the
+// stroke with a message to the user when the stroke closes. Any other error in main, or a script that fails to load
 // at the stroke's start, ends the script for the rest of the stroke the same
 // way, with one message: a stroke that silently draws nothing leaves the
 // user no clue why. A script that fails to load is loaded once per stroke,
@@ -405,6 +405,9 @@ void CMangaBrush::DrawProgram(CMangaBrushParam* param, int i, double step, doubl
   if (scriptLoaded && lua) {
     const double args[3] = {x, y, pressure};
     TScriptResults results;
+    // Every dab adds its share to the stroke's budget: a long stroke of a
+    // sound brush runs to its end, a script slow at every dab still stops.
+    scriptBudget.Grant();
     if (!CallScript("main", args, 3, 1, false, &results, &scriptError)) ScriptStopped();
   } else {
     drawn = loadFailed;

@@ -2,6 +2,7 @@
 // contained, and the program must go on.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ extern "C" {
 }
 
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/system_services.h"
 #include "engine/base/text_encoding.h"
 #include "engine/brush/brush_script.h"
 #include "engine/brush/lua_sandbox.h"
@@ -207,18 +209,44 @@ std::vector<std::wstring> StrokeMessages(ScriptRig& s, uint64_t instructions) {
   return services.texts;
 }
 
+// A dab that marks its pixel and spends some 1e6 instructions.
+const char kCostlyDabs[] =
+    "function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) for i = 1, 1e6 do end end\n"
+    "function last() end\n";
+
+int DabsDrawn(ScriptRig& s, int y) {
+  int dabs = 0;
+  for (int x = 0; x < s.rig.buffers.Layer8()->Width(); ++x) dabs += s.rig.buffers.Layer8()->PixelGet(x, y).v != 0;
+  return dabs;
+}
+
 TEST(BrushScriptSandboxTest, OneBudgetCoversTheWholeStroke) {
-  // Each dab stays well under the budget; together they are far over it.
-  ScriptRig s(8,
-              "function main(x, y) bs_pixel_set(x, y, 0, 0, 0, 255) for i = 1, 1e6 do end end\n"
-              "function last() end\n");
+  // Each dab stays well under the budget but spends four times its grant:
+  // the stroke is stopped after a few dabs.
+  ScriptRig s(8, kCostlyDabs);
+  s.rig.engine.scriptBudget.limits.grantInstructions = 250000;
   const std::vector<std::wstring> messages = StrokeMessages(s, 3500000);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(L"too long"), std::wstring::npos);
-  int dabs = 0;
-  for (int x = 0; x < 32; ++x) dabs += s.rig.buffers.Layer8()->PixelGet(x, 5).v != 0;
-  EXPECT_GE(dabs, 2);
-  EXPECT_LE(dabs, 4);
+  const int dabs = DabsDrawn(s, 5);
+  EXPECT_GE(dabs, 3);
+  EXPECT_LE(dabs, 6);
+}
+
+TEST(BrushScriptSandboxTest, LongStrokeOfSoundDabsRunsToItsEnd) {
+  // Each dab spends half its grant; the stroke as a whole spends several
+  // times the base budget. It was cut off after a few dabs with "ran too
+  // long", as a long stroke of a built-in brush was on a large page.
+  ScriptRig reference(8, kCostlyDabs);
+  StrokeMessages(reference, uint64_t(1) << 40);
+  const int every = DabsDrawn(reference, 5);
+  ASSERT_GE(every, 10);
+
+  ScriptRig s(8, kCostlyDabs);
+  s.rig.engine.scriptBudget.limits.grantInstructions = 2000000;
+  EXPECT_TRUE(StrokeMessages(s, 3500000).empty());
+  EXPECT_EQ(DabsDrawn(s, 5), every);
+  EXPECT_FALSE(s.rig.engine.scriptBudget.exhausted);
 }
 
 TEST(BrushScriptSandboxTest, ScriptThatFailsToLoadIsLoadedOncePerStroke) {
@@ -308,6 +336,58 @@ TEST(BrushScriptSandboxTest, DeclarationReadsShareOneBudget) {
   CBrushScript::SetParam(&brush, true);
   EXPECT_LE(brush.prop.count, 2);
   EXPECT_EQ(brush.R, 10.0);
+}
+
+TEST(BrushScriptSandboxTest, OneCallCannotSpendTheGrantsOfOthers) {
+  // A long stroke gathers grants its cheap dabs leave unspent; a dab that
+  // then loops is still stopped on the base budget, not after minutes.
+  struct Case {
+    const char* name;
+    uint64_t instructions, grantInstructions;
+    uint32_t milliseconds, grantMilliseconds;
+    const char* loop;
+  } const cases[] = {
+      {"instructions", 1000000, 1000000, 1000000, 0, "for i = 1, 1e9 do k = i end"},
+      {"milliseconds", uint64_t(1) << 60, 0, 50, 1000,
+       "local s = string.rep('ab', 1e5) while true do s:upper() k = k + 1 end"},
+  };
+  for (const Case& c : cases) {
+    TLuaBudget budget;
+    budget.limits.instructions = c.instructions;
+    budget.limits.grantInstructions = c.grantInstructions;
+    budget.limits.milliseconds = c.milliseconds;
+    budget.limits.grantMilliseconds = c.grantMilliseconds;
+    for (int i = 0; i < 10; ++i) budget.Grant();
+    lua_State* L = OpenLuaSandbox(&budget);
+    ASSERT_NE(L, nullptr);
+    struct Job {
+      static int Run(lua_State* state) {
+        const char* loop = static_cast<const char*>(lua_touserdata(state, 1));
+        LoadLuaText(state, loop, std::strlen(loop), "=loop");
+        lua_call(state, 0, 0);
+        return 0;
+      }
+    };
+    lua_pushnumber(L, 0);
+    lua_setfield(L, LUA_GLOBALSINDEX, "k");
+    const uint32_t start = NTick();
+    std::string error;
+    EXPECT_NE(RunLuaProtected(L, Job::Run, const_cast<char*>(c.loop), &error), 0) << c.name;
+    const uint32_t elapsed = NTick() - start;
+    EXPECT_NE(error.find("too long"), std::string::npos) << c.name;
+    lua_getfield(L, LUA_GLOBALSINDEX, "k");
+    const double iterations = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    // On the base limits the loop runs some 5e5 times or 50 ms; on the
+    // grants ten times longer.
+    if (c.grantInstructions) {
+      EXPECT_LT(iterations, double(c.instructions)) << c.name;
+    }
+    if (c.grantMilliseconds) {
+      EXPECT_LT(elapsed, 5u * c.grantMilliseconds) << c.name;
+    }
+    CloseLuaSandbox(L);
+  }
 }
 
 TEST(BrushScriptSandboxTest, CallsAreBoundedInTime) {
