@@ -148,17 +148,22 @@ class MdiChildInputTest : public ::testing::Test {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(to, &event);
   }
-  // The name of the click menu that a click opens, or empty.
+  // The name of the click menu that a click opens, or empty. The timer is
+  // bound to this call: when no menu opens it never fires, and so it cannot
+  // go off later inside another test's menu and write to this dead frame.
   QString MenuOf(const std::function<void()>& click) {
     QString opened;
-    QTimer::singleShot(50, [&opened] {
+    const auto take = [&opened] {
       if (QWidget* popup = QApplication::activePopupWidget()) {
         opened = popup->objectName();
         popup->close();
       }
-    });
+    };
+    QObject call;
+    QTimer::singleShot(50, &call, take);
     click();
     QApplication::processEvents();
+    take();  // a menu shown without waiting is still open here
     return opened;
   }
 
@@ -241,7 +246,7 @@ TEST_F(MdiChildInputTest, AStrokeWhoseReleaseWasLostEndsOnceWithItsStep) {
   // A right press whose release was lost is no click: no menu opens. The
   // wait lets the guard timer go before the frame it writes to.
   QString opened;
-  QTimer::singleShot(50, [&opened] {
+  QTimer::singleShot(50, &form, [&opened] {
     if (QWidget* popup = QApplication::activePopupWidget()) {
       opened = popup->objectName();
       popup->close();
@@ -316,7 +321,7 @@ TEST_F(MdiChildInputTest, AClickMenuItemActsWhereTheMenuWasOpened) {
   child->Core()->SetActive(index);
   child->Core()->AddVector(layer, 0)->SetFrameRect(10, 10, 180, 180, 1);
   const QPoint opened = At(100, 40);
-  QTimer::singleShot(50, [] {
+  QTimer::singleShot(50, &form, [] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
     menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("RowDivItem2")));
