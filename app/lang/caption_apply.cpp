@@ -16,7 +16,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/qt/action_list.h"
 #include "platform/qt/caption.h"
@@ -61,6 +64,35 @@ void GrowToFit(QWidget* control, QWidget* window) {
   }
 }
 
+// A label placed before the control it names grows rightwards with a
+// longer caption; were the control left in place, the text would run under
+// it ("Destination" over the group list). The control and whatever follows
+// it on the same row move right by the room the text took, keeping their
+// spacing; GrowToFit then widens the window for them.
+void MakeRoomAfter(QLabel* label, int oldRight) {
+  QWidget* parent = label->parentWidget();
+  if (!parent || (label->alignment() & (Qt::AlignRight | Qt::AlignHCenter))) return;
+  const QRect text(label->pos(), label->sizeHint());
+  std::vector<QWidget*> row;
+  int nextLeft = INT_MAX;
+  for (QObject* object : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(object);
+    if (!sibling || sibling == label || sibling->isWindow() || sibling->isHidden()) continue;
+    const QRect g = sibling->geometry();
+    // Beside the label: sharing its rows and starting after its old end.
+    if (g.bottom() < text.top() || g.top() > text.bottom() || g.left() < oldRight) continue;
+    row.push_back(sibling);
+    nextLeft = std::min(nextLeft, g.left());
+  }
+  constexpr int kGap = 4;
+  const int shift = text.right() + 1 + kGap - nextLeft;
+  if (row.empty() || shift <= 0) return;
+  for (QWidget* sibling : row) {
+    sibling->move(sibling->x() + shift, sibling->y());
+    GrowToFit(sibling, parent->window());
+  }
+}
+
 QString MenuText(const QAction* item) {
   QString text = item->text();
   const int tab = text.indexOf(QLatin1Char('\t'));
@@ -86,7 +118,12 @@ bool SetText(QObject* target, QWidget* window, CaptionProp prop, const QString& 
         tabs->setTabText(tabs->indexOf(widget), text);
         return true;
       }
+      auto* label = qobject_cast<QLabel*>(widget);
+      // Where the old text ended: a label may be wider than its text.
+      const int oldRight = widget->x() + std::min(widget->width(), widget->sizeHint().width()) - 1;
       if (!platform::SetCaption(widget, text)) return false;
+      // Controls a layout places (in nested rows too) are its business.
+      if (label && !label->wordWrap() && !label->parentWidget()->layout()) MakeRoomAfter(label, oldRight);
       GrowToFit(widget, window);
       return true;
     }

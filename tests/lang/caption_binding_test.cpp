@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +119,44 @@ TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
     else
       EXPECT_TRUE(stem.endsWith(QStringLiteral("(&") + key + QLatin1Char(')')))
           << row.component << ": " << layout[i].toStdString() << " -> " << zh.toStdString();
+  }
+}
+
+// A translated label's text, grown with its caption, runs under no entry
+// field or list beside it: "Destination" and "Color Depth" used to cover the
+// lists they name.
+TEST_P(CaptionBinding, NoTranslatedLabelRunsUnderTheFieldBesideIt) {
+  const WindowCaptions* table = lang::FindCaptions(GetParam().c_str());
+  ASSERT_NE(table, nullptr);
+  const auto translator = caption_test::Translators().find(GetParam());
+  ASSERT_NE(translator, caption_test::Translators().end());
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  for (int language : {1, 2}) {
+    neet::LanguageScope japanese(0);
+    auto built = caption_test::Build(GetParam());
+    neet::LanguageScope scope(language);
+    translator->second();
+    for (size_t i = 0; i < table->count; ++i) {
+      auto* label = qobject_cast<QLabel*>(lang::FindComponent(built->window, *table, table->rows[i].component));
+      if (!label || label->isHidden() || label->wordWrap() || table->rows[i].prop != CaptionProp::Caption) continue;
+      QWidget* parent = label->parentWidget();
+      // A layout places these, in nested rows too, once the window shows.
+      if (parent->layout()) continue;
+      const QRect room = label->contentsRect();
+      const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                             label->sizeHint().boundedTo(room.size()), room)
+                             .translated(label->pos());
+      for (QObject* object : parent->children()) {
+        auto* field = qobject_cast<QWidget*>(object);
+        if (!field || field->isHidden() ||
+            !(qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+              qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QAbstractSlider*>(field)))
+          continue;
+        EXPECT_FALSE(text.intersects(field->geometry()))
+            << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\" runs under "
+            << field->objectName().toStdString() << " in language " << language;
+      }
+    }
   }
 }
 
