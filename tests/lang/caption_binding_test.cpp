@@ -7,10 +7,12 @@
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
@@ -122,10 +124,30 @@ TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
   }
 }
 
-// A translated label's text, grown with its caption, runs under no entry
-// field or list beside it: "Destination" and "Color Depth" used to cover the
-// lists they name.
-TEST_P(CaptionBinding, NoTranslatedLabelRunsUnderTheFieldBesideIt) {
+// Where a translated caption's text lies in its parent; empty for a control
+// whose text does not grow (or that a layout places once the window shows).
+QRect GrownText(QWidget* control) {
+  QWidget* parent = control->parentWidget();
+  if (control->isHidden() || parent->layout()) return {};
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    if (label->wordWrap()) return {};
+    const QRect room = label->contentsRect();
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                               label->sizeHint().boundedTo(room.size()), room)
+        .translated(label->pos());
+  }
+  if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+    // One line of text, centred in the box's height.
+    const int line = control->fontMetrics().height();
+    return QRect(control->x(), control->y() + (control->height() - line) / 2, control->sizeHint().width(), line);
+  }
+  return {};
+}
+
+// A translated label's or check box's text, grown with its caption, runs
+// under no field, list or check box beside it: "Destination" and "Color
+// Depth" used to cover the lists they name, "Clockwise" the "Filtering" box.
+TEST_P(CaptionBinding, NoTranslatedCaptionRunsUnderTheControlBesideIt) {
   const WindowCaptions* table = lang::FindCaptions(GetParam().c_str());
   ASSERT_NE(table, nullptr);
   const auto translator = caption_test::Translators().find(GetParam());
@@ -137,24 +159,21 @@ TEST_P(CaptionBinding, NoTranslatedLabelRunsUnderTheFieldBesideIt) {
     neet::LanguageScope scope(language);
     translator->second();
     for (size_t i = 0; i < table->count; ++i) {
-      auto* label = qobject_cast<QLabel*>(lang::FindComponent(built->window, *table, table->rows[i].component));
-      if (!label || label->isHidden() || label->wordWrap() || table->rows[i].prop != CaptionProp::Caption) continue;
-      QWidget* parent = label->parentWidget();
-      // A layout places these, in nested rows too, once the window shows.
-      if (parent->layout()) continue;
-      const QRect room = label->contentsRect();
-      const QRect text = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
-                                             label->sizeHint().boundedTo(room.size()), room)
-                             .translated(label->pos());
-      for (QObject* object : parent->children()) {
-        auto* field = qobject_cast<QWidget*>(object);
-        if (!field || field->isHidden() ||
-            !(qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
-              qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QAbstractSlider*>(field)))
+      auto* control = qobject_cast<QWidget*>(lang::FindComponent(built->window, *table, table->rows[i].component));
+      if (!control || control == built->window || table->rows[i].prop != CaptionProp::Caption) continue;
+      const QRect text = GrownText(control);
+      if (text.isEmpty()) continue;
+      for (QObject* object : control->parentWidget()->children()) {
+        auto* other = qobject_cast<QWidget*>(object);
+        if (!other || other == control || other->isHidden() ||
+            !(qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
+              qobject_cast<QAbstractSpinBox*>(other) || qobject_cast<QAbstractSlider*>(other) ||
+              qobject_cast<QCheckBox*>(other) || qobject_cast<QRadioButton*>(other)))
           continue;
-        EXPECT_FALSE(text.intersects(field->geometry()))
-            << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\" runs under "
-            << field->objectName().toStdString() << " in language " << language;
+        const QRect room = GrownText(other);
+        EXPECT_FALSE(text.intersects(room.isEmpty() ? other->geometry() : room))
+            << control->objectName().toStdString() << " \"" << lang::ComponentText(control, CaptionProp::Caption).toStdString()
+            << "\" runs under " << other->objectName().toStdString() << " in language " << language;
       }
     }
   }
