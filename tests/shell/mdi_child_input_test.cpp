@@ -151,12 +151,17 @@ class MdiChildInputTest : public ::testing::Test {
   // The name of the click menu that a click opens, or empty.
   QString MenuOf(const std::function<void()>& click) {
     QString opened;
-    QTimer::singleShot(50, [&opened] {
+    // The timer dies with this call: a click that opens no menu must not
+    // leave it to fire into a later test's menu with opened gone.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&opened] {
       if (QWidget* popup = QApplication::activePopupWidget()) {
         opened = popup->objectName();
         popup->close();
       }
     });
+    timer.start(50);
     click();
     QApplication::processEvents();
     return opened;
