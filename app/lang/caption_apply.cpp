@@ -4,19 +4,24 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/qt/action_list.h"
 #include "platform/qt/caption.h"
@@ -61,6 +66,41 @@ void GrowToFit(QWidget* control, QWidget* window) {
   }
 }
 
+// A label placed before the control it names, or a check box before the
+// next one, grows rightwards with a longer caption; were the controls after
+// it left in place, the text would run under them ("Destination" over the
+// group list, "Clockwise" under "Filtering"). They move right, the rest of
+// the row with them, by the room the text took, keeping their spacing;
+// GrowToFit then widens the window for them.
+void MakeRoomAfter(QWidget* control, int oldRight) {
+  QWidget* parent = control->parentWidget();
+  auto* label = qobject_cast<QLabel*>(control);
+  if (!parent || (label && (label->alignment() & (Qt::AlignRight | Qt::AlignHCenter)))) return;
+  const QSize hint = control->sizeHint();
+  // A check box's text is one line, centred in its height.
+  const int line = label ? hint.height() : control->fontMetrics().height();
+  const int top = label ? control->y() : control->y() + (control->height() - line) / 2;
+  const QRect text(control->x(), top, hint.width(), line);
+  std::vector<QWidget*> row;
+  int nextLeft = INT_MAX;
+  for (QObject* object : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(object);
+    if (!sibling || sibling == control || sibling->isWindow() || sibling->isHidden()) continue;
+    const QRect g = sibling->geometry();
+    // Beside the control: sharing its rows and starting after its old end.
+    if (g.bottom() < text.top() || g.top() > text.bottom() || g.left() < oldRight) continue;
+    row.push_back(sibling);
+    nextLeft = std::min(nextLeft, g.left());
+  }
+  constexpr int kGap = 4;
+  const int shift = text.right() + 1 + kGap - nextLeft;
+  if (row.empty() || shift <= 0) return;
+  for (QWidget* sibling : row) {
+    sibling->move(sibling->x() + shift, sibling->y());
+    GrowToFit(sibling, parent->window());
+  }
+}
+
 QString MenuText(const QAction* item) {
   QString text = item->text();
   const int tab = text.indexOf(QLatin1Char('\t'));
@@ -86,7 +126,14 @@ bool SetText(QObject* target, QWidget* window, CaptionProp prop, const QString& 
         tabs->setTabText(tabs->indexOf(widget), text);
         return true;
       }
+      auto* label = qobject_cast<QLabel*>(widget);
+      const bool grows = (label && !label->wordWrap()) || qobject_cast<QCheckBox*>(widget) ||
+                         qobject_cast<QRadioButton*>(widget);
+      // Where the old text ended: a control may be wider than its text.
+      const int oldRight = widget->x() + std::min(widget->width(), widget->sizeHint().width()) - 1;
       if (!platform::SetCaption(widget, text)) return false;
+      // Controls a layout places (in nested rows too) are its business.
+      if (grows && !widget->parentWidget()->layout()) MakeRoomAfter(widget, oldRight);
       GrowToFit(widget, window);
       return true;
     }

@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +121,61 @@ TEST_P(CaptionBinding, EveryRowLandsInBothLanguages) {
     else
       EXPECT_TRUE(stem.endsWith(QStringLiteral("(&") + key + QLatin1Char(')')))
           << row.component << ": " << layout[i].toStdString() << " -> " << zh.toStdString();
+  }
+}
+
+// Where a translated caption's text lies in its parent; empty for a control
+// whose text does not grow (or that a layout places once the window shows).
+QRect GrownText(QWidget* control) {
+  QWidget* parent = control->parentWidget();
+  if (control->isHidden() || parent->layout()) return {};
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    if (label->wordWrap()) return {};
+    const QRect room = label->contentsRect();
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                               label->sizeHint().boundedTo(room.size()), room)
+        .translated(label->pos());
+  }
+  if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+    // One line of text, centred in the box's height.
+    const int line = control->fontMetrics().height();
+    return QRect(control->x(), control->y() + (control->height() - line) / 2, control->sizeHint().width(), line);
+  }
+  return {};
+}
+
+// A translated label's or check box's text, grown with its caption, runs
+// under no field, list or check box beside it: "Destination" and "Color
+// Depth" used to cover the lists they name, "Clockwise" the "Filtering" box.
+TEST_P(CaptionBinding, NoTranslatedCaptionRunsUnderTheControlBesideIt) {
+  const WindowCaptions* table = lang::FindCaptions(GetParam().c_str());
+  ASSERT_NE(table, nullptr);
+  const auto translator = caption_test::Translators().find(GetParam());
+  ASSERT_NE(translator, caption_test::Translators().end());
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  for (int language : {1, 2}) {
+    neet::LanguageScope japanese(0);
+    auto built = caption_test::Build(GetParam());
+    neet::LanguageScope scope(language);
+    translator->second();
+    for (size_t i = 0; i < table->count; ++i) {
+      auto* control = qobject_cast<QWidget*>(lang::FindComponent(built->window, *table, table->rows[i].component));
+      if (!control || control == built->window || table->rows[i].prop != CaptionProp::Caption) continue;
+      const QRect text = GrownText(control);
+      if (text.isEmpty()) continue;
+      for (QObject* object : control->parentWidget()->children()) {
+        auto* other = qobject_cast<QWidget*>(object);
+        if (!other || other == control || other->isHidden() ||
+            !(qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
+              qobject_cast<QAbstractSpinBox*>(other) || qobject_cast<QAbstractSlider*>(other) ||
+              qobject_cast<QCheckBox*>(other) || qobject_cast<QRadioButton*>(other)))
+          continue;
+        const QRect room = GrownText(other);
+        EXPECT_FALSE(text.intersects(room.isEmpty() ? other->geometry() : room))
+            << control->objectName().toStdString() << " \"" << lang::ComponentText(control, CaptionProp::Caption).toStdString()
+            << "\" runs under " << other->objectName().toStdString() << " in language " << language;
+      }
+    }
   }
 }
 
