@@ -132,25 +132,17 @@ TEST_F(SaveCommandTest, SelectionDisplayChangesRedrawEveryOpenDocument) {
   neet::EventSelectRect(behind->Hub(), 10, 10, 20, 20, 20, 20, neet::selectOpNew);
   form.MdiArea->tileSubWindows();
   QCoreApplication::processEvents();
-  auto shown = [](TMDIChild* child) { return neet::CImage32(*child->View()->viewImage); };
-  auto differing = [](const neet::CImage32& a, const neet::CImage32& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-    int count = 0;
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x) count += a.PixelGet(x, y).Value() != b.PixelGet(x, y).Value();
-    return count;
-  };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.name);
     form.MangaSystem.selectDisplay = c.from;
     form.MangaSystem.selectAlpha = 96;
     behind->UpdateView();
-    const neet::CImage32 before = shown(behind);
+    const neet::CImage32 before = ShownView(behind);
     c.run();
-    const neet::CImage32 afterCommand = shown(behind);
+    const neet::CImage32 afterCommand = ShownView(behind);
     behind->UpdateView();
-    EXPECT_GT(differing(before, shown(behind)), 0) << "the command changed nothing to see";
-    EXPECT_EQ(differing(afterCommand, shown(behind)), 0) << "the window behind still shows the old display";
+    EXPECT_GT(DifferingPixels(before, ShownView(behind)), 0) << "the command changed nothing to see";
+    EXPECT_EQ(DifferingPixels(afterCommand, ShownView(behind)), 0) << "the window behind still shows the old display";
   }
   FormSelectMode = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
+#include "engine/view/manga_view.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,18 @@
 #include "app/shell/main_form.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
+
+// What a document window shows now, as a copy.
+inline neet::CImage32 ShownView(TMDIChild* child) { return neet::CImage32(*child->View()->viewImage); }
+
+// How many pixels two pictures differ in; -1 when their sizes differ.
+inline int DifferingPixels(const neet::CImage32& a, const neet::CImage32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) count += a.PixelGet(x, y).Value() != b.PixelGet(x, y).Value();
+  return count;
+}
 
 class MainWindowFixture : public ::testing::Test {
  protected:

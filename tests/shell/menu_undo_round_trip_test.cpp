@@ -234,6 +234,29 @@ struct Case {
   std::function<void(MenuUndoTest&, TMDIChild*)> prepare = nullptr;
 };
 
+// The rich document with the case's layer active, prepared, saved and with
+// no step; every dialog the command opens answered as the case says.
+TMDIChild* StartCase(MenuUndoTest& t, const Case& c) {
+  TMDIChild* child = t.NewDocument();
+  child->Engine()->SetActive(c.layer);
+  if (!c.keepSelection) neet::EventSelectClear(child->Hub());
+  if (c.prepare) c.prepare(t, child);
+  child->Undo()->Clear();
+  child->Undo()->MarkSaved();
+  child->Core()->SetEdited(false);
+  t.undoWindow.UpdateControl();
+  platform::ModalDialog::SetModalAnswer(
+      c.answer ? c.answer : [](platform::ModalDialog&) { return platform::kModalOk; });
+  return child;
+}
+
+// Closes the case's document without the save question.
+void EndCase(MenuUndoTest& t, TMDIChild* child) {
+  child->Core()->SetEdited(false);
+  t.form.MdiArea->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 std::function<void(MenuUndoTest&)> Item(const char* action) {
   return [action](MenuUndoTest& t) {
     platform::TAction* a = t.form.Action(QString::fromLatin1(action));
@@ -405,16 +428,7 @@ std::vector<Case> Cases() {
 TEST_F(MenuUndoTest, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
-    TMDIChild* child = NewDocument();
-    child->Engine()->SetActive(c.layer);
-    if (!c.keepSelection) neet::EventSelectClear(child->Hub());
-    if (c.prepare) c.prepare(*this, child);
-    child->Undo()->Clear();
-    child->Undo()->MarkSaved();
-    child->Core()->SetEdited(false);
-    undoWindow.UpdateControl();
-    platform::ModalDialog::SetModalAnswer(
-        c.answer ? c.answer : [](platform::ModalDialog&) { return platform::kModalOk; });
+    TMDIChild* child = StartCase(*this, c);
 
     const Snapshot before = Take(*child->Engine());
     c.run(*this);
@@ -443,9 +457,7 @@ TEST_F(MenuUndoTest, EveryCommandIsOneStepThatUndoAndRedoGiveBackExactly) {
     form.Action(QStringLiteral("ActionEditUndo"))->Execute(nullptr);
     EXPECT_EQ(Differences(before, Take(*child->Engine())), "") << "undo again";
 
-    child->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EndCase(*this, child);
   }
 }
 
@@ -485,25 +497,14 @@ TEST_F(MenuUndoTest, CommandsThatChangeNothingRecordNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TMDIChild* child = NewDocument();
-    child->Engine()->SetActive(c.layer);
-    if (!c.keepSelection) neet::EventSelectClear(child->Hub());
-    if (c.prepare) c.prepare(*this, child);
-    child->Undo()->Clear();
-    child->Undo()->MarkSaved();
-    child->Core()->SetEdited(false);
-    undoWindow.UpdateControl();
-    platform::ModalDialog::SetModalAnswer(
-        c.answer ? c.answer : [](platform::ModalDialog&) { return platform::kModalOk; });
+    TMDIChild* child = StartCase(*this, c);
     const Snapshot before = Take(*child->Engine());
     c.run(*this);
     platform::ModalDialog::SetModalAnswer({});
     EXPECT_EQ(Differences(before, Take(*child->Engine())), "");
     EXPECT_EQ(child->Undo()->Count(), 0) << "no step";
     EXPECT_FALSE(UndoEnabled());
-    child->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EndCase(*this, child);
   }
 }
 
