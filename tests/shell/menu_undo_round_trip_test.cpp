@@ -143,7 +143,6 @@ class AgreeingServices : public RecordingServices {
   }
 };
 
-// Layers bottom up.
 // Layers bottom up; a folder's members lie below it, and the draft layer,
 // added over the member, below the folder too.
 enum Layer : int { kColour, kGrey, kMono, kVector, kMember, kDraft, kFolder, kCount };
