@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -81,21 +82,35 @@ void MakeRoomAfter(QWidget* control, int oldRight) {
   const int line = label ? hint.height() : control->fontMetrics().height();
   const int top = label ? control->y() : control->y() + (control->height() - line) / 2;
   const QRect text(control->x(), top, hint.width(), line);
-  std::vector<QWidget*> row;
+  std::vector<QWidget*> siblings;
+  std::vector<QWidget*> moving;
   int nextLeft = INT_MAX;
   for (QObject* object : parent->children()) {
     auto* sibling = qobject_cast<QWidget*>(object);
     if (!sibling || sibling == control || sibling->isWindow() || sibling->isHidden()) continue;
+    siblings.push_back(sibling);
     const QRect g = sibling->geometry();
     // Beside the control: sharing its rows and starting after its old end.
     if (g.bottom() < text.top() || g.top() > text.bottom() || g.left() < oldRight) continue;
-    row.push_back(sibling);
+    moving.push_back(sibling);
     nextLeft = std::min(nextLeft, g.left());
   }
   constexpr int kGap = 4;
   const int shift = text.right() + 1 + kGap - nextLeft;
-  if (row.empty() || shift <= 0) return;
-  for (QWidget* sibling : row) {
+  if (moving.empty() || shift <= 0) return;
+  // The control beside the text usually stands in a column (sliders under
+  // one another, each after its label): the column's other rows move with
+  // it, so that it stays straight.
+  for (QWidget* anchor : siblings) {
+    if (std::abs(anchor->x() - nextLeft) > 1) continue;
+    const QRect a = anchor->geometry();
+    for (QWidget* sibling : siblings) {
+      const QRect g = sibling->geometry();
+      if (g.bottom() < a.top() || g.top() > a.bottom() || g.left() < a.left()) continue;
+      if (std::find(moving.begin(), moving.end(), sibling) == moving.end()) moving.push_back(sibling);
+    }
+  }
+  for (QWidget* sibling : moving) {
     sibling->move(sibling->x() + shift, sibling->y());
     GrowToFit(sibling, parent->window());
   }

@@ -179,6 +179,34 @@ TEST_P(CaptionBinding, NoTranslatedCaptionRunsUnderTheControlBesideIt) {
   }
 }
 
+// Fields and sliders that stand in one column in Japanese still do after a
+// translation has moved some of them to make room for a longer label.
+TEST_P(CaptionBinding, ColumnsStayStraightWhenALabelMakesRoom) {
+  const auto translator = caption_test::Translators().find(GetParam());
+  ASSERT_NE(translator, caption_test::Translators().end());
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  for (int language : {1, 2}) {
+    neet::LanguageScope japanese(0);
+    auto built = caption_test::Build(GetParam());
+    std::vector<std::pair<QWidget*, int>> fields;
+    for (QWidget* w : built->window->findChildren<QWidget*>())
+      if (!w->isHidden() && !w->parentWidget()->layout() &&
+          (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+           qobject_cast<QAbstractSlider*>(w)))
+        fields.emplace_back(w, w->x());
+    neet::LanguageScope scope(language);
+    translator->second();
+    for (size_t i = 0; i < fields.size(); ++i)
+      for (size_t k = i + 1; k < fields.size(); ++k) {
+        QWidget* a = fields[i].first;
+        QWidget* b = fields[k].first;
+        if (a->parentWidget() != b->parentWidget() || fields[i].second != fields[k].second) continue;
+        EXPECT_EQ(a->x(), b->x()) << a->objectName().toStdString() << " and " << b->objectName().toStdString()
+                                  << " left their column in language " << language;
+      }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, CaptionBinding, ::testing::ValuesIn(TranslatorNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param.substr(std::strlen("Translate"));
