@@ -208,7 +208,9 @@ TEST(PictureInterop, ImageMagickReadsOurFiles) {
     std::string identified;
     ASSERT_TRUE(testing_support::RunCommand("identify -format '%wx%h %x %U' '" + file + "' 2>&1", identified));
     EXPECT_EQ(identified.substr(0, 5), "13x7 ");
-    if (!resolution.empty()) EXPECT_NE(identified.find(resolution), std::string::npos) << identified;
+    if (!resolution.empty()) {
+      EXPECT_NE(identified.find(resolution), std::string::npos) << identified;
+    }
     const std::vector<uint8_t> shown = Shown(file, dir.file("shown.rgba"));
     CImage32 want(w, h);
     for (int y = 0; y < h; ++y)
