@@ -144,6 +144,12 @@ QRect GrownText(QWidget* control) {
   return {};
 }
 
+// A control that takes a value: a field, list, spin box or slider.
+bool IsField(QWidget* w) {
+  return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+         qobject_cast<QAbstractSlider*>(w);
+}
+
 // A translated label's or check box's text, grown with its caption, runs
 // under no field, list or check box beside it: "Destination" and "Color
 // Depth" used to cover the lists they name, "Clockwise" the "Filtering" box.
@@ -166,9 +172,7 @@ TEST_P(CaptionBinding, NoTranslatedCaptionRunsUnderTheControlBesideIt) {
       for (QObject* object : control->parentWidget()->children()) {
         auto* other = qobject_cast<QWidget*>(object);
         if (!other || other == control || other->isHidden() ||
-            !(qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
-              qobject_cast<QAbstractSpinBox*>(other) || qobject_cast<QAbstractSlider*>(other) ||
-              qobject_cast<QCheckBox*>(other) || qobject_cast<QRadioButton*>(other)))
+            !(IsField(other) || qobject_cast<QCheckBox*>(other) || qobject_cast<QRadioButton*>(other)))
           continue;
         const QRect room = GrownText(other);
         EXPECT_FALSE(text.intersects(room.isEmpty() ? other->geometry() : room))
@@ -190,9 +194,7 @@ TEST_P(CaptionBinding, ColumnsStayStraightWhenALabelMakesRoom) {
     auto built = caption_test::Build(GetParam());
     std::vector<std::pair<QWidget*, int>> fields;
     for (QWidget* w : built->window->findChildren<QWidget*>())
-      if (!w->isHidden() && !w->parentWidget()->layout() &&
-          (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-           qobject_cast<QAbstractSlider*>(w)))
+      if (!w->isHidden() && !w->parentWidget()->layout() && IsField(w))
         fields.emplace_back(w, w->x());
     neet::LanguageScope scope(language);
     translator->second();
