@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -206,6 +207,28 @@ TEST_P(CaptionBinding, ColumnsStayStraightWhenALabelMakesRoom) {
         EXPECT_EQ(a->x(), b->x()) << a->objectName().toStdString() << " and " << b->objectName().toStdString()
                                   << " left their column in language " << language;
       }
+  }
+}
+
+// A translated push button shows its whole text: "Init Random" was cut at
+// both ends in a button sized for the Japanese words.
+TEST_P(CaptionBinding, TranslatedButtonsShowTheirWholeText) {
+  const auto translator = caption_test::Translators().find(GetParam());
+  ASSERT_NE(translator, caption_test::Translators().end());
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  for (int language : {1, 2}) {
+    neet::LanguageScope japanese(0);
+    auto built = caption_test::Build(GetParam());
+    neet::LanguageScope scope(language);
+    translator->second();
+    for (QPushButton* button : built->window->findChildren<QPushButton*>()) {
+      if (button->isHidden() || button->text().isEmpty() || button->parentWidget()->layout()) continue;
+      QString text = button->text();
+      text.remove(QLatin1Char('&'));
+      const int needed = button->fontMetrics().horizontalAdvance(text) + 8;
+      EXPECT_LE(needed, button->width()) << button->objectName().toStdString() << " \"" << text.toStdString()
+                                         << "\" in language " << language;
+    }
   }
 }
 

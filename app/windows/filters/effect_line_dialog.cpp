@@ -112,11 +112,13 @@ void TFormEffectLine::AddButtons(int w, int h) {
   buttonRnd_->setObjectName(QStringLiteral("ButtonRnd"));
   bitBtnOk_->setObjectName(QStringLiteral("BitBtnOk"));
   bitBtnCancel_->setObjectName(QStringLiteral("BitBtnCancel"));
+  // Wide enough for the longest translation ("Init Random").
+  constexpr int kButtonWidth = 88, kStep = kButtonWidth + 4;
   const int y = h - 20 - 33;
-  buttonReset_->setGeometry(w - 4 * 84, y, 80, 25);
-  buttonRnd_->setGeometry(w - 3 * 84, y, 80, 25);
-  bitBtnOk_->setGeometry(w - 2 * 84, y, 80, 25);
-  bitBtnCancel_->setGeometry(w - 84, y, 80, 25);
+  buttonReset_->setGeometry(w - 4 * kStep, y, kButtonWidth, 25);
+  buttonRnd_->setGeometry(w - 3 * kStep, y, kButtonWidth, 25);
+  bitBtnOk_->setGeometry(w - 2 * kStep, y, kButtonWidth, 25);
+  bitBtnCancel_->setGeometry(w - kStep, y, kButtonWidth, 25);
   SetButtonResult(bitBtnOk_, platform::kModalOk);
   SetButtonResult(bitBtnCancel_, platform::kModalCancel);
   SetDefaultButton(bitBtnOk_);
