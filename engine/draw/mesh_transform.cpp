@@ -162,15 +162,12 @@ bool Texmap(Dst* dest, const Src* src, const CTexMapVertex* quad, const CTexmapI
 }
 
 template <class Dst, class Src>
-bool Texmap(Dst* dest, int cx, int cy, double angle, double scaleX, double scaleY, const Src* src, int sx, int sy,
-            int sw, int sh, const CTexmapInfo* info) {
+bool Texmap(Dst* dest, int cx, int cy, double angle, double scaleX, double scaleY, const Src* src, double sx,
+            double sy, double sw, double sh, const CTexmapInfo* info) {
   const double hw = sw * 0.5 * scaleX, hh = sh * 0.5 * scaleY;
   const double c = std::cos(angle), s = std::sin(angle);
   const double corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-  const double sources[4][2] = {{double(sx), double(sy)},
-                                {double(sx) + sw, double(sy)},
-                                {double(sx) + sw, double(sy) + sh},
-                                {double(sx), double(sy) + sh}};
+  const double sources[4][2] = {{sx, sy}, {sx + sw, sy}, {sx + sw, sy + sh}, {sx, sy + sh}};
   CTexMapVertex quad;
   for (int i = 0; i < 4; ++i) {
     const double px = corners[i][0], py = corners[i][1];
@@ -321,11 +318,11 @@ bool CFreeTextureTransform2<Dst, Src>::Blt(Dst* dest, const Src* src, const CTex
   return enough && result;
 }
 
-#define ZARNIP_MESH_INSTANCE(Dst, Src)                                                                   \
-  template bool Texmap<Dst, Src>(Dst*, const Src*, const CTexMapVertex*, const CTexmapInfo*);            \
-  template bool Texmap<Dst, Src>(Dst*, int, int, double, double, double, const Src*, int, int, int, int, \
-                                 const CTexmapInfo*);                                                    \
-  template class CFreeTextureTransform<Dst, Src>;                                                        \
+#define ZARNIP_MESH_INSTANCE(Dst, Src)                                                                       \
+  template bool Texmap<Dst, Src>(Dst*, const Src*, const CTexMapVertex*, const CTexmapInfo*);                \
+  template bool Texmap<Dst, Src>(Dst*, int, int, double, double, double, const Src*, double, double, double, \
+                                 double, const CTexmapInfo*);                                                \
+  template class CFreeTextureTransform<Dst, Src>;                                                            \
   template class CFreeTextureTransform2<Dst, Src>;
 
 ZARNIP_MESH_INSTANCE(CImageTile32, CImageTile32)

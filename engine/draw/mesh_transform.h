@@ -32,10 +32,12 @@ template <class Dst, class Src>
 bool Texmap(Dst* dest, const Src* src, const CTexMapVertex* quad, const CTexmapInfo* info);
 
 // Maps the source rectangle (sx, sy, sw, sh), scaled by scaleX and scaleY,
-// turned by angle (radians) and centred at (cx, cy).
+// turned by angle (radians) and centred at (cx, cy). The rectangle may end
+// inside a pixel: a reduced copy of an image holds the image in part of its
+// last pixel.
 template <class Dst, class Src>
-bool Texmap(Dst* dest, int cx, int cy, double angle, double scaleX, double scaleY, const Src* src, int sx, int sy,
-            int sw, int sh, const CTexmapInfo* info);
+bool Texmap(Dst* dest, int cx, int cy, double angle, double scaleX, double scaleY, const Src* src, double sx,
+            double sy, double sw, double sh, const CTexmapInfo* info);
 
 // Bilinear mesh of n × n cells (n at least 1).
 template <class Dst, class Src>

@@ -38,35 +38,30 @@ struct Transform {
 };
 
 // Draws the source (with its reduced levels, when given) into the layer
-// image by the transform.
+// image by the transform. A reduced level is sized up to even pixels, so the
+// source's own extent in it (its size times the level's scale) is what maps
+// onto the transform's place: the level's full size would squeeze the
+// picture and shift it toward the top left.
 template <class Tile>
 void DrawSource(Tile& dest, Tile* full, Tile* (*level)(void*, int), void* levels, const Transform& t) {
   if (!full || full->Width() < 1 || full->Height() < 1) return;
+  const int k = LevelOfZoom(t.free ? t.freeZoom : t.za);
+  Tile* src = k > 0 && level ? level(levels, k) : nullptr;
+  const double f = src ? std::pow(0.5, k) : 1;
+  if (!src) src = full;
+  const double sw = full->Width() * f, sh = full->Height() * f;
   if (t.free) {
-    int k = LevelOfZoom(t.freeZoom);
-    Tile* src = k > 0 && level ? level(levels, k) : nullptr;
-    if (!src) src = full;
-    const double lw = src->Width(), lh = src->Height();
     CTexMapVertex quad;
     quad.Add(t.corners[0].x, t.corners[0].y, 0, 0);
-    quad.Add(t.corners[1].x, t.corners[1].y, lw, 0);
-    quad.Add(t.corners[2].x, t.corners[2].y, lw, lh);
-    quad.Add(t.corners[3].x, t.corners[3].y, 0, lh);
-    const int n = std::max({10, int(lw) / 64, int(lh) / 64});
+    quad.Add(t.corners[1].x, t.corners[1].y, sw, 0);
+    quad.Add(t.corners[2].x, t.corners[2].y, sw, sh);
+    quad.Add(t.corners[3].x, t.corners[3].y, 0, sh);
+    const int n = std::max({10, src->Width() / 64, src->Height() / 64});
     if (t.perspective && CFreeTextureTransform2<Tile, Tile>(6).Blt(&dest, src, &quad, &t.info)) return;
     CFreeTextureTransform<Tile, Tile>(n).Blt(&dest, src, &quad, &t.info);
     return;
   }
-  int k = LevelOfZoom(t.za);
-  double f = 1;
-  Tile* src = nullptr;
-  if (k > 0 && level) src = level(levels, k);
-  if (src)
-    f = std::pow(0.5, k);
-  else
-    src = full;
-  Texmap(&dest, TruncToInt32(t.x), TruncToInt32(t.y), t.rot, t.zx / f, t.zy / f, src, 0, 0, src->Width(),
-         src->Height(), &t.info);
+  Texmap(&dest, TruncToInt32(t.x), TruncToInt32(t.y), t.rot, t.zx / f, t.zy / f, src, 0, 0, sw, sh, &t.info);
 }
 
 CImageTile32* FloatLevel32(void* f, int k) { return static_cast<CMangaViewFloating*>(f)->FloatingImage32(k); }

@@ -59,6 +59,57 @@ TEST_F(LayerTransform, FreeCornersDrawTheQuad) {
   EXPECT_EQ(hub.doc.ActiveLayer()->Image32().PixelGet(110, 50).a, 255) << "stretched to x 120";
 }
 
+// A strong reduction draws from a reduced copy whose size is rounded up to
+// even pixels; the result must still fill the place the transform gives,
+// centred where the part was, the same for the rectangle and for the free
+// corners put on the rectangle's place.
+TEST_F(LayerTransform, AStrongReductionFillsItsPlace) {
+  struct Drawn {
+    double mass = 0, x = 0, y = 0;
+  };
+  const auto shrink = [](bool free, double zoom) {
+    FakeEditHub fresh;
+    EXPECT_TRUE(fresh.doc.Initialize(300, 200, layerType32));
+    CImageTile32& image = fresh.doc.ActiveLayer()->Image32();
+    for (int y = 100; y < 140; ++y)
+      for (int x = 100; x < 140; ++x) image.PixelSet(x, y, TBpp32{5, 6, 7, 255});
+    CMangaViewFloating& floating = *fresh.view.floating;
+    if (free) {
+      floating.BeginTransformFree();
+      for (int i = 0; i < 4; ++i) {
+        CVector2<double>& v = *floating.TransformV(i);
+        v.Set(120 + (v.x - 120) * zoom, 120 + (v.y - 120) * zoom);
+      }
+    } else {
+      floating.BeginTransform();
+      floating.zoomX = floating.zoomY = zoom;
+    }
+    EXPECT_EQ(EventLayerTransform(&fresh, 1), kUpdateLayerMove);
+    Drawn d;
+    for (int y = 80; y < 160; ++y)
+      for (int x = 80; x < 160; ++x) {
+        const double a = image.PixelGet(x, y).a / 255.0;
+        d.mass += a;
+        d.x += a * (x + 0.5);
+        d.y += a * (y + 0.5);
+      }
+    d.x /= d.mass;
+    d.y /= d.mass;
+    return d;
+  };
+  for (double zoom : {0.2, 0.1}) {
+    SCOPED_TRACE(zoom);
+    const Drawn rectangle = shrink(false, zoom), free = shrink(true, zoom);
+    const double side = 40 * zoom;
+    EXPECT_NEAR(rectangle.mass, side * side, side * side * 0.15) << "the covered area";
+    EXPECT_NEAR(free.mass, rectangle.mass, rectangle.mass * 0.03);
+    for (const Drawn& d : {rectangle, free}) {
+      EXPECT_NEAR(d.x, 120, 0.15) << "centred where the part was";
+      EXPECT_NEAR(d.y, 120, 0.15);
+    }
+  }
+}
+
 TEST(TransformLevels, ShrinkingSamplesAReducedLevel) {
   EXPECT_EQ(TransformSourceLevel(0.8), 0);
   EXPECT_EQ(TransformSourceLevel(0.3), 1);
