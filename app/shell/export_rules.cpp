@@ -237,8 +237,13 @@ bool CopyToFreeNames(const std::vector<BackupSource>& sources, const std::wstrin
     bool taken = false;
     for (const BackupSource& s : sources) taken = taken || neet::IsFileExists(stem + s.ext);
     if (taken) continue;
-    for (const BackupSource& s : sources)
-      if (!neet::NCopyFile(s.path, stem + s.ext, false)) return false;
+    // Half a pair is no backup (a document without its companion does not
+    // open): the copies already made go again when one fails.
+    for (size_t made = 0; made < sources.size(); ++made) {
+      if (neet::NCopyFile(sources[made].path, stem + sources[made].ext, false)) continue;
+      for (size_t k = 0; k < made; ++k) neet::NRemoveFile(stem + sources[k].ext);
+      return false;
+    }
     return true;
   }
   return false;

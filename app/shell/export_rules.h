@@ -107,7 +107,8 @@ bool MayReplaceFile(const std::wstring& path);
 // Copies each source file to folder + base + its extension, or with "_2",
 // "_3"… after base when any of those names is taken, one suffix for all, so
 // a document and its companion stay a pair. An existing file is never
-// written over. False when a copy failed (copies made before it stay).
+// written over. False when a copy failed; the copies made before it are
+// removed again.
 struct BackupSource {
   std::wstring path;
   std::wstring ext;  // with its dot

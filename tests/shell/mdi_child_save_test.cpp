@@ -568,6 +568,8 @@ TEST_F(SaveTest, MissingCompanionReportsTheBackupAndStillSaves) {
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(services.messages[0].rfind(L"Failed to backup.", 0), 0u);
   EXPECT_TRUE(fs::exists(TempUtf8("page.zribin")));
+  // No lone document copy is left to pass for a backup.
+  EXPECT_EQ(CountFiles(TempUtf8("_backup_")), 0u);
 }
 
 // Saved through a link, the document's companion is where the link points;
