@@ -410,6 +410,42 @@ TEST_F(SaveTest, LoneScreenToneLayerIsWrittenAsItsDots) {
   }
 }
 
+// A lone 1-bit or 8-bit layer goes out as its ink alone: a picture opened
+// again gives back black ink at full opacity. A layer of another colour or
+// opacity, or a hidden one, keeps the document modified, as does ink over
+// the transparent background flattened onto white.
+TEST_F(SaveTest, PictureOfALoneInkLayerLackingItsLookKeepsTheDocumentModified) {
+  enum Change { none, red, halfOpaque, hidden };
+  const struct {
+    const char* file;
+    neet::TLayerType type;
+    Change change;
+    bool modified;
+  } cases[] = {{"plain1.bmp", neet::layerType1, none, false},  {"plain8.png", neet::layerType8, none, false},
+               {"red1.bmp", neet::layerType1, red, true},      {"red8.png", neet::layerType8, red, true},
+               {"red8.tif", neet::layerType8, red, true},      {"half1.png", neet::layerType1, halfOpaque, true},
+               {"half8.bmp", neet::layerType8, halfOpaque, true}, {"hidden8.tif", neet::layerType8, hidden, true},
+               {"ink8.jpg", neet::layerType8, none, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, c.type);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    if (c.type == neet::layerType1)
+      layer.Image1().PixelSet(4, 4, neet::TBpp1{1});
+    else
+      layer.Image8().PixelSet(4, 4, neet::TBpp8{200});
+    if (c.change == red) layer.SetColor(neet::Bpp32(0xffff0000u));
+    if (c.change == halfOpaque) layer.SetAlpha(128);
+    if (c.change == hidden) layer.SetVisible(false);
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.modified);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.modified);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
 TEST_F(SaveTest, NotSavableExtensionIsRefused) {
   TMDIChild* child = NewDocument(16, 16, neet::layerType32);
   EXPECT_FALSE(child->SaveProject(Temp("a.gif").c_str(), true));
