@@ -129,6 +129,14 @@ bool TMainForm::LackFont(neet::CMangaEngine& document) {
   return !missing.empty();
 }
 
+bool TMainForm::ConfirmLockedFile(QWidget* owner, const std::wstring& path) {
+  if (!LockInfo.Enabled() || !neet::IsFileExists(neet::CLockInfo::LockPath(path))) return true;
+  std::wstring holder;
+  neet::CLockInfo::ReadLockUser(path, holder);
+  return neet::ShowDialog(owner, Str(kMainStrLocked) + L"\n\n" + holder, neet::DT_EXCLAMATION, neet::DB_OKCANCEL) ==
+         neet::DR_OK;
+}
+
 bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, bool /*third*/) {
   QWidget* owner = this;
   // A folder (handed over or dropped) is no document: it would otherwise
@@ -148,13 +156,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   const std::wstring path = ext == L".zribin" ? neet::ChangeFileExt(givenPath, L".zri") : givenPath;
 
   if (LockInfo.Enabled()) {
-    if (neet::IsFileExists(neet::CLockInfo::LockPath(path))) {
-      std::wstring holder;
-      neet::CLockInfo::ReadLockUser(path, holder);
-      if (neet::ShowDialog(owner, Str(kMainStrLocked) + L"\n\n" + holder, neet::DT_EXCLAMATION,
-                           neet::DB_OKCANCEL) != neet::DR_OK)
-        return false;
-    }
+    if (!ConfirmLockedFile(owner, path)) return false;
   } else if (AlreadyOpened(path)) {
     if (neet::ShowDialog(owner, path + L"\n\n" + Str(kMainStrAlreadyOpen), neet::DT_INFORMATION,
                          neet::DB_OKCANCEL) != neet::DR_OK)

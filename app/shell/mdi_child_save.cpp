@@ -258,6 +258,12 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
     if (cancelled) *cancelled = true;
     return false;
   }
+  // A file another user has open: replaced, their next save would undo
+  // ours or ours theirs, so it is asked as opening it is.
+  if (file != DocumentFile(*core_) && !main_.ConfirmLockedFile(nullptr, path)) {
+    if (cancelled) *cancelled = true;
+    return false;
+  }
   // A write-protected file is refused as the system would refuse writing
   // into it, before any question; the backup is not made either.
   if (!export_rules::MayReplaceFile(path) ||

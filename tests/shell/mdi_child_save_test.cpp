@@ -9,6 +9,7 @@
 #include "engine/document/manga_vector.h"
 #include "engine/document/vector_prop.h"
 #include "engine/files/load_image_auto.h"
+#include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event_brush.h"
 
 #include <QApplication>
@@ -296,6 +297,57 @@ TEST_F(SaveTest, SuccessMovesTheLockToTheNewPath) {
   EXPECT_FALSE(neet::IsFileExists(neet::CLockInfo::LockPath(first)));
   EXPECT_TRUE(neet::IsFileExists(neet::CLockInfo::LockPath(second)));
   child->FormClose();
+  form.LockInfo.SetEnabled(false);
+}
+
+// Saving onto a file another user has open asks first, as opening it does:
+// Cancel leaves their file and the document as they were, with no failure
+// message; OK writes it, and their lock stays theirs.
+TEST_F(SaveTest, SaveAsOntoAFileAnotherUserHasLockedAsksFirst) {
+  const std::wstring theirs = Temp("theirs.zrp");
+  {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(8, 8, neet::layerType32);
+    ASSERT_TRUE(neet::SaveZRPProject(&doc, theirs, true, nullptr));
+  }
+  const std::string before = ReadAll(TempUtf8("theirs.zrp"));
+  QTemporaryDir otherSettings;
+  const std::wstring otherFolder = otherSettings.path().toStdWString() + L"/";
+  neet::CLockInfo other;
+  other.SetEnabled(true);
+  other.SetUserName(L"Someone Else");
+  ASSERT_TRUE(other.LockAdd(otherFolder, theirs));
+  form.LockInfo.SetEnabled(true);
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  Touch(child);
+
+  services.answer = platform::MessageResult::Cancel;
+  dialogs.answers.push_back({true, {theirs}, 0});
+  bool cancelled = false;
+  EXPECT_FALSE(child->SaveProject(&cancelled));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"The file is locked by other user. \n Continue?\n\nSomeone Else");
+  EXPECT_EQ(ReadAll(TempUtf8("theirs.zrp")), before);
+  EXPECT_EQ(child->Core()->Title(), L"Untitled");
+  EXPECT_TRUE(child->Core()->Edited());
+
+  services.messages.clear();
+  services.answer = platform::MessageResult::Ok;
+  dialogs.answers.push_back({true, {theirs}, 0});
+  EXPECT_TRUE(child->SaveProject(&cancelled));
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(child->Core()->Title(), theirs);
+  std::wstring holder;
+  ASSERT_TRUE(neet::CLockInfo::ReadLockUser(theirs, holder));
+  EXPECT_EQ(holder, L"Someone Else");
+
+  // Saving again under the document's own path asks nothing more.
+  services.messages.clear();
+  EXPECT_TRUE(child->SaveProject(theirs.c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  child->FormClose();
+  other.LockReleaseAll(otherFolder);
   form.LockInfo.SetEnabled(false);
 }
 
