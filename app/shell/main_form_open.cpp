@@ -49,7 +49,6 @@ constexpr int kMainStrPsdGray = 21;
 constexpr int kMainStrMissingFonts = 30;
 constexpr int kMainStrNoFile = 32;
 constexpr int kMainStrAlreadyOpen = 33;
-constexpr int kMainStrReadFailed = 34;
 constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
 
@@ -304,7 +303,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
 
   if (outcome != Outcome::Opened) {
     if (outcome == Outcome::Failed)
-      neet::ShowDialog(owner, Str(kMainStrReadFailed) + L"\n\n" + givenPath, neet::DT_EXCLAMATION, neet::DB_OK);
+      neet::ShowDialog(owner, UnreadPictureText(path, ext) + L"\n\n" + givenPath, neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
   if (addToRecent) MainConfig.lastOpenFile = path;
