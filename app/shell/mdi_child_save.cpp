@@ -363,15 +363,18 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     neet::FitRect(kPsdThumbSide, kPsdThumbSide, doc.Width(), doc.Height(), fit);
     neet::CImage32 thumbnail(std::max(fit.w, 1), std::max(fit.h, 1));
     neet::DrawThumbnail(doc, &thumbnail);
+    // Layer colours forced to black or white leave the file without them.
+    const bool coloursForced = choice.colour && doc.IncludeColoredLayer();
     if (!choice.merged) {
       // Vector and text layers go in as their pixels only: the file holds
       // less than the document, as a flattened picture does.
+      flattened = coloursForced;
       for (int i = 0; i < doc.LayerNum() && !flattened; ++i)
         flattened = doc.LayerAt(i)->TypeVector() || doc.LayerAt(i)->Type() == neet::layerTypeText;
       const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
       return neet::SavePSD(path, &doc, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
     }
-    flattened = !OnlyRasterLayer(doc);
+    flattened = !OnlyRasterLayer(doc) || coloursForced;
     neet::CRasterizeOption option;
     option.background = doc.CheckerBG() ? neet::TBpp32{} : doc.BGColor();
     option.contrastColor = choice.colour;

@@ -909,6 +909,36 @@ TEST_F(SaveTest, PsdOptionsDecideLayersOrOnePicture) {
 
 namespace {
 
+// Layer colours forced to black or white leave the PSD without them: the
+// document stays modified, layered or merged. Kept, the file holds them.
+TEST_F(SaveTest, PsdWithTheLayerColoursForcedKeepsTheDocumentModified) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  otherResult = platform::kModalOk;
+  const struct {
+    const char* file;
+    bool merged;
+    bool forced;
+  } cases[] = {{"kept.psd", false, false}, {"forced.psd", false, true}, {"merged-forced.psd", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, neet::layerType8);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    layer.Image8().PixelSet(4, 4, neet::TBpp8{200});
+    layer.SetColor(neet::Bpp32(0xffff0000u));
+    psd.CheckBoxCombine->setChecked(c.merged);
+    psd.CheckBoxColor->setChecked(c.forced);
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.forced);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.forced);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+  FormPSDOption = nullptr;
+}
+
 // A canvas larger than a PSD file may be is refused with a message that says
 // why, before the options are asked; the old file and the unsaved work stay,
 // and neither Save nor the save dialog adds a failure message of its own.
