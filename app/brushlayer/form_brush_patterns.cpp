@@ -7,8 +7,10 @@
 #include "engine/base/file_names.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/number_strings.h"
 #include "engine/document/manga_engine.h"
 #include "engine/edit/edit_scopes.h"
+#include "engine/image/tiff_file.h"
 #include "engine/panels/scroll_bar_fit.h"
 
 #include "app/brushlayer/form_brush.h"
@@ -50,6 +52,7 @@ constexpr int kPatternFormat = 22;
 constexpr int kTooLarge = 24;
 constexpr int kNotCopied = 26;
 constexpr int kInvalidName = 0;       // TextureNameStr
+constexpr int kMainStrTiffKind = 49;  // MainStr
 
 // The page's own wording, where the message tables have none.
 constexpr neet::TMessageRow kTexts[] = {
@@ -71,6 +74,15 @@ std::wstring Text(int id) { return neet::MessageText(kTexts, id, neet::SLocale()
 bool OpenToAdd(QWidget* owner, neet::CImage32& image, const std::wstring& path, bool unsupported) {
   bool tooLarge = false;
   if (PatternLibrary::OpenImage(&image, path, &tooLarge)) return true;
+  // A TIFF of a kind not read is said so as well: the file is sound, and
+  // its kind is what keeps it out.
+  std::wstring ext = neet::GetFileExt(path);
+  neet::ToLower(ext);
+  if ((ext == L".tif" || ext == L".tiff") && neet::TiffKindUnsupported(path)) {
+    neet::ShowDialog(owner, MainStr(kMainStrTiffKind) + L"\n\n" + neet::GetFileName(path), neet::DT_EXCLAMATION,
+                     neet::DB_OK);
+    return false;
+  }
   if (tooLarge || unsupported)
     neet::ShowDialog(owner, BrushStr(tooLarge ? kTooLarge : kUnsupported) + L"\n\n" + neet::GetFileName(path),
                      neet::DT_EXCLAMATION, neet::DB_OK);

@@ -184,6 +184,10 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // one (both nothing while locking is off or without a settings folder).
   void LockAdd(const std::wstring& path);
   void LockRelease(const std::wstring& path);
+  // While locking is on and the file at path has a lock file, warns that
+  // another user has it open (naming them) and tells whether the user went
+  // on; true at once otherwise. Opening and saving onto a file ask alike.
+  bool ConfirmLockedFile(QWidget* owner, const std::wstring& path);
   // A new, active document window holding a copy of the given image (the
   // first given of 32, 8 and 1 bit is used; later ones replace it) at dpi
   // (0 or less: 600), fitted and centred. Null, with no window made and the

@@ -49,7 +49,6 @@ constexpr int kMainStrPsdGray = 21;
 constexpr int kMainStrMissingFonts = 30;
 constexpr int kMainStrNoFile = 32;
 constexpr int kMainStrAlreadyOpen = 33;
-constexpr int kMainStrReadFailed = 34;
 constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
 
@@ -129,6 +128,14 @@ bool TMainForm::LackFont(neet::CMangaEngine& document) {
   return !missing.empty();
 }
 
+bool TMainForm::ConfirmLockedFile(QWidget* owner, const std::wstring& path) {
+  if (!LockInfo.Enabled() || !neet::IsFileExists(neet::CLockInfo::LockPath(path))) return true;
+  std::wstring holder;
+  neet::CLockInfo::ReadLockUser(path, holder);
+  return neet::ShowDialog(owner, Str(kMainStrLocked) + L"\n\n" + holder, neet::DT_EXCLAMATION, neet::DB_OKCANCEL) ==
+         neet::DR_OK;
+}
+
 bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, bool /*third*/) {
   QWidget* owner = this;
   // A folder (handed over or dropped) is no document: it would otherwise
@@ -148,13 +155,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   const std::wstring path = ext == L".zribin" ? neet::ChangeFileExt(givenPath, L".zri") : givenPath;
 
   if (LockInfo.Enabled()) {
-    if (neet::IsFileExists(neet::CLockInfo::LockPath(path))) {
-      std::wstring holder;
-      neet::CLockInfo::ReadLockUser(path, holder);
-      if (neet::ShowDialog(owner, Str(kMainStrLocked) + L"\n\n" + holder, neet::DT_EXCLAMATION,
-                           neet::DB_OKCANCEL) != neet::DR_OK)
-        return false;
-    }
+    if (!ConfirmLockedFile(owner, path)) return false;
   } else if (AlreadyOpened(path)) {
     if (neet::ShowDialog(owner, path + L"\n\n" + Str(kMainStrAlreadyOpen), neet::DT_INFORMATION,
                          neet::DB_OKCANCEL) != neet::DR_OK)
@@ -302,7 +303,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
 
   if (outcome != Outcome::Opened) {
     if (outcome == Outcome::Failed)
-      neet::ShowDialog(owner, Str(kMainStrReadFailed) + L"\n\n" + givenPath, neet::DT_EXCLAMATION, neet::DB_OK);
+      neet::ShowDialog(owner, UnreadPictureText(path, ext) + L"\n\n" + givenPath, neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
   if (addToRecent) MainConfig.lastOpenFile = path;

@@ -24,12 +24,6 @@
 #include "app/shell/main_form.h"
 #include "app/shell/open_picture.h"
 
-namespace {
-
-constexpr int kMainStrReadFailed = 34;
-
-}  // namespace
-
 bool TMDIChild::OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CImage8& grey, neet::CImage1& mono,
                           int* depth) {
   if (depth) *depth = 0;
@@ -48,8 +42,10 @@ void TMDIChild::AddImage(const wchar_t* path) {
   if (!OpenImage(path, colour, grey, mono, &depth)) {
     // A dropped or chosen file that adds nothing would leave the user
     // guessing: unreadable, of a kind no reader knows, or too large.
-    neet::ShowDialog(nullptr, MainStr(kMainStrReadFailed) + L"\n\n" + (path ? path : L""), neet::DT_EXCLAMATION,
-                     neet::DB_OK);
+    const std::wstring file = path ? path : L"";
+    std::wstring ext = neet::GetFileExt(file);
+    neet::ToLower(ext);
+    neet::ShowDialog(nullptr, UnreadPictureText(file, ext) + L"\n\n" + file, neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
   if (depth == 1)

@@ -85,11 +85,33 @@ bool OnlyRasterLayer(const neet::CMangaEngine& document) {
   return document.LayerNum() == 1 && IsRasterLayer(*document.LayerAt(0));
 }
 
-// A picture without transparency loses what a 32-bit layer over the
-// transparent background leaves uncovered.
-bool DropsTransparency(const neet::CMangaEngine& document, const neet::CMangaLayer& layer) {
-  return document.CheckerBG() && layer.Type() == neet::layerType32 &&
-         !export_rules::LayerCoversCanvasOpaque(layer, document.Width(), document.Height());
+// How a picture holds a document of one raster layer: the layer's own
+// pixels at its depth, without any of its properties, or the document
+// flattened, with or without its transparency.
+enum class PictureKind { ownDepth, flat, flatWithAlpha };
+
+// Whether the picture gives the document back when opened again, so that
+// the document may count as saved. A picture opens as one layer of default
+// properties over the transparent background: it gives back only one
+// visible raster layer, and
+// - at its own depth, of a 1-bit or 8-bit layer, one at full opacity in the
+//   default colour without screen tone (the picture would come back black,
+//   opaque and grey); of a 32-bit layer, one covering the canvas opaquely,
+//   since those pictures are RGB;
+// - flattened without transparency over a transparent background, a 32-bit
+//   layer covering the canvas opaquely: anything else leaves the picture's
+//   background where the document has none.
+bool PictureGivesBack(const neet::CMangaEngine& document, PictureKind kind) {
+  if (!OnlyRasterLayer(document)) return false;
+  const neet::CMangaLayer& layer = *document.LayerAt(0);
+  if (!layer.Visible()) return false;
+  const bool covers = export_rules::LayerCoversCanvasOpaque(layer, document.Width(), document.Height());
+  if (layer.Type() == neet::layerType32)
+    return !document.CheckerBG() || kind == PictureKind::flatWithAlpha || covers;
+  if (kind == PictureKind::ownDepth)
+    return layer.Alpha() == 255 && layer.Color() == neet::TMangaLayerProp{}.color &&
+           (layer.Type() != neet::layerType8 || layer.HalftoneType() == neet::halftoneNone);
+  return !document.CheckerBG() || kind == PictureKind::flatWithAlpha;
 }
 
 bool FitsCanvas(const neet::CMangaLayer& layer, const neet::CMangaEngine& document) {
@@ -236,6 +258,12 @@ bool TMDIChild::ExportProject(const std::wstring& path, const std::wstring& ext,
     if (cancelled) *cancelled = true;
     return false;
   }
+  // A file another user has open: replaced, their next save would undo
+  // ours or ours theirs, so it is asked as opening it is.
+  if (file != DocumentFile(*core_) && !main_.ConfirmLockedFile(nullptr, path)) {
+    if (cancelled) *cancelled = true;
+    return false;
+  }
   // A write-protected file is refused as the system would refuse writing
   // into it, before any question; the backup is not made either.
   if (!export_rules::MayReplaceFile(path) ||
@@ -267,7 +295,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
       // dots: the picture holds them, as a 1-bit one, and its grey stays only
       // in the document.
       const bool toned = layer->Type() == neet::layerType8 && layer->HalftoneType() != neet::halftoneNone;
-      flattened = DropsTransparency(doc, *layer) || toned;
+      flattened = !PictureGivesBack(doc, PictureKind::ownDepth);
       neet::LongOperationScope progress(false);
       switch (toned ? neet::layerType1 : layer->Type()) {
         case neet::layerType32: {
@@ -335,15 +363,18 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     neet::FitRect(kPsdThumbSide, kPsdThumbSide, doc.Width(), doc.Height(), fit);
     neet::CImage32 thumbnail(std::max(fit.w, 1), std::max(fit.h, 1));
     neet::DrawThumbnail(doc, &thumbnail);
+    // Layer colours forced to black or white leave the file without them.
+    const bool coloursForced = choice.colour && doc.IncludeColoredLayer();
     if (!choice.merged) {
       // Vector and text layers go in as their pixels only: the file holds
       // less than the document, as a flattened picture does.
+      flattened = coloursForced;
       for (int i = 0; i < doc.LayerNum() && !flattened; ++i)
         flattened = doc.LayerAt(i)->TypeVector() || doc.LayerAt(i)->Type() == neet::layerTypeText;
       const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
       return neet::SavePSD(path, &doc, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
     }
-    flattened = !OnlyRasterLayer(doc);
+    flattened = !OnlyRasterLayer(doc) || coloursForced;
     neet::CRasterizeOption option;
     option.background = doc.CheckerBG() ? neet::TBpp32{} : doc.BGColor();
     option.contrastColor = choice.colour;
@@ -392,7 +423,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
       return false;
     }
     if (image.Width() <= 0) return false;
-    flattened = !OnlyRasterLayer(doc) || (!alpha && DropsTransparency(doc, *layer));
+    flattened = !PictureGivesBack(doc, alpha ? PictureKind::flatWithAlpha : PictureKind::flat);
     neet::LongOperationScope progress(false);
     if (ext == L".bmp") return neet::SaveBitmap24(image, path, dpi, callback);
     if (ext == L".tif" || ext == L".tiff") return neet::SaveTiff24(&image, dpi, path, callback);
@@ -405,7 +436,7 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     return false;
   }
   if (image.Width() <= 0) return false;
-  flattened = !OnlyRasterLayer(doc) || DropsTransparency(doc, *layer);
+  flattened = !PictureGivesBack(doc, PictureKind::flat);
   neet::CWaitCursorScope wait;
   image.Filter(neet::filterOverColor, neet::Bpp32(0xFFFFFFFFu));
   quality = export_rules::ClampJpegQuality(quality);

@@ -4,6 +4,7 @@
 #include "engine/files/load_image_auto.h"
 #include "engine/files/png_tile_decode.h"
 #include "engine/files/tiff_files.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/image/bmp_decoder.h"
 #include "engine/image/png_decode.h"
 #include "engine/image/png_decoder.h"
@@ -153,4 +154,11 @@ bool ReadPlainPicture(const std::wstring& path, const std::wstring& ext, neet::C
   const bool ok = Read(path, ext, target, &fromFallback, progress);
   if (depth) *depth = target.depth;
   return ok;
+}
+
+std::wstring UnreadPictureText(const std::wstring& path, const std::wstring& ext) {
+  constexpr int kMainStrReadFailed = 34;
+  constexpr int kMainStrTiffKind = 49;
+  const bool tiff = ext == L".tif" || ext == L".tiff";
+  return MainStr(tiff && neet::TiffKindUnsupported(path) ? kMainStrTiffKind : kMainStrReadFailed);
 }

@@ -37,3 +37,8 @@ std::unique_ptr<TiledPicture> ReadTiledPicture(const std::wstring& path, const s
 // promising more than the memory budget for plain images are refused.
 bool ReadPlainPicture(const std::wstring& path, const std::wstring& ext, neet::CImage32& colour,
                       neet::CImage8& grey, neet::CImage1& mono, int* depth, neet::ProgressCallback progress);
+
+// What to tell the user when the file at path (lower-cased extension ext)
+// could not be read as a picture: for a TIFF of a kind the reader does not
+// read, that kind is not supported; otherwise that reading failed.
+std::wstring UnreadPictureText(const std::wstring& path, const std::wstring& ext);

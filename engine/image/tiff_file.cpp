@@ -28,6 +28,8 @@ constexpr uint16_t kXResolution = 282;
 constexpr uint16_t kYResolution = 283;
 constexpr uint16_t kPlanarConfiguration = 284;
 constexpr uint16_t kResolutionUnit = 296;
+constexpr uint16_t kTileWidth = 322;
+constexpr uint16_t kTileOffsets = 324;
 
 // Field types.
 constexpr uint16_t kByte = 1;
@@ -146,7 +148,10 @@ int32_t Resolution(CDirectory& directory, uint16_t tag, uint32_t unit) {
 
 namespace tiff_detail {
 
-bool ReadLayout(CFileSeek& file, TLayout& layout) {
+bool ReadLayout(CFileSeek& file, TLayout& layout, bool* unsupported) {
+  bool ignored = false;
+  bool& otherKind = unsupported ? *unsupported : ignored;
+  otherKind = false;
   uint8_t header[8];
   if (!file.SeekSet() || !file.Read(header, 8)) return false;
   bool bigEndian;
@@ -163,10 +168,18 @@ bool ReadLayout(CFileSeek& file, TLayout& layout) {
   if (!directory.Read(directoryOffset)) return false;
 
   uint32_t width, height, compression, samples, planar, fillOrder, rowsPerStrip, unit;
+  if (!directory.Has(kStripOffsets) && (directory.Has(kTileOffsets) || directory.Has(kTileWidth))) {
+    otherKind = true;  // tiled
+    return false;
+  }
   if (!directory.Has(kImageWidth) || !directory.Has(kImageLength) || !directory.Has(kStripOffsets)) return false;
   if (!directory.Number(kImageWidth, 0, width) || !directory.Number(kImageLength, 0, height)) return false;
   if (width < 1 || width > uint32_t(kMaxSide) || height < 1 || height > uint32_t(kMaxSide)) return false;
-  if (!directory.Number(kCompression, 1, compression) || compression != 1) return false;
+  if (!directory.Number(kCompression, 1, compression)) return false;
+  if (compression != 1) {
+    otherKind = true;
+    return false;
+  }
   if (!directory.Number(kPlanarConfiguration, 1, planar) || !directory.Number(kFillOrder, 1, fillOrder) ||
       (fillOrder != 1 && fillOrder != 2))
     return false;
@@ -181,12 +194,20 @@ bool ReadLayout(CFileSeek& file, TLayout& layout) {
   } else if (samples == 3 && (bits.size() == 1 || bits.size() == 3) && allEight && planar == 1) {
     layout.depth = 24;
   } else {
+    // Planar storage, alpha or CMYK samples, other sample sizes; no
+    // samples or samples of no bits are damage.
+    otherKind = samples >= 1 && std::all_of(bits.begin(), bits.end(), [](uint32_t b) { return b >= 1 && b <= 64; });
     return false;
   }
 
   uint32_t photometric;
   if (!directory.Number(kPhotometric, layout.depth == 24 ? 2 : 0, photometric)) return false;
-  if (layout.depth == 24 ? photometric != 2 : photometric > 1) return false;
+  if (layout.depth == 24 ? photometric != 2 : photometric > 1) {
+    // Palette, mask, separated, YCbCr, CIE Lab and the like; a value the
+    // format does not define is damage.
+    otherKind = photometric <= 10 || photometric == 32844 || photometric == 32845;
+    return false;
+  }
   layout.invert = photometric == 1;
   layout.lsbFirst = layout.depth == 1 && fillOrder == 2;
   layout.width = int32_t(width);
@@ -307,6 +328,13 @@ bool SaveTiff1(CImageTile1* image, int dpi, const std::wstring& path, ProgressCa
   return WriteTiff(image, path, 1, dpi, callback, [w](const TBpp1* in, uint8_t* out) {
     file_rows::PackFileBits(reinterpret_cast<const uint8_t*>(in), w, false, out);
   });
+}
+
+bool TiffKindUnsupported(const std::wstring& path) {
+  CFileSeek file;
+  tiff_detail::TLayout layout;
+  bool unsupported = false;
+  return file.OpenRead(path) && !tiff_detail::ReadLayout(file, layout, &unsupported) && unsupported;
 }
 
 }  // namespace neet

@@ -64,6 +64,12 @@ template <class TImage32, class TImage8, class TImage1>
 bool OpenTiff(TImage32* image32, TImage8* image8, TImage1* image1, int* dpi, int* depth, const std::wstring& path,
               ProgressCallback callback);
 
+// True when the file is a TIFF whose first directory is sound but names a
+// kind OpenTiff does not read (compressed, tiled, planar, alpha, palette,
+// CMYK or other colour spaces, sample sizes other than 1 and 8 bits), so
+// that a refusal can say so rather than call the file damaged.
+bool TiffKindUnsupported(const std::wstring& path);
+
 namespace tiff_detail {
 
 constexpr int32_t kMaxSide = 32760;
@@ -85,8 +91,10 @@ struct TLayout {
   std::vector<TStrip> strips;
 };
 
-// Reads and checks the header and first directory of an open file.
-bool ReadLayout(CFileSeek& file, TLayout& layout);
+// Reads and checks the header and first directory of an open file. On
+// false, *unsupported (when given) tells whether the directory was sound
+// but of a kind not read.
+bool ReadLayout(CFileSeek& file, TLayout& layout, bool* unsupported = nullptr);
 
 // Sizes the image and reads every strip into it; fill(fileRow, imageRow)
 // converts one row.

@@ -295,43 +295,60 @@ TEST_F(TiffFileTest, OneBitRowsHonourFillOrderAndPhotometric) {
 }
 
 TEST_F(TiffFileTest, WhatIsNotReadIsRefusedAndTouchesNothing) {
+  // otherKind: a sound file of a kind not read, which a refusal names as
+  // such rather than as damage.
   struct TCase {
     const char* name;
+    bool otherKind;
     std::function<void(TTiff&)> change;
   };
   const TCase cases[] = {
-      {"LZW compression", [](TTiff& t) { Find(t, 259)->values = {5}; }},
-      {"16-bit samples", [](TTiff& t) { Find(t, 258)->values = {16}; }},
-      {"4 samples", [](TTiff& t) {
+      {"LZW compression", true, [](TTiff& t) { Find(t, 259)->values = {5}; }},
+      {"16-bit samples", true, [](TTiff& t) { Find(t, 258)->values = {16}; }},
+      {"4 samples", true, [](TTiff& t) {
          Find(t, 277)->values = {4};
          Find(t, 258)->values = {8, 8, 8, 8};
        }},
-      {"palette colour", [](TTiff& t) { Find(t, 262)->values = {3}; }},
-      {"RGB planes apart", [](TTiff& t) {
+      {"CMYK", true, [](TTiff& t) {
+         Find(t, 277)->values = {4};
+         Find(t, 258)->values = {8, 8, 8, 8};
+         Find(t, 262)->values = {5};
+       }},
+      {"palette colour", true, [](TTiff& t) { Find(t, 262)->values = {3}; }},
+      {"RGB planes apart", true, [](TTiff& t) {
          Find(t, 277)->values = {3};
          Find(t, 258)->values = {8, 8, 8};
          Find(t, 262)->values = {2};
          t.tags.push_back({284, kShort, {2}});
        }},
-      {"strip past the end", [](TTiff& t) { Find(t, 273)->values = {1000}; }},
-      {"byte count too small", [](TTiff& t) { Find(t, 279)->values = {5}; }},
-      {"no strip offsets", [](TTiff& t) { Erase(t, 273); }},
-      {"two offsets for one strip", [](TTiff& t) { Find(t, 273)->values = {0, 0}; }},
-      {"strips on the same bytes", [](TTiff& t) {
+      {"tiles", true, [](TTiff& t) {
+         Erase(t, 273);
+         Erase(t, 279);
+         t.tags.push_back({322, kShort, {16}});
+         t.tags.push_back({323, kShort, {16}});
+         t.tags.push_back({324, kLong, {0}});
+         t.tags.push_back({325, kLong, {6}});
+       }},
+      {"strip past the end", false, [](TTiff& t) { Find(t, 273)->values = {1000}; }},
+      {"byte count too small", false, [](TTiff& t) { Find(t, 279)->values = {5}; }},
+      {"no strip offsets", false, [](TTiff& t) { Erase(t, 273); }},
+      {"two offsets for one strip", false, [](TTiff& t) { Find(t, 273)->values = {0, 0}; }},
+      {"strips on the same bytes", false, [](TTiff& t) {
          Find(t, 278)->values = {1};
          Find(t, 273)->values = {0, 0};
          Find(t, 279)->values = {3, 3};
        }},
-      {"strips overlapping", [](TTiff& t) {
+      {"strips overlapping", false, [](TTiff& t) {
          Find(t, 278)->values = {1};
          Find(t, 273)->values = {2, 0};
          Find(t, 279)->values = {3, 3};
        }},
-      {"rows per strip 0", [](TTiff& t) { Find(t, 278)->values = {0}; }},
-      {"width 0", [](TTiff& t) { Find(t, 256)->values = {0}; }},
-      {"width 32761", [](TTiff& t) { Find(t, 256)->values = {32761}; }},
-      {"no height", [](TTiff& t) { Erase(t, 257); }},
-      {"width as a rational", [](TTiff& t) { *Find(t, 256) = {256, kRational, {3, 1}}; }},
+      {"rows per strip 0", false, [](TTiff& t) { Find(t, 278)->values = {0}; }},
+      {"width 0", false, [](TTiff& t) { Find(t, 256)->values = {0}; }},
+      {"width 32761", false, [](TTiff& t) { Find(t, 256)->values = {32761}; }},
+      {"no height", false, [](TTiff& t) { Erase(t, 257); }},
+      {"width as a rational", false, [](TTiff& t) { *Find(t, 256) = {256, kRational, {3, 1}}; }},
+      {"samples of 0 bits", false, [](TTiff& t) { Find(t, 258)->values = {0}; }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -339,10 +356,12 @@ TEST_F(TiffFileTest, WhatIsNotReadIsRefusedAndTouchesNothing) {
     c.change(tiff);
     CImage8 grey(5, 5);
     int dpi = -1, depth = -1;
-    EXPECT_FALSE(OpenGrey(Write(tiff.Build()), grey, dpi, depth));
+    const std::wstring path = Write(tiff.Build());
+    EXPECT_FALSE(OpenGrey(path, grey, dpi, depth));
     EXPECT_EQ(grey.Width(), 5);
     EXPECT_EQ(dpi, -1);
     EXPECT_EQ(depth, -1);
+    EXPECT_EQ(TiffKindUnsupported(path), c.otherKind);
   }
 
   // Damaged headers and directories.
@@ -370,9 +389,13 @@ TEST_F(TiffFileTest, WhatIsNotReadIsRefusedAndTouchesNothing) {
     c.damage(bytes);
     CImage8 grey(5, 5);
     int dpi = -1, depth = -1;
-    EXPECT_FALSE(OpenGrey(Write(bytes), grey, dpi, depth));
+    const std::wstring path = Write(bytes);
+    EXPECT_FALSE(OpenGrey(path, grey, dpi, depth));
     EXPECT_EQ(grey.Width(), 5);
+    EXPECT_FALSE(TiffKindUnsupported(path));
   }
+  EXPECT_FALSE(TiffKindUnsupported(Write(good)));
+  EXPECT_FALSE(TiffKindUnsupported(L"/nonexistent/x.tif"));
 
   // A kind whose image is not given.
   CImage32 colour;

@@ -28,6 +28,7 @@
 #include "tests/shell/big_png_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/unread_tiff.h"
 
 namespace {
 
@@ -116,6 +117,15 @@ TEST_F(AddImageTest, UnreadableFilesChangeNothing) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0], L"Failed to read the file\n\n" + p.wstring());
   }
+  // A TIFF of a kind not read is named as such.
+  const fs::path lzw = fs::path(tmp_.path().toStdString()) / "lzw.tif";
+  ASSERT_TRUE(testing_support::WriteCompressedTiff(lzw.wstring()));
+  const int layersBefore = child->Core()->LayerNum();
+  services.messages.clear();
+  child->AddImage(lzw.wstring().c_str());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].rfind(L"This kind of TIFF file is not supported", 0), 0u) << services.messages[0];
+  EXPECT_EQ(child->Core()->LayerNum(), layersBefore);
   // OpenImage reports the depth it read.
   neet::CImage32 colour;
   neet::CImage8 grey;

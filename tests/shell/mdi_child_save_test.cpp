@@ -9,6 +9,7 @@
 #include "engine/document/manga_vector.h"
 #include "engine/document/vector_prop.h"
 #include "engine/files/load_image_auto.h"
+#include "engine/files/zri_single_file.h"
 #include "engine/input/manga_event_brush.h"
 
 #include <QApplication>
@@ -299,6 +300,57 @@ TEST_F(SaveTest, SuccessMovesTheLockToTheNewPath) {
   form.LockInfo.SetEnabled(false);
 }
 
+// Saving onto a file another user has open asks first, as opening it does:
+// Cancel leaves their file and the document as they were, with no failure
+// message; OK writes it, and their lock stays theirs.
+TEST_F(SaveTest, SaveAsOntoAFileAnotherUserHasLockedAsksFirst) {
+  const std::wstring theirs = Temp("theirs.zrp");
+  {
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(8, 8, neet::layerType32);
+    ASSERT_TRUE(neet::SaveZRPProject(&doc, theirs, true, nullptr));
+  }
+  const std::string before = ReadAll(TempUtf8("theirs.zrp"));
+  QTemporaryDir otherSettings;
+  const std::wstring otherFolder = otherSettings.path().toStdWString() + L"/";
+  neet::CLockInfo other;
+  other.SetEnabled(true);
+  other.SetUserName(L"Someone Else");
+  ASSERT_TRUE(other.LockAdd(otherFolder, theirs));
+  form.LockInfo.SetEnabled(true);
+  TMDIChild* child = NewDocument(32, 32, neet::layerType32);
+  Touch(child);
+
+  services.answer = platform::MessageResult::Cancel;
+  dialogs.answers.push_back({true, {theirs}, 0});
+  bool cancelled = false;
+  EXPECT_FALSE(child->SaveProject(&cancelled));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"The file is locked by other user. \n Continue?\n\nSomeone Else");
+  EXPECT_EQ(ReadAll(TempUtf8("theirs.zrp")), before);
+  EXPECT_EQ(child->Core()->Title(), L"Untitled");
+  EXPECT_TRUE(child->Core()->Edited());
+
+  services.messages.clear();
+  services.answer = platform::MessageResult::Ok;
+  dialogs.answers.push_back({true, {theirs}, 0});
+  EXPECT_TRUE(child->SaveProject(&cancelled));
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(child->Core()->Title(), theirs);
+  std::wstring holder;
+  ASSERT_TRUE(neet::CLockInfo::ReadLockUser(theirs, holder));
+  EXPECT_EQ(holder, L"Someone Else");
+
+  // Saving again under the document's own path asks nothing more.
+  services.messages.clear();
+  EXPECT_TRUE(child->SaveProject(theirs.c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  child->FormClose();
+  other.LockReleaseAll(otherFolder);
+  form.LockInfo.SetEnabled(false);
+}
+
 TEST_F(SaveTest, CancelAtTheMergeQuestionWritesNothingAndReportsNothing) {
   TMDIChild* child = NewDocument(64, 48, neet::layerType32);
   ASSERT_NE(child->Core()->AddLayer32(nullptr, false), nullptr);
@@ -405,6 +457,42 @@ TEST_F(SaveTest, LoneScreenToneLayerIsWrittenAsItsDots) {
     const bool toned = c.tone != neet::halftoneNone;
     EXPECT_EQ(grey == 0 && black > 0, toned) << black << " black, " << grey << " grey";
     EXPECT_EQ(child->Core()->Edited(), toned);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
+// A lone 1-bit or 8-bit layer goes out as its ink alone: a picture opened
+// again gives back black ink at full opacity. A layer of another colour or
+// opacity, or a hidden one, keeps the document modified, as does ink over
+// the transparent background flattened onto white.
+TEST_F(SaveTest, PictureOfALoneInkLayerLackingItsLookKeepsTheDocumentModified) {
+  enum Change { none, red, halfOpaque, hidden };
+  const struct {
+    const char* file;
+    neet::TLayerType type;
+    Change change;
+    bool modified;
+  } cases[] = {{"plain1.bmp", neet::layerType1, none, false},  {"plain8.png", neet::layerType8, none, false},
+               {"red1.bmp", neet::layerType1, red, true},      {"red8.png", neet::layerType8, red, true},
+               {"red8.tif", neet::layerType8, red, true},      {"half1.png", neet::layerType1, halfOpaque, true},
+               {"half8.bmp", neet::layerType8, halfOpaque, true}, {"hidden8.tif", neet::layerType8, hidden, true},
+               {"ink8.jpg", neet::layerType8, none, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, c.type);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    if (c.type == neet::layerType1)
+      layer.Image1().PixelSet(4, 4, neet::TBpp1{1});
+    else
+      layer.Image8().PixelSet(4, 4, neet::TBpp8{200});
+    if (c.change == red) layer.SetColor(neet::Bpp32(0xffff0000u));
+    if (c.change == halfOpaque) layer.SetAlpha(128);
+    if (c.change == hidden) layer.SetVisible(false);
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.modified);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.modified);
     child->Core()->SetEdited(false);
     form.MdiArea->closeAllSubWindows();
   }
@@ -822,6 +910,36 @@ TEST_F(SaveTest, PsdOptionsDecideLayersOrOnePicture) {
 }  // namespace
 
 namespace {
+
+// Layer colours forced to black or white leave the PSD without them: the
+// document stays modified, layered or merged. Kept, the file holds them.
+TEST_F(SaveTest, PsdWithTheLayerColoursForcedKeepsTheDocumentModified) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  otherResult = platform::kModalOk;
+  const struct {
+    const char* file;
+    bool merged;
+    bool forced;
+  } cases[] = {{"kept.psd", false, false}, {"forced.psd", false, true}, {"merged-forced.psd", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, neet::layerType8);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    layer.Image8().PixelSet(4, 4, neet::TBpp8{200});
+    layer.SetColor(neet::Bpp32(0xffff0000u));
+    psd.CheckBoxCombine->setChecked(c.merged);
+    psd.CheckBoxColor->setChecked(c.forced);
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.forced);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.forced);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+  FormPSDOption = nullptr;
+}
 
 // A canvas larger than a PSD file may be is refused with a message that says
 // why, before the options are asked; the old file and the unsaved work stay,

@@ -44,6 +44,7 @@
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/unread_tiff.h"
 
 namespace open_project_test {
 
@@ -265,6 +266,27 @@ TEST_F(OpenProjectTest, CompressedBmpOpensThroughTheFallbackOrFailsCleanly) {
   } else {
     EXPECT_TRUE(Children().empty());
   }
+}
+
+// A sound TIFF of a kind the reader does not read is refused naming that,
+// in every language; a damaged one is a failed read.
+TEST_F(OpenProjectTest, TiffOfAKindNotReadIsRefusedSayingSo) {
+  const std::wstring lzw = Temp("lzw.tif");
+  ASSERT_TRUE(testing_support::WriteCompressedTiff(lzw));
+  ExpectRefused(lzw, L"This kind of TIFF file is not supported (compressed, tiled, planar, with transparency, "
+                     L"palette, CMYK or 16-bit). Uncompressed RGB, grey and black-and-white TIFF files can be "
+                     L"read.\n\n" + lzw);
+  for (int language : {0, 2}) {
+    neet::LanguageScope scope(language);
+    services.messages.clear();
+    EXPECT_FALSE(form.OpenProject(lzw, true, false));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].find(L"TIFF"), std::wstring::npos);
+    EXPECT_EQ(services.messages[0].find(L"kind"), std::wstring::npos);
+  }
+  const std::wstring cut = Temp("cut.tiff");
+  std::ofstream(fs::path(cut)) << "II*";
+  ExpectRefused(cut);
 }
 
 TEST_F(OpenProjectTest, MissingFileIsReported) {

@@ -548,6 +548,33 @@ TEST_F(ProjectWindowTest, APageFromATemplateLeavesTheTemplatesLockAsItFoundIt) {
   EXPECT_FALSE(neet::IsFileExists(templLock));
 }
 
+// A book holds its lock while it is shown, even one of no pages (a
+// hand-made file): the book that replaces it, or closing it, gives it back.
+TEST_F(ProjectWindowTest, ABookOfNoPagesGivesBackItsLockWhenLeft) {
+  form.LockInfo.SetEnabled(true);
+  const std::wstring empty = Folder() + L"empty.zrps";
+  {
+    QFile file(QString::fromStdWString(empty));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project/>\n");
+  }
+  const std::wstring emptyLock = neet::CLockInfo::LockPath(empty);
+  const std::wstring bookLock = neet::CLockInfo::LockPath(ProjectPath());
+
+  ASSERT_TRUE(form.OpenProject(empty, false, false));
+  ASSERT_TRUE(window.Project().IsClosed());
+  EXPECT_TRUE(neet::IsFileExists(emptyLock));
+  Open();
+  EXPECT_FALSE(neet::IsFileExists(emptyLock));
+  EXPECT_TRUE(neet::IsFileExists(bookLock));
+
+  ASSERT_TRUE(form.OpenProject(empty, false, false));
+  EXPECT_FALSE(neet::IsFileExists(bookLock));
+  window.ManageCloseItemClick();
+  EXPECT_FALSE(neet::IsFileExists(emptyLock));
+  form.LockInfo.SetEnabled(false);
+}
+
 // The window's questions and titles speak the interface language.
 TEST_F(ProjectWindowTest, MessagesFollowTheInterfaceLanguage) {
   struct Case {

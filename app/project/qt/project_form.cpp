@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/qt/up_down.h"
 
@@ -284,7 +285,6 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
     if (declined) *declined = true;
     return false;
   }
-  const std::wstring before = project_->IsClosed() ? std::wstring() : project_->Path();
   bool missing = false;
   if (!project_->Open(path, &missing)) {
     // The book stays, and so does the change let go for the book that was
@@ -294,7 +294,7 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   }
   unsaved_ = false;
   // Each open of a book holds its lock once, the same book reopened too.
-  if (host_ && !before.empty()) host_->FileLeft(before);
+  LeaveLockedBook();
   bool proceed = true;
   if (missing) {
     // The answer is about this book: none may take its place meanwhile.
@@ -309,12 +309,18 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
     if (declined) *declined = true;
     return false;
   }
+  lockedBook_ = project_->Path();
   project_->SetCurrent(0);
   // Pages of the book that are open already show their numbers, and those
   // of a book it replaces lose theirs.
   UpdateAllNombre();
   ShowProject();
   return true;
+}
+
+void TFormProject::LeaveLockedBook() {
+  const std::wstring book = std::exchange(lockedBook_, std::wstring());
+  if (host_ && !book.empty()) host_->FileLeft(book);
 }
 
 bool TFormProject::OpenNewProject(const std::wstring& path, neet::TLayerType layerType) {
@@ -754,9 +760,8 @@ void TFormProject::ManageFolderItemClick() {
 void TFormProject::ManageCloseItemClick() {
   if (platform::Progress().IsShowing() || Busy()) return;
   if (!SaveBeforeClose(true)) return;
-  const std::wstring path = project_->Path();
   project_->Close();
-  if (host_ && !path.empty()) host_->FileLeft(path);
+  LeaveLockedBook();
   UpdateAllNombre();
   HideProject();
 }

@@ -217,6 +217,8 @@ class TFormProject : public platform::ToolWindow {
   bool WriteBook();
   // The window goes with its closed project and stays hidden on restore.
   void HideProject();
+  // Gives back the hold on the lock of the book left (see lockedBook_).
+  void LeaveLockedBook();
   void FormMouseDown(int x, int y, neet::TButtonType button);
   void FormMouseMove(int x, int y);
   void FormMouseUp();
@@ -248,4 +250,8 @@ class TFormProject : public platform::ToolWindow {
   int busy_ = 0;
   int failedSaves_ = 0;
   bool unsaved_ = false;
+  // The book file whose lock the open of the book shown took (the opener
+  // locks it once OpenProjectFile succeeds); empty when none is held. A
+  // book of no pages holds its lock as well.
+  std::wstring lockedBook_;
 };

@@ -73,6 +73,11 @@ constexpr neet::TMessageRow kRows[] = {
      {L"設定ファイルを読み込めませんでした。元のファイルは次の名前で残し、読み込めなかった設定には標準の値を使います。",
       L"A settings file could not be read. The file was kept under the name below; what could not be read takes its default.",
       L"无法读取设置文件。原文件已用下列名称保留，未能读取的设置使用默认值。"}},
+    {49,
+     {L"この種類のTIFFファイルには対応していません（圧縮・タイル分割・プレーン分割・透明度・パレット・CMYK・16ビットなど）。読み込めるのは非圧縮のRGB・グレー・白黒のTIFFファイルです。",
+      L"This kind of TIFF file is not supported (compressed, tiled, planar, with transparency, palette, CMYK or "
+      L"16-bit). Uncompressed RGB, grey and black-and-white TIFF files can be read.",
+      L"不支持此类 TIFF 文件（压缩、分块、平面存储、带透明度、调色板、CMYK 或 16 位等）。可以读取未压缩的 RGB、灰度和黑白 TIFF 文件。"}},
 };
 
 }  // namespace

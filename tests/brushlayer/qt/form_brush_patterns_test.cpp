@@ -25,6 +25,7 @@
 #include "tests/brushlayer/qt/form_brush_fixture.h"
 #include "tests/support/fake_file_dialogs.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/unread_tiff.h"
 
 namespace {
 
@@ -147,6 +148,24 @@ TEST_F(FormBrushPatternsTest, ADroppedTiffStaysInItsGroup) {
   EXPECT_EQ(form.Textures()[0].name, L"page.tif");
   EXPECT_EQ(form.Textures()[0].thumbnail.Width(), 50);
   EXPECT_EQ(form.Textures()[0].loopImage.Width(), 256);
+}
+
+// A TIFF of a kind not read adds nothing, and says why, chosen or dropped.
+TEST_F(FormBrushPatternsTest, ATiffOfAKindNotReadIsNamedAsSuch) {
+  CreatePatternPage();
+  Show("A");
+  const fs::path lzw = dir.path() / "lzw.tif";
+  ASSERT_TRUE(testing_support::WriteCompressedTiff(lzw.wstring()));
+  testing_support::FakeFileDialogs dialogs;
+  dialogs.answers.push_back({true, {lzw.wstring()}});
+  const size_t told = services.texts.size();
+  form.TextureAddDialog();
+  form.DropFiles({lzw.wstring()});
+  EXPECT_TRUE(form.Textures().empty());
+  EXPECT_FALSE(fs::exists(Group("A") / "lzw.tif"));
+  ASSERT_EQ(services.texts.size(), told + 2);
+  EXPECT_EQ(services.texts.back(), MainStr(49) + L"\n\nlzw.tif");
+  EXPECT_NE(MainStr(49).find(L"TIFF"), std::wstring::npos);
 }
 
 TEST_F(FormBrushPatternsTest, DeletingKeepsTheIndexAndGroupsRememberTheirPlace) {
