@@ -423,14 +423,21 @@ void RenderContent(CMangaVector& v, CImage32* target, const CRenderVectorInfo& i
 
 namespace {
 
+// Target positions round down, never toward zero: a layer is drawn in bands
+// whose origin lies above the band, and a position between two pixels must
+// land on the same canvas pixel whichever band draws it.
+int PixelOf(double v) { return TruncToInt32(std::floor(v)); }
+
 // Two nested one-pixel outlines: the rectangle w × h centred on (cx, cy) and
-// the one a pixel further out.
+// the one a pixel further out. In doubles throughout: a box read from a file
+// may be far wider than the int range, and its far side must stay far (the
+// lines are clipped).
 void GuideBox(CImage32* target, double cx, double cy, double w, double h) {
-  const int l = TruncToInt32(cx - w * 0.5), t = TruncToInt32(cy - h * 0.5);
-  const int iw = TruncToInt32(w), ih = TruncToInt32(h);
+  const double l = std::floor(cx - w * 0.5), t = std::floor(cy - h * 0.5);
+  const double iw = std::trunc(w), ih = std::trunc(h);
   for (int d = 0; d <= 1; ++d) {
-    const double x0 = double(l) - d, y0 = double(t) - d;
-    const double x1 = double(l) + iw + d, y1 = double(t) + ih + d;
+    const double x0 = l - d, y0 = t - d;
+    const double x1 = l + iw + d, y1 = t + ih + d;
     DrawLine(target, x0, y0, x1, y0, kGuideBlue, 96);
     DrawLine(target, x0, y1, x1, y1, kGuideBlue, 96);
     DrawLine(target, x0, y0, x0, y1, kGuideBlue, 96);
@@ -443,7 +450,7 @@ void ComicTemplate(const CMangaVector& v, CImage32* target, const CRenderVectorI
   const int dpi = v.DocumentDpi();
   auto px = [&](double cm) { return Cm2Pixel(cm, dpi) * info.scaleX; };
   auto py = [&](double cm) { return Cm2Pixel(cm, dpi) * info.scaleY; };
-  auto I = [](double d) { return TruncToInt32(d); };
+  auto I = PixelOf;
   const double ccx = info.originX + 0.5 * info.scaleX * v.DocumentWidth();
   const double ccy = info.originY + 0.5 * info.scaleY * v.DocumentHeight();
   const double hw = px(p.outerWidth) * 0.5, hh = py(p.outerHeight) * 0.5;

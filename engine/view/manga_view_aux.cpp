@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/arith.h"
 #include "engine/base/units.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_align.h"
@@ -319,8 +320,10 @@ void CMangaViewAux::DrawRotLine(CImage32* image, double x0, double y0, double x1
   auto turn = [&](double& x, double& y) {
     const double dx = x - cx;
     const double dy = y - cy;
-    x = double(int(std::ceil(dx * c - dy * s + cx)) - 1);
-    y = double(int(std::ceil(dx * s + dy * c + cy)) - 1);
+    // Saturated, not cast: a guide read from a file may lie far beyond the
+    // int range, and a wrapped end would swing the line across the window.
+    x = double(TruncToInt32(std::ceil(dx * c - dy * s + cx))) - 1;
+    y = double(TruncToInt32(std::ceil(dx * s + dy * c + cy))) - 1;
   };
   turn(x0, y0);
   turn(x1, y1);

@@ -311,6 +311,52 @@ TEST(LayerObjects, TiledRenderingMatchesOneImageAcrossBandSeams) {
   }
 }
 
+// Exports draw a layer in bands of 256 rows. A crop mark that falls between
+// two rows next to a band seam must come out once, where a whole-page
+// drawing puts it: height 511 puts the centre marks at y = 255.5.
+TEST(LayerObjects, CropMarksAcrossBandSeamsMatchOneImage) {
+  struct Case {
+    int w, h, dpi;
+    bool open;
+  };
+  const Case cases[] = {{511, 511, 254, false}, {901, 511, 254, true}, {700, 1023, 350, false}, {1407, 767, 600, true}};
+  for (const Case& c : cases) {
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(c.w, c.h, layerType32));
+    doc.SetDpi(c.dpi);
+    int index = 0;
+    CMangaLayer* layer = doc.AddLayerVector(&index, false);
+    ASSERT_NE(layer, nullptr);
+    CMangaVector* page = doc.AddVector(layer, 0);
+    ASSERT_NE(page, nullptr);
+    page->SetComic(L"page");
+    page->prop.outerWidth = 2.1;
+    page->prop.outerHeight = 2.9;
+    page->prop.innerWidth = 1.5;
+    page->prop.innerHeight = 2.2;
+    page->prop.cutSize = 0.3;
+    page->prop.open = c.open;
+    CImageTile32 tiles;
+    ASSERT_TRUE(tiles.Resize(c.w, c.h));
+    layer->RenderObjects(&tiles, nullptr);
+    const CImage32 expected = ObjectsByHand(*layer, c.w, c.h);
+    EXPECT_FALSE(Empty(expected));
+    EXPECT_TRUE(SamePixels(Flat(tiles), expected)) << c.w << " x " << c.h;
+    // The flattened page (what exports and prints use) goes by 128-pixel
+    // tiles in both directions: its black pixels are the marks.
+    CImageTile32 flat;
+    ASSERT_TRUE(flat.Resize(c.w, c.h));
+    CRasterizeOption option;
+    ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, 0, c.h, nullptr));
+    const CImage32 printed = Flat(flat);
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        wrong += (printed.PixelGet(x, y).Value() == 0xff000000u) != (expected.PixelGet(x, y).a == 255);
+    EXPECT_EQ(wrong, 0) << c.w << " x " << c.h;
+  }
+}
+
 TEST(LayerObjects, SizeCountsObjectImages) {
   VectorDoc d(300, 300);
   const uint64_t before = d.layer->Size();

@@ -271,6 +271,30 @@ TEST_F(VectorRender, ComicTemplateFinalOutputHasOnlyCropMarks) {
   }
 }
 
+// A template read from a file may be far wider than any canvas: its boxes'
+// top and bottom edges cross the whole target and no side turns up inside
+// it (here at 254 dpi: trim height 4 cm, 400 pixels, centred at 500).
+TEST_F(VectorRender, HugeComicTemplateKeepsItsGuidesWhereTheyLie) {
+  doc.SetDpi(254);
+  v.SetComic(L"page");
+  v.prop.innerWidth = 2.0;
+  v.prop.innerHeight = 2.0;
+  v.prop.outerHeight = 4.0;
+  v.prop.cutSize = 0;
+  for (double width : {1.0e8, 1.0e12, 1.0e300}) {
+    v.prop.outerWidth = width;
+    CImage32 target = Clear(1000, 1000);
+    CRenderVectorInfo info = Request(1);
+    v.RenderObject(&target, &info);
+    for (int x : {0, 1, 500, 998, 999}) {
+      EXPECT_GT(target.PixelGet(x, 300).a, 0) << width << " top edge at " << x;
+      EXPECT_GT(target.PixelGet(x, 700).a, 0) << width << " bottom edge at " << x;
+    }
+    for (int x : {0, 1, 2, 997, 998, 999})
+      for (int y : {400, 500, 600}) EXPECT_EQ(target.PixelGet(x, y).a, 0) << width << " side at " << x << "," << y;
+  }
+}
+
 TEST_F(VectorRender, SceneOutsideTheTargetIsRefused) {
   v.Set3D(L"scene");
   SceneAddBox(*v.objects3D, Bpp32(0xff00ff00u));

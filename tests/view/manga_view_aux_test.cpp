@@ -213,6 +213,31 @@ TEST(ComicTemplateTest, SpreadWithoutSpine) {
                                               0xff4fe2e2u}));
 }
 
+// A guide from a hand-edited file may be far larger than any screen: its
+// sides still cross the window where they lie, and ends far outside it do
+// not wrap round to the other side.
+TEST(ComicTemplateTest, HugeGuideKeepsItsSidesOnScreen) {
+  ViewDocument d(60, 30, layerType32);
+  d.doc.SetDpi(25);
+  d.SetClient(60, 30);
+  CMangaComicGuide& g = d.doc.ComicGuide();
+  g.nuritashi = 0;
+  g.outerWidth = 1.5;
+  g.innerWidth = 0;
+  for (double height : {1.0e9, 1.0e12, 1.0e300}) {
+    g.outerHeight = height;
+    CImage32 image(60, 30);
+    image.Fill(Bpp32(0xffffffffu));
+    d.view.aux->DrawComicTemplate(&image);
+    // The trim box's left and right sides: columns 22 and 37 from top to
+    // bottom.
+    for (int y = 0; y < 30; ++y) {
+      EXPECT_NE(image.PixelGet(22, y).Value(), 0xffffffffu) << height << " row " << y;
+      EXPECT_NE(image.PixelGet(37, y).Value(), 0xffffffffu) << height << " row " << y;
+    }
+  }
+}
+
 TEST(RulerTest, HundredMillimetresAtFullSizeLabelEveryCentimetre) {
   std::vector<TRulerTick> ticks;
   std::vector<TRulerLabel> labels;
