@@ -45,8 +45,9 @@ bool OpenPSD(const std::wstring& path, CImage8* grey, CImage1* bits);
 bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* height, PsdThumbDecoder decoder);
 
 // The whole file into the document: canvas size, resolution, one layer per
-// layer record (name, bounds and offsets, opacity, blend mode, visibility,
-// clipping, protect alpha; a user mask multiplied into the alpha), folders
+// layer record (name, bounds and offsets, opacity times a pixel layer's
+// fill opacity, blend mode, visibility, clipping, protect alpha; a user
+// mask multiplied into the alpha), folders
 // from the section records with their members found by the dividers (which
 // are then removed), a folder's mode from its section block's key when it
 // has one, else from its record, and the target layer (or else the top

@@ -55,7 +55,7 @@ void CompleteLayer(CMangaEngine& document, CMangaLayer& layer, bool optimize) {
 // still empty layer, then the layer brought to its document form.
 void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerRecord& record, CImageTile32& work,
                  bool optimize, bool luminanceToAlpha) {
-  layer.SetAlpha(record.opacity);
+  layer.SetAlpha(record.ShownOpacity());
   layer.SetClipping(record.clipping == 1);
   // A layer reaches at most one canvas beyond each edge (the largest layer
   // image is three canvases a side): tiles further out are dropped, so a
@@ -111,7 +111,7 @@ bool DecodesIntoLayer(const TPsdHeader& header, const TPsdLayerRecord& record, c
 
 // FinishLayer for a layer whose record was decoded into its image.
 void FinishDecodedLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerRecord& record, bool optimize) {
-  layer.SetAlpha(record.opacity);
+  layer.SetAlpha(record.ShownOpacity());
   layer.SetClipping(record.clipping == 1);
   layer.Image32().Optimize();
   CompleteLayer(document, layer, optimize);

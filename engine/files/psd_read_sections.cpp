@@ -113,6 +113,8 @@ bool ReadExtraData(CPsdCursor& cursor, TPsdLayerRecord& record) {
       ok = ReadUnicodeName(cursor, record.name);
     else if (std::memcmp(key, "lsct", 4) == 0)
       ok = ReadSectionDivider(cursor, record);
+    else if (std::memcmp(key, "iOpa", 4) == 0 && cursor.Left() >= 1)
+      ok = cursor.ReadU8(record.fill);
     if (!ok || !cursor.Leave()) return false;
   }
   return true;
@@ -144,6 +146,11 @@ bool ReadRecord(CPsdCursor& cursor, const TPsdHeader& header, TPsdLayerRecord& r
 }
 
 }  // namespace
+
+uint8_t TPsdLayerRecord::ShownOpacity() const {
+  if (sectionType == 1 || sectionType == 2) return opacity;
+  return uint8_t((opacity * fill + 127) / 255);
+}
 
 int TPsdHeader::DepthClass() const {
   if (channels == 1 && mode == kPsdModeBitmap) return 1;

@@ -112,6 +112,9 @@ struct TPsdLayerRecord : TPsdBounds {
   std::vector<TPsdChannel> channels;
   char key[4] = {'n', 'o', 'r', 'm'};
   uint8_t opacity = 255;
+  // The fill opacity ("iOpa"): how much of the layer's own pixels show,
+  // on top of the opacity.
+  uint8_t fill = 255;
   uint8_t clipping = 0;
   uint8_t flags = 0;
   // The user mask, when the mask data describes one.
@@ -128,6 +131,11 @@ struct TPsdLayerRecord : TPsdBounds {
   // Bounds too large or too far from the canvas for a layer: the record's
   // channels are skipped and its layer stays empty.
   bool skipPixels = false;
+
+  // The opacity the layer is shown at: a pixel layer's fill multiplies its
+  // opacity (the layer carries no effects that fill would leave alone); a
+  // group has no fill of its own.
+  uint8_t ShownOpacity() const;
 };
 
 // Reads the layer and mask section's length, then the layer info's length,

@@ -128,6 +128,39 @@ TEST(PsdOpenDocument, FolderModesFromEitherPlace) {
   }
 }
 
+// Another program's layer at a lowered fill ("iOpa") shows that much less
+// of its pixels: it opens at its opacity times its fill. A group has no
+// fill of its own.
+TEST(PsdOpenDocument, FillOpacityLowersAPixelLayersOpacity) {
+  TempDir dir;
+  const struct {
+    uint8_t opacity;
+    Bytes fill;
+    uint8_t expected;
+  } cases[] = {
+      {255, Bytes().U8(128).Zeros(3), 128},
+      {200, Bytes().U8(128).Zeros(3), 100},
+      {200, Bytes().U8(0).Zeros(3), 0},
+      {200, Bytes().U8(255).Zeros(3), 200},
+      {200, Bytes(), 200},  // a block without its byte changes nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.opacity) * 1000 + int(c.expected));
+    Layer layer = Painted(0, 0, 2, 2);
+    layer.opacity = c.opacity;
+    layer.extras = Extra("iOpa", c.fill);
+    Layer folder = Section(1, u"group");
+    folder.opacity = c.opacity;
+    folder.extras.Raw(Extra("iOpa", c.fill));
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(OpenPSD(Save(dir, "f.psd", LayeredFile({Section(3, u""), layer, folder})), &doc, true, false,
+                        nullptr));
+    ASSERT_EQ(doc.LayerNum(), 2);
+    EXPECT_EQ(doc.LayerAt(0)->Alpha(), c.expected);
+    EXPECT_EQ(doc.LayerAt(1)->Alpha(), c.opacity);
+  }
+}
+
 TEST(PsdOpenDocument, ContentFarOutsideTheCanvasIsDropped) {
   TempDir dir;
   // Canvas 30 × 20: layers may reach one canvas beyond each edge.
