@@ -48,10 +48,12 @@ bool ReadUnicodeName(CPsdCursor& cursor, std::wstring& name) {
   return true;
 }
 
-// "lsct": section type, then at offset 8 the blend key of a folder.
+// "lsct" and "lsdk": section type, then at offset 8 the blend key of a
+// folder.
 bool ReadSectionDivider(CPsdCursor& cursor, TPsdLayerRecord& record) {
   if (cursor.Left() < 4) return true;
   if (!cursor.ReadU32(record.sectionType)) return false;
+  record.sectionKeyGiven = false;
   if (cursor.Left() >= 8) {
     char signature[4];
     if (!cursor.Read(signature, 4) || !cursor.Read(record.sectionKey, 4)) return false;
@@ -103,6 +105,7 @@ bool ReadExtraData(CPsdCursor& cursor, TPsdLayerRecord& record) {
   if (!SkipPadding(cursor, nameLength, 4)) return false;
   // Additional blocks: signature, key, 32-bit length, data. A block that
   // would pass the extra data ends the walk.
+  bool nestedSection = false;
   while (cursor.Left() >= 12) {
     char signature[4], key[4];
     uint32_t size;
@@ -111,7 +114,12 @@ bool ReadExtraData(CPsdCursor& cursor, TPsdLayerRecord& record) {
     bool ok = true;
     if (std::memcmp(key, "luni", 4) == 0)
       ok = ReadUnicodeName(cursor, record.name);
-    else if (std::memcmp(key, "lsct", 4) == 0)
+    else if (std::memcmp(key, "lsdk", 4) == 0) {
+      // Groups nested in groups may carry their section in "lsdk", laid
+      // out as "lsct"; it stands over an "lsct" of the same record.
+      ok = ReadSectionDivider(cursor, record);
+      nestedSection = true;
+    } else if (std::memcmp(key, "lsct", 4) == 0 && !nestedSection)
       ok = ReadSectionDivider(cursor, record);
     else if (std::memcmp(key, "iOpa", 4) == 0 && cursor.Left() >= 1)
       ok = cursor.ReadU8(record.fill);

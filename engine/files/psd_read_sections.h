@@ -123,9 +123,10 @@ struct TPsdLayerRecord : TPsdBounds {
   // when its bytes are valid UTF-8 with a multi-byte character, or as
   // Shift_JIS.
   std::wstring name;
-  // "lsct": 1 open folder, 2 closed folder, 3 divider; 0 without one.
+  // "lsct" (or "lsdk", which wins): 1 open folder, 2 closed folder, 3
+  // divider; 0 without one.
   uint32_t sectionType = 0;
-  // The blend key of the "lsct" block, when it has one.
+  // The blend key of that block, when it has one.
   bool sectionKeyGiven = false;
   char sectionKey[4] = {};
   // Bounds too large or too far from the canvas for a layer: the record's

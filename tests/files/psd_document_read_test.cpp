@@ -100,6 +100,44 @@ TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
   EXPECT_EQ(top.ActiveIndex(), 1);
 }
 
+// Groups nested in groups may mark their section in an "lsdk" block
+// instead of "lsct": they open as folders in their place, their dividers
+// gone, and "lsdk" stands over an "lsct" of the same record.
+TEST(PsdOpenDocument, NestedSectionBlocksMakeFoldersToo) {
+  TempDir dir;
+  auto nested = [](uint32_t type, const char* key) {
+    Bytes d;
+    d.U32(type);
+    if (key) d.Tag("8BIM").Tag(key);
+    return Extra("lsdk", d);
+  };
+  Layer a = Painted(0, 0, 2, 2);
+  a.extras = Luni(u"a");
+  Layer b = Painted(0, 0, 2, 2);
+  b.extras = Luni(u"b");
+  Layer innerEnd;
+  innerEnd.extras = nested(3, nullptr);
+  Layer inner;
+  inner.extras = Bytes().Raw(Luni(u"inner")).Raw(Lsct(0)).Raw(nested(2, "pass"));
+  Layer outer = Section(1, u"outer");
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(Save(dir, "n.psd", LayeredFile({Section(3, u""), a, innerEnd, b, inner, outer})), &doc, true,
+                      false, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 4);
+  const CMangaLayer* l[4] = {doc.LayerAt(0), doc.LayerAt(1), doc.LayerAt(2), doc.LayerAt(3)};
+  EXPECT_EQ(l[0]->Name(), L"a");
+  EXPECT_EQ(l[1]->Name(), L"b");
+  EXPECT_EQ(l[2]->Name(), L"inner");
+  EXPECT_EQ(l[2]->Type(), layerTypeFolder);
+  EXPECT_FALSE(l[2]->OpenFolder());
+  EXPECT_EQ(l[2]->Mode(), layerModeThrough);
+  EXPECT_EQ(l[3]->Type(), layerTypeFolder);
+  EXPECT_EQ(l[0]->ParentID(), l[3]->ID());
+  EXPECT_EQ(l[1]->ParentID(), l[2]->ID());
+  EXPECT_EQ(l[2]->ParentID(), l[3]->ID());
+  EXPECT_EQ(l[3]->ParentID(), -1);
+}
+
 // A folder's mode is read from its section block when that has a key (as
 // most writers put it) and from its record otherwise (as older files of
 // ours do).
