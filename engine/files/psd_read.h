@@ -27,6 +27,8 @@ using PsdThumbDecoder = bool (*)(CImage32* image, void* data, int size);
 // 32-bit image: bitmap set bits opaque black, else opaque white; grey
 // opaque in red, green and blue (a second channel is its alpha); indexed
 // through the palette, opaque; RGB with channel 3, when present, as alpha.
+// Extra channels that resource 1053 marks as saved selections or spot
+// colours are not alpha: such a picture is opaque.
 // CMYK and other modes give false.
 bool OpenPSD(const std::wstring& path, CImage32* image);
 

@@ -16,6 +16,7 @@ constexpr uint16_t kResolutionId = 1005;
 constexpr uint16_t kTargetLayerId = 1024;
 constexpr uint16_t kThumbnailId = 1036;
 constexpr uint16_t kThumbnailBGRId = 1033;
+constexpr uint16_t kAlphaIdentifiersId = 1053;
 
 // Skips a Pascal string whose length byte has been read: its bytes and the
 // padding that makes the whole (length byte included) a multiple of align.
@@ -222,6 +223,15 @@ bool ReadResources(CPsdCursor& cursor, TPsdResources& resources) {
         uint16_t target;
         ok = cursor.ReadU16(target);
         if (ok) resources.target = target;
+      } else if (id == kAlphaIdentifiersId && size >= 4) {
+        // One 32-bit identifier per extra channel; 0 is the transparency.
+        bool saved = true;
+        for (uint32_t i = 0; ok && i < size / 4; ++i) {
+          uint32_t identifier;
+          ok = cursor.ReadU32(identifier);
+          saved = saved && identifier != 0;
+        }
+        resources.extraChannelsSaved = ok && saved;
       } else if (id == kThumbnailId) {
         resources.thumbnail = TPsdBlock{at, size, true};
       } else if (id == kThumbnailBGRId) {

@@ -72,6 +72,10 @@ struct TPsdResources {
   int dpi = 0;
   // The target layer (resource 1024 of exactly 2 bytes), −1 when absent.
   int target = -1;
+  // Resource 1053 gives every extra channel of the merged picture a
+  // non-zero identifier: they are saved selections or spot colours, and
+  // none of them is the picture's transparency.
+  bool extraChannelsSaved = false;
   // The last thumbnail resource of each kind: 1036 (rows R, G, B) and the
   // older 1033 (rows B, G, R).
   TPsdBlock thumbnail;
