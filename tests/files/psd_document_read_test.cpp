@@ -184,18 +184,23 @@ TEST(PsdOpenDocument, FillOpacityLowersAPixelLayersOpacity) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.opacity) * 1000 + int(c.expected));
-    Layer layer = Painted(0, 0, 2, 2);
-    layer.opacity = c.opacity;
-    layer.extras = Extra("iOpa", c.fill);
+    // One layer inside the canvas, one reaching past its corner: they are
+    // placed in different ways.
+    Layer inside = Painted(0, 0, 2, 2), past = Painted(-1, -1, 2, 2);
+    for (Layer* l : {&inside, &past}) {
+      l->opacity = c.opacity;
+      l->extras = Extra("iOpa", c.fill);
+    }
     Layer folder = Section(1, u"group");
     folder.opacity = c.opacity;
     folder.extras.Raw(Extra("iOpa", c.fill));
     CMangaEngine doc(nullptr, nullptr);
-    ASSERT_TRUE(OpenPSD(Save(dir, "f.psd", LayeredFile({Section(3, u""), layer, folder})), &doc, true, false,
+    ASSERT_TRUE(OpenPSD(Save(dir, "f.psd", LayeredFile({Section(3, u""), inside, past, folder})), &doc, true, false,
                         nullptr));
-    ASSERT_EQ(doc.LayerNum(), 2);
+    ASSERT_EQ(doc.LayerNum(), 3);
     EXPECT_EQ(doc.LayerAt(0)->Alpha(), c.expected);
-    EXPECT_EQ(doc.LayerAt(1)->Alpha(), c.opacity);
+    EXPECT_EQ(doc.LayerAt(1)->Alpha(), c.expected);
+    EXPECT_EQ(doc.LayerAt(2)->Alpha(), c.opacity);
   }
 }
 
