@@ -48,7 +48,8 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
 
 // The whole file into the document: canvas size, resolution, one layer per
 // layer record (name, bounds and offsets, opacity times a pixel layer's
-// fill opacity, blend mode, visibility, clipping, protect alpha; a user
+// fill opacity, blend mode, visibility, clipping (dropped where nothing
+// below the layer in its group could be its base), protect alpha; a user
 // mask multiplied into the alpha), folders
 // from the section records with their members found by the dividers (which
 // are then removed), a folder's mode from its section block's key when it

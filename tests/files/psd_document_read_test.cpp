@@ -74,7 +74,9 @@ TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
   EXPECT_EQ(l1->Name(), L"offset");
   EXPECT_EQ(l1->Mode(), layerModeDodge);
   EXPECT_EQ(l1->Alpha(), 90);
-  EXPECT_TRUE(l1->Clipping());
+  // Clipped in the file, but alone in its folder: nothing to clip to
+  // (ClippedLayersWithoutABaseOpenUnclipped).
+  EXPECT_FALSE(l1->Clipping());
   EXPECT_TRUE(l1->ProtectAlpha());
   EXPECT_FALSE(l1->Visible());
   EXPECT_EQ(l1->ParentID(), l2->ID());
@@ -136,6 +138,37 @@ TEST(PsdOpenDocument, NestedSectionBlocksMakeFoldersToo) {
   EXPECT_EQ(l[1]->ParentID(), l[2]->ID());
   EXPECT_EQ(l[2]->ParentID(), l[3]->ID());
   EXPECT_EQ(l[3]->ParentID(), -1);
+}
+
+// A clipped layer with nothing below it in its group to clip to shows
+// as an ordinary layer in the file; so it opens, and so do clipped layers
+// stacked on it alone. Clipped layers with a base keep their clipping.
+TEST(PsdOpenDocument, ClippedLayersWithoutABaseOpenUnclipped) {
+  TempDir dir;
+  auto layer = [](const char16_t* name, bool clipped) {
+    Layer l = Painted(0, 0, 2, 2);
+    l.extras = Luni(name);
+    l.clipping = clipped ? 1 : 0;
+    return l;
+  };
+  // Bottom first.
+  const std::vector<Layer> records = {
+      layer(u"c0", true),  layer(u"c1", true),  layer(u"B", false),  layer(u"c2", true),
+      Section(3, u""),     layer(u"g0", true),  layer(u"g1", true),  layer(u"gb", false),
+      layer(u"g2", true),  Section(1, u"F"),    layer(u"T", true),
+  };
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(Save(dir, "c.psd", LayeredFile(records)), &doc, true, false, nullptr));
+  const struct {
+    const wchar_t* name;
+    bool clipped;
+  } expected[] = {{L"c0", false}, {L"c1", false}, {L"B", false}, {L"c2", true}, {L"g0", false},
+                  {L"g1", false}, {L"gb", false}, {L"g2", true}, {L"F", false}, {L"T", true}};
+  ASSERT_EQ(doc.LayerNum(), 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(doc.LayerAt(i)->Name(), expected[i].name);
+    EXPECT_EQ(doc.LayerAt(i)->Clipping(), expected[i].clipped) << i;
+  }
 }
 
 // A folder's mode is read from its section block when that has a key (as
