@@ -16,11 +16,14 @@ namespace {
 constexpr TBpp32 kWhite = TBpp32{255, 255, 255, 255};
 constexpr TBpp32 kBlack = TBpp32{0, 0, 0, 255};
 
-// How many planes of the merged picture the 32-bit reader uses.
-int PlanesUsed(const TPsdHeader& header) {
+// How many planes of the merged picture the 32-bit reader uses: the
+// colour, and the first extra channel as transparency unless the file
+// names its extra channels saved ones.
+int PlanesUsed(const TPsdHeader& header, const TPsdResources& resources) {
+  const int transparency = resources.extraChannelsSaved ? 0 : 1;
   switch (header.mode) {
-    case kPsdModeRGB: return 4;
-    case kPsdModeGrey: return 2;
+    case kPsdModeRGB: return 3 + transparency;
+    case kPsdModeGrey: return 1 + transparency;
     default: return 1;
   }
 }
@@ -110,7 +113,7 @@ bool OpenPSD(const std::wstring& path, CImage32* image) {
   CPsdCursor& cursor = *front.cursor;
   const TPsdHeader& header = front.header;
   if (header.mode > kPsdModeRGB || !SkipLayerSection(cursor)) return false;
-  return ReadMergedPlanes(cursor, header, PlanesUsed(header), [&](int c, const CImage8& plane) {
+  return ReadMergedPlanes(cursor, header, PlanesUsed(header, front.resources), [&](int c, const CImage8& plane) {
     if (c == 0) {
       if (!image->Resize(header.width, header.height)) return false;
       image->Fill(kWhite);

@@ -27,6 +27,8 @@ using PsdThumbDecoder = bool (*)(CImage32* image, void* data, int size);
 // 32-bit image: bitmap set bits opaque black, else opaque white; grey
 // opaque in red, green and blue (a second channel is its alpha); indexed
 // through the palette, opaque; RGB with channel 3, when present, as alpha.
+// Extra channels that resource 1053 marks as saved selections or spot
+// colours are not alpha: such a picture is opaque.
 // CMYK and other modes give false.
 bool OpenPSD(const std::wstring& path, CImage32* image);
 
@@ -45,8 +47,10 @@ bool OpenPSD(const std::wstring& path, CImage8* grey, CImage1* bits);
 bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* height, PsdThumbDecoder decoder);
 
 // The whole file into the document: canvas size, resolution, one layer per
-// layer record (name, bounds and offsets, opacity, blend mode, visibility,
-// clipping, protect alpha; a user mask multiplied into the alpha), folders
+// layer record (name, bounds and offsets, opacity times a pixel layer's
+// fill opacity, blend mode, visibility, clipping (dropped where nothing
+// below the layer in its group could be its base), protect alpha; a user
+// mask multiplied into the alpha), folders
 // from the section records with their members found by the dividers (which
 // are then removed), a folder's mode from its section block's key when it
 // has one, else from its record, and the target layer (or else the top

@@ -55,7 +55,7 @@ void CompleteLayer(CMangaEngine& document, CMangaLayer& layer, bool optimize) {
 // still empty layer, then the layer brought to its document form.
 void FinishLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerRecord& record, CImageTile32& work,
                  bool optimize, bool luminanceToAlpha) {
-  layer.SetAlpha(record.opacity);
+  layer.SetAlpha(record.ShownOpacity());
   layer.SetClipping(record.clipping == 1);
   // A layer reaches at most one canvas beyond each edge (the largest layer
   // image is three canvases a side): tiles further out are dropped, so a
@@ -111,7 +111,7 @@ bool DecodesIntoLayer(const TPsdHeader& header, const TPsdLayerRecord& record, c
 
 // FinishLayer for a layer whose record was decoded into its image.
 void FinishDecodedLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLayerRecord& record, bool optimize) {
-  layer.SetAlpha(record.opacity);
+  layer.SetAlpha(record.ShownOpacity());
   layer.SetClipping(record.clipping == 1);
   layer.Image32().Optimize();
   CompleteLayer(document, layer, optimize);
@@ -140,6 +140,21 @@ void SetParents(CMangaEngine& document, const std::vector<TPsdLayerRecord>& reco
       }
     }
   }
+}
+
+// A clipped layer with nothing below it in its group to clip to (the
+// bottom of the stack or of a group, alone or with clipped layers only
+// under it) shows as an ordinary layer in the file; the document would
+// hide it. Such layers lose their clipping, all at once, so that none of
+// them becomes another's base.
+void DropClippingWithoutBase(CMangaEngine& document) {
+  std::vector<int> loose;
+  for (int i = 0; i < document.LayerNum(); ++i) {
+    bool found = true;
+    document.BaseLayer(i, &found);
+    if (!found) loose.push_back(i);
+  }
+  for (int i : loose) document.LayerAt(i)->SetClipping(false);
 }
 
 // Plane c of the merged picture into the document's one layer.
@@ -366,6 +381,7 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
   SetParents(*document, records);
   for (int i = count - 1; i >= 0; --i)
     if (IsDivider(records[size_t(i)])) document->RemoveLayer(i);
+  DropClippingWithoutBase(*document);
 
   int active = front.resources.target >= 0 ? front.resources.target : document->LayerNum() - 1;
   document->SetActive(std::max(active, 0));

@@ -16,6 +16,7 @@ constexpr uint16_t kResolutionId = 1005;
 constexpr uint16_t kTargetLayerId = 1024;
 constexpr uint16_t kThumbnailId = 1036;
 constexpr uint16_t kThumbnailBGRId = 1033;
+constexpr uint16_t kAlphaIdentifiersId = 1053;
 
 // Skips a Pascal string whose length byte has been read: its bytes and the
 // padding that makes the whole (length byte included) a multiple of align.
@@ -48,10 +49,12 @@ bool ReadUnicodeName(CPsdCursor& cursor, std::wstring& name) {
   return true;
 }
 
-// "lsct": section type, then at offset 8 the blend key of a folder.
+// "lsct" and "lsdk": section type, then at offset 8 the blend key of a
+// folder.
 bool ReadSectionDivider(CPsdCursor& cursor, TPsdLayerRecord& record) {
   if (cursor.Left() < 4) return true;
   if (!cursor.ReadU32(record.sectionType)) return false;
+  record.sectionKeyGiven = false;
   if (cursor.Left() >= 8) {
     char signature[4];
     if (!cursor.Read(signature, 4) || !cursor.Read(record.sectionKey, 4)) return false;
@@ -103,6 +106,7 @@ bool ReadExtraData(CPsdCursor& cursor, TPsdLayerRecord& record) {
   if (!SkipPadding(cursor, nameLength, 4)) return false;
   // Additional blocks: signature, key, 32-bit length, data. A block that
   // would pass the extra data ends the walk.
+  bool nestedSection = false;
   while (cursor.Left() >= 12) {
     char signature[4], key[4];
     uint32_t size;
@@ -111,8 +115,15 @@ bool ReadExtraData(CPsdCursor& cursor, TPsdLayerRecord& record) {
     bool ok = true;
     if (std::memcmp(key, "luni", 4) == 0)
       ok = ReadUnicodeName(cursor, record.name);
-    else if (std::memcmp(key, "lsct", 4) == 0)
+    else if (std::memcmp(key, "lsdk", 4) == 0) {
+      // Groups nested in groups may carry their section in "lsdk", laid
+      // out as "lsct"; it stands over an "lsct" of the same record.
       ok = ReadSectionDivider(cursor, record);
+      nestedSection = true;
+    } else if (std::memcmp(key, "lsct", 4) == 0 && !nestedSection)
+      ok = ReadSectionDivider(cursor, record);
+    else if (std::memcmp(key, "iOpa", 4) == 0 && cursor.Left() >= 1)
+      ok = cursor.ReadU8(record.fill);
     if (!ok || !cursor.Leave()) return false;
   }
   return true;
@@ -144,6 +155,11 @@ bool ReadRecord(CPsdCursor& cursor, const TPsdHeader& header, TPsdLayerRecord& r
 }
 
 }  // namespace
+
+uint8_t TPsdLayerRecord::ShownOpacity() const {
+  if (sectionType == 1 || sectionType == 2) return opacity;
+  return uint8_t((opacity * fill + 127) / 255);
+}
 
 int TPsdHeader::DepthClass() const {
   if (channels == 1 && mode == kPsdModeBitmap) return 1;
@@ -207,6 +223,15 @@ bool ReadResources(CPsdCursor& cursor, TPsdResources& resources) {
         uint16_t target;
         ok = cursor.ReadU16(target);
         if (ok) resources.target = target;
+      } else if (id == kAlphaIdentifiersId && size >= 4) {
+        // One 32-bit identifier per extra channel; 0 is the transparency.
+        bool saved = true;
+        for (uint32_t i = 0; ok && i < size / 4; ++i) {
+          uint32_t identifier;
+          ok = cursor.ReadU32(identifier);
+          saved = saved && identifier != 0;
+        }
+        resources.extraChannelsSaved = ok && saved;
       } else if (id == kThumbnailId) {
         resources.thumbnail = TPsdBlock{at, size, true};
       } else if (id == kThumbnailBGRId) {

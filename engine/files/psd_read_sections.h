@@ -72,6 +72,10 @@ struct TPsdResources {
   int dpi = 0;
   // The target layer (resource 1024 of exactly 2 bytes), −1 when absent.
   int target = -1;
+  // Resource 1053 gives every extra channel of the merged picture a
+  // non-zero identifier: they are saved selections or spot colours, and
+  // none of them is the picture's transparency.
+  bool extraChannelsSaved = false;
   // The last thumbnail resource of each kind: 1036 (rows R, G, B) and the
   // older 1033 (rows B, G, R).
   TPsdBlock thumbnail;
@@ -112,6 +116,9 @@ struct TPsdLayerRecord : TPsdBounds {
   std::vector<TPsdChannel> channels;
   char key[4] = {'n', 'o', 'r', 'm'};
   uint8_t opacity = 255;
+  // The fill opacity ("iOpa"): how much of the layer's own pixels show,
+  // on top of the opacity.
+  uint8_t fill = 255;
   uint8_t clipping = 0;
   uint8_t flags = 0;
   // The user mask, when the mask data describes one.
@@ -120,14 +127,20 @@ struct TPsdLayerRecord : TPsdBounds {
   // when its bytes are valid UTF-8 with a multi-byte character, or as
   // Shift_JIS.
   std::wstring name;
-  // "lsct": 1 open folder, 2 closed folder, 3 divider; 0 without one.
+  // "lsct" (or "lsdk", which wins): 1 open folder, 2 closed folder, 3
+  // divider; 0 without one.
   uint32_t sectionType = 0;
-  // The blend key of the "lsct" block, when it has one.
+  // The blend key of that block, when it has one.
   bool sectionKeyGiven = false;
   char sectionKey[4] = {};
   // Bounds too large or too far from the canvas for a layer: the record's
   // channels are skipped and its layer stays empty.
   bool skipPixels = false;
+
+  // The opacity the layer is shown at: a pixel layer's fill multiplies its
+  // opacity (the layer carries no effects that fill would leave alone); a
+  // group has no fill of its own.
+  uint8_t ShownOpacity() const;
 };
 
 // Reads the layer and mask section's length, then the layer info's length,

@@ -74,7 +74,9 @@ TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
   EXPECT_EQ(l1->Name(), L"offset");
   EXPECT_EQ(l1->Mode(), layerModeDodge);
   EXPECT_EQ(l1->Alpha(), 90);
-  EXPECT_TRUE(l1->Clipping());
+  // Clipped in the file, but alone in its folder: nothing to clip to
+  // (ClippedLayersWithoutABaseOpenUnclipped).
+  EXPECT_FALSE(l1->Clipping());
   EXPECT_TRUE(l1->ProtectAlpha());
   EXPECT_FALSE(l1->Visible());
   EXPECT_EQ(l1->ParentID(), l2->ID());
@@ -98,6 +100,75 @@ TEST(PsdOpenDocument, SectionRecordsBecomeFolders) {
   CMangaEngine top(nullptr, nullptr);
   ASSERT_TRUE(OpenPSD(Save(dir, "t.psd", LayeredFile({a, Painted(1, 1, 4, 4)})), &top, true, false, nullptr));
   EXPECT_EQ(top.ActiveIndex(), 1);
+}
+
+// Groups nested in groups may mark their section in an "lsdk" block
+// instead of "lsct": they open as folders in their place, their dividers
+// gone, and "lsdk" stands over an "lsct" of the same record.
+TEST(PsdOpenDocument, NestedSectionBlocksMakeFoldersToo) {
+  TempDir dir;
+  auto nested = [](uint32_t type, const char* key) {
+    Bytes d;
+    d.U32(type);
+    if (key) d.Tag("8BIM").Tag(key);
+    return Extra("lsdk", d);
+  };
+  Layer a = Painted(0, 0, 2, 2);
+  a.extras = Luni(u"a");
+  Layer b = Painted(0, 0, 2, 2);
+  b.extras = Luni(u"b");
+  Layer innerEnd;
+  innerEnd.extras = nested(3, nullptr);
+  Layer inner;
+  inner.extras = Bytes().Raw(Luni(u"inner")).Raw(Lsct(0)).Raw(nested(2, "pass"));
+  Layer outer = Section(1, u"outer");
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(Save(dir, "n.psd", LayeredFile({Section(3, u""), a, innerEnd, b, inner, outer})), &doc, true,
+                      false, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 4);
+  const CMangaLayer* l[4] = {doc.LayerAt(0), doc.LayerAt(1), doc.LayerAt(2), doc.LayerAt(3)};
+  EXPECT_EQ(l[0]->Name(), L"a");
+  EXPECT_EQ(l[1]->Name(), L"b");
+  EXPECT_EQ(l[2]->Name(), L"inner");
+  EXPECT_EQ(l[2]->Type(), layerTypeFolder);
+  EXPECT_FALSE(l[2]->OpenFolder());
+  EXPECT_EQ(l[2]->Mode(), layerModeThrough);
+  EXPECT_EQ(l[3]->Type(), layerTypeFolder);
+  EXPECT_EQ(l[0]->ParentID(), l[3]->ID());
+  EXPECT_EQ(l[1]->ParentID(), l[2]->ID());
+  EXPECT_EQ(l[2]->ParentID(), l[3]->ID());
+  EXPECT_EQ(l[3]->ParentID(), -1);
+}
+
+// A clipped layer with nothing below it in its group to clip to shows
+// as an ordinary layer in the file; so it opens, and so do clipped layers
+// stacked on it alone. Clipped layers with a base keep their clipping.
+TEST(PsdOpenDocument, ClippedLayersWithoutABaseOpenUnclipped) {
+  TempDir dir;
+  auto layer = [](const char16_t* name, bool clipped) {
+    Layer l = Painted(0, 0, 2, 2);
+    l.extras = Luni(name);
+    l.clipping = clipped ? 1 : 0;
+    return l;
+  };
+  // Bottom first.
+  const std::vector<Layer> records = {
+      layer(u"c0", true),  layer(u"c1", true),  layer(u"B", false),  layer(u"c2", true),
+      Section(3, u""),     layer(u"g0", true),  layer(u"g1", true),  layer(u"gb", false),
+      layer(u"g2", true),  Section(1, u"F"),    layer(u"T", true),
+  };
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(Save(dir, "c.psd", LayeredFile(records)), &doc, true, false, nullptr));
+  const struct {
+    const wchar_t* name;
+    bool clipped;
+  } expected[] = {{L"c0", false}, {L"c1", false}, {L"B", false}, {L"c2", true}, {L"g0", false},
+                  {L"g1", false}, {L"gb", false}, {L"g2", true}, {L"F", false}, {L"T", true}};
+  ASSERT_EQ(doc.LayerNum(), 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(doc.LayerAt(i)->Name(), expected[i].name);
+    EXPECT_EQ(doc.LayerAt(i)->Clipping(), expected[i].clipped) << i;
+  }
 }
 
 // A folder's mode is read from its section block when that has a key (as
@@ -125,6 +196,44 @@ TEST(PsdOpenDocument, FolderModesFromEitherPlace) {
     EXPECT_EQ(doc.LayerAt(1)->Type(), layerTypeFolder);
     EXPECT_EQ(doc.LayerAt(1)->Mode(), c.mode);
     EXPECT_EQ(doc.LayerAt(0)->ParentID(), doc.LayerAt(1)->ID());
+  }
+}
+
+// Another program's layer at a lowered fill ("iOpa") shows that much less
+// of its pixels: it opens at its opacity times its fill. A group has no
+// fill of its own.
+TEST(PsdOpenDocument, FillOpacityLowersAPixelLayersOpacity) {
+  TempDir dir;
+  const struct {
+    uint8_t opacity;
+    Bytes fill;
+    uint8_t expected;
+  } cases[] = {
+      {255, Bytes().U8(128).Zeros(3), 128},
+      {200, Bytes().U8(128).Zeros(3), 100},
+      {200, Bytes().U8(0).Zeros(3), 0},
+      {200, Bytes().U8(255).Zeros(3), 200},
+      {200, Bytes(), 200},  // a block without its byte changes nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.opacity) * 1000 + int(c.expected));
+    // One layer inside the canvas, one reaching past its corner: they are
+    // placed in different ways.
+    Layer inside = Painted(0, 0, 2, 2), past = Painted(-1, -1, 2, 2);
+    for (Layer* l : {&inside, &past}) {
+      l->opacity = c.opacity;
+      l->extras = Extra("iOpa", c.fill);
+    }
+    Layer folder = Section(1, u"group");
+    folder.opacity = c.opacity;
+    folder.extras.Raw(Extra("iOpa", c.fill));
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(OpenPSD(Save(dir, "f.psd", LayeredFile({Section(3, u""), inside, past, folder})), &doc, true, false,
+                        nullptr));
+    ASSERT_EQ(doc.LayerNum(), 3);
+    EXPECT_EQ(doc.LayerAt(0)->Alpha(), c.expected);
+    EXPECT_EQ(doc.LayerAt(1)->Alpha(), c.expected);
+    EXPECT_EQ(doc.LayerAt(2)->Alpha(), c.opacity);
   }
 }
 

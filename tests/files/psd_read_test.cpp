@@ -45,6 +45,18 @@ TEST(PsdOpenFlat, EveryModeIntoColour) {
        {0xFF010203, 0xFF010204}},
       {"RGB extra channels ignored",
        File(Header(5, 1, 1, 8, 3), {}, {}, {}, RawMerged({{1}, {2}, {3}, {4}, {99}})), 1, {0x04010203}},
+      // Extra channels that resource 1053 gives non-zero identifiers are
+      // saved selections, not transparency; 0 stands for transparency.
+      {"RGB, its extra channel a saved selection",
+       File(Header(4, 1, 2, 8, 3), {}, Resource(1053, Bytes().U32(1)), {}, RawMerged({{1, 2}, {3, 4}, {5, 6}, {0, 8}})),
+       2, {0xFF010305, 0xFF020406}},
+      {"RGB, transparency among saved channels",
+       File(Header(5, 1, 1, 8, 3), {}, Resource(1053, Bytes().U32(0).U32(3)), {},
+            RawMerged({{1}, {2}, {3}, {4}, {99}})),
+       1, {0x04010203}},
+      {"grey, its extra channel a saved selection",
+       File(Header(2, 1, 1, 8, 1), {}, Resource(1053, Bytes().U32(2)), {}, RawMerged({{0x10}, {0x80}})), 1,
+       {0xFF101010}},
       {"grey", File(Header(1, 1, 2, 8, 1), {}, {}, {}, RawMerged({{0x10, 0xF0}})), 2, {0xFF101010, 0xFFF0F0F0}},
       {"grey with alpha", File(Header(2, 1, 1, 8, 1), {}, {}, {}, RawMerged({{0x10}, {0x80}})), 1, {0x80101010}},
       {"bitmap, first pixel highest bit", File(Header(1, 1, 10, 1, 0), {}, {}, {}, RawMerged({{0xA0, 0x40}})), 10,

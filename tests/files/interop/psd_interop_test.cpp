@@ -13,6 +13,7 @@
 #include "engine/document/manga_engine_raster.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/psd_write.h"
+#include "tests/files/psd_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/outside_tool.h"
 #include "tests/support/temp_dir.h"
@@ -150,6 +151,89 @@ TEST(PsdInterop, PsdToolsOpensOurFiles) {
       const TBpp32 p = flat.PixelGet(x, y);
       EXPECT_TRUE(Near(p.r, c[0], 1) && Near(p.g, c[1], 1) && Near(p.b, c[2], 1) && Near(p.a, c[3], 1))
           << x << "," << y;
+    }
+}
+
+// What other programs put in their files, built byte by byte: a layer at
+// part fill, a group nested in a group marked by "lsdk", and a clipped
+// layer at the bottom of a group with nothing to clip to. Our document
+// flattens to what psd-tools composes.
+constexpr const char* kComposite = R"PY(
+import sys
+from psd_tools import PSDImage
+image = PSDImage.open(sys.argv[1]).composite(ignore_preview=True).convert("RGBA")
+open(sys.argv[2], "wb").write(image.tobytes())
+)PY";
+
+TEST(PsdInterop, OtherProgramsLayersLookAsInPsdTools) {
+  ZARNIP_NEED_TOOL(HavePsdTools(), "psd-tools (python3-psd-tools)");
+  using namespace psd_fixture;
+  using Vec = std::vector<uint8_t>;
+  constexpr int kW = 24, kH = 16;
+  testing_support::TempDir dir;
+  const std::string raw = dir.file("theirs.rgba"), script = dir.file("composite.py");
+  testing_support::WriteFileBytes(script, Vec(kComposite, kComposite + std::strlen(kComposite)));
+  // Bounds filled with one colour; the background gets a gradient.
+  auto paint = [](int top, int left, int bottom, int right, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    Layer l;
+    l.top = top;
+    l.left = left;
+    l.bottom = bottom;
+    l.right = right;
+    const size_t n = size_t(right - left) * size_t(bottom - top);
+    l.channels = {RawChannel(0, Vec(n, r)), RawChannel(1, Vec(n, g)), RawChannel(2, Vec(n, b)),
+                  RawChannel(0xFFFF, Vec(n, a))};
+    return l;
+  };
+  Layer background = paint(0, 0, kH, kW, 0, 0, 90, 255);
+  for (int i = 0; i < kW * kH; ++i) background.channels[0].data.v[size_t(2 + i)] = uint8_t(i % kW * 10);
+  auto section = [](const char* key, uint32_t type, const char* blend) {
+    Layer l;
+    Bytes d;
+    d.U32(type);
+    if (blend) d.Tag("8BIM").Tag(blend);
+    l.extras = Extra(key, d);
+    return l;
+  };
+  Layer fill = paint(2, 2, 10, 12, 250, 20, 20, 255);
+  fill.extras = Extra("iOpa", Bytes().U8(100).Zeros(3));
+  // (psd-tools isolates a pass-through group inside another, so this
+  // layer keeps the normal mode.)
+  const Layer nested = paint(4, 8, 14, 20, 40, 200, 90, 180);
+  Layer loose = paint(6, 14, 16, 24, 20, 20, 240, 200);
+  loose.clipping = 1;
+  // Bottom first: background, outer divider, the loose clipped layer,
+  // the layer at part fill, inner divider, the nested layer, the inner
+  // group, the outer group.
+  const std::vector<Layer> layers = {background, section("lsct", 3, nullptr), loose, fill,
+                                     section("lsdk", 3, nullptr), nested, section("lsdk", 1, "pass"),
+                                     section("lsct", 1, "pass")};
+  const Vec bytes = File(Header(3, kH, kW, 8, 3), {}, {}, LayerSection(layers),
+                         RawMerged({Vec(kW * kH, 255), Vec(kW * kH, 255), Vec(kW * kH, 255)}));
+  const std::wstring path = Save(dir, "theirs.psd", bytes);
+  std::string out;
+  ASSERT_TRUE(testing_support::RunCommand(std::string(kPython) + " '" + script + "' '" + unicode_to_utf8(path) +
+                                              "' '" + raw + "'",
+                                          out))
+      << out;
+  const Vec composite = testing_support::ReadFileBytes(raw);
+  ASSERT_EQ(composite.size(), size_t(kW * kH * 4));
+
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(OpenPSD(path, &doc, false, false, nullptr));
+  ASSERT_EQ(doc.LayerNum(), 6);
+  EXPECT_EQ(doc.LayerAt(4)->Type(), layerTypeFolder);
+  EXPECT_EQ(doc.LayerAt(3)->ParentID(), doc.LayerAt(4)->ID());
+  CImage32 flat(kW, kH);
+  CRasterizeOption option;
+  ASSERT_TRUE(doc.Raster().Rasterize(&flat, &option, nullptr));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint8_t* c = &composite[(size_t(y) * kW + size_t(x)) * 4];
+      const TBpp32 p = flat.PixelGet(x, y);
+      EXPECT_TRUE(Near(p.r, c[0], 2) && Near(p.g, c[1], 2) && Near(p.b, c[2], 2) && Near(p.a, c[3], 2))
+          << x << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b) << " against " << int(c[0])
+          << " " << int(c[1]) << " " << int(c[2]);
     }
 }
 
