@@ -2,13 +2,16 @@
 // fully painted 4096² 8-bit layer (60 lines at 600 dpi) whole and over a
 // stroke-sized 512² rectangle, the whole refresh of a 4096² 32-bit layer,
 // the stroke refresh of a 256² rectangle with the water-colour edge on,
-// TypeOptimize of a 4096² single-colour layer, and moving a full 4000 × 3000
-// 32-bit layer by 10 pixels.
+// TypeOptimize of a 4096² single-colour layer, moving a full 4000 × 3000
+// 32-bit layer by 10 pixels, and a click from one fully painted layer of a
+// 600 dpi page (4299 × 6071) to another (the backup copy of the active
+// layer taken again).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "engine/document/manga_document_base.h"
+#include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 
 namespace {
@@ -112,5 +115,19 @@ void BM_Move(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 4000 * 3000);
 }
 BENCHMARK(BM_Move)->Unit(benchmark::kMillisecond);
+
+void BM_ActivateFullLayer(benchmark::State& state) {
+  neet::CMangaEngine document(nullptr, nullptr);
+  document.Initialize(4299, 6071, neet::layerType32);
+  int index = 0;
+  document.AddLayer32(&index, false);
+  for (int i = 0; i < 2; ++i) PaintColour(*document.LayerAt(i));
+  int next = 0;
+  for (auto _ : state) {
+    document.SetActive(next);
+    next = 1 - next;
+  }
+}
+BENCHMARK(BM_ActivateFullLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -38,6 +38,8 @@ void BM_RenderStroke(benchmark::State& state) {
   info.scaleX = info.scaleY = 1;
   for (auto _ : state) {
     target.Fill(neet::TBpp32{});
+    // A stroke new to the view each time: its outline is built, not kept.
+    v.strokeOutlineOf.valid = false;
     v.RenderObject(&target, &info);
     benchmark::ClobberMemory();
   }

@@ -2,7 +2,8 @@
 // of a 4000 × 3000 document at zoom 0.5 and 1; a 600 dpi page (4299 × 6071)
 // with 20 layers (32-bit, a toned 8-bit, 1-bit, a folder with a clip group,
 // a vector layer) at zoom 0.25, 1 and 3 and turned by 30°; the partial
-// update of one 64 × 64 dab at zoom 1 and 3; undo and redo of a large pen
+// update of one 64 × 64 dab at zoom 1 and 3; the whole redraw of a page
+// inked with 1000 vector strokes; undo and redo of a large pen
 // stroke; and one ants tick of a 2 M-edge
 // outline (the view's part around PutRegionFast). Layers hold content in
 // blocks, not over the whole page, to keep the memory of the shared machine
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "engine/document/manga_align.h"
 #include "engine/document/manga_engine.h"
@@ -115,6 +117,39 @@ void BM_WholePage(benchmark::State& state) {
   Whole(state, Page600(), state.range(0) / 100.0, double(state.range(1)));
 }
 BENCHMARK(BM_WholePage)->Args({25, 0})->Args({100, 0})->Args({300, 0})->Args({100, 30})->Unit(benchmark::kMillisecond);
+
+// A whole redraw of an inked page after a change elsewhere (a layer shown
+// or hidden, an opacity, an undo): the 600 dpi page with a vector layer of
+// 1000 pressure strokes of 60 points over it, at zoom 0.25 and 1. Every
+// whole redraw renders every object again, so the strokes' outlines are
+// what such a redraw can least afford to build again.
+Scene& InkedPage() {
+  static Scene scene(4299, 6071, false);
+  static const bool inked = [] {
+    int index = 0;
+    CMangaLayer* ink = scene.document->AddLayerVector(&index, false);
+    for (int k = 0; k < 1000; ++k) {
+      std::vector<CStrokePoint> points;
+      const double x0 = (k * 397) % (4299 - 400), y0 = (k * 211) % (6071 - 300);
+      for (int i = 0; i < 60; ++i) points.push_back({x0 + 6.0 * i, y0 + 40 * std::sin(i / 6.0) + 100, 0.3 + 0.01 * i});
+      scene.document->AddVector(ink, k)->SetStroke(points, 4 + k % 12, 0.2, true);
+    }
+    return true;
+  }();
+  (void)inked;
+  return scene;
+}
+
+void BM_WholeInkedPage(benchmark::State& state) {
+  Scene& scene = InkedPage();
+  scene.view.info->SetZoom(state.range(0) / 100.0);
+  scene.view.SetViewCenter();
+  for (auto _ : state) {
+    scene.view.AddDirty();
+    scene.view.UpdateView(nullptr);
+  }
+}
+BENCHMARK(BM_WholeInkedPage)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // One dab: a 64 × 64 image rectangle marked dirty and redrawn.
 void BM_PartialDab(benchmark::State& state) {

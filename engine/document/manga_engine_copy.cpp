@@ -34,12 +34,17 @@ void CMangaEngine::ResizeWorkBuffer() {
 }
 
 void CMangaEngine::UpdateCopy() {
-  LayerCopy32().Clear();
-  LayerCopy8().Clear();
-  LayerCopy1().Clear();
+  // The copy of the active layer's depth is written over rather than emptied
+  // first: a copy of the same size keeps its tiles (CImageTile::Copy), and a
+  // click from one large layer to another then copies pixels instead of
+  // freeing and allocating the whole page.
   const CMangaLayer* layer = ActiveLayer();
+  const TLayerType type = layer ? layer->Type() : layerTypeFolder;
+  if (type != layerType32) LayerCopy32().Clear();
+  if (type != layerType8) LayerCopy8().Clear();
+  if (type != layerType1) LayerCopy1().Clear();
   if (layer == nullptr) return;
-  switch (layer->Type()) {
+  switch (type) {
     case layerType32: LayerCopy32().Copy(layer->Image32()); break;
     case layerType8: LayerCopy8().Copy(layer->Image8()); break;
     case layerType1: LayerCopy1().Copy(layer->Image1()); break;
@@ -50,8 +55,10 @@ void CMangaEngine::UpdateCopy() {
 }
 
 void CMangaEngine::UpdateCopySelect() {
-  SelectCopy().Clear();
-  if (const CMangaSelect* select = ActiveSelect()) SelectCopy().Copy(select->Mask());
+  if (const CMangaSelect* select = ActiveSelect())
+    SelectCopy().Copy(select->Mask());
+  else
+    SelectCopy().Clear();
 }
 
 }  // namespace neet

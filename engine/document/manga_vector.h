@@ -13,7 +13,8 @@
 // its size, resolution and snap state). It also keeps caches that rendering
 // rewrites every time (`outline`, `bands`, `anchors`, the 3D results,
 // `renderTime`); they are not part of the object's value and Copy leaves
-// them out.
+// them out. A stroke's outline is the exception: it is kept while the
+// stroke and the mapping it was built for stay the same (`strokeOutlineOf`).
 //
 // Files are split by concern: the object, its setters, moving and snapping in
 // manga_vector.cpp; geometry in manga_vector_geometry.cpp; rendering in
@@ -239,6 +240,23 @@ class CMangaVector {
   // Render caches in target pixels.
   std::vector<CVector2<double>> outline;
   std::vector<std::vector<CVector2<double>>> bands;
+  // What the stroke outline in `outline` was built from. Every whole redraw
+  // renders every object again, and building a pressure outline costs far
+  // more than filling it: a stroke rendered again under the same mapping
+  // takes the outline it already has. Every input of the build is kept,
+  // the points by value, so the outline is reused only where building it
+  // again would give the same one; any other build of `outline` forgets it.
+  struct StrokeOutlineSource {
+    bool valid = false;
+    bool built = false;  // what the build returned
+    double originX = 0, originY = 0, scaleX = 0, scaleY = 0, moveX = 0, moveY = 0;
+    int targetW = 0, targetH = 0;
+    int32_t lineWidth = 0;
+    double minWidth = 0;
+    bool usePressure = false;
+    double rotation = 0;
+    std::vector<CStrokePoint> points;
+  } strokeOutlineOf;
   int64_t renderTime = 0;
   // Radians rectangle and ellipse outlines are turned by (set by the reader).
   double rotation = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/arith.h"
@@ -165,12 +166,62 @@ Points MapAll(const Points& points, const Mapping& map) {
   return out;
 }
 
+// Bit for bit: a build from -0.0 may differ from one from 0.0, and a NaN
+// never counts as the same.
+bool SameBits(double a, double b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+bool SameStroke(const CMangaVector::StrokeOutlineSource& was, const CMangaVector& v, const CImage32& target,
+                const CRenderVectorInfo& info) {
+  if (!was.valid || was.targetW != target.Width() || was.targetH != target.Height() ||
+      was.lineWidth != v.prop.lineWidth || was.usePressure != v.prop.usePressure ||
+      was.points.size() != v.strokePoints.size())
+    return false;
+  if (!SameBits(was.originX, info.originX) || !SameBits(was.originY, info.originY) ||
+      !SameBits(was.scaleX, info.scaleX) || !SameBits(was.scaleY, info.scaleY) || !SameBits(was.moveX, info.moveX) ||
+      !SameBits(was.moveY, info.moveY) || !SameBits(was.minWidth, v.prop.minWidth) ||
+      !SameBits(was.rotation, v.rotation))
+    return false;
+  for (size_t i = 0; i < was.points.size(); ++i) {
+    const CStrokePoint &a = was.points[i], &b = v.strokePoints[i];
+    if (!SameBits(a.x, b.x) || !SameBits(a.y, b.y) || !SameBits(a.pressure, b.pressure)) return false;
+  }
+  return true;
+}
+
+void RememberStroke(CMangaVector::StrokeOutlineSource& to, const CMangaVector& v, const CImage32& target,
+                    const CRenderVectorInfo& info, bool built) {
+  to.built = built;
+  to.originX = info.originX;
+  to.originY = info.originY;
+  to.scaleX = info.scaleX;
+  to.scaleY = info.scaleY;
+  to.moveX = info.moveX;
+  to.moveY = info.moveY;
+  to.targetW = target.Width();
+  to.targetH = target.Height();
+  to.lineWidth = v.prop.lineWidth;
+  to.minWidth = v.prop.minWidth;
+  to.usePressure = v.prop.usePressure;
+  to.rotation = v.rotation;
+  to.points = v.strokePoints;
+  to.valid = true;
+}
+
 }  // namespace
 
 bool CMangaVector::UpdateEdgeCache(const CImage32* target, const CRenderVectorInfo* info) {
   if (!target || !info) return false;
   const Mapping map{*info};
-  outline.clear();
+  const bool strokeKept = prop.type == vectorTypeStroke && SameStroke(strokeOutlineOf, *this, *target, *info);
+  if (!strokeKept) {
+    strokeOutlineOf.valid = false;
+    outline.clear();
+  }
   bands.clear();
   if (info->collectAnchors) anchors.clear();
   const double cx = map.X(rect.x + rect.w * 0.5), cy = map.Y(rect.y + rect.h * 0.5);
@@ -224,7 +275,8 @@ bool CMangaVector::UpdateEdgeCache(const CImage32* target, const CRenderVectorIn
       break;
     }
     case vectorTypeStroke:
-      if (!StrokeOutline(*this, *target, map)) return true;
+      if (!strokeKept) RememberStroke(strokeOutlineOf, *this, *target, *info, StrokeOutline(*this, *target, map));
+      if (!strokeOutlineOf.built) return true;
       break;
     default:
       break;

@@ -277,6 +277,22 @@ bool CImageTile<I, T, P, M>::Blt(const CBltInfo<P>* info, int dx, int dy, CImage
 template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::Copy(const CImageTile& source) {
   if (&source == this) return true;
+  if (m_tiles && source.m_tiles && source.m_width == m_width && source.m_height == m_height) {
+    // Same size: the tiles this image has are written over where the source
+    // has one and freed where it has none. Freeing a large image only to
+    // allocate it again costs more than the copy itself (the fresh pages are
+    // faulted in and zeroed), and the backup copies of the active layer are
+    // taken this way at every change of the active layer.
+    InvalidateSerialSlots();
+    bool complete = true;
+    for (int i = 0; i < m_count; ++i) {
+      if (const I* from = source.m_tiles[i].get())
+        complete = CopyTile(*from, i % m_across, i / m_across) && complete;
+      else
+        m_tiles[i].reset();
+    }
+    return complete;
+  }
   if (!Resize(source.m_width, source.m_height)) return false;
   if (!source.m_tiles) return true;
   bool complete = true;

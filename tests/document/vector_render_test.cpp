@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -123,6 +124,65 @@ TEST_F(VectorRender, StrokeWidthFollowsPressure) {
     CRenderVectorInfo info = Request(1);
     v.RenderObject(&target, &info);
     EXPECT_EQ(target.PixelGet(50, 37).a > 0, c.reaches) << c.pressure << " " << c.minWidth << " " << c.usePressure;
+  }
+}
+
+// A stroke drawn again keeps the outline it has only while everything the
+// outline is built from is the same: after any one of them changed, the
+// object that was drawn before draws exactly what a new object does.
+TEST_F(VectorRender, StrokeDrawnAgainMatchesAFreshStroke) {
+  std::vector<CStrokePoint> pts;
+  for (int i = 0; i < 40; ++i) pts.push_back({10 + i * 4.5, 60 + 25 * std::sin(i / 5.0), 0.2 + 0.02 * i});
+  struct Case {
+    const char* what;
+    void (*change)(CMangaVector& v, CRenderVectorInfo& info, int& targetW);
+  };
+  const Case cases[] = {
+      {"nothing", [](CMangaVector&, CRenderVectorInfo&, int&) {}},
+      {"origin x", [](CMangaVector&, CRenderVectorInfo& i, int&) { i.originX = 3.25; }},
+      {"origin y", [](CMangaVector&, CRenderVectorInfo& i, int&) { i.originY = -7.5; }},
+      {"scale", [](CMangaVector&, CRenderVectorInfo& i, int&) { i.scaleX = i.scaleY = 0.5; }},
+      {"vertical scale", [](CMangaVector&, CRenderVectorInfo& i, int&) { i.scaleY = 1.5; }},
+      {"move", [](CMangaVector&, CRenderVectorInfo& i, int&) { i.moveX = 11, i.moveY = -4; }},
+      {"target size", [](CMangaVector&, CRenderVectorInfo&, int& w) { w = 90; }},
+      {"width", [](CMangaVector& v, CRenderVectorInfo&, int&) { v.prop.lineWidth = 9; }},
+      {"minimum width", [](CMangaVector& v, CRenderVectorInfo&, int&) { v.prop.minWidth = 0.9; }},
+      {"pressure off", [](CMangaVector& v, CRenderVectorInfo&, int&) { v.prop.usePressure = false; }},
+      {"a point moved", [](CMangaVector& v, CRenderVectorInfo&, int&) { v.strokePoints[17].y += 0.5; }},
+      {"a pressure", [](CMangaVector& v, CRenderVectorInfo&, int&) { v.strokePoints[30].pressure = 1; }},
+      {"a point more", [](CMangaVector& v, CRenderVectorInfo&, int&) { v.strokePoints.push_back({190, 20, 1}); }},
+      {"moved by MoveOffset", [](CMangaVector& v, CRenderVectorInfo&, int&) { v.MoveOffset(3, 2); }},
+      // Turned, a stroke wholly below the target is left out before any
+      // outline is built.
+      {"turned below the target",
+       [](CMangaVector& v, CRenderVectorInfo& i, int&) {
+         v.rotation = 0.5;
+         i.originY = 200;
+       }},
+      {"a polygon now",
+       [](CMangaVector& v, CRenderVectorInfo&, int&) { v.SetPolygon({{5, 5}, {150, 20}, {60, 110}}, true, 0.5); }},
+  };
+  for (const Case& c : cases) {
+    CMangaVector drawn;
+    drawn.SetParent(&doc);
+    drawn.SetStroke(pts, 14, 0.1, true);
+    drawn.prop.aa = true;
+    CRenderVectorInfo info = Request(1);
+    info.collectAnchors = true;
+    CImage32 first = Clear(200, 120);
+    drawn.RenderObject(&first, &info);
+    int targetW = 200;
+    c.change(drawn, info, targetW);
+
+    CMangaVector fresh;
+    fresh.SetParent(&doc);
+    fresh.Copy(&drawn, &doc);
+    CImage32 again = Clear(targetW, 120), expected = Clear(targetW, 120);
+    drawn.RenderObject(&again, &info);
+    fresh.RenderObject(&expected, &info);
+    EXPECT_TRUE(SameImage(again, expected)) << c.what;
+    EXPECT_TRUE(drawn.outline == fresh.outline) << c.what;
+    EXPECT_TRUE(drawn.anchors == fresh.anchors) << c.what;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/image/tiled_test_support.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -254,6 +255,48 @@ TYPED_TEST(TiledImageTest, WholeTileCopies) {
   EXPECT_EQ(image.Height(), 130);
   EXPECT_EQ(CountTiles(image), 1);
   EXPECT_EQ(image.PixelGet(299, 129), Ink(P{}));
+}
+
+// A copy over an image of the same size ends equal to the source, tile for
+// tile, and writes into the tiles it already has instead of allocating the
+// whole image again.
+TYPED_TEST(TiledImageTest, CopyOverTheSameSizeKeepsItsTiles) {
+  using P = typename TypeParam::PixelType;
+  TypeParam source, image;
+  ASSERT_TRUE(source.Resize(300, 300));
+  ASSERT_TRUE(image.Resize(300, 300));
+  source.PixelSet(5, 6, Ink(P{}));       // tile (0, 0): both have it
+  source.PixelSet(260, 140, Ink(P{}));   // tile (2, 1): only the source
+  image.PixelSet(7, 8, Ink(P{}));        // tile (0, 0), other pixels
+  image.PixelSet(140, 260, Ink(P{}));    // tile (1, 2): only the copy
+  ASSERT_TRUE(image.Copy(source));
+  EXPECT_EQ(image.TileGet(1, 2), nullptr);
+  EXPECT_EQ(CountTiles(image), 2);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) ASSERT_EQ(image.PixelGet(x, y), source.PixelGet(x, y)) << x << "," << y;
+  // The same tiles again: not one block is allocated (the smallest tile,
+  // 1-bit, takes 2048 bytes).
+  source.PixelSet(6, 6, Ink(P{}));
+  {
+    testing_support::AllocationProbe probe;
+    ASSERT_TRUE(image.Copy(source));
+    EXPECT_LT(probe.Largest(), size_t(2048));
+  }
+  EXPECT_EQ(image.PixelGet(6, 6), Ink(P{}));
+  // An empty source empties the copy; another size starts afresh.
+  TypeParam empty;
+  ASSERT_TRUE(empty.Resize(300, 300));
+  ASSERT_TRUE(image.Copy(empty));
+  EXPECT_EQ(CountTiles(image), 0);
+  ASSERT_TRUE(image.Copy(source));
+  TypeParam larger;
+  ASSERT_TRUE(larger.Resize(400, 300));
+  larger.PixelSet(399, 0, Ink(P{}));
+  ASSERT_TRUE(image.Copy(larger));
+  EXPECT_EQ(image.Width(), 400);
+  EXPECT_EQ(CountTiles(image), 1);
+  EXPECT_EQ(image.PixelGet(5, 6), P{});
+  EXPECT_EQ(image.PixelGet(399, 0), Ink(P{}));
 }
 
 TYPED_TEST(TiledImageTest, BoundsOfContent) {
