@@ -5,6 +5,7 @@
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -15,7 +16,9 @@
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/manga_after.h"
+#include "engine/edit/manga_layer_packed.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/image/opaque_scan.h"
 #include "engine/image/tiled_image.h"
 #include "engine/input/manga_event.h"
@@ -27,6 +30,7 @@
 #include <QAction>
 #include <QMenu>
 #include <functional>
+#include <memory>
 
 #include "app/brushlayer/layer_menu_rules.h"
 #include "app/brushlayer/layer_menu_state.h"
@@ -396,12 +400,24 @@ void TFormLayer::EditStretchItemClick() {
   if (ActiveLayerOf(r.document, &index) != layer || Document() != r.document) return;
   neet::CEventLockScope lock;
   if (!lock.Held()) return;
+  // Recorded only once it took: a scaling that ran out of memory leaves the
+  // layer as it was, and then no step, no edited mark and a word on why.
+  std::unique_ptr<neet::CMangaLayerPacked> before;
+  {
+    neet::CWaitCursorScope wait;
+    before = neet::PackLayer(*layer);
+  }
+  bool scaled = false;
   {
     neet::LongOperationScope progress(false);
-    if (neet::CMangaUndo* undo = History(r.document)) undo->PushUndoLayer(layer, index, "Layer (Resize)");
-    layer->Resample(double(w) / w0, double(h) / h0, false, neet::MangaCallback());
-    neet::CMangaAfter::LayerEdit(r.document->View(), layer);
+    scaled = before && layer->Resample(double(w) / w0, double(h) / h0, false, neet::MangaCallback());
   }
+  if (!scaled) {
+    neet::ShowNoMemory(w, h);
+    return;
+  }
+  if (neet::CMangaUndo* undo = History(r.document)) undo->PushUndoLayer(std::move(before), index, "Layer (Resize)");
+  neet::CMangaAfter::LayerEdit(r.document->View(), layer);
   MainForm->FormUpdate(kUpdateLayerList);
   RefreshUndoWindow();
 }

@@ -55,6 +55,17 @@ bool LacksFont(neet::CMangaEngine& engine) {
   return false;
 }
 
+// The refresh after a change of the whole canvas; edited marks the
+// document edited as well.
+void RefreshAfterCanvas(DocumentWindow* child, bool recentre, bool edited) {
+  if (!child) return;
+  if (recentre && child->View()) child->View()->SetViewCenter();
+  child->FormResize();
+  if (edited) child->Engine()->Edit();
+  if (FormLayer) FormLayer->UpdateControl();
+  MainForm->FormUpdate(update_flags::kNaviResize | update_flags::kLayerResize | update_flags::kObjectResize);
+}
+
 bool ConfirmEnlarge(DocumentWindow* child, int width, int height) {
   return ConfirmCanvasEnlarge(dynamic_cast<QWidget*>(child), width, height);
 }
@@ -63,14 +74,15 @@ bool ConfirmEnlarge(DocumentWindow* child, int width, int height) {
 // once every layer took it: one that ran out of memory part way is put back
 // from the copy taken before, records nothing and says so. change runs its
 // long work in a progress scope of its own, so that what it held is let go
-// before the document is put back.
-void ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int height,
+// before the document is put back, with its edited mark as it was: closing
+// must not ask to save a page that did not change. True when it changed.
+bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int height,
                        const std::function<bool()>& change) {
   neet::CMangaEngine& engine = *child->Engine();
   bool changed = false;
   {
     neet::CEventLockScope lock;
-    if (!lock.Held()) return;
+    if (!lock.Held()) return false;
     std::unique_ptr<neet::CMangaEnginePacked> before;
     {
       neet::CWaitCursorScope wait;
@@ -86,20 +98,14 @@ void ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int h
       child->Undo()->AfterPushed();
     }
   }
-  AfterEditXXX(child, true);
+  RefreshAfterCanvas(child, true, changed);
   if (!changed) neet::ShowNoMemory(width, height);
+  return changed;
 }
 
 }  // namespace
 
-void AfterEditXXX(DocumentWindow* child, bool recentre) {
-  if (!child) return;
-  if (recentre && child->View()) child->View()->SetViewCenter();
-  child->FormResize();
-  child->Engine()->Edit();
-  if (FormLayer) FormLayer->UpdateControl();
-  MainForm->FormUpdate(update_flags::kNaviResize | update_flags::kLayerResize | update_flags::kObjectResize);
-}
+void AfterEditXXX(DocumentWindow* child, bool recentre) { RefreshAfterCanvas(child, recentre, true); }
 
 void EditResample() {
   DocumentWindow* child = ActiveWindow();
@@ -116,7 +122,7 @@ void EditResample() {
   if (neet::EventLocked()) return;
   if (proceed && (w != w0 || h != h0)) {
     const int dpi0 = engine.Dpi();
-    ChangeWholeCanvas(child, "Resolution", w, h, [&] {
+    const bool changed = ChangeWholeCanvas(child, "Resolution", w, h, [&] {
       engine.SetDpi(dpi);
       neet::LongOperationScope progress(false);
       const bool resampled = engine.Resample(w, h, neet::MangaCallback());
@@ -126,6 +132,8 @@ void EditResample() {
       if (resampled && engine.Dpi() != dpi0) engine.AfterDpiChanged();
       return resampled;
     });
+    // Put back as it was: nothing to mark or re-tone.
+    if (!changed) return;
   } else if (dpi != engine.Dpi()) {
     {
       neet::CWaitCursorScope wait;

@@ -191,11 +191,13 @@ void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
   if (menuClick) ClickMenu(button, x, y, global);
 
   // A click of the text tool whose press and release both lie where no text
-  // could be edited places a new text object at the release.
+  // could be edited places a new text object at the release. The text tool
+  // chosen under another tool's drag waits for its own press.
   double pressIx = 0, pressIy = 0, ix = 0, iy = 0;
   view_.ClientToImage(mouse.pressX, mouse.pressY, pressIx, pressIy);
   view_.ClientToImage(x, y, ix, iy);
-  if (clicked && FormObject && event_.CanAddText(int(pressIx), int(pressIy)) && event_.CanAddText(int(ix), int(iy)))
+  if (clicked && FormObject && mouse.pressTool.IsText() && event_.CanAddText(int(pressIx), int(pressIy)) &&
+      event_.CanAddText(int(ix), int(iy)))
     FormObject->AddText(int(ix), int(iy));
   if (FormNavi) {
     FormNavi->ClearCaption();

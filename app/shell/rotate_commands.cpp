@@ -113,12 +113,7 @@ void TurnRecorded(DocumentWindow& child, neet::CMangaLayer& layer, const std::fu
     neet::ShowNoMemory(layer.Width(), layer.Height());
     return;
   }
-  neet::TUndoData* step = child.Undo()->BeforePushed();
-  step->type = neet::undoLayer;
-  step->name = kUndoName;
-  step->param1 = engine.ActiveIndex();
-  step->layer = std::move(before);
-  child.Undo()->AfterPushed();
+  child.Undo()->PushUndoLayer(std::move(before), engine.ActiveIndex(), kUndoName);
   AfterLayerTurn(child);
 }
 

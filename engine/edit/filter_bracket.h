@@ -4,6 +4,7 @@
 // work over the filter rectangle: the whole layer image, or with a
 // selection holding tiles the selection's tile area in layer coordinates.
 // Layers without pixels (vector, text, folder) are left alone by both.
+#include <functional>
 #include <string>
 
 #include "engine/image/rect.h"
@@ -21,5 +22,13 @@ void EventFilterAfter(EditHub* hub);
 // writes next to the filter rectangle (whole mosaic blocks at its edge).
 void EventFilterBefore(EditHub* hub, const std::string& name, const NRECT& rect);
 void EventFilterAfter(EditHub* hub, const NRECT& rect);
+
+// The whole bracket around run (which filters the active layer's image) over
+// rect: the step is recorded and the layer refreshed and marked edited only
+// when run changed a pixel there. A filter that finds nothing to change (a
+// blur of an empty layer, grey on grey) would otherwise leave a step that
+// does nothing, drop the redo steps and make closing ask to save. True when
+// a pixel changed.
+bool EventFilterRun(EditHub* hub, const std::string& name, const NRECT& rect, const std::function<void()>& run);
 
 }  // namespace neet

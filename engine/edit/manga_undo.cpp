@@ -237,6 +237,13 @@ void CMangaUndo::PushUndoLayer(const CMangaLayer* layer, int index, const std::s
   AfterPushed();
 }
 
+void CMangaUndo::PushUndoLayer(std::unique_ptr<CMangaLayerPacked> before, int index, const std::string& name) {
+  TUndoData* data = Start(undoLayer, name);
+  data->param1 = index;
+  data->layer = std::move(before);
+  AfterPushed();
+}
+
 void CMangaUndo::PushUndoLayerAdd(int index, const std::string& name, int activeBefore) {
   TUndoData* data = Start(undoLayerAdd, name);
   data->param1 = index;

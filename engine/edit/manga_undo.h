@@ -108,6 +108,9 @@ class CMangaUndo {
   void PushUndoSelectRect(CImageTile8& mask, const NRECT* rect, int selectIndex, TSelectType type,
                           const std::string& name);
   void PushUndoLayer(const CMangaLayer* layer, int index, const std::string& name);
+  // The same with the layer packed beforehand (PackLayer), for a change
+  // recorded only once it took: one that failed leaves no step.
+  void PushUndoLayer(std::unique_ptr<CMangaLayerPacked> before, int index, const std::string& name);
   // activeBefore: the layer active before the add, made active again by
   // its undo; -1 for a layer added directly above it.
   void PushUndoLayerAdd(int index, const std::string& name, int activeBefore = -1);

@@ -38,6 +38,34 @@ constexpr int kUpdateStamp = 0x10000;
 constexpr double kSmoothDistance = 3.0;
 constexpr double kSmoothZoom = 2.0;
 
+// The tool in use: its group and that group's variant.
+bool SameTool(const CMangaTool& a, const CMangaTool& b) {
+  return a.toolGroup == b.toolGroup && a.GetMode(a.toolGroup) == b.GetMode(b.toolGroup) &&
+         (a.toolGroup != CMangaTool::groupExt || a.extNumber == b.extNumber);
+}
+
+// For the life of the scope the current tool is the one the drag was
+// pressed with, when another was chosen under the drag; the choice is put
+// back afterwards for the next press.
+class PressToolScope {
+ public:
+  PressToolScope(CMangaTool* tool, const CMangaTool& atPress, bool dragging) {
+    if (!tool || !dragging || SameTool(*tool, atPress)) return;
+    m_tool = tool;
+    m_chosen.Copy(tool);
+    tool->Copy(&atPress);
+  }
+  ~PressToolScope() {
+    if (m_tool) m_tool->Copy(&m_chosen);
+  }
+  PressToolScope(const PressToolScope&) = delete;
+  PressToolScope& operator=(const PressToolScope&) = delete;
+
+ private:
+  CMangaTool* m_tool = nullptr;
+  CMangaTool m_chosen;
+};
+
 }  // namespace
 
 // ---- State and queries -------------------------------------------------------
@@ -300,6 +328,7 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   // the right button went down).
   if (OtherButton(b)) return 0;
   pressEntered = true;
+  if (m_hub->tool) pressTool.Copy(m_hub->tool);
   if (m_hub->view && m_hub->tool && m_hub->control) DropStalePoints(window);
   pointsPendingAtPress = !m_hub->pressPoints.empty();
   if (!m_hub->view || !m_hub->tool || !m_hub->control) return 0;
@@ -417,6 +446,7 @@ void CMangaEventMouse::MoveAnchorHover() {
 int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   CMangaView* view = m_hub->view;
   if (!view || !m_hub->tool || !m_hub->control) return 0;
+  PressToolScope asPressed(m_hub->tool, pressTool, pressed);
   DropStalePoints(window);
   view->event->OnMouseMove(static_cast<int>(x), static_cast<int>(y));
   // Deltas and angles of the drags are taken against the previous move.
@@ -522,7 +552,10 @@ int CMangaEventMouse::OnMouseUp(ImageDisplay* window, TButtonType b, double x, d
     ReleaseEpilogue(window);
     return r;
   }
+  // A stroke ends under the tool now chosen, so that it takes that tool's
+  // brush for the next stroke.
   r |= ReleaseStrokeClose(window, b, x, y, pressure);
+  PressToolScope asPressed(m_hub->tool, pressTool, pressed);
   r |= ReleaseRectShapes(window);
   r |= ReleaseFrameDivision(window);
   r |= ReleaseEllipseShapes(window);

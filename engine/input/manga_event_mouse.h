@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/brush/manga_tool.h"
 #include "platform/os/image_display.h"
 
 namespace neet {
@@ -127,6 +128,12 @@ class CMangaEventMouse {
   // before the drag's first change, so that a click that only picks pushes
   // none; empty once pushed or when no such drag runs.
   std::string pendingUndo;
+  // The tool of the last press, the running drag's. A tool chosen by a key or
+  // the tool window with the button still down takes effect at the next
+  // press: until the release the drag's moves and release are handled as
+  // this tool's, so the drag ends as it began and the new tool never acts
+  // on a press it did not see.
+  CMangaTool pressTool;
 
  private:
   // Steps common to every tool.

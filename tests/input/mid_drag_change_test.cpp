@@ -309,7 +309,8 @@ TEST_F(MidDragTest, AMoveDragEndsWithItsButtonWhateverAKeyChangedUnderIt) {
     int steps;  // undo steps the release leaves
     int moved;  // how far the layer's pixels went
   } cases[] = {
-      {"tool to eyedropper", [](MidDragTest&) { MangaTool().SetViewSpoit(); }, 1, 15},
+      // The tool chosen waits for the next press: the layer follows to the release.
+      {"tool to eyedropper", [](MidDragTest&) { MangaTool().SetViewSpoit(); }, 1, 30},
       {"layer locked", [](MidDragTest& t) { t.doc->LayerAt(t.layer32)->SetLocked(true); }, 0, 0},
   };
   for (const Case& c : cases) {
@@ -552,6 +553,83 @@ TEST_F(MidDragTest, TheFocusLostUnderASpaceDragEndsTheHandsQuickRedraws) {
   EXPECT_FALSE(hub.handRedrawDone);
   EXPECT_EQ(view.marginX, CMangaView::kMarginUnset);  // the next hand drag renders afresh
   EXPECT_EQ(view.info->viewX, std::trunc(view.info->viewX));
+}
+
+// A tool chosen by a key or the tool window with the button still down takes
+// effect at the next press: the drag under way ends as its own tool's, and
+// the new tool never acts on a press it did not see (a selection, a fill or
+// a gradient out of a hand or eyedropper drag).
+TEST_F(MidDragTest, ADragEndsAsItsOwnToolsWhateverToolAKeyChoseUnderIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> from, to;
+    const char* step;  // the step the release leaves, or none
+    bool selected;     // a selection was made
+  } cases[] = {
+      {"hand to rectangle selection", [] { MangaTool().SetViewMove(); }, [] { MangaTool().SetSelectRect(); }, nullptr,
+       false},
+      {"eyedropper to ellipse selection", [] { MangaTool().SetViewSpoit(); }, [] { MangaTool().SetSelectEllipse(); },
+       nullptr, false},
+      {"eyedropper to lasso", [] { MangaTool().SetViewSpoit(); }, [] { MangaTool().SetSelectRope(); }, nullptr,
+       false},
+      {"hand to fill rectangle", [] { MangaTool().SetViewMove(); }, [] { MangaTool().SetFillRect(); }, nullptr, false},
+      {"eyedropper to bucket", [] { MangaTool().SetViewSpoit(); }, [] { MangaTool().SetFillBucket(); }, nullptr,
+       false},
+      {"eyedropper to gradient", [] { MangaTool().SetViewSpoit(); }, [] { MangaTool().SetGrad(); }, nullptr, false},
+      {"hand to move", [] { MangaTool().SetViewMove(); }, [] { MangaTool().SetMove(); }, nullptr, false},
+      {"rectangle selection to brush", [] { MangaTool().SetSelectRect(); }, [] { MangaTool().SetBrushNormal(); },
+       "Select (Rect)", true},
+      {"rectangle selection to hand", [] { MangaTool().SetSelectRect(); }, [] { MangaTool().SetViewMove(); },
+       "Select (Rect)", true},
+      {"gradient to eyedropper", [] { MangaTool().SetGrad(); }, [] { MangaTool().SetViewSpoit(); }, "Gradation",
+       false},
+      {"fill rectangle to rectangle selection", [] { MangaTool().SetFillRect(); }, [] { MangaTool().SetSelectRect(); },
+       "Fill (Rect)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->ActiveSelect()->Clear();
+    doc->SetActive(layer32);
+    const std::vector<uint32_t> layer = Layer();
+    const int steps = undo.EditCount();
+    const std::string last = LastStep();
+    c.from();
+    Move(40, 40);
+    Down(40, 40);
+    Move(50, 50);
+    c.to();
+    const CMangaTool chosen = MangaTool();
+    Move(60, 60);
+    Move(70, 70);
+    Up(70, 70);
+    EXPECT_EQ(undo.EditCount(), steps + (c.step ? 1 : 0));
+    EXPECT_EQ(LastStep(), c.step ? c.step : last);
+    EXPECT_EQ(!doc->ActiveSelect()->Mask().AllocatedRect().IsNull(), c.selected);
+    if (!c.step) {
+      EXPECT_EQ(Layer(), layer);
+    }
+    // The tool chosen stays chosen, for the next press.
+    EXPECT_EQ(MangaTool().toolGroup, chosen.toolGroup);
+    EXPECT_EQ(MangaTool().GetMode(chosen.toolGroup), chosen.GetMode(chosen.toolGroup));
+    while (undo.EditCount() > steps) UndoOnce();
+  }
+  // The selection pen chosen under a hand drag paints no selection.
+  doc->ActiveSelect()->Clear();
+  const int steps = undo.EditCount();
+  MangaTool().SetViewMove();
+  Move(40, 40);
+  Down(40, 40);
+  Move(50, 50);
+  MangaTool().SetSelectPen();
+  system.quickMask = true;
+  Move(60, 60);
+  Move(70, 70);
+  Up(70, 70);
+  system.quickMask = false;
+  EXPECT_EQ(undo.EditCount(), steps);
+  EXPECT_TRUE(doc->ActiveSelect()->Mask().AllocatedRect().IsNull());
+  EXPECT_FALSE(hub.BrushEvent().running);
+  MangaTool().SetBrushNormal();
 }
 
 TEST_F(MidDragTest, PointsOfAPolygonToolAreDroppedOnceAnotherToolIsChosen) {

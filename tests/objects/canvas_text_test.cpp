@@ -93,4 +93,21 @@ TEST_F(CanvasTextTest, AClickOfTheTextToolPlacesTextAndADoubleClickOnItEditsIt) 
   EXPECT_EQ(List()[0]->prop.name, L"hello");
 }
 
+// The text tool chosen (by its key or the tool window) with the button
+// still down after a press of another tool: the release is that drag's end,
+// not a text tool click, so no text is placed and no editor asks.
+TEST_F(CanvasTextTest, TheTextToolChosenUnderAnotherToolsDragPlacesNoText) {
+  for (auto from : {+[] { neet::MangaTool().SetViewMove(); }, +[] { neet::MangaTool().SetViewSpoit(); }}) {
+    from();
+    shown.clear();
+    TypeOnOk(L"stray");
+    Mouse(QEvent::MouseButtonPress, At(40, 30));
+    neet::MangaTool().SetText();
+    Mouse(QEvent::MouseButtonRelease, At(40, 30));
+    EXPECT_EQ(List().count(), 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(neet::MangaTool().IsText()) << "the choice stays for the next press";
+  }
+}
+
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(CanvasCommandsTest, ResampleRoundsAsksBeforeGrowingAndUndoes) {
 }
 
 // A resample that runs out of memory part way says so and leaves the
-// document as it was, with no step recorded.
+// document as it was, edited mark included, with no step recorded.
 TEST_F(CanvasCommandsTest, ResampleOutOfMemoryIsReportedAndChangesNothing) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
   TMDIChild* child = NewDocument();
@@ -163,12 +163,13 @@ TEST_F(CanvasCommandsTest, ResampleOutOfMemoryIsReportedAndChangesNothing) {
   EXPECT_EQ(engine.Dpi(), 600);
   EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
   EXPECT_EQ(child->Undo()->Count(), 0);
+  EXPECT_FALSE(child->Core()->Edited()) << "closing would ask to save an unchanged page";
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
 }
 
 // A canvas size change that runs out of memory part way says so and leaves
-// the document as it was, with no step recorded: the layer copied row by row
+// the document as it was, edited mark included, with no step recorded: the layer copied row by row
 // (an anchor off the tile grid) and tile by tile (on it).
 TEST_F(CanvasCommandsTest, ResizeOutOfMemoryIsReportedAndChangesNothing) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
@@ -192,6 +193,7 @@ TEST_F(CanvasCommandsTest, ResizeOutOfMemoryIsReportedAndChangesNothing) {
     EXPECT_EQ(engine.Height(), 150);
     EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
     EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(child->Core()->Edited());
     ASSERT_FALSE(services.messages.empty());
     EXPECT_EQ(services.messages.back().substr(0, ChildStr(0).size()), ChildStr(0));
   }
@@ -395,8 +397,9 @@ TEST_F(CanvasCommandsTest, CropClearsARectangleKeepsAFreeFormAndUndoes) {
 }
 
 // A crop that runs out of memory part way says so and leaves the document
-// as it was, its rectangle selection included, with no step recorded: the
-// layer copied row by row (a box off the tile grid) and tile by tile (on it).
+// as it was, its rectangle selection and edited mark included, with no step
+// recorded: the layer copied row by row (a box off the tile grid) and tile by
+// tile (on it).
 TEST_F(CanvasCommandsTest, CropOutOfMemoryIsReportedAndChangesNothing) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
   const neet::NRECT boxes[] = {{10, 10, 150, 100}, {0, 0, 128, 128}};
@@ -407,6 +410,7 @@ TEST_F(CanvasCommandsTest, CropOutOfMemoryIsReportedAndChangesNothing) {
     const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
     neet::EventSelectRect(child->Hub(), box.x, box.y, box.w, box.h, box.w, box.h, neet::selectOpNew);
     child->Undo()->Clear();
+    child->Core()->SetEdited(false);
     services.messages.clear();
     {
       MemoryRunsOutWhileInProgress progress;
@@ -417,6 +421,7 @@ TEST_F(CanvasCommandsTest, CropOutOfMemoryIsReportedAndChangesNothing) {
     EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
     EXPECT_EQ(engine.ActiveSelect()->Mask().AllocatedRectDetail().w, box.w) << "the selection stays";
     EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(child->Core()->Edited());
     EXPECT_TRUE(form.System().antsEnabled);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));

@@ -91,14 +91,11 @@ bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsign
   neet::CFilterInfo info;
   neet::FilterLayerArea(document, &layer, &info.rect);
   const neet::NRECT changed = reach ? reach(info.rect) : info.rect;
-  neet::EventFilterBefore(hub, undoName, changed);
   info.callback = neet::MangaCallback();
   info.mask = neet::FilterSelectionMask(document);
   info.maskOffsetX = layer->OffsetX();
   info.maskOffsetY = layer->OffsetY();
-  run(info, LayerTarget(layer), 1.0);
-  neet::EventFilterAfter(hub, changed);
-  return true;
+  return neet::EventFilterRun(hub, undoName, changed, [&] { run(info, LayerTarget(layer), 1.0); });
 }
 
 namespace {

@@ -108,8 +108,8 @@ using FilterReach = std::function<neet::NRECT(const neet::NRECT& area)>;
 
 // Applies run to the active layer within the selection as one undo step
 // named undoName, recorded and redrawn over the area or, with reach, over
-// what reach gives. False, with nothing recorded, when the guard refuses or
-// the layer's kind is not in kinds.
+// what reach gives. False, with nothing recorded, when the guard refuses,
+// the layer's kind is not in kinds or the run changed no pixel.
 bool ApplyLayerFilter(DocumentWindow* child, const std::string& undoName, unsigned kinds, const FilterRun& run,
                       const FilterReach& reach = nullptr);
 

@@ -4,16 +4,21 @@
 // a folder, and the refusals (lock, pending transform, no layer) that every
 // entry applies whether it comes from a menu or a shortcut.
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine_merged.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/select_edit.h"
+#include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
 #include "engine/image/tiled_image.h"
 #include "engine/input/manga_event.h"
 #include "engine/view/manga_view_floating.h"
 #include "tests/panels/layer_list_fixture.h"
+#include "tests/shell/memory_runs_out.h"
+#include "tests/support/allocation_probe.h"
+#include "tests/support/tile_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +268,35 @@ TEST_F(LayerCommandsTest, StretchAsksOnlyWhenTheAreaGrowsAndClampsTheSizes) {
       EXPECT_EQ(doc.d.undo.Count(), steps + 1);
     }
   }
+}
+
+// A layer scaling that runs out of memory says so and leaves the layer, the
+// history (redo steps included) and the edited mark as they were.
+TEST_F(LayerCommandsTest, StretchOutOfMemoryIsReportedAndChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  ASSERT_TRUE(Engine().Initialize(400, 300, neet::layerType32));
+  neet::CMangaLayer* layer = Engine().ActiveLayer();
+  for (int y = 0; y < 300; y += 3)
+    for (int x = 0; x < 400; x += 2) layer->Image32().PixelSet(x, y, neet::Bpp32(0xff000000u | uint32_t(x * y)));
+  doc.d.undo.PushUndoLayer(layer, Engine().ActiveIndex(), "Layer (Resize)");
+  int kind = -1;
+  neet::UndoRedoAct(neet::undoModeUndo, nullptr, &Engine(), &doc.d.view, &doc.d.undo, &kind);
+  ASSERT_TRUE(doc.d.undo.CanRedo());
+  Engine().SetEdited(false);
+  const std::vector<uint32_t> before = test_support::Pixels(layer->Image32());
+  const int steps = doc.d.undo.Count();
+  AnswerStretch(QStringLiteral("200"), QStringLiteral("150"));
+  {
+    MemoryRunsOutWhileInProgress progress;
+    form.EditStretchItemClick();
+  }
+  EXPECT_EQ(test_support::Pixels(layer->Image32()), before);
+  EXPECT_EQ(std::pair(layer->Width(), layer->Height()), std::pair(400, 300));
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+  EXPECT_TRUE(doc.d.undo.CanRedo());
+  EXPECT_FALSE(Engine().Edited());
+  ASSERT_EQ(services.texts.size(), 1u);
+  EXPECT_EQ(services.texts[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory message";
 }
 
 TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {

@@ -3,6 +3,7 @@
 // area the filter touches, and previews that always start from the layer.
 #include "engine/base/long_operation.h"
 #include "engine/draw/blur_gaussian.h"
+#include "engine/draw/colour_filter.h"
 #include "engine/draw/filter_info.h"
 #include "engine/view/manga_view_floating.h"
 #include "tests/windows/filters/filter_fixture.h"
@@ -12,7 +13,18 @@
 #include "app/registry/window_registry.h"
 #include "app/windows/filters/filter_entries.h"
 #include "app/windows/filters/filter_frame.h"
+#include "app/windows/filters/form_filter_argb.h"
+#include "app/windows/filters/form_filter_balance.h"
+#include "app/windows/filters/form_filter_channel.h"
 #include "app/windows/filters/form_filter_gauss.h"
+#include "app/windows/filters/form_filter_hsv.h"
+#include "app/windows/filters/form_filter_level.h"
+#include "app/windows/filters/form_filter_mosaic.h"
+#include "app/windows/filters/form_filter_motion.h"
+#include "app/windows/filters/form_filter_noise.h"
+#include "app/windows/filters/form_filter_poster.h"
+#include "app/windows/filters/form_filter_radial.h"
+#include "app/windows/filters/form_filter_tonecurve.h"
 #include "app/windows/filters/preview_throttle.h"
 
 namespace {
@@ -166,6 +178,91 @@ TEST_F(FilterTest, SelectionWithoutTilesFiltersTheWholeLayer) {
                      EXPECT_NE(t.image8, nullptr);
                    });
   EXPECT_TRUE(seen.Same(300, 200));
+}
+
+// A filter that changes no pixel leaves the history, the redo steps and the
+// document's edited mark as they were: every dialog of the frame with its
+// opening values on an empty layer, and grey on a layer that is grey
+// already. The last case checks that a real change is still recorded.
+TEST_F(FilterTest, FilterThatChangesNothingLeavesNoStep) {
+  TFormFilterLevel level;
+  TFormFilterTonecurve curve;
+  TFormFilterChannel channel;
+  TFormFilterARGB argb;
+  TFormFilterHSV hsv;
+  TFormFilterBalance balance;
+  TFormFilterPoster poster;
+  TFormFilterGauss gauss;
+  TFormFilterMotion motion;
+  TFormFilterRadial radial;
+  TFormFilterMosaic mosaic;
+  TFormFilterNoise noise;
+  FormFilterLevel = &level;
+  FormFilterTonecurve = &curve;
+  FormFilterChannel = &channel;
+  FormFilterARGB = &argb;
+  FormFilterHSV = &hsv;
+  FormFilterBalance = &balance;
+  FormFilterPoster = &poster;
+  FormFilterGauss = &gauss;
+  FormFilterMotion = &motion;
+  FormFilterRadial = &radial;
+  FormFilterMosaic = &mosaic;
+  FormFilterNoise = &noise;
+  int shown = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    ++shown;
+    return platform::kModalOk;
+  });
+  auto grey = [](const neet::CFilterInfo& info, const FilterTarget& t, double) { neet::FilterMonoY(&info, t.image32); };
+  for (neet::TLayerType type : {neet::layerType32, neet::layerType8}) {
+    for (int number : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 0, -1}) {
+      SCOPED_TRACE(testing::Message() << "layer " << int(type) << " filter " << number);
+      FilterDocument d(300, 200, type);
+      Open(d);
+      const bool colour = type == neet::layerType32;
+      if (number == -1 && colour) filter_test::PaintSquare(d.Layer().Image32());  // already grey
+      if (number == -1 && !colour) continue;
+      // A step taken back: it must stay ready to be redone.
+      d.undo.PushUndoSelectRect(d.doc.ActiveSelect()->Mask(), nullptr, 0, neet::selectTypeNone, "Deselect");
+      d.UndoOnce();
+      ASSERT_TRUE(d.undo.CanRedo());
+      d.doc.SetEdited(false);
+      const int steps = d.undo.Count();
+      shown = 0;
+      if (number > 0)
+        RunFilterByNumber(number);
+      else
+        EXPECT_FALSE(ApplyLayerFilter(&d, "Filter (Mono/Y)", kFilterColour, grey));
+      EXPECT_EQ(d.undo.Count(), steps);
+      EXPECT_TRUE(d.undo.CanRedo());
+      EXPECT_FALSE(d.doc.Edited());
+      if (number > 0 && (colour || (number != 3 && number != 4 && number != 5 && number != 6))) {
+        EXPECT_EQ(shown, 1) << "the dialog ran";
+      }
+    }
+  }
+  // The control: a change is recorded as before.
+  FilterDocument d(300, 200, neet::layerType32);
+  Open(d);
+  filter_test::PaintSquare(d.Layer().Image32());
+  d.Layer().Image32().PixelSet(5, 5, neet::Bpp32(0xff2080c0u));
+  EXPECT_TRUE(ApplyLayerFilter(&d, "Filter (Mono/Y)", kFilterColour, grey));
+  EXPECT_EQ(d.LastStep(), "Filter (Mono/Y)");
+  EXPECT_FALSE(d.undo.CanRedo());
+  EXPECT_TRUE(d.doc.Edited());
+  FormFilterLevel = nullptr;
+  FormFilterTonecurve = nullptr;
+  FormFilterChannel = nullptr;
+  FormFilterARGB = nullptr;
+  FormFilterHSV = nullptr;
+  FormFilterBalance = nullptr;
+  FormFilterPoster = nullptr;
+  FormFilterGauss = nullptr;
+  FormFilterMotion = nullptr;
+  FormFilterRadial = nullptr;
+  FormFilterMosaic = nullptr;
+  FormFilterNoise = nullptr;
 }
 
 // Two previews in a row: the second is the engine's blur of the unfiltered

@@ -369,7 +369,8 @@ TEST_F(ColourFilterTest, PosterizeLevelsMatchTheFormula) {
       return platform::kModalOk;
     });
     RunFilterByNumber(9);
-    EXPECT_EQ(d.LastStep(), "Filter (Poster)");
+    // 256 levels keep every value: nothing to record.
+    EXPECT_EQ(d.LastStep(), n == 256 ? "" : "Filter (Poster)");
     for (int v = 0; v < 256; ++v) {
       const int expected = std::min(255, int(255.0 / (n - 1) * std::floor(v / (255.0 / n))));
       EXPECT_EQ(d.Layer().Image8().PixelGet(v, 0).v, expected) << v;

@@ -42,7 +42,9 @@ class ArgbTest : public filter_test::FilterTest {
   TFormFilterARGB form;
 };
 
-TEST_F(ArgbTest, IdentityOkKeepsPixelsButRecordsOneStepAndBroadcasts) {
+// OK with the identity mapping changes no pixel: no step (it would drop the
+// redo steps and mark the page edited), but the panels still refresh.
+TEST_F(ArgbTest, IdentityOkKeepsPixelsRecordsNothingAndBroadcasts) {
   FilterDocument d(300, 200, neet::layerType32);
   Open(d);
   Paint(d.Layer().Image32());
@@ -58,8 +60,8 @@ TEST_F(ArgbTest, IdentityOkKeepsPixelsButRecordsOneStepAndBroadcasts) {
   FilterARGBExecute();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Pixels(d.Layer().Image32()), before);
-  EXPECT_EQ(d.undo.Count(), 1);
-  EXPECT_EQ(d.LastStep(), "Filter (ARGB)");
+  EXPECT_EQ(d.undo.Count(), 0);
+  EXPECT_FALSE(d.doc.Edited());
   EXPECT_EQ(shell.broadcasts, 0x21);
   EXPECT_FALSE(d.Work().Active());
   EXPECT_GT(d.dirtyRedraws, 0);
