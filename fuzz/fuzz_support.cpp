@@ -43,8 +43,12 @@ std::string FileBytes(const std::wstring& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::wstring InputFile(const uint8_t* data, size_t size) {
-  const std::wstring path = ScratchPath("input");
+std::wstring InputFile(const uint8_t* data, size_t size) { return InputFile("input", data, size); }
+
+std::wstring ScratchFolder() { return Folder().empty() ? std::wstring() : utf8_to_unicode(Folder().string() + "/"); }
+
+std::wstring InputFile(const char* name, const uint8_t* data, size_t size) {
+  const std::wstring path = ScratchPath(name);
   std::ofstream out(unicode_to_utf8(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   out.close();

@@ -28,6 +28,12 @@ std::vector<std::string> FuzzSeeds();
 // readers that take a path; the same file is rewritten by the next call.
 // Empty when the file cannot be written.
 std::wstring InputFile(const uint8_t* data, size_t size);
+// The same under a name of the reader's choosing (a reader that looks for a
+// fixed name in a folder); the folder is ScratchFolder().
+std::wstring InputFile(const char* name, const uint8_t* data, size_t size);
+// The private temporary folder the input files stand in, with a trailing
+// separator; empty when there is none.
+std::wstring ScratchFolder();
 // The whole file's bytes; empty when it cannot be read.
 std::string FileBytes(const std::wstring& path);
 // The image sized w × h with varied pixels (both bit values on a 1-bit
