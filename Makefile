@@ -2,7 +2,8 @@
 # make test: install what is missing, build, run every test
 # make asan: the same with AddressSanitizer + UndefinedBehaviorSanitizer in build-asan
 # make tsan: the same with ThreadSanitizer in build-tsan (not part of make
-#            test); a race fails its test program. Reports from inside Qt
+#            test; several times slower, hence the longer time limit); a
+#            race fails its test program. Reports from inside Qt
 #            and the system libraries are left out by
 #            scripts/tsan_suppressions.txt
 # make fuzz: build the fuzz targets with clang in their own folder, run each
@@ -109,7 +110,7 @@ tsan: setup
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	cd $(TSAN_DIR) && QT_QPA_PLATFORM=offscreen \
 	  TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$(CURDIR)/scripts/tsan_suppressions.txt \
-	  ctest -LE 'e2e|interop' --output-on-failure -j $(JOBS)
+	  ctest -LE 'e2e|interop' --timeout 3600 --output-on-failure -j $(JOBS)
 
 fuzz:
 	bash scripts/setup.sh fuzz
