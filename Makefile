@@ -1,6 +1,11 @@
 # make run:  install what is missing, build, start zarnip
 # make test: install what is missing, build, run every test
 # make asan: the same with AddressSanitizer + UndefinedBehaviorSanitizer in build-asan
+# make tsan: the same with ThreadSanitizer in build-tsan (not part of make
+#            test; several times slower, hence the longer time limit); a
+#            race fails its test program. Reports from inside Qt
+#            and the system libraries are left out by
+#            scripts/tsan_suppressions.txt
 # make fuzz: build the fuzz targets with clang in their own folder, run each
 #            for FUZZ_SECONDS (not part of make test)
 # make interop: install the outside programs our files are checked with
@@ -21,6 +26,7 @@
 BUILD_DIR ?= build
 BUILD32_DIR ?= build32
 ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 600
@@ -29,7 +35,7 @@ JOBS ?= $(shell nproc)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all setup configure build run test asan bench clean fuzz interop e2e soak build32 run32 test32
+.PHONY: all setup configure build run test asan tsan bench clean fuzz interop e2e soak build32 run32 test32
 
 all: build
 
@@ -97,6 +103,15 @@ asan: setup
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+tsan: setup
+	@if [ ! -f $(TSAN_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIP_TSAN=ON $(LAUNCHER); \
+	fi
+	cmake --build $(TSAN_DIR) -j $(JOBS)
+	cd $(TSAN_DIR) && QT_QPA_PLATFORM=offscreen \
+	  TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$(CURDIR)/scripts/tsan_suppressions.txt \
+	  ctest -LE 'e2e|interop' --timeout 3600 --output-on-failure -j $(JOBS)
+
 fuzz:
 	bash scripts/setup.sh fuzz
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
@@ -110,4 +125,4 @@ bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benches
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD32_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD32_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)

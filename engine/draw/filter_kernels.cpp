@@ -3,7 +3,11 @@
 #include <algorithm>
 
 // Runtime choice between an AVX2 and a base build of a function (GCC on x86).
-#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+// Not under the thread sanitizer: the choosing function runs while the
+// program is being loaded, before the sanitizer's runtime is, and the
+// instrumented call in it would end the program there.
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__)) && \
+    !defined(__SANITIZE_THREAD__)
 #define FILTER_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define FILTER_KERNEL

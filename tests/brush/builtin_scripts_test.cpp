@@ -91,7 +91,7 @@ TEST_P(BuiltinScripts, PlainLuaTextThatChecksAndDeclaresSaneParameters) {
 #if defined(ZARNIP_UNDER_EMULATOR)
 constexpr double kDrawBoundSeconds = 15.0;
 constexpr uint32_t kScriptMilliseconds = 30000;
-#elif defined(__SANITIZE_ADDRESS__)
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kDrawBoundSeconds = 5.0;
 constexpr uint32_t kScriptMilliseconds = TLuaLimits{}.milliseconds;
 #else

@@ -112,7 +112,9 @@ bool AllocationProbe::CanRefuse() {
 
 size_t HeapBytesInUse() {
 #ifdef ZARNIP_PROBE_HOOK
-  return __sanitizer_get_current_allocated_bytes();
+  // The pool stays on under the thread sanitizer: its blocks are not the
+  // sanitizer's (under AddressSanitizer the pool is off and adds nothing).
+  return __sanitizer_get_current_allocated_bytes() + neet::PixelPoolState().bytesInUse;
 #else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd + neet::PixelPoolState().bytesInUse;
