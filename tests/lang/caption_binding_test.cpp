@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,23 +152,34 @@ bool IsField(QWidget* w) {
          qobject_cast<QAbstractSlider*>(w);
 }
 
+// Builds the window in Japanese and translates it into English (1), then
+// anew into Chinese (2); look sees each build before its translation,
+// check the translated window.
+void ForEachTranslation(const std::string& name, const std::function<void(QWidget*)>& look,
+                        const std::function<void(QWidget*, int)>& check) {
+  const auto translator = caption_test::Translators().find(name);
+  ASSERT_NE(translator, caption_test::Translators().end());
+  for (int language : {1, 2}) {
+    neet::LanguageScope japanese(0);
+    auto built = caption_test::Build(name);
+    look(built->window);
+    neet::LanguageScope scope(language);
+    translator->second();
+    check(built->window, language);
+  }
+}
+
 // A translated label's or check box's text, grown with its caption, runs
 // under no field, list or check box beside it: "Destination" and "Color
 // Depth" used to cover the lists they name, "Clockwise" the "Filtering" box.
 TEST_P(CaptionBinding, NoTranslatedCaptionRunsUnderTheControlBesideIt) {
   const WindowCaptions* table = lang::FindCaptions(GetParam().c_str());
   ASSERT_NE(table, nullptr);
-  const auto translator = caption_test::Translators().find(GetParam());
-  ASSERT_NE(translator, caption_test::Translators().end());
   if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
-  for (int language : {1, 2}) {
-    neet::LanguageScope japanese(0);
-    auto built = caption_test::Build(GetParam());
-    neet::LanguageScope scope(language);
-    translator->second();
+  ForEachTranslation(GetParam(), [](QWidget*) {}, [&](QWidget* window, int language) {
     for (size_t i = 0; i < table->count; ++i) {
-      auto* control = qobject_cast<QWidget*>(lang::FindComponent(built->window, *table, table->rows[i].component));
-      if (!control || control == built->window || table->rows[i].prop != CaptionProp::Caption) continue;
+      auto* control = qobject_cast<QWidget*>(lang::FindComponent(window, *table, table->rows[i].component));
+      if (!control || control == window || table->rows[i].prop != CaptionProp::Caption) continue;
       const QRect text = GrownText(control);
       if (text.isEmpty()) continue;
       for (QObject* object : control->parentWidget()->children()) {
@@ -181,24 +193,21 @@ TEST_P(CaptionBinding, NoTranslatedCaptionRunsUnderTheControlBesideIt) {
             << "\" runs under " << other->objectName().toStdString() << " in language " << language;
       }
     }
-  }
+  });
 }
 
 // Fields and sliders that stand in one column in Japanese still do after a
 // translation has moved some of them to make room for a longer label.
 TEST_P(CaptionBinding, ColumnsStayStraightWhenALabelMakesRoom) {
-  const auto translator = caption_test::Translators().find(GetParam());
-  ASSERT_NE(translator, caption_test::Translators().end());
   if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
-  for (int language : {1, 2}) {
-    neet::LanguageScope japanese(0);
-    auto built = caption_test::Build(GetParam());
-    std::vector<std::pair<QWidget*, int>> fields;
-    for (QWidget* w : built->window->findChildren<QWidget*>())
+  std::vector<std::pair<QWidget*, int>> fields;
+  const auto look = [&](QWidget* window) {
+    fields.clear();
+    for (QWidget* w : window->findChildren<QWidget*>())
       if (!w->isHidden() && !w->parentWidget()->layout() && IsField(w))
         fields.emplace_back(w, w->x());
-    neet::LanguageScope scope(language);
-    translator->second();
+  };
+  ForEachTranslation(GetParam(), look, [&](QWidget*, int language) {
     for (size_t i = 0; i < fields.size(); ++i)
       for (size_t k = i + 1; k < fields.size(); ++k) {
         QWidget* a = fields[i].first;
@@ -207,21 +216,15 @@ TEST_P(CaptionBinding, ColumnsStayStraightWhenALabelMakesRoom) {
         EXPECT_EQ(a->x(), b->x()) << a->objectName().toStdString() << " and " << b->objectName().toStdString()
                                   << " left their column in language " << language;
       }
-  }
+  });
 }
 
 // A translated push button shows its whole text: "Init Random" was cut at
 // both ends in a button sized for the Japanese words.
 TEST_P(CaptionBinding, TranslatedButtonsShowTheirWholeText) {
-  const auto translator = caption_test::Translators().find(GetParam());
-  ASSERT_NE(translator, caption_test::Translators().end());
   if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
-  for (int language : {1, 2}) {
-    neet::LanguageScope japanese(0);
-    auto built = caption_test::Build(GetParam());
-    neet::LanguageScope scope(language);
-    translator->second();
-    for (QPushButton* button : built->window->findChildren<QPushButton*>()) {
+  ForEachTranslation(GetParam(), [](QWidget*) {}, [](QWidget* window, int language) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
       if (button->isHidden() || button->text().isEmpty() || button->parentWidget()->layout()) continue;
       QString text = button->text();
       text.remove(QLatin1Char('&'));
@@ -229,7 +232,7 @@ TEST_P(CaptionBinding, TranslatedButtonsShowTheirWholeText) {
       EXPECT_LE(needed, button->width()) << button->objectName().toStdString() << " \"" << text.toStdString()
                                          << "\" in language " << language;
     }
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(, CaptionBinding, ::testing::ValuesIn(TranslatorNames()),
