@@ -8,7 +8,8 @@ class QMimeData;
 namespace platform {
 
 // The local file paths of the data's URLs, in their order; URLs that name no
-// local file (http, ...) are skipped. Empty for null data or data without URLs.
+// local file (http, a file on another machine, ...) are skipped. Empty for
+// null data or data without URLs.
 std::vector<std::wstring> LocalFilePaths(const QMimeData* data);
 
 }  // namespace platform

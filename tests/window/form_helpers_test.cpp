@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QTest>
 #include <QUrl>
 #include <vector>
@@ -22,6 +23,22 @@ TEST(DroppedFiles, LocalPathsInOrderOthersSkipped) {
   text.setText("/tmp/a.zri");
   EXPECT_TRUE(platform::LocalFilePaths(&text).empty());
   EXPECT_TRUE(platform::LocalFilePaths(nullptr).empty());
+}
+
+TEST(DroppedFiles, UriListAsFileManagersWriteIt) {
+  // The text/uri-list a file manager hands over: escaped names, and some
+  // write the machine out, as "localhost" or by its name.
+  const QByteArray host = QUrl::toPercentEncoding(QSysInfo::machineHostName());
+  QMimeData data;
+  data.setData("text/uri-list", "file:///tmp/two%20words.png\r\n"
+                                "file:///tmp/%E3%83%9A%E3%83%BC%E3%82%B8.zri\r\n"
+                                "file://localhost/tmp/a.png\r\n"
+                                "file://LOCALHOST/tmp/b.png\r\n"
+                                "file://" + host + "/tmp/c%23.png\r\n"
+                                "file://elsewhere.example/tmp/d.png\r\n");
+  const std::vector<std::wstring> want = {L"/tmp/two words.png", L"/tmp/\u30da\u30fc\u30b8.zri", L"/tmp/a.png",
+                                          L"/tmp/b.png", L"/tmp/c#.png"};
+  EXPECT_EQ(platform::LocalFilePaths(&data), want);
 }
 
 TEST(MouseUpAfter, HandlerSeesTheToggledBox) {
