@@ -12,8 +12,9 @@ namespace neet {
 
 namespace {
 
-// Larger items are not read: a picture of 32760² at 4 bytes is 4 GiB, and
-// nothing this program pastes comes near it.
+// Larger items are not read, nor pictures that would take more as plain
+// images: a picture of 32760² at 4 bytes is 4 GiB, and nothing this program
+// pastes comes near it.
 constexpr size_t kMaxItemBytes = size_t(1) << 31;
 constexpr int kMaxSide = 32760;
 
@@ -59,6 +60,9 @@ bool ReadPng(CImage32* image32, int* depth) {
   if (!decoder.OpenBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return false;
   if (decoder.Width() < 1 || decoder.Height() < 1 || decoder.Width() > kMaxSide || decoder.Height() > kMaxSide)
     return false;
+  // The picture is decoded whole: a few megabytes of PNG may promise
+  // gigabytes, and what no item may hold is refused before it is allocated.
+  if (uint64_t(decoder.Width()) * uint64_t(decoder.Height()) * 4 > kMaxItemBytes) return false;
   if (depth) *depth = 32;
   return !image32 || DecodePng32(&decoder, image32, nullptr);
 }

@@ -12,6 +12,8 @@
 #include "engine/edit/clipboard_dib.h"
 #include "engine/image/pixel_helpers.h"
 #include "platform/os/clipboard.h"
+#include "tests/shell/big_png_fixture.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/test_data.h"
 
 namespace neet {
@@ -160,6 +162,20 @@ TEST_F(Clipboard, ForeignDibs) {
   EXPECT_FALSE(GetClipImage(&image, nullptr, nullptr, &depth));
   ForeignBmp(Dib(1, 5000, 32, 0, {}, std::string("\x01\x02\x03\x00", 4)));
   EXPECT_FALSE(GetClipImage(&image, nullptr, nullptr, &depth));
+}
+
+TEST_F(Clipboard, PngPromisingGigabytesIsRefusedBeforeItsPicture) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  // 30000 × 30000 RGBA: 3.6 MB of another program's PNG would make the
+  // paste ask for 3.6 GB, more than opening such a file may take.
+  static_cast<platform::MemoryClipboard&>(platform::ClipboardService())
+      .Replace({{kMimePng, test_fixture::BigPng(30000, 30000, 3600000)}});
+  testing_support::AllocationProbe probe(size_t(1) << 30);
+  CImage32 image;
+  int depth = 0;
+  EXPECT_FALSE(GetClipImage(&image, nullptr, nullptr, &depth));
+  EXPECT_FALSE(GetClipImage(nullptr, nullptr, nullptr, &depth));
+  EXPECT_LT(probe.Largest(), size_t(64) << 20);
 }
 
 TEST_F(Clipboard, PrivateRecordAndText) {

@@ -20,11 +20,14 @@ inline uint32_t Crc32(const std::string& bytes) {
 
 inline std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
-inline void WriteBigPngHeader(const std::filesystem::path& path, uint32_t w, uint32_t h, uint32_t dataBytes) {
+inline std::string BigPng(uint32_t w, uint32_t h, uint32_t dataBytes) {
   const std::string ihdr = "IHDR" + Be32(w) + Be32(h) + std::string{8, 6, 0, 0, 0};
-  std::ofstream out(path, std::ios::binary);
-  out << "\x89PNG\r\n\x1a\n" << Be32(13) << ihdr << Be32(Crc32(ihdr));
-  out << Be32(dataBytes) << "IDAT" << std::string(dataBytes, '\0') << Be32(0);
+  return "\x89PNG\r\n\x1a\n" + Be32(13) + ihdr + Be32(Crc32(ihdr)) + Be32(dataBytes) + "IDAT" +
+         std::string(dataBytes, '\0') + Be32(0);
+}
+
+inline void WriteBigPngHeader(const std::filesystem::path& path, uint32_t w, uint32_t h, uint32_t dataBytes) {
+  std::ofstream(path, std::ios::binary) << BigPng(w, h, dataBytes);
 }
 
 }  // namespace test_fixture
