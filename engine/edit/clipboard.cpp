@@ -1,6 +1,7 @@
 #include "engine/edit/clipboard.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/edit/clipboard_dib.h"
 #include "engine/image/png_decode.h"
@@ -38,7 +39,14 @@ bool PublishPicture(Image& image, std::string dib, Png png) {
   if (!png(&image, pngBytes)) return false;
   TClipboardHeader own;
   own.kind = kClipOwnBitmap;
-  return Board().Publish({{kMimeBmp, DibToBmpFile(dib)}, {kMimePng, std::move(pngBytes)}, {kMimeRecord, Record(own, nullptr)}});
+  // A page's picture is hundreds of megabytes: it is moved, never copied,
+  // on its way to the clipboard, which makes the one copy it keeps.
+  std::vector<platform::ClipboardItem> items(3);
+  items[0] = {kMimeBmp, DibToBmpFile(std::move(dib))};
+  if (items[0].bytes.empty()) return false;
+  items[1] = {kMimePng, std::move(pngBytes)};
+  items[2] = {kMimeRecord, Record(own, nullptr)};
+  return Board().Publish(items);
 }
 
 bool ReadBmp(CImage32* image32, CImage8* image8, CImage1* image1, int* depth, bool own) {

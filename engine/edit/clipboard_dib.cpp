@@ -43,6 +43,8 @@ std::string Pack(Image& image, int bits, const std::vector<uint32_t>& palette, R
   const size_t pixels = size_t(stride) * size_t(h);
   std::string out;
   try {
+    // Room for the file header that DibToBmpFile puts in front.
+    out.reserve(kFileHeaderBytes + kInfoBytes + table + pixels);
     out.assign(kInfoBytes + table + pixels, '\0');
   } catch (...) {
     return {};
@@ -90,7 +92,7 @@ std::string GetGlobalHandle1(CImageTile1& image) {
   });
 }
 
-std::string DibToBmpFile(const std::string& dib) {
+std::string DibToBmpFile(std::string dib) {
   if (dib.size() < kInfoBytes) return {};
   const uint32_t header = Get32(dib, 0);
   const uint32_t colours = Get32(dib, 32);
@@ -100,7 +102,12 @@ std::string DibToBmpFile(const std::string& dib) {
   file[1] = 'M';
   Put32(file, 2, uint32_t(kFileHeaderBytes + dib.size()));
   Put32(file, 10, offset);
-  return file + dib;
+  try {
+    dib.insert(0, file);
+  } catch (...) {
+    return {};
+  }
+  return dib;
 }
 
 bool CMemoryImage::Open(const std::string& bmpFile, bool ownPicture) {

@@ -35,7 +35,9 @@ std::string GetGlobalHandle8(CImageTile8& image);
 std::string GetGlobalHandle1(CImageTile1& image);
 
 // The 14-byte file header that makes a packed DIB a BMP file (and back).
-std::string DibToBmpFile(const std::string& dib);
+// A DIB made above has room for the header: moved in, it becomes the file
+// without a second copy of the picture.
+std::string DibToBmpFile(std::string dib);
 
 class CMemoryImage {
  public:

@@ -164,6 +164,46 @@ TEST_F(Clipboard, ForeignDibs) {
   EXPECT_FALSE(GetClipImage(&image, nullptr, nullptr, &depth));
 }
 
+// Notes how much heap the program holds when a picture is handed over.
+class HeapAtPublish final : public platform::Clipboard {
+ public:
+  bool Publish(const std::vector<platform::ClipboardItem>& items) override {
+    heap = testing_support::HeapBytesInUse();
+    return memory.Publish(items);
+  }
+  bool AddToOwn(const platform::ClipboardItem& item) override { return memory.AddToOwn(item); }
+  bool Has(const std::string& mime) override { return memory.Has(mime); }
+  bool Read(const std::string& mime, size_t limit, std::string& bytes) override {
+    return memory.Read(mime, limit, bytes);
+  }
+  void Clear() override { memory.Clear(); }
+  platform::MemoryClipboard memory;
+  size_t heap = 0;
+};
+
+TEST_F(Clipboard, LargeLayerIsHeldOnceWhenHandedOver) {
+  // A nearly empty 2000 × 2000 colour layer holds one tile, yet its picture
+  // is 16 MB: a page many times that must not be copied over and over on its
+  // way to the clipboard.
+  CImageTile32 colour;
+  ASSERT_TRUE(colour.Resize(2000, 2000));
+  colour.PixelSet(1999, 1999, TBpp32{1, 2, 3, 255});
+  const size_t picture = size_t(2000) * 2000 * 4;
+  HeapAtPublish board;
+  platform::InstallClipboard(&board);
+  const size_t before = testing_support::HeapBytesInUse();
+  const bool set = SetClipboard(colour);
+  platform::InstallClipboard(nullptr);
+  ASSERT_TRUE(set);
+  EXPECT_LT(board.heap - before, picture + picture / 4);
+  std::string file;
+  ASSERT_TRUE(board.memory.Read(kMimeBmp, size_t(1) << 30, file));
+  ASSERT_EQ(file.size(), 14 + 40 + picture);
+  EXPECT_EQ(file.substr(0, 2), "BM");
+  EXPECT_EQ(U32(file, 10), 54u);
+  EXPECT_EQ(file.substr(54 + 1999 * 4, 4), std::string("\x01\x02\x03\xff", 4)) << "the bottom row comes first";
+}
+
 TEST_F(Clipboard, PngPromisingGigabytesIsRefusedBeforeItsPicture) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
   // 30000 × 30000 RGBA: 3.6 MB of another program's PNG would make the
