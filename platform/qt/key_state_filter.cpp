@@ -28,7 +28,36 @@ uint16_t RecordedKey(const QKeyEvent& key) {
   return VirtualKeyFromEvent(key, symbols);
 }
 
+// X core state bits of a key event (the modifiers held before it).
+constexpr uint32_t kXShiftMask = 1;
+constexpr uint32_t kXControlMask = 4;
+
 }  // namespace
+
+// A release can go astray: an input method keeps the Shift release that
+// switches its mode, and the program never sees it. Shift or Ctrl left down
+// here would then turn every later key into another shortcut (B into
+// Shift+B, Ctrl+Z into Ctrl+Shift+Z). An X key event tells which modifiers
+// the server holds: those it does not hold are let go. Only let go, never
+// set: a modifier held since before the program had the focus is the
+// event's own to tell (ModifiersOfEvent). Only events of the window system
+// (with a native key code) where an X keyboard map is installed carry that
+// state.
+void KeyStateFilter::DropModifiersNotHeld(const QKeyEvent& key) {
+  if (key.nativeScanCode() == 0 || !InstalledKeySymbols()) return;
+  const uint32_t state = key.nativeModifiers();
+  struct Modifier {
+    uint32_t mask;
+    uint16_t generic, left, right;
+  };
+  for (const Modifier& m : {Modifier{kXShiftMask, VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+                            Modifier{kXControlMask, VK_CONTROL, VK_LCONTROL, VK_RCONTROL}}) {
+    if ((state & m.mask) || !IsKeyDown(m.generic)) continue;
+    for (const uint16_t code : {m.left, m.right, m.generic}) SetKeyDown(code, false);
+    for (uint16_t& held : held_)
+      if (held == m.left || held == m.right || held == m.generic) held = 0;
+  }
+}
 
 KeyStateFilter::KeyStateFilter(QObject* parent) : QObject(parent), symbols_(X11KeySymbols::Create()) {
   if (symbols_) InstallKeySymbols(symbols_.get());
@@ -45,6 +74,7 @@ bool KeyStateFilter::eventFilter(QObject* target, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       const bool down = event->type() == QEvent::KeyPress;
       if (key->isAutoRepeat() && !down) break;
+      DropModifiersNotHeld(*key);
       const uint32_t native = key->nativeScanCode();
       uint16_t vk = 0;
       if (native == 0 || native >= held_.size()) {
