@@ -37,22 +37,22 @@ constexpr uint32_t kXControlMask = 4;
 // A release can go astray: an input method keeps the Shift release that
 // switches its mode, and the program never sees it. Shift or Ctrl left down
 // here would then turn every later key into another shortcut (B into
-// Shift+B, Ctrl+Z into Ctrl+Shift+Z). An X key event tells which modifiers
-// the server holds: those it does not hold are let go. Only let go, never
-// set: a modifier held since before the program had the focus is the
-// event's own to tell (ModifiersOfEvent). Only events of the window system
-// (with a native key code) where an X keyboard map is installed carry that
-// state.
-void KeyStateFilter::DropModifiersNotHeld(const QKeyEvent& key) {
-  if (key.nativeScanCode() == 0 || !InstalledKeySymbols()) return;
-  const uint32_t state = key.nativeModifiers();
+// Shift+B, Ctrl+Z into Ctrl+Shift+Z) and every click into a Shift or Ctrl
+// click (the layer list refuses a double click with Shift, and a click with
+// Ctrl selects the layer's pixels). Key and button events of the window
+// system tell which modifiers the server holds: those it does not hold are
+// let go. Only let go, never set: a modifier held since before the program
+// had the focus is the event's own to tell (ModifiersOfEvent). Only where
+// an X keyboard map is installed is the event's state the server's.
+void KeyStateFilter::DropModifiersNotHeld(bool shift, bool ctrl) {
+  if (!InstalledKeySymbols()) return;
   struct Modifier {
-    uint32_t mask;
+    bool held;
     uint16_t generic, left, right;
   };
-  for (const Modifier& m : {Modifier{kXShiftMask, VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
-                            Modifier{kXControlMask, VK_CONTROL, VK_LCONTROL, VK_RCONTROL}}) {
-    if ((state & m.mask) || !IsKeyDown(m.generic)) continue;
+  for (const Modifier& m : {Modifier{shift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT},
+                            Modifier{ctrl, VK_CONTROL, VK_LCONTROL, VK_RCONTROL}}) {
+    if (m.held || !IsKeyDown(m.generic)) continue;
     for (const uint16_t code : {m.left, m.right, m.generic}) SetKeyDown(code, false);
     for (uint16_t& held : held_)
       if (held == m.left || held == m.right || held == m.generic) held = 0;
@@ -74,8 +74,12 @@ bool KeyStateFilter::eventFilter(QObject* target, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       const bool down = event->type() == QEvent::KeyPress;
       if (key->isAutoRepeat() && !down) break;
-      DropModifiersNotHeld(*key);
       const uint32_t native = key->nativeScanCode();
+      // The X state of a key event: the modifiers held before it.
+      if (native != 0) {
+        const uint32_t state = key->nativeModifiers();
+        DropModifiersNotHeld(state & kXShiftMask, state & kXControlMask);
+      }
       uint16_t vk = 0;
       if (native == 0 || native >= held_.size()) {
         vk = RecordedKey(*key);
@@ -100,6 +104,9 @@ bool KeyStateFilter::eventFilter(QObject* target, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
       auto* mouse = static_cast<QMouseEvent*>(event);
+      const Qt::KeyboardModifiers mods = mouse->modifiers();
+      if (event->type() != QEvent::MouseButtonRelease)
+        DropModifiersNotHeld(mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
       if (uint16_t vk = MouseButtonKey(mouse->button())) SetKeyDown(vk, event->type() != QEvent::MouseButtonRelease);
       break;
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <map>
 
@@ -226,9 +227,10 @@ TEST_F(KeyStateFilterTest, CtrlShiftDigitRecordsTheDigitKey) {
 }
 
 // An input method can keep the release of the Shift that switches its mode:
-// the next key tells from its own state that Shift is up, so B stays B and
-// Ctrl+Z stays Ctrl+Z. A modifier the server still holds stays down.
-TEST_F(KeyStateFilterTest, AModifierReleaseNeverSeenIsLetGoByTheNextKey) {
+// the next key or click tells from its own state that Shift is up, so B
+// stays B and Ctrl+Z stays Ctrl+Z. A modifier the server still holds stays
+// down.
+TEST_F(KeyStateFilterTest, AModifierReleaseNeverSeenIsLetGoByTheNextKeyOrClick) {
   const TKeyCase shift{"", nullptr, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0, 0};
   const TKeyCase rightShift{"", nullptr, Qt::Key_Shift, Qt::NoModifier, 62, 0xffe2, 0, 0};
   const TKeyCase ctrl{"", nullptr, Qt::Key_Control, Qt::NoModifier, 37, 0xffe3, 0, 0};
@@ -256,6 +258,20 @@ TEST_F(KeyStateFilterTest, AModifierReleaseNeverSeenIsLetGoByTheNextKey) {
     const KeyModifiers held = ModifiersOfEvent(Event(QEvent::KeyPress, c.next.back()));
     EXPECT_EQ(held.shift, c.shift) << c.what;
     EXPECT_EQ(held.ctrl, c.ctrl) << c.what;
+  }
+  // A click tells it too: the layer list reads Shift and Ctrl from the
+  // table when it is clicked. A button held with Shift keeps Shift.
+  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    ClearKeyState();
+    Send(QEvent::KeyPress, shift);
+    Send(QEvent::KeyPress, {"", nullptr, Qt::Key_Control, Qt::ShiftModifier, 37, 0xffe3, kXShift, 0});
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(&m_target, &press);
+    EXPECT_EQ(IsKeyDown(VK_SHIFT), mods == Qt::ShiftModifier);
+    EXPECT_FALSE(IsKeyDown(VK_CONTROL));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        mods);
+    QApplication::sendEvent(&m_target, &release);
   }
   // Shift pressed again after its lost release is down, and its own
   // release lets it go.
