@@ -90,6 +90,21 @@ bool OnlyRasterLayer(const neet::CMangaEngine& document) {
 // flattened, with or without its transparency.
 enum class PictureKind { ownDepth, flat, flatWithAlpha };
 
+// Whether everything drawn on the layer lies on the canvas: a picture is
+// the canvas's size, so whatever lies beyond it is left out.
+bool LayerContentOnCanvas(const neet::CMangaLayer& layer, int width, int height) {
+  neet::NRECT content;
+  switch (layer.Type()) {
+    case neet::layerType1: content = layer.Image1().AllocatedRectDetail(); break;
+    case neet::layerType8: content = layer.Image8().AllocatedRectDetail(); break;
+    default: content = layer.Image32().AllocatedRectDetail(); break;
+  }
+  if (content.w <= 0 || content.h <= 0) return true;
+  const int64_t left = int64_t{layer.OffsetX()} + content.x;
+  const int64_t top = int64_t{layer.OffsetY()} + content.y;
+  return left >= 0 && top >= 0 && left + content.w <= width && top + content.h <= height;
+}
+
 // Whether the picture gives the document back when opened again, so that
 // the document may count as saved. A picture opens as one layer of default
 // properties over the transparent background: it gives back only one
@@ -101,10 +116,12 @@ enum class PictureKind { ownDepth, flat, flatWithAlpha };
 // - flattened without transparency over a transparent background, a 32-bit
 //   layer covering the canvas opaquely: anything else leaves the picture's
 //   background where the document has none.
+// Whatever lies off the canvas is never in the picture.
 bool PictureGivesBack(const neet::CMangaEngine& document, PictureKind kind) {
   if (!OnlyRasterLayer(document)) return false;
   const neet::CMangaLayer& layer = *document.LayerAt(0);
   if (!layer.Visible()) return false;
+  if (!LayerContentOnCanvas(layer, document.Width(), document.Height())) return false;
   const bool covers = export_rules::LayerCoversCanvasOpaque(layer, document.Width(), document.Height());
   if (layer.Type() == neet::layerType32)
     return !document.CheckerBG() || kind == PictureKind::flatWithAlpha || covers;
