@@ -947,6 +947,52 @@ TEST_F(SaveTest, PsdWithTheLayerColoursForcedKeepsTheDocumentModified) {
   FormPSDOption = nullptr;
 }
 
+// A merged PSD is one picture: a lone layer is saved only when the picture
+// gives it back. A hidden layer merges into nothing, colour merged into grey
+// is lost, and so is ink beyond the canvas; the document stays modified.
+TEST_F(SaveTest, MergedPsdLackingWhatTheLayerHoldsKeepsTheDocumentModified) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  enum Change { none, hidden, movedOff };
+  const struct {
+    const char* file;
+    neet::TLayerType type;
+    int depth;  // 0 colour, 1 grey
+    Change change;
+    bool modified;
+  } cases[] = {{"colour32.psd", neet::layerType32, 0, none, false},  {"ink8-grey.psd", neet::layerType8, 1, none, false},
+               {"ink1-grey.psd", neet::layerType1, 1, none, false},  {"hidden32.psd", neet::layerType32, 0, hidden, true},
+               {"hidden8.psd", neet::layerType8, 1, hidden, true},    {"colour-grey.psd", neet::layerType32, 1, none, true},
+               {"off8.psd", neet::layerType8, 0, movedOff, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, c.type);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    if (c.type == neet::layerType32)
+      layer.Image32().PixelSet(4, 4, neet::TBpp32{200, 30, 30, 255});
+    else if (c.type == neet::layerType8)
+      layer.Image8().PixelSet(4, 4, neet::TBpp8{200});
+    else
+      layer.Image1().PixelSet(4, 4, neet::TBpp1{1});
+    if (c.change == hidden) layer.SetVisible(false);
+    if (c.change == movedOff) layer.SetOffset(-5, 0);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      psd.CheckBoxCombine->setChecked(true);
+      psd.ComboBoxBpp->setCurrentIndex(c.depth);
+      return int(platform::kModalOk);
+    });
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.modified);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.modified);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+  platform::ModalDialog::SetModalAnswer({});
+  FormPSDOption = nullptr;
+}
+
 // A canvas larger than a PSD file may be is refused with a message that says
 // why, before the options are asked; the old file and the unsaved work stay,
 // and neither Save nor the save dialog adds a failure message of its own.
