@@ -135,9 +135,10 @@ bool CLockInfo::LockAdd(const std::wstring& folder, const std::wstring& document
 }
 
 bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& documentPath) {
-  if (!enabled_ || documentPath == kUntitled) return true;
+  if (documentPath == kUntitled) return true;
   const std::wstring key = CanonicalPath(LockPath(documentPath));
   const auto held = holders_.find(key);
+  if (!enabled_ && held == holders_.end()) return true;
   if (held != holders_.end() && held->second > 1) {
     --held->second;
     return true;

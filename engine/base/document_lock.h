@@ -54,9 +54,12 @@ class CLockInfo {
   bool LockAdd(const std::wstring& folder, const std::wstring& documentPath);
   // Gives up one holder of the document's lock; with the last one, deletes
   // the lock file when this installation listed it, and unlists it once the
-  // file is gone. Does nothing while locking is off and for "Untitled".
+  // file is gone. Does nothing for "Untitled", nor while locking is off for
+  // a document this run holds no lock of.
   // False when the list cannot be written or the lock file cannot be
-  // deleted (it then stays listed and held for a later try).
+  // deleted (it then stays listed and held for a later try). A lock this
+  // run took is released even after locking was turned off: left behind,
+  // it would tell others the document is open for as long as it stands.
   bool LockRelease(const std::wstring& folder, const std::wstring& documentPath);
   // Deletes every listed lock file (also while locking is off), then the
   // list itself; a lock file that cannot be deleted stays listed, and the

@@ -161,6 +161,23 @@ TEST_F(DocumentLockTest, NothingIsLockedWhileOffOrForUntitled) {
   EXPECT_FALSE(fs::exists(fs::current_path() / "Untitled.lock"));
 }
 
+// Locking turned off while a document is open: its lock still goes when
+// it closes. Locks this run did not take stay untouched while off.
+TEST_F(DocumentLockTest, LockTakenWhileOnIsReleasedAfterLockingIsTurnedOff) {
+  const std::wstring second = docs_ + L"/ページ2.zri";
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  CLockInfo otherCopy;  // another copy of the program on the same settings
+  otherCopy.SetEnabled(true);
+  otherCopy.SetUserName(lock_.UserName());
+  ASSERT_TRUE(otherCopy.LockAdd(settings_, second));
+  lock_.SetEnabled(false);
+  EXPECT_TRUE(lock_.LockRelease(settings_, doc_));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  EXPECT_TRUE(lock_.LockRelease(settings_, second));
+  EXPECT_TRUE(fs::exists(Utf8(second + L".lock")));
+  EXPECT_EQ(List(), std::vector<std::wstring>{second + L".lock"});
+}
+
 TEST_F(DocumentLockTest, ReleaseAllDeletesOnlyListedLockFiles) {
   ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
   lock_.SetEnabled(false);  // release-all works while locking is off
