@@ -155,6 +155,14 @@ bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& docu
   return SaveLockList(folder, list) && deleted;
 }
 
+bool CLockInfo::OwnLock(const std::wstring& folder, const std::wstring& documentPath) const {
+  std::wstring holder;
+  if (!ReadLockUser(documentPath, holder) || holder != userName_) return false;
+  std::vector<std::wstring> list;
+  GetLockList(folder, list);
+  return FindListed(list, CanonicalPath(LockPath(documentPath))) != list.end();
+}
+
 bool CLockInfo::LockReleaseAll(const std::wstring& folder) {
   holders_.clear();
   std::vector<std::wstring> list;

@@ -66,6 +66,13 @@ class CLockInfo {
   // result is then false.
   bool LockReleaseAll(const std::wstring& folder);
 
+  // Whether the document's lock file is one of ours: listed by this
+  // installation (this run, or another copy of the program running with the
+  // same settings) and naming this user. The file holds only a name, so a
+  // lock of ours on another machine, or one a crash left unlisted, cannot
+  // be told from someone else's.
+  bool OwnLock(const std::wstring& folder, const std::wstring& documentPath) const;
+
   // The lock file of a document: its path with ".lock" appended.
   static std::wstring LockPath(const std::wstring& documentPath);
   // The user name held in the document's lock file; false when there is no

@@ -178,6 +178,24 @@ TEST_F(DocumentLockTest, LockTakenWhileOnIsReleasedAfterLockingIsTurnedOff) {
   EXPECT_EQ(List(), std::vector<std::wstring>{second + L".lock"});
 }
 
+// Our own lock is one this installation listed in this user's name; a lock
+// file in another name, or one it never listed, is not.
+TEST_F(DocumentLockTest, OwnLockIsListedAndInThisUsersName) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  EXPECT_FALSE(lock_.OwnLock(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  EXPECT_TRUE(lock_.OwnLock(settings_, doc_));
+  EXPECT_TRUE(lock_.OwnLock(settings_, docs_ + L"/../原稿/ページ1.zri"));
+  CLockInfo renamed = lock_;
+  renamed.SetUserName(L"sue");
+  EXPECT_FALSE(renamed.OwnLock(settings_, doc_));
+  ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+  // The same name, written elsewhere (another machine, or a crash that left
+  // the file unlisted), cannot be told from someone else's.
+  std::ofstream(lockFile, std::ios::binary) << std::string("\x71\x5c\x30\x75\x20\x00\x3c\xd8\xa8\xdf", 10);
+  EXPECT_FALSE(lock_.OwnLock(settings_, doc_));
+}
+
 TEST_F(DocumentLockTest, ReleaseAllDeletesOnlyListedLockFiles) {
   ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
   lock_.SetEnabled(false);  // release-all works while locking is off
