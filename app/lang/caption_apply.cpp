@@ -116,6 +116,43 @@ void MakeRoomAfter(QWidget* control, int oldRight) {
   }
 }
 
+// A dialog's OK and Cancel side by side, where they stood before the
+// captions were set.
+struct ButtonRow {
+  QWidget* ok = nullptr;
+  QWidget* cancel = nullptr;
+  int okX = 0, cancelX = 0, windowWidth = 0;
+  int rightGap = 0;  // from the row's end to the window's right edge
+};
+
+ButtonRow FindButtonRow(QWidget* window) {
+  ButtonRow row;
+  auto* ok = window->findChild<QWidget*>(QStringLiteral("BitBtnOk"), Qt::FindDirectChildrenOnly);
+  auto* cancel = window->findChild<QWidget*>(QStringLiteral("BitBtnCancel"), Qt::FindDirectChildrenOnly);
+  if (!ok || !cancel || window->layout() || ok->y() != cancel->y()) return row;
+  const int end = std::max(ok->geometry().right(), cancel->geometry().right()) + 1;
+  return ButtonRow{ok, cancel, ok->x(), cancel->x(), window->width(), window->width() - end};
+}
+
+// A window that a longer caption widened keeps its OK and Cancel where they
+// stood against its edges: at the right edge, or centred. Left where they
+// were, they would end short of the edge, and a control moved to make room
+// could push them closer to it than before.
+void KeepButtonRow(QWidget* window, const ButtonRow& row) {
+  const int grown = window->width() - row.windowWidth;
+  if (!row.ok || grown <= 0) return;
+  const int left = std::min(row.okX, row.cancelX);
+  const int right = row.rightGap;
+  constexpr int kCentred = 8;  // gaps this close stand for a centred row
+  int shift = 0;
+  if (std::abs(left - right) <= kCentred)
+    shift = grown / 2;
+  else if (right < left)
+    shift = grown;
+  row.ok->move(row.okX + shift, row.ok->y());
+  row.cancel->move(row.cancelX + shift, row.cancel->y());
+}
+
 QString MenuText(const QAction* item) {
   QString text = item->text();
   const int tab = text.indexOf(QLatin1Char('\t'));
@@ -226,6 +263,7 @@ QObject* FindComponent(QWidget* window, const WindowCaptions& table, const char*
 QStringList ApplyCaptions(QWidget* window, const WindowCaptions& table, int language) {
   QStringList unresolved;
   if (!window) return unresolved;
+  const ButtonRow buttons = FindButtonRow(window);
   for (size_t i = 0; i < table.count; ++i) {
     const CaptionRow& row = table.rows[i];
     const char* text = RowText(row, language);
@@ -234,6 +272,7 @@ QStringList ApplyCaptions(QWidget* window, const WindowCaptions& table, int lang
     if (!target || !SetText(target, window, row.prop, QString::fromUtf8(text)))
       unresolved << QString::fromLatin1(row.component);
   }
+  KeepButtonRow(window, buttons);
   return unresolved;
 }
 

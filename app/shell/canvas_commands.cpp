@@ -70,13 +70,9 @@ bool ConfirmEnlarge(DocumentWindow* child, int width, int height) {
   return ConfirmCanvasEnlarge(dynamic_cast<QWidget*>(child), width, height);
 }
 
-// A change of the whole canvas to width × height, recorded as one step only
-// once every layer took it: one that ran out of memory part way is put back
-// from the copy taken before, records nothing and says so. change runs its
-// long work in a progress scope of its own, so that what it held is let go
-// before the document is put back, with its edited mark as it was: closing
-// must not ask to save a page that did not change. True when it changed.
-bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int height,
+}  // namespace
+
+bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int height, bool recentre,
                        const std::function<bool()>& change) {
   neet::CMangaEngine& engine = *child->Engine();
   bool changed = false;
@@ -98,12 +94,10 @@ bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int h
       child->Undo()->AfterPushed();
     }
   }
-  RefreshAfterCanvas(child, true, changed);
+  RefreshAfterCanvas(child, recentre, changed);
   if (!changed) neet::ShowNoMemory(width, height);
   return changed;
 }
-
-}  // namespace
 
 void AfterEditXXX(DocumentWindow* child, bool recentre) { RefreshAfterCanvas(child, recentre, true); }
 
@@ -122,7 +116,7 @@ void EditResample() {
   if (neet::EventLocked()) return;
   if (proceed && (w != w0 || h != h0)) {
     const int dpi0 = engine.Dpi();
-    const bool changed = ChangeWholeCanvas(child, "Resolution", w, h, [&] {
+    const bool changed = ChangeWholeCanvas(child, "Resolution", w, h, true, [&] {
       engine.SetDpi(dpi);
       neet::LongOperationScope progress(false);
       const bool resampled = engine.Resample(w, h, neet::MangaCallback());
@@ -168,7 +162,7 @@ void EditResize() {
   if (dialog_values::AreaGrows(w, h, w0, h0) && !ConfirmEnlarge(child, w, h)) return;
   if (w == w0 && h == h0) return;
   const int anchor = dialog.Anchor();
-  ChangeWholeCanvas(child, "Resize", w, h, [&] {
+  ChangeWholeCanvas(child, "Resize", w, h, true, [&] {
     neet::LongOperationScope progress(false);
     return engine.Resize(w, h, anchor, neet::MangaCallback());
   });
@@ -185,7 +179,7 @@ void EditTrim() {
   // under it.
   neet::CMangaSystem& system = MainForm->System();
   system.antsEnabled = false;
-  ChangeWholeCanvas(child, "Trimming", box.w, box.h, [&] {
+  ChangeWholeCanvas(child, "Trimming", box.w, box.h, true, [&] {
     neet::LongOperationScope progress(false);
     return neet::TrimTo(engine, box, neet::MangaCallback());
   });

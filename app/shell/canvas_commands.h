@@ -4,6 +4,8 @@
 // anchor, and cropping to the selection. Each does nothing without a
 // document window, on Cancel, or while the edit lock is held, and records
 // one whole-document undo step when it changes the document.
+#include <functional>
+
 class DocumentWindow;
 
 void EditResample();
@@ -14,3 +16,13 @@ void EditTrim();
 // recentre is set, then the document window, the edited mark, the navigator,
 // the layer window and the object window.
 void AfterEditXXX(DocumentWindow* child, bool recentre);
+
+// A change of the whole canvas to width × height, recorded as one step only
+// once every layer took it: one that ran out of memory part way is put back
+// from the copy taken before, records nothing and says so. change runs its
+// long work in a progress scope of its own, so that what it held is let go
+// before the document is put back, with its edited mark as it was: closing
+// must not ask to save a page that did not change. Then the refresh of
+// AfterEditXXX. True when it changed.
+bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int height, bool recentre,
+                       const std::function<bool()>& change);

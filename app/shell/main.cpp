@@ -50,19 +50,20 @@
 
 int main(int argc, char* argv[]) {
   StartProbe::Mark("main");
-  // The brush window's list is the first text drawn with the engine's text
-  // renderer, whose default face is a large file to open and read: that is
-  // done on another core while the application and the windows are made
-  // (joined on leaving main).
-  std::jthread faceWarmUp([] {
-    neet::CImage32 image;
-    if (image.Resize(32, 16)) neet::TextStampCache().Draw(&image, L"ペン", 0, 0, 12, false, neet::TBpp32{});
-  });
   QApplication app(argc, argv);
   // The application object takes the user's locale for the C library too;
   // numbers written and read with it would then use a decimal comma under
   // many European locales, and files and typed values hold decimal points.
   std::setlocale(LC_NUMERIC, "C");
+  // The brush window's list is the first text drawn with the engine's text
+  // renderer, whose default face is a large file to open and read: that is
+  // done on another core while the windows are made (joined on leaving
+  // main). Only now: the C library's locale may not change while another
+  // thread uses it, and the font library reads it.
+  std::jthread faceWarmUp([] {
+    neet::CImage32 image;
+    if (image.Resize(32, 16)) neet::TextStampCache().Draw(&image, L"ペン", 0, 0, 12, false, neet::TBpp32{});
+  });
   StartProbe::Mark("qapplication");
   QApplication::setApplicationName(QStringLiteral("zarnip+"));
   QApplication::setDesktopFileName(QStringLiteral("zarnip"));

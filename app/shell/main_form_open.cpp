@@ -130,6 +130,11 @@ bool TMainForm::LackFont(neet::CMangaEngine& document) {
 
 bool TMainForm::ConfirmLockedFile(QWidget* owner, const std::wstring& path) {
   if (!LockInfo.Enabled() || !neet::IsFileExists(neet::CLockInfo::LockPath(path))) return true;
+  // Our own lock: the document is open here, or in another copy of the
+  // program, not with another user.
+  if (LockInfo.OwnLock(SettingsFolder, path))
+    return neet::ShowDialog(owner, path + L"\n\n" + Str(kMainStrAlreadyOpen), neet::DT_INFORMATION,
+                            neet::DB_OKCANCEL) == neet::DR_OK;
   std::wstring holder;
   neet::CLockInfo::ReadLockUser(path, holder);
   return neet::ShowDialog(owner, Str(kMainStrLocked) + L"\n\n" + holder, neet::DT_EXCLAMATION, neet::DB_OKCANCEL) ==

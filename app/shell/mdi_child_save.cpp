@@ -86,9 +86,25 @@ bool OnlyRasterLayer(const neet::CMangaEngine& document) {
 }
 
 // How a picture holds a document of one raster layer: the layer's own
-// pixels at its depth, without any of its properties, or the document
-// flattened, with or without its transparency.
-enum class PictureKind { ownDepth, flat, flatWithAlpha };
+// pixels at its depth, without any of its properties, the document
+// flattened, with or without its transparency, or flattened into grey (the
+// ink's darkness alone, without colour or background).
+enum class PictureKind { ownDepth, flat, flatWithAlpha, grey };
+
+// Whether everything drawn on the layer lies on the canvas: a picture is
+// the canvas's size, so whatever lies beyond it is left out.
+bool LayerContentOnCanvas(const neet::CMangaLayer& layer, int width, int height) {
+  neet::NRECT content;
+  switch (layer.Type()) {
+    case neet::layerType1: content = layer.Image1().AllocatedRectDetail(); break;
+    case neet::layerType8: content = layer.Image8().AllocatedRectDetail(); break;
+    default: content = layer.Image32().AllocatedRectDetail(); break;
+  }
+  if (content.w <= 0 || content.h <= 0) return true;
+  const int64_t left = int64_t{layer.OffsetX()} + content.x;
+  const int64_t top = int64_t{layer.OffsetY()} + content.y;
+  return left >= 0 && top >= 0 && left + content.w <= width && top + content.h <= height;
+}
 
 // Whether the picture gives the document back when opened again, so that
 // the document may count as saved. A picture opens as one layer of default
@@ -100,11 +116,18 @@ enum class PictureKind { ownDepth, flat, flatWithAlpha };
 //   since those pictures are RGB;
 // - flattened without transparency over a transparent background, a 32-bit
 //   layer covering the canvas opaquely: anything else leaves the picture's
-//   background where the document has none.
+//   background where the document has none;
+// - in grey, a 1-bit or 8-bit layer in the default colour over a
+//   transparent background: colour and a background have no place there.
+// Whatever lies off the canvas is never in the picture.
 bool PictureGivesBack(const neet::CMangaEngine& document, PictureKind kind) {
   if (!OnlyRasterLayer(document)) return false;
   const neet::CMangaLayer& layer = *document.LayerAt(0);
   if (!layer.Visible()) return false;
+  if (!LayerContentOnCanvas(layer, document.Width(), document.Height())) return false;
+  if (kind == PictureKind::grey)
+    return layer.Type() != neet::layerType32 && document.CheckerBG() &&
+           layer.Color() == neet::TMangaLayerProp{}.color;
   const bool covers = export_rules::LayerCoversCanvasOpaque(layer, document.Width(), document.Height());
   if (layer.Type() == neet::layerType32)
     return !document.CheckerBG() || kind == PictureKind::flatWithAlpha || covers;
@@ -374,7 +397,10 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
       const neet::CSavePSDInfo info{choice.compress, choice.colour, choice.halftone};
       return neet::SavePSD(path, &doc, &info, &thumbnail, neet::EncodePsdThumbnail, callback);
     }
-    flattened = !OnlyRasterLayer(doc) || coloursForced;
+    // The merged picture keeps transparency in colour; in grey it keeps
+    // only the ink's darkness.
+    flattened = coloursForced ||
+                !PictureGivesBack(doc, choice.depthIndex == 1 ? PictureKind::grey : PictureKind::flatWithAlpha);
     neet::CRasterizeOption option;
     option.background = doc.CheckerBG() ? neet::TBpp32{} : doc.BGColor();
     option.contrastColor = choice.colour;

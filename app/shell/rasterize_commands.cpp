@@ -1,4 +1,5 @@
 #include "engine/base/long_operation.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/base/units.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -58,21 +59,28 @@ int RenderBase(neet::CImageTile32& colour, neet::CImageTile8& grey, int* dpi) {
   TFormRasterizeOption& dialog = *FormRasterizeOption;
   dialog.PrepareForDocument(*document);
   if (dialog.ShowModal() != platform::kModalOk) return -1;
-  neet::LongOperationScope progress(false);
   neet::CRasterizeOption option;
   option.background = document->CheckerBG() ? neet::TBpp32{} : document->BGColor();
   option.contrastColor = dialog.CheckBoxColor->isChecked();
   option.ignoreHalftone = dialog.CheckBoxHalftone->isChecked();
   int fitW = 0, fitH = 0;
   const bool fit = dialog.FitSize(fitW, fitH);
-  switch (dialog.ComboBoxBpp->currentIndex()) {
-    case 0:
-      return Flatten(*document, option, fit, fitW, fitH, colour) ? 32 : -1;
-    case 1:
-      return Flatten(*document, option, fit, fitW, fitH, grey) ? 8 : -1;
-    default:
-      return -1;
+  const int depth = dialog.ComboBoxBpp->currentIndex();
+  if (depth != 0 && depth != 1) return -1;
+  bool flattened = false;
+  {
+    neet::LongOperationScope progress(false);
+    flattened = depth == 0 ? Flatten(*document, option, fit, fitW, fitH, colour)
+                           : Flatten(*document, option, fit, fitW, fitH, grey);
   }
+  if (flattened) return depth == 0 ? 32 : 8;
+  // A selection without a selected pixel, or the edit lock held elsewhere,
+  // ends the command quietly; anything else is memory run out, and the user
+  // is told why nothing came of it.
+  neet::NRECT box(0, 0, document->Width(), document->Height());
+  const bool selected = neet::SelectionBox(*document, box) != nullptr;
+  if (!neet::EventLocked() && (!selected || (box.w > 0 && box.h > 0))) neet::ShowNoMemory(box.w, box.h);
+  return -1;
 }
 
 void RenderNew() {
@@ -119,16 +127,16 @@ void EditLayerCombine() {
   const int result = RenderBase(colour, grey, &dpi);
   if (result == -1) return;
   neet::CMangaEngine& engine = *child->Engine();
-  {
-    neet::CWaitCursorScope wait;
-    child->Undo()->PushUndoCore(engine, "Combine Layers");
-  }
+  const int width = result == 32 ? colour.Width() : grey.Width();
+  const int height = result == 32 ? colour.Height() : grey.Height();
+  // The ants timer must not draw an outline while the layers are replaced.
   neet::CMangaSystem& system = MainForm->System();
   system.antsEnabled = false;
-  if (result == 32)
-    engine.SetImage(colour);
-  else
-    engine.SetImage(grey);
-  AfterEditXXX(child, false);
+  // Replacing every layer can run out of memory part way: the document is
+  // then put back as it was, with nothing recorded, and the user told.
+  ChangeWholeCanvas(child, "Combine Layers", width, height, false, [&] {
+    neet::LongOperationScope progress(false);
+    return result == 32 ? engine.SetImage(colour) : engine.SetImage(grey);
+  });
   system.antsEnabled = true;
 }

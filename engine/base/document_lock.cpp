@@ -135,9 +135,10 @@ bool CLockInfo::LockAdd(const std::wstring& folder, const std::wstring& document
 }
 
 bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& documentPath) {
-  if (!enabled_ || documentPath == kUntitled) return true;
+  if (documentPath == kUntitled) return true;
   const std::wstring key = CanonicalPath(LockPath(documentPath));
   const auto held = holders_.find(key);
+  if (!enabled_ && held == holders_.end()) return true;
   if (held != holders_.end() && held->second > 1) {
     --held->second;
     return true;
@@ -152,6 +153,14 @@ bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& docu
   }
   if (deleted && held != holders_.end()) holders_.erase(held);
   return SaveLockList(folder, list) && deleted;
+}
+
+bool CLockInfo::OwnLock(const std::wstring& folder, const std::wstring& documentPath) const {
+  std::wstring holder;
+  if (!ReadLockUser(documentPath, holder) || holder != userName_) return false;
+  std::vector<std::wstring> list;
+  GetLockList(folder, list);
+  return FindListed(list, CanonicalPath(LockPath(documentPath))) != list.end();
 }
 
 bool CLockInfo::LockReleaseAll(const std::wstring& folder) {

@@ -54,14 +54,24 @@ class CLockInfo {
   bool LockAdd(const std::wstring& folder, const std::wstring& documentPath);
   // Gives up one holder of the document's lock; with the last one, deletes
   // the lock file when this installation listed it, and unlists it once the
-  // file is gone. Does nothing while locking is off and for "Untitled".
+  // file is gone. Does nothing for "Untitled", nor while locking is off for
+  // a document this run holds no lock of.
   // False when the list cannot be written or the lock file cannot be
-  // deleted (it then stays listed and held for a later try).
+  // deleted (it then stays listed and held for a later try). A lock this
+  // run took is released even after locking was turned off: left behind,
+  // it would tell others the document is open for as long as it stands.
   bool LockRelease(const std::wstring& folder, const std::wstring& documentPath);
   // Deletes every listed lock file (also while locking is off), then the
   // list itself; a lock file that cannot be deleted stays listed, and the
   // result is then false.
   bool LockReleaseAll(const std::wstring& folder);
+
+  // Whether the document's lock file is one of ours: listed by this
+  // installation (this run, or another copy of the program running with the
+  // same settings) and naming this user. The file holds only a name, so a
+  // lock of ours on another machine, or one a crash left unlisted, cannot
+  // be told from someone else's.
+  bool OwnLock(const std::wstring& folder, const std::wstring& documentPath) const;
 
   // The lock file of a document: its path with ".lock" appended.
   static std::wstring LockPath(const std::wstring& documentPath);

@@ -9,7 +9,8 @@
 // give another one (a modifier or Num Lock changed in between); the releases
 // of X11 auto-repeat (release and press pairs marked as repeats) leave the
 // key down. On X11 the filter also reads and installs the keyboard map for
-// as long as it lives.
+// as long as it lives, and a key event or a button press lets go of a Shift
+// or Ctrl that the server no longer holds (its release went elsewhere).
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -35,6 +36,9 @@ class KeyStateFilter : public QObject {
   bool eventFilter(QObject* target, QEvent* event) override;
 
  private:
+  // Lets go of Shift and Ctrl when the event says they are up.
+  void DropModifiersNotHeld(bool shift, bool ctrl);
+
   Hook hook_;
   std::unique_ptr<X11KeySymbols> symbols_;
   // The code each native key code's press recorded, until its release.

@@ -161,6 +161,41 @@ TEST_F(DocumentLockTest, NothingIsLockedWhileOffOrForUntitled) {
   EXPECT_FALSE(fs::exists(fs::current_path() / "Untitled.lock"));
 }
 
+// Locking turned off while a document is open: its lock still goes when
+// it closes. Locks this run did not take stay untouched while off.
+TEST_F(DocumentLockTest, LockTakenWhileOnIsReleasedAfterLockingIsTurnedOff) {
+  const std::wstring second = docs_ + L"/ページ2.zri";
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  CLockInfo otherCopy;  // another copy of the program on the same settings
+  otherCopy.SetEnabled(true);
+  otherCopy.SetUserName(lock_.UserName());
+  ASSERT_TRUE(otherCopy.LockAdd(settings_, second));
+  lock_.SetEnabled(false);
+  EXPECT_TRUE(lock_.LockRelease(settings_, doc_));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  EXPECT_TRUE(lock_.LockRelease(settings_, second));
+  EXPECT_TRUE(fs::exists(Utf8(second + L".lock")));
+  EXPECT_EQ(List(), std::vector<std::wstring>{second + L".lock"});
+}
+
+// Our own lock is one this installation listed in this user's name; a lock
+// file in another name, or one it never listed, is not.
+TEST_F(DocumentLockTest, OwnLockIsListedAndInThisUsersName) {
+  const fs::path lockFile = Utf8(doc_ + L".lock");
+  EXPECT_FALSE(lock_.OwnLock(settings_, doc_));
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  EXPECT_TRUE(lock_.OwnLock(settings_, doc_));
+  EXPECT_TRUE(lock_.OwnLock(settings_, docs_ + L"/../原稿/ページ1.zri"));
+  CLockInfo renamed = lock_;
+  renamed.SetUserName(L"sue");
+  EXPECT_FALSE(renamed.OwnLock(settings_, doc_));
+  ASSERT_TRUE(lock_.LockRelease(settings_, doc_));
+  // The same name, written elsewhere (another machine, or a crash that left
+  // the file unlisted), cannot be told from someone else's.
+  std::ofstream(lockFile, std::ios::binary) << std::string("\x71\x5c\x30\x75\x20\x00\x3c\xd8\xa8\xdf", 10);
+  EXPECT_FALSE(lock_.OwnLock(settings_, doc_));
+}
+
 TEST_F(DocumentLockTest, ReleaseAllDeletesOnlyListedLockFiles) {
   ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
   lock_.SetEnabled(false);  // release-all works while locking is off

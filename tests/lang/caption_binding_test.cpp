@@ -17,7 +17,9 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -232,6 +234,39 @@ TEST_P(CaptionBinding, TranslatedButtonsShowTheirWholeText) {
       EXPECT_LE(needed, button->width()) << button->objectName().toStdString() << " \"" << text.toStdString()
                                          << "\" in language " << language;
     }
+  });
+}
+
+// A window that a translation widened keeps its OK and Cancel where they
+// stood against its edges: a row at the right edge stays as far from it, a
+// centred row stays centred (the PSD options ended 4 pixels from the edge,
+// the item move dialog's buttons off to one side).
+TEST_P(CaptionBinding, OkAndCancelKeepTheirPlaceWhenTheWindowWidens) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  int width = 0, leftGap = 0, rightGap = 0;
+  auto gaps = [](QWidget* window, int& left, int& right) {
+    auto* ok = window->findChild<QPushButton*>(QStringLiteral("BitBtnOk"), Qt::FindDirectChildrenOnly);
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("BitBtnCancel"), Qt::FindDirectChildrenOnly);
+    if (!ok || !cancel || window->layout() || ok->y() != cancel->y()) return false;
+    left = std::min(ok->x(), cancel->x());
+    right = window->width() - 1 - std::max(ok->geometry().right(), cancel->geometry().right());
+    return true;
+  };
+  bool row = false;
+  const auto look = [&](QWidget* window) {
+    width = window->width();
+    row = gaps(window, leftGap, rightGap);
+  };
+  ForEachTranslation(GetParam(), look, [&](QWidget* window, int language) {
+    int left = 0, right = 0;
+    if (!row || window->width() == width || !gaps(window, left, right)) return;
+    SCOPED_TRACE("language " + std::to_string(language));
+    if (std::abs(leftGap - rightGap) <= 8)
+      EXPECT_LE(std::abs((left - right) - (leftGap - rightGap)), 1) << "no longer centred";
+    else if (rightGap < leftGap)
+      EXPECT_EQ(right, rightGap) << "no longer at the right edge";
+    else
+      EXPECT_EQ(left, leftGap);
   });
 }
 

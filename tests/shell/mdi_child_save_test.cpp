@@ -464,10 +464,12 @@ TEST_F(SaveTest, LoneScreenToneLayerIsWrittenAsItsDots) {
 
 // A lone 1-bit or 8-bit layer goes out as its ink alone: a picture opened
 // again gives back black ink at full opacity. A layer of another colour or
-// opacity, or a hidden one, keeps the document modified, as does ink over
-// the transparent background flattened onto white.
+// opacity, a hidden one, or one moved so that ink lies off the canvas (the
+// picture is the canvas's size) keeps the document modified, as does ink
+// over the transparent background flattened onto white. Moved with all its
+// ink still on the canvas, it is given back.
 TEST_F(SaveTest, PictureOfALoneInkLayerLackingItsLookKeepsTheDocumentModified) {
-  enum Change { none, red, halfOpaque, hidden };
+  enum Change { none, red, halfOpaque, hidden, movedOff, movedOn };
   const struct {
     const char* file;
     neet::TLayerType type;
@@ -477,7 +479,8 @@ TEST_F(SaveTest, PictureOfALoneInkLayerLackingItsLookKeepsTheDocumentModified) {
                {"red1.bmp", neet::layerType1, red, true},      {"red8.png", neet::layerType8, red, true},
                {"red8.tif", neet::layerType8, red, true},      {"half1.png", neet::layerType1, halfOpaque, true},
                {"half8.bmp", neet::layerType8, halfOpaque, true}, {"hidden8.tif", neet::layerType8, hidden, true},
-               {"ink8.jpg", neet::layerType8, none, true}};
+               {"ink8.jpg", neet::layerType8, none, true},     {"off1.bmp", neet::layerType1, movedOff, true},
+               {"off8.png", neet::layerType8, movedOff, true},   {"off8.tif", neet::layerType8, movedOn, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TMDIChild* child = NewDocument(40, 30, c.type);
@@ -489,6 +492,9 @@ TEST_F(SaveTest, PictureOfALoneInkLayerLackingItsLookKeepsTheDocumentModified) {
     if (c.change == red) layer.SetColor(neet::Bpp32(0xffff0000u));
     if (c.change == halfOpaque) layer.SetAlpha(128);
     if (c.change == hidden) layer.SetVisible(false);
+    // The ink at (4, 4) lands at (-1, 4) or at (9, 4).
+    if (c.change == movedOff) layer.SetOffset(-5, 0);
+    if (c.change == movedOn) layer.SetOffset(5, 0);
     Touch(child);
     ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
     EXPECT_EQ(child->Core()->Edited(), c.modified);
@@ -938,6 +944,52 @@ TEST_F(SaveTest, PsdWithTheLayerColoursForcedKeepsTheDocumentModified) {
     child->Core()->SetEdited(false);
     form.MdiArea->closeAllSubWindows();
   }
+  FormPSDOption = nullptr;
+}
+
+// A merged PSD is one picture: a lone layer is saved only when the picture
+// gives it back. A hidden layer merges into nothing, colour merged into grey
+// is lost, and so is ink beyond the canvas; the document stays modified.
+TEST_F(SaveTest, MergedPsdLackingWhatTheLayerHoldsKeepsTheDocumentModified) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  enum Change { none, hidden, movedOff };
+  const struct {
+    const char* file;
+    neet::TLayerType type;
+    int depth;  // 0 colour, 1 grey
+    Change change;
+    bool modified;
+  } cases[] = {{"colour32.psd", neet::layerType32, 0, none, false},  {"ink8-grey.psd", neet::layerType8, 1, none, false},
+               {"ink1-grey.psd", neet::layerType1, 1, none, false},  {"hidden32.psd", neet::layerType32, 0, hidden, true},
+               {"hidden8.psd", neet::layerType8, 1, hidden, true},    {"colour-grey.psd", neet::layerType32, 1, none, true},
+               {"off8.psd", neet::layerType8, 0, movedOff, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, c.type);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    if (c.type == neet::layerType32)
+      layer.Image32().PixelSet(4, 4, neet::TBpp32{200, 30, 30, 255});
+    else if (c.type == neet::layerType8)
+      layer.Image8().PixelSet(4, 4, neet::TBpp8{200});
+    else
+      layer.Image1().PixelSet(4, 4, neet::TBpp1{1});
+    if (c.change == hidden) layer.SetVisible(false);
+    if (c.change == movedOff) layer.SetOffset(-5, 0);
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      psd.CheckBoxCombine->setChecked(true);
+      psd.ComboBoxBpp->setCurrentIndex(c.depth);
+      return int(platform::kModalOk);
+    });
+    Touch(child);
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_EQ(child->Core()->Edited(), c.modified);
+    EXPECT_EQ(child->Undo()->PushedSinceSaved(), c.modified);
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+  platform::ModalDialog::SetModalAnswer({});
   FormPSDOption = nullptr;
 }
 

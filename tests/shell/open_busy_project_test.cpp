@@ -106,7 +106,8 @@ TEST_F(OpenBusyProjectTest, OpenedProjectIsLocked) {
   services.answer = platform::MessageResult::Cancel;
   EXPECT_FALSE(form.OpenProject(book, true, false));
   ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0], L"The file is locked by other user. \n Continue?\n\nMe");
+  // Our own lock: asked as a document open here, not another user's.
+  EXPECT_EQ(services.messages[0], book + L"\n\nIt is alreay opened. Proceed?");
   form.LockInfo.LockReleaseAll(form.SettingsFolder);
   EXPECT_FALSE(neet::IsFileExists(book + L".lock"));
 }
@@ -153,7 +154,7 @@ TEST_F(OpenBusyProjectTest, NewProjectIsLockedAsAnOpenedOne) {
   services.answer = platform::MessageResult::Cancel;
   EXPECT_FALSE(form.OpenProject(book, true, false));
   ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0], L"The file is locked by other user. \n Continue?\n\nMe");
+  EXPECT_EQ(services.messages[0], book + L"\n\nIt is alreay opened. Proceed?");
   EXPECT_EQ(window.Project().Path(), book);
 
   window.ManageCloseItemClick();

@@ -359,6 +359,22 @@ TEST_F(OpenProjectTest, LockedAndAlreadyOpenQuestions) {
   EXPECT_EQ(form.MRUFiles.Count(), 0);
   other.LockReleaseAll(otherSettings.path().toStdWString() + L"/");
 
+  // Our own lock, taken by the first open: a second open asks about opening
+  // the document again, not about another user.
+  services.answer = platform::MessageResult::Ok;
+  services.messages.clear();
+  ASSERT_TRUE(form.OpenProject(zri, true, false));
+  ASSERT_TRUE(neet::IsFileExists(zri + L".lock"));
+  EXPECT_TRUE(services.messages.empty());
+  services.answer = platform::MessageResult::Cancel;
+  EXPECT_FALSE(form.OpenProject(zri, true, false));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], zri + L"\n\nIt is alreay opened. Proceed?");
+  EXPECT_EQ(Children().size(), 1u);
+  Active()->parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(Children().empty());
+
   // Locking off: a second open asks, Cancel keeps one window, OK makes two.
   form.LockInfo.SetEnabled(false);
   services.answer = platform::MessageResult::Ok;

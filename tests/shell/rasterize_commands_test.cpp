@@ -11,6 +11,7 @@
 #include "engine/edit/select_edit.h"
 #include "engine/edit/undo_types.h"
 #include "engine/input/manga_event.h"
+#include "engine/base/messages/messages_window.h"
 #include "tests/document/flatten_support.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "app/shell/rasterize_commands.h"
 #include "app/windows/form_rasterize_option.h"
 #include "platform/qt/modal_dialog.h"
+#include "tests/shell/memory_runs_out.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
 
@@ -377,6 +379,34 @@ TEST_F(RasterizeCommandsTest, CombineCancelKeepsAllAndForcedColourReachesTheLaye
     EXPECT_EQ(p, neet::Bpp32(forced ? 0xff000000 : 0xffff0000));
     form.UndoRedo(0);
     ASSERT_EQ(engine.LayerNum(), 3);
+  }
+}
+
+// Combine Layers that runs out of memory, in the flatten or while the
+// layers are replaced, says so and leaves the document as it was: its
+// layers and pixels, no step, no edited mark.
+TEST_F(RasterizeCommandsTest, CombineOutOfMemoryIsReportedAndChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  for (const int spared : {0, 1}) {  // the flatten fails, the replacement fails
+    SCOPED_TRACE(spared);
+    TMDIChild* child = NewDocument(300, 200);
+    neet::CMangaEngine& engine = *child->Engine();
+    const neet::TBpp32 drawn = engine.LayerAt(0)->Image32().PixelGet(20, 30);
+    engine.SetEdited(false);
+    services.messages.clear();
+    Answer(0);
+    {
+      MemoryRunsOutWhileInProgress progress(spared);
+      EditLayerCombine();
+    }
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(engine.Edited());
+    EXPECT_EQ(services.messages.size(), 1u);
+    if (!services.messages.empty())
+      EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
+    ASSERT_EQ(engine.LayerNum(), 2);
+    EXPECT_EQ(engine.Width(), 300);
+    EXPECT_EQ(engine.LayerAt(0)->Image32().PixelGet(20, 30), drawn);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <map>
 
@@ -223,6 +224,67 @@ TEST_F(KeyStateFilterTest, CtrlShiftDigitRecordsTheDigitKey) {
   QApplication::sendEvent(qApp, &deactivate);
   EXPECT_FALSE(IsKeyDown('1'));
   EXPECT_FALSE(IsKeyDown(VK_CONTROL));
+}
+
+// An input method can keep the release of the Shift that switches its mode:
+// the next key or click tells from its own state that Shift is up, so B
+// stays B and Ctrl+Z stays Ctrl+Z. A modifier the server still holds stays
+// down.
+TEST_F(KeyStateFilterTest, AModifierReleaseNeverSeenIsLetGoByTheNextKeyOrClick) {
+  const TKeyCase shift{"", nullptr, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0, 0};
+  const TKeyCase rightShift{"", nullptr, Qt::Key_Shift, Qt::NoModifier, 62, 0xffe2, 0, 0};
+  const TKeyCase ctrl{"", nullptr, Qt::Key_Control, Qt::NoModifier, 37, 0xffe3, 0, 0};
+  const TKeyCase b{"", nullptr, Qt::Key_B, Qt::NoModifier, 56, 'b', 0, 0};
+  const TKeyCase ctrlZ{"", nullptr, Qt::Key_Z, Qt::ControlModifier, 52, 'z', kXControl, 0};
+  const TKeyCase shiftB{"", nullptr, Qt::Key_B, Qt::ShiftModifier, 56, 'B', kXShift, 0};
+  struct {
+    const char* what;
+    TKeyCase lost;  // pressed, its release never seen
+    QEvent::Type type;
+    std::vector<TKeyCase> next;  // then these, in order
+    bool shift, ctrl;            // held with the last of them
+  } cases[] = {
+      {"B after a lost Shift release", shift, QEvent::KeyPress, {b}, false, false},
+      {"right Shift lost", rightShift, QEvent::KeyPress, {b}, false, false},
+      {"Ctrl+Z after a lost Shift release", shift, QEvent::KeyPress, {ctrl, ctrlZ}, false, true},
+      {"Shift+B after a lost Ctrl release", ctrl, QEvent::KeyPress, {shift, shiftB}, true, false},
+      {"a release tells it too", shift, QEvent::KeyRelease, {b}, false, false},
+  };
+  for (const auto& c : cases) {
+    ClearKeyState();
+    Send(QEvent::KeyPress, c.lost);
+    ASSERT_TRUE(IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL)) << c.what;
+    for (const TKeyCase& key : c.next) Send(c.type, key);
+    const KeyModifiers held = ModifiersOfEvent(Event(QEvent::KeyPress, c.next.back()));
+    EXPECT_EQ(held.shift, c.shift) << c.what;
+    EXPECT_EQ(held.ctrl, c.ctrl) << c.what;
+  }
+  // A click tells it too: the layer list reads Shift and Ctrl from the
+  // table when it is clicked. A button held with Shift keeps Shift.
+  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    ClearKeyState();
+    Send(QEvent::KeyPress, shift);
+    Send(QEvent::KeyPress, {"", nullptr, Qt::Key_Control, Qt::ShiftModifier, 37, 0xffe3, kXShift, 0});
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(&m_target, &press);
+    EXPECT_EQ(IsKeyDown(VK_SHIFT), mods == Qt::ShiftModifier);
+    EXPECT_FALSE(IsKeyDown(VK_CONTROL));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        mods);
+    QApplication::sendEvent(&m_target, &release);
+  }
+  // Shift pressed again after its lost release is down, and its own
+  // release lets it go.
+  ClearKeyState();
+  Send(QEvent::KeyPress, shift);
+  Send(QEvent::KeyPress, b);
+  Send(QEvent::KeyRelease, b);
+  Send(QEvent::KeyPress, shift);
+  EXPECT_TRUE(IsKeyDown(VK_SHIFT));
+  Send(QEvent::KeyPress, shiftB);
+  EXPECT_TRUE(IsKeyDown(VK_LSHIFT)) << "held by the server";
+  Send(QEvent::KeyRelease, {"", nullptr, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, kXShift, 0});
+  EXPECT_FALSE(IsKeyDown(VK_SHIFT));
 }
 
 }  // namespace
