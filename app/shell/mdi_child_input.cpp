@@ -111,6 +111,11 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
       // Tab too: it is a tool key, not a focus move.
       return true;
     }
+    case QEvent::ScreenChangeInternal:
+      // Moved to a screen of another scale: the same logical size covers
+      // another count of screen pixels, and the view must be sized to them.
+      if (CanvasWidget->ClientSize() != QSize(view_.ClientWidth(), view_.ClientHeight())) FormResize();
+      return false;
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:

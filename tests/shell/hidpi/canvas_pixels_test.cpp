@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,6 +224,33 @@ TEST_F(CanvasPixelsTest, AClickMenuOpensAtThePointer) {
   const QPoint pointer = Canvas()->mapToGlobal(at).toPoint();
   // A menu near a screen edge may be moved inside the screen; this one fits.
   EXPECT_LE((opened - pointer).manhattanLength(), 2) << opened.x() << "," << opened.y();
+}
+
+}  // namespace
+
+namespace {
+
+// Moved from a 200 % screen to a 100 % one (this runs only where the program
+// has both: the two-screen run), the view takes the new count of screen
+// pixels, and the mouse paints under the pointer there.
+TEST_F(CanvasPixelsTest, MovedToAScreenOfAnotherScaleTheViewFollows) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+    GTEST_SKIP() << "needs two screens of different scales";
+  Open(400, 300);
+  form.windowHandle()->setScreen(screens[1]);
+  QApplication::processEvents();
+  ASSERT_EQ(Ratio(), screens[1]->devicePixelRatio());
+  const QSize logical = Canvas()->size();
+  EXPECT_EQ(child->ViewVcl().ClientWidth(), int(std::ceil(logical.width() * Ratio() - 1e-6)));
+  EXPECT_EQ(child->ViewVcl().ClientHeight(), int(std::ceil(logical.height() * Ratio() - 1e-6)));
+
+  neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+  const std::vector<uint32_t> before = LayerPixels(layer);
+  Mouse(QEvent::MouseButtonPress, Over(200, 150), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, Over(200, 150), Qt::LeftButton);
+  const QRect box = ChangedBox(layer, before);
+  EXPECT_TRUE(box.contains(200, 150)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
 }
 
 }  // namespace
