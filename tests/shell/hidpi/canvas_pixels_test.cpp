@@ -34,6 +34,7 @@
 #include "app/shell/main_form.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
+#include "platform/qt/screen_cursors.h"
 #include "tests/shell/recording_services.h"
 
 namespace {
@@ -251,6 +252,26 @@ TEST_F(CanvasPixelsTest, MovedToAScreenOfAnotherScaleTheViewFollows) {
   Mouse(QEvent::MouseButtonRelease, Over(200, 150), Qt::LeftButton);
   const QRect box = ChangedBox(layer, before);
   EXPECT_TRUE(box.contains(200, 150)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+}
+
+}  // namespace
+
+namespace {
+
+// The tip of a tool's pointer picture stays on the point that draws: the
+// twice-size picture of a scaled screen has its hot spot twice as far in.
+TEST(ScaledScreenCursors, HotSpotsFollowThePictureSize) {
+  platform::LoadScreenCursors();
+  struct Case {
+    int number;
+    QPoint hot;  // at 100 %, from the picture script
+  };
+  for (const Case& c : {Case{5, {2, 30}}, Case{6, {4, 28}}, Case{8, {8, 8}}, Case{17, {2, 30}}}) {
+    const QCursor cursor = platform::ScreenCursor(c.number);
+    const qreal scale = cursor.pixmap().devicePixelRatio();
+    EXPECT_EQ(scale, 2.0) << c.number;
+    EXPECT_EQ(cursor.hotSpot(), c.hot * scale) << c.number;
+  }
 }
 
 }  // namespace
