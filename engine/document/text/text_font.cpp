@@ -344,14 +344,20 @@ struct CTextFont::Impl {
     return true;
   }
 
-  TPick Pick(char32_t c) {
+  TPick Pick(char32_t c, char32_t selector) {
     TPick pick;
+    // A selector alone has nothing to draw (fonts do not map it).
+    if (IsVariationSelector(c)) return pick;
+    FT_UInt plain = 0;  // the glyph without the selector's variant
     for (TSizedFace& f : faces) {
       if (!FcCharSetHasChar(f.entry->coverage, FcChar32(c)) || !Prepare(f)) continue;
       const FT_UInt g = FT_Get_Char_Index(f.entry->face, FT_ULong(c));
       if (g != 0) {
         pick.face = &f;
-        pick.glyph = g;
+        pick.glyph = plain = g;
+        if (selector != 0)
+          if (const FT_UInt v = FT_Face_GetCharVariantIndex(f.entry->face, FT_ULong(c), FT_ULong(selector)))
+            pick.glyph = v;
         break;
       }
     }
@@ -370,8 +376,11 @@ struct CTextFont::Impl {
       if (FT_Get_Advance(face, pick.glyph, FT_LOAD_NO_SCALE, &advance) == 0 &&
           double(advance) >= 0.9 * face->units_per_EM) {
         pick.turned = true;
-        pick.glyph = CFontEngine::Get().VerticalForm(*pick.face->entry, c, pick.glyph,
-                                                     hb_language_from_string(lang.c_str(), -1));
+        // A vertical form replaces the glyph; a variant of a character
+        // without one (an ideograph) stays.
+        const FT_UInt vertical = CFontEngine::Get().VerticalForm(*pick.face->entry, c, plain,
+                                                                 hb_language_from_string(lang.c_str(), -1));
+        if (vertical != plain || plain == 0) pick.glyph = vertical;
       }
     }
     return pick;
@@ -396,11 +405,11 @@ struct CTextFont::Impl {
     return std::max(0, RoundPixels(turned ? slot->metrics.vertAdvance : slot->metrics.horiAdvance));
   }
 
-  int Advance(char32_t c, bool mono) {
-    const uint64_t key = uint64_t(c) << 1 | (mono ? 1u : 0u);
+  int Advance(char32_t c, bool mono, char32_t selector) {
+    const uint64_t key = uint64_t(selector) << 32 | uint64_t(c) << 1 | (mono ? 1u : 0u);
     auto found = advances.find(key);
     if (found != advances.end()) return found->second;
-    const TPick pick = Pick(c);
+    const TPick pick = Pick(c, selector);
     FT_GlyphSlot slot = pick.face ? Load(pick, mono) : nullptr;
     const int advance = slot ? AdvanceOf(slot, pick.turned) : 0;
     if (advances.size() >= 4096) advances.clear();
@@ -428,9 +437,9 @@ struct CTextFont::Impl {
     outY = int64_t(y) + cell - (hx + left) - width;
   }
 
-  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour) {
+  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector) {
     const bool mono = !antialias || surface.Monochrome();
-    const TPick pick = Pick(c);
+    const TPick pick = Pick(c, selector);
     FT_GlyphSlot slot = pick.face ? Load(pick, mono) : nullptr;
     if (!slot) return 0;
     const int advance = AdvanceOf(slot, pick.turned);
@@ -592,14 +601,19 @@ int CTextFont::FaceIndex() const {
   return 0;
 }
 
-int CTextFont::Advance(char32_t c, bool monochrome) const {
+int CTextFont::Advance(char32_t c, bool monochrome, char32_t selector) const {
   std::lock_guard<std::mutex> hold(CFontEngine::Get().lock);
-  return m->Advance(c, monochrome || !m->antialias);
+  return m->Advance(c, monochrome || !m->antialias, selector);
 }
 
-int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour) const {
+int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector) const {
   std::lock_guard<std::mutex> hold(CFontEngine::Get().lock);
-  return m->Draw(surface, c, x, y, colour);
+  return m->Draw(surface, c, x, y, colour, selector);
+}
+
+bool IsVariationSelector(char32_t c) {
+  return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180D) ||
+         c == 0x180F;
 }
 
 }  // namespace neet
