@@ -8,6 +8,7 @@
 
 #include "engine/document/text/image_win.h"
 #include "engine/document/text/text_balloon.h"
+#include "engine/document/text/text_font.h"
 #include "engine/document/text/text_render.h"
 #include "engine/document/text/text_scratch.h"
 #include "engine/draw/mask_grow.h"
@@ -177,6 +178,32 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   CImage32 image;
   ASSERT_TRUE(column.UpdateImage(&image, 72));
   EXPECT_NEAR(image.Height(), 3 * 80.0 * 1000 / 1448, 3.0);
+  // A combining sound mark takes no place of its own in the column.
+  CTextBalloon marked = column;
+  marked.ClearLines();
+  marked.AddLine(L"\u30AB\u3099\u30AB\u309A\u30AB");
+  CImage32 markedImage;
+  ASSERT_TRUE(marked.UpdateImage(&markedImage, 72));
+  EXPECT_EQ(markedImage.Height(), image.Height());
+}
+
+TEST(TextBalloon, ProportionalVerticalFacesKeepKanaAndPunctuationUpright) {
+  // A proportional Japanese face gives many full-width characters far less
+  // than an em: they stand upright in the column all the same (tall ink).
+  CTextFontSpec spec;
+  spec.face = L"IPAPGothic";
+  if (CTextFont::Create(spec)->FacePath().find("ipagp") == std::string::npos)
+    GTEST_SKIP() << "the proportional IPA Gothic face (fonts-ipafont) is not installed";
+  for (const wchar_t* text : {L"\u308A", L"\u30C8", L"\u30EA", L"\uFF01"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+    CTextBalloon b = Balloon({text}, 80);
+    b.face = L"@IPAPGothic";
+    b.vertical = true;
+    CImage32 image;
+    ASSERT_TRUE(b.UpdateImage(&image, 72));
+    const NRECT ink = InkBox(image);
+    EXPECT_GT(ink.h, ink.w);
+  }
 }
 
 TEST(TextBalloon, OutputPixels) {

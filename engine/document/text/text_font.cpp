@@ -255,6 +255,23 @@ FT_UInt CFontEngine::VerticalForm(TFaceEntry& entry, char32_t c, FT_UInt g, hb_l
   return count == 1 && info[0].codepoint != 0 ? FT_UInt(info[0].codepoint) : g;
 }
 
+// Characters of the East Asian wide and full-width classes (kana, Han,
+// Hangul, CJK punctuation and brackets, full-width forms): they stand upright
+// in a vertical column whatever their advance, as proportional faces give
+// many of them (brackets, small kana, 、) far less than an em.
+bool WideInColumns(char32_t c) {
+  static constexpr struct {
+    char32_t first, last;
+  } kRanges[] = {
+      {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+      {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE10, 0xFE19},
+      {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F200, 0x1F2FF}, {0x20000, 0x3FFFD},
+  };
+  for (const auto& range : kRanges)
+    if (c >= range.first && c <= range.last) return true;
+  return false;
+}
+
 // Rounds 26.6 fixed point to whole pixels (halves up, negative values too).
 int RoundPixels(FT_Pos v) { return int((v + 32) >> 6); }
 
@@ -373,8 +390,10 @@ struct CTextFont::Impl {
     if (vertical && c >= 0x1100) {
       FT_Face face = pick.face->entry->face;
       FT_Fixed advance = 0;
-      if (FT_Get_Advance(face, pick.glyph, FT_LOAD_NO_SCALE, &advance) == 0 &&
-          double(advance) >= 0.9 * face->units_per_EM) {
+      // Marks without an advance (a combining sound mark) stay on the
+      // character before them.
+      if (FT_Get_Advance(face, pick.glyph, FT_LOAD_NO_SCALE, &advance) == 0 && advance > 0 &&
+          (WideInColumns(c) || double(advance) >= 0.9 * face->units_per_EM)) {
         pick.turned = true;
         // A vertical form replaces the glyph; a variant of a character
         // without one (an ideograph) stays.

@@ -27,8 +27,10 @@
 // without anti-aliasing, and every font on a monochrome surface, are hinted
 // and rasterised monochrome (coverage 0 or 255 only).
 //
-// Vertical forms: in an "@" font every full-width character (code point
-// U+1100 or above whose advance is at least 0.9 em) takes its vertical form
+// Vertical forms: in an "@" font every full-width character (kana, Han,
+// Hangul, CJK punctuation and full-width forms by their code points, also in
+// proportional faces, when they advance at all; any other code point U+1100
+// or above whose advance is at least 0.9 em) takes its vertical form
 // (the face's 'vert' substitutions through HarfBuzz) and is drawn turned 90
 // degrees counter-clockwise with its vertical advance, centred across the
 // cell, so that turning the whole text block clockwise stands it upright and
