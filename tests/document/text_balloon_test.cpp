@@ -171,6 +171,12 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   // the column; its horizontal form would lie across it.
   const NRECT bar = inkOf(L"@Noto Sans CJK JP", L"ー");
   EXPECT_GT(bar.h, 3 * bar.w);
+  // The marks set upright between the words, though the face draws them
+  // narrower than an em.
+  for (const wchar_t* mark : {L"\u203C", L"\u2049"}) {
+    const NRECT ink = inkOf(L"@Noto Sans CJK JP", mark);
+    EXPECT_GT(ink.h, ink.w) << testing::PrintToString(std::wstring(mark));
+  }
   // Full-width characters advance by their vertical advance (the em).
   CTextBalloon column = Balloon({L"一一一"}, 80);
   column.face = L"@Noto Sans CJK JP";

@@ -255,17 +255,20 @@ FT_UInt CFontEngine::VerticalForm(TFaceEntry& entry, char32_t c, FT_UInt g, hb_l
   return count == 1 && info[0].codepoint != 0 ? FT_UInt(info[0].codepoint) : g;
 }
 
-// Characters of the East Asian wide and full-width classes (kana, Han,
-// Hangul, CJK punctuation and brackets, full-width forms): they stand upright
-// in a vertical column whatever their advance, as proportional faces give
-// many of them (brackets, small kana, 、) far less than an em.
+// Characters that stand upright in a vertical column whatever their
+// advance: the East Asian wide and full-width classes (kana, Han, Hangul,
+// CJK punctuation and brackets, full-width forms), which proportional faces
+// give far less than an em (brackets, small kana, 、), and the marks and
+// symbols of comic balloons that are set upright between them (‼ ⁉, ①,
+// ● ○ ■, ★ ♪ ♥, dingbats), which many faces draw narrower.
 bool WideInColumns(char32_t c) {
   static constexpr struct {
     char32_t first, last;
   } kRanges[] = {
-      {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-      {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE10, 0xFE19},
-      {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F200, 0x1F2FF}, {0x20000, 0x3FFFD},
+      {0x1100, 0x115F}, {0x203C, 0x203C}, {0x2047, 0x2049}, {0x2460, 0x24FF}, {0x25A0, 0x27BF},
+      {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+      {0xA960, 0xA97F}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE10, 0xFE19}, {0xFE30, 0xFE6F},
+      {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F200, 0x1F2FF}, {0x20000, 0x3FFFD},
   };
   for (const auto& range : kRanges)
     if (c >= range.first && c <= range.last) return true;

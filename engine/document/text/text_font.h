@@ -29,8 +29,9 @@
 //
 // Vertical forms: in an "@" font every full-width character (kana, Han,
 // Hangul, CJK punctuation and full-width forms by their code points, also in
-// proportional faces, when they advance at all; any other code point U+1100
-// or above whose advance is at least 0.9 em) takes its vertical form
+// proportional faces, and the upright marks of balloons: ‼ ⁉, ①, ● ○, ★ ♪,
+// dingbats; each when it advances at all; any other code point U+1100 or
+// above whose advance is at least 0.9 em) takes its vertical form
 // (the face's 'vert' substitutions through HarfBuzz) and is drawn turned 90
 // degrees counter-clockwise with its vertical advance, centred across the
 // cell, so that turning the whole text block clockwise stands it upright and
