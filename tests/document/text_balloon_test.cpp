@@ -184,6 +184,19 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   CImage32 image;
   ASSERT_TRUE(column.UpdateImage(&image, 72));
   EXPECT_NEAR(image.Height(), 3 * 80.0 * 1000 / 1448, 3.0);
+  // Italic leans an upright glyph along its column, as the words of a line
+  // lean along the line: across the column it keeps its width (leaning
+  // across, a face that fills its cells would lose the glyphs' edges).
+  const NRECT upright = inkOf(L"@Noto Sans CJK JP", L"\u6F22");
+  CTextBalloon leaning = Balloon({L"\u6F22"}, 80);
+  leaning.face = L"@Noto Sans CJK JP";
+  leaning.vertical = true;
+  leaning.italic = true;
+  CImage32 leaningImage;
+  ASSERT_TRUE(leaning.UpdateImage(&leaningImage, 72));
+  const NRECT leant = InkBox(leaningImage);
+  EXPECT_LE(leant.w, upright.w + 2);
+  EXPECT_GE(leant.h, upright.h + 6);
   // A combining sound mark takes no place of its own in the column.
   CTextBalloon marked = column;
   marked.ClearLines();

@@ -419,7 +419,17 @@ struct CTextFont::Impl {
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
     if (pick.face->embolden) FT_GlyphSlot_Embolden(slot);
-    if (pick.face->oblique) FT_GlyphSlot_Oblique(slot);
+    if (pick.face->oblique) {
+      if (!pick.turned) {
+        FT_GlyphSlot_Oblique(slot);
+      } else {
+        // A glyph stood upright in a column leans along the column, as the
+        // words of a horizontal line lean along the line: sheared across
+        // its own width, it would lean out of the column and lose its edge.
+        const FT_Matrix shear = {0x10000, 0, -0x0366A, 0x10000};
+        FT_Outline_Transform(&slot->outline, &shear);
+      }
+    }
     return slot;
   }
 

@@ -20,7 +20,8 @@
 // chain sit on the same baseline. A character's advance is its hinted
 // advance rounded to whole pixels. Bold draws the bold face, or an
 // emboldened outline when the chain's face is not bold; italic the italic
-// face, or a sheared outline. Underline and strike-out are bars across the
+// face, or a sheared outline (a glyph stood upright in a vertical column is
+// sheared along the column). Underline and strike-out are bars across the
 // advance, placed and sized by the first face's tables.
 //
 // Rasterising: anti-aliased fonts draw 256 levels of grey coverage; fonts
