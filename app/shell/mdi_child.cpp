@@ -48,6 +48,7 @@
 #include "app/shell/main_form.h"
 #include "app/shell/progress_form.h"
 #include "platform/os/debug_log.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/qt/qt_strings.h"
@@ -95,6 +96,9 @@ TMDIChild::TMDIChild(TMainForm& main) : QWidget(nullptr), main_(main) {
   CanvasWidget->setMouseTracking(true);
   CanvasWidget->setAttribute(Qt::WA_InputMethodEnabled, false);
   CanvasWidget->setContextMenuPolicy(Qt::NoContextMenu);
+  // The view works in the screen's own pixels: at 100 % one image pixel is
+  // one screen pixel on a scaled desktop too.
+  CanvasWidget->SetDevicePixels(true);
 
   ScrollBarX = new QScrollBar(Qt::Horizontal, this);
   ScrollBarX->setObjectName(QStringLiteral("ScrollBarX"));
@@ -377,8 +381,9 @@ void TMDIChild::resizeEvent(QResizeEvent* event) {
 void TMDIChild::FormResize() {
   LayOut();
   if (Busy()) return;
-  const int w = CanvasWidget->width();
-  const int h = CanvasWidget->height();
+  const QSize client = CanvasWidget->ClientSize();
+  const int w = client.width();
+  const int h = client.height();
   // A minimised or tiny window has no canvas to size the view to.
   if (w <= 0 || h <= 0) return;
   view_.event->OnResize(w, h);
@@ -509,7 +514,7 @@ void TMDIChild::ScrollBarXScroll() {
 void TMDIChild::ScrollBarYScroll() { ScrollBarXScroll(); }
 
 void TMDIChild::CheckCursorInside() {
-  const QPoint p = CanvasWidget->mapFromGlobal(QCursor::pos());
+  const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
   const QRect area(kInsideInset, kInsideInset, view_.ClientWidth() - 2 * kInsideInset,
                    view_.ClientHeight() - 2 * kInsideInset);
   const bool inside = area.contains(p);
@@ -618,7 +623,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   // the document before the question. A pen stroke that goes on keeps the
   // window until the pen comes up.
   if (event_.MousePressed()) {
-    const QPoint p = CanvasWidget->mapFromGlobal(QCursor::pos());
+    const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
     const int flags = event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
     if (MainForm) MainForm->FormUpdate(flags);
   }

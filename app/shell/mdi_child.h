@@ -163,8 +163,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void FormClose();
 
   // ---- Input (mdi_child_input.cpp) ----
-  // The canvas's pointer, wheel and key events, in client pixels and
-  // virtual-key codes. Presses, releases, double clicks, the wheel and keys
+  // The canvas's pointer, wheel and key events, in client pixels (the
+  // screen's own pixels, not Qt's logical ones) and virtual-key codes. Presses, releases, double clicks, the wheel and keys
   // are dropped while the document is busy, previews a filter or a long
   // operation runs; moves then update only the cursor and the
   // pointer-inside state. Key presses also wait while the layer window

@@ -38,6 +38,7 @@
 #include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_map.h"
 #include "platform/qt/qt_strings.h"
@@ -80,6 +81,7 @@ void TMDIChild::InstallInput() {
   // A button let go outside the window whose release never came would
   // leave the stroke or drag armed: the next move would go on drawing.
   mouseOrder_.SetEndLostReleases(true);
+  mouseOrder_.SetDevicePixelsOf(CanvasWidget);
   CanvasWidget->installEventFilter(this);
   // The wheel over the status bar zooms too, about the view centre since
   // the pointer is not inside the canvas.
@@ -109,6 +111,11 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
       // Tab too: it is a tool key, not a focus move.
       return true;
     }
+    case QEvent::ScreenChangeInternal:
+      // Moved to a screen of another scale: the same logical size covers
+      // another count of screen pixels, and the view must be sized to them.
+      if (CanvasWidget->ClientSize() != QSize(view_.ClientWidth(), view_.ClientHeight())) FormResize();
+      return false;
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
@@ -174,7 +181,7 @@ void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
   const int32_t button = pressButton_;
   const int flags = event_.OnMouseUp(Handle(), neet::TButtonType(button), x, y, MousePressure);
   if (MainForm) MainForm->FormUpdate(flags);
-  const QPoint global = CanvasWidget->mapToGlobal(QPoint(x, y));
+  const QPoint global = CanvasWidget->mapToGlobal(platform::ToLogical(QPoint(x, y), CanvasWidget->Ratio()));
 
   const neet::CMangaEventMouse& mouse = event_.MouseEvent();
   // A release that never came (the button let go outside the window, or the

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/qt/device_pixels.h"
+
 namespace platform {
 
 ImageDisplayWidget::ImageDisplayWidget(QWidget* parent) : QWidget(parent) {
@@ -12,14 +14,27 @@ ImageDisplayWidget::ImageDisplayWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void ImageDisplayWidget::SetDevicePixels(bool on) {
+  devicePixels_ = on;
+  FitBacking();
+  update();
+}
+
+qreal ImageDisplayWidget::Ratio() const { return devicePixels_ ? PixelRatio(this) : 1.0; }
+
+QSize ImageDisplayWidget::ClientSize() const { return DeviceSize(size(), Ratio()); }
+
 void ImageDisplayWidget::FitBacking() {
-  if (backing_.size() == size()) return;
-  QImage grown(size(), QImage::Format_RGB32);
+  const QSize want = ClientSize();
+  const qreal ratio = Ratio();
+  if (backing_.size() == want && backing_.devicePixelRatio() == ratio) return;
+  QImage grown(want, QImage::Format_RGB32);
   grown.fill(palette().color(QPalette::Window));
-  if (!backing_.isNull()) {
-    QPainter painter(&grown);
-    painter.drawImage(0, 0, backing_);
-  }
+  // Kept pixel for pixel: a painter would scale by the images' ratios.
+  const int keepW = std::min(backing_.width(), want.width());
+  for (int row = 0; row < std::min(backing_.height(), want.height()); ++row)
+    std::memcpy(grown.scanLine(row), backing_.constScanLine(row), size_t(keepW) * 4);
+  grown.setDevicePixelRatio(ratio);
   backing_ = std::move(grown);
 }
 
@@ -37,7 +52,7 @@ void ImageDisplayWidget::Show(const PixelSource& source, const CopyArea& request
     // alpha replaced.
     for (int i = 0; i < a.w; ++i) to[i] |= 0xFF000000u;
   }
-  repaint(a.x, a.y, a.w, a.h);
+  repaint(LogicalCover(QRect(a.x, a.y, a.w, a.h), Ratio()));
 }
 
 void ImageDisplayWidget::Read(uint8_t* pixels, int width, int height) {
@@ -71,14 +86,19 @@ void ImageDisplayWidget::Plot(const int32_t* xy, size_t n, uint32_t rgb) {
     top = std::min(top, int(y));
     bottom = std::max(bottom, int(y));
   }
-  if (right >= 0) repaint(left, top, right - left + 1, bottom - top + 1);
+  if (right >= 0) repaint(LogicalCover(QRect(left, top, right - left + 1, bottom - top + 1), Ratio()));
 }
 
 void ImageDisplayWidget::paintEvent(QPaintEvent* event) {
   FitBacking();
   QPainter painter(this);
-  const QRect r = event->rect();
-  painter.drawImage(r.topLeft(), backing_, r);
+  const qreal ratio = Ratio();
+  // The backing pixels under the logical rectangle, drawn one to one onto
+  // the screen's pixels.
+  const QRect source = DeviceCover(event->rect(), ratio) & backing_.rect();
+  if (source.isEmpty()) return;
+  const QRectF target(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio);
+  painter.drawImage(target, backing_, QRectF(source));
 }
 
 }  // namespace platform

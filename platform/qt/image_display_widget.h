@@ -6,6 +6,11 @@
 // window colour until something is shown there. Plotted feedback pixels are
 // written into the backing image too, so the next Show of their place covers
 // them.
+//
+// Its pixels are logical ones unless SetDevicePixels turns on the screen's
+// own: then the backing image, Show, Read and Plot count device pixels
+// (ClientSize), and a 100 % view shows one image pixel per screen pixel on a
+// scaled desktop too.
 #include <QImage>
 #include <QWidget>
 
@@ -22,6 +27,13 @@ class ImageDisplayWidget : public QWidget, public ImageDisplay {
   void Read(uint8_t* pixels, int width, int height) override;
   void Plot(const int32_t* xy, size_t n, uint32_t rgb) override;
 
+  void SetDevicePixels(bool on);
+  // Pixels of the backing image per logical pixel: the screen's ratio with
+  // device pixels, else 1.
+  qreal Ratio() const;
+  // The size in the pixels Show, Read and Plot count.
+  QSize ClientSize() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -30,6 +42,7 @@ class ImageDisplayWidget : public QWidget, public ImageDisplay {
   void FitBacking();
 
   QImage backing_;  // Format_RGB32: the same bytes as the pixels shown
+  bool devicePixels_ = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/qt/device_pixels.h"
 
 namespace platform {
 namespace {
@@ -52,6 +53,10 @@ void WriteModifierKeys(int qtModifiers) {
   WriteModifier(qtModifiers & Qt::AltModifier, VK_MENU, VK_LMENU, VK_RMENU);
 }
 
+QPoint MouseOrder::PointOf(QPointF logical) const {
+  return deviceOf_ ? ToDevice(logical, PixelRatio(deviceOf_)) : logical.toPoint();
+}
+
 bool MouseOrder::Handle(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -61,7 +66,7 @@ bool MouseOrder::Handle(QEvent* event) {
       const int button = ButtonOf(mouse->button());
       if (!button) return false;
       WriteModifierKeys(int(mouse->modifiers()));
-      const QPoint p = mouse->position().toPoint();
+      const QPoint p = PointOf(mouse->position());
       const auto b = neet::TButtonType(button);
       if (event->type() != QEvent::MouseButtonRelease) {
         Press(p, b, event->type() == QEvent::MouseButtonDblClick);
@@ -77,7 +82,7 @@ bool MouseOrder::Handle(QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       WriteModifierKeys(int(mouse->modifiers()));
       if (endLostReleases_ && !inHandler_) ReleaseHeld(held_ & ~ButtonsOf(mouse->buttons()));
-      Move(mouse->position().toPoint());
+      Move(PointOf(mouse->position()));
       return true;
     }
     case QEvent::Leave:
@@ -86,7 +91,7 @@ bool MouseOrder::Handle(QEvent* event) {
     case QEvent::Wheel: {
       auto* wheel = static_cast<QWheelEvent*>(event);
       WriteModifierKeys(int(wheel->modifiers()));
-      const QPoint p = wheel->position().toPoint();
+      const QPoint p = PointOf(wheel->position());
       if (handlers_.wheel) handlers_.wheel(p.x(), p.y(), wheel->angleDelta().y());
       return true;
     }

@@ -21,7 +21,8 @@
 //   release outside the window that never arrived); both at the last
 //   position the drag saw. A late release from Qt is then dropped, so
 //   every drag ends exactly once.
-// Positions are the widget's client pixels; buttons are TButtonType (1 left,
+// Positions are the widget's logical pixels, or with SetDevicePixelsOf the
+// device pixels of the given widget (platform/qt/device_pixels.h); buttons are TButtonType (1 left,
 // 2 right, 4 middle); other buttons are not handled.
 #include <QPoint>
 #include <functional>
@@ -55,6 +56,9 @@ class MouseOrder {
   // Deactivation, and moves that report a held button up, end the drag.
   // For widgets whose drags change documents; off by default.
   void SetEndLostReleases(bool on) { endLostReleases_ = on; }
+  // Positions in this widget's device pixels from now on (null: logical).
+  // The widget must outlive the order.
+  void SetDevicePixelsOf(const QWidget* widget) { deviceOf_ = widget; }
   // True while the up handler runs for a release that never came: not a
   // click the user finished, so nothing should open from it.
   bool EndingLostRelease() const { return endingLost_; }
@@ -68,8 +72,11 @@ class MouseOrder {
   void Move(QPoint p);
   // Sends the release of each held button of the mask at the last move.
   void ReleaseHeld(int buttons);
+  // An event's position in the pixels the handlers take.
+  QPoint PointOf(QPointF logical) const;
 
   MouseHandlers handlers_;
+  const QWidget* deviceOf_ = nullptr;
   QPoint lastMove_{-1, -1};
   int held_ = 0;            // buttons pressed here whose release has not come
   int releaseSent_ = 0;     // buttons whose release was sent after a modal loop

@@ -62,7 +62,11 @@ void LoadScreenCursors() {
     if (pixmap.isNull()) continue;
     const auto spot = spots.find(picture);
     const QPoint hot = spot != spots.end() ? spot->second : QPoint(0, 0);
-    Table()[n - kFirstScreenCursor] = QCursor(pixmap, hot.x(), hot.y());
+    // The hot spot is taken in the picture's own pixels: on a scaled screen
+    // the twice-size picture needs it twice as far in, or the pointer's tip
+    // would be drawn away from where the stroke lands.
+    const qreal scale = pixmap.devicePixelRatio();
+    Table()[n - kFirstScreenCursor] = QCursor(pixmap, qRound(hot.x() * scale), qRound(hot.y() * scale));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 
+#include "platform/qt/device_pixels.h"
+
 namespace platform {
 namespace {
 
@@ -56,7 +58,7 @@ void TabletFilter::Deliver(const TabletMessage& message) {
   }
   if (!m_sink) return;
   QPointF client(message.x, message.y);
-  if (m_canvas) client = m_canvas->mapFromGlobal(client) * m_canvas->devicePixelRatioF();
+  if (m_canvas) client = ToDeviceF(m_canvas->mapFromGlobal(client), PixelRatio(m_canvas));
   m_sink(message, client);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/document/text/image_win.h"
 #include "engine/document/text/text_balloon.h"
+#include "engine/document/text/text_font.h"
 #include "engine/document/text/text_render.h"
 #include "engine/document/text/text_scratch.h"
 #include "engine/draw/mask_grow.h"
@@ -170,6 +171,12 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   // the column; its horizontal form would lie across it.
   const NRECT bar = inkOf(L"@Noto Sans CJK JP", L"ー");
   EXPECT_GT(bar.h, 3 * bar.w);
+  // The marks set upright between the words, though the face draws them
+  // narrower than an em.
+  for (const wchar_t* mark : {L"\u203C", L"\u2049"}) {
+    const NRECT ink = inkOf(L"@Noto Sans CJK JP", mark);
+    EXPECT_GT(ink.h, ink.w) << testing::PrintToString(std::wstring(mark));
+  }
   // Full-width characters advance by their vertical advance (the em).
   CTextBalloon column = Balloon({L"一一一"}, 80);
   column.face = L"@Noto Sans CJK JP";
@@ -177,6 +184,45 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   CImage32 image;
   ASSERT_TRUE(column.UpdateImage(&image, 72));
   EXPECT_NEAR(image.Height(), 3 * 80.0 * 1000 / 1448, 3.0);
+  // Italic leans an upright glyph along its column, as the words of a line
+  // lean along the line: across the column it keeps its width (leaning
+  // across, a face that fills its cells would lose the glyphs' edges).
+  const NRECT upright = inkOf(L"@Noto Sans CJK JP", L"\u6F22");
+  CTextBalloon leaning = Balloon({L"\u6F22"}, 80);
+  leaning.face = L"@Noto Sans CJK JP";
+  leaning.vertical = true;
+  leaning.italic = true;
+  CImage32 leaningImage;
+  ASSERT_TRUE(leaning.UpdateImage(&leaningImage, 72));
+  const NRECT leant = InkBox(leaningImage);
+  EXPECT_LE(leant.w, upright.w + 2);
+  EXPECT_GE(leant.h, upright.h + 6);
+  // A combining sound mark takes no place of its own in the column.
+  CTextBalloon marked = column;
+  marked.ClearLines();
+  marked.AddLine(L"\u30AB\u3099\u30AB\u309A\u30AB");
+  CImage32 markedImage;
+  ASSERT_TRUE(marked.UpdateImage(&markedImage, 72));
+  EXPECT_EQ(markedImage.Height(), image.Height());
+}
+
+TEST(TextBalloon, ProportionalVerticalFacesKeepKanaAndPunctuationUpright) {
+  // A proportional Japanese face gives many full-width characters far less
+  // than an em: they stand upright in the column all the same (tall ink).
+  CTextFontSpec spec;
+  spec.face = L"IPAPGothic";
+  if (CTextFont::Create(spec)->FacePath().find("ipagp") == std::string::npos)
+    GTEST_SKIP() << "the proportional IPA Gothic face (fonts-ipafont) is not installed";
+  for (const wchar_t* text : {L"\u308A", L"\u30C8", L"\u30EA", L"\uFF01"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+    CTextBalloon b = Balloon({text}, 80);
+    b.face = L"@IPAPGothic";
+    b.vertical = true;
+    CImage32 image;
+    ASSERT_TRUE(b.UpdateImage(&image, 72));
+    const NRECT ink = InkBox(image);
+    EXPECT_GT(ink.h, ink.w);
+  }
 }
 
 TEST(TextBalloon, OutputPixels) {

@@ -199,6 +199,50 @@ TEST(TextFont, JapaneseNeverFallsToReplacementBoxes) {
   }
 }
 
+// Equal sizes and pixels.
+bool SameInk(const CImage8& a, const CImage8& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.PixelGet(x, y) != b.PixelGet(x, y)) return false;
+  return true;
+}
+
+TEST(TextFont, VariationSelectorsChooseAVariantAndAreNeverBoxes) {
+  // 葛 with the first ideographic selector: the face's variant of the
+  // character (as names are written), in the plain character's one cell.
+  for (bool vertical : {false, true}) {
+    CTextRender render;
+    Prepare(render, 40, false, vertical ? L"@Noto Sans CJK JP" : kSans);
+    render.SetCharMargin(3);
+    NRECT plainCell, variantCell;
+    const CImage8 plain = Draw(render, L"\u845Bx", 120, 40, 0, 0, &plainCell);
+    const CImage8 variant = Draw(render, L"\u845B\U000E0100x", 120, 40, 0, 0, &variantCell);
+    EXPECT_EQ(variantCell.w, plainCell.w) << vertical;
+    EXPECT_FALSE(SameInk(plain, variant)) << vertical;
+    EXPECT_EQ(InkBox(variant).x + InkBox(variant).w, InkBox(plain).x + InkBox(plain).w) << vertical;
+  }
+  // Selectors that choose nothing in the face draw nothing, after a
+  // character (an emoji's presentation selector) or alone.
+  CTextRender render;
+  Prepare(render, 40, false);
+  const struct {
+    const wchar_t* text;
+    const wchar_t* seen;
+  } cases[] = {{L"\u3042\uFE0F", L"\u3042"},
+               {L"\u3042\U000E01EF\u3044", L"\u3042\u3044"},
+               {L"\uFE00\u3042", L"\u3042"},
+               {L"\U000E0100", L""},
+               {L"\u3042\uFE0E\uFE0F", L"\u3042"}};
+  for (const auto& c : cases) {
+    NRECT cell, seenCell;
+    const CImage8 drawn = Draw(render, c.text, 120, 40, 0, 0, &cell);
+    const CImage8 seen = Draw(render, c.seen, 120, 40, 0, 0, &seenCell);
+    EXPECT_TRUE(SameInk(drawn, seen)) << testing::PrintToString(std::wstring(c.text));
+    EXPECT_EQ(cell.w, std::wstring(c.seen).empty() ? 0 : seenCell.w) << testing::PrintToString(std::wstring(c.text));
+  }
+}
+
 TEST(TextFont, MonochromeFontsDrawOnlyFullInk) {
   for (bool aa : {false, true}) {
     CTextRender render;

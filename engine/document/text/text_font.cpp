@@ -255,6 +255,26 @@ FT_UInt CFontEngine::VerticalForm(TFaceEntry& entry, char32_t c, FT_UInt g, hb_l
   return count == 1 && info[0].codepoint != 0 ? FT_UInt(info[0].codepoint) : g;
 }
 
+// Characters that stand upright in a vertical column whatever their
+// advance: the East Asian wide and full-width classes (kana, Han, Hangul,
+// CJK punctuation and brackets, full-width forms), which proportional faces
+// give far less than an em (brackets, small kana, 、), and the marks and
+// symbols of comic balloons that are set upright between them (‼ ⁉, ①,
+// ● ○ ■, ★ ♪ ♥, dingbats), which many faces draw narrower.
+bool WideInColumns(char32_t c) {
+  static constexpr struct {
+    char32_t first, last;
+  } kRanges[] = {
+      {0x1100, 0x115F}, {0x203C, 0x203C}, {0x2047, 0x2049}, {0x2460, 0x24FF}, {0x25A0, 0x27BF},
+      {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+      {0xA960, 0xA97F}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE10, 0xFE19}, {0xFE30, 0xFE6F},
+      {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F200, 0x1F2FF}, {0x20000, 0x3FFFD},
+  };
+  for (const auto& range : kRanges)
+    if (c >= range.first && c <= range.last) return true;
+  return false;
+}
+
 // Rounds 26.6 fixed point to whole pixels (halves up, negative values too).
 int RoundPixels(FT_Pos v) { return int((v + 32) >> 6); }
 
@@ -344,14 +364,20 @@ struct CTextFont::Impl {
     return true;
   }
 
-  TPick Pick(char32_t c) {
+  TPick Pick(char32_t c, char32_t selector) {
     TPick pick;
+    // A selector alone has nothing to draw (fonts do not map it).
+    if (IsVariationSelector(c)) return pick;
+    FT_UInt plain = 0;  // the glyph without the selector's variant
     for (TSizedFace& f : faces) {
       if (!FcCharSetHasChar(f.entry->coverage, FcChar32(c)) || !Prepare(f)) continue;
       const FT_UInt g = FT_Get_Char_Index(f.entry->face, FT_ULong(c));
       if (g != 0) {
         pick.face = &f;
-        pick.glyph = g;
+        pick.glyph = plain = g;
+        if (selector != 0)
+          if (const FT_UInt v = FT_Face_GetCharVariantIndex(f.entry->face, FT_ULong(c), FT_ULong(selector)))
+            pick.glyph = v;
         break;
       }
     }
@@ -367,11 +393,16 @@ struct CTextFont::Impl {
     if (vertical && c >= 0x1100) {
       FT_Face face = pick.face->entry->face;
       FT_Fixed advance = 0;
-      if (FT_Get_Advance(face, pick.glyph, FT_LOAD_NO_SCALE, &advance) == 0 &&
-          double(advance) >= 0.9 * face->units_per_EM) {
+      // Marks without an advance (a combining sound mark) stay on the
+      // character before them.
+      if (FT_Get_Advance(face, pick.glyph, FT_LOAD_NO_SCALE, &advance) == 0 && advance > 0 &&
+          (WideInColumns(c) || double(advance) >= 0.9 * face->units_per_EM)) {
         pick.turned = true;
-        pick.glyph = CFontEngine::Get().VerticalForm(*pick.face->entry, c, pick.glyph,
-                                                     hb_language_from_string(lang.c_str(), -1));
+        // A vertical form replaces the glyph; a variant of a character
+        // without one (an ideograph) stays.
+        const FT_UInt vertical = CFontEngine::Get().VerticalForm(*pick.face->entry, c, plain,
+                                                                 hb_language_from_string(lang.c_str(), -1));
+        if (vertical != plain || plain == 0) pick.glyph = vertical;
       }
     }
     return pick;
@@ -388,7 +419,17 @@ struct CTextFont::Impl {
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
     if (pick.face->embolden) FT_GlyphSlot_Embolden(slot);
-    if (pick.face->oblique) FT_GlyphSlot_Oblique(slot);
+    if (pick.face->oblique) {
+      if (!pick.turned) {
+        FT_GlyphSlot_Oblique(slot);
+      } else {
+        // A glyph stood upright in a column leans along the column, as the
+        // words of a horizontal line lean along the line: sheared across
+        // its own width, it would lean out of the column and lose its edge.
+        const FT_Matrix shear = {0x10000, 0, -0x0366A, 0x10000};
+        FT_Outline_Transform(&slot->outline, &shear);
+      }
+    }
     return slot;
   }
 
@@ -396,11 +437,11 @@ struct CTextFont::Impl {
     return std::max(0, RoundPixels(turned ? slot->metrics.vertAdvance : slot->metrics.horiAdvance));
   }
 
-  int Advance(char32_t c, bool mono) {
-    const uint64_t key = uint64_t(c) << 1 | (mono ? 1u : 0u);
+  int Advance(char32_t c, bool mono, char32_t selector) {
+    const uint64_t key = uint64_t(selector) << 32 | uint64_t(c) << 1 | (mono ? 1u : 0u);
     auto found = advances.find(key);
     if (found != advances.end()) return found->second;
-    const TPick pick = Pick(c);
+    const TPick pick = Pick(c, selector);
     FT_GlyphSlot slot = pick.face ? Load(pick, mono) : nullptr;
     const int advance = slot ? AdvanceOf(slot, pick.turned) : 0;
     if (advances.size() >= 4096) advances.clear();
@@ -428,9 +469,9 @@ struct CTextFont::Impl {
     outY = int64_t(y) + cell - (hx + left) - width;
   }
 
-  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour) {
+  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector) {
     const bool mono = !antialias || surface.Monochrome();
-    const TPick pick = Pick(c);
+    const TPick pick = Pick(c, selector);
     FT_GlyphSlot slot = pick.face ? Load(pick, mono) : nullptr;
     if (!slot) return 0;
     const int advance = AdvanceOf(slot, pick.turned);
@@ -592,14 +633,19 @@ int CTextFont::FaceIndex() const {
   return 0;
 }
 
-int CTextFont::Advance(char32_t c, bool monochrome) const {
+int CTextFont::Advance(char32_t c, bool monochrome, char32_t selector) const {
   std::lock_guard<std::mutex> hold(CFontEngine::Get().lock);
-  return m->Advance(c, monochrome || !m->antialias);
+  return m->Advance(c, monochrome || !m->antialias, selector);
 }
 
-int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour) const {
+int CTextFont::Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector) const {
   std::lock_guard<std::mutex> hold(CFontEngine::Get().lock);
-  return m->Draw(surface, c, x, y, colour);
+  return m->Draw(surface, c, x, y, colour, selector);
+}
+
+bool IsVariationSelector(char32_t c) {
+  return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180D) ||
+         c == 0x180F;
 }
 
 }  // namespace neet

@@ -20,20 +20,30 @@
 // chain sit on the same baseline. A character's advance is its hinted
 // advance rounded to whole pixels. Bold draws the bold face, or an
 // emboldened outline when the chain's face is not bold; italic the italic
-// face, or a sheared outline. Underline and strike-out are bars across the
+// face, or a sheared outline (a glyph stood upright in a vertical column is
+// sheared along the column). Underline and strike-out are bars across the
 // advance, placed and sized by the first face's tables.
 //
 // Rasterising: anti-aliased fonts draw 256 levels of grey coverage; fonts
 // without anti-aliasing, and every font on a monochrome surface, are hinted
 // and rasterised monochrome (coverage 0 or 255 only).
 //
-// Vertical forms: in an "@" font every full-width character (code point
-// U+1100 or above whose advance is at least 0.9 em) takes its vertical form
+// Vertical forms: in an "@" font every full-width character (kana, Han,
+// Hangul, CJK punctuation and full-width forms by their code points, also in
+// proportional faces, and the upright marks of balloons: ‼ ⁉, ①, ● ○, ★ ♪,
+// dingbats; each when it advances at all; any other code point U+1100 or
+// above whose advance is at least 0.9 em) takes its vertical form
 // (the face's 'vert' substitutions through HarfBuzz) and is drawn turned 90
 // degrees counter-clockwise with its vertical advance, centred across the
 // cell, so that turning the whole text block clockwise stands it upright and
 // reads it top to bottom. Other characters (Latin) are drawn as in the plain
 // font and end up on their side, as vertical Japanese typesetting has them.
+//
+// Variation selectors (U+FE00..FE0F, U+E0100..E01EF, the Mongolian ones)
+// belong to the character before them: that character takes the face's
+// variant glyph for the pair when the face has one (ideographic variants
+// of names), else its usual glyph. A selector on its own draws nothing and
+// advances by nothing; it never shows as a replacement box.
 //
 // Threads: faces are shared by every font of the process in one cache
 // behind one lock; fonts may be used from any thread.
@@ -82,16 +92,21 @@ class CTextFont {
   int FaceIndex() const;
 
   // Advance of the character in whole pixels, as drawn on a monochrome or a
-  // grey surface (0 when not even a replacement glyph exists).
-  int Advance(char32_t c, bool monochrome) const;
+  // grey surface (0 when not even a replacement glyph exists). selector is
+  // the variation selector that follows c in the text, or 0.
+  int Advance(char32_t c, bool monochrome, char32_t selector = 0) const;
   // Draws the character with its cell's top-left corner at (x, y) in the
   // colour and returns its advance (monochrome on a monochrome surface).
-  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour) const;
+  int Draw(CTextSurface& surface, char32_t c, int x, int y, TBpp32 colour, char32_t selector = 0) const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> m;
 };
+
+// True for the variation selectors, which choose a glyph for the character
+// before them and are not drawn themselves.
+bool IsVariationSelector(char32_t c);
 
 // The installed family a face name draws with: the alias table's target
 // (Windows faces), else the name itself; "@Family" gives Family's. UTF-8.

@@ -68,9 +68,10 @@ bool CTextRender::DrawChar(CTextSurface* dc, const std::wstring& text, int x, in
   if (apply) SetStyle(dc);
   const CTextFont& font = dc->Font();
   const char32_t c = text.empty() ? 0 : char32_t(text[0]);
-  const NRECT cell(x, y, text.empty() ? 0 : font.Advance(c, dc->Monochrome()), font.CellHeight());
+  const char32_t selector = text.size() > 1 && IsVariationSelector(char32_t(text[1])) ? char32_t(text[1]) : 0;
+  const NRECT cell(x, y, text.empty() ? 0 : font.Advance(c, dc->Monochrome(), selector), font.CellHeight());
   if (out) *out = cell;
-  if (draw && !text.empty() && (!m_clip || m_clip->Inside(cell))) font.Draw(*dc, c, x, y, m_color);
+  if (draw && !text.empty() && (!m_clip || m_clip->Inside(cell))) font.Draw(*dc, c, x, y, m_color, selector);
   if (apply) ReleaseStyle(dc);
   return true;
 }
@@ -87,8 +88,12 @@ bool CTextRender::Walk(CTextSurface* dc, const std::wstring& text, int x, int y,
         whole = false;
         break;
       }
+      // A variation selector goes with the character before it: one cell,
+      // one margin.
+      const size_t length = i + 1 < text.size() && IsVariationSelector(char32_t(text[i + 1])) ? 2 : 1;
       NRECT cell;
-      DrawChar(dc, text.substr(i, 1), int(pen), y, false, &cell, draw);
+      DrawChar(dc, text.substr(i, length), int(pen), y, false, &cell, draw);
+      i += length - 1;
       if (m_charMargin >= 0) cell.w += m_charMargin;
       total.Add(cell);
       pen += int64_t(cell.w) + (m_charMargin >= 0 ? 0 : m_charMargin);

@@ -6,7 +6,8 @@
 // Units are pixels. A character's cell is (x, y, advance, cell height) with
 // the cell top at y (text_font.h gives the metrics); the character margin is
 // added after every character and may be negative. Strings are UTF-32
-// (std::wstring); each code point is one character.
+// (std::wstring); each code point is one character, except that a variation
+// selector forms one character with the code point before it.
 //
 // Style: SetStyle selects the described font into a surface (the stock
 // fonts for kinds 0 and 1; for kind 2 a font made from the fields, or none
@@ -84,7 +85,8 @@ class CTextRender {
   void SetStyle(CTextSurface* dc);
   void ReleaseStyle(CTextSurface* dc);
 
-  // Works on the first character of text. out = (x, y, advance, cell
+  // Works on the first character of text (with the variation selector
+  // that follows it, if any). out = (x, y, advance, cell
   // height); with draw, the character is drawn at (x, y) unless a clip
   // rectangle is set and the cell does not lie inside it. apply applies the
   // style for this character and releases it afterwards. Always true.

@@ -1,0 +1,54 @@
+#include "platform/qt/device_pixels.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// Products of a logical value and a fractional ratio come out a hair off a
+// whole number (101 × 1.5 = 151.49999…): within this they count as whole.
+constexpr double kSlack = 1e-6;
+
+int Floor(double v) { return int(std::floor(v + kSlack)); }
+int Ceil(double v) { return int(std::ceil(v - kSlack)); }
+
+}  // namespace
+
+qreal PixelRatio(const QWidget* widget) {
+  const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+  return ratio > 0 ? ratio : 1.0;
+}
+
+QSize DeviceSize(QSize logical, qreal ratio) {
+  return QSize(std::max(0, Ceil(logical.width() * ratio)), std::max(0, Ceil(logical.height() * ratio)));
+}
+
+QPointF ToDeviceF(QPointF logical, qreal ratio) { return logical * ratio; }
+
+QPoint ToDevice(QPointF logical, qreal ratio) {
+  return QPoint(Floor(logical.x() * ratio + 0.5), Floor(logical.y() * ratio + 0.5));
+}
+
+QPoint ToLogical(QPoint device, qreal ratio) {
+  return QPoint(Floor(device.x() / ratio + 0.5), Floor(device.y() / ratio + 0.5));
+}
+
+QRect LogicalCover(const QRect& device, qreal ratio) {
+  if (device.isEmpty()) return QRect();
+  const int left = Floor(device.x() / ratio), top = Floor(device.y() / ratio);
+  const int right = Ceil((device.x() + device.width()) / ratio);
+  const int bottom = Ceil((device.y() + device.height()) / ratio);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+QRect DeviceCover(const QRect& logical, qreal ratio) {
+  if (logical.isEmpty()) return QRect();
+  const int left = Floor(logical.x() * ratio), top = Floor(logical.y() * ratio);
+  const int right = Ceil((logical.x() + logical.width()) * ratio);
+  const int bottom = Ceil((logical.y() + logical.height()) * ratio);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Device pixels of a widget. Qt gives sizes and positions in logical pixels,
+// which a scaled desktop (200 %, 150 %) stretches over more screen pixels;
+// the canvas works in the screen's own pixels, so that at 100 % one image
+// pixel is one screen pixel. These are the only conversions between the two:
+// the canvas's picture, its pointer positions and everything placed back on
+// the screen at a canvas point go through them.
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// Screen pixels per logical pixel of the widget's screen (1 without a widget).
+qreal PixelRatio(const QWidget* widget);
+
+// The device pixels that cover a logical size: a pixel the widget covers in
+// part counts whole, so at 150 % no column or row is left unshown.
+QSize DeviceSize(QSize logical, qreal ratio);
+// A logical position in device pixels, sub-pixel kept.
+QPointF ToDeviceF(QPointF logical, qreal ratio);
+// The same at the nearest whole pixel.
+QPoint ToDevice(QPointF logical, qreal ratio);
+// A device point as a logical one, at the nearest whole logical pixel.
+QPoint ToLogical(QPoint device, qreal ratio);
+// The logical rectangle that covers a device rectangle.
+QRect LogicalCover(const QRect& device, qreal ratio);
+// The device rectangle that covers a logical rectangle.
+QRect DeviceCover(const QRect& logical, qreal ratio);
+
+}  // namespace platform

@@ -1,0 +1,277 @@
+// The canvas on a scaled desktop (this program runs with QT_SCALE_FACTOR set,
+// at 2 and at 1.5): at 100 % one image pixel is one screen pixel, and the
+// mouse, the pen and the click menu all meet the image where the pointer is.
+#include "app/shell/mdi_child.h"
+
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/image/tiled_image.h"
+#include "engine/input/tablet.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_info.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointingDevice>
+#include <QScreen>
+#include <QTabletEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "app/shell/main_form.h"
+#include "platform/qt/image_display_widget.h"
+#include "platform/qt/key_state_filter.h"
+#include "platform/qt/screen_cursors.h"
+#include "tests/shell/recording_services.h"
+
+namespace {
+
+class PenServices : public RecordingServices {
+ public:
+  bool TabletPresent() override { return true; }
+};
+
+std::vector<uint32_t> LayerPixels(const neet::CMangaLayer& layer) {
+  const neet::CImageTile32& image = layer.Image32();
+  std::vector<uint32_t> out;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
+  return out;
+}
+
+// The box around the pixels a stroke changed.
+QRect ChangedBox(const neet::CMangaLayer& layer, const std::vector<uint32_t>& before) {
+  const neet::CImageTile32& image = layer.Image32();
+  QRect box;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x)
+      if (image.PixelGet(x, y).Value() != before[size_t(y) * image.Width() + x]) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+class CanvasPixelsTest : public ::testing::Test {
+ public:
+  CanvasPixelsTest() {
+    services.answer = platform::MessageResult::Cancel;
+    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
+    qApp->installEventFilter(&keyFilter);
+    form.FormCreate(&keyFilter);
+    form.System().rulerShow = false;
+    form.show();
+    savedTool_.Copy(&neet::MangaTool());
+    neet::MangaTool().SetBrushNormal();
+    form.Control().brushMode = 0;
+    form.Control().normalBrush.curR = 4;
+    form.Control().stroke.SetInfo(&form.Control().normalBrush);
+  }
+  ~CanvasPixelsTest() override {
+    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
+      if (auto* c = dynamic_cast<TMDIChild*>(sub->widget())) c->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qApp->removeEventFilter(&keyFilter);
+    neet::MangaTool().Copy(&savedTool_);
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  void Open(int width, int height) {
+    child = form.CreateDocument(width, height, 600, neet::layerType32, true, neet::Bpp32(0xffffffff), -1);
+    form.SetChildViewSetting(child);
+    child->Zoom(1.0);
+    QApplication::processEvents();
+  }
+  platform::ImageDisplayWidget* Canvas() { return child->CanvasWidget; }
+  qreal Ratio() { return Canvas()->devicePixelRatioF(); }
+  // The logical point over image pixel (ix, iy) of a centred document at
+  // 100 %, worked out from the screen's own pixels: the canvas covers
+  // ceil(logical size × ratio) of them, the image's centre at their centre.
+  QPointF Over(int ix, int iy) {
+    const double deviceW = std::ceil(Canvas()->width() * Ratio() - 1e-6);
+    const double deviceH = std::ceil(Canvas()->height() * Ratio() - 1e-6);
+    const double dx = ix + 0.5 - child->Core()->Width() * 0.5 + int(deviceW) * 0.5;
+    const double dy = iy + 0.5 - child->Core()->Height() * 0.5 + int(deviceH) * 0.5;
+    return QPointF(dx / Ratio(), dy / Ratio());
+  }
+  void Mouse(QEvent::Type type, QPointF p, Qt::MouseButton button) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, p, Canvas()->mapToGlobal(p), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(Canvas(), &event);
+  }
+  void Pen(QEvent::Type type, QPointF p, double pressure) {
+    static const QPointingDevice* tip = new QPointingDevice(
+        QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    const QPointF global = Canvas()->mapToGlobal(p);
+    QTabletEvent event(type, tip, form.mapFromGlobal(global), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
+                       Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+    event.setAccepted(false);
+    QApplication::sendEvent(form.windowHandle(), &event);
+    if (type == QEvent::TabletMove) return;
+    // Qt makes the mouse press and release of a pen event left unaccepted.
+    const bool press = type == QEvent::TabletPress;
+    QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, p, global, Qt::LeftButton,
+                      press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, tip);
+    QApplication::sendEvent(Canvas(), &mouse);
+  }
+
+  neet::CMangaTool savedTool_;
+  QTemporaryDir home_;
+  PenServices services;
+  platform::KeyStateFilter keyFilter;
+  TMainForm form;
+  TMDIChild* child = nullptr;
+};
+
+TEST_F(CanvasPixelsTest, TheProgramRunsScaled) { EXPECT_GT(qApp->devicePixelRatio(), 1.0); }
+
+// The view is as large as the screen pixels the canvas covers, and each of
+// its pixels is one screen pixel, the last column and row included: a dot of
+// one image pixel stays one screen pixel, unblurred.
+TEST_F(CanvasPixelsTest, AtHundredPercentEachImagePixelIsOneScreenPixel) {
+  Open(3000, 3000);
+  const QSize logical = Canvas()->size();
+  const QSize device(int(std::ceil(logical.width() * Ratio() - 1e-6)),
+                     int(std::ceil(logical.height() * Ratio() - 1e-6)));
+  EXPECT_EQ(child->ViewVcl().ClientWidth(), device.width());
+  EXPECT_EQ(child->ViewVcl().ClientHeight(), device.height());
+
+  // A black dot of one pixel at the view's centre, on white.
+  const neet::CImage32& view = *child->View()->viewImage;
+  ASSERT_EQ(view.Width(), device.width());
+  ASSERT_EQ(view.Height(), device.height());
+  neet::CImage32 dotted(view);
+  const int dotX = device.width() / 2, dotY = device.height() / 2;
+  dotted.PixelSet(dotX, dotY, neet::Bpp32(0xff000000));
+  Canvas()->Show({reinterpret_cast<const uint8_t*>(dotted.PixelAddress(0, 0)), dotted.Width(), dotted.Height()},
+                {0, 0, 0, 0, dotted.Width(), dotted.Height()});
+
+  const QImage shown = Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int differ = 0, black = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const uint32_t want = x < dotted.Width() && y < dotted.Height() ? dotted.PixelGet(x, y).Value() | 0xff000000u : 0;
+      differ += shown.pixel(x, y) != want;
+      black += shown.pixel(x, y) == qRgb(0, 0, 0);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(black, 1);
+  EXPECT_EQ(shown.pixel(dotX, dotY), qRgb(0, 0, 0));
+}
+
+// A stroke with the mouse and one with the pen along the same screen line
+// paint along the image line under the pointer.
+TEST_F(CanvasPixelsTest, MouseAndPenPaintUnderThePointer) {
+  Open(400, 300);
+  ASSERT_TRUE(form.Tablet);
+  form.Tablet->Initialize(nullptr, 0);
+  ASSERT_TRUE(form.Tablet->Opened());
+  struct Case {
+    const char* name;
+    bool pen;
+    int ix, iy;
+  };
+  const int r = int(form.Control().normalBrush.curR);
+  for (const Case& c : {Case{"mouse", false, 120, 90}, Case{"pen", true, 120, 90}, Case{"mouse", false, 300, 200},
+                        Case{"pen", true, 300, 200}}) {
+    SCOPED_TRACE(c.name);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    const std::vector<uint32_t> before = LayerPixels(layer);
+    const auto step = [&](QEvent::Type pen, QEvent::Type mouse, int dx) {
+      if (c.pen)
+        Pen(pen, Over(c.ix + dx, c.iy), 1.0);
+      else
+        Mouse(mouse, Over(c.ix + dx, c.iy), Qt::LeftButton);
+    };
+    step(QEvent::TabletPress, QEvent::MouseButtonPress, -20);
+    for (int dx = -18; dx <= 20; dx += 2) step(QEvent::TabletMove, QEvent::MouseMove, dx);
+    step(QEvent::TabletRelease, QEvent::MouseButtonRelease, 20);
+    const QRect box = ChangedBox(layer, before);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(box.contains(c.ix, c.iy)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_TRUE(QRect(c.ix - 20 - r - 2, c.iy - r - 2, 40 + 2 * r + 5, 2 * r + 5).contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+  }
+}
+
+// A right click opens its menu at the pointer, not at the device-pixel
+// number taken as a screen place.
+TEST_F(CanvasPixelsTest, AClickMenuOpensAtThePointer) {
+  Open(400, 300);
+  const QPointF at = Over(300, 220);
+  QPoint opened(-1, -1);
+  QObject call;
+  QTimer::singleShot(50, &call, [&opened] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      opened = popup->pos();
+      popup->close();
+    }
+  });
+  Mouse(QEvent::MouseButtonPress, at, Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton);
+  QApplication::processEvents();
+  const QPoint pointer = Canvas()->mapToGlobal(at).toPoint();
+  // A menu near a screen edge may be moved inside the screen; this one fits.
+  EXPECT_LE((opened - pointer).manhattanLength(), 2) << opened.x() << "," << opened.y();
+}
+
+}  // namespace
+
+namespace {
+
+// Moved from a 200 % screen to a 100 % one (this runs only where the program
+// has both: the two-screen run), the view takes the new count of screen
+// pixels, and the mouse paints under the pointer there.
+TEST_F(CanvasPixelsTest, MovedToAScreenOfAnotherScaleTheViewFollows) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+    GTEST_SKIP() << "needs two screens of different scales";
+  Open(400, 300);
+  form.windowHandle()->setScreen(screens[1]);
+  QApplication::processEvents();
+  ASSERT_EQ(Ratio(), screens[1]->devicePixelRatio());
+  const QSize logical = Canvas()->size();
+  EXPECT_EQ(child->ViewVcl().ClientWidth(), int(std::ceil(logical.width() * Ratio() - 1e-6)));
+  EXPECT_EQ(child->ViewVcl().ClientHeight(), int(std::ceil(logical.height() * Ratio() - 1e-6)));
+
+  neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+  const std::vector<uint32_t> before = LayerPixels(layer);
+  Mouse(QEvent::MouseButtonPress, Over(200, 150), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, Over(200, 150), Qt::LeftButton);
+  const QRect box = ChangedBox(layer, before);
+  EXPECT_TRUE(box.contains(200, 150)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+}
+
+}  // namespace
+
+namespace {
+
+// The tip of a tool's pointer picture stays on the point that draws: the
+// twice-size picture of a scaled screen has its hot spot twice as far in.
+TEST(ScaledScreenCursors, HotSpotsFollowThePictureSize) {
+  platform::LoadScreenCursors();
+  struct Case {
+    int number;
+    QPoint hot;  // at 100 %, from the picture script
+  };
+  for (const Case& c : {Case{5, {2, 30}}, Case{6, {4, 28}}, Case{8, {8, 8}}, Case{17, {2, 30}}}) {
+    const QCursor cursor = platform::ScreenCursor(c.number);
+    const qreal scale = cursor.pixmap().devicePixelRatio();
+    EXPECT_EQ(scale, 2.0) << c.number;
+    EXPECT_EQ(cursor.hotSpot(), c.hot * scale) << c.number;
+  }
+}
+
+}  // namespace
