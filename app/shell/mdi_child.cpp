@@ -130,6 +130,19 @@ TMDIChild::TMDIChild(TMainForm& main) : QWidget(nullptr), main_(main) {
     StatusPanel[i]->setMinimumWidth(kStatusWidths[i]);
     StatusBar->addWidget(StatusPanel[i], last ? 1 : 0);
   }
+  // The bar's height, and the canvas's with it, must not follow what the
+  // bar shows: a line of Japanese or Chinese may be drawn in faces of other
+  // heights than the Latin one, or than an empty panel, and the canvas would
+  // lose or gain a row whenever a caption changed. Each panel is as tall as
+  // the tallest of these from the start.
+  {
+    QLabel sample;
+    sample.setFont(StatusPanel[0]->font());
+    int lineH = sample.sizeHint().height();
+    sample.setText(QStringLiteral("Ag\u6F22\u5B57\u304B\u306A\u8FD9\u4E2A"));
+    lineH = std::max(lineH, sample.sizeHint().height());
+    for (QLabel* panel : StatusPanel) panel->setMinimumHeight(lineH);
+  }
 
   BuildTransformPanel();
   BuildPopupMenus();

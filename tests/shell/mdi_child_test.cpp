@@ -123,6 +123,25 @@ TEST_F(MdiChildTest, TheCoordinatesPanelTakesTheRestOfTheBar) {
   }
 }
 
+// What the bar shows never moves the canvas's edge: with Japanese and
+// Chinese faces installed, a line of their script may be drawn at another
+// height than a Latin one or an empty panel.
+TEST_F(MdiChildTest, TheCanvasKeepsItsHeightWhateverTheBarShows) {
+  TMDIChild* child = NewDocument(2000, 2000);
+  ASSERT_NE(child, nullptr);
+  child->parentWidget()->show();
+  QCoreApplication::processEvents();
+  const int height = child->CanvasWidget->height();
+  for (const wchar_t* text :
+       {L"位置 ( -189, -279 )", L"位置 ( 30000, 20000 )", L"这个 ( 1, 1 )", L"", L"Position ( 1, 1 )"}) {
+    child->Hub()->statusText = text;
+    child->UpdateCaption();
+    child->FormResize();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child->CanvasWidget->height(), height) << QString::fromStdWString(text).toStdString();
+  }
+}
+
 // The size panels show the largest canvas whole, at a low resolution too.
 TEST_F(MdiChildTest, TheSizePanelsShowTheLargestCanvasWhole) {
   TMDIChild* child = form.CreateDocument(neet::kMaxCanvasSide, neet::kMaxCanvasSide, 72, neet::layerType32, false,
