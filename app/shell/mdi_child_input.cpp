@@ -18,6 +18,7 @@
 #include "engine/view/manga_view_info.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -301,6 +302,20 @@ bool TMDIChild::FormMouseWheel(int delta, int /*x*/, int /*y*/) {
 
 bool TMDIChild::StrokeRunning() const {
   return const_cast<neet::CMangaEvent&>(event_).BrushEvent().running;
+}
+
+int TMDIChild::EndHeldPress() {
+  if (!event_.MousePressed()) return 0;
+  const QPoint p = CanvasWidget->mapFromGlobal(QCursor::pos());
+  return event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
+}
+
+void TMDIChild::EndInputLeftBehind() {
+  if (!core_ || InputRefused()) return;
+  EndHeldPress();
+  // A pen still on the tablet keeps its stroke past the release.
+  if (event_.BrushEvent().running) event_.BrushEvent().EndRunningStroke(Handle());
+  UpdateCaption();
 }
 
 void TMDIChild::FormMouseWheelDown() {
