@@ -626,6 +626,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void OpenSettingsFolder();
   // Puts back the document window a running long operation started on.
   void KeepActiveDuringLongOperation(QMdiSubWindow* activated);
+  // Ends the presses still held in the document windows other than the one
+  // just made active.
+  void EndInputLeftBehind(QMdiSubWindow* activated);
 
   // The document window last made active outside a long operation.
   QPointer<QMdiSubWindow> settledActive_;

@@ -86,10 +86,6 @@ void TMainForm::TimerWatchTimer() {
   if (changed) {
     neet::CWaitCursorScope wait;
     ++WatchRefreshes;
-    // A press still held in the window left behind ends there first: the
-    // reset below clears the drawing state that its stroke shares.
-    for (DocumentWindow* other : Documents())
-      if (auto* left = dynamic_cast<TMDIChild*>(other); left && left != child) left->EndInputLeftBehind();
     if (child) {
       child->Hub()->InitStates(true);
       child->FormResize();
