@@ -387,6 +387,10 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   bool viewApplied_ = false;
   neet::CMangaAutoSave autoSave_;
   int32_t pressButton_ = 0;
+  // A press taken on the canvas waits for its release. False again once
+  // the press was ended before that (another window made active, or the
+  // close question): the release that comes later is no click.
+  bool pressOpen_ = false;
   uint64_t middleTime_ = 0;
   uint64_t altTime_ = 0;
   int32_t pressX_ = 0;

@@ -136,6 +136,7 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
   event_.FollowKeysHeldElsewhere(Handle());
   const int keyMode = event_.keyMode;
   pressButton_ = button;
+  pressOpen_ = true;
   if (button == neet::btnMiddle) middleTime_ = neet::NTick();
   pressX_ = x;
   pressY_ = y;
@@ -170,6 +171,13 @@ void TMDIChild::FormMouseMove(int x, int y) {
 
 void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
   if (InputRefused() || event_.MouseEvent().OtherButton(released)) return;
+  // Its press already ended where the drag stood: nothing is placed and no
+  // menu opens, here or in the document now active.
+  if (!pressOpen_) {
+    UpdateCursor(event_.Cursor());
+    return;
+  }
+  pressOpen_ = false;
   if (PanelTransform->isVisible() && view_.floating) BitBtnOk->setEnabled(view_.floating->TransformEnabled());
   const bool stroke = event_.BrushEvent().running;
   const int32_t button = pressButton_;
@@ -305,6 +313,7 @@ bool TMDIChild::StrokeRunning() const {
 }
 
 int TMDIChild::EndHeldPress() {
+  pressOpen_ = false;
   if (!event_.MousePressed()) return 0;
   const QPoint p = CanvasWidget->mapFromGlobal(QCursor::pos());
   return event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
