@@ -473,6 +473,9 @@ void TMainForm::ActionViewRulerExecute(QObject* /*sender*/) {
   // until the View menu next drops down.
   InvertMark(*this, "ViewRulerItem");
   MangaSystem.rulerShow = !MangaSystem.rulerShow;
+  // Every window draws the rulers from this one setting, the ones beside
+  // the active window too.
+  RedrawDocuments();
 }
 
 void TMainForm::ActionViewGridExecute(QObject* /*sender*/) {

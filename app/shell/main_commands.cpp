@@ -161,10 +161,15 @@ void TMainForm::MDIChildItemClick(int index) {
     if (candidate->widget() == children[size_t(index)]) sub = candidate;
   }
   if (!sub) return;
+  FocusChild(sub);
+  AfterSelectMenu();
+}
+
+void TMainForm::FocusChild(QMdiSubWindow* sub) {
+  if (!sub) return;
   if (sub->isMinimized()) sub->showNormal();
   MdiArea->setActiveSubWindow(sub);
-  children[size_t(index)]->setFocus();
-  AfterSelectMenu();
+  if (QWidget* child = sub->widget()) child->setFocus();
 }
 
 int TMainForm::MaxTop(int y) const {

@@ -97,6 +97,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   // The workspace around the documents takes double clicks.
   MdiArea->viewport()->installEventFilter(this);
   connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::KeepActiveDuringLongOperation);
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::EndInputLeftBehind);
   StatusPanel0 = new QLabel(this);
   StatusPanel0->setFixedWidth(250);
   StatusPanel1 = new QLabel(this);

@@ -268,6 +268,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   bool EndTransforming() override;
   // Window menu document item index (0..4): activates that window.
   void MDIChildItemClick(int index);
+  // Makes a document window the active one with the keyboard focus; a
+  // minimised one is shown again first.
+  void FocusChild(QMdiSubWindow* sub);
   // The document windows, the active one first, then by last activation.
   std::vector<TMDIChild*> ChildrenByActivation() const;
   // The lowest top edge a tool window may take: below the main window's
@@ -623,6 +626,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   void OpenSettingsFolder();
   // Puts back the document window a running long operation started on.
   void KeepActiveDuringLongOperation(QMdiSubWindow* activated);
+  // Ends the presses still held in the document windows other than the one
+  // just made active.
+  void EndInputLeftBehind(QMdiSubWindow* activated);
 
   // The document window last made active outside a long operation.
   QPointer<QMdiSubWindow> settledActive_;

@@ -63,6 +63,17 @@ void TMainForm::LockAdd(const std::wstring& path) {
   LockInfo.LockAdd(SettingsFolder, path);
 }
 
+void TMainForm::EndInputLeftBehind(QMdiSubWindow* activated) {
+  // The button or pen still down in one window while a key or the Window
+  // menu brings another forward: the drawing state is shared, so the stroke
+  // ends in its own document now, before the new window's reset clears it
+  // or a pen sample sent there carries it on.
+  if (!activated) return;
+  for (DocumentWindow* document : Documents())
+    if (auto* left = dynamic_cast<TMDIChild*>(document); left && left->parentWidget() != activated)
+      left->EndInputLeftBehind();
+}
+
 void TMainForm::LockRelease(const std::wstring& path) {
   if (SettingsFolder.empty()) return;
   LockInfo.LockRelease(SettingsFolder, path);

@@ -42,10 +42,10 @@ bool MainProjectHost::SaveDocument(DocumentWindow* window, const std::wstring& p
 }
 
 void MainProjectHost::FocusDocument(DocumentWindow* window) {
+  // A page window the artist minimised comes back, as from the Window menu.
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
     if (sub->widget() == AsChild(window)) {
-      main_.MdiArea->setActiveSubWindow(sub);
-      sub->widget()->setFocus();
+      main_.FocusChild(sub);
       return;
     }
 }

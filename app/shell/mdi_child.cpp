@@ -635,11 +635,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
   // here as its release would, so that a stroke records its step and marks
   // the document before the question. A pen stroke that goes on keeps the
   // window until the pen comes up.
-  if (event_.MousePressed()) {
-    const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
-    const int flags = event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
-    if (MainForm) MainForm->FormUpdate(flags);
-  }
+  if (const int flags = EndHeldPress(); flags && MainForm) MainForm->FormUpdate(flags);
   if (event_.BrushEvent().running) {
     canClose = false;
     return;

@@ -180,6 +180,15 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   bool FormMouseWheel(int delta, int x, int y) override;
   // A brush stroke is running in the hub: colour swaps wait for its end.
   bool StrokeRunning() const override;
+  // Ends a press still held on the canvas as its release at the pointer
+  // would (a stroke records its step) and returns the hub's update word;
+  // 0 without a press.
+  int EndHeldPress();
+  // The window stops being the active one while its button or pen is still
+  // down: the press and the stroke end here, each as one step. The drawing
+  // state is shared, and the next window's reset would otherwise take the
+  // stroke from under this one.
+  void EndInputLeftBehind();
   void FormKeyDown(uint16_t key);
   void FormKeyUp(uint16_t key);
   // The tick of the last Alt press taken with no key mode, or of the last
@@ -378,6 +387,10 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   bool viewApplied_ = false;
   neet::CMangaAutoSave autoSave_;
   int32_t pressButton_ = 0;
+  // A press taken on the canvas waits for its release. False again once
+  // the press was ended before that (another window made active, or the
+  // close question): the release that comes later is no click.
+  bool pressOpen_ = false;
   uint64_t middleTime_ = 0;
   uint64_t altTime_ = 0;
   int32_t pressX_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/view/manga_view_info.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -142,6 +143,7 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
   event_.FollowKeysHeldElsewhere(Handle());
   const int keyMode = event_.keyMode;
   pressButton_ = button;
+  pressOpen_ = true;
   if (button == neet::btnMiddle) middleTime_ = neet::NTick();
   pressX_ = x;
   pressY_ = y;
@@ -176,6 +178,13 @@ void TMDIChild::FormMouseMove(int x, int y) {
 
 void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
   if (InputRefused() || event_.MouseEvent().OtherButton(released)) return;
+  // Its press already ended where the drag stood: nothing is placed and no
+  // menu opens, here or in the document now active.
+  if (!pressOpen_) {
+    UpdateCursor(event_.Cursor());
+    return;
+  }
+  pressOpen_ = false;
   if (PanelTransform->isVisible() && view_.floating) BitBtnOk->setEnabled(view_.floating->TransformEnabled());
   const bool stroke = event_.BrushEvent().running;
   const int32_t button = pressButton_;
@@ -308,6 +317,21 @@ bool TMDIChild::FormMouseWheel(int delta, int /*x*/, int /*y*/) {
 
 bool TMDIChild::StrokeRunning() const {
   return const_cast<neet::CMangaEvent&>(event_).BrushEvent().running;
+}
+
+int TMDIChild::EndHeldPress() {
+  pressOpen_ = false;
+  if (!event_.MousePressed()) return 0;
+  const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
+  return event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
+}
+
+void TMDIChild::EndInputLeftBehind() {
+  if (!core_ || InputRefused()) return;
+  EndHeldPress();
+  // A pen still on the tablet keeps its stroke past the release.
+  if (event_.BrushEvent().running) event_.BrushEvent().EndRunningStroke(Handle());
+  UpdateCaption();
 }
 
 void TMDIChild::FormMouseWheelDown() {

@@ -110,4 +110,26 @@ TEST_F(CanvasTextTest, TheTextToolChosenUnderAnotherToolsDragPlacesNoText) {
   }
 }
 
+// The button still down on the text tool when a key or the Window menu
+// makes another document active: the release that follows belongs to no
+// click, and no text lands on the document now active or the one left.
+TEST_F(CanvasTextTest, AReleaseAfterAnotherDocumentBecameActivePlacesNoText) {
+  TMDIChild* other = form.CreateDocument(300, 200, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+  auto activate = [this](TMDIChild* window) {
+    form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    QApplication::processEvents();
+  };
+  activate(child);
+  neet::MangaTool().SetText();
+  shown.clear();
+  TypeOnOk(L"stray");
+  Mouse(QEvent::MouseButtonPress, At(40, 30));
+  activate(other);
+  ASSERT_EQ(form.AC(), other);
+  Mouse(QEvent::MouseButtonRelease, At(40, 30));
+  EXPECT_TRUE(shown.empty()) << "no editor asks";
+  EXPECT_EQ(List().count(), 0);
+  EXPECT_EQ(other->Core()->ActiveLayer()->Vectors().count(), 0);
+}
+
 }  // namespace

@@ -48,8 +48,9 @@ TEST_F(EnvCommandTest, SettingsCommandKeepsTheLockWhileADocumentIsOpen) {
   FormEnv = nullptr;
 }
 
-// Every document draws the grid from the one set of settings, so a command
-// that changes how it shows must reach the windows beside the active one too.
+// Every document draws the grid and the rulers from the one set of settings,
+// so a command that changes how they show must reach the windows beside the
+// active one too.
 TEST_F(EnvCommandTest, GridChangesRedrawEveryOpenDocument) {
   TFormEnv env(&form);
   TFormGridSet grid(&form);
@@ -77,6 +78,8 @@ TEST_F(EnvCommandTest, GridChangesRedrawEveryOpenDocument) {
          form.ActionViewGridSettingsExecute(nullptr);
        }},
       {"View > Grid", [&] { form.ActionViewGridExecute(nullptr); }},
+      // The rulers are drawn from one setting too.
+      {"View > Show Ruler", [&] { form.ActionViewRulerExecute(nullptr); }},
   };
   form.SharedAlign()->SetBrush(neet::alignBrushParallel);
   TMDIChild* behind = NewDocument(60, 60, neet::layerType32, true);
@@ -99,7 +102,7 @@ TEST_F(EnvCommandTest, GridChangesRedrawEveryOpenDocument) {
     const neet::CImage32 afterCommand = ShownView(behind);
     behind->UpdateView();
     EXPECT_GT(DifferingPixels(before, ShownView(behind)), 0) << "the command changed nothing to see";
-    EXPECT_EQ(DifferingPixels(afterCommand, ShownView(behind)), 0) << "the window behind still shows the old grid";
+    EXPECT_EQ(DifferingPixels(afterCommand, ShownView(behind)), 0) << "the window behind still shows the old grid or rulers";
   }
   FormEnv = nullptr;
   FormGridSet = nullptr;

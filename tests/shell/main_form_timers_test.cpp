@@ -2,8 +2,13 @@
 #include "app/shell/mdi_child.h"
 
 #include "engine/base/long_operation.h"
+#include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
+#include "engine/document/manga_layer.h"
+#include "engine/edit/manga_undo.h"
+#include "engine/edit/undo_redo_act.h"
+#include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/view/manga_view_info.h"
 
@@ -11,12 +16,14 @@
 
 #include <QCheckBox>
 #include <QToolButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -128,6 +135,58 @@ TEST_F(MainTimersTest, WatchForgetsHeldStatesOfTheNewDocument) {
   child->Hub()->MouseEvent().pressed = true;
   form.TimerWatchTimer();
   EXPECT_FALSE(child->Hub()->MousePressed());
+}
+
+// The button still down in one document while a key or the Window menu
+// makes another active: the drawing state is shared, and the new document's
+// reset must not take the stroke from under the first (the line broke in
+// two). The stroke ends where it stood, whole, as one step of its own
+// document; the drag that goes on draws nothing more.
+TEST_F(MainTimersTest, StrokeHeldWhileAnotherDocumentBecomesActiveEndsWholeInItsOwn) {
+  neet::MangaTool().SetBrushNormal();
+  form.Control().brushMode = 0;
+  form.Control().normalBrush.curR = 6;
+  form.Control().stroke.SetInfo(&form.Control().normalBrush);
+  TMDIChild* drawn = NewDocument();
+  drawn->Zoom(1.0);
+  TMDIChild* other = NewDocument();
+  auto activate = [this](TMDIChild* child) {
+    form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+    QCoreApplication::processEvents();
+    form.TimerWatchTimer();
+  };
+  activate(drawn);
+  const int steps = drawn->Undo()->EditCount();
+  QWidget* canvas = drawn->CanvasWidget;
+  auto send = [canvas, drawn](QEvent::Type type, int x) {
+    double cx = 0, cy = 0;
+    drawn->ViewVcl().ImageToClient(x, 100, cx, cy);
+    const QPointF p(cx, cy);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, p, canvas->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+  };
+  const neet::CImageTile32& image = drawn->Core()->LayerAt(0)->Image32();
+  auto painted = [&image](int from, int to) {
+    int count = 0;
+    for (int x = from; x <= to; ++x) count += image.PixelGet(x, 100).a != 0;
+    return count;
+  };
+  send(QEvent::MouseButtonPress, 20);
+  for (int x = 30; x <= 80; x += 10) send(QEvent::MouseMove, x);
+  ASSERT_TRUE(drawn->Hub()->BrushEvent().running);
+  activate(other);
+  EXPECT_FALSE(drawn->Hub()->BrushEvent().running);
+  for (int x = 90; x <= 180; x += 10) send(QEvent::MouseMove, x);
+  send(QEvent::MouseButtonRelease, 180);
+
+  EXPECT_EQ(painted(20, 80), 61) << "the line reaches the last point drawn before the switch";
+  EXPECT_EQ(painted(100, 199), 0);
+  EXPECT_EQ(drawn->Undo()->EditCount(), steps + 1);
+  EXPECT_EQ(other->Undo()->EditCount(), 0) << "nothing lands on the document made active";
+  activate(drawn);
+  form.UndoRedo(neet::undoModeUndo);
+  EXPECT_EQ(painted(0, 199), 0) << "Undo takes the whole stroke back";
 }
 
 TEST(MainTimers, AntsIntervalFollowsTheDrawingTime) {

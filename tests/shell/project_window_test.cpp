@@ -217,6 +217,26 @@ TEST_F(ProjectWindowTest, DoubleClickOpensANamedPageOnce) {
   EXPECT_EQ(Documents(), 1);
 }
 
+// The page's window minimised while the artist works on another document:
+// a double click on the page brings it back, active and shown, as the
+// Window menu's item does.
+TEST_F(ProjectWindowTest, DoubleClickBringsBackTheMinimisedWindowOfAPage) {
+  Open();
+  DoubleClick(0);
+  ASSERT_EQ(Documents(), 1);
+  QMdiSubWindow* page = form.MdiArea->currentSubWindow();
+  TMDIChild* other = form.CreateDocument(50, 50, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  page->showMinimized();
+  form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form.AC(), other);
+  ASSERT_TRUE(page->isMinimized());
+  DoubleClick(0);
+  EXPECT_EQ(Documents(), 2);
+  EXPECT_EQ(form.MdiArea->currentSubWindow(), page);
+  EXPECT_FALSE(page->isMinimized());
+}
+
 TEST_F(ProjectWindowTest, CrossedOutPartnerIgnoresADoubleClick) {
   Open();
   // Pages 2 and 3 (indices 1 and 2) share a sheet; page 2 takes the spread.
