@@ -12,8 +12,11 @@
 #include "engine/edit/layer_move.h"
 
 #include "app/windows/form_toolbar.h"
+#include "platform/os/key_state.h"
+#include "platform/qt/key_map.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 #include <functional>
@@ -48,6 +51,12 @@ class ToolUndoTest : public MenuUndoTest {
     QMouseEvent event(type, p, canvas->mapToGlobal(p), button, type == QEvent::MouseMove && !pressed_ ? Qt::NoButton : held,
                       Qt::NoModifier);
     QApplication::sendEvent(canvas, &event);
+  }
+  // A key pressed or let go on the canvas, as the keyboard sends it.
+  void Key(TMDIChild* child, QEvent::Type type, Qt::Key key) {
+    QKeyEvent event(type, key, Qt::NoModifier);
+    platform::SetKeyDown(platform::VirtualKeyFromEvent(event), type == QEvent::KeyPress);
+    QApplication::sendEvent(child->CanvasWidget, &event);
   }
   // Press at (x0, y0), move in steps to (x1, y1), release there.
   void Drag(TMDIChild* child, double x0, double y0, double x1, double y1) {
@@ -101,7 +110,14 @@ struct Tool {
   std::vector<double> from = {}, to = {};
   // Something for the tool to work on, added before the case starts.
   std::function<void(TMDIChild*)> prepare = nullptr;
+  Qt::Key key = Qt::Key_unknown;  // held through the gesture
 };
+
+Tool Holding(Tool tool, Qt::Key key, const char* name) {
+  tool.key = key;
+  tool.name = name;
+  return tool;
+}
 
 // The tool as a user chooses it, from the Tool menu, with the brush
 // figure of the tool options.
@@ -118,7 +134,7 @@ std::function<void(ToolUndoTest&)> Choose(const char* action, int figure = 0, bo
 }
 
 std::vector<Tool> Tools() {
-  return {
+  std::vector<Tool> tools = {
       {"pen", Choose("ActionToolBrush")},
       {"straight pen", Choose("ActionToolBrush", 1)},
       {"rectangle pen", Choose("ActionToolBrush", 4)},
@@ -176,6 +192,19 @@ std::vector<Tool> Tools() {
       {"hand", Choose("ActionToolHandMove"), kDrag, false, false, true},
       {"view rotation", Choose("ActionToolHandRot"), kDrag, false, false, true},
   };
+  tools.push_back(Holding({"", Choose("ActionToolMove"), kDrag, false, true}, Qt::Key_Control, "move a copy"));
+  tools.push_back(Holding({"", Choose("ActionToolSelectRect"), kDrag, true}, Qt::Key_Shift, "add a rectangle"));
+  tools.push_back(Holding({"", Choose("ActionToolSelectRect"), kDrag, true}, Qt::Key_Control, "take a rectangle"));
+  // Drags that leave the canvas.
+  for (const char* action : {"ActionToolBrush", "ActionToolFillRect", "ActionToolGrad", "ActionToolSelectRect"}) {
+    Tool past{action, Choose(action), kDrag, std::string(action) == "ActionToolSelectRect"};
+    past.from = {200, 150};  // outside the selection: no selection move
+    past.to = {-40, -30};
+    tools.push_back(past);
+    past.to = {340, 230};
+    tools.push_back(past);
+  }
+  return tools;
 }
 
 struct State {
@@ -242,7 +271,7 @@ TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
       for (const State& state : States()) {
         // The view tools ask nothing of the layer.
         if (tool.view && kind != kColour) continue;
-        const std::string name = std::string(tool.name) + " on layer " + std::to_string(kind) + ", " + state.name;
+        const std::string name = std::string(tool.name) + (tool.to.empty() ? "" : " to " + std::to_string(int(tool.to[0]))) + " on layer " + std::to_string(kind) + ", " + state.name;
         SCOPED_TRACE(name);
         TMDIChild* child = NewDocument();
         child->Zoom(1.0);
@@ -267,12 +296,14 @@ TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
         const double y0 = !tool.from.empty() ? tool.from[1] : click ? 75 : 50;
         const double x1 = !tool.to.empty() ? tool.to[0] : click ? x0 : 190;
         const double y1 = !tool.to.empty() ? tool.to[1] : click ? y0 : 130;
+        if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyPress, tool.key);
         Mouse(child, QEvent::MouseMove, x0, y0);
         const int cursor = int(child->Hub()->Cursor());
         if (tool.gesture == kPolygon || tool.gesture == kLasso)
           Polygon(child, {{30, 50}, {190, 60}, {170, 130}, {60, 120}}, tool.gesture == kLasso);
         else
           Drag(child, x0, y0, x1, y1);
+        if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyRelease, tool.key);
         const Snapshot after = Take(doc);
         const std::vector<uint32_t> pixelsAfter = CanvasPixels(doc, layer), maskAfter = MaskPixels(doc);
 
@@ -291,8 +322,9 @@ TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
         }
         const bool refused = std::string(state.name) == "locked" || std::string(state.name) == "hidden";
         // A drawing tool over a folder shows that it cannot paint there.
-        if (kind == kFolder && steps == 0 && !tool.selects && !tool.view && !tool.moves)
+        if (kind == kFolder && steps == 0 && !tool.selects && !tool.view && !tool.moves) {
           EXPECT_TRUE(cursor == 21 || cursor == 27) << "cursor " << cursor << " over a folder";
+        }
         if (refused && !tool.selects && !tool.view) {
           EXPECT_EQ(changed, "") << "a locked or hidden layer changed";
           EXPECT_EQ(cursor, 21) << "no not-allowed cursor";
@@ -305,10 +337,13 @@ TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
           // The selection pen's strokes mark the document edited as any
           // stroke does, and leave the selection painted-on when undone.
           const bool pen = std::string(tool.name) == "selection pen";
-          if (!pen)
+          if (!pen) {
             EXPECT_EQ(child->Core()->Edited() && child->Undo()->Changed(), SavedDataDiffers(before, after)) << "edited";
+          }
           form.Action(QStringLiteral("ActionEditUndo"))->Execute(nullptr);
-          if (!pen && !tool.turns) EXPECT_EQ(Differences(before, Take(doc)), "") << "undo";
+          if (!pen && !tool.turns) {
+            EXPECT_EQ(Differences(before, Take(doc)), "") << "undo";
+          }
           EXPECT_TRUE(CanvasPixels(doc, layer) == pixelsBefore) << "undo";
           EXPECT_TRUE(MaskPixels(doc) == maskBefore) << "undo selection";
           EXPECT_FALSE(child->Undo()->Changed()) << "undone to the saved state";
@@ -337,5 +372,6 @@ TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
 }
 
 }  // namespace menu_undo
+
 
 
