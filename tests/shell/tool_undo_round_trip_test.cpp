@@ -197,8 +197,11 @@ std::vector<Tool> Tools() {
   tools.push_back(Holding({"", Choose("ActionToolSelectRect"), kDrag, true}, Qt::Key_Control, "take a rectangle"));
   // Drags that leave the canvas.
   for (const char* action : {"ActionToolBrush", "ActionToolFillRect", "ActionToolGrad", "ActionToolSelectRect"}) {
-    Tool past{action, Choose(action), kDrag, std::string(action) == "ActionToolSelectRect"};
-    past.from = {200, 150};  // outside the selection: no selection move
+    const bool selects = std::string(action) == "ActionToolSelectRect";
+    Tool past{action, Choose(action), kDrag, selects};
+    // From over painted pixels; a selection starts outside the selection,
+    // or the drag would move it.
+    past.from = selects ? std::vector<double>{200, 150} : std::vector<double>{150, 80};
     past.to = {-40, -30};
     tools.push_back(past);
     past.to = {340, 230};
@@ -265,7 +268,7 @@ std::vector<uint32_t> MaskPixels(const neet::CMangaEngine& doc) {
 }
 
 TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
-  const int kinds[] = {kColour, kGrey, kMono, kVector, kFolder};
+  const int kinds[] = {kColour, kGrey, kMono, kVector, kMember, kFolder};
   for (const Tool& tool : Tools())
     for (int kind : kinds)
       for (const State& state : States()) {
@@ -375,3 +378,36 @@ TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
 
 
 
+
+namespace menu_undo {
+
+// A shape filled over transparent pixels of an alpha-locked layer, where
+// the layer holds no tile yet, changes nothing: no step, and the document
+// is not marked edited.
+TEST_F(ToolUndoTest, FillsThatTheAlphaLockKeepsOffRecordNothing) {
+  for (const char* action : {"ActionToolFillRect", "ActionToolFillEllipse", "ActionToolFillPolygon"}) {
+    SCOPED_TRACE(action);
+    TMDIChild* child = NewDocument();
+    child->Zoom(1.0);
+    QApplication::processEvents();
+    neet::CMangaEngine& doc = *child->Engine();
+    doc.SetActive(kMember);
+    neet::EventSelectClear(child->Hub());
+    doc.LayerAt(kMember)->SetProtectAlpha(true);
+    child->Undo()->Clear();
+    child->Core()->SetEdited(false);
+    Choose(action)(*this);
+    form.Control().SetColor(neet::TBpp32{200, 100, 50, 255});
+    const Snapshot before = Take(doc);
+    if (std::string(action) == "ActionToolFillPolygon")
+      Polygon(child, {{200, 150}, {290, 160}, {280, 195}});
+    else
+      Drag(child, 200, 150, 290, 195);
+    EXPECT_EQ(Differences(before, Take(doc)), "");
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(child->Core()->Edited());
+    EndCase(*this, child);
+  }
+}
+
+}  // namespace menu_undo
