@@ -85,7 +85,16 @@ void BlendArea(const FillPlan& plan, const NRECT& area, Image& image, CBltInfo<t
 template <class Image, class Blend>
 NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, CMangaUndo* undo, int index,
              const std::string& name) {
-  if (!WouldChange(image, plan.layer->OffsetX(), plan.layer->OffsetY(), plan.m, blend)) return NRECT{};
+  // Probed as committed, tiles the blend left empty released: colour laid
+  // under an alpha lock on transparent pixels of a missing tile is gone
+  // again, and no change.
+  const int ofsx = plan.layer->OffsetX(), ofsy = plan.layer->OffsetY();
+  const auto settled = [&](Image& probe, const NRECT& band) {
+    blend(probe, band);
+    const NRECT at = Moved(band, -ofsx, -ofsy);
+    probe.Optimize(&at);
+  };
+  if (!WouldChange(image, ofsx, ofsy, plan.m, settled)) return NRECT{};
   if (undo) undo->PushUndoRect(image, &plan.r, index, name);
   blend(image, plan.m);
   const NRECT area = Moved(plan.m, -plan.layer->OffsetX(), -plan.layer->OffsetY());

@@ -114,8 +114,9 @@ int CMangaEvent::CursorBrush(const CMangaLayer& layer, int value, bool* family) 
   if (PressedWith(buttonRight) && value != cursorNo) value = cursorEraser;
   if (align && align->Brush() != alignBrushNone && value != cursorNo) value = cursorBrushRuler;
   if (!selectPen) {
+    // A figure paints pixels too: a layer without them refuses it.
     if ((keyMode == kKeyModeStraight && value != cursorNo) || control->brushMode != 0)
-      value = layer.TypeVector() ? cursorNo : cursorBrushStraight;
+      value = NotPixels(layer) ? cursorNo : cursorBrushStraight;
     if (SelectPixelGet() == 0) value = cursorBrushDisabled;
     if (layer.Type() == layerType32 && layer.ProtectAlpha()) {
       const int x = static_cast<int>(std::floor(mouseEvent->pointerImageX)) - layer.OffsetX();
@@ -245,6 +246,8 @@ int CMangaEvent::CursorPath(const CMangaLayer& layer, int value) {
     } else {
       value = layer.Materials().ExistsFrame() ? cursorDivide : cursorNo;
     }
+    // The knife cuts nothing on a hidden or locked layer.
+    if (!Editable()) value = cursorNo;
   }
   return value;
 }

@@ -53,6 +53,14 @@ class CursorTest : public HubTest {
     v->rect = rect;
     return v;
   }
+  // The frame division tool over a frame of the vector layer.
+  void Frame() {
+    MangaTool().SetDiv();
+    doc->SetActive(layerVector);
+    CMangaVector* frame = doc->AddVector(doc->LayerAt(layerVector), -1);
+    ASSERT_TRUE(frame);
+    frame->SetFrame({{60, 60}, {140, 60}, {140, 130}, {60, 130}}, 3);
+  }
   // A free transform whose corners are the given square.
   void FreeTransform(double x0, double y0, double side) {
     CMangaViewFloating& f = *view.floating;
@@ -113,6 +121,21 @@ const CursorCase kCursorCases[] = {
       {"eraser", [](CursorTest&) { MangaTool().SetBrushEraser(); }, 10},
       {"brush, exactly Z", [](CursorTest& t) { t.Press('Z'); }, 32},
       {"brush on the vector layer", [](CursorTest& t) { t.doc->SetActive(t.layerVector); }, 21},
+      {"straight-line figure on a folder",
+       [](CursorTest& t) {
+         int index = -1;
+         t.doc->AddLayerFolder(&index, false);
+         t.doc->SetActive(index);
+         t.control.brushMode = 1;
+       },
+       21},
+      {"frame division on a frame", [](CursorTest& t) { t.Frame(); }, 62},
+      {"frame division on a locked layer's frame",
+       [](CursorTest& t) {
+         t.Frame();
+         t.doc->LayerAt(t.layerVector)->SetLocked(true);
+       },
+       21},
       {"brush, right button held",
        [](CursorTest& t) {
          t.hub.MouseEvent().pressed = true;
