@@ -48,15 +48,10 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/panel_widget.h"
+#include "tests/shell/canvas_input_fixture.h"
 #include "tests/shell/recording_services.h"
 
 namespace {
-
-// Reports a pen attached, so the tablet reader opens.
-class PenServices : public RecordingServices {
- public:
-  bool TabletPresent() override { return true; }
-};
 
 // Counts the key releases that reach a widget's own handlers.
 class ReleaseCounter : public QObject {
@@ -83,44 +78,9 @@ struct HandDragClock {
   ~HandDragClock() { platform::SetTickSource(nullptr); }
 };
 
-std::vector<uint32_t> LayerPixels(const neet::CMangaLayer& layer) {
-  const neet::CImageTile32& image = layer.Image32();
-  std::vector<uint32_t> out;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
-  return out;
-}
-
-class MdiChildInputTest : public ::testing::Test {
+class MdiChildInputTest : public CanvasInputFixture {
  public:
-  MdiChildInputTest() {
-    services.answer = platform::MessageResult::Cancel;
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    qApp->installEventFilter(&keyFilter);
-    form.FormCreate(&keyFilter);
-    form.System().rulerShow = false;
-    form.show();
-    // The current tool is the program's own: tests later in this process
-    // find it as it was.
-    savedTool_.Copy(&neet::MangaTool());
-    neet::MangaTool().SetBrushNormal();
-    form.Control().brushMode = 0;
-    form.Control().normalBrush.curR = 10;
-    form.Control().stroke.SetInfo(&form.Control().normalBrush);
-    child = form.CreateDocument(200, 200, 600, neet::layerType32, true, neet::Bpp32(0xffffffff), -1);
-    form.SetChildViewSetting(child);
-    child->Zoom(1.0);
-    QApplication::processEvents();
-  }
-  ~MdiChildInputTest() override {
-    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
-      if (auto* c = dynamic_cast<TMDIChild*>(sub->widget())) c->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qApp->removeEventFilter(&keyFilter);
-    neet::MangaTool().Copy(&savedTool_);
-    qunsetenv("XDG_CONFIG_HOME");
-  }
+  MdiChildInputTest() : CanvasInputFixture(10) { OpenDocument(200, 200); }
 
   QWidget* Canvas() { return child->CanvasWidget; }
   // The client point of an image point.
@@ -167,12 +127,6 @@ class MdiChildInputTest : public ::testing::Test {
     return opened;
   }
 
-  neet::CMangaTool savedTool_;
-  QTemporaryDir home_;
-  RecordingServices services;
-  platform::KeyStateFilter keyFilter;
-  TMainForm form;
-  TMDIChild* child = nullptr;
 };
 
 TEST_F(MdiChildInputTest, MouseStrokePaintsTheActiveLayerWithOneUndoRecord) {
@@ -574,26 +528,7 @@ TEST_F(MdiChildInputTest, FirstActivationRunsOnceWithoutAnActivationEvent) {
 class PenInputTest : public MdiChildInputTest {
  protected:
   void Pen(QEvent::Type type, QPointF p, double pressure, bool eraser = false) {
-    static const QPointingDevice* tip = new QPointingDevice(
-        QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
-        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    static const QPointingDevice* end = new QPointingDevice(
-        QStringLiteral("eraser"), 78, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
-        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    const QPointingDevice* device = eraser ? end : tip;
-    const QPointF global = Canvas()->mapToGlobal(p);
-    QTabletEvent event(type, device, form.mapFromGlobal(global), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
-                       type == QEvent::TabletRelease ? Qt::LeftButton : Qt::LeftButton,
-                       type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
-    event.setAccepted(false);
-    QApplication::sendEvent(form.windowHandle(), &event);
-    if (event.isAccepted() || type == QEvent::TabletMove) return;
-    // Qt makes a mouse press or release of a pen event left unaccepted,
-    // after it and on the pen's device.
-    const bool press = type == QEvent::TabletPress;
-    QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Canvas()->mapFromGlobal(global),
-                      global, Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, device);
-    QApplication::sendEvent(Canvas(), &mouse);
+    SendPen(form, Canvas(), type, p, pressure, eraser);
   }
   PenServices pen;
 };

@@ -35,22 +35,9 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/screen_cursors.h"
-#include "tests/shell/recording_services.h"
+#include "tests/shell/canvas_input_fixture.h"
 
 namespace {
-
-class PenServices : public RecordingServices {
- public:
-  bool TabletPresent() override { return true; }
-};
-
-std::vector<uint32_t> LayerPixels(const neet::CMangaLayer& layer) {
-  const neet::CImageTile32& image = layer.Image32();
-  std::vector<uint32_t> out;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) out.push_back(image.PixelGet(x, y).Value());
-  return out;
-}
 
 // The box around the pixels a stroke changed.
 QRect ChangedBox(const neet::CMangaLayer& layer, const std::vector<uint32_t>& before) {
@@ -62,37 +49,11 @@ QRect ChangedBox(const neet::CMangaLayer& layer, const std::vector<uint32_t>& be
   return box;
 }
 
-class CanvasPixelsTest : public ::testing::Test {
+class CanvasPixelsTest : public CanvasInputFixture {
  public:
-  CanvasPixelsTest() {
-    services.answer = platform::MessageResult::Cancel;
-    qputenv("XDG_CONFIG_HOME", home_.path().toUtf8());
-    qApp->installEventFilter(&keyFilter);
-    form.FormCreate(&keyFilter);
-    form.System().rulerShow = false;
-    form.show();
-    savedTool_.Copy(&neet::MangaTool());
-    neet::MangaTool().SetBrushNormal();
-    form.Control().brushMode = 0;
-    form.Control().normalBrush.curR = 4;
-    form.Control().stroke.SetInfo(&form.Control().normalBrush);
-  }
-  ~CanvasPixelsTest() override {
-    for (QMdiSubWindow* sub : form.MdiArea->subWindowList())
-      if (auto* c = dynamic_cast<TMDIChild*>(sub->widget())) c->Core()->SetEdited(false);
-    form.MdiArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qApp->removeEventFilter(&keyFilter);
-    neet::MangaTool().Copy(&savedTool_);
-    qunsetenv("XDG_CONFIG_HOME");
-  }
+  CanvasPixelsTest() : CanvasInputFixture(4) { pen.answer = platform::MessageResult::Cancel; }
 
-  void Open(int width, int height) {
-    child = form.CreateDocument(width, height, 600, neet::layerType32, true, neet::Bpp32(0xffffffff), -1);
-    form.SetChildViewSetting(child);
-    child->Zoom(1.0);
-    QApplication::processEvents();
-  }
+  void Open(int width, int height) { OpenDocument(width, height); }
   platform::ImageDisplayWidget* Canvas() { return child->CanvasWidget; }
   qreal Ratio() { return Canvas()->devicePixelRatioF(); }
   // The logical point over image pixel (ix, iy) of a centred document at
@@ -110,29 +71,9 @@ class CanvasPixelsTest : public ::testing::Test {
     QMouseEvent event(type, p, Canvas()->mapToGlobal(p), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(Canvas(), &event);
   }
-  void Pen(QEvent::Type type, QPointF p, double pressure) {
-    static const QPointingDevice* tip = new QPointingDevice(
-        QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
-        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    const QPointF global = Canvas()->mapToGlobal(p);
-    QTabletEvent event(type, tip, form.mapFromGlobal(global), global, pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
-                       Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
-    event.setAccepted(false);
-    QApplication::sendEvent(form.windowHandle(), &event);
-    if (type == QEvent::TabletMove) return;
-    // Qt makes the mouse press and release of a pen event left unaccepted.
-    const bool press = type == QEvent::TabletPress;
-    QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, p, global, Qt::LeftButton,
-                      press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, tip);
-    QApplication::sendEvent(Canvas(), &mouse);
-  }
+  void Pen(QEvent::Type type, QPointF p, double pressure) { SendPen(form, Canvas(), type, p, pressure); }
 
-  neet::CMangaTool savedTool_;
-  QTemporaryDir home_;
-  PenServices services;
-  platform::KeyStateFilter keyFilter;
-  TMainForm form;
-  TMDIChild* child = nullptr;
+  PenServices pen;
 };
 
 TEST_F(CanvasPixelsTest, TheProgramRunsScaled) { EXPECT_GT(qApp->devicePixelRatio(), 1.0); }
