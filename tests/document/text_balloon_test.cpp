@@ -206,6 +206,28 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   EXPECT_EQ(markedImage.Height(), image.Height());
 }
 
+TEST(TextBalloon, VerticalColumnsPutTheSideLineRightAndStrikeThroughTheMiddle) {
+  // Ideographic spaces stand upright and draw nothing: the only ink is the
+  // line, which runs down the column.
+  for (bool strike : {false, true}) {
+    SCOPED_TRACE(strike ? "strike-out" : "side line");
+    CTextBalloon b = Balloon({L"\u3000\u3000\u3000"}, 80);
+    b.face = L"@Noto Sans CJK JP";
+    b.vertical = true;
+    (strike ? b.strikeOut : b.underline) = true;
+    CImage32 image;
+    ASSERT_TRUE(b.UpdateImage(&image, 72));
+    const NRECT ink = InkBox(image);
+    ASSERT_FALSE(ink.IsNull());
+    EXPECT_GT(ink.h, 3 * ink.w);
+    const double centre = ink.x + ink.w / 2.0, middle = image.Width() / 2.0;
+    if (strike)
+      EXPECT_NEAR(centre, middle, 1.5);
+    else
+      EXPECT_GT(ink.x, image.Width() * 3 / 4);
+  }
+}
+
 TEST(TextBalloon, ProportionalVerticalFacesKeepKanaAndPunctuationUpright) {
   // A proportional Japanese face gives many full-width characters far less
   // than an em: they stand upright in the column all the same (tall ink).

@@ -497,8 +497,18 @@ struct CTextFont::Impl {
     }
     if ((underline || strikeOut) && advance > 0) {
       const std::vector<uint8_t> bar(size_t(advance), 255);
-      if (underline) surface.DrawCoverage(x, y + ascent + underlineTop, advance, underlineSize, bar.data(), 0, colour);
-      if (strikeOut) surface.DrawCoverage(x, y + ascent - strikeTop, advance, strikeSize, bar.data(), 0, colour);
+      int underRow = y + ascent + underlineTop, strikeRow = y + ascent - strikeTop;
+      if (vertical) {
+        // The line is turned clockwise into a column afterwards: the cell's
+        // top becomes the column's right side, where a column's side line
+        // belongs (mirrored from the underline's place below the baseline),
+        // and upright glyphs stand centred across the cell, where the
+        // strike-out must cross them.
+        underRow = y + std::max(0, cell - ascent - underlineTop - underlineSize);
+        strikeRow = y + (cell - strikeSize) / 2;
+      }
+      if (underline) surface.DrawCoverage(x, underRow, advance, underlineSize, bar.data(), 0, colour);
+      if (strikeOut) surface.DrawCoverage(x, strikeRow, advance, strikeSize, bar.data(), 0, colour);
     }
     return advance;
   }
