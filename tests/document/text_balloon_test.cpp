@@ -247,6 +247,36 @@ TEST(TextBalloon, ProportionalVerticalFacesKeepKanaAndPunctuationUpright) {
   }
 }
 
+TEST(TextBalloon, BoldKeepsTheTopsOfGlyphsThatFillTheCell) {
+  // The IPA faces draw box drawing and some ideographs up to the top of the
+  // cell; made bold, they must not lose the rows they grow. The same line
+  // under an empty one has room above it: both must hold the same ink, and
+  // neither may reach above its own line.
+  CTextFontSpec spec;
+  spec.face = L"IPAGothic";
+  const std::string path = CTextFont::Create(spec)->FacePath();
+  if (path.find("ipag") == std::string::npos && path.find("japanese-gothic") == std::string::npos)
+    GTEST_SKIP() << "the IPA Gothic face (fonts-ipafont) is not installed";
+  for (const wchar_t* face : {L"IPAGothic", L"IPAMincho"})
+    for (int size : {40, 83})
+      for (bool aa : {false, true}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(face)) + " " + std::to_string(size) + (aa ? " aa" : ""));
+        CTextBalloon first = Balloon({L"\u2502\u6F22\u300C"}, size, aa), second = first;
+        second.ClearLines();
+        second.AddLine(L"");
+        second.AddLine(first.FirstLine());
+        for (CTextBalloon* b : {&first, &second}) {
+          b->face = face;
+          b->bold = true;
+        }
+        CImage32 top, below;
+        ASSERT_TRUE(first.UpdateImage(&top, 72));
+        ASSERT_TRUE(second.UpdateImage(&below, 72));
+        EXPECT_EQ(test::InkCount(top), test::InkCount(below));
+        EXPECT_GE(InkBox(below).y, top.Height());
+      }
+}
+
 TEST(TextBalloon, OutputPixels) {
   const TBpp32 text = Bpp32(0xFF102030u), edge = Bpp32(0xFFE0D0C0u);
   for (bool aa : {false, true}) {
