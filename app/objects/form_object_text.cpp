@@ -1,7 +1,9 @@
 // Engine headers before Qt's: Qt defines `slots` as a word of its own.
 #include "engine/base/config_file.h"
+#include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
+#include "engine/document/manga_document_base.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_text.h"
@@ -51,6 +53,7 @@ constexpr int kMemoPixels = 21;
 constexpr int kSpinMiddle = 5000;
 constexpr uint32_t kSwatchFrame = 0xffff0000u;
 const wchar_t kSizeWarning[] = L"最大文字サイズ(512px) を越えています";
+constexpr int kTextTooLarge = 3;  // ObjectTextStr
 
 // A label named as in the layout, so the caption translations find it.
 QLabel* Label(const char* name, const char* utf8, QWidget* parent) {
@@ -480,7 +483,26 @@ void TFormObjectText::OkClick() {
   if (!memo_->isHidden() && MemoLines().empty()) {
     bitBtnOk_->setEnabled(false);
     SetModalResult(platform::kModalNone);
+    return;
   }
+  // Text too large to draw would vanish from the page: the dialog stays
+  // open with the text as typed, and the object or layer as it was.
+  if (!memo_->isHidden() && !TextFits()) {
+    SetModalResult(platform::kModalNone);
+    statusBar_->showMessage(NStr(kTextTooLarge));
+    neet::ShowDialog(this, Str(kTextTooLarge), neet::DT_EXCLAMATION, neet::DB_OK);
+  }
+}
+
+bool TFormObjectText::TextFits() const {
+  int dpi = neet::CMangaDocumentBase::kDefaultDpi;
+  if (MainForm)
+    if (DocumentWindow* document = MainForm->AC())
+      if (neet::CMangaEngine* engine = document->Engine()) dpi = engine->Dpi();
+  neet::CTextBalloon balloon;
+  neet::TBpp32 color;
+  if (!WriteStyle(balloon, balloon.aa, color, true)) return true;
+  return balloon.Fits(dpi);
 }
 
 std::vector<std::wstring> TFormObjectText::MemoLines() const { return memo_->Lines(); }
@@ -517,6 +539,7 @@ void TFormObjectText::UpdateChild() {
       if (selected > 1) return;
     }
     if (!object || object->prop.type != neet::vectorTypeText) return;
+    if (!PreviewFits()) return;
     neet::CWaitCursorScope wait;
     SetStyle(object, true);
     neet::UpdateText(object, object->balloon, scratch_);
@@ -526,12 +549,25 @@ void TFormObjectText::UpdateChild() {
     // The object window's list shows the object's new thumbnail and name.
     MainForm->FormUpdate(update_flags::kObjectResize);
   } else if (layer->Type() == neet::layerTypeText) {
+    if (!PreviewFits()) return;
     neet::CWaitCursorScope wait;
     SetStyle(layer, true);
     neet::UpdateText(layer, layer->Text());
     if (neet::CMangaView* view = document->View()) view->AddDirty();
     document->UpdateView();
   }
+}
+
+bool TFormObjectText::PreviewFits() {
+  // The preview of a text too large to draw leaves the last one standing
+  // and says why; the message goes once the text fits again.
+  const QString tooLarge = NStr(kTextTooLarge);
+  if (!TextFits()) {
+    statusBar_->showMessage(tooLarge);
+    return false;
+  }
+  if (statusBar_->currentMessage() == tooLarge) statusBar_->clearMessage();
+  return true;
 }
 
 bool TFormObjectText::WriteStyle(neet::CTextBalloon& b, bool& aa, neet::TBpp32& color, bool text) const {

@@ -161,6 +161,10 @@ class TFormObjectText : public platform::ModalDialog {
   void OkClick();
   // The memo's lines as written: none while the memo is hidden.
   std::vector<std::wstring> MemoLines() const;
+  // Whether the memo's text in the dialog's style renders at the active
+  // document's resolution (a rendering has a largest size).
+  bool TextFits() const;
+  bool PreviewFits();
 
   const neet::CFontList* fonts_ = nullptr;
   neet::CMangaVector* target_ = nullptr;

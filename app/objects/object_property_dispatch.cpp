@@ -259,12 +259,22 @@ void TFormObject::PopupText(const VectorTarget& t, int index, neet::CMangaVector
   neet::CMangaUndo* undo = t.document->Undo();
   if (multi) {
     if (undo) undo->PushUndoLayer(t.layer, t.layerIndex, "Vector Property");
+    bool refused = false;
     for (int i = 0; i < t.objects->count(); ++i) {
       neet::CMangaVector* each = (*t.objects)[i];
       if (!t.objects->selected(i) || each->prop.type != neet::vectorTypeText) continue;
+      // An object whose own text would grow too large to draw in the new
+      // style keeps its style and picture; the user is told once.
+      const neet::CTextBalloon was = each->balloon;
+      const neet::TMangaVectorProp prop = each->prop;
       editor->SetStyle(each, false);
-      neet::UpdateText(each, each->balloon);
+      if (!neet::UpdateText(each, each->balloon)) {
+        each->balloon = was;
+        each->prop = prop;
+        refused = true;
+      }
     }
+    if (refused) neet::ShowDialog(this, TFormObjectText::Str(3), neet::DT_EXCLAMATION, neet::DB_OK);
   } else {
     if (undo) undo->PushUndoVector(object, t.layerIndex, index, "Vector Property");
     editor->SetStyle(object, true);

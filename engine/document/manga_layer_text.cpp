@@ -20,6 +20,9 @@ bool UpdateText(CMangaLayer* layer, CTextBalloon& balloon) {
   if (!layer) return false;
   CImage32 image;
   const bool rendered = balloon.UpdateImage(&image, DocumentDpi(*layer));
+  // A text too large to render leaves the layer's last picture rather than
+  // wiping the words off the page; the caller says why.
+  if (!rendered && layer->Image32().Width() > 0 && layer->Image32().Height() > 0) return false;
   return UpdateText(layer, balloon, image) && rendered;
 }
 

@@ -268,7 +268,9 @@ class CMangaVector {
 // keeping its position: 1-bit when the object is not anti-aliased and the
 // balloon has no edge and no rotation, else 32-bit in the object's colour
 // and anti-aliasing (both written into the balloon).
-// False when the rendering failed (the object then holds the empty image).
+// False when the rendering failed: a balloon too large to render leaves a
+// text object's picture, place and colour as they were (an object without a
+// picture yet holds the empty image).
 bool UpdateText(CMangaVector* object, CTextBalloon& balloon);
 
 }  // namespace neet

@@ -14,6 +14,12 @@ bool UpdateText(CMangaVector* object, CTextBalloon& balloon, CTextScratch& scrat
   if (!object) return false;
   const int x = object->rect.x, y = object->rect.y;
   const int dpi = object->DocumentDpi();
+  // A text too large to render leaves the object's last picture rather than
+  // wiping the words off the page; the caller says why. An object that
+  // never had one takes the empty refusal as before.
+  const bool pictured = object->prop.type == vectorTypeText &&
+                        (object->bpp == 1 ? object->image1.Width() > 0 : object->image32.Width() > 0);
+  if (pictured && !balloon.Fits(dpi)) return false;
   bool rendered;
   // Hard-edged text without edge or turn is exact as one bit per pixel.
   if (!object->prop.aa && balloon.edgePixel == 0 && balloon.rotation == 0) {

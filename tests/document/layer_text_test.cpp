@@ -2,6 +2,8 @@
 // thumbnail follow the new text.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/document/manga_document_base.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_text.h"
@@ -43,6 +45,28 @@ TEST(LayerText, RenderingReplacesTheColourImageAndItsLevels) {
   for (int y = 0; y < level->Height(); ++y)
     for (int x = 0; x < level->Width(); ++x) levelInk += level->PixelGet(x, y).a != 0;
   EXPECT_GT(levelInk, 0);
+}
+
+TEST(LayerText, TextTooLargeToRenderKeepsTheLastPicture) {
+  CMangaLayer layer;
+  ASSERT_TRUE(layer.Initialize(300, 200));
+  layer.SetType(layerTypeText);
+  CTextBalloon balloon;
+  balloon.SetFont(L"Noto Sans CJK JP", 128);
+  balloon.unit = 1;
+  balloon.size = 40;
+  balloon.AddLine(L"あいう");
+  ASSERT_TRUE(UpdateText(&layer, balloon));
+  const int w = layer.Image32().Width(), h = layer.Image32().Height();
+  const TBpp32 sample = layer.Image32().PixelGet(w / 2, h / 2);
+  // A line far wider than the largest picture.
+  balloon.ClearLines();
+  balloon.AddLine(std::wstring(3000, L'あ'));
+  EXPECT_FALSE(balloon.Fits(CMangaDocumentBase::kDefaultDpi));
+  EXPECT_FALSE(UpdateText(&layer, balloon));
+  EXPECT_EQ(layer.Image32().Width(), w);
+  EXPECT_EQ(layer.Image32().Height(), h);
+  EXPECT_EQ(layer.Image32().PixelGet(w / 2, h / 2).Value(), sample.Value());
 }
 
 TEST(LayerText, NullLayerIsRefused) {

@@ -206,6 +206,28 @@ TEST(TextBalloon, VerticalFacesKeepCjkGlyphsUpright) {
   EXPECT_EQ(markedImage.Height(), image.Height());
 }
 
+TEST(TextBalloon, VerticalColumnsPutTheSideLineRightAndStrikeThroughTheMiddle) {
+  // Ideographic spaces stand upright and draw nothing: the only ink is the
+  // line, which runs down the column.
+  for (bool strike : {false, true}) {
+    SCOPED_TRACE(strike ? "strike-out" : "side line");
+    CTextBalloon b = Balloon({L"\u3000\u3000\u3000"}, 80);
+    b.face = L"@Noto Sans CJK JP";
+    b.vertical = true;
+    (strike ? b.strikeOut : b.underline) = true;
+    CImage32 image;
+    ASSERT_TRUE(b.UpdateImage(&image, 72));
+    const NRECT ink = InkBox(image);
+    ASSERT_FALSE(ink.IsNull());
+    EXPECT_GT(ink.h, 3 * ink.w);
+    const double centre = ink.x + ink.w / 2.0, middle = image.Width() / 2.0;
+    if (strike)
+      EXPECT_NEAR(centre, middle, 1.5);
+    else
+      EXPECT_GT(ink.x, image.Width() * 3 / 4);
+  }
+}
+
 TEST(TextBalloon, ProportionalVerticalFacesKeepKanaAndPunctuationUpright) {
   // A proportional Japanese face gives many full-width characters far less
   // than an em: they stand upright in the column all the same (tall ink).
@@ -223,6 +245,36 @@ TEST(TextBalloon, ProportionalVerticalFacesKeepKanaAndPunctuationUpright) {
     const NRECT ink = InkBox(image);
     EXPECT_GT(ink.h, ink.w);
   }
+}
+
+TEST(TextBalloon, BoldKeepsTheTopsOfGlyphsThatFillTheCell) {
+  // The IPA faces draw box drawing and some ideographs up to the top of the
+  // cell; made bold, they must not lose the rows they grow. The same line
+  // under an empty one has room above it: both must hold the same ink, and
+  // neither may reach above its own line.
+  CTextFontSpec spec;
+  spec.face = L"IPAGothic";
+  const std::string path = CTextFont::Create(spec)->FacePath();
+  if (path.find("ipag") == std::string::npos && path.find("japanese-gothic") == std::string::npos)
+    GTEST_SKIP() << "the IPA Gothic face (fonts-ipafont) is not installed";
+  for (const wchar_t* face : {L"IPAGothic", L"IPAMincho"})
+    for (int size : {40, 83})
+      for (bool aa : {false, true}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(face)) + " " + std::to_string(size) + (aa ? " aa" : ""));
+        CTextBalloon first = Balloon({L"\u2502\u6F22\u300C"}, size, aa), second = first;
+        second.ClearLines();
+        second.AddLine(L"");
+        second.AddLine(first.FirstLine());
+        for (CTextBalloon* b : {&first, &second}) {
+          b->face = face;
+          b->bold = true;
+        }
+        CImage32 top, below;
+        ASSERT_TRUE(first.UpdateImage(&top, 72));
+        ASSERT_TRUE(second.UpdateImage(&below, 72));
+        EXPECT_EQ(test::InkCount(top), test::InkCount(below));
+        EXPECT_GE(InkBox(below).y, top.Height());
+      }
 }
 
 TEST(TextBalloon, OutputPixels) {

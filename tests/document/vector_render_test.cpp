@@ -455,6 +455,31 @@ TEST_F(VectorRender, UpdateTextKeepsPlaceAndPicksDepth) {
   EXPECT_EQ(v.prop.type, vectorTypeText);
 }
 
+TEST_F(VectorRender, UpdateTextTooLargeKeepsTheLastPicture) {
+  for (bool aa : {false, true}) {
+    SCOPED_TRACE(aa ? "32-bit" : "1-bit");
+    CTextBalloon balloon;
+    balloon.SetFont(L"Noto Sans CJK JP", 128);
+    balloon.unit = 1;
+    balloon.size = 40;
+    balloon.AddLine(L"AB");
+    v.SetText(L"t");
+    v.rect.Set(30, 40, 0, 0);
+    v.prop.aa = aa;
+    ASSERT_TRUE(UpdateText(&v, balloon));
+    const NRECT before = v.rect;
+    const int bpp = v.bpp;
+    balloon.ClearLines();
+    balloon.AddLine(std::wstring(3000, L'\u3042'));
+    EXPECT_FALSE(UpdateText(&v, balloon));
+    EXPECT_EQ(v.bpp, bpp);
+    EXPECT_EQ(v.rect.w, before.w);
+    EXPECT_EQ(v.rect.h, before.h);
+    EXPECT_EQ(v.rect.x, 30);
+    EXPECT_EQ(aa ? v.image32.Width() : v.image1.Width(), before.w);
+  }
+}
+
 struct VectorThumb : VectorRender {};
 
 TEST_F(VectorThumb, SizesFollowTheObject) {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include "app/settings/main_config.h"
 #include "tests/support/fake_shell.h"
 #include "platform/qt/memo_text.h"
+#include "platform/os/window_services.h"
 #include "platform/qt/up_down.h"
 #include "tests/document/flatten_support.h"
 #include "tests/support/fake_clock.h"
@@ -279,6 +282,72 @@ TEST_F(FormObjectTextTest, OkNeedsTextAtClickTime) {
     return 0;
   });
   EXPECT_EQ(form.ShowModal(), platform::kModalOk);
+}
+
+// Message boxes written down instead of shown.
+class NotedBoxes : public platform::WindowServices {
+ public:
+  NotedBoxes() { platform::InstallWindowServices(this); }
+  ~NotedBoxes() override { platform::InstallWindowServices(nullptr); }
+  void ProcessMessages() override {}
+  int BeginWaitCursor() override { return 0; }
+  void EndWaitCursor(int) override {}
+  platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
+                                         platform::MessageIcon, platform::MessageButtons) override {
+    texts.push_back(text);
+    return platform::MessageResult::Ok;
+  }
+  std::wstring ClipboardText() override { return {}; }
+  void SetClipboardText(const std::wstring&) override {}
+  std::vector<std::wstring> texts;
+};
+
+TEST_F(FormObjectTextTest, TextTooLargeToDrawIsRefusedAndTheUserTold) {
+  NotedBoxes boxes;
+  // A line of 3000 characters at 10 pt is far wider than any picture.
+  const std::wstring huge(3000, L'\u3042');
+  CMangaVector* object = document.AddText(L"old");
+  object->prop.aa = true;
+  ASSERT_TRUE(neet::UpdateText(object, object->balloon));
+  const int width = object->rect.w;
+  form.GetStyle(object);
+  form.show();
+  const auto type = [&](const std::wstring& text) {
+    form.Memo()->clear();
+    form.Memo()->insertPlainText(QString::fromStdWString(text));
+  };
+
+  // The preview leaves the object's text and picture and says why.
+  type(huge);
+  Run(600);
+  EXPECT_EQ(document.redraws, 0);
+  EXPECT_TRUE(object->balloon.FirstLine() == L"old");
+  EXPECT_EQ(object->rect.w, width);
+  EXPECT_FALSE(form.StatusBar()->currentMessage().isEmpty());
+  // Short enough again: previewed, and the message goes.
+  type(L"new");
+  Run(600);
+  EXPECT_EQ(document.redraws, 1);
+  EXPECT_EQ(object->balloon.FirstLine(), L"new");
+  EXPECT_TRUE(form.StatusBar()->currentMessage().isEmpty());
+
+  // OK with such a text keeps the dialog open with the text as typed.
+  int attempts = 0;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    if (++attempts == 1) {
+      form.Memo()->SetLines({huge});
+    } else {
+      EXPECT_TRUE(form.Memo()->Lines() == std::vector<std::wstring>{huge});
+      form.Memo()->SetLines({L"fits"});
+    }
+    form.BitBtnOk()->setEnabled(true);
+    form.BitBtnOk()->click();
+    return 0;
+  });
+  EXPECT_EQ(form.ShowModal(), platform::kModalOk);
+  EXPECT_EQ(attempts, 2) << "the first OK did not close";
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0], TFormObjectText::Str(3));
 }
 
 TEST_F(FormObjectTextTest, StyleBoxesPreviewAtOnce) {

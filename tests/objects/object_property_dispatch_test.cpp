@@ -278,6 +278,31 @@ TEST_F(PropertyDispatchTest, SeveralTextObjectsAreRestyledTogetherKeepingTheirTe
   EXPECT_EQ(List()[2]->balloon.FirstLine(), L"two");
 }
 
+TEST_F(PropertyDispatchTest, SeveralTextObjectsKeepTheStyleTheirTextCannotBeDrawnIn) {
+  AddText(L"one");
+  // Fits at 10 pt; at the largest size it is far wider than any picture.
+  AddText(std::wstring(200, L'\u3042').c_str());
+  Select({0, 1});
+  const int width = List()[1]->rect.w;
+  const double size = List()[1]->balloon.size;
+  counting.messages.clear();
+  answer = [](platform::ModalDialog& d) {
+    auto* editor = dynamic_cast<TFormObjectText*>(&d);
+    if (!editor) return kModalCancel;
+    editor->ComboBoxSize()->setEditText(QStringLiteral("100"));
+    editor->BitBtnOk()->click();
+    return platform::kModalNone;
+  };
+  object.PopupProp(1);
+  EXPECT_EQ(List()[0]->balloon.size, 100);
+  EXPECT_EQ(List()[1]->balloon.size, size);
+  EXPECT_EQ(List()[1]->rect.w, width);
+  // Once, after the question about the face the objects were made in.
+  int told = 0;
+  for (const std::wstring& m : counting.messages) told += m.find(TFormObjectText::Str(3)) != std::wstring::npos;
+  EXPECT_EQ(told, 1);
+}
+
 TEST_F(PropertyDispatchTest, CtrlDoubleClickEditsOnlyItsRow) {
   // Both rows selected; the Ctrl press of the double click unselects the
   // row, which leaves the other one current.

@@ -236,31 +236,59 @@ bool PutImage(const CImage32& image, CTextRows& out) {
   return true;
 }
 
-// The 32-bit rendering of the balloon (see text_balloon.h) into the rows.
-bool Render(const CTextBalloon& balloon, int dpi, CTextScratch::Buffers& buffers, CTextRows& rows) {
-  constexpr int kMaxSide = CTextBalloon::kMaxSide;
-  constexpr int64_t kMaxPixels = CTextBalloon::kMaxPixels;
-  const bool aa = balloon.aa, vertical = balloon.vertical;
-  const TBpp32 color = balloon.color, edgeColor = balloon.edgeColor;
-  std::vector<std::wstring> lines(size_t(balloon.LineNum()));
-  for (size_t i = 0; i < lines.size(); ++i) lines[i] = balloon.Line(int(i));
-  CImageWin& section = buffers.section;
+// The sizes of the 32-bit rendering, measured on the 1 × 1 section: the
+// block with its edge (w × h) and, when turned, the turned box. False when
+// any of them exceeds the limits, before anything is drawn.
+struct TBalloonPlan {
   CTextRender render;
   TBalloonLayout layout;
-  if (!section.Create8(1, 1) || !Measure(balloon, lines, dpi, aa, render, section.hDC(), layout))
-    return rows.Refuse();
-  const int e = layout.edge;
-  const int64_t w = std::max<int64_t>(1, layout.width + 2 * e), h = std::max<int64_t>(1, layout.height + 2 * e);
-  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return rows.Refuse();
-  // The turned box is known before anything is drawn: refuse it now.
-  const double angle = std::isfinite(balloon.rotation) ? balloon.rotation : 0.0;
-  double turnedW = 0, turnedH = 0;
-  if (angle != 0.0) {
-    MinRotRect(vertical ? NRECT(0, 0, int(h), int(w)) : NRECT(0, 0, int(w), int(h)), angle, turnedW, turnedH);
-    turnedW = std::max(1.0, std::ceil(turnedW));
-    turnedH = std::max(1.0, std::ceil(turnedH));
-    if (turnedW > kMaxSide || turnedH > kMaxSide || turnedW * turnedH > double(kMaxPixels)) return rows.Refuse();
+  int64_t w = 1, h = 1;
+  double angle = 0, turnedW = 0, turnedH = 0;
+};
+
+bool PlanRender(const CTextBalloon& balloon, const std::vector<std::wstring>& lines, int dpi, CImageWin& section,
+                TBalloonPlan& plan) {
+  constexpr int kMaxSide = CTextBalloon::kMaxSide;
+  constexpr int64_t kMaxPixels = CTextBalloon::kMaxPixels;
+  if (!section.Create8(1, 1) || !Measure(balloon, lines, dpi, balloon.aa, plan.render, section.hDC(), plan.layout))
+    return false;
+  const int e = plan.layout.edge;
+  const int64_t w = std::max<int64_t>(1, plan.layout.width + 2 * e), h = std::max<int64_t>(1, plan.layout.height + 2 * e);
+  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return false;
+  plan.w = w;
+  plan.h = h;
+  plan.angle = std::isfinite(balloon.rotation) ? balloon.rotation : 0.0;
+  if (plan.angle != 0.0) {
+    MinRotRect(balloon.vertical ? NRECT(0, 0, int(h), int(w)) : NRECT(0, 0, int(w), int(h)), plan.angle,
+               plan.turnedW, plan.turnedH);
+    plan.turnedW = std::max(1.0, std::ceil(plan.turnedW));
+    plan.turnedH = std::max(1.0, std::ceil(plan.turnedH));
+    if (plan.turnedW > kMaxSide || plan.turnedH > kMaxSide || plan.turnedW * plan.turnedH > double(kMaxPixels))
+      return false;
   }
+  return true;
+}
+
+std::vector<std::wstring> LinesOf(const CTextBalloon& balloon) {
+  std::vector<std::wstring> lines(size_t(balloon.LineNum()));
+  for (size_t i = 0; i < lines.size(); ++i) lines[i] = balloon.Line(int(i));
+  return lines;
+}
+
+// The 32-bit rendering of the balloon (see text_balloon.h) into the rows.
+bool Render(const CTextBalloon& balloon, int dpi, CTextScratch::Buffers& buffers, CTextRows& rows) {
+  const bool aa = balloon.aa, vertical = balloon.vertical;
+  const TBpp32 color = balloon.color, edgeColor = balloon.edgeColor;
+  const std::vector<std::wstring> lines = LinesOf(balloon);
+  CImageWin& section = buffers.section;
+  TBalloonPlan plan;
+  // The sizes are known before anything is drawn: refuse them now.
+  if (!PlanRender(balloon, lines, dpi, section, plan)) return rows.Refuse();
+  CTextRender& render = plan.render;
+  const TBalloonLayout& layout = plan.layout;
+  const int e = layout.edge;
+  const int64_t w = plan.w, h = plan.h;
+  const double angle = plan.angle, turnedW = plan.turnedW, turnedH = plan.turnedH;
 
   // Coverage of the text: the section is black, the text white. It is read
   // from the section row by row; only the grown edge needs a whole copy.
@@ -316,6 +344,12 @@ bool Render(const CTextBalloon& balloon, int dpi, CTextScratch::Buffers& buffers
 }
 
 }  // namespace
+
+bool CTextBalloon::Fits(int dpi) const {
+  CImageWin section;
+  TBalloonPlan plan;
+  return PlanRender(*this, LinesOf(*this), dpi, section, plan);
+}
 
 bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const {
   if (!image) return false;

@@ -83,6 +83,9 @@ class CTextBalloon {
   double SizeToPixel(double value, int dpi) const;
   double SizeToPseudoPt(double value, int dpi) const { return SizeToPixel(value, dpi); }
 
+  // Whether the 32-bit rendering at dpi stays within the limits above
+  // (measured only, nothing drawn): what UpdateImage would refuse.
+  bool Fits(int dpi) const;
   // Renders the balloon into the image, which is resized to the result
   // (see above). False, with an empty 1 × 1 image, when it would be too
   // large or memory runs out.

@@ -418,7 +418,12 @@ struct CTextFont::Impl {
       return nullptr;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
-    if (pick.face->embolden) FT_GlyphSlot_Embolden(slot);
+    if (pick.face->embolden) {
+      FT_BBox plain;
+      FT_Outline_Get_CBox(&slot->outline, &plain);
+      FT_GlyphSlot_Embolden(slot);
+      if (!pick.turned) KeepBoldInCell(slot, plain);
+    }
     if (pick.face->oblique) {
       if (!pick.turned) {
         FT_GlyphSlot_Oblique(slot);
@@ -431,6 +436,22 @@ struct CTextFont::Impl {
       }
     }
     return slot;
+  }
+
+  // Emboldening grows a glyph upwards and to the right. A face whose glyphs
+  // reach the top of the cell (box drawing, some kana) would lose the grown
+  // rows above the line: such a glyph moves down by what crossed the top, as
+  // far as the room below it in the cell allows.
+  void KeepBoldInCell(FT_GlyphSlot slot, const FT_BBox& plain) const {
+    FT_BBox bold;
+    FT_Outline_Get_CBox(&slot->outline, &bold);
+    const FT_Pos top = std::max<FT_Pos>(FT_Pos(ascent) * 64, plain.yMax);
+    const FT_Pos bottom = -FT_Pos(cell - ascent) * 64;
+    const FT_Pos crossed = std::min(bold.yMax - top, bold.yMax - plain.yMax);
+    if (crossed <= 0) return;
+    // Whole pixels keep the hinted stems on the grid.
+    const FT_Pos shift = std::min((crossed + 63) & ~FT_Pos(63), bold.yMin - bottom);
+    if (shift > 0) FT_Outline_Translate(&slot->outline, 0, -shift);
   }
 
   static int AdvanceOf(FT_GlyphSlot slot, bool turned) {
@@ -497,8 +518,18 @@ struct CTextFont::Impl {
     }
     if ((underline || strikeOut) && advance > 0) {
       const std::vector<uint8_t> bar(size_t(advance), 255);
-      if (underline) surface.DrawCoverage(x, y + ascent + underlineTop, advance, underlineSize, bar.data(), 0, colour);
-      if (strikeOut) surface.DrawCoverage(x, y + ascent - strikeTop, advance, strikeSize, bar.data(), 0, colour);
+      int underRow = y + ascent + underlineTop, strikeRow = y + ascent - strikeTop;
+      if (vertical) {
+        // The line is turned clockwise into a column afterwards: the cell's
+        // top becomes the column's right side, where a column's side line
+        // belongs (mirrored from the underline's place below the baseline),
+        // and upright glyphs stand centred across the cell, where the
+        // strike-out must cross them.
+        underRow = y + std::max(0, cell - ascent - underlineTop - underlineSize);
+        strikeRow = y + (cell - strikeSize) / 2;
+      }
+      if (underline) surface.DrawCoverage(x, underRow, advance, underlineSize, bar.data(), 0, colour);
+      if (strikeOut) surface.DrawCoverage(x, strikeRow, advance, strikeSize, bar.data(), 0, colour);
     }
     return advance;
   }
