@@ -175,8 +175,13 @@ void CMangaLayer::AddRoting(double angle, double cx, double cy) {
   if (m_type != layerTypeVector) return;
   for (int i = 0; i < m_vectors.count(); ++i) {
     if (!m_vectors.selected(i)) continue;
-    m_vectors[i]->AddRoting(angle, cx, cy);
-    m_vectors[i]->accumulatedRotation += angle;
+    CMangaVector* object = m_vectors[i];
+    if (object->accumulatedRotation == 0) {
+      object->turnStart.clear();
+      object->AppendTurnable(object->turnStart);
+    }
+    object->AddRoting(angle, cx, cy);
+    object->accumulatedRotation += angle;
   }
 }
 

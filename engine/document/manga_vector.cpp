@@ -1,5 +1,7 @@
 #include "engine/document/manga_vector.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -36,6 +38,7 @@ bool CMangaVector::Copy(const CMangaVector* src, CMangaDocumentBase* document) {
   prop = src->prop;
   rotation = src->rotation;
   accumulatedRotation = src->accumulatedRotation;
+  turnStart = src->turnStart;
   rect = src->rect;
   bool copied = true;
   auto copyImage = [&] {
@@ -105,6 +108,37 @@ void CMangaVector::AddRoting(double angle, double cx, double cy) {
     Rotate(points, cx, cy, angle);
   else if (prop.TypeStroke())
     Rotate(strokePoints, cx, cy, angle);
+}
+
+void CMangaVector::AppendTurnable(std::vector<CVector2<double>>& out) const {
+  if (prop.TypePolygon()) {
+    out.insert(out.end(), points.begin(), points.end());
+  } else if (prop.TypeStroke()) {
+    for (const CStrokePoint& p : strokePoints) out.emplace_back(p.x, p.y);
+  }
+}
+
+bool CMangaVector::TakeTurnable(const std::vector<CVector2<double>>& from, size_t& at) {
+  const size_t n = prop.TypePolygon() ? points.size() : prop.TypeStroke() ? strokePoints.size() : 0;
+  if (at > from.size() || from.size() - at < n) return false;
+  if (prop.TypePolygon()) {
+    std::copy(from.begin() + std::ptrdiff_t(at), from.begin() + std::ptrdiff_t(at + n), points.begin());
+  } else if (prop.TypeStroke()) {
+    for (size_t i = 0; i < n; ++i) {
+      strokePoints[i].x = from[at + i].x;
+      strokePoints[i].y = from[at + i].y;
+    }
+  }
+  at += n;
+  return true;
+}
+
+void CMangaVector::TurnToStart(double cx, double cy) {
+  if (accumulatedRotation == 0) return;
+  std::vector<CVector2<double>> now;
+  AppendTurnable(now);
+  size_t at = 0;
+  if (now.size() != turnStart.size() || !TakeTurnable(turnStart, at)) AddRoting(-accumulatedRotation, cx, cy);
 }
 
 void CMangaVector::SnapOffset(const CMangaAlign* align, const CMangaGrid* grid, int dpi) {

@@ -103,6 +103,16 @@ class CMangaVector {
   // Turns polygon, frame and line points and stroke points about (cx, cy);
   // other kinds (and `rotation`) are left alone.
   void AddRoting(double angle, double cx, double cy);
+  // The coordinates AddRoting moves, appended in order (x and y only: a
+  // turn keeps pressures).
+  void AppendTurnable(std::vector<CVector2<double>>& out) const;
+  // Sets those coordinates from `from`, starting at `at` and advancing it;
+  // false, changing nothing, when too few remain.
+  bool TakeTurnable(const std::vector<CVector2<double>>& from, size_t& at);
+  // Back to where the pending layer rotation (accumulatedRotation) started:
+  // the coordinates kept before it when they fit, else turned back by its
+  // sum about (cx, cy). The pending turn itself is left to the caller.
+  void TurnToStart(double cx, double cy);
   // Snaps by the align's canvas snap at the document resolution dpi: the
   // rect corner of rect kinds, every point of polygon, frame and line.
   void SnapOffset(const CMangaAlign* align, const CMangaGrid* grid, int dpi);
@@ -262,6 +272,10 @@ class CMangaVector {
   double rotation = 0;
   // Sum of the layer rotation's turns since the rotation edit last took it.
   double accumulatedRotation = 0;
+  // The turnable coordinates before the first of those turns (meaningful
+  // while accumulatedRotation is not 0): a turn recorded or given up goes
+  // back to them exactly, where turning back by the sum would drift.
+  std::vector<CVector2<double>> turnStart;
 };
 
 // Re-renders a text object from the balloon at the document resolution,

@@ -85,27 +85,28 @@ void MoveSelected(EditHub* hub, CMangaLayer& layer, int dx, int dy, bool snap) {
   }
 }
 
-// Records the layer as it was before its selected objects turned by angle
-// about (cx, cy): they turn back for the snapshot, then get their turned
-// points back exactly.
-void PushUnturned(CMangaUndo& undo, CMangaLayer& layer, int index, double angle, double cx, double cy,
-                  const char* name) {
+// Records the layer's step with its selected objects where the drag's turn
+// started (exactly: undo must not drift), then gives them their turned
+// points back.
+template <class Push>
+void PushUnturned(CMangaLayer& layer, double cx, double cy, Push push) {
   struct Turned {
     CMangaVector* object;
-    std::vector<CVector2<double>> points;
-    std::vector<CStrokePoint> strokePoints;
+    std::vector<CVector2<double>> now;
   };
   std::vector<Turned> turned;
   for (int k = 0; k < layer.Vectors().count(); ++k) {
     if (!layer.Vectors().selected(k)) continue;
     CMangaVector* object = layer.Vectors()[k];
-    turned.push_back({object, object->points, object->strokePoints});
-    object->AddRoting(-angle, cx, cy);
+    Turned t{object, {}};
+    object->AppendTurnable(t.now);
+    object->TurnToStart(cx, cy);
+    turned.push_back(std::move(t));
   }
-  undo.PushUndoLayer(&layer, index, name);
+  push();
   for (Turned& t : turned) {
-    t.object->points = std::move(t.points);
-    t.object->strokePoints = std::move(t.strokePoints);
+    size_t at = 0;
+    t.object->TakeTurnable(t.now, at);
   }
 }
 
@@ -261,23 +262,27 @@ int32_t EventLayerRotate(EditHub* hub, double cx, double cy) {
   double angle = 0;
   for (int k = 0; k < layer->Vectors().count() && angle == 0; ++k)
     if (layer->Vectors().selected(k)) angle = layer->Vectors()[k]->accumulatedRotation;
-  // Every object starts the next drag from 0, or a later turn of another
-  // object would be recorded (and turned back) by this one's angle too.
-  for (int k = 0; k < layer->Vectors().count(); ++k) layer->Vectors()[k]->accumulatedRotation = 0;
-  if (angle == 0) return 0;
   bool rotable = false;
   for (int k = 0; k < layer->Vectors().count(); ++k)
     rotable = rotable || (layer->Vectors().selected(k) && layer->Vectors()[k]->prop.Rotable());
-  if (!rotable) return 0;
-  if (CMangaUndo* undo = hub->Undo()) {
+  CMangaUndo* undo = angle != 0 && rotable ? hub->Undo() : nullptr;
+  if (undo) {
     // The snap that follows is no turn, and hidden objects turned too: a
     // turn back of the visible ones would leave objects off where they
     // started.
+    const int index = document->ActiveIndex();
     if (HiddenSelected(*layer) || SnapShifts(hub, *layer, 0, 0, false))
-      PushUnturned(*undo, *layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+      PushUnturned(*layer, cx, cy, [&] { undo->PushUndoLayer(layer, index, "Rotate Layer"); });
     else
-      undo->PushUndoVectorRotates(layer, document->ActiveIndex(), angle, cx, cy, "Rotate Layer");
+      PushUnturned(*layer, cx, cy, [&] { undo->PushUndoVectorRotates(layer, index, angle, cx, cy, "Rotate Layer"); });
   }
+  // Every object starts the next drag from 0, or a later turn of another
+  // object would be recorded (and turned back) by this one's angle too.
+  for (int k = 0; k < layer->Vectors().count(); ++k) {
+    layer->Vectors()[k]->accumulatedRotation = 0;
+    layer->Vectors()[k]->turnStart.clear();
+  }
+  if (angle == 0 || !rotable) return 0;
   for (int k = 0; k < layer->Vectors().count(); ++k) {
     if (!layer->Vectors().selected(k)) continue;
     Snap(hub, layer->Vectors()[k]);

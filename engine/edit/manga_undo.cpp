@@ -88,6 +88,7 @@ uint64_t CMangaUndo::Size(const TUndoData* data) {
   // An object copy may hold a large placed image: counted, or such steps
   // would escape the cap.
   if (data->vector) size += VectorObjectBytes(*data->vector);
+  size += data->points.capacity() * sizeof(data->points[0]);
   return size;
 }
 
@@ -453,7 +454,10 @@ void CMangaUndo::PushUndoVectorRotates(const CMangaLayer* layer, int layerIndex,
   data->values[0] = angle;
   data->values[1] = cx;
   data->values[2] = cy;
-  if (layer) data->list = VisibleSelectedVectors(*layer);
+  if (layer) {
+    data->list = VisibleSelectedVectors(*layer);
+    data->points = TurnableCoordinates(*layer, data->list);
+  }
   AfterPushed();
 }
 

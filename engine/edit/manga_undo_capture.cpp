@@ -137,6 +137,22 @@ std::vector<int> VisibleSelectedVectors(const CMangaLayer& layer) {
   return indices;
 }
 
+std::vector<CVector2<double>> TurnableCoordinates(const CMangaLayer& layer, const std::vector<int>& indices) {
+  std::vector<CVector2<double>> out;
+  for (int i : indices)
+    if (const CMangaVector* object = layer.Vectors().at(i)) object->AppendTurnable(out);
+  return out;
+}
+
+bool PutTurnableCoordinates(CMangaLayer& layer, const std::vector<int>& indices,
+                            const std::vector<CVector2<double>>& from) {
+  if (TurnableCoordinates(layer, indices).size() != from.size()) return false;
+  size_t at = 0;
+  for (int i : indices)
+    if (CMangaVector* object = layer.Vectors().at(i)) object->TakeTurnable(from, at);
+  return true;
+}
+
 namespace {
 
 std::vector<int> EveryLayer(const CMangaEngine& engine, int (CMangaLayer::*field)() const noexcept) {
@@ -324,6 +340,8 @@ void CaptureVectorMoves(TCapture& c) {
   c.CopyParams();
   c.redo.values = c.undo.values;
   c.redo.list = c.undo.list;
+  if (c.undo.type == undoVectorRotates)
+    if (const CMangaLayer* layer = c.Layer(c.undo.param1)) c.redo.points = TurnableCoordinates(*layer, c.undo.list);
 }
 
 void CaptureRotate(TCapture& c) { c.redo.rotType = c.undo.rotType; }

@@ -49,6 +49,14 @@ void CopyLayerPart(CMangaLayer& layer, const NRECT& rect, TBltType op, TUndoData
 std::unique_ptr<CMangaVector> CopyVector(const CMangaVector& object);
 // Indices of the layer's objects that are visible and selected.
 std::vector<int> VisibleSelectedVectors(const CMangaLayer& layer);
+// The coordinates a turn moves of the listed objects, in list order: kept
+// by an object turn's step so that its undo and redo land exactly where the
+// objects were, where turning by the opposite angle would drift.
+std::vector<CVector2<double>> TurnableCoordinates(const CMangaLayer& layer, const std::vector<int>& indices);
+// Puts them back; false, changing nothing, when they do not fit the listed
+// objects as they are now.
+bool PutTurnableCoordinates(CMangaLayer& layer, const std::vector<int>& indices,
+                            const std::vector<CVector2<double>>& from);
 
 // "id", "parentId" and "group" of every layer in table order.
 std::vector<int> LayerIDs(const CMangaEngine& engine);

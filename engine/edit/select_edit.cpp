@@ -461,6 +461,9 @@ void EventSelectMove(EditHub* hub, int dx, int dy) {
   // Moved off its place, a whole-canvas selection covers only part of it.
   if (edit.select->ShapeState() == selectTypeAll && (dx != 0 || dy != 0))
     edit.select->SetShapeState(CMangaSelect::kShapeOther);
+  // Moved wholly off the canvas, nothing is selected any more: the type
+  // says so too, as its redo and a later Deselect take it.
+  edit.ReleaseEmptied(edit.Whole());
   edit.Outline();
   edit.RefreshNew(edit.mask->AllocatedRect());
 }

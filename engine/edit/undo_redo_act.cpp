@@ -17,6 +17,7 @@
 #include "engine/edit/manga_engine_packed.h"
 #include "engine/edit/manga_layer_packed.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/update_flags.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/image/blend_ops.h"
@@ -444,10 +445,13 @@ int32_t Apply(const Step& s) {
         return kUpdateUndoVector;
       }
       default: {  // undoVectorRotates
+        // The step keeps the coordinates on its side of the turn; a turn by
+        // the opposite angle only where they do not fit.
+        const bool exact = PutTurnableCoordinates(*layer, r.list, r.points);
         const double angle = s.undo ? -r.values[0] : r.values[0];
         for (int i : r.list)
           if (CMangaVector* turned = objects.at(i)) {
-            turned->AddRoting(angle, r.values[1], r.values[2]);
+            if (!exact) turned->AddRoting(angle, r.values[1], r.values[2]);
             turned->UpdateThumb();
           }
         SelectKeepingCurrent(*layer, r.list);

@@ -289,8 +289,9 @@ void CMangaEventMouse::TurnBack() {
   for (int k = 0; k < objects.count(); ++k) {
     CMangaVector* object = objects.at(k);
     if (!object || object->accumulatedRotation == 0) continue;
-    object->AddRoting(-object->accumulatedRotation, rotationCenterX, rotationCenterY);
+    object->TurnToStart(rotationCenterX, rotationCenterY);
     object->accumulatedRotation = 0;
+    object->turnStart.clear();
   }
 }
 

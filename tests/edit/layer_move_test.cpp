@@ -203,6 +203,52 @@ TEST(LayerMove, SnappedTurnUndoesToTheStartAndRedoesToTheSnap) {
   EXPECT_TRUE(PlacesOf(d.Layer()) == after);
 }
 
+// The coordinates a turn moves, bit for bit: polygon points and stroke
+// points with their pressures.
+std::vector<double> TurnedCoordinates(const CMangaLayer& layer) {
+  std::vector<double> out;
+  for (int k = 0; k < layer.Vectors().count(); ++k) {
+    const CMangaVector& o = *layer.Vectors()[k];
+    for (const auto& p : o.points) out.insert(out.end(), {p.x, p.y});
+    for (const auto& p : o.strokePoints) out.insert(out.end(), {p.x, p.y, p.pressure});
+  }
+  return out;
+}
+
+// A rotate drag turns the objects a little at each pointer move; undo must
+// put them back exactly where they were, and redo exactly where the drag
+// left them, however often the user goes back and forth: by the step's own
+// turn (visible objects), by the kept layer (a hidden object among them),
+// and with the snap of the rulers.
+TEST(LayerMove, TurnsUndoAndRedoToTheExactCoordinates) {
+  enum Path { kTurn, kHidden, kRulers };
+  for (Path path : {kTurn, kHidden, kRulers}) {
+    SCOPED_TRACE(path);
+    CMangaAlign align;
+    FakeEditHub hub(path == kRulers ? &align : nullptr);
+    ASSERT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    hub.doc.AddVector(&layer, -1)->SetPolygon({{10.4, 20.6}, {60.2, 20.6}, {35.5, 70.1}}, false, 1.0);
+    hub.doc.AddVector(&layer, -1)->SetStroke({{110.3, 120.7, 0.5}, {160.1, 121.9, 0.8}, {135.6, 170.2, 1}}, 3, 1, true);
+    for (int k = 0; k < 2; ++k) layer.Vectors().set_selected(k, true);
+    if (path == kHidden) layer.Vectors()[0]->prop.visible = false;
+    const std::vector<double> before = TurnedCoordinates(layer);
+    for (int i = 0; i < 40; ++i) layer.AddRoting(i % 3 == 0 ? -0.013 : 0.037, 120.5, 95.25);
+    ASSERT_EQ(EventLayerRotate(&hub, 120.5, 95.25), kUpdateLayerMove);
+    ASSERT_EQ(hub.undo.Count(), 1);
+    EXPECT_EQ(hub.undo.NextUndo()->type, path == kTurn ? undoVectorRotates : undoLayer);
+    const std::vector<double> after = TurnedCoordinates(layer);
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 5; ++round) {
+      SCOPED_TRACE(round);
+      Step(hub, undoModeUndo);
+      EXPECT_EQ(TurnedCoordinates(layer), before);
+      Step(hub, undoModeRedo);
+      EXPECT_EQ(TurnedCoordinates(layer), after);
+    }
+  }
+}
+
 // A vector layer of two triangles, the second one active and selected.
 CMangaLayer& TwoTriangles(FakeEditHub& hub) {
   EXPECT_TRUE(hub.doc.Initialize(400, 300, layerTypeVector));

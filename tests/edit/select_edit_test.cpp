@@ -82,6 +82,46 @@ TEST_F(SelectEdits, WholeMaskCommands) {
   EXPECT_EQ(hub.undo.NextUndo()->name, "Select (Move)");
 }
 
+// A selection dragged wholly off the canvas selects nothing: undo gives the
+// selection back as it was, redo gives the same empty state the move left,
+// and Deselect afterwards has nothing to record.
+TEST_F(SelectEdits, SelectionMovedOffTheCanvasSelectsNothing) {
+  struct Case {
+    const char* name;
+    void (*select)(EditHub*);
+    int dx, dy;
+  };
+  const Case cases[] = {
+      {"rectangle to the right", [](EditHub* h) { EventSelectRect(h, 10, 10, 20, 20, 20, 20, selectOpNew); }, kW, 0},
+      {"ellipse upwards", [](EditHub* h) { EventSelectEllipse(h, 40, 40, 30, 20, 30, 20, selectOpNew); }, 0, -kH},
+      {"whole canvas to the left", &EventSelectAll, -kW - 5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(kW, kH, layerType32));
+    c.select(&h);
+    CMangaSelect& select = *h.doc.ActiveSelect();
+    const int type = select.ShapeState();
+    const NRECT area = select.Mask().AllocatedRect();
+    ASSERT_FALSE(area.IsNull());
+    EventSelectMove(&h, c.dx, c.dy);
+    ASSERT_EQ(h.undo.NextUndo()->name, "Select (Move)");
+    EXPECT_TRUE(select.Mask().AllocatedRect().IsNull());
+    EXPECT_EQ(select.ShapeState(), CMangaSelect::kShapeNone) << "nothing left selected";
+    const int steps = h.undo.Count();
+    EventSelectClear(&h);
+    EXPECT_EQ(h.undo.Count(), steps) << "deselecting nothing records nothing";
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, &h.doc, &h.view, &h.undo, &kind);
+    EXPECT_EQ(select.ShapeState(), type);
+    EXPECT_TRUE(select.Mask().AllocatedRect().Same(area));
+    UndoRedoAct(undoModeRedo, nullptr, &h.doc, &h.view, &h.undo, &kind);
+    EXPECT_EQ(select.ShapeState(), CMangaSelect::kShapeNone) << "redo as the move left it";
+    EXPECT_TRUE(select.Mask().AllocatedRect().IsNull());
+  }
+}
+
 // A selection command that changes nothing (Deselect with nothing selected,
 // Select All twice, growing nothing) must not add a step: the redo steps
 // would be lost and closing would ask to save.

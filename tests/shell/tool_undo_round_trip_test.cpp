@@ -105,7 +105,6 @@ struct Tool {
   bool selects = false;  // works on the selection, not on the layer
   bool moves = false;    // carries the selected part
   bool view = false;     // changes only the view
-  bool turns = false;    // turns objects: undone by the opposite turn, to a rounding error
   // The drag, when not across the canvas from (30, 50) to (190, 130).
   std::vector<double> from = {}, to = {};
   // Something for the tool to work on, added before the case starts.
@@ -168,7 +167,7 @@ std::vector<Tool> Tools() {
          Choose("ActionToolMove")(t);
          neet::MangaTool().SetRot();
        },
-       kDrag, false, false, false, true, {}, {},
+       kDrag, false, false, false, {}, {},
        [](TMDIChild* child) {
          neet::CMangaLayer* layer = child->Engine()->LayerAt(kVector);
          neet::CMangaVector* polygon = child->Engine()->AddVector(layer, layer->Vectors().count());
@@ -178,8 +177,8 @@ std::vector<Tool> Tools() {
        }},
       // Picking objects by a rubber band is no step (it changes what is
       // picked only); a corner dragged is.
-      {"object corner", Choose("ActionToolObject"), kDrag, false, false, false, false, {80, 100}, {95, 118}},
-      {"frame division", Choose("ActionToolDivide"), kDrag, false, false, false, false, {100, 40}, {100, 150},
+      {"object corner", Choose("ActionToolObject"), kDrag, false, false, false, {80, 100}, {95, 118}},
+      {"frame division", Choose("ActionToolDivide"), kDrag, false, false, false, {100, 40}, {100, 150},
        [](TMDIChild* child) {
          neet::CMangaLayer* layer = child->Engine()->LayerAt(kVector);
          neet::CMangaVector* frame = child->Engine()->AddVector(layer, layer->Vectors().count());
@@ -344,7 +343,7 @@ TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
             EXPECT_EQ(child->Core()->Edited() && child->Undo()->Changed(), SavedDataDiffers(before, after)) << "edited";
           }
           form.Action(QStringLiteral("ActionEditUndo"))->Execute(nullptr);
-          if (!pen && !tool.turns) {
+          if (!pen) {
             EXPECT_EQ(Differences(before, Take(doc)), "") << "undo";
           }
           EXPECT_TRUE(CanvasPixels(doc, layer) == pixelsBefore) << "undo";
