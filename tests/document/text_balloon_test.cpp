@@ -231,9 +231,9 @@ TEST(TextBalloon, VerticalColumnsPutTheSideLineRightAndStrikeThroughTheMiddle) {
 TEST(TextBalloon, ProportionalVerticalFacesKeepKanaAndPunctuationUpright) {
   // A proportional Japanese face gives many full-width characters far less
   // than an em: they stand upright in the column all the same (tall ink).
-  CTextFontSpec spec;
-  spec.face = L"IPAPGothic";
-  if (CTextFont::Create(spec)->FacePath().find("ipagp") == std::string::npos)
+  CTextFontSpec wanted;
+  wanted.face = L"IPAPGothic";
+  if (CTextFont::Create(wanted)->FacePath().find("ipagp") == std::string::npos)
     GTEST_SKIP() << "the proportional IPA Gothic face (fonts-ipafont) is not installed";
   for (const wchar_t* text : {L"\u308A", L"\u30C8", L"\u30EA", L"\uFF01"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
@@ -252,9 +252,9 @@ TEST(TextBalloon, BoldKeepsTheTopsOfGlyphsThatFillTheCell) {
   // cell; made bold, they must not lose the rows they grow. The same line
   // under an empty one has room above it: both must hold the same ink, and
   // neither may reach above its own line.
-  CTextFontSpec spec;
-  spec.face = L"IPAGothic";
-  const std::string path = CTextFont::Create(spec)->FacePath();
+  CTextFontSpec wanted;
+  wanted.face = L"IPAGothic";
+  const std::string path = CTextFont::Create(wanted)->FacePath();
   if (path.find("ipag") == std::string::npos && path.find("japanese-gothic") == std::string::npos)
     GTEST_SKIP() << "the IPA Gothic face (fonts-ipafont) is not installed";
   for (const wchar_t* face : {L"IPAGothic", L"IPAMincho"})
