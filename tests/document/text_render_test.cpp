@@ -243,6 +243,35 @@ TEST(TextFont, VariationSelectorsChooseAVariantAndAreNeverBoxes) {
   }
 }
 
+TEST(TextFont, TabsAreSpacesAndControlCharactersDrawNothing) {
+  // Pasted text brings tabs, CRs and escapes into a line: a tab stands as a
+  // space, the others neither draw (no replacement box) nor advance, across
+  // and down a column, smooth and monochrome.
+  for (bool vertical : {false, true})
+    for (bool aa : {false, true}) {
+      CTextRender render;
+      Prepare(render, 40, aa, vertical ? L"@Noto Sans CJK JP" : kSans);
+      render.SetUnderline(true);
+      const struct {
+        const wchar_t* text;
+        const wchar_t* seen;
+      } cases[] = {{L"A\tB", L"A B"},
+                   {L"\t\u3042", L" \u3042"},
+                   {L"A\rB", L"AB"},
+                   {L"A\x1B\x01\x7F\x85" L"B", L"AB"},
+                   {L"\n", L""}};
+      for (const auto& c : cases) {
+        const std::string what = testing::PrintToString(std::wstring(c.text)) + (vertical ? " vertical" : "") +
+                                 (aa ? " smooth" : " monochrome");
+        NRECT cell, seenCell;
+        const CImage8 drawn = Draw(render, c.text, 200, 40, 0, 0, &cell);
+        const CImage8 seen = Draw(render, c.seen, 200, 40, 0, 0, &seenCell);
+        EXPECT_TRUE(SameInk(drawn, seen)) << what;
+        EXPECT_EQ(cell.w, std::wstring(c.seen).empty() ? 0 : seenCell.w) << what;
+      }
+    }
+}
+
 TEST(TextFont, MonochromeFontsDrawOnlyFullInk) {
   for (bool aa : {false, true}) {
     CTextRender render;

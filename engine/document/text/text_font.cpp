@@ -366,8 +366,12 @@ struct CTextFont::Impl {
 
   TPick Pick(char32_t c, char32_t selector) {
     TPick pick;
-    // A selector alone has nothing to draw (fonts do not map it).
+    // A selector alone has nothing to draw (fonts do not map it), nor have
+    // control characters (a pasted CR, an escape): fonts map them to nothing
+    // or to a box. A tab is white space and stands as wide as a space.
     if (IsVariationSelector(c)) return pick;
+    if (c == U'\t') c = U' ';
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return pick;
     FT_UInt plain = 0;  // the glyph without the selector's variant
     for (TSizedFace& f : faces) {
       if (!FcCharSetHasChar(f.entry->coverage, FcChar32(c)) || !Prepare(f)) continue;

@@ -45,6 +45,9 @@
 // of names), else its usual glyph. A selector on its own draws nothing and
 // advances by nothing; it never shows as a replacement box.
 //
+// Control characters (C0, DEL, C1) likewise draw nothing and advance by
+// nothing; a tab is white space as wide as a space.
+//
 // Threads: faces are shared by every font of the process in one cache
 // behind one lock; fonts may be used from any thread.
 #include <cstdint>
