@@ -354,6 +354,10 @@ void TMDIChild::FormKeyDown(uint16_t key) {
   if (key == kKeyAlt && event_.keyMode == 0) altTime_ = neet::NTick();
   const int flags = event_.OnKeyDown(Handle(), key);
   if (MainForm) MainForm->FormUpdate(flags);
+  // Escape gives up a pending transform as the panel's Cancel does, from
+  // the canvas, the panel or a tool window; not under a held button, whose
+  // release still belongs to the handle drag.
+  if (key == platform::VK_ESCAPE && TransformPending() && !event_.MousePressed()) CancelTransform();
   UpdateCaption();
   UpdateCursor(event_.Cursor());
 }

@@ -401,6 +401,40 @@ TEST_F(DocumentCommandsTest, ApplyCommitsOneStepAndCancelPutsThePixelsBack) {
   EXPECT_EQ(child->Undo()->Count(), 1);
 }
 
+TEST_F(DocumentCommandsTest, EscapeGivesUpTheTransformUnlessAHandleIsHeld) {
+  TMDIChild* child = Patterned();
+  const std::vector<uint32_t> before = Pixels(child->Engine()->ActiveLayer()->Image32());
+  // From the canvas, from the panel's own controls (which pass the key on)
+  // and from the main window, as a tool window hands its keys over.
+  const struct {
+    const char* name;
+    QWidget* target;
+  } cases[] = {{"canvas", child->CanvasWidget},
+               {"turn button", child->SpeedButtonRight},
+               {"filter box", child->ComboBoxFilter},
+               {"main window", &form}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.BeginTransforming();
+    QTest::mouseClick(child->SpeedButtonRight, Qt::LeftButton);
+    ASSERT_TRUE(child->View()->floating->TransformMode());
+    QTest::keyClick(c.target, Qt::Key_Escape);
+    EXPECT_FALSE(child->PanelTransform->isVisible());
+    EXPECT_FALSE(child->View()->floating->TransformMode());
+    EXPECT_EQ(Pixels(child->Engine()->ActiveLayer()->Image32()), before);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+  }
+  // Under a held button the drag goes on to its release.
+  form.BeginTransforming();
+  QTest::mousePress(child->CanvasWidget, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(child->Hub()->MousePressed());
+  QTest::keyClick(child->CanvasWidget, Qt::Key_Escape);
+  EXPECT_TRUE(child->View()->floating->TransformMode());
+  QTest::mouseRelease(child->CanvasWidget, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::keyClick(child->CanvasWidget, Qt::Key_Escape);
+  EXPECT_FALSE(child->View()->floating->TransformMode());
+}
+
 TEST_F(DocumentCommandsTest, PerspectiveBoxAndFilterChoiceReachTheTransform) {
   TMDIChild* child = Transforming();
   QTest::mouseClick(child->CheckBoxPersp, Qt::LeftButton);
