@@ -170,7 +170,10 @@ void TFormObjectComic::SetStyle(neet::TMangaVectorProp& prop) const {
   const QLineEdit* edits[] = {editInnerWidth_, editInnerHeight_, editOuterWidth_, editOuterHeight_};
   for (int i = 0; i < 4; ++i) {
     double v = 0;
-    if (!neet::ParseTypedDouble(edits[i]->text().trimmed().toStdString(), v)) return;
+    // A negative length is no frame: it would draw the guides mirrored
+    // about the page centre. It stops the writing as text that is no
+    // number does.
+    if (!neet::ParseTypedDouble(edits[i]->text().trimmed().toStdString(), v) || v < 0) return;
     *fields[i] = v;
   }
   prop.open = checkBoxOpen_->isChecked();

@@ -235,6 +235,19 @@ TEST(FormObjectComic, TemplatesAndConversions) {
   EXPECT_DOUBLE_EQ(partial.outerWidth, 13);
   EXPECT_DOUBLE_EQ(partial.outerHeight, neet::TMangaVectorProp().outerHeight);
   EXPECT_FALSE(partial.open);
+
+  // So does a negative length, which would mirror the guides; zero is a
+  // length.
+  for (QLineEdit* edit :
+       {form.EditInnerWidth(), form.EditInnerHeight(), form.EditOuterWidth(), form.EditOuterHeight()})
+    edit->setText(QStringLiteral("0"));
+  form.EditOuterWidth()->setText(QStringLiteral("-22"));
+  neet::TMangaVectorProp mirrored;
+  form.SetStyle(mirrored);
+  EXPECT_DOUBLE_EQ(mirrored.innerWidth, 0);
+  EXPECT_DOUBLE_EQ(mirrored.innerHeight, 0);
+  EXPECT_DOUBLE_EQ(mirrored.outerWidth, neet::TMangaVectorProp().outerWidth);
+  EXPECT_DOUBLE_EQ(mirrored.outerHeight, neet::TMangaVectorProp().outerHeight);
 }
 
 // Each frame length has its caption between the row's caption and the
