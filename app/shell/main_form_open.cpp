@@ -320,8 +320,10 @@ bool TMainForm::HandOverMustWait() const {
   // The project window would lose its book, or the document it waits for,
   // to a file opened under its dialog. Any other dialog acts at its OK on
   // the document then active: a window opened under it would take that
-  // place.
-  return neet::InLongOperation() || (FormProject && FormProject->Busy()) || QApplication::activeModalWidget();
+  // place. So would one opened under a held button: the drag (a row of the
+  // layer list, a stroke) would end on the new window.
+  return neet::InLongOperation() || (FormProject && FormProject->Busy()) || QApplication::activeModalWidget() ||
+         QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
 void TMainForm::OpenHandedOver(const std::wstring& path) {

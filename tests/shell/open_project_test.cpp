@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -25,20 +26,25 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/brushlayer/form_layer.h"
+#include "app/registry/window_registry.h"
 #include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
 #include "app/shell/open_file_types.h"
 #include "platform/os/file_dialogs.h"
+#include "platform/qt/panel_widget.h"
 #include "tests/shell/big_png_fixture.h"
 #include "tests/files/zri_test_support.h"
 #include "tests/shell/main_window_fixture.h"
@@ -498,18 +504,22 @@ TEST_F(OpenProjectTest, PictureBeyondTheLargestCanvasIsRefusedNamingItsSize) {
 }
 
 // A double click on the bare workspace opens the dialog where the last
-// file came from; one on a document window does not.
+// file came from; one on a document window does not. Each click ends with
+// its release, as a real one does: a button left held would hold back the
+// files handed over in later tests.
 TEST_F(OpenProjectTest, DoubleClickOnTheWorkspaceOpensTheDialogAtTheLastFile) {
   FakeFileDialogs dialogs;
   form.resize(800, 600);
   QWidget* workspace = form.MdiArea->viewport();
   QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(workspace, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(dialogs.seen.initialFolder, L"") << "nothing opened yet";
   EXPECT_EQ(dialogs.seen.filter, OpenImageFilter()) << "the dialog was shown";
 
   const std::wstring png = (kPng / "basn2c08.png").wstring();
   dialogs.answer = {png};
   QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(workspace, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(Children().size(), 1u);
   EXPECT_EQ(form.MainConfig.lastOpenFile, png);
 
@@ -519,9 +529,11 @@ TEST_F(OpenProjectTest, DoubleClickOnTheWorkspaceOpensTheDialogAtTheLastFile) {
   frame->showNormal();
   frame->setGeometry(200, 200, 300, 200);
   QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(workspace, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(dialogs.seen.initialFolder, kPng.wstring() + L"/");
   dialogs.seen = {};
   QTest::mouseDClick(workspace, Qt::LeftButton, {}, QPoint(250, 250));
+  QTest::mouseRelease(workspace, Qt::LeftButton, {}, QPoint(250, 250));
   EXPECT_TRUE(dialogs.seen.filter.empty()) << "a click on a document window is its own";
 }
 
@@ -542,6 +554,7 @@ TEST_F(OpenProjectTest, BackslashInAFileNameStaysInItsName) {
   frame->showNormal();
   frame->setGeometry(200, 200, 300, 200);
   QTest::mouseDClick(form.MdiArea->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(form.MdiArea->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(dialogs.seen.initialFolder, Temp(""));
 }
 
@@ -590,6 +603,49 @@ TEST_F(OpenProjectTest, HandedOverFileWaitsForAnOpenDialog) {
   EXPECT_EQ(activeUnderDialog, first);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Children().size() == 2u; }, 2000));
   EXPECT_TRUE(services.messages.empty());
+}
+
+// A later start's file waits while a row of the layer list is held: opened
+// under the drag, its window would become active and take the drop.
+TEST_F(OpenProjectTest, HandedOverFileWaitsForADragInTheLayerList) {
+  TFormLayer layers(&form);
+  FormLayer = &layers;
+  layers.ReleaseLostCheck = false;
+  layers.FormCreate(neet::CConfigFile{});
+  layers.resize(300, 400);
+  layers.show();
+  TMDIChild* first = form.CreateDocument(64, 48, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  neet::CMangaEngine& engine = *first->Engine();
+  for (int i = 0; i < 2; ++i) ASSERT_NE(engine.AddLayer32(nullptr, false), nullptr);
+  const neet::CMangaLayer* top = engine.LayerAt(2);
+  first->Undo()->Clear();
+  QApplication::processEvents();
+  layers.FormResize();
+  layers.UpdateControl();
+  // Through the window system, as the pointer does, so that the program
+  // sees the button held.
+  QWidget* list = layers.ListHost()->Display();
+  QWindow* window = layers.windowHandle();
+  ASSERT_NE(window, nullptr);
+  auto at = [&](int y) { return list->mapTo(&layers, QPoint(120, y)); };
+  // The top row picked up and carried down to the bottom row.
+  QTest::mouseMove(window, at(20));
+  QTest::mousePress(window, Qt::LeftButton, {}, at(20));
+  ASSERT_NE(layers.ListView().DragSource(), -1);
+  QTest::mouseMove(window, at(60));
+  form.OpenHandedOver((kPng / "basn0g08.png").wstring());
+  QTest::qWait(250);
+  EXPECT_EQ(Children().size(), 1u) << "nothing opens under the held row";
+  QTest::mouseMove(window, at(100));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, at(100));
+  EXPECT_EQ(engine.LayerAt(0), top) << "the drop moved the row of the first document";
+  EXPECT_EQ(first->Undo()->Count(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Children().size() == 2u; }, 2000));
+  EXPECT_NE(Active(), first);
+  EXPECT_EQ(Active()->Undo()->Count(), 0);
+  EXPECT_EQ(Active()->Engine()->LayerNum(), 1);
+  EXPECT_TRUE(services.messages.empty());
+  FormLayer = nullptr;
 }
 
 // A file named on the command line relative to the shell's folder is kept

@@ -107,11 +107,13 @@ class ProjectWindowTest : public ::testing::Test {
     return QPoint(r.x + r.w / 2, r.y + r.h / 2 + window.Project().Top());
   }
   QWidget* Display() { return window.Grid()->Display(); }
-  // As a hand does it: over the page first, then the double click.
+  // As a hand does it: over the page first, then the double click and its
+  // release.
   void DoubleClick(int i) {
     QTest::mouseMove(Display(), Center(i) + QPoint(1, 1));
     QTest::mouseMove(Display(), Center(i));
     QTest::mouseDClick(Display(), Qt::LeftButton, {}, Center(i));
+    QTest::mouseRelease(Display(), Qt::LeftButton, {}, Center(i));
   }
   int Documents() const { return int(form.MdiArea->subWindowList().size()); }
 
