@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cwctype>
 #include <utility>
@@ -349,7 +350,13 @@ void TFormObject3D::PlaceControls() {
   statusBar_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
 }
 
-bool TFormObject3D::IgnoreKeyMessage(int virtualKey) const { return isVisible() && virtualKey == 32; }
+bool TFormObject3D::IgnoreKeyMessage(const QObject* receiver, int virtualKey) const {
+  if (!isVisible() || virtualKey != 32) return false;
+  // A key reaches the window system's window first, then the focused widget.
+  if (const auto* window = qobject_cast<const QWindow*>(receiver)) return window == windowHandle();
+  const auto* widget = qobject_cast<const QWidget*>(receiver);
+  return widget && (widget == this || isAncestorOf(widget));
+}
 
 void TFormObject3D::InitScene() {
   list_.Clear();

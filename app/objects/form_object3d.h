@@ -72,9 +72,11 @@ class TFormObject3D : public platform::ModalDialog {
   void SetStyle(neet::CMangaVector* object) const;
   // True when SetStyle would change the object's scene.
   bool Changes(const neet::CMangaVector* object) const;
-  // True for a key press of Space while the window is visible: the main
-  // window drops it, so that Space only reads as a held key for the view.
-  bool IgnoreKeyMessage(int virtualKey) const;
+  // True for a key press of Space meant for this window (itself or one of
+  // its controls) while it is visible: the main window drops it, so that
+  // Space only reads as a held key for the view. The dialogs it opens (the
+  // object's name, a file name, a question) take Space as any window does.
+  bool IgnoreKeyMessage(const QObject* receiver, int virtualKey) const;
   // Redraws the view and the panels when the window is visible.
   void UpdateView();
 

@@ -247,11 +247,11 @@ void TMainForm::InstallAppHook(platform::KeyStateFilter* keyFilter) {
 }
 
 bool TMainForm::AppMessage(QObject* target, QEvent* event) {
-  // Space belongs to the open 3D scene editor as a held key: no control and
-  // no document takes it.
+  // Space belongs to the open 3D scene editor as a held key: none of its
+  // controls takes it (the editor is modal, so no document can).
   // Only an editor already made can be open.
   if (FormObject3D.Made() && AC() && event->type() == QEvent::KeyPress &&
-      FormObject3D->IgnoreKeyMessage(platform::VirtualKeyFromEvent(*static_cast<QKeyEvent*>(event))))
+      FormObject3D->IgnoreKeyMessage(target, platform::VirtualKeyFromEvent(*static_cast<QKeyEvent*>(event))))
     return true;
   // A key that runs an action through its shortcut goes no further.
   if (Dispatcher && Dispatcher->Dispatch(target, event)) return true;

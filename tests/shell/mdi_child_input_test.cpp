@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -39,6 +40,8 @@
 #include <vector>
 
 #include "app/brushlayer/form_layer.h"
+#include "app/objects/form_object3d.h"
+#include "app/objects/form_object3d_property.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_navi.h"
@@ -492,6 +495,44 @@ TEST_F(MdiChildInputTest, KeysOfOtherWindowsReachTheActiveHubOnce) {
   EXPECT_FALSE(child->Hub()->NoKeydown());
   Key(QEvent::KeyRelease, Qt::Key_Space, false, form.statusBar());
   EXPECT_TRUE(child->Hub()->NoKeydown());
+}
+
+// Space is the 3D scene editor's held key for the camera: its own boxes and
+// buttons never take it, and no document does. The dialogs it opens are
+// windows of their own and take Space as typing: an object named "Living
+// room", a file name with a blank, a question answered with Space.
+TEST_F(MdiChildInputTest, SpaceHeldForTheSceneEditorStillTypesInItsDialogs) {
+  TFormObject3D editor(&form);
+  TFormObject3DProperty properties(&form);
+  FormObject3D = &editor;
+  FormObject3DProperty = &properties;
+  editor.ObjectRect = neet::NRECT(0, 0, 400, 300);
+  editor.InitScene();
+  QLineEdit* size = editor.Edit("EditPlaneX");
+  QString sizeTyped;
+  bool held = false;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& d) {
+    if (&d == &properties) {
+      properties.EditName()->clear();
+      QTest::keyClicks(properties.EditName(), QStringLiteral("Living room"));
+      return platform::kModalOk;
+    }
+    size->setText(QStringLiteral("364"));
+    QTest::keyPress(size, Qt::Key_Space);
+    held = neet::IsKeydown(platform::VK_SPACE) && editor.View().CameraKeyDown();
+    QTest::keyRelease(size, Qt::Key_Space);
+    sizeTyped = size->text();
+    editor.Prop(0);
+    return platform::kModalOk;
+  });
+  editor.ShowModal();
+  platform::ModalDialog::SetModalAnswer(nullptr);
+  FormObject3D = nullptr;
+  FormObject3DProperty = nullptr;
+  EXPECT_TRUE(held);
+  EXPECT_EQ(sizeTyped, QStringLiteral("364"));
+  EXPECT_TRUE(child->Hub()->NoKeydown());
+  EXPECT_EQ(editor.List().at(0)->name, L"Living room");
 }
 
 TEST_F(MdiChildInputTest, LongOperationFlagCountsNestedPairsAndRefusesPresses) {
