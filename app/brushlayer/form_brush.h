@@ -236,8 +236,10 @@ class TFormBrush : public platform::ToolWindow {
   // Writes the candidates; false when they could not be written.
   bool SaveBrushSizeFile();
   int NearestBrushSizeIndex(double size) const;
-  // The current brush's working diameter one candidate larger or smaller,
-  // in list order; nothing without a current brush or candidates.
+  // The working diameter of the brush the current tool draws with (the
+  // list's current brush for the brush tools, the eraser's or the stamp's
+  // own otherwise) one candidate larger or smaller, in list order; nothing
+  // without that brush or candidates.
   void OnLargeSize();
   void OnSmallSize();
   // The candidates editor ("Diameter List...").
@@ -312,8 +314,10 @@ class TFormBrush : public platform::ToolWindow {
   std::vector<double> sizeList_;
   std::unique_ptr<BrushSizeFile> sizeFile_;
   TFormBrushSizeList* sizeListEditor_ = nullptr;  // made at first use, a child
-  // Applies a new working diameter to the current brush.
-  void SetCurrentSize(double size);
+  // The brush the size commands step, or none.
+  neet::CBrushInfo* SizedBrush();
+  // Applies a new working diameter to that brush.
+  void SetCurrentSize(neet::CBrushInfo& brush, double size);
   // The entries the stroke definition may still point at (the current one
   // and, while a stroke runs, the one it started with).
   std::vector<std::shared_ptr<neet::CBrushInfo>> strokeEntries_;
