@@ -18,6 +18,7 @@
 //
 // Settings section "BrushWindow": Left, Top, Width, Height (outer frame),
 // Visible, BrushPreview, PatternViewMode, PatternPreview.
+#include "engine/base/file_access.h"
 #include "engine/panels/brush_list_view.h"
 #include "engine/panels/texture_view.h"
 
@@ -298,6 +299,9 @@ class TFormBrush : public platform::ToolWindow {
   neet::CMangaBrushListView list_;
   // The tips of the bitmap brush made current last; every entry points at it.
   std::unique_ptr<neet::CStrokeMaterialMulti> stamps_;
+  // The file those tips were read from, as it was then.
+  std::wstring tipsPath_;
+  neet::TFileVersion tipsVersion_;
   std::unique_ptr<BrushListFiles> files_;
   std::unique_ptr<TFormBrushDesign> design_;
   std::unique_ptr<PatternLibrary> patterns_;
