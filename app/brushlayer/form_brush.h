@@ -18,6 +18,7 @@
 //
 // Settings section "BrushWindow": Left, Top, Width, Height (outer frame),
 // Visible, BrushPreview, PatternViewMode, PatternPreview.
+#include "engine/base/file_access.h"
 #include "engine/panels/brush_list_view.h"
 #include "engine/panels/texture_view.h"
 
@@ -236,8 +237,10 @@ class TFormBrush : public platform::ToolWindow {
   // Writes the candidates; false when they could not be written.
   bool SaveBrushSizeFile();
   int NearestBrushSizeIndex(double size) const;
-  // The current brush's working diameter one candidate larger or smaller,
-  // in list order; nothing without a current brush or candidates.
+  // The working diameter of the brush the current tool draws with (the
+  // list's current brush for the brush tools, the eraser's or the stamp's
+  // own otherwise) one candidate larger or smaller, in list order; nothing
+  // without that brush or candidates.
   void OnLargeSize();
   void OnSmallSize();
   // The candidates editor ("Diameter List...").
@@ -296,6 +299,9 @@ class TFormBrush : public platform::ToolWindow {
   neet::CMangaBrushListView list_;
   // The tips of the bitmap brush made current last; every entry points at it.
   std::unique_ptr<neet::CStrokeMaterialMulti> stamps_;
+  // The file those tips were read from, as it was then.
+  std::wstring tipsPath_;
+  neet::TFileVersion tipsVersion_;
   std::unique_ptr<BrushListFiles> files_;
   std::unique_ptr<TFormBrushDesign> design_;
   std::unique_ptr<PatternLibrary> patterns_;
@@ -312,8 +318,10 @@ class TFormBrush : public platform::ToolWindow {
   std::vector<double> sizeList_;
   std::unique_ptr<BrushSizeFile> sizeFile_;
   TFormBrushSizeList* sizeListEditor_ = nullptr;  // made at first use, a child
-  // Applies a new working diameter to the current brush.
-  void SetCurrentSize(double size);
+  // The brush the size commands step, or none.
+  neet::CBrushInfo* SizedBrush();
+  // Applies a new working diameter to that brush.
+  void SetCurrentSize(neet::CBrushInfo& brush, double size);
   // The entries the stroke definition may still point at (the current one
   // and, while a stroke runs, the one it started with).
   std::vector<std::shared_ptr<neet::CBrushInfo>> strokeEntries_;

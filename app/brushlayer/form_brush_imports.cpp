@@ -177,6 +177,12 @@ void TFormBrush::LoadCurrentTips(const std::shared_ptr<neet::CBrushInfo>& entry)
 }
 
 bitmap_brush_tips::TipRead TFormBrush::LoadTips(const std::wstring& path) {
+  // The brush is made current again at every size key and tool change: tips
+  // already read from this very file are not read again (a large picture
+  // or a packed document took a noticeable time at every key).
+  const neet::TFileVersion version = neet::GetFileVersion(path);
+  if (!tipsPath_.empty() && path == tipsPath_ && version.size != 0 && version == tipsVersion_)
+    return bitmap_brush_tips::TipRead::ok;
   neet::CWaitCursorScope wait;
   // The temporary document of a packed file takes the snap bar's rulers
   // when there is one; its pixels are all that is used.
@@ -188,5 +194,7 @@ bitmap_brush_tips::TipRead TFormBrush::LoadTips(const std::wstring& path) {
   if (read != bitmap_brush_tips::TipRead::ok) return read;
   stamps_->Clear();
   for (size_t i = 0; i < tips.size(); ++i) stamps_->Set(&tips[i], int(i));
+  tipsPath_ = path;
+  tipsVersion_ = version;
   return read;
 }

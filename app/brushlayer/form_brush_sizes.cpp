@@ -2,6 +2,8 @@
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/brush/brush_info.h"
+#include "engine/brush/manga_control.h"
+#include "engine/brush/manga_tool.h"
 
 #include "app/brushlayer/form_brush.h"
 
@@ -34,23 +36,30 @@ bool TFormBrush::SaveBrushSizeFile() { return sizeFile_ && sizeFile_->Save(sizeL
 
 int TFormBrush::NearestBrushSizeIndex(double size) const { return ::NearestBrushSizeIndex(sizeList_, size); }
 
-void TFormBrush::SetCurrentSize(double size) {
-  neet::CBrushInfo* brush = CurrentBrush();
-  if (!brush) return;
-  brush->curR = size;
-  brush->ForceR();
+neet::CBrushInfo* TFormBrush::SizedBrush() {
+  // The eraser and the stamp draw with brushes of their own, which the
+  // brush-control window shows and the canvas's size drag changes: the keys
+  // step that brush, not the list's brush the user cannot see meanwhile.
+  const neet::CMangaTool& tool = neet::MangaTool();
+  if (MainForm && (tool.IsBrushErase() || tool.IsBrushStamp())) return MainForm->Control().ToolBrush(tool);
+  return CurrentBrush();
+}
+
+void TFormBrush::SetCurrentSize(neet::CBrushInfo& brush, double size) {
+  brush.curR = size;
+  brush.ForceR();
   SetCurrentBrush();
   FormResize();
 }
 
 void TFormBrush::OnLargeSize() {
-  const neet::CBrushInfo* brush = CurrentBrush();
-  if (brush && !sizeList_.empty()) SetCurrentSize(StepLarger(sizeList_, brush->curR));
+  neet::CBrushInfo* brush = SizedBrush();
+  if (brush && !sizeList_.empty()) SetCurrentSize(*brush, StepLarger(sizeList_, brush->curR));
 }
 
 void TFormBrush::OnSmallSize() {
-  const neet::CBrushInfo* brush = CurrentBrush();
-  if (brush && !sizeList_.empty()) SetCurrentSize(StepSmaller(sizeList_, brush->curR));
+  neet::CBrushInfo* brush = SizedBrush();
+  if (brush && !sizeList_.empty()) SetCurrentSize(*brush, StepSmaller(sizeList_, brush->curR));
 }
 
 TFormBrushSizeList* TFormBrush::SizeListEditor() {

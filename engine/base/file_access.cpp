@@ -609,6 +609,14 @@ uint64_t GetFileSize(const std::wstring& path) {
   return static_cast<uint64_t>(st.st_size);
 }
 
+TFileVersion GetFileVersion(const std::wstring& path) {
+  struct stat st;
+  if (::stat(FileSystemPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {static_cast<uint64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec),
+          static_cast<uint64_t>(st.st_ino)};
+}
+
 bool IsFileExists(const std::wstring& path) {
   struct stat st;
   return ::stat(FileSystemPath(path).c_str(), &st) == 0;

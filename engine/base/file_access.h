@@ -151,6 +151,16 @@ class CFileRead {
 // Size in bytes; 0 when the file cannot be examined. A file held open by
 // another program can still be sized.
 uint64_t GetFileSize(const std::wstring& path);
+// What tells one version of a regular file from another: its size, its
+// modification time (nanoseconds) and its file number. All zero when the
+// file cannot be examined.
+struct TFileVersion {
+  uint64_t size = 0;
+  int64_t modified = 0;
+  uint64_t inode = 0;
+  bool operator==(const TFileVersion&) const = default;
+};
+TFileVersion GetFileVersion(const std::wstring& path);
 // True when an entry exists at path (a folder counts).
 bool IsFileExists(const std::wstring& path);
 bool IsFolderExists(const std::wstring& path);

@@ -84,12 +84,28 @@ struct TTipLevel {
 };
 
 TTipLevel ChooseLevel(const CStrokeMaterial& tip, double z, double size) {
-  const double s = size / std::max(tip.image.Width(), tip.image.Height()) * z;
-  if (s > 0.5) return {0, s};
-  double bound = 0.5;  // 0.5^k
-  for (int k = 1; k < kLastLevel; ++k, bound *= 0.5)
-    if (s > bound * 0.5) return {k, s / bound};
-  return {kLastLevel, s * 128.0};
+  const int w = tip.image.Width(), h = tip.image.Height();
+  const double s = size / std::max(w, h) * z;
+  TTipLevel chosen{kLastLevel, s * 128.0};
+  if (s > 0.5) {
+    chosen = {0, s};
+  } else {
+    double bound = 0.5;  // 0.5^k
+    for (int k = 1; k < kLastLevel; ++k, bound *= 0.5)
+      if (s > bound * 0.5) {
+        chosen = {k, s / bound};
+        break;
+      }
+  }
+  // A level keeps only whole 2 x 2 blocks, padded to an even size: once the
+  // tip's shorter side is down to one pixel of content, the stamp's centre
+  // falls on the padding, or the level is empty, and a thin tip (a hairline
+  // a pixel or three wide) stamps nothing at all. The last level with at
+  // least two pixels across is scaled down further instead.
+  int deepest = 0;
+  while (deepest < kLastLevel && (std::min(w, h) >> (deepest + 1)) >= 2) ++deepest;
+  if (chosen.level > deepest) chosen = {deepest, s * double(1 << deepest)};
+  return chosen;
 }
 
 // The tip's level picture turned by rot and scaled into work, resized to

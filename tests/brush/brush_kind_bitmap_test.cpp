@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "engine/brush/manga_brush.h"
 #include "engine/brush/stroke_material.h"
@@ -11,6 +13,7 @@
 namespace neet {
 namespace {
 
+using testing_brush::IsInk;
 using testing_brush::StrokeRig;
 
 TEST(BitmapKindTest, ScatterRates) {
@@ -117,6 +120,38 @@ TEST(BitmapKindTest, ScatterWaterColourPaints) {
     const NRECT painted = depth == 32 ? rig.buffers.Layer32()->AllocatedRect() : rig.buffers.Layer8()->AllocatedRect();
     EXPECT_FALSE(painted.IsNull());
   }
+}
+
+// Thin tips (hairlines one to three pixels across) drawn at a quarter of
+// their length and less: the reduced copies hold nothing of a side that
+// has no whole 2 x 2 block left, yet the stroke must still show the line.
+TEST(BitmapKindTest, ThinTipsStillStampWhenDrawnSmall) {
+  const std::pair<int, int> shapes[] = {{1, 64}, {64, 1}, {3, 64}, {64, 3}};
+  for (auto [w, h] : shapes)
+    for (double size : {16.0, 4.0})
+      for (int depth : {32, 8, 1}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " size " + std::to_string(size) + " depth " +
+                     std::to_string(depth));
+        StrokeRig rig(depth);
+        CImage32 tip;
+        ASSERT_TRUE(tip.Resize(w, h));
+        tip.Fill(TBpp32{0, 0, 0, 255});
+        CStrokeMaterialMulti set;
+        set.Set(&tip, 0);
+        Across(rig, brushBitmap);
+        rig.brush.curR = rig.brush.R = size;
+        rig.info.size = size;
+        rig.brush.material = &set;
+        EXPECT_TRUE(rig.Draw(brushBitmap));
+        int inked = 0;
+        for (int y = 0; y < 64; ++y)
+          for (int x = 0; x < 64; ++x) {
+            if (depth == 32) inked += rig.buffers.Layer32()->PixelGet(x, y).a > 0;
+            if (depth == 8) inked += IsInk(rig.buffers.Layer8()->PixelGet(x, y));
+            if (depth == 1) inked += IsInk(rig.buffers.Layer1()->PixelGet(x, y));
+          }
+        EXPECT_GE(inked, 20) << "the line along the stroke";
+      }
 }
 
 // A stroke whose curve is thrown far off by an absurd neighbour point makes

@@ -315,6 +315,37 @@ TEST_F(BrushSizeWindows, ThePickerSizesTheBrushThePanelShows) {
   EXPECT_EQ(Current().curR, 8) << "the list's brush is left alone";
 }
 
+// The size keys step the brush the chosen tool draws with, as the picker
+// does: the eraser's and the stamp's own brushes, the list's brush left
+// alone; with a brush tool again they step the list's brush.
+TEST_F(BrushSizeWindows, SizeKeysStepTheBrushOfTheChosenTool) {
+  Create();
+  Current().R = Current().curR = 8;
+  struct Case {
+    void (neet::CMangaTool::*tool)();
+    neet::CBrushInfo* brush;
+  };
+  for (const Case& c : {Case{&neet::CMangaTool::SetBrushEraser, &shell.control.eraserBrush},
+                        Case{&neet::CMangaTool::SetBrushStamp, &shell.control.patternBrush},
+                        Case{&neet::CMangaTool::SetBrushNormal, &Current()}}) {
+    (neet::MangaTool().*c.tool)();
+    control.BrushChanged();
+    SCOPED_TRACE(neet::MangaTool().IsBrushErase() ? "eraser" : neet::MangaTool().IsBrushStamp() ? "stamp" : "pen");
+    const bool pen = c.brush == &Current();
+    c.brush->curR = 13;
+    brush.OnLargeSize();
+    EXPECT_EQ(c.brush->curR, 15);
+    brush.OnSmallSize();
+    brush.OnSmallSize();
+    EXPECT_EQ(c.brush->curR, 10);
+    if (!pen) {
+      EXPECT_EQ(Current().curR, 8) << "the list's brush keeps its size";
+    }
+    control.BrushChanged();
+    EXPECT_EQ(control.Panel().sizeSlider.GetValue(), 10) << "the panel shows the stepped brush";
+  }
+}
+
 // The picker shows ten rows; the pointer below them is over no candidate,
 // even where the candidates go on past the fiftieth.
 TEST_F(BrushSizeWindows, OnlyTheCandidatesShownCanBePicked) {

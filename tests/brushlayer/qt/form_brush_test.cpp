@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "engine/base/long_operation.h"
+#include "engine/brush/stroke_material.h"
 #include "tests/brushlayer/qt/form_brush_fixture.h"
+
+#include <QFile>
 
 namespace {
 
@@ -274,6 +277,43 @@ TEST_F(FormBrushTest, BitmapBrushWhoseTipFileIsGoneTellsOncePerChoice) {
   form.SetCurrentBrush();
   EXPECT_EQ(brush->material, form.Stamps());
   EXPECT_EQ(services.texts.size(), 3u);
+}
+
+// Every size key, and every return to the brush, makes it current again: its
+// tips are read once and kept while the file stays as it was (a large tip
+// was read anew at every key), and read again once the file changes.
+TEST_F(FormBrushTest, ABitmapBrushMadeCurrentAgainKeepsItsTipsUntilTheFileChanges) {
+  Create();
+  const QString tipFile = QString::fromStdWString(Folder() + L"brush_bitmap/tip.png");
+  QImage tip(16, 8, QImage::Format_RGB32);
+  tip.fill(Qt::black);
+  ASSERT_TRUE(tip.save(tipFile));
+  neet::CBrushInfo* brush = form.Brushes()[1].get();
+  brush->SetBitmap();
+  brush->bitmapFile = L"tip.png";
+  const auto choose = [this](int row) {
+    Mouse(QEvent::MouseMove, Mid(row));
+    Mouse(QEvent::MouseButtonPress, Mid(row));
+    Mouse(QEvent::MouseButtonRelease, Mid(row));
+  };
+  choose(1);
+  const neet::CStrokeMaterial* loaded = form.Stamps()->SafeSM(0, nullptr);
+  ASSERT_EQ(loaded->image.Width(), 16);
+  form.OnLargeSize();
+  form.OnSmallSize();
+  choose(0);
+  choose(1);
+  EXPECT_EQ(form.Stamps()->SafeSM(0, nullptr), loaded) << "the same file is not read again";
+  EXPECT_EQ(brush->material, form.Stamps());
+
+  ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(tipFile));
+  form.OnLargeSize();
+  EXPECT_EQ(form.Stamps()->SafeSM(0, nullptr)->image.Width(), 4) << "a changed file is read again";
+  ASSERT_TRUE(QFile::remove(tipFile));
+  services.texts.clear();
+  form.OnLargeSize();
+  EXPECT_EQ(brush->material, nullptr) << "a file gone is told, not drawn from memory";
+  EXPECT_EQ(services.texts, (std::vector<std::wstring>{BrushDesignStr(11) + L" [tip.png]"}));
 }
 
 TEST_F(FormBrushTest, PageFollowsTheToolAndKeepsTheScroll) {
