@@ -669,3 +669,18 @@ TEST_F(MdiChildInputTest, EyedropperTakesThePixelUnderAStillPointerAfterTheViewC
   MenuOf([&] { Click(p, p, Qt::RightButton); });  // the brush's click menu opens too
   EXPECT_EQ(form.Control().Color(), underPointer(p)) << "right button";
 }
+
+// A click of the rectangle fill where the pointer rests fills nothing, also
+// after a zoom under it: the rectangle must not run to where the pointer's
+// image point lay before the zoom.
+TEST_F(MdiChildInputTest, ARectangleClickAfterAZoomUnderAStillPointerFillsNothing) {
+  neet::MangaTool().SetFillRect();
+  const std::vector<uint32_t> before = LayerPixels(*child->Core()->ActiveLayer());
+  const int steps = child->Undo()->EditCount();
+  const QPoint p = At(40, 150);
+  Mouse(QEvent::MouseMove, p, Qt::NoButton);
+  form.ActionViewZoomInExecute(nullptr);
+  Click(p, p, Qt::LeftButton);
+  EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
+  EXPECT_EQ(child->Undo()->EditCount(), steps);
+}
