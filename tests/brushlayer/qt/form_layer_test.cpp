@@ -728,6 +728,33 @@ TEST_F(FormLayerTest, ReleaseLostElsewhereEndsTheDrag) {
   }
 }
 
+// A row carried over another row when the release is lost (the window
+// deactivated, or a move reporting the button up) is not dropped there: the
+// user never let go of it.
+TEST_F(FormLayerTest, RowCarriedWhenTheReleaseIsLostIsNotDropped) {
+  for (const bool deactivate : {true, false}) {
+    SCOPED_TRACE(deactivate ? "window deactivated" : "release outside");
+    LayerDocument fresh;
+    shell.document = &fresh;
+    Create();
+    const neet::CMangaLayer* top = fresh.At(L::kTop);
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTop)));
+    Mouse(QEvent::MouseButtonPress, kNameX, Mid(RowOf(L::kTop)));
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)) + 15);
+    if (deactivate) {
+      QEvent event(QEvent::WindowDeactivate);
+      QApplication::sendEvent(form.ListHost()->Display(), &event);
+    }
+    held = Qt::NoButton;
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)) + 15);
+    EXPECT_EQ(fresh.At(L::kTop), top);
+    EXPECT_EQ(fresh.LastStep(), "");
+    EXPECT_EQ(form.ListView().DragSource(), -1);
+    EXPECT_FALSE(form.ListView().Pressed());
+    shell.document = &doc;
+  }
+}
+
 TEST_F(FormLayerTest, CursorTable) {
   neet::CMangaEngine& e = doc.d.doc;
   struct Case {
