@@ -24,6 +24,7 @@
 #include "engine/files/zri_single_file.h"
 #include "engine/files/zri_thumb.h"
 #include "engine/input/manga_event.h"
+#include "engine/panels/layer_list_text.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_floating.h"
 
@@ -149,7 +150,7 @@ void TFormLayer::RemoveLayer(bool ask) {
   if (ask) {
     int index = -1;
     const neet::CMangaLayer* layer = ActiveLayerOf(document, &index);
-    const std::wstring text = ::LayerStr(7) + L"\n\n" + (layer ? layer->Name() : std::wstring());
+    const std::wstring text = ::LayerStr(7) + L"\n\n" + (layer ? neet::LayerNameInMessage(*layer) : std::wstring());
     if (neet::ShowDialog(this, text, neet::DT_INFORMATION, neet::DB_OKCANCEL) != neet::DR_OK) return;
   }
   neet::EventLayerRemove(document->Hub());

@@ -22,6 +22,7 @@
 #include "engine/image/opaque_scan.h"
 #include "engine/image/tiled_image.h"
 #include "engine/input/manga_event.h"
+#include "engine/panels/layer_list_text.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_floating.h"
 // Qt after this line.
@@ -82,7 +83,7 @@ void ConvertedInPlace(DocumentWindow* document) {
 
 // A question about the layer: "%0" is its name.
 bool Ask(DocumentWindow* document, int id, const neet::CMangaLayer& layer) {
-  neet::SParam(0, layer.Name());
+  neet::SParam(0, neet::LayerNameInMessage(layer));
   std::wstring text = LayerStr(id);
   neet::SReplace(text);
   return neet::ShowDialog(Owner(document), text, neet::DT_INFORMATION, neet::DB_OKCANCEL) == neet::DR_OK;

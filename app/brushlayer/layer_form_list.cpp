@@ -166,6 +166,10 @@ void TFormLayer::FormMouseMove(int x, int y) {
 void TFormLayer::FormMouseUp(int x, int y, neet::TButtonType button) {
   DocumentWindow* document = Document();
   neet::CMangaView* view = document ? document->View() : nullptr;
+  // A release the list never saw (another window took the focus mid-drag,
+  // or a pen went out of range) is no drop the user made: the row carried
+  // is let go of where it came from, as off the list.
+  if (listHost_->EndingLostRelease()) list_.OnMouseMove(view, -1, -1);
   const int32_t flags =
       list_.OnMouseUp(listHost_->Display(), view, History(document), x, y, pressedButton_);
   if (MainForm && flags) MainForm->FormUpdate(flags);

@@ -334,6 +334,11 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   if (!m_hub->view || !m_hub->tool || !m_hub->control) return 0;
   if (!PressInsideClient(x, y)) return 0;
   TakePressPosition(x, y);
+  // A press where the pointer last moved may still come after a zoom, scroll
+  // or turn of the view under the still pointer (by a key or the menu): the
+  // image point under it is taken again, or the eyedropper, the canvas test
+  // and the shapes would work at the point that lay there before.
+  if (x == lastX && y == lastY) TakeMovePosition(x, y);
   PressScriptMark(window);
   if (!TransformRunning()) {
     m_hub->SetCaptionDefault();

@@ -221,6 +221,9 @@ int CMangaViewLayer::InsertPosIn(CMangaView* view, const TEntries& list, bool* i
   if (dragSource_ == -1 || !SameAsPress(view)) return -1;
   const int y = pointerY_;
   if (y < 0 || y >= image_.Height()) return -1;
+  // Beside the list too: a row carried off the list is let go of, so that
+  // dragging it away is the way to change one's mind.
+  if (pointerX_ < 0 || pointerX_ >= image_.Width()) return -1;
   const int n = list.Count();
   const int h = std::max(H(), 1);
   const int v = y + ScrollPos();

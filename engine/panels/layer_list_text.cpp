@@ -61,4 +61,10 @@ std::wstring LayerDetailLine2(const CMangaLayer& layer) {
   return text;
 }
 
+std::wstring LayerNameInMessage(const CMangaLayer& layer) {
+  const std::wstring& name = layer.Name();
+  if (name.size() <= kMessageNameLength) return name;
+  return name.substr(0, kMessageNameLength) + L"\u2026";
+}
+
 }  // namespace neet

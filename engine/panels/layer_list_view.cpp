@@ -318,11 +318,17 @@ void CMangaViewLayer::DrawTexts(const TRowContext& c, const CMangaLayer& layer, 
   text.SetCharSize(size);
   text.SetBold(active);
   NRECT out;
+  // Only what reaches into the row is drawn: a name pasted as a whole page
+  // would otherwise be laid out glyph by glyph on every redraw, at every
+  // pointer move over the list.
+  const auto draw = [&](const std::wstring& line, int x, int y) {
+    text.DrawStringWithin(&surface, line, x, y, int64_t(row_.Width()) - x, &out);
+  };
   if (!detailView_) {
-    text.DrawString(&surface, LayerCompactText(layer), tx, Mag(13), &out, true);
+    draw(LayerCompactText(layer), tx, Mag(13));
     return;
   }
-  text.DrawString(&surface, LayerDetailLine1(layer), tx, Mag(6), &out, true);
+  draw(LayerDetailLine1(layer), tx, Mag(6));
 
   const int y2 = Mag(18) + Mag(6);
   int kind = -1;
@@ -340,7 +346,7 @@ void CMangaViewLayer::DrawTexts(const TRowContext& c, const CMangaLayer& layer, 
   const int x2 = layer.Type() == layerTypeFolder ? tx : tx + 18;
   text.SetCharSize(int(size * 0.9));
   text.SetBold(false);
-  text.DrawString(&surface, LayerDetailLine2(layer), x2, y2 + 1, &out, true);
+  draw(LayerDetailLine2(layer), x2, y2 + 1);
 }
 
 void CMangaViewLayer::DrawDropMarker(CMangaView* view, const TEntries& list, int scroll) {

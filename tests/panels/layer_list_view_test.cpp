@@ -3,6 +3,11 @@
 // the thumbnail cell and the magnified geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
@@ -244,6 +249,37 @@ TEST_F(LayerListTest, TextsAreDrawnInTheRow) {
   list.Draw(&d.view);
   EXPECT_GT(inked(86, base0 + 6, 200, base0 + 18), 20) << "line 1 at y 6";
   EXPECT_GT(inked(104, base0 + 26, 200, base0 + 38), 20) << "line 2 at (104, 25)";
+}
+
+// A whole page pasted as a name: the row shows what it shows of the name's
+// start, and a redraw (one at every pointer move over the list) still takes
+// a moment, not a second.
+TEST_F(LayerListTest, APageLongNameDrawsOnlyWhatShows) {
+  const std::wstring page(32767, L'W');
+  auto pixels = [&] {
+    std::vector<uint32_t> v;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) v.push_back(At(list, x, y));
+    return v;
+  };
+  for (bool detail : {false, true}) {
+    SCOPED_TRACE(detail ? "detail rows" : "compact rows");
+    list.SetDetailView(detail);
+    // A hundred W are wider than the row already.
+    for (int i = 0; i < kRows; ++i) d.At(i)->SetName(page.substr(0, 100));
+    list.Draw(&d.view);
+    const std::vector<uint32_t> start = pixels();
+    for (int i = 0; i < kRows; ++i) d.At(i)->SetName(page);
+    double fastest = 1e9;  // of three, so that a busy machine does not fail it
+    for (int run = 0; run < 3; ++run) {
+      const auto t0 = std::chrono::steady_clock::now();
+      list.Draw(&d.view);
+      fastest = std::min(fastest,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    EXPECT_EQ(pixels(), start);
+    EXPECT_LT(fastest, 100.0);
+  }
 }
 
 TEST_F(LayerListTest, MagnifiedGeometryTruncatesEachTerm) {

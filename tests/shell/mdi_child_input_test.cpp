@@ -673,3 +673,55 @@ TEST_F(MdiChildInputTest, KeysLetGoWhileTheDocumentWasBusyDoNotStayHeld) {
 }
 
 }  // namespace
+
+// The eyedropper takes the pixel under the pointer, also when the view
+// changed under a pointer that stayed still (a zoom or turn by the menu or a
+// key), so that no move told the canvas what now lies beneath it.
+TEST_F(MdiChildInputTest, EyedropperTakesThePixelUnderAStillPointerAfterTheViewChanged) {
+  neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) image.PixelSet(x, y, neet::TBpp32{0, uint8_t(y), uint8_t(x), 255});
+  neet::MangaTool().SetViewSpoit();
+  const auto underPointer = [&](QPoint p) {
+    double ix = 0, iy = 0;
+    child->ViewVcl().ClientToImage(p.x(), p.y(), ix, iy);
+    return neet::TBpp32{0, uint8_t(iy), uint8_t(ix), 255};
+  };
+  const QPoint p = At(40, 150);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"zoom in about the centre", [&] { form.ActionViewZoomInExecute(nullptr); }},
+      {"zoom to 200 %", [&] { form.ActionViewConst200Execute(nullptr); }},
+      {"zoom out about the centre", [&] { form.ActionViewZoomOutExecute(nullptr); }},
+  };
+  for (const auto& c : cases) {
+    Mouse(QEvent::MouseMove, p, Qt::NoButton);
+    c.change();
+    Click(p, p, Qt::LeftButton);
+    EXPECT_EQ(form.Control().Color(), underPointer(p)) << c.what;
+  }
+  // The right button's pick on any tool, with its setting on.
+  neet::MangaTool().SetBrushNormal();
+  form.System().rightSpoit = true;
+  Mouse(QEvent::MouseMove, p, Qt::NoButton);
+  form.ActionViewZoomInExecute(nullptr);
+  MenuOf([&] { Click(p, p, Qt::RightButton); });  // the brush's click menu opens too
+  EXPECT_EQ(form.Control().Color(), underPointer(p)) << "right button";
+}
+
+// A click of the rectangle fill where the pointer rests fills nothing, also
+// after a zoom under it: the rectangle must not run to where the pointer's
+// image point lay before the zoom.
+TEST_F(MdiChildInputTest, ARectangleClickAfterAZoomUnderAStillPointerFillsNothing) {
+  neet::MangaTool().SetFillRect();
+  const std::vector<uint32_t> before = LayerPixels(*child->Core()->ActiveLayer());
+  const int steps = child->Undo()->EditCount();
+  const QPoint p = At(40, 150);
+  Mouse(QEvent::MouseMove, p, Qt::NoButton);
+  form.ActionViewZoomInExecute(nullptr);
+  Click(p, p, Qt::LeftButton);
+  EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
+  EXPECT_EQ(child->Undo()->EditCount(), steps);
+}

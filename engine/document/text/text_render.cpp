@@ -110,6 +110,11 @@ bool CTextRender::DrawString(CTextSurface* dc, const std::wstring& text, int x, 
   return true;
 }
 
+bool CTextRender::DrawStringWithin(CTextSurface* dc, const std::wstring& text, int x, int y, int64_t maxWidth,
+                                   NRECT* out) {
+  return Walk(dc, text, x, y, out, true, maxWidth);
+}
+
 bool CTextRender::MeasureString(CTextSurface* dc, const std::wstring& text, NRECT* out, int64_t maxWidth) {
   return Walk(dc, text, 0, 0, out, false, maxWidth);
 }

@@ -96,6 +96,10 @@ class CTextRender {
   // each widened by a margin of 0 or more; an empty text gives
   // (x, y, 1, cell height). Always true.
   bool DrawString(CTextSurface* dc, const std::wstring& text, int x, int y, NRECT* out, bool draw);
+  // Draws like DrawString but stops at the first character that would start
+  // more than maxWidth pixels right of x, so a long text in a narrow place
+  // costs only what can show. False when it stopped early.
+  bool DrawStringWithin(CTextSurface* dc, const std::wstring& text, int x, int y, int64_t maxWidth, NRECT* out);
   // Measures like DrawString at (0, 0) but stops once the pen has gone past
   // maxWidth pixels: false then, with out covering what was measured.
   bool MeasureString(CTextSurface* dc, const std::wstring& text, NRECT* out, int64_t maxWidth);

@@ -486,6 +486,40 @@ TEST_F(FormLayerTest, RowDraggedWhileTheListScrollsDropsWhereItIsBrought) {
   EXPECT_EQ(doc.At(7)->Name(), L"Top");
 }
 
+// A row carried off the side of the list and let go there stays where it
+// was, as one carried above or below it does; let go over the rows, at the
+// same height, it moves.
+TEST_F(FormLayerTest, RowLetGoBesideTheListStaysWhereItWas) {
+  Create();
+  const int width = form.ListHost()->Display()->width();
+  struct Case {
+    const char* what;
+    int x;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"over the rows", kNameX, true},
+      {"right of the list", width + 40, false},
+      {"on the list's right edge", width, false},
+      {"left of the list", -30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayerDocument fresh;
+    shell.document = &fresh;
+    const std::wstring top = fresh.At(L::kTop)->Name();
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTop)));
+    Mouse(QEvent::MouseButtonPress, kNameX, Mid(RowOf(L::kTop)));
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)) + 15);
+    Mouse(QEvent::MouseMove, c.x, Mid(RowOf(L::kTone)) + 15);
+    Mouse(QEvent::MouseButtonRelease, c.x, Mid(RowOf(L::kTone)) + 15);
+    EXPECT_EQ(fresh.At(L::kTop)->Name() == top, !c.moves);
+    EXPECT_EQ(fresh.LastStep(), c.moves ? "Layer (Insert)" : "");
+    EXPECT_EQ(form.ListView().DragSource(), -1);
+    shell.document = &doc;
+  }
+}
+
 // Lock and alpha protection are saved with the document: switching them
 // leaves it edited (closing asks to save), though without an undo step.
 TEST_F(FormLayerTest, LockAndAlphaProtectionEditTheDocument) {
@@ -690,6 +724,33 @@ TEST_F(FormLayerTest, ReleaseLostElsewhereEndsTheDrag) {
     Mouse(QEvent::MouseButtonRelease, c.pressX, Mid(tone) + 15, Qt::NoModifier, c.button);
     EXPECT_NE(fresh.LastStep(), "Layer (Insert)");
     EXPECT_FALSE(form.PopupMenu()->isVisible());
+    shell.document = &doc;
+  }
+}
+
+// A row carried over another row when the release is lost (the window
+// deactivated, or a move reporting the button up) is not dropped there: the
+// user never let go of it.
+TEST_F(FormLayerTest, RowCarriedWhenTheReleaseIsLostIsNotDropped) {
+  for (const bool deactivate : {true, false}) {
+    SCOPED_TRACE(deactivate ? "window deactivated" : "release outside");
+    LayerDocument fresh;
+    shell.document = &fresh;
+    Create();
+    const neet::CMangaLayer* top = fresh.At(L::kTop);
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTop)));
+    Mouse(QEvent::MouseButtonPress, kNameX, Mid(RowOf(L::kTop)));
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)) + 15);
+    if (deactivate) {
+      QEvent event(QEvent::WindowDeactivate);
+      QApplication::sendEvent(form.ListHost()->Display(), &event);
+    }
+    held = Qt::NoButton;
+    Mouse(QEvent::MouseMove, kNameX, Mid(RowOf(L::kTone)) + 15);
+    EXPECT_EQ(fresh.At(L::kTop), top);
+    EXPECT_EQ(fresh.LastStep(), "");
+    EXPECT_EQ(form.ListView().DragSource(), -1);
+    EXPECT_FALSE(form.ListView().Pressed());
     shell.document = &doc;
   }
 }

@@ -347,6 +347,22 @@ TEST_F(LayerFormAddTest, RemoveButtonAsksWithTheNameAndCancelKeepsTheLayer) {
   EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerPropertyItem")->isEnabled());
 }
 
+// A name pasted from a whole page: the question shows its start, cut short
+// enough that the box and its buttons stay on the screen; the answer still
+// removes that layer.
+TEST_F(LayerFormAddTest, RemoveQuestionCutsAPageLongName) {
+  const std::wstring page = std::wstring(200, L'\x3042') + std::wstring(32567, L'w');
+  doc.d.At(L::kTop)->SetName(page);
+  const int count = doc.d.doc.LayerNum();
+  form.SpeedButtonRemove()->click();
+  ASSERT_EQ(services.messages.size(), 1u);
+  const std::wstring& text = services.messages[0];
+  EXPECT_NE(text.find(L"Proceed to delete the layer?\n\n" + page.substr(0, 100) + L"\u2026"), std::wstring::npos);
+  EXPECT_LT(text.size(), 200u);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count - 1);
+  EXPECT_NE(doc.d.At(doc.d.doc.LayerNum() - 1)->Name(), page);
+}
+
 // A locked folder holds its members as their own lock would: the Layer menu
 // neither removes them nor opens their properties; unlocked, it does both.
 TEST_F(LayerFormAddTest, LayersInALockedFolderAreNeitherRemovedNorOpened) {

@@ -220,6 +220,20 @@ TEST_F(LayerCommandsTest, ToEightBitAsksForTheColourOnlyForAColouredOneBitLayer)
   EXPECT_EQ(doc.d.undo.Count(), steps);
 }
 
+// The conversion questions name the layer; a name pasted from a whole page
+// is cut, so that the box and its buttons stay on the screen.
+TEST_F(LayerCommandsTest, QuestionsCutAPageLongName) {
+  const std::wstring page(32767, L'\x3042');
+  Engine().SetActive(L::kTop);
+  Engine().ActiveLayer()->SetName(page);
+  services.answers = {MessageResult::Cancel};
+  form.Convert8bppItemClick();
+  ASSERT_EQ(services.texts.size(), 1u);
+  EXPECT_NE(services.texts[0].find(page.substr(0, 100) + L"\u2026"), std::wstring::npos);
+  EXPECT_LT(services.texts[0].size(), 200u);
+  EXPECT_EQ(Engine().ActiveLayer()->Type(), neet::layerType32);
+}
+
 TEST_F(LayerCommandsTest, StretchAsksOnlyWhenTheAreaGrowsAndClampsTheSizes) {
   ASSERT_TRUE(Engine().Initialize(400, 300, neet::layerType32));
   neet::CMangaLayer* layer = Engine().ActiveLayer();
