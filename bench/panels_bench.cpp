@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "bench/page_layers.h"
 #include "engine/document/manga_engine.h"
@@ -77,8 +78,10 @@ void BM_Spoit(benchmark::State& state) {
 }
 BENCHMARK(BM_Spoit)->Unit(benchmark::kMillisecond);
 
-// 1,024 layers of every kind, a folder holding each run of 16, all open.
-void BM_LayerListRedraw(benchmark::State& state) {
+// 1,024 layers of every kind, a folder holding each run of 16, all open;
+// with pageLong each name is a whole page of text (32,767 characters).
+void LayerListRedraw(benchmark::State& state, bool pageLong) {
+  const std::wstring page(32767, L'W');
   CMangaSystem system;
   CMangaEngine doc(nullptr, &system);
   doc.Initialize(256, 256);
@@ -88,7 +91,7 @@ void BM_LayerListRedraw(benchmark::State& state) {
     const int folder = id + 15;
     for (int i = 0; i < 15; ++i) {
       CMangaLayer* layer = bench_page::Append(doc, kinds[i % 4], id++, folder);
-      layer->SetName(L"Layer " + std::to_wstring(id));
+      layer->SetName(pageLong ? page : L"Layer " + std::to_wstring(id));
       layer->SetClipping(i % 5 == 1);
       layer->ResizeThumb();
       layer->ClearThumb();
@@ -109,7 +112,11 @@ void BM_LayerListRedraw(benchmark::State& state) {
     benchmark::DoNotOptimize(list.Image().PixelGet(150, step));
   }
 }
+void BM_LayerListRedraw(benchmark::State& state) { LayerListRedraw(state, false); }
 BENCHMARK(BM_LayerListRedraw)->Unit(benchmark::kMillisecond);
+// A pasted page as every name: a redraw must cost about what short names do.
+void BM_LayerListRedrawPageLongNames(benchmark::State& state) { LayerListRedraw(state, true); }
+BENCHMARK(BM_LayerListRedrawPageLongNames)->Unit(benchmark::kMillisecond);
 
 // 320 × 320 is the largest preview the navigator always scales smoothly;
 // the fast run times the nearest-pixel stretch it uses above that size.

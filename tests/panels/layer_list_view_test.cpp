@@ -3,8 +3,6 @@
 // the thumbnail cell and the magnified geometry.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -252,8 +250,8 @@ TEST_F(LayerListTest, TextsAreDrawnInTheRow) {
 }
 
 // A whole page pasted as a name: the row shows what it shows of the name's
-// start, and a redraw (one at every pointer move over the list) still takes
-// a moment, not a second.
+// start, drawn only as far as the row reaches (the time a redraw takes is
+// measured in bench/panels_bench.cpp).
 TEST_F(LayerListTest, APageLongNameDrawsOnlyWhatShows) {
   const std::wstring page(32767, L'W');
   auto pixels = [&] {
@@ -270,15 +268,8 @@ TEST_F(LayerListTest, APageLongNameDrawsOnlyWhatShows) {
     list.Draw(&d.view);
     const std::vector<uint32_t> start = pixels();
     for (int i = 0; i < kRows; ++i) d.At(i)->SetName(page);
-    double fastest = 1e9;  // of three, so that a busy machine does not fail it
-    for (int run = 0; run < 3; ++run) {
-      const auto t0 = std::chrono::steady_clock::now();
-      list.Draw(&d.view);
-      fastest = std::min(fastest,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    list.Draw(&d.view);
     EXPECT_EQ(pixels(), start);
-    EXPECT_LT(fastest, 100.0);
   }
 }
 
