@@ -124,10 +124,6 @@ int main(int argc, char* argv[]) {
   TFormNavi formNavi(&mainForm);
   FormNavi = &formNavi;
   formNavi.FormCreate(mainForm.MainConfig.config);
-  QObject::connect(mainForm.MdiArea, &QMdiArea::subWindowActivated, &formNavi, [&formNavi] {
-    formNavi.UpdateToolbar();
-    formNavi.FormResize();
-  });
   // The developer windows: the log hidden until Help shows it.
   TFormDebugLog formDebugLog(&mainForm);
   FormDebugLog = &formDebugLog;

@@ -106,6 +106,13 @@ void TMainForm::TimerWatchTimer() {
       FormControl->SetFillWidth();
     }
     if (FormAlign) FormAlign->UpdateControl();
+    // Here and not at the window's activation: a new or opened document's
+    // window becomes active before its page is sized, and a preview fitted
+    // then keeps the wrong shape until something resizes the navigator.
+    if (FormNavi) {
+      FormNavi->UpdateToolbar();
+      FormNavi->FormResize();
+    }
     if (FormBrush) FormBrush->UpdateView();
     if (FormBrushControl) {
       FormBrushControl->UpdateView();

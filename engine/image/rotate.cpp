@@ -157,7 +157,15 @@ class SourceWalk {
     colY = ToFixed(m_k * px * m_sin, kStepLimit);
     m_rowX = ToFixed(-m_k * py * m_sin, kStepLimit);
     m_rowY = ToFixed(m_k * py * m_cos, kStepLimit);
+    m_centreX = m_centreY = 0;
     if (form == kStepped) {
+      // A turned or mirrored picture is sampled at the turned centres of the
+      // destination pixels; the offset alone centres only an unturned one,
+      // and would show each pixel one place over from where the view maps
+      // it (the pointer would paint beside the pixel under it).
+      const double hx = 0.5 * px, hy = 0.5 * py;
+      m_centreX = m_k * (hx * m_cos - hy * m_sin - 0.5);
+      m_centreY = m_k * (hx * m_sin + hy * m_cos - 0.5);
       Formula(0, 0, kOriginLimit, m_originX, m_originY);
     }
     return true;
@@ -182,13 +190,13 @@ class SourceWalk {
  private:
   void Formula(int X, int Y, int64_t limit, int64_t& sx, int64_t& sy) const {
     const double dx = (X - m_mx) * m_px, dy = (Y - m_my) * m_py;
-    sx = ToFixed(m_k * (dx * m_cos - dy * m_sin) + m_cx + m_offset, limit);
-    sy = ToFixed(m_k * (dx * m_sin + dy * m_cos) + m_cy + m_offset, limit);
+    sx = ToFixed(m_k * (dx * m_cos - dy * m_sin) + m_cx + m_offset + m_centreX, limit);
+    sy = ToFixed(m_k * (dx * m_sin + dy * m_cos) + m_cy + m_offset + m_centreY, limit);
   }
 
   Form m_form = kStepped;
   double m_k = 1, m_cos = 1, m_sin = 0, m_px = 1, m_py = 1;
-  double m_mx = 0, m_my = 0, m_cx = 0, m_cy = 0, m_offset = 0;
+  double m_mx = 0, m_my = 0, m_cx = 0, m_cy = 0, m_offset = 0, m_centreX = 0, m_centreY = 0;
   int64_t m_rowX = 0, m_rowY = 0;
   int64_t m_originX = 0, m_originY = 0;
 };

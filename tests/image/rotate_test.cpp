@@ -235,6 +235,30 @@ TEST(BltRot32, IdentityCopiesTheSource) {
   }
 }
 
+// Half turns and mirrors of an even-sized source about its centre give the
+// source pixels back in place, each at the destination pixel whose centre
+// the turn carries there: none shows one place over.
+TEST(BltRot32, HalfTurnsAndMirrorsKeepEveryPixelInPlace) {
+  const CImage32 src = Pattern32(20, 14);
+  const CVector2<double> mirror(-1, 1), plain(1, 1);
+  struct Case {
+    double angle;
+    const CVector2<double>* factors;
+    bool flipX, flipY;
+  };
+  const Case cases[] = {{kPi, &plain, true, true}, {0, &mirror, true, false}, {kPi, &mirror, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle << " mirror " << c.factors->x);
+    CImage32 dst = Flat32(20, 14, kMarker);
+    BltRot32(&dst, &src, c.angle, 1.0, false, c.factors, 10, 7);
+    int wrong = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 20; ++x)
+        wrong += dst.PixelGet(x, y) != src.PixelGet(c.flipX ? 19 - x : x, c.flipY ? 13 - y : y);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(BltRot32, FilterAtWholePixels) {
   // Destination pixel (1, 1) of a 2 x 2 destination samples source (1, 1)
   // with both fractions 0.

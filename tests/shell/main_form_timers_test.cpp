@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <fstream>
+#include <utility>
 
 #include "app/brushlayer/form_layer.h"
 #include "app/windows/form_navi.h"
@@ -128,6 +130,39 @@ TEST_F(MainTimersTest, WatchRefreshesOncePerChangeOfTheActiveDocument) {
   form.TimerWatchTimer();
   form.TimerWatchTimer();
   EXPECT_EQ(form.WatchRefreshes, 5);
+}
+
+// Each new document, and the one left active when another closes, shows
+// in the navigator in its own shape: a window is activated before its page
+// is sized, so the navigator follows the watch, not the activation.
+TEST_F(MainTimersTest, NavigatorFollowsTheActiveDocumentsShape) {
+  TFormNavi navi(&form);
+  FormNavi = &navi;
+  navi.resize(230, 200);
+  navi.ShowTool();
+  form.TimerWatchTimer();
+  const auto shape = [](TMDIChild* child) {
+    const neet::CImage32& preview = child->Core()->NaviPreview();
+    return std::pair(preview.Width(), preview.Height());
+  };
+  TMDIChild* tall = form.CreateDocument(100, 800, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  form.TimerWatchTimer();
+  EXPECT_EQ(shape(tall), std::pair(19, 159));
+  EXPECT_TRUE(navi.findChild<QToolBar*>()->isVisibleTo(&navi));
+  TMDIChild* wide = form.CreateDocument(800, 100, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  form.TimerWatchTimer();
+  EXPECT_EQ(shape(wide), std::pair(230, 28));
+  // Back to the first, its preview made again for it.
+  tall->Core()->ResizePreview(1, 1);
+  wide->parentWidget()->close();
+  Settle();
+  form.TimerWatchTimer();
+  EXPECT_EQ(shape(tall), std::pair(19, 159));
+  tall->parentWidget()->close();
+  Settle();
+  form.TimerWatchTimer();
+  EXPECT_FALSE(navi.findChild<QToolBar*>()->isVisibleTo(&navi)) << "no document: no tool bar";
+  FormNavi = nullptr;
 }
 
 TEST_F(MainTimersTest, WatchForgetsHeldStatesOfTheNewDocument) {

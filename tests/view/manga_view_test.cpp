@@ -64,6 +64,38 @@ TEST(MangaViewPipeline, WholeRedrawPaintsTheDocumentWhereTheMappingPutsIt) {
   }
 }
 
+// Each screen pixel shows the document pixel that the pointer over it acts
+// on, however the view is turned or mirrored: a pixel shown one place over
+// would be painted beside the one the artist clicks.
+TEST(MangaViewPipeline, TurnedAndMirroredPixelsShowWhereThePointerActs) {
+  struct Case {
+    double zoom, degrees, mirror;
+  };
+  const Case cases[] = {{1, 0, -1}, {1, 90, 1}, {1, 180, 1}, {1, 270, -1}, {2, 180, -1}, {2, 90, -1}};
+  constexpr uint32_t kMark = 0xffff0000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " rot " << c.degrees << " mirror " << c.mirror);
+    ViewFixture<> f(100, 80, 160, 120);
+    f.document->ActiveLayer()->Image32().PixelSet(37, 21, Bpp32(kMark));
+    f.view.info->SetZoom(c.zoom);
+    f.view.info->SetRot(c.degrees * kPi / 180);
+    f.view.info->mirrorX = c.mirror;
+    f.view.info->SetView(-30, 20);
+    f.view.UpdateView(&f.display);
+    int marked = 0, misplaced = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 160; ++x) {
+        double ix = 0, iy = 0;
+        f.view.ClientToImage(x + 0.5, y + 0.5, ix, iy);
+        const bool under = std::floor(ix) == 37 && std::floor(iy) == 21;
+        marked += under;
+        if ((f.At(x, y) == kMark) != under) ++misplaced;
+      }
+    EXPECT_EQ(marked, int(c.zoom * c.zoom));
+    EXPECT_EQ(misplaced, 0);
+  }
+}
+
 TEST(MangaViewPipeline, RenderScaleOfTheLastRedrawIsKept) {
   struct Case {
     double zoom, cz, mz;
