@@ -584,6 +584,20 @@ TEST_F(PenInputTest, EraserEndSwitchesToTheEraserUntilTheTipReturns) {
   EXPECT_TRUE(neet::MangaTool().IsSelectPen());
 }
 
+// The reader opens before the settings are read; the mapping they hold
+// must still reach it, or the stroke filter of the standard mapping stays on
+// under a pen that the menu shows mapped to the primary display.
+TEST_F(PenInputTest, TheStoredMappingReachesTheReaderAtStart) {
+  form.Tablet->Initialize(nullptr, 0);
+  form.MainConfig.tabletMode = 1;
+  form.LoadConfig();
+  EXPECT_EQ(form.Tablet->MappingMode(), 1);
+  Pen(QEvent::TabletPress, QPointF(At(40, 60)), 0.5);
+  EXPECT_TRUE(child->Hub()->UsingTablet());
+  EXPECT_FALSE(child->Hub()->LowBrushLatency());
+  Pen(QEvent::TabletRelease, QPointF(At(40, 60)), 0.5);
+}
+
 TEST_F(PenInputTest, WithoutADocumentTheStatusBarShowsThePen) {
   form.Tablet->Initialize(nullptr, 0);
   child->Core()->SetEdited(false);
