@@ -45,6 +45,7 @@
 #include "app/windows/form_undo.h"
 #include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/qt/action_list.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/panel_widget.h"
@@ -596,6 +597,21 @@ TEST_F(PenInputTest, TheStoredMappingReachesTheReaderAtStart) {
   EXPECT_TRUE(child->Hub()->UsingTablet());
   EXPECT_FALSE(child->Hub()->LowBrushLatency());
   Pen(QEvent::TabletRelease, QPointF(At(40, 60)), 0.5);
+}
+
+// The tablet command says the pen is ready only when a reader is open:
+// without one nothing was initialized.
+TEST_F(PenInputTest, InitializeReportsReadyOnlyWithAnOpenReader) {
+  ASSERT_FALSE(form.Tablet->Opened());
+  const QString before = QStringLiteral("-");
+  form.StatusPanel0->setText(before);
+  form.Action("ActionFileTabletInit")->Execute(nullptr);
+  EXPECT_EQ(form.StatusPanel0->text(), before);
+  EXPECT_FALSE(form.ResetTablet());
+
+  form.Tablet->Initialize(nullptr, 0);
+  form.Action("ActionFileTabletInit")->Execute(nullptr);
+  EXPECT_NE(form.StatusPanel0->text(), before);
 }
 
 TEST_F(PenInputTest, WithoutADocumentTheStatusBarShowsThePen) {
