@@ -585,6 +585,32 @@ TEST_F(PenInputTest, EraserEndSwitchesToTheEraserUntilTheTipReturns) {
   EXPECT_TRUE(neet::MangaTool().IsSelectPen());
 }
 
+// The side button pressed and let go while the tip draws: the stroke goes
+// on and stays one step.
+TEST_F(PenInputTest, ASideButtonClickUnderAStrokeKeepsItOneStep) {
+  form.Tablet->Initialize(nullptr, 0);
+  const int steps = child->Undo()->EditCount();
+  Pen(QEvent::TabletPress, QPointF(At(20, 60)), 0.7);
+  for (int x = 21; x <= 80; ++x) Pen(QEvent::TabletMove, QPointF(At(x, 60)), 0.7);
+  // As Qt reports the side button: a press and a release of the right
+  // button, the tip held throughout.
+  static const QPointingDevice* pen = new QPointingDevice(
+      QStringLiteral("pen with a side button"), 80, QInputDevice::DeviceType::Stylus,
+      QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  for (const QEvent::Type type : {QEvent::TabletPress, QEvent::TabletRelease}) {
+    const QPointF global = Canvas()->mapToGlobal(QPointF(At(80, 60)));
+    const Qt::MouseButtons held = type == QEvent::TabletPress ? Qt::LeftButton | Qt::RightButton : Qt::LeftButton;
+    QTabletEvent side(type, pen, form.mapFromGlobal(global), global, 0.7, 0, 0,
+                      0, 0, 0, Qt::NoModifier, Qt::RightButton, held);
+    QApplication::sendEvent(form.windowHandle(), &side);
+  }
+  EXPECT_TRUE(child->Hub()->BrushEvent().running);
+  for (int x = 81; x <= 180; ++x) Pen(QEvent::TabletMove, QPointF(At(x, 60)), 0.7);
+  Pen(QEvent::TabletRelease, QPointF(At(180, 60)), 0.7);
+  EXPECT_FALSE(child->Hub()->BrushEvent().running);
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+}
+
 // The reader opens before the settings are read; the mapping they hold
 // must still reach it, or the stroke filter of the standard mapping stays on
 // under a pen that the menu shows mapped to the primary display.
