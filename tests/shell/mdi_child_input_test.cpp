@@ -611,6 +611,43 @@ TEST_F(PenInputTest, ASideButtonClickUnderAStrokeKeepsItOneStep) {
   EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
 }
 
+// A pen stroke whose lift never came ends when the pen leaves the tablet's
+// range or a mouse moves: with its one step, and thinning out at its end as
+// a lifted pen's stroke does, not swelling to the full width.
+TEST_F(PenInputTest, AStrokeEndedByThePenLeavingThinsOutAtItsEnd) {
+  form.Tablet->Initialize(nullptr, 0);
+  const auto painted = [this](int x, int y) {
+    const neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+    int n = 0;
+    for (int row = y - 20; row < y + 20; ++row) n += image.PixelGet(x, row).Value() != image.PixelGet(0, 0).Value();
+    return n;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"the pen leaves the range",
+       [] {
+         QTabletEvent leave(QEvent::TabletLeaveProximity, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(),
+                            0.0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+         QApplication::sendEvent(qApp, &leave);
+       }},
+      {"a mouse moves", [this] { Mouse(QEvent::MouseMove, At(150, 190), Qt::NoButton); }},
+  };
+  int y = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int steps = child->Undo()->EditCount();
+    Pen(QEvent::TabletPress, QPointF(At(20, y)), 0.3);
+    for (int x = 21; x <= 120; ++x) Pen(QEvent::TabletMove, QPointF(At(x, y)), 0.3);
+    c.end();
+    EXPECT_FALSE(child->Hub()->BrushEvent().running);
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+    EXPECT_LE(painted(118, y), painted(80, y));
+    y += 60;
+  }
+}
+
 // The reader opens before the settings are read; the mapping they hold
 // must still reach it, or the stroke filter of the standard mapping stays on
 // under a pen that the menu shows mapped to the primary display.
