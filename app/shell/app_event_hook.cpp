@@ -290,7 +290,9 @@ bool TMainForm::ResetTablet() {
   const int cursor = neet::BeginWaitCursor();
   Tablet->Reset(this, MainConfig.tabletMode);
   neet::EndWaitCursor(cursor);
-  return true;
+  // Without a pen the reader stays closed: nothing was initialized, and the
+  // tablet command must not say so.
+  return Tablet->Opened();
 }
 
 void TMainForm::AppRestore() {

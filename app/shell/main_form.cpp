@@ -237,6 +237,10 @@ void TMainForm::LoadConfig() {
   if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
   // The shortcut file was read with the other settings files.
   ApplyShortcuts();
+  // The reader was opened before the settings were read: it takes the
+  // stored mapping now, or the pen would draw with the standard mapping's
+  // stroke filter while the menu shows the primary display checked.
+  if (Tablet) Tablet->Reset(this, MainConfig.tabletMode);
 }
 
 bool TMainForm::SaveConfig() {

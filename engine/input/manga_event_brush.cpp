@@ -286,6 +286,7 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
       stroke.SetInfo(brush);
     }
     m_strokeOnMask = selectPen;
+    m_penStroke = penDown;
     m_strokeLayer = selectPen ? nullptr : layer;
     doc->SetActiveChangeListener(this);
     m_listened = doc;

@@ -150,7 +150,9 @@ int CMangaEventBrush::Close(platform::ImageDisplay* window, TStrokePoint point, 
     TStrokePoint last = stroke.lastInput;
     last.x += ofsX;
     last.y += ofsY;
-    last.pressure = m_hub->UsingTablet()                          ? 0.0
+    // A pen stroke thins out at its end, also when the pen has already
+    // left the tablet's range (its lift was lost, or a mouse moved).
+    last.pressure = m_hub->UsingTablet() || m_penStroke           ? 0.0
                     : point.pressure > 0.0 && point.pressure < 1.0 ? point.pressure
                                                                    : 1.0;
     for (int i = 0; i < stroke.window + 3; ++i) BrushDraw(window, last, true);

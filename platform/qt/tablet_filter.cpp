@@ -77,8 +77,10 @@ bool TabletFilter::operator()(QObject* target, QEvent* event) {
     case QEvent::TabletRelease:
       if (target->isWindowType()) {
         const auto& tablet = *static_cast<QTabletEvent*>(event);
-        Deliver(SampleOf(tablet, event->type() == QEvent::TabletRelease ? TabletMessage::Kind::Release
-                                                                       : TabletMessage::Kind::Packet));
+        // Only the tip's release lifts the pen: a side button let go while
+        // the tip stays down is one more sample of the stroke.
+        const bool lifted = event->type() == QEvent::TabletRelease && !tablet.buttons().testFlag(Qt::LeftButton);
+        Deliver(SampleOf(tablet, lifted ? TabletMessage::Kind::Release : TabletMessage::Kind::Packet));
       }
       break;
     case QEvent::TabletEnterProximity:

@@ -13,7 +13,8 @@
 //   delivers them to; an application-wide filter sees a propagated event again
 //   at every widget on the way. Proximity events are taken at the
 //   application object.
-// - A release always reports pressure 0.
+// - A release of the tip always reports pressure 0; a side button let go
+//   while the tip stays down reports a sample, as a move does.
 // - Proximity messages carry the pen's last position.
 // - A mouse event from a real mouse (not synthesized from a pen) while the
 //   pen counts as near sends a LeaveProximity first: some X11 tablet drivers

@@ -48,6 +48,7 @@
 #include "app/windows/form_undo.h"
 #include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/qt/action_list.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/panel_widget.h"
@@ -623,6 +624,98 @@ TEST_F(PenInputTest, EraserEndSwitchesToTheEraserUntilTheTipReturns) {
   Pen(QEvent::TabletMove, QPointF(At(50, 50)), 0.0);
   EXPECT_FALSE(form.EraserSwitched());
   EXPECT_TRUE(neet::MangaTool().IsSelectPen());
+}
+
+// The side button pressed and let go while the tip draws: the stroke goes
+// on and stays one step.
+TEST_F(PenInputTest, ASideButtonClickUnderAStrokeKeepsItOneStep) {
+  form.Tablet->Initialize(nullptr, 0);
+  const int steps = child->Undo()->EditCount();
+  Pen(QEvent::TabletPress, QPointF(At(20, 60)), 0.7);
+  for (int x = 21; x <= 80; ++x) Pen(QEvent::TabletMove, QPointF(At(x, 60)), 0.7);
+  // As Qt reports the side button: a press and a release of the right
+  // button, the tip held throughout.
+  static const QPointingDevice* pen = new QPointingDevice(
+      QStringLiteral("pen with a side button"), 80, QInputDevice::DeviceType::Stylus,
+      QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+  for (const QEvent::Type type : {QEvent::TabletPress, QEvent::TabletRelease}) {
+    const QPointF global = Canvas()->mapToGlobal(QPointF(At(80, 60)));
+    const Qt::MouseButtons held = type == QEvent::TabletPress ? Qt::LeftButton | Qt::RightButton : Qt::LeftButton;
+    QTabletEvent side(type, pen, form.mapFromGlobal(global), global, 0.7, 0, 0,
+                      0, 0, 0, Qt::NoModifier, Qt::RightButton, held);
+    QApplication::sendEvent(form.windowHandle(), &side);
+  }
+  EXPECT_TRUE(child->Hub()->BrushEvent().running);
+  for (int x = 81; x <= 180; ++x) Pen(QEvent::TabletMove, QPointF(At(x, 60)), 0.7);
+  Pen(QEvent::TabletRelease, QPointF(At(180, 60)), 0.7);
+  EXPECT_FALSE(child->Hub()->BrushEvent().running);
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+}
+
+// A pen stroke whose lift never came ends when the pen leaves the tablet's
+// range or a mouse moves: with its one step, and thinning out at its end as
+// a lifted pen's stroke does, not swelling to the full width.
+TEST_F(PenInputTest, AStrokeEndedByThePenLeavingThinsOutAtItsEnd) {
+  form.Tablet->Initialize(nullptr, 0);
+  const auto painted = [this](int x, int y) {
+    const neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+    int n = 0;
+    for (int row = y - 20; row < y + 20; ++row) n += image.PixelGet(x, row).Value() != image.PixelGet(0, 0).Value();
+    return n;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"the pen leaves the range",
+       [] {
+         QTabletEvent leave(QEvent::TabletLeaveProximity, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(),
+                            0.0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+         QApplication::sendEvent(qApp, &leave);
+       }},
+      {"a mouse moves", [this] { Mouse(QEvent::MouseMove, At(150, 190), Qt::NoButton); }},
+  };
+  int y = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int steps = child->Undo()->EditCount();
+    Pen(QEvent::TabletPress, QPointF(At(20, y)), 0.3);
+    for (int x = 21; x <= 120; ++x) Pen(QEvent::TabletMove, QPointF(At(x, y)), 0.3);
+    c.end();
+    EXPECT_FALSE(child->Hub()->BrushEvent().running);
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+    EXPECT_LE(painted(118, y), painted(80, y));
+    y += 60;
+  }
+}
+
+// The reader opens before the settings are read; the mapping they hold
+// must still reach it, or the stroke filter of the standard mapping stays on
+// under a pen that the menu shows mapped to the primary display.
+TEST_F(PenInputTest, TheStoredMappingReachesTheReaderAtStart) {
+  form.Tablet->Initialize(nullptr, 0);
+  form.MainConfig.tabletMode = 1;
+  form.LoadConfig();
+  EXPECT_EQ(form.Tablet->MappingMode(), 1);
+  Pen(QEvent::TabletPress, QPointF(At(40, 60)), 0.5);
+  EXPECT_TRUE(child->Hub()->UsingTablet());
+  EXPECT_FALSE(child->Hub()->LowBrushLatency());
+  Pen(QEvent::TabletRelease, QPointF(At(40, 60)), 0.5);
+}
+
+// The tablet command says the pen is ready only when a reader is open:
+// without one nothing was initialized.
+TEST_F(PenInputTest, InitializeReportsReadyOnlyWithAnOpenReader) {
+  ASSERT_FALSE(form.Tablet->Opened());
+  const QString before = QStringLiteral("-");
+  form.StatusPanel0->setText(before);
+  form.Action("ActionFileTabletInit")->Execute(nullptr);
+  EXPECT_EQ(form.StatusPanel0->text(), before);
+  EXPECT_FALSE(form.ResetTablet());
+
+  form.Tablet->Initialize(nullptr, 0);
+  form.Action("ActionFileTabletInit")->Execute(nullptr);
+  EXPECT_NE(form.StatusPanel0->text(), before);
 }
 
 TEST_F(PenInputTest, WithoutADocumentTheStatusBarShowsThePen) {

@@ -167,6 +167,27 @@ TEST_F(TabletFilterTest, EachMoveCarriesItsOwnPositionAndPressureAndTheReleaseRe
   EXPECT_DOUBLE_EQ(m_received[4].client.x(), 12.0);
 }
 
+// A side button pressed and let go while the tip stays down: the stroke
+// goes on at the pen's pressure; only the tip's release lifts the pen.
+TEST_F(TabletFilterTest, ASideButtonLetGoUnderTheTipDoesNotLiftThePen) {
+  const auto send = [this](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, double pressure) {
+    const QPointF global = m_canvas->mapToGlobal(QPointF(20, 30));
+    QTabletEvent event(type, m_pen, m_top.mapFromGlobal(global), global, pressure, 0.0f, 0.0f, 0.0f, 0.0, 0.0f,
+                       Qt::NoModifier, button, buttons);
+    QApplication::sendEvent(m_top.windowHandle(), &event);
+  };
+  send(QEvent::TabletPress, Qt::LeftButton, Qt::LeftButton, 0.6);
+  for (const Qt::MouseButton side : {Qt::RightButton, Qt::MiddleButton}) {
+    send(QEvent::TabletPress, side, Qt::LeftButton | side, 0.6);
+    send(QEvent::TabletRelease, side, Qt::LeftButton, 0.7);
+    EXPECT_EQ(m_received.back().message.kind, Kind::Packet);
+    EXPECT_DOUBLE_EQ(m_reader.Pressure(), 0.7);
+  }
+  send(QEvent::TabletRelease, Qt::LeftButton, Qt::NoButton, 0.7);
+  EXPECT_EQ(m_received.back().message.kind, Kind::Release);
+  EXPECT_EQ(m_reader.Pressure(), 0.0);
+}
+
 TEST_F(TabletFilterTest, APenWithoutPressurePressesFullyWhileItsTipIsDown) {
   QPointingDevice* pen = MakePen(QPointingDevice::PointerType::Pen, false);
   EXPECT_FALSE(SendPen(*pen, QEvent::TabletPress, QPointF(5, 5), 0.0));
