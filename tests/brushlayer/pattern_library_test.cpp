@@ -97,6 +97,7 @@ TEST_F(PatternLibraryTest, ThumbnailsFitCentreAndFrame) {
   EXPECT_EQ(loop.Width(), 256);
   EXPECT_EQ(loop.Height(), 128);
   EXPECT_EQ(loop.PixelGet(255, 127).r, 255);
+  EXPECT_EQ(loop.PixelGet(255, 127).a, 255) << "an opaque pattern repeats opaque";
 }
 
 TEST_F(PatternLibraryTest, ListingBuildsMissingCachesOnceAndReusesThem) {
