@@ -47,6 +47,15 @@ bool OpenCache(neet::CImage32* image, const std::wstring& path, int width, int h
          neet::LoadImageAuto(image, path, L".png", nullptr);
 }
 
+// A tiled picture with no pixel showing: earlier versions wrote every tiled
+// cache so, and kept, it would leave the preview box blank for good.
+bool Invisible(const neet::CImage32& image) {
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x)
+      if (image.PixelGetNC(x, y).a) return false;
+  return true;
+}
+
 // Writes the picture as a 32-bit PNG; a failed write leaves no cache.
 void SaveCache(const std::wstring& path, const neet::CImage32& image) { neet::SavePng32(path, &image, nullptr); }
 
@@ -149,7 +158,7 @@ bool PatternLibrary::ListUpTexture(int g, std::vector<neet::CTextureInfo>& list)
     // A cache that cannot be read (cut short, spoilt, another size)
     // counts as missing: kept, it would leave the pattern blank for good.
     const bool haveThumb = OpenCache(&info.thumbnail, thumbPath, kThumbSide, kThumbSide),
-               haveLoop = OpenCache(&info.loopImage, loopPath, kLoopWidth, kLoopHeight);
+               haveLoop = OpenCache(&info.loopImage, loopPath, kLoopWidth, kLoopHeight) && !Invisible(info.loopImage);
     if (!haveThumb) info.thumbnail = neet::CImage32();
     if (!haveLoop) info.loopImage = neet::CImage32();
     if (!haveThumb || !haveLoop) {

@@ -5,6 +5,7 @@
 #include "engine/base/ui_style.h"
 #include "engine/document/text/text_render.h"
 #include "engine/document/text/text_surface.h"
+#include "engine/image/blt_info.h"
 #include "engine/image/stretch.h"
 #include "engine/panels/panel_frame.h"
 #include "engine/panels/scroll_bar_fit.h"
@@ -271,8 +272,14 @@ void CMangaTextureView::UpdateTexturePreview() {
 void CMangaTextureView::GetLoopImg(CImage32* destination, const CImage32* source) {
   if (!destination || !source || source->Width() < 1 || source->Height() < 1) return;
   // Whole copies of the source, clipped by the blit at the right and bottom.
+  // The blend counts the destination's alpha: the library's tiled picture
+  // starts transparent, and a blend that keeps the destination's alpha left
+  // it invisible in the preview box and the list.
+  CBltInfo<TBpp32> blend;
+  blend.type = bltNormalDA;
+  blend.alpha = 255;
   for (int y = 0; y < destination->Height(); y += source->Height())
-    for (int x = 0; x < destination->Width(); x += source->Width()) destination->Blt(x, y, source, 255);
+    for (int x = 0; x < destination->Width(); x += source->Width()) destination->Blt(&blend, x, y, source);
 }
 
 void CMangaTextureView::GetLoopImg(CImage32* destination, const CImage8* source) {

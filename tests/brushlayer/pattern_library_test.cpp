@@ -97,6 +97,7 @@ TEST_F(PatternLibraryTest, ThumbnailsFitCentreAndFrame) {
   EXPECT_EQ(loop.Width(), 256);
   EXPECT_EQ(loop.Height(), 128);
   EXPECT_EQ(loop.PixelGet(255, 127).r, 255);
+  EXPECT_EQ(loop.PixelGet(255, 127).a, 255) << "an opaque pattern repeats opaque";
 }
 
 TEST_F(PatternLibraryTest, ListingBuildsMissingCachesOnceAndReusesThem) {
@@ -142,6 +143,17 @@ TEST_F(PatternLibraryTest, ListingBuildsMissingCachesOnceAndReusesThem) {
       EXPECT_EQ(written.Width(), std::strcmp(cache, "loop") == 0 ? 256 : 50) << cache;
     }
   }
+  // A tiled picture left wholly transparent by earlier versions is made
+  // again, so the preview box shows the pattern; the thumbnail stays.
+  Picture(Group("--") / "loop" / "photo_png.png", 256, 128, neet::TBpp32{0, 0, 255, 0});
+  Picture(Group("--") / "thumb" / "photo_png.png", 50, 50, kRed);
+  ASSERT_TRUE(library.ListUpTexture(G("--"), list));
+  EXPECT_EQ(list[0].loopImage.PixelGet(200, 100).a, 255);
+  EXPECT_EQ(list[0].thumbnail.PixelGet(25, 25).r, 255);
+  neet::CImage32 rewritten;
+  ASSERT_TRUE(PatternLibrary::OpenImage(&rewritten, (Group("--") / "loop" / "photo_png.png").wstring()));
+  EXPECT_EQ(rewritten.PixelGet(0, 0).a, 255);
+
   EXPECT_FALSE(library.ListUpTexture(9, list));
   EXPECT_EQ(list.size(), 1u) << "an unknown group leaves the list";
 }

@@ -200,6 +200,16 @@ TEST(TextureView, LoopImageRepeatsSource) {
   c.Fill(Bpp32(0xffffffffu));
   CMangaTextureView::GetLoopImg(&c, &colour);
   EXPECT_TRUE(c.IsFlat(Bpp32(kRed)));
+  // Over transparent black (the library's tiled picture starts so) the
+  // source comes out as it is, its opacity included.
+  CImage32 half(2, 2);
+  half.Fill(Bpp32(0x80204060u));
+  for (CImage32* source : {&colour, &half}) {
+    CImage32 clear(12, 12);
+    clear.Fill(Bpp32(0));
+    CMangaTextureView::GetLoopImg(&clear, source);
+    EXPECT_TRUE(clear.IsFlat(source->PixelGet(0, 0))) << std::hex << clear.PixelGet(7, 7).Value();
+  }
 
   CImage32 empty;
   empty.Free();
