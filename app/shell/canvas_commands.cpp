@@ -118,6 +118,7 @@ void EditResample() {
     const int dpi0 = engine.Dpi();
     const bool changed = ChangeWholeCanvas(child, "Resolution", w, h, true, [&] {
       engine.SetDpi(dpi);
+      engine.KeepPicturesAcrossDpi(dpi0);
       neet::LongOperationScope progress(false);
       const bool resampled = engine.Resample(w, h, neet::MangaCallback());
       // Texts are sized in points and tones in lines per inch: left as they

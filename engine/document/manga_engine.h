@@ -460,6 +460,11 @@ class CMangaEngine : public CMangaCore {
   void OnLayerResize(CMangaLayer* layer);
   // Screen tones rebuilt and text objects re-rendered at the resolution.
   void AfterDpiChanged();
+  // Placed pictures are shown at zoom × document dpi ÷ their own dpi, so a
+  // change of resolution from oldDpi alone would resize them on the page.
+  // Their zoom takes that change back: when the pixels are resampled along
+  // with the resolution, the pictures scale with the pixels around them.
+  void KeepPicturesAcrossDpi(int oldDpi);
   // Every layer's thumbnail resized and redrawn.
   void ResizeLayerThumb();
   // Every layer's reduced levels emptied / rebuilt.

@@ -332,6 +332,21 @@ void CMangaEngine::AfterDpiChanged() {
   }
 }
 
+void CMangaEngine::KeepPicturesAcrossDpi(int oldDpi) {
+  if (oldDpi <= 0 || oldDpi == Dpi()) return;
+  const double ratio = double(oldDpi) / Dpi();
+  for (int i = 0; i < LayerNum(); ++i) {
+    CMangaLayer& layer = *m_layers[i];
+    if (!layer.TypeVector()) continue;
+    for (int k = 0; k < layer.Vectors().count(); ++k) {
+      CMangaVector& object = *layer.Vectors().at(k);
+      if (object.prop.type != vectorTypeImage) continue;
+      object.prop.zoomx *= ratio;
+      object.prop.zoomy *= ratio;
+    }
+  }
+}
+
 void CMangaEngine::ResizeLayerThumb() {
   for (int i = 0; i < LayerNum(); ++i) {
     m_layers[i]->ResizeThumb();

@@ -341,6 +341,40 @@ TEST_F(CanvasCommandsTest, TextLayersAreDrawnForTheResolutionTheDocumentTakes) {
   }
 }
 
+// A placed picture is part of the page: a new image size scales it with the
+// pixels around it, whether or not the resolution changes too (its shown
+// size already follows the resolution), and undo and redo give it back.
+TEST_F(CanvasCommandsTest, PlacedPicturesScaleWithThePage) {
+  for (const QString dpi : {QString(), QStringLiteral("300"), QStringLiteral("1200")}) {
+    SCOPED_TRACE(dpi.isEmpty() ? "600 dpi kept" : dpi.toStdString() + " dpi");
+    TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
+    neet::CMangaEngine& engine = *child->Engine();
+    neet::CMangaVector* picture = engine.AddVector(engine.ActiveLayer(), -1);
+    neet::CImageTile32 pixels;
+    ASSERT_TRUE(pixels.Resize(80, 40));
+    for (int y = 0; y < 40; ++y) pixels.PixelSet(y * 2, y, neet::Bpp32(0xff336699u));
+    ASSERT_TRUE(picture->SetImg32(pixels, neet::vectorTypeImage));
+    picture->prop.dpi = 600;
+    picture->rect.x = 100;
+    picture->rect.y = 60;
+    child->Undo()->Clear();
+    auto shown = [&] {
+      const neet::NRECT r = engine.ActiveLayer()->Vectors()[0]->RegionRect();
+      return std::tuple{r.x, r.y, r.w, r.h};
+    };
+    ASSERT_EQ(shown(), std::tuple(100, 60, 80, 40));
+    AnswerReso(QStringLiteral("200"), QStringLiteral("150"), dpi);
+    EditResample();
+    ASSERT_EQ(engine.Width(), 200);
+    ASSERT_EQ(engine.Dpi(), dpi.isEmpty() ? 600 : dpi.toInt());
+    EXPECT_EQ(shown(), std::tuple(50, 30, 40, 20));
+    form.UndoRedo(0);
+    EXPECT_EQ(shown(), std::tuple(100, 60, 80, 40));
+    form.UndoRedo(1);
+    EXPECT_EQ(shown(), std::tuple(50, 30, 40, 20));
+  }
+}
+
 TEST_F(CanvasCommandsTest, ResizeKeepsTheContentAtTheAnchorAndUndoes) {
   TMDIChild* child = NewDocument();
   neet::CMangaEngine& engine = *child->Engine();
