@@ -186,8 +186,21 @@ bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
 bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
   if (Transforming()) return false;
   undo->PushUndoCore(*engine, "");
-  const bool ok = engine->Resample(width, height, MangaCallback());
+  // As the Image Size command does: placed pictures scale with the pixels
+  // around them, and texts and tones are drawn for the resolution taken.
+  // A resample that fails leaves the resolution and the pictures as they
+  // were.
+  const int dpi0 = engine->Dpi();
   engine->SetDpi(dpi);
+  engine->KeepPicturesAcrossDpi(dpi0);
+  const bool ok = engine->Resample(width, height, MangaCallback());
+  if (!ok) {
+    const int taken = engine->Dpi();
+    engine->SetDpi(dpi0);
+    engine->KeepPicturesAcrossDpi(taken);
+  } else if (engine->Dpi() != dpi0) {
+    engine->AfterDpiChanged();
+  }
   engine->Edit();
   return ok;
 }

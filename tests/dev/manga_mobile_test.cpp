@@ -18,6 +18,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
+#include "engine/document/manga_vector.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/input/manga_event.h"
@@ -122,6 +123,39 @@ TEST_F(Mobile, NewCanvasResolution) {
   EXPECT_EQ(m.GetLayerBpp(0), 8);
   m.CanvasNew(W, H, 0);
   EXPECT_EQ(m.engine->Dpi(), 600);
+}
+
+// A new image size scales a placed picture with the page, with the
+// resolution changed too (its shown size already follows the resolution),
+// and undo gives it back.
+TEST_F(Mobile, ResolutionScalesPlacedPicturesWithThePage) {
+  int index = -1;
+  CMangaLayer* layer = m.engine->AddLayerVector(&index, false);
+  ASSERT_NE(layer, nullptr);
+  CMangaVector* picture = m.engine->AddVector(layer, -1);
+  ASSERT_NE(picture, nullptr);
+  CImageTile32 pixels;
+  ASSERT_TRUE(pixels.Resize(20, 10));
+  pixels.PixelSet(3, 3, Bpp32(0xff336699u));
+  ASSERT_TRUE(picture->SetImg32(pixels, vectorTypeImage));
+  picture->prop.dpi = 300;
+  picture->rect.x = 20;
+  picture->rect.y = 10;
+  auto shown = [&] {
+    // Undo puts back a copy of the document: the layer is found anew.
+    const NRECT r = m.engine->LayerAt(index)->Vectors()[0]->RegionRect();
+    return std::tuple{r.x, r.y, r.w, r.h};
+  };
+  ASSERT_EQ(shown(), std::tuple(20, 10, 20, 10));
+  for (const int dpi : {300, 150, 600}) {
+    SCOPED_TRACE(dpi);
+    ASSERT_TRUE(m.CanvasResolution(W / 2, H / 2, dpi));
+    EXPECT_EQ(m.engine->Dpi(), dpi);
+    EXPECT_EQ(shown(), std::tuple(10, 5, 10, 5));
+    m.Undo(nullptr);
+    EXPECT_EQ(m.engine->Dpi(), 300);
+    EXPECT_EQ(shown(), std::tuple(20, 10, 20, 10));
+  }
 }
 
 // A canvas operation that does nothing leaves the history as it was: no
