@@ -947,20 +947,26 @@ TEST_F(SaveTest, PsdWithTheLayerColoursForcedKeepsTheDocumentModified) {
   FormPSDOption = nullptr;
 }
 
-// A draft layer is shown but never flattened: a picture of a lone draft
-// layer holds none of its drawing (or, written at its own depth, the
-// drawing without the mark that keeps it out of prints), so the document
-// stays modified and closing still offers to save it.
-TEST_F(SaveTest, PictureOfALoneDraftLayerKeepsTheDocumentModified) {
+// A lone draft layer is never flattened, and a lone clipped or masking
+// layer has no layer below to act on, so it is not drawn: a picture of one
+// holds none of the drawing (or, written at its own depth, holds it as a
+// plain layer), so the document stays modified and closing still offers to
+// save it.
+TEST_F(SaveTest, PictureOfALoneLayerLeftOutOfFlatteningKeepsTheDocumentModified) {
+  enum Change { draft, clipped, masking };
   const struct {
     const char* file;
     neet::TLayerType type;
+    Change change;
     bool cover;  // the layer covers the canvas opaquely
     bool alpha;  // transparency kept in the export settings
-  } cases[] = {{"draft32.png", neet::layerType32, false, true},
-               {"draftfull32.png", neet::layerType32, true, false},
-               {"draftfull32.jpg", neet::layerType32, true, false},
-               {"draft8.bmp", neet::layerType8, false, false}};
+  } cases[] = {{"draft32.png", neet::layerType32, draft, false, true},
+               {"draftfull32.png", neet::layerType32, draft, true, false},
+               {"draftfull32.jpg", neet::layerType32, draft, true, false},
+               {"draft8.bmp", neet::layerType8, draft, false, false},
+               {"clipped32.png", neet::layerType32, clipped, false, true},
+               {"clipped8.tif", neet::layerType8, clipped, false, false},
+               {"masking32.png", neet::layerType32, masking, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TMDIChild* child = NewDocument(40, 30, c.type);
@@ -971,7 +977,9 @@ TEST_F(SaveTest, PictureOfALoneDraftLayerKeepsTheDocumentModified) {
       const neet::CFillInfo<neet::TBpp32> paint{0, 255, neet::Bpp32(0xffc86432u)};
       ASSERT_TRUE(layer.Image32().Fill(&paint, 0, 0, c.cover ? 40 : 10, c.cover ? 30 : 10));
     }
-    layer.SetDraft(true);
+    layer.SetDraft(c.change == draft);
+    layer.SetClipping(c.change == clipped);
+    layer.SetMasking(c.change == masking);
     Touch(child);
     exportAnswer = [&c](TFormExport& f) { f.CheckBoxAlpha->setChecked(c.alpha); };
     ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
