@@ -947,13 +947,14 @@ TEST_F(SaveTest, PsdWithTheLayerColoursForcedKeepsTheDocumentModified) {
   FormPSDOption = nullptr;
 }
 
-// A lone draft layer is never flattened, and a lone clipped or masking
-// layer has no layer below to act on, so it is not drawn: a picture of one
+// A lone draft layer is never flattened, a lone clipped or masking layer
+// has no layer below to act on, and one at opacity 0 is drawn as nothing, as
+// a hidden one: a picture of one
 // holds none of the drawing (or, written at its own depth, holds it as a
 // plain layer), so the document stays modified and closing still offers to
 // save it.
 TEST_F(SaveTest, PictureOfALoneLayerLeftOutOfFlatteningKeepsTheDocumentModified) {
-  enum Change { draft, clipped, masking };
+  enum Change { draft, clipped, masking, clear };
   const struct {
     const char* file;
     neet::TLayerType type;
@@ -966,7 +967,8 @@ TEST_F(SaveTest, PictureOfALoneLayerLeftOutOfFlatteningKeepsTheDocumentModified)
                {"draft8.bmp", neet::layerType8, draft, false, false},
                {"clipped32.png", neet::layerType32, clipped, false, true},
                {"clipped8.tif", neet::layerType8, clipped, false, false},
-               {"masking32.png", neet::layerType32, masking, false, true}};
+               {"masking32.png", neet::layerType32, masking, false, true},
+               {"clear32.png", neet::layerType32, clear, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TMDIChild* child = NewDocument(40, 30, c.type);
@@ -980,6 +982,7 @@ TEST_F(SaveTest, PictureOfALoneLayerLeftOutOfFlatteningKeepsTheDocumentModified)
     layer.SetDraft(c.change == draft);
     layer.SetClipping(c.change == clipped);
     layer.SetMasking(c.change == masking);
+    if (c.change == clear) layer.SetAlpha(0);
     Touch(child);
     exportAnswer = [&c](TFormExport& f) { f.CheckBoxAlpha->setChecked(c.alpha); };
     ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
