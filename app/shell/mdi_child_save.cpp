@@ -119,11 +119,15 @@ bool LayerContentOnCanvas(const neet::CMangaLayer& layer, int width, int height)
 //   background where the document has none;
 // - in grey, a 1-bit or 8-bit layer in the default colour over a
 //   transparent background: colour and a background have no place there.
-// Whatever lies off the canvas is never in the picture.
+// Whatever lies off the canvas is never in the picture, and neither is a
+// draft layer, nor a clipped or masking one (with no layer below to act on,
+// it is not drawn), when flattened; at its own depth such a layer comes
+// back as a plain one, drawn and printed. A layer at opacity 0 flattens into
+// nothing, as a hidden one.
 bool PictureGivesBack(const neet::CMangaEngine& document, PictureKind kind) {
   if (!OnlyRasterLayer(document)) return false;
   const neet::CMangaLayer& layer = *document.LayerAt(0);
-  if (!layer.Visible()) return false;
+  if (!layer.Visible() || layer.Alpha() == 0 || layer.Draft() || !layer.Base()) return false;
   if (!LayerContentOnCanvas(layer, document.Width(), document.Height())) return false;
   if (kind == PictureKind::grey)
     return layer.Type() != neet::layerType32 && document.CheckerBG() &&

@@ -947,14 +947,60 @@ TEST_F(SaveTest, PsdWithTheLayerColoursForcedKeepsTheDocumentModified) {
   FormPSDOption = nullptr;
 }
 
+// A lone draft layer is never flattened, a lone clipped or masking layer
+// has no layer below to act on, and one at opacity 0 is drawn as nothing, as
+// a hidden one: a picture of one
+// holds none of the drawing (or, written at its own depth, holds it as a
+// plain layer), so the document stays modified and closing still offers to
+// save it.
+TEST_F(SaveTest, PictureOfALoneLayerLeftOutOfFlatteningKeepsTheDocumentModified) {
+  enum Change { draft, clipped, masking, clear };
+  const struct {
+    const char* file;
+    neet::TLayerType type;
+    Change change;
+    bool cover;  // the layer covers the canvas opaquely
+    bool alpha;  // transparency kept in the export settings
+  } cases[] = {{"draft32.png", neet::layerType32, draft, false, true},
+               {"draftfull32.png", neet::layerType32, draft, true, false},
+               {"draftfull32.jpg", neet::layerType32, draft, true, false},
+               {"draft8.bmp", neet::layerType8, draft, false, false},
+               {"clipped32.png", neet::layerType32, clipped, false, true},
+               {"clipped8.tif", neet::layerType8, clipped, false, false},
+               {"masking32.png", neet::layerType32, masking, false, true},
+               {"clear32.png", neet::layerType32, clear, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMDIChild* child = NewDocument(40, 30, c.type);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    if (c.type == neet::layerType8) {
+      layer.Image8().PixelSet(4, 4, neet::TBpp8{200});
+    } else {
+      const neet::CFillInfo<neet::TBpp32> paint{0, 255, neet::Bpp32(0xffc86432u)};
+      ASSERT_TRUE(layer.Image32().Fill(&paint, 0, 0, c.cover ? 40 : 10, c.cover ? 30 : 10));
+    }
+    layer.SetDraft(c.change == draft);
+    layer.SetClipping(c.change == clipped);
+    layer.SetMasking(c.change == masking);
+    if (c.change == clear) layer.SetAlpha(0);
+    Touch(child);
+    exportAnswer = [&c](TFormExport& f) { f.CheckBoxAlpha->setChecked(c.alpha); };
+    ASSERT_TRUE(child->SaveProject(Temp(c.file).c_str(), true));
+    EXPECT_TRUE(child->Core()->Edited());
+    EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
 // A merged PSD is one picture: a lone layer is saved only when the picture
-// gives it back. A hidden layer merges into nothing, colour merged into grey
+// gives it back. A hidden or draft layer merges into nothing, colour merged into grey
 // is lost, and so is ink beyond the canvas; the document stays modified.
 TEST_F(SaveTest, MergedPsdLackingWhatTheLayerHoldsKeepsTheDocumentModified) {
   TFormPSDOption psd(&form);
   psd.FormCreate(form.MainConfig.config);
   FormPSDOption = &psd;
-  enum Change { none, hidden, movedOff };
+  enum Change { none, hidden, movedOff, draft };
   const struct {
     const char* file;
     neet::TLayerType type;
@@ -964,7 +1010,8 @@ TEST_F(SaveTest, MergedPsdLackingWhatTheLayerHoldsKeepsTheDocumentModified) {
   } cases[] = {{"colour32.psd", neet::layerType32, 0, none, false},  {"ink8-grey.psd", neet::layerType8, 1, none, false},
                {"ink1-grey.psd", neet::layerType1, 1, none, false},  {"hidden32.psd", neet::layerType32, 0, hidden, true},
                {"hidden8.psd", neet::layerType8, 1, hidden, true},    {"colour-grey.psd", neet::layerType32, 1, none, true},
-               {"off8.psd", neet::layerType8, 0, movedOff, true}};
+               {"off8.psd", neet::layerType8, 0, movedOff, true},
+               {"draft32.psd", neet::layerType32, 0, draft, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TMDIChild* child = NewDocument(40, 30, c.type);
@@ -977,6 +1024,7 @@ TEST_F(SaveTest, MergedPsdLackingWhatTheLayerHoldsKeepsTheDocumentModified) {
       layer.Image1().PixelSet(4, 4, neet::TBpp1{1});
     if (c.change == hidden) layer.SetVisible(false);
     if (c.change == movedOff) layer.SetOffset(-5, 0);
+    if (c.change == draft) layer.SetDraft(true);
     platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
       psd.CheckBoxCombine->setChecked(true);
       psd.ComboBoxBpp->setCurrentIndex(c.depth);
