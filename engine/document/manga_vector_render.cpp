@@ -311,22 +311,6 @@ bool CMangaVector::UpdateEdgeCache(const CImage32* target, const CRenderVectorIn
 
 namespace {
 
-// A border at least half as wide as a rectangular frame is narrow or low
-// covers the whole frame: its inner outline has turned inside out (an edge
-// points back against its own side), and filling the two outlines by the
-// even-odd rule would punch a hole where the borders overlap.
-bool InsetTurned(const Points& inner, const Points& outer) {
-  if (inner.size() != outer.size()) return false;
-  const size_t n = outer.size();
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    const double dot = (inner[j].x - inner[i].x) * (outer[j].x - outer[i].x) +
-                       (inner[j].y - inner[i].y) * (outer[j].y - outer[i].y);
-    if (!(dot > 0)) return true;
-  }
-  return false;
-}
-
 void FrameGuides(CImage32* target, const Points& frame, const CRenderVectorInfo& info, CPolygonInfo* polygon) {
   const double W = target->Width(), H = target->Height();
   auto vertical = [&](double x) { DrawLine(target, x, 0.0, x, H, kGuideRed, 128); };
@@ -654,7 +638,8 @@ bool CMangaVector::RenderObject(CImage32* target, const CRenderVectorInfo* info)
         polygon.overSample = false;
       }
       if (info->frameGuides && bands.size() >= 2) FrameGuides(target, bands[1], *info, &polygon);
-      if (axisRect && bands.size() >= 2 && InsetTurned(bands[0], bands[1]))
+      // A border that meets itself in the middle fills the whole frame.
+      if (axisRect && FrameInsetTurned(bands))
         FillPolygon(target, bands[1], colour, prop.alpha, &polygon);
       else if (!bands.empty())
         FillPolygon(target, bands, colour, prop.alpha, &polygon);
