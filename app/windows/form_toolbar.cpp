@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <vector>
 
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
@@ -173,21 +175,26 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
   tool_table::ApplyTool(index, neet::MangaTool());
   if (system && index == tool_table::kSelectPen) system->quickMask = true;
 
-  if (DocumentWindow* document = ActiveDocument()) {
-    if (system && quickMaskBefore != system->quickMask) {
-      if (quickMaskBefore) {
-        // The quick mask painted the selection freely: drop the empty tiles
-        // and trace the outline the ants walk again.
-        const int cursor = neet::BeginWaitCursor();
-        neet::CMangaEngine* engine = document->Engine();
-        if (neet::CMangaSelect* select = engine ? engine->ActiveSelect() : nullptr) {
-          select->Mask().Optimize();
-          select->Ants().GetRegion(select->Mask());
-        }
-        neet::EndWaitCursor(cursor);
+  if (system && quickMaskBefore != system->quickMask) {
+    // The quick mask is shown on every open document and the selection pen
+    // may have painted any of them: each drops its empty tiles, traces the
+    // outline the ants walk again and loses (or gains) the tint.
+    std::vector<DocumentWindow*> documents = MainForm ? MainForm->Documents() : std::vector<DocumentWindow*>{};
+    if (DocumentWindow* active = ActiveDocument();
+        active && std::find(documents.begin(), documents.end(), active) == documents.end())
+      documents.push_back(active);
+    const int cursor = quickMaskBefore ? neet::BeginWaitCursor() : 0;
+    for (DocumentWindow* document : documents) {
+      neet::CMangaEngine* engine = document->Engine();
+      if (neet::CMangaSelect* select = quickMaskBefore && engine ? engine->ActiveSelect() : nullptr) {
+        select->Mask().Optimize();
+        select->Ants().GetRegion(select->Mask());
       }
       document->UpdateView();
     }
+    if (quickMaskBefore) neet::EndWaitCursor(cursor);
+  }
+  if (DocumentWindow* document = ActiveDocument()) {
     // A drag of anchors or objects ends where it is, its edit finished as
     // its release would finish it.
     if (neet::CMangaEvent* event = document->Hub()) {

@@ -216,21 +216,26 @@ void CMangaLayerOverlay::DrawImage(CMangaLayerOverlayData* m) {
   Texmap(&m_image, ix, iy, m->rot, m->mulx / f, m->muly / f, source, 0, 0, source->Width(), source->Height(), &info);
 }
 
-void CMangaLayerOverlay::DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline) {
+void CMangaLayerOverlay::DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline,
+                                   bool rect) {
   CShape2 band;
   band.Frame(outline, m->fw, true);
   CPolygonInfo info;
-  FillPolygon_(&m_image, band.outlines, m->color, 255, &info);
+  // A border that meets itself in the middle fills the whole rectangle.
+  if (rect && FrameInsetTurned(band.outlines))
+    FillPolygon_(&m_image, band.outlines[1], m->color, 255, &info);
+  else
+    FillPolygon_(&m_image, band.outlines, m->color, 255, &info);
 }
 
 void CMangaLayerOverlay::DrawFrameRect(CMangaLayerOverlayData* m) {
   if (!m) return;
-  DrawFrame(m, {{m->x0, m->y0}, {m->x1, m->y0}, {m->x1, m->y1}, {m->x0, m->y1}});
+  DrawFrame(m, {{m->x0, m->y0}, {m->x1, m->y0}, {m->x1, m->y1}, {m->x0, m->y1}}, true);
 }
 
 void CMangaLayerOverlay::DrawFramePoly(CMangaLayerOverlayData* m) {
   if (!m) return;
-  DrawFrame(m, m->points);
+  DrawFrame(m, m->points, false);
 }
 
 void CMangaLayerOverlay::UpdateMoving(double zoom) {

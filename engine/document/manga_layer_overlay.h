@@ -115,7 +115,8 @@ class CMangaLayerOverlay {
   CMangaLayerOverlayData* Insert(int pos, const CMangaLayerOverlayProp& prop, int32_t kind);
   // Drops a material that Insert made but could not fill.
   void Discard(CMangaLayerOverlayData* m);
-  void DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline);
+  // rect: the outline is a rectangle, filled whole when its border meets itself.
+  void DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline, bool rect);
   void ConvertGrey();
 
   CImageTile32 m_image;

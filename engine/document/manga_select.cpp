@@ -47,6 +47,8 @@ void CMangaSelect::Resample(int width, int height, ProgressCallback callback) {
 bool CMangaSelect::Trim(const NRECT& rect) {
   CImageTile8 trimmed;
   if (!trimmed.Resize(rect.w, rect.h)) return false;
+  const bool grows = rect.x < 0 || rect.y < 0 || int64_t(rect.x) + rect.w > m_mask.Width() ||
+                     int64_t(rect.y) + rect.h > m_mask.Height();
   if (HasTiles(m_mask)) {
     CBltInfo<TBpp8> info;
     info.type = bltOr;
@@ -56,6 +58,9 @@ bool CMangaSelect::Trim(const NRECT& rect) {
     if (lost) return false;
   }
   m_mask = std::move(trimmed);
+  // The added margin is not selected: a "whole canvas" type would make an
+  // undo that restores it select the margin too.
+  if (m_shape == kShapeAll && grows) m_shape = kShapeOther;
   AfterMaskResize();
   return true;
 }

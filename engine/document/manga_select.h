@@ -35,6 +35,7 @@ class CMangaSelect {
   static constexpr int kShapeNone = 0;
   static constexpr int kShapeRect = 1;   // a rectangle, outline built as one
   static constexpr int kShapeOther = 2;  // any other shape
+  static constexpr int kShapeAll = 3;    // the whole canvas
 
   // Empty 0 × 0 mask, levels 1 × 1.
   CMangaSelect();

@@ -631,13 +631,18 @@ bool CMangaVector::RenderObject(CImage32* target, const CRenderVectorInfo* info)
     case vectorTypeFrame:
     case vectorTypeFrameRect: {
       double x, y, w, h;
+      const bool axisRect = prop.type == vectorTypeFrameRect || IsRect(points, &x, &y, &w, &h);
       // Axis-aligned borders stay crisp on anti-aliased layers.
-      if (prop.type == vectorTypeFrameRect || IsRect(points, &x, &y, &w, &h)) {
+      if (axisRect) {
         polygon.antiAlias = false;
         polygon.overSample = false;
       }
       if (info->frameGuides && bands.size() >= 2) FrameGuides(target, bands[1], *info, &polygon);
-      if (!bands.empty()) FillPolygon(target, bands, colour, prop.alpha, &polygon);
+      // A border that meets itself in the middle fills the whole frame.
+      if (axisRect && FrameInsetTurned(bands))
+        FillPolygon(target, bands[1], colour, prop.alpha, &polygon);
+      else if (!bands.empty())
+        FillPolygon(target, bands, colour, prop.alpha, &polygon);
       break;
     }
     case vectorTypeImage:

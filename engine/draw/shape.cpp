@@ -215,4 +215,19 @@ void CShape2::Frame(const std::vector<CVector2<double>>& pts, double w, bool ins
   }
 }
 
+bool FrameInsetTurned(const std::vector<std::vector<CVector2<double>>>& outlines) {
+  if (outlines.size() < 2) return false;
+  const std::vector<Vec>& inner = outlines[0];
+  const std::vector<Vec>& outer = outlines[1];
+  if (inner.size() != outer.size()) return false;
+  const size_t n = outer.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const double dot = (inner[j].x - inner[i].x) * (outer[j].x - outer[i].x) +
+                       (inner[j].y - inner[i].y) * (outer[j].y - outer[i].y);
+    if (!(dot > 0)) return true;
+  }
+  return false;
+}
+
 }  // namespace neet

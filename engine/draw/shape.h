@@ -68,4 +68,10 @@ class CShape2 {
   void Frame(const std::vector<CVector2<double>>& pts, double w, bool inside);
 };
 
+// True when the inner outline (0) of a Frame band has turned inside out: an
+// edge points back against its side of the polygon (1). On a rectangle this
+// means the border meets itself and covers the whole rectangle, where
+// filling the two outlines by the even-odd rule would punch a hole.
+bool FrameInsetTurned(const std::vector<std::vector<CVector2<double>>>& outlines);
+
 }  // namespace neet

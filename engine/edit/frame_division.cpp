@@ -64,12 +64,20 @@ void RefreshThumb(CMangaVector* object) {
   object->UpdateThumb();
 }
 
+// A frame hidden in the object list is left whole, as on a hidden layer: the
+// user cannot see what a cut would do to it, and the visible frame under the
+// pointer is the one meant.
+bool DivisibleFrame(const CMangaVector* object) {
+  return object->prop.visible &&
+         (object->prop.type == vectorTypeFrameRect || object->prop.type == vectorTypeFrame);
+}
+
 int FindFrameRect(const CMangaLayer* layer, int x, int y) {
   if (!layer || !layer->TypeVector()) return -1;
   const auto& objects = layer->Vectors();
   for (int i = 0; i < objects.count(); ++i) {
     const CMangaVector* object = objects[i];
-    if (object->prop.type == vectorTypeFrameRect && object->rect.Inside(x, y)) return i;
+    if (object->prop.type == vectorTypeFrameRect && DivisibleFrame(object) && object->rect.Inside(x, y)) return i;
   }
   return -1;
 }
@@ -274,7 +282,7 @@ void EventDivFrameVector(EditHub* hub, double x0, double y0, double x1, double y
   for (int i = 0; i < objects.count(); ++i) {
     CMangaVector* frame = objects[i];
     const bool isRect = frame->prop.type == vectorTypeFrameRect;
-    if (!isRect && frame->prop.type != vectorTypeFrame) continue;
+    if (!DivisibleFrame(frame)) continue;
     const TFramePoints outline =
         isRect ? FrameRectOutline(frame->rect.x, frame->rect.y, frame->rect.w, frame->rect.h) : frame->points;
     TFrameCrossing c[2];

@@ -239,6 +239,12 @@ int32_t EventLayerMovePart(EditHub* hub) {
       info.type = bltAdd;
       BltTT(&info, mask, dx, dy, copy, 0, 0, copy.Width(), copy.Height());
       mask.Optimize();
+      // The type must describe the moved mask: undoing a later selection
+      // step restores a "whole canvas" type by filling the whole canvas.
+      if (mask.AllocatedRect().IsNull())
+        select->SetShapeState(CMangaSelect::kShapeNone);
+      else if (select->ShapeState() == selectTypeAll)
+        select->SetShapeState(CMangaSelect::kShapeOther);
       select->Ants().GetRegion(mask);
       const NRECT a = mask.AllocatedRect();
       select->OnUpdateNew(a.x, a.y, a.w, a.h);

@@ -145,6 +145,16 @@ TEST(LayerOverlay, FramesAreBandsInsideTheirOutline) {
   };
   for (const auto& c : cases) EXPECT_EQ(image.PixelGet(c.x, c.y), c.expected) << c.x << "," << c.y;
   EXPECT_TRUE(list.ExistsFrame());
+
+  // A border that meets itself in the middle fills the whole rectangle, and
+  // nothing beside it.
+  ASSERT_TRUE(list.AddFrame(Rect(10, 60, 60, 80, 15), true, true));
+  int filled = 0, outside = 0;
+  for (int y = 55; y < 95; ++y)
+    for (int x = 0; x < 65; ++x)
+      (x >= 10 && x < 60 && y >= 60 && y < 80 ? filled : outside) += list.Image().PixelGet(x, y) == kRed;
+  EXPECT_EQ(filled, 50 * 20);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST(LayerOverlay, UpdateMovingDrawsOnlyImagesIntoTheZoomsLevel) {

@@ -94,6 +94,37 @@ TEST_F(VectorRender, FramesDropAntiAliasingOnlyWhenAxisAligned) {
   }
 }
 
+// A border at least half as wide as the frame is low fills the whole frame,
+// with no hole where the borders from both sides overlap; a thin one leaves
+// the inside empty.
+TEST_F(VectorRender, ABorderWiderThanHalfTheFrameFillsIt) {
+  const struct {
+    int kind, width;
+    bool full;
+  } cases[] = {{0, 3, false}, {0, 49, false}, {0, 50, true}, {0, 60, true}, {0, 1000, true},
+               {1, 60, true},  {1, 1000, true}, {2, 60, true}};
+  for (const auto& c : cases) {
+    if (c.kind == 0) v.SetFrameRect(10, 10, 200, 100, c.width);
+    if (c.kind == 1) v.SetFrame({{10, 10}, {210, 10}, {210, 110}, {10, 110}}, c.width);
+    if (c.kind == 2) v.SetFrame({{10, 10}, {10, 110}, {210, 110}, {210, 10}}, c.width);
+    CImage32 target = Clear(240, 130);
+    CRenderVectorInfo info = Request(1);
+    v.RenderObject(&target, &info);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 130; ++y)
+      for (int x = 0; x < 240; ++x) {
+        const bool in = x >= 10 && x < 210 && y >= 10 && y < 110;
+        (in ? inside : outside) += target.PixelGet(x, y).a != 0;
+      }
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " width " << c.width);
+    EXPECT_EQ(outside, 0);
+    if (c.full)
+      EXPECT_EQ(inside, 200 * 100);
+    else
+      EXPECT_EQ(target.PixelGet(110, 59).a, 0);
+  }
+}
+
 TEST_F(VectorRender, PlainRectangleIsASpanFill) {
   v.SetRect(10, 10, 5, 5);
   v.prop.color = Bpp32(0xff00ff00u);

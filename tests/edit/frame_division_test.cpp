@@ -118,6 +118,40 @@ TEST_F(FrameObjects, PointFindsTheFirstFrameRectangleLeftAndTopEdgesIn) {
   }
 }
 
+// A frame hidden in the object list is not drawn: the point, grid and drag
+// divisions leave it whole and find the visible frame under the pointer.
+TEST_F(FrameObjects, HiddenFramesAreLeftWhole) {
+  AddFrame(10, 10, 200, 100)->prop.visible = false;
+  AddFrame(10, 10, 200, 100);
+  const std::vector<CVector2<double>> outline = {{300, 10}, {380, 10}, {380, 110}, {300, 110}};
+  CMangaVector* polygon = AddPolygon(outline);
+  polygon->prop.visible = false;
+  int index = -1;
+  EXPECT_TRUE(CanEventDivFrameRect(&hub, 100, 60, &index));
+  EXPECT_EQ(index, 1);
+  EventDivFrameRect(&hub, 100, 60, true);
+  ASSERT_EQ(Count(), 4);
+  EXPECT_EQ(BoxOf(Object(0)), (Box{10, 10, 200, 100}));
+  EXPECT_FALSE(Object(0)->prop.visible);
+  EXPECT_TRUE(Object(1)->prop.visible && Object(2)->prop.visible);
+  EventDivFrameRectN(&hub, 50, 30, 1, 2, 0, 0, 1);
+  EXPECT_EQ(BoxOf(Object(0)), (Box{10, 10, 200, 100}));
+  // A cut across all of them: only visible frames give pieces.
+  const int before = Count();
+  EventDivFrame(&hub, 0, 80, 400, 80, false);
+  EXPECT_GT(Count(), before);
+  EXPECT_EQ(BoxOf(Object(0)), (Box{10, 10, 200, 100}));
+  EXPECT_EQ(polygon->points, outline);
+  for (int i = before; i < Count(); ++i) EXPECT_TRUE(Object(i)->prop.visible) << i;
+  // Only hidden frames under the pointer: nothing to divide, nothing recorded.
+  for (int i = 0; i < Count(); ++i) Object(i)->prop.visible = false;
+  const int steps = hub.undo.Count();
+  EXPECT_FALSE(CanEventDivFrameRect(&hub, 100, 60, &index));
+  EventDivFrameRect(&hub, 100, 60, false);
+  EventDivFrame(&hub, 0, 50, 400, 50, false);
+  EXPECT_EQ(hub.undo.Count(), steps);
+}
+
 TEST_F(FrameObjects, PointDivisionLeavesTheGutterOfTheEnvironment) {
   struct Case {
     const char* name;

@@ -8,6 +8,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/layer_move.h"
+#include "engine/edit/select_edit.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/view/manga_view_floating.h"
 #include "tests/edit/document_fingerprint.h"
@@ -66,6 +67,45 @@ TEST(LayerMove, PartMovesCarryTheSelectionOnlyWhenCut) {
     EXPECT_EQ(layer.Image32().PixelGet(45, 22).a, cut ? 0 : 255);
     EXPECT_EQ(hub.doc.ActiveSelect()->Mask().PixelGet(30, 25), cut ? 255 : 0);
     EXPECT_EQ(hub.undo.NextUndo()->name, cut ? "Move Selected" : "Copy Selected");
+  }
+}
+
+// The selection carried along by a cut part no longer covers the canvas:
+// undoing a later selection step must give back the moved selection, not
+// the whole canvas; carried wholly off the canvas, nothing is selected.
+TEST(LayerMove, WholeCanvasSelectionCarriedAlongKeepsItsShapeThroughUndo) {
+  struct Case {
+    int dx;
+    int firstSelected;  // leftmost selected column afterwards, -1 for none
+  };
+  for (const Case c : {Case{50, 50}, Case{400, -1}}) {
+    SCOPED_TRACE(c.dx);
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+    hub.doc.ActiveLayer()->Image32().PixelSet(45, 25, TBpp32{9, 9, 9, 255});
+    EventSelectAll(&hub);
+    hub.view.floating->BeginMovePart(true);
+    hub.view.floating->AddMovePartOfs(c.dx, 0);
+    ASSERT_EQ(EventLayerMovePart(&hub), kUpdateLayerMove);
+    CMangaSelect& select = *hub.doc.ActiveSelect();
+    const auto selectedColumns = [&] {
+      std::vector<int> columns;
+      for (int x = 0; x < 300; ++x)
+        if (select.Mask().PixelGet(x, 100) != 0) columns.push_back(x);
+      return columns;
+    };
+    const std::vector<int> moved = selectedColumns();
+    ASSERT_EQ(moved.empty() ? -1 : moved.front(), c.firstSelected);
+    const int steps = hub.undo.Count();
+    EventSelectClear(&hub);
+    if (c.firstSelected < 0) {
+      EXPECT_EQ(hub.undo.Count(), steps) << "nothing selected: deselecting records nothing";
+      EXPECT_EQ(select.ShapeState(), CMangaSelect::kShapeNone);
+      continue;
+    }
+    int kind = -1;
+    UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+    EXPECT_EQ(selectedColumns(), moved) << "Undo of Deselect gives back the moved selection";
   }
 }
 

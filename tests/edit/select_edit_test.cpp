@@ -122,6 +122,31 @@ TEST_F(SelectEdits, SelectionMovedOffTheCanvasSelectsNothing) {
   }
 }
 
+// Select All, then a larger canvas: the added margin is not selected, and
+// undoing a later Deselect gives back just the old area. A smaller canvas
+// keeps everything selected.
+TEST_F(SelectEdits, WholeCanvasSelectionAfterACanvasResize) {
+  struct Case {
+    int w, h, anchor;
+    int x, y;  // a point of the new canvas
+    uint8_t selected;
+  };
+  const Case cases[] = {{kW + 100, kH, 0, kW + 50, 10, 0}, {kW, kH + 60, 7, 10, 20, 0}, {kW - 100, kH - 50, 4, 0, 0, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anchor);
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(kW, kH, layerType32));
+    EventSelectAll(&h);
+    ASSERT_TRUE(h.doc.Resize(c.w, c.h, c.anchor, nullptr));
+    CImageTile8& mask = h.doc.ActiveSelect()->Mask();
+    ASSERT_EQ(mask.PixelGet(c.x, c.y), c.selected);
+    EventSelectClear(&h);
+    int kind = 0;
+    UndoRedoAct(undoModeUndo, nullptr, &h.doc, &h.view, &h.undo, &kind);
+    EXPECT_EQ(mask.PixelGet(c.x, c.y), c.selected) << "Undo of Deselect gives back what was selected";
+  }
+}
+
 // A selection command that changes nothing (Deselect with nothing selected,
 // Select All twice, growing nothing) must not add a step: the redo steps
 // would be lost and closing would ask to save.

@@ -409,4 +409,32 @@ TEST_F(ToolUndoTest, FillsThatTheAlphaLockKeepsOffRecordNothing) {
   }
 }
 
+// The selection pen paints under the quick mask, which every open document
+// shows; leaving it for another tool while a different document is active
+// must still give the painted document its ants and drop its tint.
+TEST_F(ToolUndoTest, LeavingTheSelectionPenRetracesTheAntsOfEveryDocument) {
+  TMDIChild* painted = NewDocument();
+  painted->Zoom(1.0);
+  QApplication::processEvents();
+  neet::EventSelectClear(painted->Hub());
+  Choose("ActionToolSelectPen")(*this);
+  ASSERT_TRUE(form.System().quickMask);
+  Drag(painted, 60, 60, 200, 120);
+  neet::CMangaSelect& select = *painted->Engine()->ActiveSelect();
+  ASSERT_FALSE(select.Mask().AllocatedRect().IsNull()) << "the pen selected something";
+
+  TMDIChild* other = NewDocument();
+  form.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+  QApplication::processEvents();
+  ASSERT_EQ(form.AC(), other);
+  Choose("ActionToolBrush")(*this);
+  EXPECT_FALSE(form.System().quickMask);
+  neet::CMangaSelect::Outline traced;
+  traced.GetRegion(select.Mask());
+  ASSERT_FALSE(traced.edges.empty());
+  EXPECT_EQ(select.Ants().edges.size(), traced.edges.size()) << "the ants walk the painted selection";
+  other->Core()->SetEdited(false);
+  EndCase(*this, painted);
+}
+
 }  // namespace menu_undo
