@@ -113,8 +113,10 @@ void TFormFilterRadial::Initialize() {
   neet::CMangaEngine* document = child ? child->Engine() : nullptr;
   neet::CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
   if (!document || !layer) return;
-  centreX_ = document->Width() / 2;
-  centreY_ = document->Height() / 2;
+  // The page's centre, in the layer's own pixels: a layer grown past the
+  // page's left or top edge starts before the page.
+  centreX_ = document->Width() / 2 - layer->OffsetX();
+  centreY_ = document->Height() / 2 - layer->OffsetY();
   if (const neet::CImageTile8* mask = neet::FilterSelectionMask(document)) {
     const neet::NRECT bounds = mask->AllocatedRectDetail();
     if (!bounds.IsNull()) {

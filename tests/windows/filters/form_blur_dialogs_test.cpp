@@ -259,6 +259,32 @@ TEST_F(RadialTest, PressAndDragPlaceTheCentreAlsoOutsideAndOkBlursThere) {
   FilterRadialExecute();
 }
 
+// A layer grown past the page's left and top edges: without a selection the
+// centre opens on the page's centre, which lies further into the layer, and
+// OK blurs around it.
+TEST_F(RadialTest, MovedLayerOpensOnThePageCentre) {
+  FilterDocument d(300, 150, neet::layerType32);
+  d.Layer().Image32().Resize(428, 278);
+  d.Layer().SetOffset(-128, -128);
+  filter_test::PaintSquare(d.Layer().Image32());
+  d.Layer().OnUpdate();
+  Open(d);
+  neet::CImageTile32 expected;
+  expected.Resize(428, 278);
+  expected.Copy(d.Layer().Image32());
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    EXPECT_EQ(form.CentreX(), 150 + 128);
+    EXPECT_EQ(form.CentreY(), 75 + 128);
+    form.TrackBarStrength()->SetPosition(60);
+    return platform::kModalOk;
+  });
+  FilterRadialExecute();
+  neet::CFilterInfo info;
+  info.rect = neet::NRECT(0, 0, 428, 278);
+  neet::RadialBlur(&info, &expected, 60, 278, 203, 0);
+  EXPECT_EQ(Pixels(d.Layer().Image32()), Pixels(expected));
+}
+
 // 1 : 160: the fitted width would truncate to 0 and the centre divide by
 // zero.
 TEST_F(RadialTest, ThinGreyLayerGivesAFiniteCentre) {
