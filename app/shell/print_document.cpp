@@ -108,7 +108,11 @@ PrintSeries::PrintSeries(QPrinter& printer)
 PrintSeries::~PrintSeries() { Finish(); }
 
 bool PrintSeries::Print(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement) {
-  return PrintJob(printer_, document, info, placement, painter_.get()) == print_job::Result::kPrinted;
+  return Job(document, info, placement) == print_job::Result::kPrinted;
+}
+
+print_job::Result PrintSeries::Job(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement) {
+  return PrintJob(printer_, document, info, placement, painter_.get());
 }
 
 bool PrintSeries::Finish() {
@@ -132,6 +136,15 @@ void TMainForm::PrintDocument() {
   form.ResetCopies(true);
   if (form.ShowModal() != platform::kModalOk) return;
   printer.setCopyCount(form.Copies());
-  if (PrintJob(printer, *child->Engine(), form.Info(), form.Position()) == print_job::Result::kAborted)
+  // A printer that makes no copies of its own (one writing a PDF file)
+  // would silently give one copy of the many asked for: it is sent each
+  // copy, as pages of one file.
+  const int copies = printer.supportsMultipleCopies() ? 1 : form.Copies();
+  PrintSeries series(printer);
+  print_job::Result result = print_job::Result::kPrinted;
+  for (int copy = 0; copy < copies && result == print_job::Result::kPrinted; ++copy)
+    result = series.Job(*child->Engine(), form.Info(), form.Position());
+  series.Finish();
+  if (result == print_job::Result::kAborted)
     neet::ShowDialog(nullptr, neet::MessageText(kPrintTexts, 0, neet::SLocale()), neet::DT_EXCLAMATION, neet::DB_OK);
 }

@@ -11,6 +11,9 @@ namespace neet {
 class CMangaEngine;
 class CPrintOutInfo;
 }  // namespace neet
+namespace print_job {
+enum class Result;
+}
 
 // One print job under the progress display. False, after the "cannot get
 // printer" message, when the job cannot begin or end; false without a
@@ -21,7 +24,8 @@ bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const 
 // file name.
 bool PrinterMissing(const QPrinter& printer);
 
-// Documents printed one after another as the pages of a book. A real
+// Documents printed one after another as the pages of a book, or the
+// copies of one document on a printer that makes no copies. A real
 // printer takes each as a job of its own; a printer writing a file would
 // rewrite the file at each job and keep only the last page, so there each
 // document after the first is a new page of the one job the first began,
@@ -34,6 +38,8 @@ class PrintSeries {
   PrintSeries& operator=(const PrintSeries&) = delete;
   // As PrintDocument_Print.
   bool Print(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement);
+  // The same with the job's outcome.
+  print_job::Result Job(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement);
   // Ends the file's job; false, after the "cannot get printer" message,
   // when the file could not be finished.
   bool Finish();

@@ -15,6 +15,7 @@
 #include "app/shell/print_document.h"
 #include "app/windows/form_print_out.h"
 #include "platform/qt/up_down.h"
+#include "tests/shell/pdf_pages.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ TEST_F(PrintCommand, DialogThenJobWithItsCopiesAndPosition) {
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  // A PDF file makes no copies of its own: each copy is a page of it.
+  ASSERT_FALSE(printer.supportsMultipleCopies());
+  EXPECT_EQ(PdfPageCount(pdf), 3);
   EXPECT_TRUE(services.messages.empty());
 
   // Cancel prints nothing.
