@@ -5,7 +5,7 @@
 // art must not be smeared by a lossy encoding on the way.
 #include <memory>
 
-class QPainter;
+class PdfFile;
 class QPrinter;
 namespace neet {
 class CMangaEngine;
@@ -29,7 +29,7 @@ bool PrinterMissing(const QPrinter& printer);
 // printer takes each as a job of its own; a printer writing a file would
 // rewrite the file at each job and keep only the last page, so there each
 // document after the first is a new page of the one job the first began,
-// ended by Finish (or the series' end).
+// ended by Finish; a series left unfinished leaves the earlier file.
 class PrintSeries {
  public:
   explicit PrintSeries(QPrinter& printer);
@@ -46,5 +46,5 @@ class PrintSeries {
 
  private:
   QPrinter& printer_;
-  std::unique_ptr<QPainter> painter_;  // a file's one job; null for a printer
+  std::unique_ptr<PdfFile> file_;  // a file's one job; null for a printer
 };
