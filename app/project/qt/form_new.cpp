@@ -318,7 +318,7 @@ void TFormNew::UpdateStatusCaption() {
     text = QStringLiteral("%1 * %2 pixel")
                .arg(neet::RoundedPixels(usm_.widthPixels))
                .arg(neet::RoundedPixels(usm_.heightPixels));
-  } else if (SelectedRow(ListBoxTemplate) >= 0) {
+  } else if (SelectedRow(ListBoxTemplate) >= 0 && templateRead_) {
     text = QStringLiteral("%1 * %2 pixel").arg(templateWidth_).arg(templateHeight_);
   } else {
     text = Q(NewStr(kTemplateHintEntry));
@@ -475,9 +475,10 @@ void TFormNew::ListBoxTemplateClick() {
   std::wstring ext = neet::GetFileExt(path);
   neet::ToLower(ext);
   if (ext == L".zrp") {
-    if (neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight, templateThumb_, &templateWidth_,
-                                  &templateHeight_))
-      templateRead_ = true;
+    // A template that cannot be read shows no picture and no size: those
+    // of the template chosen before would be taken for its own.
+    templateRead_ = neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight, templateThumb_,
+                                              &templateWidth_, &templateHeight_);
   }
   UpdateView();
   FocusAndOkRule();
