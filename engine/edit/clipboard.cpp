@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/file_access.h"
 #include "engine/edit/clipboard_dib.h"
+#include "engine/files/image_file_size.h"
 #include "engine/image/png_decode.h"
 #include "engine/image/png_decoder.h"
 #include "engine/image/png_writer.h"
@@ -116,6 +118,17 @@ bool SetClipboard(const std::string& text) { return Board().Publish({{kMimeText,
 bool GetClipImage(CImage32* image32, CImage8* image8, CImage1* image1, int* depth) {
   if (IsLocalClippedBitmap() && ReadBmp(image32, image8, image1, depth, true)) return true;
   return ReadPng(image32, depth) || ReadBmp(image32, image8, image1, depth, false);
+}
+
+bool GetClipImageSize(int64_t* width, int64_t* height) {
+  for (const auto& [mime, ext] : {std::pair{kMimePng, L".png"}, std::pair{kMimeBmp, L".bmp"}}) {
+    std::string bytes;
+    CFileSeek file;
+    if (Board().Read(mime, kMaxItemBytes, bytes) && file.OpenReadMemory(bytes.data(), bytes.size()) &&
+        ReadImageFileSize(file, ext, width, height))
+      return true;
+  }
+  return false;
 }
 
 bool ClipboardIsImage() { return Board().Has(kMimePng) || Board().Has(kMimeBmp); }

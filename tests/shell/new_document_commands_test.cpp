@@ -260,22 +260,38 @@ TEST_F(NewDocumentTest, ClipboardPictureBecomesADocument) {
 }
 
 TEST_F(NewDocumentTest, ClipboardWithoutUsablePictureIsRefused) {
-  // Nothing on the clipboard, then a picture no canvas can hold.
-  Trigger("FileNewClipItem");
-  QImage wide(40000, 1, QImage::Format_ARGB32);
-  wide.fill(Qt::red);
-  QByteArray bytes;
-  {
+  auto encoded = [](int width, int height, const char* format) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(wide.save(&buffer, "PNG"));
+    EXPECT_TRUE(picture.save(&buffer, format));
+    return bytes.toStdString();
+  };
+  const std::wstring unsupported = L"Unsupported color mode";
+  struct Case {
+    const char* what;
+    std::vector<platform::ClipboardItem> items;
+    std::wstring message;
+  };
+  // A sound picture too large for any canvas is refused for its size, as
+  // the same picture opened from a file is; what cannot be read at all
+  // keeps the general message.
+  const Case cases[] = {
+      {"nothing", {}, unsupported},
+      {"wide PNG", {{neet::kMimePng, encoded(40000, 1, "PNG")}}, L"This picture is 40000 × 1 pixels; a canvas can be at most 32760 pixels wide and high."},
+      {"tall BMP", {{neet::kMimeBmp, encoded(1, 33000, "BMP")}}, L"This picture is 1 × 33000 pixels; a canvas can be at most 32760 pixels wide and high."},
+      {"damaged PNG", {{neet::kMimePng, "\x89PNG not a picture"}}, unsupported},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.messages.clear();
+    clipboard_.Replace(c.items);
+    Trigger("FileNewClipItem");
+    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(services.messages, std::vector<std::wstring>{c.message});
   }
-  clipboard_.Replace({{neet::kMimePng, bytes.toStdString()}});
-  Trigger("FileNewClipItem");
-  EXPECT_TRUE(Children().empty());
-  ASSERT_EQ(services.messages.size(), 2u);
-  EXPECT_EQ(services.messages[0], L"Unsupported color mode");
-  EXPECT_EQ(services.messages[1], L"Unsupported color mode");
 }
 
 TEST_F(NewDocumentTest, NewProjectWritesOnlyIntoAFolderWithoutProject) {
