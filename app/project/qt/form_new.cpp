@@ -471,14 +471,15 @@ void TFormNew::ListBoxTemplateClick() {
   const int row = SelectedRow(ListBoxTemplate);
   if (row < 0 || templateFolder_.empty()) return;
   const std::wstring path = templateFolder_ + neet::FromQString(ListBoxTemplate->item(row)->text());
-  if (!neet::IsFileExists(path)) return;
   std::wstring ext = neet::GetFileExt(path);
   neet::ToLower(ext);
   if (ext == L".zrp") {
-    // A template that cannot be read shows no picture and no size: those
-    // of the template chosen before would be taken for its own.
-    templateRead_ = neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight, templateThumb_,
-                                              &templateWidth_, &templateHeight_);
+    // A template that cannot be read, or is gone since the list was made,
+    // shows no picture and no size: those of the template chosen before
+    // would be taken for its own.
+    templateRead_ = neet::IsFileExists(path) && neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight,
+                                                                         templateThumb_, &templateWidth_,
+                                                                         &templateHeight_);
   }
   UpdateView();
   FocusAndOkRule();

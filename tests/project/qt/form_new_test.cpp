@@ -534,7 +534,7 @@ TEST_F(FormNewTest, ADamagedTemplateShowsNeitherThePictureNorTheSizeOfAnother) {
   form->PageControl->setCurrentIndex(1);
   form->UpdateTemplateList();
   ASSERT_EQ(form->ListBoxTemplate->count(), 2);
-  auto rowOf = [&](const char* name) {
+  const auto rowOf = [&](const char* name) {
     const auto found = form->ListBoxTemplate->findItems(QString::fromLatin1(name), Qt::MatchExactly);
     return found.isEmpty() ? -1 : form->ListBoxTemplate->row(found.front());
   };
@@ -549,6 +549,15 @@ TEST_F(FormNewTest, ADamagedTemplateShowsNeitherThePictureNorTheSizeOfAnother) {
   form->ListBoxTemplate->setCurrentRow(rowOf("page.zrp"));
   EXPECT_EQ(Status(), QStringLiteral("640 * 480 pixel"));
   EXPECT_NE(form->PaintBoxPreview2->grab().toImage().pixel(60, 76), qRgb(112, 112, 112));
+  // A template removed since the list was made is no longer shown either.
+  std::filesystem::copy_file(templates / "page.zrp", templates / "gone.zrp");
+  form->UpdateTemplateList();
+  form->ListBoxTemplate->setCurrentRow(rowOf("page.zrp"));
+  ASSERT_EQ(Status(), QStringLiteral("640 * 480 pixel"));
+  std::filesystem::remove(templates / "gone.zrp");
+  form->ListBoxTemplate->setCurrentRow(rowOf("gone.zrp"));
+  EXPECT_EQ(Status(), QString::fromStdWString(NewStr(6)));
+  EXPECT_EQ(form->PaintBoxPreview2->grab().toImage().pixel(60, 76), qRgb(112, 112, 112));
 }
 
 }  // namespace
