@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QString>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -52,7 +51,6 @@ constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
 
 constexpr int kVectorFileDpi = 300;
-
 
 // What a branch of the dispatch came to. Reported: it has told the user
 // already, so no "failed to read" follows.

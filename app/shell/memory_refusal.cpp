@@ -36,7 +36,8 @@ bool RefuseUnaddressable(const neet::TZRIMemory& need) {
 
 bool RefuseBeyondCanvas(platform::WindowHandle owner, int64_t width, int64_t height, const std::wstring& source) {
   if (width <= neet::kMaxCanvasSide && height <= neet::kMaxCanvasSide) return false;
-  const QString text = QString::fromStdWString(neet::MessageText(kRefusalMessages, kPictureBeyondCanvas, neet::SLocale()));
+  const QString text =
+      QString::fromStdWString(neet::MessageText(kRefusalMessages, kPictureBeyondCanvas, neet::SLocale()));
   std::wstring message = text.arg(width).arg(height).arg(neet::kMaxCanvasSide).toStdWString();
   if (!source.empty()) message += L"\n\n" + source;
   neet::ShowDialog(owner, message, neet::DT_EXCLAMATION, neet::DB_OK);

@@ -4,7 +4,8 @@
 // a 32-bit process holds no 32760 × 32760 image in one block, and a canvas
 // whose flattened image cannot be allocated would fail later, at export or
 // printing, with work already in it. Refused before any window is made, so
-// the open documents stay as they were.
+// the open documents stay as they were. Beside it, the refusal of a picture
+// larger than any canvas, which says how large it is.
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "engine/edit/clipboard.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/base/file_access.h"

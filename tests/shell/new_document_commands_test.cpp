@@ -280,8 +280,10 @@ TEST_F(NewDocumentTest, ClipboardWithoutUsablePictureIsRefused) {
   // keeps the general message.
   const Case cases[] = {
       {"nothing", {}, unsupported},
-      {"wide PNG", {{neet::kMimePng, encoded(40000, 1, "PNG")}}, L"This picture is 40000 × 1 pixels; a canvas can be at most 32760 pixels wide and high."},
-      {"tall BMP", {{neet::kMimeBmp, encoded(1, 33000, "BMP")}}, L"This picture is 1 × 33000 pixels; a canvas can be at most 32760 pixels wide and high."},
+      {"wide PNG", {{neet::kMimePng, encoded(40000, 1, "PNG")}},
+       L"This picture is 40000 × 1 pixels; a canvas can be at most 32760 pixels wide and high."},
+      {"tall BMP", {{neet::kMimeBmp, encoded(1, 33000, "BMP")}},
+       L"This picture is 1 × 33000 pixels; a canvas can be at most 32760 pixels wide and high."},
       {"damaged PNG", {{neet::kMimePng, "\x89PNG not a picture"}}, unsupported},
   };
   for (const Case& c : cases) {
