@@ -129,9 +129,12 @@ void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {
   if (!read || (depth != 32 && depth != 8 && depth != 1) || image->Width() < 1 || image->Height() < 1 ||
       image->Width() > neet::kMaxCanvasSide || image->Height() > neet::kMaxCanvasSide) {
     // A sound picture refused for its size is told so: its colours are
-    // not what is wrong with it.
-    if (int64_t width = 0, height = 0; neet::GetClipImageSize(&width, &height) &&
-                                       RefuseBeyondCanvas(this, width, height, std::wstring())) {
+    // not what is wrong with it. Wider or taller than any canvas, it is
+    // told its size; within the sides but more than is read at once, the
+    // memory it would take.
+    if (int64_t width = 0, height = 0; neet::GetClipImageSize(&width, &height) && width >= 1 && height >= 1 &&
+                                       !neet::ClipImageSizeReadable(width, height)) {
+      if (!RefuseBeyondCanvas(this, width, height, std::wstring())) ShowNoMemory(width, height);
       AfterSelectMenu();
       return;
     }

@@ -24,6 +24,13 @@ constexpr int kMaxSide = 32760;
 
 platform::Clipboard& Board() { return platform::ClipboardService(); }
 
+// A picture is decoded whole: a few megabytes of PNG may promise gigabytes,
+// and what no item may hold is refused before it is allocated.
+bool DecodableSize(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+         uint64_t(width) * uint64_t(height) * 4 <= kMaxItemBytes;
+}
+
 std::string Record(const TClipboardHeader& header, const void* data) {
   const size_t size = header.size > 0 ? size_t(header.size) : 0;
   std::string out(12 + (data ? size : 0), '\0');
@@ -69,11 +76,7 @@ bool ReadPng(CImage32* image32, int* depth) {
   if (!Board().Read(kMimePng, kMaxItemBytes, bytes)) return false;
   CPngDecoder decoder;
   if (!decoder.OpenBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return false;
-  if (decoder.Width() < 1 || decoder.Height() < 1 || decoder.Width() > kMaxSide || decoder.Height() > kMaxSide)
-    return false;
-  // The picture is decoded whole: a few megabytes of PNG may promise
-  // gigabytes, and what no item may hold is refused before it is allocated.
-  if (uint64_t(decoder.Width()) * uint64_t(decoder.Height()) * 4 > kMaxItemBytes) return false;
+  if (!DecodableSize(decoder.Width(), decoder.Height())) return false;
   if (depth) *depth = 32;
   return !image32 || DecodePng32(&decoder, image32, nullptr);
 }
@@ -131,6 +134,8 @@ bool GetClipImageSize(int64_t* width, int64_t* height) {
   }
   return false;
 }
+
+bool ClipImageSizeReadable(int64_t width, int64_t height) { return DecodableSize(width, height); }
 
 bool ClipboardIsImage() { return Board().Has(kMimePng) || Board().Has(kMimeBmp); }
 

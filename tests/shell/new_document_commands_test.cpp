@@ -32,6 +32,7 @@
 #include "platform/os/clipboard.h"
 #include "platform/os/file_dialogs.h"
 #include "tests/project/qt/dialog_driving.h"
+#include "tests/shell/big_png_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
@@ -285,6 +286,9 @@ TEST_F(NewDocumentTest, ClipboardWithoutUsablePictureIsRefused) {
       {"tall BMP", {{neet::kMimeBmp, encoded(1, 33000, "BMP")}},
        L"This picture is 1 × 33000 pixels; a canvas can be at most 32760 pixels wide and high."},
       {"damaged PNG", {{neet::kMimePng, "\x89PNG not a picture"}}, unsupported},
+      // Within the sides, but 2288 MB as one image: more than is read at once.
+      {"huge PNG", {{neet::kMimePng, test_fixture::BigPng(30000, 20000, 2400000)}},
+       std::wstring(L"Insufficient memory to rasterize.\n\n2288 MB")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
