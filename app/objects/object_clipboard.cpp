@@ -44,7 +44,8 @@ void ShowCopyNoMemory(const neet::CMangaVector* object) {
 // undo that put the object or the layer back puts back copies). False when
 // a copied object has gone and one that was there at the copy took its
 // place.
-bool FindCopiedObjects(const TFormObject::Objects& list, const std::vector<uint64_t>& serials, std::vector<int32_t>& places) {
+bool FindCopiedObjects(const TFormObject::Objects& list, const std::vector<uint64_t>& serials,
+                       std::vector<int32_t>& places) {
   if (serials.size() != size_t(list.count())) return false;
   std::unordered_map<uint64_t, int32_t> now;
   for (int i = 0; i < list.count(); ++i) now.emplace(list[i]->serial, i);
