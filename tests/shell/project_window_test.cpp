@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "app/registry/window_registry.h"
@@ -32,7 +33,9 @@
 #include "app/shell/main_form_project.h"
 #include "app/shell/main_menu.h"
 #include "engine/base/config_file.h"
+#include "engine/panels/scroll_bar_fit.h"
 #include "engine/base/messages/messages_window.h"
+#include "platform/os/scroll_bar.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
 #include "tests/shell/recording_services.h"
@@ -179,6 +182,42 @@ TEST_F(ProjectWindowTest, ClickPicksAPageAndFramesItRed) {
       red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
     }
   EXPECT_TRUE(red);
+}
+
+// The grid scrolls a quarter row per notch of the wheel, however the notch
+// comes: whole from a mouse wheel, in small pieces from a touchpad; a
+// sideways swipe does not scroll it.
+TEST_F(ProjectWindowTest, WheelScrollsTheGridByNotches) {
+  Open();
+  window.resize(220, 160);
+  QCoreApplication::processEvents();
+  window.FormResize();
+  platform::ScrollBar* bar = window.Grid()->VScrollBar();
+  const int quarter = window.Project().H() / 4;
+  struct Case {
+    const char* name;
+    std::vector<QPoint> deltas;
+    int scrolled;
+  };
+  const Case cases[] = {
+      {"one notch down", {QPoint(0, -120)}, quarter},
+      {"one notch in eight pieces", std::vector<QPoint>(8, QPoint(0, -15)), quarter},
+      {"sideways", {QPoint(-120, 0), QPoint(120, 0)}, 0},
+      {"down and back up", {QPoint(0, -120), QPoint(0, 120)}, 0},
+      {"half a notch", {QPoint(0, -60)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar->SetPosition(quarter);
+    neet::ForceScrollBar(bar);
+    ASSERT_EQ(bar->Position(), quarter);
+    for (const QPoint& d : c.deltas) {
+      QWheelEvent wheel(QPointF(Center(1)), Display()->mapToGlobal(QPointF(Center(1))), QPoint(), d, Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(Display(), &wheel);
+    }
+    EXPECT_EQ(bar->Position(), quarter + c.scrolled);
+  }
 }
 
 TEST_F(ProjectWindowTest, DoubleClickOnABlankPageCreatesItsDocument) {
