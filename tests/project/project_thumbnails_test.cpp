@@ -99,6 +99,15 @@ TEST(ProjectPageFiles, UnreadablePageKeepsWhatItHad) {
   EXPECT_EQ(page.thumb.Width(), 1);
   EXPECT_EQ(page.docDpi, 72);
   EXPECT_FALSE(page.hasTemplate);
+  // The grid shows it as large as a blank page, where a click can pick it
+  // (to open it and learn why, or to clear it), not as a dot.
+  CImage32 shown, blank;
+  ASSERT_TRUE(p.GetPageThumb(0, shown));
+  ASSERT_TRUE(p.Insert(1, 1));
+  ASSERT_TRUE(p.GetPageThumb(1, blank));
+  EXPECT_EQ(shown.Width(), blank.Width());
+  EXPECT_EQ(shown.Height(), blank.Height());
+  EXPECT_GT(shown.Width(), 1);
 }
 
 }  // namespace
