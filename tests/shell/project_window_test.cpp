@@ -220,6 +220,33 @@ TEST_F(ProjectWindowTest, WheelScrollsTheGridByNotches) {
   }
 }
 
+// A hidden page number shows as a red caption under the page the moment it
+// is chosen, and turns back when the page takes the default placement.
+TEST_F(ProjectWindowTest, ThePlacementMenuRecoloursTheCaptionAtOnce) {
+  Open();
+  // Page 3 is blank, a left-hand page: its caption stands left of it,
+  // clear of the red frame that marks it current.
+  QTest::mouseClick(Display(), Qt::LeftButton, {}, Center(2));
+  ASSERT_EQ(window.Project().Current(), 2);
+  auto captionRed = [&] {
+    const neet::NRECT& r = window.Project().Page(2)->rect;
+    const QImage shot = Display()->grab().toImage();
+    const int top = window.Project().Top();
+    for (int x = r.x - 12; x <= r.x - 4; ++x)
+      for (int y = r.y + r.h - 12; y < r.y + r.h; ++y) {
+        const QColor c = shot.pixelColor(x, y + top);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  };
+  ASSERT_FALSE(captionRed());
+  window.PageNombrePosClick(3);
+  EXPECT_EQ(window.Project().Page(2)->nombrePos, 3);
+  EXPECT_TRUE(captionRed());
+  window.PageNombrePosClick(-1);
+  EXPECT_FALSE(captionRed());
+}
+
 TEST_F(ProjectWindowTest, DoubleClickOnABlankPageCreatesItsDocument) {
   Open();
   int asked = 0;

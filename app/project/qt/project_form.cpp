@@ -683,6 +683,8 @@ void TFormProject::PageNombrePosClick(int pos) {
   page->ResetNombreAdjust();
   page->nombrePos = pos < 0 ? project_->nombreInfo.position : pos;
   UpdateNombrePos();
+  // A hidden number shows in the page's caption colour.
+  UpdateView();
 }
 
 void TFormProject::PageNombreDisableItemClick() {
