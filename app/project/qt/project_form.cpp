@@ -760,7 +760,7 @@ void TFormProject::ManageFolderItemClick() {
   if (project_->Path().empty()) return;
   neet::CWaitCursorScope wait;
   // Without a file manager nothing opens; there is nothing to report.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(neet::GetFileFolder(project_->Path()))));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(project_->Folder())));
 }
 
 void TFormProject::ManageCloseItemClick() {
