@@ -98,6 +98,9 @@ TFormBrushDesign::TFormBrushDesign(QWidget* parent)
   for (const char* size : {"2", "3", "5", "10", "20", "35", "50", "75", "100", "150", "200", "300", "500", "700",
                            "1000", "1500", "2000"})
     comboBoxWidth_->addItem(QString::fromLatin1(size));
+  // Typed keys reach the list, the field's focus proxy, which hands them to
+  // the field past the field's own filters: both are watched.
+  comboBoxWidth_->installEventFilter(this);
   comboBoxWidth_->lineEdit()->installEventFilter(this);
   connect(comboBoxWidth_->lineEdit(), &QLineEdit::editingFinished, this, [this] { ShowTakenSize(); });
   // No buddy: the arrows only step the size box through UpDownSizeClick.
@@ -436,7 +439,8 @@ bool TFormBrushDesign::eventFilter(QObject* watched, QEvent* event) {
     if (SliderEvent(trackMin_, event, false)) return true;
   } else if (watched == paintBoxAlpha_) {
     if (SliderEvent(trackAlpha_, event, true)) return true;
-  } else if (watched == comboBoxWidth_->lineEdit() && event->type() == QEvent::KeyRelease) {
+  } else if ((watched == comboBoxWidth_ || watched == comboBoxWidth_->lineEdit()) &&
+             event->type() == QEvent::KeyRelease) {
     UpdateWidth();
   }
   return platform::ModalDialog::eventFilter(watched, event);

@@ -42,6 +42,10 @@ TFormLayerHalftone::TFormLayerHalftone(QWidget* parent) : platform::ModalDialog(
   comboBoxHalftoneLine_->setObjectName(QStringLiteral("ComboBoxHalftoneLine"));
   comboBoxHalftoneLine_->setGeometry(112, 104, 57, 21);
   SetUpLineCombo(comboBoxHalftoneLine_);
+  // Typed keys reach the list, the field's focus proxy, which hands them to
+  // the field directly, past the field's own filters; keys sent to the field
+  // itself come in there.
+  comboBoxHalftoneLine_->installEventFilter(this);
   comboBoxHalftoneLine_->lineEdit()->installEventFilter(this);
   labelLine_ = new QLabel(QStringLiteral("線"), this);
   labelLine_->setObjectName(QStringLiteral("LabelLine"));
@@ -144,7 +148,8 @@ void TFormLayerHalftone::OnActivate() {
 }
 
 bool TFormLayerHalftone::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == comboBoxHalftoneLine_->lineEdit() && event->type() == QEvent::KeyRelease) {
+  if ((watched == comboBoxHalftoneLine_ || watched == comboBoxHalftoneLine_->lineEdit()) &&
+      event->type() == QEvent::KeyRelease) {
     // A held key repeats its release too; the count applies once per key.
     if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && isVisible()) {
       UpdateHalftone();

@@ -267,12 +267,15 @@ class TFormObject : public platform::ToolWindow {
   // The last record this window wrote and the layer it came from. The
   // record names the layer by its position only (other running copies read
   // the same bytes), and layers added or removed below it move it; while
-  // that record is on the clipboard the layer is found by this instead.
+  // that record is on the clipboard the layer is found by this instead, and
+  // its objects by their serials (the layer's, by index at copy time), so
+  // that rows dragged since still paste what was copied.
   struct ClipSource {
     int32_t kind = 0;
     std::string payload;
     uintptr_t layer = 0;  // compared with live layers, never followed
     int layerId = -1;
+    std::vector<uint64_t> serials;
   } clipSource_;
 
   QMenuBar* mainMenu_;

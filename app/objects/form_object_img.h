@@ -74,6 +74,9 @@ class TFormObjectImg : public platform::ModalDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The preview, slider and label drawn for the object just loaded, not
+  // left from the last opening.
+  void OnShow() override { UpdateView(); }
 
  private:
   // The release over the surface: SetStyle on the target, document redrawn.

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/objects/vector_clip_record.h"
@@ -33,6 +35,29 @@ constexpr int kPasteUpdate = 0x88A0;
 // The memory an object's picture needs, in the out-of-memory message.
 void ShowCopyNoMemory(const neet::CMangaVector* object) {
   neet::ShowNoMemoryBytes(double(object->ContentWidth()) * object->ContentHeight() * object->bpp / 8);
+}
+
+// Where the copied objects of `list` stand now, from their places at copy
+// time (`places`, rewritten) and the serials of the whole list then. Each is
+// found by its serial wherever rows were dragged; one no longer there is
+// taken at its old place only when an object unknown then stands there (an
+// undo that put the object or the layer back puts back copies). False when
+// a copied object has gone and one that was there at the copy took its
+// place.
+bool FindCopiedObjects(const TFormObject::Objects& list, const std::vector<uint64_t>& serials,
+                       std::vector<int32_t>& places) {
+  if (serials.size() != size_t(list.count())) return false;
+  std::unordered_map<uint64_t, int32_t> now;
+  for (int i = 0; i < list.count(); ++i) now.emplace(list[i]->serial, i);
+  const std::unordered_set<uint64_t> then(serials.begin(), serials.end());
+  for (int32_t& place : places) {
+    const auto found = now.find(serials[size_t(place)]);
+    if (found != now.end())
+      place = found->second;
+    else if (then.count(list[place]->serial) != 0)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -51,7 +76,9 @@ void TFormObject::SetClipboard(int mode) {
       if (list.selected(i)) record.indices.push_back(i);
   }
   const std::string payload = BuildVectorClipPayload(record);
-  clipSource_ = {mode, payload, reinterpret_cast<uintptr_t>(layer), layer ? layer->ID() : -1};
+  clipSource_ = {mode, payload, reinterpret_cast<uintptr_t>(layer), layer ? layer->ID() : -1, {}};
+  if (layer && layer->TypeVector())
+    for (int i = 0; i < layer->Vectors().count(); ++i) clipSource_.serials.push_back(layer->Vectors()[i]->serial);
   neet::TClipboardHeader header;
   header.kind = mode;
   header.size = int32_t(payload.size());
@@ -95,7 +122,8 @@ bool TFormObject::GetClipVector(neet::TClipboardHeader& header, DocumentWindow**
   // layer deleted or replaced since leaves the record stale. An undo that
   // rebuilt the layers puts back copies under the old ids, so a layer of the
   // copied one's id at the recorded place still counts as it.
-  if (header.kind == clipSource_.kind && payload == clipSource_.payload) {
+  const bool own = header.kind == clipSource_.kind && payload == clipSource_.payload;
+  if (own) {
     const int recorded = at;
     at = -1;
     for (int i = 0; i < engine->LayerNum() && at < 0; ++i) {
@@ -109,7 +137,9 @@ bool TFormObject::GetClipVector(neet::TClipboardHeader& header, DocumentWindow**
   const neet::CMangaLayer* layer = engine->LayerAt(at);
   // The layer changed since the copy when its count differs.
   if (!layer || !layer->TypeVector() || layer->Vectors().count() != record.count) return false;
-  for (int32_t index : record.indices) {
+  std::vector<int32_t> places = record.indices;
+  if (own && !FindCopiedObjects(layer->Vectors(), clipSource_.serials, places)) return false;
+  for (int32_t index : places) {
     neet::CMangaVector* object = layer->Vectors().at(index);
     if (!object) return false;
     indices.push_back(index);

@@ -139,8 +139,10 @@ bool CMangaProjectView::PageIncluded(const std::wstring& path) const {
 std::wstring CMangaProjectView::PagePath(int i) const {
   const CMangaPage* page = Page(i);
   if (!page || path_.empty()) return std::wstring();
-  return GetFileFolder(path_) + page->filename;
+  return Folder() + page->filename;
 }
+
+std::wstring CMangaProjectView::Folder() const { return path_.substr(0, path_.rfind(L'/') + 1); }
 
 void CMangaProjectView::SetPath(const std::wstring& path) { path_ = NormalPath(path); }
 

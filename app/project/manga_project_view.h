@@ -145,6 +145,9 @@ class CMangaProjectView {
   // project folder.
   const std::wstring& Path() const { return path_; }
   void SetPath(const std::wstring& path);
+  // The project folder with its '/' at the end; empty while the project has
+  // no path. Only '/' separates folders here: a backslash is part of a name.
+  std::wstring Folder() const;
 
   // ---- Pairing (indices outside the list have no partner, sheet or side).
   // The page number of page i: i + begin.

@@ -217,7 +217,7 @@ bool SetExportCore(const CMangaProjectView& project, CMangaEngine& document, con
   for (wchar_t& c : ext) c = wchar_t(std::towlower(wint_t(c)));
   if (ext != L".zrp" || project.Path().empty()) return false;
   CZRIOpenInfo info;
-  return OpenZRPProject(&document, GetFileFolder(project.Path()) + page.filename, fonts, &info, progress);
+  return OpenZRPProject(&document, project.Folder() + page.filename, fonts, &info, progress);
 }
 
 int FirstExistPage(const CMangaProjectView& project) {

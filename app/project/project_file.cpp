@@ -187,6 +187,11 @@ bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root, bool* badN
     reader.Int("nombreAdjustY", page.nombreAdjustY, -kMaxAdjust, kMaxAdjust);
     reader.Flag("nombreDisabled", page.nombreDisabled);
   }
+  // Two spreads on one sheet (a file edited by hand, its start number or
+  // pages changed) would each hide the other from every export: the lower
+  // page keeps its flag, as after a move.
+  for (int k = 0; k + 1 < pageCount; ++k)
+    if (pages_[size_t(k)].spread && NeighborIndex(k) == k + 1) pages_[size_t(k) + 1].spread = false;
   return true;
 }
 

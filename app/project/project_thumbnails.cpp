@@ -40,7 +40,10 @@ void DrawFrame(CImage32& image) {
 bool CMangaProjectView::GetPageThumb(int i, CImage32& image) const {
   const CMangaPage* page = Page(i);
   if (!page) return false;
-  if (page->Exists()) {
+  // A page document whose thumbnail could never be read (damaged, or of
+  // another kind) stands as a blank page does: at its 1 x 1 display
+  // thumbnail it would be a dot no click could pick, open or clear.
+  if (page->Exists() && page->sourceThumb.Width() > 0) {
     if (!image.Copy(page->thumb)) return false;
   } else {
     // The page setup's aspect in the box, every side at least 1.

@@ -7,7 +7,6 @@
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/long_operation.h"
-#include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/units.h"
@@ -26,7 +25,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QString>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -53,15 +51,6 @@ constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
 
 constexpr int kVectorFileDpi = 300;
-
-// Qt's markers: %1 × %2 is the picture's size, %3 the largest canvas side.
-constexpr int kPictureBeyondCanvas = 0;
-constexpr neet::TMessageRow kOpenMessages[] = {
-    {kPictureBeyondCanvas,
-     {L"この画像は %1 × %2 ピクセルです。キャンバスの幅と高さは %3 ピクセルまでです。",
-      L"This picture is %1 × %2 pixels; a canvas can be at most %3 pixels wide and high.",
-      L"此图像为 %1 × %2 像素；画布的宽度和高度最多为 %3 像素。"}},
-};
 
 // What a branch of the dispatch came to. Reported: it has told the user
 // already, so no "failed to read" follows.
@@ -171,15 +160,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   // with it, when no canvas can hold it (its reader would only say it
   // failed, and the file is sound) or this process cannot address it.
   if (int64_t width = 0, height = 0; neet::ReadImageFileSize(path, ext, &width, &height)) {
-    if (width > neet::kMaxCanvasSide || height > neet::kMaxCanvasSide) {
-      const QString text = QString::fromStdWString(
-          neet::MessageText(kOpenMessages, kPictureBeyondCanvas, neet::SLocale()));
-      neet::ShowDialog(owner, text.arg(width).arg(height).arg(neet::kMaxCanvasSide).toStdWString() + L"\n\n" +
-                                  givenPath,
-                       neet::DT_EXCLAMATION, neet::DB_OK);
-      return false;
-    }
-    if (RefuseUnaddressable(width, height)) return false;
+    if (RefuseBeyondCanvas(owner, width, height, givenPath) || RefuseUnaddressable(width, height)) return false;
   }
   // A layered document needs memory for its tiles, not for its canvas: one
   // whose tiles and loaded file cannot fit this process is refused before

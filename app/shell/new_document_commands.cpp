@@ -24,6 +24,7 @@
 #include "app/project/qt/project_form.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
+#include "app/shell/memory_refusal.h"
 #include "platform/os/file_dialogs.h"
 
 namespace {
@@ -127,6 +128,16 @@ void TMainForm::ActionFileClipboardExecute(QObject* /*sender*/) {
   // no canvas can hold from reaching the window builder whatever the reader.
   if (!read || (depth != 32 && depth != 8 && depth != 1) || image->Width() < 1 || image->Height() < 1 ||
       image->Width() > neet::kMaxCanvasSide || image->Height() > neet::kMaxCanvasSide) {
+    // A sound picture refused for its size is told so: its colours are
+    // not what is wrong with it. Wider or taller than any canvas, it is
+    // told its size; within the sides but more than is read at once, the
+    // memory it would take.
+    if (int64_t width = 0, height = 0; neet::GetClipImageSize(&width, &height) && width >= 1 && height >= 1 &&
+                                       !neet::ClipImageSizeReadable(width, height)) {
+      if (!RefuseBeyondCanvas(this, width, height, std::wstring())) ShowNoMemory(width, height);
+      AfterSelectMenu();
+      return;
+    }
     neet::ShowDialog(this, Str(kMainStrUnsupportedColour), neet::DT_EXCLAMATION, neet::DB_OK);
     AfterSelectMenu();
     return;

@@ -5,12 +5,15 @@
 // art must not be smeared by a lossy encoding on the way.
 #include <memory>
 
-class QPainter;
+class PdfFile;
 class QPrinter;
 namespace neet {
 class CMangaEngine;
 class CPrintOutInfo;
 }  // namespace neet
+namespace print_job {
+enum class Result;
+}
 
 // One print job under the progress display. False, after the "cannot get
 // printer" message, when the job cannot begin or end; false without a
@@ -21,11 +24,12 @@ bool PrintDocument_Print(QPrinter& printer, neet::CMangaEngine& document, const 
 // file name.
 bool PrinterMissing(const QPrinter& printer);
 
-// Documents printed one after another as the pages of a book. A real
+// Documents printed one after another as the pages of a book, or the
+// copies of one document on a printer that makes no copies. A real
 // printer takes each as a job of its own; a printer writing a file would
 // rewrite the file at each job and keep only the last page, so there each
 // document after the first is a new page of the one job the first began,
-// ended by Finish (or the series' end).
+// ended by Finish; a series left unfinished leaves the earlier file.
 class PrintSeries {
  public:
   explicit PrintSeries(QPrinter& printer);
@@ -34,11 +38,13 @@ class PrintSeries {
   PrintSeries& operator=(const PrintSeries&) = delete;
   // As PrintDocument_Print.
   bool Print(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement);
+  // The same with the job's outcome.
+  print_job::Result Job(neet::CMangaEngine& document, const neet::CPrintOutInfo& info, int placement);
   // Ends the file's job; false, after the "cannot get printer" message,
   // when the file could not be finished.
   bool Finish();
 
  private:
   QPrinter& printer_;
-  std::unique_ptr<QPainter> painter_;  // a file's one job; null for a printer
+  std::unique_ptr<PdfFile> file_;  // a file's one job; null for a printer
 };

@@ -1,6 +1,7 @@
 #include "engine/document/manga_vector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -26,9 +27,15 @@ NRECT TruncRect(double x, double y, double w, double h) {
   return NRECT(TruncToInt32(x), TruncToInt32(y), TruncToInt32(w), TruncToInt32(h));
 }
 
+// Atomic, so that no thread rule is needed for making objects.
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-CMangaVector::CMangaVector() = default;
+CMangaVector::CMangaVector() : serial(NextSerial()) {}
 
 CMangaVector::~CMangaVector() = default;
 

@@ -216,6 +216,11 @@ class CMangaVector {
 
   // ---- Data ----
 
+  // Differs between any two objects made in one run, an object and its
+  // copies included, and stays with the object wherever its list moves it:
+  // a reference kept outside the list (the vector clipboard) finds it by
+  // this after rows were reordered.
+  const uint64_t serial;
   CMangaDocumentBase* parent = nullptr;
   TMangaVectorProp prop;
   // Which image holds the content of image and text objects: 32, 8 or 1.

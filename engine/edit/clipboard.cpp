@@ -1,9 +1,12 @@
 #include "engine/edit/clipboard.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "engine/base/file_access.h"
 #include "engine/edit/clipboard_dib.h"
+#include "engine/files/image_file_size.h"
 #include "engine/image/png_decode.h"
 #include "engine/image/png_decoder.h"
 #include "engine/image/png_writer.h"
@@ -20,6 +23,13 @@ constexpr size_t kMaxItemBytes = size_t(1) << 31;
 constexpr int kMaxSide = 32760;
 
 platform::Clipboard& Board() { return platform::ClipboardService(); }
+
+// A picture is decoded whole: a few megabytes of PNG may promise gigabytes,
+// and what no item may hold is refused before it is allocated.
+bool DecodableSize(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+         uint64_t(width) * uint64_t(height) * 4 <= kMaxItemBytes;
+}
 
 std::string Record(const TClipboardHeader& header, const void* data) {
   const size_t size = header.size > 0 ? size_t(header.size) : 0;
@@ -66,11 +76,7 @@ bool ReadPng(CImage32* image32, int* depth) {
   if (!Board().Read(kMimePng, kMaxItemBytes, bytes)) return false;
   CPngDecoder decoder;
   if (!decoder.OpenBuffer(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return false;
-  if (decoder.Width() < 1 || decoder.Height() < 1 || decoder.Width() > kMaxSide || decoder.Height() > kMaxSide)
-    return false;
-  // The picture is decoded whole: a few megabytes of PNG may promise
-  // gigabytes, and what no item may hold is refused before it is allocated.
-  if (uint64_t(decoder.Width()) * uint64_t(decoder.Height()) * 4 > kMaxItemBytes) return false;
+  if (!DecodableSize(decoder.Width(), decoder.Height())) return false;
   if (depth) *depth = 32;
   return !image32 || DecodePng32(&decoder, image32, nullptr);
 }
@@ -117,6 +123,19 @@ bool GetClipImage(CImage32* image32, CImage8* image8, CImage1* image1, int* dept
   if (IsLocalClippedBitmap() && ReadBmp(image32, image8, image1, depth, true)) return true;
   return ReadPng(image32, depth) || ReadBmp(image32, image8, image1, depth, false);
 }
+
+bool GetClipImageSize(int64_t* width, int64_t* height) {
+  for (const auto& [mime, ext] : {std::pair{kMimePng, L".png"}, std::pair{kMimeBmp, L".bmp"}}) {
+    std::string bytes;
+    CFileSeek file;
+    if (Board().Read(mime, kMaxItemBytes, bytes) && file.OpenReadMemory(bytes.data(), bytes.size()) &&
+        ReadImageFileSize(file, ext, width, height))
+      return true;
+  }
+  return false;
+}
+
+bool ClipImageSizeReadable(int64_t width, int64_t height) { return DecodableSize(width, height); }
 
 bool ClipboardIsImage() { return Board().Has(kMimePng) || Board().Has(kMimeBmp); }
 

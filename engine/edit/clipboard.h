@@ -57,6 +57,13 @@ bool SetClipboard(const std::string& text);
 // *depth (may be null) receives 1, 8 or 32 also when that image was not
 // given. False when there is no readable picture.
 bool GetClipImage(CImage32* image32, CImage8* image8, CImage1* image1, int* depth);
+// The size the clipboard's picture declares in its header (PNG first, then
+// BMP), read also when GetClipImage refuses the picture, so that a refusal
+// for its size can say so. False when neither header can be read.
+bool GetClipImageSize(int64_t* width, int64_t* height);
+// Whether GetClipImage takes a picture of that size: sides of 1 to 32760
+// pixels, and no more than 2 GiB as a 32-bit image.
+bool ClipImageSizeReadable(int64_t width, int64_t height);
 bool ClipboardIsImage();
 bool ClipboardIsText();
 bool IsLocalClippedBitmap();

@@ -52,9 +52,13 @@ bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& region
       CImageTile32 copy;
       if (!AlignedCopy(layer, image, W, H, copy)) return false;
       if (materials) {
+        // The materials lie over the layer's own pixels, as the canvas
+        // shows them: copied in place of those pixels, they would take the
+        // lines drawn on the layer out of the search and the fill would
+        // flood past them.
         CImageTile32& shown = layer.Materials().Image();
         CBltInfo<TBpp32> info;
-        info.type = bltCopy;
+        info.type = bltNormalDA;
         BltTT(&info, copy, 0, 0, shown, 0, 0, shown.Width(), shown.Height());
       }
       return FillBucket32(copy, region, x, y, 255, limit);

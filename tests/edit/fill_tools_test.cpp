@@ -13,6 +13,7 @@
 #include "engine/edit/fill_gradient.h"
 #include "engine/edit/fill_shape.h"
 #include "engine/edit/layer_move.h"
+#include "engine/edit/material_edit.h"
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/support/refusing_progress.h"
@@ -234,6 +235,27 @@ TEST_F(FillTools, BucketOnAnOffsetLayerFillsWhereItIsShown) {
   EventFillBucket(&hub, 10, 10, TBpp32{0, 0, 0, 255}, 255, 0, nullptr);
   EXPECT_EQ(layer.Image8().PixelGet(128 + 10, 10), 255);
   EXPECT_EQ(layer.Image8().PixelGet(128 + 40, 10), 0) << "beyond the wall";
+}
+
+// With the "Active Layer" reference, a layer carrying materials is searched
+// as it shows: its own lines and the materials over them both bound the
+// region.
+TEST_F(FillTools, BucketOnALayerWithMaterialsKeepsToItsLines) {
+  Start(layerType32);
+  hub.control.bucketType = 1;
+  hub.control.bucketProtect = false;
+  CMangaLayer& layer = Layer();
+  for (int i = 20; i <= 60; ++i)
+    for (const auto& [x, y] : {std::pair{i, 20}, {i, 60}, {20, i}, {60, i}})
+      layer.Image32().PixelSet(x, y, TBpp32{0, 0, 0, 255});
+  CImage32 patch(4, 4);
+  patch.Fill(TBpp32{0, 0, 255, 255});
+  ASSERT_TRUE(EventAddMaterial(&hub, patch, 40, 30, ""));  // covers 38..41 × 28..31, inside the box
+  EventFillBucket(&hub, 40, 50, kInk, 255, 0, nullptr);
+  EXPECT_EQ(layer.Image32().PixelGet(40, 50).r, 255) << "the clicked region";
+  EXPECT_EQ(layer.Image32().PixelGet(39, 29).a, 0) << "under the material";
+  EXPECT_EQ(layer.Image32().PixelGet(10, 10).a, 0) << "outside the drawn box";
+  EXPECT_EQ(layer.Image32().PixelGet(80, 40).a, 0) << "outside the drawn box";
 }
 
 }  // namespace

@@ -548,6 +548,57 @@ TEST_F(FormObjectTest, CutMarksFollowWhetherTheCutStillHolds) {
   EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1"}));
 }
 
+// The objects copied or cut are the ones pasted, wherever rows dragged or
+// other objects deleted and added since have put them; a source that lost
+// a cut object and gained another of the same count pastes nothing and
+// loses nothing more.
+TEST_F(FormObjectTest, PasteTakesTheCopiedObjectsAfterTheSourceListChanged) {
+  struct Case {
+    const char* what;
+    bool cut;
+    int deleted;  // -1: the top row dragged down one row instead
+    std::vector<std::wstring> pasted, left;
+  };
+  const Case cases[] = {
+      {"copy, then a row drag", false, -1, {L"1"}, {L"0", L"2", L"1"}},
+      {"cut, then a row drag", true, -1, {L"1"}, {L"0", L"2"}},
+      {"cut, then another deleted and one added", true, 0, {L"1"}, {L"2", L"3"}},
+      {"cut, then it deleted and one added", true, 1, {}, {L"0", L"2", L"3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    List(a).clear();
+    List(b).clear();
+    ShowThreeRowsOf(a);
+    Select(a, {1});
+    if (c.cut)
+      object.SetClipboardCut();
+    else
+      object.SetClipboardCopy();
+    if (c.deleted >= 0) {
+      Select(a, {c.deleted});
+      object.ObjectDeleteItemClick();
+      AddRects(a, 1);
+      List(a)[2]->prop.name = L"3";
+    } else {
+      // The top row (object 2) dropped on the second: the order becomes 0 2 1.
+      Mouse(QEvent::MouseMove, 100, 20);
+      Mouse(QEvent::MouseButtonPress, 100, 20);
+      Mouse(QEvent::MouseMove, 100, 45);
+      Mouse(QEvent::MouseMove, 100, 62);
+      Mouse(QEvent::MouseButtonRelease, 100, 62);
+      ASSERT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"2", L"1"}));
+    }
+    object.ChangeCutState();
+    for (int i = 0; i < List(a).count(); ++i)
+      EXPECT_EQ(List(a)[i]->prop.cut, c.cut && List(a)[i]->prop.name == L"1") << i;
+    Activate(b);
+    object.PasteClipboard();
+    EXPECT_EQ(Names(b), c.pasted);
+    EXPECT_EQ(Names(a), c.left);
+  }
+}
+
 TEST_F(FormObjectTest, RecordsNamingNoLiveWindowPasteNothing) {
   AddRects(a, 2);
   Select(a, {0});

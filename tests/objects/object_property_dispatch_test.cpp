@@ -223,6 +223,49 @@ TEST_F(PropertyDispatchTest, CancelTakesLiveChangesBackAndOkIsOneStepUndoneByOne
   }
 }
 
+// The image dialog opens showing the object it edits: its picture in the
+// preview and its opacity on the slider and in the label, before any click,
+// also when another object's dialog was open before.
+TEST_F(PropertyDispatchTest, TheImageDialogOpensShowingItsObject) {
+  struct Case {
+    uint32_t colour;
+    uint8_t alpha;
+  };
+  const Case cases[] = {{0xff2040c0u, 128}, {0xffc08020u, 51}};
+  for (const Case& c : cases) {
+    neet::CImage32 picture(30, 20);
+    picture.Fill(neet::Bpp32(c.colour));
+    neet::CMangaVector* v = Doc().AddVector(Layer(), -1);
+    v->SetImg32(&picture, neet::vectorTypeImage);
+    v->prop.alpha = c.alpha;
+  }
+  object.FormResize();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Select({i});
+    QString label;
+    neet::TBpp32 preview{}, slider{}, sliderBefore{};
+    answer = [&](platform::ModalDialog& d) {
+      auto& dialog = dynamic_cast<TFormObjectImg&>(d);
+      label = dialog.LabelAlpha()->text();
+      const neet::CImageViewWin32& surface = dialog.Surface();
+      preview = *surface.PixelAddressNC(TFormObjectImg::kPreviewX + TFormObjectImg::kPreviewW / 2,
+                                        TFormObjectImg::kPreviewY + TFormObjectImg::kPreviewH / 2);
+      // The slider as drawn against the slider drawn afresh.
+      const int y = TFormObjectImg::kAlphaY + TFormObjectImg::kAlphaH / 2;
+      sliderBefore = *surface.PixelAddressNC(TFormObjectImg::kAlphaX + TFormObjectImg::kAlphaW / 2, y);
+      dialog.UpdateView();
+      slider = *surface.PixelAddressNC(TFormObjectImg::kAlphaX + TFormObjectImg::kAlphaW / 2, y);
+      return kModalCancel;
+    };
+    object.PopupProp(i);
+    ASSERT_EQ(shown.size(), size_t(i + 1));
+    EXPECT_EQ(label, TFormObjectImg::AlphaText(cases[i].alpha));
+    EXPECT_EQ(preview.Value() | 0xff000000u, cases[i].colour) << std::hex << preview.Value();
+    EXPECT_EQ(sliderBefore, slider) << "the slider was drawn for this object";
+  }
+}
+
 // The text editor's preview redraws the object list with the previewed name
 // and picture; Cancel takes them back there too.
 TEST_F(PropertyDispatchTest, ACancelledTextPreviewLeavesTheListShowingTheObject) {

@@ -10,6 +10,7 @@
 #include <tinyxml2.h>
 
 #include "app/project/manga_project_view.h"
+#include "app/project/project_export.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wide.h"
@@ -196,6 +197,23 @@ TEST_F(ProjectFile, ReadingRulesOfStoredFiles) {
   EXPECT_EQ(p.Current(), -1);
   EXPECT_FALSE(p.Save()) << "a closed project writes nothing";
   EXPECT_EQ(ReadFileBytes(path).size(), empty.size());
+}
+
+// A sheet whose two pages were both marked as spreads by hand: the lower
+// page keeps the spread and the other is inside it, so the sheet is still
+// exported once instead of not at all. Lone spread pages read as stored.
+TEST_F(ProjectFile, TwoSpreadsOnOneSheetReadAsOne) {
+  ASSERT_TRUE(WriteText(path,
+                        "<Project begin=\"1\">"
+                        "<Page spread=\"true\"/><Page spread=\"true\"/><Page spread=\"true\"/>"
+                        "<Page/><Page spread=\"true\"/></Project>"));
+  CMangaProjectView p;
+  bool missing = false;
+  ASSERT_TRUE(p.Open(W(path), &missing));
+  ASSERT_EQ(p.PageNum(), 5);
+  const bool expected[5] = {true, true, false, false, true};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.Page(i)->spread, expected[i]) << "page index " << i;
+  EXPECT_EQ(ExportPages(p, 1, 5, true), (std::vector<int>{0, 1, 4}));
 }
 
 TEST_F(ProjectFile, HostileFilesLoadWithinBoundsOrFailWithoutTrace) {

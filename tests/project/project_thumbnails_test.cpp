@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/project/manga_project_view.h"
+#include "app/project/project_export.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
 #include "engine/files/zri_single_file.h"
@@ -77,6 +78,32 @@ TEST(ProjectPageFiles, ThumbnailSizeAndTemplateFromTheDocument) {
   EXPECT_FALSE(p.UpdateThumb(W(dir.file("gone.zrp"))));
 }
 
+// A backslash is part of a name here: a book whose file name holds one
+// finds its pages beside it when reopened and when exported, instead of
+// reporting them all missing and blanking them at the next save.
+TEST(ProjectPageFiles, ABookWhoseNameHoldsABackslashFindsItsPages) {
+  TempDir dir;
+  ASSERT_TRUE(WritePage(dir.file("one.zrp"), 1));
+  const std::wstring book = W(dir.file("vol\\1.zrps"));
+  {
+    CMangaProjectView p;
+    ASSERT_TRUE(p.SetPageNum(2));
+    p.SetPath(book);
+    p.Page(0)->filename = L"one.zrp";
+    ASSERT_TRUE(p.Save());
+  }
+  CMangaProjectView p;
+  bool missing = true;
+  ASSERT_TRUE(p.Open(book, &missing));
+  EXPECT_FALSE(missing);
+  ASSERT_TRUE(p.Page(0)->Exists());
+  EXPECT_EQ(p.Page(0)->docWidth, 600);
+  EXPECT_EQ(p.PagePath(0), W(dir.file("one.zrp")));
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(SetExportCore(p, doc, *p.Page(0), nullptr, nullptr));
+  EXPECT_EQ(doc.Width(), 600);
+}
+
 TEST(ProjectPageFiles, UnreadablePageKeepsWhatItHad) {
   TempDir dir;
   const std::string bad = dir.file("bad.zrp");
@@ -99,6 +126,15 @@ TEST(ProjectPageFiles, UnreadablePageKeepsWhatItHad) {
   EXPECT_EQ(page.thumb.Width(), 1);
   EXPECT_EQ(page.docDpi, 72);
   EXPECT_FALSE(page.hasTemplate);
+  // The grid shows it as large as a blank page, where a click can pick it
+  // (to open it and learn why, or to clear it), not as a dot.
+  CImage32 shown, blank;
+  ASSERT_TRUE(p.GetPageThumb(0, shown));
+  ASSERT_TRUE(p.Insert(1, 1));
+  ASSERT_TRUE(p.GetPageThumb(1, blank));
+  EXPECT_EQ(shown.Width(), blank.Width());
+  EXPECT_EQ(shown.Height(), blank.Height());
+  EXPECT_GT(shown.Width(), 1);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/os/clipboard.h"
 #include "platform/os/file_dialogs.h"
 #include "tests/project/qt/dialog_driving.h"
+#include "tests/shell/big_png_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/language_scope.h"
 
@@ -260,22 +261,43 @@ TEST_F(NewDocumentTest, ClipboardPictureBecomesADocument) {
 }
 
 TEST_F(NewDocumentTest, ClipboardWithoutUsablePictureIsRefused) {
-  // Nothing on the clipboard, then a picture no canvas can hold.
-  Trigger("FileNewClipItem");
-  QImage wide(40000, 1, QImage::Format_ARGB32);
-  wide.fill(Qt::red);
-  QByteArray bytes;
-  {
+  auto encoded = [](int width, int height, const char* format) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(wide.save(&buffer, "PNG"));
+    EXPECT_TRUE(picture.save(&buffer, format));
+    return bytes.toStdString();
+  };
+  const std::wstring unsupported = L"Unsupported color mode";
+  struct Case {
+    const char* what;
+    std::vector<platform::ClipboardItem> items;
+    std::wstring message;
+  };
+  // A sound picture too large for any canvas is refused for its size, as
+  // the same picture opened from a file is; what cannot be read at all
+  // keeps the general message.
+  const Case cases[] = {
+      {"nothing", {}, unsupported},
+      {"wide PNG", {{neet::kMimePng, encoded(40000, 1, "PNG")}},
+       L"This picture is 40000 × 1 pixels; a canvas can be at most 32760 pixels wide and high."},
+      {"tall BMP", {{neet::kMimeBmp, encoded(1, 33000, "BMP")}},
+       L"This picture is 1 × 33000 pixels; a canvas can be at most 32760 pixels wide and high."},
+      {"damaged PNG", {{neet::kMimePng, "\x89PNG not a picture"}}, unsupported},
+      // Within the sides, but 2288 MB as one image: more than is read at once.
+      {"huge PNG", {{neet::kMimePng, test_fixture::BigPng(30000, 20000, 2400000)}},
+       std::wstring(L"Insufficient memory to rasterize.\n\n2288 MB")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    services.messages.clear();
+    clipboard_.Replace(c.items);
+    Trigger("FileNewClipItem");
+    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(services.messages, std::vector<std::wstring>{c.message});
   }
-  clipboard_.Replace({{neet::kMimePng, bytes.toStdString()}});
-  Trigger("FileNewClipItem");
-  EXPECT_TRUE(Children().empty());
-  ASSERT_EQ(services.messages.size(), 2u);
-  EXPECT_EQ(services.messages[0], L"Unsupported color mode");
-  EXPECT_EQ(services.messages[1], L"Unsupported color mode");
 }
 
 TEST_F(NewDocumentTest, NewProjectWritesOnlyIntoAFolderWithoutProject) {

@@ -7,14 +7,18 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "app/shell/main_printer.h"
 #include "app/shell/print_document.h"
 #include "app/windows/form_print_out.h"
 #include "platform/qt/up_down.h"
+#include "tests/shell/pdf_pages.h"
 
 namespace {
 
@@ -55,6 +59,9 @@ TEST_F(PrintCommand, DialogThenJobWithItsCopiesAndPosition) {
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  // A PDF file makes no copies of its own: each copy is a page of it.
+  ASSERT_FALSE(printer.supportsMultipleCopies());
+  EXPECT_EQ(PdfPageCount(pdf), 3);
   EXPECT_TRUE(services.messages.empty());
 
   // Cancel prints nothing.
@@ -115,6 +122,62 @@ TEST_F(PrintCommand, AnAbandonedJobIsReported) {
   services.messages.clear();
   form.PrintDocument();
   EXPECT_TRUE(services.messages.empty());
+}
+
+// The disk fills up while the PDF is written: the print is reported, the
+// file printed to keeps what it held, and once there is room again the
+// next print writes the whole file (Qt's own writer, once failed, went on
+// writing every later file empty without a word). A device printed to is
+// written to, never replaced by a file.
+TEST_F(PrintCommand, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
+  TMDIChild* child = NewDocument(600, 600, neet::layerType8);
+  ASSERT_NE(child, nullptr);
+  for (int y = 0; y < 600; y += 3)
+    for (int x = (y / 3) % 2; x < 600; x += 2) child->Core()->ActiveLayer()->Image8().PixelSet(x, y, neet::TBpp8{255});
+  QPrinter& printer = MainPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = QString::fromStdWString(Temp("full.pdf"));
+  printer.setOutputFileName(pdf);
+  {
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier print");
+  }
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog& dialog) {
+    if (&dialog == &printOut) printOut.EditNum->setText(QStringLiteral("2"));
+    return platform::kModalOk;
+  });
+  {
+    // No file of this process may grow past 4 KB meanwhile.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    void (*signalBefore)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    form.PrintDocument();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, signalBefore);
+  }
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(PrintOutStr(0)), std::wstring::npos);
+  {
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier print"));
+  }
+
+  services.messages.clear();
+  form.PrintDocument();
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+
+  if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+    printer.setOutputFileName(QStringLiteral("/dev/full"));
+    form.PrintDocument();
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+  }
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -43,20 +42,13 @@
 #include "engine/base/messages/messages_window.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
+#include "tests/shell/pdf_pages.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The page objects of a PDF file as Qt writes it.
-int PdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QString text = QString::fromLatin1(file.readAll());
-  return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))));
-}
 
 // The program's host, with the folder chooser answered by the test.
 class FolderHost : public MainProjectHost {

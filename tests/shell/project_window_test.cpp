@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "app/registry/window_registry.h"
@@ -32,7 +33,9 @@
 #include "app/shell/main_form_project.h"
 #include "app/shell/main_menu.h"
 #include "engine/base/config_file.h"
+#include "engine/panels/scroll_bar_fit.h"
 #include "engine/base/messages/messages_window.h"
+#include "platform/os/scroll_bar.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
 #include "tests/shell/recording_services.h"
@@ -179,6 +182,69 @@ TEST_F(ProjectWindowTest, ClickPicksAPageAndFramesItRed) {
       red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
     }
   EXPECT_TRUE(red);
+}
+
+// The grid scrolls a quarter row per notch of the wheel, however the notch
+// comes: whole from a mouse wheel, in small pieces from a touchpad; a
+// sideways swipe does not scroll it.
+TEST_F(ProjectWindowTest, WheelScrollsTheGridByNotches) {
+  Open();
+  window.resize(220, 160);
+  QCoreApplication::processEvents();
+  window.FormResize();
+  platform::ScrollBar* bar = window.Grid()->VScrollBar();
+  const int quarter = window.Project().H() / 4;
+  struct Case {
+    const char* name;
+    std::vector<QPoint> deltas;
+    int scrolled;
+  };
+  const Case cases[] = {
+      {"one notch down", {QPoint(0, -120)}, quarter},
+      {"one notch in eight pieces", std::vector<QPoint>(8, QPoint(0, -15)), quarter},
+      {"sideways", {QPoint(-120, 0), QPoint(120, 0)}, 0},
+      {"down and back up", {QPoint(0, -120), QPoint(0, 120)}, 0},
+      {"half a notch", {QPoint(0, -60)}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar->SetPosition(quarter);
+    neet::ForceScrollBar(bar);
+    ASSERT_EQ(bar->Position(), quarter);
+    for (const QPoint& d : c.deltas) {
+      QWheelEvent wheel(QPointF(Center(1)), Display()->mapToGlobal(QPointF(Center(1))), QPoint(), d, Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(Display(), &wheel);
+    }
+    EXPECT_EQ(bar->Position(), quarter + c.scrolled);
+  }
+}
+
+// A hidden page number shows as a red caption under the page the moment it
+// is chosen, and turns back when the page takes the default placement.
+TEST_F(ProjectWindowTest, ThePlacementMenuRecoloursTheCaptionAtOnce) {
+  Open();
+  // Page 3 is blank, a left-hand page: its caption stands left of it,
+  // clear of the red frame that marks it current.
+  QTest::mouseClick(Display(), Qt::LeftButton, {}, Center(2));
+  ASSERT_EQ(window.Project().Current(), 2);
+  auto captionRed = [&] {
+    const neet::NRECT& r = window.Project().Page(2)->rect;
+    const QImage shot = Display()->grab().toImage();
+    const int top = window.Project().Top();
+    for (int x = r.x - 12; x <= r.x - 4; ++x)
+      for (int y = r.y + r.h - 12; y < r.y + r.h; ++y) {
+        const QColor c = shot.pixelColor(x, y + top);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  };
+  ASSERT_FALSE(captionRed());
+  window.PageNombrePosClick(3);
+  EXPECT_EQ(window.Project().Page(2)->nombrePos, 3);
+  EXPECT_TRUE(captionRed());
+  window.PageNombrePosClick(-1);
+  EXPECT_FALSE(captionRed());
 }
 
 TEST_F(ProjectWindowTest, DoubleClickOnABlankPageCreatesItsDocument) {

@@ -318,7 +318,7 @@ void TFormNew::UpdateStatusCaption() {
     text = QStringLiteral("%1 * %2 pixel")
                .arg(neet::RoundedPixels(usm_.widthPixels))
                .arg(neet::RoundedPixels(usm_.heightPixels));
-  } else if (SelectedRow(ListBoxTemplate) >= 0) {
+  } else if (SelectedRow(ListBoxTemplate) >= 0 && templateRead_) {
     text = QStringLiteral("%1 * %2 pixel").arg(templateWidth_).arg(templateHeight_);
   } else {
     text = Q(NewStr(kTemplateHintEntry));
@@ -471,13 +471,15 @@ void TFormNew::ListBoxTemplateClick() {
   const int row = SelectedRow(ListBoxTemplate);
   if (row < 0 || templateFolder_.empty()) return;
   const std::wstring path = templateFolder_ + neet::FromQString(ListBoxTemplate->item(row)->text());
-  if (!neet::IsFileExists(path)) return;
   std::wstring ext = neet::GetFileExt(path);
   neet::ToLower(ext);
   if (ext == L".zrp") {
-    if (neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight, templateThumb_, &templateWidth_,
-                                  &templateHeight_))
-      templateRead_ = true;
+    // A template that cannot be read, or is gone since the list was made,
+    // shows no picture and no size: those of the template chosen before
+    // would be taken for its own.
+    templateRead_ = neet::IsFileExists(path) && neet::ReadFittedThumbnail(path, kPreviewWidth, kPreviewHeight,
+                                                                         templateThumb_, &templateWidth_,
+                                                                         &templateHeight_);
   }
   UpdateView();
   FocusAndOkRule();

@@ -162,7 +162,7 @@ void TFormPageAdd::FormCreate(const std::wstring& settingsFolder) {
 }
 
 int TFormPageAdd::Execute(const neet::CMangaProjectView& project, int index) {
-  const std::wstring folder = neet::GetFileFolder(project.Path());
+  const std::wstring folder = project.Folder();
   UpdateList(folder);
   SetProjectFolder(folder);
   DropPagesOf(project);

@@ -37,6 +37,8 @@
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/qt/up_down.h"
@@ -148,7 +150,7 @@ TFormProject::TFormProject(QWidget* mainWindow)
   c.move = [this](int x, int y) { FormMouseMove(x, y); };
   c.up = [this](int, int, neet::TButtonType) { FormMouseUp(); };
   c.doubleClick = [this](int x, int y, neet::TButtonType) { FormDblClick(x, y); };
-  c.wheel = [this](int, int, int delta) { FormMouseWheel(delta); };
+  c.wheel = [this](int, int, int delta) { FormMouseWheel(wheel_.Add(delta)); };
   c.scrolled = [this](int) { UpdateView(); };
   grid_->SetCallbacks(c);
   // A page drag whose release went elsewhere would stay armed and drag pages
@@ -434,10 +436,12 @@ void TFormProject::FormDblClick(int x, int y) {
   project_->GridMouse().doubleClicked = true;
 }
 
-void TFormProject::FormMouseWheel(int delta) {
+void TFormProject::FormMouseWheel(int steps) {
+  if (steps == 0) return;
   platform::ScrollBar* bar = grid_->VScrollBar();
-  const int step = project_->H() / 4;
-  bar->SetPosition(bar->Position() + (delta < 0 ? step : -step));
+  const int64_t step = project_->H() / 4;
+  const int64_t to = bar->Position() - int64_t(steps) * step;
+  bar->SetPosition(int(std::clamp<int64_t>(to, INT32_MIN, INT32_MAX)));
   neet::ForceScrollBar(bar);
   UpdateView();
 }
@@ -679,6 +683,8 @@ void TFormProject::PageNombrePosClick(int pos) {
   page->ResetNombreAdjust();
   page->nombrePos = pos < 0 ? project_->nombreInfo.position : pos;
   UpdateNombrePos();
+  // A hidden number shows in the page's caption colour.
+  UpdateView();
 }
 
 void TFormProject::PageNombreDisableItemClick() {
@@ -754,7 +760,7 @@ void TFormProject::ManageFolderItemClick() {
   if (project_->Path().empty()) return;
   neet::CWaitCursorScope wait;
   // Without a file manager nothing opens; there is nothing to report.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(neet::GetFileFolder(project_->Path()))));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(project_->Folder())));
 }
 
 void TFormProject::ManageCloseItemClick() {

@@ -20,6 +20,7 @@
 
 #include "app/project/manga_project_view.h"
 #include "engine/3d/pointer_button.h"
+#include "platform/qt/form_input.h"
 #include "platform/qt/tool_window.h"
 
 class DocumentWindow;
@@ -223,7 +224,9 @@ class TFormProject : public platform::ToolWindow {
   void FormMouseMove(int x, int y);
   void FormMouseUp();
   void FormDblClick(int x, int y);
-  void FormMouseWheel(int delta);
+  // Scrolls by a quarter row per whole wheel step (signed, away from the
+  // user upward).
+  void FormMouseWheel(int steps);
   // The page numbers of one open document: those of its page, or none
   // when it is no page of the book.
   void RenumberWindow(DocumentWindow* window);
@@ -247,6 +250,8 @@ class TFormProject : public platform::ToolWindow {
   platform::PanelWidget* grid_ = nullptr;
   bool restore_ = false;
   int button_ = 1;
+  // Touchpads send a notch in many small deltas, sideways swipes none.
+  platform::WheelSteps wheel_;
   int busy_ = 0;
   int failedSaves_ = 0;
   bool unsaved_ = false;

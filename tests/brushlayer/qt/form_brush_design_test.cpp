@@ -129,6 +129,16 @@ TEST_F(FormBrushDesignTest, SizeArrowsStepTheTypedSize) {
   EXPECT_EQ(renamed.R, 12.3);
 }
 
+// A click into the size field gives the focus to the list (the field's focus
+// proxy): the keys a user types arrive there, and the preview follows them.
+TEST_F(FormBrushDesignTest, KeysTypedWhereTheFocusIsSetTheSize) {
+  dialog.GetBrushInfo(&pen);
+  dialog.ComboBoxWidth()->lineEdit()->clear();
+  QTest::keyClicks(dialog.ComboBoxWidth(), QStringLiteral("42"));
+  EXPECT_EQ(dialog.ComboBoxWidth()->currentText(), QStringLiteral("42"));
+  EXPECT_EQ(dialog.Brush().curR, 42.0);
+}
+
 TEST_F(FormBrushDesignTest, ChosenStyleBringsItsDefaults) {
   dialog.GetBrushInfo(&pen);
   ASSERT_EQ(dialog.ComboBoxType()->count(), 7);

@@ -378,4 +378,29 @@ TEST_F(FormLayerHalftoneTest, TypingAppliesEachKeyAndHiddenFillingDoesNot) {
   EXPECT_EQ(halftone.ComboBoxHalftoneLine()->count(), 8);
 }
 
+// A click into the line field gives the focus to the list itself (the field's
+// focus proxy): the keys a user types arrive there, not at the field.
+TEST_F(FormLayerHalftoneTest, KeysTypedWhereTheFocusIsApplyEachKey) {
+  neet::CMangaLayer* tone = doc.d.At(L::kTone);
+  doc.d.doc.SetActive(L::kTone);
+  halftone.LoadControls(tone->HalftoneType(), tone->HalftoneLine());
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    QComboBox* list = halftone.ComboBoxHalftoneLine();
+    list->lineEdit()->clear();
+    const neet::CImage32 before = halftone.Preview();
+    QTest::keyClick(list, Qt::Key_2);
+    EXPECT_EQ(tone->HalftoneLine(), 5);
+    QTest::keyClick(list, Qt::Key_5);
+    EXPECT_EQ(list->currentText(), QStringLiteral("25"));
+    EXPECT_EQ(tone->HalftoneLine(), 25);
+    // The preview follows the typed screen.
+    int changed = 0;
+    for (int y = 0; y < before.Height(); ++y)
+      for (int x = 0; x < before.Width(); ++x) changed += halftone.Preview().PixelGet(x, y) != before.PixelGet(x, y);
+    EXPECT_GT(changed, 0);
+    return platform::kModalCancel;
+  });
+  halftone.ShowModal();
+}
+
 }  // namespace

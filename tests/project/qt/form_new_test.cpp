@@ -520,4 +520,44 @@ TEST_F(FormNewTest, TemplatePageListsReadsAndOpensTemplates) {
   EXPECT_EQ(form->TemplateFilename(), std::wstring());
 }
 
+TEST_F(FormNewTest, ADamagedTemplateShowsNeitherThePictureNorTheSizeOfAnother) {
+  const std::filesystem::path templates = dir.path() / "template";
+  std::filesystem::create_directories(templates);
+  {
+    neet::CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(doc.Initialize(640, 480, neet::layerType32));
+    ASSERT_TRUE(neet::SaveZRPProject(&doc, W((templates / "page.zrp").string()), true, nullptr));
+  }
+  std::ofstream(templates / "damaged.zrp") << "not a document";
+  Create();
+  form->show();
+  form->PageControl->setCurrentIndex(1);
+  form->UpdateTemplateList();
+  ASSERT_EQ(form->ListBoxTemplate->count(), 2);
+  const auto rowOf = [&](const char* name) {
+    const auto found = form->ListBoxTemplate->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+    return found.isEmpty() ? -1 : form->ListBoxTemplate->row(found.front());
+  };
+  form->ListBoxTemplate->setCurrentRow(rowOf("page.zrp"));
+  ASSERT_EQ(Status(), QStringLiteral("640 * 480 pixel"));
+  form->ListBoxTemplate->setCurrentRow(rowOf("damaged.zrp"));
+  EXPECT_EQ(Status(), QString::fromStdWString(NewStr(6)));
+  // Only the backdrop: no picture of page.zrp where the thumbnail goes.
+  const QImage preview = form->PaintBoxPreview2->grab().toImage();
+  EXPECT_EQ(preview.pixel(60, 76), qRgb(112, 112, 112));
+  // Choosing the sound template again shows it again.
+  form->ListBoxTemplate->setCurrentRow(rowOf("page.zrp"));
+  EXPECT_EQ(Status(), QStringLiteral("640 * 480 pixel"));
+  EXPECT_NE(form->PaintBoxPreview2->grab().toImage().pixel(60, 76), qRgb(112, 112, 112));
+  // A template removed since the list was made is no longer shown either.
+  std::filesystem::copy_file(templates / "page.zrp", templates / "gone.zrp");
+  form->UpdateTemplateList();
+  form->ListBoxTemplate->setCurrentRow(rowOf("page.zrp"));
+  ASSERT_EQ(Status(), QStringLiteral("640 * 480 pixel"));
+  std::filesystem::remove(templates / "gone.zrp");
+  form->ListBoxTemplate->setCurrentRow(rowOf("gone.zrp"));
+  EXPECT_EQ(Status(), QString::fromStdWString(NewStr(6)));
+  EXPECT_EQ(form->PaintBoxPreview2->grab().toImage().pixel(60, 76), qRgb(112, 112, 112));
+}
+
 }  // namespace
