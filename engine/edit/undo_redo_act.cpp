@@ -587,6 +587,11 @@ int32_t UndoRedoAct(int mode, platform::ImageDisplay* window, CMangaEngine* engi
     return 0;
   }
   if (kind) *kind = record->type;
+  // A step taken back or again changes the document as an edit does: after
+  // a save the document no longer matches its file, and the close question
+  // asks the history whether it came back there. A selection is not saved
+  // with the document, so its steps leave the mark alone.
+  if (record->type != undoSelectRect) engine->SetEdited(true);
   if (record->type == undoRect32 || record->type == undoRect8 || record->type == undoRect1)
     return ApplyRect(*engine, view, window, *record);
   const int32_t flags = Apply(Step{*engine, view, *record, undoing});

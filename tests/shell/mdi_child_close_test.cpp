@@ -227,4 +227,45 @@ TEST_F(CloseTest, WindowCommandsMarkTheDocument) {
   EXPECT_TRUE(child->Core()->Edited());
 }
 
+// A step undone or redone after a save leaves the document unlike its file:
+// closing must offer to save it, or a redone turn is lost without a word.
+// A selection is not saved, so its steps ask nothing.
+TEST_F(CloseTest, UndoAndRedoAfterASaveStillAsk) {
+  using platform::MessageResult;
+  struct Case {
+    const char* action;
+    bool saved;  // the command changes what the file holds
+  };
+  const Case cases[] = {
+      {"ActionEditRotateRight", true},
+      {"ActionEditRotateMirror", true},
+      {"ActionViewTransBG", true},
+      {"ActionSelectAll", false},
+  };
+  auto step = [this](const char* action) { form.Action(QString::fromLatin1(action))->Execute(nullptr); };
+  for (const Case& c : cases)
+    for (const bool redone : {false, true}) {
+      SCOPED_TRACE(std::string(c.action) + (redone ? ", saved undone, then redone" : ", saved, then undone"));
+      QPointer<TMDIChild> child = NewDocument(64, 48, neet::layerType32);
+      const std::wstring path = Temp(std::string(c.action) + ".zrp");
+      step(c.action);
+      if (redone) step("ActionEditUndo");
+      ASSERT_TRUE(child->SaveProject(path.c_str(), false));
+      step(redone ? "ActionEditRedo" : "ActionEditUndo");
+      services.messages.clear();
+      services.answer = MessageResult::Cancel;
+      Close(child);
+      const bool asked = !services.messages.empty() && services.messages[0].rfind(L"Save before closing?", 0) == 0;
+      EXPECT_EQ(asked, c.saved);
+      EXPECT_EQ(child.isNull(), !c.saved);
+      if (child.isNull()) continue;
+      // Back at what the file holds: nothing to save.
+      step(redone ? "ActionEditUndo" : "ActionEditRedo");
+      services.messages.clear();
+      Close(child);
+      EXPECT_TRUE(services.messages.empty());
+      EXPECT_TRUE(child.isNull());
+    }
+}
+
 }  // namespace
