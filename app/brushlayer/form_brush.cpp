@@ -53,7 +53,7 @@
 
 namespace {
 
-constexpr char kSection[] = "BrushWindow";
+constexpr char kBrushSection[] = "BrushWindow";
 // Design client size and the default outer size.
 constexpr int kClientWidth = 175;
 constexpr int kClientHeight = 440;
@@ -78,8 +78,6 @@ class WaitCursor {
  private:
   int token_;
 };
-
-DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
 
 }  // namespace
 
@@ -287,16 +285,16 @@ void TFormBrush::FormCreate(const neet::CConfigFile& store, const std::wstring& 
   list_.Initialize(listHost_->VScrollBar(), 0, &brushes_);
 
   QRect outer = platform::OuterGeometry(this);
-  if (platform::ReadPlacement(store, kSection, QSize(120, 120), platform::AvailableScreenAreas(),
+  if (platform::ReadPlacement(store, kBrushSection, QSize(120, 120), platform::AvailableScreenAreas(),
                               outer)) {
     SetShown(true);
     platform::ApplyPlacement(this, outer, true);
     int mode = 0;
-    if (neet::ConfigGetNum(store, kSection, "PatternViewMode", mode) && mode >= 0 && mode <= 2) patternViewMode_ = mode;
-    neet::ConfigGetBool(store, kSection, "BrushPreview", brushPreview_);
-    neet::ConfigGetBool(store, kSection, "PatternPreview", patternPreview_);
+    if (neet::ConfigGetNum(store, kBrushSection, "PatternViewMode", mode) && mode >= 0 && mode <= 2) patternViewMode_ = mode;
+    neet::ConfigGetBool(store, kBrushSection, "BrushPreview", brushPreview_);
+    neet::ConfigGetBool(store, kBrushSection, "PatternPreview", patternPreview_);
     bool visible = true;
-    if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+    if (neet::ConfigGetBool(store, kBrushSection, "Visible", visible)) SetShown(visible);
   } else {
     InitWindowPos();
   }
@@ -352,11 +350,11 @@ void TFormBrush::InitWindowPos() {
 }
 
 void TFormBrush::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
-  neet::ConfigSetNum(store, kSection, "PatternViewMode", patternViewMode_);
-  neet::ConfigSetBool(store, kSection, "BrushPreview", brushPreview_);
-  neet::ConfigSetBool(store, kSection, "PatternPreview", patternPreview_);
+  platform::WritePlacement(store, kBrushSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kBrushSection, "Visible", Shown());
+  neet::ConfigSetNum(store, kBrushSection, "PatternViewMode", patternViewMode_);
+  neet::ConfigSetBool(store, kBrushSection, "BrushPreview", brushPreview_);
+  neet::ConfigSetBool(store, kBrushSection, "PatternPreview", patternPreview_);
 }
 
 bool TFormBrush::SaveBrushFile() {
@@ -505,7 +503,7 @@ void TFormBrush::SetCurrentBrush() {
   // the update broadcast's brush-control refresh.
   MainForm->FormUpdate(update_flags::kBrushControl);
   if (FormAlign) FormAlign->Align()->InitMark();
-  if (DocumentWindow* document = ActiveDocument()) {
+  if (DocumentWindow* document = ActDocument()) {
     if (neet::CMangaView* view = document->View()) view->markFlag = false;
     document->UpdateView();
   }
@@ -662,7 +660,7 @@ void TFormBrush::dropEvent(QDropEvent* event) {
 }
 
 void TFormBrush::ForwardWheel(int delta, QPoint global) {
-  if (DocumentWindow* document = ActiveDocument()) document->FormMouseWheel(delta, global.x(), global.y());
+  if (DocumentWindow* document = ActDocument()) document->FormMouseWheel(delta, global.x(), global.y());
 }
 
 void TFormBrush::wheelEvent(QWheelEvent* event) {

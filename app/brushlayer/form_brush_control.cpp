@@ -35,7 +35,7 @@ namespace {
 // The least height the brush window keeps when it gives room to this one.
 constexpr int kLeastBrushHeight = 120;
 
-constexpr const char* kSection = "BrushControlWindow";
+constexpr const char* kBrushControlSection = "BrushControlWindow";
 // Status-bar texts of BrushControlStr.
 constexpr int kStrSizeReset = 0;
 constexpr int kStrClickToReset = 1;
@@ -51,8 +51,6 @@ constexpr int kOptionRow = 16;
 // The pictures, in the panel's order: three row icons, two check boxes.
 constexpr const char* kPictures[] = {"brush_control_size", "brush_control_rate", "brush_control_trans",
                                      "brush_control_unchecked", "brush_control_checked"};
-
-DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
 
 }  // namespace
 
@@ -110,7 +108,7 @@ void TFormBrushControl::FormCreate(const neet::CConfigFile& store) {
   panel_.Initialize(&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], &pictures_[4],
                     MainForm ? &MainForm->Control() : nullptr);
   resize(kOuterWidth, ClientHeightFor(0) + kOptionRow * 3);
-  if (!platform::RestoreToolWindow(this, store, kSection)) InitWindowPos();
+  if (!platform::RestoreToolWindow(this, store, kBrushControlSection)) InitWindowPos();
   InitBrush();
 }
 
@@ -140,11 +138,11 @@ void TFormBrushControl::InitWindowPos() {
 
 void TFormBrushControl::SaveConfig(neet::CConfigFile& store) const {
   const QRect outer = platform::OuterGeometry(this);
-  neet::ConfigSetNum(store, kSection, "Left", outer.left());
-  neet::ConfigSetNum(store, kSection, "Top", outer.top());
-  neet::ConfigSetNum(store, kSection, "ClientWidth", width());
-  neet::ConfigSetNum(store, kSection, "ClientHeight", height());
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  neet::ConfigSetNum(store, kBrushControlSection, "Left", outer.left());
+  neet::ConfigSetNum(store, kBrushControlSection, "Top", outer.top());
+  neet::ConfigSetNum(store, kBrushControlSection, "ClientWidth", width());
+  neet::ConfigSetNum(store, kBrushControlSection, "ClientHeight", height());
+  neet::ConfigSetBool(store, kBrushControlSection, "Visible", Shown());
 }
 
 void TFormBrushControl::InitBrush() {
@@ -210,7 +208,7 @@ void TFormBrushControl::UpdateView() {
   if (panel_.minSlider.dragging) UpdateCaption(1);
   if (panel_.opacitySlider.dragging) UpdateCaption(2);
   double zoom = 1.0;
-  if (DocumentWindow* document = ActiveDocument(); document && document->View() && document->View()->info)
+  if (DocumentWindow* document = ActDocument(); document && document->View() && document->View()->info)
     zoom = document->View()->info->zoom;
   panel_.UpdateView(panelHost_->Display(), zoom);
 }
@@ -221,7 +219,7 @@ void TFormBrushControl::UpdateCaption(int index) {
   if (!brush) return;
   std::wstring text;
   if (index == 0) {
-    DocumentWindow* document = ActiveDocument();
+    DocumentWindow* document = ActDocument();
     const int dpi = document && document->Engine() ? document->Engine()->Dpi() : 0;
     text = DiameterCaption(Str(kStrDiameter), brush->curR, dpi);
   } else if (index == 1) {
@@ -271,7 +269,7 @@ void TFormBrushControl::ShowPicker() {
 void TFormBrushControl::FormMouseMove(int x, int y) {
   panel_.OnMouseMove(x, y, pressButton_);
   UpdateView();
-  DocumentWindow* document = ActiveDocument();
+  DocumentWindow* document = ActDocument();
   if (panel_.sizeSlider.dragging && document && document->View())
     document->View()->DisplayBrushSize(document->Handle(), std::min(panel_.sizeSlider.GetValue(), kMaxPreviewSize));
   // Only over the preview itself: a move reported from beyond the window's
@@ -290,7 +288,7 @@ void TFormBrushControl::FormMouseMove(int x, int y) {
 }
 
 void TFormBrushControl::FormMouseUp(int x, int y, neet::TButtonType button) {
-  DocumentWindow* document = ActiveDocument();
+  DocumentWindow* document = ActDocument();
   if (panel_.sizeSlider.dragging && document && document->View()) document->View()->DisplayView(document->Handle());
   panel_.OnMouseUp(x, y, button);
   UpdateView();

@@ -36,8 +36,8 @@ constexpr int kPrevX = 8, kPrevY = 152, kPrevW = 432, kPrevH = 160;
 constexpr int kSliderW = 100, kSliderH = 17;
 constexpr int kUpDownMiddle = 5000;
 constexpr int kPreviewSizeCap = 100;
-constexpr int kFileNotFound = 11;
-constexpr int kNotCopied = 26;  // BrushStr
+constexpr int kDesignFileNotFound = 11;
+constexpr int kDesignNotCopied = 26;  // BrushStr
 const neet::TBpp32 kBlack = neet::Bpp32(0xff000000);
 const neet::TBpp32 kWhite = neet::Bpp32(0xffffffff);
 const neet::TBpp32 kBlue = neet::Bpp32(0xff0000ff);
@@ -194,7 +194,7 @@ void TFormBrushDesign::SetFolders(const std::wstring& scriptFolder, const std::w
 void TFormBrushDesign::CheckFile(std::wstring& file, const std::wstring& folder) {
   if (file.empty() || brush_design::HasFolderPart(file)) return;
   if (neet::IsFileExists(folder + file)) return;
-  statusBar_->showMessage(NStr(kFileNotFound) + QStringLiteral(" [") + neet::ToQString(file) + QStringLiteral("]"));
+  statusBar_->showMessage(NStr(kDesignFileNotFound) + QStringLiteral(" [") + neet::ToQString(file) + QStringLiteral("]"));
   file.clear();
 }
 
@@ -283,7 +283,7 @@ void TFormBrushDesign::SetBrushInfo(neet::CBrushInfo* target) {
   if (!target) return;
   SetBrushType(target);
   if (scriptCopyFailed_)
-    neet::ShowDialog(nullptr, BrushStr(kNotCopied) + L"\n\n" + target->scriptFile, neet::DT_EXCLAMATION, neet::DB_OK);
+    neet::ShowDialog(nullptr, BrushStr(kDesignNotCopied) + L"\n\n" + target->scriptFile, neet::DT_EXCLAMATION, neet::DB_OK);
   if (target->type != neet::brushProgram) target->scriptFile.clear();
   target->pressWidth = checkBoxPressSize_->isChecked();
   target->pressTrans = checkBoxPressTrans_->isChecked();

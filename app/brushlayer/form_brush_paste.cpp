@@ -42,8 +42,8 @@
 namespace {
 
 constexpr int kLargePaste = 9;   // BrushStr: the confirmation of a large paste
-constexpr int kUnsupported = 20;
-constexpr int kTooLarge = 24;
+constexpr int kPasteUnsupported = 20;
+constexpr int kPasteTooLarge = 24;
 constexpr double kPi = 3.14159265358979323846;
 
 DocumentWindow* ActiveDocument() {
@@ -273,7 +273,7 @@ void TFormBrush::PropPopupTexture() {
     dialog->LabelColor()->setEnabled(p.Depth() == 32);
     if (p.Empty()) {
       dialog->StatusBar()->showMessage(
-          QString::fromStdWString(BrushStr(patternTooLarge_ ? kTooLarge : kUnsupported)));
+          QString::fromStdWString(BrushStr(patternTooLarge_ ? kPasteTooLarge : kPasteUnsupported)));
     } else {
       const char* bpp = p.Depth() == 1 ? " pixel (1bpp)" : p.Depth() == 8 ? " pixel (8bpp)" : " pixel (32bpp)";
       dialog->StatusBar()->showMessage(QString::number(p.Width()) + QStringLiteral(" * ") +

@@ -40,17 +40,17 @@
 
 namespace {
 
-constexpr int kPanelPatternHeight = 90;
-constexpr int kPanelPatternHeightSmall = 24;
+constexpr int kPatternsPanelHeight = 90;
+constexpr int kPatternsPanelHeightSmall = 24;
 // BrushStr messages.
 constexpr int kSameNameExists = 11;   // moving onto a taken name
 constexpr int kNameExists = 14;       // renaming onto a taken name
 constexpr int kDuplicated = 19;       // adding a taken name
-constexpr int kUnsupported = 20;
-constexpr int kDeleteQuestion = 21;
+constexpr int kPatternUnsupported = 20;
+constexpr int kPatternDeleteQuestion = 21;
 constexpr int kPatternFormat = 22;
-constexpr int kTooLarge = 24;
-constexpr int kNotCopied = 26;
+constexpr int kPatternTooLarge = 24;
+constexpr int kPatternNotCopied = 26;
 constexpr int kInvalidName = 0;       // TextureNameStr
 constexpr int kMainStrTiffKind = 49;  // MainStr
 
@@ -84,7 +84,7 @@ bool OpenToAdd(QWidget* owner, neet::CImage32& image, const std::wstring& path, 
     return false;
   }
   if (tooLarge || unsupported)
-    neet::ShowDialog(owner, BrushStr(tooLarge ? kTooLarge : kUnsupported) + L"\n\n" + neet::GetFileName(path),
+    neet::ShowDialog(owner, BrushStr(tooLarge ? kPatternTooLarge : kPatternUnsupported) + L"\n\n" + neet::GetFileName(path),
                      neet::DT_EXCLAMATION, neet::DB_OK);
   return false;
 }
@@ -175,7 +175,7 @@ void TFormBrush::FormUpdate2(int code) {
 }
 
 void TFormBrush::UpdatePatternPanel() {
-  const int height = patternPreview_ ? kPanelPatternHeight : kPanelPatternHeightSmall;
+  const int height = patternPreview_ ? kPatternsPanelHeight : kPatternsPanelHeightSmall;
   panelPattern_->setFixedHeight(height);
   paintBoxPattern_->setVisible(patternPreview_);
   FormResize();
@@ -204,7 +204,7 @@ bool TFormBrush::AddTexture(const neet::CImage32& image, const std::wstring& pat
       return false;
     case PatternLibrary::Result::invalid:
     case PatternLibrary::Result::failed:
-      neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kNotCopied) + L"\n\n" + name, neet::DT_EXCLAMATION,
+      neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kPatternNotCopied) + L"\n\n" + name, neet::DT_EXCLAMATION,
                        neet::DB_OK);
       return false;
   }
@@ -265,7 +265,7 @@ void TFormBrush::MoveTexture(int group) {
       neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kSameNameExists), neet::DT_EXCLAMATION, neet::DB_OK);
       return;
     case PatternLibrary::Result::invalid:
-      neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kNotCopied) + L"\n\n" + name, neet::DT_EXCLAMATION,
+      neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kPatternNotCopied) + L"\n\n" + name, neet::DT_EXCLAMATION,
                        neet::DB_OK);
       return;
     case PatternLibrary::Result::failed:
@@ -349,7 +349,7 @@ void TFormBrush::PatternDeleteItemClick() {
   const int active = textureView_.ActiveIndex();
   if (!patterns_ || g < 0 || active < 0 || size_t(active) >= textures_.size()) return;
   const std::wstring name = textures_[size_t(active)].name;
-  if (neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kDeleteQuestion) + L"\n\n" + name, neet::DT_INFORMATION,
+  if (neet::ShowDialog(static_cast<QWidget*>(this), BrushStr(kPatternDeleteQuestion) + L"\n\n" + name, neet::DT_INFORMATION,
                        neet::DB_OKCANCEL) != neet::DR_OK)
     return;
   if (!patterns_->DeleteTexture(g, name)) {

@@ -12,14 +12,14 @@
 namespace {
 constexpr int kClientWidth = 260;
 constexpr int kClientHeight = 100;
-constexpr int kStatusHeight = 20;
+constexpr int kPresetStatusHeight = 20;
 }  // namespace
 
 TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(parent) {
   setObjectName(QStringLiteral("TFormCustomLayer"));
   setWindowTitle(QStringLiteral("カスタムレイヤーの設定"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight + kStatusHeight);
+  setFixedSize(kClientWidth, kClientHeight + kPresetStatusHeight);
 
   labelSlot_ = new QLabel(QStringLiteral("保存先"), this);
   labelSlot_->setObjectName(QStringLiteral("LabelUpdate"));
@@ -51,7 +51,7 @@ TFormCustomLayer::TFormCustomLayer(QWidget* parent) : platform::ModalDialog(pare
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
   statusBar_->setSizeGripEnabled(false);
-  statusBar_->setGeometry(0, kClientHeight, kClientWidth, kStatusHeight);
+  statusBar_->setGeometry(0, kClientHeight, kClientWidth, kPresetStatusHeight);
 
   // Also for the caller's own setText: OK follows the field whatever set it.
   connect(editName_, &QLineEdit::textChanged, this,

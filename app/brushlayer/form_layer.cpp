@@ -48,9 +48,9 @@
 
 namespace {
 
-constexpr char kSection[] = "LayerWindow";
+constexpr char kLayerSection[] = "LayerWindow";
 constexpr int kLayerOpHeight = 22;
-constexpr int kStatusHeight = 19;
+constexpr int kLayerStatusHeight = 19;
 constexpr int kScrollWidth = 17;
 constexpr int kAlphaX = 68, kAlphaY = 28, kAlphaW = 100, kAlphaH = 17;
 // Engine texts 98..109: "Through", "Normal" … "Burn".
@@ -115,7 +115,7 @@ TFormLayer::TFormLayer(QWidget* mainWindow) : platform::ToolWindow(mainWindow) {
   layout->addWidget(panelLayerOp_);
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
-  statusBar_->setFixedHeight(kStatusHeight);
+  statusBar_->setFixedHeight(kLayerStatusHeight);
   statusBar_->setSizeGripEnabled(false);
   layout->addWidget(statusBar_);
 
@@ -381,14 +381,14 @@ void TFormLayer::FormCreate(const neet::CConfigFile& store) {
   QRect outer = platform::OuterGeometry(this);
   // The layout needs the panel, one row and the bar; the clamp keeps a
   // damaged file from sizing the list's image to gigabytes.
-  const QSize layout(kClientWidth / 2, kPanelHeight + kLayerOpHeight + kStatusHeight + 40);
-  if (platform::ReadPlacement(store, kSection, layout, platform::AvailableScreenAreas(), outer)) {
+  const QSize layout(kClientWidth / 2, kPanelHeight + kLayerOpHeight + kLayerStatusHeight + 40);
+  if (platform::ReadPlacement(store, kLayerSection, layout, platform::AvailableScreenAreas(), outer)) {
     SetShown(true);
     platform::ApplyPlacement(this, outer, true);
     bool visible = true;
-    if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+    if (neet::ConfigGetBool(store, kLayerSection, "Visible", visible)) SetShown(visible);
     bool detail = true;
-    if (neet::ConfigGetBool(store, kSection, "DetailView", detail)) list_.SetDetailView(detail);
+    if (neet::ConfigGetBool(store, kLayerSection, "DetailView", detail)) list_.SetDetailView(detail);
     if (Shown()) ShowTool();
   } else {
     InitWindowPos();
@@ -416,7 +416,7 @@ void TFormLayer::ReadCustomLayers(const neet::CConfigFile& store) {
     // default: cut to a byte it would name another kind, mode or colour.
     auto readByte = [&](const char* key, uint8_t& field) {
       int32_t v = 0;
-      if (neet::ConfigGetNum(store, kSection, key + n, v) && v >= 0 && v <= 255) field = uint8_t(v);
+      if (neet::ConfigGetNum(store, kLayerSection, key + n, v) && v >= 0 && v <= 255) field = uint8_t(v);
     };
     readByte("CustomLayerType", slot.type);
     readByte("CustomLayerMode", slot.mode);
@@ -426,10 +426,10 @@ void TFormLayer::ReadCustomLayers(const neet::CConfigFile& store) {
     readByte("CustomLayerColorB", slot.color.b);
     slot.color.a = 255;
     int32_t v = 0;
-    neet::ConfigGetBool(store, kSection, "CustomLayerDraft" + n, slot.draft);
-    neet::ConfigGetBool(store, kSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
-    if (neet::ConfigGetNum(store, kSection, "CustomLayerHalftoneLine" + n, v)) slot.halftoneLine = v;
-    neet::ConfigGetStrN(store, kSection, "CustomLayerName" + n, slot.name);
+    neet::ConfigGetBool(store, kLayerSection, "CustomLayerDraft" + n, slot.draft);
+    neet::ConfigGetBool(store, kLayerSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
+    if (neet::ConfigGetNum(store, kLayerSection, "CustomLayerHalftoneLine" + n, v)) slot.halftoneLine = v;
+    neet::ConfigGetStrN(store, kLayerSection, "CustomLayerName" + n, slot.name);
   }
 }
 
@@ -438,23 +438,23 @@ void TFormLayer::WriteCustomLayers(neet::CConfigFile& store) const {
     const TCustomLayerPreset& slot = custom_[size_t(i)];
     if (slot.name.empty()) continue;
     const std::string n = std::to_string(i);
-    neet::ConfigSetNum(store, kSection, "CustomLayerType" + n, slot.type);
-    neet::ConfigSetNum(store, kSection, "CustomLayerMode" + n, slot.mode);
-    neet::ConfigSetNum(store, kSection, "CustomLayerAlpha" + n, slot.alpha);
-    neet::ConfigSetNum(store, kSection, "CustomLayerColorR" + n, slot.color.r);
-    neet::ConfigSetNum(store, kSection, "CustomLayerColorG" + n, slot.color.g);
-    neet::ConfigSetNum(store, kSection, "CustomLayerColorB" + n, slot.color.b);
-    neet::ConfigSetBool(store, kSection, "CustomLayerDraft" + n, slot.draft);
-    neet::ConfigSetBool(store, kSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
-    neet::ConfigSetNum(store, kSection, "CustomLayerHalftoneLine" + n, slot.halftoneLine);
-    neet::ConfigSetStrN(store, kSection, "CustomLayerName" + n, slot.name);
+    neet::ConfigSetNum(store, kLayerSection, "CustomLayerType" + n, slot.type);
+    neet::ConfigSetNum(store, kLayerSection, "CustomLayerMode" + n, slot.mode);
+    neet::ConfigSetNum(store, kLayerSection, "CustomLayerAlpha" + n, slot.alpha);
+    neet::ConfigSetNum(store, kLayerSection, "CustomLayerColorR" + n, slot.color.r);
+    neet::ConfigSetNum(store, kLayerSection, "CustomLayerColorG" + n, slot.color.g);
+    neet::ConfigSetNum(store, kLayerSection, "CustomLayerColorB" + n, slot.color.b);
+    neet::ConfigSetBool(store, kLayerSection, "CustomLayerDraft" + n, slot.draft);
+    neet::ConfigSetBool(store, kLayerSection, "CustomLayerHalftoneEnabled" + n, slot.halftoneEnabled);
+    neet::ConfigSetNum(store, kLayerSection, "CustomLayerHalftoneLine" + n, slot.halftoneLine);
+    neet::ConfigSetStrN(store, kLayerSection, "CustomLayerName" + n, slot.name);
   }
 }
 
 void TFormLayer::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
-  neet::ConfigSetBool(store, kSection, "DetailView", list_.DetailView());
+  platform::WritePlacement(store, kLayerSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kLayerSection, "Visible", Shown());
+  neet::ConfigSetBool(store, kLayerSection, "DetailView", list_.DetailView());
   WriteCustomLayers(store);
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 402;
-constexpr int kClientHeight = 318;
+constexpr int kLogClientWidth = 402;
+constexpr int kLogClientHeight = 318;
 constexpr int kMemoTop = 32;
 // Room under the memo for the button row, and the button's distance from
 // the right and bottom edges.
@@ -29,7 +29,7 @@ QString FromNarrow(const std::string& text) { return neet::ToQString(neet::sjis_
 TFormDebugLog::TFormDebugLog(QWidget* mainWindow) : platform::ToolWindow(mainWindow), startTick_(neet::NTick()) {
   setObjectName(QStringLiteral("FormDebugLog"));
   setWindowTitle(QStringLiteral("Debug Log"));
-  resize(kClientWidth, kClientHeight);
+  resize(kLogClientWidth, kLogClientHeight);
 
   Label1 = new QLabel(QStringLiteral("--------"), this);
   Label1->setObjectName(QStringLiteral("Label1"));

@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 428;
-constexpr int kClientHeight = 331;
+constexpr int kBenchClientWidth = 428;
+constexpr int kBenchClientHeight = 331;
 
 // Runs the stored action when it goes, however the scope is left.
 class OnExit {
@@ -57,7 +57,7 @@ TFormDevBench::TFormDevBench(QWidget* parent)
   setObjectName(QStringLiteral("FormDevBench"));
   setWindowTitle(QStringLiteral("Dev Bench"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kBenchClientWidth, kBenchClientHeight);
 
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName(QStringLiteral("Memo"));

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 500;
-constexpr int kClientHeight = 393;
+constexpr int kTestClientWidth = 500;
+constexpr int kTestClientHeight = 393;
 constexpr int kStrokeCanvas = 3000;
 
 }  // namespace
@@ -41,7 +41,7 @@ TFormDevTest::TFormDevTest(QWidget* parent)
 
   // The window image lies under the buttons and fills the client area.
   display_ = new platform::ImageDisplayWidget(this);
-  display_->setGeometry(0, 0, kClientWidth, kClientHeight);
+  display_->setGeometry(0, 0, kTestClientWidth, kTestClientHeight);
 
   const DevButtonPlace<TFormDevTest> places[] = {
       {&ButtonLine, "ButtonLine", "Line", 8, 8, 49, &TFormDevTest::ButtonLineClick},
@@ -53,8 +53,8 @@ TFormDevTest::TFormDevTest(QWidget* parent)
       {&ButtonLeakRough, "ButtonLeakRough", "Leak (Rough)", 103, 39, 90, &TFormDevTest::ButtonLeakRoughClick},
   };
   PlaceDevButtons<TFormDevTest>(this, places);
-  resize(kClientWidth, kClientHeight);
-  image_.Resize(kClientWidth, kClientHeight);
+  resize(kTestClientWidth, kTestClientHeight);
+  image_.Resize(kTestClientWidth, kTestClientHeight);
 }
 
 TFormDevTest::~TFormDevTest() = default;

@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr char kSection[] = "ObjectWindow";
+constexpr char kObjectSection[] = "ObjectWindow";
 
 // The kind icons in the panel's slot order.
 constexpr const char* kIconNames[neet::CMangaViewObject::kIconSlots] = {
@@ -185,11 +185,11 @@ void TFormObject::FormCreate(const neet::CConfigFile& store) {
   // placement is clamped to the screens and held to the menu and a row.
   QRect outer = platform::OuterGeometry(this);
   const QSize layout(kDefaultWidth / 2, neet::CMangaViewObject::kRowHeight + 40);
-  if (platform::ReadPlacement(store, kSection, layout, platform::AvailableScreenAreas(), outer)) {
+  if (platform::ReadPlacement(store, kObjectSection, layout, platform::AvailableScreenAreas(), outer)) {
     SetShown(true);
     platform::ApplyPlacement(this, outer, true);
     bool visible = true;
-    if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+    if (neet::ConfigGetBool(store, kObjectSection, "Visible", visible)) SetShown(visible);
     if (Shown()) ShowTool();
   } else {
     InitWindowPos();
@@ -214,8 +214,8 @@ void TFormObject::InitWindowPos() {
 }
 
 void TFormObject::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  platform::WritePlacement(store, kObjectSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kObjectSection, "Visible", Shown());
 }
 
 DocumentWindow* TFormObject::Document() { return MainForm ? MainForm->AC() : nullptr; }

@@ -100,8 +100,6 @@ const MenuRow kSceneMenu[] = {
     {"SceneOverlayItem", "キャンバスを重ねる(&O)", "Ctrl+O", true},
 };
 
-DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
-
 std::wstring LowerExtension(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"/\\");
   const size_t dot = path.rfind(L'.');
@@ -429,7 +427,7 @@ std::wstring TFormObject3D::NextName(int entry, int kind) {
 // ---- Layout and drawing ----
 
 void TFormObject3D::OnResize() {
-  if (!ActiveDocument()) return;
+  if (!ActDocument()) return;
   const Layout l = ClientLayout(client_->width(), client_->height());
   viewWidth_ = l.viewWidth;
   viewHeight_ = l.viewHeight;
@@ -439,7 +437,7 @@ void TFormObject3D::OnResize() {
     neet::CWaitCursorScope wait;
     const neet::NRECT fitted = view_->ImgRect(viewWidth_, viewHeight_);
     if (fitted.w > 0 && fitted.h > 0) {
-      if (neet::CMangaEngine* engine = ActiveDocument()->Engine()) engine->GetOverlay3D(ObjectRect, fitted, backdrop_);
+      if (neet::CMangaEngine* engine = ActDocument()->Engine()) engine->GetOverlay3D(ObjectRect, fitted, backdrop_);
     }
   }
   if (viewWidth_ > 0 && viewHeight_ > 0) view_->OnResize(formSurface_, viewWidth_, viewHeight_);

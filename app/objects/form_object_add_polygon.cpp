@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kCell = 5;
-const neet::TBpp32 kCheckerGrey = neet::Bpp32(0xffe8e8e8u);
+constexpr int kPolygonCell = 5;
+const neet::TBpp32 kPolygonCheckerGrey = neet::Bpp32(0xffe8e8e8u);
 const neet::TBpp32 kWhite = neet::Bpp32(0xffffffffu);
 
 }  // namespace
@@ -142,7 +142,7 @@ std::vector<neet::CVector2<double>> TFormObjectAddPolygon::PreviewOutline() cons
 void TFormObjectAddPolygon::UpdateGearView() {
   for (int y = 0; y < kPreviewSide; ++y) {
     neet::TBpp32* row = preview_.PixelAddressNC(0, y);
-    for (int x = 0; x < kPreviewSide; ++x) row[x] = ((x / kCell + y / kCell) % 2) ? kCheckerGrey : kWhite;
+    for (int x = 0; x < kPreviewSide; ++x) row[x] = ((x / kPolygonCell + y / kPolygonCell) % 2) ? kPolygonCheckerGrey : kWhite;
   }
   const std::vector<neet::CVector2<double>> outline = PreviewOutline();
   if (!outline.empty()) {

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kWidth = 392, kHeight = 236;
-constexpr int kCell = 6;
+constexpr int kImgCell = 6;
 const neet::TBpp32 kGround = neet::Bpp32(0xfff0f0f0u);
 
 QLineEdit* NumberEdit(QWidget* parent, const char* name, int x, int y, int w) {
@@ -45,7 +45,7 @@ platform::UpDown* Arrows(QWidget* parent, const char* name, QLineEdit* buddy, in
   return arrows;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y) {
+QLabel* ImgCaption(QWidget* parent, const char* name, const char* text, int x, int y) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->setObjectName(QString::fromLatin1(name));
   l->move(x, y);
@@ -68,14 +68,14 @@ TFormObjectImg::TFormObjectImg(QWidget* parent) : platform::ModalDialog(parent) 
   surface_.Fill(kGround);
   preview_.Resize(kPreviewW, kPreviewH);
 
-  Caption(this, "LabelName", "名前", 166, 13);
+  ImgCaption(this, "LabelName", "名前", 166, 13);
   editName_ = new QLineEdit(this);
   editName_->setObjectName(QStringLiteral("EditName"));
   editName_->setGeometry(236, 10, 148, 21);
-  Caption(this, "LabelOpacity", "不透明度", 166, 43);
-  labelAlpha_ = Caption(this, "LabelAlpha", "100%", kAlphaX, kAlphaY + kAlphaH + 2);
+  ImgCaption(this, "LabelOpacity", "不透明度", 166, 43);
+  labelAlpha_ = ImgCaption(this, "LabelAlpha", "100%", kAlphaX, kAlphaY + kAlphaH + 2);
   labelAlpha_->setMinimumWidth(40);
-  Caption(this, "LabelReso", "解像度", 166, 91);
+  ImgCaption(this, "LabelReso", "解像度", 166, 91);
   comboBoxDpi_ = new QComboBox(this);
   comboBoxDpi_->setObjectName(QStringLiteral("ComboBoxDpi"));
   comboBoxDpi_->setEditable(true);
@@ -85,17 +85,17 @@ TFormObjectImg::TFormObjectImg(QWidget* parent) : platform::ModalDialog(parent) 
   comboBoxDpi_->addItems({QStringLiteral("75"), QStringLiteral("150"), QStringLiteral("300"), QStringLiteral("600")});
   comboBoxDpi_->setEditText(QStringLiteral("150"));
   comboBoxDpi_->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
-  Caption(this, "LabelDpiUnit", "dpi", 320, 91);
-  Caption(this, "LabelMul", "拡大率", 166, 119);
+  ImgCaption(this, "LabelDpiUnit", "dpi", 320, 91);
+  ImgCaption(this, "LabelMul", "拡大率", 166, 119);
   editZoom_ = NumberEdit(this, "EditZoom", 236, 116, 60);
   upDownZoom_ = Arrows(this, "UpDownZoom", editZoom_, 1, 10000, 100);
   upDownZoom_->SetIncrement(10);
-  Caption(this, "LabelZoomPercent", "%", 318, 119);
-  Caption(this, "LabelRepeat", "繰り返し", 166, 147);
-  Caption(this, "LabelRepeatX", "X", 236, 147);
+  ImgCaption(this, "LabelZoomPercent", "%", 318, 119);
+  ImgCaption(this, "LabelRepeat", "繰り返し", 166, 147);
+  ImgCaption(this, "LabelRepeatX", "X", 236, 147);
   editRepeatX_ = NumberEdit(this, "EditRepeatX", 248, 144, 44);
   upDownRepeatX_ = Arrows(this, "UpDownRepeatX", editRepeatX_, 1, 1024, 1);
-  Caption(this, "LabelRepeatY", "Y", 314, 147);
+  ImgCaption(this, "LabelRepeatY", "Y", 314, 147);
   editRepeatY_ = NumberEdit(this, "EditRepeatY", 326, 144, 44);
   upDownRepeatY_ = Arrows(this, "UpDownRepeatY", editRepeatY_, 1, 1024, 1);
 
@@ -165,7 +165,7 @@ void TFormObjectImg::UpdateView() {
   for (int y = 0; y < kPreviewH; ++y) {
     neet::TBpp32* row = preview_.PixelAddressNC(0, y);
     for (int x = 0; x < kPreviewW; ++x)
-      row[x] = ((x / kCell + y / kCell) % 2) ? neet::Bpp32(0xffe0e0e0u) : neet::Bpp32(0xffffffffu);
+      row[x] = ((x / kImgCell + y / kImgCell) % 2) ? neet::Bpp32(0xffe0e0e0u) : neet::Bpp32(0xffffffffu);
   }
   const int tw = Thumbnail.Width();
   const int th = Thumbnail.Height();

@@ -47,7 +47,7 @@
 
 namespace {
 
-const char kSection[] = "ObjectTextWindow";
+const char kTextSection[] = "ObjectTextWindow";
 constexpr int kSwatch = 24;
 constexpr int kMemoPixels = 21;
 constexpr int kSpinMiddle = 5000;
@@ -332,11 +332,11 @@ void TFormObjectText::FormCreate(const neet::CConfigFile& store) {
   comboBoxUnit_->setCurrentIndex(0);
   lastFontIndex_ = 0;
   int width = kClientWidth;
-  if (neet::ConfigGetNum(store, kSection, "ClientWidth", width)) {
+  if (neet::ConfigGetNum(store, kTextSection, "ClientWidth", width)) {
     int height = kClientHeight, font = 0, unit = 0;
-    neet::ConfigGetNum(store, kSection, "ClientHeight", height);
-    if (neet::ConfigGetNum(store, kSection, "LastFontIndex", font)) lastFontIndex_ = std::max(font, 0);
-    if (neet::ConfigGetNum(store, kSection, "LastUnitIndex", unit) && unit >= 0 && unit < comboBoxUnit_->count())
+    neet::ConfigGetNum(store, kTextSection, "ClientHeight", height);
+    if (neet::ConfigGetNum(store, kTextSection, "LastFontIndex", font)) lastFontIndex_ = std::max(font, 0);
+    if (neet::ConfigGetNum(store, kTextSection, "LastUnitIndex", unit) && unit >= 0 && unit < comboBoxUnit_->count())
       comboBoxUnit_->setCurrentIndex(unit);
     // A damaged file cannot make the window vanish or fill the desktop.
     resize(std::clamp(width, 200, 4000), std::clamp(height, 150, 3000));
@@ -344,10 +344,10 @@ void TFormObjectText::FormCreate(const neet::CConfigFile& store) {
 }
 
 void TFormObjectText::SaveConfig(neet::CConfigFile& store) const {
-  neet::ConfigSetNum(store, kSection, "ClientWidth", width());
-  neet::ConfigSetNum(store, kSection, "ClientHeight", height());
-  neet::ConfigSetNum(store, kSection, "LastFontIndex", lastFontIndex_);
-  neet::ConfigSetNum(store, kSection, "LastUnitIndex", comboBoxUnit_->currentIndex());
+  neet::ConfigSetNum(store, kTextSection, "ClientWidth", width());
+  neet::ConfigSetNum(store, kTextSection, "ClientHeight", height());
+  neet::ConfigSetNum(store, kTextSection, "LastFontIndex", lastFontIndex_);
+  neet::ConfigSetNum(store, kTextSection, "LastUnitIndex", comboBoxUnit_->currentIndex());
 }
 
 void TFormObjectText::UpdateFontList() {

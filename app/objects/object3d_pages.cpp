@@ -42,7 +42,7 @@ bool ReadInt(const QLineEdit* edit, int& value) {
   return true;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y) {
+QLabel* PageCaption(QWidget* parent, const char* name, const char* text, int x, int y) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   if (name) l->setObjectName(QString::fromLatin1(name));
   l->move(x, y);
@@ -114,17 +114,17 @@ void TFormObject3D::BuildPages() {
     return p;
   };
   auto sizes = [](QWidget* p, const char* axes, std::initializer_list<const char*> names, const char* text) {
-    Caption(p, nullptr, axes, 4, kRowSize + 3);
+    PageCaption(p, nullptr, axes, 4, kRowSize + 3);
     int x = 30;
     const int w = names.size() == 3 ? 44 : 60;
     for (const char* n : names) {
       NumberEdit(p, n, text, x, kRowSize, w);
       x += w + 2;
     }
-    Caption(p, nullptr, "cm", x + 2, kRowSize + 3);
+    PageCaption(p, nullptr, "cm", x + 2, kRowSize + 3);
   };
   auto division = [](QWidget* p, const char* label, const char* text, const char* edit, const char* arrows, int row) {
-    Caption(p, label, text, 4, row + 3);
+    PageCaption(p, label, text, 4, row + 3);
     NumberEdit(p, edit, "1", kDivEdit, row, 40);
     Arrows(p, arrows, kDivArrows, row);
   };
@@ -138,9 +138,9 @@ void TFormObject3D::BuildPages() {
   sizes(plane, "XZ", {"EditPlaneX", "EditPlaneZ"}, "100");
   division(plane, "LabelPlaneLong", "長辺の分割", "EditPlaneDivLong", "UpDownPlaneDivLong", kRowLong);
   division(plane, "LabelPlaneShort", "短辺の分割", "EditPlaneDivShort", "UpDownPlaneDivShort", kRowShort);
-  Caption(plane, "LabelPlaneLongValue", "100 cm", kDivArrows + 20, kRowLong + 3)->setMinimumWidth(36);
-  Caption(plane, "LabelPlaneShortValue", "100 cm", kDivArrows + 20, kRowShort + 3)->setMinimumWidth(36);
-  Caption(plane, "LabelPlaneTemplate", "定型", 4, kRowThird + 3);
+  PageCaption(plane, "LabelPlaneLongValue", "100 cm", kDivArrows + 20, kRowLong + 3)->setMinimumWidth(36);
+  PageCaption(plane, "LabelPlaneShortValue", "100 cm", kDivArrows + 20, kRowShort + 3)->setMinimumWidth(36);
+  PageCaption(plane, "LabelPlaneTemplate", "定型", 4, kRowThird + 3);
   comboBoxPlaneTemplate_ = new QComboBox(plane);
   comboBoxPlaneTemplate_->setObjectName(QStringLiteral("ComboBoxPlaneTemplate"));
   comboBoxPlaneTemplate_->setGeometry(kDivEdit, kRowThird, 86, 21);
@@ -149,12 +149,12 @@ void TFormObject3D::BuildPages() {
   comboBoxPlaneTemplate_->setCurrentIndex(-1);
 
   QWidget* camera = page("TabSheetCamera", "Camera");
-  Caption(camera, "LabelCameraAngle", "画角", 4, 9);
+  PageCaption(camera, "LabelCameraAngle", "画角", 4, 9);
   trackBarCameraAngle_ = Bar(camera, "TrackBarCameraAngle", 30, 130, 10, 90, 44, 4, 100);
-  Caption(camera, "LabelCameraAngleValue", "90 deg", 146, 9)->setMinimumWidth(40);
-  Caption(camera, "LabelCameraRot", "回転", 4, 39);
+  PageCaption(camera, "LabelCameraAngleValue", "90 deg", 146, 9)->setMinimumWidth(40);
+  PageCaption(camera, "LabelCameraRot", "回転", 4, 39);
   trackBarCameraRot_ = Bar(camera, "TrackBarCameraRot", -180, 180, 30, 0, 44, 34, 100);
-  Caption(camera, "LabelCameraRotValue", "0 deg", 146, 39)->setMinimumWidth(40);
+  PageCaption(camera, "LabelCameraRotValue", "0 deg", 146, 39)->setMinimumWidth(40);
   checkBoxDefaultCamera_ = new QCheckBox(QStringLiteral("標準カメラ"), camera);
   checkBoxDefaultCamera_->setObjectName(QStringLiteral("CheckBoxDefaultCamera"));
   checkBoxDefaultCamera_->setFocusPolicy(Qt::ClickFocus);
@@ -168,9 +168,9 @@ void TFormObject3D::BuildPages() {
   sizes(roof, "XYZ", {"EditRoofX", "EditRoofY", "EditRoofZ"}, "100");
   division(roof, "LabelRoofLong", "長辺の分割", "EditRoofDivLong", "UpDownRoofDivLong", kRowLong);
   division(roof, "LabelRoofShort", "短辺の分割", "EditRoofDivShort", "UpDownRoofDivShort", kRowShort);
-  Caption(roof, "LabelRoofCenter", "中央", 4, kRowThird + 3);
+  PageCaption(roof, "LabelRoofCenter", "中央", 4, kRowThird + 3);
   trackBarRoofCenter_ = Bar(roof, "TrackBarRoofCenter", 0, 100, 50, 50, 50, kRowThird - 2, 96);
-  Caption(roof, "LabelRoofCenterValue", "0.5", 150, kRowThird + 3)->setMinimumWidth(30);
+  PageCaption(roof, "LabelRoofCenterValue", "0.5", 150, kRowThird + 3)->setMinimumWidth(30);
 
   QWidget* stairway = page("TabSheetStairway", "Stairway");
   sizes(stairway, "XYZ", {"EditStairwayX", "EditStairwayY", "EditStairwayZ"}, "100");

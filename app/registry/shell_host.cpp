@@ -5,22 +5,20 @@
 
 ShellHost* MainForm = nullptr;
 
-namespace {
-DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
-}  // namespace
+DocumentWindow* ActDocument() { return MainForm ? MainForm->AC() : nullptr; }
 
 neet::CMangaView* ActView() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   return child ? child->View() : nullptr;
 }
 
 neet::CMangaUndo* ActUndo() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   return child ? child->Undo() : nullptr;
 }
 
 neet::CMangaLayer* ActLayer() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   if (!engine) return nullptr;
   const int index = engine->ActiveIndex();
@@ -28,6 +26,6 @@ neet::CMangaLayer* ActLayer() {
 }
 
 bool ActStrokeRunning() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   return child && child->StrokeRunning();
 }

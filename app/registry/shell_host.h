@@ -59,6 +59,9 @@ class ShellHost {
 // The main window; null before it exists and after it is gone.
 extern ShellHost* MainForm;
 
+// The active document window (MainForm's AC()); null before the main window
+// exists, after it is gone, and without a document.
+DocumentWindow* ActDocument();
 // The active document window's view, undo history and active layer; null
 // without a document window (and the layer also when the document's active
 // index lies outside its layer table).

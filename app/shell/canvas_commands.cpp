@@ -39,8 +39,6 @@ namespace {
 constexpr int kStrChangeCanvasSize = 6;
 constexpr int kStrChangeImageSize = 7;
 
-DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
-
 // A missing font: its text objects and text layers cannot be re-rendered,
 // so the change of resolution is recorded with the whole document.
 bool LacksFont(neet::CMangaEngine& engine) {
@@ -102,7 +100,7 @@ bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int h
 void AfterEditXXX(DocumentWindow* child, bool recentre) { RefreshAfterCanvas(child, recentre, true); }
 
 void EditResample() {
-  DocumentWindow* child = ActiveWindow();
+  DocumentWindow* child = ActDocument();
   if (!child || !child->Engine() || !FormCanvasReso) return;
   neet::CMangaEngine& engine = *child->Engine();
   const int w0 = engine.Width(), h0 = engine.Height();
@@ -148,7 +146,7 @@ void EditResample() {
 }
 
 void EditResize() {
-  DocumentWindow* child = ActiveWindow();
+  DocumentWindow* child = ActDocument();
   if (!child || !child->Engine() || !FormCanvasSize) return;
   neet::CMangaEngine& engine = *child->Engine();
   const int w0 = engine.Width(), h0 = engine.Height();
@@ -170,7 +168,7 @@ void EditResize() {
 }
 
 void EditTrim() {
-  DocumentWindow* child = ActiveWindow();
+  DocumentWindow* child = ActDocument();
   if (!child || !child->Engine() || neet::EventLocked()) return;
   neet::CMangaEngine& engine = *child->Engine();
   // Nothing to crop to (no selected pixel): no step that changes nothing.

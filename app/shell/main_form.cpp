@@ -62,7 +62,7 @@
 
 namespace {
 
-constexpr const char* kSection = "MainWindow";
+constexpr const char* kMainSection = "MainWindow";
 // Sizes a settings file may give the main window.
 constexpr int kWindowSizeMin = 100;
 constexpr int kWindowSizeMax = 32767;
@@ -207,32 +207,32 @@ void TMainForm::LoadConfig() {
   const neet::CConfigFile& store = MainConfig.config;
   QRect outer = platform::OuterGeometry(this);
   int32_t value = 0;
-  if (neet::ConfigGetNum(store, kSection, "Left", value)) outer.moveLeft(value);
-  if (neet::ConfigGetNum(store, kSection, "Top", value)) outer.moveTop(value);
+  if (neet::ConfigGetNum(store, kMainSection, "Left", value)) outer.moveLeft(value);
+  if (neet::ConfigGetNum(store, kMainSection, "Top", value)) outer.moveTop(value);
   int32_t state = 0;
-  if (!neet::ConfigGetNum(store, kSection, "WindowState", state)) {
+  if (!neet::ConfigGetNum(store, kMainSection, "WindowState", state)) {
     PlaceFullScreenClient();
   } else if (state == 1) {
     platform::ApplyPlacement(this, outer, false);
     setWindowState(Qt::WindowMaximized);
   } else {
-    if (neet::ConfigGetNum(store, kSection, "Width", value))
+    if (neet::ConfigGetNum(store, kMainSection, "Width", value))
       outer.setWidth(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
-    if (neet::ConfigGetNum(store, kSection, "Height", value))
+    if (neet::ConfigGetNum(store, kMainSection, "Height", value))
       outer.setHeight(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
     setWindowState(Qt::WindowNoState);
     platform::ApplyPlacement(this, outer, true);
   }
   bool flag = false;
-  if (neet::ConfigGetBool(store, kSection, "MouseCoordinates", flag)) {
+  if (neet::ConfigGetBool(store, kMainSection, "MouseCoordinates", flag)) {
     TabletMouseItem->setChecked(flag);
     MangaControl->tabletMouse = flag;
   }
   // The View switches' marks from the settings read before this.
   CheckViewSwitches(*this);
-  if (neet::ConfigGetBool(store, kSection, "FileLock", flag)) LockInfo.SetEnabled(flag);
+  if (neet::ConfigGetBool(store, kMainSection, "FileLock", flag)) LockInfo.SetEnabled(flag);
   std::wstring user;
-  if (neet::ConfigGetStrN(store, kSection, "FileLockUser", user)) LockInfo.SetUserName(user);
+  if (neet::ConfigGetStrN(store, kMainSection, "FileLockUser", user)) LockInfo.SetUserName(user);
   // Locks left by a run that ended abnormally.
   if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
   // The shortcut file was read with the other settings files.
@@ -250,16 +250,16 @@ bool TMainForm::SaveConfig() {
   // A maximised window keeps the place it returns to.
   QRect outer = platform::OuterGeometry(this);
   if (maximised) outer = normalGeometry();
-  neet::ConfigSetNum(store, kSection, "Left", outer.left());
-  neet::ConfigSetNum(store, kSection, "Top", outer.top());
+  neet::ConfigSetNum(store, kMainSection, "Left", outer.left());
+  neet::ConfigSetNum(store, kMainSection, "Top", outer.top());
   if (!minimised) {
-    neet::ConfigSetNum(store, kSection, "Width", outer.width());
-    neet::ConfigSetNum(store, kSection, "Height", outer.height());
-    neet::ConfigSetNum(store, kSection, "WindowState", maximised ? 1 : 0);
+    neet::ConfigSetNum(store, kMainSection, "Width", outer.width());
+    neet::ConfigSetNum(store, kMainSection, "Height", outer.height());
+    neet::ConfigSetNum(store, kMainSection, "WindowState", maximised ? 1 : 0);
   }
-  neet::ConfigSetBool(store, kSection, "MouseCoordinates", TabletMouseItem->isChecked());
-  neet::ConfigSetBool(store, kSection, "FileLock", LockInfo.Enabled());
-  neet::ConfigSetStrN(store, kSection, "FileLockUser", LockInfo.UserName());
+  neet::ConfigSetBool(store, kMainSection, "MouseCoordinates", TabletMouseItem->isChecked());
+  neet::ConfigSetBool(store, kMainSection, "FileLock", LockInfo.Enabled());
+  neet::ConfigSetStrN(store, kMainSection, "FileLockUser", LockInfo.UserName());
   // The old file stays when writing fails; the caller tells the user.
   return SettingsFolder.empty() || Shortcut.Save(SettingsFolder + L"shortcut.xml");
 }

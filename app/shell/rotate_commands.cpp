@@ -45,8 +45,6 @@ bool WholeTurns(double angle) {
   return std::abs(std::remainder(angle, 2 * neet::kPi)) < kTolerance;
 }
 
-DocumentWindow* ActiveWindow() { return MainForm ? MainForm->AC() : nullptr; }
-
 // The active layer when it is one of pixels (1-, 8- or 32-bit) and holds
 // any: turning an empty layer changes nothing a user can see, and a step
 // for it would only clear Redo and ask to save for nothing.
@@ -134,7 +132,7 @@ void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
 }  // namespace
 
 void Rotate(int kind) {
-  DocumentWindow* child = ActiveWindow();
+  DocumentWindow* child = ActDocument();
   if (!child || !child->Hub() || neet::EventLocked()) return;
   int flags = 0;
   {
@@ -145,7 +143,7 @@ void Rotate(int kind) {
 }
 
 void RotateLayer(int kind) {
-  DocumentWindow* child = ActiveWindow();
+  DocumentWindow* child = ActDocument();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   neet::CMangaLayer* layer = engine ? BitmapLayer(*engine) : nullptr;
   if (!layer || kind < neet::layerTurnRight || kind > neet::layerTurn180) return;
@@ -155,7 +153,7 @@ void RotateLayer(int kind) {
 }
 
 void RotateLayerRad() {
-  DocumentWindow* child = ActiveWindow();
+  DocumentWindow* child = ActDocument();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   neet::CMangaLayer* layer = engine ? BitmapLayer(*engine) : nullptr;
   if (!layer || !FormRot || neet::EventLocked()) return;
@@ -168,5 +166,5 @@ void RotateLayerRad() {
 }
 
 void RotateLayerRad(double angle) {
-  if (DocumentWindow* child = ActiveWindow(); child && child->Engine()) TurnByAngle(*child, angle, false);
+  if (DocumentWindow* child = ActDocument(); child && child->Engine()) TurnByAngle(*child, angle, false);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr char kSection[] = "AlignWindow";
+constexpr char kAlignSection[] = "AlignWindow";
 constexpr int kClientWidth = 184;
 constexpr int kClientHeight = 29;
 
@@ -43,8 +43,6 @@ constexpr int kShapeNames[4] = {0, 90, 91, 92};
 bool Definable(neet::TMangaAlignBrush mode) {
   return mode != neet::alignBrushNone && mode != neet::alignBrushCrisscross;
 }
-
-DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
 
 }  // namespace
 
@@ -76,7 +74,7 @@ QString TFormAlign::NStr(int n) { return neet::ToQString(Str(n)); }
 
 void TFormAlign::FormCreate(const neet::CConfigFile& store) {
   page_ = 0;
-  if (!platform::RestoreToolWindow(this, store, kSection)) InitWindowPos();
+  if (!platform::RestoreToolWindow(this, store, kAlignSection)) InitWindowPos();
   UpdateControl();
   for (int i = 0; i <= kCells; ++i) neet::LoadResource(kBrushIcons[i], &brushIcons_[i]);
   for (int i = 0; i < 4; ++i) neet::LoadResource(kShapeIcons[i], &shapeIcons_[i]);
@@ -102,8 +100,8 @@ void TFormAlign::InitWindowPos() {
 }
 
 void TFormAlign::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), false);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  platform::WritePlacement(store, kAlignSection, platform::OuterGeometry(this), false);
+  neet::ConfigSetBool(store, kAlignSection, "Visible", Shown());
 }
 
 std::wstring TFormAlign::ChoiceName() const {
@@ -115,7 +113,7 @@ void TFormAlign::UpdateControl() {
   const neet::TMangaAlignBrush mode = align_.Brush();
   bool enabled = Definable(mode);
   if (!enabled) align_.editing = false;
-  if (DocumentWindow* document = ActiveDocument()) {
+  if (DocumentWindow* document = ActDocument()) {
     if (align_.editing) enabled = false;
     document->UpdateView();
   } else {
@@ -212,7 +210,7 @@ void TFormAlign::PaintBoxBrushMouseDown(int x) {
 void TFormAlign::SpeedButtonBrushClick() { BeginSetting(); }
 
 void TFormAlign::BeginSetting() {
-  DocumentWindow* document = ActiveDocument();
+  DocumentWindow* document = ActDocument();
   if (document == nullptr) return;
   switch (align_.Brush()) {
     case neet::alignBrushParallel: {

@@ -18,8 +18,6 @@ const QRect kRectSample(12, 30, 32, 32);
 const QRect kRectGrad(72, 8, 145, 128);
 const neet::TBpp32 kFrameRed = neet::Bpp32(0xffff0000u);
 
-DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
-
 // A one-pixel frame along the edge of the rectangle (x, y, w, h).
 void Frame(neet::CImage32& image, int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
@@ -96,7 +94,7 @@ void TFormBgColor::InitColor(neet::TBpp32 colour) {
 void TFormBgColor::RevertColor() { WriteDocumentColor(previous_); }
 
 void TFormBgColor::WriteDocumentColor(neet::TBpp32 colour) {
-  DocumentWindow* document = ActiveDocument();
+  DocumentWindow* document = ActDocument();
   if (document == nullptr || document->Engine() == nullptr) return;
   document->Engine()->SetBGColor(colour);
   // The cached composite and scroll cache hold the old paper colour.
@@ -113,7 +111,7 @@ void TFormBgColor::UpdateColor() {
 }
 
 void TFormBgColor::UpdateView() {
-  DocumentWindow* document = ActiveDocument();
+  DocumentWindow* document = ActDocument();
   if (document == nullptr || document->Engine() == nullptr) return;
   sample_.Display(paintBox_);
   const neet::TBpp32 c = document->Engine()->BGColor();

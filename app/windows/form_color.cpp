@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr char kSection[] = "ColorWindow";
+constexpr char kColorSection[] = "ColorWindow";
 // Default outer size, and the navigator's default width it sits left of.
 constexpr int kDefaultWidth = 212;
 constexpr int kDefaultHeight = 196;
@@ -163,10 +163,10 @@ void TFormColor::FormCreate(const neet::CConfigFile& store) {
   // Read through the shared placement: a damaged file cannot make the
   // window, and the picker images that follow its size, larger than a
   // screen or put it off every screen.
-  if (platform::ReadPlacement(store, kSection, QSize(kClientWidth, kClientHeight), platform::AvailableScreenAreas(),
+  if (platform::ReadPlacement(store, kColorSection, QSize(kClientWidth, kClientHeight), platform::AvailableScreenAreas(),
                               outer)) {
     int32_t type = 0;
-    if (neet::ConfigGetNum(store, kSection, "Type", type)) {
+    if (neet::ConfigGetNum(store, kColorSection, "Type", type)) {
       Type = type;
       palette_.SetType(Type);
       Type = palette_.Type();
@@ -174,7 +174,7 @@ void TFormColor::FormCreate(const neet::CConfigFile& store) {
     SetShown(true);
     platform::ApplyPlacement(this, outer, true);
     bool visible = Shown();
-    if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+    if (neet::ConfigGetBool(store, kColorSection, "Visible", visible)) SetShown(visible);
     if (Shown()) ShowTool();
   } else {
     InitWindowPos();
@@ -211,9 +211,9 @@ void TFormColor::ReflectType() {
 }
 
 void TFormColor::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
-  neet::ConfigSetNum(store, kSection, "Type", Type);
+  platform::WritePlacement(store, kColorSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kColorSection, "Visible", Shown());
+  neet::ConfigSetNum(store, kColorSection, "Type", Type);
 }
 
 void TFormColor::OnFirstShow() { TranslateColor(); }

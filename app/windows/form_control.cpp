@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr char kSection[] = "ControlWindow";
+constexpr char kControlSection[] = "ControlWindow";
 constexpr int kDefaultDpi = 600;
 constexpr int kStampSide = 50;
 
@@ -155,8 +155,6 @@ constexpr const char* kHookedOthers[] = {"ComboBoxBrushType", "EditDivWidth", "E
                                          "ComboBoxDivHeightUnit"};
 
 neet::CMangaControl* Drawing() { return MainForm ? &MainForm->Control() : nullptr; }
-
-DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
 
 template <class T>
 T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
@@ -517,7 +515,7 @@ bool TFormControl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int TFormControl::CurrentDpi() {
-  DocumentWindow* document = ActiveDocument();
+  DocumentWindow* document = ActDocument();
   neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
   return engine && engine->Dpi() > 0 ? engine->Dpi() : kDefaultDpi;
 }
@@ -629,7 +627,7 @@ void TFormControl::ComboBoxStampModeSelect() {
 void TFormControl::RadioButtonVertexClick(int mode) {
   neet::MangaTool().SetMode(mode);
   if (FormToolbar) FormToolbar->RememberChoice();
-  if (DocumentWindow* document = ActiveDocument()) {
+  if (DocumentWindow* document = ActDocument()) {
     if (neet::CMangaEvent* event = document->Hub()) event->SetCaptionDefault();
     document->UpdateCaption();
   }
@@ -784,7 +782,7 @@ void TFormControl::DrawStampPreviews() {
   bool picked = false;
   if (c) {
     pattern = {c->texture32, c->texture8, c->texture1};
-    DocumentWindow* document = ActiveDocument();
+    DocumentWindow* document = ActDocument();
     neet::CMangaEvent* event = document ? document->Hub() : nullptr;
     neet::CMangaEngine* engine = document ? document->Engine() : nullptr;
     const neet::CMangaLayer* layer = engine ? engine->ActiveLayer() : nullptr;
@@ -840,28 +838,28 @@ void TFormControl::InitWindowPos() {
 }
 
 void TFormControl::FormCreate(const neet::CConfigFile& store) {
-  if (!platform::RestoreToolWindow(this, store, kSection)) InitWindowPos();
+  if (!platform::RestoreToolWindow(this, store, kControlSection)) InitWindowPos();
   for (const Setting& s : kSettings) {
     if (!s.control) continue;
     QWidget* control = Control(s.control);
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
       bool on = box->isChecked();
-      if (neet::ConfigGetBool(store, kSection, s.key, on)) box->setChecked(on);
+      if (neet::ConfigGetBool(store, kControlSection, s.key, on)) box->setChecked(on);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
       int32_t index = 0;
       // An index the list does not have would leave it showing nothing:
       // the control keeps its default.
-      if (neet::ConfigGetNum(store, kSection, s.key, index) && index >= 0 && index < list->count())
+      if (neet::ConfigGetNum(store, kControlSection, s.key, index) && index >= 0 && index < list->count())
         list->setCurrentIndex(index);
     } else if (auto* arrows = qobject_cast<platform::UpDown*>(control)) {
       int32_t position = 0;
-      if (neet::ConfigGetNum(store, kSection, s.key, position)) arrows->SetPosition(position);
+      if (neet::ConfigGetNum(store, kControlSection, s.key, position)) arrows->SetPosition(position);
     }
   }
   // Pixels whatever unit was in use; a width the fill would not take is
   // no setting (the default stays), one above the maximum is the maximum.
   int32_t width = 0;
-  if (neet::ConfigGetNum(store, kSection, "FillWidth", width) && width > 0) {
+  if (neet::ConfigGetNum(store, kControlSection, "FillWidth", width) && width > 0) {
     const int32_t taken = std::min<int32_t>(width, static_cast<int32_t>(kMaxFillWidth));
     static_cast<QLineEdit*>(Control("EditFillWidth"))->setText(QString::number(taken));
     ReadFillWidth();
@@ -871,12 +869,12 @@ void TFormControl::FormCreate(const neet::CConfigFile& store) {
     // that is no finite number is ignored.
     neet::CBrushInfo& eraser = c->eraserBrush;
     double value = 0;
-    if (neet::ConfigGetReal(store, kSection, "EraserR", value) && std::isfinite(value)) {
+    if (neet::ConfigGetReal(store, kControlSection, "EraserR", value) && std::isfinite(value)) {
       eraser.curR = eraser.R = std::clamp(value, -1e9, 1e9);
       eraser.ForceR();
     }
-    if (neet::ConfigGetReal(store, kSection, "EraserMinR", value) && std::isfinite(value)) eraser.SetRMin(value);
-    if (neet::ConfigGetReal(store, kSection, "EraserAlpha", value) && std::isfinite(value))
+    if (neet::ConfigGetReal(store, kControlSection, "EraserMinR", value) && std::isfinite(value)) eraser.SetRMin(value);
+    if (neet::ConfigGetReal(store, kControlSection, "EraserAlpha", value) && std::isfinite(value))
       eraser.alpha = std::clamp(value, 0.0, 1.0);
   }
   for (neet::CImageViewWin32& preview : stampPreview_) preview.Resize(kStampSide, kStampSide);
@@ -885,27 +883,27 @@ void TFormControl::FormCreate(const neet::CConfigFile& store) {
 }
 
 void TFormControl::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), false);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  platform::WritePlacement(store, kControlSection, platform::OuterGeometry(this), false);
+  neet::ConfigSetBool(store, kControlSection, "Visible", Shown());
   const neet::CMangaControl* c = MainForm ? &MainForm->Control() : nullptr;
   for (const Setting& s : kSettings) {
     QWidget* control = s.control ? Control(s.control) : nullptr;
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
-      neet::ConfigSetBool(store, kSection, s.key, box->isChecked());
+      neet::ConfigSetBool(store, kControlSection, s.key, box->isChecked());
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-      neet::ConfigSetNum(store, kSection, s.key, list->currentIndex());
+      neet::ConfigSetNum(store, kControlSection, s.key, list->currentIndex());
     } else if (auto* arrows = qobject_cast<platform::UpDown*>(control)) {
-      neet::ConfigSetNum(store, kSection, s.key, arrows->Position());
+      neet::ConfigSetNum(store, kControlSection, s.key, arrows->Position());
     } else if (std::string(s.key) == "FillWidth") {
       // Whole pixels; a width under one pixel is kept as one, since a
       // stored 0 would bring back the default of 15.
-      neet::ConfigSetNum(store, kSection, s.key, std::max(1, static_cast<int32_t>(std::trunc(fillWidth_.widthPixels))));
+      neet::ConfigSetNum(store, kControlSection, s.key, std::max(1, static_cast<int32_t>(std::trunc(fillWidth_.widthPixels))));
     } else if (c && std::string(s.key) == "EraserR") {
-      neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.curR);
+      neet::ConfigSetReal(store, kControlSection, s.key, c->eraserBrush.curR);
     } else if (c && std::string(s.key) == "EraserMinR") {
-      neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.minR);
+      neet::ConfigSetReal(store, kControlSection, s.key, c->eraserBrush.minR);
     } else if (c && std::string(s.key) == "EraserAlpha") {
-      neet::ConfigSetReal(store, kSection, s.key, c->eraserBrush.alpha);
+      neet::ConfigSetReal(store, kControlSection, s.key, c->eraserBrush.alpha);
     }
   }
 }

@@ -35,9 +35,7 @@
 
 namespace {
 
-constexpr char kSection[] = "NaviWindow";
-
-DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
+constexpr char kNaviSection[] = "NaviWindow";
 
 // A press while a long operation pumps events would move and redraw the view
 // under the operation's feet: buttons, panel presses and double clicks wait.
@@ -61,10 +59,10 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
   h.up = [this](int x, int y, neet::TButtonType) { MouseUp(x, y); };
   h.move = [this](int x, int y) { MouseMove(x, y); };
   h.doubleClick = [](int, int, neet::TButtonType) {
-    if (MainForm && Active() && !Refused()) MainForm->SetView(2);
+    if (MainForm && ActDocument() && !Refused()) MainForm->SetView(2);
   };
   h.wheel = [this](int x, int y, int delta) {
-    if (DocumentWindow* child = Active()) {
+    if (DocumentWindow* child = ActDocument()) {
       const QPoint global = view_->mapToGlobal(QPoint(x, y));
       child->FormMouseWheel(delta, global.x(), global.y());
     }
@@ -118,7 +116,7 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
 
 void TFormNavi::FormCreate(const neet::CConfigFile& store) {
   QRect outer = platform::OuterGeometry(this);
-  if (!platform::ReadPlacement(store, kSection, QSize(80, 80), platform::AvailableScreenAreas(), outer)) {
+  if (!platform::ReadPlacement(store, kNaviSection, QSize(80, 80), platform::AvailableScreenAreas(), outer)) {
     InitWindowPos();
     FormResize();
     return;
@@ -126,14 +124,14 @@ void TFormNavi::FormCreate(const neet::CConfigFile& store) {
   SetShown(true);
   platform::ApplyPlacement(this, outer, true);
   bool visible = true;
-  if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+  if (neet::ConfigGetBool(store, kNaviSection, "Visible", visible)) SetShown(visible);
   if (Shown()) ShowTool();
   FormResize();
 }
 
 void TFormNavi::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  platform::WritePlacement(store, kNaviSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kNaviSection, "Visible", Shown());
 }
 
 void TFormNavi::InitWindowPos() {
@@ -160,7 +158,7 @@ void TFormNavi::FormResize() {
   toolBar_->setGeometry(0, 0, w, kToolBarHeight);
   view_->setGeometry(0, 0, w, h);
   toolBar_->raise();
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   navi_.OnResize(child ? child->View() : nullptr, w, h, AlwaysHQ());
   if (isVisible()) navi_.UpdateView(view_, child ? child->View() : nullptr);
   panels_[0]->setFixedWidth(w / 2);
@@ -169,17 +167,17 @@ void TFormNavi::FormResize() {
 
 void TFormNavi::UpdateView() {
   if (!isVisible()) return;
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   navi_.UpdateView(view_, child ? child->View() : nullptr);
 }
 
 void TFormNavi::UpdateToolbar() {
-  toolBar_->setVisible(Active() != nullptr);
+  toolBar_->setVisible(ActDocument() != nullptr);
   UpdateControl();
 }
 
 void TFormNavi::UpdateControl() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   if (!child || !child->View()) {
     panels_[0]->clear();
     panels_[1]->clear();
@@ -206,7 +204,7 @@ void TFormNavi::ShowStep(QLabel* panel, const QString& text) {
 }
 
 void TFormNavi::CheckDirty() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   neet::CMangaEngine* engine = child ? child->Engine() : nullptr;
   if (!engine || engine->Busy()) return;
   const neet::NRECT* dirty = engine->Merged().DirtyRect();
@@ -216,7 +214,7 @@ void TFormNavi::CheckDirty() {
 }
 
 void TFormNavi::FpsCaption(uint32_t ms) {
-  if (!Active()) return;
+  if (!ActDocument()) return;
   ringPosition_ = (ringPosition_ + 1) % 8;
   ring_[ringPosition_] = ms;
   uint64_t sum = 0;
@@ -242,7 +240,7 @@ void TFormNavi::AddLog() {
 }
 
 void TFormNavi::ButtonPressed(int index) {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   if (!child || !MainForm || Refused()) return;
   switch (index) {
     case kZoomIn: child->ZoomIn(true); break;
@@ -264,7 +262,7 @@ void TFormNavi::ButtonPressed(int index) {
 void TFormNavi::MouseDown(int x, int y, neet::TButtonType button) {
   // No drag begins: its moves and release then reach no document.
   if (Refused()) return;
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   pressed_ = true;
   pressButton_ = button;
   pressWindow_ = child;
@@ -273,7 +271,7 @@ void TFormNavi::MouseDown(int x, int y, neet::TButtonType button) {
 }
 
 void TFormNavi::MouseMove(int x, int y) {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   // A drag acts only on the document window it began on.
   if (pressed_ && child != pressWindow_) child = nullptr;
   if (pressed_ && pressButton_ == neet::btnRight) {
@@ -290,7 +288,7 @@ void TFormNavi::MouseMove(int x, int y) {
 }
 
 void TFormNavi::MouseUp(int x, int y) {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   const bool same = child == pressWindow_;
   pressed_ = false;
   pressWindow_ = nullptr;

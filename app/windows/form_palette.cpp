@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr char kSection[] = "PaletteWindow";
+constexpr char kPaletteSection[] = "PaletteWindow";
 constexpr int kDefaultHeight = 100;
 constexpr int kComboWidth = 58;
 constexpr int kScrollBarWidth = 17;
@@ -117,15 +117,15 @@ void TFormPalette::FormCreate(const neet::CConfigFile& store) {
   comboBox_->setCurrentIndex(0);
   grid_.Initialize(gridHost_->VScrollBar(), 0, &sets_.Set(0));
   QRect outer = platform::OuterGeometry(this);
-  if (platform::ReadPlacement(store, kSection, QSize(kClientWidth, kClientHeight), platform::AvailableScreenAreas(),
+  if (platform::ReadPlacement(store, kPaletteSection, QSize(kClientWidth, kClientHeight), platform::AvailableScreenAreas(),
                               outer)) {
     SetShown(true);
     platform::ApplyPlacement(this, outer, true);
     bool visible = Shown();
-    if (neet::ConfigGetBool(store, kSection, "Visible", visible)) SetShown(visible);
+    if (neet::ConfigGetBool(store, kPaletteSection, "Visible", visible)) SetShown(visible);
     if (Shown()) ShowTool();
     bool locked = false;
-    if (neet::ConfigGetBool(store, kSection, "Locked", locked)) grid_.SetLocked(locked);
+    if (neet::ConfigGetBool(store, kPaletteSection, "Locked", locked)) grid_.SetLocked(locked);
   } else {
     InitWindowPos();
   }
@@ -157,9 +157,9 @@ void TFormPalette::InitWindowPos() {
 }
 
 bool TFormPalette::SaveConfig(neet::CConfigFile& store) {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
-  neet::ConfigSetBool(store, kSection, "Locked", grid_.Locked());
+  platform::WritePlacement(store, kPaletteSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetBool(store, kPaletteSection, "Visible", Shown());
+  neet::ConfigSetBool(store, kPaletteSection, "Locked", grid_.Locked());
   if (sets_.Save()) return true;
   neet::ShowDialog(nullptr, Str(kSaveFailedMessage) + L"\n\n" + sets_.PaletteFolder(), neet::DT_EXCLAMATION,
                    neet::DB_OK);

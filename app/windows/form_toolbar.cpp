@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr char kSection[] = "ToolWindow";
+constexpr char kToolSection[] = "ToolWindow";
 
 // The windows a tool change refreshes, through the registry. A window whose
 // class is not built yet has no call here; its issue adds it beside the
@@ -80,8 +80,6 @@ class RegistryDependants : public ToolbarDependants {
 };
 
 RegistryDependants registryDependants;
-
-DocumentWindow* ActiveDocument() { return MainForm ? MainForm->AC() : nullptr; }
 
 }  // namespace
 
@@ -130,7 +128,7 @@ void TFormToolbar::FormCreate(const neet::CConfigFile& store) {
   }
   ResizeCanvas();
 
-  if (!platform::RestoreToolWindow(this, store, kSection)) InitWindowPos();
+  if (!platform::RestoreToolWindow(this, store, kToolSection)) InitWindowPos();
   UpdateView();
 }
 
@@ -163,8 +161,8 @@ void TFormToolbar::InitWindowPos() {
 }
 
 void TFormToolbar::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), false);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  platform::WritePlacement(store, kToolSection, platform::OuterGeometry(this), false);
+  neet::ConfigSetBool(store, kToolSection, "Visible", Shown());
 }
 
 void TFormToolbar::SetActiveTool(int index, bool automatic) {
@@ -180,7 +178,7 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
     // may have painted any of them: each drops its empty tiles, traces the
     // outline the ants walk again and loses (or gains) the tint.
     std::vector<DocumentWindow*> documents = MainForm ? MainForm->Documents() : std::vector<DocumentWindow*>{};
-    if (DocumentWindow* active = ActiveDocument();
+    if (DocumentWindow* active = ActDocument();
         active && std::find(documents.begin(), documents.end(), active) == documents.end())
       documents.push_back(active);
     const int cursor = quickMaskBefore ? neet::BeginWaitCursor() : 0;
@@ -194,7 +192,7 @@ void TFormToolbar::SetActiveTool(int index, bool automatic) {
     }
     if (quickMaskBefore) neet::EndWaitCursor(cursor);
   }
-  if (DocumentWindow* document = ActiveDocument()) {
+  if (DocumentWindow* document = ActDocument()) {
     // A drag of anchors or objects ends where it is, its edit finished as
     // its release would finish it.
     if (neet::CMangaEvent* event = document->Hub()) {
@@ -270,7 +268,7 @@ void TFormToolbar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TFormToolbar::wheelEvent(QWheelEvent* event) {
-  DocumentWindow* document = ActiveDocument();
+  DocumentWindow* document = ActDocument();
   const int delta = event->angleDelta().y();
   const QPointF at = event->globalPosition();
   if (document && delta != 0) document->FormMouseWheel(delta, int(at.x()), int(at.y()));

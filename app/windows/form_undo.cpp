@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr char kSection[] = "UndoWindow";
+constexpr char kUndoSection[] = "UndoWindow";
 
 // The buttons' hints, Japanese, English, Simplified Chinese: the window has
 // no captions to translate, so they speak the interface language at once.
@@ -68,21 +68,21 @@ void TFormUndo::FormCreate(const neet::CConfigFile& store) {
   QRect outer = platform::OuterGeometry(this);
   // Read through the shared placement: hostile "Left"/"Top" values land on
   // a connected screen, never off every screen of a window without title.
-  if (!platform::ReadPlacement(store, kSection, QSize(kClientWidth, kClientHeight), platform::AvailableScreenAreas(),
+  if (!platform::ReadPlacement(store, kUndoSection, QSize(kClientWidth, kClientHeight), platform::AvailableScreenAreas(),
                                outer)) {
     InitWindowPos();
     return;
   }
   platform::ApplyPlacement(this, outer, false);
   bool visible = true;
-  neet::ConfigGetBool(store, kSection, "Visible", visible);
+  neet::ConfigGetBool(store, kUndoSection, "Visible", visible);
   SetShown(visible);
   if (visible) ShowTool();
 }
 
 void TFormUndo::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), false);
-  neet::ConfigSetBool(store, kSection, "Visible", Shown());
+  platform::WritePlacement(store, kUndoSection, platform::OuterGeometry(this), false);
+  neet::ConfigSetBool(store, kUndoSection, "Visible", Shown());
 }
 
 void TFormUndo::InitWindowPos() {

@@ -40,16 +40,16 @@
 
 namespace {
 
-constexpr int kClientWidth = 597;
-constexpr int kClientHeight = 270;
-constexpr int kLayerItems = 4;       // NewStr 0-3, the index is the layer kind
+constexpr int kNewClientWidth = 597;
+constexpr int kNewClientHeight = 270;
+constexpr int kNewLayerItems = 4;       // NewStr 0-3, the index is the layer kind
 constexpr int kAlphaItems = 2;       // NewStr 4-5
 constexpr int kAlphaEntry = 4;
 constexpr int kTemplateHintEntry = 6;
 constexpr int kTypeRowsVisible = 25;
 // The recent sizes, in the settings folder.
 constexpr const wchar_t* kStyleFile = L"style.xml";
-constexpr int kDefaultDpi = 600;
+constexpr int kNewDefaultDpi = 600;
 constexpr int kDefaultLayer = neet::layerType32;
 constexpr uint16_t kVkDelete = 46;
 
@@ -79,10 +79,10 @@ QString StyleRow(const neet::TMangaStyle& style) {
 }  // namespace
 
 TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
-  SetUpDialog(this, QStringLiteral("新規作成"), kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("新規作成"), kNewClientWidth, kNewClientHeight);
 
   PageControl = new QTabWidget(this);
-  PageControl->setGeometry(4, 4, kClientWidth - 8, 212);
+  PageControl->setGeometry(4, 4, kNewClientWidth - 8, 212);
   TabSheetSize = new QWidget;
   TabSheetTemplate = new QWidget;
   PageControl->addTab(TabSheetSize, QStringLiteral("サイズ指定"));
@@ -90,7 +90,7 @@ TFormNew::TFormNew(QWidget* parent) : platform::ModalDialog(parent) {
   BuildSizePage();
   BuildTemplatePage();
 
-  MakeOkCancel(this, kClientWidth - 176, 222, 80, 88, BitBtnOk, BitBtnCancel);
+  MakeOkCancel(this, kNewClientWidth - 176, 222, 80, 88, BitBtnOk, BitBtnCancel);
   statusLabel_ = MakeStatusBar(this, StatusBar);
 
   // The page is bound first; the units and sizes come with FormCreate.
@@ -155,7 +155,7 @@ void TFormNew::BuildSizePage() {
 
   ComboBoxLayer = new QComboBox(page);
   ComboBoxLayer->setGeometry(84, 112, 140, 21);
-  for (int i = 0; i < kLayerItems; ++i) ComboBoxLayer->addItem(Q(NewStr(i)));
+  for (int i = 0; i < kNewLayerItems; ++i) ComboBoxLayer->addItem(Q(NewStr(i)));
   ComboBoxLayer->setCurrentIndex(kDefaultLayer);
 
   ComboBoxAlpha = new QComboBox(page);
@@ -202,7 +202,7 @@ void TFormNew::FormCreate(const neet::CConfigFile& store, const std::wstring& se
 
   int32_t unitX = neet::kUnitPixel, unitY = neet::kUnitPixel;
   int32_t width = kDefaultSide, height = kDefaultSide;
-  int32_t dpi = kDefaultDpi, layer = kDefaultLayer, alpha = 0;
+  int32_t dpi = kNewDefaultDpi, layer = kDefaultLayer, alpha = 0;
   int32_t red = 255, green = 255, blue = 255;
   neet::ConfigGetNum(store, kSection, "UnitX", unitX);
   neet::ConfigGetNum(store, kSection, "UnitY", unitY);
@@ -218,7 +218,7 @@ void TFormNew::FormCreate(const neet::CConfigFile& store, const std::wstring& se
   // the dialog in a state that its lists or the document cannot take.
   auto channel = [](int32_t v) { return uint8_t(std::clamp(v, 0, 255)); };
   colour_ = neet::TBpp32{channel(blue), channel(green), channel(red), 255};
-  ComboBoxLayer->setCurrentIndex(std::clamp(layer, 0, kLayerItems - 1));
+  ComboBoxLayer->setCurrentIndex(std::clamp(layer, 0, kNewLayerItems - 1));
   ComboBoxAlpha->setCurrentIndex(std::clamp(alpha, 0, kAlphaItems - 1));
   dpi = std::clamp(dpi, neet::kMinPageDpi, neet::kMaxPageDpi);
   if (haveDpi) ComboBoxDpi->setEditText(QString::number(dpi));

@@ -26,8 +26,8 @@
 namespace {
 
 // 436 in the layout; the paper list is widened so that its items show whole.
-constexpr int kClientWidth = 472;
-constexpr int kClientHeight = 215;
+constexpr int kProjectClientWidth = 472;
+constexpr int kProjectClientHeight = 215;
 // NewProjectStr rows: binding sides 0-1, paper presets 2-3, layer kinds 4-7,
 // then the refusals.
 constexpr int kFeedEntry = 0;
@@ -35,11 +35,10 @@ constexpr int kFeedItems = 2;
 constexpr int kTypeEntry = 2;
 constexpr int kTypeItems = 2;
 constexpr int kLayerEntry = 4;
-constexpr int kLayerItems = 4;
+constexpr int kProjectLayerItems = 4;
 constexpr int kPageCountFaultEntry = 8;
 constexpr int kBeginFaultEntry = 9;
 
-QString Q(const std::wstring& text) { return neet::ToQString(text); }
 
 bool Int(const QComboBox* list, int& value) { return ComboInt(list, value); }
 
@@ -55,7 +54,7 @@ bool SidePixels(const QLineEdit* edit, int unit, int dpi, double& pixels) {
 }  // namespace
 
 TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent) {
-  SetUpDialog(this, Q(MainStr(35)), kClientWidth, kClientHeight);
+  SetUpDialog(this, neet::ToQString(MainStr(35)), kProjectClientWidth, kProjectClientHeight);
 
   GroupBoxProject = new QGroupBox(QStringLiteral("プロジェクト設定"), this);
   GroupBoxProject->setGeometry(8, 4, 184, 134);
@@ -65,7 +64,7 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
   ComboBoxPageBegin = MakeEditableList(GroupBoxProject, 100, 46, 66, {"1", "2", "3", "4", "5"}, QStringLiteral("1"));
   ComboBoxFeed = new QComboBox(GroupBoxProject);
   ComboBoxFeed->setGeometry(10, 74, 164, 21);
-  for (int i = 0; i < kFeedItems; ++i) ComboBoxFeed->addItem(Q(NewProjectStr(kFeedEntry + i)));
+  for (int i = 0; i < kFeedItems; ++i) ComboBoxFeed->addItem(neet::ToQString(NewProjectStr(kFeedEntry + i)));
   CheckBoxNombre = new QCheckBox(QStringLiteral("ノンブル出力"), GroupBoxProject);
   CheckBoxNombre->move(10, 104);
   CheckBoxNombre->adjustSize();
@@ -73,8 +72,8 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
   GroupBoxPage = new QGroupBox(QStringLiteral("用紙設定"), this);
   GroupBoxPage->setGeometry(200, 4, 264, 156);
   QStringList types, layers;
-  for (int i = 0; i < kTypeItems; ++i) types << Q(NewProjectStr(kTypeEntry + i));
-  for (int i = 0; i < kLayerItems; ++i) layers << Q(NewProjectStr(kLayerEntry + i));
+  for (int i = 0; i < kTypeItems; ++i) types << neet::ToQString(NewProjectStr(kTypeEntry + i));
+  for (int i = 0; i < kProjectLayerItems; ++i) layers << neet::ToQString(NewProjectStr(kLayerEntry + i));
   const PageSetupGroup page = MakePageSetupGroup(GroupBoxPage, types, layers, 178);
   LabelWidth = page.labelWidth;
   LabelHeight = page.labelHeight;

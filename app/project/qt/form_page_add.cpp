@@ -39,14 +39,14 @@ const QString TFormPageAdd::kFileTabText = QStringLiteral("プロジェクトと
 
 namespace {
 
-constexpr int kClientWidth = 327;
-constexpr int kClientHeight = 342;
-constexpr int kDefaultDpi = 600;
+constexpr int kAddClientWidth = 327;
+constexpr int kAddClientHeight = 342;
+constexpr int kAddDefaultDpi = 600;
 // The paper list: the comic rows of the new-canvas list, the same texts in
 // every language.
-const char* const kTypeItems[neet::kComicPresetCount] = {
+const char* const kAddTypeItems[neet::kComicPresetCount] = {
     "投稿漫画 ( 25.8 x 36.4 cm )", "同人漫画 ( 21.0 x 29.8 cm )", "投稿漫画・見開き", "同人漫画・見開き"};
-const char* const kLayerItems[] = {"1bpp (モノクロ)", "8bpp (グレースケール)", "32bpp (カラー)", "Vector"};
+const char* const kAddLayerItems[] = {"1bpp (モノクロ)", "8bpp (グレースケール)", "32bpp (カラー)", "Vector"};
 
 // A file list and its preview, side by side under their caption.
 void ListWithPreview(QWidget* page, QListWidget*& list, platform::ImageDisplayWidget*& preview) {
@@ -74,10 +74,10 @@ void FillList(QListWidget* list, const std::wstring& folder, bool pagesOnly) {
 }  // namespace
 
 TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
-  SetUpDialog(this, QStringLiteral("ページの追加"), kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("ページの追加"), kAddClientWidth, kAddClientHeight);
 
   PageControl = new QTabWidget(this);
-  PageControl->setGeometry(4, 4, kClientWidth - 8, 244);
+  PageControl->setGeometry(4, 4, kAddClientWidth - 8, 244);
   TabSheetNew = new QWidget;
   TabSheetTemplate = new QWidget;
   TabSheetFile = new QWidget;
@@ -86,8 +86,8 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   PageControl->addTab(TabSheetFile, QStringLiteral("ファイルから作成"));
   // The layout's 327 pixels do not hold the three Japanese tab captions in
   // this font: the window grows until they show whole, never shrinks.
-  const int width = std::max(kClientWidth, PageControl->tabBar()->sizeHint().width() + 16);
-  setFixedSize(width, kClientHeight);
+  const int width = std::max(kAddClientWidth, PageControl->tabBar()->sizeHint().width() + 16);
+  setFixedSize(width, kAddClientHeight);
   PageControl->resize(width - 8, PageControl->height());
 
   CheckBoxProject = new QCheckBox(QStringLiteral("プロジェクト設定を使用"), TabSheetNew);
@@ -97,8 +97,8 @@ TFormPageAdd::TFormPageAdd(QWidget* parent) : platform::ModalDialog(parent) {
   GroupBoxPage = new QGroupBox(QStringLiteral("用紙設定"), TabSheetNew);
   GroupBoxPage->setGeometry(6, 32, 300, 160);
   QStringList types, layers;
-  for (const char* item : kTypeItems) types << QString::fromUtf8(item);
-  for (const char* item : kLayerItems) layers << QString::fromUtf8(item);
+  for (const char* item : kAddTypeItems) types << QString::fromUtf8(item);
+  for (const char* item : kAddLayerItems) layers << QString::fromUtf8(item);
   const PageSetupGroup page = MakePageSetupGroup(GroupBoxPage, types, layers, 200);
   LabelWidth = page.labelWidth;
   LabelHeight = page.labelHeight;
@@ -193,7 +193,7 @@ bool TFormPageAdd::TakeResult(TPageAdd& result) const {
   auto truncated = [](double v) { return int(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); };
   result.width = truncated(usm_.widthPixels);
   result.height = truncated(usm_.heightPixels);
-  if (!Dpi(result.dpi)) result.dpi = kDefaultDpi;
+  if (!Dpi(result.dpi)) result.dpi = kAddDefaultDpi;
   const int layer = ComboBoxLayer->currentIndex();
   result.layerType = layer >= 1 && layer <= 3 ? neet::TLayerType(layer) : neet::layerType1;
   result.preset = ComboBoxType->currentIndex();

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 202;
-constexpr int kClientHeight = 205;
+constexpr int kDeleteClientWidth = 202;
+constexpr int kDeleteClientHeight = 205;
 // ProjectDeleteStr rows.
 constexpr int kOnePageEntry = 0;
 constexpr int kPagesEntry = 1;
@@ -29,7 +29,7 @@ std::wstring Number(int64_t n) { return std::to_wstring(n); }
 }  // namespace
 
 TFormProjectDelete::TFormProjectDelete(QWidget* parent) : platform::ModalDialog(parent) {
-  SetUpDialog(this, QStringLiteral("ページの削除"), kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("ページの削除"), kDeleteClientWidth, kDeleteClientHeight);
   const PageCountEntry entry = MakePageCountEntry(this, 12, 10);
   EditNum = entry.edit;
   UpDown = entry.upDown;
@@ -38,7 +38,7 @@ TFormProjectDelete::TFormProjectDelete(QWidget* parent) : platform::ModalDialog(
   LabelTarget->move(12, 40);
   LabelTarget->adjustSize();
   ListBox = new QListWidget(this);
-  ListBox->setGeometry(12, 60, kClientWidth - 24, 100);
+  ListBox->setGeometry(12, 60, kDeleteClientWidth - 24, 100);
   ListBox->setEnabled(false);
 
   MakeOkCancel(this, 12, 170, 84, 94, BitBtnOk, BitBtnCancel);

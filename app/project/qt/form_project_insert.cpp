@@ -9,12 +9,12 @@
 #include "platform/qt/up_down.h"
 
 namespace {
-constexpr int kClientWidth = 209;
-constexpr int kClientHeight = 73;
+constexpr int kInsertClientWidth = 209;
+constexpr int kInsertClientHeight = 73;
 }  // namespace
 
 TFormProjectInsert::TFormProjectInsert(QWidget* parent) : platform::ModalDialog(parent) {
-  SetUpDialog(this, QStringLiteral("空白ページの挿入"), kClientWidth, kClientHeight);
+  SetUpDialog(this, QStringLiteral("空白ページの挿入"), kInsertClientWidth, kInsertClientHeight);
   const PageCountEntry entry = MakePageCountEntry(this, 12, 10);
   EditNum = entry.edit;
   UpDown = entry.upDown;

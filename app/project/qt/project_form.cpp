@@ -61,7 +61,7 @@
 
 namespace {
 
-constexpr char kSection[] = "ProjectWindow";
+constexpr char kProjectSection[] = "ProjectWindow";
 
 // ProjectStr rows: the overwrite questions of the PSD and web exports, the
 // missing printer, the settings dialog's title, the question before a page
@@ -251,13 +251,13 @@ void TFormProject::BuildMenus() {
 void TFormProject::FormCreate(const neet::CConfigFile& store) {
   QRect outer = platform::OuterGeometry(this);
   const QSize layout(kClientWidth, kClientHeight);
-  if (platform::ReadPlacement(store, kSection, layout, platform::AvailableScreenAreas(), outer)) {
+  if (platform::ReadPlacement(store, kProjectSection, layout, platform::AvailableScreenAreas(), outer)) {
     restore_ = true;
     platform::ApplyPlacement(this, outer, true);
     int32_t size = 0;
-    if (neet::ConfigGetNum(store, kSection, "ProjectThumbSize", size) && ValidThumbSize(size)) project_->SetH(size);
+    if (neet::ConfigGetNum(store, kProjectSection, "ProjectThumbSize", size) && ValidThumbSize(size)) project_->SetH(size);
     bool empty = false;
-    if (neet::ConfigGetBool(store, kSection, "ProjectEmpty", empty)) Item("ManageExportEmptyItem")->setChecked(empty);
+    if (neet::ConfigGetBool(store, kProjectSection, "ProjectEmpty", empty)) Item("ManageExportEmptyItem")->setChecked(empty);
   } else {
     InitWindowPos();
   }
@@ -270,9 +270,9 @@ void TFormProject::InitWindowPos() {
 }
 
 void TFormProject::SaveConfig(neet::CConfigFile& store) const {
-  platform::WritePlacement(store, kSection, platform::OuterGeometry(this), true);
-  neet::ConfigSetNum(store, kSection, "ProjectThumbSize", project_->H());
-  neet::ConfigSetBool(store, kSection, "ProjectEmpty", ExportEmpty());
+  platform::WritePlacement(store, kProjectSection, platform::OuterGeometry(this), true);
+  neet::ConfigSetNum(store, kProjectSection, "ProjectThumbSize", project_->H());
+  neet::ConfigSetBool(store, kProjectSection, "ProjectEmpty", ExportEmpty());
 }
 
 void TFormProject::OnFirstShow() { TranslateProject(); }

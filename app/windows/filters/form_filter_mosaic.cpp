@@ -29,8 +29,6 @@ namespace {
 constexpr int kMinBlock = 2;
 constexpr int kMaxBlock = 255;
 
-DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
-
 template <class Tile>
 bool CopyAlignedTiles(const neet::CFilterInfo& info, int cw, int ch, const Tile& layer, Tile* source) {
   if (cw < 1 || ch < 1 || !source->Resize(layer.Width(), layer.Height())) return false;
@@ -143,7 +141,7 @@ int TFormFilterMosaic::BlockWidth() const { return upDownX_->Position(); }
 int TFormFilterMosaic::BlockHeight() const { return upDownY_->Position(); }
 
 void TFormFilterMosaic::Prepare() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   const bool selected = child && child->Engine() && neet::FilterSelectionMask(child->Engine());
   labelShape_->setEnabled(selected);
   comboBoxType_->setEnabled(selected);
@@ -195,11 +193,11 @@ FilterRun TFormFilterMosaic::Run(bool scaled) const {
   };
 }
 
-void TFormFilterMosaic::UpdateChild() { RunCanvasPreview(Active(), Kinds(), true, Run(true)); }
+void TFormFilterMosaic::UpdateChild() { RunCanvasPreview(ActDocument(), Kinds(), true, Run(true)); }
 
 void TFormFilterMosaic::Filter() {
   const int w = BlockWidth(), h = BlockHeight();
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   const neet::CMangaLayer* layer = child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr;
   if (!layer) return;
   const int width = layer->Width(), height = layer->Height();

@@ -24,15 +24,6 @@
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/track_bar.h"
 
-namespace {
-
-neet::CMangaLayer* ActiveLayer() {
-  DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
-  return child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr;
-}
-
-}  // namespace
-
 TFormFilterMotion::TFormFilterMotion(QWidget* parent) : platform::ModalDialog(parent) {
   setObjectName(QStringLiteral("FormFilterMotion"));
   setWindowTitle(QStringLiteral("移動ぼかし"));
@@ -90,7 +81,7 @@ double TFormFilterMotion::DialAngle(int x, int y) { return neet::Atan3(y - kDial
 int TFormFilterMotion::Length() const { return trackBarStrength_->Position(); }
 
 void TFormFilterMotion::Initialize() {
-  neet::CMangaLayer* layer = ActiveLayer();
+  neet::CMangaLayer* layer = ActLayer();
   DocumentWindow* child = MainForm ? MainForm->AC() : nullptr;
   neet::PeekInitialOffset(child ? child->Engine() : nullptr, layer, &pan_.offsetX, &pan_.offsetY);
 }
@@ -122,7 +113,7 @@ void TFormFilterMotion::UpdateView(bool full) {
     effect.length = Length();
     effect.angle = angle_;
   }
-  neet::DrawLayerPeek(&preview_, ActiveLayer(), pan_.offsetX, pan_.offsetY, effect);
+  neet::DrawLayerPeek(&preview_, ActLayer(), pan_.offsetX, pan_.offsetY, effect);
   preview_.Display(paintBox_);
   DrawDial();
 }

@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kOpeningStrength = 32;
 
-DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
-
-neet::CMangaLayer* ActiveLayer() {
-  DocumentWindow* child = Active();
-  return child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr;
-}
-
 }  // namespace
 
 TFormFilterNoise::TFormFilterNoise(QWidget* parent) : platform::ModalDialog(parent) {
@@ -73,8 +66,8 @@ TFormFilterNoise::TFormFilterNoise(QWidget* parent) : platform::ModalDialog(pare
 
 void TFormFilterNoise::Initialize() {
   neet::NoiseSeed(neet::NTick());
-  DocumentWindow* child = Active();
-  neet::CMangaLayer* layer = ActiveLayer();
+  DocumentWindow* child = ActDocument();
+  neet::CMangaLayer* layer = ActLayer();
   comboBox_->setEnabled(layer && layer->Type() == neet::layerType32);
   neet::PeekInitialOffset(child ? child->Engine() : nullptr, layer, &pan_.offsetX, &pan_.offsetY);
 }
@@ -92,7 +85,7 @@ void TFormFilterNoise::UpdateView(bool full) {
     effect.strength = trackBar_->Position();
     effect.mode = comboBox_->currentIndex();
   }
-  neet::DrawLayerPeek(&preview_, ActiveLayer(), pan_.offsetX, pan_.offsetY, effect);
+  neet::DrawLayerPeek(&preview_, ActLayer(), pan_.offsetX, pan_.offsetY, effect);
   preview_.Display(paintBox_);
 }
 
@@ -112,7 +105,7 @@ bool TFormFilterNoise::eventFilter(QObject* watched, QEvent* event) {
 void TFormFilterNoise::Filter() {
   const double strength = trackBar_->Position();
   const int mode = comboBox_->currentIndex();
-  ApplyLayerFilter(Active(), "Filter (Noise)", Kinds(),
+  ApplyLayerFilter(ActDocument(), "Filter (Noise)", Kinds(),
                    [=](const neet::CFilterInfo& info, const FilterTarget& target, double) {
                      if (target.image32) {
                        // Tiles that hold nothing stay empty: the area ends at

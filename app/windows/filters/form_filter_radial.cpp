@@ -28,13 +28,6 @@ namespace {
 
 constexpr int kOpeningStrength = 25;
 
-DocumentWindow* Active() { return MainForm ? MainForm->AC() : nullptr; }
-
-neet::CMangaLayer* ActiveLayer() {
-  DocumentWindow* child = Active();
-  return child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr;
-}
-
 // v truncated toward zero and held to the int range (NaN gives 0).
 int SaturatedInt(double v) {
   if (!(v == v)) return 0;
@@ -109,7 +102,7 @@ int TFormFilterRadial::ToLayer(int boxPosition, int offset, double scale) {
 }
 
 void TFormFilterRadial::Initialize() {
-  DocumentWindow* child = Active();
+  DocumentWindow* child = ActDocument();
   neet::CMangaEngine* document = child ? child->Engine() : nullptr;
   neet::CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
   if (!document || !layer) return;
@@ -148,7 +141,7 @@ void TFormFilterRadial::UpdateView() {
   neet::CFilterInfo info;
   info.rect = neet::NRECT(0, 0, kBoxSide, kBoxSide);
   const double strength = trackBarStrength_->Position() * fit_.scale;
-  const neet::CMangaLayer* layer = ActiveLayer();
+  const neet::CMangaLayer* layer = ActLayer();
   const neet::TLayerType type = layer ? layer->Type() : neet::layerType32;
   if (type == neet::layerType32)
     DrawBlurredThumb<neet::CImageTile32>(&preview_, thumb32_, info, strength, cx, cy, fit_.x, fit_.y);
@@ -190,7 +183,7 @@ bool TFormFilterRadial::eventFilter(QObject* watched, QEvent* event) {
 void TFormFilterRadial::Filter() {
   const double strength = trackBarStrength_->Position();
   const int cx = centreX_, cy = centreY_;
-  ApplyLayerFilter(Active(), "Filter (RadialBlur)", Kinds(),
+  ApplyLayerFilter(ActDocument(), "Filter (RadialBlur)", Kinds(),
                    [=](const neet::CFilterInfo& info, const FilterTarget& target, double) {
                      if (target.image32) neet::RadialBlur(&info, target.image32, strength, cx, cy, 0);
                      if (target.image8) neet::RadialBlur(&info, target.image8, strength, cx, cy, 0);
