@@ -108,6 +108,9 @@ bool CMangaLayerPacked::Deflate(CMangaLayer& layer, CMangaDocumentBase* core) co
   } else {
     layer.Materials().Clear();
   }
+  // Counted now: a layer brought back is not marked for a later recount,
+  // and the panel and the Levels dialog read its histogram at once.
+  layer.UpdateHistogram();
   return whole;
 }
 

@@ -108,9 +108,7 @@ bool SetParents(CMangaEngine& e, const std::vector<int>& parents) {
 }
 
 void RestoreLayer(CMangaEngine& e, CMangaLayer* layer, const CMangaLayerPacked* snapshot) {
-  if (!layer || !snapshot) return;
-  snapshot->Deflate(*layer, &e);
-  layer->UpdateHistogram();
+  if (layer && snapshot) snapshot->Deflate(*layer, &e);
 }
 
 void RefreshObject(CMangaVector* object) {

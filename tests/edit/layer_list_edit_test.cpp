@@ -12,6 +12,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/layer_list_edit.h"
+#include "engine/edit/undo_redo_act.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
@@ -181,6 +182,47 @@ TEST_F(LayerList, DuplicateDeleteAndAdd) {
   ASSERT_TRUE(single.doc.Initialize(64, 64, layerType32));
   EventLayerRemove(&single);
   EXPECT_EQ(single.doc.LayerNum(), 1) << "the last layer stays";
+}
+
+// A layer that undo or redo brings back (a copy redone, a delete undone,
+// a whole-document step) shows its histogram at once, as it did before: the panel and the Levels
+// dialog read it, and nothing marks the layer for a later recount.
+TEST_F(LayerList, ALayerBroughtBackByUndoOrRedoKeepsItsHistogram) {
+  const auto total = [](const CMangaLayer* layer) {
+    uint64_t sum = 0;
+    for (uint32_t n : layer->Histogram()) sum += n;
+    return sum;
+  };
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 200; ++x) At(0)->Image32().PixelSet(x, y, TBpp32{30, 90, 200, 255});
+  At(0)->OnUpdate();
+  At(0)->UpdateHistogram();
+  const uint64_t counted = total(At(0));
+  ASSERT_GT(counted, 0u);
+  const auto act = [&](int mode) {
+    int32_t kind = 0;
+    UndoRedoAct(mode, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+  };
+
+  EventLayerDuplicate(&hub);
+  act(undoModeUndo);
+  act(undoModeRedo);
+  ASSERT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(total(At(1)), counted) << "the copy brought back by redo";
+
+  hub.doc.SetActive(0);
+  EventLayerRemove(&hub);
+  act(undoModeUndo);
+  ASSERT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(total(At(0)), counted) << "the deleted layer brought back by undo";
+
+  // A whole-document step (a flatten, a canvas size) brings every layer back.
+  hub.undo.PushUndoCore(hub.doc, "Flatten");
+  hub.doc.RemoveLayer(1);
+  act(undoModeUndo);
+  ASSERT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(total(At(0)), counted) << "after a whole-document step, below";
+  EXPECT_EQ(total(At(1)), counted) << "after a whole-document step, above";
 }
 
 // Clipping is inherited only from a clipped layer of the new layer's own
