@@ -25,6 +25,8 @@
 #include "app/settings/zarnip_shortcut.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/windows/form_control.h"
+#include "engine/brush/manga_tool.h"
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
@@ -285,6 +287,35 @@ TEST_F(ShortcutDispatchTest, AFieldKeepsTheKeysItMovesAndStepsWith) {
   ASSERT_TRUE(focus(hooked));
   QTest::keyClick(hooked, Qt::Key_Up);
   EXPECT_EQ(ran(), "ActionViewFlipInit ");
+}
+
+// The same in the tool options over a document: the bucket's expand field
+// steps with the arrows and the view stays as it was.
+TEST_F(ShortcutDispatchTest, TheToolOptionsExpandFieldStepsWithTheArrows) {
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(child, nullptr);
+  int* flips = Count("ActionViewFlip");
+  int* flipInits = Count("ActionViewFlipInit");
+  TFormControl control(&form);
+  FormControl = &control;
+  control.FormCreate(form.MainConfig.config);
+  neet::CMangaTool saved;
+  saved.Copy(&neet::MangaTool());
+  neet::MangaTool().SetFillBucket();
+  control.UpdatePanel();
+  control.show();
+  auto* expand = control.findChild<QLineEdit*>("EditBucketExtend");
+  ASSERT_TRUE(expand && expand->isVisible());
+  expand->setText("3");
+  control.activateWindow();
+  expand->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return expand->hasFocus(); }));
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(expand, key);
+  EXPECT_EQ(expand->text(), "4");
+  EXPECT_EQ(*flips + *flipInits, 0);
+  EXPECT_TRUE(control.isVisible());
+  FormControl = nullptr;
+  neet::MangaTool().Copy(&saved);
 }
 
 TEST_F(ShortcutDispatchTest, KeysAToolWindowLeavesReachTheDocument) {
