@@ -14,7 +14,10 @@
 // first menu item that shows that shortcut itself (the shape snaps' F1 to
 // F3) while its action has none. Nothing runs while a modal dialog or a
 // popup menu is up, and a focused text editor keeps the keys it claims
-// (typing, Delete, Backspace, arrows): those never become commands.
+// (typing, Delete, Backspace, arrows): those never become commands. A
+// field also keeps Tab, Up, Down, the page keys, Enter, Escape and Insert,
+// which Qt's editors leave unclaimed, unless its keys are handed to its
+// window (CHookMessage).
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -27,9 +27,22 @@ bool MakesCharacter(const QKeyEvent& key) {
   return true;
 }
 
+// The hook of a watched control (and of an editable combo's edit).
+constexpr char kHookProperty[] = "zarnipKeyHook";
+
+void Mark(QWidget* control, QObject* hook) {
+  if (control) control->setProperty(kHookProperty, QVariant::fromValue(hook));
+}
+
 }  // namespace
 
 CHookMessage::~CHookMessage() { Uninstall(); }
+
+bool CHookMessage::HandsKeysToForm(const QWidget* control) {
+  if (!control) return false;
+  auto* hook = qobject_cast<CHookMessage*>(control->property(kHookProperty).value<QObject*>());
+  return hook && hook->form_ && (hook->mask_ & kKeyDown);
+}
 
 void CHookMessage::Set(QWidget* form, QWidget* control, int mask) {
   Uninstall();
@@ -38,16 +51,21 @@ void CHookMessage::Set(QWidget* form, QWidget* control, int mask) {
   mask_ = mask;
   if (!control_) return;
   control_->installEventFilter(this);
+  Mark(control_, this);
   if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) {
     lineEdit_ = combo->lineEdit();
     lineEdit_->installEventFilter(this);
+    Mark(lineEdit_, this);
   }
 }
 
 void CHookMessage::Uninstall() {
   // Only controls that still exist.
-  if (control_) control_->removeEventFilter(this);
-  if (lineEdit_) lineEdit_->removeEventFilter(this);
+  for (QWidget* watched : {control_.data(), lineEdit_.data()}) {
+    if (!watched) continue;
+    watched->removeEventFilter(this);
+    if (watched->property(kHookProperty).value<QObject*>() == this) Mark(watched, nullptr);
+  }
   control_ = nullptr;
   lineEdit_ = nullptr;
 }

@@ -32,6 +32,10 @@ class CHookMessage : public QObject {
   void Set(QWidget* form, QWidget* control, int mask);
   void SetMask(int mask) { mask_ = mask; }
 
+  // Whether a hook sends the control's key presses to its form: the form's
+  // shortcuts then count for it as for the form itself.
+  static bool HandsKeysToForm(const QWidget* control);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

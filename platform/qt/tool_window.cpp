@@ -21,11 +21,7 @@ namespace {
 ToolWindowHost* g_host = nullptr;
 
 bool NeedsTyping(const QWidget* widget) {
-  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-      qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
-      qobject_cast<const QAbstractItemView*>(widget))
-    return true;
-  if (auto* list = qobject_cast<const QComboBox*>(widget)) return list->isEditable();
+  if (IsTextField(widget) || qobject_cast<const QAbstractItemView*>(widget)) return true;
   // The viewport of an item view or a text edit takes the focus for its view.
   if (const QWidget* parent = widget->parentWidget())
     if (qobject_cast<const QAbstractScrollArea*>(parent) && NeedsTyping(parent)) return true;
@@ -99,6 +95,14 @@ void GuardAgainstLongOperations() {
 }
 
 }  // namespace
+
+bool IsTextField(const QWidget* widget) {
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+      qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget))
+    return true;
+  auto* list = qobject_cast<const QComboBox*>(widget);
+  return list && list->isEditable();
+}
 
 void SetToolWindowHost(ToolWindowHost* host) { g_host = host; }
 ToolWindowHost* InstalledToolWindowHost() { return g_host; }

@@ -45,6 +45,10 @@ ToolWindowHost* InstalledToolWindowHost();
 // to Qt::ClickFocus.
 void ApplyToolFocusRules(QWidget* window);
 
+// Whether the widget is a field the user types into: an edit, a spin box or
+// an editable list.
+bool IsTextField(const QWidget* widget);
+
 class ToolWindow : public QWidget {
   Q_OBJECT
  public:

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
+#include <string>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -23,12 +25,16 @@
 #include "app/settings/zarnip_shortcut.h"
 #include "app/shell/main_form.h"
 #include "app/shell/main_menu.h"
+#include "app/windows/form_control.h"
+#include "engine/brush/manga_tool.h"
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
+#include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/tool_window.h"
+#include "platform/qt/up_down.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
 
@@ -227,6 +233,89 @@ TEST_F(ShortcutDispatchTest, AnEditKeepsTheKeysItTypes) {
   QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(*save, 1);
   EXPECT_EQ(edit->text(), "ab");
+}
+
+// Keys Qt's editors leave unclaimed but a field uses: the arrows step a
+// number, Enter and Escape end the typing, Tab and Insert do nothing there. None of them may run the main window's
+// command (hide the windows, flip the view, fill the layer). A control whose
+// keys are handed to its window keeps the commands.
+TEST_F(ShortcutDispatchTest, AFieldKeepsTheKeysItMovesAndStepsWith) {
+  const char* names[] = {"ActionWindowTab", "ActionViewFlipInit", "ActionViewFlip", "ActionEditFill"};
+  std::vector<int*> counts;
+  for (const char* name : names) counts.push_back(Count(name));
+  auto ran = [&] {
+    std::string out;
+    for (size_t i = 0; i < counts.size(); ++i)
+      if (*counts[i]) out += std::string(names[i]) + " ";
+    return out;
+  };
+  platform::ToolWindow tool(&form);
+  auto* layout = new QVBoxLayout(&tool);
+  auto* number = new QLineEdit(&tool);
+  auto* arrows = new platform::UpDown(&tool);
+  auto* next = new QLineEdit(&tool);
+  auto* spin = new QSpinBox(&tool);
+  auto* hooked = new QLineEdit(&tool);
+  for (QWidget* w : std::initializer_list<QWidget*>{number, arrows, next, spin, hooked}) layout->addWidget(w);
+  arrows->SetBuddy(number);
+  arrows->SetPosition(5);
+  spin->setValue(5);
+  CHookMessage hook;
+  hook.Set(&tool, hooked, CHookMessage::kKeyDown | CHookMessage::kKeyUp);
+  tool.show();
+  auto focus = [&](QWidget* w) {
+    tool.activateWindow();
+    w->setFocus();
+    return QTest::qWaitFor([&] { return w->hasFocus(); });
+  };
+  ASSERT_TRUE(focus(number));
+  QTest::keyClick(number, Qt::Key_Up);
+  QTest::keyClick(number, Qt::Key_Up);
+  QTest::keyClick(number, Qt::Key_Down);
+  EXPECT_EQ(number->text(), "6");
+  for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_Escape}) QTest::keyClick(number, key);
+  EXPECT_EQ(number->text(), "6");
+  // The tool windows' fields take no tab focus: Tab leaves the focus there.
+  QTest::keyClick(number, Qt::Key_Tab);
+  QTest::keyClick(number, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(tool.isVisible());
+  ASSERT_TRUE(focus(spin));
+  QTest::keyClick(spin, Qt::Key_Up);
+  EXPECT_EQ(spin->value(), 6);
+  EXPECT_EQ(ran(), "");
+  // Up in the hooked field is the document's, as over the canvas.
+  ASSERT_TRUE(focus(hooked));
+  QTest::keyClick(hooked, Qt::Key_Up);
+  EXPECT_EQ(ran(), "ActionViewFlipInit ");
+}
+
+// The same in the tool options over a document: the bucket's expand field
+// steps with the arrows and the view stays as it was.
+TEST_F(ShortcutDispatchTest, TheToolOptionsExpandFieldStepsWithTheArrows) {
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(child, nullptr);
+  int* flips = Count("ActionViewFlip");
+  int* flipInits = Count("ActionViewFlipInit");
+  TFormControl control(&form);
+  FormControl = &control;
+  control.FormCreate(form.MainConfig.config);
+  neet::CMangaTool saved;
+  saved.Copy(&neet::MangaTool());
+  neet::MangaTool().SetFillBucket();
+  control.UpdatePanel();
+  control.show();
+  auto* expand = control.findChild<QLineEdit*>("EditBucketExtend");
+  ASSERT_TRUE(expand && expand->isVisible());
+  expand->setText("3");
+  control.activateWindow();
+  expand->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return expand->hasFocus(); }));
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(expand, key);
+  EXPECT_EQ(expand->text(), "4");
+  EXPECT_EQ(*flips + *flipInits, 0);
+  EXPECT_TRUE(control.isVisible());
+  FormControl = nullptr;
+  neet::MangaTool().Copy(&saved);
 }
 
 TEST_F(ShortcutDispatchTest, KeysAToolWindowLeavesReachTheDocument) {
