@@ -30,10 +30,19 @@ using select_detail::SelectEdit;
 namespace {
 
 
+// True when the user has pressed Cancel: the progress window answers every
+// report with false from then on. The report itself says the step is done.
+bool WandStopAsked(ProgressCallback progress) {
+  if (progress == nullptr) return false;
+  CProgressCallbackInfo done;
+  done.percent = 100.0;
+  return !progress(done);
+}
+
 // The region around (x, y) of the active layer's pixels into found, sized
 // here to the layer's image (or the document, for vector layers).
 bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& found, int x, int y,
-                 ProgressCallback progress) {
+                 ProgressCallback progress, bool& cancelled) {
   switch (layer.Type()) {
     case layerType32: {
       const CImageTile32& image = layer.Image32();
@@ -59,6 +68,12 @@ bool FindOnLayer(CMangaEngine& document, CMangaLayer& layer, CImageTile8& found,
       CImageTile32 objects;
       if (!objects.Resize(document.Width(), document.Height())) return false;
       layer.RenderObjects(&objects, progress);
+      // The render reports its bands but always runs to the end; a Cancel
+      // pressed meanwhile stops the wand here, before anything is selected.
+      if (WandStopAsked(progress)) {
+        cancelled = true;
+        return false;
+      }
       return found.Resize(objects.Width(), objects.Height()) && FillBucket(objects, found, x, y, 255, nullptr);
     }
     default:
@@ -79,6 +94,7 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   CImageTile8 found;
   int ox = 0, oy = 0;
   bool ok = false;
+  bool cancelled = false;
   if (options.wandType == 0) {
     CDocumentRowSource rows(document);
     ok = found.Resize(document.Width(), document.Height()) &&
@@ -89,8 +105,9 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
       ox = layer->OffsetX();
       oy = layer->OffsetY();
     }
-    ok = FindOnLayer(document, *layer, found, x - ox, y - oy, progress);
+    ok = FindOnLayer(document, *layer, found, x - ox, y - oy, progress, cancelled);
   }
+  if (cancelled) return;
   if (extension > 0) {
     if (found.Width() == 0 && !found.Resize(document.Width(), document.Height())) return;
     ok = Extend(&found, extension, progress);

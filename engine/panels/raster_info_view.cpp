@@ -49,6 +49,21 @@ void Counts(const std::vector<uint32_t>& source, uint32_t (&out)[256]) {
   for (size_t i = 0; i < 256; ++i) out[i] = i < source.size() ? source[i] : 0;
 }
 
+// The counts as a chart `columns` wide shows them. A chart column stands
+// for the levels from x / columns × 256 up to the next column's; with fewer
+// than 256 columns it would show only the first of them, and a level that
+// holds every pixel of the layer could vanish from the panel. Each column's
+// level gets the largest count among the levels it covers instead.
+void FoldCountsForChart(const uint32_t (&counts)[256], int columns, uint32_t (&out)[256]) {
+  std::copy(counts, counts + 256, out);
+  if (columns <= 0 || columns >= 256) return;
+  for (int x = 0; x < columns; ++x) {
+    const int first = int(double(x) / columns * 256);
+    const int end = std::max(first + 1, std::min(256, int(double(x + 1) / columns * 256)));
+    out[first] = *std::max_element(counts + first, counts + end);
+  }
+}
+
 void Caption(CImage32* image, const std::wstring& text, int x, int y, int size, TBpp32 colour) {
   CTextSurface32 surface(image);
   CTextRender render;
@@ -225,9 +240,13 @@ void CMangaViewObject::UpdateViewBitmap(const CMangaLayer* layer, const CDither*
   }
 
   if (boxes) {
-    uint32_t all[256];
-    Counts(layer->Histogram(), all);
-    CImage32 histogram(256, kBoxHeight);
+    // Drawn at the box's width when that is narrower than the levels, so
+    // that the stretch over the box leaves out no column.
+    const int chartWidth = std::min(256, box.Width());
+    uint32_t counts[256], all[256];
+    Counts(layer->Histogram(), counts);
+    FoldCountsForChart(counts, chartWidth, all);
+    CImage32 histogram(chartWidth, kBoxHeight);
     DrawHistogram(all, &histogram, 1.0, kBars, 0, 255);
     box.BltStr(&histogram);
     image_.Blt(1, 1, &box);
@@ -245,9 +264,12 @@ void CMangaViewObject::UpdateViewBitmap(const CMangaLayer* layer, const CDither*
       if (hovered == 1) DrawBoxFrame(kBoxHeight, true);
     } else {
       uint32_t red[256], green[256], blue[256];
-      Counts(layer->HistogramR(), red);
-      Counts(layer->HistogramG(), green);
-      Counts(layer->HistogramB(), blue);
+      Counts(layer->HistogramR(), counts);
+      FoldCountsForChart(counts, chartWidth, red);
+      Counts(layer->HistogramG(), counts);
+      FoldCountsForChart(counts, chartWidth, green);
+      Counts(layer->HistogramB(), counts);
+      FoldCountsForChart(counts, chartWidth, blue);
       DrawHistogram(red, green, blue, &histogram, 1.0, 0, 255);
       box.BltStr(&histogram);
       image_.Blt(1, kBoxHeight + 1, &box);

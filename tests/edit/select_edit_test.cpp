@@ -295,6 +295,20 @@ TEST_F(SelectEdits, WandFindsExactlyOneColour) {
   EXPECT_EQ(Selected(), 1);
 }
 
+// On a vector layer the wand first renders the objects, with the progress
+// window's Cancel enabled: a Cancel pressed then must stop it.
+TEST_F(SelectEdits, WandOnAVectorLayerStopsWhenCancelledDuringTheRender) {
+  ASSERT_TRUE(hub.doc.Initialize(kW, kH, layerTypeVector));
+  hub.control.wandType = 1;
+  NextReportDue();
+  EventSelectWand(&hub, 5, 5, selectOpNew, 0, &Refuse);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_EQ(Selected(), 0);
+  EXPECT_FALSE(EventLocked());
+  EventSelectWand(&hub, 5, 5, selectOpNew, 0, nullptr);
+  EXPECT_EQ(Selected(), kW * kH) << "uncancelled, the empty layer is one region";
+}
+
 TEST_F(SelectEdits, ForegroundColourPicksOpaquePixelsOfThatColour) {
   CMangaLayer& layer = *hub.doc.ActiveLayer();
   hub.control.SetColor(TBpp32{10, 20, 30, 255});

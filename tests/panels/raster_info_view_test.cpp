@@ -153,6 +153,45 @@ TEST(RasterInfoView, FullBitImageWithoutLevels) {
   EXPECT_EQ(s.At(100, 75 + 21).Value(), 0xff808080u) << "20 rows high";
 }
 
+// A panel narrower than the 256 levels still shows every level that holds
+// pixels: a layer of one grey, or of one colour, keeps its bars.
+TEST(RasterInfoView, HistogramsKeepEveryLevelInNarrowPanels) {
+  // Runs of bar columns in row y, inside the box frame.
+  auto runs = [](const RasterScene& s, int y, int width, auto isBar) {
+    int n = 0;
+    bool inside = false;
+    for (int x = 1; x < width - 1; ++x) {
+      const bool bar = isBar(s.At(x, y));
+      n += bar && !inside;
+      inside = bar;
+    }
+    return n;
+  };
+  auto grey = [](TBpp32 p) { return p.r > 100 && p.r < 200; };
+  auto only = [](int channel) {
+    return [channel](TBpp32 p) {
+      const int c[3] = {p.r, p.g, p.b};
+      for (int i = 0; i < 3; ++i)
+        if ((c[i] > 180) != (i == channel)) return false;
+      return true;
+    };
+  };
+  for (int width : {300, 200, 150, 40}) {
+    SCOPED_TRACE(width);
+    RasterScene full(layerType8, 64, 64, width, 400);  // every pixel at 255
+    full.layer->UpdateHistogram();
+    full.panel.Draw(&full.view);
+    EXPECT_EQ(runs(full, 60, width, grey), 1);
+
+    RasterScene colour(layerType32, 64, 64, width, 400);  // 0x20, 0x40, 0x80
+    colour.layer->UpdateHistogram();
+    colour.panel.Draw(&colour.view);
+    EXPECT_EQ(runs(colour, 60, width, grey), 3);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_EQ(runs(colour, 70 + 60, width, only(channel)), 1) << "channel " << channel;
+  }
+}
+
 TEST(RasterInfoView, NarrowPanelDrawsNoBoxes) {
   for (TLayerType kind : {layerType1, layerType8, layerType32}) {
     RasterScene s(kind, 64, 64, 8, 300);
