@@ -179,7 +179,8 @@ class CMangaEngine : public CMangaCore {
   CMangaLayer* AddLayerOption(bool* intoFolder, bool* below, bool emptyAsClosed, bool useFolder);
   // Appends an exact copy of src (ID, parent and name included) and moves it
   // to i + 1, which becomes the table's current entry without SetActive.
-  // Null when the table is full.
+  // Null when the table is full, or with nothing added when the copy's
+  // pixels do not get their memory.
   CMangaLayer* AddLayer(int i, const CMangaLayer* src);
   // Duplicates the active layer directly above it, in its folder, with a
   // new ID and the name "copy of …" (message 4, unless the name already
@@ -190,7 +191,7 @@ class CMangaEngine : public CMangaCore {
   // to the copy of its parent; the folder copy keeps the source folder's
   // parent and becomes the table's current entry; the result is null and
   // *index is not written. Null with nothing changed when the copies do not
-  // fit into the table.
+  // fit into the table or their pixels do not get their memory.
   CMangaLayer* AddLayerCopy(int* index);
   // True when AddLayerCopy makes a single layer: the active layer is not a
   // folder, or a folder without members.
@@ -575,7 +576,8 @@ class CMangaEngine : public CMangaCore {
   // owned by this document; its position into *at. Null when full.
   CMangaLayer* InsertNewLayer(int position, int* at);
   // Copies of the folder block above its folder (AddLayerCopy).
-  void DuplicateBlock(const std::vector<int>& block);
+  // False when memory ran out; the table is then as it was.
+  bool DuplicateBlock(const std::vector<int>& block);
   template <class Image>
   bool SetImageOf(const Image& image, TLayerType type);
 

@@ -128,7 +128,11 @@ CMangaLayer* CMangaEngine::AddLayer(int i, const CMangaLayer* src) {
   int at = 0;
   CMangaLayer* copy = InsertNewLayer(i >= -1 && i < m_layers.count() ? i + 1 : -1, &at);
   if (copy == nullptr) return nullptr;
-  copy->Copy(*src, this);
+  if (!copy->Copy(*src, this)) {
+    // A copy short of pixels would pass for the layer: none at all.
+    m_layers.erase(at);
+    return nullptr;
+  }
   return copy;
 }
 
@@ -147,7 +151,7 @@ bool CMangaEngine::SimpleDuplicate() const {
 // is its source parent's ID shifted alike. Where a shifted ID would leave the
 // range or not lie above every ID in use (IDs from files), the copies take
 // the smallest free IDs instead and parents are renamed through the same map.
-void CMangaEngine::DuplicateBlock(const std::vector<int>& block) {
+bool CMangaEngine::DuplicateBlock(const std::vector<int>& block) {
   std::vector<const CMangaLayer*> sources;
   for (int i : block) sources.push_back(m_layers[i]);
   const int folderIndex = block.back();
@@ -181,12 +185,19 @@ void CMangaEngine::DuplicateBlock(const std::vector<int>& block) {
 
   for (size_t j = 0; j < sources.size(); ++j) {
     CMangaLayer* copy = AddLayer(folderIndex + int(j), sources[j]);
-    if (copy == nullptr) return;  // not reached: the caller made room
+    if (copy == nullptr) {
+      // Out of memory (the caller made room): the copies made so far go,
+      // and the table is as it was.
+      for (size_t k = j; k > 0; --k) m_layers.erase(folderIndex + int(k));
+      SetActive(folderIndex);
+      return false;
+    }
     copy->SetID(newIds[j]);
     // The folder's copy stays where the folder is; members follow their
     // parents' copies.
     if (j + 1 < sources.size() && copy->ParentID() != -1) copy->SetParentID(newIdOf(copy->ParentID()));
   }
+  return true;
 }
 
 CMangaLayer* CMangaEngine::AddLayerCopy(int* index) {
@@ -207,7 +218,12 @@ CMangaLayer* CMangaEngine::AddLayerCopy(int* index) {
   int at = 0;
   CMangaLayer* copy = InsertNewLayer(a + 1, &at);
   if (copy == nullptr) return nullptr;
-  copy->Copy(*active, this);
+  if (!copy->Copy(*active, this)) {
+    // Out of memory: an empty or partial copy would pass for the layer.
+    m_layers.erase(at);
+    SetActive(a);
+    return nullptr;
+  }
   copy->SetID(id);
   copy->SetName(CopyName(active->Name()));
   if (index != nullptr) *index = at;

@@ -22,6 +22,7 @@
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_after.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/edit_scopes.h"
 #include "engine/image/blend_ops.h"
 #include "engine/image/tile_blit.h"
@@ -255,6 +256,9 @@ void EventLayerDuplicate(EditHub* hub) {
   if (!document || !document->CanDuplicateLayer()) return;
   CWaitCursorScope wait;
   CMangaUndo* undo = hub->Undo();
+  const CMangaLayer* source = document->ActiveLayer();
+  const int64_t w = source ? source->Width() : 0, h = source ? source->Height() : 0;
+  const int count = document->LayerNum();
   if (document->SimpleDuplicate()) {
     int index = -1;
     if (document->AddLayerCopy(&index)) {
@@ -263,9 +267,17 @@ void EventLayerDuplicate(EditHub* hub) {
       document->SetActive(j);
     }
   } else {
-    if (undo) undo->PushUndoCore(*document, "Folder (Copy)");
+    // Recorded only once the copies are made.
+    std::unique_ptr<CMangaEnginePacked> before = undo ? PackEngine(*document) : nullptr;
     int index = -1;
     document->AddLayerCopy(&index);
+    if (undo && document->LayerNum() != count) undo->PushUndoCore(std::move(before), "Folder (Copy)");
+  }
+  // The room was checked above: no copy means the memory ran out, and the
+  // document is as it was.
+  if (document->LayerNum() == count) {
+    ShowNoMemory(w, h);
+    return;
   }
   document->Edit();
 }

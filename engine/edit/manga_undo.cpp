@@ -468,8 +468,12 @@ void CMangaUndo::PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::str
 }
 
 void CMangaUndo::PushUndoCore(const CMangaEngine& engine, const std::string& name) {
+  PushUndoCore(PackEngine(engine), name);
+}
+
+void CMangaUndo::PushUndoCore(std::unique_ptr<CMangaEnginePacked> before, const std::string& name) {
   TUndoData* data = Start(undoCore, name);
-  data->engine = PackEngine(engine);
+  data->engine = std::move(before);
   AfterPushed();
 }
 

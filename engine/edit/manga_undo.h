@@ -155,6 +155,9 @@ class CMangaUndo {
                              const std::string& name);
   void PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::string& name);
   void PushUndoCore(const CMangaEngine& engine, const std::string& name);
+  // The same with the document packed beforehand (PackEngine), for a change
+  // recorded only once it took: one that failed leaves no step.
+  void PushUndoCore(std::unique_ptr<CMangaEnginePacked> before, const std::string& name);
   void PushUndoRange(const CMangaEngine& engine, int first, int last, const std::string& name);
   void PushUndoDpi(int before, int after, const std::string& name);
   void PushUndoBG(const CMangaEngine& engine, const std::string& name);

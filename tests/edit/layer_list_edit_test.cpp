@@ -225,6 +225,54 @@ TEST_F(LayerList, ALayerBroughtBackByUndoOrRedoKeepsItsHistogram) {
   EXPECT_EQ(total(At(1)), counted) << "after a whole-document step, above";
 }
 
+// A duplicate whose pixels cannot get their memory is no copy at all: not
+// an empty layer passed off as the copy. The document stays as it was and
+// the user is told why.
+TEST_F(LayerList, ADuplicateThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
+  ASSERT_NE(hub.doc.AddLayer32(&index, true), nullptr);  // into the folder
+  for (int i = 0; i < hub.doc.LayerNum(); ++i)
+    if (At(i)->Type() == layerType32) At(i)->Image32().PixelSet(200, 100, TBpp32{1, 2, 3, 255});
+  const int folder = hub.doc.LayerNum() - 1;
+  ASSERT_EQ(At(folder)->Type(), layerTypeFolder);
+  hub.doc.SetEdited(false);
+  RecordingServices messages;
+  for (const int active : {0, folder}) {
+    SCOPED_TRACE(active == 0 ? "a layer" : "a folder with a layer");
+    hub.doc.SetActive(active);
+    const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+    const int steps = hub.undo.Count();
+    {
+      // A colour tile takes 64 KiB: no pixels can be copied.
+      testing_support::AllocationProbe probe(size_t(32) << 10);
+      EventLayerDuplicate(&hub);
+    }
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+    EXPECT_EQ(hub.doc.ActiveIndex(), active);
+    EXPECT_FALSE(hub.doc.Edited());
+    EXPECT_EQ(hub.undo.Count(), steps);
+  }
+  ASSERT_EQ(messages.messages.size(), 2u);
+  for (const std::wstring& text : messages.messages)
+    EXPECT_EQ(text.rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  // With memory, the copy is made and holds the pixels.
+  hub.doc.SetActive(0);
+  EventLayerDuplicate(&hub);
+  ASSERT_EQ(hub.doc.ActiveIndex(), 1);
+  EXPECT_EQ(At(1)->Image32().PixelGet(200, 100), (TBpp32{1, 2, 3, 255}));
+  // The folder's copy is one step that undo takes back whole.
+  hub.doc.SetActive(hub.doc.LayerNum() - 1);
+  const uint64_t beforeCopy = testing_fingerprint::DocumentFingerprint(hub.doc);
+  EventLayerDuplicate(&hub);
+  EXPECT_EQ(hub.undo.NextUndo()->name, "Folder (Copy)");
+  EXPECT_EQ(hub.doc.LayerNum(), 6);
+  int kind = -1;
+  UndoRedoAct(undoModeUndo, nullptr, &hub.doc, &hub.view, &hub.undo, &kind);
+  EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), beforeCopy);
+}
+
 // Clipping is inherited only from a clipped layer of the new layer's own
 // folder directly above it: a layer clipped to the folder from outside, or
 // a clipped folder, has no group the new layer was put under.
