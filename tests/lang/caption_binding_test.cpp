@@ -272,6 +272,24 @@ TEST_P(CaptionBinding, OkAndCancelKeepTheirPlaceWhenTheWindowWidens) {
   });
 }
 
+// No label's text runs under a push button beside it, in Japanese nor
+// translated: the grid dialog's Reset button covered the "pixel" after
+// the width and height fields in every language.
+TEST_P(CaptionBinding, NoLabelRunsUnderAButton) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  const auto check = [](QWidget* window, int language) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      const QRect text = GrownText(label);
+      if (text.isEmpty() || label->text().isEmpty()) continue;
+      for (QPushButton* button : label->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(button->isHidden() || !text.intersects(button->geometry()))
+            << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\" runs under "
+            << button->objectName().toStdString() << " in language " << language;
+    }
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
+}
+
 // A control that a longer caption moved right stays whole inside its tab
 // page once the dialog shows: the polygon dialog's preview ran 12 pixels
 // past the page in English, the page being sized by its tab widget.
