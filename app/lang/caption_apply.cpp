@@ -15,6 +15,9 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -48,6 +51,23 @@ QTabWidget* TabOf(QWidget* page) {
   return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
 }
 
+// The width tabs gives its pages, which a hidden tab widget has not yet
+// given them.
+int TabPageWidth(QTabWidget* tabs) {
+  QStyleOptionTabWidgetFrame option;
+  option.initFrom(tabs);
+  option.rect = tabs->rect();
+  option.lineWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+  option.tabBarSize = tabs->tabBar()->sizeHint();
+  switch (tabs->tabPosition()) {
+    case QTabWidget::North: option.shape = QTabBar::RoundedNorth; break;
+    case QTabWidget::South: option.shape = QTabBar::RoundedSouth; break;
+    case QTabWidget::West: option.shape = QTabBar::RoundedWest; break;
+    case QTabWidget::East: option.shape = QTabBar::RoundedEast; break;
+  }
+  return tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs).width();
+}
+
 // A control that grew with its caption past its parent's edge widens the
 // parent, and so on up to the window, so a longer English or Chinese text
 // is never cut off by a panel or a fixed-size dialog. Parents that a layout
@@ -58,6 +78,16 @@ void GrowToFit(QWidget* control, QWidget* window) {
     QWidget* parent = child->parentWidget();
     if (parent->layout() && parent->layout()->indexOf(child) >= 0) return;
     const int needed = child->geometry().right() + 1 + kMargin;
+    // A tab page takes its width from its tab widget when shown (before,
+    // it may hold any width): widening the page alone would be undone and
+    // the control cut off again, so the tab widget grows instead.
+    if (QTabWidget* tabs = TabOf(parent)) {
+      const int room = TabPageWidth(tabs);
+      if (needed <= room) return;
+      tabs->resize(tabs->width() + needed - room, tabs->height());
+      child = tabs;
+      continue;
+    }
     if (needed <= parent->width()) return;
     if (parent->minimumWidth() == parent->maximumWidth())
       parent->setFixedWidth(needed);

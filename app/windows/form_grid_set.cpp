@@ -23,6 +23,8 @@ QLineEdit* PageEdit(QWidget* page, const char* name, int y) {
   return edit;
 }
 
+constexpr int kGridDialogWidth = 250;
+
 std::string Text(const QLineEdit* edit) { return edit->text().trimmed().toStdString(); }
 
 }  // namespace
@@ -30,11 +32,12 @@ std::string Text(const QLineEdit* edit) { return edit->text().trimmed().toStdStr
 TFormGridSet::TFormGridSet(QWidget* parent) : ValueDialog(parent, false) {
   setObjectName(QStringLiteral("FormGridSet"));
   setWindowTitle(QStringLiteral("グリッド設定"));
-  setFixedSize(226, 171);
+  // Wide enough that Reset stands clear of the unit after the fields.
+  setFixedSize(kGridDialogWidth, 171);
 
   pageControl_ = new QTabWidget(this);
   pageControl_->setObjectName(QStringLiteral("PageControl"));
-  pageControl_->setGeometry(8, 8, 210, 92);
+  pageControl_->setGeometry(8, 8, kGridDialogWidth - 16, 92);
   tabSheetPixel_ = new QWidget;
   tabSheetPixel_->setObjectName(QStringLiteral("TabSheetPixel"));
   tabSheetCm_ = new QWidget;
@@ -69,7 +72,7 @@ TFormGridSet::TFormGridSet(QWidget* parent) : ValueDialog(parent, false) {
     Caption(p.sheet, "LabelUnit2", QString::fromLatin1(p.unit), 124, 36);
     *p.reset = new QPushButton(QStringLiteral("リセット"), p.sheet);
     (*p.reset)->setObjectName(QString::fromLatin1(p.resetName));
-    (*p.reset)->setGeometry(146, 20, 56, 25);
+    (*p.reset)->setGeometry(162, 20, 62, 25);
     // Reset only rewrites the page's edits; nothing is stored before OK.
     QLineEdit* w = *p.width;
     QLineEdit* h = *p.height;
@@ -95,10 +98,10 @@ TFormGridSet::TFormGridSet(QWidget* parent) : ValueDialog(parent, false) {
   upDownZoom_->SetPosition(8);
   Caption(this, "LabelPx", QStringLiteral("px"), 180, 108);
 
-  PlaceButtons(30, 130);
+  PlaceButtons((kGridDialogWidth - 158) / 2, 130);
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
-  statusBar_->setGeometry(0, 171 - 10, 226, 10);
+  statusBar_->setGeometry(0, 171 - 10, kGridDialogWidth, 10);
 }
 
 void TFormGridSet::OnActivate() {

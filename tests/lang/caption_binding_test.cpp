@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -267,6 +269,46 @@ TEST_P(CaptionBinding, OkAndCancelKeepTheirPlaceWhenTheWindowWidens) {
       EXPECT_EQ(right, rightGap) << "no longer at the right edge";
     else
       EXPECT_EQ(left, leftGap);
+  });
+}
+
+// No label's text runs under a push button beside it, in Japanese nor
+// translated: the grid dialog's Reset button covered the "pixel" after
+// the width and height fields in every language.
+TEST_P(CaptionBinding, NoLabelRunsUnderAButton) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  const auto check = [](QWidget* window, int language) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      const QRect text = GrownText(label);
+      if (text.isEmpty() || label->text().isEmpty()) continue;
+      for (QPushButton* button : label->parentWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(button->isHidden() || !text.intersects(button->geometry()))
+            << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\" runs under "
+            << button->objectName().toStdString() << " in language " << language;
+    }
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
+}
+
+// A control that a longer caption moved right stays whole inside its tab
+// page once the dialog shows: the polygon dialog's preview ran 12 pixels
+// past the page in English, the page being sized by its tab widget.
+TEST_P(CaptionBinding, MovedControlsStayInsideTheirTabPage) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  ForEachTranslation(GetParam(), [](QWidget*) {}, [](QWidget* window, int language) {
+    window->show();
+    QApplication::processEvents();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+      for (int t = 0; t < tabs->count(); ++t) {
+        QWidget* page = tabs->widget(t);
+        if (page->layout()) continue;
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          if (!control->isHidden())
+            EXPECT_LE(control->geometry().right() + 1, page->width())
+                << control->objectName().toStdString() << " on " << page->objectName().toStdString()
+                << " in language " << language;
+      }
+    window->hide();
   });
 }
 
