@@ -1,5 +1,6 @@
 // What another program can put on the clipboard: a picture as a BMP file
-// and a private record, through the readers that pasting uses.
+// (or a PNG, for its size) and a private record, through the readers that
+// pasting and New via Clipboard use.
 #include "engine/edit/clipboard.h"
 #include "engine/edit/clipboard_dib.h"
 #include "fuzz/fuzz_target.h"
@@ -31,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CImage1 mono;
   int depth = 0;
   GetClipImage(&colour, &grey, &mono, &depth);
+  // The size a refused picture is reported with, from its header alone.
+  int64_t width = 0, height = 0;
+  GetClipImageSize(&width, &height);
+  board.Replace({{kMimePng, bytes}});
+  GetClipImageSize(&width, &height);
+  board.Replace({{kMimeBmp, bytes}, {kMimeRecord, bytes}});
   TClipboardHeader header;
   std::string payload;
   if (GetClipboardOwn(header, &payload) && payload.size() != size_t(header.size)) __builtin_trap();
