@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/shell/main_printer.h"
 #include "app/shell/print_document.h"
@@ -172,7 +173,9 @@ TEST_F(PrintCommand, AFailedWriteIsReportedAndKeepsTheEarlierFile) {
   EXPECT_TRUE(services.messages.empty());
   EXPECT_EQ(PdfPageCount(pdf), 2);
 
-  if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+  // Only where /dev takes no new files: run as root, a fault that put a
+  // file in the device's place would break the machine's /dev/full.
+  if (geteuid() != 0 && QFileInfo::exists(QStringLiteral("/dev/full"))) {
     printer.setOutputFileName(QStringLiteral("/dev/full"));
     form.PrintDocument();
     EXPECT_EQ(services.messages.size(), 1u);
