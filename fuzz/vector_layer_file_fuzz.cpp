@@ -98,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       s->DeleteAttribute("type");
     }
   }
+  // The canvas size File > Open gives the document.
+  int32_t width = 0, height = 0;
+  if (VectorLayerCanvasSize(doc, width, height) && (width <= 0 || height <= 0)) __builtin_trap();
   fuzz::Layer first;
   if (!OpenVectorLayer(&first.layer, doc, nullptr, nullptr)) return 0;
   tinyxml2::XMLDocument again;

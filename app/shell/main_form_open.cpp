@@ -216,8 +216,8 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     if (ok) adopt(std::move(engine), true);
   } else if (ext == L".rvl") {
     // The layer is read into a document of its own first: a file the
-    // reader rejects leaves no window, and the canvas takes the layer's
-    // size only within the canvas limits.
+    // reader rejects leaves no window, and the canvas takes the page size
+    // the file carries only within the canvas limits.
     neet::CWaitCursorScope wait;
     auto engine = newEngine();
     bool ok = engine->Initialize(10, 10, neet::layerTypeVector);
@@ -225,13 +225,13 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     if (layer) {
       engine->SetDpi(kVectorFileDpi);
       layer->Vectors().clear();
+      int32_t width = layer->Width();
+      int32_t height = layer->Height();
       {
         neet::CProgressScope progress(false);
-        ok = neet::OpenVectorLayer(layer, path, &FontList, neet::MangaCallback());
+        ok = neet::OpenVectorLayer(layer, path, &FontList, neet::MangaCallback(), &width, &height);
       }
       if (ok) {
-        int width = layer->Width();
-        int height = layer->Height();
         neet::ForceResolution(width, height);
         ok = engine->Resize(width, height, 0, nullptr);
       }

@@ -303,10 +303,21 @@ bool OpenVectorLayer(CMangaLayer* layer, const XMLDocument& doc, CFontList* font
   return OpenVectorLayer(layer, root, nullptr, std::string(), fonts, progress);
 }
 
-bool OpenVectorLayer(CMangaLayer* layer, const std::wstring& path, CFontList* fonts, ProgressCallback progress) {
+bool OpenVectorLayer(CMangaLayer* layer, const std::wstring& path, CFontList* fonts, ProgressCallback progress,
+                     int32_t* width, int32_t* height) {
   XMLDocument doc;
   if (!layer || !LoadXmlFile(doc, path)) return false;
+  if (width && height) VectorLayerCanvasSize(doc, *width, *height);
   return OpenVectorLayer(layer, doc, fonts, progress);
+}
+
+bool VectorLayerCanvasSize(const XMLDocument& doc, int32_t& width, int32_t& height) {
+  const XMLElement* root = doc.FirstChildElement("VL");
+  int32_t w = 0, h = 0;
+  if (!root || !ReadInt(root, "w", w) || !ReadInt(root, "h", h) || w <= 0 || h <= 0) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 }  // namespace neet

@@ -37,6 +37,7 @@
 // so far stay, the thumbnails are refreshed and the reader returns false. So
 // does a point list of more than kMaxObjectPoints points (or vertices).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <tinyxml2.h>
@@ -84,9 +85,13 @@ bool OpenVectorLayer(CMangaLayer* layer, const tinyxml2::XMLElement* element,
 bool OpenVectorLayer(CMangaLayer* layer, const tinyxml2::XMLDocument& doc, CFontList* fonts,
                      ProgressCallback progress);
 // Reads a standalone file; false, adding nothing, when it cannot be read or
-// is not well-formed XML.
+// is not well-formed XML. With width and height given, they receive the
+// canvas size the file carries (see VectorLayerCanvasSize).
 bool OpenVectorLayer(CMangaLayer* layer, const std::wstring& path, CFontList* fonts,
-                     ProgressCallback progress);
+                     ProgressCallback progress, int32_t* width = nullptr, int32_t* height = nullptr);
+// The canvas size of the "VL" root ("w" and "h"); false, leaving both as
+// they were, when either is missing, not a whole number or not above 0.
+bool VectorLayerCanvasSize(const tinyxml2::XMLDocument& doc, int32_t& width, int32_t& height);
 
 // The comic page template of an "S" element: the five sizes and the spread
 // offset (missing or empty: 0) and the spread flag ("true" only). Every

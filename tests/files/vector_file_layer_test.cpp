@@ -354,6 +354,28 @@ TEST(VectorFileRead, ForeignRootOrBrokenFileAddsNothing) {
   EXPECT_EQ(f.Count(), 0);
 }
 
+// The page size a file carries, which opening it gives the canvas; a size
+// that is not one leaves the caller's.
+TEST(VectorFileRead, CanvasSizeOfTheRoot) {
+  struct Case {
+    const char* xml;
+    bool read;
+  } cases[] = {
+      {"<VL w=\"1200\" h=\"1700\"/>", true}, {"<VL h=\"1700\"/>", false},
+      {"<VL w=\"0\" h=\"1700\"/>", false},   {"<VL w=\"-5\" h=\"1700\"/>", false},
+      {"<VL w=\"12x\" h=\"1700\"/>", false}, {"<VL w=\"99999999999\" h=\"1700\"/>", false},
+      {"<Doc w=\"1200\" h=\"1700\"/>", false},
+  };
+  for (const Case& c : cases) {
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse(c.xml), tinyxml2::XML_SUCCESS) << c.xml;
+    int32_t width = 7, height = 9;
+    EXPECT_EQ(VectorLayerCanvasSize(doc, width, height), c.read) << c.xml;
+    EXPECT_EQ(width, c.read ? 1200 : 7) << c.xml;
+    EXPECT_EQ(height, c.read ? 1700 : 9) << c.xml;
+  }
+}
+
 TEST(VectorFileWrite, FailedFileWriteIsReportedAndKeepsOldFile) {
   testing_support::TempDir dir;
   VectorLayer f;

@@ -439,15 +439,19 @@ TEST_F(OpenProjectTest, ALockStaysWhileAnyWindowOnItsDocumentIsOpen) {
   }
 }
 
+// The file's page size becomes the canvas: frames drawn on a page exported
+// from it open where they were drawn, not off a ten-pixel canvas.
 TEST_F(OpenProjectTest, VectorLayerFileOpensAsOneVectorLayer) {
   neet::CMangaEngine doc(form.SharedAlign(), &form.System());
-  doc.Initialize(10, 10, neet::layerTypeVector);
+  doc.Initialize(1200, 1700, neet::layerTypeVector);
   const std::wstring path = Temp("v.rvl");
-  ASSERT_TRUE(neet::SaveVectorLayer(10, 10, doc.ActiveLayer(), path, false));
+  ASSERT_TRUE(neet::SaveVectorLayer(1200, 1700, doc.ActiveLayer(), path, false));
   ASSERT_TRUE(form.OpenProject(path, false, false));
   neet::CMangaEngine& opened = *Active()->Core();
   EXPECT_EQ(opened.LayerNum(), 1);
   EXPECT_TRUE(opened.ActiveLayer()->TypeVector());
+  EXPECT_EQ(opened.Width(), 1200);
+  EXPECT_EQ(opened.Height(), 1700);
   EXPECT_EQ(opened.Dpi(), 300);
   EXPECT_EQ(opened.Title(), path);
   EXPECT_FALSE(Active()->CanUndo());
