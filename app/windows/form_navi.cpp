@@ -151,6 +151,13 @@ void TFormNavi::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+// Hidden, the panel drew nothing: the edits, scrolls and document changes
+// since then are shown at once, not at the next one.
+void TFormNavi::showEvent(QShowEvent* event) {
+  ToolWindow::showEvent(event);
+  UpdateView();
+}
+
 void TFormNavi::FormResize() {
   const int w = width();
   const int h = std::max(0, height() - kStatusHeight);

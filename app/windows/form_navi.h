@@ -78,6 +78,7 @@ class TFormNavi : public platform::ToolWindow {
   // The captions in the interface language, once, before the window first shows.
   void OnFirstShow() override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ButtonPressed(int index);

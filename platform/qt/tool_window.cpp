@@ -109,7 +109,9 @@ ToolWindowHost* InstalledToolWindowHost() { return g_host; }
 
 void ApplyToolFocusRules(QWidget* window) {
   for (QWidget* child : window->findChildren<QWidget*>()) {
-    if (child->isWindow()) continue;
+    // A dialog the window owns keeps its own rules: Tab must still walk
+    // through its fields and buttons.
+    if (child->window() != window) continue;
     if (!NeedsTyping(child))
       child->setFocusPolicy(Qt::NoFocus);
     else if (child->focusPolicy() != Qt::NoFocus)

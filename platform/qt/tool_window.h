@@ -42,7 +42,8 @@ void SetToolWindowHost(ToolWindowHost* host);
 ToolWindowHost* InstalledToolWindowHost();
 
 // Sets every child of window that needs no typing to Qt::NoFocus, the others
-// to Qt::ClickFocus.
+// to Qt::ClickFocus; the dialogs the window owns, and their controls, are
+// left as they are.
 void ApplyToolFocusRules(QWidget* window);
 
 // Whether the widget is a field the user types into: an edit, a spin box or

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <string>
@@ -52,8 +54,13 @@ class BrushWindow : public platform::ToolWindow {
     list = new QComboBox(this);
     list->setEditable(true);
     list->move(100, 70);
+    auto* dialog = new QDialog(this);
+    dialogEdit = new QLineEdit(dialog);
+    dialogButton = new QPushButton(QStringLiteral("OK"), dialog);
   }
   QSlider* slider;
+  QLineEdit* dialogEdit;
+  QPushButton* dialogButton;
   QCheckBox* check;
   QLineEdit* name;
   QComboBox* list;
@@ -82,6 +89,9 @@ TEST(ToolWindow, KeysGoToTheMainWindowAndFocusComesBack) {
   EXPECT_EQ(tool.check->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(tool.name->focusPolicy(), Qt::ClickFocus);
   EXPECT_EQ(tool.list->focusPolicy(), Qt::ClickFocus);
+  // A dialog the window owns keeps its tab stops, its buttons their focus.
+  EXPECT_EQ(tool.dialogEdit->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(tool.dialogButton->focusPolicy(), Qt::StrongFocus);
 
   // The user clicks the slider; the window manager activates the tool window.
   QTest::mouseClick(tool.slider, Qt::LeftButton, Qt::NoModifier, QPoint(170, 10));

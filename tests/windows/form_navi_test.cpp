@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
+#include <vector>
 
 #include "app/windows/form_navi.h"
 #include "platform/qt/image_display_widget.h"
@@ -70,6 +72,52 @@ TEST(FormNaviPanel, PressesWaitForALongOperationToEnd) {
   QTest::mousePress(panel, Qt::LeftButton, {}, corner);
   QTest::mouseRelease(panel, Qt::LeftButton, {}, corner);
   EXPECT_LT(document.Centre().x(), before.x() / 2);
+}
+
+// Closed, the navigator draws nothing. Shown again as the command that
+// resets the window positions shows it (at the size it had), it must show
+// the view and the document as they are, not as they were when it closed.
+TEST(FormNaviPanel, ShownAgainItShowsTheViewOfNowNotOfWhenItWasClosed) {
+  window_test::FakeShell shell;
+  window_test::FakeServices services;
+  window_test::Installed installed{shell, services};
+  NaviDocument document;
+  shell.document = &document;
+  TFormNavi form{nullptr};
+  form.FormCreate(neet::CConfigFile{});
+  form.UpdateToolbar();
+  form.FormResize();
+  platform::ImageDisplayWidget* panel = form.PanelView();
+  auto picture = [panel] {
+    std::vector<uint8_t> pixels(size_t(panel->width()) * panel->height() * 4);
+    panel->Read(pixels.data(), panel->width(), panel->height());
+    return pixels;
+  };
+  const std::function<void()> changes[] = {
+      // The canvas scrolled while the navigator was closed.
+      [&] {
+        document.f.view.SetViewCenter(300, 200);
+        form.UpdateView();
+      },
+      // The document was closed: the watch timer refits the empty panel.
+      [&] {
+        shell.document = nullptr;
+        form.UpdateToolbar();
+        form.FormResize();
+      },
+  };
+  for (const auto& change : changes) {
+    ASSERT_TRUE(form.isVisible());
+    const std::vector<uint8_t> before = picture();
+    form.close();
+    change();
+    form.ShowTool();
+    QCoreApplication::processEvents();
+    const std::vector<uint8_t> shown = picture();
+    form.UpdateView();
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, picture());
+  }
 }
 
 TEST(FormNaviLayout, EveryToolButtonShowsWholeAtTheDefaultSize) {

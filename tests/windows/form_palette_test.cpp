@@ -212,6 +212,34 @@ TEST_F(FormPaletteTest, AddTakesTheDialogsChannelsUpToTheFirstThatIsNoNumber) {
   EXPECT_EQ(palette.Sets().Set(0).size(), 7u);
 }
 
+// The entry is typed as users type it: the name over the selected text, Tab
+// to each channel, Enter. Once the palette window had been shown, Tab stayed
+// in the name and every channel went into it.
+TEST_F(FormPaletteTest, TabWalksTheEntryDialogFromTheNameThroughTheChannels) {
+  palette.ShowTool();
+  QCoreApplication::processEvents();
+  platform::ModalDialog::SetModalAnswer([this](platform::ModalDialog& dialog) {
+    TFormPaletteProp* d = palette.PropDialog();
+    QTest::keyClicks(dialog.focusWidget(), QStringLiteral("skin"));
+    for (const char* channel : {"250", "200", "180"}) {
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(dialog.focusWidget(), QString::fromLatin1(channel));
+    }
+    // Shift+Tab goes back: green typed again.
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.focusWidget(), d->EditG());
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog.focusWidget(), QStringLiteral("190"));
+    QTest::mouseClick(d->BitBtnOk(), Qt::LeftButton);
+    return 0;
+  });
+  QTest::mouseClick(palette.SpeedButtonAdd(), Qt::LeftButton);
+  ASSERT_EQ(palette.Sets().Set(0).size(), 5u);
+  EXPECT_EQ(palette.Sets().Set(0).back().name, L"skin");
+  EXPECT_EQ(palette.Sets().Set(0).back().color, Bpp32(0xfffabeb4u));
+}
+
 // A swatch added to a set longer than the grid scrolls into sight, whole.
 TEST_F(FormPaletteTest, ASwatchAddedToALongSetScrollsIntoSight) {
   palette.Sets().Set(0) = std::vector<neet::CMangaPalette>(200, neet::CMangaPalette{Bpp32(kGrey), L"grey"});
