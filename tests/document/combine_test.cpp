@@ -203,6 +203,33 @@ TEST(DocumentCombine, FolderWithPassThroughSubFolderBecomesOneLayerInItsPlace) {
   EXPECT_EQ(result->Image32().PixelGet(2, 2).Value(), 0xffff0000u);
 }
 
+// A folder merged inside another folder: the outer folder applies its
+// opacity to the merged layer once, as it did to the folder, and one that
+// is hidden keeps the drawings for when it is shown again.
+TEST(DocumentCombine, FolderInsideAFolderMergesWithoutWhatTheOuterOneAdds) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden outer folder" : "half-opaque outer folder");
+    CMangaEngine doc(nullptr, nullptr);
+    Canvas(doc, kSide, kSide);
+    Append(doc, layerType32, 1);
+    CMangaLayer* ink = Append(doc, layerType32, 21, 20);
+    Append(doc, layerTypeFolder, 20, 10);
+    CMangaLayer* outer = Append(doc, layerTypeFolder, 10, -1);
+    ink->Image32().PixelSet(3, 3, Bpp32(0xff2040c0u));
+    if (hidden) outer->SetVisible(false);
+    else outer->SetAlpha(128);
+    CImage32 before(kSide, kSide), after(kSide, kSide);
+    CRasterizeOption option;
+    ASSERT_TRUE(doc.Raster().Rasterize(&before, &option, nullptr));
+    doc.SetActive(2);
+    ASSERT_TRUE(doc.CombineFolder());
+    ASSERT_TRUE(doc.Raster().Rasterize(&after, &option, nullptr));
+    EXPECT_EQ(after.PixelGet(3, 3).Value(), before.PixelGet(3, 3).Value());
+    EXPECT_EQ(doc.ActiveLayer()->ParentID(), 10);
+    EXPECT_EQ(doc.ActiveLayer()->Image32().PixelGet(3, 3).Value(), 0xff2040c0u);
+  }
+}
+
 TEST(DocumentCombine, FolderIntoAFullTableChangesNothing) {
   CMangaEngine doc(nullptr, nullptr);
   Canvas(doc, kSide, kSide);
