@@ -186,24 +186,28 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
     }
   }
   // Visibility and opacity of a layer of the rendered folder through the
-  // pass-through folders up to, not into, the enclosing ones.
+  // pass-through folders up to, not into, the enclosing ones. The folder's
+  // own hidden flag does not empty it, as a hidden layer's pixels are still
+  // its pixels: whoever makes a layer of it carries the flag over.
   auto ownShow = [&](const CMangaLayer& layer, bool& visible, int& opacity) {
-    visible = layer.Visible();
+    visible = layer.ID() == option->folderId || layer.Visible();
     opacity = layer.Alpha();
     const CMangaLayer* folder = doc.FindLayerByID(layer.ParentID());
     for (size_t steps = 0; folder != nullptr && steps < n; ++steps) {
       if (enclosingIds.count(folder->ID()) != 0 || folder->Mode() != layerModeThrough) break;
       opacity = opacity * folder->Alpha() / 255;
-      if (!folder->Visible()) visible = false;
+      if (!folder->Visible() && folder->ID() != option->folderId) visible = false;
       folder = doc.FindLayerByID(folder->ParentID());
     }
   };
-  // Its draft flag through every folder up to, not into, the enclosing ones.
+  // Its draft flag through the folders inside the rendered one; the
+  // folder's own flag, like its hidden flag, goes to the layer made of it.
   auto ownDraft = [&](const CMangaLayer& layer) {
+    if (layer.ID() == option->folderId) return false;
     bool draft = layer.Draft();
     const CMangaLayer* folder = doc.FindLayerByID(layer.ParentID());
     for (size_t steps = 0; !draft && folder != nullptr && steps < n; ++steps) {
-      if (enclosingIds.count(folder->ID()) != 0) break;
+      if (folder->ID() == option->folderId) break;
       draft = folder->Draft();
       folder = doc.FindLayerByID(folder->ParentID());
     }
