@@ -487,6 +487,14 @@ void CMangaEngineRaster::RasterizeFolder(CImageTile32* tiles, CMangaLayer* layer
       BltTT(&info, *tiles, layer->OffsetX(), layer->OffsetY(), layer->Image32(), 0, 0, layer->Image32().Width(),
             layer->Image32().Height());
       return;
+    // A frame drawn as vector objects or as a text is its drawing too: an
+    // exported frame or an onion skin of it must not come out blank.
+    case layerTypeVector: layer->RenderObjects(tiles, nullptr); return;
+    case layerTypeText:
+      info.type = bltOr;
+      BltTT(&info, *tiles, layer->OffsetX() + layer->TextOffsetX(), layer->OffsetY() + layer->TextOffsetY(),
+            layer->Image32(), 0, 0, layer->Image32().Width(), layer->Image32().Height());
+      return;
     default:
       return;
   }
