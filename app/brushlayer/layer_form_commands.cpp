@@ -218,6 +218,10 @@ void TFormLayer::OnRasterize() {
   neet::CImageTile32 image;
   neet::CMangaLayer* added = nullptr;
   int index = -1;
+  // A hidden or draft source gives a layer that is so too: the canvas and
+  // the exports show what they showed before.
+  const bool sourceVisible = layer->Visible();
+  const bool sourceDraft = layer->Draft();
   {
     neet::CWaitCursorScope wait;
     if (!image.Resize(engine.Width(), engine.Height())) return;
@@ -233,6 +237,8 @@ void TFormLayer::OnRasterize() {
     }
   }
   if (!added) return;
+  added->SetVisible(sourceVisible);
+  added->SetDraft(sourceDraft);
   neet::JoinClippingGroup(engine, index);
   if (undo) undo->PushUndoLayerAdd(index, "Layer (Rasterize)");
   added->Image32().Copy(image);

@@ -148,6 +148,9 @@ bool CMangaEngine::CombineFolder() {
   const std::wstring name = folder->Name();
   const int parentId = folder->ParentID();
   const TLayerMode mode = folder->Mode();
+  // A hidden or draft folder stays so as one layer, its drawings kept.
+  const bool visible = folder->Visible();
+  const bool draft = folder->Draft();
   int index = ActiveIndex();
 
   CImageTile32 flat;
@@ -163,6 +166,8 @@ bool CMangaEngine::CombineFolder() {
   layer->UpdateThumb();
   layer->SetParentID(parentId);
   layer->SetMode(mode);
+  layer->SetVisible(visible);
+  layer->SetDraft(draft);
 
   SetActiveByID(folder->ID());
   RemoveLayer(ActiveIndex());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/document/layer_role.h"
@@ -165,6 +166,54 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
     }
   }
 
+  // A folder rendered on its own gives its content as it is composed inside
+  // it: the layer made of it (merge, rasterize) goes back into the folders
+  // that enclose it, which apply their visibility, opacity and blend there.
+  // Applied here too, a hidden enclosing folder would give nothing and a
+  // half-opaque one would count twice. The enclosing folders pass the
+  // content on untouched instead.
+  std::vector<char> enclosing(n);
+  std::unordered_set<int> enclosingIds;
+  int target = -1;
+  if (option->folderId != -1 && !option->forTransform) {
+    for (int i = 0; i < int(n) && target < 0; ++i)
+      if (doc.LayerAt(i)->ID() == option->folderId && doc.LayerAt(i)->Type() == layerTypeFolder) target = i;
+    for (int i = 0; target >= 0 && i < int(n); ++i) {
+      const CMangaLayer* layer = doc.LayerAt(i);
+      if (layer->Type() != layerTypeFolder || i == target || !doc.BelongFolder(target, layer->ID())) continue;
+      enclosing[size_t(i)] = 1;
+      enclosingIds.insert(layer->ID());
+    }
+  }
+  // Visibility and opacity of a layer of the rendered folder through the
+  // pass-through folders up to, not into, the enclosing ones. The folder's
+  // own hidden flag does not empty it, as a hidden layer's pixels are still
+  // its pixels: whoever makes a layer of it carries the flag over.
+  auto ownShow = [&](const CMangaLayer& layer, bool& visible, int& opacity) {
+    visible = layer.ID() == option->folderId || layer.Visible();
+    opacity = layer.Alpha();
+    const CMangaLayer* folder = doc.FindLayerByID(layer.ParentID());
+    for (size_t steps = 0; folder != nullptr && steps < n; ++steps) {
+      if (enclosingIds.count(folder->ID()) != 0 || folder->Mode() != layerModeThrough) break;
+      opacity = opacity * folder->Alpha() / 255;
+      if (!folder->Visible() && folder->ID() != option->folderId) visible = false;
+      folder = doc.FindLayerByID(folder->ParentID());
+    }
+  };
+  // Its draft flag through the folders inside the rendered one; the
+  // folder's own flag, like its hidden flag, goes to the layer made of it.
+  auto ownDraft = [&](const CMangaLayer& layer) {
+    if (layer.ID() == option->folderId) return false;
+    bool draft = layer.Draft();
+    const CMangaLayer* folder = doc.FindLayerByID(layer.ParentID());
+    for (size_t steps = 0; !draft && folder != nullptr && steps < n; ++steps) {
+      if (folder->ID() == option->folderId) break;
+      draft = folder->Draft();
+      folder = doc.FindLayerByID(folder->ParentID());
+    }
+    return draft;
+  };
+
   // What layer i does in this slice.
   struct Step {
     CMangaLayer* layer = nullptr;
@@ -178,6 +227,21 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
     Step st;
     st.layer = doc.LayerAt(i);
     st.role = LayerRole(doc, i);
+    const bool passOn = enclosing[size_t(i)] != 0;
+    bool isDraft = !passOn && draft[size_t(i)];
+    if (passOn) {
+      // Shown, whole and in place, whatever clipping it takes part in.
+      TLayerRole role;
+      bool shown = true;
+      int opacity = 255;
+      role.folder = doc.FolderIndexThrough(i, &shown, &opacity);
+      role.visible = true;
+      role.opacity = 255;
+      st.role = role;
+    } else if (target >= 0 && !st.role.skip && (i == target || doc.BelongFolder(i, option->folderId))) {
+      ownShow(*st.layer, st.role.visible, st.role.opacity);
+      isDraft = ownDraft(*st.layer);
+    }
     if (st.role.skip) return st;
     CMangaLayer* layer = st.layer;
     bool visible = st.role.visible;
@@ -188,7 +252,8 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
     if (option->contrastColor) colour = IgnoredColor(colour);
     if (option->blackColor) colour = kOpaqueBlack;
     st.setting = LayerSetting(*layer, st.role.mode, st.role.opacity, colour);
-    bool drawable = option->drawDraft || !draft[size_t(i)];
+    if (passOn) st.setting.type = MergeOp(layerModeNormal);
+    bool drawable = option->drawDraft || !isDraft;
     if (frameFilter) {
       if (!animation.LayerVisible(i)) visible = false;
     } else if (option->forTransform) {
@@ -421,6 +486,14 @@ void CMangaEngineRaster::RasterizeFolder(CImageTile32* tiles, CMangaLayer* layer
       info.type = bltOr;
       BltTT(&info, *tiles, layer->OffsetX(), layer->OffsetY(), layer->Image32(), 0, 0, layer->Image32().Width(),
             layer->Image32().Height());
+      return;
+    // A frame drawn as vector objects or as a text is its drawing too: an
+    // exported frame or an onion skin of it must not come out blank.
+    case layerTypeVector: layer->RenderObjects(tiles, nullptr); return;
+    case layerTypeText:
+      info.type = bltOr;
+      BltTT(&info, *tiles, layer->OffsetX() + layer->TextOffsetX(), layer->OffsetY() + layer->TextOffsetY(),
+            layer->Image32(), 0, 0, layer->Image32().Width(), layer->Image32().Height());
       return;
     default:
       return;

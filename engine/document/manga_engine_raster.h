@@ -87,9 +87,11 @@ class CMangaEngineRaster {
   // Slice n of 256 rows into tiles sized (document width, 256); true while
   // the document reaches row 256 × n.
   bool RasterizePrint(CImageTile32* tiles, int slice, const CRasterizeOption* option);
-  // One layer at document size: a folder flattened with its contents, a
+  // One layer at document size: a folder flattened with its contents (the
+  // folders around it left out, its own hidden and draft flags too), a
   // bitmap layer's pixels at its offset (1-bit as opaque black, 8-bit as
-  // black ink of its grey); vector and text layers give an empty image.
+  // black ink of its grey), a vector layer's visible objects, a text
+  // layer's picture.
   void RasterizeFolder(CImageTile32* tiles, CMangaLayer* layer);
   // A folder's bitmap content at document size, for the free transform.
   void RasterizeFolderForTransform(CImageTile32* tiles, CMangaLayer* layer);

@@ -203,6 +203,40 @@ TEST(DocumentCombine, FolderWithPassThroughSubFolderBecomesOneLayerInItsPlace) {
   EXPECT_EQ(result->Image32().PixelGet(2, 2).Value(), 0xffff0000u);
 }
 
+// A folder merged inside another folder: the outer folder applies its
+// opacity to the merged layer once, as it did to the folder, and one that
+// is hidden keeps the drawings for when it is shown again. A hidden or
+// draft folder becomes a hidden or draft layer holding its drawings.
+TEST(DocumentCombine, FolderMergesWithItsDrawingsAndLooksAsBefore) {
+  enum Kind { kOuterHalf, kOuterHidden, kHidden, kDraft };
+  for (const Kind kind : {kOuterHalf, kOuterHidden, kHidden, kDraft}) {
+    SCOPED_TRACE(kind);
+    CMangaEngine doc(nullptr, nullptr);
+    Canvas(doc, kSide, kSide);
+    Append(doc, layerType32, 1);
+    CMangaLayer* ink = Append(doc, layerType32, 21, 20);
+    CMangaLayer* folder = Append(doc, layerTypeFolder, 20, 10);
+    CMangaLayer* outer = Append(doc, layerTypeFolder, 10, -1);
+    ink->Image32().PixelSet(3, 3, Bpp32(0xff2040c0u));
+    if (kind == kOuterHalf) outer->SetAlpha(128);
+    if (kind == kOuterHidden) outer->SetVisible(false);
+    if (kind == kHidden) folder->SetVisible(false);
+    if (kind == kDraft) folder->SetDraft(true);
+    CImage32 before(kSide, kSide), after(kSide, kSide);
+    CRasterizeOption option;
+    ASSERT_TRUE(doc.Raster().Rasterize(&before, &option, nullptr));
+    doc.SetActive(2);
+    ASSERT_TRUE(doc.CombineFolder());
+    ASSERT_TRUE(doc.Raster().Rasterize(&after, &option, nullptr));
+    EXPECT_EQ(after.PixelGet(3, 3).Value(), before.PixelGet(3, 3).Value());
+    const CMangaLayer& merged = *doc.ActiveLayer();
+    EXPECT_EQ(merged.ParentID(), 10);
+    EXPECT_EQ(merged.Image32().PixelGet(3, 3).Value(), 0xff2040c0u);
+    EXPECT_EQ(merged.Visible(), kind != kHidden);
+    EXPECT_EQ(merged.Draft(), kind == kDraft);
+  }
+}
+
 TEST(DocumentCombine, FolderIntoAFullTableChangesNothing) {
   CMangaEngine doc(nullptr, nullptr);
   Canvas(doc, kSide, kSide);

@@ -273,13 +273,39 @@ const StackCase kStacks[] = {
        mask->SetMaskingType(1);
      },
      kRed, 0u},
-    {"FolderFilterKeepsTheEnclosingFolderOpacity",
+    // A folder on its own gives its content as composed inside it: what
+    // the folders around it add (opacity, blend, hiding, draft) applies
+    // where the layer made of it goes back, not twice.
+    {"FolderFilterLeavesOutTheEnclosingFolderOpacity",
      [](CMangaEngine& doc, CRasterizeOption& option) {
-       PaintAll(Append(doc, layerType32, 1, 5), kRed);
+       PaintAll(Append(doc, layerType32, 1, 5), kBlue);  // beside the folder
        PaintAll(Append(doc, layerType32, 2, 4), kRed);
        Append(doc, layerTypeFolder, 4, 5)->SetMode(layerModeThrough);
        Append(doc, layerTypeFolder, 5)->SetAlpha(128);
        PaintAll(Append(doc, layerType32, 6), kBlue);  // outside the folder
+       option.folderId = 4;
+     },
+     kRed, kRed},
+    {"FolderFilterShowsWhatHiddenEnclosingFoldersHide",
+     [](CMangaEngine& doc, CRasterizeOption& option) {
+       PaintAll(Append(doc, layerType32, 1, 4), kRed);
+       Append(doc, layerTypeFolder, 4, 5);
+       CMangaLayer* through = Append(doc, layerTypeFolder, 5, 6);
+       through->SetMode(layerModeThrough);
+       through->SetVisible(false);
+       Append(doc, layerTypeFolder, 6)->SetVisible(false);
+       option.folderId = 4;
+     },
+     kRed, kRed},
+    {"FolderFilterKeepsItsOwnOpacityButNotTheEnclosingDraftOrBlend",
+     [](CMangaEngine& doc, CRasterizeOption& option) {
+       PaintAll(Append(doc, layerType32, 1, 4), kRed);
+       CMangaLayer* folder = Append(doc, layerTypeFolder, 4, 5);
+       folder->SetMode(layerModeThrough);
+       folder->SetAlpha(128);
+       CMangaLayer* outer = Append(doc, layerTypeFolder, 5);
+       outer->SetDraft(true);
+       outer->SetMode(layerModeMul);
        option.folderId = 4;
      },
      0x80ff0000u, 0x80ff0000u},

@@ -5,6 +5,7 @@
 
 #include "engine/document/manga_engine_animation.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_vector.h"
 #include "engine/image/png_writer.h"
 #include "engine/image/tiled_image.h"
 #include "tests/document/flatten_support.h"
@@ -113,6 +114,31 @@ TEST_F(FrameExportTest, AnOpaqueBackgroundFillsEveryFile) {
   EXPECT_EQ(qAlpha(mixed), 255);
   EXPECT_NEAR(qRed(mixed), 0x88, 2);
   EXPECT_NEAR(qGreen(mixed), 0x70, 2);
+}
+
+// Frames drawn as vector objects, as a text, or kept in a hidden folder
+// are written with their drawing, never as blank pictures.
+TEST_F(FrameExportTest, VectorTextAndHiddenFolderFramesKeepTheirDrawing) {
+  TMDIChild* child = form.CreateDocument(kW, kH, 72, neet::layerType32, false, neet::Bpp32(0), -1);
+  neet::CMangaEngine& doc = *child->Engine();
+  Mark(*doc.LayerAt(0), 0);
+  neet::CMangaLayer* vector = Append(doc, neet::layerTypeVector, 101);
+  neet::CMangaVector* frame = doc.AddVector(vector, 0);
+  ASSERT_NE(frame, nullptr);
+  frame->SetFrameRect(10, 5, 40, 20, 3);
+  neet::CMangaLayer* text = Append(doc, neet::layerTypeText, 102);
+  Mark(*text, 1);
+  text->SetTextOffset(20, 10);
+  Mark(*Append(doc, neet::layerType32, 103, 104), 2);
+  Append(doc, neet::layerTypeFolder, 104)->SetVisible(false);
+  ASSERT_TRUE(ExportFrames(doc, Folder()));
+  ASSERT_EQ(Files(), QStringList({"000.png", "001.png", "002.png", "003.png"}));
+  // The frame's outline at its left edge.
+  EXPECT_GT(qAlpha(Png("001.png").pixel(11, 15)), 200);
+  EXPECT_EQ(qAlpha(Png("001.png").pixel(30, 15)), 0);
+  // The text's mark, moved by its text offset.
+  EXPECT_EQ(qAlpha(Png("002.png").pixel(8 + 1 + 20, 3 + 10)), 255);
+  EXPECT_EQ(Marks(Png("003.png")), "2");
 }
 
 TEST_F(FrameExportTest, AFailedWriteIsReportedAndTheOthersStillWritten) {

@@ -349,6 +349,23 @@ TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {
   EXPECT_EQ(shell.broadcasts, 0);
 }
 
+// A hidden folder inside a half-opaque one: the new layer holds the
+// folder's drawings once, hidden as the folder is, so the canvas shows
+// what it showed and showing the layer gives the folder's look.
+TEST_F(LayerCommandsTest, RasterizedHiddenFolderKeepsItsDrawingsAndStaysHidden) {
+  neet::CMangaLayer* drawn = Append(Engine(), neet::layerType32, 42, 41);
+  drawn->Image32().PixelSet(7, 8, neet::Bpp32(0xff123456u));
+  Append(Engine(), neet::layerTypeFolder, 41, 40)->SetVisible(false);
+  Append(Engine(), neet::layerTypeFolder, 40)->SetAlpha(128);
+  Engine().SetActive(Engine().LayerNum() - 2);
+  form.OnRasterize();
+  neet::CMangaLayer* added = Engine().ActiveLayer();
+  ASSERT_EQ(added->Type(), neet::layerType32);
+  EXPECT_EQ(added->ParentID(), 40);
+  EXPECT_FALSE(added->Visible());
+  EXPECT_EQ(added->Image32().PixelGet(7, 8), neet::Bpp32(0xff123456u));
+}
+
 // Rasterized under a layer clipped to the vector layer, the new layer clips
 // too, as a new layer does there: the clipped one keeps its base.
 TEST_F(LayerCommandsTest, RasterizedLayerJoinsTheClippingGroupItLandsIn) {
