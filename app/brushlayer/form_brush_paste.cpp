@@ -2,6 +2,7 @@
 // active document's filter work images and the fill itself, one undo step.
 #include "engine/base/arith.h"
 #include "engine/base/dialog.h"
+#include "engine/base/file_names.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/progress.h"
@@ -142,8 +143,18 @@ bool TFormBrush::PatternChosen() const {
 void TFormBrush::ConnectStamp(TFormControl& control) {
   control.CurrentPattern = [this] {
     // A file that could not be read is not read again at every tick.
-    if (PatternChosen() && textures_[size_t(textureView_.ActiveIndex())].path != Pattern().FailedPath())
-      UpdateCurrentTexture();
+    if (PatternChosen()) {
+      const std::wstring path = textures_[size_t(textureView_.ActiveIndex())].path;
+      if (path != Pattern().FailedPath()) {
+        UpdateCurrentTexture();
+        // Once per file: a pattern stamp whose pattern was refused paints
+        // without it, and the blank preview alone gives no reason.
+        if (Pattern().Empty() && Pattern().FailedPath() == path)
+          neet::ShowDialog(this, BrushStr(patternTooLarge_ ? kPasteTooLarge : kPasteUnsupported) + L"\n\n" +
+                                     neet::GetFileName(path),
+                           neet::DT_EXCLAMATION, neet::DB_OK);
+      }
+    }
     TFormControl::PatternImages images;
     PatternData& p = Pattern();
     if (p.Empty()) return images;

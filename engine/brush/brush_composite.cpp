@@ -245,7 +245,13 @@ void CMangaBrush::BltStamp(CImageTile32* layer, CImageTile32* source, int x, int
       if (m == 0) continue;
       const TBpp32 s = from[size_t(k)];
       const int j = c.x + k;
-      if (CImage32* tile = cursor.Get(j, i, s.Value() != 0)) tile->PixelSetDA(j & 127, i & 127, s, m);
+      // Under a locked alpha the copy tints what is there and leaves every
+      // pixel's alpha as it was, as the other kinds do.
+      if (protectAlpha) {
+        if (CImage32* tile = cursor.Get(j, i, false)) tile->PixelSet(j & 127, i & 127, s, m);
+      } else if (CImage32* tile = cursor.Get(j, i, s.Value() != 0)) {
+        tile->PixelSetDA(j & 127, i & 127, s, m);
+      }
     }
   }
 }

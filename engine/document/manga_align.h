@@ -87,6 +87,9 @@ class CMangaAlign {
   int32_t crossAxis = 0;     // crisscross stroke axis: 1 vertical, 0 horizontal
   CVector2<double> pointer;  // pointer in canvas pixels, for the set-up preview
   std::vector<CVector2<double>> curveShown;    // the drawn curve, client pixels
+  // The view whose client pixels curveShown is in (compared, never read):
+  // every document window draws the one shared curve in its own.
+  const void* curveShownView = nullptr;
   std::vector<CVector2<double>> curveCentres;  // centres shown while the curve box is dragged
   int32_t curveMatch = -1;   // last matched point of curveShown, −1 none
   // Curve-box drags.

@@ -147,6 +147,10 @@ int CMangaEventMouse::PressSnapRuler(ImageDisplay* window, TButtonType b, bool* 
   }
   if (align->editing || align->Brush() != alignBrushCurve || IsKeydown(platform::VK_SPACE)) return 0;
 
+  // The curve's box and buttons are laid out by the document window that
+  // drew them last: a press in another window (the click that activates
+  // it) has this one lay them out first, or it would hit the other's.
+  if (align->curveShownView && align->curveShownView != &view) view.UpdateView(window);
   double cx, cy;
   view.ImageToClient(pointerImageX, pointerImageY, cx, cy);
   const int ix = static_cast<int>(cx), iy = static_cast<int>(cy);

@@ -22,6 +22,7 @@
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
 #include "engine/view/manga_view.h"
+#include "engine/view/manga_view_aux.h"
 #include "engine/view/manga_view_info.h"
 
 namespace neet {
@@ -199,6 +200,10 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
       break;
     }
     case alignBrushCurve: {
+      // The shared curve is laid out by whichever document window drew it
+      // last; a stroke in another window (the click that activates it, a
+      // redraw of the other one) must not snap to that window's pixels.
+      if (align->curveShownView && align->curveShownView != m_hub->view) ShowSnapCurve(*m_hub->view, *align);
       const int n = static_cast<int>(align->curveShown.size());
       const int last = align->curveMatch;
       double best = 9999800001.0;

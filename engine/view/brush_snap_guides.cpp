@@ -216,6 +216,24 @@ void CMangaViewAux::DrawBrushSnap(CImage32* image, const NRECT& clip, bool skip)
   }
 }
 
+std::vector<CVector2<double>> CurveClientPoints(const CMangaView& view, const CMangaAlign& align) {
+  std::vector<CVector2<double>> points;
+  CVector2<double> previous(-1, -1);
+  for (const auto& p : align.curve) {
+    const auto c = Client(view, p.x, p.y);
+    if (c.x == previous.x && c.y == previous.y) continue;
+    points.push_back(c);
+    previous = c;
+  }
+  return points;
+}
+
+void ShowSnapCurve(const CMangaView& view, CMangaAlign& align) {
+  align.curveShown.clear();
+  align.curveShownView = &view;
+  if (align.curve.size() >= 2) CCatmullRom::CreateStroke(CurveClientPoints(view, align), align.curveShown);
+}
+
 void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool skip) {
   CMangaEngine* doc = view->engine;
   if (skip || image == nullptr || doc == nullptr || doc->Align() == nullptr) return;
@@ -227,8 +245,7 @@ void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool 
   const auto q = Client(v, align.pointer.x, align.pointer.y);
   if (edit && align.curve.size() <= 1) GuideCross(image, q.x, q.y, 30, 196);
 
-  std::vector<CVector2<double>> points;
-  CVector2<double> previous(-1, -1);
+  std::vector<CVector2<double>> points = CurveClientPoints(v, align);
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool bounded = false;
   auto bound = [&](const CVector2<double>& p) {
@@ -243,17 +260,12 @@ void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool 
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   };
-  for (const auto& p : align.curve) {
-    const auto c = Client(v, p.x, p.y);
-    if (c.x == previous.x && c.y == previous.y) continue;
-    points.push_back(c);
-    bound(c);
-    previous = c;
-  }
+  for (const auto& c : points) bound(c);
   if (edit && !doc->IsCtrlKeyDown()) points.push_back(q);
   for (const auto& p : points) MarkSquare(image, p.x, p.y, 4, 196);
 
   align.curveShown.clear();
+  align.curveShownView = view;
   if (curve) {
     std::vector<CVector2<double>> stroke;
     CCatmullRom::CreateStroke(points, stroke);

@@ -26,6 +26,7 @@
 
 namespace neet {
 
+class CMangaAlign;
 class CMangaView;
 class CMangaLayer;
 class CMangaVector;
@@ -35,6 +36,14 @@ class CMangaVector;
 // than vertically (|dx| > |dy|), else right. Both with the opacity.
 void DrawLinePair(CImage32* image, double x0, double y0, double x1, double y1, TBpp32 first, TBpp32 second,
                   uint8_t opacity);
+
+// The curve ruler's points in the view's client pixels, a point that falls
+// on the one kept before it left out: what the curve guide is laid through.
+std::vector<CVector2<double>> CurveClientPoints(const CMangaView& view, const CMangaAlign& align);
+// Lays the displayed curve that strokes snap to out in this view's client
+// pixels, as the curve guide does (without the pointer of a curve being
+// placed).
+void ShowSnapCurve(const CMangaView& view, CMangaAlign& align);
 
 // Replaces an image point by its client position.
 void ImageToClientAnchor(const CMangaView* view, double* x, double* y);

@@ -37,6 +37,24 @@ TEST(BrushCompositeTest, CloneStampCopiesFromTheOffset) {
   EXPECT_EQ(layer.PixelGet(40, 50), Bpp32(0xff000028));  // outside the density: unchanged
 }
 
+// A layer whose alpha is locked keeps every pixel's alpha under the clone
+// stamp: transparent pixels stay transparent, painted ones take the copy.
+TEST(BrushCompositeTest, CloneStampKeepsALockedAlpha) {
+  for (const bool locked : {false, true}) {
+    StrokeRig rig(32, 128);
+    CImageTile32& layer = *rig.buffers.Layer32();
+    for (int x = 48; x < 128; ++x) layer.PixelSet(x, 50, Bpp32(0xff000000u | uint32_t(x)));
+    rig.brush.stampOffsetX = 10;
+    rig.Begin(brushStamp);
+    rig.engine.SetProtectAlpha(locked);
+    NRECT r(44, 44, 12, 12);
+    FillRect(rig.buffers.Density(), r, 255);
+    rig.engine.UpdateBlt32(&rig.brush, &rig.info, &r);
+    EXPECT_EQ(layer.PixelGet(50, 50), Bpp32(0xff00003c)) << locked;  // painted: the backup's pixel 60
+    EXPECT_EQ(layer.PixelGet(45, 50).a, locked ? 0 : 255) << locked;  // transparent before
+  }
+}
+
 // Pressing harder on one spot raises the density while the update rectangle
 // stays the same; the blur must follow it.
 TEST(BrushCompositeTest, BlurBlendsAlsoWhenTheRectangleRepeats) {

@@ -384,6 +384,28 @@ TEST_F(StrokeTest, CurveSnapWalksRoundAClosedCurve) {
   hub.InitStates(false);
 }
 
+// Every document window lays the shared curve out in its own pixels: a
+// stroke snaps to the curve where it lies in the stroke's window, not where
+// another window last drew it.
+TEST_F(StrokeTest, CurveSnapFollowsTheCurveInTheStrokesOwnWindow) {
+  align.SetBrush(alignBrushCurve);
+  align.curve = {{10, 30}, {50, 30}, {90, 30}};
+  align.ellipse = false;
+  align.curveTick = 0;
+  clock.Advance(1000);
+  const int otherWindow = 0;
+  align.curveShown = {{400, 5}, {420, 5}, {440, 5}};  // that window's zoom and scroll
+  align.curveShownView = &otherWindow;
+  Draw({At(50, 40), At(53, 41), At(56, 42)});
+  ASSERT_FALSE(control.stroke.points.empty());
+  for (const TStrokePoint& p : control.stroke.points) {
+    EXPECT_NEAR(p.y, 30, 0.5);
+    EXPECT_NEAR(p.x, 53, 6);
+  }
+  EXPECT_EQ(align.curveShownView, &view);
+  hub.InitStates(false);
+}
+
 TEST_F(StrokeTest, PenThroughTheReader) {
   using Kind = platform::TabletMessage::Kind;
   const auto sample = [](Kind kind, double pressure, bool eraser) {

@@ -224,6 +224,27 @@ TEST_F(MoveRulerTest, TheCurveTurnsWithThePointer) {
   }
 }
 
+// With two document windows, the curve box a press finds is the one its
+// own window shows, even when the other window drew the box last.
+TEST_F(MoveRulerTest, APressOnTheCurveBoxOfAWindowThatDidNotDrawItLast) {
+  align.SetBrush(alignBrushCurve);
+  align.editing = false;
+  align.curve = align.curveCopy = {Image(60, 80), Image(100, 60), Image(140, 80)};
+  view.UpdateView(&display);
+  const NRECT mirror = align.boxButtons[2];
+  ASSERT_GT(mirror.w, 0);
+  // The other window, scrolled elsewhere, lays the same box out there.
+  const int otherWindow = 0;
+  align.curveShownView = &otherWindow;
+  for (NRECT& r : align.boxButtons) r.x += 300;
+  align.boxTitle.x += 300;
+  const std::vector<CVector2<double>> before = align.curve;
+  EXPECT_EQ(Click(mirror.x + mirror.w / 2, mirror.y + mirror.h / 2) & 0x100, 0x100);
+  EXPECT_NEAR(align.curve[0].x, before[2].x, 1e-6);
+  EXPECT_NEAR(align.curve[2].x, before[0].x, 1e-6);
+  EXPECT_EQ(align.curveShownView, &view);
+}
+
 TEST_F(MoveRulerTest, AVertexDragBlocksTheShapeCommitOfItsRelease) {
   align.SetBrush(alignBrushCurve);
   const CVector2<double> p = Image(60, 60);

@@ -583,6 +583,38 @@ TEST_F(FormBrushPasteTest, TheStampTakesTheActivePattern) {
   EXPECT_EQ(control.CurrentPattern().depth, 0);
 }
 
+// A pattern stamp whose pattern cannot be read paints without it: the user
+// is told why, once per file, not at every tick.
+TEST_F(FormBrushPasteTest, TheStampTellsOnceOfAPatternItCannotRead) {
+  CreatePatternPage();
+  Add(Halves("spoilt.png"));
+  Add(Halves("vast.png"));
+  std::ofstream(fs::path(form.Textures()[0].path), std::ios::trunc) << "spoilt";
+  {
+    // A sound header that promises more pixels than a pattern may have.
+    std::ofstream vast(fs::path(form.Textures()[1].path), std::ios::binary | std::ios::trunc);
+    const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0,    0,   0x50, 0,  0,    0,    0x50, 0};
+    vast.write(reinterpret_cast<const char*>(head), sizeof head);
+  }
+  TFormControl control(nullptr);
+  form.ConnectStamp(control);
+  const struct {
+    int index;
+    int message;  // BrushStr
+    const wchar_t* name;
+  } cases[] = {{0, 20, L"spoilt.png"}, {1, 24, L"vast.png"}};
+  for (const auto& c : cases) {
+    services.texts.clear();
+    form.TextureView().SetActiveIndex(c.index);
+    EXPECT_EQ(control.CurrentPattern().depth, 0);
+    EXPECT_EQ(control.CurrentPattern().depth, 0);
+    ASSERT_EQ(services.texts.size(), 1u) << c.index;
+    EXPECT_EQ(services.texts[0].rfind(BrushStr(c.message), 0), 0u) << c.index;
+    EXPECT_NE(services.texts[0].find(c.name), std::wstring::npos) << c.index;
+  }
+}
+
 // The dialog shows the pattern itself: a small one repeated at full size,
 // a large one as its quarter-size copy, an unreadable one not at all.
 TEST_F(FormBrushPasteTest, TheDialogShowsThePatternItself) {
