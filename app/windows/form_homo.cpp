@@ -44,8 +44,15 @@ void TFormHomo::UpdateCaption() { labelValue_->setText(QString::number(Per()) + 
 void TFormHomo::Init(const neet::CMangaControl& control) {
   const int value = 255 - neet::ARGB2Y2(control.Color());
   editValue_->setText(QString::number(value));
+  FollowOnBar(value);
+}
+
+void TFormHomo::FollowOnBar(int value) {
   trackBar_->SetPosition(value);
-  UpdateCaption();
+  // The bar stops at 1: below it, a bar already at 1 does not move, so its
+  // change would not write the 1 back and a 0 would reach the layer or not
+  // depending on where the bar was left.
+  TrackBarChange();
 }
 
 void TFormHomo::TrackBarChange() {
@@ -54,10 +61,9 @@ void TFormHomo::TrackBarChange() {
 }
 
 void TFormHomo::EditValueKeyUp() {
-  // The bar keeps its range 1..255: a typed 0 moves it to 1, and its change
-  // then writes 1 into the edit.
-  trackBar_->SetPosition(Value());
-  UpdateCaption();
+  // The bar keeps its range 1..255: a typed 0 puts it at 1, and 1 is
+  // written into the edit.
+  FollowOnBar(Value());
 }
 
 void TFormHomo::OnActivate() { FocusAll(editValue_); }

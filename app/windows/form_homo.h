@@ -35,6 +35,9 @@ class TFormHomo : public ValueDialog {
  private:
   void TrackBarChange();
   void EditValueKeyUp();
+  // Puts the bar at value and the edit at the bar's position where the bar
+  // cannot show value.
+  void FollowOnBar(int value);
 
   QLabel* labelOpacity_;
   QLineEdit* editValue_;

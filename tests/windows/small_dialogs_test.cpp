@@ -166,6 +166,29 @@ TEST_F(SmallDialogsTest, HomoFollowsTheColourAndSyncsBarAndEdit) {
   EXPECT_EQ(form.TrackBar()->Position(), 1);
 }
 
+// A value the bar cannot show (0 or below) comes out as 1 however the dialog
+// was last left: with the bar already at 1 nothing moved it, and a white
+// drawing colour or a typed 0 went to the layer as 0, wiping every pixel.
+TEST_F(SmallDialogsTest, HomoBelowTheBarIsOneWhereverTheBarWas) {
+  TFormHomo form;
+  neet::CMangaControl control;
+  form.show();
+  control.color = neet::Bpp32(0xffffffff);
+  for (int round = 0; round < 2; ++round) {  // the second with the bar left at 1
+    form.Init(control);
+    EXPECT_EQ(form.Value(), 1) << round;
+    EXPECT_EQ(form.EditValue()->text(), QStringLiteral("1")) << round;
+    EXPECT_EQ(form.LabelValue()->text(), QStringLiteral("0%")) << round;
+  }
+  for (const char* typed : {"0", "-5"}) {
+    Type(form.EditValue(), QStringLiteral("1"));
+    ASSERT_EQ(form.TrackBar()->Position(), 1);
+    Type(form.EditValue(), QString::fromLatin1(typed));
+    EXPECT_EQ(form.Value(), 1) << typed;
+    EXPECT_EQ(form.EditValue()->text(), QStringLiteral("1")) << typed;
+  }
+}
+
 TEST_F(SmallDialogsTest, MoveConvertsUnitsAndSaturates) {
   TFormMove form;
   double dx = 0, dy = 0;
