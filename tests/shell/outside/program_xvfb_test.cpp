@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <map>
+#include <utility>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
 #include "tests/support/x_session.h"
 
@@ -139,6 +141,60 @@ TEST(ProgramOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
   // The first day places them by default, the second by the file.
   EXPECT_EQ(days[1].toStdString(), days[0].toStdString());
 
+  XCloseDisplay(x);
+  wm.terminate();
+  wm.waitForFinished(5000);
+  server.terminate();
+  server.waitForFinished(5000);
+}
+
+// On the first day under a window manager, the tool windows whose default
+// places hang under or over another's frame leave that frame clear: the
+// snap bar's buttons are not under the tool options, nor the brush window's
+// menu under the brush control window.
+TEST(ProgramOnX, FirstStartUnderAWindowManagerLaysTheToolWindowsOutClearOfEachOther) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  const QString manager = QStandardPaths::findExecutable("openbox");
+  if (xvfb.isEmpty() || manager.isEmpty()) GTEST_SKIP() << "Xvfb or openbox is not installed";
+
+  QProcess server;
+  const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
+  QTemporaryDir config, runtime;
+  QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
+  const QString probe = runtime.path() + "/probe.txt";
+  env.insert("ZARNIP_SCREEN_PROBE", probe);
+  QProcess wm;
+  Display* x = XOpenDisplay(display.toLatin1().constData());
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(StartWindowManager(wm, manager, env, x));
+
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(ZARNIP_PROGRAM);
+  ASSERT_TRUE(program.waitForStarted(5000));
+  Window window = 0;
+  EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), x_session::ProgramTitle())) != 0; }, 15000));
+  QThread::msleep(2000);  // framed, laid out and reported
+  // The probe's frames: "window", name, left, top, width, height, title.
+  std::map<QString, QRect> frames;
+  QFile report(probe);
+  if (report.open(QIODevice::ReadOnly)) {
+    for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
+      const QStringList f = line.split('\t');
+      if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+    }
+  }
+  for (const auto& [upper, lower] : {std::pair{"TFormAlign", "TFormControl"}, std::pair{"TFormBrushControl", "TFormBrush"},
+                                     std::pair{"TFormColor", "TFormPalette"}}) {
+    ASSERT_TRUE(frames.count(upper) && frames.count(lower)) << upper << " " << lower;
+    EXPECT_LE(frames[upper].bottom(), frames[lower].top() - 1) << upper << " reaches under " << lower;
+  }
+
+  if (window) x_session::AskToClose(x, window);
+  EXPECT_TRUE(program.waitForFinished(10000));
+  if (program.state() != QProcess::NotRunning) program.kill();
+  program.waitForFinished(2000);
   XCloseDisplay(x);
   wm.terminate();
   wm.waitForFinished(5000);
