@@ -5,16 +5,48 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "app/brushlayer/form_brush.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "platform/qt/tool_window.h"
 #include "platform/qt/window_placement.h"
+
+namespace {
+
+// How often and how long the start waits for the window manager's frames.
+constexpr int kFrameCheckMs = 50;
+constexpr int kFrameChecks = 100;
+
+}  // namespace
 
 TFormLast::TFormLast(TMainForm* mainForm) : QWidget(nullptr), mainForm_(mainForm) {
   setObjectName(QStringLiteral("TFormLast"));
+  frameWait_.setInterval(kFrameCheckMs);
+  connect(&frameWait_, &QTimer::timeout, this, &TFormLast::CheckFrames);
+}
+
+void TFormLast::LayOutOnceFramed() {
+  frameChecks_ = 0;
+  frameWait_.start();
+}
+
+void TFormLast::CheckFrames() {
+  // Every tool window showing with a frame: a default place is taken from
+  // the frames of the others, and moved by its own.
+  bool framed = true;
+  for (const platform::ToolWindow* window :
+       mainForm_->findChildren<platform::ToolWindow*>(Qt::FindDirectChildrenOnly)) {
+    if (!window->isVisible() || window->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
+    const QWindow* handle = window->windowHandle();
+    framed &= handle && !handle->frameMargins().isNull();
+  }
+  if (!framed && ++frameChecks_ < kFrameChecks) return;
+  frameWait_.stop();
+  if (framed) mainForm_->InitWindowPositions();
 }
 
 void TFormLast::FormCreate() {

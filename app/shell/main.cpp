@@ -94,6 +94,13 @@ int main(int argc, char* argv[]) {
   // last.
   TMainForm mainForm;
   const bool haveSettings = mainForm.FormCreate(&keyFilter);
+  // A first start: no tool window has a place of its own yet.
+  bool firstStart = true;
+  for (const char* section : {"NaviWindow", "AlignWindow", "ControlWindow", "UndoWindow", "LayerWindow", "ObjectWindow",
+                              "BrushWindow", "BrushControlWindow", "ColorWindow", "PaletteWindow", "ToolWindow"}) {
+    int32_t left = 0;
+    if (neet::ConfigGetNum(mainForm.MainConfig.config, section, "Left", left)) firstStart = false;
+  }
   TFormProgress progressForm(&mainForm);
   FormProgress = &progressForm;
   platform::InstallProgressWindow(&progressForm);
@@ -194,6 +201,7 @@ int main(int argc, char* argv[]) {
   StartProbe::Mark("windows");
   StartProbe startProbe(&mainForm);
   mainForm.show();
+  if (firstStart) formLast.LayOutOnceFramed();
   handoverServer.SetReady();
   // Without a home no settings folder can be named: end once started.
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);

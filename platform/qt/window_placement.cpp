@@ -63,6 +63,41 @@ class PlacementSizer : public QObject {
   QMargins margins_;
 };
 
+// Qt moves a window by its frame, but a resize that comes between the
+// window's showing and the window manager's framing hands the position over
+// as the client's: the frame then lands higher and further left by its
+// decoration, and a little more at every start (the tool options and the
+// brush control window take their height from the tool and the brush just
+// after they show). After each such resize the frame is put back at the
+// place given, until the frame is known.
+class FrameAnchor : public QObject {
+ public:
+  static constexpr const char* kName = "placement_anchor";
+
+  FrameAnchor(QWidget* window, QPoint frameAt) : QObject(window), window_(window), frameAt_(frameAt) {
+    setObjectName(kName);
+    window->installEventFilter(this);
+  }
+
+  void SetPlace(QPoint frameAt) { frameAt_ = frameAt; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Resize && window_->isVisible()) {
+      if (QWindow* handle = window_->windowHandle()) {
+        if (handle->frameMargins().isNull())
+          handle->setFramePosition(frameAt_);
+        else
+          deleteLater();
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  QPoint frameAt_;
+};
+
 }  // namespace
 
 QList<QRect> AvailableScreenAreas() {
@@ -121,6 +156,10 @@ QRect OuterGeometry(const QWidget* window) { return window->frameGeometry(); }
 
 void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize) {
   window->move(outer.topLeft());
+  if (auto* anchor = dynamic_cast<FrameAnchor*>(window->findChild<QObject*>(FrameAnchor::kName, Qt::FindDirectChildrenOnly)))
+    anchor->SetPlace(outer.topLeft());
+  else
+    new FrameAnchor(window, outer.topLeft());
   if (!withSize) return;
   for (QObject* old : window->findChildren<QObject*>(PlacementSizer::kName, Qt::FindDirectChildrenOnly)) delete old;
   new PlacementSizer(window, outer.size());

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <map>
+#include <utility>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
 #include "tests/support/x_session.h"
 
@@ -59,6 +62,142 @@ TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
   XCloseDisplay(x);
   if (program.state() != QProcess::NotRunning) program.kill();
   program.waitForFinished(2000);
+  server.terminate();
+  server.waitForFinished(5000);
+}
+
+// Starts the window manager on the display and waits until it manages it.
+bool StartWindowManager(QProcess& wm, const QString& manager, const QProcessEnvironment& env, Display* x) {
+  wm.setProcessEnvironment(env);
+  wm.start(manager, {"--sm-disable"});
+  if (!wm.waitForStarted(5000)) return false;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  return WaitFor([&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool there = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
+                                          &format, &count, &after, &data) == Success && count > 0;
+    if (data) XFree(data);
+    return there;
+  }, 10000);
+}
+
+// The "Left" and "Top" of every tool window's section in the settings file
+// the program wrote, as "Section left,top" lines.
+QStringList ToolWindowPlaces(const QString& configFile) {
+  QFile file(configFile);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(file.readAll());
+  QStringList places;
+  for (const char* section : {"NaviWindow", "LayerWindow", "ObjectWindow", "BrushWindow", "BrushControlWindow",
+                              "AlignWindow", "ControlWindow", "ColorWindow", "PaletteWindow", "ToolWindow",
+                              "UndoWindow"}) {
+    const QRegularExpression pattern(QStringLiteral("<%1>.*?<Left type=\"num\" value=\"(-?\\d+)\"/>\\s*"
+                                                    "<Top type=\"num\" value=\"(-?\\d+)\"/>")
+                                         .arg(section),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    places << QStringLiteral("%1 %2,%3").arg(section, match.captured(1), match.captured(2));
+  }
+  return places;
+}
+
+// Under a window manager that frames the windows, an artist who never moves
+// a tool window finds each one where the last day left it: none creeps by
+// its decoration from one start to the next.
+TEST(ProgramOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  const QString manager = QStandardPaths::findExecutable("openbox");
+  if (xvfb.isEmpty() || manager.isEmpty()) GTEST_SKIP() << "Xvfb or openbox is not installed";
+
+  QProcess server;
+  const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
+  QTemporaryDir config, runtime;
+  const QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
+  QProcess wm;
+  Display* x = XOpenDisplay(display.toLatin1().constData());
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(StartWindowManager(wm, manager, env, x));
+
+  const QString settings = config.path() + "/zarnip++/config.xml";
+  QStringList days;
+  for (int day = 0; day < 2; ++day) {
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(ZARNIP_PROGRAM);
+    ASSERT_TRUE(program.waitForStarted(5000));
+    Window window = 0;
+    EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), x_session::ProgramTitle())) != 0; }, 15000));
+    QThread::msleep(1000);  // framed and settled
+    if (window) x_session::AskToClose(x, window);
+    EXPECT_TRUE(program.waitForFinished(10000));
+    if (program.state() != QProcess::NotRunning) program.kill();
+    program.waitForFinished(2000);
+    days << ToolWindowPlaces(settings).join('\n');
+  }
+  // The first day places them by default, the second by the file.
+  EXPECT_EQ(days[1].toStdString(), days[0].toStdString());
+
+  XCloseDisplay(x);
+  wm.terminate();
+  wm.waitForFinished(5000);
+  server.terminate();
+  server.waitForFinished(5000);
+}
+
+// On the first day under a window manager, the tool windows whose default
+// places hang under or over another's frame leave that frame clear: the
+// snap bar's buttons are not under the tool options, nor the brush window's
+// menu under the brush control window.
+TEST(ProgramOnX, FirstStartUnderAWindowManagerLaysTheToolWindowsOutClearOfEachOther) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  const QString manager = QStandardPaths::findExecutable("openbox");
+  if (xvfb.isEmpty() || manager.isEmpty()) GTEST_SKIP() << "Xvfb or openbox is not installed";
+
+  QProcess server;
+  const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
+  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
+  QTemporaryDir config, runtime;
+  QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
+  const QString probe = runtime.path() + "/probe.txt";
+  env.insert("ZARNIP_SCREEN_PROBE", probe);
+  QProcess wm;
+  Display* x = XOpenDisplay(display.toLatin1().constData());
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(StartWindowManager(wm, manager, env, x));
+
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(ZARNIP_PROGRAM);
+  ASSERT_TRUE(program.waitForStarted(5000));
+  Window window = 0;
+  EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), x_session::ProgramTitle())) != 0; }, 15000));
+  QThread::msleep(2000);  // framed, laid out and reported
+  // The probe's frames: "window", name, left, top, width, height, title.
+  std::map<QString, QRect> frames;
+  QFile report(probe);
+  if (report.open(QIODevice::ReadOnly)) {
+    for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
+      const QStringList f = line.split('\t');
+      if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+    }
+  }
+  for (const auto& [upper, lower] : {std::pair{"TFormAlign", "TFormControl"}, std::pair{"TFormBrushControl", "TFormBrush"},
+                                     std::pair{"TFormColor", "TFormPalette"}}) {
+    ASSERT_TRUE(frames.count(upper) && frames.count(lower)) << upper << " " << lower;
+    EXPECT_LE(frames[upper].bottom(), frames[lower].top() - 1) << upper << " reaches under " << lower;
+  }
+
+  if (window) x_session::AskToClose(x, window);
+  EXPECT_TRUE(program.waitForFinished(10000));
+  if (program.state() != QProcess::NotRunning) program.kill();
+  program.waitForFinished(2000);
+  XCloseDisplay(x);
+  wm.terminate();
+  wm.waitForFinished(5000);
   server.terminate();
   server.waitForFinished(5000);
 }
