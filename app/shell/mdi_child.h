@@ -391,6 +391,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // the press was ended before that (another window made active, or the
   // close question): the release that comes later is no click.
   bool pressOpen_ = false;
+  // A double click opened a text's dialog: the press and release that end
+  // that double click are no click (no new text where the text was before
+  // the dialog made it smaller). Taken over by the next press.
+  bool textPopupDoubleClick_ = false;
+  bool pressEndsTextPopup_ = false;
   uint64_t middleTime_ = 0;
   uint64_t altTime_ = 0;
   int32_t pressX_ = 0;

@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/brushlayer/form_layer.h"
@@ -134,6 +135,7 @@ bool TMDIChild::InputRefused() const {
 }
 
 void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
+  pressEndsTextPopup_ = std::exchange(textPopupDoubleClick_, false);
   // Another button under a drag: the drag's button stays the one its moves
   // and its release report.
   if (InputRefused() || event_.MouseEvent().OtherButton(button)) return;
@@ -195,7 +197,8 @@ void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
   const neet::CMangaEventMouse& mouse = event_.MouseEvent();
   // A release that never came (the button let go outside the window, or the
   // focus lost) ends the drag, but it is no click: no menu, no new text.
-  const bool clicked = !mouseOrder_.EndingLostRelease();
+  // Nor is the end of a double click that opened a text's dialog.
+  const bool clicked = !mouseOrder_.EndingLostRelease() && !pressEndsTextPopup_;
   bool menuClick = false;
   if (clicked && event_.NoKeydown()) {
     if (button == neet::btnRight)
@@ -296,11 +299,13 @@ void TMDIChild::FormDblClick() {
   if (FormObject && event_.CanEditTextVector(&index, true)) {
     FormObject->PopupProp(index);
     event_.SetAfterTextPopup();
+    textPopupDoubleClick_ = true;
   }
   index = -1;
   if (FormLayer && FormLayer->PopupProp && event_.CanEditTextLayer(&index)) {
     FormLayer->PopupProp(index);
     event_.SetAfterTextPopup();
+    textPopupDoubleClick_ = true;
   }
 }
 

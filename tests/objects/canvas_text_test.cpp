@@ -93,6 +93,36 @@ TEST_F(CanvasTextTest, AClickOfTheTextToolPlacesTextAndADoubleClickOnItEditsIt) 
   EXPECT_EQ(List()[0]->prop.name, L"hello");
 }
 
+// A double click near the end of a text whose dialog then makes it shorter:
+// the press and release that end that double click now lie beside the
+// text, but they are no click, so no second editor asks to add a text
+// there. The next plain click beside it places one as ever.
+TEST_F(CanvasTextTest, TheDoubleClickThatEditedATextPlacesNoNewOne) {
+  neet::MangaTool().SetText();
+  TypeOnOk(L"a wide balloon of words");
+  Click(At(40, 30));
+  ASSERT_EQ(List().count(), 1);
+  const auto region = List()[0]->RegionRect();
+  const QPoint nearEnd = At(region.x + region.w - 10, region.y + region.h / 2);
+  const int steps = Steps();
+  shown.clear();
+  TypeOnOk(L"x");
+  Mouse(QEvent::MouseButtonPress, nearEnd);
+  Mouse(QEvent::MouseButtonRelease, nearEnd);
+  Mouse(QEvent::MouseButtonDblClick, nearEnd);
+  Mouse(QEvent::MouseButtonRelease, nearEnd);
+  ASSERT_EQ(List().count(), 1);
+  EXPECT_EQ(List()[0]->prop.name, L"x");
+  ASSERT_LT(List()[0]->RegionRect().w, region.w - 10) << "the text did not shrink away from the point";
+  EXPECT_EQ(shown.size(), 1u) << "only the edit asked";
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(LastStep(), "Vector Property");
+
+  TypeOnOk(L"next");
+  Click(nearEnd);
+  EXPECT_EQ(List().count(), 2);
+}
+
 // The text tool chosen (by its key or the tool window) with the button
 // still down after a press of another tool: the release is that drag's end,
 // not a text tool click, so no text is placed and no editor asks.
