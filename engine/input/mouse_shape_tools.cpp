@@ -124,6 +124,12 @@ std::vector<CVector2<double>> BrushRectOutline(const CMangaEvent& hub, const CMa
 int CMangaEventMouse::PressPolygonPoints(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   const CMangaTool& tool = *m_hub->tool;
   const CMangaControl* control = m_hub->control;
+  // The lasso's outline starts where the button went down. The window sends
+  // no move between a press and the first motion, which on a quick drag lies
+  // well off it; and a click alone must still give an outline, so that it
+  // drops the selection as a rectangle click does.
+  if (tool.IsSelectRope())
+    return m_hub->Selectable() && m_hub->KeyState().OnSelectable() ? OnMouseMove(window, b, x, y, pressure) : 0;
   bool polygon = tool.UIPolygon(control);
   if ((tool.IsFill() && !m_hub->Editable()) || (tool.IsSelect() && !m_hub->Selectable())) polygon = false;
   bool curve = tool.UICurve(control);

@@ -9,6 +9,7 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/tiled_image.h"
@@ -817,4 +818,37 @@ TEST_F(MdiChildInputTest, ARectangleClickAfterAZoomUnderAStillPointerFillsNothin
   Click(p, p, Qt::LeftButton);
   EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
   EXPECT_EQ(child->Undo()->EditCount(), steps);
+}
+
+// The lasso starts where the button went down, as the window sends a drag:
+// a press, moves only once the pointer has moved, then the release. A quick
+// drag's first move lies well off the press, and a click sends no move.
+TEST_F(MdiChildInputTest, TheLassoStartsWhereTheButtonWentDown) {
+  neet::MangaTool().SetSelectRope();
+  const neet::CMangaSelect& select = *child->Engine()->ActiveSelect();
+  const auto selected = [&](int ix, int iy) { return uint8_t(select.Mask().PixelGet(ix, iy)) != 0; };
+  Mouse(QEvent::MouseMove, At(40, 40), Qt::NoButton);
+  Mouse(QEvent::MouseButtonPress, At(40, 40), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(120, 40), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(120, 120), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(120, 120), Qt::LeftButton);
+  // The triangle from the press through the two moves.
+  EXPECT_TRUE(selected(60, 45));
+  EXPECT_TRUE(selected(110, 60));
+  EXPECT_FALSE(selected(50, 100));
+
+  // A click away from the selection drops it, as one step, as a rectangle
+  // click does.
+  neet::MangaTool().SetSelectRect();
+  Mouse(QEvent::MouseMove, At(10, 10), Qt::NoButton);
+  Mouse(QEvent::MouseButtonPress, At(10, 10), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(30, 30), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(30, 30), Qt::LeftButton);
+  neet::MangaTool().SetSelectRope();
+  ASSERT_TRUE(child->Hub()->SelectPixelExists());
+  const int steps = child->Undo()->EditCount();
+  Mouse(QEvent::MouseMove, At(150, 160), Qt::NoButton);
+  Click(At(150, 160), At(150, 160), Qt::LeftButton);
+  EXPECT_FALSE(child->Hub()->SelectPixelExists());
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
 }
