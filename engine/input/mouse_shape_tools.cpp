@@ -200,8 +200,9 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
   const bool editable = m_hub->Editable();
   const bool selectable = m_hub->Selectable();
   // Space and the hand-rotate key belong to the hand; the pen-size drag
-  // shows the brush outline instead.
-  const bool draw = !IsKeydown(platform::VK_SPACE) && !handRotKey && !brushResizing;
+  // shows the brush outline instead. A drag a key took at its press makes no
+  // shape, so none is shown once the key is let go.
+  const bool draw = !IsKeydown(platform::VK_SPACE) && !handRotKey && !brushResizing && !pressForKey;
   const bool dragging = pressed && (tool.IsFill() || button == buttonLeft);
   const bool boxDrag = dragging && selectable && m_hub->SelectKeydown();
 
@@ -213,7 +214,7 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
     else
       m_hub->SetCaptionRect();
   }
-  if (tool.IsDiv() && editable && dragging && m_hub->SelectKeydown()) display.DisplayLine(window);
+  if (tool.IsDiv() && editable && dragging && m_hub->SelectKeydown() && !pressForKey) display.DisplayLine(window);
   if ((tool.IsFillEllipse() || tool.IsSelectEllipse()) && boxDrag) {
     if (draw) display.DisplayEllipse(window);
     if (movingSelection)
@@ -242,7 +243,7 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
     display.DisplayPolygon(window, false);
     if (movingSelection) m_hub->SetCaptionOffset();
   }
-  if (tool.IsGrad() && editable && pressed && m_hub->SelectKeydown() && rasterLayer) {
+  if (tool.IsGrad() && editable && pressed && m_hub->SelectKeydown() && rasterLayer && !pressForKey) {
     display.DisplayLine(window);
     m_hub->SetCaptionRuler();
   }

@@ -852,3 +852,58 @@ TEST_F(MdiChildInputTest, TheLassoStartsWhereTheButtonWentDown) {
   EXPECT_FALSE(child->Hub()->SelectPixelExists());
   EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
 }
+
+// A drag that a key made the view's (Space pans, Ctrl+Space zooms, Alt picks
+// a colour) edits nothing when the key is let go before the button: the
+// rest of the drag does not become a fill, a gradient or a selection from
+// where the pan started.
+TEST_F(MdiChildInputTest, AKeyLetGoBeforeTheButtonLeavesTheDragTheKeys) {
+  neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+  for (int y = 20; y < 180; ++y)
+    for (int x = 20; x < 180; ++x) image.PixelSet(x, y, neet::TBpp32{0, 0, 200, 255});
+  const std::vector<uint32_t> pixels = LayerPixels(*child->Core()->ActiveLayer());
+  const neet::CMangaSelect& select = *child->Engine()->ActiveSelect();
+  const struct {
+    const char* name;
+    std::function<void()> choose;
+  } tools[] = {
+      {"select rectangle", [] { neet::MangaTool().SetSelectRect(); }},
+      {"lasso", [] { neet::MangaTool().SetSelectRope(); }},
+      {"magic wand", [] { neet::MangaTool().SetSelectWand(); }},
+      {"fill rectangle", [] { neet::MangaTool().SetFillRect(); }},
+      {"fill ellipse", [] { neet::MangaTool().SetFillEllipse(); }},
+      {"bucket", [] { neet::MangaTool().SetFillBucket(); }},
+      {"gradient", [] { neet::MangaTool().SetGrad(); }},
+      {"straight pen",
+       [this] {
+         neet::MangaTool().SetBrushNormal();
+         form.Control().brushMode = 1;
+       }},
+  };
+  const struct {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    Qt::KeyboardModifiers mods;
+  } keySets[] = {{"Space", {Qt::Key_Space}, {}},
+                 {"Ctrl+Space", {Qt::Key_Control, Qt::Key_Space}, Qt::ControlModifier},
+                 {"Alt", {Qt::Key_Alt}, Qt::AltModifier}};
+  for (const auto& keys : keySets)
+    for (const auto& tool : tools) {
+      SCOPED_TRACE(std::string(keys.name) + ", " + tool.name);
+      form.Control().brushMode = 0;
+      tool.choose();
+      const int steps = child->Undo()->EditCount();
+      for (Qt::Key k : keys.keys) Key(QEvent::KeyPress, k);
+      Mouse(QEvent::MouseMove, At(60, 60), Qt::NoButton, keys.mods);
+      Mouse(QEvent::MouseButtonPress, At(60, 60), Qt::LeftButton, keys.mods);
+      Mouse(QEvent::MouseMove, At(80, 70), Qt::LeftButton, keys.mods);
+      for (auto k = keys.keys.rbegin(); k != keys.keys.rend(); ++k) Key(QEvent::KeyRelease, *k);
+      for (int i = 1; i <= 4; ++i) Mouse(QEvent::MouseMove, At(80 + 15 * i, 70 + 12 * i), Qt::LeftButton);
+      Mouse(QEvent::MouseButtonRelease, At(140, 118), Qt::LeftButton);
+      EXPECT_EQ(child->Undo()->EditCount(), steps);
+      EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), pixels);
+      EXPECT_TRUE(select.Mask().AllocatedRect().IsNull());
+      // The next drag is the tool's again.
+      EXPECT_FALSE(child->Hub()->MouseEvent().pressForKey);
+    }
+}
