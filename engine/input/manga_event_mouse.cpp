@@ -425,7 +425,9 @@ bool CMangaEventMouse::MoveBrush(ImageDisplay* window, TButtonType b, double x, 
       m_hub->SmoothPoint(x, y);
     }
   }
-  if (FreeHandBrush()) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
+  // A drag a key took at its press starts no stroke once the key is let go.
+  const bool startsForKey = pressForKey && m_hub->control->stroke.Count() == 0;
+  if (FreeHandBrush() && !startsForKey) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
   return m_hub->BrushEvent().running;
 }
 

@@ -855,8 +855,8 @@ TEST_F(MdiChildInputTest, TheLassoStartsWhereTheButtonWentDown) {
 
 // A drag that a key made the view's (Space pans, Ctrl+Space zooms, Alt picks
 // a colour) edits nothing when the key is let go before the button: the
-// rest of the drag does not become a fill, a gradient or a selection from
-// where the pan started.
+// rest of the drag does not become a stroke, a fill, a gradient or a
+// selection from where the pan started.
 TEST_F(MdiChildInputTest, AKeyLetGoBeforeTheButtonLeavesTheDragTheKeys) {
   neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
   for (int y = 20; y < 180; ++y)
@@ -874,6 +874,8 @@ TEST_F(MdiChildInputTest, AKeyLetGoBeforeTheButtonLeavesTheDragTheKeys) {
       {"fill ellipse", [] { neet::MangaTool().SetFillEllipse(); }},
       {"bucket", [] { neet::MangaTool().SetFillBucket(); }},
       {"gradient", [] { neet::MangaTool().SetGrad(); }},
+      {"pen", [] { neet::MangaTool().SetBrushNormal(); }},
+      {"selection pen", [] { neet::MangaTool().SetSelectPen(); }},
       {"straight pen",
        [this] {
          neet::MangaTool().SetBrushNormal();
@@ -906,4 +908,22 @@ TEST_F(MdiChildInputTest, AKeyLetGoBeforeTheButtonLeavesTheDragTheKeys) {
       // The next drag is the tool's again.
       EXPECT_FALSE(child->Hub()->MouseEvent().pressForKey);
     }
+}
+
+// The pen, too: a pan with Space whose key comes up before the pen lifts
+// paints nothing for the rest of the touch.
+TEST_F(PenInputTest, APanWhoseKeyComesUpBeforeThePenLiftsPaintsNothing) {
+  ASSERT_TRUE(form.Tablet);
+  form.Tablet->Initialize(nullptr, 0);
+  ASSERT_TRUE(form.Tablet->Opened());
+  const std::vector<uint32_t> before = LayerPixels(*child->Core()->ActiveLayer());
+  const int steps = child->Undo()->EditCount();
+  Key(QEvent::KeyPress, Qt::Key_Space);
+  Pen(QEvent::TabletPress, QPointF(At(40, 60)), 0.8);
+  Pen(QEvent::TabletMove, QPointF(At(50, 62)), 0.8);
+  Key(QEvent::KeyRelease, Qt::Key_Space);
+  for (int i = 1; i <= 8; ++i) Pen(QEvent::TabletMove, QPointF(At(50 + 8 * i, 62 + i)), 0.8);
+  Pen(QEvent::TabletRelease, QPointF(At(114, 70)), 0.8);
+  EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
+  EXPECT_EQ(child->Undo()->EditCount(), steps);
 }
