@@ -365,6 +365,7 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   // own; the others take the drag from the tool.
   pressForKey = m_hub->keyMode != 0 && m_hub->keyMode != 9 && m_hub->keyMode != 10;
   if (pressForKey) lassoAbandoned = true;
+  pressNoStroke = pressForKey || (m_hub->keyMode == 10 && m_hub->tool->IsBrush());
   if (CMangaAlign* align = m_hub->view->engine ? m_hub->view->engine->Align() : nullptr)
     align->radius = static_cast<int32_t>(Distance(pressImageX - align->centerX, pressImageY - align->centerY));
   PressHandRedraw(window);
@@ -425,9 +426,10 @@ bool CMangaEventMouse::MoveBrush(ImageDisplay* window, TButtonType b, double x, 
       m_hub->SmoothPoint(x, y);
     }
   }
-  // A drag a key took at its press starts no stroke once the key is let go.
-  const bool startsForKey = pressForKey && m_hub->control->stroke.Count() == 0;
-  if (FreeHandBrush() && !startsForKey) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
+  // A drag a key took at its press, or whose press drew Shift's straight
+  // line, starts no stroke once the key is let go.
+  const bool refused = pressNoStroke && m_hub->control->stroke.Count() == 0;
+  if (FreeHandBrush() && !refused) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
   return m_hub->BrushEvent().running;
 }
 
@@ -546,7 +548,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   m_hub->keyDuringStroke = false;
   dragZoomed = false;
   lassoAbandoned = false;
-  pressForKey = false;
+  pressForKey = pressNoStroke = false;
   pendingUndo.clear();
 }
 

@@ -129,6 +129,9 @@ class CMangaEventMouse {
   // the key go before the button does not turn the rest of the drag into a
   // fill, a gradient or a selection from where it started.
   bool pressForKey = false;
+  // No free-hand stroke starts in this drag: a key took it, or Shift's
+  // straight line was its stroke.
+  bool pressNoStroke = false;
   // The name of the undo step of a material or vector-vertex drag, pushed
   // before the drag's first change, so that a click that only picks pushes
   // none; empty once pushed or when no such drag runs.

@@ -927,3 +927,27 @@ TEST_F(PenInputTest, APanWhoseKeyComesUpBeforeThePenLiftsPaintsNothing) {
   EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
   EXPECT_EQ(child->Undo()->EditCount(), steps);
 }
+// A Shift click of the pen draws the straight line from the last stroke's
+// end; Shift let go before the button then starts no stroke of its own
+// from wherever the pointer is.
+TEST_F(MdiChildInputTest, AShiftLineWhoseKeyComesUpFirstPaintsOnlyTheLine) {
+  neet::MangaTool().SetBrushNormal();
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "Shift let go first" : "Shift held to the end");
+    Mouse(QEvent::MouseMove, At(20, 20), Qt::NoButton);
+    Click(At(20, 20), At(20, 20), Qt::LeftButton);
+    const int steps = child->Undo()->EditCount();
+    const Qt::KeyboardModifiers held = early ? Qt::NoModifier : Qt::ShiftModifier;
+    Key(QEvent::KeyPress, Qt::Key_Shift);
+    Mouse(QEvent::MouseMove, At(60, 60), Qt::NoButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseButtonPress, At(60, 60), Qt::LeftButton, Qt::ShiftModifier);
+    const std::vector<uint32_t> line = LayerPixels(*child->Core()->ActiveLayer());
+    Mouse(QEvent::MouseMove, At(70, 62), Qt::LeftButton, Qt::ShiftModifier);
+    if (early) Key(QEvent::KeyRelease, Qt::Key_Shift);
+    for (int i = 1; i <= 4; ++i) Mouse(QEvent::MouseMove, At(70 + 15 * i, 62 + 12 * i), Qt::LeftButton, held);
+    Mouse(QEvent::MouseButtonRelease, At(130, 110), Qt::LeftButton, held);
+    if (!early) Key(QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+    EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), line);
+  }
+}
