@@ -222,6 +222,10 @@ int CMangaEvent::OnTabletMove(ImageDisplay* window, double x, double y, bool* cl
     m_penTouch = point;
     return 0;
   }
+  // A drag a key took at its press (Space to pan, Alt to pick), or whose
+  // press drew Shift's straight line, starts no stroke when the key is let
+  // go before the pen lifts.
+  if (stroke.Count() == 0 && mouseEvent->pressNoStroke) return 0;
   brushEvent->BrushDraw(window, point, false);
   return 0;
 }

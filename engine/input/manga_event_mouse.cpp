@@ -361,6 +361,11 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   pressed = true;
   button = b;
   pressTick = NTick();
+  // Key modes 9 (stamp origin) and 10 (straight line, Shift) are the tools'
+  // own; the others take the drag from the tool.
+  pressForKey = m_hub->keyMode != 0 && m_hub->keyMode != 9 && m_hub->keyMode != 10;
+  if (pressForKey) lassoAbandoned = true;
+  pressNoStroke = pressForKey || (m_hub->keyMode == 10 && m_hub->tool->IsBrush());
   if (CMangaAlign* align = m_hub->view->engine ? m_hub->view->engine->Align() : nullptr)
     align->radius = static_cast<int32_t>(Distance(pressImageX - align->centerX, pressImageY - align->centerY));
   PressHandRedraw(window);
@@ -421,7 +426,10 @@ bool CMangaEventMouse::MoveBrush(ImageDisplay* window, TButtonType b, double x, 
       m_hub->SmoothPoint(x, y);
     }
   }
-  if (FreeHandBrush()) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
+  // A drag a key took at its press, or whose press drew Shift's straight
+  // line, starts no stroke once the key is let go.
+  const bool refused = pressNoStroke && m_hub->control->stroke.Count() == 0;
+  if (FreeHandBrush() && !refused) m_hub->OnMouseBrushDraw(window, b, x, y, pressure, false);
   return m_hub->BrushEvent().running;
 }
 
@@ -540,6 +548,7 @@ void CMangaEventMouse::ReleaseEpilogue(ImageDisplay* window) {
   m_hub->keyDuringStroke = false;
   dragZoomed = false;
   lassoAbandoned = false;
+  pressForKey = pressNoStroke = false;
   pendingUndo.clear();
 }
 
@@ -561,17 +570,18 @@ int CMangaEventMouse::OnMouseUp(ImageDisplay* window, TButtonType b, double x, d
   // brush for the next stroke.
   r |= ReleaseStrokeClose(window, b, x, y, pressure);
   PressToolScope asPressed(m_hub->tool, pressTool, pressed);
-  r |= ReleaseRectShapes(window);
-  r |= ReleaseFrameDivision(window);
-  r |= ReleaseEllipseShapes(window);
-  r |= ReleaseBrushFigures(window);
+  const bool shapes = !pressForKey;
+  if (shapes) r |= ReleaseRectShapes(window);
+  if (shapes) r |= ReleaseFrameDivision(window);
+  if (shapes) r |= ReleaseEllipseShapes(window);
+  if (shapes) r |= ReleaseBrushFigures(window);
   r |= ReleaseLasso(window);
-  r |= ReleaseWand(window);
+  if (shapes) r |= ReleaseWand(window);
   r |= ReleaseSelectionMove(window);
-  r |= ReleasePolygonPoints(window);
+  if (shapes) r |= ReleasePolygonPoints(window);
   r |= ReleaseMeasure(window);
-  r |= ReleaseGradient(window);
-  r |= ReleaseBucket(window);
+  if (shapes) r |= ReleaseGradient(window);
+  if (shapes) r |= ReleaseBucket(window);
   r |= ReleaseHand(window);
   r |= ReleaseBrushResize(window);
   r |= ReleaseMove(window);

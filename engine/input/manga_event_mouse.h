@@ -124,6 +124,14 @@ class CMangaEventMouse {
   bool stampWaiting = false;      // an origin waits for its target
   bool rulerVertexDragged = false;  // this press drags a snap-curve vertex (no shape commits)
   bool lassoAbandoned = false;    // Esc gave up this press's lasso outline: it selects nothing
+  // The press came with a key that makes the drag the view's or the key's
+  // own (hand, view turn, zoom, colour pick, layer pick, pen size): letting
+  // the key go before the button does not turn the rest of the drag into a
+  // fill, a gradient or a selection from where it started.
+  bool pressForKey = false;
+  // No free-hand stroke starts in this drag: a key took it, or Shift's
+  // straight line was its stroke.
+  bool pressNoStroke = false;
   // The name of the undo step of a material or vector-vertex drag, pushed
   // before the drag's first change, so that a click that only picks pushes
   // none; empty once pushed or when no such drag runs.

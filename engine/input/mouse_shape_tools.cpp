@@ -124,6 +124,12 @@ std::vector<CVector2<double>> BrushRectOutline(const CMangaEvent& hub, const CMa
 int CMangaEventMouse::PressPolygonPoints(ImageDisplay* window, TButtonType b, double x, double y, double pressure) {
   const CMangaTool& tool = *m_hub->tool;
   const CMangaControl* control = m_hub->control;
+  // The lasso's outline starts where the button went down. The window sends
+  // no move between a press and the first motion, which on a quick drag lies
+  // well off it; and a click alone must still give an outline, so that it
+  // drops the selection as a rectangle click does.
+  if (tool.IsSelectRope())
+    return m_hub->Selectable() && m_hub->KeyState().OnSelectable() ? OnMouseMove(window, b, x, y, pressure) : 0;
   bool polygon = tool.UIPolygon(control);
   if ((tool.IsFill() && !m_hub->Editable()) || (tool.IsSelect() && !m_hub->Selectable())) polygon = false;
   bool curve = tool.UICurve(control);
@@ -194,8 +200,9 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
   const bool editable = m_hub->Editable();
   const bool selectable = m_hub->Selectable();
   // Space and the hand-rotate key belong to the hand; the pen-size drag
-  // shows the brush outline instead.
-  const bool draw = !IsKeydown(platform::VK_SPACE) && !handRotKey && !brushResizing;
+  // shows the brush outline instead. A drag a key took at its press makes no
+  // shape, so none is shown once the key is let go.
+  const bool draw = !IsKeydown(platform::VK_SPACE) && !handRotKey && !brushResizing && !pressForKey;
   const bool dragging = pressed && (tool.IsFill() || button == buttonLeft);
   const bool boxDrag = dragging && selectable && m_hub->SelectKeydown();
 
@@ -207,7 +214,7 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
     else
       m_hub->SetCaptionRect();
   }
-  if (tool.IsDiv() && editable && dragging && m_hub->SelectKeydown()) display.DisplayLine(window);
+  if (tool.IsDiv() && editable && dragging && m_hub->SelectKeydown() && !pressForKey) display.DisplayLine(window);
   if ((tool.IsFillEllipse() || tool.IsSelectEllipse()) && boxDrag) {
     if (draw) display.DisplayEllipse(window);
     if (movingSelection)
@@ -236,7 +243,7 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
     display.DisplayPolygon(window, false);
     if (movingSelection) m_hub->SetCaptionOffset();
   }
-  if (tool.IsGrad() && editable && pressed && m_hub->SelectKeydown() && rasterLayer) {
+  if (tool.IsGrad() && editable && pressed && m_hub->SelectKeydown() && rasterLayer && !pressForKey) {
     display.DisplayLine(window);
     m_hub->SetCaptionRuler();
   }

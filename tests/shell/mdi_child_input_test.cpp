@@ -9,6 +9,7 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
+#include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/tiled_image.h"
@@ -817,4 +818,136 @@ TEST_F(MdiChildInputTest, ARectangleClickAfterAZoomUnderAStillPointerFillsNothin
   Click(p, p, Qt::LeftButton);
   EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
   EXPECT_EQ(child->Undo()->EditCount(), steps);
+}
+
+// The lasso starts where the button went down, as the window sends a drag:
+// a press, moves only once the pointer has moved, then the release. A quick
+// drag's first move lies well off the press, and a click sends no move.
+TEST_F(MdiChildInputTest, TheLassoStartsWhereTheButtonWentDown) {
+  neet::MangaTool().SetSelectRope();
+  const neet::CMangaSelect& select = *child->Engine()->ActiveSelect();
+  const auto selected = [&](int ix, int iy) { return uint8_t(select.Mask().PixelGet(ix, iy)) != 0; };
+  Mouse(QEvent::MouseMove, At(40, 40), Qt::NoButton);
+  Mouse(QEvent::MouseButtonPress, At(40, 40), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(120, 40), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(120, 120), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(120, 120), Qt::LeftButton);
+  // The triangle from the press through the two moves.
+  EXPECT_TRUE(selected(60, 45));
+  EXPECT_TRUE(selected(110, 60));
+  EXPECT_FALSE(selected(50, 100));
+
+  // A click away from the selection drops it, as one step, as a rectangle
+  // click does.
+  neet::MangaTool().SetSelectRect();
+  Mouse(QEvent::MouseMove, At(10, 10), Qt::NoButton);
+  Mouse(QEvent::MouseButtonPress, At(10, 10), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(30, 30), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(30, 30), Qt::LeftButton);
+  neet::MangaTool().SetSelectRope();
+  ASSERT_TRUE(child->Hub()->SelectPixelExists());
+  const int steps = child->Undo()->EditCount();
+  Mouse(QEvent::MouseMove, At(150, 160), Qt::NoButton);
+  Click(At(150, 160), At(150, 160), Qt::LeftButton);
+  EXPECT_FALSE(child->Hub()->SelectPixelExists());
+  EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+}
+
+// A drag that a key made the view's (Space pans, Ctrl+Space zooms, Alt picks
+// a colour) edits nothing when the key is let go before the button: the
+// rest of the drag does not become a stroke, a fill, a gradient or a
+// selection from where the pan started.
+TEST_F(MdiChildInputTest, AKeyLetGoBeforeTheButtonLeavesTheDragTheKeys) {
+  neet::CImageTile32& image = child->Core()->ActiveLayer()->Image32();
+  for (int y = 20; y < 180; ++y)
+    for (int x = 20; x < 180; ++x) image.PixelSet(x, y, neet::TBpp32{0, 0, 200, 255});
+  const std::vector<uint32_t> pixels = LayerPixels(*child->Core()->ActiveLayer());
+  const neet::CMangaSelect& select = *child->Engine()->ActiveSelect();
+  const struct {
+    const char* name;
+    std::function<void()> choose;
+  } tools[] = {
+      {"select rectangle", [] { neet::MangaTool().SetSelectRect(); }},
+      {"lasso", [] { neet::MangaTool().SetSelectRope(); }},
+      {"magic wand", [] { neet::MangaTool().SetSelectWand(); }},
+      {"fill rectangle", [] { neet::MangaTool().SetFillRect(); }},
+      {"fill ellipse", [] { neet::MangaTool().SetFillEllipse(); }},
+      {"bucket", [] { neet::MangaTool().SetFillBucket(); }},
+      {"gradient", [] { neet::MangaTool().SetGrad(); }},
+      {"pen", [] { neet::MangaTool().SetBrushNormal(); }},
+      {"selection pen", [] { neet::MangaTool().SetSelectPen(); }},
+      {"straight pen",
+       [this] {
+         neet::MangaTool().SetBrushNormal();
+         form.Control().brushMode = 1;
+       }},
+  };
+  const struct {
+    const char* name;
+    std::vector<Qt::Key> keys;
+    Qt::KeyboardModifiers mods;
+  } keySets[] = {{"Space", {Qt::Key_Space}, {}},
+                 {"Ctrl+Space", {Qt::Key_Control, Qt::Key_Space}, Qt::ControlModifier},
+                 {"Alt", {Qt::Key_Alt}, Qt::AltModifier}};
+  for (const auto& keys : keySets)
+    for (const auto& tool : tools) {
+      SCOPED_TRACE(std::string(keys.name) + ", " + tool.name);
+      form.Control().brushMode = 0;
+      tool.choose();
+      const int steps = child->Undo()->EditCount();
+      for (Qt::Key k : keys.keys) Key(QEvent::KeyPress, k);
+      Mouse(QEvent::MouseMove, At(60, 60), Qt::NoButton, keys.mods);
+      Mouse(QEvent::MouseButtonPress, At(60, 60), Qt::LeftButton, keys.mods);
+      Mouse(QEvent::MouseMove, At(80, 70), Qt::LeftButton, keys.mods);
+      for (auto k = keys.keys.rbegin(); k != keys.keys.rend(); ++k) Key(QEvent::KeyRelease, *k);
+      for (int i = 1; i <= 4; ++i) Mouse(QEvent::MouseMove, At(80 + 15 * i, 70 + 12 * i), Qt::LeftButton);
+      Mouse(QEvent::MouseButtonRelease, At(140, 118), Qt::LeftButton);
+      EXPECT_EQ(child->Undo()->EditCount(), steps);
+      EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), pixels);
+      EXPECT_TRUE(select.Mask().AllocatedRect().IsNull());
+      // The next drag is the tool's again.
+      EXPECT_FALSE(child->Hub()->MouseEvent().pressForKey);
+    }
+}
+
+// The pen, too: a pan with Space whose key comes up before the pen lifts
+// paints nothing for the rest of the touch.
+TEST_F(PenInputTest, APanWhoseKeyComesUpBeforeThePenLiftsPaintsNothing) {
+  ASSERT_TRUE(form.Tablet);
+  form.Tablet->Initialize(nullptr, 0);
+  ASSERT_TRUE(form.Tablet->Opened());
+  const std::vector<uint32_t> before = LayerPixels(*child->Core()->ActiveLayer());
+  const int steps = child->Undo()->EditCount();
+  Key(QEvent::KeyPress, Qt::Key_Space);
+  Pen(QEvent::TabletPress, QPointF(At(40, 60)), 0.8);
+  Pen(QEvent::TabletMove, QPointF(At(50, 62)), 0.8);
+  Key(QEvent::KeyRelease, Qt::Key_Space);
+  for (int i = 1; i <= 8; ++i) Pen(QEvent::TabletMove, QPointF(At(50 + 8 * i, 62 + i)), 0.8);
+  Pen(QEvent::TabletRelease, QPointF(At(114, 70)), 0.8);
+  EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), before);
+  EXPECT_EQ(child->Undo()->EditCount(), steps);
+}
+// A Shift click of the pen draws the straight line from the last stroke's
+// end; Shift let go before the button then starts no stroke of its own
+// from wherever the pointer is.
+TEST_F(MdiChildInputTest, AShiftLineWhoseKeyComesUpFirstPaintsOnlyTheLine) {
+  neet::MangaTool().SetBrushNormal();
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "Shift let go first" : "Shift held to the end");
+    Mouse(QEvent::MouseMove, At(20, 20), Qt::NoButton);
+    Click(At(20, 20), At(20, 20), Qt::LeftButton);
+    const int steps = child->Undo()->EditCount();
+    const Qt::KeyboardModifiers held = early ? Qt::NoModifier : Qt::ShiftModifier;
+    Key(QEvent::KeyPress, Qt::Key_Shift);
+    Mouse(QEvent::MouseMove, At(60, 60), Qt::NoButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseButtonPress, At(60, 60), Qt::LeftButton, Qt::ShiftModifier);
+    const std::vector<uint32_t> line = LayerPixels(*child->Core()->ActiveLayer());
+    Mouse(QEvent::MouseMove, At(70, 62), Qt::LeftButton, Qt::ShiftModifier);
+    if (early) Key(QEvent::KeyRelease, Qt::Key_Shift);
+    for (int i = 1; i <= 4; ++i) Mouse(QEvent::MouseMove, At(70 + 15 * i, 62 + 12 * i), Qt::LeftButton, held);
+    Mouse(QEvent::MouseButtonRelease, At(130, 110), Qt::LeftButton, held);
+    if (!early) Key(QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+    EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), line);
+  }
 }
