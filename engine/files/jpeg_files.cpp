@@ -102,7 +102,7 @@ void CmykToPixels(const JSAMPLE* cmyk, TBpp32* out, int n, bool inverted) {
 
 // Every libjpeg call of a read. The image is touched only after the header
 // and the decoder set-up succeeded.
-bool DecodeGuarded(DecodeJob& job, const unsigned char* data, size_t size, CImage32* image) {
+bool DecodeGuarded(DecodeJob& job, const unsigned char* data, size_t size, CImage32* image, int longSide) {
   j_decompress_ptr cinfo = &job.cinfo;
   if (setjmp(job.err.jump)) return false;
   jpeg_create_decompress(cinfo);
@@ -129,6 +129,15 @@ bool DecodeGuarded(DecodeJob& job, const unsigned char* data, size_t size, CImag
       return false;
   }
   cinfo->dct_method = JDCT_ISLOW;
+  // The decoder scales by 1/2, 1/4 or 1/8 within its transform, far faster
+  // than decoding the whole picture and reducing it afterwards.
+  if (longSide > 0) {
+    const unsigned longer = std::max(cinfo->image_width, cinfo->image_height);
+    unsigned denom = 1;
+    while (denom < 8 && longer / (denom * 2) >= unsigned(longSide)) denom *= 2;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = denom;
+  }
   jpeg_start_decompress(cinfo);
   if (cinfo->output_components != 4 || job.err.endedEarly) return false;
   const int width = int(cinfo->output_width);
@@ -275,13 +284,13 @@ bool EncodeToStream(const EncodeSource& src, int quality, unsigned char** data, 
   return true;
 }
 
-bool Decode(CImage32* image, const unsigned char* data, size_t size) {
+bool Decode(CImage32* image, const unsigned char* data, size_t size, int longSide = 0) {
   if (!image || !data || size == 0 || size > ULONG_MAX) return false;
   DecodeJob job{};
   InitErrors(job.err);
   job.cinfo.err = &job.err.pub;
   job.monitor.progress_monitor = LimitScans;
-  const bool ok = DecodeGuarded(job, data, size, image);
+  const bool ok = DecodeGuarded(job, data, size, image, longSide);
   jpeg_destroy_decompress(&job.cinfo);
   return ok;
 }
@@ -293,6 +302,13 @@ bool LoadJpeg(CImage32* image, const std::wstring& path) {
   CFileRead file;
   if (!file.Open(path)) return false;
   return Decode(image, file.data.get(), size_t(file.size));
+}
+
+bool LoadJpegReduced(CImage32* image, const std::wstring& path, int longSide) {
+  if (!image || longSide < 1) return false;
+  CFileRead file;
+  if (!file.Open(path)) return false;
+  return Decode(image, file.data.get(), size_t(file.size), longSide);
 }
 
 bool LoadJpegStream(CImage32* image, const unsigned char* data, int size) {

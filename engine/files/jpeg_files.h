@@ -36,6 +36,9 @@ inline constexpr int kJpegMaxScans = 500;
 
 // Decodes the file into image.
 bool LoadJpeg(CImage32* image, const std::wstring& path);
+// The same reduced by 1/2, 1/4 or 1/8, as far as the longer side stays at
+// least longSide pixels (a picture shorter than that is read whole).
+bool LoadJpegReduced(CImage32* image, const std::wstring& path, int longSide);
 // Encodes image into the file at quality 1..100.
 bool SaveJpeg(const CImage32* image, const std::wstring& path, int quality);
 // Decodes size bytes at data into image.

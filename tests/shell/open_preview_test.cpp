@@ -7,6 +7,7 @@
 #include "engine/files/psd_write.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/image/png_decoder.h"
+#include "engine/image/png_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -156,6 +158,46 @@ TEST_F(OpenPreviewTest, BloatedJpegGivesNoPreview) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(LoadOpenPreview(psd, fresh));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// A scanned page is far larger than the dialog's box: its preview is read
+// reduced, not decoded whole at every step through the list (seconds and
+// hundreds of megabytes for a page at 600 dpi), and still shows the page.
+TEST_F(OpenPreviewTest, LargePicturesPreviewReduced) {
+  // 2051 wide: the last column of blocks holds one column of the file.
+  neet::CImage32 page;
+  page.Resize(2051, 1536);
+  page.Fill(neet::Bpp32(0x00000000u));  // transparent: white
+  page.Fill(0, 0, 1024, 1536, neet::Bpp32(0xFFFF0000u));  // opaque red
+  page.Fill(1024, 0, 512, 768, neet::Bpp32(0x80000000u));  // half-covering black
+  page.Fill(2050, 0, 1, 1536, neet::Bpp32(0xFF0000FFu));  // opaque blue edge
+  const std::wstring png = Temp("page.png");
+  ASSERT_TRUE(neet::SavePng32(png, &page, nullptr));
+  neet::CImage32 picture;
+  ASSERT_TRUE(LoadOpenPreview(png, picture));
+  ASSERT_LE(std::max(picture.Width(), picture.Height()), kPreviewLongSide);
+  // The proportions of the page, and each part flattened onto white.
+  EXPECT_NEAR(double(picture.Width()) / picture.Height(), 2051.0 / 1536.0, 0.01);
+  const int w = picture.Width();
+  const int h = picture.Height();
+  EXPECT_EQ(picture.PixelGet(w / 4, h / 2).Value(), 0xFFFF0000u);
+  EXPECT_EQ(picture.PixelGet(w * 7 / 8, h / 2).Value(), 0xFFFFFFFFu);
+  EXPECT_EQ(picture.PixelGet(w - 1, h / 2).Value(), 0xFF0000FFu);
+  const neet::TBpp32 half = picture.PixelGet(w * 5 / 8, h / 4);
+  EXPECT_NEAR(half.r, 127, 1);
+  EXPECT_EQ(half.a, 255);
+
+  // A JPEG is reduced by its decoder, to no more than twice the box.
+  neet::CImage32 opaque;
+  opaque.Resize(2048, 1536);
+  opaque.Fill(neet::Bpp32(0xFFFF0000u));
+  const std::wstring jpg = Temp("page.jpg");
+  ASSERT_TRUE(neet::SaveJpeg(&opaque, jpg, 90));
+  ASSERT_TRUE(LoadOpenPreview(jpg, picture));
+  EXPECT_LE(std::max(picture.Width(), picture.Height()), 2 * kPreviewLongSide);
+  EXPECT_GE(std::max(picture.Width(), picture.Height()), kPreviewLongSide);
+  EXPECT_EQ(picture.Width() * 3, picture.Height() * 4);
+  EXPECT_GT(picture.PixelGet(picture.Width() / 2, picture.Height() / 2).r, 200);
 }
 
 // The dialog shows the picture of the file its cursor is on.
