@@ -1,5 +1,6 @@
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int kStrProceedToExpand = 37;
+// "Width and height must be numbers from 1 to 32760 pixels."
+constexpr int kNewStrSizeFault = 20;
 
 }  // namespace
 
@@ -130,10 +133,21 @@ void TFormCanvasReso::OnShow() { editWidth_->setFocus(); }
 
 void TFormCanvasReso::OnActivate() { FocusAll(editWidth_); }
 
+void TFormCanvasReso::OnCloseQuery(bool& canClose) {
+  if (ModalResult() == platform::kModalOk && RefuseCanvasSides(this, usm_.widthPixels, usm_.heightPixels))
+    canClose = false;
+}
+
 bool ConfirmCanvasEnlarge(QWidget* owner, int width, int height) {
   const std::wstring text = neet::S(kStrProceedToExpand) + L"\n\n" + neet::IntToStringN(width) + L" px * " +
                             neet::IntToStringN(height) + L" px";
   return neet::ShowDialog(owner, text, neet::DT_INFORMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+}
+
+bool RefuseCanvasSides(QWidget* owner, double width, double height) {
+  if (!dialog_values::SideTooSmall(width) && !dialog_values::SideTooSmall(height)) return false;
+  neet::ShowDialog(owner, NewStr(kNewStrSizeFault), neet::DT_EXCLAMATION, neet::DB_OK);
+  return true;
 }
 
 QComboBox* UnitSizeCombo(QWidget* parent, const char* name, int x, int y) {

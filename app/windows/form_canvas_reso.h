@@ -62,6 +62,7 @@ class TFormCanvasReso : public ValueDialog {
  protected:
   void OnShow() override;
   void OnActivate() override;
+  void OnCloseQuery(bool& canClose) override;
 
  private:
   // The source's width and height in pixels: the active layer's image for
@@ -94,3 +95,7 @@ QComboBox* UnitSizeCombo(QWidget* parent, const char* name, int x, int y);
 // The question before a canvas or layer grows: "Proceed to expand?", a blank
 // line and "<width> px * <height> px", with OK and Cancel; true on OK.
 bool ConfirmCanvasEnlarge(QWidget* owner, int width, int height);
+
+// OK of a size dialog with a side that rounds below one pixel: tells the
+// user the sizes allowed and returns true (the dialog stays open).
+bool RefuseCanvasSides(QWidget* owner, double width, double height);

@@ -146,6 +146,11 @@ bool TFormCanvasSize::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormCanvasSize::OnShow() { editWidth_->setFocus(); }
 
+void TFormCanvasSize::OnCloseQuery(bool& canClose) {
+  if (ModalResult() == platform::kModalOk && RefuseCanvasSides(this, usm_.widthPixels, usm_.heightPixels))
+    canClose = false;
+}
+
 void TFormCanvasSize::OnActivate() {
   UpdateView();
   FocusAll(editWidth_);

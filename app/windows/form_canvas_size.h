@@ -64,6 +64,7 @@ class TFormCanvasSize : public ValueDialog {
  protected:
   void OnShow() override;
   void OnActivate() override;
+  void OnCloseQuery(bool& canClose) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -102,6 +102,8 @@ double SaturatedSide(double pixels) {
 
 int CanvasSide(double pixels) { return static_cast<int>(std::round(SaturatedSide(pixels))); }
 
+bool SideTooSmall(double pixels) { return !(std::round(pixels) >= 1); }
+
 bool AreaGrows(int w, int h, int w0, int h0) { return int64_t(w) * h > int64_t(w0) * h0; }
 
 bool AspectSide(double other, double side, double otherSide, double& out) {

@@ -60,6 +60,9 @@ double SaturatedSide(double pixels);
 // zero, clamped to 1..32760 in double arithmetic first, so that a typed
 // "1e300" or an infinity never reaches an int conversion. NaN gives 1.
 int CanvasSide(double pixels);
+// A typed side of 0, a negative one or one under half a pixel leaves no
+// canvas: the dialogs refuse it at OK instead of giving a 1-pixel canvas.
+bool SideTooSmall(double pixels);
 
 // w × h is larger than w0 × h0, compared in 64 bits (46341² overflows int).
 bool AreaGrows(int w, int h, int w0, int h0);

@@ -147,6 +147,56 @@ TEST_F(CanvasDialogsTest, ResoHostileSizesReachTheCallerClamped) {
   EXPECT_EQ(dialog_values::CanvasSide(reso.WidthPixels()), 1);
 }
 
+// A side typed as 0, below zero or under half a pixel left a 1-pixel canvas
+// without a word: OK now tells the sizes allowed and the dialog stays open
+// until a usable size is typed.
+TEST_F(CanvasDialogsTest, OkRefusesSidesBelowOnePixel) {
+  struct Case {
+    bool reso;
+    bool width;
+    int unit;
+    const char* text;
+  } cases[] = {
+      {true, true, 0, "0"},   {true, false, 0, "-5"},  {true, true, 1, "0.001"},
+      {false, true, 0, "0"},  {false, false, 0, "0.4"}, {false, false, 3, "0"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.reso ? "image size " : "canvas size ") + (c.width ? "width " : "height ") +
+                             std::to_string(c.unit) + " " + c.text;
+    reso.CheckBoxAspect()->setChecked(false);
+    size.CheckBoxAspect()->setChecked(false);
+    LoadReso();
+    LoadSize();
+    ValueDialog& dialog = c.reso ? static_cast<ValueDialog&>(reso) : static_cast<ValueDialog&>(size);
+    QLineEdit* edit = c.reso ? (c.width ? reso.EditWidth() : reso.EditHeight())
+                             : (c.width ? size.EditWidth() : size.EditHeight());
+    QComboBox* units = c.reso ? (c.width ? reso.ComboBoxX() : reso.ComboBoxY())
+                              : (c.width ? size.ComboBoxX() : size.ComboBoxY());
+    services.messages.clear();
+    int asked = 0;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      ++asked;
+      if (asked == 1) {
+        Pick(units, c.unit);
+        Paste(edit, QString::fromLatin1(c.text));
+      } else {
+        Pick(units, 0);
+        Paste(edit, QStringLiteral("200"));
+      }
+      return platform::kModalOk;
+    });
+    EXPECT_EQ(dialog.ShowModal(), platform::kModalOk) << what;
+    EXPECT_EQ(asked, 2) << what;
+    ASSERT_EQ(services.messages.size(), 1u) << what;
+    EXPECT_NE(services.messages[0].find(L"32760"), std::wstring::npos) << what;
+    const double side = c.reso ? (c.width ? reso.WidthPixels() : reso.HeightPixels())
+                               : (c.width ? size.WidthPixels() : size.HeightPixels());
+    EXPECT_EQ(side, 200) << what;
+  }
+  reso.CheckBoxAspect()->setChecked(true);
+  size.CheckBoxAspect()->setChecked(true);
+}
+
 TEST_F(CanvasDialogsTest, ResoLayerKindKeepsTheLayersProportions) {
   document.engine.ActiveLayer()->Image32().Resize(100, 400);
   LoadReso(1);

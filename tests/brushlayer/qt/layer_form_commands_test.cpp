@@ -264,7 +264,7 @@ TEST_F(LayerCommandsTest, StretchAsksOnlyWhenTheAreaGrowsAndClampsTheSizes) {
     const char* h;
     const wchar_t* asked;  // null: no question, scaled
   };
-  const Case cases[] = {{"99.5", "0", nullptr},
+  const Case cases[] = {{"99.5", "0.5", nullptr},
                         {"40000", "300", L"Proceed to expand?\n\n32760 px * 300 px"},
                         {"1e9", "1e9", L"Proceed to expand?\n\n32760 px * 32760 px"}};
   for (const Case& c : cases) {
@@ -282,6 +282,19 @@ TEST_F(LayerCommandsTest, StretchAsksOnlyWhenTheAreaGrowsAndClampsTheSizes) {
       EXPECT_EQ(doc.d.undo.Count(), steps + 1);
     }
   }
+
+  // A side of 0 is refused at OK, as often as OK is pressed: the layer
+  // keeps its size.
+  services.texts.clear();
+  const int steps = doc.d.undo.Count();
+  const int width = layer->Width(), height = layer->Height();
+  AnswerStretch(QStringLiteral("200"), QStringLiteral("0"));
+  form.EditStretchItemClick();
+  ASSERT_FALSE(services.texts.empty());
+  EXPECT_EQ(services.texts[0], L"Width and height must be numbers from 1 to 32760 pixels.");
+  EXPECT_EQ(doc.d.undo.Count(), steps);
+  EXPECT_EQ(layer->Width(), width);
+  EXPECT_EQ(layer->Height(), height);
 }
 
 // A layer scaling that runs out of memory says so and leaves the layer, the
