@@ -220,14 +220,20 @@ void TFormLayer::OnRasterize() {
   int index = -1;
   {
     neet::CWaitCursorScope wait;
-    if (!image.Resize(engine.Width(), engine.Height())) return;
+    // Drawn whole before the layer is added: an image with holes where
+    // memory ran out is not kept, and nothing is recorded.
+    const bool drawn = image.Resize(engine.Width(), engine.Height()) &&
+                       (layer->Type() == neet::layerTypeVector ? layer->RenderObjects(&image, nullptr)
+                                                                : engine.Raster().RasterizeFolder(&image, layer));
+    if (!drawn) {
+      neet::ShowNoMemory(engine.Width(), engine.Height());
+      return;
+    }
     if (layer->Type() == neet::layerTypeVector) {
-      layer->RenderObjects(&image, nullptr);
       added = engine.AddLayer32(&index, true);
     } else {
       // Beside the folder, in the folder that holds it.
       const int parent = layer->ParentID();
-      engine.Raster().RasterizeFolder(&image, layer);
       added = engine.AddLayer32(&index, false);
       if (added) added->SetParentID(parent);
     }
@@ -235,7 +241,8 @@ void TFormLayer::OnRasterize() {
   if (!added) return;
   neet::JoinClippingGroup(engine, index);
   if (undo) undo->PushUndoLayerAdd(index, "Layer (Rasterize)");
-  added->Image32().Copy(image);
+  // Both are the document's size: the tiles are handed over, not copied.
+  added->Image32() = std::move(image);
   neet::CMangaAfter::LayerEdit(document->View(), added);
   MainForm->FormUpdate(kUpdateStructure);
   RefreshUndoWindow();

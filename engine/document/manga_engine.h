@@ -390,8 +390,9 @@ class CMangaEngine : public CMangaCore {
   bool CanCombineFolder() const;
   // Replaces the active folder and its members by one 32-bit layer holding
   // the folder flattened, in the folder's place, parent, mode and name.
-  // False, with nothing changed, unless the active layer is a folder or
-  // when the table has no room for the new layer.
+  // False, with nothing changed, unless the active layer is a folder, when
+  // the table has no room for the new layer or when memory ran out while
+  // flattening.
   bool CombineFolder();
 
   // ---- Converting layer kinds (manga_engine_convert.cpp) ----

@@ -1,7 +1,9 @@
 #include "engine/edit/layer_list_edit.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -356,8 +358,15 @@ void EventLayerMergeFolder(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document || !document->CanCombineFolder()) return;
   CWaitCursorScope wait;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Merge Folder");
-  document->CombineFolder();
+  // Recorded only once it took: a folder that could not be flattened for
+  // want of memory stays as it was, with no step.
+  CMangaUndo* undo = hub->Undo();
+  std::unique_ptr<CMangaEnginePacked> before = undo ? PackEngine(*document) : nullptr;
+  if ((undo && !before) || !document->CombineFolder()) {
+    ShowNoMemory(document->Width(), document->Height());
+    return;
+  }
+  if (undo) undo->PushUndoCore(std::move(before), "Merge Folder");
 }
 
 namespace {

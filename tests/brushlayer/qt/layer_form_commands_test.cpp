@@ -349,6 +349,55 @@ TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {
   EXPECT_EQ(shell.broadcasts, 0);
 }
 
+// Rasterize and Merge Folder whose tiles cannot be made (memory runs out)
+// say so and leave the document, the history and the edited mark as they
+// were, instead of adding or leaving an empty layer as if done.
+TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  struct Case {
+    const char* name;
+    bool vector;
+    bool merge;
+  };
+  for (const Case& c : {Case{"rasterize a folder", false, false}, Case{"rasterize a vector layer", true, false},
+                        Case{"merge a folder", false, true}}) {
+    // Narrow enough for a flattening band (20 × 256 pixels) to be had while
+    // a colour tile (128 × 128) is refused.
+    ASSERT_TRUE(Engine().Initialize(20, 40, neet::layerType32)) << c.name;
+    int kept = 0;
+    if (c.vector) {
+      int index = Engine().LayerNum() - 1;
+      neet::CMangaLayer* layer = Engine().AddLayerVector(&index, false);
+      ASSERT_NE(layer, nullptr);
+      Engine().AddVector(layer, 0)->SetRect(2, 2, 10, 30);
+      kept = layer->ID();
+    } else {
+      Append(Engine(), neet::layerType32, 60, 61)->Image32().PixelSet(4, 30, neet::Bpp32(0xff336699u));
+      Append(Engine(), neet::layerTypeFolder, 61);
+      kept = 60;
+    }
+    Engine().SetActive(Engine().LayerNum() - 1);
+    Engine().SetEdited(false);
+    const int count = Engine().LayerNum();
+    const int steps = doc.d.undo.Count();
+    services.texts.clear();
+    {
+      testing_support::AllocationProbe refuseTiles(size_t(32) << 10);
+      if (c.merge)
+        form.OnMergeFolder();
+      else
+        form.OnRasterize();
+    }
+    EXPECT_EQ(Engine().LayerNum(), count) << c.name;
+    EXPECT_NE(Engine().FindLayerByID(kept), nullptr) << c.name;
+    EXPECT_EQ(doc.d.undo.Count(), steps) << c.name;
+    EXPECT_FALSE(Engine().Edited()) << c.name;
+    EXPECT_EQ(services.texts.size(), 1u) << c.name;
+    if (!services.texts.empty())
+      EXPECT_EQ(services.texts[0].rfind(ChildStr(0), 0), 0u) << c.name << ": the out-of-memory message";
+  }
+}
+
 // Rasterized under a layer clipped to the vector layer, the new layer clips
 // too, as a new layer does there: the clipped one keeps its base.
 TEST_F(LayerCommandsTest, RasterizedLayerJoinsTheClippingGroupItLandsIn) {
