@@ -283,8 +283,7 @@ void TFormLayer::OnLayer2Fore() {
 void TFormLayer::To1bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to1) return;
-  neet::EventLayerConvert1(r.document->Hub());
-  ConvertedInPlace(r.document);
+  if (neet::EventLayerConvert1(r.document->Hub())) ConvertedInPlace(r.document);
   UpdateControl();
   RefreshUndoWindow();
 }
@@ -292,8 +291,7 @@ void TFormLayer::To1bpp() {
 void TFormLayer::To8bpp(bool useColour) {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to8) return;
-  neet::EventLayerConvert8(r.document->Hub(), useColour);
-  ConvertedInPlace(r.document);
+  if (neet::EventLayerConvert8(r.document->Hub(), useColour)) ConvertedInPlace(r.document);
   UpdateControl();
   RefreshUndoWindow();
 }
@@ -301,8 +299,7 @@ void TFormLayer::To8bpp(bool useColour) {
 void TFormLayer::To32bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to32) return;
-  neet::EventLayerConvert32(r.document->Hub());
-  ConvertedInPlace(r.document);
+  if (neet::EventLayerConvert32(r.document->Hub())) ConvertedInPlace(r.document);
   UpdateControl();
   RefreshUndoWindow();
 }

@@ -411,7 +411,8 @@ class CMangaEngine : public CMangaCore {
   void ConvertLayerTo8bpp(CMangaLayer* layer, bool useColour, ProgressCallback callback);
   // 8-bit and 1-bit: the layer colour at the coverage; text: the text image
   // at its place on a canvas-sized image; vector: the objects rendered at
-  // document size.
+  // document size. A text or vector layer whose image cannot be made whole
+  // for want of memory keeps its kind and content.
   void ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback callback);
   // The active 32-bit layer composited over opaque white on its whole area.
   void ConvertLayerDisableAlpha(ProgressCallback callback);
