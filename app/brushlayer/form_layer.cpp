@@ -1,5 +1,6 @@
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -56,6 +57,8 @@ constexpr int kAlphaX = 68, kAlphaY = 28, kAlphaW = 100, kAlphaH = 17;
 // Engine texts 98..109: "Through", "Normal" … "Burn".
 constexpr int kBlendTextFirst = 98;
 constexpr int kBlendModes = 12;
+// Layer window text of the status line: "Undo %0MB / Total %1MB".
+constexpr int kLayerStatusLine = 8;
 
 
 // The folder pictures carry coverage in red and the grey level in green.
@@ -751,8 +754,10 @@ QString TFormLayer::StatusText(uint64_t undoBytes, uint64_t totalBytes) {
     undo = QString::number(double(undoBytes) / 1048576.0, 'f', 2);
   else
     undo = QString::number(undoBytes >> 20);
-  return QStringLiteral("Undo ") + undo + QStringLiteral("MB / Total ") + QString::number(totalBytes >> 20) +
-         QStringLiteral("MB");
+  QString line = neet::ToQString(LayerStr(kLayerStatusLine));
+  line.replace(QStringLiteral("%0"), undo);
+  line.replace(QStringLiteral("%1"), QString::number(totalBytes >> 20));
+  return line;
 }
 
 void TFormLayer::UpdateStatus() {

@@ -224,14 +224,20 @@ void TFormLayer::OnRasterize() {
   const bool sourceDraft = layer->Draft();
   {
     neet::CWaitCursorScope wait;
-    if (!image.Resize(engine.Width(), engine.Height())) return;
+    // Drawn whole before the layer is added: an image with holes where
+    // memory ran out is not kept, and nothing is recorded.
+    const bool drawn = image.Resize(engine.Width(), engine.Height()) &&
+                       (layer->Type() == neet::layerTypeVector ? layer->RenderObjects(&image, nullptr)
+                                                                : engine.Raster().RasterizeFolder(&image, layer));
+    if (!drawn) {
+      neet::ShowNoMemory(engine.Width(), engine.Height());
+      return;
+    }
     if (layer->Type() == neet::layerTypeVector) {
-      layer->RenderObjects(&image, nullptr);
       added = engine.AddLayer32(&index, true);
     } else {
       // Beside the folder, in the folder that holds it.
       const int parent = layer->ParentID();
-      engine.Raster().RasterizeFolder(&image, layer);
       added = engine.AddLayer32(&index, false);
       if (added) added->SetParentID(parent);
     }
@@ -241,7 +247,8 @@ void TFormLayer::OnRasterize() {
   added->SetDraft(sourceDraft);
   neet::JoinClippingGroup(engine, index);
   if (undo) undo->PushUndoLayerAdd(index, "Layer (Rasterize)");
-  added->Image32().Copy(image);
+  // Both are the document's size: the tiles are handed over, not copied.
+  added->Image32() = std::move(image);
   neet::CMangaAfter::LayerEdit(document->View(), added);
   MainForm->FormUpdate(kUpdateStructure);
   RefreshUndoWindow();
@@ -282,8 +289,7 @@ void TFormLayer::OnLayer2Fore() {
 void TFormLayer::To1bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to1) return;
-  neet::EventLayerConvert1(r.document->Hub());
-  ConvertedInPlace(r.document);
+  if (neet::EventLayerConvert1(r.document->Hub())) ConvertedInPlace(r.document);
   UpdateControl();
   RefreshUndoWindow();
 }
@@ -291,8 +297,7 @@ void TFormLayer::To1bpp() {
 void TFormLayer::To8bpp(bool useColour) {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to8) return;
-  neet::EventLayerConvert8(r.document->Hub(), useColour);
-  ConvertedInPlace(r.document);
+  if (neet::EventLayerConvert8(r.document->Hub(), useColour)) ConvertedInPlace(r.document);
   UpdateControl();
   RefreshUndoWindow();
 }
@@ -300,8 +305,7 @@ void TFormLayer::To8bpp(bool useColour) {
 void TFormLayer::To32bpp() {
   const Rules r = CurrentRules(false);
   if (!r.document || !r.convert.to32) return;
-  neet::EventLayerConvert32(r.document->Hub());
-  ConvertedInPlace(r.document);
+  if (neet::EventLayerConvert32(r.document->Hub())) ConvertedInPlace(r.document);
   UpdateControl();
   RefreshUndoWindow();
 }

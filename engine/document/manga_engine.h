@@ -390,8 +390,9 @@ class CMangaEngine : public CMangaCore {
   bool CanCombineFolder() const;
   // Replaces the active folder and its members by one 32-bit layer holding
   // the folder flattened, in the folder's place, parent, mode and name.
-  // False, with nothing changed, unless the active layer is a folder or
-  // when the table has no room for the new layer.
+  // False, with nothing changed, unless the active layer is a folder, when
+  // the table has no room for the new layer or when memory ran out while
+  // flattening.
   bool CombineFolder();
 
   // ---- Converting layer kinds (manga_engine_convert.cpp) ----
@@ -410,7 +411,8 @@ class CMangaEngine : public CMangaCore {
   void ConvertLayerTo8bpp(CMangaLayer* layer, bool useColour, ProgressCallback callback);
   // 8-bit and 1-bit: the layer colour at the coverage; text: the text image
   // at its place on a canvas-sized image; vector: the objects rendered at
-  // document size.
+  // document size. A text or vector layer whose image cannot be made whole
+  // for want of memory keeps its kind and content.
   void ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback callback);
   // The active 32-bit layer composited over opaque white on its whole area.
   void ConvertLayerDisableAlpha(ProgressCallback callback);

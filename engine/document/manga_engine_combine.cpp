@@ -2,6 +2,7 @@
 // colour layer.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
@@ -153,13 +154,16 @@ bool CMangaEngine::CombineFolder() {
   const bool draft = folder->Draft();
   int index = ActiveIndex();
 
+  // Flattened before anything changes: a folder that could not be
+  // flattened whole (memory ran out) stays as it is.
   CImageTile32 flat;
-  m_raster->RasterizeFolder(&flat, folder);
+  if (!m_raster->RasterizeFolder(&flat, folder)) return false;
 
   CMangaLayer* layer = AddLayer32(&index, false, false);
   if (layer == nullptr) return false;
   const int id = layer->ID();
-  layer->Image32().Copy(flat);
+  // Both are the document's size: the tiles are handed over, not copied.
+  layer->Image32() = std::move(flat);
   layer->SetOffset(0, 0);
   layer->OnUpdate();
   layer->ResizeThumb();

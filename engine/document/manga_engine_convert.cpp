@@ -197,16 +197,19 @@ void CMangaEngine::ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback call
       CImageTile32& text = layer->Image32();
       CBltInfo<TBpp32> info;
       info.type = bltNormalDA;
+      bool lost = false;
       BltTT(&info, colour, int(int64_t(layer->OffsetX()) + layer->TextOffsetX()),
-            int(int64_t(layer->OffsetY()) + layer->TextOffsetY()), text, 0, 0, text.Width(), text.Height());
+            int(int64_t(layer->OffsetY()) + layer->TextOffsetY()), text, 0, 0, text.Width(), text.Height(), &lost);
+      if (lost) return;
       layer->SetOffset(0, 0);
       resizeThumb = true;
       break;
     }
     case layerTypeVector:
       // The objects become pixels, so that the layer keeps showing them.
-      if (!colour.Resize(Width(), Height())) return;
-      layer->RenderObjects(&colour, callback);
+      // Objects only partly drawn for want of memory are not traded for
+      // their pixels: the layer stays a vector layer.
+      if (!colour.Resize(Width(), Height()) || !layer->RenderObjects(&colour, callback)) return;
       layer->SetOffset(0, 0);
       resizeThumb = true;
       break;

@@ -423,7 +423,11 @@ bool CMangaEngineRaster::RasterizeBands(Tiles* tiles, const CRasterizeOption* op
     if (top + kSliceHeight < y || top >= end || top >= tiles->Height()) continue;
     scratch.Fill(TBpp32{});
     RasterizeSlice(&scratch, option, i, 0);
-    BltT(&info, *tiles, 0, top, &scratch, 0, 0, scratch.Width(), kSliceHeight);
+    // A band with tiles that could not be made would leave a hole that
+    // looks like transparency: the flattening has failed.
+    bool lost = false;
+    BltT(&info, *tiles, 0, top, &scratch, 0, 0, scratch.Width(), kSliceHeight, &lost);
+    if (lost) return false;
     const NRECT band(0, top, tiles->Width(), kSliceHeight);
     tiles->Optimize(&band);
   }
@@ -440,8 +444,8 @@ bool CMangaEngineRaster::Rasterize(CImageTile8* tiles, const CRasterizeOption* o
   return RasterizeBands(tiles, option, y, h, callback, true);
 }
 
-void CMangaEngineRaster::Rasterize(CImageTile32* tiles, const CRasterizeOption* option) {
-  if (tiles != nullptr) RasterizeBands(tiles, option, 0, tiles->Height(), nullptr, false);
+bool CMangaEngineRaster::Rasterize(CImageTile32* tiles, const CRasterizeOption* option) {
+  return tiles != nullptr && RasterizeBands(tiles, option, 0, tiles->Height(), nullptr, false);
 }
 
 bool CMangaEngineRaster::RasterizePrint(CImageTile32* tiles, int slice, const CRasterizeOption* option) {
@@ -460,43 +464,43 @@ bool CMangaEngineRaster::RasterizePrint(CImageTile32* tiles, int slice, const CR
   return static_cast<long long>(m_document->Height()) >= static_cast<long long>(kSliceHeight) * slice;
 }
 
-void CMangaEngineRaster::RasterizeFolder(CImageTile32* tiles, CMangaLayer* layer) {
-  if (tiles == nullptr || layer == nullptr) return;
-  tiles->Resize(m_document->Width(), m_document->Height());
+bool CMangaEngineRaster::RasterizeFolder(CImageTile32* tiles, CMangaLayer* layer) {
+  if (tiles == nullptr || layer == nullptr) return false;
+  if (!tiles->Resize(m_document->Width(), m_document->Height())) return false;
+  bool lost = false;
   CBltInfo<TBpp32> info;
   switch (layer->Type()) {
     case layerTypeFolder: {
       CRasterizeOption option;
       option.folderId = layer->ID();
-      Rasterize(tiles, &option);
-      return;
+      return Rasterize(tiles, &option);
     }
     case layerType1:
       info.type = bltOr;
       info.colour = kOpaqueBlack;
       BltTT(&info, *tiles, layer->OffsetX(), layer->OffsetY(), layer->Image1(), 0, 0, layer->Image1().Width(),
-            layer->Image1().Height());
-      return;
+            layer->Image1().Height(), &lost);
+      return !lost;
     case layerType8:
       info.type = bltNormalDA;
       BltTT(&info, *tiles, layer->OffsetX(), layer->OffsetY(), layer->Image8(), 0, 0, layer->Image8().Width(),
-            layer->Image8().Height());
-      return;
+            layer->Image8().Height(), &lost);
+      return !lost;
     case layerType32:
       info.type = bltOr;
       BltTT(&info, *tiles, layer->OffsetX(), layer->OffsetY(), layer->Image32(), 0, 0, layer->Image32().Width(),
-            layer->Image32().Height());
-      return;
+            layer->Image32().Height(), &lost);
+      return !lost;
     // A frame drawn as vector objects or as a text is its drawing too: an
     // exported frame or an onion skin of it must not come out blank.
-    case layerTypeVector: layer->RenderObjects(tiles, nullptr); return;
+    case layerTypeVector: return layer->RenderObjects(tiles, nullptr);
     case layerTypeText:
       info.type = bltOr;
       BltTT(&info, *tiles, layer->OffsetX() + layer->TextOffsetX(), layer->OffsetY() + layer->TextOffsetY(),
-            layer->Image32(), 0, 0, layer->Image32().Width(), layer->Image32().Height());
-      return;
+            layer->Image32(), 0, 0, layer->Image32().Width(), layer->Image32().Height(), &lost);
+      return !lost;
     default:
-      return;
+      return true;
   }
 }
 

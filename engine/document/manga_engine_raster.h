@@ -82,8 +82,8 @@ class CMangaEngineRaster {
   // The same into an 8-bit image: each value alpha × (255 − luminance) / 255.
   bool Rasterize(CImageTile8* tiles, const CRasterizeOption* option, int y, int h, ProgressCallback callback);
   // The whole document into a tiled image the caller sized and emptied; no
-  // lock, no progress.
-  void Rasterize(CImageTile32* tiles, const CRasterizeOption* option);
+  // lock, no progress. False when memory ran out (the image then has holes).
+  bool Rasterize(CImageTile32* tiles, const CRasterizeOption* option);
   // Slice n of 256 rows into tiles sized (document width, 256); true while
   // the document reaches row 256 × n.
   bool RasterizePrint(CImageTile32* tiles, int slice, const CRasterizeOption* option);
@@ -91,8 +91,9 @@ class CMangaEngineRaster {
   // folders around it left out, its own hidden and draft flags too), a
   // bitmap layer's pixels at its offset (1-bit as opaque black, 8-bit as
   // black ink of its grey), a vector layer's visible objects, a text
-  // layer's picture.
-  void RasterizeFolder(CImageTile32* tiles, CMangaLayer* layer);
+  // layer's picture. False when memory ran out: the image is then not the
+  // layer's and must not be kept.
+  bool RasterizeFolder(CImageTile32* tiles, CMangaLayer* layer);
   // A folder's bitmap content at document size, for the free transform.
   void RasterizeFolderForTransform(CImageTile32* tiles, CMangaLayer* layer);
 

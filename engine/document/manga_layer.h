@@ -410,8 +410,9 @@ class CMangaLayer {
   // from the document's size (the image is not cleared first).
   void RenderObjects(CImage32* image);
   // Vector layers: the objects at document resolution into a tiled image
-  // of the document's size, in bands of 256 rows.
-  void RenderObjects(CImageTile32* image, ProgressCallback callback);
+  // of the document's size, in bands of 256 rows. False when memory ran out
+  // (the image then misses parts of the objects).
+  bool RenderObjects(CImageTile32* image, ProgressCallback callback);
   void UpdateNavi();
   void UpdateNavi(CImage32* image);
   void UpdateNaviClear();

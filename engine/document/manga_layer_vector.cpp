@@ -196,13 +196,14 @@ void CMangaLayer::RenderObjects(CImage32* image) {
     if (ObjectVisible(*m_vectors[i])) m_vectors[i]->RenderObject(image, &info);
 }
 
-void CMangaLayer::RenderObjects(CImageTile32* image, ProgressCallback callback) {
-  if (m_type != layerTypeVector || image == nullptr) return;
+bool CMangaLayer::RenderObjects(CImageTile32* image, ProgressCallback callback) {
+  if (m_type != layerTypeVector || image == nullptr) return true;
   const int w = DocWidth(), h = DocHeight();
-  if (w <= 0 || h <= 0 || image->Width() <= 0 || image->Height() <= 0) return;
+  if (w <= 0 || h <= 0 || image->Width() <= 0 || image->Height() <= 0) return true;
   // One band image for the whole rendering, never one per band.
   CImage32 band;
-  if (!band.Resize(image->Width(), kBandRows)) return;
+  if (!band.Resize(image->Width(), kBandRows)) return false;
+  bool lost = false;
   const double sx = double(image->Width()) / w, sy = double(image->Height()) / h;
   CBltInfo<TBpp32> copy;
   copy.type = bltOr;
@@ -216,11 +217,13 @@ void CMangaLayer::RenderObjects(CImageTile32* image, ProgressCallback callback) 
       const CRenderVectorInfo info = ContentRequest(m_prop.aa, 0, -double(kBandRows) * i, sx, sy);
       for (int k = 0; k < m_vectors.count(); ++k)
         if (ObjectVisible(*m_vectors[k])) m_vectors[k]->RenderObject(&band, &info);
-      BltT(&copy, *image, 0, i * kBandRows, &band, 0, 0, band.Width(), kBandRows);
+      BltT(&copy, *image, 0, i * kBandRows, &band, 0, 0, band.Width(), kBandRows, &lost);
+      if (lost) return false;
     }
     CallbackStep(callback, i, bands);
   }
   image->Optimize();
+  return true;
 }
 
 }  // namespace neet

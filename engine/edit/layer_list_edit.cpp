@@ -1,7 +1,9 @@
 #include "engine/edit/layer_list_edit.h"
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -356,38 +358,54 @@ void EventLayerMergeFolder(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document || !document->CanCombineFolder()) return;
   CWaitCursorScope wait;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Merge Folder");
-  document->CombineFolder();
+  // Recorded only once it took: a folder that could not be flattened for
+  // want of memory stays as it was, with no step.
+  CMangaUndo* undo = hub->Undo();
+  std::unique_ptr<CMangaEnginePacked> before = undo ? PackEngine(*document) : nullptr;
+  if ((undo && !before) || !document->CombineFolder()) {
+    ShowNoMemory(document->Width(), document->Height());
+    return;
+  }
+  if (undo) undo->PushUndoCore(std::move(before), "Merge Folder");
 }
 
 namespace {
 
 template <class Convert>
-void ConvertActive(EditHub* hub, TLayerType to, const char* name, Convert convert) {
+bool ConvertActive(EditHub* hub, TLayerType to, const char* name, Convert convert) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   CMangaLayer* layer = document ? document->ActiveLayer() : nullptr;
   // A layer of that depth already is left as it is, with no step.
-  if (!layer || layer->Type() == to) return;
+  if (!layer || layer->Type() == to) return false;
   CWaitCursorScope wait;
-  if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayer(layer, document->ActiveIndex(), name);
-  convert(*document, layer);
+  // Recorded only once it took: a conversion that ran out of memory leaves
+  // the layer as it was, with no step.
+  CMangaUndo* undo = hub->Undo();
+  std::unique_ptr<CMangaLayerPacked> before = undo ? PackLayer(*layer) : nullptr;
+  if (!undo || before) convert(*document, layer);
+  if (layer->Type() != to) {
+    ShowNoMemory(document->Width(), document->Height());
+    return false;
+  }
+  if (undo) undo->PushUndoLayer(std::move(before), document->ActiveIndex(), name);
   document->Edit();
+  return true;
 }
 
 }  // namespace
 
-void EventLayerConvert1(EditHub* hub) {
-  ConvertActive(hub, layerType1, "Layer (to 1bpp)",
+bool EventLayerConvert1(EditHub* hub) {
+  return ConvertActive(hub, layerType1, "Layer (to 1bpp)",
                 [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo1bpp(l, nullptr); });
 }
 
-void EventLayerConvert8(EditHub* hub, bool useColour) {
-  ConvertActive(hub, layerType8, "Layer (to 8bpp)",
+bool EventLayerConvert8(EditHub* hub, bool useColour) {
+  return ConvertActive(hub, layerType8, "Layer (to 8bpp)",
                 [&](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo8bpp(l, useColour, nullptr); });
 }
 
-void EventLayerConvert32(EditHub* hub) {
-  ConvertActive(hub, layerType32, "Layer (to 32bpp)",
+bool EventLayerConvert32(EditHub* hub) {
+  return ConvertActive(hub, layerType32, "Layer (to 32bpp)",
                 [](CMangaEngine& d, CMangaLayer* l) { d.ConvertLayerTo32bpp(l, nullptr); });
 }
 

@@ -51,10 +51,13 @@ void EventLayerRemove(EditHub* hub);
 // cannot be merged.
 void EventLayerMergeDown(EditHub* hub);
 void EventLayerMergeFolder(EditHub* hub);
-void EventLayerConvert1(EditHub* hub);
+// The depth conversions: true when the layer was converted (and the step
+// recorded); false for a layer of that depth already, or, after the
+// out-of-memory message, when memory ran out (the layer as it was).
+bool EventLayerConvert1(EditHub* hub);
 // useColour: a 1-bit layer's grey comes from its drawing colour.
-void EventLayerConvert8(EditHub* hub, bool useColour);
-void EventLayerConvert32(EditHub* hub);
+bool EventLayerConvert8(EditHub* hub, bool useColour);
+bool EventLayerConvert32(EditHub* hub);
 void EventLayerAdd(EditHub* hub, int32_t kind);
 // A layer just added at `index` joins the clipping group it was put under:
 // clipped when the layer directly above it is clipped and in its folder.

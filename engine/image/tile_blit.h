@@ -141,34 +141,40 @@ bool BltAnyway(CBltInfo<typename Dst::Pixel>* info, Dst& dst, int dx, int dy, Sr
 }
 
 // Plain source onto a tiled image through its own line cache; every clipped
-// row is written. Tiles are created only for non-zero segments.
+// row is written. Tiles are created only for non-zero segments; *lost, when
+// given, becomes true where such a segment found no memory for its tile (or
+// the line cache could not be had), so that a caller building a result it
+// keeps can tell a whole image from one with holes.
 template <TiledImage Dst, class Src>
 bool BltT(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, const Src* src, int sx, int sy,
-          int width, int height) {
+          int width, int height, bool* lost = nullptr) {
   if (!info || !src) return false;
   TClipBltInfo c{sx, sy, width, height, dx, dy};
   if (!tile_detail::ClipToBoth(dst, *src, c)) return false;
   const typename Dst::LineCache line(dst);
   typename Dst::PixelType* cache = line.Row();
-  if (!cache) return false;
+  if (!cache) {
+    if (lost) *lost = true;
+    return false;
+  }
   for (int i = 0; i < c.h; ++i) {
     const int row = c.dy + i;
     if (!dst.CachePush(cache, c.dx, row, c.w)) continue;
     neet::Blt(info, src->PixelAddress(0, c.sy + i), c.sx, cache, c.dx, c.w);
-    dst.CachePop(cache, c.dx, row, c.w);
+    dst.CachePop(cache, c.dx, row, c.w, lost);
   }
   return true;
 }
 
 // Tiled source onto a tiled destination of any depth, through a line cache
-// for each.
+// for each. *lost, when given, reports memory that ran out as BltT's does.
 template <TiledImage Dst, TiledImage Src>
 bool BltTT(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, Src& src, int sx, int sy, int width,
-           int height) {
+           int height, bool* lost = nullptr) {
   if (!info) return false;
   TClipBltInfo c{sx, sy, width, height, dx, dy};
   if (!tile_detail::ClipToBoth(dst, src, c)) return false;
-  return tile_detail::BltTileRows(info, dst, c.dx, c.dy, src, c.sx, c.sy, c.w, c.h);
+  return tile_detail::BltTileRows(info, dst, c.dx, c.dy, src, c.sx, c.sy, c.w, c.h, lost);
 }
 
 // Plain source onto a plain or window-bound image.

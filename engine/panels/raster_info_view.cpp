@@ -39,8 +39,12 @@ constexpr uint8_t kFrameOpacity = 128;
 constexpr uint8_t kHoverOpacity = 96;
 constexpr uint8_t kMarkerOpacity = 32;
 constexpr uint8_t kBandOpacity = 220;
-// Engine message of the 1-bit box's title.
+// Engine messages of the boxes' titles: the 1-bit box, the histograms and
+// the halftone box (none, circle, X line, Y line in turn).
 constexpr int kBinarizationTitle = 42;
+constexpr int kHistogramCaption = 112;
+constexpr int kHistogramRgbCaption = 113;
+constexpr int kHalftoneCaptionNone = 114;
 // Below this width the boxes have no room for their insides.
 constexpr int kMinBoxWidth = 11;
 
@@ -179,12 +183,12 @@ std::wstring CMangaViewObject::BinarizationTitle(const CDither* dither) {
 }
 
 std::wstring CMangaViewObject::HalftoneCaption(int type, int lines) {
-  const std::wstring ruling = L" (" + std::to_wstring(lines) + L"L)";
   switch (type) {
-    case halftoneCircle: return L"Halftone / Circle" + ruling;
-    case halftoneXLine: return L"Halftone / XLine" + ruling;
-    case halftoneYLine: return L"Halftone / YLine" + ruling;
-    default: return L"Halftone / None";
+    case halftoneCircle:
+    case halftoneXLine:
+    case halftoneYLine:
+      return S(kHalftoneCaptionNone + int(type)) + L" (" + std::to_wstring(lines) + L"L)";
+    default: return S(kHalftoneCaptionNone);
   }
 }
 
@@ -254,7 +258,7 @@ void CMangaViewObject::UpdateViewBitmap(const CMangaLayer* layer, const CDither*
     DrawBoxFrame(0, false);
     const int hovered = hoveredBox_[kind == layerType8 ? 1 : 2];
     if (kind == layerType8) {
-      Caption(&image_, L"Histogram", 3, 3, 11, kBlack);
+      Caption(&image_, S(kHistogramCaption), 3, 3, 11, kBlack);
       if (hovered == 0) DrawBoxFrame(0, true);
       DrawHalftonePreview(&image_, 0, kBoxHeight, W, kBoxHeight, layer);
       // The band keeps the caption readable over the dots.
@@ -275,8 +279,8 @@ void CMangaViewObject::UpdateViewBitmap(const CMangaLayer* layer, const CDither*
       image_.Blt(1, kBoxHeight + 1, &box);
       image_.DrawYLine(W / 2, kBoxHeight, kBoxHeight + 35, kBlue, kMarkerOpacity);
       DrawBoxFrame(kBoxHeight, false);
-      Caption(&image_, L"Histogram", 3, 3, 11, kBlack);
-      Caption(&image_, L"Histogram (RGB)", 3, kBoxHeight + 3, 11, kWhite);
+      Caption(&image_, S(kHistogramCaption), 3, 3, 11, kBlack);
+      Caption(&image_, S(kHistogramRgbCaption), 3, kBoxHeight + 3, 11, kWhite);
       if (hovered == 0) DrawBoxFrame(0, true);
       if (hovered == 1) DrawBoxFrame(kBoxHeight, true);
     }

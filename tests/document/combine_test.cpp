@@ -7,6 +7,7 @@
 #include "engine/document/manga_engine_raster.h"
 #include "tests/document/document_test_support.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -235,6 +236,30 @@ TEST(DocumentCombine, FolderMergesWithItsDrawingsAndLooksAsBefore) {
     EXPECT_EQ(merged.Visible(), kind != kHidden);
     EXPECT_EQ(merged.Draft(), kind == kDraft);
   }
+}
+
+// A folder whose flattened tiles cannot be made (memory runs out) is left
+// as it was, members and pixels, instead of becoming an empty layer.
+TEST(DocumentCombine, FolderThatCannotBeFlattenedForWantOfMemoryStays) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  CMangaEngine doc(nullptr, nullptr);
+  // Narrow enough for the flattening's band (20 × 256 pixels) to be had,
+  // while a tile (128 × 128) is refused.
+  Canvas(doc, 20, 40);
+  CMangaLayer* a = Append(doc, layerType32, 21, 20);
+  Append(doc, layerTypeFolder, 20);
+  a->Image32().PixelSet(3, 30, Bpp32(0xff00ff00u));
+  doc.SetActive(2);
+  ASSERT_TRUE(doc.CanCombineFolder());
+  const int count = doc.LayerNum();
+  {
+    testing_support::AllocationProbe refuseTiles(size_t(32) << 10);
+    EXPECT_FALSE(doc.CombineFolder());
+  }
+  ASSERT_EQ(doc.LayerNum(), count);
+  EXPECT_EQ(doc.ActiveLayer()->ID(), 20);
+  EXPECT_EQ(doc.FindLayerByID(21), a);
+  EXPECT_EQ(a->Image32().PixelGet(3, 30).Value(), 0xff00ff00u);
 }
 
 TEST(DocumentCombine, FolderIntoAFullTableChangesNothing) {

@@ -5,6 +5,7 @@
 
 #include "engine/document/manga_engine.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace convert_test {
@@ -75,6 +76,36 @@ TEST(DocumentConvert, KindsRoundTripThroughColour) {
   EXPECT_EQ(layer->Image32().PixelGet(2, 1).Value(), 0x800000ffu);
   EXPECT_EQ(layer->Image32().PixelGet(3, 1).Value(), 0u);
   EXPECT_EQ(layer->Image8().TileGet(0, 0), nullptr);
+}
+
+// Text and vector layers whose picture cannot be made whole (memory runs
+// out) keep their kind and content instead of becoming a colour layer with
+// holes.
+TEST(DocumentConvert, TextAndVectorStayWhenTheirPictureCannotBeMade) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  for (TLayerType kind : {layerTypeText, layerTypeVector}) {
+    CMangaEngine doc(nullptr, nullptr);
+    // Narrow enough for a band of 20 × 256 pixels while a colour tile
+    // (128 × 128) is refused.
+    ASSERT_TRUE(doc.Initialize(20, 40, layerType32));
+    CMangaLayer* layer = nullptr;
+    if (kind == layerTypeText) {
+      layer = testing_flatten::Append(doc, layerTypeText, 60);
+      layer->Image32().PixelSet(4, 30, Bpp32(0xff336699u));
+    } else {
+      int index = 0;
+      layer = doc.AddLayerVector(&index, false);
+      ASSERT_NE(layer, nullptr);
+      doc.AddVector(layer, 0)->SetRect(2, 2, 10, 30);
+    }
+    {
+      testing_support::AllocationProbe refuseTiles(size_t(32) << 10);
+      doc.ConvertLayerTo32bpp(layer, nullptr);
+    }
+    EXPECT_EQ(layer->Type(), kind);
+    if (kind == layerTypeText) EXPECT_EQ(layer->Image32().PixelGet(4, 30).Value(), 0xff336699u);
+    if (kind == layerTypeVector) EXPECT_EQ(layer->Vectors().count(), 1);
+  }
 }
 
 TEST(DocumentConvert, BrightAndDisableAlphaFilterTheWholeLayer) {

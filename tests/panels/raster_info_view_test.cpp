@@ -5,7 +5,9 @@
 
 #include "tests/support/language_scope.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/base/messages/messages_engine.h"
 #include "engine/document/manga_engine.h"
@@ -55,6 +57,44 @@ TEST(RasterInfoText, Captions) {
   EXPECT_EQ(CMangaViewObject::HalftoneCaption(halftoneCircle, 60), L"Halftone / Circle (60L)");
   EXPECT_EQ(CMangaViewObject::HalftoneCaption(halftoneXLine, 85), L"Halftone / XLine (85L)");
   EXPECT_EQ(CMangaViewObject::HalftoneCaption(halftoneYLine, 5), L"Halftone / YLine (5L)");
+}
+
+TEST(RasterInfoText, HalftoneCaptionsSpeakTheInterfaceLanguage) {
+  struct Case {
+    int language;
+    const wchar_t* none;
+    const wchar_t* circle;
+  } cases[] = {
+      {ML_JAPANESE, L"網点 / なし", L"網点 / 網点 (60L)"},
+      {ML_CHINESE, L"网点 / 禁用", L"网点 / 网点 (60L)"},
+  };
+  for (const Case& c : cases) {
+    LanguageScope language(c.language);
+    EXPECT_EQ(CMangaViewObject::HalftoneCaption(halftoneNone, 60), c.none);
+    EXPECT_EQ(CMangaViewObject::HalftoneCaption(halftoneCircle, 60), c.circle);
+  }
+}
+
+// The histogram boxes' captions follow the interface language: the caption
+// rows of a colour layer's panel differ between English and the others.
+TEST(RasterInfoView, HistogramCaptionsFollowTheLanguage) {
+  const auto captionRows = [](int language) {
+    LanguageScope scope(language);
+    RasterScene s(layerType32, 64, 64);
+    std::vector<uint32_t> rows;
+    for (int y : {3, 73})
+      for (int dy = 0; dy < 12; ++dy)
+        for (int x = 3; x < 120; ++x) rows.push_back(s.At(x, y + dy).Value());
+    return rows;
+  };
+  const std::vector<uint32_t> english = captionRows(ML_ENGLISH);
+  for (int language : {ML_JAPANESE, ML_CHINESE}) {
+    const std::vector<uint32_t> other = captionRows(language);
+    // Each caption on its own: the overall one, then the RGB one.
+    const size_t half = english.size() / 2;
+    EXPECT_FALSE(std::equal(english.begin(), english.begin() + half, other.begin())) << language;
+    EXPECT_FALSE(std::equal(english.begin() + half, english.end(), other.begin() + half)) << language;
+  }
 }
 
 TEST(RasterInfoView, ScreenToneBand) {

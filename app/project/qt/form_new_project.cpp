@@ -87,6 +87,17 @@ TFormNewProject::TFormNewProject(QWidget* parent) : platform::ModalDialog(parent
   ComboBoxType = page.type;
   ComboBoxDpi = page.dpi;
   ComboBoxLayer = page.layer;
+  // The paper presets read longer in Japanese and Chinese than in English
+  // ("投稿漫画 ( 25.8 x 36.4 cm )"): the lists, their group and the dialog
+  // grow by what the longest entry lacks, so that no caption loses its end.
+  int lacking = 0;
+  for (QComboBox* list : {ComboBoxType, ComboBoxLayer})
+    lacking = std::max(lacking, list->sizeHint().width() - list->width());
+  if (lacking > 0) {
+    for (QComboBox* list : {ComboBoxType, ComboBoxLayer}) list->resize(list->width() + lacking, list->height());
+    GroupBoxPage->resize(GroupBoxPage->width() + lacking, GroupBoxPage->height());
+    setFixedSize(width() + lacking, height());
+  }
 
   MakeOkCancel(this, 20, 152, 80, 92, BitBtnOk, BitBtnCancel);
   statusLabel_ = MakeStatusBar(this, StatusBar);

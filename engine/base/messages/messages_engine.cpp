@@ -9,7 +9,7 @@ std::array<std::wstring, 3> g_mangaStringParam;
 
 namespace {
 
-// Every id 0-111 in order, each with a text in every language.
+// Every id 0-117 in order, each with a text in every language.
 // Japanese, English, Simplified Chinese.
 constexpr TMessageRow kRows[] = {
     {0, {L"不透明度を維持しますか？", L"Keep the opacity?", L"要保持不透明度吗?"}},
@@ -175,6 +175,12 @@ constexpr TMessageRow kRows[] = {
     {109, {L"焼き込み", L"Burn", L"颜色加深"}},
     {110, {L"マスク", L"Mask", L"蒙版"}},
     {111, {L"逆マスク", L"Mask (Invert)", L"反相蒙版"}},
+    {112, {L"ヒストグラム", L"Histogram", L"直方图"}},
+    {113, {L"ヒストグラム (RGB)", L"Histogram (RGB)", L"直方图 (RGB)"}},
+    {114, {L"網点 / なし", L"Halftone / None", L"网点 / 禁用"}},
+    {115, {L"網点 / 網点", L"Halftone / Circle", L"网点 / 网点"}},
+    {116, {L"網点 / 横ライン", L"Halftone / XLine", L"网点 / 横线"}},
+    {117, {L"網点 / 縦ライン", L"Halftone / YLine", L"网点 / 竖线"}},
 };
 
 constexpr bool IdsAreIndices() {

@@ -14,9 +14,9 @@
 
 namespace neet {
 
-// The number of an engine message, 0 to 111.
+// The number of an engine message, 0 to 117.
 using TMangaString = int;
-constexpr int kMangaStringCount = 112;
+constexpr int kMangaStringCount = 118;
 
 // The interface languages, numbered as every message table indexes its texts.
 enum TMessageLanguage { ML_JAPANESE = 0, ML_ENGLISH = 1, ML_CHINESE = 2 };
@@ -30,12 +30,12 @@ extern std::array<std::wstring, 3> g_mangaStringParam;
 
 // The text of id in the interface language, parameters filled in. Language 1
 // or 2 takes its own text where it has one and the Japanese text otherwise;
-// any other language value gives the Japanese text. An id outside 0-111 gives
+// any other language value gives the Japanese text. An id outside 0-117 gives
 // the empty string.
 std::wstring S(TMangaString id);
 
 // The raw text of id in one language, parameters not filled in; the empty
-// string for an id outside 0-111.
+// string for an id outside 0-117.
 std::wstring S_JPN(TMangaString id);
 std::wstring S_EN(TMangaString id);
 std::wstring S_CH(TMangaString id);

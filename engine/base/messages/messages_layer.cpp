@@ -1,5 +1,7 @@
-// The layer window: confirmations of layer conversions and deletion. The
-// "%0" markers stand for the layer's name and are filled in by the window.
+// The layer window: confirmations of layer conversions and deletion, and its
+// status line. The "%0" markers stand for the layer's name (in the status
+// line for the history's and "%1" for the whole size) and are filled in by
+// the window.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
@@ -22,6 +24,7 @@ constexpr neet::TMessageRow kRows[] = {
       L"确定要用前景色将 %0 转换为墨线(亮度->透明度)吗?"}},
     {6, {L"%0 のハーフトーンを定着させますか？", L"Stabilize the halftone of %0?", L"确定要将网点应用到 %0 吗?"}},
     {7, {L"レイヤーを削除しますが、よろしいですか？", L"Proceed to delete the layer?", L"确定要删除下列图层吗?"}},
+    {8, {L"取り消し %0MB / 合計 %1MB", L"Undo %0MB / Total %1MB", L"撤销 %0MB / 总计 %1MB"}},
 };
 
 }  // namespace

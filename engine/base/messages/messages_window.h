@@ -37,7 +37,7 @@ std::wstring SelectBorderStr(int id);     // selection border
 std::wstring TextureNameStr(int id);      // pattern rename
 
 // Brush and layer windows.
-std::wstring LayerStr(int id);            // layer window; ids 0, 1, 3-6 hold "%0"
+std::wstring LayerStr(int id);            // layer window; ids 0, 1, 3-6, 8 hold "%0"
 std::wstring LayerHalftoneStr(int id);    // layer halftone
 std::wstring LayerPropertyStr(int id);    // layer properties
 std::wstring BrushStr(int id);            // brush palette

@@ -9,8 +9,11 @@
 #include "engine/edit/undo_types.h"
 #include "engine/input/manga_event.h"
 #include "tests/panels/layer_list_fixture.h"
+#include "tests/support/language_scope.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <QAction>
 #include <QCheckBox>
@@ -324,6 +327,7 @@ TEST_F(FormLayerTest, PercentAndStatusTexts) {
   const std::pair<int, const char*> percents[] = {{0, "0%"}, {1, "0%"}, {3, "1%"}, {128, "50%"}, {254, "99%"}, {255, "100%"}};
   for (const auto& [alpha, text] : percents) EXPECT_EQ(TFormLayer::Per(alpha), QString::fromLatin1(text)) << alpha;
   const uint64_t total = 37ull << 20;
+  std::optional<neet::LanguageScope> english(std::in_place, neet::ML_ENGLISH);
   const std::pair<uint64_t, const char*> undos[] = {
       {0, "Undo 0MB / Total 37MB"},
       {524288, "Undo 0.50MB / Total 37MB"},
@@ -333,6 +337,16 @@ TEST_F(FormLayerTest, PercentAndStatusTexts) {
   };
   for (const auto& [undo, text] : undos) EXPECT_EQ(TFormLayer::StatusText(undo, total), QString::fromLatin1(text));
   EXPECT_EQ(TFormLayer::StatusText(0, 5ull << 30), QStringLiteral("Undo 0MB / Total 5120MB"));
+  english.reset();
+  // In the interface language, with the sizes in the same places.
+  const std::pair<int, const wchar_t*> languages[] = {
+      {neet::ML_JAPANESE, L"取り消し 0.50MB / 合計 37MB"},
+      {neet::ML_CHINESE, L"撤销 0.50MB / 总计 37MB"},
+  };
+  for (const auto& [language, text] : languages) {
+    neet::LanguageScope scope(language);
+    EXPECT_EQ(TFormLayer::StatusText(524288, total), QString::fromWCharArray(text)) << language;
+  }
 }
 
 TEST_F(FormLayerTest, HoverPreviewAfterTheDelay) {

@@ -379,6 +379,64 @@ TEST_F(LayerCommandsTest, RasterizedHiddenFolderKeepsItsDrawingsAndStaysHidden) 
   EXPECT_EQ(added->Image32().PixelGet(7, 8), neet::Bpp32(0xff123456u));
 }
 
+// Rasterize, Merge Folder and the conversion of a text layer whose tiles
+// cannot be made (memory runs out) say so and leave the document, the
+// history and the edited mark as they were, instead of adding or leaving an
+// empty or partly empty layer as if done.
+TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  struct Case {
+    const char* name;
+    neet::TLayerType kind;
+    void (TFormLayer::*run)();
+  };
+  for (const Case& c : {Case{"rasterize a folder", neet::layerTypeFolder, &TFormLayer::OnRasterize},
+                        Case{"rasterize a vector layer", neet::layerTypeVector, &TFormLayer::OnRasterize},
+                        Case{"merge a folder", neet::layerTypeFolder, &TFormLayer::OnMergeFolder},
+                        Case{"convert a text layer to 32bpp", neet::layerTypeText, &TFormLayer::To32bpp}}) {
+    // Narrow enough for a flattening band (20 × 256 pixels) to be had while
+    // a colour tile (128 × 128) is refused.
+    ASSERT_TRUE(Engine().Initialize(20, 40, neet::layerType32)) << c.name;
+    int kept = 0;
+    if (c.kind == neet::layerTypeVector) {
+      int index = Engine().LayerNum() - 1;
+      neet::CMangaLayer* layer = Engine().AddLayerVector(&index, false);
+      ASSERT_NE(layer, nullptr);
+      Engine().AddVector(layer, 0)->SetRect(2, 2, 10, 30);
+      kept = layer->ID();
+    } else if (c.kind == neet::layerTypeText) {
+      Append(Engine(), neet::layerTypeText, 60)->Image32().PixelSet(4, 30, neet::Bpp32(0xff336699u));
+      kept = 60;
+    } else {
+      Append(Engine(), neet::layerType32, 60, 61)->Image32().PixelSet(4, 30, neet::Bpp32(0xff336699u));
+      Append(Engine(), neet::layerTypeFolder, 61);
+      kept = 60;
+    }
+    Engine().SetActive(Engine().LayerNum() - 1);
+    Engine().SetEdited(false);
+    const int count = Engine().LayerNum();
+    const int steps = doc.d.undo.Count();
+    services.texts.clear();
+    {
+      testing_support::AllocationProbe refuseTiles(size_t(32) << 10);
+      (form.*c.run)();
+    }
+    EXPECT_EQ(Engine().LayerNum(), count) << c.name;
+    const neet::CMangaLayer* still = Engine().FindLayerByID(kept);
+    ASSERT_NE(still, nullptr) << c.name;
+    if (c.kind == neet::layerTypeVector) EXPECT_EQ(still->Vectors().count(), 1) << c.name;
+    if (c.kind == neet::layerTypeText) {
+      EXPECT_EQ(still->Type(), neet::layerTypeText) << c.name;
+      EXPECT_EQ(still->Image32().PixelGet(4, 30), neet::Bpp32(0xff336699u)) << c.name;
+    }
+    EXPECT_EQ(doc.d.undo.Count(), steps) << c.name;
+    EXPECT_FALSE(Engine().Edited()) << c.name;
+    EXPECT_EQ(services.texts.size(), 1u) << c.name;
+    if (!services.texts.empty())
+      EXPECT_EQ(services.texts[0].rfind(ChildStr(0), 0), 0u) << c.name << ": the out-of-memory message";
+  }
+}
+
 // Rasterized under a layer clipped to the vector layer, the new layer clips
 // too, as a new layer does there: the clipped one keeps its base.
 TEST_F(LayerCommandsTest, RasterizedLayerJoinsTheClippingGroupItLandsIn) {

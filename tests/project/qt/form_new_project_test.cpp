@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "app/project/manga_project_view.h"
 #include "app/project/qt/form_new_project.h"
@@ -241,4 +243,30 @@ TEST_F(FormNewProjectTest, TypingClearsThePresetAndTheStatusFollowsEveryKey) {
   EXPECT_EQ(h, QStringLiteral("29.8"));
 }
 
+}  // namespace
+
+namespace {
+// Every entry of the dialog's lists shows whole in the list's box, in each
+// of the three languages.
+TEST(FormNewProjectCaptions, ListEntriesShowWhole) {
+  testing_support::RecordingServices services;
+  for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
+    neet::LanguageScope scope(language);
+    TFormNewProject form;
+    form.InitTemplate();
+    for (QComboBox* list : {form.ComboBoxFeed, form.ComboBoxType, form.ComboBoxLayer}) {
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      option.editable = list->isEditable();
+      const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+      for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), field.width())
+            << language << " " << list->itemText(i).toStdString() << " in " << list->width();
+      // The list itself is not cut by its group, nor the group by the dialog.
+      QWidget* group = list->parentWidget();
+      EXPECT_LE(list->geometry().right(), group->width() - 2) << language;
+      EXPECT_LE(group->geometry().right(), form.width() - 2) << language;
+    }
+  }
+}
 }  // namespace
