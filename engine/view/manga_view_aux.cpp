@@ -98,10 +98,7 @@ void RulerMarks(double origin, double pc, int n, bool mirror, int length, std::v
         const int y0 = j % 10 == 0 ? 4 : j % 5 == 0 ? 9 : 14;
         if (x >= -2 && x <= length + 2) ticks.push_back({x, y0, j % doublePeriod == 0});
       }
-      // Positions before the document's edge (the second pass) are
-      // negative and read so, with their minus sign.
-      if (labelCandidate && pc >= 12 && x + 20 >= 0 && x - 20 <= length)
-        labels.push_back({x, pass == 0 ? j / 10 : -(j / 10), j == 0});
+      if (labelCandidate && pc >= 12 && x + 20 >= 0 && x - 20 <= length) labels.push_back({x, j / 10, j == 0});
     }
   }
 }

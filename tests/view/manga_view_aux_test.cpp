@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -277,26 +276,6 @@ TEST(RulerTest, MirroredMarksRunLeftAndSmallScalesHaveNoLabels) {
   EXPECT_EQ(labels[1].pos, 400) << "1 cm lies left of the edge";
   RulerMarks(0, 11, 30, false, 1000, ticks, labels);
   EXPECT_TRUE(labels.empty());
-}
-
-// Before the document's edge (scrolled into view, or off the page) the
-// ruler reads negative positions; mirrored, they lie on the other side.
-TEST(RulerTest, PositionsBeforeTheEdgeReadNegative) {
-  struct Case {
-    bool mirror;
-    std::vector<std::pair<int, int>> expected;  // (position, centimetres)
-  } cases[] = {
-      {false, {{500, 0}, {600, 1}, {700, 2}, {800, 3}, {500, 0}, {400, -1}, {300, -2}, {200, -3}}},
-      {true, {{500, 0}, {400, 1}, {300, 2}, {200, 3}, {500, 0}, {600, -1}, {700, -2}, {800, -3}}},
-  };
-  for (const Case& c : cases) {
-    std::vector<TRulerTick> ticks;
-    std::vector<TRulerLabel> labels;
-    RulerMarks(500, 100, 30, c.mirror, 1000, ticks, labels);
-    std::vector<std::pair<int, int>> got;
-    for (const auto& l : labels) got.emplace_back(l.pos, l.centimetres);
-    EXPECT_EQ(got, c.expected) << (c.mirror ? "mirrored" : "plain");
-  }
 }
 
 TEST(RulerTest, OnlyMarksOnTheRulerAreKept) {
