@@ -87,7 +87,11 @@ void TMainForm::TimerWatchTimer() {
     neet::CWaitCursorScope wait;
     ++WatchRefreshes;
     if (child) {
-      child->Hub()->InitStates(true);
+      // The click that brought a window behind forward is already the
+      // start of the user's stroke or drag in it: forgetting that press
+      // would leave a dot where a line was drawn. Without one, held
+      // buttons, keys and strokes left in the hub are let go.
+      if (!child->PressOpen()) child->Hub()->InitStates(true);
       child->FormResize();
       if (FormDither) FormDither->DitherUpdate(document, false);
     }

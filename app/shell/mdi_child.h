@@ -189,6 +189,9 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // state is shared, and the next window's reset would otherwise take the
   // stroke from under this one.
   void EndInputLeftBehind();
+  // A press made on this canvas whose release has not come yet: the click
+  // that brought the window forward is the start of the user's drag.
+  bool PressOpen() const { return pressOpen_; }
   void FormKeyDown(uint16_t key);
   void FormKeyUp(uint16_t key);
   // The tick of the last Alt press taken with no key mode, or of the last

@@ -951,3 +951,53 @@ TEST_F(MdiChildInputTest, AShiftLineWhoseKeyComesUpFirstPaintsOnlyTheLine) {
     EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), line);
   }
 }
+
+// Two pages open, the drag starting in the one behind: the press brings
+// that window forward and the main window's watch notices the switch while
+// the button is still down. The whole drag lands in that page, as one step,
+// whatever the tool; the other page is left alone.
+TEST_F(MdiChildInputTest, ADragStartedInAWindowBehindLandsWhole) {
+  struct Case {
+    const char* name;
+    void (*choose)(neet::CMangaTool&);
+    const char* step;
+    int x, y;  // a pixel the drag changes, well away from the press
+  };
+  const Case cases[] = {
+      {"brush", [](neet::CMangaTool& t) { t.SetBrushNormal(); }, "Brush", 100, 90},
+      {"rectangle fill", [](neet::CMangaTool& t) { t.SetFillRect(); }, nullptr, 110, 70},
+      {"rectangle selection", [](neet::CMangaTool& t) { t.SetSelectRect(); }, nullptr, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMDIChild* behind = child;
+    OpenDocument(200, 200);
+    TMDIChild* front = child;
+    form.TimerWatchTimer();  // the watch knows the front window
+    c.choose(neet::MangaTool());
+    child = behind;
+    const std::vector<uint32_t> before = LayerPixels(*behind->Core()->ActiveLayer());
+    const int steps = behind->Undo()->EditCount();
+    const int frontSteps = front->Undo()->EditCount();
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, At(40, 60));
+    ASSERT_EQ(form.MdiArea->activeSubWindow(), behind->parentWidget());
+    form.TimerWatchTimer();  // a tick while the button is down
+    for (int i = 1; i <= 20; ++i) Mouse(QEvent::MouseMove, At(40 + 4 * i, 60 + 2 * i), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, At(120, 100), Qt::LeftButton);
+
+    EXPECT_FALSE(behind->Hub()->MouseEvent().pressed);
+    EXPECT_EQ(behind->Undo()->EditCount(), steps + 1);
+    if (c.step && behind->Undo()->NextUndo()) EXPECT_EQ(std::string(behind->Undo()->NextUndo()->name), c.step);
+    EXPECT_EQ(front->Undo()->EditCount(), frontSteps);
+    const size_t far = size_t(c.y) * 200 + size_t(c.x);
+    if (neet::MangaTool().IsSelect())
+      EXPECT_TRUE(behind->Hub()->SelectPixelExists());
+    else
+      EXPECT_NE(LayerPixels(*behind->Core()->ActiveLayer())[far], before[far]);
+    front->Core()->SetEdited(false);
+    front->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    child = behind;
+  }
+  neet::MangaTool().SetBrushNormal();
+}
