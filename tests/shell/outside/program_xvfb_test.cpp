@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <utility>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
@@ -66,22 +67,100 @@ TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
   server.waitForFinished(5000);
 }
 
-// Starts the window manager on the display and waits until it manages it.
-bool StartWindowManager(QProcess& wm, const QString& manager, const QProcessEnvironment& env, Display* x) {
-  wm.setProcessEnvironment(env);
-  wm.start(manager, {"--sm-disable"});
-  if (!wm.waitForStarted(5000)) return false;
-  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-  return WaitFor([&] {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool there = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
-                                          &format, &count, &after, &data) == Success && count > 0;
-    if (data) XFree(data);
-    return there;
-  }, 10000);
+// An X server of its own with a window manager that frames the windows, and
+// the settings and runtime folders of the program started on it.
+struct ManagedScreen {
+  QProcess server, wm;
+  QTemporaryDir config, runtime;
+  QProcessEnvironment env;
+  Display* x = nullptr;
+  QString probe;
+
+  // False, with the test skipped, when Xvfb or openbox is not installed.
+  bool Start() {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString manager = QStandardPaths::findExecutable("openbox");
+    if (xvfb.isEmpty() || manager.isEmpty()) return false;
+    const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
+    EXPECT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
+    if (display.isEmpty()) return false;
+    env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
+    probe = runtime.path() + "/probe.txt";
+    env.insert("ZARNIP_SCREEN_PROBE", probe);
+    x = XOpenDisplay(display.toLatin1().constData());
+    EXPECT_NE(x, nullptr);
+    if (!x) return false;
+    wm.setProcessEnvironment(env);
+    wm.start(manager, {"--sm-disable"});
+    EXPECT_TRUE(wm.waitForStarted(5000));
+    // Managed once the manager has announced itself on the root window.
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool managed = WaitFor([&] {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool there = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
+                                            &format, &count, &after, &data) == Success && count > 0;
+      if (data) XFree(data);
+      return there;
+    }, 10000);
+    EXPECT_TRUE(managed);
+    return managed;
+  }
+
+  // The frames of the program's visible windows by name, as it reported
+  // them last (rewritten every half second).
+  std::map<QString, QRect> Frames() const {
+    std::map<QString, QRect> frames;
+    QFile report(probe);
+    if (!report.open(QIODevice::ReadOnly)) return frames;
+    for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
+      const QStringList f = line.split('\t');
+      if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+    }
+    return frames;
+  }
+
+  // Waits until the reported frames stay the same over two reports in a
+  // row: the windows framed, laid out and settled.
+  void WaitUntilSettled() {
+    std::map<QString, QRect> last;
+    WaitFor([&] {
+      QThread::msleep(600);
+      std::map<QString, QRect> now = Frames();
+      const bool same = now.size() > 1 && now == last;
+      last = std::move(now);
+      return same;
+    }, 20000);
+  }
+
+  ~ManagedScreen() {
+    if (x) XCloseDisplay(x);
+    wm.terminate();
+    wm.waitForFinished(5000);
+    server.terminate();
+    server.waitForFinished(5000);
+  }
+};
+
+// Starts the program, waits for its windows to settle, runs what is given,
+// and closes it as a user does.
+void RunOnce(ManagedScreen& screen, const std::function<void()>& whileOpen) {
+  QProcess program;
+  program.setProcessEnvironment(screen.env);
+  program.start(ZARNIP_PROGRAM);
+  ASSERT_TRUE(program.waitForStarted(5000));
+  Window window = 0;
+  EXPECT_TRUE(WaitFor(
+      [&] { return (window = FindByName(screen.x, DefaultRootWindow(screen.x), x_session::ProgramTitle())) != 0; },
+      15000));
+  screen.WaitUntilSettled();
+  whileOpen();
+  if (window) x_session::AskToClose(screen.x, window);
+  EXPECT_TRUE(program.waitForFinished(10000));
+  if (program.state() != QProcess::NotRunning) program.kill();
+  program.waitForFinished(2000);
 }
 
 // The "Left" and "Top" of every tool window's section in the settings file
@@ -108,44 +187,16 @@ QStringList ToolWindowPlaces(const QString& configFile) {
 // a tool window finds each one where the last day left it: none creeps by
 // its decoration from one start to the next.
 TEST(ProgramOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString manager = QStandardPaths::findExecutable("openbox");
-  if (xvfb.isEmpty() || manager.isEmpty()) GTEST_SKIP() << "Xvfb or openbox is not installed";
-
-  QProcess server;
-  const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
-  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
-  QTemporaryDir config, runtime;
-  const QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
-  QProcess wm;
-  Display* x = XOpenDisplay(display.toLatin1().constData());
-  ASSERT_NE(x, nullptr);
-  EXPECT_TRUE(StartWindowManager(wm, manager, env, x));
-
-  const QString settings = config.path() + "/zarnip++/config.xml";
+  ManagedScreen screen;
+  if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
+  const QString settings = screen.config.path() + "/zarnip++/config.xml";
   QStringList days;
   for (int day = 0; day < 2; ++day) {
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(ZARNIP_PROGRAM);
-    ASSERT_TRUE(program.waitForStarted(5000));
-    Window window = 0;
-    EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), x_session::ProgramTitle())) != 0; }, 15000));
-    QThread::msleep(1000);  // framed and settled
-    if (window) x_session::AskToClose(x, window);
-    EXPECT_TRUE(program.waitForFinished(10000));
-    if (program.state() != QProcess::NotRunning) program.kill();
-    program.waitForFinished(2000);
+    RunOnce(screen, [] {});
     days << ToolWindowPlaces(settings).join('\n');
   }
   // The first day places them by default, the second by the file.
   EXPECT_EQ(days[1].toStdString(), days[0].toStdString());
-
-  XCloseDisplay(x);
-  wm.terminate();
-  wm.waitForFinished(5000);
-  server.terminate();
-  server.waitForFinished(5000);
 }
 
 // On the first day under a window manager, the tool windows whose default
@@ -153,53 +204,17 @@ TEST(ProgramOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
 // snap bar's buttons are not under the tool options, nor the brush window's
 // menu under the brush control window.
 TEST(ProgramOnX, FirstStartUnderAWindowManagerLaysTheToolWindowsOutClearOfEachOther) {
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  const QString manager = QStandardPaths::findExecutable("openbox");
-  if (xvfb.isEmpty() || manager.isEmpty()) GTEST_SKIP() << "Xvfb or openbox is not installed";
-
-  QProcess server;
-  const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
-  ASSERT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
-  QTemporaryDir config, runtime;
-  QProcessEnvironment env = x_session::ProgramEnvironment(display, config.path(), runtime.path());
-  const QString probe = runtime.path() + "/probe.txt";
-  env.insert("ZARNIP_SCREEN_PROBE", probe);
-  QProcess wm;
-  Display* x = XOpenDisplay(display.toLatin1().constData());
-  ASSERT_NE(x, nullptr);
-  EXPECT_TRUE(StartWindowManager(wm, manager, env, x));
-
-  QProcess program;
-  program.setProcessEnvironment(env);
-  program.start(ZARNIP_PROGRAM);
-  ASSERT_TRUE(program.waitForStarted(5000));
-  Window window = 0;
-  EXPECT_TRUE(WaitFor([&] { return (window = FindByName(x, DefaultRootWindow(x), x_session::ProgramTitle())) != 0; }, 15000));
-  QThread::msleep(2000);  // framed, laid out and reported
-  // The probe's frames: "window", name, left, top, width, height, title.
-  std::map<QString, QRect> frames;
-  QFile report(probe);
-  if (report.open(QIODevice::ReadOnly)) {
-    for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
-      const QStringList f = line.split('\t');
-      if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+  ManagedScreen screen;
+  if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
+  RunOnce(screen, [&] {
+    std::map<QString, QRect> frames = screen.Frames();
+    for (const auto& [upper, lower] : {std::pair{"TFormAlign", "TFormControl"},
+                                       std::pair{"TFormBrushControl", "TFormBrush"},
+                                       std::pair{"TFormColor", "TFormPalette"}}) {
+      ASSERT_TRUE(frames.count(upper) && frames.count(lower)) << upper << " " << lower;
+      EXPECT_LE(frames[upper].bottom(), frames[lower].top() - 1) << upper << " reaches under " << lower;
     }
-  }
-  for (const auto& [upper, lower] : {std::pair{"TFormAlign", "TFormControl"}, std::pair{"TFormBrushControl", "TFormBrush"},
-                                     std::pair{"TFormColor", "TFormPalette"}}) {
-    ASSERT_TRUE(frames.count(upper) && frames.count(lower)) << upper << " " << lower;
-    EXPECT_LE(frames[upper].bottom(), frames[lower].top() - 1) << upper << " reaches under " << lower;
-  }
-
-  if (window) x_session::AskToClose(x, window);
-  EXPECT_TRUE(program.waitForFinished(10000));
-  if (program.state() != QProcess::NotRunning) program.kill();
-  program.waitForFinished(2000);
-  XCloseDisplay(x);
-  wm.terminate();
-  wm.waitForFinished(5000);
-  server.terminate();
-  server.waitForFinished(5000);
+  });
 }
 
 }  // namespace
