@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTabletEvent>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <charconv>
@@ -41,6 +42,15 @@ constexpr int kMainStrPenMissing = 25;
 constexpr int kTailModeEraser = 1;
 
 TMDIChild* ActiveChild(TMainForm& main) { return dynamic_cast<TMDIChild*>(main.AC()); }
+
+// The document window whose canvas lies under a screen point, if any.
+TMDIChild* PenOverCanvas(QPoint global) {
+  QWidget* hit = QApplication::widgetAt(global);
+  for (QWidget* w = hit; w; w = w->parentWidget())
+    if (auto* child = dynamic_cast<TMDIChild*>(w))
+      return hit == child->CanvasWidget || child->CanvasWidget->isAncestorOf(hit) ? child : nullptr;
+  return nullptr;
+}
 
 bool IsTabletEvent(QEvent::Type type) {
   switch (type) {
@@ -128,12 +138,21 @@ bool AppEventHook::Handle(QObject* target, QEvent* event) {
     return false;
   }
   if (IsTabletEvent(type)) {
+    // The pen put down on the canvas of a window behind: that window comes
+    // forward only with the mouse press made of this sample, and the
+    // sample is already the start of the stroke there. Given to the front
+    // window, it would be lost from the line.
+    if (type == QEvent::TabletPress && target->isWindowType())
+      if (TMDIChild* under = PenOverCanvas(static_cast<const QTabletEvent*>(event)->globalPosition().toPoint()))
+        child = under;
     QWidget* canvas = child ? child->CanvasWidget : nullptr;
     if (canvas != tabletCanvas_) {
       tabletCanvas_ = canvas;
       tablet_.setSink(canvas, [this](const platform::TabletMessage& m, QPointF client) { TabletSample(m, client); });
     }
+    sampleChild_ = child;
     tablet_(target, event);
+    sampleChild_ = nullptr;
     return false;
   }
   if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && child && FirstDelivery(target, event))
@@ -177,7 +196,7 @@ void AppEventHook::DisarmMenuBarAlt() {
 
 void AppEventHook::TabletSample(const platform::TabletMessage& message, QPointF client) {
   CTablet& reader = *main_.Tablet;
-  TMDIChild* child = ActiveChild(main_);
+  TMDIChild* child = sampleChild_ ? sampleChild_ : ActiveChild(main_);
   bool read = false;
   if (child) {
     if (child->InputRefused()) {

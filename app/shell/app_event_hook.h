@@ -75,6 +75,8 @@ class AppEventHook : public platform::ToolWindowHost {
   platform::KeyStateFilter* keyFilter_;
   platform::TabletFilter tablet_;
   QPointer<QWidget> tabletCanvas_;
+  // The document window the sample being read belongs to, while it is read.
+  TMDIChild* sampleChild_ = nullptr;
   // The last event acted on: its object, type and time stamp. Qt builds an
   // event once and passes the same object up to each parent.
   const void* lastEvent_ = nullptr;

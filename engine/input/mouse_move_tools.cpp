@@ -40,7 +40,9 @@ CMangaLayer* ActiveLayer(const CMangaEvent& hub) {
 
 // The pending move of the active layer a reaches the layers that move with
 // it: its link group, and for a folder what lies inside it. Folders always
-// take it, so that their members' own offsets stay relative to them.
+// take it, so that their members' own offsets stay relative to them. A layer
+// inside a folder of the group moves with the group whichever member is
+// dragged, a folder as much as a layer.
 void AddLayerMoving(CMangaEngine& doc, const CMangaLayer& a, double ix, double iy) {
   const bool folder = a.Type() == layerTypeFolder;
   for (int j = 0; j < doc.LayerNum(); ++j) {
@@ -52,7 +54,7 @@ void AddLayerMoving(CMangaEngine& doc, const CMangaLayer& a, double ix, double i
     if (!folder)
       moves = layer == &a || (a.Group() != -1 && (layer->Group() == a.Group() || doc.LayerLinked(j, a.Group())));
     else
-      moves = !jFolder && (doc.BelongFolder(j, a.ID()) || (a.Group() != -1 && a.Group() == layer->Group()));
+      moves = !jFolder && (doc.BelongFolder(j, a.ID()) || (a.Group() != -1 && doc.LayerLinked(j, a.Group())));
     if (moves) layer->AddMoving(ix, iy);
   }
 }

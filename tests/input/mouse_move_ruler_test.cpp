@@ -376,6 +376,41 @@ TEST_F(MoveRulerTest, AFolderMovesWholeEvenWithASelection) {
   EXPECT_EQ(alpha(110, 105), 0);
 }
 
+// Two folders of one link group: dragging one folder carries the other's
+// contents along, as dragging a layer of the group does, and one undo puts
+// every layer back.
+TEST_F(MoveRulerTest, AFolderDragCarriesTheLinkedFoldersContents) {
+  int index = -1;
+  CMangaLayer* first = doc->AddLayerFolder(&index, false);
+  CMangaLayer* inFirst = doc->AddLayer32(&index, true);
+  CMangaLayer* second = doc->AddLayerFolder(&index, false);
+  CMangaLayer* inSecond = doc->AddLayer32(&index, false);
+  inSecond->SetParentID(second->ID());
+  second->SetParentID(-1);
+  ASSERT_EQ(inFirst->ParentID(), first->ID());
+  first->SetGroup(7);
+  second->SetGroup(7);
+  inFirst->Image32().DrawXLine(90, 110, 100, Bpp32(0xff0000ffu), 255);
+  inSecond->Image32().DrawXLine(90, 110, 120, Bpp32(0xff00ff00u), 255);
+  const auto alpha = [](CMangaLayer* l, int x, int y) { return l->Image32().PixelGet(x - l->OffsetX(), y - l->OffsetY()).a; };
+  MangaTool().SetMove();
+  for (int i = 0; i < doc->LayerNum(); ++i)
+    if (doc->LayerAt(i) == first) doc->SetActive(i);
+  const int steps = undo.EditCount();
+  const CVector2<double> at = Client(100, 100);
+  const double zoom = view.info->zoom;
+  Drag({{at.x, at.y}, {at.x + 10 * zoom, at.y + 5 * zoom}});
+  EXPECT_EQ(undo.EditCount(), steps + 1);
+  EXPECT_EQ(alpha(inFirst, 110, 105), 255);
+  EXPECT_EQ(alpha(inSecond, 110, 125), 255);
+  EXPECT_EQ(alpha(inSecond, 100, 120), 0);
+  int kind = 0;
+  UndoRedoAct(undoModeUndo, &display, doc.get(), &view, &undo, &kind);
+  EXPECT_EQ(alpha(inFirst, 100, 100), 255);
+  EXPECT_EQ(alpha(inSecond, 100, 120), 255);
+  EXPECT_EQ(alpha(inSecond, 110, 125), 0);
+}
+
 // A text layer has no pixels to lift either: with a selection present the
 // drag moves the text, the selection stays, and undo puts the text back.
 TEST_F(MoveRulerTest, ATextLayerMovesWholeEvenWithASelection) {

@@ -41,7 +41,8 @@ inline std::vector<uint32_t> LayerPixels(const neet::CMangaLayer& layer) {
 
 // A pen event at the canvas point p (logical pixels) through the whole
 // route: the main window's hook, then the mouse press or release Qt makes
-// of a pen event left unaccepted, after it and on the pen's device.
+// of a pen event left unaccepted, after it and on the pen's device, through
+// the window as Qt sends it (so that a press brings a window behind forward).
 inline void SendPen(TMainForm& form, QWidget* canvas, QEvent::Type type, QPointF p, double pressure,
                     bool eraser = false) {
   static const QPointingDevice* tip = new QPointingDevice(
@@ -58,9 +59,9 @@ inline void SendPen(TMainForm& form, QWidget* canvas, QEvent::Type type, QPointF
   QApplication::sendEvent(form.windowHandle(), &event);
   if (event.isAccepted() || type == QEvent::TabletMove) return;
   const bool press = type == QEvent::TabletPress;
-  QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, canvas->mapFromGlobal(global),
+  QMouseEvent mouse(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, form.mapFromGlobal(global),
                     global, Qt::LeftButton, press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier, device);
-  QApplication::sendEvent(canvas, &mouse);
+  QApplication::sendEvent(form.windowHandle(), &mouse);
 }
 
 class CanvasInputFixture : public ::testing::Test {

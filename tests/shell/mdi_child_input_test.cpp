@@ -1001,3 +1001,38 @@ TEST_F(MdiChildInputTest, ADragStartedInAWindowBehindLandsWhole) {
   }
   neet::MangaTool().SetBrushNormal();
 }
+
+// The pen put down in the page window behind: its press brings that window
+// forward, and the samples before and after the switch all belong to it.
+// The whole stroke lands in that page as one step; the front page gets
+// neither pixels nor a step, and no stroke is left running in either.
+TEST_F(PenInputTest, AStrokeStartedInAWindowBehindLandsWhole) {
+  form.Tablet->Initialize(nullptr, 0);
+  TMDIChild* behind = child;
+  OpenDocument(200, 200);
+  TMDIChild* front = child;
+  form.TimerWatchTimer();
+  child = behind;
+  const std::vector<uint32_t> before = LayerPixels(*behind->Core()->ActiveLayer());
+  const std::vector<uint32_t> frontBefore = LayerPixels(*front->Core()->ActiveLayer());
+  const int steps = behind->Undo()->EditCount();
+  const int frontSteps = front->Undo()->EditCount();
+  // The page behind shows beside the front one, where the pen goes down.
+  front->parentWidget()->move(behind->parentWidget()->geometry().right() + 1, 0);
+  Pen(QEvent::TabletPress, QPointF(At(40, 60)), 0.6);
+  ASSERT_EQ(form.MdiArea->activeSubWindow(), behind->parentWidget());
+  form.TimerWatchTimer();  // a tick while the pen is down
+  for (int i = 1; i <= 20; ++i) Pen(QEvent::TabletMove, QPointF(At(40 + 4 * i, 60 + 2 * i)), 0.6);
+  Pen(QEvent::TabletRelease, QPointF(At(120, 100)), 0.6);
+
+  EXPECT_FALSE(behind->Hub()->BrushEvent().running);
+  EXPECT_FALSE(front->Hub()->BrushEvent().running);
+  EXPECT_EQ(behind->Undo()->EditCount(), steps + 1);
+  EXPECT_EQ(front->Undo()->EditCount(), frontSteps);
+  EXPECT_EQ(LayerPixels(*front->Core()->ActiveLayer()), frontBefore);
+  const std::vector<uint32_t> after = LayerPixels(*behind->Core()->ActiveLayer());
+  // Both ends of the line and its middle are painted.
+  for (const auto& [x, y] : {std::pair{42, 61}, std::pair{80, 80}, std::pair{118, 99}})
+    EXPECT_NE(after[size_t(y) * 200 + size_t(x)], before[size_t(y) * 200 + size_t(x)]) << x << "," << y;
+  front->Core()->SetEdited(false);
+}
