@@ -2,6 +2,7 @@
 
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer.h"
@@ -98,9 +99,14 @@ void EventCopy(EditHub* hub) {
       Record(*document, 0, 0, true);
       break;
     case layerTypeFolder: {
+      // A folder that cannot be flattened for lack of memory puts nothing
+      // on the clipboard: a blank or partial picture would be pasted as
+      // if it were the folder's.
       CImageTile32 work;
-      if (!work.Resize(document->Width(), document->Height())) return;
-      document->Raster().RasterizeFolder(&work, layer);
+      if (!document->Raster().RasterizeFolder(&work, layer)) {
+        ShowNoMemory(document->Width(), document->Height());
+        return;
+      }
       NRECT r;
       if (CImageTile8* mask = SelectionBox(*document, r)) {
         CImageTile32 part;
