@@ -35,7 +35,14 @@ void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TB
   NRECT r;
   if (CImageTile8* mask = SelectionBox(document, r)) {
     Image part;
-    if (SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, *mask, keep, part)) SetClipboard(part);
+    const bool made = SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, *mask, keep, part);
+    if (!made && r.w > 0 && r.h > 0) {
+      // Pixels were selected, so only memory can have been short: said,
+      // and the last copy's position kept for its picture.
+      ShowNoMemory(r.w, r.h);
+      return;
+    }
+    if (made) SetClipboard(part);
     Record(document, r.x, r.y, true);
     return;
   }

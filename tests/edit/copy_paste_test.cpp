@@ -53,10 +53,11 @@ TEST_F(CopyPaste, SelectedPartPastesBackInPlace) {
   EXPECT_TRUE(other.doc.ActiveLayer()->Image32().AllocatedRectDetail().Same(NRECT(0, 0, 100, 100)));
 }
 
-// Copying a folder that cannot be flattened for lack of memory leaves the
-// clipboard and the copy position as they were and says why: a blank or
-// partial picture would be pasted as if it were the folder's.
-TEST_F(CopyPaste, AFolderThatCannotBeFlattenedIsNotCopied) {
+// Copying a folder that cannot be flattened, or a selected part that
+// cannot be made, for lack of memory leaves the clipboard and the copy
+// position as they were and says why: a blank or partial picture would be
+// pasted as if it were the copied pixels.
+TEST_F(CopyPaste, APictureThatCannotBeMadeIsNotCopied) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
   int index = -1;
   ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
@@ -86,6 +87,23 @@ TEST_F(CopyPaste, AFolderThatCannotBeFlattenedIsNotCopied) {
   EXPECT_EQ(y, 9);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+
+  // The selected part of a painted layer whose tiles cannot be made: the
+  // same.
+  hub.doc.SetActive(0);
+  ASSERT_EQ(hub.doc.ActiveLayer()->Type(), layerType32);
+  Select(NRECT(100, 50, 100, 100));
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventCopy(&hub);
+  }
+  ASSERT_TRUE(board.Read(kMimePng, 1 << 20, after));
+  EXPECT_EQ(after, before);
+  hub.system.GetCopyPos(x, y, &hub.doc);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 9);
+  ASSERT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(messages.messages[1].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 }
 
 // Cutting again where the first cut left nothing keeps the redo steps and
