@@ -63,10 +63,11 @@ bool ExportFrames(neet::CMangaEngine& document, const std::wstring& folder, Fram
     neet::CWaitCursorScope wait;
     for (size_t k = 0; k < frames.size(); ++k) {
       // One frame image at a time: a long animation never holds more.
+      // A frame that cannot be flattened (out of memory) is not written:
+      // a blank or partial picture would pass for the frame.
       neet::CImageTile32 image;
-      bool written = image.Resize(document.Width(), document.Height());
+      bool written = document.Raster().RasterizeFolder(&image, document.LayerAt(frames[k]));
       if (written) {
-        document.Raster().RasterizeFolder(&image, document.LayerAt(frames[k]));
         if (!document.CheckerBG()) OverBackground(image, document.BGColor());
         written = writer(names[k], &image);
       }

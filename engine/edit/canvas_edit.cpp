@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/long_operation.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
@@ -95,7 +96,12 @@ int32_t EventMergeWithoutTextLayer(EditHub* hub) {
   CRasterizeOption option;
   option.background = TBpp32{255, 255, 255, 255};
   option.skipText = true;
-  document->Raster().Rasterize(&merged, &option, 0, document->Height(), nullptr);
+  // A composite that fails (the edit lock held, or its tiles out of
+  // memory) would replace every layer by a blank or partial picture.
+  if (!document->Raster().Rasterize(&merged, &option, 0, document->Height(), nullptr)) {
+    if (!EventLocked()) ShowNoMemory(document->Width(), document->Height());
+    return kUpdateCanvas;
+  }
   if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Merge");
   std::vector<std::unique_ptr<CMangaLayer>> texts;
   for (int i = 0; i < document->LayerNum(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer.h"
@@ -34,7 +35,14 @@ void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TB
   NRECT r;
   if (CImageTile8* mask = SelectionBox(document, r)) {
     Image part;
-    if (SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, *mask, keep, part)) SetClipboard(part);
+    const bool made = SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, *mask, keep, part);
+    if (!made && r.w > 0 && r.h > 0) {
+      // Pixels were selected, so only memory can have been short: said,
+      // and the last copy's position kept for its picture.
+      ShowNoMemory(r.w, r.h);
+      return;
+    }
+    if (made) SetClipboard(part);
     Record(document, r.x, r.y, true);
     return;
   }
@@ -98,9 +106,14 @@ void EventCopy(EditHub* hub) {
       Record(*document, 0, 0, true);
       break;
     case layerTypeFolder: {
+      // A folder that cannot be flattened for lack of memory puts nothing
+      // on the clipboard: a blank or partial picture would be pasted as
+      // if it were the folder's.
       CImageTile32 work;
-      if (!work.Resize(document->Width(), document->Height())) return;
-      document->Raster().RasterizeFolder(&work, layer);
+      if (!document->Raster().RasterizeFolder(&work, layer)) {
+        ShowNoMemory(document->Width(), document->Height());
+        return;
+      }
       NRECT r;
       if (CImageTile8* mask = SelectionBox(*document, r)) {
         CImageTile32 part;

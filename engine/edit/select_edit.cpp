@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/arith.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -270,15 +271,20 @@ void EventSelectImportLayer(EditHub* hub, int index, int mode, bool add, Progres
   CEventLockScope lock;
   CMangaLayer* layer = edit.document->LayerAt(index);
   if (!layer || layer->Type() == layerTypeVector) return;
+  // A folder is flattened before anything changes: a flattening that runs
+  // out of memory would select from a blank or partial picture and clear
+  // the selection the user had, so the command stops and says why.
+  CImageTile32 folder;
+  const bool isFolder = layer->Type() == layerTypeFolder;
+  if (isFolder && !edit.document->Raster().RasterizeFolder(&folder, layer)) {
+    ShowNoMemory(edit.document->Width(), edit.document->Height());
+    return;
+  }
   edit.Push(edit.Whole(), "Select Pixels");
   const NRECT before = edit.mask->AllocatedRect();
   CImageTile8& mask = *edit.mask;
   if (!add) mask.Clear();
 
-  CImageTile32 folder;
-  const bool isFolder = layer->Type() == layerTypeFolder;
-  if (isFolder && folder.Resize(edit.document->Width(), edit.document->Height()))
-    edit.document->Raster().RasterizeFolder(&folder, layer);
   // A canvas turn or resample leaves a layer's image at any whole-pixel
   // offset, not only at whole tiles: each mask tile reads the layer pixels
   // that lie under it.

@@ -17,7 +17,11 @@ bool Crop(Image& image, int ofsx, int ofsy, const NRECT& r, CImageTile8& mask, T
   if (!part.Resize(r.w, r.h)) return false;
   CBltInfo<typename Image::PixelType> info;
   info.type = bltCopy;
-  BltTT(&info, part, ofsx - r.x, ofsy - r.y, image, 0, 0, image.Width(), image.Height());
+  // Tiles of the part that could not be made would pass for transparent
+  // pixels: no part at all.
+  bool lost = false;
+  BltTT(&info, part, ofsx - r.x, ofsy - r.y, image, 0, 0, image.Width(), image.Height(), &lost);
+  if (lost) return false;
   info.type = keep;
   BltTT(&info, part, -r.x, -r.y, mask, 0, 0, mask.Width(), mask.Height());
   return true;
@@ -42,7 +46,11 @@ bool FlattenBox(CMangaEngine& document, const CRasterizeOption& option, const NR
   for (int i = first; i <= last; ++i) {
     CallbackStep(callback, i - first, last - first + 1);
     document.Raster().RasterizeSlice(&scratch, &option, i, -r.x);
-    BltT(&info, work, r.x, i * kSlice, &scratch, 0, 0, r.w, kSlice);
+    // A band whose tiles could not be made (out of memory) would leave a
+    // hole that looks like transparency: the flatten has failed.
+    bool lost = false;
+    BltT(&info, work, r.x, i * kSlice, &scratch, 0, 0, r.w, kSlice, &lost);
+    if (lost) return false;
   }
   return true;
 }

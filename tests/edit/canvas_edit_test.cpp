@@ -1,11 +1,17 @@
+#include <functional>
 #include <gtest/gtest.h>
+
+#include "engine/base/messages/messages_window.h"
 
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/canvas_edit.h"
 #include "engine/edit/layer_list_edit.h"
+#include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -61,6 +67,48 @@ TEST(CanvasEdit, FlattenKeepsTextOnTopWithFreshIds) {
   EXPECT_EQ(kept.Type(), layerTypeText);
   EXPECT_EQ(kept.ParentID(), -1);
   EXPECT_NE(kept.ID(), hub.doc.LayerAt(0)->ID());
+}
+
+// A flatten whose composite cannot be made leaves every layer and the
+// history as they were: not one layer of a blank or partial picture. Out of
+// memory is said; the edit lock held elsewhere is a silent refusal.
+TEST(CanvasEdit, AFlattenThatCannotCompositeLeavesTheLayers) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayer32(&index, false), nullptr);
+  hub.doc.LayerAt(0)->Image32().PixelSet(150, 100, TBpp32{1, 2, 3, 255});
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+  RecordingServices messages;
+  const struct {
+    const char* name;
+    size_t messages;
+    std::function<void()> flatten;
+  } cases[] = {
+      {"out of memory", 1,
+       [&] {
+         // A colour tile takes 64 KiB: no part of the picture can be made.
+         testing_support::AllocationProbe probe(size_t(32) << 10);
+         EventMergeWithoutTextLayer(&hub);
+       }},
+      {"edit lock held", 0,
+       [&] {
+         CEventLockScope other;
+         EventMergeWithoutTextLayer(&hub);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.messages.clear();
+    c.flatten();
+    EXPECT_EQ(hub.doc.LayerNum(), 2);
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+    EXPECT_EQ(hub.undo.Count(), 0);
+    ASSERT_EQ(messages.messages.size(), c.messages);
+    if (c.messages) EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  }
+  EXPECT_FALSE(EventLocked());
 }
 
 TEST(CanvasEdit, DraftsInsideADraftFolderDoNotSurvive) {

@@ -1,7 +1,9 @@
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
@@ -9,6 +11,8 @@
 #include "engine/edit/copy_paste.h"
 #include "platform/os/clipboard.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -47,6 +51,59 @@ TEST_F(CopyPaste, SelectedPartPastesBackInPlace) {
   other.system.SetCopyPos(100, 50, &hub.doc);
   EventPaste(&other, nullptr);
   EXPECT_TRUE(other.doc.ActiveLayer()->Image32().AllocatedRectDetail().Same(NRECT(0, 0, 100, 100)));
+}
+
+// Copying a folder that cannot be flattened, or a selected part that
+// cannot be made, for lack of memory leaves the clipboard and the copy
+// position as they were and says why: a blank or partial picture would be
+// pasted as if it were the copied pixels.
+TEST_F(CopyPaste, APictureThatCannotBeMadeIsNotCopied) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
+  ASSERT_NE(hub.doc.AddLayer32(&index, true), nullptr);  // into the folder
+  hub.doc.SetActive(hub.doc.LayerNum() - 1);
+  ASSERT_EQ(hub.doc.ActiveLayer()->Type(), layerTypeFolder);
+  CImageTile32 earlier;
+  ASSERT_TRUE(earlier.Resize(3, 2));
+  earlier.PixelSet(1, 1, TBpp32{1, 2, 3, 255});
+  ASSERT_TRUE(SetClipboard(earlier));
+  auto& board = static_cast<platform::MemoryClipboard&>(platform::ClipboardService());
+  std::string before;
+  ASSERT_TRUE(board.Read(kMimePng, 1 << 20, before));
+  hub.system.SetCopyPos(7, 9, &hub.doc);
+  RecordingServices messages;
+  {
+    // A colour tile takes 64 KiB: the folder cannot be flattened.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventCopy(&hub);
+  }
+  std::string after;
+  ASSERT_TRUE(board.Read(kMimePng, 1 << 20, after));
+  EXPECT_EQ(after, before);
+  int x = 0, y = 0;
+  hub.system.GetCopyPos(x, y, &hub.doc);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 9);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+
+  // The selected part of a painted layer whose tiles cannot be made: the
+  // same.
+  hub.doc.SetActive(0);
+  ASSERT_EQ(hub.doc.ActiveLayer()->Type(), layerType32);
+  Select(NRECT(100, 50, 100, 100));
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventCopy(&hub);
+  }
+  ASSERT_TRUE(board.Read(kMimePng, 1 << 20, after));
+  EXPECT_EQ(after, before);
+  hub.system.GetCopyPos(x, y, &hub.doc);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 9);
+  ASSERT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(messages.messages[1].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 }
 
 // Cutting again where the first cut left nothing keeps the redo steps and

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/messages/messages_window.h"
 #include "engine/base/progress.h"
 
 #include "engine/document/manga_core.h"
@@ -11,6 +12,8 @@
 #include "engine/edit/select_edit.h"
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/refusing_progress.h"
 
 namespace neet {
@@ -216,6 +219,39 @@ TEST_F(SelectEdits, ImportLayerAddsByMaximum) {
   EventSelectImportLayer(&hub, 99, 0, false, nullptr);
   EXPECT_EQ(hub.undo.Count(), steps);
   EXPECT_FALSE(EventLocked());
+}
+
+// Selecting the pixels of a folder that cannot be flattened for lack of
+// memory keeps the selection the user had and records nothing: not a
+// selection cleared and rebuilt from a blank picture. The user is told why.
+TEST_F(SelectEdits, PixelsOfAFolderThatRunsOutOfMemoryKeepTheSelection) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
+  CMangaLayer* inside = hub.doc.AddLayer32(&index, true);
+  ASSERT_NE(inside, nullptr);
+  inside->Image32().PixelSet(50, 50, TBpp32{0, 0, 0, 255});
+  const int folder = hub.doc.LayerNum() - 1;
+  ASSERT_EQ(hub.doc.LayerAt(folder)->Type(), layerTypeFolder);
+  EventSelectRect(&hub, 10, 10, 20, 20, 20, 20, selectOpNew);
+  ASSERT_EQ(Selected(), 400);
+  const int steps = hub.undo.Count();
+  RecordingServices messages;
+  {
+    // A colour tile takes 64 KiB: the folder cannot be flattened.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventSelectImportLayer(&hub, folder, 0, false, nullptr);
+  }
+  EXPECT_EQ(Selected(), 400);
+  EXPECT_EQ(Mask().PixelGet(15, 15), 255);
+  EXPECT_EQ(hub.undo.Count(), steps);
+  EXPECT_FALSE(EventLocked());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  // With memory, the folder's pixels are selected.
+  EventSelectImportLayer(&hub, folder, 0, false, nullptr);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(Mask().PixelGet(50, 50), 255);
 }
 
 TEST_F(SelectEdits, PolygonAndEllipse) {

@@ -9,6 +9,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/edit/selected_part.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -46,6 +47,32 @@ TEST_F(FlattenSelectedTest, NothingProducedIsNotAPicture) {
   EXPECT_TRUE(FlattenSelected(doc, option, colour, nullptr));
   EXPECT_EQ(colour.Width(), 300);
   EXPECT_EQ(colour.Height(), 600);
+}
+
+// A selected flatten whose tiles cannot get their memory produces nothing:
+// not a picture with transparent holes reported as made.
+TEST_F(FlattenSelectedTest, TilesOutOfMemoryAreNoPicture) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  for (int x = 120; x < 140; ++x)
+    for (int y = 300; y < 310; ++y) doc.ActiveSelect()->Mask().PixelSet(x, y, TBpp8(255));
+  bool made = true;
+  CImageTile32 colour;
+  {
+    // A colour tile takes 64 KiB, a slice of the box 20 KiB.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    made = FlattenSelected(doc, option, colour, nullptr);
+  }
+  EXPECT_FALSE(made);
+  // The selected part of a layer (a copy) likewise.
+  CImageTile32 part;
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    made = SelectedPart(doc.ActiveLayer()->Image32(), 0, 0, NRECT(120, 300, 20, 10), doc.ActiveSelect()->Mask(),
+                        bltEraseAlphaOutside, part);
+  }
+  EXPECT_FALSE(made);
+  EXPECT_FALSE(EventLocked());
+  EXPECT_TRUE(FlattenSelected(doc, option, colour, nullptr)) << "with memory";
 }
 
 TEST_F(FlattenSelectedTest, ASelectionInALaterSliceIsCutFromItsOwnRows) {

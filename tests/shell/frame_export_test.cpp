@@ -9,6 +9,7 @@
 #include "engine/image/png_writer.h"
 #include "engine/image/tiled_image.h"
 #include "tests/document/flatten_support.h"
+#include "tests/support/allocation_probe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +155,30 @@ TEST_F(FrameExportTest, AFailedWriteIsReportedAndTheOthersStillWritten) {
   EXPECT_FALSE(ExportFrames(doc, missing));
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(services.messages[0], L"Failed to save the file\n\n" + missing + L"000.png");
+}
+
+int framesHandedToWriter = 0;
+bool CountFrame(const std::wstring&, neet::CImageTile32*) {
+  ++framesHandedToWriter;
+  return true;
+}
+
+// A frame that cannot be flattened for lack of memory is reported, not
+// written as a blank picture and counted as done.
+TEST_F(FrameExportTest, AFrameThatCannotBeFlattenedIsReportedNotWrittenBlank) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  neet::CMangaEngine& doc = Frames();
+  framesHandedToWriter = 0;
+  bool done = true;
+  {
+    // A colour tile takes 64 KiB: no frame can be flattened.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    done = ExportFrames(doc, Folder(), CountFrame);
+  }
+  EXPECT_FALSE(done);
+  EXPECT_EQ(framesHandedToWriter, 0);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Failed to save the file\n\n" + Folder() + L"000.png");
 }
 
 TEST_F(FrameExportTest, TheMenuItemAsksForTheFolder) {
