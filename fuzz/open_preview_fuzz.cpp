@@ -11,10 +11,43 @@
 #include "engine/image/png_writer.h"
 #include "fuzz/fuzz_target.h"
 
+#include <png.h>
+
 namespace {
 
 constexpr const char* kExtensions[] = {"zrp", "psd", "png", "bmp", "jpg"};
 constexpr size_t kKinds = sizeof kExtensions / sizeof kExtensions[0];
+
+void AppendPreviewSeed(png_structp png, png_bytep data, size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+
+// An interlaced 13 × 7 picture with alpha, whose passes the preview takes
+// one by one.
+std::string InterlacedPreviewSeed() {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_set_write_fn(png, &out, AppendPreviewSeed, nullptr);
+    png_set_IHDR(png, info, 13, 7, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_byte row[13 * 4];
+    for (int pass = 0; pass < passes; ++pass) {
+      for (int y = 0; y < 7; ++y) {
+        for (int i = 0; i < 13 * 4; ++i) row[i] = png_byte(i * 29 + y * 7);
+        png_write_row(png, row);
+      }
+    }
+    png_write_end(png, info);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  return ok ? out : std::string();
+}
 
 }  // namespace
 
@@ -38,6 +71,7 @@ std::vector<std::string> FuzzSeeds() {
   add(1, [&](auto& path) { return SavePSD(path, &doc, nullptr, &thumb, EncodePsdThumbnail, nullptr); });
   add(1, [&](auto& path) { return SavePSD(path, &doc, nullptr, &thumb, nullptr, nullptr); });
   add(2, [&](auto& path) { return SavePng32(path, &plain, nullptr); });
+  if (std::string interlaced = InterlacedPreviewSeed(); !interlaced.empty()) seeds.push_back('\2' + interlaced);
   add(3, [&](auto& path) { return SaveBitmap24(tiled, path, 72, nullptr); });
   add(4, [&](auto& path) { return SaveJpeg(&plain, path, 80); });
   return seeds;

@@ -5,9 +5,9 @@
 #include "engine/base/number_strings.h"
 #include "engine/files/image_file_size.h"
 #include "engine/files/jpeg_files.h"
-#include "engine/files/load_image_auto.h"
 #include "engine/files/psd_read.h"
 #include "engine/files/zri_single_file.h"
+#include "engine/image/bmp_decoder.h"
 #include "engine/image/png_decoder.h"
 
 #include <algorithm>
@@ -45,73 +45,104 @@ bool PsdPreview(const std::wstring& path, neet::CImage32& image) {
   return neet::OpenPSDThumb(path, &image, &w, &h, &DecodeJpegThumb);
 }
 
-// A PNG reduced while its rows are decoded: each block of factor × factor
+// A picture reduced while it is decoded: each block of factor × factor
 // pixels of the file becomes one, its colour weighted by how much each
 // pixel covers, so that flattening the result onto white gives the mean of
-// the block flattened. A page scanned at 600 dpi decoded whole took
-// seconds and hundreds of megabytes at every step through the list.
-struct PreviewShrink {
-  neet::CImage32* image = nullptr;
-  int factor = 1;
-  int fileWidth = 0;
-  int fileHeight = 0;
-  std::vector<uint64_t> sums;  // per column of the image: b, g, r by coverage, coverage
+// the block flattened. The pixels may come in any order (a BMP's rows
+// bottom up, an interlaced PNG pass by pass), so the sums of every block
+// are kept until the end: a few megabytes, where a page scanned at 600 dpi
+// decoded whole took seconds and some 200 MB at every step through the list.
+class PreviewShrink {
+ public:
+  bool Start(neet::CImage32& image, int fileWidth, int fileHeight) {
+    if (fileWidth < 1 || fileHeight < 1 || !FitsPreview(fileWidth, fileHeight)) return false;
+    image_ = &image;
+    fileWidth_ = fileWidth;
+    fileHeight_ = fileHeight;
+    factor_ = (std::max(fileWidth, fileHeight) + kPreviewLongSide - 1) / kPreviewLongSide;
+    width_ = (fileWidth + factor_ - 1) / factor_;
+    height_ = (fileHeight + factor_ - 1) / factor_;
+    sums_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    return true;
+  }
 
-  static bool TakeRow(void* context, int y, const neet::TBpp32* row) {
-    auto& s = *static_cast<PreviewShrink*>(context);
-    for (int x = 0; x < s.fileWidth; ++x) {
-      const neet::TBpp32 p = row[x];
-      uint64_t* sum = &s.sums[size_t(x / s.factor) * 4];
+  void Add(int y, int x0, int step, int count, const neet::TBpp32* pixels) {
+    if (y < 0 || y >= fileHeight_) return;
+    uint64_t* row = &sums_[size_t(y / factor_) * size_t(width_) * 4];
+    for (int i = 0, x = x0; i < count && x < fileWidth_; ++i, x += step) {
+      const neet::TBpp32 p = pixels[i];
+      uint64_t* sum = row + size_t(x / factor_) * 4;
       sum[0] += uint64_t(p.b) * p.a;
       sum[1] += uint64_t(p.g) * p.a;
       sum[2] += uint64_t(p.r) * p.a;
       sum[3] += p.a;
     }
-    if ((y + 1) % s.factor != 0 && y + 1 != s.fileHeight) return true;
-    const uint64_t rows = uint64_t(y % s.factor + 1);
-    neet::TBpp32* out = s.image->PixelAddressNC(0, y / s.factor);
-    for (int x = 0; x < s.image->Width(); ++x) {
-      uint64_t* sum = &s.sums[size_t(x) * 4];
-      const uint64_t pixels = rows * uint64_t(std::min(s.factor, s.fileWidth - x * s.factor));
-      neet::TBpp32 p{};
-      if (sum[3] != 0) {
-        p.b = uint8_t(sum[0] / sum[3]);
-        p.g = uint8_t(sum[1] / sum[3]);
-        p.r = uint8_t(sum[2] / sum[3]);
-        p.a = uint8_t((sum[3] + pixels / 2) / pixels);
-      }
-      out[x] = p;
-      std::fill_n(sum, 4, 0);
-    }
+  }
+
+  static bool TakePixels(void* context, int y, int x0, int step, int count, const neet::TBpp32* pixels) {
+    static_cast<PreviewShrink*>(context)->Add(y, x0, step, count, pixels);
     return true;
   }
+
+  // Writes the reduced picture flattened onto white.
+  bool Finish() {
+    if (!image_->Resize(width_, height_)) return false;
+    for (int y = 0; y < height_; ++y) {
+      const uint64_t rows = uint64_t(std::min(factor_, fileHeight_ - y * factor_));
+      neet::TBpp32* out = image_->PixelAddressNC(0, y);
+      for (int x = 0; x < width_; ++x) {
+        const uint64_t* sum = &sums_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+        const uint64_t pixels = rows * uint64_t(std::min(factor_, fileWidth_ - x * factor_));
+        neet::TBpp32 p{};
+        if (sum[3] != 0) {
+          p.b = uint8_t(sum[0] / sum[3]);
+          p.g = uint8_t(sum[1] / sum[3]);
+          p.r = uint8_t(sum[2] / sum[3]);
+          p.a = uint8_t((sum[3] + pixels / 2) / pixels);
+        }
+        out[x] = p;
+      }
+    }
+    image_->MergeColor(neet::Bpp32(0xFFFFFFFFu));
+    return true;
+  }
+
+ private:
+  neet::CImage32* image_ = nullptr;
+  int factor_ = 1;
+  int fileWidth_ = 0;
+  int fileHeight_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint64_t> sums_;  // per pixel of the preview: b, g, r by coverage, coverage
 };
 
 bool PngPreview(const std::wstring& path, neet::CImage32& image) {
   neet::CPngDecoder decoder;
-  if (!decoder.OpenFile(path)) return false;
-  if (!FitsPreview(decoder.Width(), decoder.Height())) return false;
   PreviewShrink shrink;
-  shrink.image = &image;
-  shrink.fileWidth = decoder.Width();
-  shrink.fileHeight = decoder.Height();
-  const int longer = std::max(shrink.fileWidth, shrink.fileHeight);
-  shrink.factor = (longer + kPreviewLongSide - 1) / kPreviewLongSide;
-  const int width = (shrink.fileWidth + shrink.factor - 1) / shrink.factor;
-  const int height = (shrink.fileHeight + shrink.factor - 1) / shrink.factor;
-  if (width < 1 || height < 1 || !image.Resize(width, height)) return false;
-  shrink.sums.assign(size_t(width) * 4, 0);
-  if (!decoder.ReadRows(&PreviewShrink::TakeRow, &shrink, nullptr)) return false;
-  image.MergeColor(neet::Bpp32(0xFFFFFFFFu));
-  return true;
+  return decoder.OpenFile(path) && shrink.Start(image, decoder.Width(), decoder.Height()) &&
+         decoder.ReadPixels(&PreviewShrink::TakePixels, &shrink) && shrink.Finish();
 }
 
-bool PicturePreview(const std::wstring& path, const std::wstring& ext, neet::CImage32& image) {
+bool BmpPreview(const std::wstring& path, neet::CImage32& image) {
+  neet::CBmpDecoder decoder;
+  PreviewShrink shrink;
+  if (!decoder.Open(path) || !shrink.Start(image, decoder.Width(), decoder.Height())) return false;
+  std::vector<neet::TBpp32> row(size_t(decoder.Width()));
+  for (int32_t done = 0; done < decoder.Height(); ++done) {
+    int32_t y = 0;
+    if (!decoder.NextRow(&y)) return false;
+    decoder.ColourRow(row.data());
+    shrink.Add(y, 0, 1, decoder.Width(), row.data());
+  }
+  return shrink.Finish();
+}
+
+bool JpegPreview(const std::wstring& path, neet::CImage32& image) {
   {
     neet::CFileSeek file;
-    if (!file.OpenRead(path) || !HeaderFitsPreview(file, ext)) return false;
+    if (!file.OpenRead(path) || !HeaderFitsPreview(file, L".jpg")) return false;
   }
-  if (ext == L".bmp") return neet::LoadImageAuto(&image, path, ext, nullptr);
   return neet::LoadJpegReduced(&image, path, kPreviewLongSide);
 }
 
@@ -123,6 +154,7 @@ bool LoadOpenPreview(const std::wstring& path, neet::CImage32& image) {
   if (ext == L".zrp") return ZrpPreview(path, image);
   if (ext == L".psd") return PsdPreview(path, image);
   if (ext == L".png") return PngPreview(path, image);
-  if (ext == L".bmp" || ext == L".jpg" || ext == L".jpeg") return PicturePreview(path, ext, image);
+  if (ext == L".bmp") return BmpPreview(path, image);
+  if (ext == L".jpg" || ext == L".jpeg") return JpegPreview(path, image);
   return false;
 }

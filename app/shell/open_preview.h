@@ -1,8 +1,7 @@
 #pragma once
 // The pictures the open dialog shows beside its list: the thumbnail stored
 // in a packed document or a PSD file, a PNG flattened onto white, a BMP or
-// JPEG as it is; PNG and JPEG pictures larger than the box are read
-// reduced. Nothing for other kinds, for files that cannot be read and for
+// JPEG as it is; pictures larger than the box are read reduced. Nothing for other kinds, for files that cannot be read and for
 // pictures too large to decode for a glance.
 #include <string>
 

@@ -139,7 +139,7 @@ void CPngDecoder::PngReadFunc(png_struct_def* png, unsigned char* out, size_t n)
   self->m_position += n;
 }
 
-int CPngDecoder::SetTransforms() {
+int CPngDecoder::SetTransforms(bool mergePasses) {
   // The order and kind of these calls are those of libpng's simplified API
   // reading 8-bit BGRA with 16-bit files taken as sRGB
   // (PNG_IMAGE_FLAG_16BIT_sRGB), so that both give the same pixels.
@@ -156,7 +156,7 @@ int CPngDecoder::SetTransforms() {
   // Second call: the output gamma.
   png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
   png_set_bgr(png);
-  const int passes = png_set_interlace_handling(png);
+  const int passes = mergePasses ? png_set_interlace_handling(png) : 1;
   png_read_update_info(png, info);
   return passes;
 }
@@ -196,6 +196,42 @@ bool CPngDecoder::ReadRows(RowSink sink, void* context, ProgressCallback progres
       static_cast<unsigned char*>(NImageMallocArray(size_t(width) * 4, rows)));
   if (!buffer) return false;
   return DecodeRows(buffer.get(), sink, context, progress);
+}
+
+bool CPngDecoder::DecodePixels(unsigned char* buffer, PixelSink sink, void* context) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  SetTransforms(false);
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) return false;
+  const auto* pixels = reinterpret_cast<const TBpp32*>(buffer);
+  if (!interlaced) {
+    for (int y = 0; y < int(height); ++y) {
+      png_read_row(png, buffer, nullptr);
+      if (!sink(context, y, 0, 1, int(width), pixels)) return false;
+    }
+    return true;
+  }
+  // Without libpng merging them, each pass comes as a small picture of its
+  // own; libpng skips the passes that hold no pixel, and so do we.
+  for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+    const int columns = int(PNG_PASS_COLS(width, pass));
+    const int rows = int(PNG_PASS_ROWS(height, pass));
+    if (columns == 0 || rows == 0) continue;
+    for (int row = 0; row < rows; ++row) {
+      png_read_row(png, buffer, nullptr);
+      if (!sink(context, int(PNG_ROW_FROM_PASS_ROW(row, pass)), int(PNG_PASS_START_COL(pass)),
+                1 << PNG_PASS_COL_SHIFT(pass), columns, pixels))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool CPngDecoder::ReadPixels(PixelSink sink, void* context) {
+  if (state != State::Open || !sink) return false;
+  state = State::Decoded;
+  std::unique_ptr<unsigned char, BlockFree> buffer(static_cast<unsigned char*>(NImageMallocArray(size_t(width) * 4, 1)));
+  if (!buffer) return false;
+  return DecodePixels(buffer.get(), sink, context);
 }
 
 }  // namespace neet

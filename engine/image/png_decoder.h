@@ -42,6 +42,9 @@ class CPngDecoder {
   // Called for each decoded row y, top to bottom, with Width() pixels; false
   // stops the decoding (which then fails).
   using RowSink = bool (*)(void* context, int y, const TBpp32* row);
+  // Called with count pixels of row y, at columns x0, x0 + step, …; false
+  // stops the decoding (which then fails).
+  using PixelSink = bool (*)(void* context, int y, int x0, int step, int count, const TBpp32* pixels);
 
   CPngDecoder() = default;
   ~CPngDecoder();
@@ -74,6 +77,12 @@ class CPngDecoder {
   // afterwards.
   bool ReadRows(RowSink sink, void* context, ProgressCallback progress);
 
+  // Decodes the whole image like ReadRows, but hands the pixels over as the
+  // file holds them: a row at a time (x0 0, step 1), and an interlaced image
+  // pass by pass (each pixel once, rows and columns spread out), so that
+  // memory stays at one row where ReadRows keeps an interlaced image whole.
+  bool ReadPixels(PixelSink sink, void* context);
+
   // The memory read callback given to png_set_read_fn: copies n bytes from
   // the memory source's position and advances it; a read past the end of
   // the block is a libpng error.
@@ -89,9 +98,11 @@ class CPngDecoder {
   // Decodes into rows of width × 4 bytes (one row, or every row of an
   // interlaced image at stride width × 4) and hands them to sink.
   bool DecodeRows(unsigned char* buffer, RowSink sink, void* context, ProgressCallback progress);
+  bool DecodePixels(unsigned char* buffer, PixelSink sink, void* context);
   // Sets the transformations that give the rows described at the top;
-  // returns the number of passes over the rows (7 for an interlaced image).
-  int SetTransforms();
+  // returns the number of passes over the rows (7 for an interlaced image
+  // whose passes libpng merges into whole rows, else 1).
+  int SetTransforms(bool mergePasses = true);
   // Destroys the libpng structures and closes the source.
   void Release() noexcept;
   static void FileReadFunc(png_struct_def* png, unsigned char* out, size_t n);

@@ -7,9 +7,12 @@
 #include "engine/files/psd_write.h"
 #include "engine/files/zri_single_file.h"
 #include "engine/image/png_decoder.h"
+#include "engine/image/bmp_file.h"
 #include "engine/image/png_writer.h"
+#include "engine/image/tiled_image.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -22,11 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "platform/qt/qt_file_dialogs.h"
 #include "tests/shell/big_png_fixture.h"
+#include "tests/support/allocation_probe.h"
 
 namespace {
 
@@ -69,6 +74,43 @@ bool HandOverThumb(neet::CImage32*, void** data, int* size) {
   std::memcpy(*data, gThumbBytes.data(), gThumbBytes.size());
   *size = int(gThumbBytes.size());
   return true;
+}
+
+// An interlaced RGBA PNG of width × height whose pixel at (x, y) is
+// colour(x, y), written row by row for each pass.
+template <typename Colour>
+bool WriteInterlacedPng(const fs::path& path, int width, int height, Colour colour) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    std::vector<unsigned char> row(size_t(width) * 4);
+    for (int pass = 0; pass < passes; ++pass) {
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const uint32_t c = colour(x, y);  // 0xAARRGGBB
+          unsigned char* p = &row[size_t(x) * 4];
+          p[0] = (c >> 16) & 255;
+          p[1] = (c >> 8) & 255;
+          p[2] = c & 255;
+          p[3] = c >> 24;
+        }
+        png_write_row(png, row.data());
+      }
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0 && ok;
 }
 
 class OpenPreviewTest : public ::testing::Test {
@@ -186,6 +228,44 @@ TEST_F(OpenPreviewTest, LargePicturesPreviewReduced) {
   const neet::TBpp32 half = picture.PixelGet(w * 5 / 8, h / 4);
   EXPECT_NEAR(half.r, 127, 1);
   EXPECT_EQ(half.a, 255);
+
+  // A BMP (rows stored bottom up), reduced the same way.
+  neet::CImageTile32 scan;
+  ASSERT_TRUE(scan.Resize(2051, 1536));
+  for (int y = 0; y < 1536; ++y) {
+    for (int x = 0; x < 2051; ++x) {
+      const uint32_t colour = x == 2050 ? 0xFF0000FFu : x < 1024 ? 0xFFFF0000u : y < 768 ? 0xFF000000u : 0;
+      if (colour) scan.PixelSet(x, y, neet::Bpp32(colour));
+    }
+  }
+  const std::wstring bmp = Temp("page.bmp");
+  ASSERT_TRUE(neet::SaveBitmap24(scan, bmp, 600, nullptr));
+  ASSERT_TRUE(LoadOpenPreview(bmp, picture));
+  EXPECT_LE(std::max(picture.Width(), picture.Height()), kPreviewLongSide);
+  EXPECT_EQ(picture.Width(), w);
+  EXPECT_EQ(picture.Height(), h);
+  EXPECT_EQ(picture.PixelGet(w / 4, h / 2).Value(), 0xFFFF0000u);
+  EXPECT_EQ(picture.PixelGet(w * 7 / 8, h / 4).Value(), 0xFF000000u);
+  EXPECT_EQ(picture.PixelGet(w * 7 / 8, h * 3 / 4).Value(), 0xFFFFFFFFu);
+  EXPECT_EQ(picture.PixelGet(w - 1, h / 2).Value(), 0xFF0000FFu);
+
+  // An interlaced PNG comes pass by pass: it is reduced from them as they
+  // come, within a few megabytes, not gathered whole (48 MB here) first.
+  const std::wstring interlaced = Temp("interlaced.png");
+  ASSERT_TRUE(WriteInterlacedPng(fs::path(interlaced), 4096, 3072, [](int x, int y) {
+    return x < 2048 ? 0xFFFF0000u : y < 1536 ? 0x80000000u : 0u;
+  }));
+  {
+    testing_support::AllocationProbe probe;
+    ASSERT_TRUE(LoadOpenPreview(interlaced, picture));
+    EXPECT_LT(probe.Largest(), size_t(16) << 20);
+  }
+  EXPECT_EQ(picture.Width(), kPreviewLongSide);
+  EXPECT_EQ(picture.Height(), kPreviewLongSide * 3 / 4);
+  EXPECT_EQ(picture.PixelGet(100, 200).Value(), 0xFFFF0000u);
+  EXPECT_EQ(picture.PixelGet(400, 300).Value(), 0xFFFFFFFFu);
+  EXPECT_NEAR(picture.PixelGet(400, 100).r, 127, 1);
+  EXPECT_EQ(picture.PixelGet(400, 100).a, 255);
 
   // A JPEG is reduced by its decoder, to no more than twice the box.
   neet::CImage32 opaque;
