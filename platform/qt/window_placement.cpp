@@ -1,6 +1,5 @@
 #include "platform/qt/window_placement.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -70,13 +69,10 @@ class PlacementSizer : public QObject {
 // decoration, and a little more at every start (the tool options and the
 // brush control window take their height from the tool and the brush just
 // after they show). After each such resize the frame is put back at the
-// place given, until the frame is known. Only in the moments after showing:
-// where no frame ever comes (no window manager, or one that draws none) a
-// window moved later by the user must not jump back when it resizes.
+// place given, until the frame is known.
 class FrameAnchor : public QObject {
  public:
   static constexpr const char* kName = "placement_anchor";
-  static constexpr qint64 kSettleMs = 2000;
 
   FrameAnchor(QWidget* window, QPoint frameAt) : QObject(window), window_(window), frameAt_(frameAt) {
     setObjectName(kName);
@@ -86,14 +82,13 @@ class FrameAnchor : public QObject {
   void SetPlace(QPoint frameAt) { frameAt_ = frameAt; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_) return false;
-    if (event->type() == QEvent::Show) {
-      shown_.start();
-    } else if (event->type() == QEvent::Resize && window_->isVisible() && shown_.isValid()) {
-      if (!FrameMargins(window_).isNull())
-        deleteLater();
-      else if (shown_.elapsed() < kSettleMs)
-        if (QWindow* handle = window_->windowHandle()) handle->setFramePosition(frameAt_);
+    if (watched == window_ && event->type() == QEvent::Resize && window_->isVisible()) {
+      if (QWindow* handle = window_->windowHandle()) {
+        if (handle->frameMargins().isNull())
+          handle->setFramePosition(frameAt_);
+        else
+          deleteLater();
+      }
     }
     return false;
   }
@@ -101,7 +96,6 @@ class FrameAnchor : public QObject {
  private:
   QWidget* window_;
   QPoint frameAt_;
-  QElapsedTimer shown_;
 };
 
 }  // namespace
@@ -162,8 +156,7 @@ QRect OuterGeometry(const QWidget* window) { return window->frameGeometry(); }
 
 void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize) {
   window->move(outer.topLeft());
-  auto* anchor = dynamic_cast<FrameAnchor*>(window->findChild<QObject*>(FrameAnchor::kName, Qt::FindDirectChildrenOnly));
-  if (anchor)
+  if (auto* anchor = dynamic_cast<FrameAnchor*>(window->findChild<QObject*>(FrameAnchor::kName, Qt::FindDirectChildrenOnly)))
     anchor->SetPlace(outer.topLeft());
   else
     new FrameAnchor(window, outer.topLeft());
