@@ -186,7 +186,7 @@ QStringList ToolWindowPlaces(const QString& configFile) {
 // Under a window manager that frames the windows, an artist who never moves
 // a tool window finds each one where the last day left it: none creeps by
 // its decoration from one start to the next.
-TEST(ProgramOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
+TEST(ManagedOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
   ManagedScreen screen;
   if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
   const QString settings = screen.config.path() + "/zarnip++/config.xml";
@@ -203,7 +203,7 @@ TEST(ProgramOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
 // places hang under or over another's frame leave that frame clear: the
 // snap bar's buttons are not under the tool options, nor the brush window's
 // menu under the brush control window.
-TEST(ProgramOnX, FirstStartUnderAWindowManagerLaysTheToolWindowsOutClearOfEachOther) {
+TEST(ManagedOnX, FirstStartUnderAWindowManagerLaysTheToolWindowsOutClearOfEachOther) {
   ManagedScreen screen;
   if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
   RunOnce(screen, [&] {
