@@ -261,8 +261,12 @@ void TFormLayerProperty::Initialize(neet::CMangaLayer* layer) {
   UpdateView();
 }
 
+uint8_t TFormLayerProperty::SliderAlpha() const {
+  return uint8_t(std::clamp(neet::TruncToInt32(alphaBar_.Pos(0)), 0, 255));
+}
+
 void TFormLayerProperty::ControlToProp(neet::TMangaLayerProp& prop, bool folder) const {
-  prop.alpha = uint8_t(std::clamp(neet::TruncToInt32(alphaBar_.Pos(0)), 0, 255));
+  prop.alpha = SliderAlpha();
   prop.mode = neet::TLayerMode(TFormLayer::Index2LayerMode(comboBoxMode_->currentIndex(), folder));
   // Settings the dialog does not offer for this kind of layer stay as the
   // layer holds them: a grey layer keeps its edge effect for the day it is
@@ -321,7 +325,9 @@ void TFormLayerProperty::UpdateView() {
     idle.Display(surface_, kRectGrad.x(), kRectGrad.y());
   }
 
-  SetLabel(labelAlpha_, layer_property::AlphaText(alphaBar_.Pos(0)));
+  // The percent of the opacity the layer takes, not of the arrow's place
+  // between two whole values: the label and the layer window then agree.
+  SetLabel(labelAlpha_, layer_property::AlphaText(SliderAlpha()));
   const int effect = layer ? layer->EffectType() : 0;
   SetLabel(labelEffectValue_, layer_property::EdgeWidthText(effect, layer ? layer->EffectWcPixel() : 0));
   SetLabel(labelEffectValue2_, layer_property::EdgeAlphaText(effect, layer ? layer->EffectWcAlpha() : 0));

@@ -134,6 +134,8 @@ class TFormLayerProperty : public platform::ModalDialog {
   void ComboBoxEffectSelect();
   // ControlToProp into the active layer; false without one.
   bool ApplyControls();
+  // The whole opacity the slider gives the layer, which its label shows.
+  uint8_t SliderAlpha() const;
   void CaptionPresets();
 
   neet::CColorPalette palette_;

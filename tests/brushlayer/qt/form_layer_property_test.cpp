@@ -216,6 +216,21 @@ TEST_F(FormLayerPropertyTest, OpacitySliderLeavesASnappedColourAlone) {
   EXPECT_EQ(layer->Color(), form.Palette().GetColor());
 }
 
+// The arrow stops between whole opacities; the label shows the percent of
+// the whole opacity the layer takes, as the layer window shows it after OK.
+TEST_F(FormLayerPropertyTest, OpacityLabelIsThePercentOfTheLayersOpacity) {
+  neet::CMangaLayer* layer = Open(L::kTop);
+  const QRect bar = TFormLayerProperty::kRectAlpha;
+  int differing = 0;  // places where the arrow's own percent is another
+  for (int dx = 0; dx < bar.width(); ++dx) {
+    Drag(bar.x() + dx, bar.center().y(), bar.x() + dx, bar.center().y());
+    const int percent = int(layer->Alpha() / 255.0 * 100);
+    ASSERT_EQ(form.LabelAlpha()->text(), QString::number(percent) + "%") << "at " << dx << ", opacity " << int(layer->Alpha());
+    if (int(form.AlphaBar().Pos(0) / 255.0 * 100) != percent) ++differing;
+  }
+  EXPECT_GT(differing, 0) << "no place tells the two apart";
+}
+
 TEST_F(FormLayerPropertyTest, EveryLiveChangeIsUndoneBySavedProp) {
   for (int index : {int(L::kTone), int(L::kTop)}) {
     neet::CMangaLayer* layer = Open(index);
