@@ -137,8 +137,10 @@ void TFormObjectImg::GetStyle(const neet::CMangaVector* object) {
   upDownRepeatY_->SetPosition(p.repeaty);
 }
 
+uint8_t TFormObjectImg::SliderAlpha() const { return uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255)); }
+
 void TFormObjectImg::SetStyle(neet::TMangaVectorProp& prop) const {
-  prop.alpha = uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255));
+  prop.alpha = SliderAlpha();
   const int zoom = upDownZoom_->Position();
   // The percentage shown at opening stands for the object's own pair, also
   // after a live apply of another one, so that returning to it shows the
@@ -196,7 +198,9 @@ void TFormObjectImg::UpdateView() {
   for (int y = 0; y < kPreviewH; ++y)
     std::copy_n(preview_.PixelAddressNC(0, y), kPreviewW, surface_.PixelAddressNC(kPreviewX, kPreviewY + y));
   surface_.Display(formSurface_, 0, 0);
-  const QString text = AlphaText(alphaBar_.Pos(0));
+  // The percent of the opacity the object takes, as the dialog shows it
+  // again at the next opening.
+  const QString text = AlphaText(SliderAlpha());
   if (labelAlpha_->text() != text) labelAlpha_->setText(text);
 }
 

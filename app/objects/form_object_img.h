@@ -45,6 +45,8 @@ class TFormObjectImg : public platform::ModalDialog {
   // so a stretch of unequal directions survives), both repetitions and the
   // resolution (kept when its text is not an integer of at least 1).
   void SetStyle(neet::TMangaVectorProp& prop) const;
+  // The whole opacity the slider gives the object, which its label shows.
+  uint8_t SliderAlpha() const;
   // The object live changes go to; null: none.
   void SetTarget(neet::CMangaVector* object) { target_ = object; }
   neet::CMangaVector* Target() const { return target_; }

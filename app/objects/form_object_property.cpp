@@ -192,8 +192,10 @@ void TFormObjectProperty::GetStyle(const neet::CMangaVector* object) {
   UpdateView();
 }
 
+uint8_t TFormObjectProperty::SliderAlpha() const { return uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255)); }
+
 void TFormObjectProperty::SetStyle(neet::TMangaVectorProp& prop) const {
-  prop.alpha = uint8_t(std::clamp(int(alphaBar_.Pos(0)), 0, 255));
+  prop.alpha = SliderAlpha();
   prop.aa = checkBoxAA_->isChecked();
   prop.color = colour_;
   prop.color.a = 255;
@@ -214,7 +216,9 @@ void TFormObjectProperty::UpdateView() {
   swatch_.Fill(colour_);
   swatch_.Display(paintBox_, 0, 0);
   alphaBar_.Display(paintBoxAlpha_);
-  const QString text = AlphaText(alphaBar_.Pos(0));
+  // The percent of the opacity the object takes, as the dialog shows it
+  // again at the next opening.
+  const QString text = AlphaText(SliderAlpha());
   if (labelAlpha_->text() != text) labelAlpha_->setText(text);
 }
 

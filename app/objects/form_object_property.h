@@ -41,6 +41,8 @@ class TFormObjectProperty : public platform::ModalDialog {
   // Writes opacity, anti-aliasing and colour, the line width for kinds with
   // one, and rounding while the rounding box is enabled.
   void SetStyle(neet::TMangaVectorProp& prop) const;
+  // The whole opacity the slider gives the object, which its label shows.
+  uint8_t SliderAlpha() const;
   // The object live changes go to; null: none.
   void SetTarget(neet::CMangaVector* object) { target_ = object; }
   neet::CMangaVector* Target() const { return target_; }

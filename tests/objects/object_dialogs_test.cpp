@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "app/lang/translators.h"
 #include "app/objects/form_object_add.h"
@@ -321,7 +322,7 @@ TEST_F(ObjectDialogDocument, ImageDialogValuesAndLiveApply) {
   Mouse(form.FormSurface(), QEvent::MouseButtonPress, TFormObjectImg::kAlphaX + 2, TFormObjectImg::kAlphaY + 10);
   Mouse(form.FormSurface(), QEvent::MouseMove, x, TFormObjectImg::kAlphaY + 10);
   Mouse(form.FormSurface(), QEvent::MouseButtonRelease, x, TFormObjectImg::kAlphaY + 10);
-  EXPECT_EQ(form.LabelAlpha()->text(), TFormObjectImg::AlphaText(form.AlphaBar().Pos(0)));
+  EXPECT_EQ(form.LabelAlpha()->text(), TFormObjectImg::AlphaText(image->prop.alpha));
   EXPECT_EQ(image->prop.alpha, uint8_t(form.AlphaBar().Pos(0)));
   EXPECT_DOUBLE_EQ(image->prop.zoomx, 2.0) << "an untouched magnification keeps the stretch";
   EXPECT_DOUBLE_EQ(image->prop.zoomy, 0.5);
@@ -362,6 +363,51 @@ TEST_F(ObjectDialogDocument, ImageDialogValuesAndLiveApply) {
   image->prop.zoomx = 0.125;
   form.GetStyle(image);
   EXPECT_EQ(form.UpDownZoom()->Position(), 13);
+}
+
+// The arrow stops between whole opacities; each dialog's label shows the
+// percent of the whole opacity the object takes, as the next opening does.
+TEST_F(ObjectDialogDocument, OpacityLabelsShowTheOpacityTheObjectTakes) {
+  neet::CImage32 pixels;
+  pixels.Resize(20, 10);
+  neet::CMangaVector* image = Add();
+  image->SetImg32(&pixels, neet::vectorTypeImage);
+  neet::CMangaVector* rect = Add();
+  rect->SetRect(0, 0, 10, 10);
+  TFormObjectImg imageForm;
+  imageForm.show();
+  imageForm.GetStyle(image);
+  imageForm.SetTarget(image);
+  TFormObjectProperty propertyForm;
+  propertyForm.show();
+  propertyForm.GetStyle(rect);
+  propertyForm.SetTarget(rect);
+  struct Dialog {
+    const char* what;
+    QWidget* surface;
+    int x, y, width;
+    const QLabel* label;
+    const neet::CMultiTrackBar* bar;
+    std::function<QString(double)> text;
+    const neet::CMangaVector* object;
+  } dialogs[] = {
+      {"image", imageForm.FormSurface(), TFormObjectImg::kAlphaX, TFormObjectImg::kAlphaY + 10,
+       TFormObjectImg::kAlphaW, imageForm.LabelAlpha(), &imageForm.AlphaBar(), &TFormObjectImg::AlphaText, image},
+      {"property", propertyForm.PaintBoxAlpha(), 0, 10, TFormObjectProperty::kAlphaW, propertyForm.LabelAlpha(),
+       &propertyForm.AlphaBar(), &TFormObjectProperty::AlphaText, rect},
+  };
+  for (const Dialog& d : dialogs) {
+    SCOPED_TRACE(d.what);
+    int differing = 0;  // places where the arrow's own percent is another
+    for (int dx = 0; dx < d.width; ++dx) {
+      Mouse(d.surface, QEvent::MouseButtonPress, d.x + dx, d.y);
+      Mouse(d.surface, QEvent::MouseButtonRelease, d.x + dx, d.y);
+      const QString taken = d.text(d.object->prop.alpha);
+      ASSERT_EQ(d.label->text(), taken) << "at " << dx << ", opacity " << int(d.object->prop.alpha);
+      if (d.text(d.bar->Pos(0)) != taken) ++differing;
+    }
+    EXPECT_GT(differing, 0) << "no place tells the two apart";
+  }
 }
 
 TEST_F(ObjectDialogDocument, PropertyDialogRulesAndTarget) {
