@@ -38,6 +38,40 @@ bool TilesDiffer(const Image& a, const Image& b, NRECT r) {
   return false;
 }
 
+// True when the two images (of one size, one byte a pixel) differ in a
+// pixel of the rectangle, clipped to the images. The part of the edge tiles
+// that lies beyond the image is not compared: an edit may leave there what
+// it likes, and no one sees it.
+template <class Image>
+bool PixelsDiffer(const Image& a, const Image& b, const NRECT& rect) {
+  static_assert(sizeof(typename Image::PixelType) == 1, "one byte a pixel");
+  constexpr int kTile = Image::kTileSize;
+  NRECT r = rect;
+  r.Clip(a.Width(), a.Height());
+  if (r.w <= 0 || r.h <= 0) return false;
+  for (int row = r.y / kTile; row <= (r.y + r.h - 1) / kTile; ++row)
+    for (int column = r.x / kTile; column <= (r.x + r.w - 1) / kTile; ++column) {
+      const auto* ta = a.TileGet(column, row);
+      const auto* tb = b.TileGet(column, row);
+      if (!ta && !tb) continue;
+      const int x0 = std::max(r.x, column * kTile) - column * kTile;
+      const int x1 = std::min(r.x + r.w, (column + 1) * kTile) - column * kTile;
+      const int y0 = std::max(r.y, row * kTile) - row * kTile;
+      const int y1 = std::min(r.y + r.h, (row + 1) * kTile) - row * kTile;
+      const size_t bytes = size_t(x1 - x0);
+      for (int y = y0; y < y1; ++y) {
+        const auto* pa = ta ? reinterpret_cast<const uint8_t*>(ta->PixelAddress(x0, y)) : nullptr;
+        const auto* pb = tb ? reinterpret_cast<const uint8_t*>(tb->PixelAddress(x0, y)) : nullptr;
+        if (!pa || !pb) {
+          if (tile_detail::AnyNonZero(pa ? pa : pb, bytes)) return true;
+        } else if (std::memcmp(pa, pb, bytes) != 0) {
+          return true;
+        }
+      }
+    }
+  return false;
+}
+
 // True when blend(target, band) would change a pixel of the image, placed at
 // (ofsx, ofsy) in the document, over the document rectangle `area`. The
 // blend is run band by band (one tile row of the area, in document

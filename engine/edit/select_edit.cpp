@@ -91,8 +91,10 @@ void FilterMask(EditHub* hub, const char* name, Filter filter) {
   CEventLockScope lock;
   CImageTile8 work;
   if (!work.Copy(*edit.mask) || !filter(work)) return;
-  // Growing or blurring nothing, or a full selection, changes nothing.
-  if (!TilesDiffer(work, *edit.mask, edit.Whole())) return;
+  // Growing or blurring nothing, or a full selection, changes nothing. Only
+  // the canvas counts: Select All fills its edge tiles whole, the filters
+  // only the canvas's part of them.
+  if (!PixelsDiffer(work, *edit.mask, edit.Whole())) return;
   edit.Push(edit.Whole(), name);
   NRECT changed = edit.mask->AllocatedRect();
   *edit.mask = std::move(work);

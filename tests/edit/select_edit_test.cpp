@@ -165,6 +165,10 @@ TEST_F(SelectEdits, CommandsThatChangeNothingRecordNothing) {
       {"extend nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectExtend(h, 3, nullptr); }},
       {"shrink nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectShrink(h, 3, nullptr); }},
       {"blur nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectGauss(h, 3, nullptr); }},
+      // The canvas (300 × 200) ends inside its last tiles: what lies beyond
+      // it in them is no part of the selection.
+      {"extend everything", &EventSelectAll, [](EditHub* h) { EventSelectExtend(h, 3, nullptr); }},
+      {"blur everything", &EventSelectAll, [](EditHub* h) { EventSelectGauss(h, 3, nullptr); }},
       {"rectangle of nothing", [](EditHub*) {}, [](EditHub* h) { EventSelectRectize(h, nullptr); }},
   };
   for (const Case& c : cases) {
