@@ -27,6 +27,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cwctype>
+#include <initializer_list>
 #include <utility>
 
 #include "app/objects/form_object3d_property.h"
@@ -164,6 +165,11 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
   statusBar_->setFrameShape(QFrame::StyledPanel);
   statusBar_->setIndent(4);
+  // The controls stand on the view's surface, which keeps whatever it last
+  // showed at each place: after the window shrinks, the scene drawn when it
+  // was larger would show through wherever a control paints no background.
+  for (QWidget* control : std::initializer_list<QWidget*>{pageControl_, scrollBar_, panel_, statusBar_})
+    control->setAutoFillBackground(true);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));
@@ -342,7 +348,8 @@ void TFormObject3D::PlaceControls() {
   const int left = w - kPageWidth;
   pageControl_->setGeometry(left, kPageTop, kPageWidth, kPageHeight);
   const int barTop = kPageTop + kPageHeight - 1;
-  scrollBar_->setGeometry(w - kScrollWidth + 1, barTop, kScrollWidth,
+  // Right against the list and wholly inside the window.
+  scrollBar_->setGeometry(w - kScrollWidth, barTop, kScrollWidth,
                           std::max(0, h - barTop - kStatusHeight - kPanelHeight - 1));
   panel_->setGeometry(left, h - kStatusHeight - kPanelHeight, kPageWidth, kPanelHeight);
   statusBar_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);

@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "app/objects/form_object3d_property.h"
+#include "app/objects/scene_editor_model.h"
 #include "app/registry/window_registry.h"
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
@@ -497,6 +498,35 @@ TEST_F(FormObject3DTest, SmallAndMinimisedWindowsDrawNothingNegative) {
   QApplication::processEvents();
   editor.AddRoof();
   editor.showNormal();
+  editor.hide();
+}
+
+// The controls lie over the view's surface. After the window shrinks, where
+// they now stand the surface still holds the scene drawn when the window
+// was larger: nothing of it may show outside the view (the list's colour
+// swatches are its own).
+TEST_F(FormObject3DTest, ShrinkingLeavesNoSceneBesideTheView) {
+  editor.show();
+  editor.resize(1200, 900);
+  QApplication::processEvents();
+  editor.AddBox();
+  editor.UpdateView();
+  editor.resize(681, 486 + editor.MainMenu()->height());
+  QApplication::processEvents();
+  editor.UpdateView();
+  const QImage shown = editor.Client()->grab().toImage();
+  const QRect view(0, 0, editor.ViewWidth(), editor.ViewHeight());
+  const scene_editor::Layout l = scene_editor::ClientLayout(shown.width(), shown.height());
+  const QRect list(shown.width() - scene_editor::kPageWidth, scene_editor::kPageTop + scene_editor::kPageHeight,
+                   l.listWidth, l.listHeight);
+  int green = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      if (view.contains(x, y) || list.contains(x, y)) continue;
+      const QRgb c = shown.pixel(x, y);
+      if (qGreen(c) >= 200 && qRed(c) <= 120 && qBlue(c) <= 120) ++green;
+    }
+  EXPECT_EQ(green, 0);
   editor.hide();
 }
 
