@@ -376,12 +376,7 @@ void TFormObject3D::InitScene() {
   stage->name = Str(12);
   scene_.CCamera3D::Initialize();
   view_->pictureSize = AspectRect(ObjectRect);
-  // Every use starts in select mode, as an edit of an existing scene does.
-  view_->mode = 0;
-  view_->changed = false;
-  statusKind_ = statusNormal;
-  UpdateControl();
-  OnResize();
+  BeginUse();
 }
 
 void TFormObject3D::GetStyle(const neet::CMangaVector* object) {
@@ -390,9 +385,16 @@ void TFormObject3D::GetStyle(const neet::CMangaVector* object) {
   scene_.Copy(&object->scene);
   view_->pictureSize = AspectRect(object->rect);
   ObjectRect = object->rect;
+  BeginUse();
+}
+
+void TFormObject3D::BeginUse() {
+  // Every use starts in select mode with nothing to ask about on closing.
   view_->mode = 0;
   view_->changed = false;
   statusKind_ = statusNormal;
+  // The last use's status line named its mode and values, not this scene's.
+  statusBar_->clear();
   UpdateControl();
   OnResize();
 }

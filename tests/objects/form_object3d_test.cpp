@@ -776,6 +776,26 @@ TEST_F(FormObject3DTest, EveryNewSceneStartsInSelectMode) {
   editor.show();
   EXPECT_EQ(editor.windowTitle().toStdWString(), editor.Str(20));
   editor.hide();
+
+  // The status line of the last use, which named its mode, is not shown
+  // over the next scene, new or opened from an object.
+  neet::CMangaVector object;
+  object.Set3D(L"scene");
+  object.rect = neet::NRECT(0, 0, 400, 300);
+  editor.SetStyle(&object);
+  for (const std::function<void()>& open : std::initializer_list<std::function<void()>>{
+           [&] { editor.InitScene(); }, [&] { editor.GetStyle(&object); }}) {
+    editor.show();
+    QTest::keyClick(editor.BitBtnOk(), Qt::Key_3);
+    ASSERT_EQ(editor.View().mode, 2);
+    ASSERT_EQ(editor.StatusText().toStdWString(), editor.Str(2));
+    editor.hide();
+    open();
+    editor.show();
+    EXPECT_EQ(editor.View().mode, 0);
+    EXPECT_TRUE(editor.StatusText().isEmpty()) << editor.StatusText().toStdString();
+    editor.hide();
+  }
 }
 
 TEST_F(FormObject3DTest, OverlayDrawsTheCanvasUnderTheObjectBehindTheScene) {
