@@ -565,3 +565,45 @@ TEST_F(PagesTest, SpaceNeverPressesOkAndTabLeavesIt) {
 }
 
 }  // namespace
+
+namespace object3d_pages_input_test {
+
+// True when a box shows the start of its text: going to its start scrolls
+// nothing.
+bool ShowsItsStart(QLineEdit* edit) {
+  const QImage shown = edit->grab().toImage();
+  const int caret = edit->cursorPosition();
+  edit->home(false);
+  const bool same = edit->grab().toImage() == shown;
+  edit->setCursorPosition(caret);
+  return same;
+}
+
+// A number longer than its narrow box shows its first digits and its sign,
+// as the box the user is not typing in: scrolled to its end it would read
+// 3970.1 for 8970.1, or 1234.5 for -1234.5.
+TEST_F(PagesTest, LongNumbersShowTheirStart) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  box->SetBox(12345.67, 100, 100);
+  box->position = neet::CVector3(-1234.5, 0, 100000.5);
+  editor.UpdateControl();
+  QApplication::processEvents();
+  QLineEdit* x = editor.Edit("EditBoxX");
+  ASSERT_EQ(x->text(), QStringLiteral("12345.67"));
+  EXPECT_TRUE(ShowsItsStart(x));
+
+  // Typing into one box keeps that box's caret where the user has it.
+  Type(editor.Edit("EditBoxY"), QStringLiteral("123456.5"));
+  EXPECT_EQ(editor.Edit("EditBoxY")->cursorPosition(), 8);
+
+  property.GetProperty(box);
+  property.show();
+  QApplication::processEvents();
+  ASSERT_EQ(property.EditBoxX()->text(), QStringLiteral("-1234.5"));
+  EXPECT_TRUE(ShowsItsStart(property.EditBoxX()));
+  EXPECT_TRUE(ShowsItsStart(property.EditBoxZ()));
+  property.hide();
+}
+
+}  // namespace object3d_pages_input_test
