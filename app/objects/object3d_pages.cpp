@@ -95,7 +95,9 @@ const char* const kObjBoxes[3] = {"EditObjX", "EditObjY", "EditObjZ"};
 
 // Edit rows of a page: the three sizes and the two divisions.
 constexpr int kRowSize = 6, kRowLong = 34, kRowShort = 58, kRowThird = 82;
-constexpr int kDivEdit = 96, kDivArrows = 136;
+// The division boxes hold up to four digits; what is left of the row after
+// their arrows is the plane's cell-size caption ("100 cm").
+constexpr int kDivEdit = 96, kDivEditWidth = 34, kDivArrows = kDivEdit + kDivEditWidth, kCellCaption = kDivArrows + 18;
 
 void EnableAll(std::initializer_list<QWidget*> widgets, bool on) {
   for (QWidget* w : widgets)
@@ -125,7 +127,7 @@ void TFormObject3D::BuildPages() {
   };
   auto division = [](QWidget* p, const char* label, const char* text, const char* edit, const char* arrows, int row) {
     PageCaption(p, label, text, 4, row + 3);
-    NumberEdit(p, edit, "1", kDivEdit, row, 40);
+    NumberEdit(p, edit, "1", kDivEdit, row, kDivEditWidth);
     Arrows(p, arrows, kDivArrows, row);
   };
 
@@ -138,8 +140,8 @@ void TFormObject3D::BuildPages() {
   sizes(plane, "XZ", {"EditPlaneX", "EditPlaneZ"}, "100");
   division(plane, "LabelPlaneLong", "長辺の分割", "EditPlaneDivLong", "UpDownPlaneDivLong", kRowLong);
   division(plane, "LabelPlaneShort", "短辺の分割", "EditPlaneDivShort", "UpDownPlaneDivShort", kRowShort);
-  PageCaption(plane, "LabelPlaneLongValue", "100 cm", kDivArrows + 20, kRowLong + 3)->setMinimumWidth(36);
-  PageCaption(plane, "LabelPlaneShortValue", "100 cm", kDivArrows + 20, kRowShort + 3)->setMinimumWidth(36);
+  PageCaption(plane, "LabelPlaneLongValue", "100 cm", kCellCaption, kRowLong + 3)->setMinimumWidth(36);
+  PageCaption(plane, "LabelPlaneShortValue", "100 cm", kCellCaption, kRowShort + 3)->setMinimumWidth(36);
   PageCaption(plane, "LabelPlaneTemplate", "定型", 4, kRowThird + 3);
   comboBoxPlaneTemplate_ = new QComboBox(plane);
   comboBoxPlaneTemplate_->setObjectName(QStringLiteral("ComboBoxPlaneTemplate"));
@@ -162,7 +164,9 @@ void TFormObject3D::BuildPages() {
   checkBoxDefaultCamera_->adjustSize();
   buttonCameraUpdate_ = new QPushButton(QStringLiteral("更新"), camera);
   buttonCameraUpdate_->setObjectName(QStringLiteral("ButtonCameraUpdate"));
-  buttonCameraUpdate_->setGeometry(112, 70, 70, 23);
+  // Narrow enough to stay on the page beside the longest caption of the
+  // check box ("Default Camera"), which pushes it to the right.
+  buttonCameraUpdate_->setGeometry(124, 70, 62, 23);
 
   QWidget* roof = page("TabSheetRoof", "Roof");
   sizes(roof, "XYZ", {"EditRoofX", "EditRoofY", "EditRoofZ"}, "100");

@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <fstream>
 
+#include "app/lang/translators.h"
 #include "app/objects/form_object3d_property.h"
 #include "app/registry/window_registry.h"
 #include "platform/os/key_state.h"
@@ -604,6 +605,48 @@ TEST_F(PagesTest, LongNumbersShowTheirStart) {
   EXPECT_TRUE(ShowsItsStart(property.EditBoxX()));
   EXPECT_TRUE(ShowsItsStart(property.EditBoxZ()));
   property.hide();
+}
+
+}  // namespace object3d_pages_input_test
+
+namespace object3d_pages_input_test {
+
+// What a page shows of each of its controls stays on the page in every
+// language: the pages do not grow with a longer caption, so whatever runs
+// past their edge is cut off.
+TEST_F(PagesTest, EveryPageShowsItsControlsWholeInEveryLanguage) {
+  QTemporaryDir dir;
+  const QString model = dir.filePath(QStringLiteral("m.obj"));
+  std::ofstream(model.toStdString()) << "v 0 0 0\nv 1 0 0\nv 0 2 0\nf 1 2 3\n";
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    neet::LanguageScope scope(language);
+    TFormObject3D e;
+    FormObject3D = &e;
+    if (language != 0) TranslateObject3D();
+    e.ObjectRect = neet::NRECT(0, 0, 400, 300);
+    e.InitScene();
+    e.show();
+    const std::function<void()> adds[] = {[&] { e.AddBox(); },  [&] { e.AddRoof(); },
+                                          [&] { e.AddStairway(); }, [&] { e.SaveCamera(); },
+                                          [&] { e.AddModelFile(model.toStdWString()); },
+                                          // The stage's page: 364 x 273 in cells of 91 cm.
+                                          [&] { e.List().SelectOnly(0); e.UpdateControl(); }};
+    for (const auto& add : adds) {
+      add();
+      QApplication::processEvents();
+      QWidget* page = e.PageControl()->currentWidget();
+      for (QWidget* c : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A caption shows its text from its left edge; other controls
+        // their whole rectangle.
+        const bool text = qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c);
+        const int right = text ? c->x() + std::min(c->width(), c->sizeHint().width()) : c->geometry().right() + 1;
+        EXPECT_LE(right, page->width()) << page->objectName().toStdString() << " " << c->objectName().toStdString();
+      }
+    }
+    e.hide();
+  }
+  FormObject3D = &editor;
 }
 
 }  // namespace object3d_pages_input_test
