@@ -93,6 +93,13 @@ bool ReadDivisions(neet::CObject3D* o, const QLineEdit* longEdit, const QLineEdi
 
 const char* const kObjBoxes[3] = {"EditObjX", "EditObjY", "EditObjZ"};
 
+// A box's new number, shown from its start when the user is not typing in
+// it: setText leaves the caret at the end and a box scrolls to its caret, so
+// a number wider than the narrow box would lose its first digits and sign.
+void ShowPageNumber(QLineEdit* edit, const QString& text) {
+  if (platform::SetTextIfChanged(edit, text) && !edit->hasFocus()) edit->setCursorPosition(0);
+}
+
 // Edit rows of a page: the three sizes and the two divisions.
 constexpr int kRowSize = 6, kRowLong = 34, kRowShort = 58, kRowThird = 82;
 // The division boxes hold up to four digits; what is left of the row after
@@ -267,11 +274,11 @@ void TFormObject3D::UpdateControl() {
     for (int i = 0; i < pageControl_->count(); ++i)
       if (i != index) pageControl_->setTabVisible(i, false);
   }
-  auto show = [](QLineEdit* e, double v, int decimals) { platform::SetTextIfChanged(e, Number(v, decimals)); };
+  auto show = [](QLineEdit* e, double v, int decimals) { ShowPageNumber(e, Number(v, decimals)); };
   auto showDivisions = [&](const char* longEdit, const char* shortEdit, const char* longArrows,
                            const char* shortArrows) {
-    platform::SetTextIfChanged(Edit(longEdit), QString::number(o->divlong));
-    platform::SetTextIfChanged(Edit(shortEdit), QString::number(o->divshort));
+    ShowPageNumber(Edit(longEdit), QString::number(o->divlong));
+    ShowPageNumber(Edit(shortEdit), QString::number(o->divshort));
     UpDown(longArrows)->SetPosition(o->divlong);
     UpDown(shortArrows)->SetPosition(o->divshort);
   };
@@ -339,7 +346,7 @@ void TFormObject3D::UpdateControl() {
       EnableAll({Label("LabelStairwayLong"), Edit("EditStairwayDivLong"), UpDown("UpDownStairwayDivLong")}, !cube);
       showDivisions("EditStairwayDivLong", "EditStairwayDivShort", "UpDownStairwayDivLong", "UpDownStairwayDivShort");
       UpDown("UpDownStairwayStep")->SetPosition(o->steps);
-      platform::SetTextIfChanged(Edit("EditStairwayStep"), QString::number(o->steps));
+      ShowPageNumber(Edit("EditStairwayStep"), QString::number(o->steps));
       break;
     }
     case neet::prim3DMesh:
@@ -458,7 +465,7 @@ void TFormObject3D::ObjSizeKeyUp(int axis) {
     if (!MeshSizeFits(o->meshBound, size)) return;
     o->SetObj(size[0], size[1], size[2]);
     for (int k = 0; k < 3; ++k)
-      if (k != axis) platform::SetTextIfChanged(Edit(kObjBoxes[k]), Number(size[k], 1));
+      if (k != axis) ShowPageNumber(Edit(kObjBoxes[k]), Number(size[k], 1));
   }
   EffectObj();
 }

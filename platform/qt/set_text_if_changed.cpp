@@ -9,10 +9,6 @@ bool SetTextIfChanged(QWidget* edit, const QString& text) {
   if (auto* line = qobject_cast<QLineEdit*>(edit)) {
     if (line->text() == text) return false;
     line->setText(text);
-    // setText leaves the caret at the end, and a box scrolls to show its
-    // caret: a number wider than a narrow box the user is not typing in
-    // would lose its first digits and its sign.
-    if (!line->hasFocus()) line->setCursorPosition(0);
     return true;
   }
   if (auto* list = qobject_cast<QComboBox*>(edit); list && list->isEditable()) {

@@ -3,8 +3,7 @@
 // list) only when it differs from what the edit shows. A refresh that
 // rewrites an edit after every key release must leave the caret and the
 // selection where the user has them; QLineEdit::setText moves the caret to
-// the end even for an equal text. A line edit without the focus shows the
-// start of a new text. True when the text was written.
+// the end even for an equal text. True when the text was written.
 #include <QString>
 
 class QWidget;
