@@ -27,6 +27,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cwctype>
+#include <initializer_list>
 #include <utility>
 
 #include "app/objects/form_object3d_property.h"
@@ -164,6 +165,11 @@ TFormObject3D::TFormObject3D(QWidget* parent) : platform::ModalDialog(parent) {
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
   statusBar_->setFrameShape(QFrame::StyledPanel);
   statusBar_->setIndent(4);
+  // The controls stand on the view's surface, which keeps whatever it last
+  // showed at each place: after the window shrinks, the scene drawn when it
+  // was larger would show through wherever a control paints no background.
+  for (QWidget* control : std::initializer_list<QWidget*>{pageControl_, scrollBar_, panel_, statusBar_})
+    control->setAutoFillBackground(true);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));
@@ -342,7 +348,8 @@ void TFormObject3D::PlaceControls() {
   const int left = w - kPageWidth;
   pageControl_->setGeometry(left, kPageTop, kPageWidth, kPageHeight);
   const int barTop = kPageTop + kPageHeight - 1;
-  scrollBar_->setGeometry(w - kScrollWidth + 1, barTop, kScrollWidth,
+  // Right against the list and wholly inside the window.
+  scrollBar_->setGeometry(w - kScrollWidth, barTop, kScrollWidth,
                           std::max(0, h - barTop - kStatusHeight - kPanelHeight - 1));
   panel_->setGeometry(left, h - kStatusHeight - kPanelHeight, kPageWidth, kPanelHeight);
   statusBar_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
@@ -369,12 +376,7 @@ void TFormObject3D::InitScene() {
   stage->name = Str(12);
   scene_.CCamera3D::Initialize();
   view_->pictureSize = AspectRect(ObjectRect);
-  // Every use starts in select mode, as an edit of an existing scene does.
-  view_->mode = 0;
-  view_->changed = false;
-  statusKind_ = statusNormal;
-  UpdateControl();
-  OnResize();
+  BeginUse();
 }
 
 void TFormObject3D::GetStyle(const neet::CMangaVector* object) {
@@ -383,9 +385,16 @@ void TFormObject3D::GetStyle(const neet::CMangaVector* object) {
   scene_.Copy(&object->scene);
   view_->pictureSize = AspectRect(object->rect);
   ObjectRect = object->rect;
+  BeginUse();
+}
+
+void TFormObject3D::BeginUse() {
+  // Every use starts in select mode with nothing to ask about on closing.
   view_->mode = 0;
   view_->changed = false;
   statusKind_ = statusNormal;
+  // The last use's status line named its mode and values, not this scene's.
+  statusBar_->clear();
   UpdateControl();
   OnResize();
 }

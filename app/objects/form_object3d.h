@@ -203,6 +203,9 @@ class TFormObject3D : public platform::ModalDialog {
   // Places the controls anchored to the right and bottom for the client size.
   void PlaceControls();
   void DrawToolStrip();
+  // The end of InitScene and GetStyle: the edit mode, the close question
+  // and the status line start afresh, the pages and the layout follow.
+  void BeginUse();
   // Name + counter of kind k (1..7), counters never going back.
   std::wstring NextName(int entry, int kind);
   // The end of every command that changed the list.

@@ -123,7 +123,12 @@ void TFormObject3DProperty::GetProperty(const neet::CObject3D* object) {
   editBoxY_->setText(text(object->position.y));
   editBoxZ_->setText(text(object->position.z));
   const bool placeable = !object->IsStage() && object->kind != neet::prim3DCamera;
-  for (QLineEdit* e : {editBoxX_, editBoxY_, editBoxZ_}) e->setEnabled(placeable);
+  for (QLineEdit* e : {editBoxX_, editBoxY_, editBoxZ_}) {
+    e->setEnabled(placeable);
+    // From its start: scrolled to the caret at the end, a place wider than
+    // the narrow box would lose its first digits and its sign.
+    e->setCursorPosition(0);
+  }
   UpdateView();
 }
 

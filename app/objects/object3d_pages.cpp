@@ -93,9 +93,18 @@ bool ReadDivisions(neet::CObject3D* o, const QLineEdit* longEdit, const QLineEdi
 
 const char* const kObjBoxes[3] = {"EditObjX", "EditObjY", "EditObjZ"};
 
+// A box's new number, shown from its start when the user is not typing in
+// it: setText leaves the caret at the end and a box scrolls to its caret, so
+// a number wider than the narrow box would lose its first digits and sign.
+void ShowPageNumber(QLineEdit* edit, const QString& text) {
+  if (platform::SetTextIfChanged(edit, text) && !edit->hasFocus()) edit->setCursorPosition(0);
+}
+
 // Edit rows of a page: the three sizes and the two divisions.
 constexpr int kRowSize = 6, kRowLong = 34, kRowShort = 58, kRowThird = 82;
-constexpr int kDivEdit = 96, kDivArrows = 136;
+// The division boxes hold up to four digits; what is left of the row after
+// their arrows is the plane's cell-size caption ("100 cm").
+constexpr int kDivEdit = 96, kDivEditWidth = 34, kDivArrows = kDivEdit + kDivEditWidth, kCellCaption = kDivArrows + 18;
 
 void EnableAll(std::initializer_list<QWidget*> widgets, bool on) {
   for (QWidget* w : widgets)
@@ -125,7 +134,7 @@ void TFormObject3D::BuildPages() {
   };
   auto division = [](QWidget* p, const char* label, const char* text, const char* edit, const char* arrows, int row) {
     PageCaption(p, label, text, 4, row + 3);
-    NumberEdit(p, edit, "1", kDivEdit, row, 40);
+    NumberEdit(p, edit, "1", kDivEdit, row, kDivEditWidth);
     Arrows(p, arrows, kDivArrows, row);
   };
 
@@ -138,8 +147,8 @@ void TFormObject3D::BuildPages() {
   sizes(plane, "XZ", {"EditPlaneX", "EditPlaneZ"}, "100");
   division(plane, "LabelPlaneLong", "長辺の分割", "EditPlaneDivLong", "UpDownPlaneDivLong", kRowLong);
   division(plane, "LabelPlaneShort", "短辺の分割", "EditPlaneDivShort", "UpDownPlaneDivShort", kRowShort);
-  PageCaption(plane, "LabelPlaneLongValue", "100 cm", kDivArrows + 20, kRowLong + 3)->setMinimumWidth(36);
-  PageCaption(plane, "LabelPlaneShortValue", "100 cm", kDivArrows + 20, kRowShort + 3)->setMinimumWidth(36);
+  PageCaption(plane, "LabelPlaneLongValue", "100 cm", kCellCaption, kRowLong + 3)->setMinimumWidth(36);
+  PageCaption(plane, "LabelPlaneShortValue", "100 cm", kCellCaption, kRowShort + 3)->setMinimumWidth(36);
   PageCaption(plane, "LabelPlaneTemplate", "定型", 4, kRowThird + 3);
   comboBoxPlaneTemplate_ = new QComboBox(plane);
   comboBoxPlaneTemplate_->setObjectName(QStringLiteral("ComboBoxPlaneTemplate"));
@@ -162,7 +171,9 @@ void TFormObject3D::BuildPages() {
   checkBoxDefaultCamera_->adjustSize();
   buttonCameraUpdate_ = new QPushButton(QStringLiteral("更新"), camera);
   buttonCameraUpdate_->setObjectName(QStringLiteral("ButtonCameraUpdate"));
-  buttonCameraUpdate_->setGeometry(112, 70, 70, 23);
+  // Narrow enough to stay on the page beside the longest caption of the
+  // check box ("Default Camera"), which pushes it to the right.
+  buttonCameraUpdate_->setGeometry(124, 70, 62, 23);
 
   QWidget* roof = page("TabSheetRoof", "Roof");
   sizes(roof, "XYZ", {"EditRoofX", "EditRoofY", "EditRoofZ"}, "100");
@@ -263,11 +274,11 @@ void TFormObject3D::UpdateControl() {
     for (int i = 0; i < pageControl_->count(); ++i)
       if (i != index) pageControl_->setTabVisible(i, false);
   }
-  auto show = [](QLineEdit* e, double v, int decimals) { platform::SetTextIfChanged(e, Number(v, decimals)); };
+  auto show = [](QLineEdit* e, double v, int decimals) { ShowPageNumber(e, Number(v, decimals)); };
   auto showDivisions = [&](const char* longEdit, const char* shortEdit, const char* longArrows,
                            const char* shortArrows) {
-    platform::SetTextIfChanged(Edit(longEdit), QString::number(o->divlong));
-    platform::SetTextIfChanged(Edit(shortEdit), QString::number(o->divshort));
+    ShowPageNumber(Edit(longEdit), QString::number(o->divlong));
+    ShowPageNumber(Edit(shortEdit), QString::number(o->divshort));
     UpDown(longArrows)->SetPosition(o->divlong);
     UpDown(shortArrows)->SetPosition(o->divshort);
   };
@@ -335,7 +346,7 @@ void TFormObject3D::UpdateControl() {
       EnableAll({Label("LabelStairwayLong"), Edit("EditStairwayDivLong"), UpDown("UpDownStairwayDivLong")}, !cube);
       showDivisions("EditStairwayDivLong", "EditStairwayDivShort", "UpDownStairwayDivLong", "UpDownStairwayDivShort");
       UpDown("UpDownStairwayStep")->SetPosition(o->steps);
-      platform::SetTextIfChanged(Edit("EditStairwayStep"), QString::number(o->steps));
+      ShowPageNumber(Edit("EditStairwayStep"), QString::number(o->steps));
       break;
     }
     case neet::prim3DMesh:
@@ -454,7 +465,7 @@ void TFormObject3D::ObjSizeKeyUp(int axis) {
     if (!MeshSizeFits(o->meshBound, size)) return;
     o->SetObj(size[0], size[1], size[2]);
     for (int k = 0; k < 3; ++k)
-      if (k != axis) platform::SetTextIfChanged(Edit(kObjBoxes[k]), Number(size[k], 1));
+      if (k != axis) ShowPageNumber(Edit(kObjBoxes[k]), Number(size[k], 1));
   }
   EffectObj();
 }

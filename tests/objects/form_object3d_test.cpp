@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "app/objects/form_object3d_property.h"
+#include "app/objects/scene_editor_model.h"
 #include "app/registry/window_registry.h"
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
@@ -500,6 +501,35 @@ TEST_F(FormObject3DTest, SmallAndMinimisedWindowsDrawNothingNegative) {
   editor.hide();
 }
 
+// The controls lie over the view's surface. After the window shrinks, where
+// they now stand the surface still holds the scene drawn when the window
+// was larger: nothing of it may show outside the view (the list's colour
+// swatches are its own).
+TEST_F(FormObject3DTest, ShrinkingLeavesNoSceneBesideTheView) {
+  editor.show();
+  editor.resize(1200, 900);
+  QApplication::processEvents();
+  editor.AddBox();
+  editor.UpdateView();
+  editor.resize(681, 486 + editor.MainMenu()->height());
+  QApplication::processEvents();
+  editor.UpdateView();
+  const QImage shown = editor.Client()->grab().toImage();
+  const QRect view(0, 0, editor.ViewWidth(), editor.ViewHeight());
+  const scene_editor::Layout l = scene_editor::ClientLayout(shown.width(), shown.height());
+  const QRect list(shown.width() - scene_editor::kPageWidth, scene_editor::kPageTop + scene_editor::kPageHeight,
+                   l.listWidth, l.listHeight);
+  int green = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      if (view.contains(x, y) || list.contains(x, y)) continue;
+      const QRgb c = shown.pixel(x, y);
+      if (qGreen(c) >= 200 && qRed(c) <= 120 && qBlue(c) <= 120) ++green;
+    }
+  EXPECT_EQ(green, 0);
+  editor.hide();
+}
+
 TEST_F(FormObject3DTest, ToolStripShowsTheModeClear) {
   editor.show();
   editor.resize(681, 486 + editor.MainMenu()->height());
@@ -746,6 +776,26 @@ TEST_F(FormObject3DTest, EveryNewSceneStartsInSelectMode) {
   editor.show();
   EXPECT_EQ(editor.windowTitle().toStdWString(), editor.Str(20));
   editor.hide();
+
+  // The status line of the last use, which named its mode, is not shown
+  // over the next scene, new or opened from an object.
+  neet::CMangaVector object;
+  object.Set3D(L"scene");
+  object.rect = neet::NRECT(0, 0, 400, 300);
+  editor.SetStyle(&object);
+  for (const std::function<void()>& open : std::initializer_list<std::function<void()>>{
+           [&] { editor.InitScene(); }, [&] { editor.GetStyle(&object); }}) {
+    editor.show();
+    QTest::keyClick(editor.BitBtnOk(), Qt::Key_3);
+    ASSERT_EQ(editor.View().mode, 2);
+    ASSERT_EQ(editor.StatusText().toStdWString(), editor.Str(2));
+    editor.hide();
+    open();
+    editor.show();
+    EXPECT_EQ(editor.View().mode, 0);
+    EXPECT_TRUE(editor.StatusText().isEmpty()) << editor.StatusText().toStdString();
+    editor.hide();
+  }
 }
 
 TEST_F(FormObject3DTest, OverlayDrawsTheCanvasUnderTheObjectBehindTheScene) {

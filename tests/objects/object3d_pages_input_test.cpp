@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <fstream>
 
+#include "app/lang/translators.h"
 #include "app/objects/form_object3d_property.h"
 #include "app/registry/window_registry.h"
 #include "platform/os/key_state.h"
@@ -565,3 +566,87 @@ TEST_F(PagesTest, SpaceNeverPressesOkAndTabLeavesIt) {
 }
 
 }  // namespace
+
+namespace object3d_pages_input_test {
+
+// True when a box shows the start of its text: going to its start scrolls
+// nothing.
+bool ShowsItsStart(QLineEdit* edit) {
+  const QImage shown = edit->grab().toImage();
+  const int caret = edit->cursorPosition();
+  edit->home(false);
+  const bool same = edit->grab().toImage() == shown;
+  edit->setCursorPosition(caret);
+  return same;
+}
+
+// A number longer than its narrow box shows its first digits and its sign,
+// as the box the user is not typing in: scrolled to its end it would read
+// 3970.1 for 8970.1, or 1234.5 for -1234.5.
+TEST_F(PagesTest, LongNumbersShowTheirStart) {
+  editor.AddBox();
+  neet::CObject3D* box = editor.List().Active();
+  box->SetBox(12345.67, 100, 100);
+  box->position = neet::CVector3(-1234.5, 0, 100000.5);
+  editor.UpdateControl();
+  QApplication::processEvents();
+  QLineEdit* x = editor.Edit("EditBoxX");
+  ASSERT_EQ(x->text(), QStringLiteral("12345.67"));
+  EXPECT_TRUE(ShowsItsStart(x));
+
+  // Typing into one box keeps that box's caret where the user has it.
+  Type(editor.Edit("EditBoxY"), QStringLiteral("123456.5"));
+  EXPECT_EQ(editor.Edit("EditBoxY")->cursorPosition(), 8);
+
+  property.GetProperty(box);
+  property.show();
+  QApplication::processEvents();
+  ASSERT_EQ(property.EditBoxX()->text(), QStringLiteral("-1234.5"));
+  EXPECT_TRUE(ShowsItsStart(property.EditBoxX()));
+  EXPECT_TRUE(ShowsItsStart(property.EditBoxZ()));
+  property.hide();
+}
+
+}  // namespace object3d_pages_input_test
+
+namespace object3d_pages_input_test {
+
+// What a page shows of each of its controls stays on the page in every
+// language: the pages do not grow with a longer caption, so whatever runs
+// past their edge is cut off.
+TEST_F(PagesTest, EveryPageShowsItsControlsWholeInEveryLanguage) {
+  QTemporaryDir dir;
+  const QString model = dir.filePath(QStringLiteral("m.obj"));
+  std::ofstream(model.toStdString()) << "v 0 0 0\nv 1 0 0\nv 0 2 0\nf 1 2 3\n";
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    neet::LanguageScope scope(language);
+    TFormObject3D e;
+    FormObject3D = &e;
+    if (language != 0) TranslateObject3D();
+    e.ObjectRect = neet::NRECT(0, 0, 400, 300);
+    e.InitScene();
+    e.show();
+    const std::function<void()> adds[] = {[&] { e.AddBox(); },  [&] { e.AddRoof(); },
+                                          [&] { e.AddStairway(); }, [&] { e.SaveCamera(); },
+                                          [&] { e.AddModelFile(model.toStdWString()); },
+                                          // The stage's page: 364 x 273 in cells of 91 cm.
+                                          [&] { e.List().SelectOnly(0); e.UpdateControl(); }};
+    for (const auto& add : adds) {
+      add();
+      QApplication::processEvents();
+      QWidget* page = e.PageControl()->currentWidget();
+      for (QWidget* c : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A caption shows its text from its left edge; other controls
+        // their whole rectangle.
+        const bool text = qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c);
+        const int right = text ? c->x() + std::min(c->width(), c->sizeHint().width()) : c->geometry().right() + 1;
+        EXPECT_LE(right, page->width()) << page->objectName().toStdString() << " " << c->objectName().toStdString();
+      }
+    }
+    e.hide();
+  }
+  FormObject3D = &editor;
+}
+
+}  // namespace object3d_pages_input_test
