@@ -37,9 +37,22 @@ void ForEachTilePixel(const Tiles& image, ProgressCallback callback, Visit&& vis
 
 // Calls filter(pixel&) for every pixel of every tile of a colour image, each
 // tile created first (a missing one holds transparent black); progress per
-// row of tiles.
+// row of tiles. With whole, a filter that gives a transparent pixel colour,
+// every tile is made before any pixel changes, and a tile that cannot be
+// made (memory runs out) leaves the image as it was and gives false, since
+// the missing tiles would otherwise stay as holes; without, a tile that
+// cannot be made is passed over (it stays transparent, as the filter would
+// leave it).
 template <class Filter>
-void FilterEveryPixel(CImageTile32& image, ProgressCallback callback, Filter&& filter) {
+bool FilterEveryPixel(CImageTile32& image, ProgressCallback callback, bool whole, Filter&& filter) {
+  if (whole) {
+    for (int r = 0; r < image.TilesDown(); ++r)
+      for (int c = 0; c < image.TilesAcross(); ++c)
+        if (image.TileAlloc(c, r) == nullptr) {
+          image.Optimize();
+          return false;
+        }
+  }
   for (int r = 0; r < image.TilesDown(); ++r) {
     for (int c = 0; c < image.TilesAcross(); ++c) {
       CImage32* tile = image.TileAlloc(c, r);
@@ -49,6 +62,7 @@ void FilterEveryPixel(CImageTile32& image, ProgressCallback callback, Filter&& f
     }
     CallbackStep(callback, r, image.TilesDown());
   }
+  return true;
 }
 
 
@@ -242,22 +256,23 @@ void CMangaEngine::ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback call
 
 // ---- Whole-layer filters of the active layer ----
 
-void CMangaEngine::ConvertLayerDisableAlpha(ProgressCallback callback) {
+bool CMangaEngine::ConvertLayerDisableAlpha(ProgressCallback callback) {
   CMangaLayer* layer = ActiveLayer();
-  if (layer == nullptr || layer->Type() != layerType32) return;
+  if (layer == nullptr || layer->Type() != layerType32) return true;
   CBusyScope busy(*this);
-  FilterEveryPixel(layer->Image32(), callback, [](TBpp32& p) { p = OverWhite(p); });
+  if (!FilterEveryPixel(layer->Image32(), callback, true, [](TBpp32& p) { p = OverWhite(p); })) return false;
   UpdateCopy();
   layer->Mip32().Resize();
   layer->Mip32().Clear();
   layer->OnUpdate();
+  return true;
 }
 
 void CMangaEngine::ConvertLayerBright(TBpp32 colour, ProgressCallback callback) {
   CMangaLayer* layer = ActiveLayer();
   if (layer == nullptr || layer->Type() != layerType32) return;
   CBusyScope busy(*this);
-  FilterEveryPixel(layer->Image32(), callback, [colour](TBpp32& p) {
+  FilterEveryPixel(layer->Image32(), callback, false, [colour](TBpp32& p) {
     const int alpha = ((p.a + 1) * (255 - ARGB2Y(p))) / 256;
     p = colour;
     p.a = uint8_t(alpha);

@@ -146,6 +146,27 @@ TEST(DocumentConvert, DepthConversionKeepsTheLayerWhenATileCannotBeMade) {
   }
 }
 
+// Made opaque while the tiles it lacks cannot be made, a layer is left as it
+// was rather than opaque with transparent holes.
+TEST(DocumentConvert, OpaqueLeavesTheLayerWhenATileCannotBeMade) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  CMangaEngine doc(nullptr, nullptr);
+  Canvas(doc, 300, kSide);
+  CMangaLayer* layer = Append(doc, layerType32, 1);
+  layer->Image32().PixelSet(3, 4, Bpp32(0x80ff0000u));
+  doc.SetActive(0);
+  bool done = true;
+  {
+    testing_support::AllocationProbe refuseTiles(size_t(32) << 10);
+    done = doc.ConvertLayerDisableAlpha(nullptr);
+  }
+  EXPECT_FALSE(done);
+  EXPECT_EQ(layer->Image32().PixelGet(3, 4).Value(), 0x80ff0000u);
+  EXPECT_EQ(layer->Image32().PixelGet(200, 4).Value(), 0u);
+  EXPECT_TRUE(doc.ConvertLayerDisableAlpha(nullptr));
+  EXPECT_EQ(layer->Image32().PixelGet(200, 4).Value(), 0xffffffffu);
+}
+
 TEST(DocumentConvert, BrightAndDisableAlphaFilterTheWholeLayer) {
   CMangaEngine doc(nullptr, nullptr);
   Canvas(doc, kSide, kSide);
