@@ -141,9 +141,14 @@ void EventCopyCombined(EditHub* hub) {
   const bool selected = SelectionBox(*document, r) != nullptr;
   // Only the selection's box is composited. A flatten that was refused (the
   // edit lock held elsewhere) or that selected nothing leaves the clipboard
-  // as it was, instead of putting an empty picture there.
+  // as it was, instead of putting an empty picture there; anything else is
+  // memory run out, and the user is told why nothing was copied.
   CImageTile32 picture;
-  if (!FlattenSelected(*document, option, picture, nullptr)) return;
+  if (!FlattenSelected(*document, option, picture, nullptr)) {
+    if (!selected) r = NRECT(0, 0, document->Width(), document->Height());
+    if (!EventLocked() && r.w > 0 && r.h > 0) ShowNoMemory(r.w, r.h);
+    return;
+  }
   SetClipboard(picture);
   Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
 }
