@@ -60,12 +60,19 @@ void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TB
     return;
   }
   Image part;
-  if (part.Resize(image.Width() - drawn.x, image.Height() - drawn.y)) {
+  bool lost = !part.Resize(image.Width() - drawn.x, image.Height() - drawn.y);
+  if (!lost) {
     CBltInfo<typename Image::PixelType> info;
     info.type = bltOr;
-    BltTT(&info, part, -drawn.x, -drawn.y, image, 0, 0, image.Width(), image.Height());
-    SetClipboard(part);
+    BltTT(&info, part, -drawn.x, -drawn.y, image, 0, 0, image.Width(), image.Height(), &lost);
   }
+  if (lost) {
+    // A part with tiles missing would be pasted as if it were the layer:
+    // said, and the clipboard and the last copy's position kept.
+    ShowNoMemory(part.Width(), part.Height());
+    return;
+  }
+  SetClipboard(part);
   Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY(), true);
 }
 

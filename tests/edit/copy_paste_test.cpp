@@ -104,6 +104,23 @@ TEST_F(CopyPaste, APictureThatCannotBeMadeIsNotCopied) {
   EXPECT_EQ(y, 9);
   ASSERT_EQ(messages.messages.size(), 2u);
   EXPECT_EQ(messages.messages[1].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+
+  // A layer reaching left of the canvas, copied from its first drawn pixel
+  // on, whose copy cannot be made: the same.
+  hub.doc.ActiveSelect()->Mask().Clear();
+  ASSERT_TRUE(hub.doc.ActiveLayer()->Move(-80, 0));
+  ASSERT_LT(hub.doc.ActiveLayer()->OffsetX(), 0);
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventCopy(&hub);
+  }
+  ASSERT_TRUE(board.Read(kMimePng, 1 << 20, after));
+  EXPECT_EQ(after, before);
+  hub.system.GetCopyPos(x, y, &hub.doc);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 9);
+  ASSERT_EQ(messages.messages.size(), 3u);
+  EXPECT_EQ(messages.messages[2].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 }
 
 // Cutting again where the first cut left nothing keeps the redo steps and
