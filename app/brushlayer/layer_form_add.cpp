@@ -62,6 +62,9 @@
 
 namespace {
 
+// "Cannot edit because the layer is locked", the engine's word for it.
+constexpr neet::TMangaString kMessageTextLayerLocked = neet::TMangaString(59);
+
 // Resize and reload the layer window; resize the document window, the
 // object window and the navigator.
 constexpr int kUpdateLayers = 0xAA0;
@@ -332,6 +335,12 @@ void TFormLayer::PopupLayerProp(int index) {
   if (!layer) return;
   EndPreview();
   if (layer->Type() == neet::layerTypeText) {
+    // Its editor changes the text: a locked layer (or one in a locked
+    // folder) refuses it with the word every other edit of it gives.
+    if (document->Engine()->LayerLocked(index)) {
+      neet::ShowDialog(this, neet::S(kMessageTextLayerLocked), neet::DT_EXCLAMATION, neet::DB_OK);
+      return;
+    }
     PopupTextLayer(document, index, layer);
     return;
   }

@@ -372,16 +372,26 @@ void TFormLayer::ConvertColour(int kind) {
   if (kind == 0 && neet::IsFullyOpaque(layer->Image32())) return;
   neet::CEventLockScope lock;
   if (!lock.Held()) return;
+  neet::CMangaEngine& engine = *r.document->Engine();
+  bool done = true;
   {
     neet::LongOperationScope progress(false);
-    if (neet::CMangaUndo* undo = History(r.document))
-      undo->PushUndoLayer(layer, index, kind == 0 ? "Layer (Opaque)" : "Layer (Lineart)");
-    neet::CMangaEngine& engine = *r.document->Engine();
-    if (kind == 0)
-      engine.ConvertLayerDisableAlpha(neet::MangaCallback());
-    else
+    neet::CMangaUndo* undo = History(r.document);
+    if (kind == 0) {
+      // Recorded only once it took: a layer whose tiles cannot all be made
+      // stays as it was, with no step and a word on why.
+      std::unique_ptr<neet::CMangaLayerPacked> before = undo ? neet::PackLayer(*layer) : nullptr;
+      done = (!undo || before) && engine.ConvertLayerDisableAlpha(neet::MangaCallback());
+      if (done && undo) undo->PushUndoLayer(std::move(before), index, "Layer (Opaque)");
+    } else {
+      if (undo) undo->PushUndoLayer(layer, index, "Layer (Lineart)");
       engine.ConvertLayerBright(MainForm->Control().Color(), neet::MangaCallback());
-    ConvertedInPlace(r.document);
+    }
+    if (done) ConvertedInPlace(r.document);
+  }
+  if (!done) {
+    neet::ShowNoMemory(engine.Width(), engine.Height());
+    return;
   }
   MainForm->RefreshAll();
   RefreshUndoWindow();

@@ -64,11 +64,14 @@ bool TFormObject::ImportRVL(const std::wstring& path) {
     neet::ShowDialog(this, ::ObjectStr(5) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
+  Objects& read = scratch.Vectors();
+  // A file without objects into a layer without objects changes nothing:
+  // no step that only clears Redo, and no question to save at closing.
+  if (read.count() == 0 && layer->Vectors().count() == 0) return true;
   neet::CWaitCursorScope wait;
   if (neet::CMangaUndo* undo = document->Undo()) undo->PushUndoLayer(layer, index, "Vector (Import)");
   Objects& list = layer->Vectors();
   list.clear();
-  Objects& read = scratch.Vectors();
   for (int i = 0; i < read.count(); ++i) {
     int at = -1;
     if (!list.add(&at)) break;

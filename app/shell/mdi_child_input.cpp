@@ -21,6 +21,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -125,6 +126,21 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
       // the mouse events from it.
       event->ignore();
       return true;
+    case QEvent::Leave:
+      // The status keeps the last place the pointer had over the canvas
+      // (a move to a place beside the canvas would show where the pointer
+      // never was); only the inside state follows it out.
+      CheckCursorInside();
+      return true;
+    case QEvent::Enter:
+      // Back over the canvas when a menu or dialog over it closes, the
+      // pointer sends no move until it stirs: one at its place now keeps
+      // the status from showing where it was before.
+      if (!event_.MousePressed() && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
+        FormMouseMove(p.x(), p.y());
+      }
+      return false;
     default:
       return mouseOrder_.Handle(event) || QWidget::eventFilter(watched, event);
   }

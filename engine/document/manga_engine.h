@@ -415,7 +415,8 @@ class CMangaEngine : public CMangaCore {
   // for want of memory keeps its kind and content.
   void ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback callback);
   // The active 32-bit layer composited over opaque white on its whole area.
-  void ConvertLayerDisableAlpha(ProgressCallback callback);
+  // False, the layer unchanged, when a tile of it cannot be made.
+  bool ConvertLayerDisableAlpha(ProgressCallback callback);
   // The active 32-bit layer becomes the colour with its darkness as alpha.
   void ConvertLayerBright(TBpp32 colour, ProgressCallback callback);
   // The active 8-bit layer's screen tone burnt into its values (255 where

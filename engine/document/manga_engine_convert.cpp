@@ -37,9 +37,22 @@ void ForEachTilePixel(const Tiles& image, ProgressCallback callback, Visit&& vis
 
 // Calls filter(pixel&) for every pixel of every tile of a colour image, each
 // tile created first (a missing one holds transparent black); progress per
-// row of tiles.
+// row of tiles. With whole, a filter that gives a transparent pixel colour,
+// every tile is made before any pixel changes, and a tile that cannot be
+// made (memory runs out) leaves the image as it was and gives false, since
+// the missing tiles would otherwise stay as holes; without, a tile that
+// cannot be made is passed over (it stays transparent, as the filter would
+// leave it).
 template <class Filter>
-void FilterEveryPixel(CImageTile32& image, ProgressCallback callback, Filter&& filter) {
+bool FilterEveryPixel(CImageTile32& image, ProgressCallback callback, bool whole, Filter&& filter) {
+  if (whole) {
+    for (int r = 0; r < image.TilesDown(); ++r)
+      for (int c = 0; c < image.TilesAcross(); ++c)
+        if (image.TileAlloc(c, r) == nullptr) {
+          image.Optimize();
+          return false;
+        }
+  }
   for (int r = 0; r < image.TilesDown(); ++r) {
     for (int c = 0; c < image.TilesAcross(); ++c) {
       CImage32* tile = image.TileAlloc(c, r);
@@ -49,6 +62,7 @@ void FilterEveryPixel(CImageTile32& image, ProgressCallback callback, Filter&& f
     }
     CallbackStep(callback, r, image.TilesDown());
   }
+  return true;
 }
 
 
@@ -84,11 +98,14 @@ void CMangaEngine::ConvertLayerTo1bpp(CMangaLayer* layer, ProgressCallback callb
   CBusyScope busy(*this);
   const TLayerType from = layer->Type();
   CImageTile1 bits;
+  // A dot whose tile cannot be made (memory runs out) would leave a hole:
+  // the layer then stays as it was.
+  bool lost = false;
   if (from == layerType32) {
     const CImageTile32& source = layer->Image32();
     if (!bits.Resize(source.Width(), source.Height())) return;
-    ForEachTilePixel(source, callback, [&bits](int x, int y, TBpp32 p) {
-      if (p.a != 0 && ARGB2Y(OverWhite(p)) < 128) bits.PixelSet(x, y, TBpp1(1));
+    ForEachTilePixel(source, callback, [&bits, &lost](int x, int y, TBpp32 p) {
+      if (p.a != 0 && ARGB2Y(OverWhite(p)) < 128) bits.PixelSet(x, y, TBpp1(1), &lost);
     });
   } else if (from == layerType8) {
     const CImageTile8& source = layer->Image8();
@@ -99,16 +116,17 @@ void CMangaEngine::ConvertLayerTo1bpp(CMangaLayer* layer, ProgressCallback callb
       int px = 0, py = 0;
       GetHalftoneOffset(tone, layer->OffsetX(), layer->OffsetY(), px, py);
       ForEachTilePixel(source, callback, [&](int x, int y, TBpp8 v) {
-        if (v.v != 0 && (tone.DitherPixel(x + px, y + py, v.v).v & 1)) bits.PixelSet(x, y, TBpp1(1));
+        if (v.v != 0 && (tone.DitherPixel(x + px, y + py, v.v).v & 1)) bits.PixelSet(x, y, TBpp1(1), &lost);
       });
     } else {
-      ForEachTilePixel(source, callback, [&bits](int x, int y, TBpp8 v) {
-        if (v.v >= 128) bits.PixelSet(x, y, TBpp1(1));
+      ForEachTilePixel(source, callback, [&bits, &lost](int x, int y, TBpp8 v) {
+        if (v.v >= 128) bits.PixelSet(x, y, TBpp1(1), &lost);
       });
     }
   } else if (!bits.Resize(std::max(layer->Width(), 1), std::max(layer->Height(), 1))) {
     return;
   }
+  if (lost) return;
   ClearKind(*layer, from);
   layer->Image1() = std::move(bits);
   layer->SetType(layerType1);
@@ -124,16 +142,19 @@ void CMangaEngine::ConvertLayerTo8bpp(CMangaLayer* layer, bool useColour, Progre
   CBusyScope busy(*this);
   const TLayerType from = layer->Type();
   CImageTile8 grey;
+  // As above: a value whose tile cannot be made leaves the layer as it was.
+  bool lost = false;
+  TBpp32 layerColour = layer->Color();
   if (from == layerType32) {
     const CImageTile32& source = layer->Image32();
     if (!grey.Resize(source.Width(), source.Height())) return;
-    ForEachTilePixel(source, callback, [&grey](int x, int y, TBpp32 p) {
+    ForEachTilePixel(source, callback, [&grey, &lost](int x, int y, TBpp32 p) {
       const int luminance = ARGB2Y(p);
       if (p.a == 0 || luminance == 255) return;
       TBpp8 value(0);
       const TBpp8 ink(uint8_t(255 - luminance));
       neet::PixelSet(&value, &ink, p.a);
-      grey.PixelSet(x, y, value);
+      grey.PixelSet(x, y, value, &lost);
     });
   } else if (from == layerType1) {
     const CImageTile1& source = layer->Image1();
@@ -141,14 +162,16 @@ void CMangaEngine::ConvertLayerTo8bpp(CMangaLayer* layer, bool useColour, Progre
     uint8_t value = 255;
     if (useColour) {
       value = uint8_t(255 - ARGB2Y(layer->Color()));
-      layer->SetColor(kOpaqueBlack);
+      layerColour = kOpaqueBlack;
     }
-    ForEachTilePixel(source, callback, [&grey, value](int x, int y, TBpp1 b) {
-      if (b.v & 1) grey.PixelSet(x, y, TBpp8(value));
+    ForEachTilePixel(source, callback, [&grey, &lost, value](int x, int y, TBpp1 b) {
+      if (b.v & 1) grey.PixelSet(x, y, TBpp8(value), &lost);
     });
   } else if (!grey.Resize(std::max(layer->Width(), 1), std::max(layer->Height(), 1))) {
     return;
   }
+  if (lost) return;
+  if (layerColour != layer->Color()) layer->SetColor(layerColour);
   ClearKind(*layer, from);
   layer->Image8() = std::move(grey);
   layer->SetType(layerType8);
@@ -169,16 +192,18 @@ void CMangaEngine::ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback call
   const TLayerType from = layer->Type();
   CImageTile32 colour;
   bool resizeThumb = false;
+  // As above: a pixel whose tile cannot be made leaves the layer as it was.
+  bool lost = false;
   switch (from) {
     case layerType8: {
       const CImageTile8& source = layer->Image8();
       if (!colour.Resize(source.Width(), source.Height())) return;
       const TBpp32 ink = layer->Color();
-      ForEachTilePixel(source, callback, [&colour, ink](int x, int y, TBpp8 v) {
+      ForEachTilePixel(source, callback, [&colour, &lost, ink](int x, int y, TBpp8 v) {
         if (v.v == 0) return;
         TBpp32 p{};
         neet::PixelSetDA(&p, &ink, v.v);
-        colour.PixelSet(x, y, p);
+        colour.PixelSet(x, y, p, &lost);
       });
       break;
     }
@@ -186,8 +211,8 @@ void CMangaEngine::ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback call
       const CImageTile1& source = layer->Image1();
       if (!colour.Resize(source.Width(), source.Height())) return;
       const TBpp32 ink = layer->Color();
-      ForEachTilePixel(source, callback, [&colour, ink](int x, int y, TBpp1 b) {
-        if (b.v & 1) colour.PixelSet(x, y, ink);
+      ForEachTilePixel(source, callback, [&colour, &lost, ink](int x, int y, TBpp1 b) {
+        if (b.v & 1) colour.PixelSet(x, y, ink, &lost);
       });
       break;
     }
@@ -197,7 +222,6 @@ void CMangaEngine::ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback call
       CImageTile32& text = layer->Image32();
       CBltInfo<TBpp32> info;
       info.type = bltNormalDA;
-      bool lost = false;
       BltTT(&info, colour, int(int64_t(layer->OffsetX()) + layer->TextOffsetX()),
             int(int64_t(layer->OffsetY()) + layer->TextOffsetY()), text, 0, 0, text.Width(), text.Height(), &lost);
       if (lost) return;
@@ -217,6 +241,7 @@ void CMangaEngine::ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback call
       if (!colour.Resize(std::max(layer->Width(), 1), std::max(layer->Height(), 1))) return;
       break;
   }
+  if (lost) return;
   colour.Optimize();
   ClearKind(*layer, from);
   layer->Image32() = std::move(colour);
@@ -231,22 +256,23 @@ void CMangaEngine::ConvertLayerTo32bpp(CMangaLayer* layer, ProgressCallback call
 
 // ---- Whole-layer filters of the active layer ----
 
-void CMangaEngine::ConvertLayerDisableAlpha(ProgressCallback callback) {
+bool CMangaEngine::ConvertLayerDisableAlpha(ProgressCallback callback) {
   CMangaLayer* layer = ActiveLayer();
-  if (layer == nullptr || layer->Type() != layerType32) return;
+  if (layer == nullptr || layer->Type() != layerType32) return true;
   CBusyScope busy(*this);
-  FilterEveryPixel(layer->Image32(), callback, [](TBpp32& p) { p = OverWhite(p); });
+  if (!FilterEveryPixel(layer->Image32(), callback, true, [](TBpp32& p) { p = OverWhite(p); })) return false;
   UpdateCopy();
   layer->Mip32().Resize();
   layer->Mip32().Clear();
   layer->OnUpdate();
+  return true;
 }
 
 void CMangaEngine::ConvertLayerBright(TBpp32 colour, ProgressCallback callback) {
   CMangaLayer* layer = ActiveLayer();
   if (layer == nullptr || layer->Type() != layerType32) return;
   CBusyScope busy(*this);
-  FilterEveryPixel(layer->Image32(), callback, [colour](TBpp32& p) {
+  FilterEveryPixel(layer->Image32(), callback, false, [colour](TBpp32& p) {
     const int alpha = ((p.a + 1) * (255 - ARGB2Y(p))) / 256;
     p = colour;
     p.a = uint8_t(alpha);

@@ -60,12 +60,19 @@ void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TB
     return;
   }
   Image part;
-  if (part.Resize(image.Width() - drawn.x, image.Height() - drawn.y)) {
+  bool lost = !part.Resize(image.Width() - drawn.x, image.Height() - drawn.y);
+  if (!lost) {
     CBltInfo<typename Image::PixelType> info;
     info.type = bltOr;
-    BltTT(&info, part, -drawn.x, -drawn.y, image, 0, 0, image.Width(), image.Height());
-    SetClipboard(part);
+    BltTT(&info, part, -drawn.x, -drawn.y, image, 0, 0, image.Width(), image.Height(), &lost);
   }
+  if (lost) {
+    // A part with tiles missing would be pasted as if it were the layer:
+    // said, and the clipboard and the last copy's position kept.
+    ShowNoMemory(part.Width(), part.Height());
+    return;
+  }
+  SetClipboard(part);
   Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY(), true);
 }
 
@@ -141,9 +148,14 @@ void EventCopyCombined(EditHub* hub) {
   const bool selected = SelectionBox(*document, r) != nullptr;
   // Only the selection's box is composited. A flatten that was refused (the
   // edit lock held elsewhere) or that selected nothing leaves the clipboard
-  // as it was, instead of putting an empty picture there.
+  // as it was, instead of putting an empty picture there; anything else is
+  // memory run out, and the user is told why nothing was copied.
   CImageTile32 picture;
-  if (!FlattenSelected(*document, option, picture, nullptr)) return;
+  if (!FlattenSelected(*document, option, picture, nullptr)) {
+    if (!selected) r = NRECT(0, 0, document->Width(), document->Height());
+    if (!EventLocked() && r.w > 0 && r.h > 0) ShowNoMemory(r.w, r.h);
+    return;
+  }
   SetClipboard(picture);
   Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
 }

@@ -217,8 +217,13 @@ int32_t EventLayerMovePart(EditHub* hub) {
   floating.RestoreFloating(layer);
   const int dx = Round(ox), dy = Round(oy);
   if (dx == 0 && dy == 0) {
+    // Pressed and let go in place: the lifted part is back where it was, so
+    // the picture is redrawn but the document is not marked edited (there
+    // is no step to undo either).
     floating.EndMovePart();
-    CMangaAfter::LayerEdit(view, layer);
+    layer->OnUpdate();
+    document->UpdateCopy();
+    view->AddDirty();
     return kUpdateLayerMove;
   }
   const NRECT rect = floating.RangeMovePart(layer, constrain);

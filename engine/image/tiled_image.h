@@ -195,14 +195,19 @@ class CImageTile {
     return tile ? tile->PixelGetNC(x & kMask, y & kMask) : TPixel{};
   }
   // Writes the pixel: a non-zero value creates its tile, zero is written
-  // only into an existing tile. Nothing outside the image.
-  void PixelSet(int x, int y, TPixel v) {
+  // only into an existing tile. Nothing outside the image. *lost, when
+  // given, becomes true where a non-zero value is dropped because its tile
+  // cannot be made.
+  void PixelSet(int x, int y, TPixel v, bool* lost = nullptr) {
     if (!Inside(x, y)) return;
     TImage* tile = m_tiles ? m_tiles[(x >> kShift) + (y >> kShift) * m_across].get() : nullptr;
     if (!tile) {
       if (tile_detail::IsZeroPixel(v)) return;
       tile = TileAllocNC(x >> kShift, y >> kShift);
-      if (!tile) return;
+      if (!tile) {
+        if (lost) *lost = true;
+        return;
+      }
     }
     tile->PixelSetNC(x & kMask, y & kMask, v);
   }

@@ -108,6 +108,65 @@ TEST(DocumentConvert, TextAndVectorStayWhenTheirPictureCannotBeMade) {
   }
 }
 
+// A depth conversion whose new tiles cannot be made (memory runs out) keeps
+// the layer's kind, pixels and colour instead of leaving it with holes.
+TEST(DocumentConvert, DepthConversionKeepsTheLayerWhenATileCannotBeMade) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  struct Case {
+    TLayerType from, to;
+    size_t refuseAbove;  // just below a tile of the new kind
+  };
+  const Case cases[] = {
+      {layerType8, layerType32, size_t(32) << 10}, {layerType1, layerType32, size_t(32) << 10},
+      {layerType32, layerType8, size_t(8) << 10},  {layerType1, layerType8, size_t(8) << 10},
+      {layerType32, layerType1, size_t(1) << 10},  {layerType8, layerType1, size_t(1) << 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.from) << " to " << int(c.to));
+    CMangaEngine doc(nullptr, nullptr);
+    Canvas(doc, kSide, kSide);
+    CMangaLayer* layer = Append(doc, c.from, 1);
+    layer->SetColor(Bpp32(0xffff0000u));
+    if (c.from == layerType32) layer->Image32().PixelSet(3, 4, Bpp32(0xff000000u));
+    if (c.from == layerType8) layer->Image8().PixelSet(3, 4, TBpp8(255));
+    if (c.from == layerType1) layer->Image1().PixelSet(3, 4, TBpp1(1));
+    {
+      testing_support::AllocationProbe refuseTiles(c.refuseAbove);
+      if (c.to == layerType32) doc.ConvertLayerTo32bpp(layer, nullptr);
+      if (c.to == layerType8) doc.ConvertLayerTo8bpp(layer, true, nullptr);
+      if (c.to == layerType1) doc.ConvertLayerTo1bpp(layer, nullptr);
+    }
+    EXPECT_EQ(layer->Type(), c.from);
+    EXPECT_EQ(layer->Color().Value(), 0xffff0000u);
+    const int ink = c.from == layerType32 ? int(layer->Image32().PixelGet(3, 4).Value() == 0xff000000u)
+                    : c.from == layerType8  ? int(layer->Image8().PixelGet(3, 4).v == 255)
+                                            : int(layer->Image1().PixelGet(3, 4).v & 1);
+    EXPECT_EQ(ink, 1) << "the drawn pixel is kept";
+    EXPECT_FALSE(doc.Busy());
+  }
+}
+
+// Made opaque while the tiles it lacks cannot be made, a layer is left as it
+// was rather than opaque with transparent holes.
+TEST(DocumentConvert, OpaqueLeavesTheLayerWhenATileCannotBeMade) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  CMangaEngine doc(nullptr, nullptr);
+  Canvas(doc, 300, kSide);
+  CMangaLayer* layer = Append(doc, layerType32, 1);
+  layer->Image32().PixelSet(3, 4, Bpp32(0x80ff0000u));
+  doc.SetActive(0);
+  bool done = true;
+  {
+    testing_support::AllocationProbe refuseTiles(size_t(32) << 10);
+    done = doc.ConvertLayerDisableAlpha(nullptr);
+  }
+  EXPECT_FALSE(done);
+  EXPECT_EQ(layer->Image32().PixelGet(3, 4).Value(), 0x80ff0000u);
+  EXPECT_EQ(layer->Image32().PixelGet(200, 4).Value(), 0u);
+  EXPECT_TRUE(doc.ConvertLayerDisableAlpha(nullptr));
+  EXPECT_EQ(layer->Image32().PixelGet(200, 4).Value(), 0xffffffffu);
+}
+
 TEST(DocumentConvert, BrightAndDisableAlphaFilterTheWholeLayer) {
   CMangaEngine doc(nullptr, nullptr);
   Canvas(doc, kSide, kSide);

@@ -104,6 +104,23 @@ TEST_F(CopyPaste, APictureThatCannotBeMadeIsNotCopied) {
   EXPECT_EQ(y, 9);
   ASSERT_EQ(messages.messages.size(), 2u);
   EXPECT_EQ(messages.messages[1].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+
+  // A layer reaching left of the canvas, copied from its first drawn pixel
+  // on, whose copy cannot be made: the same.
+  hub.doc.ActiveSelect()->Mask().Clear();
+  ASSERT_TRUE(hub.doc.ActiveLayer()->Move(-80, 0));
+  ASSERT_LT(hub.doc.ActiveLayer()->OffsetX(), 0);
+  {
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventCopy(&hub);
+  }
+  ASSERT_TRUE(board.Read(kMimePng, 1 << 20, after));
+  EXPECT_EQ(after, before);
+  hub.system.GetCopyPos(x, y, &hub.doc);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 9);
+  ASSERT_EQ(messages.messages.size(), 3u);
+  EXPECT_EQ(messages.messages[2].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 }
 
 // Cutting again where the first cut left nothing keeps the redo steps and
@@ -248,6 +265,7 @@ TEST_F(CopyPaste, ALayerPastOneEdgeComesBackWhole) {
 }
 
 TEST_F(CopyPaste, MergedCopyCompositesTheSelection) {
+  RecordingServices messages;
   Select(NRECT(5, 6, 7, 8));
   EventCopyCombined(&hub);
   CImage32 clip;
@@ -264,6 +282,32 @@ TEST_F(CopyPaste, MergedCopyCompositesTheSelection) {
   ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, nullptr));
   EXPECT_EQ(clip.Width(), 7);
   EXPECT_EQ(clip.Height(), 8);
+  EXPECT_TRUE(messages.messages.empty()) << "a held lock ends the copy quietly";
+
+  // A selection whose tiles hold no selected pixel: quietly too.
+  hub.doc.ActiveSelect()->Mask().Clear();
+  hub.doc.ActiveSelect()->Mask().PixelSet(40, 40, TBpp8(255));
+  hub.doc.ActiveSelect()->Mask().PixelSet(40, 40, TBpp8(0));
+  EventCopyCombined(&hub);
+  ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, nullptr));
+  EXPECT_EQ(clip.Width(), 7);
+  EXPECT_TRUE(messages.messages.empty()) << "an empty selection ends the copy quietly";
+
+  // Memory run out, with and without a selection: said, clipboard kept.
+  if (!testing_support::AllocationProbe::CanRefuse()) return;
+  for (bool withSelection : {true, false}) {
+    hub.doc.ActiveSelect()->Mask().Clear();
+    if (withSelection) Select(NRECT(0, 0, 20, 30));
+    messages.messages.clear();
+    {
+      testing_support::AllocationProbe probe(size_t(32) << 10);
+      EventCopyCombined(&hub);
+    }
+    ASSERT_TRUE(GetClipImage(&clip, nullptr, nullptr, nullptr));
+    EXPECT_EQ(clip.Width(), 7) << withSelection;
+    ASSERT_EQ(messages.messages.size(), 1u) << withSelection;
+    EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  }
 }
 
 }  // namespace

@@ -109,6 +109,27 @@ TEST(LayerMove, WholeCanvasSelectionCarriedAlongKeepsItsShapeThroughUndo) {
   }
 }
 
+// A click inside the selection that moves the part by less than a pixel
+// leaves the pixels, the history and the edited mark as they were.
+TEST(LayerMove, PartMoveOfNothingChangesNothing) {
+  for (bool cut : {true, false}) {
+    SCOPED_TRACE(cut);
+    FakeEditHub hub;
+    ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+    CMangaLayer& layer = *hub.doc.ActiveLayer();
+    layer.Image32().PixelSet(45, 25, TBpp32{9, 9, 9, 255});
+    hub.doc.ActiveSelect()->Mask().PixelSet(45, 25, TBpp8(255));
+    hub.doc.SetEdited(false);
+    const uint64_t before = DocumentFingerprint(hub.doc);
+    hub.view.floating->BeginMovePart(cut);
+    hub.view.floating->AddMovePartOfs(0.3, -0.2);
+    EXPECT_EQ(EventLayerMovePart(&hub), kUpdateLayerMove);
+    EXPECT_EQ(DocumentFingerprint(hub.doc), before);
+    EXPECT_EQ(hub.undo.Count(), 0);
+    EXPECT_FALSE(hub.doc.Edited());
+  }
+}
+
 TEST(LayerMove, RefusedPartMovePutsThePixelsBack) {
   FakeEditHub hub;
   ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));

@@ -871,6 +871,21 @@ TEST_F(FormObjectTest, ADamagedRvlLeavesLayerAndHistoryAlone) {
   EXPECT_NE(services.messages[0].find(path), std::wstring::npos);
 }
 
+// A file without objects adds nothing: no step, no edited mark, no message.
+TEST_F(FormObjectTest, AnEmptyRvlRecordsNothing) {
+  const std::wstring path = (tmp_.path() + "/empty.rvl").toStdWString();
+  std::ofstream(tmp_.path().toStdString() + "/empty.rvl")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VL w=\"10\" h=\"10\"></VL>";
+  Activate(b);
+  b->Core()->SetEdited(false);
+  const int steps = b->Undo()->Count();
+  EXPECT_TRUE(object.ImportRVL(path));
+  EXPECT_EQ(List(b).count(), 0);
+  EXPECT_EQ(b->Undo()->Count(), steps);
+  EXPECT_FALSE(b->Core()->Edited());
+  EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(FormObjectTest, AnExportThatCannotBeWrittenReportsFailure) {
   AddRects(a, 1);
   Activate(a);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,29 @@ TEST_F(MdiChildInputTest, AClickMenuItemActsWhereTheMenuWasOpened) {
   EXPECT_LT(layer->Vectors()[1]->rect.y + layer->Vectors()[1]->rect.h, 40);
   EXPECT_GT(layer->Vectors()[0]->rect.y, 40);
   EXPECT_LT(layer->Vectors()[0]->rect.y, 60);
+}
+
+// The position in the status bar is where the pointer last was over the
+// canvas: leaving keeps it, and coming back when a menu or dialog over the
+// canvas closes shows the pointer's place before it stirs.
+TEST_F(MdiChildInputTest, StatusPositionFollowsThePointerBackFromAMenuOrDialog) {
+  const auto status = [&] { return child->StatusPanel[TMDIChild::kStatusPanels - 1]->text(); };
+  const QPoint returned = At(120, 130);
+  Mouse(QEvent::MouseMove, returned, Qt::NoButton);
+  const QString backText = status();
+  Mouse(QEvent::MouseMove, At(50, 60), Qt::NoButton);
+  const QString last = status();
+  ASSERT_NE(last, backText);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Canvas(), &leave);
+  EXPECT_EQ(status(), last) << "a pointer that left shows its last place over the canvas";
+  const QPointF global = Canvas()->mapToGlobal(QPointF(returned));
+  QCursor::setPos(global.toPoint());
+  const QPointF local(returned);
+  QEnterEvent enter(local, local, global);
+  QApplication::sendEvent(Canvas(), &enter);
+  EXPECT_EQ(status(), backText) << "back over the canvas without a move";
+  QApplication::processEvents();
 }
 
 TEST_F(MdiChildInputTest, TouchpadWheelStepsAddUpToOneZoomStep) {

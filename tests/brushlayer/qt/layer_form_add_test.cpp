@@ -776,6 +776,38 @@ TEST_F(LayerFormAddTest, PresetsThroughTheDialogAndTheMenus) {
 
 namespace {
 
+// A locked text layer, or one in a locked folder, is not opened in the text
+// editor (a double click on its row comes here): it is refused with the
+// locked-layer message and nothing is recorded.
+TEST_F(LayerFormAddTest, LockedTextLayerIsNotEdited) {
+  neet::CMangaLayer* own = neet::testing_flatten::Append(doc.d.doc, neet::layerTypeText, 77);
+  neet::CMangaLayer* inFolder = neet::testing_flatten::Append(doc.d.doc, neet::layerTypeText, 78, 79);
+  neet::testing_flatten::Append(doc.d.doc, neet::layerTypeFolder, 79)->SetLocked(true);
+  own->SetLocked(true);
+  neet::CFontList fonts;
+  form.Fonts = &fonts;
+  TFormObjectText editor;
+  FormObjectText = &editor;
+  bool opened = false;
+  ModalDialog::SetModalAnswer([&](ModalDialog& shown) {
+    opened = opened || &shown == &editor;
+    return platform::kModalOk;
+  });
+  const std::string step = doc.LastStep();
+  for (neet::CMangaLayer* layer : {own, inFolder}) {
+    int index = -1;
+    for (int i = 0; i < doc.d.doc.LayerNum(); ++i)
+      if (doc.d.doc.LayerAt(i) == layer) index = i;
+    services.messages.clear();
+    form.PopupProp(index);
+    EXPECT_FALSE(opened) << layer->ID();
+    EXPECT_EQ(doc.LastStep(), step) << layer->ID();
+    ASSERT_EQ(services.messages.size(), 1u) << layer->ID();
+    EXPECT_NE(services.messages[0].find(neet::S(59)), std::wstring::npos) << layer->ID();
+  }
+  FormObjectText = nullptr;
+}
+
 TEST_F(LayerFormAddTest, TextLayerWithAMissingFontAsksFirst) {
   neet::CMangaLayer* text = neet::testing_flatten::Append(doc.d.doc, neet::layerTypeText, 77);
   text->SetName(L"Words");

@@ -379,8 +379,8 @@ TEST_F(LayerCommandsTest, RasterizedHiddenFolderKeepsItsDrawingsAndStaysHidden) 
   EXPECT_EQ(added->Image32().PixelGet(7, 8), neet::Bpp32(0xff123456u));
 }
 
-// Rasterize, Merge Folder and the conversion of a text layer whose tiles
-// cannot be made (memory runs out) say so and leave the document, the
+// Rasterize, Merge Folder, Opaque and the conversion of a text layer whose
+// tiles cannot be made (memory runs out) say so and leave the document, the
 // history and the edited mark as they were, instead of adding or leaving an
 // empty or partly empty layer as if done.
 TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
@@ -389,14 +389,20 @@ TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
     const char* name;
     neet::TLayerType kind;
     void (TFormLayer::*run)();
+    int width = 20;
+    size_t questions = 0;  // asked before the command runs
   };
   for (const Case& c : {Case{"rasterize a folder", neet::layerTypeFolder, &TFormLayer::OnRasterize},
                         Case{"rasterize a vector layer", neet::layerTypeVector, &TFormLayer::OnRasterize},
                         Case{"merge a folder", neet::layerTypeFolder, &TFormLayer::OnMergeFolder},
-                        Case{"convert a text layer to 32bpp", neet::layerTypeText, &TFormLayer::To32bpp}}) {
+                        Case{"convert a text layer to 32bpp", neet::layerTypeText, &TFormLayer::To32bpp},
+                        // Three tiles across, one of them drawn: the other two
+                        // would stay transparent holes.
+                        Case{"make a colour layer opaque", neet::layerType32, &TFormLayer::ConvertAlphaItemClick,
+                             300, 1}}) {
     // Narrow enough for a flattening band (20 × 256 pixels) to be had while
     // a colour tile (128 × 128) is refused.
-    ASSERT_TRUE(Engine().Initialize(20, 40, neet::layerType32)) << c.name;
+    ASSERT_TRUE(Engine().Initialize(c.width, 40, neet::layerType32)) << c.name;
     int kept = 0;
     if (c.kind == neet::layerTypeVector) {
       int index = Engine().LayerNum() - 1;
@@ -406,6 +412,9 @@ TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
       kept = layer->ID();
     } else if (c.kind == neet::layerTypeText) {
       Append(Engine(), neet::layerTypeText, 60)->Image32().PixelSet(4, 30, neet::Bpp32(0xff336699u));
+      kept = 60;
+    } else if (c.kind == neet::layerType32) {
+      Append(Engine(), neet::layerType32, 60)->Image32().PixelSet(4, 30, neet::Bpp32(0x80336699u));
       kept = 60;
     } else {
       Append(Engine(), neet::layerType32, 60, 61)->Image32().PixelSet(4, 30, neet::Bpp32(0xff336699u));
@@ -429,11 +438,12 @@ TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
       EXPECT_EQ(still->Type(), neet::layerTypeText) << c.name;
       EXPECT_EQ(still->Image32().PixelGet(4, 30), neet::Bpp32(0xff336699u)) << c.name;
     }
+    if (c.kind == neet::layerType32) EXPECT_EQ(still->Image32().PixelGet(4, 30), neet::Bpp32(0x80336699u)) << c.name;
     EXPECT_EQ(doc.d.undo.Count(), steps) << c.name;
     EXPECT_FALSE(Engine().Edited()) << c.name;
-    EXPECT_EQ(services.texts.size(), 1u) << c.name;
+    EXPECT_EQ(services.texts.size(), c.questions + 1) << c.name;
     if (!services.texts.empty())
-      EXPECT_EQ(services.texts[0].rfind(ChildStr(0), 0), 0u) << c.name << ": the out-of-memory message";
+      EXPECT_EQ(services.texts.back().rfind(ChildStr(0), 0), 0u) << c.name << ": the out-of-memory message";
   }
 }
 
