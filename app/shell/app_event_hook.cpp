@@ -161,6 +161,10 @@ bool AppEventHook::Handle(QObject* target, QEvent* event) {
 }
 
 bool AppEventHook::HandleKey(TMDIChild* child, QEvent* event) {
+  // A dialog owns the keyboard: it must see Alt come up (the key-capture
+  // dialog ends its capture there, or the next key would keep its Alt). A
+  // hub that still holds Alt lets go at its next key or pointer event.
+  if (QApplication::activeModalWidget()) return false;
   const auto* key = static_cast<const QKeyEvent*>(event);
   neet::CMangaEvent& hub = *child->Hub();
   if (event->type() == QEvent::KeyPress) {

@@ -8,7 +8,6 @@
 
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
-#include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/key_map.h"
 #include "platform/qt/tool_window.h"
 
@@ -45,35 +44,6 @@ bool ClaimedByReceiver(QObject* receiver, const QKeyEvent& key) {
   QCoreApplication::sendEvent(receiver, &ask);
   g_asking = false;
   return ask.isAccepted();
-}
-
-// Keys a field uses that Qt's question above leaves unclaimed: Tab and
-// Shift+Tab move on to the next control, the arrows and page keys step a
-// number or a choice, Enter and Escape end the typing, Insert is nothing
-// there. Typed into a field, none may hide the windows, flip the view or
-// fill the layer. A control whose keys are handed to its window (a hooked
-// check box, list or edit) answers as the canvas would.
-bool FieldKeepsKey(QObject* receiver, const QKeyEvent& key) {
-  auto* widget = qobject_cast<QWidget*>(receiver);
-  if (!widget || CHookMessage::HandsKeysToForm(widget)) return false;
-  if (!platform::IsTextField(widget)) return false;
-  const platform::KeyModifiers held = platform::ModifiersOfEvent(key);
-  if (held.ctrl || held.alt) return false;
-  switch (key.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Insert:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // The widget a key press started at: presses go to the focus widget, and
@@ -131,7 +101,7 @@ bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
     return false;
   }
   QObject* receiver = KeyReceiver(target);
-  if (ClaimedByReceiver(receiver, key) || FieldKeepsKey(StartOfKey(receiver), key)) return false;
+  if (ClaimedByReceiver(receiver, key) || platform::FieldKeepsKey(qobject_cast<QWidget*>(StartOfKey(receiver)), key)) return false;
   found->Execute(sender);
   return true;
 }

@@ -6,12 +6,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include "engine/base/long_operation.h"
+#include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/form_input.h"
 #include "platform/qt/key_map.h"
 
@@ -104,6 +106,28 @@ bool IsTextField(const QWidget* widget) {
   return list && list->isEditable();
 }
 
+bool FieldKeepsKey(const QWidget* widget, const QKeyEvent& key) {
+  if (!widget || CHookMessage::HandsKeysToForm(widget)) return false;
+  if (!IsTextField(widget)) return false;
+  const KeyModifiers held = ModifiersOfEvent(key);
+  if (held.ctrl || held.alt) return false;
+  switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Insert:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void SetToolWindowHost(ToolWindowHost* host) { g_host = host; }
 ToolWindowHost* InstalledToolWindowHost() { return g_host; }
 
@@ -174,6 +198,10 @@ void ToolWindow::closeEvent(QCloseEvent* event) {
 void ToolWindow::keyPressEvent(QKeyEvent* event) {
   const uint16_t vk = VirtualKeyFromEvent(*event);
   if (!g_host || !vk) return QWidget::keyPressEvent(event);
+  // Escape that ends the typing in a field would also drop the document's
+  // polygon points or give up its transform.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && isAncestorOf(focus) && FieldKeepsKey(focus, *event)) return QWidget::keyPressEvent(event);
   g_host->ToolKeyDown(vk);
 }
 

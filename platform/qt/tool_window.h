@@ -15,7 +15,8 @@
 //   (panels, buttons, sliders, check boxes) is set to take no focus; edits,
 //   editable lists and item views take it only when clicked, so activating
 //   the window leaves the focus on no control. Keys that reach the window
-//   itself (no control used them) go to the installed ToolWindowHost as
+//   itself (no control used them, and none that ends or steps the typing
+//   in a field, FieldKeepsKey) go to the installed ToolWindowHost as
 //   virtual-key codes without modifiers (the host reads modifiers from the
 //   key-state table); X11 auto-repeat releases are dropped. Hiding or closing
 //   a window that held the focus hands the focus back to the host.
@@ -24,6 +25,8 @@
 //   window are dropped.
 #include <QWidget>
 #include <cstdint>
+
+class QKeyEvent;
 
 namespace platform {
 
@@ -49,6 +52,15 @@ void ApplyToolFocusRules(QWidget* window);
 // Whether the widget is a field the user types into: an edit, a spin box or
 // an editable list.
 bool IsTextField(const QWidget* widget);
+
+// Whether a key pressed in the widget belongs to the typing there though Qt's
+// editors leave it unclaimed: Tab and Shift+Tab move on to the next control,
+// the arrows and page keys step a number or a choice, Enter and Escape end
+// the typing, Insert is nothing there. Typed into a field, none may hide the
+// windows, flip the view, fill the layer or give up the document's polygon
+// or transform. A control whose keys are handed to its window (a hooked
+// check box, list or edit) answers as the canvas would: false.
+bool FieldKeepsKey(const QWidget* widget, const QKeyEvent& key);
 
 class ToolWindow : public QWidget {
   Q_OBJECT

@@ -68,7 +68,10 @@ void UpDown::SetPosition(int position) { Place(position); }
 
 void UpDown::Place(int position) {
   position_ = std::clamp(position, min_, max_);
-  if (buddy_) buddy_->setText(QString::number(position_));
+  // Owners set the position from the box's key releases: an equal number
+  // rewritten would drop the selection of Ctrl+A or Shift+Home and send the
+  // caret moved by an arrow or Home back to the end.
+  if (buddy_) SetTextIfChanged(buddy_, QString::number(position_));
 }
 
 void UpDown::SetBuddy(QLineEdit* edit) {

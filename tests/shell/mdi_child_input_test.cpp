@@ -45,6 +45,8 @@
 #include "app/objects/form_object3d.h"
 #include "app/objects/form_object3d_property.h"
 #include "app/registry/window_registry.h"
+#include "app/settings/qt/form_shortcut_input.h"
+#include "app/shell/app_event_hook.h"
 #include "app/shell/main_form.h"
 #include "app/windows/form_navi.h"
 #include "app/windows/form_undo.h"
@@ -507,6 +509,28 @@ TEST_F(MdiChildInputTest, HeldAltReleaseGoesToTheHubQuickTapPassesOn) {
     EXPECT_TRUE(child->Hub()->NoKeydown());
     EXPECT_EQ(counter.releases, consumed ? 0 : 1);
   }
+}
+
+// Alt pressed and let go alone in the key-capture dialog, then S: the
+// dialog shows S and must store S, not Alt+S, whatever document is open.
+TEST_F(MdiChildInputTest, ADialogSeesAltComeUpOverADocument) {
+  TFormShortcutInput input(form.Shortcut);
+  QString shown;
+  bool alt = true;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &input;
+    QTest::keyPress(to, Qt::Key_Alt, Qt::AltModifier);
+    QTest::qWait(int(AppEventHook::kAltHoldMs) + 50);
+    QTest::keyRelease(to, Qt::Key_Alt);
+    QTest::keyClick(to, Qt::Key_S);
+    shown = input.Label1()->text();
+    alt = input.Pattern().alt;
+    return platform::kModalCancel;
+  });
+  input.ShowModal();
+  platform::ModalDialog::SetModalAnswer(nullptr);
+  EXPECT_EQ(shown, QStringLiteral("S"));
+  EXPECT_FALSE(alt);
 }
 
 TEST_F(MdiChildInputTest, KeysOfOtherWindowsReachTheActiveHubOnce) {

@@ -348,6 +348,32 @@ TEST_F(ShortcutDispatchTest, KeysAToolWindowLeavesReachTheDocument) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return child->CanvasWidget->hasFocus(); }));
 }
 
+// Escape or Enter that end the typing in a tool window's field stay there:
+// the polygon being built keeps its points and the free transform stays.
+// Pressed on the window itself, Escape still gives them up.
+TEST_F(ShortcutDispatchTest, KeysThatEndTypingInAToolWindowFieldStayThere) {
+  TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
+  ASSERT_NE(child, nullptr);
+  platform::ToolWindow tool(&form);
+  auto* edit = new QLineEdit(&tool);
+  auto* layout = new QVBoxLayout(&tool);
+  layout->addWidget(edit);
+  tool.show();
+  std::vector<neet::CVector2<double>>& points = child->Hub()->pressPoints;
+  points = {{10, 10}, {40, 10}, {40, 30}};
+  tool.activateWindow();
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) {
+    QTest::keyClick(edit, key);
+    EXPECT_EQ(points.size(), 3u) << key;
+    EXPECT_TRUE(child->Hub()->NoKeydown()) << key;
+  }
+  edit->clearFocus();
+  QTest::keyClick(&tool, Qt::Key_Escape);
+  EXPECT_TRUE(points.empty()) << "Escape on the window itself";
+}
+
 TEST_F(ShortcutDispatchTest, HeldAltIsAToolModifierAndATapOpensTheMenuBar) {
   TMDIChild* child = form.CreateDocument(120, 80, 600, neet::layerType32, false, neet::Bpp32(0), -1);
   ASSERT_NE(child, nullptr);

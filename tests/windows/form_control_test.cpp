@@ -452,6 +452,31 @@ TEST_F(FormControlTest, FillOpacityAndWidthTakeTextPutInWithoutAKey) {
   EXPECT_DOUBLE_EQ(shell.control.fillWidth, 40);
 }
 
+// Each key release in the box sets the opacity from its text: a number
+// already shown must stay as the user's keys left it, selected or with the
+// caret moved, or the next digit lands after the old number.
+TEST_F(FormControlTest, KeysThatSelectOrMoveInTheOpacityBoxKeepTheirPlace) {
+  Choose(4);
+  auto* alpha = W<QLineEdit>("EditFillAlpha");
+  alpha->setFocus();
+  QTest::keyClick(alpha, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyRelease(alpha, Qt::Key_Control);
+  EXPECT_EQ(alpha->selectedText(), QStringLiteral("100"));
+  QTest::keyClicks(alpha, QStringLiteral("50"));
+  EXPECT_EQ(alpha->text(), QStringLiteral("50"));
+  EXPECT_EQ(shell.control.fillAlpha, 128);
+  QTest::keyClick(alpha, Qt::Key_Backspace);
+  QTest::keyClick(alpha, Qt::Key_Home);
+  EXPECT_EQ(alpha->cursorPosition(), 0);
+  QTest::keyClicks(alpha, QStringLiteral("4"));
+  EXPECT_EQ(alpha->text(), QStringLiteral("45"));
+  EXPECT_EQ(shell.control.fillAlpha, 115);  // 114.75
+  QTest::keyClick(alpha, Qt::Key_End);
+  QTest::keyClick(alpha, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::keyRelease(alpha, Qt::Key_Shift);
+  EXPECT_EQ(alpha->selectedText(), QStringLiteral("45"));
+}
+
 TEST_F(FormControlTest, SwitchingTheFillWidthUnitKeepsTheWidth) {
   Choose(7);
   auto* edit = W<QLineEdit>("EditFillWidth");
