@@ -173,6 +173,10 @@ void TMDIChild::FormMouseMove(int x, int y) {
     // While the view is dragged the navigator shows how long a step takes.
     if (FormNavi && event_.MouseEvent().HandMode() != 0) FormNavi->FpsCaption(uint32_t(neet::NTick() - start));
     UpdateCaption();
+    // The move has taken the handle, the selection and the canvas edge under
+    // the new point: the picture must say what a press there will do, not
+    // what it would have done where the move came from.
+    UpdateCursor(event_.Cursor());
   }
   CheckCursorInside();
   ScrollDebugLog(neet::IsKeydown(platform::VK_SPACE));
