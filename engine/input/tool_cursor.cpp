@@ -262,7 +262,9 @@ int CMangaEvent::CursorSelect(int value) {
   if (tool->IsSelectRope()) value = Pick(cursorRope, cursorRopePlus, cursorRopeMinus, add, sub);
   if (tool->IsSelectWand())
     value = CursorIsInsideCanvas() ? Pick(cursorWand, cursorWandPlus, cursorWandMinus, add, sub) : cursorNo;
-  if (tool->IsSelect() && !SelectPenMode() && keyState->OnSelectNew() && SelectPixelExists())
+  // Once polygon or lasso points are placed, a press adds a point there and
+  // moves no selection, whatever lies under it.
+  if (tool->IsSelect() && !SelectPenMode() && keyState->OnSelectNew() && SelectPixelExists() && pressPoints.empty())
     value = cursorSelectMove;
   return value;
 }

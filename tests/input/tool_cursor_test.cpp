@@ -204,6 +204,15 @@ const CursorCase kCursorCases[] = {
          t.Selection().Mask().PixelSet(100, 100, Bpp8(1));
        },
        28},
+      // Over selected pixels, but a press would not move the selection: the
+      // polygon's next point goes there.
+      {"polygon selection with points placed, over selected pixels",
+       [](CursorTest& t) {
+         MangaTool().SetSelectPolygon();
+         t.Selection().Mask().PixelSet(100, 100, Bpp8(255));
+         t.hub.pressPoints.push_back({20.0, 20.0});
+       },
+       40},
       {"move tool over selected pixels with Ctrl",
        [](CursorTest& t) {
          MangaTool().SetMove();
