@@ -337,8 +337,12 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   // A press where the pointer last moved may still come after a zoom, scroll
   // or turn of the view under the still pointer (by a key or the menu): the
   // image point under it is taken again, or the eyedropper, the canvas test
-  // and the shapes would work at the point that lay there before.
-  if (x == lastX && y == lastY) TakeMovePosition(x, y);
+  // and the shapes would work at the point that lay there before; so would
+  // the path tool at the vertex or object its hover found there.
+  if (x == lastX && y == lastY) {
+    TakeMovePosition(x, y);
+    MoveAnchorHover();
+  }
   PressScriptMark(window);
   if (!TransformRunning()) {
     m_hub->SetCaptionDefault();
