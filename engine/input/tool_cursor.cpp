@@ -66,7 +66,9 @@ TToolCursor CMangaEvent::Cursor() {
   }
   if (keyState->OnPenSize() && !tool->IsPath()) value = cursorCross;
   if (keyState->OnActive()) value = cursorLayerActive;
-  if (!tool->IsBrushStamp() && keys.JustKeydown(platform::VK_MENU)) value = cursorSpoit;
+  // Alt's pick, like the right button's, reads nothing off the canvas.
+  if (!tool->IsBrushStamp() && keys.JustKeydown(platform::VK_MENU))
+    value = CursorIsInsideCanvas() ? cursorSpoit : cursorNo;
   value = CursorSnapCurve(value, brushFamily);
   if (keyState->OnHandMove()) value = cursorHandMove;
   if (keyState->OnHandRot()) value = cursorHandRot;

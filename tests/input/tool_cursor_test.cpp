@@ -152,6 +152,20 @@ const CursorCase kCursorCases[] = {
        1},
       {"brush on a hidden layer", [](CursorTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(false); }, 21},
       {"brush, Alt", [](CursorTest& t) { t.Press(platform::VK_MENU); }, 19},
+      // Alt's pick reads nothing off the canvas.
+      {"brush, Alt, outside the canvas",
+       [](CursorTest& t) {
+         t.Press(platform::VK_MENU);
+         t.Point(10.5, -1);
+       },
+       21},
+      {"rectangle selection, Alt, outside the canvas",
+       [](CursorTest& t) {
+         MangaTool().SetSelectRect();
+         t.Press(platform::VK_MENU);
+         t.Point(t.doc->Width() + 2, 10.5);
+       },
+       21},
       {"stamp, Alt takes the origin",
        [](CursorTest& t) {
          MangaTool().SetBrushStamp();
