@@ -303,8 +303,9 @@ int CMangaEventMouse::ReleaseFrameDivision(ImageDisplay* window) {
   // line during the drag already said.
   if (!m_hub->tool->IsDiv() || ShapeBlocked(*m_hub, *this) || !m_hub->Editable()) return 0;
   CWaitCursorScope wait;
-  const int32_t x0 = static_cast<int32_t>(pressImageX), y0 = static_cast<int32_t>(pressImageY);
-  int32_t x1 = static_cast<int32_t>(pointerImageX), y1 = static_cast<int32_t>(pointerImageY);
+  // Along the snapped points, where the drag's line was shown.
+  const int32_t x0 = static_cast<int32_t>(snapPressImageX), y0 = static_cast<int32_t>(snapPressImageY);
+  int32_t x1 = static_cast<int32_t>(snapImageX), y1 = static_cast<int32_t>(snapImageY);
   NoShiftSnap(x0, y0, x1, y1);
   EventDivFrame(m_hub, x0, y0, x1, y1, IsKeydown(platform::VK_CONTROL));
   m_hub->view->UpdateView(window);

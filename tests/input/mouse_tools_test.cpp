@@ -679,5 +679,27 @@ TEST_F(MouseToolsTest, FrameDivisionCutsOnlyAnEditableLayer) {
   }
 }
 
+// With the grid snap on, the cut goes where the knife's line was shown: along
+// the snapped points, as the gradient's and the shapes' do.
+TEST_F(MouseToolsTest, FrameDivisionCutsAlongTheLineItShowed) {
+  MangaTool().SetDiv();
+  doc->SetActive(layerVector);
+  CMangaLayer* layer = doc->LayerAt(layerVector);
+  ASSERT_NE(doc->AddVector(layer, 0), nullptr);
+  layer->Vectors()[0]->SetFrameRect(40, 60, 150, 80, 1);
+  align.SetShape(alignShapeGrid);
+  system.grid.visible = true;
+  system.grid.unit = 0;
+  system.grid.pixelX = system.grid.pixelY = 10;
+  const CVector2<double> a = Client(97.4, 55), b = Client(97.4, 150);
+  Drag({{a.x, a.y}, {b.x, b.y}});
+  ASSERT_EQ(layer->Vectors().count(), 2);
+  // The gap between the two pieces is centred on the grid line at x = 100.
+  const NRECT first = layer->Vectors()[0]->rect, second = layer->Vectors()[1]->rect;
+  const NRECT& left = first.x < second.x ? first : second;
+  const NRECT& right = first.x < second.x ? second : first;
+  EXPECT_NEAR((left.x + left.w + right.x) * 0.5, 100.0, 0.51) << left.x + left.w << " " << right.x;
+}
+
 }  // namespace
 }  // namespace neet
