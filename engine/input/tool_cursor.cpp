@@ -49,7 +49,9 @@ TToolCursor CMangaEvent::Cursor() {
   value = CursorPath(*layer, value);
   value = CursorSelect(value);
 
-  if (!textFound && tool->TypeEdit() && !Editable()) value = cursorNo;
+  // The measuring line is drawn only where the layer takes edits, so its
+  // cursor says "cannot" with theirs.
+  if (!textFound && (tool->TypeEdit() || tool->IsViewRuler()) && !Editable()) value = cursorNo;
   if (view->floating->TransformMode()) {
     switch (transformInfo.result) {
       case CTransformInfo::resultNone: value = cursorNo; break;

@@ -328,6 +328,19 @@ const CursorCase kCursorCases[] = {
        },
        21},
       {"zoom-in tool", [](CursorTest&) { MangaTool().SetViewZoomIn(); }, 6},
+      // The measuring tool's drag measures nothing there.
+      {"measuring tool on a locked layer",
+       [](CursorTest& t) {
+         MangaTool().SetViewRuler();
+         t.doc->LayerAt(t.layer32)->SetLocked(true);
+       },
+       21},
+      {"measuring tool on a hidden layer",
+       [](CursorTest& t) {
+         MangaTool().SetViewRuler();
+         t.doc->LayerAt(t.layer32)->SetVisible(false);
+       },
+       21},
       {"colour pick outside the canvas",
        [](CursorTest& t) {
          MangaTool().SetViewSpoit();
