@@ -162,11 +162,12 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
 }
 
 void TMDIChild::FormMouseMove(int x, int y) {
-  if (!InputRefused()) event_.FollowKeysHeldElsewhere(Handle());
-  UpdateCursor(event_.Cursor());
   // While busy the hub is left alone: its colour caption reads pixels that
   // the running operation is changing.
-  if (!InputRefused()) {
+  if (InputRefused()) {
+    UpdateCursor(event_.Cursor());
+  } else {
+    event_.FollowKeysHeldElsewhere(Handle());
     const uint64_t start = neet::NTick();
     const int flags = event_.OnMouseMove(Handle(), neet::TButtonType(pressButton_), x, y, MousePressure);
     if (MainForm) MainForm->FormUpdate(flags);
