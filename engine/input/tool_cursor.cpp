@@ -147,7 +147,8 @@ int CMangaEvent::CursorTools(const CMangaLayer& layer, int value, bool* textFoun
       value = layer.Group() >= 0 || layer.Type() == layerTypeFolder ? cursorMoveLink : cursorMove;
     else
       value = cursorNo;
-    if (!layer.TypeVector() && SelectPixelExists())
+    // The lifted pixels follow the drag wherever the pointer goes.
+    if (!layer.TypeVector() && (SelectPixelExists() || m.movingPart))
       value = IsKeydown(platform::VK_CONTROL) ? cursorMoveSelectCopy : cursorMoveSelect;
   } else if (tool->IsMoveRot()) {
     value = layer.Rotable() ? cursorRot : cursorNo;
@@ -270,6 +271,8 @@ int CMangaEvent::CursorSelect(int value) {
   // moves no selection, whatever lies under it.
   if (tool->IsSelect() && !SelectPenMode() && keyState->OnSelectNew() && SelectPixelExists() && pressPoints.empty())
     value = cursorSelectMove;
+  // A drag moving the outline goes on moving it off the selected pixels.
+  if (tool->IsSelect() && mouseEvent->movingSelection) value = cursorSelectMove;
   return value;
 }
 

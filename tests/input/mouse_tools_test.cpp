@@ -701,5 +701,34 @@ TEST_F(MouseToolsTest, FrameDivisionCutsAlongTheLineItShowed) {
   EXPECT_NEAR((left.x + left.w + right.x) * 0.5, 100.0, 0.51) << left.x + left.w << " " << right.x;
 }
 
+// A drag that moves the selection outline, or the selected pixels, keeps the
+// cursor that promised it once the pointer has left the selected area: the
+// drag goes on moving them, it does not become a new selection or a move of
+// the whole layer.
+TEST_F(MouseToolsTest, ADragKeepsTheCursorOfWhatItMoves) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    TToolCursor cursor;
+  } cases[] = {
+      {"selection tool", [] { MangaTool().SetSelectRect(); }, cursorSelectMove},
+      {"move tool", [] { MangaTool().SetMove(); }, cursorMoveSelect},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MangaTool().SetSelectRect();
+    Drag({{20, 20}, {60, 60}});
+    doc->LayerAt(layer32)->Image32().PixelSet(40, 40, TBpp32{0, 0, 0, 255});
+    c.tool();
+    Move(40, 40);
+    ASSERT_EQ(hub.Cursor(), c.cursor);
+    Down(40, 40);
+    Move(70, 70);
+    Move(110, 110);
+    EXPECT_EQ(hub.Cursor(), c.cursor);
+    Up(110, 110);
+  }
+}
+
 }  // namespace
 }  // namespace neet
