@@ -183,6 +183,12 @@ int CMangaEvent::CursorTools(const CMangaLayer& layer, int value, bool* textFoun
       value = onText;
       *textFound = true;
     }
+    // A text being dragged is drawn away from where it lies until the
+    // release: the drag goes on moving it wherever the pointer is.
+    if (m.pressed && anchorInfo.movingObject) {
+      value = onText;
+      *textFound = true;
+    }
   }
   if (!tool->IsBrushStamp() && (tool->IsBrush() || tool->IsFill()) && keys.JustKeydown(platform::VK_MENU))
     value = cursorSpoit;

@@ -701,10 +701,10 @@ TEST_F(MouseToolsTest, FrameDivisionCutsAlongTheLineItShowed) {
   EXPECT_NEAR((left.x + left.w + right.x) * 0.5, 100.0, 0.51) << left.x + left.w << " " << right.x;
 }
 
-// A drag that moves the selection outline, or the selected pixels, keeps the
-// cursor that promised it once the pointer has left the selected area: the
-// drag goes on moving them, it does not become a new selection or a move of
-// the whole layer.
+// A drag that moves the selection outline, the selected pixels or a text
+// keeps the cursor that promised it once the pointer has left where they lay:
+// the drag goes on moving them, it does not become a new selection, a move of
+// the whole layer or a new text.
 TEST_F(MouseToolsTest, ADragKeepsTheCursorOfWhatItMoves) {
   struct Case {
     const char* what;
@@ -728,6 +728,24 @@ TEST_F(MouseToolsTest, ADragKeepsTheCursorOfWhatItMoves) {
     EXPECT_EQ(hub.Cursor(), c.cursor);
     Up(110, 110);
   }
+
+  // The text tool dragging a text object, which moves with the layer's
+  // offset until the release.
+  MangaTool().SetText();
+  doc->SetActive(layerVector);
+  CMangaVector* text = doc->AddVector(doc->LayerAt(layerVector), -1);
+  ASSERT_NE(text, nullptr);
+  text->SetText(L"text");
+  text->rect = NRECT(100, 80, 40, 40);
+  const CVector2<double> a = Client(110, 90), b = Client(150, 130);
+  Move(a.x, a.y);
+  ASSERT_EQ(hub.Cursor(), cursorMove);
+  Down(a.x, a.y);
+  Move(a.x + 10, a.y + 10);
+  Move(b.x, b.y);
+  EXPECT_EQ(hub.Cursor(), cursorMove) << "text object";
+  Up(b.x, b.y);
+  EXPECT_EQ(text->rect.x, 140);
 }
 
 }  // namespace
