@@ -274,8 +274,10 @@ int CMangaEvent::CursorSelect(int value) {
   if (tool->IsSelectWand())
     value = CursorIsInsideCanvas() ? Pick(cursorWand, cursorWandPlus, cursorWandMinus, add, sub) : cursorNo;
   // Once polygon or lasso points are placed, a press adds a point there and
-  // moves no selection, whatever lies under it.
-  if (tool->IsSelect() && !SelectPenMode() && keyState->OnSelectNew() && SelectPixelExists() && pressPoints.empty())
+  // moves no selection, whatever lies under it; nor does a drag making a
+  // new selection turn into a move where it crosses selected pixels.
+  if (tool->IsSelect() && !SelectPenMode() && keyState->OnSelectNew() && SelectPixelExists() && pressPoints.empty() &&
+      !mouseEvent->pressed)
     value = cursorSelectMove;
   // A drag moving the outline goes on moving it off the selected pixels.
   if (tool->IsSelect() && mouseEvent->movingSelection) value = cursorSelectMove;

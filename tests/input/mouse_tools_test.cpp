@@ -729,6 +729,14 @@ TEST_F(MouseToolsTest, ADragKeepsTheCursorOfWhatItMoves) {
     Up(110, 110);
   }
 
+  // A new rectangle drawn from outside across the selected pixels.
+  MangaTool().SetSelectRect();
+  Move(10, 10);
+  Down(10, 10);
+  Move(110, 110);
+  EXPECT_EQ(hub.Cursor(), cursorSelect) << "new rectangle";
+  Up(110, 110);
+
   // The text tool dragging a text object, which moves with the layer's
   // offset until the release.
   MangaTool().SetText();
