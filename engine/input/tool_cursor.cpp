@@ -147,8 +147,9 @@ int CMangaEvent::CursorTools(const CMangaLayer& layer, int value, bool* textFoun
       value = layer.Group() >= 0 || layer.Type() == layerTypeFolder ? cursorMoveLink : cursorMove;
     else
       value = cursorNo;
-    // The lifted pixels follow the drag wherever the pointer goes.
-    if (!layer.TypeVector() && (SelectPixelExists() || m.movingPart))
+    // The lifted pixels follow the drag wherever the pointer goes, and a
+    // drag moving the whole layer stays one over selected pixels.
+    if (!layer.TypeVector() && ((SelectPixelExists() && !m.movingLayer) || m.movingPart))
       value = IsKeydown(platform::VK_CONTROL) ? cursorMoveSelectCopy : cursorMoveSelect;
   } else if (tool->IsMoveRot()) {
     value = layer.Rotable() ? cursorRot : cursorNo;

@@ -736,6 +736,19 @@ TEST_F(MouseToolsTest, ADragKeepsTheCursorOfWhatItMoves) {
   Move(110, 110);
   EXPECT_EQ(hub.Cursor(), cursorSelect) << "new rectangle";
   Up(110, 110);
+  // The move tool pressed off the selected pixels moves the whole layer.
+  doc->ActiveSelect()->Clear();
+  MangaTool().SetSelectRect();
+  Drag({{20, 20}, {60, 60}});
+  doc->LayerAt(layer32)->Image32().PixelSet(5, 5, TBpp32{0, 0, 0, 255});
+  MangaTool().SetMove();
+  Move(100, 100);
+  ASSERT_EQ(hub.Cursor(), cursorMove);
+  Down(100, 100);
+  ASSERT_TRUE(Mouse().movingLayer);
+  Move(40, 40);
+  EXPECT_EQ(hub.Cursor(), cursorMove) << "layer";
+  Up(40, 40);
 
   // The text tool dragging a text object, which moves with the layer's
   // offset until the release.
