@@ -76,9 +76,10 @@ TToolCursor CMangaEvent::Cursor() {
   if (keyState->OnHandRot()) value = cursorHandRot;
   if (keyState->OnZoomIn()) value = cursorZoomIn;
   if (keyState->OnZoomOut()) value = cursorZoomOut;
+  // The material buttons act only on a layer that takes edits.
   if (!view->aux->iconBar.IsNull() &&
       view->aux->iconBar.Inside(static_cast<int>(mouseEvent->lastX), static_cast<int>(mouseEvent->lastY)))
-    value = cursorDefault;
+    value = Editable() ? cursorDefault : cursorNo;
   const CMangaSystem* system = doc->System();
   // Off the canvas the right button picks nothing.
   if (PressedWith(buttonRight) && system && system->rightSpoit && pressPoints.empty())
