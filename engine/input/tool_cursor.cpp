@@ -56,7 +56,9 @@ TToolCursor CMangaEvent::Cursor() {
     switch (transformInfo.result) {
       case CTransformInfo::resultNone: value = cursorNo; break;
       case CTransformInfo::resultHandle:
-        value = view->floating->TransformFree() ? cursorPathMove
+        // With Ctrl the hit test numbers the handles as the free transform
+        // does, and a press there turns the rectangle into a free one.
+        value = view->floating->TransformFree() || IsKeydown(platform::VK_CONTROL) ? cursorPathMove
                 : transformInfo.AnchorIndexX()  ? cursorPathLR
                 : transformInfo.AnchorIndexY()  ? cursorPathUD
                                                 : cursorPathMove;

@@ -70,6 +70,15 @@ class CursorTest : public HubTest {
     f.corners[2] = {x0 + side, y0 + side};
     f.corners[3] = {x0, y0 + side};
   }
+  // A rectangle transform, its free corners kept on the rectangle as the
+  // view's drawing keeps them.
+  void RectTransform(NRECT r) {
+    CMangaViewFloating& f = *view.floating;
+    f.transformMode = true;
+    f.freeTransform = false;
+    f.rect = r;
+    f.StoreTransformV();
+  }
   int ClientTransform(double ix, double iy) {
     double cx = 0, cy = 0;
     view.ImageToClient(ix, iy, cx, cy);
@@ -284,6 +293,22 @@ const CursorCase kCursorCases[] = {
          t.Point(100.5, 100.5);
        },
        21},
+      // Ctrl turns the press into a free transform, whose corners each move
+      // on both axes; its hit test numbers the handles as the free one does.
+      {"rectangle transform, Ctrl, lower left corner",
+       [](CursorTest& t) {
+         t.RectTransform(NRECT{60, 60, 80, 80});
+         t.Press(VK_CONTROL);
+         t.ClientTransform(60, 140);
+       },
+       47},
+      {"rectangle transform, Ctrl, upper right corner",
+       [](CursorTest& t) {
+         t.RectTransform(NRECT{60, 60, 80, 80});
+         t.Press(VK_CONTROL);
+         t.ClientTransform(140, 60);
+       },
+       47},
       {"free transform handle",
        [](CursorTest& t) {
          t.FreeTransform(50, 50, 100);
