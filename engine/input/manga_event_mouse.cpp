@@ -455,6 +455,12 @@ void CMangaEventMouse::MoveBrushCursor(ImageDisplay* window) {
   view.DisplayBrushSize(window, m_hub->NoKeydown(), showStamp, brush->stampOffsetX, brush->stampOffsetY);
 }
 
+void CMangaEventMouse::RedrawRubberBands(ImageDisplay* window) {
+  if (!m_hub->view || !m_hub->tool || !m_hub->control) return;
+  PressToolScope asPressed(m_hub->tool, pressTool, pressed);
+  MoveRubberBands(window, false);
+}
+
 void CMangaEventMouse::MoveAnchorHover() {
   if (!m_hub->tool->IsPath() || m_hub->anchorInfo.Operating()) return;
   OnAnchor(m_hub, static_cast<int>(lastX), static_cast<int>(lastY), &m_hub->anchorInfo);
@@ -495,7 +501,7 @@ int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x,
   r |= MoveMoveTool(window, x, y);
   r |= MoveBrushResize(x);
   r |= MoveDragZoom(window, x, y);
-  MoveRubberBands(window);
+  MoveRubberBands(window, true);
   MoveEyedropperCaption();
   MoveMeasure(window);
   if (!m_hub->BrushEvent().running) view->UpdateViewRuler(window);

@@ -190,7 +190,7 @@ int CMangaEventMouse::MoveBrushResize(double x) {
   return kUpdateBrushSizeStep;
 }
 
-void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
+void CMangaEventMouse::MoveRubberBands(ImageDisplay* window, bool pointerMoved) {
   CMangaView& view = *m_hub->view;
   const CMangaTool& tool = *m_hub->tool;
   const CMangaControl* control = m_hub->control;
@@ -239,7 +239,7 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
     m_hub->SetCaptionOffset();
   }
   if (selectable && pressed && tool.IsSelectRope() && !lassoAbandoned && m_hub->KeyState().OnSelectable()) {
-    if (button == buttonLeft) points.emplace_back(snapImageX, snapImageY);
+    if (button == buttonLeft && pointerMoved) points.emplace_back(snapImageX, snapImageY);
     display.DisplayPolygon(window, false);
     if (movingSelection) m_hub->SetCaptionOffset();
   }

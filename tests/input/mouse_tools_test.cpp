@@ -769,5 +769,40 @@ TEST_F(MouseToolsTest, ADragKeepsTheCursorOfWhatItMoves) {
   EXPECT_EQ(text->rect.x, 140);
 }
 
+// A key let go while a shape is under way redraws the window: the outline of
+// the shape must come back with it, not wait for the pointer to move.
+TEST_F(MouseToolsTest, AKeyLetGoKeepsTheShapesOutline) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    bool held;  // the button stays down (a drag), else points are placed
+  } cases[] = {
+      {"polygon selection", [] { MangaTool().SetSelectPolygon(); }, false},
+      {"rectangle selection", [] { MangaTool().SetSelectRect(); }, true},
+      {"ellipse fill", [] { MangaTool().SetFillEllipse(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tool();
+    Move(40, 40);
+    Down(40, 40);
+    if (!c.held) {
+      Up(40, 40);
+      Move(90, 50);
+      Down(90, 50);
+      Up(90, 50);
+    }
+    Move(100, 100);
+    ASSERT_FALSE(display.plotted.empty());
+    Press('A');
+    display.plotted.clear();
+    Release('A');
+    EXPECT_FALSE(display.plotted.empty());
+    if (c.held) Up(100, 100);
+    Press(platform::VK_ESCAPE);
+    Release(platform::VK_ESCAPE);
+  }
+}
+
 }  // namespace
 }  // namespace neet
