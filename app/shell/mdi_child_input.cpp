@@ -178,17 +178,22 @@ void TMDIChild::FormMouseDown(neet::TButtonType button, int x, int y) {
 }
 
 void TMDIChild::FormMouseMove(int x, int y) {
-  if (!InputRefused()) event_.FollowKeysHeldElsewhere(Handle());
-  UpdateCursor(event_.Cursor());
   // While busy the hub is left alone: its colour caption reads pixels that
   // the running operation is changing.
-  if (!InputRefused()) {
+  if (InputRefused()) {
+    UpdateCursor(event_.Cursor());
+  } else {
+    event_.FollowKeysHeldElsewhere(Handle());
     const uint64_t start = neet::NTick();
     const int flags = event_.OnMouseMove(Handle(), neet::TButtonType(pressButton_), x, y, MousePressure);
     if (MainForm) MainForm->FormUpdate(flags);
     // While the view is dragged the navigator shows how long a step takes.
     if (FormNavi && event_.MouseEvent().HandMode() != 0) FormNavi->FpsCaption(uint32_t(neet::NTick() - start));
     UpdateCaption();
+    // The move has taken the handle, the selection and the canvas edge under
+    // the new point: the picture must say what a press there will do, not
+    // what it would have done where the move came from.
+    UpdateCursor(event_.Cursor());
   }
   CheckCursorInside();
   ScrollDebugLog(neet::IsKeydown(platform::VK_SPACE));

@@ -358,6 +358,8 @@ int CMangaEvent::OnKeyUp(ImageDisplay* window, uint16_t key) {
     ChangeKeyState(window);
   }
   view->DisplayView(window);
+  // The refresh took the outline of a shape under way off the window.
+  mouseEvent->RedrawRubberBands(window);
   if (tool->UIShiftSnap() && mouseEvent->pressed) displayEvent->DisplayLine(window);
   return result;
 }

@@ -337,8 +337,12 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   // A press where the pointer last moved may still come after a zoom, scroll
   // or turn of the view under the still pointer (by a key or the menu): the
   // image point under it is taken again, or the eyedropper, the canvas test
-  // and the shapes would work at the point that lay there before.
-  if (x == lastX && y == lastY) TakeMovePosition(x, y);
+  // and the shapes would work at the point that lay there before; so would
+  // the path tool at the vertex or object its hover found there.
+  if (x == lastX && y == lastY) {
+    TakeMovePosition(x, y);
+    MoveAnchorHover();
+  }
   PressScriptMark(window);
   if (!TransformRunning()) {
     m_hub->SetCaptionDefault();
@@ -451,6 +455,12 @@ void CMangaEventMouse::MoveBrushCursor(ImageDisplay* window) {
   view.DisplayBrushSize(window, m_hub->NoKeydown(), showStamp, brush->stampOffsetX, brush->stampOffsetY);
 }
 
+void CMangaEventMouse::RedrawRubberBands(ImageDisplay* window) {
+  if (!m_hub->view || !m_hub->tool || !m_hub->control) return;
+  PressToolScope asPressed(m_hub->tool, pressTool, pressed);
+  MoveRubberBands(window, false);
+}
+
 void CMangaEventMouse::MoveAnchorHover() {
   if (!m_hub->tool->IsPath() || m_hub->anchorInfo.Operating()) return;
   OnAnchor(m_hub, static_cast<int>(lastX), static_cast<int>(lastY), &m_hub->anchorInfo);
@@ -491,7 +501,7 @@ int CMangaEventMouse::OnMouseMove(ImageDisplay* window, TButtonType b, double x,
   r |= MoveMoveTool(window, x, y);
   r |= MoveBrushResize(x);
   r |= MoveDragZoom(window, x, y);
-  MoveRubberBands(window);
+  MoveRubberBands(window, true);
   MoveEyedropperCaption();
   MoveMeasure(window);
   if (!m_hub->BrushEvent().running) view->UpdateViewRuler(window);

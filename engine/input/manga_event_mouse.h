@@ -51,6 +51,9 @@ class CMangaEventMouse {
   // where it is, as its release would: a tool chosen under the drag must not
   // leave what the drag already moved unfinished and the document unmarked.
   int EndAnchorDrag(platform::ImageDisplay* window);
+  // Draws again the outline of the shape under way (a drag, or polygon
+  // points placed) after something else redrew the window.
+  void RedrawRubberBands(platform::ImageDisplay* window);
 
   // A press or release of a button other than the one holding the running
   // drag: the drag belongs to its own button and ends only with it.
@@ -187,7 +190,8 @@ class CMangaEventMouse {
   void DropStalePoints(platform::ImageDisplay* window);
   int MoveExtensionLine(platform::ImageDisplay* window);
   int MoveBrushResize(double x);
-  void MoveRubberBands(platform::ImageDisplay* window);
+  // pointerMoved: a move of the pointer, which adds the lasso's next point.
+  void MoveRubberBands(platform::ImageDisplay* window, bool pointerMoved);
   int ReleaseRectShapes(platform::ImageDisplay* window);
   int ReleaseFrameDivision(platform::ImageDisplay* window);
   int ReleaseEllipseShapes(platform::ImageDisplay* window);

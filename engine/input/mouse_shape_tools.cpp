@@ -190,7 +190,7 @@ int CMangaEventMouse::MoveBrushResize(double x) {
   return kUpdateBrushSizeStep;
 }
 
-void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
+void CMangaEventMouse::MoveRubberBands(ImageDisplay* window, bool pointerMoved) {
   CMangaView& view = *m_hub->view;
   const CMangaTool& tool = *m_hub->tool;
   const CMangaControl* control = m_hub->control;
@@ -239,7 +239,7 @@ void CMangaEventMouse::MoveRubberBands(ImageDisplay* window) {
     m_hub->SetCaptionOffset();
   }
   if (selectable && pressed && tool.IsSelectRope() && !lassoAbandoned && m_hub->KeyState().OnSelectable()) {
-    if (button == buttonLeft) points.emplace_back(snapImageX, snapImageY);
+    if (button == buttonLeft && pointerMoved) points.emplace_back(snapImageX, snapImageY);
     display.DisplayPolygon(window, false);
     if (movingSelection) m_hub->SetCaptionOffset();
   }
@@ -303,8 +303,9 @@ int CMangaEventMouse::ReleaseFrameDivision(ImageDisplay* window) {
   // line during the drag already said.
   if (!m_hub->tool->IsDiv() || ShapeBlocked(*m_hub, *this) || !m_hub->Editable()) return 0;
   CWaitCursorScope wait;
-  const int32_t x0 = static_cast<int32_t>(pressImageX), y0 = static_cast<int32_t>(pressImageY);
-  int32_t x1 = static_cast<int32_t>(pointerImageX), y1 = static_cast<int32_t>(pointerImageY);
+  // Along the snapped points, where the drag's line was shown.
+  const int32_t x0 = static_cast<int32_t>(snapPressImageX), y0 = static_cast<int32_t>(snapPressImageY);
+  int32_t x1 = static_cast<int32_t>(snapImageX), y1 = static_cast<int32_t>(snapImageY);
   NoShiftSnap(x0, y0, x1, y1);
   EventDivFrame(m_hub, x0, y0, x1, y1, IsKeydown(platform::VK_CONTROL));
   m_hub->view->UpdateView(window);

@@ -49,12 +49,16 @@ TToolCursor CMangaEvent::Cursor() {
   value = CursorPath(*layer, value);
   value = CursorSelect(value);
 
-  if (!textFound && tool->TypeEdit() && !Editable()) value = cursorNo;
+  // The measuring line is drawn only where the layer takes edits, so its
+  // cursor says "cannot" with theirs.
+  if (!textFound && (tool->TypeEdit() || tool->IsViewRuler()) && !Editable()) value = cursorNo;
   if (view->floating->TransformMode()) {
     switch (transformInfo.result) {
       case CTransformInfo::resultNone: value = cursorNo; break;
       case CTransformInfo::resultHandle:
-        value = view->floating->TransformFree() ? cursorPathMove
+        // With Ctrl the hit test numbers the handles as the free transform
+        // does, and a press there turns the rectangle into a free one.
+        value = view->floating->TransformFree() || IsKeydown(platform::VK_CONTROL) ? cursorPathMove
                 : transformInfo.AnchorIndexX()  ? cursorPathLR
                 : transformInfo.AnchorIndexY()  ? cursorPathUD
                                                 : cursorPathMove;
@@ -66,15 +70,18 @@ TToolCursor CMangaEvent::Cursor() {
   }
   if (keyState->OnPenSize() && !tool->IsPath()) value = cursorCross;
   if (keyState->OnActive()) value = cursorLayerActive;
-  if (!tool->IsBrushStamp() && keys.JustKeydown(platform::VK_MENU)) value = cursorSpoit;
+  // Alt's pick, like the right button's, reads nothing off the canvas.
+  if (!tool->IsBrushStamp() && keys.JustKeydown(platform::VK_MENU))
+    value = CursorIsInsideCanvas() ? cursorSpoit : cursorNo;
   value = CursorSnapCurve(value, brushFamily);
   if (keyState->OnHandMove()) value = cursorHandMove;
   if (keyState->OnHandRot()) value = cursorHandRot;
   if (keyState->OnZoomIn()) value = cursorZoomIn;
   if (keyState->OnZoomOut()) value = cursorZoomOut;
+  // The material buttons act only on a layer that takes edits.
   if (!view->aux->iconBar.IsNull() &&
       view->aux->iconBar.Inside(static_cast<int>(mouseEvent->lastX), static_cast<int>(mouseEvent->lastY)))
-    value = cursorDefault;
+    value = Editable() ? cursorDefault : cursorNo;
   const CMangaSystem* system = doc->System();
   // Off the canvas the right button picks nothing.
   if (PressedWith(buttonRight) && system && system->rightSpoit && pressPoints.empty())
@@ -143,7 +150,9 @@ int CMangaEvent::CursorTools(const CMangaLayer& layer, int value, bool* textFoun
       value = layer.Group() >= 0 || layer.Type() == layerTypeFolder ? cursorMoveLink : cursorMove;
     else
       value = cursorNo;
-    if (!layer.TypeVector() && SelectPixelExists())
+    // The lifted pixels follow the drag wherever the pointer goes, and a
+    // drag moving the whole layer stays one over selected pixels.
+    if (!layer.TypeVector() && ((SelectPixelExists() && !m.movingLayer) || m.movingPart))
       value = IsKeydown(platform::VK_CONTROL) ? cursorMoveSelectCopy : cursorMoveSelect;
   } else if (tool->IsMoveRot()) {
     value = layer.Rotable() ? cursorRot : cursorNo;
@@ -175,6 +184,12 @@ int CMangaEvent::CursorTools(const CMangaLayer& layer, int value, bool* textFoun
       *textFound = true;
     }
     if (CanEditTextLayer(&index)) {
+      value = onText;
+      *textFound = true;
+    }
+    // A text being dragged is drawn away from where it lies until the
+    // release: the drag goes on moving it wherever the pointer is.
+    if (m.pressed && anchorInfo.movingObject) {
       value = onText;
       *textFound = true;
     }
@@ -262,8 +277,14 @@ int CMangaEvent::CursorSelect(int value) {
   if (tool->IsSelectRope()) value = Pick(cursorRope, cursorRopePlus, cursorRopeMinus, add, sub);
   if (tool->IsSelectWand())
     value = CursorIsInsideCanvas() ? Pick(cursorWand, cursorWandPlus, cursorWandMinus, add, sub) : cursorNo;
-  if (tool->IsSelect() && !SelectPenMode() && keyState->OnSelectNew() && SelectPixelExists())
+  // Once polygon or lasso points are placed, a press adds a point there and
+  // moves no selection, whatever lies under it; nor does a drag making a
+  // new selection turn into a move where it crosses selected pixels.
+  if (tool->IsSelect() && !SelectPenMode() && keyState->OnSelectNew() && SelectPixelExists() && pressPoints.empty() &&
+      !mouseEvent->pressed)
     value = cursorSelectMove;
+  // A drag moving the outline goes on moving it off the selected pixels.
+  if (tool->IsSelect() && mouseEvent->movingSelection) value = cursorSelectMove;
   return value;
 }
 

@@ -542,6 +542,21 @@ TEST_F(MaterialTest, TheButtonBar) {
   EXPECT_EQ(LastStep(), "Delete Material");
 }
 
+// On a locked layer the bar's buttons do nothing, and the pointer over them
+// says so.
+TEST_F(MaterialTest, TheButtonBarOfALockedLayerShowsItCannotAct) {
+  view.aux->iconBar = NRECT{10, 10, 100, 20};
+  Move(75, 15);
+  ASSERT_EQ(hub.Cursor(), cursorDefault);
+  doc->LayerAt(layer32)->SetLocked(true);
+  EXPECT_EQ(hub.Cursor(), cursorNo);
+  const int steps = undo.EditCount();
+  Down(75, 15);
+  Up(75, 15);
+  EXPECT_EQ(Materials().Materials().count(), 1);
+  EXPECT_EQ(undo.EditCount(), steps);
+}
+
 TEST_F(MaterialTest, ABodyDragMovesTheMaterialAndAnUndoMidDragEndsIt) {
   const CVector2<double> inside = Client(120, 115);
   Move(inside.x, inside.y);

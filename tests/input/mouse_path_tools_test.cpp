@@ -350,5 +350,22 @@ TEST_F(PathTest, DraggingASelectedObjectOnALinkedLayerMovesThatObjectAlone) {
   EXPECT_EQ(pointsOf(1), other);
 }
 
+
+// The view scrolled by a key under the still pointer: the vertex that lay
+// under it has gone, and the press there must not take it along.
+TEST_F(PathTest, APressAfterTheViewMovedUnderAStillPointerTakesWhatLiesThereNow) {
+  CMangaVector* object = Add({{100, 100}, {140, 100}, {120, 130}});
+  const Points before = object->points;
+  const CVector2<double> c = Client(100, 100);
+  Move(c.x, c.y);
+  ASSERT_TRUE(hub.anchorInfo.onVertex);
+  view.info->AddView(30, 0);
+  Down(c.x, c.y);
+  Move(c.x, c.y + 10);
+  Move(c.x, c.y + 20);
+  Up(c.x, c.y + 20);
+  EXPECT_EQ(object->points, before);
+}
+
 }  // namespace
 }  // namespace neet

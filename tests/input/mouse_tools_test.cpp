@@ -679,5 +679,130 @@ TEST_F(MouseToolsTest, FrameDivisionCutsOnlyAnEditableLayer) {
   }
 }
 
+// With the grid snap on, the cut goes where the knife's line was shown: along
+// the snapped points, as the gradient's and the shapes' do.
+TEST_F(MouseToolsTest, FrameDivisionCutsAlongTheLineItShowed) {
+  MangaTool().SetDiv();
+  doc->SetActive(layerVector);
+  CMangaLayer* layer = doc->LayerAt(layerVector);
+  ASSERT_NE(doc->AddVector(layer, 0), nullptr);
+  layer->Vectors()[0]->SetFrameRect(40, 60, 150, 80, 1);
+  align.SetShape(alignShapeGrid);
+  system.grid.visible = true;
+  system.grid.unit = 0;
+  system.grid.pixelX = system.grid.pixelY = 10;
+  const CVector2<double> a = Client(97.4, 55), b = Client(97.4, 150);
+  Drag({{a.x, a.y}, {b.x, b.y}});
+  ASSERT_EQ(layer->Vectors().count(), 2);
+  // The gap between the two pieces is centred on the grid line at x = 100.
+  const NRECT first = layer->Vectors()[0]->rect, second = layer->Vectors()[1]->rect;
+  const NRECT& left = first.x < second.x ? first : second;
+  const NRECT& right = first.x < second.x ? second : first;
+  EXPECT_NEAR((left.x + left.w + right.x) * 0.5, 100.0, 0.51) << left.x + left.w << " " << right.x;
+}
+
+// A drag that moves the selection outline, the selected pixels or a text
+// keeps the cursor that promised it once the pointer has left where they lay:
+// the drag goes on moving them, it does not become a new selection, a move of
+// the whole layer or a new text.
+TEST_F(MouseToolsTest, ADragKeepsTheCursorOfWhatItMoves) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    TToolCursor cursor;
+  } cases[] = {
+      {"selection tool", [] { MangaTool().SetSelectRect(); }, cursorSelectMove},
+      {"move tool", [] { MangaTool().SetMove(); }, cursorMoveSelect},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MangaTool().SetSelectRect();
+    Drag({{20, 20}, {60, 60}});
+    doc->LayerAt(layer32)->Image32().PixelSet(40, 40, TBpp32{0, 0, 0, 255});
+    c.tool();
+    Move(40, 40);
+    ASSERT_EQ(hub.Cursor(), c.cursor);
+    Down(40, 40);
+    Move(70, 70);
+    Move(110, 110);
+    EXPECT_EQ(hub.Cursor(), c.cursor);
+    Up(110, 110);
+  }
+
+  // A new rectangle drawn from outside across the selected pixels.
+  MangaTool().SetSelectRect();
+  Move(10, 10);
+  Down(10, 10);
+  Move(110, 110);
+  EXPECT_EQ(hub.Cursor(), cursorSelect) << "new rectangle";
+  Up(110, 110);
+  // The move tool pressed off the selected pixels moves the whole layer.
+  doc->ActiveSelect()->Clear();
+  MangaTool().SetSelectRect();
+  Drag({{20, 20}, {60, 60}});
+  doc->LayerAt(layer32)->Image32().PixelSet(5, 5, TBpp32{0, 0, 0, 255});
+  MangaTool().SetMove();
+  Move(100, 100);
+  ASSERT_EQ(hub.Cursor(), cursorMove);
+  Down(100, 100);
+  ASSERT_TRUE(Mouse().movingLayer);
+  Move(40, 40);
+  EXPECT_EQ(hub.Cursor(), cursorMove) << "layer";
+  Up(40, 40);
+
+  // The text tool dragging a text object, which moves with the layer's
+  // offset until the release.
+  MangaTool().SetText();
+  doc->SetActive(layerVector);
+  CMangaVector* text = doc->AddVector(doc->LayerAt(layerVector), -1);
+  ASSERT_NE(text, nullptr);
+  text->SetText(L"text");
+  text->rect = NRECT(100, 80, 40, 40);
+  const CVector2<double> a = Client(110, 90), b = Client(150, 130);
+  Move(a.x, a.y);
+  ASSERT_EQ(hub.Cursor(), cursorMove);
+  Down(a.x, a.y);
+  Move(a.x + 10, a.y + 10);
+  Move(b.x, b.y);
+  EXPECT_EQ(hub.Cursor(), cursorMove) << "text object";
+  Up(b.x, b.y);
+  EXPECT_EQ(text->rect.x, 140);
+}
+
+// A key let go while a shape is under way redraws the window: the outline of
+// the shape must come back with it, not wait for the pointer to move.
+TEST_F(MouseToolsTest, AKeyLetGoKeepsTheShapesOutline) {
+  struct Case {
+    const char* what;
+    void (*tool)();
+    bool held;  // the button stays down (a drag), else points are placed
+  } cases[] = {
+      {"polygon selection", [] { MangaTool().SetSelectPolygon(); }, false},
+      {"rectangle selection", [] { MangaTool().SetSelectRect(); }, true},
+      {"ellipse fill", [] { MangaTool().SetFillEllipse(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tool();
+    Move(40, 40);
+    Down(40, 40);
+    if (!c.held) {
+      Up(40, 40);
+      Move(90, 50);
+      Down(90, 50);
+      Up(90, 50);
+    }
+    Move(100, 100);
+    ASSERT_FALSE(display.plotted.empty());
+    Press('A');
+    display.plotted.clear();
+    Release('A');
+    EXPECT_FALSE(display.plotted.empty());
+    if (c.held) Up(100, 100);
+    Press(platform::VK_ESCAPE);
+    Release(platform::VK_ESCAPE);
+  }
+}
+
 }  // namespace
 }  // namespace neet

@@ -70,6 +70,15 @@ class CursorTest : public HubTest {
     f.corners[2] = {x0 + side, y0 + side};
     f.corners[3] = {x0, y0 + side};
   }
+  // A rectangle transform, its free corners kept on the rectangle as the
+  // view's drawing keeps them.
+  void RectTransform(NRECT r) {
+    CMangaViewFloating& f = *view.floating;
+    f.transformMode = true;
+    f.freeTransform = false;
+    f.rect = r;
+    f.StoreTransformV();
+  }
   int ClientTransform(double ix, double iy) {
     double cx = 0, cy = 0;
     view.ImageToClient(ix, iy, cx, cy);
@@ -152,6 +161,20 @@ const CursorCase kCursorCases[] = {
        1},
       {"brush on a hidden layer", [](CursorTest& t) { t.doc->LayerAt(t.layer32)->SetVisible(false); }, 21},
       {"brush, Alt", [](CursorTest& t) { t.Press(platform::VK_MENU); }, 19},
+      // Alt's pick reads nothing off the canvas.
+      {"brush, Alt, outside the canvas",
+       [](CursorTest& t) {
+         t.Press(platform::VK_MENU);
+         t.Point(10.5, -1);
+       },
+       21},
+      {"rectangle selection, Alt, outside the canvas",
+       [](CursorTest& t) {
+         MangaTool().SetSelectRect();
+         t.Press(platform::VK_MENU);
+         t.Point(t.doc->Width() + 2, 10.5);
+       },
+       21},
       {"stamp, Alt takes the origin",
        [](CursorTest& t) {
          MangaTool().SetBrushStamp();
@@ -204,6 +227,15 @@ const CursorCase kCursorCases[] = {
          t.Selection().Mask().PixelSet(100, 100, Bpp8(1));
        },
        28},
+      // Over selected pixels, but a press would not move the selection: the
+      // polygon's next point goes there.
+      {"polygon selection with points placed, over selected pixels",
+       [](CursorTest& t) {
+         MangaTool().SetSelectPolygon();
+         t.Selection().Mask().PixelSet(100, 100, Bpp8(255));
+         t.hub.pressPoints.push_back({20.0, 20.0});
+       },
+       40},
       {"move tool over selected pixels with Ctrl",
        [](CursorTest& t) {
          MangaTool().SetMove();
@@ -261,6 +293,22 @@ const CursorCase kCursorCases[] = {
          t.Point(100.5, 100.5);
        },
        21},
+      // Ctrl turns the press into a free transform, whose corners each move
+      // on both axes; its hit test numbers the handles as the free one does.
+      {"rectangle transform, Ctrl, lower left corner",
+       [](CursorTest& t) {
+         t.RectTransform(NRECT{60, 60, 80, 80});
+         t.Press(VK_CONTROL);
+         t.ClientTransform(60, 140);
+       },
+       47},
+      {"rectangle transform, Ctrl, upper right corner",
+       [](CursorTest& t) {
+         t.RectTransform(NRECT{60, 60, 80, 80});
+         t.Press(VK_CONTROL);
+         t.ClientTransform(140, 60);
+       },
+       47},
       {"free transform handle",
        [](CursorTest& t) {
          t.FreeTransform(50, 50, 100);
@@ -305,6 +353,19 @@ const CursorCase kCursorCases[] = {
        },
        21},
       {"zoom-in tool", [](CursorTest&) { MangaTool().SetViewZoomIn(); }, 6},
+      // The measuring tool's drag measures nothing there.
+      {"measuring tool on a locked layer",
+       [](CursorTest& t) {
+         MangaTool().SetViewRuler();
+         t.doc->LayerAt(t.layer32)->SetLocked(true);
+       },
+       21},
+      {"measuring tool on a hidden layer",
+       [](CursorTest& t) {
+         MangaTool().SetViewRuler();
+         t.doc->LayerAt(t.layer32)->SetVisible(false);
+       },
+       21},
       {"colour pick outside the canvas",
        [](CursorTest& t) {
          MangaTool().SetViewSpoit();

@@ -1084,3 +1084,42 @@ TEST_F(PenInputTest, AStrokeStartedInAWindowBehindLandsWhole) {
     EXPECT_NE(after[size_t(y) * 200 + size_t(x)], before[size_t(y) * 200 + size_t(x)]) << x << "," << y;
   front->Core()->SetEdited(false);
 }
+
+// The cursor shown after a move is the one for where the pointer now is,
+// not for where the move came from: a pointer that jumps in one move from
+// a selection to outside it, or off the canvas, must not keep a picture
+// that promises what the next press will not do.
+TEST_F(MdiChildInputTest, TheCursorAfterAMoveIsTheOneForThePointersNewPlace) {
+  neet::MangaTool().SetSelectRect();
+  Mouse(QEvent::MouseMove, At(20, 20), Qt::NoButton);
+  Mouse(QEvent::MouseButtonPress, At(20, 20), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, At(60, 60), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, At(60, 60), Qt::LeftButton);
+  ASSERT_TRUE(child->Hub()->SelectPixelExists());
+
+  const struct {
+    const char* what;
+    std::function<void()> tool;
+    QPoint from, to;
+    int shown;
+  } cases[] = {
+      {"selection: into the selected pixels", [] { neet::MangaTool().SetSelectRect(); }, At(150, 150), At(40, 40),
+       TMDIChild::ScreenCursorOf(neet::cursorSelectMove)},
+      {"selection: out of the selected pixels", [] { neet::MangaTool().SetSelectRect(); }, At(40, 40),
+       At(150, 150), TMDIChild::ScreenCursorOf(neet::cursorSelect)},
+      {"brush: out of the selection", [] { neet::MangaTool().SetBrushNormal(); }, At(40, 40), At(150, 150),
+       TMDIChild::ScreenCursorOf(neet::cursorBrushDisabled)},
+      {"brush: into the selection", [] { neet::MangaTool().SetBrushNormal(); }, At(150, 150), At(40, 40),
+       TMDIChild::ScreenCursorOf(neet::cursorBrush)},
+      {"wand: off the canvas", [] { neet::MangaTool().SetSelectWand(); }, At(150, 150), At(-5, 150),
+       TMDIChild::kCursorForbidden},
+      {"eyedropper: off the canvas", [] { neet::MangaTool().SetViewSpoit(); }, At(150, 150), At(150, -5),
+       TMDIChild::kCursorForbidden},
+  };
+  for (const auto& c : cases) {
+    c.tool();
+    Mouse(QEvent::MouseMove, c.from, Qt::NoButton);
+    Mouse(QEvent::MouseMove, c.to, Qt::NoButton);
+    EXPECT_EQ(child->CursorNumber(), c.shown) << c.what;
+  }
+}
