@@ -1,5 +1,6 @@
 #include "engine/document/manga_snap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/units.h"
@@ -20,14 +21,24 @@ double RoundHalfUp(double v) { return std::floor(v + 0.5); }
 
 double MangaSnap(double v, double step) {
   const double vt = std::trunc(v * 1000.0);
-  const double st = std::trunc(step * 1000.0);
+  // The step keeps its fraction of a thousandth: truncated, its error adds up
+  // step after step, and far from the origin a fine centimetre grid or the
+  // millimetre ruler would snap pixels away from the lines the view draws at
+  // the exact multiples. Whole-pixel steps come out as before.
+  const double st = std::min(step * 1000.0, kMaxThousandths);
   if (!(st >= 1.0) || !(std::fabs(vt) < kMaxThousandths)) return RoundHalfUp(v);
-  const int64_t vi = int64_t(vt);
-  const int64_t si = st < kMaxThousandths ? int64_t(st) : int64_t(kMaxThousandths);
-  int64_t f = vi % si;
-  if (f < 0) f += si;
-  const int64_t snapped = vi - f + (f > si / 2 ? si : 0);
-  return RoundHalfUp(double(snapped) / 1000.0);
+  double k = std::floor(vt / st);
+  double f = vt - k * st;
+  // The quotient is rounded: keep the remainder within [0, st).
+  if (f < 0) {
+    k -= 1;
+    f += st;
+  } else if (f >= st) {
+    k += 1;
+    f -= st;
+  }
+  if (f > st / 2) k += 1;
+  return RoundHalfUp(k * st / 1000.0);
 }
 
 void MangaSnapImage(const CMangaAlign* align, const CMangaGrid* grid, int dpi, double x, double y, double* ox,

@@ -1,10 +1,11 @@
 #pragma once
 // Snapping canvas points to the grid or to a centimetre or millimetre ruler.
 //
-// MangaSnap works in thousandths of a pixel: the value and the step are
-// truncated to whole thousandths, the value goes to the nearest multiple of
-// the step (exactly half-way goes to the lower one) and the result is
-// rounded to a whole pixel. Remainders are taken toward minus infinity, so
+// MangaSnap works in thousandths of a pixel: the value is truncated to whole
+// thousandths, goes to the nearest multiple of the step (exactly half-way
+// goes to the lower one; the step is not truncated, so multiples far out
+// stay where the view draws the lines) and the result is rounded to a whole
+// pixel. Remainders are taken toward minus infinity, so
 // negative coordinates land on the same grid as positive ones.
 #include <cstdint>
 

@@ -79,6 +79,42 @@ TEST(MangaSnapImage, SnapsByShapeGridVisibilityAndUnit) {
   EXPECT_EQ(oy, 138);
 }
 
+// The view draws line k of a centimetre grid or ruler at k times the exact
+// step; a snapped point must be the nearest pixel to one of those lines
+// however far from the origin, not drift off them line by line.
+TEST(MangaSnapImage, FineCentimetreStepsStayOnTheirLinesAcrossTheCanvas) {
+  CMangaGrid tenthCm;
+  tenthCm.unit = 1;
+  tenthCm.cmX = tenthCm.cmY = 0.1;
+  const struct {
+    TMangaAlignShape shape;
+    int dpi;
+    double cm;
+  } cases[] = {
+      {alignShapeGrid, 72, 0.1},   // 2.8346… px
+      {alignShapeGrid, 150, 0.1},  // 5.9055… px
+      {alignShapeMm, 350, 0.1},    // 13.7795… px
+      {alignShapeMm, 72, 0.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dpi " << c.dpi << " shape " << c.shape);
+    CMangaAlign align;
+    align.SetShape(c.shape);
+    const double step = c.cm * c.dpi / 2.54;
+    int off = 0;
+    for (int x = 0; x <= 10000; ++x) {
+      double ox = 0, oy = 0;
+      MangaSnapImage(&align, &tenthCm, c.dpi, x, -x, &ox, &oy);
+      // Below zero the same lines, mirrored.
+      for (const auto& [from, to] : {std::pair{double(x), ox}, std::pair{-double(x), oy}}) {
+        const double line = std::round(to / step) * step;
+        if (std::fabs(to - line) > 0.5 || std::fabs(from - to) > step / 2 + 0.5) ++off;
+      }
+    }
+    EXPECT_EQ(off, 0) << "points snapped off the drawn lines";
+  }
+}
+
 TEST(MangaSnapImage, NullArgumentsLeaveTheOutputs) {
   CMangaAlign align;
   CMangaGrid grid;
