@@ -233,6 +233,19 @@ TEST_F(ProjectWrite, TrimBoxLargerThanThePageKeepsAnEmptyMargin) {
   const int left = image.Width() / 2 - 150;
   EXPECT_EQ(image.PixelGet(left - 2, image.Height() / 2).a, 0);
   EXPECT_EQ(image.PixelGet(left + 2, image.Height() / 2).a, 255);
+
+  // A JPEG cannot leave the margin empty: it is white like the page, not
+  // black.
+  options.jpeg = true;
+  EXPECT_TRUE(ExportProjectWeb(project, options, sink).empty());
+  CImage32 jpeg;
+  ASSERT_TRUE(LoadJpeg(&jpeg, (out / "0001.jpg").wstring()));
+  ASSERT_EQ(jpeg.Width(), image.Width());
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{left - 8, jpeg.Height() / 2},
+                             std::pair{jpeg.Width() - 1, jpeg.Height() - 1}}) {
+    const TBpp32 c = jpeg.PixelGet(x, y);
+    EXPECT_GE(std::min({c.r, c.g, c.b}), 250) << x << "," << y;
+  }
 }
 
 TEST_F(ProjectWrite, ThePageNumberLandsWhereThePageNumberRuleSaysInThePicture) {
