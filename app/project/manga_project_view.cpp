@@ -177,14 +177,27 @@ int CMangaProjectView::LayerNum() const {
   return count / 2 + ((begin_ & 1) != 0 || (count & 1) != 0 ? 1 : 0);
 }
 
+void CMangaProjectView::SettleSpread(int i) {
+  CMangaPage& page = pages_[size_t(i)];
+  CMangaPage* partner = Page(NeighborIndex(i));
+  if (!page.spread || !partner) return;
+  // A spread covers a partner without a document of its own. When the
+  // pairing shifts and the new partner has one, covering it would leave
+  // that page out of every export: the sheet stops being a spread, and
+  // each document is taken as it is.
+  if (partner->Exists())
+    page.spread = false;
+  else
+    partner->spread = false;
+}
+
 void CMangaProjectView::UpdateSpreadPage() {
   for (int i = 0; i < PageNum(); ++i) {
     if (!pages_[size_t(i)].spread) continue;
-    const int partner = NeighborIndex(i);
-    if (partner < 0)
+    if (NeighborIndex(i) < 0)
       pages_[size_t(i)].spread = false;
     else
-      pages_[size_t(partner)].spread = false;
+      SettleSpread(i);
   }
 }
 

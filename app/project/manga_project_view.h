@@ -164,7 +164,8 @@ class CMangaProjectView {
   // The number of sheets (an empty project with an odd begin counts one).
   int LayerNum() const;
   // Of the two pages of a sheet at most one carries `spread` (the lower
-  // index wins), and a page without partner never does.
+  // index wins), a page without partner never does, and a spread never
+  // covers a partner that has a document of its own (it stops being one).
   void UpdateSpreadPage();
 
   // ---- Page list. Insert and Remove shift the pages behind, which then
@@ -252,6 +253,10 @@ class CMangaProjectView {
   // Reads the root element's attributes over the current settings and its
   // pages into pages_; false when the element holds too many pages.
   bool ReadProject(const tinyxml2::XMLElement* root, bool* badName);
+  // Page i's spread against its partner: the partner's flag goes, or the
+  // page's own when the partner has a document. Nothing for a page that
+  // carries no spread or has no partner.
+  void SettleSpread(int i);
 
   int h_ = 70;
   int begin_ = 1;
