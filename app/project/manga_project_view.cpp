@@ -97,15 +97,21 @@ void CMangaProjectView::SetPageDir(int n) { dir_ = n != 0 ? 1 : 0; }
 
 void CMangaProjectView::SetH(int n) { h_ = std::clamp(n, 1, kProjectMaxThumbSize); }
 
-int CMangaProjectView::PixelWidth() const {
-  int32_t w = SidePixels(width, unitx, dpi), h = SidePixels(height, unity, dpi);
+void PageSetupPixels(double width, int unitx, double height, int unity, int dpi, int32_t& w, int32_t& h) {
+  w = SidePixels(width, unitx, dpi);
+  h = SidePixels(height, unity, dpi);
   ForceResolution(w, h);
+}
+
+int CMangaProjectView::PixelWidth() const {
+  int32_t w = 0, h = 0;
+  PageSetupPixels(width, unitx, height, unity, dpi, w, h);
   return w;
 }
 
 int CMangaProjectView::PixelHeight() const {
-  int32_t w = SidePixels(width, unitx, dpi), h = SidePixels(height, unity, dpi);
-  ForceResolution(w, h);
+  int32_t w = 0, h = 0;
+  PageSetupPixels(width, unitx, height, unity, dpi, w, h);
   return h;
 }
 

@@ -50,6 +50,12 @@ constexpr int kProjectMaxBegin = 9999;
 // Grid row heights (thumbnail sizes) are kept within 1..1024 pixels.
 constexpr int kProjectMaxThumbSize = 1024;
 
+// The pixel size new pages are made at for a page setup (units 0 pixel,
+// 1 cm, 2 inch): cm and inch converted at dpi and truncated, pixels
+// truncated; each side kept within 1..32760. The dialogs that show a page
+// setup's size in pixels show this one.
+void PageSetupPixels(double width, int unitx, double height, int unity, int dpi, int32_t& w, int32_t& h);
+
 // What the page grid remembers between mouse events, in grid pixels.
 struct TProjectGridMouse {
   bool down = false;  // a button is held
@@ -117,8 +123,7 @@ class CMangaProjectView {
   bool Nombre() const { return nombre_; }
   int H() const { return h_; }
 
-  // Pixel size of the page setup: cm and inch converted at dpi and
-  // truncated, pixels truncated; each side kept within 1..32760.
+  // Pixel size of the page setup (PageSetupPixels).
   int PixelWidth() const;
   int PixelHeight() const;
 
