@@ -1,5 +1,5 @@
 // New canvas, new project, add page, delete and insert pages, page-number
-// settings and web export dialogs. The new project dialog's title is set by
+// settings (of the project and of one page) and web export dialogs. The new project dialog's title is set by
 // its command; the lists filled from message tables are never touched here.
 #include "app/lang/caption_table.h"
 
@@ -86,6 +86,15 @@ const CaptionRow kProjectExport[] = {
     T("LabelUpper", "mm locate upper", "mm 缩进到上侧"),
 };
 
+// One page's extra shift of its number, opened from the project window's
+// page menu; the labels are those of the project's own shift.
+const CaptionRow kNombreAdjust[] = {
+    {"FormNombreAdjust", "", CaptionProp::Caption, "Nombre Adjustment (Page)", "页码位置调整(页面)", true},
+    CANCEL,
+    T("LabelInside", "mm locate inside", "mm 缩进到内侧"),
+    T("LabelUpper", "mm locate upper", "mm 缩进到上侧"),
+};
+
 const CaptionRow kProjectWeb[] = {
     T("FormProjectWeb", "Web Export", "输出项目为 Web 格式"),
     CANCEL,
@@ -117,6 +126,7 @@ void AddProjectDialogCaptions(std::vector<WindowCaptions>& out) {
   out.push_back({"TranslateProjectInsert", "FormProjectInsert", kProjectInsert, std::size(kProjectInsert)});
   out.push_back({"TranslateProjectExport", "FormProjectExport", kProjectExport, std::size(kProjectExport)});
   out.push_back({"TranslateProjectWeb", "FormProjectWeb", kProjectWeb, std::size(kProjectWeb)});
+  out.push_back({"TranslateNombreAdjust", "FormNombreAdjust", kNombreAdjust, std::size(kNombreAdjust)});
 }
 
 }  // namespace lang

@@ -21,6 +21,7 @@
 #include "app/objects/form_object_text.h"
 #include "app/project/qt/form_new.h"
 #include "app/project/qt/form_new_project.h"
+#include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
 #include "app/project/qt/form_project_export.h"
@@ -175,6 +176,7 @@ TRANSLATOR(TranslateProjectDelete, FormProjectDelete)
 TRANSLATOR(TranslateProjectExport, FormProjectExport)
 TRANSLATOR(TranslateProjectInsert, FormProjectInsert)
 TRANSLATOR(TranslateProjectWeb, FormProjectWeb)
+TRANSLATOR(TranslateNombreAdjust, FormNombreAdjust)
 TRANSLATOR(TranslatePSDOption, FormPSDOption)
 TRANSLATOR(TranslateRasterizeOption, FormRasterizeOption)
 TRANSLATOR(TranslateRot, FormRot)
@@ -222,6 +224,6 @@ void ZarnipMenuTranslate() {
       TranslateFilterBalance,    TranslateFilterChannel,    TranslateFilterConcent,  TranslateFilterGauss,
       TranslateFilterHSV,        TranslateFilterLevel,      TranslateFilterMosaic,   TranslateFilterMotion,
       TranslateFilterNoise,      TranslateFilterPoster,     TranslateFilterRadial,   TranslateFilterRyusen,
-      TranslateFilterTonecurve,  TranslateFilterUni};
+      TranslateFilterTonecurve,  TranslateFilterUni,        TranslateNombreAdjust};
   for (Translator translate : kDialogs) translate();
 }

@@ -59,6 +59,8 @@ void TranslateProjectDelete();
 void TranslateProjectExport();
 void TranslateProjectInsert();
 void TranslateProjectWeb();
+// One page's number shift (opened from the project window's page menu).
+void TranslateNombreAdjust();
 void TranslatePSDOption();
 void TranslateRasterizeOption();
 void TranslateRot();

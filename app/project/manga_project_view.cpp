@@ -97,15 +97,21 @@ void CMangaProjectView::SetPageDir(int n) { dir_ = n != 0 ? 1 : 0; }
 
 void CMangaProjectView::SetH(int n) { h_ = std::clamp(n, 1, kProjectMaxThumbSize); }
 
-int CMangaProjectView::PixelWidth() const {
-  int32_t w = SidePixels(width, unitx, dpi), h = SidePixels(height, unity, dpi);
+void PageSetupPixels(double width, int unitx, double height, int unity, int dpi, int32_t& w, int32_t& h) {
+  w = SidePixels(width, unitx, dpi);
+  h = SidePixels(height, unity, dpi);
   ForceResolution(w, h);
+}
+
+int CMangaProjectView::PixelWidth() const {
+  int32_t w = 0, h = 0;
+  PageSetupPixels(width, unitx, height, unity, dpi, w, h);
   return w;
 }
 
 int CMangaProjectView::PixelHeight() const {
-  int32_t w = SidePixels(width, unitx, dpi), h = SidePixels(height, unity, dpi);
-  ForceResolution(w, h);
+  int32_t w = 0, h = 0;
+  PageSetupPixels(width, unitx, height, unity, dpi, w, h);
   return h;
 }
 
@@ -177,14 +183,27 @@ int CMangaProjectView::LayerNum() const {
   return count / 2 + ((begin_ & 1) != 0 || (count & 1) != 0 ? 1 : 0);
 }
 
+void CMangaProjectView::SettleSpread(int i) {
+  CMangaPage& page = pages_[size_t(i)];
+  CMangaPage* partner = Page(NeighborIndex(i));
+  if (!page.spread || !partner) return;
+  // A spread covers a partner without a document of its own. When the
+  // pairing shifts and the new partner has one, covering it would leave
+  // that page out of every export: the sheet stops being a spread, and
+  // each document is taken as it is.
+  if (partner->Exists())
+    page.spread = false;
+  else
+    partner->spread = false;
+}
+
 void CMangaProjectView::UpdateSpreadPage() {
   for (int i = 0; i < PageNum(); ++i) {
     if (!pages_[size_t(i)].spread) continue;
-    const int partner = NeighborIndex(i);
-    if (partner < 0)
+    if (NeighborIndex(i) < 0)
       pages_[size_t(i)].spread = false;
     else
-      pages_[size_t(partner)].spread = false;
+      SettleSpread(i);
   }
 }
 

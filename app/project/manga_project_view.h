@@ -50,6 +50,12 @@ constexpr int kProjectMaxBegin = 9999;
 // Grid row heights (thumbnail sizes) are kept within 1..1024 pixels.
 constexpr int kProjectMaxThumbSize = 1024;
 
+// The pixel size new pages are made at for a page setup (units 0 pixel,
+// 1 cm, 2 inch): cm and inch converted at dpi and truncated, pixels
+// truncated; each side kept within 1..32760. The dialogs that show a page
+// setup's size in pixels show this one.
+void PageSetupPixels(double width, int unitx, double height, int unity, int dpi, int32_t& w, int32_t& h);
+
 // What the page grid remembers between mouse events, in grid pixels.
 struct TProjectGridMouse {
   bool down = false;  // a button is held
@@ -117,8 +123,7 @@ class CMangaProjectView {
   bool Nombre() const { return nombre_; }
   int H() const { return h_; }
 
-  // Pixel size of the page setup: cm and inch converted at dpi and
-  // truncated, pixels truncated; each side kept within 1..32760.
+  // Pixel size of the page setup (PageSetupPixels).
   int PixelWidth() const;
   int PixelHeight() const;
 
@@ -164,7 +169,8 @@ class CMangaProjectView {
   // The number of sheets (an empty project with an odd begin counts one).
   int LayerNum() const;
   // Of the two pages of a sheet at most one carries `spread` (the lower
-  // index wins), and a page without partner never does.
+  // index wins), a page without partner never does, and a spread never
+  // covers a partner that has a document of its own (it stops being one).
   void UpdateSpreadPage();
 
   // ---- Page list. Insert and Remove shift the pages behind, which then
@@ -252,6 +258,10 @@ class CMangaProjectView {
   // Reads the root element's attributes over the current settings and its
   // pages into pages_; false when the element holds too many pages.
   bool ReadProject(const tinyxml2::XMLElement* root, bool* badName);
+  // Page i's spread against its partner: the partner's flag goes, or the
+  // page's own when the partner has a document. Nothing for a page that
+  // carries no spread or has no partner.
+  void SettleSpread(int i);
 
   int h_ = 70;
   int begin_ = 1;

@@ -135,8 +135,13 @@ bool WriteWebPage(CMangaEngine& document, const CMangaPage& page, const TProject
   ExportWebSize(options.maxWidth, options.maxHeight, factor, image.Width(), image.Height(), width, height);
   if (options.jpeg) {
     CImage32 out;
-    return out.Resize(width, height) &&
-           Stretch32(&out, &image, 0, 0, width, height, stretchAverage, progress) && sink.WriteJpeg(path, out);
+    if (!out.Resize(width, height) || !Stretch32(&out, &image, 0, 0, width, height, stretchAverage, progress))
+      return false;
+    // A JPEG keeps no transparency: the empty margin that a trim box wider
+    // than the page leaves would come out black around a white page. It
+    // goes over white, as the grey pictures show it.
+    out.Filter(filterOverColor, Bpp32(0xffffffffu));
+    return sink.WriteJpeg(path, out);
   }
   CImageTile32 out;
   return out.Resize(width, height) && Stretch32(&out, &image, 0, 0, width, height, stretchAverage, progress) &&

@@ -189,9 +189,9 @@ bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root, bool* badN
   }
   // Two spreads on one sheet (a file edited by hand, its start number or
   // pages changed) would each hide the other from every export: the lower
-  // page keeps its flag, as after a move.
-  for (int k = 0; k + 1 < pageCount; ++k)
-    if (pages_[size_t(k)].spread && NeighborIndex(k) == k + 1) pages_[size_t(k) + 1].spread = false;
+  // page keeps its flag, as after a move; a partner with a document of its
+  // own is never covered. Lone spread pages read as stored.
+  for (int k = 0; k < pageCount; ++k) SettleSpread(k);
   return true;
 }
 

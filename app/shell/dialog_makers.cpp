@@ -104,7 +104,7 @@ void InstallMakers() {
     return form;
   }, &TranslateMade<TranslateProjectWeb>);
   FormProjectExport.SetMaker(&Make<TFormProjectExport>, &TranslateMade<TranslateProjectExport>);
-  FormNombreAdjust.SetMaker(&Make<TFormNombreAdjust>);
+  FormNombreAdjust.SetMaker(&Make<TFormNombreAdjust>, &TranslateMade<TranslateNombreAdjust>);
   FormDevBench.SetMaker([] {
     auto* form = Make<TFormDevBench>();
     form->FormCreate();

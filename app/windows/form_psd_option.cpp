@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
@@ -28,6 +29,7 @@ TFormPSDOption::TFormPSDOption(QWidget* parent) : ValueDialog(parent, true) {
   LabelDepth->adjustSize();
   ComboBoxBpp = new QComboBox(this);
   ComboBoxBpp->setObjectName(QStringLiteral("ComboBoxBpp"));
+  FillDepths();
   CheckBoxColor = CheckBoxAt(this, "CheckBoxColor", QStringLiteral("レイヤーカラーを黒か白に強制する"), 28, 86);
   CheckBoxHalftone = CheckBoxAt(this, "CheckBoxHalftone", QStringLiteral("ハーフトーン情報を無視する"), 28, 108);
   CheckBoxIgnoreText = CheckBoxAt(this, "CheckBoxIgnoreText", QStringLiteral("テキストオブジェクトを無視する"), 28, 130);
@@ -53,9 +55,9 @@ TFormPSDOption::TFormPSDOption(QWidget* parent) : ValueDialog(parent, true) {
   }
 
   // The depth list starts after its label, whichever language the label is
-  // in; the window grows to the widest box.
+  // in, and is wide enough for its items; the window grows to the widest box.
   const int listX = std::max(90, LabelDepth->x() + LabelDepth->width() + 8);
-  ComboBoxBpp->setGeometry(listX, 58, std::max(110, kClientWidth - listX - 8), 22);
+  ComboBoxBpp->setGeometry(listX, 58, std::max({110, kClientWidth - listX - 8, ComboBoxBpp->sizeHint().width()}), 22);
   const int toX = LabelKara->x() + LabelKara->width() + 8;
   EditTo->setGeometry(toX, 24, 44, 21);
   UpDownBegin->setGeometry(EditBegin->geometry().right() + 1, 24, 16, 21);
@@ -71,11 +73,15 @@ TFormPSDOption::TFormPSDOption(QWidget* parent) : ValueDialog(parent, true) {
   platform::OnClick(CheckBoxCombine, [this] { UpdateControl(); });
 }
 
-void TFormPSDOption::FormCreate(const neet::CConfigFile& store) {
+void TFormPSDOption::FillDepths() {
   ComboBoxBpp->clear();
   ComboBoxBpp->addItem(neet::ToQString(PSDOptionStr(0)));
   ComboBoxBpp->addItem(neet::ToQString(PSDOptionStr(1)));
   ComboBoxBpp->setCurrentIndex(0);
+}
+
+void TFormPSDOption::FormCreate(const neet::CConfigFile& store) {
+  FillDepths();
   bool combine = false;
   if (neet::ConfigGetBool(store, kSection, "LayerCombine", combine)) CheckBoxCombine->setChecked(combine);
 }

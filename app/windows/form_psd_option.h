@@ -72,6 +72,8 @@ class TFormPSDOption : public ValueDialog {
   void OnClose() override { document_ = nullptr; }
 
  private:
+  // The two depths of the message table, item 0 selected.
+  void FillDepths();
   // The document being saved, from PrepareForDocument until the dialog
   // closes: a window saved from the close question of the main window need
   // not be the active one, and the depth preselected from another

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/windows/small_dialog_values.h"
 #include "platform/qt/change_events.h"
@@ -33,6 +34,7 @@ TFormRasterizeOption::TFormRasterizeOption(QWidget* parent) : ValueDialog(parent
   LabelDepth->adjustSize();
   ComboBoxBpp = new QComboBox(this);
   ComboBoxBpp->setObjectName(QStringLiteral("ComboBoxBpp"));
+  FillDepths();
   CheckBoxColor = CheckBoxAt(this, "CheckBoxColor", QStringLiteral("レイヤーカラーを黒か白に強制する"), 12, 42);
   CheckBoxHalftone = CheckBoxAt(this, "CheckBoxHalftone", QStringLiteral("ハーフトーン情報を無視する"), 12, 64);
   CheckBoxResize = CheckBoxAt(this, "CheckBoxResize", QStringLiteral("ラスタライズ後にリサイズする"), 12, 90);
@@ -56,8 +58,9 @@ TFormRasterizeOption::TFormRasterizeOption(QWidget* parent) : ValueDialog(parent
   LabelWidthPx = Caption(GroupBox, "LabelWidthPx", QStringLiteral("pixel"), editX + 66, 28);
   LabelHeightPx = Caption(GroupBox, "LabelHeightPx", QStringLiteral("pixel"), editX + 66, 56);
 
+  // Wide enough for the depth items in the interface language.
   const int listX = std::max(90, LabelDepth->x() + LabelDepth->width() + 8);
-  ComboBoxBpp->setGeometry(listX, 10, std::max(110, kClientWidth - listX - 8), 22);
+  ComboBoxBpp->setGeometry(listX, 10, std::max({110, kClientWidth - listX - 8, ComboBoxBpp->sizeHint().width()}), 22);
   int width = kClientWidth;
   for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxColor, CheckBoxHalftone, CheckBoxResize, ComboBoxBpp})
     width = std::max(width, w->x() + w->width() + 8);
@@ -75,12 +78,16 @@ TFormRasterizeOption::TFormRasterizeOption(QWidget* parent) : ValueDialog(parent
   UpdateControl();
 }
 
-void TFormRasterizeOption::FormCreate(neet::CConfigFile* store) {
-  store_ = store;
+void TFormRasterizeOption::FillDepths() {
   ComboBoxBpp->clear();
   ComboBoxBpp->addItem(neet::ToQString(RasterizeOptionStr(0)));
   ComboBoxBpp->addItem(neet::ToQString(RasterizeOptionStr(1)));
   ComboBoxBpp->setCurrentIndex(0);
+}
+
+void TFormRasterizeOption::FormCreate(neet::CConfigFile* store) {
+  store_ = store;
+  FillDepths();
   UpdateControl();
   if (!store) return;
   int32_t value = 0;

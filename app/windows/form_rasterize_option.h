@@ -62,5 +62,7 @@ class TFormRasterizeOption : public ValueDialog {
   void OnClose() override { SaveConfig(); }
 
  private:
+  // The two depths of the message table, item 0 selected.
+  void FillDepths();
   neet::CConfigFile* store_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "app/project/qt/form_new_project.h"
 #include "app/project/qt/form_page_add.h"
 #include "app/project/qt/form_project_delete.h"
+#include "app/project/qt/form_nombre_adjust.h"
 #include "app/project/qt/form_project_export.h"
 #include "app/project/qt/form_project_insert.h"
 #include "app/project/qt/form_project_web.h"
@@ -189,6 +190,7 @@ const std::map<std::string, Maker>& Makers() {
       {"TranslateProjectInsert", [] { return Dialog(FormProjectInsert); }},
       {"TranslateProjectWeb", [] { return Dialog(FormProjectWeb); }},
       {"TranslateProjectExport", [] { return Dialog(FormProjectExport); }},
+      {"TranslateNombreAdjust", [] { return Dialog(FormNombreAdjust); }},
       {"TranslateBrushDesign", [] { return BrushOwned([](TFormBrush* b) { return b->BrushDesign(); }); }},
       {"TranslateMoveItem", [] { return BrushOwned([](TFormBrush* b) { return b->MoveItemDialog(); }); }},
       {"TranslateTextureName", [] { return BrushOwned([](TFormBrush* b) { return b->TextureNameDialog(); }); }},
@@ -299,6 +301,7 @@ const std::map<std::string, Translator>& Translators() {
       {"TranslateProgress", TranslateProgress},
       {"TranslateProjectDelete", TranslateProjectDelete},
       {"TranslateProjectExport", TranslateProjectExport},
+      {"TranslateNombreAdjust", TranslateNombreAdjust},
       {"TranslateProjectInsert", TranslateProjectInsert},
       {"TranslateProjectWeb", TranslateProjectWeb},
       {"TranslatePSDOption", TranslatePSDOption},

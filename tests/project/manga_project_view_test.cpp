@@ -155,24 +155,27 @@ TEST(ProjectPages, MoveDropsIntoTheShortenedList) {
   CMangaProjectView p;
   ASSERT_TRUE(p.SetPageNum(5));
   NamePages(p);
+  p.Page(2)->filename.clear();
+  p.Page(4)->filename.clear();
   p.Page(3)->spread = true;  // pages 3 and 4 share a sheet
   ASSERT_TRUE(p.Move(0, 3));
-  EXPECT_EQ(Order(p), "12304");
+  EXPECT_EQ(Order(p), "1_30_");
   EXPECT_EQ(p.Current(), 3);
-  // Old page 3 now shares index 1-2's sheet with old page 2 and keeps its
-  // flag.
+  // Old page 3 now shares index 1-2's sheet with the blank old page 2 and
+  // keeps its flag.
   EXPECT_TRUE(p.Page(2)->spread);
   EXPECT_FALSE(p.Move(1, 1));
   EXPECT_FALSE(p.Move(0, 5));
   EXPECT_FALSE(p.Move(-1, 0));
-  EXPECT_EQ(Order(p), "12304");
+  EXPECT_EQ(Order(p), "1_30_");
   ASSERT_TRUE(p.Move(2, 0));  // the spread page becomes the lone first page
   EXPECT_FALSE(p.Page(0)->spread);
 }
 
 TEST(ProjectPages, InsertAndRemoveNeverLeaveTwoSpreadsOnOneSheet) {
-  // Six named pages, sheets {0} {1 2} {3 4} {5}: page 2's spread covers
-  // page 1, page 3's covers page 4.
+  // Six pages, sheets {0} {1 2} {3 4} {5}: page 2's spread covers the
+  // blank page 1, page 3's covers the blank page 4. Two spreads that meet
+  // on one sheet each have a document: neither covers the other.
   struct Case {
     const char* what;
     bool insert;
@@ -182,16 +185,18 @@ TEST(ProjectPages, InsertAndRemoveNeverLeaveTwoSpreadsOnOneSheet) {
     const char* exported;  // 'x' where an export writes the page
   };
   const Case cases[] = {
-      {"one page before both", true, 0, 1, "_012345", "___s___", "xxxx_xx"},
-      {"one page removed before both", false, 0, 1, "12345", "_s___", "xx_xx"},
-      {"two pages before both keep the pairs", true, 0, 2, "__012345", "____ss__", "xxx_xx_x"},
-      {"the last pages removed leave a lone spread", false, 4, 2, "0123", "__s_", "x_xx"},
+      {"one page before both", true, 0, 1, "_0_23_5", "_______", "xxxxxxx"},
+      {"one page removed before both", false, 0, 1, "_23_5", "_____", "xxxxx"},
+      {"two pages before both keep the pairs", true, 0, 2, "__0_23_5", "____ss__", "xxx_xx_x"},
+      {"the last pages removed leave a lone spread", false, 4, 2, "0_23", "__s_", "x_xx"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CMangaProjectView p;
     ASSERT_TRUE(p.SetPageNum(6));
     NamePages(p);
+    p.Page(1)->filename.clear();
+    p.Page(4)->filename.clear();
     p.Page(2)->spread = p.Page(3)->spread = true;
     if (c.insert)
       ASSERT_TRUE(p.Insert(c.at, c.n));
@@ -213,14 +218,52 @@ TEST(ProjectPages, ANewStartPageNeverLeavesTwoSpreadsOnOneSheet) {
     const char* spreads;
     const char* exported;
   };
-  const Case cases[] = {{2, "__s___", "xxx_xx"}, {3, "__ss__", "x_xx_x"}};
+  const Case cases[] = {{2, "______", "xxxxxx"}, {3, "__ss__", "x_xx_x"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.begin);
     CMangaProjectView p;
     ASSERT_TRUE(p.SetPageNum(6));
     NamePages(p);
+    p.Page(1)->filename.clear();
+    p.Page(4)->filename.clear();
     p.Page(2)->spread = p.Page(3)->spread = true;
     p.SetPageBegin(c.begin);
+    std::string spreads, exported;
+    SpreadsAndExports(p, spreads, exported);
+    EXPECT_EQ(spreads, c.spreads);
+    EXPECT_EQ(exported, c.exported);
+  }
+}
+
+// Pages 0 1 3 4 have documents; page 1's spread covers the blank page 2
+// (sheets {0} {1 2} {3 4}). Whatever shifts the pairing, a spread whose new
+// partner has a document of its own stops being one, so both documents are
+// exported as they are; a blank new partner is still covered.
+TEST(ProjectPages, ASpreadNeverCoversAPageWithItsOwnDocument) {
+  struct Case {
+    const char* what;
+    void (*change)(CMangaProjectView&);
+    const char* order;
+    const char* spreads;
+    const char* exported;
+  };
+  const Case cases[] = {
+      {"a page inserted before", [](CMangaProjectView& p) { p.Insert(0, 1); }, "_01_34", "______", "xxxxxx"},
+      {"two pages inserted before", [](CMangaProjectView& p) { p.Insert(0, 2); }, "__01_34", "___s___", "xxxx_xx"},
+      {"the covered page deleted", [](CMangaProjectView& p) { p.Remove(2, 1); }, "0134", "____", "xxxx"},
+      {"the last page moved to the front", [](CMangaProjectView& p) { p.Move(4, 0); }, "401_3", "_____", "xxxxx"},
+      {"an even start number", [](CMangaProjectView& p) { p.SetPageBegin(2); }, "01_34", "_____", "xxxxx"},
+      {"an odd start number", [](CMangaProjectView& p) { p.SetPageBegin(3); }, "01_34", "_s___", "xx_xx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMangaProjectView p;
+    ASSERT_TRUE(p.SetPageNum(5));
+    NamePages(p);
+    p.Page(2)->filename.clear();
+    p.Page(1)->spread = true;
+    c.change(p);
+    EXPECT_EQ(Order(p), c.order);
     std::string spreads, exported;
     SpreadsAndExports(p, spreads, exported);
     EXPECT_EQ(spreads, c.spreads);

@@ -24,14 +24,14 @@ TEST(ProjectExport, NamesFollowThePageNumber) {
   EXPECT_EQ(ExportJpegName(project, 2), L"1000.jpg");
 }
 
-// Five pages from 1: page 2 holds the spread of pages 2 and 3, page 4 is
-// blank.
+// Five pages from 1: page 2 holds the spread of pages 2 and 3 (page 3 has
+// no document of its own), page 4 is blank.
 class FivePages : public ::testing::Test {
  protected:
   FivePages() {
     project.SetPageNum(5);
     project.SetPageBegin(1);
-    for (int i : {0, 1, 2, 4}) project.Page(i)->filename = L"p" + std::to_wstring(i) + L".zrp";
+    for (int i : {0, 1, 4}) project.Page(i)->filename = L"p" + std::to_wstring(i) + L".zrp";
     project.Page(1)->spread = true;
     project.UpdateSpreadPage();
   }

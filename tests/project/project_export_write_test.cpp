@@ -96,8 +96,9 @@ std::set<std::string> Files(const fs::path& folder, const std::string& ext) {
   return out;
 }
 
-// Five pages from 1: page 2 holds the spread of pages 2 and 3, page 4 is
-// blank; the project's page setup is 400 × 500 pixels.
+// Five pages from 1: page 2 holds the spread of pages 2 and 3 (page 3 has
+// no document of its own), page 4 is blank; the project's page setup is
+// 400 × 500 pixels.
 class ProjectWrite : public testing::Test {
  protected:
   void SetUp() override {
@@ -108,9 +109,9 @@ class ProjectWrite : public testing::Test {
     project.width = 400;
     project.height = 500;
     project.dpi = 150;
-    for (int i : {0, 2, 4}) MakePage(dir.path(), "p" + std::to_string(i) + ".zrp", 300, 200);
+    for (int i : {0, 4}) MakePage(dir.path(), "p" + std::to_string(i) + ".zrp", 300, 200);
     MakePage(dir.path(), "p1.zrp", 600, 200);
-    for (int i : {0, 1, 2, 4}) project.Page(i)->filename = W("p" + std::to_string(i) + ".zrp");
+    for (int i : {0, 1, 4}) project.Page(i)->filename = W("p" + std::to_string(i) + ".zrp");
     project.Page(1)->spread = true;
     project.UpdateSpreadPage();
     options.folder = out.wstring() + L"/";
@@ -174,7 +175,7 @@ TEST_F(ProjectWrite, WebPicturesAreFittedIntoTheBoxInTheirFormat) {
   MakePage(dir.path(), "p0.zrp", 2000, 3000);
   MakePage(dir.path(), "p2.zrp", 1, 5000);
   project.Page(1)->spread = false;
-  project.UpdateSpreadPage();
+  project.Page(2)->filename = L"p2.zrp";
   options.first = options.last = 1;
   EXPECT_TRUE(ExportProjectWeb(project, options, sink).empty());
   Png png = ReadPngHead(out / "0001.png");
@@ -233,6 +234,19 @@ TEST_F(ProjectWrite, TrimBoxLargerThanThePageKeepsAnEmptyMargin) {
   const int left = image.Width() / 2 - 150;
   EXPECT_EQ(image.PixelGet(left - 2, image.Height() / 2).a, 0);
   EXPECT_EQ(image.PixelGet(left + 2, image.Height() / 2).a, 255);
+
+  // A JPEG cannot leave the margin empty: it is white like the page, not
+  // black.
+  options.jpeg = true;
+  EXPECT_TRUE(ExportProjectWeb(project, options, sink).empty());
+  CImage32 jpeg;
+  ASSERT_TRUE(LoadJpeg(&jpeg, (out / "0001.jpg").wstring()));
+  ASSERT_EQ(jpeg.Width(), image.Width());
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{left - 8, jpeg.Height() / 2},
+                             std::pair{jpeg.Width() - 1, jpeg.Height() - 1}}) {
+    const TBpp32 c = jpeg.PixelGet(x, y);
+    EXPECT_GE(std::min({c.r, c.g, c.b}), 250) << x << "," << y;
+  }
 }
 
 TEST_F(ProjectWrite, ThePageNumberLandsWhereThePageNumberRuleSaysInThePicture) {

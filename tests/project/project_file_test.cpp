@@ -216,6 +216,24 @@ TEST_F(ProjectFile, TwoSpreadsOnOneSheetReadAsOne) {
   EXPECT_EQ(ExportPages(p, 1, 5, true), (std::vector<int>{0, 1, 4}));
 }
 
+// A file stored with a spread over a page that has a document of its own
+// (written before the pages shifted): that page opens uncovered, so it is
+// exported; a blank partner stays covered.
+TEST_F(ProjectFile, ASpreadOverAPageWithADocumentOpensUncovered) {
+  for (const char* name : {"a.zrp", "b.zrp", "c.zrp"}) ASSERT_TRUE(WriteText(dir.file(name), ""));
+  ASSERT_TRUE(WriteText(path,
+                        "<Project begin=\"1\"><Page/>"
+                        "<Page filename=\"a.zrp\" spread=\"true\"/><Page filename=\"b.zrp\"/>"
+                        "<Page filename=\"c.zrp\" spread=\"true\"/><Page/></Project>"));
+  CMangaProjectView p;
+  bool missing = false;
+  ASSERT_TRUE(p.Open(W(path), &missing));
+  ASSERT_EQ(p.PageNum(), 5);
+  const bool expected[5] = {false, false, false, true, false};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.Page(i)->spread, expected[i]) << "page index " << i;
+  EXPECT_EQ(ExportPages(p, 1, 5, false), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(ProjectFile, HostileFilesLoadWithinBoundsOrFailWithoutTrace) {
   // The open project, saved: a failed Open must leave it and its file alone.
   CMangaProjectView p;

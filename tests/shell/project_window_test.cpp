@@ -398,9 +398,15 @@ TEST_F(ProjectWindowTest, MenuTablesFollowThePage) {
   window.PageItemClick();
   EXPECT_TRUE(window.Item("PageCreateItem")->isEnabled());
   EXPECT_FALSE(window.Item("PageClearItem")->isEnabled());
-  EXPECT_TRUE(window.Item("PageSpreadItem")->isEnabled());
+  // Its partner has a document of its own, which a spread would hide from
+  // every export.
+  EXPECT_FALSE(window.Item("PageSpreadItem")->isEnabled());
+  window.PageSpreadItemClick();
+  EXPECT_FALSE(window.Project().Page(2)->spread);
   EXPECT_TRUE(window.Item("PageRemoveItem")->isEnabled());
   window.Project().SetCurrent(1);  // named, takes the spread
+  window.PageItemClick();
+  EXPECT_TRUE(window.Item("PageSpreadItem")->isEnabled());
   window.PageSpreadItemClick();
   window.PageItemClick();
   EXPECT_TRUE(window.Item("PageSpreadItem")->isChecked());

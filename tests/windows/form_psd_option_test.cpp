@@ -17,6 +17,7 @@
 #include "app/windows/form_rasterize_option.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/up_down.h"
+#include "tests/support/language_scope.h"
 
 namespace {
 
@@ -185,6 +186,26 @@ TEST_F(OptionDialogs, ProjectExportLeavesTheUsersDocumentChoices) {
   form.PrepareForProject(1, 4);
   form.PrepareForDocument(document.engine);
   EXPECT_FALSE(form.CheckBoxCombine->isChecked());
+}
+
+// The depth list shows its items whole in every language, inside the
+// window: "8bpp (Grayscale)" was cut to "8bpp (Graysca" in English.
+TEST_F(OptionDialogs, DepthListShowsItsItemsWholeInEveryLanguage) {
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    neet::LanguageScope scope(language);
+    TFormPSDOption psd;
+    psd.FormCreate(store);
+    TFormRasterizeOption rasterize;
+    rasterize.FormCreate(&store);
+    for (QWidget* window : std::initializer_list<QWidget*>{&psd, &rasterize}) {
+      const QComboBox* list = window->findChild<QComboBox*>(QStringLiteral("ComboBoxBpp"));
+      ASSERT_NE(list, nullptr);
+      ASSERT_EQ(list->count(), 2);
+      EXPECT_GE(list->width(), list->sizeHint().width()) << list->itemText(1).toStdString();
+      EXPECT_LE(list->geometry().right(), window->width() - 1);
+    }
+  }
 }
 
 TEST_F(OptionDialogs, RasterizeSizeIsWrittenOnlyWhenBothAreNumbers) {

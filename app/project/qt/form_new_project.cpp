@@ -199,9 +199,21 @@ void TFormNewProject::OnCloseQuery(bool& canClose) {
 QString TFormNewProject::StatusText() const { return statusLabel_->text(); }
 
 void TFormNewProject::UpdateStatusCaption() {
-  statusLabel_->setText(QStringLiteral("%1 * %2 pixel")
-                            .arg(neet::RoundedPixels(usm_.widthPixels))
-                            .arg(neet::RoundedPixels(usm_.heightPixels)));
+  // The size the pages will be made at, from the typed sizes as OK takes
+  // them; while a text is being retyped, the size the dialog last read.
+  double width = 0, height = 0;
+  int unitx = 0, unity = 0, dpi = 0;
+  if (Dpi(dpi) && neet::ParseTypedDouble(EditWidth->text().toStdString(), width) &&
+      neet::ParseTypedDouble(EditHeight->text().toStdString(), height)) {
+    unitx = ComboBoxX->currentIndex();
+    unity = ComboBoxY->currentIndex();
+  } else {
+    width = usm_.widthPixels;
+    height = usm_.heightPixels;
+  }
+  int32_t w = 0, h = 0;
+  neet::PageSetupPixels(width, unitx, height, unity, dpi, w, h);
+  statusLabel_->setText(QStringLiteral("%1 * %2 pixel").arg(w).arg(h));
 }
 
 int TFormNewProject::PageDir() const { return ComboBoxFeed->currentIndex(); }

@@ -659,7 +659,8 @@ void TFormProject::PageItemClick() {
   Item("PageNombrePageAdjustItem")->setEnabled(e != 3 && !(e == -1 && f == 3) && !busy);
   Item("PageCreateItem")->setEnabled(!named && !(partner && partner->spread) && !busy);
   Item("PageClearItem")->setEnabled(named && !busy);
-  Item("PageSpreadItem")->setEnabled(partner && !partner->spread && !busy);
+  // A spread covers a partner that has no document of its own.
+  Item("PageSpreadItem")->setEnabled(partner && !partner->spread && !partner->Exists() && !busy);
   Item("PageSpreadItem")->setChecked(page->spread);
   Item("PageRemoveItem")->setEnabled(project_->PageNum() > 1 && !busy);
   Item("PageInsertItem")->setEnabled(!busy);
@@ -672,6 +673,9 @@ void TFormProject::PageCreateItemClick() {
 void TFormProject::PageSpreadItemClick() {
   neet::CMangaPage* page = project_->Page();
   if (!page || Busy()) return;
+  // A spread would hide a partner's own document from every export.
+  const neet::CMangaPage* partner = project_->Page(project_->NeighborIndex(project_->Current()));
+  if (!page->spread && partner && partner->Exists()) return;
   page->spread = !page->spread;
   project_->UpdateSpreadPage();
   Changed(false);

@@ -110,6 +110,20 @@ TEST_F(FormNewProjectTest, EveryChoiceReachesTheProject) {
   EXPECT_TRUE(form.Nombre());
 }
 
+// The status line shows the size the pages are made at, not a rounding of
+// it: 6.45 × 9.1 cm at 600 dpi are 1523.6 × 2149.6 pixels, and the pages
+// 1523 × 2149.
+TEST_F(FormNewProjectTest, TheStatusLineShowsTheSizeOfThePagesMade) {
+  ASSERT_EQ(NewProject([](TFormNewProject& f) {
+              TypeInto(f.EditWidth, QStringLiteral("6.45"));
+              TypeInto(f.EditHeight, QStringLiteral("9.1"));
+            }),
+            platform::kModalOk);
+  EXPECT_EQ(form.StatusText(), QStringLiteral("1523 * 2149 pixel"));
+  EXPECT_EQ(project.PixelWidth(), 1523);
+  EXPECT_EQ(project.PixelHeight(), 2149);
+}
+
 // A unit chosen while the resolution is being retyped cannot convert the
 // size: the unit stays, so that the number shown is never read in a unit it
 // was not written in.
@@ -229,7 +243,7 @@ TEST_F(FormNewProjectTest, TypingClearsThePresetAndTheStatusFollowsEveryKey) {
   EXPECT_EQ(form.ComboBoxType->currentIndex(), -1);
   EXPECT_EQ(form.StatusText(), QStringLiteral("472 * 8598 pixel"));
   QTest::keyClicks(form.EditWidth, QStringLiteral("1"));
-  EXPECT_EQ(form.StatusText(), QStringLiteral("4961 * 8598 pixel"));
+  EXPECT_EQ(form.StatusText(), QStringLiteral("4960 * 8598 pixel"));  // 4960.6, as the pages
   Choose(form.ComboBoxType, 0);
   EXPECT_EQ(form.ComboBoxType->currentIndex(), 0);
   EXPECT_EQ(form.EditWidth->text(), QStringLiteral("25.8"));

@@ -312,6 +312,7 @@ TEST_F(ProjectFormPages, ABookThatCannotBeSavedGoesOnlyWhenTheUserLetsItsChangeG
     OpenBook(3);
     BlockBookFile();
     window.Project().SetCurrent(1);
+    window.Project().Page(2)->filename.clear();  // a partner the spread may cover
     window.PageSpreadItemClick();
     ASSERT_TRUE(window.Unsaved());
 
@@ -340,6 +341,7 @@ TEST_F(ProjectFormPages, NoBookComesInWhileABooksQuestionIsUp) {
   OpenBook(3);
   BlockBookFile();
   window.Project().SetCurrent(1);
+  window.Project().Page(2)->filename.clear();  // a partner the spread may cover
   window.PageSpreadItemClick();
   ASSERT_TRUE(window.Unsaved());
   bool otherOpened = false;
@@ -372,6 +374,7 @@ TEST_F(ProjectFormPages, ABookKeptAfterAFailedSaveIsSavedWhenThereIsRoomAgain) {
   OpenBook(3);
   BlockBookFile();
   window.Project().SetCurrent(1);
+  window.Project().Page(2)->filename.clear();  // a partner the spread may cover
   window.PageSpreadItemClick();
   services.answer = platform::MessageResult::No;
   window.ManageCloseItemClick();
