@@ -79,6 +79,9 @@ class CMangaMobile {
   // false, with no undo step, for another anchor.
   bool CanvasResize(int width, int height, int anchor);
   bool CanvasResolution(int width, int height, int dpi);
+  // A turn, crop, resize, resolution change or folder merge that runs out
+  // of memory part way leaves the document as it was, with no undo step
+  // (resize and resolution then answer false).
 
   // ---- Layers ----
   void AddLayer32();
