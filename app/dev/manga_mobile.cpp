@@ -192,8 +192,10 @@ void CMangaMobile::CanvasCrop() {
   engine->Edit();
 }
 
+// A side below one pixel is refused rather than taken as one: the whole
+// picture would be cut or squeezed down to a single pixel row.
 bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
-  if (Transforming()) return false;
+  if (Transforming() || width < 1 || height < 1) return false;
   if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
     return false;
   std::unique_ptr<CMangaEnginePacked> before =
@@ -205,7 +207,7 @@ bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
 }
 
 bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
-  if (Transforming()) return false;
+  if (Transforming() || width < 1 || height < 1) return false;
   // As the Image Size command does: placed pictures scale with the pixels
   // around them, and texts and tones are drawn for the resolution taken.
   const int dpi0 = engine->Dpi();

@@ -183,6 +183,13 @@ TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
          EXPECT_FALSE(mm.CanvasResize(10, 10, 9));
          EXPECT_FALSE(mm.CanvasResize(10, 10, -1));
        }},
+      {"resize or resample to a side below one pixel",
+       [](CMangaMobile& mm) {
+         EXPECT_FALSE(mm.CanvasResize(0, 10, 4));
+         EXPECT_FALSE(mm.CanvasResize(10, -5, 0));
+         EXPECT_FALSE(mm.CanvasResolution(0, 0, 300));
+         EXPECT_FALSE(mm.CanvasResolution(-20, 10, 150));
+       }},
   };
   for (const Case& c : cases) {
     m.CanvasNew(W, H, 300);
