@@ -122,20 +122,6 @@ void CMangaMobile::ResetCanvas(int width, int height, int type) {
   engine->Initialize(width, height, TLayerType(type));
 }
 
-// A whole-document change that runs out of memory part way leaves the
-// canvas at its new size (or turned) around layers that kept their old
-// pixels: the document is packed first and put back from the pack when
-// the change fails, so that only a change that took is recorded. Null when
-// the change did not take (or the pack found no memory; nothing changed).
-template <class Change>
-static std::unique_ptr<CMangaEnginePacked> ChangedOrPutBack(CMangaEngine& engine, Change change) {
-  std::unique_ptr<CMangaEnginePacked> before = PackEngine(engine);
-  if (!before) return nullptr;
-  if (change()) return before;
-  before->Deflate(engine);
-  return nullptr;
-}
-
 static void Unturn(CMangaView& view) {
   view.info->mirrorX = 1.0;
   view.info->SetRot(0);

@@ -77,13 +77,8 @@ bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int h
   {
     neet::CEventLockScope lock;
     if (!lock.Held()) return false;
-    std::unique_ptr<neet::CMangaEnginePacked> before;
-    {
-      neet::CWaitCursorScope wait;
-      before = neet::PackEngine(engine);
-    }
-    changed = before && change();
-    if (before && !changed) before->Deflate(engine);
+    std::unique_ptr<neet::CMangaEnginePacked> before = neet::ChangedOrPutBack(engine, change);
+    changed = before != nullptr;
     if (changed) {
       neet::TUndoData* step = child->Undo()->BeforePushed();
       step->type = neet::undoCore;
