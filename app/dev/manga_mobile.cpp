@@ -246,9 +246,11 @@ void CMangaMobile::LayerMergeDown() {
   view->AddDirty();
 }
 
-// Only a folder with members is merged, so no empty undo step is left.
+// Only a folder with members is merged, so no empty undo step is left;
+// nor while another edit holds the lock and works on these layers.
 void CMangaMobile::LayerMergeFolder() {
-  if (Transforming() || !engine->CanCombineFolder()) return;
+  if (Transforming() || EventLocked() || !engine->CanCombineFolder()) return;
+  const CEventLockScope lock;
   std::unique_ptr<CMangaEnginePacked> before = ChangedOrPutBack(*engine, [&] { return engine->CombineFolder(); });
   if (before) undo->PushUndoCore(std::move(before), "");
 }

@@ -357,6 +357,10 @@ void EventLayerMergeDown(EditHub* hub) {
 void EventLayerMergeFolder(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document || !document->CanCombineFolder()) return;
+  // Another edit (a fill, a long operation whose progress lets the menus
+  // through) works on these layers: the folder is not flattened under it.
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   CWaitCursorScope wait;
   // Recorded only once it took: a folder that could not be flattened for
   // want of memory stays as it was, with no step.

@@ -524,6 +524,28 @@ TEST_F(Mobile, MergeDownOnlyMergeablePairs) {
   EXPECT_EQ(m.engine->LayerNum(), 2);
 }
 
+// While another edit holds the lock the folder is not flattened under it;
+// once the lock is free the merge takes as one step.
+TEST_F(Mobile, MergeFolderWaitsForTheEditLock) {
+  Paint();
+  m.AddLayerFolder();
+  const int folder = m.engine->ActiveIndex();
+  m.engine->LayerAt(0)->SetParentID(Active().ID());
+  m.engine->SetActive(folder);
+  ASSERT_TRUE(m.engine->CanCombineFolder());
+  m.undo->Clear();
+  {
+    const CEventLockScope other;
+    m.LayerMergeFolder();
+  }
+  EXPECT_EQ(m.engine->LayerNum(), 2);
+  EXPECT_EQ(UndoCount(), 0);
+  m.LayerMergeFolder();
+  EXPECT_EQ(m.engine->LayerNum(), 1);
+  EXPECT_EQ(UndoCount(), 1);
+  EXPECT_FALSE(EventLocked());
+}
+
 // The outline follows a selection being dragged: the ants are drawn moved
 // by the drag, in whole pixels rounded down.
 TEST_F(Mobile, AntsFollowTheSelectionBeingDragged) {

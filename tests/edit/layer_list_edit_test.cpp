@@ -471,6 +471,33 @@ TEST_F(LayerList, LayerEditsThatChangeNothingRecordNothing) {
   }
 }
 
+// While another edit holds the lock (a fill, a long operation) the folder
+// is not flattened under it: no change, no step, no message; once the lock
+// is free the merge takes, and gives the lock back.
+TEST_F(LayerList, MergeFolderWaitsForTheEditLock) {
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
+  CMangaLayer* member = hub.doc.AddLayer32(&index, true);
+  ASSERT_NE(member, nullptr);
+  member->Image32().PixelSet(5, 5, TBpp32{1, 2, 3, 255});
+  for (int i = 0; i < hub.doc.LayerNum(); ++i)
+    if (At(i)->Type() == layerTypeFolder) hub.doc.SetActive(i);
+  ASSERT_TRUE(hub.doc.CanCombineFolder());
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+  RecordingServices messages;
+  {
+    CEventLockScope other;
+    EventLayerMergeFolder(&hub);
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+    EXPECT_EQ(hub.undo.Count(), 0);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+  EventLayerMergeFolder(&hub);
+  EXPECT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(hub.undo.Count(), 1);
+  EXPECT_FALSE(EventLocked());
+}
+
 TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {
   int index = -1;
   ASSERT_NE(hub.doc.AddLayerVector(&index, false), nullptr);
