@@ -151,7 +151,15 @@ int32_t EventDraftDelete(EditHub* hub) {
   if (!draft) return kUpdateCanvas;
   {
     CWaitCursorScope wait;
-    if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Delete Draft");
+    if (CMangaUndo* undo = hub->Undo()) {
+      // Without a copy to undo from, the drafts would be gone for good.
+      std::unique_ptr<CMangaEnginePacked> before = PackEngine(*document);
+      if (!before) {
+        ShowNoMemory(document->Width(), document->Height());
+        return kUpdateCanvas;
+      }
+      undo->PushUndoCore(std::move(before), "Delete Draft");
+    }
   }
   CMangaSystem* system = document->System();
   if (system) system->antsEnabled = false;
