@@ -55,12 +55,16 @@ void Timed(const BenchOutput& out, const char* label, Work&& work) {
   out(BenchLine(label, timer.Ms()));
 }
 
+// The test images could not be made: no work was done, so no time is
+// given either.
+void BenchNoMemory(const BenchOutput& out) { out(kBenchNoMemory); }
+
 // ---- Fill ----
 
 template <class Tile>
 void FillWorkloads(int size, typename Tile::Pixel value, const BenchOutput& out) {
   Tile image;
-  if (!image.Resize(size, size)) return;
+  if (!image.Resize(size, size)) return BenchNoMemory(out);
   image.AllocateSerialSlots(4);
   Timed(out, "Fill Once: ", [&] {
     for (int n = 0; n < kRepeats; ++n)
@@ -159,7 +163,7 @@ void BenchMipmap(int size, const BenchOutput& out) {
   CWaitCursorScope wait;
   CImageTile32 image32;
   CImageTile8 image8;
-  if (!image32.Resize(size, size) || !image8.Resize(size, size)) return;
+  if (!image32.Resize(size, size) || !image8.Resize(size, size)) return BenchNoMemory(out);
   FillAllTiles(image32, kRed);
   FillAllTiles(image8, Bpp8(240));
   CMipmapTile<CImageTile32, 7> mip32;
@@ -194,7 +198,8 @@ void BenchCircle(int size, const BenchOutput& out) {
   CImageTile32 image32;
   CImageTile8 image8;
   CImageTile1 image1;
-  if (!image32.Resize(size, size) || !image8.Resize(size, size) || !image1.Resize(size, size)) return;
+  if (!image32.Resize(size, size) || !image8.Resize(size, size) || !image1.Resize(size, size))
+    return BenchNoMemory(out);
 
   auto info32 = CircleRequest(Bpp32(0xff000000u));
   auto aa32 = [&](CImageTile32& dst, double c, double r) { FillCircleAA32(&dst, nullptr, 0, 0, c, c, r, &info32); };
@@ -256,7 +261,7 @@ void BenchRot(int size, const BenchOutput& out) {
   const int side = Scaled(3000, size);
   const int centre = side / 2;
   CImage32 source, target;
-  if (!source.Resize(side, side) || !target.Resize(side, side)) return;
+  if (!source.Resize(side, side) || !target.Resize(side, side)) return BenchNoMemory(out);
   target.FillChecker(Bpp32(0xffffffffu), Bpp32(0xff000000u), 8);
   struct Kind {
     const char* label;
@@ -280,7 +285,7 @@ void BenchAlloc(int size, const BenchOutput& out) {
   constexpr TBpp32 kGreen = Bpp32(0xff00ff00u);
   constexpr int kStep = CImageTile32::kTileSize;
   CImageTile32 tiled;
-  if (!tiled.Resize(size, size)) return;
+  if (!tiled.Resize(size, size)) return BenchNoMemory(out);
   auto setGrid = [&](auto& image) {
     for (int y = 0; y < size; y += kStep)
       for (int x = 0; x < size; x += kStep) image.PixelSet(x, y, kGreen);
@@ -294,25 +299,29 @@ void BenchAlloc(int size, const BenchOutput& out) {
   Timed(out, "Alloc T (NC): ", [&] {
     for (int n = 0; n < kRepeats; ++n) setGrid(tiled);
   });
-  Timed(out, "Alloc P (Pixel): ", [&] {
+  // A plain image that could not be made was neither set nor filled: its
+  // line says so rather than passing the time of nothing for the work.
+  auto plainTimed = [&](const char* label, auto&& work) {
+    bool made = true;
+    const Timer timer;
     for (int n = 0; n < kRepeats; ++n) {
       auto plain = std::make_unique<CImage32>();
-      if (plain->Resize(size, size)) setGrid(*plain);
+      if (plain->Resize(size, size))
+        work(*plain);
+      else
+        made = false;
     }
-  });
-  Timed(out, "Alloc P (Fill): ", [&] {
-    for (int n = 0; n < kRepeats; ++n) {
-      auto plain = std::make_unique<CImage32>();
-      if (plain->Resize(size, size)) plain->Fill(Bpp32(0xffff00ffu));
-    }
-  });
+    out(BenchLine(label, timer.Ms()) + (made ? "" : kBenchNoMemorySuffix));
+  };
+  plainTimed("Alloc P (Pixel): ", [&](CImage32& plain) { setGrid(plain); });
+  plainTimed("Alloc P (Fill): ", [&](CImage32& plain) { plain.Fill(Bpp32(0xffff00ffu)); });
 }
 
 void BenchLine(int size, const BenchOutput& out) {
   CWaitCursorScope wait;
   CImageTile32 tiled;
   CImage32 plain;
-  if (!tiled.Resize(size, size) || !plain.Resize(size, size)) return;
+  if (!tiled.Resize(size, size) || !plain.Resize(size, size)) return BenchNoMemory(out);
   auto lines = [&](auto& image, uint8_t opacity) {
     for (int n = 0; n < kRepeats; ++n)
       for (int y = 0; y < size; ++y) image.DrawXLine(0, size, y, kRed, opacity);

@@ -2,7 +2,7 @@
 // The benchmark window's workloads, without any window: each times fixed
 // work of the engine with NTick and reports one text line per measurement
 // through a callback, "Label: N ms" (N the elapsed milliseconds as a signed
-// 32-bit number).
+// 32-bit number), or kBenchNoMemory when its test images cannot be made.
 //
 // `size` is the side of the test images, 5000 by default; every other
 // length of a workload (circle centres and radii, the rotation images, the
@@ -33,6 +33,10 @@ using BenchOutput = std::function<void(const std::string&)>;
 
 // "label" + ms + " ms".
 std::string BenchLine(const char* label, int32_t ms);
+// The one line of a workload whose test images could not be made, and the
+// end of a timed line whose work could not be done every time.
+inline constexpr const char* kBenchNoMemory = "No Memory";
+inline constexpr const char* kBenchNoMemorySuffix = " (no memory)";
 
 // "Fill Once: ", "Fill Pixels: ", "Fill Serial: " on a 1-bit (bpp 1) or
 // 8-bit image.

@@ -22,7 +22,9 @@
 #include "engine/edit/filter_bracket.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/layer_transform.h"
+#include "engine/edit/manga_engine_packed.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/undo_types.h"
 #include "engine/image/image_view.h"
@@ -153,9 +155,10 @@ void CMangaMobile::CanvasRotate(int kind) {
   if (Transforming()) return;
   double cx, cy;
   view->GetViewCenter(cx, cy);
-  if (kind >= 0 && kind < int(std::size(kTurns))) {
+  // Undo turns every layer back: recorded only once every layer turned.
+  if (kind >= 0 && kind < int(std::size(kTurns)) &&
+      ChangedOrPutBack(*engine, [&] { return engine->Rotate(kTurns[kind].code, nullptr); })) {
     undo->PushUndoRotate(undoRotate, kTurns[kind].undo, "");
-    engine->Rotate(kTurns[kind].code, nullptr);
     engine->Edit();
   }
   view->SetViewCenter(cx, cy);
@@ -168,41 +171,42 @@ void CMangaMobile::CanvasCrop() {
   if (Transforming() || !SelectExists() || EventLocked()) return;
   const NRECT box = engine->ActiveSelect()->Mask().AllocatedRectDetail();
   if (box.w <= 0 || box.h <= 0) return;
-  undo->PushUndoCore(*engine, "");
-  EventTrim(event.get(), nullptr);
+  const CEventLockScope lock;
+  std::unique_ptr<CMangaEnginePacked> before = ChangedOrPutBack(*engine, [&] { return TrimTo(*engine, box, nullptr); });
+  if (!before) return;
+  undo->PushUndoCore(std::move(before), "");
   engine->Edit();
 }
 
+// A side below one pixel is refused rather than taken as one: the whole
+// picture would be cut or squeezed down to a single pixel row.
 bool CMangaMobile::CanvasResize(int width, int height, int anchor) {
-  if (Transforming()) return false;
+  if (Transforming() || width < 1 || height < 1) return false;
   if (!CMangaEngine::TrimOffset(engine->Width(), engine->Height(), width, height, anchor, nullptr, nullptr))
     return false;
-  undo->PushUndoCore(*engine, "");
-  const bool ok = engine->Resize(width, height, anchor, nullptr);
+  std::unique_ptr<CMangaEnginePacked> before =
+      ChangedOrPutBack(*engine, [&] { return engine->Resize(width, height, anchor, nullptr); });
+  if (!before) return false;
+  undo->PushUndoCore(std::move(before), "");
   engine->Edit();
-  return ok;
+  return true;
 }
 
 bool CMangaMobile::CanvasResolution(int width, int height, int dpi) {
-  if (Transforming()) return false;
-  undo->PushUndoCore(*engine, "");
+  if (Transforming() || width < 1 || height < 1) return false;
   // As the Image Size command does: placed pictures scale with the pixels
   // around them, and texts and tones are drawn for the resolution taken.
-  // A resample that fails leaves the resolution and the pictures as they
-  // were.
   const int dpi0 = engine->Dpi();
-  engine->SetDpi(dpi);
-  engine->KeepPicturesAcrossDpi(dpi0);
-  const bool ok = engine->Resample(width, height, MangaCallback());
-  if (!ok) {
-    const int taken = engine->Dpi();
-    engine->SetDpi(dpi0);
-    engine->KeepPicturesAcrossDpi(taken);
-  } else if (engine->Dpi() != dpi0) {
-    engine->AfterDpiChanged();
-  }
+  std::unique_ptr<CMangaEnginePacked> before = ChangedOrPutBack(*engine, [&] {
+    engine->SetDpi(dpi);
+    engine->KeepPicturesAcrossDpi(dpi0);
+    return engine->Resample(width, height, MangaCallback());
+  });
+  if (!before) return false;
+  if (engine->Dpi() != dpi0) engine->AfterDpiChanged();
+  undo->PushUndoCore(std::move(before), "");
   engine->Edit();
-  return ok;
+  return true;
 }
 
 // ---- Layers ----
@@ -242,11 +246,13 @@ void CMangaMobile::LayerMergeDown() {
   view->AddDirty();
 }
 
-// Only a folder with members is merged, so no empty undo step is left.
+// Only a folder with members is merged, so no empty undo step is left;
+// nor while another edit holds the lock and works on these layers.
 void CMangaMobile::LayerMergeFolder() {
-  if (Transforming() || !engine->CanCombineFolder()) return;
-  undo->PushUndoCore(*engine, "");
-  engine->CombineFolder();
+  if (Transforming() || EventLocked() || !engine->CanCombineFolder()) return;
+  const CEventLockScope lock;
+  std::unique_ptr<CMangaEnginePacked> before = ChangedOrPutBack(*engine, [&] { return engine->CombineFolder(); });
+  if (before) undo->PushUndoCore(std::move(before), "");
 }
 
 CMangaLayer* CMangaMobile::Layer(int index) const {

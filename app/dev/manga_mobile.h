@@ -76,9 +76,13 @@ class CMangaMobile {
   // without a selected pixel or while another edit holds the lock.
   void CanvasCrop();
   // anchor 0..8 (rows top, middle, bottom of columns left, centre, right);
-  // false, with no undo step, for another anchor.
+  // false, with no undo step, for another anchor. Both refuse a side below
+  // 1 the same way.
   bool CanvasResize(int width, int height, int anchor);
   bool CanvasResolution(int width, int height, int dpi);
+  // A turn, crop, resize, resolution change or folder merge that runs out
+  // of memory part way leaves the document as it was, with no undo step
+  // (resize and resolution then answer false).
 
   // ---- Layers ----
   void AddLayer32();

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/brushlayer/form_layer.h"
 #include "app/objects/form_object.h"
@@ -77,13 +78,8 @@ bool ChangeWholeCanvas(DocumentWindow* child, const char* name, int width, int h
   {
     neet::CEventLockScope lock;
     if (!lock.Held()) return false;
-    std::unique_ptr<neet::CMangaEnginePacked> before;
-    {
-      neet::CWaitCursorScope wait;
-      before = neet::PackEngine(engine);
-    }
-    changed = before && change();
-    if (before && !changed) before->Deflate(engine);
+    std::unique_ptr<neet::CMangaEnginePacked> before = neet::ChangedOrPutBack(engine, change);
+    changed = before != nullptr;
     if (changed) {
       neet::TUndoData* step = child->Undo()->BeforePushed();
       step->type = neet::undoCore;
@@ -128,14 +124,26 @@ void EditResample() {
     // Put back as it was: nothing to mark or re-tone.
     if (!changed) return;
   } else if (dpi != engine.Dpi()) {
+    bool kept = true;
     {
       neet::CWaitCursorScope wait;
-      if (LacksFont(engine))
-        child->Undo()->PushUndoCore(engine, "dpi*");
-      else
+      if (!LacksFont(engine)) {
         child->Undo()->PushUndoDpi(engine.Dpi(), dpi, "dpi");
-      engine.SetDpi(dpi);
-      engine.AfterDpiChanged();
+      } else if (std::unique_ptr<neet::CMangaEnginePacked> before = neet::PackEngine(engine)) {
+        child->Undo()->PushUndoCore(std::move(before), "dpi*");
+      } else {
+        // Without the copy, undo could not bring back the texts this
+        // machine cannot draw again as they stood.
+        kept = false;
+      }
+      if (kept) {
+        engine.SetDpi(dpi);
+        engine.AfterDpiChanged();
+      }
+    }
+    if (!kept) {
+      neet::ShowNoMemory(engine.Width(), engine.Height());
+      return;
     }
     child->FormResize();
   }

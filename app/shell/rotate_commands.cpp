@@ -134,12 +134,9 @@ void TurnByAngle(DocumentWindow& child, double angle, bool antialias) {
 void Rotate(int kind) {
   DocumentWindow* child = ActDocument();
   if (!child || !child->Hub() || neet::EventLocked()) return;
-  int flags = 0;
-  {
-    neet::LongOperationScope progress(false);
-    flags = neet::EventRotate(child->Hub(), kind);
-  }
-  MainForm->FormUpdate(flags);
+  // The turn shows its own progress, after the document was packed to put
+  // it back should a layer not turn.
+  MainForm->FormUpdate(neet::EventRotate(child->Hub(), kind));
 }
 
 void RotateLayer(int kind) {

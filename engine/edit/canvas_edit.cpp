@@ -13,6 +13,7 @@
 #include "engine/document/manga_system.h"
 #include "engine/edit/edit_hub.h"
 #include "engine/edit/manga_undo.h"
+#include "engine/edit/manga_undo_capture.h"
 #include "engine/edit/undo_types.h"
 #include "engine/edit/edit_scopes.h"
 
@@ -71,14 +72,29 @@ int32_t EventRotate(EditHub* hub, int32_t kind) {
                                     {undoRotUpsideDown, "Rotate (Upside Down)"},
                                     {undoRot180, "Rotate (180deg)"}};
   if (kind >= 0 && kind <= 4) {
-    // Held while the progress window pumps messages: no edit may enter a
-    // half-turned document.
-    CEventLockScope lock;
-    if (!lock.Held()) return 0;
-    CWaitCursorScope wait;
-    // Recorded only once every layer turned: undo turns everything back.
-    if (document->Rotate(kind, MangaCallback()))
-      if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRotate(undoRotate, kTurns[kind].undo, kTurns[kind].name);
+    bool turned = false;
+    {
+      // Held while the progress window pumps messages: no edit may enter a
+      // half-turned document.
+      CEventLockScope lock;
+      if (!lock.Held()) return 0;
+      CWaitCursorScope wait;
+      // A layer that cannot be turned for want of memory would leave the
+      // document half turned: it is put back as it was from a pack taken
+      // first. Recorded only once every layer turned: undo turns
+      // everything back. The progress ends before the putting back, which
+      // then has the memory the turn held.
+      turned = ChangedOrPutBack(*document, [&] {
+                 LongOperationScope progress(false);
+                 return document->Rotate(kind, MangaCallback());
+               }) != nullptr;
+      if (turned)
+        if (CMangaUndo* undo = hub->Undo()) undo->PushUndoRotate(undoRotate, kTurns[kind].undo, kTurns[kind].name);
+    }
+    if (!turned) {
+      ShowNoMemory(document->Width(), document->Height());
+      return kUpdateCanvas;
+    }
   }
   document->Edit();
   return kUpdateCanvas;
@@ -135,7 +151,15 @@ int32_t EventDraftDelete(EditHub* hub) {
   if (!draft) return kUpdateCanvas;
   {
     CWaitCursorScope wait;
-    if (CMangaUndo* undo = hub->Undo()) undo->PushUndoCore(*document, "Delete Draft");
+    if (CMangaUndo* undo = hub->Undo()) {
+      // Without a copy to undo from, the drafts would be gone for good.
+      std::unique_ptr<CMangaEnginePacked> before = PackEngine(*document);
+      if (!before) {
+        ShowNoMemory(document->Width(), document->Height());
+        return kUpdateCanvas;
+      }
+      undo->PushUndoCore(std::move(before), "Delete Draft");
+    }
   }
   CMangaSystem* system = document->System();
   if (system) system->antsEnabled = false;

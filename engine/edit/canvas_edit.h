@@ -34,6 +34,10 @@ NRECT TrimRect(const CMangaEngine& document);
 // when memory ran out part way: the document is then cropped in part, for
 // the caller to put back.
 bool TrimTo(CMangaEngine& document, const NRECT& rect, ProgressCallback progress);
+// Turns or flips the canvas (TRotateKind) under its own progress display,
+// recorded as one step. 0 while another edit holds the lock. A turn that
+// runs out of memory leaves the document, its edited mark and its history
+// as they were, and says so.
 int32_t EventRotate(EditHub* hub, int32_t kind);
 int32_t EventMergeWithoutTextLayer(EditHub* hub);
 int32_t EventDraftDelete(EditHub* hub);

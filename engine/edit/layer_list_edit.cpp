@@ -291,11 +291,24 @@ void EventLayerRemove(EditHub* hub) {
   const int index = document->ActiveIndex();
   CMangaLayer* layer = document->ActiveLayer();
   if (!layer) return;
+  // Without a copy to undo from, the deleted layers would be gone for good:
+  // no memory for it, no delete.
   if (CMangaUndo* undo = hub->Undo()) {
-    if (IsFolder(layer))
-      undo->PushUndoCore(*document, "Layer (Deletes)");
-    else
-      undo->PushUndoLayerDelete(layer, index, "Layer (Delete)");
+    if (IsFolder(layer)) {
+      std::unique_ptr<CMangaEnginePacked> before = PackEngine(*document);
+      if (!before) {
+        ShowNoMemory(document->Width(), document->Height());
+        return;
+      }
+      undo->PushUndoCore(std::move(before), "Layer (Deletes)");
+    } else {
+      std::unique_ptr<CMangaLayerPacked> before = PackLayer(*layer);
+      if (!before) {
+        ShowNoMemory(layer->Width(), layer->Height());
+        return;
+      }
+      undo->PushUndoLayerDelete(std::move(before), index, "Layer (Delete)");
+    }
   }
   document->Edit();
   document->RemoveLayer(index);
@@ -357,6 +370,10 @@ void EventLayerMergeDown(EditHub* hub) {
 void EventLayerMergeFolder(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document || !document->CanCombineFolder()) return;
+  // Another edit (a fill, a long operation whose progress lets the menus
+  // through) works on these layers: the folder is not flattened under it.
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   CWaitCursorScope wait;
   // Recorded only once it took: a folder that could not be flattened for
   // want of memory stays as it was, with no step.

@@ -253,9 +253,13 @@ void CMangaUndo::PushUndoLayerAdd(int index, const std::string& name, int active
 }
 
 void CMangaUndo::PushUndoLayerDelete(const CMangaLayer* layer, int index, const std::string& name) {
+  PushUndoLayerDelete(layer ? PackLayer(*layer) : nullptr, index, name);
+}
+
+void CMangaUndo::PushUndoLayerDelete(std::unique_ptr<CMangaLayerPacked> layer, int index, const std::string& name) {
   TUndoData* data = Start(undoLayerDelete, name);
   data->param1 = index;
-  if (layer) data->layer = PackLayer(*layer);
+  data->layer = std::move(layer);
   AfterPushed();
 }
 

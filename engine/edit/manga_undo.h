@@ -115,6 +115,9 @@ class CMangaUndo {
   // its undo; -1 for a layer added directly above it.
   void PushUndoLayerAdd(int index, const std::string& name, int activeBefore = -1);
   void PushUndoLayerDelete(const CMangaLayer* layer, int index, const std::string& name);
+  // The same with the layer packed beforehand (PackLayer), so that a delete
+  // with no memory for the copy can be refused before anything is lost.
+  void PushUndoLayerDelete(std::unique_ptr<CMangaLayerPacked> layer, int index, const std::string& name);
   void PushUndoLayerInsert(const CMangaEngine& engine, int to, int from, const std::string& name);
   void PushUndoLayerInserts(const CMangaEngine& engine, const std::string& name);
   void PushUndoLayerSelect(const CMangaLayer* layer, int index, CMangaSelect* select, const std::string& name);

@@ -7,6 +7,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/document/manga_select.h"
+#include "engine/edit/edit_scopes.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/image/blt_info.h"
 
@@ -91,6 +92,18 @@ std::unique_ptr<CMangaEnginePacked> PackEngine(const CMangaEngine& engine) {
   std::unique_ptr<CMangaEnginePacked> packed(new (std::nothrow) CMangaEnginePacked);
   if (packed && !packed->Inflate(engine)) packed.reset();
   return packed;
+}
+
+std::unique_ptr<CMangaEnginePacked> ChangedOrPutBack(CMangaEngine& engine, const std::function<bool()>& change) {
+  std::unique_ptr<CMangaEnginePacked> before;
+  {
+    CWaitCursorScope wait;
+    before = PackEngine(engine);
+  }
+  if (!before) return nullptr;
+  if (change()) return before;
+  before->Deflate(engine);
+  return nullptr;
 }
 
 std::unique_ptr<CMangaEnginePacked> PackRange(const CMangaEngine& engine, int first, int last) {

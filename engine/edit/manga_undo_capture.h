@@ -2,6 +2,7 @@
 // The pieces the history's pushes and its redo capture share: clipping,
 // packing, copies of layer parts, and the per-layer lists.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,15 @@ std::unique_ptr<CTilePacker<CImageTile8>> PackWhole(CImageTile8& image, int32_t 
 std::unique_ptr<CMangaLayerPacked> PackLayer(const CMangaLayer& layer);
 std::unique_ptr<CMangaEnginePacked> PackEngine(const CMangaEngine& engine);
 std::unique_ptr<CMangaEnginePacked> PackRange(const CMangaEngine& engine, int first, int last);
+// A change of the whole document recorded only once it took: the document
+// is packed (under the wait cursor), then changed; a change that fails
+// (memory ran out part way, leaving the canvas at its new size around
+// layers that kept their old pixels) is undone by putting the document back
+// from the pack, edited mark included. The pack, for the undo step, when the
+// change took; null when it did not, or the pack found no memory (nothing
+// changed then). change must let go of what its long work holds before it
+// returns, so that the putting back has that memory.
+std::unique_ptr<CMangaEnginePacked> ChangedOrPutBack(CMangaEngine& engine, const std::function<bool()>& change);
 
 std::unique_ptr<CImageTile8> CopyMask(const CImageTile8& mask);
 std::unique_ptr<CImageTile32> CopyImage(const CImageTile32& image);

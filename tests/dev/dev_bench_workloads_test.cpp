@@ -16,6 +16,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/edit/manga_undo.h"
 #include "engine/view/manga_view.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/view/view_fixture.h"
 
 namespace neet {
@@ -74,6 +75,27 @@ TEST(DevBenchWorkloads, LinesCarryTheirLabelsInOrder) {
   }
   EXPECT_EQ(BenchLine("Fill Once: ", 1234), "Fill Once: 1234 ms");
   EXPECT_EQ(BenchLine("X: ", -5), "X: -5 ms");
+}
+
+// Test images that cannot be made are reported, not timed as if the work
+// had been done: a workload whose images are all missing gives one line, a
+// timed line whose work could not be done says so after its time.
+TEST(DevBenchWorkloads, ImagesThatCannotBeMadeAreReported) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  // Colour tiles of 64 KiB are still had; no plain image of the small size.
+  const auto underProbe = [](void (*bench)(int, const BenchOutput&)) {
+    return Lines([&](const BenchOutput& out) {
+      const testing_support::AllocationProbe probe(size_t(64) << 10);
+      bench(kSmall, out);
+    });
+  };
+  EXPECT_EQ(underProbe(BenchRot), std::vector<std::string>{"No Memory"});
+  EXPECT_EQ(underProbe(BenchLine), std::vector<std::string>{"No Memory"});
+  const std::vector<std::string> alloc = underProbe(BenchAlloc);
+  ASSERT_EQ(alloc.size(), 4u);
+  ExpectTimedLines({alloc[0], alloc[1]}, {"Alloc T: ", "Alloc T (NC): "});
+  EXPECT_TRUE(std::regex_match(alloc[2], std::regex("Alloc P \\(Pixel\\): -?[0-9]+ ms \\(no memory\\)"))) << alloc[2];
+  EXPECT_TRUE(std::regex_match(alloc[3], std::regex("Alloc P \\(Fill\\): -?[0-9]+ ms \\(no memory\\)"))) << alloc[3];
 }
 
 TEST(DevBenchWorkloads, SystemReport) {

@@ -27,6 +27,7 @@
 #include "engine/view/manga_view_filter.h"
 #include "engine/view/manga_view_floating.h"
 #include "engine/view/manga_view_info.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/view/view_fixture.h"
 
 namespace neet {
@@ -182,6 +183,13 @@ TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
          EXPECT_FALSE(mm.CanvasResize(10, 10, 9));
          EXPECT_FALSE(mm.CanvasResize(10, 10, -1));
        }},
+      {"resize or resample to a side below one pixel",
+       [](CMangaMobile& mm) {
+         EXPECT_FALSE(mm.CanvasResize(0, 10, 4));
+         EXPECT_FALSE(mm.CanvasResize(10, -5, 0));
+         EXPECT_FALSE(mm.CanvasResolution(0, 0, 300));
+         EXPECT_FALSE(mm.CanvasResolution(-20, 10, 150));
+       }},
   };
   for (const Case& c : cases) {
     m.CanvasNew(W, H, 300);
@@ -197,6 +205,46 @@ TEST_F(Mobile, RefusedCanvasOperationsKeepTheHistory) {
   m.CanvasCrop();
   EXPECT_EQ(m.engine->Width(), 1);
   EXPECT_EQ(UndoCount(), 1);
+}
+
+// A canvas change that runs out of memory changes nothing: no canvas of
+// the new size around a layer left at its old one, no step whose undo
+// would make it worse, the earlier steps kept.
+TEST_F(Mobile, FailedCanvasChangesLeaveTheDocumentAsItWas) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  struct Case {
+    const char* name;
+    void (*run)(CMangaMobile&);
+  } cases[] = {
+      {"resolution", [](CMangaMobile& mm) { EXPECT_FALSE(mm.CanvasResolution(W * 8, H * 8, 150)); }},
+      {"resize", [](CMangaMobile& mm) { EXPECT_FALSE(mm.CanvasResize(W * 8, H * 8, 0)); }},
+      {"quarter turn", [](CMangaMobile& mm) { mm.CanvasRotate(1); }},
+      {"crop",
+       [](CMangaMobile& mm) {
+         mm.engine->ActiveSelect()->Mask().PixelSet(5, 7, TBpp8(255));
+         mm.engine->ActiveSelect()->Mask().PixelSet(50, 40, TBpp8(255));
+         mm.CanvasCrop();
+       }},
+  };
+  for (const Case& c : cases) {
+    m.CanvasNew(W, H, 300);
+    Paint();
+    m.SetLayerName(0, L"kept");  // one step to keep
+    const std::vector<uint32_t> before = Pixels(Active().Image32(), W, H);
+    {
+      // A colour tile takes 64 KiB: no layer can be made anew.
+      testing_support::AllocationProbe probe(size_t(32) << 10);
+      c.run(m);
+    }
+    EXPECT_EQ(m.engine->Width(), W) << c.name;
+    EXPECT_EQ(m.engine->Height(), H) << c.name;
+    EXPECT_EQ(Active().Image32().Width(), W) << c.name;
+    EXPECT_EQ(Active().Image32().Height(), H) << c.name;
+    EXPECT_EQ(m.engine->Dpi(), 300) << c.name;
+    EXPECT_EQ(Pixels(Active().Image32(), W, H), before) << c.name;
+    EXPECT_EQ(UndoCount(), 1) << c.name;
+    EXPECT_EQ(m.GetLayerName(0), L"kept") << c.name;
+  }
 }
 
 // What changes the document marks it edited, as the same command in a
@@ -474,6 +522,28 @@ TEST_F(Mobile, MergeDownOnlyMergeablePairs) {
   EXPECT_EQ(m.engine->LayerNum(), 1);
   m.Undo(nullptr);
   EXPECT_EQ(m.engine->LayerNum(), 2);
+}
+
+// While another edit holds the lock the folder is not flattened under it;
+// once the lock is free the merge takes as one step.
+TEST_F(Mobile, MergeFolderWaitsForTheEditLock) {
+  Paint();
+  m.AddLayerFolder();
+  const int folder = m.engine->ActiveIndex();
+  m.engine->LayerAt(0)->SetParentID(Active().ID());
+  m.engine->SetActive(folder);
+  ASSERT_TRUE(m.engine->CanCombineFolder());
+  m.undo->Clear();
+  {
+    const CEventLockScope other;
+    m.LayerMergeFolder();
+  }
+  EXPECT_EQ(m.engine->LayerNum(), 2);
+  EXPECT_EQ(UndoCount(), 0);
+  m.LayerMergeFolder();
+  EXPECT_EQ(m.engine->LayerNum(), 1);
+  EXPECT_EQ(UndoCount(), 1);
+  EXPECT_FALSE(EventLocked());
 }
 
 // The outline follows a selection being dragged: the ants are drawn moved

@@ -134,6 +134,35 @@ TEST(CanvasEdit, DraftsInsideADraftFolderDoNotSurvive) {
   EXPECT_FALSE(hub.doc.Edited());
 }
 
+// Deleting the drafts with no memory left for the copy undo brings them back
+// from: refused, with the drafts kept and the out-of-memory text, not
+// deleted behind a step that undoes nothing.
+TEST(CanvasEdit, DraftsStayWhenNoCopyCanBeKeptForUndo) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  FakeEditHub hub;
+  ASSERT_TRUE(hub.doc.Initialize(300, 200, layerType32));
+  int index = -1;
+  CMangaLayer* draft = hub.doc.AddLayer32(&index, false);
+  ASSERT_NE(draft, nullptr);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) draft->Image32().PixelSet(x, y, TBpp32{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255});
+  draft->SetDraft(true);
+  hub.doc.SetEdited(false);
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+  RecordingServices messages;
+  {
+    // A colour tile takes 64 KiB: no copy of its pixels can be kept.
+    testing_support::AllocationProbe probe(size_t(32) << 10);
+    EventDraftDelete(&hub);
+  }
+  EXPECT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+  EXPECT_EQ(hub.undo.Count(), 0);
+  EXPECT_FALSE(hub.doc.Edited());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+}
+
 TEST(CanvasEdit, AFolderIsNeverDroppedIntoItself) {
   FakeEditHub hub;
   ASSERT_TRUE(hub.doc.Initialize(64, 64, layerType32));

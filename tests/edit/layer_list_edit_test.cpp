@@ -471,6 +471,69 @@ TEST_F(LayerList, LayerEditsThatChangeNothingRecordNothing) {
   }
 }
 
+// Deleting a layer or a folder with no memory left for the copy undo brings
+// it back from: refused, with everything kept and the out-of-memory text,
+// not deleted behind a step that undoes nothing.
+TEST_F(LayerList, DeleteKeepsTheLayerWhenNoCopyCanBeKeptForUndo) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "layer");
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(256, 256, layerType32));
+    int index = -1;
+    if (folder) ASSERT_NE(h.doc.AddLayerFolder(&index, false), nullptr);
+    CMangaLayer* layer = h.doc.AddLayer32(&index, folder);
+    ASSERT_NE(layer, nullptr);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) layer->Image32().PixelSet(x, y, TBpp32{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255});
+    for (int i = 0; i < h.doc.LayerNum(); ++i)
+      if (h.doc.LayerAt(i)->Type() == (folder ? layerTypeFolder : layerType32) && i > 0) h.doc.SetActive(i);
+    h.doc.SetEdited(false);
+    const int layers = h.doc.LayerNum();
+    const uint64_t before = testing_fingerprint::DocumentFingerprint(h.doc);
+    RecordingServices messages;
+    {
+      // A colour tile takes 64 KiB: no copy of its pixels can be kept.
+      testing_support::AllocationProbe probe(size_t(32) << 10);
+      EventLayerRemove(&h);
+    }
+    EXPECT_EQ(h.doc.LayerNum(), layers);
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(h.doc), before);
+    EXPECT_EQ(h.undo.Count(), 0);
+    EXPECT_FALSE(h.doc.Edited());
+    EXPECT_EQ(messages.messages.size(), 1u);
+    if (!messages.messages.empty())
+      EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  }
+}
+
+// While another edit holds the lock (a fill, a long operation) the folder
+// is not flattened under it: no change, no step, no message; once the lock
+// is free the merge takes, and gives the lock back.
+TEST_F(LayerList, MergeFolderWaitsForTheEditLock) {
+  int index = -1;
+  ASSERT_NE(hub.doc.AddLayerFolder(&index, false), nullptr);
+  CMangaLayer* member = hub.doc.AddLayer32(&index, true);
+  ASSERT_NE(member, nullptr);
+  member->Image32().PixelSet(5, 5, TBpp32{1, 2, 3, 255});
+  for (int i = 0; i < hub.doc.LayerNum(); ++i)
+    if (At(i)->Type() == layerTypeFolder) hub.doc.SetActive(i);
+  ASSERT_TRUE(hub.doc.CanCombineFolder());
+  const uint64_t before = testing_fingerprint::DocumentFingerprint(hub.doc);
+  RecordingServices messages;
+  {
+    CEventLockScope other;
+    EventLayerMergeFolder(&hub);
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
+    EXPECT_EQ(hub.undo.Count(), 0);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+  EventLayerMergeFolder(&hub);
+  EXPECT_EQ(hub.doc.LayerNum(), 2);
+  EXPECT_EQ(hub.undo.Count(), 1);
+  EXPECT_FALSE(EventLocked());
+}
+
 TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {
   int index = -1;
   ASSERT_NE(hub.doc.AddLayerVector(&index, false), nullptr);

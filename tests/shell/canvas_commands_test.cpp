@@ -308,6 +308,40 @@ TEST_F(CanvasCommandsTest, ResolutionWithAMissingFontIsRecordedWhole) {
   }
 }
 
+// With a font missing and no memory left for the copy that undo brings the
+// texts back from, the change of resolution is refused and says so: the
+// resolution and the texts stay as they stood, nothing is recorded.
+TEST_F(CanvasCommandsTest, ResolutionWithAMissingFontAndNoMemoryForTheCopyChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  TMDIChild* child = NewDocument();
+  neet::CMangaEngine& engine = *child->Engine();
+  const int id = point_text::AddLayer(engine);
+  neet::CMangaLayer* text = engine.FindLayerByID(id);
+  ASSERT_NE(text, nullptr);
+  text->Text().face = L"No Such Face 7f3a";
+  child->Undo()->Clear();
+  const std::vector<uint32_t> words = Pixels(text->Image32());
+  services.messages.clear();
+  // Once the dialog is answered (its painting needs the memory): a colour
+  // tile takes 64 KiB, so no copy of the painted layer can be kept.
+  std::unique_ptr<testing_support::AllocationProbe> probe;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& dialog) {
+    auto* d = dynamic_cast<TFormCanvasReso*>(&dialog);
+    if (!d) return platform::kModalCancel;
+    d->EditDpi()->setText(QStringLiteral("300"));
+    Q_EMIT d->EditDpi()->textEdited(QStringLiteral("300"));
+    probe = std::make_unique<testing_support::AllocationProbe>(size_t(32) << 10);
+    return platform::kModalOk;
+  });
+  EditResample();
+  probe.reset();
+  EXPECT_EQ(engine.Dpi(), 600);
+  EXPECT_EQ(Pixels(engine.FindLayerByID(id)->Image32()), words);
+  EXPECT_EQ(child->Undo()->Count(), 0);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
+}
+
 // A text layer is sized in points too: a new resolution draws it again, so
 // that its next edit does not change its size, and undo brings it back as
 // it stood, also when its font is missing here.

@@ -296,6 +296,36 @@ TEST_F(RotateSelectTest, LayerTurnOutOfMemoryIsReportedAndChangesNothing) {
   }
 }
 
+// A canvas turn that runs out of memory part way says so and leaves the
+// document as it was, edited mark included, with no step recorded: not a
+// canvas turned around layers that kept their old pixels.
+TEST_F(RotateSelectTest, CanvasTurnOutOfMemoryIsReportedAndChangesNothing) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  for (const int kind : {0, 4}) {
+    SCOPED_TRACE(kind);
+    TMDIChild* child = NewDocument();
+    Select(child);
+    neet::CMangaEngine& engine = *child->Engine();
+    const std::vector<uint32_t> before = Pixels(engine.ActiveLayer()->Image32());
+    const std::vector<uint8_t> selected = Mask(*engine.ActiveSelect());
+    child->Undo()->Clear();
+    engine.SetEdited(false);
+    services.messages.clear();
+    {
+      MemoryRunsOutWhileInProgress progress;
+      Rotate(kind);
+    }
+    EXPECT_EQ(std::tuple(engine.Width(), engine.Height()), std::tuple(200, 150));
+    EXPECT_EQ(Pixels(engine.ActiveLayer()->Image32()), before);
+    EXPECT_EQ(Mask(*engine.ActiveSelect()), selected);
+    EXPECT_EQ(child->Undo()->Count(), 0);
+    EXPECT_FALSE(engine.Edited()) << "closing would ask to save an unchanged page";
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
+    EXPECT_FALSE(neet::EventLocked());
+  }
+}
+
 TEST_F(RotateSelectTest, NothingToTurnMakesNoUndoRecord) {
   struct Case {
     const char* name;
