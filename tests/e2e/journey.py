@@ -76,6 +76,11 @@ class Journey:
         self.s.drag(path)
 
     def park_pointer(self):
+        # The rulers mark the pointer's last place over the canvas: the same
+        # place each time (the rulers' corner box), then out of the canvas.
+        cx, cy, cw, ch = self.canvas()
+        self.s.xdo("mousemove", "--sync", cx + 10, cy + 10)
+        time.sleep(0.3)
         x, y, w, h = self.main_rect()
         self.s.xdo("mousemove", "--sync", x + 2, y + h - 3)
         time.sleep(0.6)
