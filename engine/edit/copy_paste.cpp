@@ -162,8 +162,7 @@ void EventCopyCombined(EditHub* hub) {
     if (!EventLocked() && r.w > 0 && r.h > 0) ShowNoMemory(r.w, r.h);
     return;
   }
-  SetClipboard(picture);
-  Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
+  if (PutOnClipboard(picture)) Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
 }
 
 int32_t EventCut(EditHub* hub) {

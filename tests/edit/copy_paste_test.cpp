@@ -10,6 +10,7 @@
 #include "engine/document/manga_select.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/selected_part.h"
 #include "platform/os/clipboard.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
@@ -126,8 +127,9 @@ TEST_F(CopyPaste, APictureThatCannotBeMadeIsNotCopied) {
 
 // A picture that cannot be put on the clipboard (memory ran out making its
 // clipboard forms, here the bitmap of the whole canvas) is said, and the
-// copy position stays, whatever the layer; a folder's selected part that
-// cannot be made after the folder was flattened is said too.
+// copy position stays, whatever the layer and for a merged copy too; a
+// folder's selected part that cannot be made after the folder was
+// flattened is said too.
 TEST_F(CopyPaste, ACopyTheClipboardCannotTakeIsSaid) {
   if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
   int index = -1;
@@ -144,12 +146,12 @@ TEST_F(CopyPaste, ACopyTheClipboardCannotTakeIsSaid) {
   // Blocks above 32 KiB are refused (a tile, the clipboard's bitmap of the
   // canvas or of the part), but for the first `spared`.
   const size_t refuseAbove = size_t(32) << 10;
-  const auto copyKeepsThePosition = [&](int spared) {
+  const auto copyKeepsThePosition = [&](int spared, void (*copy)(EditHub*) = EventCopy) {
     RecordingServices messages;
     hub.system.SetCopyPos(7, 9, &hub.doc);
     {
       testing_support::AllocationProbe probe(refuseAbove, spared);
-      EventCopy(&hub);
+      copy(&hub);
     }
     int x = 0, y = 0;
     hub.system.GetCopyPos(x, y, &hub.doc);
@@ -187,6 +189,17 @@ TEST_F(CopyPaste, ACopyTheClipboardCannotTakeIsSaid) {
     SCOPED_TRACE("a folder's selected part");
     Select(NRECT(0, 0, 100, 100));
     copyKeepsThePosition(flattening);
+  }
+  {
+    SCOPED_TRACE("a merged copy of the selection");
+    int merging = 0;
+    for (;; ++merging) {
+      ASSERT_LT(merging, 64);
+      CImageTile32 picture;
+      testing_support::AllocationProbe probe(refuseAbove, merging);
+      if (FlattenSelected(hub.doc, CRasterizeOption(), picture, nullptr)) break;
+    }
+    copyKeepsThePosition(merging, EventCopyCombined);
   }
 }
 
