@@ -30,33 +30,48 @@ void Record(CMangaEngine& document, int x, int y, bool dpi) {
   if (dpi) system->SetCopyDpi(document.Dpi());
 }
 
+// The picture onto the clipboard. When it cannot be put there (memory ran
+// out making its clipboard forms) that is said, and the caller leaves the
+// last copy's position as it was: no picture of this copy came to be.
+template <class Image>
+bool PutOnClipboard(Image& image) {
+  if (SetClipboard(image)) return true;
+  ShowNoMemory(image.Width(), image.Height());
+  return false;
+}
+
+// The selected part of the image (placed at ofsx, ofsy on the canvas) onto
+// the clipboard. False when there is no selection.
+template <class Image>
+bool CopySelectedPart(CMangaEngine& document, Image& image, int ofsx, int ofsy, TBltType keep) {
+  NRECT r;
+  CImageTile8* mask = SelectionBox(document, r);
+  if (!mask) return false;
+  Image part;
+  const bool made = SelectedPart(image, ofsx, ofsy, r, *mask, keep, part);
+  if (!made && r.w > 0 && r.h > 0) {
+    // Pixels were selected, so only memory can have been short: said,
+    // and the last copy's position kept for its picture.
+    ShowNoMemory(r.w, r.h);
+    return true;
+  }
+  if (made && !PutOnClipboard(part)) return true;
+  Record(document, r.x, r.y, true);
+  return true;
+}
+
 template <class Image>
 void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TBltType keep) {
-  NRECT r;
-  if (CImageTile8* mask = SelectionBox(document, r)) {
-    Image part;
-    const bool made = SelectedPart(image, layer.OffsetX(), layer.OffsetY(), r, *mask, keep, part);
-    if (!made && r.w > 0 && r.h > 0) {
-      // Pixels were selected, so only memory can have been short: said,
-      // and the last copy's position kept for its picture.
-      ShowNoMemory(r.w, r.h);
-      return;
-    }
-    if (made) SetClipboard(part);
-    Record(document, r.x, r.y, true);
-    return;
-  }
+  if (CopySelectedPart(document, image, layer.OffsetX(), layer.OffsetY(), keep)) return;
   if (layer.OffsetX() >= 0 && layer.OffsetY() >= 0) {
-    SetClipboard(image);
-    Record(document, 0, 0, true);
+    if (PutOnClipboard(image)) Record(document, 0, 0, true);
     return;
   }
   // A layer reaching left of or above the canvas: from its first drawn
   // pixel on, placed where that pixel lies on the canvas.
   const NRECT drawn = image.AllocatedRectDetail();
   if (drawn.IsNull()) {
-    SetClipboard(image);
-    Record(document, 0, 0, true);
+    if (PutOnClipboard(image)) Record(document, 0, 0, true);
     return;
   }
   Image part;
@@ -72,8 +87,7 @@ void CopyLayerImage(CMangaEngine& document, CMangaLayer& layer, Image& image, TB
     ShowNoMemory(part.Width(), part.Height());
     return;
   }
-  SetClipboard(part);
-  Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY(), true);
+  if (PutOnClipboard(part)) Record(document, drawn.x + layer.OffsetX(), drawn.y + layer.OffsetY(), true);
 }
 
 enum class TCutResult { cut, nothing, failed };
@@ -109,8 +123,7 @@ void EventCopy(EditHub* hub) {
   CWaitCursorScope wait;
   switch (layer->Type()) {
     case layerTypeText:
-      SetClipboard(layer->Image32());
-      Record(*document, 0, 0, true);
+      if (PutOnClipboard(layer->Image32())) Record(*document, 0, 0, true);
       break;
     case layerTypeFolder: {
       // A folder that cannot be flattened for lack of memory puts nothing
@@ -121,15 +134,8 @@ void EventCopy(EditHub* hub) {
         ShowNoMemory(document->Width(), document->Height());
         return;
       }
-      NRECT r;
-      if (CImageTile8* mask = SelectionBox(*document, r)) {
-        CImageTile32 part;
-        if (SelectedPart(work, 0, 0, r, *mask, bltEraseAlphaOutside, part)) SetClipboard(part);
-        Record(*document, r.x, r.y, true);
-      } else {
-        SetClipboard(work);
+      if (!CopySelectedPart(*document, work, 0, 0, bltEraseAlphaOutside) && PutOnClipboard(work))
         Record(*document, 0, 0, true);
-      }
       break;
     }
     case layerType32: CopyLayerImage(*document, *layer, layer->Image32(), bltEraseAlphaOutside); break;
@@ -156,8 +162,7 @@ void EventCopyCombined(EditHub* hub) {
     if (!EventLocked() && r.w > 0 && r.h > 0) ShowNoMemory(r.w, r.h);
     return;
   }
-  SetClipboard(picture);
-  Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
+  if (PutOnClipboard(picture)) Record(*document, selected ? r.x : 0, selected ? r.y : 0, true);
 }
 
 int32_t EventCut(EditHub* hub) {

@@ -157,14 +157,16 @@ void DropClippingWithoutBase(CMangaEngine& document) {
   for (int i : loose) document.LayerAt(i)->SetClipping(false);
 }
 
-// Plane c of the merged picture into the document's one layer.
-void PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c, const CImage8& plane,
+// Plane c of the merged picture into the document's one layer. False when
+// memory runs out for a row buffer or a tile: the picture would have holes.
+bool PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c, const CImage8& plane,
                     CMangaLayer& layer) {
   const int w = header.width;
   const int depth = header.DepthClass();
   const CImageTile8::LineCache greyLine(layer.Image8());
   const CImageTile32::LineCache colourLine(layer.Image32());
-  for (int y = 0; y < header.height; ++y) {
+  bool lost = false;
+  for (int y = 0; y < header.height && !lost; ++y) {
     const auto* in = reinterpret_cast<const uint8_t*>(plane.PixelAddressNC(0, y));
     if (depth == 1) {
       CImageTile1& bits = layer.Image1();
@@ -173,21 +175,21 @@ void PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c,
         if (byte == 0) continue;
         BitUpsideDown8(&byte);
         for (int k = 0; k < 8 && x + k < w; ++k)
-          if ((byte >> k) & 1) bits.PixelSet(x + k, y, TBpp1(1));
+          if ((byte >> k) & 1) bits.PixelSet(x + k, y, TBpp1(1), &lost);
       }
       continue;
     }
     if (depth == 8) {
       CImageTile8& grey = layer.Image8();
       TBpp8* row = grey.CachePush(greyLine.Row(), 0, y, w);
-      if (!row) continue;
+      if (!row) return false;
       for (int x = 0; x < w; ++x) row[x].v = uint8_t(255 - in[x]);
-      grey.CachePop(row, 0, y, w);
+      grey.CachePop(row, 0, y, w, &lost);
       continue;
     }
     CImageTile32& colour = layer.Image32();
     TBpp32* row = colour.CachePush(colourLine.Row(), 0, y, w);
-    if (!row) continue;
+    if (!row) return false;
     switch (header.mode) {
       case kPsdModeIndexed:
         for (int x = 0; x < w; ++x) row[x] = TBpp32{palette[512 + in[x]], palette[256 + in[x]], palette[in[x]], 255};
@@ -218,8 +220,9 @@ void PutMergedPlane(const TPsdHeader& header, const TPsdPalette& palette, int c,
         for (int x = 0; x < w; ++x) row[x] = TBpp32{in[x], in[x], in[x], 255};
         break;
     }
-    colour.CachePop(row, 0, y, w);
+    colour.CachePop(row, 0, y, w, &lost);
   }
+  return !lost;
 }
 
 // Planes of the merged picture the document reader uses.
@@ -241,22 +244,24 @@ bool ReadMergedIntoLayer(CPsdFront& front, CMangaEngine& document) {
             : depth == 8 ? document.AddLayer8(&index, false)
                          : document.AddLayer32(&index, false);
   if (!layer) return false;
-  const bool ok = ReadMergedPlanes(*front.cursor, header, MergedPlanes(header), [&](int c, const CImage8& plane) {
-    PutMergedPlane(header, front.palette, c, plane, *layer);
-    return true;
+  bool ok = ReadMergedPlanes(*front.cursor, header, MergedPlanes(header), [&](int c, const CImage8& plane) {
+    return PutMergedPlane(header, front.palette, c, plane, *layer);
   });
   if (ok && header.mode == kPsdModeCMYK && depth == 32) {
     CImageTile32& colour = layer->Image32();
     const CImageTile32::LineCache line(colour);
-    for (int y = 0; y < header.height; ++y) {
+    bool lost = false;
+    for (int y = 0; y < header.height && ok && !lost; ++y) {
       TBpp32* row = colour.CachePush(line.Row(), 0, y, header.width);
-      if (!row) continue;
+      ok = row != nullptr;
+      if (!ok) break;
       for (int x = 0; x < header.width; ++x) {
         CMYK2RGB(row[x]);
         row[x].a = 255;
       }
-      colour.CachePop(row, 0, y, header.width);
+      colour.CachePop(row, 0, y, header.width, &lost);
     }
+    ok = ok && !lost;
   }
   layer->OnUpdate();
   layer->UpdateHistogram();

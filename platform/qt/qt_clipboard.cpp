@@ -1,5 +1,8 @@
 #include "platform/qt/qt_clipboard.h"
 
+#include <memory>
+#include <new>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -17,10 +20,18 @@ QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s
 bool QtClipboard::Publish(const std::vector<ClipboardItem>& items) {
   QClipboard* clipboard = System();
   if (!clipboard) return false;
-  auto* data = new QMimeData;
-  for (const ClipboardItem& item : items) data->setData(QString::fromStdString(item.mime), Bytes(item.bytes));
-  clipboard->setMimeData(data);
-  published_ = data;
+  // A page's picture is copied once more into Qt's own bytes: when memory
+  // runs out for them the copy fails, and the clipboard keeps what it held,
+  // instead of the error ending the program.
+  std::unique_ptr<QMimeData> data;
+  try {
+    data = std::make_unique<QMimeData>();
+    for (const ClipboardItem& item : items) data->setData(QString::fromStdString(item.mime), Bytes(item.bytes));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  published_ = data.get();
+  clipboard->setMimeData(data.release());
   return true;
 }
 

@@ -5,10 +5,12 @@
 
 #include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_core.h"
+#include "engine/document/manga_engine_raster.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/edit/clipboard.h"
 #include "engine/edit/copy_paste.h"
+#include "engine/edit/selected_part.h"
 #include "platform/os/clipboard.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/shell/recording_services.h"
@@ -121,6 +123,84 @@ TEST_F(CopyPaste, APictureThatCannotBeMadeIsNotCopied) {
   EXPECT_EQ(y, 9);
   ASSERT_EQ(messages.messages.size(), 3u);
   EXPECT_EQ(messages.messages[2].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+}
+
+// A picture that cannot be put on the clipboard (memory ran out making its
+// clipboard forms, here the bitmap of the whole canvas) is said, and the
+// copy position stays, whatever the layer and for a merged copy too; a
+// folder's selected part that cannot be made after the folder was
+// flattened is said too.
+TEST_F(CopyPaste, ACopyTheClipboardCannotTakeIsSaid) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  int index = -1;
+  CMangaLayer* folder = hub.doc.AddLayerFolder(&index, false);
+  ASSERT_NE(folder, nullptr);
+  CMangaLayer* inside = hub.doc.AddLayer32(&index, true);  // into the folder
+  ASSERT_NE(inside, nullptr);
+  inside->Image32().PixelSet(5, 5, TBpp32{1, 2, 3, 255});
+  const auto activate = [&](const CMangaLayer* layer) {
+    for (int i = 0; i < hub.doc.LayerNum(); ++i)
+      if (hub.doc.LayerAt(i) == layer) hub.doc.SetActive(i);
+    ASSERT_EQ(hub.doc.ActiveLayer(), layer);
+  };
+  // Blocks above 32 KiB are refused (a tile, the clipboard's bitmap of the
+  // canvas or of the part), but for the first `spared`.
+  const size_t refuseAbove = size_t(32) << 10;
+  const auto copyKeepsThePosition = [&](int spared, void (*copy)(EditHub*) = EventCopy) {
+    RecordingServices messages;
+    hub.system.SetCopyPos(7, 9, &hub.doc);
+    {
+      testing_support::AllocationProbe probe(refuseAbove, spared);
+      copy(&hub);
+    }
+    int x = 0, y = 0;
+    hub.system.GetCopyPos(x, y, &hub.doc);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+  };
+  {
+    SCOPED_TRACE("a painted layer");
+    activate(inside);
+    copyKeepsThePosition(0);
+  }
+  {
+    SCOPED_TRACE("a text layer");
+    hub.doc.ActiveLayer()->SetType(layerTypeText);
+    copyKeepsThePosition(0);
+    hub.doc.ActiveLayer()->SetType(layerType32);
+  }
+  // The folder: as many tiles as its flattening takes are spared, so that
+  // the next step is the first refused.
+  int flattening = 0;
+  for (;; ++flattening) {
+    ASSERT_LT(flattening, 64);
+    CImageTile32 work;
+    testing_support::AllocationProbe probe(refuseAbove, flattening);
+    if (hub.doc.Raster().RasterizeFolder(&work, folder)) break;
+  }
+  activate(folder);
+  {
+    SCOPED_TRACE("a folder");
+    copyKeepsThePosition(flattening);
+  }
+  {
+    SCOPED_TRACE("a folder's selected part");
+    Select(NRECT(0, 0, 100, 100));
+    copyKeepsThePosition(flattening);
+  }
+  {
+    SCOPED_TRACE("a merged copy of the selection");
+    int merging = 0;
+    for (;; ++merging) {
+      ASSERT_LT(merging, 64);
+      CImageTile32 picture;
+      testing_support::AllocationProbe probe(refuseAbove, merging);
+      if (FlattenSelected(hub.doc, CRasterizeOption(), picture, nullptr)) break;
+    }
+    copyKeepsThePosition(merging, EventCopyCombined);
+  }
 }
 
 // Cutting again where the first cut left nothing keeps the redo steps and

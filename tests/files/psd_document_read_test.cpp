@@ -9,6 +9,7 @@
 #include "engine/document/manga_engine.h"
 #include "engine/files/psd_read.h"
 #include "tests/files/psd_test_support.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -369,6 +370,30 @@ TEST(PsdOpenDocument, FilesWithoutLayersGiveOneLayerOfTheirDepth) {
     if (c.mode == 4) {
       EXPECT_EQ(l->Image32().PixelGet(3, 3), (TBpp32{0, 0, 0, 255}));
     }
+  }
+}
+
+TEST(PsdOpenDocument, MergedPictureWithoutMemoryForItsTilesFailsTheOpen) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer owns the heap";
+  TempDir dir;
+  // 300 x 20: each plane (6000 bytes), row buffer and the new document's
+  // own blocks fit under the limit; no grey (16 KB) or colour (64 KB) tile
+  // does. (A 1-bit tile is smaller than blocks every document takes, so it
+  // cannot be refused alone here.)
+  struct Case {
+    uint32_t channels, mode;
+    std::vector<Vec> planes;
+  } cases[] = {
+      {1, 1, {Vec(6000, 55)}},
+      {3, 3, {Vec(6000, 10), Vec(6000, 20), Vec(6000, 30)}},
+      {4, 4, {Vec(6000, 255), Vec(6000, 255), Vec(6000, 255), Vec(6000, 0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto path = Save(dir, "m.psd", File(Header(c.channels, 20, 300, 8, c.mode), {}, {}, {}, RawMerged(c.planes)));
+    CMangaEngine doc(nullptr, nullptr);
+    testing_support::AllocationProbe probe(16383);
+    EXPECT_FALSE(OpenPSD(path, &doc, true, false, nullptr));
   }
 }
 

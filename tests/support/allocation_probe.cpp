@@ -20,6 +20,7 @@ namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<size_t> g_largest{0};
 std::atomic<size_t> g_limit{SIZE_MAX};
+std::atomic<int> g_spared{0};
 
 // Records a request; false when it is to be refused.
 bool Note(size_t size) {
@@ -27,7 +28,8 @@ bool Note(size_t size) {
   size_t seen = g_largest.load(std::memory_order_relaxed);
   while (size > seen && !g_largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
   }
-  return size <= g_limit.load(std::memory_order_relaxed);
+  if (size <= g_limit.load(std::memory_order_relaxed)) return true;
+  return g_spared.fetch_sub(1, std::memory_order_relaxed) > 0;
 }
 
 }  // namespace
@@ -81,13 +83,15 @@ void* realloc(void* block, size_t size) {
 
 namespace testing_support {
 
-AllocationProbe::AllocationProbe(size_t refuseAbove) {
+AllocationProbe::AllocationProbe(size_t refuseAbove, int spared) {
 #ifdef ZARNIP_PROBE_HOOK
   static const bool installed = __sanitizer_install_malloc_and_free_hooks(MallocHook, FreeHook) != 0;
   (void)installed;
   (void)refuseAbove;
+  (void)spared;
 #else
   g_limit.store(refuseAbove, std::memory_order_relaxed);
+  g_spared.store(spared, std::memory_order_relaxed);
 #endif
   neet::SetPixelPoolEnabled(false);  // tiles too from malloc, where the probe sees them
   g_largest.store(0, std::memory_order_relaxed);
@@ -97,6 +101,7 @@ AllocationProbe::AllocationProbe(size_t refuseAbove) {
 AllocationProbe::~AllocationProbe() {
   g_watching.store(false, std::memory_order_relaxed);
   g_limit.store(SIZE_MAX, std::memory_order_relaxed);
+  g_spared.store(0, std::memory_order_relaxed);
   neet::SetPixelPoolEnabled(true);
 }
 

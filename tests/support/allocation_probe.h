@@ -20,8 +20,10 @@ namespace testing_support {
 
 class AllocationProbe {
  public:
-  // Requests above refuseAbove bytes fail (where the probe can refuse).
-  explicit AllocationProbe(size_t refuseAbove = SIZE_MAX);
+  // Requests above refuseAbove bytes fail (where the probe can refuse),
+  // but for the first `spared` of them: a command of several steps can be
+  // let through its first and made to fail in the next.
+  explicit AllocationProbe(size_t refuseAbove = SIZE_MAX, int spared = 0);
   ~AllocationProbe();
   AllocationProbe(const AllocationProbe&) = delete;
   AllocationProbe& operator=(const AllocationProbe&) = delete;

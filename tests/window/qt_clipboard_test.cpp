@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "engine/edit/clipboard.h"
+#include "tests/support/allocation_probe.h"
 
 namespace {
 
@@ -30,6 +31,24 @@ TEST_F(QtClipboardTest, PublishReadAndOwnership) {
   QGuiApplication::clipboard()->setMimeData(other);
   EXPECT_FALSE(board.AddToOwn({"image/png", "p"}));
   EXPECT_FALSE(board.Has("application/x-zarnip-record"));
+}
+
+// Memory running out while a large picture is handed to Qt fails the copy
+// and keeps what the clipboard held, instead of ending the program.
+TEST_F(QtClipboardTest, APictureWithoutMemoryIsRefused) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  ASSERT_TRUE(board.Publish({{"text/plain", "kept"}}));
+  const std::vector<platform::ClipboardItem> picture{{"image/png", std::string(size_t(1) << 20, 'p')}};
+  bool published = true;
+  {
+    testing_support::AllocationProbe probe(size_t(64) << 10);
+    published = board.Publish(picture);
+  }
+  EXPECT_FALSE(published);
+  std::string bytes;
+  ASSERT_TRUE(board.Read("text/plain", 100, bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_FALSE(board.Has("image/png"));
 }
 
 TEST_F(QtClipboardTest, PicturesOfEveryDepthRoundTrip) {
