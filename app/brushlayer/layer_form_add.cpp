@@ -8,6 +8,7 @@
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/system_services.h"
+#include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_text.h"
@@ -150,6 +151,9 @@ void TFormLayer::AddLayerFolder() { AddLayerKind(neet::layerAddFolder); }
 void TFormLayer::RemoveLayer(bool ask) {
   DocumentWindow* document = EditableDocument();
   if (!document || !document->Hub() || !document->Engine()->CanRemoveLayer()) return;
+  // Another edit (a fill whose progress lets the window through) holds the
+  // edit lock: the delete would be refused after an OK, so nothing is asked.
+  if (neet::EventLocked()) return;
   if (ask) {
     int index = -1;
     const neet::CMangaLayer* layer = ActiveLayerOf(document, &index);

@@ -37,13 +37,16 @@ bool FlipArea(const Tiled& image, const NRECT* rect, NRECT& r) {
 }
 
 template <class Tiled>
-void MirrorRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
+void MirrorRows(Tiled* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
   using P = typename Tiled::PixelType;
   NRECT r;
   if (!image || !FlipArea(*image, rect, r)) return;
   const typename Tiled::LineCache cache(*image);
   P* line = cache.Row();
-  if (!line) return;
+  if (!line) {
+    if (lost) *lost = true;
+    return;
+  }
   for (int y = r.y; y < r.y + r.h; ++y) {
     if (image->IsLineAllocated(r.x, y, r.w) && image->CachePush(line, r.x, y, r.w)) {
       for (int a = r.x, b = r.x + r.w - 1; a < b; ++a, --b) {
@@ -51,14 +54,14 @@ void MirrorRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
         SetAt<P>(line, a, GetAt<P>(line, b));
         SetAt<P>(line, b, left);
       }
-      image->CachePop(line, r.x, y, r.w);
+      image->CachePop(line, r.x, y, r.w, lost);
     }
     CallbackPercent(progress, y - r.y, r.h);
   }
 }
 
 template <class Tiled>
-void FlipRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
+void FlipRows(Tiled* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
   using P = typename Tiled::PixelType;
   NRECT r;
   if (!image || !FlipArea(*image, rect, r)) return;
@@ -66,7 +69,10 @@ void FlipRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
   const typename Tiled::LineCache bottomLine(*image);
   P* top = topLine.Row();
   P* bottom = bottomLine.Row();
-  if (!top || !bottom) return;
+  if (!top || !bottom) {
+    if (lost) *lost = true;
+    return;
+  }
   const int pairs = r.h / 2;
   for (int i = 0; i < pairs; ++i) {
     const int ya = r.y + i, yb = r.y + r.h - 1 - i;
@@ -78,8 +84,8 @@ void FlipRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
         SetAt<P>(top, x, GetAt<P>(bottom, x));
         SetAt<P>(bottom, x, v);
       }
-      image->CachePop(top, r.x, ya, r.w);
-      image->CachePop(bottom, r.x, yb, r.w);
+      image->CachePop(top, r.x, ya, r.w, lost);
+      image->CachePop(bottom, r.x, yb, r.w, lost);
     }
     CallbackPercent(progress, i, pairs);
   }
@@ -87,14 +93,24 @@ void FlipRows(Tiled* image, const NRECT* rect, ProgressCallback progress) {
 
 }  // namespace
 
-void Mirror(CImageTile32* image, const NRECT* rect, ProgressCallback progress) { MirrorRows(image, rect, progress); }
-void Mirror(CImageTile8* image, const NRECT* rect, ProgressCallback progress) { MirrorRows(image, rect, progress); }
-void Mirror(CImageTile1* image, const NRECT* rect, ProgressCallback progress) { MirrorRows(image, rect, progress); }
-
-void UpsideDown(CImageTile32* image, const NRECT* rect, ProgressCallback progress) {
-  FlipRows(image, rect, progress);
+void Mirror(CImageTile32* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
+  MirrorRows(image, rect, progress, lost);
 }
-void UpsideDown(CImageTile8* image, const NRECT* rect, ProgressCallback progress) { FlipRows(image, rect, progress); }
-void UpsideDown(CImageTile1* image, const NRECT* rect, ProgressCallback progress) { FlipRows(image, rect, progress); }
+void Mirror(CImageTile8* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
+  MirrorRows(image, rect, progress, lost);
+}
+void Mirror(CImageTile1* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
+  MirrorRows(image, rect, progress, lost);
+}
+
+void UpsideDown(CImageTile32* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
+  FlipRows(image, rect, progress, lost);
+}
+void UpsideDown(CImageTile8* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
+  FlipRows(image, rect, progress, lost);
+}
+void UpsideDown(CImageTile1* image, const NRECT* rect, ProgressCallback progress, bool* lost) {
+  FlipRows(image, rect, progress, lost);
+}
 
 }  // namespace neet

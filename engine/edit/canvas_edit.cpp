@@ -149,6 +149,9 @@ int32_t EventDraftDelete(EditHub* hub) {
   bool draft = false;
   for (int i = 0; i < document->LayerNum() && !draft; ++i) draft = document->LayerAt(i)->Draft();
   if (!draft) return kUpdateCanvas;
+  // Another edit may be drawing into one of them: nothing is deleted under it.
+  CEventLockScope lock;
+  if (!lock.Held()) return kUpdateCanvas;
   {
     CWaitCursorScope wait;
     if (CMangaUndo* undo = hub->Undo()) {

@@ -121,6 +121,11 @@ void EventLayerHomogen(EditHub* hub, uint8_t value, ProgressCallback progress) {
 int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, int folderId) {
   CMangaEngine* document = view ? view->engine : nullptr;
   if (!document) return kUpdateLayerInsert;
+  // Another edit (a fill, a long operation whose progress lets the window
+  // through) works on the layer at its index: the stack is not reordered
+  // under it.
+  CEventLockScope lock;
+  if (!lock.Held()) return kUpdateLayerInsert;
   CWaitCursorScope wait;
   CMangaEngine::LayerTable& table = document->Layers();
   CMangaLayer* dragged = table.at(from);
@@ -174,6 +179,8 @@ int32_t EventLayerInsert(CMangaView* view, CMangaUndo* undo, int to, int from, i
 void EventLayerInsertUpper(CMangaView* view, CMangaUndo* undo) {
   CMangaEngine* document = view ? view->engine : nullptr;
   if (!document || document->LayerNum() < 2) return;
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   CMangaEngine::LayerTable& table = document->Layers();
   const int m = document->ActiveIndex();
   CMangaLayer* a = table.at(m);
@@ -211,6 +218,8 @@ void EventLayerInsertUpper(CMangaView* view, CMangaUndo* undo) {
 void EventLayerInsertLower(CMangaView* view, CMangaUndo* undo) {
   CMangaEngine* document = view ? view->engine : nullptr;
   if (!document || document->LayerNum() < 2) return;
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   CMangaEngine::LayerTable& table = document->Layers();
   const int m = document->ActiveIndex();
   CMangaLayer* a = table.at(m);
@@ -256,6 +265,9 @@ void EventLayerInsertLower(CMangaView* view, CMangaUndo* undo) {
 void EventLayerDuplicate(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document || !document->CanDuplicateLayer()) return;
+  // Copying a layer another edit is still changing would copy it half done.
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   CWaitCursorScope wait;
   CMangaUndo* undo = hub->Undo();
   const CMangaLayer* source = document->ActiveLayer();
@@ -287,6 +299,10 @@ void EventLayerDuplicate(EditHub* hub) {
 void EventLayerRemove(EditHub* hub) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document || !document->CanRemoveLayer()) return;
+  // Another edit may be drawing into this very layer: it is not deleted
+  // under it.
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   CWaitCursorScope wait;
   const int index = document->ActiveIndex();
   CMangaLayer* layer = document->ActiveLayer();
@@ -361,6 +377,9 @@ void EventLayerMergeDown(EditHub* hub) {
   // Pairs that cannot be merged would lose the upper layer: refused, with
   // no undo step.
   if (!upper || !lower || !document->CanCombineLayer()) return;
+  // Nor while another edit works on either of them.
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   CWaitCursorScope wait;
   if (CMangaUndo* undo = hub->Undo()) undo->PushUndoLayerMerge(upper, m, lower, m - 1, false, "Merge Down");
   document->CombineLower(m);
@@ -439,6 +458,9 @@ void JoinClippingGroup(CMangaEngine& document, int index) {
 void EventLayerAdd(EditHub* hub, int32_t kind) {
   CMangaEngine* document = hub ? hub->Document() : nullptr;
   if (!document) return;
+  // A new layer shifts the indices another edit in progress works by.
+  CEventLockScope lock;
+  if (!lock.Held()) return;
   const int before = document->ActiveIndex();
   int index = -1;
   CMangaLayer* layer = nullptr;

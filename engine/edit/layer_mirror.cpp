@@ -1,5 +1,8 @@
 #include "engine/edit/layer_mirror.h"
 
+#include <utility>
+
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -18,11 +21,11 @@ namespace neet {
 namespace {
 
 template <class Image>
-void Flip(Image& image, const NRECT& rect, bool horizontal) {
+void Flip(Image& image, const NRECT& rect, bool horizontal, bool* lost = nullptr) {
   if (horizontal)
-    Mirror(&image, &rect, nullptr);
+    Mirror(&image, &rect, nullptr, lost);
   else
-    UpsideDown(&image, &rect, nullptr);
+    UpsideDown(&image, &rect, nullptr, lost);
 }
 
 // The blend kinds that cut the selected part out of the layer, keep only
@@ -37,21 +40,24 @@ constexpr TFlipKinds FlipKinds(const CImageTile8*) { return kFlipKindsMask; }
 constexpr TFlipKinds FlipKinds(const CImageTile1*) { return kFlipKindsMask; }
 
 // The selected part flipped within the box; `part` is a copy of the image
-// made beforehand, and is consumed.
+// made beforehand, and is consumed. False when memory ran out on the way:
+// the image is then partly done and must not be kept.
 template <class Image>
-void MirrorWithCopy(Image& image, Image& part, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
+bool MirrorWithCopy(Image& image, Image& part, CImageTile8& mask, const NRECT& box, int dx, int dy, bool horizontal) {
   const TFlipKinds kinds = FlipKinds(&image);
   CBltInfo<typename Image::PixelType> info;
+  bool lost = false;
   info.type = kinds.cut;
-  BltTT(&info, image, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
+  BltTT(&info, image, dx, dy, mask, 0, 0, mask.Width(), mask.Height(), &lost);
   info.type = kinds.keep;
-  BltTT(&info, part, dx, dy, mask, 0, 0, mask.Width(), mask.Height());
+  BltTT(&info, part, dx, dy, mask, 0, 0, mask.Width(), mask.Height(), &lost);
   NRECT moved = box;
   moved.x += dx;
   moved.y += dy;
-  Flip(part, moved, horizontal);
+  Flip(part, moved, horizontal, &lost);
   info.type = kinds.put;
-  BltTT(&info, image, 0, 0, part, 0, 0, part.Width(), part.Height());
+  if (!lost) BltTT(&info, image, 0, 0, part, 0, 0, part.Width(), part.Height(), &lost);
+  return !lost;
 }
 
 template <class Image>
@@ -76,14 +82,25 @@ bool FlipLayerImage(EditHub* hub, CMangaLayer& layer, Image& image, CMangaSelect
   const NRECT box = mask->AllocatedRectDetail();
   const int dx = -layer.OffsetX(), dy = -layer.OffsetY();
   if (select->ShapeState() == CMangaSelect::kShapeOther) {
-    // The copy comes first: without it neither pixels nor selection move,
-    // and no step is left behind.
-    Image part;
-    if (!part.Copy(image)) return false;
-    if (undo) undo->PushUndoLayerSelect(&layer, index, select, name);
-    MirrorWithCopy(image, part, *mask, box, dx, dy, horizontal);
+    // The work is done on copies of the layer and of the selection, taken
+    // only once all of it went through: a part that could not be put back
+    // for want of memory leaves pixels and selection as they were, with no
+    // step, and the user learns why.
+    Image part, work;
+    CImageTile8 flipped;
+    bool lost = !part.Copy(image) || !work.Copy(image) || !flipped.Copy(*mask);
+    lost = lost || !MirrorWithCopy(work, part, *mask, box, dx, dy, horizontal);
     // The selection follows the pixels it moved.
-    Flip(*mask, box, horizontal);
+    if (!lost) Flip(flipped, box, horizontal, &lost);
+    if (lost) {
+      ShowNoMemory(image.Width(), image.Height());
+      return false;
+    }
+    if (undo) undo->PushUndoLayerSelect(&layer, index, select, name);
+    // Moves keep the addresses the layer's reduced levels and the selection
+    // point at.
+    image = std::move(work);
+    *mask = std::move(flipped);
     select->Ants().GetRegion(*mask);
     select->OnUpdate();
     return true;

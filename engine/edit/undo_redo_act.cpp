@@ -7,6 +7,7 @@
 
 #include "engine/base/arith.h"
 #include "engine/base/long_operation.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -225,6 +226,9 @@ struct Step {
   CMangaView* view;
   const TUndoData& r;
   bool undo;
+  // Set when the step could not be applied and the document was left as it
+  // was: the history then goes back to where it stood.
+  bool* putBack = nullptr;
 };
 
 // The flag word of the kind after applying it; 0 for kinds without an
@@ -465,9 +469,20 @@ int32_t Apply(const Step& s) {
       // Held for the turn: another edit must not enter while the progress
       // window pumps messages.
       CEventLockScope lock;
-      BeforeProgress(false);
-      e.Rotate(code, MangaCallback());
-      AfterProgress();
+      // A layer that cannot be turned for want of memory would leave the
+      // document half turned: it is put back from a pack taken first. The
+      // progress ends before that, so the putting back has the memory the
+      // turn held.
+      const bool turned = ChangedOrPutBack(e, [&] {
+                            BeforeProgress(false);
+                            const bool all = e.Rotate(code, MangaCallback());
+                            AfterProgress();
+                            return all;
+                          }) != nullptr;
+      if (!turned) {
+        if (s.putBack) *s.putBack = true;
+        ShowNoMemory(e.Width(), e.Height());
+      }
       return kUpdateUndoRotate;
     }
     case undoCore: {
@@ -585,6 +600,7 @@ int32_t UndoRedoAct(int mode, platform::ImageDisplay* window, CMangaEngine* engi
     return 0;
   }
   if (kind) *kind = record->type;
+  const bool wasEdited = engine->Edited();
   // A step taken back or again changes the document as an edit does: after
   // a save the document no longer matches its file, and the close question
   // asks the history whether it came back there. A selection is not saved
@@ -592,7 +608,17 @@ int32_t UndoRedoAct(int mode, platform::ImageDisplay* window, CMangaEngine* engi
   if (record->type != undoSelectRect) engine->SetEdited(true);
   if (record->type == undoRect32 || record->type == undoRect8 || record->type == undoRect1)
     return ApplyRect(*engine, view, window, *record);
-  const int32_t flags = Apply(Step{*engine, view, *record, undoing});
+  bool putBack = false;
+  const int32_t flags = Apply(Step{*engine, view, *record, undoing, &putBack});
+  if (putBack) {
+    // The document is as it was before the command: the step goes back to
+    // its side of the history, so the next undo or redo tries it again.
+    if (undoing)
+      undo->PopRedo(*engine);
+    else
+      undo->PopUndo(*engine);
+    engine->SetEdited(wasEdited);
+  }
   engine->InitCutState();
   if (view) {
     view->AddDirty();

@@ -11,6 +11,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_select.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/canvas_edit.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/document_fingerprint.h"
@@ -532,6 +533,55 @@ TEST_F(LayerList, MergeFolderWaitsForTheEditLock) {
   EXPECT_EQ(hub.doc.LayerNum(), 2);
   EXPECT_EQ(hub.undo.Count(), 1);
   EXPECT_FALSE(EventLocked());
+}
+
+// Every command that changes the layer stack waits while another edit (a
+// fill, a long operation whose progress lets the window through) holds the
+// edit lock: no change, no step, no message, and the other edit keeps its
+// lock; once it is free the command takes.
+TEST_F(LayerList, StackCommandsWaitForTheEditLock) {
+  const struct {
+    const char* name;
+    std::function<void(FakeEditHub&)> run;
+    int active = 1;
+  } cases[] = {
+      {"delete draft", [](FakeEditHub& h) { EventDraftDelete(&h); }},
+      {"delete layer", [](FakeEditHub& h) { EventLayerRemove(&h); }},
+      {"merge down", [](FakeEditHub& h) { EventLayerMergeDown(&h); }},
+      {"duplicate", [](FakeEditHub& h) { EventLayerDuplicate(&h); }},
+      {"new layer", [](FakeEditHub& h) { EventLayerAdd(&h, layerAdd32); }},
+      {"new folder", [](FakeEditHub& h) { EventLayerAdd(&h, layerAddFolder); }},
+      {"one up", [](FakeEditHub& h) { EventLayerInsertUpper(&h.view, &h.undo); }, 0},
+      {"one down", [](FakeEditHub& h) { EventLayerInsertLower(&h.view, &h.undo); }},
+      {"drag to the bottom", [](FakeEditHub& h) { EventLayerInsert(&h.view, &h.undo, 0, 1, -1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEditHub h;
+    ASSERT_TRUE(h.doc.Initialize(64, 64, layerType32));
+    int index = -1;
+    CMangaLayer* top = h.doc.AddLayer32(&index, false);
+    ASSERT_NE(top, nullptr);
+    top->SetDraft(true);
+    top->Image32().PixelSet(5, 5, TBpp32{1, 2, 3, 255});
+    h.doc.SetActive(c.active);
+    const uint64_t before = testing_fingerprint::DocumentFingerprint(h.doc);
+    RecordingServices messages;
+    {
+      CEventLockScope other;
+      c.run(h);
+      EXPECT_TRUE(EventLocked()) << "a refusal leaves the other edit's lock alone";
+    }
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(h.doc), before);
+    EXPECT_EQ(h.doc.LayerNum(), 2);
+    EXPECT_EQ(h.doc.ActiveIndex(), c.active);
+    EXPECT_EQ(h.undo.Count(), 0);
+    EXPECT_FALSE(h.doc.Edited());
+    EXPECT_TRUE(messages.messages.empty());
+    c.run(h);
+    EXPECT_EQ(h.undo.Count(), 1) << "once the lock is free the command takes";
+    EXPECT_FALSE(EventLocked());
+  }
 }
 
 TEST_F(LayerList, MergeDownRefusesPairsItCannotDraw) {

@@ -7,7 +7,10 @@
 #include "engine/edit/layer_mirror.h"
 #include "engine/edit/select_fill.h"
 #include "engine/edit/update_flags.h"
+#include "engine/base/messages/messages_window.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/colours.h"
 
 namespace neet {
@@ -213,6 +216,44 @@ TEST_F(SelectPaint, MirrorWholeRectAndLasso) {
   EXPECT_EQ(picture.PixelGet(2, 0).a, 0);
   EXPECT_EQ(mask.PixelGet(2, 5), 255);
   EXPECT_EQ(mask.PixelGet(2, 0), 0);
+}
+
+// A lasso flip of a wide layer with no memory for a row of it: the part
+// cannot be flipped and put back, so pixels and selection stay as they
+// were, nothing is recorded, and the out-of-memory message says why.
+TEST_F(SelectPaint, LassoFlipWithoutMemoryLeavesTheLayerAsItWas) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
+  constexpr int kWide = 20000;  // a row of colour pixels is larger than a tile
+  FakeEditHub wide;
+  ASSERT_TRUE(wide.doc.Initialize(kWide, 16, layerType32));
+  CImageTile32& picture = wide.doc.ActiveLayer()->Image32();
+  picture.PixelSet(2, 0, kRed);
+  CImageTile8& mask = wide.doc.ActiveSelect()->Mask();
+  mask.PixelSet(2, 0, TBpp8(255));
+  mask.PixelSet(kWide - 1000, 3, TBpp8(255));
+  wide.doc.ActiveSelect()->SetShapeState(CMangaSelect::kShapeOther);
+  RecordingServices messages;
+  {
+    // Tiles (64 KiB) can be had, a row buffer (80 000 bytes) cannot.
+    testing_support::AllocationProbe probe(size_t(72) << 10);
+    EXPECT_EQ(EventLayerMirror(&wide), kUpdateLayerMirror);
+  }
+  EXPECT_EQ(picture.PixelGet(2, 0).r, 255);
+  EXPECT_EQ(picture.PixelGet(kWide - 1000, 0).a, 0);
+  EXPECT_EQ(mask.PixelGet(2, 0), 255);
+  EXPECT_EQ(mask.PixelGet(kWide - 1000, 3), 255);
+  EXPECT_EQ(mask.PixelGet(2, 3), 0);
+  EXPECT_EQ(wide.undo.Count(), 0);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+
+  // With the memory back the same flip takes, as one step.
+  EventLayerMirror(&wide);
+  EXPECT_EQ(picture.PixelGet(kWide - 1000, 0).r, 255);
+  EXPECT_EQ(picture.PixelGet(2, 0).a, 0);
+  EXPECT_EQ(mask.PixelGet(2, 3), 255);
+  EXPECT_EQ(mask.PixelGet(kWide - 1000, 3), 0);
+  EXPECT_EQ(wide.undo.Count(), 1);
 }
 
 TEST_F(SelectPaint, MirroringAVectorLayerIsOneUndoStep) {

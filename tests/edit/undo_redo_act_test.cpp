@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_layer.h"
 #include "engine/edit/undo_redo_act.h"
 #include "engine/edit/update_flags.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
 #include "tests/image/tiled_test_support.h"
+#include "tests/shell/memory_runs_out.h"
+#include "tests/shell/recording_services.h"
+#include "tests/support/allocation_probe.h"
 
 namespace neet {
 namespace {
@@ -84,6 +88,44 @@ TEST_F(UndoAct, CanvasTurnsUndoTheOtherWay) {
   EXPECT_FALSE(EventLocked());
   Act(undoModeRedo, &kind);
   EXPECT_EQ(hub.doc.Width(), 100);
+}
+
+// Undo or redo of a canvas turn that runs out of memory part way leaves the
+// document as it was, not turned in part, keeps the step where it stood so
+// that it can be tried again, and says why.
+TEST_F(UndoAct, CanvasTurnOutOfMemoryLeavesDocumentAndHistory) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the heap cannot refuse here";
+  hub.doc.LayerAt(2)->Image32().PixelSet(150, 90, TBpp32{4, 5, 6, 255});
+  const uint64_t unturned = DocumentFingerprint(hub.doc);
+  ASSERT_TRUE(hub.doc.Rotate(0, nullptr));
+  hub.undo.PushUndoRotate(undoRotate, undoRotRight, "Rotate (Right)");
+  const uint64_t turned = DocumentFingerprint(hub.doc);
+  RecordingServices messages;
+  const struct {
+    const char* name;
+    int mode;
+    uint64_t state;
+    bool canUndo;
+  } cases[] = {{"undo", undoModeUndo, turned, true}, {"redo", undoModeRedo, unturned, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hub.doc.SetEdited(false);
+    messages.messages.clear();
+    {
+      MemoryRunsOutWhileInProgress progress;
+      Act(c.mode, nullptr);
+    }
+    EXPECT_EQ(DocumentFingerprint(hub.doc), c.state);
+    EXPECT_EQ(hub.undo.CanUndo(), c.canUndo) << "the step stays where it stood";
+    EXPECT_EQ(hub.undo.CanRedo(), !c.canUndo);
+    EXPECT_FALSE(hub.doc.Edited());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+    EXPECT_FALSE(EventLocked());
+    // With the memory back the step applies.
+    EXPECT_EQ(Act(c.mode, nullptr), kUpdateUndoRotate);
+    EXPECT_EQ(DocumentFingerprint(hub.doc), c.state == turned ? unturned : turned);
+  }
 }
 
 TEST_F(UndoAct, RecordsThatNoLongerFitApplyNothing) {

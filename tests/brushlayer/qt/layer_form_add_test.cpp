@@ -7,6 +7,7 @@
 // and redo of the commands and of dragged rows giving back the layers, their
 // folders and the active layer.
 #include "engine/base/long_operation.h"
+#include "engine/document/manga_core.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/brush/manga_tool.h"
 #include "engine/edit/copy_paste.h"
@@ -345,6 +346,24 @@ TEST_F(LayerFormAddTest, RemoveButtonAsksWithTheNameAndCancelKeepsTheLayer) {
   form.LayerItemClick();
   EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerDeleteItem")->isEnabled());
   EXPECT_FALSE(form.LayerMenu()->findChild<QAction*>("LayerPropertyItem")->isEnabled());
+}
+
+// While a fill or a long operation holds the edit lock the delete would be
+// refused: the button asks nothing rather than a question whose OK does
+// nothing.
+TEST_F(LayerFormAddTest, RemoveButtonAsksNothingWhileAnotherEditHoldsTheLock) {
+  const int count = doc.d.doc.LayerNum();
+  const std::string step = doc.LastStep();
+  {
+    neet::CEventLockScope other;
+    form.SpeedButtonRemove()->click();
+  }
+  EXPECT_TRUE(services.messages.empty());
+  EXPECT_EQ(doc.d.doc.LayerNum(), count);
+  EXPECT_EQ(doc.LastStep(), step);
+  form.SpeedButtonRemove()->click();
+  EXPECT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(doc.d.doc.LayerNum(), count - 1);
 }
 
 // A name pasted from a whole page: the question shows its start, cut short
