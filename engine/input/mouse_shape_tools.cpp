@@ -339,7 +339,8 @@ int CMangaEventMouse::ReleaseBrushFigures(ImageDisplay* window) {
   CMangaView& view = *m_hub->view;
   if (figure == 1 || tool.IsExt(0)) {
     CWaitCursorScope wait;
-    EventFillBrush(m_hub, {{pressImageX, pressImageY}, {pointerImageX, pointerImageY}}, false, true);
+    // Between the snapped points, where the drag's line was shown.
+    EventFillBrush(m_hub, {{snapPressImageX, snapPressImageY}, {snapImageX, snapImageY}}, false, true);
     view.UpdateView(window);
   } else if (figure == 4) {
     EventFillBrush(m_hub, BrushRectOutline(*m_hub, *this), false, false);
