@@ -132,6 +132,9 @@ bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
   }
   QObject* receiver = KeyReceiver(target);
   if (ClaimedByReceiver(receiver, key) || FieldKeepsKey(StartOfKey(receiver), key)) return false;
+  // The key's repeats still belong to the command (Tab must not walk the
+  // focus meanwhile), but an on/off command runs at the press alone.
+  if (key.isAutoRepeat() && !found->repeatsWhileHeld) return true;
   found->Execute(sender);
   return true;
 }
