@@ -226,6 +226,19 @@ TEST_F(ShortcutDispatchTest, AHeldKeyRepeatsStepsButNotSwitches) {
     for (uint16_t vk : c.held) platform::SetKeyDown(vk, false);
     EXPECT_EQ(*runs, c.runs);
   }
+  // A busy program may get the repeats unmarked, each as a release and a
+  // press of the same moment; a fresh press comes later.
+  int* tab = Count("ActionWindowTab");
+  const std::pair<QEvent::Type, ulong> events[] = {
+      {QEvent::KeyPress, 1000},   {QEvent::KeyRelease, 1500}, {QEvent::KeyPress, 1500},   {QEvent::KeyRelease, 1530},
+      {QEvent::KeyPress, 1530},   {QEvent::KeyRelease, 1560}, {QEvent::KeyPress, 2400},   {QEvent::KeyRelease, 2500},
+  };
+  for (const auto& [type, time] : events) {
+    QKeyEvent key(type, Qt::Key_Tab, Qt::NoModifier);
+    key.setTimestamp(time);
+    QApplication::sendEvent(&form, &key);
+  }
+  EXPECT_EQ(*tab, 2);
 }
 
 TEST_F(ShortcutDispatchTest, NothingRunsUnderAModalDialog) {
