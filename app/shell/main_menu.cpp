@@ -7,6 +7,8 @@
 // Qt after this line.
 #include "app/shell/main_menu.h"
 
+#include <cstring>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -245,6 +247,26 @@ const ActionRow kActions[] = {
     {9, "ActionBrushSmall", "直径を小さくする", H(ActionBrushSmall), false, false, false},
 };
 #undef H
+
+// The commands that switch something on and off (a view setting, a tool
+// window, the colour mode, a layer flag): a held key runs them once, where
+// the others (zoom, undo, brush size, layer and brush steps) repeat.
+constexpr const char* kOnOffActions[] = {
+    "ActionFileTabletMouse",  "ActionSelectAnts",       "ActionSelectColor",        "ActionViewOpenFit",
+    "ActionViewFlip",         "ActionViewRuler",        "ActionViewGrid",           "ActionViewPixelGrid",
+    "ActionViewBrushSize",    "ActionViewLayerPreview", "ActionViewTransBG",        "ActionViewOnion",
+    "ActionViewMT",           "ActionColorSwap",        "ActionColorToggle",        "ActionColorLockPalette",
+    "ActionWindowNavi",       "ActionWindowLayer",      "ActionWindowLayerInfo",    "ActionWindowBrush",
+    "ActionWindowBrushControl", "ActionWindowColor",    "ActionWindowPalette",      "ActionWindowUndo",
+    "ActionWindowTab",        "ActionHelpDebug",        "ActionLayerProtectAlpha",  "ActionLayerClipping",
+    "ActionLayerLock",
+};
+
+bool IsOnOffAction(const char* name) {
+  for (const char* onOff : kOnOffActions)
+    if (std::strcmp(onOff, name) == 0) return true;
+  return false;
+}
 
 // The menu bar, row by row:
 //   'T' a top menu (item, caption); it ends at the next 'T'
@@ -592,6 +614,7 @@ void MainMenu::BuildActions(TMainForm& form) {
   for (const ActionRow& row : kActions) {
     platform::TAction* action = lists_[row.list]->Add(row.name, QString::fromUtf8(row.caption));
     if (!row.handler) continue;
+    action->repeatsWhileHeld = !IsOnOffAction(row.name);
     // The frame of every handler: "no document, no refresh" lives here once.
     action->OnExecute = [&form, row](QObject* sender) {
       // A running operation's progress window pumps events, keys among

@@ -68,6 +68,14 @@ uint16_t ShortcutDispatcher::ShortCutOfKey(const QKeyEvent& key) {
 }
 
 bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    const auto& released = static_cast<const QKeyEvent&>(*event);
+    if (!released.isAutoRepeat()) {
+      lastReleaseKey_ = released.key();
+      lastReleaseTime_ = released.timestamp();
+    }
+    return false;
+  }
   const bool beforePress = event->type() == QEvent::ShortcutOverride && !g_asking;
   if (event->type() != QEvent::KeyPress && !beforePress) return false;
   // A dialog or an open menu owns the keyboard.
@@ -102,6 +110,14 @@ bool ShortcutDispatcher::Dispatch(QObject* target, QEvent* event) {
   }
   QObject* receiver = KeyReceiver(target);
   if (ClaimedByReceiver(receiver, key) || platform::FieldKeepsKey(qobject_cast<QWidget*>(StartOfKey(receiver)), key)) return false;
+  // The key's repeats still belong to the command (Tab must not walk the
+  // focus meanwhile), but an on/off command runs at the press alone. A
+  // busy program may get a repeat unmarked, as a release and a press of
+  // the same moment: no hand lets go and presses again within one
+  // millisecond.
+  const bool repeat = key.isAutoRepeat() || (key.timestamp() != 0 && key.key() == lastReleaseKey_ &&
+                                             key.timestamp() == lastReleaseTime_);
+  if (repeat && !found->repeatsWhileHeld) return true;
   found->Execute(sender);
   return true;
 }

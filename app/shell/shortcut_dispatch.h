@@ -12,7 +12,9 @@
 // the modifier bits of the keys held down, by the key-state table or by the
 // event itself. The first action whose shortcut is that value runs, else the
 // first menu item that shows that shortcut itself (the shape snaps' F1 to
-// F3) while its action has none. Nothing runs while a modal dialog or a
+// F3) while its action has none. A held key runs its action again at every
+// repeat, unless the action switches something on and off
+// (TAction::repeatsWhileHeld). Nothing runs while a modal dialog or a
 // popup menu is up, and a focused text editor keeps the keys it claims
 // (typing, Delete, Backspace, arrows): those never become commands. A
 // field also keeps Tab, Up, Down, the page keys, Enter, Escape and Insert,
@@ -43,4 +45,8 @@ class ShortcutDispatcher {
 
  private:
   const Lists& lists_;
+  // The last key let go and when (the window system's time), to tell a
+  // repeat that arrives unmarked from a fresh press.
+  int lastReleaseKey_ = 0;
+  unsigned long long lastReleaseTime_ = 0;
 };

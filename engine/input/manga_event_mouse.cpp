@@ -107,10 +107,15 @@ int CMangaEventMouse::HandMode() const {
 }
 
 void CMangaEventMouse::GetBrushRect(double& x, double& y, double& w, double& h) const {
-  x = pressImageX;
-  y = pressImageY;
-  w = pointerImageX - x;
-  h = pointerImageY - y;
+  // The corners the drag's outline showed: the snapped points (whole
+  // pixels). The raw pointer lies up to a grid step (or, zoomed in, half a
+  // pixel) away, and the figure must land on the outline.
+  const double x0 = snapPressImageX, y0 = snapPressImageY;
+  const double x1 = snapImageX, y1 = snapImageY;
+  x = x0;
+  y = y0;
+  w = x1 - x;
+  h = y1 - y;
   if (w < 0) {
     x += w;
     w = -w;
@@ -122,8 +127,8 @@ void CMangaEventMouse::GetBrushRect(double& x, double& y, double& w, double& h) 
   const CMangaView* view = m_hub->view;
   if (!view || view->info->rot == 0) return;
   double c0x, c0y, c1x, c1y;
-  view->ImageToClient(pressImageX, pressImageY, c0x, c0y);
-  view->ImageToClient(pointerImageX, pointerImageY, c1x, c1y);
+  view->ImageToClient(x0, y0, c0x, c0y);
+  view->ImageToClient(x1, y1, c1x, c1y);
   const double zoom = view->info->zoom;
   w = std::abs(c0x - c1x) / zoom;
   h = std::abs(c0y - c1y) / zoom;

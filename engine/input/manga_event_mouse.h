@@ -67,7 +67,8 @@ class CMangaEventMouse {
   // The view-move tool with Shift held (it turns the view).
   bool HandShift() const;
   // The rectangle of the brush figures (image pixels, w and h ≥ 0), from the
-  // unsnapped press and pointer; upright on the screen in a turned view.
+  // snapped press and pointer, as their outline shows them; upright on the
+  // screen in a turned view.
   void GetBrushRect(double& x, double& y, double& w, double& h) const;
   // The shape of the fill and selection tools from the snapped press and
   // pointer: (x, y, w, h) in image pixels (w, h signed) and (rw, rh) its size

@@ -29,6 +29,7 @@
 #include "engine/input/manga_event_mouse.h"
 #include "engine/input/manga_key_state.h"
 #include "engine/input/mouse_update_flags.h"
+#include "engine/input/view_draw.h"
 #include "engine/view/manga_view.h"
 #include "engine/view/manga_view_info.h"
 #include "platform/os/key_state.h"
@@ -283,15 +284,14 @@ int CMangaEventMouse::ReleaseRectShapes(ImageDisplay* window) {
   const CMangaLayer* layer = view.engine ? view.engine->ActiveLayer() : nullptr;
   const CAnchorInfo& anchors = m_hub->anchorInfo;
   if (pathBox && layer && layer->TypeVector() && m_hub->Selectable() && !anchors.Operating() && !anchors.modified) {
-    const int px = static_cast<int>(pressImageX), py = static_cast<int>(pressImageY);
-    double cx, cy;
-    view.ImageToClient(px, py, cx, cy);
-    const double zoom = view.info->zoom;
-    const int w = static_cast<int>(zoom * (static_cast<int>(pointerImageX) - px));
-    const int h = static_cast<int>(zoom * (static_cast<int>(pointerImageY) - py));
+    // The box the rubber band showed, from the very spot pressed: zoomed in,
+    // the whole pixel under the press lies several screen pixels off it.
+    double c0x, c0y, c1x, c1y;
+    view.ImageToClient(pressImageX, pressImageY, c0x, c0y);
+    view.ImageToClient(pointerImageX, pointerImageY, c1x, c1y);
     const CMangaKeyState& keys = m_hub->KeyState();
     const int mode = keys.OnSelectSub() ? 2 : keys.OnSelectAdd() ? 1 : 0;
-    EventPathRect(m_hub, static_cast<int>(cx), static_cast<int>(cy), w, h, mode);
+    EventPathRect(m_hub, ViewPixel(c0x), ViewPixel(c0y), ViewPixel(c1x - c0x), ViewPixel(c1y - c0y), mode);
     view.UpdateView(window);
     r |= kUpdatePathRect;
   }
@@ -339,7 +339,8 @@ int CMangaEventMouse::ReleaseBrushFigures(ImageDisplay* window) {
   CMangaView& view = *m_hub->view;
   if (figure == 1 || tool.IsExt(0)) {
     CWaitCursorScope wait;
-    EventFillBrush(m_hub, {{pressImageX, pressImageY}, {pointerImageX, pointerImageY}}, false, true);
+    // Between the snapped points, where the drag's line was shown.
+    EventFillBrush(m_hub, {{snapPressImageX, snapPressImageY}, {snapImageX, snapImageY}}, false, true);
     view.UpdateView(window);
   } else if (figure == 4) {
     EventFillBrush(m_hub, BrushRectOutline(*m_hub, *this), false, false);

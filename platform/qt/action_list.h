@@ -51,6 +51,10 @@ class TAction : public QObject {
 
   // Null for an action that only captions a submenu.
   Handler OnExecute;
+  // False for a command that switches something on and off: a held key
+  // runs it once per press, not at every auto-repeat, or the state it
+  // leaves would depend on how long the key was held.
+  bool repeatsWhileHeld = true;
   // Runs OnExecute with the sender; false when there is none.
   bool Execute(QObject* sender = nullptr);
 

@@ -272,15 +272,21 @@ TEST_F(MouseTest, ShapeRectangles) {
     EXPECT_NEAR(rw, c.rw, 1e-9);
     EXPECT_NEAR(rh, c.rh, 1e-9);
   }
-  m.pressImageX = 50;
-  m.pressImageY = 60;
+  // The brush figures take the snapped points their outline was drawn on
+  // (zoomed in, the raw pointer lies inside a pixel), not the raw pointer.
+  m.snapPressImageX = 50;
+  m.snapPressImageY = 60;
+  m.snapImageX = 41;
+  m.snapImageY = 70;
+  m.pressImageX = 50.4;
+  m.pressImageY = 59.6;
   m.pointerImageX = 40.5;
-  m.pointerImageY = 70;
+  m.pointerImageY = 70.2;
   double x, y, w, h;
   m.GetBrushRect(x, y, w, h);
-  EXPECT_EQ(x, 40.5);
+  EXPECT_EQ(x, 41);
   EXPECT_EQ(y, 60);
-  EXPECT_EQ(w, 9.5);
+  EXPECT_EQ(w, 9);
   EXPECT_EQ(h, 10);
 }
 

@@ -367,5 +367,31 @@ TEST_F(PathTest, APressAfterTheViewMovedUnderAStillPointerTakesWhatLiesThereNow)
   EXPECT_EQ(object->points, before);
 }
 
+// Zoomed in, the rubber band is drawn from the very spot pressed to the
+// pointer; the objects it selects are those whose anchors it showed inside,
+// not those of the whole pixels under its corners (a pixel is 8 screen
+// pixels wide here).
+TEST_F(PathTest, TheRubberBandSelectsTheAnchorsItShowed) {
+  view.info->SetZoom(8.0);
+  CMangaVector* left = Add({{120.4, 130}, {60, 130}, {60, 150}});    // just left of the band
+  CMangaVector* right = Add({{130.5, 130}, {200, 130}, {200, 150}});  // just inside its right edge
+  left->anchors = left->points;  // as drawing the layer collects them
+  right->anchors = right->points;
+  const CVector2<double> a = Client(120.9, 120.9), b = Client(130.9, 130.9);
+  ASSERT_GE(a.x, 0);
+  ASSERT_LT(b.x, view.ClientWidth());
+  ASSERT_GE(a.y, 0);
+  ASSERT_LT(b.y, view.ClientHeight());
+  Move(a.x, a.y);
+  Down(a.x, a.y);
+  Move((a.x + b.x) / 2, (a.y + b.y) / 2);
+  Move(b.x, b.y);
+  Up(b.x, b.y);
+  const CMangaLayer::VectorList& objects = doc->ActiveLayer()->Vectors();
+  ASSERT_EQ(objects.count(), 2);
+  EXPECT_FALSE(objects.selected(0)) << left->points[0].x;
+  EXPECT_TRUE(objects.selected(1)) << right->points[0].x;
+}
+
 }  // namespace
 }  // namespace neet

@@ -701,6 +701,31 @@ TEST_F(MouseToolsTest, FrameDivisionCutsAlongTheLineItShowed) {
   EXPECT_NEAR((left.x + left.w + right.x) * 0.5, 100.0, 0.51) << left.x + left.w << " " << right.x;
 }
 
+// With the grid snap on, the brush's line, rectangle and ellipse are painted
+// on the grid points their outline showed, not at the raw pointer a few
+// pixels away.
+TEST_F(MouseToolsTest, BrushFiguresLandWhereTheirOutlineShowed) {
+  MangaTool().SetBrushNormal();
+  control.stroke.SetInfo(&control.normalBrush);
+  align.SetShape(alignShapeGrid);
+  system.grid.visible = true;
+  system.grid.unit = 0;
+  system.grid.pixelX = system.grid.pixelY = 10;
+  // (96, 54) snaps to (100, 50) and (146, 144) to (150, 140): the figure's
+  // box is centred on (125, 95), the raw drag's on (121, 99).
+  const CVector2<double> a = Client(96, 54), b = Client(146, 144);
+  for (const int figure : {1, 4, 5}) {
+    SCOPED_TRACE(testing::Message() << "figure " << figure);
+    control.brushMode = figure;
+    doc->LayerAt(layer32)->Image32().Clear();
+    Drag({{a.x, a.y}, {b.x, b.y}});
+    const Box box = PaintedBox();
+    ASSERT_LE(box.x0, box.x1);
+    EXPECT_NEAR((box.x0 + box.x1) * 0.5, 125, 1.01);
+    EXPECT_NEAR((box.y0 + box.y1) * 0.5, 95, 1.01);
+  }
+}
+
 // A drag that moves the selection outline, the selected pixels or a text
 // keeps the cursor that promised it once the pointer has left where they lay:
 // the drag goes on moving them, it does not become a new selection, a move of

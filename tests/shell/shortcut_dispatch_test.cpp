@@ -197,6 +197,50 @@ TEST_F(ShortcutDispatchTest, TabAndTheShapeSnapKeys) {
   EXPECT_EQ(*mm, 1);
 }
 
+// A held key repeats: the commands that step (zoom, undo) run at every
+// repeat, those that switch something on and off only at the press, so
+// that holding Tab hides the windows and leaves them hidden.
+TEST_F(ShortcutDispatchTest, AHeldKeyRepeatsStepsButNotSwitches) {
+  const struct {
+    const char* action;
+    Qt::Key key;
+    std::initializer_list<uint16_t> held;
+    int runs;
+  } cases[] = {
+      {"ActionWindowTab", Qt::Key_Tab, {}, 1},
+      {"ActionViewGrid", Qt::Key_G, {VK_CONTROL}, 1},
+      {"ActionColorSwap", Qt::Key_X, {}, 1},
+      {"ActionViewZoomIn", Qt::Key_Semicolon, {VK_CONTROL}, 4},
+      {"ActionEditUndo", Qt::Key_Z, {VK_CONTROL}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    int* runs = Count(c.action);
+    for (uint16_t vk : c.held) platform::SetKeyDown(vk, true);
+    for (int i = 0; i < 4; ++i) {
+      QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, {}, i > 0);
+      QApplication::sendEvent(&form, &press);
+      QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, {}, i < 3);
+      QApplication::sendEvent(&form, &release);
+    }
+    for (uint16_t vk : c.held) platform::SetKeyDown(vk, false);
+    EXPECT_EQ(*runs, c.runs);
+  }
+  // A busy program may get the repeats unmarked, each as a release and a
+  // press of the same moment; a fresh press comes later.
+  int* tab = Count("ActionWindowTab");
+  const std::pair<QEvent::Type, ulong> events[] = {
+      {QEvent::KeyPress, 1000},   {QEvent::KeyRelease, 1500}, {QEvent::KeyPress, 1500},   {QEvent::KeyRelease, 1530},
+      {QEvent::KeyPress, 1530},   {QEvent::KeyRelease, 1560}, {QEvent::KeyPress, 2400},   {QEvent::KeyRelease, 2500},
+  };
+  for (const auto& [type, time] : events) {
+    QKeyEvent key(type, Qt::Key_Tab, Qt::NoModifier);
+    key.setTimestamp(time);
+    QApplication::sendEvent(&form, &key);
+  }
+  EXPECT_EQ(*tab, 2);
+}
+
 TEST_F(ShortcutDispatchTest, NothingRunsUnderAModalDialog) {
   int* save = Count("ActionFileSave");
   QDialog dialog(&form);
