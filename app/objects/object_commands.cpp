@@ -525,10 +525,11 @@ void TFormObject::ObjectConvertImageItemClick() {
   neet::CMangaVector* object = t.objects->at(t.objects->current());
   if (!object) return;
   neet::CWaitCursorScope wait;
+  // A picture the clipboard cannot take is said, not dropped in silence.
   switch (object->bpp) {
-    case 32: neet::SetClipboard(object->image32); break;
-    case 8: neet::SetClipboard(object->image8); break;
-    case 1: neet::SetClipboard(object->image1); break;
+    case 32: neet::PutOnClipboard(object->image32); break;
+    case 8: neet::PutOnClipboard(object->image8); break;
+    case 1: neet::PutOnClipboard(object->image1); break;
     default: break;
   }
 }

@@ -103,7 +103,8 @@ void RenderCopy() {
   const int result = RenderBase(colour, grey, &dpi);
   if (result == -1) return;
   neet::CWaitCursorScope wait;
-  const bool copied = result == 32 ? neet::SetClipboard(colour) : neet::SetClipboard(grey);
+  // A picture the clipboard cannot take is said; the paste position stays.
+  const bool copied = result == 32 ? neet::PutOnClipboard(colour) : neet::PutOnClipboard(grey);
   // The picture replaced any pending object cut on the clipboard: its marks
   // leave the object list, or a later paste would seem to move them.
   if (FormObject) FormObject->ChangeCutState();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/file_access.h"
+#include "engine/base/no_memory_message.h"
 #include "engine/edit/clipboard_dib.h"
 #include "engine/files/image_file_size.h"
 #include "engine/image/png_decode.h"
@@ -118,6 +119,21 @@ bool SetClipboard(CImageTile1& image) {
 }
 
 bool SetClipboard(const std::string& text) { return Board().Publish({{kMimeText, text}}); }
+
+namespace {
+
+template <class Image>
+bool PutPictureOnClipboard(Image& image) {
+  if (SetClipboard(image)) return true;
+  ShowNoMemory(image.Width(), image.Height());
+  return false;
+}
+
+}  // namespace
+
+bool PutOnClipboard(CImageTile32& image) { return PutPictureOnClipboard(image); }
+bool PutOnClipboard(CImageTile8& image) { return PutPictureOnClipboard(image); }
+bool PutOnClipboard(CImageTile1& image) { return PutPictureOnClipboard(image); }
 
 bool GetClipImage(CImage32* image32, CImage8* image8, CImage1* image1, int* depth) {
   if (IsLocalClippedBitmap() && ReadBmp(image32, image8, image1, depth, true)) return true;

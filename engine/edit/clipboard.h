@@ -52,6 +52,13 @@ bool SetClipboard(CImageTile32& image);
 bool SetClipboard(CImageTile8& image);
 bool SetClipboard(CImageTile1& image);
 bool SetClipboard(const std::string& text);
+// As SetClipboard, but a picture that cannot be put there (memory ran out
+// making its clipboard forms, or the clipboard refused it) is said to the
+// user; on false the caller leaves what depends on the copy, such as the
+// last copy's position, as it was: no picture of this copy came to be.
+bool PutOnClipboard(CImageTile32& image);
+bool PutOnClipboard(CImageTile8& image);
+bool PutOnClipboard(CImageTile1& image);
 
 // The clipboard's picture into the image of its depth (each may be null);
 // *depth (may be null) receives 1, 8 or 32 also when that image was not

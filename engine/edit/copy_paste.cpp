@@ -30,16 +30,6 @@ void Record(CMangaEngine& document, int x, int y, bool dpi) {
   if (dpi) system->SetCopyDpi(document.Dpi());
 }
 
-// The picture onto the clipboard. When it cannot be put there (memory ran
-// out making its clipboard forms) that is said, and the caller leaves the
-// last copy's position as it was: no picture of this copy came to be.
-template <class Image>
-bool PutOnClipboard(Image& image) {
-  if (SetClipboard(image)) return true;
-  ShowNoMemory(image.Width(), image.Height());
-  return false;
-}
-
 // The selected part of the image (placed at ofsx, ofsy on the canvas) onto
 // the clipboard. False when there is no selection.
 template <class Image>

@@ -1,16 +1,26 @@
 #include "platform/os/clipboard.h"
 
+#include <new>
+#include <utility>
+
 namespace platform {
 
 bool MemoryClipboard::Publish(const std::vector<ClipboardItem>& items) {
-  Replace(items);
+  if (!Replace(items)) return false;
   own_ = true;
   return true;
 }
 
+// The item's bytes are copied before anything is changed: when memory runs
+// out for a large picture's copy the content stays as it was.
 bool MemoryClipboard::AddToOwn(const ClipboardItem& item) {
   if (!own_) return false;
-  items_[item.mime] = item.bytes;
+  try {
+    std::string bytes = item.bytes;
+    items_.insert_or_assign(item.mime, std::move(bytes));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }
 
@@ -19,7 +29,11 @@ bool MemoryClipboard::Has(const std::string& mime) { return items_.count(mime) !
 bool MemoryClipboard::Read(const std::string& mime, size_t limit, std::string& bytes) {
   const auto it = items_.find(mime);
   if (it == items_.end() || it->second.size() > limit) return false;
-  bytes = it->second;
+  try {
+    bytes = it->second;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }
 
@@ -28,10 +42,18 @@ void MemoryClipboard::Clear() {
   own_ = false;
 }
 
-void MemoryClipboard::Replace(const std::vector<ClipboardItem>& items) {
-  items_.clear();
-  for (const ClipboardItem& item : items) items_[item.mime] = item.bytes;
+// The new content is made aside and only then takes the old one's place:
+// when memory runs out copying it, the clipboard keeps what it held.
+bool MemoryClipboard::Replace(const std::vector<ClipboardItem>& items) {
+  std::map<std::string, std::string> next;
+  try {
+    for (const ClipboardItem& item : items) next[item.mime] = item.bytes;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  items_.swap(next);
   own_ = false;
+  return true;
 }
 
 namespace {

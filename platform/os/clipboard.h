@@ -32,7 +32,9 @@ class Clipboard {
 };
 
 // An in-memory clipboard: the headless default and the engine tests'.
-// Replace() stands for another program taking the clipboard over.
+// Replace() stands for another program taking the clipboard over; like
+// Publish() it is false, keeping what was held, when memory runs out for
+// the copy of the items.
 class MemoryClipboard final : public Clipboard {
  public:
   bool Publish(const std::vector<ClipboardItem>& items) override;
@@ -40,7 +42,7 @@ class MemoryClipboard final : public Clipboard {
   bool Has(const std::string& mime) override;
   bool Read(const std::string& mime, size_t limit, std::string& bytes) override;
   void Clear() override;
-  void Replace(const std::vector<ClipboardItem>& items);
+  bool Replace(const std::vector<ClipboardItem>& items);
 
  private:
   std::map<std::string, std::string> items_;

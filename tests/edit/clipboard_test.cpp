@@ -248,6 +248,41 @@ TEST_F(Clipboard, PrivateRecordAndText) {
   EXPECT_EQ(raw, "ABC");
 }
 
+// The in-memory clipboard that runs out of memory copying new content fails
+// and keeps what it held (and whether it was ours), instead of throwing.
+TEST_F(Clipboard, MemoryRunOutKeepsTheHeldContent) {
+  if (!testing_support::AllocationProbe::CanRefuse()) GTEST_SKIP() << "the sanitizer's heap refuses nothing";
+  auto& board = static_cast<platform::MemoryClipboard&>(platform::ClipboardService());
+  const std::string big(size_t(1) << 20, 'p');
+  const auto heldIsOurs = [&] {
+    std::string raw;
+    EXPECT_TRUE(board.Read(kMimeText, 100, raw));
+    EXPECT_EQ(raw, "ours");
+    EXPECT_FALSE(board.Has(kMimePng));
+    EXPECT_TRUE(board.AddToOwn({kMimeBmp, "b"})) << "no longer counted as ours";
+  };
+  ASSERT_TRUE(board.Publish({{kMimeText, "ours"}}));
+  // Made before memory runs short: only the clipboard's copies are refused.
+  const std::vector<platform::ClipboardItem> items{{kMimeText, "x"}, {kMimePng, big}};
+  const std::vector<platform::ClipboardItem> theirs{{kMimePng, big}};
+  const platform::ClipboardItem added{kMimePng, big};
+  {
+    testing_support::AllocationProbe probe(size_t(64) << 10);
+    EXPECT_FALSE(board.Publish(items));
+    EXPECT_FALSE(board.Replace(theirs));
+    EXPECT_FALSE(board.AddToOwn(added));
+  }
+  heldIsOurs();
+  // Reading the big item back when memory runs out is a failed read.
+  ASSERT_TRUE(board.AddToOwn(added));
+  std::string read;
+  {
+    testing_support::AllocationProbe probe(size_t(64) << 10);
+    EXPECT_FALSE(board.Read(kMimePng, big.size(), read));
+  }
+  EXPECT_TRUE(read.empty());
+}
+
 // The good files of the BMP suite at the depths the clipboard reads come in
 // as their reference renderings; every bad file is refused.
 TEST_F(Clipboard, BmpSuite) {

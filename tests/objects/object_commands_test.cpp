@@ -7,6 +7,7 @@
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_vector.h"
+#include "engine/edit/clipboard.h"
 #include "engine/edit/layer_list_edit.h"
 #include "engine/image/image32.h"
 
@@ -27,6 +28,7 @@
 #include "tests/objects/object_window_fixture.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/support/fake_file_dialogs.h"
+#include "tests/support/refusing_clipboard.h"
 
 namespace {
 
@@ -390,6 +392,28 @@ TEST_F(ObjectCommandsTest, APictureWithoutMemoryForItsObjectAddsNothing) {
   EXPECT_EQ(List().current(), 0);
   ASSERT_EQ(counting.messages.size(), 1u);
   EXPECT_EQ(counting.messages[0].rfind(ChildStr(0), 0), 0u);
+}
+
+// Convert to Image puts the current picture on the clipboard; one the
+// clipboard refuses is said, and the clipboard keeps what it held.
+TEST_F(ObjectCommandsTest, ConvertToImageTheClipboardRefusesIsSaid) {
+  ClearObjects();
+  ASSERT_TRUE(object.AddImageFile(Picture("pic.png")));
+  counting.messages.clear();
+  {
+    testing_support::RefusingClipboard board(neet::kMimeText, "before");
+    object.ObjectConvertImageItemClick();
+    EXPECT_TRUE(neet::ClipboardIsText());
+    ASSERT_EQ(counting.messages.size(), 1u);
+    EXPECT_EQ(counting.messages[0].rfind(ChildStr(0), 0), 0u);
+  }
+  counting.messages.clear();
+  object.ObjectConvertImageItemClick();
+  neet::CImage32 clip;
+  ASSERT_TRUE(neet::GetClipImage(&clip, nullptr, nullptr, nullptr));
+  EXPECT_EQ(clip.Width(), 5);
+  EXPECT_EQ(clip.Height(), 3);
+  EXPECT_TRUE(counting.messages.empty());
 }
 
 TEST_F(ObjectCommandsTest, DuplicateInsertsAnEqualCopyRightAfterItsSource) {

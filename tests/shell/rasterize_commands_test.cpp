@@ -36,6 +36,7 @@
 #include "tests/shell/memory_runs_out.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/refusing_clipboard.h"
 
 namespace {
 
@@ -309,6 +310,29 @@ TEST_F(RasterizeCommandsTest, ToTheClipboardForgetsAPendingObjectCut) {
   EXPECT_FALSE(objects.ClipboardIsVector());
   EXPECT_EQ(layer->Vectors().count(), 1);
   FormObject = nullptr;
+}
+
+// A flattened picture the clipboard refuses, colour or grey, is said; the
+// clipboard keeps what it held and a paste stays where the last copy was.
+TEST_F(RasterizeCommandsTest, ToTheClipboardRefusedIsSaidAndKeepsThePastePosition) {
+  TMDIChild* child = NewDocument(200, 150);
+  neet::CMangaEngine& engine = *child->Engine();
+  neet::EventSelectRect(child->Hub(), 40, 30, 20, 20, 20, 20, neet::selectOpNew);
+  testing_support::RefusingClipboard board(neet::kMimeText, "before");
+  for (const int depth : {0, 1}) {
+    SCOPED_TRACE(depth);
+    form.System().SetCopyPos(7, 9, &engine);
+    services.messages.clear();
+    Answer(depth);
+    RenderCopy();
+    EXPECT_TRUE(neet::ClipboardIsText());
+    int x = 0, y = 0;
+    form.System().GetCopyPos(x, y, &engine);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].rfind(ChildStr(0), 0), 0u);
+  }
 }
 
 // A paste back into the document puts the flattened picture where it was
