@@ -44,8 +44,10 @@ bool Restores(const uint8_t* data, size_t size) {
 std::vector<std::string> FuzzSeeds() {
   std::vector<std::string> seeds;
   for (char depth = 0; depth < 3; ++depth) {
-    seeds.push_back(std::string(1, depth));
-    seeds.push_back(std::string(1, depth) + std::string(64, '\0') + "\x01\x80\xff");
+    std::string seed(1, depth);
+    seeds.push_back(seed);
+    seed.append(64, '\0').append("\x01\x80\xff");
+    seeds.push_back(seed);
   }
   return seeds;
 }

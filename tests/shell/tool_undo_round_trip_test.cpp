@@ -266,112 +266,120 @@ std::vector<uint32_t> MaskPixels(const neet::CMangaEngine& doc) {
   return out;
 }
 
-TEST_F(ToolUndoTest, EveryToolOnEveryLayerKindIsOneExactStepOrARefusal) {
+// One test for each tool, so that the tools' cases (thousands of gestures
+// in all) spread over the shards the tests run in.
+class EveryToolTest : public ToolUndoTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(EveryToolTest, OnEveryLayerKindIsOneExactStepOrARefusal) {
   const int kinds[] = {kColour, kGrey, kMono, kVector, kMember, kFolder};
-  for (const Tool& tool : Tools())
-    for (int kind : kinds)
-      for (const State& state : States()) {
-        // The view tools ask nothing of the layer.
-        if (tool.view && kind != kColour) continue;
-        const std::string name = std::string(tool.name) + (tool.to.empty() ? "" : " to " + std::to_string(int(tool.to[0]))) + " on layer " + std::to_string(kind) + ", " + state.name;
-        SCOPED_TRACE(name);
-        TMDIChild* child = NewDocument();
-        child->Zoom(1.0);
-        QApplication::processEvents();
-        neet::CMangaEngine& doc = *child->Engine();
-        doc.SetActive(kind);
-        if (!state.keepSelection) neet::EventSelectClear(child->Hub());
-        state.apply(child, *doc.LayerAt(kind));
-        if (tool.prepare) tool.prepare(child);
-        child->Undo()->Clear();
-        child->Undo()->MarkSaved();
-        child->Core()->SetEdited(false);
-        undoWindow.UpdateControl();
-        tool.choose(*this);
+  const std::vector<Tool> tools = Tools();
+  ASSERT_LT(GetParam(), tools.size());
+  const Tool& tool = tools[GetParam()];
+  for (int kind : kinds)
+    for (const State& state : States()) {
+      // The view tools ask nothing of the layer.
+      if (tool.view && kind != kColour) continue;
+      const std::string name = std::string(tool.name) + (tool.to.empty() ? "" : " to " + std::to_string(int(tool.to[0]))) + " on layer " + std::to_string(kind) + ", " + state.name;
+      SCOPED_TRACE(name);
+      TMDIChild* child = NewDocument();
+      child->Zoom(1.0);
+      QApplication::processEvents();
+      neet::CMangaEngine& doc = *child->Engine();
+      doc.SetActive(kind);
+      if (!state.keepSelection) neet::EventSelectClear(child->Hub());
+      state.apply(child, *doc.LayerAt(kind));
+      if (tool.prepare) tool.prepare(child);
+      child->Undo()->Clear();
+      child->Undo()->MarkSaved();
+      child->Core()->SetEdited(false);
+      undoWindow.UpdateControl();
+      tool.choose(*this);
 
-        neet::CMangaLayer& layer = *doc.LayerAt(kind);
-        const Snapshot before = Take(doc);
-        const std::vector<uint32_t> pixelsBefore = CanvasPixels(doc, layer), maskBefore = MaskPixels(doc);
+      neet::CMangaLayer& layer = *doc.LayerAt(kind);
+      const Snapshot before = Take(doc);
+      const std::vector<uint32_t> pixelsBefore = CanvasPixels(doc, layer), maskBefore = MaskPixels(doc);
 
-        const bool click = tool.gesture == kClick;
-        const double x0 = !tool.from.empty() ? tool.from[0] : click ? 100 : 30;
-        const double y0 = !tool.from.empty() ? tool.from[1] : click ? 75 : 50;
-        const double x1 = !tool.to.empty() ? tool.to[0] : click ? x0 : 190;
-        const double y1 = !tool.to.empty() ? tool.to[1] : click ? y0 : 130;
-        if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyPress, tool.key);
-        Mouse(child, QEvent::MouseMove, x0, y0);
-        const int cursor = int(child->Hub()->Cursor());
-        if (tool.gesture == kPolygon || tool.gesture == kLasso)
-          Polygon(child, {{30, 50}, {190, 60}, {170, 130}, {60, 120}}, tool.gesture == kLasso);
-        else
-          Drag(child, x0, y0, x1, y1);
-        if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyRelease, tool.key);
-        const Snapshot after = Take(doc);
-        const std::vector<uint32_t> pixelsAfter = CanvasPixels(doc, layer), maskAfter = MaskPixels(doc);
+      const bool click = tool.gesture == kClick;
+      const double x0 = !tool.from.empty() ? tool.from[0] : click ? 100 : 30;
+      const double y0 = !tool.from.empty() ? tool.from[1] : click ? 75 : 50;
+      const double x1 = !tool.to.empty() ? tool.to[0] : click ? x0 : 190;
+      const double y1 = !tool.to.empty() ? tool.to[1] : click ? y0 : 130;
+      if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyPress, tool.key);
+      Mouse(child, QEvent::MouseMove, x0, y0);
+      const int cursor = int(child->Hub()->Cursor());
+      if (tool.gesture == kPolygon || tool.gesture == kLasso)
+        Polygon(child, {{30, 50}, {190, 60}, {170, 130}, {60, 120}}, tool.gesture == kLasso);
+      else
+        Drag(child, x0, y0, x1, y1);
+      if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyRelease, tool.key);
+      const Snapshot after = Take(doc);
+      const std::vector<uint32_t> pixelsAfter = CanvasPixels(doc, layer), maskAfter = MaskPixels(doc);
 
-        const std::string changed = Differences(before, after);
-        const int steps = child->Undo()->Count();
+      const std::string changed = Differences(before, after);
+      const int steps = child->Undo()->Count();
 
-        // Only the active layer (a folder: its member) changes, and the
-        // selection only by the selection tools.
-        for (const auto& [part, value] : after) {
-          const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == part; });
-          if (was != before.end() && was->second == value) continue;
-          const int owner = kind == kFolder ? kMember : kind;
-          const bool own = part.rfind("layer " + std::to_string(owner) + " ", 0) == 0;
-          const bool selection = part.rfind("selection", 0) == 0;
-          EXPECT_TRUE(tool.selects ? selection : own) << part << " changed";
-        }
-        const bool refused = std::string(state.name) == "locked" || std::string(state.name) == "hidden";
-        // A drawing tool over a folder shows that it cannot paint there.
-        if (kind == kFolder && steps == 0 && !tool.selects && !tool.view && !tool.moves) {
-          EXPECT_TRUE(cursor == 21 || cursor == 27) << "cursor " << cursor << " over a folder";
-        }
-        if (refused && !tool.selects && !tool.view) {
-          EXPECT_EQ(changed, "") << "a locked or hidden layer changed";
-          EXPECT_EQ(cursor, 21) << "no not-allowed cursor";
-        }
-        EXPECT_LE(steps, 1);
-        if (steps == 0) {
-          EXPECT_EQ(changed, "") << "changed without a step";
-        } else if (steps == 1) {
-          EXPECT_NE(changed, "") << "a step that changed nothing";
-          // The selection pen's strokes mark the document edited as any
-          // stroke does, and leave the selection painted-on when undone.
-          const bool pen = std::string(tool.name) == "selection pen";
-          if (!pen) {
-            EXPECT_EQ(child->Core()->Edited() && child->Undo()->Changed(), SavedDataDiffers(before, after)) << "edited";
-          }
-          form.Action(QStringLiteral("ActionEditUndo"))->Execute(nullptr);
-          if (!pen) {
-            EXPECT_EQ(Differences(before, Take(doc)), "") << "undo";
-          }
-          EXPECT_TRUE(CanvasPixels(doc, layer) == pixelsBefore) << "undo";
-          EXPECT_TRUE(MaskPixels(doc) == maskBefore) << "undo selection";
-          EXPECT_FALSE(child->Undo()->Changed()) << "undone to the saved state";
-          form.Action(QStringLiteral("ActionEditRedo"))->Execute(nullptr);
-          EXPECT_EQ(Differences(after, Take(doc)), "") << "redo";
-          EXPECT_TRUE(CanvasPixels(doc, layer) == pixelsAfter) << "redo";
-          EXPECT_TRUE(MaskPixels(doc) == maskAfter) << "redo selection";
-        }
-        // Nothing lands outside the selection (the move tool carries the
-        // selected part out of it on purpose), nor on a pixel an alpha lock
-        // keeps transparent.
-        const neet::CMangaSelect* select = doc.ActiveSelect();
-        int outside = 0, unlocked = 0;
-        for (size_t i = 0; i < pixelsAfter.size(); ++i) {
-          if (pixelsAfter[i] == pixelsBefore[i]) continue;
-          const int x = int(i) % doc.Width(), y = int(i) / doc.Width();
-          if (state.keepSelection && !tool.moves && select && uint8_t(select->Mask().PixelGet(x, y)) == 0) ++outside;
-          if (!tool.moves && layer.Prop().protectAlpha && layer.Type() == neet::layerType32 && (pixelsBefore[i] >> 24) == 0 &&
-              (pixelsAfter[i] >> 24) != 0)
-            ++unlocked;
-        }
-        EXPECT_EQ(outside, 0) << "pixels changed outside the selection";
-        EXPECT_EQ(unlocked, 0) << "pixels painted through the alpha lock";
-        EndCase(*this, child);
+      // Only the active layer (a folder: its member) changes, and the
+      // selection only by the selection tools.
+      for (const auto& [part, value] : after) {
+        const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == part; });
+        if (was != before.end() && was->second == value) continue;
+        const int owner = kind == kFolder ? kMember : kind;
+        const bool own = part.rfind("layer " + std::to_string(owner) + " ", 0) == 0;
+        const bool selection = part.rfind("selection", 0) == 0;
+        EXPECT_TRUE(tool.selects ? selection : own) << part << " changed";
       }
+      const bool refused = std::string(state.name) == "locked" || std::string(state.name) == "hidden";
+      // A drawing tool over a folder shows that it cannot paint there.
+      if (kind == kFolder && steps == 0 && !tool.selects && !tool.view && !tool.moves) {
+        EXPECT_TRUE(cursor == 21 || cursor == 27) << "cursor " << cursor << " over a folder";
+      }
+      if (refused && !tool.selects && !tool.view) {
+        EXPECT_EQ(changed, "") << "a locked or hidden layer changed";
+        EXPECT_EQ(cursor, 21) << "no not-allowed cursor";
+      }
+      EXPECT_LE(steps, 1);
+      if (steps == 0) {
+        EXPECT_EQ(changed, "") << "changed without a step";
+      } else if (steps == 1) {
+        EXPECT_NE(changed, "") << "a step that changed nothing";
+        // The selection pen's strokes mark the document edited as any
+        // stroke does, and leave the selection painted-on when undone.
+        const bool pen = std::string(tool.name) == "selection pen";
+        if (!pen) {
+          EXPECT_EQ(child->Core()->Edited() && child->Undo()->Changed(), SavedDataDiffers(before, after)) << "edited";
+        }
+        form.Action(QStringLiteral("ActionEditUndo"))->Execute(nullptr);
+        if (!pen) {
+          EXPECT_EQ(Differences(before, Take(doc)), "") << "undo";
+        }
+        EXPECT_TRUE(CanvasPixels(doc, layer) == pixelsBefore) << "undo";
+        EXPECT_TRUE(MaskPixels(doc) == maskBefore) << "undo selection";
+        EXPECT_FALSE(child->Undo()->Changed()) << "undone to the saved state";
+        form.Action(QStringLiteral("ActionEditRedo"))->Execute(nullptr);
+        EXPECT_EQ(Differences(after, Take(doc)), "") << "redo";
+        EXPECT_TRUE(CanvasPixels(doc, layer) == pixelsAfter) << "redo";
+        EXPECT_TRUE(MaskPixels(doc) == maskAfter) << "redo selection";
+      }
+      // Nothing lands outside the selection (the move tool carries the
+      // selected part out of it on purpose), nor on a pixel an alpha lock
+      // keeps transparent.
+      const neet::CMangaSelect* select = doc.ActiveSelect();
+      int outside = 0, unlocked = 0;
+      for (size_t i = 0; i < pixelsAfter.size(); ++i) {
+        if (pixelsAfter[i] == pixelsBefore[i]) continue;
+        const int x = int(i) % doc.Width(), y = int(i) / doc.Width();
+        if (state.keepSelection && !tool.moves && select && uint8_t(select->Mask().PixelGet(x, y)) == 0) ++outside;
+        if (!tool.moves && layer.Prop().protectAlpha && layer.Type() == neet::layerType32 && (pixelsBefore[i] >> 24) == 0 &&
+            (pixelsAfter[i] >> 24) != 0)
+          ++unlocked;
+      }
+      EXPECT_EQ(outside, 0) << "pixels changed outside the selection";
+      EXPECT_EQ(unlocked, 0) << "pixels painted through the alpha lock";
+      EndCase(*this, child);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tools, EveryToolTest, ::testing::Range(size_t{0}, Tools().size()));
 
 }  // namespace menu_undo
 
