@@ -29,8 +29,14 @@ set(ZARNIP_PCH_QT_TEST <QTemporaryDir>)
 
 # Test code is compiled for a quick build rather than the fastest run: it
 # spends its time in the engine, which keeps the build type's optimisation.
-# At -O2 the test files took most of the build.
+# At -O2 the test files took most of the build. Their line tables cost a
+# tenth of their compile time and serve nobody in the usual build (a failing
+# check names its own file and line); the sanitizer builds keep them, for
+# the reports' stacks.
 set(ZARNIP_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+if(NOT ZARNIP_SANITIZE AND NOT ZARNIP_TSAN AND NOT ZARNIP_FUZZ)
+  list(APPEND ZARNIP_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g0>)
+endif()
 
 function(_zarnip_pch_host name)
   cmake_parse_arguments(ARG "TEST" "" "HEADERS;LINK" ${ARGN})

@@ -31,6 +31,9 @@ class ToolUndoTest : public MenuUndoTest {
     savedTool_.Copy(&neet::MangaTool());
     FormToolbar = &toolbar;
     toolbar.FormCreate(neet::CConfigFile{});
+    // Room for the 300 x 200 page at 100 % and the drags that leave it,
+    // and no more: every gesture redraws the view, thousands of times.
+    form.resize(640, 480);
   }
   ~ToolUndoTest() override {
     FormToolbar = nullptr;
@@ -284,6 +287,11 @@ TEST_P(EveryToolTest, OnEveryLayerKindIsOneExactStepOrARefusal) {
       TMDIChild* child = NewDocument();
       child->Zoom(1.0);
       QApplication::processEvents();
+      for (const auto& [ix, iy] : {std::pair{-40.0, -30.0}, std::pair{340.0, 230.0}}) {
+        double cx = 0, cy = 0;
+        child->ViewVcl().ImageToClient(ix, iy, cx, cy);
+        ASSERT_TRUE(child->CanvasWidget->rect().contains(int(cx), int(cy))) << "the view is too small for the drags";
+      }
       neet::CMangaEngine& doc = *child->Engine();
       doc.SetActive(kind);
       if (!state.keepSelection) neet::EventSelectClear(child->Hub());
