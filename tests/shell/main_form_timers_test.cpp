@@ -38,6 +38,7 @@
 #include "app/windows/form_undo.h"
 #include "platform/qt/image_display_widget.h"
 #include <QImage>
+#include <map>
 #include "platform/os/virtual_keys.h"
 #include "app/project/manga_project_view.h"
 #include "app/project/qt/project_form.h"
@@ -48,6 +49,7 @@
 #include "app/shell/progress_form.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -373,6 +375,35 @@ TEST_F(MainTimersTest, KeyReleasedInAToolWindowRefreshesTheUndoButtons) {
   form.OnWheneverKeyup(platform::VK_SHIFT);
   EXPECT_TRUE(undo.ToolButtonUndo()->isEnabled());
   FormUndo = nullptr;
+}
+
+// A full disk at shutdown: every settings file keeps what the last close
+// wrote, none is left cut short, and the user is told which could not be
+// written.
+TEST_F(MainTimersTest, SettingsOnAFullDiskKeepTheirLastContent) {
+  form.FormClose();
+  ASSERT_TRUE(services.messages.empty());
+  const QString folder = QString::fromStdWString(form.SettingsFolder);
+  const auto files = [&folder] {
+    std::map<QString, QByteArray> read;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+      QFile file(folder + name);
+      if (file.open(QIODevice::ReadOnly)) read[name] = file.readAll();
+    }
+    return read;
+  };
+  const auto before = files();
+  ASSERT_TRUE(before.count("config.xml") && before.count("label.xml") && before.count("shortcut.xml"));
+  form.MainConfig.jpegQuality = 33;
+  {
+    testing_support::FileSizeLimit limit(0);
+    ASSERT_TRUE(limit.active());
+    form.close();
+  }
+  EXPECT_TRUE(files() == before);
+  ASSERT_EQ(services.messages.size(), 1u);
+  for (const wchar_t* name : {L"config.xml", L"label.xml", L"shortcut.xml"})
+    EXPECT_NE(services.messages[0].find(name), std::wstring::npos) << QString::fromWCharArray(name).toStdString();
 }
 
 TEST_F(MainTimersTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {

@@ -20,12 +20,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "app/shell/export_rules.h"
 #include "app/windows/form_psd_option.h"
 #include "platform/qt/action_list.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/save_fixture.h"
+#include "tests/files/tile_test_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/tile_pixels.h"
 
 namespace {
@@ -218,6 +221,61 @@ TEST_F(SaveTest, ReadOnlyFileIsNotSavedOver) {
     form.ActionFileSaveExecute(nullptr);
     EXPECT_TRUE(ReadAll(TempUtf8(c.readOnly)) == kept);
     EXPECT_EQ(services.messages, std::vector<std::wstring>{L"Failed to save the file"});
+    EXPECT_TRUE(child->Core()->Edited());
+    EXPECT_TRUE(child->Undo()->PushedSinceSaved());
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+  }
+}
+
+// A full disk while saving over a document, in every format: the message
+// comes, the file keeps its old bytes, no half-written or temporary file is
+// left in its folder, and the document keeps its unsaved work (so closing
+// still asks). A layered save also tells that its backup copy failed.
+TEST_F(SaveTest, FullDiskKeepsTheFileAndTheUnsavedWork) {
+  form.MainConfig.autoBackup = true;
+  form.MainConfig.autoBackupFolderName = L"_backup_";
+  form.MainConfig.thumbSave = true;
+  form.MainConfig.textSave = true;
+  otherResult = platform::kModalOk;  // the PSD options
+  const struct {
+    const char* document;
+    bool layered;
+  } cases[] = {{"page.zrp", true}, {"pair.zri", true}, {"flat.png", false}, {"flat.bmp", false},
+               {"flat.tif", false}, {"flat.jpg", false}, {"layers.psd", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    const std::string folder = std::string("full-") + c.document;
+    ASSERT_TRUE(fs::create_directory(TempUtf8(folder)));
+    TMDIChild* child = NewDocument(256, 256, neet::layerType32);
+    // Noise: every file written is far beyond the limit below.
+    for (int r = 0; r < 2; ++r)
+      for (int k = 0; k < 2; ++k)
+        neet::testing_tiles::NoiseTile(child->Core()->LayerAt(0)->Image32(), k, r, uint32_t(1 + k + 2 * r));
+    // The text file beside a layered document is tried too.
+    if (c.layered) ASSERT_TRUE(AddTextObject(*child->Core(), {L"line"}));
+    const std::wstring path = Temp(folder + "/" + c.document);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+    const auto regularFiles = [&] {
+      std::map<std::string, std::string> files;
+      for (const auto& e : fs::recursive_directory_iterator(TempUtf8(folder)))
+        if (e.is_regular_file()) files[e.path().string()] = ReadAll(e.path().string());
+      return files;
+    };
+    const auto before = regularFiles();
+    Touch(child);
+    services.messages.clear();
+    {
+      testing_support::FileSizeLimit limit(4096);
+      ASSERT_TRUE(limit.active());
+      form.ActionFileSaveExecute(nullptr);
+    }
+    EXPECT_TRUE(regularFiles() == before);
+    ASSERT_FALSE(services.messages.empty());
+    EXPECT_EQ(services.messages.back(), L"Failed to save the file");
+    if (c.layered) EXPECT_EQ(services.messages.front().rfind(L"Failed to backup.", 0), 0u);
+    EXPECT_EQ(services.messages.size(), c.layered ? 2u : 1u);
+    EXPECT_EQ(child->Core()->Title(), path);
     EXPECT_TRUE(child->Core()->Edited());
     EXPECT_TRUE(child->Undo()->PushedSinceSaved());
     child->Core()->SetEdited(false);
