@@ -126,6 +126,9 @@ void PatternLibrary::ListUpTextureFolder(bool defaults) {
   folders.ListUp(root_);
   groups_.clear();
   for (const std::wstring& folder : folders.folders) {
+    // A name that is not valid UTF-8 (made on another system) comes back
+    // spelt otherwise: as a group it would be a new, empty folder beside it.
+    if (!neet::IsFolderExists(folder)) continue;
     const std::wstring name = neet::GetFileName(folder);
     groups_.push_back(name);
     CreateTextureFolder(name, true);
@@ -149,6 +152,9 @@ bool PatternLibrary::ListUpTexture(int g, std::vector<neet::CTextureInfo>& list)
   files.ListUp(folder, false);
   list.clear();
   for (const std::wstring& path : files.files) {
+    // Not there under the name listed (see ListUpTextureFolder): a blank
+    // entry that no command could open, rename or delete.
+    if (!neet::IsFileExists(path)) continue;
     neet::CTextureInfo info;
     info.name = neet::GetFileName(path);
     info.path = path;

@@ -1,6 +1,7 @@
 #include "engine/base/config_file.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include <tinyxml2.h>
 
@@ -284,20 +285,45 @@ bool CConfigFile::Open(const std::wstring& path) {
   const tinyxml2::XMLElement* root = doc.FirstChildElement(rootName_.c_str());
   if (root == nullptr) return true;
 
+  // Folders and keys are found through hash tables while reading: a file
+  // grown large (hand-made, damaged, written by another program) can hold
+  // hundreds of thousands of keys, and a scan of the folder for each one
+  // kept the start-up busy for minutes. Lookups keep the first match, as
+  // FolderExists and ValueExists do.
+  std::unordered_map<std::string, size_t> folders;
+  for (size_t i = 0; i < folderNames_.size(); ++i) folders.emplace(folderNames_[i], i);
+  std::vector<std::unordered_map<std::string, size_t>> keys(folderValues_.size());
+  std::vector<bool> keysIndexed(folderValues_.size(), false);
   bool result = true;
   for (const tinyxml2::XMLElement* folderElement = root->FirstChildElement(); folderElement != nullptr;
        folderElement = folderElement->NextSiblingElement()) {
-    const std::string folder = folderElement->Name();
-    size_t f = 0;
-    SetFolder(folder, f);
+    const auto [found, added] = folders.emplace(folderElement->Name(), folderNames_.size());
+    const size_t f = found->second;
+    if (added) {
+      folderNames_.push_back(found->first);
+      folderValues_.emplace_back();
+      keys.emplace_back();
+      keysIndexed.push_back(true);
+    }
+    std::vector<CConfigValue>& values = folderValues_[f];
+    std::unordered_map<std::string, size_t>& index = keys[f];
+    if (!keysIndexed[f]) {
+      for (size_t i = 0; i < values.size(); ++i) index.emplace(values[i].key, i);
+      keysIndexed[f] = true;
+    }
     for (const tinyxml2::XMLElement* valueElement = folderElement->FirstChildElement();
          valueElement != nullptr; valueElement = valueElement->NextSiblingElement()) {
       CConfigValue value;
-      if (TextToValue(valueElement->Name(), Attribute(valueElement, "type"),
-                      Attribute(valueElement, "value"), value)) {
-        SetValue(folder, value);
-      } else {
+      if (!TextToValue(valueElement->Name(), Attribute(valueElement, "type"),
+                       Attribute(valueElement, "value"), value)) {
         result = false;
+        continue;
+      }
+      const auto [at, fresh] = index.emplace(value.key, values.size());
+      if (fresh) {
+        values.push_back(std::move(value));
+      } else {
+        values[at->second] = std::move(value);
       }
     }
   }

@@ -54,6 +54,13 @@ bool WriteLockFile(const std::wstring& path, const std::wstring& user) {
   return !file.WriteError();
 }
 
+// Whether the lock file (a path ending in ".lock") names user.
+bool HeldBy(const std::wstring& lockPath, const std::wstring& user) {
+  std::wstring holder;
+  const std::wstring document = lockPath.substr(0, lockPath.size() - std::char_traits<wchar_t>::length(kLockExt));
+  return CLockInfo::ReadLockUser(document, holder) && holder == user;
+}
+
 // The list entry naming the same lock file as canonicalLock, however spelt;
 // the last one, as entries are appended.
 std::vector<std::wstring>::iterator FindListed(std::vector<std::wstring>& list, const std::wstring& canonicalLock) {
@@ -169,6 +176,11 @@ bool CLockInfo::LockReleaseAll(const std::wstring& folder) {
   GetLockList(folder, list);
   std::vector<std::wstring> remaining;
   for (const std::wstring& entry : list) {
+    // A list copied from another machine, or edited, can name a lock that
+    // another user holds now: deleting it would tell everyone the document
+    // is free while that user still edits it. Only a lock naming us goes;
+    // any other entry is not ours and leaves the list.
+    if (IsLockName(entry) && IsFileExists(entry) && !HeldBy(entry, userName_)) continue;
     if (!DeleteLockFile(entry)) remaining.push_back(entry);
   }
   const std::wstring path = ListPath(folder);

@@ -61,9 +61,10 @@ class CLockInfo {
   // run took is released even after locking was turned off: left behind,
   // it would tell others the document is open for as long as it stands.
   bool LockRelease(const std::wstring& folder, const std::wstring& documentPath);
-  // Deletes every listed lock file (also while locking is off), then the
-  // list itself; a lock file that cannot be deleted stays listed, and the
-  // result is then false.
+  // Deletes every listed lock file that names this user (also while locking
+  // is off), then the list itself; a listed lock naming anyone else is left
+  // alone. A lock file that cannot be deleted stays listed, and the result
+  // is then false.
   bool LockReleaseAll(const std::wstring& folder);
 
   // Whether the document's lock file is one of ours: listed by this

@@ -207,6 +207,27 @@ TEST_F(ConfigFileTest, OpenMergesIntoTheStore) {
   EXPECT_TRUE(store.FolderExists("B", index));
 }
 
+// A hand-edited or merged file can repeat a folder or a key: they read as
+// one, the last value winning, in the place of their first appearance.
+TEST_F(ConfigFileTest, RepeatedFoldersAndKeysReadAsOne) {
+  WriteText(dir_.file("r.xml"), Settings("<A><x type=\"num\" value=\"1\"/></A><B><q type=\"num\" value=\"4\"/></B>"
+                                         "<A><w type=\"num\" value=\"2\"/><x type=\"num\" value=\"7\"/></A>"));
+  CConfigFile store;
+  ConfigSetNum(store, "B", "p", 3);
+  ASSERT_TRUE(store.Open(Path("r.xml")));
+  int32_t x = 0, w = 0, p = 0, q = 0;
+  EXPECT_TRUE(ConfigGetNum(store, "A", "x", x));
+  EXPECT_TRUE(ConfigGetNum(store, "A", "w", w));
+  EXPECT_TRUE(ConfigGetNum(store, "B", "p", p));
+  EXPECT_TRUE(ConfigGetNum(store, "B", "q", q));
+  EXPECT_EQ(std::vector<int32_t>({x, w, p, q}), std::vector<int32_t>({7, 2, 3, 4}));
+  ASSERT_TRUE(store.Save(Path("saved.xml")));
+  EXPECT_EQ(ReadText(dir_.file("saved.xml")),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>\n    <B>\n"
+            "        <p type=\"num\" value=\"3\"/>\n        <q type=\"num\" value=\"4\"/>\n    </B>\n    <A>\n"
+            "        <x type=\"num\" value=\"7\"/>\n        <w type=\"num\" value=\"2\"/>\n    </A>\n</Config>\n");
+}
+
 TEST_F(ConfigFileTest, FilesWithoutSettingsOrDamagedLeaveTheStoreAlone) {
   WriteText(dir_.file("empty.xml"), "");
   WriteText(dir_.file("blank.xml"), "  \n");

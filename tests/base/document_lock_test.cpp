@@ -218,6 +218,29 @@ TEST_F(DocumentLockTest, ReleaseAllDeletesOnlyListedLockFiles) {
   }
 }
 
+TEST_F(DocumentLockTest, ReleaseAllLeavesLocksThatNameSomeoneElse) {
+  // A list copied from another machine names locks other users hold now.
+  ASSERT_TRUE(lock_.LockAdd(settings_, doc_));
+  CLockInfo other;
+  other.SetEnabled(true);
+  other.SetUserName(L"Someone Else");
+  const std::wstring theirs = docs_ + L"/共有.zri";
+  ASSERT_TRUE(other.LockAdd(root_ + L"/", theirs));
+  const std::wstring emptyLock = docs_ + L"/empty.zri.lock";
+  WriteBytes(Utf8(emptyLock), "");
+  std::vector<std::wstring> list = List();
+  list.insert(list.end(), {theirs + L".lock", emptyLock});
+  ASSERT_TRUE(lock_.SaveLockList(settings_, list));
+
+  EXPECT_TRUE(lock_.LockReleaseAll(settings_));
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  EXPECT_FALSE(fs::exists(ListFile()));
+  std::wstring holder;
+  ASSERT_TRUE(CLockInfo::ReadLockUser(theirs, holder));
+  EXPECT_EQ(holder, L"Someone Else");
+  EXPECT_TRUE(fs::exists(Utf8(emptyLock)));
+}
+
 TEST_F(DocumentLockTest, NoLockFileIsMadeThatCannotBeListed) {
   const std::wstring missing = root_ + L"/no-such-settings/";
   EXPECT_FALSE(lock_.LockAdd(missing, doc_));

@@ -176,6 +176,23 @@ TEST_F(PatternLibraryTest, HugeOrBrokenPicturesAreListedEmptyWithoutDecoding) {
   }
 }
 
+TEST_F(PatternLibraryTest, NamesNotInUtf8AreLeftAloneAndUnlisted) {
+  // Folders and files named on another system, in another encoding.
+  const std::string root = (dir.path() / "pattern").string();
+  fs::create_directories(fs::path(root + "/Ton\xe9"));
+  fs::create_directories(fs::path(root + "/A"));
+  std::ofstream(fs::path(root + "/A/Gr\xfcn.png"), std::ios::binary) << "any bytes";
+  Picture(Group("A") / "ok.png", 4, 4, kBlue);
+  library.ListUpTextureFolder(true);
+  EXPECT_EQ(library.Groups(), std::vector<std::wstring>{L"A"});
+  size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "pattern")) entries += entry.is_directory();
+  EXPECT_EQ(entries, 2u);  // no folder of a look-alike name was made
+  ASSERT_TRUE(library.ListUpTexture(G("A"), list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].name, L"ok.png");
+}
+
 TEST_F(PatternLibraryTest, GroupNamesStayInsideTheRoot) {
   for (const wchar_t* name : {L"../x", L"a/b", L"", L"..", L"c:d"}) {
     EXPECT_FALSE(library.CreateTextureFolder(name, true));
