@@ -5,7 +5,7 @@ Clicks and drags on the canvas and the tool windows, the wheel, keys and
 shortcuts, random menu commands (never quitting, printing or closing the
 document), dialogs answered at random. Passes when the program never ends,
 answers the ping (its screen report is rewritten) within 2 s throughout, and
-the document then saves and reopens with every layer.
+the document then saves and reopens with every layer at its size.
 
 ZARNIP_SOAK_SECONDS sets the length (60 unless told); ZARNIP_E2E_SEED
 replays a run (the seed is printed).
@@ -189,7 +189,7 @@ class Soak:
         p = s.fresh_probe()
         mine = [d for d in p.documents if d[4].endswith("soak.zri")]
         assert mine, "the soak's document is no longer open: %s" % (p.documents,)
-        layers = mine[0][2]
+        size, layers = mine[0][:2], mine[0][2]
         saved_over = False
         if mine[0][3]:
             self.j.menu("FileItem", "FileSaveItem")
@@ -243,9 +243,12 @@ class Soak:
         p = s.wait(lambda q: q.document, 20, "the saved document to reopen")
         s.screenshot("reopened")
         assert p.document[2] == layers, "reopened with %d layers, saved with %d" % (p.document[2], layers)
+        # Canvas size, resolution and crop commands among the random ones
+        # must come back as saved too.
+        assert p.document[:2] == size, "reopened at %s, saved at %s" % (p.document[:2], size)
         self.j.menu("FileItem", "FileQuitItem")
         s.wait_exit(20)
-        print("%d random steps; the document kept its %d layers" % (self.steps, layers))
+        print("%d random steps; the document kept its %d layers at %d x %d" % (self.steps, layers, *size))
 
 
 def main():
