@@ -4,7 +4,6 @@
 #include "app/windows/form_toolbar.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 #include "app/brushlayer/form_brush.h"
@@ -51,10 +50,7 @@ void TFormLast::CheckFrames() {
 
 void TFormLast::FormCreate() {
   const QRect outer = platform::OuterGeometry(mainForm_);
-  const QPoint centre(outer.left() + outer.width() / 2, outer.top() + outer.height() / 2);
-  bool onScreen = false;
-  for (const QScreen* screen : QGuiApplication::screens()) onScreen |= screen->geometry().contains(centre);
-  const bool initPlaces = !onScreen && !QGuiApplication::screens().isEmpty() &&
+  const bool initPlaces = !platform::CentreOnAScreen(outer) && !QGuiApplication::screens().isEmpty() &&
                           neet::ShowDialog(nullptr, neet::S(1), neet::DT_INFORMATION, neet::DB_YESNO) == neet::DR_YES;
   if (initPlaces) mainForm_->PlaceFullScreenClient();
 

@@ -220,6 +220,12 @@ void TMainForm::LoadConfig() {
       outer.setWidth(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
     if (neet::ConfigGetNum(store, kMainSection, "Height", value))
       outer.setHeight(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
+    // Kept on a larger screen, or at a smaller scale (a 4K screen at 100 %
+    // now at 200 %), the window would reach past the screen, its status bar
+    // out of reach: it is held to the screens. One whose centre lies on no
+    // screen is left where it was for the start-up question.
+    if (platform::CentreOnAScreen(outer))
+      outer = platform::ClampPlacement(outer, QSize(kWindowSizeMin, kWindowSizeMin), platform::AvailableScreenAreas());
     setWindowState(Qt::WindowNoState);
     platform::ApplyPlacement(this, outer, true);
   }

@@ -527,7 +527,7 @@ void TMDIChild::ScrollBarXScroll() {
 void TMDIChild::ScrollBarYScroll() { ScrollBarXScroll(); }
 
 void TMDIChild::CheckCursorInside() {
-  const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
+  const QPoint p = platform::DevicePointAt(CanvasWidget, QCursor::pos());
   const QRect area(kInsideInset, kInsideInset, view_.ClientWidth() - 2 * kInsideInset,
                    view_.ClientHeight() - 2 * kInsideInset);
   const bool inside = area.contains(p);

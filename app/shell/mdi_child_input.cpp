@@ -137,7 +137,7 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
       // pointer sends no move until it stirs: one at its place now keeps
       // the status from showing where it was before.
       if (!event_.MousePressed() && QGuiApplication::mouseButtons() == Qt::NoButton) {
-        const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
+        const QPoint p = platform::DevicePointAt(CanvasWidget, QCursor::pos());
         FormMouseMove(p.x(), p.y());
       }
       return false;
@@ -348,7 +348,7 @@ bool TMDIChild::StrokeRunning() const {
 int TMDIChild::EndHeldPress() {
   pressOpen_ = false;
   if (!event_.MousePressed()) return 0;
-  const QPoint p = platform::ToDevice(CanvasWidget->mapFromGlobal(QCursor::pos()), CanvasWidget->Ratio());
+  const QPoint p = platform::DevicePointAt(CanvasWidget, QCursor::pos());
   return event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
 }
 

@@ -404,6 +404,11 @@ void TFormControl::BuildPanels() {
   p = panelNone_ = AddPanel("PanelNone", 33, true);
   MakeText<QLabel>(p, "LabelNoToolOption", 4, 9, QStringLiteral("ツール設定はありません"));
 
+  // A check box is as tall as its caption's font needs, taller than the rows
+  // the panels were laid out with leave under the last one: each panel grows
+  // to show its controls whole.
+  for (QFrame* panel : panels_)
+    panel->resize(panel->width(), std::max(panel->height(), panel->childrenRect().bottom() + 1));
   // The brush group's panels sit below the drawing-mode strip.
   for (QFrame* panel : {panelBrush_, panelErase_, panelDot_, panelStamp_})
     panel->move(0, kHeader + panelBrushType_->height());

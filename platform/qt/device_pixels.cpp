@@ -51,4 +51,22 @@ QRect DeviceCover(const QRect& logical, qreal ratio) {
   return QRect(left, top, right - left, bottom - top);
 }
 
+QPoint DeviceInWidget(QPointF inWindow, QPoint widgetInWindow, qreal ratio) {
+  return ToDevice(inWindow, ratio) - ToDevice(QPointF(widgetInWindow), ratio);
+}
+
+QPointF DeviceInWidgetF(QPointF inWindow, QPoint widgetInWindow, qreal ratio) {
+  return ToDeviceF(inWindow, ratio) - QPointF(ToDevice(QPointF(widgetInWindow), ratio));
+}
+
+QPoint DevicePointAt(const QWidget* widget, QPoint global) {
+  const QWidget* window = widget->window();
+  return DeviceInWidget(window->mapFromGlobal(QPointF(global)), widget->mapTo(window, QPoint(0, 0)), PixelRatio(widget));
+}
+
+QPointF DevicePointAtF(const QWidget* widget, QPointF global) {
+  const QWidget* window = widget->window();
+  return DeviceInWidgetF(window->mapFromGlobal(global), widget->mapTo(window, QPoint(0, 0)), PixelRatio(widget));
+}
+
 }  // namespace platform

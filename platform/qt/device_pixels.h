@@ -31,4 +31,18 @@ QRect LogicalCover(const QRect& device, qreal ratio);
 // The device rectangle that covers a logical rectangle.
 QRect DeviceCover(const QRect& logical, qreal ratio);
 
+// The widget's device pixel under a point of its top-level window, both in
+// the window's logical pixels (widgetInWindow: the widget's top-left). A
+// widget's picture starts at the device pixel nearest its logical top-left:
+// at 150 % a widget 5 logical pixels in starts at device pixel 8, not 7.5,
+// so its pixels are counted from there, or the pointer would meet the
+// picture one pixel beside the pixel it is over.
+QPoint DeviceInWidget(QPointF inWindow, QPoint widgetInWindow, qreal ratio);
+// The same with the sub-pixel kept (a pen's position).
+QPointF DeviceInWidgetF(QPointF inWindow, QPoint widgetInWindow, qreal ratio);
+// The widget's device pixel under a global logical position (QCursor::pos()),
+// and the same with the sub-pixel kept.
+QPoint DevicePointAt(const QWidget* widget, QPoint global);
+QPointF DevicePointAtF(const QWidget* widget, QPointF global);
+
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWidget>
+#include <cmath>
 
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
@@ -53,8 +55,18 @@ void WriteModifierKeys(int qtModifiers) {
   WriteModifier(qtModifiers & Qt::AltModifier, VK_MENU, VK_LMENU, VK_RMENU);
 }
 
-QPoint MouseOrder::PointOf(QPointF logical) const {
-  return deviceOf_ ? ToDevice(logical, PixelRatio(deviceOf_)) : logical.toPoint();
+QPoint MouseOrder::PointOf(const QSinglePointEvent& event) const {
+  if (!deviceOf_) return event.position().toPoint();
+  const QPoint offset = deviceOf_->mapTo(deviceOf_->window(), QPoint(0, 0));
+  QPointF inWindow = event.position() + QPointF(offset);
+  // Qt on X11 hands a widget its event position rounded to whole logical
+  // pixels, which on a 150 % screen lie up to a screen pixel away from the
+  // pointer; the position in the window keeps the screen pixel. It is taken
+  // when it agrees with the widget's position within that rounding (an event
+  // made in code may carry none: a wheel event carries the widget's).
+  const QPointF scene = event.scenePosition();
+  if (std::abs(scene.x() - inWindow.x()) < 1 && std::abs(scene.y() - inWindow.y()) < 1) inWindow = scene;
+  return DeviceInWidget(inWindow, offset, PixelRatio(deviceOf_));
 }
 
 bool MouseOrder::Handle(QEvent* event) {
@@ -66,7 +78,7 @@ bool MouseOrder::Handle(QEvent* event) {
       const int button = ButtonOf(mouse->button());
       if (!button) return false;
       WriteModifierKeys(int(mouse->modifiers()));
-      const QPoint p = PointOf(mouse->position());
+      const QPoint p = PointOf(*mouse);
       const auto b = neet::TButtonType(button);
       if (event->type() != QEvent::MouseButtonRelease) {
         Press(p, b, event->type() == QEvent::MouseButtonDblClick);
@@ -82,7 +94,7 @@ bool MouseOrder::Handle(QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       WriteModifierKeys(int(mouse->modifiers()));
       if (endLostReleases_ && !inHandler_) ReleaseHeld(held_ & ~ButtonsOf(mouse->buttons()));
-      Move(PointOf(mouse->position()));
+      Move(PointOf(*mouse));
       return true;
     }
     case QEvent::Leave:
@@ -91,7 +103,7 @@ bool MouseOrder::Handle(QEvent* event) {
     case QEvent::Wheel: {
       auto* wheel = static_cast<QWheelEvent*>(event);
       WriteModifierKeys(int(wheel->modifiers()));
-      const QPoint p = PointOf(wheel->position());
+      const QPoint p = PointOf(*wheel);
       if (handlers_.wheel) handlers_.wheel(p.x(), p.y(), wheel->angleDelta().y());
       return true;
     }

@@ -30,6 +30,7 @@
 #include "engine/3d/pointer_button.h"
 
 class QEvent;
+class QSinglePointEvent;
 class QWidget;
 
 namespace platform {
@@ -73,7 +74,7 @@ class MouseOrder {
   // Sends the release of each held button of the mask at the last move.
   void ReleaseHeld(int buttons);
   // An event's position in the pixels the handlers take.
-  QPoint PointOf(QPointF logical) const;
+  QPoint PointOf(const QSinglePointEvent& event) const;
 
   MouseHandlers handlers_;
   const QWidget* deviceOf_ = nullptr;

@@ -58,7 +58,7 @@ void TabletFilter::Deliver(const TabletMessage& message) {
   }
   if (!m_sink) return;
   QPointF client(message.x, message.y);
-  if (m_canvas) client = ToDeviceF(m_canvas->mapFromGlobal(client), PixelRatio(m_canvas));
+  if (m_canvas) client = DevicePointAtF(m_canvas, client);
   m_sink(message, client);
 }
 

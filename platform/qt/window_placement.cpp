@@ -128,6 +128,13 @@ QRect ClampPlacement(const QRect& outer, const QSize& layout, const QList<QRect>
                FitStart(outer.top(), h, screen.top(), screen.height()), w, h);
 }
 
+bool CentreOnAScreen(const QRect& outer) {
+  const QPoint centre(outer.left() + outer.width() / 2, outer.top() + outer.height() / 2);
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->geometry().contains(centre)) return true;
+  return false;
+}
+
 bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, const QSize& layout,
                    const QList<QRect>& screens, QRect& outer) {
   int32_t left = 0, top = outer.top(), width = outer.width(), height = outer.height();

@@ -35,6 +35,11 @@ QList<QRect> AvailableScreenAreas();
 // held to the layout size.
 QRect ClampPlacement(const QRect& outer, const QSize& layout, const QList<QRect>& screens);
 
+// Whether the centre of a window's frame (integer halves) lies on a
+// connected screen: a main window whose centre does not is offered its
+// default place at start-up.
+bool CentreOnAScreen(const QRect& outer);
+
 // Reads the placement from the section: false, outer unchanged, when "Left"
 // is missing (the window then takes its default place). A missing "Top",
 // "Width" or "Height" keeps the value outer holds. The result is clamped with

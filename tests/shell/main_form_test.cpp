@@ -22,6 +22,7 @@
 #include "engine/base/messages/messages_window.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/screen_cursors.h"
+#include "platform/qt/window_placement.h"
 #include "tests/shell/recording_services.h"
 
 namespace {
@@ -103,6 +104,17 @@ TEST(MainForm, WindowPlacementFromTheSettings) {
     TMainForm form;
     form.FormCreate(nullptr);
     EXPECT_EQ(form.size(), QSize(640, 100));  // the height held to its minimum
+  }
+  {
+    // Kept at 100 % on a screen twice as large, now shown at 200 %: the
+    // window is held to the screen, its whole frame on it.
+    SettingsHome home(Num("WindowState", 0) + Num("Left", available.left() + 10) + Num("Top", available.top() + 20) +
+                      Num("Width", available.width() * 3 / 2) + Num("Height", available.height() * 3 / 2));
+    TMainForm form;
+    form.FormCreate(nullptr);
+    form.show();
+    EXPECT_TRUE(available.contains(platform::OuterGeometry(&form)))
+        << platform::OuterGeometry(&form).width() << "x" << platform::OuterGeometry(&form).height();
   }
 }
 

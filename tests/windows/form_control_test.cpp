@@ -113,7 +113,7 @@ TEST_F(FormControlTest, EachToolShowsItsPanelAndSizesTheWindow) {
     int tool;
     const char* panel;
     int height;
-  } cases[] = {{0, "PanelBrush", 142},      {1, "PanelErase", 148},  {2, "PanelDot", 97},      {3, "PanelStamp", 177},
+  } cases[] = {{0, "PanelBrush", 145},      {1, "PanelErase", 148},  {2, "PanelDot", 97},      {3, "PanelStamp", 177},
                {4, "PanelFill", 161},       {9, "PanelFill", 161},   {10, "PanelPath", 126},   {11, "PanelDiv", 126},
                {12, "PanelBucket", 142},    {13, "PanelGrad", 117},  {14, "PanelText", 68},    {15, "PanelMove", 68},
                {16, "PanelSelect", 113},    {19, "PanelSelect", 113}, {20, "PanelWand", 143},  {21, "PanelSelectPen", 111},
@@ -649,7 +649,7 @@ TEST_F(FormControlTest, StoredFillWidthIsTakenOnlyWithinTheWidthsTheFillTakes) {
 }
 
 // Translated captions: no caption runs under a neighbour or past its panel.
-TEST_F(FormControlTest, TranslatedCaptionsOverlapNoNeighbour) {
+TEST_F(FormControlTest, TranslatedCaptionsFitTheirPanelAndOverlapNoNeighbour) {
   for (int language : {neet::ML_JAPANESE, neet::ML_ENGLISH, neet::ML_CHINESE}) {
     neet::LanguageScope scope(language);
     TFormControl translated(nullptr);
@@ -666,6 +666,7 @@ TEST_F(FormControlTest, TranslatedCaptionsOverlapNoNeighbour) {
                                                             : qobject_cast<QAbstractButton*>(a)->text())
                                       .toStdString();
         EXPECT_LE(a->geometry().right(), panel->width() - 1) << where;
+        EXPECT_LE(a->geometry().bottom(), panel->height() - 1) << where;
         // Rows may touch; on one row the caption must end before the next control.
         for (QWidget* b : parts) {
           const QRect both = a->geometry().intersected(b->geometry());
