@@ -28,7 +28,8 @@ std::string InterlacedPreviewSeed() {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
+  // Set after setjmp and read after a longjmp may have come back through it.
+  volatile bool ok = false;
   if (info && !setjmp(png_jmpbuf(png))) {
     png_set_write_fn(png, &out, AppendPreviewSeed, nullptr);
     png_set_IHDR(png, info, 13, 7, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,

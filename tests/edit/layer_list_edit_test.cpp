@@ -482,7 +482,9 @@ TEST_F(LayerList, DeleteKeepsTheLayerWhenNoCopyCanBeKeptForUndo) {
     FakeEditHub h;
     ASSERT_TRUE(h.doc.Initialize(256, 256, layerType32));
     int index = -1;
-    if (folder) ASSERT_NE(h.doc.AddLayerFolder(&index, false), nullptr);
+    if (folder) {
+      ASSERT_NE(h.doc.AddLayerFolder(&index, false), nullptr);
+    }
     CMangaLayer* layer = h.doc.AddLayer32(&index, folder);
     ASSERT_NE(layer, nullptr);
     for (int y = 0; y < 256; ++y)
@@ -503,8 +505,9 @@ TEST_F(LayerList, DeleteKeepsTheLayerWhenNoCopyCanBeKeptForUndo) {
     EXPECT_EQ(h.undo.Count(), 0);
     EXPECT_FALSE(h.doc.Edited());
     EXPECT_EQ(messages.messages.size(), 1u);
-    if (!messages.messages.empty())
+    if (!messages.messages.empty()) {
       EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+    }
   }
 }
 

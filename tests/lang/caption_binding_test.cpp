@@ -303,10 +303,11 @@ TEST_P(CaptionBinding, MovedControlsStayInsideTheirTabPage) {
         QWidget* page = tabs->widget(t);
         if (page->layout()) continue;
         for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-          if (!control->isHidden())
+          if (!control->isHidden()) {
             EXPECT_LE(control->geometry().right() + 1, page->width())
                 << control->objectName().toStdString() << " on " << page->objectName().toStdString()
                 << " in language " << language;
+          }
       }
     window->hide();
   });

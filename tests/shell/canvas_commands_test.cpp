@@ -379,7 +379,7 @@ TEST_F(CanvasCommandsTest, TextLayersAreDrawnForTheResolutionTheDocumentTakes) {
 // pixels around it, whether or not the resolution changes too (its shown
 // size already follows the resolution), and undo and redo give it back.
 TEST_F(CanvasCommandsTest, PlacedPicturesScaleWithThePage) {
-  for (const QString dpi : {QString(), QStringLiteral("300"), QStringLiteral("1200")}) {
+  for (const QString& dpi : {QString(), QStringLiteral("300"), QStringLiteral("1200")}) {
     SCOPED_TRACE(dpi.isEmpty() ? "600 dpi kept" : dpi.toStdString() + " dpi");
     TMDIChild* child = form.CreateDocument(400, 300, 600, neet::layerTypeVector, false, neet::Bpp32(0), -1);
     neet::CMangaEngine& engine = *child->Engine();

@@ -426,8 +426,9 @@ TEST_F(RasterizeCommandsTest, CombineOutOfMemoryIsReportedAndChangesNothing) {
     EXPECT_EQ(child->Undo()->Count(), 0);
     EXPECT_FALSE(engine.Edited());
     EXPECT_EQ(services.messages.size(), 1u);
-    if (!services.messages.empty())
+    if (!services.messages.empty()) {
       EXPECT_EQ(services.messages[0].substr(0, ChildStr(0).size()), ChildStr(0));
+    }
     ASSERT_EQ(engine.LayerNum(), 2);
     EXPECT_EQ(engine.Width(), 300);
     EXPECT_EQ(engine.LayerAt(0)->Image32().PixelGet(20, 30), drawn);
