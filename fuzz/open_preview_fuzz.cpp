@@ -28,7 +28,7 @@ std::string InterlacedPreviewSeed() {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  // Set after setjmp, so kept in memory across the long jump back.
+  // Set after setjmp and read after a longjmp may have come back through it.
   volatile bool ok = false;
   if (info && !setjmp(png_jmpbuf(png))) {
     png_set_write_fn(png, &out, AppendPreviewSeed, nullptr);

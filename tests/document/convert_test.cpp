@@ -103,8 +103,12 @@ TEST(DocumentConvert, TextAndVectorStayWhenTheirPictureCannotBeMade) {
       doc.ConvertLayerTo32bpp(layer, nullptr);
     }
     EXPECT_EQ(layer->Type(), kind);
-    if (kind == layerTypeText) { EXPECT_EQ(layer->Image32().PixelGet(4, 30).Value(), 0xff336699u); }
-    if (kind == layerTypeVector) { EXPECT_EQ(layer->Vectors().count(), 1); }
+    if (kind == layerTypeText) {
+      EXPECT_EQ(layer->Image32().PixelGet(4, 30).Value(), 0xff336699u);
+    }
+    if (kind == layerTypeVector) {
+      EXPECT_EQ(layer->Vectors().count(), 1);
+    }
   }
 }
 

@@ -106,7 +106,9 @@ TEST(CanvasEdit, AFlattenThatCannotCompositeLeavesTheLayers) {
     EXPECT_EQ(testing_fingerprint::DocumentFingerprint(hub.doc), before);
     EXPECT_EQ(hub.undo.Count(), 0);
     ASSERT_EQ(messages.messages.size(), c.messages);
-    if (c.messages) { EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text"; }
+    if (c.messages) {
+      EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
+    }
   }
   EXPECT_FALSE(EventLocked());
 }

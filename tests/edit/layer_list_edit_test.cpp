@@ -482,7 +482,9 @@ TEST_F(LayerList, DeleteKeepsTheLayerWhenNoCopyCanBeKeptForUndo) {
     FakeEditHub h;
     ASSERT_TRUE(h.doc.Initialize(256, 256, layerType32));
     int index = -1;
-    if (folder) { ASSERT_NE(h.doc.AddLayerFolder(&index, false), nullptr); }
+    if (folder) {
+      ASSERT_NE(h.doc.AddLayerFolder(&index, false), nullptr);
+    }
     CMangaLayer* layer = h.doc.AddLayer32(&index, folder);
     ASSERT_NE(layer, nullptr);
     for (int y = 0; y < 256; ++y)

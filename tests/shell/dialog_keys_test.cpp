@@ -174,8 +174,10 @@ TEST_F(DialogKeysTest, EscapeLeavesAllAndEnterDoesWhatOkDoes) {
       SCOPED_TRACE(control);
       EXPECT_EQ(shown, 1);
       after[how] = State();
-      if (how == kEscape) { EXPECT_EQ(after[kEscape], after[kCancel]); }
-      if (how == kEscape) { EXPECT_EQ(after[how].substr(0, after[how].find('\n')), before[how].substr(0, before[how].find('\n'))); }
+      if (how == kEscape) {
+        EXPECT_EQ(after[kEscape], after[kCancel]);
+        EXPECT_EQ(after[how].substr(0, after[how].find('\n')), before[how].substr(0, before[how].find('\n')));
+      }
       if (how == kOk) {
         EXPECT_EQ(after[kEnter], after[kOk]);
         std::cout << dialog.name << ": " << control << (after[kEnter] != before[kEnter] ? " changed" : " NO CHANGE") << " shown " << shown << "\n";

@@ -814,7 +814,6 @@ TEST_F(MdiChildInputTest, KeysLetGoWhileTheDocumentWasBusyDoNotStayHeld) {
   }
 }
 
-
 // The eyedropper takes the pixel under the pointer, also when the view
 // changed under a pointer that stayed still (a zoom or turn by the menu or a
 // key), so that no move told the canvas what now lies beneath it.
@@ -1034,7 +1033,9 @@ TEST_F(MdiChildInputTest, ADragStartedInAWindowBehindLandsWhole) {
 
     EXPECT_FALSE(behind->Hub()->MouseEvent().pressed);
     EXPECT_EQ(behind->Undo()->EditCount(), steps + 1);
-    if (c.step && behind->Undo()->NextUndo()) { EXPECT_EQ(std::string(behind->Undo()->NextUndo()->name), c.step); }
+    if (c.step && behind->Undo()->NextUndo()) {
+      EXPECT_EQ(std::string(behind->Undo()->NextUndo()->name), c.step);
+    }
     EXPECT_EQ(front->Undo()->EditCount(), frontSteps);
     const size_t far = size_t(c.y) * 200 + size_t(c.x);
     if (neet::MangaTool().IsSelect())

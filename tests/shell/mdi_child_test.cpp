@@ -6,6 +6,7 @@
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_system.h"
 #include "engine/document/manga_vector.h"
+#include "engine/image/addressable_size.h"
 #include "engine/image/image32.h"
 #include "engine/image/image_view.h"
 #include "engine/image/tiled_image.h"
@@ -143,9 +144,12 @@ TEST_F(MdiChildTest, TheCanvasKeepsItsHeightWhateverTheBarShows) {
 }
 
 // The size panels show the largest canvas whole, at a low resolution too.
+// A 32-bit process cannot address a square of the largest side; there the
+// page keeps the widest side and is as tall as the process can hold.
 TEST_F(MdiChildTest, TheSizePanelsShowTheLargestCanvasWhole) {
-  TMDIChild* child = form.CreateDocument(neet::kMaxCanvasSide, neet::kMaxCanvasSide, 72, neet::layerType32, false,
-                                         neet::Bpp32(0), -1);
+  const int side = neet::kMaxCanvasSide;
+  const int height = neet::ImageAddressable(side, side) ? side : int(PTRDIFF_MAX / 4 / side);
+  TMDIChild* child = form.CreateDocument(side, height, 72, neet::layerType32, false, neet::Bpp32(0), -1);
   ASSERT_NE(child, nullptr);
   child->parentWidget()->show();
   QCoreApplication::processEvents();

@@ -433,12 +433,16 @@ TEST_F(LayerCommandsTest, RasterizeAndMergeFolderOutOfMemoryChangeNothing) {
     EXPECT_EQ(Engine().LayerNum(), count) << c.name;
     const neet::CMangaLayer* still = Engine().FindLayerByID(kept);
     ASSERT_NE(still, nullptr) << c.name;
-    if (c.kind == neet::layerTypeVector) { EXPECT_EQ(still->Vectors().count(), 1) << c.name; }
+    if (c.kind == neet::layerTypeVector) {
+      EXPECT_EQ(still->Vectors().count(), 1) << c.name;
+    }
     if (c.kind == neet::layerTypeText) {
       EXPECT_EQ(still->Type(), neet::layerTypeText) << c.name;
       EXPECT_EQ(still->Image32().PixelGet(4, 30), neet::Bpp32(0xff336699u)) << c.name;
     }
-    if (c.kind == neet::layerType32) { EXPECT_EQ(still->Image32().PixelGet(4, 30), neet::Bpp32(0x80336699u)) << c.name; }
+    if (c.kind == neet::layerType32) {
+      EXPECT_EQ(still->Image32().PixelGet(4, 30), neet::Bpp32(0x80336699u)) << c.name;
+    }
     EXPECT_EQ(doc.d.undo.Count(), steps) << c.name;
     EXPECT_FALSE(Engine().Edited()) << c.name;
     EXPECT_EQ(services.texts.size(), c.questions + 1) << c.name;
