@@ -253,7 +253,7 @@ TEST_F(SaveTest, FullDiskKeepsTheFileAndTheUnsavedWork) {
       for (int k = 0; k < 2; ++k)
         neet::testing_tiles::NoiseTile(child->Core()->LayerAt(0)->Image32(), k, r, uint32_t(1 + k + 2 * r));
     // The text file beside a layered document is tried too.
-    if (c.layered) ASSERT_TRUE(AddTextObject(*child->Core(), {L"line"}));
+    if (c.layered) { ASSERT_TRUE(AddTextObject(*child->Core(), {L"line"})); }
     const std::wstring path = Temp(folder + "/" + c.document);
     ASSERT_TRUE(child->SaveProject(path.c_str(), true));
     const auto regularFiles = [&] {
@@ -273,7 +273,7 @@ TEST_F(SaveTest, FullDiskKeepsTheFileAndTheUnsavedWork) {
     EXPECT_TRUE(regularFiles() == before);
     ASSERT_FALSE(services.messages.empty());
     EXPECT_EQ(services.messages.back(), L"Failed to save the file");
-    if (c.layered) EXPECT_EQ(services.messages.front().rfind(L"Failed to backup.", 0), 0u);
+    if (c.layered) { EXPECT_EQ(services.messages.front().rfind(L"Failed to backup.", 0), 0u); }
     EXPECT_EQ(services.messages.size(), c.layered ? 2u : 1u);
     EXPECT_EQ(child->Core()->Title(), path);
     EXPECT_TRUE(child->Core()->Edited());
