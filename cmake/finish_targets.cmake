@@ -29,11 +29,14 @@ set(ZARNIP_PCH_QT_TEST <QTemporaryDir>)
 
 # Test code is compiled for a quick build rather than the fastest run: it
 # spends its time in the engine, which keeps the build type's optimisation.
-# At -O2 the test files took most of the build. Their line tables cost a
-# tenth of their compile time and serve nobody in the usual build (a failing
-# check names its own file and line); the sanitizer builds keep them, for
-# the reports' stacks.
-set(ZARNIP_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+# At -O2 the test files took most of the build; -Og compiles them in about
+# two thirds of the time -O1 takes (most of it goes into generating the code
+# of thousands of test bodies and their tables), and the tests run nearly
+# as fast, where -O0 made the pixel-checking ones several times slower.
+# The line tables serve nobody in the usual build (a failing check names
+# its own file and line); the sanitizer builds keep them, for the reports'
+# stacks.
+set(ZARNIP_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
 if(NOT ZARNIP_SANITIZE AND NOT ZARNIP_TSAN AND NOT ZARNIP_FUZZ)
   list(APPEND ZARNIP_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g0>)
 endif()
