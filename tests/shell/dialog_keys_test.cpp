@@ -22,7 +22,6 @@
 
 #include "engine/document/manga_select.h"
 #include "engine/edit/manga_undo.h"
-#include <iostream>
 #include "engine/edit/select_edit.h"
 #include "platform/qt/modal_dialog.h"
 #include "tests/shell/main_window_fixture.h"
@@ -180,7 +179,6 @@ TEST_F(DialogKeysTest, EscapeLeavesAllAndEnterDoesWhatOkDoes) {
       }
       if (how == kOk) {
         EXPECT_EQ(after[kEnter], after[kOk]);
-        std::cout << dialog.name << ": " << control << (after[kEnter] != before[kEnter] ? " changed" : " NO CHANGE") << " shown " << shown << "\n";
       }
     }
   }
