@@ -63,7 +63,8 @@ TAboutBox::TAboutBox(QWidget* parent) : ModalDialog(parent) {
   labelURL_ = new QLabel(this);
   labelURL_->setObjectName(QStringLiteral("LabelURL"));
   labelURL_->setText(QString::fromLatin1(kHomePage));
-  labelURL_->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+  // The scheme's link colour: blue on a light window, a light blue on a dark one.
+  labelURL_->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
   labelURL_->setCursor(Qt::PointingHandCursor);
   labelURL_->move(8, 220);
   labelURL_->adjustSize();

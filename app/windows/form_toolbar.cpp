@@ -26,6 +26,7 @@
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_resource.h"
+#include "platform/qt/dark_scheme.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
@@ -222,7 +223,7 @@ void TFormToolbar::SetActiveToolAuto() { SetActiveTool(ToolIndex(), true); }
 void TFormToolbar::UpdateView() {
   if (back_.Width() <= 0 || iconCount_ == 0) return;
   const neet::TBpp32 bg = MainForm ? MainForm->System().BGColor() : neet::Bpp32(0xfff0f0f0);
-  tool_table::DrawGrid(&back_, icons_, iconCount_, columns_, ToolIndex(), hover_, bg);
+  tool_table::DrawGrid(&back_, icons_, iconCount_, columns_, ToolIndex(), hover_, bg, platform::IsDarkScheme());
   back_.Display(paintBox_);
 }
 

@@ -7,6 +7,8 @@
 #include "engine/image/blt_info.h"
 #include "engine/image/image32.h"
 
+#include "platform/qt/dark_scheme.h"
+
 namespace tool_table {
 
 namespace {
@@ -119,15 +121,24 @@ GridSize CanvasSize(int columns, int count) {
 }
 
 void DrawGrid(neet::CImage32* back, const neet::CImage32* icons, int count, int columns, int active,
-              int hover, neet::TBpp32 bg) {
+              int hover, neet::TBpp32 bg, bool lightLines) {
   back->Fill(bg);
   neet::CBltInfo<neet::TBpp32> info;
   info.type = neet::bltNormal;
+  neet::CImage32 turned;
   for (int i = 0; i < count; ++i) {
     const int x = (i % columns) * kCell + 1;
     const int y = (i / columns) * kCell + 1;
     info.alpha = i == hover && i != active ? kHoverOpacity : 255;
-    back->Blt(&info, x, y, &icons[i]);
+    const neet::CImage32* icon = &icons[i];
+    if (lightLines) {
+      turned = icons[i];
+      for (int py = 0; py < turned.Height(); ++py)
+        for (int px = 0; px < turned.Width(); ++px)
+          turned.PixelSetNC(px, py, neet::Bpp32(platform::LineArtOnDark(turned.PixelGet(px, py).Value())));
+      icon = &turned;
+    }
+    back->Blt(&info, x, y, icon);
     if (i == active) DrawFocus(back, x, y);
   }
 }

@@ -77,9 +77,11 @@ GridSize CanvasSize(int columns = kColumns, int count = kToolCount);
 
 // Draws the whole grid into back (already sized): background bg, every
 // icon alpha-blended at its cell, the hovered one at half opacity unless it
-// is the active one, the focus frame on the active one.
+// is the active one, the focus frame on the active one. With lightLines (a
+// dark window behind) the icons' grey lines are drawn turned over in
+// lightness, so black lines show white.
 void DrawGrid(neet::CImage32* back, const neet::CImage32* icons, int count, int columns, int active,
-              int hover, neet::TBpp32 bg);
+              int hover, neet::TBpp32 bg, bool lightLines);
 
 // The tool-options window's image of an icon: 24 × 22, opaque white, the
 // icon at (0, 0), a black frame at opacity 64.

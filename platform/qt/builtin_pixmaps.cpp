@@ -2,6 +2,8 @@
 
 #include "resources/builtin_resource.h"
 
+#include "platform/qt/dark_scheme.h"
+
 namespace platform {
 namespace {
 
@@ -25,10 +27,15 @@ QPixmap BuiltinPixmap(const char* name, qreal devicePixelRatio) {
 }
 
 QIcon BuiltinIcon(const char* name) {
+  const bool dark = IsDarkScheme();
   QIcon icon;
   for (int scale : {1, 2}) {
-    const QPixmap pixmap = Decode(name, scale);
-    if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    QPixmap pixmap = Decode(name, scale);
+    if (pixmap.isNull()) continue;
+    if (dark) {
+      pixmap = QPixmap::fromImage(LineArtOnDark(pixmap.toImage()));
+    }
+    icon.addPixmap(pixmap);
   }
   return icon;
 }

@@ -10,7 +10,8 @@ namespace platform {
 // The picture for a screen of this device pixel ratio, at its logical size
 // (the 2x picture carries ratio 2); a null pixmap for an unknown name.
 QPixmap BuiltinPixmap(const char* name, qreal devicePixelRatio);
-// An icon holding both sizes; Qt picks per screen.
+// An icon holding both sizes; Qt picks per screen. The pictures are line art
+// for buttons: on a dark scheme (dark_scheme.h) their lines are made light.
 QIcon BuiltinIcon(const char* name);
 
 }  // namespace platform

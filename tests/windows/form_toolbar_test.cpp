@@ -128,7 +128,7 @@ class FormToolbarTest : public ::testing::Test {
     neet::CImage32 image(50, 314);
     std::vector<neet::CImage32> icons(tool_table::kToolCount);
     for (int i = 0; i < tool_table::kToolCount; ++i) icons[i].Copy(form.Icon(i));
-    tool_table::DrawGrid(&image, icons.data(), tool_table::kToolCount, 2, active, hover, shell.system.BGColor());
+    tool_table::DrawGrid(&image, icons.data(), tool_table::kToolCount, 2, active, hover, shell.system.BGColor(), false);
     return image;
   }
   // Pixels of the window's grid on screen that differ from image.
