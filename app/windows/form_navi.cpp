@@ -95,7 +95,8 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
     if (i == kLeft) toolBar_->addSeparator();
     auto* b = new QToolButton(toolBar_);
     b->setObjectName(QString::fromLatin1(specs[i].name));
-    b->setIcon(platform::BuiltinIcon(specs[i].picture));
+    // The bar lies over the navigator's own grey ground, grey in every scheme.
+    b->setIcon(platform::BuiltinIcon(specs[i].picture, platform::IconGround::Fixed));
     b->setToolTip(QString::fromUtf8(specs[i].hint));
     b->setAutoRaise(true);
     b->setFixedSize(24, kToolBarHeight);

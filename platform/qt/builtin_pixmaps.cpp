@@ -26,15 +26,13 @@ QPixmap BuiltinPixmap(const char* name, qreal devicePixelRatio) {
   return Decode(name, 1);
 }
 
-QIcon BuiltinIcon(const char* name) {
-  const bool dark = IsDarkScheme();
+QIcon BuiltinIcon(const char* name, IconGround ground) {
+  const bool dark = ground == IconGround::Window && IsDarkScheme();
   QIcon icon;
   for (int scale : {1, 2}) {
     QPixmap pixmap = Decode(name, scale);
     if (pixmap.isNull()) continue;
-    if (dark) {
-      pixmap = QPixmap::fromImage(LineArtOnDark(pixmap.toImage()));
-    }
+    if (dark) pixmap = QPixmap::fromImage(LineArtOnDark(pixmap.toImage()));
     icon.addPixmap(pixmap);
   }
   return icon;

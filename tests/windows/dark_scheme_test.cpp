@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -150,14 +151,6 @@ const std::pair<const char*, std::function<Shots()>> kSurfaces[] = {
        }
        return out;
      }},
-    {"navigator buttons",
-     [] {
-       TFormNavi form{nullptr};
-       form.FormCreate(neet::CConfigFile{});
-       std::vector<QToolButton*> buttons;
-       for (int i = 0; i < TFormNavi::kButtons; ++i) buttons.push_back(form.Button(i));
-       return ButtonShots("navigator", buttons);
-     }},
     {"undo buttons",
      [] {
        TFormUndo form{nullptr};
@@ -199,6 +192,46 @@ TEST(DarkScheme, LinesOnTheWindowGroundStayReadableOnADarkScheme) {
                                                       << " of " << lines.count << " line pixels readable";
     }
     EXPECT_GT(lineCount, 0) << surface;
+  }
+}
+
+// Surfaces on a ground the program paints in a fixed colour: the same in
+// every scheme.
+const std::pair<const char*, std::function<Shots()>> kFixedGrounds[] = {
+    {"navigator buttons",
+     [] {
+       TFormNavi form{nullptr};
+       form.FormCreate(neet::CConfigFile{});
+       // The bar as a document shows it, over the panel's ground.
+       form.findChild<QToolBar*>(QStringLiteral("ToolBar"))->show();
+       form.FormResize();
+       const QImage window = form.grab().toImage();
+       Shots out;
+       for (int i = 0; i < TFormNavi::kButtons; ++i) {
+         QToolButton* button = form.Button(i);
+         button->setEnabled(true);
+         out.emplace_back(button->objectName().toStdString(),
+                          window.copy(QRect(button->mapTo(&form, QPoint(0, 0)), button->size())));
+       }
+       return out;
+     }},
+};
+
+TEST(DarkScheme, SurfacesOnAFixedGroundLookTheSameInEveryScheme) {
+  window_test::FakeShell shell;
+  PaletteServices services;
+  window_test::Installed installed{shell, services};
+  for (const auto& [surface, shoot] : kFixedGrounds) {
+    const Shots light = shoot();
+    Shots dark;
+    {
+      SchemeScope scope(DarkScheme());
+      dark = shoot();
+    }
+    ASSERT_EQ(light.size(), dark.size()) << surface;
+    for (size_t i = 0; i < light.size(); ++i)
+      EXPECT_EQ(light[i].second.convertToFormat(QImage::Format_RGB32), dark[i].second.convertToFormat(QImage::Format_RGB32))
+          << surface << ": " << light[i].first;
   }
 }
 
