@@ -31,6 +31,7 @@
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
 #include "platform/os/window_services.h"
+#include "platform/qt/dark_scheme.h"
 #include "platform/qt/color_dialog.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -201,8 +202,7 @@ TFormLayerProperty::TFormLayerProperty(QWidget* parent) : platform::ModalDialog(
   palette_.Initialize();
   palette_.OnResize(kRectGrad.width(), kRectGrad.height());
 
-  const QColor window = palette().color(QPalette::Window);
-  surfaceImage_.Fill(neet::Bpp32(0xff000000u | uint32_t(window.rgb() & 0xffffff)));
+  surfaceImage_.Fill(neet::Bpp32(platform::WindowGround(*this)));
   surfaceImage_.Display(surface_);
   UpdateView();
 }

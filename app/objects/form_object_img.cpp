@@ -16,6 +16,7 @@
 #include "app/objects/object_dialog_values.h"
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
+#include "platform/qt/dark_scheme.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kWidth = 392, kHeight = 236;
 constexpr int kImgCell = 6;
-const neet::TBpp32 kGround = neet::Bpp32(0xfff0f0f0u);
 
 QLineEdit* NumberEdit(QWidget* parent, const char* name, int x, int y, int w) {
   auto* edit = new QLineEdit(parent);
@@ -65,7 +65,7 @@ TFormObjectImg::TFormObjectImg(QWidget* parent) : platform::ModalDialog(parent) 
   formSurface_->setMouseTracking(true);
   formSurface_->installEventFilter(this);
   surface_.Resize(kWidth, kHeight);
-  surface_.Fill(kGround);
+  surface_.Fill(neet::Bpp32(platform::WindowGround(*this)));
   preview_.Resize(kPreviewW, kPreviewH);
 
   ImgCaption(this, "LabelName", "名前", 166, 13);
@@ -161,7 +161,7 @@ void TFormObjectImg::SetStyle(neet::TMangaVectorProp& prop) const {
 
 void TFormObjectImg::UpdateView() {
   if (!MainForm || !MainForm->AC()) return;
-  surface_.Fill(kGround);
+  surface_.Fill(neet::Bpp32(platform::WindowGround(*this)));
   alphaBar_.Blt(&surface_);
   // The preview: a checker, the thumbnail centred, a half-black frame.
   for (int y = 0; y < kPreviewH; ++y) {

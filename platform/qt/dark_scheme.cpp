@@ -1,6 +1,7 @@
 #include "platform/qt/dark_scheme.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <algorithm>
 
 namespace platform {
@@ -12,6 +13,8 @@ namespace {
 constexpr int kNeutralSpread = 40;
 
 }  // namespace
+
+uint32_t WindowGround(const QWidget& widget) { return widget.palette().color(QPalette::Window).rgb(); }
 
 bool IsDarkScheme(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();

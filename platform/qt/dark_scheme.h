@@ -9,7 +9,13 @@
 #include <QPalette>
 #include <cstdint>
 
+class QWidget;
+
 namespace platform {
+
+// The ground a widget's labels stand on (its palette's window colour), as
+// opaque 0xAARRGGBB: for images that a form paints under its own labels.
+uint32_t WindowGround(const QWidget& widget);
 
 // A palette whose window is darker than its window text.
 bool IsDarkScheme(const QPalette& palette);

@@ -32,6 +32,7 @@
 #include "platform/qt/track_bar.h"
 #include "platform/qt/up_down.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/scheme_contrast.h"
 
 namespace object_dialogs_test {
 
@@ -367,6 +368,42 @@ TEST_F(ObjectDialogDocument, ImageDialogValuesAndLiveApply) {
 
 // The arrow stops between whole opacities; each dialog's label shows the
 // percent of the whole opacity the object takes, as the next opening does.
+// The image dialog paints its own surface under its labels: on a dark
+// scheme that surface is the scheme's window colour, so the light label text
+// reads on it as the dark text does on a light scheme.
+TEST_F(ObjectDialogDocument, ImageDialogLabelsStandOutOnADarkScheme) {
+  neet::CMangaVector* image = Add();
+  neet::CImage32 pixels;
+  pixels.Resize(20, 10);
+  image->SetImg32(&pixels, neet::vectorTypeImage);
+  const auto labelShots = [&] {
+    TFormObjectImg form;
+    form.GetStyle(image);
+    form.UpdateView();
+    const QImage shown = form.grab().toImage();
+    std::vector<QImage> out;
+    // Each caption's text, not the controls its unsized box reaches over.
+    for (const QLabel* label : form.findChildren<QLabel*>())
+      if (!label->text().isEmpty())
+        out.push_back(shown.copy(QRect(label->mapTo(&form, QPoint(0, 0)), label->sizeHint().boundedTo(label->size()))));
+    return out;
+  };
+  const std::vector<QImage> light = labelShots();
+  std::vector<QImage> dark;
+  {
+    scheme_test::SchemeScope scope(scheme_test::DarkScheme());
+    dark = labelShots();
+  }
+  ASSERT_EQ(light.size(), dark.size());
+  int lineCount = 0;
+  for (size_t i = 0; i < light.size(); ++i) {
+    const scheme_test::Lines lines = scheme_test::LinesOf(light[i], dark[i]);
+    lineCount += lines.count;
+    EXPECT_GE(lines.readable * 10, lines.count * 9) << "label " << i << ": " << lines.readable << " of " << lines.count;
+  }
+  EXPECT_GT(lineCount, 0);
+}
+
 TEST_F(ObjectDialogDocument, OpacityLabelsShowTheOpacityTheObjectTakes) {
   neet::CImage32 pixels;
   pixels.Resize(20, 10);
