@@ -388,12 +388,7 @@ TEST_F(ObjectDialogDocument, ImageDialogLabelsStandOutOnADarkScheme) {
         out.push_back(shown.copy(QRect(label->mapTo(&form, QPoint(0, 0)), label->sizeHint().boundedTo(label->size()))));
     return out;
   };
-  const std::vector<QImage> light = labelShots();
-  std::vector<QImage> dark;
-  {
-    scheme_test::SchemeScope scope(scheme_test::DarkScheme());
-    dark = labelShots();
-  }
+  const auto [light, dark] = scheme_test::InBothSchemes(labelShots);
   ASSERT_EQ(light.size(), dark.size());
   int lineCount = 0;
   for (size_t i = 0; i < light.size(); ++i) {

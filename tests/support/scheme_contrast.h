@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace scheme_test {
 
@@ -95,6 +96,15 @@ inline Lines LinesOf(const QImage& lightShot, const QImage& darkShot) {
       out.readable += Contrast(dark.pixel(x, y), darkGround) >= kReadable;
     }
   return out;
+}
+
+// What shoot() returns under the light scheme the tests start with, then
+// under the dark one.
+template <typename Shoot>
+auto InBothSchemes(const Shoot& shoot) {
+  auto light = shoot();
+  SchemeScope scope(DarkScheme());
+  return std::pair{std::move(light), shoot()};
 }
 
 }  // namespace scheme_test

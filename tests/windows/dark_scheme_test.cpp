@@ -36,7 +36,6 @@ namespace {
 using scheme_test::DarkScheme;
 using scheme_test::Lines;
 using scheme_test::LinesOf;
-using scheme_test::SchemeScope;
 
 class PaletteServices : public window_test::FakeServices {
  public:
@@ -54,8 +53,19 @@ Shots ButtonShots(const char* what, const std::vector<QToolButton*>& buttons) {
   return out;
 }
 
-const std::pair<const char*, std::function<Shots()>> kSurfaces[] = {
-    {"tool grid",
+// What lies behind a surface's marks: the window's ground, which follows the
+// scheme (the marks must stay readable on it), or a ground the program
+// paints in a fixed colour (the surface must look the same in every scheme).
+enum class BehindMarks { Window, Fixed };
+
+struct SchemeSurface {
+  const char* name;
+  BehindMarks ground;
+  std::function<Shots()> shoot;
+};
+
+const SchemeSurface kSurfaces[] = {
+    {"tool grid", BehindMarks::Window,
      [] {
        TFormToolbar form{nullptr};
        form.FormCreate(neet::CConfigFile{});
@@ -71,13 +81,13 @@ const std::pair<const char*, std::function<Shots()>> kSurfaces[] = {
        }
        return out;
      }},
-    {"undo buttons",
+    {"undo buttons", BehindMarks::Window,
      [] {
        TFormUndo form{nullptr};
        form.FormCreate(neet::CConfigFile{});
        return ButtonShots("undo", {form.ToolButtonUndo(), form.ToolButtonRedo()});
      }},
-    {"layer buttons",
+    {"layer buttons", BehindMarks::Window,
      [] {
        TFormLayer form{nullptr};
        form.FormCreate(neet::CConfigFile{});
@@ -85,40 +95,12 @@ const std::pair<const char*, std::function<Shots()>> kSurfaces[] = {
        for (int i = 0; i < 7; ++i) buttons.push_back(form.SpeedButton(i));
        return ButtonShots("layer", buttons);
      }},
-    {"about link",
+    {"about link", BehindMarks::Window,
      [] {
        TAboutBox box;
        return Shots{{"link", box.LabelURL()->grab().toImage()}};
      }},
-};
-
-TEST(DarkScheme, LinesOnTheWindowGroundStayReadableOnADarkScheme) {
-  window_test::FakeShell shell;
-  PaletteServices services;
-  window_test::Installed installed{shell, services};
-  for (const auto& [surface, shoot] : kSurfaces) {
-    const Shots light = shoot();
-    Shots dark;
-    {
-      SchemeScope scope(DarkScheme());
-      dark = shoot();
-    }
-    ASSERT_EQ(light.size(), dark.size()) << surface;
-    int lineCount = 0;
-    for (size_t i = 0; i < light.size(); ++i) {
-      const Lines lines = LinesOf(light[i].second, dark[i].second);
-      lineCount += lines.count;
-      EXPECT_GE(lines.readable * 10, lines.count * 9) << surface << ": " << light[i].first << ", " << lines.readable
-                                                      << " of " << lines.count << " line pixels readable";
-    }
-    EXPECT_GT(lineCount, 0) << surface;
-  }
-}
-
-// Surfaces on a ground the program paints in a fixed colour: the same in
-// every scheme.
-const std::pair<const char*, std::function<Shots()>> kFixedGrounds[] = {
-    {"navigator buttons",
+    {"navigator buttons", BehindMarks::Fixed,
      [] {
        TFormNavi form{nullptr};
        form.FormCreate(neet::CConfigFile{});
@@ -137,21 +119,28 @@ const std::pair<const char*, std::function<Shots()>> kFixedGrounds[] = {
      }},
 };
 
-TEST(DarkScheme, SurfacesOnAFixedGroundLookTheSameInEveryScheme) {
+TEST(DarkScheme, SurfacesStayReadableOnADarkScheme) {
   window_test::FakeShell shell;
   PaletteServices services;
   window_test::Installed installed{shell, services};
-  for (const auto& [surface, shoot] : kFixedGrounds) {
-    const Shots light = shoot();
-    Shots dark;
-    {
-      SchemeScope scope(DarkScheme());
-      dark = shoot();
+  for (const SchemeSurface& surface : kSurfaces) {
+    const auto [light, dark] = scheme_test::InBothSchemes(surface.shoot);
+    ASSERT_EQ(light.size(), dark.size()) << surface.name;
+    int lineCount = 0;
+    for (size_t i = 0; i < light.size(); ++i) {
+      const std::string what = std::string(surface.name) + ": " + light[i].first;
+      if (surface.ground == BehindMarks::Fixed) {
+        EXPECT_EQ(light[i].second.convertToFormat(QImage::Format_RGB32),
+                  dark[i].second.convertToFormat(QImage::Format_RGB32))
+            << what;
+        continue;
+      }
+      const Lines lines = LinesOf(light[i].second, dark[i].second);
+      lineCount += lines.count;
+      EXPECT_GE(lines.readable * 10, lines.count * 9)
+          << what << ", " << lines.readable << " of " << lines.count << " line pixels readable";
     }
-    ASSERT_EQ(light.size(), dark.size()) << surface;
-    for (size_t i = 0; i < light.size(); ++i)
-      EXPECT_EQ(light[i].second.convertToFormat(QImage::Format_RGB32), dark[i].second.convertToFormat(QImage::Format_RGB32))
-          << surface << ": " << light[i].first;
+    if (surface.ground == BehindMarks::Window) EXPECT_GT(lineCount, 0) << surface.name;
   }
 }
 
