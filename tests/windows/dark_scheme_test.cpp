@@ -1,7 +1,8 @@
 // On a dark desktop scheme the toolkit hands every window a dark ground and
 // light text. Whatever the windows draw on that ground themselves (the tool
 // grid's icons, the picture buttons, the about box's link) must stand out
-// from it as clearly as on a light scheme.
+// from it as clearly as on a light scheme; panels that paint their own
+// fixed ground (the layer list, the navigator) look as they always do.
 #include "tests/windows/shell_fixture.h"
 #include "engine/base/config_file.h"
 
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "app/windows/tool_table.h"
 #include "platform/qt/dark_scheme.h"
 #include "platform/qt/image_display_widget.h"
+#include "platform/qt/panel_widget.h"
 #include "tests/support/scheme_contrast.h"
 
 namespace {
@@ -99,6 +102,17 @@ const SchemeSurface kSurfaces[] = {
      [] {
        TAboutBox box;
        return Shots{{"link", box.LabelURL()->grab().toImage()}};
+     }},
+    {"layer list and opacity bar", BehindMarks::Fixed,
+     [] {
+       TFormLayer form{nullptr};
+       form.FormCreate(neet::CConfigFile{});
+       // The list without its scroll bar, which the toolkit draws in the scheme.
+       QWidget* host = form.ListHost();
+       int width = host->width();
+       for (const QScrollBar* bar : host->findChildren<QScrollBar*>()) width = std::min(width, bar->x());
+       return Shots{{"list", host->grab(QRect(0, 0, width, host->height())).toImage()},
+                    {"opacity", form.PaintBoxAlpha()->grab().toImage()}};
      }},
     {"navigator buttons", BehindMarks::Fixed,
      [] {
