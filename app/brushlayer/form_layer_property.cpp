@@ -31,8 +31,8 @@
 #include "app/registry/shell_host.h"
 #include "app/settings/main_config.h"
 #include "platform/os/window_services.h"
-#include "platform/qt/dark_scheme.h"
 #include "platform/qt/color_dialog.h"
+#include "platform/qt/dark_scheme.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 
