@@ -154,7 +154,9 @@ TEST(DarkScheme, SurfacesStayReadableOnADarkScheme) {
       EXPECT_GE(lines.readable * 10, lines.count * 9)
           << what << ", " << lines.readable << " of " << lines.count << " line pixels readable";
     }
-    if (surface.ground == BehindMarks::Window) EXPECT_GT(lineCount, 0) << surface.name;
+    if (surface.ground == BehindMarks::Window) {
+      EXPECT_GT(lineCount, 0) << surface.name;
+    }
   }
 }
 
