@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,18 +20,22 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lang/caption_apply.h"
 #include "app/lang/caption_table.h"
+#include "platform/qt/modal_dialog.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -311,6 +317,182 @@ TEST_P(CaptionBinding, MovedControlsStayInsideTheirTabPage) {
       }
     window->hide();
   });
+}
+
+// The access key of a caption: the character after a single "&", upper
+// case; null without one.
+QChar AccessKey(const QString& text) {
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+    ++i;
+  }
+  return {};
+}
+
+// Within one window as it shows, in Japanese and translated, no two
+// controls share an access key (Alt+key would reach only one of them), and
+// a label's key has a control to go to.
+TEST_P(CaptionBinding, AccessKeysReachOneControlEach) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  const auto check = [](QWidget* window, int language) {
+    window->show();
+    QApplication::processEvents();
+    std::map<QChar, QString> owners;
+    const auto take = [&](QWidget* control, const QString& text) {
+      const QChar key = AccessKey(text);
+      if (key.isNull() || !control->isVisibleTo(window)) return;
+      const QString name = control->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
+      const auto [it, fresh] = owners.emplace(key, name);
+      EXPECT_TRUE(fresh) << "Alt+" << QString(key).toStdString() << ": " << it->second.toStdString() << " and "
+                         << name.toStdString() << " in language " << language;
+    };
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) take(button, button->text());
+    for (QGroupBox* box : window->findChildren<QGroupBox*>())
+      if (box->isCheckable()) take(box, box->title());
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      if (label->textFormat() == Qt::RichText || AccessKey(label->text()).isNull()) continue;
+      take(label, label->text());
+      EXPECT_TRUE(label->buddy()) << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                                  << "\" has an access key and no control in language " << language;
+    }
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+      for (int t = 0; t < tabs->count(); ++t) take(tabs, tabs->tabText(t));
+    window->hide();
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
+}
+
+// Where a control lies in its window.
+QRect InWindow(QWidget* control) {
+  return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+}
+
+// Whether Tab going from a to b goes back in reading order: to the left
+// on the same line, or up without moving to a column further right.
+bool GoesBack(const QRect& a, const QRect& b) {
+  const bool sameLine = b.top() < a.bottom() && a.top() < b.bottom();
+  if (sameLine) return b.right() < a.left();
+  return b.bottom() < a.top() && b.left() <= a.center().x();
+}
+
+// A control as a failure names it: its name, class and place.
+std::string Named(QWidget* control) {
+  if (!control) return "none";
+  const QRect r = InWindow(control);
+  return control->objectName().toStdString() + "(" + control->metaObject()->className() + " " +
+         std::to_string(r.x()) + "," + std::to_string(r.y()) + ")";
+}
+
+// The controls Tab (or Shift+Tab) visits from the focused one until the
+// focus comes back to it; a failure where it sticks or leaves the round.
+std::vector<QWidget*> FocusRound(QWidget* window, bool forward, int language) {
+  QWidget* first = window->focusWidget();
+  std::vector<QWidget*> round{first};
+  for (int i = 0; i < 300; ++i) {
+    QWidget* at = window->focusWidget();
+    QTest::keyClick(at, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QWidget* next = window->focusWidget();
+    if (next == first) return round;
+    if (!next || next == at || std::count(round.begin(), round.end(), next)) {
+      ADD_FAILURE() << (forward ? "Tab" : "Shift+Tab") << " stuck at " << Named(at) << " in language " << language;
+      return round;
+    }
+    round.push_back(next);
+  }
+  ADD_FAILURE() << "no way round in language " << language;
+  return round;
+}
+
+// Controls that their layouts keep out of the Tab round: the mouse
+// reaches them (window/control).
+bool OutOfTheRoundByDesign(QWidget* control) {
+  static const std::set<QString> kept = {
+      QStringLiteral("FormEnv/CheckBoxThumb"),        QStringLiteral("FormEnv/CheckBoxThumbFolder"),
+      QStringLiteral("FormEnv/EditFolderThumb"),      QStringLiteral("FormEnv/ComboBoxLong"),
+      QStringLiteral("FormEnv/EditFolderBackup"),     QStringLiteral("FormObject3DProperty/EditName"),
+  };
+  return kept.count(control->window()->objectName() + QLatin1Char('/') + control->objectName()) != 0;
+}
+
+// Whether a control is the dialog's OK or Cancel: those may close the
+// round wherever they stand.
+bool ClosesTheDialog(QWidget* control) {
+  return control->objectName() == QLatin1String("BitBtnOk") || control->objectName() == QLatin1String("BitBtnCancel");
+}
+
+// Shows the window as the program does (a dialog through its modal loop,
+// so that it is activated anew each time), runs look while it is up, and
+// hides it again.
+void WhileShown(QWidget* window, const std::function<void()>& look) {
+  if (auto* dialog = qobject_cast<platform::ModalDialog*>(window)) {
+    bool looked = false;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      if (!std::exchange(looked, true)) look();
+      return platform::kModalNone;
+    });
+    dialog->ShowModal();
+    platform::ModalDialog::SetModalAnswer({});
+    return;
+  }
+  window->show();
+  window->activateWindow();
+  QApplication::processEvents();
+  look();
+  window->hide();
+}
+
+// In a shown window the focus starts on a control, the same one in every
+// language; Tab goes round every field and button in reading order, top
+// left to bottom right (OK and Cancel may come last), never into a hidden
+// or disabled one, and Shift+Tab goes the same round backwards.
+TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  std::set<std::string> firsts;
+  const auto check = [&firsts](QWidget* window, int language) {
+    WhileShown(window, [&] {
+      QWidget* first = window->focusWidget();
+      if (first) firsts.insert(first->objectName().toStdString() + " " + first->metaObject()->className());
+      if (first && !(first->focusPolicy() & Qt::TabFocus)) {
+        QTest::keyClick(first, Qt::Key_Tab);
+        first = window->focusWidget();
+      }
+      if (!first) {
+        // Tool windows keep the focus on the canvas until clicked.
+        for (QWidget* w = window->nextInFocusChain(); w != window && !first; w = w->nextInFocusChain())
+          if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) first = w;
+        if (!first) return;
+        first->setFocus(Qt::TabFocusReason);
+      }
+      const std::vector<QWidget*> round = FocusRound(window, true, language);
+      std::string order;
+      std::vector<QWidget*> reading;
+      for (QWidget* control : round) {
+        EXPECT_TRUE(control->isVisibleTo(window) && control->isEnabled()) << Named(control) << " in language " << language;
+        order += Named(control) + " ";
+        if (!ClosesTheDialog(control)) reading.push_back(control);
+      }
+      // Once round, the step from the last control back to the first goes back.
+      int back = 0;
+      for (size_t i = 0; i < reading.size() && reading.size() > 1; ++i)
+        back += GoesBack(InWindow(reading[i]), InWindow(reading[(i + 1) % reading.size()]));
+      EXPECT_LE(back, 1) << "language " << language << ": " << order;
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        // A spin box's or list's own edit is reached through its owner.
+        if (!(IsField(w) || qobject_cast<QAbstractButton*>(w)) || IsField(w->parentWidget()) ||
+            !w->isVisibleTo(window) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus || OutOfTheRoundByDesign(w))
+          continue;
+        QWidget* taker = w->focusProxy() ? w->focusProxy() : w;
+        EXPECT_TRUE(std::count(round.begin(), round.end(), taker))
+            << Named(w) << " is out of the round in language " << language << ": " << order;
+      }
+      std::vector<QWidget*> backwards = FocusRound(window, false, language);
+      std::reverse(backwards.begin() + 1, backwards.end());
+      EXPECT_EQ(backwards, round) << "Shift+Tab in language " << language;
+    });
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
+  EXPECT_LE(firsts.size(), 1u) << "the focus starts on different controls in different languages";
 }
 
 INSTANTIATE_TEST_SUITE_P(, CaptionBinding, ::testing::ValuesIn(TranslatorNames()),
