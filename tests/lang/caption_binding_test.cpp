@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -442,6 +443,22 @@ void WhileShown(QWidget* window, const std::function<void()>& look) {
   window->hide();
 }
 
+// Puts the focus where Tab goes round from: where the window put it, or
+// the next control Tab reaches from there (a field kept out of the round
+// may take the focus first), or the first control of a tool window, which
+// leaves the focus on the canvas until clicked. False without any.
+bool StartRound(QWidget* window) {
+  QWidget* first = window->focusWidget();
+  if (first && !(first->focusPolicy() & Qt::TabFocus)) {
+    QTest::keyClick(first, Qt::Key_Tab);
+    return window->focusWidget() != first;
+  }
+  for (QWidget* w = window->nextInFocusChain(); w != window && !first; w = w->nextInFocusChain())
+    if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) first = w;
+  if (first) first->setFocus(Qt::TabFocusReason);
+  return first != nullptr;
+}
+
 // In a shown window the focus starts on a control, the same one in every
 // language; Tab goes round every field and button in reading order, top
 // left to bottom right (OK and Cancel may come last), never into a hidden
@@ -453,17 +470,7 @@ TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
     WhileShown(window, [&] {
       QWidget* first = window->focusWidget();
       if (first) firsts.insert(first->objectName().toStdString() + " " + first->metaObject()->className());
-      if (first && !(first->focusPolicy() & Qt::TabFocus)) {
-        QTest::keyClick(first, Qt::Key_Tab);
-        first = window->focusWidget();
-      }
-      if (!first) {
-        // Tool windows keep the focus on the canvas until clicked.
-        for (QWidget* w = window->nextInFocusChain(); w != window && !first; w = w->nextInFocusChain())
-          if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) first = w;
-        if (!first) return;
-        first->setFocus(Qt::TabFocusReason);
-      }
+      if (!StartRound(window)) return;
       const std::vector<QWidget*> round = FocusRound(window, true, language);
       std::string order;
       std::vector<QWidget*> reading;
@@ -493,6 +500,40 @@ TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
   };
   ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
   EXPECT_LE(firsts.size(), 1u) << "the focus starts on different controls in different languages";
+}
+
+// What the keys do to each control the Tab round reaches: Space toggles a
+// check box, the arrows step a slider, Enter in a multi-line text makes a
+// new line (and does not close the dialog).
+TEST_P(CaptionBinding, KeysActOnTheFocusedControl) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  const auto check = [](QWidget* window, int language) {
+    WhileShown(window, [&] {
+      if (!StartRound(window)) return;
+      for (QWidget* control : FocusRound(window, true, language)) {
+        control->setFocus(Qt::TabFocusReason);
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+          const bool was = box->isChecked();
+          QTest::keyClick(box, Qt::Key_Space);
+          EXPECT_NE(box->isChecked(), was) << "Space on " << Named(box) << " in language " << language;
+          QTest::keyClick(box, Qt::Key_Space);
+        } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
+          const int was = slider->value();
+          const bool up = was < slider->maximum();
+          QTest::keyClick(slider, up ? Qt::Key_Up : Qt::Key_Down);
+          EXPECT_NE(slider->value(), was) << "arrow on " << Named(slider) << " in language " << language;
+          QTest::keyClick(slider, up ? Qt::Key_Down : Qt::Key_Up);
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(control); text && !text->isReadOnly()) {
+          const int lines = text->blockCount();
+          QTest::keyClick(text, Qt::Key_Return);
+          EXPECT_EQ(text->blockCount(), lines + 1) << "Enter in " << Named(text) << " in language " << language;
+          EXPECT_TRUE(window->isVisible()) << "Enter in " << Named(text) << " closed the window";
+          QTest::keyClick(text, Qt::Key_Backspace);
+        }
+      }
+    });
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
 }
 
 INSTANTIATE_TEST_SUITE_P(, CaptionBinding, ::testing::ValuesIn(TranslatorNames()),
