@@ -37,6 +37,7 @@
 #include "app/lang/caption_apply.h"
 #include "app/lang/caption_table.h"
 #include "platform/qt/modal_dialog.h"
+#include "platform/qt/up_down.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -503,14 +504,26 @@ TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
 }
 
 // What the keys do to each control the Tab round reaches: Space toggles a
-// check box, the arrows step a slider, Enter in a multi-line text makes a
-// new line (and does not close the dialog).
+// check box, the arrows step a slider and the up-down beside a field,
+// Enter in a multi-line text makes a new line (and does not close the
+// dialog).
 TEST_P(CaptionBinding, KeysActOnTheFocusedControl) {
   if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
   const auto check = [](QWidget* window, int language) {
     WhileShown(window, [&] {
       if (!StartRound(window)) return;
-      for (QWidget* control : FocusRound(window, true, language)) {
+      const std::vector<QWidget*> round = FocusRound(window, true, language);
+      for (platform::UpDown* arrows : window->findChildren<platform::UpDown*>()) {
+        QLineEdit* field = arrows->Buddy();
+        if (!arrows->isEnabled() || !field || !std::count(round.begin(), round.end(), field)) continue;
+        field->setFocus(Qt::TabFocusReason);
+        const int was = arrows->Position();
+        const bool up = was < arrows->Max();
+        QTest::keyClick(field, up ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_NE(arrows->Position(), was) << "arrow in " << Named(field) << " in language " << language;
+        QTest::keyClick(field, up ? Qt::Key_Down : Qt::Key_Up);
+      }
+      for (QWidget* control : round) {
         control->setFocus(Qt::TabFocusReason);
         if (auto* box = qobject_cast<QCheckBox*>(control)) {
           const bool was = box->isChecked();
