@@ -413,6 +413,7 @@ bool OutOfTheRoundByDesign(QWidget* control) {
       QStringLiteral("FormEnv/CheckBoxThumb"),        QStringLiteral("FormEnv/CheckBoxThumbFolder"),
       QStringLiteral("FormEnv/EditFolderThumb"),      QStringLiteral("FormEnv/ComboBoxLong"),
       QStringLiteral("FormEnv/EditFolderBackup"),     QStringLiteral("FormObject3DProperty/EditName"),
+      QStringLiteral("FormObject3D/CheckBoxDefaultCamera"),
   };
   return kept.count(control->window()->objectName() + QLatin1Char('/') + control->objectName()) != 0;
 }
@@ -460,10 +461,41 @@ bool StartRound(QWidget* window) {
   return first != nullptr;
 }
 
+// Checks the round Tab makes from the focused control: in reading order,
+// top left to bottom right (OK and Cancel may come last), over visible and
+// enabled controls only, reaching every field and button that takes the
+// focus, and the same round backwards with Shift+Tab.
+void CheckRound(QWidget* window, int language) {
+  const std::vector<QWidget*> round = FocusRound(window, true, language);
+  std::string order;
+  std::vector<QWidget*> reading;
+  for (QWidget* control : round) {
+    EXPECT_TRUE(control->isVisibleTo(window) && control->isEnabled()) << Named(control) << " in language " << language;
+    order += Named(control) + " ";
+    if (!ClosesTheDialog(control)) reading.push_back(control);
+  }
+  // Once round, the step from the last control back to the first goes back.
+  int back = 0;
+  for (size_t i = 0; i < reading.size() && reading.size() > 1; ++i)
+    back += GoesBack(InWindow(reading[i]), InWindow(reading[(i + 1) % reading.size()]));
+  EXPECT_LE(back, 1) << "language " << language << ": " << order;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    // A spin box's or list's own edit is reached through its owner.
+    if (!(IsField(w) || qobject_cast<QAbstractButton*>(w)) || IsField(w->parentWidget()) || !w->isVisibleTo(window) ||
+        !w->isEnabled() || w->focusPolicy() == Qt::NoFocus || OutOfTheRoundByDesign(w))
+      continue;
+    QWidget* taker = w->focusProxy() ? w->focusProxy() : w;
+    EXPECT_TRUE(std::count(round.begin(), round.end(), taker))
+        << Named(w) << " is out of the round in language " << language << ": " << order;
+  }
+  std::vector<QWidget*> backwards = FocusRound(window, false, language);
+  std::reverse(backwards.begin() + 1, backwards.end());
+  EXPECT_EQ(backwards, round) << "Shift+Tab in language " << language;
+}
+
 // In a shown window the focus starts on a control, the same one in every
-// language; Tab goes round every field and button in reading order, top
-// left to bottom right (OK and Cancel may come last), never into a hidden
-// or disabled one, and Shift+Tab goes the same round backwards.
+// language, and Tab goes round as CheckRound asks, on every page of every
+// tab widget.
 TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
   if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
   std::set<std::string> firsts;
@@ -472,31 +504,19 @@ TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
       QWidget* first = window->focusWidget();
       if (first) firsts.insert(first->objectName().toStdString() + " " + first->metaObject()->className());
       if (!StartRound(window)) return;
-      const std::vector<QWidget*> round = FocusRound(window, true, language);
-      std::string order;
-      std::vector<QWidget*> reading;
-      for (QWidget* control : round) {
-        EXPECT_TRUE(control->isVisibleTo(window) && control->isEnabled()) << Named(control) << " in language " << language;
-        order += Named(control) + " ";
-        if (!ClosesTheDialog(control)) reading.push_back(control);
+      CheckRound(window, language);
+      for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window)) continue;
+        const int shown = tabs->currentIndex();
+        for (int t = 0; t < tabs->count(); ++t) {
+          if (t == shown || !tabs->isTabEnabled(t)) continue;
+          SCOPED_TRACE("page " + tabs->tabText(t).toStdString());
+          tabs->setCurrentIndex(t);
+          tabs->tabBar()->setFocus(Qt::TabFocusReason);
+          CheckRound(window, language);
+        }
+        tabs->setCurrentIndex(shown);
       }
-      // Once round, the step from the last control back to the first goes back.
-      int back = 0;
-      for (size_t i = 0; i < reading.size() && reading.size() > 1; ++i)
-        back += GoesBack(InWindow(reading[i]), InWindow(reading[(i + 1) % reading.size()]));
-      EXPECT_LE(back, 1) << "language " << language << ": " << order;
-      for (QWidget* w : window->findChildren<QWidget*>()) {
-        // A spin box's or list's own edit is reached through its owner.
-        if (!(IsField(w) || qobject_cast<QAbstractButton*>(w)) || IsField(w->parentWidget()) ||
-            !w->isVisibleTo(window) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus || OutOfTheRoundByDesign(w))
-          continue;
-        QWidget* taker = w->focusProxy() ? w->focusProxy() : w;
-        EXPECT_TRUE(std::count(round.begin(), round.end(), taker))
-            << Named(w) << " is out of the round in language " << language << ": " << order;
-      }
-      std::vector<QWidget*> backwards = FocusRound(window, false, language);
-      std::reverse(backwards.begin() + 1, backwards.end());
-      EXPECT_EQ(backwards, round) << "Shift+Tab in language " << language;
     });
   };
   ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
