@@ -493,6 +493,24 @@ void CheckRound(QWidget* window, int language) {
   EXPECT_EQ(backwards, round) << "Shift+Tab in language " << language;
 }
 
+// Runs look on the page shown, then on every other page of each tab
+// widget with the focus on its tabs, and shows the first pages again.
+void ForEachPage(QWidget* window, const std::function<void()>& look) {
+  look();
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisibleTo(window)) continue;
+    const int shown = tabs->currentIndex();
+    for (int t = 0; t < tabs->count(); ++t) {
+      if (t == shown || !tabs->isTabEnabled(t)) continue;
+      SCOPED_TRACE("page " + tabs->tabText(t).toStdString());
+      tabs->setCurrentIndex(t);
+      tabs->tabBar()->setFocus(Qt::TabFocusReason);
+      look();
+    }
+    tabs->setCurrentIndex(shown);
+  }
+}
+
 // In a shown window the focus starts on a control, the same one in every
 // language, and Tab goes round as CheckRound asks, on every page of every
 // tab widget.
@@ -503,20 +521,7 @@ TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
     WhileShown(window, [&] {
       QWidget* first = window->focusWidget();
       if (first) firsts.insert(first->objectName().toStdString() + " " + first->metaObject()->className());
-      if (!StartRound(window)) return;
-      CheckRound(window, language);
-      for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        if (!tabs->isVisibleTo(window)) continue;
-        const int shown = tabs->currentIndex();
-        for (int t = 0; t < tabs->count(); ++t) {
-          if (t == shown || !tabs->isTabEnabled(t)) continue;
-          SCOPED_TRACE("page " + tabs->tabText(t).toStdString());
-          tabs->setCurrentIndex(t);
-          tabs->tabBar()->setFocus(Qt::TabFocusReason);
-          CheckRound(window, language);
-        }
-        tabs->setCurrentIndex(shown);
-      }
+      if (StartRound(window)) ForEachPage(window, [&] { CheckRound(window, language); });
     });
   };
   ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
@@ -527,43 +532,46 @@ TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
 // check box, the arrows step a slider and the up-down beside a field,
 // Enter in a multi-line text makes a new line (and does not close the
 // dialog).
+void CheckKeys(QWidget* window, int language) {
+  const std::vector<QWidget*> round = FocusRound(window, true, language);
+  for (platform::UpDown* arrows : window->findChildren<platform::UpDown*>()) {
+    QLineEdit* field = arrows->Buddy();
+    if (!arrows->isEnabled() || !field || !std::count(round.begin(), round.end(), field)) continue;
+    field->setFocus(Qt::TabFocusReason);
+    const int was = arrows->Position();
+    const bool up = was < arrows->Max();
+    QTest::keyClick(field, up ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_NE(arrows->Position(), was) << "arrow in " << Named(field) << " in language " << language;
+    QTest::keyClick(field, up ? Qt::Key_Down : Qt::Key_Up);
+  }
+  for (QWidget* control : round) {
+    control->setFocus(Qt::TabFocusReason);
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      const bool was = box->isChecked();
+      QTest::keyClick(box, Qt::Key_Space);
+      EXPECT_NE(box->isChecked(), was) << "Space on " << Named(box) << " in language " << language;
+      QTest::keyClick(box, Qt::Key_Space);
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
+      const int was = slider->value();
+      const bool up = was < slider->maximum();
+      QTest::keyClick(slider, up ? Qt::Key_Up : Qt::Key_Down);
+      EXPECT_NE(slider->value(), was) << "arrow on " << Named(slider) << " in language " << language;
+      QTest::keyClick(slider, up ? Qt::Key_Down : Qt::Key_Up);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(control); text && !text->isReadOnly()) {
+      const int lines = text->blockCount();
+      QTest::keyClick(text, Qt::Key_Return);
+      EXPECT_EQ(text->blockCount(), lines + 1) << "Enter in " << Named(text) << " in language " << language;
+      EXPECT_TRUE(window->isVisible()) << "Enter in " << Named(text) << " closed the window";
+      QTest::keyClick(text, Qt::Key_Backspace);
+    }
+  }
+}
+
 TEST_P(CaptionBinding, KeysActOnTheFocusedControl) {
   if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
   const auto check = [](QWidget* window, int language) {
     WhileShown(window, [&] {
-      if (!StartRound(window)) return;
-      const std::vector<QWidget*> round = FocusRound(window, true, language);
-      for (platform::UpDown* arrows : window->findChildren<platform::UpDown*>()) {
-        QLineEdit* field = arrows->Buddy();
-        if (!arrows->isEnabled() || !field || !std::count(round.begin(), round.end(), field)) continue;
-        field->setFocus(Qt::TabFocusReason);
-        const int was = arrows->Position();
-        const bool up = was < arrows->Max();
-        QTest::keyClick(field, up ? Qt::Key_Up : Qt::Key_Down);
-        EXPECT_NE(arrows->Position(), was) << "arrow in " << Named(field) << " in language " << language;
-        QTest::keyClick(field, up ? Qt::Key_Down : Qt::Key_Up);
-      }
-      for (QWidget* control : round) {
-        control->setFocus(Qt::TabFocusReason);
-        if (auto* box = qobject_cast<QCheckBox*>(control)) {
-          const bool was = box->isChecked();
-          QTest::keyClick(box, Qt::Key_Space);
-          EXPECT_NE(box->isChecked(), was) << "Space on " << Named(box) << " in language " << language;
-          QTest::keyClick(box, Qt::Key_Space);
-        } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
-          const int was = slider->value();
-          const bool up = was < slider->maximum();
-          QTest::keyClick(slider, up ? Qt::Key_Up : Qt::Key_Down);
-          EXPECT_NE(slider->value(), was) << "arrow on " << Named(slider) << " in language " << language;
-          QTest::keyClick(slider, up ? Qt::Key_Down : Qt::Key_Up);
-        } else if (auto* text = qobject_cast<QPlainTextEdit*>(control); text && !text->isReadOnly()) {
-          const int lines = text->blockCount();
-          QTest::keyClick(text, Qt::Key_Return);
-          EXPECT_EQ(text->blockCount(), lines + 1) << "Enter in " << Named(text) << " in language " << language;
-          EXPECT_TRUE(window->isVisible()) << "Enter in " << Named(text) << " closed the window";
-          QTest::keyClick(text, Qt::Key_Backspace);
-        }
-      }
+      if (StartRound(window)) ForEachPage(window, [&] { CheckKeys(window, language); });
     });
   };
   ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
