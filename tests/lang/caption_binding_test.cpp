@@ -332,39 +332,6 @@ QChar AccessKey(const QString& text) {
   return {};
 }
 
-// Within one window as it shows, in Japanese and translated, no two
-// controls share an access key (Alt+key would reach only one of them), and
-// a label's key has a control to go to.
-TEST_P(CaptionBinding, AccessKeysReachOneControlEach) {
-  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
-  const auto check = [](QWidget* window, int language) {
-    window->show();
-    QApplication::processEvents();
-    std::map<QChar, QString> owners;
-    const auto take = [&](QWidget* control, const QString& text) {
-      const QChar key = AccessKey(text);
-      if (key.isNull() || !control->isVisibleTo(window)) return;
-      const QString name = control->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
-      const auto [it, fresh] = owners.emplace(key, name);
-      EXPECT_TRUE(fresh) << "Alt+" << QString(key).toStdString() << ": " << it->second.toStdString() << " and "
-                         << name.toStdString() << " in language " << language;
-    };
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) take(button, button->text());
-    for (QGroupBox* box : window->findChildren<QGroupBox*>())
-      if (box->isCheckable()) take(box, box->title());
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-      if (label->textFormat() == Qt::RichText || AccessKey(label->text()).isNull()) continue;
-      take(label, label->text());
-      EXPECT_TRUE(label->buddy()) << label->objectName().toStdString() << " \"" << label->text().toStdString()
-                                  << "\" has an access key and no control in language " << language;
-    }
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
-      for (int t = 0; t < tabs->count(); ++t) take(tabs, tabs->tabText(t));
-    window->hide();
-  };
-  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
-}
-
 // Where a control lies in its window.
 QRect InWindow(QWidget* control) {
   return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
@@ -509,6 +476,55 @@ void ForEachPage(QWidget* window, const std::function<void()>& look) {
     }
     tabs->setCurrentIndex(shown);
   }
+}
+
+// Within one window as it shows, in Japanese and translated, no two
+// controls share an access key (Alt+key would reach only one of them), a
+// label's key has a control to go to, and Alt+key does reach it: the
+// label's control takes the focus, a check box toggles.
+TEST_P(CaptionBinding, AccessKeysReachOneControlEach) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  const auto check = [](QWidget* window, int language) {
+    WhileShown(window, [&] {
+      std::map<QChar, QString> owners;
+      std::vector<std::pair<QChar, QWidget*>> reached;
+      const auto take = [&](QWidget* control, const QString& text) {
+        const QChar key = AccessKey(text);
+        if (key.isNull() || !control->isVisibleTo(window)) return;
+        const QString name = control->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
+        const auto [it, fresh] = owners.emplace(key, name);
+        EXPECT_TRUE(fresh) << "Alt+" << QString(key).toStdString() << ": " << it->second.toStdString() << " and "
+                           << name.toStdString() << " in language " << language;
+        if (fresh && control->isEnabled() && (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
+          reached.emplace_back(key, control);
+      };
+      for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) take(button, button->text());
+      for (QGroupBox* box : window->findChildren<QGroupBox*>())
+        if (box->isCheckable()) take(box, box->title());
+      for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::RichText || AccessKey(label->text()).isNull()) continue;
+        take(label, label->text());
+        EXPECT_TRUE(label->buddy()) << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                                    << "\" has an access key and no control in language " << language;
+      }
+      for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        for (int t = 0; t < tabs->count(); ++t) take(tabs, tabs->tabText(t));
+      for (const auto& [key, control] : reached) {
+        QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key(key.unicode()), Qt::AltModifier);
+        // A button is pressed at once and clicks a moment later.
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        auto* label = qobject_cast<QLabel*>(control);
+        QWidget* goal = label && label->buddy() ? label->buddy() : control;
+        if (goal->focusProxy()) goal = goal->focusProxy();
+        EXPECT_EQ(window->focusWidget(), goal) << "Alt+" << QString(key).toStdString() << " in language " << language;
+        if (button) {
+          EXPECT_TRUE(button->isDown()) << "Alt+" << QString(key).toStdString() << " in language " << language;
+        }
+      }
+    });
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
 }
 
 // In a shown window the focus starts on a control, the same one in every
