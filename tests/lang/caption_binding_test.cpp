@@ -5,31 +5,39 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lang/caption_apply.h"
 #include "app/lang/caption_table.h"
+#include "platform/qt/modal_dialog.h"
+#include "platform/qt/up_down.h"
 #include "tests/support/language_scope.h"
 
 namespace {
@@ -311,6 +319,278 @@ TEST_P(CaptionBinding, MovedControlsStayInsideTheirTabPage) {
       }
     window->hide();
   });
+}
+
+// The access key of a caption: the character after a single "&", upper
+// case; null without one.
+QChar AccessKey(const QString& text) {
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+    ++i;
+  }
+  return {};
+}
+
+// Where a control lies in its window.
+QRect InWindow(QWidget* control) {
+  return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+}
+
+// Whether Tab going from a to b goes back in reading order: to the left
+// on the same line, or up without moving to a column further right.
+bool GoesBack(const QRect& a, const QRect& b) {
+  const bool sameLine = b.top() < a.bottom() && a.top() < b.bottom();
+  if (sameLine) return b.right() < a.left();
+  return b.bottom() < a.top() && b.left() <= a.center().x();
+}
+
+// A control as a failure names it: its name, class and place.
+std::string Named(QWidget* control) {
+  if (!control) return "none";
+  const QRect r = InWindow(control);
+  return control->objectName().toStdString() + "(" + control->metaObject()->className() + " " +
+         std::to_string(r.x()) + "," + std::to_string(r.y()) + ")";
+}
+
+// The controls Tab (or Shift+Tab) visits from the focused one until the
+// focus comes back to it; a failure where it sticks or leaves the round.
+std::vector<QWidget*> FocusRound(QWidget* window, bool forward, int language) {
+  QWidget* first = window->focusWidget();
+  std::vector<QWidget*> round{first};
+  for (int i = 0; i < 300; ++i) {
+    QWidget* at = window->focusWidget();
+    QTest::keyClick(at, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QWidget* next = window->focusWidget();
+    if (next == first) return round;
+    if (!next || next == at || std::count(round.begin(), round.end(), next)) {
+      ADD_FAILURE() << (forward ? "Tab" : "Shift+Tab") << " stuck at " << Named(at) << " in language " << language;
+      return round;
+    }
+    round.push_back(next);
+  }
+  ADD_FAILURE() << "no way round in language " << language;
+  return round;
+}
+
+// Controls that their layouts keep out of the Tab round: the mouse
+// reaches them (window/control).
+bool OutOfTheRoundByDesign(QWidget* control) {
+  static const std::set<QString> kept = {
+      QStringLiteral("FormEnv/CheckBoxThumb"),        QStringLiteral("FormEnv/CheckBoxThumbFolder"),
+      QStringLiteral("FormEnv/EditFolderThumb"),      QStringLiteral("FormEnv/ComboBoxLong"),
+      QStringLiteral("FormEnv/EditFolderBackup"),     QStringLiteral("FormObject3DProperty/EditName"),
+      QStringLiteral("FormObject3D/CheckBoxDefaultCamera"),
+  };
+  return kept.count(control->window()->objectName() + QLatin1Char('/') + control->objectName()) != 0;
+}
+
+// Whether a control is the dialog's OK or Cancel: those may close the
+// round wherever they stand.
+bool ClosesTheDialog(QWidget* control) {
+  return control->objectName() == QLatin1String("BitBtnOk") || control->objectName() == QLatin1String("BitBtnCancel");
+}
+
+// Shows the window as the program does (a dialog through its modal loop,
+// so that it is activated anew each time), runs look while it is up, and
+// hides it again.
+void WhileShown(QWidget* window, const std::function<void()>& look) {
+  if (auto* dialog = qobject_cast<platform::ModalDialog*>(window)) {
+    bool looked = false;
+    platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog&) {
+      if (!std::exchange(looked, true)) look();
+      return platform::kModalNone;
+    });
+    dialog->ShowModal();
+    platform::ModalDialog::SetModalAnswer({});
+    return;
+  }
+  window->show();
+  window->activateWindow();
+  QApplication::processEvents();
+  look();
+  window->hide();
+}
+
+// Puts the focus where Tab goes round from: where the window put it, or
+// the next control Tab reaches from there (a field kept out of the round
+// may take the focus first), or the first control of a tool window, which
+// leaves the focus on the canvas until clicked. False without any.
+bool StartRound(QWidget* window) {
+  QWidget* first = window->focusWidget();
+  if (first && !(first->focusPolicy() & Qt::TabFocus)) {
+    QTest::keyClick(first, Qt::Key_Tab);
+    return window->focusWidget() != first;
+  }
+  for (QWidget* w = window->nextInFocusChain(); w != window && !first; w = w->nextInFocusChain())
+    if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) first = w;
+  if (first) first->setFocus(Qt::TabFocusReason);
+  return first != nullptr;
+}
+
+// Checks the round Tab makes from the focused control: in reading order,
+// top left to bottom right (OK and Cancel may come last), over visible and
+// enabled controls only, reaching every field and button that takes the
+// focus, and the same round backwards with Shift+Tab.
+void CheckRound(QWidget* window, int language) {
+  const std::vector<QWidget*> round = FocusRound(window, true, language);
+  std::string order;
+  std::vector<QWidget*> reading;
+  for (QWidget* control : round) {
+    EXPECT_TRUE(control->isVisibleTo(window) && control->isEnabled()) << Named(control) << " in language " << language;
+    order += Named(control) + " ";
+    if (!ClosesTheDialog(control)) reading.push_back(control);
+  }
+  // Once round, the step from the last control back to the first goes back.
+  int back = 0;
+  for (size_t i = 0; i < reading.size() && reading.size() > 1; ++i)
+    back += GoesBack(InWindow(reading[i]), InWindow(reading[(i + 1) % reading.size()]));
+  EXPECT_LE(back, 1) << "language " << language << ": " << order;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    // A spin box's or list's own edit is reached through its owner.
+    if (!(IsField(w) || qobject_cast<QAbstractButton*>(w)) || IsField(w->parentWidget()) || !w->isVisibleTo(window) ||
+        !w->isEnabled() || w->focusPolicy() == Qt::NoFocus || OutOfTheRoundByDesign(w))
+      continue;
+    QWidget* taker = w->focusProxy() ? w->focusProxy() : w;
+    EXPECT_TRUE(std::count(round.begin(), round.end(), taker))
+        << Named(w) << " is out of the round in language " << language << ": " << order;
+  }
+  std::vector<QWidget*> backwards = FocusRound(window, false, language);
+  std::reverse(backwards.begin() + 1, backwards.end());
+  EXPECT_EQ(backwards, round) << "Shift+Tab in language " << language;
+}
+
+// Runs look on the page shown, then on every other page of each tab
+// widget with the focus on its tabs, and shows the first pages again.
+void ForEachPage(QWidget* window, const std::function<void()>& look) {
+  look();
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisibleTo(window)) continue;
+    const int shown = tabs->currentIndex();
+    for (int t = 0; t < tabs->count(); ++t) {
+      if (t == shown || !tabs->isTabEnabled(t)) continue;
+      SCOPED_TRACE("page " + tabs->tabText(t).toStdString());
+      tabs->setCurrentIndex(t);
+      tabs->tabBar()->setFocus(Qt::TabFocusReason);
+      look();
+    }
+    tabs->setCurrentIndex(shown);
+  }
+}
+
+// Within one window as it shows, in Japanese and translated, no two
+// controls share an access key (Alt+key would reach only one of them), a
+// label's key has a control to go to, and Alt+key does reach it: the
+// label's control takes the focus, a check box toggles.
+TEST_P(CaptionBinding, AccessKeysReachOneControlEach) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  const auto check = [](QWidget* window, int language) {
+    WhileShown(window, [&] {
+      std::map<QChar, QString> owners;
+      std::vector<std::pair<QChar, QWidget*>> reached;
+      const auto take = [&](QWidget* control, const QString& text) {
+        const QChar key = AccessKey(text);
+        if (key.isNull() || !control->isVisibleTo(window)) return;
+        const QString name = control->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
+        const auto [it, fresh] = owners.emplace(key, name);
+        EXPECT_TRUE(fresh) << "Alt+" << QString(key).toStdString() << ": " << it->second.toStdString() << " and "
+                           << name.toStdString() << " in language " << language;
+        if (fresh && control->isEnabled() && (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)))
+          reached.emplace_back(key, control);
+      };
+      for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) take(button, button->text());
+      for (QGroupBox* box : window->findChildren<QGroupBox*>())
+        if (box->isCheckable()) take(box, box->title());
+      for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::RichText || AccessKey(label->text()).isNull()) continue;
+        take(label, label->text());
+        EXPECT_TRUE(label->buddy()) << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                                    << "\" has an access key and no control in language " << language;
+      }
+      for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        for (int t = 0; t < tabs->count(); ++t) take(tabs, tabs->tabText(t));
+      for (const auto& [key, control] : reached) {
+        QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key(key.unicode()), Qt::AltModifier);
+        // A button is pressed at once and clicks a moment later.
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        auto* label = qobject_cast<QLabel*>(control);
+        QWidget* goal = label && label->buddy() ? label->buddy() : control;
+        if (goal->focusProxy()) goal = goal->focusProxy();
+        EXPECT_EQ(window->focusWidget(), goal) << "Alt+" << QString(key).toStdString() << " in language " << language;
+        if (button) {
+          EXPECT_TRUE(button->isDown()) << "Alt+" << QString(key).toStdString() << " in language " << language;
+        }
+      }
+    });
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
+}
+
+// In a shown window the focus starts on a control, the same one in every
+// language, and Tab goes round as CheckRound asks, on every page of every
+// tab widget.
+TEST_P(CaptionBinding, TabGoesRoundTheControlsInReadingOrder) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  std::set<std::string> firsts;
+  const auto check = [&firsts](QWidget* window, int language) {
+    WhileShown(window, [&] {
+      QWidget* first = window->focusWidget();
+      if (first) firsts.insert(first->objectName().toStdString() + " " + first->metaObject()->className());
+      if (StartRound(window)) ForEachPage(window, [&] { CheckRound(window, language); });
+    });
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
+  EXPECT_LE(firsts.size(), 1u) << "the focus starts on different controls in different languages";
+}
+
+// What the keys do to each control the Tab round reaches: Space toggles a
+// check box, the arrows step a slider and the up-down beside a field,
+// Enter in a multi-line text makes a new line (and does not close the
+// dialog).
+void CheckKeys(QWidget* window, int language) {
+  const std::vector<QWidget*> round = FocusRound(window, true, language);
+  for (platform::UpDown* arrows : window->findChildren<platform::UpDown*>()) {
+    QLineEdit* field = arrows->Buddy();
+    if (!arrows->isEnabled() || !field || !std::count(round.begin(), round.end(), field)) continue;
+    field->setFocus(Qt::TabFocusReason);
+    const int was = arrows->Position();
+    const bool up = was < arrows->Max();
+    QTest::keyClick(field, up ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_NE(arrows->Position(), was) << "arrow in " << Named(field) << " in language " << language;
+    QTest::keyClick(field, up ? Qt::Key_Down : Qt::Key_Up);
+  }
+  for (QWidget* control : round) {
+    control->setFocus(Qt::TabFocusReason);
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      const bool was = box->isChecked();
+      QTest::keyClick(box, Qt::Key_Space);
+      EXPECT_NE(box->isChecked(), was) << "Space on " << Named(box) << " in language " << language;
+      QTest::keyClick(box, Qt::Key_Space);
+    } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
+      const int was = slider->value();
+      const bool up = was < slider->maximum();
+      QTest::keyClick(slider, up ? Qt::Key_Up : Qt::Key_Down);
+      EXPECT_NE(slider->value(), was) << "arrow on " << Named(slider) << " in language " << language;
+      QTest::keyClick(slider, up ? Qt::Key_Down : Qt::Key_Up);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(control); text && !text->isReadOnly()) {
+      const int lines = text->blockCount();
+      QTest::keyClick(text, Qt::Key_Return);
+      EXPECT_EQ(text->blockCount(), lines + 1) << "Enter in " << Named(text) << " in language " << language;
+      EXPECT_TRUE(window->isVisible()) << "Enter in " << Named(text) << " closed the window";
+      QTest::keyClick(text, Qt::Key_Backspace);
+    }
+  }
+}
+
+TEST_P(CaptionBinding, KeysActOnTheFocusedControl) {
+  if (!caption_test::Buildable(GetParam())) GTEST_SKIP();
+  const auto check = [](QWidget* window, int language) {
+    WhileShown(window, [&] {
+      if (StartRound(window)) ForEachPage(window, [&] { CheckKeys(window, language); });
+    });
+  };
+  ForEachTranslation(GetParam(), [&](QWidget* window) { check(window, 0); }, check);
 }
 
 INSTANTIATE_TEST_SUITE_P(, CaptionBinding, ::testing::ValuesIn(TranslatorNames()),

@@ -131,6 +131,13 @@ void TFormEffectLine::AddButtons(int w, int h) {
   platform::OnClick(buttonRnd_, [this] { ButtonRndClick(); });
 }
 
+void TFormEffectLine::PutAADrawBesideWaveNum(int x, int y) {
+  checkBoxAADraw_->move(x, y);
+  // Made after every row, it would come last for Tab; it belongs right after
+  // the count it stands beside.
+  setTabOrder(editWaveNum_, checkBoxAADraw_);
+}
+
 int TFormEffectLine::WaveNum() const { return upDownWaveNum_ ? upDownWaveNum_->Position() : 0; }
 
 void TFormEffectLine::UpdateWaveEnabled() {

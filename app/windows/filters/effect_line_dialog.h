@@ -155,6 +155,8 @@ class TFormEffectLine : public platform::ModalDialog, public FilterDialog {
   void AddWaveNum(int x, int y);
   // The buttons and status bar for a client area of w × h.
   void AddButtons(int w, int h);
+  // Puts the anti-aliasing box at (x, y) on the wave count's row.
+  void PutAADrawBesideWaveNum(int x, int y);
   // Enables the wave sliders and captions exactly while the count is not 0.
   void UpdateWaveEnabled();
   // A slider moved: a quick preview and the change tick, unless resetting.

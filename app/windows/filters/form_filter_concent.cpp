@@ -35,7 +35,7 @@ TFormFilterConcent::TFormFilterConcent(QWidget* parent) : TFormEffectLine(parent
   sliderWavePower_ = &sliders_[kWavePower];
   sliderWavePhase_ = &sliders_[kWavePhase];
   AddButtons(617, 318);
-  checkBoxAADraw_->move(x + 180, 4 + 6 * 25 + 4);
+  PutAADrawBesideWaveNum(x + 180, 4 + 6 * 25 + 4);
   platform::OnClick(buttonReset_, [this] { ButtonResetClick(); });
   UpdateWaveEnabled();
 }

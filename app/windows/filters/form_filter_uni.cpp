@@ -53,7 +53,7 @@ TFormFilterUni::TFormFilterUni(QWidget* parent) : TFormEffectLine(parent) {
   platform::OnChange(trackBarCenter_, [this] { TrackBarLenChange(); });
 
   AddButtons(422, 338);
-  checkBoxAADraw_->move(x + 190, waveRow + 4);
+  PutAADrawBesideWaveNum(x + 190, waveRow + 4);
   platform::OnClick(buttonReset_, [this] { ButtonResetClick(); });
   platform::OnClick(checkBoxOutside_, [this] { CheckBoxOutsideClick(); });
   platform::OnClick(checkBoxInside_, [this] { CheckBoxOutsideClick(); });
