@@ -69,4 +69,11 @@ QPointF DevicePointAtF(const QWidget* widget, QPointF global) {
   return DeviceInWidgetF(window->mapFromGlobal(global), widget->mapTo(window, QPoint(0, 0)), PixelRatio(widget));
 }
 
+QPoint GlobalAt(const QWidget* widget, QPoint device) {
+  const QWidget* window = widget->window();
+  const qreal ratio = PixelRatio(widget);
+  const QPoint start = ToDevice(QPointF(widget->mapTo(window, QPoint(0, 0))), ratio);
+  return window->mapToGlobal(ToLogical(device + start, ratio));
+}
+
 }  // namespace platform

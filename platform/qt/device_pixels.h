@@ -44,5 +44,8 @@ QPointF DeviceInWidgetF(QPointF inWindow, QPoint widgetInWindow, qreal ratio);
 // and the same with the sub-pixel kept.
 QPoint DevicePointAt(const QWidget* widget, QPoint global);
 QPointF DevicePointAtF(const QWidget* widget, QPointF global);
+// The global logical position nearest the top-left of the widget's device
+// pixel: where something opens at a point of the picture (a menu).
+QPoint GlobalAt(const QWidget* widget, QPoint device);
 
 }  // namespace platform
