@@ -50,6 +50,18 @@ int SameFraction(int start, int savedLength, int savedLow, int savedSpan, int le
   return low + int(std::lround(fraction * double(room)));
 }
 
+// A side's start that keeps its distance to the nearer edge of the screen
+// (the top one on a tie), so windows grouped at an edge keep their places to
+// one another; where that does not fit on the new screen, the same fraction
+// of the room.
+int KeepPlace(int start, int savedLength, int savedLow, int savedSpan, int length, int low, int span) {
+  const long long before = (long long)start - savedLow;
+  const long long after = (long long)savedLow + savedSpan - start - savedLength;
+  const long long kept = before <= after ? low + before : (long long)low + span - length - after;
+  if (before >= 0 && after >= 0 && kept >= low && kept + length <= (long long)low + span) return int(kept);
+  return SameFraction(start, savedLength, savedLow, savedSpan, length, low, span);
+}
+
 QMargins FrameMargins(const QWidget* window) {
   const QWindow* handle = window->windowHandle();
   return handle ? handle->frameMargins() : QMargins();
@@ -156,8 +168,8 @@ QRect FollowScreen(const QRect& outer, const QRect& saved, const QSize& layout, 
   const QRect screen = MostOverlapped(saved, screens);
   const int w = FitSide(outer.width(), layout.width(), screen.width());
   const int h = FitSide(outer.height(), layout.height(), screen.height());
-  return QRect(SameFraction(outer.left(), outer.width(), saved.left(), saved.width(), w, screen.left(), screen.width()),
-               SameFraction(outer.top(), outer.height(), saved.top(), saved.height(), h, screen.top(), screen.height()),
+  return QRect(KeepPlace(outer.left(), outer.width(), saved.left(), saved.width(), w, screen.left(), screen.width()),
+               KeepPlace(outer.top(), outer.height(), saved.top(), saved.height(), h, screen.top(), screen.height()),
                w, h);
 }
 

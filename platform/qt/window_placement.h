@@ -20,8 +20,9 @@
 // that has changed its size since (another scale or resolution: at 200 % a
 // 3840-pixel screen is 1920 logical pixels wide) would otherwise push every
 // window beyond it against its edge, one on top of the other; instead each
-// window keeps its place relative to the screen (flush right stays flush
-// right, the middle stays the middle).
+// window keeps its distance to the screen's nearer edges, so the windows
+// grouped at an edge keep their places to one another; one that would not
+// fit so keeps where it lay between the edges.
 #include <QList>
 #include <QRect>
 #include <string>
@@ -50,8 +51,9 @@ bool CentreOnAScreen(const QRect& outer);
 
 // outer, saved on a screen with the available area saved, moved to the same
 // place relative to the screen that takes it now (the one overlapping the
-// saved area most, else the first): each side keeps where it lay between
-// the screen's two edges, with the size clamped as ClampPlacement does.
+// saved area most, else the first): each side keeps its distance to the
+// nearer edge of the screen where it fits so, else the same fraction of the
+// room between the edges; the size is clamped as ClampPlacement does.
 // Unchanged when the saved area is still a screen's, or unknown (empty).
 QRect FollowScreen(const QRect& outer, const QRect& saved, const QSize& layout, const QList<QRect>& screens);
 

@@ -46,7 +46,9 @@ TEST(WindowPlacement, ReadsAndClampsDamagedSettings) {
 // Tool windows saved on a 4K screen at 100 % and read back at 200 % (the same
 // screen, 1920 logical pixels wide now), at 150 %, and the other way round:
 // each keeps its place relative to the screen instead of being pushed
-// against the edge on top of the others.
+// against the edge on top of the others: a row or column at an edge keeps
+// its gaps; a window that no longer fits at its distance from the edge goes
+// to the same place between the edges.
 TEST(WindowPlacement, WindowsKeepTheirPlaceWhenTheScreenChangesSize) {
   const QRect big(0, 0, 3840, 2112), half(0, 0, 1920, 1056), twoThirds(0, 0, 2560, 1408);
   const QSize layout(200, 150);
@@ -59,12 +61,12 @@ TEST(WindowPlacement, WindowsKeepTheirPlaceWhenTheScreenChangesSize) {
   } cases[] = {
       {"a row along the bottom right at 200 %", big, {half},
        {{2400, 1712, 300, 400}, {2900, 1712, 300, 400}, {3540, 1712, 300, 400}},
-       {{1098, 656, 300, 400}, {1327, 656, 300, 400}, {1620, 656, 300, 400}}},
+       {{480, 656, 300, 400}, {980, 656, 300, 400}, {1620, 656, 300, 400}}},
       {"a column at the right edge at 200 %", big, {half},
        {{3590, 0, 250, 500}, {3590, 800, 250, 500}, {3590, 1612, 250, 500}},
        {{1670, 0, 250, 500}, {1670, 276, 250, 500}, {1670, 556, 250, 500}}},
       {"left and right at 150 %", big, {twoThirds}, {{0, 100, 300, 400}, {3540, 100, 300, 400}},
-       {{0, 59, 300, 400}, {2260, 59, 300, 400}}},
+       {{0, 100, 300, 400}, {2260, 100, 300, 400}}},
       {"back at 100 % after 200 %", half, {big}, {{1620, 656, 300, 400}, {0, 0, 300, 400}},
        {{3540, 1712, 300, 400}, {0, 0, 300, 400}}},
       {"the same screen", big, {big}, {{2400, 1712, 300, 400}}, {{2400, 1712, 300, 400}}},
