@@ -57,7 +57,7 @@ void WriteModifierKeys(int qtModifiers) {
 }
 
 QPoint MouseOrder::PointOf(const QSinglePointEvent& event) {
-  if (!deviceOf_) return event.position().toPoint();
+  if (!deviceOf_) return LogicalPixelOf(event);
   const QWidget* window = deviceOf_->window();
   const QPoint offset = deviceOf_->mapTo(window, QPoint(0, 0));
   QPointF inWindow = event.position() + QPointF(offset);

@@ -21,7 +21,8 @@
 //   release outside the window that never arrived); both at the last
 //   position the drag saw. A late release from Qt is then dropped, so
 //   every drag ends exactly once.
-// Positions are the widget's logical pixels, or with SetDevicePixelsOf the
+// Positions are the widget's logical pixels (the pixel the pointer is in,
+// LogicalPixelOf), or with SetDevicePixelsOf the
 // device pixels of the given widget (platform/qt/device_pixels.h); buttons are TButtonType (1 left,
 // 2 right, 4 middle); other buttons are not handled.
 #include <QPoint>

@@ -173,4 +173,44 @@ TEST_F(ScaledArea, ThePenMeetsThePixelUnderItsTip) {
   }
 }
 
+// An owner-drawn panel draws in logical pixels, which the screen stretches;
+// a press on any screen pixel reports the logical pixel shown on it, the
+// right half of a pixel at 200 % included. Each pixel of the panel's
+// picture is coloured after its own place.
+TEST_F(ScaledArea, APanelReportsThePixelItShowsUnderThePointer) {
+  auto* panel = new platform::ImageDisplayWidget(&window);
+  panel->setGeometry(5, 5, 100, 40);
+  panel->show();
+  const QSize size = panel->ClientSize();
+  ASSERT_EQ(size, QSize(100, 40));
+  std::vector<uint32_t> placed(size_t(size.width()) * size.height());
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) placed[size_t(y) * size.width() + x] = 0xff000000u | x << 16 | y << 8;
+  panel->Show({reinterpret_cast<const uint8_t*>(placed.data()), size.width(), size.height()},
+              {0, 0, 0, 0, size.width(), size.height()});
+  const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+  QPoint reported(-1, -1);
+  platform::MouseOrder order;
+  platform::MouseHandlers handlers;
+  handlers.down = [&](int x, int y, neet::TButtonType) { reported = QPoint(x, y); };
+  order.SetHandlers(handlers);
+  const QPoint start = platform::ToDevice(QPointF(panel->pos()), ratio);
+  for (int i = 1; i < 13; ++i) {
+    const QPoint native = start + QPoint(i, i + 30);
+    const QRgb colour = shown.pixel(native);
+    const QPoint want(qRed(colour), qGreen(colour));
+    const QPointF inWindow = InWindow(native);
+    const QPointF local = QPointF(inWindow.toPoint() - panel->pos());
+    QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, panel->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(platform::LogicalPixelOf(press), want) << "screen pixel " << native.x() << "," << native.y();
+    order.Handle(&press);
+    EXPECT_EQ(reported, want) << "screen pixel " << native.x() << "," << native.y();
+    QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, panel->mapToGlobal(local), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    order.Handle(&release);
+  }
+}
+
 }  // namespace
