@@ -138,8 +138,8 @@ void TFormBrushControl::InitWindowPos() {
 
 void TFormBrushControl::SaveConfig(neet::CConfigFile& store) const {
   const QRect outer = platform::OuterGeometry(this);
-  neet::ConfigSetNum(store, kBrushControlSection, "Left", outer.left());
-  neet::ConfigSetNum(store, kBrushControlSection, "Top", outer.top());
+  // Its size is kept as the client's: it follows the brush.
+  platform::WritePlacement(store, kBrushControlSection, outer, false);
   neet::ConfigSetNum(store, kBrushControlSection, "ClientWidth", width());
   neet::ConfigSetNum(store, kBrushControlSection, "ClientHeight", height());
   neet::ConfigSetBool(store, kBrushControlSection, "Visible", Shown());

@@ -25,6 +25,7 @@
 #include <ctime>
 
 #include "app/brushlayer/brush_design_rules.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/up_down.h"
@@ -386,7 +387,7 @@ void TFormBrushDesign::SetExponentFromX(int x) {
 
 void TFormBrushDesign::mousePressEvent(QMouseEvent* event) {
   curveDrag_ = false;
-  const QPoint p = event->position().toPoint() - PressureBox().topLeft();
+  const QPoint p = platform::LogicalPixelOf(*event) - PressureBox().topLeft();
   if (!QRect(0, 0, kPressSide, kPressSide).contains(p)) return;
   if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
     brush_.control = 1.0;
@@ -398,7 +399,7 @@ void TFormBrushDesign::mousePressEvent(QMouseEvent* event) {
 }
 
 void TFormBrushDesign::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint() - PressureBox().topLeft();
+  const QPoint p = platform::LogicalPixelOf(*event) - PressureBox().topLeft();
   if (curveDrag_ && (event->buttons() & Qt::LeftButton) && p.x() >= 0 && p.x() < kPressSide) SetExponentFromX(p.x());
 }
 
@@ -413,7 +414,7 @@ void TFormBrushDesign::mouseReleaseEvent(QMouseEvent*) {
 bool TFormBrushDesign::SliderEvent(neet::CMultiTrackBar& track, QEvent* event, bool opacity) {
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
-  const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*static_cast<QMouseEvent*>(event));
   switch (type) {
     case QEvent::MouseButtonPress:
       track.OnMouseDown(p.x(), p.y());

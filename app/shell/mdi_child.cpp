@@ -527,7 +527,7 @@ void TMDIChild::ScrollBarXScroll() {
 void TMDIChild::ScrollBarYScroll() { ScrollBarXScroll(); }
 
 void TMDIChild::CheckCursorInside() {
-  const QPoint p = platform::DevicePointAt(CanvasWidget, QCursor::pos());
+  const QPoint p = mouseOrder_.PointerNow();
   const QRect area(kInsideInset, kInsideInset, view_.ClientWidth() - 2 * kInsideInset,
                    view_.ClientHeight() - 2 * kInsideInset);
   const bool inside = area.contains(p);

@@ -137,7 +137,7 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
       // pointer sends no move until it stirs: one at its place now keeps
       // the status from showing where it was before.
       if (!event_.MousePressed() && QGuiApplication::mouseButtons() == Qt::NoButton) {
-        const QPoint p = platform::DevicePointAt(CanvasWidget, QCursor::pos());
+        const QPoint p = mouseOrder_.PointerNow();
         FormMouseMove(p.x(), p.y());
       }
       return false;
@@ -213,7 +213,7 @@ void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
   const int32_t button = pressButton_;
   const int flags = event_.OnMouseUp(Handle(), neet::TButtonType(button), x, y, MousePressure);
   if (MainForm) MainForm->FormUpdate(flags);
-  const QPoint global = CanvasWidget->mapToGlobal(platform::ToLogical(QPoint(x, y), CanvasWidget->Ratio()));
+  const QPoint global = platform::GlobalAt(CanvasWidget, QPoint(x, y));
 
   const neet::CMangaEventMouse& mouse = event_.MouseEvent();
   // A release that never came (the button let go outside the window, or the
@@ -348,7 +348,7 @@ bool TMDIChild::StrokeRunning() const {
 int TMDIChild::EndHeldPress() {
   pressOpen_ = false;
   if (!event_.MousePressed()) return 0;
-  const QPoint p = platform::DevicePointAt(CanvasWidget, QCursor::pos());
+  const QPoint p = mouseOrder_.PointerNow();
   return event_.OnMouseUp(Handle(), neet::TButtonType(pressButton_), p.x(), p.y(), MousePressure);
 }
 

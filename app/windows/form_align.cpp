@@ -17,6 +17,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "app/windows/default_place.h"
@@ -177,7 +178,7 @@ int TFormAlign::CellAt(int x) {
 }
 
 void TFormAlign::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   if (paintBoxBrushOff_->geometry().contains(p)) {
     PaintBoxBrushOffMouseDown();
   } else if (paintBoxBrush_->geometry().contains(p)) {

@@ -27,6 +27,7 @@
 #include "app/windows/form_control.h"
 #include "app/windows/form_resource.h"
 #include "platform/qt/dark_scheme.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
@@ -256,14 +257,14 @@ void TFormToolbar::mousePressEvent(QMouseEvent* event) {
   // cancelled question or any other button than the left selects nothing.
   const bool settled = MainForm ? MainForm->EndTransforming() : true;
   if (!settled || event->button() != Qt::LeftButton) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = platform::LogicalPixelOf(*event);
   const int index = OnIndex(at.x(), at.y());
   if (index != -1) SetActiveTool(index, false);
 }
 
 void TFormToolbar::mouseMoveEvent(QMouseEvent* event) {
   cursorInside_ = true;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = platform::LogicalPixelOf(*event);
   hover_ = OnIndex(at.x(), at.y());
   UpdateView();
 }

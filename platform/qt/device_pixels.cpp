@@ -1,5 +1,6 @@
 #include "platform/qt/device_pixels.h"
 
+#include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,22 @@ QPoint DevicePointAt(const QWidget* widget, QPoint global) {
 QPointF DevicePointAtF(const QWidget* widget, QPointF global) {
   const QWidget* window = widget->window();
   return DeviceInWidgetF(window->mapFromGlobal(global), widget->mapTo(window, QPoint(0, 0)), PixelRatio(widget));
+}
+
+QPoint LogicalPixelOf(const QSinglePointEvent& event) {
+  const QPointF local = event.position(), scene = event.scenePosition();
+  // The widget's place in its window is whole logical pixels; the rounding
+  // of the widget's position is under half a pixel.
+  const QPointF offset(std::floor(scene.x() - local.x() + 0.5), std::floor(scene.y() - local.y() + 0.5));
+  const QPointF exact = scene - offset;
+  return QPoint(Floor(exact.x()), Floor(exact.y()));
+}
+
+QPoint GlobalAt(const QWidget* widget, QPoint device) {
+  const QWidget* window = widget->window();
+  const qreal ratio = PixelRatio(widget);
+  const QPoint start = ToDevice(QPointF(widget->mapTo(window, QPoint(0, 0))), ratio);
+  return window->mapToGlobal(ToLogical(device + start, ratio));
 }
 
 }  // namespace platform

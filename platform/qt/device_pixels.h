@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+class QSinglePointEvent;
 class QWidget;
 
 namespace platform {
@@ -44,5 +45,15 @@ QPointF DeviceInWidgetF(QPointF inWindow, QPoint widgetInWindow, qreal ratio);
 // and the same with the sub-pixel kept.
 QPoint DevicePointAt(const QWidget* widget, QPoint global);
 QPointF DevicePointAtF(const QWidget* widget, QPointF global);
+// The widget's logical pixel under a mouse event's pointer: the pixel its
+// picture shows on the screen pixel the pointer is on. Qt on X11 hands a
+// widget its event position rounded to the nearest whole logical pixel, so
+// at 200 % the right half of every pixel reported the next one (at 150 % one
+// screen pixel in three); the position in the window keeps the screen pixel,
+// and the pixel is the one that position lies in.
+QPoint LogicalPixelOf(const QSinglePointEvent& event);
+// The global logical position nearest the top-left of the widget's device
+// pixel: where something opens at a point of the picture (a menu).
+QPoint GlobalAt(const QWidget* widget, QPoint device);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/qt/mouse_order.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -55,9 +56,10 @@ void WriteModifierKeys(int qtModifiers) {
   WriteModifier(qtModifiers & Qt::AltModifier, VK_MENU, VK_LMENU, VK_RMENU);
 }
 
-QPoint MouseOrder::PointOf(const QSinglePointEvent& event) const {
-  if (!deviceOf_) return event.position().toPoint();
-  const QPoint offset = deviceOf_->mapTo(deviceOf_->window(), QPoint(0, 0));
+QPoint MouseOrder::PointOf(const QSinglePointEvent& event) {
+  if (!deviceOf_) return LogicalPixelOf(event);
+  const QWidget* window = deviceOf_->window();
+  const QPoint offset = deviceOf_->mapTo(window, QPoint(0, 0));
   QPointF inWindow = event.position() + QPointF(offset);
   // Qt on X11 hands a widget its event position rounded to whole logical
   // pixels, which on a 150 % screen lie up to a screen pixel away from the
@@ -66,7 +68,21 @@ QPoint MouseOrder::PointOf(const QSinglePointEvent& event) const {
   // made in code may carry none: a wheel event carries the widget's).
   const QPointF scene = event.scenePosition();
   if (std::abs(scene.x() - inWindow.x()) < 1 && std::abs(scene.y() - inWindow.y()) < 1) inWindow = scene;
+  seen_ = true;
+  lastInWindow_ = inWindow;
+  lastGlobal_ = event.globalPosition();
+  lastWindowAt_ = window->pos();
   return DeviceInWidget(inWindow, offset, PixelRatio(deviceOf_));
+}
+
+QPoint MouseOrder::PointerNow() const {
+  const QPoint cursor = QCursor::pos();
+  if (!deviceOf_) return cursor;
+  const QWidget* window = deviceOf_->window();
+  const QPointF moved = QPointF(cursor) - lastGlobal_;
+  if (seen_ && std::abs(moved.x()) < 1 && std::abs(moved.y()) < 1 && window->pos() == lastWindowAt_)
+    return DeviceInWidget(lastInWindow_, deviceOf_->mapTo(window, QPoint(0, 0)), PixelRatio(deviceOf_));
+  return DevicePointAt(deviceOf_, cursor);
 }
 
 bool MouseOrder::Handle(QEvent* event) {

@@ -21,7 +21,8 @@
 //   release outside the window that never arrived); both at the last
 //   position the drag saw. A late release from Qt is then dropped, so
 //   every drag ends exactly once.
-// Positions are the widget's logical pixels, or with SetDevicePixelsOf the
+// Positions are the widget's logical pixels (the pixel the pointer is in,
+// LogicalPixelOf), or with SetDevicePixelsOf the
 // device pixels of the given widget (platform/qt/device_pixels.h); buttons are TButtonType (1 left,
 // 2 right, 4 middle); other buttons are not handled.
 #include <QPoint>
@@ -63,6 +64,13 @@ class MouseOrder {
   // True while the up handler runs for a release that never came: not a
   // click the user finished, so nothing should open from it.
   bool EndingLostRelease() const { return endingLost_; }
+  // The pointer's position now in the pixels the handlers take, for what
+  // asks outside an event (the pointer-inside check, a press ended without
+  // its release). QCursor::pos() and the window's place are both rounded to
+  // whole logical pixels, up to a logical pixel off together at 150 %; while
+  // the pointer and the window have stayed where the last event here saw
+  // them, that event's exact place is taken.
+  QPoint PointerNow() const;
 
   // Turns one event of the widget into handler calls; true when it was a
   // press, release, double click, move, wheel or leave handled here.
@@ -74,7 +82,8 @@ class MouseOrder {
   // Sends the release of each held button of the mask at the last move.
   void ReleaseHeld(int buttons);
   // An event's position in the pixels the handlers take.
-  QPoint PointOf(const QSinglePointEvent& event) const;
+  // Records the exact place for PointerNow.
+  QPoint PointOf(const QSinglePointEvent& event);
 
   MouseHandlers handlers_;
   const QWidget* deviceOf_ = nullptr;
@@ -85,6 +94,10 @@ class MouseOrder {
   bool blocked_ = false;    // a modal loop ran during it
   bool endLostReleases_ = false;
   bool endingLost_ = false;  // ReleaseHeld is calling the up handler
+  bool seen_ = false;        // the three below hold the last event's
+  QPointF lastInWindow_;     // exact place in the window
+  QPointF lastGlobal_;
+  QPoint lastWindowAt_;      // the window's place then
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QWindow>
 
 #include "platform/qt/device_pixels.h"
 
@@ -49,7 +50,7 @@ void TabletFilter::setSink(QWidget* canvas, Sink sink) {
   m_sink = std::move(sink);
 }
 
-void TabletFilter::Deliver(const TabletMessage& message) {
+void TabletFilter::Deliver(const TabletMessage& message, const QPointF* inWindow) {
   if (message.kind == TabletMessage::Kind::Packet || message.kind == TabletMessage::Kind::Release) {
     m_last = message;
     if (message.kind == TabletMessage::Kind::Packet) m_inProximity = true;
@@ -58,7 +59,10 @@ void TabletFilter::Deliver(const TabletMessage& message) {
   }
   if (!m_sink) return;
   QPointF client(message.x, message.y);
-  if (m_canvas) client = DevicePointAtF(m_canvas, client);
+  if (m_canvas && inWindow)
+    client = DeviceInWidgetF(*inWindow, m_canvas->mapTo(m_canvas->window(), QPoint(0, 0)), PixelRatio(m_canvas));
+  else if (m_canvas)
+    client = DevicePointAtF(m_canvas, client);
   m_sink(message, client);
 }
 
@@ -80,7 +84,11 @@ bool TabletFilter::operator()(QObject* target, QEvent* event) {
         // Only the tip's release lifts the pen: a side button let go while
         // the tip stays down is one more sample of the stroke.
         const bool lifted = event->type() == QEvent::TabletRelease && !tablet.buttons().testFlag(Qt::LeftButton);
-        Deliver(SampleOf(tablet, lifted ? TabletMessage::Kind::Release : TabletMessage::Kind::Packet));
+        const QWidget* canvasWindow = m_canvas ? m_canvas->window() : nullptr;
+        const bool canvasWindowEvent = canvasWindow && canvasWindow->windowHandle() == target;
+        const QPointF inWindow = tablet.position();
+        Deliver(SampleOf(tablet, lifted ? TabletMessage::Kind::Release : TabletMessage::Kind::Packet),
+                canvasWindowEvent ? &inWindow : nullptr);
       }
       break;
     case QEvent::TabletEnterProximity:

@@ -20,9 +20,11 @@
 //   pen counts as near sends a LeaveProximity first: some X11 tablet drivers
 //   report no proximity, and a stale one would make the hub drop every mouse
 //   stroke.
-// - The client point is the canvas's map of the event's own global position
-//   in device pixels, sub-pixel kept; without a canvas it is the global
-//   position.
+// - The client point is the pen's place in the canvas's device pixels,
+//   sub-pixel kept: from the event's place in the canvas's window when the
+//   event came to that window (the window's global place is rounded to whole
+//   logical pixels, up to 0.75 of a screen pixel off at 150 %), else from its
+//   global position; without a canvas it is the global position.
 #include <QPointer>
 #include <QPointF>
 #include <QWidget>
@@ -48,7 +50,8 @@ class TabletFilter {
   bool operator()(QObject* target, QEvent* event);
 
  private:
-  void Deliver(const TabletMessage& message);
+  // inWindow: the pen's exact place in the canvas's window, when known.
+  void Deliver(const TabletMessage& message, const QPointF* inWindow = nullptr);
   void DeliverProximity(TabletMessage::Kind kind, const QTabletEvent* event);
 
   QPointer<QWidget> m_canvas;

@@ -24,6 +24,44 @@ int FitStart(int start, int length, int low, int span) {
   return std::clamp(start, low, low + span - length);
 }
 
+// The screen a frame overlaps most (64-bit areas: sizes come from files),
+// the first when it overlaps none; screens must not be empty.
+QRect MostOverlapped(const QRect& outer, const QList<QRect>& screens) {
+  QRect screen = screens.front();
+  long long best = 0;
+  for (const QRect& s : screens) {
+    const QRect overlap = s.intersected(outer);
+    const long long area = overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
+    if (area > best) {
+      best = area;
+      screen = s;
+    }
+  }
+  return screen;
+}
+
+// A side's start at the same fraction of the room left beside it: from
+// [savedLow, savedLow + savedSpan) with length savedLength to [low, low +
+// span) with length.
+int SameFraction(int start, int savedLength, int savedLow, int savedSpan, int length, int low, int span) {
+  const long long savedRoom = (long long)savedSpan - savedLength, room = (long long)span - length;
+  if (savedRoom <= 0 || room <= 0) return low;
+  const double fraction = std::clamp(double((long long)start - savedLow) / double(savedRoom), 0.0, 1.0);
+  return low + int(std::lround(fraction * double(room)));
+}
+
+// A side's start that keeps its distance to the nearer edge of the screen
+// (the top one on a tie), so windows grouped at an edge keep their places to
+// one another; where that does not fit on the new screen, the same fraction
+// of the room.
+int KeepPlace(int start, int savedLength, int savedLow, int savedSpan, int length, int low, int span) {
+  const long long before = (long long)start - savedLow;
+  const long long after = (long long)savedLow + savedSpan - start - savedLength;
+  const long long kept = before <= after ? low + before : (long long)low + span - length - after;
+  if (before >= 0 && after >= 0 && kept >= low && kept + length <= (long long)low + span) return int(kept);
+  return SameFraction(start, savedLength, savedLow, savedSpan, length, low, span);
+}
+
 QMargins FrameMargins(const QWidget* window) {
   const QWindow* handle = window->windowHandle();
   return handle ? handle->frameMargins() : QMargins();
@@ -111,17 +149,7 @@ QList<QRect> AvailableScreenAreas() {
 QRect ClampPlacement(const QRect& outer, const QSize& layout, const QList<QRect>& screens) {
   if (screens.isEmpty())
     return QRect(outer.topLeft(), QSize(std::max(outer.width(), layout.width()), std::max(outer.height(), layout.height())));
-  // The screen the frame overlaps most (64-bit areas: sizes come from files).
-  QRect screen = screens.front();
-  long long best = 0;
-  for (const QRect& s : screens) {
-    const QRect overlap = s.intersected(outer);
-    const long long area = overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
-    if (area > best) {
-      best = area;
-      screen = s;
-    }
-  }
+  const QRect screen = MostOverlapped(outer, screens);
   const int w = FitSide(outer.width(), layout.width(), screen.width());
   const int h = FitSide(outer.height(), layout.height(), screen.height());
   return QRect(FitStart(outer.left(), w, screen.left(), screen.width()),
@@ -135,6 +163,16 @@ bool CentreOnAScreen(const QRect& outer) {
   return false;
 }
 
+QRect FollowScreen(const QRect& outer, const QRect& saved, const QSize& layout, const QList<QRect>& screens) {
+  if (saved.isEmpty() || screens.isEmpty() || screens.contains(saved)) return outer;
+  const QRect screen = MostOverlapped(saved, screens);
+  const int w = FitSide(outer.width(), layout.width(), screen.width());
+  const int h = FitSide(outer.height(), layout.height(), screen.height());
+  return QRect(KeepPlace(outer.left(), outer.width(), saved.left(), saved.width(), w, screen.left(), screen.width()),
+               KeepPlace(outer.top(), outer.height(), saved.top(), saved.height(), h, screen.top(), screen.height()),
+               w, h);
+}
+
 bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, const QSize& layout,
                    const QList<QRect>& screens, QRect& outer) {
   int32_t left = 0, top = outer.top(), width = outer.width(), height = outer.height();
@@ -146,17 +184,34 @@ bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, c
   // into a range where that cannot overflow before building one.
   static constexpr int32_t kLimit = 1 << 24;
   auto bounded = [](int32_t v) { return std::clamp(v, -kLimit, kLimit); };
-  outer = ClampPlacement(QRect(bounded(left), bounded(top), std::max(0, bounded(width)), std::max(0, bounded(height))),
-                         layout, screens);
+  const QRect stored(bounded(left), bounded(top), std::max(0, bounded(width)), std::max(0, bounded(height)));
+  // Older files keep no screen: their windows are only clamped.
+  int32_t screenLeft = 0, screenTop = 0, screenWidth = 0, screenHeight = 0;
+  QRect saved;
+  if (neet::ConfigGetNum(store, section, "ScreenLeft", screenLeft) &&
+      neet::ConfigGetNum(store, section, "ScreenTop", screenTop) &&
+      neet::ConfigGetNum(store, section, "ScreenWidth", screenWidth) &&
+      neet::ConfigGetNum(store, section, "ScreenHeight", screenHeight))
+    saved = QRect(bounded(screenLeft), bounded(screenTop), std::max(0, bounded(screenWidth)),
+                  std::max(0, bounded(screenHeight)));
+  outer = ClampPlacement(FollowScreen(stored, saved, layout, screens), layout, screens);
   return true;
 }
 
-void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize) {
+void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize,
+                    const QList<QRect>& screens) {
   neet::ConfigSetNum(store, section, "Left", outer.left());
   neet::ConfigSetNum(store, section, "Top", outer.top());
-  if (!withSize) return;
-  neet::ConfigSetNum(store, section, "Width", outer.width());
-  neet::ConfigSetNum(store, section, "Height", outer.height());
+  if (withSize) {
+    neet::ConfigSetNum(store, section, "Width", outer.width());
+    neet::ConfigSetNum(store, section, "Height", outer.height());
+  }
+  if (screens.isEmpty()) return;
+  const QRect screen = MostOverlapped(outer, screens);
+  neet::ConfigSetNum(store, section, "ScreenLeft", screen.left());
+  neet::ConfigSetNum(store, section, "ScreenTop", screen.top());
+  neet::ConfigSetNum(store, section, "ScreenWidth", screen.width());
+  neet::ConfigSetNum(store, section, "ScreenHeight", screen.height());
 }
 
 QRect OuterGeometry(const QWidget* window) { return window->frameGeometry(); }

@@ -14,6 +14,15 @@
 // connected screen it overlaps most (the first screen when none), so a
 // damaged file with Width 100000 cannot make a window, or the images that
 // follow its size, huge.
+//
+// The section also keeps the available area of the screen the window was
+// on ("ScreenLeft", "ScreenTop", "ScreenWidth", "ScreenHeight"). A screen
+// that has changed its size since (another scale or resolution: at 200 % a
+// 3840-pixel screen is 1920 logical pixels wide) would otherwise push every
+// window beyond it against its edge, one on top of the other; instead each
+// window keeps its distance to the screen's nearer edges, so the windows
+// grouped at an edge keep their places to one another; one that would not
+// fit so keeps where it lay between the edges.
 #include <QList>
 #include <QRect>
 #include <string>
@@ -40,14 +49,25 @@ QRect ClampPlacement(const QRect& outer, const QSize& layout, const QList<QRect>
 // default place at start-up.
 bool CentreOnAScreen(const QRect& outer);
 
+// outer, saved on a screen with the available area saved, moved to the same
+// place relative to the screen that takes it now (the one overlapping the
+// saved area most, else the first): each side keeps its distance to the
+// nearer edge of the screen where it fits so, else the same fraction of the
+// room between the edges; the size is clamped as ClampPlacement does.
+// Unchanged when the saved area is still a screen's, or unknown (empty).
+QRect FollowScreen(const QRect& outer, const QRect& saved, const QSize& layout, const QList<QRect>& screens);
+
 // Reads the placement from the section: false, outer unchanged, when "Left"
 // is missing (the window then takes its default place). A missing "Top",
-// "Width" or "Height" keeps the value outer holds. The result is clamped with
-// the layout size onto the given screens.
+// "Width" or "Height" keeps the value outer holds. The result follows its
+// saved screen (FollowScreen) and is clamped with the layout size onto the
+// given screens.
 bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, const QSize& layout,
                    const QList<QRect>& screens, QRect& outer);
-// Writes "Left" and "Top", and "Width" and "Height" when withSize.
-void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize);
+// Writes "Left" and "Top", and "Width" and "Height" when withSize, and the
+// available area of the screen (of those given) the frame overlaps most.
+void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize,
+                    const QList<QRect>& screens = AvailableScreenAreas());
 
 // The window's outer frame now (its client geometry while it has no frame).
 QRect OuterGeometry(const QWidget* window);

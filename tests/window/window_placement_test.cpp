@@ -43,6 +43,74 @@ TEST(WindowPlacement, ReadsAndClampsDamagedSettings) {
   EXPECT_EQ(outer, QRect(0, 0, 1920, 1040));
 }
 
+// Tool windows saved on a 4K screen at 100 % and read back at 200 % (the same
+// screen, 1920 logical pixels wide now), at 150 %, and the other way round:
+// each keeps its place relative to the screen instead of being pushed
+// against the edge on top of the others: a row or column at an edge keeps
+// its gaps; a window that no longer fits at its distance from the edge goes
+// to the same place between the edges.
+TEST(WindowPlacement, WindowsKeepTheirPlaceWhenTheScreenChangesSize) {
+  const QRect big(0, 0, 3840, 2112), half(0, 0, 1920, 1056), twoThirds(0, 0, 2560, 1408);
+  const QSize layout(200, 150);
+  struct Case {
+    const char* name;
+    QRect saved;        // screen at the save
+    QList<QRect> now;   // screens at the start
+    QList<QRect> windows;
+    QList<QRect> want;
+  } cases[] = {
+      {"a row along the bottom right at 200 %", big, {half},
+       {{2400, 1712, 300, 400}, {2900, 1712, 300, 400}, {3540, 1712, 300, 400}},
+       {{480, 656, 300, 400}, {980, 656, 300, 400}, {1620, 656, 300, 400}}},
+      {"a column at the right edge at 200 %", big, {half},
+       {{3590, 0, 250, 500}, {3590, 800, 250, 500}, {3590, 1612, 250, 500}},
+       {{1670, 0, 250, 500}, {1670, 276, 250, 500}, {1670, 556, 250, 500}}},
+      {"left and right at 150 %", big, {twoThirds}, {{0, 100, 300, 400}, {3540, 100, 300, 400}},
+       {{0, 100, 300, 400}, {2260, 100, 300, 400}}},
+      {"back at 100 % after 200 %", half, {big}, {{1620, 656, 300, 400}, {0, 0, 300, 400}},
+       {{3540, 1712, 300, 400}, {0, 0, 300, 400}}},
+      {"the same screen", big, {big}, {{2400, 1712, 300, 400}}, {{2400, 1712, 300, 400}}},
+      {"the saved screen is the second one", QRect(1920, 0, 1280, 1024), {half, QRect(1920, 0, 1280, 1024)},
+       {{2000, 100, 300, 400}}, {{2000, 100, 300, 400}}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.windows.size(); ++i) {
+      neet::CConfigFile store;
+      platform::WritePlacement(store, "ColorWindow", c.windows[i], true, {c.saved});
+      QRect outer;
+      ASSERT_TRUE(platform::ReadPlacement(store, "ColorWindow", layout, c.now, outer));
+      EXPECT_EQ(outer, c.want[i]) << c.name << " window " << i;
+    }
+  }
+}
+
+// A file written before the screen was kept, or with an empty one: its
+// windows are clamped as before.
+TEST(WindowPlacement, WithoutAUsableSavedScreenWindowsAreOnlyClamped) {
+  const QList<QRect> screens = {QRect(0, 0, 1920, 1056)};
+  struct Case {
+    const char* name;
+    int screenWidth;  // 0: no screen keys
+    QRect want;
+  } cases[] = {
+      {"no screen kept", 0, {1620, 656, 300, 400}},
+      {"empty screen", -5, {1620, 656, 300, 400}},
+  };
+  for (const Case& c : cases) {
+    neet::CConfigFile store;
+    platform::WritePlacement(store, "UndoWindow", QRect(3540, 1712, 300, 400), true, {});
+    if (c.screenWidth) {
+      neet::ConfigSetNum(store, "UndoWindow", "ScreenLeft", 0);
+      neet::ConfigSetNum(store, "UndoWindow", "ScreenTop", 0);
+      neet::ConfigSetNum(store, "UndoWindow", "ScreenWidth", c.screenWidth);
+      neet::ConfigSetNum(store, "UndoWindow", "ScreenHeight", 2112);
+    }
+    QRect outer;
+    ASSERT_TRUE(platform::ReadPlacement(store, "UndoWindow", QSize(200, 150), screens, outer));
+    EXPECT_EQ(outer, c.want) << c.name;
+  }
+}
+
 TEST(WindowPlacement, RoundTripIsStableOverRestarts) {
   neet::CConfigFile store;
   platform::WritePlacement(store, "NaviWindow", QRect(120, 90, 320, 240), true);

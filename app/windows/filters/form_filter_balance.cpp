@@ -14,6 +14,7 @@
 
 #include "app/registry/shell_host.h"
 #include "platform/qt/change_events.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 
@@ -168,17 +169,17 @@ void TFormFilterBalance::FormMouseUp(int x, int y) {
 }
 
 void TFormFilterBalance::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   if (event->button() == Qt::LeftButton) FormMouseDown(p.x(), p.y());
 }
 
 void TFormFilterBalance::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseMove(p.x(), p.y());
 }
 
 void TFormFilterBalance::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseUp(p.x(), p.y());
 }
 

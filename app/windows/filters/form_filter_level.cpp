@@ -17,6 +17,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/windows/filters/level_gamma.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 
@@ -231,17 +232,17 @@ void TFormFilterLevel::FormMouseUp(int x, int y) {
 }
 
 void TFormFilterLevel::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   if (event->button() == Qt::LeftButton) FormMouseDown(p.x(), p.y());
 }
 
 void TFormFilterLevel::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseMove(p.x(), p.y());
 }
 
 void TFormFilterLevel::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseUp(p.x(), p.y());
 }
 

@@ -14,6 +14,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "platform/qt/change_events.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 
 namespace {
@@ -133,17 +134,17 @@ void TFormFilterTonecurve::FormMouseUp(int x, int y, Qt::MouseButton button) {
 }
 
 void TFormFilterTonecurve::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseDown(p.x(), p.y(), event->button());
 }
 
 void TFormFilterTonecurve::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseMove(p.x(), p.y(), event->buttons());
 }
 
 void TFormFilterTonecurve::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseUp(p.x(), p.y(), event->button());
 }
 

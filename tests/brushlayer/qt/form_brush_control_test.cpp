@@ -383,7 +383,10 @@ TEST_F(BrushSizeWindows, SettingsSection) {
   neet::CConfigFile store;
   control.SaveConfig(store);
   int32_t value = 0;
-  for (const char* key : {"Left", "Top", "ClientWidth", "ClientHeight"})
+  // The screen too, so that a start on a screen of another size keeps its
+  // place beside the other tool windows.
+  for (const char* key : {"Left", "Top", "ClientWidth", "ClientHeight", "ScreenLeft", "ScreenTop", "ScreenWidth",
+                          "ScreenHeight"})
     EXPECT_TRUE(neet::ConfigGetNum(store, "BrushControlWindow", key, value)) << key;
   neet::ConfigGetNum(store, "BrushControlWindow", "ClientHeight", value);
   EXPECT_EQ(value, control.height());
