@@ -216,9 +216,12 @@ void TMainForm::LoadConfig() {
     platform::ApplyPlacement(this, outer, false);
     setWindowState(Qt::WindowMaximized);
   } else {
-    if (neet::ConfigGetNum(store, kMainSection, "Width", value))
+    // A size of 0 or less (a hand-edited or damaged file) says nothing of
+    // the window the user had: the designed size stands, as when the key is
+    // missing. A small one is held to the minimum.
+    if (neet::ConfigGetNum(store, kMainSection, "Width", value) && value > 0)
       outer.setWidth(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
-    if (neet::ConfigGetNum(store, kMainSection, "Height", value))
+    if (neet::ConfigGetNum(store, kMainSection, "Height", value) && value > 0)
       outer.setHeight(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
     // Kept on a larger screen, or at a smaller scale (a 4K screen at 100 %
     // now at 200 %), the window would reach past the screen, its status bar
