@@ -24,7 +24,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -44,7 +43,9 @@
 #include "engine/base/long_operation.h"
 #include "engine/input/tablet.h"
 #include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
+#include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
@@ -55,6 +56,7 @@
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/key_state_filter.h"
+#include "platform/qt/local_file_url.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/screen_cursors.h"
@@ -149,7 +151,9 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
 
   std::string folder;
   const bool haveFolder = platform::SettingsFolder(folder);
-  SettingsFolder = neet::utf8_to_unicode(folder);
+  // The folder's bytes as they are: a home named in another encoding than
+  // UTF-8 is still the one folder the settings are read from and written to.
+  SettingsFolder = neet::FromFileSystemPath(folder);
   // Shift held at start: the settings folder opens in the file browser.
   // The key-state table is still empty here, so ask the window system.
   if (haveFolder && (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) OpenSettingsFolder();
@@ -174,7 +178,7 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
 
   if (haveFolder) {
     TemplateFolder = SettingsFolder + L"template/";
-    QDir().mkpath(neet::ToQString(TemplateFolder));
+    neet::NCreateFolder(TemplateFolder);
   }
 
   SelectConvertItem->setText(SelectConvertItem->text() + '\t' + NStr(kMainStrConvertHint));
@@ -417,5 +421,5 @@ void TMainForm::RaiseHandedOver() {
 }
 
 void TMainForm::OpenSettingsFolder() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(SettingsFolder)));
+  QDesktopServices::openUrl(neet::LocalFileUrl(SettingsFolder));
 }
