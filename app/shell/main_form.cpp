@@ -58,6 +58,7 @@
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/local_file_url.h"
 #include "platform/qt/qt_messages.h"
+#include "platform/qt/qt_settings_folder.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/screen_cursors.h"
 #include "platform/qt/window_placement.h"
@@ -154,6 +155,8 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
   // The folder's bytes as they are: a home named in another encoding than
   // UTF-8 is still the one folder the settings are read from and written to.
   SettingsFolder = neet::FromFileSystemPath(folder);
+  // Qt's own dialogs keep their settings in the same configuration folder.
+  if (std::string configHome; haveFolder && platform::ConfigHome(configHome)) platform::KeepQtSettingsIn(configHome);
   // Shift held at start: the settings folder opens in the file browser.
   // The key-state table is still empty here, so ask the window system.
   if (haveFolder && (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) OpenSettingsFolder();

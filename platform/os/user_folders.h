@@ -15,6 +15,11 @@ namespace platform {
 // could be created; false and folder empty only when no home can be found.
 bool SettingsFolder(std::string& folder);
 
+// The user's configuration folder the settings folder is made in, without
+// the closing '/', in the same bytes; nothing is created. False and folder
+// empty when no home can be found.
+bool ConfigHome(std::string& folder);
+
 // The user's login name: $USER, else $LOGNAME, else the password database's
 // entry for the real user id; empty when none is known. UTF-8.
 std::string UserLoginName();

@@ -59,7 +59,9 @@ TEST(TextCodec, FileNamesKeepEveryByte) {
     const std::wstring wide = DecodeFileName(name);
     EXPECT_EQ(EncodeFileName(wide), name);
     EXPECT_EQ(wide.find(L'\uFFFD'), std::wstring::npos);
-    if (EncodeUtf8(DecodeUtf8(name)) == name) EXPECT_EQ(wide, DecodeUtf8(name));
+    if (EncodeUtf8(DecodeUtf8(name)) == name) {
+      EXPECT_EQ(wide, DecodeUtf8(name));
+    }
   }
   EXPECT_EQ(DecodeFileName("h\xE9me"), (std::wstring{L'h', static_cast<wchar_t>(0xDCE9), L'm', L'e'}));
   // Other lone surrogates are no bytes of a name.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/qt/local_file_url.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
+#include "tests/support/private_qt_settings.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ TEST(SettingsStart, UnreadableFilesAreKeptNamedAndNotWrittenOver) {
 TEST(SettingsStart, AHomeNamedInAnotherEncodingIsTheOneSettingsFolder) {
   namespace fs = std::filesystem;
   neet::LanguageScope english{1};
+  testing_support::PrivateQtSettings qtSettings;
   QTemporaryDir base;
   for (const char* name : {"h\xE9me", "\xA4\xDB\xA1\xBC\xA5\xE0"}) {  // Latin-1 "héme", EUC-JP "ホーム"
     SCOPED_TRACE(name);
@@ -115,6 +118,14 @@ TEST(SettingsStart, AHomeNamedInAnotherEncodingIsTheOneSettingsFolder) {
       const QUrl url = neet::LocalFileUrl(form.SettingsFolder);
       EXPECT_EQ(url.scheme(), "file");
       EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString(), folder);
+      // Qt's own dialogs write their settings into the real folder too.
+      {
+        QSettings qtProject(QSettings::UserScope, "QtProject");
+        qtProject.setValue("FileDialog/probe", 1);
+        qtProject.sync();
+        EXPECT_EQ(qtProject.status(), QSettings::NoError);
+      }
+      EXPECT_TRUE(fs::exists(fs::path(home + "/QtProject.conf")));
       form.MainConfig.jpegQuality = 66;
       form.show();
       form.close();
