@@ -23,6 +23,10 @@ std::vector<std::string> FuzzSeeds() {
   seeds.push_back(
       "<?xml version=\"1.0\"?>\n<Config><A><x type=\"num\" value=\"+7\"/><y type=\"real\" value=\"1e-3\"/>"
       "<z type=\"bin\" value=\"QUJD\"/><w type=\"str\" value=\"&#13;&#x1F3A8;&amp;\"/></A><B/></Config>");
+  // Elements of kinds this version does not know, kept through a save.
+  seeds.push_back(
+      "<Config><A><c type=\"rgba\" value=\"&lt;&#13;\" unit=\"px\"/><n type=\"num\" value=\"9e99\"/>"
+      "<p type=\"path\"><q x=\"1\"/>t &amp; u<![CDATA[<x>]]></p></A></Config>");
   return seeds;
 }
 
@@ -34,7 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (path.empty()) return 0;
 
   CConfigFile store;
-  if (store.Open(path)) {
+  const bool whole = store.Open(path);
+  // Written and read again: the elements it could not read go back through
+  // the writer, and what it writes must read again.
+  const std::wstring scratch = fuzz::ScratchFolder();
+  const std::wstring saved = scratch + L"saved.xml";
+  if (!scratch.empty() && store.Save(saved)) {
+    CConfigFile again;
+    again.Open(saved);
+  }
+  if (whole) {
     for (const char* folder : {"Window", "Brush", "A", "B"}) {
       for (const char* key : {"Title", "Visible", "Left", "Ratio", "Bytes", "x", "y", "z", "w"}) {
         bool b = false;

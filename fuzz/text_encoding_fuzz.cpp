@@ -1,7 +1,8 @@
 // Text conversions: the bytes read as UTF-8, CP932 and UTF-16LE, and the
 // results encoded again. Decoding what was encoded from decoded text must
 // give the same text back (the decoders replace what they cannot read, so
-// their output always encodes).
+// their output always encodes). File names come back byte for byte, and
+// the ones in UTF-8 read as UTF-8 text does.
 #include <string_view>
 
 #include "engine/base/text_encoding.h"
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::wstring fromUtf8 = platform::DecodeUtf8(bytes);
   if (platform::DecodeUtf8(platform::EncodeUtf8(fromUtf8)) != fromUtf8) __builtin_trap();
+  const std::wstring fileName = platform::DecodeFileName(bytes);
+  if (platform::EncodeFileName(fileName) != bytes) __builtin_trap();
+  if (platform::EncodeUtf8(fromUtf8) == bytes && fileName != fromUtf8) __builtin_trap();
   const std::wstring fromUtf16 = platform::DecodeUtf16LE(bytes);
   if (platform::DecodeUtf16LE(platform::EncodeUtf16LE(fromUtf16)) != fromUtf16) __builtin_trap();
   const std::wstring fromCp932 = platform::DecodeCp932(bytes);

@@ -34,6 +34,7 @@
 #include "app/windows/form_texture_name.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/image_display_widget.h"
+#include "platform/qt/local_file_url.h"
 #include "platform/qt/modal_dialog.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -317,7 +318,7 @@ void TFormBrush::PatternNameItemClick() {
 void TFormBrush::PatternFolderOpenItemClick() {
   const std::wstring folder = TextureFolder(comboBoxPattern_->currentIndex());
   // Without a file manager nothing opens, and nothing is said.
-  if (!folder.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(folder)));
+  if (!folder.empty()) QDesktopServices::openUrl(neet::LocalFileUrl(folder));
 }
 
 void TFormBrush::PatternFolderCreateItemClick() {

@@ -18,7 +18,8 @@ namespace settings_files {
 // Reads folder + name (folder with its closing '/') into the store. A file
 // that is not well-formed XML (or not readable at all), or whose top element
 // is not a store's, is moved aside and its new path appended to kept; one
-// with some values refused is read for the rest and stays.
+// with some values refused is read for the rest and stays (the store writes
+// the refused elements back as they were).
 void OpenStore(neet::CConfigFile& store, const std::wstring& folder, const std::wstring& name,
                std::vector<std::wstring>& kept);
 // The same for the shortcut file: an unusable one leaves the table as it

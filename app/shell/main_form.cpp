@@ -24,7 +24,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -44,7 +43,9 @@
 #include "engine/base/long_operation.h"
 #include "engine/input/tablet.h"
 #include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
+#include "engine/base/file_ops.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
@@ -55,7 +56,9 @@
 #include "platform/qt/builtin_pixmaps.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/key_state_filter.h"
+#include "platform/qt/local_file_url.h"
 #include "platform/qt/qt_messages.h"
+#include "platform/qt/qt_settings_folder.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/screen_cursors.h"
 #include "platform/qt/window_placement.h"
@@ -149,7 +152,11 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
 
   std::string folder;
   const bool haveFolder = platform::SettingsFolder(folder);
-  SettingsFolder = neet::utf8_to_unicode(folder);
+  // The folder's bytes as they are: a home named in another encoding than
+  // UTF-8 is still the one folder the settings are read from and written to.
+  SettingsFolder = neet::FromFileSystemPath(folder);
+  // Qt's own dialogs keep their settings in the same configuration folder.
+  if (std::string configHome; haveFolder && platform::ConfigHome(configHome)) platform::KeepQtSettingsIn(configHome);
   // Shift held at start: the settings folder opens in the file browser.
   // The key-state table is still empty here, so ask the window system.
   if (haveFolder && (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)) OpenSettingsFolder();
@@ -174,7 +181,7 @@ bool TMainForm::FormCreate(platform::KeyStateFilter* keyFilter) {
 
   if (haveFolder) {
     TemplateFolder = SettingsFolder + L"template/";
-    QDir().mkpath(neet::ToQString(TemplateFolder));
+    neet::NCreateFolder(TemplateFolder);
   }
 
   SelectConvertItem->setText(SelectConvertItem->text() + '\t' + NStr(kMainStrConvertHint));
@@ -216,9 +223,12 @@ void TMainForm::LoadConfig() {
     platform::ApplyPlacement(this, outer, false);
     setWindowState(Qt::WindowMaximized);
   } else {
-    if (neet::ConfigGetNum(store, kMainSection, "Width", value))
+    // A size of 0 or less (a hand-edited or damaged file) says nothing of
+    // the window the user had: the designed size stands, as when the key is
+    // missing. A small one is held to the minimum.
+    if (neet::ConfigGetNum(store, kMainSection, "Width", value) && value > 0)
       outer.setWidth(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
-    if (neet::ConfigGetNum(store, kMainSection, "Height", value))
+    if (neet::ConfigGetNum(store, kMainSection, "Height", value) && value > 0)
       outer.setHeight(std::clamp(value, kWindowSizeMin, kWindowSizeMax));
     // Kept on a larger screen, or at a smaller scale (a 4K screen at 100 %
     // now at 200 %), the window would reach past the screen, its status bar
@@ -414,5 +424,5 @@ void TMainForm::RaiseHandedOver() {
 }
 
 void TMainForm::OpenSettingsFolder() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(SettingsFolder)));
+  QDesktopServices::openUrl(neet::LocalFileUrl(SettingsFolder));
 }

@@ -1,5 +1,6 @@
 #include "engine/base/config_file.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -163,6 +164,23 @@ bool TextToValue(const std::string& key, const std::string& type, const std::str
   return false;
 }
 
+// The element with its attributes and content as XML text, escaped as in a
+// file. A carriage return becomes a character reference: printed as it is, a
+// parser would read it back as a line feed.
+std::string ElementText(const tinyxml2::XMLElement& element) {
+  tinyxml2::XMLPrinter printer(nullptr, true);
+  element.Accept(&printer);
+  std::string text;
+  for (const char* c = printer.CStr(); *c != '\0'; ++c) {
+    if (*c == '\r') {
+      text += "&#13;";
+    } else {
+      text += *c;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------- CConfigValue
@@ -240,15 +258,39 @@ bool CConfigFile::RemoveFolder(const std::string& folder) {
   if (!FolderExists(folder, f)) return false;
   folderNames_.erase(folderNames_.begin() + static_cast<std::ptrdiff_t>(f));
   folderValues_.erase(folderValues_.begin() + static_cast<std::ptrdiff_t>(f));
+  unread_.erase(folder);
   return true;
 }
 
 bool CConfigFile::RemoveValue(const std::string& folder, const std::string& key) {
+  DropUnread(folder, key);
   size_t f = 0;
   size_t v = 0;
   if (!FolderExists(folder, f) || !ValueExists(folderValues_[f], key, v)) return false;
   folderValues_[f].erase(folderValues_[f].begin() + static_cast<std::ptrdiff_t>(v));
   return true;
+}
+
+size_t CConfigFile::RemoveValues(const std::string& folder, const std::unordered_set<std::string>& keys) {
+  if (keys.empty()) return 0;
+  if (auto kept = unread_.find(folder); kept != unread_.end()) {
+    std::erase_if(kept->second, [&keys](const UnreadElement& e) { return keys.count(e.key) != 0; });
+  }
+  size_t f = 0;
+  if (!FolderExists(folder, f)) return 0;
+  return std::erase_if(folderValues_[f], [&keys](const CConfigValue& v) { return keys.count(v.key) != 0; });
+}
+
+const std::vector<CConfigValue>* CConfigFile::FolderValues(const std::string& folder) const {
+  size_t f = 0;
+  return FolderExists(folder, f) ? &folderValues_[f] : nullptr;
+}
+
+void CConfigFile::DropUnread(const std::string& folder, const std::string& key) {
+  if (unread_.empty()) return;
+  auto kept = unread_.find(folder);
+  if (kept == unread_.end()) return;
+  std::erase_if(kept->second, [&key](const UnreadElement& e) { return e.key == key; });
 }
 
 bool CConfigFile::GetValue(const std::string& folder, const std::string& key,
@@ -261,6 +303,8 @@ bool CConfigFile::GetValue(const std::string& folder, const std::string& key,
 }
 
 bool CConfigFile::SetValue(const std::string& folder, const CConfigValue& value) {
+  // This version's value takes the key over from an element it could not read.
+  DropUnread(folder, value.key);
   size_t f = 0;
   SetFolder(folder, f);
   std::vector<CConfigValue>& values = folderValues_[f];
@@ -294,6 +338,17 @@ bool CConfigFile::Open(const std::wstring& path) {
   for (size_t i = 0; i < folderNames_.size(); ++i) folders.emplace(folderNames_[i], i);
   std::vector<std::unordered_map<std::string, size_t>> keys(folderValues_.size());
   std::vector<bool> keysIndexed(folderValues_.size(), false);
+  // The same for the elements kept unread, by folder; an element taken over
+  // by a later one is emptied and dropped at the end.
+  std::unordered_map<std::string, std::unordered_map<std::string, size_t>> unreadKeys;
+  auto unreadIndex = [&](const std::string& folder) -> std::unordered_map<std::string, size_t>& {
+    const auto [at, fresh] = unreadKeys.try_emplace(folder);
+    if (fresh) {
+      const std::vector<UnreadElement>& kept = unread_[folder];
+      for (size_t i = 0; i < kept.size(); ++i) at->second.emplace(kept[i].key, i);
+    }
+    return at->second;
+  };
   bool result = true;
   for (const tinyxml2::XMLElement* folderElement = root->FirstChildElement(); folderElement != nullptr;
        folderElement = folderElement->NextSiblingElement()) {
@@ -317,7 +372,25 @@ bool CConfigFile::Open(const std::wstring& path) {
       if (!TextToValue(valueElement->Name(), Attribute(valueElement, "type"),
                        Attribute(valueElement, "value"), value)) {
         result = false;
+        // A value this version holds under the key stays, as before.
+        if (index.count(valueElement->Name()) == 0) {
+          std::unordered_map<std::string, size_t>& unread = unreadIndex(folderNames_[f]);
+          std::vector<UnreadElement>& kept = unread_[folderNames_[f]];
+          const auto [at, fresh] = unread.emplace(valueElement->Name(), kept.size());
+          if (fresh) {
+            kept.push_back({valueElement->Name(), ElementText(*valueElement)});
+          } else {
+            kept[at->second].xml = ElementText(*valueElement);
+          }
+        }
         continue;
+      }
+      if (!unreadKeys.empty() || !unread_.empty()) {
+        std::unordered_map<std::string, size_t>& unread = unreadIndex(folderNames_[f]);
+        if (auto at = unread.find(value.key); at != unread.end()) {
+          unread_[folderNames_[f]][at->second].xml.clear();
+          unread.erase(at);
+        }
       }
       const auto [at, fresh] = index.emplace(value.key, values.size());
       if (fresh) {
@@ -327,6 +400,10 @@ bool CConfigFile::Open(const std::wstring& path) {
       }
     }
   }
+  for (auto& [folder, kept] : unread_) {
+    std::erase_if(kept, [](const UnreadElement& e) { return e.xml.empty(); });
+  }
+  std::erase_if(unread_, [](const auto& entry) { return entry.second.empty(); });
   return result;
 }
 
@@ -359,6 +436,19 @@ bool CConfigFile::Save(const std::wstring& path) const {
       valueElement->SetAttribute("type", type);
       valueElement->SetAttribute("value", text.c_str());
       folderElement->InsertEndChild(valueElement);
+    }
+    const auto kept = unread_.find(folderNames_[f]);
+    if (kept == unread_.end()) continue;
+    for (const UnreadElement& element : kept->second) {
+      // Parsed without entity processing, the element's texts stay escaped
+      // as they were printed, and this document prints them as they are.
+      tinyxml2::XMLDocument one(false);
+      if (one.Parse(element.xml.c_str(), element.xml.size()) != tinyxml2::XML_SUCCESS ||
+          one.RootElement() == nullptr) {
+        complete = false;
+        continue;
+      }
+      folderElement->InsertEndChild(one.RootElement()->DeepClone(&doc));
     }
   }
   return SaveXmlFile(doc, path) && complete;

@@ -23,6 +23,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace neet {
@@ -78,13 +80,25 @@ class CConfigFile {
   // result is true.
   bool SetValue(const std::string& folder, const CConfigValue& value);
 
+  // Removes every value of the folder whose key is in keys, in one pass over
+  // the folder however many there are; the number removed.
+  size_t RemoveValues(const std::string& folder, const std::unordered_set<std::string>& keys);
+  // The folder's values in their order; null when the folder does not exist.
+  // Valid until the store next changes.
+  const std::vector<CConfigValue>* FolderValues(const std::string& folder) const;
+
   // Merges the file into the store: folders of the same name combine and the
   // file's values replace stored ones of the same folder and key; nothing is
   // cleared. A missing or empty file, or one whose root element has another
   // name, changes nothing and gives true. False when the file cannot be read
   // or is not well-formed XML (the store is then unchanged), or when some
-  // value element has an unknown type or a value text that does not convert
-  // (that element is skipped, the rest is read).
+  // value element has an unknown type or a value text that does not convert.
+  // Such an element gives no value (the getters see no key, the rest is
+  // read) but is kept as it was written: a newer version of the program may
+  // have written it, and Save writes it back unchanged so that going back to
+  // this version and forward again loses none of the user's settings. It
+  // goes as soon as the key is set, or removed, here (or already holds a
+  // value read before it).
   bool Open(const std::wstring& path);
   // Writes the whole store through a temporary file renamed over path. False
   // when the file cannot be written (the old file then stays whole) or when
@@ -92,6 +106,7 @@ class CConfigFile {
   // name (the rest is written). Kind-none values carry nothing and are not
   // written. Text that is not valid XML character data (broken UTF-8,
   // control characters) is written with U+FFFD in place of the bad part.
+  // Elements Open could not read follow the values of their folder.
   bool Save(const std::wstring& path) const;
 
  private:
@@ -100,6 +115,17 @@ class CConfigFile {
   // each in the order its values were first set.
   std::vector<std::string> folderNames_;
   std::vector<std::vector<CConfigValue>> folderValues_;
+  // Value elements Open could not read, by folder name, in the order read:
+  // the key and the whole element as XML text. One per key; written only
+  // while the folder holds no value under that key.
+  struct UnreadElement {
+    std::string key;
+    std::string xml;
+  };
+  std::unordered_map<std::string, std::vector<UnreadElement>> unread_;
+
+  // Forgets the unread element of folder and key, if any.
+  void DropUnread(const std::string& folder, const std::string& key);
 };
 
 // Setters: each builds a fresh value of its kind and stores it with

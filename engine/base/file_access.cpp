@@ -26,6 +26,7 @@
 #include "engine/base/huge_pages.h"
 #include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
+#include "platform/os/text_codec.h"
 #include "platform/os/workers.h"
 
 namespace neet {
@@ -168,7 +169,9 @@ std::string ResolveTarget(const std::string& path) {
 
 }  // namespace
 
-std::string FileSystemPath(const std::wstring& path) { return unicode_to_utf8(path); }
+std::string FileSystemPath(const std::wstring& path) { return platform::EncodeFileName(path); }
+
+std::wstring FromFileSystemPath(const std::string& path) { return platform::DecodeFileName(path); }
 
 std::wstring CanonicalPath(const std::wstring& path) {
   if (path.empty()) return path;
@@ -177,11 +180,11 @@ std::wstring CanonicalPath(const std::wstring& path) {
   fs::path p = fs::absolute(fs::path(FileSystemPath(path)), ec);
   if (ec) return path;
   const fs::path resolved = fs::weakly_canonical(p, ec);
-  return utf8_to_unicode((ec ? p.lexically_normal() : resolved).string());
+  return FromFileSystemPath((ec ? p.lexically_normal() : resolved).string());
 }
 
 std::wstring WriteTargetPath(const std::wstring& path) {
-  return utf8_to_unicode(ResolveTarget(FileSystemPath(path)));
+  return FromFileSystemPath(ResolveTarget(FileSystemPath(path)));
 }
 
 // ---------------------------------------------------------------- CFileSeek
@@ -641,7 +644,7 @@ std::wstring NTempPath() {
   if (ec || p.empty()) return std::wstring();
   std::string s = p.string();
   if (s.back() != '/') s += '/';
-  return utf8_to_unicode(s);
+  return FromFileSystemPath(s);
 }
 
 }  // namespace neet

@@ -185,8 +185,11 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
 // next save of target removes it. True when path is gone.
 bool RemoveFileSoon(const std::string& path, const std::string& target);
 
-// Wide path to the UTF-8 form the file system takes.
+// Wide path to the bytes the file system takes (UTF-8), and back. A path
+// that is not UTF-8 (a home folder named in another encoding) goes both ways
+// unchanged: platform::DecodeFileName holds its other bytes.
 std::string FileSystemPath(const std::wstring& path);
+std::wstring FromFileSystemPath(const std::string& path);
 
 // The file a write to path replaces (as OpenWrite resolves it): path itself,
 // or for a symbolic link, also a chain of them or one naming no file yet, the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include "engine/base/number_strings.h"
 
@@ -40,10 +42,21 @@ bool CMRU::Save() {
   }
   // Keys of places no longer in use would load again at the next start. Past
   // the maximum, keys left by a list that was once longer are removed while
-  // they run on.
-  for (int32_t i = count_; i < maxCount_; ++i) store_->RemoveValue(folder_, Key(i));
-  int32_t i = std::max(count_, maxCount_);
-  while (i < INT32_MAX && store_->RemoveValue(folder_, Key(i))) ++i;
+  // they run on. A folder can hold a great many of them (a damaged or
+  // hand-made file), so they are found through a set and removed in one
+  // pass: one removal at a time moved the rest of the folder each time.
+  std::unordered_set<std::string> unused;
+  for (int32_t i = count_; i < maxCount_; ++i) unused.insert(Key(i));
+  if (const std::vector<CConfigValue>* values = store_->FolderValues(folder_)) {
+    std::unordered_set<std::string> present;
+    for (const CConfigValue& value : *values) {
+      if (value.key.starts_with(keyPrefix_)) present.insert(value.key);
+    }
+    for (int32_t i = std::max(count_, maxCount_); i < INT32_MAX && present.count(Key(i)) != 0; ++i) {
+      unused.insert(Key(i));
+    }
+  }
+  store_->RemoveValues(folder_, unused);
   return true;
 }
 

@@ -51,7 +51,7 @@ std::string ZRIChunkToken(const CPackerDecode& chunks) {
 }
 
 std::wstring ZRIPreviousPath(const std::wstring& companionPath) {
-  return utf8_to_unicode(FitFilePath(FileSystemPath(companionPath), ".previous"));
+  return FromFileSystemPath(FitFilePath(FileSystemPath(companionPath), ".previous"));
 }
 
 bool RecoverZRIPair(const std::wstring& xmlPath, const std::wstring& companionPath) {

@@ -48,7 +48,7 @@ class CPrivateTempDir {
   CPrivateTempDir& operator=(const CPrivateTempDir&) = delete;
 
   bool Ok() const { return !m_path.empty(); }
-  std::wstring File(const char* name) const { return utf8_to_unicode(m_path + "/" + name); }
+  std::wstring File(const char* name) const { return FromFileSystemPath(m_path + "/" + name); }
 
  private:
   std::string m_path;
@@ -145,7 +145,7 @@ bool OpenZRPPrepare(const std::wstring& path, std::wstring* xmlPath, int64_t* st
   if (!xmlPath || !OpenZRPPrepareMem(path, xml, start, end)) return false;
   const std::string folder = MakePrivateFolder();
   if (folder.empty()) return false;
-  *xmlPath = utf8_to_unicode(folder + "/document.zri");
+  *xmlPath = FromFileSystemPath(folder + "/document.zri");
   CFileSeek out;
   if (!out.OpenWrite(*xmlPath) || !out.WriteBlock(xml.data(), xml.size() - 1)) return false;
   out.Close();

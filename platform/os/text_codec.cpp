@@ -11,6 +11,8 @@ namespace platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// A byte of a file name that is not UTF-8, b, is held as U+DC00 + b.
+constexpr char32_t kEscapedByte = 0xDC00;
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
@@ -79,11 +81,24 @@ Iconv& Utf32ToCp932() {
 
 }  // namespace
 
-std::wstring DecodeUtf8(std::string_view s) {
+namespace {
+
+// The UTF-8 decoder of both forms: each byte of a sequence that is not valid
+// UTF-8 becomes U+FFFD, or with escapeBytes the lone low surrogate
+// U+DC00 + byte, which no valid UTF-8 decodes to.
+std::wstring DecodeUtf8Bytes(std::string_view s, bool escapeBytes) {
   std::wstring out;
   out.reserve(s.size());
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
+  // The k bytes from i that do not make a character.
+  auto bad = [&](size_t i, size_t k) {
+    if (!escapeBytes) {
+      out.push_back(kReplacement);
+      return;
+    }
+    for (size_t j = i; j < i + k; ++j) out.push_back(static_cast<wchar_t>(kEscapedByte + p[j]));
+  };
   size_t i = 0;
   while (i < n) {
     unsigned char b = p[i];
@@ -102,7 +117,7 @@ std::wstring DecodeUtf8(std::string_view s) {
     } else if ((b & 0xF8) == 0xF0) {
       len = 4; c = b & 0x07; min = 0x10000;
     } else {
-      out.push_back(kReplacement);
+      bad(i, 1);
       ++i;
       continue;
     }
@@ -110,21 +125,43 @@ std::wstring DecodeUtf8(std::string_view s) {
     for (; k < len && i + k < n && (p[i + k] & 0xC0) == 0x80; ++k) c = (c << 6) | (p[i + k] & 0x3F);
     if (k < len) {
       // Truncated sequence: replace what was consumed, resume at the byte that broke it.
-      out.push_back(kReplacement);
+      bad(i, static_cast<size_t>(k));
       i += k;
       continue;
     }
-    if (c < min || c > 0x10FFFF || IsSurrogate(c)) c = kReplacement;
-    out.push_back(static_cast<wchar_t>(c));
+    if (c < min || c > 0x10FFFF || IsSurrogate(c)) {
+      bad(i, static_cast<size_t>(len));
+    } else {
+      out.push_back(static_cast<wchar_t>(c));
+    }
     i += len;
   }
   return out;
 }
 
+}  // namespace
+
+std::wstring DecodeUtf8(std::string_view s) { return DecodeUtf8Bytes(s, false); }
+
 std::string EncodeUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
   ForEachCodePoint(text, [&](char32_t c) { AppendUtf8(out, c); });
+  return out;
+}
+
+std::wstring DecodeFileName(std::string_view bytes) { return DecodeUtf8Bytes(bytes, true); }
+
+std::string EncodeFileName(std::wstring_view name) {
+  std::string out;
+  out.reserve(name.size());
+  ForEachCodePoint(name, [&](char32_t c) {
+    if (c >= kEscapedByte + 0x80 && c <= kEscapedByte + 0xFF) {
+      out.push_back(static_cast<char>(c - kEscapedByte));
+    } else {
+      AppendUtf8(out, c);
+    }
+  });
   return out;
 }
 

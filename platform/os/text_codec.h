@@ -18,6 +18,15 @@ namespace platform {
 std::wstring DecodeUtf8(std::string_view utf8);
 std::string EncodeUtf8(std::wstring_view text);
 
+// File names and paths as the file system gives them: UTF-8, except that a
+// name made on another system, or a home folder named in another encoding,
+// can hold any bytes. Decoded as UTF-8 with each byte that is not part of a
+// valid character held as the lone surrogate U+DC00 + byte, and encoded back
+// to the same bytes, so that such a path names the one real file and not a
+// look-alike. Shown to the user, those characters read as U+FFFD.
+std::wstring DecodeFileName(std::string_view bytes);
+std::string EncodeFileName(std::wstring_view name);
+
 // UTF-16 little-endian bytes, as stored in files and on the clipboard.
 // Surrogate pairs become one code point and back.
 std::wstring DecodeUtf16LE(std::string_view bytes);

@@ -52,18 +52,27 @@ bool MakeFolders(const std::string& path) {
 
 }  // namespace
 
-bool SettingsFolder(std::string& folder) {
-  folder.clear();
-  std::string base = Env("XDG_CONFIG_HOME");
-  if (base.empty() || base[0] != '/') {
+bool ConfigHome(std::string& folder) {
+  folder = Env("XDG_CONFIG_HOME");
+  if (folder.empty() || folder[0] != '/') {
     std::string home = Env("HOME");
     if (home.empty() || home[0] != '/') {
       home.clear();
-      if (!PasswdEntry(nullptr, &home) || home.empty() || home[0] != '/') return false;
+      if (!PasswdEntry(nullptr, &home) || home.empty() || home[0] != '/') {
+        folder.clear();
+        return false;
+      }
     }
-    base = home + "/.config";
+    folder = home + "/.config";
   }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return true;
+}
+
+bool SettingsFolder(std::string& folder) {
+  folder.clear();
+  std::string base;
+  if (!ConfigHome(base)) return false;
   const std::string path = (base == "/" ? "" : base) + "/" + kAppFolder;
   // A folder that cannot be made (a read-only home) still names where the
   // settings belong: the program runs on its defaults, and saving them

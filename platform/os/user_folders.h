@@ -9,9 +9,16 @@ namespace platform {
 // unset, empty or not an absolute path, $HOME/.config/zarnip++ (the home
 // folder from the password database when HOME is unset). The folder and any
 // missing parents are created (mode 0700) where they can be. Folder is the
-// UTF-8 path ending in '/' and the result is true, whether or not the folder
+// path ending in '/', in the bytes the file system takes (UTF-8, unless the
+// home is named in another encoding: platform::DecodeFileName keeps those
+// bytes in wide text), and the result is true, whether or not the folder
 // could be created; false and folder empty only when no home can be found.
 bool SettingsFolder(std::string& folder);
+
+// The user's configuration folder the settings folder is made in, without
+// the closing '/', in the same bytes; nothing is created. False and folder
+// empty when no home can be found.
+bool ConfigHome(std::string& folder);
 
 // The user's login name: $USER, else $LOGNAME, else the password database's
 // entry for the real user id; empty when none is known. UTF-8.

@@ -189,6 +189,67 @@ TEST_F(ConfigFileTest, BadValuesAreSkippedAndTheRestIsRead) {
   EXPECT_FALSE(flag);
 }
 
+// Going back to this version and forward again keeps what a newer version
+// wrote: elements this version cannot read give no value but are written
+// back as they were, until this version sets or removes their key.
+TEST_F(ConfigFileTest, ElementsThisVersionCannotReadSurviveASave) {
+  const std::string colour = "<colour type=\"rgba\" value=\"#10203040\" space=\"srgb\"/>";
+  const std::string escaped = "<note type=\"memo\" value=\"a &lt;b&gt; &amp; &quot;c&quot;&#13;\"/>";
+  const std::string wide = "<count type=\"num\" value=\"5000000000\"/>";
+  const std::string nested = "<shape type=\"path\"><point x=\"1\"/>text &amp; more</shape>";
+  WriteText(dir_.file("newer.xml"),
+            Settings("<F><a type=\"num\" value=\"1\"/>" + colour + escaped + wide + nested +
+                     "<replaced type=\"rgba\" value=\"1\"/><removed type=\"rgba\" value=\"2\"/>"
+                     "<later type=\"rgba\" value=\"3\"/><later type=\"num\" value=\"4\"/>"
+                     "<earlier type=\"num\" value=\"5\"/><earlier type=\"rgba\" value=\"6\"/>"
+                     "<twice type=\"rgba\" value=\"7\"/><twice type=\"rgba\" value=\"8\"/></F>"
+                     "<OnlyNew><z type=\"rgba\" value=\"9\"/></OnlyNew>"));
+  CConfigFile store;
+  EXPECT_FALSE(store.Open(Path("newer.xml")));
+  const CConfigValue* value = nullptr;
+  for (const char* key : {"colour", "note", "count", "shape", "replaced", "removed", "twice"}) {
+    EXPECT_FALSE(store.GetValue("F", key, value)) << key;
+  }
+  int32_t num = 0;
+  EXPECT_TRUE(ConfigGetNum(store, "F", "later", num));
+  EXPECT_EQ(num, 4);
+  EXPECT_TRUE(ConfigGetNum(store, "F", "earlier", num));
+  EXPECT_EQ(num, 5);
+
+  // What this version does at its close.
+  ConfigSetNum(store, "F", "a", 2);
+  ConfigSetBool(store, "F", "replaced", true);
+  EXPECT_FALSE(store.RemoveValue("F", "removed"));
+  ASSERT_TRUE(store.Save(Path("back.xml")));
+  EXPECT_TRUE(XmlLintAccepts(dir_.file("back.xml")));
+  const std::string text = ReadText(dir_.file("back.xml"));
+  // (The printer sets the nested element on a line of its own.)
+  for (const std::string& element :
+       {colour, escaped, wide, std::string("<shape type=\"path\">"), std::string("<point x=\"1\"/>text &amp; more</shape>"),
+        std::string("<z type=\"rgba\" value=\"9\"/>"), std::string("<twice type=\"rgba\" value=\"8\"/>")}) {
+    EXPECT_NE(text.find(element), std::string::npos) << element;
+  }
+  for (const char* gone : {"<replaced type=\"rgba\"", "<removed", "<later type=\"rgba\"", "<earlier type=\"rgba\"",
+                           "value=\"7\""}) {
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone;
+  }
+
+  // Read again, saved again: the same bytes, and this version's values read.
+  CConfigFile again;
+  EXPECT_FALSE(again.Open(Path("back.xml")));
+  ASSERT_TRUE(again.Save(Path("again.xml")));
+  EXPECT_EQ(ReadText(dir_.file("again.xml")), text);
+  bool flag = false;
+  EXPECT_TRUE(ConfigGetBool(again, "F", "replaced", flag));
+  EXPECT_TRUE(flag);
+  EXPECT_TRUE(ConfigGetNum(again, "F", "a", num));
+  EXPECT_EQ(num, 2);
+  // A removed folder takes its unread elements with it.
+  EXPECT_TRUE(again.RemoveFolder("OnlyNew"));
+  ASSERT_TRUE(again.Save(Path("again.xml")));
+  EXPECT_EQ(ReadText(dir_.file("again.xml")).find("<z "), std::string::npos);
+}
+
 TEST_F(ConfigFileTest, OpenMergesIntoTheStore) {
   WriteText(dir_.file("one.xml"), Settings("<A><x type=\"num\" value=\"1\"/><y type=\"num\" value=\"2\"/></A>"));
   WriteText(dir_.file("two.xml"), Settings("<A><x type=\"num\" value=\"10\"/></A><B/>"));

@@ -94,6 +94,21 @@ TEST_F(MruTest, RemovedEntriesStayRemovedAfterSaveAndReopen) {
   EXPECT_TRUE(ConfigGetStrN(reopened, "Config", "MRUFolders0", other));
 }
 
+// Keys left by a longer list go up to the first missing number; the
+// folder's other values stay, in their order.
+TEST_F(MruTest, SaveRemovesTheRunOfOldKeysAndNothingElse) {
+  ConfigSetStrN(store_, "Config", "Before", L"b");
+  for (int i = 0; i < 3000; ++i) ConfigSetStrN(store_, "Config", "MRUFiles" + std::to_string(i), PathNo(i));
+  ConfigSetStrN(store_, "Config", "MRUFiles3001", L"after a gap");
+  ConfigSetStrN(store_, "Config", "MRUFiles017", L"not a number of the list");
+  ConfigSetStrN(store_, "Config", "After", L"a");
+  list_.Add(L"/only.zri");
+  ASSERT_TRUE(list_.Save());
+  std::vector<std::string> keys;
+  for (const CConfigValue& value : *store_.FolderValues("Config")) keys.push_back(value.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Before", "MRUFiles0", "MRUFiles3001", "MRUFiles017", "After"}));
+}
+
 TEST(MruUnbound, ListWithoutStoreOrRoomRefusesWork) {
   CMRU list;
   EXPECT_FALSE(list.Open());

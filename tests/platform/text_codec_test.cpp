@@ -42,6 +42,32 @@ TEST(TextCodec, LoneSurrogateEncodesAsReplacement) {
   EXPECT_EQ(EncodeUtf16(lone), (std::u16string{u'a', 0xFFFD, u'b'}));
 }
 
+// File names come back from the file system as they went in, whatever
+// their bytes; UTF-8 ones read as any UTF-8 text does.
+TEST(TextCodec, FileNamesKeepEveryByte) {
+  const char* const names[] = {
+      "/home/user/.config/zarnip++/",
+      "/home/\xE3\x81\x82/\xF0\xA0\xAE\xB7",      // valid UTF-8
+      "/home/h\xE9me/.config",                         // Latin-1
+      "/home/\xA4\xA2\xA4\xEA/x",                     // EUC-JP
+      "/x\xE3\x81",                                   // cut short at the end
+      "/x\xE3\x81/y",                                 // cut short before '/'
+      "/x\xC0\xAF\xED\xB2\x80\xF4\x90\x80\x80\xFF",     // overlong, surrogate, too high, never a lead
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::wstring wide = DecodeFileName(name);
+    EXPECT_EQ(EncodeFileName(wide), name);
+    EXPECT_EQ(wide.find(L'\uFFFD'), std::wstring::npos);
+    if (EncodeUtf8(DecodeUtf8(name)) == name) {
+      EXPECT_EQ(wide, DecodeUtf8(name));
+    }
+  }
+  EXPECT_EQ(DecodeFileName("h\xE9me"), (std::wstring{L'h', static_cast<wchar_t>(0xDCE9), L'm', L'e'}));
+  // Other lone surrogates are no bytes of a name.
+  EXPECT_EQ(EncodeFileName(std::wstring{static_cast<wchar_t>(0xDC41)}), "\xEF\xBF\xBD");
+}
+
 TEST(TextCodec, Utf16LERoundTripsSupplementaryCharacters) {
   const std::wstring text = L"A\u3042\U0001F600";
   const std::string bytes("A\0\x42\x30\x3D\xD8\x00\xDE", 8);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/brushlayer/form_layer.h"
@@ -104,6 +105,28 @@ TEST(MainForm, WindowPlacementFromTheSettings) {
     TMainForm form;
     form.FormCreate(nullptr);
     EXPECT_EQ(form.size(), QSize(640, 100));  // the height held to its minimum
+  }
+  {
+    // Sizes of 0 or less leave the designed size, as missing keys do; the
+    // other dimension is still taken.
+    QSize designed;
+    {
+      SettingsHome home(Num("WindowState", 0) + Num("Left", 10) + Num("Top", 20));
+      TMainForm form;
+      form.FormCreate(nullptr);
+      designed = form.size();
+    }
+    ASSERT_GE(designed.width(), 640);
+    for (const auto& [width, height, expected] :
+         {std::tuple{0, 0, designed}, std::tuple{-300, -1, designed}, std::tuple{0, 400, QSize(designed.width(), 400)},
+          std::tuple{500, -20, QSize(500, designed.height())}}) {
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+      SettingsHome home(Num("WindowState", 0) + Num("Left", 10) + Num("Top", 20) + Num("Width", width) +
+                        Num("Height", height));
+      TMainForm form;
+      form.FormCreate(nullptr);
+      EXPECT_EQ(form.size(), expected);
+    }
   }
   {
     // Kept at 100 % on a screen twice as large, now shown at 200 %: the

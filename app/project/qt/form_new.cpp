@@ -36,6 +36,7 @@
 #include "platform/qt/color_dialog.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_handlers.h"
+#include "platform/qt/local_file_url.h"
 #include "platform/qt/qt_strings.h"
 
 namespace {
@@ -493,5 +494,5 @@ void TFormNew::ListBoxTemplateDblClick() {
 void TFormNew::ButtonTemplateClick() {
   if (templateFolder_.empty()) return;
   neet::CWaitCursorScope wait;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(Q(templateFolder_)));
+  QDesktopServices::openUrl(neet::LocalFileUrl(templateFolder_));
 }

@@ -54,6 +54,7 @@
 #include "app/windows/page_range.h"
 #include "platform/os/progress_window.h"
 #include "platform/qt/folder_dialog.h"
+#include "platform/qt/local_file_url.h"
 #include "platform/qt/menu_panel_frame.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -764,7 +765,7 @@ void TFormProject::ManageFolderItemClick() {
   if (project_->Path().empty()) return;
   neet::CWaitCursorScope wait;
   // Without a file manager nothing opens; there is nothing to report.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(neet::ToQString(project_->Folder())));
+  QDesktopServices::openUrl(neet::LocalFileUrl(project_->Folder()));
 }
 
 void TFormProject::ManageCloseItemClick() {
