@@ -103,13 +103,16 @@ asan: setup
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The longer history lets a report show where the older of its two accesses
+# happened: with the default, a write from earlier in a long window test
+# came without its stack ("failed to restore the stack").
 tsan: setup
 	@if [ ! -f $(TSAN_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARNIP_TSAN=ON $(LAUNCHER); \
 	fi
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	cd $(TSAN_DIR) && QT_QPA_PLATFORM=offscreen \
-	  TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$(CURDIR)/scripts/tsan_suppressions.txt \
+	  TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:history_size=7:allocator_may_return_null=1:suppressions=$(CURDIR)/scripts/tsan_suppressions.txt \
 	  ctest -LE 'e2e|interop' --timeout 3600 --output-on-failure -j $(JOBS)
 
 fuzz:
