@@ -119,6 +119,14 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
       // another count of screen pixels, and the view must be sized to them.
       if (CanvasWidget->ClientSize() != QSize(view_.ClientWidth(), view_.ClientHeight())) FormResize();
       return false;
+    case QEvent::Paint:
+      // Moved within the window on a 150 % screen, the canvas may show a
+      // screen pixel more or less; the view follows once this paint is done.
+      if (CanvasWidget->ClientSize() != QSize(view_.ClientWidth(), view_.ClientHeight()))
+        QTimer::singleShot(0, this, [this] {
+          if (CanvasWidget->ClientSize() != QSize(view_.ClientWidth(), view_.ClientHeight())) FormResize();
+        });
+      return false;
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:

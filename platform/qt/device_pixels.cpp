@@ -22,8 +22,10 @@ qreal PixelRatio(const QWidget* widget) {
   return ratio > 0 ? ratio : 1.0;
 }
 
-QSize DeviceSize(QSize logical, qreal ratio) {
-  return QSize(std::max(0, Ceil(logical.width() * ratio)), std::max(0, Ceil(logical.height() * ratio)));
+QSize DeviceSizeAt(QPoint at, QSize logical, qreal ratio) {
+  const QPoint start = ToDevice(QPointF(at), ratio);
+  const QPoint end = ToDevice(QPointF(at + QPoint(logical.width(), logical.height())), ratio);
+  return QSize(std::max(0, end.x() - start.x()), std::max(0, end.y() - start.y()));
 }
 
 QPointF ToDeviceF(QPointF logical, qreal ratio) { return logical * ratio; }

@@ -18,9 +18,12 @@ namespace platform {
 // Screen pixels per logical pixel of the widget's screen (1 without a widget).
 qreal PixelRatio(const QWidget* widget);
 
-// The device pixels that cover a logical size: a pixel the widget covers in
-// part counts whole, so at 150 % no column or row is left unshown.
-QSize DeviceSize(QSize logical, qreal ratio);
+// The device pixels a widget's picture shows at a logical place of its
+// window (at, its top-left): from the device pixel nearest its left edge to
+// the one nearest its right edge. At 150 % a widget 5 logical pixels in and
+// 201 wide covers screen pixels 7.5 to 309: its picture starts at 8, the
+// screen shows it up to 308, and a 302nd column would never be seen.
+QSize DeviceSizeAt(QPoint at, QSize logical, qreal ratio);
 // A logical position in device pixels, sub-pixel kept.
 QPointF ToDeviceF(QPointF logical, qreal ratio);
 // The same at the nearest whole pixel.

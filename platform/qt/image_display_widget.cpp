@@ -22,7 +22,10 @@ void ImageDisplayWidget::SetDevicePixels(bool on) {
 
 qreal ImageDisplayWidget::Ratio() const { return devicePixels_ ? PixelRatio(this) : 1.0; }
 
-QSize ImageDisplayWidget::ClientSize() const { return DeviceSize(size(), Ratio()); }
+QSize ImageDisplayWidget::ClientSize() const {
+  if (!devicePixels_) return size();
+  return DeviceSizeAt(mapTo(window(), QPoint(0, 0)), size(), Ratio());
+}
 
 void ImageDisplayWidget::FitBacking() {
   const QSize want = ClientSize();

@@ -31,7 +31,9 @@ class ImageDisplayWidget : public QWidget, public ImageDisplay {
   // Pixels of the backing image per logical pixel: the screen's ratio with
   // device pixels, else 1.
   qreal Ratio() const;
-  // The size in the pixels Show, Read and Plot count.
+  // The size in the pixels Show, Read and Plot count. With device pixels it
+  // depends on where the widget lies in its window (DeviceSizeAt): moved by
+  // a logical pixel at 150 %, it may change by one.
   QSize ClientSize() const;
 
  protected:

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/shell/main_form.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/screen_cursors.h"
@@ -56,14 +57,23 @@ class CanvasPixelsTest : public CanvasInputFixture {
   void Open(int width, int height) { OpenDocument(width, height); }
   platform::ImageDisplayWidget* Canvas() { return child->CanvasWidget; }
   qreal Ratio() { return Canvas()->devicePixelRatioF(); }
+  // The canvas's place in the screen pixels of its window: a widget's
+  // picture runs from the screen pixel nearest its logical left edge to the
+  // one nearest its right edge.
+  QRect OnScreen() {
+    const QRect logical(Canvas()->mapTo(Canvas()->window(), QPoint(0, 0)), Canvas()->size());
+    const auto nearest = [this](int v) { return int(std::floor(v * Ratio() + 0.5)); };
+    const int left = nearest(logical.left()), top = nearest(logical.top());
+    return QRect(left, top, nearest(logical.left() + logical.width()) - left,
+                 nearest(logical.top() + logical.height()) - top);
+  }
   // The logical point over image pixel (ix, iy) of a centred document at
-  // 100 %, worked out from the screen's own pixels: the canvas covers
-  // ceil(logical size × ratio) of them, the image's centre at their centre.
+  // 100 %, worked out from the screen's own pixels: the image's centre at
+  // the centre of those the canvas shows.
   QPointF Over(int ix, int iy) {
-    const double deviceW = std::ceil(Canvas()->width() * Ratio() - 1e-6);
-    const double deviceH = std::ceil(Canvas()->height() * Ratio() - 1e-6);
-    const double dx = ix + 0.5 - child->Core()->Width() * 0.5 + int(deviceW) * 0.5;
-    const double dy = iy + 0.5 - child->Core()->Height() * 0.5 + int(deviceH) * 0.5;
+    const QSize shown = OnScreen().size();
+    const double dx = ix + 0.5 - child->Core()->Width() * 0.5 + shown.width() * 0.5;
+    const double dy = iy + 0.5 - child->Core()->Height() * 0.5 + shown.height() * 0.5;
     return QPointF(dx / Ratio(), dy / Ratio());
   }
   void Mouse(QEvent::Type type, QPointF p, Qt::MouseButton button) {
@@ -78,38 +88,47 @@ class CanvasPixelsTest : public CanvasInputFixture {
 
 TEST_F(CanvasPixelsTest, TheProgramRunsScaled) { EXPECT_GT(qApp->devicePixelRatio(), 1.0); }
 
-// The view is as large as the screen pixels the canvas covers, and each of
-// its pixels is one screen pixel, the last column and row included: a dot of
-// one image pixel stays one screen pixel, unblurred.
+// The view is as large as the screen pixels the canvas shows in its window,
+// and each of its pixels is one screen pixel, the last column and row
+// included, wherever the document window stands (at 150 % every other
+// logical place starts the canvas on a half screen pixel): a dot of one image
+// pixel stays one screen pixel, unblurred.
 TEST_F(CanvasPixelsTest, AtHundredPercentEachImagePixelIsOneScreenPixel) {
   Open(3000, 3000);
-  const QSize logical = Canvas()->size();
-  const QSize device(int(std::ceil(logical.width() * Ratio() - 1e-6)),
-                     int(std::ceil(logical.height() * Ratio() - 1e-6)));
-  EXPECT_EQ(child->ViewVcl().ClientWidth(), device.width());
-  EXPECT_EQ(child->ViewVcl().ClientHeight(), device.height());
+  QWidget* frame = child->parentWidget();
+  const QPoint place = frame->pos();
+  for (const QPoint& moved : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+    frame->move(place + moved);
+    // The move's paint, then the view sized after it.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect screen = OnScreen();
+    const std::string where = std::to_string(screen.x()) + "," + std::to_string(screen.y());
+    ASSERT_EQ(child->ViewVcl().ClientWidth(), screen.width()) << where;
+    ASSERT_EQ(child->ViewVcl().ClientHeight(), screen.height()) << where;
 
-  // A black dot of one pixel at the view's centre, on white.
-  const neet::CImage32& view = *child->View()->viewImage;
-  ASSERT_EQ(view.Width(), device.width());
-  ASSERT_EQ(view.Height(), device.height());
-  neet::CImage32 dotted(view);
-  const int dotX = device.width() / 2, dotY = device.height() / 2;
-  dotted.PixelSet(dotX, dotY, neet::Bpp32(0xff000000));
-  Canvas()->Show({reinterpret_cast<const uint8_t*>(dotted.PixelAddress(0, 0)), dotted.Width(), dotted.Height()},
-                {0, 0, 0, 0, dotted.Width(), dotted.Height()});
+    // A black dot of one pixel at the view's centre and at its last column
+    // and row, on white.
+    neet::CImage32 dotted(*child->View()->viewImage);
+    ASSERT_EQ(dotted.Width(), screen.width());
+    ASSERT_EQ(dotted.Height(), screen.height());
+    const QPoint dots[] = {{screen.width() / 2, screen.height() / 2}, {screen.width() - 1, screen.height() / 3},
+                           {screen.width() / 3, screen.height() - 1}};
+    for (const QPoint& dot : dots) dotted.PixelSet(dot.x(), dot.y(), neet::Bpp32(0xff000000));
+    Canvas()->Show({reinterpret_cast<const uint8_t*>(dotted.PixelAddress(0, 0)), dotted.Width(), dotted.Height()},
+                   {0, 0, 0, 0, dotted.Width(), dotted.Height()});
 
-  const QImage shown = Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int differ = 0, black = 0;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x) {
-      const uint32_t want = x < dotted.Width() && y < dotted.Height() ? dotted.PixelGet(x, y).Value() | 0xff000000u : 0;
-      differ += shown.pixel(x, y) != want;
-      black += shown.pixel(x, y) == qRgb(0, 0, 0);
-    }
-  EXPECT_EQ(differ, 0);
-  EXPECT_EQ(black, 1);
-  EXPECT_EQ(shown.pixel(dotX, dotY), qRgb(0, 0, 0));
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int differ = 0, black = 0;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        const QRgb pixel = shown.pixel(screen.topLeft() + QPoint(x, y));
+        differ += pixel != (dotted.PixelGet(x, y).Value() | 0xff000000u);
+        black += pixel == qRgb(0, 0, 0);
+      }
+    EXPECT_EQ(differ, 0) << where;
+    EXPECT_EQ(black, 3) << where;
+  }
 }
 
 // A stroke with the mouse and one with the pen along the same screen line
@@ -152,6 +171,9 @@ TEST_F(CanvasPixelsTest, MouseAndPenPaintUnderThePointer) {
 TEST_F(CanvasPixelsTest, AClickMenuOpensAtThePointer) {
   Open(400, 300);
   const QPointF at = Over(300, 220);
+  // Where the pointer is at the click: the new document window may still
+  // settle its layout (the canvas a few pixels up) while the menu is open.
+  const QPoint pointer = Canvas()->mapToGlobal(at).toPoint();
   QPoint opened(-1, -1);
   QObject call;
   QTimer::singleShot(50, &call, [&opened] {
@@ -163,7 +185,6 @@ TEST_F(CanvasPixelsTest, AClickMenuOpensAtThePointer) {
   Mouse(QEvent::MouseButtonPress, at, Qt::RightButton);
   Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton);
   QApplication::processEvents();
-  const QPoint pointer = Canvas()->mapToGlobal(at).toPoint();
   // A menu near a screen edge may be moved inside the screen; this one fits.
   EXPECT_LE((opened - pointer).manhattanLength(), 2) << opened.x() << "," << opened.y();
 }
@@ -183,9 +204,8 @@ TEST_F(CanvasPixelsTest, MovedToAScreenOfAnotherScaleTheViewFollows) {
   form.windowHandle()->setScreen(screens[1]);
   QApplication::processEvents();
   ASSERT_EQ(Ratio(), screens[1]->devicePixelRatio());
-  const QSize logical = Canvas()->size();
-  EXPECT_EQ(child->ViewVcl().ClientWidth(), int(std::ceil(logical.width() * Ratio() - 1e-6)));
-  EXPECT_EQ(child->ViewVcl().ClientHeight(), int(std::ceil(logical.height() * Ratio() - 1e-6)));
+  EXPECT_EQ(child->ViewVcl().ClientWidth(), OnScreen().width());
+  EXPECT_EQ(child->ViewVcl().ClientHeight(), OnScreen().height());
 
   neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
   const std::vector<uint32_t> before = LayerPixels(layer);
