@@ -16,12 +16,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/registry/document_window.h"
+#include "platform/qt/caption.h"
 #include "app/registry/shell_host.h"
 
 namespace {
@@ -75,18 +75,12 @@ void Items(QString& out, const QWidget* bar) {
 }
 
 // The width a control needs to show its whole caption. Labels, check boxes
-// and radio buttons: their size hint. Push and tool buttons: the text (and
-// icon) inside a 3-pixel bevel; their size hint adds the style's least
-// button width, which a narrow "OK" button need not have.
-int NeededWidth(const QWidget* widget, const QString& text) {
+// and radio buttons: their size hint; push and tool buttons their text.
+int NeededWidth(const QWidget* widget) {
   const auto* button = qobject_cast<const QAbstractButton*>(widget);
   if (!button || qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
     return widget->sizeHint().width();
-  QString shown = text;
-  shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-  int needed = widget->fontMetrics().horizontalAdvance(shown) + 6;
-  if (!button->icon().isNull()) needed += button->iconSize().width() + 4;
-  return needed;
+  return platform::ButtonTextWidth(button);
 }
 
 // A caption is clipped when its control is narrower than the text needs.
@@ -100,7 +94,7 @@ void Clipped(QString& out, const QWidget* window, const QWidget* widget) {
   if (text.trimmed().isEmpty()) return;
   if (isLabel && static_cast<const QLabel*>(widget)->wordWrap()) return;
   if (isLabel && !static_cast<const QLabel*>(widget)->pixmap().isNull()) return;
-  const int needed = NeededWidth(widget, text);
+  const int needed = NeededWidth(widget);
   if (needed <= widget->width()) return;
   out += QStringLiteral("clipped\t%1\t%2\t%3\t%4\t%5\t%6\n")
              .arg(NameOf(window), NameOf(widget), QString::fromLatin1(widget->metaObject()->className()))
