@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QResizeEvent>
+#include <QFontMetrics>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,6 +99,19 @@ int TFormBrushControl::ClientHeightFor(int options) {
   return kOptionRow * n + kStatusHeight + kPreviewSide + (n > 0 ? 1 : 0);
 }
 
+int TFormBrushControl::ClientWidth(int frameWidth) const {
+  // The longest status texts: every message, and a diameter of three digits
+  // with its millimetres on a page of 350 dpi, the usual one for comics.
+  const QFontMetrics metrics = statusBar_->fontMetrics();
+  int text = metrics.horizontalAdvance(neet::ToQString(DiameterCaption(Str(kStrDiameter), 99.9, 350)));
+  for (int id : {kStrSizeReset, kStrClickToReset, kStrMinWidth, kStrOpacity, kStrClickForList})
+    text = std::max(text, metrics.horizontalAdvance(neet::ToQString(Str(id))));
+  // The status bar draws its message 6 pixels from its left edge and 12
+  // from its right one.
+  constexpr int kStatusMargins = 18;
+  return std::max({1, kOuterWidth - frameWidth, text + kStatusMargins});
+}
+
 void TFormBrushControl::FormCreate(const neet::CConfigFile& store) {
   lastCaption_ = 0;
   resetTime_ = 0;
@@ -107,7 +121,7 @@ void TFormBrushControl::FormCreate(const neet::CConfigFile& store) {
   }
   panel_.Initialize(&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], &pictures_[4],
                     MainForm ? &MainForm->Control() : nullptr);
-  resize(kOuterWidth, ClientHeightFor(0) + kOptionRow * 3);
+  resize(ClientWidth(0), ClientHeightFor(0) + kOptionRow * 3);
   if (!platform::RestoreToolWindow(this, store, kBrushControlSection)) InitWindowPos();
   InitBrush();
 }
@@ -163,7 +177,7 @@ void TFormBrushControl::InitBrush() {
   // The frame around the client stays as it is; the client takes the rows.
   const QRect before = platform::OuterGeometry(this);
   const int frameWidth = before.width() - width();
-  resize(std::max(1, kOuterWidth - frameWidth), ClientHeightFor(brush ? brush->prop.count : 0));
+  resize(ClientWidth(frameWidth), ClientHeightFor(brush ? brush->prop.count : 0));
   FollowOnBrushWindow(before);
 }
 

@@ -76,6 +76,9 @@ class TFormBrushControl : public platform::ToolWindow {
   void CheckCursorInside();
   // Client height for a brush with n option rows.
   static int ClientHeightFor(int options);
+  // The client width: the designed one, or what the status line needs to
+  // show its longest text whole in the window's font.
+  int ClientWidth(int frameWidth) const;
 
   // The panel's pointer handlers, in panel pixels.
   void FormMouseDown(int x, int y, neet::TButtonType button);

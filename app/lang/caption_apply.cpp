@@ -45,107 +45,6 @@ bool BelongsTo(QObject* object, QWidget* window) {
   return true;
 }
 
-// The tab widget that shows page as one of its tabs, or null.
-QTabWidget* TabOf(QWidget* page) {
-  auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-  return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-}
-
-// The width tabs gives its pages, which a hidden tab widget has not yet
-// given them.
-int TabPageWidth(QTabWidget* tabs) {
-  QStyleOptionTabWidgetFrame option;
-  option.initFrom(tabs);
-  option.rect = tabs->rect();
-  option.lineWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
-  option.tabBarSize = tabs->tabBar()->sizeHint();
-  switch (tabs->tabPosition()) {
-    case QTabWidget::North: option.shape = QTabBar::RoundedNorth; break;
-    case QTabWidget::South: option.shape = QTabBar::RoundedSouth; break;
-    case QTabWidget::West: option.shape = QTabBar::RoundedWest; break;
-    case QTabWidget::East: option.shape = QTabBar::RoundedEast; break;
-  }
-  return tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs).width();
-}
-
-// A control that grew with its caption past its parent's edge widens the
-// parent, and so on up to the window, so a longer English or Chinese text
-// is never cut off by a panel or a fixed-size dialog. Parents that a layout
-// manages are left to it.
-void GrowToFit(QWidget* control, QWidget* window) {
-  constexpr int kMargin = 4;
-  for (QWidget* child = control; child != window && child->parentWidget();) {
-    QWidget* parent = child->parentWidget();
-    if (parent->layout() && parent->layout()->indexOf(child) >= 0) return;
-    const int needed = child->geometry().right() + 1 + kMargin;
-    // A tab page takes its width from its tab widget when shown (before,
-    // it may hold any width): widening the page alone would be undone and
-    // the control cut off again, so the tab widget grows instead.
-    if (QTabWidget* tabs = TabOf(parent)) {
-      const int room = TabPageWidth(tabs);
-      if (needed <= room) return;
-      tabs->resize(tabs->width() + needed - room, tabs->height());
-      child = tabs;
-      continue;
-    }
-    if (needed <= parent->width()) return;
-    if (parent->minimumWidth() == parent->maximumWidth())
-      parent->setFixedWidth(needed);
-    else
-      parent->resize(needed, parent->height());
-    child = parent;
-  }
-}
-
-// A label placed before the control it names, or a check box before the
-// next one, grows rightwards with a longer caption; were the controls after
-// it left in place, the text would run under them ("Destination" over the
-// group list, "Clockwise" under "Filtering"). They move right, the rest of
-// the row with them, by the room the text took, keeping their spacing;
-// GrowToFit then widens the window for them.
-void MakeRoomAfter(QWidget* control, int oldRight) {
-  QWidget* parent = control->parentWidget();
-  auto* label = qobject_cast<QLabel*>(control);
-  if (!parent || (label && (label->alignment() & (Qt::AlignRight | Qt::AlignHCenter)))) return;
-  const QSize hint = control->sizeHint();
-  // A check box's text is one line, centred in its height.
-  const int line = label ? hint.height() : control->fontMetrics().height();
-  const int top = label ? control->y() : control->y() + (control->height() - line) / 2;
-  const QRect text(control->x(), top, hint.width(), line);
-  std::vector<QWidget*> siblings;
-  std::vector<QWidget*> moving;
-  int nextLeft = INT_MAX;
-  for (QObject* object : parent->children()) {
-    auto* sibling = qobject_cast<QWidget*>(object);
-    if (!sibling || sibling == control || sibling->isWindow() || sibling->isHidden()) continue;
-    siblings.push_back(sibling);
-    const QRect g = sibling->geometry();
-    // Beside the control: sharing its rows and starting after its old end.
-    if (g.bottom() < text.top() || g.top() > text.bottom() || g.left() < oldRight) continue;
-    moving.push_back(sibling);
-    nextLeft = std::min(nextLeft, g.left());
-  }
-  constexpr int kGap = 4;
-  const int shift = text.right() + 1 + kGap - nextLeft;
-  if (moving.empty() || shift <= 0) return;
-  // The control beside the text usually stands in a column (sliders under
-  // one another, each after its label): the column's other rows move with
-  // it, so that it stays straight.
-  for (QWidget* anchor : siblings) {
-    if (std::abs(anchor->x() - nextLeft) > 1) continue;
-    const QRect a = anchor->geometry();
-    for (QWidget* sibling : siblings) {
-      const QRect g = sibling->geometry();
-      if (g.bottom() < a.top() || g.top() > a.bottom() || g.left() < a.left()) continue;
-      if (std::find(moving.begin(), moving.end(), sibling) == moving.end()) moving.push_back(sibling);
-    }
-  }
-  for (QWidget* sibling : moving) {
-    sibling->move(sibling->x() + shift, sibling->y());
-    GrowToFit(sibling, parent->window());
-  }
-}
-
 // A dialog's OK and Cancel side by side, where they stood before the
 // captions were set.
 struct ButtonRow {
@@ -204,7 +103,7 @@ bool SetText(QObject* target, QWidget* window, CaptionProp prop, const QString& 
       }
       auto* widget = qobject_cast<QWidget*>(target);
       if (!widget) return false;
-      if (QTabWidget* tabs = TabOf(widget)) {
+      if (QTabWidget* tabs = platform::TabOf(widget)) {
         tabs->setTabText(tabs->indexOf(widget), text);
         return true;
       }
@@ -215,8 +114,8 @@ bool SetText(QObject* target, QWidget* window, CaptionProp prop, const QString& 
       const int oldRight = widget->x() + std::min(widget->width(), widget->sizeHint().width()) - 1;
       if (!platform::SetCaption(widget, text)) return false;
       // Controls a layout places (in nested rows too) are its business.
-      if (grows && !widget->parentWidget()->layout()) MakeRoomAfter(widget, oldRight);
-      GrowToFit(widget, window);
+      if (grows && !widget->parentWidget()->layout()) platform::MakeRoomAfter(widget, oldRight);
+      platform::GrowToFit(widget, window);
       return true;
     }
     case CaptionProp::Hint:
@@ -321,7 +220,7 @@ QString ComponentText(QObject* component, CaptionProp prop) {
       if (item) return MenuText(item);
       if (!widget) return {};
       if (widget->isWindow()) return widget->windowTitle();
-      if (QTabWidget* tabs = TabOf(widget)) return tabs->tabText(tabs->indexOf(widget));
+      if (QTabWidget* tabs = platform::TabOf(widget)) return tabs->tabText(tabs->indexOf(widget));
       if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
       if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
       if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();

@@ -102,7 +102,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::KeepActiveDuringLongOperation);
   connect(MdiArea, &QMdiArea::subWindowActivated, this, &TMainForm::EndInputLeftBehind);
   StatusPanel0 = new QLabel(this);
-  StatusPanel0->setFixedWidth(250);
+  // 250 pixels at least, as designed, and wider where a larger desktop font
+  // needs it: at a fixed width the tablet message was cut off.
+  StatusPanel0->setMinimumWidth(250);
   StatusPanel1 = new QLabel(this);
   // The hint panel takes the rest of the bar: at a fixed 200 pixels the
   // tools' hints were cut off mid-sentence.

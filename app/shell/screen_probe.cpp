@@ -16,12 +16,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/registry/document_window.h"
+#include "platform/qt/caption.h"
 #include "app/registry/shell_host.h"
 
 namespace {
@@ -75,21 +76,16 @@ void Items(QString& out, const QWidget* bar) {
 }
 
 // The width a control needs to show its whole caption. Labels, check boxes
-// and radio buttons: their size hint. Push and tool buttons: the text (and
-// icon) inside a 3-pixel bevel; their size hint adds the style's least
-// button width, which a narrow "OK" button need not have.
-int NeededWidth(const QWidget* widget, const QString& text) {
+// and radio buttons: their size hint; push and tool buttons their text.
+int NeededWidth(const QWidget* widget) {
   const auto* button = qobject_cast<const QAbstractButton*>(widget);
   if (!button || qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
     return widget->sizeHint().width();
-  QString shown = text;
-  shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-  int needed = widget->fontMetrics().horizontalAdvance(shown) + 6;
-  if (!button->icon().isNull()) needed += button->iconSize().width() + 4;
-  return needed;
+  return platform::ButtonTextWidth(button);
 }
 
-// A caption is clipped when its control is narrower than the text needs.
+// A caption is clipped when its control, or in a shown window a widget
+// around it, is narrower than the text needs.
 // Controls with no text and word-wrapped labels (they grow downwards) are
 // left out.
 void Clipped(QString& out, const QWidget* window, const QWidget* widget) {
@@ -100,11 +96,27 @@ void Clipped(QString& out, const QWidget* window, const QWidget* widget) {
   if (text.trimmed().isEmpty()) return;
   if (isLabel && static_cast<const QLabel*>(widget)->wordWrap()) return;
   if (isLabel && !static_cast<const QLabel*>(widget)->pixmap().isNull()) return;
-  const int needed = NeededWidth(widget, text);
-  if (needed <= widget->width()) return;
+  const int needed = NeededWidth(widget);
+  int shown = widget->width();
+  // A shown window has fitted its captions: a text whole in its control
+  // may still run past the edge of a group, page or the window around it.
+  if (needed <= shown && window->isVisible()) {
+    int right = std::min(needed, shown) - 1;
+    if (isLabel) {
+      const Qt::Alignment h = static_cast<const QLabel*>(widget)->alignment() & Qt::AlignHorizontal_Mask;
+      if (h & Qt::AlignRight) right = shown - 1;
+      else if (h & Qt::AlignHCenter) right = (shown + needed) / 2 - 1;
+    }
+    for (const QWidget* around = widget->parentWidget(); around; around = around->parentWidget()) {
+      const int end = widget->mapTo(around, QPoint(right, 0)).x();
+      if (end >= around->width()) shown = std::min(shown, needed - (end - around->width() + 1));
+      if (around == window) break;
+    }
+  }
+  if (needed <= shown) return;
   out += QStringLiteral("clipped\t%1\t%2\t%3\t%4\t%5\t%6\n")
              .arg(NameOf(window), NameOf(widget), QString::fromLatin1(widget->metaObject()->className()))
-             .arg(widget->width())
+             .arg(shown)
              .arg(needed)
              .arg(Clean(text));
 }

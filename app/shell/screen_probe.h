@@ -4,7 +4,8 @@
 // ZARNIP_SCREEN_PROBE naming a file, the program rewrites that file every
 // half second with where its visible windows, their named controls and the
 // items of its open menus are on the screen, and which captions are wider
-// than their controls. The file's age doubles as the answer to a ping: a
+// than their controls (or, in a shown window, than the room the widgets
+// around them leave). The file's age doubles as the answer to a ping: a
 // program whose event loop hangs stops rewriting it. Without the variable
 // nothing runs.
 //
@@ -13,7 +14,7 @@
 //   window  NAME  X Y W H  TITLE
 //   control WINDOW NAME CLASS  X Y W H  TEXT (a drop-down: INDEX|CHOICE|...)
 //   item    MENU NAME  X Y W H  TEXT
-//   clipped WINDOW NAME CLASS  WIDTH NEEDED  TEXT
+//   clipped WINDOW NAME CLASS  WIDTH NEEDED  TEXT  (WIDTH: what is shown of it)
 #include <QObject>
 #include <QString>
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include "platform/qt/caption.h"
+
 namespace platform {
 namespace {
 
@@ -86,6 +88,9 @@ void ModalDialog::showEvent(QShowEvent* event) {
   activatedSinceShow_ = false;
   leftProgram_ = false;
   OnShow();
+  // After OnShow, which may set texts; before the window maps, so it maps
+  // at the size its captions need.
+  FitCaptions(this);
   if (defaultButton_ && defaultButton_->isEnabled()) defaultButton_->setFocus();
   QDialog::showEvent(event);
 }

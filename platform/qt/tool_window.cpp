@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "engine/base/long_operation.h"
+#include "platform/qt/caption.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/form_input.h"
 #include "platform/qt/key_map.h"
@@ -174,6 +175,8 @@ void ToolWindow::showEvent(QShowEvent* event) {
     OnFirstShow();
   }
   ApplyToolFocusRules(this);
+  // A desktop font larger than the designed one cuts no caption.
+  FitCaptions(this);
   QWidget::showEvent(event);
 }
 

@@ -5,11 +5,14 @@
 #include "engine/base/config_file.h"
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/document/manga_system.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -176,6 +179,33 @@ TEST_F(BrushSizeWindows, HeightFollowsTheOptionRowsAndTheToolChoosesTheBrush) {
   shell.control.stroke.Clear();
   brush.OnPrevBrush();
   EXPECT_EQ(shell.control.stroke.Info(), &Current()) << "between strokes the choice takes the stroke";
+}
+
+// Under a desktop font a third larger than the designed one the status line
+// shows its longest texts whole in every language ("0.64 [mm]" was cut off
+// at the window's fixed width); at the designed font the window keeps its
+// designed width.
+TEST_F(BrushSizeWindows, TheStatusLineShowsItsLongestTextsUnderALargerFont) {
+  Create();
+  EXPECT_EQ(platform::OuterGeometry(&control).width(), TFormBrushControl::kOuterWidth);
+  const int designed = control.width();
+  // The window's font, as a desktop font set before start would give it.
+  QFont larger = control.font();
+  larger.setPointSizeF(larger.pointSizeF() * 4 / 3);
+  control.setFont(larger);
+  for (int language : {0, 1, 2}) {
+    neet::LanguageScope scope(language);
+    control.BrushChanged();
+    std::vector<std::wstring> texts{DiameterCaption(BrushControlStr(2), 99.9, 350)};
+    for (int id : {0, 1, 3, 4, 5}) texts.push_back(BrushControlStr(id));
+    const QFontMetrics metrics = control.StatusBar()->fontMetrics();
+    for (const std::wstring& text : texts)
+      EXPECT_LE(metrics.horizontalAdvance(QString::fromStdWString(text)), control.StatusBar()->width() - 18)
+          << "language " << language;
+  }
+  control.setFont(QFont());
+  control.BrushChanged();
+  EXPECT_EQ(control.width(), designed);
 }
 
 TEST_F(BrushSizeWindows, PressOnThePreviewResetsAndThePickerGivesTheSizeAtTheRelease) {
