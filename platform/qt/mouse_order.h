@@ -69,7 +69,9 @@ class MouseOrder {
   // its release). QCursor::pos() and the window's place are both rounded to
   // whole logical pixels, up to a logical pixel off together at 150 %; while
   // the pointer and the window have stayed where the last event here saw
-  // them, that event's exact place is taken.
+  // them, that event's exact place is taken. It needs SetDevicePixelsOf:
+  // an order in logical pixels knows no widget to map the pointer into, and
+  // gives the pointer's global logical position.
   QPoint PointerNow() const;
 
   // Turns one event of the widget into handler calls; true when it was a
