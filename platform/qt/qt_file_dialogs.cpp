@@ -150,10 +150,28 @@ int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int befo
   return at >= 0 ? int(at) + 1 : before;
 }
 
+// The folder, or when it is gone (its stick pulled, the folder renamed or
+// deleted while the program ran) the nearest folder above it that is still
+// there, where it can be found again; the home folder when only the root
+// is. Qt's dialog given a missing folder shows the program's working folder
+// and takes a name typed there as a file in the missing one.
+QString ExistingFolder(const QString& folder) {
+  const QString asked = QDir::cleanPath(folder);
+  if (QFileInfo(asked).isDir()) return asked;
+  QString dir = asked;
+  while (QDir::isAbsolutePath(dir)) {
+    const QString up = QFileInfo(dir).path();
+    if (up == dir || QDir(up).isRoot()) break;
+    if (QFileInfo(up).isDir()) return up;
+    dir = up;
+  }
+  return QDir::homePath();
+}
+
 void Prepare(QFileDialog& dialog, const std::wstring& title, const std::wstring& folder) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (!title.empty()) dialog.setWindowTitle(QString::fromStdWString(title));
-  if (!folder.empty()) dialog.setDirectory(QString::fromStdWString(folder));
+  if (!folder.empty()) dialog.setDirectory(ExistingFolder(QString::fromStdWString(folder)));
 }
 
 // A label beside the file list showing the picture of the file under the

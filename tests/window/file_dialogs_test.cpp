@@ -100,6 +100,52 @@ TEST(FileDialogs, ListsShowSuffixesInAnyCase) {
   }
 }
 
+// A folder gone since it was remembered (a stick pulled, a folder renamed
+// or deleted while the program ran): both dialogs open at the nearest
+// folder above it that is still there, not in the program's working folder,
+// where a typed name would go into the missing folder.
+TEST(FileDialogs, GoneFolderOpensAtTheNearestFolderStillThere) {
+  testing_support::TempDir dir;
+  const QString root = QString::fromStdString(dir.path().string());
+  ASSERT_TRUE(QDir(root).mkpath("kept/inner"));
+  ASSERT_TRUE(QFile(root + "/note.txt").open(QIODevice::WriteOnly));
+  const struct {
+    QString asked;
+    QString shown;
+  } cases[] = {
+      {root + "/kept/inner", root + "/kept/inner"},
+      {root + "/kept/gone", root + "/kept"},
+      {root + "/gone/deeper/", root},
+      {root + "/note.txt/sub", root},
+      {"/zarnip-no-such-top-folder/pages", QDir::homePath()},
+  };
+  platform::QtFileDialogs dialogs;
+  for (const auto& c : cases) {
+    for (const bool save : {false, true}) {
+      SCOPED_TRACE(c.asked.toStdString() + (save ? " save" : " open"));
+      QString shown;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = dialog->directory().absolutePath();
+        dialog->reject();
+      });
+      if (save) {
+        platform::FileSaveRequest request;
+        request.initialFolder = c.asked.toStdWString();
+        std::wstring path;
+        EXPECT_FALSE(dialogs.SaveFile(nullptr, request, path));
+      } else {
+        platform::FileOpenRequest request;
+        request.initialFolder = c.asked.toStdWString();
+        std::vector<std::wstring> files;
+        EXPECT_FALSE(dialogs.OpenFiles(nullptr, request, files));
+      }
+      EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+    }
+  }
+}
+
 TEST(FileDialogs, InstalledServiceAnswersAndHeadlessCancels) {
   std::vector<std::wstring> files;
   platform::FileOpenRequest request;
