@@ -29,7 +29,9 @@
 #include "engine/base/dialog.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
+#include "engine/base/file_access.h"
 #include "engine/edit/edit_scopes.h"
+#include "platform/os/user_folders.h"
 
 namespace {
 
@@ -66,6 +68,10 @@ void TMainForm::FormClose() {
     if (!written) failed.push_back(path);
   };
   if (!SettingsFolder.empty()) {
+    // A settings folder deleted while the program ran (by a clean-up or
+    // backup tool) is made again: the settings held in memory are all that
+    // is left of it.
+    platform::MakeFolders(neet::FileSystemPath(SettingsFolder));
     neet::CConfigFile& store = MainConfig.config;
     // Each window writes into the store held in memory; the files follow.
     // A dialog never made this run has nothing to write: its settings stay

@@ -38,6 +38,8 @@ bool PasswdEntry(std::string* name, std::string* home) {
   return true;
 }
 
+}  // namespace
+
 // Creates every missing folder of an absolute path; true when the whole path
 // exists as a folder afterwards.
 bool MakeFolders(const std::string& path) {
@@ -49,8 +51,6 @@ bool MakeFolders(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-}  // namespace
 
 bool ConfigHome(std::string& folder) {
   folder = Env("XDG_CONFIG_HOME");

@@ -20,6 +20,10 @@ bool SettingsFolder(std::string& folder);
 // empty when no home can be found.
 bool ConfigHome(std::string& folder);
 
+// Creates every missing folder of an absolute path (mode 0700); true when
+// the whole path is a folder afterwards.
+bool MakeFolders(const std::string& path);
+
 // The user's login name: $USER, else $LOGNAME, else the password database's
 // entry for the real user id; empty when none is known. UTF-8.
 std::string UserLoginName();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,6 +42,7 @@ class SettingsHome {
     }
   }
   ~SettingsHome() { qunsetenv("XDG_CONFIG_HOME"); }
+  QString Home() const { return dir_.path(); }
   QString ConfigPath() const { return dir_.path() + "/zarnip++/config.xml"; }
 
  private:
@@ -163,24 +165,38 @@ TEST(MainForm, MinimisedCloseKeepsTheSavedSizeAndState) {
   EXPECT_EQ(state, 1);
 }
 
+// Closing writes the settings of the run, also when the settings folder,
+// and the folder it was made in, were deleted while the program ran (by a
+// clean-up or backup tool): they are made again, without a message.
 TEST(MainForm, ClosingWritesTheSettingsFile) {
-  SettingsHome home;
-  {
-    TMainForm form;
-    form.FormCreate(nullptr);
-    form.MainConfig.langIndex = 2;
-    form.MRUFiles.Add(L"/a/b.zri");
-    form.show();
-    form.close();
+  for (const bool folderDeleted : {false, true}) {
+    SCOPED_TRACE(folderDeleted ? "folder deleted" : "folder kept");
+    SettingsHome home;
+    RecordingServices services;
+    {
+      TMainForm form;
+      form.FormCreate(nullptr);
+      form.MainConfig.langIndex = 2;
+      form.MRUFiles.Add(L"/a/b.zri");
+      form.show();
+      if (folderDeleted) {
+        ASSERT_TRUE(QDir(home.Home()).removeRecursively());
+      }
+      form.close();
+    }
+    EXPECT_TRUE(services.messages.empty());
+    neet::CConfigFile store;
+    ASSERT_TRUE(store.Open(home.ConfigPath().toStdWString()));
+    int32_t lang = 0;
+    EXPECT_TRUE(neet::ConfigGetNum(store, "MainWindow", "LangIndex", lang));
+    EXPECT_EQ(lang, 2);
+    std::wstring recent;
+    EXPECT_TRUE(neet::ConfigGetStrN(store, "Config", "MRUFiles0", recent));
+    EXPECT_EQ(recent, L"/a/b.zri");
+    const QString folder = QFileInfo(home.ConfigPath()).path();
+    for (const char* name : {"shortcut.xml", "label.xml"})
+      EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name;
   }
-  neet::CConfigFile store;
-  ASSERT_TRUE(store.Open(home.ConfigPath().toStdWString()));
-  int32_t lang = 0;
-  EXPECT_TRUE(neet::ConfigGetNum(store, "MainWindow", "LangIndex", lang));
-  EXPECT_EQ(lang, 2);
-  std::wstring recent;
-  EXPECT_TRUE(neet::ConfigGetStrN(store, "Config", "MRUFiles0", recent));
-  EXPECT_EQ(recent, L"/a/b.zri");
 }
 
 TEST(MainForm, ChoosingAnotherLanguageTellsAndCloses) {
