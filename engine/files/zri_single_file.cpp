@@ -22,23 +22,34 @@ namespace {
 constexpr char kMagic[8] = {'z', 'r', 'i', 'p', 'a', 'c', 'k', '\0'};
 constexpr size_t kCopyBlock = size_t(1) << 20;
 
-// A new folder of its own under the temporary folder, readable by this
-// user only (mkdtemp): no other user or running program can put a file or a
-// link where the work files go. Folders that killed saves left are removed
-// first. Empty on failure.
-std::string MakePrivateFolder() {
-  const std::wstring temp = NTempPath();
-  if (temp.empty()) return {};
-  const std::string folder = FileSystemPath(temp);
+// A new folder of its own under folder (which ends in '/'), readable by
+// this user only (mkdtemp): no other user or running program can put a file
+// or a link where the work files go. Folders that killed saves left are
+// removed first. Empty on failure.
+std::string MakePrivateFolderIn(const std::string& folder) {
   RemoveStalePrivateFolders(folder);
   std::string pattern = PrivateFolderPattern(folder);
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+// A private folder under the temporary folder. Empty on failure.
+std::string MakePrivateFolder() {
+  const std::wstring temp = NTempPath();
+  return temp.empty() ? std::string() : MakePrivateFolderIn(FileSystemPath(temp));
+}
+
 // A private folder removed with its content when the object goes.
 class CPrivateTempDir {
  public:
-  CPrivateTempDir() : m_path(MakePrivateFolder()) {}
+  // For the work of a save to target: under the temporary folder, or, when
+  // that is gone (the system cleans old folders under /tmp while the
+  // program runs for days) or cannot take a folder, beside the target,
+  // where the save writes anyway.
+  explicit CPrivateTempDir(const std::wstring& target) : m_path(MakePrivateFolder()) {
+    if (!m_path.empty()) return;
+    const std::string beside = std::filesystem::path(FileSystemPath(target)).parent_path().string();
+    m_path = MakePrivateFolderIn(beside.empty() ? std::string("./") : beside + "/");
+  }
   ~CPrivateTempDir() {
     if (m_path.empty()) return;
     std::error_code ec;
@@ -103,7 +114,7 @@ bool CopyBytes(CFileSeek& source, CFileSeek& target, uint64_t count) {
 }  // namespace
 
 bool SaveZRPProject(CMangaEngine* document, const std::wstring& path, bool zlib, ProgressCallback callback) {
-  CPrivateTempDir work;
+  CPrivateTempDir work(path);
   if (!document || !work.Ok()) return false;
   const std::wstring xmlPath = work.File("document.zri");
   if (!SaveZRIProject(document, xmlPath, zlib, callback)) return false;

@@ -180,14 +180,35 @@ TEST_F(ZRPFile, FailedWriteKeepsTheOldTarget) {
   std::filesystem::create_directory(blocked);
   EXPECT_FALSE(SaveZRPProject(&doc, W(blocked), true, nullptr));
   EXPECT_TRUE(std::filesystem::is_directory(blocked));
-  // No temporary folder for the work files.
+  // Neither the temporary folder nor the target's folder for the work.
   const std::string path = dir.file("p.zrp");
   ASSERT_TRUE(WriteFileBytes(path, ByteVector{9, 9}));
   setenv("TMPDIR", dir.file("nowhere").c_str(), 1);
-  EXPECT_FALSE(SaveZRPProject(&doc, W(path), true, nullptr));
+  EXPECT_FALSE(SaveZRPProject(&doc, W(dir.file("gone/p.zrp")), true, nullptr));
   EXPECT_EQ(ReadFileBytes(path), (ByteVector{9, 9}));
   setenv("TMPDIR", temp.path().c_str(), 1);
   EXPECT_TRUE(TempEmpty());
+}
+
+// The temporary folder removed while the program runs (the system cleans
+// old folders there): the work goes beside the target, and the save
+// replaces the document as usual, leaving nothing beside it.
+TEST_F(ZRPFile, GoneTemporaryFolderStillSaves) {
+  CMangaEngine doc(nullptr, nullptr);
+  testing_zri::BuildRichDocument(doc);
+  const std::string path = dir.file("p.zrp");
+  ASSERT_TRUE(WriteFileBytes(path, ByteVector{9, 9}));
+  setenv("TMPDIR", dir.file("cleaned").c_str(), 1);
+  EXPECT_TRUE(SaveZRPProject(&doc, W(path), true, nullptr));
+  setenv("TMPDIR", temp.path().c_str(), 1);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"p.zrp"});
+  CMangaEngine back(nullptr, nullptr);
+  CZRIOpenInfo info;
+  ASSERT_TRUE(OpenZRPProject(&back, W(path), nullptr, &info, nullptr));
+  ASSERT_EQ(back.LayerNum(), doc.LayerNum());
+  for (int i = 0; i < doc.LayerNum(); ++i) testing_zri::ExpectSameLayer(*doc.LayerAt(i), *back.LayerAt(i), i);
 }
 
 }  // namespace
