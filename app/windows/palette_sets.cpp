@@ -90,6 +90,10 @@ void PaletteSets::Load() {
 
 bool PaletteSets::Save() const {
   if (!HasFolder()) return true;
+  // A folder deleted while the program ran (with the settings folder, by a
+  // clean-up tool) is made again: the sets in memory are all that is left.
+  const std::wstring folder = PaletteFolder();
+  if (!neet::IsFolderExists(folder)) neet::NCreateFolder(folder);
   bool ok = true;
   for (int i = 0; i < kCount; ++i) {
     if (stuck_[i]) {

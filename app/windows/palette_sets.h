@@ -48,8 +48,9 @@ class PaletteSets {
   // gives an empty set). Damaged files are kept aside and reported in one
   // message box.
   void Load();
-  // Writes or deletes the six files; false when any could not be written,
-  // deleted or was left alone (the caller reports it once).
+  // Writes or deletes the six files, making the folder again when it is
+  // gone; false when any could not be written, deleted or was left alone
+  // (the caller reports it once).
   bool Save() const;
 
   std::vector<neet::CMangaPalette>& Set(int i) { return sets_[Index(i)]; }

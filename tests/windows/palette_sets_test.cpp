@@ -97,6 +97,19 @@ TEST_F(PaletteSetsTest, SaveWritesFilledSetsAndDeletesEmptiedOnes) {
   EXPECT_TRUE(services.messages.empty());
 }
 
+// The palette folder deleted while the program ran (a clean-up tool took
+// the settings folder): the sets are written into it again.
+TEST_F(PaletteSetsTest, AFolderDeletedWhileRunningIsMadeAgain) {
+  sets.Load();
+  sets.Set(2) = {{Bpp32(0xff102030u), L"ink"}};
+  fs::remove_all(dir.path() / "palette");
+  ASSERT_TRUE(sets.Save());
+  PaletteSets again(dir.path().wstring());
+  again.Load();
+  ASSERT_EQ(again.Set(2).size(), 1u);
+  EXPECT_EQ(again.Set(2)[0].name, L"ink");
+}
+
 TEST_F(PaletteSetsTest, AnUnreadableFileIsKeptAsideNotDeleted) {
   const std::string garbage = "<Palette><Color r=\"1\"";  // cut off
   Write("B.xml", garbage);
