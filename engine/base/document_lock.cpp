@@ -157,6 +157,11 @@ bool CLockInfo::LockRelease(const std::wstring& folder, const std::wstring& docu
   if (entry != list.end()) {
     deleted = DeleteLockFile(*entry);
     if (deleted) list.erase(entry);
+  } else if (held != holders_.end() && HeldBy(key, userName_)) {
+    // Taken in this run, but the list lost it (the settings folder was
+    // deleted or replaced meanwhile): it is still ours, and left behind it
+    // would warn everyone, this user too, for good.
+    deleted = DeleteLockFile(key);
   }
   if (deleted && held != holders_.end()) holders_.erase(held);
   return SaveLockList(folder, list) && deleted;
@@ -171,9 +176,13 @@ bool CLockInfo::OwnLock(const std::wstring& folder, const std::wstring& document
 }
 
 bool CLockInfo::LockReleaseAll(const std::wstring& folder) {
-  holders_.clear();
   std::vector<std::wstring> list;
   GetLockList(folder, list);
+  // The locks this run took that the list lost (the settings folder was
+  // deleted or replaced meanwhile) go as listed ones do.
+  for (const auto& [key, count] : holders_)
+    if (FindListed(list, key) == list.end()) list.push_back(key);
+  holders_.clear();
   std::vector<std::wstring> remaining;
   for (const std::wstring& entry : list) {
     // A list copied from another machine, or edited, can name a lock that

@@ -241,6 +241,26 @@ TEST_F(DocumentLockTest, ReleaseAllLeavesLocksThatNameSomeoneElse) {
   EXPECT_TRUE(fs::exists(Utf8(emptyLock)));
 }
 
+// The settings folder deleted while documents are open (a clean-up tool)
+// takes the list of locks with it: the locks of this run still go when
+// their documents close and at the end, never one that names someone else.
+TEST_F(DocumentLockTest, LocksOfThisRunGoAfterTheListWasLost) {
+  const std::wstring second = docs_ + L"/ページ2.zri";
+  const std::wstring third = docs_ + L"/ページ3.zri";
+  for (const std::wstring& doc : {doc_, second, third}) ASSERT_TRUE(lock_.LockAdd(settings_, doc));
+  fs::remove_all(Utf8(settings_));
+  // Someone else took the third document's lock over meanwhile.
+  WriteBytes(Utf8(third + L".lock"), std::string("x\0", 2));
+
+  lock_.LockRelease(settings_, doc_);
+  EXPECT_FALSE(fs::exists(Utf8(doc_ + L".lock")));
+  EXPECT_TRUE(fs::exists(Utf8(second + L".lock")));
+  fs::create_directories(Utf8(settings_));
+  lock_.LockReleaseAll(settings_);
+  EXPECT_FALSE(fs::exists(Utf8(second + L".lock")));
+  EXPECT_EQ(ReadBytes(Utf8(third + L".lock")), std::string("x\0", 2));
+}
+
 TEST_F(DocumentLockTest, NoLockFileIsMadeThatCannotBeListed) {
   const std::wstring missing = root_ + L"/no-such-settings/";
   EXPECT_FALSE(lock_.LockAdd(missing, doc_));
