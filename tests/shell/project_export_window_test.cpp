@@ -14,6 +14,8 @@
 #include "app/windows/form_rasterize_option.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_overlay.h"
+#include "engine/document/manga_vector.h"
+#include "engine/document/vector_prop.h"
 #include "engine/document/text/font_list.h"
 #include "engine/files/zri_single_file.h"
 
@@ -129,11 +131,24 @@ class ProjectExportWindow : public ::testing::Test {
       if (e.path().extension() == ext) out.insert(e.path().filename().string());
     return out;
   }
-  // Page 1 numbered on its template, and its document open.
+  // Page 1 numbered on its template, and its document open. The page's
+  // document holds the template, as opening it reads the page again.
   neet::CMangaEngine* OpenNumberedPage() {
+    neet::TComicTemplate pro;
+    neet::InitComicTemplatePro(&pro);
+    neet::CMangaEngine doc(form.SharedAlign(), &form.System());
+    doc.Initialize(200, 300, neet::layerType8);
+    doc.SetDpi(150);
+    int at = -1;
+    neet::CMangaLayer* layer = doc.AddLayerVector(&at, false);
+    neet::CMangaVector* frame = layer ? doc.AddVector(layer, -1) : nullptr;
+    if (!frame) return nullptr;
+    frame->SetComic(L"page");
+    neet::SetComicTemplate(frame->prop, pro);
+    if (!neet::SaveZRPProject(&doc, Folder() + L"0001.zrp", true, nullptr)) return nullptr;
     neet::CMangaPage& page = *window.Project().Page(0);
     page.hasTemplate = true;
-    neet::InitComicTemplatePro(&page.comicTemplate);
+    page.comicTemplate = pro;
     window.Project().SetNombre(true);
     window.Project().SetCurrent(0);
     window.EditPage(0);

@@ -285,6 +285,25 @@ TEST_F(ProjectWindowTest, DoubleClickOpensANamedPageOnce) {
   EXPECT_EQ(Documents(), 1);
 }
 
+// A page saved by another program (or brought by a sync) after the book
+// was opened: opening it shows the new document, and the grid its new
+// picture and size.
+TEST_F(ProjectWindowTest, OpeningAPageChangedOnDiskShowsItAsItIsNow) {
+  Open();
+  const neet::CMangaPage& page = *window.Project().Page(1);
+  ASSERT_EQ(page.docWidth, 60);
+  const int thumbHeight = page.thumb.Height();
+  neet::CMangaEngine newer(form.SharedAlign(), &form.System());
+  ASSERT_TRUE(newer.Initialize(240, 40, neet::layerType32));
+  ASSERT_TRUE(neet::SaveZRPProject(&newer, Folder() + L"0002.zrp", true, nullptr));
+  DoubleClick(1);
+  ASSERT_EQ(Documents(), 1);
+  EXPECT_EQ(form.AC()->Engine()->Width(), 240);
+  EXPECT_EQ(page.docWidth, 240);
+  EXPECT_EQ(page.docHeight, 40);
+  EXPECT_LT(page.thumb.Height(), thumbHeight);
+}
+
 // The page's window minimised while the artist works on another document:
 // a double click on the page brings it back, active and shown, as the
 // Window menu's item does.

@@ -555,7 +555,16 @@ void TFormProject::EditPage(int i) {
           }
       return;
     }
-    if (DocumentWindow* w = host_->OpenDocument(path)) AfterOpen(i, w);
+    if (DocumentWindow* w = host_->OpenDocument(path)) {
+      // The file may have changed since the book was opened (saved by
+      // another program or brought by a sync): the page's picture in the
+      // grid, and its frame that places the page number, follow the
+      // document just read.
+      bool missing = false;
+      project_->UpdateThumbnail(i, &missing);
+      UpdateView();
+      AfterOpen(i, w);
+    }
     return;
   }
   // A blank partner of a spread is covered by the spread's document.
