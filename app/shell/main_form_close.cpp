@@ -27,9 +27,9 @@
 #include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
 #include "engine/base/dialog.h"
+#include "engine/base/file_access.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
-#include "engine/base/file_access.h"
 #include "engine/edit/edit_scopes.h"
 #include "platform/os/user_folders.h"
 

@@ -153,8 +153,8 @@ int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int befo
 // The folder, or when it is gone (its stick pulled, the folder renamed or
 // deleted while the program ran) the nearest folder above it that is still
 // there, where it can be found again; the home folder when only the root
-// is. Qt's dialog given a missing folder shows the program's working folder
-// and takes a name typed there as a file in the missing one.
+// is. Given a missing folder, Qt's dialog shows the program's working
+// folder instead.
 QString ExistingFolder(const QString& folder) {
   const QString asked = QDir::cleanPath(folder);
   if (QFileInfo(asked).isDir()) return asked;
