@@ -5,8 +5,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/shell/single_instance.h"
 #include "platform/os/text_codec.h"
@@ -248,6 +256,54 @@ TEST(HandOver, SecondLockFailsWhileTheFirstIsHeld) {
   }
   handover::InstanceLock again;
   EXPECT_TRUE(again.Acquire());
+  qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// Without a runtime folder of its own, the socket's name lies in a folder
+// every user writes to, where another user's program can listen under it
+// first. A later start must not hand it our file's name.
+TEST(HandOver, AnotherUsersProgramUnderOurNameLearnsNoFileName) {
+  if (!testing_support::kChildProcesses) GTEST_SKIP() << "no child process can be started here";
+  if (getuid() != 0) GTEST_SKIP() << "only the super-user can run a program as another user";
+  QTemporaryDir shared;
+  ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+  qputenv("XDG_RUNTIME_DIR", shared.path().toUtf8());
+  handover::InstanceLock ours;
+  ASSERT_TRUE(ours.Acquire());
+  const QByteArray name = QFile::encodeName(handover::ServerName());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<size_t>(name.size()), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+  int ready[2], heard[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(heard), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    // The other user's program: only calls that are safe after a fork.
+    if (setgid(54321) != 0 || setuid(54321) != 0) _exit(1);
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(server, 4) != 0) _exit(1);
+    if (write(ready[1], "r", 1) != 1) _exit(1);
+    const int client = accept(server, nullptr, nullptr);
+    char bytes[256];
+    const ssize_t got = client >= 0 ? read(client, bytes, sizeof(bytes)) : -1;
+    if (got > 0 && write(heard[1], bytes, static_cast<size_t>(got)) != got) _exit(1);
+    if (client >= 0 && write(client, "\1", 1) != 1) _exit(1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(heard[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the other user's program did not listen";
+  EXPECT_EQ(handover::HandOver(L"/home/me/private/page.zri", 1000), handover::HandOverResult::kNoAnswer);
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  char bytes[256];
+  EXPECT_EQ(read(heard[0], bytes, sizeof(bytes)), 0) << "the other user's program was sent a record";
+  close(ready[0]);
+  close(heard[0]);
   qunsetenv("XDG_RUNTIME_DIR");
 }
 
