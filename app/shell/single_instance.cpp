@@ -70,8 +70,12 @@ std::wstring CommandLinePath(std::string_view argument) {
   fs::path name(std::string{argument});
   std::error_code error;
   if (name.is_relative()) {
-    const fs::path folder = fs::current_path(error);
-    if (!error) name = folder / name;
+    fs::path folder = fs::current_path(error);
+    // The shell's folder was removed: the name is still looked for there
+    // (and reported missing), not in the running program's folder, which
+    // may hold another file of that name.
+    if (error) folder = qgetenv("PWD").toStdString();
+    if (folder.is_absolute()) name = folder / name;
   }
   return platform::DecodeFileName(name.lexically_normal().native());
 }

@@ -47,9 +47,9 @@ constexpr int kRetryMs = 200;
 QString LockPath();
 QString ServerName();
 // The file an argument of the command line names, absolute: the argument's
-// bytes as a file name (relative ones in the current folder), or the local
-// path of a file: address as some file managers pass. Empty for an empty
-// argument.
+// bytes as a file name (relative ones in the current folder, or where $PWD
+// says when that was removed), or the local path of a file: address as
+// some file managers pass. Empty for an empty argument.
 std::wstring CommandLinePath(std::string_view argument);
 // The record for a path; empty when the path is too long to send.
 QByteArray Record(const std::wstring& path);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -103,6 +104,23 @@ TEST(HandOver, LaterStartsHandTheirPathsWholeAndWaitDuringStartUp) {
   EXPECT_EQ(out.count("open "), opened);
   // Every handed-over start raises the window, the one without a path too.
   EXPECT_EQ(out.count("raise"), static_cast<qsizetype>(later.size()));
+}
+
+// A start from a shell whose folder was removed names a file there (to be
+// reported missing), not one of the running program's own folder.
+TEST(HandOver, RelativeNameFromARemovedFolderStaysThere) {
+  QTemporaryDir parent;
+  const QString gone = parent.path() + "/gone";
+  ASSERT_TRUE(QDir().mkpath(gone));
+  const QString before = QDir::currentPath();
+  const QByteArray pwd = qgetenv("PWD");
+  ASSERT_TRUE(QDir::setCurrent(gone));
+  ASSERT_TRUE(QDir().rmdir(gone));
+  qputenv("PWD", QFile::encodeName(gone));
+  const std::wstring path = handover::CommandLinePath("pic.png");
+  QDir::setCurrent(before);
+  qputenv("PWD", pwd);
+  EXPECT_EQ(path, (gone + "/pic.png").toStdWString());
 }
 
 // A start whose record the running program took but never answered, as
