@@ -117,7 +117,9 @@ RecordState ParseRecord(const char* data, qint64 size, std::wstring& path) {
   // platform::DecodeFileName holds a byte that is not UTF-8.
   path.clear();
   const uint32_t count = bytes / 2;
-  auto unitAt = [&](uint32_t i) { return static_cast<char32_t>(qFromLittleEndian<uint16_t>(data + kHeaderBytes + 2 * i)); };
+  auto unitAt = [&](uint32_t i) {
+    return static_cast<char32_t>(qFromLittleEndian<uint16_t>(data + kHeaderBytes + 2 * i));
+  };
   for (uint32_t i = 0; i < count; ++i) {
     char32_t code = unitAt(i);
     if (code == 0) break;
@@ -160,9 +162,8 @@ HandOverResult HandOver(const std::wstring& path, int connectMs) {
   const QDeadlineTimer deadline(connectMs);
   for (;;) {
     socket.connectToServer(ServerName());
-    if (socket.waitForConnected(static_cast<int>(std::min<qint64>(500, std::max<qint64>(1, deadline.remainingTime())))) &&
-        SameUser(socket))
-      break;
+    const auto wait = static_cast<int>(std::min<qint64>(500, std::max<qint64>(1, deadline.remainingTime())));
+    if (socket.waitForConnected(wait) && SameUser(socket)) break;
     socket.abort();
     if (deadline.hasExpired()) return HandOverResult::kNoAnswer;
     QThread::msleep(100);

@@ -34,11 +34,11 @@ class QLocalSocket;
 namespace handover {
 
 constexpr uint32_t kIdentifier = 0x48064806;
-// Room for any path a command line can give: one argument is at most
-// 128 KiB, made absolute with the current folder; each byte takes at most
-// one UTF-16 unit. A longer one could name no file anyway, and is still
-// handed over whole, so the running program says so rather than opening
-// a cut name.
+// Room for any path a command line can give (one argument is at most
+// 128 KiB, the current folder put before it less than 16 KiB; each byte
+// takes at most one UTF-16 unit): a path too long to name a file is handed
+// over whole, and the running program reports it missing instead of
+// opening a cut name.
 constexpr uint32_t kMaxPathBytes = 2 * (128 * 1024 + 16 * 1024);
 constexpr int kConnectMs = 5000;
 constexpr int kStallMs = 10000;

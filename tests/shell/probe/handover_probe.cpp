@@ -44,7 +44,9 @@ int main(int argc, char* argv[]) {
   handover::Server server(500);
   if (!server.Listen()) return 2;
   server.SetHandlers(
-      [](const std::wstring& path) { Say("open " + std::to_string(path.size()) + " " + platform::EncodeFileName(path)); },
+      [](const std::wstring& path) {
+        Say("open " + std::to_string(path.size()) + " " + platform::EncodeFileName(path));
+      },
       [] { Say("raise"); });
   Say("listening");
   QTimer::singleShot(readyAfter, &server, [&server] { server.SetReady(); });
