@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -606,6 +607,24 @@ TEST_F(OpenProjectTest, HandedOverFileWaitsForAnOpenDialog) {
   dialog.exec();
   EXPECT_EQ(windowsUnderDialog, 1u);
   EXPECT_EQ(activeUnderDialog, first);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Children().size() == 2u; }, 2000));
+  EXPECT_TRUE(services.messages.empty());
+}
+
+// Nor under an open menu (the menu bar's, the canvas's click menu): its
+// command is for the document that was active when it opened.
+TEST_F(OpenProjectTest, HandedOverFileWaitsForAnOpenMenu) {
+  ASSERT_TRUE(form.OpenProject((kPng / "basn2c08.png").wstring(), true, false));
+  TMDIChild* first = Active();
+  QMenu menu(&form);
+  menu.addAction(QStringLiteral("Gauss"));
+  menu.popup(form.mapToGlobal(QPoint(100, 100)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 2000));
+  form.OpenHandedOver((kPng / "basn0g08.png").wstring());
+  QTest::qWait(2 * handover::kRetryMs);
+  EXPECT_EQ(Children().size(), 1u) << "opened under the menu";
+  EXPECT_EQ(Active(), first);
+  menu.close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return Children().size() == 2u; }, 2000));
   EXPECT_TRUE(services.messages.empty());
 }
