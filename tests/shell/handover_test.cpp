@@ -113,13 +113,17 @@ TEST(HandOver, RelativeNameFromARemovedFolderStaysThere) {
   const QString gone = parent.path() + "/gone";
   ASSERT_TRUE(QDir().mkpath(gone));
   const QString before = QDir::currentPath();
+  const bool hadPwd = qEnvironmentVariableIsSet("PWD");
   const QByteArray pwd = qgetenv("PWD");
   ASSERT_TRUE(QDir::setCurrent(gone));
   ASSERT_TRUE(QDir().rmdir(gone));
   qputenv("PWD", QFile::encodeName(gone));
   const std::wstring path = handover::CommandLinePath("pic.png");
   QDir::setCurrent(before);
-  qputenv("PWD", pwd);
+  if (hadPwd)
+    qputenv("PWD", pwd);
+  else
+    qunsetenv("PWD");
   EXPECT_EQ(path, (gone + "/pic.png").toStdWString());
 }
 
