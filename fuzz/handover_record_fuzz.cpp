@@ -7,7 +7,10 @@ namespace neet::fuzz {
 
 std::vector<std::string> FuzzSeeds() {
   std::vector<std::string> seeds;
-  for (const QString& path : {QString("/home/u/page.zri"), QString(), QString("/") + QString(300, QChar(0x6f22))}) {
+  // A name that is not UTF-8 travels as lone surrogates; one beyond the
+  // basic plane as a pair.
+  for (const std::wstring& path : {std::wstring(L"/home/u/page.zri"), std::wstring(),
+                                   L"/" + std::wstring(300, L'\x6f22'), std::wstring(L"/a/\xdcff\xdc80\x1f600.png")}) {
     const QByteArray record = handover::Record(path);
     seeds.emplace_back(record.constData(), record.size());
   }
@@ -17,15 +20,15 @@ std::vector<std::string> FuzzSeeds() {
 }  // namespace neet::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QString path;
+  std::wstring path;
   const auto state = handover::ParseRecord(reinterpret_cast<const char*>(data), static_cast<qint64>(size), path);
   // A whole record's path fits the limit, ends at its first zero, and the
   // record written for it reads back as the same path.
   if (state == handover::RecordState::kComplete) {
-    if (path.size() * 2 > static_cast<qsizetype>(handover::kMaxPathBytes)) __builtin_trap();
-    if (path.contains(QChar(0))) __builtin_trap();
+    if (path.size() * 2 > handover::kMaxPathBytes) __builtin_trap();
+    if (path.find(L'\0') != std::wstring::npos) __builtin_trap();
     const QByteArray again = handover::Record(path);
-    QString back;
+    std::wstring back;
     if (handover::ParseRecord(again.constData(), again.size(), back) != handover::RecordState::kComplete ||
         back != path)
       __builtin_trap();

@@ -3,6 +3,7 @@
 #include "app/shell/mdi_child.h"
 #include "app/objects/form_object3d.h"
 
+#include "engine/base/file_access.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/base/system_services.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabletEvent>
@@ -328,15 +328,14 @@ bool TMainForm::FormActivate() {
   FirstActivation = false;
   // The menu and every dialog, shown yet or not, in the interface language.
   if (neet::SLocale() != 0) ZarnipMenuTranslate();
-  OpenCommandLineFile(QCoreApplication::arguments());
+  OpenCommandLineFile(CommandLineFile);
   return true;
 }
 
-bool TMainForm::OpenCommandLineFile(const QStringList& arguments) {
-  if (arguments.size() < 2) return false;
-  const QFileInfo file(arguments[1]);
-  if (!file.isFile()) return false;
-  // A name relative to the shell's folder would name another file (or
-  // none) once it is read back from the recent list or the lock list.
-  return OpenProject(file.absoluteFilePath().toStdWString(), true, false);
+bool TMainForm::OpenCommandLineFile(const std::wstring& path) {
+  // The name comes absolute: one relative to the shell's folder would name
+  // another file (or none) once it is read back from the recent list or the
+  // lock list.
+  if (path.empty() || !neet::IsFileExists(path) || neet::IsFolderExists(path)) return false;
+  return OpenProject(path, true, false);
 }

@@ -67,14 +67,16 @@ int main(int argc, char* argv[]) {
   StartProbe::Mark("qapplication");
   QApplication::setApplicationName(QStringLiteral("zarnip+"));
   QApplication::setDesktopFileName(QStringLiteral("zarnip"));
-  const QStringList args = QApplication::arguments().mid(1);
+  // The file named first, from the bytes of the command line (the
+  // application object has taken its own options out): a name that is not
+  // UTF-8 would read back as a look-alike.
+  const std::wstring commandLineFile = argc > 1 ? handover::CommandLinePath(argv[1]) : std::wstring();
 
-  // A later start hands its file to the running program and ends.
+  // A later start hands its file to the running program and ends, unless
+  // that one was just ending.
   handover::InstanceLock lock;
-  if (!lock.Acquire()) {
-    handover::HandOver(args);
+  if (!lock.Acquire() && handover::HandOverOrTakeOver(lock, commandLineFile) != handover::HandOverResult::kTookOver)
     return 0;
-  }
   // Listening before the windows exist: records that come during start-up
   // wait until it is through.
   handover::Server handoverServer;
@@ -93,6 +95,7 @@ int main(int argc, char* argv[]) {
   // The windows, in their start-up order: the main window first, TFormLast
   // last.
   TMainForm mainForm;
+  mainForm.CommandLineFile = commandLineFile;
   const bool haveSettings = mainForm.FormCreate(&keyFilter);
   // A first start: no tool window has a place of its own yet.
   bool firstStart = true;
@@ -195,7 +198,7 @@ int main(int argc, char* argv[]) {
     formBrushControl.InitWindowPos();
   }
 
-  handoverServer.SetHandlers([&mainForm](const QString& path) { mainForm.OpenHandedOver(path.toStdWString()); },
+  handoverServer.SetHandlers([&mainForm](const std::wstring& path) { mainForm.OpenHandedOver(path); },
                              [&mainForm] { mainForm.RaiseHandedOver(); });
   handoverServer.SetWaitWhile([&mainForm] { return mainForm.HandOverMustWait(); });
   StartProbe::Mark("windows");

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QDesktopServices>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -423,6 +424,10 @@ void TMainForm::RaiseHandedOver() {
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
+  // A window manager may keep the focus where it is (the window is on
+  // another desktop, or it prevents focus stealing): the window then asks
+  // for attention, until it is next active.
+  if (!isActiveWindow()) QApplication::alert(this);
 }
 
 void TMainForm::OpenSettingsFolder() {

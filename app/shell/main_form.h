@@ -156,6 +156,8 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // drives, pressure options are off).
   CTablet* Tablet = nullptr;
   bool FirstActivation = true;
+  // What the command line names, absolute; opened at the first activation.
+  std::wstring CommandLineFile;
   std::wstring SettingsFolder;  // with the closing '/'
   std::wstring TemplateFolder;  // with the closing '/'
   neet::CFontList FontList;
@@ -542,9 +544,9 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // The first activation's work (the file named on the command line);
   // true when it ran, which happens once.
   bool FormActivate();
-  // The file named first after the program on its command line, when it
-  // exists; false when nothing opened.
-  bool OpenCommandLineFile(const QStringList& arguments);
+  // The file named first after the program on its command line
+  // (handover::CommandLinePath), when it exists; false when nothing opened.
+  bool OpenCommandLineFile(const std::wstring& path);
   // A double click on the empty workspace: the open dialog in the folder of
   // the file opened last.
   void FormDblClick();

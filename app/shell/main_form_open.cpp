@@ -302,9 +302,10 @@ bool TMainForm::HandOverMustWait() const {
   // to a file opened under its dialog. Any other dialog acts at its OK on
   // the document then active: a window opened under it would take that
   // place. So would one opened under a held button: the drag (a row of the
-  // layer list, a stroke) would end on the new window.
+  // layer list, a stroke) would end on the new window; or under an open
+  // menu, whose command was chosen for the document active when it opened.
   return neet::InLongOperation() || (FormProject && FormProject->Busy()) || QApplication::activeModalWidget() ||
-         QGuiApplication::mouseButtons() != Qt::NoButton;
+         QApplication::activePopupWidget() || QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
 void TMainForm::OpenHandedOver(const std::wstring& path) {

@@ -4,6 +4,8 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include "platform/os/text_codec.h"
+
 namespace platform {
 
 namespace {
@@ -19,11 +21,19 @@ bool OnThisMachine(const QUrl& url) {
 
 }  // namespace
 
+bool LocalFilePath(const QUrl& url, std::wstring& path) {
+  if (!url.isLocalFile() || !OnThisMachine(url)) return false;
+  const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  path = DecodeFileName(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  return true;
+}
+
 std::vector<std::wstring> LocalFilePaths(const QMimeData* data) {
   std::vector<std::wstring> paths;
   if (!data || !data->hasUrls()) return paths;
+  std::wstring path;
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile() && OnThisMachine(url)) paths.push_back(url.path(QUrl::FullyDecoded).toStdWString());
+    if (LocalFilePath(url, path)) paths.push_back(path);
   return paths;
 }
 

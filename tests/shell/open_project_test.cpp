@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -43,6 +44,7 @@
 #include "app/shell/export_rules.h"
 #include "app/shell/main_form.h"
 #include "app/shell/open_file_types.h"
+#include "app/shell/single_instance.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/panel_widget.h"
 #include "tests/shell/big_png_fixture.h"
@@ -609,6 +611,24 @@ TEST_F(OpenProjectTest, HandedOverFileWaitsForAnOpenDialog) {
   EXPECT_TRUE(services.messages.empty());
 }
 
+// Nor under an open menu (the menu bar's, the canvas's click menu): its
+// command is for the document that was active when it opened.
+TEST_F(OpenProjectTest, HandedOverFileWaitsForAnOpenMenu) {
+  ASSERT_TRUE(form.OpenProject((kPng / "basn2c08.png").wstring(), true, false));
+  TMDIChild* first = Active();
+  QMenu menu(&form);
+  menu.addAction(QStringLiteral("Gauss"));
+  menu.popup(form.mapToGlobal(QPoint(100, 100)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 2000));
+  form.OpenHandedOver((kPng / "basn0g08.png").wstring());
+  QTest::qWait(2 * handover::kRetryMs);
+  EXPECT_EQ(Children().size(), 1u) << "opened under the menu";
+  EXPECT_EQ(Active(), first);
+  menu.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Children().size() == 2u; }, 2000));
+  EXPECT_TRUE(services.messages.empty());
+}
+
 // A later start's file waits while a row of the layer list is held: opened
 // under the drag, its window would become active and take the drop.
 TEST_F(OpenProjectTest, HandedOverFileWaitsForADragInTheLayerList) {
@@ -653,23 +673,34 @@ TEST_F(OpenProjectTest, HandedOverFileWaitsForADragInTheLayerList) {
 }
 
 // A file named on the command line relative to the shell's folder is kept
-// under its full name: the recent list reopens it from anywhere.
+// under its full name: the recent list reopens it from anywhere. One whose
+// name is not UTF-8 opens as itself, not as a missing look-alike.
 TEST_F(OpenProjectTest, CommandLineFileIsKeptUnderItsFullName) {
   const QString folder = QString::fromStdWString(Temp("shell"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(QFile::copy(QString::fromStdWString((kPng / "basn2c08.png").wstring()), folder + "/pic.png"));
+  const std::filesystem::path folderBytes = QFile::encodeName(folder).toStdString();
+  const std::string oddName = "\xff\xfe\x83y.png";
+  for (const std::string& name : {std::string("pic.png"), oddName})
+    std::filesystem::copy_file(kPng / "basn2c08.png", folderBytes / name);
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder));
-  const bool opened = form.OpenCommandLineFile({"zarnip", "pic.png"});
-  EXPECT_FALSE(form.OpenCommandLineFile({"zarnip", "gone.png"}));
-  EXPECT_FALSE(form.OpenCommandLineFile({"zarnip"}));
+  const bool opened = form.OpenCommandLineFile(handover::CommandLinePath("pic.png"));
+  const bool oddOpened = form.OpenCommandLineFile(handover::CommandLinePath(oddName));
+  EXPECT_FALSE(form.OpenCommandLineFile(handover::CommandLinePath("gone.png")));
+  EXPECT_FALSE(form.OpenCommandLineFile(handover::CommandLinePath(".")));
+  EXPECT_FALSE(form.OpenCommandLineFile(handover::CommandLinePath("")));
   QDir::setCurrent(before);
+  // Qt could not name it when it removes the temporary folder.
+  std::filesystem::remove(folderBytes / oddName);
   ASSERT_TRUE(opened);
+  EXPECT_TRUE(oddOpened);
   const std::wstring full = (folder + "/pic.png").toStdWString();
-  ASSERT_EQ(Children().size(), 1u);
-  EXPECT_EQ(Active()->Core()->Title(), full);
-  EXPECT_EQ(form.MRUFiles.Entry(0), full);
-  EXPECT_TRUE(services.messages.empty()) << "a missing file is passed over silently";
+  const std::wstring oddFull = neet::FromFileSystemPath((folderBytes / oddName).string());
+  ASSERT_EQ(Children().size(), 2u);
+  EXPECT_EQ(form.MRUFiles.Entry(1), full);
+  EXPECT_EQ(form.MRUFiles.Entry(0), oddFull);
+  EXPECT_EQ(Active()->Core()->Title(), oddFull);
+  EXPECT_TRUE(services.messages.empty()) << "a missing file or a folder is passed over silently";
 }
 
 // Every kind of file the open command reads, emptied, cut short or

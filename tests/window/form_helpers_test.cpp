@@ -26,8 +26,9 @@ TEST(DroppedFiles, LocalPathsInOrderOthersSkipped) {
 }
 
 TEST(DroppedFiles, UriListAsFileManagersWriteIt) {
-  // The text/uri-list a file manager hands over: escaped names, and some
-  // write the machine out, as "localhost" or by its name.
+  // The text/uri-list a file manager hands over: escaped names (also bytes
+  // of a name that is not UTF-8, kept as platform::DecodeFileName holds
+  // them), and some write the machine out, as "localhost" or by its name.
   const QByteArray host = QUrl::toPercentEncoding(QSysInfo::machineHostName());
   QMimeData data;
   data.setData("text/uri-list", "file:///tmp/two%20words.png\r\n"
@@ -35,9 +36,10 @@ TEST(DroppedFiles, UriListAsFileManagersWriteIt) {
                                 "file://localhost/tmp/a.png\r\n"
                                 "file://LOCALHOST/tmp/b.png\r\n"
                                 "file://" + host + "/tmp/c%23.png\r\n"
-                                "file://elsewhere.example/tmp/d.png\r\n");
+                                "file://elsewhere.example/tmp/d.png\r\n"
+                                "file:///tmp/%FF%FE%83y.png\r\n");
   const std::vector<std::wstring> want = {L"/tmp/two words.png", L"/tmp/\u30da\u30fc\u30b8.zri", L"/tmp/a.png",
-                                          L"/tmp/b.png", L"/tmp/c#.png"};
+                                          L"/tmp/b.png", L"/tmp/c#.png", L"/tmp/\xdcff\xdcfe\xdc83y.png"};
   EXPECT_EQ(platform::LocalFilePaths(&data), want);
 }
 

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <map>
 #include <utility>
 // Xlib last: its macros (Bool, Status, None) clash with Qt and GoogleTest.
@@ -122,6 +126,15 @@ struct ManagedScreen {
     return frames;
   }
 
+  // Waits until the program has written its report twice more: what
+  // happened before has gone through its event loop.
+  void WaitForReport() {
+    for (int i = 0; i < 2; ++i) {
+      const QDateTime last = QFileInfo(probe).lastModified();
+      WaitFor([&] { return QFileInfo(probe).lastModified() != last; }, 5000);
+    }
+  }
+
   // Waits until the reported frames stay the same over two reports in a
   // row: the windows framed, laid out and settled.
   void WaitUntilSettled() {
@@ -214,6 +227,79 @@ TEST(ManagedOnX, FirstStartUnderAWindowManagerLaysTheToolWindowsOutClearOfEachOt
       ASSERT_TRUE(frames.count(upper) && frames.count(lower)) << upper << " " << lower;
       EXPECT_LE(frames[upper].bottom(), frames[lower].top() - 1) << upper << " reaches under " << lower;
     }
+  });
+}
+
+// The 32-bit values of a window's property (atoms, windows, numbers).
+std::vector<long> Property(Display* x, Window window, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(x, window, XInternAtom(x, name, False), 0, 64, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32)
+    values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data) XFree(data);
+  return values;
+}
+
+// What a pager sends to the window manager.
+void AskManager(Display* x, Window window, const char* message, long value) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, message, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = value;
+  event.xclient.data.l[1] = 2;  // from a pager
+  XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(x);
+}
+
+// The program works on another desktop than the one shown when a file
+// manager starts it again: its window comes to the front there, or asks for
+// the user's attention; it is not left unnoticed.
+TEST(ManagedOnX, AStartFromAnotherDesktopReachesTheRunningWindow) {
+  ManagedScreen screen;
+  if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
+  RunOnce(screen, [&] {
+    Display* x = screen.x;
+    const Window root = DefaultRootWindow(x);
+    const Window main = FindByName(x, root, x_session::ProgramTitle());
+    ASSERT_NE(main, 0u);
+    AskManager(x, root, "_NET_NUMBER_OF_DESKTOPS", 2);
+    ASSERT_TRUE(WaitFor([&] { return Property(x, root, "_NET_NUMBER_OF_DESKTOPS") == std::vector<long>{2}; }, 5000));
+    for (const long window : Property(x, root, "_NET_CLIENT_LIST"))
+      AskManager(x, static_cast<Window>(window), "_NET_WM_DESKTOP", 1);
+    ASSERT_TRUE(WaitFor([&] { return Property(x, main, "_NET_WM_DESKTOP") == std::vector<long>{1}; }, 5000));
+    ASSERT_EQ(Property(x, root, "_NET_CURRENT_DESKTOP"), std::vector<long>{0});
+    // Nothing of the program has the focus any more, and the program has
+    // been told: its report is written again after that.
+    ASSERT_TRUE(WaitFor([&] { return Property(x, root, "_NET_ACTIVE_WINDOW") == std::vector<long>{0}; }, 5000));
+    screen.WaitForReport();
+
+    // A picture double-clicked in the file manager.
+    const QString picture = screen.runtime.path() + "/handed.png";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(picture));
+    QProcess later;
+    later.setProcessEnvironment(screen.env);
+    later.start(ZARNIP_PROGRAM, {picture});
+    ASSERT_TRUE(later.waitForFinished(10000));
+    EXPECT_EQ(later.exitCode(), 0);
+    const long attention = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          const std::vector<long> state = Property(x, main, "_NET_WM_STATE");
+          const bool asks = std::find(state.begin(), state.end(), attention) != state.end();
+          const bool shown = Property(x, root, "_NET_CURRENT_DESKTOP") == std::vector<long>{1} &&
+                             Property(x, root, "_NET_ACTIVE_WINDOW") == std::vector<long>{static_cast<long>(main)};
+          return asks || shown;
+        },
+        5000));
   });
 }
 

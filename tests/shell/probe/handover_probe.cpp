@@ -1,43 +1,54 @@
 // A stand-in for the program in the hand-over tests: the same lock, server
 // and second start as the program, with the windows replaced by lines on
-// standard output ("open <units> <path>", "raise").
+// standard output ("open <characters> <path bytes>", "raise"; a later start
+// says "handed", "not handed", or "took over" when it became the program).
 //   handover_probe [--ready-after MS] [--exit-after MS] [path]
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/shell/single_instance.h"
+#include "platform/os/text_codec.h"
+
+namespace {
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QStringList args = QCoreApplication::arguments().mid(1);
   int readyAfter = 0;
   int exitAfter = 3000;
-  while (args.size() >= 2 && args.first().startsWith("--")) {
-    const QString option = args.takeFirst();
-    const int value = args.takeFirst().toInt();
-    if (option == "--ready-after") readyAfter = value;
-    if (option == "--exit-after") exitAfter = value;
+  int next = 1;
+  for (; next + 1 < argc && argv[next][0] == '-' && argv[next][1] == '-'; next += 2) {
+    const std::string option = argv[next];
+    if (option == "--ready-after") readyAfter = std::atoi(argv[next + 1]);
+    if (option == "--exit-after") exitAfter = std::atoi(argv[next + 1]);
   }
+  const std::wstring path = next < argc ? handover::CommandLinePath(argv[next]) : std::wstring();
   handover::InstanceLock lock;
   if (!lock.Acquire()) {
-    const bool handed = handover::HandOver(args);
-    std::printf(handed ? "handed\n" : "not handed\n");
-    return 0;
+    const handover::HandOverResult result = handover::HandOverOrTakeOver(lock, path);
+    if (result != handover::HandOverResult::kTookOver) {
+      Say(result == handover::HandOverResult::kHanded ? "handed" : "not handed");
+      return 0;
+    }
+    Say("took over");
   }
   handover::Server server(500);
   if (!server.Listen()) return 2;
   server.SetHandlers(
-      [](const QString& path) {
-        std::printf("open %lld %s\n", static_cast<long long>(path.size()), path.toUtf8().constData());
-        std::fflush(stdout);
+      [](const std::wstring& path) {
+        Say("open " + std::to_string(path.size()) + " " + platform::EncodeFileName(path));
       },
-      [] {
-        std::printf("raise\n");
-        std::fflush(stdout);
-      });
-  std::printf("listening\n");
-  std::fflush(stdout);
+      [] { Say("raise"); });
+  Say("listening");
   QTimer::singleShot(readyAfter, &server, [&server] { server.SetReady(); });
   QTimer::singleShot(exitAfter, &app, &QCoreApplication::quit);
   return app.exec();
