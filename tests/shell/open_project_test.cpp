@@ -460,6 +460,25 @@ TEST_F(OpenProjectTest, VectorLayerFileOpensAsOneVectorLayer) {
   EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
 }
 
+// A document or layer file holding more than a document can is sound, and
+// is refused saying why: opened without the rest, a save would write it
+// over without them.
+TEST_F(OpenProjectTest, FilesHoldingMoreThanADocumentCanAreRefusedSayingWhy) {
+  using namespace neet::testing_zri;
+  std::string layers;
+  for (int i = 0; i < 1025; ++i) layers += Layer("type=\"folder\"");
+  const Files zri(Doc("width=\"16\" height=\"16\"", Layers(layers)));
+  std::string objects;
+  for (int i = 0; i < 1025; ++i) objects += "<S type=\"rect\" x=\"1\" y=\"1\" w=\"2\" h=\"2\"/>";
+  const std::wstring rvl = Temp("many.rvl");
+  std::ofstream(fs::path(rvl)) << "<VL w=\"16\" h=\"16\">" << objects << "</VL>";
+  for (const std::wstring& path : {W(zri.xmlPath), rvl}) {
+    SCOPED_TRACE(fs::path(path).string());
+    ExpectRefused(path, L"This file holds more layers, or more objects in one layer, than a document can hold "
+                        L"(1024 each): nothing was read from it.\n\n" + path);
+  }
+}
+
 TEST_F(OpenProjectTest, OpenDialogOpensEveryChosenFileInOrder) {
   FakeFileDialogs dialogs;
   form.MainConfig.lastOpenIndex = 3;
