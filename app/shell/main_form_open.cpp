@@ -252,7 +252,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     bool ok;
     {
       neet::CProgressScope progress(false);
-      ok = neet::OpenPSD(path, engine.get(), true, whiteAsClear, neet::MangaCallback());
+      ok = neet::OpenPSD(path, engine.get(), true, whiteAsClear, neet::MangaCallback(), &overLimit);
     }
     if (ok) adopt(std::move(engine), false);
   } else if (ext == L".zrps") {

@@ -62,11 +62,13 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
 // than one canvas beyond the canvas edges are dropped.
 // A file refused before its layers are read (bad header, records or any
 // length outside its section, channel lengths the file does not hold)
-// leaves the document as it was; an
+// leaves the document as it was; so does one with more layer records
+// (group ends included, which are read as layers first) than a document
+// holds, which sets *overLimit when given. An
 // unsupported colour mode leaves it one empty 32-bit layer of the file's
 // size. Damaged pixel data fails the read with the layers read so far.
 bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bool luminanceToAlpha,
-             ProgressCallback progress);
+             ProgressCallback progress, bool* overLimit = nullptr);
 
 // Sets the layer's blend mode from a PSD blend key, compared on all four
 // bytes: "pass" through, "mul " multiply, "lddg" add, "over" overlay,

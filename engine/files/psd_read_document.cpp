@@ -271,7 +271,8 @@ bool ReadMergedIntoLayer(CPsdFront& front, CMangaEngine& document) {
 }  // namespace
 
 bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bool luminanceToAlpha,
-             ProgressCallback progress) {
+             ProgressCallback progress, bool* overLimit) {
+  if (overLimit) *overLimit = false;
   if (!document) return false;
   CPsdFront front;
   if (!front.Open(path)) return false;
@@ -284,7 +285,10 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
   CPsdCursor& cursor = *front.cursor;
   std::vector<TPsdLayerRecord> records;
   if (!ReadLayerRecords(cursor, header, records)) return false;
-  if (records.size() > size_t(CMangaEngine::kMaxLayers)) return false;
+  if (records.size() > size_t(CMangaEngine::kMaxLayers)) {
+    if (overLimit) *overLimit = true;
+    return false;
+  }
 
   if (!document->Initialize(header.width, header.height)) return false;
   if (front.resources.dpi > 0) document->SetDpi(front.resources.dpi);

@@ -472,7 +472,15 @@ TEST_F(OpenProjectTest, FilesHoldingMoreThanADocumentCanAreRefusedSayingWhy) {
   for (int i = 0; i < 1025; ++i) objects += "<S type=\"rect\" x=\"1\" y=\"1\" w=\"2\" h=\"2\"/>";
   const std::wstring rvl = Temp("many.rvl");
   std::ofstream(fs::path(rvl)) << "<VL w=\"16\" h=\"16\">" << objects << "</VL>";
-  for (const std::wstring& path : {W(zri.xmlPath), rvl}) {
+  neet::CMangaEngine many(form.SharedAlign(), &form.System());
+  many.Initialize(16, 16, neet::layerType32);
+  for (int at = -1; many.LayerNum() < 1024;) ASSERT_TRUE(many.AddLayerFolder(&at, false));
+  // The picture layer and a folder of 1023 layers: the folder's end is a
+  // layer of its own in the file.
+  for (int i = 1; i < 1024; ++i) many.LayerAt(i - 1)->SetParentID(many.LayerAt(1023)->ID());
+  const std::wstring psd = Temp("many.psd");
+  ASSERT_TRUE(neet::SavePSD(psd, &many, nullptr, nullptr, nullptr, nullptr));
+  for (const std::wstring& path : {W(zri.xmlPath), rvl, psd}) {
     SCOPED_TRACE(fs::path(path).string());
     ExpectRefused(path, L"This file holds more layers, or more objects in one layer, than a document can hold "
                         L"(1024 each): nothing was read from it.\n\n" + path);
