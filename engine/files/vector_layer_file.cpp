@@ -227,7 +227,7 @@ bool ReadObject(CMangaVector& v, const XMLElement* e, const ReadContext& ctx) {
   if (type == "img") return ReadImageObject(v, e, ctx);
   if (type == "text") return ReadTextObject(v, e, ctx);
   if (type == "comic") return ReadComic(v, e);
-  if (type == "3d") return ReadSceneObject(v, e);
+  if (type == "3d") return ReadSceneObject(v, e, ctx.full);
   return true;
 }
 
@@ -289,7 +289,7 @@ bool OpenVectorLayer(CMangaLayer* layer, const XMLElement* element, CPackerDecod
       break;
     }
     v->SetParent(layer->Owner());
-    const ReadContext ctx{chunks, &prefix, fonts, i};
+    const ReadContext ctx{chunks, &prefix, fonts, i, overLimit};
     const bool read = ReadObject(*v, e, ctx);
     v->ResizeThumb();
     v->UpdateThumb();

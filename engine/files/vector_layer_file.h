@@ -36,7 +36,8 @@
 // the objects read so far stay, the thumbnails are refreshed and the reader
 // returns false. So does a point list of more than kMaxObjectPoints points
 // (or vertices), and an object the layer has no room for (1024 in all,
-// counting those it held before).
+// counting those it held before) or a 3D scene object beyond the 1024 a
+// scene holds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,7 +80,7 @@ bool SaveVectorLayer(int width, int height, const CMangaLayer* layer, const std:
 // pixels from the entries named by prefix when a chunk reader is given.
 // fonts gives text objects the character set of their face (0 without it).
 // overLimit, when given, tells whether the reading stopped because the
-// layer had no room for the next object.
+// layer had no room for the next object (or a 3D scene for its next one).
 bool OpenVectorLayer(CMangaLayer* layer, const tinyxml2::XMLElement* element,
                      CPackerDecode* chunks, const std::string& prefix, CFontList* fonts,
                      ProgressCallback progress, bool* overLimit = nullptr);
