@@ -732,7 +732,11 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
       break;
     }
   }
-  if (layer->TypeBitmap() && !OpenLayerOverlay(layer, e, &ctx.chunks, stem + "overlay")) stop = true;
+  if (layer->TypeBitmap()) {
+    bool full = false;
+    if (!OpenLayerOverlay(layer, e, &ctx.chunks, stem + "overlay", &full)) stop = true;
+    if (full) ctx.overLimit = true;
+  }
   if (!stop) ReadProperties(ctx, *layer, e);
   return stop ? TLayerRead::stop : TLayerRead::added;
 }

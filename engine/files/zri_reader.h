@@ -27,7 +27,8 @@ struct CZRIOpenInfo {
   // resolution, background, rulers, guide, times) as it is.
   bool import = false;
   // Set by the reader when the file holds more layers than the document
-  // has room for, or a layer more objects than a layer holds (1024 each):
+  // has room for, or a layer more objects or materials than a layer holds
+  // (1024 each):
   // the read then fails, so that the caller can say why.
   bool overLimit = false;
 };
@@ -55,8 +56,8 @@ constexpr int32_t kZRIMaxLayerID = 1 << 24;
 // material or object-counter value of a layer is not a number, when a
 // layer's pixel chunk is there but cannot be read whole (a tile that does
 // not decode) or when memory runs out for a layer: reading stops there. So
-// when the document has no room for the next layer, or a vector layer
-// holds more objects than a layer can (info->overLimit is then set): a
+// when the document has no room for the next layer, or a layer holds more
+// objects or materials than a layer can (info->overLimit is then set): a
 // document without them would pass for the file. True otherwise, also
 // without root or "Layers" (a new document then holds one 32-bit layer).
 //

@@ -206,6 +206,11 @@ TEST(ZRIReader, MoreLayersOrObjectsThanFitFailAndSaySo) {
     for (int i = 0; i < n; ++i) s += "<S type=\"rect\" x=\"" + std::to_string(i) + "\" y=\"1\" w=\"2\" h=\"2\"/>";
     return "<Layer width=\"16\" height=\"16\" type=\"vector\">" + s + "</Layer>";
   };
+  const auto materials = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "<Material type=\"frameRect\"/>";
+    return "<Layer width=\"16\" height=\"16\" type=\"8bpp\">" + s + "</Layer>";
+  };
   const struct {
     const char* what;
     int before;  // layers the document holds; 0: a new document
@@ -218,6 +223,8 @@ TEST(ZRIReader, MoreLayersOrObjectsThanFitFailAndSaySo) {
       {"import one too many", 1015, folders(10), false, true},
       {"1024 objects", 0, objects(1024), true, false},
       {"1025 objects", 0, objects(1025), false, true},
+      {"1024 materials", 0, materials(1024), true, false},
+      {"1025 materials", 0, materials(1025), false, true},
       {"a value that does not read", 0,
        "<Layer width=\"16\" height=\"16\" type=\"32bpp\"><Material type=\"frameRect\" fw=\"thick\"/></Layer>", false,
        false},
