@@ -212,6 +212,8 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
   }
   bool ok = false;
   bool added = false;
+  neet::CZRIOpenInfo info;
+  info.import = true;
   {
     neet::CWaitCursorScope wait;
     neet::CMangaEngine* engine = document->Engine();
@@ -223,8 +225,6 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     // and the unsaved mark as it was.
     std::unique_ptr<neet::CMangaEnginePacked> before = neet::PackEngine(*engine);
     const bool edited = engine->Edited();
-    neet::CZRIOpenInfo info;
-    info.import = true;
     neet::CZRIDocumentInfo file;
     // A file without a resolution was drawn at the default one.
     const bool otherDpi = neet::OpenZRPDocumentInfo(path, &file) &&
@@ -251,7 +251,11 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
     if (MainForm) MainForm->RefreshAll();
   }
   RefreshUndoWindow();
-  if (!ok)
+  // A file whose layers do not all fit is taken back out whole, as a
+  // damaged one is: part of it would split its folders without a word.
+  if (!ok && info.overLimit)
+    neet::ShowLayerLimit(true);
+  else if (!ok)
     ShowFileError(this, path);
   else if (!added)
     neet::ShowDialog(this, neet::MessageText(kImportTexts, 0, neet::SLocale()) + L"\n\n" + path,

@@ -4,6 +4,7 @@
 // document, and a cut removes them from it when it is pasted, once.
 #include "engine/base/dialog.h"
 #include "engine/base/messages/messages_engine.h"
+#include "engine/base/messages/messages_window.h"
 #include "engine/base/no_memory_message.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
@@ -31,6 +32,7 @@ namespace {
 // The update word of a paste: layer window resized, object window resized,
 // navigator resized.
 constexpr int kPasteUpdate = 0x88A0;
+constexpr int kObjNoRoom = 6;
 
 // The memory an object's picture needs, in the out-of-memory message.
 void ShowCopyNoMemory(const neet::CMangaVector* object) {
@@ -197,9 +199,13 @@ void TFormObject::PasteClipboard() {
     neet::ShowDialog(this, neet::S(59), neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }
-  // A full destination takes as many as fit; only those leave the source.
-  const int room = decltype(Objects::objects)::capacity() - dest->Vectors().count();
-  objects.resize(size_t(std::max(0, std::min(int(objects.size()), room))));
+  // A destination without room for every object takes none: part of a
+  // paste would pass for all of it, and a cut would split its objects.
+  // The record stays for a paste elsewhere.
+  if (int64_t(dest->Vectors().count()) + int64_t(objects.size()) > decltype(Objects::objects)::capacity()) {
+    neet::ShowDialog(this, ::ObjectStr(kObjNoRoom), neet::DT_EXCLAMATION, neet::DB_OK);
+    return;
+  }
   if (objects.empty()) return;
 
   neet::CMangaEngine* destEngine = active->Engine();

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr wchar_t kFilter[] = L"RVL (*.rvl)|*.rvl";
+constexpr int kMainStrOverLimit = 50;
 
 }  // namespace
 
@@ -56,12 +57,17 @@ bool TFormObject::ImportRVL(const std::wstring& path) {
   // Texts are drawn again as they are read, at their document's resolution.
   scratch.SetOwner(engine);
   bool ok = false;
+  bool overLimit = false;
   {
     neet::CWaitCursorScope wait;
-    ok = neet::OpenVectorLayer(&scratch, path, MainForm ? MainForm->Fonts() : nullptr, neet::ProgressCallback());
+    ok = neet::OpenVectorLayer(&scratch, path, MainForm ? MainForm->Fonts() : nullptr, neet::ProgressCallback(),
+                               nullptr, nullptr, &overLimit);
   }
   if (!ok) {
-    neet::ShowDialog(this, ::ObjectStr(5) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
+    // A file holding more objects than a layer can is sound: it is not
+    // called unreadable, but why it does not fit is said.
+    neet::ShowDialog(this, (overLimit ? ::MainStr(kMainStrOverLimit) : ::ObjectStr(5)) + L"\n\n" + path,
+                     neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
   Objects& read = scratch.Vectors();

@@ -49,6 +49,7 @@ constexpr int kMainStrNoFile = 32;
 constexpr int kMainStrAlreadyOpen = 33;
 constexpr int kMainStrNoXml = 42;
 constexpr int kMainStrNoBinary = 43;
+constexpr int kMainStrOverLimit = 50;
 
 constexpr int kVectorFileDpi = 300;
 
@@ -188,6 +189,9 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   auto newEngine = [this] { return std::make_unique<neet::CMangaEngine>(SharedAlign(), &MangaSystem); };
 
   neet::CZRIOpenInfo info;
+  // A file holding more than a document can is refused whole, saying so:
+  // opened without the rest, a save would write it over without them.
+  bool overLimit = false;
   if (ext == L".zrp") {
     auto engine = newEngine();
     bool ok;
@@ -196,6 +200,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
       ok = neet::OpenZRPProject(engine.get(), path, &FontList, &info, neet::MangaCallback());
     }
     if (ok) adopt(std::move(engine), true);
+    overLimit = info.overLimit;
   } else if (ext == L".zri" || ext == L".zribin") {
     const std::wstring companion = neet::ChangeFileExt(path, L".zribin");
     if (!neet::IsFileExists(path)) {
@@ -214,6 +219,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
                                 &FontList, &info, neet::MangaCallback());
     }
     if (ok) adopt(std::move(engine), true);
+    overLimit = info.overLimit;
   } else if (ext == L".rvl") {
     // The layer is read into a document of its own first: a file the
     // reader rejects leaves no window, and the canvas takes the page size
@@ -229,7 +235,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
       int32_t height = layer->Height();
       {
         neet::CProgressScope progress(false);
-        ok = neet::OpenVectorLayer(layer, path, &FontList, neet::MangaCallback(), &width, &height);
+        ok = neet::OpenVectorLayer(layer, path, &FontList, neet::MangaCallback(), &width, &height, &overLimit);
       }
       if (ok) {
         neet::ForceResolution(width, height);
@@ -246,7 +252,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     bool ok;
     {
       neet::CProgressScope progress(false);
-      ok = neet::OpenPSD(path, engine.get(), true, whiteAsClear, neet::MangaCallback());
+      ok = neet::OpenPSD(path, engine.get(), true, whiteAsClear, neet::MangaCallback(), &overLimit);
     }
     if (ok) adopt(std::move(engine), false);
   } else if (ext == L".zrps") {
@@ -289,7 +295,8 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
 
   if (outcome != Outcome::Opened) {
     if (outcome == Outcome::Failed)
-      neet::ShowDialog(owner, UnreadPictureText(path, ext) + L"\n\n" + givenPath, neet::DT_EXCLAMATION, neet::DB_OK);
+      neet::ShowDialog(owner, (overLimit ? Str(kMainStrOverLimit) : UnreadPictureText(path, ext)) + L"\n\n" + givenPath,
+                       neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
   if (addToRecent) MainConfig.lastOpenFile = path;

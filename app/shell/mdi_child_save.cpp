@@ -57,6 +57,7 @@ constexpr int kPsdThumbSide = 112;
 
 constexpr int kOpenElsewhere = 0;
 constexpr int kPsdTooLarge = 1;
+constexpr int kPsdNoRoomForBackground = 2;
 constexpr neet::TMessageRow kSaveMessages[] = {
     {kOpenElsewhere,
      {L"このファイルは別のウィンドウで開いています。そのウィンドウを閉じるか、別の名前で保存してください。",
@@ -67,6 +68,11 @@ constexpr neet::TMessageRow kSaveMessages[] = {
       L"A PSD file holds at most 30000 pixels in width and height. Save in another format, or make the canvas "
       L"smaller.",
       L"PSD 格式的宽度和高度最多为 30000 像素。请以其他格式保存，或缩小画布。"}},
+    {kPsdNoRoomForBackground,
+     {L"レイヤーを残したPSDファイルには背景のレイヤーが1つ加わり、レイヤー数が上限（1024）を超えます。画像を統合して保存するか、背景を透明にするか、レイヤーを1つ減らしてください。",
+      L"A PSD file with layers takes the background as one more layer, past the most a document can hold (1024). "
+      L"Save the layers merged, make the background transparent, or remove a layer.",
+      L"保留图层的 PSD 文件会把背景作为一个额外图层，超过图层数量上限（1024）。请合并图层保存、将背景设为透明，或删除一个图层。"}},
 };
 
 std::wstring LowerExt(const std::wstring& path) {
@@ -382,6 +388,15 @@ bool TMDIChild::WriteDocument(const std::wstring& path, const std::wstring& ext,
     }
     PsdChoice choice;
     if (!AskPsdOptions(doc, choice)) {
+      stopped = true;
+      return false;
+    }
+    // The writer adds the background as a layer of the document while it
+    // writes: a full document has no room for it, and the file would hold
+    // more layers than any document can open.
+    if (!choice.merged && !doc.CheckerBG() && !doc.CanAddLayer()) {
+      neet::ShowDialog(nullptr, neet::MessageText(kSaveMessages, kPsdNoRoomForBackground, neet::SLocale()),
+                       neet::DT_EXCLAMATION, neet::DB_OK);
       stopped = true;
       return false;
     }

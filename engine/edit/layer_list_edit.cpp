@@ -589,11 +589,17 @@ constexpr TMessageRow kLayerLimitTexts[] = {
      {L"レイヤー数が上限に達しているため、追加できません",
       L"Nothing was added: the document already has the most layers it can hold.",
       L"图层数量已达上限，无法添加"}},
+    {1,
+     {L"ファイルのレイヤーをすべて追加するとレイヤー数が上限（1024）を超えるため、追加できません",
+      L"Nothing was added: the document cannot hold all the layers of the file (1024 at most).",
+      L"添加文件的全部图层将超过图层数量上限（1024），无法添加"}},
 };
 
 }  // namespace
 
-void ShowLayerLimit() { ShowDialog(nullptr, MessageText(kLayerLimitTexts, 0, SLocale()), DT_EXCLAMATION, DB_OK); }
+void ShowLayerLimit(bool fileLayers) {
+  ShowDialog(nullptr, MessageText(kLayerLimitTexts, fileLayers ? 1 : 0, SLocale()), DT_EXCLAMATION, DB_OK);
+}
 
 int32_t EventAddImage(EditHub* hub, const CImage32& image, int x, int y, const std::string& name) {
   return AddImage(hub, image, x, y, name);

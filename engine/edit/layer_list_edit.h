@@ -63,8 +63,9 @@ void EventLayerAdd(EditHub* hub, int32_t kind);
 // clipped when the layer directly above it is clipped and in its folder.
 void JoinClippingGroup(CMangaEngine& document, int index);
 // Tells the user that a picture or layers dropped, pasted or read in came
-// to nothing because the document holds all the layers it can.
-void ShowLayerLimit();
+// to nothing because the document holds all the layers it can; with
+// fileLayers, because it has no room for all the layers of a file.
+void ShowLayerLimit(bool fileLayers = false);
 // The image as a new layer of its depth above the active one, placed at
 // (x, y) and grown to hold it; on a vector layer an image object instead
 // (a document full of layers takes none, with a message).

@@ -52,7 +52,7 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
 // below the layer in its group could be its base), protect alpha; a user
 // mask multiplied into the alpha), folders
 // from the section records with their members found by the dividers (which
-// are then removed), a folder's mode from its section block's key when it
+// make no layer), a folder's mode from its section block's key when it
 // has one, else from its record, and the target layer (or else the top
 // one) active. A file without layer records becomes
 // one layer of its depth (1-bit bitmap, 8-bit grey as ink, else 32-bit,
@@ -62,11 +62,13 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
 // than one canvas beyond the canvas edges are dropped.
 // A file refused before its layers are read (bad header, records or any
 // length outside its section, channel lengths the file does not hold)
-// leaves the document as it was; an
+// leaves the document as it was; so does one with more layers and folders
+// than a document holds (group ends take no place), which sets *overLimit
+// when given. An
 // unsupported colour mode leaves it one empty 32-bit layer of the file's
 // size. Damaged pixel data fails the read with the layers read so far.
 bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bool luminanceToAlpha,
-             ProgressCallback progress);
+             ProgressCallback progress, bool* overLimit = nullptr);
 
 // Sets the layer's blend mode from a PSD blend key, compared on all four
 // bytes: "pass" through, "mul " multiply, "lddg" add, "over" overlay,

@@ -118,8 +118,10 @@ void FinishDecodedLayer(CMangaEngine& document, CMangaLayer& layer, const TPsdLa
 }
 
 // Parent IDs from the section types, records bottom first: a divider opens
-// a folder's contents (going up), the folder record closes them.
-void SetParents(CMangaEngine& document, const std::vector<TPsdLayerRecord>& records) {
+// a folder's contents (going up), the folder record closes them. layerOf
+// gives each record's layer (−1 for a divider, which has none).
+void SetParents(CMangaEngine& document, const std::vector<TPsdLayerRecord>& records,
+                const std::vector<int>& layerOf) {
   const int n = int(records.size());
   int depth = 0;
   for (int j = 0; j < n; ++j) {
@@ -135,7 +137,7 @@ void SetParents(CMangaEngine& document, const std::vector<TPsdLayerRecord>& reco
       if (IsDivider(records[size_t(k)])) ++a;
       if (IsFolderRecord(records[size_t(k)])) --a;
       if (a == e - 1) {
-        document.LayerAt(j)->SetParentID(document.LayerAt(k)->ID());
+        document.LayerAt(layerOf[size_t(j)])->SetParentID(document.LayerAt(layerOf[size_t(k)])->ID());
         break;
       }
     }
@@ -271,7 +273,8 @@ bool ReadMergedIntoLayer(CPsdFront& front, CMangaEngine& document) {
 }  // namespace
 
 bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bool luminanceToAlpha,
-             ProgressCallback progress) {
+             ProgressCallback progress, bool* overLimit) {
+  if (overLimit) *overLimit = false;
   if (!document) return false;
   CPsdFront front;
   if (!front.Open(path)) return false;
@@ -284,14 +287,25 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
   CPsdCursor& cursor = *front.cursor;
   std::vector<TPsdLayerRecord> records;
   if (!ReadLayerRecords(cursor, header, records)) return false;
-  if (records.size() > size_t(CMangaEngine::kMaxLayers)) return false;
+  // A group's end is a record but no layer: it takes no place in the
+  // table, so a file whose layers and folders fit opens whatever its
+  // groups (our own files of 1024 layers with folders among them too).
+  const int count = int(records.size());
+  std::vector<int> layerOf(size_t(count), -1);
+  int layers = 0;
+  for (int i = 0; i < count; ++i)
+    if (!IsDivider(records[size_t(i)])) layerOf[size_t(i)] = layers++;
+  if (layers > CMangaEngine::kMaxLayers) {
+    if (overLimit) *overLimit = true;
+    return false;
+  }
 
   if (!document->Initialize(header.width, header.height)) return false;
   if (front.resources.dpi > 0) document->SetDpi(front.resources.dpi);
 
-  const int count = int(records.size());
   for (int i = 0; i < count; ++i) {
     CallbackStep(progress, i, count);
+    if (layerOf[size_t(i)] < 0) continue;
     int index = 0;
     CMangaLayer* layer = document->AddLayer32(&index, false, false);
     if (!layer) return false;
@@ -334,7 +348,16 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
     RunItems(size_t(readable), 1, [&](size_t k) {
       TSlot& slot = slots[k];
       const TPsdLayerRecord& r = records[first + k];
-      CMangaLayer& layer = *document->LayerAt(first + int(k));
+      // A group's end is decoded aside, so that its damage still ends the
+      // read, and then dropped.
+      CMangaLayer* target = document->LayerAt(layerOf[first + k]);
+      if (!target) {
+        slot.intoLayer = false;
+        slot.ok = DecodeRecordPixels(header, r, slot.data, slot.work, slot.cmykAlpha);
+        slot.data = TPsdRecordData{};
+        return;
+      }
+      CMangaLayer& layer = *target;
       slot.intoLayer = DecodesIntoLayer(header, r, slot.data, layer, luminanceToAlpha);
       slot.ok = slot.intoLayer
                     ? DecodeRecordPixelsAt(slot.data, r, layer.Image32(), int(r.left), int(r.top))
@@ -346,10 +369,11 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
     // Layers past the first record that did not decode stay as they were
     // made: empty.
     for (int k = decoded; k < readable; ++k)
-      if (slots[size_t(k)].intoLayer) document->LayerAt(first + k)->Image32().Clear();
+      if (slots[size_t(k)].intoLayer) document->LayerAt(layerOf[size_t(first + k)])->Image32().Clear();
     RunItems(size_t(decoded), 1, [&](size_t k) {
       const int i = first + int(k);
-      CMangaLayer& layer = *document->LayerAt(i);
+      if (layerOf[size_t(i)] < 0) return;
+      CMangaLayer& layer = *document->LayerAt(layerOf[size_t(i)]);
       if (slots[k].intoLayer)
         FinishDecodedLayer(*document, layer, records[size_t(i)], optimize);
       else
@@ -368,7 +392,7 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
   for (int i = 0; i < count; ++i) {
     const TPsdLayerRecord& r = records[size_t(i)];
     if (!IsFolderRecord(r)) continue;
-    CMangaLayer* folder = document->LayerAt(i);
+    CMangaLayer* folder = document->LayerAt(layerOf[size_t(i)]);
     folder->SetType(layerTypeFolder);
     folder->Image32().Clear();
     folder->Image8().Clear();
@@ -383,9 +407,7 @@ bool OpenPSD(const std::wstring& path, CMangaEngine* document, bool optimize, bo
     }
     folder->OnUpdate();
   }
-  SetParents(*document, records);
-  for (int i = count - 1; i >= 0; --i)
-    if (IsDivider(records[size_t(i)])) document->RemoveLayer(i);
+  SetParents(*document, records, layerOf);
   DropClippingWithoutBase(*document);
 
   int active = front.resources.target >= 0 ? front.resources.target : document->LayerNum() - 1;

@@ -45,6 +45,8 @@ struct ReadContext {
   const std::string* prefix = nullptr;
   const CFontList* fonts = nullptr;
   int index = 0;
+  // Set when a list had no room for what the file holds.
+  bool* full = nullptr;
   std::string EntryName() const;
 };
 
@@ -97,7 +99,8 @@ bool WriteTextObject(const CMangaVector& v, XMLElement* e, const WriteContext& c
 bool ReadTextObject(CMangaVector& v, const XMLElement* e, const ReadContext& ctx);
 
 void WriteSceneObject(const CMangaVector& v, XMLElement* e);
-bool ReadSceneObject(CMangaVector& v, const XMLElement* e);
+// full, when given, is set when the scene had no room for an object.
+bool ReadSceneObject(CMangaVector& v, const XMLElement* e, bool* full = nullptr);
 
 // Pixel entries of image and text objects.
 // "width" and "height" of the object's content image of its depth; 1 × 1

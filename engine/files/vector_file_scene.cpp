@@ -215,11 +215,13 @@ bool ReadObject(CObject3D& o, const XMLElement* e) {
          ReadDouble(e, "rz", o.rz) && ReadCount(e, "divlong", o.divlong) && ReadCount(e, "divshort", o.divshort);
 }
 
-bool ReadObjects(CObjects3DList& list, const XMLElement* objects) {
+bool ReadObjects(CObjects3DList& list, const XMLElement* objects, bool* full) {
   for (const XMLElement* e = objects->FirstChildElement("Object"); e; e = e->NextSiblingElement("Object")) {
-    // A full list skips the rest.
+    // A scene without room for the rest fails as a value that does not
+    // read does: opened without them, it would pass for the file.
     CObject3D* o = list.Add(nullptr);
-    if (o && !ReadObject(*o, e)) return false;
+    if (!o && full) *full = true;
+    if (!o || !ReadObject(*o, e)) return false;
   }
   return true;
 }
@@ -242,7 +244,7 @@ void WriteSceneObject(const CMangaVector& v, XMLElement* e) {
   for (int i = 0; list && i < list->count(); ++i) WriteObject(*list->at(i), objects->InsertNewChildElement("Object"));
 }
 
-bool ReadSceneObject(CMangaVector& v, const XMLElement* e) {
+bool ReadSceneObject(CMangaVector& v, const XMLElement* e, bool* full) {
   v.Set3D(v.prop.name);
   int32_t x = 0, y = 0, w = 0, h = 0;
   if (!ReadTrunc(e, "x", x) || !ReadTrunc(e, "y", y) || !ReadTrunc(e, "w", w) || !ReadTrunc(e, "h", h)) return false;
@@ -260,7 +262,7 @@ bool ReadSceneObject(CMangaVector& v, const XMLElement* e) {
     v.scene.Set(c);
   }
   bool read = true;
-  if (const XMLElement* objects = e->FirstChildElement("Objects")) read = ReadObjects(list, objects);
+  if (const XMLElement* objects = e->FirstChildElement("Objects")) read = ReadObjects(list, objects, full);
   list.AfterEdit();
   return read;
 }

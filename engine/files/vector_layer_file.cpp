@@ -227,7 +227,7 @@ bool ReadObject(CMangaVector& v, const XMLElement* e, const ReadContext& ctx) {
   if (type == "img") return ReadImageObject(v, e, ctx);
   if (type == "text") return ReadTextObject(v, e, ctx);
   if (type == "comic") return ReadComic(v, e);
-  if (type == "3d") return ReadSceneObject(v, e);
+  if (type == "3d") return ReadSceneObject(v, e, ctx.full);
   return true;
 }
 
@@ -271,18 +271,25 @@ bool SaveVectorLayer(int width, int height, const CMangaLayer* layer, const std:
 }
 
 bool OpenVectorLayer(CMangaLayer* layer, const XMLElement* element, CPackerDecode* chunks,
-                     const std::string& prefix, CFontList* fonts, ProgressCallback progress) {
+                     const std::string& prefix, CFontList* fonts, ProgressCallback progress, bool* overLimit) {
+  if (overLimit) *overLimit = false;
   if (!layer || !element) return false;
   CMangaLayer::VectorList& list = layer->Vectors();
   const int n = TiChildNum(element, "S");
   bool whole = true;
   int i = 0;
   for (const XMLElement* e = element->FirstChildElement("S"); e; e = e->NextSiblingElement("S"), ++i) {
-    // A full layer skips the rest of the file.
+    // A layer cannot hold the rest of the file: reading stops as for a
+    // value that does not read, since a layer opened without them would
+    // pass for the file and a save would write it over without them.
     CMangaVector* v = list.add();
-    if (!v) continue;
+    if (!v) {
+      if (overLimit) *overLimit = true;
+      whole = false;
+      break;
+    }
     v->SetParent(layer->Owner());
-    const ReadContext ctx{chunks, &prefix, fonts, i};
+    const ReadContext ctx{chunks, &prefix, fonts, i, overLimit};
     const bool read = ReadObject(*v, e, ctx);
     v->ResizeThumb();
     v->UpdateThumb();
@@ -297,18 +304,21 @@ bool OpenVectorLayer(CMangaLayer* layer, const XMLElement* element, CPackerDecod
   return whole;
 }
 
-bool OpenVectorLayer(CMangaLayer* layer, const XMLDocument& doc, CFontList* fonts, ProgressCallback progress) {
+bool OpenVectorLayer(CMangaLayer* layer, const XMLDocument& doc, CFontList* fonts, ProgressCallback progress,
+                     bool* overLimit) {
+  if (overLimit) *overLimit = false;
   const XMLElement* root = doc.FirstChildElement("VL");
   if (!layer || !root) return false;
-  return OpenVectorLayer(layer, root, nullptr, std::string(), fonts, progress);
+  return OpenVectorLayer(layer, root, nullptr, std::string(), fonts, progress, overLimit);
 }
 
 bool OpenVectorLayer(CMangaLayer* layer, const std::wstring& path, CFontList* fonts, ProgressCallback progress,
-                     int32_t* width, int32_t* height) {
+                     int32_t* width, int32_t* height, bool* overLimit) {
+  if (overLimit) *overLimit = false;
   XMLDocument doc;
   if (!layer || !LoadXmlFile(doc, path)) return false;
   if (width && height) VectorLayerCanvasSize(doc, *width, *height);
-  return OpenVectorLayer(layer, doc, fonts, progress);
+  return OpenVectorLayer(layer, doc, fonts, progress, overLimit);
 }
 
 bool VectorLayerCanvasSize(const XMLDocument& doc, int32_t& width, int32_t& height) {

@@ -30,12 +30,14 @@
 // Image and text pixels: the entry prefix + decimal object index, mode 1,
 // holding the row stream of packed_tile.h; the element names it in "bin".
 //
-// Reading never clears the layer: objects are appended (at most 1024 in the
-// layer; the surplus is skipped), each becoming the current and only
-// selected object. A number that does not read (letters, blanks, "nan",
-// "inf", out of range) stops the reading at that attribute: the objects read
-// so far stay, the thumbnails are refreshed and the reader returns false. So
-// does a point list of more than kMaxObjectPoints points (or vertices).
+// Reading never clears the layer: objects are appended, each becoming the
+// current and only selected object. A number that does not read (letters,
+// blanks, "nan", "inf", out of range) stops the reading at that attribute:
+// the objects read so far stay, the thumbnails are refreshed and the reader
+// returns false. So does a point list of more than kMaxObjectPoints points
+// (or vertices), and an object the layer has no room for (1024 in all,
+// counting those it held before) or a 3D scene object beyond the 1024 a
+// scene holds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -77,18 +79,21 @@ bool SaveVectorLayer(int width, int height, const CMangaLayer* layer, const std:
 // Appends one object to the layer per "S" child of element; image and text
 // pixels from the entries named by prefix when a chunk reader is given.
 // fonts gives text objects the character set of their face (0 without it).
+// overLimit, when given, tells whether the reading stopped because the
+// layer had no room for the next object (or a 3D scene for its next one).
 bool OpenVectorLayer(CMangaLayer* layer, const tinyxml2::XMLElement* element,
                      CPackerDecode* chunks, const std::string& prefix, CFontList* fonts,
-                     ProgressCallback progress);
+                     ProgressCallback progress, bool* overLimit = nullptr);
 // Reads the first "VL" element of the document; false, adding nothing,
 // when there is none. "w" and "h" are not read.
 bool OpenVectorLayer(CMangaLayer* layer, const tinyxml2::XMLDocument& doc, CFontList* fonts,
-                     ProgressCallback progress);
+                     ProgressCallback progress, bool* overLimit = nullptr);
 // Reads a standalone file; false, adding nothing, when it cannot be read or
 // is not well-formed XML. With width and height given, they receive the
 // canvas size the file carries (see VectorLayerCanvasSize).
 bool OpenVectorLayer(CMangaLayer* layer, const std::wstring& path, CFontList* fonts,
-                     ProgressCallback progress, int32_t* width = nullptr, int32_t* height = nullptr);
+                     ProgressCallback progress, int32_t* width = nullptr, int32_t* height = nullptr,
+                     bool* overLimit = nullptr);
 // The canvas size of the "VL" root ("w" and "h"); false, leaving both as
 // they were, when either is missing, not a whole number or not above 0.
 bool VectorLayerCanvasSize(const tinyxml2::XMLDocument& doc, int32_t& width, int32_t& height);

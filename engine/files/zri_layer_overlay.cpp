@@ -131,13 +131,23 @@ bool SaveLayerOverlay(CMangaLayer* layer, tinyxml2::XMLElement& layerElement, CP
 }
 
 bool OpenLayerOverlay(CMangaLayer* layer, const tinyxml2::XMLElement* layerElement, const CPackerDecode* companion,
-                      const std::string& prefix) {
+                      const std::string& prefix, bool* overLimit) {
+  if (overLimit) *overLimit = false;
   if (!layer || !layerElement) return false;
   CMangaLayerOverlay& list = layer->Materials();
   bool ok = true;
   int32_t index = 0;
   for (const tinyxml2::XMLElement* e = layerElement->FirstChildElement("Material"); e;
        e = e->NextSiblingElement("Material"), ++index) {
+    // A list without room for the next material stops the reading as a
+    // value that does not read does: opened without the rest, the layer
+    // would pass for the file.
+    const std::string type = Attribute(e, "type");
+    if ((type == "bitmap" || type == "frameRect" || type == "framePoly") && !list.CanAddMaterial()) {
+      if (overLimit) *overLimit = true;
+      ok = false;
+      break;
+    }
     if (!ReadMaterial(list, e, companion, prefix + IntToString(index))) {
       ok = false;
       break;

@@ -36,8 +36,9 @@ bool SaveLayerOverlay(CMangaLayer* layer, tinyxml2::XMLElement& layerElement, CP
 // nothing. A placed image without companion or chunk has no pixels; a row
 // stream cut inside a record keeps the rows before the cut. False, with
 // the materials read so far kept and the list redrawn, at the first value
-// that is not a number.
+// that is not a number, and at the first material the list has no room
+// for (1024 in all), which sets *overLimit when given.
 bool OpenLayerOverlay(CMangaLayer* layer, const tinyxml2::XMLElement* layerElement, const CPackerDecode* companion,
-                      const std::string& prefix);
+                      const std::string& prefix, bool* overLimit = nullptr);
 
 }  // namespace neet

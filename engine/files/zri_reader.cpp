@@ -425,6 +425,8 @@ struct TReadContext {
   CFontList* fonts;
   bool import;
   int idBase;
+  // The file holds more layers, or a layer more objects, than fit.
+  bool overLimit = false;
   std::set<std::string> usedChunks = {};
   std::vector<TPendingRefresh> pending = {};
   CReadAhead ahead = {};
@@ -714,7 +716,9 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
       // An object that does not read ends the layer's objects there: the
       // document is refused, as for pixels that do not read, instead of
       // opening without it and every later object of the layer.
-      if (!OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr)) stop = true;
+      bool full = false;
+      if (!OpenVectorLayer(layer, e, &ctx.chunks, stem + "vector", ctx.fonts, nullptr, &full)) stop = true;
+      if (full) ctx.overLimit = true;
       int32_t count = layer->Vectors().count();
       if (ReadIntAttr(e, "vectorCount", count) == TAttrRead::bad) stop = true;
       layer->SetVectorCount(count);
@@ -728,14 +732,19 @@ TLayerRead ReadLayer(TReadContext& ctx, const XMLElement* e, int index) {
       break;
     }
   }
-  if (layer->TypeBitmap() && !OpenLayerOverlay(layer, e, &ctx.chunks, stem + "overlay")) stop = true;
+  if (layer->TypeBitmap()) {
+    bool full = false;
+    if (!OpenLayerOverlay(layer, e, &ctx.chunks, stem + "overlay", &full)) stop = true;
+    if (full) ctx.overLimit = true;
+  }
   if (!stop) ReadProperties(ctx, *layer, e);
   return stop ? TLayerRead::stop : TLayerRead::added;
 }
 
 // Reads the whole tree; false as OpenZRIProject says.
 bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chunks, CFontList* fonts,
-                  bool import, ProgressCallback callback) {
+                  CZRIOpenInfo* info, ProgressCallback callback) {
+  const bool import = info && info->import;
   const XMLElement* root = xml.FirstChildElement("Zarnip");
   TCanvasRead canvas;
   if (root && !import && !ReadCanvas(root, canvas, doc.ComicGuide())) return false;
@@ -761,8 +770,11 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
         const size_t before = ctx.pending.size();
         const TLayerRead r = ReadLayer(ctx, e, index);
         for (size_t k = before; k < ctx.pending.size(); ++k) levels.Add(ctx.pending[k]);
-        if (r == TLayerRead::full) break;
-        if (r == TLayerRead::stop) {
+        // A document opened without the layers past the limit would pass
+        // for the file, and saving it would write the file over without
+        // them: the read fails as for a layer that does not read.
+        if (r == TLayerRead::full) ctx.overLimit = true;
+        if (r == TLayerRead::full || r == TLayerRead::stop) {
           complete = false;
           break;
         }
@@ -780,6 +792,7 @@ bool ReadDocument(CMangaEngine& doc, const XMLDocument& xml, CPackerDecode& chun
   for (int i = 0; i < doc.LayerNum(); ++i)
     if (doc.LayerAt(i) == chosen) doc.SetActive(i);
   doc.Merged().AddDirty();
+  if (info) info->overLimit = ctx.overLimit;
   return complete;
 }
 
@@ -796,7 +809,7 @@ bool OpenChunks(CPackerDecode& chunks, const std::wstring& chunkPath, int64_t of
 // running out while reading ends the read (no exception leaves it); the
 // document keeps what was read.
 bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chunkOffset, int64_t chunkLength,
-              CFontList* fonts, const CZRIOpenInfo* info, ProgressCallback callback,
+              CFontList* fonts, CZRIOpenInfo* info, ProgressCallback callback,
               const std::function<bool(XMLDocument&)>& loadXml) {
   if (!document) return false;
   try {
@@ -809,7 +822,7 @@ bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chu
     const XMLElement* root = xml.RootElement();
     const char* token = root ? root->Attribute(kZRISaveTokenName) : nullptr;
     if (ZRIChunkToken(chunks) != (token ? token : "")) return false;
-    return ReadDocument(*document, xml, chunks, fonts, info && info->import, callback);
+    return ReadDocument(*document, xml, chunks, fonts, info, callback);
   } catch (...) {
     return false;
   }
@@ -818,7 +831,7 @@ bool OpenWith(CMangaEngine* document, const std::wstring& chunkPath, int64_t chu
 }  // namespace
 
 bool OpenZRIProject(CMangaEngine* document, const std::wstring& xmlPath, const std::wstring& chunkPath,
-                    int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
+                    int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, CZRIOpenInfo* info,
                     ProgressCallback callback) {
   // A companion file of its own: the pair a killed save left mixed is put
   // back first, and its length is then the restored file's.
@@ -828,7 +841,7 @@ bool OpenZRIProject(CMangaEngine* document, const std::wstring& xmlPath, const s
 }
 
 bool OpenZRIProjectText(CMangaEngine* document, const std::vector<char>& xmlText, const std::wstring& chunkPath,
-                        int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
+                        int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, CZRIOpenInfo* info,
                         ProgressCallback callback) {
   return OpenWith(document, chunkPath, chunkOffset, chunkLength, fonts, info, callback, [&](XMLDocument& xml) {
     return !xmlText.empty() && xml.Parse(xmlText.data(), xmlText.size()) == tinyxml2::XML_SUCCESS;

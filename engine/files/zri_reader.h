@@ -26,6 +26,11 @@ struct CZRIOpenInfo {
   // Append the file's layers to the document, leaving its canvas (size,
   // resolution, background, rulers, guide, times) as it is.
   bool import = false;
+  // Set by the reader when the file holds more layers than the document
+  // has room for, or a layer more objects or materials than a layer holds
+  // (1024 each):
+  // the read then fails, so that the caller can say why.
+  bool overLimit = false;
 };
 
 // Largest layer side and offset magnitude a document may carry.
@@ -50,9 +55,11 @@ constexpr int32_t kZRIMaxLayerID = 1 << 24;
 // comic guide) is not a number. False, keeping what was read, when a
 // material or object-counter value of a layer is not a number, when a
 // layer's pixel chunk is there but cannot be read whole (a tile that does
-// not decode) or when memory runs out for a layer: reading stops there. True otherwise, also without root or "Layers" (a new
-// document then holds one 32-bit layer), and when the table fills at 1024
-// layers.
+// not decode) or when memory runs out for a layer: reading stops there. So
+// when the document has no room for the next layer, or a layer holds more
+// objects or materials than a layer can (info->overLimit is then set): a
+// document without them would pass for the file. True otherwise, also
+// without root or "Layers" (a new document then holds one 32-bit layer).
 //
 // After reading, the layer tree is repaired whatever the file held: an ID
 // that is negative, above kZRIMaxLayerID or already taken by a layer below
@@ -61,12 +68,12 @@ constexpr int32_t kZRIMaxLayerID = 1 << 24;
 // directly below their folder as one block, keeping their order. So no
 // file can give a cycle or a scattered folder.
 bool OpenZRIProject(CMangaEngine* document, const std::wstring& xmlPath, const std::wstring& chunkPath,
-                    int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
+                    int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, CZRIOpenInfo* info,
                     ProgressCallback callback);
 
 // The same with the XML text in memory (need not end with a zero byte).
 bool OpenZRIProjectText(CMangaEngine* document, const std::vector<char>& xmlText, const std::wstring& chunkPath,
-                        int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, const CZRIOpenInfo* info,
+                        int64_t chunkOffset, int64_t chunkLength, CFontList* fonts, CZRIOpenInfo* info,
                         ProgressCallback callback);
 
 // The layer-tree repair described above, on the whole document.

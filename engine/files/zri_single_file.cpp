@@ -171,7 +171,7 @@ void RemoveZRPPrepared(const std::wstring& xmlPath) {
   std::filesystem::remove(file.parent_path(), ec);
 }
 
-bool OpenZRPProject(CMangaEngine* document, const std::wstring& path, CFontList* fonts, const CZRIOpenInfo* info,
+bool OpenZRPProject(CMangaEngine* document, const std::wstring& path, CFontList* fonts, CZRIOpenInfo* info,
                     ProgressCallback callback) {
   std::vector<char> xml;
   int64_t start = 0, end = 0;

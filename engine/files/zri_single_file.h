@@ -47,7 +47,7 @@ bool OpenZRPPrepareMem(const std::wstring& path, std::vector<char>& xml, int64_t
 
 // Reads the single file into the document (zri_reader.h); false when the
 // header is not valid.
-bool OpenZRPProject(CMangaEngine* document, const std::wstring& path, CFontList* fonts, const CZRIOpenInfo* info,
+bool OpenZRPProject(CMangaEngine* document, const std::wstring& path, CFontList* fonts, CZRIOpenInfo* info,
                     ProgressCallback callback);
 
 // The thumbnail and canvas size. True whenever the header is valid; when

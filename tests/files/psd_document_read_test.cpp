@@ -428,17 +428,28 @@ TEST(PsdOpenDocument, RefusedFilesLeaveTheDocument) {
       // made: many canvas-sized records with little data cost nothing.
       {"channel data short", LayeredFile({shortChannel}), true},
       {"channel lengths past the file", LayeredFile(std::vector<Layer>(100, hugeChannels)), true},
+      // A sound file, but more layers than a document holds: said apart
+      // from damage, so that the user is not told the file is unreadable.
+      {"1025 layers", LayeredFile(std::vector<Layer>(1025, Section(1, u"f"))), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CMangaEngine doc(nullptr, nullptr);
     ASSERT_TRUE(doc.Initialize(5, 5, layerType8));
-    EXPECT_FALSE(OpenPSD(Save(dir, "bad.psd", c.file), &doc, true, false, nullptr));
+    bool overLimit = true;
+    EXPECT_FALSE(OpenPSD(Save(dir, "bad.psd", c.file), &doc, true, false, nullptr, &overLimit));
+    EXPECT_EQ(overLimit, std::string(c.what) == "1025 layers");
     if (c.untouched) {
       EXPECT_EQ(doc.Width(), 5);
       EXPECT_EQ(doc.LayerNum(), 1);
     }
   }
+  CMangaEngine full(nullptr, nullptr);
+  bool overLimit = true;
+  EXPECT_TRUE(OpenPSD(Save(dir, "full.psd", LayeredFile(std::vector<Layer>(1024, Section(1, u"f")))), &full, true, false,
+                      nullptr, &overLimit));
+  EXPECT_FALSE(overLimit);
+  EXPECT_EQ(full.LayerNum(), 1024);
   // An unsupported colour mode: one empty 32-bit layer of the file's size.
   CMangaEngine lab(nullptr, nullptr);
   EXPECT_FALSE(OpenPSD(Save(dir, "lab.psd", File(Header(3, 20, 30, 8, 9), {}, {}, {}, {})), &lab, true, false, nullptr));

@@ -281,15 +281,30 @@ TEST(VectorFileRead, AppendsAndSelectsTheLastObject) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.layer.Vectors().selected(i), i == 2) << i;
 }
 
-TEST(VectorFileRead, KeepsAtMost1024Objects) {
-  std::string elements;
-  for (int i = 0; i < 1030; ++i) elements += "<S type=\"rect\" x=\"" + std::to_string(i) + "\"/>";
-  // The skipped elements are not read: a bad number there does not matter.
-  elements += "<S type=\"rect\" x=\"abc\"/>";
+// More objects than a layer holds fail the read, as a value that does not
+// read does, and say why: a layer opened without the rest would pass for
+// the file.
+TEST(VectorFileRead, MoreObjectsThanALayerHoldsFail) {
+  for (const int n : {1024, 1025, 1030}) {
+    SCOPED_TRACE(n);
+    std::string elements;
+    for (int i = 0; i < n; ++i) elements += "<S type=\"rect\" x=\"" + std::to_string(i) + "\"/>";
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse(File(elements).c_str()), tinyxml2::XML_SUCCESS);
+    VectorLayer f;
+    bool overLimit = n <= 1024;
+    EXPECT_EQ(OpenVectorLayer(&f.layer, doc, nullptr, nullptr, &overLimit), n <= 1024);
+    EXPECT_EQ(overLimit, n > 1024);
+    ASSERT_EQ(f.Count(), 1024);
+    EXPECT_EQ(f.At(1023).rect.x, 1023);
+  }
+  // Counting those the layer held before.
   VectorLayer f;
-  EXPECT_TRUE(ReadXml(f.layer, File(elements)));
-  ASSERT_EQ(f.Count(), 1024);
-  EXPECT_EQ(f.At(1023).rect.x, 1023);
+  f.Add().SetRect(1, 1, 1, 1);
+  std::string elements;
+  for (int i = 0; i < 1024; ++i) elements += "<S type=\"rect\"/>";
+  EXPECT_FALSE(ReadXml(f.layer, File(elements)));
+  EXPECT_EQ(f.Count(), 1024);
 }
 
 TEST(VectorFileRead, BadNumberStopsKeepingEarlierObjects) {

@@ -509,5 +509,24 @@ TEST(VectorFileScene, ReadingDefaultsAndRepairs) {
   EXPECT_EQ(g.Count(), 1);
 }
 
+// A scene holding more objects than a scene can fails the read and says
+// why, as a layer holding too many objects does: a scene opened without
+// the rest would pass for the file.
+TEST(VectorFileScene, MoreObjectsThanASceneHoldsFail) {
+  for (const int n : {1024, 1025}) {
+    SCOPED_TRACE(n);
+    std::string objects;
+    for (int i = 0; i < n; ++i) objects += "<Object type=\"box\"/>";
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse(File("<S type=\"3d\"><Objects>" + objects + "</Objects></S>").c_str()), tinyxml2::XML_SUCCESS);
+    VectorLayer f;
+    bool overLimit = n <= 1024;
+    EXPECT_EQ(OpenVectorLayer(&f.layer, doc, nullptr, nullptr, &overLimit), n <= 1024);
+    EXPECT_EQ(overLimit, n > 1024);
+    ASSERT_EQ(f.Count(), 1);
+    EXPECT_EQ(f.At(0).objects3D->count(), 1024);
+  }
+}
+
 }  // namespace
 }  // namespace neet

@@ -192,6 +192,57 @@ TEST(ZRIReader, BadMaterialOrObjectValueStopsReadingAndKeepsWhatWasRead) {
   }
 }
 
+// A file holding more than a document can hold is refused and says why:
+// opened without the rest, it would pass for the file, and a save would
+// write the file over without them.
+TEST(ZRIReader, MoreLayersOrObjectsThanFitFailAndSaySo) {
+  const auto folders = [](int n) {
+    std::string layers;
+    for (int i = 0; i < n; ++i) layers += Layer("type=\"folder\" name=\"f" + std::to_string(i) + "\"");
+    return layers;
+  };
+  const auto objects = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "<S type=\"rect\" x=\"" + std::to_string(i) + "\" y=\"1\" w=\"2\" h=\"2\"/>";
+    return "<Layer width=\"16\" height=\"16\" type=\"vector\">" + s + "</Layer>";
+  };
+  const auto materials = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "<Material type=\"frameRect\"/>";
+    return "<Layer width=\"16\" height=\"16\" type=\"8bpp\">" + s + "</Layer>";
+  };
+  const struct {
+    const char* what;
+    int before;  // layers the document holds; 0: a new document
+    std::string layers;
+    bool ok, overLimit;
+  } cases[] = {
+      {"1024 layers", 0, folders(1024), true, false},
+      {"1025 layers", 0, folders(1025), false, true},
+      {"import that fits", 1014, folders(10), true, false},
+      {"import one too many", 1015, folders(10), false, true},
+      {"1024 objects", 0, objects(1024), true, false},
+      {"1025 objects", 0, objects(1025), false, true},
+      {"1024 materials", 0, materials(1024), true, false},
+      {"1025 materials", 0, materials(1025), false, true},
+      {"a value that does not read", 0,
+       "<Layer width=\"16\" height=\"16\" type=\"32bpp\"><Material type=\"frameRect\" fw=\"thick\"/></Layer>", false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files f(Doc("width=\"16\" height=\"16\"", Layers(c.layers)));
+    CMangaEngine doc(nullptr, nullptr);
+    if (c.before > 0) {
+      ASSERT_TRUE(doc.Initialize(16, 16, layerType32));
+      for (int at = -1; doc.LayerNum() < c.before;) ASSERT_TRUE(doc.AddLayerFolder(&at, false));
+    }
+    bool overLimit = !c.overLimit;
+    EXPECT_EQ(f.Open(doc, 0, c.before > 0, &overLimit), c.ok);
+    EXPECT_EQ(overLimit, c.overLimit);
+  }
+}
+
 TEST(ZRIReader, LayerTreeIsRepaired) {
   // 0 claims folder 5 (which lies below it), 1 and 2 share ID 3 and form a
   // cycle of parents, 3 has a negative ID, 4 a huge one and is a folder.

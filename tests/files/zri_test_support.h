@@ -201,11 +201,13 @@ class Files {
       EXPECT_TRUE(out.AddData(bytes.data(), int32_t(bytes.size()), name.c_str(), name.starts_with("zlib") ? 1 : 0));
     EXPECT_TRUE(out.Save());
   }
-  bool Open(CMangaEngine& doc, int64_t lengthDelta = 0, bool import = false) const {
+  bool Open(CMangaEngine& doc, int64_t lengthDelta = 0, bool import = false, bool* overLimit = nullptr) const {
     CZRIOpenInfo info;
     info.import = import;
-    return OpenZRIProject(&doc, W(xmlPath), W(binPath), 0, int64_t(GetFileSize(W(binPath))) + lengthDelta, nullptr,
-                          &info, nullptr);
+    const bool ok = OpenZRIProject(&doc, W(xmlPath), W(binPath), 0, int64_t(GetFileSize(W(binPath))) + lengthDelta,
+                                   nullptr, &info, nullptr);
+    if (overLimit) *overLimit = info.overLimit;
+    return ok;
   }
   testing_support::TempDir dir;
   std::string xmlPath = dir.file("d.zri");

@@ -302,26 +302,34 @@ TEST_F(FormObjectTest, AStackRebuiltByUndoKeepsTheCopyPastable) {
   EXPECT_EQ(Names(b), (std::vector<std::wstring>{L"s0", L"s2"}));
 }
 
-TEST_F(FormObjectTest, AFullDestinationKeepsTheSourcesItCouldNotTake) {
+// A paste takes all the objects or none: part of them would pass for the
+// whole paste, and a cut would split its objects between two layers. The
+// user is told, and the record stays for a paste elsewhere.
+TEST_F(FormObjectTest, APasteThatDoesNotFitTakesNoneAndSaysWhy) {
   AddRects(a, 3);
   Select(a, {0, 1, 2});
   Activate(a);
   object.SetClipboardCut();
-  for (int i = 0; i < 1023; ++i) List(b).add();
-  Activate(b);
-  object.PasteClipboard();
-  EXPECT_EQ(List(b).count(), 1024);
-  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"1", L"2"})) << "only the pasted one left";
-  // Nothing fits any more: a new cut leaves source and record alone.
-  Activate(a);
-  Select(a, {0});
-  object.SetClipboardCut();
+  for (int i = 0; i < 1022; ++i) List(b).add();
   Activate(b);
   const int steps = b->Undo()->Count();
+  const int sourceSteps = a->Undo()->Count();
+  services.messages.clear();
   object.PasteClipboard();
-  EXPECT_EQ(List(a).count(), 2);
+  EXPECT_EQ(List(b).count(), 1022);
+  EXPECT_EQ(Names(a), (std::vector<std::wstring>{L"0", L"1", L"2"}));
   EXPECT_EQ(b->Undo()->Count(), steps);
+  EXPECT_EQ(a->Undo()->Count(), sourceSteps);
   EXPECT_TRUE(object.ClipboardIsVector());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"Nothing was pasted: the layer cannot hold that many objects (1024 at most).");
+  // With room for all of them the same record pastes whole.
+  List(b).objects.erase(0);
+  List(b).flags.erase(0);
+  object.PasteClipboard();
+  EXPECT_EQ(List(b).count(), 1024);
+  EXPECT_EQ(List(a).count(), 0);
+  EXPECT_EQ(b->Undo()->Count(), steps + 1);
 }
 
 // A picture whose copy cannot get its memory stays in the source with the
@@ -869,6 +877,23 @@ TEST_F(FormObjectTest, ADamagedRvlLeavesLayerAndHistoryAlone) {
   EXPECT_EQ(b->Undo()->Count(), steps);
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_NE(services.messages[0].find(path), std::wstring::npos);
+
+  // A sound file holding more objects than a layer can is refused as a
+  // whole, saying why rather than calling it unreadable.
+  const std::wstring many = (tmp_.path() + "/many.rvl").toStdWString();
+  {
+    std::ofstream out(tmp_.path().toStdString() + "/many.rvl");
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><VL w=\"10\" h=\"10\">";
+    for (int i = 0; i < 1025; ++i) out << "<S type=\"rect\" x=\"1\" y=\"1\" w=\"2\" h=\"2\"/>";
+    out << "</VL>";
+  }
+  services.messages.clear();
+  EXPECT_FALSE(object.ImportRVL(many));
+  EXPECT_EQ(List(b).count(), 0);
+  EXPECT_EQ(b->Undo()->Count(), steps);
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"This file holds more layers, or more objects in one layer, than a document can hold "
+                                  L"(1024 each): nothing was read from it.\n\n" + many);
 }
 
 // A file without objects adds nothing: no step, no edited mark, no message.

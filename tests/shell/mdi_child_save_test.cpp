@@ -1131,6 +1131,42 @@ TEST_F(SaveTest, PsdOfACanvasBeyondTheFormatIsRefusedWithItsReason) {
   FormPSDOption = nullptr;
 }
 
+// A full document on an opaque background cannot go out as a layered PSD:
+// the background would be one layer more than a document holds. The user
+// is told why; the old file and the unsaved work stay. Merged, or on a
+// transparent background, it is written.
+TEST_F(SaveTest, LayeredPsdOfAFullDocumentOnAnOpaqueBackgroundIsRefusedWithItsReason) {
+  TFormPSDOption psd(&form);
+  psd.FormCreate(form.MainConfig.config);
+  FormPSDOption = &psd;
+  otherResult = platform::kModalOk;
+  TMDIChild* child = NewDocument(32, 24, neet::layerType32);
+  neet::CMangaEngine& doc = *child->Core();
+  for (int at = -1; doc.LayerNum() < neet::CMangaEngine::kMaxLayers;) ASSERT_TRUE(doc.AddLayerFolder(&at, false));
+  doc.SetCheckerBG(false);
+  const std::wstring path = Temp("full.psd");
+  std::ofstream(TempUtf8("full.psd")) << "old";
+  Touch(child);
+  psd.CheckBoxCombine->setChecked(false);
+  services.messages.clear();
+  EXPECT_FALSE(child->SaveProject(path.c_str(), true));
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_EQ(services.messages[0], L"A PSD file with layers takes the background as one more layer, past the most a "
+                                  L"document can hold (1024). Save the layers merged, make the background "
+                                  L"transparent, or remove a layer.");
+  EXPECT_EQ(ReadAll(TempUtf8("full.psd")), "old");
+  EXPECT_TRUE(doc.Edited());
+  EXPECT_EQ(doc.LayerNum(), neet::CMangaEngine::kMaxLayers);
+
+  services.messages.clear();
+  doc.SetCheckerBG(true);
+  EXPECT_TRUE(child->SaveProject(path.c_str(), true));
+  EXPECT_TRUE(services.messages.empty());
+  ASSERT_TRUE(form.OpenProject(path, false, false));
+  EXPECT_EQ(Children().back()->Core()->LayerNum(), neet::CMangaEngine::kMaxLayers);
+  FormPSDOption = nullptr;
+}
+
 // The PSD choices made in the open dialog reach the file: the depth of a
 // merged picture, the compression, layer colours forced to black or white.
 TEST_F(SaveTest, PsdChoicesReachTheFile) {

@@ -48,6 +48,7 @@
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/panel_widget.h"
 #include "tests/shell/big_png_fixture.h"
+#include "tests/files/psd_test_support.h"
 #include "tests/files/zri_test_support.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/file_bytes.h"
@@ -460,6 +461,60 @@ TEST_F(OpenProjectTest, VectorLayerFileOpensAsOneVectorLayer) {
   // Not asked for the recent lists.
   EXPECT_EQ(form.MRUFiles.Count(), 0);
   EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
+}
+
+// A document or layer file holding more than a document can is sound, and
+// is refused saying why: opened without the rest, a save would write it
+// over without them.
+TEST_F(OpenProjectTest, FilesHoldingMoreThanADocumentCanAreRefusedSayingWhy) {
+  using namespace neet::testing_zri;
+  std::string layers;
+  for (int i = 0; i < 1025; ++i) layers += Layer("type=\"folder\"");
+  const Files zri(Doc("width=\"16\" height=\"16\"", Layers(layers)));
+  std::string objects;
+  for (int i = 0; i < 1025; ++i) objects += "<S type=\"rect\" x=\"1\" y=\"1\" w=\"2\" h=\"2\"/>";
+  const std::wstring rvl = Temp("many.rvl");
+  std::ofstream(fs::path(rvl)) << "<VL w=\"16\" h=\"16\">" << objects << "</VL>";
+  const std::wstring psd = Temp("many.psd");
+  {
+    namespace p = psd_fixture;
+    const std::vector<uint8_t> plane(600, 1);
+    testing_support::WriteFileBytes(fs::path(psd).string(),
+                                    p::File(p::Header(3, 20, 30, 8, 3), {}, {},
+                                            p::LayerSection(std::vector<p::Layer>(1025, p::Layer{})),
+                                            p::RawMerged({plane, plane, plane})));
+  }
+  for (const std::wstring& path : {W(zri.xmlPath), rvl, psd}) {
+    SCOPED_TRACE(fs::path(path).string());
+    ExpectRefused(path, L"This file holds more layers, or more objects in one layer, than a document can hold "
+                        L"(1024 each): nothing was read from it.\n\n" + path);
+  }
+}
+
+// A folder's end is a record of its own in a PSD file but no layer: a
+// document of 1024 layers with folders among them, saved as PSD, opens
+// again whole.
+TEST_F(OpenProjectTest, AFullDocumentWithFoldersSavedAsPsdOpensWhole) {
+  neet::CMangaEngine many(form.SharedAlign(), &form.System());
+  many.Initialize(16, 16, neet::layerType32);
+  for (int at = -1; many.LayerNum() < 1024;) ASSERT_TRUE(many.AddLayerFolder(&at, false));
+  // The picture layer and 1022 folders inside the top folder, the last of
+  // them holding the picture layer.
+  for (int i = 1; i < 1023; ++i) many.LayerAt(i)->SetParentID(many.LayerAt(1023)->ID());
+  many.LayerAt(0)->SetParentID(many.LayerAt(1)->ID());
+  many.LayerAt(1023)->SetName(L"top");
+  const std::wstring psd = Temp("full.psd");
+  ASSERT_TRUE(neet::SavePSD(psd, &many, nullptr, nullptr, nullptr, nullptr));
+  services.messages.clear();
+  ASSERT_TRUE(form.OpenProject(psd, false, false));
+  EXPECT_TRUE(services.messages.empty());
+  const neet::CMangaEngine& opened = *Active()->Core();
+  ASSERT_EQ(opened.LayerNum(), 1024);
+  EXPECT_EQ(opened.LayerAt(1023)->Name(), L"top");
+  EXPECT_EQ(opened.LayerAt(1023)->Type(), neet::layerTypeFolder);
+  EXPECT_EQ(opened.LayerAt(1)->ParentID(), opened.LayerAt(1023)->ID());
+  EXPECT_EQ(opened.LayerAt(0)->ParentID(), opened.LayerAt(1)->ID());
+  EXPECT_NE(opened.LayerAt(0)->Type(), neet::layerTypeFolder);
 }
 
 TEST_F(OpenProjectTest, OpenDialogOpensEveryChosenFileInOrder) {

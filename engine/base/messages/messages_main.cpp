@@ -78,6 +78,11 @@ constexpr neet::TMessageRow kRows[] = {
       L"This kind of TIFF file is not supported (compressed, tiled, planar, with transparency, palette, CMYK or "
       L"16-bit). Uncompressed RGB, grey and black-and-white TIFF files can be read.",
       L"不支持此类 TIFF 文件（压缩、分块、平面存储、带透明度、调色板、CMYK 或 16 位等）。可以读取未压缩的 RGB、灰度和黑白 TIFF 文件。"}},
+    {50,
+     {L"このファイルはレイヤー数、または1つのレイヤーのオブジェクト数が上限（1024）を超えているため、読み込めません",
+      L"This file holds more layers, or more objects in one layer, than a document can hold (1024 each): nothing "
+      L"was read from it.",
+      L"此文件的图层数或单个图层的对象数超过上限（1024），无法读取"}},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The object window: its captions, the stretch dialog's captions and an
-// unreadable-picture message.
+// The object window: its captions, the stretch dialog's captions, an
+// unreadable-picture message and the refusal of a paste that would not fit.
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_table.h"
 #include "engine/base/messages/messages_window.h"
@@ -14,6 +14,10 @@ constexpr neet::TMessageRow kRows[] = {
     {3, {L"拡大縮小", L"Stretch", L"缩放"}},
     {4, {L"拡大縮小 (位置固定)", L"Stretch (Fixed Pos)", L"缩放(固定位置)"}},
     {5, {L"ファイルの読み込みに失敗しました", L"Failed to open file", L"未能读取文件"}},
+    {6,
+     {L"オブジェクト数が上限（1024）を超えるため、貼り付けできません",
+      L"Nothing was pasted: the layer cannot hold that many objects (1024 at most).",
+      L"对象数量将超过上限（1024），无法粘贴"}},
 };
 
 }  // namespace

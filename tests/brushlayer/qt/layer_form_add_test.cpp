@@ -581,8 +581,23 @@ TEST_F(LayerFormAddTest, ImportedTextsAreDrawnForTheDocumentsResolution) {
 
 TEST_F(LayerFormAddTest, ImportStopsAtTheLayerLimit) {
   while (doc.d.doc.LayerNum() < 1020) neet::testing_flatten::Append(doc.d.doc, neet::layerTypeFolder, 2000 + doc.d.doc.LayerNum());
-  form.AddLayerFile(WritePacked("ten.zrp", 10));
+  // A file whose layers do not all fit adds none of them (part of it would
+  // pass for the whole file), records no step and says why.
+  const std::string first = doc.LastStep();
+  doc.d.doc.SetEdited(false);
+  services.messages.clear();
+  form.AddLayerFile(WritePacked("five.zrp", 5));
+  EXPECT_EQ(doc.d.doc.LayerNum(), 1020);
+  EXPECT_EQ(doc.d.doc.LayerAt(1019)->ID(), 3019);
+  EXPECT_EQ(doc.LastStep(), first);
+  EXPECT_FALSE(doc.d.doc.Edited());
+  ASSERT_EQ(services.messages.size(), 1u);
+  EXPECT_NE(services.messages[0].find(L"Nothing was added: the document cannot hold all the layers of the file"),
+            std::wstring::npos);
+  // One that fits comes in whole.
+  form.AddLayerFile(WritePacked("four.zrp", 4));
   EXPECT_EQ(doc.d.doc.LayerNum(), 1024);
+  EXPECT_EQ(doc.LastStep(), "Import Layers");
   form.AddLayer32();
   EXPECT_EQ(doc.d.doc.LayerNum(), 1024);
   // Full: another file adds nothing, records no step that changes nothing,
