@@ -61,6 +61,7 @@
 #include "platform/qt/qt_settings_folder.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/screen_cursors.h"
+#include "platform/qt/desktop_platform.h"
 #include "platform/qt/window_placement.h"
 
 namespace {
@@ -268,8 +269,12 @@ bool TMainForm::SaveConfig() {
   // A maximised window keeps the place it returns to.
   QRect outer = platform::OuterGeometry(this);
   if (maximised) outer = normalGeometry();
-  neet::ConfigSetNum(store, kMainSection, "Left", outer.left());
-  neet::ConfigSetNum(store, kMainSection, "Top", outer.top());
+  // Where the platform cannot tell where the window is, the place kept is
+  // still the user's.
+  if (platform::WindowPlacesReported()) {
+    neet::ConfigSetNum(store, kMainSection, "Left", outer.left());
+    neet::ConfigSetNum(store, kMainSection, "Top", outer.top());
+  }
   if (!minimised) {
     neet::ConfigSetNum(store, kMainSection, "Width", outer.width());
     neet::ConfigSetNum(store, kMainSection, "Height", outer.height());

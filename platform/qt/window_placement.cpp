@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/base/config_file.h"
+#include "platform/qt/desktop_platform.h"
 #include "platform/qt/tool_window.h"
 
 namespace platform {
@@ -200,13 +201,18 @@ bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, c
 
 void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize,
                     const QList<QRect>& screens) {
-  neet::ConfigSetNum(store, section, "Left", outer.left());
-  neet::ConfigSetNum(store, section, "Top", outer.top());
+  // Where the platform cannot tell where the window is, the place kept (and
+  // the screen it was kept on) is still the user's; the size is known.
+  const bool placeKnown = WindowPlacesReported();
+  if (placeKnown) {
+    neet::ConfigSetNum(store, section, "Left", outer.left());
+    neet::ConfigSetNum(store, section, "Top", outer.top());
+  }
   if (withSize) {
     neet::ConfigSetNum(store, section, "Width", outer.width());
     neet::ConfigSetNum(store, section, "Height", outer.height());
   }
-  if (screens.isEmpty()) return;
+  if (!placeKnown || screens.isEmpty()) return;
   const QRect screen = MostOverlapped(outer, screens);
   neet::ConfigSetNum(store, section, "ScreenLeft", screen.left());
   neet::ConfigSetNum(store, section, "ScreenTop", screen.top());

@@ -65,7 +65,9 @@ QRect FollowScreen(const QRect& outer, const QRect& saved, const QSize& layout, 
 bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, const QSize& layout,
                    const QList<QRect>& screens, QRect& outer);
 // Writes "Left" and "Top", and "Width" and "Height" when withSize, and the
-// available area of the screen (of those given) the frame overlaps most.
+// available area of the screen (of those given) the frame overlaps most. On
+// a platform that cannot report window places (WindowPlacesReported) only
+// the size is written.
 void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize,
                     const QList<QRect>& screens = AvailableScreenAreas());
 
