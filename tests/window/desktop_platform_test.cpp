@@ -33,6 +33,47 @@ TEST(DesktopPlatform, AsksForXOnlyOnAWaylandDesktopThatOffersIt) {
   for (const Case& c : cases) EXPECT_EQ(platform::PlatformToAskFor(c.environment), QByteArray(c.want)) << c.name;
 }
 
+// The request holds while the application object is made and is gone
+// after, so programs started from this one choose for themselves; a
+// platform the user named is left alone.
+TEST(DesktopPlatform, RequestHoldsOnlyUntilRestored) {
+  const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("XDG_SESSION_TYPE")};
+  qputenv("DISPLAY", ":7");
+  qputenv("XDG_SESSION_TYPE", "wayland");
+  char name[] = "zarnip", option[] = "-platform", value[] = "offscreen";
+  char* plain[] = {name, nullptr};
+  char* named[] = {name, option, value, nullptr};
+  struct Case {
+    const char* what;
+    const char* before;  // nullptr: unset
+    char** argv;
+    int argc;
+    const char* during;
+  } cases[] = {
+      {"nothing named", nullptr, plain, 1, "xcb;wayland"},
+      {"named in the environment", "wayland", plain, 1, "wayland"},
+      {"named on the command line", nullptr, named, 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.before) qputenv("QT_QPA_PLATFORM", c.before);
+    else qunsetenv("QT_QPA_PLATFORM");
+    {
+      platform::PlatformRequest request(c.argc, c.argv);
+      EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.during));
+      request.Restore();
+      EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.before ? c.before : ""));
+      EXPECT_EQ(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), c.before != nullptr);
+    }
+    EXPECT_EQ(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), c.before != nullptr);
+  }
+  const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "XDG_SESSION_TYPE"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i].isNull()) qunsetenv(names[i]);
+    else qputenv(names[i], saved[i]);
+  }
+}
+
 TEST(DesktopPlatform, OnlyWaylandCannotReportWindowPlaces) {
   struct Case {
     const char* name;
