@@ -8,6 +8,10 @@
 // ApplyPlacement therefore sets the client to the outer size less the
 // margins, and sets it again once the window shows with margins it did not
 // know, so that a window does not grow by its decoration at every start.
+// Window managers also read a place asked for in their own ways (the frame's,
+// the client's, a border off); once framed, a frame that did not land where
+// asked is asked again, corrected by how far it landed off, so that a window
+// does not creep by its decoration either.
 //
 // Values read from a settings file are not trusted: ReadPlacement clamps the
 // size to [layout size, available screen size] and moves the frame onto the
