@@ -184,18 +184,25 @@ QStringList ToolWindowPlaces(const QString& configFile) {
   return places;
 }
 
+// The tool windows' places the settings file holds after each of a number
+// of starts in which nothing was moved.
+QStringList PlacesDayByDay(ManagedScreen& screen, int days) {
+  const QString settings = screen.config.path() + "/zarnip++/config.xml";
+  QStringList places;
+  for (int day = 0; day < days; ++day) {
+    RunOnce(screen, [] {});
+    places << ToolWindowPlaces(settings).join('\n');
+  }
+  return places;
+}
+
 // Under a window manager that frames the windows, an artist who never moves
 // a tool window finds each one where the last day left it: none creeps by
 // its decoration from one start to the next.
 TEST(ManagedOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
   ManagedScreen screen;
   if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
-  const QString settings = screen.config.path() + "/zarnip++/config.xml";
-  QStringList days;
-  for (int day = 0; day < 2; ++day) {
-    RunOnce(screen, [] {});
-    days << ToolWindowPlaces(settings).join('\n');
-  }
+  const QStringList days = PlacesDayByDay(screen, 2);
   // The first day places them by default, the second by the file.
   EXPECT_EQ(days[1].toStdString(), days[0].toStdString());
 }
@@ -224,12 +231,7 @@ TEST(ManagedOnX, ToolWindowsStayPutUnderOtherWindowManagers) {
     ManagedScreen screen;
     if (!screen.Start(manager.name, manager.arguments)) continue;
     ++tried;
-    const QString settings = screen.config.path() + "/zarnip++/config.xml";
-    QStringList days;
-    for (int day = 0; day < 3; ++day) {
-      RunOnce(screen, [] {});
-      days << ToolWindowPlaces(settings).join('\n');
-    }
+    const QStringList days = PlacesDayByDay(screen, 3);
     // The first day may still move a default place onto the screen.
     EXPECT_EQ(days[2].toStdString(), days[1].toStdString());
   }
