@@ -54,6 +54,7 @@
 #include "platform/os/system_language.h"
 #include "platform/os/user_folders.h"
 #include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/desktop_platform.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/local_file_url.h"
@@ -61,7 +62,6 @@
 #include "platform/qt/qt_settings_folder.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/screen_cursors.h"
-#include "platform/qt/desktop_platform.h"
 #include "platform/qt/window_placement.h"
 
 namespace {
