@@ -4,7 +4,8 @@
 # (make fuzz only); `setup.sh interop` adds the outside programs that the
 # interop tests check our files with (make interop only); `setup.sh e2e`
 # adds the private X server, the input driver and ImageMagick the
-# end-to-end tests use (make e2e and make soak); `setup.sh test32` adds
+# end-to-end tests use (make e2e and make soak), and the window managers the
+# X tests check window places under; `setup.sh test32` adds
 # Debian's i386 architecture when missing and the i386 libraries of every
 # dependency with the multilib compiler (make test32 and make run32; the
 # host's moc, rcc and uic serve both builds).
@@ -22,7 +23,7 @@ if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = e2e ]; then
-  packages+=(xvfb xdotool imagemagick python3)
+  packages+=(xvfb xdotool imagemagick python3 icewm i3-wm)
 fi
 if [ "${1:-}" = test32 ]; then
   # Header-only boost and the fonts are shared by both builds.

@@ -43,6 +43,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
+#include "platform/qt/desktop_platform.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -50,7 +51,10 @@
 
 int main(int argc, char* argv[]) {
   StartProbe::Mark("main");
+  // On a Wayland desktop the windows go through XWayland where it is there.
+  platform::PlatformRequest platformRequest(argc, argv);
   QApplication app(argc, argv);
+  platformRequest.Restore();
   // The application object takes the user's locale for the C library too;
   // numbers written and read with it would then use a decimal comma under
   // many European locales, and files and typed values hold decimal points.

@@ -55,6 +55,7 @@
 #include "platform/os/system_language.h"
 #include "platform/os/user_folders.h"
 #include "platform/qt/builtin_pixmaps.h"
+#include "platform/qt/desktop_platform.h"
 #include "platform/qt/dropped_files.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/local_file_url.h"
@@ -269,8 +270,12 @@ bool TMainForm::SaveConfig() {
   // A maximised window keeps the place it returns to.
   QRect outer = platform::OuterGeometry(this);
   if (maximised) outer = normalGeometry();
-  neet::ConfigSetNum(store, kMainSection, "Left", outer.left());
-  neet::ConfigSetNum(store, kMainSection, "Top", outer.top());
+  // Where the platform cannot tell where the window is, the place kept is
+  // still the user's.
+  if (platform::WindowPlacesReported()) {
+    neet::ConfigSetNum(store, kMainSection, "Left", outer.left());
+    neet::ConfigSetNum(store, kMainSection, "Top", outer.top());
+  }
   if (!minimised) {
     neet::ConfigSetNum(store, kMainSection, "Width", outer.width());
     neet::ConfigSetNum(store, kMainSection, "Height", outer.height());

@@ -4,11 +4,14 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 
 #include "engine/base/config_file.h"
+#include "platform/qt/desktop_platform.h"
 #include "platform/qt/tool_window.h"
 
 namespace platform {
@@ -136,6 +139,67 @@ class FrameAnchor : public QObject {
   QPoint frameAt_;
 };
 
+// Window managers differ in how they read a place asked for: some put the
+// frame there, others the client (a tiling manager's floating windows once
+// mapped), others a border's width off; a window put back at its saved
+// place would then creep by its decoration at every start. Once the window
+// shows framed and its frame has settled, a frame elsewhere than asked is
+// asked there again, and if it lands off by the same amount, asked that
+// much the other way. Done within a few seconds of showing, so a window the
+// user moves afterwards is left alone.
+class FrameCheck : public QObject {
+ public:
+  static constexpr const char* kName = "placement_check";
+  static constexpr int kInterval = 100, kPolls = 30, kCorrections = 2;
+
+  FrameCheck(QWidget* window, QPoint frameAt) : QObject(window), window_(window), frameAt_(frameAt) {
+    setObjectName(kName);
+    timer_.setInterval(kInterval);
+    connect(&timer_, &QTimer::timeout, this, &FrameCheck::Poll);
+    window->installEventFilter(this);
+    if (window->isVisible()) timer_.start();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Show && !timer_.isActive()) timer_.start();
+    return false;
+  }
+
+  void Done() {
+    timer_.stop();
+    window_->removeEventFilter(this);
+    deleteLater();
+  }
+
+ private:
+  void Poll() {
+    // A maximised or full-screen window's frame is the manager's to place.
+    const Qt::WindowStates placed = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (++polls_ > kPolls || !window_->isVisible() || (window_->windowState() & placed)) return Done();
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || handle->frameMargins().isNull()) return;
+    const QPoint at = window_->frameGeometry().topLeft();
+    // The manager may still be moving it: judged once two looks agree.
+    const bool settled = at == last_;
+    last_ = at;
+    if (!settled) return;
+    if (at == frameAt_ || corrections_ == kCorrections) return Done();
+    const QPoint off = at - frameAt_;
+    QPoint ask = frameAt_;
+    if (corrections_ > 0 && off == lastOff_) ask -= off;
+    lastOff_ = off;
+    ++corrections_;
+    last_ = QPoint(INT_MIN, INT_MIN);
+    window_->windowHandle()->setFramePosition(ask);
+  }
+
+  QWidget* window_;
+  QPoint frameAt_;
+  QTimer timer_;
+  int polls_ = 0, corrections_ = 0;
+  QPoint last_{INT_MIN, INT_MIN}, lastOff_;
+};
+
 }  // namespace
 
 QList<QRect> AvailableScreenAreas() {
@@ -200,13 +264,18 @@ bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, c
 
 void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize,
                     const QList<QRect>& screens) {
-  neet::ConfigSetNum(store, section, "Left", outer.left());
-  neet::ConfigSetNum(store, section, "Top", outer.top());
+  // Where the platform cannot tell where the window is, the place kept (and
+  // the screen it was kept on) is still the user's; the size is known.
+  const bool placeKnown = WindowPlacesReported();
+  if (placeKnown) {
+    neet::ConfigSetNum(store, section, "Left", outer.left());
+    neet::ConfigSetNum(store, section, "Top", outer.top());
+  }
   if (withSize) {
     neet::ConfigSetNum(store, section, "Width", outer.width());
     neet::ConfigSetNum(store, section, "Height", outer.height());
   }
-  if (screens.isEmpty()) return;
+  if (!placeKnown || screens.isEmpty()) return;
   const QRect screen = MostOverlapped(outer, screens);
   neet::ConfigSetNum(store, section, "ScreenLeft", screen.left());
   neet::ConfigSetNum(store, section, "ScreenTop", screen.top());
@@ -222,6 +291,10 @@ void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize) {
     anchor->SetPlace(outer.topLeft());
   else
     new FrameAnchor(window, outer.topLeft());
+  // Later (a move may come back here while one checks).
+  for (QObject* old : window->findChildren<QObject*>(FrameCheck::kName, Qt::FindDirectChildrenOnly))
+    if (auto* check = dynamic_cast<FrameCheck*>(old)) check->Done();
+  if (WindowPlacesReported()) new FrameCheck(window, outer.topLeft());
   if (!withSize) return;
   for (QObject* old : window->findChildren<QObject*>(PlacementSizer::kName, Qt::FindDirectChildrenOnly)) delete old;
   new PlacementSizer(window, outer.size());

@@ -8,6 +8,10 @@
 // ApplyPlacement therefore sets the client to the outer size less the
 // margins, and sets it again once the window shows with margins it did not
 // know, so that a window does not grow by its decoration at every start.
+// Window managers also read a place asked for in their own ways (the frame's,
+// the client's, a border off); once framed, a frame that did not land where
+// asked is asked again, corrected by how far it landed off, so that a window
+// does not creep by its decoration either.
 //
 // Values read from a settings file are not trusted: ReadPlacement clamps the
 // size to [layout size, available screen size] and moves the frame onto the
@@ -65,7 +69,9 @@ QRect FollowScreen(const QRect& outer, const QRect& saved, const QSize& layout, 
 bool ReadPlacement(const neet::CConfigFile& store, const std::string& section, const QSize& layout,
                    const QList<QRect>& screens, QRect& outer);
 // Writes "Left" and "Top", and "Width" and "Height" when withSize, and the
-// available area of the screen (of those given) the frame overlaps most.
+// available area of the screen (of those given) the frame overlaps most. On
+// a platform that cannot report window places (WindowPlacesReported) only
+// the size is written.
 void WritePlacement(neet::CConfigFile& store, const std::string& section, const QRect& outer, bool withSize,
                     const QList<QRect>& screens = AvailableScreenAreas());
 

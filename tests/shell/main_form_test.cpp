@@ -19,10 +19,12 @@
 #include "app/registry/document_window.h"
 #include "app/registry/window_registry.h"
 #include "app/shell/form_last.h"
+#include "app/windows/form_navi.h"
 #include "engine/base/config_file.h"
 #include "engine/base/messages/messages_engine.h"
 #include "engine/base/messages/messages_window.h"
 #include "platform/os/window_services.h"
+#include "platform/qt/desktop_platform.h"
 #include "platform/qt/screen_cursors.h"
 #include "platform/qt/window_placement.h"
 #include "tests/shell/recording_services.h"
@@ -32,13 +34,14 @@ namespace {
 // A settings home of its own, with an optional config.xml, for one test.
 class SettingsHome {
  public:
-  explicit SettingsHome(const std::string& mainWindowValues = "") {
+  // otherSections: whole sections written after "MainWindow".
+  explicit SettingsHome(const std::string& mainWindowValues = "", const std::string& otherSections = "") {
     qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
     if (!mainWindowValues.empty()) {
       const QString folder = dir_.path() + "/zarnip++";
       QDir().mkpath(folder);
       std::ofstream((folder + "/config.xml").toStdString())
-          << "<Config><MainWindow>" << mainWindowValues << "</MainWindow></Config>";
+          << "<Config><MainWindow>" << mainWindowValues << "</MainWindow>" << otherSections << "</Config>";
     }
   }
   ~SettingsHome() { qunsetenv("XDG_CONFIG_HOME"); }
@@ -196,6 +199,56 @@ TEST(MainForm, ClosingWritesTheSettingsFile) {
     const QString folder = QFileInfo(home.ConfigPath()).path();
     for (const char* name : {"shortcut.xml", "label.xml"})
       EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name;
+  }
+}
+
+// A user's layout made on X, closed on a platform that cannot tell where
+// windows are (Wayland, where Qt reports 0, 0 or the place last asked for):
+// the places stay as the user left them, the sizes are taken. Where the
+// platform reports places, the places now are written.
+TEST(MainForm, ClosingWherePlacesAreUnknownKeepsTheUsersLayout) {
+  const std::string navi = "<NaviWindow>" + Num("Left", 1500) + Num("Top", 700) + Num("Width", 230) +
+                           Num("Height", 200) + "</NaviWindow>";
+  for (const char* platformName : {"wayland", "xcb"}) {
+    SCOPED_TRACE(platformName);
+    const bool known = platform::PlatformReportsWindowPlaces(platformName);
+    SettingsHome home(Num("WindowState", 0) + Num("Left", 50) + Num("Top", 60) + Num("Width", 900) + Num("Height", 700),
+                      navi);
+    platform::PlatformNameOverride platform(platformName);
+    QRect mainAtClose, naviAtClose;
+    {
+      TMainForm form;
+      form.FormCreate(nullptr);
+      TFormNavi naviWindow(&form);
+      FormNavi = &naviWindow;
+      naviWindow.FormCreate(form.MainConfig.config);
+      form.show();
+      // Where the platform says the windows are, and the user's resizing.
+      form.move(0, 0);
+      form.resize(800, 600);
+      naviWindow.move(0, 0);
+      naviWindow.resize(260, 240);
+      QCoreApplication::processEvents();
+      mainAtClose = platform::OuterGeometry(&form);
+      naviAtClose = platform::OuterGeometry(&naviWindow);
+      ASSERT_NE(mainAtClose.topLeft(), QPoint(50, 60));
+      ASSERT_NE(naviAtClose.topLeft(), QPoint(1500, 700));
+      form.close();
+      FormNavi = nullptr;
+    }
+    neet::CConfigFile store;
+    ASSERT_TRUE(store.Open(home.ConfigPath().toStdWString()));
+    const auto read = [&store](const char* section, const char* key) {
+      int32_t value = INT32_MIN;
+      neet::ConfigGetNum(store, section, key, value);
+      return value;
+    };
+    EXPECT_EQ(QPoint(read("MainWindow", "Left"), read("MainWindow", "Top")),
+              known ? mainAtClose.topLeft() : QPoint(50, 60));
+    EXPECT_EQ(QSize(read("MainWindow", "Width"), read("MainWindow", "Height")), mainAtClose.size());
+    EXPECT_EQ(QPoint(read("NaviWindow", "Left"), read("NaviWindow", "Top")),
+              known ? naviAtClose.topLeft() : QPoint(1500, 700));
+    EXPECT_EQ(QSize(read("NaviWindow", "Width"), read("NaviWindow", "Height")), naviAtClose.size());
   }
 }
 

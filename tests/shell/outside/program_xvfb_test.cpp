@@ -80,10 +80,11 @@ struct ManagedScreen {
   Display* x = nullptr;
   QString probe;
 
-  // False, with the test skipped, when Xvfb or openbox is not installed.
-  bool Start() {
+  // False, with the test skipped, when Xvfb or the window manager is not
+  // installed.
+  bool Start(const QString& managerName = "openbox", const QStringList& managerArguments = {"--sm-disable"}) {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString manager = QStandardPaths::findExecutable("openbox");
+    const QString manager = QStandardPaths::findExecutable(managerName);
     if (xvfb.isEmpty() || manager.isEmpty()) return false;
     const QString display = x_session::StartServer(server, xvfb, "1600x1000x24");
     EXPECT_FALSE(display.isEmpty()) << server.readAllStandardError().toStdString();
@@ -95,7 +96,7 @@ struct ManagedScreen {
     EXPECT_NE(x, nullptr);
     if (!x) return false;
     wm.setProcessEnvironment(env);
-    wm.start(manager, {"--sm-disable"});
+    wm.start(manager, managerArguments);
     EXPECT_TRUE(wm.waitForStarted(5000));
     // Managed once the manager has announced itself on the root window.
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
@@ -196,20 +197,58 @@ QStringList ToolWindowPlaces(const QString& configFile) {
   return places;
 }
 
+// The tool windows' places the settings file holds after each of a number
+// of starts in which nothing was moved.
+QStringList PlacesDayByDay(ManagedScreen& screen, int days) {
+  const QString settings = screen.config.path() + "/zarnip++/config.xml";
+  QStringList places;
+  for (int day = 0; day < days; ++day) {
+    RunOnce(screen, [] {});
+    places << ToolWindowPlaces(settings).join('\n');
+  }
+  return places;
+}
+
 // Under a window manager that frames the windows, an artist who never moves
 // a tool window finds each one where the last day left it: none creeps by
 // its decoration from one start to the next.
 TEST(ManagedOnX, ToolWindowsStayPutFromOneStartToTheNextUnderAWindowManager) {
   ManagedScreen screen;
   if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
-  const QString settings = screen.config.path() + "/zarnip++/config.xml";
-  QStringList days;
-  for (int day = 0; day < 2; ++day) {
-    RunOnce(screen, [] {});
-    days << ToolWindowPlaces(settings).join('\n');
-  }
+  const QStringList days = PlacesDayByDay(screen, 2);
   // The first day places them by default, the second by the file.
   EXPECT_EQ(days[1].toStdString(), days[0].toStdString());
+}
+
+// Window managers read a place asked for in their own ways: IceWM put every
+// window a border's width up and left of it, i3 took the place as the
+// client's for windows resized between showing and framing (the tool
+// options, the brush control window). Under each, a tool window the user
+// never moved is where it was the day before.
+TEST(ManagedOnX, ToolWindowsStayPutUnderOtherWindowManagers) {
+  QTemporaryDir i3Config;
+  const QString i3File = i3Config.path() + "/config";
+  {
+    // No bar, no start-up wizard: the screen is the program's.
+    QFile file(i3File);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("font pango:DejaVu Sans 8\n");
+  }
+  struct Manager {
+    const char* name;
+    QStringList arguments;
+  } managers[] = {{"icewm", {}}, {"i3", {"-c", i3File}}};
+  int tried = 0;
+  for (const Manager& manager : managers) {
+    SCOPED_TRACE(manager.name);
+    ManagedScreen screen;
+    if (!screen.Start(manager.name, manager.arguments)) continue;
+    ++tried;
+    const QStringList days = PlacesDayByDay(screen, 3);
+    // The first day may still move a default place onto the screen.
+    EXPECT_EQ(days[2].toStdString(), days[1].toStdString());
+  }
+  if (tried == 0) GTEST_SKIP() << "Xvfb, icewm and i3 are not installed";
 }
 
 // On the first day under a window manager, the tool windows whose default
