@@ -45,6 +45,7 @@
 #include "app/windows/form_align.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/dropped_files.h"
+#include "platform/qt/form_input.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -664,7 +665,7 @@ void TFormBrush::ForwardWheel(int delta, QPoint global) {
 }
 
 void TFormBrush::wheelEvent(QWheelEvent* event) {
-  ForwardWheel(event->angleDelta().y(), event->globalPosition().toPoint());
+  ForwardWheel(platform::WheelTurn(*event), event->globalPosition().toPoint());
   event->accept();
 }
 

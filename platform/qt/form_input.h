@@ -9,6 +9,8 @@
 // Wheels send 120 per notch; touchpads send many small deltas. A form's
 // wheel handler runs once per whole step of 120: WheelSteps keeps the
 // remainder between events, as the class library's wheel accumulator does.
+// While Alt is held Qt hands a vertical turn over as a sideways one (X11,
+// Wayland, Windows); WheelTurn takes the turn as the user made it.
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -16,6 +18,12 @@ namespace platform {
 
 inline bool IsRepeatRelease(const QKeyEvent& event) {
   return event.type() == QEvent::KeyRelease && event.isAutoRepeat();
+}
+
+// The vertical turn of a wheel event, positive away from the user: under
+// Alt Qt has swapped the axes, and the turn is in the horizontal delta.
+inline int WheelTurn(const QWheelEvent& event) {
+  return (event.modifiers() & Qt::AltModifier) ? event.angleDelta().x() : event.angleDelta().y();
 }
 
 class WheelSteps {
@@ -30,8 +38,8 @@ class WheelSteps {
     rest_ = static_cast<int>(sum - steps * kStep);
     return static_cast<int>(steps);
   }
-  // The steps of a wheel event's vertical angle.
-  int Add(const QWheelEvent& event) { return Add(event.angleDelta().y()); }
+  // The steps of a wheel event's vertical turn.
+  int Add(const QWheelEvent& event) { return Add(WheelTurn(event)); }
   void Reset() { rest_ = 0; }
 
  private:
