@@ -43,6 +43,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
+#include "platform/qt/combo_wheel.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -89,6 +90,9 @@ int main(int argc, char* argv[]) {
   platform::InstallFileDialogs(&fileDialogs);
   platform::KeyStateFilter keyFilter;
   app.installEventFilter(&keyFilter);
+  // Combo boxes step once per notch, not once per small wheel event.
+  platform::ComboWheelFilter comboWheel;
+  app.installEventFilter(&comboWheel);
 
   // The windows, in their start-up order: the main window first, TFormLast
   // last.

@@ -30,6 +30,10 @@ class WheelSteps {
  public:
   static constexpr int kStep = 120;
 
+  WheelSteps() = default;
+  // Goes on from a rest kept elsewhere (Rest of an earlier accumulator).
+  explicit WheelSteps(int rest) : rest_(rest % kStep) {}
+
   // Adds a vertical delta (positive away from the user) and returns the
   // whole steps it completes, signed; the rest waits for the next delta.
   int Add(int delta) {
@@ -41,6 +45,8 @@ class WheelSteps {
   // The steps of a wheel event's vertical turn.
   int Add(const QWheelEvent& event) { return Add(WheelTurn(event)); }
   void Reset() { rest_ = 0; }
+  // The part of the turn that has not made a whole step yet.
+  int Rest() const { return rest_; }
 
  private:
   int rest_ = 0;
