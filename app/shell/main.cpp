@@ -45,6 +45,7 @@
 #include "platform/os/window_services.h"
 #include "platform/qt/combo_wheel.h"
 #include "platform/qt/key_state_filter.h"
+#include "platform/qt/side_buttons.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_window_services.h"
@@ -93,6 +94,9 @@ int main(int argc, char* argv[]) {
   // Combo boxes step once per notch, not once per small wheel event.
   platform::ComboWheelFilter comboWheel;
   app.installEventFilter(&comboWheel);
+  // A side button under a drag is no press or release of the drag's button.
+  platform::SideButtonFilter sideButtons;
+  app.installEventFilter(&sideButtons);
 
   // The windows, in their start-up order: the main window first, TFormLast
   // last.

@@ -16,6 +16,7 @@
 #include "platform/qt/change_events.h"
 #include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
+#include "platform/qt/side_buttons.h"
 
 namespace {
 constexpr int kLeft = 4;
@@ -134,6 +135,8 @@ void TFormFilterTonecurve::FormMouseUp(int x, int y, Qt::MouseButton button) {
 }
 
 void TFormFilterTonecurve::mousePressEvent(QMouseEvent* event) {
+  // Any other button of the three deletes a point; a side button is none.
+  if (!platform::IsToolButton(event->button())) return;
   const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseDown(p.x(), p.y(), event->button());
 }
@@ -144,6 +147,7 @@ void TFormFilterTonecurve::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TFormFilterTonecurve::mouseReleaseEvent(QMouseEvent* event) {
+  if (!platform::IsToolButton(event->button())) return;
   const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseUp(p.x(), p.y(), event->button());
 }
