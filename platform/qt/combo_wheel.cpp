@@ -21,7 +21,9 @@ constexpr char kRestProperty[] = "zarnipWheelRest";
 bool ComboWheelFilter::eventFilter(QObject* target, QEvent* event) {
   if (event->type() != QEvent::Wheel || stepping_) return QObject::eventFilter(target, event);
   auto* combo = qobject_cast<QComboBox*>(target);
-  if (!combo || CHookMessage::HandsWheelToForm(combo) || (combo->view() && combo->view()->isVisible()))
+  // A disabled box passes the wheel on to what lies under it, as before.
+  if (!combo || !combo->isEnabled() || CHookMessage::HandsWheelToForm(combo) ||
+      (combo->view() && combo->view()->isVisible()))
     return QObject::eventFilter(target, event);
   const auto* wheel = static_cast<QWheelEvent*>(event);
   WheelSteps steps(combo->property(kRestProperty).toInt());

@@ -4,8 +4,8 @@
 // ran through up to fifteen entries per notch. Installed on the application,
 // the filter lets a combo box step once per whole notch (120, WheelSteps),
 // keeping what is left of each box's turn for its next event. Combo boxes
-// whose wheel a CHookMessage hands to their form, and those whose list is
-// open, are left to their own handling.
+// whose wheel a CHookMessage hands to their form, disabled ones and those
+// whose list is open are left to their own handling.
 #include <QObject>
 
 namespace platform {

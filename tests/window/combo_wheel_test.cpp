@@ -75,7 +75,18 @@ TEST_F(ComboWheelTest, AHookedBoxHandsEveryEventToItsForm) {
   EXPECT_EQ(form.events, 15);
   EXPECT_EQ(form.turn, -120);
   EXPECT_EQ(combo.currentIndex(), 5);
+  hook.Set(nullptr, nullptr, 0);
   combo.setParent(nullptr);
+}
+
+// A disabled box takes no turn: the wheel stays unhandled, free to go on to
+// what lies under the box.
+TEST_F(ComboWheelTest, ADisabledBoxLeavesTheWheelUnhandled) {
+  combo.setEnabled(false);
+  QWheelEvent wheel(QPointF(3, 3), combo.mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  EXPECT_FALSE(QApplication::sendEvent(&combo, &wheel));
+  EXPECT_EQ(combo.currentIndex(), 0);
 }
 
 }  // namespace
