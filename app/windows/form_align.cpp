@@ -20,6 +20,7 @@
 #include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
+#include "platform/qt/side_buttons.h"
 #include "app/windows/default_place.h"
 #include "platform/qt/window_placement.h"
 
@@ -179,7 +180,10 @@ int TFormAlign::CellAt(int x) {
 
 void TFormAlign::mousePressEvent(QMouseEvent* event) {
   const QPoint p = platform::LogicalPixelOf(*event);
-  if (paintBoxBrushOff_->geometry().contains(p)) {
+  // A side button (back, forward) chooses no snap.
+  if (!platform::IsToolButton(event->button())) {
+    platform::ToolWindow::mousePressEvent(event);
+  } else if (paintBoxBrushOff_->geometry().contains(p)) {
     PaintBoxBrushOffMouseDown();
   } else if (paintBoxBrush_->geometry().contains(p)) {
     PaintBoxBrushMouseDown(p.x() - paintBoxBrush_->x());
