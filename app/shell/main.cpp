@@ -94,7 +94,7 @@ int main(int argc, char* argv[]) {
   // Combo boxes step once per notch, not once per small wheel event.
   platform::ComboWheelFilter comboWheel;
   app.installEventFilter(&comboWheel);
-  // A side button under a drag is no press or release of the drag's button.
+  // Side buttons (back, forward) press, release and click nothing.
   platform::SideButtonFilter sideButtons;
   app.installEventFilter(&sideButtons);
 

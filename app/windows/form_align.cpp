@@ -20,7 +20,6 @@
 #include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
-#include "platform/qt/side_buttons.h"
 #include "app/windows/default_place.h"
 #include "platform/qt/window_placement.h"
 
@@ -180,10 +179,7 @@ int TFormAlign::CellAt(int x) {
 
 void TFormAlign::mousePressEvent(QMouseEvent* event) {
   const QPoint p = platform::LogicalPixelOf(*event);
-  // A side button (back, forward) chooses no snap.
-  if (!platform::IsToolButton(event->button())) {
-    platform::ToolWindow::mousePressEvent(event);
-  } else if (paintBoxBrushOff_->geometry().contains(p)) {
+  if (paintBoxBrushOff_->geometry().contains(p)) {
     PaintBoxBrushOffMouseDown();
   } else if (paintBoxBrush_->geometry().contains(p)) {
     PaintBoxBrushMouseDown(p.x() - paintBoxBrush_->x());

@@ -31,7 +31,6 @@
 #include "platform/qt/form_input.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
-#include "platform/qt/side_buttons.h"
 #include "platform/qt/window_placement.h"
 #include "app/lang/translators.h"
 
@@ -255,8 +254,6 @@ void TFormToolbar::mousePressEvent(QMouseEvent* event) {
   // A running operation's progress window pumps the events: no question and
   // no tool change inside it, as the Tool menu's keys are refused then.
   if (neet::InLongOperation()) return;
-  // A side button (back, forward) is none of the window's.
-  if (!platform::IsToolButton(event->button())) return;
   // A pending free transform is settled first, whatever the button; a
   // cancelled question or any other button than the left selects nothing.
   const bool settled = MainForm ? MainForm->EndTransforming() : true;

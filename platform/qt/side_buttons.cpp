@@ -5,11 +5,12 @@
 namespace platform {
 namespace {
 
-constexpr Qt::MouseButtons kToolButtons = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
+// Left, right or middle.
+bool IsToolButton(Qt::MouseButton button) {
+  return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
 
 }  // namespace
-
-bool IsToolButton(Qt::MouseButton button) { return kToolButtons.testFlag(button); }
 
 bool SideButtonFilter::eventFilter(QObject* target, QEvent* event) {
   switch (event->type()) {
@@ -17,8 +18,7 @@ bool SideButtonFilter::eventFilter(QObject* target, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::NoButton && !IsToolButton(mouse->button()) && (mouse->buttons() & kToolButtons))
-        return true;
+      if (mouse->button() != Qt::NoButton && !IsToolButton(mouse->button())) return true;
       break;
     }
     default:

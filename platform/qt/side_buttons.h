@@ -1,19 +1,15 @@
 #pragma once
 // Side buttons (back, forward and the further buttons of a mouse) are no
-// buttons of the tools, panels or sliders, which know left, right and
-// middle. Pressed or let go while one of those is held, a side button would
-// reach the owner-drawn sliders and graphs as a press or a release of their
-// drag: its release ended the drag under the held left button, its press
-// counted as a right click. SideButtonFilter, installed on the application,
-// drops those events; a side button on its own still reaches the widgets
-// that use it.
+// buttons of this program: the tools, panels, sliders and buttons know left,
+// right and middle. Windows that read a press or a release of any button
+// took a side button for one of those: a back press on the undo window's
+// button stepped the history, one on a colour swatch opened the colour
+// chooser, its release ended a slider's drag under the held left button.
+// SideButtonFilter, installed on the application, drops their presses,
+// releases and double clicks before any window sees them; moves still come.
 #include <QObject>
-#include <Qt>
 
 namespace platform {
-
-// Left, right or middle.
-bool IsToolButton(Qt::MouseButton button);
 
 class SideButtonFilter : public QObject {
   Q_OBJECT

@@ -78,17 +78,6 @@ TEST_F(FormAlignTest, PressChoosesTheCellUnderIt) {
   }
   Press(-1);  // the off cell
   EXPECT_EQ(Align().Brush(), neet::alignBrushNone);
-  // A side button (back, forward) chooses nothing, on a cell or the off cell.
-  Align().SetBrush(neet::alignBrushNone);
-  for (const Qt::MouseButton side : {Qt::BackButton, Qt::ForwardButton}) {
-    QTest::mousePress(&form, side, {}, QPoint(26 + 40, 15));
-    QTest::mouseRelease(&form, side, {}, QPoint(26 + 40, 15));
-  }
-  EXPECT_EQ(Align().Brush(), neet::alignBrushNone);
-  Press(40);
-  ASSERT_EQ(Align().Brush(), 3);
-  QTest::mousePress(&form, Qt::BackButton, {}, QPoint(4 + 9, 15));
-  EXPECT_EQ(Align().Brush(), 3);
 }
 
 TEST_F(FormAlignTest, ButtonAndDefinitionFlagFollowModeDocumentAndPoints) {

@@ -294,11 +294,6 @@ TEST_F(FormToolbarTest, LeftClickChoosesTheCellAndFramesIt) {
 }
 
 TEST_F(FormToolbarTest, RightPressAndCancelledTransformSelectNothing) {
-  // A side button settles no transform either: it is none of the window's.
-  for (const Qt::MouseButton side : {Qt::BackButton, Qt::ForwardButton})
-    QTest::mouseClick(&form, side, {}, CellCentre(5));
-  EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(neet::MangaTool().IsBrushBrush());
   QTest::mousePress(&form, Qt::RightButton, {}, CellCentre(5));
   EXPECT_EQ(log, Log{"end transforming"});
   EXPECT_TRUE(neet::MangaTool().IsBrushBrush());

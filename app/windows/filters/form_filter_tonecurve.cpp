@@ -16,7 +16,6 @@
 #include "platform/qt/change_events.h"
 #include "platform/qt/device_pixels.h"
 #include "platform/qt/image_display_widget.h"
-#include "platform/qt/side_buttons.h"
 
 namespace {
 constexpr int kLeft = 4;
@@ -135,8 +134,6 @@ void TFormFilterTonecurve::FormMouseUp(int x, int y, Qt::MouseButton button) {
 }
 
 void TFormFilterTonecurve::mousePressEvent(QMouseEvent* event) {
-  // Any other button of the three deletes a point; a side button is none.
-  if (!platform::IsToolButton(event->button())) return;
   const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseDown(p.x(), p.y(), event->button());
 }
@@ -147,7 +144,6 @@ void TFormFilterTonecurve::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TFormFilterTonecurve::mouseReleaseEvent(QMouseEvent* event) {
-  if (!platform::IsToolButton(event->button())) return;
   const QPoint p = platform::LogicalPixelOf(*event);
   FormMouseUp(p.x(), p.y(), event->button());
 }

@@ -362,7 +362,7 @@ TEST_F(ColourFilterTest, ToneCurveChannelsAndTheMaster) {
 // A side button (back, forward) is none of the curve's or the level arrows'
 // buttons: clicked on its own it deletes no point, and clicked while a point
 // or an arrow is dragged it ends no drag (the program drops side buttons
-// under a held button).
+// before any window sees them).
 TEST_F(ColourFilterTest, SideButtonsLeaveCurvePointsAndDragsAlone) {
   platform::SideButtonFilter sideButtons;
   qApp->installEventFilter(&sideButtons);
