@@ -356,7 +356,7 @@ TEST_F(MdiChildInputTest, EveryNotchZoomsOneStepWhateverKeyIsHeld) {
   struct Case {
     const char* what;
     QPoint angle;
-    int pieces;
+    int events;
     Qt::KeyboardModifiers mods;
     int stepsIn;
   } cases[] = {
@@ -373,11 +373,11 @@ TEST_F(MdiChildInputTest, EveryNotchZoomsOneStepWhateverKeyIsHeld) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const double expected = ladder(c.stepsIn);
-    for (int i = 0; i < c.pieces; ++i) wheel(c.angle, c.mods);
+    for (int i = 0; i < c.events; ++i) wheel(c.angle, c.mods);
     EXPECT_DOUBLE_EQ(child->ViewVcl().info->zoom, expected);
     // Back out by whole notches; what is left over waits for the next turn.
     wheel({0, 120 * c.stepsIn}, Qt::NoModifier);
-    wheel({0, -(c.angle.x() + c.angle.y()) * c.pieces % 120}, Qt::NoModifier);
+    wheel({0, -(c.angle.x() + c.angle.y()) * c.events % 120}, Qt::NoModifier);
   }
 }
 

@@ -394,7 +394,7 @@ TEST_F(FormPaletteTest, WheelNotchIsOneZoomStepWhereverItTurns) {
   struct Case {
     const char* what;
     QPoint angle;
-    int pieces;
+    int events;
     Qt::KeyboardModifiers mods;
     int steps;
   } cases[] = {
@@ -409,7 +409,7 @@ TEST_F(FormPaletteTest, WheelNotchIsOneZoomStepWhereverItTurns) {
     for (QWidget* target : {Grid(), static_cast<QWidget*>(&palette), static_cast<QWidget*>(palette.ComboBox())}) {
       SCOPED_TRACE(std::string(c.what) + " over " + target->metaObject()->className());
       const QPointF at(3, 3);
-      for (int i = 0; i < c.pieces; ++i) {
+      for (int i = 0; i < c.events; ++i) {
         QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), c.angle, Qt::NoButton, c.mods, Qt::NoScrollPhase,
                           false);
         QCoreApplication::sendEvent(target, &wheel);
