@@ -381,6 +381,29 @@ TEST_F(MdiChildInputTest, EveryNotchZoomsOneStepWhateverKeyIsHeld) {
   }
 }
 
+// A part-turn left over the canvas and a notch handed over by a tool window
+// are turns of their own: the notch zooms one step, neither swallowed by
+// the canvas's rest turned the other way nor hastened by one turned alike.
+TEST_F(MdiChildInputTest, ANotchFromAToolWindowZoomsWhateverTheCanvasHasLeft) {
+  const auto zoomIndex = [&] {
+    int index = 0;
+    bool exact = false;
+    child->ViewVcl().info->ZoomNearest(child->ViewVcl().info->zoom, index, exact);
+    return index;
+  };
+  Wheel(Canvas(), -120);  // onto a step of the ladder
+  for (const int rest : {-48, 48}) {
+    SCOPED_TRACE(rest);
+    for (int i = 0; i < 6; ++i) Wheel(Canvas(), rest / 6);
+    const int before = zoomIndex();
+    child->FormMouseWheel(120, 0, 0);  // as the layer window hands a notch over
+    EXPECT_EQ(zoomIndex(), before - 1);
+    child->FormMouseWheel(-120, 0, 0);
+    EXPECT_EQ(zoomIndex(), before);
+    for (int i = 0; i < 6; ++i) Wheel(Canvas(), -rest / 6);
+  }
+}
+
 // Side buttons (back, forward and the rest) are no buttons of the tools: they
 // start no stroke, and pressed or let go under a left stroke neither end it
 // nor keep it running past the left button's release.
