@@ -43,8 +43,10 @@
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
 #include "app/windows/form_align.h"
+#include "app/windows/document_wheel.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/dropped_files.h"
+#include "platform/qt/form_input.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/panel_widget.h"
 #include "platform/qt/qt_strings.h"
@@ -143,7 +145,7 @@ TFormBrush::TFormBrush(QWidget* mainWindow)
   c.move = [this](int x, int y) { ListMouseMove(x, y); };
   c.up = [this](int x, int y, neet::TButtonType b) { ListMouseUp(x, y, b); };
   c.doubleClick = [this](int, int, neet::TButtonType) { ListDoubleClick(); };
-  c.wheel = [this](int, int, int delta) { ForwardWheel(delta, QCursor::pos()); };
+  c.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
   c.scrolled = [this](int) {
     UpdateView();
     if (page_ == 1) UpdatePatternListState();
@@ -659,12 +661,10 @@ void TFormBrush::dropEvent(QDropEvent* event) {
   DropFiles(paths);
 }
 
-void TFormBrush::ForwardWheel(int delta, QPoint global) {
-  if (DocumentWindow* document = ActDocument()) document->FormMouseWheel(delta, global.x(), global.y());
-}
+
 
 void TFormBrush::wheelEvent(QWheelEvent* event) {
-  ForwardWheel(event->angleDelta().y(), event->globalPosition().toPoint());
+  WheelToDocument(wheel_, platform::WheelTurn(*event));
   event->accept();
 }
 

@@ -32,6 +32,7 @@
 #include "app/brushlayer/bitmap_brush_tips.h"
 #include "app/brushlayer/brush_list_files.h"
 #include "app/brushlayer/pattern_library.h"
+#include "platform/qt/form_input.h"
 #include "platform/qt/tool_window.h"
 
 class BrushSizeFile;
@@ -279,7 +280,6 @@ class TFormBrush : public platform::ToolWindow {
   // After a press or release that made another brush active.
   void TakeActiveBrush();
   void ShowGroupMenu();
-  void ForwardWheel(int delta, QPoint global);
   // Loads the entry's tip into the shared stamp set; the tip is left out of
   // use when it names no file of the bitmap folder or cannot be loaded, and
   // the user is told why once per choice of the brush, not at every size
@@ -315,6 +315,7 @@ class TFormBrush : public platform::ToolWindow {
   bool patternTooLarge_ = false;
   std::unique_ptr<TFormMoveItem> moveItem_;
   CHookMessage* patternHook_;
+  platform::WheelSteps wheel_;  // the turn over this window, in notches to the document
   std::vector<double> sizeList_;
   std::unique_ptr<BrushSizeFile> sizeFile_;
   TFormBrushSizeList* sizeListEditor_ = nullptr;  // made at first use, a child

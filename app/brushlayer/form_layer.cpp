@@ -795,7 +795,7 @@ bool TFormLayer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormLayer::wheelEvent(QWheelEvent* event) {
-  WheelToDocument(wheel_, event->angleDelta().y());
+  WheelToDocument(wheel_, platform::WheelTurn(*event));
   event->accept();
 }
 

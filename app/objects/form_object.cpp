@@ -478,7 +478,7 @@ void TFormObject::WatchTick() {
 // ---- Wheel and keys: they act on the active document ----
 
 void TFormObject::wheelEvent(QWheelEvent* event) {
-  WheelToDocument(wheel_, event->angleDelta().y());
+  WheelToDocument(wheel_, platform::WheelTurn(*event));
   event->accept();
 }
 

@@ -43,11 +43,13 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
 #include "platform/os/window_services.h"
+#include "platform/qt/combo_wheel.h"
 #include "platform/qt/desktop_platform.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_window_services.h"
+#include "platform/qt/side_buttons.h"
 
 int main(int argc, char* argv[]) {
   StartProbe::Mark("main");
@@ -95,6 +97,12 @@ int main(int argc, char* argv[]) {
   platform::InstallFileDialogs(&fileDialogs);
   platform::KeyStateFilter keyFilter;
   app.installEventFilter(&keyFilter);
+  // Combo boxes step once per notch, not once per small wheel event.
+  platform::ComboWheelFilter comboWheel;
+  app.installEventFilter(&comboWheel);
+  // Side buttons (back, forward) press, release and click nothing.
+  platform::SideButtonFilter sideButtons;
+  app.installEventFilter(&sideButtons);
 
   // The windows, in their start-up order: the main window first, TFormLast
   // last.

@@ -175,9 +175,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void FormDblClick();
   void FormMouseWheelDown();
   void FormMouseWheelUp();
-  // A wheel turn from the canvas or handed over by a tool window: whole
-  // notches (touchpads send less) zoom as FormMouseWheelDown/Up do.
+  // A wheel turn handed over by a tool window: whole notches (touchpads
+  // send less) zoom as FormMouseWheelDown/Up do.
   bool FormMouseWheel(int delta, int x, int y) override;
+  // Whole notches, signed (positive away from the user: zoom out).
+  void ZoomByNotches(int steps);
   // A brush stroke is running in the hub: colour swaps wait for its end.
   bool StrokeRunning() const override;
   // Ends a press still held on the canvas as its release at the pointer
@@ -407,7 +409,11 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   platform::MouseOrder mouseOrder_;
   // Set while the command chosen in a click menu runs.
   std::optional<MenuPoint> menuPoint_;
+  // The canvas's and the status bar's turn, and the turns the tool windows
+  // hand over, each kept apart: the rest of a part-turn over the canvas
+  // must not swallow or hasten a notch turned over a tool window.
   platform::WheelSteps wheelSteps_;
+  platform::WheelSteps handedWheelSteps_;
 
   platform::QtScrollBar* barX_ = nullptr;  // owned by this widget
   platform::QtScrollBar* barY_ = nullptr;

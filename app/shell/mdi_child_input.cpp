@@ -79,7 +79,7 @@ void TMDIChild::InstallInput() {
   handlers.up = [this](int x, int y, neet::TButtonType button) { FormMouseUp(button, x, y); };
   handlers.move = [this](int x, int y) { FormMouseMove(x, y); };
   handlers.doubleClick = [this](int, int, neet::TButtonType) { FormDblClick(); };
-  handlers.wheel = [this](int x, int y, int delta) { FormMouseWheel(delta, x, y); };
+  handlers.wheel = [this](int, int, int delta) { ZoomByNotches(wheelSteps_.Add(delta)); };
   mouseOrder_.SetHandlers(std::move(handlers));
   // A button let go outside the window whose release never came would
   // leave the stroke or drag armed: the next move would go on drawing.
@@ -339,14 +339,18 @@ void TMDIChild::FormDblClick() {
 }
 
 bool TMDIChild::FormMouseWheel(int delta, int /*x*/, int /*y*/) {
+  ZoomByNotches(handedWheelSteps_.Add(delta));
+  return true;
+}
+
+void TMDIChild::ZoomByNotches(int steps) {
   // Touchpads send small deltas: one zoom step per whole notch.
-  for (int steps = wheelSteps_.Add(delta); steps != 0; steps += steps > 0 ? -1 : 1) {
+  for (; steps != 0; steps += steps > 0 ? -1 : 1) {
     if (steps > 0)
       FormMouseWheelUp();
     else
       FormMouseWheelDown();
   }
-  return true;
 }
 
 bool TMDIChild::StrokeRunning() const {

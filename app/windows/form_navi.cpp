@@ -25,6 +25,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/form_update.h"
 #include "app/registry/shell_host.h"
+#include "app/windows/document_wheel.h"
 #include "app/registry/window_registry.h"
 #include "app/settings/main_config.h"
 #include "app/windows/default_place.h"
@@ -61,12 +62,7 @@ TFormNavi::TFormNavi(QWidget* mainWindow) : ToolWindow(mainWindow) {
   h.doubleClick = [](int, int, neet::TButtonType) {
     if (MainForm && ActDocument() && !Refused()) MainForm->SetView(2);
   };
-  h.wheel = [this](int x, int y, int delta) {
-    if (DocumentWindow* child = ActDocument()) {
-      const QPoint global = view_->mapToGlobal(QPoint(x, y));
-      child->FormMouseWheel(delta, global.x(), global.y());
-    }
-  };
+  h.wheel = [this](int, int, int delta) { WheelToDocument(wheel_, delta); };
   mouse_.SetHandlers(std::move(h));
   mouse_.SetEndLostReleases(true);
   toolBar_ = new QToolBar(this);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/panels/navi_view.h"
+#include "platform/qt/form_input.h"
 #include "platform/qt/mouse_order.h"
 #include "platform/qt/tool_window.h"
 
@@ -100,6 +101,7 @@ class TFormNavi : public platform::ToolWindow {
   neet::TButtonType pressButton_ = neet::btnLeft;
   bool pressed_ = false;
   platform::MouseOrder mouse_;
+  platform::WheelSteps wheel_;  // the turn over the preview, in notches to the document
   DocumentWindow* pressWindow_ = nullptr;
   int lastY_ = 0;
   uint32_t ring_[8] = {};

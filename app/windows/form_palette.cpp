@@ -335,7 +335,7 @@ void TFormPalette::resizeEvent(QResizeEvent* event) {
   gridHost_->setGeometry(0, kPanelHeight, width(), std::max(height() - kPanelHeight, 1));
 }
 
-void TFormPalette::wheelEvent(QWheelEvent* event) { WheelToDocument(wheel_, event->angleDelta().y()); }
+void TFormPalette::wheelEvent(QWheelEvent* event) { WheelToDocument(wheel_, platform::WheelTurn(*event)); }
 
 // The captions in the interface language, once, before the window first shows.
 void TFormPalette::OnFirstShow() { TranslatePalette(); }

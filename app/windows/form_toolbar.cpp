@@ -26,8 +26,10 @@
 #include "app/windows/form_color.h"
 #include "app/windows/form_control.h"
 #include "app/windows/form_resource.h"
+#include "app/windows/document_wheel.h"
 #include "platform/qt/dark_scheme.h"
 #include "platform/qt/device_pixels.h"
+#include "platform/qt/form_input.h"
 #include "platform/qt/image_display_widget.h"
 #include "platform/qt/qt_strings.h"
 #include "platform/qt/window_placement.h"
@@ -270,10 +272,7 @@ void TFormToolbar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TFormToolbar::wheelEvent(QWheelEvent* event) {
-  DocumentWindow* document = ActDocument();
-  const int delta = event->angleDelta().y();
-  const QPointF at = event->globalPosition();
-  if (document && delta != 0) document->FormMouseWheel(delta, int(at.x()), int(at.y()));
+  WheelToDocument(wheel_, platform::WheelTurn(*event));
   event->accept();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/brush/manga_tool.h"
 #include "engine/image/image_view.h"
 #include "app/windows/tool_table.h"
+#include "platform/qt/form_input.h"
 #include "platform/qt/tool_window.h"
 
 class QStatusBar;
@@ -119,6 +120,7 @@ class TFormToolbar : public platform::ToolWindow {
   int columns_ = tool_table::kColumns;
   int iconCount_ = 0;
   int hover_ = -1;
+  platform::WheelSteps wheel_;  // the turn over this window, in notches to the document
   bool cursorInside_ = false;
   neet::CMangaTool remembered_;
   neet::CImageViewWin32 back_;

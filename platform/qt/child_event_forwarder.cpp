@@ -38,10 +38,23 @@ void Mark(QWidget* control, QObject* hook) {
 
 CHookMessage::~CHookMessage() { Uninstall(); }
 
+namespace {
+
+// The hook that watches a control, if any.
+CHookMessage* HookOf(const QWidget* control) {
+  return control ? qobject_cast<CHookMessage*>(control->property(kHookProperty).value<QObject*>()) : nullptr;
+}
+
+}  // namespace
+
 bool CHookMessage::HandsKeysToForm(const QWidget* control) {
-  if (!control) return false;
-  auto* hook = qobject_cast<CHookMessage*>(control->property(kHookProperty).value<QObject*>());
+  const CHookMessage* hook = HookOf(control);
   return hook && hook->form_ && (hook->mask_ & kKeyDown);
+}
+
+bool CHookMessage::HandsWheelToForm(const QWidget* control) {
+  const CHookMessage* hook = HookOf(control);
+  return hook && hook->form_ && (hook->mask_ & kWheel);
 }
 
 void CHookMessage::Set(QWidget* form, QWidget* control, int mask) {

@@ -35,6 +35,8 @@ class CHookMessage : public QObject {
   // Whether a hook sends the control's key presses to its form: the form's
   // shortcuts then count for it as for the form itself.
   static bool HandsKeysToForm(const QWidget* control);
+  // Whether a hook sends the control's wheel turns to its form.
+  static bool HandsWheelToForm(const QWidget* control);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "platform/os/key_state.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/device_pixels.h"
+#include "platform/qt/form_input.h"
 
 namespace platform {
 namespace {
@@ -120,7 +121,7 @@ bool MouseOrder::Handle(QEvent* event) {
       auto* wheel = static_cast<QWheelEvent*>(event);
       WriteModifierKeys(int(wheel->modifiers()));
       const QPoint p = PointOf(*wheel);
-      if (handlers_.wheel) handlers_.wheel(p.x(), p.y(), wheel->angleDelta().y());
+      if (handlers_.wheel) handlers_.wheel(p.x(), p.y(), WheelTurn(*wheel));
       return true;
     }
     case QEvent::WindowBlocked:

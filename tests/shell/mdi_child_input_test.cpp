@@ -336,6 +336,123 @@ TEST_F(MdiChildInputTest, TouchpadWheelStepsAddUpToOneZoomStep) {
   EXPECT_LT(child->ViewVcl().info->zoom, zoomed);
 }
 
+// The canvas zooms one step per notch however the notch comes and whatever
+// key is held: whole, in the small steps of a free-spinning wheel, with
+// Shift, Ctrl or Alt (the toolkit hands a turn under Alt over as a sideways
+// one). A tilt to the side is no notch and leaves the zoom.
+TEST_F(MdiChildInputTest, EveryNotchZoomsOneStepWhateverKeyIsHeld) {
+  const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers mods) {
+    QWheelEvent event(QPointF(50, 50), Canvas()->mapToGlobal(QPointF(50, 50)), QPoint(), angle, Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Canvas(), &event);
+  };
+  // The zoom after n steps in from the start, by the view's own ladder.
+  const auto ladder = [&](int in) {
+    neet::CMangaViewInfo info(*child->ViewVcl().info->view);
+    info.Copy(*child->ViewVcl().info);
+    for (int i = 0; i < in; ++i) info.ZoomIn();
+    return info.zoom;
+  };
+  struct Case {
+    const char* what;
+    QPoint angle;
+    int events;
+    Qt::KeyboardModifiers mods;
+    int stepsIn;
+  } cases[] = {
+      {"one notch", {0, -120}, 1, Qt::NoModifier, 1},
+      {"fifteen eighths", {0, -8}, 15, Qt::NoModifier, 1},
+      {"three fortieths", {0, -40}, 3, Qt::NoModifier, 1},
+      {"seven and a half sixteenths", {0, -16}, 7, Qt::NoModifier, 0},
+      {"with Shift", {0, -120}, 1, Qt::ShiftModifier, 1},
+      {"with Ctrl", {0, -120}, 1, Qt::ControlModifier, 1},
+      {"with Alt, handed over sideways", {-120, 0}, 1, Qt::AltModifier, 1},
+      {"with Alt, small steps", {-8, 0}, 15, Qt::AltModifier, 1},
+      {"tilted to the side", {-120, 0}, 1, Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double expected = ladder(c.stepsIn);
+    for (int i = 0; i < c.events; ++i) wheel(c.angle, c.mods);
+    EXPECT_DOUBLE_EQ(child->ViewVcl().info->zoom, expected);
+    // Back out by whole notches; what is left over waits for the next turn.
+    wheel({0, 120 * c.stepsIn}, Qt::NoModifier);
+    wheel({0, -(c.angle.x() + c.angle.y()) * c.events % 120}, Qt::NoModifier);
+  }
+}
+
+// A part-turn left over the canvas and a notch handed over by a tool window
+// are turns of their own: the notch zooms one step, neither swallowed by
+// the canvas's rest turned the other way nor hastened by one turned alike.
+TEST_F(MdiChildInputTest, ANotchFromAToolWindowZoomsWhateverTheCanvasHasLeft) {
+  const auto zoomIndex = [&] {
+    int index = 0;
+    bool exact = false;
+    child->ViewVcl().info->ZoomNearest(child->ViewVcl().info->zoom, index, exact);
+    return index;
+  };
+  Wheel(Canvas(), -120);  // onto a step of the ladder
+  for (const int rest : {-48, 48}) {
+    SCOPED_TRACE(rest);
+    for (int i = 0; i < 6; ++i) Wheel(Canvas(), rest / 6);
+    const int before = zoomIndex();
+    child->FormMouseWheel(120, 0, 0);  // as the layer window hands a notch over
+    EXPECT_EQ(zoomIndex(), before - 1);
+    child->FormMouseWheel(-120, 0, 0);
+    EXPECT_EQ(zoomIndex(), before);
+    for (int i = 0; i < 6; ++i) Wheel(Canvas(), -rest / 6);
+  }
+}
+
+// Side buttons (back, forward and the rest) are no buttons of the tools: they
+// start no stroke, and pressed or let go under a left stroke neither end it
+// nor keep it running past the left button's release.
+TEST_F(MdiChildInputTest, SideButtonsNeitherStartNorEndNorHoldAStroke) {
+  const auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(p), Canvas()->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(Canvas(), &event);
+  };
+  for (const Qt::MouseButton side : {Qt::BackButton, Qt::ForwardButton, Qt::ExtraButton4}) {
+    SCOPED_TRACE(int(side));
+    const int steps = child->Undo()->EditCount();
+    const std::vector<uint32_t> blank = LayerPixels(*child->Core()->ActiveLayer());
+    // Alone: a drag with the side button draws nothing.
+    send(QEvent::MouseButtonPress, At(20, 20), side, side);
+    for (int x = 21; x <= 60; x += 4) send(QEvent::MouseMove, At(x, 20), Qt::NoButton, side);
+    send(QEvent::MouseButtonRelease, At(60, 20), side, Qt::NoButton);
+    EXPECT_FALSE(child->Hub()->BrushEvent().running);
+    EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), blank);
+    EXPECT_EQ(child->Undo()->EditCount(), steps);
+
+    // Pressed and let go under a stroke: the stroke goes on.
+    send(QEvent::MouseButtonPress, At(20, 100), Qt::LeftButton, Qt::LeftButton);
+    for (int x = 24; x <= 60; x += 4) send(QEvent::MouseMove, At(x, 100), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonPress, At(60, 100), side, Qt::LeftButton | side);
+    for (int x = 64; x <= 80; x += 4) send(QEvent::MouseMove, At(x, 100), Qt::NoButton, Qt::LeftButton | side);
+    send(QEvent::MouseButtonRelease, At(80, 100), side, Qt::LeftButton);
+    EXPECT_TRUE(child->Hub()->BrushEvent().running);
+    for (int x = 84; x <= 100; x += 4) send(QEvent::MouseMove, At(x, 100), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, At(100, 100), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(child->Hub()->BrushEvent().running);
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 1);
+
+    // The left button let go while the side button is still held: the
+    // stroke ends there, and moves with the side button draw nothing more.
+    send(QEvent::MouseButtonPress, At(20, 150), Qt::LeftButton, Qt::LeftButton);
+    for (int x = 24; x <= 60; x += 4) send(QEvent::MouseMove, At(x, 150), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonPress, At(60, 150), side, Qt::LeftButton | side);
+    send(QEvent::MouseButtonRelease, At(60, 150), Qt::LeftButton, side);
+    EXPECT_FALSE(child->Hub()->BrushEvent().running);
+    EXPECT_FALSE(child->Hub()->MousePressed());
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 2);
+    const std::vector<uint32_t> drawn = LayerPixels(*child->Core()->ActiveLayer());
+    for (int x = 64; x <= 120; x += 4) send(QEvent::MouseMove, At(x, 180), Qt::NoButton, side);
+    send(QEvent::MouseButtonRelease, At(120, 180), side, Qt::NoButton);
+    EXPECT_EQ(LayerPixels(*child->Core()->ActiveLayer()), drawn);
+    EXPECT_EQ(child->Undo()->EditCount(), steps + 2);
+  }
+}
+
 // The points of an unfinished polygon hold Undo back; Escape drops them,
 // and the undo window offers Undo again as soon as the key comes up.
 TEST_F(MdiChildInputTest, EscapeDroppingPolygonPointsGivesUndoBack) {

@@ -385,18 +385,38 @@ TEST_F(FormPaletteTest, SwitchingSetsMarksTheSwatchOfTheDrawingColour) {
 }
 
 // One notch over the grid, the panel or the set list is one zoom step of
-// the active document.
+// the active document, whole or in the small steps of a free-spinning
+// wheel, and under Alt too (Qt hands that turn over as a sideways one). A
+// tilt to the side is no notch.
 TEST_F(FormPaletteTest, WheelNotchIsOneZoomStepWhereverItTurns) {
   window_test::FakeDocument document;
   shell.document = &document;
+  struct Case {
+    const char* what;
+    QPoint angle;
+    int events;
+    Qt::KeyboardModifiers mods;
+    int steps;
+  } cases[] = {
+      {"one notch", {0, 120}, 1, Qt::NoModifier, 1},
+      {"fifteen eighths", {0, 8}, 15, Qt::NoModifier, 1},
+      {"with Alt", {120, 0}, 1, Qt::AltModifier, 1},
+      {"with Alt, fifteen eighths", {8, 0}, 15, Qt::AltModifier, 1},
+      {"tilted to the side", {120, 0}, 1, Qt::NoModifier, 0},
+  };
   int expected = 0;
-  for (QWidget* target : {Grid(), static_cast<QWidget*>(&palette), static_cast<QWidget*>(palette.ComboBox())}) {
-    const QPointF at(3, 3);
-    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(target, &wheel);
-    ++expected;
-    EXPECT_EQ(document.zoomSteps, expected) << target->metaObject()->className();
+  for (const Case& c : cases) {
+    for (QWidget* target : {Grid(), static_cast<QWidget*>(&palette), static_cast<QWidget*>(palette.ComboBox())}) {
+      SCOPED_TRACE(std::string(c.what) + " over " + target->metaObject()->className());
+      const QPointF at(3, 3);
+      for (int i = 0; i < c.events; ++i) {
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), c.angle, Qt::NoButton, c.mods, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(target, &wheel);
+      }
+      expected += c.steps;
+      EXPECT_EQ(document.zoomSteps, expected);
+    }
   }
   shell.document = nullptr;
 }

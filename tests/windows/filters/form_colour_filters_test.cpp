@@ -29,6 +29,7 @@
 #include "app/windows/filters/form_filter_level.h"
 #include "app/windows/filters/form_filter_poster.h"
 #include "app/windows/filters/form_filter_tonecurve.h"
+#include "platform/qt/side_buttons.h"
 #include "platform/qt/track_bar.h"
 #include "platform/qt/up_down.h"
 
@@ -356,6 +357,62 @@ TEST_F(ColourFilterTest, ToneCurveChannelsAndTheMaster) {
     return platform::kModalCancel;
   });
   FilterTonecurveExecute();
+}
+
+// A side button (back, forward) is none of the curve's or the level arrows'
+// buttons: clicked on its own it deletes no point, and clicked while a point
+// or an arrow is dragged it ends no drag (the program drops side buttons
+// before any window sees them).
+TEST_F(ColourFilterTest, SideButtonsLeaveCurvePointsAndDragsAlone) {
+  platform::SideButtonFilter sideButtons;
+  qApp->installEventFilter(&sideButtons);
+  const auto send = [](QWidget* form, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(p), form->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(form, &event);
+  };
+  const auto at = [](int x, int y) { return QPoint(4 + x, 4 + 255 - y); };  // a curve point on the form
+  FilterDocument d(256, 64, neet::layerType32);
+  Open(d);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    // A point at (64, 100), then a side click on it.
+    Mouse(&curve, QEvent::MouseButtonPress, at(64, 64).x(), at(64, 64).y());
+    Mouse(&curve, QEvent::MouseMove, at(64, 100).x(), at(64, 100).y());
+    Mouse(&curve, QEvent::MouseButtonRelease, at(64, 100).x(), at(64, 100).y());
+    EXPECT_EQ(curve.Curve().Curve(0).Points().size(), 3u);
+    for (const Qt::MouseButton side : {Qt::BackButton, Qt::ForwardButton}) {
+      send(&curve, QEvent::MouseButtonPress, at(64, 100), side, side);
+      send(&curve, QEvent::MouseButtonRelease, at(64, 100), side, Qt::NoButton);
+    }
+    EXPECT_EQ(curve.Curve().Curve(0).Points().size(), 3u) << "a side click deleted the point";
+    // Dragged on past a side click under the left button.
+    send(&curve, QEvent::MouseButtonPress, at(64, 100), Qt::LeftButton, Qt::LeftButton);
+    send(&curve, QEvent::MouseMove, at(64, 150), Qt::NoButton, Qt::LeftButton);
+    send(&curve, QEvent::MouseButtonPress, at(64, 150), Qt::BackButton, Qt::LeftButton | Qt::BackButton);
+    send(&curve, QEvent::MouseButtonRelease, at(64, 150), Qt::BackButton, Qt::LeftButton);
+    send(&curve, QEvent::MouseMove, at(64, 200), Qt::NoButton, Qt::LeftButton);
+    send(&curve, QEvent::MouseButtonRelease, at(64, 200), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(curve.Curve().Curve(0).Points().size(), 3u);
+    EXPECT_GT(curve.Curve().Curve(0).Curve(64), 190);
+    return platform::kModalCancel;
+  });
+  FilterTonecurveExecute();
+
+  FilterDocument grey(256, 64, neet::layerType8);
+  PaintRamp(grey.Layer().Image8());
+  Open(grey);
+  ModalDialog::SetModalAnswer([&](ModalDialog&) {
+    const int left = level.Input().rect.x;
+    send(&level, QEvent::MouseButtonPress, QPoint(left, 118), Qt::LeftButton, Qt::LeftButton);
+    send(&level, QEvent::MouseMove, QPoint(left + 40, 118), Qt::NoButton, Qt::LeftButton);
+    send(&level, QEvent::MouseButtonPress, QPoint(left + 40, 118), Qt::ForwardButton, Qt::LeftButton | Qt::ForwardButton);
+    send(&level, QEvent::MouseButtonRelease, QPoint(left + 40, 118), Qt::ForwardButton, Qt::LeftButton);
+    send(&level, QEvent::MouseMove, QPoint(left + 100, 118), Qt::NoButton, Qt::LeftButton);
+    send(&level, QEvent::MouseButtonRelease, QPoint(left + 100, 118), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(level.Edit(0)->text(), QStringLiteral("99"));
+    return platform::kModalCancel;
+  });
+  FilterLevelExecute(-1);
+  qApp->removeEventFilter(&sideButtons);
 }
 
 TEST_F(ColourFilterTest, PosterizeLevelsMatchTheFormula) {

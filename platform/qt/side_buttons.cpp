@@ -1,0 +1,30 @@
+#include "platform/qt/side_buttons.h"
+
+#include <QMouseEvent>
+
+namespace platform {
+namespace {
+
+// Left, right or middle.
+bool IsToolButton(Qt::MouseButton button) {
+  return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+}  // namespace
+
+bool SideButtonFilter::eventFilter(QObject* target, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::NoButton && !IsToolButton(mouse->button())) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(target, event);
+}
+
+}  // namespace platform
