@@ -4,8 +4,11 @@
 // each, at the fit zoom and at both zoom limits: none may crash or read out
 // of range (the sanitizer build runs these too), each is one step or none,
 // and undo and redo give back exactly what a user sees. The view reaches
-// both zoom limits and fits the page into the window.
+// both zoom limits and fits the page into the window; every file format
+// reads the page back.
+#include "tests/shell/save_fixture.h"
 #include "tests/shell/tool_undo_fixture.h"
+#include "tests/support/tile_pixels.h"
 
 #include "engine/base/units.h"
 #include "engine/document/manga_system.h"
@@ -37,6 +40,13 @@ const Shape kShapes[] = {
     {"lowest resolution", 37, 23, neet::kMinDpi},
     {"highest resolution", 37, 23, neet::kMaxDpi},
 };
+
+// The test's name for a shape.
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c) name += std::isalnum(uint8_t(*c)) ? *c : '_';
+  return name;
+}
 
 // What a user sees or saves of the document: the canvas, every layer's
 // pixels over the canvas and its place and kind, the objects, the
@@ -243,10 +253,62 @@ TEST_P(ExtremePage, TheViewReachesBothLimitsAndFitsThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ExtremePage, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
-                           return name;
-                         });
+                         ShapeName);
+
+}  // namespace extreme_pages
+
+namespace extreme_pages {
+
+class ExtremeSave : public SaveFixture, public ::testing::WithParamInterface<Shape> {};
+
+// Saved in every format the program writes and opened again, the page
+// comes back at its size, and the lossless formats give back its pixels
+// (the program's own formats its resolution too).
+TEST_P(ExtremeSave, EveryFormatReadsBackThePage) {
+  const Shape& s = GetParam();
+  otherResult = platform::kModalOk;  // the PSD options
+  const struct {
+    const char* name;
+    bool exact, dpi;
+  } formats[] = {{"page.zrp", true, true}, {"pair.zri", true, true}, {"flat.png", true, false},
+                 {"flat.bmp", true, false}, {"flat.tif", true, false}, {"flat.jpg", false, false},
+                 {"layers.psd", true, false}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    TMDIChild* child = form.CreateDocument(s.width, s.height, s.dpi, neet::layerType32, false,
+                                           neet::Bpp32(0xffffffffu), -1);
+    ASSERT_NE(child, nullptr);
+    neet::CMangaLayer& layer = *child->Core()->ActiveLayer();
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        layer.Image32().PixelSet(x, y, neet::TBpp32{uint8_t(x * 7), uint8_t(y * 3), 40, 255});
+    layer.OnUpdate();
+    const std::vector<uint32_t> pixels = test_support::Pixels(layer.Image32());
+    const std::wstring path = Temp(f.name);
+    ASSERT_TRUE(child->SaveProject(path.c_str(), true));
+    child->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    services.messages.clear();
+    ASSERT_TRUE(form.OpenProject(path, true, false));
+    EXPECT_TRUE(services.messages.empty());
+    ASSERT_EQ(Children().size(), 1u);
+    neet::CMangaEngine& reopened = *Children()[0]->Core();
+    EXPECT_EQ(reopened.Width(), s.width);
+    EXPECT_EQ(reopened.Height(), s.height);
+    if (f.dpi) {
+      EXPECT_EQ(reopened.Dpi(), s.dpi);
+    }
+    if (f.exact && reopened.LayerNum() >= 1) {
+      EXPECT_TRUE(test_support::Pixels(reopened.LayerAt(0)->Image32()) == pixels);
+    }
+    for (TMDIChild* c : Children()) c->Core()->SetEdited(false);
+    form.MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ExtremeSave, ::testing::ValuesIn(kShapes),
+                         ShapeName);
 
 }  // namespace extreme_pages
