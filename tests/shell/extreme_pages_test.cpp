@@ -197,20 +197,10 @@ TEST_P(ExtremePage, EveryToolIsOneExactStepOrNone) {
     tool.choose(*this);
     const std::vector<uint64_t> before = Seen(doc);
     // The tools' gestures, drawn for a 300 × 200 page, stretched to this one.
-    auto X = [&](double x) { return x * s.width / 300.0; };
-    auto Y = [&](double y) { return y * s.height / 200.0; };
-    const bool click = tool.gesture == menu_undo::kClick;
-    const double x0 = !tool.from.empty() ? tool.from[0] : click ? 100 : 30;
-    const double y0 = !tool.from.empty() ? tool.from[1] : click ? 75 : 50;
-    const double x1 = !tool.to.empty() ? tool.to[0] : click ? x0 : 190;
-    const double y1 = !tool.to.empty() ? tool.to[1] : click ? y0 : 130;
+    const double sx = s.width / 300.0, sy = s.height / 200.0;
     if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyPress, tool.key);
-    Mouse(child, QEvent::MouseMove, X(x0), Y(y0));
-    if (tool.gesture == menu_undo::kPolygon || tool.gesture == menu_undo::kLasso)
-      Polygon(child, {{X(30), Y(50)}, {X(190), Y(60)}, {X(170), Y(130)}, {X(60), Y(120)}},
-              tool.gesture == menu_undo::kLasso);
-    else
-      Drag(child, X(x0), Y(y0), X(x1), Y(y1));
+    Mouse(child, QEvent::MouseMove, menu_undo::EndsOf(tool).x0 * sx, menu_undo::EndsOf(tool).y0 * sy);
+    menu_undo::UseTool(*this, child, tool, sx, sy);
     if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyRelease, tool.key);
     QApplication::processEvents();
     CheckSteps(child, before);

@@ -210,4 +210,29 @@ inline std::vector<Tool> Tools() {
   return tools;
 }
 
+// Where the tool's gesture starts and ends on a 300 × 200 page: its own
+// drag, a click in the middle, or a drag across the page.
+struct GestureEnds {
+  double x0, y0, x1, y1;
+};
+inline GestureEnds EndsOf(const Tool& tool) {
+  const bool click = tool.gesture == kClick;
+  const double x0 = !tool.from.empty() ? tool.from[0] : click ? 100 : 30;
+  const double y0 = !tool.from.empty() ? tool.from[1] : click ? 75 : 50;
+  const double x1 = !tool.to.empty() ? tool.to[0] : click ? x0 : 190;
+  const double y1 = !tool.to.empty() ? tool.to[1] : click ? y0 : 130;
+  return {x0, y0, x1, y1};
+}
+
+// The tool's gesture after the pointer came to its start, stretched by
+// (sx, sy) from the 300 × 200 page it was drawn for.
+inline void UseTool(ToolUndoTest& t, TMDIChild* child, const Tool& tool, double sx = 1, double sy = 1) {
+  const GestureEnds e = EndsOf(tool);
+  if (tool.gesture == kPolygon || tool.gesture == kLasso)
+    t.Polygon(child, {{30 * sx, 50 * sy}, {190 * sx, 60 * sy}, {170 * sx, 130 * sy}, {60 * sx, 120 * sy}},
+              tool.gesture == kLasso);
+  else
+    t.Drag(child, e.x0 * sx, e.y0 * sy, e.x1 * sx, e.y1 * sy);
+}
+
 }  // namespace menu_undo

@@ -113,18 +113,10 @@ TEST_P(EveryToolTest, OnEveryLayerKindIsOneExactStepOrARefusal) {
       const Snapshot before = Take(doc);
       const std::vector<uint32_t> pixelsBefore = CanvasPixels(doc, layer), maskBefore = MaskPixels(doc);
 
-      const bool click = tool.gesture == kClick;
-      const double x0 = !tool.from.empty() ? tool.from[0] : click ? 100 : 30;
-      const double y0 = !tool.from.empty() ? tool.from[1] : click ? 75 : 50;
-      const double x1 = !tool.to.empty() ? tool.to[0] : click ? x0 : 190;
-      const double y1 = !tool.to.empty() ? tool.to[1] : click ? y0 : 130;
       if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyPress, tool.key);
-      Mouse(child, QEvent::MouseMove, x0, y0);
+      Mouse(child, QEvent::MouseMove, EndsOf(tool).x0, EndsOf(tool).y0);
       const int cursor = int(child->Hub()->Cursor());
-      if (tool.gesture == kPolygon || tool.gesture == kLasso)
-        Polygon(child, {{30, 50}, {190, 60}, {170, 130}, {60, 120}}, tool.gesture == kLasso);
-      else
-        Drag(child, x0, y0, x1, y1);
+      UseTool(*this, child, tool);
       if (tool.key != Qt::Key_unknown) Key(child, QEvent::KeyRelease, tool.key);
       const Snapshot after = Take(doc);
       const std::vector<uint32_t> pixelsAfter = CanvasPixels(doc, layer), maskAfter = MaskPixels(doc);
