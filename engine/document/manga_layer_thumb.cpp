@@ -32,13 +32,15 @@ NRECT QuarterRect(int x, int y, int w, int h) {
   return NRECT(left, top, right - left, bottom - top);
 }
 
-// From mipmap level 2 when the thumbnail is narrower than it (a quarter of
-// the pixels to read), else from the full image.
+// From mipmap level 2 when the thumbnail is smaller than it both ways (a
+// quarter of the pixels to read), else from the full image. A level only a
+// pixel or two thick has its picture's edge averaged with the empty margin
+// below it: a one-pixel strip would show faint.
 template <class Dst, class Level, class Full, class FromLevel, class FromFull>
 void StretchThumb(Dst* thumb, const Level* level, const Full& full, int x, int y, int w, int h,
                   FromLevel fromLevel, FromFull fromFull) {
   if (!thumb) return;
-  if (level && thumb->Width() < level->Width()) {
+  if (level && thumb->Width() < level->Width() && thumb->Height() < level->Height()) {
     const NRECT q = QuarterRect(x, y, w, h);
     StretchPart(thumb, *level, q.x, q.y, q.w, q.h, fromLevel);
   } else {

@@ -410,7 +410,10 @@ void EventSelectEllipse(EditHub* hub, double x, double y, double w, double h, do
   else
     shape.Ellipse(cx, cy, rw, rh, theta);
   FillShape(mask, shape.points, op == selectOpSubtract ? 0 : 255, options.selectAA, true);
-  if (op == selectOpSubtract) edit.ReleaseEmptied(r);
+  // A shape too small to cover a pixel leaves nothing selected, and the
+  // selection must say so, or Deselect would record a step that clears
+  // nothing.
+  edit.ReleaseEmptied(r);
   edit.Outline();
   if (op == selectOpNew)
     edit.RefreshNew(r);
@@ -448,7 +451,8 @@ void EventSelectPolygon(EditHub* hub, std::vector<CVector2<double>>& points, TSe
     path.ExportVertex(outline);
   }
   FillShape(mask, outline, op == selectOpSubtract ? 0 : 255, options.selectAA, options.selectOddEven);
-  if (op == selectOpSubtract) edit.ReleaseEmptied(b);
+  // As for the ellipse: a sliver that covers no pixel selects nothing.
+  edit.ReleaseEmptied(b);
   edit.Outline();
   edit.Refresh(op == selectOpNew ? Join(b, before) : b);
   points.clear();

@@ -38,7 +38,10 @@ void CMangaNaviView::OnResize(CMangaView* view, int width, int height, bool smoo
   image_.Resize(width, imageH);
   NRECT fit;
   FitRect(width, imageH, doc->Width(), doc->Height(), fit);
-  fitEmpty_ = width < 1 || imageH < 1 || fit.w < 1 || fit.h < 1;
+  // A page thinner than a navigator pixel (a one-pixel strip) still shows
+  // as a line, or the user could neither see nor point along it.
+  fitEmpty_ = width < 1 || imageH < 1;
+  if (!fitEmpty_) fit.Set(0, 0, std::max(fit.w, 1), std::max(fit.h, 1));
 
   doc->ResizePreview(fit.w, fit.h);
   CImage32& render = doc->CanvasPreview();

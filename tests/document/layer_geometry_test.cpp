@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/document/layer_top_left.h"
@@ -322,6 +325,22 @@ TEST(LayerGeometry, ThumbnailFitsTheSystemSquare) {
   f.layer.ResizeThumb();
   EXPECT_EQ(f.layer.Thumb8().Width(), 72);
   EXPECT_EQ(f.layer.Thumb8().Height(), 36);
+}
+
+// A layer as thin as a one-pixel strip still has a thumbnail one pixel
+// thick that shows its pixels as they are, not a blank or a faint one.
+TEST(LayerGeometry, AThinLayerKeepsAThumbnailALineThick) {
+  for (const auto& [w, h] : {std::pair{1, 5000}, std::pair{5000, 1}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    Fixture f(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) f.layer.Image32().PixelSet(x, y, Bpp32(0xff0000ffu));
+    f.layer.OnUpdate();
+    const CImage32& thumb = f.layer.Thumb();
+    EXPECT_EQ(std::min(thumb.Width(), thumb.Height()), 1);
+    EXPECT_EQ(std::max(thumb.Width(), thumb.Height()), 36);
+    EXPECT_EQ(thumb.PixelGet(0, 0).Value(), 0xff0000ffu);
+  }
 }
 
 // The first allocated tile in reading order gives its centre, whatever the

@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,35 @@ TEST_F(SelectEdits, PolygonAndEllipse) {
 // Taking away all that was selected leaves no selection: not a mask of
 // zeros that still counts as one and holds off every brush, fill and copy.
 // Undo brings the selection back.
+// A shape too thin to cover any pixel (a lasso drawn on a page zoomed far
+// out) selects nothing and says so: Deselect afterwards has nothing to take
+// away and records no step.
+TEST_F(SelectEdits, AShapeThatCoversNoPixelLeavesNoSelection) {
+  const struct {
+    const char* name;
+    std::function<void(TSelectOp)> select;
+  } cases[] = {
+      {"polygon",
+       [&](TSelectOp op) {
+         std::vector<CVector2<double>> points{{10.1, 10.1}, {10.11, 10.1}, {10.11, 10.2}};
+         EventSelectPolygon(&hub, points, op);
+       }},
+      {"ellipse", [&](TSelectOp op) { EventSelectEllipse(&hub, 50.1, 50.1, 0.2, 0.2, 0.2, 0.2, op); }},
+  };
+  for (const auto& c : cases)
+    for (TSelectOp op : {selectOpNew, selectOpAdd}) {
+      SCOPED_TRACE(std::string(c.name) + (op == selectOpNew ? " new" : " added"));
+      EventSelectClear(&hub);
+      if (op == selectOpNew) EventSelectAll(&hub);
+      c.select(op);
+      ASSERT_EQ(Selected(), 0);
+      EXPECT_EQ(Sel().ShapeState(), CMangaSelect::kShapeNone);
+      const int steps = hub.undo.Count();
+      EventSelectClear(&hub);
+      EXPECT_EQ(hub.undo.Count(), steps) << "a Deselect that took nothing away";
+    }
+}
+
 TEST_F(SelectEdits, SubtractingEverythingSelectedLeavesNoSelection) {
   const struct {
     const char* name;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/brush/manga_control.h"
 #include "engine/brush/manga_tool.h"
@@ -182,15 +184,14 @@ TEST(NaviView, RightDragZoomsAboutRememberedCentre) {
   EXPECT_EQ(n.navi.RememberedY(), 400);
 }
 
-// A panel with no room for a preview (no height below the tool bar, or a
-// canvas so long that the fitted preview is 0 high) moves nothing.
+// A panel with no room for a preview (no height below the tool bar) moves
+// nothing.
 TEST(NaviView, EmptyPreviewMovesNothing) {
   struct Case {
     int docW, docH, panelW, panelH, toolBar;
   } cases[] = {
       {400, 300, 100, 20, 20},
       {400, 300, 100, 10, 20},
-      {20000, 10, 100, 100, 0},
   };
   for (const Case& c : cases) {
     Navi n(c.docW, c.docH, c.panelW, c.panelH, c.toolBar);
@@ -208,6 +209,34 @@ TEST(NaviView, EmptyPreviewMovesNothing) {
     n.navi.ClientToImage(&n.f.view, 10, 10, &ix, &iy);
     EXPECT_EQ(ix, 0);
     EXPECT_EQ(iy, 0);
+  }
+}
+
+// A page so thin that its fitted preview would be less than a pixel wide
+// (a one-pixel strip) still shows as a line one pixel thick, and pointing
+// along it moves the view there.
+TEST(NaviView, AThinPageShowsAsALineThatMovesTheView) {
+  const struct {
+    int docW, docH;
+  } cases[] = {{20000, 10}, {1, 5000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.docW) + " x " + std::to_string(c.docH));
+    Navi n(c.docW, c.docH, 100, 100);
+    ASSERT_TRUE(n.navi.HasPreview());
+    const CImage32& preview = n.f.document->NaviPreview();
+    EXPECT_EQ(std::min(preview.Width(), preview.Height()), 1);
+    EXPECT_EQ(std::max(preview.Width(), preview.Height()), 100);
+    int ox = -1, oy = -1;
+    n.navi.NaviImgPos(&n.f.view, &ox, &oy);
+    n.navi.UpdateView(&n.window, &n.f.view);
+    EXPECT_EQ(n.At(ox, oy), kPaper) << "the page is shown";
+    // Three quarters along the strip.
+    const bool wide = c.docW > c.docH;
+    n.navi.OnMouseDown(&n.window, &n.canvas, &n.hub, wide ? 75 : ox, wide ? oy : 75, btnLeft);
+    n.navi.OnMouseUp(&n.window, &n.canvas, &n.hub, wide ? 75 : ox, wide ? oy : 75, btnLeft);
+    double x = 0, y = 0;
+    n.Centre(x, y);
+    EXPECT_NEAR(wide ? x : y, 0.75 * (wide ? c.docW : c.docH), 0.02 * (wide ? c.docW : c.docH));
   }
 }
 

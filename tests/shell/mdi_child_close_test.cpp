@@ -14,6 +14,7 @@
 #include <functional>
 #include <filesystem>
 
+#include "platform/qt/action_list.h"
 #include "platform/qt/image_display_widget.h"
 #include "tests/shell/save_fixture.h"
 

@@ -12,12 +12,14 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "app/registry/window_registry.h"
 #include "app/settings/main_config.h"
 #include "app/shell/main_form.h"
 #include "app/shell/mdi_child.h"
 #include "app/windows/form_toolbar.h"
+#include "platform/qt/image_display_widget.h"
 #include "platform/qt/key_state_filter.h"
 #include "tests/shell/recording_services.h"
 #include "tests/support/language_scope.h"
