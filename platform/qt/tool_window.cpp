@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "engine/base/long_operation.h"
 #include "platform/qt/caption.h"
@@ -97,6 +98,53 @@ void GuardAgainstLongOperations() {
   qApp->installEventFilter(new LongOperationInputGuard(qApp));
 }
 
+// Tool windows stay on top, so on X they sit in the window manager's layer
+// above ordinary windows, and a modal window (a dialog, a message box, a
+// file or colour chooser) would open under them with its buttons covered,
+// while the tool windows it blocks stay in front. Every modal window is
+// raised to that layer while it is shown; mapped after the tool windows, it
+// comes out above them, and a modal window opened from it above it in turn.
+// The hint goes on the platform window at the show event, which comes before
+// the window is mapped: QWidget::setWindowFlags would hide and re-create it.
+class ModalAboveToolWindows : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous()) return false;
+    auto* widget = qobject_cast<QWidget*>(target);
+    QWindow* window = widget && widget->isWindow() ? widget->windowHandle() : nullptr;
+    if (!window) return false;
+    if (event->type() == QEvent::Show) {
+      if (!IsModalWindow(*widget) || (window->flags() & Qt::WindowStaysOnTopHint)) return false;
+      window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+      widget->setProperty(kRaisedProperty, true);
+    } else if (widget->property(kRaisedProperty).toBool()) {
+      // Hidden again: it goes back to what it was, should it be shown
+      // without modality later.
+      widget->setProperty(kRaisedProperty, QVariant());
+      window->setFlags(window->flags() & ~Qt::WindowStaysOnTopHint);
+    }
+    return false;
+  }
+
+ private:
+  static constexpr const char* kRaisedProperty = "zarnipModalRaised";
+
+  static bool IsModalWindow(const QWidget& widget) {
+    const Qt::WindowType type = widget.windowType();
+    return widget.windowModality() != Qt::NonModal && type != Qt::Popup && type != Qt::ToolTip;
+  }
+};
+
+void RaiseModalWindowsAboveToolWindows() {
+  static bool installed = false;
+  if (installed || !qApp) return;
+  installed = true;
+  qApp->installEventFilter(new ModalAboveToolWindows(qApp));
+}
+
 }  // namespace
 
 bool IsTextField(const QWidget* widget) {
@@ -150,6 +198,7 @@ void ApplyToolFocusRules(QWidget* window) {
 ToolWindow::ToolWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   GuardAgainstLongOperations();
+  RaiseModalWindowsAboveToolWindows();
   if (mainWindow) {
     const QIcon icon = TitleBarIcon(mainWindow->windowIcon());
     if (!icon.isNull()) setWindowIcon(icon);

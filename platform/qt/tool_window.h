@@ -3,6 +3,10 @@
 //
 // - A Qt::Tool window that stays on top of the main window it is parented
 //   to, shown without taking the activation away from the document.
+// - Once a tool window exists, every modal window of the program (dialogs,
+//   message boxes, file and colour choosers) stays on top too while it is
+//   shown, so that it opens above the tool windows and not under them.
+//   Popups and windows without modality are left as they are.
 // - Closing only hides it and clears its shown flag (Shown()), the setting a
 //   window saves as "Visible"; ShowTool() shows it and sets the flag. Hiding
 //   it for other reasons (temporary hiding) keeps the flag.

@@ -4,17 +4,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWindow>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/long_operation.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/qt/modal_dialog.h"
 #include "platform/qt/mouse_up_after.h"
 #include "platform/qt/tool_window.h"
 
@@ -167,6 +173,88 @@ TEST(ToolWindow, InputWaitsForALongOperationToEnd) {
   EXPECT_GT(tool.slider->value(), 0);
   EXPECT_EQ(released, 1);
   EXPECT_EQ(added, 1);
+}
+
+bool StaysOnTop(const QWidget& window) {
+  return window.windowHandle() && (window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
+
+// The tool windows stay on top; a modal window would open under them, its
+// buttons covered, unless it stays on top too while it is shown. Popups and
+// windows without modality keep their own place, and a window with the hint
+// of its own keeps it when it hides.
+TEST(ToolWindow, ModalWindowsStandAboveTheToolWindowsWhileShown) {
+  MainWindow main;
+  main.show();
+  BrushWindow tool(&main);
+  tool.ShowTool();
+  ASSERT_TRUE(StaysOnTop(tool));
+
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+    bool raised;        // stays on top while shown
+    bool keptAfterHide;  // and after hiding
+  };
+  const auto modal = [](QWidget* window) {
+    window->setWindowModality(Qt::ApplicationModal);
+    return std::unique_ptr<QWidget>(window);
+  };
+  const std::vector<Case> cases = {
+      {"modal dialog", [&] { return modal(new QDialog(&main)); }, true, false},
+      {"window-modal dialog",
+       [&] {
+         auto dialog = std::make_unique<QDialog>(&main);
+         dialog->setWindowModality(Qt::WindowModal);
+         return std::unique_ptr<QWidget>(dialog.release());
+       },
+       true, false},
+      {"dialog without modality", [&] { return std::make_unique<QDialog>(&main); }, false, false},
+      {"message box", [&] { return modal(new QMessageBox(QMessageBox::Warning, "t", "text", QMessageBox::Ok, &main)); },
+       true, false},
+      {"file dialog",
+       [&] {
+         auto* dialog = new QFileDialog(&main);
+         dialog->setOption(QFileDialog::DontUseNativeDialog);
+         return modal(dialog);
+       },
+       true, false},
+      {"modal dialog that stays on top of its own",
+       [&] { return modal(new QDialog(&main, Qt::Dialog | Qt::WindowStaysOnTopHint)); }, true, true},
+      {"another tool window", [&] { return std::make_unique<BrushWindow>(&main); }, true, true},
+      {"popup menu",
+       [&] {
+         auto menu = std::make_unique<QMenu>(&main);
+         menu->addAction(QStringLiteral("item"));
+         return std::unique_ptr<QWidget>(menu.release());
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> window = c.make();
+    window->show();
+    ASSERT_TRUE(window->windowHandle());
+    EXPECT_EQ(StaysOnTop(*window), c.raised);
+    window->hide();
+    EXPECT_EQ(StaysOnTop(*window), c.keptAfterHide);
+  }
+  EXPECT_TRUE(StaysOnTop(tool));
+
+  // A dialog of the program's own, and one it opens in turn: both on top
+  // while shown, the inner one mapped after, so above, the outer one.
+  platform::ModalDialog outer(&main), inner(&outer);
+  std::vector<bool> seen;
+  platform::ModalDialog::SetModalAnswer([&](platform::ModalDialog& dialog) {
+    if (&dialog == &outer) inner.ShowModal();
+    seen.push_back(StaysOnTop(dialog));
+    return platform::kModalOk;
+  });
+  outer.ShowModal();
+  platform::ModalDialog::SetModalAnswer({});
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(StaysOnTop(outer));
+  EXPECT_FALSE(StaysOnTop(inner));
 }
 
 }  // namespace

@@ -342,4 +342,63 @@ TEST(ManagedOnX, AStartFromAnotherDesktopReachesTheRunningWindow) {
   });
 }
 
+// The tool windows stay on top, in the window manager's layer above
+// ordinary windows. With the main window smaller than the screen, the New
+// dialog (Ctrl+N) opens over them, not under them with its OK and Cancel
+// buttons covered.
+TEST(ManagedOnX, TheNewDialogOpensAboveTheToolWindows) {
+  ManagedScreen screen;
+  const QString xdotool = QStandardPaths::findExecutable("xdotool");
+  if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+  if (!screen.Start()) GTEST_SKIP() << "Xvfb or openbox is not installed, or would not start";
+  const auto xdo = [&](const QStringList& args) {
+    QProcess tool;
+    tool.setProcessEnvironment(screen.env);
+    tool.start(xdotool, args);
+    tool.waitForFinished(20000);
+  };
+  RunOnce(screen, [&] {
+    Display* x = screen.x;
+    const Window root = DefaultRootWindow(x);
+    const Window main = FindByName(x, root, x_session::ProgramTitle());
+    ASSERT_NE(main, 0u);
+    const QString mainId = QString::number(main);
+    xdo({"windowactivate", "--sync", mainId});
+    // Placed so that the dialog, centred on it, lands where the tool windows are.
+    xdo({"windowsize", mainId, "800", "600", "windowmove", mainId, "800", "150"});
+    ASSERT_TRUE(WaitFor([&] {
+      XWindowAttributes a{};
+      return XGetWindowAttributes(x, main, &a) && a.width == 800;
+    }, 5000));
+    const long dialogType = static_cast<long>(XInternAtom(x, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    const long utilityType = static_cast<long>(XInternAtom(x, "_NET_WM_WINDOW_TYPE_UTILITY", False));
+    const auto isType = [&](long window, long type) {
+      const std::vector<long> types = Property(x, static_cast<Window>(window), "_NET_WM_WINDOW_TYPE");
+      return std::find(types.begin(), types.end(), type) != types.end();
+    };
+    // Bottom to top: how many tool windows lie above the dialog (-1: no dialog).
+    const auto toolsAboveDialog = [&] {
+      int above = -1;
+      for (const long window : Property(x, root, "_NET_CLIENT_LIST_STACKING")) {
+        if (isType(window, dialogType)) above = 0;
+        else if (above >= 0 && isType(window, utilityType)) ++above;
+      }
+      return above;
+    };
+    ASSERT_EQ(toolsAboveDialog(), -1);
+    xdo({"key", "ctrl+n"});
+    ASSERT_TRUE(WaitFor([&] { return toolsAboveDialog() >= 0; }, 10000)) << "no dialog opened";
+    screen.WaitForReport();
+    EXPECT_EQ(toolsAboveDialog(), 0);
+    const QString shot = QDir::temp().filePath("zarnip_new_dialog_above_tools.png");
+    QProcess import;
+    import.setProcessEnvironment(screen.env);
+    import.start("import", {"-window", "root", shot});
+    if (import.waitForFinished(10000) && import.exitCode() == 0)
+      std::printf("screenshot: %s\n", shot.toLocal8Bit().constData());
+    xdo({"key", "Escape"});
+    EXPECT_TRUE(WaitFor([&] { return toolsAboveDialog() == -1; }, 5000));
+  });
+}
+
 }  // namespace
