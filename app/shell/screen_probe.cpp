@@ -150,9 +150,11 @@ QString ScreenProbe::Report() {
   }
   for (QWidget* window : QApplication::topLevelWidgets()) {
     // Captions are checked in every window made, shown yet or not: the
-    // dialogs are translated at start and keep their layout.
+    // dialogs are translated at start and keep their layout. A window's
+    // children include those of the tool windows it owns; each is checked
+    // within its own window, whose edge is the one that cuts it.
     for (const QWidget* child : window->findChildren<QWidget*>())
-      if (child->isVisibleTo(window)) Clipped(out, window, child);
+      if (child->window() == window && child->isVisibleTo(window)) Clipped(out, window, child);
     if (!window->isVisible()) continue;
     out += QStringLiteral("window\t%1\t%2\t%3\n").arg(NameOf(window), Rect(window->frameGeometry()),
                                                       Clean(window->windowTitle()));

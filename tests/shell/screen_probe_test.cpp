@@ -48,6 +48,17 @@ TEST(ScreenProbeClipped, TextsCutByTheirControlOrByTheGroupAroundThem) {
   EXPECT_TRUE(ReportsClipped(report, QStringLiteral("TooNarrow")));
   EXPECT_TRUE(ReportsClipped(report, QStringLiteral("PastTheGroup")));
   EXPECT_FALSE(ReportsClipped(report, QStringLiteral("Whole")));
+
+  // A tool window the window owns lies wherever it was put: its captions are
+  // measured against its own edges, not the owner's.
+  auto* tool = new QWidget(&window, Qt::Tool);
+  tool->setGeometry(window.geometry().right() + 200, window.geometry().top(), 200, 60);
+  auto* owned = new QLabel(QStringLiteral("Owned"), tool);
+  owned->setObjectName(QStringLiteral("OwnedCaption"));
+  owned->setGeometry(10, 10, owned->sizeHint().width() + 10, 20);
+  tool->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(ReportsClipped(ScreenProbe::Report(), QStringLiteral("OwnedCaption")));
 }
 
 }  // namespace
