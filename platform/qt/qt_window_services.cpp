@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -60,13 +61,21 @@ class FittingMessageBox final : public QMessageBox {
   }
 
  protected:
+  // The box lays itself out at its preferred size when shown, and may do so
+  // again once its window is mapped: fit after each of them.
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);  // lays the box out at its own preferred size
+    QMessageBox::showEvent(event);
     FitIntoScreen();
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QMessageBox::resizeEvent(event);
+    if (!fitting_ && isVisible()) FitIntoScreen();
   }
 
  private:
   void FitIntoScreen() {
+    const QScopedValueRollback<bool> busy(fitting_, true);
     const QRect available = screen()->availableGeometry();
     const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                          frameGeometry().right() - geometry().right(),
@@ -77,15 +86,17 @@ class FittingMessageBox final : public QMessageBox {
     auto heightAt = [grid](int w) {
       return grid->hasHeightForWidth() ? grid->totalHeightForWidth(w) : grid->totalMinimumSize().height();
     };
-    int w = std::min(width(), maxWidth);
-    int h = heightAt(w);
-    // Too tall: widen in steps until the text fits or the screen is full width.
-    const int step = std::max(1, maxWidth / 8);
-    while (h > maxHeight && w < maxWidth) {
-      w = std::min(w + step, maxWidth);
-      h = heightAt(w);
+    if (width() > maxWidth || height() > maxHeight) {
+      int w = std::min(width(), maxWidth);
+      int h = heightAt(w);
+      // Too tall: widen in steps until the text fits or the box is as wide as the screen.
+      const int step = std::max(1, maxWidth / 8);
+      while (h > maxHeight && w < maxWidth) {
+        w = std::min(w + step, maxWidth);
+        h = heightAt(w);
+      }
+      setFixedSize(w, h);
     }
-    if (w != width() || h != height()) setFixedSize(w, h);
     QRect placed = frameGeometry();
     placed.moveRight(std::min(placed.right(), available.right()));
     placed.moveBottom(std::min(placed.bottom(), available.bottom()));
@@ -93,6 +104,8 @@ class FittingMessageBox final : public QMessageBox {
     placed.moveTop(std::max(placed.top(), available.top()));
     if (placed.topLeft() != frameGeometry().topLeft()) move(placed.topLeft());
   }
+
+  bool fitting_ = false;
 };
 
 }  // namespace
