@@ -21,10 +21,10 @@ constexpr QChar kBreakChance(0x200B);  // zero-width space: a line may break her
 
 // Messages name files whose paths may run to thousands of characters without a
 // space. The label wraps only where the line-breaking rules allow, so a long
-// run would stay one line wider than the screen: give every run of more than
-// a few characters a break chance between its characters (whole graphemes).
+// run would stay one line wider than the screen: every run longer than a word
+// gets a break chance after each 32 characters (whole graphemes).
 QString WithBreakChances(const QString& text) {
-  constexpr int kLongestRun = 16;
+  constexpr int kLongestRun = 32;
   QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
   QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
   QString shown;
