@@ -192,13 +192,13 @@ void TMainForm::FileItemClick() {
   for (int i = 0; i < kRecentFileItems; ++i) {
     const QString name = QStringLiteral("ReOpenItem%1").arg(i);
     const bool used = i < MRUFiles.Count();
-    if (used) items(name)->setText(RecentFilePrefix(i) + MenuText(MRUFiles.Entry(i)));
+    if (used) items(name)->setText(RecentFilePrefix(i) + MenuPathText(MRUFiles.Entry(i)));
     items.Show(name, used);
   }
   items.Enable("FileRecentFolderItem", MRUFolders.Count() > 0);
   for (int i = 0; i < kRecentFolderItems; ++i) {
     const bool used = i < MRUFolders.Count();
-    const QString caption = used ? RecentFolderPrefix(i) + MenuText(MRUFolders.Entry(i)) : QString();
+    const QString caption = used ? RecentFolderPrefix(i) + MenuPathText(MRUFolders.Entry(i)) : QString();
     for (const QString& name : {QStringLiteral("ReOpenFolder%1").arg(i), QStringLiteral("ReSaveFolder%1").arg(i)}) {
       if (used) items(name)->setText(caption);
       items.Show(name, used);

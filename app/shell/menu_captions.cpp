@@ -1,5 +1,9 @@
 #include "app/shell/menu_captions.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+
 #include "engine/base/messages/messages_engine.h"
 #include "platform/qt/qt_strings.h"
 
@@ -14,6 +18,14 @@ QString RemoveKakko(const QString& text) {
 
 QString MenuText(const std::wstring& text) {
   return neet::ToQString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString MenuPathText(const std::wstring& path) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().width() / 2 : 640;
+  const QString whole = neet::ToQString(path);
+  QString shown = QFontMetrics(QApplication::font("QMenu")).elidedText(whole, Qt::ElideMiddle, room);
+  return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QString RecentFilePrefix(int index) {
@@ -33,5 +45,5 @@ QString SnapPresetCaption(int index, int kind, const std::wstring& name) {
 }
 
 QString ChildItemCaption(int index, const std::wstring& path) {
-  return QStringLiteral("&%1 ").arg(index + 1) + MenuText(path);
+  return QStringLiteral("&%1 ").arg(index + 1) + MenuPathText(path);
 }

@@ -12,6 +12,10 @@ QString RemoveKakko(const QString& text);
 // A path or name shown in a caption: each "&" doubled, so none turns the
 // next letter into an accelerator.
 QString MenuText(const std::wstring& text);
+// A path shown in a menu: as MenuText, with the middle left out ("…") when
+// it would take more than half the screen's width, so that the menu stays
+// narrower than the screen and the file's own name stays readable.
+QString MenuPathText(const std::wstring& path);
 // "&1  " … "&9  ", then "&0  ", "&q  ", "&w  ", "&e  ", "&r  ", "&t  ",
 // "&y  " for entries 9 to 15 of the recent files.
 QString RecentFilePrefix(int index);
@@ -20,5 +24,5 @@ QString RecentFolderPrefix(int index);
 // "&" + digit (0 for the tenth) + " " + kind name + " : " + name; an
 // unknown kind has an empty name.
 QString SnapPresetCaption(int index, int kind, const std::wstring& name);
-// "&" + (index + 1) + " " + path (names and paths through MenuText).
+// "&" + (index + 1) + " " + path (through MenuPathText).
 QString ChildItemCaption(int index, const std::wstring& path);

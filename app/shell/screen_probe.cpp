@@ -30,6 +30,8 @@ namespace {
 QString Clean(QString text) {
   text.replace(QLatin1Char('\t'), QLatin1Char(' '));
   text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  // Break chances the message boxes add to long names are not part of the text.
+  text.remove(QChar(0x200B));
   return text;
 }
 

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -401,6 +402,26 @@ TEST_F(MenuStateTest, SixteenRecentFilesCarryTheirAccelerators) {
   EXPECT_EQ(Item("ReOpenFolder0")->text(), "&1  /p/");
   EXPECT_EQ(Item("ReSaveFolder0")->text(), "&1  /p/");
   EXPECT_TRUE(Item("ReSaveFolder0")->isVisible());
+}
+
+TEST_F(MenuStateTest, RecentFilesWithLongPathsFitTheScreenAndShowTheirNames) {
+  std::wstring folder = L"/home/artist/Sync";
+  while (folder.size() < 3000) folder += L"/project_pages_" + std::to_wstring(folder.size());
+  for (int i = 9; i >= 0; --i) form.MRUFiles.Add(folder + L"/page&" + std::to_wstring(i) + L".png");
+  form.MRUFolders.Add(folder + L"/");
+  Open("FileItem");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QMenu* recent = Item("FileRecentFileItem")->menu();
+  ASSERT_NE(recent, nullptr);
+  EXPECT_LE(recent->sizeHint().width(), screen.width());
+  QMenu* folders = Item("FileRecentFolderItem")->menu();
+  ASSERT_NE(folders, nullptr);
+  EXPECT_LE(folders->sizeHint().width(), screen.width());
+  for (int i = 0; i < 10; ++i) {
+    const QString text = Item(QStringLiteral("ReOpenItem%1").arg(i))->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("&%1  /home/artist/").arg((i + 1) % 10))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("/page&&%1.png").arg(i))) << text.toStdString();
+  }
 }
 
 TEST(MenuCaptions, RemoveKakkoAndPrefixes) {
