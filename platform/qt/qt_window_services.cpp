@@ -125,9 +125,6 @@ MessageResult QtWindowServices::ShowMessageBox(WindowHandle owner, const std::ws
                                                const std::wstring& text, MessageIcon icon,
                                                MessageButtons buttons) {
   FittingMessageBox box(static_cast<QWidget*>(owner));
-  // The tool windows stay above other windows; a message must not open
-  // beneath them with its buttons covered.
-  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowTitle(QString::fromStdWString(caption));
   // File names are shown as they are, never read as markup.
   box.setTextFormat(Qt::PlainText);
