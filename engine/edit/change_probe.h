@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
@@ -93,6 +96,60 @@ bool WouldChange(Image& image, int ofsx, int ofsy, const NRECT& area, const Blen
     probe.Clear();
   }
   return false;
+}
+
+// Makes, before an edit records its step, every missing tile of the image
+// (placed at ofsx, ofsy in the document) that a blend over the document
+// rectangle `area` may write into: under each tile of `mask` when given,
+// else the whole area. A fill that found no memory for a tile half way
+// would leave a half-filled layer behind a step that claims the whole
+// fill. False when a tile cannot be had; the tiles made here are deleted
+// again, so the image is as it was.
+template <class Image>
+bool MakeTilesFor(Image& image, int ofsx, int ofsy, const NRECT& area, const CImageTile8* mask) {
+  constexpr int kTile = Image::kTileSize;
+  static_assert(CImageTile8::kTileSize == kTile, "mask tiles lie on the image's tile grid");
+  NRECT r = area;
+  if (mask) r.Clip(mask->Width(), mask->Height());
+  if (r.w <= 0 || r.h <= 0) return true;
+  std::vector<std::pair<int, int>> made;
+  const auto undo = [&] {
+    for (const auto& [column, row] : made) image.TileFree(column, row);
+    return false;
+  };
+  // Makes the image's tiles under the document rectangle d.
+  const auto makeUnder = [&](const NRECT& d) {
+    const int left = d.x - ofsx, top = d.y - ofsy;
+    const int c0 = std::max(left, 0) / kTile, r0 = std::max(top, 0) / kTile;
+    const int c1 = std::min((left + d.w - 1) / kTile, image.TilesAcross() - 1);
+    const int r1 = std::min((top + d.h - 1) / kTile, image.TilesDown() - 1);
+    if (left + d.w <= 0 || top + d.h <= 0) return true;
+    for (int row = r0; row <= r1; ++row)
+      for (int column = c0; column <= c1; ++column) {
+        if (image.TileGet(column, row)) continue;
+        made.emplace_back(column, row);
+        if (!image.TileAllocNC(column, row)) {
+          made.pop_back();
+          return false;
+        }
+      }
+    return true;
+  };
+  try {
+    made.reserve(size_t(image.TilesAcross()) * size_t(image.TilesDown()));
+    if (!mask) return makeUnder(r) || undo();
+    for (int row = r.y / kTile; row <= (r.y + r.h - 1) / kTile; ++row)
+      for (int column = r.x / kTile; column <= (r.x + r.w - 1) / kTile; ++column) {
+        if (!mask->TileGet(column, row)) continue;
+        NRECT tile{column * kTile, row * kTile, kTile, kTile};
+        NRECT part;
+        part.GetAnd(tile, r);
+        if (!makeUnder(part)) return undo();
+      }
+  } catch (const std::bad_alloc&) {
+    return undo();
+  }
+  return true;
 }
 
 }  // namespace neet
