@@ -99,11 +99,13 @@ NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, const CImag
     probe.Optimize(&at);
   };
   if (!WouldChange(image, ofsx, ofsy, plan.m, settled)) return NRECT{};
-  if (!MakeTilesFor(image, ofsx, ofsy, plan.m, under)) {
+  TilesAhead<Image> tiles;
+  if (!tiles.Make(image, ofsx, ofsy, plan.m, under)) {
     ShowNoMemory(plan.m.w, plan.m.h);
     return NRECT{};
   }
   if (undo) undo->PushUndoRect(image, &plan.r, index, name);
+  tiles.PutIn(image);
   blend(image, plan.m);
   const NRECT area = Moved(plan.m, -plan.layer->OffsetX(), -plan.layer->OffsetY());
   image.Optimize(&area);

@@ -29,12 +29,13 @@ CImageTile8* SelectionMask(CMangaEngine* document) {
   return &select->Mask();
 }
 
-// Makes the layer image's tiles under the coverage's tiles over document
-// rectangle s before a fill records its step; false, with the image as it
+// Makes, aside, the layer image's tiles under the coverage's tiles over
+// document rectangle s before a fill records its step; false, with the image as it
 // was and the out-of-memory message shown, when they cannot be had.
 template <class Image>
-bool TilesUnderCoverage(Image& image, const CMangaLayer& layer, const NRECT& s, const CImageTile8& coverage) {
-  if (MakeTilesFor(image, layer.OffsetX(), layer.OffsetY(), s, &coverage)) return true;
+bool TilesUnderCoverage(TilesAhead<Image>& tiles, Image& image, const CMangaLayer& layer, const NRECT& s,
+                        const CImageTile8& coverage) {
+  if (tiles.Make(image, layer.OffsetX(), layer.OffsetY(), s, &coverage)) return true;
   ShowNoMemory(s.w, s.h);
   return false;
 }
@@ -112,11 +113,13 @@ bool FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info, b
   };
   const NRECT whole(0, 0, image.Width(), image.Height());
   if (!WouldChange(image, 0, 0, whole, fill)) return false;
-  if (create && !MakeTilesFor(image, 0, 0, whole, nullptr)) {
+  TilesAhead<Image> tiles;
+  if (create && !tiles.Make(image, 0, 0, whole, nullptr)) {
     ShowNoMemory(image.Width(), image.Height());
     return false;
   }
   record();
+  tiles.PutIn(image);
   fill(image, whole);
   return true;
 }
@@ -150,10 +153,12 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
     const NRECT s = mask->AllocatedRect();
     const NRECT l = ToLayer(s, *layer);
     const bool keepAlpha = layer->ProtectAlpha() && layer->Type() == layerType32;
-    const auto record = [&](auto& image) {
+    const auto record = [&]<class Image>(Image& image) {
       // Kept alpha paints only where pixels are: no tile to make.
-      if (!keepAlpha && !TilesUnderCoverage(image, *layer, s, *mask)) return false;
+      TilesAhead<Image> tiles;
+      if (!keepAlpha && !TilesUnderCoverage(tiles, image, *layer, s, *mask)) return false;
       PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
+      tiles.PutIn(image);
       return true;
     };
     if (BlendCoverage(*layer, *mask, s, colour, false, layer->ProtectAlpha(), record))
@@ -224,9 +229,11 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
     CMangaAfter::LayerEdit(hub->View(), layer, l);
     return kUpdateFillSelect;
   }
-  const auto record = [&](auto& image) {
-    if (!TilesUnderCoverage(image, *layer, r, outer)) return false;
+  const auto record = [&]<class Image>(Image& image) {
+    TilesAhead<Image> tiles;
+    if (!TilesUnderCoverage(tiles, image, *layer, r, outer)) return false;
     PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)");
+    tiles.PutIn(image);
     return true;
   };
   if (BlendCoverage(*layer, outer, r, colour, false, false, record)) CMangaAfter::LayerEdit(hub->View(), layer, l);

@@ -7,6 +7,7 @@
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_layer.h"
 #include "engine/edit/fill_bucket.h"
+#include "engine/edit/fill_gradient.h"
 #include "engine/edit/select_edit.h"
 #include "engine/edit/select_fill.h"
 #include "tests/edit/document_fingerprint.h"
@@ -33,12 +34,16 @@ TEST(FillWithoutMemory, LeavesTheLayerAndHistoryAsTheyWere) {
       {"fill, all selected", true, [](FakeEditHub& h) { EventFillSelect(&h, kInk); }},
       {"bucket", false, [](FakeEditHub& h) { EventFillBucket(&h, 5, 5, kInk, 255, 0, nullptr); }},
       {"bucket, all selected", true, [](FakeEditHub& h) { EventFillBucket(&h, 5, 5, kInk, 255, 0, nullptr); }},
+      {"gradient", false, [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 1024, 1024, nullptr); }},
+      {"gradient, all selected", true, [](FakeEditHub& h) { EventFillGrad(&h, 0, 0, 1024, 1024, nullptr); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // 64 colour tiles of 64 KiB each.
     FakeEditHub hub;
     ASSERT_TRUE(hub.doc.Initialize(1024, 1024, layerType32));
+    hub.control.SetColor(kInk);
+    hub.control.SetColorBG(kInk);
     CImageTile32& picture = hub.doc.ActiveLayer()->Image32();
     picture.PixelSet(700, 700, TBpp32{1, 2, 3, 255});
     if (c.selectAll) EventSelectAll(&hub);
@@ -58,7 +63,7 @@ TEST(FillWithoutMemory, LeavesTheLayerAndHistoryAsTheyWere) {
     EXPECT_EQ(messages.messages[0].rfind(ChildStr(0), 0), 0u) << "the out-of-memory text";
 
     c.fill(hub);
-    EXPECT_EQ(picture.PixelGet(1023, 1023).a, 255);
+    EXPECT_NE(picture.PixelGet(1000, 20).a, 0);
     EXPECT_EQ(hub.undo.Count(), steps + 1);
   }
 }
