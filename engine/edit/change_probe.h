@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/image/rect.h"
 #include "engine/image/tiled_image.h"
@@ -94,5 +97,83 @@ bool WouldChange(Image& image, int ofsx, int ofsy, const NRECT& area, const Blen
   }
   return false;
 }
+
+// The tiles an edit will write into, had before it records its step and
+// put into the image after: a fill that found no memory for a tile half
+// way would leave a half-filled layer behind a step that claims the whole
+// fill, and tiles put in before the step would come back, empty, on undo.
+template <class Image>
+class TilesAhead {
+ public:
+  // Makes, aside, every tile the image (placed at ofsx, ofsy in the
+  // document) lacks that a blend over the document rectangle `area` may
+  // write into: under each tile of `mask` when given, else the whole area.
+  // False when one cannot be had (the image is untouched either way).
+  bool Make(Image& image, int ofsx, int ofsy, const NRECT& area, const CImageTile8* mask) {
+    constexpr int kTile = Image::kTileSize;
+    static_assert(CImageTile8::kTileSize == kTile, "mask tiles lie on the image's tile grid");
+    m_spare.Free();
+    m_made.clear();
+    NRECT r = area;
+    if (mask) r.Clip(mask->Width(), mask->Height());
+    if (r.w <= 0 || r.h <= 0) return true;
+    if (!m_spare.Resize(image.Width(), image.Height())) return false;
+    // Makes the tiles under the document rectangle d.
+    const auto makeUnder = [&](const NRECT& d) {
+      const int left = d.x - ofsx, top = d.y - ofsy;
+      if (left + d.w <= 0 || top + d.h <= 0) return true;
+      const int c0 = std::max(left, 0) / kTile, r0 = std::max(top, 0) / kTile;
+      const int c1 = std::min((left + d.w - 1) / kTile, image.TilesAcross() - 1);
+      const int r1 = std::min((top + d.h - 1) / kTile, image.TilesDown() - 1);
+      for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column) {
+          if (image.TileGet(column, row) || m_spare.TileGet(column, row)) continue;
+          if (!m_spare.TileAllocNC(column, row)) return false;
+          m_made.emplace_back(column, row);
+        }
+      return true;
+    };
+    try {
+      m_made.reserve(size_t(image.TilesAcross()) * size_t(image.TilesDown()));
+      bool made = true;
+      if (!mask) {
+        made = makeUnder(r);
+      } else {
+        for (int row = r.y / kTile; made && row <= (r.y + r.h - 1) / kTile; ++row)
+          for (int column = r.x / kTile; made && column <= (r.x + r.w - 1) / kTile; ++column) {
+            if (!mask->TileGet(column, row)) continue;
+            NRECT part;
+            part.GetAnd(NRECT{column * kTile, row * kTile, kTile, kTile}, r);
+            made = makeUnder(part);
+          }
+      }
+      // The grid the tiles go into, made now: putting them in then needs
+      // no memory.
+      if (made && !m_made.empty()) {
+        const auto [column, row] = m_made.front();
+        made = image.TileMoveFrom(m_spare, column, row) && m_spare.TileMoveFrom(image, column, row);
+      }
+      if (!made) {
+        m_spare.Free();
+        m_made.clear();
+      }
+      return made;
+    } catch (const std::bad_alloc&) {
+      m_spare.Free();
+      m_made.clear();
+      return false;
+    }
+  }
+  // Puts the tiles made into the image.
+  void PutIn(Image& image) {
+    for (const auto& [column, row] : m_made) image.TileMoveFrom(m_spare, column, row);
+    m_made.clear();
+    m_spare.Free();
+  }
+
+ private:
+  Image m_spare;
+  std::vector<std::pair<int, int>> m_made;
+};
 
 }  // namespace neet

@@ -1,5 +1,6 @@
 #include "engine/edit/fill_gradient.h"
 
+#include "engine/base/no_memory_message.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -51,14 +52,43 @@ uint8_t Ink(TBpp32 c) { return uint8_t(255 - ARGB2Y(c)); }
 // gradient drawn into the document's copy. A failed or cancelled gradient,
 // or one that changes no pixel (no step then), puts the copy back instead.
 // True when the layer changed.
+// The layer's tiles over the area are made before the step: a layer that
+// could take only part of the gradient would be left half drawn behind it.
 template <class Image>
 bool TakeGradient(CMangaUndo* undo, Image& image, Image& copy, const NRECT& area, int index, bool drawn) {
   if (drawn && TilesDiffer(copy, image, area)) {
-    if (undo) undo->PushUndoRect(image, &area, index, "Gradation");
-    image.Copy(copy);
-    return true;
+    TilesAhead<Image> tiles;
+    if (tiles.Make(image, 0, 0, area, nullptr)) {
+      if (undo) undo->PushUndoRect(image, &area, index, "Gradation");
+      tiles.PutIn(image);
+      image.Copy(copy);
+      return true;
+    }
+    copy.Copy(image);
+    ShowNoMemory(area.w, area.h);
+    return false;
   }
   copy.Copy(image);
+  return false;
+}
+
+// The copy's tiles the gradient may draw into, made before it is drawn: a
+// tile it could not make would silently keep the old pixels. False, with
+// the out-of-memory message shown, when they cannot be had. Kept alpha
+// draws only where pixels are, into tiles that exist.
+template <class Image>
+bool TilesForGradient(Image& copy, const CMangaLayer& layer, const NRECT& area, const CImageTile8* mask,
+                      bool keepAlpha) {
+  if (keepAlpha) return true;
+  NRECT onPage = area;
+  onPage.x += layer.OffsetX();
+  onPage.y += layer.OffsetY();
+  TilesAhead<Image> tiles;
+  if (tiles.Make(copy, layer.OffsetX(), layer.OffsetY(), onPage, mask)) {
+    tiles.PutIn(copy);
+    return true;
+  }
+  ShowNoMemory(area.w, area.h);
   return false;
 }
 
@@ -93,6 +123,17 @@ void EventFillGrad(EditHub* hub, int x0, int y0, int x1, int y1, ProgressCallbac
   const auto fill = TGradationFill(o.gradFill);
   const int ofsx = layer->OffsetX(), ofsy = layer->OffsetY();
   const int ax = x0 - ofsx, ay = y0 - ofsy, bx = x1 - ofsx, by = y1 - ofsy;
+  bool ready = false;
+  switch (layer->Type()) {
+    case layerType32:
+      ready = TilesForGradient(document->LayerCopy32(), *layer, area, mask, layer->ProtectAlpha());
+      break;
+    case layerType8:
+      ready = TilesForGradient(document->LayerCopy8(), *layer, area, mask, layer->ProtectAlpha());
+      break;
+    default: ready = TilesForGradient(document->LayerCopy1(), *layer, area, mask, false); break;
+  }
+  if (!ready) return;
   CProgressScope window(true);
   bool drawn = false;
   CMangaSystem* system = document->System();

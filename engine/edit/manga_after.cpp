@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/base/no_memory_message.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer.h"
 #include "engine/document/manga_layer_halftone.h"
@@ -81,10 +82,13 @@ void BlendArea(const FillPlan& plan, const NRECT& area, Image& image, CBltInfo<t
 // The fill's commit: unless blend(target, area) would change nothing
 // (then the null rectangle, no step), push R, blend the whole of M (not
 // only R: the selection already limits the change) and release the tiles
-// the blend emptied. Returns R.
+// the blend emptied. Returns R. The tiles the blend may write into (under
+// each tile of `under`, or all of M) are made before the step: without the
+// memory for them the image stays as it was, no step is recorded and the
+// out-of-memory message says why (the null rectangle then too).
 template <class Image, class Blend>
-NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, CMangaUndo* undo, int index,
-             const std::string& name) {
+NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, const CImageTile8* under, CMangaUndo* undo,
+             int index, const std::string& name) {
   // Probed as committed, tiles the blend left empty released: colour laid
   // under an alpha lock on transparent pixels of a missing tile is gone
   // again, and no change.
@@ -95,7 +99,13 @@ NRECT Commit(const FillPlan& plan, Image& image, const Blend& blend, CMangaUndo*
     probe.Optimize(&at);
   };
   if (!WouldChange(image, ofsx, ofsy, plan.m, settled)) return NRECT{};
+  TilesAhead<Image> tiles;
+  if (!tiles.Make(image, ofsx, ofsy, plan.m, under)) {
+    ShowNoMemory(plan.m.w, plan.m.h);
+    return NRECT{};
+  }
   if (undo) undo->PushUndoRect(image, &plan.r, index, name);
+  tiles.PutIn(image);
   blend(image, plan.m);
   const NRECT area = Moved(plan.m, -plan.layer->OffsetX(), -plan.layer->OffsetY());
   image.Optimize(&area);
@@ -106,7 +116,7 @@ template <class Image>
 NRECT CommitMask(const FillPlan& plan, Image& image, const CBltInfo<typename Image::PixelType>& info,
                  CImageTile8& mask, CMangaUndo* undo, int index, const std::string& name) {
   const auto blend = [&](Image& target, const NRECT& area) { BlendArea(plan, area, target, info, mask); };
-  return Commit(plan, image, blend, undo, index, name);
+  return Commit(plan, image, blend, &mask, undo, index, name);
 }
 
 // Sets (bltOr) or clears the layer pixels under the set dots of the
@@ -208,7 +218,7 @@ NRECT CMangaAfter::Fill1HT_(TBpp32 colour, CImageTile8& mask, int lines, int dpi
       BlendArea(plan, area, target, info, dots);
     }
   };
-  return Commit(plan, plan.layer->Image1(), blend, undo, document->ActiveIndex(), name);
+  return Commit(plan, plan.layer->Image1(), blend, &mask, undo, document->ActiveIndex(), name);
 }
 
 void CMangaAfter::LayerEdit(CMangaView* view, CMangaLayer* layer, int x, int y, int w, int h) {

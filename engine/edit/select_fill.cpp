@@ -1,5 +1,6 @@
 #include "engine/edit/select_fill.h"
 
+#include "engine/base/no_memory_message.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_core.h"
 #include "engine/document/manga_engine.h"
@@ -28,6 +29,17 @@ CImageTile8* SelectionMask(CMangaEngine* document) {
   return &select->Mask();
 }
 
+// Makes, aside, the layer image's tiles under the coverage's tiles over
+// document rectangle s before a fill records its step; false, with the image as it
+// was and the out-of-memory message shown, when they cannot be had.
+template <class Image>
+bool TilesUnderCoverage(TilesAhead<Image>& tiles, Image& image, const CMangaLayer& layer, const NRECT& s,
+                        const CImageTile8& coverage) {
+  if (tiles.Make(image, layer.OffsetX(), layer.OffsetY(), s, &coverage)) return true;
+  ShowNoMemory(s.w, s.h);
+  return false;
+}
+
 NRECT ToLayer(NRECT r, const CMangaLayer& layer) {
   r.x -= layer.OffsetX();
   r.y -= layer.OffsetY();
@@ -46,7 +58,7 @@ void PushLayerRect(CMangaUndo* undo, CMangaLayer& layer, const NRECT& rect, int 
 
 // Blends the 8-bit coverage over document rectangle s into the image at
 // the layer's offset, after record(); false, with nothing recorded or
-// changed, when the blend would change no pixel.
+// changed, when the blend would change no pixel or record() refuses.
 template <class Image, class Record>
 bool BlendChanging(Image& image, const CMangaLayer& layer, CImageTile8& coverage, const NRECT& s,
                    const CBltInfo<typename Image::PixelType>& info, const Record& record) {
@@ -56,14 +68,15 @@ bool BlendChanging(Image& image, const CMangaLayer& layer, CImageTile8& coverage
           area.h);
   };
   if (!WouldChange(image, layer.OffsetX(), layer.OffsetY(), s, blend)) return false;
-  record();
+  if (!record(image)) return false;
   blend(image, s);
   return true;
 }
 
 // Blends the 8-bit coverage over document rectangle s into the layer's
 // image of its depth, paint (fill kinds) or clear (clear kinds), after
-// record(); false, with nothing recorded, when no pixel would change.
+// record(image); false, with nothing recorded, when no pixel would change
+// or record() refuses.
 template <class Record>
 bool BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TBpp32 colour, bool clear,
                    bool keepAlpha, const Record& record) {
@@ -90,7 +103,8 @@ bool BlendCoverage(CMangaLayer& layer, CImageTile8& coverage, const NRECT& s, TB
 
 // The whole image filled by the request after record() (with its tiles
 // created first when `create`); false, with nothing recorded or changed,
-// when every pixel holds what the fill would write.
+// when every pixel holds what the fill would write or the tiles cannot be
+// had (the out-of-memory message then says why).
 template <class Image, class Record>
 bool FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info, bool create, const Record& record) {
   const auto fill = [&](Image& target, const NRECT& area) {
@@ -99,7 +113,13 @@ bool FillWhole(Image& image, const CFillInfo<typename Image::PixelType>& info, b
   };
   const NRECT whole(0, 0, image.Width(), image.Height());
   if (!WouldChange(image, 0, 0, whole, fill)) return false;
+  TilesAhead<Image> tiles;
+  if (create && !tiles.Make(image, 0, 0, whole, nullptr)) {
+    ShowNoMemory(image.Width(), image.Height());
+    return false;
+  }
   record();
+  tiles.PutIn(image);
   fill(image, whole);
   return true;
 }
@@ -132,7 +152,15 @@ int32_t EventFillSelect(EditHub* hub, TBpp32 colour) {
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();
     const NRECT l = ToLayer(s, *layer);
-    const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name); };
+    const bool keepAlpha = layer->ProtectAlpha() && layer->Type() == layerType32;
+    const auto record = [&]<class Image>(Image& image) {
+      // Kept alpha paints only where pixels are: no tile to make.
+      TilesAhead<Image> tiles;
+      if (!keepAlpha && !TilesUnderCoverage(tiles, image, *layer, s, *mask)) return false;
+      PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
+      tiles.PutIn(image);
+      return true;
+    };
     if (BlendCoverage(*layer, *mask, s, colour, false, layer->ProtectAlpha(), record))
       CMangaAfter::LayerEdit(hub->View(), layer, l);
     return kUpdateFillSelect;
@@ -201,7 +229,13 @@ int32_t EventFillSelectBorder(EditHub* hub, TBpp32 colour, int32_t place, int wi
     CMangaAfter::LayerEdit(hub->View(), layer, l);
     return kUpdateFillSelect;
   }
-  const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)"); };
+  const auto record = [&]<class Image>(Image& image) {
+    TilesAhead<Image> tiles;
+    if (!TilesUnderCoverage(tiles, image, *layer, r, outer)) return false;
+    PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), "Fill (Border)");
+    tiles.PutIn(image);
+    return true;
+  };
   if (BlendCoverage(*layer, outer, r, colour, false, false, record)) CMangaAfter::LayerEdit(hub->View(), layer, l);
   return kUpdateFillSelect;
 }
@@ -216,7 +250,11 @@ int32_t EventClearSelect(EditHub* hub) {
   if (CImageTile8* mask = SelectionMask(document)) {
     const NRECT s = mask->AllocatedRect();
     const NRECT l = ToLayer(s, *layer);
-    const auto record = [&] { PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name); };
+    // Clearing makes no tile.
+    const auto record = [&](auto&) {
+      PushLayerRect(hub->Undo(), *layer, l, document->ActiveIndex(), name);
+      return true;
+    };
     // Pixels already clear: no step, and the document stays unedited.
     if (!BlendCoverage(*layer, *mask, s, TBpp32{}, true, false, record)) return kUpdateFillSelect;
     switch (layer->Type()) {

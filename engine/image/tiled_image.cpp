@@ -103,6 +103,15 @@ void CImageTile<I, T, P, M>::TileFree(int column, int row) noexcept {
 }
 
 template <class I, int T, class P, class M>
+bool CImageTile<I, T, P, M>::TileMoveFrom(CImageTile& from, int column, int row) {
+  if (from.m_width != m_width || from.m_height != m_height || !InGrid(column, row) || !from.m_tiles) return false;
+  std::unique_ptr<I>& source = from.m_tiles[column + row * m_across];
+  if (!source || !EnsureGrid() || m_tiles[column + row * m_across]) return false;
+  m_tiles[column + row * m_across] = std::move(source);
+  return true;
+}
+
+template <class I, int T, class P, class M>
 bool CImageTile<I, T, P, M>::AllocateSerialSlots(int count) {
   m_serial.reset();
   m_serialCount = 0;

@@ -185,6 +185,11 @@ class CImageTile {
   }
   // Deletes the tile (column, row) when it exists.
   void TileFree(int column, int row) noexcept;
+  // Moves the tile (column, row) of `from`, an image of the same size, into
+  // this image where it has none: for an edit that gets its tiles before it
+  // records its step and puts them in after. False (nothing moved) where
+  // this image has the tile, `from` lacks it, or the grid cannot be had.
+  bool TileMoveFrom(CImageTile& from, int column, int row);
 
   // ---- Single pixels -------------------------------------------------------
 
