@@ -74,6 +74,10 @@ void UpDown::Place(int position) {
   if (buddy_) SetTextIfChanged(buddy_, QString::number(position_));
 }
 
+// Out of line: the header only declares QLineEdit, and turning the guarded
+// pointer into a plain one needs the whole class.
+QLineEdit* UpDown::Buddy() const { return buddy_; }
+
 void UpDown::SetBuddy(QLineEdit* edit) {
   if (buddy_) {
     buddy_->removeEventFilter(this);

@@ -51,7 +51,7 @@ class UpDown : public QWidget {
   // The buddy is not owned; a list without an edit field is no buddy.
   void SetBuddy(QLineEdit* edit);
   void SetBuddy(QComboBox* list);
-  QLineEdit* Buddy() const { return buddy_; }
+  QLineEdit* Buddy() const;
   // For a buddy whose text the owner reads by its own rules (a number
   // beyond the arrows' range taken as such or as the nearest end):
   // finishing the typing leaves it as typed.
