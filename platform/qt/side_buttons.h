@@ -7,6 +7,8 @@
 // chooser, its release ended a slider's drag under the held left button.
 // SideButtonFilter, installed on the application, drops their presses,
 // releases and double clicks before any window sees them; moves still come.
+// The toolkit's file dialog keeps them: there they go back and forward
+// through the folders visited.
 #include <QObject>
 
 namespace platform {

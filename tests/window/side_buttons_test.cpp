@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <string>
 #include <vector>
@@ -54,6 +55,16 @@ TEST(SideButtonFilterTest, SideButtonsAreDroppedAloneAndUnderAHeldButton) {
     send(QEvent::MouseButtonRelease, b, Qt::NoButton);
   }
   EXPECT_EQ(widget.seen.size(), 6u);
+
+  // Inside the toolkit's file dialog they go back and forward through folders.
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  auto* inDialog = new ButtonLog;
+  inDialog->setParent(&dialog);
+  QMouseEvent back(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::BackButton, Qt::BackButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(inDialog, &back);
+  EXPECT_EQ(inDialog->seen, (std::vector<std::string>{"press " + std::to_string(int(Qt::BackButton))}));
   qApp->removeEventFilter(&filter);
 }
 
