@@ -403,6 +403,9 @@ TEST_F(ShortcutDispatchTest, KeysThatEndTypingInAToolWindowFieldStayThere) {
   auto* layout = new QVBoxLayout(&tool);
   layout->addWidget(edit);
   tool.show();
+  // A polygon being built with its own tool: a pointer move that reaches the
+  // canvas while the windows settle keeps its points, as it would a user's.
+  neet::MangaTool().SetSelectPolygon();
   std::vector<neet::CVector2<double>>& points = child->Hub()->pressPoints;
   points = {{10, 10}, {40, 10}, {40, 30}};
   tool.activateWindow();
@@ -416,6 +419,7 @@ TEST_F(ShortcutDispatchTest, KeysThatEndTypingInAToolWindowFieldStayThere) {
   edit->clearFocus();
   QTest::keyClick(&tool, Qt::Key_Escape);
   EXPECT_TRUE(points.empty()) << "Escape on the window itself";
+  neet::MangaTool().SetBrushNormal();
 }
 
 TEST_F(ShortcutDispatchTest, HeldAltIsAToolModifierAndATapOpensTheMenuBar) {
