@@ -108,6 +108,8 @@ template <typename Text>
 bool TypedDouble(Text text, double& value) {
   std::string narrow;
   if (!NarrowTyped(text, narrow)) return false;
+  // One comma and no point: the decimal comma of a user whose locale
+  // writes one (SetTypedDecimalComma); "1,000.5" and "1,2,3" stay refused.
   const size_t comma = narrow.find(',');
   if (comma != std::string::npos && g_typedDecimalComma.load(std::memory_order_relaxed) &&
       narrow.find_first_of(",.", comma + 1) == std::string::npos && narrow.find('.') == std::string::npos)
