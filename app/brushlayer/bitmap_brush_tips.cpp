@@ -1,7 +1,5 @@
 #include "app/brushlayer/bitmap_brush_tips.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <memory>
 
 #include "engine/base/file_names.h"
@@ -26,14 +24,8 @@ TipRead CheckDocument(const std::wstring& path) {
 
 }  // namespace
 
-std::wstring LowerExtension(const std::wstring& path) {
-  std::wstring ext = neet::GetFileExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
-  return ext;
-}
-
 TipRead CheckTipSource(const std::wstring& path) {
-  const std::wstring ext = LowerExtension(path);
+  const std::wstring ext = neet::LowerFileExt(path);
   if (ext == L".zrp") return CheckDocument(path);
   int64_t w = 0, h = 0;
   if (!neet::ReadImageFileSize(path, ext, &w, &h)) return TipRead::unsupported;
@@ -45,7 +37,7 @@ TipRead ReadTips(const std::wstring& path, neet::CMangaAlign* align, neet::CMang
   tips.clear();
   const TipRead check = CheckTipSource(path);
   if (check != TipRead::ok) return check;
-  const std::wstring ext = LowerExtension(path);
+  const std::wstring ext = neet::LowerFileExt(path);
   if (ext != L".zrp") {
     neet::CImage32 tip;
     if (!neet::LoadImageAuto(&tip, path, ext, nullptr) || !Fits(tip.Width(), tip.Height()))

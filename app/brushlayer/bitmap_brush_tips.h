@@ -28,9 +28,6 @@ enum class TipRead {
   tooLarge,     // over kMaxTipSide on a side
 };
 
-// The extension in lower case, with its dot.
-std::wstring LowerExtension(const std::wstring& path);
-
 // Whether the file can serve as a tip source, from its header alone (for a
 // packed document the document summary). Used before an import copies it.
 TipRead CheckTipSource(const std::wstring& path);

@@ -632,9 +632,7 @@ void TFormBrush::CheckCursorInside() {
 }
 
 bool TFormBrush::IsBrushScriptFile(const std::wstring& path) {
-  std::wstring ext = neet::GetFileExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(), ::towlower);
-  return ext == L".bs";
+  return neet::LowerFileExt(path) == L".bs";
 }
 
 void TFormBrush::DropFiles(const std::vector<std::wstring>& paths) {

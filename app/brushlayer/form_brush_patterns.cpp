@@ -77,8 +77,7 @@ bool OpenToAdd(QWidget* owner, neet::CImage32& image, const std::wstring& path, 
   if (PatternLibrary::OpenImage(&image, path, &tooLarge)) return true;
   // A TIFF of a kind not read is said so as well: the file is sound, and
   // its kind is what keeps it out.
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
+  const std::wstring ext = neet::LowerFileExt(path);
   if ((ext == L".tif" || ext == L".tiff") && neet::TiffKindUnsupported(path)) {
     neet::ShowDialog(owner, MainStr(kMainStrTiffKind) + L"\n\n" + neet::GetFileName(path), neet::DT_EXCLAMATION,
                      neet::DB_OK);

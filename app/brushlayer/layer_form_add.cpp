@@ -188,9 +188,7 @@ void TFormLayer::AddLayerFile(const std::wstring& path) {
   if (!document) return;
   // The extension of the file's own name: a folder named "x.zrp" does not
   // make its pictures packed documents.
-  std::wstring ext = neet::GetFileExt(neet::GetFileName(path));
-  neet::ToLower(ext);
-  if (ext != L".zrp") {
+  if (neet::LowerFileExt(path) != L".zrp") {
     document->AddImage(path.c_str());
     // The picture's layer is a step of its own; nothing else tells the
     // undo window about it.

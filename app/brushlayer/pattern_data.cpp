@@ -67,11 +67,6 @@ bool Repeat(Tile& tiled, const Plain& plain) {
   return true;
 }
 
-std::wstring Lower(std::wstring s) {
-  neet::ToLower(s);
-  return s;
-}
-
 }  // namespace
 
 PatternData::PatternData() {
@@ -87,7 +82,7 @@ PatternData::PatternData() {
 }
 
 int PatternData::CheckTextureBpp(const std::wstring& path, neet::CImage1* bits, neet::CImage8* grey) {
-  const std::wstring ext = Lower(neet::GetFileExt(path));
+  const std::wstring ext = neet::LowerFileExt(path);
   if (ext == L".psd") {
     int bpp = 32;
     if (!neet::CPSDUtil::CheckPSDHeader(path, &bpp)) return 32;
@@ -214,7 +209,7 @@ PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
   if (!path_.empty() && path == path_) return Load::same;
   failed_ = path;
   int64_t w = 0, h = 0;
-  if (!neet::ReadImageFileSize(path, Lower(neet::GetFileExt(path)), &w, &h)) {
+  if (!neet::ReadImageFileSize(path, neet::LowerFileExt(path), &w, &h)) {
     Clear();
     return Load::unsupported;
   }
@@ -224,7 +219,7 @@ PatternData::Load PatternData::UpdateCurrentTexture(const std::wstring& path) {
   }
   int depth = CheckTextureBpp(path, &plain1_, &plain8_);
   plainInTexture_ = false;
-  if (depth == 32 && !(Lower(neet::GetFileExt(path)) == L".png" && DecodeIntoTexture(path)) &&
+  if (depth == 32 && !(neet::LowerFileExt(path) == L".png" && DecodeIntoTexture(path)) &&
       !PatternLibrary::OpenImage(&plain32_, path)) {
     Clear();
     return Load::unsupported;

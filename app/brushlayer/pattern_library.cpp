@@ -3,7 +3,6 @@
 #include "app/brushlayer/pattern_texture.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
@@ -25,11 +24,6 @@ namespace {
 const wchar_t* const kExtensions[] = {L".bmp", L".tga", L".jpg", L".jpeg", L".png", L".psd", L".tif", L".tiff"};
 const wchar_t* const kDefaultGroups[] = {L"--", L"A", L"B", L"C"};
 constexpr size_t kMaxNameBytes = 255;
-
-std::wstring Lower(std::wstring s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
-  return s;
-}
 
 // The caches of name can be written: their name, longer than the pattern's,
 // still fits in a folder entry.
@@ -70,13 +64,13 @@ std::wstring PatternLibrary::Texture2Tmp(const std::wstring& name) {
 }
 
 bool PatternLibrary::IsPatternFile(const std::wstring& name) {
-  const std::wstring ext = Lower(neet::GetFileExt(name));
+  const std::wstring ext = neet::LowerFileExt(name);
   return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const wchar_t* e) { return ext == e; });
 }
 
 bool PatternLibrary::OpenImage(neet::CImage32* image, const std::wstring& path, bool* tooLarge) {
   if (tooLarge) *tooLarge = false;
-  const std::wstring ext = Lower(neet::GetFileExt(path));
+  const std::wstring ext = neet::LowerFileExt(path);
   int64_t w = 0, h = 0;
   if (!neet::ReadImageFileSize(path, ext, &w, &h)) return false;
   if (!pattern_texture::SizeAllowed(w, h)) {

@@ -26,7 +26,6 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
-#include <cwctype>
 #include <initializer_list>
 #include <utility>
 
@@ -35,6 +34,7 @@
 #include "app/registry/document_window.h"
 #include "app/registry/shell_host.h"
 #include "app/registry/window_registry.h"
+#include "engine/base/file_names.h"
 #include "platform/os/file_dialogs.h"
 #include "platform/qt/child_event_forwarder.h"
 #include "platform/qt/image_display_widget.h"
@@ -100,15 +100,6 @@ const MenuRow kSceneMenu[] = {
     {"SceneShadowingItem", "影を落とす(&S)", "", true},
     {"SceneOverlayItem", "キャンバスを重ねる(&O)", "Ctrl+O", true},
 };
-
-std::wstring LowerExtension(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"/\\");
-  const size_t dot = path.rfind(L'.');
-  if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return {};
-  std::wstring ext = path.substr(dot);
-  for (wchar_t& c : ext) c = wchar_t(std::towlower(wint_t(c)));
-  return ext;
-}
 
 std::wstring FileName(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"/\\");
@@ -567,7 +558,7 @@ void TFormObject3D::AddFromFile() {
 bool TFormObject3D::AddModelFile(const std::wstring& path) {
   if (list_.count() >= neet::CObjects3DList::kMaxObjects) return false;
   neet::CWaitCursorScope wait;
-  const std::wstring ext = LowerExtension(path);
+  const std::wstring ext = neet::LowerFileExt(path);
   neet::CVertices3D vertices;
   neet::CMesh3D faces;
   bool read = false;

@@ -337,8 +337,7 @@ bool TFormObject::AddImageFile(const std::wstring& path) {
   if (!ActiveTarget(t) || !MenuState(t.engine).add || t.objects->objects.full()) return false;
   // The reader is chosen by the extension whatever its case; the object
   // keeps the name as typed.
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
+  const std::wstring ext = neet::LowerFileExt(path);
   neet::CImage32 image;
   bool loaded = false;
   {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 
 #include "app/project/manga_page.h"
 #include "app/project/manga_project_view.h"
@@ -218,9 +217,7 @@ bool SetExportCore(const CMangaProjectView& project, CMangaEngine& document, con
     document.SetDpi(project.dpi);
     return true;
   }
-  std::wstring ext = GetFileExt(page.filename);
-  for (wchar_t& c : ext) c = wchar_t(std::towlower(wint_t(c)));
-  if (ext != L".zrp" || project.Path().empty()) return false;
+  if (LowerFileExt(page.filename) != L".zrp" || project.Path().empty()) return false;
   CZRIOpenInfo info;
   return OpenZRPProject(&document, project.Folder() + page.filename, fonts, &info, progress);
 }

@@ -14,6 +14,7 @@
 #include "app/windows/form_undo.h"
 
 #include "engine/base/config_file.h"
+#include "engine/base/number_strings.h"
 #include "engine/image/image32.h"
 #include "engine/panels/text_stamp_cache.h"
 
@@ -42,6 +43,7 @@
 #include "platform/os/clipboard.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/progress_window.h"
+#include "platform/os/system_numbers.h"
 #include "platform/os/window_services.h"
 #include "platform/qt/combo_wheel.h"
 #include "platform/qt/desktop_platform.h"
@@ -61,6 +63,9 @@ int main(int argc, char* argv[]) {
   // numbers written and read with it would then use a decimal comma under
   // many European locales, and files and typed values hold decimal points.
   std::setlocale(LC_NUMERIC, "C");
+  // The number boxes show decimal points; a user whose locale writes a
+  // decimal comma may still type one.
+  neet::SetTypedDecimalComma(platform::UserDecimalComma());
   // The brush window's list is the first text drawn with the engine's text
   // renderer, whose default face is a large file to open and read: that is
   // done on another core while the windows are made (joined on leaving

@@ -57,12 +57,6 @@ constexpr int kVectorFileDpi = 300;
 // already, so no "failed to read" follows.
 enum class Outcome { Opened, Failed, Reported };
 
-std::wstring LowerExt(const std::wstring& path) {
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
-  return ext;
-}
-
 void MissingFonts(neet::CMangaEngine& document, const neet::CFontList& installed, std::vector<std::wstring>& out,
                   bool firstOnly) {
   std::vector<std::wstring> used;
@@ -78,7 +72,7 @@ void MissingFonts(neet::CMangaEngine& document, const neet::CFontList& installed
 }  // namespace
 
 bool TMainForm::AlreadyOpened(std::wstring path) {
-  if (LowerExt(path) == L".zribin") path = neet::ChangeFileExt(path, L".zri");
+  if (neet::LowerFileExt(path) == L".zribin") path = neet::ChangeFileExt(path, L".zri");
   // The same file spelt otherwise (relative, through "..", a link) is the
   // same document, as it is for its lock.
   const std::wstring file = neet::CanonicalPath(path);
@@ -139,7 +133,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     neet::ShowDialog(owner, givenPath + L"\n\n" + Str(kMainStrNoFile), neet::DT_EXCLAMATION, neet::DB_OK);
     return false;
   }
-  const std::wstring ext = LowerExt(givenPath);
+  const std::wstring ext = neet::LowerFileExt(givenPath);
   if (ext == L".bs") {
     if (FormBrush) FormBrush->DropBrushScript(givenPath);
     return false;

@@ -179,8 +179,7 @@ void TMainForm::FileItemClick() {
 
   if (Ready(*this)) {
     neet::CMangaEngine& engine = *AC()->Engine();
-    std::wstring ext = neet::GetFileExt(engine.Title());
-    neet::ToLower(ext);
+    const std::wstring ext = neet::LowerFileExt(engine.Title());
     items.Enable("FileSaveItem", engine.Title() == neet::CMangaCore::kDefaultTitle || export_rules::IsSavableExt(ext));
     items.Enable({"FileSaveAsItem", "FileRasterNewItem", "FileRasterClipItem", "FilePrintItem", "FileCloseItem"},
                  true);

@@ -20,8 +20,7 @@ constexpr int kMainStrUnsupportedExt = 20;
 bool TMainForm::OpenMRUFile(int index) {
   if (index < 0 || index >= MRUFiles.Count()) return false;
   const std::wstring path = MRUFiles.Entry(index);
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
+  const std::wstring ext = neet::LowerFileExt(path);
   bool opened = false;
   if (IsLoadableExt(ext)) {
     // A vanished file is reported by the open path; the entry stays.

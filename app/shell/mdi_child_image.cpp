@@ -28,8 +28,7 @@ bool TMDIChild::OpenImage(const wchar_t* path, neet::CImage32& colour, neet::CIm
                           int* depth) {
   if (depth) *depth = 0;
   if (!path) return false;
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
+  const std::wstring ext = neet::LowerFileExt(path);
   neet::CProgressScope progress(false);
   return ReadPlainPicture(path, ext, colour, grey, mono, depth, neet::MangaCallback());
 }
@@ -43,8 +42,7 @@ void TMDIChild::AddImage(const wchar_t* path) {
     // A dropped or chosen file that adds nothing would leave the user
     // guessing: unreadable, of a kind no reader knows, or too large.
     const std::wstring file = path ? path : L"";
-    std::wstring ext = neet::GetFileExt(file);
-    neet::ToLower(ext);
+    const std::wstring ext = neet::LowerFileExt(file);
     neet::ShowDialog(nullptr, UnreadPictureText(file, ext) + L"\n\n" + file, neet::DT_EXCLAMATION, neet::DB_OK);
     return;
   }

@@ -75,12 +75,6 @@ constexpr neet::TMessageRow kSaveMessages[] = {
       L"保留图层的 PSD 文件会把背景作为一个额外图层，超过图层数量上限（1024）。请合并图层保存、将背景设为透明，或删除一个图层。"}},
 };
 
-std::wstring LowerExt(const std::wstring& path) {
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
-  return ext;
-}
-
 bool IsRasterLayer(const neet::CMangaLayer& layer) {
   return layer.Type() == neet::layerType1 || layer.Type() == neet::layerType8 ||
          layer.Type() == neet::layerType32;
@@ -216,7 +210,7 @@ bool HeldByOtherWindow(const TMainForm& main, const TMDIChild* self, const std::
 bool TMDIChild::SaveProject(const wchar_t* path, bool addToRecent, bool* cancelled) {
   if (cancelled) *cancelled = false;
   const std::wstring target = path ? path : L"";
-  const std::wstring ext = LowerExt(target);
+  const std::wstring ext = neet::LowerFileExt(target);
   if (!export_rules::IsSavableExt(ext)) {
     neet::ShowDialog(nullptr, ChildStr(kChildStrNotSavable), neet::DT_EXCLAMATION, neet::DB_OK);
     // The refusal says all there is: nothing was tried, so the callers
@@ -243,7 +237,7 @@ bool TMDIChild::SaveProjectFolder(const std::wstring& folder, bool* cancelled) {
   request.defaultExt = L"zrp";
   request.overwritePrompt = true;
   request.fileName = export_rules::DocumentBaseName(title);
-  if (!untitled) request.filterIndex = export_rules::FilterIndexOf(LowerExt(title));
+  if (!untitled) request.filterIndex = export_rules::FilterIndexOf(neet::LowerFileExt(title));
   request.initialFolder = !folder.empty() ? folder : export_rules::DocumentFolder(main_.MainConfig.lastSaveFile);
   std::wstring file;
   if (!platform::FileDialogs().SaveFile(static_cast<QWidget*>(this), request, file)) {
@@ -254,7 +248,7 @@ bool TMDIChild::SaveProjectFolder(const std::wstring& folder, bool* cancelled) {
   if (neet::GetFileExt(neet::GetFileName(file)).empty())
     file += export_rules::ExtensionOfFilter(request.filterIndex);
   bool stopped = false;
-  if (!ExportProject(file, LowerExt(file), &stopped, true)) {
+  if (!ExportProject(file, neet::LowerFileExt(file), &stopped, true)) {
     if (cancelled) *cancelled = stopped;
     if (!stopped) neet::ShowDialog(nullptr, ChildStr(kChildStrSaveFailed), neet::DT_EXCLAMATION, neet::DB_OK);
     return false;

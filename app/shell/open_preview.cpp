@@ -149,8 +149,7 @@ bool JpegPreview(const std::wstring& path, neet::CImage32& image) {
 }  // namespace
 
 bool LoadOpenPreview(const std::wstring& path, neet::CImage32& image) {
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
+  const std::wstring ext = neet::LowerFileExt(path);
   if (ext == L".zrp") return ZrpPreview(path, image);
   if (ext == L".psd") return PsdPreview(path, image);
   if (ext == L".png") return PngPreview(path, image);

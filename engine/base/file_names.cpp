@@ -1,5 +1,7 @@
 #include "engine/base/file_names.h"
 
+#include "engine/base/number_strings.h"
+
 namespace neet {
 namespace {
 
@@ -31,6 +33,12 @@ std::wstring GetFileFolder(const std::wstring& path) { return path.substr(0, Nam
 std::wstring GetFileExt(const std::wstring& path) {
   const size_t dot = ExtStart(path);
   return dot == std::wstring::npos ? std::wstring() : path.substr(dot);
+}
+
+std::wstring LowerFileExt(const std::wstring& path) {
+  std::wstring ext = GetFileExt(path);
+  ToLower(ext);
+  return ext;
 }
 
 std::wstring ChangeFileExt(const std::wstring& path, const std::wstring& ext) {

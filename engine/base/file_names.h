@@ -13,6 +13,9 @@ std::wstring GetFileName(const std::wstring& path);
 std::wstring GetFileFolder(const std::wstring& path);
 // The file name's last dot and what follows, case kept; empty without a dot.
 std::wstring GetFileExt(const std::wstring& path);
+// GetFileExt in lower case (ToLower: ASCII letters whatever the locale), the
+// form in which extensions are compared (".TIF" is ".tif").
+std::wstring LowerFileExt(const std::wstring& path);
 // The path with the file name's extension (last dot onward) replaced by ext;
 // unchanged when the file name is empty or has no dot.
 std::wstring ChangeFileExt(const std::wstring& path, const std::wstring& ext);

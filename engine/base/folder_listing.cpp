@@ -43,9 +43,7 @@ void CFileEnum::ListUp(const std::wstring& folder, bool recursive) {
       if (recursive && !isLink) ListUp(base + name + L'/', true);
       return;
     }
-    std::wstring ext = GetFileExt(name);
-    ToLower(ext);
-    if (ExtractOk(ext)) files.push_back(base + name);
+    if (ExtractOk(LowerFileExt(name))) files.push_back(base + name);
   });
 }
 

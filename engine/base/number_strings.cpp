@@ -1,5 +1,6 @@
 #include "engine/base/number_strings.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cwctype>
@@ -51,6 +52,7 @@ char32_t AsciiForm(char32_t c) {
   if (c >= 0xff10 && c <= 0xff19) return U'0' + (c - 0xff10);
   switch (c) {
     case 0xff0e: return U'.';
+    case 0xff0c: return U',';
     case 0xff0b: return U'+';
     case 0xff0d:
     case 0x2212: return U'-';
@@ -100,10 +102,19 @@ bool TypedInt32(Text text, int32_t& value) {
   return NarrowTyped(text, narrow) && ParseInt32(narrow, value);
 }
 
+std::atomic<bool> g_typedDecimalComma{false};
+
 template <typename Text>
 bool TypedDouble(Text text, double& value) {
   std::string narrow;
-  return NarrowTyped(text, narrow) && ParseDouble(narrow, value);
+  if (!NarrowTyped(text, narrow)) return false;
+  // One comma and no point: the decimal comma of a user whose locale
+  // writes one (SetTypedDecimalComma); "1,000.5" and "1,2,3" stay refused.
+  const size_t comma = narrow.find(',');
+  if (comma != std::string::npos && g_typedDecimalComma.load(std::memory_order_relaxed) &&
+      narrow.find_first_of(",.", comma + 1) == std::string::npos && narrow.find('.') == std::string::npos)
+    narrow[comma] = '.';
+  return ParseDouble(narrow, value);
 }
 
 int HexDigitValue(char c) {
@@ -204,6 +215,9 @@ bool ParseDouble(const char* text, double& value) {
 bool ParseTypedInt32(std::string_view text, int32_t& value) { return TypedInt32(text, value); }
 bool ParseTypedInt32(std::wstring_view text, int32_t& value) { return TypedInt32(text, value); }
 bool ParseTypedInt32(std::u16string_view text, int32_t& value) { return TypedInt32(text, value); }
+void SetTypedDecimalComma(bool comma) { g_typedDecimalComma.store(comma, std::memory_order_relaxed); }
+bool TypedDecimalComma() { return g_typedDecimalComma.load(std::memory_order_relaxed); }
+
 bool ParseTypedDouble(std::string_view text, double& value) { return TypedDouble(text, value); }
 bool ParseTypedDouble(std::wstring_view text, double& value) { return TypedDouble(text, value); }
 bool ParseTypedDouble(std::u16string_view text, double& value) { return TypedDouble(text, value); }
@@ -246,12 +260,27 @@ bool IncludeMultiByte(const char* text) {
   return false;
 }
 
+// ASCII letters change by the fixed rule, whatever the locale: under a
+// Turkish or Azeri locale the C library lowers 'I' to the dotless U+0131 and
+// raises 'i' to U+0130, and ".TIF" would no longer match ".tif".
 void ToLower(std::wstring& text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  for (wchar_t& c : text) {
+    if (c >= L'A' && c <= L'Z') {
+      c = static_cast<wchar_t>(c - L'A' + L'a');
+    } else if (c >= 0x80) {
+      c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+  }
 }
 
 void ToHigher(std::wstring& text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  for (wchar_t& c : text) {
+    if (c >= L'a' && c <= L'z') {
+      c = static_cast<wchar_t>(c - L'a' + L'A');
+    } else if (c >= 0x80) {
+      c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    }
+  }
 }
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {

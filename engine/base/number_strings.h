@@ -50,14 +50,20 @@ bool ParseDouble(std::string_view text, double& value);
 bool ParseDouble(const char* text, double& value);
 
 // Numbers the user typed in an edit box. With a Japanese or Chinese input
-// method on, digits, the point and the signs come full-width ("２４",
-// "－１．５"): those and the minus sign U+2212 count as their ASCII forms,
-// and the result is read as above (blanks are refused here too; boxes that
-// ignore surrounding blanks trim before). The narrow forms take UTF-8, the
-// 16-bit forms Qt's text.
+// method on, digits, the point, the comma and the signs come full-width
+// ("２４", "－１．５"): those and the minus sign U+2212 count as their ASCII
+// forms, and the result is read as above (blanks are refused here too; boxes
+// that ignore surrounding blanks trim before). The narrow forms take UTF-8,
+// the 16-bit forms Qt's text. The boxes show decimals with a point, which
+// always reads; for a user whose locale writes a decimal comma
+// (SetTypedDecimalComma) a number with one comma and no point reads it as
+// the point too ("1,5" is 1.5), where otherwise it is refused.
 bool ParseTypedInt32(std::string_view text, int32_t& value);
 bool ParseTypedInt32(std::wstring_view text, int32_t& value);
 bool ParseTypedInt32(std::u16string_view text, int32_t& value);
+// Set once at start-up from the user's numeric locale; false until then.
+void SetTypedDecimalComma(bool comma);
+bool TypedDecimalComma();
 bool ParseTypedDouble(std::string_view text, double& value);
 bool ParseTypedDouble(std::wstring_view text, double& value);
 bool ParseTypedDouble(std::u16string_view text, double& value);
@@ -80,7 +86,8 @@ bool IsSingleChar(char c);
 // True when some byte of the NUL-terminated text is such a lead byte.
 bool IncludeMultiByte(const char* text);
 
-// In place, through the lower- and upper-case mappings of the current locale.
+// In place: ASCII letters by the fixed ASCII rule, other characters through
+// the lower- and upper-case mappings of the current locale.
 void ToLower(std::wstring& text);
 void ToHigher(std::wstring& text);
 

@@ -1,7 +1,5 @@
 #include "engine/files/zri_attributes.h"
 
-#include <cctype>
-
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
 
@@ -10,10 +8,11 @@ namespace neet {
 namespace {
 
 // "nan", "inf" or "infinity" after an optional sign, any case, with an
-// optional "(...)" after "nan".
+// optional "(...)" after "nan". The case is folded by the ASCII rule: a
+// Turkish locale's C library keeps 'I' as it is.
 bool SpellsNonFinite(const std::string& text) {
   std::string t;
-  for (char c : text) t += char(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : text) t += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
   const std::string rest = t.substr(i);
   if (rest == "inf" || rest == "infinity" || rest == "nan") return true;

@@ -18,9 +18,12 @@ constexpr int kLanguageChinese = 2;
 // Chinese, anything else (an empty name, "C", "POSIX") English.
 int LanguageOfLocale(std::string_view locale);
 
-// The language of the messages locale in the environment: the first of
-// LC_ALL, LC_MESSAGES and LANG that is set and not empty, as the C library
-// chooses it. English when none is set.
+// The user's interface language from the environment, as the C library
+// chooses a message catalogue: the messages locale is the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty. When it is set and not
+// "C" or "POSIX", the first of our languages in the list LANGUAGE
+// ("fr:ja:en") wins; otherwise the messages locale decides. English when
+// no locale is set or it is "C".
 int SystemLanguage();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/process_locale.h"
 #include "tests/support/temp_dir.h"
 
 namespace neet {
@@ -46,6 +47,22 @@ TEST_F(FolderListing, FilesFilteredByLowerCasedExtension) {
   EXPECT_TRUE(e.files.empty());
   EXPECT_EQ(e.Filename(-1), L"");
   EXPECT_EQ(e.Filename(0), L"");
+}
+
+// Pictures named in capitals by a scanner or camera, listed where a
+// Turkish locale lowers 'I' to a dotless i.
+TEST(FolderListingLocale, CapitalExtensionsWithAnIAreListedUnderATurkishLocale) {
+  testing_support::ProcessLocale locale(LC_ALL, "tr_TR.UTF-8");
+  if (!locale.Installed()) GTEST_SKIP() << "no Turkish locale";
+  testing_support::TempDir dir;
+  for (const char* name : {"SCAN.TIF", "PAGE.ZRI", "note.txt"}) std::ofstream(dir.path() / name) << "x";
+  CFileEnum e;
+  e.ExtractAdd(L".tif");
+  e.ExtractAdd(L".zri");
+  e.ListUp(utf8_to_unicode(dir.path().string()) + L"/", false);
+  std::vector<std::wstring> names;
+  for (const std::wstring& file : e.files) names.push_back(file.substr(file.rfind(L'/') + 1));
+  EXPECT_EQ(Sorted(names), (std::vector<std::wstring>{L"PAGE.ZRI", L"SCAN.TIF"}));
 }
 
 TEST_F(FolderListing, RecursionSkipsLinkedFolders) {

@@ -7,6 +7,8 @@
 
 #include "engine/base/messages/messages_engine.h"
 #include "platform/os/system_language.h"
+#include "platform/os/system_numbers.h"
+#include "tests/support/process_locale.h"
 
 namespace {
 
@@ -46,10 +48,10 @@ TEST(MessagesLanguage, LocaleNamesMapToTableLanguages) {
   for (const auto& c : kCases) EXPECT_EQ(platform::LanguageOfLocale(c.locale), c.language) << c.locale;
 }
 
-// Sets the three locale variables for one test and puts them back after it.
+// Sets the locale variables for one test and puts them back after it.
 class LocaleEnvironment {
  public:
-  static constexpr std::array<const char*, 3> kNames{"LC_ALL", "LC_MESSAGES", "LANG"};
+  static constexpr std::array<const char*, 5> kNames{"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE", "LC_NUMERIC"};
   LocaleEnvironment() {
     for (size_t i = 0; i < kNames.size(); ++i) {
       if (const char* value = std::getenv(kNames[i])) saved_[i] = value;
@@ -68,13 +70,13 @@ class LocaleEnvironment {
   }
 
  private:
-  std::array<std::optional<std::string>, 3> saved_;
+  std::array<std::optional<std::string>, 5> saved_;
 };
 
 TEST(MessagesLanguage, SystemLanguageTakesTheFirstSetLocaleVariable) {
   LocaleEnvironment environment;
   const struct {
-    const char* values[3];  // LC_ALL, LC_MESSAGES, LANG
+    const char* values[4];  // LC_ALL, LC_MESSAGES, LANG, LANGUAGE
     int language;
   } kCases[] = {
       {{"ja_JP.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}, platform::kLanguageJapanese},
@@ -83,12 +85,61 @@ TEST(MessagesLanguage, SystemLanguageTakesTheFirstSetLocaleVariable) {
       {{nullptr, nullptr, "zh_TW.UTF-8"}, platform::kLanguageChinese},
       {{"C", nullptr, "ja_JP.UTF-8"}, platform::kLanguageEnglish},
       {{nullptr, nullptr, nullptr}, platform::kLanguageEnglish},
+      // The desktop's list of interface languages comes first; the first of
+      // ours in it wins, else the messages locale decides.
+      {{nullptr, nullptr, "en_US.UTF-8", "ja"}, platform::kLanguageJapanese},
+      {{nullptr, nullptr, "de_DE.UTF-8", "fr:zh_TW:en"}, platform::kLanguageChinese},
+      {{nullptr, nullptr, "fr_FR.UTF-8", "fr:en"}, platform::kLanguageEnglish},
+      {{nullptr, nullptr, "ja_JP.UTF-8", "en_GB:ja"}, platform::kLanguageEnglish},
+      {{nullptr, nullptr, "ja_JP.UTF-8", "fr"}, platform::kLanguageJapanese},
+      {{nullptr, nullptr, "ja_JP.UTF-8", ""}, platform::kLanguageJapanese},
+      {{nullptr, "zh_CN.UTF-8", "en_US.UTF-8", "::ja_JP:"}, platform::kLanguageJapanese},
+      // Under the "C" locale, or none, the list is not read.
+      {{"C", nullptr, "ja_JP.UTF-8", "ja"}, platform::kLanguageEnglish},
+      {{nullptr, nullptr, "C.UTF-8", "zh_CN"}, platform::kLanguageEnglish},
+      {{nullptr, nullptr, nullptr, "ja"}, platform::kLanguageEnglish},
   };
+  LocaleEnvironment::Set(4, nullptr);
   for (const auto& c : kCases) {
-    for (size_t i = 0; i < 3; ++i) LocaleEnvironment::Set(i, c.values[i]);
-    EXPECT_EQ(platform::SystemLanguage(), c.language)
-        << (c.values[0] ? c.values[0] : "-") << " " << (c.values[1] ? c.values[1] : "-") << " "
-        << (c.values[2] ? c.values[2] : "-");
+    std::string shown;
+    for (size_t i = 0; i < 4; ++i) {
+      LocaleEnvironment::Set(i, c.values[i]);
+      shown += std::string(c.values[i] ? c.values[i] : "-") + " ";
+    }
+    EXPECT_EQ(platform::SystemLanguage(), c.language) << shown;
+  }
+}
+
+TEST(UserDecimalComma, FollowsTheNumericLocaleOfTheEnvironment) {
+  LocaleEnvironment environment;
+  const struct {
+    const char* lcAll;
+    const char* lcNumeric;
+    const char* lang;
+    bool comma;
+  } kCases[] = {
+      {nullptr, nullptr, "de_DE.UTF-8", true},
+      {nullptr, nullptr, "fr_FR.UTF-8", true},
+      {nullptr, nullptr, "ru_RU.UTF-8", true},
+      {nullptr, nullptr, "tr_TR.UTF-8", true},
+      {nullptr, nullptr, "pt_BR.UTF-8", true},
+      {nullptr, nullptr, "en_US.UTF-8", false},
+      {nullptr, nullptr, "ja_JP.UTF-8", false},
+      {nullptr, "de_DE.UTF-8", "ja_JP.UTF-8", true},  // Japanese menus, German numbers
+      {nullptr, "en_US.UTF-8", "de_DE.UTF-8", false},
+      {"C", "de_DE.UTF-8", "de_DE.UTF-8", false},
+      {nullptr, nullptr, "C", false},
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, nullptr, "xx_YY.UTF-8", false},  // not installed
+  };
+  if (!testing_support::ProcessLocale(LC_ALL, "de_DE.UTF-8").Installed()) GTEST_SKIP() << "no German locale";
+  for (const auto& c : kCases) {
+    LocaleEnvironment::Set(0, c.lcAll);
+    LocaleEnvironment::Set(1, nullptr);
+    LocaleEnvironment::Set(2, c.lang);
+    LocaleEnvironment::Set(4, c.lcNumeric);
+    EXPECT_EQ(platform::UserDecimalComma(), c.comma)
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcNumeric ? c.lcNumeric : "-") << " " << (c.lang ? c.lang : "-");
   }
 }
 

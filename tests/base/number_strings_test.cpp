@@ -6,6 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <string>
+
+#include "engine/base/file_names.h"
+#include "engine/base/text_encoding.h"
+#include "tests/support/process_locale.h"
 
 namespace neet {
 namespace {
@@ -217,6 +222,71 @@ TEST(NumberStrings, CaseMapping) {
   EXPECT_EQ(s, L"abc1");
   ToHigher(s);
   EXPECT_EQ(s, L"ABC1");
+}
+
+// Extensions and names are compared in lower case; a Turkish or Azeri
+// locale's own mapping turns 'I' into a dotless i and 'i' into a dotted
+// capital, and ".TIF" would then be no ".tif".
+TEST(NumberStrings, CaseMappingOfAsciiIsTheSameUnderEveryLocale) {
+  if (!testing_support::ProcessLocale(LC_ALL, "tr_TR.UTF-8").Installed()) GTEST_SKIP() << "no Turkish locale";
+  for (const char* name : {"tr_TR.UTF-8", "az_AZ.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8", "C.UTF-8", "C"}) {
+    testing_support::ProcessLocale locale(LC_ALL, name);
+    if (!locale.Installed()) continue;
+    SCOPED_TRACE(name);
+    std::wstring lower = L"PAGE.ZRI .TIF .ZRIBIN";
+    ToLower(lower);
+    EXPECT_EQ(lower, L"page.zri .tif .zribin");
+    std::wstring upper = L".tif.zri.bmp";
+    ToHigher(upper);
+    EXPECT_EQ(upper, L".TIF.ZRI.BMP");
+    EXPECT_EQ(LowerFileExt(L"/home/ayşe/SAYFA.ZRI"), L".zri");
+    EXPECT_EQ(LowerFileExt(L"scan.TIFF"), L".tiff");
+    if (std::string(name) != "C") {
+      // Letters beyond ASCII still follow the locale's mapping.
+      std::wstring umlaut = L"ÄÖ";
+      ToLower(umlaut);
+      EXPECT_EQ(umlaut, L"äö");
+    }
+  }
+}
+
+// The boxes show decimals with a point. Under a locale that writes a
+// decimal comma the user may type one; elsewhere a comma stays refused, so
+// "1,000" is never read as one.
+TEST(NumberStrings, TypedDecimalCommaReadsForUsersWhoWriteIt) {
+  struct Case {
+    const char* text;
+    std::optional<double> withComma, without;
+  } cases[] = {
+      {"1.5", 1.5, 1.5},
+      {"1,5", 1.5, std::nullopt},
+      {"-0,25", -0.25, std::nullopt},
+      {",5", 0.5, std::nullopt},
+      {"１，５", 1.5, std::nullopt},  // full-width, as an input method types it
+      {"1,000.5", std::nullopt, std::nullopt},
+      {"1.000,5", std::nullopt, std::nullopt},
+      {"1,2,3", std::nullopt, std::nullopt},
+      {"1,5e2", 150.0, std::nullopt},
+      {"12", 12.0, 12.0},
+  };
+  const bool before = TypedDecimalComma();
+  for (const bool comma : {true, false}) {
+    SetTypedDecimalComma(comma);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.text << (comma ? " with" : " without") << " a decimal comma");
+      const std::optional<double>& expected = comma ? c.withComma : c.without;
+      double d = -99.0;
+      EXPECT_EQ(ParseTypedDouble(std::string_view(c.text), d), expected.has_value());
+      EXPECT_EQ(d, expected.value_or(-99.0));
+      const std::wstring wide = utf8_to_unicode(c.text);
+      double w = -99.0;
+      EXPECT_EQ(ParseTypedDouble(std::wstring_view(wide), w), expected.has_value());
+      EXPECT_EQ(w, expected.value_or(-99.0));
+      int32_t i = -99;
+      EXPECT_EQ(ParseTypedInt32(std::string_view(c.text), i), std::string(c.text) == "12");
+    }
+  }
+  SetTypedDecimalComma(before);
 }
 
 }  // namespace

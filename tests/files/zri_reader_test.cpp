@@ -15,6 +15,7 @@
 #include "engine/files/packed_tile.h"
 #include "tests/files/zri_test_support.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/process_locale.h"
 #include "tests/image/tiled_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -146,17 +147,24 @@ TEST(ZRIReader, RefusedFilesLeaveTheDocumentUntouched) {
   }
 }
 
+// Whatever the reader's locale: a Turkish one keeps the capital I of
+// "-Infinity" (or makes it a dotless i) where others lower it.
 TEST(ZRIReader, NonFiniteRealsTakeTheirDefaults) {
   Files f(Doc("width=\"16\" height=\"16\"",
               "<Snaps><Snap type=\"para\" rad=\"nan\"/></Snaps>"
-              "<ComicGuide outerWidth=\"inf\" innerHeight=\"-Infinity\" nuritashi=\"NaN\"/>"));
-  CMangaEngine doc(nullptr, nullptr);
-  ASSERT_TRUE(f.Open(doc));
-  ASSERT_EQ(doc.Snaps().size(), 1u);
-  EXPECT_TRUE(std::isfinite(doc.Snaps()[0].angle));
-  EXPECT_EQ(doc.ComicGuide().outerWidth, 2.0);
-  EXPECT_EQ(doc.ComicGuide().innerHeight, 1.0);
-  EXPECT_EQ(doc.ComicGuide().nuritashi, 0.3);
+              "<ComicGuide outerWidth=\"INF\" innerHeight=\"-Infinity\" nuritashi=\"NaN\"/>"));
+  for (const char* name : {"C", "tr_TR.UTF-8", "tr_TR", "az_AZ.UTF-8"}) {
+    testing_support::ProcessLocale locale(LC_ALL, name);
+    if (!locale.Installed()) continue;
+    SCOPED_TRACE(name);
+    CMangaEngine doc(nullptr, nullptr);
+    ASSERT_TRUE(f.Open(doc));
+    ASSERT_EQ(doc.Snaps().size(), 1u);
+    EXPECT_TRUE(std::isfinite(doc.Snaps()[0].angle));
+    EXPECT_EQ(doc.ComicGuide().outerWidth, 2.0);
+    EXPECT_EQ(doc.ComicGuide().innerHeight, 1.0);
+    EXPECT_EQ(doc.ComicGuide().nuritashi, 0.3);
+  }
 }
 
 // A material or vector object whose number does not read ends the reading

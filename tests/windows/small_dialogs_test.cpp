@@ -1,3 +1,4 @@
+#include "engine/base/number_strings.h"
 #include "engine/brush/manga_control.h"
 #include "engine/document/manga_system.h"
 
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "app/windows/form_zoom.h"
 #include "platform/qt/track_bar.h"
 #include "platform/qt/up_down.h"
+#include "tests/support/process_locale.h"
 
 namespace {
 
@@ -132,6 +135,34 @@ TEST_F(SmallDialogsTest, GridKeepsAnUntouchedFineCmSize) {
   EXPECT_EQ(form.Execute(system), platform::kModalOk);
   EXPECT_DOUBLE_EQ(system.grid.cmX, 1.0);
   EXPECT_DOUBLE_EQ(system.grid.cmY, 1.0);
+}
+
+// A user whose locale writes a decimal comma (German, French, Russian,
+// Turkish, Brazilian) types sizes with one and gets them; the boxes still
+// show points, and whole numbers without grouping.
+TEST_F(SmallDialogsTest, GridTakesTheDecimalCommaOfTheUsersLocale) {
+  testing_support::ProcessLocale locale(LC_ALL, "de_DE.UTF-8");
+  const QLocale qtLocale;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const bool comma = neet::TypedDecimalComma();
+  neet::SetTypedDecimalComma(true);
+  TFormGridSet form;
+  neet::CMangaSystem system;
+  system.SetGridPixel(1000, 40);
+  system.SetGridCm(2.5, 2.0);
+  Answer(
+      [&](ModalDialog&) {
+        EXPECT_EQ(form.EditWidthPixel()->text(), QStringLiteral("1000"));
+        EXPECT_EQ(form.EditWidthCm()->text(), QStringLiteral("2.50"));
+        Type(form.EditWidthCm(), QStringLiteral("0,5"));
+        Type(form.EditHeightCm(), QStringLiteral("1.25"));
+      },
+      true);
+  EXPECT_EQ(form.Execute(system), platform::kModalOk);
+  neet::SetTypedDecimalComma(comma);
+  QLocale::setDefault(qtLocale);
+  EXPECT_DOUBLE_EQ(system.grid.cmX, 0.5);
+  EXPECT_DOUBLE_EQ(system.grid.cmY, 1.25);
 }
 
 TEST_F(SmallDialogsTest, HomoFollowsTheColourAndSyncsBarAndEdit) {

@@ -472,8 +472,7 @@ void TFormNew::ListBoxTemplateClick() {
   const int row = SelectedRow(ListBoxTemplate);
   if (row < 0 || templateFolder_.empty()) return;
   const std::wstring path = templateFolder_ + neet::FromQString(ListBoxTemplate->item(row)->text());
-  std::wstring ext = neet::GetFileExt(path);
-  neet::ToLower(ext);
+  const std::wstring ext = neet::LowerFileExt(path);
   if (ext == L".zrp") {
     // A template that cannot be read, or is gone since the list was made,
     // shows no picture and no size: those of the template chosen before
