@@ -203,23 +203,23 @@ class PageFinder {
     if (IsKind(base + name, file)) return name;
     const std::wstring legacy = Cp932FileName(name);
     if (!legacy.empty() && IsKind(base + legacy, file)) return legacy;
-    const std::wstring key = Lower(name);
-    std::wstring match;
-    for (const std::wstring& entry : Listing(base, file)) {
-      if (Lower(entry) != key) continue;
-      if (!match.empty()) return std::wstring();
-      match = entry;
-    }
-    return !match.empty() && IsKind(base + match, file) ? match : std::wstring();
+    const CaseFolded& names = Listing(base, file);
+    const auto found = names.find(Lower(name));
+    if (found == names.end() || found->second.size() != 1) return std::wstring();
+    const std::wstring& match = found->second.front();
+    return IsKind(base + match, file) ? match : std::wstring();
   }
 
   static bool IsKind(const std::wstring& path, bool file) {
     return IsFolderExists(path) ? !file : file && IsFileExists(path);
   }
 
-  // The names of the files (or sub-folders) of a folder, listed once.
-  const std::vector<std::wstring>& Listing(const std::wstring& folder, bool files) {
-    std::vector<std::wstring>& names = listings_[{folder, files}];
+  // Entry names by their lower-case form.
+  using CaseFolded = std::map<std::wstring, std::vector<std::wstring>>;
+
+  // The files (or sub-folders) of a folder, listed once.
+  const CaseFolded& Listing(const std::wstring& folder, bool files) {
+    CaseFolded& names = listings_[{folder, files}];
     if (!names.empty()) return names;
     std::vector<std::wstring> paths;
     if (files) {
@@ -231,12 +231,17 @@ class PageFinder {
       list.ListUp(folder);
       paths = std::move(list.folders);
     }
-    for (const std::wstring& path : paths) names.push_back(GetFileName(path));
+    // The listing gives folder + name; a name may hold a backslash.
+    for (const std::wstring& path : paths) {
+      if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) continue;
+      std::wstring name = path.substr(folder.size());
+      names[Lower(name)].push_back(std::move(name));
+    }
     return names;
   }
 
   std::wstring folder_;
-  std::map<std::pair<std::wstring, bool>, std::vector<std::wstring>> listings_;
+  std::map<std::pair<std::wstring, bool>, CaseFolded> listings_;
 };
 
 void SetInt(tinyxml2::XMLElement* e, const char* name, int value) { e->SetAttribute(name, IntToString(value).c_str()); }
