@@ -1,16 +1,20 @@
 // The project file (".zrps"): the whole input is the file, opened over a
 // project that is already open. A file that fails must leave that project
 // as it was; one that opens must hold only values within their ranges and
-// bare page names, and what Save then writes must read back to the same
-// file. Pages named "page.zrp" find a real page document beside the input.
+// page names that stay inside its folder, and what Save then writes must
+// read back to the same file. Pages named "page.zrp" (or "sub/page.zrp", in
+// any letter case, with either separator, or behind another machine's
+// folders) find a real page document beside the input.
 // What opened is drawn as the page grid and as page numbers over a small
 // page, whose places must stay near the canvas.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/project/manga_project_view.h"
 #include "app/project/page_numbers.h"
 #include "engine/base/file_names.h"
+#include "engine/base/file_ops.h"
 #include "engine/document/text/font_list.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_engine_overlay.h"
@@ -46,8 +50,13 @@ bool WithinBounds(const CMangaProjectView& p) {
     return false;
   for (int i = 0; i < p.PageNum(); ++i) {
     const CMangaPage& page = *p.Page(i);
-    if (page.Exists() && (!IsGoodFilename(page.filename) || page.filename == L"." || page.filename == L".."))
-      return false;
+    // Sub-folders joined by '/', each part a plain name.
+    for (size_t from = 0; page.Exists() && from <= page.filename.size();) {
+      const size_t to = std::min(page.filename.find(L'/', from), page.filename.size());
+      const std::wstring part = page.filename.substr(from, to - from);
+      if (!IsGoodFilename(part) || part == L"." || part == L"..") return false;
+      from = to + 1;
+    }
     if (!InRange(page.nombrePos, -1, 3) || !InRange(page.nombreAdjustX, -1000, 1000) ||
         !InRange(page.nombreAdjustY, -1000, 1000))
       return false;
@@ -79,6 +88,9 @@ std::vector<std::string> FuzzSeeds() {
   seeds.push_back(
       "<Project begin=\"3\" dpi=\"600.9\" nombreSize=\"abc\" nombreEdgePixel=\"9\">"
       "<Page filename=\"../page.zrp\" spread=\"yes\"/><Page filename=\"page.zrp\" nombrePos=\"x\"/></Project>");
+  seeds.push_back(
+      "<Project><Page filename=\"C:\\old\\PAGE.zrp\"/><Page filename=\"SUB\\page.zrp\"/>"
+      "<Page filename=\"/old/sub/page.zrp\"/></Project>");
   return seeds;
 }
 
@@ -89,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring path = fuzz::InputFile(data, size);
   if (path.empty()) return 0;
   const std::wstring folder = GetFileFolder(path);
-  static const bool pageWritten = fuzz::WritePage(folder + L"page.zrp");
+  static const bool pageWritten =
+      fuzz::WritePage(folder + L"page.zrp") && NCreateFolder(folder + L"sub") && fuzz::WritePage(folder + L"sub/page.zrp");
   (void)pageWritten;
 
   CMangaProjectView p;

@@ -12,8 +12,9 @@ namespace neet {
 
 class CMangaPage {
  public:
-  // File name of the page document (".zrp"), a bare name inside the project
-  // folder; empty for a blank page that has no document yet.
+  // File name of the page document (".zrp") relative to the project folder:
+  // a bare name, or sub-folders of it joined by '/'; empty for a blank page
+  // that has no document yet.
   std::wstring filename;
   // Where the page grid last drew the thumbnail (grid pixels); hit testing.
   NRECT rect;

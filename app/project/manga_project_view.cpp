@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/arith.h"
+#include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
 #include "engine/base/units.h"
 #include "platform/os/scroll_bar.h"
@@ -123,24 +124,33 @@ const CMangaPage* CMangaProjectView::Page(int i) const {
   return i >= 0 && i < PageNum() ? &pages_[size_t(i)] : nullptr;
 }
 
-bool CMangaProjectView::IsPageAt(int i, const std::wstring& path) const {
-  const CMangaPage* page = Page(i);
-  return page && page->Exists() && PagePath(i) == path;
+std::vector<int> CMangaProjectView::PagesAt(const std::wstring& path) const {
+  std::vector<int> found;
+  if (path.empty() || path_.empty()) return found;
+  for (int i = 0; i < PageNum(); ++i)
+    if (pages_[size_t(i)].Exists() && PagePath(i) == path) found.push_back(i);
+  if (!found.empty()) return found;
+  // The same file reached another way: through a linked folder (the book
+  // opened by one name, the page by another), "..", or a relative
+  // spelling. The folder is resolved once, not each page's path.
+  const std::wstring file = CanonicalPath(path);
+  const std::wstring folder = CanonicalPath(path_.substr(0, path_.rfind(L'/')));
+  const std::wstring base = folder.empty() || folder.back() != L'/' ? folder + L'/' : folder;
+  for (int i = 0; i < PageNum(); ++i) {
+    const CMangaPage& page = pages_[size_t(i)];
+    if (page.Exists() && base + page.filename == file) found.push_back(i);
+  }
+  return found;
 }
 
 CMangaPage* CMangaProjectView::Page(const std::wstring& path, int* index) {
-  int i = 0;
-  while (i < PageNum() && !IsPageAt(i, path)) ++i;
-  if (i == PageNum()) i = -1;
+  const std::vector<int> found = PagesAt(path);
+  const int i = found.empty() ? -1 : found.front();
   if (index) *index = i;
   return Page(i);
 }
 
-bool CMangaProjectView::PageIncluded(const std::wstring& path) const {
-  for (int i = 0; i < PageNum(); ++i)
-    if (IsPageAt(i, path)) return true;
-  return false;
-}
+bool CMangaProjectView::PageIncluded(const std::wstring& path) const { return !PagesAt(path).empty(); }
 
 std::wstring CMangaProjectView::PagePath(int i) const {
   const CMangaPage* page = Page(i);

@@ -14,9 +14,10 @@
 // grid, the page numbers and the exports all ask these operations; page
 // numbers are computed in 64 bits.
 //
-// Paths are compared as text: the project path is made absolute and normal
-// where it enters (Open, SetPath), and a page's full path is the project
-// folder followed by its bare file name.
+// The project path is made absolute and normal where it enters (Open,
+// SetPath), and a page's full path is the project folder followed by its
+// file name. A document path names a page when it is that text, or the same
+// file reached through a linked folder (PagesAt).
 //
 // The page grid (project_grid.cpp) draws the project into the grid image:
 // one row per sheet, the two facing pages as thumbnails left and right of a
@@ -133,8 +134,8 @@ class CMangaProjectView {
   const CMangaPage* Page(int i) const;
   // The current page, or null when there is none.
   CMangaPage* Page() { return Page(current_); }
-  // The first page with a document whose full path is path (compared as
-  // text), and its index; null (index -1) when none.
+  // The first page whose document is the file at path (PagesAt), and its
+  // index; null (index -1) when none.
   CMangaPage* Page(const std::wstring& path, int* index);
   bool PageIncluded(const std::wstring& path) const;
   // The project folder ('/' at its end) followed by the page's file name;
@@ -208,8 +209,8 @@ class CMangaProjectView {
   void SetThumbnail(CMangaPage& page, const CImage32& image) const;
   // Refits every page's display thumbnail (after SetH).
   void UpdateThumb();
-  // Reads again the thumbnail and summary of every page whose full path is
-  // path (after its document was saved); true when a page matched.
+  // Reads again the thumbnail and summary of every page whose document is
+  // the file at path (PagesAt; after it was saved); true when a page matched.
   bool UpdateThumb(const std::wstring& path);
   // Reads page i's thumbnail, canvas size, resolution and comic template
   // from its document (never its layers). A page whose file is gone turns
@@ -245,19 +246,29 @@ class CMangaProjectView {
   bool Save() const;
   // Reads the project file at path, then every page's thumbnail. False when
   // the file does not exist or is not a readable project file: the open
-  // project, its path and its file then stay exactly as they were. *missing
-  // is set when a page's document is gone or its name is not a bare file
-  // name of the project folder; such pages open blank.
+  // project, its path and its file then stay exactly as they were. A page
+  // is looked for inside the project folder under its stored name, taken
+  // part by part ('\' or '/' between them, letter case ignored where the
+  // exact name is not there) or, failing that, by its last part beside the
+  // project file; the page keeps the name found. *missing is set when a
+  // page's document is not found so; such pages open blank.
   bool Open(const std::wstring& path, bool* missing);
+  // The stored names of the pages the last successful Open could not find,
+  // in page order.
+  const std::vector<std::wstring>& LostPages() const { return lostPages_; }
 
  private:
-  // Page i has a document whose full path is path.
-  bool IsPageAt(int i, const std::wstring& path) const;
+  // The pages whose document is the file at path, in index order: those
+  // whose full path is path as text, or else those that name the same file
+  // through the resolved project folder (CanonicalPath).
+  std::vector<int> PagesAt(const std::wstring& path) const;
   // The fields the project file stores besides the pages.
   void CopyStoredSettings(const CMangaProjectView& src);
   // Reads the root element's attributes over the current settings and its
-  // pages into pages_; false when the element holds too many pages.
-  bool ReadProject(const tinyxml2::XMLElement* root, bool* badName);
+  // pages into pages_, each under the name its document is found by in the
+  // project folder of path_ (blank, and listed in lostPages_, when none);
+  // false when the element holds too many pages.
+  bool ReadProject(const tinyxml2::XMLElement* root);
   // Page i's spread against its partner: the partner's flag goes, or the
   // page's own when the partner has a document. Nothing for a page that
   // carries no spread or has no partner.
@@ -272,6 +283,7 @@ class CMangaProjectView {
   int top_ = 0;
   CImageViewWin32 grid_;
   std::wstring path_;
+  std::vector<std::wstring> lostPages_;
   TProjectGridMouse mouse_;
   int current_ = -1;
 };

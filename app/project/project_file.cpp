@@ -8,8 +8,9 @@
 //   </Project>
 //
 // Integers "%d", reals with six significant digits, flags "true"/"false",
-// all in the "C" locale; "filename" is a bare file name in the project
-// folder, empty for a blank page. The first layer's kind of new pages, the
+// all in the "C" locale; "filename" names the page document relative to
+// the project folder (a bare file name, or sub-folders joined by '/'),
+// empty for a blank page. The first layer's kind of new pages, the
 // thumbnail size and everything read from the page documents are not
 // stored.
 //
@@ -20,8 +21,18 @@
 // A flag is true only for exactly "true"; an empty "nombreFont" keeps the
 // font. The whole file is read into a fresh model first, so a file that
 // cannot be read changes nothing.
+//
+// Books travel: a folder copied from Windows may name its pages with '\',
+// with the old machine's whole path, or in another letter case than the
+// files have here. Each stored name is looked up inside the project folder
+// (see PageFinder); a name that leads nowhere there, or out of it, leaves
+// its page blank and is listed in LostPages(). An archive from Windows
+// unpacked here may have left the Japanese names as their Shift_JIS bytes:
+// such a page is found by those bytes and still stored by its text.
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -29,8 +40,10 @@
 #include "engine/base/arith.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
+#include "engine/base/folder_listing.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
+#include "platform/os/text_codec.h"
 
 namespace neet {
 
@@ -102,8 +115,134 @@ class AttributeReader {
   bool stopped_ = false;
 };
 
-// A name that stays inside the project folder.
+// One part of a page name that stays where it is: no separator, not "." or
+// "..", nothing a file name may not hold on any system ("C:" among them).
 bool IsBarePageName(const std::wstring& name) { return IsGoodFilename(name) && name != L"." && name != L".."; }
+
+// The parts of a stored name between separators of either system.
+std::vector<std::wstring> NameParts(const std::wstring& name) {
+  std::vector<std::wstring> parts(1);
+  for (wchar_t c : name) {
+    if (c == L'/' || c == L'\\')
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  return parts;
+}
+
+std::wstring Lower(std::wstring text) {
+  ToLower(text);
+  return text;
+}
+
+// The file name made of the Shift_JIS (CP932) bytes of name, as an archive
+// from Windows unpacked without converting its names leaves them; empty
+// when that is the name itself or the name has no such bytes.
+std::wstring Cp932FileName(const std::wstring& name) {
+  const std::string bytes = platform::EncodeCp932(name);
+  if (bytes.find('?') != std::string::npos) return std::wstring();
+  std::wstring held = platform::DecodeFileName(bytes);
+  return held != name ? held : std::wstring();
+}
+
+// The name a page is stored under: a name found as Shift_JIS bytes is
+// written as the text they spell, as the book had it (and it is found again
+// so); any other name as it is.
+std::wstring StoredPageName(const std::wstring& name) {
+  const std::string bytes = platform::EncodeFileName(name);
+  if (bytes == platform::EncodeUtf8(name)) return name;
+  const std::wstring text = platform::DecodeCp932(bytes);
+  return platform::EncodeCp932(text) == bytes ? text : name;
+}
+
+// Finds page documents inside one project folder by their stored names.
+class PageFinder {
+ public:
+  explicit PageFinder(std::wstring folder) : folder_(std::move(folder)) {}
+
+  // The name relative to the folder ('/' between parts) of the page
+  // document a stored name means; empty when there is none here.
+  //  - a relative name (every part bare) is followed part by part, so pages
+  //    in a sub-folder come along with the book;
+  //  - failing that, a name with folders in it (the old machine's whole
+  //    path, or a sub-folder the pages were moved out of) is taken by its
+  //    last part, as a file beside the project file.
+  // Nothing here leads out of the folder: absolute names and ".." are only
+  // ever taken by their last part.
+  std::wstring Find(const std::wstring& stored) {
+    const std::vector<std::wstring> parts = NameParts(stored);
+    bool relative = true;
+    for (const std::wstring& part : parts) relative = relative && IsBarePageName(part);
+    if (relative) {
+      std::wstring found = Follow(parts);
+      if (!found.empty() || parts.size() == 1) return found;
+    }
+    if (!IsBarePageName(parts.back())) return std::wstring();
+    return Follow({parts.back()});
+  }
+
+ private:
+  std::wstring Follow(const std::vector<std::wstring>& parts) {
+    std::wstring relative;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const bool last = i + 1 == parts.size();
+      const std::wstring name = Entry(relative, parts[i], last);
+      if (name.empty()) return std::wstring();
+      relative += name;
+      if (!last) relative += L'/';
+    }
+    return relative;
+  }
+
+  // The entry of folder_ + relative named name: that very name, or else the
+  // one entry whose name differs from it in letter case only (a book made
+  // where names ignore case). Empty when there is none, or several.
+  std::wstring Entry(const std::wstring& relative, const std::wstring& name, bool file) {
+    const std::wstring base = folder_ + relative;
+    if (IsKind(base + name, file)) return name;
+    const std::wstring legacy = Cp932FileName(name);
+    if (!legacy.empty() && IsKind(base + legacy, file)) return legacy;
+    const CaseFolded& names = Listing(base, file);
+    const auto found = names.find(Lower(name));
+    if (found == names.end() || found->second.size() != 1) return std::wstring();
+    const std::wstring& match = found->second.front();
+    return IsKind(base + match, file) ? match : std::wstring();
+  }
+
+  static bool IsKind(const std::wstring& path, bool file) {
+    return IsFolderExists(path) ? !file : file && IsFileExists(path);
+  }
+
+  // Entry names by their lower-case form.
+  using CaseFolded = std::map<std::wstring, std::vector<std::wstring>>;
+
+  // The files (or sub-folders) of a folder, listed once.
+  const CaseFolded& Listing(const std::wstring& folder, bool files) {
+    CaseFolded& names = listings_[{folder, files}];
+    if (!names.empty()) return names;
+    std::vector<std::wstring> paths;
+    if (files) {
+      CFileEnum list;
+      list.ListUp(folder, false);
+      paths = std::move(list.files);
+    } else {
+      CFolderEnum list;
+      list.ListUp(folder);
+      paths = std::move(list.folders);
+    }
+    // The listing gives folder + name; a name may hold a backslash.
+    for (const std::wstring& path : paths) {
+      if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) continue;
+      std::wstring name = path.substr(folder.size());
+      names[Lower(name)].push_back(std::move(name));
+    }
+    return names;
+  }
+
+  std::wstring folder_;
+  std::map<std::pair<std::wstring, bool>, CaseFolded> listings_;
+};
 
 void SetInt(tinyxml2::XMLElement* e, const char* name, int value) { e->SetAttribute(name, IntToString(value).c_str()); }
 void SetReal(tinyxml2::XMLElement* e, const char* name, double value) {
@@ -138,7 +277,7 @@ bool CMangaProjectView::Save() const {
   for (const CMangaPage& page : pages_) {
     tinyxml2::XMLElement* e = doc.NewElement("Page");
     root->InsertEndChild(e);
-    SetAttributeNstring(e, "filename", page.filename);
+    SetAttributeNstring(e, "filename", StoredPageName(page.filename));
     SetFlag(e, "spread", page.spread);
     SetInt(e, "nombrePos", page.nombrePos);
     SetInt(e, "nombreAdjustX", page.nombreAdjustX);
@@ -148,7 +287,7 @@ bool CMangaProjectView::Save() const {
   return SaveXmlFile(doc, path_);
 }
 
-bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root, bool* badName) {
+bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root) {
   int pageCount = 0;
   for (const tinyxml2::XMLElement* e = root->FirstChildElement("Page"); e; e = e->NextSiblingElement("Page"))
     if (++pageCount > kProjectMaxPages) return false;
@@ -172,13 +311,17 @@ bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root, bool* badN
   project.Int("nombreEdgePixel", nombreInfo.edgePixel, 0, kMaxEdgePixel);
 
   pages_.assign(size_t(pageCount), CMangaPage());
+  lostPages_.clear();
+  PageFinder finder(Folder());
   int i = 0;
   for (const tinyxml2::XMLElement* e = root->FirstChildElement("Page"); e; e = e->NextSiblingElement("Page")) {
     CMangaPage& page = pages_[size_t(i++)];
-    page.filename = AttributeNstring(e, "filename");
-    if (page.Exists() && !IsBarePageName(page.filename)) {
-      page.filename.clear();
-      *badName = true;
+    // The page under the name its document has here: the next save writes
+    // that name, never the old machine's path over it.
+    const std::wstring stored = AttributeNstring(e, "filename");
+    if (!stored.empty()) {
+      page.filename = finder.Find(stored);
+      if (!page.Exists()) lostPages_.push_back(stored);
     }
     AttributeReader reader(e);
     reader.Flag("spread", page.spread);
@@ -196,7 +339,6 @@ bool CMangaProjectView::ReadProject(const tinyxml2::XMLElement* root, bool* badN
 }
 
 bool CMangaProjectView::Open(const std::wstring& path, bool* missing) {
-  bool lost = false;
   if (missing) *missing = false;
   CMangaProjectView fresh;
   fresh.SetPath(path);
@@ -207,14 +349,21 @@ bool CMangaProjectView::Open(const std::wstring& path, bool* missing) {
   const tinyxml2::XMLElement* root = doc.FirstChildElement("Project");
   if (!root) return false;
   fresh.CopyStoredSettings(*this);
-  if (!fresh.ReadProject(root, &lost)) return false;
+  if (!fresh.ReadProject(root)) return false;
 
   CopyStoredSettings(fresh);
   pages_.swap(fresh.pages_);
   path_ = fresh.path_;
   current_ = pages_.empty() ? -1 : 0;
+  lostPages_.swap(fresh.lostPages_);
+  // A page found a moment ago may be gone by now.
+  std::vector<std::wstring> found;
+  for (const CMangaPage& page : pages_) found.push_back(page.filename);
+  bool lost = false;
   UpdateThumbnail(&lost);
-  if (missing) *missing = lost;
+  for (size_t i = 0; lost && i < pages_.size(); ++i)
+    if (!found[i].empty() && !pages_[i].Exists()) lostPages_.push_back(found[i]);
+  if (missing) *missing = !lostPages_.empty();
   return true;
 }
 

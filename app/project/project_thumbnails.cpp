@@ -78,13 +78,10 @@ void CMangaProjectView::UpdateThumb() {
 }
 
 bool CMangaProjectView::UpdateThumb(const std::wstring& path) {
-  bool matched = false, missing = false;
-  for (int i = 0; i < PageNum(); ++i) {
-    if (!IsPageAt(i, path)) continue;
-    UpdateThumbnail(i, &missing);
-    matched = true;
-  }
-  return matched;
+  bool missing = false;
+  const std::vector<int> pages = PagesAt(path);
+  for (int i : pages) UpdateThumbnail(i, &missing);
+  return !pages.empty();
 }
 
 void CMangaProjectView::UpdateThumbnail(int i, bool* missing) {

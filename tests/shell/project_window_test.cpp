@@ -530,6 +530,8 @@ TEST_F(ProjectWindowTest, OpeningWithAMissingPageAsksFirst) {
   EXPECT_FALSE(form.OpenProject(ProjectPath(), false, false));
   ASSERT_EQ(services.messages.size(), 1u);  // the question only, no read failure
   EXPECT_EQ(services.messages[0].rfind(MainStr(12), 0), 0u) << services.messages[0].size();
+  EXPECT_NE(services.messages[0].find(L"\n0002.zrp"), std::wstring::npos) << "the page is named";
+  EXPECT_EQ(services.messages[0].find(L"0001.zrp"), std::wstring::npos) << "a page found is not";
   EXPECT_TRUE(window.Project().IsClosed());
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(StoredNames(), stored);

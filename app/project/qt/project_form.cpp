@@ -117,6 +117,23 @@ std::wstring DocumentPath(DocumentWindow* window) {
   return engine ? engine->Title() : std::wstring();
 }
 
+// The window shows the file at path: spelt alike, or reached another way
+// (a linked folder, ".."), as the open command and the lock count it.
+bool ShowsFile(DocumentWindow* window, const std::wstring& path) {
+  const std::wstring own = DocumentPath(window);
+  return !own.empty() && (own == path || neet::CanonicalPath(own) == neet::CanonicalPath(path));
+}
+
+// The question asked when pages of a book cannot be found, naming them as
+// the book stored them: the first kListedLostPages, then a mark for more.
+constexpr size_t kListedLostPages = 10;
+std::wstring LostPagesQuestion(const std::vector<std::wstring>& lost) {
+  std::wstring text = MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved) + L"\n";
+  for (size_t i = 0; i < lost.size() && i < kListedLostPages; ++i) text += L"\n" + lost[i];
+  if (lost.size() > kListedLostPages) text += L"\n\u2026";
+  return text;
+}
+
 // The view items' object names, in the order of kViewSizes.
 const char* const kViewItems[5] = {"ManageViewLarge3Item", "ManageViewLarge2Item", "ManageViewLargeItem",
                                    "ManageViewMiddleItem", "ManageViewSmallItem"};
@@ -302,8 +319,8 @@ bool TFormProject::OpenProjectFile(const std::wstring& path, bool* declined) {
   if (missing) {
     // The answer is about this book: none may take its place meanwhile.
     BusyScope busy(*this);
-    proceed = neet::ShowDialog(this, MainStr(kMainStrPageMissing) + L"\n" + MainStr(kMainStrLinkRemoved),
-                               neet::DT_EXCLAMATION, neet::DB_OKCANCEL) == neet::DR_OK;
+    proceed = neet::ShowDialog(this, LostPagesQuestion(project_->LostPages()), neet::DT_EXCLAMATION,
+                               neet::DB_OKCANCEL) == neet::DR_OK;
   }
   if (!proceed) {
     project_->InitProject();
@@ -472,7 +489,7 @@ DocumentWindow* TFormProject::FindChild() const {
   if (!MainForm || !page || !page->Exists()) return nullptr;
   const std::wstring path = project_->PagePath(project_->Current());
   for (DocumentWindow* w : MainForm->Documents())
-    if (DocumentPath(w) == path) return w;
+    if (ShowsFile(w, path)) return w;
   return nullptr;
 }
 
@@ -517,7 +534,7 @@ void TFormProject::UpdateThumb(const std::wstring& path) {
   // gained or lost its comic frame: its number follows.
   if (MainForm)
     for (DocumentWindow* w : MainForm->Documents())
-      if (DocumentPath(w) == path) RenumberWindow(w);
+      if (ShowsFile(w, path)) RenumberWindow(w);
 }
 
 void TFormProject::UpdateNombrePos() {
@@ -549,7 +566,7 @@ void TFormProject::EditPage(int i) {
     if (host_->AlreadyOpened(path)) {
       if (MainForm)
         for (DocumentWindow* w : MainForm->Documents())
-          if (neet::CanonicalPath(DocumentPath(w)) == neet::CanonicalPath(path)) {
+          if (ShowsFile(w, path)) {
             host_->FocusDocument(w);
             break;
           }

@@ -221,6 +221,24 @@ TEST_F(ProjectFormPages, ASavedDocumentShowsTheNumberItsPageNowAsksFor) {
   EXPECT_TRUE(window.Project().Page(1)->hasTemplate) << "the page itself is untouched";
 }
 
+// The book opened by one name of its folder, a page by another (a linked
+// folder): the page's window is the page's, and carries its number.
+TEST_F(ProjectFormPages, APageOpenedThroughALinkedFolderCarriesItsNumber) {
+  if (shell.fonts.FontNum() == 0) GTEST_SKIP() << "no fonts installed";
+  OpenBook(2);
+  const std::filesystem::path link = std::filesystem::path(otherDir.path().toStdString()) / "link";
+  const std::wstring linked = QString::fromStdString(link.string()).toStdWString();
+  std::error_code error;
+  std::filesystem::create_directory_symlink(dir.path().toStdString(), link, error);
+  if (error) GTEST_SKIP() << "no symbolic links here";
+  shell.open.push_back(std::make_unique<PageDocument>(linked + L"/0002.zrp"));
+  PageDocument* second = shell.open.back().get();
+  window.UpdateAllNombre();
+  EXPECT_EQ(second->Numbers(), 1);
+  window.Project().SetCurrent(1);
+  EXPECT_EQ(window.FindChild(), second);
+}
+
 TEST_F(ProjectFormPages, InsertingPastThePageLimitSaysSoAndChangesNothing) {
   OpenBook(1);
   ASSERT_TRUE(window.Project().SetPageNum(neet::kProjectMaxPages - 1));
