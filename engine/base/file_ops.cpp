@@ -71,7 +71,20 @@ bool RenameNoReplaceHere(const std::string& src, const std::string& dst) {
   if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   // No RENAME_NOREPLACE on this file system: link fails on an existing dst.
-  if (::link(src.c_str(), dst.c_str()) != 0) return false;
+  if (::link(src.c_str(), dst.c_str()) != 0) {
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // Nor hard links (FAT and exFAT sticks through FUSE): dst is claimed by
+    // creating it exclusively, which fails on an existing one, and src is
+    // renamed over that empty claim.
+    const int claim = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (claim < 0) return false;
+    ::close(claim);
+    if (::rename(src.c_str(), dst.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlink(dst.c_str());
+    errno = error;
+    return false;
+  }
   if (::unlink(src.c_str()) != 0) {
     const int error = errno;
     ::unlink(dst.c_str());
