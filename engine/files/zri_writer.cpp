@@ -10,6 +10,7 @@
 #include "engine/base/date_time.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
+#include "engine/base/file_ops.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
 #include "engine/document/document_preview.h"
@@ -236,7 +237,9 @@ bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& compan
   if (hadOld) {
     fs::remove(aside, ec);
     fs::create_hard_link(target, aside, ec);
-    if (ec && !fs::copy_file(target, aside, ec)) return false;
+    // Without links (FAT sticks) a copy; one that needs no change of
+    // permissions, which such file systems refuse.
+    if (ec && !NCopyFile(companionPath, ZRIPreviousPath(companionPath), false)) return false;
   }
   std::error_code ignored;
   if (!companion.Commit() || !xml.Commit()) {
