@@ -173,6 +173,41 @@ std::string FileSystemPath(const std::wstring& path) { return platform::EncodeFi
 
 std::wstring FromFileSystemPath(const std::string& path) { return platform::DecodeFileName(path); }
 
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && !(IsAsciiLetter(a[i]) && (a[i] ^ 0x20) == b[i])) return false;
+  return true;
+}
+
+// The name folder lists for its entry name. File systems that ignore letter
+// case (FAT and exFAT sticks, shares of Windows machines) find an entry
+// under any spelling: there "PAGE.ZRI" gives the "Page.zri" listed. name
+// itself where letter case counts, or when no listed name differs from it
+// in letter case alone. Only a name whose swapped spelling is found too
+// costs a listing of its folder.
+std::string ListedName(const std::filesystem::path& folder, const std::string& name) {
+  std::string swapped = name;
+  for (char& c : swapped)
+    if (IsAsciiLetter(c)) c = static_cast<char>(c ^ 0x20);
+  struct stat st;
+  if (swapped == name || ::lstat((folder / swapped).c_str(), &st) != 0) return name;
+  std::error_code ec;
+  std::string match;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (entry == name) return name;
+    if (match.empty() && EqualIgnoringAsciiCase(entry, name)) match = std::move(entry);
+  }
+  return match.empty() ? name : match;
+}
+
+}  // namespace
+
 std::wstring CanonicalPath(const std::wstring& path) {
   if (path.empty()) return path;
   namespace fs = std::filesystem;
@@ -180,7 +215,12 @@ std::wstring CanonicalPath(const std::wstring& path) {
   fs::path p = fs::absolute(fs::path(FileSystemPath(path)), ec);
   if (ec) return path;
   const fs::path resolved = fs::weakly_canonical(p, ec);
-  return FromFileSystemPath((ec ? p.lexically_normal() : resolved).string());
+  if (ec) return FromFileSystemPath(p.lexically_normal().string());
+  // Each part as its folder lists it, so that two spellings of one file on
+  // a file system that ignores letter case come out the same.
+  fs::path listed = resolved.root_path();
+  for (const fs::path& part : resolved.relative_path()) listed /= ListedName(listed, part.string());
+  return FromFileSystemPath(listed.string());
 }
 
 std::wstring WriteTargetPath(const std::wstring& path) {
