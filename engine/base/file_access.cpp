@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "engine/base/address_sanitizer.h"
+#include "engine/base/file_ops.h"
 #include "engine/base/huge_pages.h"
 #include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
@@ -175,35 +176,18 @@ std::wstring FromFileSystemPath(const std::string& path) { return platform::Deco
 
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && !(IsAsciiLetter(a[i]) && (a[i] ^ 0x20) == b[i])) return false;
-  return true;
-}
-
-// The name folder lists for its entry name. File systems that ignore letter
-// case (FAT and exFAT sticks, shares of Windows machines) find an entry
-// under any spelling: there "PAGE.ZRI" gives the "Page.zri" listed. name
-// itself where letter case counts, or when no listed name differs from it
-// in letter case alone. Only a name whose swapped spelling is found too
-// costs a listing of its folder.
+// The name folder lists for its entry name where the file system ignores
+// letter case (FAT and exFAT sticks, shares of Windows machines), which
+// finds an entry under any spelling: "PAGE.ZRI" gives the listed
+// "Page.zri". name itself where letter case counts. Only a name whose
+// swapped spelling is found too costs a listing of its folder.
 std::string ListedName(const std::filesystem::path& folder, const std::string& name) {
   std::string swapped = name;
   for (char& c : swapped)
-    if (IsAsciiLetter(c)) c = static_cast<char>(c ^ 0x20);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
   struct stat st;
   if (swapped == name || ::lstat((folder / swapped).c_str(), &st) != 0) return name;
-  std::error_code ec;
-  std::string match;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (entry == name) return name;
-    if (match.empty() && EqualIgnoringAsciiCase(entry, name)) match = std::move(entry);
-  }
-  return match.empty() ? name : match;
+  return FileSystemPath(ListedEntryName(FromFileSystemPath(folder.string()), FromFileSystemPath(name)));
 }
 
 }  // namespace

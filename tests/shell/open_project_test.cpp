@@ -366,6 +366,28 @@ TEST_F(OpenProjectTest, OddFilesUnderADocumentsNameAreRefusedAtOnce) {
   EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
 }
 
+// A pair whose parts were renamed apart in letter case where case is
+// ignored ("A.ZRI" beside "a.zribin") opens from either part and saves
+// into the same two files.
+TEST_F(OpenProjectTest, PairRenamedApartInLetterCaseStaysAPair) {
+  SaveZri("a.zri");
+  SaveZri("b.zri");
+  fs::rename(fs::path(Temp("a.zri")), fs::path(Temp("A.ZRI")));
+  fs::rename(fs::path(Temp("b.zri")), fs::path(Temp("B.Zri")));
+  ASSERT_TRUE(form.OpenProject(Temp("A.ZRI"), true, false));
+  ASSERT_TRUE(form.OpenProject(Temp("b.zribin"), true, false));
+  EXPECT_EQ(Active()->Core()->Title(), Temp("B.Zri"));
+  EXPECT_TRUE(form.AlreadyOpened(Temp("b.zribin")));
+  EXPECT_TRUE(services.messages.empty());
+  const auto before = testing_support::ReadFileBytes(fs::path(Temp("a.zribin")).string());
+  ASSERT_EQ(Children().size(), 2u);
+  TMDIChild* first = Children()[0]->Core()->Title() == Temp("A.ZRI") ? Children()[0] : Children()[1];
+  first->Core()->ActiveLayer()->Image32().PixelSet(1, 1, neet::Bpp32(0xff0000ffu));
+  ASSERT_TRUE(first->SaveProject(Temp("A.ZRI").c_str(), true));
+  EXPECT_FALSE(fs::exists(fs::path(Temp("A.zribin"))));
+  EXPECT_NE(testing_support::ReadFileBytes(fs::path(Temp("a.zribin")).string()), before);
+}
+
 TEST_F(OpenProjectTest, CompanionOpensItsDocumentUnderTheDocumentsName) {
   const std::wstring zri = SaveZri("a.zri");
   const std::wstring bin = Temp("a.zribin");
