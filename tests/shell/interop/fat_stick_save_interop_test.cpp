@@ -67,18 +67,9 @@ TEST_F(FatStickSaveInterop, AnotherWindowsFileInOtherLettersIsRefused) {
   const auto kept = fs::file_size(stick.path() / "Page.zrp");
   TMDIChild* second = NewDocument(32, 32, neet::layerType32);
   Touch(second);
-  const std::wstring other = OnStick("PAGE.ZRP");
-  dialogs.answers.push_back({true, {other}, 0});
-  bool cancelled = false;
-  EXPECT_FALSE(second->SaveProject(&cancelled));
-  EXPECT_TRUE(cancelled);
-  ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0], other + L"\n\nThis file is open in another window. Close that window first, or "
-                                          L"save under another name.");
+  ExpectSaveAsRefusedAsAnotherWindowsFile(second, OnStick("PAGE.ZRP"));
   EXPECT_EQ(fs::file_size(stick.path() / "Page.zrp"), kept);
-  EXPECT_EQ(second->Core()->Title(), L"Untitled");
   // Opening it again in other letters asks, as for any open document.
-  services.messages.clear();
   EXPECT_TRUE(form.AlreadyOpened(OnStick("page.zrp")));
 }
 
