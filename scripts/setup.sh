@@ -2,7 +2,8 @@
 # Installs the Debian packages zarnip needs to build, test and run;
 # `setup.sh fuzz` adds clang and its libFuzzer and sanitizer runtimes
 # (make fuzz only); `setup.sh interop` adds the outside programs that the
-# interop tests check our files with (make interop only); `setup.sh e2e`
+# interop tests check our files with, and a FAT file system mounted through
+# FUSE that saving is checked on (make interop only); `setup.sh e2e`
 # adds the private X server, the input driver and ImageMagick the
 # end-to-end tests use (make e2e and make soak), and the window managers the
 # X tests check window places under; `setup.sh test32` adds
@@ -37,7 +38,8 @@ if [ "${1:-}" = test32 ]; then
   if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then packages+=(qemu-user); fi
 fi
 if [ "${1:-}" = interop ]; then
-  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils poppler-utils ghostscript pngcheck)
+  packages+=(imagemagick python3-psd-tools assimp-utils libharfbuzz-bin libxml2-utils desktop-file-utils poppler-utils ghostscript pngcheck
+    dosfstools fusefat)
 fi
 
 missing=()

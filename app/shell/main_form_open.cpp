@@ -20,6 +20,7 @@
 #include "engine/files/zri_memory.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_single_file.h"
+#include "engine/files/zri_writer.h"
 #include "engine/image/image32.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ void MissingFonts(neet::CMangaEngine& document, const neet::CFontList& installed
 }  // namespace
 
 bool TMainForm::AlreadyOpened(std::wstring path) {
-  if (neet::LowerFileExt(path) == L".zribin") path = neet::ChangeFileExt(path, L".zri");
+  if (neet::LowerFileExt(path) == L".zribin") path = neet::ZRIDocumentPath(path);
   // The same file spelt otherwise (relative, through "..", a link) is the
   // same document, as it is for its lock.
   const std::wstring file = neet::CanonicalPath(path);
@@ -141,7 +142,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   // A companion file stands for its document: the question, the lock, the
   // window and the recent lists all name the ".zri", so that closing the
   // window releases the lock that was taken and others see it.
-  const std::wstring path = ext == L".zribin" ? neet::ChangeFileExt(givenPath, L".zri") : givenPath;
+  const std::wstring path = ext == L".zribin" ? neet::ZRIDocumentPath(givenPath) : givenPath;
 
   if (LockInfo.Enabled()) {
     if (!ConfirmLockedFile(owner, path)) return false;
@@ -163,7 +164,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
   if (neet::TZRIMemory need;
       ((ext == L".zrp" && neet::ReadZRPMemory(path, &need)) ||
        ((ext == L".zri" || ext == L".zribin") &&
-        neet::ReadZRIMemory(path, neet::ChangeFileExt(path, L".zribin"), 0, &need))) &&
+        neet::ReadZRIMemory(path, neet::ZRICompanionPath(path), 0, &need))) &&
       RefuseUnaddressable(need))
     return false;
 
@@ -196,7 +197,7 @@ bool TMainForm::OpenProject(const std::wstring& givenPath, bool addToRecent, boo
     if (ok) adopt(std::move(engine), true);
     overLimit = info.overLimit;
   } else if (ext == L".zri" || ext == L".zribin") {
-    const std::wstring companion = neet::ChangeFileExt(path, L".zribin");
+    const std::wstring companion = neet::ZRICompanionPath(path);
     if (!neet::IsFileExists(path)) {
       neet::ShowDialog(nullptr, Str(kMainStrNoXml) + L"\n\n" + path, neet::DT_EXCLAMATION, neet::DB_OK);
       return false;

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "engine/base/address_sanitizer.h"
+#include "engine/base/file_ops.h"
 #include "engine/base/huge_pages.h"
 #include "engine/base/stale_work_files.h"
 #include "engine/base/text_encoding.h"
@@ -173,6 +174,24 @@ std::string FileSystemPath(const std::wstring& path) { return platform::EncodeFi
 
 std::wstring FromFileSystemPath(const std::string& path) { return platform::DecodeFileName(path); }
 
+namespace {
+
+// The name folder lists for its entry name where the file system ignores
+// letter case (FAT and exFAT sticks, shares of Windows machines), which
+// finds an entry under any spelling: "PAGE.ZRI" gives the listed
+// "Page.zri". name itself where letter case counts. Only a name whose
+// swapped spelling is found too costs a listing of its folder.
+std::string ListedName(const std::filesystem::path& folder, const std::string& name) {
+  std::string swapped = name;
+  for (char& c : swapped)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+  struct stat st;
+  if (swapped == name || ::lstat((folder / swapped).c_str(), &st) != 0) return name;
+  return FileSystemPath(ListedEntryName(FromFileSystemPath(folder.string()), FromFileSystemPath(name)));
+}
+
+}  // namespace
+
 std::wstring CanonicalPath(const std::wstring& path) {
   if (path.empty()) return path;
   namespace fs = std::filesystem;
@@ -180,7 +199,12 @@ std::wstring CanonicalPath(const std::wstring& path) {
   fs::path p = fs::absolute(fs::path(FileSystemPath(path)), ec);
   if (ec) return path;
   const fs::path resolved = fs::weakly_canonical(p, ec);
-  return FromFileSystemPath((ec ? p.lexically_normal() : resolved).string());
+  if (ec) return FromFileSystemPath(p.lexically_normal().string());
+  // Each part as its folder lists it, so that two spellings of one file on
+  // a file system that ignores letter case come out the same.
+  fs::path listed = resolved.root_path();
+  for (const fs::path& part : resolved.relative_path()) listed /= ListedName(listed, part.string());
+  return FromFileSystemPath(listed.string());
 }
 
 std::wstring WriteTargetPath(const std::wstring& path) {

@@ -197,9 +197,9 @@ std::wstring FromFileSystemPath(const std::string& path);
 // (a companion) are named from this path.
 std::wstring WriteTargetPath(const std::wstring& path);
 
-// One spelling for every path that names the same file: absolute, with "."
-// and ".." and the symbolic links of its existing part resolved. Two paths
-// name one file when their forms are equal.
+// One spelling for every path that names the same file: absolute, "." ".."
+// and links of its existing part resolved, that part spelt as its folders
+// list it where case is ignored. Two paths name one file when forms match.
 std::wstring CanonicalPath(const std::wstring& path);
 
 }  // namespace neet

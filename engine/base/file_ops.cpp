@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
@@ -71,7 +73,20 @@ bool RenameNoReplaceHere(const std::string& src, const std::string& dst) {
   if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   // No RENAME_NOREPLACE on this file system: link fails on an existing dst.
-  if (::link(src.c_str(), dst.c_str()) != 0) return false;
+  if (::link(src.c_str(), dst.c_str()) != 0) {
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // Nor hard links (FAT and exFAT sticks through FUSE): dst is claimed by
+    // creating it exclusively, which fails on an existing one, and src is
+    // renamed over that empty claim.
+    const int claim = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (claim < 0) return false;
+    ::close(claim);
+    if (::rename(src.c_str(), dst.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlink(dst.c_str());
+    errno = error;
+    return false;
+  }
   if (::unlink(src.c_str()) != 0) {
     const int error = errno;
     ::unlink(dst.c_str());
@@ -136,6 +151,33 @@ bool FreeFileName(const std::wstring& folder, const std::wstring& base, const st
 bool IsBareFileName(const std::wstring& name) {
   return IsGoodFilename(name) && name != L"." && name != L".." && name.find(L'\0') == std::wstring::npos &&
          unicode_to_utf8(name).size() <= kMaxNameBytes;
+}
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && !(IsAsciiLetter(a[i]) && (a[i] ^ 0x20) == b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::wstring ListedEntryName(const std::wstring& folder, const std::wstring& name) {
+  const std::string wanted = FileSystemPath(name);
+  std::error_code ec;
+  std::string match;
+  int matches = 0;
+  for (std::filesystem::directory_iterator it(FileSystemPath(folder.empty() ? L"." : folder), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (entry == wanted) return name;
+    if (EqualIgnoringAsciiCase(entry, wanted) && ++matches == 1) match = std::move(entry);
+  }
+  return matches == 1 ? FromFileSystemPath(match) : name;
 }
 
 bool NRemoveFileInFolder(const std::wstring& folder, const std::wstring& name) {

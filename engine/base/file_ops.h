@@ -36,6 +36,13 @@ bool FreeFileName(const std::wstring& folder, const std::wstring& base, const st
 // UTF-8.
 bool IsBareFileName(const std::wstring& name);
 
+// The name folder lists for its entry name: name itself when it is listed,
+// else the one listed name that differs from it in the letter case of
+// ASCII letters alone, as a file system that ignores case (and the
+// system the program's files come from) finds it; name when there is none
+// or more than one.
+std::wstring ListedEntryName(const std::wstring& folder, const std::wstring& name);
+
 // Deletes the entry name of folder when name is a bare file name (anything
 // else, such as "../x" or a full path read from a shared file, is refused).
 // A symbolic link is removed itself; what it names is never touched. Folders

@@ -10,6 +10,7 @@
 #include "engine/base/date_time.h"
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
+#include "engine/base/file_ops.h"
 #include "engine/base/number_strings.h"
 #include "engine/base/xml_helpers.h"
 #include "engine/document/document_preview.h"
@@ -236,7 +237,9 @@ bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& compan
   if (hadOld) {
     fs::remove(aside, ec);
     fs::create_hard_link(target, aside, ec);
-    if (ec && !fs::copy_file(target, aside, ec)) return false;
+    // Without links (FAT sticks) a copy; one that needs no change of
+    // permissions, which such file systems refuse.
+    if (ec && !NCopyFile(companionPath, ZRIPreviousPath(companionPath), false)) return false;
   }
   std::error_code ignored;
   if (!companion.Commit() || !xml.Commit()) {
@@ -254,10 +257,27 @@ bool CommitPair(CFileSeek& companion, CFileSeek& xml, const std::wstring& compan
 
 }  // namespace
 
+namespace {
+
+// path, or where no file has that name, the file of its folder named so but
+// for letter case: a pair renamed where case is ignored ("PAGE.ZRI" beside
+// "page.zribin") stays a pair, as it is on the system it comes from.
+std::wstring PairPartPath(const std::wstring& path) {
+  if (IsFileExists(path)) return path;
+  const size_t cut = path.rfind(L'/') + 1;  // 0 without a folder
+  return path.substr(0, cut) + ListedEntryName(path.substr(0, cut), path.substr(cut));
+}
+
+}  // namespace
+
 std::wstring ZRICompanionPath(const std::wstring& path) {
   std::wstring companion = ChangeFileExt(path, L".zribin");
   if (companion == path) companion += L".zribin";
-  return companion;
+  return PairPartPath(companion);
+}
+
+std::wstring ZRIDocumentPath(const std::wstring& companionPath) {
+  return PairPartPath(ChangeFileExt(companionPath, L".zri"));
 }
 
 bool SaveZRIProject(CMangaEngine* document, const std::wstring& linkOrPath, bool zlib,

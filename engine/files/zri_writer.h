@@ -39,8 +39,11 @@ namespace neet {
 class CMangaEngine;
 
 // The companion path of an XML path: the extension replaced by ".zribin",
-// or ".zribin" appended to a name without one.
+// or ".zribin" appended to a name without one; where no file has that name,
+// a file of it but for letter case. ZRIDocumentPath: the XML path of a
+// companion path alike.
 std::wstring ZRICompanionPath(const std::wstring& path);
+std::wstring ZRIDocumentPath(const std::wstring& companionPath);
 
 // Writes the document to path and its companion file. zlib selects the
 // tile codec (true zlib, false snappy). Both files are completed as

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/fat_stick.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wide.h"
@@ -437,6 +438,33 @@ TEST(FileAccess, FilesBeyondFourGiBInEitherWordSize) {
     CFileRead whole;
     EXPECT_FALSE(whole.Open(W(path)));
   }
+}
+
+// Where letter case counts, names that differ in it are different files,
+// each kept as spelt.
+TEST(FileAccess, CanonicalPathKeepsLetterCaseWhereItCounts) {
+  testing_support::TempDir dir;
+  Spit(dir.file("page.zri"), "a");
+  Spit(dir.file("PAGE.ZRI"), "b");
+  const std::filesystem::path folder = std::filesystem::canonical(dir.path());
+  EXPECT_EQ(CanonicalPath(W(dir.file("page.zri"))), W(folder / "page.zri"));
+  EXPECT_EQ(CanonicalPath(W(dir.file("PAGE.ZRI"))), W(folder / "PAGE.ZRI"));
+  EXPECT_EQ(CanonicalPath(W(dir.file("Page.zri"))), W(folder / "Page.zri")) << "no such file";
+}
+
+// A stick ignores letter case: every spelling of a file or folder on it
+// comes out as the stick lists it, so two spellings are one file.
+TEST(FileAccessFatInterop, CanonicalPathSpellsEntriesAsTheStickListsThem) {
+  testing_support::FatStick stick;
+  ZARNIP_NEED_FAT_STICK(stick);
+  const std::filesystem::path folder = std::filesystem::canonical(stick.path()) / "Comics";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  Spit((folder / "Page.zri").string(), "page");
+  for (const char* spelt : {"Comics/Page.zri", "COMICS/page.zri", "comics/PAGE.ZRI"}) {
+    SCOPED_TRACE(spelt);
+    EXPECT_EQ(CanonicalPath(W(stick.path() / spelt)), W(folder / "Page.zri"));
+  }
+  EXPECT_EQ(CanonicalPath(W(stick.path() / "COMICS" / "New.zri")), W(folder / "New.zri"));
 }
 
 }  // namespace

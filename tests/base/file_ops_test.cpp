@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/text_encoding.h"
+#include "tests/support/fat_stick.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wide.h"
 
@@ -136,6 +137,34 @@ TEST(FileOps, CreateFolder) {
   Spit(dir.path() / "file", "");
   EXPECT_FALSE(NCreateFolder(W(dir.path() / "file")));
   EXPECT_FALSE(NCreateFolder(W(dir.path() / "a" / "b")));
+}
+
+// A stick mounted through FUSE has neither the no-replace rename nor hard
+// links: copies and moves that must not replace a file still work there
+// (the backups of a document saved on it), and still keep what is there,
+// whatever its letter case.
+TEST(FileOpsFatInterop, NoReplaceCopyAndRenameWorkWithoutLinks) {
+  testing_support::FatStick stick;
+  ZARNIP_NEED_FAT_STICK(stick);
+  testing_support::TempDir dir;
+  const fs::path source = dir.path() / "page.zrp";
+  Spit(source, "document");
+  const fs::path copy = stick.path() / "page_1.zrp";
+  EXPECT_TRUE(NCopyFile(W(source), W(copy), false));
+  EXPECT_EQ(Slurp(copy), "document");
+  Spit(source, "newer");
+  EXPECT_FALSE(NCopyFile(W(source), W(copy), false));
+  EXPECT_FALSE(NCopyFile(W(source), W(stick.path() / "PAGE_1.ZRP"), false));
+  EXPECT_EQ(Slurp(copy), "document");
+
+  const fs::path moved = stick.path() / "page_2.zrp";
+  EXPECT_TRUE(NRenameNoReplace(W(copy), W(moved)));
+  EXPECT_EQ(Slurp(moved), "document");
+  Spit(copy, "other");
+  EXPECT_FALSE(NRenameNoReplace(W(copy), W(stick.path() / "Page_2.zrp")));
+  EXPECT_EQ(Slurp(copy), "other");
+  EXPECT_EQ(Slurp(moved), "document");
+  EXPECT_EQ(EntriesIn(stick.path()), 2) << "no claim or temporary file is left";
 }
 
 }  // namespace

@@ -294,15 +294,8 @@ TEST_F(SaveTest, SaveAsOntoAnotherWindowsFileIsRefused) {
   TMDIChild* second = NewDocument(32, 32, neet::layerType32);
   Touch(second);
 
-  dialogs.answers.push_back({true, {path}, 0});
-  bool cancelled = false;
-  EXPECT_FALSE(second->SaveProject(&cancelled));
-  EXPECT_TRUE(cancelled);
-  ASSERT_EQ(services.messages.size(), 1u);
-  EXPECT_EQ(services.messages[0],
-            path + L"\n\nThis file is open in another window. Close that window first, or save under another name.");
+  ExpectSaveAsRefusedAsAnotherWindowsFile(second, path);
   EXPECT_TRUE(ReadAll(TempUtf8("first.zrp")) == kept);
-  EXPECT_EQ(second->Core()->Title(), L"Untitled");
   EXPECT_TRUE(second->Core()->Edited());
 
   services.messages.clear();
@@ -326,16 +319,8 @@ TEST_F(SaveTest, AnotherWindowsFileUnderAnotherSpellingIsRefused) {
   Touch(second);
   for (const std::wstring& other : {Temp("link/first.zrp"), Temp("real/../real/first.zrp")}) {
     SCOPED_TRACE(std::string(other.begin(), other.end()));
-    services.messages.clear();
-    dialogs.answers.push_back({true, {other}, 0});
-    bool cancelled = false;
-    EXPECT_FALSE(second->SaveProject(&cancelled));
-    EXPECT_TRUE(cancelled);
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], other + L"\n\nThis file is open in another window. Close that window first, or "
-                                            L"save under another name.");
+    ExpectSaveAsRefusedAsAnotherWindowsFile(second, other);
     EXPECT_TRUE(ReadAll(TempUtf8("real/first.zrp")) == kept);
-    EXPECT_EQ(second->Core()->Title(), L"Untitled");
   }
 
   services.messages.clear();

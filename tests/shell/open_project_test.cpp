@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -34,6 +39,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -319,6 +325,67 @@ TEST_F(OpenProjectTest, FolderIsReportedAsNoFile) {
     EXPECT_TRUE(Children().empty());
     EXPECT_EQ(form.MRUFiles.Count(), 0);
   }
+}
+
+// What is no regular file under a document's or picture's name (a pipe no
+// one writes to, a socket, a link to an endless device, a link naming
+// itself) is refused at once, naming it, for every kind of file the open
+// command reads: nothing waits for a writer or reads without end, and no
+// lock is left beside it.
+TEST_F(OpenProjectTest, OddFilesUnderADocumentsNameAreRefusedAtOnce) {
+  form.LockInfo.SetEnabled(true);
+  // Names of what the readers refuse; a link naming only itself names no
+  // file at all.
+  std::vector<std::string> unread;
+  for (const char* ext : {".png", ".jpg", ".bmp", ".tif", ".psd", ".zrp", ".zri", ".zribin", ".rvl"}) {
+    unread.push_back(std::string("pipe") + ext);
+    ASSERT_EQ(::mkfifo(fs::path(Temp(unread.back())).c_str(), 0600), 0);
+  }
+  fs::create_symlink("/dev/zero", fs::path(Temp("zero.png")));
+  fs::create_symlink("/dev/urandom", fs::path(Temp("random.jpg")));
+  unread.insert(unread.end(), {"zero.png", "random.jpg"});
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = fs::path(Temp("socket.zrp")).string();
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  if (socketPath.size() < sizeof address.sun_path) {
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    unread.push_back("socket.zrp");
+  }
+  for (const std::string& name : unread) {
+    SCOPED_TRACE(name);
+    const std::wstring path = Temp(name);
+    ExpectRefused(path);
+    EXPECT_FALSE(fs::exists(fs::path(neet::CLockInfo::LockPath(path))));
+  }
+  fs::create_symlink("loop.psd", fs::path(Temp("loop.psd")));
+  ExpectRefused(Temp("loop.psd"), Temp("loop.psd") + L"\n\nFile does not exist");
+  ::close(sock);
+  EXPECT_EQ(form.MainConfig.lastOpenFile, L"");
+}
+
+// A pair whose parts were renamed apart in letter case where case is
+// ignored ("A.ZRI" beside "a.zribin") opens from either part and saves
+// into the same two files.
+TEST_F(OpenProjectTest, PairRenamedApartInLetterCaseStaysAPair) {
+  SaveZri("a.zri");
+  SaveZri("b.zri");
+  fs::rename(fs::path(Temp("a.zri")), fs::path(Temp("A.ZRI")));
+  fs::rename(fs::path(Temp("b.zri")), fs::path(Temp("B.Zri")));
+  ASSERT_TRUE(form.OpenProject(Temp("A.ZRI"), true, false));
+  ASSERT_TRUE(form.OpenProject(Temp("b.zribin"), true, false));
+  EXPECT_EQ(Active()->Core()->Title(), Temp("B.Zri"));
+  EXPECT_TRUE(form.AlreadyOpened(Temp("b.zribin")));
+  EXPECT_TRUE(services.messages.empty());
+  const auto before = testing_support::ReadFileBytes(fs::path(Temp("a.zribin")).string());
+  ASSERT_EQ(Children().size(), 2u);
+  TMDIChild* first = Children()[0]->Core()->Title() == Temp("A.ZRI") ? Children()[0] : Children()[1];
+  first->Core()->ActiveLayer()->Image32().PixelSet(1, 1, neet::Bpp32(0xff0000ffu));
+  ASSERT_TRUE(first->SaveProject(Temp("A.ZRI").c_str(), true));
+  EXPECT_FALSE(fs::exists(fs::path(Temp("A.zribin"))));
+  EXPECT_NE(testing_support::ReadFileBytes(fs::path(Temp("a.zribin")).string()), before);
 }
 
 TEST_F(OpenProjectTest, CompanionOpensItsDocumentUnderTheDocumentsName) {

@@ -60,6 +60,21 @@ class SaveFixture : public MainWindowFixture {
     child->Core()->SetEdited(true);
   }
 
+  // Save As of child onto path through the save dialog, refused because
+  // another window shows that file: one message naming it, the user's stop
+  // reported, the document still without a file.
+  void ExpectSaveAsRefusedAsAnotherWindowsFile(TMDIChild* child, const std::wstring& path) {
+    services.messages.clear();
+    dialogs.answers.push_back({true, {path}, 0});
+    bool cancelled = false;
+    EXPECT_FALSE(child->SaveProject(&cancelled));
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], path + L"\n\nThis file is open in another window. Close that window first, "
+                                           L"or save under another name.");
+    EXPECT_EQ(child->Core()->Title(), L"Untitled");
+  }
+
   testing_support::FakeFileDialogs dialogs;
   TFormExport exportForm{&form};
 
