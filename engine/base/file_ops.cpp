@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/file_access.h"
 #include "engine/base/file_names.h"
@@ -166,18 +168,22 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::wstring ListedEntryName(const std::wstring& folder, const std::wstring& name) {
+std::vector<std::wstring> EntriesIgnoringCase(const std::wstring& folder, const std::wstring& name) {
   const std::string wanted = FileSystemPath(name);
+  std::vector<std::wstring> entries;
   std::error_code ec;
-  std::string match;
-  int matches = 0;
   for (std::filesystem::directory_iterator it(FileSystemPath(folder.empty() ? L"." : folder), ec), end;
        !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (entry == wanted) return name;
-    if (EqualIgnoringAsciiCase(entry, wanted) && ++matches == 1) match = std::move(entry);
+    const std::string entry = it->path().filename().string();
+    if (EqualIgnoringAsciiCase(entry, wanted)) entries.push_back(FromFileSystemPath(entry));
   }
-  return matches == 1 ? FromFileSystemPath(match) : name;
+  return entries;
+}
+
+std::wstring ListedEntryName(const std::wstring& folder, const std::wstring& name) {
+  const std::vector<std::wstring> entries = EntriesIgnoringCase(folder, name);
+  if (entries.size() != 1 || std::find(entries.begin(), entries.end(), name) != entries.end()) return name;
+  return entries.front();
 }
 
 bool NRemoveFileInFolder(const std::wstring& folder, const std::wstring& name) {

@@ -6,6 +6,7 @@
 // behind: a copy is written to a temporary file in the target's folder and
 // renamed into place only when complete.
 #include <string>
+#include <vector>
 
 namespace neet {
 
@@ -42,6 +43,9 @@ bool IsBareFileName(const std::wstring& name);
 // system the program's files come from) finds it; name when there is none
 // or more than one.
 std::wstring ListedEntryName(const std::wstring& folder, const std::wstring& name);
+// The entries of folder named name but for the letter case of ASCII
+// letters, name itself among them when it is listed.
+std::vector<std::wstring> EntriesIgnoringCase(const std::wstring& folder, const std::wstring& name);
 
 // Deletes the entry name of folder when name is a bare file name (anything
 // else, such as "../x" or a full path read from a shared file, is refused).

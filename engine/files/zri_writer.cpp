@@ -261,11 +261,20 @@ namespace {
 
 // path, or where no file has that name, the file of its folder named so but
 // for letter case: a pair renamed where case is ignored ("PAGE.ZRI" beside
-// "page.zribin") stays a pair, as it is on the system it comes from.
-std::wstring PairPartPath(const std::wstring& path) {
+// "page.zribin") stays a pair, as it is on the system it comes from. Not
+// when that file has a partner of its own other than self: where letter
+// case counts, "Page.zri" and "PAGE.zri" are two documents, and a new one
+// must never write into the other's part.
+std::wstring PairPartPath(const std::wstring& path, const std::wstring& self, const wchar_t* partnerExt) {
   if (IsFileExists(path)) return path;
   const size_t cut = path.rfind(L'/') + 1;  // 0 without a folder
-  return path.substr(0, cut) + ListedEntryName(path.substr(0, cut), path.substr(cut));
+  const std::wstring folder = path.substr(0, cut), name = path.substr(cut);
+  const std::wstring found = ListedEntryName(folder, name);
+  if (found == name) return path;
+  const std::wstring selfName = self.substr(self.rfind(L'/') + 1);
+  for (const std::wstring& partner : EntriesIgnoringCase(folder, ChangeFileExt(found, partnerExt)))
+    if (partner != selfName) return path;
+  return folder + found;
 }
 
 }  // namespace
@@ -273,11 +282,11 @@ std::wstring PairPartPath(const std::wstring& path) {
 std::wstring ZRICompanionPath(const std::wstring& path) {
   std::wstring companion = ChangeFileExt(path, L".zribin");
   if (companion == path) companion += L".zribin";
-  return PairPartPath(companion);
+  return PairPartPath(companion, path, L".zri");
 }
 
 std::wstring ZRIDocumentPath(const std::wstring& companionPath) {
-  return PairPartPath(ChangeFileExt(companionPath, L".zri"));
+  return PairPartPath(ChangeFileExt(companionPath, L".zri"), companionPath, L".zribin");
 }
 
 bool SaveZRIProject(CMangaEngine* document, const std::wstring& linkOrPath, bool zlib,

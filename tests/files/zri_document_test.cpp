@@ -609,6 +609,34 @@ TEST(ZRIDocument, CompanionPathReplacesOrAddsTheExtension) {
   EXPECT_EQ(ZRICompanionPath(L"/a/b"), L"/a/b.zribin");
 }
 
+// Where letter case counts, "Page.zri" and "PAGE.zri" are two documents: a
+// new one saved beside another spelt otherwise gets its own companion and
+// leaves the other's part alone, while a pair renamed apart in letter case
+// (as where case is ignored) is still found as a pair.
+TEST(ZRIDocument, ADocumentSpeltOtherwiseNeverTakesAnothersCompanion) {
+  TempDir dir;
+  CMangaEngine first(nullptr, nullptr);
+  testing_zri::BuildRichDocument(first);
+  const std::wstring other = W(dir.file("PAGE.zri"));
+  ASSERT_TRUE(SaveZRIProject(&first, other, true, nullptr));
+  const std::vector<uint8_t> otherBytes = ReadFileBytes(dir.file("PAGE.zribin"));
+
+  const std::wstring mine = W(dir.file("page.zri"));
+  EXPECT_EQ(ZRICompanionPath(mine), W(dir.file("page.zribin")));
+  CMangaEngine second(nullptr, nullptr);
+  ASSERT_TRUE(second.Initialize(40, 30, layerType32));
+  ASSERT_TRUE(SaveZRIProject(&second, mine, true, nullptr));
+  EXPECT_EQ(ReadFileBytes(dir.file("PAGE.zribin")), otherBytes);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("page.zribin")));
+  EXPECT_EQ(ZRIDocumentPath(W(dir.file("PAGE.zribin"))), other);
+
+  // Renamed apart: each part still names the other.
+  std::filesystem::rename(dir.file("page.zri"), dir.file("Renamed.ZRI"));
+  std::filesystem::rename(dir.file("page.zribin"), dir.file("renamed.zribin"));
+  EXPECT_EQ(ZRICompanionPath(W(dir.file("Renamed.ZRI"))), W(dir.file("renamed.zribin")));
+  EXPECT_EQ(ZRIDocumentPath(W(dir.file("renamed.zribin"))), W(dir.file("Renamed.ZRI")));
+}
+
 TEST(ZRIDocument, ImportAppendsLayersWithShiftedIDs) {
   CMangaEngine source(nullptr, nullptr);
   testing_zri::BuildRichDocument(source);
