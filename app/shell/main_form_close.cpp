@@ -169,31 +169,13 @@ bool TMainForm::SessionEnding(bool mayAsk) {
   return closed;
 }
 
-namespace {
-
-// The window services while nothing can be shown any more: a message (a
-// palette folder that cannot be written) is answered Cancel unseen.
-class NoDisplayServices : public platform::WindowServices {
- public:
-  void ProcessMessages() override {}
-  int BeginWaitCursor() override { return 0; }
-  void EndWaitCursor(int) override {}
-  platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring&,
-                                         platform::MessageIcon, platform::MessageButtons) override {
-    return platform::MessageResult::Cancel;
-  }
-  std::wstring ClipboardText() override { return {}; }
-  void SetClipboardText(const std::wstring&) override {}
-};
-
-}  // namespace
-
 void TMainForm::EndWithoutClose() {
   if (closed_) return;
   closed_ = true;
-  NoDisplayServices quiet;
+  // Nothing can be shown any more: a message (a palette folder that cannot
+  // be written) goes to the headless services, unseen.
   platform::WindowServices& previous = platform::Services();
-  platform::InstallWindowServices(&quiet);
+  platform::InstallWindowServices(nullptr);
   WriteSettings();
   if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
   platform::InstallWindowServices(&previous);

@@ -34,19 +34,6 @@
 
 namespace {
 
-// Message boxes answered by `reply`, which may do what a user could do
-// while the box is up.
-class AnsweringServices : public RecordingServices {
- public:
-  platform::MessageResult ShowMessageBox(platform::WindowHandle w, const std::wstring& c, const std::wstring& text,
-                                         platform::MessageIcon i, platform::MessageButtons b) override {
-    RecordingServices::ShowMessageBox(w, c, text, i, b);
-    if (reply) reply();
-    return answer;
-  }
-  std::function<void()> reply;
-};
-
 class EndingTest : public ::testing::Test {
  protected:
   EndingTest() {
@@ -87,7 +74,7 @@ class EndingTest : public ::testing::Test {
   QTemporaryDir home_, documents_;
   std::wstring documentPath_ = (documents_.path() + "/page.zri").toStdWString();
   neet::LanguageScope english_{1};
-  AnsweringServices services;
+  RecordingServices services;
   TMainForm form;
 };
 
@@ -133,7 +120,7 @@ TEST_F(EndingTest, MoreSignalsWhileTheQuestionIsUpAreTheSameRequest) {
   ModifiedDocument();
   services.answer = platform::MessageResult::Cancel;
   // The question is a modal box; while it is up the signals come.
-  services.reply = [] {
+  services.whileShown = [] {
     QDialog box;
     box.setModal(true);
     box.show();
@@ -144,7 +131,7 @@ TEST_F(EndingTest, MoreSignalsWhileTheQuestionIsUpAreTheSameRequest) {
   };
   std::raise(SIGTERM);
   Pump(1);
-  services.reply = nullptr;
+  services.whileShown = nullptr;
   QTest::qWait(300);
   EXPECT_EQ(services.messages.size(), 1u);
   EXPECT_TRUE(form.isVisible());
