@@ -183,7 +183,7 @@ bool AppEventHook::HandleKey(TMDIChild* child, QEvent* event) {
   if (key->isAutoRepeat() || key->key() != Qt::Key_Alt) return false;
   // A held Alt was a tool modifier: its release goes to the hub and opens
   // no menu bar. A quick tap passes on.
-  if (neet::NTick() - child->AltTime() < kAltHoldMs) return false;
+  if (uint32_t(neet::NTick() - child->AltTime()) < kAltHoldMs) return false;
   if (!child->InputRefused()) hub.OnKeyUp(child->Handle(), platform::VK_MENU);
   child->UpdateCursor(hub.Cursor());
   return true;

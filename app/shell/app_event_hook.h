@@ -56,7 +56,7 @@ class AppEventHook : public platform::ToolWindowHost {
   void ClearEraserSwitch() { eraserSwitched_ = false; }
 
   // A held Alt's release goes to the hub after this many milliseconds.
-  static constexpr uint64_t kAltHoldMs = 401;
+  static constexpr uint32_t kAltHoldMs = 401;
 
   void ToolKeyDown(uint16_t vk) override;
   void ToolKeyUp(uint16_t vk) override;

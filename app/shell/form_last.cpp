@@ -34,6 +34,13 @@ void TFormLast::LayOutOnceFramed() {
 }
 
 void TFormLast::CheckFrames() {
+  // Closed before the windows were framed (a kill at once after the start):
+  // placing them now would show them again after the close hid them, and
+  // the program would not end.
+  if (!mainForm_->isVisible()) {
+    frameWait_.stop();
+    return;
+  }
   // Every tool window showing with a frame: a default place is taken from
   // the frames of the others, and moved by its own.
   bool framed = true;

@@ -22,6 +22,7 @@
 #include <clocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <thread>
@@ -47,6 +48,7 @@
 #include "platform/os/window_services.h"
 #include "platform/qt/combo_wheel.h"
 #include "platform/qt/desktop_platform.h"
+#include "platform/qt/end_signals.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -218,6 +220,16 @@ int main(int argc, char* argv[]) {
   handoverServer.SetHandlers([&mainForm](const std::wstring& path) { mainForm.OpenHandedOver(path); },
                              [&mainForm] { mainForm.RaiseHandedOver(); });
   handoverServer.SetWaitWhile([&mainForm] { return mainForm.HandOverMustWait(); });
+  // Ends that do not come through Quit take its road: a kill, the terminal
+  // closed or Ctrl+C asks about modified documents as Quit does; a log-out
+  // asks too and is cancelled by Cancel, and so does its last word; a lost
+  // display still writes the settings and gives back the locks.
+  platform::EndSignals endSignals([&mainForm](int) { mainForm.RequestEnd(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm, [&mainForm](QSessionManager& manager) {
+    if (!mainForm.SessionEnding(manager.allowsInteraction())) manager.cancel();
+  });
+  mainForm.TakeQuitRequests();
+  TMainForm::KeepAtExit(&mainForm);
   StartProbe::Mark("windows");
   StartProbe startProbe(&mainForm);
   mainForm.show();
@@ -228,6 +240,7 @@ int main(int argc, char* argv[]) {
   ScreenProbe probe;
   LatencyProbe latency;
   const int result = app.exec();
+  TMainForm::KeepAtExit(nullptr);
 
   platform::InstallDebugLog(nullptr);
   FormPrintOut = nullptr;

@@ -525,6 +525,40 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
   // the settings files and lists, the locks, the tool windows hidden. One
   // message names the files that could not be written.
   void FormClose();
+  // Each window's settings into the store, then the settings files and
+  // lists to disk; the paths that could not be written.
+  std::vector<std::wstring> WriteSettings();
+
+  // Ends that do not come through Quit. Every one runs Quit's own road, so
+  // that the user is asked the same questions and the same things are kept.
+  //
+  // A request to end from outside (a kill, the terminal closed, Ctrl+C):
+  // the close runs as Quit does, each modified document asked, Cancel
+  // keeping the program running. It waits while a save or another long
+  // operation, a dialog, a menu or a held button is under way (a close
+  // would cut them off), and runs once they are over. A request that comes
+  // while one waits or is being answered is the same request.
+  void RequestEnd();
+  // The desktop session is ending (log-out, shut-down) and asks first. With
+  // mayAsk the close runs at once as Quit does; false when it did not (the
+  // user cancelled, or something is under way that a close would cut
+  // off): the session should then not end. Without mayAsk nothing can be
+  // asked: only the settings are written, the documents stay open.
+  bool SessionEnding(bool mayAsk);
+  // The process is ending without the close (the display connection was
+  // lost and the toolkit ends the process): the settings are written and
+  // the locks released, without a word. Nothing once the close has run.
+  void EndWithoutClose();
+  // The application's request to quit (the session manager's last word at
+  // a log-out, sent whatever was answered before) goes the way of
+  // RequestEnd while the close has not run: the toolkit's own handling
+  // would close every window in turn, tool windows before the main window
+  // perhaps, so that a Cancel left them closed and their closed state was
+  // written as the user's choice.
+  void TakeQuitRequests();
+  // The main window whose EndWithoutClose runs when the process ends
+  // without returning from main; null when none.
+  static void KeepAtExit(TMainForm* form);
   // The Window menu's hide command: hides the tool windows chosen by the
   // Tab settings, or shows every one again by its own shown flag.
   void ChangeTabState();
@@ -634,6 +668,12 @@ class TMainForm : public QMainWindow, public ShellHost, private FormUpdateTarget
 
   // The document window last made active outside a long operation.
   QPointer<QMdiSubWindow> settledActive_;
+  // The close has run (its steps are not repeated at the process's end).
+  bool closed_ = false;
+  // A request to end from outside is waiting or being answered.
+  bool endRequested_ = false;
+  void TryRequestedEnd();
+
   // The document window the watch saw last: none yet before the first
   // tick; a window that was destroyed since counts as a change.
   QPointer<QMdiSubWindow> lastWatched_;

@@ -17,8 +17,13 @@
 #include "app/windows/form_toolbar.h"
 #include "app/windows/form_undo.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,12 +31,14 @@
 #include "app/registry/window_registry.h"
 #include "app/project/qt/project_form.h"
 #include "app/shell/main_form.h"
+#include "app/shell/single_instance.h"
 #include "engine/base/dialog.h"
 #include "engine/base/file_access.h"
 #include "engine/base/long_operation.h"
 #include "engine/base/messages/messages_window.h"
 #include "engine/edit/edit_scopes.h"
 #include "platform/os/user_folders.h"
+#include "platform/os/window_services.h"
 
 namespace {
 
@@ -57,58 +64,16 @@ bool TMainForm::CloseQueryAll() {
 }
 
 void TMainForm::FormClose() {
+  closed_ = true;
   TimerWatch.stop();
   TimerAnt.stop();
   TimerTablet.stop();
 
   // The files that could not be written, told once after every write was
   // tried: a failure neither stops the rest nor passes silently.
-  std::vector<std::wstring> failed;
-  auto check = [&failed](bool written, const std::wstring& path) {
-    if (!written) failed.push_back(path);
-  };
-  if (!SettingsFolder.empty()) {
-    // A settings folder deleted while the program ran (by a clean-up or
-    // backup tool) is made again: the settings held in memory are all that
-    // is left of it.
-    platform::MakeFolders(neet::FileSystemPath(SettingsFolder));
-    neet::CConfigFile& store = MainConfig.config;
-    // Each window writes into the store held in memory; the files follow.
-    // A dialog never made this run has nothing to write: its settings stay
-    // as they were read.
-    if (FormLayer) FormLayer->SaveConfig(store);
-    if (FormObject) FormObject->SaveConfig(store);
-    if (FormUndo) FormUndo->SaveConfig(store);
-    if (FormNavi) FormNavi->SaveConfig(store);
-    if (FormPSDOption.Made()) FormPSDOption->SaveConfig(store);
-    if (FormProjectWeb.Made()) FormProjectWeb->SaveConfig(store);
-    if (FormObjectText.Made()) FormObjectText->SaveConfig(store);
-    if (FormBrush) {
-      FormBrush->SaveConfig(store);
-      check(FormBrush->SaveBrushFile(), SettingsFolder + L"brush.xml");
-      check(FormBrush->SaveBrushSizeFile(), FormBrush->BrushSizeFileName());
-    }
-    if (FormBrushControl) FormBrushControl->SaveConfig(store);
-    if (FormAlign) FormAlign->SaveConfig(store);
-    if (FormControl) FormControl->SaveConfig(store);
-    if (FormColor) FormColor->SaveConfig(store);
-    // The palette tells of its own folder when it cannot write it.
-    if (FormPalette) FormPalette->SaveConfig(store);
-    if (FormToolbar) FormToolbar->SaveConfig(store);
-    if (FormNew.Made()) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
-    if (FormProject) FormProject->SaveConfig(store);
-    check(SaveConfig(), SettingsFolder + L"shortcut.xml");
-
-    MainConfig.SaveConfig(&MangaSystem);
-    MainConfig.SaveConfigLabel();
-    MRUFiles.Save();
-    MRUFolders.Save();
-    check(MainConfig.config.Save(MainConfig.configPath), MainConfig.configPath);
-    check(MainConfig.label.Save(MainConfig.labelPath), MainConfig.labelPath);
-
-    // Every lock of this program goes, whether locking is on or not.
-    LockInfo.LockReleaseAll(SettingsFolder);
-  }
+  const std::vector<std::wstring> failed = WriteSettings();
+  // Every lock of this program goes, whether locking is on or not.
+  if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
 
   for (QWidget* window : std::initializer_list<QWidget*>{FormNavi, FormLayer, FormObject, FormUndo, FormObjectText.Made(), FormBrush,
                                                         FormBrushControl, FormAlign, FormColor, FormPalette, FormToolbar,
@@ -122,6 +87,142 @@ void TMainForm::FormClose() {
     for (const std::wstring& path : failed) text += L"\n" + path;
     neet::ShowDialog(nullptr, text, neet::DT_EXCLAMATION, neet::DB_OK);
   }
+}
+
+std::vector<std::wstring> TMainForm::WriteSettings() {
+  std::vector<std::wstring> failed;
+  if (SettingsFolder.empty()) return failed;
+  auto check = [&failed](bool written, const std::wstring& path) {
+    if (!written) failed.push_back(path);
+  };
+  // A settings folder deleted while the program ran (by a clean-up or
+  // backup tool) is made again: the settings held in memory are all that
+  // is left of it.
+  platform::MakeFolders(neet::FileSystemPath(SettingsFolder));
+  neet::CConfigFile& store = MainConfig.config;
+  // Each window writes into the store held in memory; the files follow.
+  // A dialog never made this run has nothing to write: its settings stay
+  // as they were read.
+  if (FormLayer) FormLayer->SaveConfig(store);
+  if (FormObject) FormObject->SaveConfig(store);
+  if (FormUndo) FormUndo->SaveConfig(store);
+  if (FormNavi) FormNavi->SaveConfig(store);
+  if (FormPSDOption.Made()) FormPSDOption->SaveConfig(store);
+  if (FormProjectWeb.Made()) FormProjectWeb->SaveConfig(store);
+  if (FormObjectText.Made()) FormObjectText->SaveConfig(store);
+  if (FormBrush) {
+    FormBrush->SaveConfig(store);
+    check(FormBrush->SaveBrushFile(), SettingsFolder + L"brush.xml");
+    check(FormBrush->SaveBrushSizeFile(), FormBrush->BrushSizeFileName());
+  }
+  if (FormBrushControl) FormBrushControl->SaveConfig(store);
+  if (FormAlign) FormAlign->SaveConfig(store);
+  if (FormControl) FormControl->SaveConfig(store);
+  if (FormColor) FormColor->SaveConfig(store);
+  // The palette tells of its own folder when it cannot write it.
+  if (FormPalette) FormPalette->SaveConfig(store);
+  if (FormToolbar) FormToolbar->SaveConfig(store);
+  if (FormNew.Made()) check(FormNew->SaveConfig(store), SettingsFolder + L"style.xml");
+  if (FormProject) FormProject->SaveConfig(store);
+  check(SaveConfig(), SettingsFolder + L"shortcut.xml");
+
+  MainConfig.SaveConfig(&MangaSystem);
+  MainConfig.SaveConfigLabel();
+  MRUFiles.Save();
+  MRUFolders.Save();
+  check(MainConfig.config.Save(MainConfig.configPath), MainConfig.configPath);
+  check(MainConfig.label.Save(MainConfig.labelPath), MainConfig.labelPath);
+  return failed;
+}
+
+void TMainForm::RequestEnd() {
+  if (endRequested_) return;
+  endRequested_ = true;
+  TryRequestedEnd();
+}
+
+void TMainForm::TryRequestedEnd() {
+  // Asked again until nothing is under way: the request is not lost, and
+  // a save finishes whole before the close.
+  if (HandOverMustWait()) {
+    QTimer::singleShot(handover::kRetryMs, this, [this] { TryRequestedEnd(); });
+    return;
+  }
+  // The questions of Quit, and its close when none is refused.
+  close();
+  endRequested_ = false;
+}
+
+bool TMainForm::SessionEnding(bool mayAsk) {
+  if (!mayAsk) {
+    // The session may end the program without a close after this; what
+    // the settings hold is kept. A failure cannot be told now.
+    WriteSettings();
+    return true;
+  }
+  // A save, a dialog or a drag under way (a kill's question among them):
+  // the user finishes it first, the session stays.
+  if (HandOverMustWait() || endRequested_) return false;
+  endRequested_ = true;
+  const bool closed = close();
+  endRequested_ = false;
+  return closed;
+}
+
+void TMainForm::EndWithoutClose() {
+  if (closed_) return;
+  closed_ = true;
+  // Nothing can be shown any more: a message (a palette folder that cannot
+  // be written) goes to the headless services, unseen.
+  platform::WindowServices& previous = platform::Services();
+  platform::InstallWindowServices(nullptr);
+  WriteSettings();
+  if (!SettingsFolder.empty()) LockInfo.LockReleaseAll(SettingsFolder);
+  platform::InstallWindowServices(&previous);
+}
+
+namespace {
+
+// Hands the application's quit requests to a function while it says so.
+class QuitRequests : public QObject {
+ public:
+  QuitRequests(QObject* parent, std::function<bool()> take) : QObject(parent), take_(std::move(take)) {}
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::Quit || target != QCoreApplication::instance()) return false;
+    return take_();
+  }
+
+ private:
+  std::function<bool()> take_;
+};
+
+TMainForm* g_keptAtExit = nullptr;
+
+void EndKeptFormAtExit() {
+  if (TMainForm* form = std::exchange(g_keptAtExit, nullptr)) form->EndWithoutClose();
+}
+
+}  // namespace
+
+void TMainForm::TakeQuitRequests() {
+  QCoreApplication::instance()->installEventFilter(new QuitRequests(this, [this] {
+    // Once the close has run, the application ends as it would.
+    if (closed_) return false;
+    RequestEnd();
+    return true;
+  }));
+}
+
+void TMainForm::KeepAtExit(TMainForm* form) {
+  // The toolkit ends the process with exit() when the display connection
+  // breaks, from inside the event loop: main never returns, nothing is
+  // closed. exit() still runs the functions registered here, and this one
+  // runs before the toolkit's own clean-up registered earlier.
+  static const bool registered = std::atexit(EndKeptFormAtExit) == 0;
+  (void)registered;
+  g_keptAtExit = form;
 }
 
 void TMainForm::ChangeTabState() {

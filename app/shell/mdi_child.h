@@ -198,7 +198,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   void FormKeyUp(uint16_t key);
   // The tick of the last Alt press taken with no key mode, or of the last
   // key release: the main window's hook tells a held Alt from a tap by it.
-  uint64_t AltTime() const { return altTime_; }
+  // Ticks wrap: compare by their 32-bit difference.
+  uint32_t AltTime() const { return altTime_; }
   // True while events that would change the document are refused.
   bool InputRefused() const;
   // The button of the last press, which moves and releases report.
@@ -401,8 +402,8 @@ class TMDIChild : public QWidget, public DocumentWindow, public neet::IUndoPosit
   // the dialog made it smaller). Taken over by the next press.
   bool textPopupDoubleClick_ = false;
   bool pressEndsTextPopup_ = false;
-  uint64_t middleTime_ = 0;
-  uint64_t altTime_ = 0;
+  uint32_t middleTime_ = 0;
+  uint32_t altTime_ = 0;
   int32_t pressX_ = 0;
   int32_t pressY_ = 0;
   bool cursorInside_ = false;

@@ -51,7 +51,7 @@ namespace {
 // A middle click opens a menu when its release stays this close to the
 // press, in pixels and milliseconds.
 constexpr int kMiddleSlack = 9;
-constexpr uint64_t kMiddleTime = 299;
+constexpr uint32_t kMiddleTime = 299;
 constexpr int kKeyModeHandMove = 1;
 constexpr int kKeyModeStraight = 10;
 constexpr uint16_t kKeyAlt = 0x12;
@@ -234,7 +234,7 @@ void TMDIChild::FormMouseUp(neet::TButtonType released, int x, int y) {
       menuClick = x == mouse.pressX && y == mouse.pressY;
     else if (button == neet::btnMiddle)
       menuClick = std::abs(pressX_ - x) <= kMiddleSlack && std::abs(pressY_ - y) <= kMiddleSlack &&
-                  neet::NTick() - middleTime_ <= kMiddleTime;
+                  uint32_t(neet::NTick() - middleTime_) <= kMiddleTime;
   }
   if (menuClick) ClickMenu(button, x, y, global);
 

@@ -92,7 +92,10 @@ class CMangaEventMouse {
   int32_t button = 1;             // the button of the latest press (TButtonType); 1 when idle
   bool pointsPendingAtPress = false;  // the hub held press points when the press came
   uint64_t pressTick = 0;         // NTick of the press
-  uint64_t rotationResetTick = 0; // NTick of the last rotation reset by double click
+  // NTick of the last rotation reset by double click, when there was one;
+  // ticks wrap, so the time since is their 32-bit difference.
+  bool rotationReset = false;
+  uint32_t rotationResetTick = 0;
   bool dragZoomed = false;        // a drag zoom stepped since the press
   // The latest stroke sample or straight-line end (image pixels): where a
   // straight-line click continues from. Unset until a stroke or a click sets it.

@@ -53,7 +53,7 @@ int CMangaEventMouse::MoveHand(ImageDisplay* window, double x, double y, double 
     }
     view.CorrectScrollBar();
   } else if (mode == 2) {
-    if (NTick() - rotationResetTick < kRotationResetQuietMs) return 0;
+    if (rotationReset && uint32_t(NTick() - rotationResetTick) < kRotationResetQuietMs) return 0;
     const double cx = view.ClientWidth() / 2, cy = view.ClientHeight() / 2;
     const double change = Atan3(y - cy, x - cx) - Atan3(previousY - cy, previousX - cx);
     view.event->OnAddRot(window, view.info->UseMirror() ? change : -change, false);
@@ -172,6 +172,7 @@ int CMangaEventMouse::DoubleView(ImageDisplay* window) {
   }
   view.CorrectScrollBar();
   m_hub->EndHandUpdate(window);
+  rotationReset = true;
   rotationResetTick = NTick();
   return kUpdateHandEnd;
 }

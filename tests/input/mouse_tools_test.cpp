@@ -170,19 +170,34 @@ TEST_F(MouseToolsTest, HandRotationTurnsByTheAngleAboutTheCentre) {
   }
 }
 
+// The hold counts milliseconds by the clock's 32-bit difference: the same
+// when the clock wraps in between (after 49.7 days up) as at any other time.
 TEST_F(MouseToolsTest, ADoubleClickResetsTheRotationAndHoldsItBriefly) {
   MangaTool().SetViewRot();
-  view.info->SetRot(1.0);
-  EXPECT_EQ(hub.OnMouseDouble(&display) & 0x10, 0x10);
-  EXPECT_EQ(view.info->rot, 0);
+  // Before any reset nothing is held, even with the clock near 0.
+  clock.Set(0);
+  view.info->SetRot(0);
   Move(150, 75);
-  Down(150, 75);  // the press after the double click goes on for this tool
+  Down(150, 75);
   Move(100, 125);
-  EXPECT_EQ(view.info->rot, 0);  // within 500 ms
-  clock.Advance(500);
-  Move(150, 75);
-  EXPECT_NE(view.info->rot, 0);
-  Up(150, 75);
+  EXPECT_NE(view.info->rot, 0) << "no reset yet";
+  Up(100, 125);
+  for (const uint32_t resetAt : {1000u, 0xffffff00u}) {
+    SCOPED_TRACE(resetAt);
+    clock.Set(resetAt);
+    view.info->SetRot(1.0);
+    EXPECT_EQ(hub.OnMouseDouble(&display) & 0x10, 0x10);
+    EXPECT_EQ(view.info->rot, 0);
+    Move(150, 75);
+    Down(150, 75);  // the press after the double click goes on for this tool
+    clock.Advance(300);
+    Move(100, 125);
+    EXPECT_EQ(view.info->rot, 0);  // within 500 ms
+    clock.Advance(200);
+    Move(150, 75);
+    EXPECT_NE(view.info->rot, 0);
+    Up(150, 75);
+  }
 }
 
 TEST_F(MouseToolsTest, HandMoveScrollsByThePointerDelta) {

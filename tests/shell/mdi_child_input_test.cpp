@@ -54,6 +54,7 @@
 #include "platform/os/virtual_keys.h"
 #include "platform/qt/action_list.h"
 #include "platform/qt/image_display_widget.h"
+#include "tests/support/fake_clock.h"
 #include "platform/qt/key_state_filter.h"
 #include "platform/qt/panel_widget.h"
 #include "tests/shell/canvas_input_fixture.h"
@@ -625,6 +626,39 @@ TEST_F(MdiChildInputTest, HeldAltReleaseGoesToTheHubQuickTapPassesOn) {
     Key(QEvent::KeyRelease, Qt::Key_Alt);
     EXPECT_TRUE(child->Hub()->NoKeydown());
     EXPECT_EQ(counter.releases, consumed ? 0 : 1);
+  }
+}
+
+// A middle click and an Alt tap are timed by the clock's 32-bit difference:
+// the clock wrapping between press and release (after 49.7 days up) changes
+// nothing.
+TEST_F(MdiChildInputTest, ClickAndTapTimesHoldAcrossTheClockWrap) {
+  struct Case {
+    const char* what;
+    uint32_t heldMs;
+    const char* menu;  // after a middle click held that long
+    bool altPassesOn;  // an Alt held that long opens the menu bar
+  } cases[] = {{"quick", 200, "PopupMenuBrush", true}, {"long", 520, "", false}};
+  const QPoint p = At(60, 60);
+  ReleaseCounter counter(Canvas());
+  for (const uint32_t pressAt : {100000u, 0xffffff80u}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " from " + std::to_string(pressAt));
+      testing_support::FakeClock clock(pressAt);
+      EXPECT_EQ(MenuOf([&] {
+                  Mouse(QEvent::MouseButtonPress, p, Qt::MiddleButton);
+                  clock.Advance(c.heldMs);
+                  Mouse(QEvent::MouseButtonRelease, p, Qt::MiddleButton);
+                }).toStdString(),
+                c.menu);
+      clock.Set(pressAt);
+      counter.releases = 0;
+      Key(QEvent::KeyPress, Qt::Key_Alt);
+      clock.Advance(c.heldMs);
+      Key(QEvent::KeyRelease, Qt::Key_Alt);
+      EXPECT_TRUE(child->Hub()->NoKeydown());
+      EXPECT_EQ(counter.releases, c.altPassesOn ? 1 : 0);
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Window services for the shell's tests: message boxes are recorded and
-// answered with `answer`; no wait cursor; the clipboard's text is
-// `clipboardText`, and writing it changes nothing. Installed for the
-// life of the object, the previous services restored after it.
+// answered with `answer` (after `whileShown`, when set); no wait cursor;
+// the clipboard's text is `clipboardText`, and writing it changes nothing.
+// Installed for the life of the object, the previous services restored
+// after it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ class RecordingServices : public platform::WindowServices {
   platform::MessageResult ShowMessageBox(platform::WindowHandle, const std::wstring&, const std::wstring& text,
                                          platform::MessageIcon, platform::MessageButtons) override {
     messages.push_back(text);
+    if (whileShown) whileShown();
     return answer;
   }
   std::wstring ClipboardText() override { return clipboardText; }
@@ -25,6 +28,8 @@ class RecordingServices : public platform::WindowServices {
 
   std::vector<std::wstring> messages;
   platform::MessageResult answer = platform::MessageResult::Ok;
+  // Runs while a box is up, before it is answered: what a user could do then.
+  std::function<void()> whileShown;
   std::wstring clipboardText;
 
  private:
