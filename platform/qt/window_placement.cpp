@@ -301,7 +301,7 @@ void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize) {
   new PlacementSizer(window, outer.size());
 }
 
-bool KeepOnScreens(QWidget* window, const QList<QRect>& before, const QList<QRect>& screens) {
+bool KeepOnScreens(QWidget* window, const QList<QRect>& screens) {
   if (screens.isEmpty()) return false;
   if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return false;
   const QRect outer = OuterGeometry(window);
@@ -310,10 +310,7 @@ bool KeepOnScreens(QWidget* window, const QList<QRect>& before, const QList<QRec
   const QMargins margins = FrameMargins(window);
   const QSize layout = window->minimumSize().expandedTo(window->minimumSizeHint()).expandedTo(QSize(1, 1)) +
                        QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-  // The screen the window lay on; none when it lay on no screen at all.
-  QRect was;
-  if (!before.isEmpty() && MostOverlapped(outer, before).intersects(outer)) was = MostOverlapped(outer, before);
-  const QRect kept = ClampPlacement(FollowScreen(outer, was, layout, screens), layout, screens);
+  const QRect kept = ClampPlacement(outer, layout, screens);
   if (kept == outer) return false;
   ApplyPlacement(window, kept, kept.size() != outer.size());
   return true;
@@ -323,7 +320,6 @@ ScreenChangeKeeper::ScreenChangeKeeper() {
   // One pass after the window system has told all it has to tell: a change
   // comes as several signals (size, available area, screens added and
   // removed), and a screen removed is still listed while it goes.
-  areas_ = AvailableScreenAreas();
   pending_.setSingleShot(true);
   pending_.setInterval(0);
   connect(&pending_, &QTimer::timeout, this, &ScreenChangeKeeper::KeepWindows);
@@ -346,9 +342,8 @@ void ScreenChangeKeeper::KeepWindows() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     const Qt::WindowType type = window->windowType();
     if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) continue;
-    if (window->isVisible() || qobject_cast<ToolWindow*>(window)) KeepOnScreens(window, areas_, screens);
+    if (window->isVisible() || qobject_cast<ToolWindow*>(window)) KeepOnScreens(window, screens);
   }
-  areas_ = screens;
 }
 
 bool RestoreToolWindow(ToolWindow* window, const neet::CConfigFile& store, const std::string& section) {

@@ -83,16 +83,18 @@ QRect OuterGeometry(const QWidget* window);
 // Places the window's frame at outer (see above). Sizes only when withSize.
 void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize = true);
 
-// Brings a window that reaches beyond the screens back onto them. The
-// screens were before as given (their available areas): the window keeps
-// its place relative to the screen it lay on most, as a start on a changed
-// screen does (FollowScreen), so the windows grouped at an edge stay there
-// in their order instead of piling up against it; then it is held to the
-// screens (ClampPlacement). The window's minimum size, frame included, is
-// its layout size. A window lying wholly on a screen keeps its place, and a
-// maximised, full-screen or minimised one is the window system's to place.
-// True when the window was moved or resized.
-bool KeepOnScreens(QWidget* window, const QList<QRect>& before, const QList<QRect>& screens);
+// Brings a window that reaches beyond the screens back onto the screen it
+// overlaps most, whole where it fits (ClampPlacement, the window's minimum
+// size, frame included, as its layout size). A window lying wholly on a
+// screen keeps its place, and a maximised, full-screen or minimised one is
+// the window system's to place. True when the window was moved or resized.
+//
+// Its place relative to the screen it lay on is not kept, as a start on a
+// changed screen keeps it (FollowScreen): a window manager may already have
+// moved the window by the time the program hears of the change (openbox
+// leaves a strip of it on the screen), and that place, read against the
+// old screen, would throw the window far from where it was.
+bool KeepOnScreens(QWidget* window, const QList<QRect>& screens);
 
 // While it lives, every time a screen comes, goes or changes its size or
 // its available area (a resolution changed, a laptop's lid closed on an
@@ -113,7 +115,6 @@ class ScreenChangeKeeper : public QObject {
   void Watch(QScreen* screen);
 
   QTimer pending_;
-  QList<QRect> areas_;  // the screens' available areas at the last pass
 };
 
 class ToolWindow;

@@ -130,11 +130,11 @@ TEST(WindowPlacement, RoundTripIsStableOverRestarts) {
 }
 
 // A screen that shrinks while the program runs (1366 x 768 to 800 x 600):
-// the windows beyond it come back, those grouped at an edge keep their
-// distance to that edge, and a window wholly on the screen, or one the
-// window system places itself (maximised), is left where it is.
+// the windows beyond it come back onto it, whole, and a window wholly on the
+// screen, or one the window system places itself (maximised), is left where
+// it is.
 TEST(WindowPlacement, WindowsBeyondAShrunkenScreenComeBack) {
-  const QList<QRect> before = {QRect(0, 0, 1366, 768)}, now = {QRect(0, 0, 800, 600)};
+  const QList<QRect> now = {QRect(0, 0, 800, 600)};
   struct Case {
     const char* name;
     QRect frame;
@@ -142,13 +142,14 @@ TEST(WindowPlacement, WindowsBeyondAShrunkenScreenComeBack) {
     Qt::WindowState state;
     QRect want;
   } cases[] = {
-      {"at the right edge", {1134, 29, 230, 200}, {}, Qt::WindowNoState, {568, 29, 230, 200}},
-      {"in the bottom right corner", {1134, 462, 230, 280}, {}, Qt::WindowNoState, {568, 294, 230, 280}},
-      // Nearer the right edge, so left of the windows along it as before.
-      {"hanging over the new edge", {700, 100, 212, 100}, {}, Qt::WindowNoState, {134, 100, 212, 100}},
+      {"at the old right edge", {1134, 29, 230, 200}, {}, Qt::WindowNoState, {570, 29, 230, 200}},
+      {"in the old bottom right corner", {1134, 462, 230, 280}, {}, Qt::WindowNoState, {570, 320, 230, 280}},
+      {"hanging over the new edge", {700, 100, 212, 100}, {}, Qt::WindowNoState, {588, 100, 212, 100}},
+      // As a window manager leaves a window it moved: a strip on the screen.
+      {"a strip on the screen", {777, 47, 230, 200}, {}, Qt::WindowNoState, {570, 47, 230, 200}},
       {"wholly on the new screen", {100, 100, 212, 100}, {}, Qt::WindowNoState, {100, 100, 212, 100}},
       {"larger than the new screen", {0, 0, 1366, 768}, {100, 100}, Qt::WindowNoState, {0, 0, 800, 600}},
-      {"off every screen before", {3000, 2000, 212, 100}, {}, Qt::WindowNoState, {588, 500, 212, 100}},
+      {"off every screen", {3000, 2000, 212, 100}, {}, Qt::WindowNoState, {588, 500, 212, 100}},
       {"maximised", {0, 0, 1366, 768}, {100, 100}, Qt::WindowMaximized, {}},
   };
   for (const Case& c : cases) {
@@ -169,7 +170,7 @@ TEST(WindowPlacement, WindowsBeyondAShrunkenScreenComeBack) {
     if (c.state == Qt::WindowNoState) {
       ASSERT_EQ(placed, c.frame) << c.name;
     }
-    EXPECT_EQ(platform::KeepOnScreens(&window, before, now), moves) << c.name;
+    EXPECT_EQ(platform::KeepOnScreens(&window, now), moves) << c.name;
     QCoreApplication::processEvents();
     EXPECT_EQ(platform::OuterGeometry(&window), moves ? c.want : placed) << c.name;
   }
