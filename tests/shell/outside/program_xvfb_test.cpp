@@ -142,17 +142,8 @@ struct ManagedScreen {
   }
 
   // The frames of the program's visible windows by name, as it reported
-  // them last (rewritten every half second).
-  std::map<QString, QRect> Frames() const {
-    std::map<QString, QRect> frames;
-    QFile report(probe);
-    if (!report.open(QIODevice::ReadOnly)) return frames;
-    for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
-      const QStringList f = line.split('\t');
-      if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
-    }
-    return frames;
-  }
+  // them last.
+  std::map<QString, QRect> Frames() const { return x_session::ReportedFrames(probe); }
 
   // Waits until the program has written its report twice more: what
   // happened before has gone through its event loop.

@@ -20,20 +20,8 @@
 namespace {
 
 using x_session::FindByName;
+using x_session::ReportedFrames;
 using x_session::WaitFor;
-
-// The frames of the program's shown windows by name, as its screen report
-// gives them.
-std::map<QString, QRect> ReportedFrames(const QString& probe) {
-  std::map<QString, QRect> frames;
-  QFile report(probe);
-  if (!report.open(QIODevice::ReadOnly)) return frames;
-  for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
-    const QStringList f = line.split('\t');
-    if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
-  }
-  return frames;
-}
 
 // Every window section's stored frame ("Width" and "Height" 1 where the
 // window keeps no size).
