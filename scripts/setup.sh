@@ -24,7 +24,7 @@ if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = e2e ]; then
-  packages+=(xvfb xdotool imagemagick python3 openbox icewm i3-wm)
+  packages+=(xvfb xdotool x11-xserver-utils imagemagick python3 openbox icewm i3-wm)
 fi
 if [ "${1:-}" = test32 ]; then
   # Header-only boost and the fonts are shared by both builds.

@@ -28,6 +28,7 @@
 #include <initializer_list>
 #include <utility>
 #include <QStatusBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -338,8 +339,11 @@ void TFormObjectText::FormCreate(const neet::CConfigFile& store) {
     if (neet::ConfigGetNum(store, kTextSection, "LastFontIndex", font)) lastFontIndex_ = std::max(font, 0);
     if (neet::ConfigGetNum(store, kTextSection, "LastUnitIndex", unit) && unit >= 0 && unit < comboBoxUnit_->count())
       comboBoxUnit_->setCurrentIndex(unit);
-    // A damaged file cannot make the window vanish or fill the desktop.
-    resize(std::clamp(width, 200, 4000), std::clamp(height, 150, 3000));
+    // A damaged file cannot make the window vanish or fill the desktop, and
+    // a size kept on a larger screen cannot push the buttons beyond this one.
+    QSize most(4000, 3000);
+    if (const QScreen* shown = screen()) most = most.boundedTo(shown->availableGeometry().size());
+    resize(std::clamp(width, 200, std::max(200, most.width())), std::clamp(height, 150, std::max(150, most.height())));
   }
 }
 

@@ -54,6 +54,7 @@
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_window_services.h"
 #include "platform/qt/side_buttons.h"
+#include "platform/qt/window_placement.h"
 
 int main(int argc, char* argv[]) {
   StartProbe::Mark("main");
@@ -237,6 +238,9 @@ int main(int argc, char* argv[]) {
   handoverServer.SetReady();
   // Without a home no settings folder can be named: end once started.
   if (!haveSettings) QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
+  // A screen that shrinks or goes while the program runs leaves no window
+  // beyond the screens.
+  platform::ScreenChangeKeeper screenKeeper;
   ScreenProbe probe;
   LatencyProbe latency;
   const int result = app.exec();

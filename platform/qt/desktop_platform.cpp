@@ -1,6 +1,8 @@
 #include "platform/qt/desktop_platform.h"
 
 #include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -14,6 +16,26 @@ QString& OverriddenName() {
   return name;
 }
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt reports a platform it cannot open as a fatal message, after its own
+// warnings that name the display; nothing else in the making of the
+// application object is fatal.
+void EndWithoutWindowSystem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (g_previousHandler) g_previousHandler(type, context, message);
+    return;
+  }
+  const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+  std::fprintf(stderr,
+               "zarnip: no window system could be opened (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n"
+               "Start the program in a desktop session, or set DISPLAY to a running X server.\n",
+               display.isEmpty() ? "(not set)" : display.constData(),
+               wayland.isEmpty() ? "(not set)" : wayland.constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 QByteArray PlatformToAskFor(const DesktopEnvironment& environment) {
@@ -24,6 +46,8 @@ QByteArray PlatformToAskFor(const DesktopEnvironment& environment) {
 }
 
 PlatformRequest::PlatformRequest(int argc, char** argv) {
+  g_previousHandler = qInstallMessageHandler(EndWithoutWindowSystem);
+  guarding_ = true;
   bool platformArgument = false;
   for (int i = 1; i < argc && argv[i]; ++i) {
     // Qt takes "-platform name" and "--platform name" alike.
@@ -42,6 +66,8 @@ void PlatformRequest::Restore() {
   // Only set when it was empty or unset before.
   if (set_) qunsetenv(kPlatformVariable);
   set_ = false;
+  if (guarding_) qInstallMessageHandler(g_previousHandler);
+  guarding_ = false;
 }
 
 bool PlatformReportsWindowPlaces(const QString& platformName) {

@@ -39,6 +39,12 @@ QByteArray PlatformToAskFor(const DesktopEnvironment& environment);
 // command line main() got); the environment is restored once the object
 // exists, so that programs started from this one (the file browser) make
 // their own choice.
+//
+// Until then, a window system that cannot be opened (no X server at
+// DISPLAY, none at all, a compositor gone) ends the program with status 1
+// and a message that names the display and what to do. Qt would abort
+// instead (a crash to the desktop's crash reporter, a core file) with the
+// advice to reinstall the program, which does not help.
 class PlatformRequest {
  public:
   PlatformRequest(int argc, char** argv);
@@ -50,6 +56,7 @@ class PlatformRequest {
 
  private:
   bool set_ = false;
+  bool guarding_ = false;
 };
 
 // Whether a program on the platform of this Qt name (platformName()) can

@@ -1,5 +1,6 @@
 #include "platform/qt/window_placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -298,6 +299,51 @@ void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize) {
   if (!withSize) return;
   for (QObject* old : window->findChildren<QObject*>(PlacementSizer::kName, Qt::FindDirectChildrenOnly)) delete old;
   new PlacementSizer(window, outer.size());
+}
+
+bool KeepOnScreens(QWidget* window, const QList<QRect>& screens) {
+  if (screens.isEmpty()) return false;
+  if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return false;
+  const QRect outer = OuterGeometry(window);
+  for (const QRect& screen : screens)
+    if (screen.contains(outer)) return false;
+  const QMargins margins = FrameMargins(window);
+  const QSize layout = window->minimumSize().expandedTo(window->minimumSizeHint()).expandedTo(QSize(1, 1)) +
+                       QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  const QRect kept = ClampPlacement(outer, layout, screens);
+  if (kept == outer) return false;
+  ApplyPlacement(window, kept, kept.size() != outer.size());
+  return true;
+}
+
+ScreenChangeKeeper::ScreenChangeKeeper() {
+  // One pass after the window system has told all it has to tell: a change
+  // comes as several signals (size, available area, screens added and
+  // removed), and a screen removed is still listed while it goes.
+  pending_.setSingleShot(true);
+  pending_.setInterval(0);
+  connect(&pending_, &QTimer::timeout, this, &ScreenChangeKeeper::KeepWindows);
+  for (QScreen* screen : QGuiApplication::screens()) Watch(screen);
+  connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    Watch(screen);
+    pending_.start();
+  });
+  connect(qApp, &QGuiApplication::screenRemoved, &pending_, qOverload<>(&QTimer::start));
+  connect(qApp, &QGuiApplication::primaryScreenChanged, &pending_, qOverload<>(&QTimer::start));
+}
+
+void ScreenChangeKeeper::Watch(QScreen* screen) {
+  connect(screen, &QScreen::geometryChanged, &pending_, qOverload<>(&QTimer::start));
+  connect(screen, &QScreen::availableGeometryChanged, &pending_, qOverload<>(&QTimer::start));
+}
+
+void ScreenChangeKeeper::KeepWindows() {
+  const QList<QRect> screens = AvailableScreenAreas();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) continue;
+    if (window->isVisible() || qobject_cast<ToolWindow*>(window)) KeepOnScreens(window, screens);
+  }
 }
 
 bool RestoreToolWindow(ToolWindow* window, const neet::CConfigFile& store, const std::string& section) {

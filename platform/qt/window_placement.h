@@ -28,9 +28,12 @@
 // grouped at an edge keep their places to one another; one that would not
 // fit so keeps where it lay between the edges.
 #include <QList>
+#include <QObject>
 #include <QRect>
+#include <QTimer>
 #include <string>
 
+class QScreen;
 class QWidget;
 
 namespace neet {
@@ -79,6 +82,40 @@ void WritePlacement(neet::CConfigFile& store, const std::string& section, const 
 QRect OuterGeometry(const QWidget* window);
 // Places the window's frame at outer (see above). Sizes only when withSize.
 void ApplyPlacement(QWidget* window, const QRect& outer, bool withSize = true);
+
+// Brings a window that reaches beyond the screens back onto the screen it
+// overlaps most, whole where it fits (ClampPlacement, the window's minimum
+// size, frame included, as its layout size). A window lying wholly on a
+// screen keeps its place, and a maximised, full-screen or minimised one is
+// the window system's to place. True when the window was moved or resized.
+//
+// Its place relative to the screen it lay on is not kept, as a start on a
+// changed screen keeps it (FollowScreen): a window manager may already have
+// moved the window by the time the program hears of the change (openbox
+// leaves a strip of it on the screen), and that place, read against the
+// old screen, would throw the window far from where it was.
+bool KeepOnScreens(QWidget* window, const QList<QRect>& screens);
+
+// While it lives, every time a screen comes, goes or changes its size or
+// its available area (a resolution changed, a laptop's lid closed on an
+// external monitor), the program's windows are kept on the screens that
+// remain (KeepOnScreens): every shown window and every tool window, shown
+// or hidden, since a hidden one shows again where it was. Window managers
+// differ in whether they move windows left beyond a shrunken screen; on a
+// bare X server nothing does, and the windows would stay out of reach and
+// be saved there.
+class ScreenChangeKeeper : public QObject {
+ public:
+  ScreenChangeKeeper();
+
+  // Keeps the windows now, as a screen change does.
+  void KeepWindows();
+
+ private:
+  void Watch(QScreen* screen);
+
+  QTimer pending_;
+};
 
 class ToolWindow;
 // A tool window's start from its section: with "Left" stored, the window

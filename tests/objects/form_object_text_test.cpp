@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTest>
@@ -602,6 +604,17 @@ TEST_F(FormObjectTextTest, Settings) {
   beyond.FormCreate(store);
   beyond.UpdateFontList();
   EXPECT_EQ(beyond.ComboBoxFont()->currentIndex(), -1) << "no selection";
+
+  // Kept on a screen larger than this one: the window fits on this one.
+  neet::ConfigSetNum(store, "ObjectTextWindow", "ClientWidth", 1900);
+  neet::ConfigSetNum(store, "ObjectTextWindow", "ClientHeight", 1100);
+  TFormObjectText larger;
+  larger.FormCreate(store);
+  ASSERT_NE(larger.screen(), nullptr);
+  const QSize screen = larger.screen()->availableGeometry().size();
+  ASSERT_LT(screen.width(), 1900);
+  EXPECT_LE(larger.width(), screen.width());
+  EXPECT_LE(larger.height(), screen.height());
 }
 
 }  // namespace

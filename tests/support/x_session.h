@@ -4,12 +4,16 @@
 // window to close as a window manager would. Include after Qt and
 // GoogleTest: Xlib's macros (Bool, Status, None) clash with both.
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -61,6 +65,20 @@ inline QProcessEnvironment ProgramEnvironment(const QString& display, const QStr
   env.remove("LC_ALL");
   env.remove("LC_MESSAGES");
   return env;
+}
+
+// The frames of the program's shown windows by name, as the screen report
+// it writes to ZARNIP_SCREEN_PROBE gave them last (rewritten every half
+// second).
+inline std::map<QString, QRect> ReportedFrames(const QString& probe) {
+  std::map<QString, QRect> frames;
+  QFile report(probe);
+  if (!report.open(QIODevice::ReadOnly)) return frames;
+  for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
+    const QStringList f = line.split('\t');
+    if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+  }
+  return frames;
 }
 
 // A window can go between listing the tree and asking for its name (a

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "engine/base/config_file.h"
 #include "platform/qt/window_placement.h"
@@ -125,6 +126,53 @@ TEST(WindowPlacement, RoundTripIsStableOverRestarts) {
     EXPECT_EQ(platform::OuterGeometry(&window), QRect(120, 90, 320, 240)) << "start " << start;
     platform::WritePlacement(store, "NaviWindow", platform::OuterGeometry(&window), true);
     window.close();
+  }
+}
+
+// A screen that shrinks while the program runs (1366 x 768 to 800 x 600):
+// the windows beyond it come back onto it, whole, and a window wholly on the
+// screen, or one the window system places itself (maximised), is left where
+// it is.
+TEST(WindowPlacement, WindowsBeyondAShrunkenScreenComeBack) {
+  const QList<QRect> now = {QRect(0, 0, 800, 600)};
+  struct Case {
+    const char* name;
+    QRect frame;
+    QSize minimum;  // client; empty: fixed at its size
+    Qt::WindowState state;
+    QRect want;
+  } cases[] = {
+      {"at the old right edge", {1134, 29, 230, 200}, {}, Qt::WindowNoState, {570, 29, 230, 200}},
+      {"in the old bottom right corner", {1134, 462, 230, 280}, {}, Qt::WindowNoState, {570, 320, 230, 280}},
+      {"hanging over the new edge", {700, 100, 212, 100}, {}, Qt::WindowNoState, {588, 100, 212, 100}},
+      // As a window manager leaves a window it moved: a strip on the screen.
+      {"a strip on the screen", {777, 47, 230, 200}, {}, Qt::WindowNoState, {570, 47, 230, 200}},
+      {"wholly on the new screen", {100, 100, 212, 100}, {}, Qt::WindowNoState, {100, 100, 212, 100}},
+      {"larger than the new screen", {0, 0, 1366, 768}, {100, 100}, Qt::WindowNoState, {0, 0, 800, 600}},
+      {"off every screen", {3000, 2000, 212, 100}, {}, Qt::WindowNoState, {588, 500, 212, 100}},
+      {"maximised", {0, 0, 1366, 768}, {100, 100}, Qt::WindowMaximized, {}},
+  };
+  for (const Case& c : cases) {
+    QWidget window(nullptr, Qt::Tool);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QMargins m = window.windowHandle()->frameMargins();
+    const QSize client = c.frame.size().shrunkBy(m);
+    if (c.minimum.isEmpty())
+      window.setFixedSize(client);
+    else
+      window.setMinimumSize(c.minimum);
+    window.setGeometry(QRect(c.frame.topLeft() + QPoint(m.left(), m.top()), client));
+    window.setWindowState(c.state);
+    QCoreApplication::processEvents();
+    const QRect placed = platform::OuterGeometry(&window);
+    const bool moves = c.state == Qt::WindowNoState && c.frame != c.want;
+    if (c.state == Qt::WindowNoState) {
+      ASSERT_EQ(placed, c.frame) << c.name;
+    }
+    EXPECT_EQ(platform::KeepOnScreens(&window, now), moves) << c.name;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::OuterGeometry(&window), moves ? c.want : placed) << c.name;
   }
 }
 

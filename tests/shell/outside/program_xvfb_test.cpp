@@ -71,6 +71,33 @@ TEST(ProgramOnX, OpensItsWindowAndEndsCleanlyOnClose) {
   server.waitForFinished(5000);
 }
 
+// Started where no window system can be reached (a terminal without a
+// desktop, a display number of a session that has ended), the program says
+// so, naming the display, and ends with an error status: it does not abort
+// with advice to reinstall it.
+TEST(ProgramOnX, WithoutADisplayItSaysWhyAndEnds) {
+  QTemporaryDir config, runtime;
+  // A display number no server uses: its socket is not there.
+  int number = 4093;
+  while (number > 4000 && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) --number;
+  QProcessEnvironment env =
+      x_session::ProgramEnvironment(QStringLiteral(":%1").arg(number), config.path(), runtime.path());
+  env.remove("WAYLAND_DISPLAY");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(ZARNIP_PROGRAM);
+  ASSERT_TRUE(program.waitForStarted(5000));
+  EXPECT_TRUE(program.waitForFinished(15000));
+  const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+  EXPECT_EQ(program.exitCode(), 1);
+  EXPECT_TRUE(said.contains(QStringLiteral("no window system could be opened (DISPLAY=:%1").arg(number)))
+      << said.toStdString();
+  EXPECT_FALSE(said.contains(QLatin1String("Reinstalling"))) << said.toStdString();
+  if (program.state() != QProcess::NotRunning) program.kill();
+  program.waitForFinished(2000);
+}
+
 // An X server of its own with a window manager that frames the windows, and
 // the settings and runtime folders of the program started on it.
 struct ManagedScreen {
@@ -115,17 +142,8 @@ struct ManagedScreen {
   }
 
   // The frames of the program's visible windows by name, as it reported
-  // them last (rewritten every half second).
-  std::map<QString, QRect> Frames() const {
-    std::map<QString, QRect> frames;
-    QFile report(probe);
-    if (!report.open(QIODevice::ReadOnly)) return frames;
-    for (const QString& line : QString::fromUtf8(report.readAll()).split('\n')) {
-      const QStringList f = line.split('\t');
-      if (f.size() >= 6 && f[0] == "window") frames[f[1]] = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
-    }
-    return frames;
-  }
+  // them last.
+  std::map<QString, QRect> Frames() const { return x_session::ReportedFrames(probe); }
 
   // Waits until the program has written its report twice more: what
   // happened before has gone through its event loop.
