@@ -20,6 +20,7 @@
 #include "engine/edit/undo_redo_act.h"
 #include "engine/input/manga_event_brush.h"
 #include "engine/input/manga_event_mouse.h"
+#include "tests/brush/brush_test_support.h"
 #include "tests/input/hub_fixture.h"
 
 namespace neet {
@@ -269,20 +270,12 @@ class BrushExtremesTest : public HubTest {
     }
   }
 
-  static TStrokePoint At(double x, double y, double pressure) {
-    TStrokePoint p;
-    InitStrokePoint(p);
-    p.x = x;
-    p.y = y;
-    p.pressure = pressure;
-    return p;
-  }
   // A wavy stroke between two points, of n samples.
   static std::vector<TStrokePoint> Path(double x0, double y0, double x1, double y1, double pressure, int n = 9) {
     std::vector<TStrokePoint> path;
     for (int i = 0; i < n; ++i) {
       const double t = n > 1 ? double(i) / (n - 1) : 0.0;
-      path.push_back(At(x0 + (x1 - x0) * t + 3.0 * std::sin(i), y0 + (y1 - y0) * t, pressure));
+      path.push_back(testing_brush::Sample(x0 + (x1 - x0) * t + 3.0 * std::sin(i), y0 + (y1 - y0) * t, pressure));
     }
     return path;
   }
