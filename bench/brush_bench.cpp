@@ -4,7 +4,11 @@
 //     1200 on a 3000 × 3000 colour layer at 600 dpi;
 //   - a round pen of radius 20 over a 1000-point stroke on 4096 × 4096, with
 //     its dab rate. The rate counts one dab per tenth of the radius along
-//     the stroke, the spacing at which the pen draws.
+//     the stroke, the spacing at which the pen draws;
+//   - the blur brush at its largest (diameter 2000, amount 100: a Gaussian
+//     of sigma 167) over a short stroke on a 7000 × 10000 colour layer
+//     painted where the stroke goes: each drawn dab blurs the new part of
+//     its 2800-pixel square.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -94,5 +98,45 @@ void BM_RoundPenRadius20(benchmark::State& state) {
   state.counters["dabs/s"] = benchmark::Counter(dabs * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RoundPenRadius20)->MinWarmUpTime(0.2)->Unit(benchmark::kMillisecond);
+
+void BM_BlurBrushLargest(benchmark::State& state) {
+  const int w = 7000, h = 10000;
+  CStrokeBuffers buffers;
+  if (!buffers.Resize(32, w, h, w, h)) {
+    state.SkipWithError("cannot allocate the layer");
+    return;
+  }
+  for (int y = 1500; y < 5000; ++y)
+    for (int x = 500; x < 4500; ++x)
+      buffers.Layer32()->PixelSet(x, y, TBpp32{uint8_t(x), 90, 200, uint8_t(120 + x % 100)});
+  CBrushInfo brush;
+  brush.SetType(brushBlur);
+  brush.curR = brush.R = 2000.0;
+  brush.prop.values[0] = 100;
+  CBrushStroke stroke;
+  stroke.SetInfo(&brush);
+  CMangaBrushUpdateInfo info;
+  info.size = brush.Width(1.0);
+  info.antiAlias = true;
+  CMangaBrush engine;
+  for (auto _ : state) {
+    state.PauseTiming();
+    buffers.BeginStroke();
+    stroke.Clear();
+    state.ResumeTiming();
+    engine.SetType(brushBlur);
+    for (int k = 0; k < 12; ++k) {
+      TStrokePoint p;
+      InitStrokePoint(p);
+      p.x = 2000.0 + 60.0 * k;
+      p.y = 3000.0 + 30.0 * k;
+      p.pressure = 1.0;
+      BindStrokeTarget(engine, &stroke, buffers);
+      NRECT rect;
+      if (stroke.Add(p, 1.0, true, false)) engine.Update(&stroke, &rect, &info, true);
+    }
+  }
+}
+BENCHMARK(BM_BlurBrushLargest)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -121,6 +121,22 @@ bool MakeScratch(CMangaBrush& engine, const Image* level, Image& work, double sc
   return true;
 }
 
+// The box a stamp of the scratch's size takes centred on (cx, cy).
+NRECT StampBox(double cx, double cy, int w2, int h2) {
+  return NRECT(TruncToInt32(cx - 0.5 * w2), TruncToInt32(cy - 0.5 * h2), w2, h2);
+}
+
+// Whether the box meets the bound layer. A stamp beside the layer changes
+// nothing there, and turning a large tip for it costs as much as one on
+// the layer: a long stroke far off the page would take minutes.
+bool MeetsLayer(const CMangaBrush& e, const NRECT& box) {
+  int w = 0, h = 0;
+  if (e.depth == 32 && e.layer32) w = e.layer32->Width(), h = e.layer32->Height();
+  if (e.depth == 8 && e.layer8) w = e.layer8->Width(), h = e.layer8->Height();
+  if (e.depth == 1 && e.layer1) w = e.layer1->Width(), h = e.layer1->Height();
+  return int64_t(box.x) + box.w > 0 && int64_t(box.y) + box.h > 0 && box.x < w && box.y < h;
+}
+
 // What a stamp paints with: the request colour on 32-bit layers, the ink on
 // 8-bit layers, and for the ink tip on 1-bit layers whether it sets bits.
 struct TStampColour {
@@ -149,8 +165,9 @@ void PlaceScratch(CMangaBrush& e, CMangaBrushParam* param, Image& scratch, doubl
                   const TStampColour& paint) {
   constexpr bool kInk = std::is_same_v<typename Image::Pixel, TBpp8>;
   const int w2 = scratch.Width(), h2 = scratch.Height();
-  const int left = TruncToInt32(cx - 0.5 * w2), top = TruncToInt32(cy - 0.5 * h2);
-  param->rect.Add(NRECT(left, top, w2, h2));
+  const NRECT box = StampBox(cx, cy, w2, h2);
+  const int left = box.x, top = box.y;
+  param->rect.Add(box);
   const uint8_t opacity = uint8_t(std::clamp(param->opacity, 0, 255));
   CImageTile8* mask = e.depth == 32 ? e.mask32 : e.depth == 8 ? e.mask8 : e.mask1;
   if (mask) ApplySelection(scratch, *mask, left + e.maskOffsetX, top + e.maskOffsetY);
@@ -218,27 +235,60 @@ struct TStampRequest {
   bool colouredParticle = false;
 };
 
-bool MakeTipScratch(CMangaBrush& e, CMangaBrushParam* param, CBrushInfo* brush, const TStampRequest& rq, bool ink,
-                    double& rot) {
-  const TTipLevel level = ChooseLevel(*rq.tip, rq.z, rq.size);
-  rot = rq.startAngle;
-  e.ApplyRotParam2(brush, rq.slots->along, rq.slots->angle, rq.slots->random, rot);
-  const bool aa = param->info->antiAlias;
-  return ink ? MakeScratch(e, rq.tip->densityMip.Level(level.level), rq.tip->densityWork, level.scale, rot, aa)
-             : MakeScratch(e, rq.tip->imageMip.Level(level.level), rq.tip->imageWork, level.scale, rot, aa);
+// The level, scale and turn of one stamp and the size of its scratch.
+struct TTipPlan {
+  TTipLevel level;
+  double rot = 0.0;
+  int w2 = 0, h2 = 0;
+};
+
+// Chooses the level and turns the tip by the kind's slots; false for a
+// level without a picture.
+bool PlanTip(CMangaBrush& e, CBrushInfo* brush, const TStampRequest& rq, bool ink, TTipPlan& plan) {
+  plan.level = ChooseLevel(*rq.tip, rq.z, rq.size);
+  plan.rot = rq.startAngle;
+  e.ApplyRotParam2(brush, rq.slots->along, rq.slots->angle, rq.slots->random, plan.rot);
+  const int level = plan.level.level;
+  const auto size = [&](const auto* picture) {
+    if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return false;
+    e.MwMh(picture->Width(), picture->Height(), plan.level.scale, plan.rot, &plan.w2, &plan.h2);
+    return true;
+  };
+  return ink ? size(rq.tip->densityMip.Level(level)) : size(rq.tip->imageMip.Level(level));
 }
 
-// A stamp of the bitmap or scatter kind: level, rotation, scratch, then the
-// position the centre function picks, the jittered colour and placement.
-// False when the tip gave no scratch.
+// The planned stamp turned and scaled into the tip's scratch.
+bool RenderTip(CMangaBrush& e, CMangaBrushParam* param, const TStampRequest& rq, bool ink, const TTipPlan& plan) {
+  const bool aa = param->info->antiAlias;
+  const TTipLevel& l = plan.level;
+  return ink ? MakeScratch(e, rq.tip->densityMip.Level(l.level), rq.tip->densityWork, l.scale, plan.rot, aa)
+             : MakeScratch(e, rq.tip->imageMip.Level(l.level), rq.tip->imageWork, l.scale, plan.rot, aa);
+}
+
+// A stamp beside the layer only marks its box: it is drawn (the spacing
+// counts it) without the work of turning the tip.
+bool BesideLayer(CMangaBrush& e, CMangaBrushParam* param, const TTipPlan& plan, double cx, double cy) {
+  const NRECT box = StampBox(cx, cy, plan.w2, plan.h2);
+  if (MeetsLayer(e, box)) return false;
+  param->rect.Add(box);
+  return true;
+}
+
+// A stamp of the bitmap or scatter kind: level, rotation, then the position
+// the centre function picks, the jittered colour, the scratch and its
+// placement. False when the tip gave no scratch.
 template <class Centre>
 bool StampTip(CMangaBrush& e, CMangaBrushParam* param, CBrushInfo* brush, const TStampRequest& rq, Centre centre,
               double& rot) {
   const bool ink = Slot(brush, rq.slots->foreground) == 1;
-  if (!MakeTipScratch(e, param, brush, rq, ink, rot)) return false;
+  TTipPlan plan;
+  if (!PlanTip(e, brush, rq, ink, plan)) return false;
+  rot = plan.rot;
   double cx = 0, cy = 0;
   centre(cx, cy);
   const TStampColour paint = JitterColour(e, param, brush, *rq.slots);
+  if (BesideLayer(e, param, plan, cx, cy)) return true;
+  if (!RenderTip(e, param, rq, ink, plan)) return false;
   if (ink)
     PlaceScratch(e, param, rq.tip->densityWork, cx, cy, paint);
   else
@@ -252,10 +302,14 @@ template <class Centre>
 bool StampWaterColour(CMangaBrush& e, CMangaBrushParam* param, CBrushInfo* brush, const TStampRequest& rq,
                       Centre centre, double& rot) {
   if (e.depth != 32 && e.depth != 8) return false;
-  if (!MakeTipScratch(e, param, brush, rq, true, rot)) return false;
+  TTipPlan plan;
+  if (!PlanTip(e, brush, rq, true, plan)) return false;
+  rot = plan.rot;
   e.MixPaint(brush, rq.slots->mixing, rq.slots->refill, param->x, param->y, param->radius);
   double cx = 0, cy = 0;
   centre(cx, cy);
+  if (BesideLayer(e, param, plan, cx, cy)) return true;
+  if (!RenderTip(e, param, rq, true, plan)) return false;
   TStampColour paint;
   CImage8& inkScratch = rq.tip->densityWork;
   if (e.depth == 8) {

@@ -56,6 +56,51 @@ GaussKernel MakeKernel(double sigma, int length) {
   return k;
 }
 
+// A wide kernel as a sum of boxes. Its integer weights fall with distance
+// and take at most 65 values, so w[|t|] is the sum of the counts of the
+// boxes whose reach is at least |t|. Summed through running totals, a box
+// costs two reads whatever its reach: a blur of a large radius (the blur
+// brush at its largest) takes a few dozen operations per pixel instead of
+// a thousand, with the very same integer sums.
+struct KernelBox {
+  int reach;
+  uint32_t count;
+};
+
+std::vector<KernelBox> KernelBoxes(const GaussKernel& k) {
+  std::vector<KernelBox> boxes;
+  for (int i = 0; i <= k.r; ++i) {
+    const uint32_t next = i < k.r ? k.w[size_t(i) + 1] : 0;
+    if (k.w[size_t(i)] < next) return {};  // not falling: no boxes
+    if (k.w[size_t(i)] > next) boxes.push_back({i, k.w[size_t(i)] - next});
+  }
+  return boxes;
+}
+
+// Adds the boxes over a table of running totals: out[j] += count ×
+// (totals[j + (r + 1 + reach) × stride] − totals[j + (r − reach) × stride]),
+// where totals[u + stride] holds the sum of the values at u, u − stride, …
+// of a line that starts r × stride before the first output. Unsigned
+// differences wrap back to the exact box sums, which fit as the callers
+// ensure for the whole kernel.
+template <class Out>
+void AddBoxes(Out* out, const Out* totals, ptrdiff_t stride, int count, int r, const std::vector<KernelBox>& boxes) {
+  std::fill(out, out + count, Out(0));
+  for (const KernelBox& b : boxes) {
+    const Out* hi = totals + (r + 1 + b.reach) * stride;
+    const Out* lo = totals + (r - b.reach) * stride;
+    const Out c = Out(b.count);
+    for (int j = 0; j < count; ++j) out[j] += c * Out(hi[j] - lo[j]);
+  }
+}
+
+// Running totals along stride of the span values, with stride zeros in front.
+template <class In, class Out>
+void RunningTotals(const In* values, size_t span, ptrdiff_t stride, std::vector<Out>& totals) {
+  totals.assign(span + size_t(stride), Out(0));
+  for (size_t u = 0; u < span; ++u) totals[u + size_t(stride)] = Out(totals[u] + Out(values[u]));
+}
+
 // Per pixel kind: the channels a pass sums and how a pixel is made from them.
 template <class P>
 struct GaussChannels;
@@ -177,7 +222,7 @@ class LineBlur {
   using Ch = GaussChannels<P>;
   static constexpr int C = Ch::C;
 
-  explicit LineBlur(const GaussKernel& k) : m_k(k) {}
+  explicit LineBlur(const GaussKernel& k) : m_k(k), m_boxes(KernelBoxes(k)) {}
 
   // raw holds count + 2r pixels: the r neighbours on each side (0 outside
   // the pass rectangle) around the count pixels to blur; raw[inFirst ..
@@ -189,14 +234,26 @@ class LineBlur {
       m_bytes.resize(size_t(n) * C);
       m_sums.resize(size_t(count) * C);
       Ch::Widen(raw, n, m_bytes.data());
-      filter_kernels::ConvolveSymmetricBytes(Sums32(), m_bytes.data() + size_t(r) * C, C, count * C, m_k.w.data(), r);
+      if (UseBoxes()) {
+        RunningTotals(m_bytes.data(), size_t(n) * C, C, m_totals32);
+        AddBoxes(Sums32(), m_totals32.data(), C, count * C, r, m_boxes);
+      } else {
+        filter_kernels::ConvolveSymmetricBytes(Sums32(), m_bytes.data() + size_t(r) * C, C, count * C, m_k.w.data(),
+                                               r);
+      }
       FinishBytes(Sums32(), Weights32(weights), 1, out, count);
       return;
     }
     m_expanded.resize(size_t(n) * C);
     m_sums.resize(size_t(count) * C);
     Ch::Expand(raw, n, m_expanded.data());
-    filter_kernels::ConvolveSymmetric(m_sums.data(), m_expanded.data() + size_t(r) * C, C, count * C, m_k.w.data(), r);
+    if (UseBoxes()) {
+      RunningTotals(m_expanded.data(), size_t(n) * C, C, m_totals);
+      AddBoxes(m_sums.data(), m_totals.data(), C, count * C, r, m_boxes);
+    } else {
+      filter_kernels::ConvolveSymmetric(m_sums.data(), m_expanded.data() + size_t(r) * C, C, count * C, m_k.w.data(),
+                                        r);
+    }
     FinishLine(m_sums.data(), weights, 1, out, count);
   }
 
@@ -238,9 +295,26 @@ class LineBlur {
           std::memset(m_expanded.data() + at, 0, sizeof(uint32_t) * size_t(width) * C);
         }
       }
+      // Down the columns: running totals of the chunk's rows, once.
+      const size_t chunkRows = size_t(last - first) + 2 * size_t(r);
+      if (UseBoxes()) {
+        if (bytes)
+          RunningTotals(m_bytes.data(), chunkRows * pitch, ptrdiff_t(pitch), m_totals32);
+        else
+          RunningTotals(m_expanded.data(), chunkRows * pitch, ptrdiff_t(pitch), m_totals);
+      }
       for (int i = first; i < last; ++i) {
         const size_t at = size_t(i - first + r) * pitch;
-        if (bytes) {
+        if (UseBoxes()) {
+          const size_t from = size_t(i - first) * pitch;
+          if (bytes) {
+            AddBoxes(Sums32(), m_totals32.data() + from, ptrdiff_t(pitch), width * C, r, m_boxes);
+            FinishBytes(Sums32(), Weights32(weights + i), 0, m_out.data(), width);
+          } else {
+            AddBoxes(m_sums.data(), m_totals.data() + from, ptrdiff_t(pitch), width * C, r, m_boxes);
+            FinishLine(m_sums.data(), weights + i, 0, m_out.data(), width);
+          }
+        } else if (bytes) {
           filter_kernels::ConvolveSymmetricBytes(Sums32(), m_bytes.data() + at, ptrdiff_t(pitch), width * C,
                                                  m_k.w.data(), r);
           FinishBytes(Sums32(), Weights32(weights + i), 0, m_out.data(), width);
@@ -259,6 +333,8 @@ class LineBlur {
   // a·c over the sum of a is the sum of c over the weight) take the faster
   // byte sums, while the weights allow them.
   bool UseBytes(bool opaque) const { return opaque && std::is_same_v<Acc, uint32_t> && m_k.w[0] <= 64; }
+  // Boxes pay from kernels several times wider than they have boxes.
+  bool UseBoxes() const { return !m_boxes.empty() && 4 * m_boxes.size() < size_t(m_k.r); }
   uint32_t* Sums32() { return reinterpret_cast<uint32_t*>(m_sums.data()); }
   static const uint32_t* Weights32(const Acc* w) { return reinterpret_cast<const uint32_t*>(w); }
   // Every channel sum / weight (opaque colour gives alpha 255).
@@ -267,6 +343,9 @@ class LineBlur {
   }
 
   const GaussKernel& m_k;
+  std::vector<KernelBox> m_boxes;
+  std::vector<uint32_t> m_totals32;
+  std::vector<Acc> m_totals;
   std::vector<uint32_t> m_expanded;
   std::vector<uint16_t> m_bytes;
   std::vector<Acc> m_sums;

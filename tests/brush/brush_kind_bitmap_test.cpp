@@ -172,5 +172,35 @@ TEST(BitmapKindTest, ScatterCarryStaysBounded) {
   }
 }
 
+// Stamps beside the layer change nothing there, and are not turned and
+// scaled at all: a large tip dragged far off the page cost as much per
+// stamp as on it, minutes for a long stroke. A stroke reaching over the
+// edge still stamps what falls on the layer.
+TEST(BitmapKindTest, StampsBesideTheLayerAreNotMade) {
+  for (TBrushType kind : {brushBitmap, brushScatter, brushScatterWC, brushBitmapWC})
+    for (int depth : {32, 8, 1}) {
+      if (depth == 1 && (kind == brushScatterWC || kind == brushBitmapWC)) continue;
+      for (double from : {-400.0, -20.0}) {
+        SCOPED_TRACE(std::to_string(kind) + " depth " + std::to_string(depth) + " from " + std::to_string(from));
+        StrokeRig rig(depth);
+        TipSet tips(16);
+        rig.brush.SetType(kind);
+        rig.brush.material = &tips.set;
+        rig.brush.prop.values[0] = 100;  // the strongest scatter, the widest bitmap spacing
+        rig.brush.scatterCarry = 0.0;
+        for (double x : {from, from + 10.0, from + 20.0, from + 30.0}) rig.Point(x, 20.0);
+        rig.Draw(kind);
+        const bool beside = from < -100.0;
+        NRECT painted;
+        if (depth == 32) painted = rig.buffers.Layer32()->AllocatedRect();
+        if (depth == 8) painted = rig.buffers.Layer8()->AllocatedRect();
+        if (depth == 1) painted = rig.buffers.Layer1()->AllocatedRect();
+        EXPECT_EQ(painted.IsNull(), beside);
+        const CStrokeMaterial& tip = *tips.set.SM();
+        EXPECT_EQ(tip.densityWork.Width() == 0 && tip.imageWork.Width() == 0, beside);
+      }
+    }
+}
+
 }  // namespace
 }  // namespace neet

@@ -163,6 +163,34 @@ TEST(GaussBlur, WideImagesEqualTheReference) {
   }
 }
 
+// Radii of hundreds of pixels, as the blur brush at its largest asks for,
+// across and down, over transparent, partly transparent and opaque lines
+// and inside a rectangle whose edge acts as the image's edge: the very
+// pixels of the direct convolution.
+TEST(GaussBlur, WideRadiiEqualTheReference) {
+  for (double sigma : {95.0, 160.0}) {
+    SCOPED_TRACE(testing::Message() << "sigma " << sigma);
+    const int w = 330, h = 320;
+    const NRECT rect(-5, 12, w, h - 20);
+    CImageTile32 image;
+    ASSERT_TRUE(image.Resize(w, h));
+    FillRandom(image, 31, [](int c, int r) { return c != 1 || r != 1; });
+    MakeOpaque(image);
+    FillRandom(image, 32, [](int c, int r) { return c == 0 && r == 2; });
+    CImageTile8 grey;
+    ASSERT_TRUE(grey.Resize(w, h));
+    FillRandom(grey, 33, SparseTiles);
+    const Reference ref(w, h, rect, sigma);
+    const auto want = ref.Blur(Plain(image));
+    const auto wantGrey = ref.Blur(Plain(grey));
+    const CFilterInfo info = InfoFor(rect);
+    GaussBlur(&info, &image, sigma);
+    GaussBlur(&info, &grey, sigma);
+    ExpectEqual(image, want);
+    ExpectEqual(grey, wantGrey);
+  }
+}
+
 TEST(GaussBlur, SumsBeyond32BitsStayExact) {
   // sigma 500 over a 1600-pixel row: the weights add up to about 80000, so
   // light opaque colours sum to about 80000 × 255 × 230, more than 32 bits
