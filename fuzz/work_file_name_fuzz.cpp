@@ -3,9 +3,13 @@
 // folder, fits the file system's name limit, ends with the work-file suffix
 // and never cuts a character of a UTF-8 name in two. The same holds for the
 // names fitted for the files kept beside a document (the old companion of a
-// save, backups, thumbnails): a name that fits is left as it is.
+// save, backups, thumbnails): a name that fits is left as it is. The
+// extension the type rules compare changes only its ASCII capitals, under any
+// locale, and no path the user names loses its canonical spelling.
 #include <climits>
 
+#include "engine/base/file_access.h"
+#include "engine/base/file_names.h"
 #include "engine/base/stale_work_files.h"
 #include "fuzz/fuzz_target.h"
 
@@ -55,5 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name.compare(0, kept.size(), kept) != 0 || fittedName[kept.size()] != '~') __builtin_trap();
     if (!kept.empty() && (static_cast<unsigned char>(name[kept.size()]) & 0xC0) == 0x80) __builtin_trap();
   }
+
+  const std::wstring wide = neet::FromFileSystemPath(target);
+  const std::wstring ext = neet::GetFileExt(wide), lower = neet::LowerFileExt(wide);
+  if (lower.size() != ext.size()) __builtin_trap();
+  for (size_t i = 0; i < ext.size(); ++i) {
+    const wchar_t c = ext[i];
+    if (c >= L'A' && c <= L'Z' ? lower[i] != c - L'A' + L'a' : c < 0x80 && lower[i] != c) __builtin_trap();
+  }
+  if (!target.empty() && target.find('\0') == std::string::npos && neet::CanonicalPath(wide).empty())
+    __builtin_trap();
   return 0;
 }
