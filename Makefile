@@ -31,6 +31,10 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 600
 JOBS ?= $(shell nproc)
+# Tests run two to a core: a fifth of the test time went waiting on other
+# programs (started copies of zarnip, the X server, the outside tools), with
+# its core left idle.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # ccache, where installed, lets several work trees share compiled objects.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
@@ -54,7 +58,7 @@ run: build
 	./$(BUILD_DIR)/app/shell/zarnip
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j $(TEST_JOBS)
 
 # The toolchain file points the compiler, pkg-config and Qt at the i386
 # libraries; moc, rcc and uic stay the host's own.
@@ -70,12 +74,12 @@ run32: build32
 	./$(BUILD32_DIR)/app/shell/zarnip
 
 test32: build32
-	cd $(BUILD32_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j $(JOBS)
+	cd $(BUILD32_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE e2e --output-on-failure -j $(TEST_JOBS)
 
 interop: build
 	bash scripts/setup.sh interop
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ZARNIP_REQUIRE_TOOLS=1 \
-	  ctest -L interop --no-tests=error --output-on-failure -j $(JOBS)
+	  ctest -L interop --no-tests=error --output-on-failure -j $(TEST_JOBS)
 
 e2e: build
 	bash scripts/setup.sh e2e
