@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/3d/objects3d_list.h"
 #include "engine/document/manga_document_base.h"
@@ -122,6 +123,58 @@ TEST_F(VectorRender, ABorderWiderThanHalfTheFrameFillsIt) {
       EXPECT_EQ(inside, 200 * 100);
     else
       EXPECT_EQ(target.PixelGet(110, 59).a, 0);
+  }
+}
+
+// Slanted frames too: a border wider than the frame's inside fills the
+// frame and nothing beyond its outline (a triangle, a thin slanted piece as
+// a division leaves, a turned square); a narrow one leaves a hole. Pixels
+// are counted outside the outline grown by one for the anti-aliased edge.
+TEST_F(VectorRender, ASlantedBorderStaysInsideItsFrame) {
+  using Pts = std::vector<CVector2<double>>;
+  const struct {
+    const char* name;
+    Pts outline;
+    int width;
+    bool hole;  // the centre stays empty
+  } cases[] = {
+      {"triangle, narrow border", {{20, 20}, {220, 20}, {20, 120}}, 4, true},
+      {"triangle, wide border", {{20, 20}, {220, 20}, {20, 120}}, 60, false},
+      {"triangle, huge border", {{20, 20}, {220, 20}, {20, 120}}, 100000, false},
+      {"thin slanted piece", {{20, 60}, {220, 50}, {220, 56}, {20, 66}}, 5, false},
+      {"turned square", {{120, 10}, {190, 80}, {120, 150}, {50, 80}}, 200, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.SetFrame(c.outline, c.width);
+    CImage32 target = Clear(240, 160);
+    CRenderVectorInfo info = Request(1);
+    info.aaMode = 1;
+    v.RenderObject(&target, &info);
+    // Inside the outline grown by a pixel: every edge's line moved out by 1.
+    auto inside = [&](double x, double y) {
+      const size_t n = c.outline.size();
+      double area = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const auto& p = c.outline[i];
+        const auto& q = c.outline[(i + 1) % n];
+        area += p.x * q.y - q.x * p.y;
+      }
+      for (size_t i = 0; i < n; ++i) {
+        const auto& p = c.outline[i];
+        const auto& q = c.outline[(i + 1) % n];
+        const double cross = (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+        if ((area > 0 ? cross : -cross) / std::hypot(q.x - p.x, q.y - p.y) < -1) return false;
+      }
+      return true;
+    };
+    int outside = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 240; ++x) outside += target.PixelGet(x, y).a != 0 && !inside(x + 0.5, y + 0.5);
+    EXPECT_EQ(outside, 0);
+    double cx = 0, cy = 0;
+    for (const auto& p : c.outline) cx += p.x / double(c.outline.size()), cy += p.y / double(c.outline.size());
+    EXPECT_EQ(target.PixelGet(int(cx), int(cy)).a == 0, c.hole);
   }
 }
 
