@@ -273,8 +273,10 @@ void CShape2::Frame(const std::vector<CVector2<double>>& pts, double w, bool ins
   }
   // A border wider than the frame's inside turns the mitred inset inside
   // out, and the even-odd fill would paint beyond the frame. A convex frame
-  // takes its true inset, empty when the border covers it all.
-  if (inside && FrameInsetTurned(outlines) && TurnsOneWay(pts)) outlines[0] = InsetConvex(pts, w, inward);
+  // takes its true inset, empty when the border covers it all; a concave
+  // one is covered whole, which keeps the paint inside it.
+  if (inside && FrameInsetTurned(outlines))
+    outlines[0] = TurnsOneWay(pts) ? InsetConvex(pts, w, inward) : std::vector<Vec>();
 }
 
 bool FrameFillsInside(const std::vector<std::vector<CVector2<double>>>& outlines) {

@@ -64,9 +64,9 @@ class CShape2 {
 
   // Replaces outlines with two: inside set, the polygon shrunk by w (0) and
   // the polygon itself (1), for either winding; inside clear, the polygon
-  // offset by +w/2 (0) and -w/2 (1) along the edge normals. A convex polygon
-  // whose mitred inset would turn inside out gets its true inset, empty
-  // when the border covers it.
+  // offset by +w/2 (0) and -w/2 (1) along the edge normals. Where the
+  // mitred inset would turn inside out, a convex polygon gets its true
+  // inset (empty when the border covers it) and a concave one none.
   void Frame(const std::vector<CVector2<double>>& pts, double w, bool inside);
 };
 

@@ -126,23 +126,27 @@ TEST_F(VectorRender, ABorderWiderThanHalfTheFrameFillsIt) {
   }
 }
 
-// Slanted frames too: a border wider than the frame's inside fills the
-// frame and nothing beyond its outline (a triangle, a thin slanted piece as
-// a division leaves, a turned square); a narrow one leaves a hole. Pixels
-// are counted outside the outline grown by one for the anti-aliased edge.
+// Slanted and concave frames too: a border wider than the frame's inside
+// fills the frame and nothing beyond its outline (a triangle, a thin slanted
+// piece as a division leaves, a turned square, an L); a narrow one leaves a
+// hole. Pixels within one of the outline count as its anti-aliased edge.
 TEST_F(VectorRender, ASlantedBorderStaysInsideItsFrame) {
   using Pts = std::vector<CVector2<double>>;
   const struct {
     const char* name;
     Pts outline;
     int width;
-    bool hole;  // the centre stays empty
+    int probeX, probeY;  // well inside the frame
+    bool hole;           // the probe stays empty
   } cases[] = {
-      {"triangle, narrow border", {{20, 20}, {220, 20}, {20, 120}}, 4, true},
-      {"triangle, wide border", {{20, 20}, {220, 20}, {20, 120}}, 60, false},
-      {"triangle, huge border", {{20, 20}, {220, 20}, {20, 120}}, 100000, false},
-      {"thin slanted piece", {{20, 60}, {220, 50}, {220, 56}, {20, 66}}, 5, false},
-      {"turned square", {{120, 10}, {190, 80}, {120, 150}, {50, 80}}, 200, false},
+      {"triangle, narrow border", {{20, 20}, {220, 20}, {20, 120}}, 4, 60, 45, true},
+      {"triangle, wide border", {{20, 20}, {220, 20}, {20, 120}}, 60, 60, 45, false},
+      {"triangle, huge border", {{20, 20}, {220, 20}, {20, 120}}, 100000, 60, 45, false},
+      {"thin slanted piece", {{20, 60}, {220, 50}, {220, 56}, {20, 66}}, 5, 120, 58, false},
+      {"turned square", {{120, 10}, {190, 80}, {120, 150}, {50, 80}}, 200, 120, 80, false},
+      {"concave, narrow border", {{20, 20}, {220, 20}, {220, 140}, {140, 140}, {140, 70}, {20, 70}}, 4, 180, 80, true},
+      {"concave, huge border",
+       {{20, 20}, {220, 20}, {220, 140}, {140, 140}, {140, 70}, {20, 70}}, 2147483647, 180, 80, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,30 +155,25 @@ TEST_F(VectorRender, ASlantedBorderStaysInsideItsFrame) {
     CRenderVectorInfo info = Request(1);
     info.aaMode = 1;
     v.RenderObject(&target, &info);
-    // Inside the outline grown by a pixel: every edge's line moved out by 1.
+    // Inside the outline (even-odd) or within a pixel of one of its edges.
     auto inside = [&](double x, double y) {
       const size_t n = c.outline.size();
-      double area = 0;
+      bool in = false;
       for (size_t i = 0; i < n; ++i) {
         const auto& p = c.outline[i];
         const auto& q = c.outline[(i + 1) % n];
-        area += p.x * q.y - q.x * p.y;
+        if ((p.y > y) != (q.y > y) && x < p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y)) in = !in;
+        const double l2 = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+        const double t = std::clamp(((x - p.x) * (q.x - p.x) + (y - p.y) * (q.y - p.y)) / l2, 0.0, 1.0);
+        if (std::hypot(p.x + t * (q.x - p.x) - x, p.y + t * (q.y - p.y) - y) <= 1) return true;
       }
-      for (size_t i = 0; i < n; ++i) {
-        const auto& p = c.outline[i];
-        const auto& q = c.outline[(i + 1) % n];
-        const double cross = (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
-        if ((area > 0 ? cross : -cross) / std::hypot(q.x - p.x, q.y - p.y) < -1) return false;
-      }
-      return true;
+      return in;
     };
     int outside = 0;
     for (int y = 0; y < 160; ++y)
       for (int x = 0; x < 240; ++x) outside += target.PixelGet(x, y).a != 0 && !inside(x + 0.5, y + 0.5);
     EXPECT_EQ(outside, 0);
-    double cx = 0, cy = 0;
-    for (const auto& p : c.outline) cx += p.x / double(c.outline.size()), cy += p.y / double(c.outline.size());
-    EXPECT_EQ(target.PixelGet(int(cx), int(cy)).a == 0, c.hole);
+    EXPECT_EQ(target.PixelGet(c.probeX, c.probeY).a == 0, c.hole);
   }
 }
 
