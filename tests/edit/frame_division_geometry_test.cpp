@@ -17,6 +17,7 @@
 #include "engine/edit/undo_redo_act.h"
 #include "tests/edit/document_fingerprint.h"
 #include "tests/edit/edit_hub_fake.h"
+#include "tests/support/polygon_area.h"
 
 namespace neet {
 namespace {
@@ -24,15 +25,7 @@ namespace {
 using Pt = CVector2<double>;
 using Outline = std::vector<Pt>;
 
-double ShoelaceArea(const Outline& p) {
-  double twice = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const Pt& a = p[i];
-    const Pt& b = p[(i + 1) % p.size()];
-    twice += a.x * b.y - b.x * a.y;
-  }
-  return std::fabs(twice) / 2;
-}
+double ShoelaceArea(const Outline& p) { return std::fabs(testing_support::TwiceSignedArea(p)) / 2; }
 
 // Signed distance of p from the line a → b (positive on its left).
 double SideOf(const Pt& p, const Pt& a, const Pt& b) {
@@ -152,6 +145,19 @@ bool AllFinite(const Outline& p) {
   return !p.empty();
 }
 
+// After a cut: either nothing changed and nothing was recorded (false), or
+// the frame became two pieces in one undo step (true).
+bool DividedInOneStep(FakeEditHub& h, int count, uint64_t before) {
+  if (count == 1) {
+    EXPECT_EQ(testing_fingerprint::DocumentFingerprint(h.doc), before);
+    EXPECT_EQ(h.undo.Count(), 0);
+    return false;
+  }
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(h.undo.Count(), 1);
+  return count == 2 && h.undo.Count() == 1;
+}
+
 // Undo and redo of the last step give back the two states exactly.
 void ExpectUndoRedo(FakeEditHub& h, uint64_t before, uint64_t after) {
   auto act = [&](int mode) {
@@ -223,13 +229,7 @@ TEST(FrameDivisionGeometry, VectorFramesSplitIntoTheirTwoSidesOrStayWhole) {
         const uint64_t before = testing_fingerprint::DocumentFingerprint(h.doc);
         EventDivFrame(&h, cut.a.x, cut.a.y, cut.b.x, cut.b.y, gap.noGap);
         const auto& objects = layer->Vectors();
-        if (objects.count() == 1) {
-          EXPECT_EQ(testing_fingerprint::DocumentFingerprint(h.doc), before);
-          EXPECT_EQ(h.undo.Count(), 0);
-          continue;
-        }
-        ASSERT_EQ(objects.count(), 2);
-        ASSERT_EQ(h.undo.Count(), 1);
+        if (!DividedInOneStep(h, objects.count(), before)) continue;
         const int half = gap.noGap ? 0 : (gap.pixels + 1) / 2;
         const bool straight = objects[0]->prop.type == vectorTypeFrameRect;
         for (int i = 0; i < 2; ++i) {
@@ -280,13 +280,7 @@ TEST(FrameDivisionGeometry, FrameMaterialsSplitIntoTheirTwoSidesOrStayWhole) {
         const uint64_t before = testing_fingerprint::DocumentFingerprint(h.doc);
         EventDivFrame(&h, cut.a.x, cut.a.y, cut.b.x, cut.b.y, false);
         const auto& table = materials.Materials();
-        if (table.count() == 1) {
-          EXPECT_EQ(testing_fingerprint::DocumentFingerprint(h.doc), before);
-          EXPECT_EQ(h.undo.Count(), 0);
-          continue;
-        }
-        ASSERT_EQ(table.count(), 2);
-        ASSERT_EQ(h.undo.Count(), 1);
+        if (!DividedInOneStep(h, table.count(), before)) continue;
         const int half = (gap.pixels + 1) / 2;
         if (table.at(0)->kind == CMangaLayerOverlayData::kindFrameRect &&
             table.at(1)->kind == CMangaLayerOverlayData::kindFrameRect)
