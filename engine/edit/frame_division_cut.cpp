@@ -128,7 +128,13 @@ bool SplitFrameOutline(const TFramePoints& outline, const TFrameCrossing crossin
   pieces.second.assign({a2});
   for (size_t k = i; k < j; ++k) pieces.second.push_back(own[k]);
   pieces.second.push_back(b2);
-  return true;
+  // Outlines near the end of the number range (a damaged file) overflow
+  // the distances: such a cut is no cut.
+  auto finite = [](const TFramePoints& points) {
+    return std::all_of(points.begin(), points.end(),
+                       [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+  };
+  return finite(pieces.first) && finite(pieces.second);
 }
 
 }  // namespace neet

@@ -49,7 +49,8 @@ bool FindFrameCrossings(const TFramePoints& outline, const CVector2<double>& a, 
 // lies within the gutter, the corner is left out and the piece meets the
 // gutter line on the next edge instead, so that each piece is the frame
 // clipped to its side of the gutter. False when a piece would reach no
-// more than a pixel past its gutter: it would have no width of its own.
+// more than a pixel past its gutter (it would have no width of its own) or
+// a point of a piece would not be finite.
 struct TFramePieces {
   TFramePoints first;
   TFramePoints second;

@@ -301,5 +301,27 @@ TEST(FrameDivisionGeometry, FrameMaterialsSplitIntoTheirTwoSidesOrStayWhole) {
       }
 }
 
+// A frame read from a damaged file may reach to the end of the number
+// range: a cut across it divides it into finite pieces or leaves it whole.
+TEST(FrameDivisionGeometry, FramesAtTheEndOfTheNumberRangeGiveFinitePieces) {
+  const double big = 1.7e308;
+  const Outline outlines[] = {
+      {{-big, 50}, {big, 50}, {big, 150}, {-big, 150}},
+      {{-big, -big}, {big, -big}, {big, big}, {-big, big}},
+      {{0, 0}, {big, 10}, {0, 150}},
+  };
+  for (const Outline& outline : outlines)
+    for (const Cut& cut : Cuts()) {
+      SCOPED_TRACE(cut.name);
+      FakeEditHub h;
+      ASSERT_TRUE(h.doc.Initialize(300, 200, layerTypeVector));
+      h.system.frameMarginUnit = 1;
+      h.doc.AddVector(h.doc.ActiveLayer(), 0)->SetFrame(outline, 2);
+      EventDivFrame(&h, cut.a.x, cut.a.y, cut.b.x, cut.b.y, false);
+      const auto& objects = h.doc.ActiveLayer()->Vectors();
+      for (int i = 0; i < objects.count(); ++i) EXPECT_TRUE(AllFinite(objects[i]->points)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace neet
