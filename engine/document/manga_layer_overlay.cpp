@@ -216,13 +216,12 @@ void CMangaLayerOverlay::DrawImage(CMangaLayerOverlayData* m) {
   Texmap(&m_image, ix, iy, m->rot, m->mulx / f, m->muly / f, source, 0, 0, source->Width(), source->Height(), &info);
 }
 
-void CMangaLayerOverlay::DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline,
-                                   bool rect) {
+void CMangaLayerOverlay::DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline) {
   CShape2 band;
   band.Frame(outline, m->fw, true);
   CPolygonInfo info;
-  // A border that meets itself in the middle fills the whole rectangle.
-  if (rect && FrameInsetTurned(band.outlines))
+  // A border that meets itself in the middle fills the whole frame.
+  if (FrameFillsInside(band.outlines))
     FillPolygon_(&m_image, band.outlines[1], m->color, 255, &info);
   else
     FillPolygon_(&m_image, band.outlines, m->color, 255, &info);
@@ -230,12 +229,12 @@ void CMangaLayerOverlay::DrawFrame(CMangaLayerOverlayData* m, const std::vector<
 
 void CMangaLayerOverlay::DrawFrameRect(CMangaLayerOverlayData* m) {
   if (!m) return;
-  DrawFrame(m, {{m->x0, m->y0}, {m->x1, m->y0}, {m->x1, m->y1}, {m->x0, m->y1}}, true);
+  DrawFrame(m, {{m->x0, m->y0}, {m->x1, m->y0}, {m->x1, m->y1}, {m->x0, m->y1}});
 }
 
 void CMangaLayerOverlay::DrawFramePoly(CMangaLayerOverlayData* m) {
   if (!m) return;
-  DrawFrame(m, m->points, false);
+  DrawFrame(m, m->points);
 }
 
 void CMangaLayerOverlay::UpdateMoving(double zoom) {

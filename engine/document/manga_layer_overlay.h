@@ -115,8 +115,9 @@ class CMangaLayerOverlay {
   CMangaLayerOverlayData* Insert(int pos, const CMangaLayerOverlayProp& prop, int32_t kind);
   // Drops a material that Insert made but could not fill.
   void Discard(CMangaLayerOverlayData* m);
-  // rect: the outline is a rectangle, filled whole when its border meets itself.
-  void DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline, bool rect);
+  // The border along the closed outline, inside it; the whole outline when
+  // the border covers it.
+  void DrawFrame(CMangaLayerOverlayData* m, const std::vector<CVector2<double>>& outline);
   void ConvertGrey();
 
   CImageTile32 m_image;

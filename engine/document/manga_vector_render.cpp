@@ -639,7 +639,7 @@ bool CMangaVector::RenderObject(CImage32* target, const CRenderVectorInfo* info)
       }
       if (info->frameGuides && bands.size() >= 2) FrameGuides(target, bands[1], *info, &polygon);
       // A border that meets itself in the middle fills the whole frame.
-      if (axisRect && FrameInsetTurned(bands))
+      if (FrameFillsInside(bands))
         FillPolygon(target, bands[1], colour, prop.alpha, &polygon);
       else if (!bands.empty())
         FillPolygon(target, bands, colour, prop.alpha, &polygon);

@@ -44,6 +44,64 @@ Vec OffsetCorner(const Vec& prev, const Vec& p, const Vec& next, const Vec& o1, 
   return a2;
 }
 
+// True when the inner outline (0) of a Frame band has turned inside out: an
+// edge points back against its side of the polygon (1).
+bool FrameInsetTurned(const std::vector<std::vector<Vec>>& outlines) {
+  if (outlines.size() < 2) return false;
+  const std::vector<Vec>& inner = outlines[0];
+  const std::vector<Vec>& outer = outlines[1];
+  if (inner.size() != outer.size()) return false;
+  const size_t n = outer.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const double dot = (inner[j].x - inner[i].x) * (outer[j].x - outer[i].x) +
+                       (inner[j].y - inner[i].y) * (outer[j].y - outer[i].y);
+    if (!(dot > 0)) return true;
+  }
+  return false;
+}
+
+// True when every turn of the closed polygon goes the same way (straight
+// corners and repeated points aside).
+bool TurnsOneWay(const std::vector<Vec>& pts) {
+  const size_t n = pts.size();
+  int sign = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vec& p = pts[i];
+    const Vec& q = pts[(i + 1) % n];
+    const Vec& r = pts[(i + 2) % n];
+    const double c = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
+    const int s = c > 0 ? 1 : c < 0 ? -1 : 0;
+    if (s != 0 && sign != 0 && s != sign) return false;
+    if (s != 0) sign = s;
+  }
+  return true;
+}
+
+// The convex polygon shrunk by w: the part of it at least w inside every
+// edge (each edge's inner half-plane clipped in turn); empty when nothing is
+// that far inside. `inward` turns the edge normals inwards.
+std::vector<Vec> InsetConvex(const std::vector<Vec>& pts, double w, double inward) {
+  std::vector<Vec> inset = pts, clipped;
+  for (size_t k = 0; k < pts.size() && !inset.empty(); ++k) {
+    const Vec& p = pts[k];
+    const Vec n = Normal(Unit(pts[(k + 1) % pts.size()] - p)) * inward;
+    if (n.x == 0 && n.y == 0) continue;
+    auto depth = [&](const Vec& v) { return (v.x - p.x) * n.x + (v.y - p.y) * n.y - w; };
+    clipped.clear();
+    for (size_t i = 0; i < inset.size(); ++i) {
+      const Vec& a = inset[i];
+      const Vec& b = inset[(i + 1) % inset.size()];
+      const double da = depth(a), db = depth(b);
+      if (da >= 0) clipped.push_back(a);
+      if ((da >= 0) != (db >= 0)) clipped.push_back(a + (b - a) * (da / (da - db)));
+    }
+    inset.swap(clipped);
+  }
+  if (inset.size() < 3) inset.clear();
+  return inset;
+}
+
 }  // namespace
 
 void CShape::Rect(double cx, double cy, double w, double h, double angle) {
@@ -213,21 +271,16 @@ void CShape2::Frame(const std::vector<CVector2<double>>& pts, double w, bool ins
       outlines[k].push_back(OffsetCorner(prev, p, next, o1, o2));
     }
   }
+  // A border wider than the frame's inside turns the mitred inset inside
+  // out, and the even-odd fill would paint beyond the frame. A convex frame
+  // takes its true inset, empty when the border covers it all; a concave
+  // one is covered whole, which keeps the paint inside it.
+  if (inside && FrameInsetTurned(outlines))
+    outlines[0] = TurnsOneWay(pts) ? InsetConvex(pts, w, inward) : std::vector<Vec>();
 }
 
-bool FrameInsetTurned(const std::vector<std::vector<CVector2<double>>>& outlines) {
-  if (outlines.size() < 2) return false;
-  const std::vector<Vec>& inner = outlines[0];
-  const std::vector<Vec>& outer = outlines[1];
-  if (inner.size() != outer.size()) return false;
-  const size_t n = outer.size();
-  for (size_t i = 0; i < n; ++i) {
-    const size_t j = (i + 1) % n;
-    const double dot = (inner[j].x - inner[i].x) * (outer[j].x - outer[i].x) +
-                       (inner[j].y - inner[i].y) * (outer[j].y - outer[i].y);
-    if (!(dot > 0)) return true;
-  }
-  return false;
+bool FrameFillsInside(const std::vector<std::vector<CVector2<double>>>& outlines) {
+  return outlines.size() >= 2 && outlines[0].empty() && !outlines[1].empty();
 }
 
 }  // namespace neet

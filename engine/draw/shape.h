@@ -64,14 +64,15 @@ class CShape2 {
 
   // Replaces outlines with two: inside set, the polygon shrunk by w (0) and
   // the polygon itself (1), for either winding; inside clear, the polygon
-  // offset by +w/2 (0) and -w/2 (1) along the edge normals.
+  // offset by +w/2 (0) and -w/2 (1) along the edge normals. Where the
+  // mitred inset would turn inside out, a convex polygon gets its true
+  // inset (empty when the border covers it) and a concave one none.
   void Frame(const std::vector<CVector2<double>>& pts, double w, bool inside);
 };
 
-// True when the inner outline (0) of a Frame band has turned inside out: an
-// edge points back against its side of the polygon (1). On a rectangle this
-// means the border meets itself and covers the whole rectangle, where
-// filling the two outlines by the even-odd rule would punch a hole.
-bool FrameInsetTurned(const std::vector<std::vector<CVector2<double>>>& outlines);
+// True when a Frame band's border covers the whole polygon (its inner
+// outline is empty): the polygon (1) is filled alone, as the even-odd rule
+// over the two outlines would fill nothing.
+bool FrameFillsInside(const std::vector<std::vector<CVector2<double>>>& outlines);
 
 }  // namespace neet

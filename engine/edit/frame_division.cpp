@@ -295,13 +295,8 @@ void EventDivFrameVector(EditHub* hub, double x0, double y0, double x1, double y
       const Corners corners{r.x, r.y, int64_t(r.x) + r.w, int64_t(r.y) + r.h};
       const double at = vertical ? c[0].point.x : c[0].point.y;
       if (!CutRectStraight(corners, vertical, TruncToInt32(at), vertical ? gh : gv, cut)) continue;
-    } else {
-      // Each piece must reach at least a pixel past its gutter; the moved
-      // crossings stay on their edges.
-      double reachFirst = 0, reachSecond = 0;
-      FramePieceReach(outline, c, a, b, &reachFirst, &reachSecond);
-      if (reachFirst - half < 1 || reachSecond - half < 1) continue;
-      cut.pieces = SplitFrameOutline(outline, c, true);
+    } else if (!SplitFrameOutline(outline, c, a, b, half, cut.pieces)) {
+      continue;
     }
     cuts.push_back(std::move(cut));
   }
@@ -364,8 +359,8 @@ void EventDivFrameLayer(EditHub* hub, double x0, double y0, double x1, double y1
       const Corners corners{rx, ry, rx + TruncToInt32(m->x1 - m->x0), ry + TruncToInt32(m->y1 - m->y0)};
       const double at = steep ? c[0].point.x : c[0].point.y;
       if (!CutRectStraight(corners, steep, TruncToInt32(at), gutter, cut)) continue;
-    } else {
-      cut.pieces = SplitFrameOutline(outline, c, false);
+    } else if (!SplitFrameOutline(outline, c, a, b, double(gutter.half), cut.pieces)) {
+      continue;
     }
     cuts.push_back(std::move(cut));
   }

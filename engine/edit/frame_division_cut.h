@@ -33,28 +33,29 @@ struct TFrameCrossing {
 };
 
 // The two crossings of the cut with the outline, lower edge first, with
-// their gutter offsets for `half`. With keepOnEdge a crossing counts only
-// when both c - q and c + q still lie on its edge (the edge is long enough
-// to hold the gutter on both sides). False for any other number of
-// crossings, for two crossings at one point, for fewer than three points or
-// a cut of zero length.
+// their gutter offsets for `half`. With keepOnEdge every crossing's edge
+// must hold the gutter on both sides (c - q and c + q still on the edge):
+// one that cannot leaves the frame whole, as a crossing left uncounted
+// would pair the others wrongly on a concave outline. False for any other
+// number of crossings than two, for two crossings at one point, for fewer
+// than three points or a cut of zero length.
 bool FindFrameCrossings(const TFramePoints& outline, const CVector2<double>& a, const CVector2<double>& b,
                         double half, bool keepOnEdge, TFrameCrossing out[2]);
 
 // The two pieces of an outline cut at the crossings c0 (edge e0) and c1
-// (edge e1 > e0): first = P[0..e0], c0 − q0, c1 + q1, P[e1+1..n−1] and
-// second = c0 + q0, P[e0+1..e1], c1 − q1. With clampToEdge a moved point
-// that would pass the end of its edge stops at that end.
+// (edge e1 > e0) by the cut through a and b, each `half` away from the cut
+// line: first = P[0..e0], c0 − q0, c1 + q1, P[e1+1..n−1] and
+// second = c0 + q0, P[e0+1..e1], c1 − q1. Where a corner next to a crossing
+// lies within the gutter, the corner is left out and the piece meets the
+// gutter line on the next edge instead, so that each piece is the frame
+// clipped to its side of the gutter. False when a piece would reach no
+// more than a pixel past its gutter (it would have no width of its own) or
+// a point of a piece would not be finite.
 struct TFramePieces {
   TFramePoints first;
   TFramePoints second;
 };
-TFramePieces SplitFrameOutline(const TFramePoints& outline, const TFrameCrossing crossing[2], bool clampToEdge);
-
-// How far the outline's points of each piece reach from the cut line
-// through a and b (the largest perpendicular distance): a piece that
-// reaches no further than its gutter has no width of its own.
-void FramePieceReach(const TFramePoints& outline, const TFrameCrossing crossing[2], const CVector2<double>& a,
-                     const CVector2<double>& b, double* first, double* second);
+bool SplitFrameOutline(const TFramePoints& outline, const TFrameCrossing crossing[2], const CVector2<double>& a,
+                       const CVector2<double>& b, double half, TFramePieces& pieces);
 
 }  // namespace neet

@@ -155,6 +155,17 @@ TEST(LayerOverlay, FramesAreBandsInsideTheirOutline) {
       (x >= 10 && x < 60 && y >= 60 && y < 80 ? filled : outside) += list.Image().PixelGet(x, y) == kRed;
   EXPECT_EQ(filled, 50 * 20);
   EXPECT_EQ(outside, 0);
+
+  // So does a triangle's: nothing beyond the outline x + y <= 190 (a pixel
+  // of edge allowed), no hole.
+  CMangaLayerOverlay triangle;
+  triangle.Resize(200, 200);
+  ASSERT_TRUE(triangle.AddFrame(Poly({V(20, 20), V(170, 20), V(20, 170)}, 80), false, true));
+  outside = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) outside += triangle.Image().PixelGet(x, y).a != 0 && x + y > 191;
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(triangle.Image().PixelGet(60, 60), kRed);
 }
 
 TEST(LayerOverlay, UpdateMovingDrawsOnlyImagesIntoTheZoomsLevel) {

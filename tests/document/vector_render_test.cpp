@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/3d/objects3d_list.h"
 #include "engine/document/manga_document_base.h"
@@ -122,6 +123,57 @@ TEST_F(VectorRender, ABorderWiderThanHalfTheFrameFillsIt) {
       EXPECT_EQ(inside, 200 * 100);
     else
       EXPECT_EQ(target.PixelGet(110, 59).a, 0);
+  }
+}
+
+// Slanted and concave frames too: a border wider than the frame's inside
+// fills the frame and nothing beyond its outline (a triangle, a thin slanted
+// piece as a division leaves, a turned square, an L); a narrow one leaves a
+// hole. Pixels within one of the outline count as its anti-aliased edge.
+TEST_F(VectorRender, ASlantedBorderStaysInsideItsFrame) {
+  using Pts = std::vector<CVector2<double>>;
+  const struct {
+    const char* name;
+    Pts outline;
+    int width;
+    int probeX, probeY;  // well inside the frame
+    bool hole;           // the probe stays empty
+  } cases[] = {
+      {"triangle, narrow border", {{20, 20}, {220, 20}, {20, 120}}, 4, 60, 45, true},
+      {"triangle, wide border", {{20, 20}, {220, 20}, {20, 120}}, 60, 60, 45, false},
+      {"triangle, huge border", {{20, 20}, {220, 20}, {20, 120}}, 100000, 60, 45, false},
+      {"thin slanted piece", {{20, 60}, {220, 50}, {220, 56}, {20, 66}}, 5, 120, 58, false},
+      {"turned square", {{120, 10}, {190, 80}, {120, 150}, {50, 80}}, 200, 120, 80, false},
+      {"concave, narrow border", {{20, 20}, {220, 20}, {220, 140}, {140, 140}, {140, 70}, {20, 70}}, 4, 180, 80, true},
+      {"concave, huge border",
+       {{20, 20}, {220, 20}, {220, 140}, {140, 140}, {140, 70}, {20, 70}}, 2147483647, 180, 80, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.SetFrame(c.outline, c.width);
+    CImage32 target = Clear(240, 160);
+    CRenderVectorInfo info = Request(1);
+    info.aaMode = 1;
+    v.RenderObject(&target, &info);
+    // Inside the outline (even-odd) or within a pixel of one of its edges.
+    auto inside = [&](double x, double y) {
+      const size_t n = c.outline.size();
+      bool in = false;
+      for (size_t i = 0; i < n; ++i) {
+        const auto& p = c.outline[i];
+        const auto& q = c.outline[(i + 1) % n];
+        if ((p.y > y) != (q.y > y) && x < p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y)) in = !in;
+        const double l2 = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+        const double t = std::clamp(((x - p.x) * (q.x - p.x) + (y - p.y) * (q.y - p.y)) / l2, 0.0, 1.0);
+        if (std::hypot(p.x + t * (q.x - p.x) - x, p.y + t * (q.y - p.y) - y) <= 1) return true;
+      }
+      return in;
+    };
+    int outside = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 240; ++x) outside += target.PixelGet(x, y).a != 0 && !inside(x + 0.5, y + 0.5);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(target.PixelGet(c.probeX, c.probeY).a == 0, c.hole);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "tests/support/polygon_area.h"
 
 namespace neet {
 namespace {
@@ -20,16 +21,7 @@ void ExpectPoints(const Pts& got, const Pts& want, double eps = 1e-9) {
   }
 }
 
-// Twice the signed area; positive for outlines clockwise on a y-down screen.
-double SignedArea2(const Pts& pts) {
-  double a = 0;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    const auto& p = pts[i];
-    const auto& q = pts[(i + 1) % pts.size()];
-    a += p.x * q.y - q.x * p.y;
-  }
-  return a;
-}
+using testing_support::TwiceSignedArea;
 
 TEST(Shape, Rectangles) {
   CShape s;
@@ -46,7 +38,7 @@ TEST(Shape, VertexCountsFollowTheSize) {
   CShape s;
   s.RoundRect(50, 30, 100, 60, 0, 1.0);
   EXPECT_EQ(s.points.size(), 68u);  // radius 30: 16 points per quarter arc
-  EXPECT_GT(SignedArea2(s.points), 0);
+  EXPECT_GT(TwiceSignedArea(s.points), 0);
   for (const auto& p : s.points) {
     EXPECT_GE(p.x, -1e-9);
     EXPECT_LE(p.x, 100 + 1e-9);
@@ -63,7 +55,7 @@ TEST(Shape, VertexCountsFollowTheSize) {
   }
   s.Ellipse(5, 5, 40, 20, 0);
   EXPECT_NEAR(s.points[0].x, 25, 1e-12);
-  EXPECT_GT(SignedArea2(s.points), 0);
+  EXPECT_GT(TwiceSignedArea(s.points), 0);
 }
 
 TEST(Shape, PolygonsAndGears) {
