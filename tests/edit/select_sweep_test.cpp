@@ -416,6 +416,46 @@ TEST_P(SelectSweep, EveryCommandKeepsTheSelectionTrueAndUndoesExactly) {
       }
 }
 
+// The canvas made larger or smaller, scaled, or cropped to the selection:
+// the ants run along the selection's new edge (the pixels past the old
+// canvas are not selected; what the canvas lost is no longer selected).
+TEST(SelectSweepCanvas, TheAntsFollowTheSelectionThroughEveryCanvasChange) {
+  const Command changes[] = {
+      {"larger at the top left",
+       [](EditHub *h, int w, int ht) {
+         h->Document()->Resize(w + 70, ht + 9, 0, nullptr);
+       }},
+      {"smaller at the bottom right",
+       [](EditHub *h, int w, int ht) {
+         h->Document()->Resize(std::max(1, w - 60), std::max(1, ht - 7), 8,
+                               nullptr);
+       }},
+      {"scaled up",
+       [](EditHub *h, int w, int ht) {
+         h->Document()->Resample(w * 2, ht * 3, nullptr);
+       }},
+      {"scaled down",
+       [](EditHub *h, int w, int ht) {
+         h->Document()->Resample(std::max(1, w / 3), std::max(1, ht / 2),
+                                 nullptr);
+       }},
+      {"cropped to the selection",
+       [](EditHub *h, int, int) { EventTrim(h, nullptr); }},
+  };
+  const PageSize pages[] = {{1, 1}, {300, 150}};
+  for (const PageSize &page : pages)
+    for (const Start &start : kStarts)
+      for (const Command &change : changes) {
+        SCOPED_TRACE(std::to_string(page.w) + "x" + std::to_string(page.h) +
+                     ", " + start.name + ", " + change.name);
+        FakeEditHub h;
+        Build(h, page.w, page.h, kColour);
+        start.select(&h, page.w, page.h);
+        change.run(&h, page.w, page.h);
+        ExpectCoherent(h.doc, "changed");
+      }
+}
+
 INSTANTIATE_TEST_SUITE_P(LayerKinds, SelectSweep,
                          ::testing::Range(int(kColour), int(kAlphaKept) + 1),
                          [](const ::testing::TestParamInfo<int> &info) {
