@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/number_strings.h"
 #include "platform/qt/set_text_if_changed.h"
@@ -59,8 +60,24 @@ int UpDown::Position() {
   return position_;
 }
 
+int UpDown::TakeTyped() {
+  if (buddy_) {
+    const QString text = buddy_->text();
+    const QStringView view = QStringView(text).trimmed();
+    const std::u16string_view digits(view.utf16(), size_t(view.size()));
+    int32_t typed = 0;
+    double whole = 0;
+    if (neet::ParseTypedInt32(digits, typed))
+      Place(typed);
+    else if (neet::ParseTypedDouble(digits, whole) && whole == std::floor(whole))
+      // Too many digits for an int: still a whole number past one end.
+      Place(whole < min_ ? min_ : max_);
+  }
+  return position_;
+}
+
 void UpDown::ShowPosition() {
-  const int position = Position();
+  const int position = limitsTyped_ ? TakeTyped() : Position();
   if (buddy_ && !keepsTypedText_) SetTextIfChanged(buddy_, QString::number(position));
 }
 
