@@ -47,9 +47,9 @@ int SelectAmountDialog::Amount() { return upDownPixel_->TakeTyped(); }
 void SelectAmountDialog::UpdateCaption() {
   DocumentWindow* document = MainForm ? MainForm->AC() : nullptr;
   if (!document || !document->Engine()) return;
-  // While typing: the number as far as it is valid.
+  // While typing too: the amount OK would apply.
   labelMm_->setText(
-      QString::fromStdString(dialog_values::MillimetreText(upDownPixel_->Position(), document->Engine()->Dpi())));
+      QString::fromStdString(dialog_values::MillimetreText(upDownPixel_->TypedLimited(), document->Engine()->Dpi())));
 }
 
 void SelectAmountDialog::OnActivate() { FocusAll(edit_); }

@@ -60,19 +60,23 @@ int UpDown::Position() {
   return position_;
 }
 
+int UpDown::TypedLimited() {
+  // A number inside the range counts at once, as Position() takes it.
+  const int valid = Position();
+  if (!buddy_) return valid;
+  const QString text = buddy_->text();
+  const QStringView view = QStringView(text).trimmed();
+  const std::u16string_view digits(view.utf16(), size_t(view.size()));
+  int32_t typed = 0;
+  double whole = 0;
+  if (neet::ParseTypedInt32(digits, typed)) return std::clamp(typed, min_, max_);
+  // Too many digits for an int: still a whole number past one end.
+  if (neet::ParseTypedDouble(digits, whole) && whole == std::floor(whole)) return whole < min_ ? min_ : max_;
+  return valid;
+}
+
 int UpDown::TakeTyped() {
-  if (buddy_) {
-    const QString text = buddy_->text();
-    const QStringView view = QStringView(text).trimmed();
-    const std::u16string_view digits(view.utf16(), size_t(view.size()));
-    int32_t typed = 0;
-    double whole = 0;
-    if (neet::ParseTypedInt32(digits, typed))
-      Place(typed);
-    else if (neet::ParseTypedDouble(digits, whole) && whole == std::floor(whole))
-      // Too many digits for an int: still a whole number past one end.
-      Place(whole < min_ ? min_ : max_);
-  }
+  Place(TypedLimited());
   return position_;
 }
 

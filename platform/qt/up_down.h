@@ -51,6 +51,9 @@ class UpDown : public QWidget {
   // range as the nearest end (typing 150 into a box of 1 to 100 gives 100,
   // not the 15 typed on the way); anything else keeps the position.
   int TakeTyped();
+  // What TakeTyped would make the position, leaving the text as typed (a
+  // number inside the range is taken, as by Position()).
+  int TypedLimited();
 
   // The buddy is not owned; a list without an edit field is no buddy.
   void SetBuddy(QLineEdit* edit);

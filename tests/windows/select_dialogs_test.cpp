@@ -119,8 +119,11 @@ TEST_F(SelectDialogsTest, AmountsTypedBeyondTheRangeTakeItsNearestEnd) {
       EXPECT_EQ(form->LabelMm()->text(),
                 QStringLiteral("( %1 mm )").arg(c.amount / 10.0, 0, 'f', 2));
     }
-    // OK pressed with the number still being typed applies it limited too.
+    // While it is being typed the millimetres already show the limited
+    // amount, and OK pressed then applies it too.
     Type(form->Edit(), QStringLiteral("250"));
+    EXPECT_EQ(form->Edit()->text(), QStringLiteral("250")) << "the typing is not rewritten under the caret";
+    EXPECT_EQ(form->LabelMm()->text(), QStringLiteral("( 10.00 mm )"));
     EXPECT_EQ(form->Amount(), 100);
     form->hide();
   }
