@@ -64,12 +64,6 @@ void SelectStored(QComboBox* list, int value) { list->setCurrentIndex(value >= 0
 // A whole number typed beyond the up-down's range is taken as the nearest
 // end, which the box then shows: the up-down alone would keep its old
 // position under the typed number. Other text keeps the old position.
-int TypedPosition(platform::UpDown* upDown, const QLineEdit* edit) {
-  int32_t typed = 0;
-  if (neet::ParseTypedInt32(edit->text().trimmed().toStdString(), typed)) upDown->SetPosition(typed);
-  return upDown->Position();
-}
-
 // The rotation steps in the order of the list.
 constexpr int kRotDegs[] = {90, 45, 30, 15};
 
@@ -184,7 +178,7 @@ void TFormEnv::BuildOther(QWidget* page) {
     upDown->SetMax(CMainConfig::kFrameMarginMax);
     upDown->SetBuddy(edit);
     upDown->SetPosition(value);
-    upDown->SetKeepsTypedText(true);  // OK takes the typed gap by TypedPosition
+    upDown->SetKeepsTypedText(true);  // OK takes the typed gap by TakeTyped
   };
   margin("LabelLeftRight", QStringLiteral("左右"), "EditFrameMarginX", 10, 2, editFrameMarginX_, upDownFrameMarginX_);
   margin("LabelUpDown", QStringLiteral("上下"), "EditFrameMarginY", 110, 6, editFrameMarginY_, upDownFrameMarginY_);
@@ -298,8 +292,8 @@ int TFormEnv::Execute(CMainConfig& config, neet::CMangaSystem& system, neet::CLo
   lock.SetEnabled(checkBoxLock_->isChecked());
   lock.SetUserName(FromQString(editLockUser_->text()));
   config.naviHQ = checkBoxNavi_->isChecked();
-  system.frameMarginX = TypedPosition(upDownFrameMarginX_, editFrameMarginX_);
-  system.frameMarginY = TypedPosition(upDownFrameMarginY_, editFrameMarginY_);
+  system.frameMarginX = upDownFrameMarginX_->TakeTyped();
+  system.frameMarginY = upDownFrameMarginY_->TakeTyped();
   system.frameMarginUnit = std::max(0, comboBoxFrameMarginUnit_->currentIndex());
   system.skipGrid = checkBoxSkipGrid_->isChecked();
   const int rotIndex = comboBoxRotDeg_->currentIndex();

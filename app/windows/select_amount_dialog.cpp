@@ -22,6 +22,8 @@ SelectAmountDialog::SelectAmountDialog(QWidget* parent, int width, int height) :
   upDownPixel_->SetMin(1);
   upDownPixel_->SetMax(100);
   upDownPixel_->SetPosition(1);
+  // 150 typed means as much as the dialog allows, not the 15 on the way.
+  upDownPixel_->SetLimitsTyped(true);
   label1_ = new QLabel(QStringLiteral("pixel"), this);
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->move(84, 16);
@@ -36,14 +38,18 @@ SelectAmountDialog::SelectAmountDialog(QWidget* parent, int width, int height) :
   // The arrows also step from the keyboard; the text follows every step.
   upDownPixel_->OnClick = [this](platform::UpDown::Button) { UpdateCaption(); };
   connect(edit_, &QLineEdit::textEdited, this, [this] { UpdateCaption(); });
+  // Finished typing may have taken the nearest end of the range.
+  connect(edit_, &QLineEdit::editingFinished, this, [this] { UpdateCaption(); });
 }
 
-int SelectAmountDialog::Amount() { return upDownPixel_->Position(); }
+int SelectAmountDialog::Amount() { return upDownPixel_->TakeTyped(); }
 
 void SelectAmountDialog::UpdateCaption() {
   DocumentWindow* document = MainForm ? MainForm->AC() : nullptr;
   if (!document || !document->Engine()) return;
-  labelMm_->setText(QString::fromStdString(dialog_values::MillimetreText(Amount(), document->Engine()->Dpi())));
+  // While typing too: the amount OK would apply.
+  labelMm_->setText(
+      QString::fromStdString(dialog_values::MillimetreText(upDownPixel_->TypedLimited(), document->Engine()->Dpi())));
 }
 
 void SelectAmountDialog::OnActivate() { FocusAll(edit_); }

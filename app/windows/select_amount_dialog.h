@@ -20,7 +20,8 @@ class SelectAmountDialog : public ValueDialog {
   // LabelMm from the up-down's position at the active document's resolution;
   // without a document window it keeps its text.
   void UpdateCaption();
-  // The amount in pixels, as the up-down reads it (1..100).
+  // The amount in pixels (1..100); a number typed beyond the range counts
+  // as its nearest end.
   int Amount();
 
   QLineEdit* Edit() const { return edit_; }

@@ -57,6 +57,14 @@ void SelectEdit::Outline() { select->Ants().GetRegion(*mask); }
 
 void SelectEdit::ReleaseEmptied(const NRECT& r) {
   mask->Optimize(&r);
+  // The canvas's edge tiles reach past it, and Select All fills them whole:
+  // a mask left selecting only there (Inverse of a rectangle dragged past
+  // every edge, the wand taking everything away from Select All) selects
+  // nothing anyone can see, yet would still hold off every brush and fill.
+  if (!mask->AllocatedRect().IsNull()) {
+    const NRECT selected = mask->AllocatedRectDetail();
+    if (selected.w <= 0 || selected.h <= 0) mask->Clear();
+  }
   if (mask->AllocatedRect().IsNull()) select->SetShapeState(CMangaSelect::kShapeNone);
 }
 

@@ -147,7 +147,9 @@ void EventSelectWand(EditHub* hub, int x, int y, TSelectOp op, int extension, Pr
   edit.select->SetShapeState(2);
   if (op == selectOpNew) mask.Clear();
   combine(mask, u);
-  if (op == selectOpSubtract) edit.ReleaseEmptied(u);
+  // A region that selects nothing (taken away, or a grown search that found
+  // nothing) leaves no shape behind.
+  edit.ReleaseEmptied(u);
   edit.Outline();
   if (op == selectOpNew)
     edit.RefreshNew(u);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/number_strings.h"
 #include "platform/qt/set_text_if_changed.h"
@@ -59,8 +60,28 @@ int UpDown::Position() {
   return position_;
 }
 
+int UpDown::TypedLimited() {
+  // A number inside the range counts at once, as Position() takes it.
+  const int valid = Position();
+  if (!buddy_) return valid;
+  const QString text = buddy_->text();
+  const QStringView view = QStringView(text).trimmed();
+  const std::u16string_view digits(view.utf16(), size_t(view.size()));
+  int32_t typed = 0;
+  double whole = 0;
+  if (neet::ParseTypedInt32(digits, typed)) return std::clamp(typed, min_, max_);
+  // Too many digits for an int: still a whole number past one end.
+  if (neet::ParseTypedDouble(digits, whole) && whole == std::floor(whole)) return whole < min_ ? min_ : max_;
+  return valid;
+}
+
+int UpDown::TakeTyped() {
+  Place(TypedLimited());
+  return position_;
+}
+
 void UpDown::ShowPosition() {
-  const int position = Position();
+  const int position = limitsTyped_ ? TakeTyped() : Position();
   if (buddy_ && !keepsTypedText_) SetTextIfChanged(buddy_, QString::number(position));
 }
 

@@ -47,6 +47,13 @@ class UpDown : public QWidget {
 
   int Position();
   void SetPosition(int position);
+  // The buddy's typed whole number becomes the position, one beyond the
+  // range as the nearest end (typing 150 into a box of 1 to 100 gives 100,
+  // not the 15 typed on the way); anything else keeps the position.
+  int TakeTyped();
+  // What TakeTyped would make the position, leaving the text as typed (a
+  // number inside the range is taken, as by Position()).
+  int TypedLimited();
 
   // The buddy is not owned; a list without an edit field is no buddy.
   void SetBuddy(QLineEdit* edit);
@@ -56,6 +63,9 @@ class UpDown : public QWidget {
   // beyond the arrows' range taken as such or as the nearest end):
   // finishing the typing leaves it as typed.
   void SetKeepsTypedText(bool keep) { keepsTypedText_ = keep; }
+  // Finishing the typing takes a number beyond the range as its nearest end
+  // (TakeTyped) instead of keeping the last position inside it.
+  void SetLimitsTyped(bool limit) { limitsTyped_ = limit; }
 
   std::function<bool()> OnChanging;
   std::function<void(Button)> OnClick;
@@ -79,6 +89,7 @@ class UpDown : public QWidget {
   int position_ = 0;
   int increment_ = 1;
   bool keepsTypedText_ = false;
+  bool limitsTyped_ = false;
   QToolButton* up_;
   QToolButton* down_;
   QPointer<QLineEdit> buddy_;
