@@ -61,9 +61,6 @@ void SetItems(QComboBox* list, int first, int second) {
 // rather than an empty list.
 void SelectStored(QComboBox* list, int value) { list->setCurrentIndex(value >= 0 && value < list->count() ? value : 0); }
 
-// A whole number typed beyond the up-down's range is taken as the nearest
-// end, which the box then shows: the up-down alone would keep its old
-// position under the typed number. Other text keeps the old position.
 // The rotation steps in the order of the list.
 constexpr int kRotDegs[] = {90, 45, 30, 15};
 
