@@ -152,6 +152,15 @@ bool CMangaEngine::CombineFolder() {
   // A hidden or draft folder stays so as one layer, its drawings kept.
   const bool visible = folder->Visible();
   const bool draft = folder->Draft();
+  // A folder clipped to the layer below it, or masking it, hands that part
+  // to the layer made of it, or the content would spill over or stop
+  // erasing. A pass-through folder plays neither, whatever its flags say.
+  const bool base = folder->Base();
+  const bool clipping = !base && folder->Clipping();
+  const bool masking = !base && folder->Masking();
+  const int maskingType = folder->MaskingType();
+  // Its link too: the layers it moved with keep moving with it.
+  const int group = folder->Group();
   int index = ActiveIndex();
 
   // Flattened before anything changes: a folder that could not be
@@ -172,6 +181,10 @@ bool CMangaEngine::CombineFolder() {
   layer->SetMode(mode);
   layer->SetVisible(visible);
   layer->SetDraft(draft);
+  layer->SetClipping(clipping);
+  layer->SetMasking(masking);
+  if (masking) layer->SetMaskingType(maskingType);
+  layer->SetGroup(group);
 
   SetActiveByID(folder->ID());
   RemoveLayer(ActiveIndex());
