@@ -152,15 +152,6 @@ bool CMangaEngine::CombineFolder() {
   // A hidden or draft folder stays so as one layer, its drawings kept.
   const bool visible = folder->Visible();
   const bool draft = folder->Draft();
-  // A folder clipped to the layer below it, or masking it, hands that part
-  // to the layer made of it, or the content would spill over or stop
-  // erasing. A pass-through folder plays neither, whatever its flags say.
-  const bool base = folder->Base();
-  const bool clipping = !base && folder->Clipping();
-  const bool masking = !base && folder->Masking();
-  const int maskingType = folder->MaskingType();
-  // Its link too: the layers it moved with keep moving with it.
-  const int group = folder->Group();
   int index = ActiveIndex();
 
   // Flattened before anything changes: a folder that could not be
@@ -181,10 +172,12 @@ bool CMangaEngine::CombineFolder() {
   layer->SetMode(mode);
   layer->SetVisible(visible);
   layer->SetDraft(draft);
-  layer->SetClipping(clipping);
-  layer->SetMasking(masking);
-  if (masking) layer->SetMaskingType(maskingType);
-  layer->SetGroup(group);
+  // Clipped to the layer below it or masking it, the folder hands that part
+  // to the layer made of it, or the drawings would spill over or stop
+  // erasing; and its link, so that the layers it moved with keep moving
+  // with it.
+  layer->TakeClipPartOf(*folder);
+  layer->SetGroup(folder->Group());
 
   SetActiveByID(folder->ID());
   RemoveLayer(ActiveIndex());
