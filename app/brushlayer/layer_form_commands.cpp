@@ -245,6 +245,9 @@ void TFormLayer::OnRasterize() {
   if (!added) return;
   added->SetVisible(sourceVisible);
   added->SetDraft(sourceDraft);
+  // Beside a folder clipped to a base or masking it, the layer of its
+  // drawings does the same, as the folder shows them.
+  if (layer->Type() == neet::layerTypeFolder) added->TakeClipPartOf(*layer);
   neet::JoinClippingGroup(engine, index);
   if (undo) undo->PushUndoLayerAdd(index, "Layer (Rasterize)");
   // Both are the document's size: the tiles are handed over, not copied.

@@ -172,6 +172,12 @@ bool CMangaEngine::CombineFolder() {
   layer->SetMode(mode);
   layer->SetVisible(visible);
   layer->SetDraft(draft);
+  // Clipped to the layer below it or masking it, the folder hands that part
+  // to the layer made of it, or the drawings would spill over or stop
+  // erasing; and its link, so that the layers it moved with keep moving
+  // with it.
+  layer->TakeClipPartOf(*folder);
+  layer->SetGroup(folder->Group());
 
   SetActiveByID(folder->ID());
   RemoveLayer(ActiveIndex());

@@ -174,11 +174,14 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
   // content on untouched instead.
   std::vector<char> enclosing(n);
   std::unordered_set<int> enclosingIds;
-  int target = -1;
-  if (option->folderId != -1 && !option->forTransform) {
-    for (int i = 0; i < int(n) && target < 0; ++i)
-      if (doc.LayerAt(i)->ID() == option->folderId && doc.LayerAt(i)->Type() == layerTypeFolder) target = i;
-    for (int i = 0; target >= 0 && i < int(n); ++i) {
+  // The folder rendered on its own, for the transform too.
+  int self = -1;
+  if (option->folderId != -1)
+    for (int i = 0; i < int(n) && self < 0; ++i)
+      if (doc.LayerAt(i)->ID() == option->folderId && doc.LayerAt(i)->Type() == layerTypeFolder) self = i;
+  const int target = option->forTransform ? -1 : self;
+  if (target >= 0) {
+    for (int i = 0; i < int(n); ++i) {
       const CMangaLayer* layer = doc.LayerAt(i);
       if (layer->Type() != layerTypeFolder || i == target || !doc.BelongFolder(target, layer->ID())) continue;
       enclosing[size_t(i)] = 1;
@@ -227,6 +230,17 @@ void CMangaEngineRaster::RasterizeSlice(CImage32* image, const CRasterizeOption*
     Step st;
     st.layer = doc.LayerAt(i);
     st.role = LayerRole(doc, i);
+    if (i == self) {
+      // Its content, whatever part the folder itself plays below it: clipped
+      // to a base or erasing as a mask, it would draw onto a base that is
+      // not rendered here and give nothing. The layer made of it plays that
+      // part in its place.
+      TLayerRole role;
+      role.visible = st.layer->Visible();
+      role.opacity = st.layer->Alpha();
+      role.folder = doc.FolderIndexThrough(i, &role.visible, &role.opacity);
+      st.role = role;
+    }
     const bool passOn = enclosing[size_t(i)] != 0;
     bool isDraft = !passOn && draft[size_t(i)];
     if (passOn) {

@@ -152,6 +152,14 @@ bool CMangaLayer::Base() const noexcept {
   return !m_prop.clipping && !m_prop.masking;
 }
 
+void CMangaLayer::TakeClipPartOf(const CMangaLayer& source) noexcept {
+  // A pass-through folder is a base whatever its flags say.
+  const bool base = source.Base();
+  m_prop.clipping = !base && source.Clipping();
+  m_prop.masking = !base && source.Masking();
+  if (m_prop.masking) m_prop.maskingType = source.MaskingType();
+}
+
 bool CMangaLayer::PixelExists() const {
   switch (m_type) {
     case layerType1: return HasTiles(m_image1);

@@ -219,6 +219,11 @@ class CMangaLayer {
   // A pass-through folder, or a layer neither clipping nor masking: the
   // layer clipped layers above it are drawn onto.
   bool Base() const noexcept;
+  // Takes the part the source plays for the layers below it: clipped to a
+  // base or masking it (with its kind of mask), or neither when the source
+  // is a base. For a layer made of a folder's drawings, which must look as
+  // the folder did.
+  void TakeClipPartOf(const CMangaLayer& source) noexcept;
   // False when locked; vector layers: a selected, visible object that may
   // move; raster layers: an allocated tile; text and folders: true.
   bool Movable() const;

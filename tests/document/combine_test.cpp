@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,146 @@ TEST(DocumentCombine, FolderMergesWithItsDrawingsAndLooksAsBefore) {
     EXPECT_EQ(merged.Visible(), kind != kHidden);
     EXPECT_EQ(merged.Draft(), kind == kDraft);
   }
+}
+
+// The largest difference of any channel between two images of one size.
+int LargestDifference(const CImage32& a, const CImage32& b) {
+  int most = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const TBpp32 p = a.PixelGet(x, y), q = b.PixelGet(x, y);
+      most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+    }
+  return most;
+}
+
+// A folder clipped to the layer below or masking it: the layer made of it
+// holds the folder's drawings and plays the same part, so the page looks
+// as before; one clipped with nothing below to clip to still keeps its
+// drawings for when it gets a base. Its link to other layers stays.
+TEST(DocumentCombine, AClippedOrMaskingFolderBecomesALayerPlayingTheSamePart) {
+  struct Case {
+    const char* name;
+    bool clip, mask;
+    int maskType;
+    int opacity;
+    bool withoutBase;
+  };
+  const Case cases[] = {
+      {"clipped", true, false, 0, 160, false},
+      {"mask where it has ink", false, true, 0, 255, false},
+      {"mask where it has none", false, true, 1, 255, false},
+      {"clipped with no base", true, false, 0, 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMangaEngine doc(nullptr, nullptr);
+    Canvas(doc, kSide, kSide);
+    const int outer = c.withoutBase ? 10 : -1;
+    CMangaLayer* ground = Append(doc, layerType32, 1);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide / 2; ++x) ground->Image32().PixelSet(x, y, Bpp32(0xff2040c0u));
+    CMangaLayer* ink = Append(doc, layerType32, 21, 20);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 4; x < 12; ++x) ink->Image32().PixelSet(x, y, Bpp32(0xffd02010u));
+    CMangaLayer* folder = Append(doc, layerTypeFolder, 20, outer);
+    folder->SetClipping(c.clip);
+    folder->SetMasking(c.mask);
+    folder->SetMaskingType(c.maskType);
+    folder->SetAlpha(uint8_t(c.opacity));
+    // Linked with the ground, so that they move together.
+    folder->SetGroup(4);
+    ground->SetGroup(4);
+    if (c.withoutBase) Append(doc, layerTypeFolder, 10);
+    for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
+
+    CRasterizeOption option;
+    option.background = Bpp32(0xffffffffu);
+    CImage32 before(kSide, kSide), after(kSide, kSide);
+    ASSERT_TRUE(doc.Raster().Rasterize(&before, &option, nullptr));
+    doc.SetActive(2);
+    ASSERT_TRUE(doc.CombineFolder());
+    ASSERT_TRUE(doc.Raster().Rasterize(&after, &option, nullptr));
+    EXPECT_LE(LargestDifference(before, after), 1);
+
+    const CMangaLayer& merged = *doc.ActiveLayer();
+    EXPECT_EQ(merged.Type(), layerType32);
+    EXPECT_EQ(merged.ParentID(), outer);
+    EXPECT_EQ(merged.Clipping(), c.clip);
+    EXPECT_EQ(merged.Masking(), c.mask);
+    if (c.mask) {
+      EXPECT_EQ(merged.MaskingType(), c.maskType);
+    }
+    EXPECT_EQ(merged.Group(), 4);
+    // The drawings themselves, at the folder's opacity, not what was left
+    // of them after clipping.
+    const TBpp32 kept = merged.Image32().PixelGet(10, 3);
+    EXPECT_EQ(kept.Value() & 0xffffffu, 0xd02010u);
+    EXPECT_NEAR(kept.a, c.opacity, 1);
+  }
+}
+
+// Merging into the bottom layer of the page gives the page it showed, for
+// every kind the lower layer takes, every blend mode of the upper one and
+// an upper layer that is clipped to it or masks it; ink at the ends of the
+// range (none, full, black, white, equal colours) on a half-covered ground.
+TEST(DocumentCombine, MergingIntoTheBottomLayerKeepsThePage) {
+  struct Pair {
+    TLayerType upper, lower;
+  };
+  const Pair pairs[] = {{layerType32, layerType32}, {layerType8, layerType32}, {layerType1, layerType32},
+                        {layerType8, layerType8},   {layerType1, layerType8},  {layerType1, layerType1}};
+  enum Part { kPlain, kClipped, kMaskInk, kMaskOutside };
+  // Colours along a row: black, white, the ground's own, mid grey, a
+  // saturated one, transparent.
+  const uint32_t kInks[] = {0xff000000u, 0xffffffffu, 0xff2040c0u, 0x80808080u, 0xffe01020u, 0x00000000u};
+  for (const Pair& pair : pairs)
+    for (int mode = layerModeThrough; mode <= layerModeBurn; ++mode)
+      for (const Part part : {kPlain, kClipped, kMaskInk, kMaskOutside}) {
+        const bool grey = pair.lower != layerType32;
+        // Only a colour layer takes a clipped layer or a mask of another
+        // kind, and a grey or 1-bit one only its own mode.
+        if (grey && (part != kPlain || mode != layerModeNormal)) continue;
+        // A clipped grey layer inverts by its opacity twice over on the
+        // page, the colour merge paints for it once: kept as it always was.
+        if (pair.upper == layerType8 && mode == layerModeInverse && part == kClipped) continue;
+        SCOPED_TRACE(testing::Message() << pair.upper << " onto " << pair.lower << " mode " << mode << " part "
+                                        << part);
+        CMangaEngine doc(nullptr, nullptr);
+        Canvas(doc, kSide, kSide);
+        CMangaLayer* lower = Append(doc, pair.lower, 1);
+        CMangaLayer* upper = Append(doc, pair.upper, 2);
+        for (int y = 0; y < kSide; ++y)
+          for (int x = 0; x < kSide; ++x) {
+            const bool ground = x < kSide / 2;
+            const uint32_t ink = kInks[(x + y) % 6];
+            if (lower->Type() == layerType32 && ground) lower->Image32().PixelSet(x, y, Bpp32(0xff2040c0u));
+            if (lower->Type() == layerType8 && ground) lower->Image8().PixelSet(x, y, TBpp8(uint8_t(40 + 13 * y)));
+            if (lower->Type() == layerType1 && ground) lower->Image1().PixelSet(x, y, TBpp1(uint8_t(y & 1)));
+            if (upper->Type() == layerType32) upper->Image32().PixelSet(x, y, Bpp32(ink));
+            if (upper->Type() == layerType8) upper->Image8().PixelSet(x, y, TBpp8(uint8_t(ink >> 24)));
+            if (upper->Type() == layerType1) upper->Image1().PixelSet(x, y, TBpp1(uint8_t(ink >> 31)));
+          }
+        upper->SetMode(TLayerMode(mode));
+        lower->SetMode(grey ? TLayerMode(mode) : layerModeNormal);
+        if (!grey) {
+          upper->SetColor(Bpp32(0xff30c060u));
+          upper->SetAlpha(200);
+        }
+        upper->SetClipping(part == kClipped);
+        upper->SetMasking(part == kMaskInk || part == kMaskOutside);
+        upper->SetMaskingType(part == kMaskOutside ? 1 : 0);
+        for (int i = 0; i < doc.LayerNum(); ++i) doc.LayerAt(i)->OnUpdate();
+        doc.SetActive(1);
+        ASSERT_TRUE(doc.CanCombineLayer());
+
+        CRasterizeOption option;
+        CImage32 before(kSide, kSide), after(kSide, kSide);
+        ASSERT_TRUE(doc.Raster().Rasterize(&before, &option, nullptr));
+        ASSERT_TRUE(doc.CombineLower(1));
+        ASSERT_TRUE(doc.Raster().Rasterize(&after, &option, nullptr));
+        EXPECT_LE(LargestDifference(before, after), 1);
+      }
 }
 
 // A folder whose flattened tiles cannot be made (memory runs out) is left

@@ -172,6 +172,27 @@ std::vector<Case> Cases() {
       {"remove folder", 5, false, [](FakeEditHub& h) { EventLayerRemove(&h); }},
       {"merge down", 1, false, [](FakeEditHub& h) { EventLayerMergeDown(&h); }},
       {"merge folder", 5, false, [](FakeEditHub& h) { EventLayerMergeFolder(&h); }},
+      {"merge down a clipped linked grey", 1, false, [](FakeEditHub& h) { EventLayerMergeDown(&h); },
+       [](FakeEditHub& h) {
+         h.doc.LayerAt(1)->SetClipping(true);
+         h.doc.LayerAt(1)->SetGroup(3);
+         h.doc.LayerAt(3)->SetGroup(3);
+       }},
+      {"merge down a mask", 1, false, [](FakeEditHub& h) { EventLayerMergeDown(&h); },
+       [](FakeEditHub& h) {
+         h.doc.LayerAt(1)->SetMasking(true);
+         h.doc.LayerAt(1)->SetMaskingType(1);
+       }},
+      {"merge a clipped linked folder", 5, false, [](FakeEditHub& h) { EventLayerMergeFolder(&h); },
+       [](FakeEditHub& h) {
+         CMangaLayer* folder = h.doc.LayerAt(5);
+         folder->SetMode(layerModeMul);
+         folder->SetClipping(true);
+         folder->SetGroup(7);
+         h.doc.LayerAt(0)->SetGroup(7);
+       }},
+      {"mask to 32bpp", 1, false, [](FakeEditHub& h) { EventLayerConvert32(&h); },
+       [](FakeEditHub& h) { h.doc.LayerAt(1)->SetMasking(true); }},
       {"to 1bpp", 0, false, [](FakeEditHub& h) { EventLayerConvert1(&h); }},
       {"to 8bpp", 2, false, [](FakeEditHub& h) { EventLayerConvert8(&h, true); }},
       {"to 32bpp", 1, false, [](FakeEditHub& h) { EventLayerConvert32(&h); }},

@@ -362,6 +362,23 @@ TEST_F(LayerCommandsTest, RasterizedFolderLandsBesideItInTheOuterFolder) {
   EXPECT_EQ(shell.broadcasts, 0);
 }
 
+// A folder clipped to the ground: the layer made of it holds its drawings
+// and clips to the same ground, as the folder does.
+TEST_F(LayerCommandsTest, RasterizedClippedFolderHoldsItsDrawingsAndClipsAsItDoes) {
+  Append(Engine(), neet::layerType32, 40)->Image32().PixelSet(2, 2, neet::Bpp32(0xff000000u));
+  Append(Engine(), neet::layerType32, 42, 41)->Image32().PixelSet(7, 8, neet::Bpp32(0xff123456u));
+  neet::CMangaLayer* folder = Append(Engine(), neet::layerTypeFolder, 41);
+  folder->SetMode(neet::layerModeNormal);
+  folder->SetClipping(true);
+  Engine().SetActive(Engine().LayerNum() - 1);
+  form.OnRasterize();
+  neet::CMangaLayer* added = Engine().ActiveLayer();
+  ASSERT_EQ(added->Type(), neet::layerType32);
+  EXPECT_TRUE(added->Clipping());
+  EXPECT_FALSE(added->Masking());
+  EXPECT_EQ(added->Image32().PixelGet(7, 8), neet::Bpp32(0xff123456u));
+}
+
 // A hidden folder inside a half-opaque one: the new layer holds the
 // folder's drawings once, hidden as the folder is, so the canvas shows
 // what it showed and showing the layer gives the folder's look.
