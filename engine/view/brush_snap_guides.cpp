@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/arith.h"
 #include "engine/base/geometry.h"
 #include "engine/base/vector2.h"
 #include "engine/brush/manga_tool.h"
@@ -53,10 +54,18 @@ CVector2<double> Client(const CMangaView& view, double x, double y) {
   return c;
 }
 
+// A whole pixel of a position that may lie far off the image: a ruler's
+// points come from documents and drags. Beyond this the image is long out
+// of reach, and a box round such points still has a width an int holds.
+int Pixel(double v) {
+  constexpr double kFar = 1 << 28;
+  return TruncToInt32(std::clamp(v, -kFar, kFar));
+}
+
 // A white square of side s + 2 with a red square of side s on it, blended.
 void MarkSquare(CImage32* image, double x, double y, int s, uint8_t opacity) {
-  const int ix = int(x);
-  const int iy = int(y);
+  const int ix = Pixel(x);
+  const int iy = Pixel(y);
   image->Fill(ix - s / 2 - 1, iy - s / 2 - 1, s + 2, s + 2, kWhite, opacity);
   image->Fill(ix - s / 2, iy - s / 2, s, s, kRed, opacity);
 }
@@ -116,7 +125,7 @@ void CMangaViewAux::DrawBrushSnap(CImage32* image, const NRECT& clip, bool skip)
       }
       if (align.editing) {
         const auto p = Render(v, align.parallelPoint.x, align.parallelPoint.y);
-        image->Fill(int(p.x) - 3, int(p.y) - 3, 6, 6, kRed, opacity);
+        image->Fill(Pixel(p.x) - 3, Pixel(p.y) - 3, 6, 6, kRed, opacity);
       }
       break;
     }
@@ -279,10 +288,10 @@ void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool 
   }
 
   if (!edit && curve && bounded) {
-    int x = int(minX) - 15;
-    int y = int(minY) - 15;
-    int w = int(maxX) - int(minX) + 1 + 30;
-    const int h = int(maxY) - int(minY) + 1 + 30;
+    int x = Pixel(minX) - 15;
+    int y = Pixel(minY) - 15;
+    int w = Pixel(maxX) - Pixel(minX) + 1 + 30;
+    const int h = Pixel(maxY) - Pixel(minY) + 1 + 30;
     WidenCurveBox(&x, &w);
     const int r = x + w - 1;
     const int b = y + h - 1;
