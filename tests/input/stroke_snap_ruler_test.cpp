@@ -32,6 +32,16 @@ const TViewCase kViews[] = {
 };
 
 double Cross(V a, V b) { return a.x * b.y - a.y * b.x; }
+
+// A vanishing-point ruler of the lines p0 p1 and p2 p3, fully placed.
+void PlaceVanish(CMangaAlign& a, V p0, V p1, V p2, V p3) {
+  a.SetBrush(alignBrushVanish);
+  a.vanish[0] = p0;
+  a.vanish[1] = p1;
+  a.vanish[2] = p2;
+  a.vanish[3] = p3;
+  a.vanishCount = 4;
+}
 double Length(V a) { return std::hypot(a.x, a.y); }
 
 class StrokeSnapRulerTest : public MouseTest {
@@ -111,12 +121,7 @@ TEST_F(StrokeSnapRulerTest, SnappedStrokesLieOnTheirRuler) {
       {"vanishing point",
        [](CMangaAlign& a) {
          // Two lines that meet at (40, 30).
-         a.SetBrush(alignBrushVanish);
-         a.vanish[0] = {50, 40};
-         a.vanish[1] = {70, 60};
-         a.vanish[2] = {60, 20};
-         a.vanish[3] = {80, 10};
-         a.vanishCount = 4;
+         PlaceVanish(a, {50, 40}, {70, 60}, {60, 20}, {80, 10});
        },
        [](const CMangaAlign&, V p, V q) {
          const V c(40, 30);
@@ -155,15 +160,11 @@ TEST_F(StrokeSnapRulerTest, AStrokePressedOnTheCentreGoesTheWayItIsDrawn) {
       for (const V press : {centre, centre + V(0.4, -0.3)}) {
         SCOPED_TRACE(std::string(v.name) + ", " + r.name + (press == centre ? "" : ", a little off"));
         align = CMangaAlign();
+        // Lines that meet at the centre.
+        PlaceVanish(align, {110, 130}, {120, 140}, {110, 110}, {120, 100});
         align.SetBrush(r.brush);
         align.centerX = 100;
         align.centerY = 120;
-        // Lines that meet at the centre.
-        align.vanish[0] = {110, 130};
-        align.vanish[1] = {120, 140};
-        align.vanish[2] = {110, 110};
-        align.vanish[3] = {120, 100};
-        align.vanishCount = 4;
         Look(v, centre);
         view.UpdateView(&display);
         if (r.brush == alignBrushVanish) {
@@ -221,38 +222,19 @@ TEST_F(StrokeSnapRulerTest, DegenerateRulersGiveFiniteStrokes) {
        }},
       {"vanishing lines with two handles on one point",
        [](CMangaAlign& a) {
-         a.SetBrush(alignBrushVanish);
-         a.vanish[0] = a.vanish[1] = {50, 40};
-         a.vanish[2] = {60, 20};
-         a.vanish[3] = {80, 10};
-         a.vanishCount = 4;
+         PlaceVanish(a, {50, 40}, {50, 40}, {60, 20}, {80, 10});
        }},
       {"vanishing point under the press",
        [](CMangaAlign& a) {
-         a.SetBrush(alignBrushVanish);
-         a.vanish[0] = {110, 130};
-         a.vanish[1] = {120, 140};
-         a.vanish[2] = {110, 110};
-         a.vanish[3] = {120, 100};
-         a.vanishCount = 4;
+         PlaceVanish(a, {110, 130}, {120, 140}, {110, 110}, {120, 100});
        }},
       {"vanishing point far off the canvas",
        [](CMangaAlign& a) {
-         a.SetBrush(alignBrushVanish);
-         a.vanish[0] = {0, 0};
-         a.vanish[1] = {100, 1e-7};
-         a.vanish[2] = {0, 10};
-         a.vanish[3] = {100, 10};
-         a.vanishCount = 4;
+         PlaceVanish(a, {0, 0}, {100, 1e-7}, {0, 10}, {100, 10});
        }},
       {"vanishing points far off the canvas",
        [](CMangaAlign& a) {
-         a.SetBrush(alignBrushVanish);
-         a.vanish[0] = {-1e9, 1e9};
-         a.vanish[1] = {1e9, -1e9};
-         a.vanish[2] = {1e9, 1e9};
-         a.vanish[3] = {-1e9, -1e9 + 3};
-         a.vanishCount = 4;
+         PlaceVanish(a, {-1e9, 1e9}, {1e9, -1e9}, {1e9, 1e9}, {-1e9, -1e9 + 3});
        }},
       {"ellipse of no size",
        [](CMangaAlign& a) {
