@@ -25,6 +25,10 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr TBpp32 kRed = Bpp32(0xffff0000u);
 constexpr TBpp32 kWhite = Bpp32(0xffffffffu);
+// Points of the shown curve at the most: far more than a curve placed on
+// any canvas needs, few enough that a damaged document's curve of far-flung
+// points is laid out at each redraw without delay.
+constexpr size_t kCurveSamples = size_t(1) << 18;
 
 void GuideLine(CImage32* image, double x0, double y0, double x1, double y1, uint8_t opacity) {
   DrawLinePair(image, x0, y0, x1, y1, kRed, kWhite, opacity);
@@ -240,7 +244,7 @@ std::vector<CVector2<double>> CurveClientPoints(const CMangaView& view, const CM
 void ShowSnapCurve(const CMangaView& view, CMangaAlign& align) {
   align.curveShown.clear();
   align.curveShownView = &view;
-  if (align.curve.size() >= 2) CCatmullRom::CreateStroke(CurveClientPoints(view, align), align.curveShown);
+  if (align.curve.size() >= 2) CCatmullRom::CreateStroke(CurveClientPoints(view, align), align.curveShown, kCurveSamples);
 }
 
 void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool skip) {
@@ -277,7 +281,7 @@ void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool 
   align.curveShownView = view;
   if (curve) {
     std::vector<CVector2<double>> stroke;
-    CCatmullRom::CreateStroke(points, stroke);
+    CCatmullRom::CreateStroke(points, stroke, kCurveSamples);
     const uint8_t opacity = edit ? 196 : 128;
     for (size_t i = 0; i + 1 < stroke.size(); ++i) {
       bound(stroke[i]);

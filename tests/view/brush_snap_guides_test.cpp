@@ -188,6 +188,20 @@ TEST_F(SnapFixture, ACurveFarBeyondTheViewIsBoxedWhole) {
   }
 }
 
+// A damaged document's curve zigzagging between far-off points is laid out
+// in a bounded number of points, by the redraw and by a stroke's own
+// window alike.
+TEST_F(SnapFixture, AFarFlungCurveIsLaidOutInBoundedPoints) {
+  d.align.SetBrush(alignBrushCurve);
+  d.align.curve.clear();
+  for (int i = 0; i < 64; ++i) d.align.curve.push_back({i % 2 ? 1e9 : -1e9, 10.0 * i});
+  d.view.aux->DrawBrushSnapCurve(&image, NRECT(0, 0, 200, 150), false);
+  EXPECT_LE(d.align.curveShown.size(), size_t(1) << 18);
+  EXPECT_GE(d.align.curveShown.size(), d.align.curve.size());
+  ShowSnapCurve(d.view, d.align);
+  EXPECT_LE(d.align.curveShown.size(), size_t(1) << 18);
+}
+
 TEST_F(SnapFixture, CurveEditShowsThePointerCrossAndHonoursCtrl) {
   d.align.SetBrush(alignBrushCurve);
   d.align.editing = true;
