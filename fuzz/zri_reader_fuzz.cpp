@@ -1,15 +1,24 @@
 // The layered document reader. An input is a 4-byte little-endian length
-// n, n bytes of XML, then the companion chunk file.
+// n, n bytes of XML, then the companion chunk file. The rulers a document
+// brings are then put into the snap state and their guides drawn, as
+// choosing them from the Snap menu does: no value read may be non-finite.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/base/file_access.h"
+#include "engine/brush/manga_tool.h"
+#include "engine/document/manga_align.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer_overlay.h"
+#include "engine/document/manga_system.h"
 #include "engine/files/zri_reader.h"
 #include "engine/files/zri_thumb.h"
 #include "engine/files/zri_writer.h"
 #include "engine/image/image32.h"
+#include "engine/view/brush_snap_guides.h"
+#include "engine/view/manga_view.h"
+#include "engine/view/manga_view_aux.h"
 #include "fuzz/fuzz_target.h"
 
 namespace neet::fuzz {
@@ -29,6 +38,25 @@ std::vector<std::string> FuzzSeeds() {
       grey->SetParentID(folder->ID());
       CMangaLayerOverlayProp frame;
       doc.LayerAt(0)->Materials().AddFrame(frame, true, false);
+      // One ruler of every kind.
+      CMangaAlign align;
+      align.angle = 0.5;
+      align.centerX = 40;
+      align.centerY = -20;
+      align.curve = {{1, 2}, {60.5, 30}, {100, 7}};
+      align.vanish[0] = {0, 0};
+      align.vanish[1] = {100, 50};
+      align.vanish[2] = {0, 200};
+      align.vanish[3] = {100, 150};
+      align.vanishCount = 4;
+      for (TMangaAlignBrush brush :
+           {alignBrushParallel, alignBrushRadial, alignBrushCircle, alignBrushCurve, alignBrushVanish}) {
+        align.SetBrush(brush);
+        CSnapData snap;
+        snap.Get(&align);
+        snap.name = L"r";
+        doc.Snaps().push_back(snap);
+      }
       const std::wstring xml = path + L".zri";
       if (!SaveZRIProject(&doc, xml, zlib, nullptr)) return false;
       CFileRead x, b;
@@ -49,6 +77,34 @@ std::vector<std::string> FuzzSeeds() {
   return seeds;
 }
 
+namespace {
+
+bool Finite(const CVector2<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Each ruler of the document into the snap state, its guides drawn over a
+// small view of the document.
+void DrawRulers(CMangaEngine& doc, CMangaAlign& align) {
+  MangaTool().SetBrushNormal();
+  CMangaView view;
+  view.Initialize(&doc);
+  view.ResizeView(64, 48);
+  view.cz = view.info->zoom;
+  CImage32 image(64, 48);
+  const NRECT all(0, 0, 64, 48);
+  for (const CSnapData& snap : doc.Snaps()) {
+    snap.Set(&align);
+    if (!std::isfinite(align.angle)) __builtin_trap();
+    for (const auto& p : align.vanish)
+      if (!Finite(p)) __builtin_trap();
+    for (const auto& p : align.curve)
+      if (!Finite(p)) __builtin_trap();
+    view.aux->DrawBrushSnap(&image, all, false);
+    view.aux->DrawBrushSnapCurve(&image, all, false);
+  }
+}
+
+}  // namespace
+
 }  // namespace neet::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,9 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring chunks = fuzz::InputFile(data + 4 + n, size - 4 - n);
   if (chunks.empty()) return 0;
   const int64_t length = int64_t(size - 4 - n);
-  CMangaEngine doc(nullptr, nullptr);
+  CMangaSystem system;
+  CMangaAlign align;
+  CMangaEngine doc(&align, &system);
   CZRIOpenInfo info;
   OpenZRIProjectText(&doc, xml, chunks, 0, length, nullptr, &info, nullptr);
+  fuzz::DrawRulers(doc, align);
   info.import = true;
   OpenZRIProjectText(&doc, xml, chunks, 0, length, nullptr, &info, nullptr);
   CImage32 thumb;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/arith.h"
+#include "engine/base/geometry.h"
+
 namespace neet {
 
 namespace {
@@ -61,6 +64,10 @@ void CMangaAlign::SetEllipse(double cx, double cy, double r) {
   }
   curveCopy = curve;
   ellipse = true;
+}
+
+void CMangaAlign::SetRadiusThrough(double x, double y) {
+  radius = TruncToInt32(Distance(x - centerX, y - centerY));
 }
 
 void CSnapData::Get(const CMangaAlign* align) {

@@ -62,6 +62,9 @@ class CMangaAlign {
   // a = k π / 16: (cx + r sin a, cy + r cos a), first and last both at
   // (cx, cy + r); the curve copy follows and ellipse is set.
   void SetEllipse(double cx, double cy, double r);
+  // The circle ruler's radius for a stroke that starts at (x, y): its
+  // distance from the centre, truncated and held to what an int32 holds.
+  void SetRadiusThrough(double x, double y);
 
   // ---- Rulers ----------------------------------------------------------------
   int32_t centerX = 10;  // centre of the radial and circle rulers

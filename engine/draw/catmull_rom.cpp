@@ -1,5 +1,7 @@
 #include "engine/draw/catmull_rom.h"
 
+#include <algorithm>
+
 #include "engine/base/geometry.h"
 #include "engine/draw/polyline_ends.h"
 #include "engine/draw/sample_count.h"
@@ -50,9 +52,12 @@ int CCatmullRom::SubdivNum(double len) {
 }
 
 void CCatmullRom::CreateStroke(const std::vector<CVector2<double>>& in,
-                               std::vector<CVector2<double>>& out) {
+                               std::vector<CVector2<double>>& out, size_t maxSamples) {
   out.clear();
   const int n = static_cast<int>(in.size());
+  // Samples of each segment first, so that a budget can be shared out.
+  std::vector<int> samples(n > 1 ? size_t(n - 1) : 0, 0);
+  double total = 0;
   for (int i = 0; i + 1 < n; ++i) {
     const CVector2<double> p0 = PredictPoint(in, i - 1);
     const CVector2<double> p1 = PredictPoint(in, i);
@@ -66,7 +71,17 @@ void CCatmullRom::CreateStroke(const std::vector<CVector2<double>>& in,
       prev = q;
     }
     if (len == 0.0) continue;
-    const int m = SubdivNum(len);
+    samples[size_t(i)] = SubdivNum(len);
+    total += samples[size_t(i)];
+  }
+  const double share = total > double(maxSamples) ? double(maxSamples) / total : 1.0;
+  for (int i = 0; i + 1 < n; ++i) {
+    if (samples[size_t(i)] == 0) continue;
+    const CVector2<double> p0 = PredictPoint(in, i - 1);
+    const CVector2<double> p1 = PredictPoint(in, i);
+    const CVector2<double> p2 = PredictPoint(in, i + 1);
+    const CVector2<double> p3 = PredictPoint(in, i + 2);
+    const int m = share < 1.0 ? std::max(1, int(samples[size_t(i)] * share)) : samples[size_t(i)];
     const double step = 1.0 / m;
     for (int k = 0; k < m; ++k) out.push_back(Interp(p0, p1, p2, p3, k * step));
   }

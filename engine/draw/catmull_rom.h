@@ -1,6 +1,8 @@
 #pragma once
 // Catmull-Rom splines (tension 0.5) through control points: the densified
 // polyline that passes through every control point.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/vector2.h"
@@ -27,9 +29,12 @@ class CCatmullRom {
   static int SubdivNum(double len);
   // Replaces out with the polyline through in: each segment from its start,
   // at about 2 to 5 pixels spacing, then the last input point. Segments of
-  // length 0 add nothing; fewer than two points give an empty out.
+  // length 0 add nothing; fewer than two points give an empty out. When the
+  // segments would take more than maxSamples samples in all, every segment
+  // gets its share of them (at least one): far-flung points from a file
+  // must not make the polyline huge.
   static void CreateStroke(const std::vector<CVector2<double>>& in,
-                           std::vector<CVector2<double>>& out);
+                           std::vector<CVector2<double>>& out, size_t maxSamples = SIZE_MAX);
 };
 
 }  // namespace neet

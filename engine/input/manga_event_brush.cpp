@@ -292,6 +292,7 @@ void CMangaEventBrush::BrushDraw(platform::ImageDisplay* window, TStrokePoint po
     m_listened = doc;
     running = true;
     snapRedrawDone = false;
+    rayFromStroke = false;
     ClearDensityInBrush_Begin(doc, brush);
     renderer.UpdateSeed();
     // The pen's first sample comes before the button press the window makes

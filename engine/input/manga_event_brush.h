@@ -69,12 +69,15 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
 
   // ---- Snapping (stroke_snap.cpp); points in image coordinates ----
   // Snaps one sample (image point) by the ruler's mode; the first sample
-  // 15 client pixels out triggers the parallel, crisscross or 3D redraw.
+  // 15 client pixels out triggers the parallel, crisscross or 3D redraw,
+  // and that of a stroke pressed on a ray or circle ruler's centre.
   void SnapSample(platform::ImageDisplay* window, double& x, double& y);
   // Decides the snap line of a parallel, crisscross or 3D ruler from the
   // stroke so far and repaints the stroke snapped.
   void BrushSnapRedraw(platform::ImageDisplay* window);
   void SnapPara(double x, double y, double* ox, double* oy) const;
+  // Onto the vanishing-point or radial ray, or the circle, of the stroke.
+  void SnapAroundCentre(double& x, double& y) const;
   void SnapXY(double x, double y, double* ox, double* oy) const;
   void Snap3D(double x, double y, double* ox, double* oy) const;
   // The same over every stroke point (layer coordinates).
@@ -96,6 +99,10 @@ class CMangaEventBrush : private CMangaEngine::ActiveChangeListener {
   bool snapRedrawDone = false;   // the stroke was snapped and redrawn once
   TBrushType brushType = brushNone;  // what SetBrushMethod gave the renderer
   double strokeDirX = 0, strokeDirY = 0;  // first to last point, set by the snap redraw
+  // A stroke pressed on the centre of a ray or circle ruler takes its ray
+  // (angle from the centre) and radius from where it first leaves the centre.
+  bool rayFromStroke = false;
+  double rayAngle = 0;
   // A stroke has started and not been closed or cancelled.
   bool running = false;
 

@@ -376,7 +376,7 @@ int CMangaEventMouse::OnMouseDown(ImageDisplay* window, TButtonType b, double x,
   if (pressForKey) lassoAbandoned = true;
   pressNoStroke = pressForKey || (m_hub->keyMode == 10 && m_hub->tool->IsBrush());
   if (CMangaAlign* align = m_hub->view->engine ? m_hub->view->engine->Align() : nullptr)
-    align->radius = static_cast<int32_t>(Distance(pressImageX - align->centerX, pressImageY - align->centerY));
+    align->SetRadiusThrough(pressImageX, pressImageY);
   PressHandRedraw(window);
   PressBrush(window, b, x, y, pressure);
   r = m_hub->keyMode == 11 && selectable ? m_hub->SetLayerActive() : 0;

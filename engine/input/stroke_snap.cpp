@@ -2,7 +2,9 @@
 // and curve rulers move every sample; parallel, crisscross and 3D rulers let
 // the stroke run free until it is 15 client pixels from its start, then
 // pick the snap line from the stroke's direction, repaint the stroke so far
-// snapped (BrushSnapRedraw) and snap every later sample.
+// snapped (BrushSnapRedraw) and snap every later sample. A stroke pressed on
+// the centre of a vanishing-point, radial or circle ruler runs free the same
+// way and then takes the ray, or the circle, through where it has got to.
 //
 // Snapping works in image coordinates; stroke points are stored in layer
 // coordinates, so the stroke forms add the layer offset before and take it
@@ -35,6 +37,25 @@ constexpr double kSnapTrigger = 15.0;
 constexpr int kCurveWalk = 9;
 constexpr double kCurveReach = 100.0;  // client pixels
 constexpr int kRedrawMargin = 8;
+// A press this close to the centre of a ray or circle ruler gives it no
+// direction or radius: at the centre itself every direction is alike, and
+// the vanishing point is kept to whole pixels, so a press on it as drawn may
+// miss it by a pixel in any direction.
+constexpr double kCentreImageSlack = 1.5;
+constexpr double kCentreClientSlack = 5.0;
+
+// The centre of the vanishing-point, radial or circle ruler.
+CVector2<double> RulerCentre(const CMangaAlign& align) {
+  if (align.Brush() == alignBrushVanish) return {double(align.vanishCross.x), double(align.vanishCross.y)};
+  return {double(align.centerX), double(align.centerY)};
+}
+
+double ClientDistance(const CMangaView& view, double x0, double y0, double x1, double y1) {
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  view.ImageToClient(x0, y0, ax, ay);
+  view.ImageToClient(x1, y1, bx, by);
+  return std::hypot(bx - ax, by - ay);
+}
 
 // The 3D ruler's target object when every stored index is valid for this
 // document (the ruler is shared by all documents and may be stale).
@@ -72,6 +93,22 @@ void CMangaEventBrush::SnapPara(double x, double y, double* ox, double* oy) cons
   const double len = std::hypot(dx, dy);
   *ox = m.pressImageX + len * std::cos(a);
   *oy = m.pressImageY + len * std::sin(a);
+}
+
+void CMangaEventBrush::SnapAroundCentre(double& x, double& y) const {
+  const CMangaAlign& align = *Doc()->Align();
+  const CVector2<double> c = RulerCentre(align);
+  if (align.Brush() == alignBrushCircle) {
+    const double b = Atan3(y - c.y, x - c.x);
+    x = c.x + align.radius * std::cos(b);
+    y = c.y + align.radius * std::sin(b);
+    return;
+  }
+  const CMangaEventMouse& m = m_hub->MouseEvent();
+  const double a = rayFromStroke ? rayAngle : Atan3(m.pressImageY - c.y, m.pressImageX - c.x);
+  const double len = std::hypot(x - c.x, y - c.y);
+  x = c.x + len * std::cos(a);
+  y = c.y + len * std::sin(a);
 }
 
 void CMangaEventBrush::SnapXY(double x, double y, double* ox, double* oy) const {
@@ -115,8 +152,13 @@ void CMangaEventBrush::Snap3D(double x, double y, double* ox, double* oy) const 
 
 namespace {
 
+// Every point of the stroke, kept in layer coordinates (the active layer's
+// offset away, none in selection-pen mode), through snap, which works in
+// image coordinates.
 template <class Snap>
-void SnapStroke(CBrushStroke* stroke, double ofsX, double ofsY, Snap snap) {
+void SnapStroke(const CMangaEngine& doc, bool selectPen, CBrushStroke* stroke, Snap snap) {
+  const CMangaLayer* layer = doc.ActiveLayer();
+  const double ofsX = selectPen || !layer ? 0 : layer->OffsetX(), ofsY = selectPen || !layer ? 0 : layer->OffsetY();
   for (TStrokePoint& p : stroke->points) {
     double x = 0, y = 0;
     snap(p.x + ofsX, p.y + ofsY, &x, &y);
@@ -128,19 +170,13 @@ void SnapStroke(CBrushStroke* stroke, double ofsX, double ofsY, Snap snap) {
 }  // namespace
 
 void CMangaEventBrush::SnapPara(CBrushStroke* stroke) const {
-  const CMangaLayer* layer = Doc()->ActiveLayer();
-  const double ox = SelectPenMode() || !layer ? 0 : layer->OffsetX(), oy = SelectPenMode() || !layer ? 0 : layer->OffsetY();
-  SnapStroke(stroke, ox, oy, [this](double x, double y, double* rx, double* ry) { SnapPara(x, y, rx, ry); });
+  SnapStroke(*Doc(), SelectPenMode(), stroke, [this](double x, double y, double* rx, double* ry) { SnapPara(x, y, rx, ry); });
 }
 void CMangaEventBrush::SnapXY(CBrushStroke* stroke) const {
-  const CMangaLayer* layer = Doc()->ActiveLayer();
-  const double ox = SelectPenMode() || !layer ? 0 : layer->OffsetX(), oy = SelectPenMode() || !layer ? 0 : layer->OffsetY();
-  SnapStroke(stroke, ox, oy, [this](double x, double y, double* rx, double* ry) { SnapXY(x, y, rx, ry); });
+  SnapStroke(*Doc(), SelectPenMode(), stroke, [this](double x, double y, double* rx, double* ry) { SnapXY(x, y, rx, ry); });
 }
 void CMangaEventBrush::Snap3D(CBrushStroke* stroke) const {
-  const CMangaLayer* layer = Doc()->ActiveLayer();
-  const double ox = SelectPenMode() || !layer ? 0 : layer->OffsetX(), oy = SelectPenMode() || !layer ? 0 : layer->OffsetY();
-  SnapStroke(stroke, ox, oy, [this](double x, double y, double* rx, double* ry) { Snap3D(x, y, rx, ry); });
+  SnapStroke(*Doc(), SelectPenMode(), stroke, [this](double x, double y, double* rx, double* ry) { Snap3D(x, y, rx, ry); });
 }
 
 int CMangaEventBrush::NearestSnapCurveSubdiv(double* distance) const {
@@ -183,20 +219,21 @@ void CMangaEventBrush::SnapSample(platform::ImageDisplay* window, double& x, dou
   const CMangaEventMouse& m = m_hub->MouseEvent();
   switch (mode) {
     case alignBrushVanish:
-    case alignBrushRadial: {
-      const double cx = mode == alignBrushVanish ? align->vanishCross.x : align->centerX;
-      const double cy = mode == alignBrushVanish ? align->vanishCross.y : align->centerY;
-      const double a = Atan3(m.pressImageY - cy, m.pressImageX - cx);
-      const double len = std::hypot(x - cx, y - cy);
-      x = cx + len * std::cos(a);
-      y = cy + len * std::sin(a);
-      break;
-    }
+    case alignBrushRadial:
     case alignBrushCircle: {
-      const double cx = align->centerX, cy = align->centerY;
-      const double b = Atan3(y - cy, x - cx);
-      x = cx + align->radius * std::cos(b);
-      y = cy + align->radius * std::sin(b);
+      const CVector2<double> c = RulerCentre(*align);
+      const CMangaView& view = *m_hub->view;
+      if (!rayFromStroke && (std::hypot(m.pressImageX - c.x, m.pressImageY - c.y) < kCentreImageSlack ||
+                             ClientDistance(view, m.pressImageX, m.pressImageY, c.x, c.y) < kCentreClientSlack)) {
+        // Free until the stroke is far enough out to show its way; then
+        // what it drew so far is snapped and painted again.
+        if (ClientDistance(view, c.x, c.y, x, y) < kSnapTrigger) break;
+        rayFromStroke = true;
+        rayAngle = Atan3(y - c.y, x - c.x);
+        if (mode == alignBrushCircle) align->SetRadiusThrough(x, y);
+        BrushSnapRedraw(window);
+      }
+      SnapAroundCentre(x, y);
       break;
     }
     case alignBrushCurve: {
@@ -324,6 +361,12 @@ void CMangaEventBrush::BrushSnapRedraw(platform::ImageDisplay* window) {
     const double c = std::abs(std::cos(align.angle) * strokeDirX + std::sin(align.angle) * strokeDirY);
     align.perpendicular = c < 0.5 ? 1 : 0;
     SnapPara(&stroke);
+  } else if (mode == alignBrushVanish || mode == alignBrushRadial || mode == alignBrushCircle) {
+    SnapStroke(doc, SelectPenMode(), &stroke, [this](double x, double y, double* rx, double* ry) {
+      SnapAroundCentre(x, y);
+      *rx = x;
+      *ry = y;
+    });
   }
 
   // Repaint from the backup: only pen, eraser and edge pen replay the stroke.

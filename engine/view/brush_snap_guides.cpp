@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/arith.h"
 #include "engine/base/geometry.h"
 #include "engine/base/vector2.h"
 #include "engine/brush/manga_tool.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr TBpp32 kRed = Bpp32(0xffff0000u);
 constexpr TBpp32 kWhite = Bpp32(0xffffffffu);
+// Points of the shown curve at the most: far more than a curve placed on
+// any canvas needs, few enough that a damaged document's curve of far-flung
+// points is laid out at each redraw without delay.
+constexpr size_t kCurveSamples = size_t(1) << 18;
 
 void GuideLine(CImage32* image, double x0, double y0, double x1, double y1, uint8_t opacity) {
   DrawLinePair(image, x0, y0, x1, y1, kRed, kWhite, opacity);
@@ -53,10 +58,18 @@ CVector2<double> Client(const CMangaView& view, double x, double y) {
   return c;
 }
 
+// A whole pixel of a position that may lie far off the image: a ruler's
+// points come from documents and drags. Beyond this the image is long out
+// of reach, and a box round such points still has a width an int holds.
+int Pixel(double v) {
+  constexpr double kFar = 1 << 28;
+  return TruncToInt32(std::clamp(v, -kFar, kFar));
+}
+
 // A white square of side s + 2 with a red square of side s on it, blended.
 void MarkSquare(CImage32* image, double x, double y, int s, uint8_t opacity) {
-  const int ix = int(x);
-  const int iy = int(y);
+  const int ix = Pixel(x);
+  const int iy = Pixel(y);
   image->Fill(ix - s / 2 - 1, iy - s / 2 - 1, s + 2, s + 2, kWhite, opacity);
   image->Fill(ix - s / 2, iy - s / 2, s, s, kRed, opacity);
 }
@@ -116,7 +129,7 @@ void CMangaViewAux::DrawBrushSnap(CImage32* image, const NRECT& clip, bool skip)
       }
       if (align.editing) {
         const auto p = Render(v, align.parallelPoint.x, align.parallelPoint.y);
-        image->Fill(int(p.x) - 3, int(p.y) - 3, 6, 6, kRed, opacity);
+        image->Fill(Pixel(p.x) - 3, Pixel(p.y) - 3, 6, 6, kRed, opacity);
       }
       break;
     }
@@ -231,7 +244,7 @@ std::vector<CVector2<double>> CurveClientPoints(const CMangaView& view, const CM
 void ShowSnapCurve(const CMangaView& view, CMangaAlign& align) {
   align.curveShown.clear();
   align.curveShownView = &view;
-  if (align.curve.size() >= 2) CCatmullRom::CreateStroke(CurveClientPoints(view, align), align.curveShown);
+  if (align.curve.size() >= 2) CCatmullRom::CreateStroke(CurveClientPoints(view, align), align.curveShown, kCurveSamples);
 }
 
 void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool skip) {
@@ -268,7 +281,7 @@ void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool 
   align.curveShownView = view;
   if (curve) {
     std::vector<CVector2<double>> stroke;
-    CCatmullRom::CreateStroke(points, stroke);
+    CCatmullRom::CreateStroke(points, stroke, kCurveSamples);
     const uint8_t opacity = edit ? 196 : 128;
     for (size_t i = 0; i + 1 < stroke.size(); ++i) {
       bound(stroke[i]);
@@ -279,10 +292,10 @@ void CMangaViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT& clip, bool 
   }
 
   if (!edit && curve && bounded) {
-    int x = int(minX) - 15;
-    int y = int(minY) - 15;
-    int w = int(maxX) - int(minX) + 1 + 30;
-    const int h = int(maxY) - int(minY) + 1 + 30;
+    int x = Pixel(minX) - 15;
+    int y = Pixel(minY) - 15;
+    int w = Pixel(maxX) - Pixel(minX) + 1 + 30;
+    const int h = Pixel(maxY) - Pixel(minY) + 1 + 30;
     WidenCurveBox(&x, &w);
     const int r = x + w - 1;
     const int b = y + h - 1;

@@ -2,8 +2,10 @@
 // layout other readers rely on, and failed saves.
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/base/file_access.h"
 #include "engine/base/xml_helpers.h"
 #include "engine/image/bit_stream.h"
+#include "engine/document/manga_align.h"
 #include "engine/document/manga_engine.h"
 #include "engine/document/manga_layer_overlay.h"
 #include "engine/files/packed_tile.h"
@@ -292,6 +295,77 @@ TEST(ZRIDocument, RoundTripKeepsEveryLayerKindPropertyAndPixel) {
     EXPECT_EQ(m[1]->x1, 50.5);
     EXPECT_EQ(m[1]->color, (TBpp32{1, 2, 3, 255}));
     EXPECT_EQ(m[2]->points.size(), 3u);
+  }
+}
+
+// A ruler kept as a preset and saved comes back as the same ruler: each kind
+// set into the shared snap state, stored, written, read and brought back
+// gives the ruler that was set (values the file's six digits hold exactly).
+TEST(ZRIDocument, EveryRulerKindReadsBackAsItWasSet) {
+  const struct {
+    const char* name;
+    TMangaAlignBrush brush;
+    std::function<void(CMangaAlign&)> set;
+  } rulers[] = {
+      {"parallel", alignBrushParallel, [](CMangaAlign& a) { a.angle = -1.25; }},
+      {"radial", alignBrushRadial, [](CMangaAlign& a) { a.centerX = -40, a.centerY = 123456; }},
+      {"circle", alignBrushCircle, [](CMangaAlign& a) { a.centerX = 7, a.centerY = 0; }},
+      {"curve", alignBrushCurve,
+       [](CMangaAlign& a) {
+         a.curve = {{0.5, -3}, {120.25, 40}, {99999, 1e-3}};
+         a.ellipse = false;
+       }},
+      {"ellipse", alignBrushCurve, [](CMangaAlign& a) { a.SetEllipse(64, 64, 0); }},
+      {"vanishing point", alignBrushVanish,
+       [](CMangaAlign& a) {
+         a.vanish[0] = {1, 2};
+         a.vanish[1] = {3.5, -4};
+         a.vanish[2] = {5, 60000};
+         a.vanish[3] = {-7, 8};
+         a.vanishCount = 4;
+       }},
+  };
+  CMangaEngine doc(nullptr, nullptr);
+  ASSERT_TRUE(doc.Initialize(32, 32, layerType32));
+  for (const auto& r : rulers) {
+    CMangaAlign set;
+    set.SetBrush(r.brush);
+    r.set(set);
+    CSnapData snap;
+    snap.Get(&set);
+    snap.name = std::wstring(L"\u5b9a\u898f \"<&>' ") + W(r.name);
+    doc.Snaps().push_back(snap);
+  }
+  Saved s;
+  ASSERT_TRUE(SaveZRIProject(&doc, W(s.xml), true, nullptr));
+  CMangaEngine back(nullptr, nullptr);
+  ASSERT_TRUE(Open(back, s));
+  ASSERT_EQ(back.Snaps().size(), std::size(rulers));
+  for (size_t i = 0; i < std::size(rulers); ++i) {
+    const auto& r = rulers[i];
+    SCOPED_TRACE(r.name);
+    CMangaAlign want;
+    want.SetBrush(r.brush);
+    r.set(want);
+    const CSnapData& snap = back.Snaps()[i];
+    EXPECT_EQ(snap.name, doc.Snaps()[i].name);
+    CMangaAlign got;
+    got.SetShape(alignShapeGrid);
+    snap.Set(&got);
+    EXPECT_EQ(got.Brush(), r.brush);
+    EXPECT_EQ(got.Shape(), alignShapeGrid);
+    EXPECT_DOUBLE_EQ(got.angle, want.angle);
+    EXPECT_EQ(got.centerX, want.centerX);
+    EXPECT_EQ(got.centerY, want.centerY);
+    ASSERT_EQ(got.curve.size(), want.curve.size());
+    for (size_t k = 0; k < want.curve.size(); ++k) {
+      EXPECT_NEAR(got.curve[k].x, want.curve[k].x, 1e-9 + std::fabs(want.curve[k].x) * 1e-6) << k;
+      EXPECT_NEAR(got.curve[k].y, want.curve[k].y, 1e-9 + std::fabs(want.curve[k].y) * 1e-6) << k;
+    }
+    EXPECT_EQ(got.curveCopy, got.curve);
+    EXPECT_EQ(got.ellipse, want.ellipse);
+    EXPECT_EQ(got.vanishCount, want.vanishCount);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(got.vanish[k], want.vanish[k]) << k;
   }
 }
 

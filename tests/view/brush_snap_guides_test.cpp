@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/brush/manga_tool.h"
 #include "engine/document/manga_align.h"
 #include "engine/view/manga_view_aux.h"
@@ -155,6 +158,48 @@ TEST_F(SnapFixture, CurveBoxIsWidenedAndWrittenBack) {
   // The box is centred on the curve.
   const int middle = d.align.boxTitle.x + 75;
   EXPECT_NEAR(middle, 200, 1);
+}
+
+// A curve reaching far beyond the view (a damaged document, a scale drag
+// run wild) is boxed whole, its box round the part on screen as well: its
+// far ends are not wrapped round into a box somewhere else.
+TEST_F(SnapFixture, ACurveFarBeyondTheViewIsBoxedWhole) {
+  d.align.SetBrush(alignBrushCurve);
+  d.view.info->zoom = 1;
+  d.SetClient(400, 300);
+  CImage32 client(400, 300);
+  const struct {
+    const char* what;
+    std::vector<CVector2<double>> curve;
+  } cases[] = {
+      {"across", {{-3e9, 150}, {200, 140}, {3e9, 150}}},
+      {"down", {{200, -5e9}, {210, 150}, {200, 5e9}}},
+      {"out to one side", {{150, 150}, {250, 160}, {1e300, 1e300}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.Fill(kGrey);
+    d.align.curve = c.curve;
+    d.view.aux->DrawBrushSnapCurve(&client, NRECT(0, 0, 400, 300), false);
+    const NRECT& box = d.align.boxTitle;
+    EXPECT_LE(box.x, 150 - 15);
+    EXPECT_GE(int64_t(box.x) + box.w, 250 + 15);
+    EXPECT_GT(Snapshot(client).legend.size(), 1u);
+  }
+}
+
+// A damaged document's curve zigzagging between far-off points is laid out
+// in a bounded number of points, by the redraw and by a stroke's own
+// window alike.
+TEST_F(SnapFixture, AFarFlungCurveIsLaidOutInBoundedPoints) {
+  d.align.SetBrush(alignBrushCurve);
+  d.align.curve.clear();
+  for (int i = 0; i < 64; ++i) d.align.curve.push_back({i % 2 ? 1e9 : -1e9, 10.0 * i});
+  d.view.aux->DrawBrushSnapCurve(&image, NRECT(0, 0, 200, 150), false);
+  EXPECT_LE(d.align.curveShown.size(), size_t(1) << 18);
+  EXPECT_GE(d.align.curveShown.size(), d.align.curve.size());
+  ShowSnapCurve(d.view, d.align);
+  EXPECT_LE(d.align.curveShown.size(), size_t(1) << 18);
 }
 
 TEST_F(SnapFixture, CurveEditShowsThePointerCrossAndHonoursCtrl) {
