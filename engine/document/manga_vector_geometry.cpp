@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -222,7 +223,9 @@ NRECT CMangaVector::RectVertexRect() const {
 
 NRECT CMangaVector::RegionRect() const {
   NRECT r;
-  const int64_t width = prop.lineWidth;
+  // A width below zero (the property dialog stores one as typed) draws a
+  // band of its size all the same, its two sides swapped.
+  const int64_t reach = std::abs(int64_t(prop.lineWidth));
   switch (prop.type) {
     case vectorTypeRect:
     case vectorTypeEllipse:
@@ -237,14 +240,14 @@ NRECT CMangaVector::RegionRect() const {
       break;
     case vectorTypeLine:
       r = BoundsOf(points);
-      if (!r.IsNull()) Grow(r, width, width);
+      if (!r.IsNull()) Grow(r, reach, reach);
       break;
     case vectorTypeFrame:
       r = BoundsOf(points);
       break;
     case vectorTypeStroke:
       r = BoundsOf(strokePoints);
-      if (!r.IsNull()) Grow(r, width, width);
+      if (!r.IsNull()) Grow(r, reach, reach);
       break;
     case vectorTypeImage:
       r.Set(rect.x, rect.y, TruncToInt32(DisplayScaleX() * RepeatX() * rect.w),
