@@ -316,3 +316,38 @@ TEST_F(DegenerateObjects, TheRubberBandAlwaysEndsWithTheObject) {
 
 }  // namespace
 }  // namespace neet
+
+namespace neet {
+namespace {
+
+// A click on an object takes it, not a polygon or frame above it whose
+// points lie on one spot or one line passing through the click.
+TEST_F(DegenerateObjects, AClickTakesTheObjectUnderItNotAFlatOutlineAbove) {
+  const struct Case {
+    const char* name;
+    TVectorType type;
+    Points points;
+  } cases[] = {
+      {"polygon on one spot", vectorTypePolygon, {{200, 140}, {200, 140}, {200, 140}}},
+      {"frame on one spot", vectorTypeFrame, {{200, 140}, {200, 140}, {200, 140}, {200, 140}}},
+      {"polygon along a line through the click", vectorTypePolygon, {{150, 50}, {170, 50}, {190, 50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMangaLayer::VectorList& objects = doc->ActiveLayer()->Vectors();
+    objects.clear();
+    doc->AddVector(doc->ActiveLayer(), -1)->SetRect(20, 20, 60, 60);
+    CMangaVector* flat = doc->AddVector(doc->ActiveLayer(), -1);
+    if (c.type == vectorTypeFrame)
+      flat->SetFrame(c.points, 3);
+    else
+      flat->SetPolygon(c.points, false, 1.0);
+    const CVector2<double> click = Client(50, 50);
+    EventPathRect(&hub, int(click.x), int(click.y), 0, 0, pathRectNew);
+    EXPECT_TRUE(objects.selected(0));
+    EXPECT_FALSE(objects.selected(1));
+  }
+}
+
+}  // namespace
+}  // namespace neet
