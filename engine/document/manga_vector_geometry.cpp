@@ -303,7 +303,13 @@ void CMangaVector::Resample(double sx, double sy, bool aboutOwnCorner) {
       p.y = (p.y - minY) * sy + minY;
     }
   };
-  auto scaleWidth = [&] { prop.lineWidth = TruncToInt32((sx + sy) * 0.5 * prop.lineWidth); };
+  // A drawn width is kept at a pixel at least: truncated to 0 a line or
+  // stroke would vanish, and enlarging the canvas again could not bring it
+  // back.
+  auto scaleWidth = [&] {
+    const int32_t scaled = TruncToInt32((sx + sy) * 0.5 * prop.lineWidth);
+    prop.lineWidth = prop.lineWidth > 0 && scaled < 1 ? 1 : scaled;
+  };
   switch (prop.type) {
     case vectorTypeRect:
     case vectorTypeEllipse:
