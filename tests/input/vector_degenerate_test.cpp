@@ -27,7 +27,7 @@ namespace {
 using Points = std::vector<CVector2<double>>;
 
 struct OddShape {
-  const char* name;
+  std::string name;
   TVectorType type;
   Points points;          // point kinds
   double pressure = 1.0;  // strokes: every point's pressure
@@ -48,15 +48,21 @@ std::vector<OddShape> OddShapes() {
   const Points far = {{kFar, kFar}, {kFar + 40, kFar}, {kFar, kFar + 40}};
   const Points farAcross = {{-kFar, 70}, {kFar, 70}, {kFar, 90}};
   std::vector<OddShape> out;
+  // Every kind drawn from points or a rectangle; the first five take the
+  // point geometries below, the others the boxes.
   const struct {
     const char* name;
     TVectorType type;
     bool round;
-  } pointKinds[] = {{"polygon", vectorTypePolygon, false},
-                    {"round polygon", vectorTypePolygon, true},
-                    {"frame", vectorTypeFrame, false},
-                    {"line", vectorTypeLine, false},
-                    {"stroke", vectorTypeStroke, false}};
+  } kinds[] = {{"polygon", vectorTypePolygon, false},
+               {"round polygon", vectorTypePolygon, true},
+               {"frame", vectorTypeFrame, false},
+               {"line", vectorTypeLine, false},
+               {"stroke", vectorTypeStroke, false},
+               {"rectangle", vectorTypeRect, false},
+               {"round rectangle", vectorTypeRect, true},
+               {"ellipse", vectorTypeEllipse, false},
+               {"frame rectangle", vectorTypeFrameRect, false}};
   const struct {
     const char* name;
     const Points* points;
@@ -64,39 +70,6 @@ std::vector<OddShape> OddShapes() {
                     {"two equal points", &two}, {"three equal points", &three},
                     {"collinear", &collinear},  {"back and forth", &back},
                     {"far off the page", &far}, {"across from far", &farAcross}};
-  static std::vector<std::string> names;
-  names.reserve(200);
-  for (const auto& k : pointKinds)
-    for (const auto& g : geometries) {
-      names.push_back(std::string(k.name) + ", " + g.name);
-      OddShape s{names.back().c_str(), k.type, g.points ? *g.points : Points{}, 1.0, {}};
-      s.round = k.round;
-      out.push_back(s);
-    }
-  // Widths and pressures.
-  for (int width : {0, -5, INT_MAX}) {
-    names.push_back("line of width " + std::to_string(width));
-    out.push_back({names.back().c_str(), vectorTypeLine, collinear, 1.0, {}, width});
-    names.push_back("frame of width " + std::to_string(width));
-    out.push_back({names.back().c_str(), vectorTypeFrame, {{80, 50}, {120, 50}, {100, 90}}, 1.0, {}, width});
-    names.push_back("stroke of width " + std::to_string(width));
-    out.push_back({names.back().c_str(), vectorTypeStroke, collinear, 1.0, {}, width});
-  }
-  for (double pressure : {1e9, -1e9, 0.0}) {
-    names.push_back("stroke of pressure " + std::to_string(pressure));
-    out.push_back({names.back().c_str(), vectorTypeStroke, {{80, 70}, {100, 80}, {120, 70}}, pressure, {}, 9});
-  }
-  out.push_back({"stroke of minimum width 1e9", vectorTypeStroke, collinear, 0.5, {}, 9, false, 1e9});
-  out.push_back({"stroke of minimum width -1e9", vectorTypeStroke, collinear, 0.5, {}, 9, false, -1e9});
-  // Rectangle kinds.
-  const struct {
-    const char* name;
-    TVectorType type;
-    bool round;
-  } rectKinds[] = {{"rectangle", vectorTypeRect, false},
-                   {"round rectangle", vectorTypeRect, true},
-                   {"ellipse", vectorTypeEllipse, false},
-                   {"frame rectangle", vectorTypeFrameRect, false}};
   const struct {
     const char* name;
     NRECT rect;
@@ -105,13 +78,35 @@ std::vector<OddShape> OddShapes() {
                {"of negative size", {100, 70, -20, -10}},
                {"at the int edge", {INT_MAX - 10, INT_MAX - 10, 10, 10}},
                {"of int size", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}}};
-  for (const auto& k : rectKinds)
-    for (const auto& b : boxes) {
-      names.push_back(std::string(k.name) + " " + b.name);
-      OddShape s{names.back().c_str(), k.type, {}, 1.0, b.rect};
-      s.round = k.round;
-      out.push_back(s);
+  for (const auto& k : kinds) {
+    if (k.type == vectorTypeRect || k.type == vectorTypeEllipse || k.type == vectorTypeFrameRect) {
+      for (const auto& b : boxes) {
+        out.push_back({std::string(k.name) + " " + b.name, k.type, {}, 1.0, b.rect, 3, k.round});
+      }
+      continue;
     }
+    for (const auto& g : geometries) {
+      out.push_back(
+          {std::string(k.name) + ", " + g.name, k.type, g.points ? *g.points : Points{}, 1.0, {}, 3, k.round});
+    }
+  }
+  // Widths and pressures.
+  for (int width : {0, -5, INT_MAX}) {
+    out.push_back({"line of width " + std::to_string(width), vectorTypeLine, collinear, 1.0, {}, width});
+    out.push_back(
+        {"frame of width " + std::to_string(width), vectorTypeFrame, {{80, 50}, {120, 50}, {100, 90}}, 1.0, {}, width});
+    out.push_back({"stroke of width " + std::to_string(width), vectorTypeStroke, collinear, 1.0, {}, width});
+  }
+  for (double pressure : {1e9, -1e9, 0.0}) {
+    out.push_back({"stroke of pressure " + std::to_string(pressure),
+                   vectorTypeStroke,
+                   {{80, 70}, {100, 80}, {120, 70}},
+                   pressure,
+                   {},
+                   9});
+  }
+  out.push_back({"stroke of minimum width 1e9", vectorTypeStroke, collinear, 0.5, {}, 9, false, 1e9});
+  out.push_back({"stroke of minimum width -1e9", vectorTypeStroke, collinear, 0.5, {}, 9, false, -1e9});
   return out;
 }
 
