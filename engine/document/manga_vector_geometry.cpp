@@ -303,21 +303,22 @@ void CMangaVector::Resample(double sx, double sy, bool aboutOwnCorner) {
       p.y = (p.y - minY) * sy + minY;
     }
   };
-  // A drawn width is kept at a pixel at least: truncated to 0 a line or
-  // stroke would vanish, and enlarging the canvas again could not bring it
-  // back.
-  auto scaleWidth = [&] {
-    const int32_t scaled = TruncToInt32((sx + sy) * 0.5 * prop.lineWidth);
-    prop.lineWidth = prop.lineWidth > 0 && scaled < 1 ? 1 : scaled;
+  // A drawn size or width is kept at a pixel at least: truncated to 0 a
+  // thin rectangle, line or stroke would vanish, and enlarging the canvas
+  // again could not bring it back.
+  auto keepPixel = [](int32_t was, double scaled) {
+    const int32_t now = TruncToInt32(scaled);
+    return was > 0 && now < 1 ? 1 : now;
   };
+  auto scaleWidth = [&] { prop.lineWidth = keepPixel(prop.lineWidth, (sx + sy) * 0.5 * prop.lineWidth); };
   switch (prop.type) {
     case vectorTypeRect:
     case vectorTypeEllipse:
     case vectorTypeFrameRect:
     case vectorType3D:
       scaleCorner();
-      rect.w = TruncToInt32(rect.w * sx);
-      rect.h = TruncToInt32(rect.h * sy);
+      rect.w = keepPixel(rect.w, rect.w * sx);
+      rect.h = keepPixel(rect.h, rect.h * sy);
       break;
     case vectorTypePolygon:
       scalePoints(points);

@@ -212,22 +212,28 @@ TEST_F(VectorObject, ResampleAboutOriginOrOwnCorner) {
 
 // Made smaller with the canvas or by Stretch, a thin line, frame or stroke
 // keeps a pixel of width and is still drawn; enlarged again it comes back.
-// A width of 0 stays 0.
+// A width of 0 stays 0. So does a rectangle one pixel wide.
 TEST_F(VectorObject, ThinLinesSurviveShrinking) {
   const struct Case {
     TVectorType type;
     int width;
     double factor;
     int shrunk;
-  } cases[] = {{vectorTypeLine, 1, 0.5, 1},   {vectorTypeLine, 3, 0.1, 1},   {vectorTypeStroke, 1, 0.25, 1},
-               {vectorTypeFrame, 2, 0.4, 1},  {vectorTypeLine, 10, 0.5, 5},  {vectorTypeStroke, 0, 0.5, 0}};
+  } cases[] = {{vectorTypeLine, 1, 0.5, 1},  {vectorTypeLine, 3, 0.1, 1},   {vectorTypeStroke, 1, 0.25, 1},
+               {vectorTypeFrame, 2, 0.4, 1}, {vectorTypeLine, 10, 0.5, 5},  {vectorTypeStroke, 0, 0.5, 0},
+               {vectorTypeRect, 1, 0.5, 1},  {vectorTypeEllipse, 2, 0.2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " of width " + std::to_string(c.width) + " by " + std::to_string(c.factor));
     if (c.type == vectorTypeLine) v.SetLine({{100, 100}, {300, 100}}, false, 1, c.width);
     if (c.type == vectorTypeFrame) v.SetFrame({{100, 100}, {300, 100}, {300, 300}}, c.width);
     if (c.type == vectorTypeStroke) v.SetStroke({{100, 100, 1}, {300, 100, 1}}, c.width, 0, true);
+    if (c.type == vectorTypeRect) v.SetRect(100, 100, c.width, 200);
+    if (c.type == vectorTypeEllipse) v.SetEllipse(100, 100, 200, c.width);
     v.Resample(c.factor, c.factor, false);
-    EXPECT_EQ(v.prop.lineWidth, c.shrunk);
+    EXPECT_EQ(c.type == vectorTypeRect      ? v.rect.w
+              : c.type == vectorTypeEllipse ? v.rect.h
+                                            : v.prop.lineWidth,
+              c.shrunk);
     CImage32 target(400, 400);
     target.Fill(TBpp32{});
     CRenderVectorInfo info;
